@@ -1,0 +1,34 @@
+# Helpers shared by every folder's CMakeLists.txt.
+
+# Adds each listed sub-folder that has a CMakeLists.txt.
+function(sarnix_add_subdirs)
+  foreach(dir ${ARGN})
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+      add_subdirectory(${dir})
+    endif()
+  endforeach()
+endfunction()
+
+# sarnix_test(<name> SOURCES <files...> LIBS <targets...>)
+# One GoogleTest executable registered with CTest; widgets run offscreen.
+function(sarnix_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
+  target_compile_definitions(${name} PRIVATE
+    SARNIX_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures"
+    SARNIX_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_FATAL_WARNINGS=0;ASAN_OPTIONS=detect_leaks=0"
+    TIMEOUT 900)
+endfunction()
+
+# sarnix_bench(<name> SOURCES <files...> LIBS <targets...>)
+function(sarnix_bench name)
+  cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
+  find_package(benchmark REQUIRED)
+  add_executable(${name} ${B_SOURCES})
+  target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark benchmark::benchmark_main)
+endfunction()

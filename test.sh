@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test. SARNIX_SANITIZE=ON builds with ASan and UBSan.
+set -euo pipefail
+cd "$(dirname "$0")"
+tools/install-deps.sh
+sanitize=${SARNIX_SANITIZE:-OFF}
+build=build
+[ "$sanitize" = ON ] && build=build-asan
+cmake -S . -B "$build" -G Ninja -DSARNIX_SANITIZE="$sanitize" >/dev/null
+cmake --build "$build"
+ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
