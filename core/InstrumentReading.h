@@ -16,10 +16,17 @@ struct InstrumentReading {
   float ButtonCount = 0;        // manual-button presses reported by the instrument
 
   static constexpr std::size_t kCount = 9;
-  float& operator[](std::size_t i) { return Fields()[i]; }
-  float operator[](std::size_t i) const { return const_cast<InstrumentReading*>(this)->Fields()[i]; }
+  float& operator[](std::size_t i) { return this->*Member(i); }
+  float operator[](std::size_t i) const { return this->*Member(i); }
 
 private:
-  std::array<float, kCount>& Fields() { return *reinterpret_cast<std::array<float, kCount>*>(this); }
+  static float InstrumentReading::*Member(std::size_t i) {
+    static constexpr std::array<float InstrumentReading::*, kCount> kMembers{
+        &InstrumentReading::AxialLoad,     &InstrumentReading::AxialDistance,
+        &InstrumentReading::TorsionalLoad, &InstrumentReading::TorsionalDistance,
+        &InstrumentReading::Temperature,   &InstrumentReading::Humidity,
+        &InstrumentReading::AxialDistADC,  &InstrumentReading::BellCorrection,
+        &InstrumentReading::ButtonCount};
+    return kMembers.at(i);
+  }
 };
-static_assert(sizeof(InstrumentReading) == InstrumentReading::kCount * sizeof(float));
