@@ -1,0 +1,51 @@
+#pragma once
+// The original run-time's Format: "%" ["-"] [index ":"] [width] ["." precision] type, with
+// index, width and precision either digits or "*" (taken from the arguments). Types:
+// d u (integers; precision = minimum digits), x (upper-case hex), s (strings; precision =
+// maximum characters), f e g n m (floats; m is currency), p (pointer, 8 hex digits), and
+// "%%". Mismatched or missing arguments raise EConvertError
+// "Format '<fmt>' invalid or incompatible with argument".
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "FormatSettings.h"
+
+class FormatArg {
+public:
+  enum Kind { Int, Float, String, Pointer };
+
+  template <typename T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool> &&
+                                             !std::is_same_v<T, char>, int> = 0>
+  FormatArg(T v) : kind_(Int), int_(static_cast<std::int64_t>(v)) {}
+  FormatArg(bool) = delete;
+  FormatArg(char c) : kind_(String), str_(1, c) {}
+  FormatArg(double v) : kind_(Float), float_(v) {}
+  FormatArg(float v) : kind_(Float), float_(v) {}
+  FormatArg(long double v) : kind_(Float), float_(static_cast<double>(v)) {}
+  FormatArg(const std::string& s) : kind_(String), str_(s) {}
+  FormatArg(std::string_view s) : kind_(String), str_(s) {}
+  FormatArg(const char* s) : kind_(String), str_(s ? s : "") {}
+  FormatArg(const void* p) : kind_(Pointer), int_(static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(p))) {}
+
+  Kind kind() const { return kind_; }
+  std::int64_t AsInt() const { return int_; }
+  double AsFloat() const { return float_; }
+  const std::string& AsString() const { return str_; }
+
+private:
+  Kind kind_;
+  std::int64_t int_ = 0;
+  double float_ = 0;
+  std::string str_;
+};
+
+std::string Format(const std::string& fmt, std::initializer_list<FormatArg> args);
+std::string Format(const std::string& fmt, std::initializer_list<FormatArg> args,
+                   const TFormatSettings& settings);
+std::string Format(const std::string& fmt, const std::vector<FormatArg>& args);
+std::string Format(const std::string& fmt, const std::vector<FormatArg>& args,
+                   const TFormatSettings& settings);
