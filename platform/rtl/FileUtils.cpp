@@ -1,0 +1,294 @@
+#include "FileUtils.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+
+#include "Exceptions.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool StatPath(const std::string& path, struct stat& st) { return !path.empty() && ::stat(path.c_str(), &st) == 0; }
+
+unsigned char FoldCase(unsigned char c) { return (c >= 'a' && c <= 'z') ? c - ('a' - 'A') : c; }
+
+// Deletes a temporary file unless released.
+class TempFileGuard {
+public:
+  explicit TempFileGuard(std::string path) : path_(std::move(path)) {}
+  ~TempFileGuard() {
+    if (!path_.empty()) ::unlink(path_.c_str());
+  }
+  void Release() { path_.clear(); }
+
+private:
+  std::string path_;
+};
+
+// Creates a uniquely named temporary file beside `target` (permissions 0666 less the umask);
+// returns its descriptor, or -1 with errno set.
+int CreateTempBeside(const std::string& target, std::string& tempName) {
+  static std::atomic<unsigned> counter{0};
+  const std::string base = ExtractFilePath(target) + "." + ExtractFileName(target) + ".tmp";
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    tempName = base + std::to_string(::getpid()) + "_" + std::to_string(counter++);
+    const int fd = ::open(tempName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
+void SyncFolderOf(const std::string& fileName) {
+  std::string dir = ExtractFilePath(fileName);
+  if (dir.empty()) dir = ".";
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) {
+    ::fsync(fd);
+    ::close(fd);
+  }
+}
+
+bool WriteAll(int fd, const char* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t n = ::write(fd, data, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// Renames without replacing an existing target.
+bool RenameNoReplace(const std::string& from, const std::string& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  // File systems without the flag: a hard link refuses an existing name as well.
+  if (::link(from.c_str(), to.c_str()) != 0) return false;
+  ::unlink(from.c_str());
+  return true;
+}
+
+}  // namespace
+
+bool FileExists(const std::string& fileName) {
+  struct stat st {};
+  return StatPath(fileName, st) && !S_ISDIR(st.st_mode);
+}
+
+bool DirectoryExists(const std::string& dirName) {
+  struct stat st {};
+  return StatPath(dirName, st) && S_ISDIR(st.st_mode);
+}
+
+bool ForceDirectories(const std::string& dirName) {
+  if (dirName.empty()) throw EInOutError("Unable to create directory", ENOENT);
+  std::error_code ec;
+  fs::create_directories(fs::path(ExcludeTrailingPathDelimiter(dirName)), ec);
+  return DirectoryExists(dirName);
+}
+
+bool DeleteFile(const std::string& fileName) {
+  if (!FileExists(fileName) || FileIsReadOnly(fileName)) return false;
+  return ::unlink(fileName.c_str()) == 0;
+}
+
+bool RenameFile(const std::string& oldName, const std::string& newName) {
+  if (oldName.empty() || newName.empty()) return false;
+  return RenameNoReplace(oldName, newName);
+}
+
+bool CopyFile(const std::string& source, const std::string& target, bool failIfExists) {
+  struct stat st {};
+  if (!StatPath(source, st) || S_ISDIR(st.st_mode)) return false;
+  if (DirectoryExists(target)) return false;
+  const bool exists = FileExists(target);
+  if (exists && (failIfExists || FileIsReadOnly(target))) return false;
+
+  const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return false;
+  std::string tempName;
+  const int out = CreateTempBeside(target, tempName);
+  if (out < 0) {
+    ::close(in);
+    return false;
+  }
+  TempFileGuard guard(tempName);
+  bool ok = true;
+  std::vector<char> buffer(1 << 16);
+  for (;;) {
+    const ssize_t n = ::read(in, buffer.data(), buffer.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) ok = false;
+    if (n <= 0) break;
+    if (!WriteAll(out, buffer.data(), static_cast<std::size_t>(n))) {
+      ok = false;
+      break;
+    }
+  }
+  ::close(in);
+  if (ok) {
+    ::fchmod(out, st.st_mode & 07777);
+    const struct timespec times[2] = {st.st_atim, st.st_mtim};
+    ::futimens(out, times);
+    ok = ::fsync(out) == 0;
+  }
+  ok = (::close(out) == 0) && ok;
+  if (!ok) return false;
+  ok = failIfExists ? RenameNoReplace(tempName, target) : ::rename(tempName.c_str(), target.c_str()) == 0;
+  if (!ok) return false;
+  guard.Release();
+  SyncFolderOf(target);
+  return true;
+}
+
+bool FileIsReadOnly(const std::string& fileName) {
+  struct stat st {};
+  return StatPath(fileName, st) && (st.st_mode & S_IWUSR) == 0;
+}
+
+bool FileSetReadOnly(const std::string& fileName, bool readOnly) {
+  struct stat st {};
+  if (!StatPath(fileName, st)) return false;
+  mode_t mode = st.st_mode & 07777;
+  if (readOnly)
+    mode &= ~static_cast<mode_t>(S_IWUSR | S_IWGRP | S_IWOTH);
+  else
+    mode |= S_IWUSR;
+  return ::chmod(fileName.c_str(), mode) == 0;
+}
+
+bool FileAge(const std::string& fileName, TDateTime& age) {
+  struct stat st {};
+  if (!StatPath(fileName, st) || S_ISDIR(st.st_mode)) return false;
+  std::tm local{};
+  const time_t secs = st.st_mtim.tv_sec;
+  localtime_r(&secs, &local);
+  constexpr double kUnixEpochDays = 25569.0;  // 1970-01-01 counted from 1899-12-30
+  const double localSecs = static_cast<double>(secs) + static_cast<double>(local.tm_gmtoff) +
+                           static_cast<double>(st.st_mtim.tv_nsec / 1000000) / 1000.0;
+  age = kUnixEpochDays + localSecs / kSecsPerDay;
+  return true;
+}
+
+TDateTime FileDateTime(const std::string& fileName) {
+  TDateTime age = 0;
+  if (!FileAge(fileName, age)) throw EInOutError("File not found: \"" + fileName + "\"", ENOENT);
+  return age;
+}
+
+std::string ChangeFileExt(std::string_view fileName, std::string_view extension) {
+  const std::string ext = ExtractFileExt(fileName);
+  std::string result(fileName.substr(0, fileName.size() - ext.size()));
+  result += extension;
+  return result;
+}
+
+std::string ExtractFilePath(std::string_view fileName) {
+  const std::size_t pos = fileName.rfind(PathDelim);
+  return pos == std::string_view::npos ? std::string() : std::string(fileName.substr(0, pos + 1));
+}
+
+std::string ExtractFileName(std::string_view fileName) {
+  const std::size_t pos = fileName.rfind(PathDelim);
+  return std::string(pos == std::string_view::npos ? fileName : fileName.substr(pos + 1));
+}
+
+std::string ExtractFileExt(std::string_view fileName) {
+  const std::size_t dot = fileName.rfind('.');
+  const std::size_t delim = fileName.rfind(PathDelim);
+  if (dot == std::string_view::npos || (delim != std::string_view::npos && dot < delim)) return {};
+  return std::string(fileName.substr(dot));
+}
+
+std::string IncludeTrailingPathDelimiter(std::string_view path) {
+  std::string result(path);
+  if (result.empty() || result.back() != PathDelim) result += PathDelim;
+  return result;
+}
+
+std::string ExcludeTrailingPathDelimiter(std::string_view path) {
+  std::string result(path);
+  if (result.size() > 1 && result.back() == PathDelim) result.pop_back();
+  return result;
+}
+
+std::string GetCurrentDir() {
+  std::error_code ec;
+  const fs::path p = fs::current_path(ec);
+  return ec ? std::string() : p.string();
+}
+
+bool SetCurrentDir(const std::string& dir) { return !dir.empty() && ::chdir(dir.c_str()) == 0; }
+
+bool MatchesMask(std::string_view name, std::string_view mask) {
+  if (mask == "*.*") return true;
+  // Iterative match with backtracking to the last '*'.
+  std::size_t n = 0, m = 0, starM = std::string_view::npos, starN = 0;
+  while (n < name.size()) {
+    if (m < mask.size() && (mask[m] == '?' || FoldCase(static_cast<unsigned char>(mask[m])) ==
+                                                  FoldCase(static_cast<unsigned char>(name[n])))) {
+      ++n;
+      ++m;
+    } else if (m < mask.size() && mask[m] == '*') {
+      starM = m++;
+      starN = n;
+    } else if (starM != std::string_view::npos) {
+      m = starM + 1;
+      n = ++starN;
+    } else {
+      return false;
+    }
+  }
+  while (m < mask.size() && mask[m] == '*') ++m;
+  return m == mask.size();
+}
+
+std::vector<std::string> FindFiles(const std::string& dir, std::string_view wildcard) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (fs::directory_iterator it(dir.empty() ? fs::path(".") : fs::path(dir), ec), end; !ec && it != end;
+       it.increment(ec)) {
+    std::error_code typeEc;
+    if (it->is_directory(typeEc)) continue;
+    std::string name = it->path().filename().string();
+    if (MatchesMask(name, wildcard)) names.push_back(std::move(name));
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+void WriteFileAtomic(const std::string& fileName, std::string_view bytes) {
+  struct stat existing {};
+  const bool exists = StatPath(fileName, existing);
+  if (exists && S_ISDIR(existing.st_mode))
+    throw EFCreateError("Cannot create file \"" + fileName + "\". " + std::strerror(EISDIR));
+  if (exists && (existing.st_mode & S_IWUSR) == 0)
+    throw EFCreateError("Cannot create file \"" + fileName + "\". " + std::strerror(EACCES));
+
+  std::string tempName;
+  const int fd = CreateTempBeside(fileName, tempName);
+  if (fd < 0) throw EFCreateError("Cannot create file \"" + fileName + "\". " + std::strerror(errno));
+  TempFileGuard guard(tempName);
+
+  if (exists) ::fchmod(fd, existing.st_mode & 07777);
+  const bool written = WriteAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
+  const int writeErrno = errno;
+  const bool closed = ::close(fd) == 0;
+  if (!written || !closed)
+    throw EWriteError("Cannot write file \"" + fileName + "\". " + std::strerror(written ? errno : writeErrno));
+  if (::rename(tempName.c_str(), fileName.c_str()) != 0)
+    throw EFCreateError("Cannot create file \"" + fileName + "\". " + std::strerror(errno));
+  guard.Release();
+  SyncFolderOf(fileName);
+}

@@ -1,0 +1,57 @@
+#pragma once
+// File and folder helpers. Paths use the native delimiter '/'. Operations that the program
+// treats as "did it work" answer a bool; only ForceDirectories of an empty name and
+// WriteFileAtomic raise.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "DateTimeType.h"
+
+constexpr char PathDelim = '/';
+
+bool FileExists(const std::string& fileName);       // an existing file that is not a folder
+bool DirectoryExists(const std::string& dirName);
+// Creates the folder and every missing parent. Raises EInOutError "Unable to create
+// directory" for an empty name.
+bool ForceDirectories(const std::string& dirName);
+// Fails (false) when the file is missing or marked read-only.
+bool DeleteFile(const std::string& fileName);
+// Fails when the new name already exists: nothing is replaced.
+bool RenameFile(const std::string& oldName, const std::string& newName);
+// Copies the bytes and the modification time. With failIfExists an existing target is kept
+// and the call fails; otherwise the target is replaced in one step (not when it is marked
+// read-only).
+bool CopyFile(const std::string& source, const std::string& target, bool failIfExists);
+
+// "Read-only" is the absence of the owner's write permission.
+bool FileIsReadOnly(const std::string& fileName);
+bool FileSetReadOnly(const std::string& fileName, bool readOnly);
+
+// Modification time in local time; false when the file does not exist.
+bool FileAge(const std::string& fileName, TDateTime& age);
+// As FileAge; raises EInOutError when the file does not exist.
+TDateTime FileDateTime(const std::string& fileName);
+
+// Name parts. The extension is the text from the last '.' of the name part on.
+std::string ChangeFileExt(std::string_view fileName, std::string_view extension);
+std::string ExtractFilePath(std::string_view fileName);  // up to and including the last '/'
+std::string ExtractFileName(std::string_view fileName);
+std::string ExtractFileExt(std::string_view fileName);   // with its '.', empty when none
+std::string IncludeTrailingPathDelimiter(std::string_view path);
+std::string ExcludeTrailingPathDelimiter(std::string_view path);
+
+std::string GetCurrentDir();
+bool SetCurrentDir(const std::string& dir);
+
+// Matches a name against a pattern with '*' and '?' regardless of case; "*.*" matches every
+// name, also names without an extension.
+bool MatchesMask(std::string_view name, std::string_view mask);
+// Names (without the folder) of the files in dir that match the wildcard, sorted by name.
+std::vector<std::string> FindFiles(const std::string& dir, std::string_view wildcard);
+
+// Replaces the file's contents in one step: writes a temporary file in the same folder,
+// forces it to the disk and renames it over the target, so a failure leaves the old file
+// intact. Keeps the permissions of an existing file. Raises EFCreateError when the target is
+// marked read-only or the temporary file cannot be created, EWriteError when writing fails.
+void WriteFileAtomic(const std::string& fileName, std::string_view bytes);

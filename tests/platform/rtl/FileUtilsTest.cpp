@@ -1,0 +1,166 @@
+#include "FileUtils.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cmath>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+
+#include "Exceptions.h"
+
+namespace {
+
+class FileUtilsTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/sarnix_files_XXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(pattern));
+    dir_ = IncludeTrailingPathDelimiter(pattern);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  void Write(const std::string& name, const std::string& bytes) {
+    std::ofstream(dir_ + name, std::ios::binary) << bytes;
+  }
+  std::string Read(const std::string& name) {
+    std::ifstream in(dir_ + name, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }
+  std::vector<std::string> Leftovers() {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir_))
+      if (e.path().filename().string().find(".tmp") != std::string::npos) names.push_back(e.path().string());
+    return names;
+  }
+  std::string dir_;
+};
+
+TEST(FileNameTest, NameParts) {
+  EXPECT_EQ("/a/b.c/data.RAW", ChangeFileExt("/a/b.c/data.ADTG", ".RAW"));
+  EXPECT_EQ("/a/b.c/data.LOG", ChangeFileExt("/a/b.c/data", ".LOG"));
+  EXPECT_EQ("/a/b.c/", ExtractFilePath("/a/b.c/data"));
+  EXPECT_EQ("", ExtractFilePath("data.txt"));
+  EXPECT_EQ("data", ExtractFileName("/a/b.c/data"));
+  EXPECT_EQ("", ExtractFileExt("/a/b.c/data"));
+  EXPECT_EQ(".INI", ExtractFileExt("Sarnix.INI"));
+  EXPECT_EQ("/a/", IncludeTrailingPathDelimiter("/a"));
+  EXPECT_EQ("/a/", IncludeTrailingPathDelimiter("/a/"));
+  EXPECT_EQ("/a", ExcludeTrailingPathDelimiter("/a/"));
+}
+
+TEST(FileNameTest, MasksIgnoreCase) {
+  struct Case {
+    const char* name;
+    const char* mask;
+    bool match;
+  } cases[] = {
+      {"Sample.adtg", "*.ADTG", true}, {"Sample.adtg.bak", "*.ADTG", false},
+      {"plot1.cfg", "plot?.CFG", true}, {"plot10.cfg", "plot?.CFG", false},
+      {"README", "*.*", true},         {"abc", "a*b*c", true},
+      {"ac", "a*b*c", false},          {"", "*", true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.match, MatchesMask(c.name, c.mask)) << c.name << " " << c.mask;
+}
+
+TEST_F(FileUtilsTest, FoldersAndFindFiles) {
+  const std::string deep = dir_ + "x/y/z/";
+  EXPECT_FALSE(DirectoryExists(deep));
+  EXPECT_TRUE(ForceDirectories(deep));
+  EXPECT_TRUE(DirectoryExists(deep));
+  EXPECT_FALSE(FileExists(deep));
+  EXPECT_THROW(ForceDirectories(""), EInOutError);
+
+  Write("b.ADTG", "1");
+  Write("a.adtg", "2");
+  Write("c.RAW", "3");
+  ForceDirectories(dir_ + "d.adtg");  // folders are not listed
+  EXPECT_EQ((std::vector<std::string>{"a.adtg", "b.ADTG"}), FindFiles(dir_, "*.ADTG"));
+  EXPECT_TRUE(FindFiles(dir_ + "missing", "*").empty());
+
+  const std::string before = GetCurrentDir();
+  ASSERT_TRUE(SetCurrentDir(deep));
+  EXPECT_EQ(std::filesystem::canonical(deep).string(), GetCurrentDir());
+  EXPECT_FALSE(SetCurrentDir(dir_ + "missing"));
+  SetCurrentDir(before);
+}
+
+TEST_F(FileUtilsTest, RenameAndDeleteNeverReplaceOrDropProtectedFiles) {
+  Write("a.txt", "A");
+  Write("b.txt", "B");
+  EXPECT_FALSE(RenameFile(dir_ + "a.txt", dir_ + "b.txt"));
+  EXPECT_EQ("B", Read("b.txt"));
+  EXPECT_TRUE(RenameFile(dir_ + "a.txt", dir_ + "c.txt"));
+  EXPECT_FALSE(FileExists(dir_ + "a.txt"));
+  EXPECT_EQ("A", Read("c.txt"));
+
+  ASSERT_TRUE(FileSetReadOnly(dir_ + "c.txt", true));
+  EXPECT_TRUE(FileIsReadOnly(dir_ + "c.txt"));
+  EXPECT_FALSE(DeleteFile(dir_ + "c.txt"));
+  ASSERT_TRUE(FileSetReadOnly(dir_ + "c.txt", false));
+  EXPECT_FALSE(FileIsReadOnly(dir_ + "c.txt"));
+  EXPECT_TRUE(DeleteFile(dir_ + "c.txt"));
+  EXPECT_FALSE(DeleteFile(dir_ + "c.txt"));
+}
+
+TEST_F(FileUtilsTest, CopyFileKeepsTimeAndRespectsTarget) {
+  Write("src.bin", std::string("data\0more", 9));
+  struct timespec times[2] = {{1000000000, 0}, {1000000000, 0}};
+  ASSERT_EQ(0, utimensat(AT_FDCWD, (dir_ + "src.bin").c_str(), times, 0));
+
+  EXPECT_TRUE(CopyFile(dir_ + "src.bin", dir_ + "dst.bin", true));
+  EXPECT_EQ(std::string("data\0more", 9), Read("dst.bin"));
+  TDateTime srcAge = 0, dstAge = 0;
+  ASSERT_TRUE(FileAge(dir_ + "src.bin", srcAge));
+  ASSERT_TRUE(FileAge(dir_ + "dst.bin", dstAge));
+  EXPECT_DOUBLE_EQ(srcAge, dstAge);
+
+  Write("other.bin", "other");
+  EXPECT_FALSE(CopyFile(dir_ + "other.bin", dir_ + "dst.bin", true));
+  EXPECT_EQ(9u, Read("dst.bin").size());
+  EXPECT_TRUE(CopyFile(dir_ + "other.bin", dir_ + "dst.bin", false));
+  EXPECT_EQ("other", Read("dst.bin"));
+  FileSetReadOnly(dir_ + "dst.bin", true);
+  EXPECT_FALSE(CopyFile(dir_ + "src.bin", dir_ + "dst.bin", false));
+  EXPECT_EQ("other", Read("dst.bin"));
+  EXPECT_FALSE(CopyFile(dir_ + "missing.bin", dir_ + "new.bin", false));
+  EXPECT_FALSE(FileExists(dir_ + "new.bin"));
+  EXPECT_TRUE(Leftovers().empty());
+}
+
+TEST_F(FileUtilsTest, FileAgeIsLocalTime) {
+  Write("f.txt", "x");
+  const time_t t = 1262347200;  // 2010-01-01 12:00:00 UTC
+  struct timespec times[2] = {{t, 0}, {t, 0}};
+  ASSERT_EQ(0, utimensat(AT_FDCWD, (dir_ + "f.txt").c_str(), times, 0));
+  std::tm local{};
+  localtime_r(&t, &local);
+  const double expected = 40179.5 + local.tm_gmtoff / 86400.0;  // 40179 = 2010-01-01
+  EXPECT_NEAR(expected, FileDateTime(dir_ + "f.txt"), 1e-9);
+  TDateTime age = 0;
+  EXPECT_FALSE(FileAge(dir_ + "missing", age));
+  EXPECT_THROW(FileDateTime(dir_ + "missing"), EInOutError);
+}
+
+TEST_F(FileUtilsTest, WriteFileAtomicReplacesOrKeepsTheOldFile) {
+  const std::string name = dir_ + "Sarnix.INI";
+  WriteFileAtomic(name, "first");
+  EXPECT_EQ("first", Read("Sarnix.INI"));
+  chmod(name.c_str(), 0640);
+  WriteFileAtomic(name, std::string("second\0", 7));
+  EXPECT_EQ(std::string("second\0", 7), Read("Sarnix.INI"));
+  struct stat st {};
+  stat(name.c_str(), &st);
+  EXPECT_EQ(0640u, st.st_mode & 0777);
+
+  FileSetReadOnly(name, true);
+  EXPECT_THROW(WriteFileAtomic(name, "third"), EFCreateError);
+  EXPECT_EQ(std::string("second\0", 7), Read("Sarnix.INI"));
+  EXPECT_THROW(WriteFileAtomic(dir_ + "missing/x.INI", "x"), EFCreateError);
+  EXPECT_TRUE(Leftovers().empty());
+}
+
+}  // namespace
