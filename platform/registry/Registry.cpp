@@ -1,0 +1,290 @@
+#include "Registry.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "FileUtils.h"
+#include "RegistryStore.h"
+
+using namespace registry_detail;
+
+namespace {
+
+// Bigger files are not ours; reading them whole would only cost memory.
+constexpr std::streamoff kMaxStoreBytes = 16 * 1024 * 1024;
+
+std::string EnvOr(const char* name, const std::string& fallback) {
+  const char* value = std::getenv(name);
+  return value && *value ? std::string(value) : fallback;
+}
+
+}  // namespace
+
+struct TRegistry::Scope {
+  std::vector<StoredKey> keys;
+  std::string rawText;  // the file as read, kept to save a copy of a damaged file
+  int badLines = 0;
+};
+
+TRegistryFiles DefaultRegistryFiles() {
+  std::string home = EnvOr("HOME", "");
+  std::string config = EnvOr("XDG_CONFIG_HOME", home.empty() ? std::string() : home + "/.config");
+  TRegistryFiles files;
+  if (!config.empty()) files.CurrentUser = config + "/sarnix/user.reg";
+  files.LocalMachine = EnvOr("SARNIX_MACHINE_REGISTRY", "/etc/sarnix/machine.reg");
+  return files;
+}
+
+TRegistry::TRegistry() : TRegistry(DefaultRegistryFiles()) {}
+
+TRegistry::TRegistry(TRegistryFiles files, TRegistryLog log)
+    : files_(std::move(files)), log_(std::move(log)) {}
+
+void TRegistry::Log(const std::string& line) const {
+  if (log_)
+    log_(line);
+  else
+    std::cerr << line << '\n';
+}
+
+const std::string& TRegistry::ScopeFile() const {
+  static const std::string none;
+  if (rootKey_ == HKEY_CURRENT_USER) return files_.CurrentUser;
+  if (rootKey_ == HKEY_LOCAL_MACHINE) return files_.LocalMachine;
+  return none;
+}
+
+bool TRegistry::ScopeWritable() const { return rootKey_ == HKEY_CURRENT_USER && !files_.CurrentUser.empty(); }
+
+TRegistry::Scope TRegistry::LoadScope() const {
+  Scope scope;
+  const std::string& file = ScopeFile();
+  if (file.empty() || !FileExists(file)) return scope;
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    Log("Registry file \"" + file + "\" cannot be read; its values are taken as missing");
+    return scope;
+  }
+  in.seekg(0, std::ios::end);
+  std::streamoff size = in.tellg();
+  in.seekg(0, std::ios::beg);
+  if (size < 0 || size > kMaxStoreBytes) {
+    Log("Registry file \"" + file + "\" is not a registry file; its values are taken as missing");
+    scope.badLines = 1;
+    return scope;
+  }
+  std::ostringstream buffer;
+  buffer << in.rdbuf();
+  scope.rawText = buffer.str();
+  ParseResult parsed = ParseRegistryText(scope.rawText);
+  scope.keys = std::move(parsed.keys);
+  scope.badLines = parsed.badLines;
+  if (scope.badLines > 0)
+    Log("Registry file \"" + file + "\" is damaged: " + std::to_string(scope.badLines) +
+        " unreadable line(s) ignored");
+  return scope;
+}
+
+void TRegistry::SaveScope(Scope& scope) const {
+  const std::string& file = ScopeFile();
+  try {
+    ForceDirectories(ExtractFilePath(file));
+    if (scope.badLines > 0 && !scope.rawText.empty()) {
+      // Keep the damaged file for inspection before it is replaced.
+      WriteFileAtomic(file + ".bad", scope.rawText);
+      Log("Registry file \"" + file + "\" was damaged; the old contents are kept in \"" + file + ".bad\"");
+    }
+    WriteFileAtomic(file, FormatRegistryText(scope.keys));
+  } catch (const Exception& e) {
+    throw ERegistryException("Failed to write registry file \"" + file + "\": " + e.Message());
+  }
+}
+
+void TRegistry::SetRootKey(HKEY root) {
+  CloseKey();
+  rootKey_ = root;
+}
+
+std::string TRegistry::ResolvePath(const std::string& key) const {
+  bool absolute = !key.empty() && key.front() == '\\';
+  std::string path = NormalizeKeyPath(key);
+  if (!absolute && keyOpen_ && !currentPath_.empty())
+    path = path.empty() ? currentPath_ : currentPath_ + '\\' + path;
+  return path;
+}
+
+bool TRegistry::OpenKey(const std::string& key, bool canCreate) {
+  for (char c : key)
+    if (static_cast<unsigned char>(c) < 0x20) return false;
+  if (ScopeFile().empty()) return false;
+  std::string path = ResolvePath(key);
+  Scope scope = LoadScope();
+  if (!KeyOrChildExists(scope.keys, path)) {
+    if (!canCreate || !ScopeWritable()) return false;
+    scope.keys.push_back({path, {}});
+    try {
+      SaveScope(scope);
+    } catch (const ERegistryException& e) {
+      Log(e.Message());
+      return false;
+    }
+  }
+  currentPath_ = path;
+  keyOpen_ = true;
+  keyReadOnly_ = !ScopeWritable();
+  return true;
+}
+
+bool TRegistry::OpenKeyReadOnly(const std::string& key) {
+  bool opened = OpenKey(key, false);
+  if (opened) keyReadOnly_ = true;
+  return opened;
+}
+
+void TRegistry::CloseKey() {
+  currentPath_.clear();
+  keyOpen_ = false;
+  keyReadOnly_ = false;
+}
+
+bool TRegistry::KeyExists(const std::string& key) const {
+  if (ScopeFile().empty()) return false;
+  return KeyOrChildExists(LoadScope().keys, ResolvePath(key));
+}
+
+bool TRegistry::GetDataInfo(const std::string& name, TRegDataInfo& info) const {
+  info = TRegDataInfo{};
+  Scope scope = LoadScope();
+  const StoredKey* key = FindKey(scope.keys, currentPath_);
+  const StoredValue* value = key ? FindValue(*key, name) : nullptr;
+  if (!value) return false;
+  switch (value->kind) {
+    case ValueKind::String:
+      info.RegData = rdString;
+      info.DataSize = static_cast<int>(value->data.size()) + 1;
+      break;
+    case ValueKind::Integer:
+      info.RegData = rdInteger;
+      info.DataSize = 4;
+      break;
+    case ValueKind::Binary:
+      info.RegData = rdBinary;
+      info.DataSize = static_cast<int>(value->data.size());
+      break;
+  }
+  return true;
+}
+
+bool TRegistry::ValueExists(const std::string& name) const {
+  TRegDataInfo info;
+  return GetDataInfo(name, info);
+}
+
+int TRegistry::GetDataSize(const std::string& name) const {
+  TRegDataInfo info;
+  return GetDataInfo(name, info) ? info.DataSize : -1;
+}
+
+TRegDataType TRegistry::GetDataType(const std::string& name) const {
+  TRegDataInfo info;
+  GetDataInfo(name, info);
+  return info.RegData;
+}
+
+std::vector<std::string> TRegistry::GetValueNames() const {
+  std::vector<std::string> names;
+  Scope scope = LoadScope();
+  if (const StoredKey* key = FindKey(scope.keys, currentPath_))
+    for (const StoredValue& value : key->values) names.push_back(value.name);
+  return names;
+}
+
+std::string TRegistry::ReadString(const std::string& name) const {
+  Scope scope = LoadScope();
+  const StoredKey* key = FindKey(scope.keys, currentPath_);
+  const StoredValue* value = key ? FindValue(*key, name) : nullptr;
+  if (!value) return std::string();
+  if (value->kind != ValueKind::String) throw ERegistryException("Invalid data type for '" + name + "'");
+  return value->data;
+}
+
+int TRegistry::ReadInteger(const std::string& name) const {
+  Scope scope = LoadScope();
+  const StoredKey* key = FindKey(scope.keys, currentPath_);
+  const StoredValue* value = key ? FindValue(*key, name) : nullptr;
+  if (!value) throw ERegistryException("Failed to get data for '" + name + "'");
+  if (value->kind != ValueKind::Integer || value->data.size() != 4)
+    throw ERegistryException("Invalid data type for '" + name + "'");
+  std::uint32_t number = 0;
+  for (int i = 0; i < 4; ++i)
+    number |= static_cast<std::uint32_t>(static_cast<unsigned char>(value->data[i])) << (8 * i);
+  return static_cast<int>(number);
+}
+
+int TRegistry::ReadBinaryData(const std::string& name, void* buffer, int bufSize) const {
+  Scope scope = LoadScope();
+  const StoredKey* key = FindKey(scope.keys, currentPath_);
+  const StoredValue* value = key ? FindValue(*key, name) : nullptr;
+  if (!value) return 0;
+  int size = static_cast<int>(value->data.size());
+  if (value->kind != ValueKind::Binary || size > bufSize)
+    throw ERegistryException("Invalid data type for '" + name + "'");
+  if (size > 0) value->data.copy(static_cast<char*>(buffer), static_cast<std::size_t>(size));
+  return size;
+}
+
+void TRegistry::Write(const std::string& name, int kind, std::string data) {
+  if (keyReadOnly_ || !ScopeWritable()) throw ERegistryException("Failed to set data for '" + name + "'");
+  Scope scope = LoadScope();
+  StoredKey* key = FindKey(scope.keys, currentPath_);
+  if (!key) {
+    scope.keys.push_back({currentPath_, {}});
+    key = &scope.keys.back();
+  }
+  StoredValue fresh{name, static_cast<ValueKind>(kind), std::move(data)};
+  if (StoredValue* value = FindValue(*key, name)) {
+    value->kind = fresh.kind;
+    value->data = std::move(fresh.data);
+  } else {
+    key->values.push_back(std::move(fresh));
+  }
+  SaveScope(scope);
+}
+
+void TRegistry::WriteString(const std::string& name, const std::string& value) {
+  Write(name, static_cast<int>(ValueKind::String), value);
+}
+
+void TRegistry::WriteInteger(const std::string& name, int value) {
+  std::string data;
+  auto number = static_cast<std::uint32_t>(value);
+  for (int i = 0; i < 4; ++i) data += static_cast<char>((number >> (8 * i)) & 0xff);
+  Write(name, static_cast<int>(ValueKind::Integer), std::move(data));
+}
+
+void TRegistry::WriteBinaryData(const std::string& name, const void* buffer, int bufSize) {
+  if (bufSize < 0 || (bufSize > 0 && !buffer)) throw ERegistryException("Failed to set data for '" + name + "'");
+  Write(name, static_cast<int>(ValueKind::Binary),
+        std::string(static_cast<const char*>(buffer), static_cast<std::size_t>(bufSize)));
+}
+
+bool TRegistry::DeleteValue(const std::string& name) {
+  if (keyReadOnly_ || !ScopeWritable()) return false;
+  Scope scope = LoadScope();
+  StoredKey* key = FindKey(scope.keys, currentPath_);
+  if (!key) return false;
+  for (auto it = key->values.begin(); it != key->values.end(); ++it)
+    if (SameText(it->name, name)) {
+      key->values.erase(it);
+      try {
+        SaveScope(scope);
+      } catch (const ERegistryException& e) {
+        Log(e.Message());
+        return false;
+      }
+      return true;
+    }
+  return false;
+}
