@@ -1,0 +1,159 @@
+#include "NumberHelpers.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "Exceptions.h"
+#include "FormatSettings.h"
+#include "StrConvert.h"
+
+namespace {
+
+// Powers of ten that are exact doubles, so rounded results land on the intended decimal.
+constexpr std::array<double, 16> kPow10{1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+struct FixedText {
+  std::string integer;   // digits before the decimal separator
+  std::string decimals;  // exactly the requested count of digits after it
+};
+
+// A non-negative finite value written in fixed notation with at most `precision` significant
+// digits and `decimals` decimals (rounded at whichever comes first), padded with zeros to
+// `decimals` decimals. False when the integer part needs more than `precision` digits, where
+// the fixed notation gives way to the exponent form.
+bool ToFixedText(double value, int precision, int decimals, FixedText& out) {
+  char buffer[400];
+  std::snprintf(buffer, sizeof buffer, "%.*e", precision - 1, value);
+  const int exponent = std::atoi(std::strchr(buffer, 'e') + 1);
+  if (value != 0 && exponent >= precision) return false;
+  const int places = std::max(0, std::min(precision - 1 - exponent, decimals));
+  std::snprintf(buffer, sizeof buffer, "%.*f", places, value);
+  const std::string text(buffer);
+  const std::size_t dot = text.find('.');
+  out.integer = text.substr(0, dot);
+  if (static_cast<int>(out.integer.size()) > precision) return false;
+  out.decimals = dot == std::string::npos ? std::string() : text.substr(dot + 1);
+  out.decimals.resize(static_cast<std::size_t>(std::max(decimals, 0)), '0');
+  return true;
+}
+
+}  // namespace
+
+double PowerEx(bool truncate, double base, double exponent) {
+  if (base == 0) throw EZeroDivide("Floating point division by zero");
+  if (base < 0 || std::isnan(base) || std::isnan(exponent)) throw EInvalidOp("Invalid floating point operation");
+  long double result = std::exp(static_cast<long double>(exponent) * std::log(static_cast<long double>(base)));
+  if (truncate) result = std::trunc(result);
+  const double narrowed = static_cast<double>(result);
+  if (std::isinf(narrowed)) throw EOverflow("Floating point overflow");
+  return narrowed;
+}
+
+double RoundToDecimals(int decimals, double value) {
+  if (!std::isfinite(value)) return value;
+  const bool negative = value < 0;
+  const double magnitude = std::fabs(value);
+
+  FixedText t1;
+  if (!ToFixedText(magnitude, 15, 15, t1)) return value;
+  const int separatorPos = static_cast<int>(t1.integer.size()) + 1;  // 1-based, as in the text
+  const int places = std::max(std::min(decimals, 14 - separatorPos), 0);
+  const std::size_t first = static_cast<std::size_t>(places);
+  const int dropped = first < t1.decimals.size() ? t1.decimals[first] - '0' : 0;
+  const bool beyondHalf =
+      first + 1 < t1.decimals.size() &&
+      t1.decimals.find_first_not_of('0', first + 1) != std::string::npos;
+
+  FixedText t2;
+  if (!ToFixedText(magnitude * kPow10[first], 15, 15 - places, t2)) return value;
+  std::int64_t kept = 0;
+  if (!TryStrToInt64(t2.integer, kept)) return value;
+
+  // A 5 rounds away from zero for positive values; for negative ones only when more follows.
+  if (dropped > 5 || (dropped == 5 && (!negative || beyondHalf))) ++kept;
+  const double result = static_cast<double>(kept) / kPow10[first];
+  return negative ? -result : result;
+}
+
+int SignOf(double value) { return value < 0 ? -1 : (value > 0 ? 1 : 0); }
+
+double LimitValue(double value, double low, double high) {
+  if (value < low) return low;
+  if (value > high) return high;
+  return value;
+}
+
+void PadLeft(char ch, std::string& s, int width) {
+  if (static_cast<int>(s.size()) < width) s.insert(0, static_cast<std::size_t>(width) - s.size(), ch);
+}
+
+std::string RemoveChar(char ch, std::string_view s) {
+  std::string result;
+  result.reserve(s.size());
+  for (char c : s)
+    if (c != ch) result += c;
+  return result;
+}
+
+std::string RemoveChars(std::string_view chars, std::string_view s) {
+  std::string result;
+  result.reserve(s.size());
+  for (char c : s)
+    if (chars.find(c) == std::string_view::npos) result += c;
+  return result;
+}
+
+std::string ReplaceFirst(std::string_view s, std::string_view oldText, std::string_view newText) {
+  std::string result(s);
+  if (oldText.empty()) return result;
+  const std::size_t pos = result.find(oldText);
+  if (pos != std::string::npos) result.replace(pos, oldText.size(), newText);
+  return result;
+}
+
+std::string DecimalMarkOf(std::string_view s) {
+  if (s.find('.') != std::string_view::npos) return ".";
+  if (s.find(',') != std::string_view::npos) return ",";
+  return {};
+}
+
+double TolerantStrToFloat(std::string_view s) {
+  const std::string text = RemoveChar(' ', s);
+  const std::string mark = DecimalMarkOf(text);
+  return StrToFloat(ReplaceFirst(text, mark, std::string(1, FormatSettings().DecimalSeparator)));
+}
+
+std::string SecondsToTimeText(std::uint8_t extraDigits, bool showHours, double seconds) {
+  if (seconds < 0) return "--:--";
+  if (std::isnan(seconds)) throw EInvalidOp("Invalid floating point operation");
+  const double whole = std::trunc(seconds);
+  if (whole > 2147483647.0) throw ERangeError("Range check error");
+  int t = static_cast<int>(whole);
+  const int width = extraDigits + 2;
+  const char separator = FormatSettings().TimeSeparator;
+  auto padded = [](int value, int digits) {
+    std::string text = std::to_string(value);
+    PadLeft('0', text, digits);
+    return text;
+  };
+  std::string result;
+  if (showHours) {
+    result = padded(t / 3600, width) + separator;
+    t %= 3600;
+  }
+  result += padded(t / 60, width) + separator + padded(t % 60, 2);
+  return result;
+}
+
+int DecimalPlacesOf(std::string_view s) {
+  const std::size_t separator = s.find(FormatSettings().DecimalSeparator);
+  if (separator == std::string_view::npos) return 0;
+  const std::size_t end = std::min(s.find(';'), s.size());
+  // A separator that only appears after the ";" leaves no decimals in the first section.
+  return end > separator ? static_cast<int>(end - separator - 1) : 0;
+}

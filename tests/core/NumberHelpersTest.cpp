@@ -1,0 +1,165 @@
+#include "NumberHelpers.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "Exceptions.h"
+#include "FormatSettings.h"
+
+namespace {
+
+TEST(RoundToDecimalsTest, Table) {
+  struct Case {
+    int decimals;
+    double value;
+    double expected;
+  } cases[] = {
+      {2, 1.005, 1.01},          // 15 digits show 1.00500..., so the 5 rounds up
+      {2, 2.675, 2.68},          // binary 2.67499999...
+      {2, 0.285, 0.29},          // binary 0.28499999...
+      {3, 12.3456789, 12.346},
+      {20, 1.5, 1.5},            // places limited to the 15 significant digits
+      {-1, 7.4, 7},              // negative places count as 0
+      {0, 2.5, 3},
+      {0, -2.5, -2},             // an exact half of a negative value rounds toward zero
+      {0, -2.6, -3},
+      {0, -2.59, -3},            // more than one half rounds away from zero
+      {0, -2.4, -2},
+      {2, -1.005, -1.0},
+      {2, -1.0051, -1.01},
+      {1, 0.04, 0.0},
+      {1, 0.05, 0.1},
+      {0, 0.0, 0.0},
+      {4, 0.1 + 0.2, 0.3},
+      {2, 123456789012.345, 123456789012.3},  // only one place left within the digits
+      {1, 99.96, 100.0},
+      {6, 1e-7, 0.0},
+      {7, 1.5e-7, 2e-7},
+  };
+  for (const Case& c : cases) {
+    // Exact equality: the result must be the double nearest to the decimal value.
+    EXPECT_EQ(c.expected, RoundToDecimals(c.decimals, c.value)) << c.value << " to " << c.decimals;
+  }
+}
+
+TEST(RoundToDecimalsTest, ValuesWithoutAFixedTextComeBackUnchanged) {
+  const double inf = std::numeric_limits<double>::infinity();
+  EXPECT_TRUE(std::isnan(RoundToDecimals(2, std::nan(""))));
+  EXPECT_EQ(inf, RoundToDecimals(2, inf));
+  EXPECT_EQ(-inf, RoundToDecimals(2, -inf));
+  EXPECT_EQ(1e15 + 0.5 - 0.5, RoundToDecimals(0, 1e15));
+  EXPECT_EQ(-1.23456789012345e17, RoundToDecimals(2, -1.23456789012345e17));
+  EXPECT_EQ(999999999999999.0, RoundToDecimals(0, 999999999999999.0));
+}
+
+// The places come first; swapped arguments must not compile through a silent conversion.
+template <typename D, typename V>
+concept Roundable = requires(D decimals, V value) { RoundToDecimals(decimals, value); };
+static_assert(Roundable<int, double>);
+static_assert(Roundable<int, float>);
+static_assert(!Roundable<double, int>);
+static_assert(!Roundable<double, double>);
+static_assert(!Roundable<float, double>);
+
+TEST(RoundToDecimalsTest, SingleValuesRoundByTheirOwnDigits) {
+  // A Single holding 1.005 is 1.00499999523..., which 15 digits still show below one half.
+  EXPECT_EQ(1.0, RoundToDecimals(2, 1.005f));
+}
+
+TEST(RoundToDecimalsTest, DecimalSeparatorDoesNotMatter) {
+  TFormatSettings comma = DefaultFormatSettings();
+  comma.DecimalSeparator = ',';
+  ScopedFormatSettings scoped(comma);
+  EXPECT_EQ(12.346, RoundToDecimals(3, 12.3456789));
+}
+
+TEST(PowerExTest, PowersAndFailures) {
+  EXPECT_NEAR(1000.0, PowerEx(false, 10, 3), 1e-9);
+  EXPECT_EQ(1000.0, PowerEx(true, 10, 3.0001));
+  EXPECT_NEAR(std::sqrt(2.0), PowerEx(false, 2, 0.5), 1e-15);
+  EXPECT_THROW(PowerEx(false, 0, 2), EZeroDivide);
+  EXPECT_THROW(PowerEx(false, -2, 2), EInvalidOp);
+  EXPECT_THROW(PowerEx(false, 10, 400), EOverflow);
+}
+
+TEST(NumberHelpersTest, SignAndLimit) {
+  EXPECT_EQ(-1, SignOf(-0.1));
+  EXPECT_EQ(0, SignOf(0));
+  EXPECT_EQ(1, SignOf(3));
+  EXPECT_EQ(5000, LimitValue(7000, 2500, 5000));
+  EXPECT_EQ(2500, LimitValue(0, 2500, 5000));
+  EXPECT_EQ(3000, LimitValue(3000, 2500, 5000));
+}
+
+TEST(TextHelpersTest, PadRemoveReplace) {
+  std::string s = "7";
+  PadLeft('0', s, 3);
+  EXPECT_EQ("007", s);
+  s = "12345";
+  PadLeft('0', s, 3);
+  EXPECT_EQ("12345", s);
+  EXPECT_EQ("1234", RemoveChar(' ', " 1 2 3 4 "));
+  EXPECT_EQ("125", RemoveChars("-/:", "1-2/:5"));
+  EXPECT_EQ("a-b,c", ReplaceFirst("a,b,c", ",", "-"));
+  EXPECT_EQ("abc", ReplaceFirst("abc", "", "x"));
+  EXPECT_EQ("abc", ReplaceFirst("abc", "z", "x"));
+  EXPECT_EQ(".", DecimalMarkOf("1,234.5"));
+  EXPECT_EQ(",", DecimalMarkOf("1,5"));
+  EXPECT_EQ("", DecimalMarkOf("12"));
+}
+
+TEST(TolerantStrToFloatTest, EitherDecimalMark) {
+  for (char separator : {'.', ','}) {
+    TFormatSettings settings = DefaultFormatSettings();
+    settings.DecimalSeparator = separator;
+    ScopedFormatSettings scoped(settings);
+    EXPECT_DOUBLE_EQ(1234.5, TolerantStrToFloat(" 1 234,5")) << separator;
+    EXPECT_DOUBLE_EQ(1234.5, TolerantStrToFloat("1234.5")) << separator;
+    EXPECT_DOUBLE_EQ(12, TolerantStrToFloat("12")) << separator;
+    EXPECT_DOUBLE_EQ(-1500, TolerantStrToFloat("-1.5e3")) << separator;
+    EXPECT_THROW(TolerantStrToFloat("1,234.5"), EConvertError) << separator;
+    EXPECT_THROW(TolerantStrToFloat("abc"), EConvertError) << separator;
+    EXPECT_THROW(TolerantStrToFloat(""), EConvertError) << separator;
+  }
+}
+
+TEST(SecondsToTimeTextTest, Table) {
+  struct Case {
+    int extra;
+    bool hours;
+    double seconds;
+    const char* expected;
+  } cases[] = {
+      {0, true, 3725, "01:02:05"},
+      {0, false, 3725, "62:05"},
+      {1, true, 3725.9, "001:002:05"},
+      {0, false, 0, "00:00"},
+      {0, true, 360000, "100:00:00"},
+      {0, false, -0.5, "--:--"},
+      {2, true, -100, "--:--"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(c.expected, SecondsToTimeText(static_cast<std::uint8_t>(c.extra), c.hours, c.seconds)) << c.seconds;
+  EXPECT_THROW(SecondsToTimeText(0, true, 3e9), ERangeError);
+
+  TFormatSettings dot = DefaultFormatSettings();
+  dot.TimeSeparator = '.';
+  ScopedFormatSettings scoped(dot);
+  EXPECT_EQ("01.02.05", SecondsToTimeText(0, true, 3725));
+}
+
+TEST(DecimalPlacesOfTest, Table) {
+  EXPECT_EQ(3, DecimalPlacesOf("0.000;-0.000"));
+  EXPECT_EQ(0, DecimalPlacesOf("1000"));
+  EXPECT_EQ(2, DecimalPlacesOf("#,##0.00"));
+  EXPECT_EQ(0, DecimalPlacesOf("0;0.00"));  // the separator only in the second section
+  TFormatSettings comma = DefaultFormatSettings();
+  comma.DecimalSeparator = ',';
+  ScopedFormatSettings scoped(comma);
+  EXPECT_EQ(0, DecimalPlacesOf("0.000"));
+  EXPECT_EQ(1, DecimalPlacesOf("0,0"));
+}
+
+}  // namespace
