@@ -1,0 +1,28 @@
+#pragma once
+// Directory of COM numbers: which device path a COM number stands for. Numbers without an
+// entry map to /dev/ttyS<n-1>; USB serial adapters and pseudo-terminals are registered by
+// number. The entries live in a small text file ("COM<n>=<path>" lines) whose location is
+// $SARNIX_COMPORTS, else $XDG_RUNTIME_DIR/sarnix-comports, else /tmp/sarnix-comports-<uid>.
+#include <map>
+#include <string>
+
+// Location of the directory file.
+std::string ComPortMapFile();
+
+// The device path of COM `n` (1..256); empty for a number outside that range.
+std::string ComPortDevicePath(int n);
+
+// Maps COM `n` to `path`, replacing an older entry. Throws EInOutError when the file cannot be
+// written. The file is rewritten atomically.
+void RegisterComPort(int n, const std::string& path);
+// Removes the entry of COM `n`; nothing happens when there is none.
+void UnregisterComPort(int n);
+// The registered entries.
+std::map<int, std::string> RegisteredComPorts();
+// The first number from `from` upward without a registered entry and without a device at its
+// default path; 0 when none is left.
+int FirstFreeComNumber(int from = 1);
+
+// The device path for a device name as the port passes it: "\\.\COM<n>" and "COM<n>" go
+// through the directory, any other name is taken as a path.
+std::string ResolveComDeviceName(const std::string& name);
