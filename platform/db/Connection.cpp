@@ -1,0 +1,150 @@
+#include "Connection.h"
+
+#include <sqlite3.h>
+
+#include <cctype>
+
+#include "Exceptions.h"
+
+namespace {
+
+std::string Trim(const std::string& s) {
+  size_t a = 0, b = s.size();
+  while (a < b && std::isspace(static_cast<unsigned char>(s[a]))) ++a;
+  while (b > a && std::isspace(static_cast<unsigned char>(s[b - 1]))) --b;
+  return s.substr(a, b - a);
+}
+
+std::string Upper(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+}  // namespace
+
+TDbConnection::~TDbConnection() { Close(); }
+
+std::string TDbConnection::FileFromConnectionString(const std::string& text) {
+  if (text.find('=') == std::string::npos) return Trim(text);
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find(';', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string part = text.substr(start, end - start);
+    const size_t eq = part.find('=');
+    if (eq != std::string::npos) {
+      const std::string key = Upper(Trim(part.substr(0, eq)));
+      if (key == "DBQ" || key == "DATA SOURCE") return Trim(part.substr(eq + 1));
+    }
+    start = end + 1;
+  }
+  return {};
+}
+
+void TDbConnection::Open(const std::string& connectionString) {
+  ConnectionString = connectionString;
+  Open();
+}
+
+void TDbConnection::Open() {
+  Close();
+  const std::string file = FileFromConnectionString(ConnectionString);
+  if (file.empty()) throw EDatabaseError("The connection text names no database file (DBQ=)");
+  int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
+  if (CreateIfMissing) flags |= SQLITE_OPEN_CREATE;
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(file.c_str(), &db, flags, nullptr) != SQLITE_OK) {
+    const std::string msg = db ? sqlite3_errmsg(db) : "out of memory";
+    sqlite3_close(db);
+    throw EDatabaseError("Cannot open database '" + file + "': " + msg);
+  }
+  db_ = db;
+  fileName_ = file;
+  try {
+    sqlite3_busy_timeout(db_, BusyTimeoutMs);
+    sqlite3_extended_result_codes(db_, 1);
+    // A file that is not a database fails here rather than at the first query.
+    ExecuteRaw("PRAGMA foreign_keys = ON; PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL;");
+  } catch (...) {
+    Close();
+    throw;
+  }
+}
+
+void TDbConnection::Close() {
+  cache_.clear();
+  if (db_) sqlite3_close_v2(db_);
+  db_ = nullptr;
+}
+
+sqlite3* TDbConnection::Handle() const {
+  if (!db_) throw EDatabaseError("Connection is not open");
+  return db_;
+}
+
+void TDbConnection::ExecuteRaw(const std::string& sql) {
+  char* err = nullptr;
+  if (sqlite3_exec(Handle(), sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
+    std::string msg = err ? err : sqlite3_errmsg(db_);
+    sqlite3_free(err);
+    throw EDatabaseError(msg);
+  }
+}
+
+int TDbConnection::Execute(const std::string& accessSql, const std::vector<Variant>& params) {
+  const TTranslatedSql t = TranslateSql(accessSql);
+  if (params.size() < t.ParamNames.size())
+    throw EDatabaseError("Parameter " + t.ParamNames[params.size()] + " has no value");
+  TAttachScope attach(*this, t.Attachments);
+  TSqlStatement stmt(Handle(), t.Sql);
+  for (size_t i = 0; i < t.ParamNames.size(); ++i) stmt.Bind(static_cast<int>(i + 1), params[i]);
+  return stmt.Execute();
+}
+
+void TDbConnection::BeginTrans() { ExecuteRaw("BEGIN IMMEDIATE"); }
+void TDbConnection::CommitTrans() { ExecuteRaw("COMMIT"); }
+void TDbConnection::RollbackTrans() { ExecuteRaw("ROLLBACK"); }
+bool TDbConnection::InTransaction() const { return db_ && !sqlite3_get_autocommit(db_); }
+
+void TDbConnection::Attach(const std::string& fileName, const std::string& alias) {
+  TSqlStatement stmt(Handle(), "ATTACH DATABASE ? AS " + QuoteIdent(alias));
+  stmt.Bind(1, Variant(fileName));
+  stmt.Execute();
+}
+
+void TDbConnection::Detach(const std::string& alias) {
+  TSqlStatement stmt(Handle(), "DETACH DATABASE " + QuoteIdent(alias));
+  stmt.Execute();
+}
+
+std::int64_t TDbConnection::LastInsertRowId() const { return sqlite3_last_insert_rowid(Handle()); }
+int TDbConnection::Changes() const { return sqlite3_changes(Handle()); }
+
+TSqlStatement& TDbConnection::Cached(const std::string& sql) {
+  auto it = cache_.find(sql);
+  if (it == cache_.end()) it = cache_.emplace(sql, std::make_unique<TSqlStatement>(Handle(), sql)).first;
+  it->second->Reset();
+  return *it->second;
+}
+
+TAttachScope::TAttachScope(TDbConnection& conn, const std::vector<TAttachedFile>& files) : conn_(conn) {
+  try {
+    for (const auto& f : files) {
+      conn_.Attach(f.FileName, f.Alias);
+      aliases_.push_back(f.Alias);
+    }
+  } catch (...) {
+    for (const auto& a : aliases_) conn_.Detach(a);
+    throw;
+  }
+}
+
+TAttachScope::~TAttachScope() {
+  for (const auto& a : aliases_) {
+    try {
+      conn_.Detach(a);
+    } catch (const EDatabaseError&) {
+      // A detach only fails inside an open statement; the alias goes with the connection.
+    }
+  }
+}

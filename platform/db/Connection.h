@@ -1,0 +1,78 @@
+#pragma once
+// The connection to one SQLite database file, opened from the program's connection text.
+// Every connection runs with foreign keys on, a busy time-out and the WAL journal.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "SqlStatement.h"
+#include "SqlTranslator.h"
+#include "Variant.h"
+
+struct sqlite3;
+
+class TDbConnection {
+public:
+  TDbConnection() = default;
+  explicit TDbConnection(std::string connectionString) : ConnectionString(std::move(connectionString)) {}
+  ~TDbConnection();
+  TDbConnection(const TDbConnection&) = delete;
+  TDbConnection& operator=(const TDbConnection&) = delete;
+
+  // "DSN=...;DBQ=<file>;UID=...;PWD=..." (only DBQ= is used; "Data Source=" is accepted too),
+  // or a plain file name. Changing it while connected takes effect at the next Open.
+  std::string ConnectionString;
+  int BusyTimeoutMs = 5000;
+  // The program creates no database; tools and tests may.
+  bool CreateIfMissing = false;
+
+  static std::string FileFromConnectionString(const std::string& text);
+
+  void Open();
+  void Open(const std::string& connectionString);
+  void Close();
+  bool Connected() const { return db_ != nullptr; }
+  const std::string& FileName() const { return fileName_; }
+
+  // Runs one statement of the program's SQL dialect with positional parameter values.
+  // Returns the number of changed rows. Attachments named by IN 'file' are made for the
+  // statement and removed after it.
+  int Execute(const std::string& accessSql, const std::vector<Variant>& params = {});
+  // Runs SQLite SQL as it is (several statements allowed, no parameters).
+  void ExecuteRaw(const std::string& sqliteSql);
+
+  void BeginTrans();
+  void CommitTrans();
+  void RollbackTrans();
+  bool InTransaction() const;
+
+  // ATTACH DATABASE ? AS alias, the file name bound as a parameter.
+  void Attach(const std::string& fileName, const std::string& alias);
+  void Detach(const std::string& alias);
+
+  std::int64_t LastInsertRowId() const;
+  int Changes() const;
+  sqlite3* Handle() const;
+
+  // A prepared statement kept for the life of the connection (for the dataset writes).
+  TSqlStatement& Cached(const std::string& sqliteSql);
+
+private:
+  sqlite3* db_ = nullptr;
+  std::string fileName_;
+  std::map<std::string, std::unique_ptr<TSqlStatement>> cache_;
+};
+
+// Attaches the files of a translated statement for the life of the scope.
+class TAttachScope {
+public:
+  TAttachScope(TDbConnection& conn, const std::vector<TAttachedFile>& files);
+  ~TAttachScope();
+  TAttachScope(const TAttachScope&) = delete;
+  TAttachScope& operator=(const TAttachScope&) = delete;
+
+private:
+  TDbConnection& conn_;
+  std::vector<std::string> aliases_;
+};

@@ -1,0 +1,196 @@
+// TDataSet::SaveToFile and LoadFromFile: the dataset's columns and rows as a one-table
+// SQLite file. Writing goes to a temporary file that replaces the target only when it is
+// complete and flushed; reading checks the file thoroughly before it touches the dataset.
+#include "RecordsetFile.h"
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+
+#include "DataSet.h"
+#include "Exceptions.h"
+#include "FileSync.h"
+#include "SqlStatement.h"
+#include "SqlTranslator.h"
+
+namespace {
+
+struct Db {
+  sqlite3* h = nullptr;
+  ~Db() { sqlite3_close_v2(h); }
+  void Exec(const std::string& sql) {
+    char* err = nullptr;
+    if (sqlite3_exec(h, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
+      std::string msg = err ? err : sqlite3_errmsg(h);
+      sqlite3_free(err);
+      throw EDatabaseError(msg);
+    }
+  }
+};
+
+const char* DeclaredType(TColKind kind) {
+  switch (kind) {
+    case TColKind::Int:
+    case TColKind::Bool: return " INTEGER";
+    case TColKind::Float:
+    case TColKind::DateTime: return " REAL";
+    case TColKind::Text: return " TEXT";
+    case TColKind::Any: return "";
+  }
+  return "";
+}
+
+void BindCell(TSqlStatement& stmt, int index, const TStoreColumn& c, std::uint32_t row) {
+  if (c.Kind == TColKind::Any) return stmt.Bind(index, c.Anys[row]);
+  if (c.Nulls[row]) return stmt.Bind(index, Variant());
+  switch (c.Kind) {
+    case TColKind::Int:
+    case TColKind::Bool: stmt.BindInt(index, c.Ints[row]); break;
+    case TColKind::Float:
+    case TColKind::DateTime: stmt.BindDouble(index, c.Doubles[row]); break;
+    case TColKind::Text: stmt.Bind(index, Variant(c.Texts[row])); break;
+    case TColKind::Any: break;
+  }
+}
+
+// The header's own checks: an SQLite file whose page count fits its length.
+void CheckHeader(const std::string& fileName) {
+  struct stat st;
+  if (::stat(fileName.c_str(), &st) != 0) throw EDatabaseError("the file does not exist");
+  if (st.st_size == 0) throw EDatabaseError("the file is empty");
+  unsigned char h[100] = {};
+  std::ifstream in(fileName, std::ios::binary);
+  in.read(reinterpret_cast<char*>(h), sizeof h);
+  if (in.gcount() < 100 || std::memcmp(h, "SQLite format 3", 16) != 0)
+    throw EDatabaseError("the file is not a recordset file");
+  unsigned pageSize = (h[16] << 8) | h[17];
+  if (pageSize == 1) pageSize = 65536;
+  const unsigned long long pages =
+      (static_cast<unsigned long long>(h[28]) << 24) | (h[29] << 16) | (h[30] << 8) | h[31];
+  if (pageSize < 512 || static_cast<unsigned long long>(st.st_size) < pages * pageSize)
+    throw EDatabaseError("the file is truncated");
+}
+
+}  // namespace
+
+void TDataSet::SaveToFile(const std::string& fileName) const {
+  CheckActive();
+  if (state_ == dsEdit || state_ == dsInsert) Error("Post or cancel the record being edited before saving");
+  const std::string temp = dbfile::MakeTempFile(fileName, ".tmp-");
+  try {
+    {
+      Db db;
+      if (sqlite3_open_v2(temp.c_str(), &db.h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
+        throw EDatabaseError(db.h ? sqlite3_errmsg(db.h) : "out of memory");
+      db.Exec("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; PRAGMA page_size = 16384;"
+              "PRAGMA application_id = " + std::to_string(kRecordsetApplicationId) +
+              "; PRAGMA user_version = " + std::to_string(kRecordsetFormatVersion) + "; BEGIN;");
+      std::string columns;
+      for (const auto& c : store_.Columns)
+        columns += (columns.empty() ? "" : ", ") + QuoteIdent(c.Name) + DeclaredType(c.Kind);
+      db.Exec("CREATE TABLE Recordset (Key TEXT PRIMARY KEY, Value);"
+              "CREATE TABLE Fields (Position INTEGER PRIMARY KEY, Name TEXT NOT NULL, DataType TEXT NOT NULL, "
+              "Size INTEGER NOT NULL);"
+              "CREATE TABLE Rows (" + columns + ");");
+      const auto& rows = Rows();
+      {
+        TSqlStatement meta(db.h, "INSERT INTO Recordset (Key, Value) VALUES (?, ?)");
+        const std::pair<const char*, Variant> entries[] = {
+            {"Format", Variant("Sarnix recordset")},
+            {"Version", Variant(kRecordsetFormatVersion)},
+            {"RowCount", Variant(static_cast<std::int64_t>(rows.size()))},
+            {"Name", Variant(Name)}};
+        for (const auto& [key, value] : entries) {
+          meta.Reset();
+          meta.Bind(1, Variant(key));
+          meta.Bind(2, value);
+          meta.Execute();
+        }
+        TSqlStatement field(db.h, "INSERT INTO Fields (Position, Name, DataType, Size) VALUES (?, ?, ?, ?)");
+        for (int i = 0; i < store_.ColumnCount(); ++i) {
+          const auto& c = store_.Columns[i];
+          field.Reset();
+          field.Bind(1, Variant(i));
+          field.Bind(2, Variant(c.Name));
+          field.Bind(3, Variant(FieldTypeName(c.Type)));
+          field.Bind(4, Variant(c.Size));
+          field.Execute();
+        }
+      }
+      std::string marks;
+      for (int i = 0; i < store_.ColumnCount(); ++i) marks += i ? ", ?" : "?";
+      TSqlStatement insert(db.h, "INSERT INTO Rows VALUES (" + marks + ")");
+      for (std::uint32_t row : rows) {
+        for (int i = 0; i < store_.ColumnCount(); ++i) BindCell(insert, i + 1, store_.Columns[i], row);
+        insert.Execute();
+      }
+      db.Exec("COMMIT");
+    }
+    dbfile::SyncFile(temp);
+    dbfile::ReplaceFile(temp, fileName);
+  } catch (const Exception& e) {
+    dbfile::RemoveFile(temp);
+    Error("Cannot save the recordset to '" + fileName + "': " + e.Message());
+  }
+}
+
+void TDataSet::LoadFromFile(const std::string& fileName) {
+  TRecordStore store;
+  try {
+    CheckHeader(fileName);
+    Db db;
+    if (sqlite3_open_v2(fileName.c_str(), &db.h, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
+      throw EDatabaseError(db.h ? sqlite3_errmsg(db.h) : "out of memory");
+    {
+      TSqlStatement id(db.h, "PRAGMA application_id");
+      if (!id.Step() || id.Column(0).RawInt() != kRecordsetApplicationId)
+        throw EDatabaseError("the file is not a recordset file");
+    }
+    std::int64_t rowCount = -1;
+    {
+      TSqlStatement meta(db.h, "SELECT Key, Value FROM Recordset");
+      bool formatOk = false;
+      while (meta.Step()) {
+        const std::string key = meta.Column(0).IsNull() ? "" : meta.Column(0).AsString();
+        const Variant value = meta.Column(1);
+        if (key == "Format") formatOk = value.Type() == TVarType::String && value.RawString() == "Sarnix recordset";
+        if (key == "Version" && (value.Type() != TVarType::Integer || value.RawInt() > kRecordsetFormatVersion))
+          throw EDatabaseError("the file was written by a newer program version");
+        if (key == "RowCount" && value.Type() == TVarType::Integer) rowCount = value.RawInt();
+      }
+      if (!formatOk || rowCount < 0) throw EDatabaseError("the file's description is missing");
+    }
+    {
+      TSqlStatement fields(db.h, "SELECT Position, Name, DataType, Size FROM Fields ORDER BY Position");
+      while (fields.Step()) {
+        if (fields.Column(0).RawInt() != store.ColumnCount()) throw EDatabaseError("the column descriptions are damaged");
+        TStoreColumn c;
+        c.Name = fields.Column(1).AsString();
+        const std::string type = fields.Column(2).AsString();
+        c.Type = FieldTypeFromName(type);
+        if (c.Type == ftUnknown && type != FieldTypeName(ftUnknown))
+          throw EDatabaseError("unknown data type '" + type + "' of column " + c.Name);
+        c.Size = static_cast<int>(fields.Column(3).AsInteger());
+        store.AddColumn(std::move(c));
+      }
+      if (store.ColumnCount() == 0) throw EDatabaseError("the file describes no columns");
+    }
+    TSqlStatement rows(db.h, "SELECT * FROM Rows");
+    if (rows.ColumnCount() != store.ColumnCount()) throw EDatabaseError("the rows do not match the column descriptions");
+    store.Reserve(static_cast<std::size_t>(rowCount));
+    const int n = store.ColumnCount();
+    while (rows.Step()) {
+      const std::uint32_t row = store.AppendRow();
+      for (int i = 0; i < n; ++i) store.Set(row, i, rows.Column(i));
+    }
+    if (store.RowCount() != static_cast<std::uint64_t>(rowCount))
+      throw EDatabaseError("the file holds " + std::to_string(store.RowCount()) + " of its " +
+                           std::to_string(rowCount) + " rows");
+  } catch (const Exception& e) {
+    Error("Cannot load the recordset file '" + fileName + "': " + e.Message());
+  }
+  AdoptStore(std::move(store), true);
+}
