@@ -5,6 +5,7 @@
 
 #include "AnalysisTexts.h"
 #include "BaseUnitConversions.h"
+#include "CoreHelpers.h"
 #include "CurveHelpers.h"
 #include "FloatFormat.h"
 #include "LeastSquares.h"
@@ -22,11 +23,6 @@ constexpr int kProfileHeights = 10;
 
 // Fixed text of a trace value: 7 significant digits, 4 decimals.
 std::string F(double value) { return FloatToStrF(value, ffFixed, 7, 4); }
-
-// Target - Tolerance <= Value <= Target + Tolerance, in single precision.
-bool WithinTolerance(float value, float target, float tolerance) {
-  return target - tolerance <= value && value <= target + tolerance;
-}
 
 double WallAngleAt(double stress, const StraightLine& wall) {
   return RadToDeg(std::atan(std::max(0.0, wall.Slope * stress + wall.Intercept) / stress));
@@ -140,7 +136,7 @@ CriticalRatholeValues CalcCriticalRathole(const StressPoints& flowFunction, cons
       v.Trace += "#" + std::to_string(r) + ": L= " + F(previous) + " D= " + F(v.Density) + " W= " + F(w) +
                  " 1= " + F(v.Sigma1) + "|| ";
       const auto target = static_cast<float>(v.Sigma1);
-      if (WithinTolerance(static_cast<float>(previous), target, static_cast<float>(0.001 * v.Sigma1)) ||
+      if (IsWithinTolerance(static_cast<float>(previous), target, static_cast<float>(0.001 * v.Sigma1)) ||
           r >= kMaxJanssenIterations)
         break;
     }
