@@ -1,0 +1,75 @@
+#pragma once
+// Components own the components created with them as owner and free them with themselves.
+// Any component can ask to be told, through Notification, when another one goes away.
+//
+// Widgets that are components derive from their QWidget class first and TComponent second,
+// so the notifications of ~TComponent run while the widget still exists.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+enum TOperation { opInsert, opRemove };
+
+enum TComponentStateFlag : unsigned {
+  csLoading = 1u << 0,
+  csReading = 1u << 1,
+  csWriting = 1u << 2,
+  csDestroying = 1u << 3,
+  csDesigning = 1u << 4,
+};
+
+class TComponent {
+public:
+  explicit TComponent(TComponent* owner = nullptr);
+  virtual ~TComponent();
+  TComponent(const TComponent&) = delete;
+  TComponent& operator=(const TComponent&) = delete;
+
+  TComponent* Owner() const { return owner_; }
+  int ComponentCount() const { return static_cast<int>(components_.size()); }
+  TComponent* Components(int index) const;
+  // The owned component with this name (case-insensitive), or nullptr.
+  TComponent* FindComponent(const std::string& name) const;
+
+  // Moves ownership: the old owner forgets the component, the new one frees it.
+  void InsertComponent(TComponent* component);
+  void RemoveComponent(TComponent* component);
+
+  const std::string& Name() const { return name_; }
+  // Raises EComponentError when another component of the same owner has the name.
+  virtual void SetName(const std::string& name);
+  std::intptr_t Tag = 0;
+
+  unsigned ComponentState() const { return state_; }
+  bool IsLoading() const { return (state_ & csLoading) != 0; }
+  bool IsDesigning() const { return (state_ & csDesigning) != 0; }
+  bool IsDestroying() const { return (state_ & csDestroying) != 0; }
+  // Marks the component and its owned components as being loaded; EndLoading clears the
+  // mark and calls Loaded on each of them.
+  void BeginLoading();
+  void EndLoading();
+
+  // After this call, `component` receives Notification(this, opRemove) when this component
+  // is destroyed (and this one when `component` is destroyed).
+  void FreeNotification(TComponent* component);
+  void RemoveFreeNotification(TComponent* component);
+
+  // Starts destruction: sets csDestroying and sends the remove notifications. Derived
+  // classes whose state the listeners may still read call it first in their destructors;
+  // ~TComponent calls it otherwise.
+  void Destroying();
+
+protected:
+  virtual void Notification(TComponent* component, TOperation operation);
+  virtual void Loaded() {}
+
+private:
+  void DetachNotifications();
+
+  TComponent* owner_ = nullptr;
+  std::vector<TComponent*> components_;
+  std::vector<TComponent*> freeNotifies_;
+  std::string name_;
+  unsigned state_ = 0;
+  bool notified_ = false;
+};

@@ -1,0 +1,108 @@
+#include "Dialogs.h"
+
+#include <atomic>
+
+#include "Application.h"
+#include "QtDialogService.h"
+
+TDialogService::~TDialogService() = default;
+
+namespace {
+std::atomic<TDialogService*> gService{nullptr};
+
+std::string Caption() {
+  return Application ? Application->Title : std::string();
+}
+}  // namespace
+
+TDialogService& DialogService() {
+  if (TDialogService* s = gService.load()) return *s;
+  static TQtDialogService qt;
+  return qt;
+}
+
+TDialogService* SetDialogService(TDialogService* service) {
+  return gService.exchange(service);
+}
+
+int ModalResultOf(TMsgDlgBtn button) {
+  switch (button) {
+    case mbYes: return mrYes;
+    case mbNo: return mrNo;
+    case mbOK: return mrOk;
+    case mbCancel: return mrCancel;
+    case mbAbort: return mrAbort;
+    case mbRetry: return mrRetry;
+    case mbIgnore: return mrIgnore;
+    case mbAll: return mrAll;
+    case mbNoToAll: return mrNoToAll;
+    case mbYesToAll: return mrYesToAll;
+    case mbHelp: return mrNone;
+  }
+  return mrNone;
+}
+
+bool TOpenDialog::Execute() {
+  return DialogService().ExecuteFileDialog(*this);
+}
+
+bool TColorDialog::Execute() {
+  return DialogService().ExecuteColorDialog(*this);
+}
+
+bool TFontDialog::Execute() {
+  return DialogService().ExecuteFontDialog(*this);
+}
+
+std::vector<TFilterEntry> ParseDialogFilter(const std::string& filter) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  while (start <= filter.size() && !filter.empty()) {
+    const std::size_t bar = filter.find('|', start);
+    parts.push_back(filter.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
+    if (bar == std::string::npos) break;
+    start = bar + 1;
+  }
+  std::vector<TFilterEntry> entries;
+  for (std::size_t i = 0; i + 1 < parts.size(); i += 2) {
+    TFilterEntry e;
+    e.Caption = parts[i];
+    const std::string& list = parts[i + 1];
+    std::size_t p = 0;
+    while (p <= list.size()) {
+      const std::size_t semi = list.find(';', p);
+      std::string pattern = list.substr(p, semi == std::string::npos ? std::string::npos : semi - p);
+      if (!pattern.empty()) e.Patterns.push_back(pattern);
+      if (semi == std::string::npos) break;
+      p = semi + 1;
+    }
+    entries.push_back(std::move(e));
+  }
+  return entries;
+}
+
+std::string ApplyDefaultExt(const std::string& fileName, const std::string& defaultExt) {
+  if (defaultExt.empty() || fileName.empty()) return fileName;
+  const std::size_t slash = fileName.find_last_of("/\\");
+  const std::size_t dot = fileName.find_last_of('.');
+  if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) return fileName;
+  return fileName + "." + defaultExt;
+}
+
+int MessageDlg(const std::string& message, TMsgDlgType type, TMsgDlgButtons buttons, int helpContext) {
+  return DialogService().MessageDlg(Caption(), message, type, buttons, helpContext);
+}
+
+void ShowMessage(const std::string& message) {
+  DialogService().MessageDlg(Caption(), message, mtCustom, {mbOK}, 0);
+}
+
+bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value) {
+  return DialogService().InputQuery(caption, prompt, value);
+}
+
+std::string InputBox(const std::string& caption, const std::string& prompt, const std::string& defaultValue) {
+  std::string value = defaultValue;
+  if (!InputQuery(caption, prompt, value)) return defaultValue;
+  return value;
+}

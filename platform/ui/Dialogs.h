@@ -1,0 +1,144 @@
+#pragma once
+// Message, input, file, colour and font dialogs. Every dialog goes through one dialog
+// service, which tests replace with a scripted one, so no test ever blocks on a window.
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "Color.h"
+#include "Component.h"
+#include "Graphics.h"
+
+enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
+
+enum TMsgDlgBtn { mbYes, mbNo, mbOK, mbCancel, mbAbort, mbRetry, mbIgnore, mbAll, mbNoToAll, mbYesToAll, mbHelp };
+
+// A set of buttons, written as {mbYes, mbNo}.
+class TMsgDlgButtons {
+public:
+  constexpr TMsgDlgButtons() = default;
+  constexpr TMsgDlgButtons(std::initializer_list<TMsgDlgBtn> buttons) {
+    for (TMsgDlgBtn b : buttons) bits_ |= 1u << b;
+  }
+  constexpr bool Contains(TMsgDlgBtn b) const { return (bits_ & (1u << b)) != 0; }
+  constexpr unsigned Bits() const { return bits_; }
+  friend constexpr bool operator==(TMsgDlgButtons, TMsgDlgButtons) = default;
+
+private:
+  unsigned bits_ = 0;
+};
+
+inline constexpr TMsgDlgButtons mbYesNoCancel{mbYes, mbNo, mbCancel};
+inline constexpr TMsgDlgButtons mbYesAllNoAllCancel{mbYes, mbYesToAll, mbNo, mbNoToAll, mbCancel};
+inline constexpr TMsgDlgButtons mbOKCancel{mbOK, mbCancel};
+inline constexpr TMsgDlgButtons mbAbortRetryIgnore{mbAbort, mbRetry, mbIgnore};
+
+constexpr int mrNone = 0;
+constexpr int mrOk = 1;
+constexpr int mrCancel = 2;
+constexpr int mrAbort = 3;
+constexpr int mrRetry = 4;
+constexpr int mrIgnore = 5;
+constexpr int mrYes = 6;
+constexpr int mrNo = 7;
+constexpr int mrAll = 8;
+constexpr int mrNoToAll = 9;
+constexpr int mrYesToAll = 10;
+
+// The modal result a button gives.
+int ModalResultOf(TMsgDlgBtn button);
+
+// Options of the file dialogs.
+enum TOpenOption : unsigned {
+  ofReadOnly = 1u << 0,
+  ofOverwritePrompt = 1u << 1,
+  ofHideReadOnly = 1u << 2,
+  ofNoChangeDir = 1u << 3,
+  ofAllowMultiSelect = 1u << 4,
+  ofPathMustExist = 1u << 5,
+  ofFileMustExist = 1u << 6,
+  ofCreatePrompt = 1u << 7,
+  ofNoReadOnlyReturn = 1u << 8,
+  ofEnableSizing = 1u << 9,
+};
+
+// Open and save dialogs. Filter is "Text files|*.txt|All files|*.*": pairs of a caption and
+// a pattern list (patterns separated by ';'); FilterIndex counts the pairs from 1.
+class TOpenDialog : public TComponent {
+public:
+  explicit TOpenDialog(TComponent* owner = nullptr) : TComponent(owner) {}
+  std::string Title;
+  std::string InitialDir;
+  std::string DefaultExt;
+  std::string Filter;
+  int FilterIndex = 1;
+  std::string FileName;
+  std::vector<std::string> Files;
+  unsigned Options = ofHideReadOnly | ofEnableSizing;
+
+  bool Execute();
+  virtual bool IsSaveDialog() const { return false; }
+};
+
+class TSaveDialog : public TOpenDialog {
+public:
+  using TOpenDialog::TOpenDialog;
+  bool IsSaveDialog() const override { return true; }
+};
+
+class TColorDialog : public TComponent {
+public:
+  explicit TColorDialog(TComponent* owner = nullptr) : TComponent(owner) {}
+  TColor Color = clBlack;
+  bool Execute();
+};
+
+class TFontDialog : public TComponent {
+public:
+  explicit TFontDialog(TComponent* owner = nullptr) : TComponent(owner) {}
+  TFont Font;
+  bool Execute();
+};
+
+// One filter pair of a "caption|patterns|..." text.
+struct TFilterEntry {
+  std::string Caption;
+  std::vector<std::string> Patterns;
+};
+std::vector<TFilterEntry> ParseDialogFilter(const std::string& filter);
+// Appends DefaultExt to a name that has no extension (only when DefaultExt is set).
+std::string ApplyDefaultExt(const std::string& fileName, const std::string& defaultExt);
+
+// What the program asks of the dialog layer.
+class TDialogService {
+public:
+  virtual ~TDialogService();
+  virtual int MessageDlg(const std::string& caption, const std::string& message, TMsgDlgType type,
+                         TMsgDlgButtons buttons, int helpContext) = 0;
+  virtual bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value) = 0;
+  virtual bool ExecuteFileDialog(TOpenDialog& dialog) = 0;
+  virtual bool ExecuteColorDialog(TColorDialog& dialog) = 0;
+  virtual bool ExecuteFontDialog(TFontDialog& dialog) = 0;
+};
+
+// The service in use: the Qt dialogs unless a test has put another in place.
+TDialogService& DialogService();
+// Puts `service` in place (nullptr restores the Qt dialogs); returns the previous one.
+TDialogService* SetDialogService(TDialogService* service);
+
+class ScopedDialogService {
+public:
+  explicit ScopedDialogService(TDialogService& service) : previous_(SetDialogService(&service)) {}
+  ~ScopedDialogService() { SetDialogService(previous_); }
+  ScopedDialogService(const ScopedDialogService&) = delete;
+  ScopedDialogService& operator=(const ScopedDialogService&) = delete;
+
+private:
+  TDialogService* previous_;
+};
+
+// The caption is the application's title; MessageDlg returns the modal result of the button.
+int MessageDlg(const std::string& message, TMsgDlgType type, TMsgDlgButtons buttons, int helpContext = 0);
+void ShowMessage(const std::string& message);
+bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value);
+std::string InputBox(const std::string& caption, const std::string& prompt, const std::string& defaultValue);

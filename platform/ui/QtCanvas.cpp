@@ -1,0 +1,377 @@
+#include "QtCanvas.h"
+
+#include <QImage>
+#include <QPaintDevice>
+#include <QPainterPath>
+#include <QPolygon>
+#include <cmath>
+
+#include "Bitmap.h"
+#include "QtGraphics.h"
+
+namespace {
+
+// Dash patterns of one-pixel styled pens, in pixels (on, off, ...).
+QList<qreal> DashPattern(TPenStyle style) {
+  switch (style) {
+    case psDash: return {18, 6};
+    case psDot: return {3, 3};
+    case psDashDot: return {9, 6, 3, 6};
+    case psDashDotDot: return {9, 3, 3, 3, 3, 3};
+    default: return {};
+  }
+}
+
+QPainter::CompositionMode CompositionOf(TPenMode mode) {
+  switch (mode) {
+    case pmBlack: return QPainter::RasterOp_ClearDestination;
+    case pmWhite: return QPainter::RasterOp_SetDestination;
+    case pmNot: return QPainter::RasterOp_NotDestination;
+    case pmNotCopy: return QPainter::RasterOp_NotSource;
+    case pmMergePenNot: return QPainter::RasterOp_SourceOrNotDestination;
+    case pmMaskPenNot: return QPainter::RasterOp_SourceAndNotDestination;
+    case pmMergeNotPen: return QPainter::RasterOp_NotSourceOrDestination;
+    case pmMaskNotPen: return QPainter::RasterOp_NotSourceAndDestination;
+    case pmMerge: return QPainter::RasterOp_SourceOrDestination;
+    case pmNotMerge: return QPainter::RasterOp_NotSourceAndNotDestination;
+    case pmMask: return QPainter::RasterOp_SourceAndDestination;
+    case pmNotMask: return QPainter::RasterOp_NotSourceOrNotDestination;
+    case pmXor: return QPainter::RasterOp_SourceXorDestination;
+    case pmNotXor: return QPainter::RasterOp_NotSourceXorDestination;
+    case pmNop:
+    case pmCopy: break;
+  }
+  return QPainter::CompositionMode_SourceOver;
+}
+
+QBrush MakeBrush(const TBrush& b) {
+  static const Qt::BrushStyle kStyles[] = {Qt::SolidPattern, Qt::NoBrush,     Qt::HorPattern,   Qt::VerPattern,
+                                           Qt::FDiagPattern, Qt::BDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
+  return QBrush(ToQColor(b.Color), kStyles[b.Style]);
+}
+
+// Angle in degrees (counter-clockwise, 0 at three o'clock) of the ray from the centre of
+// `box` through `p`, measured on the ellipse's own circle so the ray meets the drawn arc.
+double RayAngle(const QRectF& box, TPoint p) {
+  const double cx = box.center().x();
+  const double cy = box.center().y();
+  const double rx = std::max(box.width() / 2, 1.0);
+  const double ry = std::max(box.height() / 2, 1.0);
+  return std::atan2(-(p.Y - cy) / ry, (p.X - cx) / rx) * 180.0 / M_PI;
+}
+
+}  // namespace
+
+TQtCanvas::TQtCanvas(QPainter& painter) : external_(&painter), device_(painter.device()) {
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  painter.setRenderHint(QPainter::TextAntialiasing, false);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+  Font.PixelsPerInch = PixelsPerInch();
+  Font.SetSize(8);
+}
+
+TQtCanvas::TQtCanvas(QPaintDevice* device) : device_(device) {
+  Font.PixelsPerInch = PixelsPerInch();
+  Font.SetSize(8);
+}
+
+TQtCanvas::~TQtCanvas() {
+  EndPaint();
+}
+
+void TQtCanvas::EndPaint() {
+  if (own_) {
+    own_->end();
+    own_.reset();
+  }
+}
+
+QPainter& TQtCanvas::Painter() {
+  if (external_) return *external_;
+  if (!own_) {
+    own_ = std::make_unique<QPainter>(device_);
+    own_->setRenderHint(QPainter::Antialiasing, false);
+    own_->setRenderHint(QPainter::TextAntialiasing, false);
+    own_->setRenderHint(QPainter::SmoothPixmapTransform, false);
+    DoSetClip(ClipRect());
+  }
+  return *own_;
+}
+
+int TQtCanvas::PixelsPerInch() const {
+  if (!device_) return 96;
+  // Images and widgets count as the classic 96 pixels per inch; printers have their own.
+  if (device_->devType() == QInternal::Image || device_->devType() == QInternal::Widget) return 96;
+  return device_->logicalDpiY();
+}
+
+const QImage* TQtCanvas::BackingImage() const {
+  if (device_ && device_->devType() == QInternal::Image) return static_cast<const QImage*>(device_);
+  return nullptr;
+}
+
+const TTextMeasurer& TQtCanvas::DefaultMeasurer() const {
+  if (!measurer_) measurer_ = std::make_unique<TQtTextMeasurer>(PixelsPerInch());
+  return *measurer_;
+}
+
+QPen TQtCanvas::MakePen() const {
+  if (Pen.Style == psClear) return QPen(Qt::NoPen);
+  QPen pen(ToQColor(Pen.Color));
+  if (Pen.Width <= 1) {
+    // A cosmetic one-pixel pen; flat caps leave the end point of a line undrawn.
+    pen.setWidth(0);
+    pen.setCapStyle(Qt::FlatCap);
+    pen.setJoinStyle(Qt::MiterJoin);
+    const QList<qreal> dashes = DashPattern(Pen.Style);
+    if (!dashes.isEmpty()) pen.setDashPattern(dashes);
+  } else {
+    // Wide pens are always solid and have round ends.
+    pen.setWidth(Pen.Width);
+    pen.setCapStyle(Qt::RoundCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+  }
+  return pen;
+}
+
+bool TQtCanvas::PrepareShape(bool withPen, bool withBrush) {
+  if (Pen.Mode == pmNop) return false;
+  QPainter& p = Painter();
+  p.setPen(withPen ? MakePen() : QPen(Qt::NoPen));
+  p.setBrush(withBrush ? MakeBrush(Brush) : QBrush(Qt::NoBrush));
+  p.setBackgroundMode(OpaqueBackground() ? Qt::OpaqueMode : Qt::TransparentMode);
+  p.setBackground(QBrush(ToQColor(BackgroundColor())));
+  p.setCompositionMode(CompositionOf(Pen.Mode));
+  return true;
+}
+
+void TQtCanvas::PrepareText() {
+  QPainter& p = Painter();
+  p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+  p.setBackgroundMode(Qt::TransparentMode);
+  p.setFont(ToQFont(Font, PixelsPerInch()));
+  p.setPen(ToQColor(Font.Color));
+  p.setBrush(Qt::NoBrush);
+}
+
+void TQtCanvas::DoLine(TPoint from, TPoint to) {
+  if (Pen.Style == psClear || !PrepareShape(true, false)) return;
+  if (Pen.Width <= 1) {
+    int phase = 0;
+    ThinLine(from, to, phase);
+  } else {
+    Painter().drawLine(QPoint(from.X, from.Y), QPoint(to.X, to.Y));
+  }
+}
+
+void TQtCanvas::ThinLine(TPoint a, TPoint b, int& phase) {
+  // Our own Bresenham walk: Qt drops the last pixel of its normalised direction, which is the
+  // start point for lines drawn right to left; here the end point is always the one left out.
+  QPainter& p = Painter();
+  const QColor penColor = ToQColor(Pen.Color);
+  const bool opaque = OpaqueBackground();
+  const QColor gapColor = ToQColor(BackgroundColor());
+  const QList<qreal> dashes = DashPattern(Pen.Style);
+  int period = 0;
+  for (qreal d : dashes) period += static_cast<int>(d);
+  auto isOn = [&](int ph) {
+    if (period == 0) return true;
+    int pos = ph % period;
+    for (int i = 0; i < dashes.size(); ++i) {
+      const int len = static_cast<int>(dashes[i]);
+      if (pos < len) return i % 2 == 0;
+      pos -= len;
+    }
+    return true;
+  };
+
+  const int dx = std::abs(b.X - a.X);
+  const int dy = std::abs(b.Y - a.Y);
+  const int sx = a.X < b.X ? 1 : -1;
+  const int sy = a.Y < b.Y ? 1 : -1;
+  const bool xMajor = dx >= dy;
+  const int steps = std::max(dx, dy);
+  int err = dx - dy;
+  int x = a.X;
+  int y = a.Y;
+
+  // Pixels are gathered into runs along the major axis and filled a run at a time.
+  int runStart = 0, runFixed = 0, runLength = 0;
+  bool runOn = true;
+  auto flush = [&] {
+    if (runLength == 0) return;
+    if (runOn || opaque) {
+      const int lo = runStart - (xMajor ? (sx < 0 ? runLength - 1 : 0) : (sy < 0 ? runLength - 1 : 0));
+      const QRect r = xMajor ? QRect(lo, runFixed, runLength, 1) : QRect(runFixed, lo, 1, runLength);
+      p.fillRect(r, runOn ? penColor : gapColor);
+    }
+    runLength = 0;
+  };
+  for (int i = 0; i < steps; ++i) {
+    const bool on = isOn(phase++);
+    const int major = xMajor ? x : y;
+    const int minor = xMajor ? y : x;
+    if (runLength > 0 && (minor != runFixed || on != runOn)) flush();
+    if (runLength == 0) {
+      runStart = major;
+      runFixed = minor;
+      runOn = on;
+    }
+    ++runLength;
+    const int e2 = 2 * err;
+    if (e2 > -dy) {
+      err -= dy;
+      x += sx;
+    }
+    if (e2 < dx) {
+      err += dx;
+      y += sy;
+    }
+  }
+  flush();
+}
+
+void TQtCanvas::DoRectangle(const TRect& r) {
+  if (r.IsEmpty() || !PrepareShape(true, true)) return;
+  QPainter& p = Painter();
+  if (Pen.Style == psClear) {
+    // Without an outline the filled area is one pixel smaller in each direction.
+    if (Brush.Style != bsClear) p.fillRect(QRect(r.Left, r.Top, r.Width() - 1, r.Height() - 1), MakeBrush(Brush));
+    return;
+  }
+  p.drawRect(QRect(r.Left, r.Top, r.Width() - 1, r.Height() - 1));
+}
+
+void TQtCanvas::DoFillRect(const TRect& r, TColor color) {
+  if (r.IsEmpty()) return;
+  QPainter& p = Painter();
+  p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+  TBrush b = Brush;
+  b.Color = color;
+  if (b.Style == bsClear) b.Style = bsSolid;
+  p.setBackgroundMode(OpaqueBackground() ? Qt::OpaqueMode : Qt::TransparentMode);
+  p.setBackground(QBrush(ToQColor(BackgroundColor())));
+  p.fillRect(ToQRect(r), MakeBrush(b));
+}
+
+void TQtCanvas::DoFrameRect(const TRect& r) {
+  if (r.IsEmpty()) return;
+  QPainter& p = Painter();
+  p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+  const QColor c = ToQColor(Brush.Color);
+  p.fillRect(QRect(r.Left, r.Top, r.Width(), 1), c);
+  p.fillRect(QRect(r.Left, r.Bottom - 1, r.Width(), 1), c);
+  p.fillRect(QRect(r.Left, r.Top, 1, r.Height()), c);
+  p.fillRect(QRect(r.Right - 1, r.Top, 1, r.Height()), c);
+}
+
+void TQtCanvas::DoEllipse(const TRect& r) {
+  if (r.IsEmpty() || !PrepareShape(true, true)) return;
+  Painter().drawEllipse(QRect(r.Left, r.Top, r.Width() - 1, r.Height() - 1));
+}
+
+void TQtCanvas::DoArc(ArcKind kind, const TRect& box, TPoint start, TPoint end) {
+  if (box.IsEmpty() || !PrepareShape(true, kind == ArcKind::Pie)) return;
+  const QRect q(box.Left, box.Top, box.Width() - 1, box.Height() - 1);
+  const double a1 = RayAngle(QRectF(q), start);
+  double span = RayAngle(QRectF(q), end) - a1;
+  while (span <= 0) span += 360.0;
+  const int startAngle = static_cast<int>(std::lround(a1 * 16));
+  const int spanAngle = static_cast<int>(std::lround(span * 16));
+  if (kind == ArcKind::Pie)
+    Painter().drawPie(q, startAngle, spanAngle);
+  else
+    Painter().drawArc(q, startAngle, spanAngle);
+}
+
+void TQtCanvas::DoRoundRect(const TRect& r, int cornerWidth, int cornerHeight) {
+  if (r.IsEmpty() || !PrepareShape(true, true)) return;
+  Painter().drawRoundedRect(QRect(r.Left, r.Top, r.Width() - 1, r.Height() - 1), cornerWidth / 2.0,
+                            cornerHeight / 2.0, Qt::AbsoluteSize);
+}
+
+void TQtCanvas::DoPolygon(const std::vector<TPoint>& points) {
+  if (!PrepareShape(Pen.Width > 1, true)) return;
+  QPolygon poly;
+  for (const TPoint& pt : points) poly << QPoint(pt.X, pt.Y);
+  Painter().drawPolygon(poly, Qt::OddEvenFill);
+  if (Pen.Width <= 1 && Pen.Style != psClear) {
+    int phase = 0;
+    for (std::size_t i = 0; i < points.size(); ++i) ThinLine(points[i], points[(i + 1) % points.size()], phase);
+  }
+}
+
+void TQtCanvas::DoPolyline(const std::vector<TPoint>& points) {
+  if (Pen.Style == psClear || !PrepareShape(true, false)) return;
+  if (Pen.Width <= 1) {
+    int phase = 0;
+    for (std::size_t i = 0; i + 1 < points.size(); ++i) ThinLine(points[i], points[i + 1], phase);
+    return;
+  }
+  QPolygon poly;
+  for (const TPoint& pt : points) poly << QPoint(pt.X, pt.Y);
+  Painter().drawPolyline(poly);
+}
+
+void TQtCanvas::DoTextOut(int x, int y, const std::string& text, const TRect* opaqueRect) {
+  PrepareText();
+  QPainter& p = Painter();
+  const int ascent = Measurer().Ascent(Font);
+  const QString s = QString::fromStdString(text);
+  if (Font.Orientation % 3600 == 0) {
+    if (opaqueRect) p.fillRect(ToQRect(*opaqueRect), ToQColor(BackgroundColor()));
+    p.drawText(QPoint(x, y + ascent), s);
+    return;
+  }
+  // Rotated text turns about the top-left corner of its cell.
+  p.save();
+  p.translate(x, y);
+  p.rotate(-Font.Orientation / 10.0);
+  if (opaqueRect) {
+    const TSize size = TextExtent(text);
+    p.fillRect(QRect(0, 0, size.cx, size.cy), ToQColor(BackgroundColor()));
+  }
+  p.drawText(QPoint(0, ascent), s);
+  p.restore();
+}
+
+void TQtCanvas::DoDrawBitmap(const TRect& dest, const TBitmap& bitmap) {
+  if (bitmap.Empty()) return;
+  const QImage image = bitmap.Image();  // ends the bitmap's own painting first
+  QPainter& p = Painter();
+  p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+  p.drawImage(ToQRect(dest), image);
+}
+
+void TQtCanvas::DoCopyRect(const TRect& dest, TCanvas& source, const TRect& sourceRect) {
+  if (auto* src = dynamic_cast<TQtCanvas*>(&source)) src->EndPaint();
+  const QImage* image = source.BackingImage();
+  if (!image || dest.IsEmpty() || sourceRect.IsEmpty()) return;
+  // A copy, so copying within one bitmap reads the picture as it was before.
+  const QImage part = image->copy(ToQRect(sourceRect));
+  QPainter& p = Painter();
+  p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+  p.drawImage(ToQRect(dest), part);
+}
+
+TColor TQtCanvas::DoGetPixel(int x, int y) const {
+  const QImage* image = BackingImage();
+  if (!image || !image->valid(x, y)) return CLR_INVALID;
+  if (ClipRect() && !ClipRect()->Contains({x, y})) return CLR_INVALID;
+  return FromQColor(QColor(image->pixel(x, y)));
+}
+
+void TQtCanvas::DoSetPixel(int x, int y, TColor color) {
+  QPainter& p = Painter();
+  p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+  p.fillRect(QRect(x, y, 1, 1), ToQColor(color));
+}
+
+void TQtCanvas::DoSetClip(const std::optional<TRect>& clip) {
+  if (!external_ && !own_) return;  // applied when the painter opens
+  QPainter& p = Painter();
+  if (clip)
+    p.setClipRect(ToQRect(*clip));
+  else
+    p.setClipping(false);
+}

@@ -1,0 +1,57 @@
+#pragma once
+// The canvas on a QPainter: on a widget during its paint event, on an image, or on a printer.
+#include <QPainter>
+#include <memory>
+
+#include "Canvas.h"
+
+class QPaintDevice;
+
+class TQtCanvas : public TCanvas {
+public:
+  // Draws through a painter the caller has begun (a paint event); the canvas does not end it.
+  explicit TQtCanvas(QPainter& painter);
+  // Opens its own painter on `device` at the first drawing call.
+  explicit TQtCanvas(QPaintDevice* device);
+  ~TQtCanvas() override;
+
+  // Ends the canvas's own painter (before the device is resized, read or saved); the next
+  // drawing call opens it again with the clip rectangle restored.
+  void EndPaint();
+  QPainter& Painter();
+  // Resolution used to size fonts (the device's vertical logical resolution).
+  int PixelsPerInch() const;
+
+  const QImage* BackingImage() const override;
+
+protected:
+  void DoLine(TPoint from, TPoint to) override;
+  void DoRectangle(const TRect& r) override;
+  void DoFillRect(const TRect& r, TColor color) override;
+  void DoFrameRect(const TRect& r) override;
+  void DoEllipse(const TRect& r) override;
+  void DoArc(ArcKind kind, const TRect& box, TPoint start, TPoint end) override;
+  void DoRoundRect(const TRect& r, int cornerWidth, int cornerHeight) override;
+  void DoPolygon(const std::vector<TPoint>& points) override;
+  void DoPolyline(const std::vector<TPoint>& points) override;
+  void DoTextOut(int x, int y, const std::string& text, const TRect* opaqueRect) override;
+  void DoDrawBitmap(const TRect& dest, const TBitmap& bitmap) override;
+  void DoCopyRect(const TRect& dest, TCanvas& source, const TRect& sourceRect) override;
+  TColor DoGetPixel(int x, int y) const override;
+  void DoSetPixel(int x, int y, TColor color) override;
+  void DoSetClip(const std::optional<TRect>& clip) override;
+  const TTextMeasurer& DefaultMeasurer() const override;
+
+private:
+  // Selects pen, brush, background and raster operation; false when the pen mode draws nothing.
+  bool PrepareShape(bool withPen, bool withBrush);
+  void PrepareText();
+  // A one-pixel line without its end point; `phase` carries the dash pattern across segments.
+  void ThinLine(TPoint from, TPoint to, int& phase);
+  QPen MakePen() const;
+
+  QPainter* external_ = nullptr;
+  QPaintDevice* device_ = nullptr;
+  std::unique_ptr<QPainter> own_;
+  mutable std::unique_ptr<TTextMeasurer> measurer_;
+};

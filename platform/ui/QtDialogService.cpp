@@ -1,0 +1,145 @@
+#include "QtDialogService.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "QtGraphics.h"
+
+namespace {
+QString Q(const std::string& s) {
+  return QString::fromStdString(s);
+}
+
+QWidget* ActiveParent() {
+  return QApplication::activeWindow();
+}
+
+const char* ButtonText(TMsgDlgBtn b) {
+  switch (b) {
+    case mbYes: return "&Yes";
+    case mbNo: return "&No";
+    case mbOK: return "OK";
+    case mbCancel: return "Cancel";
+    case mbAbort: return "&Abort";
+    case mbRetry: return "&Retry";
+    case mbIgnore: return "&Ignore";
+    case mbAll: return "&All";
+    case mbNoToAll: return "N&o to All";
+    case mbYesToAll: return "Yes to &All";
+    case mbHelp: return "&Help";
+  }
+  return "";
+}
+
+QMessageBox::ButtonRole RoleOf(TMsgDlgBtn b) {
+  switch (b) {
+    case mbYes:
+    case mbOK:
+    case mbYesToAll:
+    case mbAll:
+    case mbRetry: return QMessageBox::AcceptRole;
+    case mbNo:
+    case mbNoToAll:
+    case mbIgnore: return QMessageBox::DestructiveRole;
+    case mbHelp: return QMessageBox::HelpRole;
+    default: return QMessageBox::RejectRole;
+  }
+}
+}  // namespace
+
+std::string QtNameFilters(const std::string& filter) {
+  std::string out;
+  for (const TFilterEntry& e : ParseDialogFilter(filter)) {
+    if (!out.empty()) out += ";;";
+    std::string patterns;
+    for (const std::string& p : e.Patterns) patterns += (patterns.empty() ? "" : " ") + p;
+    out += e.Caption + " (" + patterns + ")";
+  }
+  return out;
+}
+
+int TQtDialogService::MessageDlg(const std::string& caption, const std::string& message, TMsgDlgType type,
+                                 TMsgDlgButtons buttons, int) {
+  QMessageBox box(ActiveParent());
+  static const char* const kTitles[] = {"Warning", "Error", "Information", "Confirm", ""};
+  if (type != mtCustom)
+    box.setWindowTitle(QString::fromUtf8(kTitles[type]));
+  else
+    box.setWindowTitle(caption.empty() ? QApplication::applicationName() : Q(caption));
+  box.setText(Q(message));
+  static const QMessageBox::Icon kIcons[] = {QMessageBox::Warning, QMessageBox::Critical, QMessageBox::Information,
+                                             QMessageBox::Question, QMessageBox::NoIcon};
+  box.setIcon(kIcons[type]);
+  std::vector<std::pair<QAbstractButton*, int>> map;
+  QAbstractButton* cancelButton = nullptr;
+  for (int b = mbYes; b <= mbHelp; ++b) {
+    const auto btn = static_cast<TMsgDlgBtn>(b);
+    if (!buttons.Contains(btn)) continue;
+    QPushButton* pb = box.addButton(QString::fromUtf8(ButtonText(btn)), RoleOf(btn));
+    map.emplace_back(pb, ModalResultOf(btn));
+    if (btn == mbCancel || (btn == mbNo && !buttons.Contains(mbCancel))) cancelButton = pb;
+    if (map.size() == 1) box.setDefaultButton(pb);
+  }
+  if (map.empty()) map.emplace_back(box.addButton(QMessageBox::Ok), mrOk);
+  if (cancelButton) box.setEscapeButton(cancelButton);
+  box.exec();
+  for (auto& [button, result] : map)
+    if (box.clickedButton() == button) return result;
+  return cancelButton ? mrCancel : mrNone;
+}
+
+bool TQtDialogService::InputQuery(const std::string& caption, const std::string& prompt, std::string& value) {
+  bool ok = false;
+  const QString text = QInputDialog::getText(ActiveParent(), Q(caption), Q(prompt), QLineEdit::Normal, Q(value), &ok);
+  if (ok) value = text.toStdString();
+  return ok;
+}
+
+bool TQtDialogService::ExecuteFileDialog(TOpenDialog& d) {
+  QFileDialog dlg(ActiveParent(), Q(d.Title), Q(d.InitialDir));
+  dlg.setOption(QFileDialog::DontUseNativeDialog, true);
+  const bool save = d.IsSaveDialog();
+  dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  if (save)
+    dlg.setFileMode(QFileDialog::AnyFile);
+  else
+    dlg.setFileMode((d.Options & ofAllowMultiSelect) ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+  dlg.setOption(QFileDialog::DontConfirmOverwrite, !(d.Options & ofOverwritePrompt));
+  if (!d.DefaultExt.empty()) dlg.setDefaultSuffix(Q(d.DefaultExt));
+  const QStringList filters = Q(QtNameFilters(d.Filter)).split(";;", Qt::SkipEmptyParts);
+  if (!filters.isEmpty()) {
+    dlg.setNameFilters(filters);
+    const int index = d.FilterIndex >= 1 && d.FilterIndex <= filters.size() ? d.FilterIndex - 1 : 0;
+    dlg.selectNameFilter(filters[index]);
+  }
+  if (!d.FileName.empty() && d.FileName.find('*') == std::string::npos) dlg.selectFile(Q(d.FileName));
+  if (dlg.exec() != QDialog::Accepted) return false;
+  d.Files.clear();
+  for (const QString& f : dlg.selectedFiles()) d.Files.push_back(ApplyDefaultExt(f.toStdString(), d.DefaultExt));
+  d.FileName = d.Files.empty() ? std::string() : d.Files.front();
+  const int chosen = filters.indexOf(dlg.selectedNameFilter());
+  if (chosen >= 0) d.FilterIndex = chosen + 1;
+  return !d.Files.empty();
+}
+
+bool TQtDialogService::ExecuteColorDialog(TColorDialog& d) {
+  const QColor c = QColorDialog::getColor(ToQColor(d.Color), ActiveParent());
+  if (!c.isValid()) return false;
+  d.Color = FromQColor(c);
+  return true;
+}
+
+bool TQtDialogService::ExecuteFontDialog(TFontDialog& d) {
+  bool ok = false;
+  const QFont f = QFontDialog::getFont(&ok, ToQFont(d.Font, d.Font.PixelsPerInch), ActiveParent());
+  if (!ok) return false;
+  const TColor color = d.Font.Color;
+  d.Font = FromQFont(f, d.Font.PixelsPerInch);
+  d.Font.Color = color;
+  return true;
+}

@@ -1,0 +1,60 @@
+#include "Timer.h"
+
+#include "Application.h"
+#include "Exceptions.h"
+
+TTimer::TTimer(TComponent* owner, Clock* clock) : TComponent(owner), clock_(clock ? *clock : DefaultClock()) {}
+
+TTimer::~TTimer() {
+  *alive_ = false;
+  if (id_) clock_.StopTimer(id_);
+}
+
+void TTimer::SetInterval(int ms) {
+  if (ms < 0) throw ERangeError("Timer interval must not be negative");
+  if (ms == interval_) return;
+  interval_ = ms;
+  Update();
+}
+
+void TTimer::SetEnabled(bool enabled) {
+  if (enabled == enabled_) return;
+  enabled_ = enabled;
+  Update();
+}
+
+void TTimer::SetOnTimer(std::function<void()> handler) {
+  OnTimer = std::move(handler);
+  Update();
+}
+
+void TTimer::Restart() {
+  Update();
+}
+
+bool TTimer::Active() const {
+  return id_ != 0 && clock_.TimerActive(id_);
+}
+
+void TTimer::Update() {
+  if (id_) {
+    clock_.StopTimer(id_);
+    id_ = 0;
+  }
+  if (!enabled_ || interval_ <= 0 || !OnTimer) return;
+  id_ = clock_.StartTimer(interval_, true, [this, alive = alive_] {
+    if (*alive) Tick();
+  });
+}
+
+void TTimer::Tick() {
+  if (inTick_) return;
+  inTick_ = true;
+  auto alive = alive_;
+  // A copy: the handler may replace OnTimer or free the timer while it runs.
+  auto handler = OnTimer;
+  Guarded([&] {
+    if (handler) handler();
+  });
+  if (*alive) inTick_ = false;
+}

@@ -1,0 +1,195 @@
+// Device semantics of the QPainter canvas, checked pixel by pixel on a bitmap.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <filesystem>
+
+#include "Bitmap.h"
+#include "Canvas.h"
+#include "Exceptions.h"
+#include "UiTestEnvironment.h"
+
+namespace {
+
+class CanvasPixels : public testing::Test {
+protected:
+  TBitmap bmp{40, 30};
+  TCanvas& c = bmp.Canvas();
+
+  TColor At(int x, int y) { return c.Pixels(x, y); }
+  // Bounding box of the pixels that are not white.
+  TRect Ink() {
+    const QImage& img = bmp.Image();
+    TRect r{img.width(), img.height(), -1, -1};
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x)
+        if ((img.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF) {
+          r.Left = std::min(r.Left, x);
+          r.Top = std::min(r.Top, y);
+          r.Right = std::max(r.Right, x + 1);
+          r.Bottom = std::max(r.Bottom, y + 1);
+        }
+    return r;
+  }
+};
+
+TEST_F(CanvasPixels, NewBitmapIsWhite) {
+  EXPECT_EQ(At(0, 0), clWhite);
+  EXPECT_EQ(At(39, 29), clWhite);
+  EXPECT_EQ(At(40, 0), CLR_INVALID);
+}
+
+TEST_F(CanvasPixels, LineToLeavesTheEndPointUndrawn) {
+  struct Case {
+    TPoint from, to;
+  };
+  for (const Case& k : {Case{{2, 5}, {12, 5}}, Case{{5, 2}, {5, 12}}, Case{{2, 2}, {12, 12}}, Case{{12, 5}, {2, 5}}}) {
+    bmp.Canvas().Brush.Color = clWhite;
+    c.FillRect({0, 0, 40, 30});
+    c.Pen.Color = clBlack;
+    c.MoveTo(k.from.X, k.from.Y);
+    c.LineTo(k.to.X, k.to.Y);
+    EXPECT_EQ(At(k.from.X, k.from.Y), clBlack) << k.from.X << "," << k.from.Y;
+    EXPECT_EQ(At(k.to.X, k.to.Y), clWhite) << k.to.X << "," << k.to.Y;
+    EXPECT_EQ(c.PenPos, k.to);
+  }
+}
+
+TEST_F(CanvasPixels, RectangleCoversLeftToRightMinusOne) {
+  c.Pen.Color = clBlack;
+  c.Brush.Color = clRed;
+  c.Rectangle(5, 4, 15, 10);
+  EXPECT_EQ(Ink(), Rect(5, 4, 15, 10));
+  EXPECT_EQ(At(5, 4), clBlack);
+  EXPECT_EQ(At(14, 9), clBlack);
+  EXPECT_EQ(At(6, 5), clRed);
+  EXPECT_EQ(At(13, 8), clRed);
+}
+
+TEST_F(CanvasPixels, RectangleWithoutPenIsOnePixelSmaller) {
+  c.Pen.Style = psClear;
+  c.Brush.Color = clBlue;
+  c.Rectangle(5, 4, 15, 10);
+  EXPECT_EQ(Ink(), Rect(5, 4, 14, 9));
+}
+
+TEST_F(CanvasPixels, FillRectAndFrameRectUseTheBrush) {
+  c.Brush.Color = clGreen;
+  c.FillRect({2, 3, 6, 8});
+  EXPECT_EQ(Ink(), Rect(2, 3, 6, 8));
+  c.Brush.Color = clRed;
+  c.FrameRect({10, 10, 20, 16});
+  EXPECT_EQ(At(10, 10), clRed);
+  EXPECT_EQ(At(19, 15), clRed);
+  EXPECT_EQ(At(12, 12), clWhite);
+  EXPECT_EQ(At(20, 15), clWhite);
+}
+
+TEST_F(CanvasPixels, EllipseStaysInsideItsBoundingBox) {
+  c.Pen.Color = clBlack;
+  c.Brush.Style = bsClear;
+  c.Ellipse(4, 6, 24, 20);
+  EXPECT_EQ(Ink(), Rect(4, 6, 24, 20));
+}
+
+TEST_F(CanvasPixels, TextIsPlacedByItsTopLeftCorner) {
+  c.Font.Name = "Arial";
+  c.Font.SetHeight(-12);
+  c.Brush.Color = clYellow;  // opaque background fills the text cell
+  c.TextOut(7, 9, "Hg");
+  const TSize size = c.TextExtent("Hg");
+  EXPECT_EQ(Ink(), Rect(7, 9, 7 + size.cx, 9 + size.cy));
+  EXPECT_EQ(At(7, 9), clYellow);
+}
+
+TEST_F(CanvasPixels, TransparentTextInkLiesInItsCell) {
+  c.Font.Name = "Arial";
+  c.Font.SetHeight(-12);
+  c.Font.Color = clBlack;
+  c.Brush.Style = bsClear;
+  c.TextOut(3, 4, "H");
+  const TRect ink = Ink();
+  const TSize size = c.TextExtent("H");
+  EXPECT_FALSE(ink.IsEmpty());
+  EXPECT_GE(ink.Left, 3);
+  EXPECT_GE(ink.Top, 4);
+  EXPECT_LE(ink.Right, 3 + size.cx);
+  EXPECT_LE(ink.Bottom, 4 + size.cy);
+  // A capital's top is near the top of the cell, not the baseline.
+  EXPECT_LT(ink.Top, 4 + size.cy / 2);
+}
+
+TEST_F(CanvasPixels, ClipRectLimitsDrawingUntilReset) {
+  c.SetClipRect({10, 10, 20, 20});
+  c.Brush.Color = clBlack;
+  c.FillRect({0, 0, 40, 30});
+  EXPECT_EQ(Ink(), Rect(10, 10, 20, 20));
+  c.ResetClip();
+  c.FillRect({0, 0, 2, 2});
+  EXPECT_EQ(At(0, 0), clBlack);
+}
+
+TEST_F(CanvasPixels, DottedPenLeavesGapsInTheBackgroundColour) {
+  c.Brush.Color = clAqua;
+  c.FillRect({0, 0, 40, 30});
+  c.Pen.Style = psDot;
+  c.MoveTo(0, 5);
+  c.LineTo(30, 5);
+  EXPECT_EQ(At(0, 5), clBlack);
+  EXPECT_EQ(At(1, 5), clBlack);
+  EXPECT_EQ(At(2, 5), clBlack);
+  EXPECT_EQ(At(3, 5), clAqua);  // opaque background: the gap takes the brush colour
+}
+
+TEST_F(CanvasPixels, XorPenTwiceRestoresThePicture) {
+  c.Brush.Color = clRed;
+  c.FillRect({0, 0, 20, 20});
+  c.Pen.Mode = pmXor;
+  c.Pen.Color = clWhite;
+  c.MoveTo(0, 3);
+  c.LineTo(20, 3);
+  EXPECT_EQ(At(5, 3), RGB(0, 255, 255));
+  c.MoveTo(0, 3);
+  c.LineTo(20, 3);
+  EXPECT_EQ(At(5, 3), clRed);
+}
+
+TEST_F(CanvasPixels, DrawStretchDrawAndCopyRect) {
+  TBitmap src(4, 2);
+  src.Canvas().Brush.Color = clBlue;
+  src.Canvas().FillRect({0, 0, 2, 2});
+  c.Draw(10, 10, src);
+  EXPECT_EQ(At(10, 10), clBlue);
+  EXPECT_EQ(At(12, 10), clWhite);
+  c.StretchDraw({0, 20, 8, 24}, src);
+  EXPECT_EQ(At(3, 23), clBlue);
+  EXPECT_EQ(At(4, 20), clWhite);
+  c.CopyRect({30, 0, 32, 2}, src.Canvas(), {0, 0, 2, 2});
+  EXPECT_EQ(At(31, 1), clBlue);
+  EXPECT_EQ(At(32, 1), clWhite);
+}
+
+TEST_F(CanvasPixels, BitmapSurvivesABmpRoundTrip) {
+  c.SetPixel(3, 4, RGB(10, 20, 30));
+  const auto path = std::filesystem::temp_directory_path() / "sarnix_ui_roundtrip.bmp";
+  bmp.SaveToFile(path.string());
+  TBitmap back;
+  back.LoadFromFile(path.string());
+  std::filesystem::remove(path);
+  EXPECT_EQ(back.Width(), 40);
+  EXPECT_EQ(back.Height(), 30);
+  EXPECT_EQ(back.Canvas().Pixels(3, 4), RGB(10, 20, 30));
+}
+
+TEST_F(CanvasPixels, LoadingAMissingOrBrokenFileRaises) {
+  TBitmap b;
+  EXPECT_THROW(b.LoadFromFile("/nonexistent/x.bmp"), EFOpenError);
+  const auto path = std::filesystem::temp_directory_path() / "sarnix_ui_broken.bmp";
+  FILE* f = std::fopen(path.string().c_str(), "wb");
+  std::fputs("BMnot a bitmap", f);
+  std::fclose(f);
+  EXPECT_ANY_THROW(b.LoadFromFile(path.string()));
+  std::filesystem::remove(path);
+}
+
+}  // namespace
