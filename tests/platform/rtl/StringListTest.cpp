@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 
 #include "Exceptions.h"
 #include "FileUtils.h"
@@ -118,6 +119,24 @@ TEST(StringListTest, CommaTextRoundTrips) {
     ASSERT_EQ(static_cast<int>(c.lines.size()), list.Count()) << c.text;
     for (int i = 0; i < list.Count(); ++i) EXPECT_EQ(c.lines[i], list[i]) << c.text;
     EXPECT_EQ(c.written, list.CommaText()) << c.text;
+  }
+}
+
+TEST(StringListTest, CommaTextRoundTripsAnyLines) {
+  std::mt19937 random(7);
+  const std::string alphabet = "ab ,\"\t=";
+  for (int round = 0; round < 500; ++round) {
+    TStringList list;
+    const int count = static_cast<int>(random() % 5);
+    for (int i = 0; i < count; ++i) {
+      std::string line;
+      const int length = static_cast<int>(random() % 4);
+      for (int k = 0; k < length; ++k) line += alphabet[random() % alphabet.size()];
+      list.Add(line);
+    }
+    TStringList copy;
+    copy.SetCommaText(list.CommaText());
+    EXPECT_EQ(list.Text(), copy.Text()) << list.CommaText();
   }
 }
 
