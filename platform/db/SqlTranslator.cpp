@@ -192,7 +192,7 @@ TTranslatedSql TranslateSql(const std::string& accessSql) {
         t[table].text = alias + "." + t[table].text;
         tok.text.clear();
         t[lit].text.clear();
-        if (lit + 1 < static_cast<int>(t.size()) && t[lit + 1].kind == Tok::Space) t[lit + 1].text = " ";
+        if (i > 0 && t[i - 1].kind == Tok::Space) t[i - 1].text.clear();
         // drop the blanks between the removed pieces
         for (int k = i + 1; k < lit; ++k) t[k].text.clear();
       }
