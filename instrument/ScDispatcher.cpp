@@ -1,0 +1,673 @@
+#include "ScDispatcher.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "Exceptions.h"
+
+namespace {
+
+// The program's dispatchers; an entry's index is the dispatcher's handle.
+std::mutex& ListLock() {
+  static std::mutex lock;
+  return lock;
+}
+std::vector<TScBaseDispatcher*>& DispatcherList() {
+  static std::vector<TScBaseDispatcher*> list;
+  return list;
+}
+
+int AddToList(TScBaseDispatcher* d) {
+  std::lock_guard lock(ListLock());
+  auto& list = DispatcherList();
+  for (std::size_t i = 0; i < list.size(); ++i)
+    if (!list[i]) {
+      list[i] = d;
+      return static_cast<int>(i);
+    }
+  list.push_back(d);
+  return static_cast<int>(list.size() - 1);
+}
+
+void RemoveFromList(int handle) {
+  std::lock_guard lock(ListLock());
+  auto& list = DispatcherList();
+  if (handle >= 0 && handle < static_cast<int>(list.size())) list[handle] = nullptr;
+  while (!list.empty() && !list.back()) list.pop_back();
+}
+
+constexpr std::uint32_t kEventMask = EV_RXCHAR | EV_CTS | EV_DSR | EV_RLSD | EV_BREAK | EV_ERR | EV_RING;
+constexpr int kErrBufferIsEmpty = -3007;
+constexpr int kErrOutputBufferTooSmall = -3006;
+constexpr int kErrPutBlockFail = -3004;
+constexpr int kErrBadArgument = -1002;
+constexpr int kErrNoMoreTriggers = -5001;
+constexpr int kErrBadTriggerHandle = -5003;
+
+}  // namespace
+
+struct TScBaseDispatcher::SyncCall {
+  std::mutex m;
+  std::condition_variable cv;
+  enum State { Queued, Running, Done, Cancelled } state = Queued;
+  std::thread::id runner;
+  std::function<void()> call;
+};
+
+TScBaseDispatcher::TScBaseDispatcher(Clock& clock) : clock_(clock), handle_(AddToList(this)) {}
+
+TScBaseDispatcher::~TScBaseDispatcher() { RemoveFromList(handle_); }
+
+void TScBaseDispatcher::Shutdown() {
+  if (closePending_)
+    FinishClose();
+  else
+    Close();
+  StopThreads(false);
+}
+
+void TScBaseDispatcher::Log(const std::string& line) {
+  if (log_) log_(line);
+}
+
+std::uint32_t TScBaseDispatcher::StatusRead(TComStat& stat) {
+  std::uint32_t errors = GetComError(stat);
+  std::lock_guard lock(outLock_);
+  stat.cbOutQue = static_cast<std::uint32_t>(outCount_);
+  return errors;
+}
+
+int TScBaseDispatcher::Open(const std::string& deviceName, int baud, std::uint32_t flags, int outSize, int inSize,
+                            int stopBits, int dataBits, int parity) {
+  kill_ = false;
+  closePending_ = false;
+  int rc = DeviceOpen(deviceName);
+  if (rc < 0) return rc;
+  deviceOpen_ = true;
+  if (!SetupCom(inSize, outSize)) {
+    Close();
+    return -static_cast<int>(ERROR_GEN_FAILURE);
+  }
+  {
+    std::lock_guard lock(receiveLock_);
+    inRing_.assign(ScDispatchReceiveRingSize, 0);
+    inRead_ = inWrite_ = inCount_ = 0;
+    noticeMode_ = false;
+    received_ = lastNotified_ = 0;
+  }
+  {
+    std::lock_guard lock(outLock_);
+    outRing_.assign(static_cast<std::size_t>(std::max(outSize, 1)), 0);
+    outRead_ = outWrite_ = outCount_ = 0;
+    outputReady_ = general_ = false;
+    inSize_ = inSize;
+    outSize_ = outSize;
+  }
+  writeError_ = 0;
+  std::lock_guard general(generalLock_);
+  GetComState(dcb_);
+  dtrAuto_ = flags & ScDtrFlow;
+  rtsAuto_ = flags & ScRtsFlow;
+  dtrState_ = flags & ScDtrOn;
+  rtsState_ = flags & ScRtsOn;
+  if (!dtrAuto_) EscapeComFunction(dtrState_ ? SETDTR : CLRDTR);
+  if (!rtsAuto_) EscapeComFunction(rtsState_ ? SETRTS : CLRRTS);
+  timers_.clear();
+  lengthTrigger_ = 0;
+  handleCounter_ = 1;
+  modemStatus_ = static_cast<std::uint8_t>(ModemStatusRead());
+  lastBaud_ = 115200;
+  rc = SetLine(baud, parity, stopBits, dataBits);
+  if (rc < 0) {
+    Close();
+    return rc;
+  }
+  TComStat stat;
+  StatusRead(stat);
+  try {
+    StartDispatcher();
+  } catch (...) {
+    Close();
+    throw;
+  }
+  return 0;
+}
+
+int TScBaseDispatcher::SetLine(int baud, int parity, int stopBits, int dataBits) {
+  std::unique_lock lock(generalLock_);
+  TCommState state = dcb_;
+  if (GetComState(state) < 0) return -static_cast<int>(ERROR_GEN_FAILURE);
+  state.fBinary = true;
+  state.fParity = false;
+  state.fDsrSensitivity = false;
+  state.fNull = false;
+  state.fTXContinueOnXoff = true;
+  TCommState wanted = state;
+  if (baud != 0) wanted.BaudRate = static_cast<std::uint32_t>(baud);
+  if (parity != 5) wanted.Parity = static_cast<std::uint8_t>(parity);
+  if (dataBits != 9) wanted.ByteSize = static_cast<std::uint8_t>(dataBits);
+  if (stopBits != 3) wanted.StopBits = stopBits >= 2 ? TWOSTOPBITS : ONESTOPBIT;
+  if (wanted.ByteSize == 5) wanted.StopBits = ONE5STOPBITS;
+  if (wanted.BaudRate == state.BaudRate && wanted.Parity == state.Parity && wanted.ByteSize == state.ByteSize &&
+      wanted.StopBits == state.StopBits) {
+    dcb_ = state;
+    return 0;
+  }
+  const int oldBaud = state.BaudRate ? static_cast<int>(state.BaudRate) : lastBaud_;
+  const int bits = 1 + state.ByteSize + (state.Parity != NOPARITY ? 1 : 0) + (state.StopBits == ONESTOPBIT ? 1 : 2);
+  lock.unlock();
+  // Let queued output leave at the old settings, then allow 18 characters on the line.
+  for (int i = 0; i < 5000 && OutBuffUsed() > 0; ++i) clock_.Sleep(2);
+  long pause = (10000000L / oldBaud) * bits * 18;
+  if (pause < 10000) pause *= 2;
+  clock_.Sleep((pause + 9999) / 10000);
+  lock.lock();
+  GetComState(state);
+  state.BaudRate = wanted.BaudRate;
+  state.Parity = wanted.Parity;
+  state.ByteSize = wanted.ByteSize;
+  state.StopBits = wanted.StopBits;
+  state.fBinary = true;
+  state.fParity = false;
+  if (!dtrAuto_) state.fDtrControl = dtrState_ ? DTR_CONTROL_ENABLE : DTR_CONTROL_DISABLE;
+  if (!rtsAuto_) state.fRtsControl = rtsState_ ? RTS_CONTROL_ENABLE : RTS_CONTROL_DISABLE;
+  int rc = SetComState(state);
+  if (rc < 0) return rc;
+  dcb_ = state;
+  lastBaud_ = static_cast<int>(state.BaudRate);
+  if (!dtrAuto_) EscapeComFunction(dtrState_ ? SETDTR : CLRDTR);
+  if (!rtsAuto_) EscapeComFunction(rtsState_ ? SETRTS : CLRRTS);
+  return 0;
+}
+
+int TScBaseDispatcher::GetLine(int& baud, int& parity, int& stopBits, int& dataBits) {
+  std::lock_guard lock(generalLock_);
+  GetComState(dcb_);
+  baud = static_cast<int>(dcb_.BaudRate);
+  parity = dcb_.Parity;
+  stopBits = dcb_.StopBits == ONESTOPBIT ? 1 : 2;
+  dataBits = dcb_.ByteSize;
+  return 0;
+}
+
+int TScBaseDispatcher::SetupQueues(int inSize, int outSize) {
+  return SetupCom(inSize, outSize) ? 0 : -static_cast<int>(ERROR_GEN_FAILURE);
+}
+
+int TScBaseDispatcher::PutBlock(const void* data, int length) {
+  std::unique_lock lock(outLock_);
+  if (outRing_.empty()) return kErrPutBlockFail;
+  const int free = outSize_ - outCount_;
+  if (free < length) return kErrOutputBufferTooSmall;
+  if (length <= 0) return kErrPutBlockFail;
+  const auto* p = static_cast<const char*>(data);
+  const int first = std::min(length, outSize_ - outWrite_);
+  std::memcpy(outRing_.data() + outWrite_, p, static_cast<std::size_t>(first));
+  std::memcpy(outRing_.data(), p + first, static_cast<std::size_t>(length - first));
+  outWrite_ = (outWrite_ + length) % outSize_;
+  outCount_ += length;
+  outputReady_ = true;
+  lock.unlock();
+  outCv_.notify_all();
+  return 0;
+}
+
+int TScBaseDispatcher::GetBlock(void* buffer, int length) {
+  std::lock_guard lock(receiveLock_);
+  const int offset = noticeMode_ ? handlerRead_ : 0;
+  if (length < 0 || inCount_ - offset < length) return kErrBufferIsEmpty;
+  const int start = (inRead_ + offset) % ScDispatchReceiveRingSize;
+  const int first = std::min(length, ScDispatchReceiveRingSize - start);
+  auto* out = static_cast<char*>(buffer);
+  std::memcpy(out, inRing_.data() + start, static_cast<std::size_t>(first));
+  std::memcpy(out + first, inRing_.data(), static_cast<std::size_t>(length - first));
+  if (noticeMode_) {
+    handlerRead_ += length;
+  } else {
+    inRead_ = (inRead_ + length) % ScDispatchReceiveRingSize;
+    inCount_ -= length;
+  }
+  return length;
+}
+
+int TScBaseDispatcher::InBuffUsed() {
+  std::lock_guard lock(receiveLock_);
+  return inCount_ - (noticeMode_ ? handlerRead_ : 0);
+}
+
+int TScBaseDispatcher::OutBuffUsed() {
+  std::lock_guard lock(outLock_);
+  return outCount_;
+}
+
+int TScBaseDispatcher::OutBuffFree() {
+  std::lock_guard lock(outLock_);
+  return outSize_ - outCount_;
+}
+
+int TScBaseDispatcher::FlushInBuffer() {
+  int rc = deviceOpen_ ? FlushCom(1) : 0;
+  std::lock_guard lock(receiveLock_);
+  if (noticeMode_) {
+    maxHandlerRead_ = inCount_;
+  } else {
+    inRead_ = inWrite_;
+    inCount_ = 0;
+  }
+  return rc;
+}
+
+int TScBaseDispatcher::FlushOutBuffer() {
+  if (outThread_.joinable()) {
+    {
+      std::lock_guard lock(outLock_);
+      general_ = true;
+    }
+    outCv_.notify_all();
+    CancelDeviceWrite();
+    acknowledge_.Wait(5000);
+    std::lock_guard lock(outLock_);
+    outRead_ = outWrite_ = outCount_ = 0;
+  }
+  return deviceOpen_ ? FlushCom(0) : 0;
+}
+
+int TScBaseDispatcher::SetDTR(bool on) {
+  std::lock_guard lock(generalLock_);
+  if (dtrAuto_) return 1;
+  dtrState_ = on;
+  return EscapeComFunction(on ? SETDTR : CLRDTR) < 0 ? kErrBadArgument : 0;
+}
+
+int TScBaseDispatcher::SetRTS(bool on) {
+  std::lock_guard lock(generalLock_);
+  if (rtsAuto_) return 1;
+  rtsState_ = on;
+  return EscapeComFunction(on ? SETRTS : CLRRTS) < 0 ? kErrBadArgument : 0;
+}
+
+std::uint8_t TScBaseDispatcher::GetModemStatus() {
+  modemStatus_ = static_cast<std::uint8_t>(ModemStatusRead());
+  return modemStatus_;
+}
+
+std::uint32_t TScBaseDispatcher::GetLineError() { return lineError_.exchange(0); }
+
+void TScBaseDispatcher::ChangeLengthTrigger(int length) { lengthTrigger_ = length; }
+
+int TScBaseDispatcher::AddTimerTrigger() {
+  std::lock_guard lock(generalLock_);
+  int handle = 0;
+  if (handleCounter_ < 4096) {
+    handle = handleCounter_++ * 8;
+  } else {
+    for (int h = 8; h <= 4096 && handle == 0; h += 8)
+      if (std::none_of(timers_.begin(), timers_.end(), [h](const auto& t) { return t.Handle == h; })) handle = h;
+    if (handle == 0) return kErrNoMoreTriggers;
+  }
+  TScTimerTrigger t;
+  t.Handle = handle;
+  timers_.push_back(t);
+  return handle;
+}
+
+int TScBaseDispatcher::SetTimerTrigger(int handle, int ticks, bool activate) {
+  std::lock_guard lock(generalLock_);
+  for (auto& t : timers_) {
+    if (t.Handle != handle) continue;
+    if (activate) {
+      if (ticks != 0) t.Ticks = ticks;
+      StartTickTimer(t.Timer, t.Ticks, clock_);
+    }
+    t.Active = activate;
+    return 0;
+  }
+  return kErrBadTriggerHandle;
+}
+
+int TScBaseDispatcher::RemoveTrigger(int handle) {
+  if (handle == 1) {
+    lengthTrigger_ = 0;
+    return 0;
+  }
+  std::lock_guard lock(generalLock_);
+  auto it = std::find_if(timers_.begin(), timers_.end(), [handle](const auto& t) { return t.Handle == handle; });
+  if (it == timers_.end()) return kErrBadTriggerHandle;
+  timers_.erase(it);
+  return 0;
+}
+
+void TScBaseDispatcher::SaveTriggers(TScTriggerSave& save) {
+  std::lock_guard lock(generalLock_);
+  save.LengthTrigger = lengthTrigger_;
+  save.Timers = timers_;
+}
+
+void TScBaseDispatcher::RestoreTriggers(const TScTriggerSave& save) {
+  std::lock_guard lock(generalLock_);
+  lengthTrigger_ = save.LengthTrigger;
+  timers_ = save.Timers;
+}
+
+void TScBaseDispatcher::RegisterEventTriggerHandler(const void* owner, TScEventHandler handler) {
+  std::lock_guard lock(generalLock_);
+  handlers_.push_back({owner, std::move(handler), false});
+}
+
+void TScBaseDispatcher::DeregisterEventTriggerHandler(const void* owner) {
+  std::lock_guard lock(generalLock_);
+  for (auto& h : handlers_)
+    if (h.owner == owner) h.removed = true;
+  if (!inNotification_)
+    handlers_.erase(std::remove_if(handlers_.begin(), handlers_.end(), [](const auto& h) { return h.removed; }),
+                    handlers_.end());
+}
+
+void TScBaseDispatcher::SetSynchronizer(ScSynchronizer synchronizer) { synchronizer_ = std::move(synchronizer); }
+
+bool TScBaseDispatcher::Synchronize(const std::function<void()>& call) {
+  if (!synchronizer_) {
+    call();
+    return true;
+  }
+  auto sc = std::make_shared<SyncCall>();
+  sc->call = call;
+  {
+    // Checked under the lock that CancelSynchronize takes after setting the kill flag, so a
+    // call is either never queued or seen and released by a close.
+    std::lock_guard lock(syncLock_);
+    if (kill_ || closePending_) return false;
+    currentSync_ = sc;
+  }
+  synchronizer_([sc, this] {
+    {
+      std::lock_guard lock(sc->m);
+      if (sc->state != SyncCall::Queued) return;
+      sc->state = SyncCall::Running;
+      sc->runner = std::this_thread::get_id();
+    }
+    try {
+      sc->call();
+    } catch (const std::exception& e) {
+      Log(std::string("Synchronised call failed: ") + e.what());
+    } catch (...) {
+      Log("Synchronised call failed");
+    }
+    {
+      std::lock_guard lock(sc->m);
+      sc->state = SyncCall::Done;
+    }
+    sc->cv.notify_all();
+  });
+  bool ran;
+  {
+    std::unique_lock lock(sc->m);
+    sc->cv.wait(lock, [&] { return sc->state == SyncCall::Done || sc->state == SyncCall::Cancelled; });
+    ran = sc->state == SyncCall::Done;
+  }
+  std::lock_guard lock(syncLock_);
+  currentSync_.reset();
+  return ran;
+}
+
+void TScBaseDispatcher::CancelSynchronize() {
+  std::lock_guard lock(syncLock_);
+  if (!currentSync_) return;
+  {
+    std::lock_guard callLock(currentSync_->m);
+    if (currentSync_->state != SyncCall::Queued) return;
+    currentSync_->state = SyncCall::Cancelled;
+  }
+  currentSync_->cv.notify_all();
+}
+
+bool TScBaseDispatcher::InsideSynchronizedCall() {
+  std::lock_guard lock(syncLock_);
+  if (!currentSync_) return false;
+  std::lock_guard callLock(currentSync_->m);
+  return currentSync_->state == SyncCall::Running && currentSync_->runner == std::this_thread::get_id();
+}
+
+void TScBaseDispatcher::StartDispatcher() {
+  if (comThread_.joinable() || dispThread_.joinable() || outThread_.joinable())
+    throw Exception("Dispatcher already started");
+  kill_ = false;
+  acknowledge_.Reset();
+  comThread_ = std::thread([this] { ComThreadExecute(); });
+  acknowledge_.Wait(3000);
+  dispThread_ = std::thread([this] { DispatchThreadExecute(); });
+  acknowledge_.Wait(3000);
+  outThread_ = std::thread([this] { OutThreadExecute(); });
+  acknowledge_.Wait(3000);
+}
+
+void TScBaseDispatcher::StopDispatcher() { StopThreads(false); }
+
+void TScBaseDispatcher::StopThreads(bool fromNotification) {
+  kill_ = true;
+  {
+    std::lock_guard lock(outLock_);
+    general_ = true;
+  }
+  outCv_.notify_all();
+  if (outThread_.joinable()) {
+    CancelDeviceWrite();
+    outThread_.join();
+  }
+  if (comThread_.joinable()) {
+    SetComMask(0);
+    release_.Set();
+    comThread_.join();
+  }
+  // A dispatch thread waiting for a call into the user-interface thread is released first;
+  // the caller may be that thread, which could otherwise never run the call.
+  CancelSynchronize();
+  commEvent_.Set();
+  if (!fromNotification && dispThread_.joinable()) dispThread_.join();
+}
+
+int TScBaseDispatcher::Close() {
+  if (!deviceOpen_) return 0;
+  const bool inside = OnDispatchThread() || InsideSynchronizedCall();
+  FlushOutBuffer();
+  FlushInBuffer();
+  if (inside && inNotification_) {
+    closePending_ = true;
+    StopThreads(true);
+    return 0;
+  }
+  StopThreads(false);
+  deviceOpen_ = false;
+  return DeviceClose() < 0 ? -1 : 0;
+}
+
+void TScBaseDispatcher::FinishClose() {
+  if (OnDispatchThread() || InsideSynchronizedCall()) return;
+  StopThreads(false);
+  if (deviceOpen_) {
+    deviceOpen_ = false;
+    DeviceClose();
+  }
+}
+
+void TScBaseDispatcher::ComThreadExecute() {
+  ++runningThreads_;
+  SetComMask(kEventMask);
+  acknowledge_.Set();
+  while (!kill_) {
+    std::uint32_t mask = 0;
+    if (!WaitComEvent(mask)) break;
+    if (kill_) break;
+    lastEventMask_ |= mask;
+    commEvent_.Set();
+    release_.Wait(-1);
+  }
+  --runningThreads_;
+}
+
+void TScBaseDispatcher::DispatchThreadExecute() {
+  ++runningThreads_;
+  dispatchThreadId_ = std::this_thread::get_id();
+  acknowledge_.Set();
+  while (!kill_ && !closePending_) {
+    commEvent_.Wait(50);
+    if (kill_) break;
+    const std::uint32_t mask = lastEventMask_.exchange(0);
+    if (mask & (EV_BREAK | EV_ERR)) {
+      TComStat stat;
+      lineError_ |= StatusRead(stat);
+    }
+    ReadIntoRing();
+    if (!inNotification_) {
+      modemStatus_ = static_cast<std::uint8_t>(ModemStatusRead());
+      while (!kill_ && !closePending_ && ScanReceived()) {
+      }
+    }
+    release_.Set();
+    if (!closePending_ && !inNotification_)
+      while (!kill_ && !closePending_ && CheckTimerTriggers()) {
+      }
+  }
+  dispatchThreadId_ = std::thread::id();
+  --runningThreads_;
+}
+
+void TScBaseDispatcher::OutThreadExecute() {
+  ++runningThreads_;
+  acknowledge_.Set();
+  std::unique_lock lock(outLock_);
+  for (;;) {
+    outCv_.wait(lock, [this] { return outputReady_ || general_ || kill_ || closePending_; });
+    if (kill_ || closePending_) break;
+    if (general_) {
+      general_ = false;
+      acknowledge_.Set();
+      continue;
+    }
+    outputReady_ = false;
+    while (outCount_ > 0 && !general_ && !kill_) {
+      const int piece = std::min(outCount_, outSize_ - outRead_);
+      const char* data = outRing_.data() + outRead_;
+      // The piece is not touched by writers (they append after it) and a purge waits for
+      // this thread's acknowledge before emptying the ring, so it is written unlocked.
+      lock.unlock();
+      int written = DeviceWrite(data, piece);
+      lock.lock();
+      if (written < 0) {
+        const auto error = static_cast<std::uint32_t>(-written);
+        writeError_ = error;
+        Log("Device write failed on " + ComName + " (system error " + std::to_string(error) + "), " +
+            std::to_string(piece) + " bytes not sent");
+        written = piece;
+      }
+      if (general_ || kill_) break;
+      outRead_ = (outRead_ + written) % outSize_;
+      outCount_ -= written;
+    }
+    if (outCount_ == 0) outRead_ = outWrite_ = 0;
+  }
+  lock.unlock();
+  --runningThreads_;
+}
+
+void TScBaseDispatcher::ReadIntoRing() {
+  std::lock_guard lock(receiveLock_);
+  if (inRing_.empty() || inCount_ == ScDispatchReceiveRingSize) return;
+  TComStat stat;
+  GetComError(stat);
+  if (stat.cbInQue == 0) return;
+  const int free = ScDispatchReceiveRingSize - inCount_;
+  const int want = std::min<int>(free, static_cast<int>(stat.cbInQue));
+  const int firstPart = std::min(want, ScDispatchReceiveRingSize - inWrite_);
+  int got = ReadCom(inRing_.data() + inWrite_, firstPart);
+  if (got < 0) got = 0;
+  if (got == firstPart && want > firstPart) {
+    int more = ReadCom(inRing_.data(), want - firstPart);
+    if (more > 0) got += more;
+  }
+  inWrite_ = (inWrite_ + got) % ScDispatchReceiveRingSize;
+  inCount_ += got;
+  received_ += static_cast<std::uint64_t>(got);
+}
+
+bool TScBaseDispatcher::ScanReceived() {
+  int available;
+  std::uint64_t received;
+  {
+    std::lock_guard lock(receiveLock_);
+    available = inCount_;
+    received = received_;
+  }
+  const int length = lengthTrigger_;
+  if (length <= 0 || received == lastNotified_ || available < length) return false;
+  lastNotified_ = received;
+  Notify(APW_TRIGGERAVAIL, static_cast<std::uint32_t>(available), 0);
+  return true;
+}
+
+bool TScBaseDispatcher::CheckTimerTriggers() {
+  int handle = 0;
+  {
+    std::lock_guard lock(generalLock_);
+    for (auto& t : timers_)
+      if (t.Active && TickTimerExpired(t.Timer, clock_)) {
+        t.Active = false;
+        handle = t.Handle;
+        break;
+      }
+  }
+  if (handle == 0) return false;
+  Notify(APW_TRIGGERTIMER, static_cast<std::uint32_t>(handle), 0);
+  return true;
+}
+
+bool TScBaseDispatcher::Notify(std::uint32_t msg, std::uint32_t value, std::uint32_t data) {
+  {
+    std::lock_guard lock(generalLock_);
+    if (handlers_.empty()) return true;
+    inNotification_ = true;
+  }
+  const bool noticeMode = msg == APW_TRIGGERAVAIL || msg == APW_TRIGGERDATA;
+  if (noticeMode) {
+    std::lock_guard lock(receiveLock_);
+    noticeMode_ = true;
+    handlerRead_ = maxHandlerRead_ = 0;
+  }
+  const auto param = static_cast<std::int32_t>(data + 65536u * static_cast<std::uint32_t>(handle_));
+  bool ok = true;
+  for (std::size_t i = 0;; ++i) {
+    TScEventHandler handler;
+    {
+      std::lock_guard lock(generalLock_);
+      if (i >= handlers_.size()) break;
+      if (handlers_[i].removed) continue;
+      handler = handlers_[i].handler;
+    }
+    {
+      std::lock_guard lock(receiveLock_);
+      handlerRead_ = 0;
+    }
+    handler(msg, value, param);
+    {
+      std::lock_guard lock(receiveLock_);
+      maxHandlerRead_ = std::max(maxHandlerRead_, handlerRead_);
+    }
+    if (closePending_ || kill_) {
+      ok = false;
+      break;
+    }
+  }
+  if (noticeMode) {
+    std::lock_guard lock(receiveLock_);
+    const int consumed = std::min(maxHandlerRead_, inCount_);
+    inRead_ = (inRead_ + consumed) % ScDispatchReceiveRingSize;
+    inCount_ -= consumed;
+    noticeMode_ = false;
+    if (msg == APW_TRIGGERAVAIL && static_cast<std::uint32_t>(consumed) < value) ok = false;
+  }
+  std::lock_guard lock(generalLock_);
+  inNotification_ = false;
+  handlers_.erase(std::remove_if(handlers_.begin(), handlers_.end(), [](const auto& h) { return h.removed; }),
+                  handlers_.end());
+  return ok;
+}

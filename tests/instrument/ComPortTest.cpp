@@ -1,0 +1,169 @@
+#include "ScComPort.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <vector>
+
+#include "CommDevice.h"
+#include "ScBackend.h"
+#include "ScExcept.h"
+#include "SerialTestSupport.h"
+
+namespace {
+
+constexpr int kCom = 201;
+
+// The port as the main window sets up its RS-232 instrument port.
+void SetUpInstrumentPort(TVTQComm& port) {
+  port.SetBaud(115200);
+  port.SetInSize(0);
+  port.SetOutSize(16384);
+  port.SetAutoOpen(false);
+  port.SetPromptForPort(false);
+  port.SetTapiMode(tmOff);
+  port.SetTxDelay(10);
+}
+
+class ComPortTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    RegisterComPort(kCom, pty_.SlavePath());
+    SetUpInstrumentPort(port_);
+    port_.SetSynchronizer(ui_.Synchronizer());
+  }
+  ScopedComDirectory directory_;
+  PtyPair pty_;
+  UiQueue ui_;
+  TVTQComm port_;
+};
+
+TEST_F(ComPortTest, OpenFailuresRaiseTheirClassesAndLeaveTheComponentClean) {
+  port_.SetComNumber(0);
+  EXPECT_THROW(port_.SetOpen(true), ENoPortSelected);
+
+  port_.SetComNumber(kCom + 1);  // no device behind it
+  RegisterComPort(kCom + 1, "/dev/no-such-serial-device");
+  try {
+    port_.SetOpen(true);
+    FAIL() << "opened a missing port";
+  } catch (const EBadId& e) {
+    EXPECT_STREQ(e.what(), "ie_BadId - Specified comport doesn't exist");
+  }
+  EXPECT_FALSE(port_.Open());
+  EXPECT_EQ(port_.ActiveDispatcher(), nullptr);
+
+  std::uint32_t error = 0;
+  auto holder = TCommDevice::Open(pty_.SlavePath(), error);
+  ASSERT_TRUE(holder);
+  port_.SetComNumber(kCom);
+  EXPECT_THROW(port_.SetOpen(true), EAlreadyOpen);
+  EXPECT_FALSE(port_.Open());
+  EXPECT_TRUE(ComPortAvailable(kCom)) << "a held port still exists";
+  EXPECT_FALSE(ComPortAvailable(kCom + 1));
+  EXPECT_FALSE(ComPortAvailable(0));
+
+  holder.reset();
+  port_.SetOpen(true);
+  EXPECT_TRUE(port_.Open());
+}
+
+TEST_F(ComPortTest, PutStringLimitsAndSending) {
+  EXPECT_THROW(port_.PutString("x"), ECommNotOpen);
+  port_.SetComNumber(kCom);
+  port_.SetOpen(true);
+  EXPECT_THROW(port_.PutString(""), EPutBlockFail);
+  EXPECT_THROW(port_.PutString(std::string(16385, 'a')), EOutputBufferTooSmall);
+
+  port_.PutString("\x87" "01\r");
+  EXPECT_EQ(pty_.Receive(4), "\x87" "01\r") << "nothing of the refused text went out";
+
+  const std::string full(16384, 'b');
+  port_.PutString(full);
+  EXPECT_EQ(pty_.Receive(full.size()), full);
+}
+
+TEST_F(ComPortTest, AFailedDeviceWriteIsReportedOnTheNextPutString) {
+  std::mutex m;
+  std::vector<std::string> log;
+  port_.SetLogSink([&](const std::string& line) {
+    std::lock_guard lock(m);
+    log.push_back(line);
+    ui_.Poke();
+  });
+  port_.SetComNumber(kCom);
+  port_.SetOpen(true);
+  port_.ActiveDispatcher()->SetLogSink([&](const std::string& line) {
+    std::lock_guard lock(m);
+    log.push_back(line);
+    ui_.Poke();
+  });
+  // A pseudo-terminal whose other side is gone refuses writes.
+  pty_.~PtyPair();
+  new (&pty_) PtyPair();
+  port_.PutString("lost\r");
+  ASSERT_TRUE(ui_.RunUntil([&] {
+    std::lock_guard lock(m);
+    return !log.empty();
+  }));
+  try {
+    port_.PutString("next\r");
+    FAIL() << "the failed write was not reported";
+  } catch (const EInOutError& e) {
+    EXPECT_EQ(e.ErrorCode, 160);
+  }
+  std::lock_guard lock(m);
+  EXPECT_NE(log.front().find("Device write failed"), std::string::npos);
+}
+
+TEST_F(ComPortTest, UsersHearOpenClosingClosedLastRegisteredFirst) {
+  std::vector<std::string> heard;
+  port_.RegisterUserCallbackEx(&heard, [&](TScCustomComPort&, int kind) { heard.push_back("a" + std::to_string(kind)); });
+  int other = 0;
+  port_.RegisterUserCallbackEx(&other, [&](TScCustomComPort&, int kind) { heard.push_back("b" + std::to_string(kind)); });
+  port_.SetComNumber(kCom);
+  port_.SetOpen(true);
+  port_.SetOpen(false);
+  EXPECT_EQ(heard, (std::vector<std::string>{"b0", "a0", "b1", "a1", "b2", "a2"}));
+  port_.DeregisterUserCallbackEx(&heard);
+  port_.DeregisterUserCallbackEx(&other);
+}
+
+TEST_F(ComPortTest, LineSettingsApplyWhileOpenAndAtTheNextOpen) {
+  port_.SetComNumber(kCom);
+  port_.SetOpen(true);
+  port_.SetBaud(9600);
+  int baud, parity, stop, data;
+  port_.ActiveDispatcher()->GetLine(baud, parity, stop, data);
+  EXPECT_EQ(baud, 9600);
+  port_.SetOpen(false);
+  port_.SetBaud(19200);
+  port_.SetOpen(true);
+  port_.ActiveDispatcher()->GetLine(baud, parity, stop, data);
+  EXPECT_EQ(baud, 19200);
+  EXPECT_EQ(stop, 1);
+}
+
+TEST_F(ComPortTest, ComNumberChangeReopensAndFlushesNeedAnOpenPort) {
+  EXPECT_THROW(port_.FlushBuffers(), ECommNotOpen);
+  PtyPair second;
+  RegisterComPort(kCom + 2, second.SlavePath());
+  port_.SetComNumber(kCom);
+  port_.SetOpen(true);
+  port_.SetComNumber(kCom + 2);
+  EXPECT_TRUE(port_.Open());
+  port_.PutString("X");
+  EXPECT_EQ(second.Receive(1), "X");
+  port_.FlushBuffers();
+}
+
+TEST(VTQComm, TxDelayIsClamped) {
+  TVTQComm port;
+  EXPECT_EQ(port.TxDelay(), 20);
+  port.SetTxDelay(5000);
+  EXPECT_EQ(port.TxDelay(), 1000);
+  port.SetTxDelay(-3);
+  EXPECT_EQ(port.TxDelay(), 0);
+}
+
+}  // namespace

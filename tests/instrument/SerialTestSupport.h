@@ -1,0 +1,85 @@
+#pragma once
+// Support for the serial port tests: a queue that stands for the user-interface thread (the
+// test thread drains it), and a COM number mapped to a pseudo-terminal.
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+
+#include "../platform/serial/PtyPair.h"
+#include "ComPortMap.h"
+#include "ScDispatcher.h"
+
+class UiQueue {
+public:
+  ScSynchronizer Synchronizer() {
+    return [this](std::function<void()> call) {
+      {
+        std::lock_guard lock(mutex_);
+        calls_.push_back(std::move(call));
+      }
+      cv_.notify_all();
+    };
+  }
+  // Wakes RunUntil to look at its condition again (for conditions set by other threads).
+  void Poke() {
+    {
+      std::lock_guard lock(mutex_);
+      poked_ = true;
+    }
+    cv_.notify_all();
+  }
+  // Runs queued calls on this thread until `done` holds; false after `timeoutMs`.
+  bool RunUntil(const std::function<bool()>& done, int timeoutMs = 5000) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+      if (done()) return true;
+      std::function<void()> call;
+      {
+        std::unique_lock lock(mutex_);
+        // Conditions may change on other threads without a queued call; look again often.
+        if (!cv_.wait_until(lock, std::min(deadline, std::chrono::steady_clock::now() + std::chrono::milliseconds(5)),
+                            [this] { return !calls_.empty() || poked_; })) {
+          if (std::chrono::steady_clock::now() >= deadline) return done();
+          continue;
+        }
+        poked_ = false;
+        if (calls_.empty()) continue;
+        call = std::move(calls_.front());
+        calls_.pop_front();
+      }
+      call();
+    }
+  }
+  void RunPending() {
+    RunUntil([] { return false; }, 0);
+  }
+
+private:
+  std::mutex mutex_;
+  std::condition_variable cv_;
+  std::deque<std::function<void()>> calls_;
+  bool poked_ = false;
+};
+
+// Points the COM directory at a private file and maps a COM number to a fresh pty.
+class ScopedComDirectory {
+public:
+  ScopedComDirectory() {
+    file_ = std::filesystem::temp_directory_path() / ("sarnix-comports-" + std::to_string(::getpid()));
+    ::setenv("SARNIX_COMPORTS", file_.c_str(), 1);
+  }
+  ~ScopedComDirectory() {
+    ::unsetenv("SARNIX_COMPORTS");
+    std::filesystem::remove(file_);
+    std::filesystem::remove(file_.string() + ".lock");
+  }
+
+private:
+  std::filesystem::path file_;
+};
