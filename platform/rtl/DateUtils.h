@@ -55,7 +55,7 @@ std::string DateTimeToStr(TDateTime value, const TFormatSettings& settings);
 // Dates: up to three numbers separated by the date separator, in the order of the letters d, m
 // and y in ShortDateFormat; two numbers mean the current year. A year of one or two digits is
 // 2000 + year; otherwise the year as written (four digits). Times: h[:n[:s[.z]]] with an
-// optional AM/PM (the settings' strings or "AM"/"PM"/"A"/"P"). StrToDate* raise EConvertError
+// optional AM/PM before or after it (the settings' strings or "AM"/"PM", any case). StrToDate* raise EConvertError
 // "'<text>' is not a valid date" (time: "... valid time", both: "... valid date and time").
 bool TryStrToDate(const std::string& text, TDateTime& value);
 bool TryStrToDate(const std::string& text, TDateTime& value, const TFormatSettings& settings);

@@ -22,7 +22,7 @@ struct TFloatRec {
   std::string Digits;
 };
 
-// Precision: significant digits (1..15; values above 15 count as 15). Decimals: the most
+// Precision: significant digits (1..18, clamped). Decimals: the most
 // digits kept after the decimal point (9999 = no limit). A value that rounds to zero becomes
 // zero (empty digits, not negative).
 TFloatRec FloatToDecimal(double value, int precision, int decimals);

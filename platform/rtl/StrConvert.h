@@ -5,7 +5,7 @@
 
 #include "FormatSettings.h"
 
-// Floats: optional leading and trailing blanks (code <= 32), optional sign, digits with the
+// Floats: optional leading and trailing blanks (spaces), optional sign, digits with the
 // settings' decimal separator, optional exponent "E"/"e" with optional sign; no thousands
 // separators, no hexadecimal, no "INF"/"NAN". Raises EConvertError
 // "'<text>' is not a valid floating point value".
@@ -16,8 +16,10 @@ bool TryStrToFloat(const std::string& text, double& value, const TFormatSettings
 double StrToFloatDef(const std::string& text, double def);
 double StrToFloatDef(const std::string& text, double def, const TFormatSettings& settings);
 
-// Integers: optional leading and trailing blanks, optional sign, decimal digits or hexadecimal
-// after "$", "0x" or "0X" (also "x"/"X" alone). Out of range fails. Raises EConvertError
+// Integers: optional leading blanks (spaces; trailing ones are refused, as the original's Val),
+// optional sign, decimal digits, or hexadecimal after "$", "0x"/"0X" or "x"/"X". Decimal text
+// outside the signed range fails; hexadecimal may use the whole unsigned range of the type and
+// wraps ("$FFFFFFFF" is -1 for StrToInt). Raises EConvertError
 // "'<text>' is not a valid integer value".
 int StrToInt(const std::string& text);
 std::int64_t StrToInt64(const std::string& text);
