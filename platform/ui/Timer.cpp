@@ -3,11 +3,11 @@
 #include "Application.h"
 #include "Exceptions.h"
 
-TTimer::TTimer(TComponent* owner, Clock* clock) : TComponent(owner), clock_(clock ? *clock : DefaultClock()) {}
+TTimer::TTimer(TComponent* owner, Clock* clock) : TComponent(owner), clock_(clock) {}
 
 TTimer::~TTimer() {
   *alive_ = false;
-  if (id_) clock_.StopTimer(id_);
+  if (id_) running_->StopTimer(id_);
 }
 
 void TTimer::SetInterval(int ms) {
@@ -33,16 +33,17 @@ void TTimer::Restart() {
 }
 
 bool TTimer::Active() const {
-  return id_ != 0 && clock_.TimerActive(id_);
+  return id_ != 0 && running_->TimerActive(id_);
 }
 
 void TTimer::Update() {
   if (id_) {
-    clock_.StopTimer(id_);
+    running_->StopTimer(id_);
     id_ = 0;
   }
   if (!enabled_ || interval_ <= 0 || !OnTimer) return;
-  id_ = clock_.StartTimer(interval_, true, [this, alive = alive_] {
+  running_ = clock_ ? clock_ : &DefaultClock();
+  id_ = running_->StartTimer(interval_, true, [this, alive = alive_] {
     if (*alive) Tick();
   });
 }

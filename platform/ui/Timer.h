@@ -11,7 +11,7 @@
 
 class TTimer : public TComponent {
 public:
-  // `clock` nullptr: the default clock at the time of construction.
+  // `clock` nullptr: the default clock at the time the timer is started.
   explicit TTimer(TComponent* owner = nullptr, Clock* clock = nullptr);
   ~TTimer() override;
 
@@ -34,7 +34,8 @@ private:
   void Update();
   void Tick();
 
-  Clock& clock_;
+  Clock* clock_;
+  Clock* running_ = nullptr;  // the clock the current timer runs on
   int interval_ = 1000;
   bool enabled_ = true;
   Clock::TimerId id_ = 0;

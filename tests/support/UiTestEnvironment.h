@@ -19,7 +19,9 @@ inline std::mutex& WarningMutex() {
 }
 
 inline std::vector<std::string>& ExpectedWarnings() {
-  static std::vector<std::string> v;
+  // The offscreen platform says so whenever a window asks for what only a real screen can do
+  // (raise, activate, size hints); that is expected and says nothing about the code.
+  static std::vector<std::string> v{"This plugin does not support"};
   return v;
 }
 
