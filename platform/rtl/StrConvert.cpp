@@ -3,13 +3,18 @@
 #include <cfenv>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "Exceptions.h"
 
+#if defined(__x86_64__) || defined(_M_X64)
+#include <xmmintrin.h>
+#endif
+
 namespace {
 
-// M of value = 0.ddd x 10^M for a "[-]ddd[.ddd]e[+-]xxx" text with a nonzero digit.
+// M of value = 0.ddd x 10^M for a "[-]ddd[.ddd][e[+-]xxx]" text with a nonzero digit.
 long DecimalMagnitude(const char* p, const char* end) {
   if (p < end && *p == '-') ++p;
   long intSignificant = 0, fracZeros = 0;
@@ -27,7 +32,7 @@ long DecimalMagnitude(const char* p, const char* end) {
     }
   long e = 0;
   bool negExp = false;
-  if (p < end && *p == 'e') {
+  if (p < end && (*p == 'e' || *p == 'E')) {
     ++p;
     if (p < end && (*p == '+' || *p == '-')) negExp = *p++ == '-';
     for (; p < end; ++p) e = e > 100000 ? e : e * 10 + (*p - '0');
@@ -35,68 +40,65 @@ long DecimalMagnitude(const char* p, const char* end) {
   return (intSignificant > 0 ? intSignificant : -fracZeros) + (negExp ? -e : e);
 }
 
-// Validates text as the original's TextToFloat and converts it with std::from_chars, which
-// rounds correctly. The accepted text is copied with "." as the point into a small buffer.
+// Whether double arithmetic rounds to nearest now. On x86-64 the SSE control register decides
+// and reading it is far cheaper than fegetround (which reads the x87 control word).
+bool RoundsToNearest() {
+#if defined(__x86_64__) || defined(_M_X64)
+  return (_mm_getcsr() & 0x6000u) == 0;
+#else
+  return std::fegetround() == FE_TONEAREST;
+#endif
+}
+
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+// Reads text by the original's TextToFloat rules with std::from_chars, which rounds
+// correctly and accepts the same grammar once three things are ruled out: a "+" sign (skipped
+// here), "inf"/"nan" (the text must start with a digit or a point after the sign) and a decimal
+// separator other than the point (a copy with the point is read). from_chars must consume the
+// whole trimmed text, which refuses trailing characters, an exponent without digits and hex.
 bool ParseFloat(const std::string& text, double& value, char decimalSep) {
   const char* p = text.data();
   const char* end = p + text.size();
   while (p < end && *p == ' ') ++p;
   while (end > p && end[-1] == ' ') --end;
-  char buf[128];
-  std::string big;
-  char* out = buf;
-  const std::size_t len = static_cast<std::size_t>(end - p);
-  if (len + 1 > sizeof buf) {
-    big.resize(len + 1);
-    out = big.data();
-  }
-  char* const start = out;
-  if (p < end && (*p == '+' || *p == '-')) {
-    if (*p == '-') *out++ = '-';
-    ++p;
-  }
-  int digits = 0;
-  while (p < end && *p >= '0' && *p <= '9') {
-    *out++ = *p++;
-    ++digits;
-  }
-  if (p < end && *p == decimalSep) {
-    *out++ = '.';
-    ++p;
-    while (p < end && *p >= '0' && *p <= '9') {
-      *out++ = *p++;
-      ++digits;
+  if (p < end && *p == '+') ++p;
+  if (p == end) return false;
+  const char lead = (*p == '-' && p + 1 < end) ? p[1] : *p;
+  if (!IsDigit(lead) && lead != decimalSep) return false;
+
+  const char* first = p;
+  const char* last = end;
+  std::string copy;
+  if (decimalSep != '.') {
+    const void* sep = std::memchr(first, decimalSep, static_cast<std::size_t>(last - first));
+    if (std::memchr(first, '.', static_cast<std::size_t>(last - first))) return false;
+    if (sep) {
+      copy.assign(first, last);
+      copy[static_cast<std::size_t>(static_cast<const char*>(sep) - first)] = '.';
+      first = copy.data();
+      last = first + copy.size();
     }
   }
-  if (digits == 0) return false;
-  if (p < end && (*p == 'E' || *p == 'e')) {
-    *out++ = 'e';
-    ++p;
-    if (p < end && (*p == '+' || *p == '-')) *out++ = *p++;
-    int expDigits = 0;
-    while (p < end && *p >= '0' && *p <= '9') {
-      *out++ = *p++;
-      ++expDigits;
-    }
-    if (expDigits == 0) return false;
-  }
-  if (p != end) return false;
   double v = 0;
   // from_chars takes a floating-point shortcut for short texts, which follows the current
   // rounding mode; the text must give the same bits whatever mode is in force.
-  const int mode = std::fegetround();
-  if (mode != FE_TONEAREST) std::fesetround(FE_TONEAREST);
-  auto res = std::from_chars(start, out, v);
-  if (mode != FE_TONEAREST) std::fesetround(mode);
+  const bool nearest = RoundsToNearest();
+  const int mode = nearest ? FE_TONEAREST : std::fegetround();
+  if (!nearest) std::fesetround(FE_TONEAREST);
+  auto res = std::from_chars(first, last, v);
+  if (!nearest) std::fesetround(mode);
   if (res.ec == std::errc::result_out_of_range) {
     // from_chars leaves the value alone on overflow and on underflow; the original (which
     // read into an 80-bit value) gives zero for a number too small for a double, and we refuse
     // one too large.
-    if (DecimalMagnitude(start, out) > 0) return false;
-    value = *start == '-' ? -0.0 : 0.0;
+    if (DecimalMagnitude(first, last) > 0) return false;
+    value = *first == '-' ? -0.0 : 0.0;
     return true;
   }
-  if (res.ec != std::errc() || res.ptr != out || std::isinf(v)) return false;
+  if (res.ec != std::errc() || res.ptr != last || std::isinf(v)) return false;
   value = v;
   return true;
 }
