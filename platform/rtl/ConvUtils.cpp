@@ -136,6 +136,13 @@ public:
   }
 
 private:
+  // Handle 0 is never handed out, so a zero-initialised handle is reported as invalid
+  // instead of silently naming the first registered type.
+  ConversionRegistry() {
+    families_.push_back({"", false});
+    types_.push_back(TypeEntry{kConvFamilyNone, "", 0.0, {}, {}, false});
+  }
+
   static double ApplyTo(const TypeEntry& t, double value) {
     return t.toCommon ? t.toCommon(value) : value * t.factor;
   }

@@ -3,7 +3,8 @@
 // through a common unit of the family. A type converts to the common unit either by a factor
 // (common = value x factor) or by a pair of procedures (for offset scales such as degrees
 // Fahrenheit). Handles are never reused, so a handle kept after its family was unregistered
-// is simply unknown. The registry is process-wide and safe to read from any thread.
+// is simply unknown; 0 is never a valid handle. The registry is process-wide and safe to
+// read from any thread.
 #include <functional>
 #include <string>
 #include <vector>

@@ -53,6 +53,7 @@ TEST_F(ConvUtilsTest, DescriptionsAndFamilies) {
 TEST_F(ConvUtilsTest, MixedFamiliesAndBadHandlesRaise) {
   EXPECT_THROW(Convert(1.0, metre, celsius), EConversionError);
   EXPECT_THROW(Convert(1.0, kConvTypeNone, metre), EConversionError);
+  EXPECT_THROW(Convert(1.0, 0, metre), EConversionError);  // a zero-initialised handle
   EXPECT_THROW(ConvTypeToDescription(123456), EConversionError);
   EXPECT_THROW(RegisterConversionType(length, "mm", 0.001), EConversionError);  // duplicate
   EXPECT_THROW(RegisterConversionType(length, "zero", 0.0), EConversionError);
