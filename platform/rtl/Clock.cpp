@@ -10,7 +10,9 @@ Clock::~Clock() = default;
 
 void Clock::WaitTicks(std::int64_t ticks) {
   if (ticks <= 0) return;
-  const std::int64_t target = (TickCount() + ticks) * kTickMs;
+  // A wait of n ticks ends once the tick count exceeds start + n, so it lasts between
+  // n and n + 1 ticks depending on where in the current tick it began.
+  const std::int64_t target = (TickCount() + ticks + 1) * kTickMs;
   const std::int64_t remaining = target - MonotonicMs();
   if (remaining > 0) Sleep(remaining);
 }

@@ -31,7 +31,8 @@ public:
 
   // Count of whole 55 ms ticks since the origin of MonotonicMs.
   std::int64_t TickCount() const { return MonotonicMs() / kTickMs; }
-  // Waits until `ticks` further tick boundaries have passed (none for ticks <= 0).
+  // Waits until the tick count exceeds its current value plus `ticks` (returns at once for
+  // ticks <= 0); no timers run and no messages are handled.
   void WaitTicks(std::int64_t ticks);
 
   // Timers. A repeating timer never overlaps itself: while its callback runs, a due tick is

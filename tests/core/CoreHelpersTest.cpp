@@ -23,10 +23,8 @@ TEST(DelayMsTest, WaitsWholeTicksOnly) {
   DelayMs(-100);
   EXPECT_EQ(30, clock.MonotonicMs());
 
-  const std::int64_t startTick = clock.TickCount();
-  DelayMs(100);  // one tick
-  EXPECT_GE(clock.TickCount(), startTick + 1);
-  EXPECT_LE(clock.MonotonicMs() - 30, 2 * Clock::kTickMs);
+  DelayMs(100);  // one tick: ends once the tick count exceeds 0 + 1, at 110 ms
+  EXPECT_EQ(110, clock.MonotonicMs());
 }
 
 TEST(ToleranceTest, BothEndsIncluded) {

@@ -47,9 +47,9 @@ TEST(VirtualClock, StopInsideOwnCallbackAndSleepRunsNoTimers) {
   EXPECT_FALSE(clock.TimerActive(id));
 }
 
-TEST(VirtualClock, WaitTicksStopsAtTickBoundaries) {
+TEST(VirtualClock, WaitTicksEndsWhenTheTickCountExceedsTheTarget) {
   struct Case { std::int64_t startMs, ticks, endMs; };
-  for (const Case c : {Case{0, 0, 0}, Case{0, 1, 55}, Case{30, 1, 55}, Case{54, 2, 110}, Case{55, 1, 110}}) {
+  for (const Case c : {Case{0, 0, 0}, Case{0, -3, 0}, Case{0, 1, 110}, Case{30, 1, 110}, Case{54, 2, 165}, Case{55, 1, 165}}) {
     VirtualClock clock(45000.0, c.startMs);
     clock.WaitTicks(c.ticks);
     EXPECT_EQ(clock.MonotonicMs(), c.endMs) << "start " << c.startMs << " ticks " << c.ticks;
