@@ -1,0 +1,208 @@
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "DbTestSupport.h"
+#include "Exceptions.h"
+#include "RawDataFixture.h"
+
+namespace {
+
+void SaveRaw(const std::string& file, int rows, int first = 0) {
+  TDataSet ds("Qry_RawData");
+  DefineRawDataFields(ds);
+  ds.CreateDataSet();
+  AppendRawRows(ds, rows, first);
+  ds.SaveToFile(file);
+}
+
+int TempFilesIn(const TempFolder& dir) {
+  int n = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir.Path()))
+    n += e.path().filename().string().find(".tmp-") != std::string::npos;
+  return n;
+}
+
+TEST(RecordsetFile, SavesLoadsAndAppends) {
+  TempFolder dir;
+  const std::string file = dir.File("AB_15_3.RAW");
+  SaveRaw(file, 25);
+
+  // the reader's fields are in another order and include a calculated one
+  TDataSet raw("Qry_RawData");
+  raw.LockType = ltBatchOptimistic;
+  raw.AddField("Shearing", ftBoolean);
+  raw.AddField("Time", ftFloat);
+  raw.AddField("StepNumber", ftSmallint);
+  raw.AddCalcField("DispTime", ftFloat);
+  raw.OnCalcFields = [](TDataSet& ds) { ds.FieldByName("DispTime").SetAsFloat(ds.FieldByName("Time").AsFloat() / 60); };
+  raw.LoadFromFile(file);
+  ASSERT_EQ(raw.RecordCount(), 25);
+  raw.Last();
+  EXPECT_DOUBLE_EQ(raw.FieldByName("Time").AsFloat(), 12.0);
+  EXPECT_DOUBLE_EQ(raw.FieldByName("DispTime").AsFloat(), 0.2);
+  EXPECT_EQ(raw.FieldByName("StepNumber").AsInteger(), 3);
+  EXPECT_FALSE(raw.FieldByName("Shearing").AsBoolean());
+  EXPECT_EQ(raw.FindField("AxialLoad"), nullptr);  // not a persistent field of this reader
+
+  raw.Append();
+  raw.FieldByName("Time").SetAsFloat(12.5);
+  raw.FieldByName("Shearing").SetAsBoolean(true);
+  raw.Post();
+  raw.SaveToFile(file);
+  EXPECT_EQ(TempFilesIn(dir), 0);
+
+  TDataSet again;
+  again.LoadFromFile(file);  // fields made from the file's columns
+  EXPECT_EQ(again.RecordCount(), 26);
+  EXPECT_EQ(again.FieldCount(), 13);
+  again.Last();
+  EXPECT_TRUE(again.FieldByName("Shearing").AsBoolean());
+  EXPECT_TRUE(again.FieldByName("AxialLoad").IsNull());
+  EXPECT_EQ(again.FieldByName("Time").DataType, ftFloat);
+}
+
+TEST(RecordsetFile, BlankFileEmptiesTheViewAndAcceptsRows) {
+  TempFolder dir;
+  const std::string blank = dir.File("Blank_Raw_Data.RAW");
+  SaveRaw(blank, 0);
+  TDataSet raw("Qry_RawData");
+  DefineRawDataFields(raw);
+  raw.CreateDataSet();
+  AppendRawRows(raw, 5);
+  raw.LoadFromFile(blank);
+  EXPECT_TRUE(raw.IsEmpty());
+  AppendRawRows(raw, 3);
+  EXPECT_EQ(raw.RecordCount(), 3);
+  TDataSet check;
+  check.LoadFromFile(blank);
+  EXPECT_TRUE(check.IsEmpty());  // only read, never written back
+}
+
+TEST(RecordsetFile, RefusesDamagedFilesAndChangesNothing) {
+  TempFolder dir;
+  const std::string good = dir.File("good.RAW");
+  SaveRaw(good, 2000);
+  std::string content;
+  {
+    std::ifstream in(good, std::ios::binary);
+    content.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  const std::string database = dir.File("Sarnix.MDB");
+  MakeTestDatabase(database);
+  struct {
+    const char* name;
+    std::string bytes;
+    const char* reason;
+  } cases[] = {{"empty.RAW", "", "empty"},
+               {"text.RAW", "SampleID;Time\n1;0.5\n", "not a recordset file"},
+               {"header.RAW", std::string("SQLite format 3\0", 16) + std::string(200, 'x'), "truncated"},
+               {"truncated.RAW", content.substr(0, content.size() / 2), "truncated"},
+               {"missing.RAW", "", "does not exist"}};
+  TDataSet raw("Qry_RawData");
+  DefineRawDataFields(raw);
+  raw.CreateDataSet();
+  AppendRawRows(raw, 4);
+  raw.First();
+  raw.Next();
+  for (const auto& c : cases) {
+    const std::string file = dir.File(c.name);
+    if (std::string(c.name) != "missing.RAW") std::ofstream(file, std::ios::binary) << c.bytes;
+    try {
+      raw.LoadFromFile(file);
+      ADD_FAILURE() << c.name << " loaded";
+    } catch (const EDatabaseError& e) {
+      const std::string msg = e.what();
+      EXPECT_NE(msg.find(file), std::string::npos) << msg;
+      EXPECT_NE(msg.find(c.reason), std::string::npos) << msg;
+    }
+    EXPECT_EQ(raw.RecordCount(), 4) << c.name;
+    EXPECT_EQ(raw.RecNo(), 2) << c.name;
+  }
+  EXPECT_THROW(raw.LoadFromFile(database), EDatabaseError);  // a database, not a recordset
+
+  // a recordset without a field the reader needs
+  TDataSet other;
+  other.AddField("Time", ftFloat);
+  other.CreateDataSet();
+  other.AppendRecord({1.0});
+  other.SaveToFile(dir.File("short.RAW"));
+  EXPECT_THROW(raw.LoadFromFile(dir.File("short.RAW")), EDatabaseError);
+  EXPECT_EQ(raw.RecordCount(), 4);
+}
+
+// The power is pulled while a raw-data file is rewritten: a child process writing a large
+// recordset over the file is killed mid-write, and the old file must still load whole.
+TEST(RecordsetFile, WriterKilledMidWriteLeavesTheOldFileIntact) {
+  TempFolder dir;
+  const std::string file = dir.File("AB_15_3.RAW");
+  SaveRaw(file, 10);
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    try {
+      TDataSet big("Qry_RawData");
+      DefineRawDataFields(big);
+      big.CreateDataSet();
+      AppendRawRows(big, 300000);
+      (void)!write(ready[1], "x", 1);
+      big.SaveToFile(file);
+    } catch (...) {
+      _exit(2);
+    }
+    _exit(0);
+  }
+  close(ready[1]);
+  char c;
+  ASSERT_EQ(read(ready[0], &c, 1), 1) << "the writer failed before writing";
+  // wait until the temporary file has grown past its first pages, then kill
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  bool midWrite = false;
+  while (!midWrite && std::chrono::steady_clock::now() < deadline) {
+    for (const auto& e : std::filesystem::directory_iterator(dir.Path())) {
+      std::error_code ec;
+      if (e.path().filename().string().find(".tmp-") != std::string::npos && e.file_size(ec) > 256 * 1024)
+        midWrite = true;
+    }
+    std::this_thread::yield();
+  }
+  kill(child, SIGKILL);
+  int status = 0;
+  waitpid(child, &status, 0);
+  close(ready[0]);
+  ASSERT_TRUE(midWrite) << "the writer never got under way";
+  ASSERT_TRUE(WIFSIGNALED(status)) << "the writer finished before it was killed";
+
+  TDataSet check;
+  check.LoadFromFile(file);
+  EXPECT_EQ(check.RecordCount(), 10);
+  // the next save replaces the file normally despite the leftover
+  SaveRaw(file, 12);
+  check.LoadFromFile(file);
+  EXPECT_EQ(check.RecordCount(), 12);
+}
+
+TEST(InMemoryDataSet, HoldsRawRowsCompactly) {
+  TDataSet raw("Qry_RawData");
+  DefineRawDataFields(raw);
+  raw.LockType = ltBatchOptimistic;
+  raw.CreateDataSet();
+  constexpr int kRows = 100000;
+  raw.Reserve(kRows);
+  AppendRawRows(raw, kRows);
+  EXPECT_EQ(raw.RecordCount(), kRows);
+  EXPECT_LT(raw.MemoryBytes() / kRows, 150u);
+  EXPECT_TRUE(raw.UpdatesPending());
+  raw.UpdateBatch();  // nothing behind it: the rows simply stay
+  EXPECT_EQ(raw.RecordCount(), kRows);
+}
+
+}  // namespace
