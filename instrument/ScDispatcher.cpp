@@ -235,6 +235,11 @@ int TScBaseDispatcher::InBuffUsed() {
   return inCount_ - (noticeMode_ ? handlerRead_ : 0);
 }
 
+std::uint64_t TScBaseDispatcher::ReceivedTotal() {
+  std::lock_guard lock(receiveLock_);
+  return received_;
+}
+
 int TScBaseDispatcher::OutBuffUsed() {
   std::lock_guard lock(outLock_);
   return outCount_;

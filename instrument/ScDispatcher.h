@@ -78,6 +78,8 @@ public:
   // Reads exactly `length` bytes; -3007 when fewer are available.
   int GetBlock(void* buffer, int length);
   int InBuffUsed();
+  // Bytes read from the device since the open.
+  std::uint64_t ReceivedTotal();
   int OutBuffUsed();
   int OutBuffFree();
   int FlushInBuffer();

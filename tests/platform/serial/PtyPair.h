@@ -20,6 +20,7 @@ public:
     if (::ptsname_r(master_, name, sizeof name) != 0) throw std::runtime_error("no pty name");
     path_ = name;
     MakeRaw(master_);
+    ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
     // Holding one slave descriptor keeps the pair from hanging up between openers.
     keep_ = ::open(path_.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (keep_ < 0) throw std::runtime_error("cannot open pty slave");
@@ -34,6 +35,8 @@ public:
 
   const std::string& SlavePath() const { return path_; }
   int Master() const { return master_; }
+  // A slave descriptor the pair holds; its FIONREAD shows bytes not yet read by anyone.
+  int KeepFd() const { return keep_; }
 
   void Send(const std::string& bytes) const {
     std::size_t done = 0;
@@ -44,6 +47,14 @@ public:
         pollfd p{master_, POLLOUT, 0};
         ::poll(&p, 1, 100);
       }
+    }
+  }
+
+  // Writes what fits now, waiting at most 10 ms for room; for streams that must stop on request.
+  void SendSome(const std::string& bytes) const {
+    if (::write(master_, bytes.data(), bytes.size()) < 0) {
+      pollfd p{master_, POLLOUT, 0};
+      ::poll(&p, 1, 10);
     }
   }
 
