@@ -4,7 +4,6 @@
 #include <cmath>
 #include <limits>
 
-
 // Rules of the original run-time, as implemented here.
 //
 // Digits (FloatToDecimal). First the value is rounded to `precision` significant digits (at
