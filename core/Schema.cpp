@@ -1,0 +1,104 @@
+#include "Schema.h"
+
+#include <map>
+#include <memory>
+
+#include "Connection.h"
+#include "Exceptions.h"
+#include "FileSync.h"
+#include "SqlStatement.h"
+#include "SqlTranslator.h"
+
+namespace {
+
+struct SchemaCatalogue {
+  std::map<std::string, std::vector<TSchemaColumn>> tables;
+  std::map<std::string, TSchemaColumn> byName;  // first occurrence, in table order
+};
+
+// Reads the column descriptions by creating the schema in a private in-memory database.
+SchemaCatalogue BuildCatalogue() {
+  SchemaCatalogue cat;
+  TDbConnection mem(":memory:");
+  mem.CreateIfMissing = true;
+  mem.Open();
+  mem.ExecuteRaw(SchemaSql());
+  for (const char* table : kSchemaTables) {
+    auto& cols = cat.tables[table];
+    TSqlStatement st(mem.Handle(), "SELECT name, type FROM pragma_table_info(?)");
+    st.Bind(1, Variant(std::string(table)));
+    while (st.Step()) {
+      TSchemaColumn c;
+      c.Table = table;
+      c.Name = st.Column(0).AsString();
+      c.Declared = st.Column(1).AsString();
+      c.Type = FieldTypeFromDeclared(c.Declared, c.Size);
+      cols.push_back(c);
+      cat.byName.emplace(c.Name, c);
+    }
+  }
+  return cat;
+}
+
+const SchemaCatalogue& Catalogue() {
+  static const SchemaCatalogue cat = BuildCatalogue();
+  return cat;
+}
+
+}  // namespace
+
+const std::string& SchemaSql() {
+  static const std::string text =
+#include "SchemaText.inc"
+      ;
+  return text;
+}
+
+void CreateSchema(TDbConnection& connection) {
+  connection.BeginTrans();
+  try {
+    connection.ExecuteRaw(SchemaSql());
+    connection.CommitTrans();
+  } catch (...) {
+    connection.RollbackTrans();
+    throw;
+  }
+}
+
+void CreateDatabaseFile(const std::string& fileName) {
+  if (dbfile::FileExists(fileName)) throw EDatabaseError("The database \"" + fileName + "\" exists already");
+  TDbConnection conn(fileName);
+  conn.CreateIfMissing = true;
+  try {
+    conn.Open();
+    CreateSchema(conn);
+    conn.Close();
+  } catch (...) {
+    conn.Close();
+    dbfile::RemoveFile(fileName);
+    dbfile::RemoveFile(fileName + "-wal");
+    dbfile::RemoveFile(fileName + "-shm");
+    throw;
+  }
+}
+
+const std::vector<TSchemaColumn>& SchemaColumns(const std::string& table) {
+  static const std::vector<TSchemaColumn> none;
+  const auto& t = Catalogue().tables;
+  auto it = t.find(table);
+  return it == t.end() ? none : it->second;
+}
+
+const TSchemaColumn* FindSchemaColumn(const std::string& name) {
+  const auto& m = Catalogue().byName;
+  auto it = m.find(name);
+  return it == m.end() ? nullptr : &it->second;
+}
+
+std::vector<std::string> TableColumnNames(TDbConnection& connection, const std::string& table) {
+  std::vector<std::string> names;
+  TSqlStatement st(connection.Handle(), "SELECT name FROM pragma_table_info(?)");
+  st.Bind(1, Variant(table));
+  while (st.Step()) names.push_back(st.Column(0).AsString());
+  return names;
+}

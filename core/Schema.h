@@ -1,0 +1,44 @@
+#pragma once
+// The test database's tables: the schema text, the creation of a new database file and the
+// column lists of the current schema (what every database should hold after an upgrade).
+#include <string>
+#include <vector>
+
+#include "FieldTypes.h"
+
+class TDbConnection;
+
+inline constexpr const char* kDatabaseFileName = "Sarnix.MDB";
+
+// The fifteen tables in their creation order.
+inline constexpr const char* kSchemaTables[] = {
+    "Sample Information", "Stress Data",        "Raw Data",      "Test Stresses", "Test Templates",
+    "Sample Templates",   "Report Templates",   "Report Data Sets", "Consolidation Loci", "Vuzi Curves",
+    "Displacements",      "Wall Angles",        "Densities",     "Result Sets",   "Statistics"};
+
+struct TSchemaColumn {
+  std::string Table;
+  std::string Name;
+  std::string Declared;  // the declared SQL type, e.g. "TEXT(30)"
+  TFieldType Type = ftUnknown;
+  int Size = 0;          // text length, 0 for other types
+};
+
+// The SQL that creates every table and index of a new database.
+const std::string& SchemaSql();
+
+// Creates the tables in an empty database (one transaction). EDatabaseError on failure.
+void CreateSchema(TDbConnection& connection);
+
+// Creates a new database file with the schema. Raises EDatabaseError when the file exists
+// already, so an existing database is never touched.
+void CreateDatabaseFile(const std::string& fileName);
+
+// The columns of a table of the current schema in their order; empty for an unknown table.
+const std::vector<TSchemaColumn>& SchemaColumns(const std::string& table);
+// The first column of that name in any table (nullptr when none): the type of a field that a
+// query selects by name.
+const TSchemaColumn* FindSchemaColumn(const std::string& name);
+
+// The column names a table of an opened database holds, in their order.
+std::vector<std::string> TableColumnNames(TDbConnection& connection, const std::string& table);

@@ -1,0 +1,57 @@
+// sarnix-setup: prepares a machine for the program's first start. Creates the settings folder
+// and the shared data folder, the empty test database with its tables, the empty raw-data
+// file, and in the program folder the default settings file and the blank backup database.
+// Run it as often as wanted: whatever exists already is left as it is.
+//
+//   sarnix-setup [--program-folder DIR] [--settings-folder DIR] [--shared-folder DIR]
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <string>
+
+#include "DataModuleSetup.h"
+#include "Exceptions.h"
+#include "ShellFolders.h"
+
+namespace {
+
+void Usage() {
+  std::cerr << "usage: sarnix-setup [--program-folder DIR] [--settings-folder DIR] [--shared-folder DIR]\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::error_code ec;
+  const std::filesystem::path self = std::filesystem::canonical("/proc/self/exe", ec);
+  TSetupFolders folders;
+  folders.SettingsFolder = WithSlash(ShellFolderPath(sfAppData)) + kProgramSubFolder;
+  folders.SharedFolder = WithSlash(ShellFolderPath(sfCommonDocuments)) + kProgramSubFolder;
+  folders.ProgramFolder = ec ? std::string("./") : self.parent_path().string();
+
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (i + 1 >= argc) {
+      Usage();
+      return 2;
+    }
+    if (arg == "--program-folder") {
+      folders.ProgramFolder = argv[++i];
+    } else if (arg == "--settings-folder") {
+      folders.SettingsFolder = argv[++i];
+    } else if (arg == "--shared-folder") {
+      folders.SharedFolder = argv[++i];
+    } else {
+      Usage();
+      return 2;
+    }
+  }
+
+  try {
+    for (const std::string& line : SetupInstallation(folders)) std::cout << line << '\n';
+  } catch (const std::exception& e) {
+    std::cerr << "sarnix-setup: " << e.what() << '\n';
+    return 1;
+  }
+  return 0;
+}
