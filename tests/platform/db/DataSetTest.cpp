@@ -249,6 +249,32 @@ TEST_F(DataSetTest, BatchChangesWaitForUpdateBatchAndCancelRestores) {
   EXPECT_EQ(Count(R"(SELECT COUNT(*) FROM "Stress Data" WHERE NormalStress = 99 OR StepNumber = 8)"), 2);
 }
 
+TEST_F(DataSetTest, InsertsBeforeTheCurrentRecordAndWritesTheCurrentOneAlone) {
+  TDbQuery q("Qry_CurrData");
+  q.Connection = &conn;
+  q.LockType = ltBatchOptimistic;
+  q.SQL.SetText(R"(SELECT * FROM "Stress Data" WHERE SampleID = 2 ORDER BY StepNumber)");
+  q.Open();
+  q.Next();
+  q.Insert();
+  q.FieldByName("SampleID").SetAsInteger(2);
+  q.FieldByName("StepNumber").SetAsInteger(10);
+  q.Post();
+  EXPECT_EQ(q.RecNo(), 2);
+  q.Next();
+  EXPECT_EQ(q.FieldByName("StepNumber").AsInteger(), 2);
+  q.Edit();
+  q.FieldByName("ShearStress").SetAsFloat(-1);
+  q.Post();
+  q.UpdateBatch(arCurrent);
+  EXPECT_EQ(Count(R"(SELECT COUNT(*) FROM "Stress Data" WHERE ShearStress = -1)"), 1);
+  EXPECT_EQ(Count(R"(SELECT COUNT(*) FROM "Stress Data" WHERE StepNumber = 10)"), 0);
+  EXPECT_TRUE(q.UpdatesPending());
+  q.CancelBatch();
+  EXPECT_EQ(q.RecordCount(), 3);
+  EXPECT_EQ(q.FieldByName("ShearStress").AsFloat(), -1);  // written, so not cancelled
+}
+
 TEST_F(DataSetTest, JoinWritesOnlyItsUpdateTable) {
   TDbQuery q("Qry_RepDataInfo");
   q.Connection = &conn;
