@@ -6,32 +6,12 @@
 
 #include "Exceptions.h"
 #include "HexCodec.h"
-
-#if __has_include("NumberHelpers.h")
 #include "NumberHelpers.h"
-#define SARNIX_HAVE_NUMBER_HELPERS 1
-#endif
 
 namespace {
 
-#ifndef SARNIX_HAVE_NUMBER_HELPERS
-// Rounds to a whole number through the 15-digit text of the value: only the first dropped digit
-// decides, a 5 rounds away from zero for values of 0 and above and toward zero below 0.
-double RoundToWhole(double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.15g", value);
-  const std::string s(text);
-  if (s.find_first_of("eE") != std::string::npos) return std::fabs(value) < 1 ? 0.0 : value;
-  const auto dot = s.find('.');
-  const double whole = std::trunc(std::strtod(s.c_str(), nullptr));
-  if (dot == std::string::npos || dot + 1 >= s.size()) return whole;
-  const int first = s[dot + 1] - '0';
-  if (value >= 0) return first >= 5 ? whole + 1 : whole;
-  return first > 5 ? whole - 1 : whole;
-}
-#else
+// Rounds to a whole number through the value's decimal text (the program-wide rounding).
 double RoundToWhole(double value) { return RoundToDecimals(0, value); }
-#endif
 
 std::string Fixed2(float v) {
   char text[64];

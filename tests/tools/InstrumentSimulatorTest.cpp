@@ -313,23 +313,19 @@ struct Shear {
     m.SetLoadTarget(grams);
     for (int i = 0; i < 500; ++i) m.Step(0.01);
   }
-  // Returns peak and final torque.
-  std::pair<double, double> Run(double revPerHour, double seconds) {
+  // One shear run forward, then back to (nearly) zero torque; returns the peak torque.
+  double Run(double revPerHour, double seconds) {
     m.SetTorsionSpeed(revPerHour);
     double peak = 0;
     for (int i = 0; i < seconds * 100; ++i) {
       m.Step(0.01);
       peak = std::max(peak, m.Torque());
     }
-    // Return to zero torque.
     m.SetTorsionSpeed(-revPerHour);
     for (int i = 0; i < 1000 && m.Torque() > 0.05 * peak; ++i) m.Step(0.01);
     m.SetTorsionSpeed(0);
-    const double end = m.Torque();
-    (void)end;
-    return {peak, finalTorque};
+    return peak;
   }
-  double finalTorque = 0;
 };
 
 }  // namespace
