@@ -1,0 +1,243 @@
+#include "Schema.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "Connection.h"
+#include "DataModuleSetup.h"
+#include "DataSet.h"
+#include "Exceptions.h"
+#include "ProgramState.h"
+#include "Settings.h"
+#include "SqlStatement.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class SchemaTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    root = fs::temp_directory_path() /
+           ("sarnix_schema_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(root);
+    fs::create_directories(root);
+    file = (root / "Sarnix.MDB").string();
+  }
+  void TearDown() override { fs::remove_all(root); }
+
+  std::int64_t Count(TDbConnection& c, const std::string& sql) {
+    TSqlStatement st(c.Handle(), sql);
+    st.Step();
+    return st.Column(0).AsInteger();
+  }
+
+  fs::path root;
+  std::string file;
+};
+
+std::string Joined(const std::vector<std::string>& names) {
+  std::string s;
+  for (const auto& n : names) s += (s.empty() ? "" : ",") + n;
+  return s;
+}
+
+TEST_F(SchemaTest, EveryTableHasItsColumnsInOrder) {
+  const std::map<std::string, std::string> expected = {
+      {"Sample Information",
+       "SampleID,ProductName,BatchNumber,SampleNumber,FillDensity,FillStress,Notes,TestDate,TestTime,TestType,"
+       "MaxStress,ConditionCount,StressCount,ConditionValue,ConditionStress,OptionsSet,OptionsSet2,Lid,Trough,"
+       "AxialSpeed,TorsionalSpeed,DataRate,ModelNumber"},
+      {"Stress Data",
+       "SampleID,StepNumber,StepType,StressStpt,LocusNo,ConditionStpt,NormalStress,ShearStress,Density,Temperature,"
+       "Humidity"},
+      {"Raw Data",
+       "SampleID,Time,StepNumber,StressStpt,LocusNo,ConditionStpt,AxialLoad,AxialDistance,TorsionalLoad,"
+       "TorsionalDistance,Temperature,Humidity,Shearing"},
+      {"Test Stresses", "StepNumber,LocusNo,ConditionStpt,StressStpt,LoadStpt,StepTime,TorsionSpeed,Action"},
+      {"Test Templates",
+       "TestTemplateName,TestType,MaxStress,ConditionCount,StressCount,ConditionValue,ConditionStress,OptionsSet,"
+       "OptionsSet2,Lid,Trough"},
+      {"Sample Templates", "SampleTemplateName,ProductName,BatchNumber,Notes"},
+      {"Report Templates",
+       "ReportTemplateName,ReportType,ResultOpts1,ResultOpts2,XAxis,YAxis1,YAxis2,SlopeMinimum,SlopeMaximum,"
+       "InterceptMinimum,InterceptMaximum,ArchingZuriFactor,RatholeZuriFactor,ZuriIndexStress,WallAngleStress,"
+       "ArchDensityFile,RatDensityFile,HopperFile,BinDiameter,BinHeight,ShowOptions,DensityFile,ReportOptions"},
+      {"Report Data Sets", "ReportTemplateName,ReportType,SampleID"},
+      {"Consolidation Loci",
+       "SampleID,LocusNo,DataNo,SigmaE,Sigma1,SigmaC,SigmaCT,Gradient,Angle,Cohesion,CohesionT,Density,DeltaJ,"
+       "ArchingDim,ArchingDimT,HopperAngle"},
+      {"Vuzi Curves",
+       "SampleID,CurveType,DataNo,Slope,Intercept,ZuriIndex,ArchNormal,RatholeNormal,ArchStress,RatholeStress,"
+       "ArchDeltaJ,RatholeDeltaJ,ArchRhoB,RatholeRhoB,ArchingDim,RatholeDim,HopperAngle,SSGradient,SSAngle,"
+       "SSCohesion,MaxDensity,GrpMaxDens"},
+      {"Displacements", "SampleID,LocusNo,Displacement,Gradient,Angle,Cohesion,HopperAngle"},
+      {"Wall Angles", "SampleID,LocusNo,NormalStress,Displacement,PhiW,Depth"},
+      {"Densities", "SampleID,StressNo,NormalStress,Density"},
+      {"Result Sets", "grouping,samporder,SampleID,ResultID,ResultName,Value,Units"},
+      {"Statistics", "ResultID,Minimum,Maximum,Average,StdDev"},
+  };
+  CreateDatabaseFile(file);
+  TDbConnection c(file);
+  c.Open();
+  EXPECT_EQ(std::size(kSchemaTables), expected.size());
+  for (const auto& [table, columns] : expected) {
+    EXPECT_EQ(Joined(TableColumnNames(c, table)), columns) << table;
+    std::vector<std::string> schemaNames;
+    for (const auto& col : SchemaColumns(table)) schemaNames.push_back(col.Name);
+    EXPECT_EQ(Joined(schemaNames), columns) << table;
+  }
+}
+
+TEST_F(SchemaTest, ColumnTypesMapToTheirFieldTypes) {
+  struct Case {
+    const char* column;
+    TFieldType type;
+    int size;
+  };
+  for (const Case& k : {Case{"ProductName", ftString, 30}, Case{"SampleNumber", ftString, 10},
+                        Case{"Notes", ftMemo, 0}, Case{"TestDate", ftDate, 0}, Case{"TestTime", ftTime, 0},
+                        Case{"TestType", ftSmallint, 0}, Case{"SampleID", ftInteger, 0},
+                        Case{"FillDensity", ftFloat, 0}, Case{"Shearing", ftBoolean, 0},
+                        Case{"ResultName", ftString, 50}, Case{"StepTime", ftInteger, 0}}) {
+    const TSchemaColumn* c = FindSchemaColumn(k.column);
+    ASSERT_NE(c, nullptr) << k.column;
+    EXPECT_EQ(c->Type, k.type) << k.column;
+    EXPECT_EQ(c->Size, k.size) << k.column;
+  }
+}
+
+TEST_F(SchemaTest, KeysRejectDuplicates) {
+  CreateDatabaseFile(file);
+  TDbConnection c(file);
+  c.Open();
+  c.Execute("INSERT INTO \"Sample Information\" (SampleID, ProductName) VALUES (1, 'P')");
+  const char* const inserts[] = {
+      "INSERT INTO \"Stress Data\" (SampleID, StepNumber) VALUES (1, 3)",
+      "INSERT INTO \"Test Templates\" (TestTemplateName) VALUES ('My Test')",
+      "INSERT INTO \"Sample Templates\" (SampleTemplateName) VALUES ('Flour')",
+      "INSERT INTO \"Report Templates\" (ReportTemplateName, ReportType) VALUES ('R', 1)",
+      "INSERT INTO \"Consolidation Loci\" (SampleID, LocusNo, DataNo) VALUES (1, 2, 0)",
+      "INSERT INTO \"Vuzi Curves\" (SampleID, CurveType, DataNo) VALUES (1, 0, 3)",
+      "INSERT INTO \"Displacements\" (SampleID, LocusNo) VALUES (1, 9)",
+      "INSERT INTO \"Wall Angles\" (SampleID, LocusNo, Displacement, NormalStress) VALUES (1, 1, 6, 2.5)",
+      "INSERT INTO \"Densities\" (SampleID, StressNo) VALUES (1, 4)",
+      "INSERT INTO \"Statistics\" (ResultID) VALUES (7)",
+  };
+  for (const char* sql : inserts) {
+    c.Execute(sql);
+    EXPECT_THROW(c.Execute(sql), EDatabaseError) << sql;
+  }
+  // Names compare without case, so a name differing only in case is the same key.
+  EXPECT_THROW(c.Execute("INSERT INTO \"Test Templates\" (TestTemplateName) VALUES ('MY TEST')"), EDatabaseError);
+  // The same template name with another report type is a different key.
+  EXPECT_NO_THROW(c.Execute("INSERT INTO \"Report Templates\" (ReportTemplateName, ReportType) VALUES ('R', 2)"));
+  // Tables without a key take repeated rows.
+  for (int i = 0; i < 2; ++i) {
+    c.Execute("INSERT INTO \"Result Sets\" (SampleID, ResultID) VALUES (1, 1)");
+    c.Execute("INSERT INTO \"Report Data Sets\" (ReportTemplateName, SampleID) VALUES ('R', 1)");
+    c.Execute("INSERT INTO \"Test Stresses\" (StepNumber) VALUES (1)");
+    c.Execute("INSERT INTO \"Raw Data\" (SampleID, Time) VALUES (1, 0.5)");
+  }
+}
+
+TEST_F(SchemaTest, SampleIDsAreNumberedAndNeverReused) {
+  CreateDatabaseFile(file);
+  TDbConnection c(file);
+  c.Open();
+  c.Execute("INSERT INTO \"Sample Information\" (SampleID, ProductName) VALUES (NULL, 'A')");
+  c.Execute("INSERT INTO \"Sample Information\" (ProductName) VALUES ('B')");
+  EXPECT_EQ(c.LastInsertRowId(), 2);
+  c.Execute("DELETE FROM \"Sample Information\" WHERE SampleID = 2");
+  c.Execute("INSERT INTO \"Sample Information\" (ProductName) VALUES ('C')");
+  EXPECT_EQ(c.LastInsertRowId(), 3);
+}
+
+TEST_F(SchemaTest, StressRowsGoWithTheirSampleAndTextsIgnoreCase) {
+  CreateDatabaseFile(file);
+  TDbConnection c(file);
+  c.Open();
+  c.Execute("INSERT INTO \"Sample Information\" (SampleID, ProductName, BatchNumber, SampleNumber) VALUES "
+            "(1, 'Flour', 'B1', 's1'), (2, 'Sugar', 'B1', 's1')");
+  for (int id = 1; id <= 2; ++id)
+    for (int step = 1; step <= 3; ++step)
+      c.Execute("INSERT INTO \"Stress Data\" (SampleID, StepNumber) VALUES (" + std::to_string(id) + ", " +
+                std::to_string(step) + ")");
+  // A step of a data set that does not exist is refused.
+  EXPECT_THROW(c.Execute("INSERT INTO \"Stress Data\" (SampleID, StepNumber) VALUES (9, 1)"), EDatabaseError);
+
+  c.Execute("DELETE FROM \"Sample Information\" WHERE SampleID = 1");
+  EXPECT_EQ(Count(c, "SELECT COUNT(*) FROM \"Stress Data\" WHERE SampleID = 1"), 0);
+  EXPECT_EQ(Count(c, "SELECT COUNT(*) FROM \"Stress Data\" WHERE SampleID = 2"), 3);
+
+  EXPECT_EQ(Count(c, "SELECT COUNT(*) FROM \"Sample Information\" WHERE ProductName = 'SUGAR' AND "
+                     "BatchNumber = 'b1' AND SampleNumber = 'S1'"),
+            1);
+  c.Execute("INSERT INTO \"Test Templates\" (TestTemplateName) VALUES ('{Standard Density Test}'), ('My Test')");
+  EXPECT_EQ(Count(c, "SELECT COUNT(*) FROM \"Test Templates\" WHERE TestTemplateName LIKE '{%'"), 1);
+  EXPECT_EQ(Count(c, "SELECT COUNT(*) FROM \"Test Templates\" WHERE TestTemplateName NOT LIKE '{%'"), 1);
+}
+
+TEST_F(SchemaTest, AnExistingDatabaseIsNeverOverwritten) {
+  {
+    std::ofstream(file) << "user data";
+  }
+  EXPECT_THROW(CreateDatabaseFile(file), EDatabaseError);
+  std::ifstream in(file);
+  std::string text((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_EQ(text, "user data");
+}
+
+// The installation step, run twice: the second run finds everything and changes nothing.
+TEST_F(SchemaTest, SetupTwiceChangesNothingTheSecondTime) {
+  ResetProgramState();
+  TSetupFolders f{(root / "cfg").string(), (root / "shared").string(), (root / "prog").string()};
+  const auto first = SetupInstallation(f);
+  ASSERT_EQ(first.size(), 7u);
+  for (const auto& line : first) EXPECT_EQ(line.rfind("created: ", 0), 0u) << line;
+
+  // Mark the user's database and settings, then run again.
+  {
+    TDbConnection c((root / "shared" / "Sarnix.MDB").string());
+    c.Open();
+    c.Execute("INSERT INTO \"Sample Information\" (ProductName) VALUES ('Kept')");
+  }
+  std::map<std::string, std::string> before;
+  auto snapshot = [&] {
+    std::map<std::string, std::string> files;
+    for (const auto& e : fs::recursive_directory_iterator(root))
+      if (e.is_regular_file()) {
+        std::ifstream in(e.path(), std::ios::binary);
+        files[e.path().string()] = std::string((std::istreambuf_iterator<char>(in)), {});
+      }
+    return files;
+  };
+  before = snapshot();
+  const auto second = SetupInstallation(f);
+  ASSERT_EQ(second.size(), 7u);
+  for (const auto& line : second) EXPECT_EQ(line.rfind("found: ", 0), 0u) << line;
+  EXPECT_EQ(snapshot(), before);
+
+  // The blank raw-data file is an empty recordset shaped like "Raw Data".
+  TDataSet raw;
+  raw.LoadFromFile((root / "shared" / kBlankRawDataFileName).string());
+  EXPECT_EQ(raw.RecordCount(), 0);
+  ASSERT_EQ(raw.FieldCount(), 13);
+  EXPECT_EQ(raw.Fields(1).FieldName, "Time");
+  EXPECT_EQ(raw.Fields(12).DataType, ftBoolean);
+
+  // The program folder's settings file holds the defaults.
+  SettingsFolder = (root / "prog").string() + "/";
+  INIinfoRec info;
+  info.Load = 3;
+  ReadSettings(info);
+  EXPECT_EQ(info.Load, 1);
+  EXPECT_EQ(info.AxialSpeed, 10);
+  ResetProgramState();
+}
+
+}  // namespace
