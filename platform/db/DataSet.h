@@ -43,6 +43,10 @@ public:
   // ltOptimistic writes each Post and Delete at once; ltBatchOptimistic keeps them until
   // UpdateBatch.
   TLockType LockType = ltOptimistic;
+  // Batch mode only: Post tries the record's write inside a savepoint that is always rolled
+  // back, so that a key violation or another constraint fails at Post (leaving the record
+  // open) rather than later at UpdateBatch.
+  bool VerifyOnPost = false;
   std::function<void(TDataSet&)> OnCalcFields;
 
   // --- fields. Fields added before Open are persistent: they bind to columns by name and
@@ -58,7 +62,7 @@ public:
   bool Active() const { return state_ != dsInactive; }
   TDataSetState State() const { return state_; }
   void Open();
-  void Close();
+  void Close();  // pending batch changes are dropped, as the original does
   void SetActive(bool active) { active ? Open() : Close(); }
   void Requery();
   // An empty in-memory recordset with the persistent data fields as columns.
@@ -118,7 +122,9 @@ public:
   Variant FieldValueAt(int recIndex, int fieldIndex);
   std::string DisplayTextAt(int recIndex, int fieldIndex);
 
-  // --- persistence as a one-table recordset file (RecordsetFile.cpp)
+  // --- persistence as a one-table recordset file (RecordsetFile.cpp). Save writes the
+  // records in view (under the filter, if one is on); Load replaces the dataset's rows only
+  // when the whole file is sound, and leaves the dataset disconnected (changes stay in memory).
   void SaveToFile(const std::string& fileName) const;
   void LoadFromFile(const std::string& fileName);
 
@@ -140,6 +146,8 @@ protected:
   virtual std::optional<std::pair<int, std::int64_t>> ApplyInsert(const std::vector<Variant>& values);
   virtual void ApplyUpdate(const std::vector<Variant>& values, const std::vector<Variant>& originals);
   virtual void ApplyDelete(const std::vector<Variant>& originals);
+  // Runs the write of one record and undoes it; raises what the write raises.
+  virtual void TrialApply(bool insert, const std::vector<Variant>& values, const std::vector<Variant>& originals);
   virtual void BeginApply() {}
   virtual void CommitApply() {}
   virtual void RollbackApply() {}

@@ -59,11 +59,16 @@ void TDataSet::StoreValues(std::uint32_t row, const std::vector<Variant>& values
 void TDataSet::Post() {
   CheckEditing();
   const bool immediate = LockType == ltOptimistic && Connected() && !disconnected_;
+  const bool verify = VerifyOnPost && LockType == ltBatchOptimistic && Connected() && !disconnected_;
   if (state_ == dsEdit) {
     const std::uint32_t row = editRow_;
     std::vector<Variant> current = RowValues(row);
     bool changed = false;
     for (size_t c = 0; c < current.size() && !changed; ++c) changed = !current[c].SameAs(editBuf_[c]);
+    if (changed && verify) {
+      if (status_[row] == rsInserted) TrialApply(true, editBuf_, {});
+      else TrialApply(false, editBuf_, status_[row] == rsModified ? originals_.at(row) : current);
+    }
     if (changed) {
       if (immediate) {
         ApplyUpdate(editBuf_, current);  // throws and leaves the edit open on failure
@@ -76,6 +81,7 @@ void TDataSet::Post() {
     }
   } else {
     std::vector<Variant> values = editBuf_;
+    if (verify) TrialApply(true, values, {});
     if (immediate) {
       if (auto id = ApplyInsert(values)) values[id->first] = Variant(id->second);
     }
@@ -258,6 +264,18 @@ void TDataSet::CancelBatch(TAffectRecords affect) {
 }
 
 // ---------------------------------------------------------------- no backend
+
+void TDataSet::TrialApply(bool insert, const std::vector<Variant>& values, const std::vector<Variant>& originals) {
+  BeginApply();
+  try {
+    if (insert) ApplyInsert(values);
+    else ApplyUpdate(values, originals);
+  } catch (...) {
+    RollbackApply();
+    throw;
+  }
+  RollbackApply();
+}
 
 std::optional<std::pair<int, std::int64_t>> TDataSet::ApplyInsert(const std::vector<Variant>&) { return {}; }
 void TDataSet::ApplyUpdate(const std::vector<Variant>&, const std::vector<Variant>&) {}

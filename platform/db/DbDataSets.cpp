@@ -303,7 +303,7 @@ void TDbDataSet::ApplyDelete(const std::vector<Variant>& originals) {
     Error("Row cannot be located for deleting. Some values may have been changed since it was last read.");
 }
 
-void TDbDataSet::BeginApply() { Conn().ExecuteRaw("SAVEPOINT sx_batch"); }
+void TDbDataSet::BeginApply() { Conn().ExecuteRaw("SAVEPOINT sx_batch"); }  // nests in a transaction
 void TDbDataSet::CommitApply() { Conn().ExecuteRaw("RELEASE sx_batch"); }
 void TDbDataSet::RollbackApply() {
   try {

@@ -275,6 +275,22 @@ TEST_F(DataSetTest, InsertsBeforeTheCurrentRecordAndWritesTheCurrentOneAlone) {
   EXPECT_EQ(q.FieldByName("ShearStress").AsFloat(), -1);  // written, so not cancelled
 }
 
+TEST_F(DataSetTest, BatchPostCanVerifyKeysAtOnce) {
+  TDbQuery q("Qry_CurrData");
+  q.Connection = &conn;
+  q.LockType = ltBatchOptimistic;
+  q.VerifyOnPost = true;
+  q.SQL.SetText(R"(SELECT * FROM "Stress Data" WHERE SampleID = 1 ORDER BY StepNumber)");
+  q.Open();
+  EXPECT_THROW(q.AppendRecord({1, 2, 9.0, 9.0}), EDatabaseError);  // duplicate step 2
+  EXPECT_THROW(q.AppendRecord({5, 1, 9.0, 9.0}), EDatabaseError);  // no such sample
+  q.AppendRecord({1, 4, 9.0, 9.0});
+  EXPECT_EQ(q.RecordCount(), 4);
+  EXPECT_EQ(Count(R"(SELECT COUNT(*) FROM "Stress Data" WHERE SampleID = 1)"), 3);  // only tried
+  q.UpdateBatch();
+  EXPECT_EQ(Count(R"(SELECT COUNT(*) FROM "Stress Data" WHERE SampleID = 1)"), 4);
+}
+
 TEST_F(DataSetTest, JoinWritesOnlyItsUpdateTable) {
   TDbQuery q("Qry_RepDataInfo");
   q.Connection = &conn;
