@@ -5,6 +5,7 @@
 #include <string>
 
 #include "InstrumentSimulator.h"
+#include "PtyMain.h"
 
 namespace {
 
@@ -22,7 +23,8 @@ void Print(const std::string& bytes) {
 int Usage() {
   std::fprintf(stderr,
                "usage: instrument-sim calibration\n"
-               "       instrument-sim frames [count] [frames-per-second] [seed]\n");
+               "       instrument-sim frames [count] [frames-per-second] [seed]\n"
+               "       instrument-sim --pty [com-number]\n");
   return 2;
 }
 
@@ -32,6 +34,7 @@ int main(int argc, char** argv) {
   if (argc < 2) return Usage();
   const std::string what = argv[1];
   SimulatorConfig config;
+  if (what == "--pty") return RunPtyServer(argc > 2 ? std::atoi(argv[2]) : 0);
   if (what == "calibration") {
     InstrumentSimulator sim(config);
     sim.OnHostBytes(std::string("\x84") + "000000\r");
