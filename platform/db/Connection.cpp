@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "Exceptions.h"
+#include "FileSync.h"
 
 namespace {
 
@@ -107,6 +108,8 @@ void TDbConnection::RollbackTrans() { ExecuteRaw("ROLLBACK"); }
 bool TDbConnection::InTransaction() const { return db_ && !sqlite3_get_autocommit(db_); }
 
 void TDbConnection::Attach(const std::string& fileName, const std::string& alias) {
+  // SQLite would create a missing file; a statement naming another database needs it to exist.
+  if (!dbfile::FileExists(fileName)) throw EDatabaseError("Could not find file '" + fileName + "'");
   TSqlStatement stmt(Handle(), "ATTACH DATABASE ? AS " + QuoteIdent(alias));
   stmt.Bind(1, Variant(fileName));
   stmt.Execute();

@@ -91,6 +91,12 @@ TEST(SqlTranslator, TransfersDataSetsThroughAnAttachedFile) {
   EXPECT_EQ(CountRows(backup, R"(SELECT COUNT(*) FROM "Stress Data" WHERE SampleID = 2)"), 3);  // old step 9 cascaded
   EXPECT_EQ(CountRows(backup, R"(SELECT COUNT(*) FROM "Sample Information" WHERE ProductName = 'Sugar')"), 1);
   EXPECT_EQ(CountRows(work, R"(SELECT COUNT(*) FROM "Stress Data")"), 6);
+
+  // a missing target fails the statement and is not created
+  const std::string missing = dir.File("missing.MDB");
+  EXPECT_THROW(c.Execute("DELETE * FROM \"Sample Information\" IN '" + missing + "' WHERE SampleID = 2"),
+               EDatabaseError);
+  EXPECT_FALSE(std::filesystem::exists(missing));
 }
 
 TEST(Connection, ReadsTheFileFromTheConnectionText) {
