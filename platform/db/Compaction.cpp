@@ -5,6 +5,7 @@
 
 #include "Exceptions.h"
 #include "FileSync.h"
+#include "FileUtils.h"
 #include "SqlStatement.h"
 
 namespace {
@@ -17,7 +18,7 @@ bool NonEmptyFile(const std::string& path) {
 }  // namespace
 
 void VacuumDatabaseInto(const std::string& source, const std::string& destination) {
-  if (!dbfile::FileExists(source)) throw EDatabaseError("Database file '" + source + "' not found");
+  if (!FileExists(source)) throw EDatabaseError("Database file '" + source + "' not found");
   sqlite3* db = nullptr;
   if (sqlite3_open_v2(source.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
     const std::string msg = db ? sqlite3_errmsg(db) : "out of memory";
@@ -42,7 +43,7 @@ void VacuumDatabaseInto(const std::string& source, const std::string& destinatio
 }
 
 void CompactDatabaseFile(const std::string& fileName, const std::string& tempName) {
-  dbfile::RemoveFile(tempName);
+  DeleteFile(tempName);
   try {
     VacuumDatabaseInto(fileName, tempName);
     // A log that outlives our connection belongs to someone still writing: replacing the
@@ -51,7 +52,7 @@ void CompactDatabaseFile(const std::string& fileName, const std::string& tempNam
     dbfile::SyncFile(tempName);
     dbfile::ReplaceFile(tempName, fileName);
   } catch (const EDatabaseError& e) {
-    dbfile::RemoveFile(tempName);
+    DeleteFile(tempName);
     throw EDatabaseError("Compacting '" + fileName + "' failed: " + e.Message());
   }
 }

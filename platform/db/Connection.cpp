@@ -6,6 +6,7 @@
 
 #include "Exceptions.h"
 #include "FileSync.h"
+#include "FileUtils.h"
 
 namespace {
 
@@ -109,7 +110,7 @@ bool TDbConnection::InTransaction() const { return db_ && !sqlite3_get_autocommi
 
 void TDbConnection::Attach(const std::string& fileName, const std::string& alias) {
   // SQLite would create a missing file; a statement naming another database needs it to exist.
-  if (!dbfile::FileExists(fileName)) throw EDatabaseError("Could not find file '" + fileName + "'");
+  if (!FileExists(fileName)) throw EDatabaseError("Could not find file '" + fileName + "'");
   TSqlStatement stmt(Handle(), "ATTACH DATABASE ? AS " + QuoteIdent(alias));
   stmt.Bind(1, Variant(fileName));
   stmt.Execute();

@@ -57,11 +57,4 @@ std::string MakeTempFile(const std::string& target, const std::string& suffix) {
   return buf.data();
 }
 
-bool FileExists(const std::string& path) {
-  struct stat st;
-  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-void RemoveFile(const std::string& path) noexcept { ::unlink(path.c_str()); }
-
 }  // namespace dbfile

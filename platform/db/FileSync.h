@@ -1,5 +1,5 @@
 #pragma once
-// Durable file replacement for the database layer: flush a file to disk, then rename it over
+// Durable file replacement (FileUtils.h has the plain file operations) for the database layer: flush a file to disk, then rename it over
 // its target and flush the folder, so that after a power loss either the old or the new
 // file is there, never a part of one.
 #include <string>
@@ -12,7 +12,5 @@ void SyncFile(const std::string& path);
 void ReplaceFile(const std::string& source, const std::string& target);
 // A new empty file next to target with a unique name (target + suffix + random letters).
 std::string MakeTempFile(const std::string& target, const std::string& suffix);
-bool FileExists(const std::string& path);
-void RemoveFile(const std::string& path) noexcept;
 
 }  // namespace dbfile

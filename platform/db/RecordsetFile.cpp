@@ -13,6 +13,7 @@
 #include "DataSet.h"
 #include "Exceptions.h"
 #include "FileSync.h"
+#include "FileUtils.h"
 #include "SqlStatement.h"
 #include "SqlTranslator.h"
 
@@ -132,7 +133,7 @@ void TDataSet::SaveToFile(const std::string& fileName) const {
     dbfile::SyncFile(temp);
     dbfile::ReplaceFile(temp, fileName);
   } catch (const Exception& e) {
-    dbfile::RemoveFile(temp);
+    DeleteFile(temp);
     Error("Cannot save the recordset to '" + fileName + "': " + e.Message());
   }
 }
