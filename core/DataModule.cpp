@@ -11,6 +11,7 @@
 #include "Compaction.h"
 #include "Exceptions.h"
 #include "FileSync.h"
+#include "FileUtils.h"
 #include "ProgramState.h"
 #include "ProgressBox.h"
 #include "Schema.h"
@@ -153,7 +154,7 @@ void TData_Module::HideProgress() { progress_->HideProgress(); }
 void TData_Module::DataModuleCreate() {
   DataFolder = SharedFolder;
   const std::string file = DataFolder + kDatabaseFileName;
-  if (!dbfile::FileExists(file)) {
+  if (!FileExists(file)) {
     const std::string message = "The test database \"" + file + "\" does not exist. Run sarnix-setup to create it.";
     Log(message);
     throw EDatabaseError(message);
@@ -194,7 +195,7 @@ void TData_Module::CompactDatabase(const std::string& folder, const std::string&
   const std::string temp = folder + "TEMP" + fileName;
   Log("4");
   Log("5");
-  if (dbfile::FileExists(temp)) dbfile::RemoveFile(temp);
+  if (FileExists(temp)) DeleteFile(temp);
   Log("6");
   Log("7");
   bool failed = false;
@@ -203,8 +204,8 @@ void TData_Module::CompactDatabase(const std::string& folder, const std::string&
     Log("8");
     // The copy replaces the database in one rename, so no moment exists without either.
     dbfile::ReplaceFile(temp, source);
-    dbfile::RemoveFile(source + "-wal");
-    dbfile::RemoveFile(source + "-shm");
+    DeleteFile(source + "-wal");
+    DeleteFile(source + "-shm");
     Log("9");
     Log("10");
   } catch (const Exception&) {
@@ -214,13 +215,13 @@ void TData_Module::CompactDatabase(const std::string& folder, const std::string&
   }
   HideProgress();
   Log("11");
-  if (!dbfile::FileExists(source) && dbfile::FileExists(temp)) {
+  if (!FileExists(source) && FileExists(temp)) {
     try {
       dbfile::ReplaceFile(temp, source);
     } catch (const Exception&) {
     }
-  } else if (failed && dbfile::FileExists(source) && dbfile::FileExists(temp)) {
-    dbfile::RemoveFile(temp);  // a partial copy; the database itself is intact
+  } else if (failed && FileExists(source) && FileExists(temp)) {
+    DeleteFile(temp);  // a partial copy; the database itself is intact
   }
   Log("12");
   progress_->SetBusyCursor(false);

@@ -294,6 +294,11 @@ void TData_Module::DefineDataSets() {
   tmp_query.LockType = ltBatchOptimistic;
   Register(tmp_query);
 
+  // Appends and edits of batch datasets are checked against the keys when posted, so a
+  // duplicate is reported where the record is added. The raw readings are never written.
+  for (TDataSet* ds : all_)
+    if (ds->LockType == ltBatchOptimistic && ds != &Qry_RawData && ds != &tmp_query) ds->VerifyOnPost = true;
+
   cmd_Transfer.Connection = &SX_Connect;
   cmd_Transfer.ParamCheck = false;
 }

@@ -6,6 +6,7 @@
 #include "Connection.h"
 #include "Exceptions.h"
 #include "FileSync.h"
+#include "FileUtils.h"
 #include "SqlStatement.h"
 #include "SqlTranslator.h"
 
@@ -66,7 +67,7 @@ void CreateSchema(TDbConnection& connection) {
 }
 
 void CreateDatabaseFile(const std::string& fileName) {
-  if (dbfile::FileExists(fileName)) throw EDatabaseError("The database \"" + fileName + "\" exists already");
+  if (FileExists(fileName)) throw EDatabaseError("The database \"" + fileName + "\" exists already");
   TDbConnection conn(fileName);
   conn.CreateIfMissing = true;
   try {
@@ -75,9 +76,9 @@ void CreateDatabaseFile(const std::string& fileName) {
     conn.Close();
   } catch (...) {
     conn.Close();
-    dbfile::RemoveFile(fileName);
-    dbfile::RemoveFile(fileName + "-wal");
-    dbfile::RemoveFile(fileName + "-shm");
+    DeleteFile(fileName);
+    DeleteFile(fileName + "-wal");
+    DeleteFile(fileName + "-shm");
     throw;
   }
 }
