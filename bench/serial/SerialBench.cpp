@@ -1,0 +1,127 @@
+// Frames through a pseudo-terminal: raw read() next to the full path of dispatcher, packet
+// matcher and delivery into a consumer thread. The paced runs send 2,750 frames a second and
+// report the CPU the receiving side used, as a percentage of one core.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <time.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "ScDataPacket.h"
+#include "SerialTestSupport.h"
+
+namespace {
+
+const std::string kFrame = std::string("\x80") + "0123456789ABCDEF0123456789ABCDEF01230000\r";
+
+double ThreadCpuSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+double ProcessCpuSeconds() {
+  rusage ru{};
+  getrusage(RUSAGE_SELF, &ru);
+  return static_cast<double>(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) +
+         static_cast<double>(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) * 1e-6;
+}
+
+// Sends `frames` frames, `perSecond` a second (0: as fast as the pty takes them); returns the
+// CPU seconds the sender used so they can be taken off the process total.
+double SendFrames(const PtyPair& pty, int frames, int perSecond) {
+  const double cpu0 = ThreadCpuSeconds();
+  const auto start = std::chrono::steady_clock::now();
+  std::string batch;
+  for (int sent = 0; sent < frames;) {
+    int n = 32;
+    if (perSecond > 0) {
+      // Send in 10 ms steps what the rate allows so far.
+      std::this_thread::sleep_until(start + std::chrono::microseconds(static_cast<long>(sent) * 1000000 / perSecond));
+      n = std::max(1, perSecond / 100);
+    }
+    n = std::min(n, frames - sent);
+    batch.clear();
+    for (int i = 0; i < n; ++i) batch += kFrame;
+    pty.Send(batch);
+    sent += n;
+  }
+  return ThreadCpuSeconds() - cpu0;
+}
+
+void RawRead(benchmark::State& state) {
+  const int frames = 2000;
+  const int rate = static_cast<int>(state.range(0));
+  double cpuPercent = 0;
+  for (auto _ : state) {
+    PtyPair pty;
+    const double cpu0 = ProcessCpuSeconds();
+    const auto t0 = std::chrono::steady_clock::now();
+    double senderCpu = 0;
+    std::thread sender([&] { senderCpu = SendFrames(pty, frames, rate); });
+    int got = 0;
+    char buf[4096];
+    while (got < frames) {
+      pollfd p{pty.KeepFd(), POLLIN, 0};
+      ::poll(&p, 1, 100);
+      auto r = ::read(pty.KeepFd(), buf, sizeof buf);
+      for (ssize_t i = 0; i < r; ++i) got += buf[i] == '\r';
+    }
+    sender.join();
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    cpuPercent = 100.0 * (ProcessCpuSeconds() - cpu0 - senderCpu) / wall;
+  }
+  state.SetItemsProcessed(state.iterations() * frames);
+  state.counters["cpu_percent_of_core"] = cpuPercent;
+}
+
+void PortAndPacket(benchmark::State& state) {
+  const int frames = 2000;
+  const int rate = static_cast<int>(state.range(0));
+  double cpuPercent = 0;
+  for (auto _ : state) {
+    ScopedComDirectory directory;
+    PtyPair pty;
+    RegisterComPort(231, pty.SlavePath());
+    TVTQComm port;
+    port.SetBaud(115200);
+    port.SetInSize(0);
+    port.SetOutSize(16384);
+    port.SetAutoOpen(false);
+    port.SetPromptForPort(false);
+    port.SetComNumber(231);
+    UiQueue consumer;
+    port.SetSynchronizer(consumer.Synchronizer());
+    TScDataPacket packet;
+    packet.StartCond = scAnyData;
+    packet.SetEndCond(ecString);
+    packet.SetEndString("\r");
+    packet.SetTimeOut(0);
+    packet.SetComPort(&port);
+    int got = 0;
+    packet.OnStringPacket = [&](TScDataPacket&, const std::string& s) { got += s.size() == kFrame.size(); };
+    packet.SetEnabled(true);
+    port.SetOpen(true);
+
+    const double cpu0 = ProcessCpuSeconds();
+    const auto t0 = std::chrono::steady_clock::now();
+    double senderCpu = 0;
+    std::thread sender([&] { senderCpu = SendFrames(pty, frames, rate); });
+    consumer.RunUntil([&] { return got >= frames; }, 60000);
+    sender.join();
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    cpuPercent = 100.0 * (ProcessCpuSeconds() - cpu0 - senderCpu) / wall;
+    port.SetOpen(false);
+    if (got < frames) state.SkipWithError("frames lost");
+  }
+  state.SetItemsProcessed(state.iterations() * frames);
+  state.counters["cpu_percent_of_core"] = cpuPercent;
+}
+
+}  // namespace
+
+// Argument: frames a second sent (0 = as fast as possible).
+BENCHMARK(RawRead)->Arg(0)->Arg(2750)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(PortAndPacket)->Arg(0)->Arg(2750)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(3);
