@@ -1,5 +1,6 @@
 #include "DisplayFields.h"
 
+#include <charconv>
 #include <cmath>
 
 #include "CoreHelpers.h"
@@ -19,7 +20,13 @@ double Cuv(const TDataSet& ds, const char* name, int entry) {
   const double value = ds.FieldByName(name).AsFloat();
   const UnitTypeRec& rec = UnitTypes[entry];
   if (rec.BaseType == 0 && rec.DisplayType == 0) return value;
-  return ConvertUnitValue(rec, true, static_cast<float>(value));
+  // The single-precision result as the double of its shortest text (0.9f reads 0.9).
+  const float shown = ConvertUnitValue(rec, true, static_cast<float>(value));
+  char buf[32];
+  const auto res = std::to_chars(buf, buf + sizeof buf, shown);
+  double d = shown;
+  std::from_chars(buf, res.ptr, d);
+  return d;
 }
 
 void SetCalc(TDataSet& ds, const char* name, double value) { ds.FieldByName(name).SetValue(Variant(value)); }
