@@ -26,8 +26,11 @@ public:
   virtual void SetLimitLine1Position(int limit, double x) = 0;
   // End of X axis `axis` (its minimum plus span) at the time of the call.
   virtual double XAxisMax(int axis) const = 0;
+  virtual void SetXAxisSpan(int axis, double span) = 0;
   virtual void SetYAxisSpan(int axis, double span) = 0;
 
   // Scales the plot to its data when the plot table asks for it for this plot.
   virtual void AutoScale(bool fromZero) = 0;
+  // Whether the plot table asks for scaling this plot (spans set after AutoScale depend on it).
+  virtual bool AutoScaleSet() const = 0;
 };

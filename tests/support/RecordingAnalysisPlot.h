@@ -17,11 +17,13 @@ public:
   std::map<int, std::vector<Point>> Channels;
   std::map<int, bool> Visible, TraceVisible, VisibleInLegend;
   std::map<int, double> LimitLine1;
+  std::map<int, double> XAxisSpan;
   std::map<int, double> YAxisSpan;
   double XMax = 10;
   int ClearAllCount = 0;
   int AutoScaleCount = 0;
   bool Enabled = true;
+  bool AutoScaleFlag = true;
 
   const std::vector<Point>& Of(int channel) { return Channels[channel]; }
 
@@ -53,6 +55,8 @@ public:
   bool ChannelEnabled(int) const override { return Enabled; }
   void SetLimitLine1Position(int limit, double x) override { LimitLine1[limit] = x; }
   double XAxisMax(int) const override { return XMax; }
+  void SetXAxisSpan(int axis, double span) override { XAxisSpan[axis] = span; }
   void SetYAxisSpan(int axis, double span) override { YAxisSpan[axis] = span; }
   void AutoScale(bool) override { ++AutoScaleCount; }
+  bool AutoScaleSet() const override { return AutoScaleFlag; }
 };
