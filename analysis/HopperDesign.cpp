@@ -43,29 +43,6 @@ double LocusHopperAngle(bool conical, const LocusCurveRow& locus, const Straight
   }
 }
 
-// Reads the wall loci of a wall friction data set through the hopper design's data.
-class WallRowsAdapter : public WallFrictionData {
-public:
-  explicit WallRowsAdapter(HopperDesignData& data) : data_(data) {}
-  std::vector<StressDataRow> StressRowsByLocus(int sampleId, int locusNo) override {
-    return data_.StressRowsByLocus(sampleId, locusNo);
-  }
-  std::optional<DisplacementRow> FindDisplacement(int, int) override { return std::nullopt; }
-  void PostDisplacement(int, const DisplacementRow&) override {}
-  std::optional<WallAngleRow> FindWallAngle(int, int, double) override { return std::nullopt; }
-  void PostWallAngle(int, const WallAngleRow&) override {}
-  std::optional<SampleInfoRow> FindSampleInfo(int sampleId) override { return data_.FindSampleInfo(sampleId); }
-  std::vector<LocusCurveRow> LociRows(int sampleId) override { return data_.LociRows(sampleId); }
-
-private:
-  HopperDesignData& data_;
-};
-
-std::vector<StressPoints> WallLociOf(HopperDesignData& data, int wallSampleId) {
-  WallRowsAdapter adapter(data);
-  return ReadWallLoci(adapter, wallSampleId);
-}
-
 }  // namespace
 
 std::optional<StressPoints> HopperDensityCurve(HopperDesignData& data, const HopperDesignInputs& inputs) {
@@ -141,7 +118,7 @@ RatholeResult CalcRatholeValues(HopperDesignData& data, const HopperDesignInputs
     if (!density) DensityFileNotFound(messages, false);
     result.Density = std::move(*density);
     result.WallLoci.assign(kMaximumWallLocusNo, {});
-    if (wallSampleId != 0) result.WallLoci = WallLociOf(data, wallSampleId);
+    if (wallSampleId != 0) result.WallLoci = ReadWallLoci(data, wallSampleId);
     const StressPoints& maximumWall = result.WallLoci[kMaximumWallLocusNo - 1];
 
     for (const int curveType : {kCurveZuriFunction, kCurveTimeZuriFunction}) {
@@ -195,7 +172,7 @@ HopperAnglesResult CalcHopperAngles(HopperDesignData& data, const HopperDesignIn
     const std::optional<SampleInfoRow> wallSample = data.FindSampleInfo(inputs.HopperFileID);
     if (!wallSample || wallSample->TestType != kWallFrictionTestType) return result;
 
-    result.WallLoci = WallLociOf(data, inputs.HopperFileID);
+    result.WallLoci = ReadWallLoci(data, inputs.HopperFileID);
     const StressPoints& maximumWall = result.WallLoci[kMaximumWallLocusNo - 1];
     if (maximumWall.size() < 2) {
       messages.AddWarning(kFewMaximumWallPoints);

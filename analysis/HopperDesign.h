@@ -33,14 +33,12 @@ struct ZuriCurveRow {
   double ArchingDim = 0;
 };
 
-class HopperDesignData {
+// StressRowsByLocus (WallStressRows) reads the wall friction data set.
+class HopperDesignData : public WallStressRows {
 public:
-  virtual ~HopperDesignData() = default;
   virtual std::optional<SampleInfoRow> FindSampleInfo(int sampleId) = 0;
   // "Stress Data" rows of LocusNo 0 in StepNumber order (a bulk density data set).
   virtual std::vector<DensityStepRow> DensityStepRows(int sampleId) = 0;
-  // "Stress Data" rows of one locus in StepNumber order (a wall friction data set).
-  virtual std::vector<StressDataRow> StressRowsByLocus(int sampleId, int locusNo) = 0;
   // "Consolidation Loci" rows of DataNo 0 with LocusNo above 0, in LocusNo order.
   virtual std::vector<LocusCurveRow> LociRows(int sampleId) = 0;
   // The "Consolidation Loci" row (SampleID, LocusNo, DataNo 0).

@@ -70,7 +70,7 @@ void AddToMaximumWallLocus(StressPoints& maximum, const StressPoints& locus) {
     if (maximum[k].Y < locus[k].Y) maximum[k] = locus[k];
 }
 
-std::vector<StressPoints> ReadWallLoci(WallFrictionData& data, int sampleId) {
+std::vector<StressPoints> ReadWallLoci(WallStressRows& data, int sampleId) {
   std::vector<StressPoints> loci(kMaximumWallLocusNo);
   for (int locusNo = 1; locusNo <= kWallLocusCount; ++locusNo) {
     loci[locusNo - 1] = WallPoints(data.StressRowsByLocus(sampleId, locusNo));

@@ -42,11 +42,16 @@ struct WallAngleRow {
   double Depth = 0;  // mm
 };
 
-class WallFrictionData {
+// The "Stress Data" rows of a wall friction data set.
+class WallStressRows {
 public:
-  virtual ~WallFrictionData() = default;
-  // "Stress Data" rows of one locus in StepNumber order.
+  virtual ~WallStressRows() = default;
+  // The rows of one locus in StepNumber order.
   virtual std::vector<StressDataRow> StressRowsByLocus(int sampleId, int locusNo) = 0;
+};
+
+class WallFrictionData : public WallStressRows {
+public:
   virtual std::optional<DisplacementRow> FindDisplacement(int sampleId, int locusNo) = 0;
   // Writes every column of the row under (SampleID, LocusNo), appending it when missing.
   virtual void PostDisplacement(int sampleId, const DisplacementRow& row) = 0;
@@ -80,11 +85,12 @@ void AddToMaximumWallLocus(StressPoints& maximum, const StressPoints& locus);
 
 // Wall loci 1..8 of a data set (index L-1, {shear, normal} in step order) and the maximum
 // wall yield locus (index 8). A locus without rows stays empty.
-std::vector<StressPoints> ReadWallLoci(WallFrictionData& data, int sampleId);
+std::vector<StressPoints> ReadWallLoci(WallStressRows& data, int sampleId);
 
 struct WallLociResult {
   std::vector<StressPoints> WallLoci;  // nine lists, as ReadWallLoci
-  // The labels of the maximum wall locus; empty when it has fewer than two points.
+  // The labels of the maximum wall locus; empty when it has fewer than two points (the
+  // labels then keep their text).
   std::string MaxGradientText, MaxCohesionText, MaxAngleText;
   // Per LocusNo 1..9 (index L-1): a "Displacements" row exists, so its locus box and wall
   // angle box are ticked and enabled.
