@@ -1,0 +1,44 @@
+#include "LinkPorts.h"
+
+#include "TickConversion.h"
+
+void UsbLinkPort::SetHandlers(PacketHandler onPacket, TimeOutHandler onTimeOut) {
+  port_.OnPacket = [onPacket](TUSBComPort&, const std::string& packet) {
+    if (onPacket) onPacket(packet);
+  };
+  port_.OnTimeOut = [onTimeOut](TUSBComPort&) {
+    if (onTimeOut) onTimeOut();
+  };
+}
+
+void UsbLinkPort::OpenPort(int comNumber) {
+  port_.SetComNumber(comNumber);
+  port_.SetOpen(true);
+}
+
+void UsbLinkPort::ClosePort() {
+  port_.SetOpen(false);
+  port_.SetComNumber(0);
+}
+
+void Rs232LinkPort::SetHandlers(PacketHandler onPacket, TimeOutHandler onTimeOut) {
+  packet_.OnStringPacket = [onPacket](TScDataPacket&, const std::string& packet) {
+    if (onPacket) onPacket(packet);
+  };
+  packet_.OnTimeout = [onTimeOut](TScDataPacket&) {
+    if (onTimeOut) onTimeOut();
+  };
+}
+
+void Rs232LinkPort::OpenPort(int comNumber) {
+  port_.SetComNumber(comNumber);
+  port_.SetOpen(true);
+  port_.FlushBuffers();
+}
+
+void Rs232LinkPort::ClosePort() {
+  port_.SetOpen(false);
+  port_.SetComNumber(0);
+}
+
+void Rs232LinkPort::SetReplyTimeOut(int ms) { packet_.SetTimeOut(MSecsToTicks(ms)); }
