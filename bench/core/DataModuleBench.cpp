@@ -1,0 +1,81 @@
+// Start of the data module (open, upgrade check, template rewrite, tables open) on a database
+// of 10,000 data sets with 40 stress rows each, next to a bare SQLite open of the same file
+// that reads its schema.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <string>
+
+#include "Connection.h"
+#include "DataModule.h"
+#include "DateUtils.h"
+#include "ProgramState.h"
+#include "Schema.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kDataSets = 10000;
+constexpr int kStepsPerSet = 40;
+
+const std::string& Folder() {
+  static const std::string folder = [] {
+    const fs::path dir = fs::temp_directory_path() / "sarnix_bench_core";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string file = (dir / kDatabaseFileName).string();
+    CreateDatabaseFile(file);
+    TDbConnection c(file);
+    c.Open();
+    c.BeginTrans();
+    TSqlStatement sample(c.Handle(),
+                         "INSERT INTO \"Sample Information\" (SampleID, ProductName, BatchNumber, SampleNumber, "
+                         "TestType, FillDensity, TestDate) VALUES (?, ?, 'B1', ?, 0, 650, 45000)");
+    TSqlStatement step(c.Handle(),
+                       "INSERT INTO \"Stress Data\" (SampleID, StepNumber, StepType, StressStpt, LocusNo, "
+                       "NormalStress, ShearStress, Density) VALUES (?, ?, 1, 3.0, ?, 2.9, 1.7, 700)");
+    for (int id = 1; id <= kDataSets; ++id) {
+      sample.Reset();
+      sample.BindInt(1, id);
+      sample.Bind(2, Variant("Product " + std::to_string(id % 50)));
+      sample.Bind(3, Variant(std::to_string(id)));
+      sample.Execute();
+      for (int s = 1; s <= kStepsPerSet; ++s) {
+        step.Reset();
+        step.BindInt(1, id);
+        step.BindInt(2, s);
+        step.BindInt(3, (s - 1) / 8 + 1);
+        step.Execute();
+      }
+    }
+    c.CommitTrans();
+    return dir.string() + "/";
+  }();
+  return folder;
+}
+
+void BM_BareSqliteOpen(benchmark::State& state) {
+  const std::string file = Folder() + kDatabaseFileName;
+  for (auto _ : state) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_exec(db, "SELECT COUNT(*) FROM sqlite_master", nullptr, nullptr, nullptr);  // reads the schema
+    sqlite3_close(db);
+  }
+}
+BENCHMARK(BM_BareSqliteOpen)->Unit(benchmark::kMicrosecond);
+
+void BM_DataModuleStart(benchmark::State& state) {
+  ResetProgramState();
+  SharedFolder = Folder();
+  for (auto _ : state) {
+    MaintDate = Now();  // no compaction due
+    TData_Module module;
+    benchmark::DoNotOptimize(module.Tbl_TestTemps.RecordCount());
+  }
+}
+BENCHMARK(BM_DataModuleStart)->Unit(benchmark::kMillisecond);
+
+}  // namespace
