@@ -1,0 +1,160 @@
+// Connects to the instrument (or to the simulated one on a virtual USB converter), reads its
+// calibration block, streams data frames and prints the log lines and the decoded readings.
+#include <unistd.h>
+
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "ConsoleLink.h"
+#include "FloatFormat.h"
+#include "InstrumentSimulator.h"
+#include "ProgramState.h"
+#include "Registry.h"
+#include "UsbPortNames.h"
+#include "VirtualFtdiDriver.h"
+
+namespace {
+
+std::atomic<bool> g_stop{false};
+void OnSignal(int) { g_stop = true; }
+
+constexpr const char* kSimSerial = "SXSIM001";
+constexpr int kSimComNumber = 250;
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: instrument-console --sim [--seconds N]\n"
+               "       instrument-console --com N [--seconds N]\n");
+  return 2;
+}
+
+// A machine registry of its own that gives the simulated converter its COM number.
+std::string WriteSimRegistry(const std::filesystem::path& folder) {
+  const std::string file = (folder / "machine.reg").string();
+  TRegistry reg(TRegistryFiles{file, ""});
+  reg.SetRootKey(HKEY_CURRENT_USER);
+  if (!reg.OpenKey(UsbDeviceParametersKey(kSimSerial), true)) throw Exception("Cannot write " + file);
+  reg.WriteString("PortName", "COM" + std::to_string(kSimComNumber));
+  return file;
+}
+
+std::string ReadingLine(const InstrumentReading& r) {
+  auto f = [](float v, int digits) { return FloatToStrF(v, ffFixed, 15, digits); };
+  return "Load " + f(r.AxialLoad, 1) + " g  Lid " + f(r.AxialDistance, 3) + " mm  Torque " + f(r.TorsionalLoad, 2) +
+         "  Travel " + f(r.TorsionalDistance, 3) + " mm  " + f(r.Temperature, 1) + " C  " + f(r.Humidity, 1) + " %RH";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  bool sim = false;
+  int com = 0;
+  double seconds = 10;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--sim") sim = true;
+    else if (a == "--com" && i + 1 < argc) com = std::atoi(argv[++i]);
+    else if (a == "--seconds" && i + 1 < argc) seconds = std::atof(argv[++i]);
+    else return Usage();
+  }
+  if (!sim && com <= 0) return Usage();
+  std::signal(SIGINT, OnSignal);
+  std::signal(SIGTERM, OnSignal);
+
+  try {
+    Clock& clock = DefaultClock();
+    auto log = [](const std::string& line) { std::printf("%s\n", line.c_str()); };
+    const auto folder = std::filesystem::temp_directory_path() / ("sarnix-console-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+
+    VirtualFtdiDriver virtualDriver;
+    std::unique_ptr<InstrumentSimulator> simulator;
+    FtdiDriver* driver = &DefaultFtdiDriver();
+    if (sim) {
+      simulator = std::make_unique<InstrumentSimulator>();
+      virtualDriver.AddDevice(kSimSerial);
+      virtualDriver.SetPeer(kSimSerial, {[&](std::string_view b) { simulator->OnHostBytes(b); },
+                                         [&](std::int64_t ms) { return simulator->Advance(ms); }});
+      setenv("SARNIX_MACHINE_REGISTRY", WriteSimRegistry(folder).c_str(), 1);
+      driver = &virtualDriver;
+      com = kSimComNumber;
+      virtualDriver.StartRealTimePeers();
+    }
+
+    ConsoleCallQueue queue;
+    ConsoleLinkView view;
+    Scratchpad pad;
+    HostOffsets offsets;
+    CalibrationBlock calibration(pad, log);
+    DataCodec codec(pad, offsets, log);
+
+    TUSBComPort usb(nullptr, *driver, clock);
+    usb.SetName("USBPort");
+    usb.SetSynchronizer([&](std::function<void()> call) { queue.Post(std::move(call)); });
+    usb.SetLogSink(log);
+    usb.OnHandlerException = [](std::exception_ptr e) {
+      try {
+        std::rethrow_exception(e);
+      } catch (const std::exception& x) {
+        std::fprintf(stderr, "Error: %s\n", x.what());
+      }
+    };
+    usb.SetInSize(1048576);
+    usb.SetTimeOut(0);
+    usb.SetEnabled(true);
+    usb.SetPriority(tpHighest);
+
+    TVTQComm rs232(clock);
+    rs232.SetBaud(115200);
+    rs232.SetSynchronizer([&](std::function<void()> call) { queue.Post(std::move(call)); });
+    rs232.SetLogSink(log);
+    TScDataPacket packet;
+    packet.StartCond = scAnyData;
+    packet.SetEndCond(ecString);
+    packet.SetEndString("\r");
+    packet.IncludeStrings = true;
+    packet.SetComPort(&rs232);
+
+    UsbLinkPort usbLink(usb);
+    Rs232LinkPort rs232Link(rs232, packet);
+    InstrumentLink link(view, view, usbLink, rs232Link, pad, calibration, codec, offsets, clock, log);
+    link.ListUsbPorts = [&](TUSBPortArray& ports) { ListUSBComPorts(ports, *driver); };
+    link.PumpWait = [&](int ms) { queue.Pump(clock, ms); };
+    link.SharedFolder = folder.string() + "/";
+
+    link.ListUSBComPorts();
+    std::printf("Connecting to COM%d (%s)\n", com, link.IsUSBComPort(com) ? "USB" : "RS-232");
+    link.ConnectPort(com);
+    for (int waited = 0; waited < 2000 && !link.Connected() && !g_stop; waited += 100) queue.Pump(clock, 100);
+    if (!link.Connected()) {
+      std::printf("No Instrument Connected.\n");
+      link.DisconnectInstrument();
+      return 1;
+    }
+    std::printf("Instrument serial number: %s\nCalibration date: %s\nFirmware: %s\n", pad.SerialNo.c_str(),
+                pad.CalDate.c_str(), link.FWVer().c_str());
+
+    link.SetStreaming(true);
+    const std::int64_t end = clock.MonotonicMs() + static_cast<std::int64_t>(seconds * 1000);
+    while (!g_stop && clock.MonotonicMs() < end) {
+      queue.Pump(clock, 500);
+      std::printf("%s\n", ReadingLine(CurrentReading).c_str());
+      std::fflush(stdout);
+    }
+    link.DisconnectInstrument();
+    queue.Pump(clock, 0);
+    if (simulator) virtualDriver.StopRealTimePeers();
+    if (link.DroppedFrames() > 0) std::printf("Damaged frames dropped: %llu\n",
+                                              static_cast<unsigned long long>(link.DroppedFrames()));
+    std::filesystem::remove_all(folder);
+    return 0;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "Error: %s\n", e.what());
+    return 1;
+  }
+}
