@@ -175,7 +175,7 @@ bool TUSBComPort::RunSynchronized(const std::function<void()>& call) {
     state->cv.notify_all();
   };
   if (synchronizer_) {
-    synchronizer_(body);
+    if (!synchronizer_(body)) return false;
   } else if (Application) {
     if (!Application->Synchronize(body)) return false;
   } else {

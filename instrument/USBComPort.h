@@ -33,8 +33,9 @@ class TUSBComPort;
 using TPacketEvent = std::function<void(TUSBComPort& sender, const std::string& packet)>;
 using TUSBNotifyEvent = std::function<void(TUSBComPort& sender)>;
 using TUSBPortArray = std::vector<int>;
-// Runs a call on the user-interface thread (it may return before the call has run).
-using TUSBSynchronizer = std::function<void(std::function<void()>)>;
+// Hands a call to the user-interface thread; it may return before the call has run. False
+// when the call is dropped (the reader thread then does not wait for it).
+using TUSBSynchronizer = std::function<bool(std::function<void()>)>;
 
 class EUSBPortError : public Exception {
 public:

@@ -95,7 +95,10 @@ int main(int argc, char** argv) {
 
     TUSBComPort usb(nullptr, *driver, clock);
     usb.SetName("USBPort");
-    usb.SetSynchronizer([&](std::function<void()> call) { queue.Post(std::move(call)); });
+    usb.SetSynchronizer([&](std::function<void()> call) {
+      queue.Post(std::move(call));
+      return true;
+    });
     usb.SetLogSink(log);
     usb.OnHandlerException = [](std::exception_ptr e) {
       try {
