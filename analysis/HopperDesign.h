@@ -34,7 +34,7 @@ struct ZuriCurveRow {
 };
 
 // StressRowsByLocus (WallStressRows) reads the wall friction data set.
-class HopperDesignData : public WallStressRows {
+class HopperDesignData : public virtual WallStressRows {
 public:
   virtual std::optional<SampleInfoRow> FindSampleInfo(int sampleId) = 0;
   // "Stress Data" rows of LocusNo 0 in StepNumber order (a bulk density data set).

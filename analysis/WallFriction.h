@@ -50,7 +50,7 @@ public:
   virtual std::vector<StressDataRow> StressRowsByLocus(int sampleId, int locusNo) = 0;
 };
 
-class WallFrictionData : public WallStressRows {
+class WallFrictionData : public virtual WallStressRows {
 public:
   virtual std::optional<DisplacementRow> FindDisplacement(int sampleId, int locusNo) = 0;
   // Writes every column of the row under (SampleID, LocusNo), appending it when missing.
