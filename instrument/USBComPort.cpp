@@ -64,6 +64,7 @@ void TPacketThread::Suspend() {
 void TPacketThread::Resume() {
   {
     std::lock_guard lock(mutex_);
+    if (suspended_) resumedAtMs_ = clock_.MonotonicMs();
     suspended_ = false;
   }
   cv_.notify_all();
@@ -75,8 +76,7 @@ bool TPacketThread::Suspended() const {
 }
 
 void TPacketThread::SetPriority(TThreadPriority priority) {
-  priority_ = priority;
-  event_.Set();  // the thread applies it itself; a spurious wake only reads the empty queue
+  priority_ = priority;  // the thread applies it at its next wait
 }
 
 void TPacketThread::ApplyPriority() {
@@ -92,7 +92,7 @@ void TPacketThread::Execute() {
       std::unique_lock lock(mutex_);
       if (suspended_) {
         cv_.wait(lock, [this] { return !suspended_ || terminated_; });
-        start = clock_.MonotonicMs();
+        start = resumedAtMs_;
       }
     }
     if (terminated_) break;

@@ -79,6 +79,7 @@ private:
   mutable std::mutex mutex_;
   std::condition_variable cv_;
   bool suspended_ = true;
+  std::int64_t resumedAtMs_ = 0;  // the first wait after a resume runs from here
   FtEvent event_;
   std::thread thread_;
 };

@@ -1,0 +1,423 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "CalibrationBlock.h"
+#include "InstrumentLink.h"
+#include "InstrumentSimulator.h"
+#include "ProgramState.h"
+#include "Registry.h"
+#include "UsbPortNames.h"
+#include "VirtualFtdiDriver.h"
+
+namespace {
+
+using Call = VirtualFtdiDriver::Call;
+const std::string kSerial = "SXTEST01";
+
+class FakeView : public ILinkView, public ILinkDialogs {
+public:
+  void ClearPortList() override { items.clear(); }
+  void AddPortItem(const std::string& caption) override { items.push_back(caption); }
+  int PortItemCount() const override { return static_cast<int>(items.size()); }
+  std::string PortItemText(int index) const override { return items.at(static_cast<std::size_t>(index)); }
+  int PortItemIndex() const override { return index; }
+  void SetPortItemIndex(int i) override { index = i; }
+  void CheckPortMenuItem(int i) override { checked = i; }
+  void SetPortType(const std::string& text) override { portType = text; }
+  void ShowConnected(bool on) override { connected = on; }
+  void SetCommGroupEnabled(bool enabled) override { commGroup = enabled; }
+  void ShowError(const std::string& text) override { errors.push_back(text); }
+
+  std::vector<std::string> items;
+  int index = -1;
+  int checked = -1;
+  std::string portType;
+  bool connected = false;
+  bool commGroup = true;
+  std::vector<std::string> errors;
+};
+
+// An RS-232 port where nothing answers.
+class SilentPort : public ILinkPort {
+public:
+  std::string Name() const override { return "RS232PortPacket"; }
+  void SetHandlers(PacketHandler, TimeOutHandler) override {}
+  void OpenPort(int n) override {
+    opens.push_back(n);
+    open = true;
+    com = n;
+  }
+  void ClosePort() override {
+    open = false;
+    com = 0;
+  }
+  bool IsOpen() const override { return open; }
+  int ComNumber() const override { return com; }
+  void Send(const std::string& bytes) override { sent += bytes; }
+  void SetReplyTimeOut(int ms) override { timeOut = ms; }
+  void ClearReceiveBuffer() override {}
+
+  std::vector<int> opens;
+  bool open = false;
+  int com = 0;
+  std::string sent;
+  int timeOut = -1;
+};
+
+// The instrument on a virtual USB converter that owns COM 5, the link on virtual time. The
+// reader thread's calls are dropped; Run plays its part step by step, so every test runs the
+// same way each time: data waiting in the driver is received, and a silence of TimeOut
+// milliseconds is a time-out.
+class InstrumentLinkTest : public ::testing::Test {
+protected:
+  InstrumentLinkTest()
+      : calibration_(pad_, [this](const std::string& l) { log_.push_back(l); }),
+        codec_(pad_, offsets_),
+        usb_(nullptr, driver_, clock_),
+        usbLink_(usb_),
+        link_(view_, view_, usbLink_, rs232_, pad_, calibration_, codec_, offsets_, clock_,
+              [this](const std::string& l) { log_.push_back(l); }) {
+    ResetProgramState();
+    folder_ = std::filesystem::temp_directory_path() /
+              ("link-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(folder_);
+    const std::string reg = (folder_ / "machine.reg").string();
+    {
+      TRegistry r(TRegistryFiles{reg, ""});
+      EXPECT_TRUE(r.OpenKey(UsbDeviceParametersKey(kSerial), true));
+      r.WriteString("PortName", "COM5");
+    }
+    ::setenv("SARNIX_MACHINE_REGISTRY", reg.c_str(), 1);
+    driver_.AddDevice(kSerial);
+    driver_.SetPeer(kSerial, {[this](std::string_view b) { sim_.OnHostBytes(b); },
+                              [this](std::int64_t ms) { return sim_.Advance(ms); }});
+    usb_.SetSynchronizer([](std::function<void()>) { return false; });
+    usb_.SetInSize(1048576);
+    usb_.SetTimeOut(0);
+    link_.SharedFolder = folder_.string() + "/";
+    link_.PortAvailable = [](int n) { return n == 3 || n == 5; };
+    link_.ListUsbPorts = [this](TUSBPortArray& ports) { ListUSBComPorts(ports, driver_); };
+    link_.PumpWait = [this](int ms) { Run(ms); };
+    link_.Delay = [this](int ms) { Run(ms, false); };
+  }
+  ~InstrumentLinkTest() override {
+    ::unsetenv("SARNIX_MACHINE_REGISTRY");
+    std::filesystem::remove_all(folder_);
+    ResetProgramState();
+  }
+
+  // Runs `ms` of virtual time in 5 ms steps; with `pump` received data and time-outs are
+  // handled, otherwise they wait (as during a blocking delay).
+  void Run(std::int64_t ms, bool pump = true) {
+    for (std::int64_t t = 0; t < ms; t += kStep) {
+      clock_.Advance(kStep);
+      driver_.RunPeers(kStep);
+      silence_ += kStep;
+      if (!pump) continue;
+      if (driver_.QueueLength(kSerial) > 0) {
+        usb_.ReceiveData();
+        silence_ = 0;
+      } else if (silence_ >= (usb_.TimeOut() == 0 ? 1000 : static_cast<std::int64_t>(usb_.TimeOut()))) {
+        if (usb_.TimeOut() != 0) usb_.DoTimeOut();
+        silence_ = 0;
+      }
+    }
+  }
+  void Connect() {
+    link_.ListUSBComPorts();
+    link_.ConnectPort(5);
+    Run(1000);
+    ASSERT_TRUE(link_.Connected());
+    driver_.ClearWritten(kSerial);
+    log_.clear();
+  }
+  bool Logged(const std::string& line) const { return std::find(log_.begin(), log_.end(), line) != log_.end(); }
+  int CountOf(const std::string& s, const std::string& what) const {
+    int n = 0;
+    for (std::size_t p = s.find(what); p != std::string::npos; p = s.find(what, p + 1)) ++n;
+    return n;
+  }
+
+  static constexpr std::int64_t kStep = 5;
+  std::filesystem::path folder_;
+  VirtualClock clock_;
+  VirtualFtdiDriver driver_;
+  InstrumentSimulator sim_;
+  Scratchpad pad_;
+  HostOffsets offsets_;
+  std::vector<std::string> log_;
+  CalibrationBlock calibration_;
+  DataCodec codec_;
+  TUSBComPort usb_;
+  UsbLinkPort usbLink_;
+  SilentPort rs232_;
+  FakeView view_;
+  InstrumentLink link_;
+  std::int64_t silence_ = 0;
+};
+
+TEST_F(InstrumentLinkTest, PortListAndMapping) {
+  link_.FillComPortList();
+  EXPECT_EQ(view_.items, (std::vector<std::string>{"None", "3", "5"}));
+  EXPECT_EQ(link_.MapComPortItem(0, true), 0);
+  EXPECT_EQ(link_.MapComPortItem(2, true), 5);
+  EXPECT_EQ(link_.MapComPortItem(5, false), 2);
+  EXPECT_EQ(link_.MapComPortItem(7, false), 0);
+  EXPECT_EQ(link_.MapComPortItem(9, true), 0);
+  link_.ListUSBComPorts();
+  view_.index = 2;
+  link_.COMportCbChange();
+  EXPECT_EQ(view_.portType, "USB");
+  EXPECT_EQ(view_.checked, 2);
+  link_.InstrComMenuClick(1);
+  EXPECT_EQ(view_.index, 1);
+  EXPECT_EQ(view_.portType, "RS-232");
+  // Choosing a port does not connect; "None" checks its menu item too.
+  EXPECT_TRUE(rs232_.opens.empty());
+  link_.InstrComMenuClick(0);
+  EXPECT_EQ(view_.checked, 0);
+  EXPECT_EQ(view_.portType, "");
+}
+
+TEST_F(InstrumentLinkTest, ConnectConfirmedByCalibrationBlock) {
+  pad_.SerialNo = "unread";
+  link_.ListUSBComPorts();
+  link_.ConnectPort(5);
+  EXPECT_EQ(LinkType, 1);
+  EXPECT_EQ(driver_.Written(kSerial), "\x84" "000000\r");
+  EXPECT_TRUE(link_.AwaitingScratchpad());
+  Run(1000);
+  EXPECT_TRUE(link_.Connected());
+  EXPECT_TRUE(view_.connected);
+  EXPECT_FALSE(link_.AwaitingScratchpad());
+  EXPECT_EQ(LinkComNumber, 5);
+  EXPECT_EQ(pad_.SerialNo, Scratchpad{}.SerialNo);
+  EXPECT_EQ(link_.FWVer(), pad_.FWVer);
+  EXPECT_TRUE(Logged("S/N = " + pad_.SerialNo));
+  EXPECT_EQ(usb_.TimeOut(), 0u);
+}
+
+TEST_F(InstrumentLinkTest, ConnectRereadsUntilTheThirdRequestIsAnswered) {
+  sim_.SetCalibrationFault(CalibrationFault::NoAnswer, 2);
+  link_.ListUSBComPorts();
+  link_.ConnectPort(5);
+  Run(1000);
+  EXPECT_TRUE(link_.Connected());
+  EXPECT_EQ(CountOf(driver_.Written(kSerial), "\x84" "000000\r"), 3);
+  EXPECT_TRUE(Logged("Timed Out #1"));
+  EXPECT_TRUE(Logged("Timed Out #2"));
+  EXPECT_FALSE(Logged("Timed Out #3"));
+}
+
+TEST_F(InstrumentLinkTest, SilentUsbInstrumentGetsThreeRereadsThenOnlyCounts) {
+  sim_.SetCalibrationFault(CalibrationFault::NoAnswer, 100);
+  link_.ListUSBComPorts();
+  link_.ConnectPort(5);
+  Run(1250);
+  for (const char* line : {"Timed Out #1", "Timed Out #2", "Timed Out #3", "Timed Out #4"})
+    EXPECT_TRUE(Logged(line)) << line;
+  EXPECT_EQ(CountOf(driver_.Written(kSerial), "\x84" "000000\r"), 4);  // the request and three re-reads
+  EXPECT_FALSE(link_.Connected());
+}
+
+TEST_F(InstrumentLinkTest, ConnectButtonReportsNoInstrument) {
+  sim_.SetCalibrationFault(CalibrationFault::NoAnswer, 100);
+  link_.FillComPortList();
+  link_.ListUSBComPorts();
+  view_.index = 2;
+  link_.btn_ConnectClick();
+  EXPECT_EQ(view_.errors, (std::vector<std::string>{"No Instrument Connected."}));
+  EXPECT_TRUE(Logged("No Instrument Connected."));
+  EXPECT_FALSE(link_.AwaitingScratchpad());
+  EXPECT_TRUE(view_.commGroup);
+}
+
+TEST_F(InstrumentLinkTest, Rs232LinkSilentInstrumentLogsNoTimeOut) {
+  link_.ConnectPort(3);
+  EXPECT_EQ(LinkType, 2);
+  EXPECT_EQ(rs232_.opens, (std::vector<int>{3}));
+  EXPECT_EQ(rs232_.sent, "\x84" "000000\r");
+  EXPECT_EQ(rs232_.timeOut, 300);
+  Run(2000);
+  EXPECT_FALSE(Logged("Timed Out #1"));
+}
+
+TEST_F(InstrumentLinkTest, SearchTriesNoneThreeAndFiveAndSelectsFive) {
+  std::vector<std::int64_t> waits;
+  link_.PumpWait = [&](int ms) {
+    waits.push_back(ms);
+    Run(ms);
+  };
+  link_.btn_SearchClick();
+  EXPECT_EQ(waits.size(), 3u);
+  EXPECT_EQ(rs232_.opens, (std::vector<int>{3}));
+  EXPECT_TRUE(link_.Connected());
+  EXPECT_EQ(view_.index, 2);
+  EXPECT_EQ(view_.portType, "USB");
+  EXPECT_TRUE(view_.errors.empty());
+  EXPECT_TRUE(view_.commGroup);
+}
+
+TEST_F(InstrumentLinkTest, CommandBytes) {
+  Connect();
+  struct Case {
+    std::function<void()> send;
+    std::string bytes;
+  };
+  const std::vector<Case> cases{
+      {[&] { link_.SetAxialSpeed(5.0f); }, "\x81" "1388\r"},
+      {[&] { link_.SetAxialSpeed(-1.0f); }, "\x81" "FC18\r"},
+      {[&] { link_.SetTorsionSpeed(5.0f); }, "\x83" "1388\r"},
+      {[&] { link_.ReadScratchpad(0, 0); }, "\x84" "000000\r"},
+      {[&] { link_.SetStreaming(true); }, "\x87" "01\r"},
+      {[&] { link_.SetStreaming(false); }, "\x87" "00\r"},
+  };
+  for (const Case& c : cases) {
+    driver_.ClearWritten(kSerial);
+    c.send();
+    EXPECT_EQ(driver_.Written(kSerial), c.bytes);
+  }
+  EXPECT_TRUE(Logged("12:00:01 PM Set Axial Speed to -1.000"));
+  driver_.ClearWritten(kSerial);
+  link_.ControlToLoad(1000.0f);
+  const std::string load = driver_.Written(kSerial);
+  ASSERT_EQ(load.size(), 6u);
+  EXPECT_EQ(load[0], cmdControlToLoad);
+  EXPECT_TRUE(Logged("12:00:01 PM Control to Load of 1000.0"));
+}
+
+TEST_F(InstrumentLinkTest, CommandLogForm) {
+  std::string c = std::string(1, cmdSetTorsionSpeed) + "1388";
+  std::string prefix;
+  InstrumentLink::CommandLogText(c, prefix);
+  EXPECT_EQ(prefix + c, "($131)1388");
+  c = "plain";
+  InstrumentLink::CommandLogText(c, prefix);
+  EXPECT_EQ(prefix, "");
+  EXPECT_EQ(c, "plain");
+}
+
+TEST_F(InstrumentLinkTest, FailedCommandIsRetriedOnceAndLogged) {
+  Connect();
+  driver_.FailNext(Call::Write, FT_IO_ERROR);
+  EXPECT_TRUE(link_.SetTorsionSpeed(5.0f));
+  EXPECT_EQ(log_.at(0), "Error sending data:  General IO Error Command 1st try: Tx: ($131)1388");
+  EXPECT_EQ(driver_.Written(kSerial), "\x83" "1388\r");
+  log_.clear();
+  driver_.FailNext(Call::Write, FT_IO_ERROR, 2);
+  EXPECT_FALSE(link_.SetTorsionSpeed(5.0f));
+  EXPECT_EQ(log_.at(0), "Error sending data:  General IO Error Command 1st try: Tx: ($131)1388");
+  EXPECT_EQ(log_.at(1), "Error sending data:  General IO Error Command 2nd try: Tx: ($131)1388");
+  EXPECT_TRUE(view_.errors.empty());  // outside a test only the log tells
+}
+
+TEST_F(InstrumentLinkTest, CommandFailingTwiceEndsARunningTest) {
+  Connect();
+  std::vector<std::string> ended;
+  link_.OnEndTest = [&](const std::string& reason) {
+    ended.push_back(reason);
+    link_.SetAxialSpeed(0);  // the run control stops the motors; failing too, it must not recurse
+  };
+  TestRunning = true;
+  driver_.FailNext(Call::Write, FT_IO_ERROR, 4);
+  EXPECT_FALSE(link_.SetTorsionSpeed(2.0f));
+  ASSERT_EQ(ended.size(), 1u);
+  EXPECT_FALSE(TestRunning);
+  ASSERT_EQ(view_.errors.size(), 1u);
+  EXPECT_NE(view_.errors[0].find("The test has been ended"), std::string::npos);
+}
+
+TEST_F(InstrumentLinkTest, CommandsWithoutLinkAreDropped) {
+  EXPECT_EQ(LinkType, 0);
+  EXPECT_TRUE(link_.SetTorsionSpeed(1.0f));
+  link_.SetReplyTimeOut(300);
+  EXPECT_EQ(usb_.TimeOut(), 0u);
+  EXPECT_EQ(rs232_.timeOut, -1);
+  EXPECT_EQ(driver_.Written(kSerial), "");
+}
+
+TEST_F(InstrumentLinkTest, DataFramesAreDecoded) {
+  Connect();
+  link_.SetStreaming(true);
+  Run(200);
+  EXPECT_GT(sim_.FramesSent(), 10u);
+  EXPECT_NE(CurrentReading.Temperature, 0.0f);
+  EXPECT_EQ(link_.DroppedFrames(), 0u);
+  // 41 characters with CR LF is a frame; 40 is not; a damaged frame is dropped.
+  const std::string frame = sim_.Advance(20).substr(0, 41);
+  ASSERT_EQ(frame[0], kDataFrameKind);
+  CurrentReading = {};
+  link_.PortStringPacket("USBPort", frame + "\r\n");
+  EXPECT_NE(CurrentReading.Temperature, 0.0f);
+  CurrentReading = {};
+  link_.PortStringPacket("USBPort", frame.substr(0, 40) + "\r");
+  EXPECT_EQ(CurrentReading.Temperature, 0.0f);
+  std::string bad = frame;
+  bad[5] = 'G';
+  link_.PortStringPacket("USBPort", bad + "\r");
+  EXPECT_EQ(CurrentReading.Temperature, 0.0f);
+  EXPECT_EQ(link_.DroppedFrames(), 1u);
+  link_.PortStringPacket("USBPort", "\r\n");  // empty after cleaning: ignored
+}
+
+TEST_F(InstrumentLinkTest, InvalidScratchpadWhileConnected) {
+  Connect();
+  std::string reply = sim_.CalibrationReply();
+  link_.PortStringPacket("USBPort", reply.substr(0, 520) + "\r");
+  EXPECT_EQ(view_.errors, (std::vector<std::string>{"Invalid read of Scratchpad"}));
+  EXPECT_TRUE(Logged("Invalid read of Scratchpad"));
+}
+
+TEST_F(InstrumentLinkTest, TimeOutDuringTestAndPacketsWhileClosing) {
+  Connect();
+  TestRunning = true;
+  link_.SetReplyTimeOut(1000);
+  Run(1000);
+  EXPECT_TRUE(Logged("12:00:01 PM Timed Out"));
+  EXPECT_TRUE(link_.TimedOut());
+  EXPECT_EQ(usb_.TimeOut(), 0u);
+  link_.SetPortClosing(true);
+  link_.PortStringPacket("USBPort", sim_.CalibrationReply() + "\r");
+  EXPECT_TRUE(Logged("12:00:02 PM Time Out ended"));
+  EXPECT_EQ(usb_.TimeOut(), 1000u);
+  EXPECT_TRUE(view_.errors.empty());
+}
+
+TEST_F(InstrumentLinkTest, WatchdogEndsATestWithoutData) {
+  Connect();
+  std::vector<std::string> ended;
+  link_.OnEndTest = [&](const std::string& reason) { ended.push_back(reason); };
+  link_.SetStreaming(true);
+  TestRunning = true;
+  Run(6000);
+  EXPECT_TRUE(ended.empty());  // data keep coming
+  sim_.Silence(60000);
+  Run(4900);
+  EXPECT_TRUE(ended.empty());
+  Run(400);
+  ASSERT_EQ(ended.size(), 1u);
+  EXPECT_NE(ended[0].find("not responding"), std::string::npos);
+  EXPECT_FALSE(TestRunning);
+  EXPECT_EQ(view_.errors.size(), 1u);
+  EXPECT_TRUE(std::any_of(log_.begin(), log_.end(),
+                          [](const std::string& l) { return l.find("Instrument not responding") != std::string::npos; }));
+}
+
+TEST_F(InstrumentLinkTest, DisconnectStopsTheInstrumentAndClosesThePort) {
+  Connect();
+  link_.DisconnectInstrument();
+  EXPECT_EQ(driver_.Written(kSerial), "\x81" "0000\r" "\x83" "0000\r" "\x87" "00\r");
+  EXPECT_FALSE(usb_.Open());
+  EXPECT_FALSE(driver_.IsOpen(kSerial));
+  EXPECT_TRUE(link_.PortClosing());
+  EXPECT_FALSE(view_.connected);
+}
+
+}  // namespace
