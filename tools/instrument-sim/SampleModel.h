@@ -8,7 +8,8 @@ struct SampleConfig {
   // Axial drive: lid position in millimetres as the LVDT sees it.
   double StartLidMm = 20.0;
   double HomeSwitchMm = 33.0;        // upper switch; the drive stops there moving up
-  double SwitchHysteresisMm = 0.2;   // the switch opens this far below it
+  double SwitchHysteresisMm = 2.0;   // the switch opens this far below it; homing waits 21
+                                     // frames on the closed switch while the lid moves down
   double LowerStopMm = 1.0;
   double MmPerSecondPerSpeed = 0.5;  // lid speed per unit of the speed command
   double MaxControlMmPerSecond = 1.0;
