@@ -1,0 +1,48 @@
+#include "AnalysisDriver.h"
+
+#include "AnalysisTexts.h"
+#include "ProgramState.h"
+
+void StoreAnalysisPageInputs(const AnalysisPageInputs& inputs) {
+  ArchZuriFactors[0] = inputs.ArchZuriFactor;
+  BinDiameters[0] = inputs.BinDiameter;
+  BinHeights[0] = inputs.BinHeight;
+  PFMaxSlopes[0] = inputs.PFMaxSlope;
+  PFMinSlopes[0] = inputs.PFMinSlope;
+  ZuriIndexStresses[0] = inputs.ZuriIndexStress;
+  PFMaxIntercepts[0] = inputs.PFMaxIntercept;
+  PFMinIntercepts[0] = inputs.PFMinIntercept;
+  BetweenPointsFlags[0] = inputs.BetweenPointsWall;
+  BetweenPointsFlags[1] = inputs.BetweenPointsFlow;
+  ConicalFlags[0] = inputs.Conical;
+}
+
+void AnalyzeDataSet(AnalysisEngine& engine, AnalysisView& view, const AnalysisPageInputs& inputs,
+                    const std::string& dataSetText) {
+  AnalysisMessages& messages = engine.Messages();
+  ClearAnalysisMessages(messages, view);
+  view.AddLogLine("Analysis, Analyzing: " + dataSetText);
+  RunAnalysisDriver(messages, view, kErrorAnalyzingData, [&] {
+    StoreAnalysisPageInputs(inputs);
+    switch (SlotTestTypes.at(0)) {
+      case 0:
+      case 1:
+        engine.AnalyzeFailureLoci();
+        engine.AnalyzeZuriFunction();
+        engine.AnalyzeHopperDesign();
+        if (AnalysisPlot* plot = engine.Outputs().ZuriCurvePlot) engine.DrawZuriFunctionLines(*plot, 0);
+        break;
+      case 2:
+        engine.AnalyzeWallLoci();
+        engine.AnalyzeDensityCurve();
+        engine.AnalyzeWallAngles();
+        engine.AnalyzeWallHopperAngles();
+        break;
+      case 3:
+        engine.AnalyzeDensityCurve();
+        break;
+      default:
+        break;
+    }
+  });
+}

@@ -1,0 +1,40 @@
+#pragma once
+// The entry to the analysis of the current data set (slot 0): the analysis page's inputs go
+// into element 0 of the program-wide input arrays, the steps the data set's test type needs
+// run in their order, and the gathered errors and warnings are shown through the page.
+#include <string>
+
+#include "AnalysisEngine.h"
+#include "AnalysisView.h"
+
+// The analysis page's inputs in base units; the defaults are those its controls show at
+// start-up (flow factor 1.4, bin 2 m by 8 m, flow index at 10 kPa, pass/fail slopes 2 and
+// 0.2 with intercepts 1 kPa and 0, conical hopper, fits over all points).
+struct AnalysisPageInputs {
+  double ArchZuriFactor = 1.4;
+  double BinDiameter = 2000;  // mm
+  double BinHeight = 8000;    // mm
+  double PFMaxSlope = 2.0;
+  double PFMinSlope = 0.2;
+  double ZuriIndexStress = 10;  // kPa
+  double PFMaxIntercept = 1.0;  // kPa
+  double PFMinIntercept = 0;    // kPa
+  bool BetweenPointsWall = false;  // wall yield loci drawn point to point
+  bool BetweenPointsFlow = false;  // flow function read between points
+  bool Conical = true;
+};
+
+// Writes the inputs into element 0 of ArchZuriFactors, BinDiameters, BinHeights, PFMaxSlopes,
+// PFMinSlopes, ZuriIndexStresses, PFMaxIntercepts, PFMinIntercepts, BetweenPointsFlags (0
+// and 1) and ConicalFlags.
+void StoreAnalysisPageInputs(const AnalysisPageInputs& inputs);
+
+// Analyses the data set of slot 0 (SlotSampleIDs[0], SlotTestTypes[0]): clears the messages,
+// logs "Analysis, Analyzing: " + dataSetText, stores the inputs, then by test type
+//   0, 1  failure loci, flow function, hopper design, flow function lines (ZuriCurvePlot)
+//   2     wall loci, density curve, wall angles, wall hopper angles
+//   3     density curve
+// and shows the messages under "Error Analyzing Data:". A failing step ends the run; its
+// exception's message is appended to the error chain.
+void AnalyzeDataSet(AnalysisEngine& engine, AnalysisView& view, const AnalysisPageInputs& inputs,
+                    const std::string& dataSetText);

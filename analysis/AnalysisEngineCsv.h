@@ -1,0 +1,24 @@
+#pragma once
+// The analysis of one stored data set as text: the result rows it wrote and the messages it
+// gathered, as CSV. Behind the sarnix-analyze tool.
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+class TDbConnection;
+
+// One CSV section per result table that holds rows of the data set (DataNo 0 where the table
+// has one): a header line "Table,<columns>", one line per row starting with the table's
+// name, then an empty line.
+void WriteResultRowsCsv(TDbConnection& connection, int sampleId, std::ostream& out);
+
+// The section "Message,Text": one line per line of the error text ("Error") and of the
+// warning text ("Warning"), texts quoted.
+void WriteMessagesCsv(const std::string& errorText, const std::string& warningText, std::ostream& out);
+
+// sarnix-analyze <database> --sample-id N [--flow-factor F] [--bin-diameter MM]
+//   [--bin-height MM] [--index-stress KPA] [--plane] [--between-points]
+// Analyses the data set as the analysis page does (base units, the page's defaults) and
+// prints its rows and messages. Returns 0 when the analysis left no errors, 1 when it did,
+// 2 for a wrong command line, a database that cannot be opened or an unknown data set.
+int RunSarnixAnalyze(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

@@ -1,0 +1,106 @@
+#pragma once
+// The analysis's reads and writes on the test database: the "Stress Data" rows of a data set,
+// its "Sample Information" row, and the result rows of "Consolidation Loci", "Vuzi Curves",
+// "Displacements", "Wall Angles" and "Densities".
+//
+// Result rows are updated in place: a row is located by its key and gets only the columns
+// the step computes; a missing row is appended with the key, those columns and 0 in every
+// other column. Every write is posted at once. Database failures raise EDatabaseError, so
+// they reach the analysis message chain.
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "BulkDensity.h"
+#include "ConsolidationLoci.h"
+#include "HopperDesign.h"
+#include "Variant.h"
+#include "WallFriction.h"
+
+class TDbConnection;
+class TDbQuery;
+
+// One column and the value a step writes into it.
+using ColumnValue = std::pair<const char*, double>;
+
+// Rows of one table located by a fixed list of key columns.
+class KeyedRows {
+public:
+  KeyedRows(TDbConnection& connection, std::string table, std::vector<std::string> keyColumns);
+  ~KeyedRows();
+  KeyedRows(const KeyedRows&) = delete;
+  KeyedRows& operator=(const KeyedRows&) = delete;
+
+  // Opens the row of this key (the first one when the key is partial); true when found. The
+  // row is then the current row of Row().
+  bool Find(const std::vector<Variant>& key);
+  TDbQuery& Row() { return *query_; }
+  double Float(const char* column) const;
+  std::int64_t Integer(const char* column) const;
+
+  // Sets the columns of the row of this key and posts it. A missing row is appended (the
+  // key, the columns, 0 in every other column) when appendMissing is set, and left alone
+  // otherwise. Returns whether a row was written.
+  bool Store(const std::vector<Variant>& key, const std::vector<ColumnValue>& columns, bool appendMissing = true);
+
+private:
+  std::string table_;
+  std::vector<std::string> keyColumns_;
+  std::unique_ptr<TDbQuery> query_;
+};
+
+class AnalysisStore : public ConsolidationLociData,
+                      public HopperDesignData,
+                      public BulkDensityData,
+                      public WallFrictionData {
+public:
+  explicit AnalysisStore(TDbConnection& connection);
+  ~AnalysisStore() override;
+
+  TDbConnection& Connection() { return connection_; }
+
+  // "Stress Data" of one locus in StepNumber order (every interface that reads loci).
+  std::vector<StressDataRow> StressRowsByLocus(int sampleId, int locusNo) override;
+  std::optional<SampleInfoRow> FindSampleInfo(int sampleId) override;
+  std::vector<DensityStepRow> DensityStepRows(int sampleId) override;
+
+  // Consolidation loci.
+  void StoreLocus(int sampleId, int locusNo, int dataNo, const ConsolidationLocus& locus) override;
+  // "Consolidation Loci" rows of DataNo 0 with LocusNo above 0, in LocusNo order.
+  std::vector<LocusCurveRow> LociRows(int sampleId) override;
+  std::vector<LocusCurveRow> LociRows(int sampleId, int dataNo);
+  std::optional<LocusCurveRow> FindLocus(int sampleId, int locusNo) override;
+  void StoreLocusHopperValues(int sampleId, int locusNo, double archingDim, double hopperAngle) override;
+
+  // "Vuzi Curves".
+  std::optional<ZuriCurveRow> FindZuriCurve(int sampleId, int curveType) override;
+  void StoreArching(int sampleId, int curveType, const CriticalArchingValues& values) override;
+  void StoreRathole(int sampleId, int curveType, const CriticalRatholeValues& values) override;
+  void StoreCurveHopperAngle(int sampleId, int curveType, double hopperAngle) override;
+  // Slope, Intercept and ZuriIndex of the curve under (SampleID, CurveType, DataNo).
+  void StoreZuriFunction(int sampleId, int curveType, int dataNo, double slope, double intercept, double zuriIndex);
+  // SSGradient, SSAngle, SSCohesion of the flow function row (CurveType 0); base units.
+  void StoreSteadyStateLine(int sampleId, int dataNo, const SteadyStateLine& line);
+
+  // Bulk density and wall friction.
+  void StoreFillDensity(int sampleId, double fillDensity) override;
+  void PostDensity(int sampleId, int stressNo, double normalStress, double density) override;
+  std::optional<DisplacementRow> FindDisplacement(int sampleId, int locusNo) override;
+  void PostDisplacement(int sampleId, const DisplacementRow& row) override;
+  std::optional<WallAngleRow> FindWallAngle(int sampleId, int locusNo, double normalStress) override;
+  void PostWallAngle(int sampleId, const WallAngleRow& row) override;
+
+private:
+  TDbConnection& connection_;
+  std::unique_ptr<TDbQuery> stressByLocus_;
+  std::unique_ptr<TDbQuery> densitySteps_;
+  std::unique_ptr<TDbQuery> lociOfSample_;
+  KeyedRows sampleInfo_;
+  KeyedRows loci_;
+  KeyedRows curves_;
+  KeyedRows densities_;
+  KeyedRows displacements_;
+  KeyedRows wallAngles_;
+};

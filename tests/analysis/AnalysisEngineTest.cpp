@@ -1,0 +1,288 @@
+#include "AnalysisEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "AnalysisDriver.h"
+#include "AnalysisStore.h"
+#include "AnalysisTestSupport.h"
+#include "Connection.h"
+#include "ProgramState.h"
+#include "RecordingAnalysisPlot.h"
+#include "RecordingAnalysisView.h"
+#include "Schema.h"
+#include "SqlStatement.h"
+
+namespace fs = std::filesystem;
+
+// The flow function fixture, shared with the driver and tool tests of this suite.
+std::string AnalysisFixtureFile(const std::string& name);
+int AddFlowFunctionDataSet(TDbConnection& connection);
+double QueryNumber(TDbConnection& connection, const std::string& sql);
+
+std::string AnalysisFixtureFile(const std::string& name) {
+  const fs::path file = fs::temp_directory_path() / ("sarnix_engine_" + name + ".MDB");
+  fs::remove(file);
+  fs::remove(file.string() + "-wal");
+  fs::remove(file.string() + "-shm");
+  CreateDatabaseFile(file.string());
+  return file.string();
+}
+
+// A flow function test of four consolidation levels at 2, 4, 6 and 8 kPa. Each locus has its
+// yield locus tau = 0.6 sigma + 0.3 + 0.15 f exactly (peaks at 0.4, 0.7 and 1.0 times the
+// consolidation stress, the last one the end point) and steady-state rows on tau = 0.5 sigma
+// + 0.1 at densities of 725 to 800 kg/m3; the fill point is 650 kg/m3 at 0.5 kPa.
+int AddFlowFunctionDataSet(TDbConnection& connection) {
+  connection.Execute(
+      "INSERT INTO [Sample Information] (ProductName, BatchNumber, SampleNumber, FillDensity, FillStress, TestType) "
+      "VALUES ('Fixture', 'B1', 'S1', 650, 0.5, 0)");
+  const int id = static_cast<int>(connection.LastInsertRowId());
+  int step = 0;
+  auto row = [&](int type, int locus, double stpt, double condition, double normal, double shear) {
+    connection.Execute(
+        "INSERT INTO [Stress Data] (SampleID, StepNumber, StepType, StressStpt, LocusNo, ConditionStpt, "
+        "NormalStress, ShearStress, Density) VALUES (:a, :b, :c, :d, :e, :f, :g, :h, :i)",
+        {id, ++step, type, stpt, locus, condition, normal, shear, 700.0 + 25 * locus});
+  };
+  for (int f = 1; f <= 4; ++f) {
+    const double pre = 2.0 * f;
+    const double cohesion = 0.3 + 0.15 * f;
+    for (const double share : {0.4, 0.7, 1.0}) {
+      row(1, f, pre, pre, pre, 0.5 * pre + 0.1);
+      row(2, f, share * pre, pre, share * pre, 0.6 * share * pre + cohesion);
+    }
+  }
+  return id;
+}
+
+double QueryNumber(TDbConnection& connection, const std::string& sql) {
+  TSqlStatement st(connection.Handle(), sql);
+  return st.Step() ? st.Column(0).AsFloat() : -1;
+}
+
+namespace {
+
+// Stresses shown in pascals, so that display and base values differ.
+class PascalUnits : public DisplayUnits {
+public:
+  double ToDisplay(int entry, double base) const override {
+    return entry == kUnitNormalStress || entry == kUnitShearStress || entry == kUnitInputStress ? base * 1000 : base;
+  }
+  int DisplayPlaces(int entry) const override { return entry == kUnitDensity ? 1 : 0; }
+};
+
+class Boxes : public LocusBoxes {
+public:
+  std::array<bool, 10> Checked{}, Enabled{};
+  void SetLocusBox(int tag, bool checked, bool enabled) override {
+    Checked[tag] = checked;
+    Enabled[tag] = enabled;
+  }
+  void EnableSteadyStateBox() override { Enabled[kSteadyStateBoxTag] = true; }
+  bool LocusBoxChecked(int tag) const override { return Checked[tag]; }
+};
+
+class AnalysisEngineTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ResetProgramState();
+    file = AnalysisFixtureFile(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    connection.ConnectionString = file;
+    connection.Open();
+  }
+  void TearDown() override {
+    connection.Close();
+    fs::remove(file);
+    ResetProgramState();
+  }
+  double Number(const std::string& sql) { return QueryNumber(connection, sql); }
+
+  std::string file;
+  TDbConnection connection;
+};
+
+TEST_F(AnalysisEngineTest, LocusRowsUpdateOnlyTheStepsColumns) {
+  AnalysisStore store(connection);
+  ConsolidationLocus locus;
+  locus.Sigma1 = 5;
+  locus.SigmaC = 2;
+  store.StoreLocus(7, 1, 0, locus);
+  EXPECT_EQ(Number("SELECT COUNT(*) FROM \"Consolidation Loci\""), 1);
+  EXPECT_EQ(Number("SELECT HopperAngle FROM \"Consolidation Loci\""), 0);  // appended with every column
+
+  connection.Execute("UPDATE [Consolidation Loci] SET HopperAngle = 33 WHERE SampleID = 7");
+  locus.Sigma1 = 6;
+  store.StoreLocus(7, 1, 0, locus);
+  store.StoreLocus(7, 1, 3, locus);  // another DataNo is another row
+  EXPECT_EQ(Number("SELECT COUNT(*) FROM \"Consolidation Loci\""), 2);
+  EXPECT_EQ(Number("SELECT Sigma1 FROM \"Consolidation Loci\" WHERE DataNo = 0"), 6);
+  EXPECT_EQ(Number("SELECT HopperAngle FROM \"Consolidation Loci\" WHERE DataNo = 0"), 33);
+
+  // The hopper design sets only its two columns.
+  store.StoreLocusHopperValues(7, 1, 123, 21);
+  EXPECT_EQ(Number("SELECT Sigma1 FROM \"Consolidation Loci\" WHERE DataNo = 0"), 6);
+  EXPECT_EQ(Number("SELECT HopperAngle FROM \"Consolidation Loci\" WHERE DataNo = 0"), 21);
+}
+
+TEST_F(AnalysisEngineTest, CurveRowsKeepOtherStepsColumns) {
+  AnalysisStore store(connection);
+  // Critical values go into existing rows only.
+  store.StoreArching(7, 0, CriticalArchingValues{3, 1, 800, 40, 500});
+  EXPECT_EQ(Number("SELECT COUNT(*) FROM \"Vuzi Curves\""), 0);
+
+  store.StoreSteadyStateLine(7, 0, SteadyStateLine{0.5, 26.5, 0.1});
+  EXPECT_EQ(Number("SELECT Slope FROM \"Vuzi Curves\""), 0);
+  store.StoreZuriFunction(7, 0, 0, 0.2, 1.1, 0.3);
+  store.StoreArching(7, 0, CriticalArchingValues{3, 1, 800, 40, 500});
+  EXPECT_EQ(Number("SELECT COUNT(*) FROM \"Vuzi Curves\""), 1);
+  EXPECT_EQ(Number("SELECT SSGradient FROM \"Vuzi Curves\""), 0.5);
+  EXPECT_EQ(Number("SELECT Intercept FROM \"Vuzi Curves\""), 1.1);
+  EXPECT_EQ(Number("SELECT ArchNormal FROM \"Vuzi Curves\""), 3);
+  EXPECT_EQ(Number("SELECT RatholeDim FROM \"Vuzi Curves\""), 0);
+
+  store.StoreZuriFunction(7, 1, 0, 0.3, 1.2, 0.4);  // the time flow function is its own row
+  store.StoreSteadyStateLine(7, 0, SteadyStateLine{0.6, 31, 0.2});
+  EXPECT_EQ(Number("SELECT COUNT(*) FROM \"Vuzi Curves\""), 2);
+  EXPECT_EQ(Number("SELECT Slope FROM \"Vuzi Curves\" WHERE CurveType = 0"), 0.2);
+  EXPECT_EQ(Number("SELECT ArchingDim FROM \"Vuzi Curves\" WHERE CurveType = 0"), 500);
+  EXPECT_EQ(Number("SELECT SSGradient FROM \"Vuzi Curves\" WHERE CurveType = 0"), 0.6);
+}
+
+TEST_F(AnalysisEngineTest, FlowFunctionDataSetAgainstReferenceValues) {
+  const int id = AddFlowFunctionDataSet(connection);
+  SlotSampleIDs[0] = id;
+  SlotTestTypes[0] = 0;
+  AnalysisStore store(connection);
+  AnalysisMessages messages;
+  PascalUnits units;
+  RecordingAnalysisPlot stressPlot, zuriPlot, densityPlot, anglePlot;
+  Boxes boxes;
+  boxes.Checked[kSteadyStateBoxTag] = true;
+  AnalysisEngine engine(store, messages, units,
+                        {&stressPlot, &zuriPlot, &densityPlot, &anglePlot, nullptr, nullptr, &boxes, nullptr});
+  RecordingAnalysisView view;
+  AnalyzeDataSet(engine, view, AnalysisPageInputs{}, "Fixture /B1 /S1");
+  EXPECT_EQ(messages.AnalysisErrorText, "");
+
+  // Reference values computed independently from the closed Mohr-circle formulas.
+  struct Reference {
+    double Sigma1, SigmaC, DeltaJ, ArchingDim;
+  };
+  const Reference loci[] = {{2.742087164, 1.589571341, 49.68696338, 447.1480464},
+                            {5.514634482, 2.119428455, 42.09267531, 576.3241487},
+                            {8.293152876, 2.649285568, 39.92734771, 697.1663089},
+                            {11.07352807, 3.179142682, 38.89919079, 810.4558341}};
+  const std::string row = "FROM \"Consolidation Loci\" WHERE DataNo = 0 AND LocusNo = ";
+  for (int f = 1; f <= 4; ++f) {
+    SCOPED_TRACE(f);
+    const Reference& r = loci[f - 1];
+    const std::string key = row + std::to_string(f);
+    EXPECT_REL(Number("SELECT SigmaE " + key), 2.0 * f, 1e-9);
+    EXPECT_REL(Number("SELECT Gradient " + key), 0.6, 1e-9);
+    EXPECT_REL(Number("SELECT Cohesion " + key), 0.3 + 0.15 * f, 1e-9);
+    EXPECT_REL(Number("SELECT Angle " + key), 30.96375653, 1e-8);
+    EXPECT_REL(Number("SELECT Sigma1 " + key), r.Sigma1, 1e-8);
+    EXPECT_REL(Number("SELECT SigmaC " + key), r.SigmaC, 1e-8);
+    EXPECT_REL(Number("SELECT DeltaJ " + key), r.DeltaJ, 1e-8);
+    EXPECT_REL(Number("SELECT ArchingDim " + key), r.ArchingDim, 1e-8);
+    EXPECT_REL(Number("SELECT Density " + key), 700 + 25 * f, 1e-12);
+    EXPECT_TRUE(boxes.Checked[f] && boxes.Enabled[f]);
+  }
+  EXPECT_EQ(Number("SELECT COUNT(*) FROM \"Consolidation Loci\""), 4);
+  EXPECT_FALSE(boxes.Checked[5] || boxes.Enabled[5]);
+  EXPECT_TRUE(boxes.Enabled[kSteadyStateBoxTag]);
+  EXPECT_TRUE(stressPlot.Visible.at(LocusChannel(4, 3)));
+  EXPECT_FALSE(stressPlot.Visible.at(LocusChannel(4, 4)));  // no time loci on a flow function test
+  EXPECT_FALSE(stressPlot.Visible.at(LocusChannel(5, 0)));
+
+  // The steady-state line: stored in kPa although the plot shows pascals; the label in Pa.
+  const std::string curve = "FROM \"Vuzi Curves\" WHERE DataNo = 0 AND CurveType = 0";
+  EXPECT_REL(Number("SELECT SSGradient " + curve), 0.5, 1e-9);
+  EXPECT_REL(Number("SELECT SSCohesion " + curve), 0.1, 1e-9);
+  EXPECT_REL(Number("SELECT SSAngle " + curve), 26.56505118, 1e-8);
+  EXPECT_EQ(engine.Labels().SSCohesion, "100");
+  EXPECT_EQ(engine.Labels().SSGradient, "0.50");
+
+  // Flow function, flow index at 10 kPa, critical arching with flow factor 1.4.
+  EXPECT_REL(Number("SELECT Slope " + curve), 0.1907823867, 1e-8);
+  EXPECT_REL(Number("SELECT Intercept " + curve), 1.066842342, 1e-8);
+  EXPECT_REL(Number("SELECT ZuriIndex " + curve), 0.297466621, 1e-8);
+  EXPECT_REL(Number("SELECT ArchNormal " + curve), 2.037890279, 1e-7);
+  EXPECT_REL(Number("SELECT ArchStress " + curve), 1.455635914, 1e-7);
+  EXPECT_REL(Number("SELECT ArchRhoB " + curve), 701.4439282, 1e-7);
+  EXPECT_REL(Number("SELECT ArchingDim " + curve), 423.2228641, 1e-7);
+  EXPECT_EQ(Number("SELECT COUNT(*) FROM \"Vuzi Curves\""), 1);  // no time flow function
+
+  // Slot-0 curves and the fill point.
+  ASSERT_EQ(SlotZuriFunction[0].size(), 4u);
+  EXPECT_REL(SlotZuriFunction[0][2].X, loci[2].Sigma1, 1e-8);
+  ASSERT_EQ(SlotDensity[0].size(), 5u);
+  EXPECT_EQ(SlotDensity[0][0].X, 0.5);
+  EXPECT_EQ(SlotDensity[0][0].Y, 650);
+  EXPECT_EQ(engine.Labels().FillStress, "500");
+  EXPECT_FALSE(densityPlot.Of(0).at(0).Empty);
+  EXPECT_REL(densityPlot.LimitLine1.at(0), 2037.890279, 1e-6);
+  ASSERT_EQ(zuriPlot.Of(0).size(), 2u);  // flow factor line drawn
+  EXPECT_REL(zuriPlot.Of(0)[1].Y, zuriPlot.XMax / 1.4, 1e-12);
+  EXPECT_EQ(zuriPlot.Of(1)[0].Y, 1000);  // pass/fail intercept 1 kPa in Pa
+}
+
+TEST_F(AnalysisEngineTest, ReanalysisUpdatesRowsInPlace) {
+  const int id = AddFlowFunctionDataSet(connection);
+  SlotSampleIDs[0] = id;
+  SlotTestTypes[0] = 0;
+  AnalysisStore store(connection);
+  AnalysisMessages messages;
+  BaseDisplayUnits units;
+  AnalysisEngine engine(store, messages, units);
+  engine.AnalyzeFailureLoci();
+  connection.Execute("UPDATE [Consolidation Loci] SET HopperAngle = 17, Sigma1 = -1");
+  connection.Execute("UPDATE [Stress Data] SET ShearStress = ShearStress + 0.1 WHERE StepType = 2");
+  engine.AnalyzeFailureLoci();
+  EXPECT_EQ(Number("SELECT COUNT(*) FROM \"Consolidation Loci\""), 4);
+  EXPECT_EQ(Number("SELECT MIN(HopperAngle) FROM \"Consolidation Loci\""), 17);
+  EXPECT_GT(Number("SELECT MIN(Sigma1) FROM \"Consolidation Loci\""), 2);
+  EXPECT_REL(Number("SELECT Cohesion FROM \"Consolidation Loci\" WHERE LocusNo = 1"), 0.55, 1e-9);
+}
+
+TEST(LocusDisplay, ChannelsByTestTypeAndBox) {
+  struct Case {
+    int testType;
+    bool betweenPoints;
+    std::vector<int> visible;  // offsets of locus 2 shown when ticked
+    bool trace;
+  };
+  const Case cases[] = {{0, false, {0, 1, 2, 3}, false},
+                        {1, false, {0, 1, 2, 3, 4, 5, 6}, false},
+                        {2, false, {0, 1}, false},
+                        {2, true, {0}, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.testType * 10 + c.betweenPoints);
+    RecordingAnalysisPlot plot;
+    ShowLocusChannels(plot, 2, true, c.testType, c.betweenPoints);
+    for (int offset = 0; offset < 7; ++offset) {
+      const bool shown = std::find(c.visible.begin(), c.visible.end(), offset) != c.visible.end();
+      EXPECT_EQ(plot.Visible[LocusChannel(2, offset)], shown) << offset;
+    }
+    EXPECT_EQ(plot.TraceVisible[LocusChannel(2, 0)], c.trace);
+    ShowLocusChannels(plot, 2, false, c.testType, c.betweenPoints);
+    for (int offset = 0; offset < 7; ++offset) EXPECT_FALSE(plot.Visible[LocusChannel(2, offset)]);
+  }
+
+  RecordingAnalysisPlot plot;
+  ShowLocusChannels(plot, kSteadyStateBoxTag, true, 2, true);
+  EXPECT_TRUE(plot.Visible[kChannelConsolidationPoints] && plot.TraceVisible[kChannelConsolidationPoints]);
+  EXPECT_FALSE(plot.Visible[kChannelSteadyStateLine]);
+  ShowLocusChannels(plot, kSteadyStateBoxTag, true, 0, true);
+  EXPECT_TRUE(plot.Visible[kChannelSteadyStateLine]);
+  EXPECT_FALSE(plot.TraceVisible[kChannelConsolidationPoints]);
+
+  RecordingAnalysisPlot untouched;
+  ShowLocusChannels(untouched, 1, true, 3, false);
+  EXPECT_TRUE(untouched.Visible.empty());
+}
+
+}  // namespace
