@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Accessories.h"
+#include "Clock.h"
 #include "SequencerTestSupport.h"
 #include "StepResults.h"
 
@@ -44,6 +45,8 @@ protected:
     return rows;
   }
 
+  VirtualClock clock;
+  ScopedDefaultClock scopedClock{clock};
   std::vector<std::string> log;
   StickSlipState stickSlip;
 };

@@ -1,0 +1,99 @@
+#pragma once
+// A run control wired to recording fakes on a virtual clock: the link records commands, the
+// view records what it shows, the stores keep rows in memory.
+#include <string>
+#include <vector>
+
+#include "Clock.h"
+#include "DataCodec.h"
+#include "ProgramState.h"
+#include "RunControl.h"
+#include "Scratchpad.h"
+#include "SequencerTestSupport.h"
+#include "TestSequencerStores.h"
+
+struct RecordingPlot : ILivePlot {
+  void SetCapacity(int channel, int points) override { capacity[channel & 1] = points; }
+  void EnableAllTracking() override { tracking = true; }
+  void SetAxisMin(Axis, double) override {}
+  void SetAxisSpan(Axis, double) override {}
+  void AddXY(int channel, double x, double y) override { points.push_back({channel, x, y}); }
+  struct Point {
+    int channel;
+    double x, y;
+  };
+  int capacity[2] = {0, 0};
+  bool tracking = false;
+  std::vector<Point> points;
+};
+
+struct RecordingRunView : IRunView {
+  void LockUIForTest(bool lock) override { events.push_back(lock ? "Lock" : "Unlock"); }
+  void ShowAlarmMessage(const std::string& text) override {
+    messages.push_back(text);
+    if (whileAlarm) whileAlarm();
+  }
+  void PrepareRawDataView() override {}
+  void HideSplashScreen() override {}
+  void ShowStepText(const std::string& text) override { stepText = text; }
+  void ShowTimeCaption(const std::string& text) override { timeCaption = text; }
+  void ShowTimeLeft(const std::string& text) override { timeLeft = text; }
+  bool AskOkCancel(const std::string& text) override {
+    messages.push_back(text);
+    return okCancelAnswer;
+  }
+  void ShowWeightEntry() override { events.push_back("WeightEntry"); }
+  void ShowErrorMessage(const std::string& text) override { messages.push_back(text); }
+  void AnalyzeDataSet() override { events.push_back("Analyze"); }
+  void ShowInformation(const std::string& text) override { messages.push_back(text); }
+  bool AskYesNo(const std::string& text) override {
+    messages.push_back(text);
+    return yesNoAnswer;
+  }
+  bool PromptSaveData() override { return saveAnswer; }
+  void FocusControl(const std::string& name) override { focus = name; }
+  void EmptySampleNumber() override { events.push_back("EmptySampleNumber"); }
+  void PrepareDataSet(std::uint8_t) override { events.push_back("PrepareDataSet"); }
+  void ShowRunIdentity(const std::string& text) override { identity = text; }
+  void ShowTestTypeText(const std::string& text) override { testType = text; }
+  void ShowProgress(const std::string& text, int) override { events.push_back(text); }
+  void HideWeightEntry() override { events.push_back("HideWeightEntry"); }
+
+  std::vector<std::string> events, messages;
+  std::string stepText, timeCaption, timeLeft, focus, identity, testType;
+  bool okCancelAnswer = true, yesNoAnswer = true, saveAnswer = true;
+  std::function<void()> whileAlarm;
+};
+
+struct MemoryRunData : IRunDataStore {
+  struct Sample {
+    int id;
+    std::string product, batch, sample;
+    std::vector<Variant> values;
+  };
+  bool SampleExists(const std::string& p, const std::string& b, const std::string& s) override {
+    for (const auto& x : samples)
+      if (x.product == p && x.batch == b && x.sample == s) return true;
+    return false;
+  }
+  void DeleteDataSet(const std::string& p, const std::string& b, const std::string& s) override {
+    for (const auto& x : samples)
+      if (x.product == p && x.batch == b && x.sample == s) {
+        stress.DeleteSample(x.id);
+        deletedRawFiles.push_back(x.id);
+      }
+    std::erase_if(samples, [&](const Sample& x) { return x.product == p && x.batch == b && x.sample == s; });
+  }
+  std::string NextSampleNumber(const std::string&, const std::string&) override { return next; }
+  int AppendSampleInformation(const std::vector<Variant>& values) override {
+    if (failAppend) return 0;
+    samples.push_back({++lastID, values[1].AsString(), values[2].AsString(), values[3].AsString(), values});
+    return lastID;
+  }
+  std::vector<Sample> samples;
+  MemoryStressData stress;
+  std::vector<int> deletedRawFiles;
+  std::string next = "8";
+  int lastID = 0;
+  bool failAppend = false;
+};
