@@ -1,7 +1,39 @@
 #include "AnalysisDriver.h"
 
 #include "AnalysisTexts.h"
+#include "Connection.h"
 #include "ProgramState.h"
+
+namespace {
+
+// The rows of one run are written in one transaction, committed also when a step fails: each
+// step has posted its rows, and the rows written before a failure stay as they would without
+// it. One commit instead of one per row keeps the run short.
+class RunTransaction {
+public:
+  explicit RunTransaction(TDbConnection& c) : c_(c), own_(c.Connected() && !c.InTransaction()) {
+    if (own_) c_.BeginTrans();
+  }
+  ~RunTransaction() {
+    if (own_ && c_.InTransaction()) {
+      try {
+        c_.CommitTrans();
+      } catch (...) {
+      }
+    }
+  }
+  void Commit() {
+    if (own_) c_.CommitTrans();
+  }
+  RunTransaction(const RunTransaction&) = delete;
+  RunTransaction& operator=(const RunTransaction&) = delete;
+
+private:
+  TDbConnection& c_;
+  bool own_;
+};
+
+}  // namespace
 
 void StoreAnalysisPageInputs(const AnalysisPageInputs& inputs) {
   ArchZuriFactors[0] = inputs.ArchZuriFactor;
@@ -24,6 +56,7 @@ void AnalyzeDataSet(AnalysisEngine& engine, AnalysisView& view, const AnalysisPa
   view.AddLogLine("Analysis, Analyzing: " + dataSetText);
   RunAnalysisDriver(messages, view, kErrorAnalyzingData, [&] {
     StoreAnalysisPageInputs(inputs);
+    RunTransaction transaction(engine.Store().Connection());
     switch (SlotTestTypes.at(0)) {
       case 0:
       case 1:
@@ -44,5 +77,6 @@ void AnalyzeDataSet(AnalysisEngine& engine, AnalysisView& view, const AnalysisPa
       default:
         break;
     }
+    transaction.Commit();
   });
 }

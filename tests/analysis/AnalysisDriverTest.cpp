@@ -1,0 +1,135 @@
+#include "AnalysisDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "AnalysisStore.h"
+#include "Connection.h"
+#include "ProgramState.h"
+#include "RecordingAnalysisView.h"
+
+// The fixture of AnalysisEngineTest.cpp.
+std::string AnalysisFixtureFile(const std::string& name);
+int AddFlowFunctionDataSet(TDbConnection& connection);
+double QueryNumber(TDbConnection& connection, const std::string& sql);
+
+namespace {
+
+class AnalysisDriverTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ResetProgramState();
+    file = AnalysisFixtureFile(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    connection.ConnectionString = file;
+    connection.Open();
+  }
+  void TearDown() override {
+    connection.Close();
+    std::filesystem::remove(file);
+    ResetProgramState();
+  }
+  int AddDataSet(int testType) {
+    connection.Execute("INSERT INTO [Sample Information] (ProductName, BatchNumber, SampleNumber, FillDensity, "
+                       "FillStress, TestType, StressCount) VALUES ('P', 'B', 'S', 600, 0.5, :t, 3)",
+                       {testType});
+    return static_cast<int>(connection.LastInsertRowId());
+  }
+  void AddRow(int id, int step, int type, int locus, double stpt, double condition, double normal, double shear) {
+    connection.Execute("INSERT INTO [Stress Data] (SampleID, StepNumber, StepType, StressStpt, LocusNo, "
+                       "ConditionStpt, NormalStress, ShearStress, Density) VALUES (:a, :b, :c, :d, :e, :f, :g, :h, 700)",
+                       {id, step, type, stpt, locus, condition, normal, shear});
+  }
+  void Analyze(int id, int testType) {
+    SlotSampleIDs[0] = id;
+    SlotTestTypes[0] = static_cast<std::uint8_t>(testType);
+    AnalyzeDataSet(engine, view, AnalysisPageInputs{}, "P /B /S");
+  }
+  double Number(const std::string& sql) { return QueryNumber(connection, sql); }
+
+  std::string file;
+  TDbConnection connection;
+  AnalysisStore store{connection};
+  AnalysisMessages messages{AnalysisErrorText, AnalysisWarningText};
+  BaseDisplayUnits units;
+  AnalysisEngine engine{store, messages, units};
+  RecordingAnalysisView view;
+};
+
+TEST_F(AnalysisDriverTest, MessageChainFromTheInnermostStepOutward) {
+  const int id = AddDataSet(0);
+  // Locus 1: one failure point only (dropped with a warning). Locus 2: its failure points share
+  // one normal stress, so the locus fit fails and the run ends there.
+  AddRow(id, 1, 1, 1, 2, 2, 2, 1.2);
+  AddRow(id, 2, 2, 1, 2, 2, 2, 1.5);
+  AddRow(id, 3, 1, 2, 4, 4, 4, 2.2);
+  AddRow(id, 4, 2, 2, 4, 4, 4, 2.5);
+  AddRow(id, 5, 2, 2, 4, 4, 4, 2.6);
+  connection.Execute("INSERT INTO [Vuzi Curves] (SampleID, CurveType, DataNo, Slope) VALUES (:a, 0, 0, 0.25)", {id});
+  Analyze(id, 0);
+
+  const std::string errors =
+      "Error Analyzing Data:\rIn Analysis Cons Loci:\rError calculating Consolidation Loci.\r\r"
+      "All x-axis values are equal";
+  const std::string warnings = "Warning:\r\rOnly one stress data point was collected for locus # 1.\r"
+                               "This locus will not be used.";
+  EXPECT_EQ(AnalysisErrorText, errors);
+  EXPECT_EQ(AnalysisWarningText, warnings);
+  EXPECT_EQ(view.ErrorBoxes, std::vector<std::string>{errors});
+  EXPECT_EQ(view.LogLines, (std::vector<std::string>{"Analysis, Analyzing: P /B /S", errors, warnings}));
+  EXPECT_TRUE(view.WarningVisible);
+  EXPECT_EQ(view.WarningCaption, warnings);
+  // The later steps did not run: the flow function row keeps its values.
+  EXPECT_EQ(Number("SELECT COUNT(*) FROM \"Consolidation Loci\""), 0);
+  EXPECT_EQ(Number("SELECT Slope FROM \"Vuzi Curves\""), 0.25);
+  EXPECT_EQ(Number("SELECT COUNT(*) FROM \"Vuzi Curves\" WHERE SSGradient IS NULL"), 1);
+
+  // The next run starts with empty texts and a hidden label.
+  connection.Execute("DELETE FROM [Stress Data] WHERE SampleID = :a AND StepNumber = 5", {id});
+  connection.Execute("UPDATE [Stress Data] SET NormalStress = 1.5, StressStpt = 1.5 WHERE StepNumber = 4");
+  AddRow(id, 6, 2, 2, 4, 4, 4, 2.6);
+  view.ErrorBoxes.clear();
+  Analyze(id, 0);
+  EXPECT_EQ(AnalysisErrorText, "");
+  EXPECT_EQ(AnalysisWarningText,
+            "Warning:\r\rOnly one stress data point was collected for locus # 1.\rThis locus will not be used."
+            "\rLess than 2 Steady State points were recorded for this data file."
+            "\rThe Steady State line will not be calculated."
+            "\rLess than two loci of data were collected.\rThe Vuzi Function will not be calculated."
+            "\rThere is insufficient data to calculate the Rathole critical values.");
+  EXPECT_TRUE(view.ErrorBoxes.empty());
+  EXPECT_EQ(Number("SELECT COUNT(*) FROM \"Consolidation Loci\""), 1);
+  EXPECT_EQ(Number("SELECT Slope FROM \"Vuzi Curves\""), 0.25);  // fewer than two loci: kept
+}
+
+TEST_F(AnalysisDriverTest, StepsByTestType) {
+  // A bulk density data set runs only the density curve: no loci, no flow function rows.
+  const int density = AddDataSet(3);
+  for (int step = 1; step <= 3; ++step) AddRow(density, step, 1, 0, step, step, step, 0);
+  Analyze(density, 3);
+  EXPECT_EQ(AnalysisErrorText, "");
+  EXPECT_EQ(Number("SELECT COUNT(*) FROM Densities WHERE SampleID = " + std::to_string(density)), 4);
+  EXPECT_EQ(Number("SELECT COUNT(*) FROM \"Consolidation Loci\""), 0);
+  EXPECT_EQ(Number("SELECT COUNT(*) FROM \"Vuzi Curves\""), 0);
+
+  // An unknown test type runs nothing and shows nothing.
+  const int other = AddFlowFunctionDataSet(connection);
+  view.LogLines.clear();
+  Analyze(other, 7);
+  EXPECT_EQ(Number("SELECT COUNT(*) FROM \"Consolidation Loci\""), 0);
+  EXPECT_EQ(view.LogLines.size(), 1u);
+  EXPECT_FALSE(view.WarningVisible);
+
+  // The analysis page's inputs go into element 0.
+  AnalysisPageInputs inputs;
+  inputs.ArchZuriFactor = 2.5;
+  inputs.Conical = false;
+  inputs.BetweenPointsFlow = true;
+  AnalyzeDataSet(engine, view, inputs, "P /B /S");
+  EXPECT_EQ(ArchZuriFactors[0], 2.5);
+  EXPECT_FALSE(ConicalFlags[0]);
+  EXPECT_TRUE(BetweenPointsFlags[1]);
+  EXPECT_EQ(ArchZuriFactors[1], 0);
+}
+
+}  // namespace
