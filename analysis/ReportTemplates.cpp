@@ -1,0 +1,212 @@
+#include "ReportTemplates.h"
+
+#include <cctype>
+
+#include "Connection.h"
+#include "Exceptions.h"
+#include "NumberHelpers.h"
+#include "SqlStatement.h"
+
+namespace {
+
+std::int32_t Bit(bool on, int bit) { return on ? (std::int32_t{1} << bit) : 0; }
+bool HasBit(std::int32_t options, int bit) { return (options >> bit) & 1; }
+double NumberOf(const Variant& v) { return v.IsNull() ? 0.0 : v.AsFloat(); }
+double Single(double v) { return static_cast<float>(v); }
+
+class Transaction {
+public:
+  explicit Transaction(TDbConnection& c) : c_(c) { c_.BeginTrans(); }
+  ~Transaction() {
+    if (!done_) c_.RollbackTrans();
+  }
+  void Commit() {
+    c_.CommitTrans();
+    done_ = true;
+  }
+
+private:
+  TDbConnection& c_;
+  bool done_ = false;
+};
+
+}  // namespace
+
+std::int32_t StatisticsReportOptions(const StatisticsTemplate& t) {
+  std::int32_t o = Bit(t.BetweenPoints, 0) | Bit(t.Conical, 1);
+  for (int i = 0; i < kResultCount; ++i) o |= Bit(t.Results[static_cast<std::size_t>(i)], i + 2);
+  return o;
+}
+
+void ApplyStatisticsReportOptions(std::int32_t o, StatisticsTemplate& t) {
+  t.BetweenPoints = HasBit(o, 0);
+  t.Conical = HasBit(o, 1);
+  // Every one of the nineteen boxes is restored, the compressibility boxes included.
+  for (int i = 0; i < kResultCount; ++i) t.Results[static_cast<std::size_t>(i)] = HasBit(o, i + 2);
+}
+
+std::int32_t ComparisonReportOptions1(const ComparisonTemplate& t) {
+  std::int32_t o = Bit(t.BetweenPoints, 0) | Bit(t.Conical, 1) | Bit(t.ArchingDiameterAxis, 12);
+  for (int i = 0; i < 10; ++i) o |= Bit(t.DisplayBoxes[static_cast<std::size_t>(i)], i + 2);
+  return o;
+}
+
+std::int32_t ComparisonReportOptions2(const ComparisonTemplate& t) {
+  return Bit(t.Arch, 0) | Bit(t.Rathole, 1) | Bit(t.StandardIndices, 2);
+}
+
+void ApplyComparisonReportOptions(std::int32_t o1, std::int32_t o2, ComparisonTemplate& t) {
+  t.BetweenPoints = HasBit(o1, 0);
+  t.Conical = HasBit(o1, 1);
+  for (int i = 0; i < 10; ++i) t.DisplayBoxes[static_cast<std::size_t>(i)] = HasBit(o1, i + 2);
+  t.ArchingDiameterAxis = HasBit(o1, 12);
+  t.Arch = HasBit(o2, 0);
+  t.Rathole = HasBit(o2, 1);
+  t.StandardIndices = HasBit(o2, 2);
+}
+
+std::int16_t StoredZuriFactor(double zuriFactor) {
+  const double v = RoundToDecimals(0, zuriFactor * 100);
+  if (v < -32768 || v > 32767) throw ERangeError("Range check error");
+  return static_cast<std::int16_t>(v);
+}
+
+bool ValidTemplateName(const std::string& name) {
+  return !name.empty() && std::isalnum(static_cast<unsigned char>(name[0]));
+}
+
+ReportTemplateStore::ReportTemplateStore(TDbConnection& connection) : connection_(connection) {}
+
+bool ReportTemplateStore::Exists(const std::string& name, int reportType) {
+  TSqlStatement st(connection_.Handle(),
+                   "SELECT COUNT(*) FROM \"Report Templates\" WHERE ReportTemplateName = ? AND ReportType = ?");
+  st.Bind(1, name);
+  st.BindInt(2, reportType);
+  st.Step();
+  return st.Column(0).AsInteger() > 0;
+}
+
+TemplateSaveResult ReportTemplateStore::SaveStatisticsTemplate(const std::string& name, const StatisticsTemplate& t,
+                                                               const std::vector<int>& sampleIds,
+                                                               TemplateSaveDialogs& dialogs) {
+  if (!ValidTemplateName(name)) {
+    dialogs.ShowError(kTemplateNameRule);
+    return TemplateSaveResult::Invalid;
+  }
+  const std::vector<Variant> values = {StatisticsReportOptions(t), static_cast<int>(StoredZuriFactor(t.ArchZuriFactor)),
+                                       Single(t.ZuriIndexStress), Single(t.WallAngleStress), Single(t.BinDiameter),
+                                       Single(t.BinHeight)};
+  const bool exists = Exists(name, kStatisticsReportType);
+  if (exists && !dialogs.ConfirmOverwrite(ReplaceFirst(kOverwriteTemplate, "%s", "Statistical report")))
+    return TemplateSaveResult::Cancelled;
+
+  Transaction tx(connection_);
+  std::vector<Variant> params = values;
+  params.push_back(name);
+  if (exists) {
+    connection_.Execute("UPDATE [Report Templates] SET ResultOpts1 = :O, ArchingZuriFactor = :F, "
+                        "RatholeZuriFactor = 0, ZuriIndexStress = :Z, WallAngleStress = :W, BinDiameter = :D, "
+                        "BinHeight = :H WHERE ReportTemplateName = :N AND ReportType = 2",
+                        params);
+  } else {
+    connection_.Execute("INSERT INTO [Report Templates] (ResultOpts1, ArchingZuriFactor, RatholeZuriFactor, "
+                        "ZuriIndexStress, WallAngleStress, BinDiameter, BinHeight, ReportTemplateName, ReportType) "
+                        "VALUES (:O, :F, 0, :Z, :W, :D, :H, :N, 2)",
+                        params);
+  }
+  connection_.Execute("DELETE FROM [Report Data Sets] WHERE ReportTemplateName = :N", {name});
+  for (int id : sampleIds)
+    connection_.Execute("INSERT INTO [Report Data Sets] (ReportTemplateName, ReportType, SampleID) VALUES (:N, 2, :S)",
+                        {name, id});
+  tx.Commit();
+  return exists ? TemplateSaveResult::Overwritten : TemplateSaveResult::Added;
+}
+
+std::optional<StatisticsTemplate> ReportTemplateStore::LoadStatisticsTemplate(const std::string& name,
+                                                                              std::vector<int>& sampleIds) {
+  TSqlStatement st(connection_.Handle(),
+                   "SELECT ResultOpts1, ArchingZuriFactor, ZuriIndexStress, WallAngleStress, BinDiameter, BinHeight "
+                   "FROM \"Report Templates\" WHERE ReportTemplateName = ? AND ReportType = 2");
+  st.Bind(1, name);
+  if (!st.Step()) return std::nullopt;
+  StatisticsTemplate t;
+  ApplyStatisticsReportOptions(static_cast<std::int32_t>(NumberOf(st.Column(0))), t);
+  t.ArchZuriFactor = NumberOf(st.Column(1)) / 100;
+  t.ZuriIndexStress = NumberOf(st.Column(2));
+  t.WallAngleStress = NumberOf(st.Column(3));
+  t.BinDiameter = NumberOf(st.Column(4));
+  t.BinHeight = NumberOf(st.Column(5));
+
+  sampleIds.clear();
+  TSqlStatement list(connection_.Handle(),
+                     "SELECT R.SampleID FROM \"Report Data Sets\" R INNER JOIN \"Sample Information\" S "
+                     "ON R.SampleID = S.SampleID WHERE R.ReportTemplateName = ? ORDER BY R.SampleID");
+  list.Bind(1, name);
+  while (list.Step()) sampleIds.push_back(static_cast<int>(list.Column(0).AsInteger()));
+  return t;
+}
+
+TemplateSaveResult ReportTemplateStore::SaveComparisonTemplate(const std::string& name, const ComparisonTemplate& t,
+                                                               TemplateSaveDialogs& dialogs) {
+  if (!ValidTemplateName(name)) {
+    dialogs.ShowError(kTemplateNameRule);
+    return TemplateSaveResult::Invalid;
+  }
+  const std::vector<Variant> params = {ComparisonReportOptions1(t),
+                                       ComparisonReportOptions2(t),
+                                       Single(t.SlopeMinimum),
+                                       Single(t.SlopeMaximum),
+                                       Single(t.InterceptMinimum),
+                                       Single(t.InterceptMaximum),
+                                       static_cast<int>(StoredZuriFactor(t.ArchZuriFactor)),
+                                       Single(t.ZuriIndexStress),
+                                       Single(t.BinDiameter),
+                                       Single(t.BinHeight),
+                                       name};
+  const bool exists = Exists(name, kComparisonReportType);
+  if (exists && !dialogs.ConfirmOverwrite(ReplaceFirst(kOverwriteTemplate, "%s", "Comparison report")))
+    return TemplateSaveResult::Cancelled;
+  if (exists)
+    connection_.Execute("UPDATE [Report Templates] SET ResultOpts1 = :O1, ResultOpts2 = :O2, SlopeMinimum = :A, "
+                        "SlopeMaximum = :B, InterceptMinimum = :C, InterceptMaximum = :D, ArchingZuriFactor = :F, "
+                        "RatholeZuriFactor = 0, ZuriIndexStress = :Z, BinDiameter = :BD, BinHeight = :BH "
+                        "WHERE ReportTemplateName = :N AND ReportType = 1",
+                        params);
+  else
+    connection_.Execute("INSERT INTO [Report Templates] (ResultOpts1, ResultOpts2, SlopeMinimum, SlopeMaximum, "
+                        "InterceptMinimum, InterceptMaximum, ArchingZuriFactor, RatholeZuriFactor, ZuriIndexStress, "
+                        "BinDiameter, BinHeight, ReportTemplateName, ReportType) "
+                        "VALUES (:O1, :O2, :A, :B, :C, :D, :F, 0, :Z, :BD, :BH, :N, 1)",
+                        params);
+  return exists ? TemplateSaveResult::Overwritten : TemplateSaveResult::Added;
+}
+
+std::optional<ComparisonTemplate> ReportTemplateStore::LoadComparisonTemplate(const std::string& name) {
+  TSqlStatement st(connection_.Handle(),
+                   "SELECT ResultOpts1, ResultOpts2, SlopeMinimum, SlopeMaximum, InterceptMinimum, InterceptMaximum, "
+                   "ArchingZuriFactor, ZuriIndexStress, BinDiameter, BinHeight FROM \"Report Templates\" "
+                   "WHERE ReportTemplateName = ? AND ReportType = 1");
+  st.Bind(1, name);
+  if (!st.Step()) return std::nullopt;
+  ComparisonTemplate t;
+  ApplyComparisonReportOptions(static_cast<std::int32_t>(NumberOf(st.Column(0))),
+                               static_cast<std::int32_t>(NumberOf(st.Column(1))), t);
+  t.SlopeMinimum = NumberOf(st.Column(2));
+  t.SlopeMaximum = NumberOf(st.Column(3));
+  t.InterceptMinimum = NumberOf(st.Column(4));
+  t.InterceptMaximum = NumberOf(st.Column(5));
+  t.ArchZuriFactor = NumberOf(st.Column(6)) / 100;
+  t.ZuriIndexStress = NumberOf(st.Column(7));
+  t.BinDiameter = NumberOf(st.Column(8));
+  t.BinHeight = NumberOf(st.Column(9));
+  return t;
+}
+
+std::vector<std::string> ReportTemplateStore::TemplateNames(int reportType) {
+  TSqlStatement st(connection_.Handle(),
+                   "SELECT ReportTemplateName FROM \"Report Templates\" WHERE ReportType = ? ORDER BY ReportTemplateName");
+  st.BindInt(1, reportType);
+  std::vector<std::string> names;
+  while (st.Step()) names.push_back(st.Column(0).AsString());
+  return names;
+}

@@ -1,0 +1,92 @@
+#pragma once
+// The comparison and statistics report templates: rows of "Report Templates" (ReportType 1
+// and 2) with the page's options as bit sets and its inputs in base units, and for a
+// statistics template its data-set list in "Report Data Sets".
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ResultIds.h"
+
+class TDbConnection;
+
+inline constexpr int kComparisonReportType = 1;
+inline constexpr int kStatisticsReportType = 2;
+inline constexpr const char* kTemplateNameRule = "The template name must start with a letter or number.";
+inline constexpr const char* kOverwriteTemplate = "Are you sure you want to overwite the existing %s template?";
+inline constexpr const char* kRecordNotFound = "Record Not Found";
+
+// What the Statistics page keeps in a template (inputs in base units).
+struct StatisticsTemplate {
+  bool BetweenPoints = false;  // rbtn_btnpts3
+  bool Conical = true;         // rbtn_Conical3
+  std::array<bool, kResultCount> Results{};  // boxes ticked and enabled
+  double ArchZuriFactor = 0;
+  double BinDiameter = 0;
+  double BinHeight = 0;
+  double ZuriIndexStress = 0;
+  double WallAngleStress = 0;
+};
+
+// ResultOpts1 of a statistics template: bit 0 between points, bit 1 conical, bit i + 2 box i.
+std::int32_t StatisticsReportOptions(const StatisticsTemplate& t);
+void ApplyStatisticsReportOptions(std::int32_t options, StatisticsTemplate& t);
+
+// What the Comparison page keeps in a template.
+struct ComparisonTemplate {
+  bool BetweenPoints = false;             // rbtn_btnpts2
+  bool Conical = true;                    // rbtn_Conical2
+  std::array<bool, 10> DisplayBoxes{};    // ckbx_FLGC .. ckbx_HRC, checked and enabled
+  bool ArchingDiameterAxis = false;       // cbx_CZuri_Y shows item 1
+  bool Arch = false, Rathole = false, StandardIndices = false;  // ckbx_Arch2, ckbx_Rathole2, ckbx_StandInd2
+  double SlopeMinimum = 0, SlopeMaximum = 0, InterceptMinimum = 0, InterceptMaximum = 0;
+  double ArchZuriFactor = 0;
+  double ZuriIndexStress = 0;
+  double BinDiameter = 0, BinHeight = 0;
+};
+std::int32_t ComparisonReportOptions1(const ComparisonTemplate& t);
+std::int32_t ComparisonReportOptions2(const ComparisonTemplate& t);
+void ApplyComparisonReportOptions(std::int32_t options1, std::int32_t options2, ComparisonTemplate& t);
+
+// The flow factor as stored: x 100 rounded, which must fit 16 bits (ERangeError otherwise).
+std::int16_t StoredZuriFactor(double zuriFactor);
+
+// Answers the questions a save asks.
+class TemplateSaveDialogs {
+public:
+  virtual ~TemplateSaveDialogs() = default;
+  virtual void ShowError(const std::string& text) = 0;
+  // OK / Cancel; true on OK.
+  virtual bool ConfirmOverwrite(const std::string& text) = 0;
+};
+
+enum class TemplateSaveResult { Invalid, Cancelled, Overwritten, Added };
+
+// True when the first character is a letter or a digit.
+bool ValidTemplateName(const std::string& name);
+
+class ReportTemplateStore {
+public:
+  explicit ReportTemplateStore(TDbConnection& connection);
+
+  // Saves over an existing template of the same name only after the confirmation; the list
+  // of data sets is replaced in the same transaction as the template row.
+  TemplateSaveResult SaveStatisticsTemplate(const std::string& name, const StatisticsTemplate& t,
+                                            const std::vector<int>& sampleIds, TemplateSaveDialogs& dialogs);
+  // The template and, in sampleIds, its data sets in SampleID order (only those still in
+  // "Sample Information"). nullopt when there is no such template.
+  std::optional<StatisticsTemplate> LoadStatisticsTemplate(const std::string& name, std::vector<int>& sampleIds);
+
+  TemplateSaveResult SaveComparisonTemplate(const std::string& name, const ComparisonTemplate& t,
+                                            TemplateSaveDialogs& dialogs);
+  std::optional<ComparisonTemplate> LoadComparisonTemplate(const std::string& name);
+
+  // The names of one report type in name order (the combo box's items).
+  std::vector<std::string> TemplateNames(int reportType);
+
+private:
+  bool Exists(const std::string& name, int reportType);
+  TDbConnection& connection_;
+};
