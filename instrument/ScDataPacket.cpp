@@ -140,6 +140,9 @@ void TScDataPacketManager::Attach(TScDataPacket& packet) {
 
 void TScDataPacketManager::Detach(TScDataPacket& packet) {
   Lock lock(mutex_);
+  // An event of this packet still queued for the user-interface thread must not run after
+  // the packet is gone.
+  if (busy_ && dispatcher_) dispatcher_->CancelSynchronize();
   DisableInternal(packet);
   std::erase(packets_, &packet);
 }
@@ -162,6 +165,7 @@ void TScDataPacketManager::PortEvent(int kind) {
         p->manager_ = nullptr;
       }
       packets_.clear();
+      lock.unlock();  // the list lock comes first, as in Release
       {
         std::lock_guard listLock(ManagersLock());
         for (auto it = Managers().begin(); it != Managers().end(); ++it)
@@ -170,7 +174,6 @@ void TScDataPacketManager::PortEvent(int kind) {
             break;
           }
       }
-      lock.unlock();
       delete this;
     }
   }
@@ -444,6 +447,14 @@ void TScDataPacketManager::Deliver(TScDataPacket& p, int length, bool endFromStr
       if (p.OnStringPacket) p.OnStringPacket(p, data);
     }, lock);
   }
+  if (!Attached(p)) {
+    // The packet was destroyed while its event waited: drop its bytes, keep the others going.
+    buffer_.erase(0, std::min<std::size_t>(static_cast<std::size_t>(consumed), buffer_.size()));
+    deferred_ = true;
+    deferredPos_ = 0;
+    EndBusy();
+    return;
+  }
   // The packet's bytes leave the front of the buffer (a close meanwhile may have emptied it).
   buffer_.erase(0, std::min<std::size_t>(static_cast<std::size_t>(consumed), buffer_.size()));
   for (auto* q : packets_) {
@@ -461,15 +472,19 @@ void TScDataPacketManager::TimedOut(Lock& lock) {
   busy_ = true;
   p.enabled_ = false;
   DisableInternal(p);
-  p.timedOut_ = true;
   if (p.OnTimeout) RunEvent(p, [&p] { p.OnTimeout(p); }, lock);
   buffer_.clear();  // the partial packet is lost
+  if (Attached(p)) p.timedOut_ = true;
   for (auto* q : packets_) {
     q->startPos_ = -1;
     q->startPatPos_ = q->endPatPos_ = 0;
   }
   deferred_ = false;
   EndBusy();
+}
+
+bool TScDataPacketManager::Attached(const TScDataPacket& p) const {
+  return std::find(packets_.begin(), packets_.end(), &p) != packets_.end();
 }
 
 void TScDataPacketManager::EndBusy() {

@@ -124,6 +124,7 @@ private:
   void Deliver(TScDataPacket& p, int length, bool endFromString, Lock& lock);
   void TimedOut(Lock& lock);
   void EndBusy();
+  bool Attached(const TScDataPacket& p) const;
   void RunEvent(TScDataPacket& p, const std::function<void()>& event, Lock& lock);
 
   std::recursive_mutex mutex_;

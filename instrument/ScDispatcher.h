@@ -120,6 +120,8 @@ public:
   // running it when the dispatcher is closing (a queued call that has not started yet is
   // dropped; one that runs is waited for). Without a synchronizer the call runs directly.
   bool Synchronize(const std::function<void()>& call);
+  // Drops a queued synchronised call that has not started; its Synchronize returns false.
+  void CancelSynchronize();
 
   // The system error of the last failed device write (0: none), cleared by reading it.
   std::uint32_t TakeWriteError() { return writeError_.exchange(0); }
@@ -167,7 +169,6 @@ private:
   bool CheckTimerTriggers();
   bool Notify(std::uint32_t msg, std::uint32_t value, std::uint32_t data);
   void StopThreads(bool fromNotification);
-  void CancelSynchronize();
   void Log(const std::string& line);
 
   Clock& clock_;

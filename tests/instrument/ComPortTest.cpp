@@ -78,7 +78,8 @@ TEST_F(ComPortTest, PutStringLimitsAndSending) {
   port_.PutString("\x87" "01\r");
   EXPECT_EQ(pty_.Receive(4), "\x87" "01\r") << "nothing of the refused text went out";
 
-  const std::string full(16384, 'b');
+  ASSERT_TRUE(ui_.RunUntil([&] { return port_.ActiveDispatcher()->OutBuffUsed() == 0; }));
+  const std::string full(16384, 'b');  // fits an empty output buffer exactly
   port_.PutString(full);
   EXPECT_EQ(pty_.Receive(full.size()), full);
 }
