@@ -1,0 +1,203 @@
+#include "RunStore.h"
+
+#include <algorithm>
+#include <charconv>
+#include <filesystem>
+#include <optional>
+
+#include "DataModule.h"
+#include "DatasetHelpers.h"
+#include "Exceptions.h"
+#include "ProgramState.h"
+#include "RawDataCollector.h"
+#include "TestStressesTable.h"
+
+namespace {
+
+constexpr const char* kIdentityKey = "ProductName;BatchNumber;SampleNumber";
+
+void EnsureOpen(TDataSet& ds) {
+  if (!ds.Active()) ds.Open();
+}
+
+void Commit(TDataSet& ds) {
+  if (ds.LockType == ltBatchOptimistic) ds.UpdateBatch(arAll);
+}
+
+std::optional<long long> WholeNumber(const std::string& text) {
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return std::nullopt;
+  const auto last = text.find_last_not_of(' ');
+  const char* begin = text.data() + first;
+  const char* end = text.data() + last + 1;
+  if (*begin == '+') ++begin;
+  long long n = 0;
+  const auto [p, ec] = std::from_chars(begin, end, n);
+  if (ec != std::errc() || p != end) return std::nullopt;
+  return n;
+}
+
+std::string FileNamePart(std::string s) {
+  std::erase_if(s, [](char c) { return std::string_view("\\/:?\"<>|.").find(c) != std::string_view::npos; });
+  return s;
+}
+
+StressRow ReadStressRow(const TDataSet& ds) {
+  StressRow r;
+  r.SampleID = static_cast<int>(ds.FieldByName("SampleID").AsInteger());
+  r.StepNumber = static_cast<int>(ds.FieldByName("StepNumber").AsInteger());
+  r.StepType = static_cast<int>(ds.FieldByName("StepType").AsInteger());
+  r.StressStpt = ds.FieldByName("StressStpt").AsFloat();
+  r.LocusNo = static_cast<int>(ds.FieldByName("LocusNo").AsInteger());
+  r.ConditionStpt = ds.FieldByName("ConditionStpt").AsFloat();
+  r.NormalStress = static_cast<float>(ds.FieldByName("NormalStress").AsFloat());
+  r.ShearStress = static_cast<float>(ds.FieldByName("ShearStress").AsFloat());
+  r.Density = static_cast<float>(ds.FieldByName("Density").AsFloat());
+  r.Temperature = static_cast<float>(ds.FieldByName("Temperature").AsFloat());
+  r.Humidity = static_cast<float>(ds.FieldByName("Humidity").AsFloat());
+  return r;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Data sets
+
+std::string DbRunDataStore::RawDataFile(const std::string& product, const std::string& batch,
+                                        const std::string& sample) {
+  return SharedFolder + FileNamePart(product) + "_" + FileNamePart(batch) + "_" + FileNamePart(sample) + "." +
+         FileKindExts[4];
+}
+
+bool DbRunDataStore::SampleExists(const std::string& product, const std::string& batch, const std::string& sample) {
+  TDataSet& t = m_.Tbl_SampInfo;
+  EnsureOpen(t);
+  return t.Locate(kIdentityKey, {product, batch, sample}, loCaseInsensitive);
+}
+
+void DbRunDataStore::DeleteDataSet(const std::string& product, const std::string& batch, const std::string& sample) {
+  TDataSet& t = m_.Tbl_SampInfo;
+  EnsureOpen(t);
+  while (t.Locate(kIdentityKey, {product, batch, sample}, loCaseInsensitive)) {
+    const auto id = t.FieldByName("SampleID").AsInteger();
+    // The stress rows go with their data set; they are removed explicitly as well, for a
+    // database whose relation does not cascade.
+    TDbQuery& q = m_.tmp_query;
+    q.Close();
+    q.SQL.SetText("DELETE FROM \"Stress Data\" WHERE SampleID = " + std::to_string(id));
+    q.ExecSQL();
+    t.Delete();
+    Commit(t);
+  }
+  std::error_code ec;
+  std::filesystem::remove(RawDataFile(product, batch, sample), ec);
+}
+
+std::string DbRunDataStore::NextSampleNumber(const std::string& product, const std::string& batch) {
+  TDataSet& q = m_.Qry_AllSamp;
+  long long largest = 0;
+  if (RequeryWithParams(q, {product, batch}))
+    for (q.First(); !q.Eof(); q.Next())
+      if (const auto n = WholeNumber(q.FieldByName("SampleNumber").AsString())) largest = std::max(largest, *n);
+  return std::to_string(largest + 1);
+}
+
+int DbRunDataStore::AppendSampleInformation(const std::vector<Variant>& values) {
+  TDataSet& t = m_.Tbl_SampInfo;
+  EnsureOpen(t);
+  if (!AppendRecordValues(t, values)) return 0;
+  if (t.LockType == ltBatchOptimistic) t.UpdateBatch(arCurrent);
+  return static_cast<int>(t.FieldByName("SampleID").AsInteger());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Step table
+
+std::vector<StepRow> DbStepTableStore::Rows() const {
+  TDataSet& ds = m_.Qry_TestStresses;
+  if (ds.Active()) ds.Requery(); else ds.Open();
+  std::vector<StepRow> rows;
+  for (ds.First(); !ds.Eof(); ds.Next())
+    rows.push_back({static_cast<int>(ds.FieldByName("StepNumber").AsInteger()),
+                    static_cast<int>(ds.FieldByName("LocusNo").AsInteger()), ds.FieldByName("ConditionStpt").AsFloat(),
+                    ds.FieldByName("StressStpt").AsFloat(), ds.FieldByName("LoadStpt").AsFloat(),
+                    static_cast<int>(ds.FieldByName("StepTime").AsInteger()), ds.FieldByName("TorsionSpeed").AsFloat(),
+                    static_cast<int>(ds.FieldByName("Action").AsInteger())});
+  std::stable_sort(rows.begin(), rows.end(), [](const StepRow& a, const StepRow& b) { return a.StepNumber < b.StepNumber; });
+  return rows;
+}
+
+void DbStepTableStore::Replace(const std::vector<StepRow>& rows) {
+  StepTable table;
+  table.Rows = rows;
+  WriteTestStresses(m_.Qry_TestStresses, table, SetupTestType);
+}
+
+void DbStepTableStore::SetLoadStpt(int stepNumber, double load) {
+  TDataSet& ds = m_.Qry_TestStresses;
+  EnsureOpen(ds);
+  if (!ds.Locate("StepNumber", {stepNumber})) return;
+  ds.Edit();
+  ds.FieldByName("LoadStpt").SetValue(load);
+  ds.Post();
+  Commit(ds);
+}
+
+void DbStepTableStore::AppendStep(const StepRow& r) {
+  TDataSet& ds = m_.Qry_TestStresses;
+  EnsureOpen(ds);
+  if (AppendRecordValues(ds, {r.StepNumber, r.LocusNo, r.ConditionStpt, r.StressStpt, r.LoadStpt, r.StepTime,
+                              r.TorsionSpeed, r.Action}))
+    Commit(ds);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Stress data
+
+bool DbStressDataStore::ShowSample(int sampleID) {
+  TDataSet& q = m_.Qry_CurrData;
+  if (q.Active() && shownSampleID_ == sampleID) return true;
+  shownSampleID_ = -1;
+  if (!RequeryWithParams(q, {sampleID})) return false;
+  shownSampleID_ = sampleID;
+  return true;
+}
+
+bool DbStressDataStore::AppendStressRow(const StressRow& r) {
+  if (!ShowSample(r.SampleID)) return false;
+  TDataSet& q = m_.Qry_CurrData;
+  if (!AppendRecordValues(q, {r.SampleID, r.StepNumber, r.StepType, r.StressStpt, r.LocusNo, r.ConditionStpt,
+                              static_cast<double>(r.NormalStress), static_cast<double>(r.ShearStress),
+                              static_cast<double>(r.Density), static_cast<double>(r.Temperature),
+                              static_cast<double>(r.Humidity)}))
+    return false;
+  try {
+    Commit(q);
+  } catch (const EDatabaseError& e) {
+    // The row cannot be written (its key is taken): it is dropped, the test goes on.
+    q.CancelBatch(arAll);
+    ReportDataError(std::string("Adding a record: Error adding a record.  ") + e.what());
+    return false;
+  }
+  return true;
+}
+
+std::vector<StressRow> DbStressDataStore::LocusRows(int sampleID, int locusNo) const {
+  TDataSet& q = m_.Qry_StressByLocus;
+  std::vector<StressRow> rows;
+  if (!RequeryWithParams(q, {sampleID, locusNo})) return rows;
+  for (q.First(); !q.Eof(); q.Next()) rows.push_back(ReadStressRow(q));
+  return rows;
+}
+
+void DbStressDataStore::Reopen(int sampleID) {
+  TDataSet& q = m_.Qry_CurrData;
+  if (q.Active()) Commit(q);
+  shownSampleID_ = -1;
+  ShowSample(sampleID);
+}
+
+void AttachRawDataQuery(TData_Module& module, RawDataCollector& raw) {
+  RequeryWithParams(module.Qry_RawData, {0});
+  raw.Recordset = &module.Qry_RawData;
+}

@@ -1,0 +1,313 @@
+#pragma once
+// A whole test run against the simulated instrument on virtual time, for end-to-end tests and
+// for making data sets to analyse. The real instrument link talks to the simulator through an
+// in-process port: every command reaches the simulator as bytes at the moment it is sent, and
+// the simulator's bytes come back as packets cut at each carriage return. Time moves 10 ms at a
+// time; the run timer and the link's watchdog fire on the virtual clock, and frames the
+// instrument sends while a handler blocks (DelayMs) queue up and are handled afterwards.
+//
+// Link with: instrument, instrument_sim.
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CalibrationBlock.h"
+#include "Clock.h"
+#include "CoreHelpers.h"
+#include "DataCodec.h"
+#include "InstrumentLink.h"
+#include "InstrumentSimulator.h"
+#include "ProgramState.h"
+#include "RunControl.h"
+#include "TestSequencerStores.h"
+
+// What the main window would show, recorded; the dialogs answer as scripted.
+struct SimulatedRunView : IRunView {
+  void LockUIForTest(bool lock) override { locked = lock; }
+  void ShowAlarmMessage(const std::string& text) override {
+    messages.push_back(text);
+    if (whileAlarmOpen) whileAlarmOpen(text);
+  }
+  void PrepareRawDataView() override {}
+  void HideSplashScreen() override {}
+  void ShowStepText(const std::string& text) override { stepText = text; }
+  void ShowTimeCaption(const std::string& text) override { timeCaption = text; }
+  void ShowTimeLeft(const std::string& text) override { timeLeft = text; }
+  bool AskOkCancel(const std::string& text) override {
+    messages.push_back(text);
+    return okCancelAnswer;
+  }
+  void ShowWeightEntry() override { ++weightEntries; }
+  void ShowErrorMessage(const std::string& text) override { messages.push_back(text); }
+  void AnalyzeDataSet() override { ++analyses; }
+  void ShowInformation(const std::string& text) override { messages.push_back(text); }
+  bool AskYesNo(const std::string& text) override {
+    messages.push_back(text);
+    return yesNoAnswer;
+  }
+  bool PromptSaveData() override { return true; }
+  void FocusControl(const std::string& name) override { focus = name; }
+  void EmptySampleNumber() override {}
+  void PrepareDataSet(std::uint8_t) override {}
+  void ShowRunIdentity(const std::string& text) override { identity = text; }
+  void ShowTestTypeText(const std::string& text) override { testType = text; }
+  void ShowProgress(const std::string&, int) override {}
+  void HideWeightEntry() override {}
+
+  std::vector<std::string> messages;
+  std::string stepText, timeCaption, timeLeft, focus, identity, testType;
+  bool locked = false, okCancelAnswer = true, yesNoAnswer = true;
+  int weightEntries = 0, analyses = 0;
+  std::function<void(const std::string&)> whileAlarmOpen;
+};
+
+// Data sets kept in memory: "Sample Information" rows and the stress rows.
+struct SimulatedRunData : IRunDataStore {
+  bool SampleExists(const std::string& p, const std::string& b, const std::string& s) override {
+    return std::any_of(samples.begin(), samples.end(),
+                       [&](const Sample& x) { return x.product == p && x.batch == b && x.sample == s; });
+  }
+  void DeleteDataSet(const std::string& p, const std::string& b, const std::string& s) override {
+    for (const Sample& x : samples)
+      if (x.product == p && x.batch == b && x.sample == s) stress.DeleteSample(x.id);
+    std::erase_if(samples, [&](const Sample& x) { return x.product == p && x.batch == b && x.sample == s; });
+  }
+  std::string NextSampleNumber(const std::string&, const std::string&) override {
+    return std::to_string(samples.size() + 1);
+  }
+  int AppendSampleInformation(const std::vector<Variant>& values) override {
+    samples.push_back({++lastID, values[1].AsString(), values[2].AsString(), values[3].AsString(), values});
+    return lastID;
+  }
+  struct Sample {
+    int id;
+    std::string product, batch, sample;
+    std::vector<Variant> values;
+  };
+  std::vector<Sample> samples;
+  MemoryStressData stress;
+  int lastID = 0;
+};
+
+// The run's commands through the instrument link.
+class LinkRunCommands final : public IRunLink {
+public:
+  explicit LinkRunCommands(InstrumentLink& link) : link_(link) {}
+  void SetAxialSpeed(float speed) override { link_.SetAxialSpeed(speed); }
+  void SetStreaming(bool on) override { link_.SetStreaming(on); }
+  void SetReplyTimeOut(int ms) override { link_.SetReplyTimeOut(ms); }
+  void SetPortClosing(bool closing) override { link_.SetPortClosing(closing); }
+  void ControlToLoad(float load) override { link_.ControlToLoad(load); }
+  void SetTorsionSpeed(float speed) override { link_.SetTorsionSpeed(speed); }
+
+private:
+  InstrumentLink& link_;
+};
+
+class SimulatedRun;
+
+// The in-process port between the link and the simulator.
+class SimulatedLinkPort final : public ILinkPort {
+public:
+  SimulatedLinkPort(SimulatedRun& run, std::string name) : run_(run), name_(std::move(name)) {}
+  std::string Name() const override { return name_; }
+  void SetHandlers(PacketHandler onPacket, TimeOutHandler onTimeOut) override {
+    onPacket_ = std::move(onPacket);
+    onTimeOut_ = std::move(onTimeOut);
+  }
+  void OpenPort(int comNumber) override {
+    open_ = true;
+    com_ = comNumber;
+  }
+  void ClosePort() override {
+    open_ = false;
+    com_ = 0;
+  }
+  bool IsOpen() const override { return open_; }
+  int ComNumber() const override { return com_; }
+  inline void Send(const std::string& bytes) override;
+  inline void SetReplyTimeOut(int ms) override;
+  inline void ClearReceiveBuffer() override;
+
+private:
+  friend class SimulatedRun;
+  SimulatedRun& run_;
+  std::string name_;
+  PacketHandler onPacket_;
+  TimeOutHandler onTimeOut_;
+  bool open_ = false;
+  int com_ = 0;
+  int timeOutMs_ = 0;
+  std::int64_t lastPacketMs_ = 0;
+};
+
+// Stores default to the in-memory ones; pass the database adapters to write a real database.
+struct SimulatedRunStores {
+  IRunDataStore* samples = nullptr;
+  IStepTableStore* steps = nullptr;
+  IStressDataStore* stress = nullptr;
+};
+
+class SimulatedRun final : ILinkView, ILinkDialogs {
+public:
+  using Stores = SimulatedRunStores;
+
+  explicit SimulatedRun(SimulatorConfig config = {}, Stores stores = {})
+      : sim(config),
+        stores_(stores),
+        run(commands_, view, stores.samples ? *stores.samples : data, stores.steps ? *stores.steps : steps,
+            stores.stress ? *stores.stress : data.stress, offsets, pad, codec, [this](const std::string& l) { Log(l); },
+            clock) {
+    folder_ = std::filesystem::temp_directory_path() /
+              ("sarnix-simrun-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+    std::filesystem::create_directories(folder_);
+    link.SharedFolder = folder_.string() + "/";
+    link.PumpWait = [this](int ms) { Advance(ms); };
+    link.Delay = [](int ms) { DelayMs(ms); };
+    link.SetStatusMonitor(&run.Monitor());
+    link.OnDataFrame = [this] {
+      ++framesInTest;
+      run.OnDataFrame();
+    };
+    link.OnEndTest = [this](const std::string&) {
+      view.ShowStepText("TEST STOPPED");
+      run.EndTestRun();
+    };
+    run.RestoreLVDTOff = [this] { calibration.RestoreLVDTOff(); };
+    origin_ = clock.MonotonicMs();
+  }
+  ~SimulatedRun() override {
+    std::error_code ec;
+    std::filesystem::remove_all(folder_, ec);
+  }
+  SimulatedRun(const SimulatedRun&) = delete;
+  SimulatedRun& operator=(const SimulatedRun&) = delete;
+
+  // Connects over the simulated RS-232 port (the calibration block is read); true when connected.
+  bool Connect() {
+    link.ConnectPort(1);
+    Advance(1000, [this] { return link.Connected(); });
+    return link.Connected();
+  }
+
+  // Moves the instrument and the host on by `ms` (10 ms at a time) or until `until` holds.
+  void Advance(std::int64_t ms, const std::function<bool()>& until = {}) {
+    for (std::int64_t t = 0; t < ms && !(until && until()); t += 10) {
+      clock.Advance(10);
+      Pump();
+    }
+  }
+  // Runs until the test has ended and the lid is up again; false when `maxMs` passed first.
+  bool RunToEnd(std::int64_t maxMs = 4 * 3600 * 1000) {
+    Advance(maxMs, [this] { return Idle(); });
+    return Idle();
+  }
+  bool Idle() {
+    return !TestRunning && !run.Monitor().FindingHome() && !run.Monitor().FindingStart() &&
+           !run.Monitor().LidLiftWatch() && !run.Sequencer().ResumeAfterWeight();
+  }
+
+  bool Logged(const std::string& prefix) const { return LogIndex(prefix) >= 0; }
+  // Index of the first log line that starts with `prefix`, -1 when none.
+  int LogIndex(const std::string& prefix, int from = 0) const {
+    for (std::size_t i = static_cast<std::size_t>(std::max(from, 0)); i < log.size(); ++i)
+      if (log[i].rfind(prefix, 0) == 0) return static_cast<int>(i);
+    return -1;
+  }
+  // Number of log lines containing `text`.
+  int LogCount(const std::string& text) const {
+    return static_cast<int>(
+        std::count_if(log.begin(), log.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; }));
+  }
+  const std::vector<StressRow>& StressRows() const { return data.stress.Rows; }
+
+  // Feeds what the simulator has sent up to now to the link.
+  void Pump() {
+    CatchUp();
+    SimulatedLinkPort& port = ActivePort();
+    for (std::size_t cr; (cr = pending_.find('\r')) != std::string::npos;) {
+      std::string packet = pending_.substr(0, cr + 1);
+      pending_.erase(0, cr + 1);
+      port.lastPacketMs_ = clock.MonotonicMs();
+      if (port.onPacket_) port.onPacket_(packet);
+      CatchUp();  // a handler that blocked let the instrument run on
+    }
+    if (port.timeOutMs_ > 0 && clock.MonotonicMs() - port.lastPacketMs_ >= port.timeOutMs_) {
+      port.lastPacketMs_ = clock.MonotonicMs();
+      if (port.onTimeOut_) port.onTimeOut_();
+    }
+  }
+  // Brings the simulator up to the clock; what it sent waits for the next Pump.
+  void CatchUp() {
+    const std::int64_t due = clock.MonotonicMs() - origin_;
+    if (due > sim.NowMs()) pending_ += sim.Advance(due - sim.NowMs());
+  }
+  void HostBytes(const std::string& bytes) {
+    CatchUp();
+    sim.OnHostBytes(bytes);
+  }
+  void DropReceived() { pending_.clear(); }
+
+  VirtualClock clock;
+  ScopedDefaultClock scopedClock{clock};
+  InstrumentSimulator sim;
+  Scratchpad pad;
+  HostOffsets offsets;
+  CalibrationBlock calibration{pad};
+  DataCodec codec{pad, offsets};
+  SimulatedLinkPort usbPort{*this, "USBPort"};
+  SimulatedLinkPort rs232Port{*this, "RS232PortPacket"};
+  InstrumentLink link{*this, *this, usbPort, rs232Port, pad, calibration, codec, offsets, clock,
+                      [this](const std::string& l) { Log(l); }};
+  SimulatedRunView view;
+  SimulatedRunData data;
+  MemoryStepTable steps;
+  std::vector<std::string> log;
+  std::vector<std::string> linkErrors;
+  std::uint64_t framesInTest = 0;
+
+private:
+  LinkRunCommands commands_{link};
+  Stores stores_;
+
+public:
+  RunControl run;
+
+private:
+  void Log(const std::string& line) { log.push_back(line); }
+  SimulatedLinkPort& ActivePort() { return usbPort.IsOpen() ? usbPort : rs232Port; }
+
+  // ILinkView / ILinkDialogs.
+  void ClearPortList() override {}
+  void AddPortItem(const std::string&) override {}
+  int PortItemCount() const override { return 0; }
+  std::string PortItemText(int) const override { return {}; }
+  int PortItemIndex() const override { return -1; }
+  void SetPortItemIndex(int) override {}
+  void CheckPortMenuItem(int) override {}
+  void SetPortType(const std::string&) override {}
+  void ShowConnected(bool) override {}
+  void SetCommGroupEnabled(bool) override {}
+  void ShowError(const std::string& text) override { linkErrors.push_back(text); }
+
+  std::filesystem::path folder_;
+  std::int64_t origin_ = 0;
+  std::string pending_;
+};
+
+inline void SimulatedLinkPort::Send(const std::string& bytes) {
+  if (!open_) throw std::runtime_error("Port not open");
+  run_.HostBytes(bytes);
+}
+inline void SimulatedLinkPort::SetReplyTimeOut(int ms) {
+  timeOutMs_ = ms;
+  lastPacketMs_ = run_.clock.MonotonicMs();
+}
+inline void SimulatedLinkPort::ClearReceiveBuffer() {
+  run_.CatchUp();
+  run_.DropReceived();
+}
