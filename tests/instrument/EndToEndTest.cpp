@@ -186,3 +186,118 @@ INSTANTIATE_TEST_SUITE_P(Simulator, EveryTestType,
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+// Runs a flow function test into the shear of its second step.
+void ShearingInStepTwo(SimulatedRun& rig) {
+  rig.Advance(3600 * 1000, [&] {
+    return !TestRunning || (rig.run.Sequencer().State().CurrentStepNumber == 2 && rig.run.Sequencer().State().Shearing);
+  });
+  ASSERT_TRUE(TestRunning);
+  ASSERT_FALSE(rig.StressRows().empty());
+}
+
+TEST_F(EndToEnd, StopInTheMiddleKeepsWhatWasMeasuredAndLiftsTheLid) {
+  SimulatedRun rig;
+  Start(rig, FlowFunction());
+  ShearingInStepTwo(rig);
+  const std::size_t rows = rig.StressRows().size();
+  const std::size_t raw = rig.run.Raw().Rows.size();
+  rig.run.StopTest();
+  EXPECT_FALSE(TestRunning);
+  ASSERT_TRUE(rig.RunToEnd());
+  EXPECT_EQ(rig.LogCount(" TEST STOPPED BY USER"), 1);
+  EXPECT_EQ(rig.view.stepText, "TEST STOPPED BY USER");
+  EXPECT_FALSE(rig.Logged("TEST COMPLETE"));
+  EXPECT_EQ(rig.StressRows().size(), rows);
+  EXPECT_EQ(rig.run.Raw().Rows.size(), raw);
+  EXPECT_EQ(rig.view.analyses, 0);
+  ExpectInstrumentAtRest(rig);
+}
+
+TEST_F(EndToEnd, AnAlarmInTheMiddleEndsTheTestOnceWithItsMessage) {
+  struct Case {
+    const char* name;
+    std::uint16_t bits;
+  };
+  for (const Case& c : {Case{"emergency stop", SimStatus::EmergencyStop}, Case{"axial overload", SimStatus::AxialOverload},
+                        Case{"torque overload", SimStatus::TorqueOverload}}) {
+    SCOPED_TRACE(c.name);
+    UseBaseDisplayUnits();
+    SimulatedRun rig;
+    Start(rig, FlowFunction());
+    ShearingInStepTwo(rig);
+    const std::size_t rows = rig.StressRows().size();
+    rig.sim.InjectStatusBits(c.bits, 30);
+    const std::int64_t t0 = rig.clock.MonotonicMs();
+    rig.Advance(2000, [] { return !TestRunning; });
+    EXPECT_FALSE(TestRunning);
+    EXPECT_LT(rig.clock.MonotonicMs() - t0, 200);  // six frames and a little
+    ASSERT_TRUE(rig.RunToEnd());
+    ASSERT_EQ(rig.view.messages.size(), 1u);
+    EXPECT_NE(rig.view.messages[0].find(kTestCancelledText), std::string::npos) << rig.view.messages[0];
+    EXPECT_EQ(rig.StressRows().size(), rows);
+    EXPECT_FALSE(rig.Logged("TEST COMPLETE"));
+    ExpectInstrumentAtRest(rig);
+    ResetProgramState();
+  }
+}
+
+TEST_F(EndToEnd, ASilentInstrumentEndsTheTestAfterFiveSecondsKeepingItsData) {
+  SimulatedRun rig;
+  Start(rig, FlowFunction());
+  ShearingInStepTwo(rig);
+  const std::size_t rows = rig.StressRows().size();
+  const std::size_t raw = rig.run.Raw().Rows.size();
+  const std::int64_t t0 = rig.clock.MonotonicMs();
+  rig.sim.Silence(10 * 60 * 1000);  // the cable is pulled
+  rig.Advance(60 * 1000, [] { return !TestRunning; });
+  EXPECT_FALSE(TestRunning);
+  EXPECT_GE(rig.clock.MonotonicMs() - t0, 5000);
+  EXPECT_LE(rig.clock.MonotonicMs() - t0, 5300);
+  ASSERT_EQ(rig.linkErrors.size(), 1u);
+  EXPECT_NE(rig.linkErrors[0].find("not responding"), std::string::npos);
+  EXPECT_EQ(rig.LogCount("Instrument not responding"), 1);
+  EXPECT_EQ(rig.view.stepText, "TEST STOPPED");
+  EXPECT_FALSE(rig.run.TimerEnabled());
+  EXPECT_EQ(rig.StressRows().size(), rows);
+  EXPECT_EQ(rig.run.Raw().Rows.size(), raw);
+  // Nothing more happens while the instrument stays silent.
+  rig.Advance(30 * 1000);
+  EXPECT_EQ(rig.linkErrors.size(), 1u);
+  EXPECT_EQ(rig.StressRows().size(), rows);
+}
+
+TEST_F(EndToEnd, SeparateSamplesPauseForAFreshSampleAndGoOn) {
+  SimulatedRun rig;
+  TestSettings s = FlowFunction();
+  s.OptionsSet = toSeparateSamples;
+  Start(rig, s);
+  rig.Advance(3600 * 1000, [&] { return rig.view.weightEntries > 0 || !TestRunning; });
+  ASSERT_EQ(rig.view.weightEntries, 1);
+  EXPECT_TRUE(TestRunning);
+  EXPECT_FALSE(rig.sim.Streaming());
+  EXPECT_TRUE(rig.Logged("Requesting New Sample"));
+  EXPECT_TRUE(rig.Logged("Testing next sample"));
+  const int pausedAt = rig.run.Sequencer().State().CurrentStepNumber;
+  const std::size_t rows = rig.StressRows().size();
+
+  rig.run.WeightEntered(0);  // no weight: asked again, nothing moves
+  EXPECT_EQ(rig.view.focus, "nedt_Weight");
+  rig.run.WeightEntered(280);
+  EXPECT_EQ(SampleWeight, 280);
+  ASSERT_TRUE(rig.RunToEnd());
+  EXPECT_EQ(rig.view.stepText, "TEST COMPLETE");
+  EXPECT_EQ(rig.LogCount("Home found; Finding Start"), 2);
+  EXPECT_EQ(rig.LogIndex("Step Number = " + std::to_string(pausedAt + 1)) >
+                rig.LogIndex("Home found; Finding Start", rig.LogIndex("Testing next sample")),
+            true);
+  EXPECT_GT(rig.StressRows().size(), rows);
+  std::size_t measured = 0;
+  for (const StepRow& r : rig.steps.Rows()) measured += ExpectedStepType(r.Action) != 0;
+  EXPECT_EQ(rig.StressRows().size(), measured);
+  ExpectInstrumentAtRest(rig);
+}
+
+}  // namespace
