@@ -154,6 +154,7 @@ void InstrumentLink::ConnectPort(int comNumber) {
 
 void InstrumentLink::DisconnectInstrument() {
   ShowConnected(false);
+  streaming_ = false;
   view_.SetPortType("");
   if (usb_.IsOpen() || rs232_.IsOpen()) {
     // Stop the instrument; the first command that cannot be sent skips the rest.
@@ -294,6 +295,10 @@ bool InstrumentLink::ReadScratchpad(std::uint8_t b, std::uint16_t w) {
 }
 
 void InstrumentLink::SetStreaming(bool on) {
+  // Recorded before the send: a send that fails ends the test, and the end's own streaming
+  // command must be the one that stays.
+  streaming_ = on;
+  watching_ = false;
   if (on) ClearReceiveBuffer();
   SendCommand(std::string(1, cmdStreaming) + (on ? "01" : "00"));
 }
@@ -404,7 +409,7 @@ void InstrumentLink::PortPacketTimeOut() {
 // Watchdog
 
 void InstrumentLink::CheckWatchdog() {
-  if (!TestRunning) {
+  if (!TestRunning || !streaming_) {
     watching_ = false;
     return;
   }

@@ -49,7 +49,8 @@ constexpr char cmdStreaming = static_cast<char>(0x87);
 
 class InstrumentLink : public IStatusLink {
 public:
-  // A running test that receives no data frame for this long is ended.
+  // A running test that receives no data frame for this long while the host has the stream
+  // on is ended. With the stream off (a pause for a fresh sample) nothing is watched.
   static constexpr std::int64_t kDataWatchdogMs = 5000;
 
   InstrumentLink(ILinkView& view, ILinkDialogs& dialogs, ILinkPort& usb, ILinkPort& rs232,
@@ -106,7 +107,8 @@ public:
   void PortStringPacket(const std::string& senderName, std::string packet);
   void PortPacketTimeOut();
 
-  // Looks at the data watchdog (a repeating timer calls it every 250 ms).
+  // Looks at the data watchdog (a repeating timer calls it every 250 ms). Switching the
+  // stream on starts its count anew.
   void CheckWatchdog();
 
   // Protocol state.
@@ -150,6 +152,7 @@ private:
   bool lastCommandOk_ = true;
   bool endingTest_ = false;
   bool watching_ = false;
+  bool streaming_ = false;  // the host's last streaming command
   std::int64_t lastFrameMs_ = 0;
   std::uint64_t droppedFrames_ = 0;
   std::string fwVer_;

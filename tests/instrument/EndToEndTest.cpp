@@ -283,6 +283,10 @@ TEST_F(EndToEnd, SeparateSamplesPauseForAFreshSampleAndGoOn) {
   const int pausedAt = rig.run.Sequencer().State().CurrentStepNumber;
   const std::size_t rows = rig.StressRows().size();
 
+  // The operator takes a while to fill the trough; the stream is off and the test waits.
+  rig.Advance(30 * 1000);
+  EXPECT_TRUE(TestRunning);
+  EXPECT_TRUE(rig.linkErrors.empty());
   rig.run.WeightEntered(0);  // no weight: asked again, nothing moves
   EXPECT_EQ(rig.view.focus, "nedt_Weight");
   rig.run.WeightEntered(280);

@@ -410,6 +410,23 @@ TEST_F(InstrumentLinkTest, WatchdogEndsATestWithoutData) {
                           [](const std::string& l) { return l.find("Instrument not responding") != std::string::npos; }));
 }
 
+TEST_F(InstrumentLinkTest, WatchdogSleepsWhileTheStreamIsOffAndCountsAfreshWhenItIsOn) {
+  Connect();
+  std::vector<std::string> ended;
+  link_.OnEndTest = [&](const std::string& reason) { ended.push_back(reason); };
+  TestRunning = true;
+  link_.SetStreaming(false);  // a pause for a fresh sample: the test runs on without data
+  Run(30000);
+  EXPECT_TRUE(ended.empty());
+  sim_.Silence(60000);
+  link_.SetStreaming(true);  // the stream is asked for again, but nothing comes
+  Run(4900);
+  EXPECT_TRUE(ended.empty());
+  Run(400);
+  EXPECT_EQ(ended.size(), 1u);
+  EXPECT_FALSE(TestRunning);
+}
+
 TEST_F(InstrumentLinkTest, DisconnectStopsTheInstrumentAndClosesThePort) {
   Connect();
   link_.DisconnectInstrument();
