@@ -12,7 +12,7 @@
 #include "StressPoint.h"
 
 // Step types of a "Stress Data" row that the loci use.
-enum StressStepType : int {
+enum LocusStepType : int {
   kStepSteadyState = 1,
   kStepPeak = 2,
   kStepTimePeak = 4,

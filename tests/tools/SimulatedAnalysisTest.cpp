@@ -1,0 +1,263 @@
+// Data sets made by whole simulated tests, analysed as the analysis page and sarnix-analyze do:
+// a flow function test, a wall friction test and a bulk density test of the standard templates
+// run against the simulator into a real test database, then each data set is analysed without
+// errors and its result rows are checked for plausibility.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <sstream>
+#include <unistd.h>
+
+#include "../instrument/SequencerTestSupport.h"
+#include "AccessorySelection.h"
+#include "AnalysisDriver.h"
+#include "AnalysisEngineCsv.h"
+#include "AnalysisStore.h"
+#include "BuiltInTemplates.h"
+#include "Connection.h"
+#include "DataModule.h"
+#include "Dialogs.h"
+#include "FormatSettings.h"
+#include "RecordingAnalysisView.h"
+#include "RunStore.h"
+#include "Schema.h"
+#include "ScriptedDialogService.h"
+#include "SimulatedRun.h"
+#include "SqlStatement.h"
+#include "TestSetup.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Rows of one SELECT, each as its numbers.
+std::vector<std::vector<double>> Rows(TDbConnection& connection, const std::string& sql) {
+  std::vector<std::vector<double>> rows;
+  TSqlStatement st(connection.Handle(), sql);
+  while (st.Step()) {
+    std::vector<double>& row = rows.emplace_back();
+    for (int c = 0; c < st.ColumnCount(); ++c) row.push_back(st.Column(c).IsNull() ? NAN : st.Column(c).AsFloat());
+  }
+  return rows;
+}
+
+class SimulatedAnalysisTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    UseBaseDisplayUnits();
+    root = fs::temp_directory_path() / ("sarnix_simulated_analysis_" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root);
+    SharedFolder = root.string() + "/";
+    file = SharedFolder + kDatabaseFileName;
+    CreateDatabaseFile(file);
+    MaintDate = clock.Now();
+  }
+  void TearDown() override {
+    connection.Close();
+    fs::remove_all(root);
+    ResetProgramState();
+  }
+
+  // The settings a built-in test template puts into the set-up, with the given torsion speed.
+  static TestSettings TemplateSettings(const TestRec& rec, float torsionSpeed) {
+    LidIndex = static_cast<std::uint8_t>(AccessorySelection::LidIndexOfPartNo(rec.Lid));
+    TroughIndex = static_cast<std::uint8_t>(AccessorySelection::TroughIndexOfPartNo(rec.Trough));
+    SetupTestType = rec.TestType;
+    TestSettings s;
+    s.TestType = rec.TestType;
+    s.ConditionCount = rec.ConditionCount;
+    s.StressCount = rec.StressCount;
+    s.OptionsSet = rec.OptionsSet;
+    s.OptionsSet2 = rec.OptionsSet2;
+    s.MaxStress = static_cast<float>(HasOption(rec.OptionsSet, toCustomMaxStress) ? rec.MaxStress
+                                                                                   : TestSetup::DefaultMaxStress());
+    if (rec.TestType == ttWallFriction)
+      s.SpacingValue = rec.ConditionValue;
+    else
+      s.ConditionTime = rec.ConditionValue;
+    s.ConditionStress = rec.ConditionStress;
+    s.TorsionSpeed = torsionSpeed;
+    s.AxialSpeed = 2;
+    return s;
+  }
+
+  // Runs a whole simulated test into the database and opens it for the analysis; the SampleID.
+  int RunIntoDatabase(const TestSettings& settings) {
+    {
+      TData_Module module;
+      DbRunDataStore samples(module);
+      DbStepTableStore steps(module);
+      DbStressDataStore stress(module);
+      SimulatedRun rig({}, {&samples, &steps, &stress});
+      AttachRawDataQuery(module, rig.run.Raw());
+      RunRequest r;
+      r.Product = "Limestone";
+      r.Batch = "B-7";
+      r.Weight = 300;
+      r.Settings = settings;
+      EXPECT_TRUE(rig.Connect());
+      EXPECT_TRUE(rig.run.RunTest(r));
+      EXPECT_TRUE(rig.RunToEnd());
+      EXPECT_EQ(rig.view.stepText, "TEST COMPLETE");
+    }
+    connection.Open(file);
+    return SlotSampleIDs[0];
+  }
+
+  void Analyze(int id, int testType) {
+    SlotSampleIDs[0] = id;
+    SlotTestTypes[0] = static_cast<std::uint8_t>(testType);
+    AnalyzeDataSet(engine, view, AnalysisPageInputs{}, "Limestone /B-7 /1");
+  }
+
+  // sarnix-analyze on the data set: its exit code, the CSV in `csv`.
+  int AnalyzeToCsv(int id, std::string& csv) {
+    std::ostringstream out, err;
+    const int code = RunSarnixAnalyze({file, "--sample-id", std::to_string(id)}, out, err);
+    csv = out.str();
+    EXPECT_EQ(err.str(), "");
+    return code;
+  }
+
+  // The fill point and one density per hold step, density rising with the normal stress.
+  void ExpectDensitiesRise(int id, int holdSteps) {
+    const auto rows = Rows(connection, "SELECT StressNo, NormalStress, Density FROM Densities WHERE SampleID = " +
+                                           std::to_string(id) + " ORDER BY StressNo");
+    ASSERT_EQ(rows.size(), holdSteps + 1u);
+    EXPECT_GT(rows[0][1], 0);
+    EXPECT_GT(rows[0][2], 0);
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+      EXPECT_GT(rows[i][1], rows[i - 1][1]) << "stress " << i;
+      EXPECT_GT(rows[i][2], rows[i - 1][2]) << "stress " << i;
+    }
+  }
+
+  VirtualClock clock{45000.5};
+  ScopedDefaultClock useClock{clock};
+  TScriptedDialogService dialogs;
+  ScopedDialogService useDialogs{dialogs};
+  ScopedFormatSettings pinned;
+  fs::path root;
+  std::string file;
+  TDbConnection connection;
+  AnalysisStore store{connection};
+  AnalysisMessages messages{AnalysisErrorText, AnalysisWarningText};
+  BaseDisplayUnits units;
+  AnalysisEngine engine{store, messages, units};
+  RecordingAnalysisView view;
+};
+
+// The standard flow function template: five loci with the tangent option. Each locus has its
+// failure point below the consolidation, the fitted flow function gives a flow index, and the
+// hopper design either finds the critical arch or marks that it has none.
+TEST_F(SimulatedAnalysisTest, FlowFunctionDataSetGivesLociFlowFunctionAndDesignValues) {
+  const TestSettings settings = TemplateSettings(BuiltInTests[1], 4);
+  const int id = RunIntoDatabase(settings);
+  ASSERT_GT(id, 0);
+  Analyze(id, ttZuriFunction);
+  EXPECT_EQ(AnalysisErrorText, "");
+  EXPECT_TRUE(view.ErrorBoxes.empty());
+
+  const auto loci = Rows(connection, "SELECT LocusNo, SigmaE, Sigma1, SigmaC, Angle, Density, ArchingDim FROM "
+                                     "[Consolidation Loci] WHERE DataNo = 0 AND SampleID = " + std::to_string(id) +
+                                     " ORDER BY LocusNo");
+  ASSERT_EQ(loci.size(), settings.ConditionCount);
+  double lastSigma1 = 0;
+  for (const auto& l : loci) {
+    SCOPED_TRACE("locus " + std::to_string(static_cast<int>(l[0])));
+    EXPECT_GT(l[1], 0);
+    EXPECT_GT(l[2], l[3]);
+    EXPECT_GT(l[3], 0);
+    EXPECT_GT(l[2], lastSigma1);  // loci in rising consolidation
+    EXPECT_GT(l[4], 0);
+    EXPECT_LT(l[4], 90);
+    EXPECT_GT(l[5], 0);
+    EXPECT_TRUE(std::isfinite(l[6]) && l[6] >= 0);
+    lastSigma1 = l[2];
+  }
+
+  const auto curves = Rows(connection, "SELECT Slope, Intercept, ZuriIndex, ArchNormal, ArchStress, ArchingDim, "
+                                       "RatholeDim FROM [Vuzi Curves] WHERE CurveType = 0 AND DataNo = 0 AND "
+                                       "SampleID = " + std::to_string(id));
+  ASSERT_EQ(curves.size(), 1u);
+  const auto& ff = curves[0];
+  EXPECT_GT(ff[0], 0);
+  // The flow index at 10 kPa is the fitted flow function's sigmaC / sigma1 there.
+  ASSERT_TRUE(std::isfinite(ff[2]));
+  EXPECT_GT(ff[2], 0);
+  EXPECT_NEAR(ff[2], (ff[0] * 10 + ff[1]) / 10, 1e-6);
+  // Critical arching: -1 (above the flow factor line) and 0 (never meets it) mark no arch.
+  if (ff[3] == -1 || ff[3] == 0) {
+    EXPECT_EQ(ff[4], 0);
+    EXPECT_EQ(ff[5], 0);
+  } else {
+    EXPECT_GT(ff[3], ff[4]);
+    EXPECT_GT(ff[4], 0);
+    EXPECT_TRUE(std::isfinite(ff[5]) && ff[5] > 0);
+  }
+  EXPECT_TRUE(std::isfinite(ff[6]) && ff[6] >= 0);
+
+  std::string csv;
+  EXPECT_EQ(AnalyzeToCsv(id, csv), 0) << csv;
+  for (const char* table : {"\nConsolidation Loci,", "\nVuzi Curves,"}) EXPECT_NE(csv.find(table), std::string::npos);
+  EXPECT_EQ(csv.find("\nError,"), std::string::npos) << csv;
+}
+
+// The standard wall friction template: a wall yield locus per displacement and the maximum one,
+// wall friction angles between 0 and 90 degrees, and the density curve of the hold steps.
+TEST_F(SimulatedAnalysisTest, WallFrictionDataSetGivesWallLociAnglesAndDensities) {
+  const TestSettings settings = TemplateSettings(BuiltInTests[6], 4);
+  const int id = RunIntoDatabase(settings);
+  ASSERT_GT(id, 0);
+  Analyze(id, ttWallFriction);
+  EXPECT_EQ(AnalysisErrorText, "");
+  EXPECT_TRUE(view.ErrorBoxes.empty());
+
+  const std::string sample = std::to_string(id);
+  const auto loci = Rows(connection, "SELECT LocusNo, Displacement, Gradient, Angle FROM Displacements WHERE "
+                                     "SampleID = " + sample + " ORDER BY LocusNo");
+  ASSERT_EQ(loci.size(), settings.ConditionCount + 1u);  // and the maximum wall locus
+  for (std::size_t i = 0; i < loci.size(); ++i) {
+    SCOPED_TRACE("locus " + std::to_string(static_cast<int>(loci[i][0])));
+    EXPECT_EQ(loci[i][0], i + 1 < loci.size() ? static_cast<double>(i + 1) : 9.0);
+    EXPECT_GT(loci[i][2], 0);
+    EXPECT_GT(loci[i][3], 0);
+    EXPECT_LT(loci[i][3], 90);
+  }
+  EXPECT_EQ(loci[1][1], settings.SpacingValue);
+
+  const auto angles = Rows(connection, "SELECT LocusNo, NormalStress, PhiW FROM [Wall Angles] WHERE LocusNo < 9 "
+                                       "AND SampleID = " + sample);
+  EXPECT_EQ(angles.size(), static_cast<std::size_t>(settings.ConditionCount * settings.StressCount));
+  for (const auto& a : angles) {
+    EXPECT_GT(a[1], 0);
+    EXPECT_GT(a[2], 0) << "locus " << a[0] << " at " << a[1];
+    EXPECT_LT(a[2], 90) << "locus " << a[0] << " at " << a[1];
+  }
+  ExpectDensitiesRise(id, settings.StressCount);
+
+  std::string csv;
+  EXPECT_EQ(AnalyzeToCsv(id, csv), 0) << csv;
+  for (const char* table : {"\nDisplacements,", "\nWall Angles,", "\nDensities,"})
+    EXPECT_NE(csv.find(table), std::string::npos);
+  EXPECT_EQ(csv.find("\nError,"), std::string::npos) << csv;
+}
+
+TEST_F(SimulatedAnalysisTest, BulkDensityDataSetGivesDensitiesRisingWithStress) {
+  const TestSettings settings = TemplateSettings(BuiltInTests[9], 4);
+  const int id = RunIntoDatabase(settings);
+  ASSERT_GT(id, 0);
+  Analyze(id, ttBulkDensity);
+  EXPECT_EQ(AnalysisErrorText, "");
+  EXPECT_TRUE(view.ErrorBoxes.empty());
+  ExpectDensitiesRise(id, settings.StressCount);
+
+  std::string csv;
+  EXPECT_EQ(AnalyzeToCsv(id, csv), 0) << csv;
+  EXPECT_NE(csv.find("\nDensities,"), std::string::npos);
+  EXPECT_EQ(csv.find("\nError,"), std::string::npos) << csv;
+}
+
+}  // namespace
