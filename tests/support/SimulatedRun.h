@@ -23,6 +23,7 @@
 #include "InstrumentSimulator.h"
 #include "ProgramState.h"
 #include "RunControl.h"
+#include "RunLinkAdapter.h"
 #include "TestSequencerStores.h"
 
 // What the main window would show, recorded; the dialogs answer as scripted.
@@ -91,21 +92,6 @@ struct SimulatedRunData : IRunDataStore {
   std::vector<Sample> samples;
   MemoryStressData stress;
   int lastID = 0;
-};
-
-// The run's commands through the instrument link.
-class LinkRunCommands final : public IRunLink {
-public:
-  explicit LinkRunCommands(InstrumentLink& link) : link_(link) {}
-  void SetAxialSpeed(float speed) override { link_.SetAxialSpeed(speed); }
-  void SetStreaming(bool on) override { link_.SetStreaming(on); }
-  void SetReplyTimeOut(int ms) override { link_.SetReplyTimeOut(ms); }
-  void SetPortClosing(bool closing) override { link_.SetPortClosing(closing); }
-  void ControlToLoad(float load) override { link_.ControlToLoad(load); }
-  void SetTorsionSpeed(float speed) override { link_.SetTorsionSpeed(speed); }
-
-private:
-  InstrumentLink& link_;
 };
 
 class SimulatedRun;
@@ -271,7 +257,7 @@ public:
   std::uint64_t framesInTest = 0;
 
 private:
-  LinkRunCommands commands_{link};
+  RunLinkAdapter commands_{link};
   Stores stores_;
 
 public:
