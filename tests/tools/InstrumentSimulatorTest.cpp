@@ -374,3 +374,15 @@ TEST(SampleModel, OverconsolidatedShearPeaksAboveSteadyStateAndTimeAddsStrength)
   const double fresh = peakAfter(0);
   EXPECT_GT(peakAfter(3600), fresh * 1.05);
 }
+
+TEST(SampleModel, AWallLidSlidesOnTheWallYieldLocusWithoutConsolidationHistory) {
+  SampleConfig wall;
+  wall.WallFriction = 0.3;
+  Shear s{SampleModel{wall}};
+  s.LoadTo(3000);
+  for (int run = 0; run < 3; ++run)
+    EXPECT_NEAR(s.Run(2.0, 10), 50 + 0.3 * 3000, 0.02 * 950) << "run " << run;
+  // Over-consolidated at 3000 g, the lid still slides at the wall locus of the lower load.
+  s.LoadTo(1000);
+  EXPECT_NEAR(s.Run(2.0, 10), 50 + 0.3 * 1000, 0.02 * 350);
+}

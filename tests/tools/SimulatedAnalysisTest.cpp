@@ -84,13 +84,13 @@ protected:
   }
 
   // Runs a whole simulated test into the database and opens it for the analysis; the SampleID.
-  int RunIntoDatabase(const TestSettings& settings) {
+  int RunIntoDatabase(const TestSettings& settings, SimulatorConfig instrument = {}) {
     {
       TData_Module module;
       DbRunDataStore samples(module);
       DbStepTableStore steps(module);
       DbStressDataStore stress(module);
-      SimulatedRun rig({}, {&samples, &steps, &stress});
+      SimulatedRun rig(instrument, {&samples, &steps, &stress});
       AttachRawDataQuery(module, rig.run.Raw());
       RunRequest r;
       r.Product = "Limestone";
@@ -205,11 +205,13 @@ TEST_F(SimulatedAnalysisTest, FlowFunctionDataSetGivesLociFlowFunctionAndDesignV
   EXPECT_EQ(csv.find("\nError,"), std::string::npos) << csv;
 }
 
-// The standard wall friction template: a wall yield locus per displacement and the maximum one,
-// wall friction angles between 0 and 90 degrees, and the density curve of the hold steps.
+// The standard wall friction template on a wall lid: a wall yield locus per displacement and
+// the maximum one, plausible wall friction angles, and the density curve of the hold steps.
 TEST_F(SimulatedAnalysisTest, WallFrictionDataSetGivesWallLociAnglesAndDensities) {
   const TestSettings settings = TemplateSettings(BuiltInTests[6], 4);
-  const int id = RunIntoDatabase(settings);
+  SimulatorConfig wallLid;
+  wallLid.Sample.WallFriction = 0.28;
+  const int id = RunIntoDatabase(settings, wallLid);
   ASSERT_GT(id, 0);
   Analyze(id, ttWallFriction);
   EXPECT_EQ(AnalysisErrorText, "");
@@ -234,7 +236,8 @@ TEST_F(SimulatedAnalysisTest, WallFrictionDataSetGivesWallLociAnglesAndDensities
   for (const auto& a : angles) {
     EXPECT_GT(a[1], 0);
     EXPECT_GT(a[2], 0) << "locus " << a[0] << " at " << a[1];
-    EXPECT_LT(a[2], 90) << "locus " << a[0] << " at " << a[1];
+    // Well below the solid's own angle of internal friction, as a wall's is.
+    EXPECT_LT(a[2], 35) << "locus " << a[0] << " at " << a[1];
   }
   ExpectDensitiesRise(id, settings.StressCount);
 

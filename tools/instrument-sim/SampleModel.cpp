@@ -33,6 +33,7 @@ double SampleModel::SurfaceUnderLoad() const {
 }
 
 double SampleModel::SteadyTorque() const {
+  if (config_.WallFriction > 0) return config_.WallAdhesion + config_.WallFriction * load_;
   const bool consolidatedHere = preShearLoad_ > 0 && std::fabs(load_ - preShearLoad_) <= 0.03 * std::max(load_, 1.0);
   const double q = consolidatedHere ? consolidation_ : 0.0;
   const double u = config_.UnconsolidatedShare;
@@ -85,7 +86,13 @@ void SampleModel::StepShear(double dt) {
   const double ds = torsionSpeed_ * config_.TorsionCountScale / 3600.0 * dt;
   torsionCount_ += ds;
   const double timeGain = 1 + config_.TimeGain * (1 - std::exp(-holdSeconds_ / config_.TimeGainSeconds));
-  if (ds > 0) {
+  if (ds > 0 && config_.WallFriction > 0) {
+    // Elastic rise, then sliding at the wall's strength under the present load.
+    shearing_ = true;
+    strength_ = SteadyTorque();
+    torque_ = std::min(torque_ + config_.ShearStiffness * ds, strength_);
+    yielding_ = torque_ >= strength_;
+  } else if (ds > 0) {
     if (!shearing_) {
       shearing_ = true;
       yielding_ = false;

@@ -35,6 +35,12 @@ struct SampleConfig {
   double TimeGain = 0.15;            // peak gain of a long time consolidation
   double TimeGainSeconds = 600.0;
   double TorsionCountScale = 432000.0;
+
+  // A wall friction lid: the lid slides on the bulk solid instead of shearing it, so the torque
+  // follows the wall yield locus (friction and a small adhesion) without consolidation history.
+  // 0 is a vane lid.
+  double WallFriction = 0;           // torque per gram of normal load while sliding on the wall
+  double WallAdhesion = 50.0;        // torque at zero normal load
 };
 
 class SampleModel {
