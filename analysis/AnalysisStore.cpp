@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Connection.h"
+#include "DataSetRows.h"
 #include "DbDataSets.h"
 #include "Exceptions.h"
 #include "Field.h"
@@ -87,13 +88,6 @@ bool KeyedRows::Store(const std::vector<Variant>& key, const std::vector<ColumnV
 
 AnalysisStore::AnalysisStore(TDbConnection& connection)
     : connection_(connection),
-      stressByLocus_(MakeQuery(connection, "Qry_StressByLocus", "Stress Data",
-                               "SELECT StepType, NormalStress, ShearStress, Density, StressStpt, ConditionStpt\n"
-                               "FROM \"Stress Data\"\nWHERE SampleID = :SampleID AND LocusNo = :LocusNo\n"
-                               "ORDER BY StepNumber")),
-      densitySteps_(MakeQuery(connection, "Qry_DensitySteps", "Stress Data",
-                              "SELECT StepNumber, NormalStress, Density FROM \"Stress Data\"\n"
-                              "WHERE SampleID = :SampleID AND LocusNo = 0\nORDER BY StepNumber")),
       lociOfSample_(MakeQuery(connection, "Qry_ALoci", "Consolidation Loci",
                               "SELECT * FROM \"Consolidation Loci\"\n"
                               "WHERE SampleID = :SampleID AND DataNo = :DataNo AND LocusNo > 0\nORDER BY LocusNo")),
@@ -107,44 +101,13 @@ AnalysisStore::AnalysisStore(TDbConnection& connection)
 AnalysisStore::~AnalysisStore() = default;
 
 std::vector<StressDataRow> AnalysisStore::StressRowsByLocus(int sampleId, int locusNo) {
-  TDbQuery& q = *stressByLocus_;
-  Reopen(q, {sampleId, locusNo});
-  std::vector<StressDataRow> rows;
-  rows.reserve(static_cast<std::size_t>(q.RecordCount()));
-  const TField& stepType = q.FieldByName("StepType");
-  const TField& normal = q.FieldByName("NormalStress");
-  const TField& shear = q.FieldByName("ShearStress");
-  const TField& density = q.FieldByName("Density");
-  const TField& stressStpt = q.FieldByName("StressStpt");
-  const TField& conditionStpt = q.FieldByName("ConditionStpt");
-  for (q.First(); !q.Eof(); q.Next())
-    rows.push_back({static_cast<int>(stepType.AsInteger()), normal.AsFloat(), shear.AsFloat(), density.AsFloat(),
-                    stressStpt.AsFloat(), conditionStpt.AsFloat()});
-  return rows;
+  return ReadStressRowsByLocus(connection_, sampleId, locusNo);
 }
 
-std::optional<SampleInfoRow> AnalysisStore::FindSampleInfo(int sampleId) {
-  if (!sampleInfo_.Find({sampleId})) return std::nullopt;
-  const TDbQuery& q = sampleInfo_.Row();
-  SampleInfoRow r;
-  r.TestType = static_cast<int>(q.FieldByName("TestType").AsInteger());
-  r.StressCount = static_cast<int>(q.FieldByName("StressCount").AsInteger());
-  r.FillStress = FloatOf(q, "FillStress");
-  r.FillDensity = FloatOf(q, "FillDensity");
-  r.ProductName = q.FieldByName("ProductName").AsString();
-  r.BatchNumber = q.FieldByName("BatchNumber").AsString();
-  r.SampleNumber = q.FieldByName("SampleNumber").AsString();
-  return r;
-}
+std::optional<SampleInfoRow> AnalysisStore::FindSampleInfo(int sampleId) { return ReadSampleInfo(connection_, sampleId); }
 
 std::vector<DensityStepRow> AnalysisStore::DensityStepRows(int sampleId) {
-  TDbQuery& q = *densitySteps_;
-  Reopen(q, {sampleId});
-  std::vector<DensityStepRow> rows;
-  for (q.First(); !q.Eof(); q.Next())
-    rows.push_back({static_cast<int>(q.FieldByName("StepNumber").AsInteger()), FloatOf(q, "NormalStress"),
-                    FloatOf(q, "Density")});
-  return rows;
+  return ReadDensityStepRows(connection_, sampleId);
 }
 
 void AnalysisStore::StoreLocus(int sampleId, int locusNo, int dataNo, const ConsolidationLocus& l) {

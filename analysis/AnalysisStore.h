@@ -61,7 +61,8 @@ public:
 
   TDbConnection& Connection() { return connection_; }
 
-  // "Stress Data" of one locus in StepNumber order (every interface that reads loci).
+  // "Stress Data" of one locus in StepNumber order (every interface that reads loci); the
+  // data set reads are those of DataSetRows.h, shared with the comparison store.
   std::vector<StressDataRow> StressRowsByLocus(int sampleId, int locusNo) override;
   std::optional<SampleInfoRow> FindSampleInfo(int sampleId) override;
   std::vector<DensityStepRow> DensityStepRows(int sampleId) override;
@@ -94,8 +95,6 @@ public:
 
 private:
   TDbConnection& connection_;
-  std::unique_ptr<TDbQuery> stressByLocus_;
-  std::unique_ptr<TDbQuery> densitySteps_;
   std::unique_ptr<TDbQuery> lociOfSample_;
   KeyedRows sampleInfo_;
   KeyedRows loci_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Connection.h"
+#include "DataSetRows.h"
 #include "SqlStatement.h"
 
 namespace {
@@ -81,45 +82,15 @@ void Upsert(TDbConnection& c, const std::string& table, const std::vector<std::p
 ComparisonStore::ComparisonStore(TDbConnection& connection) : connection_(connection) {}
 
 std::optional<SampleInfoRow> ComparisonStore::FindSampleInfo(int sampleId) {
-  TSqlStatement& st = connection_.Cached(
-      "SELECT TestType, StressCount, FillStress, FillDensity, ProductName, BatchNumber, SampleNumber "
-      "FROM \"Sample Information\" WHERE SampleID = ?");
-  st.BindInt(1, sampleId);
-  if (!st.Step()) return std::nullopt;
-  SampleInfoRow r;
-  r.TestType = static_cast<int>(NumberOf(st.Column(0)));
-  r.StressCount = static_cast<int>(NumberOf(st.Column(1)));
-  r.FillStress = NumberOf(st.Column(2));
-  r.FillDensity = NumberOf(st.Column(3));
-  r.ProductName = st.Column(4).AsString();
-  r.BatchNumber = st.Column(5).AsString();
-  r.SampleNumber = st.Column(6).AsString();
-  st.Reset();
-  return r;
+  return ReadSampleInfo(connection_, sampleId);
 }
 
 std::vector<StressDataRow> ComparisonStore::StressRowsByLocus(int sampleId, int locusNo) {
-  TSqlStatement& st = connection_.Cached(
-      "SELECT StepType, NormalStress, ShearStress, Density, StressStpt, ConditionStpt FROM \"Stress Data\" "
-      "WHERE SampleID = ? AND LocusNo = ? ORDER BY StepNumber");
-  st.BindInt(1, sampleId);
-  st.BindInt(2, locusNo);
-  std::vector<StressDataRow> rows;
-  while (st.Step())
-    rows.push_back({static_cast<int>(NumberOf(st.Column(0))), NumberOf(st.Column(1)), NumberOf(st.Column(2)),
-                    NumberOf(st.Column(3)), NumberOf(st.Column(4)), NumberOf(st.Column(5))});
-  return rows;
+  return ReadStressRowsByLocus(connection_, sampleId, locusNo);
 }
 
 std::vector<DensityStepRow> ComparisonStore::DensityStepRows(int sampleId) {
-  TSqlStatement& st = connection_.Cached(
-      "SELECT StepNumber, NormalStress, Density FROM \"Stress Data\" WHERE SampleID = ? AND LocusNo = 0 "
-      "ORDER BY StepNumber");
-  st.BindInt(1, sampleId);
-  std::vector<DensityStepRow> rows;
-  while (st.Step())
-    rows.push_back({static_cast<int>(NumberOf(st.Column(0))), NumberOf(st.Column(1)), NumberOf(st.Column(2))});
-  return rows;
+  return ReadDensityStepRows(connection_, sampleId);
 }
 
 void ComparisonStore::StoreLocus(int sampleId, int locusNo, int dataNo, const ConsolidationLocus& l) {
@@ -198,20 +169,15 @@ void ComparisonStore::DeleteStatisticsRows() {
 void ComparisonStore::ClearResultTables() {
   connection_.Execute("DELETE FROM [Result Sets]");
   connection_.Execute("DELETE FROM [Statistics]");
+  resultSetsCleared_ = true;
+  resultSetKeys_.clear();
 }
 
 void ComparisonStore::WriteResultSet(const ResultSetRow& r) {
-  TSqlStatement& up = connection_.Cached(
-      "UPDATE \"Result Sets\" SET grouping = ?, samporder = ?, ResultName = ?, Value = ?, Units = ? "
-      "WHERE SampleID = ? AND ResultID = ?");
-  up.BindInt(1, r.grouping);
-  up.BindInt(2, r.samporder);
-  up.Bind(3, r.ResultName);
-  up.BindDouble(4, r.Value);
-  up.BindInt(5, r.Units);
-  up.BindInt(6, r.SampleID);
-  up.BindInt(7, r.ResultID);
-  if (up.Execute() > 0) return;
+  // "Result Sets" has no key index: after the table was emptied here, a key not written since
+  // cannot be located, and the search (a scan of every row written so far) is left out.
+  const bool known = !resultSetsCleared_ || !resultSetKeys_.emplace(r.SampleID, r.ResultID).second;
+  if (known && UpdateResultSet(r)) return;
   TSqlStatement& ins = connection_.Cached(
       "INSERT INTO \"Result Sets\" (grouping, samporder, SampleID, ResultID, ResultName, Value, Units) "
       "VALUES (?, ?, ?, ?, ?, ?, ?)");
@@ -223,6 +189,20 @@ void ComparisonStore::WriteResultSet(const ResultSetRow& r) {
   ins.BindDouble(6, r.Value);
   ins.BindInt(7, r.Units);
   ins.Execute();
+}
+
+bool ComparisonStore::UpdateResultSet(const ResultSetRow& r) {
+  TSqlStatement& up = connection_.Cached(
+      "UPDATE \"Result Sets\" SET grouping = ?, samporder = ?, ResultName = ?, Value = ?, Units = ? "
+      "WHERE SampleID = ? AND ResultID = ?");
+  up.BindInt(1, r.grouping);
+  up.BindInt(2, r.samporder);
+  up.Bind(3, r.ResultName);
+  up.BindDouble(4, r.Value);
+  up.BindInt(5, r.Units);
+  up.BindInt(6, r.SampleID);
+  up.BindInt(7, r.ResultID);
+  return up.Execute() > 0;
 }
 
 std::vector<double> ComparisonStore::ResultValues(int resultID) {

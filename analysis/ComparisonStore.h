@@ -9,6 +9,7 @@
 // Database failures raise EDatabaseError.
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -85,5 +86,10 @@ public:
   std::vector<StatisticsRow> Statistics();
 
 private:
+  bool UpdateResultSet(const ResultSetRow& row);
+
   TDbConnection& connection_;
+  // The (SampleID, ResultID) keys written since ClearResultTables emptied "Result Sets".
+  bool resultSetsCleared_ = false;
+  std::set<std::pair<int, int>> resultSetKeys_;
 };

@@ -1,0 +1,128 @@
+// Statistics over 1,000 flow function data sets of one database (each analysed again, its
+// results written to "Result Sets", then minimum, maximum, average and deviation per result)
+// next to the analysis of the same 1,000 data sets one after the other as the analysis page
+// does it.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+#include "AnalysisDriver.h"
+#include "AnalysisStore.h"
+#include "ComparisonStore.h"
+#include "Connection.h"
+#include "ProgramState.h"
+#include "Schema.h"
+#include "Statistics.h"
+#include "StatisticsList.h"
+
+namespace {
+
+constexpr int kDataSets = 1000;
+constexpr int kLoci = 4;
+constexpr int kPeaksPerLocus = 4;
+
+class SilentView : public AnalysisView {
+public:
+  void AddLogLine(const std::string&) override {}
+  void ShowErrorMessage(const std::string&) override {}
+  void ShowWarning(const std::string&) override {}
+  void HideWarning() override {}
+};
+
+// 1,000 flow function data sets of four loci each (32 "Stress Data" rows), their material
+// a little stronger from one to the next.
+struct ManyDataSets {
+  std::string file;
+  std::vector<int> ids;
+
+  ManyDataSets() {
+    file = (std::filesystem::temp_directory_path() / "sarnix_bench_statistics.MDB").string();
+    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(file + suffix);
+    CreateDatabaseFile(file);
+    TDbConnection c(file);
+    c.Open();
+    c.BeginTrans();
+    for (int n = 0; n < kDataSets; ++n) {
+      const double k = 1.0 + n * 0.0005;
+      c.Execute("INSERT INTO [Sample Information] (ProductName, BatchNumber, SampleNumber, FillDensity, FillStress, "
+                "TestType) VALUES ('Bench', 'B', :n, :d, 0.5, 0)",
+                {std::to_string(n + 1), 650.0 + n * 0.1});
+      const int id = static_cast<int>(c.LastInsertRowId());
+      ids.push_back(id);
+      int step = 0;
+      for (int f = 1; f <= kLoci; ++f) {
+        const double pre = 2.0 * f;
+        for (int p = 1; p <= kPeaksPerLocus; ++p) {
+          const double normal = pre * p / kPeaksPerLocus;
+          c.Execute("INSERT INTO [Stress Data] (SampleID, StepNumber, StepType, StressStpt, LocusNo, ConditionStpt, "
+                    "NormalStress, ShearStress, Density) VALUES (:a, :b, 1, :c, :d, :e, :f, :g, :h)",
+                    {id, ++step, pre, f, pre, pre, (0.5 * pre + 0.1) * k, 700.0 + 25 * f});
+          c.Execute("INSERT INTO [Stress Data] (SampleID, StepNumber, StepType, StressStpt, LocusNo, ConditionStpt, "
+                    "NormalStress, ShearStress, Density) VALUES (:a, :b, 2, :c, :d, :e, :f, :g, :h)",
+                    {id, ++step, normal, f, pre, normal, (0.6 * normal + 0.3 + 0.15 * f) * k, 700.0 + 25 * f});
+        }
+      }
+    }
+    c.CommitTrans();
+  }
+  ~ManyDataSets() {
+    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(file + suffix);
+  }
+};
+
+ManyDataSets& Database() {
+  static ManyDataSets db;
+  return db;
+}
+
+void BM_StatisticsOver1000DataSets(benchmark::State& state) {
+  ResetProgramState();
+  TDbConnection connection(Database().file);
+  connection.Open();
+  ComparisonStore store(connection);
+  AnalysisMessages messages;
+  SilentView view;
+  const BaseDisplayUnits units(3);
+  const AnalysisPageInputs inputs;
+  ArchZuriFactors[2] = inputs.ArchZuriFactor;
+  BinDiameters[2] = inputs.BinDiameter;
+  BinHeights[2] = inputs.BinHeight;
+  ZuriIndexStresses[2] = inputs.ZuriIndexStress;
+  ConicalFlags[2] = inputs.Conical;
+  StatWallAngleStress = 10;
+  std::vector<ListedDataSet> listed;
+  for (int id : Database().ids) listed.push_back({id, 0});
+  const auto chosen = EnabledResultBoxes(ResultGroupsFor(listed));
+  StatisticsRun run(store, units, messages, view);
+  for (auto _ : state) {
+    LoadStatisticsSlots(listed);
+    TResultIDArray ids;
+    run.AnalyzeStatistics(chosen, ids);
+    if (!messages.AnalysisErrorText.empty()) state.SkipWithError(messages.AnalysisErrorText.c_str());
+    benchmark::DoNotOptimize(ids);
+  }
+  state.counters["results"] = static_cast<double>(store.ResultSets().size());
+}
+BENCHMARK(BM_StatisticsOver1000DataSets)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_AnalyzeDataSet1000Times(benchmark::State& state) {
+  ResetProgramState();
+  TDbConnection connection(Database().file);
+  connection.Open();
+  AnalysisStore store(connection);
+  AnalysisMessages messages;
+  const BaseDisplayUnits units(3);
+  AnalysisEngine engine(store, messages, units);
+  SilentView view;
+  SlotTestTypes[0] = 0;
+  for (auto _ : state) {
+    for (int id : Database().ids) {
+      SlotSampleIDs[0] = id;
+      AnalyzeDataSet(engine, view, AnalysisPageInputs{}, "Bench /B /S");
+      if (!messages.AnalysisErrorText.empty()) state.SkipWithError(messages.AnalysisErrorText.c_str());
+    }
+  }
+}
+BENCHMARK(BM_AnalyzeDataSet1000Times)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+}  // namespace
