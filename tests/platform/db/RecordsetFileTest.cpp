@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -66,6 +67,17 @@ TEST(RecordsetFile, SavesLoadsAndAppends) {
   EXPECT_TRUE(again.FieldByName("Shearing").AsBoolean());
   EXPECT_TRUE(again.FieldByName("AxialLoad").IsNull());
   EXPECT_EQ(again.FieldByName("Time").DataType, ftFloat);
+}
+
+TEST(RecordsetFile, SavedFileTakesThePermissionsOfTheUmask) {
+  TempFolder dir;
+  const std::string file = dir.File("shared.RAW");
+  const mode_t previous = ::umask(022);
+  SaveRaw(file, 3);
+  ::umask(previous);
+  EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                std::filesystem::perms::group_read | std::filesystem::perms::others_read);
 }
 
 TEST(RecordsetFile, BlankFileEmptiesTheViewAndAcceptsRows) {
