@@ -1,5 +1,6 @@
 // Connects to the instrument (or to the simulated one on a virtual USB converter), reads its
-// calibration block, streams data frames and prints the log lines and the decoded readings.
+// calibration block, streams data frames and prints the log lines and the decoded readings;
+// or runs a whole test of a test template against the simulated instrument (ConsoleRun).
 #include <unistd.h>
 
 #include <atomic>
@@ -7,10 +8,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ConsoleLink.h"
+#include "ConsoleRun.h"
 #include "FloatFormat.h"
 #include "InstrumentSimulator.h"
 #include "ProgramState.h"
@@ -29,7 +33,9 @@ constexpr int kSimComNumber = 250;
 int Usage() {
   std::fprintf(stderr,
                "usage: instrument-console --sim [--seconds N]\n"
-               "       instrument-console --com N [--seconds N]\n");
+               "       instrument-console --com N [--seconds N]\n"
+               "       instrument-console --list-templates\n"
+               "       instrument-console --run NAME [--fast] [--db DIR] [--product P] [--batch B] [--weight G]\n");
   return 2;
 }
 
@@ -52,6 +58,9 @@ std::string ReadingLine(const InstrumentReading& r) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::signal(SIGINT, OnSignal);
+  std::signal(SIGTERM, OnSignal);
+  if (const auto code = RunConsoleTemplateModes({argv + 1, argv + argc}, std::cout, std::cerr, &g_stop)) return *code;
   bool sim = false;
   int com = 0;
   double seconds = 10;
@@ -63,8 +72,6 @@ int main(int argc, char** argv) {
     else return Usage();
   }
   if (!sim && com <= 0) return Usage();
-  std::signal(SIGINT, OnSignal);
-  std::signal(SIGTERM, OnSignal);
 
   try {
     Clock& clock = DefaultClock();

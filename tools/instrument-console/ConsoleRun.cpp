@@ -1,0 +1,411 @@
+#include "ConsoleRun.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "AccessorySelection.h"
+#include "BuiltInTemplates.h"
+#include "CalibrationBlock.h"
+#include "Clock.h"
+#include "ConsoleSetupView.h"
+#include "CoreHelpers.h"
+#include "DataCodec.h"
+#include "DataModule.h"
+#include "DataModuleSetup.h"
+#include "DatasetHelpers.h"
+#include "DateUtils.h"
+#include "Dialogs.h"
+#include "InstrumentLink.h"
+#include "InstrumentSimulator.h"
+#include "ProgramState.h"
+#include "RunControl.h"
+#include "RunLinkAdapter.h"
+#include "RunStore.h"
+#include "Schema.h"
+#include "ShellFolders.h"
+#include "TestSetup.h"
+#include "Units.h"
+
+namespace {
+
+constexpr std::int64_t kStepMs = 10;
+constexpr std::int64_t kConnectWaitMs = 2000;
+// A fast run gives up after a week of virtual time; the longest built-in test takes under three days.
+constexpr std::int64_t kFastLimitMs = 7LL * 24 * 3600 * 1000;
+
+// Message boxes of the data module printed; a question takes its first answer (OK, else Yes).
+class PrintingDialogs final : public TDialogService {
+public:
+  explicit PrintingDialogs(std::ostream& err) : err_(err) {}
+  int MessageDlg(const std::string&, const std::string& message, TMsgDlgType, TMsgDlgButtons buttons,
+                 int) override {
+    err_ << "Message: " << message << std::endl;
+    return buttons.Contains(mbOK) ? mrOk : buttons.Contains(mbYes) ? mrYes : mrCancel;
+  }
+  bool InputQuery(const std::string&, const std::string&, std::string&) override { return false; }
+  bool ExecuteFileDialog(TOpenDialog&) override { return false; }
+  bool ExecuteColorDialog(TColorDialog&) override { return false; }
+  bool ExecuteFontDialog(TFontDialog&) override { return false; }
+
+private:
+  std::ostream& err_;
+};
+
+class PrintingLog final : public ILogSink {
+public:
+  explicit PrintingLog(std::ostream& out) : out_(out) {}
+  void LogLine(const std::string& line) override { out_ << line << std::endl; }
+
+private:
+  std::ostream& out_;
+};
+
+// What the main window would show of the run: messages are printed, questions answered OK or
+// Yes, and a fresh sample's weight is asked for through `weightWanted`.
+class PrintingRunView final : public IRunView {
+public:
+  explicit PrintingRunView(std::ostream& err) : err_(err) {}
+  void LockUIForTest(bool) override {}
+  void ShowAlarmMessage(const std::string& text) override { Print(text); }
+  void PrepareRawDataView() override {}
+  void HideSplashScreen() override {}
+  void ShowStepText(const std::string& text) override { stepText = text; }
+  void ShowTimeCaption(const std::string&) override {}
+  void ShowTimeLeft(const std::string&) override {}
+  bool AskOkCancel(const std::string& text) override {
+    Print(text);
+    return true;
+  }
+  void ShowWeightEntry() override { weightWanted = true; }
+  void ShowErrorMessage(const std::string& text) override { Print(text); }
+  void AnalyzeDataSet() override {}
+  void ShowInformation(const std::string& text) override { Print(text); }
+  bool AskYesNo(const std::string& text) override {
+    Print(text);
+    return true;
+  }
+  bool PromptSaveData() override { return true; }
+  void FocusControl(const std::string&) override {}
+  void EmptySampleNumber() override {}
+  void PrepareDataSet(std::uint8_t) override {}
+  void ShowRunIdentity(const std::string&) override {}
+  void ShowTestTypeText(const std::string&) override {}
+  void ShowProgress(const std::string&, int) override {}
+  void HideWeightEntry() override {}
+
+  std::string stepText;
+  bool weightWanted = false;
+
+private:
+  void Print(const std::string& text) { err_ << "Message: " << text << std::endl; }
+  std::ostream& err_;
+};
+
+// The in-process port to the simulator: commands reach it as bytes when they are sent, its
+// bytes come back as packets cut at each carriage return when the run pumps.
+class SimulatorPort final : public ILinkPort {
+public:
+  SimulatorPort(std::string name, std::function<void(const std::string&)> toInstrument,
+                std::function<void()> catchUp, Clock& clock)
+      : name_(std::move(name)), toInstrument_(std::move(toInstrument)), catchUp_(std::move(catchUp)), clock_(clock) {}
+  std::string Name() const override { return name_; }
+  void SetHandlers(PacketHandler onPacket, TimeOutHandler onTimeOut) override {
+    onPacket_ = std::move(onPacket);
+    onTimeOut_ = std::move(onTimeOut);
+  }
+  void OpenPort(int comNumber) override { com_ = comNumber; }
+  void ClosePort() override { com_ = 0; }
+  bool IsOpen() const override { return com_ != 0; }
+  int ComNumber() const override { return com_; }
+  void Send(const std::string& bytes) override {
+    if (!IsOpen()) throw std::runtime_error("Port not open");
+    toInstrument_(bytes);
+  }
+  void SetReplyTimeOut(int ms) override {
+    timeOutMs_ = ms;
+    lastPacketMs_ = clock_.MonotonicMs();
+  }
+  // What the instrument has sent up to now is dropped.
+  void ClearReceiveBuffer() override {
+    catchUp_();
+    received.clear();
+  }
+
+  void Deliver(const std::string& packet) {
+    lastPacketMs_ = clock_.MonotonicMs();
+    if (onPacket_) onPacket_(packet);
+  }
+  void CheckTimeOut() {
+    if (timeOutMs_ <= 0 || clock_.MonotonicMs() - lastPacketMs_ < timeOutMs_) return;
+    lastPacketMs_ = clock_.MonotonicMs();
+    if (onTimeOut_) onTimeOut_();
+  }
+
+  std::string received;  // sent by the instrument, not yet delivered
+
+private:
+  std::string name_;
+  std::function<void(const std::string&)> toInstrument_;
+  std::function<void()> catchUp_;
+  Clock& clock_;
+  PacketHandler onPacket_;
+  TimeOutHandler onTimeOut_;
+  int com_ = 0;
+  int timeOutMs_ = 0;
+  std::int64_t lastPacketMs_ = 0;
+};
+
+class LinkPrinter final : public ILinkView, public ILinkDialogs {
+public:
+  explicit LinkPrinter(std::ostream& err) : err_(err) {}
+  void ClearPortList() override {}
+  void AddPortItem(const std::string&) override {}
+  int PortItemCount() const override { return 0; }
+  std::string PortItemText(int) const override { return {}; }
+  int PortItemIndex() const override { return -1; }
+  void SetPortItemIndex(int) override {}
+  void CheckPortMenuItem(int) override {}
+  void SetPortType(const std::string&) override {}
+  void ShowConnected(bool) override {}
+  void SetCommGroupEnabled(bool) override {}
+  void ShowError(const std::string& text) override { err_ << "Error: " << text << std::endl; }
+
+private:
+  std::ostream& err_;
+};
+
+// The instrument, the link and the run control, wired as the main window wires them, with the
+// simulator on the RS-232 port.
+class ConsoleTestRun {
+public:
+  ConsoleTestRun(TData_Module& module, bool fast, std::ostream& out, std::ostream& err)
+      : view(err),
+        fast_(fast),
+        clock_(fast ? static_cast<Clock&>(virtualClock_) : DefaultClock()),
+        out_(out),
+        err_(err),
+        linkPrinter_(err),
+        samples_(module),
+        steps_(module),
+        stress_(module) {
+    if (fast_) useVirtualClock_ = std::make_unique<ScopedDefaultClock>(virtualClock_);
+    folder_ = std::filesystem::temp_directory_path() /
+              ("sarnix-console-run-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+    std::filesystem::create_directories(folder_);
+    origin_ = clock_.MonotonicMs();
+    link_ = std::make_unique<InstrumentLink>(linkPrinter_, linkPrinter_, usb_, rs232_, pad_, calibration_, codec_,
+                                             offsets_, clock_, log_);
+    link_->SharedFolder = folder_.string() + "/";  // the calibration copy of the simulated instrument
+    adapter_ = std::make_unique<RunLinkAdapter>(*link_);
+    run = std::make_unique<RunControl>(*adapter_, view, samples_, steps_, stress_, offsets_, pad_, codec_, log_,
+                                       clock_);
+    AttachRawDataQuery(module, run->Raw());
+    link_->SetStatusMonitor(&run->Monitor());
+    link_->OnDataFrame = [this] { run->OnDataFrame(); };
+    link_->OnEndTest = [this](const std::string&) {
+      view.ShowStepText("TEST STOPPED");
+      run->EndTestRun();
+    };
+    run->RestoreLVDTOff = [this] { calibration_.RestoreLVDTOff(); };
+  }
+  ~ConsoleTestRun() {
+    run.reset();
+    link_.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(folder_, ec);
+  }
+  ConsoleTestRun(const ConsoleTestRun&) = delete;
+  ConsoleTestRun& operator=(const ConsoleTestRun&) = delete;
+
+  bool Connect() {
+    link_->ConnectPort(1);
+    for (std::int64_t t = 0; t < kConnectWaitMs && !link_->Connected(); t += kStepMs) Step();
+    return link_->Connected();
+  }
+  void Disconnect() { link_->DisconnectInstrument(); }
+
+  // The test has ended and the lid is up again.
+  bool Idle() const {
+    return !TestRunning && !run->Monitor().FindingHome() && !run->Monitor().FindingStart() &&
+           !run->Monitor().LidLiftWatch() && !run->Sequencer().ResumeAfterWeight();
+  }
+  // False when a fast run has used up its virtual time.
+  bool Step() {
+    try {
+      if (fast_) {
+        virtualClock_.Advance(kStepMs);
+      } else {
+        clock_.Sleep(kStepMs);
+        clock_.RunDueTimers();
+      }
+      Pump();
+    } catch (const std::exception& e) {
+      err_ << "Error: " << e.what() << std::endl;
+    }
+    return !fast_ || clock_.MonotonicMs() - origin_ < kFastLimitMs;
+  }
+
+  PrintingRunView view;
+  std::unique_ptr<RunControl> run;
+
+private:
+  // Brings the simulator up to the clock; what it sent waits for the next packet delivery.
+  void CatchUp() {
+    const std::int64_t due = clock_.MonotonicMs() - origin_;
+    if (due > sim_.NowMs()) rs232_.received += sim_.Advance(due - sim_.NowMs());
+  }
+  void Pump() {
+    CatchUp();
+    for (std::size_t cr; (cr = rs232_.received.find('\r')) != std::string::npos;) {
+      const std::string packet = rs232_.received.substr(0, cr + 1);
+      rs232_.received.erase(0, cr + 1);
+      rs232_.Deliver(packet);
+      CatchUp();  // a handler that blocked let the instrument run on
+    }
+    rs232_.CheckTimeOut();
+  }
+  void ToInstrument(const std::string& bytes) {
+    CatchUp();
+    sim_.OnHostBytes(bytes);
+  }
+
+  bool fast_;
+  VirtualClock virtualClock_{Now()};  // a fast run's data set carries today's date
+  Clock& clock_;
+  std::unique_ptr<ScopedDefaultClock> useVirtualClock_;
+  std::ostream& out_;
+  std::ostream& err_;
+  InstrumentLogSink log_ = [this](const std::string& line) { out_ << line << std::endl; };
+  LinkPrinter linkPrinter_;
+  std::filesystem::path folder_;
+  std::int64_t origin_ = 0;
+  InstrumentSimulator sim_;
+  Scratchpad pad_;
+  HostOffsets offsets_;
+  CalibrationBlock calibration_{pad_, log_};
+  DataCodec codec_{pad_, offsets_, log_};
+  SimulatorPort usb_{"USBPort", [](const std::string&) {}, [] {}, clock_};
+  SimulatorPort rs232_{"RS232PortPacket", [this](const std::string& b) { ToInstrument(b); }, [this] { CatchUp(); },
+                       clock_};
+  DbRunDataStore samples_;
+  DbStepTableStore steps_;
+  DbStressDataStore stress_;
+  std::unique_ptr<InstrumentLink> link_;
+  std::unique_ptr<RunLinkAdapter> adapter_;
+};
+
+// Stored values are shown as they are stored.
+void UseBaseUnits() {
+  RegisterUnitConversions();
+  LoadUnitType = ForceG;
+  DistanceUnitType = DistMm;
+  StressUnitType = StressKPa;
+  DensityUnitType = DensKgm3;
+  TimeUnitType = TimeS;
+  TemperatureUnitType = TempC;
+  WeightUnitType = MassG;
+  BuildUnitTypes();
+}
+
+int Usage(std::ostream& err) {
+  err << "usage: instrument-console --list-templates\n"
+         "       instrument-console --run NAME [--fast] [--db DIR] [--product P] [--batch B] [--weight G]\n";
+  return 2;
+}
+
+}  // namespace
+
+std::string DefaultDataFolder() { return WithSlash(ShellFolderPath(sfCommonDocuments)) + kProgramSubFolder; }
+
+int RunConsoleTest(const ConsoleRunOptions& options, std::ostream& out, std::ostream& err,
+                   const std::atomic<bool>* stop) {
+  PrintingDialogs dialogs(err);
+  ScopedDialogService useDialogs(dialogs);
+  PrintingLog programLog(out);
+  ScopedProgramLog useLog(programLog);
+  try {
+    UseBaseUnits();
+    SharedFolder = WithSlash(options.DataFolder.empty() ? DefaultDataFolder() : options.DataFolder);
+    MaintDate = Now();  // compacting the database is the program's business, not the console's
+    TData_Module module;
+
+    // The template applied to the set-up and read back as the main window does it.
+    ConsoleSetupView setupView;
+    AccessorySelection accessories(setupView);
+    TestSetup setup(module, setupView, accessories);
+    const bool builtIn = options.TemplateName.starts_with("{");
+    if (!setup.SelectTestTemplate(options.TemplateName, builtIn ? module.Qry_StandTests : module.Qry_CustomTests)) {
+      err << "No test template \"" << options.TemplateName << "\" in " << SharedFolder << kDatabaseFileName
+          << std::endl;
+      return 1;
+    }
+    RunRequest request;
+    request.Product = options.Product;
+    request.Batch = options.Batch;
+    request.Weight = options.Weight;
+    request.Settings = setup.ReadTestSetup();
+
+    ConsoleTestRun rig(module, options.Fast, out, err);
+    if (!rig.Connect()) {
+      err << "No Instrument Connected." << std::endl;
+      return 1;
+    }
+    if (!rig.run->RunTest(request)) return 1;
+    bool stopped = false;
+    while (!rig.Idle()) {
+      if (!rig.Step()) {
+        err << "The test did not end in the time allowed." << std::endl;
+        break;
+      }
+      if (stop && *stop && !stopped) {
+        stopped = true;
+        rig.run->StopTest();
+      }
+      if (rig.view.weightWanted) {
+        rig.view.weightWanted = false;
+        out << "Fresh sample of " << options.Weight << " g" << std::endl;
+        rig.run->WeightEntered(options.Weight);
+      }
+    }
+    rig.Disconnect();
+
+    const int sampleID = SlotSampleIDs[0];
+    int stressRows = 0;
+    if (RequeryWithParams(module.Qry_ReportData, {sampleID})) stressRows = module.Qry_ReportData.RecordCount();
+    out << "SampleID " << sampleID << " written (" << CurrentProductName << " / " << CurrentBatchNumber << " / "
+        << CurrentSampleNumber << "): " << stressRows << " \"Stress Data\" rows" << std::endl;
+    return rig.view.stepText == "TEST COMPLETE" ? 0 : 1;
+  } catch (const std::exception& e) {
+    err << "Error: " << e.what() << std::endl;
+    return 1;
+  }
+}
+
+std::optional<int> RunConsoleTemplateModes(const std::vector<std::string>& args, std::ostream& out,
+                                           std::ostream& err, const std::atomic<bool>* stop) {
+  const bool list = std::find(args.begin(), args.end(), "--list-templates") != args.end();
+  const bool runMode = std::find(args.begin(), args.end(), "--run") != args.end();
+  if (!list && !runMode) return std::nullopt;
+  if (list) {
+    if (args.size() != 1) return Usage(err);
+    for (const TestRec& rec : BuiltInTests) out << rec.Name << '\n';
+    return 0;
+  }
+  ConsoleRunOptions options;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    const bool hasValue = i + 1 < args.size();
+    if (a == "--fast") options.Fast = true;
+    else if (a == "--run" && hasValue) options.TemplateName = args[++i];
+    else if (a == "--db" && hasValue) options.DataFolder = args[++i];
+    else if (a == "--product" && hasValue) options.Product = args[++i];
+    else if (a == "--batch" && hasValue) options.Batch = args[++i];
+    else if (a == "--weight" && hasValue) options.Weight = std::strtof(args[++i].c_str(), nullptr);
+    else return Usage(err);
+  }
+  return RunConsoleTest(options, out, err, stop);
+}

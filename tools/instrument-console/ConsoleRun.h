@@ -1,0 +1,33 @@
+#pragma once
+// The console's test run: one test template run from homing to the lifted lid against the
+// in-process simulated instrument, into a test database through the data module, the run
+// control, the run stores and the instrument link, as the main window runs it. The log lines
+// are printed as they come; the run ends with the SampleID written and its "Stress Data" rows.
+#include <atomic>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+struct ConsoleRunOptions {
+  std::string TemplateName;     // a test template of the database, e.g. "{Quick Vuzi Function Test}"
+  bool Fast = false;            // virtual time: the whole test runs in moments
+  std::string DataFolder;       // holds "Sarnix.MDB"; empty: the shared folder sarnix-setup makes
+  std::string Product = "Demo";
+  std::string Batch = "1";
+  float Weight = 300;           // g, a fill of the simulator's trough
+};
+
+// The shared data folder that sarnix-setup creates, with a trailing "/".
+std::string DefaultDataFolder();
+
+// Runs the test. 0 when it reached "TEST COMPLETE", 1 otherwise (also when the database, the
+// template or the instrument is missing). `stop`, once set (Ctrl-C), stops the test as the
+// Stop button does.
+int RunConsoleTest(const ConsoleRunOptions& options, std::ostream& out, std::ostream& err,
+                   const std::atomic<bool>* stop = nullptr);
+
+// The modes "--list-templates" and "--run NAME [--fast] [--db DIR] [--product P] [--batch B]
+// [--weight G]": their exit code, or nullopt when `args` ask for neither.
+std::optional<int> RunConsoleTemplateModes(const std::vector<std::string>& args, std::ostream& out,
+                                           std::ostream& err, const std::atomic<bool>* stop = nullptr);
