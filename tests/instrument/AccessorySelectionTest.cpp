@@ -5,6 +5,7 @@
 #include "Accessories.h"
 #include "FormatSettings.h"
 #include "ProgramState.h"
+#include "SequencerTestSupport.h"
 #include "TestSettings.h"
 #include "Units.h"
 
@@ -36,16 +37,7 @@ protected:
   void SetUp() override { Units(StressKPa); }
   void TearDown() override { ResetProgramState(); }
   void Units(const TConvType& stress) {  // read after the registration
-    ResetProgramState();
-    RegisterUnitConversions();
-    LoadUnitType = ForceG;
-    DistanceUnitType = DistMm;
-    StressUnitType = stress;
-    DensityUnitType = DensKgm3;
-    TimeUnitType = TimeS;
-    TemperatureUnitType = TempC;
-    WeightUnitType = MassG;
-    BuildUnitTypes();
+    UseDisplayUnitsWithStress(stress);
     TroughIndex = 1;
     LidIndex = 1;
   }

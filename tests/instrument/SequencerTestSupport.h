@@ -1,17 +1,23 @@
 #pragma once
-// Base units throughout, as the program stores them, for the run-control and sequencer tests.
+// Base units throughout, as the program stores them, for the instrument tests: grams, millimetres,
+// kilograms per cubic metre, seconds, degrees Celsius and the given stress unit (kilopascals unless
+// a test asks for another).
 #include "ProgramState.h"
 #include "Units.h"
 
-inline void UseBaseDisplayUnits() {
+// The stress unit is taken by reference: the conversions are filled in by the registration, so it is
+// read only after RegisterUnitConversions.
+inline void UseDisplayUnitsWithStress(const TConvType& stress) {
   ResetProgramState();
   RegisterUnitConversions();
   LoadUnitType = ForceG;
   DistanceUnitType = DistMm;
-  StressUnitType = StressKPa;
+  StressUnitType = stress;
   DensityUnitType = DensKgm3;
   TimeUnitType = TimeS;
   TemperatureUnitType = TempC;
   WeightUnitType = MassG;
   BuildUnitTypes();
 }
+
+inline void UseBaseDisplayUnits() { UseDisplayUnitsWithStress(StressKPa); }

@@ -9,6 +9,7 @@
 #include "Exceptions.h"
 #include "FormatSettings.h"
 #include "ProgramState.h"
+#include "SequencerTestSupport.h"
 #include "Units.h"
 
 namespace {
@@ -16,16 +17,7 @@ namespace {
 class StepTableTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    ResetProgramState();
-    RegisterUnitConversions();
-    LoadUnitType = ForceG;
-    DistanceUnitType = DistMm;
-    StressUnitType = StressKPa;
-    DensityUnitType = DensKgm3;
-    TimeUnitType = TimeS;
-    TemperatureUnitType = TempC;
-    WeightUnitType = MassG;
-    BuildUnitTypes();
+    UseBaseDisplayUnits();
     LidIndex = 1;     // 6-inch vane lid: 5000 g is 4.819 kPa
     TroughIndex = 1;  // 6-inch trough, 398.98 mm per revolution
   }

@@ -19,6 +19,7 @@
 #include "SampleIdentity.h"
 #include "Schema.h"
 #include "ScriptedDialogService.h"
+#include "SequencerTestSupport.h"
 #include "TemplateSelection.h"
 #include "TestSetup.h"
 #include "TestSetupView.h"
@@ -130,16 +131,7 @@ struct LogLines : ILogSink {
 class SetupDatabaseTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    ResetProgramState();
-    RegisterUnitConversions();
-    LoadUnitType = ForceG;
-    DistanceUnitType = DistMm;
-    StressUnitType = StressKPa;
-    DensityUnitType = DensKgm3;
-    TimeUnitType = TimeS;
-    TemperatureUnitType = TempC;
-    WeightUnitType = MassG;
-    BuildUnitTypes();
+    UseBaseDisplayUnits();
     TroughIndex = 1;
     LidIndex = 1;
     root = std::filesystem::temp_directory_path() /

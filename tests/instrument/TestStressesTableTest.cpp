@@ -10,6 +10,7 @@
 #include "ProgramState.h"
 #include "Schema.h"
 #include "ScriptedDialogService.h"
+#include "SequencerTestSupport.h"
 #include "Units.h"
 
 namespace fs = std::filesystem;
@@ -19,16 +20,7 @@ namespace {
 class TestStressesTableTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    ResetProgramState();
-    RegisterUnitConversions();
-    LoadUnitType = ForceG;
-    DistanceUnitType = DistMm;
-    StressUnitType = StressKPa;
-    DensityUnitType = DensKgm3;
-    TimeUnitType = TimeS;
-    TemperatureUnitType = TempC;
-    WeightUnitType = MassG;
-    BuildUnitTypes();
+    UseBaseDisplayUnits();
     LidIndex = 1;
     TroughIndex = 1;
     root = fs::temp_directory_path() / "sarnix_steps_test_stresses";
