@@ -1,12 +1,12 @@
 #include "AnalysisEngineCsv.h"
 
-#include <cstdio>
 #include <ostream>
 
 #include "AnalysisDriver.h"
 #include "AnalysisEngine.h"
 #include "AnalysisStore.h"
 #include "Connection.h"
+#include "CsvCells.h"
 #include "DbDataSets.h"
 #include "Exceptions.h"
 #include "Field.h"
@@ -27,32 +27,12 @@ constexpr ResultTable kResultTables[] = {
     {"Densities", "StressNo", false},
 };
 
-std::string Quoted(const std::string& text) {
-  std::string q = "\"";
-  for (char c : text) {
-    if (c == '"') q += '"';
-    q += c;
-  }
-  return q + '"';
-}
-
-std::string Cell(const TField& field) {
-  const Variant v = field.Value();
-  if (v.IsNull()) return "";
-  if (v.Type() == TVarType::Float) {
-    char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%.10g", v.AsFloat());
-    return buffer;
-  }
-  return v.AsString();
-}
-
 void WriteLines(const char* kind, const std::string& text, std::ostream& out) {
   if (text.empty()) return;
   std::size_t start = 0;
   while (true) {
     const std::size_t end = text.find('\r', start);
-    out << kind << ',' << Quoted(text.substr(start, end - start)) << '\n';
+    out << kind << ',' << CsvQuoted(text.substr(start, end - start)) << '\n';
     if (end == std::string::npos) break;
     start = end + 1;
   }
@@ -104,7 +84,7 @@ void WriteResultRowsCsv(TDbConnection& connection, int sampleId, std::ostream& o
     out << '\n';
     for (q.First(); !q.Eof(); q.Next()) {
       out << table.Name;
-      for (int i = 0; i < q.FieldCount(); ++i) out << ',' << Cell(q.Fields(i));
+      for (int i = 0; i < q.FieldCount(); ++i) out << ',' << CsvCell(q.Fields(i), CsvTextCell::AsIs);
       out << '\n';
     }
     out << '\n';

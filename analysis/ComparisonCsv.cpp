@@ -1,7 +1,6 @@
 #include "ComparisonCsv.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <ostream>
 
 #include "AnalysisDriver.h"
@@ -9,6 +8,7 @@
 #include "Comparison.h"
 #include "ComparisonStore.h"
 #include "Connection.h"
+#include "CsvCells.h"
 #include "DbDataSets.h"
 #include "Exceptions.h"
 #include "Field.h"
@@ -17,29 +17,6 @@
 #include "StatisticsList.h"
 
 namespace {
-
-std::string Text(const std::string& text) {
-  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
-  std::string q = "\"";
-  for (char c : text) {
-    if (c == '"') q += '"';
-    q += c;
-  }
-  return q + '"';
-}
-
-std::string Number(double value) {
-  char buffer[40];
-  std::snprintf(buffer, sizeof buffer, "%.10g", value);
-  return buffer;
-}
-
-std::string Cell(const TField& field) {
-  const Variant v = field.Value();
-  if (v.IsNull()) return "";
-  if (v.Type() == TVarType::Float) return Number(v.AsFloat());
-  return Text(v.AsString());
-}
 
 // One section of table rows: the header line "Table,<columns>" before the first row, one
 // line per row of every (SampleID, DataNo) pair in order, an empty line after the last.
@@ -63,7 +40,7 @@ void WriteSlotRows(TDbConnection& connection, const char* table, const char* ord
     }
     for (q.First(); !q.Eof(); q.Next()) {
       out << table;
-      for (int i = 0; i < q.FieldCount(); ++i) out << ',' << Cell(q.Fields(i));
+      for (int i = 0; i < q.FieldCount(); ++i) out << ',' << CsvCell(q.Fields(i), CsvTextCell::QuotedIfNeeded);
       out << '\n';
     }
   }
@@ -209,16 +186,16 @@ void WriteComparisonCsv(ComparisonStore& store, int displayPlaces, std::ostream&
     const int testType = SlotTestTypes[static_cast<std::size_t>(s)];
     const auto info = store.FindSampleInfo(sampleId);
     const SlotHeaderLayout h = SlotHeaderLayoutFor(testType, "kPa");
-    out << "Slot Header," << s << ',' << sampleId << ',' << Text(info ? info->ProductName : "") << ','
-        << Text(info ? info->BatchNumber : "") << ',' << Text(info ? info->SampleNumber : "") << ','
-        << Text(ComparisonTestTypeText(testType)) << ',' << (h.ChangeFriction ? Text(h.FrictionSection0) : "")
-        << ',' << (h.ChangeFriction ? (h.FrictionSigma1Shown ? "1" : "0") : "") << ',' << Text(h.DensitySection0)
+    out << "Slot Header," << s << ',' << sampleId << ',' << CsvText(info ? info->ProductName : "") << ','
+        << CsvText(info ? info->BatchNumber : "") << ',' << CsvText(info ? info->SampleNumber : "") << ','
+        << CsvText(ComparisonTestTypeText(testType)) << ',' << (h.ChangeFriction ? CsvText(h.FrictionSection0) : "")
+        << ',' << (h.ChangeFriction ? (h.FrictionSigma1Shown ? "1" : "0") : "") << ',' << CsvText(h.DensitySection0)
         << ',' << (h.DensitySigma1Shown ? 1 : 0) << '\n';
   }
   out << '\n';
   out << "Group Maximum Stress,Value,Caption\n"
-      << "Group Maximum Stress," << Number(GroupMaxStress) << ','
-      << Text(GroupMaxStressCaption(GroupMaxStress, displayPlaces)) << "\n\n";
+      << "Group Maximum Stress," << CsvNumber(GroupMaxStress) << ','
+      << CsvText(GroupMaxStressCaption(GroupMaxStress, displayPlaces)) << "\n\n";
   WriteSlotRows(store.Connection(), "Consolidation Loci", "LocusNo", keys, out);
   WriteSlotRows(store.Connection(), "Vuzi Curves", "CurveType", keys, out);
 }
@@ -229,15 +206,15 @@ void WriteStatisticsCsv(ComparisonStore& store, std::ostream& out) {
     out << "Table,grouping,samporder,SampleID,ResultID,ResultName,Value,Units\n";
     for (const ResultSetRow& r : sets)
       out << "Result Sets," << r.grouping << ',' << r.samporder << ',' << r.SampleID << ',' << r.ResultID << ','
-          << Text(r.ResultName) << ',' << Number(r.Value) << ',' << r.Units << '\n';
+          << CsvText(r.ResultName) << ',' << CsvNumber(r.Value) << ',' << r.Units << '\n';
     out << '\n';
   }
   const std::vector<StatisticsRow> stats = store.Statistics();
   if (!stats.empty()) {
     out << "Table,ResultID,Minimum,Maximum,Average,StdDev\n";
     for (const StatisticsRow& r : stats)
-      out << "Statistics," << r.ResultID << ',' << Number(r.Minimum) << ',' << Number(r.Maximum) << ','
-          << Number(r.Average) << ',' << Number(r.StdDev) << '\n';
+      out << "Statistics," << r.ResultID << ',' << CsvNumber(r.Minimum) << ',' << CsvNumber(r.Maximum) << ','
+          << CsvNumber(r.Average) << ',' << CsvNumber(r.StdDev) << '\n';
     out << '\n';
   }
 }
