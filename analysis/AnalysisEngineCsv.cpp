@@ -47,6 +47,12 @@ public:
   void HideWarning() override {}
 };
 
+constexpr const char* kUsage =
+    "usage: sarnix-analyze <database> --sample-id N [--flow-factor F] [--bin-diameter MM] [--bin-height MM]\n"
+    "                      [--index-stress KPA] [--plane] [--between-points]\n";
+
+}  // namespace
+
 bool NumberArg(const std::vector<std::string>& args, std::size_t& i, double& value, std::ostream& err) {
   if (i + 1 >= args.size()) {
     err << args[i] << " needs a value\n";
@@ -63,12 +69,6 @@ bool NumberArg(const std::vector<std::string>& args, std::size_t& i, double& val
   ++i;
   return true;
 }
-
-constexpr const char* kUsage =
-    "usage: sarnix-analyze <database> --sample-id N [--flow-factor F] [--bin-diameter MM] [--bin-height MM]\n"
-    "                      [--index-stress KPA] [--plane] [--between-points]\n";
-
-}  // namespace
 
 void WriteResultRowsCsv(TDbConnection& connection, int sampleId, std::ostream& out) {
   for (const ResultTable& table : kResultTables) {

@@ -1,11 +1,17 @@
 #pragma once
 // The analysis of one stored data set as text: the result rows it wrote and the messages it
 // gathered, as CSV. Behind the sarnix-analyze tool.
+#include <cstddef>
 #include <iosfwd>
 #include <string>
 #include <vector>
 
 class TDbConnection;
+
+// Reads the number after the option args[i] into value and steps i onto it. Writes
+// "<option> needs a value" or "<option>: '<text>' is not a number" to err and returns false
+// when the option is last or its value is not wholly a number.
+bool NumberArg(const std::vector<std::string>& args, std::size_t& i, double& value, std::ostream& err);
 
 // One CSV section per result table that holds rows of the data set (DataNo 0 where the table
 // has one): a header line "Table,<columns>", one line per row starting with the table's

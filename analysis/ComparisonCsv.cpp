@@ -74,23 +74,6 @@ bool ParseIds(const std::string& text, int highest, std::vector<int>& ids) {
   return !ids.empty();
 }
 
-bool NumberArg(const std::vector<std::string>& args, std::size_t& i, double& value, std::ostream& err) {
-  if (i + 1 >= args.size()) {
-    err << args[i] << " needs a value\n";
-    return false;
-  }
-  try {
-    std::size_t used = 0;
-    value = std::stod(args[i + 1], &used);
-    if (used != args[i + 1].size()) throw std::invalid_argument("trailing text");
-  } catch (const std::exception&) {
-    err << args[i] << ": '" << args[i + 1] << "' is not a number\n";
-    return false;
-  }
-  ++i;
-  return true;
-}
-
 bool IdsArg(const std::vector<std::string>& args, std::size_t& i, int highest, std::vector<int>& ids,
             std::ostream& err) {
   if (i + 1 >= args.size() || !ParseIds(args[i + 1], highest, ids)) {
