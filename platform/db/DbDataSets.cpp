@@ -233,6 +233,16 @@ std::string TDbDataSet::WhereClause(const Target& t, const std::vector<Variant>&
   return where;
 }
 
+int TDbDataSet::ExecuteBound(const std::string& sql, const std::vector<Variant>& binds) {
+  try {
+    TSqlStatement& stmt = Conn().Cached(sql);
+    for (size_t i = 0; i < binds.size(); ++i) stmt.Bind(static_cast<int>(i + 1), binds[i]);
+    return stmt.Execute();
+  } catch (const EDatabaseError& e) {
+    Error(e.Message());
+  }
+}
+
 std::optional<std::pair<int, std::int64_t>> TDbDataSet::ApplyInsert(const std::vector<Variant>& values) {
   const Target& t = ResolveTarget();
   const TRecordStore& store = Store();
@@ -250,13 +260,7 @@ std::optional<std::pair<int, std::int64_t>> TDbDataSet::ApplyInsert(const std::v
   }
   const std::string sql = names.empty() ? "INSERT INTO " + t.qualified + " DEFAULT VALUES"
                                         : "INSERT INTO " + t.qualified + " (" + names + ") VALUES (" + marks + ")";
-  try {
-    TSqlStatement& stmt = Conn().Cached(sql);
-    for (size_t i = 0; i < binds.size(); ++i) stmt.Bind(static_cast<int>(i + 1), binds[i]);
-    stmt.Execute();
-  } catch (const EDatabaseError& e) {
-    Error(e.Message());
-  }
+  ExecuteBound(sql, binds);
   if (t.rowidColumn >= 0 && values[t.rowidColumn].IsNull())
     return std::make_pair(t.rowidColumn, Conn().LastInsertRowId());
   return std::nullopt;
@@ -275,14 +279,7 @@ void TDbDataSet::ApplyUpdate(const std::vector<Variant>& values, const std::vect
   }
   if (set.empty()) return;  // only columns of other tables changed: nothing to write
   const std::string sql = "UPDATE " + t.qualified + " SET " + set + " WHERE " + WhereClause(t, originals, binds);
-  int changed = 0;
-  try {
-    TSqlStatement& stmt = Conn().Cached(sql);
-    for (size_t i = 0; i < binds.size(); ++i) stmt.Bind(static_cast<int>(i + 1), binds[i]);
-    changed = stmt.Execute();
-  } catch (const EDatabaseError& e) {
-    Error(e.Message());
-  }
+  const int changed = ExecuteBound(sql, binds);
   if (changed != 1)
     Error("Row cannot be located for updating. Some values may have been changed since it was last read.");
 }
@@ -291,14 +288,7 @@ void TDbDataSet::ApplyDelete(const std::vector<Variant>& originals) {
   const Target& t = ResolveTarget();
   std::vector<Variant> binds;
   const std::string sql = "DELETE FROM " + t.qualified + " WHERE " + WhereClause(t, originals, binds);
-  int changed = 0;
-  try {
-    TSqlStatement& stmt = Conn().Cached(sql);
-    for (size_t i = 0; i < binds.size(); ++i) stmt.Bind(static_cast<int>(i + 1), binds[i]);
-    changed = stmt.Execute();
-  } catch (const EDatabaseError& e) {
-    Error(e.Message());
-  }
+  const int changed = ExecuteBound(sql, binds);
   if (changed != 1)
     Error("Row cannot be located for deleting. Some values may have been changed since it was last read.");
 }

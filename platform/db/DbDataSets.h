@@ -98,6 +98,9 @@ private:
   };
   const Target& ResolveTarget();
   std::string WhereClause(const Target& t, const std::vector<Variant>& originals, std::vector<Variant>& binds) const;
+  // Runs the statement (cached by its text) with binds as its parameters 1..n and returns the
+  // rows it changed; a database error becomes the data set's error with the same message.
+  int ExecuteBound(const std::string& sql, const std::vector<Variant>& binds);
   Target target_;
   bool targetResolved_ = false;
   const TRecordStore* targetFor_ = nullptr;
