@@ -3,8 +3,27 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstring>
 
 #include "LibFtdiDriver.h"
+
+FT_STATUS ListDevicesFromSerials(const std::vector<std::string>& serials, void* arg1, void* arg2, DWORD flags) {
+  if (flags == FT_LIST_NUMBER_ONLY) {
+    if (!arg1) return FT_INVALID_PARAMETER;
+    *static_cast<DWORD*>(arg1) = static_cast<DWORD>(serials.size());
+    return FT_OK;
+  }
+  if (flags == (FT_LIST_BY_INDEX | FT_OPEN_BY_SERIAL_NUMBER)) {
+    const auto index = reinterpret_cast<std::uintptr_t>(arg1);
+    if (!arg2) return FT_INVALID_PARAMETER;
+    if (index >= serials.size()) return FT_DEVICE_NOT_FOUND;
+    char* out = static_cast<char*>(arg2);
+    std::memset(out, 0, kFtSerialBufferSize);
+    std::strncpy(out, serials[index].c_str(), kFtSerialBufferSize - 1);
+    return FT_OK;
+  }
+  return FT_INVALID_PARAMETER;
+}
 
 void FtEvent::Set() {
   {

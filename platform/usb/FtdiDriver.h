@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <vector>
 
 #include "Clock.h"
 
@@ -84,6 +86,10 @@ public:
   virtual FT_STATUS FT_Write(FT_HANDLE handle, const void* buffer, DWORD count, DWORD* written) = 0;
   virtual FT_STATUS FT_Close(FT_HANDLE handle) = 0;
 };
+
+// FT_ListDevices answered from the serial numbers of the devices present, in their order:
+// the number of them, or the serial at an index, as FtdiDriver::FT_ListDevices describes.
+FT_STATUS ListDevicesFromSerials(const std::vector<std::string>& serials, void* arg1, void* arg2, DWORD flags);
 
 // The driver the program uses when none is handed in: the libftdi1 driver, made on first use.
 FtdiDriver& DefaultFtdiDriver();

@@ -111,21 +111,7 @@ bool LibFtdiDriver::ListSerials(std::vector<std::string>& serials) {
 FT_STATUS LibFtdiDriver::FT_ListDevices(void* arg1, void* arg2, DWORD flags) {
   std::vector<std::string> serials;
   if (!ListSerials(serials)) return FT_IO_ERROR;
-  if (flags == FT_LIST_NUMBER_ONLY) {
-    if (!arg1) return FT_INVALID_PARAMETER;
-    *static_cast<DWORD*>(arg1) = static_cast<DWORD>(serials.size());
-    return FT_OK;
-  }
-  if (flags == (FT_LIST_BY_INDEX | FT_OPEN_BY_SERIAL_NUMBER)) {
-    const auto index = reinterpret_cast<std::uintptr_t>(arg1);
-    if (!arg2) return FT_INVALID_PARAMETER;
-    if (index >= serials.size()) return FT_DEVICE_NOT_FOUND;
-    char* out = static_cast<char*>(arg2);
-    std::memset(out, 0, kFtSerialBufferSize);
-    std::strncpy(out, serials[index].c_str(), kFtSerialBufferSize - 1);
-    return FT_OK;
-  }
-  return FT_INVALID_PARAMETER;
+  return ListDevicesFromSerials(serials, arg1, arg2, flags);
 }
 
 FT_STATUS LibFtdiDriver::FT_OpenEx(const void* arg, DWORD flags, FT_HANDLE* handle) {

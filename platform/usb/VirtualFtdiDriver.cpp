@@ -148,24 +148,10 @@ const VirtualFtdiDriver::Device* VirtualFtdiDriver::BySerial(const std::string& 
 FT_STATUS VirtualFtdiDriver::FT_ListDevices(void* arg1, void* arg2, DWORD flags) {
   std::lock_guard lock(mutex_);
   if (FT_STATUS s = Enter(Call::ListDevices)) return s;
-  std::vector<const Device*> attached;
+  std::vector<std::string> serials;
   for (const Device& d : devices_)
-    if (d.attached) attached.push_back(&d);
-  if (flags == FT_LIST_NUMBER_ONLY) {
-    if (!arg1) return FT_INVALID_PARAMETER;
-    *static_cast<DWORD*>(arg1) = static_cast<DWORD>(attached.size());
-    return FT_OK;
-  }
-  if (flags == (FT_LIST_BY_INDEX | FT_OPEN_BY_SERIAL_NUMBER)) {
-    const auto index = reinterpret_cast<std::uintptr_t>(arg1);
-    if (!arg2) return FT_INVALID_PARAMETER;
-    if (index >= attached.size()) return FT_DEVICE_NOT_FOUND;
-    char* out = static_cast<char*>(arg2);
-    std::memset(out, 0, kFtSerialBufferSize);
-    std::strncpy(out, attached[index]->serial.c_str(), kFtSerialBufferSize - 1);
-    return FT_OK;
-  }
-  return FT_INVALID_PARAMETER;
+    if (d.attached) serials.push_back(d.serial);
+  return ListDevicesFromSerials(serials, arg1, arg2, flags);
 }
 
 FT_STATUS VirtualFtdiDriver::FT_OpenEx(const void* arg, DWORD flags, FT_HANDLE* handle) {
