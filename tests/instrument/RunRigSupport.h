@@ -7,6 +7,7 @@
 #include "Clock.h"
 #include "DataCodec.h"
 #include "ProgramState.h"
+#include "RecordingRunViewBase.h"
 #include "RunControl.h"
 #include "Scratchpad.h"
 #include "SequencerTestSupport.h"
@@ -27,41 +28,22 @@ struct RecordingPlot : ILivePlot {
   std::vector<Point> points;
 };
 
-struct RecordingRunView : IRunView {
+struct RecordingRunView : RecordingRunViewBase {
   void LockUIForTest(bool lock) override { events.push_back(lock ? "Lock" : "Unlock"); }
   void ShowAlarmMessage(const std::string& text) override {
     messages.push_back(text);
     if (whileAlarm) whileAlarm();
   }
-  void PrepareRawDataView() override {}
-  void HideSplashScreen() override {}
-  void ShowStepText(const std::string& text) override { stepText = text; }
-  void ShowTimeCaption(const std::string& text) override { timeCaption = text; }
-  void ShowTimeLeft(const std::string& text) override { timeLeft = text; }
-  bool AskOkCancel(const std::string& text) override {
-    messages.push_back(text);
-    return okCancelAnswer;
-  }
   void ShowWeightEntry() override { events.push_back("WeightEntry"); }
-  void ShowErrorMessage(const std::string& text) override { messages.push_back(text); }
   void AnalyzeDataSet() override { events.push_back("Analyze"); }
-  void ShowInformation(const std::string& text) override { messages.push_back(text); }
-  bool AskYesNo(const std::string& text) override {
-    messages.push_back(text);
-    return yesNoAnswer;
-  }
   bool PromptSaveData() override { return saveAnswer; }
-  void FocusControl(const std::string& name) override { focus = name; }
   void EmptySampleNumber() override { events.push_back("EmptySampleNumber"); }
   void PrepareDataSet(std::uint8_t) override { events.push_back("PrepareDataSet"); }
-  void ShowRunIdentity(const std::string& text) override { identity = text; }
-  void ShowTestTypeText(const std::string& text) override { testType = text; }
   void ShowProgress(const std::string& text, int) override { events.push_back(text); }
   void HideWeightEntry() override { events.push_back("HideWeightEntry"); }
 
-  std::vector<std::string> events, messages;
-  std::string stepText, timeCaption, timeLeft, focus, identity, testType;
-  bool okCancelAnswer = true, yesNoAnswer = true, saveAnswer = true;
+  std::vector<std::string> events;
+  bool saveAnswer = true;
   std::function<void()> whileAlarm;
 };
 

@@ -22,46 +22,27 @@
 #include "InstrumentLink.h"
 #include "InstrumentSimulator.h"
 #include "ProgramState.h"
+#include "RecordingRunViewBase.h"
 #include "RunControl.h"
 #include "RunLinkAdapter.h"
 #include "TestSequencerStores.h"
 
 // What the main window would show, recorded; the dialogs answer as scripted.
-struct SimulatedRunView : IRunView {
+struct SimulatedRunView : RecordingRunViewBase {
   void LockUIForTest(bool lock) override { locked = lock; }
   void ShowAlarmMessage(const std::string& text) override {
     messages.push_back(text);
     if (whileAlarmOpen) whileAlarmOpen(text);
   }
-  void PrepareRawDataView() override {}
-  void HideSplashScreen() override {}
-  void ShowStepText(const std::string& text) override { stepText = text; }
-  void ShowTimeCaption(const std::string& text) override { timeCaption = text; }
-  void ShowTimeLeft(const std::string& text) override { timeLeft = text; }
-  bool AskOkCancel(const std::string& text) override {
-    messages.push_back(text);
-    return okCancelAnswer;
-  }
   void ShowWeightEntry() override { ++weightEntries; }
-  void ShowErrorMessage(const std::string& text) override { messages.push_back(text); }
   void AnalyzeDataSet() override { ++analyses; }
-  void ShowInformation(const std::string& text) override { messages.push_back(text); }
-  bool AskYesNo(const std::string& text) override {
-    messages.push_back(text);
-    return yesNoAnswer;
-  }
   bool PromptSaveData() override { return true; }
-  void FocusControl(const std::string& name) override { focus = name; }
   void EmptySampleNumber() override {}
   void PrepareDataSet(std::uint8_t) override {}
-  void ShowRunIdentity(const std::string& text) override { identity = text; }
-  void ShowTestTypeText(const std::string& text) override { testType = text; }
   void ShowProgress(const std::string&, int) override {}
   void HideWeightEntry() override {}
 
-  std::vector<std::string> messages;
-  std::string stepText, timeCaption, timeLeft, focus, identity, testType;
-  bool locked = false, okCancelAnswer = true, yesNoAnswer = true;
+  bool locked = false;
   int weightEntries = 0, analyses = 0;
   std::function<void(const std::string&)> whileAlarmOpen;
 };
