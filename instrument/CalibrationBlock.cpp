@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "DateUtils.h"
 #include "FileUtils.h"
 #include "HexCodec.h"
 
@@ -12,19 +13,6 @@ std::string Fixed3(float v) {
   std::snprintf(text, sizeof text, "%.3f", static_cast<double>(v));
   return text;
 }
-
-// Days from 1899-12-30 to a civil date (proleptic Gregorian).
-std::int64_t DaysFromCivil(int y, int m, int d) {
-  y -= m <= 2;
-  const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-  const std::int64_t yoe = y - era * 400;
-  const std::int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  constexpr std::int64_t kUnixToDelphi = 25569;
-  return era * 146097 + doe - 719468 + kUnixToDelphi;
-}
-
-bool IsLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
 
 }  // namespace
 
@@ -81,11 +69,7 @@ bool TryYyyymmddToDate(std::string_view text, TDateTime& date) {
   const int y = std::stoi(std::string(text.substr(0, 4)));
   const int m = std::stoi(std::string(text.substr(4, 2)));
   const int d = std::stoi(std::string(text.substr(6, 2)));
-  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (y < 1 || m < 1 || m > 12 || d < 1) return false;
-  if (d > kDays[m - 1] + (m == 2 && IsLeap(y) ? 1 : 0)) return false;
-  date = static_cast<TDateTime>(DaysFromCivil(y, m, d));
-  return true;
+  return TryEncodeDate(y, m, d, date);
 }
 
 bool UpdateInstrumentCacheFile(const std::string& fileName, std::string_view block, std::string_view calDate) {

@@ -200,7 +200,9 @@ TEST_F(StepResults, SteadyStateBlocks) {
     SteadyStateDetector d;
     std::uint8_t ssTime = 50;
     EXPECT_EQ(BlocksUntilReached(d, c.means, c.load, 45, 5, ssTime), c.reachedAt);
-    if (c.reachedAt) EXPECT_EQ(ssTime, c.reachedAt);
+    if (c.reachedAt) {
+      EXPECT_EQ(ssTime, c.reachedAt);
+    }
   }
   // Never steady: ends at the 46th block with the limit as the step time.
   SteadyStateDetector d;
