@@ -70,6 +70,27 @@ bool NumberArg(const std::vector<std::string>& args, std::size_t& i, double& val
   return true;
 }
 
+bool PageInputArg(const std::vector<std::string>& args, std::size_t& i, AnalysisPageInputs& inputs,
+                  std::ostream& err, bool& ok) {
+  const std::string& a = args[i];
+  if (a == "--flow-factor") {
+    ok = NumberArg(args, i, inputs.ArchZuriFactor, err);
+  } else if (a == "--bin-diameter") {
+    ok = NumberArg(args, i, inputs.BinDiameter, err);
+  } else if (a == "--bin-height") {
+    ok = NumberArg(args, i, inputs.BinHeight, err);
+  } else if (a == "--index-stress") {
+    ok = NumberArg(args, i, inputs.ZuriIndexStress, err);
+  } else if (a == "--plane") {
+    inputs.Conical = false;
+  } else if (a == "--between-points") {
+    inputs.BetweenPointsFlow = inputs.BetweenPointsWall = true;
+  } else {
+    return false;
+  }
+  return true;
+}
+
 void WriteResultRowsCsv(TDbConnection& connection, int sampleId, std::ostream& out) {
   for (const ResultTable& table : kResultTables) {
     TDbQuery q(table.Name);
@@ -108,18 +129,8 @@ int RunSarnixAnalyze(const std::vector<std::string>& args, std::ostream& out, st
     if (a == "--sample-id") {
       ok = NumberArg(args, i, sampleId, err);
       haveSample = ok;
-    } else if (a == "--flow-factor") {
-      ok = NumberArg(args, i, inputs.ArchZuriFactor, err);
-    } else if (a == "--bin-diameter") {
-      ok = NumberArg(args, i, inputs.BinDiameter, err);
-    } else if (a == "--bin-height") {
-      ok = NumberArg(args, i, inputs.BinHeight, err);
-    } else if (a == "--index-stress") {
-      ok = NumberArg(args, i, inputs.ZuriIndexStress, err);
-    } else if (a == "--plane") {
-      inputs.Conical = false;
-    } else if (a == "--between-points") {
-      inputs.BetweenPointsFlow = inputs.BetweenPointsWall = true;
+    } else if (PageInputArg(args, i, inputs, err, ok)) {
+      // a page input, taken into `inputs`
     } else if (a == "--help" || a == "-h") {
       out << kUsage;
       return 0;

@@ -13,6 +13,14 @@ class TDbConnection;
 // when the option is last or its value is not wholly a number.
 bool NumberArg(const std::vector<std::string>& args, std::size_t& i, double& value, std::ostream& err);
 
+struct AnalysisPageInputs;
+
+// Takes args[i] when it is one of the page inputs (--flow-factor, --bin-diameter, --bin-height,
+// --index-stress, --plane, --between-points) into inputs, stepping i over its value. Returns
+// false when args[i] is no page input; `ok` turns false when its value is missing or wrong.
+bool PageInputArg(const std::vector<std::string>& args, std::size_t& i, AnalysisPageInputs& inputs,
+                  std::ostream& err, bool& ok);
+
 // One CSV section per result table that holds rows of the data set (DataNo 0 where the table
 // has one): a header line "Table,<columns>", one line per row starting with the table's
 // name, then an empty line.

@@ -228,18 +228,8 @@ int RunSarnixAnalyzeModes(const std::vector<std::string>& args, std::ostream& ou
       ok = IdsArg(args, i, 1000000000, ids, err);
     } else if (a == "--results" && stats) {
       ok = IdsArg(args, i, kResultCount, results, err);
-    } else if (a == "--flow-factor") {
-      ok = NumberArg(args, i, inputs.ArchZuriFactor, err);
-    } else if (a == "--bin-diameter") {
-      ok = NumberArg(args, i, inputs.BinDiameter, err);
-    } else if (a == "--bin-height") {
-      ok = NumberArg(args, i, inputs.BinHeight, err);
-    } else if (a == "--index-stress") {
-      ok = NumberArg(args, i, inputs.ZuriIndexStress, err);
-    } else if (a == "--plane") {
-      inputs.Conical = false;
-    } else if (a == "--between-points") {
-      inputs.BetweenPointsFlow = true;
+    } else if (PageInputArg(args, i, inputs, err, ok)) {
+      // a page input, taken into `inputs`
     } else if (!a.empty() && a[0] != '-' && database.empty()) {
       database = a;
     } else {
