@@ -4,22 +4,18 @@
 // does it.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-
 #include "AnalysisDriver.h"
 #include "AnalysisStore.h"
 #include "ComparisonStore.h"
 #include "Connection.h"
 #include "ProgramState.h"
-#include "Schema.h"
+#include "BenchDataSets.h"
 #include "Statistics.h"
 #include "StatisticsList.h"
 
 namespace {
 
 constexpr int kDataSets = 1000;
-constexpr int kLoci = 4;
-constexpr int kPeaksPerLocus = 4;
 
 class SilentView : public AnalysisView {
 public:
@@ -32,42 +28,18 @@ public:
 // 1,000 flow function data sets of four loci each (32 "Stress Data" rows), their material
 // a little stronger from one to the next.
 struct ManyDataSets {
-  std::string file;
+  std::string file = benchdata::FreshDatabase("sarnix_bench_statistics.MDB");
   std::vector<int> ids;
 
   ManyDataSets() {
-    file = (std::filesystem::temp_directory_path() / "sarnix_bench_statistics.MDB").string();
-    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(file + suffix);
-    CreateDatabaseFile(file);
     TDbConnection c(file);
     c.Open();
     c.BeginTrans();
-    for (int n = 0; n < kDataSets; ++n) {
-      const double k = 1.0 + n * 0.0005;
-      c.Execute("INSERT INTO [Sample Information] (ProductName, BatchNumber, SampleNumber, FillDensity, FillStress, "
-                "TestType) VALUES ('Bench', 'B', :n, :d, 0.5, 0)",
-                {std::to_string(n + 1), 650.0 + n * 0.1});
-      const int id = static_cast<int>(c.LastInsertRowId());
-      ids.push_back(id);
-      int step = 0;
-      for (int f = 1; f <= kLoci; ++f) {
-        const double pre = 2.0 * f;
-        for (int p = 1; p <= kPeaksPerLocus; ++p) {
-          const double normal = pre * p / kPeaksPerLocus;
-          c.Execute("INSERT INTO [Stress Data] (SampleID, StepNumber, StepType, StressStpt, LocusNo, ConditionStpt, "
-                    "NormalStress, ShearStress, Density) VALUES (:a, :b, 1, :c, :d, :e, :f, :g, :h)",
-                    {id, ++step, pre, f, pre, pre, (0.5 * pre + 0.1) * k, 700.0 + 25 * f});
-          c.Execute("INSERT INTO [Stress Data] (SampleID, StepNumber, StepType, StressStpt, LocusNo, ConditionStpt, "
-                    "NormalStress, ShearStress, Density) VALUES (:a, :b, 2, :c, :d, :e, :f, :g, :h)",
-                    {id, ++step, normal, f, pre, normal, (0.6 * normal + 0.3 + 0.15 * f) * k, 700.0 + 25 * f});
-        }
-      }
-    }
+    for (int n = 0; n < kDataSets; ++n)
+      ids.push_back(benchdata::AppendFlowFunctionDataSet(c, std::to_string(n + 1), 650.0 + n * 0.1, 1.0 + n * 0.0005));
     c.CommitTrans();
   }
-  ~ManyDataSets() {
-    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(file + suffix);
-  }
+  ~ManyDataSets() { benchdata::RemoveDatabase(file); }
 };
 
 ManyDataSets& Database() {
