@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <vector>
 
 #include "CoreHelpers.h"
 #include "DatasetHelpers.h"
@@ -39,6 +40,22 @@ bool IsMinusOne(double v) { return std::fabs(v + 1.0) < 1e-6; }
 
 void AddCalcFields(TDataSet& ds, std::initializer_list<const char*> names) {
   for (const char* n : names) ds.AddCalcField(n, ftFloat);
+}
+
+// A calculated field showing a stored field in the display unit of a fixed unit entry.
+struct ConvertedField {
+  const char* display;
+  const char* stored;
+  int entry;
+};
+
+// Adds the calculated fields and fills each from its stored field on every record load.
+void AddConvertedFields(TDataSet& ds, std::initializer_list<ConvertedField> fields) {
+  std::vector<ConvertedField> list(fields);
+  for (const ConvertedField& f : list) ds.AddCalcField(f.display, ftFloat);
+  ds.OnCalcFields = [list](TDataSet& d) {
+    for (const ConvertedField& f : list) SetCalc(d, f.display, Cuv(d, f.stored, f.entry));
+  };
 }
 
 // "------" unless the value lies within the entry's display range at its display places.
@@ -144,35 +161,27 @@ void AddTestStressesDisplay(TDataSet& ds) {
 }
 
 void AddLociDisplay(TDataSet& ds) {
-  AddCalcFields(ds, {"DispSigmaE", "DispSigma1", "DispSigmaC", "DispSigmaCT", "DispCohesion", "DispCohesionT",
-                     "DispDensity", "DispArchDim", "DispArchDimT"});
-  ds.OnCalcFields = [](TDataSet& d) {
-    SetCalc(d, "DispSigmaE", Cuv(d, "SigmaE", utNormalStress));
-    SetCalc(d, "DispSigma1", Cuv(d, "Sigma1", utNormalStress));
-    SetCalc(d, "DispSigmaC", Cuv(d, "SigmaC", utNormalStress));
-    SetCalc(d, "DispSigmaCT", Cuv(d, "SigmaCT", utNormalStress));
-    SetCalc(d, "DispCohesion", Cuv(d, "Cohesion", utShearStress));
-    SetCalc(d, "DispCohesionT", Cuv(d, "CohesionT", utShearStress));
-    SetCalc(d, "DispDensity", Cuv(d, "Density", utDensity));
-    SetCalc(d, "DispArchDim", Cuv(d, "ArchingDim", utDimension));
-    SetCalc(d, "DispArchDimT", Cuv(d, "ArchingDimT", utDimension));
-  };
+  AddConvertedFields(ds, {{"DispSigmaE", "SigmaE", utNormalStress},
+                          {"DispSigma1", "Sigma1", utNormalStress},
+                          {"DispSigmaC", "SigmaC", utNormalStress},
+                          {"DispSigmaCT", "SigmaCT", utNormalStress},
+                          {"DispCohesion", "Cohesion", utShearStress},
+                          {"DispCohesionT", "CohesionT", utShearStress},
+                          {"DispDensity", "Density", utDensity},
+                          {"DispArchDim", "ArchingDim", utDimension},
+                          {"DispArchDimT", "ArchingDimT", utDimension}});
 }
 
 void AddFlowCurveDisplay(TDataSet& ds) {
-  AddCalcFields(ds, {"DispIntercept", "DispANorm", "DispRNorm", "DispAStress", "DispRStress", "DispARhoB",
-                     "DispRRhoB", "DispADim", "DispRDim"});
-  ds.OnCalcFields = [](TDataSet& d) {
-    SetCalc(d, "DispIntercept", Cuv(d, "Intercept", utNormalStress));
-    SetCalc(d, "DispANorm", Cuv(d, "ArchNormal", utNormalStress));
-    SetCalc(d, "DispRNorm", Cuv(d, "RatholeNormal", utNormalStress));
-    SetCalc(d, "DispAStress", Cuv(d, "ArchStress", utNormalStress));
-    SetCalc(d, "DispRStress", Cuv(d, "RatholeStress", utNormalStress));
-    SetCalc(d, "DispARhoB", Cuv(d, "ArchRhoB", utDensity));
-    SetCalc(d, "DispRRhoB", Cuv(d, "RatholeRhoB", utDensity));
-    SetCalc(d, "DispADim", Cuv(d, "ArchingDim", utDistance));
-    SetCalc(d, "DispRDim", Cuv(d, "RatholeDim", utDistance));
-  };
+  AddConvertedFields(ds, {{"DispIntercept", "Intercept", utNormalStress},
+                          {"DispANorm", "ArchNormal", utNormalStress},
+                          {"DispRNorm", "RatholeNormal", utNormalStress},
+                          {"DispAStress", "ArchStress", utNormalStress},
+                          {"DispRStress", "RatholeStress", utNormalStress},
+                          {"DispARhoB", "ArchRhoB", utDensity},
+                          {"DispRRhoB", "RatholeRhoB", utDensity},
+                          {"DispADim", "ArchingDim", utDistance},
+                          {"DispRDim", "RatholeDim", utDistance}});
   static const std::pair<const char*, int> tags[] = {
       {"ArchDeltaJ", 1}, {"RatholeDeltaJ", 2}, {"DispAStress", 3}, {"DispRStress", 4}, {"DispARhoB", 5},
       {"DispRRhoB", 6}, {"DispADim", 7},      {"DispRDim", 8},    {"HopperAngle", 9}, {"DispANorm", 10},
@@ -181,28 +190,17 @@ void AddFlowCurveDisplay(TDataSet& ds) {
 }
 
 void AddDisplacementDisplay(TDataSet& ds) {
-  AddCalcFields(ds, {"DispDisplace", "DispCohesion"});
-  ds.OnCalcFields = [](TDataSet& d) {
-    SetCalc(d, "DispDisplace", Cuv(d, "Displacement", utDistance));
-    SetCalc(d, "DispCohesion", Cuv(d, "Cohesion", utShearStress));
-  };
+  AddConvertedFields(ds, {{"DispDisplace", "Displacement", utDistance}, {"DispCohesion", "Cohesion", utShearStress}});
 }
 
 void AddWallAngleDisplay(TDataSet& ds) {
-  AddCalcFields(ds, {"DispDisplace", "DispNStress", "DispDepth"});
-  ds.OnCalcFields = [](TDataSet& d) {
-    SetCalc(d, "DispDisplace", Cuv(d, "Displacement", utDistance));
-    SetCalc(d, "DispNStress", Cuv(d, "NormalStress", utNormalStress));
-    SetCalc(d, "DispDepth", Cuv(d, "Depth", utDimension));
-  };
+  AddConvertedFields(ds, {{"DispDisplace", "Displacement", utDistance},
+                          {"DispNStress", "NormalStress", utNormalStress},
+                          {"DispDepth", "Depth", utDimension}});
 }
 
 void AddDensityDisplay(TDataSet& ds) {
-  AddCalcFields(ds, {"DispNStress", "DispDensity"});
-  ds.OnCalcFields = [](TDataSet& d) {
-    SetCalc(d, "DispNStress", Cuv(d, "NormalStress", utNormalStress));
-    SetCalc(d, "DispDensity", Cuv(d, "Density", utDensity));
-  };
+  AddConvertedFields(ds, {{"DispNStress", "NormalStress", utNormalStress}, {"DispDensity", "Density", utDensity}});
 }
 
 void AddSampInfoDisplay(TDataSet& ds) {
