@@ -190,7 +190,8 @@ void TReader::SkipValue() {
   Leave();
 }
 
-void TReader::ReadCollection(const std::function<TPersistent*()>& addItem) {
+void TReader::ReadCollection(const std::function<TPersistent*()>& addItem,
+                             const std::function<void(TPersistent*)>& itemRead) {
   const TValueType t = ReadValue();
   if (t == TValueType::Nil) return;
   if (t != TValueType::Collection) throw EReadError(std::string("Expected collection, found ") + ValueName(t));
@@ -200,6 +201,7 @@ void TReader::ReadCollection(const std::function<TPersistent*()>& addItem) {
     TPersistent* item = addItem();
     ReadProperties(*item);
     ReadListEnd();
+    if (itemRead) itemRead(item);
   }
   ReadListEnd();
   Leave();

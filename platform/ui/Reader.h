@@ -56,8 +56,11 @@ public:
   // Skips one value of any type (lists and collections whole).
   void SkipValue();
   // Reads a collection: for each item `addItem` returns the object its properties are read
-  // into. A Nil value is an empty collection.
-  void ReadCollection(const std::function<TPersistent*()>& addItem);
+  // into, and `itemRead` (when given) is called with it once they are (a manager inserts
+  // and names the object there). A Nil value is an empty collection; any other value than
+  // the collection marker raises EReadError.
+  void ReadCollection(const std::function<TPersistent*()>& addItem,
+                      const std::function<void(TPersistent*)>& itemRead = {});
 
   void DefineProperty(const std::string& name, const std::function<void(TReader&)>& readData,
                       const std::function<void(TWriter&)>& writeData, bool hasData) override;

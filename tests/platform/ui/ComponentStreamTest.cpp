@@ -151,6 +151,7 @@ TEST_F(ComponentStreamTest, CollectionOfThreeItems) {
   ASSERT_EQ(back.items.size(), 3u);
   for (int i = 0; i < 3; ++i) ExpectSameProperties(*source.items[i], *back.items[i]);
   EXPECT_EQ(back.items[2]->label, "item 2");
+  EXPECT_EQ(back.itemsRead, (std::vector<int>{10, 20, 30}));  // each item handed over once read
 }
 
 TEST_F(ComponentStreamTest, DefinedBinaryPropertyAbsentAndPresent) {

@@ -94,7 +94,8 @@ public:
         [this](TReader& r) {
           for (TItem* i : items) delete i;
           items.clear();
-          r.ReadCollection([this] { return items.emplace_back(new TItem); });
+          r.ReadCollection([this] { return items.emplace_back(new TItem); },
+                           [this](TPersistent* item) { itemsRead.push_back(static_cast<TItem*>(item)->number); });
         },
         [this](TWriter& w) { w.WriteCollection(std::vector<TPersistent*>(items.begin(), items.end())); },
         !items.empty());
@@ -115,6 +116,7 @@ public:
   TComponent* buddy = nullptr;
   std::string blob;
   std::vector<TItem*> items;
+  std::vector<int> itemsRead;  // numbers seen by the read callback, in order
   int loaded = 0;
 };
 
