@@ -109,6 +109,8 @@ bool IsRawDataFile(const std::string& file) {
     return true;
   } catch (const Exception&) {
     return false;
+  } catch (const std::exception&) {
+    return false;  // a file too large to read is no raw-data file either
   }
 }
 
@@ -305,6 +307,11 @@ void TData_Module::UpgradeSchema() {
     const std::vector<std::string> present = TableColumnNames(SX_Connect, chain.table);
     // Only the columns the table lacks are added and filled; stored values stay.
     for (const ChainLink& link : chain.links) {
+      bool missing = false;
+      for (const ColumnAdd& c : link.columns) missing = missing || !Contains(present, c.column);
+      // The raw-data files are renamed before the column that marks the upgrade is added, so
+      // an upgrade cut short (a crash, a kill) renames the rest at the next start.
+      if (missing && link.after == AfterAdd::RenameRawFiles) RenameRawFiles();
       bool addedAll = false;
       for (const ColumnAdd& c : link.columns)
         if (!Contains(present, c.column)) addedAll = AddColumn(chain.table, c.column, c.type, c.defaultText);
@@ -312,7 +319,7 @@ void TData_Module::UpgradeSchema() {
       switch (link.after) {
         case AfterAdd::InitMaxStress: InitMaxStress(); break;
         case AfterAdd::InitFillStress: InitFillStress(); break;
-        case AfterAdd::RenameRawFiles: RenameRawFiles(); break;
+        case AfterAdd::RenameRawFiles:
         case AfterAdd::Nothing: break;
       }
     }

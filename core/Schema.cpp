@@ -117,14 +117,19 @@ void CheckTestDatabase(TDbConnection& connection) {
   TSqlStatement st(connection.Handle(), "SELECT name FROM sqlite_master WHERE type = 'table'");
   while (st.Step()) present.push_back(st.Column(0).AsString());
   std::string missing;
+  std::size_t missingCount = 0;
   for (const char* table : kSchemaTables) {
     bool found = false;
     for (const auto& name : present) found = found || SameName(name, table);
-    if (!found) missing += std::string(missing.empty() ? "" : ", ") + "\"" + table + "\"";
+    if (found) continue;
+    missing += std::string(missing.empty() ? "" : ", ") + "\"" + table + "\"";
+    ++missingCount;
   }
   if (missing.empty()) return;
-  if (present.empty()) throw EDatabaseError("not a Sarnix database (it holds no tables)");
-  throw EDatabaseError("not a Sarnix database (it lacks the tables " + missing + ")");
+  const std::string what = "\"" + connection.FileName() + "\" is not a Sarnix database";
+  if (present.empty()) throw EDatabaseError(what + " (it holds no tables)");
+  if (missingCount == std::size(kSchemaTables)) throw EDatabaseError(what + " (it holds none of the program's tables)");
+  throw EDatabaseError(what + " (it lacks the tables " + missing + ")");
 }
 
 void OpenTestDatabase(TDbConnection& connection, const std::string& connectionText) {

@@ -336,15 +336,24 @@ TEST_F(DataModuleTest, OnlyOldRawDataFilesAreRenamed) {
   {
     std::ofstream(SharedFolder + "Notes.ADTG") << "not a recordset";
   }
+  // A raw-data file claiming a huge row count is refused by the reader and stays as it is;
+  // the files after it are still renamed.
+  raw.SaveToFile(SharedFolder + "Huge.ADTG");
+  {
+    TDbConnection c(SharedFolder + "Huge.ADTG");
+    c.Open();
+    c.ExecuteRaw("UPDATE Recordset SET Value = 1099511627776 WHERE Key = 'RowCount'; PRAGMA journal_mode = DELETE;");
+  }
+  raw.SaveToFile(SharedFolder + "Sugar_B2_1.ADTG");
   Strip("Test Templates", {"MaxStress"});
   auto m = Start();
   EXPECT_TRUE(fs::exists(SharedFolder + "Flour_B1_1.RAW"));
   EXPECT_FALSE(fs::exists(SharedFolder + "Flour_B1_1.ADTG"));
+  EXPECT_TRUE(fs::exists(SharedFolder + "Sugar_B2_1.RAW"));
+  EXPECT_TRUE(fs::exists(SharedFolder + "Huge.ADTG"));
   EXPECT_TRUE(fs::exists(SharedFolder + "Export.ADTG"));
   EXPECT_TRUE(fs::exists(SharedFolder + "Notes.ADTG"));
 }
-
-}  // namespace
 
 // The files start-up refuses are left byte for byte as they were, even when a compaction is
 // due: an empty file, another program's SQLite file and a read-only test database.
@@ -454,3 +463,5 @@ TEST_F(DataModuleTest, CompactionIsSkippedWhileAnotherProgramHoldsTheDatabase) {
   m.reset();
   EXPECT_EQ(Value("SELECT COUNT(*) FROM \"Sample Information\" WHERE ProductName = 'Sugar'").AsInteger(), 1);
 }
+
+}  // namespace
