@@ -186,7 +186,11 @@ void TData_Module::OpenDatabase(const std::string& file) {
     OpenTestDatabase(SX_Connect, ConnectionText);
   } catch (const Exception& e) {
     SX_Connect.Close();
-    const std::string message = "The test database \"" + file + "\" cannot be opened: " + e.Message();
+    // The reasons of the open path name the file already; it is named once.
+    const std::string reason = e.Message();
+    const std::string message = reason.find(file) != std::string::npos
+                                    ? "The test database cannot be opened: " + reason
+                                    : "The test database \"" + file + "\" cannot be opened: " + reason;
     Log(message);
     throw EDatabaseError(message);
   }
