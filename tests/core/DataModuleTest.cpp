@@ -370,7 +370,8 @@ TEST_F(DataModuleTest, StartRefusesForeignEmptyAndReadOnlyFilesWithoutTouchingTh
          TDbConnection c(file);
          c.CreateIfMissing = true;
          c.Open();
-         c.ExecuteRaw("PRAGMA journal_mode = DELETE; CREATE TABLE Photos (Name TEXT); INSERT INTO Photos VALUES ('a');");
+         c.ExecuteRaw("PRAGMA journal_mode = DELETE; CREATE TABLE Photos (Name TEXT); "
+                      "INSERT INTO Photos VALUES ('a');");
        },
        "not a Sarnix database"},
       {"read-only",

@@ -44,7 +44,9 @@ TEST(LocaleSettings, SeparatorsAndPatternsOfTheLocale) {
        "29/02/2024 14:05:09"},
       {"sv_SE", Locale(",", "", "%Y-%m-%d", "%H:%M:%S"), ',', '.', '-', ':', "yyyy/MM/dd", "1234,5",
        "2024-02-29 14:05:09"},
-      {"ja_JP", Locale(".", ",", "%Y\xe5\xb9\xb4%m\xe6\x9c\x88%d\xe6\x97\xa5", "%H\xe6\x99\x82%M\xe5\x88\x86%S\xe7\xa7\x92"),
+      {"ja_JP",
+       Locale(".", ",", "%Y\xe5\xb9\xb4%m\xe6\x9c\x88%d\xe6\x97\xa5",
+              "%H\xe6\x99\x82%M\xe5\x88\x86%S\xe7\xa7\x92"),
        '.', ',', '/', ':', nullptr, "1234.5", nullptr},
   };
   for (const Case& c : cases) {
@@ -67,6 +69,19 @@ TEST(LocaleSettings, SeparatorsAndPatternsOfTheLocale) {
     ASSERT_TRUE(TryStrToDate(DateToStr(when, s), back, s)) << DateToStr(when, s);
     EXPECT_EQ(back, EncodeDate(2024, 2, 29));
   }
+}
+
+// Letters and other characters between the fields are quoted, so they print as they are.
+TEST(LocaleSettings, PicturesQuoteTheirLiterals) {
+  char separator = 0;
+  const std::string picture = PictureFromStrftime("%A, %e. %B %Y", true, separator);
+  EXPECT_EQ(separator, ',');
+  TFormatSettings s = DefaultFormatSettings();
+  s.DateSeparator = separator;
+  EXPECT_EQ(FormatDateTime(picture, EncodeDate(2024, 2, 29), s), "Thursday, 29. February 2024");
+  EXPECT_EQ(PictureFromStrftime("%Y\xe5\xb9\xb4%m\xe6\x9c\x88", true, separator), "yyyy\"\xe5\xb9\xb4\"MM\"\xe6\x9c\x88\"");
+  EXPECT_EQ(separator, 0);
+  EXPECT_EQ(PictureFromStrftime("%H:%M:%S %Z", false, separator), "");  // no picture for the zone
 }
 
 // Under the C locale, and for what a locale leaves out, the en-US defaults stay.
