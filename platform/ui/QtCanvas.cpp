@@ -276,7 +276,35 @@ void TQtCanvas::DoFrameRect(const TRect& r) {
 
 void TQtCanvas::DoEllipse(const TRect& r) {
   if (r.IsEmpty() || !PrepareShape(true, true)) return;
-  Painter().drawEllipse(QRect(r.Left, r.Top, r.Width() - 1, r.Height() - 1));
+  const QRect q(r.Left, r.Top, r.Width() - 1, r.Height() - 1);
+  if (Pen.Width <= 1 || Pen.Style == psClear) {
+    Painter().drawEllipse(q);
+    return;
+  }
+  QPainter& p = Painter();
+  p.setPen(Qt::NoPen);
+  p.drawEllipse(q);
+  StrokeEllipse(p, q);
+}
+
+void TQtCanvas::StrokeEllipse(QPainter& p, const QRect& q) const {
+  if (Pen.Width <= 1 || Pen.Style == psClear) {
+    p.setPen(MakePen());
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(q);
+    return;
+  }
+  // A wide pen is the ring between the ellipse grown and shrunk by half its width, filled;
+  // Qt's stroker leaves a hole in the middle when the pen is wider than the ellipse, where
+  // the original device covers it.
+  const double half = Pen.Width / 2.0;
+  const QRectF f = QRectF(q).translated(0.5, 0.5);
+  QPainterPath ring;
+  ring.setFillRule(Qt::OddEvenFill);
+  ring.addEllipse(f.adjusted(-half, -half, half, half));
+  const QRectF inner = f.adjusted(half, half, -half, -half);
+  if (inner.width() > 0 && inner.height() > 0) ring.addEllipse(inner);
+  p.fillPath(ring, ToQColor(Pen.Color));
 }
 
 void TQtCanvas::DoArc(ArcKind kind, const TRect& box, TPoint start, TPoint end) {
@@ -306,10 +334,8 @@ void TQtCanvas::DoArc(ArcKind kind, const TRect& box, TPoint start, TPoint end) 
     QPainter lp(&outline);
     lp.setRenderHint(QPainter::Antialiasing, false);
     lp.translate(-origin);
-    lp.setPen(MakePen());
-    lp.setBrush(Qt::NoBrush);
     ApplyBackground(lp, true, false);
-    lp.drawEllipse(q);
+    StrokeEllipse(lp, q);
   }
   QImage fill;
   if (kind == ArcKind::Pie && Brush.Style != bsClear) {

@@ -49,6 +49,8 @@ private:
   bool PrepareShape(bool withPen, bool withBrush);
   void ApplyBackground(QPainter& p, bool withPen, bool withBrush) const;
   void PrepareText();
+  // The outline of Ellipse in the pen (wide pens as a filled ring).
+  void StrokeEllipse(QPainter& p, const QRect& q) const;
   // A one-pixel line without its end point; `phase` carries the dash pattern across segments.
   void ThinLine(TPoint from, TPoint to, int& phase);
   QPen MakePen() const;

@@ -222,6 +222,16 @@ TEST_F(QtCanvasDevice, WidePensAreSolidWhateverTheirStyle) {
   }
 }
 
+TEST_F(QtCanvasDevice, PenWiderThanTheEllipseCoversItsMiddle) {
+  c.Brush.Style = bsClear;
+  c.Pen = TPen{clBlack, 16, psSolid};
+  c.Ellipse(14, 6, 26, 16);
+  EXPECT_EQ(At(20, 11), clBlack);
+  EXPECT_EQ(At(19, 10), clBlack);
+  EXPECT_EQ(At(20, 0), clBlack);  // the ring reaches half the pen beyond the box
+  EXPECT_EQ(At(0, 0), clWhite);
+}
+
 TEST(CanvasTabs, ExpandTabsMovesTextToStopsOfEightAverageCharacters) {
   TRecordingCanvas c;  // 8 pixels a character: a stop every 64 pixels
   struct Case {
