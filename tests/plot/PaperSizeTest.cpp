@@ -1,8 +1,12 @@
 // Paper sizes by code and the current printer's paper through a fake printer.
 #include <gtest/gtest.h>
 
+#include <QPageSize>
+#include <QPrinter>
+
 #include "Exceptions.h"
 #include "PaperSize.h"
+#include "UiTestEnvironment.h"
 
 namespace {
 
@@ -79,6 +83,28 @@ TEST(PlotPaper, PrinterWithoutSettingsIsSelectedAgainOnceThenRaises) {
     EXPECT_EQ(e.Message(), "Could not initialize printer DeviceMode Structure");
   }
   EXPECT_EQ(none.selections, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PlotPaper, QtPrinterGivesItsPaperAndOrientation) {
+  QPrinter printer;
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setPageSize(QPageSize(QPageSize::A4));
+  printer.setPageOrientation(QPageLayout::Landscape);
+  TQtPrinterInformation info(&printer);
+  EXPECT_EQ(info.PaperCode(), 9);
+  double w = 0, h = 0;
+  PrinterPaperSize(info, w, h);
+  EXPECT_NEAR(w, 11.69, 0.005);
+  EXPECT_NEAR(h, 8.27, 0.005);
+  printer.setPageSize(QPageSize(QPageSize::Legal));
+  printer.setPageOrientation(QPageLayout::Portrait);
+  PrinterPaperSize(info, w, h);
+  EXPECT_EQ(w, 8.5);
+  EXPECT_EQ(h, 14);
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ void Caption(TCanvas& c, int x, int y, const std::string& text) {
 }
 
 void Bevels(TCanvas& c, int top) {
-  Caption(c, 10, top, "DrawBevel 0, 1, 2");
+  Caption(c, 10, top - 4, "DrawBevel 0, 1, 2");
   c.Brush = TBrush{clBtnFace, bsSolid};
   for (int style = 0; style < 3; ++style) {
     const TRect r{10 + style * 70, top + 18, 70 + style * 70, top + 58};
@@ -26,7 +26,7 @@ void Bevels(TCanvas& c, int top) {
 }
 
 void Edges(TCanvas& c, int top) {
-  Caption(c, 230, top, "DrawEdge raised, sunken, etched, bump, top-left + middle, focus");
+  Caption(c, 230, top - 4, "DrawEdge raised, sunken, etched, bump, top-left + middle, focus");
   struct Edge {
     unsigned edge, flags;
   };
@@ -35,7 +35,9 @@ void Edges(TCanvas& c, int top) {
                         {EDGE_ETCHED, BF_RECT},
                         {EDGE_BUMP, BF_RECT},
                         {EDGE_RAISED, BF_TOPLEFT | BF_MIDDLE}};
-  c.Brush = TBrush{clWhite, bsSolid};
+  // On a button-face panel, where the light rings show.
+  c.Brush = TBrush{clBtnFace, bsSolid};
+  c.FillRect({224, top + 14, 630, top + 64});
   int x = 230;
   for (const Edge& e : edges) {
     TRect r{x, top + 18, x + 54, top + 58};
@@ -79,6 +81,7 @@ void Arcs(TCanvas& c, int top) {
   c.MoveTo(10, top + 70);
   c.LineTo(50, top + 70);
   c.Pen = TPen{clMaroon, 1, psDot};
+  c.Brush = TBrush{clWhite, bsSolid};  // the gaps of a styled pen take the background
   c.MoveTo(10, top + 78);
   c.LineTo(50, top + 78);
   c.Pen = TPen{};
@@ -86,14 +89,16 @@ void Arcs(TCanvas& c, int top) {
 }
 
 void Texts(TCanvas& c, int top) {
-  Caption(c, 260, top, "Text: plain, disabled on white (embossed), disabled on black");
+  Caption(c, 260, top, "Text: plain, disabled (embossed), disabled on black (plain)");
   c.Font.Color = clBlack;
   c.Brush = TBrush{clWhite, bsSolid};
   const TRect plain{260, top + 18, 400, top + 36};
   DrawFlaggedText(c, "Enabled text", plain, xtfLeft | xtfVCenter | xtfSingleLine, true, clWhite);
+  c.Brush = TBrush{clBtnFace, bsSolid};
+  c.FillRect({256, top + 38, 400, top + 56});
   c.Brush.Style = bsClear;
   DrawFlaggedText(c, "Disabled text", {260, top + 38, 400, top + 56}, xtfLeft | xtfVCenter | xtfSingleLine, false,
-                  clWhite);
+                  clBtnFace);
   c.Brush = TBrush{clBlack, bsSolid};
   c.FillRect({410, top + 18, 540, top + 56});
   c.Brush.Style = bsClear;
@@ -129,8 +134,8 @@ void DrawPlotDemo(TCanvas& c) {
   c.FillRect({0, 0, kPlotDemoWidth, kPlotDemoHeight});
   c.Font.Name = "Arial";
   c.Font.SetSize(8);
-  Bevels(c, 8);
-  Edges(c, 8);
+  Bevels(c, 10);
+  Edges(c, 10);
   Gradients(c, 80);
   Arcs(c, 260);
   Texts(c, 260);

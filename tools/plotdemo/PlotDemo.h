@@ -3,7 +3,7 @@
 #include "Canvas.h"
 
 constexpr int kPlotDemoWidth = 640;
-constexpr int kPlotDemoHeight = 520;
+constexpr int kPlotDemoHeight = 440;
 
 // Bevels, the twelve gradients, 3-D edges, arcs and pies, focus rectangles, embossed,
 // rotated and tabbed text, on a kPlotDemoWidth x kPlotDemoHeight canvas.
