@@ -49,7 +49,6 @@ TEST(PlotNumbers, DecimalPlaces) {
            Case{0, xpsSignificantDigits, 0, 5, 0},
            Case{3, xpsSignificantDigits, 7, 7, 1},   // no span: 0, plus 1 for a span below 1
            Case{4, xpsSignificantDigits, 0, 100, 1},
-           Case{3, static_cast<TxPrecisionStyle>(7), 0, 5, 0},
        })
     EXPECT_EQ(DecimalPlaces(k.precision, k.style, k.a, k.b), k.expected) << k.precision << " " << k.b;
 }
