@@ -325,9 +325,14 @@ void TQtCanvas::DoArc(ArcKind kind, const TRect& box, TPoint start, TPoint end) 
     return d <= span;
   };
 
+  // The layer covers the shape only where it can show (a huge box stays cheap).
   const int margin = std::max(Pen.Width, 1) + 2;
-  const QPoint origin(box.Left - margin, box.Top - margin);
-  QImage layer(box.Width() + 2 * margin, box.Height() + 2 * margin, QImage::Format_ARGB32_Premultiplied);
+  QRect area(box.Left - margin, box.Top - margin, box.Width() + 2 * margin, box.Height() + 2 * margin);
+  if (const std::optional<TRect> device = DeviceRect()) area &= ToQRect(*device);
+  if (const std::optional<TRect> clip = ClipRect()) area &= ToQRect(*clip);
+  if (area.isEmpty()) return;
+  const QPoint origin = area.topLeft();
+  QImage layer(area.size(), QImage::Format_ARGB32_Premultiplied);
   layer.fill(Qt::transparent);
   QImage outline = layer;
   {
@@ -485,5 +490,8 @@ void TQtCanvas::DoFocusRect(const TRect& rect) {
 
 std::optional<TRect> TQtCanvas::DeviceRect() const {
   if (!device_) return std::nullopt;
+  // A caller's painter may scale or move our coordinates (printing); then the device's pixels
+  // say nothing about them.
+  if (external_ && !external_->worldTransform().isIdentity()) return std::nullopt;
   return TRect{0, 0, device_->width(), device_->height()};
 }

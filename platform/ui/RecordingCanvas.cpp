@@ -79,6 +79,7 @@ void TRecordingCanvas::DoTextOut(int x, int y, const std::string& text, const TR
   TCanvasCall& c = Add("TextOut", {x, y});
   c.Text = text;
   c.Opaque = opaqueRect != nullptr;
+  if (opaqueRect) c.OpaqueRect = *opaqueRect;
 }
 
 void TRecordingCanvas::DoDrawBitmap(const TRect& d, const TBitmap&) {
@@ -118,8 +119,12 @@ TRect TRecordingCanvas::Extent(const TCanvasCall& c) const {
     const TSize size = Measurer().TextExtent(c.Font, c.Text);
     // Turned text may reach its cell's size in any direction from the start point.
     const int reach = std::max(size.cx, size.cy);
-    if (c.Font.Orientation % 3600 != 0) return {a[0] - reach, a[1] - reach, a[0] + reach + 1, a[1] + reach + 1};
-    return {a[0], a[1], a[0] + size.cx, a[1] + size.cy};
+    TRect r{a[0], a[1], a[0] + size.cx, a[1] + size.cy};
+    if (c.Font.Orientation % 3600 != 0) r = {a[0] - reach, a[1] - reach, a[0] + reach + 1, a[1] + reach + 1};
+    if (c.Opaque)
+      r = {std::min(r.Left, c.OpaqueRect.Left), std::min(r.Top, c.OpaqueRect.Top),
+           std::max(r.Right, c.OpaqueRect.Right), std::max(r.Bottom, c.OpaqueRect.Bottom)};
+    return r;
   }
   if (c.Name == "Line" || c.Name == "Polygon" || c.Name == "Polyline") {
     if (a.size() < 2) return {};

@@ -16,6 +16,7 @@ struct TCanvasCall {
   std::vector<int> Args;
   std::string Text;       // TextOut only
   bool Opaque = false;    // TextOut: background filled
+  TRect OpaqueRect;       // TextOut: the rectangle filled when Opaque
   TColor Color = clNone;  // FillRect and SetPixel: the colour used
   TPen Pen;
   TBrush Brush;

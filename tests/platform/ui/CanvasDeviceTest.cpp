@@ -194,6 +194,15 @@ TEST_F(QtCanvasDevice, ArcEndsAreTheEllipsePixelsOnTheRays) {
   EXPECT_EQ(At(0, 9), clBlack);
 }
 
+TEST_F(QtCanvasDevice, ArcOfAHugeEllipseIsDrawnWhereItShows) {
+  // The top of a 100000-pixel circle runs along the first rows of the bitmap.
+  c.Arc(-50000 + 20, 0, 50000 + 20, 100000, 20, 0, 20, 0);
+  int black = 0;
+  for (int x = 0; x < 44; ++x) black += At(x, 0) == clBlack || At(x, 1) == clBlack;
+  EXPECT_EQ(black, 44);
+  EXPECT_EQ(At(20, 12), clWhite);
+}
+
 TEST_F(QtCanvasDevice, PieFillsTheSectorAndDrawsBothRadii) {
   c.Pen.Color = clBlack;
   c.Brush.Color = clBlue;
