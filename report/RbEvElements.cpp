@@ -26,11 +26,16 @@ TRbEvValue TRbEvElementOperator::Evaluate(TRbFiFo& queue) {
 }
 
 TRbEvValue TRbEvElementFunction::Evaluate(TRbFiFo& queue) {
-  while (TRbEvElement* element = queue.Next()) {
-    if (dynamic_cast<TRbEvElementArgumentEnd*>(element)) break;
-    Args.push_back(element->Evaluate(queue));
+  try {
+    while (TRbEvElement* element = queue.Next()) {
+      if (dynamic_cast<TRbEvElementArgumentEnd*>(element)) break;
+      Args.push_back(element->Evaluate(queue));
+    }
+    if (queue.AggregateMode()) AccumulateStep();
+  } catch (...) {
+    Args.clear();  // an entry of an inactive environment raised: start clean next time
+    throw;
   }
-  if (queue.AggregateMode()) AccumulateStep();
   TRbEvValue value = Compute();
   Args.clear();
   return value;
