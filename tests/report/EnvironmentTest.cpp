@@ -69,7 +69,12 @@ TEST_F(ReportEnvironment, EntriesNeedAnActiveEnvironment) {
     EXPECT_STREQ(e.what(), "Evaluator not prepared");
   }
   EXPECT_THROW(Eval("PAGENUMBER + 1"), ERbError);
+  TRbEvaluator early;  // compiled before the run: raises until the environment is active
+  early.SetLocalEnvironment(&env_);
+  early.Compile("COPY('abc', 1, PAGENUMBER + 2)");
+  EXPECT_THROW(early.Evaluate(), ERbError);
   env_.Activate();
+  EXPECT_EQ(Describe(early.Evaluate()), Str("ab"));  // no arguments left over from the failed call
   env_.Activate();
   env_.Deactivate();
   EXPECT_TRUE(env_.IsActive());  // counted
