@@ -2,6 +2,9 @@
 // made again when a dataset reopens, and the database layer's datasets behind the interface.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <string>
 
 #include "DataSet.h"
@@ -124,6 +127,33 @@ TEST(DataFieldElement, DatabaseDataSetBehindTheInterface) {
   evaluator.Compile("SUM(Stress)");
   for (ds.First(); !ds.Eof(); ds.Next()) evaluator.Accumulate();
   EXPECT_EQ(Describe(evaluator.Evaluate()), Flt("6.5"));
+}
+
+// A recordset read from a file makes its fields from the file's columns, anew at every open.
+TEST(DataFieldElement, DatabaseDataSetWithAutomaticFieldsReopened) {
+  const std::string file =
+      (std::filesystem::temp_directory_path() / ("rb_fields_" + std::to_string(::getpid()) + ".RAW")).string();
+  {
+    TDataSet source("Raw");
+    source.AddField("Stress", ftFloat);
+    source.CreateDataSet();
+    source.AppendRecord({1.25});
+    source.SaveToFile(file);
+  }
+  TDataSet raw("Raw");
+  raw.LoadFromFile(file);
+  TRbDbDataSet adapter(raw);
+  TRbDataSetList list{&adapter};
+  TRbEvaluator evaluator;
+  evaluator.SetDatasetList(&list);
+  evaluator.Compile("Raw.Stress * 2");
+  EXPECT_EQ(Describe(evaluator.Evaluate()), Flt("2.5"));
+  raw.Close();  // the field objects are freed
+  EXPECT_EQ(Describe(evaluator.Evaluate()), Err("Field 'Stress' not found"));
+  raw.LoadFromFile(file);
+  raw.First();
+  EXPECT_EQ(Describe(evaluator.Evaluate()), Flt("2.5"));
+  std::filesystem::remove(file);
 }
 
 }  // namespace
