@@ -150,4 +150,23 @@ TEST(SharedEnvironment, StartUpEntries) {
   EXPECT_EQ(Describe(shared.EntryValue("APPNAME")).kind, evString);
 }
 
+// Deactivating an environment discards its entries, whose evaluators deactivate the shared
+// environment in turn; the guard keeps the shared entries compiled through all of it.
+TEST(SharedEnvironment, StaysCompiledWhileOtherEnvironmentsComeAndGo) {
+  TRbEvaluator().EvaluateText("1");
+  for (int run = 0; run < 3; ++run) {
+    TRbEvEnvironment report;
+    report.DefineEntry("HEADER", "APPNAME + ' ' + APPSTARTDATE");
+    report.DefineEntry("PAGE", "0");
+    report.Activate();
+    EXPECT_EQ(report.EntryValue("HEADER").Kind, evString);
+    EXPECT_NE(report.Entry(1)->ElementAt(0), nullptr);
+    EXPECT_EQ(report.Entry(1)->ElementAt(1), nullptr);
+    report.Deactivate();
+    EXPECT_EQ(report.Entry(1)->ElementAt(0), nullptr);
+    EXPECT_TRUE(SharedEnvironment().IsActive());
+    EXPECT_EQ(SharedEnvironment().EntryValue("APPSTARTTIME").Kind, evString);
+  }
+}
+
 }  // namespace
