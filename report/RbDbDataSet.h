@@ -18,6 +18,8 @@ public:
   std::string Name() const override;
   int FieldCount() const override;
   IRbField* Fields(int index) override;
+  // The database layer does not tell whether a dataset's fields are persistent; fetching a
+  // persistent field by its index gives the same object, so every field is fetched again.
   bool DefaultFields() const override { return true; }
 
   TDataSet& DataSet() const { return dataSet_; }
