@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Persistent.h"
 #include "RbEvElements.h"
 #include "RbEvaluator.h"
 
@@ -35,10 +36,10 @@ private:
   bool inEvaluation_ = false;
 };
 
-class TRbEvEnvironment {
+class TRbEvEnvironment : public TPersistent {
 public:
   TRbEvEnvironment() = default;
-  ~TRbEvEnvironment();
+  ~TRbEvEnvironment() override;
   TRbEvEnvironment(const TRbEvEnvironment&) = delete;
   TRbEvEnvironment& operator=(const TRbEvEnvironment&) = delete;
 
@@ -78,8 +79,12 @@ public:
   TRbDataSetList& DatasetList();
   void SetDatasetList(TRbDataSetList* list);
 
-  // --- streaming: the entry names travel as the list's strings, the expressions as the extra
-  // property "DATA" (one string per entry, in entry order).
+  // --- streaming (RbEvEnvironmentStream.cpp): the entry names travel as the list's strings
+  // ("Strings"), the expressions as the extra property "DATA" (one string per entry, in entry
+  // order).
+  static const TClassInfo& StaticClassInfo();
+  const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
+  void DefineProperties(TFiler& filer) override;
   std::vector<std::string> Names() const;
   std::vector<std::string> Data() const;
   // Replaces the entries by names without expressions (the list's strings as read).
