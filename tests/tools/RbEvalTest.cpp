@@ -80,8 +80,10 @@ TEST(CsvDataSet, ColumnTypesAndMalformedRows) {
   EXPECT_EQ(problems[2].line, 7);
   EXPECT_EQ(problems[2].message, "empty value in numeric field n");
   EXPECT_EQ(problems[3].line, 8);
-  TDataSet empty("e");
-  EXPECT_THROW(LoadCsvText("\n\n", empty), EConvertError);
+  for (const char* refused : {"\n\n", "a,A\n1,2\n", "a,,b\n1,2,3\n", "\"a\n"}) {
+    TDataSet other("e");
+    EXPECT_THROW(LoadCsvText(refused, other), EConvertError) << refused;
+  }
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <optional>
 #include <sstream>
 
+#include <strings.h>
+
 #include "DataSet.h"
 #include "Exceptions.h"
 
@@ -98,6 +100,13 @@ std::vector<CsvProblem> LoadCsvText(const std::string& text, TDataSet& dataSet) 
     }
   }
   if (!header) throw EConvertError("no header line");
+  for (std::size_t c = 0; c < header->size(); ++c) {
+    const std::string name = Trimmed((*header)[c]);
+    if (name.empty()) throw EConvertError("field " + std::to_string(c + 1) + " of the header line has no name");
+    for (std::size_t d = 0; d < c; ++d)
+      if (strcasecmp(Trimmed((*header)[d]).c_str(), name.c_str()) == 0)
+        throw EConvertError("the header line names the field \"" + name + "\" twice");
+  }
 
   // Column types from the non-empty cells of the sound lines.
   const std::size_t columns = header->size();

@@ -15,7 +15,8 @@ struct CsvProblem {
 };
 
 // Fills `dataSet` (fields added, CreateDataSet, records appended; cursor on the first record)
-// from the CSV text. Raises EConvertError when the text has no header line.
+// from the CSV text. Raises EConvertError when the text has no header line or the header
+// leaves a field without a name or names one twice (regardless of case).
 std::vector<CsvProblem> LoadCsvText(const std::string& text, TDataSet& dataSet);
 // The same from a file; raises EFOpenError when it cannot be read.
 std::vector<CsvProblem> LoadCsvFile(const std::string& fileName, TDataSet& dataSet);
