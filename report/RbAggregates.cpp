@@ -7,8 +7,8 @@ namespace {
 TRbEvValue WrongArguments(const char* name) { return TRbEvValue::Error(RbResFormat(rsRbFnWrongArguments, {name})); }
 
 TRbEvValue CannotAdd(TRbEvKind kind) {
-  return TRbEvValue::Error(
-      RbResFormat(rsRbEvCannot, {RbResString(rsRbEvVerbAdd), RbResString(kind == evString ? rsRbEvWordString : rsRbEvWordBoolean)}));
+  const TRbResId word = kind == evString ? rsRbEvWordString : rsRbEvWordBoolean;
+  return TRbEvValue::Error(RbResFormat(rsRbEvCannot, {RbResString(rsRbEvVerbAdd), RbResString(word)}));
 }
 
 template <class T>

@@ -76,14 +76,16 @@ TRbEvValue TRbEvCopyFunction::Compute() {
   std::int64_t length = Args[2].Integer;
   // Bytes, kept on character boundaries: a start inside a character moves on to the next one
   // (the length shrinks by the bytes skipped), an end inside a character moves back to its start.
-  while (index < size && RbIsContinuationByte(static_cast<unsigned char>(text[static_cast<std::size_t>(index)]))) {
+  const auto continuation = [&text](std::int64_t at) {
+    return RbIsContinuationByte(static_cast<unsigned char>(text[static_cast<std::size_t>(at)]));
+  };
+  while (index < size && continuation(index)) {
     ++index;
     --length;
   }
   if (index >= size || length <= 0) return TRbEvValue::FromString("");
   std::int64_t end = std::min(size, index + length);
-  while (end > index && end < size && RbIsContinuationByte(static_cast<unsigned char>(text[static_cast<std::size_t>(end)])))
-    --end;
+  while (end > index && end < size && continuation(end)) --end;
   return TRbEvValue::FromString(text.substr(static_cast<std::size_t>(index), static_cast<std::size_t>(end - index)));
 }
 
