@@ -58,6 +58,13 @@ constexpr const char* kNative[] = {
     "Integer division of <X> by <Y>",
     "Returns the data type of <Exp>",
     "Formats numeric <N> using the mask in <F>",
+    "RbPrinter not ready",
+    "Illegal call to NewPage",
+    "Damaged report file: %s",
+    "Abstract non-working export filter",
+    "Abstract filter",
+    "Built-in",
+    "BandReport file",
 };
 static_assert(sizeof(kNative) / sizeof(kNative[0]) == rsRbResEnd - rsRbEvNotPrepared,
               "one native text per identifier");

@@ -60,6 +60,14 @@ enum TRbResId : int {
   rsRbFnExplainDiv,
   rsRbFnExplainTypeOf,
   rsRbFnExplainFormatNumeric,
+  // printer, page stream and export filters
+  rsRbPrinterNotReady,
+  rsRbIllegalNewPage,
+  rsRbDamagedReportFile,
+  rsRbAbstractFilterDescription,
+  rsRbAbstractFilterName,
+  rsRbFilterVendor,
+  rsRbBandReportFile,
   rsRbResEnd
 };
 
