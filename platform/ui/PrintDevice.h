@@ -1,0 +1,102 @@
+#pragma once
+// The print device: the one interface through which printing code reaches a printer. It
+// offers the printer list and selection, a settings record in the classic device-mode shape
+// (fields flagged by DM_* bits, paper and bin codes as the platform numbers them), the
+// device's resolution and unprintable offsets, and the print job (begin, new page, end,
+// abort) with a canvas for the current page.
+//
+// Implementations: TPdfPrintDevice (QPrinter writing a PDF file) and TRecordingPrintDevice
+// (a scriptable fake that logs the job, for tests). A platform printer backend adds a third.
+//
+// The process-wide printer is the device printing code uses unless it creates one of its own;
+// none is installed until the program (or a test) sets one.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class TCanvas;
+
+// Device-mode field bits: a set bit in TPrintDeviceMode::Fields says the member is in use
+// (reading: the device supports it; writing: the value is to be applied).
+constexpr std::uint32_t DM_ORIENTATION = 0x1;
+constexpr std::uint32_t DM_PAPERSIZE = 0x2;
+constexpr std::uint32_t DM_PAPERLENGTH = 0x4;
+constexpr std::uint32_t DM_PAPERWIDTH = 0x8;
+constexpr std::uint32_t DM_COPIES = 0x100;
+constexpr std::uint32_t DM_DEFAULTSOURCE = 0x200;
+constexpr std::uint32_t DM_PRINTQUALITY = 0x400;
+constexpr std::uint32_t DM_COLOR = 0x800;
+constexpr std::uint32_t DM_DUPLEX = 0x1000;
+constexpr std::uint32_t DM_COLLATE = 0x8000;
+
+constexpr std::int16_t DMORIENT_PORTRAIT = 1;
+constexpr std::int16_t DMORIENT_LANDSCAPE = 2;
+constexpr std::int16_t DMDUP_SIMPLEX = 1;
+constexpr std::int16_t DMDUP_VERTICAL = 2;    // long edge
+constexpr std::int16_t DMDUP_HORIZONTAL = 3;  // short edge
+
+enum TPrinterOrientation { poPortrait, poLandscape };
+
+// A printer's settings. Paper sizes are in tenths of a millimetre (portrait: width across).
+struct TPrintDeviceMode {
+  std::uint32_t Fields = 0;
+  std::int16_t Orientation = DMORIENT_PORTRAIT;
+  std::int16_t PaperSize = 0;    // platform paper code (9 = A4, 256 = custom)
+  std::int16_t PaperLength = 0;
+  std::int16_t PaperWidth = 0;
+  std::int16_t Copies = 1;
+  std::int16_t DefaultSource = 0;  // platform bin code (7 = automatic)
+  std::int16_t PrintQuality = 0;
+  std::int16_t Color = 0;
+  std::int16_t Duplex = DMDUP_SIMPLEX;
+  std::int16_t Collate = 0;
+};
+
+class TPrintDevice {
+public:
+  virtual ~TPrintDevice() = default;
+
+  // Printers.
+  virtual std::vector<std::string> Printers() const = 0;
+  virtual int PrinterIndex() const = 0;
+  // Selects printer `index` and starts it from the driver's default settings.
+  virtual void SetPrinterIndex(int index) = 0;
+  virtual std::string DeviceName() const = 0;
+  virtual std::string DriverName() const = 0;
+  virtual std::string PortName() const = 0;
+  // A new device of the same kind on the printer this one has selected.
+  virtual std::unique_ptr<TPrintDevice> CreateSibling() const = 0;
+
+  // Settings: false when the device has no settings record.
+  virtual bool GetDeviceMode(TPrintDeviceMode& mode) const = 0;
+  // Applies the members whose bits are set; other members keep their values. Values the
+  // device cannot apply are kept in its record as given.
+  virtual void SetDeviceMode(const TPrintDeviceMode& mode) = 0;
+  // The paper codes the printer offers; none when it cannot tell.
+  virtual std::optional<std::vector<int>> PaperCodes() const = 0;
+
+  // Resolution and geometry of the current settings, in device pixels.
+  virtual int DpiX() const = 0;
+  virtual int DpiY() const = 0;
+  virtual int PhysicalOffsetX() const = 0;
+  virtual int PhysicalOffsetY() const = 0;
+  virtual int PhysicalWidth() const = 0;
+  virtual int PhysicalHeight() const = 0;
+
+  // The job. BeginDoc opens the first page; NewPage ends the current page and opens the next.
+  virtual void BeginDoc(const std::string& title) = 0;
+  virtual void NewPage() = 0;
+  virtual void EndDoc() = 0;
+  virtual void Abort() = 0;
+  virtual bool Printing() const = 0;
+  // The canvas of the current page (only while printing); its origin is the paper's
+  // printable corner, its unit the device pixel.
+  virtual TCanvas& Canvas() = 0;
+};
+
+// The process-wide printer, or none.
+TPrintDevice* ProcessPrinter();
+// Installs (or, with none, removes) the process-wide printer; returns the previous one.
+std::unique_ptr<TPrintDevice> SetProcessPrinter(std::unique_ptr<TPrintDevice> device);
