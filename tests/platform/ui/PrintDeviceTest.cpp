@@ -1,0 +1,105 @@
+// The print devices: the PDF device's pages, sizes and code table, and the recording device's
+// job log.
+#include <gtest/gtest.h>
+
+#include <QPrinter>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <string>
+
+#include "Canvas.h"
+#include "Exceptions.h"
+#include "PdfPrintDevice.h"
+#include "RecordingPrintDevice.h"
+#include "UiTestEnvironment.h"
+
+namespace {
+
+std::string Slurp(const std::string& name) {
+  std::ifstream in(name, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+TEST(PdfPrintDevice, WritesOnePdfPagePerSheetInTheSettingsSize) {
+  const std::string name = (std::filesystem::temp_directory_path() / "r43_device.pdf").string();
+  TPdfPrintDevice device(name);
+  TPrintDeviceMode mode;
+  ASSERT_TRUE(device.GetDeviceMode(mode));
+  EXPECT_EQ(mode.PaperSize, 9);
+  EXPECT_EQ(device.PhysicalWidth(), 2480);  // 210 mm at 300 dpi
+  mode.Fields = DM_ORIENTATION;
+  mode.Orientation = DMORIENT_LANDSCAPE;
+  mode.PaperSize = 1;  // not flagged: kept as it was
+  device.SetDeviceMode(mode);
+  TPrintDeviceMode read;
+  device.GetDeviceMode(read);
+  EXPECT_EQ(read.PaperSize, 9);
+  EXPECT_EQ(device.PhysicalWidth(), 3508);
+  EXPECT_EQ(device.PhysicalHeight(), 2480);
+
+  device.BeginDoc("Two sheets");
+  EXPECT_TRUE(device.Printing());
+  device.Canvas().Rectangle(100, 100, 1000, 600);
+  device.NewPage();
+  device.Canvas().TextOut(200, 200, "second");
+  device.EndDoc();
+  EXPECT_FALSE(device.Printing());
+
+  const std::string bytes = Slurp(name);
+  const std::regex page("/Type\\s*/Page[^s]");
+  EXPECT_EQ(std::distance(std::sregex_iterator(bytes.begin(), bytes.end(), page), std::sregex_iterator()), 2);
+  const std::regex box("/MediaBox \\[0 0 84[12][.0-9]* 59[45]");  // A4 landscape in points
+  EXPECT_TRUE(std::regex_search(bytes, box)) << bytes.substr(0, 2000);
+  std::filesystem::remove(name);
+}
+
+TEST(PdfPrintDevice, MapsBinAndDuplexCodesThroughOneTable) {
+  EXPECT_EQ(TPdfPrintDevice::PaperSourceFor(1), QPrinter::OnlyOne);
+  EXPECT_EQ(TPdfPrintDevice::PaperSourceFor(7), QPrinter::Auto);
+  EXPECT_EQ(TPdfPrintDevice::PaperSourceFor(14), QPrinter::Cassette);
+  EXPECT_FALSE(TPdfPrintDevice::PaperSourceFor(12));
+  EXPECT_FALSE(TPdfPrintDevice::PaperSourceFor(261));
+  EXPECT_EQ(TPdfPrintDevice::DuplexModeFor(2), QPrinter::DuplexLongSide);
+  EXPECT_EQ(TPdfPrintDevice::DuplexModeFor(3), QPrinter::DuplexShortSide);
+  EXPECT_FALSE(TPdfPrintDevice::DuplexModeFor(4));
+
+  // A code without a counterpart is kept in the record.
+  TPdfPrintDevice device;
+  TPrintDeviceMode mode;
+  mode.Fields = DM_DEFAULTSOURCE | DM_DUPLEX;
+  mode.DefaultSource = 261;
+  mode.Duplex = 4;
+  device.SetDeviceMode(mode);
+  TPrintDeviceMode read;
+  device.GetDeviceMode(read);
+  EXPECT_EQ(read.DefaultSource, 261);
+  EXPECT_EQ(read.Duplex, 4);
+}
+
+TEST(RecordingPrintDevice, LogsTheJobAndKeepsOneCanvasPerSheet) {
+  TRecordingPrintDevice device;
+  device.BeginDoc("Job");
+  device.Canvas().TextOut(1, 2, "a");
+  device.NewPage();
+  device.Canvas().TextOut(3, 4, "b");
+  device.EndDoc();
+  device.Abort();
+  EXPECT_EQ(device.Log, (std::vector<std::string>{"BeginDoc(Job)", "NewPage", "EndDoc", "Abort"}));
+  ASSERT_EQ(device.Sheets().size(), 2u);
+  EXPECT_EQ(device.Sheets()[1]->CallsNamed("TextOut")[0].Text, "b");
+  EXPECT_THROW(device.Canvas(), EInvalidOperation);
+}
+
+TEST(PrintDevice, ProcessPrinterIsInstalledAndRemoved) {
+  EXPECT_EQ(ProcessPrinter(), nullptr);
+  auto device = std::make_unique<TRecordingPrintDevice>();
+  TPrintDevice* raw = device.get();
+  EXPECT_EQ(SetProcessPrinter(std::move(device)), nullptr);
+  EXPECT_EQ(ProcessPrinter(), raw);
+  EXPECT_EQ(SetProcessPrinter(nullptr).get(), raw);
+  EXPECT_EQ(ProcessPrinter(), nullptr);
+}
+
+}  // namespace
