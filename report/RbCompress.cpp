@@ -11,7 +11,7 @@ constexpr int kFirstLeaf = 256;
 }  // namespace
 
 TRbCompress::TRbCompress(TStream& dataStream, bool compressing, std::int64_t limit)
-    : stream_(dataStream), compressing_(compressing), limit_(limit), bitIndex_(compressing ? 0 : 7) {
+    : stream_(dataStream), compressing_(compressing), limit_(limit) {
   for (int i = 1; i <= 512; ++i) up_[i] = static_cast<std::uint16_t>((i - 1) / 2);
   up_[0] = 0;
   for (int i = 0; i <= 255; ++i) {
@@ -38,10 +38,14 @@ void TRbCompress::Finish() {
   if (finished_) return;
   finished_ = true;
   if (compressing_) {
-    if (bitIndex_ != 0) buffer_.push_back(static_cast<std::uint8_t>(outputByte_));
+    // The partial last byte, its unused high bits 0.
+    if (bitCount_ > 0) buffer_.push_back(static_cast<std::uint8_t>(bits_));
+    bits_ = 0;
+    bitCount_ = 0;
     Flush();
   } else {
-    const std::int64_t unused = static_cast<std::int64_t>(buffer_.size() - bufferPos_);
+    // Whole bytes fetched but not started, in the register and in the buffer.
+    const std::int64_t unused = bitCount_ / 8 + static_cast<std::int64_t>(buffer_.size() - bufferPos_);
     if (unused > 0) stream_.Seek(-unused, soCurrent);
   }
 }
@@ -51,16 +55,15 @@ void TRbCompress::Flush() {
   buffer_.clear();
 }
 
-void TRbCompress::PutBit(bool one) {
-  if (one) outputByte_ = static_cast<std::uint16_t>(outputByte_ | (1u << bitIndex_));
-  if (bitIndex_ == 7) {
-    buffer_.push_back(static_cast<std::uint8_t>(outputByte_));
-    if (buffer_.size() >= kBufferSize) Flush();
-    bitIndex_ = 0;
-    outputByte_ = 0;
-  } else {
-    ++bitIndex_;
+void TRbCompress::PutBits(std::uint64_t bits, int count) {
+  bits_ |= bits << bitCount_;
+  bitCount_ += count;
+  while (bitCount_ >= 8) {
+    buffer_.push_back(static_cast<std::uint8_t>(bits_));
+    bits_ >>= 8;
+    bitCount_ -= 8;
   }
+  if (buffer_.size() >= kBufferSize) Flush();
 }
 
 std::uint8_t TRbCompress::NextInputByte() {
@@ -76,28 +79,25 @@ std::uint8_t TRbCompress::NextInputByte() {
   return buffer_[bufferPos_++];
 }
 
-bool TRbCompress::TakeBit() {
-  if (bitIndex_ == 7) {
-    inputByte_ = NextInputByte();
-    bitIndex_ = 0;
-  } else {
-    ++bitIndex_;
-  }
-  return ((inputByte_ >> bitIndex_) & 1u) != 0;
-}
-
 void TRbCompress::Encode(std::uint8_t byte) {
-  // The path from the leaf to the root, sent root first. A splayed tree can be deep, up to
-  // one level per inner node.
-  bool bits[257];
+  // The path from the leaf to the root, sent root first: collected upwards, each step shifts
+  // the bits below it one place up, so the root's bit ends in bit 0. A splayed tree can be
+  // deep, up to one level per inner node; long paths go out in pieces.
+  bool path[257];
   int count = 0;
   int a = byte + kFirstLeaf;
   do {
     const int p = up_[a];
-    bits[count++] = right_[p] == a;
+    path[count++] = right_[p] == a;
     a = p;
   } while (a != kRoot);
-  while (count > 0) PutBit(bits[--count]);
+  while (count > 0) {
+    const int piece = count < 48 ? count : 48;
+    std::uint64_t bits = 0;
+    for (int i = count - piece; i < count; ++i) bits = (bits << 1) | (path[i] ? 1u : 0u);
+    PutBits(bits, piece);
+    count -= piece;
+  }
   Splay(byte);
 }
 
@@ -107,7 +107,17 @@ void TRbCompress::Encode(const std::uint8_t* data, std::size_t count) {
 
 std::uint8_t TRbCompress::Decode() {
   int a = kRoot;
-  while (a < kFirstLeaf) a = TakeBit() ? right_[a] : left_[a];
+  while (a < kFirstLeaf) {
+    // A byte is fetched when its first bit is needed, so decoding reads exactly the bytes
+    // the coding wrote.
+    if (bitCount_ == 0) {
+      bits_ = NextInputByte();
+      bitCount_ = 8;
+    }
+    a = (bits_ & 1u) ? right_[a] : left_[a];
+    bits_ >>= 1;
+    --bitCount_;
+  }
   const int symbol = a - kFirstLeaf;
   Splay(symbol);
   return static_cast<std::uint8_t>(symbol);

@@ -37,8 +37,8 @@ public:
   int Depth(int symbol) const;
 
 private:
-  void PutBit(bool one);
-  bool TakeBit();
+  // Appends `count` bits (at most 56), the first in bit 0 of `bits`.
+  void PutBits(std::uint64_t bits, int count);
   void Flush();
   std::uint8_t NextInputByte();
 
@@ -46,9 +46,9 @@ private:
   bool compressing_;
   bool finished_ = false;
   std::int64_t limit_;
-  std::uint8_t bitIndex_;
-  std::uint16_t inputByte_ = 0;
-  std::uint16_t outputByte_ = 0;
+  // Bits not yet written (coding) or not yet taken (decoding), the next one in bit 0.
+  std::uint64_t bits_ = 0;
+  int bitCount_ = 0;
   std::uint16_t left_[256];
   std::uint16_t right_[256];
   std::uint16_t up_[513];  // up_[0] unused
