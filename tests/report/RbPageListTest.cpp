@@ -38,6 +38,19 @@ std::string TempName(const std::string& leaf) {
   return (std::filesystem::temp_directory_path() / ("r43_" + std::to_string(getpid()) + "_" + leaf)).string();
 }
 
+// Moves the records after a shorter header: every offset they hold drops by the difference.
+void RebaseRecords(std::vector<std::uint8_t>& file, std::size_t headerLength) {
+  const std::int32_t delta = static_cast<std::int32_t>(128 - headerLength);
+  std::size_t start = headerLength;
+  while (start < file.size()) {
+    const std::int32_t next = Int32At(file, start + 4) - delta;
+    std::memcpy(file.data() + start + 4, &next, 4);
+    const std::int32_t self = static_cast<std::int32_t>(start);
+    std::memcpy(file.data() + static_cast<std::size_t>(next) - 4, &self, 4);
+    start = static_cast<std::size_t>(next);
+  }
+}
+
 // A list with three pages of 100, 300 and 200 bytes.
 struct ThreePages {
   explicit ThreePages(bool compress, std::int32_t memoryLimit = 250000) {
@@ -163,18 +176,8 @@ TEST(RbPageList, OldHeadersAreFoundAndConverted) {
   old.insert(old.end(), bytes.begin() + 26, bytes.begin() + 127);
   old.push_back(0);
   ASSERT_EQ(old.size(), 124u);
-  std::vector<std::uint8_t> records(bytes.begin() + 128, bytes.end());
-  std::size_t start = 0;
-  while (start < records.size()) {
-    const std::int32_t next = Int32At(records, start + 4) - 4;
-    std::memcpy(records.data() + start + 4, &next, 4);
-    // The record-start field ends where the old next offset pointed.
-    const std::size_t selfAt = static_cast<std::size_t>(next) - 128;
-    const std::int32_t self = Int32At(records, selfAt) - 4;
-    std::memcpy(records.data() + selfAt, &self, 4);
-    start = static_cast<std::size_t>(next) - 124;
-  }
-  old.insert(old.end(), records.begin(), records.end());
+  old.insert(old.end(), bytes.begin() + 128, bytes.end());
+  RebaseRecords(old, 124);
   const std::string name = TempName("old124.rbp");
   WriteFile(name, old);
 
@@ -193,6 +196,19 @@ TEST(RbPageList, OldHeadersAreFoundAndConverted) {
   list.LoadReportFile(name);
   EXPECT_EQ(list.PageTotal(), 3);
   for (int page : {3, 1, 2}) EXPECT_EQ(*list.GetPageBody(page), pages.bodies[static_cast<std::size_t>(page) - 1]);
+  DeleteFile(name);
+
+  // A 96-byte header is the first 96 bytes of today's.
+  std::vector<std::uint8_t> short96(bytes.begin(), bytes.begin() + 96);
+  short96.insert(short96.end(), bytes.begin() + 128, bytes.end());
+  RebaseRecords(short96, 96);
+  WriteFile(name, short96);
+  TRbStream stream96(name);
+  EXPECT_EQ(stream96.HeaderLength(), 96);
+  TRbPageList list96;
+  list96.LoadReportFile(name);
+  EXPECT_EQ(list96.PageTotal(), 3);
+  for (int page : {2, 3, 1}) EXPECT_EQ(*list96.GetPageBody(page), pages.bodies[static_cast<std::size_t>(page) - 1]);
   DeleteFile(name);
 }
 
