@@ -113,7 +113,10 @@ CriticalRatholeValues CalcCriticalRathole(const StressPoints& flowFunction, cons
     double xWall = 0;
     double wLast = kDefaultWallAngle;
     if (!wallLocus.empty()) {
-      xWall = wallLocus.back().X;
+      // Wall steps run at falling stress: the point of largest normal stress is not the last.
+      xWall = std::max_element(wallLocus.begin(), wallLocus.end(), [](const StressPoint& a, const StressPoint& b) {
+                return a.X < b.X;
+              })->X;
       double r2 = 0;
       NormalizedLinearFit(wallLocus, wall.Slope, wall.Intercept, r2, false);
       if (xWall > 0) {

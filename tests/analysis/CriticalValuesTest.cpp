@@ -147,6 +147,25 @@ TEST(CriticalValuesTest, RatholeWarnings) {
   EXPECT_EQ(m2.AnalysisWarningText, expected);
 }
 
+TEST(CriticalValuesTest, RatholeTakesTheWallAngleAtTheLargestNormalStress) {
+  // Wall steps run at falling stress; tau = 0.5 sigma + 2 gives 36.87 degrees at 8 kPa and
+  // 68.2 degrees at 1 kPa. Above 8 kPa the angle at 8 kPa holds, whatever the order.
+  const StressPoints falling{{6, 8}, {4.5, 5}, {3, 2}, {2.5, 1}};
+  const StressPoints rising(falling.rbegin(), falling.rend());
+  StressPoints profile;
+  AnalysisMessages m;
+  const auto a = CalcCriticalRathole(ReferenceFlowFunction(), ReferenceDensities(), ReferenceEffectiveAngles(), falling,
+                                     ReferenceLocusAngles(), profile, 0.25, 0.45, 2000, 8000, false, false, m);
+  const auto b = CalcCriticalRathole(ReferenceFlowFunction(), ReferenceDensities(), ReferenceEffectiveAngles(), rising,
+                                     ReferenceLocusAngles(), profile, 0.25, 0.45, 2000, 8000, false, false, m);
+  EXPECT_EQ(a.Trace, b.Trace);
+  EXPECT_EQ(a.RatholeDim, b.RatholeDim);
+  EXPECT_NE(a.Trace.find("#2: L= " ), std::string::npos);
+  EXPECT_NE(a.Trace.find("W= 36.8699"), std::string::npos) << a.Trace;
+  EXPECT_EQ(a.Trace.find("W= 68."), std::string::npos) << a.Trace;
+  EXPECT_TRUE(m.Empty());
+}
+
 TEST(CriticalValuesTest, RatholeWallLocusFailuresPassOn) {
   AnalysisMessages m;
   StressPoints profile;
