@@ -129,13 +129,15 @@ void AnalysisEngine::AnalyzeZuriFunction() {
     if (anglePlot)
       for (const auto& row : rows) anglePlot->AddXY(0, units_.ToDisplay(kUnitNormalStress, row.Sigma1), row.DeltaJ);
 
-    // The fill point.
+    // The fill point. The check asks for one look at the data set just measured: the flag is
+    // cleared first, also when the check cannot run (it needs the first two locus points), so
+    // that it never reaches the next data set analysed.
+    const bool recheck = RecheckFillDensity;
+    RecheckFillDensity = false;
     if (const std::optional<SampleInfoRow> info = store_.FindSampleInfo(sampleId)) {
       double fillDensity = info->FillDensity;
       curves.Density[0].X = info->FillStress;
-      // The check needs the first two locus points; with fewer loci it is left for later.
-      if (RecheckFillDensity && curves.Density.size() >= 3) {
-        RecheckFillDensity = false;
+      if (recheck && curves.Density.size() >= 3) {
         CheckFillDensity(curves.Density[1], curves.Density[2], fillDensity, info->FillStress, outputs_.View);
         store_.StoreFillDensity(sampleId, fillDensity);
       }

@@ -248,6 +248,38 @@ TEST_F(AnalysisEngineTest, ReanalysisUpdatesRowsInPlace) {
   EXPECT_REL(Number("SELECT Cohesion FROM \"Consolidation Loci\" WHERE LocusNo = 1"), 0.55, 1e-9);
 }
 
+TEST_F(AnalysisEngineTest, FillDensityCheckOfAOneLocusDataSetDoesNotReachTheNext) {
+  const int single = AddFlowFunctionDataSet(connection);
+  connection.Execute("DELETE FROM [Stress Data] WHERE SampleID = :a AND LocusNo > 1", {single});
+  const int next = AddFlowFunctionDataSet(connection);
+  // Above the density at the first locus (725): a check would lower it.
+  connection.Execute("UPDATE [Sample Information] SET FillDensity = 760");
+  AnalysisStore store(connection);
+  AnalysisMessages messages;
+  BaseDisplayUnits units;
+  AnalysisEngine engine(store, messages, units);
+  RecordingAnalysisView view;
+
+  RecheckFillDensity = true;  // a test has just finished
+  SlotSampleIDs[0] = single;
+  SlotTestTypes[0] = 0;
+  AnalyzeDataSet(engine, view, AnalysisPageInputs{}, "one locus");
+  EXPECT_NE(messages.AnalysisWarningText.find("Less than two loci of data were collected."), std::string::npos);
+  EXPECT_FALSE(RecheckFillDensity);
+
+  SlotSampleIDs[0] = next;
+  AnalyzeDataSet(engine, view, AnalysisPageInputs{}, "four loci");
+  EXPECT_EQ(messages.AnalysisErrorText, "");
+  EXPECT_EQ(Number("SELECT FillDensity FROM [Sample Information] WHERE SampleID = " + std::to_string(next)), 760);
+  EXPECT_EQ(Number("SELECT FillDensity FROM [Sample Information] WHERE SampleID = " + std::to_string(single)), 760);
+
+  // Asked for right after a four-locus test, the check runs once.
+  RecheckFillDensity = true;
+  AnalyzeDataSet(engine, view, AnalysisPageInputs{}, "four loci");
+  EXPECT_FALSE(RecheckFillDensity);
+  EXPECT_LT(Number("SELECT FillDensity FROM [Sample Information] WHERE SampleID = " + std::to_string(next)), 726);
+}
+
 TEST(LocusDisplay, ChannelsByTestTypeAndBox) {
   struct Case {
     int testType;
