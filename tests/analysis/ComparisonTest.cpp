@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "DataModule.h"
+#include "DatasetHelpers.h"
 #include "ProgramState.h"
 #include "Statistics.h"
 #include "ThreeDataSetsTest.h"
@@ -9,6 +11,16 @@
 namespace {
 
 class ComparisonTest : public ThreeDataSetsTest {};
+
+// LocusNo and the column asked for of every row of a query, re-queried with the parameters.
+std::vector<std::pair<int, double>> QueryRows(TDataSet& query, std::initializer_list<Variant> params,
+                                              const std::string& column) {
+  EXPECT_TRUE(RequeryWithParams(query, params)) << query.Name;
+  std::vector<std::pair<int, double>> rows;
+  for (query.First(); !query.Eof(); query.Next())
+    rows.emplace_back(query.FieldByName("LocusNo").AsInteger(), query.FieldByName(column).AsFloat());
+  return rows;
+}
 
 TEST_F(ComparisonTest, ThreeDataSetsComparedWriteRowsUnderTheirSlots) {
   ComparisonStore store(db);
@@ -46,6 +58,50 @@ TEST_F(ComparisonTest, ThreeDataSetsComparedWriteRowsUnderTheirSlots) {
   EXPECT_DOUBLE_EQ(store.FindCurve(3, 3)->at("GrpMaxDens"), static_cast<float>(870));
   // Nothing of the current analysis was touched.
   EXPECT_EQ(Count("SELECT COUNT(*) FROM \"Consolidation Loci\" WHERE DataNo = 0"), 0);
+}
+
+TEST_F(ComparisonTest, GridAndReportQueriesOfAWallSlotSelectTheirOwnRows) {
+  const int bulk = Sample("Chalk", 3, 700, 2);
+  Step(bulk, 0, 1, 3, 0, 720, 0, 0);
+  Step(bulk, 0, 1, 6, 0, 760, 0, 0);
+  ComparisonStore store(db);
+  ComparisonListRow row;
+  for (const int id : {1, 2, 3, bulk}) ASSERT_TRUE(FillComparisonSlot(store, id == bulk ? 4 : id, id, messages, view, row));
+  ASSERT_TRUE(view.Errors.empty()) << view.Errors.front();
+
+  SharedFolder = root.string() + "/";
+  TData_Module module;
+  TDataSet& wallLoci = *module.ComparisonQueries[2];     // Qry_C3Loci: the wall friction grid
+  TDataSet& wallDensity = *module.ComparisonQueries[10];  // Qry_C3Density: the density grid
+  ASSERT_EQ(wallLoci.Name, "Qry_C3Loci");
+  using Rows = std::vector<std::pair<int, double>>;
+  const Rows points = QueryRows(wallLoci, {Variant(3)}, "DeltaJ");
+  ASSERT_EQ(points.size(), 5u);
+  for (std::size_t k = 0; k < points.size(); ++k) {
+    EXPECT_EQ(points[k].first, static_cast<int>(k) + 1);
+    EXPECT_GT(points[k].second, 0);  // a wall friction angle on every row
+  }
+  EXPECT_EQ(QueryRows(wallDensity, {Variant(3)}, "Density"), (Rows{{0, 800}, {101, 820}, {102, 850}, {103, 870}}));
+
+  // Flow function and bulk density slots: loci (steps) in the loci grid, with the fill point
+  // in the density grid.
+  EXPECT_EQ(QueryRows(*module.ComparisonQueries[0], {Variant(1)}, "Density").size(), 2u);
+  EXPECT_EQ(QueryRows(*module.ComparisonQueries[8], {Variant(1)}, "Density").size(), 3u);
+  EXPECT_EQ(QueryRows(*module.ComparisonQueries[3], {Variant(bulk)}, "Density"), (Rows{{1, 720}, {2, 760}}));
+  EXPECT_EQ(QueryRows(*module.ComparisonQueries[11], {Variant(bulk)}, "Density"),
+            (Rows{{0, 700}, {1, 720}, {2, 760}}));
+
+  // The comparison report's rows: per slot its loci, wall points or density steps, no wall
+  // slot's density steps among its wall points.
+  std::vector<Variant> ids{Variant(1), Variant(2), Variant(3), Variant(bulk)};
+  for (int i = 0; i < 4; ++i) ids.emplace_back(0);
+  ASSERT_TRUE(RequeryWithParams(module.Qry_CompLoci, ids));
+  std::map<int, int> perSlot;
+  for (module.Qry_CompLoci.First(); !module.Qry_CompLoci.Eof(); module.Qry_CompLoci.Next()) {
+    ++perSlot[module.Qry_CompLoci.FieldByName("DataNo").AsInteger()];
+    EXPECT_LE(module.Qry_CompLoci.FieldByName("LocusNo").AsInteger(), 100);
+  }
+  EXPECT_EQ(perSlot, (std::map<int, int>{{1, 3}, {2, 3}, {3, 6}, {4, 3}}));
 }
 
 TEST_F(ComparisonTest, ClearedSlotLeavesNoRowsAndRefillGivesTheSameRows) {
