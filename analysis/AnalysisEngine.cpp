@@ -3,6 +3,7 @@
 #include "AnalysisTexts.h"
 #include "FloatFormat.h"
 #include "ProgramState.h"
+#include "ConvUtils.h"
 #include "Units.h"
 
 namespace {
@@ -21,6 +22,11 @@ T& SlotZero(std::vector<T>& slots) {
 
 double ProgramDisplayUnits::ToDisplay(int unitEntry, double baseValue) const {
   return ConvertUnitValue(UnitTypes[unitEntry], true, static_cast<float>(baseValue));
+}
+
+double ProgramDisplayUnits::ToDisplayUnrounded(int unitEntry, double baseValue) const {
+  const UnitTypeRec& rec = UnitTypes[unitEntry];
+  return Convert(baseValue, rec.BaseType, rec.DisplayType);
 }
 
 int ProgramDisplayUnits::DisplayPlaces(int unitEntry) const { return UnitTypes[unitEntry].DisplayPlaces; }

@@ -24,6 +24,7 @@
 class ProgramDisplayUnits : public DisplayUnits {
 public:
   double ToDisplay(int unitEntry, double baseValue) const override;
+  double ToDisplayUnrounded(int unitEntry, double baseValue) const override;
   int DisplayPlaces(int unitEntry) const override;
 };
 

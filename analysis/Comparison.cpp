@@ -10,6 +10,7 @@
 #include "CurveHelpers.h"
 #include "Exceptions.h"
 #include "FloatFormat.h"
+#include "HopperDesign.h"
 #include "LeastSquares.h"
 #include "ProgramState.h"
 #include "WallFriction.h"
@@ -256,8 +257,11 @@ void CompareDensityCurve(ComparisonStore& store, int slot, AnalysisMessages& mes
       store.WriteLocus(sampleId, offset + step, slot, {{"Density", r.Density}},
                        {{"SigmaE", r.NormalStress}, {"Density", r.Density}});
     }
-    const float groupDensity = static_cast<float>(InterpolateCurve(density, GroupMaxStress));
-    store.WriteCurveOfDataNo(sampleId, slot, {{"GrpMaxDens", groupDensity}});
+    // Without density steps there is no density at the group stress (a warning names the slot).
+    if (step > 0) {
+      const float groupDensity = static_cast<float>(InterpolateCurve(density, GroupMaxStress));
+      store.WriteCurveOfDataNo(sampleId, slot, {{"GrpMaxDens", groupDensity}});
+    }
     AutoScale(plots.Dens, false);
   });
 }
@@ -276,11 +280,22 @@ double StatDensityCurve(ComparisonStore& store, int slot) {
   return highest;
 }
 
-double ComparisonGroupMaxStress(ComparisonStore& store) {
+double ComparisonGroupMaxStress(ComparisonStore& store, std::vector<int>* withoutSteps) {
   double group = kNoGroupMaxStress;
-  for (int s = kFirstComparisonSlot; s <= kLastComparisonSlot; ++s)
-    if (SlotSampleIDs[Index(s)] > 0 && SlotTestTypes[Index(s)] > 1) group = std::min(group, StatDensityCurve(store, s));
+  for (int s = kFirstComparisonSlot; s <= kLastComparisonSlot; ++s) {
+    if (SlotSampleIDs[Index(s)] <= 0 || SlotTestTypes[Index(s)] <= 1) continue;
+    const double highest = StatDensityCurve(store, s);
+    if (!SlotDensity.at(Index(s)).empty())
+      group = std::min(group, highest);
+    else if (withoutSteps)
+      withoutSteps->push_back(s);
+  }
   return group;
+}
+
+std::string NoDensityStepsWarning(int slot, const std::string& dataSetName) {
+  return "Data set #" + std::to_string(slot) + " (" + dataSetName +
+         ") has no density steps; it is not used for the group maximum stress.";
 }
 
 std::string GroupMaxStressCaption(double groupMaxStress, int displayPlaces) {
@@ -339,7 +354,17 @@ bool FillComparisonSlot(ComparisonStore& store, int slot, int sampleId, Analysis
   SlotTestTypes[Index(slot)] = static_cast<std::uint8_t>(info->TestType);
   SlotSampleIDs[Index(slot)] = sampleId;
   row = {info->ProductName, info->BatchNumber, info->SampleNumber, ComparisonTestTypeText(info->TestType)};
-  GroupMaxStress = ComparisonGroupMaxStress(store);
+  std::vector<int> withoutSteps;
+  GroupMaxStress = ComparisonGroupMaxStress(store, &withoutSteps);
+  if (!withoutSteps.empty()) {
+    AnalysisMessages warnings;
+    for (const int s : withoutSteps) {
+      const auto other = store.FindSampleInfo(SlotSampleIDs[Index(s)]);
+      warnings.AddWarning(NoDensityStepsWarning(s, other ? HopperFileCaption(*other) : ""));
+    }
+    warnings.AnalysisWarningText.erase(0, 1);
+    ShowAnalysisMessages(warnings, "", view);
+  }
   AnalyzeComparisonSlot(store, slot, messages, view, plots);
   return true;
 }

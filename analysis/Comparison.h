@@ -77,8 +77,11 @@ void CompareDensityCurve(ComparisonStore& store, int slot, AnalysisMessages& mes
 double StatDensityCurve(ComparisonStore& store, int slot);
 
 // GroupMaxStress of slots 1..8: the smallest highest density-step stress of the wall friction
-// and bulk density slots, 1,000,000 when there is none. Rebuilds their SlotDensity lists.
-double ComparisonGroupMaxStress(ComparisonStore& store);
+// and bulk density slots, 1,000,000 when there is none. Rebuilds their SlotDensity lists. A
+// slot without density steps takes no part; its number goes to withoutSteps when given.
+double ComparisonGroupMaxStress(ComparisonStore& store, std::vector<int>* withoutSteps = nullptr);
+// The warning for a slot whose data set has no density steps.
+std::string NoDensityStepsWarning(int slot, const std::string& dataSetName);
 // The text of lbl_GrpMaxStress: "Based on densities at <value> kPa".
 std::string GroupMaxStressCaption(double groupMaxStress, int displayPlaces);
 
@@ -96,8 +99,8 @@ struct ComparisonListRow {
   std::string ProductName, BatchNumber, SampleNumber, TestTypeText;
 };
 
-// Puts a data set into a slot (clearing the slot first), recomputes GroupMaxStress and
-// analyses the slot. Returns the row's texts; false when the data set is not found.
+// Puts a data set into a slot (clearing the slot first), recomputes GroupMaxStress (a slot
+// without density steps is named in a warning shown through the view) and analyses the slot. Returns the row's texts; false when the data set is not found.
 bool FillComparisonSlot(ComparisonStore& store, int slot, int sampleId, AnalysisMessages& messages,
                         AnalysisView& view, ComparisonListRow& row, const ComparisonPlots& plots = {});
 

@@ -5,7 +5,10 @@
 class DisplayUnits {
 public:
   virtual ~DisplayUnits() = default;
+  // Converted and rounded to the entry's display places (as the unit table shows values).
   virtual double ToDisplay(int unitEntry, double baseValue) const = 0;
+  // Converted in double precision, not rounded: for values rounded afterwards.
+  virtual double ToDisplayUnrounded(int unitEntry, double baseValue) const { return ToDisplay(unitEntry, baseValue); }
   virtual int DisplayPlaces(int unitEntry) const = 0;
 };
 

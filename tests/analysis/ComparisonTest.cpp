@@ -4,6 +4,7 @@
 
 #include "DataModule.h"
 #include "DatasetHelpers.h"
+#include "NumberHelpers.h"
 #include "ProgramState.h"
 #include "Statistics.h"
 #include "ThreeDataSetsTest.h"
@@ -149,14 +150,26 @@ TEST_F(ComparisonTest, StatisticsSummariseTheListedDataSets) {
   EXPECT_EQ(ids, (TResultIDArray{1, 2, 3, 12, 16, 17}));
   EXPECT_DOUBLE_EQ(StatGroupMaxStress, 6);
 
+  // Each data set has values only for the results its test gives: the flow functions none
+  // for the wall slope, the wall friction test none for the flow function results.
   const auto sets = store.ResultSets();
-  ASSERT_EQ(sets.size(), 18u);
+  ASSERT_EQ(sets.size(), 13u);
+  EXPECT_EQ(messages.AnalysisWarningText,
+            "Warning:\rFlour / B1 / S1: no value for Maximum Wall Slope; left out of their statistics."
+            "\rSugar / B1 / S1: no value for Maximum Wall Slope; left out of their statistics."
+            "\rSteel / B1 / S1: no value for Vuzi Function Slope, Vuzi Function Intercept, Vuzi Index; left out "
+            "of their statistics.");
   for (const ResultSetRow& r : sets) {
     EXPECT_EQ(r.grouping, r.ResultID >= 16 ? 1 : 0) << r.ResultID;
     EXPECT_EQ(r.samporder, r.SampleID) << r.ResultID;
   }
   const auto stats = store.Statistics();
   ASSERT_EQ(stats.size(), 6u);
+  EXPECT_EQ(stats[0].ResultID, 1);
+  EXPECT_GT(stats[0].Minimum, 0);  // no zero of the wall friction data set
+  EXPECT_EQ(stats[3].ResultID, 12);
+  EXPECT_EQ(stats[3].Minimum, stats[3].Maximum);  // the one wall friction data set
+  EXPECT_EQ(stats[3].StdDev, 0);
   const StatisticsRow& fill = stats[4];
   EXPECT_EQ(fill.ResultID, 16);
   EXPECT_DOUBLE_EQ(fill.Minimum, 400);
@@ -168,6 +181,72 @@ TEST_F(ComparisonTest, StatisticsSummariseTheListedDataSets) {
   ASSERT_EQ(run.WallResults().count(11), 1u);
   EXPECT_GT(run.WallResults().at(11).Gradient, 0.39);
   EXPECT_EQ(Count("SELECT COUNT(*) FROM Displacements"), 0);
+}
+
+TEST_F(ComparisonTest, StatisticsLeaveOutFailedAndDensityLessDataSets) {
+  // A flow function with one locus (no flow function), a bulk density test without density
+  // steps and one with steps to 9 kPa.
+  const int oneLocus = Sample("Chalk", 0, 500, 0);
+  Step(oneLocus, 1, 1, 3.4, 1.9, 490, 0, 0);
+  Step(oneLocus, 1, 2, 1, 0.9, 0, 1, 3.4);
+  Step(oneLocus, 1, 2, 3, 1.9, 0, 3, 3);
+  const int noSteps = Sample("Talc", 3, 300, 0);
+  const int bulk = Sample("Salt", 3, 1000, 2);
+  Step(bulk, 0, 1, 3, 0, 1100, 0, 0);
+  Step(bulk, 0, 1, 9, 0, 1200, 0, 0);
+  ComparisonStore store(db);
+  const BaseDisplayUnits units(3);
+  StatisticsRun run(store, units, messages, view);
+  TResultIDArray ids;
+
+  // Flow functions: the failed one adds no zero slope to the average.
+  PutInSlot(9, 1, 0);
+  PutInSlot(10, 2, 0);
+  PutInSlot(11, oneLocus, 0);
+  auto chosen = NoResultsChosen();
+  for (int id : {1, 8, 16}) chosen[static_cast<std::size_t>(id - 1)] = true;
+  run.AnalyzeStatistics(chosen, ids);
+  EXPECT_TRUE(view.Errors.empty()) << view.Errors.front();
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM [Result Sets] WHERE SampleID = " + std::to_string(oneLocus)), 1);
+  const double slope1 = store.ResultValues(1).at(0), slope2 = store.ResultValues(1).at(1);
+  ASSERT_EQ(store.ResultValues(1).size(), 2u);
+  EXPECT_DOUBLE_EQ(store.Statistics().at(0).Average, RoundToDecimals(3, (slope1 + slope2) / 2));
+  EXPECT_GT(store.Statistics().at(1).Minimum, 0);  // rathole diameters
+  EXPECT_EQ(messages.AnalysisWarningText,
+            "Warning:\rChalk / B1 / S1: no value for Vuzi Function Slope, Rathole Diameter; left out of their "
+            "statistics.");
+
+  // Density tests: the one without steps neither sets the group stress to 0 nor ends the run.
+  SlotSampleIDs.resize(9);
+  SlotTestTypes.resize(9);
+  PutInSlot(9, noSteps, 3);
+  PutInSlot(10, bulk, 3);
+  chosen = NoResultsChosen();
+  for (int id : {16, 17, 18}) chosen[static_cast<std::size_t>(id - 1)] = true;
+  view.Errors.clear();
+  run.AnalyzeStatistics(chosen, ids);
+  EXPECT_TRUE(view.Errors.empty()) << view.Errors.front();
+  EXPECT_DOUBLE_EQ(StatGroupMaxStress, 9);
+  EXPECT_EQ(store.ResultValues(17), (std::vector<double>{1200}));
+  EXPECT_EQ(store.ResultValues(16).size(), 2u);  // the fill density is there
+  EXPECT_EQ(messages.AnalysisWarningText,
+            "Warning:\rTalc / B1 / S1: no density steps; not used for the group maximum stress."
+            "\rTalc / B1 / S1: no value for Maximum Bulk Density, Compressibility Index; left out of their "
+            "statistics.");
+}
+
+TEST_F(ComparisonTest, ComparisonGroupStressLeavesOutASlotWithoutDensitySteps) {
+  const int noSteps = Sample("Talc", 3, 300, 0);
+  ComparisonStore store(db);
+  ComparisonListRow row;
+  ASSERT_TRUE(FillComparisonSlot(store, 1, 3, messages, view, row));
+  ASSERT_TRUE(FillComparisonSlot(store, 2, noSteps, messages, view, row));
+  EXPECT_DOUBLE_EQ(GroupMaxStress, 6);  // the wall friction test's highest density step
+  ASSERT_FALSE(view.Warnings.empty());
+  EXPECT_EQ(view.Warnings.back(),
+            "Warning:\rData set #2 (Talc /B1 /S1) has no density steps; it is not used for the group maximum "
+            "stress.");
+  EXPECT_TRUE(view.Errors.empty()) << view.Errors.front();
 }
 
 TEST_F(ComparisonTest, StatisticsRunLeavesNoRowsOfAnEarlierList) {
