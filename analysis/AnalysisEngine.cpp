@@ -91,6 +91,17 @@ SlotCurves AnalysisEngine::CurrentCurves() const {
   return c;
 }
 
+void AnalysisEngine::ResetResults() {
+  steadyState_ = {};
+  labels_ = {};
+  arching_.reset();
+  rathole_.reset();
+  hopperAngles_.reset();
+  wallLoci_.reset();
+  densityCurve_.reset();
+  wallHopper_.reset();
+}
+
 void AnalysisEngine::AnalyzeFailureLoci() {
   RunAnalysisStep(messages_, kErrorInConsLoci, [&] {
     AnalysisPlot* plot = outputs_.StressDataPlot;

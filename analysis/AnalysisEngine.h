@@ -81,6 +81,9 @@ public:
   // Decimals of the base normal stress unit (the fill stress is rounded to them).
   int NormalStressBasePlaces = 3;
 
+  // Forgets the results of the previous data set's steps: every analysis starts from none.
+  void ResetResults();
+
   // Flow function data sets, in the driver's order.
   void AnalyzeFailureLoci();
   void AnalyzeZuriFunction();

@@ -7,6 +7,7 @@
 #include "AnalysisMessages.h"
 #include "StressPoint.h"
 
+// The closed formulas raise EMathError on a result that is not finite.
 // The arching dimension (mm) of a conical (or plane-flow) hopper; 0 when Density <= 0.
 double ArchingDimension(bool conical, double sigmaC, double density);
 // The critical rathole diameter (mm) for the internal friction angle Angle; 0 when Density <= 0.

@@ -106,11 +106,24 @@ TEST_F(AnalysisDriverTest, StepsByTestType) {
   // A bulk density data set runs only the density curve: no loci, no flow function rows.
   const int density = AddDataSet(3);
   for (int step = 1; step <= 3; ++step) AddRow(density, step, 1, 0, step, step, step, 0);
+  const int other0 = AddDataSet(0);
   Analyze(density, 3);
   EXPECT_EQ(AnalysisErrorText, "");
   EXPECT_EQ(Number("SELECT COUNT(*) FROM Densities WHERE SampleID = " + std::to_string(density)), 4);
   EXPECT_EQ(Number("SELECT COUNT(*) FROM \"Consolidation Loci\""), 0);
   EXPECT_EQ(Number("SELECT COUNT(*) FROM \"Vuzi Curves\""), 0);
+
+  // Results of a previous data set's steps do not reach the next analysis.
+  const int wall = AddDataSet(2);
+  for (int step = 1; step <= 3; ++step) AddRow(wall, step, 1, 1, 2.0 * step, 2.0 * step, 2.0 * step, 0.8 * step);
+  Analyze(wall, 2);
+  EXPECT_TRUE(engine.WallLoci().has_value());
+  EXPECT_TRUE(engine.DensityCurve().has_value());
+  Analyze(density, 3);
+  EXPECT_FALSE(engine.WallLoci().has_value());
+  EXPECT_FALSE(engine.WallHopper().has_value());
+  Analyze(other0, 7);
+  EXPECT_FALSE(engine.DensityCurve().has_value());
 
   // An unknown test type runs nothing and shows nothing.
   const int other = AddFlowFunctionDataSet(connection);

@@ -3,6 +3,9 @@
 #include "AnalysisTestSupport.h"
 #include "CriticalValues.h"
 #include "Exceptions.h"
+#include "HopperGeometry.h"
+
+#include <limits>
 
 namespace {
 
@@ -17,6 +20,18 @@ TEST(CriticalValuesTest, ClosedFormulas) {
   // The wall angle is limited to 1..89 degrees.
   EXPECT_EQ(JanssenStress(500, 0, 2000, 8000), JanssenStress(500, 1, 2000, 8000));
   EXPECT_EQ(JanssenStress(500, 90, 2000, 8000), JanssenStress(500, 89, 2000, 8000));
+}
+
+TEST(CriticalValuesTest, ClosedFormulasRaiseOnResultsThatAreNoNumber) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  EXPECT_THROW(JanssenStress(500, 25, 2000, -1e9), EMathError);  // negative bin height
+  EXPECT_THROW(JanssenStress(500, 25, 1e-300, -8000), EMathError);
+  EXPECT_THROW(JanssenStress(nan, 25, 2000, 8000), EMathError);
+  EXPECT_THROW(RatholeDiameter(40, 2, 1e-310), EMathError);      // vanishing density
+  EXPECT_THROW(RatholeDiameter(40, inf, 500), EMathError);
+  EXPECT_THROW(ArchingDimension(true, nan, 500), EMathError);
+  EXPECT_THROW(MaterialDepthAtStress({{1e-310, 5}}, 5), EMathError);
 }
 
 struct ArchingCase {
