@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "AnalysisEngine.h"
+#include "AnalysisSetup.h"
 #include "DataModule.h"
 #include "DatasetHelpers.h"
 #include "NumberHelpers.h"
 #include "ProgramState.h"
 #include "Statistics.h"
+#include "Units.h"
 #include "ThreeDataSetsTest.h"
 
 namespace {
@@ -247,6 +250,55 @@ TEST_F(ComparisonTest, ComparisonGroupStressLeavesOutASlotWithoutDensitySteps) {
             "Warning:\rData set #2 (Talc /B1 /S1) has no density steps; it is not used for the group maximum "
             "stress.");
   EXPECT_TRUE(view.Errors.empty()) << view.Errors.front();
+}
+
+// Decimals of a number text: 0 without a decimal point.
+std::size_t Decimals(const std::string& text) {
+  const auto point = text.find_first_of(".,");
+  return point == std::string::npos ? 0 : text.size() - point - 1;
+}
+
+TEST_F(ComparisonTest, StatisticsListShowsEachResultWithItsOwnDecimals) {
+  UseBaseDisplayUnitChoices();
+  ComparisonStore store(db);
+  const ProgramDisplayUnits units;
+  StatisticsRun run(store, units, messages, view);
+  PutInSlot(9, 1, 0);
+  PutInSlot(10, 2, 0);
+  auto chosen = NoResultsChosen();
+  for (int id : {1, 4, 6, 7, 16}) chosen[static_cast<std::size_t>(id - 1)] = true;
+  run.AnalyzeStatistics(chosen, ChosenResultIDs);
+  ASSERT_TRUE(view.Errors.empty()) << view.Errors.front();
+  // The stored values are rounded to the decimals of their unit entry.
+  for (const ResultSetRow& r : store.ResultSets()) {
+    const int places = UnitTypes[ResultRecOf(r.ResultID).UnitType].DisplayPlaces;
+    EXPECT_EQ(r.Value, static_cast<float>(RoundToDecimals(places, r.Value))) << r.ResultID;
+  }
+
+  SharedFolder = root.string() + "/";
+  TData_Module module;
+  InstallResultUnits(module);
+  ASSERT_TRUE(module.ReopenQuiet(module.Qry_StatRep, {}));
+  TDataSet& list = module.Qry_StatRep;
+  ASSERT_EQ(list.RecordCount(), 4);  // two data sets in two groups of results
+  struct Shown {
+    const char* field;
+    std::size_t decimals;
+  };
+  // Group 0: slope (ratio, 2), arching dimension (0), arching angle (1), arching density (1).
+  list.First();
+  for (const Shown& s : {Shown{"Result1", 2}, Shown{"Result2", 0}, Shown{"Result3", 1}, Shown{"Result4", 1}}) {
+    const std::string text = list.FieldByName(s.field).AsString();
+    EXPECT_FALSE(text.empty()) << s.field;
+    EXPECT_EQ(Decimals(text), s.decimals) << s.field << " " << text;
+  }
+  // Group 1: the fill density (1 decimal) alone.
+  list.Next();
+  list.Next();
+  EXPECT_EQ(list.FieldByName("grouping").AsInteger(), 1);
+  EXPECT_EQ(Decimals(list.FieldByName("Result1").AsString()), 1u) << list.FieldByName("Result1").AsString();
+  EXPECT_EQ(list.FieldByName("Result2").AsString(), "");
+  ChosenResultIDs.clear();
 }
 
 TEST_F(ComparisonTest, StatisticsRunLeavesNoRowsOfAnEarlierList) {
