@@ -6,13 +6,10 @@
 
 #include "AnalysisStore.h"
 #include "Connection.h"
+#include "FlowFunctionFixture.h"
 #include "ProgramState.h"
 #include "RecordingAnalysisView.h"
 
-// The fixture of AnalysisEngineTest.cpp.
-std::string AnalysisFixtureFile(const std::string& name);
-int AddFlowFunctionDataSet(TDbConnection& connection);
-double QueryNumber(TDbConnection& connection, const std::string& sql);
 
 namespace {
 
