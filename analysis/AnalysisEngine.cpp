@@ -214,8 +214,12 @@ void AnalysisEngine::AnalyzeHopperDesign() {
     rathole_.reset();
     hopperAngles_.reset();
     arching_ = CalcArchingValues(store_, inputs, curves, messages_);
+    SlotZero(SlotDensity) = arching_->Density;
     rathole_ = CalcRatholeValues(store_, inputs, curves, messages_, outputs_.RatholePlot, &units_, outputs_.View);
+    SlotZero(SlotDensity) = rathole_->Density;
+    SlotWallLoci = rathole_->WallLoci;
     hopperAngles_ = CalcHopperAngles(store_, inputs, messages_, outputs_.HopperAnglePlot, &units_);
+    if (hopperAngles_->Computed) SlotWallLoci = hopperAngles_->WallLoci;
 
     for (const int curveType : {kCurveZuriFunction, kCurveTimeZuriFunction}) {
       const std::optional<ZuriCurveRow> row = store_.FindZuriCurve(inputs.SampleID, curveType);
@@ -242,7 +246,9 @@ void AnalysisEngine::DrawZuriFunctionLines(AnalysisPlot& plot, int index) const 
 
 void AnalysisEngine::AnalyzeWallLoci() {
   wallLoci_.reset();
+  SlotWallLoci.assign(kMaximumWallLocusNo, {});
   wallLoci_ = ::AnalyzeWallLoci(store_, SampleID(), BetweenPointsFlags[0], messages_, outputs_.StressDataPlot, &units_);
+  SlotWallLoci = wallLoci_->WallLoci;
 }
 
 void AnalysisEngine::AnalyzeDensityCurve() {
@@ -254,13 +260,16 @@ void AnalysisEngine::AnalyzeDensityCurve() {
       ::AnalyzeDensityCurve(store_, SampleID(), options, messages_, outputs_.DensityPlot, &units_, outputs_.View);
   DensityCompRatio = densityCurve_->CompRatio;
   DensityCompIndex = densityCurve_->CompIndex;
+  SlotZero(SlotDensity) = densityCurve_->Curve;
 }
 
 void AnalysisEngine::AnalyzeWallAngles() {
   const std::vector<StressPoints> loci = wallLoci_ ? wallLoci_->WallLoci : ReadWallLoci(store_, SampleID());
   const StressPoints density = densityCurve_ ? densityCurve_->Curve : StressPoints{};
-  ::AnalyzeWallAngles(store_, SampleID(), loci, density, BetweenPointsFlags[0], false, messages_,
-                      outputs_.FrictAnglePlot, &units_);
+  SlotWallAngles.assign(kMaximumWallLocusNo, {});
+  SlotWallAngles = ::AnalyzeWallAngles(store_, SampleID(), loci, density, BetweenPointsFlags[0],
+                                       WallFrictAxis == WallAngleAxis::MaterialDepth, messages_,
+                                       outputs_.FrictAnglePlot, &units_);
 }
 
 void AnalysisEngine::AnalyzeWallHopperAngles() {

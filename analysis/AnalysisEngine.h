@@ -67,6 +67,9 @@ struct HopperFiles {
   bool UseWallFile = false;
 };
 
+// cbx_WallFrict: what the wall angle plot shows on X.
+enum class WallAngleAxis { NormalStress = 0, MaterialDepth = 1 };
+
 class AnalysisEngine {
 public:
   AnalysisEngine(AnalysisStore& store, AnalysisMessages& messages, const DisplayUnits& units,
@@ -78,6 +81,7 @@ public:
   AnalysisOutputs& Outputs() { return outputs_; }
 
   HopperFiles Files;
+  WallAngleAxis WallFrictAxis = WallAngleAxis::NormalStress;
   // Decimals of the base normal stress unit (the fill stress is rounded to them).
   int NormalStressBasePlaces = 3;
 
@@ -87,11 +91,14 @@ public:
   // Flow function data sets, in the driver's order.
   void AnalyzeFailureLoci();
   void AnalyzeZuriFunction();
+  // Also rebuilds SlotDensity[0] from the density source used and SlotWallLoci from the wall
+  // friction data set (empty lists without one).
   void AnalyzeHopperDesign();
   // Channels 0..6 of a flow function plot from the inputs of index (0 analysis, 1 comparison).
   void DrawZuriFunctionLines(AnalysisPlot& plot, int index) const;
 
-  // Wall friction and bulk density data sets.
+  // Wall friction and bulk density data sets. The wall steps fill SlotWallLoci and
+  // SlotWallAngles (per wall locus), the density curve SlotDensity[0].
   void AnalyzeWallLoci();
   void AnalyzeDensityCurve();
   void AnalyzeWallAngles();

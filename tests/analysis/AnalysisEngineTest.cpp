@@ -235,6 +235,99 @@ TEST_F(AnalysisEngineTest, FillDensityCheckOfAOneLocusDataSetDoesNotReachTheNext
   EXPECT_LT(Number("SELECT FillDensity FROM [Sample Information] WHERE SampleID = " + std::to_string(next)), 726);
 }
 
+// A wall friction data set (falling steps on tau = 0.5 sigma + 2 at 8, 5, 2 and 1 kPa) and a
+// bulk density data set (fill 500 kg/m3 at 0.5 kPa, steps 520 at 2 and 560 at 8 kPa).
+std::pair<int, int> AddWallAndDensityDataSets(TDbConnection& connection) {
+  auto sample = [&](int testType, int stressCount) {
+    connection.Execute("INSERT INTO [Sample Information] (ProductName, BatchNumber, SampleNumber, FillDensity, "
+                       "FillStress, TestType, StressCount) VALUES ('Other', 'B2', 'S2', 500, 0.5, :t, :n)",
+                       {testType, stressCount});
+    return static_cast<int>(connection.LastInsertRowId());
+  };
+  const int wall = sample(2, 2);
+  const int density = sample(3, 2);
+  int step = 0;
+  auto row = [&](int id, int locus, double normal, double shear, double rho) {
+    connection.Execute("INSERT INTO [Stress Data] (SampleID, StepNumber, StepType, StressStpt, LocusNo, "
+                       "ConditionStpt, NormalStress, ShearStress, Density) VALUES (:a, :b, 1, :c, :d, :e, :f, :g, :h)",
+                       {id, ++step, normal, locus, normal, normal, shear, rho});
+  };
+  // The density steps come first, as a wall friction test runs them.
+  row(wall, 0, 2, 0, 610);
+  row(wall, 0, 8, 0, 690);
+  for (const double n : {8.0, 5.0, 2.0, 1.0}) row(wall, 1, n, 0.5 * n + 2, 0);
+  step = 0;
+  row(density, 0, 2, 0, 520);
+  row(density, 0, 8, 0, 560);
+  return {wall, density};
+}
+
+TEST_F(AnalysisEngineTest, HopperDesignWithChosenDensityAndWallDataSets) {
+  const int id = AddFlowFunctionDataSet(connection);
+  const auto [wall, density] = AddWallAndDensityDataSets(connection);
+  SlotSampleIDs[0] = id;
+  SlotTestTypes[0] = 0;
+  DensityFileID = density;
+  HopperFileID = wall;
+  AnalysisStore store(connection);
+  AnalysisMessages messages;
+  BaseDisplayUnits units;
+  RecordingAnalysisView view;
+  AnalysisEngine engine(store, messages, units, {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &view});
+  engine.Files.UseDensityFile = true;
+  engine.Files.UseWallFile = true;
+  AnalyzeDataSet(engine, view, AnalysisPageInputs{}, "Fixture /B1 /S1");
+  EXPECT_EQ(messages.AnalysisErrorText, "");
+
+  // The density curve of the hopper design: the chosen data set's fill point and steps.
+  ASSERT_EQ(SlotDensity[0].size(), 3u);
+  EXPECT_EQ(SlotDensity[0][0].Y, 500);
+  EXPECT_EQ(SlotDensity[0][2].Y, 560);
+  // The wall loci of the chosen data set; the maximum in step order, largest stress first.
+  ASSERT_EQ(SlotWallLoci.size(), 9u);
+  ASSERT_EQ(SlotWallLoci[8].size(), 4u);
+  EXPECT_EQ(SlotWallLoci[8][0].X, 8);
+  // Above 8 kPa the rathole takes the wall angle at 8 kPa, atan(6 / 8) = 36.87 degrees, never
+  // the 68.2 degrees at 1 kPa.
+  ASSERT_TRUE(engine.Rathole());
+  const std::string& trace = engine.Rathole()->Curves.at(0).Rathole.Trace;
+  EXPECT_NE(trace.find("W= 36.8699"), std::string::npos) << trace;
+  EXPECT_EQ(trace.find("W= 68.19"), std::string::npos) << trace;
+  EXPECT_GT(Number("SELECT RatholeDim FROM [Vuzi Curves] WHERE DataNo = 0 AND CurveType = 0"), 0);
+  ASSERT_TRUE(engine.HopperAngles());
+  EXPECT_TRUE(engine.HopperAngles()->Computed);
+}
+
+TEST_F(AnalysisEngineTest, WallAnglesOverNormalStressOrMaterialDepth) {
+  const auto [wall, density] = AddWallAndDensityDataSets(connection);
+  (void)density;
+  SlotSampleIDs[0] = wall;
+  SlotTestTypes[0] = 2;
+  AnalysisStore store(connection);
+  AnalysisMessages messages;
+  BaseDisplayUnits units;
+  RecordingAnalysisPlot anglePlot;
+  RecordingAnalysisView view;
+  AnalysisEngine engine(store, messages, units, {nullptr, nullptr, nullptr, &anglePlot, nullptr, nullptr, nullptr, nullptr});
+  for (const WallAngleAxis axis : {WallAngleAxis::NormalStress, WallAngleAxis::MaterialDepth}) {
+    SCOPED_TRACE(static_cast<int>(axis));
+    engine.WallFrictAxis = axis;
+    AnalyzeDataSet(engine, view, AnalysisPageInputs{}, "Other /B2 /S2");
+    EXPECT_EQ(messages.AnalysisErrorText, "");
+    ASSERT_EQ(SlotWallLoci[0].size(), 4u);
+    ASSERT_EQ(SlotWallAngles[0].size(), 4u);
+    ASSERT_EQ(anglePlot.Of(0).size(), 4u);
+    // The first step: 8 kPa, above the last density step, so the depth of 8 kPa at 690 kg/m3.
+    const double depth = 8.0 * 1000 / (9.80665 * 690) * 1000;
+    EXPECT_EQ(SlotWallAngles[0][0].X, 8);
+    if (axis == WallAngleAxis::NormalStress)
+      EXPECT_EQ(anglePlot.Of(0)[0].X, 8);
+    else
+      EXPECT_REL(anglePlot.Of(0)[0].X, depth, 1e-9);
+    EXPECT_EQ(anglePlot.Of(0)[0].Y, SlotWallAngles[0][0].Y);
+  }
+}
+
 TEST(LocusDisplay, ChannelsByTestTypeAndBox) {
   struct Case {
     int testType;
