@@ -7,6 +7,7 @@
 #include "AnalysisEngine.h"
 #include "AnalysisEngineCsv.h"
 #include "AnalysisSetup.h"
+#include "CalculateButtons.h"
 #include "Comparison.h"
 #include "ComparisonStore.h"
 #include "Connection.h"
@@ -88,22 +89,6 @@ bool IdsArg(const std::vector<std::string>& args, std::size_t& i, int highest, s
   }
   ++i;
   return true;
-}
-
-// The inputs of the Comparison (index 1) or Statistics (index 2) page.
-void StorePageInputs(std::size_t k, const AnalysisPageInputs& in) {
-  ArchZuriFactors[k] = in.ArchZuriFactor;
-  BinDiameters[k] = in.BinDiameter;
-  BinHeights[k] = in.BinHeight;
-  ZuriIndexStresses[k] = in.ZuriIndexStress;
-  ConicalFlags[k] = in.Conical;
-  BetweenPointsFlags[k + 1] = in.BetweenPointsFlow;
-  if (k == 1) {
-    PFMaxSlopes[k] = in.PFMaxSlope;
-    PFMinSlopes[k] = in.PFMinSlope;
-    PFMaxIntercepts[k] = in.PFMaxIntercept;
-    PFMinIntercepts[k] = in.PFMinIntercept;
-  }
 }
 
 constexpr const char* kUsage =
@@ -261,8 +246,10 @@ int RunSarnixAnalyzeModes(const std::vector<std::string>& args, std::ostream& ou
     connection.Open();
     ComparisonStore store(connection);
     ResetProgramState();
-    StorePageInputs(compare ? 1 : 2, inputs);
-    StatWallAngleStress = kStatWallAngleStressDefault;
+    if (compare)
+      StoreComparisonPageInputs(inputs);
+    else
+      StoreStatisticsPageInputs(inputs, kStatWallAngleStressDefault);
     return compare ? Compare(store, ids, out, err) : Stats(store, ids, results, out, err);
   } catch (const Exception& e) {
     err << e.Message() << '\n';
