@@ -3,6 +3,7 @@
 #include "AnalysisTexts.h"
 #include "FloatFormat.h"
 #include "ProgramState.h"
+#include "ResultGraphHandlers.h"
 #include "ConvUtils.h"
 #include "Units.h"
 
@@ -30,6 +31,8 @@ double ProgramDisplayUnits::ToDisplayUnrounded(int unitEntry, double baseValue) 
 }
 
 int ProgramDisplayUnits::DisplayPlaces(int unitEntry) const { return UnitTypes[unitEntry].DisplayPlaces; }
+
+std::string ProgramDisplayUnits::Caption(int unitEntry) const { return UnitTypes[unitEntry].Caption; }
 
 void ShowLocusChannels(AnalysisPlot& plot, int tag, bool on, int testType, bool betweenPointsWall) {
   const bool wallPointToPoint = testType == kWallFrictionTestType && betweenPointsWall;
@@ -192,7 +195,28 @@ void AnalysisEngine::AnalyzeZuriFunction() {
     }
     labels_.FillStress = FloatToStrF(FillStressShown, ffFixed, 7, units_.DisplayPlaces(kUnitNormalStress));
     labels_.FillDensity = FloatToStrF(FillDensityShown, ffFixed, 7, units_.DisplayPlaces(kUnitDensity));
+    ZuriYChange();
   });
+}
+
+void AnalysisEngine::ZuriYChange() {
+  AnalysisPlot* plot = outputs_.ZuriCurvePlot;
+  if (!plot) return;
+  FlowFunctionGraphOptions options;
+  options.Choice = ZuriYChoice;
+  options.TestType = TestType();
+  options.BetweenPoints = BetweenPointsFlags[1];
+  options.StandardIndexTicked = StandardIndexTicked;
+  DrawFlowFunctionGraph(*plot, store_.LociRows(SampleID(), 0), options, units_, ZuriLines(0));
+}
+
+void AnalysisEngine::WallFrictChange() {
+  if (AnalysisPlot* plot = outputs_.FrictAnglePlot)
+    DrawWallAngleGraph(*plot, static_cast<int>(WallFrictAxis), store_.WallAngleRows(SampleID()), units_);
+}
+
+void AnalysisEngine::StandIndClick() {
+  if (AnalysisPlot* plot = outputs_.ZuriCurvePlot) ShowStandardIndexLines(*plot, StandardIndexTicked, ZuriYChoice);
 }
 
 void AnalysisEngine::AnalyzeHopperDesign() {
@@ -236,12 +260,15 @@ void AnalysisEngine::AnalyzeHopperDesign() {
   });
 }
 
-void AnalysisEngine::DrawZuriFunctionLines(AnalysisPlot& plot, int index) const {
+std::array<StraightLine, 7> AnalysisEngine::ZuriLines(int index) const {
   const auto i = static_cast<std::size_t>(index);
-  ::DrawZuriFunctionLines(plot, ZuriFunctionLines(ArchZuriFactors.at(i), PFMaxSlopes.at(i),
-                                                  units_.ToDisplay(kUnitInputStress, PFMaxIntercepts.at(i)),
-                                                  PFMinSlopes.at(i),
-                                                  units_.ToDisplay(kUnitInputStress, PFMinIntercepts.at(i))));
+  return ZuriFunctionLines(ArchZuriFactors.at(i), PFMaxSlopes.at(i),
+                           units_.ToDisplay(kUnitInputStress, PFMaxIntercepts.at(i)), PFMinSlopes.at(i),
+                           units_.ToDisplay(kUnitInputStress, PFMinIntercepts.at(i)));
+}
+
+void AnalysisEngine::DrawZuriFunctionLines(AnalysisPlot& plot, int index) const {
+  ::DrawZuriFunctionLines(plot, ZuriLines(index));
 }
 
 void AnalysisEngine::AnalyzeWallLoci() {

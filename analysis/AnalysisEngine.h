@@ -26,6 +26,7 @@ public:
   double ToDisplay(int unitEntry, double baseValue) const override;
   double ToDisplayUnrounded(int unitEntry, double baseValue) const override;
   int DisplayPlaces(int unitEntry) const override;
+  std::string Caption(int unitEntry) const override;
 };
 
 // The nine locus boxes beside the stress plot: tags 1..8 the loci, 9 the steady state.
@@ -82,6 +83,8 @@ public:
 
   HopperFiles Files;
   WallAngleAxis WallFrictAxis = WallAngleAxis::NormalStress;
+  int ZuriYChoice = 0;               // cbx_Zuri_Y
+  bool StandardIndexTicked = false;  // ckbx_StandInd1
   // Decimals of the base normal stress unit (the fill stress is rounded to them).
   int NormalStressBasePlaces = 3;
 
@@ -94,6 +97,12 @@ public:
   // Also rebuilds SlotDensity[0] from the density source used and SlotWallLoci from the wall
   // friction data set (empty lists without one).
   void AnalyzeHopperDesign();
+  // cbx_Zuri_YChange: the flow function graph of the current data set from its stored loci
+  // (also the last step of AnalyzeZuriFunction). cbx_WallFrictChange: the wall angle graph
+  // from its stored "Wall Angles" rows. ckbx_StandIndClick (Tag 1). Nothing without a plot.
+  void ZuriYChange();
+  void WallFrictChange();
+  void StandIndClick();
   // Channels 0..6 of a flow function plot from the inputs of index (0 analysis, 1 comparison).
   void DrawZuriFunctionLines(AnalysisPlot& plot, int index) const;
 
@@ -123,6 +132,7 @@ public:
 private:
   int SampleID() const;
   int TestType() const;
+  std::array<StraightLine, 7> ZuriLines(int index) const;
   std::string Fixed(int unitEntry, double baseValue) const;
 
   AnalysisStore& store_;

@@ -325,6 +325,12 @@ TEST_F(AnalysisEngineTest, WallAnglesOverNormalStressOrMaterialDepth) {
     else
       EXPECT_REL(anglePlot.Of(0)[0].X, depth, 1e-9);
     EXPECT_EQ(anglePlot.Of(0)[0].Y, SlotWallAngles[0][0].Y);
+    // The graph handler draws the same from the stored "Wall Angles" rows, with its titles.
+    engine.WallFrictChange();
+    EXPECT_EQ(anglePlot.Labels.at(0), axis == WallAngleAxis::NormalStress ? "Friction Angle Graph"
+                                                                          : "Gravity Chute Function Graph");
+    ASSERT_EQ(anglePlot.Of(0).size(), 4u);
+    EXPECT_EQ(anglePlot.Of(8).size(), 4u);  // the maximum wall locus
   }
 }
 
