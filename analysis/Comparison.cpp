@@ -5,6 +5,7 @@
 
 #include "AnalysisTexts.h"
 #include "BaseUnitConversions.h"
+#include "ComparisonList.h"
 #include "ConsolidationLoci.h"
 #include "CriticalValues.h"
 #include "CurveHelpers.h"
@@ -156,6 +157,7 @@ void CompareZuriFunction(ComparisonStore& store, int slot, AnalysisMessages& mes
       if (IsStatisticsSlot(slot)) columns.emplace_back("MaxDensity", maxDensity);
       store.WriteCurve(sampleId, slot, columns);
     }
+    if (plots.Zuri && plots.Units) DrawComparisonZuriGraph(store, *plots.Zuri, plots.ZuriGraph, *plots.Units);
     AutoScale(plots.Frict, true);
     AutoScale(plots.Dens, false);
   });
@@ -317,6 +319,7 @@ void AnalyzeComparisonSlot(ComparisonStore& store, int slot, AnalysisMessages& m
         CompareFailureLoci(store, slot, messages);
         CompareZuriFunction(store, slot, messages, plots);
         CompareCriticalValues(store, slot, messages, &view);
+        if (plots.Zuri && plots.Units) DrawZuriFunctionLines(*plots.Zuri, ComparisonZuriLines(*plots.Units));
         break;
       case 2:
         CompareWallFriction(store, slot, messages, plots);

@@ -6,6 +6,7 @@
 //
 // The slot of a data set is the program-wide SlotSampleIDs[s] / SlotTestTypes[s]; the steps
 // fill SlotZuriFunction[s], SlotDensity[s], SlotEffectiveAngle[s] and SlotLocusAngle[s].
+#include <array>
 #include <string>
 #include <vector>
 
@@ -27,12 +28,20 @@ inline constexpr int kWallSlotDensityLocusOffset = 100;
 
 inline constexpr const char* kErrorInMultipleConsLoci = "In Multiple Cons Loci:";
 
+// The choices of the comparison flow function graph.
+struct ComparisonGraphOptions {
+  int Choice = 0;                    // cbx_CZuri_Y: 0 unconfined failure strength, 1 arching diameter
+  bool StandardIndexTicked = false;  // ckbx_StandInd2
+  std::array<bool, 8> SlotTicked{};  // the list's check boxes, slot s at s-1
+};
+
 // The comparison plots of the Comparison page; each may be null (the statistics draw nothing).
 struct ComparisonPlots {
   AnalysisPlot* Zuri = nullptr;   // ZuriComp_Plot: slot s points 2s+5, fitted line 2s+6
   AnalysisPlot* Frict = nullptr;  // FrictComp_Plot: channel s-1
   AnalysisPlot* Dens = nullptr;   // DensComp_Plot: channel s-1
   const DisplayUnits* Units = nullptr;
+  ComparisonGraphOptions ZuriGraph;
 };
 
 // The inputs of a DataNo: index 1 of the input arrays for slots 1..8, index 2 from 9 on.
@@ -85,7 +94,8 @@ std::string NoDensityStepsWarning(int slot, const std::string& dataSetName);
 // The text of lbl_GrpMaxStress: "Based on densities at <value> kPa".
 std::string GroupMaxStressCaption(double groupMaxStress, int displayPlaces);
 
-// One slot analysed again; errors are shown under "Error Analyzing Data Set #<slot>:",
+// One slot analysed again (a flow function slot redraws the comparison flow function graph
+// and its lines); errors are shown under "Error Analyzing Data Set #<slot>:",
 // warnings are dropped unless an exception ends the run. Nothing escapes.
 void AnalyzeComparisonSlot(ComparisonStore& store, int slot, AnalysisMessages& messages, AnalysisView& view,
                            const ComparisonPlots& plots = {});

@@ -4,6 +4,9 @@
 
 #include "AnalysisEngine.h"
 #include "AnalysisSetup.h"
+#include "CalculateButtons.h"
+#include "ComparisonList.h"
+#include "RecordingAnalysisPlot.h"
 #include "DataModule.h"
 #include "DatasetHelpers.h"
 #include "NumberHelpers.h"
@@ -106,6 +109,76 @@ TEST_F(ComparisonTest, GridAndReportQueriesOfAWallSlotSelectTheirOwnRows) {
     EXPECT_LE(module.Qry_CompLoci.FieldByName("LocusNo").AsInteger(), 100);
   }
   EXPECT_EQ(perSlot, (std::map<int, int>{{1, 3}, {2, 3}, {3, 6}, {4, 3}}));
+}
+
+TEST_F(ComparisonTest, FlowFunctionSlotsDrawTheComparisonGraph) {
+  ComparisonStore store(db);
+  RecordingAnalysisPlot zuri, frict, dens;
+  const BaseDisplayUnits units;
+  ComparisonPlots plots{&zuri, &frict, &dens, &units, {}};
+  plots.ZuriGraph.SlotTicked = {true, false};
+  StoreComparisonPageInputs(AnalysisPageInputs{});
+  ComparisonListRow row;
+  ASSERT_TRUE(FillComparisonSlot(store, 1, 1, messages, view, row, plots));
+  ASSERT_TRUE(FillComparisonSlot(store, 2, 2, messages, view, row, plots));
+  ASSERT_TRUE(FillComparisonSlot(store, 3, 3, messages, view, row, plots));  // wall friction: no flow function
+  EXPECT_TRUE(view.Errors.empty()) << view.Errors.front();
+  EXPECT_EQ(zuri.Labels.at(0), "Vuzi Function Graph");
+  // Two loci per flow function slot, each with its fitted line; the line of the unticked
+  // slot hidden.
+  EXPECT_EQ(zuri.Of(ComparisonZuriPointsChannel(1)).size(), 2u);
+  EXPECT_EQ(zuri.Of(ComparisonZuriPointsChannel(2)).size(), 2u);
+  EXPECT_EQ(zuri.Of(ComparisonZuriLineChannel(2)).size(), 2u);
+  EXPECT_TRUE(zuri.Of(ComparisonZuriPointsChannel(3)).empty());
+  EXPECT_TRUE(zuri.Visible.at(ComparisonZuriLineChannel(1)));
+  EXPECT_FALSE(zuri.Visible.at(ComparisonZuriLineChannel(2)));
+  // The flow factor line of the comparison inputs (1.4) drawn over the axis.
+  ASSERT_EQ(zuri.Of(0).size(), 2u);
+  EXPECT_DOUBLE_EQ(zuri.Of(0)[1].Y, zuri.XMax / 1.4);
+
+  // The arching diameter: titles of the choice, no lines 0..6.
+  plots.ZuriGraph.Choice = 1;
+  DrawComparisonZuriGraph(store, zuri, plots.ZuriGraph, units);
+  EXPECT_EQ(zuri.Labels.at(0), "Normalized Vuzi Function Graph");
+  EXPECT_TRUE(zuri.Of(0).empty());
+  EXPECT_GT(zuri.Of(ComparisonZuriPointsChannel(1)).at(0).Y, 10);  // millimetres, not kPa
+}
+
+TEST_F(ComparisonTest, TickingASlotShowsItsChannels) {
+  RecordingAnalysisPlot zuri, frict, dens;
+  const BaseDisplayUnits units;
+  const ComparisonPlots plots{&zuri, &frict, &dens, &units, {}};
+  std::array<bool, 8> shown{};
+  EXPECT_TRUE(ComparisonSlotTicked(plots, shown, 2, true, true));
+  EXPECT_TRUE(zuri.Visible.at(9) && zuri.VisibleInLegend.at(9) && zuri.Visible.at(10));
+  EXPECT_TRUE(frict.Visible.at(1) && dens.Visible.at(1));
+  EXPECT_EQ(zuri.Of(0).size(), 2u);  // the lines drawn again over the new scale
+
+  // A row without a stored data set is unticked; an unchanged state changes nothing.
+  shown[1] = true;
+  EXPECT_FALSE(ComparisonSlotTicked(plots, shown, 2, true, false));
+  EXPECT_FALSE(zuri.Visible.at(9) || frict.Visible.at(1));
+  RecordingAnalysisPlot untouched;
+  const ComparisonPlots other{&untouched, nullptr, nullptr, &units, {}};
+  EXPECT_TRUE(ComparisonSlotTicked(other, shown, 2, true, true));
+  EXPECT_TRUE(untouched.Visible.empty());
+}
+
+TEST_F(ComparisonTest, ClearingASlotRecomputesTheGroupStress) {
+  const int bulk = Sample("Chalk", 3, 700, 2);
+  Step(bulk, 0, 1, 1, 0, 720, 0, 0);
+  Step(bulk, 0, 1, 3, 0, 760, 0, 0);
+  ComparisonStore store(db);
+  ComparisonListRow row;
+  ASSERT_TRUE(FillComparisonSlot(store, 1, 3, messages, view, row));
+  ASSERT_TRUE(FillComparisonSlot(store, 2, bulk, messages, view, row));
+  EXPECT_DOUBLE_EQ(GroupMaxStress, 3);
+  ClearComparisonSlotClick(store, 2, view);
+  EXPECT_DOUBLE_EQ(GroupMaxStress, 6);
+  EXPECT_EQ(SlotSampleIDs[2], 0);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM \"Consolidation Loci\" WHERE DataNo = 2"), 0);
+  ClearComparisonSlotClick(store, 1, view);
+  EXPECT_DOUBLE_EQ(GroupMaxStress, kNoGroupMaxStress);
 }
 
 TEST_F(ComparisonTest, ClearedSlotLeavesNoRowsAndRefillGivesTheSameRows) {
