@@ -75,6 +75,8 @@ class AnalysisEngine {
 public:
   AnalysisEngine(AnalysisStore& store, AnalysisMessages& messages, const DisplayUnits& units,
                  AnalysisOutputs outputs = {});
+  // The steps are virtual so that the driver's order can be checked against a recording engine.
+  virtual ~AnalysisEngine() = default;
 
   AnalysisStore& Store() { return store_; }
   AnalysisMessages& Messages() { return messages_; }
@@ -92,11 +94,11 @@ public:
   void ResetResults();
 
   // Flow function data sets, in the driver's order.
-  void AnalyzeFailureLoci();
-  void AnalyzeZuriFunction();
+  virtual void AnalyzeFailureLoci();
+  virtual void AnalyzeZuriFunction();
   // Also rebuilds SlotDensity[0] from the density source used and SlotWallLoci from the wall
   // friction data set (empty lists without one).
-  void AnalyzeHopperDesign();
+  virtual void AnalyzeHopperDesign();
   // cbx_Zuri_YChange: the flow function graph of the current data set from its stored loci
   // (also the last step of AnalyzeZuriFunction). cbx_WallFrictChange: the wall angle graph
   // from its stored "Wall Angles" rows. ckbx_StandIndClick (Tag 1). Nothing without a plot.
@@ -104,14 +106,14 @@ public:
   void WallFrictChange();
   void StandIndClick();
   // Channels 0..6 of a flow function plot from the inputs of index (0 analysis, 1 comparison).
-  void DrawZuriFunctionLines(AnalysisPlot& plot, int index) const;
+  virtual void DrawZuriFunctionLines(AnalysisPlot& plot, int index) const;
 
   // Wall friction and bulk density data sets. The wall steps fill SlotWallLoci and
   // SlotWallAngles (per wall locus), the density curve SlotDensity[0].
-  void AnalyzeWallLoci();
-  void AnalyzeDensityCurve();
-  void AnalyzeWallAngles();
-  void AnalyzeWallHopperAngles();
+  virtual void AnalyzeWallLoci();
+  virtual void AnalyzeDensityCurve();
+  virtual void AnalyzeWallAngles();
+  virtual void AnalyzeWallHopperAngles();
 
   // Results of the last run of each step.
   const SteadyStateLine& SteadyState() const { return steadyState_; }

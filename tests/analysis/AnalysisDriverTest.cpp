@@ -8,6 +8,7 @@
 #include "Connection.h"
 #include "FlowFunctionFixture.h"
 #include "ProgramState.h"
+#include "RecordingAnalysisPlot.h"
 #include "RecordingAnalysisView.h"
 
 
@@ -140,6 +141,45 @@ TEST_F(AnalysisDriverTest, StepsByTestType) {
   EXPECT_FALSE(ConicalFlags[0]);
   EXPECT_TRUE(BetweenPointsFlags[1]);
   EXPECT_EQ(ArchZuriFactors[1], 0);
+}
+
+// Records the steps the driver runs instead of running them.
+class RecordingEngine : public AnalysisEngine {
+public:
+  using AnalysisEngine::AnalysisEngine;
+  void AnalyzeFailureLoci() override { Steps.push_back("FailureLoci"); }
+  void AnalyzeZuriFunction() override { Steps.push_back("ZuriFunction"); }
+  void AnalyzeHopperDesign() override { Steps.push_back("HopperDesign"); }
+  void AnalyzeWallLoci() override { Steps.push_back("WallLoci"); }
+  void AnalyzeDensityCurve() override { Steps.push_back("DensityCurve"); }
+  void AnalyzeWallAngles() override { Steps.push_back("WallAngles"); }
+  void AnalyzeWallHopperAngles() override { Steps.push_back("WallHopperAngles"); }
+  void DrawZuriFunctionLines(AnalysisPlot&, int index) const override {
+    Steps.push_back("Lines" + std::to_string(index));
+  }
+  mutable std::vector<std::string> Steps;
+};
+
+TEST_F(AnalysisDriverTest, StepOrderByTestType) {
+  RecordingAnalysisPlot zuriPlot;
+  RecordingEngine recording(store, messages, units, {nullptr, &zuriPlot, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                                     nullptr});
+  using Steps = std::vector<std::string>;
+  const std::pair<int, Steps> cases[] = {
+      {0, {"FailureLoci", "ZuriFunction", "HopperDesign", "Lines0"}},
+      {1, {"FailureLoci", "ZuriFunction", "HopperDesign", "Lines0"}},
+      {2, {"WallLoci", "DensityCurve", "WallAngles", "WallHopperAngles"}},
+      {3, {"DensityCurve"}},
+      {4, {}},
+  };
+  for (const auto& [testType, steps] : cases) {
+    SCOPED_TRACE(testType);
+    recording.Steps.clear();
+    SlotSampleIDs[0] = 1;
+    SlotTestTypes[0] = static_cast<std::uint8_t>(testType);
+    AnalyzeDataSet(recording, view, AnalysisPageInputs{}, "P /B /S");
+    EXPECT_EQ(recording.Steps, steps);
+  }
 }
 
 }  // namespace
