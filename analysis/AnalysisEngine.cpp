@@ -61,6 +61,11 @@ void ShowLocusChannels(AnalysisPlot& plot, int tag, bool on, int testType, bool 
   }
 }
 
+void ShowWallAngleChannel(AnalysisPlot& plot, int tag, bool on) {
+  plot.SetChannelVisible(tag - 1, on);
+  plot.SetVisibleInLegend(tag - 1, on);
+}
+
 AnalysisEngine::AnalysisEngine(AnalysisStore& store, AnalysisMessages& messages, const DisplayUnits& units,
                                AnalysisOutputs outputs)
     : store_(store), messages_(messages), units_(units), outputs_(outputs) {}
@@ -276,6 +281,21 @@ void AnalysisEngine::AnalyzeWallLoci() {
   SlotWallLoci.assign(kMaximumWallLocusNo, {});
   wallLoci_ = ::AnalyzeWallLoci(store_, SampleID(), BetweenPointsFlags[0], messages_, outputs_.StressDataPlot, &units_);
   SlotWallLoci = wallLoci_->WallLoci;
+  // Every locus with a "Displacements" row gets its locus box and wall angle box ticked and
+  // enabled, the others unticked and disabled; then the boxes' handlers show the channels.
+  for (int tag = 1; tag <= kMaximumWallLocusNo; ++tag) {
+    const bool found = wallLoci_->LocusFound[static_cast<std::size_t>(tag - 1)];
+    if (LocusBoxes* boxes = outputs_.Boxes) {
+      boxes->SetLocusBox(tag, found, found);
+      if (outputs_.StressDataPlot)
+        ShowLocusChannels(*outputs_.StressDataPlot, tag, boxes->LocusBoxChecked(tag), TestType(),
+                          BetweenPointsFlags[0]);
+    }
+    if (WallAngleBoxes* boxes = outputs_.WallBoxes) {
+      boxes->SetWallAngleBox(tag, found, found);
+      if (outputs_.FrictAnglePlot) ShowWallAngleChannel(*outputs_.FrictAnglePlot, tag, boxes->WallAngleBoxChecked(tag));
+    }
+  }
 }
 
 void AnalysisEngine::AnalyzeDensityCurve() {

@@ -40,6 +40,19 @@ public:
 
 inline constexpr int kSteadyStateBoxTag = 9;
 
+// The wall angle boxes beside the friction angle plot: ckbx_F1..ckbx_F8 (tags 1..8) and
+// ckbx_MW (tag 9, the maximum wall locus).
+class WallAngleBoxes {
+public:
+  virtual ~WallAngleBoxes() = default;
+  virtual void SetWallAngleBox(int tag, bool checked, bool enabled) = 0;
+  virtual bool WallAngleBoxChecked(int tag) const = 0;
+};
+
+// ckbx_FrictClick: the wall angle series of box `tag` (channel tag - 1 of the friction angle
+// plot) and its legend entry shown exactly when the box is ticked.
+void ShowWallAngleChannel(AnalysisPlot& frictPlot, int tag, bool on);
+
 // Shows or hides the channels of one locus box (tag 1..9, on = ticked) on the stress plot by
 // the data set's test type; betweenPointsWall is BetweenPointsFlags[0].
 void ShowLocusChannels(AnalysisPlot& stressPlot, int tag, bool on, int testType, bool betweenPointsWall);
@@ -60,6 +73,7 @@ struct AnalysisOutputs {
   AnalysisPlot* HopperAnglePlot = nullptr;
   LocusBoxes* Boxes = nullptr;
   AnalysisView* View = nullptr;  // log lines of the steps
+  WallAngleBoxes* WallBoxes = nullptr;
 };
 
 // The hopper design page's choice of separate data sets.

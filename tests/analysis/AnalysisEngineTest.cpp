@@ -334,6 +334,47 @@ TEST_F(AnalysisEngineTest, WallAnglesOverNormalStressOrMaterialDepth) {
   }
 }
 
+class WallBoxes : public WallAngleBoxes {
+public:
+  std::array<bool, 10> Checked{}, Enabled{};
+  void SetWallAngleBox(int tag, bool checked, bool enabled) override {
+    Checked[tag] = checked;
+    Enabled[tag] = enabled;
+  }
+  bool WallAngleBoxChecked(int tag) const override { return Checked[tag]; }
+};
+
+TEST_F(AnalysisEngineTest, WallLociTickTheBoxesOfTheLociFound) {
+  const auto [wall, density] = AddWallAndDensityDataSets(connection);
+  (void)density;
+  SlotSampleIDs[0] = wall;
+  SlotTestTypes[0] = 2;
+  AnalysisStore store(connection);
+  AnalysisMessages messages;
+  BaseDisplayUnits units;
+  RecordingAnalysisPlot stressPlot, anglePlot;
+  Boxes locusBoxes;
+  WallBoxes wallBoxes;
+  wallBoxes.Checked[2] = true;  // ticked from an earlier data set
+  AnalysisOutputs outputs{&stressPlot, nullptr, nullptr, &anglePlot, nullptr, nullptr, &locusBoxes, nullptr};
+  outputs.WallBoxes = &wallBoxes;
+  AnalysisEngine engine(store, messages, units, outputs);
+  RecordingAnalysisView view;
+  AnalyzeDataSet(engine, view, AnalysisPageInputs{}, "Other /B2 /S2");
+  EXPECT_EQ(messages.AnalysisErrorText, "");
+  // Wall locus 1 and the maximum wall locus (9) have rows; locus 2 has none.
+  for (const int tag : {1, 9}) {
+    SCOPED_TRACE(tag);
+    EXPECT_TRUE(locusBoxes.Checked[tag] && locusBoxes.Enabled[tag]);
+    EXPECT_TRUE(wallBoxes.Checked[tag] && wallBoxes.Enabled[tag]);
+    EXPECT_TRUE(anglePlot.Visible.at(tag - 1) && anglePlot.VisibleInLegend.at(tag - 1));
+  }
+  EXPECT_FALSE(wallBoxes.Checked[2] || wallBoxes.Enabled[2]);
+  EXPECT_FALSE(anglePlot.Visible.at(1));
+  EXPECT_TRUE(stressPlot.Visible.at(LocusChannel(1, 0)));
+  EXPECT_FALSE(stressPlot.Visible.at(LocusChannel(2, 0)));
+}
+
 TEST(LocusDisplay, ChannelsByTestTypeAndBox) {
   struct Case {
     int testType;
