@@ -123,6 +123,13 @@ TEST_F(SarnixAnalyzeTest, ChosenDensityAndWallDataSetsOfTheHopperDesign) {
   EXPECT_NE(chosen.find("Result,Hopper Half Angle of Locus 1,"), std::string::npos) << chosen;
   EXPECT_NE(chosen, plain);
 
+  // The wall friction data set itself: its maximum wall locus labels, tau = 0.5 sigma + 2.
+  ASSERT_EQ(Run({file, "--sample-id", std::to_string(wall)}), 0) << err.str() << out.str();
+  EXPECT_NE(out.str().find("Result,Maximum Wall Gradient,0.50\nResult,Maximum Wall Cohesion,2.000\n"
+                           "Result,Maximum Wall Angle,26.6\n"),
+            std::string::npos)
+      << out.str();
+
   // Data sets of the wrong test type, or unknown, are refused.
   EXPECT_EQ(Run({file, "--sample-id", sample, "--density-set", std::to_string(wall)}), 2);
   EXPECT_EQ(err.str(), "--density-set: data set " + std::to_string(wall) + " is no bulk density test\n");

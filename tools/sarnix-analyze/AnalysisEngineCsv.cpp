@@ -73,6 +73,11 @@ void WriteResultsCsv(const AnalysisEngine& engine, std::ostream& out) {
   add("Steady State Angle", labels.SSAngle);
   add("Fill Stress", labels.FillStress);
   add("Fill Density", labels.FillDensity);
+  if (const auto& wall = engine.WallLoci()) {
+    add("Maximum Wall Gradient", wall->MaxGradientText);
+    add("Maximum Wall Cohesion", wall->MaxCohesionText);
+    add("Maximum Wall Angle", wall->MaxAngleText);
+  }
   const int dimension = engine.Units().DisplayPlaces(4);
   if (const auto& rathole = engine.Rathole()) {
     for (const HopperCurveValues& curve : rathole->Curves) {
