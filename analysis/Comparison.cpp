@@ -295,6 +295,19 @@ double ComparisonGroupMaxStress(ComparisonStore& store, std::vector<int>* withou
   return group;
 }
 
+void UpdateGroupMaxStress(ComparisonStore& store, AnalysisView& view) {
+  std::vector<int> withoutSteps;
+  GroupMaxStress = ComparisonGroupMaxStress(store, &withoutSteps);
+  if (withoutSteps.empty()) return;
+  AnalysisMessages warnings;
+  for (const int s : withoutSteps) {
+    const auto info = store.FindSampleInfo(SlotSampleIDs[Index(s)]);
+    warnings.AddWarning(NoDensityStepsWarning(s, info ? HopperFileCaption(*info) : ""));
+  }
+  warnings.AnalysisWarningText.erase(0, 1);
+  ShowAnalysisMessages(warnings, "", view);
+}
+
 std::string NoDensityStepsWarning(int slot, const std::string& dataSetName) {
   return "Data set #" + std::to_string(slot) + " (" + dataSetName +
          ") has no density steps; it is not used for the group maximum stress.";
@@ -357,17 +370,7 @@ bool FillComparisonSlot(ComparisonStore& store, int slot, int sampleId, Analysis
   SlotTestTypes[Index(slot)] = static_cast<std::uint8_t>(info->TestType);
   SlotSampleIDs[Index(slot)] = sampleId;
   row = {info->ProductName, info->BatchNumber, info->SampleNumber, ComparisonTestTypeText(info->TestType)};
-  std::vector<int> withoutSteps;
-  GroupMaxStress = ComparisonGroupMaxStress(store, &withoutSteps);
-  if (!withoutSteps.empty()) {
-    AnalysisMessages warnings;
-    for (const int s : withoutSteps) {
-      const auto other = store.FindSampleInfo(SlotSampleIDs[Index(s)]);
-      warnings.AddWarning(NoDensityStepsWarning(s, other ? HopperFileCaption(*other) : ""));
-    }
-    warnings.AnalysisWarningText.erase(0, 1);
-    ShowAnalysisMessages(warnings, "", view);
-  }
+  UpdateGroupMaxStress(store, view);
   AnalyzeComparisonSlot(store, slot, messages, view, plots);
   return true;
 }

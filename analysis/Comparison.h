@@ -91,6 +91,9 @@ double StatDensityCurve(ComparisonStore& store, int slot);
 double ComparisonGroupMaxStress(ComparisonStore& store, std::vector<int>* withoutSteps = nullptr);
 // The warning for a slot whose data set has no density steps.
 std::string NoDensityStepsWarning(int slot, const std::string& dataSetName);
+// GroupMaxStress recomputed after a slot was filled or cleared; the slots without density
+// steps are named in one warning shown through the view.
+void UpdateGroupMaxStress(ComparisonStore& store, AnalysisView& view);
 // The text of lbl_GrpMaxStress: "Based on densities at <value> kPa".
 std::string GroupMaxStressCaption(double groupMaxStress, int displayPlaces);
 

@@ -81,16 +81,5 @@ bool ComparisonSlotTicked(const ComparisonPlots& plots, const std::array<bool, 8
 
 void ClearComparisonSlotClick(ComparisonStore& store, int slot, AnalysisView& view) {
   ClearComparisonSlot(store, slot);
-  std::vector<int> withoutSteps;
-  GroupMaxStress = ComparisonGroupMaxStress(store, &withoutSteps);
-  if (withoutSteps.empty()) return;
-  AnalysisMessages warnings;
-  for (const int s : withoutSteps) {
-    const auto info = store.FindSampleInfo(SlotSampleIDs.at(static_cast<std::size_t>(s)));
-    warnings.AddWarning(NoDensityStepsWarning(s, info ? info->ProductName + " /" + info->BatchNumber + " /" +
-                                                            info->SampleNumber
-                                                      : ""));
-  }
-  warnings.AnalysisWarningText.erase(0, 1);
-  ShowAnalysisMessages(warnings, "", view);
+  UpdateGroupMaxStress(store, view);
 }
