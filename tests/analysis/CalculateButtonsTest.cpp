@@ -127,6 +127,33 @@ TEST_F(CalculateButtonsTest, ComparisonButtonsAnalyseTheFilledSlots) {
   EXPECT_TRUE(view.ErrorBoxes.empty());
 }
 
+TEST_F(CalculateButtonsTest, WallStraightLineChoiceReRunsTheWallAngles) {
+  // A wall friction data set: one locus of falling steps, fitted by tau = 0.5 sigma + 2.0333.
+  connection.Execute("INSERT INTO [Sample Information] (ProductName, BatchNumber, SampleNumber, FillDensity, "
+                     "FillStress, TestType, StressCount) VALUES ('W', 'B', 'S', 500, 0.5, 2, 0)");
+  const int wall = static_cast<int>(connection.LastInsertRowId());
+  int step = 0;
+  for (const auto& [n, shear] : {std::pair{8.0, 6.0}, std::pair{5.0, 4.6}, std::pair{2.0, 3.0}})
+    connection.Execute("INSERT INTO [Stress Data] (SampleID, StepNumber, StepType, StressStpt, LocusNo, "
+                       "ConditionStpt, NormalStress, ShearStress, Density) VALUES (:a, :b, 1, :c, 1, :d, :e, :f, 0)",
+                       {wall, ++step, n, n, n, shear});
+  SlotSampleIDs[0] = wall;
+  SlotTestTypes[0] = 2;
+  AnalyzeDataSet(engine, view, pages.Analysis, "W /B /S");
+  ASSERT_EQ(AnalysisErrorText, "");
+  const std::string angle = "SELECT PhiW FROM [Wall Angles] WHERE LocusNo = 1 AND NormalStress = 2";
+  EXPECT_REL(QueryNumber(connection, angle), 56.60151153, 1e-8);  // the fitted line at 2 kPa
+
+  connection.Execute("UPDATE [Wall Angles] SET PhiW = 99");
+  Click(0);  // unchanged choice: nothing runs
+  EXPECT_EQ(QueryNumber(connection, angle), 99);
+  pages.Analysis.BetweenPointsWall = true;
+  Click(0);
+  EXPECT_TRUE(BetweenPointsFlags[0]);
+  EXPECT_REL(QueryNumber(connection, angle), 56.30993247, 1e-8);  // the point's own angle, atan(3 / 2)
+  EXPECT_TRUE(view.ErrorBoxes.empty());
+}
+
 TEST_F(CalculateButtonsTest, ErrorsShowUnderErrorCalculating) {
   // A flow function re-run on a data set whose "Sample Information" row is gone.
   connection.Execute("DELETE FROM [Sample Information]");
