@@ -4,7 +4,10 @@
 #include <ostream>
 
 #include "AnalysisDriver.h"
+#include "AnalysisEngine.h"
 #include "AnalysisEngineCsv.h"
+#include "AnalysisSetup.h"
+#include "CalculateButtons.h"
 #include "Comparison.h"
 #include "ComparisonStore.h"
 #include "Connection.h"
@@ -48,16 +51,20 @@ void WriteSlotRows(TDbConnection& connection, const char* table, const char* ord
   if (header) out << '\n';
 }
 
-// Log lines go nowhere; the error boxes are gathered and printed with the messages.
+// Log lines go nowhere; the error boxes and warning labels are gathered and printed with the
+// messages (a warning shown twice once).
 class GatheringView : public AnalysisView {
 public:
   void AddLogLine(const std::string&) override {}
   void ShowErrorMessage(const std::string& text) override {
     Errors += (Errors.empty() ? "" : std::string(1, kAnalysisLineBreak)) + text;
   }
-  void ShowWarning(const std::string&) override {}
+  void ShowWarning(const std::string& caption) override {
+    if (Warnings.find(caption) != std::string::npos) return;
+    Warnings += (Warnings.empty() ? "" : std::string(1, kAnalysisLineBreak)) + caption;
+  }
   void HideWarning() override {}
-  std::string Errors;
+  std::string Errors, Warnings;
 };
 
 bool ParseIds(const std::string& text, int highest, std::vector<int>& ids) {
@@ -85,28 +92,13 @@ bool IdsArg(const std::vector<std::string>& args, std::size_t& i, int highest, s
   return true;
 }
 
-// The inputs of the Comparison (index 1) or Statistics (index 2) page.
-void StorePageInputs(std::size_t k, const AnalysisPageInputs& in) {
-  ArchZuriFactors[k] = in.ArchZuriFactor;
-  BinDiameters[k] = in.BinDiameter;
-  BinHeights[k] = in.BinHeight;
-  ZuriIndexStresses[k] = in.ZuriIndexStress;
-  ConicalFlags[k] = in.Conical;
-  BetweenPointsFlags[k + 1] = in.BetweenPointsFlow;
-  if (k == 1) {
-    PFMaxSlopes[k] = in.PFMaxSlope;
-    PFMinSlopes[k] = in.PFMinSlope;
-    PFMaxIntercepts[k] = in.PFMaxIntercept;
-    PFMinIntercepts[k] = in.PFMinIntercept;
-  }
-}
-
 constexpr const char* kUsage =
     "usage: sarnix-analyze <database> --sample-id N [page inputs]\n"
     "       sarnix-analyze <database> --compare ID[,ID...] [page inputs]\n"
     "       sarnix-analyze <database> --stats ID[,ID...] [--results ID[,ID...]] [page inputs]\n"
     "page inputs: [--flow-factor F] [--bin-diameter MM] [--bin-height MM] [--index-stress KPA] [--plane]\n"
-    "             [--between-points]\n";
+    "             [--between-points] (values above 0)\n"
+    "one data set also: [--density-set ID] (bulk density test) [--wall-set ID] (wall friction test)\n";
 
 constexpr int kDisplayPlaces = 3;
 constexpr float kStatWallAngleStressDefault = 10.0f;  // "Friction Angle at"
@@ -121,8 +113,13 @@ int Compare(ComparisonStore& store, const std::vector<int>& ids, std::ostream& o
       return 2;
     }
   }
+  // A later slot may have changed the group maximum stress: every slot is analysed again at
+  // the final one (as the report path does), so the rows agree with the caption.
+  view.Errors.clear();
+  for (int s = kFirstComparisonSlot; s < kFirstComparisonSlot + static_cast<int>(ids.size()); ++s)
+    AnalyzeComparisonSlot(store, s, messages, view);
   WriteComparisonCsv(store, kDisplayPlaces, out);
-  WriteMessagesCsv(view.Errors, "", out);
+  WriteMessagesCsv(view.Errors, view.Warnings, out);
   return view.Errors.empty() ? 0 : 1;
 }
 
@@ -148,12 +145,14 @@ int Stats(ComparisonStore& store, std::vector<int> ids, const std::vector<int>& 
 
   AnalysisMessages messages;
   GatheringView view;
-  const BaseDisplayUnits units(kDisplayPlaces);
+  // Each result rounded to the decimals of its own unit entry.
+  UseBaseDisplayUnitChoices();
+  const ProgramDisplayUnits units;
   StatisticsRun run(store, units, messages, view);
   TResultIDArray resultIds;
   run.AnalyzeStatistics(chosen, resultIds);
   WriteStatisticsCsv(store, out);
-  WriteMessagesCsv(view.Errors, "", out);
+  WriteMessagesCsv(view.Errors, view.Warnings, out);
   return view.Errors.empty() ? 0 : 1;
 }
 
@@ -248,8 +247,10 @@ int RunSarnixAnalyzeModes(const std::vector<std::string>& args, std::ostream& ou
     OpenTestDatabase(connection, database);
     ComparisonStore store(connection);
     ResetProgramState();
-    StorePageInputs(compare ? 1 : 2, inputs);
-    StatWallAngleStress = kStatWallAngleStressDefault;
+    if (compare)
+      StoreComparisonPageInputs(inputs);
+    else
+      StoreStatisticsPageInputs(inputs, kStatWallAngleStressDefault);
     return compare ? Compare(store, ids, out, err) : Stats(store, ids, results, out, err);
   } catch (const Exception& e) {
     err << e.Message() << '\n';

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <map>
 #include <sstream>
 
 #include "AnalysisTestSupport.h"
@@ -113,12 +116,61 @@ TEST_F(ComparisonCsvTest, StatsModeOverTheListedDataSets) {
   EXPECT_EQ(Count("SELECT COUNT(*) FROM \"Consolidation Loci\" WHERE SampleID = 3 AND DataNo >= 9"), 0);
 }
 
+TEST_F(ComparisonCsvTest, CompareAnalysesEverySlotAtTheFinalGroupStress) {
+  // A bulk density test up to 3 kPa after the wall friction test (up to 6 kPa): the group
+  // stress falls to 3 kPa, and the wall slot's group density follows it.
+  const int bulk = Sample("Chalk", 3, 700, 2);
+  Step(bulk, 0, 1, 1, 0, 720, 0, 0);
+  Step(bulk, 0, 1, 3, 0, 760, 0, 0);
+  ASSERT_EQ(Run({"--compare", "3," + std::to_string(bulk)}), 0) << err.str() << out.str();
+  const auto lines = Lines(out.str());
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "Group Maximum Stress,3,Based on densities at 3.000 kPa"),
+            lines.end());
+  ComparisonStore store(db);
+  EXPECT_DOUBLE_EQ(store.FindCurve(3, 1)->at("GrpMaxDens"), 835);  // between 820 at 2 and 850 at 4 kPa
+  EXPECT_DOUBLE_EQ(store.FindCurve(bulk, 2)->at("GrpMaxDens"), 760);
+}
+
+TEST_F(ComparisonCsvTest, StatsRoundEachResultToItsOwnDecimals) {
+  ASSERT_EQ(Run({"--stats", "1,2", "--results", "1,4,6,7"}), 0) << err.str() << out.str();
+  const auto lines = Lines(out.str());
+  const std::map<std::string, std::size_t> places{{"1", 2}, {"4", 0}, {"6", 1}, {"7", 1}};
+  const auto sets = Section(lines, "Result Sets");
+  ASSERT_EQ(sets.size(), 8u);
+  for (const auto& r : sets) {
+    SCOPED_TRACE(r[4]);
+    const double value = std::stod(r[6]);
+    const double scale = std::pow(10.0, static_cast<double>(places.at(r[4])));
+    EXPECT_NEAR(value * scale, std::round(value * scale), 1e-3 * scale) << r[6];
+  }
+  for (const auto& r : Section(lines, "Statistics")) {
+    const double scale = std::pow(10.0, static_cast<double>(places.at(r[1])));
+    for (int k = 2; k <= 5; ++k) EXPECT_NEAR(std::stod(r[k]) * scale, std::round(std::stod(r[k]) * scale), 1e-6);
+  }
+}
+
+TEST_F(ComparisonCsvTest, MessagesArePlainLines) {
+  // A bulk density test without density steps: a warning naming it, as one plain line.
+  Sample("Talc", 3, 300, 0);
+  ASSERT_EQ(Run({"--compare", "3,4"}), 0) << err.str() << out.str();
+  const auto lines = Lines(out.str());
+  const auto at = std::find(lines.begin(), lines.end(), "Message,Text");
+  ASSERT_NE(at, lines.end());
+  ASSERT_EQ(lines.end() - at, 2) << out.str();
+  EXPECT_EQ(*(at + 1),
+            "Warning,\"Data set #2 (Talc /B1 /S1) has no density steps; it is not used for the group maximum "
+            "stress.\"");
+}
+
 TEST_F(ComparisonCsvTest, WrongCommandLinesAndUnknownDataSets) {
   const std::vector<std::vector<std::string>> wrong = {
       {"--compare", "1,2,3,1,2,3,1,2,3"}, {"--compare"},          {"--compare", "1,,2"},
       {"--compare", "0"},                 {"--compare", "x"},     {"--stats", "1", "--compare", "2"},
       {"--stats", "1", "--results", "20"}, {"--compare", "1", "--results", "1"},
       {"--compare", "1", "--flow-factor", "a"}, {"--compare", "99"}, {"--stats", "1,99"},
+      {"--compare", "1", "--flow-factor", "0"}, {"--compare", "1", "--bin-height", "-8000"},
+      {"--stats", "1", "--bin-diameter", "nan"}, {"--stats", "1", "--index-stress", "inf"},
+      {"--compare", "1", "--density-set", "3"},
   };
   for (const auto& args : wrong) {
     SCOPED_TRACE(args[0] + " " + (args.size() > 1 ? args[1] : ""));
