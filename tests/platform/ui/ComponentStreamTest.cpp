@@ -332,6 +332,22 @@ TEST_F(ComponentStreamTest, OutOfRangeValuesAndMissingReferencesAreRefused) {
   }
 }
 
+TEST_F(ComponentStreamTest, ValuesTheReaderWouldRefuseAreNotWritten) {
+  TObject o;
+  o.Tag = static_cast<std::intptr_t>(std::int64_t{1} << 40);
+  TMemoryStream s;
+  TWriter writer(s);
+  try {
+    writer.WriteRootComponent(o);
+    FAIL() << "no error";
+  } catch (const EWriteError& e) {
+    EXPECT_NE(e.Message().find("Tag"), std::string::npos) << e.Message();
+  }
+  o.Tag = 0;
+  o.style = static_cast<TStyle>(7);
+  EXPECT_THROW(Write(o), EWriteError);
+}
+
 TEST_F(ComponentStreamTest, DeeplyNestedComponentsAreRefused) {
   TMemoryStream s;
   TWriter w(s);
