@@ -97,10 +97,14 @@ void TWriter::WriteCollection(const std::vector<TPersistent*>& items) {
   WriteListEnd();
 }
 
-void TWriter::WriteRootComponent(TComponent& root) {
-  SetRoot(&root);
+void TWriter::WriteSignature() {
   WriteRaw(kStreamSignature, sizeof kStreamSignature);
   WriteRaw(&kStreamVersion, 1);
+}
+
+void TWriter::WriteRootComponent(TComponent& root) {
+  SetRoot(&root);
+  WriteSignature();
   WriteComponent(root);
 }
 
