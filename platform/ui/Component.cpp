@@ -20,9 +20,18 @@ TComponent::~TComponent() {
   if (owner_) owner_->RemoveComponent(this);
 }
 
+namespace {
+TComponent::TeardownHook gTeardownHook = nullptr;
+}
+
+void TComponent::SetTeardownHook(TeardownHook hook) {
+  gTeardownHook = hook;
+}
+
 void TComponent::Destroying() {
   if (notified_) return;
   notified_ = true;
+  if (gTeardownHook) gTeardownHook(this);
   state_ |= csDestroying;
   DetachNotifications();
   if (owner_) owner_->Notification(this, opRemove);

@@ -59,6 +59,12 @@ public:
   // ~TComponent calls it otherwise.
   void Destroying();
 
+  // A function told at the start of Destroying, before any notification, while the derived
+  // parts of a component whose destructor calls Destroying first are still whole. The window
+  // layer announces a widget's teardown through it (WidgetTeardown.h).
+  using TeardownHook = void (*)(TComponent* component);
+  static void SetTeardownHook(TeardownHook hook);
+
 protected:
   virtual void Notification(TComponent* component, TOperation operation);
   virtual void Loaded() {}
