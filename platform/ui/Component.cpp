@@ -92,6 +92,14 @@ void TComponent::BeginLoading() {
   for (TComponent* c : components_) c->BeginLoading();
 }
 
+void TComponent::SetDesigning(bool designing) {
+  if (designing)
+    state_ |= csDesigning;
+  else
+    state_ &= ~static_cast<unsigned>(csDesigning);
+  for (TComponent* c : components_) c->SetDesigning(designing);
+}
+
 void TComponent::EndLoading() {
   for (TComponent* c : components_) c->EndLoading();
   if (!IsLoading()) return;

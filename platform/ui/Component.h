@@ -48,6 +48,8 @@ public:
   // mark and calls Loaded on each of them.
   void BeginLoading();
   void EndLoading();
+  // Marks the component and its owned components as being designed (or no longer).
+  void SetDesigning(bool designing);
 
   // After this call, `component` receives Notification(this, opRemove) when this component
   // is destroyed (and this one when `component` is destroyed).
