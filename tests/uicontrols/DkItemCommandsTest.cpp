@@ -2,6 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -10,6 +14,7 @@
 #include "Application.h"
 #include "DkItems.h"
 #include "PostedEventDispatcher.h"
+#include "Registry.h"
 #include "SoundSink.h"
 #include "UiTestEnvironment.h"
 
@@ -198,17 +203,38 @@ TEST(DeferredClick, ExceptionsGoToTheHandlerAndTheSoundRuleHolds) {
     void PlayEventSound(const std::string& name) override { heard.push_back(name); }
   } sounds;
   TSoundSink* previous = SetSoundSink(&sounds);
+  // a private per-user registry
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("dkitems-" + std::to_string(::getpid()));
+  const char* oldConfig = std::getenv("XDG_CONFIG_HOME");
+  const std::string savedConfig = oldConfig ? oldConfig : "";
+  setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
+
   TDkItem item;
   item.OnClick = [](TComponent*) { throw std::runtime_error("command failed"); };
   TDkDoneActionData done;
   done.DoneAction = dkdaClickItem;
   done.ClickItem = &item;
   done.Sound = true;
-  ExecuteDoneAction(done);
+  ExecuteDoneAction(done);  // no sound assigned to "MenuCommand": silence
   QCoreApplication::processEvents();
   EXPECT_EQ(caught, "command failed");
-  // no sound is assigned to "MenuCommand" in the test registry: silence
   EXPECT_TRUE(sounds.heard.empty());
+
+  TRegistry registry;
+  ASSERT_TRUE(registry.OpenKey("AppEvents\\Schemes\\Apps\\.Default\\MenuCommand\\.Current", true));
+  registry.WriteString("", "click.wav");
+  ExecuteDoneAction(done);
+  done.Sound = false;  // a click by keyboard: no sound
+  ExecuteDoneAction(done);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(sounds.heard, (std::vector<std::string>{"MenuCommand"}));
+
+  if (oldConfig)
+    setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
+  else
+    unsetenv("XDG_CONFIG_HOME");
+  std::filesystem::remove_all(dir);
   SetSoundSink(previous);
   TPostedEventDispatcher::Release();
 }
