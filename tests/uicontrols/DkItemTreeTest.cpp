@@ -348,3 +348,35 @@ TEST(ItemStyles, StylesSetByTheConstructors) {
   EXPECT_EQ(r.Take(), (std::vector<std::string>{"NameChanged sep", "Invalidate sep"}));
   root.Remove(&separator);
 }
+
+TEST(ItemParents, ParentComponentForStreaming) {
+  struct Bar : TComponent, IDkItemsOwner {
+    TDkRootItem items;
+    Bar() { items.SetOwningComponent(this); }
+    TDkCustomItem* GetItems() override { return &items; }
+  } bar;
+  TDkItem a, b, sub;
+  a.SetParentComponent(&bar);  // joins the bar's root
+  b.SetParentComponent(&bar);
+  sub.SetParentComponent(&a);
+  EXPECT_EQ(a.Parent(), &bar.items);
+  EXPECT_EQ(a.GetParentComponent(), &bar);
+  EXPECT_EQ(sub.GetParentComponent(), &a);
+  EXPECT_TRUE(a.HasParent());
+  std::vector<TComponent*> children;
+  bar.items.GetChildren([&](TComponent* c) { children.push_back(c); });
+  EXPECT_EQ(children, (std::vector<TComponent*>{&a, &b}));
+  bar.items.SetChildOrder(&b, 0);
+  EXPECT_EQ(bar.items.ItemAt(0), &b);
+  bar.items.SetChildOrder(&sub, 0);  // not a child: nothing
+  EXPECT_EQ(bar.items.ItemAt(1), &a);
+  sub.SetParentComponent(&b);  // moves
+  EXPECT_EQ(a.Count(), 0);
+  EXPECT_EQ(b.Count(), 1);
+  TComponent plain;
+  sub.SetParentComponent(&plain);  // neither an item nor an items owner: only taken out
+  EXPECT_EQ(sub.Parent(), nullptr);
+  bar.items.Remove(&a);
+  bar.items.Remove(&b);
+  b.Remove(&sub);
+}

@@ -323,3 +323,30 @@ void TDkCustomItem::Loaded() {
   TComponent::Loaded();
   if (TBasicAction* action = Action()) ActionChange(action, true);
 }
+
+// ---- streaming ----
+
+void TDkCustomItem::GetChildren(const std::function<void(TComponent*)>& proc) const {
+  for (TDkCustomItem* child : std::vector<TDkCustomItem*>(children_)) proc(child);
+}
+
+void TDkCustomItem::SetChildOrder(TComponent* child, int order) {
+  auto* item = dynamic_cast<TDkCustomItem*>(child);
+  const int index = IndexOf(item);
+  if (index < 0) return;
+  Move(index, std::clamp(order, 0, Count() - 1));
+}
+
+TComponent* TDkCustomItem::GetParentComponent() const {
+  if (parent_ && parent_->owningComponent_) return parent_->owningComponent_;
+  return parent_;
+}
+
+void TDkCustomItem::SetParentComponent(TComponent* value) {
+  if (parent_) parent_->Remove(this);
+  if (auto* item = dynamic_cast<TDkCustomItem*>(value)) {
+    item->Add(this);
+  } else if (auto* owner = dynamic_cast<IDkItemsOwner*>(value)) {
+    if (TDkCustomItem* root = owner->GetItems()) root->Add(this);
+  }
+}

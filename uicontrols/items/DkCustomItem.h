@@ -25,6 +25,14 @@ using TDkSelectEvent = std::function<void(TDkCustomItem* sender, TDkItemViewer* 
 // What ends a menu loop; run after every popup has closed (ExecuteDoneAction).
 enum TDkDoneActionKind : std::uint8_t { dkdaNone, dkdaClickItem, dkdaSystemMenuKey, dkdaHelpContext };
 
+// A component that shows an item tree (toolbar, popup menu): items read from a stream with
+// it as parent join its root.
+class IDkItemsOwner {
+public:
+  virtual ~IDkItemsOwner() = default;
+  virtual TDkCustomItem* GetItems() = 0;
+};
+
 class TDkCustomItem : public TComponent {
 public:
   explicit TDkCustomItem(TComponent* owner = nullptr);
@@ -67,9 +75,9 @@ public:
   TDkCustomItem* LinkSubitems() const { return linkSubitems_; }
   void SetLinkSubitems(TDkCustomItem* value);
   TDkItemStyle ItemStyle() const { return itemStyle_; }
-  TComponent* ParentComponent() const { return parentComponent_; }
-  // Set on a root item by the toolbar or popup menu that shows it.
-  void SetParentComponent(TComponent* value) { parentComponent_ = value; }
+  // The toolbar or popup menu whose Items root this is; set by it.
+  TComponent* OwningComponent() const { return owningComponent_; }
+  void SetOwningComponent(TComponent* value) { owningComponent_ = value; }
 
   TNotifyEvent OnClick;
   TDkPopupEvent OnPopup;
@@ -142,6 +150,18 @@ public:
 
   void SetName(const std::string& name) override;
 
+  // ---- streaming: items are written as children of their root ----
+  // Calls `proc` for every child in order.
+  void GetChildren(const std::function<void(TComponent*)>& proc) const;
+  // Moves a child to `order` (clamped to the children); nothing for a non-child.
+  void SetChildOrder(TComponent* child, int order);
+  bool HasParent() const { return true; }
+  // The owning toolbar or popup menu of the parent when it has one, else the parent.
+  TComponent* GetParentComponent() const;
+  // Takes the item out of its parent, then appends it to `value`: an item, or the root of
+  // an items owner (a toolbar or popup menu).
+  void SetParentComponent(TComponent* value);
+
 protected:
   // The parent hears ickInvalidateAndResize (needResize) or ickInvalidate for this item.
   virtual void NotifyChanged(bool needResize);
@@ -176,7 +196,7 @@ private:
   bool inheritOptions_ = true;
   std::unique_ptr<std::vector<Listener>> notifyList_;
   TDkCustomItem* parent_ = nullptr;
-  TComponent* parentComponent_ = nullptr;
+  TComponent* owningComponent_ = nullptr;
   TShortCut shortCut_ = 0;
   TDkCustomItem* linkSubitems_ = nullptr;
   bool visible_ = true;
