@@ -66,6 +66,45 @@ char32_t AcceleratorCharOf(const std::string& caption) {
   return found;
 }
 
+void DrawVerticalCaption(TCanvas& canvas, const std::string& caption, const TRect& rect, unsigned flags) {
+  const TFont saved = canvas.Font;
+  // Without its marks; remember where the last accelerator character sits.
+  std::string text;
+  std::size_t accelAt = std::string::npos, accelLength = 0;
+  for (std::size_t i = 0; i < caption.size();) {
+    if (caption[i] == '&') {
+      if (++i >= caption.size()) break;
+      if (caption[i] != '&') {
+        std::size_t end = i + 1;
+        while (end < caption.size() && (static_cast<unsigned char>(caption[end]) & 0xC0) == 0x80) ++end;
+        accelAt = text.size();
+        accelLength = end - i;
+      }
+    }
+    text += caption[i++];
+  }
+  const TTextMeasurer& measurer = canvas.Measurer();
+  const int height = measurer.TextHeight(canvas.Font);
+  const int descent = height - measurer.Ascent(canvas.Font);
+  const int x = rect.Left + (rect.Width() - height) / 2;
+  const int y = rect.Top + (rect.Height() - measurer.TextWidth(canvas.Font, text)) / 2;
+  canvas.Font.Orientation = 2700;
+  // The cell turns about its top-left corner: its bottom (the baseline side) ends up at x.
+  canvas.TextOut(x + height, y, text);
+  canvas.Font = saved;
+  if (accelAt != std::string::npos && !(flags & kDtHidePrefix)) {
+    const int from = y + measurer.TextWidth(saved, text.substr(0, accelAt));
+    const int length = measurer.TextWidth(saved, text.substr(accelAt, accelLength));
+    const TPen pen = canvas.Pen;
+    canvas.Pen.Color = saved.Color;
+    canvas.Pen.Width = 1;
+    canvas.Pen.Style = psSolid;
+    canvas.MoveTo(x + descent - 2, from);
+    canvas.LineTo(x + descent - 2, from + length);
+    canvas.Pen = pen;
+  }
+}
+
 int ReadMenuShowDelay(TRegistry& registry) {
   constexpr int kDefault = 400;
   registry.SetRootKey(HKEY_CURRENT_USER);

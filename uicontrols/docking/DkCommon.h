@@ -55,6 +55,13 @@ int CaptionTextWidth(const TCanvas& canvas, const std::string& caption, bool str
 // a literal '&', a '&' at the end marks nothing); 0 when there is none. Unicode code point.
 char32_t AcceleratorCharOf(const std::string& caption);
 
+// DrawText's flag that hides accelerator underlines.
+constexpr unsigned kDtHidePrefix = 0x100000;
+// Draws a caption reading downwards, centred in `rect`, by turning the canvas font 270
+// degrees; the accelerator character is underlined unless `flags` has kDtHidePrefix. The
+// canvas font is left as it was.
+void DrawVerticalCaption(TCanvas& canvas, const std::string& caption, const TRect& rect, unsigned flags);
+
 // The delay before a submenu opens under the mouse, in milliseconds: the per-user registry
 // value "Control Panel\Desktop" "MenuShowDelay" (text), read once per run. A missing key or
 // value gives 400; a value of another type, longer than 32 bytes or not a number gives 0; a
