@@ -382,3 +382,24 @@ TEST_F(Menu, ExceptionsOfPopupHandlersGoToTheApplication) {
   EXPECT_EQ(caught, "popup failed");
   EXPECT_EQ(clicks.back(), "Open");
 }
+
+TEST(ShortCutSearch, AtMostTwentyFiveLinkHopsAreFollowed) {
+  for (int links : {25, 26}) {
+    TComponent form;
+    TDkRootItem root;
+    // root > x0 -> l1 > x1 -> l2 > ... -> l<links> > target
+    TDkCustomItem* holder = &root;
+    for (int i = 0; i < links; ++i) {
+      auto* via = new TDkItem(&form);
+      holder->Add(via);
+      auto* linked = new TDkItem(&form);
+      via->SetLinkSubitems(linked);
+      holder = linked;
+    }
+    auto* target = new TDkItem(&form);
+    target->SetShortCut(ShortCut('T', ssCtrl));
+    holder->Add(target);
+    TDkCustomItem* top = nullptr;
+    EXPECT_EQ(root.FindItemWithShortCut(ShortCut('T', ssCtrl), top) == target, links == 25) << links;
+  }
+}
