@@ -5,6 +5,7 @@
 TBasicAction::TBasicAction(TComponent* owner) : TComponent(owner) {}
 
 TBasicAction::~TBasicAction() {
+  *alive_ = false;
   Destroying();
   // Links outlive their action; they are left without one.
   for (TBasicActionLink* link : links_) link->action_ = nullptr;
@@ -64,12 +65,19 @@ void TBasicActionLink::SetAction(TBasicAction* action) {
 bool TBasicActionLink::Execute(TComponent* component) {
   if (!action_) return false;
   TBasicAction* action = action_;
+  // A command may free its action, and this link with its client, along with their form:
+  // after it nothing here is touched unless the action is still there.
+  const std::shared_ptr<bool> alive = action->alive_;
   action->ActionComponent = component;
-  struct Reset {
-    TBasicAction* a;
-    ~Reset() { a->ActionComponent = nullptr; }
-  } reset{action};
-  return action->Execute();
+  bool result = false;
+  try {
+    result = action->Execute();
+  } catch (...) {
+    if (*alive) action->ActionComponent = nullptr;
+    throw;
+  }
+  if (*alive) action->ActionComponent = nullptr;
+  return result;
 }
 
 bool TBasicActionLink::Update() {

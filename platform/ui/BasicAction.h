@@ -3,6 +3,7 @@
 // A client reaches its action through an action link; the action tells its links when it
 // changes, so every client shows the action's current state.
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "Component.h"
@@ -38,7 +39,10 @@ protected:
   const std::vector<TBasicActionLink*>& Links() const { return links_; }
 
 private:
+  friend class TBasicActionLink;
   TNotifyEvent onExecute_;
+  // Reset when the action goes, so a link can tell after a command that freed it.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   std::vector<TBasicActionLink*> links_;
 };
 

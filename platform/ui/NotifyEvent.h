@@ -19,8 +19,11 @@ public:
   TEvent(F&& fn) : fn_(std::make_shared<Function>(std::forward<F>(fn))) {}
 
   explicit operator bool() const { return fn_ && *fn_; }
+  // The handler stays alive while it runs, even when it frees the object that holds it.
   void operator()(Args... args) const {
-    if (*this) (*fn_)(args...);
+    if (!*this) return;
+    const std::shared_ptr<const Function> fn = fn_;
+    (*fn)(args...);
   }
   friend bool operator==(const TEvent& a, const TEvent& b) { return a.fn_ == b.fn_; }
 

@@ -110,3 +110,20 @@ TEST(ActionTest, HintHandlerMayRefuse) {
   EXPECT_FALSE(action.DoHint(text));
   EXPECT_EQ(text, "Open!");
 }
+
+TEST(ActionTest, CommandMayFreeItsActionAndLink) {
+  auto* owner = new TComponent;
+  auto* action = new TAction(owner);
+  auto* link = new ClientLink;
+  link->SetAction(action);
+  int ran = 0;
+  action->SetOnExecute([&](TComponent*) {
+    ++ran;
+    delete link;
+    delete owner;  // frees the action whose handler is running
+  });
+  TComponent client;
+  TBasicActionLink* running = link;
+  EXPECT_TRUE(running->Execute(&client));
+  EXPECT_EQ(ran, 1);
+}
