@@ -5,10 +5,12 @@
 #include <QLabel>
 #include <QPointer>
 
+#include "ComboBox.h"
 #include "Controls.h"
 #include "DkItems.h"
 #include "ItemTestSupport.h"
 #include "UiTestEnvironment.h"
+#include "WidgetTeardown.h"
 
 TEST(ControlItem, FreeingTheItemFreesItsControl) {
   TForm form;
@@ -83,4 +85,20 @@ TEST(ControlItem, ParentWidgetFreedBeforeTheItem) {
   delete toolbar;  // takes the control with it
   EXPECT_EQ(item.Control(), nullptr);
   EXPECT_EQ(form.ComponentCount(), 0);
+}
+
+TEST(ControlItem, ComboBoxInAToolbarAnnouncesItsTeardown) {
+  TForm form;
+  auto* combo = new TComboBox(&form, &form);
+  combo->setObjectName("unit_cb");
+  TDkControlItem item(nullptr, combo);
+  std::vector<std::string> announced;
+  const int id = AddWidgetTeardownListener([&](QWidget* w) {
+    // the item still holds the combo box while it is announced
+    announced.push_back(w->objectName().toStdString() + (item.Control() == w ? " held" : " gone"));
+  });
+  delete combo;
+  RemoveWidgetTeardownListener(id);
+  EXPECT_EQ(announced, (std::vector<std::string>{"unit_cb held"}));
+  EXPECT_EQ(item.Control(), nullptr);
 }
