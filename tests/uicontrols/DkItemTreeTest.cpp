@@ -364,7 +364,7 @@ TEST(ItemParents, ParentComponentForStreaming) {
   EXPECT_EQ(sub.GetParentComponent(), &a);
   EXPECT_TRUE(a.HasParent());
   std::vector<TComponent*> children;
-  bar.items.GetChildren([&](TComponent* c) { children.push_back(c); });
+  bar.items.GetChildren([&](TComponent* c) { children.push_back(c); }, &bar);
   EXPECT_EQ(children, (std::vector<TComponent*>{&a, &b}));
   bar.items.SetChildOrder(&b, 0);
   EXPECT_EQ(bar.items.ItemAt(0), &b);

@@ -51,6 +51,8 @@ TDkCustomItem::~TDkCustomItem() {
     for (TDkCustomItem* linker : std::vector<TDkCustomItem*>(*linkParents_))
       if (linker->linkSubitems_ == this) linker->SetLinkSubitems(nullptr);
   actionLink_.reset();
+  imagesLink_.reset();
+  subMenuImagesLink_.reset();
   Destroying();
   notifyList_.reset();
   linkParents_.reset();
@@ -104,6 +106,51 @@ void TDkCustomItem::SetImageIndex(TImageIndex value) {
   const bool resize = (imageIndex_ == -1) != (value == -1);
   imageIndex_ = value;
   NotifyChanged(resize);
+}
+
+void TDkCustomItem::SetImageList(TCustomImageList*& field, std::unique_ptr<TDkImageChangeLink>& link,
+                                 TCustomImageList* value, bool subMenu) {
+  if (value == field) return;
+  TCustomImageList* old = field;
+  link.reset();  // unregisters from the old list
+  field = value;
+  // The same list may serve both as Images and as submenu images.
+  if (old && old != images_ && old != subMenuImages_) old->RemoveFreeNotification(this);
+  if (value) {
+    link = std::make_unique<TDkImageChangeLink>();
+    link->LastWidth = value->Width();
+    link->LastHeight = value->Height();
+    link->OnChange = [this, subMenu] { ImageListChanged(subMenu); };
+    value->RegisterChanges(link.get());
+    value->FreeNotification(this);
+  }
+  if (subMenu) {
+    Notify(this, ickSubMenuImagesChanged, 0, nullptr);
+  } else {
+    const bool resize = !old || !value || old->Width() != value->Width() || old->Height() != value->Height();
+    NotifyChanged(resize);
+  }
+}
+
+void TDkCustomItem::SetImages(TCustomImageList* value) {
+  SetImageList(images_, imagesLink_, value, false);
+}
+
+void TDkCustomItem::SetSubMenuImages(TCustomImageList* value) {
+  SetImageList(subMenuImages_, subMenuImagesLink_, value, true);
+}
+
+void TDkCustomItem::ImageListChanged(bool subMenu) {
+  TDkImageChangeLink* link = subMenu ? subMenuImagesLink_.get() : imagesLink_.get();
+  TCustomImageList* list = subMenu ? subMenuImages_ : images_;
+  if (!link || !list) return;
+  const bool resized = link->LastWidth != list->Width() || link->LastHeight != list->Height();
+  link->LastWidth = list->Width();
+  link->LastHeight = list->Height();
+  if (subMenu)
+    Notify(this, ickSubMenuImagesChanged, 0, nullptr);
+  else
+    NotifyChanged(resized);
 }
 
 void TDkCustomItem::SetInheritOptions(bool value) {
@@ -313,6 +360,8 @@ void TDkCustomItem::Notification(TComponent* component, TOperation operation) {
   if (operation != opRemove) return;
   if (actionLink_ && component == actionLink_->Action()) SetAction(nullptr);
   if (component == linkSubitems_) SetLinkSubitems(nullptr);
+  if (component == images_) SetImages(nullptr);
+  if (component == subMenuImages_) SetSubMenuImages(nullptr);
   if (linkParents_) {
     auto* item = dynamic_cast<TDkCustomItem*>(component);
     if (item) ListRemoveAndFree(linkParents_, item);
@@ -326,7 +375,7 @@ void TDkCustomItem::Loaded() {
 
 // ---- streaming ----
 
-void TDkCustomItem::GetChildren(const std::function<void(TComponent*)>& proc) const {
+void TDkCustomItem::GetChildren(const TGetChildProc& proc, TComponent*) {
   for (TDkCustomItem* child : std::vector<TDkCustomItem*>(children_)) proc(child);
 }
 

@@ -10,10 +10,18 @@
 
 #include "Action.h"
 #include "DkItemTypes.h"
+#include "ImageList.h"
 #include "NotifyEvent.h"
 
 class TDkCustomItem;
 class TDkCustomItemActionLink;
+
+// A change link that remembers the size of the image list it watches.
+class TDkImageChangeLink : public TChangeLink {
+public:
+  int LastWidth = 0;
+  int LastHeight = 0;
+};
 class TDkItemViewer;
 
 // Listener callback (Sender, Relayed, Action, Index, Item). Copies of one callback are the
@@ -59,6 +67,13 @@ public:
   void SetHint(const std::string& value) { hint_ = value; }
   TImageIndex ImageIndex() const { return imageIndex_; }
   void SetImageIndex(TImageIndex value);
+  // Not owned; the item hears when the list changes or goes. A list of another image size
+  // resizes the item.
+  TCustomImageList* Images() const { return images_; }
+  void SetImages(TCustomImageList* value);
+  // Images for the children when they are shown in a popup.
+  TCustomImageList* SubMenuImages() const { return subMenuImages_; }
+  void SetSubMenuImages(TCustomImageList* value);
   bool InheritOptions() const { return inheritOptions_; }
   void SetInheritOptions(bool value);
   TDkItemOptions MaskOptions() const { return maskOptions_; }
@@ -152,15 +167,15 @@ public:
 
   // ---- streaming: items are written as children of their root ----
   // Calls `proc` for every child in order.
-  void GetChildren(const std::function<void(TComponent*)>& proc) const;
+  void GetChildren(const TGetChildProc& proc, TComponent* root) override;
   // Moves a child to `order` (clamped to the children); nothing for a non-child.
-  void SetChildOrder(TComponent* child, int order);
-  bool HasParent() const { return true; }
+  void SetChildOrder(TComponent* child, int order) override;
+  bool HasParent() const override { return true; }
   // The owning toolbar or popup menu of the parent when it has one, else the parent.
-  TComponent* GetParentComponent() const;
+  TComponent* GetParentComponent() const override;
   // Takes the item out of its parent, then appends it to `value`: an item, or the root of
   // an items owner (a toolbar or popup menu).
-  void SetParentComponent(TComponent* value);
+  void SetParentComponent(TComponent* value) override;
 
 protected:
   // The parent hears ickInvalidateAndResize (needResize) or ickInvalidate for this item.
@@ -177,7 +192,15 @@ private:
     int refCount;
   };
 
+  void SetImageList(TCustomImageList*& field, std::unique_ptr<TDkImageChangeLink>& link, TCustomImageList* value,
+                    bool subMenu);
+  void ImageListChanged(bool subMenu);
+
   std::unique_ptr<TDkCustomItemActionLink> actionLink_;
+  TCustomImageList* images_ = nullptr;
+  std::unique_ptr<TDkImageChangeLink> imagesLink_;
+  TCustomImageList* subMenuImages_ = nullptr;
+  std::unique_ptr<TDkImageChangeLink> subMenuImagesLink_;
   bool autoCheck_ = false;
   std::string caption_;
   bool checked_ = false;
