@@ -6,6 +6,7 @@
 #include "DkCommon.h"
 #include "DkConsts.h"
 #include "DkItemActionLink.h"
+#include "DkItems.h"
 #include "Hints.h"
 
 namespace {
@@ -31,6 +32,8 @@ int DkItemCount() {
 }
 
 TDkCustomItem::TDkCustomItem(TComponent* owner) : TComponent(owner) {
+  // Streams can create items by class name as soon as there is one.
+  RegisterDkItemClasses();
   ++tItemCount;
 }
 

@@ -11,17 +11,25 @@
 class TDkRootItem : public TDkCustomItem {
 public:
   using TDkCustomItem::TDkCustomItem;
+  static const TClassInfo& StaticClassInfo();
+  const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
 };
 
-// The item class with every property published.
+// The item class with every property published. Caption, Checked, Enabled, HelpContext, Hint,
+// ImageIndex, ShortCut, Visible and AutoCheck are written to streams only when the action
+// does not supply them.
 class TDkItem : public TDkCustomItem {
 public:
   using TDkCustomItem::TDkCustomItem;
+  static const TClassInfo& StaticClassInfo();
+  const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
 };
 
 class TDkSeparatorItem : public TDkCustomItem {
 public:
   explicit TDkSeparatorItem(TComponent* owner = nullptr);
+  static const TClassInfo& StaticClassInfo();
+  const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
   // An empty gap instead of a line.
   bool Blank() const { return blank_; }
   void SetBlank(bool value);
@@ -40,6 +48,8 @@ public:
   // Wraps a control dropped on a toolbar.
   TDkControlItem(TComponent* owner, QWidget* control);
   ~TDkControlItem() override;
+  static const TClassInfo& StaticClassInfo();
+  const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
 
   QWidget* Control() const { return control_; }
   void SetControl(QWidget* value);
@@ -54,3 +64,6 @@ private:
   TComponent* controlComponent_ = nullptr;  // the control as a component, when it is one
   QMetaObject::Connection destroyedConnection_;
 };
+
+// Puts the streamed item classes into the class registry; done once by the first item.
+void RegisterDkItemClasses();
