@@ -8,6 +8,7 @@
 #include "DkConsts.h"
 #include "DkItems.h"
 #include "ItemTestSupport.h"
+#include "ResString.h"
 
 using itemtest::Recorder;
 
@@ -276,17 +277,22 @@ TEST(ItemTexts, ShortCutText) {
 }
 
 TEST(ItemTexts, ResourceStringsCanBeTranslated) {
-  SetDkResourceString(TDkResource::ItemIndexOutOfRange, "Index ausserhalb");
+  TResStringHook previous = SetResStringHook([](int id, const std::string& native) {
+    return id == static_cast<int>(TDkResource::ItemIndexOutOfRange) ? std::string("Index ausserhalb") : native;
+  });
   TDkRootItem root;
   try {
     root.ItemAt(0);
-    FAIL();
+    ADD_FAILURE() << "no error";
   } catch (const EDkItemError& e) {
     EXPECT_STREQ(e.what(), "Index ausserhalb");
   }
-  SetDkResourceString(TDkResource::ItemIndexOutOfRange, "");
+  EXPECT_EQ(DkResourceString(TDkResource::ItemAlreadyInserted), "Toolbar item already inserted");
+  SetResStringHook(previous);
   EXPECT_EQ(DkResourceString(TDkResource::ItemIndexOutOfRange), "Toolbar item index out of range");
   EXPECT_EQ(DkResourceString(TDkResource::MoreButtons), "More Buttons|");
+  EXPECT_EQ(DkResourceNative(TDkResource::DockPositionWithControls),
+            "Cannot change Position of a TDkDock if it already contains controls");
 }
 
 TEST(ItemLifetime, ChildrenGoWithTheirParentAndLinksAreCleared) {

@@ -1,10 +1,11 @@
 #include "DkConsts.h"
 
-#include <array>
+#include "ResString.h"
 
 namespace {
 
-constexpr std::array<const char*, 5> kDefaults = {
+// Native texts in identifier order.
+constexpr const char* kNative[] = {
     "Toolbar item index out of range",
     "Toolbar item already inserted",
     "More Buttons|",
@@ -12,22 +13,12 @@ constexpr std::array<const char*, 5> kDefaults = {
     "Cannot change Position of a TDkDock if it already contains controls",
 };
 
-std::array<std::string, 5>& Overrides() {
-  static std::array<std::string, 5> texts;
-  return texts;
-}
-
 }  // namespace
 
-std::string DkResourceDefault(TDkResource id) {
-  return kDefaults[static_cast<std::size_t>(id)];
+std::string DkResourceNative(TDkResource id) {
+  return kNative[static_cast<int>(id) - static_cast<int>(TDkResource::ItemIndexOutOfRange)];
 }
 
 std::string DkResourceString(TDkResource id) {
-  const std::string& text = Overrides()[static_cast<std::size_t>(id)];
-  return text.empty() ? DkResourceDefault(id) : text;
-}
-
-void SetDkResourceString(TDkResource id, const std::string& text) {
-  Overrides()[static_cast<std::size_t>(id)] = text;
+  return LoadResString(static_cast<int>(id), DkResourceNative(id));
 }
