@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "BitmapGraphic.h"
+#include "Metafile.h"
 #include "UiExceptions.h"
 
 namespace {
@@ -27,6 +28,7 @@ std::mutex& RegistryMutex() {
 std::vector<TPicture::Format>& Registry() {
   static std::vector<TPicture::Format> formats{
       {"BMP", "Bitmaps", [] { return std::unique_ptr<TGraphic>(new TBitmapGraphic); }},
+      {"EMF", "Enhanced Metafiles", [] { return std::unique_ptr<TGraphic>(new TMetafile); }},
   };
   return formats;
 }
