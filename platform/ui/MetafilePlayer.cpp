@@ -25,12 +25,21 @@ std::optional<TRect> Intersect(const std::optional<TRect>& a, const TRect& b) {
 
 TMetafilePlayer::TMetafilePlayer(const TMetafile& metafile) : metafile_(metafile) {}
 
+namespace {
+// Coordinates from the records are outside input: kept within a range the canvas handles.
+constexpr double kCoordinateLimit = 1 << 24;
+int Place(int origin, std::int32_t value, double scale, bool identity) {
+  const double v = identity ? double(origin) + value : origin + std::nearbyint(value * scale);
+  return static_cast<int>(std::clamp(v, -kCoordinateLimit, kCoordinateLimit));
+}
+}  // namespace
+
 int TMetafilePlayer::X(std::int32_t x) const {
-  return identity_ ? rect_.Left + x : rect_.Left + static_cast<int>(std::lround(x * sx_));
+  return Place(rect_.Left, x, sx_, identity_);
 }
 
 int TMetafilePlayer::Y(std::int32_t y) const {
-  return identity_ ? rect_.Top + y : rect_.Top + static_cast<int>(std::lround(y * sy_));
+  return Place(rect_.Top, y, sy_, identity_);
 }
 
 TRect TMetafilePlayer::R(const std::uint8_t* p) const {
@@ -38,8 +47,8 @@ TRect TMetafilePlayer::R(const std::uint8_t* p) const {
 }
 
 int TMetafilePlayer::Scaled(int length, bool horizontal) const {
-  if (identity_) return length;
-  return static_cast<int>(std::lround(length * (horizontal ? sx_ : sy_)));
+  const double v = identity_ ? double(length) : std::nearbyint(length * (horizontal ? sx_ : sy_));
+  return static_cast<int>(std::clamp(v, -kCoordinateLimit, kCoordinateLimit));
 }
 
 void TMetafilePlayer::Play(TCanvas& canvas, const TRect& rect) {
@@ -83,7 +92,7 @@ void TMetafilePlayer::Play(TCanvas& canvas, const TRect& rect) {
 void TMetafilePlayer::ApplyShape() {
   TCanvas& c = *canvas_;
   c.Pen = state_.pen;
-  if (state_.pen.Width > 1) c.Pen.Width = std::max(1, Scaled(state_.pen.Width, true));
+  if (state_.pen.Width > 1) c.Pen.Width = std::clamp(Scaled(state_.pen.Width, true), 1, 1000);
   c.Brush = state_.brush;
   c.BkMode = state_.opaque ? bkOpaque : bkTransparent;
   c.BkColor = state_.bkColor;
@@ -255,8 +264,9 @@ void TMetafilePlayer::PlayRecord(const TMetafileRecord& r) {
       if (has(44)) {
         const std::uint32_t rop = emf::U32(d + 40);
         const bool source = has(100) && emf::U32(d + 88) != 0;
-        const TRect dest{X(emf::I32(d + 24)), Y(emf::I32(d + 28)), X(emf::I32(d + 24) + emf::I32(d + 32)),
-                         Y(emf::I32(d + 28) + emf::I32(d + 36))};
+        const int left = X(emf::I32(d + 24)), top = Y(emf::I32(d + 28));
+        const TRect dest{left, top, left + Scaled(std::clamp(emf::I32(d + 32), -(1 << 24), 1 << 24), true),
+                         top + Scaled(std::clamp(emf::I32(d + 36), -(1 << 24), 1 << 24), false)};
         if (source) break;
         ApplyShape();
         if (rop == emf::PATCOPY) {
@@ -336,7 +346,7 @@ void TMetafilePlayer::Text(const TMetafileRecord& r) {
   TCanvas& c = *canvas_;
   c.Font = state_.font;
   c.Font.Color = state_.textColor;
-  if (!identity_) c.Font.SetHeight(Scaled(state_.font.Height(), false));
+  if (!identity_) c.Font.SetHeight(std::clamp(Scaled(state_.font.Height(), false), -2000, 2000));
   int x = X(emf::I32(d + 36));
   int y = Y(emf::I32(d + 40));
   const std::uint32_t options = emf::U32(d + 52);
@@ -412,13 +422,21 @@ void TMetafilePlayer::StretchDib(const TMetafileRecord& r) {
     }
   }
   // Source rectangle: the bitmap's y runs from the bottom row for bottom-up bitmaps.
-  const int top = bottomUp ? static_cast<int>(height) - ySrc - cySrc : ySrc;
-  const QImage part = (xSrc == 0 && top == 0 && cxSrc == width && cySrc == height)
+  // Only the part of the source rectangle that lies on the bitmap is taken.
+  const std::int64_t top = bottomUp ? height - std::int64_t(ySrc) - cySrc : std::int64_t(ySrc);
+  const std::int64_t left = std::max<std::int64_t>(xSrc, 0), right = std::min<std::int64_t>(std::int64_t(xSrc) + cxSrc, width);
+  const std::int64_t upper = std::max<std::int64_t>(top, 0), lower = std::min<std::int64_t>(top + cySrc, height);
+  if (right <= left || lower <= upper) return;
+  const QImage part = (left == 0 && upper == 0 && right == width && lower == height)
                           ? image
-                          : image.copy(xSrc, top, cxSrc, cySrc);
+                          : image.copy(static_cast<int>(left), static_cast<int>(upper), static_cast<int>(right - left),
+                                       static_cast<int>(lower - upper));
   if (part.isNull() || cxDest <= 0 || cyDest <= 0) return;
   TBitmap bitmap;
   bitmap.SetImage(part);
   const std::int32_t xDest = emf::I32(d + 24), yDest = emf::I32(d + 28);
-  canvas_->StretchDraw({X(xDest), Y(yDest), X(xDest + cxDest), Y(yDest + cyDest)}, bitmap);
+  const int destLeft = X(xDest), destTop = Y(yDest);
+  canvas_->StretchDraw({destLeft, destTop, destLeft + Scaled(std::min(cxDest, 1 << 24), true),
+                        destTop + Scaled(std::min(cyDest, 1 << 24), false)},
+                       bitmap);
 }

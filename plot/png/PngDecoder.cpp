@@ -74,9 +74,14 @@ public:
         z_.next_in = input_.data();
         z_.avail_in = static_cast<uInt>(got);
       }
+      const uInt inBefore = z_.avail_in, outBefore = z_.avail_out;
       const int rc = inflate(&z_, Z_NO_FLUSH);
       if (rc == Z_STREAM_END && z_.avail_out > 0) throw EPNGMissingMultipleIDAT(pngmsg::MissingMultipleIDAT);
-      if (rc < 0 && !(rc == Z_BUF_ERROR && z_.avail_in == 0))
+      // Anything but progress is an error: a stream asking for a dictionary (2) would
+      // otherwise be asked again forever.
+      const bool progress = z_.avail_in != inBefore || z_.avail_out != outBefore;
+      if ((rc != Z_OK && rc != Z_STREAM_END && !(rc == Z_BUF_ERROR && z_.avail_in == 0)) ||
+          (!progress && z_.avail_in > 0))
         throw EPNGZLIBError(pngmsg::ZLIBError + pngmsg::ZlibResultText(rc));
     }
     return count - z_.avail_out;

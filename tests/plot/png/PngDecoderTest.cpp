@@ -214,6 +214,9 @@ TEST(PngDecode, RefusedFilesRaiseTheirClassWithItsMessage) {
       {"RGB depth 4", rgb4.Build(), pngmsg::InvalidIHDR},
       {"corrupt data", header + Chunk("IDAT", "\x78\x9c\xff\xff\xff\xff") + Chunk("IEND", ""),
        nullptr},
+      // A stream that asks for a preset dictionary ends the load instead of asking again.
+      {"preset dictionary", header + Chunk("IDAT", std::string("\x78\xbb\0\0\0\1\x63\x60", 8)) + Chunk("IEND", ""),
+       nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
