@@ -88,8 +88,11 @@ struct Fixture {
       std::string packed((pixels * depth + 7) / 8, '\0');
       for (int k = 0; k < pixels; ++k) {
         const unsigned v = sample(start + k * step, y, 0) & Max();
-        const int bit = k * depth;
-        packed[bit / 8] = char(packed[bit / 8] | (v << (8 - depth - bit % 8)));
+        // Bit by bit, high bits first (depths that do not divide 8 cross bytes).
+        for (int b = 0; b < depth; ++b) {
+          const int bit = k * depth + b;
+          if ((v >> (depth - 1 - b)) & 1) packed[bit / 8] = char(packed[bit / 8] | (0x80 >> (bit % 8)));
+        }
       }
       return row + packed;
     }
