@@ -35,6 +35,7 @@ enum RecordType : std::uint32_t {
   EMR_ARC = 45,
   EMR_PIE = 47,
   EMR_LINETO = 54,
+  EMR_GDICOMMENT = 70,
   EMR_EXTSELECTCLIPRGN = 75,
   EMR_BITBLT = 76,
   EMR_STRETCHDIBITS = 81,
@@ -70,7 +71,11 @@ constexpr std::uint32_t TA_LEFT = 0, TA_RIGHT = 2, TA_CENTER = 6, TA_TOP = 0, TA
                         TA_UPDATECP = 1;
 constexpr std::uint32_t ETO_OPAQUE = 2, ETO_CLIPPED = 4;
 constexpr std::uint32_t GM_COMPATIBLE = 1;
-constexpr std::uint32_t SRCCOPY = 0x00CC0020, PATCOPY = 0x00F00021;
+constexpr std::uint32_t SRCCOPY = 0x00CC0020, PATCOPY = 0x00F00021, DSTINVERT = 0x00550009;
+// Our own comment records: the exact clip region (rectangle and ellipses) and a focus
+// rectangle, each followed by the records other readers use instead.
+constexpr std::uint32_t kClipComment = 0x5A435653;   // "SVCZ"
+constexpr std::uint32_t kFocusComment = 0x46435653;  // "SVCF"
 constexpr std::uint32_t BS_SOLID = 0, BS_NULL = 1, BS_HATCHED = 2;
 constexpr std::uint32_t PS_NULL = 5;
 

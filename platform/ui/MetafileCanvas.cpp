@@ -245,6 +245,11 @@ void TMetafileCanvas::DoFillRect(const TRect& r, TColor color) {
   if (fill.Style == bsClear) fill.Style = bsSolid;
   SelectBrush(fill);
   // A pattern fill of the selected brush (how a device records a filled rectangle).
+  WriteBlt(r, emf::PATCOPY);
+  Include(r);
+}
+
+void TMetafileCanvas::WriteBlt(const TRect& r, std::uint32_t rop) {
   out_.Begin(emf::EMR_BITBLT);
   out_.I(r.Left);
   out_.I(r.Top);
@@ -254,7 +259,7 @@ void TMetafileCanvas::DoFillRect(const TRect& r, TColor color) {
   out_.I(r.Top);
   out_.I(r.Width());
   out_.I(r.Height());
-  out_.U(emf::PATCOPY);
+  out_.U(rop);
   out_.I(0);
   out_.I(0);
   out_.F(1);
@@ -265,7 +270,6 @@ void TMetafileCanvas::DoFillRect(const TRect& r, TColor color) {
   out_.F(0);
   for (int i = 0; i < 6; ++i) out_.U(0);  // background colour, usage, no source bitmap
   out_.End();
-  Include(r);
 }
 
 void TMetafileCanvas::DoFrameRect(const TRect& r) {
@@ -457,8 +461,65 @@ void TMetafileCanvas::DoSetPixel(int x, int y, TColor color) {
   Include(x, y);
 }
 
-void TMetafileCanvas::DoSetClip(const std::optional<TRect>& clip) {
+void TMetafileCanvas::DoSetClip(const TClipRegion& clip) {
   if (!Open()) return;
-  out_.Record(emf::EMR_EXTSELECTCLIPRGN, 0, emf::RGN_COPY);
-  if (clip) out_.Record(emf::EMR_INTERSECTCLIPRECT, clip->Left, clip->Top, clip->Right, clip->Bottom);
+  if (!clip.Active()) {
+    out_.Record(emf::EMR_EXTSELECTCLIPRGN, 0, emf::RGN_COPY);
+    return;
+  }
+  if (clip.Ellipses.empty()) {
+    out_.Record(emf::EMR_EXTSELECTCLIPRGN, 0, emf::RGN_COPY);
+    out_.Record(emf::EMR_INTERSECTCLIPRECT, clip.Rect->Left, clip.Rect->Top, clip.Rect->Right, clip.Rect->Bottom);
+    return;
+  }
+  // The exact region for our player, then the region as rectangles for any reader.
+  out_.Begin(emf::EMR_GDICOMMENT);
+  out_.U(static_cast<std::uint32_t>(4 + 4 + 16 + 4 + 16 * clip.Ellipses.size()));
+  out_.U(emf::kClipComment);
+  const TRect none{0, 0, 0, 0};
+  const TRect& rect = clip.Rect ? *clip.Rect : none;
+  out_.U(clip.Rect ? 1 : 0);
+  out_.I(rect.Left);
+  out_.I(rect.Top);
+  out_.I(rect.Right);
+  out_.I(rect.Bottom);
+  out_.U(static_cast<std::uint32_t>(clip.Ellipses.size()));
+  for (const TRect& e : clip.Ellipses) {
+    out_.I(e.Left);
+    out_.I(e.Top);
+    out_.I(e.Right);
+    out_.I(e.Bottom);
+  }
+  out_.End();
+  const std::vector<TRect> rects = clip.Rectangles();
+  const std::optional<TRect> bounds = clip.Bounds();
+  const TRect b = bounds ? *bounds : none;
+  out_.Begin(emf::EMR_EXTSELECTCLIPRGN);
+  out_.U(static_cast<std::uint32_t>(32 + 16 * rects.size()));
+  out_.U(emf::RGN_COPY);
+  out_.U(32);  // region header: size, type (rectangles), count, bytes, bounds
+  out_.U(1);
+  out_.U(static_cast<std::uint32_t>(rects.size()));
+  out_.U(static_cast<std::uint32_t>(16 * rects.size()));
+  out_.I(b.Left);
+  out_.I(b.Top);
+  out_.I(b.Right);
+  out_.I(b.Bottom);
+  for (const TRect& r : rects) {
+    out_.I(r.Left);
+    out_.I(r.Top);
+    out_.I(r.Right);
+    out_.I(r.Bottom);
+  }
+  out_.End();
+}
+
+void TMetafileCanvas::DoFocusRect(const TRect& rect) {
+  if (!Open()) return;
+  // Our player draws the focus rectangle itself; other readers invert its pixels one by one.
+  const std::vector<TPoint> pixels = FocusRectPixels(rect);
+  out_.Record(emf::EMR_GDICOMMENT, 24, emf::kFocusComment, rect.Left, rect.Top, rect.Right, rect.Bottom,
+              static_cast<std::uint32_t>(pixels.size()));
+  for (const TPoint& p : pixels) WriteBlt({p.X, p.Y, p.X + 1, p.Y + 1}, emf::DSTINVERT);
+  Include(rect);
 }

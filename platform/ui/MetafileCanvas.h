@@ -4,7 +4,8 @@
 // in UTF-16), pen, brush and font objects created, selected and deleted as the canvas's own
 // change, background mode and colour, text colour and alignment, EXTTEXTOUTW, lines,
 // polylines, polygons, rectangles, ellipses, round rectangles, arcs, pies, pixels, clip
-// intersection and reset, bitmaps as STRETCHDIBITS, the map mode and the end-of-file record.
+// regions (rectangles, and ellipses as row spans) and reset, focus rectangles as inverted
+// pixels, bitmaps as STRETCHDIBITS, the map mode and the end-of-file record.
 // The metafile is complete when the canvas is closed or destroyed. Text is measured with the
 // installed fonts at 96 pixels per inch.
 #include <cstdint>
@@ -42,7 +43,8 @@ protected:
   void DoCopyRect(const TRect& dest, TCanvas& source, const TRect& sourceRect) override;
   TColor DoGetPixel(int x, int y) const override;
   void DoSetPixel(int x, int y, TColor color) override;
-  void DoSetClip(const std::optional<TRect>& clip) override;
+  void DoSetClip(const TClipRegion& clip) override;
+  void DoFocusRect(const TRect& rect) override;
   const TTextMeasurer& DefaultMeasurer() const override;
 
 private:
@@ -58,6 +60,7 @@ private:
   void Include(const TRect& r);
   void WritePoints(std::uint32_t type16, std::uint32_t type32, const std::vector<TPoint>& points);
   void WriteImage(const TRect& dest, const QImage& image);
+  void WriteBlt(const TRect& r, std::uint32_t rop);
   bool Open() const { return !closed_; }
 
   TMetafile& metafile_;

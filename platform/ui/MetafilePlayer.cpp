@@ -15,10 +15,15 @@ constexpr TPenMode kPenModes[17] = {pmCopy, pmBlack, pmNotMerge, pmMaskNotPen, p
                                     pmNot, pmXor, pmNotMask, pmMask, pmNotXor, pmNop,
                                     pmMergeNotPen, pmCopy, pmMergePenNot, pmMerge, pmWhite};
 
-std::optional<TRect> Intersect(const std::optional<TRect>& a, const TRect& b) {
+TRect Intersect(const std::optional<TRect>& a, const TRect& b) {
   if (!a) return b;
   return TRect{std::max(a->Left, b.Left), std::max(a->Top, b.Top), std::min(a->Right, b.Right),
                std::min(a->Bottom, b.Bottom)};
+}
+
+void IntersectRegion(TCanvas& canvas, const TClipRegion& region) {
+  if (region.Rect) canvas.IntersectClipRect(*region.Rect);
+  for (const TRect& e : region.Ellipses) canvas.IntersectClipEllipse(e);
 }
 
 }  // namespace
@@ -61,7 +66,9 @@ void TMetafilePlayer::Play(TCanvas& canvas, const TRect& rect) {
   sx_ = w > 0 ? double(rect.Width()) / w : 1.0;
   sy_ = h > 0 ? double(rect.Height()) / h : 1.0;
   identity_ = sx_ == 1.0 && sy_ == 1.0;
-  baseClip_ = canvas.ClipRect();
+  baseClip_ = canvas.ClipRegion();
+  skipRegion_ = false;
+  skipInverts_ = 0;
   const std::uint16_t handles = emf::U16(data.data() + emf::kHandlesAt);
   objects_.assign(handles, Object{});
 
@@ -83,10 +90,10 @@ void TMetafilePlayer::Play(TCanvas& canvas, const TRect& rect) {
   canvas.BkMode = bkMode;
   canvas.BkColor = bkColor;
   canvas.PenPos = position;
-  if (baseClip_)
-    canvas.SetClipRect(*baseClip_);
-  else if (canvas.ClipRect())
+  if (!(canvas.ClipRegion() == baseClip_)) {
     canvas.ResetClip();
+    IntersectRegion(canvas, baseClip_);
+  }
 }
 
 void TMetafilePlayer::ApplyShape() {
@@ -99,11 +106,9 @@ void TMetafilePlayer::ApplyShape() {
 }
 
 void TMetafilePlayer::ApplyClip() {
-  const std::optional<TRect> clip = state_.clip ? Intersect(baseClip_, *state_.clip) : baseClip_;
-  if (clip)
-    canvas_->SetClipRect(*clip);
-  else
-    canvas_->ResetClip();
+  canvas_->ResetClip();
+  IntersectRegion(*canvas_, baseClip_);
+  IntersectRegion(*canvas_, state_.clip);
 }
 
 void TMetafilePlayer::Select(std::uint32_t handle) {
@@ -268,6 +273,10 @@ void TMetafilePlayer::PlayRecord(const TMetafileRecord& r) {
         const TRect dest{left, top, left + Scaled(std::clamp(emf::I32(d + 32), -(1 << 24), 1 << 24), true),
                          top + Scaled(std::clamp(emf::I32(d + 36), -(1 << 24), 1 << 24), false)};
         if (source) break;
+        if (rop == emf::DSTINVERT) {
+          if (skipInverts_ > 0) --skipInverts_;
+          break;
+        }
         ApplyShape();
         if (rop == emf::PATCOPY) {
           if (state_.brush.Style != bsClear) c.FillRect(dest);
@@ -282,23 +291,31 @@ void TMetafilePlayer::PlayRecord(const TMetafileRecord& r) {
     case emf::EMR_EXTTEXTOUTA: Text(r); break;
     case emf::EMR_INTERSECTCLIPRECT:
       if (has(24)) {
-        state_.clip = Intersect(state_.clip, R(d + 8));
+        state_.clip.Rect = Intersect(state_.clip.Rect, R(d + 8));
         ApplyClip();
       }
       break;
     case emf::EMR_EXTSELECTCLIPRGN:
       if (has(16)) {
         const std::uint32_t size = emf::U32(d + 8);
+        if (skipRegion_ && size > 0) {
+          skipRegion_ = false;
+          break;
+        }
         if (emf::U32(d + 12) == emf::RGN_COPY && size == 0) {
-          state_.clip.reset();
+          state_.clip = TClipRegion{};
         } else if (size >= 32 && has(16 + 32)) {
-          // A region: its bounding rectangle.
+          // A region of another writer: its bounding rectangle.
           const TRect bound = R(d + 16 + 16);
-          state_.clip = emf::U32(d + 12) == emf::RGN_COPY ? std::optional<TRect>(bound) : Intersect(state_.clip, bound);
+          if (emf::U32(d + 12) == emf::RGN_COPY)
+            state_.clip = TClipRegion{bound, {}};
+          else
+            state_.clip.Rect = Intersect(state_.clip.Rect, bound);
         }
         ApplyClip();
       }
       break;
+    case emf::EMR_GDICOMMENT: Comment(r); break;
     case emf::EMR_SAVEDC:
       if (saved_.size() < 1024) saved_.push_back(state_);
       break;
@@ -319,6 +336,25 @@ void TMetafilePlayer::PlayRecord(const TMetafileRecord& r) {
       break;
     default:
       break;
+  }
+}
+
+void TMetafilePlayer::Comment(const TMetafileRecord& r) {
+  if (r.Size < 16) return;
+  const std::uint8_t* d = r.Data;
+  const std::uint32_t id = emf::U32(d + 12);
+  if (id == emf::kClipComment && r.Size >= 40) {
+    const std::uint32_t count = emf::U32(d + 36);
+    if (count > (r.Size - 40) / 16) return;
+    TClipRegion region;
+    if (emf::U32(d + 16)) region.Rect = R(d + 20);
+    for (std::uint32_t i = 0; i < count; ++i) region.Ellipses.push_back(R(d + 40 + 16 * i));
+    state_.clip = region;
+    skipRegion_ = true;
+    ApplyClip();
+  } else if (id == emf::kFocusComment && r.Size >= 36) {
+    canvas_->DrawFocusRect(R(d + 16));
+    skipInverts_ = emf::U32(d + 32);
   }
 }
 

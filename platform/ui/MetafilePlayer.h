@@ -33,7 +33,7 @@ private:
     TColor bkColor = clWhite;
     std::uint32_t align = 0;
     TPoint position;
-    std::optional<TRect> clip;  // in the canvas's coordinates
+    TClipRegion clip;  // in the canvas's coordinates
   };
 
   void PlayRecord(const TMetafileRecord& r);
@@ -48,13 +48,16 @@ private:
   void Text(const TMetafileRecord& r);
   void StretchDib(const TMetafileRecord& r);
   void Points(const TMetafileRecord& r, bool wide, bool polygon);
+  void Comment(const TMetafileRecord& r);
 
   const TMetafile& metafile_;
   TCanvas* canvas_ = nullptr;
   TRect rect_;
   double sx_ = 1, sy_ = 1;
   bool identity_ = true;
-  std::optional<TRect> baseClip_;
+  TClipRegion baseClip_;
+  bool skipRegion_ = false;       // the next region record repeats a clip comment
+  std::uint32_t skipInverts_ = 0;  // pixel inversions that repeat a focus comment
   State state_;
   std::vector<State> saved_;
   std::vector<Object> objects_;

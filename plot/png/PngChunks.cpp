@@ -275,10 +275,10 @@ bool TChunktEXt::ReadPayload(TStream& stream, const std::string& name, std::uint
 }
 
 bool TChunktEXt::WritePayload(TStream& stream) {
-  std::string all = Keyword;
-  all += '\0';
-  all += Text;
-  Payload().assign(all.begin(), all.end());
+  std::vector<std::uint8_t>& payload = Payload();
+  payload.assign(Keyword.begin(), Keyword.end());
+  payload.push_back(0);
+  payload.insert(payload.end(), Text.begin(), Text.end());
   return TChunk::WritePayload(stream);
 }
 
@@ -300,16 +300,16 @@ bool TChunkzTXt::ReadPayload(TStream& stream, const std::string& name, std::uint
 }
 
 bool TChunkzTXt::WritePayload(TStream& stream) {
-  if (Text.empty()) Text = " ";
+  if (Text.empty()) Text.push_back(' ');
   std::string compressed;
   std::string error;
   if (!zlibblock::Deflate(reinterpret_cast<const std::uint8_t*>(Text.data()), Text.size(),
                           OwnerImage().DeflateLevel, compressed, error))
     return false;
-  std::string all = Keyword;
-  all += '\0';
-  all += '\0';
-  all += compressed;
-  Payload().assign(all.begin(), all.end());
+  std::vector<std::uint8_t>& payload = Payload();
+  payload.assign(Keyword.begin(), Keyword.end());
+  payload.push_back(0);
+  payload.push_back(0);  // compression method 0
+  payload.insert(payload.end(), compressed.begin(), compressed.end());
   return TChunk::WritePayload(stream);
 }

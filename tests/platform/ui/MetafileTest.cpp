@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "Bitmap.h"
+#include "CanvasGeometry.h"
 #include "Canvas.h"
 #include "EmfFormat.h"
 #include "Exceptions.h"
@@ -157,6 +158,28 @@ const std::vector<NamedScene>& Scenes() {
          c.TextRect({5, 60, 80, 75}, 10, 60, "Clipped text that is long");
          TRect r{5, 80, 150, 118};
          c.DrawText("Centred&x\r\nsecond line", r, DT_CENTER | DT_WORDBREAK);
+       }},
+      {"edges, focus rectangles, saved state and elliptic clips",
+       [](TCanvas& c) {
+         TRect edge{5, 5, 60, 40};
+         c.DrawEdge(edge, EDGE_RAISED, BF_RECT | BF_MIDDLE | BF_ADJUST);
+         TRect sunken{65, 5, 120, 40};
+         c.DrawEdge(sunken, EDGE_SUNKEN, BF_RECT);
+         c.Brush.Color = clNavy;
+         c.FillRect({125, 5, 155, 40});
+         c.DrawFocusRect({124, 4, 156, 41});
+         c.DrawFocusRect({8, 8, 50, 30});
+         c.SaveDC();
+         c.Pen.Color = clRed;
+         c.Brush.Color = clLime;
+         c.IntersectClipEllipse({10, 45, 150, 115});
+         c.IntersectClipRect({0, 50, 160, 120});
+         c.FillRect({0, 0, 160, 120});
+         c.RestoreDC();
+         c.Rectangle(60, 60, 100, 100);
+         c.Font.Name = "Arial";
+         TRect tabs{5, 100, 155, 118};
+         c.DrawText("a\tb\tc", tabs, DT_EXPANDTABS | DT_SINGLELINE);
        }},
       {"bitmaps",
        [](TCanvas& c) {
