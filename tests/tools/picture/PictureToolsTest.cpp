@@ -123,4 +123,25 @@ TEST_F(PictureTools, EmfdumpPlaysTheMetafileAsTheDrawingLooked) {
   }
 }
 
+TEST_F(PictureTools, PlotDemoRecordedAndPlayedMatchesItsPngAndEmf2svgReadsIt) {
+  ASSERT_EQ(Run(std::string(PLOTDEMO) + " draw " + File("demo.emf")), 0);
+  ASSERT_EQ(Run(std::string(PLOTDEMO) + " draw " + File("demo.png")), 0);
+  ASSERT_EQ(Run(std::string(EMFDUMP) + " " + File("demo.emf") + " --png " + File("played.png")), 0);
+  const QImage direct(QString::fromStdString(File("demo.png")));
+  const QImage played(QString::fromStdString(File("played.png")));
+  EXPECT_EQ(MaxDifference(direct.convertToFormat(QImage::Format_RGB32), played.convertToFormat(QImage::Format_RGB32)), 0);
+  // The demo picture encoded by pngtool from a bitmap reads back the same in Qt.
+  direct.save(QString::fromStdString(File("demo.bmp")), "BMP");
+  ASSERT_EQ(Run(std::string(PNGTOOL) + " encode " + File("demo.bmp") + " " + File("encoded.png")), 0);
+  EXPECT_EQ(MaxDifference(direct.convertToFormat(QImage::Format_RGB32),
+                          QImage(QString::fromStdString(File("encoded.png"))).convertToFormat(QImage::Format_RGB32)),
+            0);
+  if (Run("command -v emf2svg-conv") == 0) {
+    EXPECT_EQ(Run("emf2svg-conv -i " + File("demo.emf") + " -o " + File("demo.svg")), 0);
+  }
+  if (Run("command -v pngfix") == 0) {
+    EXPECT_EQ(Run("pngfix --quiet " + File("encoded.png")), 0);
+  }
+}
+
 }  // namespace
