@@ -74,10 +74,11 @@ const QImage& PlotImage() {
   return image;
 }
 
-std::string OurPng() {
+std::string OurPng(TRowFilters filters = TPNGObject::RowFilterBit(rfSub)) {
   TPNGObject png;
   png.AssignBitmapImage(PlotImage(), false, 0);
   png.DeflateLevel = 9;
+  png.RowFilters = filters;
   TMemoryStream out;
   png.SaveToStream(out);
   return out.Bytes();
@@ -88,7 +89,9 @@ QByteArray QtPng() {
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
   QImageWriter writer(&buffer, "PNG");
-  writer.setCompression(9);
+  // Qt's PNG writer takes the zlib level from the quality: (100 - quality) * 9 / 91, so 0
+  // gives level 9.
+  writer.setQuality(0);
   writer.write(PlotImage().convertToFormat(QImage::Format_RGB888));
   return bytes;
 }
@@ -100,6 +103,15 @@ void BM_PngEncodeLevel9(benchmark::State& state) {
   state.counters["file_bytes"] = static_cast<double>(size);
 }
 BENCHMARK(BM_PngEncodeLevel9)->Unit(benchmark::kMillisecond);
+
+// The same with all five filters and the repeat-count choice per row.
+void BM_PngEncodeLevel9AllFilters(benchmark::State& state) {
+  PlotImage();
+  std::size_t size = 0;
+  for (auto _ : state) size = OurPng(31).size();
+  state.counters["file_bytes"] = static_cast<double>(size);
+}
+BENCHMARK(BM_PngEncodeLevel9AllFilters)->Unit(benchmark::kMillisecond);
 
 void BM_QtPngWriteLevel9(benchmark::State& state) {
   PlotImage();
