@@ -7,6 +7,7 @@
 #include "BitmapGraphic.h"
 #include "Canvas.h"
 #include "Exceptions.h"
+#include "Metafile.h"
 #include "Picture.h"
 #include "Streams.h"
 #include "UiExceptions.h"
@@ -78,6 +79,13 @@ TEST(GraphicAssign, BitmapsCopyAndUnknownPairsRaise) {
   EXPECT_EQ(b.Bitmap().Canvas().Pixels(1, 1), clBlue);
   b.Assign(nullptr);
   EXPECT_TRUE(b.Empty());
+  TMetafile metafile;
+  try {
+    b.Assign(&metafile);
+    ADD_FAILURE();
+  } catch (const EConvertError& e) {
+    EXPECT_STREQ(e.what(), "Cannot assign a TMetafile to a TBitmap");
+  }
 }
 
 TEST(GraphicDraw, BitmapStretchesIntoTheRectangle) {

@@ -162,6 +162,19 @@ TEST(PngPicture, CopiesAndBitmapConversions) {
   EXPECT_TRUE(fromBitmap.Empty());
 }
 
+TEST(PngPicture, ClipboardCarriesTheImage) {
+  QImage image(5, 4, QImage::Format_RGB32);
+  image.fill(qRgb(30, 60, 90));
+  image.setPixel(4, 3, qRgb(255, 0, 0));
+  TPNGObject png;
+  png.FromQImage(image);
+  png.SaveToClipboard();
+  TPNGObject pasted;
+  pasted.LoadFromClipboard();
+  EXPECT_EQ(pasted.HeaderChunk().ColorType, COLOR_RGB);
+  EXPECT_TRUE(pngtest::SameImage(image, pasted.ToQImage()));
+}
+
 TEST(PngPicture, LoadsThroughThePictureRegistryByExtension) {
   const fs::path dir = fs::temp_directory_path() / ("sarnix-png-picture-" + std::to_string(::getpid()));
   fs::create_directories(dir);
