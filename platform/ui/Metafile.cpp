@@ -1,5 +1,6 @@
 #include "Metafile.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "EmfFormat.h"
@@ -14,19 +15,22 @@ namespace {
 int ToFrame(int pixels) {
   return static_cast<int>(std::lround(pixels * 2540.0 / 96.0));
 }
-int FromFrame(int hundredths) {
-  return static_cast<int>(std::lround(hundredths * 96.0 / 2540.0));
+// The frame comes from outside data: its extent is taken in 64 bits and the size kept to
+// what a picture can have.
+constexpr int kMaxPixels = 32767;
+int FromFrame(std::int64_t hundredths) {
+  return static_cast<int>(std::clamp<double>(std::nearbyint(hundredths * 96.0 / 2540.0), 0, kMaxPixels));
 }
 
 }  // namespace
 
 void TMetafile::SetWidth(int width) {
-  width_ = std::max(width, 0);
+  width_ = std::clamp(width, 0, kMaxPixels);
   UpdateFrame();
 }
 
 void TMetafile::SetHeight(int height) {
-  height_ = std::max(height, 0);
+  height_ = std::clamp(height, 0, kMaxPixels);
   UpdateFrame();
 }
 
@@ -50,8 +54,8 @@ void TMetafile::SetData(std::vector<std::uint8_t> data) {
   TMetafileWalker walker(data.data(), data.size());
   data.resize(walker.Bytes());
   const std::uint8_t* frame = data.data() + emf::kFrameAt;
-  const int width = FromFrame(emf::I32(frame + 8) - emf::I32(frame));
-  const int height = FromFrame(emf::I32(frame + 12) - emf::I32(frame + 4));
+  const int width = FromFrame(std::int64_t(emf::I32(frame + 8)) - emf::I32(frame));
+  const int height = FromFrame(std::int64_t(emf::I32(frame + 12)) - emf::I32(frame + 4));
   data_ = std::move(data);
   width_ = std::max(width, 0);
   height_ = std::max(height, 0);

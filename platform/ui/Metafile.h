@@ -1,7 +1,7 @@
 #pragma once
 // A recorded picture in the enhanced-metafile format (the subset TMetafileCanvas writes):
 // drawn by playing its records onto any canvas, scaled into the target rectangle. Its width
-// and height (pixels at 96 per inch) are settable and go into the header's frame. Loading
+// and height (pixels at 96 per inch, 0 to 32767) are settable and go into the header's frame. Loading
 // treats the data as outside input: every record is checked before it is kept.
 #include <cstdint>
 #include <string>

@@ -71,6 +71,10 @@ int main(int argc, char** argv) {
       offset += r.Size;
     }
     if (args.size() == 3) {
+      if (static_cast<long long>(mf.Width()) * mf.Height() > 100'000'000LL) {
+        std::cerr << "emfdump: the picture is too large to play (" << mf.Width() << " x " << mf.Height() << ")\n";
+        return 1;
+      }
       TBitmap bitmap(std::max(mf.Width(), 1), std::max(mf.Height(), 1));
       mf.Draw(bitmap.Canvas(), {0, 0, bitmap.Width(), bitmap.Height()});
       TPNGObject png;

@@ -329,6 +329,14 @@ TEST(MetafileStream, DamagedDataIsRefusedAndThePictureKept) {
     EXPECT_THROW(mf.SetData(bytes), EInvalidGraphic);
     EXPECT_EQ(mf.Data(), data);
   }
+  // A frame whose extent overflows 32 bits gives the largest picture size, not garbage.
+  {
+    auto wide = patched(24, 0x80000000u);
+    TMetafile mf;
+    mf.SetData(wide);
+    EXPECT_EQ(mf.Width(), 32767);
+    EXPECT_EQ(mf.Height(), H);
+  }
   // Records that are sound but unknown are skipped.
   auto unknown = data;
   emf::Put32(unknown.data() + second, 9999);
