@@ -305,3 +305,22 @@ TEST_F(EndToEnd, SeparateSamplesPauseForAFreshSampleAndGoOn) {
 }
 
 }  // namespace
+
+// The codec reads the selected trough: one revolution of the trough is its travel factor in
+// millimetres, decoded from the simulator's frames through the link.
+TEST_F(EndToEnd, TorsionalTravelFollowsTheSelectedTrough) {
+  const struct { int trough; double mmPerRevolution; } cases[] = {{1, 398.98}, {2, 351.86}};
+  for (const auto& c : cases) {
+    TroughIndex = static_cast<std::uint8_t>(c.trough);
+    SimulatedRun rig;
+    ASSERT_TRUE(rig.Connect());
+    rig.link.SetStreaming(true);
+    rig.link.SetTorsionSpeed(30);  // revolutions per hour: one in two minutes
+    rig.Advance(120 * 1000);
+    rig.link.SetTorsionSpeed(0);
+    rig.Advance(100);
+    const double revolutions = static_cast<double>(rig.sim.Model().TorsionCount()) / 432000.0;
+    EXPECT_NEAR(revolutions, 1.0, 0.01) << c.trough;
+    EXPECT_NEAR(CurrentReading.TorsionalDistance, revolutions * c.mmPerRevolution, 0.05) << c.trough;
+  }
+}

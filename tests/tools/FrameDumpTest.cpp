@@ -5,6 +5,7 @@
 #include "CalibrationBlock.h"
 #include "FrameDump.h"
 #include "FrameEncoder.h"
+#include "ProgramState.h"
 
 TEST(FrameDump, DecodesFramesAndSkipsBadLines) {
   PhysicalReading r;
@@ -40,4 +41,26 @@ TEST(FrameDump, CalibrationFromCopyFileOrReply) {
   EXPECT_EQ(b.LVDTOff, 30.0f);
   EXPECT_FALSE(ReadCalibrationText(block.substr(0, 510) + "00", c));
   EXPECT_EQ(c.LVDTOff, Scratchpad{}.LVDTOff);
+}
+
+TEST(FrameDump, TravelOfARevolutionFollowsTheSelectedTrough) {
+  PhysicalReading r;
+  r.AxialPosition = 5000;
+  r.TorsionCount = static_cast<std::int32_t>(Scratchpad{}.TorsionCountScale);  // one revolution
+  const std::string body = EncodeDataFrame(CountsFromPhysical(r, Scratchpad{}, BridgeZeros{}), 0).substr(1, 40);
+  const struct { std::uint8_t trough; double mm; } cases[] = {{1, 398.98}, {2, 351.86}};
+  for (const auto& c : cases) {
+    TroughIndex = c.trough;
+    std::istringstream in(body + "\n");
+    std::ostringstream csv, err;
+    ASSERT_EQ(FramesToCsv(in, Scratchpad{}, csv, err), 0);
+    std::string header, row, cell;
+    std::istringstream rows(csv.str());
+    std::getline(rows, header);
+    std::getline(rows, row);
+    std::istringstream cells(row);
+    for (int i = 0; i < 4; ++i) std::getline(cells, cell, ',');  // the fourth: torsional travel
+    EXPECT_NEAR(std::stod(cell), c.mm, 0.01) << int(c.trough);
+  }
+  TroughIndex = 1;
 }
