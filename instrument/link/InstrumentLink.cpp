@@ -134,11 +134,20 @@ void InstrumentLink::ConnectPort(int comNumber) {
   DisconnectInstrument();
   if (comNumber <= 0) return;
   ILinkPort& port = IsUSBComPort(comNumber) ? usb_ : rs232_;
+  openError_.clear();
   try {
     port.OpenPort(comNumber);
     LinkType = &port == &usb_ ? 1 : 2;
+  } catch (const std::exception& e) {
+    // The caller sees no instrument; the port is left closed. Why it failed is kept for tools.
+    openError_ = std::string("COM") + std::to_string(comNumber) + " (" + (&port == &usb_ ? "USB" : "RS-232") +
+                 "): " + e.what();
+    try {
+      port.ClosePort();
+    } catch (...) {
+    }
+    return;
   } catch (...) {
-    // The caller sees no instrument; the port is left closed.
     try {
       port.ClosePort();
     } catch (...) {

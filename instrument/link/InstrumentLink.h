@@ -89,6 +89,8 @@ public:
   void btn_SearchClick();
   void ShowConnected(bool on);
   bool Connected() const { return connected_; }  // InstrLED active
+  // Why the last ConnectPort could not open its port ("COM5 (RS-232): ..."); empty when it opened.
+  const std::string& OpenError() const { return openError_; }
 
   // Commands. Each returns false when the command could not be sent (after its retry).
   void SetReplyTimeOut(int ms) override;
@@ -156,5 +158,6 @@ private:
   std::int64_t lastFrameMs_ = 0;
   std::uint64_t droppedFrames_ = 0;
   std::string fwVer_;
+  std::string openError_;
   Clock::TimerId watchdogTimer_ = 0;
 };

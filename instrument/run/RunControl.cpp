@@ -34,6 +34,11 @@ RunControl::RunControl(IRunLink& link, IRunView& view, IRunDataStore& samples, I
 
 RunControl::~RunControl() { StopTimer(); }
 
+bool RunControl::Idle() const {
+  return !TestRunning && !monitor_.FindingHome() && !monitor_.FindingStart() && !monitor_.LidLiftWatch() &&
+         !sequencer_.ResumeAfterWeight();
+}
+
 void RunControl::Log(const std::string& line) const {
   if (log_) log_(line);
 }

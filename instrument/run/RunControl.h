@@ -84,6 +84,9 @@ public:
   void AdvanceToNextStep() override;
   void StartProgramTimer() override;
 
+  // No test running, no homing, start finding or lid lift, no pause for a fresh sample.
+  bool Idle() const;
+
   StatusMonitor& Monitor() { return monitor_; }
   TestSequencer& Sequencer() { return sequencer_; }
   RawDataCollector& Raw() { return raw_; }

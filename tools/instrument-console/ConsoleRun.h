@@ -12,6 +12,7 @@
 struct ConsoleRunOptions {
   std::string TemplateName;     // a test template of the database, e.g. "{Quick Vuzi Function Test}"
   bool Fast = false;            // virtual time: the whole test runs in moments
+  int ComNumber = 0;            // the instrument on COM n in real time; 0: the in-process simulator
   std::string DataFolder;       // holds "Sarnix.MDB"; empty: the shared folder sarnix-setup makes
   std::string Product = "Demo";
   std::string Batch = "1";
