@@ -79,7 +79,17 @@ void InstrumentSide::Assemble(const InstrumentSideParts& parts, ILinkPort& usb, 
   IRunView& view = parts.runView;
   link_->OnEndTest = [this, &view](const std::string&) {
     view.ShowStepText("TEST STOPPED");
-    run_->EndTestRun();
+    run_->EndTestRunFor(link_->EndingForSilence() ? TestEndReason::NotResponding : TestEndReason::CommandFailed);
+  };
+  // The run's damaged frames are logged at its end; the events go on to the window.
+  run_->OnTestStarted = [this] {
+    droppedAtStart_ = link_->DroppedFrames();
+    if (OnTestStarted) OnTestStarted();
+  };
+  run_->OnTestEnded = [this, log = parts.log](TestEndReason reason) {
+    const std::uint64_t dropped = link_->DroppedFrames() - droppedAtStart_;
+    if (dropped > 0 && log) log("Damaged data frames dropped in this run: " + std::to_string(dropped));
+    if (OnTestEnded) OnTestEnded(reason);
   };
   run_->RestoreLVDTOff = [this] { calibration.RestoreLVDTOff(); };
   run_->RawPlot = parts.rawPlot;

@@ -61,6 +61,12 @@ public:
   TVTQComm* RS232Port() { return rs232Port_.get(); }
   TScDataPacket* RS232PortPacket() { return rs232Packet_.get(); }
 
+  // Events for the window: a test started (its data set written, the reset begun) and ended
+  // with its reason. Stress rows come from Run().Sequencer().OnStressRowWritten, the dropped
+  // frame count and the firmware version from Link().OnDroppedFrames / OnFirmwareVersion.
+  std::function<void()> OnTestStarted;
+  std::function<void(TestEndReason)> OnTestEnded;
+
   Scratchpad pad;
   HostOffsets offsets;
   CalibrationBlock calibration;
@@ -77,4 +83,5 @@ private:
   std::unique_ptr<InstrumentLink> link_;
   std::unique_ptr<RunLinkAdapter> adapter_;
   std::unique_ptr<RunControl> run_;
+  std::uint64_t droppedAtStart_ = 0;
 };

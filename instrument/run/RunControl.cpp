@@ -119,6 +119,8 @@ bool RunControl::RunTest(const RunRequest& req) {
   CurrentBatchNumber = req.Batch;
   CurrentSampleNumber = sample;
   view_.ShowTestTypeText(TestTypeText(set.TestType));
+  runActive_ = true;
+  if (OnTestStarted) OnTestStarted();
   ResetInstrument();
   return true;
 }
@@ -148,7 +150,17 @@ void RunControl::StopTimer() {
   timerId_ = 0;
 }
 
+void RunControl::EndTestRunFor(TestEndReason reason) {
+  endReason_ = reason;
+  EndTestRun();
+}
+
 void RunControl::EndTestRun() {
+  TestEndReason reason = TestEndReason::Ended;
+  if (endReason_) reason = *endReason_;
+  else if (AlarmActive) reason = TestEndReason::Alarm;
+  else if (sequencer_.State().StepCount < sequencer_.State().CurrentStepNumber) reason = TestEndReason::Completed;
+  endReason_.reset();
   TestRunning = false;
   monitor_.CancelFinding();
   try {
@@ -181,12 +193,16 @@ void RunControl::EndTestRun() {
   sequencer_.ClearStickSlip();
   view_.ShowTimeCaption("Estimated Total Time:");
   view_.LockUIForTest(false);
+  if (runActive_) {
+    runActive_ = false;
+    if (OnTestEnded) OnTestEnded(reason);
+  }
 }
 
 void RunControl::StopTest() {
   Log(TimeToStr(Now()) + " TEST STOPPED BY USER");
   view_.ShowStepText("TEST STOPPED BY USER");
-  EndTestRun();
+  EndTestRunFor(TestEndReason::StoppedByUser);
 }
 
 void RunControl::WeightEntered(float weight) {
