@@ -78,7 +78,7 @@ bool RunControl::RunTest(const RunRequest& req) {
   steps_.Replace(table.Rows);
   sequencer_.SetStepTable(static_cast<int>(table.Rows.size()), table.Times);
   sequencer_.MutableState().CurrentStepNumber = 1;
-  estimatedSeconds_ = RemainingTestSeconds(table.Rows, 1, 1);
+  estimatedSeconds_ = ::EstimatedTestSeconds(table.Rows);
   view_.PrepareDataSet(set.TestType);
   raw_.Rows.clear();
   RawDataPresent = true;

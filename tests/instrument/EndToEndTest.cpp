@@ -324,3 +324,41 @@ TEST_F(EndToEnd, TorsionalTravelFollowsTheSelectedTrough) {
     EXPECT_NEAR(CurrentReading.TorsionalDistance, revolutions * c.mmPerRevolution, 0.05) << c.trough;
   }
 }
+
+// With the tangent option every locus gets its two steps at the tangent point of the
+// unconfined yield circle: a peak and a steady state step, and their "Stress Data" rows.
+TEST_F(EndToEnd, TheTangentOptionInsertsTwoStepsPerLocus) {
+  SimulatedRun rig;
+  TestSettings s = FlowFunction();
+  s.OptionsSet = toTangent;
+  const std::size_t planned = BuildStepTable(s).Rows.size();
+  Start(rig, s);
+  ASSERT_TRUE(rig.RunToEnd());
+  EXPECT_EQ(rig.view.stepText, "TEST COMPLETE");
+  const std::vector<StepRow> rows = rig.steps.Rows();
+  const int loci = s.ConditionCount;
+  EXPECT_EQ(rig.LogCount("Tangent = "), loci);
+  ASSERT_EQ(rows.size(), planned + 2 * static_cast<std::size_t>(loci));
+  // After each tangent step: a peak step under a load not above any other peak of its locus, then
+  // a steady-state step back at the consolidation load.
+  int inserted = 0;
+  for (std::size_t i = 0; i + 2 < rows.size(); ++i) {
+    if (!(rows[i].Action & acTangentLoad)) continue;
+    ++inserted;
+    const StepRow& peak = rows[i + 1];
+    const StepRow& back = rows[i + 2];
+    EXPECT_EQ(peak.Action, acShearPeak);
+    EXPECT_EQ(back.Action, acShearSteadyState);
+    EXPECT_EQ(back.LoadStpt, rows[i].LoadStpt);
+    for (const StepRow& other : rows) {
+      if (other.LocusNo == peak.LocusNo && other.Action == acShearPeak && other.StepNumber != peak.StepNumber) {
+        EXPECT_LE(peak.LoadStpt, other.LoadStpt) << other.StepNumber;
+      }
+    }
+    EXPECT_GE(peak.LoadStpt, 100);
+    // Its "Stress Data" row was written.
+    EXPECT_TRUE(std::any_of(rig.StressRows().begin(), rig.StressRows().end(),
+                            [&](const StressRow& r) { return r.StepNumber == peak.StepNumber && r.StepType == stPeak; }));
+  }
+  EXPECT_EQ(inserted, loci);
+}
