@@ -147,6 +147,8 @@ TUSBComPort::~TUSBComPort() {
   // Calls still queued for the user-interface thread find the port gone and do nothing.
   alive_->store(false);
   stopping_ = true;
+  // The driver lets go of the reader's event before it goes: its poller signals it no more.
+  if (open_ && handle_ != 0) driver_.FT_SetEventNotification(handle_, 0, nullptr);
   thread_.reset();
 }
 
