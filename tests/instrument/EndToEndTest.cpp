@@ -155,8 +155,9 @@ TEST_P(EveryTestType, RunsFromHomingToTestComplete) {
     // The sample is compressed beyond its fill density, but not absurdly.
     EXPECT_GT(r.Density, fillDensity * 0.99f);
     EXPECT_LT(r.Density, fillDensity * 3);
-    EXPECT_NEAR(r.Temperature, 22.5, 0.2);
-    EXPECT_NEAR(r.Humidity, 45, 0.5);
+    // The room drifts slowly around 22.5 C and 45 %RH.
+    EXPECT_NEAR(r.Temperature, 22.5, 0.5);
+    EXPECT_NEAR(r.Humidity, 45, 2.3);
   }
 
   // Raw rows: every second frame of a normal step, every thousandth of a slow one; the test

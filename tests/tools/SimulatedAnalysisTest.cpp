@@ -209,9 +209,7 @@ TEST_F(SimulatedAnalysisTest, FlowFunctionDataSetGivesLociFlowFunctionAndDesignV
 // the maximum one, plausible wall friction angles, and the density curve of the hold steps.
 TEST_F(SimulatedAnalysisTest, WallFrictionDataSetGivesWallLociAnglesAndDensities) {
   const TestSettings settings = TemplateSettings(BuiltInTests[6], 4);
-  SimulatorConfig wallLid;
-  wallLid.Sample.WallFriction = 0.28;
-  const int id = RunIntoDatabase(settings, wallLid);
+  const int id = RunIntoDatabase(settings);  // the template's wall lid is the one fitted
   ASSERT_GT(id, 0);
   Analyze(id, ttWallFriction);
   EXPECT_EQ(AnalysisErrorText, "");

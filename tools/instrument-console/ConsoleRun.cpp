@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <random>
 
 #include "AccessorySelection.h"
 #include "BuiltInTemplates.h"
@@ -18,6 +19,7 @@
 #include "DataModuleSetup.h"
 #include "DatasetHelpers.h"
 #include "DateUtils.h"
+#include "FloatFormat.h"
 #include "Dialogs.h"
 #include "InstrumentSide.h"
 #include "InstrumentSimulator.h"
@@ -163,7 +165,11 @@ public:
                                      }});
       side_->Link().PumpWait = [this](int ms) { queue_.Pump(clock_, ms); };
     } else {
-      sim_ = std::make_unique<InstrumentSimulator>();
+      SimulatorConfig config;
+      BulkSolid::Named(options.Material, config.Sample.Solid);
+      config.Seed = options.Seed ? *options.Seed : std::random_device{}();
+      sim_ = std::make_unique<InstrumentSimulator>(config);
+      out_ << "Simulated " << options.Material << " sample, seed " << config.Seed << std::endl;
       side_ = std::make_unique<InstrumentSide>(parts, usb_, rs232_);
     }
     AttachRawDataQuery(module, side_->Run().Raw());
@@ -173,6 +179,8 @@ public:
   ConsoleTestRun& operator=(const ConsoleTestRun&) = delete;
 
   RunControl& Run() { return side_->Run(); }
+  // What the simulator's trough holds (g), 0 for an instrument on a port.
+  float FillGrams() const { return sim_ ? static_cast<float>(sim_->Model().FillGrams()) : 0.0f; }
 
   // Connects; when no instrument answers, says which port failed and why.
   bool Connect() {
@@ -276,7 +284,8 @@ void UseBaseUnits() {
 
 int Usage(std::ostream& err) {
   err << "usage: instrument-console --list-templates\n"
-         "       instrument-console --run NAME [--fast | --com N] [--db DIR] [--product P] [--batch B] [--weight G]\n";
+         "       instrument-console --run NAME [--fast | --com N] [--db DIR] [--product P] [--batch B] [--weight G]\n"
+         "                          [--material free-flowing|cohesive|very-cohesive|stick-slip] [--seed S]\n";
   return 2;
 }
 
@@ -306,13 +315,24 @@ int RunConsoleTest(const ConsoleRunOptions& options, std::ostream& out, std::ost
           << std::endl;
       return 1;
     }
+    {
+      BulkSolid probe;
+      if (!BulkSolid::Named(options.Material, probe)) {
+        err << "No material \"" << options.Material << "\"; one of:";
+        for (const std::string& name : BulkSolid::Names()) err << ' ' << name;
+        err << std::endl;
+        return 1;
+      }
+    }
     RunRequest request;
     request.Product = options.Product;
     request.Batch = options.Batch;
-    request.Weight = options.Weight;
     request.Settings = setup.ReadTestSetup();
 
     ConsoleTestRun rig(module, options, out, err);
+    // The operator weighs what went into the trough; the simulator knows it.
+    request.Weight = options.Weight ? *options.Weight : rig.FillGrams() > 0 ? rig.FillGrams() : 300.0f;
+    out << "Sample weight " << FloatToStrF(request.Weight, ffFixed, 15, 1) << " g" << std::endl;
     if (!rig.Connect()) {
       err << "No Instrument Connected." << std::endl;
       return 1;
@@ -330,8 +350,8 @@ int RunConsoleTest(const ConsoleRunOptions& options, std::ostream& out, std::ost
       }
       if (rig.view.weightWanted) {
         rig.view.weightWanted = false;
-        out << "Fresh sample of " << options.Weight << " g" << std::endl;
-        rig.Run().WeightEntered(options.Weight);
+        out << "Fresh sample of " << request.Weight << " g" << std::endl;
+        rig.Run().WeightEntered(request.Weight);
       }
     }
     rig.Disconnect();
@@ -369,6 +389,8 @@ std::optional<int> RunConsoleTemplateModes(const std::vector<std::string>& args,
     else if (a == "--product" && hasValue) options.Product = args[++i];
     else if (a == "--batch" && hasValue) options.Batch = args[++i];
     else if (a == "--weight" && hasValue) options.Weight = std::strtof(args[++i].c_str(), nullptr);
+    else if (a == "--material" && hasValue) options.Material = args[++i];
+    else if (a == "--seed" && hasValue) options.Seed = static_cast<std::uint32_t>(std::strtoul(args[++i].c_str(), nullptr, 10));
     else return Usage(err);
   }
   return RunConsoleTest(options, out, err, stop);
