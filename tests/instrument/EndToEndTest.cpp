@@ -6,6 +6,7 @@
 
 #include "Accessories.h"
 #include "SequencerTestSupport.h"
+#include "BulkSolid.h"
 #include "SimulatedRun.h"
 
 namespace {
@@ -362,4 +363,18 @@ TEST_F(EndToEnd, TheTangentOptionInsertsTwoStepsPerLocus) {
                             [&](const StressRow& r) { return r.StepNumber == peak.StepNumber && r.StepType == stPeak; }));
   }
   EXPECT_EQ(inserted, loci);
+}
+
+// The stick-slip material shears in a saw-tooth: the step results recognise it, end to end.
+TEST_F(EndToEnd, TheStickSlipMaterialRunsTheStickSlipPath) {
+  SimulatorConfig config;
+  ASSERT_TRUE(BulkSolid::Named("stick-slip", config.Sample.Solid));
+  SimulatedRun rig(config);
+  Start(rig, FlowFunction());
+  ASSERT_TRUE(rig.RunToEnd());
+  EXPECT_EQ(rig.view.stepText, "TEST COMPLETE");
+  const int stickSlip = static_cast<int>(std::count(rig.log.begin(), rig.log.end(), std::string("StickSlip")));
+  EXPECT_GE(stickSlip, 4);
+  // Shear values of the recognised steps are the means of the saw-tooth's peaks.
+  EXPECT_GT(rig.LogCount("StickSlip Mean"), 0);
 }
