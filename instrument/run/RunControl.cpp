@@ -6,6 +6,7 @@
 #include "CoreHelpers.h"
 #include "DateUtils.h"
 #include "ProgramState.h"
+#include "RunPage.h"
 #include "StepResults.h"
 #include "StepTable.h"
 
@@ -86,13 +87,7 @@ bool RunControl::RunTest(const RunRequest& req) {
   axialSpeed_ = set.AxialSpeed;
   monitor_.SetSetupAxialSpeed(set.AxialSpeed);
 
-  if (RawPlot) {
-    const int capacity = static_cast<int>(std::min<long long>(static_cast<long long>(estimatedSeconds_) * 10, INT_MAX));
-    RawPlot->SetCapacity(0, capacity);
-    RawPlot->SetCapacity(1, capacity);
-    RawPlot->EnableAllTracking();
-    for (ILivePlot::Axis a : {ILivePlot::XAxis, ILivePlot::YAxis0, ILivePlot::YAxis1}) RawPlot->SetAxisMin(a, 0);
-  }
+  PrepareLivePlots(RawPlot, sequencer_.StressPlot, estimatedSeconds_, raw_.Choice);
 
   // The "Sample Information" row.
   const TrofRec& trough = Troughs[TroughIndex];
