@@ -38,7 +38,9 @@ struct Events {
     rig.side.OnTestEnded = [this](TestEndReason r) { ended.push_back(r); };
     rig.run.Sequencer().OnStressRowWritten = [this](const StressRow&) { ++stressRows; };
     rig.link.OnDroppedFrames = [this](std::uint64_t n) { dropped = n; };
+    rig.link.OnFirmwareVersion = [this](const std::string& v) { firmware.push_back(v); };
   }
+  std::vector<std::string> firmware;
   int started = 0;
   int stressRows = 0;
   std::uint64_t dropped = 0;
@@ -166,6 +168,9 @@ TEST_F(EndToEndFaults, ACompleteRunTellsTheWindowItsStartRowsAndEnd) {
   EXPECT_GT(events.stressRows, 0);
   EXPECT_EQ(events.ended, std::vector<TestEndReason>{TestEndReason::Completed});
   EXPECT_EQ(rig.LogCount("Damaged data frames dropped"), 0);
+  // The firmware version came with the connect, once.
+  EXPECT_EQ(events.firmware, std::vector<std::string>{rig.link.FWVer()});
+  EXPECT_FALSE(rig.link.FWVer().empty());
 }
 
 }  // namespace
