@@ -52,7 +52,10 @@ int main(int argc, char** argv) {
     }
     if (!BulkSolid::Named(material, config.Sample.Solid)) return Usage();
     if (!seeded) config.Seed = std::random_device{}();
-    std::fprintf(stderr, "instrument-sim: %s sample, seed %u\n", material.c_str(), static_cast<unsigned>(config.Seed));
+    // What the operator would weigh into the 6-inch trough: the weight to enter for the run.
+    const double fill = InstrumentSimulator(config).Model().FillGrams();
+    std::fprintf(stderr, "instrument-sim: %s sample, seed %u, %.1f g in the trough\n", material.c_str(),
+                 static_cast<unsigned>(config.Seed), fill);
     return RunPtyServer(com, config);
   }
   if (what == "calibration") {
