@@ -11,6 +11,7 @@
 #include "Exceptions.h"
 #include "Field.h"
 #include "ProgramState.h"
+#include "Schema.h"
 #include "MathUtils.h"
 
 namespace {
@@ -151,8 +152,8 @@ int RunSarnixAnalyze(const std::vector<std::string>& args, std::ostream& out, st
   }
 
   try {
-    TDbConnection connection(database);
-    connection.Open();
+    TDbConnection connection;
+    OpenTestDatabase(connection, database);
     AnalysisStore store(connection);
     const int id = static_cast<int>(sampleId);
     const std::optional<SampleInfoRow> info = store.FindSampleInfo(id);

@@ -13,6 +13,7 @@
 #include "Exceptions.h"
 #include "Field.h"
 #include "ProgramState.h"
+#include "Schema.h"
 #include "Statistics.h"
 #include "StatisticsList.h"
 
@@ -243,8 +244,8 @@ int RunSarnixAnalyzeModes(const std::vector<std::string>& args, std::ostream& ou
   }
 
   try {
-    TDbConnection connection(database);
-    connection.Open();
+    TDbConnection connection;
+    OpenTestDatabase(connection, database);
     ComparisonStore store(connection);
     ResetProgramState();
     StorePageInputs(compare ? 1 : 2, inputs);

@@ -109,6 +109,8 @@ bool IsRawDataFile(const std::string& file) {
     return true;
   } catch (const Exception&) {
     return false;
+  } catch (const std::exception&) {
+    return false;  // a file too large to read is no raw-data file either
   }
 }
 
@@ -160,22 +162,16 @@ void TData_Module::DataModuleCreate() {
     throw EDatabaseError(message);
   }
 
-  if (std::trunc(std::fabs(Now() - MaintDate)) > 1) {
-    CompactDatabase(DataFolder, kDatabaseFileName);
-    MaintDate = Now();
-  }
-
   ConnectionText = DatabaseConnectionText(file);
-  try {
-    SX_Connect.Open(ConnectionText);
-    // SQLite opens lazily: read the schema now, so a damaged or foreign file fails here.
-    if (TableColumnNames(SX_Connect, "Sample Information").empty())
-      throw EDatabaseError("the file holds no table \"Sample Information\"");
-  } catch (const Exception& e) {
+  // The file is checked before anything touches it: a foreign, empty or read-only file is
+  // refused as it is, and never compacted.
+  OpenDatabase(file);
+  if (std::trunc(std::fabs(Now() - MaintDate)) > 1) {
     SX_Connect.Close();
-    const std::string message = "The test database \"" + file + "\" cannot be opened: " + e.Message();
-    Log(message);
-    throw EDatabaseError(message);
+    // A compaction skipped because another program has the database open is tried again at
+    // the next start; one that ran (or failed) waits for the next due date.
+    if (CompactDatabase(DataFolder, kDatabaseFileName)) MaintDate = Now();
+    OpenDatabase(file);
   }
 
   UpgradeSchema();
@@ -185,7 +181,22 @@ void TData_Module::DataModuleCreate() {
     t->Open();
 }
 
-void TData_Module::CompactDatabase(const std::string& folder, const std::string& fileName) {
+void TData_Module::OpenDatabase(const std::string& file) {
+  try {
+    OpenTestDatabase(SX_Connect, ConnectionText);
+  } catch (const Exception& e) {
+    SX_Connect.Close();
+    // The reasons of the open path name the file already; it is named once.
+    const std::string reason = e.Message();
+    const std::string message = reason.find(file) != std::string::npos
+                                    ? "The test database cannot be opened: " + reason
+                                    : "The test database \"" + file + "\" cannot be opened: " + reason;
+    Log(message);
+    throw EDatabaseError(message);
+  }
+}
+
+bool TData_Module::CompactDatabase(const std::string& folder, const std::string& fileName) {
   progress_->SetBusyCursor(true);
   Log("1");
   ShowProgress("Performing Database Maintenance\rPlease Wait...", 240, false);
@@ -198,16 +209,18 @@ void TData_Module::CompactDatabase(const std::string& folder, const std::string&
   if (FileExists(temp)) DeleteFile(temp);
   Log("6");
   Log("7");
-  bool failed = false;
+  bool failed = false, skipped = false;
   try {
-    VacuumDatabaseInto(source, temp);
-    Log("8");
-    // The copy replaces the database in one rename, so no moment exists without either.
-    dbfile::ReplaceFile(temp, source);
-    DeleteFile(source + "-wal");
-    DeleteFile(source + "-shm");
-    Log("9");
-    Log("10");
+    TCompactionOptions options;
+    options.BusyTimeoutMs = SX_Connect.BusyTimeoutMs;
+    options.OnStep = [](TCompactionStep step) {
+      if (step == TCompactionStep::Copied) Log("8");
+      if (step == TCompactionStep::Replaced) {
+        Log("9");
+        Log("10");
+      }
+    };
+    skipped = CompactDatabaseFile(source, temp, options) == TCompactionResult::InUse;
   } catch (const Exception&) {
     failed = true;
   } catch (const std::exception&) {
@@ -225,11 +238,16 @@ void TData_Module::CompactDatabase(const std::string& folder, const std::string&
   }
   Log("12");
   progress_->SetBusyCursor(false);
+  if (skipped) {
+    Log("Database maintenance skipped: \"" + source + "\" is in use by another program; it is tried at the next start");
+    return false;
+  }
   if (failed) {
     MessageDlg("Compacting Error", mtError, {mbOK});
     Log("13");
     Log("Compacting Error");
   }
+  return true;
 }
 
 bool TData_Module::AddColumn(const std::string& table, const std::string& column, const std::string& columnType,
@@ -293,6 +311,11 @@ void TData_Module::UpgradeSchema() {
     const std::vector<std::string> present = TableColumnNames(SX_Connect, chain.table);
     // Only the columns the table lacks are added and filled; stored values stay.
     for (const ChainLink& link : chain.links) {
+      bool missing = false;
+      for (const ColumnAdd& c : link.columns) missing = missing || !Contains(present, c.column);
+      // The raw-data files are renamed before the column that marks the upgrade is added, so
+      // an upgrade cut short (a crash, a kill) renames the rest at the next start.
+      if (missing && link.after == AfterAdd::RenameRawFiles) RenameRawFiles();
       bool addedAll = false;
       for (const ColumnAdd& c : link.columns)
         if (!Contains(present, c.column)) addedAll = AddColumn(chain.table, c.column, c.type, c.defaultText);
@@ -300,7 +323,7 @@ void TData_Module::UpgradeSchema() {
       switch (link.after) {
         case AfterAdd::InitMaxStress: InitMaxStress(); break;
         case AfterAdd::InitFillStress: InitFillStress(); break;
-        case AfterAdd::RenameRawFiles: RenameRawFiles(); break;
+        case AfterAdd::RenameRawFiles:
         case AfterAdd::Nothing: break;
       }
     }

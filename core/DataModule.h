@@ -88,7 +88,9 @@ public:
   TDataSet* FindDataSet(const std::string& name) const;
 
   // Compacts Folder + FileName in place, with its numbered log lines and the progress box.
-  void CompactDatabase(const std::string& folder, const std::string& fileName);
+  // False when it was skipped because another program holds the database open (logged, no
+  // dialog); true when it ran, whether it succeeded or failed (a failure shows its dialog).
+  bool CompactDatabase(const std::string& folder, const std::string& fileName);
   // Adds the columns older databases lack and rewrites the built-in templates.
   void UpgradeSchema();
   // ALTER TABLE "T" ADD C Y, then UPDATE "T" SET C = 'D'; false on any error, silently.
@@ -107,6 +109,7 @@ public:
 
 private:
   void DataModuleCreate();
+  void OpenDatabase(const std::string& file);
   void DefineDataSets();
   void Register(TDbDataSet& ds);
   void ShowProgress(const std::string& text, int seconds, bool onTop);

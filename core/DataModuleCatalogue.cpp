@@ -91,10 +91,7 @@ void TData_Module::DefineDataSets() {
              {"SELECT * FROM \"Stress Data\"", "WHERE SampleID = :SampleID AND LocusNo = :LocusNo",
               "ORDER BY StepNumber"});
   AddStressDataDisplay(Qry_StressByLocus, slotTestType);
-  if (TField* h = Qry_BackupData.FindField("Humidity")) {
-    h->Tag = 14;
-    h->DisplayFormat = "0.0";
-  }
+  if (TField* h = Qry_BackupData.FindField("Humidity")) InstallHumidityText(*h);
 
   tableQuery(Qry_RawData, "Raw Data", {"SELECT * FROM \"Raw Data\"", "WHERE SampleID = :SampleID", "ORDER BY Time"});
   AddRawDataDisplay(Qry_RawData);

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "Connection.h"
 #include "DataSet.h"
 #include "DateUtils.h"
 #include "Exceptions.h"
@@ -29,11 +30,33 @@ void EnsureFolder(const std::string& folder, std::vector<std::string>& lines) {
   lines.push_back("created: " + folder);
 }
 
+// What is wrong with an existing file, empty when nothing is; a folder is always wrong.
+using FileCheck = std::string (*)(const std::string& file);
+
+std::string AnyFile(const std::string&) { return {}; }
+
+// The test database must be a database with the tables that the program can write. The check
+// opens it the way the program does, which refuses a wrong file without changing it.
+std::string UsableTestDatabase(const std::string& file) {
+  try {
+    TDbConnection connection;
+    OpenTestDatabase(connection, file);
+    return {};
+  } catch (const Exception& e) {
+    return e.Message();
+  }
+}
+
 template <typename Make>
-void EnsureFile(const std::string& file, std::vector<std::string>& lines, Make make) {
+void EnsureFile(const std::string& file, std::vector<std::string>& lines, Make make, FileCheck check = AnyFile) {
   std::error_code ec;
+  if (fs::is_directory(file, ec)) {
+    lines.push_back(std::string(kNotUsable) + file + " is a folder, not a file; move it away and run again");
+    return;
+  }
   if (fs::exists(file, ec)) {
-    lines.push_back("found: " + file);
+    const std::string problem = check(file);
+    lines.push_back(problem.empty() ? "found: " + file : std::string(kNotUsable) + file + ": " + problem);
     return;
   }
   make(file);
@@ -70,7 +93,7 @@ std::vector<std::string> SetupInstallation(const TSetupFolders& in) {
   EnsureFolder(f.SettingsFolder, lines);
   EnsureFolder(f.SharedFolder, lines);
   EnsureFolder(f.ProgramFolder, lines);
-  EnsureFile(f.SharedFolder + kDatabaseFileName, lines, CreateDatabaseFile);
+  EnsureFile(f.SharedFolder + kDatabaseFileName, lines, CreateDatabaseFile, UsableTestDatabase);
   EnsureFile(f.SharedFolder + kBlankRawDataFileName, lines, MakeBlankRawData);
   EnsureFile(f.ProgramFolder + kBlankDatabaseFileName, lines, CreateDatabaseFile);
   EnsureFile(f.ProgramFolder + kSettingsFileName, lines,

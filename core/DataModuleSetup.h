@@ -20,6 +20,10 @@ struct TSetupFolders {
 // The folder with a trailing "/" (an empty text stays empty).
 std::string WithSlash(std::string folder);
 
-// Creates what is missing and returns one line per item: "created: <path>" or
-// "found: <path>". Raises an exception of the failing layer when something cannot be made.
+inline constexpr const char* kNotUsable = "not usable: ";
+
+// Creates what is missing and returns one line per item: "created: <path>", "found: <path>",
+// or "not usable: <path>..." saying what is wrong with an existing item (a folder where a file
+// belongs; a "Sarnix.MDB" that is not a writable database with the tables). Nothing existing
+// is changed. Raises an exception of the failing layer when something cannot be made.
 std::vector<std::string> SetupInstallation(const TSetupFolders& folders);

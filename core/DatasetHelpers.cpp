@@ -68,6 +68,16 @@ bool RequeryWithParams(TDataSet& dataSet, std::span<const Variant> values) {
 void ClearTable(TDataSet& table) {
   try {
     if (table.LockType == ltBatchOptimistic) table.UpdateBatch(arAll);
+    // A whole table is emptied in the database, so rows that other datasets wrote since it was
+    // opened go as well; the dataset is read again to show the empty table.
+    auto* db = dynamic_cast<TDbTable*>(&table);
+    if (db && db->Active() && !db->Filtered() && db->Connection && db->Connection->Connected() &&
+        !db->TableName.empty()) {
+      db->Connection->ExecuteRaw("DELETE FROM " + QuoteIdent(db->TableName));
+      db->Close();
+      db->Open();
+      return;
+    }
     while (table.RecordCount() > 0) {
       table.First();
       table.Delete();

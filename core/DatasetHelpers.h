@@ -48,7 +48,9 @@ inline bool RequeryWithParams(TDataSet& dataSet, std::initializer_list<Variant> 
   return RequeryWithParams(dataSet, std::span<const Variant>(values.begin(), values.size()));
 }
 
-// Writes pending batch changes, deletes every record and writes again; errors are ignored.
+// Writes pending batch changes and deletes every record; errors are ignored. An open table
+// dataset is emptied by one delete of its whole table (also the rows that other datasets wrote
+// since it was opened) and read again.
 void ClearTable(TDataSet& table);
 
 // Gives each named numeric field the display format DecimalsMask(decimals). Unknown names

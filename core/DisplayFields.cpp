@@ -71,16 +71,6 @@ void InstallTemperatureText(TField& f) {
   };
 }
 
-void InstallHumidityText(TField& f) {
-  f.Tag = 14;
-  f.DisplayFormat = "0.0";
-  f.OnGetText = [](TField& sender, std::string& text, bool) {
-    text = InRangeAtDecimals(1, static_cast<float>(sender.AsFloat()), 10.0f, 95.0f)
-               ? sender.FormatValue(sender.Value(), true)
-               : kNoValueText;
-  };
-}
-
 void InstallStressTexts(TDataSet& ds) {
   if (TField* t = ds.FindField("DispTemp")) InstallTemperatureText(*t);
   if (TField* h = ds.FindField("Humidity")) InstallHumidityText(*h);
@@ -98,6 +88,16 @@ void InstallFlowCurveText(TDataSet& ds, const char* name, int tag) {
 }
 
 }  // namespace
+
+void InstallHumidityText(TField& f) {
+  f.Tag = 14;
+  f.DisplayFormat = "0.0";
+  f.OnGetText = [](TField& sender, std::string& text, bool) {
+    text = InRangeAtDecimals(1, static_cast<float>(sender.AsFloat()), 10.0f, 95.0f)
+               ? sender.FormatValue(sender.Value(), true)
+               : kNoValueText;
+  };
+}
 
 std::string FlowCurveText(int tag, const std::string& shown, double a, double r) {
   switch (tag) {

@@ -23,6 +23,8 @@ using TTestTypeSource = std::function<int()>;
 // "Stress Data" rows: DispCStpt, DispSStpt, DispNStress, DispSStress (0 when LocusNo is 0),
 // DispDensity, DispTemp; temperature and humidity texts.
 void AddStressDataDisplay(TDataSet& ds, TTestTypeSource conditionTestType);
+// The humidity text of a stored humidity field: one decimal, "------" outside 10..95 %.
+void InstallHumidityText(TField& f);
 // "Raw Data" rows: DispCStpt (slot 0's test type), DispSStpt, DispTime, DispALoad, DispADist,
 // DispTDist, DispTLoad, DispTemp, DispHumid; the quantity tags of the data fields.
 void AddRawDataDisplay(TDataSet& ds);

@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QFrame>
 #include <QLabel>
+#include <QPixmap>
 #include <QVBoxLayout>
 #include <cstdint>
 #include <limits>
@@ -10,6 +11,7 @@
 #include "Application.h"
 #include "Exceptions.h"
 #include "Graphics.h"
+#include "ProgramLogo.h"
 #include "QtGraphics.h"
 #include "TranslationHook.h"
 
@@ -54,6 +56,10 @@ TSplashScreenForm::TSplashScreenForm(TComponent* owner) : TForm(owner) {
   Image1 = new QLabel(Panel1);
   Image1->setObjectName("Image1");
   Image1->setFixedSize(240, 40);
+  QPixmap logo;
+  const std::string_view png = ProgramLogoPng();
+  logo.loadFromData(reinterpret_cast<const uchar*>(png.data()), static_cast<uint>(png.size()), "PNG");
+  Image1->setPixmap(logo);
   layout->addWidget(Image1, 0, Qt::AlignHCenter | Qt::AlignTop);
   layout->addStretch(1);
 

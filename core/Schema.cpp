@@ -1,5 +1,6 @@
 #include "Schema.h"
 
+#include <cctype>
 #include <map>
 #include <memory>
 
@@ -39,6 +40,13 @@ SchemaCatalogue BuildCatalogue() {
     }
   }
   return cat;
+}
+
+bool SameName(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+  return true;
 }
 
 const SchemaCatalogue& Catalogue() {
@@ -102,4 +110,30 @@ std::vector<std::string> TableColumnNames(TDbConnection& connection, const std::
   st.Bind(1, Variant(table));
   while (st.Step()) names.push_back(st.Column(0).AsString());
   return names;
+}
+
+void CheckTestDatabase(TDbConnection& connection) {
+  std::vector<std::string> present;
+  TSqlStatement st(connection.Handle(), "SELECT name FROM sqlite_master WHERE type = 'table'");
+  while (st.Step()) present.push_back(st.Column(0).AsString());
+  std::string missing;
+  std::size_t missingCount = 0;
+  for (const char* table : kSchemaTables) {
+    bool found = false;
+    for (const auto& name : present) found = found || SameName(name, table);
+    if (found) continue;
+    missing += std::string(missing.empty() ? "" : ", ") + "\"" + table + "\"";
+    ++missingCount;
+  }
+  if (missing.empty()) return;
+  const std::string what = "\"" + connection.FileName() + "\" is not a Sarnix database";
+  if (present.empty()) throw EDatabaseError(what + " (it holds no tables)");
+  if (missingCount == std::size(kSchemaTables)) throw EDatabaseError(what + " (it holds none of the program's tables)");
+  throw EDatabaseError(what + " (it lacks the tables " + missing + ")");
+}
+
+void OpenTestDatabase(TDbConnection& connection, const std::string& connectionText) {
+  connection.ConnectionString = connectionText;
+  connection.CheckBeforeWrite = CheckTestDatabase;
+  connection.Open();
 }

@@ -42,3 +42,11 @@ const TSchemaColumn* FindSchemaColumn(const std::string& name);
 
 // The column names a table of an opened database holds, in their order.
 std::vector<std::string> TableColumnNames(TDbConnection& connection, const std::string& table);
+
+// Raises EDatabaseError "not a Sarnix database (...)" unless the opened file holds every table
+// of the schema. Reads only; the check TDbConnection runs before its first write.
+void CheckTestDatabase(TDbConnection& connection);
+// The one way a test database is opened (the program, the tools): connectionText is the
+// program's connection text or a plain file name. A missing, foreign, empty or read-only file
+// is refused with an EDatabaseError naming it and is left byte for byte as it was.
+void OpenTestDatabase(TDbConnection& connection, const std::string& connectionText);

@@ -64,7 +64,9 @@ void ReadSettings(INIinfoRec& info, const SettingsLog& log) {
     const INIRec& setting = IntegerSettings[static_cast<std::size_t>(row - 1)];
     int value = ini->ReadInteger(setting.Section, setting.Key, setting.Default);
     if (value < setting.Low || value > setting.High) {
-      if (log && ini->ValueExists(setting.Section, setting.Key))
+      // The default itself (Language's -1, "none chosen", as WriteSettings stores it) is no
+      // fault and is not logged.
+      if (log && value != setting.Default && ini->ValueExists(setting.Section, setting.Key))
         log(std::string("Setting ") + setting.Section + "/" + setting.Key + " = " + std::to_string(value) +
             " is outside " + std::to_string(setting.Low) + ".." + std::to_string(setting.High) + "; using " +
             std::to_string(setting.Default));

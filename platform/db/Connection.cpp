@@ -1,6 +1,7 @@
 #include "Connection.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <cctype>
 
@@ -52,24 +53,55 @@ void TDbConnection::Open() {
   Close();
   const std::string file = FileFromConnectionString(ConnectionString);
   if (file.empty()) throw EDatabaseError("The connection text names no database file (DBQ=)");
+  const bool inMemory = file == ":memory:";
+  struct stat st;
+  const bool exists = !inMemory && ::stat(file.c_str(), &st) == 0;
+  if (exists && S_ISDIR(st.st_mode)) throw EDatabaseError("Cannot open database '" + file + "': it is a folder");
+  if (!inMemory && !exists && !CreateIfMissing)
+    throw EDatabaseError("Cannot open database '" + file + "': the file does not exist");
+  // A file marked read-only is refused here, once, rather than at every write; the mode bits
+  // are asked as well because they do not stop a privileged user.
+  if (exists && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+    throw EDatabaseError("The database '" + file + "' is read-only");
   int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
   if (CreateIfMissing) flags |= SQLITE_OPEN_CREATE;
-  sqlite3* db = nullptr;
-  if (sqlite3_open_v2(file.c_str(), &db, flags, nullptr) != SQLITE_OK) {
-    const std::string msg = db ? sqlite3_errmsg(db) : "out of memory";
-    sqlite3_close(db);
-    throw EDatabaseError("Cannot open database '" + file + "': " + msg);
-  }
-  db_ = db;
-  fileName_ = file;
-  try {
-    sqlite3_busy_timeout(db_, BusyTimeoutMs);
-    sqlite3_extended_result_codes(db_, 1);
-    // A file that is not a database fails here rather than at the first query.
-    ExecuteRaw("PRAGMA foreign_keys = ON; PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL;");
-  } catch (...) {
-    Close();
-    throw;
+  // A compaction elsewhere replaces the file by a rename while holding its exclusive lock; a
+  // file opened just before that rename would be the old, unlinked one. The first read waits
+  // for the lock, so a file whose identity changed by then is opened again under its name.
+  for (int attempt = 0;; ++attempt) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &db, flags, nullptr) != SQLITE_OK) {
+      const std::string msg = db ? sqlite3_errmsg(db) : "out of memory";
+      sqlite3_close(db);
+      throw EDatabaseError("Cannot open database '" + file + "': " + msg);
+    }
+    db_ = db;
+    fileName_ = file;
+    try {
+      if (sqlite3_db_readonly(db_, "main") == 1) throw EDatabaseError("The database '" + file + "' is read-only");
+      sqlite3_busy_timeout(db_, BusyTimeoutMs);
+      sqlite3_extended_result_codes(db_, 1);
+      // Reading the schema fails on a file that is not a database, before anything is written.
+      try {
+        TSqlStatement probe(db_, "SELECT count(*) FROM sqlite_master");
+        probe.Step();
+      } catch (const EDatabaseError& e) {
+        throw EDatabaseError("Cannot open database '" + file + "': " + e.Message());
+      }
+      struct stat now;
+      if (exists && attempt < 3 && ::stat(file.c_str(), &now) == 0 &&
+          (now.st_ino != st.st_ino || now.st_dev != st.st_dev)) {
+        Close();
+        st = now;
+        continue;
+      }
+      if (CheckBeforeWrite) CheckBeforeWrite(*this);
+      ExecuteRaw("PRAGMA foreign_keys = ON; PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL;");
+      return;
+    } catch (...) {
+      Close();
+      throw;
+    }
   }
 }
 

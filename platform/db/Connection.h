@@ -1,6 +1,9 @@
 #pragma once
 // The connection to one SQLite database file, opened from the program's connection text.
 // Every connection runs with foreign keys on, a busy time-out and the WAL journal.
+// Opening refuses a file marked read-only and runs the caller's schema check before the
+// first write, so a file that is refused keeps every byte it had.
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -26,9 +29,14 @@ public:
   int BusyTimeoutMs = 5000;
   // The program creates no database; tools and tests may.
   bool CreateIfMissing = false;
+  // Run by Open after the file is opened and before anything is written to it (the journal
+  // mode included); it may only read, and raises EDatabaseError to refuse the file.
+  std::function<void(TDbConnection&)> CheckBeforeWrite;
 
   static std::string FileFromConnectionString(const std::string& text);
 
+  // Raises EDatabaseError naming the file when it is missing (unless CreateIfMissing), a
+  // folder, read-only, not a database or refused by CheckBeforeWrite.
   void Open();
   void Open(const std::string& connectionString);
   void Close();

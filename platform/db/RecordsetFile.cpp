@@ -6,9 +6,12 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <new>
+#include <stdexcept>
 
 #include "DataSet.h"
 #include "Exceptions.h"
@@ -74,6 +77,39 @@ void CheckHeader(const std::string& fileName) {
   if (pageSize < 512 || static_cast<unsigned long long>(st.st_size) < pages * pageSize)
     throw EDatabaseError("the file is truncated");
 }
+
+// Only the three tables the writer makes are read: a view, trigger, virtual or generated
+// column or any other object in the file is refused before a row is read, so a crafted file
+// cannot make the reader compute without bound.
+void CheckObjects(sqlite3* db) {
+  static const char* const kTables[] = {"Recordset", "Fields", "Rows"};
+  int tables = 0;
+  TSqlStatement objects(db, "SELECT type, name, sql FROM sqlite_master");
+  while (objects.Step()) {
+    const std::string type = objects.Column(0).AsString();
+    const std::string name = objects.Column(1).AsString();
+    const Variant sql = objects.Column(2);
+    bool expected = false;
+    if (type == "table" && sql.Type() == TVarType::String && sql.RawString().starts_with("CREATE TABLE "))
+      for (const char* t : kTables) expected = expected || name == t;
+    // The index of the Recordset table's primary key, made by SQLite itself.
+    if (type == "index" && name == "sqlite_autoindex_Recordset_1" && sql.IsNull()) expected = true;
+    if (!expected) throw EDatabaseError("the file holds an unexpected " + type + " \"" + name + "\"");
+    tables += type == "table";
+  }
+  if (tables != 3) throw EDatabaseError("the file's description is missing");
+  for (const char* t : kTables) {
+    TSqlStatement columns(db, "SELECT count(*) FROM pragma_table_xinfo(?) WHERE hidden <> 0");
+    columns.Bind(1, Variant(std::string(t)));
+    if (columns.Step() && columns.Column(0).AsInteger() != 0)
+      throw EDatabaseError("the file holds computed columns in \"" + std::string(t) + "\"");
+  }
+}
+
+// Rows are read one at a time; the stored row count only sizes the first reservation.
+constexpr std::int64_t kMaxReservedRows = 1 << 16;
+constexpr int kMaxColumns = 2000;
+constexpr int kMaxCellBytes = 16 * 1024 * 1024;
 
 }  // namespace
 
@@ -145,11 +181,13 @@ void TDataSet::LoadFromFile(const std::string& fileName) {
     Db db;
     if (sqlite3_open_v2(fileName.c_str(), &db.h, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
       throw EDatabaseError(db.h ? sqlite3_errmsg(db.h) : "out of memory");
+    sqlite3_limit(db.h, SQLITE_LIMIT_LENGTH, kMaxCellBytes);
     {
       TSqlStatement id(db.h, "PRAGMA application_id");
       if (!id.Step() || id.Column(0).RawInt() != kRecordsetApplicationId)
         throw EDatabaseError("the file is not a recordset file");
     }
+    CheckObjects(db.h);
     std::int64_t rowCount = -1;
     {
       TSqlStatement meta(db.h, "SELECT Key, Value FROM Recordset");
@@ -176,12 +214,13 @@ void TDataSet::LoadFromFile(const std::string& fileName) {
           throw EDatabaseError("unknown data type '" + type + "' of column " + c.Name);
         c.Size = static_cast<int>(fields.Column(3).AsInteger());
         store.AddColumn(std::move(c));
+        if (store.ColumnCount() > kMaxColumns) throw EDatabaseError("the file describes too many columns");
       }
       if (store.ColumnCount() == 0) throw EDatabaseError("the file describes no columns");
     }
     TSqlStatement rows(db.h, "SELECT * FROM Rows");
     if (rows.ColumnCount() != store.ColumnCount()) throw EDatabaseError("the rows do not match the column descriptions");
-    store.Reserve(static_cast<std::size_t>(rowCount));
+    store.Reserve(static_cast<std::size_t>(std::min(rowCount, kMaxReservedRows)));
     const int n = store.ColumnCount();
     while (rows.Step()) {
       const std::uint32_t row = store.AppendRow();
@@ -192,6 +231,10 @@ void TDataSet::LoadFromFile(const std::string& fileName) {
                            std::to_string(rowCount) + " rows");
   } catch (const Exception& e) {
     Error("Cannot load the recordset file '" + fileName + "': " + e.Message());
+  } catch (const std::bad_alloc&) {
+    Error("Cannot load the recordset file '" + fileName + "': the file is too large to load");
+  } catch (const std::length_error&) {
+    Error("Cannot load the recordset file '" + fileName + "': the file is too large to load");
   }
   AdoptStore(std::move(store), true);
 }

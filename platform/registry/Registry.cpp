@@ -1,5 +1,7 @@
 #include "Registry.h"
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -26,6 +28,8 @@ struct TRegistry::Scope {
   std::vector<StoredKey> keys;
   std::string rawText;  // the file as read, kept to save a copy of a damaged file
   int badLines = 0;
+  bool unreadable = false;  // the file exists but could not be read whole: never replaced
+  bool oversized = false;   // too big to be ours: copied aside byte for byte before a write
 };
 
 TRegistryFiles DefaultRegistryFiles() {
@@ -61,23 +65,29 @@ bool TRegistry::ScopeWritable() const { return rootKey_ == HKEY_CURRENT_USER && 
 TRegistry::Scope TRegistry::LoadScope() const {
   Scope scope;
   const std::string& file = ScopeFile();
-  if (file.empty() || !FileExists(file)) return scope;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
+  struct stat st {};
+  if (file.empty() || ::stat(file.c_str(), &st) != 0) return scope;
+  std::ifstream in;
+  if (S_ISREG(st.st_mode)) in.open(file, std::ios::binary);
+  if (!S_ISREG(st.st_mode) || !in) {
     Log("Registry file \"" + file + "\" cannot be read; its values are taken as missing");
+    scope.unreadable = true;
     return scope;
   }
-  in.seekg(0, std::ios::end);
-  std::streamoff size = in.tellg();
-  in.seekg(0, std::ios::beg);
-  if (size < 0 || size > kMaxStoreBytes) {
+  if (st.st_size > kMaxStoreBytes) {
     Log("Registry file \"" + file + "\" is not a registry file; its values are taken as missing");
-    scope.badLines = 1;
+    scope.oversized = true;
     return scope;
   }
   std::ostringstream buffer;
   buffer << in.rdbuf();
   scope.rawText = buffer.str();
+  if (in.bad() || static_cast<std::streamoff>(scope.rawText.size()) != st.st_size) {
+    Log("Registry file \"" + file + "\" cannot be read; its values are taken as missing");
+    scope.rawText.clear();
+    scope.unreadable = true;
+    return scope;
+  }
   ParseResult parsed = ParseRegistryText(scope.rawText);
   scope.keys = std::move(parsed.keys);
   scope.badLines = parsed.badLines;
@@ -89,14 +99,25 @@ TRegistry::Scope TRegistry::LoadScope() const {
 
 void TRegistry::SaveScope(Scope& scope) const {
   const std::string& file = ScopeFile();
+  // A file that was not read whole would lose what was not read: it is never replaced.
+  if (scope.unreadable)
+    throw ERegistryException("Failed to write registry file \"" + file +
+                             "\": it cannot be read whole, so it is left as it is");
   try {
     ForceDirectories(ExtractFilePath(file));
-    if (scope.badLines > 0 && !scope.rawText.empty()) {
+    if (scope.oversized) {
+      if (!CopyFile(file, file + ".bad", false))
+        throw ERegistryException("Failed to write registry file \"" + file + "\": it cannot be copied to \"" +
+                                 file + ".bad\", so it is left as it is");
+      Log("Registry file \"" + file + "\" was not a registry file; the old contents are kept in \"" + file + ".bad\"");
+    } else if (scope.badLines > 0 && !scope.rawText.empty()) {
       // Keep the damaged file for inspection before it is replaced.
       WriteFileAtomic(file + ".bad", scope.rawText);
       Log("Registry file \"" + file + "\" was damaged; the old contents are kept in \"" + file + ".bad\"");
     }
     WriteFileAtomic(file, FormatRegistryText(scope.keys));
+  } catch (const ERegistryException&) {
+    throw;
   } catch (const Exception& e) {
     throw ERegistryException("Failed to write registry file \"" + file + "\": " + e.Message());
   }

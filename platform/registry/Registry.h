@@ -4,7 +4,9 @@
 // "/sarnix/user.reg"; the per-machine scope is read only, from "/etc/sarnix/machine.reg" or
 // the file named by $SARNIX_MACHINE_REGISTRY. Every operation reads the file afresh and every
 // write replaces it atomically, so two objects (or two runs) never keep stale copies.
-// A damaged file is read as far as it is readable and logged; it never raises.
+// A damaged file is read as far as it is readable and logged; it never raises. A file that
+// cannot be read whole is never replaced: a write to it fails (one over 16 MB, not ours, is
+// first kept byte for byte as "<file>.bad" and then replaced).
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -75,7 +77,8 @@ public:
   // not binary or longer than bufSize raises ERegistryException and leaves buffer untouched.
   int ReadBinaryData(const std::string& name, void* buffer, int bufSize) const;
 
-  // Raise ERegistryException in a read-only scope or key, or when the file cannot be written.
+  // Raise ERegistryException in a read-only scope or key, or when the file cannot be written
+  // (also when it exists but cannot be read whole).
   void WriteString(const std::string& name, const std::string& value);
   void WriteInteger(const std::string& name, int value);
   void WriteBinaryData(const std::string& name, const void* buffer, int bufSize);

@@ -1,7 +1,10 @@
 #include "FormatSettings.h"
 
+#include "LocaleSettings.h"
+
 TFormatSettings& FormatSettings() {
-  static TFormatSettings settings = DefaultFormatSettings();
+  // The program starts with the settings of the user's locale.
+  static TFormatSettings settings = SystemFormatSettings();
   return settings;
 }
 

@@ -38,7 +38,8 @@ struct TFormatSettings {
                                           "Thursday", "Friday", "Saturday"};
 };
 
-// The one program-wide value (initially DefaultFormatSettings()). Only the UI thread changes it.
+// The one program-wide value, initially SystemFormatSettings() (the user's locale; the en-US
+// defaults under the C locale). Only the UI thread changes it.
 TFormatSettings& FormatSettings();
 
 // The en-US settings (locale 1033), the values above.

@@ -52,6 +52,31 @@ std::vector<std::pair<std::string, std::size_t>> SplitLines(const std::string& t
   return lines;
 }
 
+// The pieces of a line between tabs with their offsets from the line's start; with tabWidth > 0
+// each tab moves to the next multiple of tabWidth. `width` receives the line's advance.
+std::vector<std::pair<int, std::string>> TabSegments(const TTextMeasurer& m, const TFont& font,
+                                                     const std::string& text, int tabWidth, int& width) {
+  std::vector<std::pair<int, std::string>> segments;
+  if (tabWidth <= 0 || text.find('\t') == std::string::npos) {
+    width = m.TextWidth(font, text);
+    segments.emplace_back(0, text);
+    return segments;
+  }
+  int x = 0;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= text.size(); ++i) {
+    if (i < text.size() && text[i] != '\t') continue;
+    std::string piece = text.substr(start, i - start);
+    const int w = piece.empty() ? 0 : m.TextWidth(font, piece);
+    if (!piece.empty()) segments.emplace_back(x, std::move(piece));
+    x += w;
+    if (i < text.size()) x = (x / tabWidth + 1) * tabWidth;
+    start = i + 1;
+  }
+  width = x;
+  return segments;
+}
+
 }  // namespace
 
 TCanvas::TCanvas() = default;
@@ -133,7 +158,7 @@ void TCanvas::TextOut(int x, int y, const std::string& text) {
 }
 
 void TCanvas::TextRect(const TRect& r, int x, int y, const std::string& text) {
-  const std::optional<TRect> saved = clip_;
+  const TClipRegion saved = clip_;
   IntersectClipRect(r);
   DoTextOut(x, y, text, OpaqueBackground() ? &r : nullptr);
   clip_ = saved;
@@ -148,6 +173,12 @@ int TCanvas::DrawText(const std::string& text, TRect& rect, unsigned flags) {
 
   const TTextMeasurer& m = Measurer();
   const int width = rect.Width();
+  const int tabWidth = (flags & DT_EXPANDTABS) ? kTabStopChars * m.AverageCharWidth(Font) : 0;
+  auto widthOf = [&](const std::string& s) {
+    int w = 0;
+    TabSegments(m, Font, s, tabWidth, w);
+    return w;
+  };
   std::vector<TextLine> lines;
   auto addLine = [&](std::string s, std::size_t start) {
     TextLine line;
@@ -164,7 +195,7 @@ int TCanvas::DrawText(const std::string& text, TRect& rect, unsigned flags) {
     addLine(s, 0);
   } else {
     for (auto& [para, start] : SplitLines(plain)) {
-      if (!(flags & DT_WORDBREAK) || m.TextWidth(Font, para) <= width) {
+      if (!(flags & DT_WORDBREAK) || widthOf(para) <= width) {
         addLine(para, start);
         continue;
       }
@@ -176,7 +207,7 @@ int TCanvas::DrawText(const std::string& text, TRect& rect, unsigned flags) {
         const std::size_t space = para.find(' ', pos);
         const std::size_t wordEnd = space == std::string::npos ? para.size() : space;
         const std::string candidate = para.substr(lineStart, wordEnd - lineStart);
-        if (m.TextWidth(Font, candidate) > width && lastFit != std::string::npos) {
+        if (widthOf(candidate) > width && lastFit != std::string::npos) {
           addLine(para.substr(lineStart, lastFit - lineStart), start + lineStart);
           lineStart = lastFit;
           while (lineStart < para.size() && para[lineStart] == ' ') ++lineStart;
@@ -194,9 +225,9 @@ int TCanvas::DrawText(const std::string& text, TRect& rect, unsigned flags) {
 
   if (flags & DT_END_ELLIPSIS) {
     for (TextLine& line : lines) {
-      if (m.TextWidth(Font, line.text) <= width) continue;
+      if (widthOf(line.text) <= width) continue;
       std::string s = line.text;
-      while (!s.empty() && m.TextWidth(Font, s + "...") > width) {
+      while (!s.empty() && widthOf(s + "...") > width) {
         std::size_t last = s.size() - 1;
         while (last > 0 && (static_cast<unsigned char>(s[last]) & 0xC0) == 0x80) --last;
         s.erase(last);
@@ -209,7 +240,7 @@ int TCanvas::DrawText(const std::string& text, TRect& rect, unsigned flags) {
   const int lineHeight = m.TextHeight(Font);
   const int total = lineHeight * static_cast<int>(lines.size());
   int maxWidth = 0;
-  for (const TextLine& line : lines) maxWidth = std::max(maxWidth, m.TextWidth(Font, line.text));
+  for (const TextLine& line : lines) maxWidth = std::max(maxWidth, widthOf(line.text));
 
   if (flags & DT_CALCRECT) {
     rect.Right = rect.Left + maxWidth;
@@ -227,25 +258,26 @@ int TCanvas::DrawText(const std::string& text, TRect& rect, unsigned flags) {
   }
   const int firstY = y;
 
-  const std::optional<TRect> saved = clip_;
+  const TClipRegion saved = clip_;
   if (!(flags & DT_NOCLIP)) IntersectClipRect(rect);
   const int ascent = m.Ascent(Font);
   for (const TextLine& line : lines) {
-    const int w = m.TextWidth(Font, line.text);
+    int w = 0;
+    const auto segments = TabSegments(m, Font, line.text, tabWidth, w);
     int x = rect.Left;
     if (flags & DT_CENTER)
       x = rect.Left + (width - w) / 2;
     else if (flags & DT_RIGHT)
       x = rect.Right - w;
-    if (OpaqueBackground()) {
-      const TRect cell{x, y, x + w, y + lineHeight};
-      DoTextOut(x, y, line.text, &cell);
-    } else {
-      DoTextOut(x, y, line.text, nullptr);
-    }
+    // An opaque background is one cell for the whole line, tab gaps included, filled with the
+    // first piece.
+    const TRect cell{x, y, x + w, y + lineHeight};
+    const bool opaque = OpaqueBackground();
+    for (std::size_t i = 0; i < segments.size(); ++i)
+      DoTextOut(x + segments[i].first, y, segments[i].second, opaque && i == 0 ? &cell : nullptr);
     if (line.underline >= 0) {
       const std::size_t at = static_cast<std::size_t>(line.underline);
-      const int ux = x + m.TextWidth(Font, line.text.substr(0, at));
+      const int ux = x + widthOf(line.text.substr(0, at));
       const int uw = m.TextWidth(Font, line.text.substr(at, Utf8CharLength(line.text, at)));
       const TBrush savedBrush = Brush;
       Brush = TBrush{Font.Color, bsSolid};
@@ -276,16 +308,69 @@ void TCanvas::CopyRect(const TRect& dest, TCanvas& source, const TRect& sourceRe
 }
 
 void TCanvas::SetClipRect(const TRect& r) {
-  clip_ = r;
+  clip_ = TClipRegion{r, {}};
   DoSetClip(clip_);
 }
 
 void TCanvas::IntersectClipRect(const TRect& r) {
-  clip_ = clip_ ? IntersectRect(*clip_, r) : r;
+  clip_.Rect = clip_.Rect ? IntersectRect(*clip_.Rect, r) : r;
+  DoSetClip(clip_);
+}
+
+void TCanvas::IntersectClipEllipse(const TRect& box) {
+  clip_.Ellipses.push_back(box);
   DoSetClip(clip_);
 }
 
 void TCanvas::ResetClip() {
-  clip_.reset();
+  clip_ = TClipRegion{};
   DoSetClip(clip_);
+}
+
+bool TCanvas::PtVisible(int x, int y) const {
+  if (!clip_.Contains({x, y})) return false;
+  const std::optional<TRect> device = DeviceRect();
+  return !device || device->Contains({x, y});
+}
+
+void TCanvas::DrawEdge(TRect& rect, unsigned edge, unsigned flags) {
+  DoDrawEdge(rect, edge, flags);
+  if (flags & BF_ADJUST) EdgeStrips(rect, edge, flags, &rect);
+}
+
+void TCanvas::DoDrawEdge(const TRect& rect, unsigned edge, unsigned flags) {
+  const TBrush savedBrush = Brush;
+  for (const TEdgeStrip& strip : EdgeStrips(rect, edge, flags)) {
+    Brush = TBrush{ColorToRGB(strip.Color), bsSolid};
+    DoFillRect(strip.Rect, Brush.Color);
+  }
+  Brush = savedBrush;
+}
+
+void TCanvas::DrawFocusRect(const TRect& rect) {
+  if (!rect.IsEmpty()) DoFocusRect(rect);
+}
+
+int TCanvas::SaveDC() {
+  saved_.push_back({Pen, Brush, Font, BkMode, BkColor, PenPos, clip_});
+  return static_cast<int>(saved_.size());
+}
+
+bool TCanvas::RestoreDC(int level) {
+  const int count = static_cast<int>(saved_.size());
+  const int target = level < 0 ? count + level + 1 : level;
+  if (target < 1 || target > count) return false;
+  const SavedState state = saved_[static_cast<std::size_t>(target - 1)];
+  saved_.resize(static_cast<std::size_t>(target - 1));
+  Pen = state.Pen;
+  Brush = state.Brush;
+  Font = state.Font;
+  BkMode = state.BkMode;
+  BkColor = state.BkColor;
+  PenPos = state.PenPos;
+  if (!(clip_ == state.Clip)) {
+    clip_ = state.Clip;
+    DoSetClip(clip_);
+  }
+  return true;
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "CanvasGeometry.h"
 #include "Color.h"
 #include "Geometry.h"
 #include "Graphics.h"
@@ -46,6 +47,9 @@ constexpr unsigned DT_WORD_ELLIPSIS = 0x40000;
 constexpr unsigned DT_HIDEPREFIX = 0x100000;
 constexpr unsigned DT_PREFIXONLY = 0x200000;
 
+// Tab stops of DT_EXPANDTABS: every this many average character widths from the line's start.
+constexpr int kTabStopChars = 8;
+
 // TextRect options.
 constexpr unsigned tfNone = 0;
 
@@ -75,7 +79,9 @@ public:
   void FrameRect(const TRect& r);
   void Ellipse(int x1, int y1, int x2, int y2);
   void Ellipse(const TRect& r) { Ellipse(r.Left, r.Top, r.Right, r.Bottom); }
-  // Counter-clockwise from the ray towards (x3, y3) to the ray towards (x4, y4).
+  // Counter-clockwise from the ray towards (x3, y3) to the ray towards (x4, y4), both taken
+  // from the centre of the box; each end is the pixel of the ellipse's outline that its ray
+  // meets.
   void Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4);
   void Pie(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4);
   void RoundRect(int x1, int y1, int x2, int y2, int cornerWidth, int cornerHeight);
@@ -88,7 +94,9 @@ public:
   void TextRect(const TRect& r, int x, int y, const std::string& text);
   // Lays text out in `rect` by the DT_ flags and returns the text height (with DT_VCENTER or
   // DT_BOTTOM: the offset from rect.Top to the bottom of the text). With DT_CALCRECT nothing
-  // is drawn and rect.Right and rect.Bottom are set to bound the text.
+  // is drawn and rect.Right and rect.Bottom are set to bound the text. DT_EXPANDTABS moves the
+  // text after a tab to the next stop (every kTabStopChars average character widths from the
+  // line's start; a tab at a stop moves a whole step).
   int DrawText(const std::string& text, TRect& rect, unsigned flags);
   int TextWidth(const std::string& text) const { return TextExtent(text).cx; }
   int TextHeight(const std::string& text) const { return TextExtent(text).cy; }
@@ -101,11 +109,30 @@ public:
   TColor Pixels(int x, int y) const { return DoGetPixel(x, y); }
   void SetPixel(int x, int y, TColor color) { DoSetPixel(x, y, color); }
 
-  // The clip rectangle; drawing outside it has no effect.
+  // A 3-D edge (EDGE_*/BDR_* kinds, BF_* sides; see EdgeStrips) in solid system colours,
+  // whatever the pen and brush. With BF_ADJUST `rect` becomes the rectangle inside the edge.
+  void DrawEdge(TRect& rect, unsigned edge, unsigned flags);
+  // The dotted focus frame of `rect`, drawn by inverting pixels: drawing it twice removes it.
+  void DrawFocusRect(const TRect& rect);
+
+  // Saves pen, brush, font, background, pen position and clip region; returns the save level
+  // (1 for the first save). RestoreDC brings back the state of `level` (negative levels count
+  // back from the last save: -1 is the last) and drops it and the later saves; false (and
+  // nothing changed) when there is no such level.
+  int SaveDC();
+  bool RestoreDC(int level = -1);
+
+  // The clip region; drawing outside it has no effect.
   void SetClipRect(const TRect& r);
   void IntersectClipRect(const TRect& r);
+  // Narrows the clip to the ellipse bounded by `box` (pixels whose centres lie inside).
+  void IntersectClipEllipse(const TRect& box);
   void ResetClip();
-  std::optional<TRect> ClipRect() const { return clip_; }
+  // The bounding rectangle of the clip region; nullopt when nothing is clipped.
+  std::optional<TRect> ClipRect() const { return clip_.Bounds(); }
+  const TClipRegion& ClipRegion() const { return clip_; }
+  // Whether a pixel drawn at (x, y) would show: inside the clip region and the device.
+  bool PtVisible(int x, int y) const;
 
   // Metrics for TextExtent and DrawText: the backend's own unless one is set here.
   void SetTextMeasurer(const TTextMeasurer* measurer) { measurer_ = measurer; }
@@ -135,10 +162,27 @@ protected:
   virtual void DoCopyRect(const TRect& dest, TCanvas& source, const TRect& sourceRect) = 0;
   virtual TColor DoGetPixel(int x, int y) const = 0;
   virtual void DoSetPixel(int x, int y, TColor color) = 0;
-  virtual void DoSetClip(const std::optional<TRect>& clip) = 0;
+  virtual void DoSetClip(const TClipRegion& clip) = 0;
+  // The strips of EdgeStrips filled solid; backends may record the edge as one call instead.
+  virtual void DoDrawEdge(const TRect& rect, unsigned edge, unsigned flags);
+  // Inverts the pixels of FocusRectPixels.
+  virtual void DoFocusRect(const TRect& rect) = 0;
+  // The pixels the device has (nullopt: unbounded, as for a recording).
+  virtual std::optional<TRect> DeviceRect() const { return std::nullopt; }
   virtual const TTextMeasurer& DefaultMeasurer() const = 0;
 
 private:
+  struct SavedState {
+    TPen Pen;
+    TBrush Brush;
+    TFont Font;
+    TBkMode BkMode;
+    TColor BkColor;
+    TPoint PenPos;
+    TClipRegion Clip;
+  };
+
   const TTextMeasurer* measurer_ = nullptr;
-  std::optional<TRect> clip_;
+  TClipRegion clip_;
+  std::vector<SavedState> saved_;
 };

@@ -5,6 +5,26 @@
 
 #include "UiExceptions.h"
 
+const TClassInfo& TComponent::StaticClassInfo() {
+  static const TClassInfo info =
+      TClassBuilder<TComponent>("TComponent", &TPersistent::StaticClassInfo())
+          .String("Name", &TComponent::Name, &TComponent::SetName)
+          .Stored(false)
+          .Integer("Tag", [](const TComponent& c) { return static_cast<std::int64_t>(c.Tag); },
+                   [](TComponent& c, std::int64_t v) { c.Tag = static_cast<std::intptr_t>(v); })
+          .Default(0)
+          .Build();
+  return info;
+}
+
+void TComponent::GetChildren(const TGetChildProc& proc, TComponent* root) {
+  if (root != this) return;
+  // A copy: the callback may change the list.
+  const std::vector<TComponent*> owned = components_;
+  for (TComponent* c : owned)
+    if (!c->HasParent()) proc(c);
+}
+
 TComponent::TComponent(TComponent* owner) {
   if (owner) owner->InsertComponent(this);
 }

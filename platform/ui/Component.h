@@ -5,8 +5,11 @@
 // Widgets that are components derive from their QWidget class first and TComponent second,
 // so the notifications of ~TComponent run while the widget still exists.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
+
+#include "Persistent.h"
 
 enum TOperation { opInsert, opRemove };
 
@@ -18,12 +21,17 @@ enum TComponentStateFlag : unsigned {
   csDesigning = 1u << 4,
 };
 
-class TComponent {
+class TComponent : public TPersistent {
 public:
   explicit TComponent(TComponent* owner = nullptr);
-  virtual ~TComponent();
+  ~TComponent() override;
   TComponent(const TComponent&) = delete;
   TComponent& operator=(const TComponent&) = delete;
+
+  // Publishes Name (not stored: streams carry it in the component's header) and Tag
+  // (default 0).
+  static const TClassInfo& StaticClassInfo();
+  const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
 
   TComponent* Owner() const { return owner_; }
   int ComponentCount() const { return static_cast<int>(components_.size()); }
@@ -58,6 +66,19 @@ public:
   // classes whose state the listeners may still read call it first in their destructors;
   // ~TComponent calls it otherwise.
   void Destroying();
+
+  // Component streams. A writer writes, after a component's properties, the children that
+  // GetChildren hands to `proc`; by default the root hands over the components it owns that
+  // have no parent (HasParent false), and other components have no children. A reader
+  // creates each child owned by the root and, when HasParent is true, calls
+  // SetParentComponent with the component it was written under; a child that already
+  // exists (found by name in the root) is read into and put in place with SetChildOrder.
+  using TGetChildProc = std::function<void(TComponent* child)>;
+  virtual void GetChildren(const TGetChildProc& proc, TComponent* root);
+  virtual bool HasParent() const { return false; }
+  virtual TComponent* GetParentComponent() const { return nullptr; }
+  virtual void SetParentComponent(TComponent*) {}
+  virtual void SetChildOrder(TComponent*, int) {}
 
 protected:
   virtual void Notification(TComponent* component, TOperation operation);

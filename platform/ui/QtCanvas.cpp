@@ -93,7 +93,7 @@ QPainter& TQtCanvas::Painter() {
     own_->setRenderHint(QPainter::Antialiasing, false);
     own_->setRenderHint(QPainter::TextAntialiasing, false);
     own_->setRenderHint(QPainter::SmoothPixmapTransform, false);
-    DoSetClip(ClipRect());
+    DoSetClip(ClipRegion());
   }
   return *own_;
 }
@@ -139,10 +139,19 @@ bool TQtCanvas::PrepareShape(bool withPen, bool withBrush) {
   QPainter& p = Painter();
   p.setPen(withPen ? MakePen() : QPen(Qt::NoPen));
   p.setBrush(withBrush ? MakeBrush(Brush) : QBrush(Qt::NoBrush));
-  p.setBackgroundMode(OpaqueBackground() ? Qt::OpaqueMode : Qt::TransparentMode);
-  p.setBackground(QBrush(ToQColor(BackgroundColor())));
+  ApplyBackground(p, withPen, withBrush);
   p.setCompositionMode(CompositionOf(Pen.Mode));
   return true;
+}
+
+void TQtCanvas::ApplyBackground(QPainter& p, bool withPen, bool withBrush) const {
+  // The background only shows in the gaps of styled pens and hatches; opaque mode is left off
+  // otherwise because it changes how Qt rasterises curved outlines, and an arc must cover the
+  // same pixels as the ellipse it is cut from.
+  const bool gaps = (withPen && Pen.Width <= 1 && Pen.Style != psSolid && Pen.Style != psClear) ||
+                    (withBrush && Brush.Style != bsSolid && Brush.Style != bsClear);
+  p.setBackgroundMode(gaps && OpaqueBackground() ? Qt::OpaqueMode : Qt::TransparentMode);
+  p.setBackground(QBrush(ToQColor(BackgroundColor())));
 }
 
 void TQtCanvas::PrepareText() {
@@ -267,21 +276,111 @@ void TQtCanvas::DoFrameRect(const TRect& r) {
 
 void TQtCanvas::DoEllipse(const TRect& r) {
   if (r.IsEmpty() || !PrepareShape(true, true)) return;
-  Painter().drawEllipse(QRect(r.Left, r.Top, r.Width() - 1, r.Height() - 1));
+  const QRect q(r.Left, r.Top, r.Width() - 1, r.Height() - 1);
+  if (Pen.Width <= 1 || Pen.Style == psClear) {
+    Painter().drawEllipse(q);
+    return;
+  }
+  QPainter& p = Painter();
+  p.setPen(Qt::NoPen);
+  p.drawEllipse(q);
+  StrokeEllipse(p, q);
+}
+
+void TQtCanvas::StrokeEllipse(QPainter& p, const QRect& q) const {
+  if (Pen.Width <= 1 || Pen.Style == psClear) {
+    p.setPen(MakePen());
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(q);
+    return;
+  }
+  // A wide pen is the ring between the ellipse grown and shrunk by half its width, filled;
+  // Qt's stroker leaves a hole in the middle when the pen is wider than the ellipse, where
+  // the original device covers it.
+  const double half = Pen.Width / 2.0;
+  const QRectF f = QRectF(q).translated(0.5, 0.5);
+  QPainterPath ring;
+  ring.setFillRule(Qt::OddEvenFill);
+  ring.addEllipse(f.adjusted(-half, -half, half, half));
+  const QRectF inner = f.adjusted(half, half, -half, -half);
+  if (inner.width() > 0 && inner.height() > 0) ring.addEllipse(inner);
+  p.fillPath(ring, ToQColor(Pen.Color));
 }
 
 void TQtCanvas::DoArc(ArcKind kind, const TRect& box, TPoint start, TPoint end) {
   if (box.IsEmpty() || !PrepareShape(true, kind == ArcKind::Pie)) return;
+  // The arc is cut out of the outline Ellipse draws, so its pixels (its ends among them) are
+  // the ellipse's own: a pixel belongs to the arc when the ray from the centre through it lies
+  // counter-clockwise between the two given rays. A pie's fill is cut the same way, and its
+  // two radii run from the centre to where the rays meet the ellipse.
   const QRect q(box.Left, box.Top, box.Width() - 1, box.Height() - 1);
-  const double a1 = RayAngle(QRectF(q), start);
-  double span = RayAngle(QRectF(q), end) - a1;
+  const QRectF qf(q);
+  const double a1 = RayAngle(qf, start);
+  double span = RayAngle(qf, end) - a1;
   while (span <= 0) span += 360.0;
-  const int startAngle = static_cast<int>(std::lround(a1 * 16));
-  const int spanAngle = static_cast<int>(std::lround(span * 16));
-  if (kind == ArcKind::Pie)
-    Painter().drawPie(q, startAngle, spanAngle);
-  else
-    Painter().drawArc(q, startAngle, spanAngle);
+  auto inSpan = [&](int x, int y) {
+    double d = RayAngle(qf, {x, y}) - a1;
+    while (d < 0) d += 360.0;
+    while (d >= 360.0) d -= 360.0;
+    return d <= span;
+  };
+
+  // The layer covers the shape only where it can show (a huge box stays cheap).
+  const int margin = std::max(Pen.Width, 1) + 2;
+  QRect area(box.Left - margin, box.Top - margin, box.Width() + 2 * margin, box.Height() + 2 * margin);
+  if (const std::optional<TRect> device = DeviceRect()) area &= ToQRect(*device);
+  if (const std::optional<TRect> clip = ClipRect()) area &= ToQRect(*clip);
+  if (area.isEmpty()) return;
+  const QPoint origin = area.topLeft();
+  QImage layer(area.size(), QImage::Format_ARGB32_Premultiplied);
+  layer.fill(Qt::transparent);
+  QImage outline = layer;
+  {
+    QPainter lp(&outline);
+    lp.setRenderHint(QPainter::Antialiasing, false);
+    lp.translate(-origin);
+    ApplyBackground(lp, true, false);
+    StrokeEllipse(lp, q);
+  }
+  QImage fill;
+  if (kind == ArcKind::Pie && Brush.Style != bsClear) {
+    fill = layer;
+    QPainter lp(&fill);
+    lp.setRenderHint(QPainter::Antialiasing, false);
+    lp.translate(-origin);
+    lp.setPen(Qt::NoPen);
+    lp.setBrush(MakeBrush(Brush));
+    ApplyBackground(lp, false, true);
+    lp.drawEllipse(q);
+  }
+  for (int y = 0; y < layer.height(); ++y) {
+    auto* dst = reinterpret_cast<QRgb*>(layer.scanLine(y));
+    const auto* line = reinterpret_cast<const QRgb*>(outline.constScanLine(y));
+    const auto* area = fill.isNull() ? nullptr : reinterpret_cast<const QRgb*>(fill.constScanLine(y));
+    for (int x = 0; x < layer.width(); ++x) {
+      if (!qAlpha(line[x]) && !(area && qAlpha(area[x]))) continue;
+      if (!inSpan(x + origin.x(), y + origin.y())) continue;
+      dst[x] = qAlpha(line[x]) ? line[x] : area[x];
+    }
+  }
+  if (kind == ArcKind::Pie && Pen.Style != psClear) {
+    // The radii end where the rays meet the ellipse.
+    QPainter lp(&layer);
+    lp.setRenderHint(QPainter::Antialiasing, false);
+    lp.translate(-origin);
+    lp.setPen(MakePen());
+    const QPointF c = qf.center();
+    const double rx = qf.width() / 2, ry = qf.height() / 2;
+    auto rim = [&](double degrees) {
+      const double t = degrees * M_PI / 180.0;
+      return QPoint(static_cast<int>(std::lround(c.x() + rx * std::cos(t))),
+                    static_cast<int>(std::lround(c.y() - ry * std::sin(t))));
+    };
+    const QPoint centre(static_cast<int>(std::lround(c.x())), static_cast<int>(std::lround(c.y())));
+    lp.drawLine(centre, rim(a1));
+    lp.drawLine(centre, rim(a1 + span));
+  }
+  Painter().drawImage(origin, layer);
 }
 
 void TQtCanvas::DoRoundRect(const TRect& r, int cornerWidth, int cornerHeight) {
@@ -357,7 +456,7 @@ void TQtCanvas::DoCopyRect(const TRect& dest, TCanvas& source, const TRect& sour
 TColor TQtCanvas::DoGetPixel(int x, int y) const {
   const QImage* image = BackingImage();
   if (!image || !image->valid(x, y)) return CLR_INVALID;
-  if (ClipRect() && !ClipRect()->Contains({x, y})) return CLR_INVALID;
+  if (!ClipRegion().Contains({x, y})) return CLR_INVALID;
   return FromQColor(QColor(image->pixel(x, y)));
 }
 
@@ -367,11 +466,32 @@ void TQtCanvas::DoSetPixel(int x, int y, TColor color) {
   p.fillRect(QRect(x, y, 1, 1), ToQColor(color));
 }
 
-void TQtCanvas::DoSetClip(const std::optional<TRect>& clip) {
+void TQtCanvas::DoSetClip(const TClipRegion& clip) {
   if (!external_ && !own_) return;  // applied when the painter opens
   QPainter& p = Painter();
-  if (clip)
-    p.setClipRect(ToQRect(*clip));
-  else
+  if (!clip.Active()) {
     p.setClipping(false);
+  } else if (clip.Ellipses.empty()) {
+    p.setClipRect(ToQRect(*clip.Rect));
+  } else {
+    // Built from our own row spans so the clip and PtVisible agree pixel for pixel.
+    QRegion region;
+    for (const TRect& r : clip.Rectangles()) region += ToQRect(r);
+    p.setClipRegion(region);
+  }
+}
+
+void TQtCanvas::DoFocusRect(const TRect& rect) {
+  QPainter& p = Painter();
+  p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+  for (const TPoint& pt : FocusRectPixels(rect)) p.fillRect(QRect(pt.X, pt.Y, 1, 1), Qt::white);
+  p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+
+std::optional<TRect> TQtCanvas::DeviceRect() const {
+  if (!device_) return std::nullopt;
+  // A caller's painter may scale or move our coordinates (printing); then the device's pixels
+  // say nothing about them.
+  if (external_ && !external_->worldTransform().isIdentity()) return std::nullopt;
+  return TRect{0, 0, device_->width(), device_->height()};
 }

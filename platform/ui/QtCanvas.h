@@ -39,13 +39,18 @@ protected:
   void DoCopyRect(const TRect& dest, TCanvas& source, const TRect& sourceRect) override;
   TColor DoGetPixel(int x, int y) const override;
   void DoSetPixel(int x, int y, TColor color) override;
-  void DoSetClip(const std::optional<TRect>& clip) override;
+  void DoSetClip(const TClipRegion& clip) override;
+  void DoFocusRect(const TRect& rect) override;
+  std::optional<TRect> DeviceRect() const override;
   const TTextMeasurer& DefaultMeasurer() const override;
 
 private:
   // Selects pen, brush, background and raster operation; false when the pen mode draws nothing.
   bool PrepareShape(bool withPen, bool withBrush);
+  void ApplyBackground(QPainter& p, bool withPen, bool withBrush) const;
   void PrepareText();
+  // The outline of Ellipse in the pen (wide pens as a filled ring).
+  void StrokeEllipse(QPainter& p, const QRect& q) const;
   // A one-pixel line without its end point; `phase` carries the dash pattern across segments.
   void ThinLine(TPoint from, TPoint to, int& phase);
   QPen MakePen() const;

@@ -29,3 +29,7 @@ TSize TQtTextMeasurer::TextExtent(const TFont& font, const std::string& text) co
 int TQtTextMeasurer::Ascent(const TFont& font) const {
   return QFontMetrics(ToQFont(font, pixelsPerInch_)).ascent();
 }
+
+int TQtTextMeasurer::AverageCharWidth(const TFont& font) const {
+  return QFontMetrics(ToQFont(font, pixelsPerInch_)).averageCharWidth();
+}

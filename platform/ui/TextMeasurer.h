@@ -14,6 +14,9 @@ public:
   virtual TSize TextExtent(const TFont& font, const std::string& text) const = 0;
   // Distance from the top of the cell to the baseline.
   virtual int Ascent(const TFont& font) const = 0;
+  // The font's average character width (tab stops are counted in it); by default the width
+  // of "x".
+  virtual int AverageCharWidth(const TFont& font) const { return TextExtent(font, "x").cx; }
   int TextWidth(const TFont& font, const std::string& text) const { return TextExtent(font, text).cx; }
   int TextHeight(const TFont& font) const { return TextExtent(font, "Wg").cy; }
 };
@@ -26,6 +29,7 @@ public:
       : CharWidth(charWidth), LineHeight(lineHeight), AscentPixels(ascent) {}
   TSize TextExtent(const TFont& font, const std::string& text) const override;
   int Ascent(const TFont& font) const override;
+  int AverageCharWidth(const TFont&) const override { return CharWidth; }
 
   int CharWidth;
   int LineHeight;
@@ -38,6 +42,7 @@ public:
   explicit TQtTextMeasurer(int pixelsPerInch = 96) : pixelsPerInch_(pixelsPerInch) {}
   TSize TextExtent(const TFont& font, const std::string& text) const override;
   int Ascent(const TFont& font) const override;
+  int AverageCharWidth(const TFont& font) const override;
 
 private:
   int pixelsPerInch_;

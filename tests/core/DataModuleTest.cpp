@@ -1,9 +1,13 @@
 #include "DataModule.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 
 #include "Clock.h"
@@ -332,12 +336,133 @@ TEST_F(DataModuleTest, OnlyOldRawDataFilesAreRenamed) {
   {
     std::ofstream(SharedFolder + "Notes.ADTG") << "not a recordset";
   }
+  // A raw-data file claiming a huge row count is refused by the reader and stays as it is;
+  // the files after it are still renamed.
+  raw.SaveToFile(SharedFolder + "Huge.ADTG");
+  {
+    TDbConnection c(SharedFolder + "Huge.ADTG");
+    c.Open();
+    c.ExecuteRaw("UPDATE Recordset SET Value = 1099511627776 WHERE Key = 'RowCount'; PRAGMA journal_mode = DELETE;");
+  }
+  raw.SaveToFile(SharedFolder + "Sugar_B2_1.ADTG");
   Strip("Test Templates", {"MaxStress"});
   auto m = Start();
   EXPECT_TRUE(fs::exists(SharedFolder + "Flour_B1_1.RAW"));
   EXPECT_FALSE(fs::exists(SharedFolder + "Flour_B1_1.ADTG"));
+  EXPECT_TRUE(fs::exists(SharedFolder + "Sugar_B2_1.RAW"));
+  EXPECT_TRUE(fs::exists(SharedFolder + "Huge.ADTG"));
   EXPECT_TRUE(fs::exists(SharedFolder + "Export.ADTG"));
   EXPECT_TRUE(fs::exists(SharedFolder + "Notes.ADTG"));
+}
+
+// The files start-up refuses are left byte for byte as they were, even when a compaction is
+// due: an empty file, another program's SQLite file and a read-only test database.
+TEST_F(DataModuleTest, StartRefusesForeignEmptyAndReadOnlyFilesWithoutTouchingThem) {
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+    const char* message;
+  };
+  const std::vector<Case> cases = {
+      {"empty", [&] { std::ofstream(file).close(); }, "not a Sarnix database"},
+      {"foreign",
+       [&] {
+         TDbConnection c(file);
+         c.CreateIfMissing = true;
+         c.Open();
+         c.ExecuteRaw("PRAGMA journal_mode = DELETE; CREATE TABLE Photos (Name TEXT); "
+                      "INSERT INTO Photos VALUES ('a');");
+       },
+       "not a Sarnix database"},
+      {"read-only",
+       [&] {
+         CreateDatabaseFile(file);
+         fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+       },
+       "read-only"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    fs::remove_all(root);
+    fs::create_directories(root);
+    k.make();
+    std::ifstream in(file, std::ios::binary);
+    const std::string before((std::istreambuf_iterator<char>(in)), {});
+    log.lines.clear();
+    MaintDate = clock.Now() - 30;
+    try {
+      Start();
+      ADD_FAILURE() << "the file was accepted";
+    } catch (const EDatabaseError& e) {
+      EXPECT_NE(e.Message().find(k.message), std::string::npos) << e.Message();
+      EXPECT_NE(e.Message().find(file), std::string::npos) << e.Message();
+    }
+    ASSERT_EQ(log.lines.size(), 1u);  // one line, no compaction markers
+    EXPECT_TRUE(dialogs.Messages().empty());
+    std::ifstream after(file, std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(after)), {}), before);
+    EXPECT_FALSE(fs::exists(file + "-wal"));
+  }
+}
+
+// A console run writing rows while the program starts and its compaction is due: every row
+// the other process wrote is in the database afterwards.
+TEST_F(DataModuleTest, StartUpCompactionLosesNoRowOfAnotherProcess) {
+  CreateDatabaseFile(file);
+  Raw("INSERT INTO \"Sample Information\" (SampleID, ProductName) VALUES (1, 'Flour');");
+  constexpr int kRows = 35;
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::close(ready[0]);
+    try {
+      TDbConnection c(file);
+      c.Open();
+      for (int i = 1; i <= kRows; ++i) {
+        c.Execute("INSERT INTO \"Stress Data\" (SampleID, StepNumber) VALUES (1, :S)", {Variant(i)});
+        if (i == 1) (void)!::write(ready[1], "r", 1);
+        ::usleep(20000);
+      }
+    } catch (...) {
+      ::_exit(1);
+    }
+    ::_exit(0);
+  }
+  ::close(ready[1]);
+  char signal = 0;
+  ASSERT_EQ(::read(ready[0], &signal, 1), 1);
+  ::close(ready[0]);
+  MaintDate = clock.Now() - 30;
+  auto m = Start();
+  m.reset();
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM \"Stress Data\" WHERE SampleID = 1").AsInteger(), kRows);
+}
+
+// While another program keeps the database open the compaction is skipped with a log line, no
+// dialog, and the maintenance date stays, so the next start tries again.
+TEST_F(DataModuleTest, CompactionIsSkippedWhileAnotherProgramHoldsTheDatabase) {
+  CreateDatabaseFile(file);
+  TDbConnection other(file);
+  other.Open();
+  MaintDate = clock.Now() - 30;
+  const TDateTime before = MaintDate;
+  auto m = Start();
+  EXPECT_DOUBLE_EQ(MaintDate, before);
+  EXPECT_TRUE(dialogs.Messages().empty());
+  ASSERT_FALSE(log.lines.empty());
+  EXPECT_NE(log.lines.back().find("skipped"), std::string::npos) << log.lines.back();
+  EXPECT_EQ(std::count(log.lines.begin(), log.lines.end(), "8"), 0);
+  // The other program's write still lands in the database.
+  other.Execute("INSERT INTO \"Sample Information\" (ProductName) VALUES ('Sugar')");
+  other.Close();
+  m.reset();
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM \"Sample Information\" WHERE ProductName = 'Sugar'").AsInteger(), 1);
 }
 
 }  // namespace

@@ -134,6 +134,33 @@ TEST_F(DatasetHelpersTest, ClearTableEmptiesBothWriteModes) {
   EXPECT_NO_THROW(ClearTable(closed));  // errors are swallowed
 }
 
+// Rows another dataset wrote after the table was opened go too, so no stale result stays for
+// a later run.
+TEST_F(DatasetHelpersTest, ClearTableEmptiesRowsOtherDataSetsWrote) {
+  for (TLockType lock : {ltOptimistic, ltBatchOptimistic}) {
+    SCOPED_TRACE(lock);
+    conn.Execute("INSERT INTO \"Statistics\" (ResultID) VALUES (1), (2)");
+    TDbTable table("Tbl_Statistics");
+    table.Connection = &conn;
+    table.TableName = "Statistics";
+    table.LockType = lock;
+    table.Open();
+    TDbTable other("Tbl_Other");
+    other.Connection = &conn;
+    other.TableName = "Statistics";
+    other.Open();
+    ASSERT_TRUE(AppendRecordValues(other, {Variant(9)}));
+    conn.Execute("INSERT INTO \"Statistics\" (ResultID) VALUES (10)");
+    ClearTable(table);
+    EXPECT_EQ(table.RecordCount(), 0);
+    TDbQuery count("Qry_Count");
+    count.Connection = &conn;
+    count.SQL.SetText("SELECT COUNT(*) AS N FROM \"Statistics\"");
+    count.Open();
+    EXPECT_EQ(count.Fields(0).AsInteger(), 0);
+  }
+}
+
 TEST_F(DatasetHelpersTest, CompressibilityFormulas) {
   EXPECT_EQ(CompressibilityRatio(0, 800), 0);
   EXPECT_DOUBLE_EQ(CompressibilityIndex(600, 800), 25);

@@ -80,6 +80,13 @@ TEST_F(DisplayFieldsTest, StressRowsOfNoLocusShowNoShearStressAndHumidityOutOfRa
     EXPECT_EQ(m->Qry_CurrData.FieldByName("Humidity").DisplayText(), r.humidity);
     m->Qry_CurrData.Next();
   }
+  // The backup list shows humidity the same way.
+  ASSERT_TRUE(m->ReopenQuiet(m->Qry_BackupData, {Variant(1)}));
+  for (const Row& r : rows) {
+    SCOPED_TRACE(m->Qry_BackupData.RecNo());
+    EXPECT_EQ(m->Qry_BackupData.FieldByName("Humidity").DisplayText(), r.humidity);
+    m->Qry_BackupData.Next();
+  }
 }
 
 TEST_F(DisplayFieldsTest, FlowCurveTextsFollowTheCriticalStresses) {

@@ -1,7 +1,10 @@
 // The progress box: one box for the run, its text, its time-out on the clock.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QLabel>
+#include <QPixmap>
+#include <cstdlib>
 
 #include "Application.h"
 #include "Exceptions.h"
@@ -34,6 +37,28 @@ TEST_F(ProgressBoxTest, ShowsTheTextWithCarriageReturnsAsLineBreaks) {
   EXPECT_EQ(SplashScreenForm->height(), 181);
   ShowSplashScreen(nullptr, "Again", 10, false);
   EXPECT_FALSE(SplashScreenForm->StayOnTop());
+}
+
+// Image1 shows the program's logo: the navy mark at its left, the name to its right, on the
+// box's colour.
+TEST_F(ProgressBoxTest, ShowsTheProgramLogo) {
+  ShowSplashScreen(nullptr, "Performing Database Maintenance\rPlease Wait...", 10, false);
+  ASSERT_NE(SplashScreenForm, nullptr);
+  QLabel* image = SplashScreenForm->Image1;
+  const QPixmap logo = image->pixmap();
+  ASSERT_FALSE(logo.isNull());
+  EXPECT_EQ(logo.size(), QSize(240, 40));
+  const QImage box = SplashScreenForm->grab().toImage();
+  if (const char* dir = std::getenv("SARNIX_RENDER_DIR")) box.save(QString(dir) + "/progress-box.png");
+  const QPoint origin = image->mapTo(SplashScreenForm, QPoint(0, 0));
+  const QColor mark = box.pixelColor(origin + QPoint(5, 20));
+  EXPECT_EQ(mark, QColor(20, 45, 95));
+  EXPECT_EQ(box.pixelColor(origin + QPoint(20, 27)), QColor(254, 206, 104));  // the heap
+  int nameInk = 0;  // dark pixels of the name
+  for (int x = 46; x < 240; ++x)
+    for (int y = 0; y < 40; ++y) nameInk += box.pixelColor(origin + QPoint(x, y)).lightness() < 100;
+  EXPECT_GT(nameInk, 300);
+  EXPECT_EQ(box.pixelColor(origin + QPoint(239, 1)), QColor(254, 206, 104));  // a plain background
 }
 
 TEST_F(ProgressBoxTest, HidesItselfWhenTheTimeOutPasses) {

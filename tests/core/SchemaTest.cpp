@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 
@@ -190,6 +191,61 @@ TEST_F(SchemaTest, AnExistingDatabaseIsNeverOverwritten) {
   std::ifstream in(file);
   std::string text((std::istreambuf_iterator<char>(in)), {});
   EXPECT_EQ(text, "user data");
+}
+
+// An existing "Sarnix.MDB" that the program could not use is reported with what is wrong, and
+// left as it was.
+TEST_F(SchemaTest, SetupSaysWhatIsWrongWithAnExistingDatabase) {
+  ResetProgramState();
+  TSetupFolders f{(root / "cfg").string(), (root / "shared").string(), (root / "prog").string()};
+  const std::string db = (root / "shared" / "Sarnix.MDB").string();
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+    const char* problem;
+  };
+  const std::vector<Case> cases = {
+      {"empty", [&] { std::ofstream(db).close(); }, "not a Sarnix database"},
+      {"text", [&] { std::ofstream(db) << "shopping list"; }, "not a database"},
+      {"foreign",
+       [&] {
+         TDbConnection c(db);
+         c.CreateIfMissing = true;
+         c.Open();
+         c.ExecuteRaw("PRAGMA journal_mode = DELETE; CREATE TABLE Music (Title TEXT);");
+       },
+       "not a Sarnix database"},
+      {"read-only",
+       [&] {
+         CreateDatabaseFile(db);
+         fs::permissions(db, fs::perms::owner_read);
+       },
+       "read-only"},
+      {"folder", [&] { fs::create_directories(db); }, "is a folder"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    fs::remove_all(root);
+    fs::create_directories(root / "shared");
+    k.make();
+    std::string before;
+    if (fs::is_regular_file(db)) {
+      std::ifstream in(db, std::ios::binary);
+      before.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const auto lines = SetupInstallation(f);
+    std::string line;
+    for (const auto& l : lines)
+      if (l.find("Sarnix.MDB") != std::string::npos) line = l;
+    EXPECT_EQ(line.rfind(kNotUsable, 0), 0u) << line;
+    EXPECT_NE(line.find(k.problem), std::string::npos) << line;
+    if (fs::is_regular_file(db)) {
+      std::ifstream in(db, std::ios::binary);
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), before);
+      EXPECT_FALSE(fs::exists(db + "-wal"));
+    }
+  }
+  ResetProgramState();
 }
 
 // The installation step, run twice: the second run finds everything and changes nothing.

@@ -122,6 +122,18 @@ TEST_F(SettingsTest, NamedRangeCases) {
   EXPECT_EQ(log.size(), 4u);
 }
 
+// The defaults written back and read again log nothing at each start, also Language = -1 (no
+// language chosen), which lies outside the range of the languages.
+TEST_F(SettingsTest, WrittenDefaultsReadBackWithoutALogLine) {
+  WriteSettings(INIinfoRec{});
+  std::vector<std::string> log;
+  INIinfoRec info;
+  info.Language = 3;
+  ReadSettings(info, [&](const std::string& line) { log.push_back(line); });
+  EXPECT_EQ(info.Language, -1);
+  EXPECT_TRUE(log.empty()) << log.front();
+}
+
 TEST_F(SettingsTest, MaintenanceDateForms) {
   struct Case {
     const char* stored;

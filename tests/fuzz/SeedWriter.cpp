@@ -1,6 +1,7 @@
 // Writes the seed corpus of the fuzz targets into <corpus folder>/<target>/: real frames and a
 // calibration reply from the simulator's encoder, a small recordset file, a settings file, a
-// registry file and number texts. Usage: fuzz_seed_writer <corpus folder>
+// registry file, number texts and
+// component streams. Usage: fuzz_seed_writer <corpus folder>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "CalibrationBlock.h"
+#include "ComponentStreamSeeds.h"
 #include "DataSet.h"
 #include "FrameEncoder.h"
 #include "Scratchpad.h"
@@ -120,5 +122,7 @@ int main(int argc, char** argv) {
   number("date-dots", 2, 0, "14.08.2009 1:30:00 PM");
   number("picture", 0, 1234567.891, "#,##0.00;(#,##0.00);'zero'");
   number("picture-exp", 1, -0.000123, "0.###E+00");
+
+  for (const auto& [name, bytes] : ComponentStreamSeeds()) Write(root / "fuzz_component_stream", name, bytes);
   return 0;
 }

@@ -20,19 +20,21 @@ int main(int argc, char** argv) {
   if (argc < 2 || argc > 3) {
     std::cerr << "usage: sarnix-frames [--trough 1|2] FRAMES [CALIBRATION]\n"
                  "  --trough     the selected trough: 1 the 6-inch (default), 2 the 5-inch\n"
-                 "  FRAMES       one data frame per line (the 40 characters after the kind byte), - for stdin\n"
+                 "  FRAMES       one data frame per line (the 40 characters after the kind byte; lines may\n"
+                 "               end in CR alone), - for stdin\n"
                  "  CALIBRATION  a copy file (.CFG) or a calibration reply; default calibration otherwise\n";
     return 2;
   }
   Scratchpad cal;
   if (argc == 3) {
-    std::ifstream in(argv[2], std::ios::binary);
-    if (!in) {
-      std::cerr << "Cannot open " << argv[2] << "\n";
-      return 2;
-    }
+    std::ifstream in;
+    if (!OpenInputFile(argv[2], in, std::cerr)) return 2;
     std::stringstream text;
     text << in.rdbuf();
+    if (in.bad()) {
+      std::cerr << "Cannot read " << argv[2] << "\n";
+      return 2;
+    }
     if (!ReadCalibrationText(text.str(), cal)) {
       std::cerr << "No valid calibration block in " << argv[2] << "\n";
       return 2;
@@ -41,12 +43,9 @@ int main(int argc, char** argv) {
   const std::string framesName = argv[1];
   std::ifstream file;
   if (framesName != "-") {
-    file.open(framesName, std::ios::binary);
-    if (!file) {
-      std::cerr << "Cannot open " << framesName << "\n";
-      return 2;
-    }
+    if (!OpenInputFile(framesName, file, std::cerr)) return 2;
   }
   std::istream& frames = framesName == "-" ? std::cin : file;
-  return FramesToCsv(frames, cal, std::cout, std::cerr) == 0 ? 0 : 1;
+  const FrameDumpCounts counts = FramesToCsv(frames, cal, std::cout, std::cerr);
+  return counts.Frames > 0 && counts.Skipped == 0 && !counts.ReadError ? 0 : 1;
 }

@@ -48,7 +48,12 @@ int main(int argc, char** argv) {
   }
 
   try {
-    for (const std::string& line : SetupInstallation(folders)) std::cout << line << '\n';
+    int status = 0;
+    for (const std::string& line : SetupInstallation(folders)) {
+      std::cout << line << '\n';
+      if (line.starts_with(kNotUsable)) status = 1;
+    }
+    return status;
   } catch (const std::exception& e) {
     std::cerr << "sarnix-setup: " << e.what() << '\n';
     return 1;

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <thread>
 
+#include <sqlite3.h>
+
 #include "DbTestSupport.h"
 #include "Exceptions.h"
 #include "RawDataFixture.h"
@@ -147,6 +149,61 @@ TEST(RecordsetFile, RefusesDamagedFilesAndChangesNothing) {
   other.SaveToFile(dir.File("short.RAW"));
   EXPECT_THROW(raw.LoadFromFile(dir.File("short.RAW")), EDatabaseError);
   EXPECT_EQ(raw.RecordCount(), 4);
+}
+
+void RunSql(const std::string& file, const std::string& sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+  char* err = nullptr;
+  const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err);
+  EXPECT_EQ(rc, SQLITE_OK) << (err ? err : "");
+  sqlite3_free(err);
+  sqlite3_close(db);
+}
+
+// Files made to hurt the reader: each is refused with its reason, without unbounded memory
+// (the sanitizer build fails an oversized allocation) and without changing the dataset.
+TEST(RecordsetFile, RefusesCraftedFilesWithBoundedMemory) {
+  TempFolder dir;
+  struct Case {
+    const char* name;
+    const char* sql;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"huge-count.RAW", "UPDATE Recordset SET Value = 1099511627776 WHERE Key = 'RowCount'", "2 of its 1099511627776"},
+      {"recursive-view.RAW",
+       "DROP TABLE Rows; CREATE VIEW Rows AS WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r) "
+       "SELECT n AS SampleID, n AS Time, n AS Axial, n AS Torsion, n AS Load, n AS Torque, n AS Temp, n AS ALoad, "
+       "n AS AStress, n AS SStress, n AS AStpt, n AS SStpt FROM r",
+       "unexpected view \"Rows\""},
+      {"trigger.RAW", "CREATE TRIGGER Grow AFTER INSERT ON Fields BEGIN DELETE FROM Rows; END", "unexpected trigger"},
+      {"extra-table.RAW", "CREATE TABLE Extra (x)", "unexpected table \"Extra\""},
+      {"no-rows.RAW", "DROP TABLE Rows", "description is missing"},
+      {"many-fields.RAW",
+       "WITH RECURSIVE r(n) AS (SELECT (SELECT max(Position) + 1 FROM Fields) UNION ALL SELECT n + 1 FROM r "
+       "WHERE n < 5000) INSERT INTO Fields SELECT n, 'F' || n, DataType, 0 FROM r, Fields WHERE Position = 0",
+       "too many columns"},
+  };
+  TDataSet raw("Qry_RawData");
+  DefineRawDataFields(raw);
+  raw.CreateDataSet();
+  AppendRawRows(raw, 3);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string file = dir.File(c.name);
+    SaveRaw(file, 2);
+    RunSql(file, c.sql);
+    try {
+      raw.LoadFromFile(file);
+      ADD_FAILURE() << "loaded";
+    } catch (const EDatabaseError& e) {
+      const std::string msg = e.what();
+      EXPECT_NE(msg.find(file), std::string::npos) << msg;
+      EXPECT_NE(msg.find(c.reason), std::string::npos) << msg;
+    }
+    EXPECT_EQ(raw.RecordCount(), 3);
+  }
 }
 
 // The power is pulled while a raw-data file is rewritten: a child process writing a large

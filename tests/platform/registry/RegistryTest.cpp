@@ -155,6 +155,43 @@ TEST_F(RegistryTest, DamagedFilesReadAsFarAsTheyGoAndAreLogged) {
   }
 }
 
+// A file that is not read whole is never lost: one too big to be ours is kept byte for byte as
+// ".bad" before the write replaces it; one that cannot be read at all makes the write fail.
+TEST_F(RegistryTest, FilesNotReadWholeAreNeverReplacedWithoutACopy) {
+  fs::create_directories(fs::path(files.CurrentUser).parent_path());
+  std::string big = "[Software\\Vantorq Engineering\\Sarnix]\n";
+  while (big.size() <= 17u * 1024 * 1024) big += "\"Value\"=\"" + std::string(1000, 'v') + "\"\n";
+  WriteRaw(files.CurrentUser, big);
+  {
+    TRegistry reg = Make();
+    ASSERT_TRUE(reg.OpenKey(kKey, true));
+    reg.WriteInteger("New", 1);
+  }
+  EXPECT_EQ(fs::file_size(files.CurrentUser + ".bad"), big.size());
+  EXPECT_TRUE(ReadRaw(files.CurrentUser + ".bad") == big);
+  EXPECT_EQ(Make().KeyExists(kKey), true);
+  ASSERT_FALSE(log.empty());
+  EXPECT_NE(log.back().find(".bad"), std::string::npos) << log.back();
+
+  // Something at the file's place that cannot be read as a file: the write fails and the
+  // thing stays as it was.
+  fs::remove(files.CurrentUser);
+  fs::create_directories(files.CurrentUser);
+  WriteRaw(files.CurrentUser + "/inside", "the user's own file");
+  log.clear();
+  TRegistry reg = Make();
+  EXPECT_FALSE(reg.OpenKey(kKey, true));
+  ASSERT_FALSE(log.empty());
+  EXPECT_NE(log.back().find("cannot be read whole"), std::string::npos) << log.back();
+  EXPECT_EQ(ReadRaw(files.CurrentUser + "/inside"), "the user's own file");
+  try {
+    reg.WriteInteger("New", 2);
+    ADD_FAILURE() << "written over a file that could not be read";
+  } catch (const ERegistryException& e) {
+    EXPECT_NE(e.Message().find(files.CurrentUser), std::string::npos) << e.Message();
+  }
+}
+
 TEST_F(RegistryTest, DefaultFilesFollowTheEnvironment) {
   const char* saved = std::getenv("XDG_CONFIG_HOME");
   std::string restore = saved ? saved : "";

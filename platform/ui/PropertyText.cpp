@@ -1,0 +1,199 @@
+#include "PropertyText.h"
+
+#include <strings.h>
+
+#include "Application.h"
+#include "Component.h"
+#include "Exceptions.h"
+#include "FloatFormat.h"
+#include "FormatSettings.h"
+#include "Persistent.h"
+#include "StrConvert.h"
+#include "StringList.h"
+#include "Writer.h"
+
+namespace {
+
+TPropertyTextLog logHook = nullptr;
+
+void LogSkipped(const std::string& line) {
+  if (logHook)
+    logHook(line);
+  else if (Application)
+    Application->Log(line);
+}
+
+std::string Trim(const std::string& s) {
+  std::size_t b = 0, e = s.size();
+  while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
+  while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
+  return s.substr(b, e - b);
+}
+
+bool SameText(const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) == 0; }
+
+TFormatSettings PointSettings() {
+  TFormatSettings s = DefaultFormatSettings();
+  s.DecimalSeparator = '.';
+  return s;
+}
+
+std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
+  for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size())
+    text.replace(at, from.size(), to);
+  return text;
+}
+
+std::string EscapeLineBreaks(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    if (c == '\r')
+      out += "#13";
+    else if (c == '\n')
+      out += "#10";
+    else
+      out += c;
+  }
+  return out;
+}
+
+bool Excluded(const TStringList* exclusions, const std::string& name) {
+  if (!exclusions) return false;
+  for (int i = 0; i < exclusions->Count(); ++i)
+    if (SameText((*exclusions)[i], name)) return true;
+  return false;
+}
+
+void WriteLines(const TPersistent& object, const std::string& prefix, TStringList& lines,
+                const TStringList* exclusions, int depth) {
+  if (depth > 32) return;  // an object that holds itself
+  for (const TPropInfo* p : object.ClassInfo().Properties()) {
+    if (!p->HasGetter() || !p->HasSetter() || !p->IsStored(object)) continue;
+    const std::string fullName = Trim(prefix).empty() ? p->Name : prefix + "." + p->Name;
+    if (Excluded(exclusions, fullName)) continue;
+    switch (p->Kind) {
+      case tkInteger:
+      case tkChar:
+      case tkEnumeration:
+      case tkSet:
+        lines.Add(fullName + " = " + std::to_string(p->GetOrdinal(object)));
+        break;
+      case tkFloat:
+        lines.Add(fullName + " = " + FloatToStr(p->GetFloat(object), PointSettings()));
+        break;
+      case tkString:
+        lines.Add(fullName + " = " + EscapeLineBreaks(p->GetString(object)));
+        break;
+      case tkClass: {
+        const TPersistent* held = p->GetObject(object);
+        // Components held by a property are references, not part of this object.
+        if (held && !dynamic_cast<const TComponent*>(held)) WriteLines(*held, fullName, lines, exclusions, depth + 1);
+        break;
+      }
+      default:
+        break;
+    }
+  }
+}
+
+}  // namespace
+
+void SetPropertyTextLog(TPropertyTextLog log) { logHook = log; }
+
+bool SplitAt(const std::string& text, char separator, std::string& left, std::string& right) {
+  const std::size_t at = text.find(separator);
+  if (at == std::string::npos) {
+    left.clear();
+    right.clear();
+    return false;
+  }
+  left = Trim(text.substr(0, at));
+  right = Trim(text.substr(at + 1));
+  return true;
+}
+
+bool FindValue(const std::string& name, std::string& value, TStringList& lines) {
+  for (int i = 0; i < lines.Count(); ++i) {
+    std::string left, right;
+    if (!SplitAt(lines[i], '=', left, right) || !SameText(left, name)) continue;
+    value = right;
+    lines.Delete(i);
+    return true;
+  }
+  return false;
+}
+
+TPersistent* GetObjectProperty(const TPersistent& object, const std::string& propName) {
+  const TPropInfo* p = object.ClassInfo().FindProperty(propName);
+  if (!p || p->Kind != tkClass || !p->GetObject) return nullptr;
+  return p->GetObject(object);
+}
+
+void WriteProperties(const TPersistent& object, const std::string& prefix, TStringList& lines,
+                     const TStringList* exclusions) {
+  WriteLines(object, Trim(prefix), lines, exclusions, 0);
+}
+
+void ReadProperties(TPersistent& object, const std::string& prefix, TStringList& lines) {
+  while (!lines.Empty()) {
+    std::string name, value;
+    SplitAt(lines[0], '=', name, value);
+    if (!prefix.empty()) {
+      const std::size_t dot = name.find('.');
+      if (dot == std::string::npos || !SameText(name.substr(0, dot), prefix)) return;
+      name = name.substr(dot + 1);
+    }
+    SetPropertyFromText(object, name, value);
+    lines.Delete(0);
+  }
+}
+
+void SetPropertyFromText(TPersistent& object, const std::string& name, const std::string& value) {
+  const std::size_t dot = name.find('.');
+  if (dot != std::string::npos) {
+    const std::string head = name.substr(0, dot);
+    TPersistent* held = GetObjectProperty(object, head);
+    if (!held) {
+      LogSkipped("Property " + name + " skipped: " + head + " holds no object");
+      return;
+    }
+    SetPropertyFromText(*held, name.substr(dot + 1), value);
+    return;
+  }
+  const TPropInfo* p = object.ClassInfo().FindProperty(name);
+  if (!p || !p->HasSetter()) {
+    if (!name.empty()) LogSkipped("Property " + name + " skipped: " + object.ClassName() + " has no such property");
+    return;
+  }
+  switch (p->Kind) {
+    case tkInteger:
+    case tkChar:
+    case tkEnumeration:
+    case tkSet: {
+      const std::int64_t v = StrToInt(value);
+      const bool inRange = p->Kind == tkSet ? (static_cast<std::uint64_t>(v) & ~p->SetMask()) == 0
+                                            : v >= p->MinValue && v <= p->MaxValue;
+      if (!inRange) throw EConvertError("'" + value + "' is not a valid value of " + name);
+      p->SetOrdinal(object, v);
+      break;
+    }
+    case tkFloat: {
+      // Written with "." here; older files may carry the writer's locale separator ",".
+      std::string text = value;
+      if (const std::size_t comma = text.find(','); comma != std::string::npos) text[comma] = '.';
+      p->SetFloat(object, StrToFloat(text, PointSettings()));
+      break;
+    }
+    case tkString:
+      p->SetString(object, ReplaceAll(ReplaceAll(value, "#13", "\r"), "#10", "\n"));
+      break;
+    default:
+      break;
+  }
+}
+
+void WriteObjectProperties(TWriter& writer, TPersistent& object) {
+  // TWriter raises EWriteError naming the property that failed.
+  writer.WriteProperties(object);
+}
