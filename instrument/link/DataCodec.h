@@ -2,6 +2,7 @@
 // Decoding of the instrument's data frames into readings, and the encoders of the speed and
 // load set-point commands.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,12 +24,15 @@ struct HostOffsets {
   float LoadCmdBell = 0;
 };
 
-// The selected trough's factors: the highest lid position accepted under load (mm) and the
-// factor from the scaled torsion count to millimetres along the trough.
+// A trough's factors: the highest lid position accepted under load (mm) and the factor from the
+// scaled torsion count to millimetres along the trough.
 struct TroughFactors {
   float Depth = 19.05f;
   float TravelFactor = 398.98f;
 };
+
+// The factors of the selected trough (TroughIndex, read at every call).
+TroughFactors SelectedTroughFactors();
 
 // A data frame on the link: the byte 0x80, 36 payload digits, 4 status-word digits.
 constexpr std::size_t kDataFramePayloadLength = 36;
@@ -39,8 +43,10 @@ class DataCodec {
 public:
   DataCodec(Scratchpad& calibration, HostOffsets& offsets, InstrumentLogSink log = {});
 
+  // The codec follows the selected trough unless a fixed trough is set (dump tools, tests).
   void SetTrough(const TroughFactors& trough) { trough_ = trough; }
-  const TroughFactors& Trough() const { return trough_; }
+  void FollowSelectedTrough() { trough_.reset(); }
+  TroughFactors Trough() const { return trough_ ? *trough_ : SelectedTroughFactors(); }
   void SetLog(InstrumentLogSink log) { log_ = std::move(log); }
 
   // Decodes a payload (at least 36 characters) into `target` in the fixed order: bellows,
@@ -76,7 +82,7 @@ private:
   Scratchpad& cal_;
   HostOffsets& host_;
   InstrumentLogSink log_;
-  TroughFactors trough_;
+  std::optional<TroughFactors> trough_;
   std::uint64_t droppedFrames_ = 0;
 };
 

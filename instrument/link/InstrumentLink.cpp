@@ -134,11 +134,20 @@ void InstrumentLink::ConnectPort(int comNumber) {
   DisconnectInstrument();
   if (comNumber <= 0) return;
   ILinkPort& port = IsUSBComPort(comNumber) ? usb_ : rs232_;
+  openError_.clear();
   try {
     port.OpenPort(comNumber);
     LinkType = &port == &usb_ ? 1 : 2;
+  } catch (const std::exception& e) {
+    // The caller sees no instrument; the port is left closed. Why it failed is kept for tools.
+    openError_ = std::string("COM") + std::to_string(comNumber) + " (" + (&port == &usb_ ? "USB" : "RS-232") +
+                 "): " + e.what();
+    try {
+      port.ClosePort();
+    } catch (...) {
+    }
+    return;
   } catch (...) {
-    // The caller sees no instrument; the port is left closed.
     try {
       port.ClosePort();
     } catch (...) {
@@ -335,8 +344,13 @@ void InstrumentLink::PortStringPacket(const std::string& senderName, std::string
   RemoveAll(packet, '\r');
   RemoveAll(packet, '\n');
   if (packet.empty()) return;  // nothing to classify
-  if (packet[0] == kDataFrameKind && packet.size() == kDataFrameLength)
+  if (packet[0] == kDataFrameKind && packet.size() == kDataFrameLength) {
     HandleDataFrame(packet);
+  } else if (packet[0] == kDataFrameKind) {
+    // A frame cut short or run together on the wire.
+    ++droppedFrames_;
+    LogDroppedFrames();
+  }
   else if (packet[0] == kScratchpadReplyKind)
     HandleScratchpadReply(packet, senderName);
 }
@@ -345,16 +359,19 @@ void InstrumentLink::HandleDataFrame(const std::string& packet) {
   // A frame damaged on the wire would be recorded as real readings; it is dropped instead.
   if (!IsDataFramePacket(packet)) {
     ++droppedFrames_;
+    LogDroppedFrames();
     return;
   }
   InstrumentReading decoded = CurrentReading;
   if (!codec_.DecodeDataFrame(std::string_view(packet).substr(1, 38), decoded)) {
     ++droppedFrames_;
+    LogDroppedFrames();
     return;
   }
   PreviousReading = CurrentReading;
   CurrentReading = decoded;
   lastFrameMs_ = clock_.MonotonicMs();
+  droppedAtLastFrame_ = droppedFrames_;
   UpdateHostAlarmFlags(CurrentReading, offsets_);
   if (monitor_) monitor_->HandleStatusWord(DataFrameStatusWord(packet));
   if (TestRunning && OnDataFrame) OnDataFrame();
@@ -379,7 +396,9 @@ void InstrumentLink::HandleScratchpadReply(const std::string& packet, const std:
   } catch (...) {
     copyError = std::current_exception();
   }
+  const bool firmwareChanged = fwVer_ != pad_.FWVer;
   fwVer_ = pad_.FWVer;
+  if (firmwareChanged && OnFirmwareVersion) OnFirmwareVersion(fwVer_);
   ShowConnected(true);
   if (senderName == usb_.Name()) {
     LinkComNumber = static_cast<std::uint8_t>(usb_.ComNumber());
@@ -409,7 +428,10 @@ void InstrumentLink::PortPacketTimeOut() {
 // Watchdog
 
 void InstrumentLink::CheckWatchdog() {
-  if (!TestRunning || !streaming_) {
+  // Homing, start finding and the lid lift belong to the run as much as the test itself.
+  const bool finding = monitor_ && (monitor_->FindingHome() || monitor_->FindingStart());
+  const bool lifting = monitor_ && monitor_->LidLiftWatch();
+  if (!(TestRunning || finding || lifting) || !streaming_) {
     watching_ = false;
     return;
   }
@@ -417,12 +439,45 @@ void InstrumentLink::CheckWatchdog() {
   if (!watching_) {
     watching_ = true;
     lastFrameMs_ = now;
+    droppedAtLastFrame_ = droppedFrames_;
     return;
   }
-  if (now - lastFrameMs_ >= kDataWatchdogMs)
-    EndTest(TimeOfDay() + " Instrument not responding: no data for 5 seconds, test ended",
-            "The instrument is not responding: no data for 5 seconds.\n"
+  if (now - lastFrameMs_ < kDataWatchdogMs) return;
+  // Frames that came but were all damaged are not silence: the message says which it was.
+  const std::string what = droppedFrames_ > droppedAtLastFrame_ ? "no valid data" : "no data";
+  silence_ = true;
+  if (TestRunning || finding) {
+    EndTest(TimeOfDay() + " Instrument not responding: " + what + " for 5 seconds, test ended",
+            "The instrument is not responding: " + what + " for 5 seconds.\n"
             "The test has been ended; the data collected so far are kept.");
+  } else {
+    watching_ = false;
+    Log(TimeOfDay() + " Instrument not responding: " + what + " for 5 seconds, lid lift given up");
+    StopAfterSilence();
+    silence_ = false;
+    dialogs_.ShowError("The instrument is not responding: " + what + " for 5 seconds.\nThe lid has not been lifted.");
+  }
+  silence_ = false;
+}
+
+void InstrumentLink::StopAfterSilence() {
+  // Nothing is waited for any more: the lid lift is given up, the motors and the stream stopped.
+  if (monitor_) {
+    monitor_->SetLidLiftWatch(false);
+    monitor_->CancelFinding();
+  }
+  SetAxialSpeed(0);
+  SetTorsionSpeed(0);
+  SetStreaming(false);
+  SetReplyTimeOut(0);
+}
+
+void InstrumentLink::LogDroppedFrames() {
+  const std::int64_t now = clock_.MonotonicMs();
+  if (droppedLoggedMs_ >= 0 && now - droppedLoggedMs_ < 1000) return;
+  droppedLoggedMs_ = now;
+  Log(TimeOfDay() + " Damaged data frames dropped: " + std::to_string(droppedFrames_));
+  if (OnDroppedFrames) OnDroppedFrames(droppedFrames_);
 }
 
 void InstrumentLink::EndTest(const std::string& logLine, const std::string& message) {
@@ -431,6 +486,8 @@ void InstrumentLink::EndTest(const std::string& logLine, const std::string& mess
   Log(logLine);
   try {
     if (OnEndTest) OnEndTest(message); else TestRunning = false;
+    // A silent instrument cannot be watched lifting the lid.
+    if (silence_) StopAfterSilence();
   } catch (...) {
     endingTest_ = false;
     throw;

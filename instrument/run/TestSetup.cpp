@@ -276,7 +276,7 @@ StepTable TestSetup::btn_DispStressesClick() {
   }
   ShowControls(view_, true, {pnl_LoadsGrid});
 
-  estimatedTestSeconds_ = RemainingTestSeconds(table.Rows, 1, 0);
+  estimatedTestSeconds_ = ::EstimatedTestSeconds(table.Rows);
   view_.SetRunStatusText(5, SecondsToTimeText(0, true, estimatedTestSeconds_));
   steps.First();
   return table;

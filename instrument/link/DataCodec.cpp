@@ -1,23 +1,22 @@
 #include "DataCodec.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
+#include "Accessories.h"
 #include "Exceptions.h"
+#include "FloatFormat.h"
 #include "HexCodec.h"
 #include "NumberHelpers.h"
+#include "ProgramState.h"
 
 namespace {
 
 // Rounds to a whole number through the value's decimal text (the program-wide rounding).
 double RoundToWhole(double value) { return RoundToDecimals(0, value); }
 
-std::string Fixed2(float v) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.2f", static_cast<double>(v));
-  return text;
-}
+// Through the run-time's formatting: the program's settings, never the C locale, give the separator.
+std::string Fixed2(float v) { return FloatToStrF(v, ffFixed, 15, 2); }
 
 // The four characters of a 1-based payload field.
 std::string_view Field(std::string_view payload, std::size_t first, std::size_t width) {
@@ -25,6 +24,11 @@ std::string_view Field(std::string_view payload, std::size_t first, std::size_t 
 }
 
 }  // namespace
+
+TroughFactors SelectedTroughFactors() {
+  const TrofRec& trough = Troughs[TroughIndex];
+  return {trough.Depth, trough.TravelFactor};
+}
 
 DataCodec::DataCodec(Scratchpad& calibration, HostOffsets& offsets, InstrumentLogSink log)
     : cal_(calibration), host_(offsets), log_(std::move(log)) {}
@@ -62,10 +66,11 @@ float DataCodec::DecodeLVDT(std::string_view hex, float axialLoad) {
   if (!host_.AxialDistValid) return 65535.0f;
   const float raw = HexToWord(hex);
   float d = raw * cal_.LVDTScale + cal_.LVDTOff;
-  if (host_.ALoadOff != 0 && axialLoad >= 100.0f && d > trough_.Depth) {
+  const float depth = Trough().Depth;
+  if (host_.ALoadOff != 0 && axialLoad >= 100.0f && d > depth) {
     // Under load the lid cannot sit above the trough's depth: the offset has drifted.
     const float found = d;
-    cal_.LVDTOff = cal_.LVDTOff - (d - trough_.Depth);
+    cal_.LVDTOff = cal_.LVDTOff - (d - depth);
     if (log_)
       log_("Load " + Fixed2(axialLoad) + "g found at " + Fixed2(found) + "mm. " + "LVDTOff adjusted to " +
            Fixed2(cal_.LVDTOff));
@@ -85,7 +90,7 @@ float DataCodec::DecodeTorsionalDistance(std::string_view hex) const {
   if (count & 0x800000) count -= 16777216;
   const float inverse = 1.0f / cal_.TorsionCountScale;
   const float revolutions = static_cast<float>(count) * inverse + host_.TorsionOffset;
-  return revolutions * trough_.TravelFactor;
+  return revolutions * Trough().TravelFactor;
 }
 
 float DataCodec::DecodeTemperature(std::string_view hex) const {

@@ -6,6 +6,7 @@
 // consolidation until it converges, insert two steps at the locus's tangent load, pause for
 // a fresh sample, or hold a stress.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "DataCodec.h"
@@ -96,6 +97,8 @@ public:
   RawRowContext RowContext(int sampleID) const;
   // The stress-data plot (channel (locus - 1) x 7 per locus); none by default.
   ILivePlot* StressPlot = nullptr;
+  // Raised after a "Stress Data" row has been appended (the window refreshes its table).
+  std::function<void(const StressRow&)> OnStressRowWritten;
 
 private:
   void TestComplete();

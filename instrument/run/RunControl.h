@@ -6,6 +6,7 @@
 // of the sequencer, the instrument link IRunLink.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,16 @@ public:
   virtual int AppendSampleInformation(const std::vector<Variant>& values) = 0;
 };
 
+// Why a test run ended.
+enum class TestEndReason {
+  Completed,       // "TEST COMPLETE"
+  StoppedByUser,   // Stop
+  Alarm,           // an alarm of the status word or the manual button
+  NotResponding,   // no (valid) data frame for 5 seconds
+  CommandFailed,   // a command could not be sent twice
+  Ended,           // the sequencer ended it otherwise (no step row, fresh sample cancelled, an error)
+};
+
 struct RunRequest {
   std::string Product;
   std::string Batch;
@@ -80,9 +91,14 @@ public:
 
   // ITestRunControl / IRunEnder.
   void EndTestRun() override;
+  // Ends the test for a reason the run itself cannot see (the link's watchdog, a failed command).
+  void EndTestRunFor(TestEndReason reason);
   void ResetTestRun() override;
   void AdvanceToNextStep() override;
   void StartProgramTimer() override;
+
+  // No test running, no homing, start finding or lid lift, no pause for a fresh sample.
+  bool Idle() const;
 
   StatusMonitor& Monitor() { return monitor_; }
   TestSequencer& Sequencer() { return sequencer_; }
@@ -92,6 +108,11 @@ public:
 
   // Restores the calibration's lid offset at the end of a test.
   std::function<void()> RestoreLVDTOff;
+  // Events for the window, so that it does not infer them from log lines or panels: the new
+  // data set's row is written and the instrument reset begins; the test has ended (once per
+  // run, also when it ends during homing or start finding).
+  std::function<void()> OnTestStarted;
+  std::function<void(TestEndReason)> OnTestEnded;
   ILivePlot* RawPlot = nullptr;
 
 private:
@@ -111,4 +132,6 @@ private:
   Clock::TimerId timerId_ = 0;
   float axialSpeed_ = 0;
   int estimatedSeconds_ = 0;
+  bool runActive_ = false;  // from Run Test to the end of the run
+  std::optional<TestEndReason> endReason_;
 };

@@ -147,6 +147,8 @@ TUSBComPort::~TUSBComPort() {
   // Calls still queued for the user-interface thread find the port gone and do nothing.
   alive_->store(false);
   stopping_ = true;
+  // The driver lets go of the reader's event before it goes: its poller signals it no more.
+  if (open_ && handle_ != 0) driver_.FT_SetEventNotification(handle_, 0, nullptr);
   thread_.reset();
 }
 
@@ -174,16 +176,22 @@ bool TUSBComPort::RunSynchronized(const std::function<void()>& call) {
     }
     state->cv.notify_all();
   };
+  const bool viaApplication = !synchronizer_ && Application;
   if (synchronizer_) {
     if (!synchronizer_(body)) return false;
-  } else if (Application) {
-    if (!Application->Synchronize(body)) return false;
+  } else if (viaApplication) {
+    // Queued, not Synchronize: the wait below lets go when the port is destroyed, so the user
+    // interface thread can join this thread even while it is busy (a modal question open in a
+    // handler, or the port destroyed before the call ran).
+    if (Application->Released()) return false;
+    Application->Queue(body);
   } else {
     body();
   }
   // A synchronizer that only queues the call: wait for it, unless the thread is being stopped.
   std::unique_lock lock(state->mutex);
-  while (!state->done && !stopping_) state->cv.wait_for(lock, std::chrono::milliseconds(10));
+  while (!state->done && !stopping_ && !(viaApplication && Application && Application->Released()))
+    state->cv.wait_for(lock, std::chrono::milliseconds(10));
   return state->done;
 }
 

@@ -299,11 +299,10 @@ float TimeConsolidationLoad(const std::vector<StressRow>& locusRows, float stepL
 float TangentLoad(const std::vector<StressRow>& locusRows, const InstrumentLogSink& log) {
   DelayMs(100);
   bool any = false;
-  double minNormal = 0, maxNormal = 0;
+  double minNormal = 0;
   for (const StressRow& r : locusRows)
     if (r.StepType == stPeak) {
       minNormal = any ? std::min(minNormal, static_cast<double>(r.NormalStress)) : r.NormalStress;
-      maxNormal = any ? std::max(maxNormal, static_cast<double>(r.NormalStress)) : r.NormalStress;
       any = true;
     }
   const LocusFit fit = FitPeakLocus(locusRows);
@@ -318,9 +317,14 @@ float TangentLoad(const std::vector<StressRow>& locusRows, const InstrumentLogSi
   Log(log, "Tangent = " + Fixed4(sigmaT) + " kPa");
   const double load = LimitValue(StressToLoad(static_cast<float>(sigmaT)), 100, 5000);
   const double low = StressToLoad(static_cast<float>(minNormal));
-  const double high = StressToLoad(static_cast<float>(maxNormal));
-  // Only a tangent point inside the range of the measured peaks is worth two more steps.
-  return low < load && load < high ? static_cast<float>(load) : 0.0f;
+  // The tangent point of the unconfined yield circle lies below the smallest peak's normal
+  // stress: a limited load of at least 100 g under the smallest peak's load is worth two steps.
+  return load >= 100 && load < low ? static_cast<float>(load) : 0.0f;
+}
+
+int EstimatedTestSeconds(const std::vector<StepRow>& table) {
+  // As the sequencer counts at the first step of a run: RepeatCount starts at 1.
+  return RemainingTestSeconds(table, 1, 1);
 }
 
 int RemainingTestSeconds(const std::vector<StepRow>& table, int currentStep, int repeatCount) {

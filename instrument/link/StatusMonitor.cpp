@@ -96,8 +96,8 @@ void StatusMonitor::ActOnAlarms(std::uint16_t status) {
   }
   if (alarms_.Counted(acnManualButton) && TestRunning && !AlarmActive) {
     const std::string message = AlarmMessage(acnManualButton) + " " + kTestCancelledText;
-    run_.EndTestRun();
     AlarmActive = true;
+    run_.EndTestRun();
     Log(message);
     view_.ShowAlarmMessage(message);
     return;
@@ -108,7 +108,9 @@ void StatusMonitor::ActOnAlarms(std::uint16_t status) {
 void StatusMonitor::RaiseAlarm(const std::string& text) {
   AlarmActive = true;
   std::string message = text;
-  if (TestRunning) {
+  // Homing and start finding belong to the run: an alarm during them ends it as during the test,
+  // or the start would be found and the test run on with the window unlocked.
+  if (TestRunning || findingHome_ || findingStart_) {
     run_.EndTestRun();
     message += std::string(" ") + kTestCancelledText;
   }

@@ -189,6 +189,7 @@ bool TestSequencer::WriteStressRow(int stepType, const StepResult& r, bool plot)
                       s.StepLocusNo,    s.StepConditionStpt,  r.NormalStress, r.ShearStress,
                       r.Density,        r.Temperature,        r.Humidity};
   const bool ok = stress_.AppendStressRow(row);
+  if (ok && OnStressRowWritten) OnStressRowWritten(row);
   if (plot && s.StepLocusNo != 0 && StressPlot)
     StressPlot->AddXY((s.StepLocusNo - 1) * 7, Shown(utNormalStress, r.NormalStress), Shown(utShearStress, r.ShearStress));
   return ok;

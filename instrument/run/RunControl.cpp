@@ -6,6 +6,7 @@
 #include "CoreHelpers.h"
 #include "DateUtils.h"
 #include "ProgramState.h"
+#include "RunPage.h"
 #include "StepResults.h"
 #include "StepTable.h"
 
@@ -33,6 +34,11 @@ RunControl::RunControl(IRunLink& link, IRunView& view, IRunDataStore& samples, I
       sequencer_(link, view, *this, steps, stress, raw_, monitor_.Averager(), offsets, log_, &clock) {}
 
 RunControl::~RunControl() { StopTimer(); }
+
+bool RunControl::Idle() const {
+  return !TestRunning && !monitor_.FindingHome() && !monitor_.FindingStart() && !monitor_.LidLiftWatch() &&
+         !sequencer_.ResumeAfterWeight();
+}
 
 void RunControl::Log(const std::string& line) const {
   if (log_) log_(line);
@@ -73,7 +79,7 @@ bool RunControl::RunTest(const RunRequest& req) {
   steps_.Replace(table.Rows);
   sequencer_.SetStepTable(static_cast<int>(table.Rows.size()), table.Times);
   sequencer_.MutableState().CurrentStepNumber = 1;
-  estimatedSeconds_ = RemainingTestSeconds(table.Rows, 1, 1);
+  estimatedSeconds_ = ::EstimatedTestSeconds(table.Rows);
   view_.PrepareDataSet(set.TestType);
   raw_.Rows.clear();
   RawDataPresent = true;
@@ -81,13 +87,7 @@ bool RunControl::RunTest(const RunRequest& req) {
   axialSpeed_ = set.AxialSpeed;
   monitor_.SetSetupAxialSpeed(set.AxialSpeed);
 
-  if (RawPlot) {
-    const int capacity = static_cast<int>(std::min<long long>(static_cast<long long>(estimatedSeconds_) * 10, INT_MAX));
-    RawPlot->SetCapacity(0, capacity);
-    RawPlot->SetCapacity(1, capacity);
-    RawPlot->EnableAllTracking();
-    for (ILivePlot::Axis a : {ILivePlot::XAxis, ILivePlot::YAxis0, ILivePlot::YAxis1}) RawPlot->SetAxisMin(a, 0);
-  }
+  PrepareLivePlots(RawPlot, sequencer_.StressPlot, estimatedSeconds_, raw_.Choice);
 
   // The "Sample Information" row.
   const TrofRec& trough = Troughs[TroughIndex];
@@ -114,6 +114,8 @@ bool RunControl::RunTest(const RunRequest& req) {
   CurrentBatchNumber = req.Batch;
   CurrentSampleNumber = sample;
   view_.ShowTestTypeText(TestTypeText(set.TestType));
+  runActive_ = true;
+  if (OnTestStarted) OnTestStarted();
   ResetInstrument();
   return true;
 }
@@ -143,7 +145,17 @@ void RunControl::StopTimer() {
   timerId_ = 0;
 }
 
+void RunControl::EndTestRunFor(TestEndReason reason) {
+  endReason_ = reason;
+  EndTestRun();
+}
+
 void RunControl::EndTestRun() {
+  TestEndReason reason = TestEndReason::Ended;
+  if (endReason_) reason = *endReason_;
+  else if (AlarmActive) reason = TestEndReason::Alarm;
+  else if (sequencer_.State().StepCount < sequencer_.State().CurrentStepNumber) reason = TestEndReason::Completed;
+  endReason_.reset();
   TestRunning = false;
   monitor_.CancelFinding();
   try {
@@ -176,12 +188,16 @@ void RunControl::EndTestRun() {
   sequencer_.ClearStickSlip();
   view_.ShowTimeCaption("Estimated Total Time:");
   view_.LockUIForTest(false);
+  if (runActive_) {
+    runActive_ = false;
+    if (OnTestEnded) OnTestEnded(reason);
+  }
 }
 
 void RunControl::StopTest() {
   Log(TimeToStr(Now()) + " TEST STOPPED BY USER");
   view_.ShowStepText("TEST STOPPED BY USER");
-  EndTestRun();
+  EndTestRunFor(TestEndReason::StoppedByUser);
 }
 
 void RunControl::WeightEntered(float weight) {

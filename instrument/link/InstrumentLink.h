@@ -49,8 +49,9 @@ constexpr char cmdStreaming = static_cast<char>(0x87);
 
 class InstrumentLink : public IStatusLink {
 public:
-  // A running test that receives no data frame for this long while the host has the stream
-  // on is ended. With the stream off (a pause for a fresh sample) nothing is watched.
+  // A running test, homing or start finding that receives no valid data frame for this long
+  // while the host has the stream on is ended; a lid lift is given up. With the stream off (a
+  // pause for a fresh sample) nothing is watched.
   static constexpr std::int64_t kDataWatchdogMs = 5000;
 
   InstrumentLink(ILinkView& view, ILinkDialogs& dialogs, ILinkPort& usb, ILinkPort& rs232,
@@ -67,6 +68,12 @@ public:
   // Run control: ends the running test, keeping what it collected. Without it the link only
   // clears TestRunning.
   std::function<void(const std::string& reason)> OnEndTest;
+  // True while OnEndTest runs for a silent instrument (the watchdog), false for a failed command.
+  bool EndingForSilence() const { return silence_; }
+  // Events for the window: the dropped-frame count when it is logged (at most once a second),
+  // and the firmware version when a connect reads a different one.
+  std::function<void(std::uint64_t dropped)> OnDroppedFrames;
+  std::function<void(const std::string& version)> OnFirmwareVersion;
 
   // Platform hooks, replaceable by tests.
   std::function<bool(int)> PortAvailable;               // ComPortAvailable
@@ -89,6 +96,8 @@ public:
   void btn_SearchClick();
   void ShowConnected(bool on);
   bool Connected() const { return connected_; }  // InstrLED active
+  // Why the last ConnectPort could not open its port ("COM5 (RS-232): ..."); empty when it opened.
+  const std::string& OpenError() const { return openError_; }
 
   // Commands. Each returns false when the command could not be sent (after its retry).
   void SetReplyTimeOut(int ms) override;
@@ -128,6 +137,8 @@ private:
   void HandleDataFrame(const std::string& packet);
   void HandleScratchpadReply(const std::string& packet, const std::string& senderName);
   void EndTest(const std::string& logLine, const std::string& message);
+  void StopAfterSilence();
+  void LogDroppedFrames();
   void Log(const std::string& line) const;
   std::string TimeOfDay() const;
 
@@ -155,6 +166,10 @@ private:
   bool streaming_ = false;  // the host's last streaming command
   std::int64_t lastFrameMs_ = 0;
   std::uint64_t droppedFrames_ = 0;
+  std::uint64_t droppedAtLastFrame_ = 0;  // the count when the last valid frame came
+  std::int64_t droppedLoggedMs_ = -1;
+  bool silence_ = false;
   std::string fwVer_;
+  std::string openError_;
   Clock::TimerId watchdogTimer_ = 0;
 };

@@ -132,7 +132,9 @@ public:
   const std::string& SerialNumber() const { return serial_; }
   const std::string& ReceiveBuffer() const { return buffer_; }
 
-  // Where calls of the reader thread run. Default: Application.Synchronize, or the reader
+  // Where calls of the reader thread run. Default: the application's queue, the reader waiting
+  // for its call as Synchronize would, but released when the port goes (so a port destroyed
+  // while a modal question is open, or before the call ran, never deadlocks); the reader
   // thread itself when there is no application object.
   void SetSynchronizer(TUSBSynchronizer synchronizer);
   // Receives exceptions escaping ReceiveData, DoTimeOut and the events; the reader thread

@@ -135,3 +135,5 @@ float TangentLoad(const std::vector<StressRow>& locusRows, const InstrumentLogSi
 // Seconds the rest of the test should take from step `currentStep` on (0 when the step is not
 // in the table); a running critical consolidation counts its remaining runs.
 int RemainingTestSeconds(const std::vector<StepRow>& table, int currentStep, int repeatCount);
+// The whole test's estimate, the one figure the step table shows and the run starts with.
+int EstimatedTestSeconds(const std::vector<StepRow>& table);

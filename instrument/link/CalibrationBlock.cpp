@@ -1,18 +1,14 @@
 #include "CalibrationBlock.h"
 
-#include <cstdio>
-
 #include "DateUtils.h"
 #include "FileUtils.h"
+#include "FloatFormat.h"
 #include "HexCodec.h"
 
 namespace {
 
-std::string Fixed3(float v) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.3f", static_cast<double>(v));
-  return text;
-}
+// Through the run-time's formatting: the program's settings, never the C locale, give the separator.
+std::string Fixed3(float v) { return FloatToStrF(v, ffFixed, 15, 3); }
 
 }  // namespace
 
