@@ -4,6 +4,8 @@
 #include <limits>
 
 #include "DateUtils.h"
+#include "Metafile.h"
+#include "UiExceptions.h"
 #include "RbCompress.h"
 #include "RbError.h"
 #include "RbResStrings.h"
@@ -268,4 +270,18 @@ void TRbPageList::LoadReportFile(const std::string& fileName) {
     compressPages_ = previousCompress;
     throw;
   }
+}
+
+void TRbPageList::AddPage(const TMetafile& metafile) { AddPageBody(metafile.Data()); }
+
+std::unique_ptr<TMetafile> TRbPageList::GetPage(std::int32_t pageNumber) {
+  auto body = GetPageBody(pageNumber);
+  if (!body) return nullptr;
+  auto metafile = std::make_unique<TMetafile>();
+  try {
+    metafile->SetData(std::move(*body));
+  } catch (const EInvalidGraphic&) {
+    Damaged("page is not a sound metafile");
+  }
+  return metafile;
 }

@@ -1,0 +1,73 @@
+// rbp_tool: a sample report file made, dumped and printed to a three-page PDF; a damaged
+// file refused with the report engine's message.
+#include "RbpTool.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <sstream>
+
+#include "FileUtils.h"
+#include "UiTestEnvironment.h"
+
+namespace {
+
+struct ToolRun {
+  int code;
+  std::string out, err;
+};
+
+ToolRun Rbp(const std::vector<std::string>& args) {
+  std::ostringstream out, err;
+  const int code = RunRbpTool(args, out, err);
+  return {code, out.str(), err.str()};
+}
+
+std::string Temp(const std::string& leaf) {
+  return (std::filesystem::temp_directory_path() / ("r43_tool_" + std::to_string(getpid()) + "_" + leaf)).string();
+}
+
+std::string Slurp(const std::string& name) {
+  std::ifstream in(name, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+TEST(RbpTool, MakesDumpsAndPrintsThreePages) {
+  for (bool compress : {false, true}) {
+    const std::string rbp = Temp("sample.rbp");
+    const std::string pdf = Temp("sample.pdf");
+    std::vector<std::string> make = {"make", rbp};
+    if (compress) make.push_back("--compress");
+    ASSERT_EQ(Rbp(make).code, 0);
+
+    const ToolRun dump = Rbp({"dump", rbp});
+    ASSERT_EQ(dump.code, 0) << dump.err;
+    EXPECT_NE(dump.out.find("pages 3\n"), std::string::npos) << dump.out;
+    EXPECT_NE(dump.out.find(compress ? "compressed yes" : "compressed no"), std::string::npos);
+    EXPECT_NE(dump.out.find("page 2: 794 x 1123 px"), std::string::npos) << dump.out;
+    EXPECT_NE(dump.out.find("Page 3 of 3"), std::string::npos);
+
+    const ToolRun print = Rbp({"print", rbp, pdf});
+    ASSERT_EQ(print.code, 0) << print.err;
+    const std::string bytes = Slurp(pdf);
+    EXPECT_EQ(bytes.substr(0, 5), "%PDF-");
+    const std::regex page("/Type\\s*/Page[^s]");
+    EXPECT_EQ(std::distance(std::sregex_iterator(bytes.begin(), bytes.end(), page), std::sregex_iterator()), 3);
+    DeleteFile(rbp);
+    DeleteFile(pdf);
+  }
+}
+
+TEST(RbpTool, RefusesADamagedFile) {
+  const std::string pdf = Temp("refused.pdf");
+  const ToolRun run = Rbp({"print", std::string(SARNIX_FIXTURES_DIR) + "/report/truncated.rbp", pdf});
+  EXPECT_EQ(run.code, 1);
+  EXPECT_EQ(run.err.rfind("rbp_tool: Damaged report file: ", 0), 0u) << run.err;
+  EXPECT_FALSE(FileExists(pdf));
+  EXPECT_EQ(Rbp({"dump"}).code, 2);
+}
+
+}  // namespace
