@@ -7,13 +7,22 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <sstream>
 
 #include "FileUtils.h"
 #include "UiTestEnvironment.h"
 
 namespace {
+
+// The pages of a PDF file: its "/Type /Page" objects (not the "/Type /Pages" tree).
+int CountPdfPages(const std::string& bytes) {
+  int pages = 0;
+  const std::string key = "/Type /Page";
+  for (auto at = bytes.find(key); at != std::string::npos; at = bytes.find(key, at + key.size())) {
+    if (at + key.size() < bytes.size() && bytes[at + key.size()] != 's') ++pages;
+  }
+  return pages;
+}
 
 struct ToolRun {
   int code;
@@ -54,8 +63,7 @@ TEST(RbpTool, MakesDumpsAndPrintsThreePages) {
     ASSERT_EQ(print.code, 0) << print.err;
     const std::string bytes = Slurp(pdf);
     EXPECT_EQ(bytes.substr(0, 5), "%PDF-");
-    const std::regex page("/Type\\s*/Page[^s]");
-    EXPECT_EQ(std::distance(std::sregex_iterator(bytes.begin(), bytes.end(), page), std::sregex_iterator()), 3);
+    EXPECT_EQ(CountPdfPages(bytes), 3);
     DeleteFile(rbp);
     DeleteFile(pdf);
   }

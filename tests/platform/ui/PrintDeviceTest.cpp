@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <string>
 
 #include "Canvas.h"
@@ -16,6 +15,16 @@
 #include "UiTestEnvironment.h"
 
 namespace {
+
+// The pages of a PDF file: its "/Type /Page" objects (not the "/Type /Pages" tree).
+int CountPdfPages(const std::string& bytes) {
+  int pages = 0;
+  const std::string key = "/Type /Page";
+  for (auto at = bytes.find(key); at != std::string::npos; at = bytes.find(key, at + key.size())) {
+    if (at + key.size() < bytes.size() && bytes[at + key.size()] != 's') ++pages;
+  }
+  return pages;
+}
 
 std::string Slurp(const std::string& name) {
   std::ifstream in(name, std::ios::binary);
@@ -48,10 +57,8 @@ TEST(PdfPrintDevice, WritesOnePdfPagePerSheetInTheSettingsSize) {
   EXPECT_FALSE(device.Printing());
 
   const std::string bytes = Slurp(name);
-  const std::regex page("/Type\\s*/Page[^s]");
-  EXPECT_EQ(std::distance(std::sregex_iterator(bytes.begin(), bytes.end(), page), std::sregex_iterator()), 2);
-  const std::regex box("/MediaBox \\[0 0 84[12][.0-9]* 59[45]");  // A4 landscape in points
-  EXPECT_TRUE(std::regex_search(bytes, box)) << bytes.substr(0, 2000);
+  EXPECT_EQ(CountPdfPages(bytes), 2);
+  EXPECT_NE(bytes.find("/MediaBox [0 0 842.000000 595.000000]"), std::string::npos);  // A4 landscape
   std::filesystem::remove(name);
 }
 
