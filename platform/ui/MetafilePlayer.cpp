@@ -380,7 +380,11 @@ void TMetafilePlayer::Text(const TMetafileRecord& r) {
   const std::uint8_t* d = r.Data;
   const std::string text = Utf16ToUtf8(TMetafileWalker::RecordText(r));
   TCanvas& c = *canvas_;
+  // The played height is in the target's own pixels: the font keeps the canvas's resolution,
+  // or the canvas would scale it a second time on a device that is not 96 dpi.
+  const int devicePpi = c.Font.PixelsPerInch;
   c.Font = state_.font;
+  c.Font.PixelsPerInch = devicePpi;
   c.Font.Color = state_.textColor;
   if (!identity_) c.Font.SetHeight(std::clamp(Scaled(state_.font.Height(), false), -2000, 2000));
   int x = X(emf::I32(d + 36));

@@ -17,6 +17,7 @@
 #include "Picture.h"
 #include "Streams.h"
 #include "UiExceptions.h"
+#include "RecordingCanvas.h"
 #include "UiTestEnvironment.h"
 
 namespace {
@@ -378,3 +379,20 @@ TEST(MetafileRecording, DrawingAfterCloseIsIgnoredAndFramesComeFromBoundsWithout
 }
 
 }  // namespace
+
+// A page played onto a printer keeps the printer's resolution in its font: the played height
+// is already in device pixels and must not be scaled again from 96 dpi.
+TEST(MetafilePlayback, TextOnADeviceOfOtherResolutionIsScaledOnce) {
+  TMetafile mf;
+  Record(mf, [](TCanvas& c) {
+    c.Font.SetHeight(-20);
+    c.TextOut(10, 10, "Hg");
+  });
+  TRecordingCanvas printer;
+  printer.Font.PixelsPerInch = 300;
+  mf.Draw(printer, {0, 0, W * 3, H * 3});
+  const std::vector<TCanvasCall> texts = printer.CallsNamed("TextOut");
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(texts[0].Font.PixelsPerInch, 300);
+  EXPECT_EQ(texts[0].Font.Height(), -60);
+}
