@@ -8,6 +8,7 @@
 #include "Bitmap.h"
 #include "Canvas.h"
 #include "DkViewWindow.h"
+#include "SystemSettings.h"
 #include "UiTestEnvironment.h"
 #include "ViewTestSupport.h"
 
@@ -192,4 +193,31 @@ TEST(DkViewTest, WindowPaintsTheViewAndViewerFromPointFindsShownItems) {
   EXPECT_EQ(view.ViewerFromPoint({100, 5}), nullptr);
   const QImage shot = window.grab().toImage();
   EXPECT_EQ(shot.pixelColor(0, 0), QColor(0xD4, 0xD0, 0xC8)) << "button face behind the items";
+}
+
+TEST(DkViewTest, AcceleratorUnderlinesHideUntilTheKeyboardIsUsed) {
+  SystemSettings().KeyboardCues = false;
+  TDkRootItem marked, plain;
+  auto* a = new TDkItem(&marked);
+  a->SetCaption("&File");
+  marked.Add(a);
+  auto* b = new TDkItem(&plain);
+  b->SetCaption("File");
+  plain.Add(b);
+  TFixedTextMeasurer measurer(6, 13, 10);
+  TDkView withAccel(nullptr, nullptr, &marked, nullptr, true, false, false);
+  TDkView without(nullptr, nullptr, &plain, nullptr, true, false, false);
+  for (TDkView* v : {&withAccel, &without}) {
+    v->SetTextMeasurer(&measurer);
+    v->Style |= vstHideAccelsUntilKeyboard;
+    v->SetAccelsVisibility(false);
+  }
+  EXPECT_FALSE(withAccel.State & vsAccelsVisible);
+  EXPECT_EQ(Paint(withAccel, measurer), Paint(without, measurer)) << "no underline";
+  withAccel.SetAccelsVisibility(true);
+  EXPECT_TRUE(withAccel.State & vsAccelsVisible);
+  EXPECT_NE(Paint(withAccel, measurer), Paint(without, measurer)) << "the F underlined";
+  ResetSystemSettings();
+  withAccel.SetAccelsVisibility(false);
+  EXPECT_TRUE(withAccel.State & vsAccelsVisible) << "keyboard cues on: always shown";
 }

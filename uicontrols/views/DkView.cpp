@@ -11,16 +11,6 @@
 #include "DkItems.h"
 #include "SystemSettings.h"
 
-namespace {
-
-// The colour behind the items: a toolbar's face or the menu's.
-TColor WindowColor(const TDkView& view) {
-  if (view.BackgroundColor != clDefault) return view.BackgroundColor;
-  return view.IsToolbar() ? clBtnFace : clMenu;
-}
-
-}  // namespace
-
 TDkView::TDkView(TComponent* owner, TDkView* parentView, TDkCustomItem* parentItem, QWidget* window, bool isToolbar,
                  bool customizing, bool usePriorityList)
     : TComponent(owner),
@@ -55,6 +45,11 @@ TDkView::~TDkView() {
   priorityList_.clear();
   selected_ = openViewer_ = nullptr;
   viewers_.clear();
+}
+
+TColor TDkView::WindowColor() const {
+  if (BackgroundColor != clDefault) return BackgroundColor;
+  return isToolbar_ ? clBtnFace : clMenu;
 }
 
 void TDkView::SetOrientation(TDkViewOrientation value) {
@@ -577,13 +572,13 @@ void TDkView::DrawItem(TDkItemViewer* viewer, TCanvas& canvas) {
   TBitmap offscreen(b.Width(), b.Height());
   TCanvas& c = offscreen.Canvas();
   if (measurer_) c.SetTextMeasurer(measurer_);
-  const TColor windowColor = WindowColor(*this);
+  const TColor windowColor = WindowColor();
   c.Brush.Style = bsSolid;
   c.Brush.Color = windowColor;
   c.FillRect(Rect(0, 0, b.Width(), b.Height()));
   const bool menuStyle = !viewer->IsToolbarStyle();
   if (menuStyle && isSelected) {
-    c.Brush.Color = SystemSettings().FlatMenus ? clMenuHighlight : clHighlight;
+    c.Brush.Color = FlatMenusOn() ? clMenuHighlight : clHighlight;
   } else {
     c.Brush.Style = bsClear;
   }

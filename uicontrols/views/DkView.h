@@ -66,6 +66,8 @@ public:
   bool IsPopup() const { return isPopup_; }
   void SetIsToolbar(bool value) { isToolbar_ = value; }
   bool Customizing() const { return customizing_; }
+  // The colour behind the items: BackgroundColor, else a toolbar's face or the menu's.
+  TColor WindowColor() const;
   TDkViewOrientation Orientation() const { return orientation_; }
   void SetOrientation(TDkViewOrientation value);
   TDkView* ParentView() const { return parentView_; }

@@ -24,9 +24,7 @@ void TDkViewWindow::paintEvent(QPaintEvent* event) {
   canvas.SetClipRect(Rect(r.left(), r.top(), r.right() + 1, r.bottom() + 1));
   canvas.Brush.Style = bsSolid;
   if (view_) {
-    TColor background = view_->BackgroundColor;
-    if (background == clDefault) background = view_->IsToolbar() ? clBtnFace : clMenu;
-    canvas.Brush.Color = background;
+    canvas.Brush.Color = view_->WindowColor();
     canvas.FillRect(Rect(0, 0, width(), height()));
     view_->DrawSubitems(canvas);
   }
