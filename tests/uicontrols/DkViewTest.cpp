@@ -4,6 +4,7 @@
 
 #include <QElapsedTimer>
 #include <QImage>
+#include <QWidget>
 
 #include "Bitmap.h"
 #include "Canvas.h"
@@ -220,4 +221,39 @@ TEST(DkViewTest, AcceleratorUnderlinesHideUntilTheKeyboardIsUsed) {
   ResetSystemSettings();
   withAccel.SetAccelsVisibility(false);
   EXPECT_TRUE(withAccel.State & vsAccelsVisible) << "keyboard cues on: always shown";
+}
+
+TEST(DkViewTest, LayoutMovesControlsAndTryingAShapeChangesNothing) {
+  TDkRootItem root;
+  TFixedTextMeasurer measurer(6, 13, 10);
+  TDkViewWindow window;
+  TDkView view(nullptr, nullptr, &root, &window, true, false, false);
+  view.SetTextMeasurer(&measurer);
+  auto* first = new TDkItem(&root);
+  first->SetCaption("Go");
+  root.Add(first);
+  auto* edit = new QWidget(&window);
+  edit->resize(50, 20);
+  auto* control = new TDkControlItem(&root, edit);
+  root.Add(control);
+  auto* hidden = new QWidget(&window);
+  hidden->resize(40, 20);
+  hidden->hide();
+  root.Add(new TDkControlItem(&root, hidden));
+  view.ValidatePositions();
+  EXPECT_EQ(view.Find(first)->Bounds, Rect(0, 0, 24, 19));
+  EXPECT_EQ(edit->geometry(), QRect(24, 0, 50, 20));
+  EXPECT_FALSE(view.Viewer(2)->Shown);
+  EXPECT_EQ(view.Size(), (TSize{74, 20}));
+
+  // Trying a wrapped shape: sizes come back, nothing of the view moves.
+  int lines = 0;
+  TSize size{0, 0};
+  TPoint base;
+  EXPECT_FALSE(view.LayoutViewers(false, dkvoHorizontal, lines, size, base, 0, 0, 40));
+  EXPECT_EQ(lines, 2);
+  EXPECT_EQ(size, (TSize{50, 39}));
+  EXPECT_EQ(edit->geometry(), QRect(24, 0, 50, 20));
+  EXPECT_EQ(view.Find(first)->Bounds, Rect(0, 0, 24, 19));
+  EXPECT_EQ(view.Orientation(), dkvoHorizontal);
 }
