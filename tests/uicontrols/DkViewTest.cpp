@@ -257,3 +257,54 @@ TEST(DkViewTest, LayoutMovesControlsAndTryingAShapeChangesNothing) {
   EXPECT_EQ(view.Find(first)->Bounds, Rect(0, 0, 24, 19));
   EXPECT_EQ(view.Orientation(), dkvoHorizontal);
 }
+
+TEST(DkViewTest, ShownWindowRepaintsChangesAndLaysOutDeferredChangesInItsPaint) {
+  TDkRootItem root;
+  TFixedTextMeasurer measurer(6, 13, 10);
+  TDkViewWindow window;
+  TDkView view(nullptr, nullptr, &root, &window, true, false, false);
+  view.SetTextMeasurer(&measurer);
+  window.SetView(&view);
+  auto* a = new TDkItem(&root);
+  a->SetCaption("One");
+  root.Add(a);
+  window.FitToView();
+  window.show();
+  QApplication::processEvents();
+  // A change while an update bracket is open is laid out by the next paint.
+  root.Notify(&root, ickBeginUpdate, -1, nullptr);
+  auto* b = new TDkItem(&root);
+  b->SetCaption("Two");
+  root.Add(b);
+  view.InvalidatePositions();
+  EXPECT_FALSE(view.Validated());
+  root.Notify(&root, ickEndUpdate, -1, nullptr);
+  EXPECT_TRUE(view.Validated());
+  EXPECT_EQ(view.Find(b)->Bounds.Left, 30);
+  // While the items load the layout waits; the window's next paint lays out a changed layout
+  // without painting again from inside its paint (Qt would warn of a recursive repaint).
+  root.BeginLoading();
+  auto* c = new TDkItem(&root);
+  c->SetCaption("Six");
+  root.Add(c);
+  EXPECT_FALSE(view.Validated());
+  root.EndLoading();
+  window.repaint();
+  EXPECT_TRUE(view.Validated());
+  EXPECT_EQ(view.Find(c)->Bounds.Left, 60);
+}
+
+TEST(DkViewTest, ClippedPopupRowsCanStillBeSelected) {
+  ViewFixture f(false);
+  for (int i = 0; i < 8; ++i) f.Add("Row " + std::to_string(i));
+  f.view->MaxHeight = 80;
+  f.view->InvalidatePositions();
+  f.view->ValidatePositions();
+  EXPECT_TRUE(f.view->ShowDownArrow);
+  TDkItemViewer* last = f.view->Viewer(7);
+  EXPECT_TRUE(last->Clipped);
+  EXPECT_FALSE(last->Shown);
+  f.view->Select(last);
+  EXPECT_EQ(f.view->Selected(), last);
+  EXPECT_EQ(f.view->ViewerFromPoint({5, 75}), nullptr) << "not under the mouse";
+}

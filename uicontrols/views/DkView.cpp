@@ -390,7 +390,12 @@ void TDkView::UpdatePositions(TSize& size) {
     window_->update();
     return;
   }
-  if (window_->isVisible() && window_->width() > 0 && window_->height() > 0) window_->repaint();
+  if (!window_->isVisible() || window_->width() <= 0 || window_->height() <= 0) return;
+  // Inside the window's own paint the new layout is drawn by that paint.
+  if (painting_)
+    window_->update();
+  else
+    window_->repaint();
 }
 
 // ---- selection ----
@@ -545,6 +550,12 @@ void TDkView::CloseChildPopup() {
 // ---- painting ----
 
 void TDkView::DrawSubitems(TCanvas& canvas) {
+  struct Painting {
+    bool& flag;
+    bool saved;
+    ~Painting() { flag = saved; }
+  } painting{painting_, painting_};
+  painting_ = true;
   ValidatePositions();
   const bool inOrder = (State & vsDrawInOrder) != 0;
   for (const auto& v : viewers_)

@@ -168,6 +168,7 @@ private:
   TDkViewOrientation orientation_ = dkvoHorizontal;
   bool validated_ = false;
   int updating_ = 0;
+  bool painting_ = false;  // DrawSubitems runs: a changed layout is not repainted at once
   std::vector<std::unique_ptr<TDkItemViewer>> viewers_;
   std::vector<TDkItemViewer*> priorityList_;
   int internalAtEnd_ = 0;
