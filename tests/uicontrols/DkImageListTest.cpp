@@ -7,6 +7,7 @@
 #include "Bitmap.h"
 #include "Canvas.h"
 #include "DkImageList.h"
+#include "Exceptions.h"
 #include "Reader.h"
 #include "Streams.h"
 #include "UiTestEnvironment.h"
@@ -158,4 +159,26 @@ TEST(DkImageListTest, StreamRoundTripsWithAndWithoutStripGiveTheSameImages) {
     EXPECT_EQ(copy->ImagesBitmap().Empty(), !withStrip);
     EXPECT_EQ(copy->CheckedImages(), back->FindComponent("checked_imglist"));
   }
+}
+
+TEST(DkImageListTest, ACorruptStripInAStreamIsRefused) {
+  RegisterClass(TDkImageList::StaticClassInfo());
+  TComponent form;
+  auto* list = new TDkImageList(&form);
+  list->SetName("button_imglist");
+  list->SetImagesBitmap(*StripBitmap());
+  TMemoryStream s;
+  TWriter writer(s);
+  writer.WriteRootComponent(form);
+  std::string bytes = s.Bytes();
+  const std::size_t png = bytes.find("\x89PNG");
+  ASSERT_NE(png, std::string::npos);
+  for (std::size_t i = png + 16; i < png + 40 && i < bytes.size(); ++i) bytes[i] = '\x55';  // the header's sizes
+  TMemoryStream bad;
+  bad.WriteBuffer(bytes.data(), static_cast<std::int64_t>(bytes.size()));
+  bad.SetPosition(0);
+  TComponent back;
+  TReader reader(bad);
+  EXPECT_THROW(reader.ReadRootComponent(back), EReadError);
+  EXPECT_EQ(back.FindComponent("button_imglist"), nullptr) << "a failed read frees what it made";
 }
