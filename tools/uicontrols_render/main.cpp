@@ -22,7 +22,9 @@ int main(int argc, char** argv) {
   }
   const TRenderScene toolbar = BuildToolbarScene();
   const TRenderScene menu = BuildMenuScene();
-  for (auto [name, image] : {std::pair{"toolbar.png", RenderToolbar(toolbar)}, std::pair{"menu.png", RenderMenu(menu)}}) {
+  const std::pair<const char*, QImage> shots[] = {{"toolbar.png", RenderToolbar(toolbar)},
+                                                  {"menu.png", RenderMenu(menu)}};
+  for (const auto& [name, image] : shots) {
     const QString path = QDir(dir).filePath(QString::fromLatin1(name));
     if (!image.save(path, "PNG")) {
       std::cerr << "cannot write " << path.toStdString() << "\n";

@@ -119,7 +119,8 @@ struct Placer {
       }
     }
     // Right alignment: the line's last item ends at min(wrap offset, the size so far).
-    auto first = std::find_if(line.begin(), line.end(), [&](int i) { return e[static_cast<std::size_t>(i)].RightAlign; });
+    auto first = std::find_if(line.begin(), line.end(),
+                              [&](int i) { return e[static_cast<std::size_t>(i)].RightAlign; });
     if (first != line.end()) {
       const TRect& lastBounds = e[static_cast<std::size_t>(line.back())].Bounds;
       const int end = vertical ? lastBounds.Bottom : lastBounds.Right;

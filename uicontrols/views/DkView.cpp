@@ -449,9 +449,10 @@ void TDkView::SetUsePriorityList(bool value) {
 }
 
 void TDkView::GetOffEdgeControls(std::vector<QWidget*>& list) const {
-  for (const auto& v : viewers_)
-    if (const auto* control = dynamic_cast<const TDkControlItem*>(v->Item()); control && v->OffEdge && control->Control())
-      list.push_back(control->Control());
+  for (const auto& v : viewers_) {
+    const auto* control = dynamic_cast<const TDkControlItem*>(v->Item());
+    if (control && v->OffEdge && control->Control()) list.push_back(control->Control());
+  }
 }
 
 void TDkView::InvalidateViewer(TDkItemViewer* viewer) {
@@ -493,7 +494,8 @@ void TDkView::Select(TDkItemViewer* viewer) {
     if (QApplication::widgetAt(global) == window_) {
       const QPoint local = window_->mapFromGlobal(global);
       mouseOver = ViewerFromPoint({local.x(), local.y()}) == viewer &&
-                  (!Capture || viewer->IsPtInButtonPart(local.x() - viewer->Bounds.Left, local.y() - viewer->Bounds.Top));
+                  (!Capture ||
+                   viewer->IsPtInButtonPart(local.x() - viewer->Bounds.Left, local.y() - viewer->Bounds.Top));
     }
   }
   if (!newViewer) {
