@@ -8,6 +8,7 @@
 #include "Monitors.h"
 #include "Registry.h"
 #include "Screen.h"
+#include "SystemSettings.h"
 
 int DivRoundOut(int a, int b) {
   const int q = a / b;
@@ -152,11 +153,10 @@ bool SoundEventEnabled(const std::string& eventName) {
   return SoundEventEnabled(registry, eventName);
 }
 
-bool FlatMenusOn() {
-  return false;
-}
+bool FlatMenusOn() { return SystemSettings().FlatMenus; }
 
 bool AccelUnderlinesAlwaysShown() {
+  if (!SystemSettings().KeyboardCues) return false;
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return true;
   return QApplication::style()->styleHint(QStyle::SH_UnderlineShortcut) != 0;
 }

@@ -73,10 +73,10 @@ int ReadMenuShowDelay(TRegistry& registry);
 // default value of "AppEvents\Schemes\Apps\.Default\<name>\.Current" is a non-empty text.
 bool SoundEventEnabled(const std::string& eventName);
 bool SoundEventEnabled(TRegistry& registry, const std::string& eventName);
-// Menus are drawn in the classic raised style here: always false.
+// Whether menus are drawn flat (SystemSettings; off: the classic raised style).
 bool FlatMenusOn();
-// Whether accelerator underlines show before the keyboard is used (the style's setting;
-// true without a GUI).
+// Whether accelerator underlines show before the keyboard is used: the keyboard-cues setting
+// of SystemSettings and the style's setting (true without a GUI).
 bool AccelUnderlinesAlwaysShown();
 
 // The frame between a rectangle and the rectangle shrunk by the thickness; empty without a
