@@ -98,9 +98,10 @@ void TNonClientControl::leaveEvent(QEvent* e) {
 
 void ReparentWidget(QWidget* widget, QWidget* newParent) {
   if (!widget || widget->parentWidget() == newParent) return;
-  const bool shown = !widget->isHidden();
+  // A widget never shown or hidden explicitly counts as shown, as a new control does.
+  const bool shown = !widget->isHidden() || !widget->testAttribute(Qt::WA_WState_ExplicitShowHide);
   const QRect geometry = widget->geometry();
   widget->setParent(newParent, newParent ? Qt::Widget : widget->windowFlags() | Qt::Window);
   widget->setGeometry(geometry);
-  if (shown) widget->show();
+  if (shown && newParent) widget->show();
 }

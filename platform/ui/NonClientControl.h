@@ -62,5 +62,6 @@ private:
 };
 
 // Gives `widget` a new parent widget keeping the object, its children and whether it is
-// shown (Qt hides a widget it re-parents); null makes it a top-level window.
+// shown (Qt hides a widget it re-parents); a widget never shown or hidden explicitly counts
+// as shown. Null makes it a hidden top-level window.
 void ReparentWidget(QWidget* widget, QWidget* newParent);
