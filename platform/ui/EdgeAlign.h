@@ -1,6 +1,7 @@
 #pragma once
 // Children aligned to an edge of their parent: a widget with an alignment other than alNone
-// is placed by its parent's re-alignment, which runs whenever the parent is resized and when
+// is placed by its parent's re-alignment, which runs whenever the parent is resized (a hidden
+// parent hears of its size when shown) and when
 // asked (RealignChildren), for example after an aligned child changed its thickness.
 //
 // Order: top-aligned children stack down from the top, bottom-aligned ones up from the

@@ -18,6 +18,7 @@ TNonClientControl::TNonClientControl(TComponent* owner, QWidget* parent) : TCust
 }
 
 void TNonClientControl::RecalcFrame() {
+  frameSize_ = size();
   TRect rect{0, 0, width(), height()};
   NCCalcSize(rect);
   if (rect.Right < rect.Left) rect.Right = rect.Left;
@@ -28,7 +29,7 @@ void TNonClientControl::RecalcFrame() {
 }
 
 int TNonClientControl::NCHitTest(TPoint p) {
-  return clientRect_.Contains(p) ? HTCLIENT : HTNOWHERE;
+  return ClientRectInWindow().Contains(p) ? HTCLIENT : HTNOWHERE;
 }
 
 void TNonClientControl::Paint() {

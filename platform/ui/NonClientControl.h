@@ -19,9 +19,15 @@ public:
   explicit TNonClientControl(TComponent* owner = nullptr, QWidget* parent = nullptr);
 
   // The inner widget: parent of the control's children.
-  QWidget* Client() const { return client_; }
-  // The client rectangle in window coordinates, as NCCalcSize gave it last.
-  TRect ClientRectInWindow() const { return clientRect_; }
+  QWidget* Client() const {
+    Refresh();
+    return client_;
+  }
+  // The client rectangle in window coordinates for the present size.
+  TRect ClientRectInWindow() const {
+    Refresh();
+    return clientRect_;
+  }
   // Asks NCCalcSize again and repaints the frame.
   void RecalcFrame();
   // The hit code at a point in window coordinates.
@@ -56,8 +62,14 @@ protected:
   void leaveEvent(QEvent* event) override;
 
 private:
+  // A hidden widget hears of its new size only when shown: recalculate when it changed.
+  void Refresh() const {
+    if (frameSize_ != size()) const_cast<TNonClientControl*>(this)->RecalcFrame();
+  }
+
   QWidget* client_ = nullptr;
   TRect clientRect_;
+  QSize frameSize_;
   bool frameCaptured_ = false;  // a frame press owns the mouse until release
 };
 
