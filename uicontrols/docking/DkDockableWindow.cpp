@@ -212,6 +212,7 @@ void TDkCustomDockableWindow::SetParent(QWidget* target) {
     laidOutRow_ = -1;
     if (oldFloatParent && oldFloatParent != target) {
       floatParent_ = nullptr;
+      oldFloatParent->hosted_ = nullptr;
       oldFloatParent->deleteLater();
       oldFloatParent->hide();
     }
@@ -317,7 +318,10 @@ void TDkCustomDockableWindow::MakeFloating(bool floating) {
       delete parent;
       throw;
     }
-    if (floatParent_ && parentWidget() != floatParent_) delete floatParent_;
+    if (floatParent_ && parentWidget() != floatParent_) {
+      floatParent_->hosted_ = nullptr;
+      delete floatParent_;
+    }
     floatParent_ = parent;
   }
   form->FreeNotification(this);
@@ -699,6 +703,7 @@ void TDkCustomDockableWindow::Notification(TComponent* component, TOperation ope
     docked_ = false;
   }
   if (floatParent_ && component == floatParent_->OwnerForm() && parentWidget() != floatParent_) {
+    floatParent_->hosted_ = nullptr;
     delete floatParent_;
     floatParent_ = nullptr;
   }
