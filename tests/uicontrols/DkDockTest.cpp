@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QTabWidget>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -73,6 +74,14 @@ TEST(DkDock, EmptyDocksAndTheirThickness) {
   EXPECT_EQ(f.bottom->geometry().bottom(), f.sheet->height() - 1);
   EXPECT_EQ(f.left->x(), 0);
   EXPECT_EQ(f.right->geometry().right(), f.sheet->width() - 1);
+  // A hidden dock gives its edge to the others.
+  TTestDockableWindow* w = f.Window("W");
+  w->SetCurrentDock(f.top);
+  EXPECT_EQ(f.left->y(), 24);
+  f.top->hide();
+  EXPECT_EQ(f.left->y(), 0);
+  f.top->show();
+  EXPECT_EQ(f.left->y(), 24);
 }
 
 TEST(DkDock, CurrentDockRowAndPosGiveTheGeometry) {
@@ -336,4 +345,86 @@ TEST(DkDock, FormClosesWithWindowsDockedAndFloating) {
   d->SetCurrentDock(g.right);
   delete g.right;
   EXPECT_EQ(g.form->FindComponent("D"), nullptr);
+}
+
+TEST(DkDock, LayoutLocksDeferTheLayoutToTheLastUnlock) {
+  DockForm f;
+  TTestDockableWindow* a = f.Window("A");
+  a->SetCurrentDock(f.top);
+  f.top->LockLayout();
+  f.top->LockLayout();
+  a->SetDockPos(50);
+  EXPECT_TRUE(f.top->LayoutPending());
+  EXPECT_EQ(a->x(), 0);
+  f.top->UnlockLayout();
+  EXPECT_EQ(a->x(), 0);
+  f.top->UnlockLayout();
+  EXPECT_FALSE(f.top->LayoutPending());
+  EXPECT_EQ(a->x(), 50);
+  // Loading only marks it too.
+  f.top->BeginLoading();
+  a->SetDockPos(80);
+  EXPECT_TRUE(f.top->LayoutPending());
+  f.top->EndLoading();
+  EXPECT_EQ(a->x(), 80);
+}
+
+TEST(DkDock, DesignedDockShowsADottedOutline) {
+  DockForm f;
+  f.top->SetDesigning(true);
+  f.top->LayoutDockRows();
+  ASSERT_EQ(f.top->height(), 9);
+  const QImage image = f.top->grab().toImage();
+  const QColor shadow = ToQColor(ColorToRGB(clBtnShadow));
+  const QColor face = ToQColor(ColorToRGB(clBtnFace));
+  int dots = 0, gaps = 0;
+  for (int x = 0; x < 40; ++x) {
+    const QColor c = image.pixelColor(x, 0);
+    dots += c == shadow;
+    gaps += c == face;
+  }
+  EXPECT_GT(dots, 5);
+  EXPECT_GT(gaps, 5);
+  EXPECT_EQ(image.pixelColor(20, 4), face);
+}
+
+namespace {
+// A window that keeps its client width through the position-data hooks.
+struct PositionWindow : TTestDockableWindow {
+  using TTestDockableWindow::TTestDockableWindow;
+  void SavePositionData(const TDkPositionAccessor& a) override {
+    a.Access(Name(), "ClientWidth", Content.X, a.UserData);
+  }
+  void LoadPositionData(const TDkPositionAccessor& a) override {
+    Content.X = a.Access(Name(), "ClientWidth", Content.X, a.UserData);
+  }
+};
+}  // namespace
+
+TEST(DkDock, PositionDataGoesThroughTheAccessor) {
+  std::map<std::string, int> store;
+  TDkPositionAccessor writer{[](const std::string& window, const std::string& value, int v, void* data) {
+                               (*static_cast<std::map<std::string, int>*>(data))[window + "." + value] = v;
+                               return v;
+                             },
+                             &store};
+  TDkPositionAccessor reader{[](const std::string& window, const std::string& value, int v, void* data) {
+                               auto& map = *static_cast<std::map<std::string, int>*>(data);
+                               auto it = map.find(window + "." + value);
+                               return it == map.end() ? v : it->second;
+                             },
+                             &store};
+  PositionWindow w;
+  w.SetName("Panel");
+  w.Content.X = 123;
+  w.SavePositionData(writer);
+  EXPECT_EQ(store["Panel.ClientWidth"], 123);
+  PositionWindow other;
+  other.SetName("Panel");
+  other.LoadPositionData(reader);
+  EXPECT_EQ(other.Content.X, 123);
+  PositionWindow unknown;
+  unknown.SetName("Unknown");
+  unknown.LoadPositionData(reader);
+  EXPECT_EQ(unknown.Content.X, 60);  // the default stays
 }

@@ -393,6 +393,11 @@ void TDkDock::Loaded() {
   LayoutDockRows();
 }
 
+void TDkDock::setVisible(bool visible) {
+  TNonClientControl::setVisible(visible);
+  if (QWidget* parent = parentWidget()) RealignChildren(parent);
+}
+
 TComponent* TDkDock::GetParentComponent() const { return ParentComponentOf(this); }
 
 void TDkDock::SetParentComponent(TComponent* parent) {

@@ -85,6 +85,9 @@ public:
   bool HasVisibleWindows() const;
   void FreezePositions();
 
+  // Showing or hiding a dock re-aligns its parent's edges.
+  void setVisible(bool visible) override;
+
   bool HasParent() const override { return true; }
   TComponent* GetParentComponent() const override;
   void SetParentComponent(TComponent* parent) override;
