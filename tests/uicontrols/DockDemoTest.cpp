@@ -2,7 +2,10 @@
 // positions, float it and dock it again.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QMouseEvent>
+#include <QPushButton>
 #include <QTabWidget>
 
 #include "Controls.h"
@@ -51,5 +54,32 @@ TEST(DockDemo, ButtonsMoveTheChosenWindow) {
   demo->Reset();
   EXPECT_EQ(edit->CurrentDock(), top);
   EXPECT_EQ(edit->x(), 110);
+  delete demo->Form;
+}
+
+TEST(DockDemo, ClicksAsAUserWouldMakeThem) {
+  TDockDemo* demo = BuildDockDemo();
+  demo->Form->show();
+  QPushButton* nextDock = nullptr;
+  for (QPushButton* b : demo->Form->findChildren<QPushButton*>())
+    if (b->text() == "Next dock") nextDock = b;
+  ASSERT_NE(nextDock, nullptr);
+  demo->Chooser->setCurrentIndex(5);  // Log, on the bottom dock
+  TDkCustomDockableWindow* log = demo->Windows[5];
+  nextDock->click();
+  EXPECT_EQ(log->CurrentDock(), demo->Docks[2]);  // the left dock
+
+  // A double-click on its handle floats it; a double-click on a bar's handle in the top dock too.
+  const QPoint handle(30, 4);  // the handle runs across the top on a vertical dock
+  QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(handle), QPointF(log->mapToGlobal(handle)), Qt::LeftButton,
+                  Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(log, &dbl);
+  QMouseEvent up(QEvent::MouseButtonRelease, QPointF(handle), QPointF(log->mapToGlobal(handle)), Qt::LeftButton,
+                 Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(log, &up);
+  EXPECT_TRUE(log->Floating());
+  EXPECT_TRUE(log->FloatParent()->isVisible());
+  // The left dock keeps it as its last dock but shows it no more.
+  EXPECT_EQ(demo->Docks[2]->VisibleWindows().size(), 2u);
   delete demo->Form;
 }
