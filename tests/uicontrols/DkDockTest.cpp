@@ -428,3 +428,41 @@ TEST(DkDock, PositionDataGoesThroughTheAccessor) {
   unknown.LoadPositionData(reader);
   EXPECT_EQ(unknown.Content.X, 60);  // the default stays
 }
+
+namespace {
+struct ShrinkingWindow : TTestDockableWindow {
+  using TTestDockableWindow::TTestDockableWindow;
+  std::vector<int> limits;
+  TDkShrinkMode ShrinkBehaviour() override { return dksmChevron; }
+  void ShrinkLimit(int& minLength) override { minLength = 40; }
+  void ArrangeForOrientation(bool canMove, TBarOrientation o, bool floating, TDkDock* dock, TPoint& size) override {
+    if (!canMove) limits.push_back(SizeLimit());
+    TTestDockableWindow::ArrangeForOrientation(canMove, o, floating, dock, size);
+  }
+};
+}  // namespace
+
+TEST(DkDock, OneRowDockShrinksTheLastWindowAndRearrangesIt) {
+  DockForm f;
+  const int available = f.top->width();
+  f.top->SetLimitToOneRow(true);
+  std::vector<ShrinkingWindow*> windows;
+  for (int i = 0; i < 3; ++i) {
+    auto* w = new ShrinkingWindow(f.form.get());
+    w->SetName("S" + std::to_string(i));
+    w->Content = {available / 2 - 10, 20};
+    w->SetDockPos(i * (available / 2));
+    w->SetDockRow(i);  // one row all the same
+    w->SetCurrentDock(f.top);
+    windows.push_back(w);
+  }
+  EXPECT_EQ(f.top->height(), 24);
+  for (ShrinkingWindow* w : windows) EXPECT_EQ(w->LaidOutRow(), 0);
+  ShrinkingWindow* last = windows[2];
+  EXPECT_EQ(last->geometry().right(), available - 1);
+  EXPECT_EQ(last->width(), 40);  // down to its minimum
+  EXPECT_EQ(last->SizeLimit(), 40);
+  ASSERT_FALSE(last->limits.empty());
+  EXPECT_EQ(last->limits.back(), 40);  // re-measured for its new length
+  EXPECT_GT(last->Arranged, 0);
+}

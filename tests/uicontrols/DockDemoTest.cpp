@@ -69,7 +69,7 @@ TEST(DockDemo, ClicksAsAUserWouldMakeThem) {
   nextDock->click();
   EXPECT_EQ(log->CurrentDock(), demo->Docks[2]);  // the left dock
 
-  // A double-click on its handle floats it; a double-click on a bar's handle in the top dock too.
+  // A double-click on its handle floats it.
   const QPoint handle(30, 4);  // the handle runs across the top on a vertical dock
   QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(handle), QPointF(log->mapToGlobal(handle)), Qt::LeftButton,
                   Qt::LeftButton, Qt::NoModifier);

@@ -225,6 +225,11 @@ void TDkDock::LayoutDockRows() {
     w->sizeLimit_ = res.SizeLimit;
     w->measuredThickness_ = res.Thickness;
     w->SetBoundsByLibrary(res.Bounds);
+    if (res.Remeasured) {
+      // Cut to a new length: its controls move to fit.
+      TPoint size;
+      w->ArrangeForOrientation(true, OrientationOf(this, false), false, this, size);
+    }
   }
   if (CommitPositions) {
     for (std::size_t i = 0; i < docked_.size(); ++i) {
