@@ -132,6 +132,8 @@ TEST(DkDock, MovesKeepTheWidgetItsChildrenAndVisibility) {
     inserts.push_back(inserting ? "top+" : "top-");
   };
 
+  int visibleChanges = 0;
+  w->OnVisibleChanged = [&](TDkCustomDockableWindow*) { ++visibleChanges; };
   w->SetCurrentDock(f.top);
   EXPECT_EQ(events, (std::vector<std::string>{"changing dock", "recreating", "hidden 1", "recreated", "changed"}));
   w->SetCurrentDock(f.right);
@@ -140,6 +142,7 @@ TEST(DkDock, MovesKeepTheWidgetItsChildrenAndVisibility) {
   EXPECT_EQ(w->parentWidget(), f.right->Client());
   EXPECT_EQ(w->HiddenCount(), 0);
   EXPECT_EQ(inserts, (std::vector<std::string>{"top+", "top-"}));
+  EXPECT_EQ(visibleChanges, 0);
   // The top dock remembers it as its last dock's window no more: the last dock is now right.
   EXPECT_EQ(w->LastDock(), f.right);
   EXPECT_TRUE(f.top->DockedWindows().empty());

@@ -674,7 +674,8 @@ void TDkCustomDockableWindow::SetWindowBounds(int left, int top, int w, int h) {
 void TDkCustomDockableWindow::setVisible(bool visible) {
   const bool was = !isHidden();
   TNonClientControl::setVisible(visible);
-  if (was == visible) return;
+  // While it changes place the window is only re-shown: no visibility change to tell.
+  if (was == visible || hiddenCount_ > 0) return;
   if (docked_ && currentDock_ && !IsDesigning()) currentDock_->UpdateVisibleList(this);
   if (floating_ && floatParent_ && hiddenCount_ == 0) floatParent_->setVisible(visible);
   if (OnVisibleChanged && !IsDestroying()) OnVisibleChanged(this);
