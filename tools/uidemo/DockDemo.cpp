@@ -161,7 +161,7 @@ TDockDemo* BuildDockDemo() {
   demo.Chooser = new QComboBox(centre);
   grid->addWidget(new QLabel("Window:"), 0, 0);
   grid->addWidget(demo.Chooser, 0, 1);
-  int row = 1;
+  int row = 2;  // the buttons two by two below the chooser
   auto button = [&](const char* text, std::function<void()> action) {
     auto* b = new QPushButton(text, centre);
     QObject::connect(b, &QPushButton::clicked, b, [action] { Guarded(action); });
