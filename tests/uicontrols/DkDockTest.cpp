@@ -110,6 +110,12 @@ TEST(DkDock, CurrentDockRowAndPosGiveTheGeometry) {
   EXPECT_EQ(Geometry(b), QRect(100, 0, 70, 24));
   EXPECT_EQ(b->LaidOutRow(), 0);
   EXPECT_EQ(f.top->height(), 24);
+  EXPECT_EQ(b->DockRow(), 1);  // requested values stay until frozen
+  f.top->FreezePositions();
+  EXPECT_EQ(b->DockRow(), 0);
+  EXPECT_EQ(b->DockPos(), 100);
+  EXPECT_EQ(f.top->OthersRowSize(0, b), 0);
+  EXPECT_EQ(f.left->OthersRowSize(0, nullptr), 60);  // A's measured thickness across the left dock
 }
 
 TEST(DkDock, MovesKeepTheWidgetItsChildrenAndVisibility) {
