@@ -1,0 +1,417 @@
+#include "DkDock.h"
+
+#include <algorithm>
+
+#include "DkConsts.h"
+#include "DkDockableWindow.h"
+#include "Exceptions.h"
+#include "TypeInfo.h"
+
+TDkDock* DockOfParent(const QWidget* parent) {
+  if (!parent) return nullptr;
+  return dynamic_cast<TDkDock*>(parent->parentWidget());
+}
+
+TComponent* ParentComponentOf(const QWidget* widget) {
+  for (QWidget* w = widget ? widget->parentWidget() : nullptr; w; w = w->parentWidget())
+    if (auto* c = dynamic_cast<TComponent*>(w)) return c;
+  return nullptr;
+}
+
+QWidget* ContainerWidgetOf(QWidget* container) {
+  if (auto* framed = dynamic_cast<TNonClientControl*>(container)) return framed->Client();
+  return container;
+}
+
+const TClassInfo& TDkDock::StaticClassInfo() {
+  using D = TDkDock;
+  static const TClassInfo info =
+      TClassBuilder<D>("TDkDock", &TComponent::StaticClassInfo())
+          .Enumeration("Position", {"dpTop", "dpBottom", "dpLeft", "dpRight"}, &D::Position, &D::SetPosition)
+          .Default(dpTop)
+          .Boolean("AllowDrag", &D::AllowDrag, &D::SetAllowDrag)
+          .Default(1)
+          .Set("BoundLines", {"blTop", "blBottom", "blLeft", "blRight"}, &D::BoundLines, &D::SetBoundLines)
+          .Default(0)
+          .Integer("Color", [](const D& d) { return static_cast<std::int64_t>(d.Color()); },
+                   [](D& d, std::int64_t v) { d.SetColor(static_cast<TColor>(v)); })
+          .Default(static_cast<std::int64_t>(clBtnFace))
+          .Boolean("FixAlign", &D::FixAlign, &D::SetFixAlign)
+          .Default(0)
+          .Boolean("LimitToOneRow", &D::LimitToOneRow, &D::SetLimitToOneRow)
+          .Default(0)
+          .Boolean("Visible", [](const D& d) { return !d.isHidden(); }, [](D& d, bool v) { d.setVisible(v); })
+          .Default(1)
+          .Method("OnInsertRemoveBar")
+          .Method("OnRequestDock")
+          .Factory([](TComponent* owner) { return new TDkDock(owner); })
+          .Build();
+  return info;
+}
+
+TDkDock::TDkDock(TComponent* owner, QWidget* parent) : TNonClientControl(owner, nullptr) {
+  resize(0, 0);
+  if (parent) SetDockParent(parent);
+}
+
+TDkDock::~TDkDock() {
+  Destroying();
+  // The windows go while the dock is whole: their teardown leaves its lists.
+  for (TDkCustomDockableWindow* w : std::vector<TDkCustomDockableWindow*>(docked_)) w->RemoveFreeNotification(this);
+  const QObjectList children = Client()->children();
+  for (QObject* child : children)
+    if (auto* w = dynamic_cast<TDkCustomDockableWindow*>(child)) delete w;
+  docked_.clear();
+  visible_.clear();
+}
+
+void TDkDock::SetDockParent(QWidget* parent) {
+  for (QWidget* w = parent; w; w = w->parentWidget()) {
+    if (dynamic_cast<TDkCustomDockableWindow*>(w) || dynamic_cast<TDkDock*>(w))
+      throw EInvalidOperation(DkResourceString(TDkResource::DockInsideDockable));
+    if (w->isWindow()) break;
+  }
+  ReparentWidget(this, ContainerWidgetOf(parent));
+  SetAlign(this, static_cast<TAlign>(static_cast<int>(alTop) + static_cast<int>(position_)));
+}
+
+bool TDkDock::ContainsControls() const {
+  const QObjectList children = Client()->children();
+  return std::any_of(children.begin(), children.end(), [](QObject* o) { return o->isWidgetType(); });
+}
+
+void TDkDock::SetPosition(TDkDockPosition value) {
+  if (value == position_) return;
+  if (ContainsControls()) throw EInvalidOperation(DkResourceString(TDkResource::DockPositionWithControls));
+  position_ = value;
+  SetAlign(this, static_cast<TAlign>(static_cast<int>(alTop) + static_cast<int>(position_)));
+  LayoutDockRows();
+}
+
+void TDkDock::SetAllowDrag(bool value) {
+  if (value == allowDrag_) return;
+  allowDrag_ = value;
+  for (TDkCustomDockableWindow* w : visible_) w->RecalcFrame();
+  LayoutDockRows();
+}
+
+void TDkDock::SetBoundLines(TDkDockBoundLines value) {
+  value &= 0xFu;
+  if (value == boundLines_) return;
+  boundLines_ = value;
+  lineCountX_ = ((value & blLeft) ? 1 : 0) + ((value & blRight) ? 1 : 0);
+  lineCountY_ = ((value & blTop) ? 1 : 0) + ((value & blBottom) ? 1 : 0);
+  RecalcFrame();
+  LayoutDockRows();
+}
+
+void TDkDock::SetFixAlign(bool value) {
+  if (value == fixAlign_) return;
+  fixAlign_ = value;
+  LayoutDockRows();
+}
+
+void TDkDock::SetColor(TColor value) {
+  if (value == color_) return;
+  color_ = value;
+  update();
+}
+
+void TDkDock::UnlockLayout() {
+  if (layoutLockCount_ > 0) --layoutLockCount_;
+  if (layoutLockCount_ == 0 && layoutPending_) LayoutDockRows();
+}
+
+void TDkDock::AttachWindow(bool add, TDkCustomDockableWindow* window) {
+  if (!window) return;
+  if (add) {
+    if (std::find(docked_.begin(), docked_.end(), window) == docked_.end()) {
+      docked_.push_back(window);
+      FreeNotification(window);
+    }
+  } else {
+    std::erase(docked_, window);
+  }
+  UpdateVisibleList(window, !add);
+}
+
+void TDkDock::UpdateVisibleList(TDkCustomDockableWindow* window, bool leaving) {
+  const bool should = !leaving && window->parentWidget() == Client() &&
+                      (!window->isHidden() || window->IsDesigning()) && !window->IsDestroying();
+  const bool is = std::find(visible_.begin(), visible_.end(), window) != visible_.end();
+  if (should == is) return;
+  if (should)
+    visible_.push_back(window);
+  else
+    std::erase(visible_, window);
+  LayoutDockRows();
+  if (OnInsertRemoveBar && !IsDestroying()) OnInsertRemoveBar(this, should, window);
+}
+
+void TDkDock::LayoutDockRows() {
+  if (IsDestroying()) return;
+  if (layoutLockCount_ > 0 || IsLoading()) {
+    layoutPending_ = true;
+    return;
+  }
+  ++layoutLockCount_;
+  struct Unlock {
+    TDkDock* dock;
+    ~Unlock() {
+      --dock->layoutLockCount_;
+      dock->layoutPending_ = false;
+      dock->CommitPositions = false;
+    }
+  } unlock{this};
+
+  std::erase_if(docked_, [](TDkCustomDockableWindow* w) { return w->IsDestroying(); });
+  std::erase_if(visible_, [](TDkCustomDockableWindow* w) { return w->IsDestroying(); });
+  if (limitToOneRow_)
+    for (TDkCustomDockableWindow* w : docked_) w->dockRow_ = 0;
+
+  TDkLayoutInput in;
+  in.Vertical = Vertical();
+  in.DockLength = Vertical() ? height() : width();
+  in.LineCountX = lineCountX_;
+  in.LineCountY = lineCountY_;
+  in.LimitToOneRow = limitToOneRow_;
+  in.SplitMode = SplitMode;
+  in.FixAlign = fixAlign_;
+  in.Designing = IsDesigning();
+  for (std::size_t i = 0; i < docked_.size(); ++i) {
+    TDkCustomDockableWindow* w = docked_[i];
+    TDkLayoutWindow rec;
+    rec.DockRow = w->dockRow_;
+    rec.DockPos = w->dockPos_;
+    rec.Visible = std::find(visible_.begin(), visible_.end(), w) != visible_.end();
+    rec.FullSize = w->fullSize_;
+    rec.Stretch = w->stretch_;
+    rec.NewRowBefore = w->NewRowBefore;
+    if (rec.Visible) {
+      TPoint content;
+      w->ContentSize(content);
+      TPoint frame;
+      w->DockedFrameSize(frame);
+      rec.FullLength = Vertical() ? content.Y + frame.Y : content.X + frame.X;
+      // The row engine adds the 4 pixels of the frame across the dock itself.
+      rec.CrossSize = Vertical() ? content.X : content.Y;
+      int minLength = 0;
+      w->ShrinkLimit(minLength);
+      rec.MinLength = minLength;
+      rec.Shrink = w->ShrinkBehaviour();
+      rec.PreviousSizeLimit = w->sizeLimit_;
+    }
+    if (w == DraggedWindow) in.DraggedIndex = static_cast<int>(i);
+    in.Windows.push_back(rec);
+  }
+  in.Remeasure = [this](int index, int limit) {
+    TDkCustomDockableWindow* w = docked_[static_cast<std::size_t>(index)];
+    w->sizeLimit_ = limit;
+    TPoint size;
+    w->ArrangeForOrientation(false, OrientationOf(this, false), false, this, size);
+    return Vertical() ? size.X : size.Y;
+  };
+
+  const TDkLayoutResult r = LayoutDockRecords(in);
+  const std::vector<TDkCustomDockableWindow*> before = docked_;
+  SplitAllowed = r.SplitAllowed;
+  for (std::size_t i = 0; i < docked_.size(); ++i) {
+    TDkCustomDockableWindow* w = docked_[i];
+    const TDkLayoutWindowResult& res = r.Windows[i];
+    w->laidOutRow_ = res.Row;
+    w->laidOutPos_ = res.Pos;
+    w->NewRowBefore = false;
+    if (!in.Windows[i].Visible) continue;
+    w->sizeLimit_ = res.SizeLimit;
+    w->measuredThickness_ = res.Thickness;
+    w->SetBoundsByLibrary(res.Bounds);
+    if (res.Remeasured) {
+      // Cut to a new length: its controls move to fit.
+      TPoint size;
+      w->ArrangeForOrientation(true, OrientationOf(this, false), false, this, size);
+    }
+  }
+  if (CommitPositions) {
+    for (std::size_t i = 0; i < docked_.size(); ++i) {
+      docked_[i]->dockRow_ = r.Windows[i].Row;
+      docked_[i]->dockPos_ = r.Windows[i].Pos;
+    }
+    std::vector<TDkCustomDockableWindow*> sorted;
+    for (int index : r.Order) sorted.push_back(before[static_cast<std::size_t>(index)]);
+    docked_ = sorted;
+  }
+  // The visible list follows the layout order.
+  std::vector<TDkCustomDockableWindow*> visibleSorted;
+  for (int index : r.Order) {
+    TDkCustomDockableWindow* w = before[static_cast<std::size_t>(index)];
+    if (std::find(visible_.begin(), visible_.end(), w) != visible_.end()) visibleSorted.push_back(w);
+  }
+  if (visibleSorted.size() == visible_.size()) visible_ = visibleSorted;
+  ResizeToThickness(r.DockThickness);
+}
+
+void TDkDock::ResizeToThickness(int thickness) {
+  const TAlign align = AlignOf(this);
+  if (align == alClient || align == alCustom) return;
+  const int current = Vertical() ? width() : height();
+  if (current == thickness) return;
+  if (Vertical())
+    resize(thickness, height());
+  else
+    resize(width(), thickness);
+  if (QWidget* parent = parentWidget()) RealignChildren(parent);
+}
+
+void TDkDock::Resize() {
+  TNonClientControl::Resize();
+  const int length = Vertical() ? height() : width();
+  if (length != lastLength_) {
+    lastLength_ = length;
+    LayoutDockRows();
+  }
+}
+
+int TDkDock::RowThickness(int row, bool* hasFullSize) const {
+  if (hasFullSize) *hasFullSize = false;
+  if (row < 0) return 0;
+  int result = 0;
+  for (TDkCustomDockableWindow* w : visible_) {
+    if (w->laidOutRow_ != row) continue;
+    result = std::max(result, Vertical() ? w->width() : w->height());
+    if (hasFullSize && w->fullSize_) *hasFullSize = true;
+  }
+  return result;
+}
+
+int TDkDock::OthersRowSize(int row, const TDkCustomDockableWindow* except) const {
+  int result = 0;
+  for (TDkCustomDockableWindow* w : visible_)
+    if (w != except && w->laidOutRow_ == row) result = std::max(result, w->measuredThickness_);
+  return result;
+}
+
+int TDkDock::RowAtOffset(int offset) const {
+  const int highest = HighestRow(true);
+  int end = 0;
+  for (int row = 0; row <= highest; ++row) {
+    const int t = RowThickness(row);
+    if (t == 0) continue;
+    end += t;
+    if (end > offset) return row;
+  }
+  return highest + 1;
+}
+
+int TDkDock::HighestRow(bool effective) const {
+  int highest = -1;
+  for (TDkCustomDockableWindow* w : docked_) highest = std::max(highest, effective ? w->laidOutRow_ : w->dockRow_);
+  return highest;
+}
+
+bool TDkDock::HasVisibleWindows() const {
+  return std::any_of(docked_.begin(), docked_.end(), [this](TDkCustomDockableWindow* w) {
+    return w->parentWidget() == Client() && (!w->isHidden() || w->IsDesigning());
+  });
+}
+
+void TDkDock::FreezePositions() {
+  for (TDkCustomDockableWindow* w : visible_) {
+    w->dockRow_ = w->laidOutRow_;
+    w->dockPos_ = w->laidOutPos_;
+  }
+}
+
+void TDkDock::NCCalcSize(TRect& rect) {
+  if (boundLines_ & blTop) ++rect.Top;
+  if (boundLines_ & blBottom) --rect.Bottom;
+  if (boundLines_ & blLeft) ++rect.Left;
+  if (boundLines_ & blRight) --rect.Right;
+}
+
+void TDkDock::NCPaint(TCanvas& canvas) {
+  TRect r{0, 0, width(), height()};
+  if (boundLines_ != 0 && (IsDesigning() || HasVisibleWindows())) {
+    canvas.Pen.Width = 1;
+    canvas.Pen.Style = psSolid;
+    auto line = [&](int x1, int y1, int x2, int y2, TColor color) {
+      canvas.Pen.Color = color;
+      canvas.MoveTo(x1, y1);
+      canvas.LineTo(x2, y2);
+    };
+    if (boundLines_ & blTop) {
+      line(r.Left, r.Top, r.Right, r.Top, clBtnShadow);
+      ++r.Top;
+    }
+    if (boundLines_ & blLeft) {
+      line(r.Left, r.Top, r.Left, r.Bottom, clBtnShadow);
+      ++r.Left;
+    }
+    if (boundLines_ & blBottom) {
+      line(r.Left, r.Bottom - 1, r.Right, r.Bottom - 1, clBtnHighlight);
+      --r.Bottom;
+    }
+    if (boundLines_ & blRight) {
+      line(r.Right - 1, r.Top, r.Right - 1, r.Bottom, clBtnHighlight);
+      --r.Right;
+    }
+  }
+  const TRect client = ClientRectInWindow();
+  if (!(r == client)) {
+    canvas.Brush.Style = bsSolid;
+    canvas.Brush.Color = color_;
+    // The strips between the remaining rectangle and the client rectangle.
+    canvas.FillRect({r.Left, r.Top, r.Right, client.Top});
+    canvas.FillRect({r.Left, client.Bottom, r.Right, r.Bottom});
+    canvas.FillRect({r.Left, client.Top, client.Left, client.Bottom});
+    canvas.FillRect({client.Right, client.Top, r.Right, client.Bottom});
+  }
+}
+
+void TDkDock::PaintClient(TCanvas& canvas) {
+  const TRect client = ClientRectInWindow();
+  canvas.Brush.Style = bsSolid;
+  canvas.Brush.Color = color_;
+  canvas.FillRect(client);
+  if (IsDesigning()) {
+    canvas.Pen.Color = clBtnShadow;
+    canvas.Pen.Style = psDot;
+    canvas.Brush.Style = bsClear;
+    canvas.Rectangle(client);
+    canvas.Pen.Style = psSolid;
+    canvas.Brush.Style = bsSolid;
+  }
+}
+
+void TDkDock::Notification(TComponent* component, TOperation operation) {
+  TNonClientControl::Notification(component, operation);
+  if (operation != opRemove) return;
+  auto* w = dynamic_cast<TDkCustomDockableWindow*>(component);
+  if (!w) return;
+  const bool wasVisible = std::find(visible_.begin(), visible_.end(), w) != visible_.end();
+  std::erase(docked_, w);
+  std::erase(visible_, w);
+  if (wasVisible && !IsDestroying()) LayoutDockRows();
+}
+
+void TDkDock::Loaded() {
+  TNonClientControl::Loaded();
+  LayoutDockRows();
+}
+
+void TDkDock::setVisible(bool visible) {
+  TNonClientControl::setVisible(visible);
+  if (QWidget* parent = parentWidget()) RealignChildren(parent);
+}
+
+TComponent* TDkDock::GetParentComponent() const { return ParentComponentOf(this); }
+
+void TDkDock::SetParentComponent(TComponent* parent) {
+  if (auto* widget = dynamic_cast<QWidget*>(parent)) SetDockParent(widget);
+}
+
+void TDkDock::GetChildren(const TGetChildProc& proc, TComponent* root) {
+  (void)root;
+  const QObjectList children = Client()->children();
+  for (QObject* child : children)
+    if (auto* w = dynamic_cast<TDkCustomDockableWindow*>(child)) proc(w);
+}
