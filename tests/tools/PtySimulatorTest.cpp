@@ -14,6 +14,8 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <chrono>
 
 #include "ComPortMap.h"
 #include "ConsoleRun.h"
@@ -139,11 +141,24 @@ TEST_F(PtySimulatorTest, ATestRunsOverTheSerialLineUntilStopped) {
   StopOnLine watch("Load stable; Shearing begins", stop);
   std::ostream out(&watch);
   std::ostringstream err;
+  // A run that never reaches its line is stopped after four minutes (it takes about one), so a
+  // stuck run fails with its log instead of holding the whole suite.
+  std::atomic<bool> done{false}, timedOut{false};
+  std::thread deadline([&] {
+    for (int i = 0; i < 2400 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (!done) {
+      timedOut = true;
+      stop = true;
+    }
+  });
   const int code = RunConsoleTemplateModes({"--run", "{Quick Vuzi Function Test}", "--com", std::to_string(sim.Com()),
                                             "--db", folder.string()},
                                            out, err, &stop)
                        .value_or(-1);
+  done = true;
+  deadline.join();
   const std::string log = watch.str();
+  EXPECT_FALSE(timedOut) << "the run did not reach its first shear within four minutes\n" << log;
   EXPECT_EQ(code, 1) << err.str();  // stopped, not complete
   for (const char* line : {"Finding Home", "Home found; Finding Start", "Start found", "Step Number = 1",
                            "Load stable; Shearing begins", "TEST STOPPED BY USER", "Lid Lifted"})
