@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWheelEvent>
 #include <filesystem>
 #include <optional>
 #include <fstream>
@@ -403,6 +405,45 @@ TEST_F(ComponentTimer, AKeyReachesTheKeyDownHookOnceTabIncluded) {
   QKeyEvent release(QEvent::KeyRelease, Qt::Key_Tab, Qt::NoModifier, "\t");
   QApplication::sendEvent(&c, &release);
   EXPECT_EQ(c.ups, 1);
+}
+
+class MouseRecordingControl : public TxDemoControl {
+public:
+  std::vector<std::string> calls;
+  bool wantWheel = false;
+  void MouseDownHook(TMouseButton, TShiftState shift, int x, int y) override {
+    calls.push_back("down " + std::to_string(x) + "," + std::to_string(y) + ((shift & ssDouble) ? " double" : ""));
+    throw Exception("swallowed by the window layer");
+  }
+  void MouseUpHook(TMouseButton, TShiftState, int, int) override { calls.push_back("up"); }
+  void DoubleClickHook() override { calls.push_back("dblclick"); }
+  bool MouseWheelHook(int delta, TShiftState, TPoint) override {
+    calls.push_back("wheel " + std::to_string(delta));
+    return wantWheel;
+  }
+};
+
+TEST_F(ComponentTimer, MouseHooksRunAndTheirFailuresAreSwallowed) {
+  MouseRecordingControl c;
+  c.SetBounds(0, 0, 100, 60);
+  const QPointF at(10, 12);
+  QMouseEvent press(QEvent::MouseButtonPress, at, c.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&c, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, c.mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+  QApplication::sendEvent(&c, &release);
+  QMouseEvent dbl(QEvent::MouseButtonDblClick, at, c.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                  Qt::NoModifier);
+  QApplication::sendEvent(&c, &dbl);
+  QWheelEvent wheel(at, c.mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                    Qt::NoScrollPhase, false);
+  QApplication::sendEvent(&c, &wheel);
+  EXPECT_FALSE(wheel.isAccepted());
+  c.wantWheel = true;
+  QApplication::sendEvent(&c, &wheel);
+  EXPECT_TRUE(wheel.isAccepted());
+  EXPECT_EQ(c.calls, (std::vector<std::string>{"down 10,12", "up", "dblclick", "down 10,12 double", "wheel 120",
+                                               "wheel 120"}));
 }
 
 }  // namespace
