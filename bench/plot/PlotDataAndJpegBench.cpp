@@ -3,7 +3,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QBuffer>
-#include <QGuiApplication>
 #include <QImageWriter>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchApplication.h"
 #include "Clock.h"
 #include "DemoControl.h"
 #include "JpegCodec.h"
@@ -55,20 +55,10 @@ void BM_VectorPushBack(benchmark::State& state) {
 }
 BENCHMARK(BM_VectorPushBack)->Unit(benchmark::kMillisecond);
 
-void EnsureApplication() {
-  static int argc = 1;
-  static char name[] = "bench_plot";
-  static char* argv[] = {name, nullptr};
-  static QGuiApplication* app = [] {
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    return new QGuiApplication(argc, argv);
-  }();
-  (void)app;
-}
 
 // The demo control at the plot's export size.
 TxDemoControl& Control() {
-  EnsureApplication();
+  EnsureBenchApplication();
   static TxDemoControl* control = [] {
     auto* c = new TxDemoControl;
     c->SetBounds(0, 0, kWidth, kHeight);
