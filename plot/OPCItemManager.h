@@ -44,6 +44,12 @@ public:
                    PropertyKindQuery propertyKind);
 
   TComponent* Owner() const { return owner_; }
+  // The owner's answers: whether it is being designed (items do not connect then) and the
+  // kind of one of its properties.
+  bool Designing() const { return designing_ && designing_(); }
+  std::optional<TTypeKind> PropertyKind(const std::string& name) const {
+    return propertyKind_ ? propertyKind_(name) : std::nullopt;
+  }
   int Count() const { return static_cast<int>(items_.size()); }
   TxOPCItem& Items(int index) const;
   int IndexOf(const TxOPCItem& item) const;

@@ -179,6 +179,4 @@ private:
   int repaintCount_ = 0;
   Clock* heldBackClock_ = nullptr;
   Clock::TimerId heldBackTimer_ = 0;
-
-  friend class TxWinComponent;
 };

@@ -283,6 +283,8 @@ TEST_F(ComponentProperties, SetPropertyByPathConvertsTheValuesText) {
 
 TEST_F(ComponentProperties, OPCDataReachesItsPropertyOnlyWithGoodQuality) {
   TxDemoControl c;
+  EXPECT_FALSE(c.OPCItems().Designing());
+  EXPECT_EQ(c.OPCItems().PropertyKind("font.color"), tkInteger);
   TxOPCItem& item = c.OPCItems().Add();
   item.PropertyName = "Value";
   item.Active = true;
