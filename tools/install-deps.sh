@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build ccache pkg-config
-  qt6-base-dev libgl-dev libftdi1-dev libsqlite3-dev libjpeg62-turbo-dev zlib1g-dev
+  qt6-base-dev libgl-dev libftdi1-dev libsqlite3-dev libjpeg62-turbo-dev libjpeg-turbo-progs zlib1g-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 fonts-dejavu-core
   libpng-tools emf2svg

@@ -3,11 +3,11 @@
 #include <benchmark/benchmark.h>
 
 #include <QBuffer>
-#include <QGuiApplication>
 #include <QImageReader>
 #include <QImageWriter>
 #include <cstdlib>
 
+#include "BenchApplication.h"
 #include "Bitmap.h"
 #include "Canvas.h"
 #include "Metafile.h"
@@ -21,14 +21,7 @@ constexpr int kWidth = 1050, kHeight = 790;
 constexpr int kSegments = 100000, kTexts = 10000;
 
 void EnsureApplication() {
-  static int argc = 1;
-  static char name[] = "bench_plot";
-  static char* argv[] = {name, nullptr};
-  static QGuiApplication* app = [] {
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    return new QGuiApplication(argc, argv);
-  }();
-  (void)app;
+  EnsureBenchApplication();
 }
 
 // A plot: background, grid, three curves of 1000 points, markers, axis texts and a legend.

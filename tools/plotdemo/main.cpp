@@ -1,12 +1,13 @@
 // Draws the plot's drawing helpers into a PNG file, or records them into a metafile, for
 // inspection.
-#include <QGuiApplication>
+#include <QApplication>
 #include <QImage>
 #include <cstring>
 #include <iostream>
 #include <string>
 
 #include "Bitmap.h"
+#include "ControlExport.h"
 #include "Exceptions.h"
 #include "Metafile.h"
 #include "MetafileCanvas.h"
@@ -24,13 +25,27 @@ bool EndsWithEmf(const std::string& name) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3 || std::strcmp(argv[1], "draw") != 0) {
+  const bool control = argc == 4 && std::strcmp(argv[1], "control") == 0 && std::strcmp(argv[2], "--export") == 0;
+  if (!control && (argc != 3 || std::strcmp(argv[1], "draw") != 0)) {
     std::cerr << "usage: plotdemo draw OUT.png|OUT.emf\n"
                  "  draws bevels, the twelve gradients, 3-D edges, arcs and pies, embossed, rotated\n"
-                 "  and tabbed text into OUT.png, or records them through the metafile canvas\n";
+                 "  and tabbed text into OUT.png, or records them through the metafile canvas\n"
+                 "       plotdemo control --export DIR\n"
+                 "  writes the demo control as DIR/control.bmp, control.emf, control.jpg (quality 100,\n"
+                 "  progressive) and control.png (level 9) through the control's own exports\n";
     return 2;
   }
-  QGuiApplication app(argc, argv);
+  // The demo control is a widget.
+  QApplication app(argc, argv);
+  if (control) {
+    try {
+      std::cout << ExportDemoControl(argv[3]) << "\n";
+    } catch (const Exception& e) {
+      std::cerr << e.Message() << "\n";
+      return 1;
+    }
+    return 0;
+  }
   if (EndsWithEmf(argv[2])) {
     try {
       TMetafile metafile;

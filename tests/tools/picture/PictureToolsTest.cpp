@@ -144,4 +144,24 @@ TEST_F(PictureTools, PlotDemoRecordedAndPlayedMatchesItsPngAndEmf2svgReadsIt) {
   }
 }
 
+TEST_F(PictureTools, PlotDemoControlExportWritesFourFilesOfOnePicture) {
+  ASSERT_EQ(Run(std::string(PLOTDEMO) + " control --export " + File("export")), 0);
+  const QImage bmp(QString::fromStdString(File("export/control.bmp")));
+  const QImage png(QString::fromStdString(File("export/control.png")));
+  const QImage jpg(QString::fromStdString(File("export/control.jpg")));
+  ASSERT_EQ(bmp.size(), QSize(480, 320));
+  EXPECT_EQ(MaxDifference(bmp.convertToFormat(QImage::Format_RGB32), png.convertToFormat(QImage::Format_RGB32)), 0);
+  EXPECT_EQ(jpg.size(), QSize(480, 320));
+  TMetafile emf;
+  emf.LoadFromFile(File("export/control.emf"));
+  EXPECT_EQ(emf.CreatedBy(), "Kelvra");
+  // The recorded control plays back as the bitmap shows it.
+  ASSERT_EQ(Run(std::string(EMFDUMP) + " " + File("export/control.emf") + " --png " + File("played.png")), 0);
+  EXPECT_EQ(MaxDifference(bmp.convertToFormat(QImage::Format_RGB32),
+                          QImage(QString::fromStdString(File("played.png"))).convertToFormat(QImage::Format_RGB32)),
+            0);
+  // A missing folder argument is a usage error.
+  EXPECT_NE(Run(std::string(PLOTDEMO) + " control --export"), 0);
+}
+
 }  // namespace
