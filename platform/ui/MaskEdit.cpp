@@ -21,10 +21,14 @@ void TCustomMaskEdit::SetEditMask(const std::string& mask) {
 }
 
 void TCustomMaskEdit::SetText(const std::string& text) {
+  if (LayText(text)) Change();
+}
+
+bool TCustomMaskEdit::LayText(const std::string& text) {
   const std::string before = mask_.Text();
   mask_.SetText(text);
   Show(0);
-  if (mask_.Text() != before) Change();
+  return mask_.Text() != before;
 }
 
 void TCustomMaskEdit::Show(int cursor) {

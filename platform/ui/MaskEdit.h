@@ -43,6 +43,8 @@ protected:
   // Raises OnExit; controls override it for their exit rules and call it at the end.
   virtual void DoExit() { OnExit(this); }
   void Change() { OnChange(this); }
+  // Lays the text into the mask without OnChange; whether the text changed.
+  bool LayText(const std::string& text);
 
   void keyPressEvent(QKeyEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
