@@ -11,12 +11,18 @@
 #include "QtGraphics.h"
 #include "SpecialFolders.h"
 
+// Outside any namespace, as Q_INIT_RESOURCE requires.
+static void InitEditResources() {
+  Q_INIT_RESOURCE(uicontrols_edits);
+}
+
 namespace {
 
 constexpr int kButtonWidth = 20;
 
 // The two 20 x 20 images of the "ELLIPSES" picture: normal and disabled.
 QIcon EllipsisIcon() {
+  InitEditResources();
   const QPixmap strip(":/uicontrols/ELLIPSES.png");
   QIcon icon;
   icon.addPixmap(strip.copy(0, 0, 20, 20), QIcon::Normal);
