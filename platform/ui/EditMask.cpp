@@ -112,15 +112,31 @@ void TEditMask::SetText(const std::string& t) {
       ++j;
       continue;
     }
-    // A literal of the text that the mask holds further on: the positions up to it stay blank.
-    bool ahead = false;
+    // A literal of the text that the mask holds further on: what was laid since the last
+    // literal moves up to it ("1.5" in "9999.99" reads "   1.5 "), then the literals meet.
+    int ahead = -1;
     for (int k = pos + 1; k < Length(); ++k)
       if (slots_[k].kind == Kind::Literal && slots_[k].literal == c) {
-        ahead = true;
+        ahead = k;
         break;
       }
-    if (!ahead) ++j;  // an unacceptable character leaves its position blank
+    if (ahead < 0) {
+      ++j;  // an unacceptable character leaves its position blank
+      continue;
+    }
+    AlignRun(pos, ahead);
+    pos = ahead - 1;
   }
+}
+
+void TEditMask::AlignRun(int pos, int literal) {
+  for (int k = pos; k < literal; ++k)
+    if (slots_[k].kind == Kind::Literal || chars_[k] != blank_) return;  // not one run of blanks
+  int start = pos;
+  while (start > 0 && slots_[start - 1].kind != Kind::Literal) --start;
+  const int shift = literal - pos;
+  for (int k = pos - 1; k >= start; --k) chars_[k + shift] = chars_[k];
+  for (int k = start; k < start + shift; ++k) chars_[k] = blank_;
 }
 
 bool TEditMask::IsComplete() const {
@@ -145,12 +161,18 @@ int TEditMask::TypeAt(int pos, char ch) {
     plain_.insert(plain_.begin() + pos, ch);
     return pos + 1;
   }
-  for (int k = std::max(pos, 0); k < Length(); ++k)
-    if (slots_[k].kind == Kind::Literal && slots_[k].literal == ch) return k + 1;
   const int at = NextEditable(std::max(pos, 0));
-  if (at >= Length() || !Accepts(slots_[at], ch)) return -1;
-  chars_[at] = ch;
-  return at + 1;
+  if (at < Length() && Accepts(slots_[at], ch)) {
+    chars_[at] = ch;
+    return at + 1;
+  }
+  // A literal typed: what was typed before it moves up to the mask's literal.
+  for (int k = std::max(pos, 0); k < Length(); ++k)
+    if (slots_[k].kind == Kind::Literal && slots_[k].literal == ch) {
+      if (k > pos) AlignRun(pos, k);
+      return k + 1;
+    }
+  return -1;
 }
 
 void TEditMask::Clear(int from, int to) {

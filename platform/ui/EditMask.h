@@ -10,7 +10,8 @@
 // (Here "0" is the required digit and "9" the optional one, the reverse of Qt's input masks.)
 // The second field "0" leaves the literals out of Text, anything else keeps them (default 1);
 // the third field is the blank character that fills the positions not typed in (default " ").
-// Text keeps the blanks: a mask "99:99;1; " cleared shows and reads as "  :  ".
+// Text keeps the blanks: a mask "99:99;1; " cleared shows and reads as "  :  ". Digits before a
+// literal sit next to it: "1.5" in "9999.99" reads "   1.5 ".
 #include <string>
 #include <vector>
 
@@ -55,6 +56,9 @@ private:
     char literal = 0;
   };
   bool Accepts(const Slot& slot, char ch) const;
+  // Moves the characters before pos (back to the previous literal) up to the literal at
+  // `literal`, when the positions pos..literal-1 are all blank slots.
+  void AlignRun(int pos, int literal);
 
   std::string mask_;
   std::vector<Slot> slots_;

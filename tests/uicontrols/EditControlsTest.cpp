@@ -59,7 +59,7 @@ TEST_F(NumEditTest, ConstructionAndPublishedOrder) {
   edit.SetDefVal(2.5);
   edit.SetMask("99.99;1; ");  // the default follows the new decimals
   EXPECT_EQ(2, edit.Decimals());
-  EXPECT_EQ("2 .50", edit.Text());  // laid in from the left
+  EXPECT_EQ(" 2.50", edit.Text());
 }
 
 TEST_F(NumEditTest, LeavingTheEditRunsTheExitOnceAndWarnsThroughTheDialogService) {
@@ -100,7 +100,7 @@ TEST_F(NumEditTest, WithoutWarningCorrectionsAreSilentAndTheFocusStillReturns) {
   edit->SetText("");
   MoveFocusAway();
   QApplication::processEvents();
-  EXPECT_EQ("1   .50", edit->Text());
+  EXPECT_EQ("   1.50", edit->Text());
   EXPECT_TRUE(dialogs.Questions().empty());
   EXPECT_TRUE(edit->hasFocus());
 }

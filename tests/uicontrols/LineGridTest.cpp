@@ -95,7 +95,7 @@ TEST_F(LineGridTest, NumericEditorOpensAtTheCellAndWritesBackOnExit) {
   EXPECT_EQ(QRect(r.Left, r.Top, r.Width(), r.Height()), grid->NumEditor->geometry());
   EXPECT_TRUE(grid->NumEditor->isVisible());
   EXPECT_TRUE(grid->NumEditor->hasFocus());
-  EXPECT_EQ("12 .5", grid->NumEditor->Text());
+  EXPECT_EQ(" 12.5", grid->NumEditor->Text());
   grid->NumEditor->SetText("150");  // above the maximum: corrected before it is written
   grid->setFocus();
   QApplication::processEvents();

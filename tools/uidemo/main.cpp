@@ -1,20 +1,62 @@
-// Shows what the toolbar library builds, without a window.
+// Shows what the toolbar library builds: the demo menu's item tree as text, and the edit
+// controls in a window (or offscreen in a picture).
+#include <QApplication>
+#include <QImage>
 #include <cstring>
 #include <iostream>
+#include <string>
 
+#include "Application.h"
 #include "Component.h"
 #include "DemoMenu.h"
 #include "DkItems.h"
+#include "EditsDemo.h"
 #include "ItemTreeText.h"
+#include "LineGrid.h"
+#include "NumEdit.h"
+
+namespace {
+
+int Usage() {
+  std::cerr << "usage: uidemo --items\n"
+               "       uidemo edits [--shot FILE.png]\n"
+               "  --items  prints the demo menu's item tree with the shortcut texts\n"
+               "  edits    shows the numeric, time, file-save and combo edits and the editable grid;\n"
+               "           with --shot writes the window with a grid cell being edited to FILE.png\n";
+  return 2;
+}
+
+int Edits(int argc, char** argv, const char* shot) {
+  TApplication app(argc, argv);
+  app.Title = "uidemo";
+  TEditsDemoForm form(&app);
+  form.Show();
+  if (!shot) return app.Run();
+  form.activateWindow();
+  QApplication::setActiveWindow(&form);
+  form.Weight->setFocus();
+  QApplication::processEvents();
+  form.Grid->EditCell(2, 2);  // the numeric in-cell editor over a cell
+  QApplication::processEvents();
+  if (!form.grab().toImage().save(shot)) {
+    std::cerr << "cannot write " << shot << "\n";
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2 || std::strcmp(argv[1], "--items") != 0) {
-    std::cerr << "usage: uidemo --items\n"
-                 "  --items  prints the demo menu's item tree with the shortcut texts\n";
-    return 2;
+  if (argc == 2 && std::strcmp(argv[1], "--items") == 0) {
+    TComponent owner;
+    TDkRootItem* root = BuildDemoMenu(&owner);
+    std::cout << ItemTreeText(*root);
+    return 0;
   }
-  TComponent owner;
-  TDkRootItem* root = BuildDemoMenu(&owner);
-  std::cout << ItemTreeText(*root);
-  return 0;
+  if (argc >= 2 && std::strcmp(argv[1], "edits") == 0) {
+    if (argc == 2) return Edits(argc, argv, nullptr);
+    if (argc == 4 && std::strcmp(argv[2], "--shot") == 0) return Edits(argc, argv, argv[3]);
+  }
+  return Usage();
 }

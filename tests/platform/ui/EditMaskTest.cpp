@@ -31,11 +31,12 @@ TEST(EditMaskTest, LayingTextIntoTheMask) {
       {"99:99;1;_", "1", "1_:__"},
       {"99:99;0; ", "12:34", "1234"},         // literals left out
       {"9999999;1; ", "0", "0      "},
-      {"9999.99;1; ", "1.5", "1   .5 "},      // the point moves to the mask's point
+      {"9999.99;1; ", "1.5", "   1.5 "},      // the digits move up to the mask's point
       {"9999.99;1; ", "54000", "5400.0 "},
       {"9.99;1; ", "0.33", "0.33"},
       {"9999;1; ", "1a2", "1 2 "},            // a letter leaves its position blank
       {"#999;1; ", "-12", "-12 "},
+      {"99:99;1; ", "1:5", " 1:5 "},
       {"LL00;1;_", "ab12", "ab12"},
       {"\\A99;1; ", "A12", "A12"},            // an escaped literal
       {"", "free text", "free text"},         // no mask: a plain edit
@@ -63,10 +64,11 @@ TEST(EditMaskTest, TypingOverwritesAndJumpsToLiterals) {
   EXPECT_EQ(1, at);
   at = mask.TypeAt(at, '.');  // jumps behind the mask's point
   EXPECT_EQ(5, at);
+  EXPECT_EQ("   1.  ", mask.Text());  // the typed digit moved up to the point
   at = mask.TypeAt(at, '5');
-  EXPECT_EQ("1   .5 ", mask.Text());
+  EXPECT_EQ("   1.5 ", mask.Text());
   EXPECT_EQ(-1, mask.TypeAt(at, 'x'));  // refused
-  EXPECT_EQ("1   .5 ", mask.Text());
+  EXPECT_EQ("   1.5 ", mask.Text());
   mask.Clear(0, 7);
   EXPECT_EQ("    .  ", mask.Text());
 }
