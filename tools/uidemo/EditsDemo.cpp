@@ -67,7 +67,7 @@ TEditsDemoForm::TEditsDemoForm(TComponent* owner) : TForm(owner) {
   Grid->SetEditorKind(ekNumEdit);
   Grid->SetNumMask("9999.9;1; ");
   Grid->SetNumMin(0);
-  Grid->SetNumMax(1000);
+  Grid->SetNumMax(9999.9);
   Grid->SetMaxLines(10);
   const char* values[][2] = {{"1000.0", "60.0"}, {"2000.0", "120.0"}, {"4000.0", "240.0"}};
   for (int r = 0; r < 3; ++r)
