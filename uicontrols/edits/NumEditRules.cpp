@@ -13,8 +13,8 @@
 std::string TNumEditRules::ValidMask(const std::string& mask) {
   std::string m = mask;
   if (m.find_first_not_of(" !#,.019;") != std::string::npos) m = kDefaultMask;
-  m = ReplaceFirst(m, DecimalMarkOf(m), std::string(1, settings_->DecimalSeparator));
-  decimals_ = DecimalPlacesOf(m, settings_->DecimalSeparator);
+  m = ReplaceFirst(m, DecimalMarkOf(m), std::string(1, Settings().DecimalSeparator));
+  decimals_ = DecimalPlacesOf(m, Settings().DecimalSeparator);
   return m;
 }
 
@@ -27,7 +27,7 @@ void TNumEditRules::SetMinimum(double value) {
 }
 
 std::string TNumEditRules::FormatValue(double value) const {
-  return FloatToStrF(value, ffFixed, 15, decimals_, *settings_);
+  return FloatToStrF(value, ffFixed, 15, decimals_, Settings());
 }
 
 TNumEditRules::ExitResult TNumEditRules::Exit(const std::string& text) {
@@ -37,11 +37,11 @@ TNumEditRules::ExitResult TNumEditRules::Exit(const std::string& text) {
     SetMaximum(oldMinimum);
     SetMinimum(oldMaximum);
   }
-  const std::string separator(1, settings_->DecimalSeparator);
+  const std::string separator(1, Settings().DecimalSeparator);
   std::string s = RemoveChar(' ', text);
   if (s == separator) s.clear();
   try {
-    const double v = StrToFloat(s, *settings_);
+    const double v = StrToFloat(s, Settings());
     const double tolerance = std::pow(10.0, -decimals_) / 2;
     const bool above = v > maximum_ && std::fabs(v - maximum_) > tolerance;
     const bool below = v < minimum_ && std::fabs(v - minimum_) > tolerance;
@@ -58,7 +58,7 @@ TNumEditRules::ExitResult TNumEditRules::Exit(const std::string& text) {
 
 std::string TNumEditRules::WarningText() const {
   const auto whole = [](double v) { return static_cast<std::int64_t>(std::trunc(v)); };
-  return Format(LoadResString(SInvalidNumEntry), {whole(minimum_), whole(maximum_)}, *settings_);
+  return Format(LoadResString(SInvalidNumEntry), {whole(minimum_), whole(maximum_)}, Settings());
 }
 
 std::string TTimeEditRules::ValidMask(const std::string& mask, const TFormatSettings& settings) {

@@ -2,6 +2,7 @@
 // The rules of the numeric and time edits without a widget: mask validation and localisation,
 // value formatting and what happens when the focus leaves the edit. The separators come from
 // the injected format settings (the program-wide ones by default).
+#include <optional>
 #include <string>
 
 #include "FormatSettings.h"
@@ -11,7 +12,10 @@ public:
   static constexpr double kLimit = 9999999.0;
   static constexpr const char* kDefaultMask = "9999999;1; ";
 
-  explicit TNumEditRules(const TFormatSettings& settings = FormatSettings()) : settings_(&settings) {}
+  // Follows the program-wide settings.
+  TNumEditRules() = default;
+  // Works with its own copy of the settings.
+  explicit TNumEditRules(const TFormatSettings& settings) : own_(settings) {}
 
   // A mask of characters other than blank ! # , . 0 1 9 ; becomes the default mask; the
   // mask's decimal mark becomes the locale's separator. Sets Decimals; returns the edit mask.
@@ -39,7 +43,8 @@ public:
   std::string WarningText() const;
 
 private:
-  const TFormatSettings* settings_;
+  const TFormatSettings& Settings() const { return own_ ? *own_ : FormatSettings(); }
+  std::optional<TFormatSettings> own_;
   int decimals_ = 0;
   double maximum_ = kLimit;
   double minimum_ = -kLimit;
