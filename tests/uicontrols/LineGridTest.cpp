@@ -10,7 +10,10 @@
 #include "FileSave.h"
 #include "LimitCB.h"
 #include "NumEdit.h"
+#include "Reader.h"
 #include "ScriptedDialogService.h"
+#include "Streams.h"
+#include "Writer.h"
 #include "UiTestEnvironment.h"
 
 namespace {
@@ -141,6 +144,40 @@ TEST_F(LineGridTest, OwnTextEditorWritesThroughOnSetEditText) {
   EXPECT_FALSE(grid->EditorMode());
   ASSERT_EQ(1u, written.size());
   EXPECT_EQ("09:30", grid->Cells(2, 3));
+}
+
+TEST_F(LineGridTest, EditorPropertiesStreamThroughTheEditors) {
+  TComponent root;
+  auto* saved = new TLineGrid(&root);
+  saved->SetName("Grid");
+  saved->SetMaxLines(31);
+  saved->SetAutoSize(false);
+  saved->SetCBItems({"Sand", "Flour"});
+  saved->SetCBIndex(1);
+  saved->SetNumMask("99.9;1; ");
+  saved->SetNumMax(50);
+  saved->SetSaveExt("RAW");
+  saved->SetTimeDef("12:00");
+  RegisterClass(TLineGrid::StaticClassInfo());
+  TMemoryStream s;
+  {
+    TWriter writer(s);
+    writer.WriteRootComponent(root);
+  }
+  TComponent loadedRoot;
+  s.SetPosition(0);
+  TReader reader(s);
+  reader.ReadRootComponent(loadedRoot);
+  auto* loaded = dynamic_cast<TLineGrid*>(loadedRoot.FindComponent("Grid"));
+  ASSERT_NE(nullptr, loaded);
+  EXPECT_EQ(31, loaded->MaxLines());
+  EXPECT_FALSE(loaded->AutoSize());
+  EXPECT_EQ((std::vector<std::string>{"Sand", "Flour"}), loaded->CBItems());
+  EXPECT_EQ(1, loaded->CBIndex());  // read before the items, applied once they are in
+  EXPECT_EQ("99.9;1; ", loaded->NumMask());
+  EXPECT_EQ(50.0, loaded->NumMax());
+  EXPECT_EQ("RAW", loaded->SaveExt());
+  EXPECT_EQ("12:00", loaded->TimeDef());
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include "FileSave.h"
 #include "LimitCB.h"
 #include "NumEdit.h"
+#include "Reader.h"
+#include "Writer.h"
 
 // The grid's cells as the line rules see them.
 class TLineGrid::Lines : public TGridLines {
@@ -109,7 +111,10 @@ std::vector<std::string> TLineGrid::CBItems() const {
   for (int i = 0; i < ComboEditor->ItemCount(); ++i) items.push_back(ComboEditor->Items(i));
   return items;
 }
-void TLineGrid::SetCBIndex(int index) { ComboEditor->SetItemIndex(index); }
+void TLineGrid::SetCBIndex(int index) {
+  if (IsLoading()) pendingCBIndex_ = index;
+  ComboEditor->SetItemIndex(index);
+}
 int TLineGrid::CBIndex() const { return ComboEditor->ItemIndex(); }
 void TLineGrid::SetNumMask(const std::string& v) { NumEditor->SetMask(v); }
 std::string TLineGrid::NumMask() const { return NumEditor->Mask(); }
@@ -215,4 +220,29 @@ void TLineGrid::CloseEditor() {
   QWidget* editor = ShownEditor();
   // An editor can take the focus only while it is shown and enabled.
   if (editor && !editor->isHidden() && editor->isEnabled()) EditorExit(dynamic_cast<TComponent*>(editor));
+}
+
+void TLineGrid::DefineProperties(TFiler& filer) {
+  TStringGrid::DefineProperties(filer);
+  filer.DefineProperty(
+      "CBItems",
+      [this](TReader& reader) {
+        std::vector<std::string> items;
+        reader.ReadListBegin();
+        while (!reader.EndOfList()) items.push_back(reader.ReadString());
+        reader.ReadListEnd();
+        SetCBItems(items);
+      },
+      [this](TWriter& writer) {
+        writer.WriteListBegin();
+        for (const std::string& item : CBItems()) writer.WriteString(item);
+        writer.WriteListEnd();
+      },
+      ComboEditor->ItemCount() > 0);
+}
+
+void TLineGrid::Loaded() {
+  TStringGrid::Loaded();
+  if (pendingCBIndex_ >= 0) ComboEditor->SetItemIndex(pendingCBIndex_);
+  pendingCBIndex_ = -1;
 }

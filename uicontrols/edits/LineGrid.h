@@ -91,11 +91,16 @@ public:
 
 protected:
   bool InplaceEditorAllowed(int, int) override { return editorKind_ == ekNone; }
+  // CBItems streams as "CBItems", a list of strings.
+  void DefineProperties(TFiler& filer) override;
+  // A CBIndex read before the streamed items is applied once they are in.
+  void Loaded() override;
 
 private:
   class Lines;
   std::unique_ptr<Lines> lines_;
   TLineGridRules rules_;
   TEditorKind editorKind_ = ekNone;
+  int pendingCBIndex_ = -1;
   QWidget* ShownEditor() const;
 };
