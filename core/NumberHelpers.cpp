@@ -92,34 +92,12 @@ void PadLeft(char ch, std::string& s, int width) {
   if (static_cast<int>(s.size()) < width) s.insert(0, static_cast<std::size_t>(width) - s.size(), ch);
 }
 
-std::string RemoveChar(char ch, std::string_view s) {
-  std::string result;
-  result.reserve(s.size());
-  for (char c : s)
-    if (c != ch) result += c;
-  return result;
-}
-
 std::string RemoveChars(std::string_view chars, std::string_view s) {
   std::string result;
   result.reserve(s.size());
   for (char c : s)
     if (chars.find(c) == std::string_view::npos) result += c;
   return result;
-}
-
-std::string ReplaceFirst(std::string_view s, std::string_view oldText, std::string_view newText) {
-  std::string result(s);
-  if (oldText.empty()) return result;
-  const std::size_t pos = result.find(oldText);
-  if (pos != std::string::npos) result.replace(pos, oldText.size(), newText);
-  return result;
-}
-
-std::string DecimalMarkOf(std::string_view s) {
-  if (s.find('.') != std::string_view::npos) return ".";
-  if (s.find(',') != std::string_view::npos) return ",";
-  return {};
 }
 
 double TolerantStrToFloat(std::string_view s) {
@@ -150,10 +128,3 @@ std::string SecondsToTimeText(std::uint8_t extraDigits, bool showHours, double s
   return result;
 }
 
-int DecimalPlacesOf(std::string_view s) {
-  const std::size_t separator = s.find(FormatSettings().DecimalSeparator);
-  if (separator == std::string_view::npos) return 0;
-  const std::size_t end = std::min(s.find(';'), s.size());
-  // A separator that only appears after the ";" leaves no decimals in the first section.
-  return end > separator ? static_cast<int>(end - separator - 1) : 0;
-}

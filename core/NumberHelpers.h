@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "StringHelpers.h"  // RemoveChar, ReplaceFirst, DecimalMarkOf, DecimalPlacesOf
+
 // Base to the power Exponent as e^(Exponent x ln Base); cut to its integer part when truncate
 // is set. Base 0 raises EZeroDivide, a negative base EInvalidOp, an infinite result EOverflow.
 double PowerEx(bool truncate, double base, double exponent);
@@ -26,13 +28,7 @@ double LimitValue(double value, double low, double high);
 
 // Puts ch in front of s until it has at least width characters.
 void PadLeft(char ch, std::string& s, int width);
-std::string RemoveChar(char ch, std::string_view s);
 std::string RemoveChars(std::string_view chars, std::string_view s);
-// s with the first occurrence of oldText replaced; unchanged when it does not occur (an
-// empty oldText never occurs).
-std::string ReplaceFirst(std::string_view s, std::string_view oldText, std::string_view newText);
-// "." when s contains a point, else "," when it contains a comma, else empty.
-std::string DecimalMarkOf(std::string_view s);
 // The number in s with blanks removed, whichever decimal mark it uses. A text with both a
 // point and a comma takes the point as the mark and fails. Raises EConvertError.
 double TolerantStrToFloat(std::string_view s);
@@ -40,6 +36,3 @@ double TolerantStrToFloat(std::string_view s);
 // limited to 59 without hours; "--:--" for negative values. Raises ERangeError when the
 // whole seconds do not fit 32 bits.
 std::string SecondsToTimeText(std::uint8_t extraDigits, bool showHours, double seconds);
-// Characters after the decimal separator in s (before a ";" when there is one); 0 when there
-// is no separator there.
-int DecimalPlacesOf(std::string_view s);

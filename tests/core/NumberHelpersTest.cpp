@@ -93,21 +93,14 @@ TEST(NumberHelpersTest, SignAndLimit) {
   EXPECT_EQ(3000, LimitValue(3000, 2500, 5000));
 }
 
-TEST(TextHelpersTest, PadRemoveReplace) {
+TEST(TextHelpersTest, PadAndRemoveChars) {
   std::string s = "7";
   PadLeft('0', s, 3);
   EXPECT_EQ("007", s);
   s = "12345";
   PadLeft('0', s, 3);
   EXPECT_EQ("12345", s);
-  EXPECT_EQ("1234", RemoveChar(' ', " 1 2 3 4 "));
   EXPECT_EQ("125", RemoveChars("-/:", "1-2/:5"));
-  EXPECT_EQ("a-b,c", ReplaceFirst("a,b,c", ",", "-"));
-  EXPECT_EQ("abc", ReplaceFirst("abc", "", "x"));
-  EXPECT_EQ("abc", ReplaceFirst("abc", "z", "x"));
-  EXPECT_EQ(".", DecimalMarkOf("1,234.5"));
-  EXPECT_EQ(",", DecimalMarkOf("1,5"));
-  EXPECT_EQ("", DecimalMarkOf("12"));
 }
 
 TEST(TolerantStrToFloatTest, EitherDecimalMark) {
@@ -148,18 +141,6 @@ TEST(SecondsToTimeTextTest, Table) {
   dot.TimeSeparator = '.';
   ScopedFormatSettings scoped(dot);
   EXPECT_EQ("01.02.05", SecondsToTimeText(0, true, 3725));
-}
-
-TEST(DecimalPlacesOfTest, Table) {
-  EXPECT_EQ(3, DecimalPlacesOf("0.000;-0.000"));
-  EXPECT_EQ(0, DecimalPlacesOf("1000"));
-  EXPECT_EQ(2, DecimalPlacesOf("#,##0.00"));
-  EXPECT_EQ(0, DecimalPlacesOf("0;0.00"));  // the separator only in the second section
-  TFormatSettings comma = DefaultFormatSettings();
-  comma.DecimalSeparator = ',';
-  ScopedFormatSettings scoped(comma);
-  EXPECT_EQ(0, DecimalPlacesOf("0.000"));
-  EXPECT_EQ(1, DecimalPlacesOf("0,0"));
 }
 
 }  // namespace

@@ -1,0 +1,248 @@
+// The numeric, time, combo and file-save edits as widgets, offscreen.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMouseEvent>
+
+#include "Controls.h"
+#include "FileSave.h"
+#include "LimitCB.h"
+#include "NumEdit.h"
+#include "ScriptedDialogService.h"
+#include "UiTestEnvironment.h"
+
+namespace {
+
+// A shown, active form holding the control under test and a second control to move to.
+struct FormFixture : ::testing::Test {
+  void SetUp() override {
+    ScopedFormatSettings* pinned = new ScopedFormatSettings(DefaultFormatSettings());
+    settings.reset(pinned);
+    form.resize(300, 120);
+    other->setGeometry(10, 80, 100, 24);
+  }
+  void Activate(QWidget& first) {
+    form.show();
+    form.activateWindow();
+    QApplication::setActiveWindow(&form);
+    first.setFocus();
+    QApplication::processEvents();
+  }
+  void MoveFocusAway() {
+    other->setFocus();
+    QApplication::processEvents();
+  }
+  std::unique_ptr<ScopedFormatSettings> settings;
+  TForm form;
+  QLineEdit* other = new QLineEdit(&form);
+  TScriptedDialogService dialogs;
+  ScopedDialogService scoped{dialogs};
+};
+
+using NumEditTest = FormFixture;
+
+TEST_F(NumEditTest, ConstructionAndPublishedOrder) {
+  TNumEdit edit;
+  EXPECT_EQ("9999999;1; ", edit.Mask());
+  EXPECT_EQ(0, edit.Decimals());
+  EXPECT_EQ("0      ", edit.Text());
+  EXPECT_EQ(9999999.0, edit.Maximum());
+  EXPECT_EQ(-9999999.0, edit.Minimum());
+  EXPECT_FALSE(edit.ShowMsg);
+  std::vector<std::string> names;
+  for (const TPropInfo* p : edit.ClassInfo().Properties())
+    if (p->Kind != tkMethod) names.push_back(p->Name);
+  const std::vector<std::string> tail(names.end() - 5, names.end());
+  EXPECT_EQ((std::vector<std::string>{"Mask", "DefVal", "Maximum", "Minimum", "ShowMsg"}), tail);
+
+  edit.SetDefVal(2.5);
+  edit.SetMask("99.99;1; ");  // the default follows the new decimals
+  EXPECT_EQ(2, edit.Decimals());
+  EXPECT_EQ(" 2.50", edit.Text());
+}
+
+TEST_F(NumEditTest, LeavingTheEditRunsTheExitOnceAndWarnsThroughTheDialogService) {
+  auto* edit = new TNumEdit(&form, &form);
+  edit->setGeometry(10, 10, 100, 24);
+  edit->SetMinimum(0);
+  edit->SetMaximum(10);
+  edit->ShowMsg = true;
+  int exits = 0, changes = 0;
+  edit->OnExit = [&](TComponent*) { ++exits; };
+  Activate(*edit);
+  edit->SetText("50");
+  edit->OnChange = [&](TComponent*) { ++changes; };
+  dialogs.AnswerMessage(mrOk);
+  MoveFocusAway();
+  QApplication::processEvents();
+  EXPECT_EQ(1, exits);
+  EXPECT_EQ(1, changes);
+  EXPECT_EQ("10     ", edit->Text());
+  ASSERT_EQ(1u, dialogs.Questions().size());
+  EXPECT_EQ("Invalid entry. Entry must be between   0 and  10.", dialogs.LastQuestion().text);
+  EXPECT_EQ(mtWarning, dialogs.LastQuestion().type);
+  EXPECT_TRUE(edit->hasFocus());  // the focus came back
+
+  // A valid entry leaves silently; the exit still runs.
+  edit->SetText("7");
+  MoveFocusAway();
+  EXPECT_EQ(2, exits);
+  EXPECT_EQ(1u, dialogs.Questions().size());
+  EXPECT_TRUE(other->hasFocus());
+}
+
+TEST_F(NumEditTest, WithoutWarningCorrectionsAreSilentAndTheFocusStillReturns) {
+  auto* edit = new TNumEdit(&form, &form);
+  edit->SetMask("9999.99;1; ");
+  edit->SetDefVal(1.5);
+  Activate(*edit);
+  edit->SetText("");
+  MoveFocusAway();
+  QApplication::processEvents();
+  EXPECT_EQ("   1.50", edit->Text());
+  EXPECT_TRUE(dialogs.Questions().empty());
+  EXPECT_TRUE(edit->hasFocus());
+}
+
+TEST_F(NumEditTest, TimeEdit) {
+  auto* edit = new TTimeEdit(&form, &form);
+  EXPECT_EQ("99:99;1; ", edit->Mask());
+  EXPECT_EQ("00:00", edit->Text());
+  edit->SetMask("99.99;1; ");  // a point: the default mask
+  EXPECT_EQ("99:99;1; ", edit->Mask());
+  edit->SetDefVal("08:30");
+  int exits = 0;
+  edit->OnExit = [&](TComponent*) { ++exits; };
+  Activate(*edit);
+  edit->SetText("");
+  EXPECT_EQ("  :  ", edit->Text());
+  MoveFocusAway();
+  EXPECT_EQ("08:30", edit->Text());
+  edit->setFocus();
+  edit->SetText("25:99");  // not range-tested
+  MoveFocusAway();
+  EXPECT_EQ("25:99", edit->Text());
+  EXPECT_EQ(2, exits);
+}
+
+TEST_F(NumEditTest, ShowAtPlacesEnablesShowsAndFocuses) {
+  auto* edit = new TNumEdit(&form, &form);
+  edit->SetEnabled(false);
+  edit->hide();
+  Activate(*other);
+  edit->ShowAt(20, 30, 80, 18);
+  QApplication::processEvents();
+  EXPECT_EQ(QRect(20, 30, 80, 18), edit->geometry());
+  EXPECT_TRUE(edit->isVisible());
+  EXPECT_TRUE(edit->hasFocus());
+}
+
+using LimitCBTest = FormFixture;
+
+TEST_F(LimitCBTest, ShowAtDropsTheListDropDownCountCellHeights) {
+  auto* combo = new TLimitCB(&form, &form);
+  EXPECT_EQ(8, combo->DropDownCount());
+  combo->SetDropDownCount(4);
+  combo->hide();
+  Activate(*other);
+  combo->ShowAt(10, 20, 120, 18);
+  EXPECT_EQ(72, combo->DroppedHeight());
+  EXPECT_EQ(QRect(10, 20, 120, 18), combo->geometry());
+  EXPECT_TRUE(combo->isVisible());
+  EXPECT_FALSE(combo->isEditable());
+}
+
+using FileSaveTest = FormFixture;
+
+TEST_F(FileSaveTest, ConstructionAndSetters) {
+  TFileSave save;
+  EXPECT_EQ("*.*", save.Text());
+  EXPECT_EQ("*", save.Ext());
+  EXPECT_EQ("All Files (*.*)", save.Desc());
+  EXPECT_EQ("All Files (*.*)|*.*", save.Dialog->Filter);
+  EXPECT_TRUE(save.ConfWrite());
+  EXPECT_TRUE(save.Dialog->Options & ofNoChangeDir);
+  EXPECT_TRUE(save.Dialog->Options & ofPathMustExist);
+  EXPECT_EQ(QSize(145, 21), save.size());
+  EXPECT_FALSE(save.Button->icon().isNull());  // the ELLIPSES picture
+
+  save.SetDesc("Text files  ");
+  save.SetExt(".TXT");
+  EXPECT_EQ("TXT", save.Ext());
+  EXPECT_EQ("Text files|*.TXT", save.Dialog->Filter);
+  EXPECT_EQ("*.TXT", save.Text());  // the text followed the extension
+  save.SetExt("jpeg");
+  EXPECT_EQ("jpe", save.Ext());
+  save.SetExt("raw");
+  save.SetText("DATA.RAW");
+  EXPECT_EQ("DATA.RAW", save.Text());
+  save.SetText("/home/j.doe/run.txt");
+  EXPECT_EQ("/home/j.doe/run.raw", save.Text());
+  save.SetDesc("");
+  EXPECT_EQ("", save.Desc());
+  EXPECT_EQ("|*.raw", save.Dialog->Filter);
+  save.SetConfWrite(false);
+  EXPECT_FALSE(save.Dialog->Options & ofOverwritePrompt);
+}
+
+TEST_F(FileSaveTest, ButtonRunsTheSaveDialog) {
+  auto* save = new TFileSave(&form, &form);
+  save->SetExt("raw");
+  save->SetText("first");
+  int accepted = 0;
+  save->OnExitSaveDlg = [&](TComponent* sender) {
+    EXPECT_EQ(save, sender);
+    ++accepted;
+  };
+  dialogs.AnswerFiles({});  // cancelled
+  save->Button->click();
+  EXPECT_EQ("first.raw", save->Text());
+  EXPECT_EQ(0, accepted);
+  const TScriptedDialogService::Question& q = dialogs.LastQuestion();
+  EXPECT_TRUE(q.save);
+  EXPECT_EQ("first.raw", q.fileDialog.FileName);
+  EXPECT_EQ("|*.raw", q.fileDialog.Filter.substr(q.fileDialog.Filter.size() - 6));
+
+  dialogs.AnswerFiles({"/data/run.txt"});
+  save->Button->click();
+  EXPECT_EQ("/data/run.raw", save->Text());
+  EXPECT_EQ(1, accepted);
+}
+
+TEST_F(FileSaveTest, ShowAtNeedsAParentThatCanTakeTheFocus) {
+  QWidget hiddenParent;
+  auto* save = new TFileSave(nullptr, &hiddenParent);
+  save->hide();
+  save->ShowAt(5, 5, 200, 20);
+  EXPECT_TRUE(save->isHidden());
+  EXPECT_NE(QRect(5, 5, 200, 20), save->geometry());
+  delete save;
+
+  auto* shown = new TFileSave(&form, &form);
+  shown->hide();
+  shown->SetEnabled(false);
+  Activate(*other);
+  shown->ShowAt(5, 5, 200, 20);
+  QApplication::processEvents();
+  EXPECT_EQ(QRect(5, 5, 200, 20), shown->geometry());
+  EXPECT_EQ(180, shown->Edit->width() + 2);  // the button keeps its 20 pixels (border of 1 each side)
+  EXPECT_TRUE(shown->Edit->hasFocus());
+}
+
+TEST_F(FileSaveTest, LeavingConformsTheTextAndTheHintShowsTheWholeName) {
+  auto* save = new TFileSave(&form, &form);
+  save->SetExt("raw");
+  int exits = 0;
+  save->OnExit = [&](TComponent*) { ++exits; };
+  Activate(*save->Edit);
+  save->Edit->setText("typed.txt");
+  MoveFocusAway();
+  EXPECT_EQ("typed.raw", save->Text());
+  EXPECT_EQ(1, exits);
+  QMouseEvent move(QEvent::MouseMove, QPointF(3, 3), QPointF(3, 3), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(save->Edit, &move);
+  EXPECT_EQ("typed.raw", save->Edit->toolTip().toStdString());
+}
+
+}  // namespace

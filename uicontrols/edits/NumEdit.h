@@ -1,0 +1,63 @@
+#pragma once
+// The numeric and time edits: masked edits that check their entry when the focus moves to
+// another control of the same window (the rules are in NumEditRules.h).
+#include <string>
+
+#include "MaskEdit.h"
+#include "NumEditRules.h"
+#include "TypeInfo.h"
+
+class TNumEdit : public TCustomMaskEdit {
+public:
+  explicit TNumEdit(TComponent* owner = nullptr, QWidget* parent = nullptr);
+
+  static const TClassInfo& StaticClassInfo();
+  const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
+
+  // Validates and localises the mask, then shows the default with the mask's decimals.
+  virtual void SetMask(const std::string& mask);
+  virtual std::string Mask() const { return EditMask(); }
+  // Writes the formatted default into Text.
+  virtual void SetDefVal(double value);
+  double DefVal() const { return rules_.DefVal; }
+  // Never above 9999999 / below -9999999; the text is not tested until the exit.
+  virtual void SetMaximum(double value) { rules_.SetMaximum(value); }
+  double Maximum() const { return rules_.Maximum(); }
+  virtual void SetMinimum(double value) { rules_.SetMinimum(value); }
+  double Minimum() const { return rules_.Minimum(); }
+  int Decimals() const { return rules_.Decimals(); }
+  std::string FormatValue(double value) const { return rules_.FormatValue(value); }
+  // Shows the range warning when the exit corrected the entry.
+  bool ShowMsg = false;
+
+  // Bounds in the parent's coordinates, then enabled, shown and focused.
+  virtual void ShowAt(int left, int top, int width, int height);
+
+protected:
+  void DoExit() override;
+
+private:
+  TNumEditRules rules_;
+};
+
+class TTimeEdit : public TCustomMaskEdit {
+public:
+  explicit TTimeEdit(TComponent* owner = nullptr, QWidget* parent = nullptr);
+
+  static const TClassInfo& StaticClassInfo();
+  const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
+
+  // An invalid mask becomes "99:99;1; "; the default is written into Text.
+  virtual void SetMask(const std::string& mask);
+  virtual std::string Mask() const { return EditMask(); }
+  virtual void SetDefVal(const std::string& value);
+  const std::string& DefVal() const { return defVal_; }
+
+  virtual void ShowAt(int left, int top, int width, int height);
+
+protected:
+  void DoExit() override;
+
+private:
+  std::string defVal_ = "00:00";
+};
