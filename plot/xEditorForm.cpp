@@ -1,8 +1,16 @@
 #include "xEditorForm.h"
 
 #include <QApplication>
+#include <QPalette>
 
-TxCustomEditorForm::TxCustomEditorForm(TComponent* owner, QWidget* parent) : TForm(owner, parent) {}
+#include "QtGraphics.h"
+
+TxCustomEditorForm::TxCustomEditorForm(TComponent* owner, QWidget* parent) : TForm(owner, parent) {
+  // The button face, as the owner-drawn controls paint their background.
+  QPalette p = palette();
+  p.setColor(QPalette::Window, ToQColor(clBtnFace));
+  setPalette(p);
+}
 
 void NotifyEditorForm(const TComponent& control, bool silent) {
   if (silent) return;

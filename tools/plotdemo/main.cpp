@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Bitmap.h"
+#include "EditorControlsDemo.h"
 #include "Exceptions.h"
 #include "Metafile.h"
 #include "MetafileCanvas.h"
@@ -24,6 +25,7 @@ bool EndsWithEmf(const std::string& name) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc >= 2 && std::strcmp(argv[1], "editor-controls") == 0) return RunEditorControlsDemo(argc, argv);
   if (argc != 3 || std::strcmp(argv[1], "draw") != 0) {
     std::cerr << "usage: plotdemo draw OUT.png|OUT.emf\n"
                  "  draws bevels, the twelve gradients, 3-D edges, arcs and pies, embossed, rotated\n"
