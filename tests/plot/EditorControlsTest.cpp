@@ -10,6 +10,7 @@
 
 #include "Bitmap.h"
 #include "Clock.h"
+#include "PlotControls.h"
 #include "PlotInput.h"
 #include "ScriptedDialogService.h"
 #include "UiTestEnvironment.h"
@@ -267,6 +268,9 @@ TEST_F(EditorControls, TabAndShiftTabMoveThroughTheFormsControls) {
   EXPECT_EQ(QApplication::focusWidget(), combo);
   KeyPress(*combo, Qt::Key_Backtab, Qt::ShiftModifier);
   EXPECT_EQ(QApplication::focusWidget(), edit);
+  // Qt keeps the modifiers of the last key press as the keyboard state: let Shift go again.
+  Key(*edit, Qt::Key_Right);
+  EXPECT_FALSE(ShiftKeyDown());
   form.hide();
 }
 
