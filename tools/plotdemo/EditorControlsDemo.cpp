@@ -191,6 +191,7 @@ int RunEditorControlsDemo(int argc, char** argv) {
     return app.exec();
   }
   form.show();
+  QApplication::setActiveWindow(&form);
   QApplication::processEvents();
   if (!form.grab().toImage().save(QString::fromLocal8Bit(shot.c_str()), "PNG")) {
     std::cerr << "Cannot write " << shot << "\n";
