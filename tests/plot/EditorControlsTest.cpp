@@ -183,6 +183,19 @@ TEST_F(EditorControls, UpDownRepeatsAfter500ThenEvery50Ms) {
   EXPECT_EQ(form.changes, 12);  // SetIntegerAsUser tells the form, and so does the commit
 }
 
+TEST_F(EditorControls, UpDownSitsRightOfItsAssociateAndForgetsItWhenItGoes) {
+  auto* edit = new TxComponentEditorEdit(&form, &form);
+  edit->setGeometry(10, 20, 60, 24);
+  auto* upDown = new TxUpDown(&form, &form);
+  upDown->SetAssociate(edit);
+  EXPECT_EQ(upDown->geometry(), QRect(70, 20, 15, 24));
+  delete edit;
+  EXPECT_EQ(upDown->Associate(), nullptr);
+  Press(*upDown, 5, 2);  // steps nothing, fails nothing
+  Release(*upDown, 5, 2);
+  EXPECT_EQ(form.changes, 0);
+}
+
 // The leftmost column of the rectangle that holds a dark (text or border) pixel, or -1.
 int FirstDarkColumn(const QImage& image, int from, int to, int top, int bottom) {
   for (int x = from; x < to; ++x)
