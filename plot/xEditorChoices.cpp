@@ -75,10 +75,21 @@ bool TxComponentEditorRadioGroup::focusNextPrevChild(bool next) {
 TxComponentEditorComboBox::TxComponentEditorComboBox(TComponent* owner, QWidget* parent)
     : QComboBox(parent), TComponent(owner) {
   connect(this, &QComboBox::activated, this, [this] {
-    if (!silent_) Guarded([this] { NotifyEditorForm(*this, false); });
+    Guarded([this] {
+      NotifyEditorForm(*this, false);
+      if (OnChange) OnChange(this);
+    });
   });
-  connect(this, &QComboBox::currentTextChanged, this, [this] {
-    if (!silent_ && OnChange) Guarded([this] { OnChange(this); });
+}
+
+void TxComponentEditorComboBox::SetEditable(bool editable) {
+  setEditable(editable);
+  if (!editable || !lineEdit()) return;
+  connect(lineEdit(), &QLineEdit::textEdited, this, [this] {
+    Guarded([this] {
+      NotifyEditorForm(*this, false);
+      if (OnChange) OnChange(this);
+    });
   });
 }
 
@@ -89,27 +100,18 @@ void TxComponentEditorComboBox::SetText(const std::string& text) {
     setCurrentIndex(findText(QString::fromStdString(text)));
 }
 
-void TxComponentEditorComboBox::SetItemIndexSilently(int index) {
-  silent_ = true;
-  setCurrentIndex(index);
-  silent_ = false;
-}
+// Only the user's choices fire events, so setting from code is silent by itself.
+void TxComponentEditorComboBox::SetItemIndexSilently(int index) { setCurrentIndex(index); }
 
-void TxComponentEditorComboBox::SetTextSilently(const std::string& text) {
-  silent_ = true;
-  SetText(text);
-  silent_ = false;
-}
+void TxComponentEditorComboBox::SetTextSilently(const std::string& text) { SetText(text); }
 
 void TxComponentEditorComboBox::DisableAndClear() {
   setEnabled(false);
   QPalette p = palette();
   p.setColor(QPalette::Base, ToQColor(clBtnFace));
   setPalette(p);
-  silent_ = true;
   setCurrentIndex(-1);
   if (isEditable()) setEditText("");
-  silent_ = false;
 }
 
 void TxComponentEditorComboBox::EnableEditing() {

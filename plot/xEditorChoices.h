@@ -64,14 +64,13 @@ public:
 
   // Before the list drops down (a form fills it there).
   std::function<void(TxComponentEditorComboBox* sender)> OnDropDown;
-  // Each change of the selection or text (not while set silently).
+  // Makes the text editable (the user's typing then fires OnChange too).
+  void SetEditable(bool editable);
+  // The user chose an item or typed into the text.
   std::function<void(TxComponentEditorComboBox* sender)> OnChange;
 
   void showPopup() override;
 
 protected:
   bool focusNextPrevChild(bool next) override;
-
-private:
-  bool silent_ = false;
 };

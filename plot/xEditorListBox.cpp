@@ -58,7 +58,7 @@ TxComponentEditorListBox::TxComponentEditorListBox(TComponent* owner, QWidget* p
   setDragDropMode(QAbstractItemView::DragDrop);
   setDefaultDropAction(Qt::MoveAction);
   connect(this, &QListWidget::currentRowChanged, this, [this] {
-    if (OnClick) Guarded([this] { OnClick(this); });
+    if (!selectingFromCode_ && OnClick) Guarded([this] { OnClick(this); });
   });
   connect(this, &QListWidget::itemDoubleClicked, this, [this] {
     if (OnDblClick) Guarded([this] { OnDblClick(this); });
@@ -87,23 +87,33 @@ void TxComponentEditorListBox::SetItemHeight(int height) {
   doItemsLayout();
 }
 
-void TxComponentEditorListBox::SelectLast() { setCurrentRow(count() - 1); }
+void TxComponentEditorListBox::SetItemIndex(int index) {
+  selectingFromCode_ = true;
+  setCurrentRow(index);
+  selectingFromCode_ = false;
+}
+
+void TxComponentEditorListBox::SelectLast() { SetItemIndex(count() - 1); }
 
 void TxComponentEditorListBox::DeleteSelected() {
   if (count() == 0) return;
   const int index = currentRow();
   if (index < 0) return;
   delete Objects(index);
+  selectingFromCode_ = true;
   delete takeItem(index);
-  setCurrentRow(index < count() ? index : count() - 1);
+  selectingFromCode_ = false;
+  SetItemIndex(index < count() ? index : count() - 1);
 }
 
 void TxComponentEditorListBox::RemoveObject(TPersistent* object) {
   for (int i = 0; i < count(); ++i) {
     if (Objects(i) != object) continue;
     const int selected = currentRow();
+    selectingFromCode_ = true;
     delete takeItem(i);
-    setCurrentRow(selected >= 0 && selected < count() ? selected : count() - 1);
+    selectingFromCode_ = false;
+    SetItemIndex(selected >= 0 && selected < count() ? selected : count() - 1);
     return;
   }
 }
@@ -114,9 +124,11 @@ void TxComponentEditorListBox::DropAt(int y) {
   const int top = indexAt(QPoint(0, 0)).isValid() ? indexAt(QPoint(0, 0)).row() : 0;
   const int to = std::min((y + top * itemHeight_) / itemHeight_, count() - 1);
   if (to == from || to < 0) return;
+  selectingFromCode_ = true;
   QListWidgetItem* moving = takeItem(from);
   insertItem(to, moving);
-  setCurrentRow(to);
+  selectingFromCode_ = false;
+  SetItemIndex(to);
   if (OnItemMove) OnItemMove(this);
 }
 
@@ -165,8 +177,6 @@ void TxComponentEditorListBox::dropEvent(QDropEvent* e) {
   e->setDropAction(Qt::IgnoreAction);
   e->accept();
 }
-
-void TxComponentEditorListBox::keyPressEvent(QKeyEvent* e) { QListWidget::keyPressEvent(e); }
 
 bool TxComponentEditorListBox::focusNextPrevChild(bool next) {
   return EditorFocusNextPrevious(*this, *this, next);

@@ -24,7 +24,8 @@ public:
   std::string Items(int index) const;
   TPersistent* Objects(int index) const;
   int ItemIndex() const { return currentRow(); }
-  void SetItemIndex(int index) { setCurrentRow(index); }
+  // Selects from code: OnClick does not fire.
+  void SetItemIndex(int index);
   int ItemHeight() const { return itemHeight_; }
   void SetItemHeight(int height);
 
@@ -48,6 +49,7 @@ public:
   std::function<void(TxComponentEditorListBox* sender, TCanvas& canvas, int index, const TRect& rect, bool selected)>
       OnDrawItem;
   std::function<void(TxComponentEditorListBox* sender)> OnItemMove;
+  // The user changed the selection (by mouse or key).
   std::function<void(TxComponentEditorListBox* sender)> OnClick;
   std::function<void(TxComponentEditorListBox* sender)> OnDblClick;
 
@@ -55,9 +57,9 @@ protected:
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dragMoveEvent(QDragMoveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
   bool focusNextPrevChild(bool next) override;
 
 private:
   int itemHeight_ = 16;
+  bool selectingFromCode_ = false;
 };

@@ -196,6 +196,34 @@ TEST_F(EditorControls, UpDownSitsRightOfItsAssociateAndForgetsItWhenItGoes) {
   EXPECT_EQ(form.changes, 0);
 }
 
+TEST_F(EditorControls, ListAndComboReportOnlyTheUsersChoices) {
+  auto* list = new TxComponentEditorListBox(&form, &form);
+  auto* combo = new TxComponentEditorComboBox(&form, &form);
+  for (const char* s : {"a", "b", "c"}) {
+    list->AddItem(s);
+    combo->AddItem(s);
+  }
+  int clicks = 0, changes = 0;
+  list->OnClick = [&](TxComponentEditorListBox*) { ++clicks; };
+  combo->OnChange = [&](TxComponentEditorComboBox*) { ++changes; };
+  list->SetItemIndex(1);
+  list->SelectLast();
+  list->DeleteSelected();
+  combo->SetItemIndex(2);
+  EXPECT_EQ(clicks, 0);
+  EXPECT_EQ(changes, 0);
+  EXPECT_EQ(form.changes, 0);
+
+  list->resize(100, 80);
+  const QRect first = list->visualItemRect(list->item(0));
+  Click(*list->viewport(), first.center().x(), first.center().y());
+  EXPECT_EQ(list->ItemIndex(), 0);
+  EXPECT_EQ(clicks, 1);
+  emit combo->activated(0);  // what the drop-down list sends when the user picks an item
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(form.changes, 1);
+}
+
 // The leftmost column of the rectangle that holds a dark (text or border) pixel, or -1.
 int FirstDarkColumn(const QImage& image, int from, int to, int top, int bottom) {
   for (int x = from; x < to; ++x)
