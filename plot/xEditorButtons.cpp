@@ -164,6 +164,9 @@ TxPaintBox::TxPaintBox(TComponent* owner, QWidget* parent) : TCustomControl(owne
 
 void TxPaintBox::Paint() {
   TCanvas& canvas = Canvas();
+  // Opaque: nothing of an earlier image may show where OnPaint draws nothing.
+  canvas.Brush = TBrush{clBtnFace, bsSolid};
+  canvas.FillRect(ClientRect());
   if (IsDesigning()) {
     canvas.Pen = TPen{clBlack, 1, psDash, pmCopy};
     canvas.Brush.Style = bsClear;

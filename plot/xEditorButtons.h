@@ -133,7 +133,7 @@ public:
   std::function<void(TxPaintBox* sender, TCanvas& canvas)> OnPaint;
 
 protected:
-  // While designing a dashed outline, then OnPaint.
+  // A fill of the button face, while designing a dashed outline, then OnPaint.
   void Paint() override;
 };
 
