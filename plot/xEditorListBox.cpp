@@ -56,7 +56,9 @@ TxComponentEditorListBox::TxComponentEditorListBox(TComponent* owner, QWidget* p
   setAcceptDrops(true);
   setDropIndicatorShown(false);
   setDragDropMode(QAbstractItemView::DragDrop);
-  setDefaultDropAction(Qt::MoveAction);
+  // The drop moves the row itself; a copy action keeps the view from removing the dragged
+  // row once more when the drag ends.
+  setDefaultDropAction(Qt::CopyAction);
   connect(this, &QListWidget::currentRowChanged, this, [this] {
     if (!selectingFromCode_ && OnClick) Guarded([this] { OnClick(this); });
   });
@@ -173,8 +175,7 @@ void TxComponentEditorListBox::dropEvent(QDropEvent* e) {
   }
   const int y = e->position().toPoint().y();
   Guarded([&] { DropAt(y); });
-  // The move is done here; the view must not remove the dragged row again.
-  e->setDropAction(Qt::IgnoreAction);
+  e->setDropAction(Qt::CopyAction);
   e->accept();
 }
 
