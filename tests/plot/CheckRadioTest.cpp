@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -134,6 +135,33 @@ TEST_F(CheckBox, PaintsTheCheckMarkOnlyWhenChecked) {
   EXPECT_EQ(image.pixel(b.Left + 5, cy + 1), qRgb(0, 0, 0));
   EXPECT_EQ(image.pixel(b.Left + 5, cy + 2), qRgb(0, 0, 0));
   EXPECT_EQ(image.pixel(b.Left + 9, cy - 4), qRgb(0, 0, 0));
+}
+
+TEST_F(CheckBox, PropertiesFileRoundTrip) {
+  const std::string file = testing::TempDir() + "checkbox-properties.txt";
+  TxCheckBox a;
+  a.SetCaption("Grid");
+  a.SetChecked(true);
+  a.SetAlignment(taLeftJustify);
+  a.Font()->SetColor(clNavy);
+  a.SavePropertiesToFile(file);
+  TxCheckBox b;
+  b.LoadPropertiesFromFile(file);
+  EXPECT_EQ(b.Caption(), "Grid");
+  EXPECT_TRUE(b.Checked());
+  EXPECT_EQ(b.Alignment(), taLeftJustify);
+  EXPECT_EQ(b.Font()->Color(), clNavy);
+  std::remove(file.c_str());
+
+  TxRadioGroup g;
+  g.SetColumns(3);
+  g.SetCaption("Style");
+  g.SavePropertiesToFile(file);
+  TxRadioGroup h;
+  h.LoadPropertiesFromFile(file);
+  EXPECT_EQ(h.Columns(), 3);
+  EXPECT_EQ(h.Caption(), "Style");
+  std::remove(file.c_str());
 }
 
 using RadioGroup = CheckRadio;
