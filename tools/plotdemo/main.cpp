@@ -8,6 +8,7 @@
 
 #include "Bitmap.h"
 #include "ControlExport.h"
+#include "EditorControlsDemo.h"
 #include "Exceptions.h"
 #include "Metafile.h"
 #include "MetafileCanvas.h"
@@ -25,6 +26,7 @@ bool EndsWithEmf(const std::string& name) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc >= 2 && std::strcmp(argv[1], "editor-controls") == 0) return RunEditorControlsDemo(argc, argv);
   const bool control = argc == 4 && std::strcmp(argv[1], "control") == 0 && std::strcmp(argv[2], "--export") == 0;
   if (!control && (argc != 3 || std::strcmp(argv[1], "draw") != 0)) {
     std::cerr << "usage: plotdemo draw OUT.png|OUT.emf\n"
@@ -32,7 +34,9 @@ int main(int argc, char** argv) {
                  "  and tabbed text into OUT.png, or records them through the metafile canvas\n"
                  "       plotdemo control --export DIR\n"
                  "  writes the demo control as DIR/control.bmp, control.emf, control.jpg (quality 100,\n"
-                 "  progressive) and control.png (level 9) through the control's own exports\n";
+                 "  progressive) and control.png (level 9) through the control's own exports\n"
+                 "       plotdemo editor-controls [--screenshot OUT.png]\n"
+                 "  shows every editor control on one form, or renders it into OUT.png\n";
     return 2;
   }
   // The demo control is a widget.
