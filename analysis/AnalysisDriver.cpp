@@ -53,6 +53,7 @@ void AnalyzeDataSet(AnalysisEngine& engine, AnalysisView& view, const AnalysisPa
                     const std::string& dataSetText) {
   AnalysisMessages& messages = engine.Messages();
   ClearAnalysisMessages(messages, view);
+  engine.ResetResults();
   view.AddLogLine("Analysis, Analyzing: " + dataSetText);
   RunAnalysisDriver(messages, view, kErrorAnalyzingData, [&] {
     StoreAnalysisPageInputs(inputs);

@@ -29,7 +29,8 @@ struct AnalysisPageInputs {
 // and 1) and ConicalFlags.
 void StoreAnalysisPageInputs(const AnalysisPageInputs& inputs);
 
-// Analyses the data set of slot 0 (SlotSampleIDs[0], SlotTestTypes[0]): clears the messages,
+// Analyses the data set of slot 0 (SlotSampleIDs[0], SlotTestTypes[0]): clears the messages
+// and the engine's results of the previous data set,
 // logs "Analysis, Analyzing: " + dataSetText, stores the inputs, then by test type
 //   0, 1  failure loci, flow function, hopper design, flow function lines (ZuriCurvePlot)
 //   2     wall loci, density curve, wall angles, wall hopper angles

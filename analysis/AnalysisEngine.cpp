@@ -3,6 +3,8 @@
 #include "AnalysisTexts.h"
 #include "FloatFormat.h"
 #include "ProgramState.h"
+#include "ResultGraphHandlers.h"
+#include "ConvUtils.h"
 #include "Units.h"
 
 namespace {
@@ -23,7 +25,14 @@ double ProgramDisplayUnits::ToDisplay(int unitEntry, double baseValue) const {
   return ConvertUnitValue(UnitTypes[unitEntry], true, static_cast<float>(baseValue));
 }
 
+double ProgramDisplayUnits::ToDisplayUnrounded(int unitEntry, double baseValue) const {
+  const UnitTypeRec& rec = UnitTypes[unitEntry];
+  return Convert(baseValue, rec.BaseType, rec.DisplayType);
+}
+
 int ProgramDisplayUnits::DisplayPlaces(int unitEntry) const { return UnitTypes[unitEntry].DisplayPlaces; }
+
+std::string ProgramDisplayUnits::Caption(int unitEntry) const { return UnitTypes[unitEntry].Caption; }
 
 void ShowLocusChannels(AnalysisPlot& plot, int tag, bool on, int testType, bool betweenPointsWall) {
   const bool wallPointToPoint = testType == kWallFrictionTestType && betweenPointsWall;
@@ -50,6 +59,11 @@ void ShowLocusChannels(AnalysisPlot& plot, int tag, bool on, int testType, bool 
     default:
       break;
   }
+}
+
+void ShowWallAngleChannel(AnalysisPlot& plot, int tag, bool on) {
+  plot.SetChannelVisible(tag - 1, on);
+  plot.SetVisibleInLegend(tag - 1, on);
 }
 
 AnalysisEngine::AnalysisEngine(AnalysisStore& store, AnalysisMessages& messages, const DisplayUnits& units,
@@ -83,6 +97,17 @@ SlotCurves AnalysisEngine::CurrentCurves() const {
   c.EffectiveAngle = SlotZero(SlotEffectiveAngle);
   c.LocusAngle = SlotZero(SlotLocusAngle);
   return c;
+}
+
+void AnalysisEngine::ResetResults() {
+  steadyState_ = {};
+  labels_ = {};
+  arching_.reset();
+  rathole_.reset();
+  hopperAngles_.reset();
+  wallLoci_.reset();
+  densityCurve_.reset();
+  wallHopper_.reset();
 }
 
 void AnalysisEngine::AnalyzeFailureLoci() {
@@ -129,13 +154,15 @@ void AnalysisEngine::AnalyzeZuriFunction() {
     if (anglePlot)
       for (const auto& row : rows) anglePlot->AddXY(0, units_.ToDisplay(kUnitNormalStress, row.Sigma1), row.DeltaJ);
 
-    // The fill point.
+    // The fill point. The check asks for one look at the data set just measured: the flag is
+    // cleared first, also when the check cannot run (it needs the first two locus points), so
+    // that it never reaches the next data set analysed.
+    const bool recheck = RecheckFillDensity;
+    RecheckFillDensity = false;
     if (const std::optional<SampleInfoRow> info = store_.FindSampleInfo(sampleId)) {
       double fillDensity = info->FillDensity;
       curves.Density[0].X = info->FillStress;
-      // The check needs the first two locus points; with fewer loci it is left for later.
-      if (RecheckFillDensity && curves.Density.size() >= 3) {
-        RecheckFillDensity = false;
+      if (recheck && curves.Density.size() >= 3) {
         CheckFillDensity(curves.Density[1], curves.Density[2], fillDensity, info->FillStress, outputs_.View);
         store_.StoreFillDensity(sampleId, fillDensity);
       }
@@ -173,7 +200,28 @@ void AnalysisEngine::AnalyzeZuriFunction() {
     }
     labels_.FillStress = FloatToStrF(FillStressShown, ffFixed, 7, units_.DisplayPlaces(kUnitNormalStress));
     labels_.FillDensity = FloatToStrF(FillDensityShown, ffFixed, 7, units_.DisplayPlaces(kUnitDensity));
+    ZuriYChange();
   });
+}
+
+void AnalysisEngine::ZuriYChange() {
+  AnalysisPlot* plot = outputs_.ZuriCurvePlot;
+  if (!plot) return;
+  FlowFunctionGraphOptions options;
+  options.Choice = ZuriYChoice;
+  options.TestType = TestType();
+  options.BetweenPoints = BetweenPointsFlags[1];
+  options.StandardIndexTicked = StandardIndexTicked;
+  DrawFlowFunctionGraph(*plot, store_.LociRows(SampleID(), 0), options, units_, ZuriLines(0));
+}
+
+void AnalysisEngine::WallFrictChange() {
+  if (AnalysisPlot* plot = outputs_.FrictAnglePlot)
+    DrawWallAngleGraph(*plot, static_cast<int>(WallFrictAxis), store_.WallAngleRows(SampleID()), units_);
+}
+
+void AnalysisEngine::StandIndClick() {
+  if (AnalysisPlot* plot = outputs_.ZuriCurvePlot) ShowStandardIndexLines(*plot, StandardIndexTicked, ZuriYChoice);
 }
 
 void AnalysisEngine::AnalyzeHopperDesign() {
@@ -195,8 +243,12 @@ void AnalysisEngine::AnalyzeHopperDesign() {
     rathole_.reset();
     hopperAngles_.reset();
     arching_ = CalcArchingValues(store_, inputs, curves, messages_);
+    SlotZero(SlotDensity) = arching_->Density;
     rathole_ = CalcRatholeValues(store_, inputs, curves, messages_, outputs_.RatholePlot, &units_, outputs_.View);
+    SlotZero(SlotDensity) = rathole_->Density;
+    SlotWallLoci = rathole_->WallLoci;
     hopperAngles_ = CalcHopperAngles(store_, inputs, messages_, outputs_.HopperAnglePlot, &units_);
+    if (hopperAngles_->Computed) SlotWallLoci = hopperAngles_->WallLoci;
 
     for (const int curveType : {kCurveZuriFunction, kCurveTimeZuriFunction}) {
       const std::optional<ZuriCurveRow> row = store_.FindZuriCurve(inputs.SampleID, curveType);
@@ -213,17 +265,37 @@ void AnalysisEngine::AnalyzeHopperDesign() {
   });
 }
 
-void AnalysisEngine::DrawZuriFunctionLines(AnalysisPlot& plot, int index) const {
+std::array<StraightLine, 7> AnalysisEngine::ZuriLines(int index) const {
   const auto i = static_cast<std::size_t>(index);
-  ::DrawZuriFunctionLines(plot, ZuriFunctionLines(ArchZuriFactors.at(i), PFMaxSlopes.at(i),
-                                                  units_.ToDisplay(kUnitInputStress, PFMaxIntercepts.at(i)),
-                                                  PFMinSlopes.at(i),
-                                                  units_.ToDisplay(kUnitInputStress, PFMinIntercepts.at(i))));
+  return ZuriFunctionLines(ArchZuriFactors.at(i), PFMaxSlopes.at(i),
+                           units_.ToDisplay(kUnitInputStress, PFMaxIntercepts.at(i)), PFMinSlopes.at(i),
+                           units_.ToDisplay(kUnitInputStress, PFMinIntercepts.at(i)));
+}
+
+void AnalysisEngine::DrawZuriFunctionLines(AnalysisPlot& plot, int index) const {
+  ::DrawZuriFunctionLines(plot, ZuriLines(index));
 }
 
 void AnalysisEngine::AnalyzeWallLoci() {
   wallLoci_.reset();
+  SlotWallLoci.assign(kMaximumWallLocusNo, {});
   wallLoci_ = ::AnalyzeWallLoci(store_, SampleID(), BetweenPointsFlags[0], messages_, outputs_.StressDataPlot, &units_);
+  SlotWallLoci = wallLoci_->WallLoci;
+  // Every locus with a "Displacements" row gets its locus box and wall angle box ticked and
+  // enabled, the others unticked and disabled; then the boxes' handlers show the channels.
+  for (int tag = 1; tag <= kMaximumWallLocusNo; ++tag) {
+    const bool found = wallLoci_->LocusFound[static_cast<std::size_t>(tag - 1)];
+    if (LocusBoxes* boxes = outputs_.Boxes) {
+      boxes->SetLocusBox(tag, found, found);
+      if (outputs_.StressDataPlot)
+        ShowLocusChannels(*outputs_.StressDataPlot, tag, boxes->LocusBoxChecked(tag), TestType(),
+                          BetweenPointsFlags[0]);
+    }
+    if (WallAngleBoxes* boxes = outputs_.WallBoxes) {
+      boxes->SetWallAngleBox(tag, found, found);
+      if (outputs_.FrictAnglePlot) ShowWallAngleChannel(*outputs_.FrictAnglePlot, tag, boxes->WallAngleBoxChecked(tag));
+    }
+  }
 }
 
 void AnalysisEngine::AnalyzeDensityCurve() {
@@ -235,13 +307,16 @@ void AnalysisEngine::AnalyzeDensityCurve() {
       ::AnalyzeDensityCurve(store_, SampleID(), options, messages_, outputs_.DensityPlot, &units_, outputs_.View);
   DensityCompRatio = densityCurve_->CompRatio;
   DensityCompIndex = densityCurve_->CompIndex;
+  SlotZero(SlotDensity) = densityCurve_->Curve;
 }
 
 void AnalysisEngine::AnalyzeWallAngles() {
   const std::vector<StressPoints> loci = wallLoci_ ? wallLoci_->WallLoci : ReadWallLoci(store_, SampleID());
   const StressPoints density = densityCurve_ ? densityCurve_->Curve : StressPoints{};
-  ::AnalyzeWallAngles(store_, SampleID(), loci, density, BetweenPointsFlags[0], false, messages_,
-                      outputs_.FrictAnglePlot, &units_);
+  SlotWallAngles.assign(kMaximumWallLocusNo, {});
+  SlotWallAngles = ::AnalyzeWallAngles(store_, SampleID(), loci, density, BetweenPointsFlags[0],
+                                       WallFrictAxis == WallAngleAxis::MaterialDepth, messages_,
+                                       outputs_.FrictAnglePlot, &units_);
 }
 
 void AnalysisEngine::AnalyzeWallHopperAngles() {

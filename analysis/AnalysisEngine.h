@@ -24,7 +24,9 @@
 class ProgramDisplayUnits : public DisplayUnits {
 public:
   double ToDisplay(int unitEntry, double baseValue) const override;
+  double ToDisplayUnrounded(int unitEntry, double baseValue) const override;
   int DisplayPlaces(int unitEntry) const override;
+  std::string Caption(int unitEntry) const override;
 };
 
 // The nine locus boxes beside the stress plot: tags 1..8 the loci, 9 the steady state.
@@ -37,6 +39,19 @@ public:
 };
 
 inline constexpr int kSteadyStateBoxTag = 9;
+
+// The wall angle boxes beside the friction angle plot: ckbx_F1..ckbx_F8 (tags 1..8) and
+// ckbx_MW (tag 9, the maximum wall locus).
+class WallAngleBoxes {
+public:
+  virtual ~WallAngleBoxes() = default;
+  virtual void SetWallAngleBox(int tag, bool checked, bool enabled) = 0;
+  virtual bool WallAngleBoxChecked(int tag) const = 0;
+};
+
+// ckbx_FrictClick: the wall angle series of box `tag` (channel tag - 1 of the friction angle
+// plot) and its legend entry shown exactly when the box is ticked.
+void ShowWallAngleChannel(AnalysisPlot& frictPlot, int tag, bool on);
 
 // Shows or hides the channels of one locus box (tag 1..9, on = ticked) on the stress plot by
 // the data set's test type; betweenPointsWall is BetweenPointsFlags[0].
@@ -58,6 +73,7 @@ struct AnalysisOutputs {
   AnalysisPlot* HopperAnglePlot = nullptr;
   LocusBoxes* Boxes = nullptr;
   AnalysisView* View = nullptr;  // log lines of the steps
+  WallAngleBoxes* WallBoxes = nullptr;
 };
 
 // The hopper design page's choice of separate data sets.
@@ -66,10 +82,15 @@ struct HopperFiles {
   bool UseWallFile = false;
 };
 
+// cbx_WallFrict: what the wall angle plot shows on X.
+enum class WallAngleAxis { NormalStress = 0, MaterialDepth = 1 };
+
 class AnalysisEngine {
 public:
   AnalysisEngine(AnalysisStore& store, AnalysisMessages& messages, const DisplayUnits& units,
                  AnalysisOutputs outputs = {});
+  // The steps are virtual so that the driver's order can be checked against a recording engine.
+  virtual ~AnalysisEngine() = default;
 
   AnalysisStore& Store() { return store_; }
   AnalysisMessages& Messages() { return messages_; }
@@ -77,21 +98,36 @@ public:
   AnalysisOutputs& Outputs() { return outputs_; }
 
   HopperFiles Files;
+  WallAngleAxis WallFrictAxis = WallAngleAxis::NormalStress;
+  int ZuriYChoice = 0;               // cbx_Zuri_Y
+  bool StandardIndexTicked = false;  // ckbx_StandInd1
   // Decimals of the base normal stress unit (the fill stress is rounded to them).
   int NormalStressBasePlaces = 3;
 
-  // Flow function data sets, in the driver's order.
-  void AnalyzeFailureLoci();
-  void AnalyzeZuriFunction();
-  void AnalyzeHopperDesign();
-  // Channels 0..6 of a flow function plot from the inputs of index (0 analysis, 1 comparison).
-  void DrawZuriFunctionLines(AnalysisPlot& plot, int index) const;
+  // Forgets the results of the previous data set's steps: every analysis starts from none.
+  void ResetResults();
 
-  // Wall friction and bulk density data sets.
-  void AnalyzeWallLoci();
-  void AnalyzeDensityCurve();
-  void AnalyzeWallAngles();
-  void AnalyzeWallHopperAngles();
+  // Flow function data sets, in the driver's order.
+  virtual void AnalyzeFailureLoci();
+  virtual void AnalyzeZuriFunction();
+  // Also rebuilds SlotDensity[0] from the density source used and SlotWallLoci from the wall
+  // friction data set (empty lists without one).
+  virtual void AnalyzeHopperDesign();
+  // cbx_Zuri_YChange: the flow function graph of the current data set from its stored loci
+  // (also the last step of AnalyzeZuriFunction). cbx_WallFrictChange: the wall angle graph
+  // from its stored "Wall Angles" rows. ckbx_StandIndClick (Tag 1). Nothing without a plot.
+  void ZuriYChange();
+  void WallFrictChange();
+  void StandIndClick();
+  // Channels 0..6 of a flow function plot from the inputs of index (0 analysis, 1 comparison).
+  virtual void DrawZuriFunctionLines(AnalysisPlot& plot, int index) const;
+
+  // Wall friction and bulk density data sets. The wall steps fill SlotWallLoci and
+  // SlotWallAngles (per wall locus), the density curve SlotDensity[0].
+  virtual void AnalyzeWallLoci();
+  virtual void AnalyzeDensityCurve();
+  virtual void AnalyzeWallAngles();
+  virtual void AnalyzeWallHopperAngles();
 
   // Results of the last run of each step.
   const SteadyStateLine& SteadyState() const { return steadyState_; }
@@ -112,6 +148,7 @@ public:
 private:
   int SampleID() const;
   int TestType() const;
+  std::array<StraightLine, 7> ZuriLines(int index) const;
   std::string Fixed(int unitEntry, double baseValue) const;
 
   AnalysisStore& store_;

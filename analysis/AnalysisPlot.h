@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 // The plot operations the analysis uses, as the plot control of the main window provides them.
 // Channels are addressed by index; every value passed is already in display units.
 class AnalysisPlot {
@@ -33,4 +35,9 @@ public:
   virtual void AutoScale(bool fromZero) = 0;
   // Whether the plot table asks for scaling this plot (spans set after AutoScale depend on it).
   virtual bool AutoScaleSet() const = 0;
+
+  // Caption of a plot label and the titles of the axes.
+  virtual void SetLabelCaption(int label, const std::string& caption) = 0;
+  virtual void SetXAxisTitle(int axis, const std::string& title) = 0;
+  virtual void SetYAxisTitle(int axis, const std::string& title) = 0;
 };

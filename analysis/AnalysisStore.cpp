@@ -1,5 +1,7 @@
 #include "AnalysisStore.h"
 
+#include "SqlStatement.h"
+
 #include <algorithm>
 
 #include "Connection.h"
@@ -37,6 +39,8 @@ LocusCurveRow LocusCurveOf(const TDataSet& ds) {
   r.Density = FloatOf(ds, "Density");
   r.DeltaJ = FloatOf(ds, "DeltaJ");
   r.Angle = FloatOf(ds, "Angle");
+  r.ArchingDim = FloatOf(ds, "ArchingDim");
+  r.ArchingDimT = FloatOf(ds, "ArchingDimT");
   return r;
 }
 
@@ -228,4 +232,19 @@ std::optional<WallAngleRow> AnalysisStore::FindWallAngle(int sampleId, int locus
 void AnalysisStore::PostWallAngle(int sampleId, const WallAngleRow& r) {
   wallAngles_.Store({sampleId, r.LocusNo, r.NormalStress},
                     {{"Displacement", r.Displacement}, {"PhiW", r.PhiW}, {"Depth", r.Depth}});
+}
+
+std::vector<WallAngleRow> AnalysisStore::WallAngleRows(int sampleId) {
+  TSqlStatement st(connection_.Handle(),
+                   "SELECT LocusNo, NormalStress, Displacement, PhiW, Depth FROM \"Wall Angles\" WHERE SampleID = ? "
+                   "ORDER BY LocusNo, Displacement, NormalStress");
+  st.BindInt(1, sampleId);
+  std::vector<WallAngleRow> rows;
+  auto number = [&](int column) {
+    const Variant v = st.Column(column);
+    return v.IsNull() ? 0.0 : v.AsFloat();
+  };
+  while (st.Step())
+    rows.push_back({static_cast<int>(number(0)), number(1), number(2), number(3), number(4)});
+  return rows;
 }

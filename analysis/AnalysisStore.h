@@ -92,6 +92,8 @@ public:
   void PostDisplacement(int sampleId, const DisplacementRow& row) override;
   std::optional<WallAngleRow> FindWallAngle(int sampleId, int locusNo, double normalStress) override;
   void PostWallAngle(int sampleId, const WallAngleRow& row) override;
+  // Every "Wall Angles" row of the data set, by LocusNo, Displacement and NormalStress.
+  std::vector<WallAngleRow> WallAngleRows(int sampleId);
 
 private:
   TDbConnection& connection_;

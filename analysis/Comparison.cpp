@@ -5,11 +5,13 @@
 
 #include "AnalysisTexts.h"
 #include "BaseUnitConversions.h"
+#include "ComparisonList.h"
 #include "ConsolidationLoci.h"
 #include "CriticalValues.h"
 #include "CurveHelpers.h"
 #include "Exceptions.h"
 #include "FloatFormat.h"
+#include "HopperDesign.h"
 #include "LeastSquares.h"
 #include "ProgramState.h"
 #include "WallFriction.h"
@@ -155,6 +157,7 @@ void CompareZuriFunction(ComparisonStore& store, int slot, AnalysisMessages& mes
       if (IsStatisticsSlot(slot)) columns.emplace_back("MaxDensity", maxDensity);
       store.WriteCurve(sampleId, slot, columns);
     }
+    if (plots.Zuri && plots.Units) DrawComparisonZuriGraph(store, *plots.Zuri, plots.ZuriGraph, *plots.Units);
     AutoScale(plots.Frict, true);
     AutoScale(plots.Dens, false);
   });
@@ -256,8 +259,11 @@ void CompareDensityCurve(ComparisonStore& store, int slot, AnalysisMessages& mes
       store.WriteLocus(sampleId, offset + step, slot, {{"Density", r.Density}},
                        {{"SigmaE", r.NormalStress}, {"Density", r.Density}});
     }
-    const float groupDensity = static_cast<float>(InterpolateCurve(density, GroupMaxStress));
-    store.WriteCurveOfDataNo(sampleId, slot, {{"GrpMaxDens", groupDensity}});
+    // Without density steps there is no density at the group stress (a warning names the slot).
+    if (step > 0) {
+      const float groupDensity = static_cast<float>(InterpolateCurve(density, GroupMaxStress));
+      store.WriteCurveOfDataNo(sampleId, slot, {{"GrpMaxDens", groupDensity}});
+    }
     AutoScale(plots.Dens, false);
   });
 }
@@ -276,11 +282,35 @@ double StatDensityCurve(ComparisonStore& store, int slot) {
   return highest;
 }
 
-double ComparisonGroupMaxStress(ComparisonStore& store) {
+double ComparisonGroupMaxStress(ComparisonStore& store, std::vector<int>* withoutSteps) {
   double group = kNoGroupMaxStress;
-  for (int s = kFirstComparisonSlot; s <= kLastComparisonSlot; ++s)
-    if (SlotSampleIDs[Index(s)] > 0 && SlotTestTypes[Index(s)] > 1) group = std::min(group, StatDensityCurve(store, s));
+  for (int s = kFirstComparisonSlot; s <= kLastComparisonSlot; ++s) {
+    if (SlotSampleIDs[Index(s)] <= 0 || SlotTestTypes[Index(s)] <= 1) continue;
+    const double highest = StatDensityCurve(store, s);
+    if (!SlotDensity.at(Index(s)).empty())
+      group = std::min(group, highest);
+    else if (withoutSteps)
+      withoutSteps->push_back(s);
+  }
   return group;
+}
+
+void UpdateGroupMaxStress(ComparisonStore& store, AnalysisView& view) {
+  std::vector<int> withoutSteps;
+  GroupMaxStress = ComparisonGroupMaxStress(store, &withoutSteps);
+  if (withoutSteps.empty()) return;
+  AnalysisMessages warnings;
+  for (const int s : withoutSteps) {
+    const auto info = store.FindSampleInfo(SlotSampleIDs[Index(s)]);
+    warnings.AddWarning(NoDensityStepsWarning(s, info ? HopperFileCaption(*info) : ""));
+  }
+  warnings.AnalysisWarningText.erase(0, 1);
+  ShowAnalysisMessages(warnings, "", view);
+}
+
+std::string NoDensityStepsWarning(int slot, const std::string& dataSetName) {
+  return "Data set #" + std::to_string(slot) + " (" + dataSetName +
+         ") has no density steps; it is not used for the group maximum stress.";
 }
 
 std::string GroupMaxStressCaption(double groupMaxStress, int displayPlaces) {
@@ -302,6 +332,7 @@ void AnalyzeComparisonSlot(ComparisonStore& store, int slot, AnalysisMessages& m
         CompareFailureLoci(store, slot, messages);
         CompareZuriFunction(store, slot, messages, plots);
         CompareCriticalValues(store, slot, messages, &view);
+        if (plots.Zuri && plots.Units) DrawZuriFunctionLines(*plots.Zuri, ComparisonZuriLines(*plots.Units));
         break;
       case 2:
         CompareWallFriction(store, slot, messages, plots);
@@ -339,7 +370,7 @@ bool FillComparisonSlot(ComparisonStore& store, int slot, int sampleId, Analysis
   SlotTestTypes[Index(slot)] = static_cast<std::uint8_t>(info->TestType);
   SlotSampleIDs[Index(slot)] = sampleId;
   row = {info->ProductName, info->BatchNumber, info->SampleNumber, ComparisonTestTypeText(info->TestType)};
-  GroupMaxStress = ComparisonGroupMaxStress(store);
+  UpdateGroupMaxStress(store, view);
   AnalyzeComparisonSlot(store, slot, messages, view, plots);
   return true;
 }

@@ -6,6 +6,7 @@
 //
 // The slot of a data set is the program-wide SlotSampleIDs[s] / SlotTestTypes[s]; the steps
 // fill SlotZuriFunction[s], SlotDensity[s], SlotEffectiveAngle[s] and SlotLocusAngle[s].
+#include <array>
 #include <string>
 #include <vector>
 
@@ -27,12 +28,20 @@ inline constexpr int kWallSlotDensityLocusOffset = 100;
 
 inline constexpr const char* kErrorInMultipleConsLoci = "In Multiple Cons Loci:";
 
+// The choices of the comparison flow function graph.
+struct ComparisonGraphOptions {
+  int Choice = 0;                    // cbx_CZuri_Y: 0 unconfined failure strength, 1 arching diameter
+  bool StandardIndexTicked = false;  // ckbx_StandInd2
+  std::array<bool, 8> SlotTicked{};  // the list's check boxes, slot s at s-1
+};
+
 // The comparison plots of the Comparison page; each may be null (the statistics draw nothing).
 struct ComparisonPlots {
   AnalysisPlot* Zuri = nullptr;   // ZuriComp_Plot: slot s points 2s+5, fitted line 2s+6
   AnalysisPlot* Frict = nullptr;  // FrictComp_Plot: channel s-1
   AnalysisPlot* Dens = nullptr;   // DensComp_Plot: channel s-1
   const DisplayUnits* Units = nullptr;
+  ComparisonGraphOptions ZuriGraph;
 };
 
 // The inputs of a DataNo: index 1 of the input arrays for slots 1..8, index 2 from 9 on.
@@ -77,12 +86,19 @@ void CompareDensityCurve(ComparisonStore& store, int slot, AnalysisMessages& mes
 double StatDensityCurve(ComparisonStore& store, int slot);
 
 // GroupMaxStress of slots 1..8: the smallest highest density-step stress of the wall friction
-// and bulk density slots, 1,000,000 when there is none. Rebuilds their SlotDensity lists.
-double ComparisonGroupMaxStress(ComparisonStore& store);
+// and bulk density slots, 1,000,000 when there is none. Rebuilds their SlotDensity lists. A
+// slot without density steps takes no part; its number goes to withoutSteps when given.
+double ComparisonGroupMaxStress(ComparisonStore& store, std::vector<int>* withoutSteps = nullptr);
+// The warning for a slot whose data set has no density steps.
+std::string NoDensityStepsWarning(int slot, const std::string& dataSetName);
+// GroupMaxStress recomputed after a slot was filled or cleared; the slots without density
+// steps are named in one warning shown through the view.
+void UpdateGroupMaxStress(ComparisonStore& store, AnalysisView& view);
 // The text of lbl_GrpMaxStress: "Based on densities at <value> kPa".
 std::string GroupMaxStressCaption(double groupMaxStress, int displayPlaces);
 
-// One slot analysed again; errors are shown under "Error Analyzing Data Set #<slot>:",
+// One slot analysed again (a flow function slot redraws the comparison flow function graph
+// and its lines); errors are shown under "Error Analyzing Data Set #<slot>:",
 // warnings are dropped unless an exception ends the run. Nothing escapes.
 void AnalyzeComparisonSlot(ComparisonStore& store, int slot, AnalysisMessages& messages, AnalysisView& view,
                            const ComparisonPlots& plots = {});
@@ -96,8 +112,8 @@ struct ComparisonListRow {
   std::string ProductName, BatchNumber, SampleNumber, TestTypeText;
 };
 
-// Puts a data set into a slot (clearing the slot first), recomputes GroupMaxStress and
-// analyses the slot. Returns the row's texts; false when the data set is not found.
+// Puts a data set into a slot (clearing the slot first), recomputes GroupMaxStress (a slot
+// without density steps is named in a warning shown through the view) and analyses the slot. Returns the row's texts; false when the data set is not found.
 bool FillComparisonSlot(ComparisonStore& store, int slot, int sampleId, AnalysisMessages& messages,
                         AnalysisView& view, ComparisonListRow& row, const ComparisonPlots& plots = {});
 

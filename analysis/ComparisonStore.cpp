@@ -112,7 +112,8 @@ std::vector<LocusCurveRow> ComparisonStore::LociRows(int sampleId, int dataNo) {
   std::vector<LocusCurveRow> rows;
   for (const ResultRow& r : LociOfSlot(sampleId, dataNo)) {
     if (r.at("LocusNo") <= 0) continue;
-    rows.push_back({r.at("Sigma1"), r.at("SigmaC"), r.at("SigmaCT"), r.at("Density"), r.at("DeltaJ"), r.at("Angle")});
+    rows.push_back({r.at("Sigma1"), r.at("SigmaC"), r.at("SigmaCT"), r.at("Density"), r.at("DeltaJ"), r.at("Angle"),
+                    r.at("ArchingDim"), r.at("ArchingDimT")});
   }
   return rows;
 }

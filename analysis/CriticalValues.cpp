@@ -30,15 +30,17 @@ double WallAngleAt(double stress, const StraightLine& wall) {
 
 }  // namespace
 
+// The closed formulas raise on a result that is no number (infinity or NaN from outside
+// values such as a negative bin height or a vanishing density) instead of passing it on.
 double ArchingDimension(bool conical, double sigmaC, double density) {
   if (density <= 0) return 0;
-  return MetresToMillimetres((conical ? 2 : 1) * sigmaC * 1000 / (kGravity * density));
+  return CheckedFinite(MetresToMillimetres((conical ? 2 : 1) * sigmaC * 1000 / (kGravity * density)));
 }
 
 double RatholeDiameter(double angle, double stress, double density) {
   const double g = 0.7771 * std::exp(0.0381 * angle);
   if (density <= 0) return 0;
-  return MetresToMillimetres(g * stress * 1000 / (kGravity * density));
+  return CheckedFinite(MetresToMillimetres(g * stress * 1000 / (kGravity * density)));
 }
 
 double JanssenStress(double density, double wallAngle, double diameter, double height) {
@@ -47,7 +49,7 @@ double JanssenStress(double density, double wallAngle, double diameter, double h
   const double t = std::tan(DegToRad(LimitValue(wallAngle, 1, 89)));
   if (d == 0) return 0;
   const double pascals = kGravity * density * d / (4 * kJanssenK * t) * (1 - std::exp(-4 * kJanssenK * t * h / d));
-  return PascalsToKilopascals(pascals);
+  return CheckedFinite(PascalsToKilopascals(pascals));
 }
 
 CriticalArchingValues CalcCriticalArching(const StressPoints& flowFunction, const StressPoints& densities,
@@ -113,7 +115,10 @@ CriticalRatholeValues CalcCriticalRathole(const StressPoints& flowFunction, cons
     double xWall = 0;
     double wLast = kDefaultWallAngle;
     if (!wallLocus.empty()) {
-      xWall = wallLocus.back().X;
+      // Wall steps run at falling stress: the point of largest normal stress is not the last.
+      xWall = std::max_element(wallLocus.begin(), wallLocus.end(), [](const StressPoint& a, const StressPoint& b) {
+                return a.X < b.X;
+              })->X;
       double r2 = 0;
       NormalizedLinearFit(wallLocus, wall.Slope, wall.Intercept, r2, false);
       if (xWall > 0) {

@@ -7,6 +7,7 @@
 #include "AnalysisMessages.h"
 #include "StressPoint.h"
 
+// The closed formulas raise EMathError on a result that is not finite.
 // The arching dimension (mm) of a conical (or plane-flow) hopper; 0 when Density <= 0.
 double ArchingDimension(bool conical, double sigmaC, double density);
 // The critical rathole diameter (mm) for the internal friction angle Angle; 0 when Density <= 0.
@@ -43,8 +44,8 @@ struct CriticalRatholeValues {
   std::string Trace;
 };
 
-// wallLocus: shear over normal stress of the maximum wall yield locus (may be empty: wall
-// angle 25 degrees). With withProfile the rathole diameter is computed at ten heights and
+// wallLocus: shear over normal stress of the maximum wall yield locus in any order (may be
+// empty: wall angle 25 degrees); above its largest normal stress the wall angle at that point. With withProfile the rathole diameter is computed at ten heights and
 // profile[i] = {Y height, X diameter}, index 0 the full height (profile grows to ten entries
 // when shorter). Fewer than two points in any curve but the wall locus: a warning, all 0.
 CriticalRatholeValues CalcCriticalRathole(const StressPoints& flowFunction, const StressPoints& densities,

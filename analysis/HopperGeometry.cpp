@@ -21,7 +21,7 @@ double EffectiveWallAngle(double sigma1, double effectiveAngle, double wallSlope
   const double cc = centre * centre * (1 - s * s) + c * c;
   const double x = (-b + CheckedSqrt(b * b - 4 * a * cc)) / (2 * a);
   const double y = m * x + c;
-  return LimitValue(RadToDeg(std::atan(CheckedDiv(y, x))), 0, 90);
+  return LimitValue(RadToDeg(std::atan(CheckedDiv(CheckedFinite(y), CheckedFinite(x)))), 0, 90);
 }
 
 double HopperHalfAngle(bool conical, double effectiveAngle, double wallAngle) {
@@ -55,5 +55,5 @@ double MaterialDepthAtStress(const StressPoints& densityPoints, double stress) {
     density = InterpolateCurve(densityPoints, stress);
   }
   if (density <= 0) return 0;
-  return MetresToMillimetres(stress * 1000 / (kGravity * density));
+  return CheckedFinite(MetresToMillimetres(stress * 1000 / (kGravity * density)));
 }

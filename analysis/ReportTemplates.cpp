@@ -88,7 +88,9 @@ bool ReportTemplateStore::Exists(const std::string& name, int reportType) {
 
 TemplateSaveResult ReportTemplateStore::SaveStatisticsTemplate(const std::string& name, const StatisticsTemplate& t,
                                                                const std::vector<int>& sampleIds,
-                                                               TemplateSaveDialogs& dialogs) {
+                                                               TemplateSaveDialogs& dialogs,
+                                                               bool blankEntrySelected) {
+  if (blankEntrySelected) return TemplateSaveResult::Ignored;
   if (!ValidTemplateName(name)) {
     dialogs.ShowError(kTemplateNameRule);
     return TemplateSaveResult::Invalid;
@@ -120,6 +122,51 @@ TemplateSaveResult ReportTemplateStore::SaveStatisticsTemplate(const std::string
                         {name, id});
   tx.Commit();
   return exists ? TemplateSaveResult::Overwritten : TemplateSaveResult::Added;
+}
+
+std::vector<int> ReportTemplateStore::AddReportDataSets(const std::string& templateName,
+                                                       const std::vector<int>& sampleIds) {
+  std::vector<int> taken;
+  Transaction tx(connection_);
+  for (const int id : sampleIds) {
+    TSqlStatement known(connection_.Handle(), "SELECT COUNT(*) FROM \"Sample Information\" WHERE SampleID = ?");
+    known.BindInt(1, id);
+    known.Step();
+    if (known.Column(0).AsInteger() == 0) continue;
+    taken.push_back(id);
+    TSqlStatement listed(connection_.Handle(),
+                         "SELECT COUNT(*) FROM \"Report Data Sets\" WHERE ReportTemplateName = ? AND SampleID = ?");
+    listed.Bind(1, templateName);
+    listed.BindInt(2, id);
+    listed.Step();
+    if (listed.Column(0).AsInteger() > 0) continue;
+    connection_.Execute("INSERT INTO [Report Data Sets] (ReportTemplateName, SampleID) VALUES (:N, :S)",
+                        {templateName, id});
+  }
+  tx.Commit();
+  return taken;
+}
+
+void ReportTemplateStore::DeleteReportDataSet(const std::string& templateName, int sampleId) {
+  connection_.Execute("DELETE FROM [Report Data Sets] WHERE ReportTemplateName = :N AND SampleID = :S",
+                      {templateName, sampleId});
+}
+
+std::vector<ReportDataSet> ReportTemplateStore::ReportDataSets(const std::string& templateName) {
+  TSqlStatement list(connection_.Handle(),
+                     "SELECT R.SampleID, S.ProductName, S.BatchNumber, S.SampleNumber, S.TestType "
+                     "FROM \"Report Data Sets\" R INNER JOIN \"Sample Information\" S ON R.SampleID = S.SampleID "
+                     "WHERE R.ReportTemplateName = ? ORDER BY R.SampleID");
+  list.Bind(1, templateName);
+  std::vector<ReportDataSet> rows;
+  auto text = [&](int column) {
+    const Variant v = list.Column(column);
+    return v.IsNull() ? std::string() : v.AsString();
+  };
+  while (list.Step())
+    rows.push_back({static_cast<int>(list.Column(0).AsInteger()), text(1), text(2), text(3),
+                    static_cast<int>(NumberOf(list.Column(4)))});
+  return rows;
 }
 
 std::optional<StatisticsTemplate> ReportTemplateStore::LoadStatisticsTemplate(const std::string& name,

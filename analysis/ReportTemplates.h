@@ -62,7 +62,15 @@ public:
   virtual bool ConfirmOverwrite(const std::string& text) = 0;
 };
 
-enum class TemplateSaveResult { Invalid, Cancelled, Overwritten, Added };
+// Ignored: the first (blank) entry of the template list was selected, nothing happened.
+enum class TemplateSaveResult { Ignored, Invalid, Cancelled, Overwritten, Added };
+
+// A data set of a statistics template's list as the grid shows it.
+struct ReportDataSet {
+  int SampleID = 0;
+  std::string ProductName, BatchNumber, SampleNumber;
+  int TestType = 0;
+};
 
 // True when the first character is a letter or a digit.
 bool ValidTemplateName(const std::string& name);
@@ -72,9 +80,20 @@ public:
   explicit ReportTemplateStore(TDbConnection& connection);
 
   // Saves over an existing template of the same name only after the confirmation; the list
-  // of data sets is replaced in the same transaction as the template row.
+  // of data sets is replaced in the same transaction as the template row. With the first
+  // (blank) entry of the combo box selected nothing happens, not even the name check.
   TemplateSaveResult SaveStatisticsTemplate(const std::string& name, const StatisticsTemplate& t,
-                                            const std::vector<int>& sampleIds, TemplateSaveDialogs& dialogs);
+                                            const std::vector<int>& sampleIds, TemplateSaveDialogs& dialogs,
+                                            bool blankEntrySelected = false);
+
+  // The "Add" and "Delete" buttons of the statistics data-set list write "Report Data Sets"
+  // of the template at once. Add: each stored data set not yet listed for the name gets a row
+  // (unknown ones are skipped); returns the SampleIDs taken, in the order given, a listed one
+  // included (the grid shows it again). Delete: the row of the data set goes.
+  std::vector<int> AddReportDataSets(const std::string& templateName, const std::vector<int>& sampleIds);
+  void DeleteReportDataSet(const std::string& templateName, int sampleId);
+  // The list of a template name joined with "Sample Information", by SampleID.
+  std::vector<ReportDataSet> ReportDataSets(const std::string& templateName);
   // The template and, in sampleIds, its data sets in SampleID order (only those still in
   // "Sample Information"). nullopt when there is no such template.
   std::optional<StatisticsTemplate> LoadStatisticsTemplate(const std::string& name, std::vector<int>& sampleIds);

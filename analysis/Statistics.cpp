@@ -23,6 +23,15 @@ std::string FormatHeading(const SampleInfoRow& info) {
   return text;
 }
 
+// "Product / Batch / Sample" of a data set, or its SampleID when it is not found.
+std::string DataSetName(const std::optional<SampleInfoRow>& info, int sampleId) {
+  if (!info) return "Data set " + std::to_string(sampleId);
+  return info->ProductName + " / " + info->BatchNumber + " / " + info->SampleNumber;
+}
+
+constexpr const char* kNoDensityStepsNote = ": no density steps; not used for the group maximum stress.";
+constexpr const char* kLeftOutNote = "; left out of their statistics.";
+
 }  // namespace
 
 StatisticsRow ComputeResultStatistics(int resultID, const std::vector<double>& values, int places) {
@@ -57,7 +66,8 @@ StatisticsRow ComputeResultStatistics(int resultID, const std::vector<double>& v
 
 double ResultDisplayValue(const ResultRec& rec, double baseValue, double archNormal, const DisplayUnits& units) {
   if (IsArchingResult(rec.ResultID) && RoundToDecimals(0, archNormal) == -1) return -1;
-  const double shown = RoundToDecimals(units.DisplayPlaces(rec.UnitType), units.ToDisplay(rec.UnitType, baseValue));
+  const double shown =
+      RoundToDecimals(units.DisplayPlaces(rec.UnitType), units.ToDisplayUnrounded(rec.UnitType, baseValue));
   return static_cast<float>(shown);
 }
 
@@ -97,10 +107,27 @@ void StatisticsRun::StatWallFriction(int slot) {
 void StatisticsRun::StatDensityAtStress(int slot) {
   const std::size_t i = static_cast<std::size_t>(slot);
   const StressPoints& density = SlotDensity.at(i);
+  if (density.empty()) return;  // no density steps: no density results
   double maxDensity = 0;
   for (const StressPoint& p : density) maxDensity = std::max(maxDensity, p.Y);
   const float groupDensity = static_cast<float>(InterpolateCurve(density, StatGroupMaxStress));
   store_.WriteCurveOfDataNo(SlotSampleIDs[i], slot, {{"MaxDensity", maxDensity}, {"GrpMaxDens", groupDensity}});
+}
+
+bool StatisticsRun::GroupHasValue(int group, int slot) const {
+  const std::size_t i = static_cast<std::size_t>(slot);
+  const bool flowFunction = SlotTestTypes.at(i) <= 1;
+  const bool fitted = flowFunction && SlotZuriFunction.at(i).size() >= 2;
+  switch (group) {
+    case kGroupMaxWallLocus:
+      return wall_.count(slot) > 0;
+    case kGroupSampleInfo:
+      return true;
+    case kGroupDensity:
+      return flowFunction ? fitted : !SlotDensity.at(i).empty();
+    default:
+      return fitted;
+  }
 }
 
 ResultRow StatisticsRun::ResultSource(int group, int slot, int sampleId) {
@@ -143,19 +170,30 @@ void StatisticsRun::AnalyzeStatistics(const std::array<bool, kResultCount>& chos
   // Rows of an earlier run may sit under other slot numbers: start from none.
   store_.DeleteStatisticsRows();
   const int last = static_cast<int>(SlotSampleIDs.size()) - 1;
+  std::string notes;     // data sets left out of a result or of the group maximum stress
+  std::string heading;   // of the data set being analysed
   try {
     StatGroupMaxStress = kNoGroupMaxStress;
-    for (int s = kFirstStatisticsSlot; s <= last; ++s)
-      if (SlotTestTypes.at(static_cast<std::size_t>(s)) == 2 || SlotTestTypes[static_cast<std::size_t>(s)] == 3)
-        StatGroupMaxStress = std::min(StatGroupMaxStress, StatDensityCurve(store_, s));
+    for (int s = kFirstStatisticsSlot; s <= last; ++s) {
+      const std::size_t i = static_cast<std::size_t>(s);
+      if (SlotTestTypes.at(i) != 2 && SlotTestTypes[i] != 3) continue;
+      const auto info = store_.FindSampleInfo(SlotSampleIDs[i]);
+      heading = info ? FormatHeading(*info) : FormatAnalysisText(kErrorAnalyzingDataSetNo, s);
+      const double highest = StatDensityCurve(store_, s);
+      if (SlotDensity[i].empty())
+        notes += kAnalysisLineBreak + DataSetName(info, SlotSampleIDs[i]) + kNoDensityStepsNote;
+      else
+        StatGroupMaxStress = std::min(StatGroupMaxStress, highest);
+    }
+    heading.clear();
     resultIds = ChosenResultIDsOf(chosen);
 
     std::string collected;
-    std::string heading;
     for (int s = kFirstStatisticsSlot; s <= last; ++s) {
       const std::size_t i = static_cast<std::size_t>(s);
       const int sampleId = SlotSampleIDs[i];
-      if (const auto info = store_.FindSampleInfo(sampleId)) {
+      const auto info = store_.FindSampleInfo(sampleId);
+      if (info) {
         heading = FormatHeading(*info);
         view_.AddLogLine("Statistics, Analyzing: " + info->ProductName + " /" + info->BatchNumber + " /" +
                          info->SampleNumber);
@@ -181,17 +219,23 @@ void StatisticsRun::AnalyzeStatistics(const std::array<bool, kResultCount>& chos
             break;
         }
         std::map<int, ResultRow> sources;
+        std::string missing;  // captions of the results without a value
         for (std::size_t k = 0; k < resultIds.size(); ++k) {
           const ResultRec& rec = ResultRecOf(resultIds[k]);
           const int group = rec.Group >= 1 && rec.Group <= 4 ? rec.Group : 1;
           if (!sources.count(group)) sources[group] = ResultSource(group, s, sampleId);
           const ResultRow& src = sources[group];
           const auto column = src.find(rec.Column);
+          if (column == src.end() || !GroupHasValue(group, s)) {
+            missing += (missing.empty() ? "" : ", ") + std::string(rec.Caption);
+            continue;
+          }
           const auto arch = src.find("ArchNormal");
-          const double value = ResultDisplayValue(rec, column == src.end() ? 0 : column->second,
-                                                  arch == src.end() ? 0 : arch->second, units_);
+          const double value = ResultDisplayValue(rec, column->second, arch == src.end() ? 0 : arch->second, units_);
           store_.WriteResultSet(MakeResultSetRow(static_cast<int>(k), s, sampleId, rec.ResultID, value));
         }
+        if (!missing.empty())
+          notes += kAnalysisLineBreak + DataSetName(info, sampleId) + ": no value for " + missing + kLeftOutNote;
         c.CommitTrans();
       } catch (...) {
         c.CommitTrans();  // rows written so far stay
@@ -202,12 +246,18 @@ void StatisticsRun::AnalyzeStatistics(const std::array<bool, kResultCount>& chos
         messages_.AnalysisErrorText.clear();
       }
     }
+    heading.clear();
     messages_.AnalysisErrorText = collected;
     ComputeResultStatistics(resultIds);
-    messages_.AnalysisWarningText.clear();
-    if (!messages_.AnalysisErrorText.empty()) ShowAnalysisMessages(messages_, "", view_);
+    // The steps' own warnings are not shown; the data sets left out are.
+    messages_.AnalysisWarningText = notes.empty() ? notes : notes.substr(1);
+    if (!messages_.Empty()) ShowAnalysisMessages(messages_, "", view_);
   } catch (const Exception& e) {
+    // The error names the data set it came from.
+    if (!heading.empty() && messages_.AnalysisErrorText.find(heading) == std::string::npos)
+      messages_.RecordError(heading);
     messages_.AppendExceptionMessage(e.Message());
+    messages_.AnalysisWarningText = notes.empty() ? notes : notes.substr(1);
     ShowAnalysisMessages(messages_, "", view_);
   }
 }

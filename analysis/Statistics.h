@@ -24,8 +24,8 @@ inline constexpr const char* kNoDataFilesChosen = "No data files are chosen.";
 StatisticsRow ComputeResultStatistics(int resultID, const std::vector<double>& values, int displayPlaces);
 
 // The value stored for a result: -1 for an arching result whose ArchNormal rounds to -1,
-// otherwise the base value in the display unit of its unit entry, rounded to its places, in
-// single precision.
+// otherwise the base value converted in double precision to the display unit of its unit
+// entry, rounded to its places, then kept in single precision.
 double ResultDisplayValue(const ResultRec& rec, double baseValue, double archNormal, const DisplayUnits& units);
 
 // The "Result Sets" row of the result at `position` of the chosen list for statistics slot s.
@@ -47,7 +47,12 @@ public:
 
   // chosen: the result boxes that are ticked and enabled (box order). resultIds is set to
   // their ids. Errors of a data set are collected under its heading and the run goes on; an
-  // exception that escapes a step ends the run. Errors are shown at the end (empty heading).
+  // exception that escapes a step ends the run under the heading of the data set it came
+  // from. Errors are shown at the end (empty heading). A result for which a data set's
+  // analysis produced no value (no fitted flow function, no maximum wall locus, no density
+  // steps) gets no "Result Sets" row for it and takes no part in its statistics; a wall
+  // friction or bulk density data set without density steps takes no part in the group
+  // maximum stress. Each such data set is listed in the warning text, which is shown.
   void AnalyzeStatistics(const std::array<bool, kResultCount>& chosen, TResultIDArray& resultIds);
 
   // The steps by slot.
@@ -60,6 +65,8 @@ public:
 
 private:
   ResultRow ResultSource(int group, int slot, int sampleId);
+  // Whether the analysis of the slot produced a value for results of the group.
+  bool GroupHasValue(int group, int slot) const;
 
   ComparisonStore& store_;
   const DisplayUnits& units_;

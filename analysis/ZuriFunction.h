@@ -17,6 +17,8 @@ struct LocusCurveRow {
   double Density = 0;
   double DeltaJ = 0;
   double Angle = 0;
+  double ArchingDim = 0;
+  double ArchingDimT = 0;
 };
 
 // The curves of one data set, all over X = Sigma1. Density element 0 is the fill point

@@ -214,8 +214,8 @@ bool TData_Module::CompactDatabase(const std::string& folder, const std::string&
     TCompactionOptions options;
     options.BusyTimeoutMs = SX_Connect.BusyTimeoutMs;
     options.OnStep = [](TCompactionStep step) {
-      if (step == TCompactionStep::Copied) Log("8");
-      if (step == TCompactionStep::Replaced) {
+      if (step == TCompactionStep::Vacuumed) Log("8");
+      if (step == TCompactionStep::Checkpointed) {
         Log("9");
         Log("10");
       }

@@ -155,19 +155,23 @@ void TData_Module::DefineDataSets() {
                             &Qry_C5Loci, &Qry_C6Loci, &Qry_C7Loci, &Qry_C8Loci};
   TDbQuery* const densities[] = {&Qry_C1Density, &Qry_C2Density, &Qry_C3Density, &Qry_C4Density,
                                  &Qry_C5Density, &Qry_C6Density, &Qry_C7Density, &Qry_C8Density};
+  // A wall friction slot keeps its density steps apart from its wall points, as LocusNo 101
+  // and above: the loci query shows the loci (or wall points, or density steps of a bulk
+  // density slot), the density query the fill point and the rows that hold a density.
   for (int slot = 1; slot <= 8; ++slot) {
     const std::string n = std::to_string(slot);
     TDbQuery& l = *loci[slot - 1];
     l.Tag = slot;
     tableQuery(l, "Consolidation Loci", {});
     l.SQL.SetText("SELECT * FROM \"Consolidation Loci\"\nWHERE SampleID = :SampleID AND DataNo = " + n +
-                  " AND LocusNo > 0\nORDER BY LocusNo");
+                  " AND LocusNo > 0 AND LocusNo <= 100\nORDER BY LocusNo");
     AddLociDisplay(l);
     TDbQuery& d = *densities[slot - 1];
     d.Tag = slot;
     tableQuery(d, "Consolidation Loci", {});
     d.SQL.SetText("SELECT * FROM \"Consolidation Loci\"\nWHERE SampleID = :SampleID AND DataNo = " + n +
-                  "\nORDER BY LocusNo");
+                  "\nAND (LocusNo = 0 OR LocusNo > 100 OR SampleID NOT IN "
+                  "(SELECT SampleID FROM \"Sample Information\" WHERE TestType = 2))\nORDER BY LocusNo");
     AddLociDisplay(d);
   }
   ComparisonQueries.assign(std::begin(loci), std::end(loci));
@@ -179,7 +183,7 @@ void TData_Module::DefineDataSets() {
   AddLociDisplay(Qry_StatLoci);
   tableQuery(Qry_CompLoci, "Consolidation Loci", {});
   Qry_CompLoci.SQL.SetText(std::string("SELECT * FROM \"Consolidation Loci\"\nWHERE SampleID IN ") + kEightIDs +
-                           "\nAND DataNo IN (1,2,3,4,5,6,7,8)\nORDER BY DataNo, LocusNo");
+                           "\nAND DataNo IN (1,2,3,4,5,6,7,8) AND LocusNo <= 100\nORDER BY DataNo, LocusNo");
   AddLociDisplay(Qry_CompLoci);
   tableQuery(Qry_HopAngles, "Consolidation Loci",
              {"SELECT * FROM \"Consolidation Loci\"", "WHERE SampleID = :SampleID AND DataNo = 0",

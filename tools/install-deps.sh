@@ -6,6 +6,7 @@ packages=(
   qt6-base-dev libgl-dev libftdi1-dev libsqlite3-dev libjpeg62-turbo-dev libjpeg-turbo-progs zlib1g-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 fonts-dejavu-core
+  libpng-tools emf2svg
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,21 +1,10 @@
 #include "Compaction.h"
 
 #include <sqlite3.h>
-#include <sys/stat.h>
 
 #include "Exceptions.h"
-#include "FileSync.h"
 #include "FileUtils.h"
 #include "SqlStatement.h"
-
-namespace {
-
-bool NonEmptyFile(const std::string& path) {
-  struct stat st;
-  return ::stat(path.c_str(), &st) == 0 && st.st_size > 0;
-}
-
-}  // namespace
 
 void VacuumDatabaseInto(const std::string& source, const std::string& destination) {
   if (!FileExists(source)) throw EDatabaseError("Database file '" + source + "' not found");
@@ -102,24 +91,10 @@ TCompactionResult CompactDatabaseFile(const std::string& fileName, const std::st
     if (!hold.Lock(options.BusyTimeoutMs)) return TCompactionResult::InUse;
     step(TCompactionStep::Locked);
     DeleteFile(tempName);
-    try {
-      hold.Exec("PRAGMA wal_checkpoint(TRUNCATE)");
-      TSqlStatement vacuum(hold.Handle(), "VACUUM INTO ?");
-      vacuum.Bind(1, Variant(tempName));
-      vacuum.Execute();
-      step(TCompactionStep::Copied);
-      // A log that still holds pages after the checkpoint belongs to someone else's changes:
-      // replacing the file would lose them.
-      if (NonEmptyFile(fileName + "-wal")) throw EDatabaseError("the database is in use");
-      dbfile::SyncFile(tempName);
-      step(TCompactionStep::CopySynced);
-      dbfile::ReplaceFile(tempName, fileName);
-      step(TCompactionStep::Replaced);
-    } catch (const EDatabaseError&) {
-      DeleteFile(tempName);
-      throw;
-    }
-    // Closing releases the lock only now, after the rename.
+    hold.Exec("VACUUM");
+    step(TCompactionStep::Vacuumed);
+    hold.Exec("PRAGMA wal_checkpoint(TRUNCATE)");
+    step(TCompactionStep::Checkpointed);
     hold.Close();
     return TCompactionResult::Compacted;
   } catch (const EDatabaseError& e) {

@@ -34,7 +34,9 @@ std::map<int, std::string> ReadEntries(const std::string& file) {
       n = n * 10 + (line[i] - '0');
     }
     std::string path = line.substr(eq + 1);
-    if (digits && n >= 1 && n <= kMaxComNumber && !path.empty()) entries[n] = path;
+    // An entry whose device is gone (a simulator killed before it could remove it) is stale.
+    struct stat st {};
+    if (digits && n >= 1 && n <= kMaxComNumber && !path.empty() && ::stat(path.c_str(), &st) == 0) entries[n] = path;
   }
   return entries;
 }

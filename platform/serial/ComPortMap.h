@@ -3,6 +3,8 @@
 // entry map to /dev/ttyS<n-1>; USB serial adapters and pseudo-terminals are registered by
 // number. The entries live in a small text file ("COM<n>=<path>" lines) whose location is
 // $SARNIX_COMPORTS, else $XDG_RUNTIME_DIR/sarnix-comports, else /tmp/sarnix-comports-<uid>.
+// Entries whose device path no longer exists are dropped when the file is read (and so left
+// out when it is next written).
 #include <map>
 #include <string>
 

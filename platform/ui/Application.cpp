@@ -122,6 +122,10 @@ void TApplication::HandleException(std::exception_ptr error) {
   }
 }
 
+bool TApplication::HelpContext(int helpContext, bool popup) {
+  return OnHelp && OnHelp(helpContext, popup);
+}
+
 void TApplication::ShowException(const std::exception& e) {
   const std::string message = e.what();
   Log(message);

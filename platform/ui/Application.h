@@ -30,6 +30,16 @@ public:
   // Receives the log line the default handling writes; the main window points it at its log.
   LogEvent OnLog;
 
+  // Hints of commands with a shortcut show it in brackets ("Open (Ctrl+O)").
+  bool HintShortCuts = true;
+
+  // Asks for the help of a help context; the main window's help fills OnHelp. Popup asks for
+  // the small context help of a dialog's help button instead of the help window. False when
+  // nobody answers.
+  using HelpEvent = std::function<bool(int helpContext, bool popup)>;
+  HelpEvent OnHelp;
+  bool HelpContext(int helpContext, bool popup = false);
+
   // Hands an escaped exception to OnException or to ShowException. EAbort is silent.
   void HandleException(std::exception_ptr error);
   // The default handling: the message in an error dialog and the same words in the log.

@@ -11,6 +11,8 @@
 class TComboBox : public QComboBox, public TComponent {
 public:
   explicit TComboBox(TComponent* owner = nullptr, QWidget* parent = nullptr);
+  // Announces the teardown and tells the listeners while the widget is whole.
+  ~TComboBox() override { Destroying(); }
 
   int ItemCount() const { return count(); }
   std::string Items(int index) const;

@@ -40,9 +40,18 @@ TComponent::~TComponent() {
   if (owner_) owner_->RemoveComponent(this);
 }
 
+namespace {
+TComponent::TeardownHook gTeardownHook = nullptr;
+}
+
+void TComponent::SetTeardownHook(TeardownHook hook) {
+  gTeardownHook = hook;
+}
+
 void TComponent::Destroying() {
   if (notified_) return;
   notified_ = true;
+  if (gTeardownHook) gTeardownHook(this);
   state_ |= csDestroying;
   DetachNotifications();
   if (owner_) owner_->Notification(this, opRemove);
@@ -101,6 +110,14 @@ void TComponent::SetName(const std::string& name) {
 void TComponent::BeginLoading() {
   state_ |= csLoading;
   for (TComponent* c : components_) c->BeginLoading();
+}
+
+void TComponent::SetDesigning(bool designing) {
+  if (designing)
+    state_ |= csDesigning;
+  else
+    state_ &= ~static_cast<unsigned>(csDesigning);
+  for (TComponent* c : components_) c->SetDesigning(designing);
 }
 
 void TComponent::EndLoading() {

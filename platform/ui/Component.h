@@ -56,6 +56,8 @@ public:
   // mark and calls Loaded on each of them.
   void BeginLoading();
   void EndLoading();
+  // Marks the component and its owned components as being designed (or no longer).
+  void SetDesigning(bool designing);
 
   // After this call, `component` receives Notification(this, opRemove) when this component
   // is destroyed (and this one when `component` is destroyed).
@@ -66,6 +68,12 @@ public:
   // classes whose state the listeners may still read call it first in their destructors;
   // ~TComponent calls it otherwise.
   void Destroying();
+
+  // A function told at the start of Destroying, before any notification, while the derived
+  // parts of a component whose destructor calls Destroying first are still whole. The window
+  // layer announces a widget's teardown through it (WidgetTeardown.h).
+  using TeardownHook = void (*)(TComponent* component);
+  static void SetTeardownHook(TeardownHook hook);
 
   // Component streams. A writer writes, after a component's properties, the children that
   // GetChildren hands to `proc`; by default the root hands over the components it owns that

@@ -31,6 +31,8 @@ int VirtualKeyOf(int qtKey);
 class TCustomControl : public QWidget, public TComponent {
 public:
   explicit TCustomControl(TComponent* owner = nullptr, QWidget* parent = nullptr);
+  // Announces the teardown and tells the listeners while the control is whole.
+  ~TCustomControl() override { Destroying(); }
 
   // Valid only while Paint runs.
   TCanvas& Canvas();
@@ -71,6 +73,7 @@ enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bs
 class TForm : public QDialog, public TComponent {
 public:
   explicit TForm(TComponent* owner = nullptr, QWidget* parent = nullptr);
+  ~TForm() override { Destroying(); }
 
   std::string Caption() const;
   void SetCaption(const std::string& caption);

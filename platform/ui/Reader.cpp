@@ -207,7 +207,7 @@ void TReader::ReadCollection(const std::function<TPersistent*()>& addItem,
   Leave();
 }
 
-void TReader::ReadRootComponent(TComponent& root) {
+void TReader::ReadSignature() {
   char signature[4];
   std::uint8_t version = 0;
   if (Remaining() < 5) throw EReadError("Invalid stream format");
@@ -215,7 +215,10 @@ void TReader::ReadRootComponent(TComponent& root) {
   if (std::memcmp(signature, kStreamSignature, 4) != 0) throw EReadError("Invalid stream format");
   ReadRaw(&version, 1);
   if (version != kStreamVersion) throw EReadError("Unsupported stream version " + std::to_string(version));
+}
 
+void TReader::ReadRootComponent(TComponent& root) {
+  ReadSignature();
   SetRoot(&root);
   created_.clear();
   fixups_.clear();
@@ -385,6 +388,7 @@ void TReader::ReadPropValue(TPersistent& object, const TPropInfo& prop, const st
         ReadValue();
         prop.SetObject(object, nullptr);
       } else {
+        if (!Root()) throw EReadError("Component references are read only with a root component");
         // Resolved once the whole stream is read: the component may come later.
         fixups_.push_back({&object, &prop, name, ReadIdent()});
       }

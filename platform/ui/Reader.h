@@ -33,6 +33,10 @@ public:
   // end (also after a failure, once the created components are freed) EndLoading calls
   // Loaded on each of them.
   void ReadRootComponent(TComponent& root);
+  // Checks the signature and version alone, for streams that carry values or persistent
+  // objects without a root component (TWriter::WriteSignature). Component references can
+  // only be read under ReadRootComponent.
+  void ReadSignature();
   // One property (its name and value) into `object`; published properties by the registry,
   // others through the object's DefineProperties.
   void ReadProperty(TPersistent& object);

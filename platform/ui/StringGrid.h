@@ -8,6 +8,8 @@
 class TStringGrid : public QTableWidget, public TComponent {
 public:
   explicit TStringGrid(TComponent* owner = nullptr, QWidget* parent = nullptr);
+  // Announces the teardown and tells the listeners while the widget is whole.
+  ~TStringGrid() override { Destroying(); }
 
   int RowCount() const { return rowCount(); }
   void SetRowCount(int rows);

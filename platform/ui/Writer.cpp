@@ -97,10 +97,14 @@ void TWriter::WriteCollection(const std::vector<TPersistent*>& items) {
   WriteListEnd();
 }
 
-void TWriter::WriteRootComponent(TComponent& root) {
-  SetRoot(&root);
+void TWriter::WriteSignature() {
   WriteRaw(kStreamSignature, sizeof kStreamSignature);
   WriteRaw(&kStreamVersion, 1);
+}
+
+void TWriter::WriteRootComponent(TComponent& root) {
+  SetRoot(&root);
+  WriteSignature();
   WriteComponent(root);
 }
 
@@ -148,10 +152,16 @@ void TWriter::WriteProperty(TPersistent& object, const TPropInfo& prop, const st
   switch (prop.Kind) {
     case tkInteger:
     case tkChar:
-    case tkInt64:
+    case tkInt64: {
+      // A value the reader would refuse is refused here, so no stream is written that
+      // cannot be read back.
+      const std::int64_t v = prop.GetOrdinal(object);
+      if (v < prop.MinValue || v > prop.MaxValue)
+        throw EWriteError("Error writing " + fullName + ": value " + std::to_string(v) + " out of range");
       WriteIdent(fullName);
-      WriteInteger(prop.GetOrdinal(object));
+      WriteInteger(v);
       break;
+    }
     case tkEnumeration: {
       const std::int64_t v = prop.GetOrdinal(object);
       if (v < 0 || v >= static_cast<std::int64_t>(prop.EnumNames.size()))

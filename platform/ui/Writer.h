@@ -24,6 +24,8 @@ public:
 
   // The signature, then `root` as a component (with Root() = root).
   void WriteRootComponent(TComponent& root);
+  // The signature alone, for streams of values or persistent objects without a root.
+  void WriteSignature();
   // Class name, name, properties, defined properties, list end, children, list end.
   void WriteComponent(TComponent& component);
   // The stored published properties of `object` (those with a getter, a setter or an object

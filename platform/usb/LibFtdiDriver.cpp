@@ -49,15 +49,12 @@ struct LibFtdiDriver::Device {
         n = ftdi_read_data(ctx.get(), buf.data(), static_cast<int>(buf.size()));
       }
       if (n > 0) {
-        FtEvent* ev = nullptr;
-        {
-          std::lock_guard lock(queueMutex);
-          // A program that stops reading must not exhaust memory; the oldest bytes go first.
-          if (queue.size() + n > kQueueCap) queue.erase(0, queue.size() + n - kQueueCap);
-          queue.append(reinterpret_cast<const char*>(buf.data()), n);
-          if (eventMask & FT_EVENT_RXCHAR) ev = event;
-        }
-        if (ev) ev->Set();
+        std::lock_guard lock(queueMutex);
+        // A program that stops reading must not exhaust memory; the oldest bytes go first.
+        if (queue.size() + n > kQueueCap) queue.erase(0, queue.size() + n - kQueueCap);
+        queue.append(reinterpret_cast<const char*>(buf.data()), n);
+        // Signalled under the lock: once the notification is switched off, the event is free to go.
+        if ((eventMask & FT_EVENT_RXCHAR) && event) event->Set();
       } else if (n < 0) {
         failed = true;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));

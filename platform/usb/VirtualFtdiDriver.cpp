@@ -27,15 +27,12 @@ void VirtualFtdiDriver::SetPeer(const std::string& serial, Peer peer) {
 }
 
 void VirtualFtdiDriver::Receive(const std::string& serial, std::string_view bytes) {
-  FtEvent* event = nullptr;
-  {
-    std::lock_guard lock(mutex_);
-    Device* d = BySerial(serial);
-    if (!d || !d->attached || d->handle == 0 || bytes.empty()) return;
-    d->queue.append(bytes);
-    if (d->eventMask & FT_EVENT_RXCHAR) event = d->event;
-  }
-  if (event) event->Set();
+  std::lock_guard lock(mutex_);
+  Device* d = BySerial(serial);
+  if (!d || !d->attached || d->handle == 0 || bytes.empty()) return;
+  d->queue.append(bytes);
+  // Signalled under the lock: once the notification is switched off, the event is free to go.
+  if ((d->eventMask & FT_EVENT_RXCHAR) && d->event) d->event->Set();
 }
 
 void VirtualFtdiDriver::RunPeers(std::int64_t ms) {

@@ -6,13 +6,11 @@
 
 #include "AnalysisStore.h"
 #include "Connection.h"
+#include "FlowFunctionFixture.h"
 #include "ProgramState.h"
+#include "RecordingAnalysisPlot.h"
 #include "RecordingAnalysisView.h"
 
-// The fixture of AnalysisEngineTest.cpp.
-std::string AnalysisFixtureFile(const std::string& name);
-int AddFlowFunctionDataSet(TDbConnection& connection);
-double QueryNumber(TDbConnection& connection, const std::string& sql);
 
 namespace {
 
@@ -106,11 +104,24 @@ TEST_F(AnalysisDriverTest, StepsByTestType) {
   // A bulk density data set runs only the density curve: no loci, no flow function rows.
   const int density = AddDataSet(3);
   for (int step = 1; step <= 3; ++step) AddRow(density, step, 1, 0, step, step, step, 0);
+  const int other0 = AddDataSet(0);
   Analyze(density, 3);
   EXPECT_EQ(AnalysisErrorText, "");
   EXPECT_EQ(Number("SELECT COUNT(*) FROM Densities WHERE SampleID = " + std::to_string(density)), 4);
   EXPECT_EQ(Number("SELECT COUNT(*) FROM \"Consolidation Loci\""), 0);
   EXPECT_EQ(Number("SELECT COUNT(*) FROM \"Vuzi Curves\""), 0);
+
+  // Results of a previous data set's steps do not reach the next analysis.
+  const int wall = AddDataSet(2);
+  for (int step = 1; step <= 3; ++step) AddRow(wall, step, 1, 1, 2.0 * step, 2.0 * step, 2.0 * step, 0.8 * step);
+  Analyze(wall, 2);
+  EXPECT_TRUE(engine.WallLoci().has_value());
+  EXPECT_TRUE(engine.DensityCurve().has_value());
+  Analyze(density, 3);
+  EXPECT_FALSE(engine.WallLoci().has_value());
+  EXPECT_FALSE(engine.WallHopper().has_value());
+  Analyze(other0, 7);
+  EXPECT_FALSE(engine.DensityCurve().has_value());
 
   // An unknown test type runs nothing and shows nothing.
   const int other = AddFlowFunctionDataSet(connection);
@@ -130,6 +141,45 @@ TEST_F(AnalysisDriverTest, StepsByTestType) {
   EXPECT_FALSE(ConicalFlags[0]);
   EXPECT_TRUE(BetweenPointsFlags[1]);
   EXPECT_EQ(ArchZuriFactors[1], 0);
+}
+
+// Records the steps the driver runs instead of running them.
+class RecordingEngine : public AnalysisEngine {
+public:
+  using AnalysisEngine::AnalysisEngine;
+  void AnalyzeFailureLoci() override { Steps.push_back("FailureLoci"); }
+  void AnalyzeZuriFunction() override { Steps.push_back("ZuriFunction"); }
+  void AnalyzeHopperDesign() override { Steps.push_back("HopperDesign"); }
+  void AnalyzeWallLoci() override { Steps.push_back("WallLoci"); }
+  void AnalyzeDensityCurve() override { Steps.push_back("DensityCurve"); }
+  void AnalyzeWallAngles() override { Steps.push_back("WallAngles"); }
+  void AnalyzeWallHopperAngles() override { Steps.push_back("WallHopperAngles"); }
+  void DrawZuriFunctionLines(AnalysisPlot&, int index) const override {
+    Steps.push_back("Lines" + std::to_string(index));
+  }
+  mutable std::vector<std::string> Steps;
+};
+
+TEST_F(AnalysisDriverTest, StepOrderByTestType) {
+  RecordingAnalysisPlot zuriPlot;
+  RecordingEngine recording(store, messages, units, {nullptr, &zuriPlot, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                                     nullptr});
+  using Steps = std::vector<std::string>;
+  const std::pair<int, Steps> cases[] = {
+      {0, {"FailureLoci", "ZuriFunction", "HopperDesign", "Lines0"}},
+      {1, {"FailureLoci", "ZuriFunction", "HopperDesign", "Lines0"}},
+      {2, {"WallLoci", "DensityCurve", "WallAngles", "WallHopperAngles"}},
+      {3, {"DensityCurve"}},
+      {4, {}},
+  };
+  for (const auto& [testType, steps] : cases) {
+    SCOPED_TRACE(testType);
+    recording.Steps.clear();
+    SlotSampleIDs[0] = 1;
+    SlotTestTypes[0] = static_cast<std::uint8_t>(testType);
+    AnalyzeDataSet(recording, view, AnalysisPageInputs{}, "P /B /S");
+    EXPECT_EQ(recording.Steps, steps);
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "AnalysisDriver.h"
 #include "AnalysisStore.h"
 #include "AnalysisTestSupport.h"
+#include "FlowFunctionFixture.h"
 #include "Connection.h"
 #include "ProgramState.h"
 #include "RecordingAnalysisPlot.h"
@@ -16,52 +17,6 @@
 #include "SqlStatement.h"
 
 namespace fs = std::filesystem;
-
-// The flow function fixture, shared with the driver and tool tests of this suite.
-std::string AnalysisFixtureFile(const std::string& name);
-int AddFlowFunctionDataSet(TDbConnection& connection);
-double QueryNumber(TDbConnection& connection, const std::string& sql);
-
-std::string AnalysisFixtureFile(const std::string& name) {
-  const fs::path file = fs::temp_directory_path() / ("sarnix_engine_" + name + ".MDB");
-  fs::remove(file);
-  fs::remove(file.string() + "-wal");
-  fs::remove(file.string() + "-shm");
-  CreateDatabaseFile(file.string());
-  return file.string();
-}
-
-// A flow function test of four consolidation levels at 2, 4, 6 and 8 kPa. Each locus has its
-// yield locus tau = 0.6 sigma + 0.3 + 0.15 f exactly (peaks at 0.4, 0.7 and 1.0 times the
-// consolidation stress, the last one the end point) and steady-state rows on tau = 0.5 sigma
-// + 0.1 at densities of 725 to 800 kg/m3; the fill point is 650 kg/m3 at 0.5 kPa.
-int AddFlowFunctionDataSet(TDbConnection& connection) {
-  connection.Execute(
-      "INSERT INTO [Sample Information] (ProductName, BatchNumber, SampleNumber, FillDensity, FillStress, TestType) "
-      "VALUES ('Fixture', 'B1', 'S1', 650, 0.5, 0)");
-  const int id = static_cast<int>(connection.LastInsertRowId());
-  int step = 0;
-  auto row = [&](int type, int locus, double stpt, double condition, double normal, double shear) {
-    connection.Execute(
-        "INSERT INTO [Stress Data] (SampleID, StepNumber, StepType, StressStpt, LocusNo, ConditionStpt, "
-        "NormalStress, ShearStress, Density) VALUES (:a, :b, :c, :d, :e, :f, :g, :h, :i)",
-        {id, ++step, type, stpt, locus, condition, normal, shear, 700.0 + 25 * locus});
-  };
-  for (int f = 1; f <= 4; ++f) {
-    const double pre = 2.0 * f;
-    const double cohesion = 0.3 + 0.15 * f;
-    for (const double share : {0.4, 0.7, 1.0}) {
-      row(1, f, pre, pre, pre, 0.5 * pre + 0.1);
-      row(2, f, share * pre, pre, share * pre, 0.6 * share * pre + cohesion);
-    }
-  }
-  return id;
-}
-
-double QueryNumber(TDbConnection& connection, const std::string& sql) {
-  TSqlStatement st(connection.Handle(), sql);
-  return st.Step() ? st.Column(0).AsFloat() : -1;
-}
 
 namespace {
 
@@ -246,6 +201,178 @@ TEST_F(AnalysisEngineTest, ReanalysisUpdatesRowsInPlace) {
   EXPECT_EQ(Number("SELECT MIN(HopperAngle) FROM \"Consolidation Loci\""), 17);
   EXPECT_GT(Number("SELECT MIN(Sigma1) FROM \"Consolidation Loci\""), 2);
   EXPECT_REL(Number("SELECT Cohesion FROM \"Consolidation Loci\" WHERE LocusNo = 1"), 0.55, 1e-9);
+}
+
+TEST_F(AnalysisEngineTest, FillDensityCheckOfAOneLocusDataSetDoesNotReachTheNext) {
+  const int single = AddFlowFunctionDataSet(connection);
+  connection.Execute("DELETE FROM [Stress Data] WHERE SampleID = :a AND LocusNo > 1", {single});
+  const int next = AddFlowFunctionDataSet(connection);
+  // Above the density at the first locus (725): a check would lower it.
+  connection.Execute("UPDATE [Sample Information] SET FillDensity = 760");
+  AnalysisStore store(connection);
+  AnalysisMessages messages;
+  BaseDisplayUnits units;
+  AnalysisEngine engine(store, messages, units);
+  RecordingAnalysisView view;
+
+  RecheckFillDensity = true;  // a test has just finished
+  SlotSampleIDs[0] = single;
+  SlotTestTypes[0] = 0;
+  AnalyzeDataSet(engine, view, AnalysisPageInputs{}, "one locus");
+  EXPECT_NE(messages.AnalysisWarningText.find("Less than two loci of data were collected."), std::string::npos);
+  EXPECT_FALSE(RecheckFillDensity);
+
+  SlotSampleIDs[0] = next;
+  AnalyzeDataSet(engine, view, AnalysisPageInputs{}, "four loci");
+  EXPECT_EQ(messages.AnalysisErrorText, "");
+  EXPECT_EQ(Number("SELECT FillDensity FROM [Sample Information] WHERE SampleID = " + std::to_string(next)), 760);
+  EXPECT_EQ(Number("SELECT FillDensity FROM [Sample Information] WHERE SampleID = " + std::to_string(single)), 760);
+
+  // Asked for right after a four-locus test, the check runs once.
+  RecheckFillDensity = true;
+  AnalyzeDataSet(engine, view, AnalysisPageInputs{}, "four loci");
+  EXPECT_FALSE(RecheckFillDensity);
+  EXPECT_LT(Number("SELECT FillDensity FROM [Sample Information] WHERE SampleID = " + std::to_string(next)), 726);
+}
+
+// A wall friction data set (falling steps on tau = 0.5 sigma + 2 at 8, 5, 2 and 1 kPa) and a
+// bulk density data set (fill 500 kg/m3 at 0.5 kPa, steps 520 at 2 and 560 at 8 kPa).
+std::pair<int, int> AddWallAndDensityDataSets(TDbConnection& connection) {
+  auto sample = [&](int testType, int stressCount) {
+    connection.Execute("INSERT INTO [Sample Information] (ProductName, BatchNumber, SampleNumber, FillDensity, "
+                       "FillStress, TestType, StressCount) VALUES ('Other', 'B2', 'S2', 500, 0.5, :t, :n)",
+                       {testType, stressCount});
+    return static_cast<int>(connection.LastInsertRowId());
+  };
+  const int wall = sample(2, 2);
+  const int density = sample(3, 2);
+  int step = 0;
+  auto row = [&](int id, int locus, double normal, double shear, double rho) {
+    connection.Execute("INSERT INTO [Stress Data] (SampleID, StepNumber, StepType, StressStpt, LocusNo, "
+                       "ConditionStpt, NormalStress, ShearStress, Density) VALUES (:a, :b, 1, :c, :d, :e, :f, :g, :h)",
+                       {id, ++step, normal, locus, normal, normal, shear, rho});
+  };
+  // The density steps come first, as a wall friction test runs them.
+  row(wall, 0, 2, 0, 610);
+  row(wall, 0, 8, 0, 690);
+  for (const double n : {8.0, 5.0, 2.0, 1.0}) row(wall, 1, n, 0.5 * n + 2, 0);
+  step = 0;
+  row(density, 0, 2, 0, 520);
+  row(density, 0, 8, 0, 560);
+  return {wall, density};
+}
+
+TEST_F(AnalysisEngineTest, HopperDesignWithChosenDensityAndWallDataSets) {
+  const int id = AddFlowFunctionDataSet(connection);
+  const auto [wall, density] = AddWallAndDensityDataSets(connection);
+  SlotSampleIDs[0] = id;
+  SlotTestTypes[0] = 0;
+  DensityFileID = density;
+  HopperFileID = wall;
+  AnalysisStore store(connection);
+  AnalysisMessages messages;
+  BaseDisplayUnits units;
+  RecordingAnalysisView view;
+  AnalysisEngine engine(store, messages, units, {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &view});
+  engine.Files.UseDensityFile = true;
+  engine.Files.UseWallFile = true;
+  AnalyzeDataSet(engine, view, AnalysisPageInputs{}, "Fixture /B1 /S1");
+  EXPECT_EQ(messages.AnalysisErrorText, "");
+
+  // The density curve of the hopper design: the chosen data set's fill point and steps.
+  ASSERT_EQ(SlotDensity[0].size(), 3u);
+  EXPECT_EQ(SlotDensity[0][0].Y, 500);
+  EXPECT_EQ(SlotDensity[0][2].Y, 560);
+  // The wall loci of the chosen data set; the maximum in step order, largest stress first.
+  ASSERT_EQ(SlotWallLoci.size(), 9u);
+  ASSERT_EQ(SlotWallLoci[8].size(), 4u);
+  EXPECT_EQ(SlotWallLoci[8][0].X, 8);
+  // Above 8 kPa the rathole takes the wall angle at 8 kPa, atan(6 / 8) = 36.87 degrees, never
+  // the 68.2 degrees at 1 kPa.
+  ASSERT_TRUE(engine.Rathole());
+  const std::string& trace = engine.Rathole()->Curves.at(0).Rathole.Trace;
+  EXPECT_NE(trace.find("W= 36.8699"), std::string::npos) << trace;
+  EXPECT_EQ(trace.find("W= 68.19"), std::string::npos) << trace;
+  EXPECT_GT(Number("SELECT RatholeDim FROM [Vuzi Curves] WHERE DataNo = 0 AND CurveType = 0"), 0);
+  ASSERT_TRUE(engine.HopperAngles());
+  EXPECT_TRUE(engine.HopperAngles()->Computed);
+}
+
+TEST_F(AnalysisEngineTest, WallAnglesOverNormalStressOrMaterialDepth) {
+  const auto [wall, density] = AddWallAndDensityDataSets(connection);
+  (void)density;
+  SlotSampleIDs[0] = wall;
+  SlotTestTypes[0] = 2;
+  AnalysisStore store(connection);
+  AnalysisMessages messages;
+  BaseDisplayUnits units;
+  RecordingAnalysisPlot anglePlot;
+  RecordingAnalysisView view;
+  AnalysisEngine engine(store, messages, units, {nullptr, nullptr, nullptr, &anglePlot, nullptr, nullptr, nullptr, nullptr});
+  for (const WallAngleAxis axis : {WallAngleAxis::NormalStress, WallAngleAxis::MaterialDepth}) {
+    SCOPED_TRACE(static_cast<int>(axis));
+    engine.WallFrictAxis = axis;
+    AnalyzeDataSet(engine, view, AnalysisPageInputs{}, "Other /B2 /S2");
+    EXPECT_EQ(messages.AnalysisErrorText, "");
+    ASSERT_EQ(SlotWallLoci[0].size(), 4u);
+    ASSERT_EQ(SlotWallAngles[0].size(), 4u);
+    ASSERT_EQ(anglePlot.Of(0).size(), 4u);
+    // The first step: 8 kPa, above the last density step, so the depth of 8 kPa at 690 kg/m3.
+    const double depth = 8.0 * 1000 / (9.80665 * 690) * 1000;
+    EXPECT_EQ(SlotWallAngles[0][0].X, 8);
+    if (axis == WallAngleAxis::NormalStress)
+      EXPECT_EQ(anglePlot.Of(0)[0].X, 8);
+    else
+      EXPECT_REL(anglePlot.Of(0)[0].X, depth, 1e-9);
+    EXPECT_EQ(anglePlot.Of(0)[0].Y, SlotWallAngles[0][0].Y);
+    // The graph handler draws the same from the stored "Wall Angles" rows, with its titles.
+    engine.WallFrictChange();
+    EXPECT_EQ(anglePlot.Labels.at(0), axis == WallAngleAxis::NormalStress ? "Friction Angle Graph"
+                                                                          : "Gravity Chute Function Graph");
+    ASSERT_EQ(anglePlot.Of(0).size(), 4u);
+    EXPECT_EQ(anglePlot.Of(8).size(), 4u);  // the maximum wall locus
+  }
+}
+
+class WallBoxes : public WallAngleBoxes {
+public:
+  std::array<bool, 10> Checked{}, Enabled{};
+  void SetWallAngleBox(int tag, bool checked, bool enabled) override {
+    Checked[tag] = checked;
+    Enabled[tag] = enabled;
+  }
+  bool WallAngleBoxChecked(int tag) const override { return Checked[tag]; }
+};
+
+TEST_F(AnalysisEngineTest, WallLociTickTheBoxesOfTheLociFound) {
+  const auto [wall, density] = AddWallAndDensityDataSets(connection);
+  (void)density;
+  SlotSampleIDs[0] = wall;
+  SlotTestTypes[0] = 2;
+  AnalysisStore store(connection);
+  AnalysisMessages messages;
+  BaseDisplayUnits units;
+  RecordingAnalysisPlot stressPlot, anglePlot;
+  Boxes locusBoxes;
+  WallBoxes wallBoxes;
+  wallBoxes.Checked[2] = true;  // ticked from an earlier data set
+  AnalysisOutputs outputs{&stressPlot, nullptr, nullptr, &anglePlot, nullptr, nullptr, &locusBoxes, nullptr};
+  outputs.WallBoxes = &wallBoxes;
+  AnalysisEngine engine(store, messages, units, outputs);
+  RecordingAnalysisView view;
+  AnalyzeDataSet(engine, view, AnalysisPageInputs{}, "Other /B2 /S2");
+  EXPECT_EQ(messages.AnalysisErrorText, "");
+  // Wall locus 1 and the maximum wall locus (9) have rows; locus 2 has none.
+  for (const int tag : {1, 9}) {
+    SCOPED_TRACE(tag);
+    EXPECT_TRUE(locusBoxes.Checked[tag] && locusBoxes.Enabled[tag]);
+    EXPECT_TRUE(wallBoxes.Checked[tag] && wallBoxes.Enabled[tag]);
+    EXPECT_TRUE(anglePlot.Visible.at(tag - 1) && anglePlot.VisibleInLegend.at(tag - 1));
+  }
+  EXPECT_FALSE(wallBoxes.Checked[2] || wallBoxes.Enabled[2]);
+  EXPECT_FALSE(anglePlot.Visible.at(1));
+  EXPECT_TRUE(stressPlot.Visible.at(LocusChannel(1, 0)));
+  EXPECT_FALSE(stressPlot.Visible.at(LocusChannel(2, 0)));
 }
 
 TEST(LocusDisplay, ChannelsByTestTypeAndBox) {

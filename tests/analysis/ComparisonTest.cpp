@@ -2,13 +2,32 @@
 
 #include <gtest/gtest.h>
 
+#include "AnalysisEngine.h"
+#include "AnalysisSetup.h"
+#include "CalculateButtons.h"
+#include "ComparisonList.h"
+#include "RecordingAnalysisPlot.h"
+#include "DataModule.h"
+#include "DatasetHelpers.h"
+#include "NumberHelpers.h"
 #include "ProgramState.h"
 #include "Statistics.h"
+#include "Units.h"
 #include "ThreeDataSetsTest.h"
 
 namespace {
 
 class ComparisonTest : public ThreeDataSetsTest {};
+
+// LocusNo and the column asked for of every row of a query, re-queried with the parameters.
+std::vector<std::pair<int, double>> QueryRows(TDataSet& query, std::initializer_list<Variant> params,
+                                              const std::string& column) {
+  EXPECT_TRUE(RequeryWithParams(query, params)) << query.Name;
+  std::vector<std::pair<int, double>> rows;
+  for (query.First(); !query.Eof(); query.Next())
+    rows.emplace_back(query.FieldByName("LocusNo").AsInteger(), query.FieldByName(column).AsFloat());
+  return rows;
+}
 
 TEST_F(ComparisonTest, ThreeDataSetsComparedWriteRowsUnderTheirSlots) {
   ComparisonStore store(db);
@@ -46,6 +65,120 @@ TEST_F(ComparisonTest, ThreeDataSetsComparedWriteRowsUnderTheirSlots) {
   EXPECT_DOUBLE_EQ(store.FindCurve(3, 3)->at("GrpMaxDens"), static_cast<float>(870));
   // Nothing of the current analysis was touched.
   EXPECT_EQ(Count("SELECT COUNT(*) FROM \"Consolidation Loci\" WHERE DataNo = 0"), 0);
+}
+
+TEST_F(ComparisonTest, GridAndReportQueriesOfAWallSlotSelectTheirOwnRows) {
+  const int bulk = Sample("Chalk", 3, 700, 2);
+  Step(bulk, 0, 1, 3, 0, 720, 0, 0);
+  Step(bulk, 0, 1, 6, 0, 760, 0, 0);
+  ComparisonStore store(db);
+  ComparisonListRow row;
+  for (const int id : {1, 2, 3, bulk}) ASSERT_TRUE(FillComparisonSlot(store, id == bulk ? 4 : id, id, messages, view, row));
+  ASSERT_TRUE(view.Errors.empty()) << view.Errors.front();
+
+  SharedFolder = root.string() + "/";
+  TData_Module module;
+  TDataSet& wallLoci = *module.ComparisonQueries[2];     // Qry_C3Loci: the wall friction grid
+  TDataSet& wallDensity = *module.ComparisonQueries[10];  // Qry_C3Density: the density grid
+  ASSERT_EQ(wallLoci.Name, "Qry_C3Loci");
+  using Rows = std::vector<std::pair<int, double>>;
+  const Rows points = QueryRows(wallLoci, {Variant(3)}, "DeltaJ");
+  ASSERT_EQ(points.size(), 5u);
+  for (std::size_t k = 0; k < points.size(); ++k) {
+    EXPECT_EQ(points[k].first, static_cast<int>(k) + 1);
+    EXPECT_GT(points[k].second, 0);  // a wall friction angle on every row
+  }
+  EXPECT_EQ(QueryRows(wallDensity, {Variant(3)}, "Density"), (Rows{{0, 800}, {101, 820}, {102, 850}, {103, 870}}));
+
+  // Flow function and bulk density slots: loci (steps) in the loci grid, with the fill point
+  // in the density grid.
+  EXPECT_EQ(QueryRows(*module.ComparisonQueries[0], {Variant(1)}, "Density").size(), 2u);
+  EXPECT_EQ(QueryRows(*module.ComparisonQueries[8], {Variant(1)}, "Density").size(), 3u);
+  EXPECT_EQ(QueryRows(*module.ComparisonQueries[3], {Variant(bulk)}, "Density"), (Rows{{1, 720}, {2, 760}}));
+  EXPECT_EQ(QueryRows(*module.ComparisonQueries[11], {Variant(bulk)}, "Density"),
+            (Rows{{0, 700}, {1, 720}, {2, 760}}));
+
+  // The comparison report's rows: per slot its loci, wall points or density steps, no wall
+  // slot's density steps among its wall points.
+  std::vector<Variant> ids{Variant(1), Variant(2), Variant(3), Variant(bulk)};
+  for (int i = 0; i < 4; ++i) ids.emplace_back(0);
+  ASSERT_TRUE(RequeryWithParams(module.Qry_CompLoci, ids));
+  std::map<int, int> perSlot;
+  for (module.Qry_CompLoci.First(); !module.Qry_CompLoci.Eof(); module.Qry_CompLoci.Next()) {
+    ++perSlot[module.Qry_CompLoci.FieldByName("DataNo").AsInteger()];
+    EXPECT_LE(module.Qry_CompLoci.FieldByName("LocusNo").AsInteger(), 100);
+  }
+  EXPECT_EQ(perSlot, (std::map<int, int>{{1, 3}, {2, 3}, {3, 6}, {4, 3}}));
+}
+
+TEST_F(ComparisonTest, FlowFunctionSlotsDrawTheComparisonGraph) {
+  ComparisonStore store(db);
+  RecordingAnalysisPlot zuri, frict, dens;
+  const BaseDisplayUnits units;
+  ComparisonPlots plots{&zuri, &frict, &dens, &units, {}};
+  plots.ZuriGraph.SlotTicked = {true, false};
+  StoreComparisonPageInputs(AnalysisPageInputs{});
+  ComparisonListRow row;
+  ASSERT_TRUE(FillComparisonSlot(store, 1, 1, messages, view, row, plots));
+  ASSERT_TRUE(FillComparisonSlot(store, 2, 2, messages, view, row, plots));
+  ASSERT_TRUE(FillComparisonSlot(store, 3, 3, messages, view, row, plots));  // wall friction: no flow function
+  EXPECT_TRUE(view.Errors.empty()) << view.Errors.front();
+  EXPECT_EQ(zuri.Labels.at(0), "Vuzi Function Graph");
+  // Two loci per flow function slot, each with its fitted line; the line of the unticked
+  // slot hidden.
+  EXPECT_EQ(zuri.Of(ComparisonZuriPointsChannel(1)).size(), 2u);
+  EXPECT_EQ(zuri.Of(ComparisonZuriPointsChannel(2)).size(), 2u);
+  EXPECT_EQ(zuri.Of(ComparisonZuriLineChannel(2)).size(), 2u);
+  EXPECT_TRUE(zuri.Of(ComparisonZuriPointsChannel(3)).empty());
+  EXPECT_TRUE(zuri.Visible.at(ComparisonZuriLineChannel(1)));
+  EXPECT_FALSE(zuri.Visible.at(ComparisonZuriLineChannel(2)));
+  // The flow factor line of the comparison inputs (1.4) drawn over the axis.
+  ASSERT_EQ(zuri.Of(0).size(), 2u);
+  EXPECT_DOUBLE_EQ(zuri.Of(0)[1].Y, zuri.XMax / 1.4);
+
+  // The arching diameter: titles of the choice, no lines 0..6.
+  plots.ZuriGraph.Choice = 1;
+  DrawComparisonZuriGraph(store, zuri, plots.ZuriGraph, units);
+  EXPECT_EQ(zuri.Labels.at(0), "Normalized Vuzi Function Graph");
+  EXPECT_TRUE(zuri.Of(0).empty());
+  EXPECT_GT(zuri.Of(ComparisonZuriPointsChannel(1)).at(0).Y, 10);  // millimetres, not kPa
+}
+
+TEST_F(ComparisonTest, TickingASlotShowsItsChannels) {
+  RecordingAnalysisPlot zuri, frict, dens;
+  const BaseDisplayUnits units;
+  const ComparisonPlots plots{&zuri, &frict, &dens, &units, {}};
+  std::array<bool, 8> shown{};
+  EXPECT_TRUE(ComparisonSlotTicked(plots, shown, 2, true, true));
+  EXPECT_TRUE(zuri.Visible.at(9) && zuri.VisibleInLegend.at(9) && zuri.Visible.at(10));
+  EXPECT_TRUE(frict.Visible.at(1) && dens.Visible.at(1));
+  EXPECT_EQ(zuri.Of(0).size(), 2u);  // the lines drawn again over the new scale
+
+  // A row without a stored data set is unticked; an unchanged state changes nothing.
+  shown[1] = true;
+  EXPECT_FALSE(ComparisonSlotTicked(plots, shown, 2, true, false));
+  EXPECT_FALSE(zuri.Visible.at(9) || frict.Visible.at(1));
+  RecordingAnalysisPlot untouched;
+  const ComparisonPlots other{&untouched, nullptr, nullptr, &units, {}};
+  EXPECT_TRUE(ComparisonSlotTicked(other, shown, 2, true, true));
+  EXPECT_TRUE(untouched.Visible.empty());
+}
+
+TEST_F(ComparisonTest, ClearingASlotRecomputesTheGroupStress) {
+  const int bulk = Sample("Chalk", 3, 700, 2);
+  Step(bulk, 0, 1, 1, 0, 720, 0, 0);
+  Step(bulk, 0, 1, 3, 0, 760, 0, 0);
+  ComparisonStore store(db);
+  ComparisonListRow row;
+  ASSERT_TRUE(FillComparisonSlot(store, 1, 3, messages, view, row));
+  ASSERT_TRUE(FillComparisonSlot(store, 2, bulk, messages, view, row));
+  EXPECT_DOUBLE_EQ(GroupMaxStress, 3);
+  ClearComparisonSlotClick(store, 2, view);
+  EXPECT_DOUBLE_EQ(GroupMaxStress, 6);
+  EXPECT_EQ(SlotSampleIDs[2], 0);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM \"Consolidation Loci\" WHERE DataNo = 2"), 0);
+  ClearComparisonSlotClick(store, 1, view);
+  EXPECT_DOUBLE_EQ(GroupMaxStress, kNoGroupMaxStress);
 }
 
 TEST_F(ComparisonTest, ClearedSlotLeavesNoRowsAndRefillGivesTheSameRows) {
@@ -93,14 +226,26 @@ TEST_F(ComparisonTest, StatisticsSummariseTheListedDataSets) {
   EXPECT_EQ(ids, (TResultIDArray{1, 2, 3, 12, 16, 17}));
   EXPECT_DOUBLE_EQ(StatGroupMaxStress, 6);
 
+  // Each data set has values only for the results its test gives: the flow functions none
+  // for the wall slope, the wall friction test none for the flow function results.
   const auto sets = store.ResultSets();
-  ASSERT_EQ(sets.size(), 18u);
+  ASSERT_EQ(sets.size(), 13u);
+  EXPECT_EQ(messages.AnalysisWarningText,
+            "Warning:\rFlour / B1 / S1: no value for Maximum Wall Slope; left out of their statistics."
+            "\rSugar / B1 / S1: no value for Maximum Wall Slope; left out of their statistics."
+            "\rSteel / B1 / S1: no value for Vuzi Function Slope, Vuzi Function Intercept, Vuzi Index; left out "
+            "of their statistics.");
   for (const ResultSetRow& r : sets) {
     EXPECT_EQ(r.grouping, r.ResultID >= 16 ? 1 : 0) << r.ResultID;
     EXPECT_EQ(r.samporder, r.SampleID) << r.ResultID;
   }
   const auto stats = store.Statistics();
   ASSERT_EQ(stats.size(), 6u);
+  EXPECT_EQ(stats[0].ResultID, 1);
+  EXPECT_GT(stats[0].Minimum, 0);  // no zero of the wall friction data set
+  EXPECT_EQ(stats[3].ResultID, 12);
+  EXPECT_EQ(stats[3].Minimum, stats[3].Maximum);  // the one wall friction data set
+  EXPECT_EQ(stats[3].StdDev, 0);
   const StatisticsRow& fill = stats[4];
   EXPECT_EQ(fill.ResultID, 16);
   EXPECT_DOUBLE_EQ(fill.Minimum, 400);
@@ -112,6 +257,121 @@ TEST_F(ComparisonTest, StatisticsSummariseTheListedDataSets) {
   ASSERT_EQ(run.WallResults().count(11), 1u);
   EXPECT_GT(run.WallResults().at(11).Gradient, 0.39);
   EXPECT_EQ(Count("SELECT COUNT(*) FROM Displacements"), 0);
+}
+
+TEST_F(ComparisonTest, StatisticsLeaveOutFailedAndDensityLessDataSets) {
+  // A flow function with one locus (no flow function), a bulk density test without density
+  // steps and one with steps to 9 kPa.
+  const int oneLocus = Sample("Chalk", 0, 500, 0);
+  Step(oneLocus, 1, 1, 3.4, 1.9, 490, 0, 0);
+  Step(oneLocus, 1, 2, 1, 0.9, 0, 1, 3.4);
+  Step(oneLocus, 1, 2, 3, 1.9, 0, 3, 3);
+  const int noSteps = Sample("Talc", 3, 300, 0);
+  const int bulk = Sample("Salt", 3, 1000, 2);
+  Step(bulk, 0, 1, 3, 0, 1100, 0, 0);
+  Step(bulk, 0, 1, 9, 0, 1200, 0, 0);
+  ComparisonStore store(db);
+  const BaseDisplayUnits units(3);
+  StatisticsRun run(store, units, messages, view);
+  TResultIDArray ids;
+
+  // Flow functions: the failed one adds no zero slope to the average.
+  PutInSlot(9, 1, 0);
+  PutInSlot(10, 2, 0);
+  PutInSlot(11, oneLocus, 0);
+  auto chosen = NoResultsChosen();
+  for (int id : {1, 8, 16}) chosen[static_cast<std::size_t>(id - 1)] = true;
+  run.AnalyzeStatistics(chosen, ids);
+  EXPECT_TRUE(view.Errors.empty()) << view.Errors.front();
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM [Result Sets] WHERE SampleID = " + std::to_string(oneLocus)), 1);
+  const double slope1 = store.ResultValues(1).at(0), slope2 = store.ResultValues(1).at(1);
+  ASSERT_EQ(store.ResultValues(1).size(), 2u);
+  EXPECT_DOUBLE_EQ(store.Statistics().at(0).Average, RoundToDecimals(3, (slope1 + slope2) / 2));
+  EXPECT_GT(store.Statistics().at(1).Minimum, 0);  // rathole diameters
+  EXPECT_EQ(messages.AnalysisWarningText,
+            "Warning:\rChalk / B1 / S1: no value for Vuzi Function Slope, Rathole Diameter; left out of their "
+            "statistics.");
+
+  // Density tests: the one without steps neither sets the group stress to 0 nor ends the run.
+  SlotSampleIDs.resize(9);
+  SlotTestTypes.resize(9);
+  PutInSlot(9, noSteps, 3);
+  PutInSlot(10, bulk, 3);
+  chosen = NoResultsChosen();
+  for (int id : {16, 17, 18}) chosen[static_cast<std::size_t>(id - 1)] = true;
+  view.Errors.clear();
+  run.AnalyzeStatistics(chosen, ids);
+  EXPECT_TRUE(view.Errors.empty()) << view.Errors.front();
+  EXPECT_DOUBLE_EQ(StatGroupMaxStress, 9);
+  EXPECT_EQ(store.ResultValues(17), (std::vector<double>{1200}));
+  EXPECT_EQ(store.ResultValues(16).size(), 2u);  // the fill density is there
+  EXPECT_EQ(messages.AnalysisWarningText,
+            "Warning:\rTalc / B1 / S1: no density steps; not used for the group maximum stress."
+            "\rTalc / B1 / S1: no value for Maximum Bulk Density, Compressibility Index; left out of their "
+            "statistics.");
+}
+
+TEST_F(ComparisonTest, ComparisonGroupStressLeavesOutASlotWithoutDensitySteps) {
+  const int noSteps = Sample("Talc", 3, 300, 0);
+  ComparisonStore store(db);
+  ComparisonListRow row;
+  ASSERT_TRUE(FillComparisonSlot(store, 1, 3, messages, view, row));
+  ASSERT_TRUE(FillComparisonSlot(store, 2, noSteps, messages, view, row));
+  EXPECT_DOUBLE_EQ(GroupMaxStress, 6);  // the wall friction test's highest density step
+  ASSERT_FALSE(view.Warnings.empty());
+  EXPECT_EQ(view.Warnings.back(),
+            "Warning:\rData set #2 (Talc /B1 /S1) has no density steps; it is not used for the group maximum "
+            "stress.");
+  EXPECT_TRUE(view.Errors.empty()) << view.Errors.front();
+}
+
+// Decimals of a number text: 0 without a decimal point.
+std::size_t Decimals(const std::string& text) {
+  const auto point = text.find_first_of(".,");
+  return point == std::string::npos ? 0 : text.size() - point - 1;
+}
+
+TEST_F(ComparisonTest, StatisticsListShowsEachResultWithItsOwnDecimals) {
+  UseBaseDisplayUnitChoices();
+  ComparisonStore store(db);
+  const ProgramDisplayUnits units;
+  StatisticsRun run(store, units, messages, view);
+  PutInSlot(9, 1, 0);
+  PutInSlot(10, 2, 0);
+  auto chosen = NoResultsChosen();
+  for (int id : {1, 4, 6, 7, 16}) chosen[static_cast<std::size_t>(id - 1)] = true;
+  run.AnalyzeStatistics(chosen, ChosenResultIDs);
+  ASSERT_TRUE(view.Errors.empty()) << view.Errors.front();
+  // The stored values are rounded to the decimals of their unit entry.
+  for (const ResultSetRow& r : store.ResultSets()) {
+    const int places = UnitTypes[ResultRecOf(r.ResultID).UnitType].DisplayPlaces;
+    EXPECT_EQ(r.Value, static_cast<float>(RoundToDecimals(places, r.Value))) << r.ResultID;
+  }
+
+  SharedFolder = root.string() + "/";
+  TData_Module module;
+  InstallResultUnits(module);
+  ASSERT_TRUE(module.ReopenQuiet(module.Qry_StatRep, {}));
+  TDataSet& list = module.Qry_StatRep;
+  ASSERT_EQ(list.RecordCount(), 4);  // two data sets in two groups of results
+  struct Shown {
+    const char* field;
+    std::size_t decimals;
+  };
+  // Group 0: slope (ratio, 2), arching dimension (0), arching angle (1), arching density (1).
+  list.First();
+  for (const Shown& s : {Shown{"Result1", 2}, Shown{"Result2", 0}, Shown{"Result3", 1}, Shown{"Result4", 1}}) {
+    const std::string text = list.FieldByName(s.field).AsString();
+    EXPECT_FALSE(text.empty()) << s.field;
+    EXPECT_EQ(Decimals(text), s.decimals) << s.field << " " << text;
+  }
+  // Group 1: the fill density (1 decimal) alone.
+  list.Next();
+  list.Next();
+  EXPECT_EQ(list.FieldByName("grouping").AsInteger(), 1);
+  EXPECT_EQ(Decimals(list.FieldByName("Result1").AsString()), 1u) << list.FieldByName("Result1").AsString();
+  EXPECT_EQ(list.FieldByName("Result2").AsString(), "");
+  ChosenResultIDs.clear();
 }
 
 TEST_F(ComparisonTest, StatisticsRunLeavesNoRowsOfAnEarlierList) {

@@ -3,6 +3,9 @@
 #include "AnalysisTestSupport.h"
 #include "CriticalValues.h"
 #include "Exceptions.h"
+#include "HopperGeometry.h"
+
+#include <limits>
 
 namespace {
 
@@ -17,6 +20,18 @@ TEST(CriticalValuesTest, ClosedFormulas) {
   // The wall angle is limited to 1..89 degrees.
   EXPECT_EQ(JanssenStress(500, 0, 2000, 8000), JanssenStress(500, 1, 2000, 8000));
   EXPECT_EQ(JanssenStress(500, 90, 2000, 8000), JanssenStress(500, 89, 2000, 8000));
+}
+
+TEST(CriticalValuesTest, ClosedFormulasRaiseOnResultsThatAreNoNumber) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  EXPECT_THROW(JanssenStress(500, 25, 2000, -1e9), EMathError);  // negative bin height
+  EXPECT_THROW(JanssenStress(500, 25, 1e-300, -8000), EMathError);
+  EXPECT_THROW(JanssenStress(nan, 25, 2000, 8000), EMathError);
+  EXPECT_THROW(RatholeDiameter(40, 2, 1e-310), EMathError);      // vanishing density
+  EXPECT_THROW(RatholeDiameter(40, inf, 500), EMathError);
+  EXPECT_THROW(ArchingDimension(true, nan, 500), EMathError);
+  EXPECT_THROW(MaterialDepthAtStress({{1e-310, 5}}, 5), EMathError);
 }
 
 struct ArchingCase {
@@ -145,6 +160,25 @@ TEST(CriticalValuesTest, RatholeWarnings) {
   std::string expected;
   for (int i = 0; i < 10; ++i) expected += "\rHighest Normal Stress is zero.";
   EXPECT_EQ(m2.AnalysisWarningText, expected);
+}
+
+TEST(CriticalValuesTest, RatholeTakesTheWallAngleAtTheLargestNormalStress) {
+  // Wall steps run at falling stress; tau = 0.5 sigma + 2 gives 36.87 degrees at 8 kPa and
+  // 68.2 degrees at 1 kPa. Above 8 kPa the angle at 8 kPa holds, whatever the order.
+  const StressPoints falling{{6, 8}, {4.5, 5}, {3, 2}, {2.5, 1}};
+  const StressPoints rising(falling.rbegin(), falling.rend());
+  StressPoints profile;
+  AnalysisMessages m;
+  const auto a = CalcCriticalRathole(ReferenceFlowFunction(), ReferenceDensities(), ReferenceEffectiveAngles(), falling,
+                                     ReferenceLocusAngles(), profile, 0.25, 0.45, 2000, 8000, false, false, m);
+  const auto b = CalcCriticalRathole(ReferenceFlowFunction(), ReferenceDensities(), ReferenceEffectiveAngles(), rising,
+                                     ReferenceLocusAngles(), profile, 0.25, 0.45, 2000, 8000, false, false, m);
+  EXPECT_EQ(a.Trace, b.Trace);
+  EXPECT_EQ(a.RatholeDim, b.RatholeDim);
+  EXPECT_NE(a.Trace.find("#2: L= " ), std::string::npos);
+  EXPECT_NE(a.Trace.find("W= 36.8699"), std::string::npos) << a.Trace;
+  EXPECT_EQ(a.Trace.find("W= 68."), std::string::npos) << a.Trace;
+  EXPECT_TRUE(m.Empty());
 }
 
 TEST(CriticalValuesTest, RatholeWallLocusFailuresPassOn) {

@@ -209,8 +209,12 @@ TEST(HopperDesignTest, RatholeUsesTheWallDataSetOnlyWhenChosenAndAWallTest) {
   in.UseWallFile = true;
   RatholeResult r = CalcRatholeValues(data, in, Curves(data), m);
   EXPECT_EQ(r.WallLoci[8].size(), 4u);
-  EXPECT_REL(data.Rathole.at(kCurveZuriFunction).Sigma1, 14.656056754903032, 1e-9);
-  EXPECT_REL(data.Rathole.at(kCurveZuriFunction).RatholeDim, 1276.6178368108256, 1e-9);
+  // The wall steps fall from 8 to 2 kPa: from 8 kPa on the angle at 8 kPa,
+  // atan((0.4075 * 8 + 0.05) / 8) = 22.4773 degrees, never the steeper one at 2 kPa.
+  const std::string& trace = data.Rathole.at(kCurveZuriFunction).Trace;
+  EXPECT_NE(trace.find("#1: L= 8.0000 D= 545.0000 W= 22.4773 1= 15.0038"), std::string::npos) << trace;
+  EXPECT_REL(data.Rathole.at(kCurveZuriFunction).Sigma1, 15.218421271766079, 1e-9);
+  EXPECT_REL(data.Rathole.at(kCurveZuriFunction).RatholeDim, 1295.2978098181559, 1e-9);
 
   data.Samples[kWallSet].TestType = 3;
   r = CalcRatholeValues(data, in, Curves(data), m);

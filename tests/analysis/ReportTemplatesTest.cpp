@@ -188,4 +188,29 @@ TEST(StatisticsListTest, SlotsFollowTheNineFixedOnes) {
   ResetProgramState();
 }
 
+TEST_F(ReportTemplatesTest, BlankEntrySelectedSavesNothing) {
+  ReportTemplateStore store(db);
+  EXPECT_EQ(store.SaveStatisticsTemplate("", SampleTemplate(), {1}, dialogs, true), TemplateSaveResult::Ignored);
+  EXPECT_TRUE(dialogs.Errors.empty());  // no name error
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM [Report Templates] WHERE ReportType = 2"), 0);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM [Report Data Sets]"), 0);
+}
+
+TEST_F(ReportTemplatesTest, AddAndDeleteWriteTheDataSetListAtOnce) {
+  ReportTemplateStore store(db);
+  // Unknown data sets are skipped; a listed one is taken again but stored once.
+  EXPECT_EQ(store.AddReportDataSets("Weekly", {3, 99, 1}), (std::vector<int>{3, 1}));
+  EXPECT_EQ(store.AddReportDataSets("Weekly", {1}), (std::vector<int>{1}));
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM [Report Data Sets] WHERE ReportTemplateName = 'Weekly'"), 2);
+  const std::vector<ReportDataSet> listed = store.ReportDataSets("Weekly");
+  ASSERT_EQ(listed.size(), 2u);
+  EXPECT_EQ(listed[0].SampleID, 1);  // by SampleID
+  EXPECT_EQ(listed[0].ProductName, "P");
+  EXPECT_EQ(listed[1].SampleID, 3);
+
+  store.DeleteReportDataSet("Weekly", 3);
+  EXPECT_EQ(store.ReportDataSets("Weekly").size(), 1u);
+  EXPECT_TRUE(store.ReportDataSets("Other").empty());
+}
+
 }  // namespace

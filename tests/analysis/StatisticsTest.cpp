@@ -2,10 +2,25 @@
 
 #include <gtest/gtest.h>
 
+#include "AnalysisEngine.h"
+#include "AnalysisSetup.h"
 #include "Comparison.h"
 #include "Exceptions.h"
+#include "ProgramState.h"
+#include "Units.h"
 
 namespace {
+
+TEST(StatisticsTest, ResultValueIsConvertedThenRoundedThenSinglePrecision) {
+  ResetProgramState();
+  UseBaseDisplayUnitChoices();
+  const ProgramDisplayUnits units;
+  // 47.05 in single precision is 47.04999..., which would round down to 47.0.
+  EXPECT_EQ(ResultDisplayValue(ResultRecOf(6), 47.05, 2, units), 47.1f);
+  EXPECT_EQ(ResultDisplayValue(ResultRecOf(4), 1234.5, 2, units), 1235.0f);  // dimension: 0 places
+  EXPECT_EQ(ResultDisplayValue(ResultRecOf(4), 1234.5, -1, units), -1);       // no arching crossing
+  ResetProgramState();
+}
 
 struct StatCase {
   const char* name;

@@ -6,6 +6,7 @@
 
 #include "Accessories.h"
 #include "SequencerTestSupport.h"
+#include "BulkSolid.h"
 #include "SimulatedRun.h"
 
 namespace {
@@ -155,8 +156,9 @@ TEST_P(EveryTestType, RunsFromHomingToTestComplete) {
     // The sample is compressed beyond its fill density, but not absurdly.
     EXPECT_GT(r.Density, fillDensity * 0.99f);
     EXPECT_LT(r.Density, fillDensity * 3);
-    EXPECT_NEAR(r.Temperature, 22.5, 0.2);
-    EXPECT_NEAR(r.Humidity, 45, 0.5);
+    // The room drifts slowly around 22.5 C and 45 %RH.
+    EXPECT_NEAR(r.Temperature, 22.5, 0.5);
+    EXPECT_NEAR(r.Humidity, 45, 2.3);
   }
 
   // Raw rows: every second frame of a normal step, every thousandth of a slow one; the test
@@ -305,3 +307,74 @@ TEST_F(EndToEnd, SeparateSamplesPauseForAFreshSampleAndGoOn) {
 }
 
 }  // namespace
+
+// The codec reads the selected trough: one revolution of the trough is its travel factor in
+// millimetres, decoded from the simulator's frames through the link.
+TEST_F(EndToEnd, TorsionalTravelFollowsTheSelectedTrough) {
+  const struct { int trough; double mmPerRevolution; } cases[] = {{1, 398.98}, {2, 351.86}};
+  for (const auto& c : cases) {
+    TroughIndex = static_cast<std::uint8_t>(c.trough);
+    SimulatedRun rig;
+    ASSERT_TRUE(rig.Connect());
+    rig.link.SetStreaming(true);
+    rig.link.SetTorsionSpeed(30);  // revolutions per hour: one in two minutes
+    rig.Advance(120 * 1000);
+    rig.link.SetTorsionSpeed(0);
+    rig.Advance(100);
+    const double revolutions = static_cast<double>(rig.sim.Model().TorsionCount()) / 432000.0;
+    EXPECT_NEAR(revolutions, 1.0, 0.01) << c.trough;
+    EXPECT_NEAR(CurrentReading.TorsionalDistance, revolutions * c.mmPerRevolution, 0.05) << c.trough;
+  }
+}
+
+// With the tangent option every locus gets its two steps at the tangent point of the
+// unconfined yield circle: a peak and a steady state step, and their "Stress Data" rows.
+TEST_F(EndToEnd, TheTangentOptionInsertsTwoStepsPerLocus) {
+  SimulatedRun rig;
+  TestSettings s = FlowFunction();
+  s.OptionsSet = toTangent;
+  const std::size_t planned = BuildStepTable(s).Rows.size();
+  Start(rig, s);
+  ASSERT_TRUE(rig.RunToEnd());
+  EXPECT_EQ(rig.view.stepText, "TEST COMPLETE");
+  const std::vector<StepRow> rows = rig.steps.Rows();
+  const int loci = s.ConditionCount;
+  EXPECT_EQ(rig.LogCount("Tangent = "), loci);
+  ASSERT_EQ(rows.size(), planned + 2 * static_cast<std::size_t>(loci));
+  // After each tangent step: a peak step under a load not above any other peak of its locus, then
+  // a steady-state step back at the consolidation load.
+  int inserted = 0;
+  for (std::size_t i = 0; i + 2 < rows.size(); ++i) {
+    if (!(rows[i].Action & acTangentLoad)) continue;
+    ++inserted;
+    const StepRow& peak = rows[i + 1];
+    const StepRow& back = rows[i + 2];
+    EXPECT_EQ(peak.Action, acShearPeak);
+    EXPECT_EQ(back.Action, acShearSteadyState);
+    EXPECT_EQ(back.LoadStpt, rows[i].LoadStpt);
+    for (const StepRow& other : rows) {
+      if (other.LocusNo == peak.LocusNo && other.Action == acShearPeak && other.StepNumber != peak.StepNumber) {
+        EXPECT_LE(peak.LoadStpt, other.LoadStpt) << other.StepNumber;
+      }
+    }
+    EXPECT_GE(peak.LoadStpt, 100);
+    // Its "Stress Data" row was written.
+    EXPECT_TRUE(std::any_of(rig.StressRows().begin(), rig.StressRows().end(),
+                            [&](const StressRow& r) { return r.StepNumber == peak.StepNumber && r.StepType == stPeak; }));
+  }
+  EXPECT_EQ(inserted, loci);
+}
+
+// The stick-slip material shears in a saw-tooth: the step results recognise it, end to end.
+TEST_F(EndToEnd, TheStickSlipMaterialRunsTheStickSlipPath) {
+  SimulatorConfig config;
+  ASSERT_TRUE(BulkSolid::Named("stick-slip", config.Sample.Solid));
+  SimulatedRun rig(config);
+  Start(rig, FlowFunction());
+  ASSERT_TRUE(rig.RunToEnd());
+  EXPECT_EQ(rig.view.stepText, "TEST COMPLETE");
+  const int stickSlip = static_cast<int>(std::count(rig.log.begin(), rig.log.end(), std::string("StickSlip")));
+  EXPECT_GE(stickSlip, 4);
+  // Shear values of the recognised steps are the means of the saw-tooth's peaks.
+  EXPECT_GT(rig.LogCount("StickSlip Mean"), 0);
+}

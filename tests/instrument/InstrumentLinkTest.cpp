@@ -350,7 +350,7 @@ TEST_F(InstrumentLinkTest, DataFramesAreDecoded) {
   EXPECT_GT(sim_.FramesSent(), 10u);
   EXPECT_NE(CurrentReading.Temperature, 0.0f);
   EXPECT_EQ(link_.DroppedFrames(), 0u);
-  // 41 characters with CR LF is a frame; 40 is not; a damaged frame is dropped.
+  // 41 characters with CR LF is a frame; 40 is a frame cut short and a damaged frame: both dropped.
   const std::string frame = sim_.Advance(20).substr(0, 41);
   ASSERT_EQ(frame[0], kDataFrameKind);
   CurrentReading = {};
@@ -363,7 +363,7 @@ TEST_F(InstrumentLinkTest, DataFramesAreDecoded) {
   bad[5] = 'G';
   link_.PortStringPacket("USBPort", bad + "\r");
   EXPECT_EQ(CurrentReading.Temperature, 0.0f);
-  EXPECT_EQ(link_.DroppedFrames(), 1u);
+  EXPECT_EQ(link_.DroppedFrames(), 2u);
   link_.PortStringPacket("USBPort", "\r\n");  // empty after cleaning: ignored
 }
 

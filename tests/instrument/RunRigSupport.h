@@ -16,9 +16,24 @@
 struct RecordingPlot : ILivePlot {
   void SetCapacity(int channel, int points) override { capacity[channel & 1] = points; }
   void EnableAllTracking() override { tracking = true; }
-  void SetAxisMin(Axis, double) override {}
-  void SetAxisSpan(Axis, double) override {}
+  void SetAxisMin(Axis a, double min) override { mins[a] = min; }
+  void SetAxisSpan(Axis a, double span) override { spans[a] = span; }
   void AddXY(int channel, double x, double y) override { points.push_back({channel, x, y}); }
+  void ClearData() override {
+    points.clear();
+    ++clears;
+  }
+  void SetAxisTitle(Axis a, const std::string& title) override { titles[a] = title; }
+  bool LogScale(Axis a) const override { return logs[a]; }
+  void SetLogScale(Axis a, bool log) override { logs[a] = log; }
+  bool AutoScale() const override { return autoScale; }
+  void AutoScalePlot() override { ++autoScaled; }
+  double mins[3] = {-1, -1, -1};
+  double spans[3] = {0, 0, 0};
+  std::string titles[3];
+  bool logs[3] = {false, false, false};
+  bool autoScale = false;
+  int clears = 0, autoScaled = 0;
   struct Point {
     int channel;
     double x, y;

@@ -256,16 +256,18 @@ TEST_F(StepResults, TimeConsolidationLoadFromTheMohrCircle) {
   EXPECT_ANY_THROW(TimeConsolidationLoad(Locus(1, b, {2}, 6), 777, Sink()));
 }
 
-TEST_F(StepResults, TangentLoadAcceptsOnlyALoadInsideThePeakRange) {
+TEST_F(StepResults, TangentLoadAcceptsALoadBelowTheSmallestPeak) {
   const double b = std::tan(M_PI / 6);
   // The unconfined circle of tau = 1 + tan(30) sigma has its centre at sqrt(3) and touches
-  // the locus at sigma_t = sqrt(3) / 2.
+  // the locus at sigma_t = sqrt(3) / 2, below every peak a test measures.
   const double sigmaT = std::sqrt(3.0) / 2;
   const float expected = StressToLoad(static_cast<float>(sigmaT));
-  EXPECT_NEAR(TangentLoad(Locus(1, b, {0.5, 2, 3}, 6), Sink()), expected, 1.0);
+  ASSERT_GE(expected, 100);
+  EXPECT_NEAR(TangentLoad(Locus(1, b, {2, 3, 4}, 6), Sink()), expected, 1.0);
   EXPECT_TRUE(Logged("Tangent = 0.8660 kPa"));
-  // Below the smallest measured peak: no tangent steps.
-  EXPECT_EQ(TangentLoad(Locus(1, b, {2, 3, 4}, 6), Sink()), 0);
+  // A smallest peak at or below the tangent point: no tangent steps.
+  EXPECT_EQ(TangentLoad(Locus(1, b, {0.5, 2, 3}, 6), Sink()), 0);
+  EXPECT_EQ(TangentLoad(Locus(1, b, {sigmaT, 2, 3}, 6), Sink()), 0);
   // A flat locus: 100 g, never a load between 0 and 100 g.
   EXPECT_EQ(TangentLoad(FlatLocus(), Sink()), 100);
   EXPECT_ANY_THROW(TangentLoad(Locus(1, b, {3}, 6), Sink()));

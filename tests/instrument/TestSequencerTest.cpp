@@ -171,9 +171,9 @@ TEST_F(Sequencer, TimeConsolidationTakesItsLoadFromTheLocus) {
 }
 
 TEST_F(Sequencer, TangentStepsInsertedOrSkipped) {
-  // Locus 1: peaks at 0.5, 2 and 3 kPa on tau = 1 + tan(30) sigma (tangent at 0.866 kPa).
+  // Locus 1: peaks at 1, 2 and 3 kPa on tau = 1 + tan(30) sigma (tangent at 0.866 kPa).
   auto seed = [&] {
-    for (double n : {0.5, 2.0, 3.0}) {
+    for (double n : {1.0, 2.0, 3.0}) {
       StressRow r;
       r.SampleID = 7;
       r.StepNumber = 100 + static_cast<int>(n * 10);

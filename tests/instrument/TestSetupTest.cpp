@@ -212,7 +212,8 @@ TEST_F(TestSetupTest, DisplayTestStressesWritesTheTableAndTitlesTheGridByType) {
     EXPECT_EQ(view.caption[C::hdr_LoadsGrid_Section3], c.header3);
     EXPECT_EQ(view.width[C::pnl_LoadsGrid], 306);
     EXPECT_GT(setup->EstimatedTestSeconds(), 0);
-    EXPECT_EQ(setup->EstimatedTestSeconds(), RemainingTestSeconds(table.Rows, 1, 0));
+    // The figure the run starts with (RepeatCount 1 at its first step).
+    EXPECT_EQ(setup->EstimatedTestSeconds(), RemainingTestSeconds(table.Rows, 1, 1));
     EXPECT_EQ(view.status[5], SecondsToTimeText(0, true, setup->EstimatedTestSeconds()));
   }
   // A new test type collapses the grid again.

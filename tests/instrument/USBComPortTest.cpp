@@ -316,3 +316,16 @@ TEST(USBComPortHelpers, SerialNumberBufferAndStatusTexts) {
 }
 
 }  // namespace
+
+// A port destroyed while open: the driver lets go of its event, so bytes that arrive later
+// signal nothing that is gone (the sanitizer build sees a use after free otherwise).
+TEST_F(USBComPortTest, DestroyingAnOpenPortDetachesItsEventFromTheDriver) {
+  auto port = std::make_unique<TUSBComPort>(nullptr, driver_, clock_);
+  port->SetComNumber(4);
+  port->SetOpen(true);
+  ASSERT_TRUE(port->Open());
+  port.reset();
+  driver_.Receive("FT0001", "after the port\r");
+  driver_.Receive("FT0002", "after the port\r");
+  SUCCEED();
+}

@@ -19,6 +19,7 @@ public:
   std::map<int, double> LimitLine1;
   std::map<int, double> XAxisSpan;
   std::map<int, double> YAxisSpan;
+  std::map<int, std::string> Labels, XTitles, YTitles;
   double XMax = 10;
   int ClearAllCount = 0;
   int AutoScaleCount = 0;
@@ -58,5 +59,8 @@ public:
   void SetXAxisSpan(int axis, double span) override { XAxisSpan[axis] = span; }
   void SetYAxisSpan(int axis, double span) override { YAxisSpan[axis] = span; }
   void AutoScale(bool) override { ++AutoScaleCount; }
+  void SetLabelCaption(int label, const std::string& caption) override { Labels[label] = caption; }
+  void SetXAxisTitle(int axis, const std::string& title) override { XTitles[axis] = title; }
+  void SetYAxisTitle(int axis, const std::string& title) override { YTitles[axis] = title; }
   bool AutoScaleSet() const override { return AutoScaleFlag; }
 };

@@ -1,13 +1,16 @@
 #pragma once
 // A whole test run against the simulated instrument on virtual time, for end-to-end tests and
-// for making data sets to analyse. The real instrument link talks to the simulator through an
-// in-process port: every command reaches the simulator as bytes at the moment it is sent, and
-// the simulator's bytes come back as packets cut at each carriage return. Time moves 10 ms at a
+// for making data sets to analyse. The instrument side is the one assembly (InstrumentSide) on
+// two in-process ports: every command reaches the simulator as bytes at the moment it is sent,
+// and the simulator's bytes come back as packets cut at each carriage return. Time moves 10 ms at a
 // time; the run timer and the link's watchdog fire on the virtual clock, and frames the
 // instrument sends while a handler blocks (DelayMs) queue up and are handled afterwards.
 //
 // Link with: instrument, instrument_sim.
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -15,16 +18,12 @@
 #include <string>
 #include <vector>
 
-#include "CalibrationBlock.h"
 #include "Clock.h"
 #include "CoreHelpers.h"
-#include "DataCodec.h"
-#include "InstrumentLink.h"
+#include "InstrumentSide.h"
 #include "InstrumentSimulator.h"
 #include "ProgramState.h"
 #include "RecordingRunViewBase.h"
-#include "RunControl.h"
-#include "RunLinkAdapter.h"
 #include "TestSequencerStores.h"
 
 // What the main window would show, recorded; the dialogs answer as scripted.
@@ -125,26 +124,18 @@ public:
 
   explicit SimulatedRun(SimulatorConfig config = {}, Stores stores = {})
       : sim(config),
-        stores_(stores),
-        run(commands_, view, stores.samples ? *stores.samples : data, stores.steps ? *stores.steps : steps,
-            stores.stress ? *stores.stress : data.stress, offsets, pad, codec, [this](const std::string& l) { Log(l); },
-            clock) {
-    folder_ = std::filesystem::temp_directory_path() /
-              ("sarnix-simrun-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
-    std::filesystem::create_directories(folder_);
-    link.SharedFolder = folder_.string() + "/";
+        folder_(MakeFolder()),
+        side(InstrumentSideParts{clock, *this, *this, view, stores.samples ? *stores.samples : data,
+                                 stores.steps ? *stores.steps : steps, stores.stress ? *stores.stress : data.stress,
+                                 [this](const std::string& l) { Log(l); }, nullptr, nullptr,
+                                 folder_.string() + "/"},
+             usbPort, rs232Port) {
     link.PumpWait = [this](int ms) { Advance(ms); };
     link.Delay = [](int ms) { DelayMs(ms); };
-    link.SetStatusMonitor(&run.Monitor());
     link.OnDataFrame = [this] {
       ++framesInTest;
       run.OnDataFrame();
     };
-    link.OnEndTest = [this](const std::string&) {
-      view.ShowStepText("TEST STOPPED");
-      run.EndTestRun();
-    };
-    run.RestoreLVDTOff = [this] { calibration.RestoreLVDTOff(); };
     origin_ = clock.MonotonicMs();
   }
   ~SimulatedRun() override {
@@ -173,10 +164,7 @@ public:
     Advance(maxMs, [this] { return Idle(); });
     return Idle();
   }
-  bool Idle() {
-    return !TestRunning && !run.Monitor().FindingHome() && !run.Monitor().FindingStart() &&
-           !run.Monitor().LidLiftWatch() && !run.Sequencer().ResumeAfterWeight();
-  }
+  bool Idle() { return run.Idle(); }
 
   bool Logged(const std::string& prefix) const { return LogIndex(prefix) >= 0; }
   // Index of the first log line that starts with `prefix`, -1 when none.
@@ -222,14 +210,8 @@ public:
   VirtualClock clock;
   ScopedDefaultClock scopedClock{clock};
   InstrumentSimulator sim;
-  Scratchpad pad;
-  HostOffsets offsets;
-  CalibrationBlock calibration{pad};
-  DataCodec codec{pad, offsets};
   SimulatedLinkPort usbPort{*this, "USBPort"};
   SimulatedLinkPort rs232Port{*this, "RS232PortPacket"};
-  InstrumentLink link{*this, *this, usbPort, rs232Port, pad, calibration, codec, offsets, clock,
-                      [this](const std::string& l) { Log(l); }};
   SimulatedRunView view;
   SimulatedRunData data;
   MemoryStepTable steps;
@@ -238,13 +220,25 @@ public:
   std::uint64_t framesInTest = 0;
 
 private:
-  RunLinkAdapter commands_{link};
-  Stores stores_;
+  std::filesystem::path folder_;
 
 public:
-  RunControl run;
+  InstrumentSide side;
+  Scratchpad& pad = side.pad;
+  HostOffsets& offsets = side.offsets;
+  CalibrationBlock& calibration = side.calibration;
+  DataCodec& codec = side.codec;
+  InstrumentLink& link = side.Link();
+  RunControl& run = side.Run();
 
 private:
+  static std::filesystem::path MakeFolder() {
+    static std::atomic<int> count{0};
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+        ("sarnix-simrun-" + std::to_string(::getpid()) + "-" + std::to_string(++count));
+    std::filesystem::create_directories(folder);
+    return folder;
+  }
   void Log(const std::string& line) { log.push_back(line); }
   SimulatedLinkPort& ActivePort() { return usbPort.IsOpen() ? usbPort : rs232Port; }
 
@@ -261,7 +255,6 @@ private:
   void SetCommGroupEnabled(bool) override {}
   void ShowError(const std::string& text) override { linkErrors.push_back(text); }
 
-  std::filesystem::path folder_;
   std::int64_t origin_ = 0;
   std::string pending_;
 };

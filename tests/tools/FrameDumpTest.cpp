@@ -9,6 +9,7 @@
 #include "FrameDump.h"
 #include "HexCodec.h"
 #include "FrameEncoder.h"
+#include "ProgramState.h"
 
 TEST(FrameDump, DecodesFramesAndSkipsBadLines) {
   PhysicalReading r;
@@ -142,4 +143,26 @@ TEST(FrameDump, CopyFileWithAnyBlockDigits) {
   // A block whose checksum fails stays refused.
   Scratchpad refused;
   EXPECT_FALSE(ReadCalibrationText(text + "00\r\n00000\r\n", refused));
+}
+
+TEST(FrameDump, TravelOfARevolutionFollowsTheSelectedTrough) {
+  PhysicalReading r;
+  r.AxialPosition = 5000;
+  r.TorsionCount = static_cast<std::int32_t>(Scratchpad{}.TorsionCountScale);  // one revolution
+  const std::string body = EncodeDataFrame(CountsFromPhysical(r, Scratchpad{}, BridgeZeros{}), 0).substr(1, 40);
+  const struct { std::uint8_t trough; double mm; } cases[] = {{1, 398.98}, {2, 351.86}};
+  for (const auto& c : cases) {
+    TroughIndex = c.trough;
+    std::istringstream in(body + "\n");
+    std::ostringstream csv, err;
+    ASSERT_EQ(FramesToCsv(in, Scratchpad{}, csv, err).Skipped, 0);
+    std::string header, row, cell;
+    std::istringstream rows(csv.str());
+    std::getline(rows, header);
+    std::getline(rows, row);
+    std::istringstream cells(row);
+    for (int i = 0; i < 4; ++i) std::getline(cells, cell, ',');  // the fourth: torsional travel
+    EXPECT_NEAR(std::stod(cell), c.mm, 0.01) << int(c.trough);
+  }
+  TroughIndex = 1;
 }

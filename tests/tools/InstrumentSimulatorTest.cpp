@@ -349,7 +349,10 @@ TEST(SampleModel, CriticalConsolidationRunsConverge) {
   }
   EXPECT_GT(std::fabs(steady[1] - steady[0]) / steady[1], 0.01);  // the first runs still differ
   EXPECT_LT(std::fabs(steady[4] - steady[3]) / steady[4], 0.01);  // later ones agree within 1 %
-  EXPECT_NEAR(steady.back(), 0.55 * 3000, 0.55 * 3000 * 0.02);
+  // The steady state of the material at 3000 g on the 6-inch vane lid, in torque units.
+  double tau = 0;
+  BulkSolid{}.SteadyStateLocus(3000 * 9.80665 / 10175, tau);
+  EXPECT_NEAR(steady.back(), tau * 1e6 / 1527, tau * 1e6 / 1527 * 0.02);
 }
 
 TEST(SampleModel, OverconsolidatedShearPeaksAboveSteadyStateAndTimeAddsStrength) {
@@ -371,18 +374,44 @@ TEST(SampleModel, OverconsolidatedShearPeaksAboveSteadyStateAndTimeAddsStrength)
     EXPECT_NEAR(steady, s.m.SteadyTorque(), 0.01 * steady);
     return peak;
   };
-  const double fresh = peakAfter(0);
-  EXPECT_GT(peakAfter(3600), fresh * 1.05);
+  const double fresh = peakAfter(0), tenMinutes = peakAfter(600), hundredMinutes = peakAfter(6000);
+  EXPECT_GT(tenMinutes, fresh * 1.05);
+  // The gain grows with the logarithm of the time: still after ten minutes.
+  EXPECT_GT(hundredMinutes, tenMinutes * 1.03);
 }
 
 TEST(SampleModel, AWallLidSlidesOnTheWallYieldLocusWithoutConsolidationHistory) {
   SampleConfig wall;
-  wall.WallFriction = 0.3;
+  wall.SelectedAccessories = false;
+  wall.WallLid = true;
+  const BulkSolid& solid = wall.Solid;
+  auto torque = [&](double grams) { return solid.WallShear(grams * 9.80665 / wall.LidAreaMm2) * 1e6 / wall.TorqueFactor; };
   Shear s{SampleModel{wall}};
   s.LoadTo(3000);
-  for (int run = 0; run < 3; ++run)
-    EXPECT_NEAR(s.Run(2.0, 10), 50 + 0.3 * 3000, 0.02 * 950) << "run " << run;
+  for (int run = 0; run < 3; ++run) EXPECT_NEAR(s.Run(2.0, 10), torque(3000), 0.02 * torque(3000)) << "run " << run;
   // Over-consolidated at 3000 g, the lid still slides at the wall locus of the lower load.
   s.LoadTo(1000);
-  EXPECT_NEAR(s.Run(2.0, 10), 50 + 0.3 * 1000, 0.02 * 350);
+  EXPECT_NEAR(s.Run(2.0, 10), torque(1000), 0.02 * torque(1000));
+}
+
+// The material model itself: the yield locus of a consolidation has the flow function's
+// unconfined strength and touches the steady-state circle; ffc rises for a cohesive powder.
+TEST(BulkSolid, YieldLocusMatchesFlowFunctionAndEffectiveAngle) {
+  for (const std::string& name : BulkSolid::Names()) {
+    SCOPED_TRACE(name);
+    BulkSolid solid;
+    ASSERT_TRUE(BulkSolid::Named(name, solid));
+    for (double sigma1 : {1.0, 5.0, 20.0}) {
+      const BulkSolid::Locus l = solid.YieldLocus(sigma1);
+      const double phi = std::atan(l.TanPhi);
+      // The unconfined circle touches the locus: sigmaC = 2 c cos(phi) / (1 - sin(phi)).
+      EXPECT_NEAR(2 * l.Cohesion * std::cos(phi) / (1 - std::sin(phi)), sigma1 / solid.Ffc(sigma1), 1e-9);
+      EXPECT_GT(solid.PhiEDeg, phi * 180 / M_PI);
+    }
+    EXPECT_GT(solid.Density(10), solid.Density(1));
+    EXPECT_LT(solid.WallPhiDeg, solid.PhiEDeg);
+  }
+  BulkSolid cohesive;
+  EXPECT_GT(cohesive.Ffc(10), cohesive.Ffc(1));
+  EXPECT_FALSE(BulkSolid::Named("treacle", cohesive));
 }

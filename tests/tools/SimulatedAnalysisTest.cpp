@@ -4,6 +4,7 @@
 // errors and its result rows are checked for plausibility.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <sstream>
@@ -95,7 +96,7 @@ protected:
       RunRequest r;
       r.Product = "Limestone";
       r.Batch = "B-7";
-      r.Weight = 300;
+      r.Weight = static_cast<float>(rig.sim.Model().FillGrams());  // what the trough holds
       r.Settings = settings;
       EXPECT_TRUE(rig.Connect());
       EXPECT_TRUE(rig.run.RunTest(r));
@@ -209,9 +210,7 @@ TEST_F(SimulatedAnalysisTest, FlowFunctionDataSetGivesLociFlowFunctionAndDesignV
 // the maximum one, plausible wall friction angles, and the density curve of the hold steps.
 TEST_F(SimulatedAnalysisTest, WallFrictionDataSetGivesWallLociAnglesAndDensities) {
   const TestSettings settings = TemplateSettings(BuiltInTests[6], 4);
-  SimulatorConfig wallLid;
-  wallLid.Sample.WallFriction = 0.28;
-  const int id = RunIntoDatabase(settings, wallLid);
+  const int id = RunIntoDatabase(settings);  // the template's wall lid is the one fitted
   ASSERT_GT(id, 0);
   Analyze(id, ttWallFriction);
   EXPECT_EQ(AnalysisErrorText, "");
@@ -261,6 +260,143 @@ TEST_F(SimulatedAnalysisTest, BulkDensityDataSetGivesDensitiesRisingWithStress) 
   EXPECT_EQ(AnalyzeToCsv(id, csv), 0) << csv;
   EXPECT_NE(csv.find("\nDensities,"), std::string::npos);
   EXPECT_EQ(csv.find("\nError,"), std::string::npos) << csv;
+}
+
+// Per named material: a flow function, a density and a wall friction test analysed as the
+// program does, against the ranges the simulator's README states (which are those of the
+// literature for such powders); the densities of the flow function test agree with the density
+// test's at the same normal stress; the wall friction angle lies below the effective angle.
+struct MaterialRange {
+  const char* name;
+  double ffcMin, ffcMax;
+  bool ffcRises;
+  double phiMin, phiMax, phiEMin, phiEMax, rhoMin, rhoMax, wallMin, wallMax;
+};
+
+class SimulatedMaterialTest : public SimulatedAnalysisTest, public ::testing::WithParamInterface<MaterialRange> {
+protected:
+  static SimulatorConfig Material(const std::string& name, std::uint32_t seed) {
+    SimulatorConfig c;
+    EXPECT_TRUE(BulkSolid::Named(name, c.Sample.Solid)) << name;
+    c.Seed = seed;
+    return c;
+  }
+  // Density at a normal stress on the density test's curve (linear in log stress); NAN outside.
+  static double DensityAt(const std::vector<std::vector<double>>& curve, double stress) {
+    for (std::size_t i = 1; i < curve.size(); ++i)
+      if (stress >= curve[i - 1][0] && stress <= curve[i][0]) {
+        const double t = std::log(stress / curve[i - 1][0]) / std::log(curve[i][0] / curve[i - 1][0]);
+        return curve[i - 1][1] + t * (curve[i][1] - curve[i - 1][1]);
+      }
+    return NAN;
+  }
+};
+
+TEST_P(SimulatedMaterialTest, AnalysedResultsLookLikeTheMaterial) {
+  const MaterialRange& m = GetParam();
+  constexpr std::uint32_t kSeed = 11;
+
+  // Flow function.
+  const int ff = RunIntoDatabase(TemplateSettings(BuiltInTests[1], 4), Material(m.name, kSeed));
+  Analyze(ff, ttZuriFunction);
+  EXPECT_EQ(AnalysisErrorText, "");
+  const auto loci = Rows(connection, "SELECT Sigma1, SigmaC, Angle, DeltaJ, Density FROM [Consolidation Loci] WHERE "
+                                     "DataNo = 0 AND SampleID = " + std::to_string(ff) + " ORDER BY LocusNo");
+  ASSERT_EQ(loci.size(), 5u);
+  double minPhiE = 90, lastFfc = 0;
+  for (const auto& l : loci) {
+    SCOPED_TRACE("sigma1 " + std::to_string(l[0]));
+    const double ffc = l[1] > 0 ? l[0] / l[1] : INFINITY;
+    EXPECT_GE(ffc, m.ffcMin);
+    EXPECT_LE(ffc, m.ffcMax);
+    if (m.ffcRises && lastFfc > 0) {
+      EXPECT_GT(ffc, lastFfc * 0.98);
+    }
+    lastFfc = ffc;
+    EXPECT_GE(l[2], m.phiMin);
+    EXPECT_LE(l[2], m.phiMax);
+    EXPECT_GE(l[3], m.phiEMin);
+    EXPECT_LE(l[3], m.phiEMax);
+    EXPECT_GE(l[3], l[2] - 0.01);  // the effective angle above the linearised one
+    EXPECT_GE(l[4], m.rhoMin);
+    EXPECT_LE(l[4], m.rhoMax);
+    minPhiE = std::min(minPhiE, l[3]);
+  }
+  if (m.ffcRises) {
+    EXPECT_GT(loci.back()[0] / loci.back()[1], 1.1 * loci.front()[0] / loci.front()[1]);
+  }
+  connection.Close();
+
+  // Density curve: rising, in range, and the flow function test's densities on it.
+  const int dens = RunIntoDatabase(TemplateSettings(BuiltInTests[9], 4), Material(m.name, kSeed));
+  Analyze(dens, ttBulkDensity);
+  EXPECT_EQ(AnalysisErrorText, "");
+  const auto curve = Rows(connection, "SELECT NormalStress, Density FROM Densities WHERE SampleID = " +
+                                          std::to_string(dens) + " ORDER BY StressNo");
+  ASSERT_GE(curve.size(), 4u);
+  for (std::size_t i = 1; i < curve.size(); ++i) {
+    EXPECT_GT(curve[i][1], curve[i - 1][1]);
+    EXPECT_GE(curve[i][1], m.rhoMin);
+    EXPECT_LE(curve[i][1], m.rhoMax);
+  }
+  const auto consolidated = Rows(connection, "SELECT NormalStress, Density FROM [Stress Data] WHERE StepType = 16 "
+                                             "AND SampleID = " + std::to_string(ff));
+  int compared = 0;
+  for (const auto& r : consolidated) {
+    const double expected = DensityAt(curve, r[0]);
+    if (std::isnan(expected)) continue;
+    ++compared;
+    EXPECT_NEAR(r[1] / expected, 1.0, 0.05) << "at " << r[0] << " kPa";
+  }
+  EXPECT_GE(compared, 2);
+  connection.Close();
+
+  // Wall friction on the wall lid: below the effective angle of internal friction.
+  const int wall = RunIntoDatabase(TemplateSettings(BuiltInTests[6], 4), Material(m.name, kSeed));
+  Analyze(wall, ttWallFriction);
+  EXPECT_EQ(AnalysisErrorText, "");
+  const auto maxLocus = Rows(connection, "SELECT Angle FROM Displacements WHERE LocusNo = 9 AND SampleID = " +
+                                             std::to_string(wall));
+  ASSERT_EQ(maxLocus.size(), 1u);
+  EXPECT_GE(maxLocus[0][0], m.wallMin);
+  EXPECT_LE(maxLocus[0][0], m.wallMax);
+  EXPECT_LT(maxLocus[0][0], minPhiE - 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Simulator, SimulatedMaterialTest,
+    ::testing::Values(MaterialRange{"free-flowing", 10, INFINITY, false, 28, 38, 30, 40, 1300, 1600, 12, 20},
+                      MaterialRange{"cohesive", 2, 4.5, true, 25, 38, 36, 46, 650, 1000, 16, 24},
+                      MaterialRange{"very-cohesive", 1.2, 2.2, true, 24, 40, 46, 58, 400, 700, 21, 29},
+                      MaterialRange{"stick-slip", 4, 15, false, 28, 40, 33, 44, 950, 1250, 14, 22}),
+    [](const ::testing::TestParamInfo<MaterialRange>& info) {
+      std::string name = info.param.name;
+      std::replace(name.begin(), name.end(), '-', '_');
+      return name;
+    });
+
+// Replicates: two seeds give the same material a few per cent apart, never identical.
+TEST_F(SimulatedAnalysisTest, TwoSeedsGiveReplicatesAFewPerCentApart) {
+  std::vector<std::vector<double>> results[2];
+  const std::uint32_t seeds[2] = {21, 22};
+  for (int i = 0; i < 2; ++i) {
+    SimulatorConfig c;
+    c.Seed = seeds[i];
+    const int id = RunIntoDatabase(TemplateSettings(BuiltInTests[1], 4), c);
+    Analyze(id, ttZuriFunction);
+    results[i] = Rows(connection, "SELECT Sigma1, SigmaC, DeltaJ, Density FROM [Consolidation Loci] WHERE DataNo = 0 "
+                                  "AND SampleID = " + std::to_string(id) + " ORDER BY LocusNo");
+    connection.Close();
+  }
+  ASSERT_EQ(results[0].size(), results[1].size());
+  double largest = 0;
+  for (std::size_t l = 0; l < results[0].size(); ++l)
+    for (std::size_t v = 0; v < 4; ++v) {
+      const double d = std::fabs(results[0][l][v] / results[1][l][v] - 1);
+      EXPECT_LT(d, 0.15) << "locus " << l << " value " << v;
+      largest = std::max(largest, d);
+    }
+  EXPECT_GT(largest, 0.005);
 }
 
 }  // namespace

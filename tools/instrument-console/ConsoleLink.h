@@ -5,11 +5,13 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "Clock.h"
 #include "InstrumentLink.h"
+#include "RunControl.h"
 
 // Calls handed over by reader threads; the main thread runs them in Pump.
 class ConsoleCallQueue {
@@ -42,4 +44,54 @@ private:
   std::vector<std::string> items_;
   int index_ = -1;
   bool shown_ = false;
+};
+
+// What the main window would show of the run: messages are printed, questions answered OK or
+// Yes, and a fresh sample's weight is asked for through `weightWanted`.
+class ConsoleRunView final : public IRunView {
+public:
+  explicit ConsoleRunView(std::ostream& err) : err_(err) {}
+  void LockUIForTest(bool) override {}
+  void ShowAlarmMessage(const std::string& text) override { Print(text); }
+  void PrepareRawDataView() override {}
+  void HideSplashScreen() override {}
+  void ShowStepText(const std::string& text) override { stepText = text; }
+  void ShowTimeCaption(const std::string&) override {}
+  void ShowTimeLeft(const std::string&) override {}
+  bool AskOkCancel(const std::string& text) override {
+    Print(text);
+    return true;
+  }
+  void ShowWeightEntry() override { weightWanted = true; }
+  void ShowErrorMessage(const std::string& text) override { Print(text); }
+  void AnalyzeDataSet() override {}
+  void ShowInformation(const std::string& text) override { Print(text); }
+  bool AskYesNo(const std::string& text) override {
+    Print(text);
+    return true;
+  }
+  bool PromptSaveData() override { return true; }
+  void FocusControl(const std::string&) override {}
+  void EmptySampleNumber() override {}
+  void PrepareDataSet(std::uint8_t) override {}
+  void ShowRunIdentity(const std::string&) override {}
+  void ShowTestTypeText(const std::string&) override {}
+  void ShowProgress(const std::string&, int) override {}
+  void HideWeightEntry() override {}
+
+  std::string stepText;
+  bool weightWanted = false;
+
+private:
+  void Print(const std::string& text) { err_ << "Message: " << text << std::endl; }
+  std::ostream& err_;
+};
+
+// A console without a database: no data set exists, and none is written.
+class NoRunData final : public IRunDataStore {
+public:
+  bool SampleExists(const std::string&, const std::string&, const std::string&) override { return false; }
+  void DeleteDataSet(const std::string&, const std::string&, const std::string&) override {}
+  std::string NextSampleNumber(const std::string&, const std::string&) override { return "1"; }
+  int AppendSampleInformation(const std::vector<Variant>&) override { return 0; }
 };

@@ -6,11 +6,12 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <random>
 
 #include "AccessorySelection.h"
 #include "BuiltInTemplates.h"
-#include "CalibrationBlock.h"
 #include "Clock.h"
+#include "ConsoleLink.h"
 #include "ConsoleSetupView.h"
 #include "CoreHelpers.h"
 #include "DataCodec.h"
@@ -18,15 +19,15 @@
 #include "DataModuleSetup.h"
 #include "DatasetHelpers.h"
 #include "DateUtils.h"
+#include "FloatFormat.h"
 #include "Dialogs.h"
-#include "InstrumentLink.h"
+#include "InstrumentSide.h"
 #include "InstrumentSimulator.h"
 #include "ProgramState.h"
-#include "RunControl.h"
-#include "RunLinkAdapter.h"
 #include "RunStore.h"
 #include "Schema.h"
 #include "ShellFolders.h"
+#include "TempFolder.h"
 #include "TestSetup.h"
 #include "Units.h"
 
@@ -62,47 +63,6 @@ public:
 
 private:
   std::ostream& out_;
-};
-
-// What the main window would show of the run: messages are printed, questions answered OK or
-// Yes, and a fresh sample's weight is asked for through `weightWanted`.
-class PrintingRunView final : public IRunView {
-public:
-  explicit PrintingRunView(std::ostream& err) : err_(err) {}
-  void LockUIForTest(bool) override {}
-  void ShowAlarmMessage(const std::string& text) override { Print(text); }
-  void PrepareRawDataView() override {}
-  void HideSplashScreen() override {}
-  void ShowStepText(const std::string& text) override { stepText = text; }
-  void ShowTimeCaption(const std::string&) override {}
-  void ShowTimeLeft(const std::string&) override {}
-  bool AskOkCancel(const std::string& text) override {
-    Print(text);
-    return true;
-  }
-  void ShowWeightEntry() override { weightWanted = true; }
-  void ShowErrorMessage(const std::string& text) override { Print(text); }
-  void AnalyzeDataSet() override {}
-  void ShowInformation(const std::string& text) override { Print(text); }
-  bool AskYesNo(const std::string& text) override {
-    Print(text);
-    return true;
-  }
-  bool PromptSaveData() override { return true; }
-  void FocusControl(const std::string&) override {}
-  void EmptySampleNumber() override {}
-  void PrepareDataSet(std::uint8_t) override {}
-  void ShowRunIdentity(const std::string&) override {}
-  void ShowTestTypeText(const std::string&) override {}
-  void ShowProgress(const std::string&, int) override {}
-  void HideWeightEntry() override {}
-
-  std::string stepText;
-  bool weightWanted = false;
-
-private:
-  void Print(const std::string& text) { err_ << "Message: " << text << std::endl; }
-  std::ostream& err_;
 };
 
 // The in-process port to the simulator: commands reach it as bytes when they are sent, its
@@ -178,85 +138,99 @@ private:
   std::ostream& err_;
 };
 
-// The instrument, the link and the run control, wired as the main window wires them, with the
-// simulator on the RS-232 port.
+// The instrument side as the main window builds it: on the in-process simulator (its RS-232
+// port), or on the real ports with the instrument on COM `comNumber`.
 class ConsoleTestRun {
 public:
-  ConsoleTestRun(TData_Module& module, bool fast, std::ostream& out, std::ostream& err)
+  ConsoleTestRun(TData_Module& module, const ConsoleRunOptions& options, std::ostream& out, std::ostream& err)
       : view(err),
-        fast_(fast),
-        clock_(fast ? static_cast<Clock&>(virtualClock_) : DefaultClock()),
+        fast_(options.Fast && options.ComNumber == 0),
+        comNumber_(options.ComNumber),
+        clock_(fast_ ? static_cast<Clock&>(virtualClock_) : DefaultClock()),
         out_(out),
         err_(err),
         linkPrinter_(err),
+        folder_("sarnix-console-run-"),
         samples_(module),
         steps_(module),
         stress_(module) {
     if (fast_) useVirtualClock_ = std::make_unique<ScopedDefaultClock>(virtualClock_);
-    folder_ = std::filesystem::temp_directory_path() /
-              ("sarnix-console-run-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
-    std::filesystem::create_directories(folder_);
     origin_ = clock_.MonotonicMs();
-    link_ = std::make_unique<InstrumentLink>(linkPrinter_, linkPrinter_, usb_, rs232_, pad_, calibration_, codec_,
-                                             offsets_, clock_, log_);
-    link_->SharedFolder = folder_.string() + "/";  // the calibration copy of the simulated instrument
-    adapter_ = std::make_unique<RunLinkAdapter>(*link_);
-    run = std::make_unique<RunControl>(*adapter_, view, samples_, steps_, stress_, offsets_, pad_, codec_, log_,
-                                       clock_);
-    AttachRawDataQuery(module, run->Raw());
-    link_->SetStatusMonitor(&run->Monitor());
-    link_->OnDataFrame = [this] { run->OnDataFrame(); };
-    link_->OnEndTest = [this](const std::string&) {
-      view.ShowStepText("TEST STOPPED");
-      run->EndTestRun();
-    };
-    run->RestoreLVDTOff = [this] { calibration_.RestoreLVDTOff(); };
+    const InstrumentSideParts parts{clock_, linkPrinter_, linkPrinter_, view, samples_, steps_, stress_, log_,
+                                    nullptr, nullptr, folder_.Path() + "/"};
+    if (comNumber_ > 0) {
+      side_ = std::make_unique<InstrumentSide>(
+          parts, InstrumentPortParts{DefaultFtdiDriver(), [this](std::function<void()> call) {
+                                       queue_.Post(std::move(call));
+                                     }});
+      side_->Link().PumpWait = [this](int ms) { queue_.Pump(clock_, ms); };
+    } else {
+      SimulatorConfig config;
+      BulkSolid::Named(options.Material, config.Sample.Solid);
+      config.Seed = options.Seed ? *options.Seed : std::random_device{}();
+      sim_ = std::make_unique<InstrumentSimulator>(config);
+      out_ << "Simulated " << options.Material << " sample, seed " << config.Seed << std::endl;
+      side_ = std::make_unique<InstrumentSide>(parts, usb_, rs232_);
+    }
+    AttachRawDataQuery(module, side_->Run().Raw());
   }
-  ~ConsoleTestRun() {
-    run.reset();
-    link_.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(folder_, ec);
-  }
+  ~ConsoleTestRun() { side_.reset(); }
   ConsoleTestRun(const ConsoleTestRun&) = delete;
   ConsoleTestRun& operator=(const ConsoleTestRun&) = delete;
 
+  RunControl& Run() { return side_->Run(); }
+  // What the simulator's trough holds (g), 0 for an instrument on a port.
+  float FillGrams() const { return sim_ ? static_cast<float>(sim_->Model().FillGrams()) : 0.0f; }
+
+  // Connects; when no instrument answers, says which port failed and why.
   bool Connect() {
-    link_->ConnectPort(1);
-    for (std::int64_t t = 0; t < kConnectWaitMs && !link_->Connected(); t += kStepMs) Step();
-    return link_->Connected();
+    InstrumentLink& link = side_->Link();
+    const int com = comNumber_ > 0 ? comNumber_ : 1;
+    link.ListUSBComPorts();
+    link.ConnectPort(com);
+    for (std::int64_t t = 0; t < kConnectWaitMs && !link.Connected() && link.OpenError().empty(); t += kStepMs) Step();
+    if (link.Connected()) return true;
+    if (!link.OpenError().empty())
+      err_ << "Cannot open " << link.OpenError() << std::endl;
+    else
+      err_ << "COM" << com << " (" << (link.IsUSBComPort(com) ? "USB" : "RS-232")
+           << "): no calibration block came back within " << kConnectWaitMs / 1000 << " s" << std::endl;
+    return false;
   }
-  void Disconnect() { link_->DisconnectInstrument(); }
+  void Disconnect() {
+    side_->Link().DisconnectInstrument();
+    if (comNumber_ > 0) queue_.Pump(clock_, 0);
+  }
 
   // The test has ended and the lid is up again.
-  bool Idle() const {
-    return !TestRunning && !run->Monitor().FindingHome() && !run->Monitor().FindingStart() &&
-           !run->Monitor().LidLiftWatch() && !run->Sequencer().ResumeAfterWeight();
-  }
+  bool Idle() { return side_->Run().Idle(); }
   // False when a fast run has used up its virtual time.
   bool Step() {
     try {
-      if (fast_) {
-        virtualClock_.Advance(kStepMs);
+      if (comNumber_ > 0) {
+        queue_.Pump(clock_, kStepMs);
       } else {
-        clock_.Sleep(kStepMs);
-        clock_.RunDueTimers();
+        if (fast_) {
+          virtualClock_.Advance(kStepMs);
+        } else {
+          clock_.Sleep(kStepMs);
+          clock_.RunDueTimers();
+        }
+        Pump();
       }
-      Pump();
     } catch (const std::exception& e) {
       err_ << "Error: " << e.what() << std::endl;
     }
     return !fast_ || clock_.MonotonicMs() - origin_ < kFastLimitMs;
   }
 
-  PrintingRunView view;
-  std::unique_ptr<RunControl> run;
+  ConsoleRunView view;
 
 private:
   // Brings the simulator up to the clock; what it sent waits for the next packet delivery.
   void CatchUp() {
     const std::int64_t due = clock_.MonotonicMs() - origin_;
-    if (due > sim_.NowMs()) rs232_.received += sim_.Advance(due - sim_.NowMs());
+    if (due > sim_->NowMs()) rs232_.received += sim_->Advance(due - sim_->NowMs());
   }
   void Pump() {
     CatchUp();
@@ -270,10 +244,11 @@ private:
   }
   void ToInstrument(const std::string& bytes) {
     CatchUp();
-    sim_.OnHostBytes(bytes);
+    sim_->OnHostBytes(bytes);
   }
 
   bool fast_;
+  int comNumber_;
   VirtualClock virtualClock_{Now()};  // a fast run's data set carries today's date
   Clock& clock_;
   std::unique_ptr<ScopedDefaultClock> useVirtualClock_;
@@ -281,21 +256,17 @@ private:
   std::ostream& err_;
   InstrumentLogSink log_ = [this](const std::string& line) { out_ << line << std::endl; };
   LinkPrinter linkPrinter_;
-  std::filesystem::path folder_;
+  TempFolder folder_;  // the calibration copy of the instrument
   std::int64_t origin_ = 0;
-  InstrumentSimulator sim_;
-  Scratchpad pad_;
-  HostOffsets offsets_;
-  CalibrationBlock calibration_{pad_, log_};
-  DataCodec codec_{pad_, offsets_, log_};
+  ConsoleCallQueue queue_;
+  std::unique_ptr<InstrumentSimulator> sim_;
   SimulatorPort usb_{"USBPort", [](const std::string&) {}, [] {}, clock_};
   SimulatorPort rs232_{"RS232PortPacket", [this](const std::string& b) { ToInstrument(b); }, [this] { CatchUp(); },
                        clock_};
   DbRunDataStore samples_;
   DbStepTableStore steps_;
   DbStressDataStore stress_;
-  std::unique_ptr<InstrumentLink> link_;
-  std::unique_ptr<RunLinkAdapter> adapter_;
+  std::unique_ptr<InstrumentSide> side_;
 };
 
 // Stored values are shown as they are stored.
@@ -313,7 +284,8 @@ void UseBaseUnits() {
 
 int Usage(std::ostream& err) {
   err << "usage: instrument-console --list-templates\n"
-         "       instrument-console --run NAME [--fast] [--db DIR] [--product P] [--batch B] [--weight G]\n";
+         "       instrument-console --run NAME [--fast | --com N] [--db DIR] [--product P] [--batch B] [--weight G]\n"
+         "                          [--material free-flowing|cohesive|very-cohesive|stick-slip] [--seed S]\n";
   return 2;
 }
 
@@ -343,18 +315,29 @@ int RunConsoleTest(const ConsoleRunOptions& options, std::ostream& out, std::ost
           << std::endl;
       return 1;
     }
+    {
+      BulkSolid probe;
+      if (!BulkSolid::Named(options.Material, probe)) {
+        err << "No material \"" << options.Material << "\"; one of:";
+        for (const std::string& name : BulkSolid::Names()) err << ' ' << name;
+        err << std::endl;
+        return 1;
+      }
+    }
     RunRequest request;
     request.Product = options.Product;
     request.Batch = options.Batch;
-    request.Weight = options.Weight;
     request.Settings = setup.ReadTestSetup();
 
-    ConsoleTestRun rig(module, options.Fast, out, err);
+    ConsoleTestRun rig(module, options, out, err);
+    // The operator weighs what went into the trough; the simulator knows it.
+    request.Weight = options.Weight ? *options.Weight : rig.FillGrams() > 0 ? rig.FillGrams() : 300.0f;
+    out << "Sample weight " << FloatToStrF(request.Weight, ffFixed, 15, 1) << " g" << std::endl;
     if (!rig.Connect()) {
       err << "No Instrument Connected." << std::endl;
       return 1;
     }
-    if (!rig.run->RunTest(request)) return 1;
+    if (!rig.Run().RunTest(request)) return 1;
     bool stopped = false;
     while (!rig.Idle()) {
       if (!rig.Step()) {
@@ -363,12 +346,12 @@ int RunConsoleTest(const ConsoleRunOptions& options, std::ostream& out, std::ost
       }
       if (stop && *stop && !stopped) {
         stopped = true;
-        rig.run->StopTest();
+        rig.Run().StopTest();
       }
       if (rig.view.weightWanted) {
         rig.view.weightWanted = false;
-        out << "Fresh sample of " << options.Weight << " g" << std::endl;
-        rig.run->WeightEntered(options.Weight);
+        out << "Fresh sample of " << request.Weight << " g" << std::endl;
+        rig.Run().WeightEntered(request.Weight);
       }
     }
     rig.Disconnect();
@@ -401,10 +384,13 @@ std::optional<int> RunConsoleTemplateModes(const std::vector<std::string>& args,
     const bool hasValue = i + 1 < args.size();
     if (a == "--fast") options.Fast = true;
     else if (a == "--run" && hasValue) options.TemplateName = args[++i];
+    else if (a == "--com" && hasValue) options.ComNumber = std::atoi(args[++i].c_str());
     else if (a == "--db" && hasValue) options.DataFolder = args[++i];
     else if (a == "--product" && hasValue) options.Product = args[++i];
     else if (a == "--batch" && hasValue) options.Batch = args[++i];
     else if (a == "--weight" && hasValue) options.Weight = std::strtof(args[++i].c_str(), nullptr);
+    else if (a == "--material" && hasValue) options.Material = args[++i];
+    else if (a == "--seed" && hasValue) options.Seed = static_cast<std::uint32_t>(std::strtoul(args[++i].c_str(), nullptr, 10));
     else return Usage(err);
   }
   return RunConsoleTest(options, out, err, stop);

@@ -4,6 +4,7 @@
 // control, the run stores and the instrument link, as the main window runs it. The log lines
 // are printed as they come; the run ends with the SampleID written and its "Stress Data" rows.
 #include <atomic>
+#include <cstdint>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -12,10 +13,13 @@
 struct ConsoleRunOptions {
   std::string TemplateName;     // a test template of the database, e.g. "{Quick Vuzi Function Test}"
   bool Fast = false;            // virtual time: the whole test runs in moments
+  int ComNumber = 0;            // the instrument on COM n in real time; 0: the in-process simulator
   std::string DataFolder;       // holds "Sarnix.MDB"; empty: the shared folder sarnix-setup makes
   std::string Product = "Demo";
   std::string Batch = "1";
-  float Weight = 300;           // g, a fill of the simulator's trough
+  std::optional<float> Weight;  // g; none: what the simulator's trough holds of its material
+  std::string Material = "cohesive";  // the simulated bulk solid (BulkSolid::Names)
+  std::optional<std::uint32_t> Seed;  // the simulated sample; none: a new one, printed
 };
 
 // The shared data folder that sarnix-setup creates, with a trailing "/".
@@ -27,7 +31,8 @@ std::string DefaultDataFolder();
 int RunConsoleTest(const ConsoleRunOptions& options, std::ostream& out, std::ostream& err,
                    const std::atomic<bool>* stop = nullptr);
 
-// The modes "--list-templates" and "--run NAME [--fast] [--db DIR] [--product P] [--batch B]
-// [--weight G]": their exit code, or nullopt when `args` ask for neither.
+// The modes "--list-templates" and "--run NAME [--fast | --com N] [--db DIR] [--product P]
+// [--batch B] [--weight G] [--material M] [--seed S]": their exit code, or nullopt when `args`
+// ask for neither.
 std::optional<int> RunConsoleTemplateModes(const std::vector<std::string>& args, std::ostream& out,
                                            std::ostream& err, const std::atomic<bool>* stop = nullptr);

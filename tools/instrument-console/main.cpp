@@ -16,9 +16,12 @@
 #include "ConsoleLink.h"
 #include "ConsoleRun.h"
 #include "FloatFormat.h"
+#include "InstrumentSide.h"
 #include "InstrumentSimulator.h"
 #include "ProgramState.h"
 #include "Registry.h"
+#include "TempFolder.h"
+#include "TestSequencerStores.h"
 #include "UsbPortNames.h"
 #include "VirtualFtdiDriver.h"
 
@@ -35,7 +38,7 @@ int Usage() {
                "usage: instrument-console --sim [--seconds N]\n"
                "       instrument-console --com N [--seconds N]\n"
                "       instrument-console --list-templates\n"
-               "       instrument-console --run NAME [--fast] [--db DIR] [--product P] [--batch B] [--weight G]\n");
+               "       instrument-console --run NAME [--fast | --com N] [--db DIR] [--product P] [--batch B] [--weight G]\n");
   return 2;
 }
 
@@ -76,8 +79,7 @@ int main(int argc, char** argv) {
   try {
     Clock& clock = DefaultClock();
     auto log = [](const std::string& line) { std::printf("%s\n", line.c_str()); };
-    const auto folder = std::filesystem::temp_directory_path() / ("sarnix-console-" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder);
+    TempFolder folder("sarnix-console-");
 
     VirtualFtdiDriver virtualDriver;
     std::unique_ptr<InstrumentSimulator> simulator;
@@ -87,67 +89,49 @@ int main(int argc, char** argv) {
       virtualDriver.AddDevice(kSimSerial);
       virtualDriver.SetPeer(kSimSerial, {[&](std::string_view b) { simulator->OnHostBytes(b); },
                                          [&](std::int64_t ms) { return simulator->Advance(ms); }});
-      setenv("SARNIX_MACHINE_REGISTRY", WriteSimRegistry(folder).c_str(), 1);
+      setenv("SARNIX_MACHINE_REGISTRY", WriteSimRegistry(folder.Path()).c_str(), 1);
       driver = &virtualDriver;
       com = kSimComNumber;
       virtualDriver.StartRealTimePeers();
     }
 
+    // The instrument side as the main window builds it; no test runs, so nothing is stored.
     ConsoleCallQueue queue;
     ConsoleLinkView view;
-    Scratchpad pad;
-    HostOffsets offsets;
-    CalibrationBlock calibration(pad, log);
-    DataCodec codec(pad, offsets, log);
-
-    TUSBComPort usb(nullptr, *driver, clock);
-    usb.SetName("USBPort");
-    usb.SetSynchronizer([&](std::function<void()> call) {
-      queue.Post(std::move(call));
-      return true;
-    });
-    usb.SetLogSink(log);
-    usb.OnHandlerException = [](std::exception_ptr e) {
-      try {
-        std::rethrow_exception(e);
-      } catch (const std::exception& x) {
-        std::fprintf(stderr, "Error: %s\n", x.what());
-      }
-    };
-    usb.SetInSize(1048576);
-    usb.SetTimeOut(0);
-    usb.SetEnabled(true);
-    usb.SetPriority(tpHighest);
-
-    TVTQComm rs232(clock);
-    rs232.SetBaud(115200);
-    rs232.SetSynchronizer([&](std::function<void()> call) { queue.Post(std::move(call)); });
-    rs232.SetLogSink(log);
-    TScDataPacket packet;
-    packet.StartCond = scAnyData;
-    packet.SetEndCond(ecString);
-    packet.SetEndString("\r");
-    packet.IncludeStrings = true;
-    packet.SetComPort(&rs232);
-
-    UsbLinkPort usbLink(usb);
-    Rs232LinkPort rs232Link(rs232, packet);
-    InstrumentLink link(view, view, usbLink, rs232Link, pad, calibration, codec, offsets, clock, log);
-    link.ListUsbPorts = [&](TUSBPortArray& ports) { ListUSBComPorts(ports, *driver); };
+    ConsoleRunView runView(std::cerr);
+    NoRunData samples;
+    MemoryStepTable steps;
+    MemoryStressData stress;
+    InstrumentSide side({clock, view, view, runView, samples, steps, stress, log, nullptr, nullptr, folder.Path() + "/"},
+                        {*driver, [&](std::function<void()> call) { queue.Post(std::move(call)); }});
+    if (TUSBComPort* usb = side.USBPort())
+      usb->OnHandlerException = [](std::exception_ptr e) {
+        try {
+          std::rethrow_exception(e);
+        } catch (const std::exception& x) {
+          std::fprintf(stderr, "Error: %s\n", x.what());
+        }
+      };
+    InstrumentLink& link = side.Link();
     link.PumpWait = [&](int ms) { queue.Pump(clock, ms); };
-    link.SharedFolder = folder.string() + "/";
 
     link.ListUSBComPorts();
     std::printf("Connecting to COM%d (%s)\n", com, link.IsUSBComPort(com) ? "USB" : "RS-232");
     link.ConnectPort(com);
-    for (int waited = 0; waited < 2000 && !link.Connected() && !g_stop; waited += 100) queue.Pump(clock, 100);
+    for (int waited = 0; waited < 2000 && !link.Connected() && link.OpenError().empty() && !g_stop; waited += 100) queue.Pump(clock, 100);
     if (!link.Connected()) {
+      if (!link.OpenError().empty())
+        std::fprintf(stderr, "Cannot open %s\n", link.OpenError().c_str());
+      else
+        std::fprintf(stderr, "COM%d: no calibration block came back within 2 s\n", com);
       std::printf("No Instrument Connected.\n");
       link.DisconnectInstrument();
+      queue.Pump(clock, 0);
+      if (simulator) virtualDriver.StopRealTimePeers();
       return 1;
     }
-    std::printf("Instrument serial number: %s\nCalibration date: %s\nFirmware: %s\n", pad.SerialNo.c_str(),
-                pad.CalDate.c_str(), link.FWVer().c_str());
+    std::printf("Instrument serial number: %s\nCalibration date: %s\nFirmware: %s\n", side.pad.SerialNo.c_str(),
+                side.pad.CalDate.c_str(), link.FWVer().c_str());
 
     link.SetStreaming(true);
     const std::int64_t end = clock.MonotonicMs() + static_cast<std::int64_t>(seconds * 1000);
@@ -161,7 +145,6 @@ int main(int argc, char** argv) {
     if (simulator) virtualDriver.StopRealTimePeers();
     if (link.DroppedFrames() > 0) std::printf("Damaged frames dropped: %llu\n",
                                               static_cast<unsigned long long>(link.DroppedFrames()));
-    std::filesystem::remove_all(folder);
     return 0;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "Error: %s\n", e.what());

@@ -23,6 +23,16 @@ void ResealReply(std::string& reply) {
 InstrumentSimulator::InstrumentSimulator(SimulatorConfig config)
     : config_(std::move(config)), model_(config_.Sample), rng_(config_.Seed), streaming_(config_.StreamingAtStart) {
   config_.Sample.TorsionCountScale = config_.Calibration.TorsionCountScale;
+  // The sample's own material values and the room's drift, from a stream of its own so that the
+  // frame noise stays as it was for a seed.
+  std::mt19937 sampleRng(config_.Seed ^ 0x5eed5eedu);
+  std::normal_distribution<double> scatter(0.0, config_.ScatterPercent / 100);
+  BulkSolid& solid = config_.Sample.Solid;
+  for (double* value : {&solid.Ffc1, &solid.PhiEDeg, &solid.Density1, &solid.WallPhiDeg})
+    *value *= 1 + std::clamp(scatter(sampleRng), -0.1, 0.1);
+  std::uniform_real_distribution<double> phase(0.0, 6.283185307179586);
+  driftPhase_[0] = phase(sampleRng);
+  driftPhase_[1] = phase(sampleRng);
   model_ = SampleModel(config_.Sample);
   nextFrameMs_ = 1000.0 / config_.FramesPerSecond;
 }
@@ -144,8 +154,12 @@ void InstrumentSimulator::EmitFrame() {
   r.LidMm = model_.LidMm();
   r.LoadGrams = model_.LoadGrams() + config_.LoadNoiseGrams * noise_(rng_);
   r.TorqueUnits = model_.Torque() + config_.TorqueNoise * noise_(rng_);
-  r.TemperatureC = config_.TemperatureC;
-  r.HumidityPercent = config_.HumidityPercent;
+  // The room drifts slowly; read to 0.1 C and 0.2 %RH so the counts change only now and then.
+  const double hours = static_cast<double>(nowMs_) / 3.6e6;
+  r.TemperatureC = std::round(10 * (config_.TemperatureC +
+                                    config_.TemperatureDriftC * std::sin(hours * 6.283185307179586 / 1.5 + driftPhase_[0]))) / 10;
+  r.HumidityPercent = std::round(5 * (config_.HumidityPercent + config_.HumidityDriftPercent *
+                                                                    std::sin(hours * 6.283185307179586 / 2.0 + driftPhase_[1]))) / 5;
   r.ButtonCount = buttonFrames_ > 0 ? buttonCount_ : 0;
   r.AxialPosition = model_.AxialPositionCount();
   r.TorsionCount = static_cast<std::int32_t>(model_.TorsionCount() % 16777216);

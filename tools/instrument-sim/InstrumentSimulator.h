@@ -38,6 +38,11 @@ struct SimulatorConfig {
   double TorqueNoise = 0.5;
   double TemperatureC = 22.5;
   double HumidityPercent = 45.0;
+  // Replicates: the seed draws this sample's material values (flow function, angles, density,
+  // wall friction) within a few per cent of the material's, and slow drifts of the room.
+  double ScatterPercent = 2.5;     // standard deviation of the material values
+  double TemperatureDriftC = 0.4;  // amplitude over about 90 minutes
+  double HumidityDriftPercent = 2.0;
   std::int64_t ReplyDelayMs = 20;  // calibration reply after the request
   bool CrLfTerminators = false;    // end packets with CR LF instead of CR
   bool StreamingAtStart = false;
@@ -68,6 +73,8 @@ public:
   std::int64_t NowMs() const { return nowMs_; }
   bool Streaming() const { return streaming_; }
   const SampleModel& Model() const { return model_; }
+  // The material this sample was drawn as (after the seed's scatter).
+  const BulkSolid& Solid() const { return config_.Sample.Solid; }
   std::uint16_t CurrentStatusWord() const;
   std::uint64_t FramesSent() const { return framesSent_; }
   std::uint64_t CommandsReceived() const { return commands_; }
@@ -113,5 +120,6 @@ private:
   std::uint32_t buttonCount_ = 0;
   int buttonFrames_ = 0;
   std::pair<double, double> lastEnvironment_{0, 0};
+  double driftPhase_[2] = {0, 0};
   std::pair<std::uint16_t, std::uint16_t> envCounts_{0, 0};
 };

@@ -3,8 +3,44 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Accessories.h"
+#include "ProgramState.h"
+
+namespace {
+
+constexpr double kGravity = 9.80665;  // kPa per g/mm2
+
+}  // namespace
+
 SampleModel::SampleModel(const SampleConfig& config) : config_(config), lidMm_(config.StartLidMm) {
   atSwitch_ = lidMm_ >= config_.HomeSwitchMm;
+  UpdateCell();
+}
+
+void SampleModel::UpdateCell() {
+  if (!config_.SelectedAccessories) return;
+  const LidRec& lid = Lids[LidIndex];
+  const TrofRec& trough = Troughs[TroughIndex];
+  config_.LidAreaMm2 = lid.Area;
+  config_.LidVolumeMm3 = lid.LidVolume;
+  config_.WallLid = lid.WallFriction != 0;
+  config_.TroughAreaMm2 = trough.Area;
+  config_.ExtraVolumeMm3 = trough.ExtraVolume;
+  config_.TorqueFactor = trough.TorqueFactor;
+}
+
+double SampleModel::StressOf(double grams) const { return std::max(grams, 0.0) * kGravity / config_.LidAreaMm2; }
+
+double SampleModel::FillGrams() const {
+  const double volume = config_.FillMm * config_.TroughAreaMm2 + config_.LidVolumeMm3 + config_.ExtraVolumeMm3;
+  return config_.Solid.Density(config_.Solid.FillStress) * 1e-6 * volume;
+}
+
+double SampleModel::SurfaceAt(double grams) const {
+  // The mass stays, the density follows the largest stress: the volume and so the lid position.
+  const double density = config_.Solid.Density(StressOf(grams)) * 1e-6;  // g/mm3
+  const double volume = FillGrams() / density;
+  return std::min(config_.FillMm, (volume - config_.LidVolumeMm3 - config_.ExtraVolumeMm3) / config_.TroughAreaMm2);
 }
 
 void SampleModel::SetAxialSpeed(double speed) {
@@ -27,17 +63,15 @@ std::uint16_t SampleModel::AxialPositionCount() const {
   return static_cast<std::uint16_t>(std::clamp(std::lround(count), 0L, 65535L));
 }
 
-// Surface of the sample after the largest load so far (plastic compression).
-double SampleModel::SurfaceUnderLoad() const {
-  return config_.SurfaceMm - config_.CompressionMm * std::log1p(maxLoad_ / config_.RefLoadGrams);
-}
-
 double SampleModel::SteadyTorque() const {
-  if (config_.WallFriction > 0) return config_.WallAdhesion + config_.WallFriction * load_;
+  const double sigma = StressOf(load_);
+  if (config_.WallLid) return TorqueOf(config_.Solid.WallShear(sigma));
   const bool consolidatedHere = preShearLoad_ > 0 && std::fabs(load_ - preShearLoad_) <= 0.03 * std::max(load_, 1.0);
   const double q = consolidatedHere ? consolidation_ : 0.0;
   const double u = config_.UnconsolidatedShare;
-  return config_.SteadyFriction * load_ * (u + (1 - u) * q);
+  double tau = 0;
+  config_.Solid.SteadyStateLocus(sigma, tau);
+  return TorqueOf(tau) * (u + (1 - u) * q);
 }
 
 void SampleModel::StepAxial(double dt) {
@@ -70,7 +104,7 @@ void SampleModel::StepAxial(double dt) {
         double lo = maxLoad_, hi = 1e7;  // surface(L) - e L falls with L
         for (int i = 0; i < 60; ++i) {
           const double mid = 0.5 * (lo + hi);
-          const double z = config_.SurfaceMm - config_.CompressionMm * std::log1p(mid / config_.RefLoadGrams) - e * mid;
+          const double z = SurfaceAt(mid) - e * mid;
           (z > lidMm_ ? lo : hi) = mid;
         }
         load_ = maxLoad_ = 0.5 * (lo + hi);
@@ -85,8 +119,11 @@ void SampleModel::StepAxial(double dt) {
 void SampleModel::StepShear(double dt) {
   const double ds = torsionSpeed_ * config_.TorsionCountScale / 3600.0 * dt;
   torsionCount_ += ds;
-  const double timeGain = 1 + config_.TimeGain * (1 - std::exp(-holdSeconds_ / config_.TimeGainSeconds));
-  if (ds > 0 && config_.WallFriction > 0) {
+  const BulkSolid& solid = config_.Solid;
+  // Time consolidation strengthens the yield locus's cohesion with the logarithm of the hold time.
+  const double timeGain = 1 + solid.TimeGain * std::log1p(holdSeconds_ / solid.TimeSeconds);
+  const double u = config_.UnconsolidatedShare;
+  if (ds > 0 && config_.WallLid) {
     // Elastic rise, then sliding at the wall's strength under the present load.
     shearing_ = true;
     strength_ = SteadyTorque();
@@ -96,18 +133,19 @@ void SampleModel::StepShear(double dt) {
     if (!shearing_) {
       shearing_ = true;
       yielding_ = false;
+      slip_ = 0;
       if (preShearLoad_ > 0 && load_ < 0.97 * preShearLoad_) {
-        // Over-consolidated: the yield locus of the pre-shear gives a peak above steady state.
-        const double pre = config_.SteadyFriction * preShearLoad_ *
-                           (config_.UnconsolidatedShare + (1 - config_.UnconsolidatedShare) * consolidation_);
-        const double a = config_.CohesionShare;
-        strength_ = pre * (a + (1 - a) * load_ / preShearLoad_) * timeGain;
+        // Over-consolidated: the peak lies on the yield locus of the pre-shear consolidation.
+        double tauPre = 0;
+        const BulkSolid::Locus locus = solid.SteadyStateLocus(StressOf(preShearLoad_), tauPre);
+        const double tau = locus.Cohesion * timeGain + locus.TanPhi * StressOf(load_);
+        strength_ = TorqueOf(tau) * (u + (1 - u) * consolidation_);
       } else {
         if (preShearLoad_ <= 0 || std::fabs(load_ - preShearLoad_) > 0.03 * std::max(load_, 1.0)) {
           preShearLoad_ = load_;
           consolidation_ = 0;
         }
-        strength_ = SteadyTorque() * timeGain;
+        strength_ = SteadyTorque();
       }
       holdSeconds_ = 0;
     }
@@ -119,6 +157,13 @@ void SampleModel::StepShear(double dt) {
       const double ss = SteadyTorque();
       strength_ = ss + (strength_ - ss) * std::exp(-ds / config_.SofteningCounts);
       torque_ = strength_;
+      if (solid.StickSlip > 0) {
+        // Saw-tooth: the torque builds elastically past the strength, then the shear zone slips.
+        const double a = solid.StickSlip;
+        slip_ += config_.ShearStiffness * ds / std::max(2 * a * strength_, 1.0);
+        if (slip_ >= 1) slip_ = 0;
+        torque_ = strength_ * (1 - a + 2 * a * slip_);
+      }
       // Sheared to steady state at a lower load: the sample is now consolidated at this load.
       if (load_ < 0.97 * preShearLoad_ && std::fabs(strength_ - ss) <= 0.005 * std::max(ss, 1.0)) {
         preShearLoad_ = load_;
@@ -136,6 +181,7 @@ void SampleModel::StepShear(double dt) {
 
 void SampleModel::Step(double seconds) {
   if (seconds <= 0) return;
+  UpdateCell();
   StepAxial(seconds);
   StepShear(seconds);
 }

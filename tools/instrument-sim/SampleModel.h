@@ -1,8 +1,12 @@
 #pragma once
 // Physics of the simulated tester: the axial drive with its home switch and lower stop, the
-// bulk solid under the lid (compression and load control with the bellows term) and the shear
-// cell (torsion count, elastic rise, peak, decay to steady state, consolidation history).
+// bulk solid under the lid (compaction along its compressibility and load control with the
+// bellows term) and the shear cell (torsion count, elastic rise, peak on the yield locus of the
+// consolidation, decay to steady state, consolidation history, time consolidation, saw-tooth
+// stick-slip), or a wall lid sliding along the wall yield locus. Stresses come from BulkSolid.
 #include <cstdint>
+
+#include "BulkSolid.h"
 
 struct SampleConfig {
   // Axial drive: lid position in millimetres as the LVDT sees it.
@@ -18,29 +22,29 @@ struct SampleConfig {
   double PositionCountAtHome = 1000.0;
   bool PositionCountUpward = false;  // default: the count grows as the lid moves down
 
-  // Sample: surface height and compression (plastic, logarithmic) under load.
-  double SurfaceMm = 18.0;
-  double CompressionMm = 1.2;        // lid sinks this much per e-fold of load over RefLoad
-  double RefLoadGrams = 200.0;
-  double ElasticMmPerGram = 0.00005;
+  // The cell: lid contact area, trough area, the volumes the lid and trough add, and the torque
+  // factor. By default those of the accessories the host has selected (LidIndex, TroughIndex),
+  // as if they were the ones fitted; a wall friction lid slides on the solid.
+  bool SelectedAccessories = true;
+  double LidAreaMm2 = 10175;
+  double TroughAreaMm2 = 11756;
+  double LidVolumeMm3 = 33156;
+  double ExtraVolumeMm3 = 5641;
+  double TorqueFactor = 1527;        // mPa of shear stress per torque unit
+  bool WallLid = false;
+
+  // The bulk solid, and how the trough was filled: loose, levelled at FillMm.
+  BulkSolid Solid;
+  double FillMm = 19.0;
+  double ElasticMmPerGram = 0.00002;
   double LoadTimeConstantS = 0.4;    // closed-loop settling of the load control
 
-  // Shear: steady-state friction, cohesion share of the yield locus, stiffness, softening.
-  double SteadyFriction = 0.55;      // steady-state torque per gram of normal load
-  double CohesionShare = 0.35;       // share of the pre-shear strength kept at zero normal load
+  // Shear: stiffness, softening after a peak, build-up of a critical consolidation.
   double ShearStiffness = 8.0;       // torque units per torsion count while elastic
   double SofteningCounts = 800.0;    // torsion counts over which the peak decays to steady state
   double ConsolidationCounts = 4000.0;  // shear counts for the consolidation to build up
   double UnconsolidatedShare = 0.92; // steady state of a fresh sample relative to a consolidated one
-  double TimeGain = 0.15;            // peak gain of a long time consolidation
-  double TimeGainSeconds = 600.0;
   double TorsionCountScale = 432000.0;
-
-  // A wall friction lid: the lid slides on the bulk solid instead of shearing it, so the torque
-  // follows the wall yield locus (friction and a small adhesion) without consolidation history.
-  // 0 is a vane lid.
-  double WallFriction = 0;           // torque per gram of normal load while sliding on the wall
-  double WallAdhesion = 50.0;        // torque at zero normal load
 };
 
 class SampleModel {
@@ -68,9 +72,17 @@ public:
   bool LoadControl() const { return loadControl_; }
   // Steady-state torque the sample tends to at the present normal load.
   double SteadyTorque() const;
+  // Normal stress (kPa) of a load on the lid.
+  double StressOf(double grams) const;
+  // The mass in the trough: the loose fill up to FillMm.
+  double FillGrams() const;
 
 private:
-  double SurfaceUnderLoad() const;
+  void UpdateCell();
+  double TorqueOf(double kPa) const { return kPa * 1e6 / config_.TorqueFactor; }
+  // Lid position on the sample compacted by `grams`, before the elastic part.
+  double SurfaceAt(double grams) const;
+  double SurfaceUnderLoad() const { return SurfaceAt(maxLoad_); }
   void StepAxial(double dt);
   void StepShear(double dt);
 
@@ -90,6 +102,7 @@ private:
   double strength_ = 0;      // torque at which the sample yields now
   bool yielding_ = false;
   double preShearLoad_ = 0;  // normal load of the last shear that reached steady state
+  double slip_ = 0;          // stick-slip: the saw-tooth's place between its low and high
   double consolidation_ = 0; // 0..1: build-up of the critical consolidation at preShearLoad_
   double holdSeconds_ = 0;   // time under load without shear since the last shear
   bool shearing_ = false;

@@ -2,6 +2,7 @@
 // with the bytes that are not printable shown as <XX>.
 #include <cstdio>
 #include <cstdlib>
+#include <random>
 #include <string>
 
 #include "InstrumentSimulator.h"
@@ -24,7 +25,9 @@ int Usage() {
   std::fprintf(stderr,
                "usage: instrument-sim calibration\n"
                "       instrument-sim frames [count] [frames-per-second] [seed]\n"
-               "       instrument-sim --pty [com-number]\n");
+               "       instrument-sim --pty [com-number] [--material M] [--seed S]\n"
+               "  M: free-flowing, cohesive (default), very-cohesive or stick-slip\n"
+               "  S: the sample's seed; default a new one, printed\n");
   return 2;
 }
 
@@ -34,7 +37,27 @@ int main(int argc, char** argv) {
   if (argc < 2) return Usage();
   const std::string what = argv[1];
   SimulatorConfig config;
-  if (what == "--pty") return RunPtyServer(argc > 2 ? std::atoi(argv[2]) : 0);
+  if (what == "--pty") {
+    int com = 0;
+    std::string material = "cohesive";
+    bool seeded = false;
+    for (int i = 2; i < argc; ++i) {
+      const std::string a = argv[i];
+      if (a == "--material" && i + 1 < argc) material = argv[++i];
+      else if (a == "--seed" && i + 1 < argc) {
+        config.Seed = static_cast<std::uint32_t>(std::strtoul(argv[++i], nullptr, 10));
+        seeded = true;
+      } else if (com == 0 && std::atoi(a.c_str()) > 0) com = std::atoi(a.c_str());
+      else return Usage();
+    }
+    if (!BulkSolid::Named(material, config.Sample.Solid)) return Usage();
+    if (!seeded) config.Seed = std::random_device{}();
+    // What the operator would weigh into the 6-inch trough: the weight to enter for the run.
+    const double fill = InstrumentSimulator(config).Model().FillGrams();
+    std::fprintf(stderr, "instrument-sim: %s sample, seed %u, %.1f g in the trough\n", material.c_str(),
+                 static_cast<unsigned>(config.Seed), fill);
+    return RunPtyServer(com, config);
+  }
   if (what == "calibration") {
     InstrumentSimulator sim(config);
     sim.OnHostBytes(std::string("\x84") + "000000\r");

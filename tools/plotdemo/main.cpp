@@ -1,20 +1,52 @@
-// Draws the plot's drawing helpers into a PNG file for inspection.
+// Draws the plot's drawing helpers into a PNG file, or records them into a metafile, for
+// inspection.
 #include <QGuiApplication>
 #include <QImage>
 #include <cstring>
 #include <iostream>
+#include <string>
 
 #include "Bitmap.h"
+#include "Exceptions.h"
+#include "Metafile.h"
+#include "MetafileCanvas.h"
 #include "PlotDemo.h"
+
+namespace {
+
+bool EndsWithEmf(const std::string& name) {
+  if (name.size() < 4) return false;
+  std::string end = name.substr(name.size() - 4);
+  for (char& ch : end) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  return end == ".emf";
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 3 || std::strcmp(argv[1], "draw") != 0) {
-    std::cerr << "usage: plotdemo draw OUT.png\n"
+    std::cerr << "usage: plotdemo draw OUT.png|OUT.emf\n"
                  "  draws bevels, the twelve gradients, 3-D edges, arcs and pies, embossed, rotated\n"
-                 "  and tabbed text into OUT.png\n";
+                 "  and tabbed text into OUT.png, or records them through the metafile canvas\n";
     return 2;
   }
   QGuiApplication app(argc, argv);
+  if (EndsWithEmf(argv[2])) {
+    try {
+      TMetafile metafile;
+      metafile.SetWidth(kPlotDemoWidth);
+      metafile.SetHeight(kPlotDemoHeight);
+      {
+        TMetafileCanvas canvas(metafile, "Kelvra", "");
+        DrawPlotDemo(canvas);
+      }
+      metafile.SaveToFile(argv[2]);
+    } catch (const Exception& e) {
+      std::cerr << e.Message() << "\n";
+      return 1;
+    }
+    return 0;
+  }
   TBitmap sheet(kPlotDemoWidth, kPlotDemoHeight);
   DrawPlotDemo(sheet.Canvas());
   if (!sheet.Image().save(QString::fromLocal8Bit(argv[2]), "PNG")) {

@@ -101,8 +101,7 @@ TEST(Compaction, ADatabaseHeldOpenElsewhereIsLeftAlone) {
 // A process killed after each step of a compaction leaves a sound database with every row,
 // and the next compaction clears what it left.
 TEST(Compaction, AKillAtAnyStepLosesNothing) {
-  for (TCompactionStep killAt : {TCompactionStep::Locked, TCompactionStep::Copied, TCompactionStep::CopySynced,
-                                 TCompactionStep::Replaced}) {
+  for (TCompactionStep killAt : {TCompactionStep::Locked, TCompactionStep::Vacuumed, TCompactionStep::Checkpointed}) {
     SCOPED_TRACE(static_cast<int>(killAt));
     TempFolder dir;
     const std::string file = dir.File("Sarnix.MDB");

@@ -6,6 +6,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <thread>
 
 #include "ComPortMap.h"
@@ -155,15 +158,25 @@ class ComPortMapTest : public ::testing::Test {
 protected:
   void SetUp() override {
     file_ = std::filesystem::temp_directory_path() / ("sarnix-comports-test-" + std::to_string(::getpid()));
+    devices_ = file_.string() + "-devices";
     std::filesystem::remove(file_);
+    std::filesystem::create_directories(devices_);
     ::setenv("SARNIX_COMPORTS", file_.c_str(), 1);
   }
   void TearDown() override {
     ::unsetenv("SARNIX_COMPORTS");
     std::filesystem::remove(file_);
     std::filesystem::remove(file_.string() + ".lock");
+    std::filesystem::remove_all(devices_);
+  }
+  // A file standing for a device node.
+  std::string Device(const std::string& name) const {
+    const std::string path = (devices_ / name).string();
+    std::ofstream(path).put('\n');
+    return path;
   }
   std::filesystem::path file_;
+  std::filesystem::path devices_;
 };
 
 TEST_F(ComPortMapTest, RegisteredNumbersMapToTheirDevicesOthersToTtyS) {
@@ -172,12 +185,13 @@ TEST_F(ComPortMapTest, RegisteredNumbersMapToTheirDevicesOthersToTtyS) {
   EXPECT_EQ(ComPortDevicePath(0), "");
   EXPECT_EQ(ComPortDevicePath(257), "");
 
-  RegisterComPort(7, "/dev/pts/42");
-  RegisterComPort(12, "/dev/ttyUSB0");
-  RegisterComPort(7, "/dev/pts/43");
-  EXPECT_EQ(ComPortDevicePath(7), "/dev/pts/43");
-  EXPECT_EQ(ResolveComDeviceName("\\\\.\\COM12"), "/dev/ttyUSB0");
-  EXPECT_EQ(ResolveComDeviceName("COM7"), "/dev/pts/43");
+  const std::string pts42 = Device("pts42"), pts43 = Device("pts43"), usb0 = Device("ttyUSB0");
+  RegisterComPort(7, pts42);
+  RegisterComPort(12, usb0);
+  RegisterComPort(7, pts43);
+  EXPECT_EQ(ComPortDevicePath(7), pts43);
+  EXPECT_EQ(ResolveComDeviceName("\\\\.\\COM12"), usb0);
+  EXPECT_EQ(ResolveComDeviceName("COM7"), pts43);
   EXPECT_EQ(ResolveComDeviceName("/dev/pts/9"), "/dev/pts/9");
   EXPECT_EQ(RegisteredComPorts().size(), 2u);
 
@@ -187,6 +201,22 @@ TEST_F(ComPortMapTest, RegisteredNumbersMapToTheirDevicesOthersToTtyS) {
   EXPECT_NE(FirstFreeComNumber(12), 12);
   EXPECT_THROW(RegisterComPort(0, "/dev/x"), EInOutError);
   EXPECT_THROW(RegisterComPort(3, "a\nCOM4=/dev/evil"), EInOutError);
+}
+
+// A simulator killed before it could remove its entry leaves a COM number whose device is gone:
+// the entry is dropped when the map is read, and the number is free again.
+TEST_F(ComPortMapTest, EntriesWhoseDeviceIsGoneAreDropped) {
+  const std::string kept = Device("pts1"), gone = Device("pts2");
+  RegisterComPort(150, kept);
+  RegisterComPort(151, gone);
+  std::filesystem::remove(gone);
+  EXPECT_EQ(RegisteredComPorts(), (std::map<int, std::string>{{150, kept}}));
+  EXPECT_EQ(ComPortDevicePath(151), "/dev/ttyS150");
+  EXPECT_EQ(FirstFreeComNumber(150), 151);
+  RegisterComPort(152, kept);  // the next write leaves the stale entry out
+  std::ifstream in(file_);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text.find("COM151"), std::string::npos) << text;
 }
 
 }  // namespace

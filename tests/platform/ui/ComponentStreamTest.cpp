@@ -332,6 +332,22 @@ TEST_F(ComponentStreamTest, OutOfRangeValuesAndMissingReferencesAreRefused) {
   }
 }
 
+TEST_F(ComponentStreamTest, ValuesTheReaderWouldRefuseAreNotWritten) {
+  TObject o;
+  o.Tag = static_cast<std::intptr_t>(std::int64_t{1} << 40);
+  TMemoryStream s;
+  TWriter writer(s);
+  try {
+    writer.WriteRootComponent(o);
+    FAIL() << "no error";
+  } catch (const EWriteError& e) {
+    EXPECT_NE(e.Message().find("Tag"), std::string::npos) << e.Message();
+  }
+  o.Tag = 0;
+  o.style = static_cast<TStyle>(7);
+  EXPECT_THROW(Write(o), EWriteError);
+}
+
 TEST_F(ComponentStreamTest, DeeplyNestedComponentsAreRefused) {
   TMemoryStream s;
   TWriter w(s);
@@ -352,6 +368,38 @@ TEST_F(ComponentStreamTest, DeeplyNestedComponentsAreRefused) {
     EXPECT_NE(e.Message().find("nested too deeply"), std::string::npos) << e.Message();
   }
   EXPECT_EQ(target.ComponentCount(), 0);
+}
+
+TEST_F(ComponentStreamTest, PersistentObjectsWithoutARoot) {
+  TMemoryStream s;
+  TWriter writer(s);
+  writer.WriteSignature();
+  TItem a;
+  a.number = 4;
+  a.label = "four";
+  TItem* items[] = {&a, &a};
+  writer.WriteCollection({items[0], items[1]});
+  writer.WriteFloat(1.5);
+
+  s.SetPosition(0);
+  TReader reader(s);
+  reader.ReadSignature();
+  std::vector<TItem> back(2);
+  int next = 0;
+  reader.ReadCollection([&]() -> TPersistent* { return &back[next++]; });
+  EXPECT_EQ(back[1].label, "four");
+  EXPECT_EQ(back[1].number, 4);
+  EXPECT_EQ(reader.ReadFloat(), 1.5);
+  EXPECT_THROW(reader.ReadValue(), EReadError);  // the end of the data
+
+  TMemoryStream refs;
+  TWriter refWriter(refs);
+  refWriter.WritePropName("Buddy");
+  refWriter.WriteIdent("Someone");
+  refs.SetPosition(0);
+  TReader refReader(refs);
+  TObject o;
+  EXPECT_THROW(refReader.ReadProperty(o), EReadError);
 }
 
 namespace {

@@ -15,7 +15,7 @@
 
 namespace streamtest {
 
-enum TStyle { stNone, stLine, stBar };
+enum TStyle : int { stNone, stLine, stBar };
 
 class TBase : public TComponent {
 public:

@@ -1,0 +1,25 @@
+#pragma once
+// What the run asks of a live plot: the plot library's calls the raw-data and stress-data
+// plots need while a test runs and when the raw-data axes change. The main window hands in its
+// plots; tests record the calls.
+#include <string>
+
+class ILivePlot {
+public:
+  enum Axis { XAxis, YAxis0, YAxis1 };
+  virtual ~ILivePlot() = default;
+  virtual void SetCapacity(int channel, int points) = 0;
+  virtual void EnableAllTracking() = 0;
+  virtual void SetAxisMin(Axis axis, double min) = 0;
+  virtual void SetAxisSpan(Axis axis, double span) = 0;
+  virtual void AddXY(int channel, double x, double y) = 0;
+  // All data of the plot cleared and its layout forced.
+  virtual void ClearData() = 0;
+  virtual void SetAxisTitle(Axis axis, const std::string& title) = 0;
+  // A log10 scale on the axis.
+  virtual bool LogScale(Axis axis) const = 0;
+  virtual void SetLogScale(Axis axis, bool log) = 0;
+  // The plot's AutoScale option (Graphs), and AutoScalePlot(plot, False).
+  virtual bool AutoScale() const = 0;
+  virtual void AutoScalePlot() = 0;
+};

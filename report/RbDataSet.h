@@ -1,0 +1,54 @@
+#pragma once
+// What the expression evaluator needs of a dataset and its fields. The landed TDataSet stands
+// behind it in the program (RbDbDataSet.h); tests use small in-memory fakes.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The field classes the evaluator tells apart. A field class that derives from one of these
+// counts as it (an auto-increment field is an Integer field, a time field a DateTime field);
+// every other class is Other.
+enum class TRbFieldClass : std::uint8_t {
+  String,
+  Integer,
+  Smallint,
+  Word,
+  Float,
+  Currency,
+  BCD,
+  Boolean,
+  Date,
+  DateTime,
+  Other,
+};
+
+class IRbField {
+public:
+  virtual ~IRbField() = default;
+  virtual std::string FieldName() const = 0;
+  virtual TRbFieldClass FieldClass() const = 0;
+  // The current record's value.
+  virtual std::string AsString() const = 0;
+  virtual std::int32_t AsInteger() const = 0;
+  virtual double AsFloat() const = 0;
+  virtual bool AsBoolean() const = 0;
+};
+
+class IRbDataSet {
+public:
+  virtual ~IRbDataSet() = default;
+  // The component name ("ds" in the expression "ds.field").
+  virtual std::string Name() const = 0;
+  virtual int FieldCount() const = 0;
+  // The field at index 0..FieldCount()-1, owned by the dataset; null outside that range.
+  virtual IRbField* Fields(int index) = 0;
+  // True when the fields are made automatically from the data and made again whenever the
+  // dataset opens, so a field object must be fetched again by its index before each use.
+  virtual bool DefaultFields() const = 0;
+
+  // The field of that name (compared regardless of case), or null.
+  IRbField* FindField(const std::string& name);
+};
+
+// The datasets an expression may name, searched in list order. Not owned.
+using TRbDataSetList = std::vector<IRbDataSet*>;
