@@ -1,0 +1,174 @@
+#pragma once
+// TxPlotComponent: the plot control. It owns its objects through the master manager, gives
+// counted and indexed access to each kind, adds and deletes objects, turns object changes
+// into repaint requests and raises one event per kind of object and happening, with the
+// object's index in its kind. TxXYPlot starts with the default objects of every plot.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "PlotMasterManager.h"
+#include "PlotTranslation.h"
+#include "xWinComponent.h"
+
+using TxPlotObjectEvent = std::function<void(int index)>;
+using TxPlotObjectMouseEvent = std::function<void(int index, TxPlotMouseButton, std::uint8_t shift, int x, int y)>;
+using TxPlotObjectMouseMoveEvent = std::function<void(int index, std::uint8_t shift, int x, int y)>;
+using TxPlotObjectMouseWheelEvent = std::function<void(int index, int delta, std::uint8_t shift, int x, int y)>;
+using TxPlotPopupMenuEvent = std::function<void(int index, bool& cancel, int screenX, int screenY)>;
+
+// The object events as one table: family, kind.
+#define XPLOT_EVENT_KINDS(X, family, type)                                                                 \
+  X(family, Channel, type) X(family, XAxis, type) X(family, YAxis, type) X(family, DataCursor, type)      \
+      X(family, DataView, type) X(family, Legend, type) X(family, Limit, type) X(family, Annotation, type)
+#define XPLOT_EVENTS(X)                                          \
+  XPLOT_EVENT_KINDS(X, MouseDown, TxPlotObjectMouseEvent)        \
+  XPLOT_EVENT_KINDS(X, MouseMove, TxPlotObjectMouseMoveEvent)    \
+  XPLOT_EVENT_KINDS(X, MouseUp, TxPlotObjectMouseEvent)          \
+  XPLOT_EVENT_KINDS(X, Click, TxPlotObjectEvent)                 \
+  XPLOT_EVENT_KINDS(X, DblClick, TxPlotObjectEvent)              \
+  XPLOT_EVENT_KINDS(X, MouseWheel, TxPlotObjectMouseWheelEvent)  \
+  XPLOT_EVENT_KINDS(X, GotFocus, TxPlotObjectEvent)              \
+  XPLOT_EVENT_KINDS(X, LostFocus, TxPlotObjectEvent)             \
+  XPLOT_EVENT_KINDS(X, Add, TxPlotObjectEvent)                   \
+  XPLOT_EVENT_KINDS(X, Remove, TxPlotObjectEvent)                \
+  XPLOT_EVENT_KINDS(X, PopupMenu, TxPlotPopupMenuEvent)          \
+  X(Add, Table, TxPlotObjectEvent) X(Remove, Table, TxPlotObjectEvent)
+
+class TxPlotComponent : public TxCustomComponent {
+public:
+  explicit TxPlotComponent(TComponent* owner = nullptr, QWidget* parent = nullptr);
+  ~TxPlotComponent() override;
+
+#define XPLOT_DECLARE_EVENT(family, kind, type) type On##family##kind;
+  XPLOT_EVENTS(XPLOT_DECLARE_EVENT)
+#undef XPLOT_DECLARE_EVENT
+
+  TxPlotMasterManager& MasterManager() { return *master_; }
+  TxPlotObjectManager* ObjectManager() const { return master_->ObjectManager(); }
+  TxPlotTranslationTable& TranslationManager() { return translations_; }
+  TxPopupMenu& PopupMenu() { return popupMenu_; }
+
+#define XPLOT_KIND_ACCESS(Kind, Plural, Type, Manager)                        \
+  int Kind##Count() const { return master_->Manager()->Count(); }             \
+  Type* Kind(int index) const { return static_cast<Type*>(master_->Manager()->Items(index)); } \
+  virtual int Add##Kind();                                                    \
+  virtual void Delete##Kind(int index);                                       \
+  virtual void DeleteAll##Plural();
+  XPLOT_KIND_ACCESS(Channel, Channels, TxPlotChannelCustom, ChannelManager)
+  XPLOT_KIND_ACCESS(DataView, DataViews, TxPlotDataView, DataViewManager)
+  XPLOT_KIND_ACCESS(DataCursor, DataCursors, TxPlotDataCursor, DataCursorManager)
+  XPLOT_KIND_ACCESS(Legend, Legends, TxPlotLegend, LegendManager)
+  XPLOT_KIND_ACCESS(Table, Tables, TxPlotTable, TableManager)
+  XPLOT_KIND_ACCESS(ToolBar, ToolBars, TxPlotToolBar, ToolBarManager)
+  XPLOT_KIND_ACCESS(XAxis, XAxes, TxPlotXAxis, XAxisManager)
+  XPLOT_KIND_ACCESS(YAxis, YAxes, TxPlotYAxis, YAxisManager)
+  XPLOT_KIND_ACCESS(Limit, Limits, TxPlotLimit, LimitManager)
+  XPLOT_KIND_ACCESS(Label, Labels, TxPlotLabel, LabelManager)
+  XPLOT_KIND_ACCESS(Annotation, Annotations, TxPlotAnnotation, AnnotationManager)
+#undef XPLOT_KIND_ACCESS
+
+  // ---- published plot properties (those this control needs so far) ----
+  int OuterMarginLeft = 5, OuterMarginTop = 5, OuterMarginRight = 5, OuterMarginBottom = 5;
+  bool HintsShow = true;
+  int HintsPause = 500, HintsHidePause = 2500;
+  bool PrintShowDialog = true;
+  std::string PrintDocumentName = "Untitled";
+  bool UserCanAddRemoveChannels = false;
+  // Annotation defaults copied by AddAnnotation.
+  int AnnotationDefaultBrushStyle = 0, AnnotationDefaultPenStyle = 0, AnnotationDefaultPenWidth = 1;
+  TColor AnnotationDefaultBrushColor = 0xFFFFFF, AnnotationDefaultPenColor = 0xFFFFFF;
+  TColor AnnotationDefaultFontColor = 0xFFFFFF;
+  bool UserCanEditObjects() const { return master_->UserCanEdit(); }
+  void SetUserCanEditObjects(bool value) { master_->SetUserCanEdit(value); }
+  bool XYAxesReverse() const { return master_->XYAxesReverse(); }
+  void SetXYAxesReverse(bool value) { master_->SetXYAxesReverse(value); }
+
+  // Label 0: act when a label exists, else nothing.
+  bool TitleVisible() const;
+  void SetTitleVisible(bool value);
+  std::string TitleText() const;
+  void SetTitleText(const std::string& value);
+
+  // ---- lookup and plot-wide operations ----
+  TxPlotChannelCustom* ChannelByName(const std::string& name) const;
+  TxPlotXAxis* XAxisByName(const std::string& name) const;
+  TxPlotYAxis* YAxisByName(const std::string& name) const;
+  TxPlotLabel* LabelByName(const std::string& name) const;
+  int ChannelIndexByName(const std::string& name) const;
+  bool SelectModeActive() const;
+  void SetSelectMode(bool value);
+  void ClearAllData();
+  void EnableAllTracking();
+  void DisableAllTracking();
+
+  // Translation entries; the delete operations repaint at once.
+  std::string TranslateString(const std::string& text) const { return translations_.Translate(text); }
+  void AddTranslation(const std::string& original, const std::string& replacement);
+  void DeleteTranslation(int index);
+  void DeleteAllTranslations();
+
+  // Label reservation of axes: refused when it meets a reserved rectangle or (once one is
+  // reserved) leaves data view 0.
+  bool ReserveRect(const TRect& rect);
+  void AddReservedRect(const TRect& rect);
+  int ReservedRectCount() const { return static_cast<int>(reserved_.size()); }
+  void ClearReservedRects() { reserved_.clear(); }
+  // Paints the whole plot once into a bitmap of its size so that objects take their places.
+  void ForceLayout();
+  bool DoubleClickFlag() const { return doubleClick_; }
+  void SetDoubleClickFlag(bool value) { doubleClick_ = value; }
+  bool Loading() const { return loading_; }
+  // Between reading a form's start and Loaded: no event but OnDataCursorChange fires.
+  void BeginLoading();
+  void Loaded();
+
+  TPoint ClientToScreenPoint(TPoint point) const;
+
+  // ---- relays the objects raise their events through ----
+  void DoObjectMouseDown(TxPlotObject* object, TxPlotMouseButton button, std::uint8_t shift, int x, int y);
+  void DoObjectMouseMove(TxPlotObject* object, std::uint8_t shift, int x, int y);
+  void DoObjectMouseUp(TxPlotObject* object, TxPlotMouseButton button, std::uint8_t shift, int x, int y);
+  // Click, or double click while the double-click flag is set.
+  void DoObjectClick(TxPlotObject* object);
+  void DoObjectMouseWheel(TxPlotObject* object, int delta, std::uint8_t shift, int x, int y);
+  void DoObjectGotFocus(TxPlotObject* object);
+  void DoObjectLostFocus(TxPlotObject* object);
+  void DoObjectPopupMenu(TxPlotObject* object, bool& cancel, int screenX, int screenY);
+
+  // The index of an object in its kind, -1 when unknown.
+  int IndexInKind(const TxPlotObject* object) const;
+  TxPlotObject* MouseDownObject() const { return mouseDownObject_; }
+  TxPlotObject* HoverObject() const { return hoverObject_; }
+  TxPlotObject* LastUpObject() const { return lastUpObject_; }
+  TxPlotObject* HintObject() const { return hintObject_; }
+  void SetMouseObjects(TxPlotObject* down, TxPlotObject* hover, TxPlotObject* up, TxPlotObject* hint) {
+    mouseDownObject_ = down; hoverObject_ = hover; lastUpObject_ = up; hintObject_ = hint;
+  }
+
+  void PaintToCanvas(TCanvas& canvas) override;
+
+protected:
+  virtual void ObjectAdded(TPersistent* sender);
+  virtual void ObjectRemoving(TPersistent* sender);
+  virtual void ObjectChanged() { RequestRepaint(); }
+
+private:
+  std::unique_ptr<TxPlotMasterManager> master_;
+  TxPlotTranslationTable translations_;
+  TxPopupMenu popupMenu_;
+  std::vector<TxPlotRectObject> reserved_;
+  TxPlotObject* mouseDownObject_ = nullptr;
+  TxPlotObject* hoverObject_ = nullptr;
+  TxPlotObject* lastUpObject_ = nullptr;
+  TxPlotObject* hintObject_ = nullptr;
+  bool doubleClick_ = false;
+  bool loading_ = false;
+};
+
+class TxXYPlot : public TxPlotComponent {
+public:
+  explicit TxXYPlot(TComponent* owner = nullptr, QWidget* parent = nullptr);
+  TxXYPlotChannel* Channel(int index) const;
+};

@@ -1,0 +1,28 @@
+#include "PlotObjectKinds.h"
+
+const TClassInfo& TxPlotAxis::StaticClassInfo() {
+  static const TClassInfo info = TClassBuilder<TxPlotAxis>("TxPlotAxis", &TxPlotLayoutObject::StaticClassInfo())
+                                     .String("Title", &TxPlotAxis::Title, &TxPlotAxis::SetTitle)
+                                     .Build();
+  return info;
+}
+
+const TClassInfo& TxPlotChannelCustom::StaticClassInfo() {
+  static const TClassInfo info =
+      TClassBuilder<TxPlotChannelCustom>("TxPlotChannelCustom", &TxPlotObject::StaticClassInfo())
+          .String("TitleText", &TxPlotChannelCustom::TitleText, &TxPlotChannelCustom::SetTitleText)
+          .Integer("Color", &TxPlotChannelCustom::Color, &TxPlotChannelCustom::SetColor).Default(0x0000FF)
+          .String("XAxisName", &TxPlotChannelCustom::XAxisName, &TxPlotChannelCustom::SetXAxisName)
+          .String("YAxisName", &TxPlotChannelCustom::YAxisName, &TxPlotChannelCustom::SetYAxisName)
+          .Build();
+  return info;
+}
+
+const TClassInfo& TxPlotLabel::StaticClassInfo() {
+  static const TClassInfo info =
+      TClassBuilder<TxPlotLabel>("TxPlotLabel", &TxPlotLayoutObject::StaticClassInfo())
+          .String("Caption", &TxPlotLabel::Caption, &TxPlotLabel::SetCaption)
+          .Float("MarginBottom", &TxPlotLabel::MarginBottom, &TxPlotLabel::SetMarginBottom)
+          .Build();
+  return info;
+}

@@ -1,0 +1,486 @@
+// Plot objects, their managers and the plot control: default objects, names, colours,
+// notifications, placement clamps, focus, popup menus, add and delete, events and lookup.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "Clock.h"
+#include "Exceptions.h"
+#include "PlotComponent.h"
+#include "UiTestEnvironment.h"
+
+namespace {
+
+class PlotFixture : public testing::Test {
+protected:
+  VirtualClock clock;
+  ScopedDefaultClock useClock{clock};
+};
+
+using PlotInventory = PlotFixture;
+using PlotNames = PlotFixture;
+using PlotObjects = PlotFixture;
+using PlotEvents = PlotFixture;
+
+struct Expected {
+  std::string kind;
+  int count;
+  std::string name;
+  int zOrder;  // -1: not a layout object
+};
+
+TEST_F(PlotInventory, ANewXYPlotHoldsTheDefaultObjects) {
+  TxXYPlot plot;
+  EXPECT_EQ(plot.width(), 500);
+  EXPECT_EQ(plot.height(), 200);
+  EXPECT_EQ(plot.BorderStyle(), xbsLowered);
+  EXPECT_TRUE(plot.AutoFrameRate());
+  EXPECT_EQ(plot.UpdateFrameRate(), 60);
+  ASSERT_EQ(plot.ToolBarCount(), 1);
+  EXPECT_EQ(plot.ToolBar(0)->ZOrder(), 3);
+  EXPECT_EQ(plot.ToolBar(0)->Name(), "Toolbar 1");
+  ASSERT_EQ(plot.LegendCount(), 1);
+  EXPECT_EQ(plot.Legend(0)->ZOrder(), 2);
+  EXPECT_EQ(plot.Legend(0)->Name(), "Legend 1");
+  ASSERT_EQ(plot.XAxisCount(), 1);
+  EXPECT_EQ(plot.XAxis(0)->Name(), "X-Axis 1");
+  EXPECT_EQ(plot.XAxis(0)->Title(), "X-Axis 1");
+  ASSERT_EQ(plot.YAxisCount(), 1);
+  EXPECT_EQ(plot.YAxis(0)->Name(), "Y-Axis 1");
+  ASSERT_EQ(plot.ChannelCount(), 1);
+  EXPECT_EQ(plot.Channel(0)->Name(), "Channel 1");
+  EXPECT_EQ(plot.Channel(0)->XAxisName(), "X-Axis 1");
+  EXPECT_EQ(plot.Channel(0)->YAxisName(), "Y-Axis 1");
+  ASSERT_EQ(plot.DataViewCount(), 1);
+  EXPECT_EQ(plot.DataView(0)->Name(), "Data View 1");
+  ASSERT_EQ(plot.DataCursorCount(), 1);
+  EXPECT_EQ(plot.DataCursor(0)->Name(), "Cursor 1");
+  EXPECT_EQ(plot.DataCursor(0)->DataView(), plot.DataView(0));
+  EXPECT_EQ(plot.DataCursor(0)->ChannelName(), "Channel 1");
+  ASSERT_EQ(plot.LabelCount(), 1);
+  EXPECT_EQ(plot.Label(0)->Name(), "Title");
+  EXPECT_EQ(plot.Label(0)->Caption(), "Untitled");
+  EXPECT_EQ(plot.Label(0)->ZOrder(), 2);
+  EXPECT_EQ(plot.TitleText(), "Untitled");
+  EXPECT_EQ(plot.LimitCount(), 0);
+  EXPECT_EQ(plot.TableCount(), 0);
+  EXPECT_EQ(plot.AnnotationCount(), 0);
+  EXPECT_EQ(plot.ObjectManager()->Count(), 8);
+  EXPECT_NO_THROW(plot.Channel(0)->Name());  // the typed accessor casts to the XY channel
+}
+
+TEST_F(PlotInventory, AnIndexOutsideTheKindIsAListError) {
+  TxXYPlot plot;
+  EXPECT_THROW(plot.Channel(1), EListError);
+  EXPECT_THROW(plot.DeleteLegend(-1), EListError);
+  EXPECT_EQ(plot.LegendCount(), 1);
+}
+
+TEST_F(PlotNames, DefaultNamesCountOnFromTheHighestNumberInUse) {
+  TxXYPlot plot;
+  plot.DeleteAllChannels();
+  plot.AddChannel();
+  plot.AddChannel();
+  plot.AddChannel();
+  EXPECT_EQ(plot.Channel(2)->Name(), "Channel 3");
+  plot.DeleteChannel(1);
+  EXPECT_EQ(plot.Channel(plot.AddChannel())->Name(), "Channel 4");
+  plot.Channel(0)->SetName("Channel A");
+  EXPECT_EQ(plot.Channel(plot.AddChannel())->Name(), "Channel 5");
+
+  plot.XAxis(0)->SetName("x-axis 7");
+  EXPECT_EQ(plot.XAxis(plot.AddXAxis())->Name(), "X-Axis 8");
+  EXPECT_EQ(plot.Label(plot.AddLabel())->Caption(), "Label 1");
+  EXPECT_EQ(plot.Annotation(plot.AddAnnotation())->Name(), "");
+}
+
+TEST_F(PlotNames, RenameFiresOnlyOnAChangeCaseIncluded) {
+  TxXYPlot plot;
+  TxPlotObject* axis = plot.XAxis(0);
+  int renames = 0;
+  auto rename = axis->OnRename;
+  axis->OnRename = [&](TPersistent* s) { ++renames; rename(s); };
+  axis->SetName("X-Axis 1");
+  EXPECT_EQ(renames, 0);
+  axis->SetName("x-axis 1");
+  EXPECT_EQ(renames, 1);
+  EXPECT_EQ(axis->PreviousName(), "X-Axis 1");
+}
+
+TEST_F(PlotNames, NewChannelsTakeTheLeastUsedPaletteColour) {
+  TxXYPlot plot;
+  plot.DeleteAllChannels();
+  std::vector<TColor> colours;
+  for (int i = 0; i < 33; ++i) colours.push_back(plot.Channel(plot.AddChannel())->Color());
+  const auto& palette = ChannelPalette();
+  ASSERT_EQ(palette.size(), 30u);
+  EXPECT_EQ(colours[0], 0x0000FF);  // red
+  EXPECT_EQ(colours[1], 0x00FFFF);  // yellow
+  EXPECT_EQ(colours[2], 0xFF0000);  // blue
+  for (int i = 1; i < 30; ++i) EXPECT_EQ(colours[static_cast<std::size_t>(i)], palette[static_cast<std::size_t>(i)]);
+  // Every entry used once: the palette starts again at red (the new channel counts as red).
+  EXPECT_EQ(colours[30], palette[1]);
+  EXPECT_EQ(colours[31], palette[2]);
+}
+
+TEST_F(PlotNames, ANewChannelWithoutAxesKeepsItsAxisNames) {
+  TxXYPlot plot;
+  plot.DeleteAllXAxes();
+  plot.DeleteAllYAxes();
+  TxPlotChannelCustom* channel = plot.Channel(plot.AddChannel());
+  EXPECT_EQ(channel->XAxisName(), "");
+  EXPECT_EQ(channel->YAxisName(), "");
+}
+
+TEST_F(PlotObjects, ConstructorChecksGiveTheirMessages) {
+  TxXYPlot plot;
+  const TxPlotNotify none;
+  const TxPlotNotify some = [](TPersistent*) {};
+  auto message = [](auto&& make) {
+    try {
+      make();
+    } catch (const Exception& e) {
+      return e.Message();
+    }
+    return std::string("no exception");
+  };
+  EXPECT_EQ(message([&] { TxPlotLegend(nullptr, some, some, some, some); }), "Owner must be assigned");
+  EXPECT_EQ(message([&] { TxPlotLegend(&plot, none, some, some, some); }), "OnChange event handler can not be null");
+  EXPECT_EQ(message([&] { TxPlotLegend(&plot, some, none, some, some); }), "OnInsert event handler can not be null");
+  EXPECT_EQ(message([&] { TxPlotLegend(&plot, some, some, none, some); }), "OnRemove event handler can not be null");
+  EXPECT_EQ(message([&] { TxPlotLegend(&plot, some, some, some, none); }), "AOnRename event handler can not be null");
+  EXPECT_EQ(message([&] { TxPlotLegendManager(nullptr, some, some, some, some, "Legend"); }),
+            "Owner must be Assigned");
+  EXPECT_EQ(message([&] { TxPlotLegendManager(&plot, some, some, some, none, "Legend"); }),
+            "AOnRename event handler can not be null");
+  EXPECT_EQ(message([&] { plot.ObjectManager()->CreateObject(); }),
+            "Object Manager does not support creation of objects");
+}
+
+TEST_F(PlotObjects, StartAndStopPercentKeepOnePercentApart) {
+  struct Case {
+    double stop, start;     // set stop first, then start (start NaN: not set)
+    double wantStart, wantStop;
+  };
+  const double none = std::numeric_limits<double>::quiet_NaN();
+  const Case cases[] = {
+      {100, 99.5, 99, 100}, {100, 150, 99, 100}, {100, -3, 0, 100}, {50, 49.5, 49.5, 50.5},
+  };
+  TxXYPlot plot;
+  for (const Case& c : cases) {
+    TxPlotLayoutObject* legend = plot.Legend(plot.AddLegend());
+    legend->SetStopPercent(c.stop);
+    if (!std::isnan(c.start)) legend->SetStartPercent(c.start);
+    EXPECT_DOUBLE_EQ(legend->StartPercent(), c.wantStart) << c.start;
+    EXPECT_DOUBLE_EQ(legend->StopPercent(), c.wantStop) << c.start;
+  }
+  TxPlotLayoutObject* legend = plot.Legend(0);
+  legend->SetStopPercent(0.5);
+  EXPECT_DOUBLE_EQ(legend->StartPercent(), 0);
+  EXPECT_DOUBLE_EQ(legend->StopPercent(), 1);
+  legend->SetStopPercent(-5);
+  EXPECT_DOUBLE_EQ(legend->StopPercent(), 1);
+  (void)none;
+}
+
+TEST_F(PlotObjects, KeysArePaddedWithZeros) {
+  TxXYPlot plot;
+  plot.Channel(0)->SetLayer(5);
+  EXPECT_EQ(plot.Channel(0)->LayerKey(), "000005");
+  plot.Legend(0)->SetZOrder(7);
+  EXPECT_EQ(plot.Legend(0)->ZOrderKey(), "007");
+  plot.Legend(0)->SetStartPercent(12.6);
+  EXPECT_EQ(plot.Legend(0)->StartPercentKey(), "013");
+}
+
+TEST_F(PlotObjects, DoubleSetterReplacesANaNButANaNIsNoChange) {
+  int notified = 0;
+  const TxPlotNotify notify = [&](TPersistent*) { ++notified; };
+  double field = std::numeric_limits<double>::quiet_NaN();
+  SetDoubleAndNotify(std::numeric_limits<double>::quiet_NaN(), field, notify, nullptr);
+  EXPECT_EQ(notified, 0);
+  SetDoubleAndNotify(2.5, field, notify, nullptr);
+  EXPECT_EQ(field, 2.5);
+  EXPECT_EQ(notified, 1);
+  SetDoubleAndNotify(2.5, field, notify, nullptr);
+  EXPECT_EQ(notified, 1);
+}
+
+TEST_F(PlotObjects, DisablingTheFocusedObjectDropsTheFocus) {
+  TxXYPlot plot;
+  std::vector<std::string> seen;
+  plot.OnGotFocusLegend = [&](int i) { seen.push_back("got legend " + std::to_string(i)); };
+  plot.OnLostFocusLegend = [&](int i) { seen.push_back("lost legend " + std::to_string(i)); };
+  plot.OnLostFocusChannel = [&](int i) { seen.push_back("lost channel " + std::to_string(i)); };
+  plot.Channel(0)->SetFocused(true);
+  plot.Legend(0)->SetFocused(true);  // takes the focus from the channel
+  EXPECT_FALSE(plot.Channel(0)->Focused());
+  const int repaints = plot.RepaintCount();
+  plot.Legend(0)->SetEnabled(false);
+  EXPECT_FALSE(plot.Legend(0)->Focused());
+  EXPECT_GT(plot.RepaintCount(), repaints);
+  EXPECT_EQ(seen, (std::vector<std::string>{"lost channel 0", "got legend 0", "lost legend 0"}));
+}
+
+TEST_F(PlotObjects, RightPressWithoutPopupRaisesEventsButShowsNoMenu) {
+  TxXYPlot plot;
+  TxPlotLayoutObject* legend = plot.Legend(0);
+  legend->SetRect(TRect{10, 10, 50, 30});
+  std::vector<std::string> seen;
+  plot.OnMouseDownLegend = [&](int, TxPlotMouseButton, std::uint8_t, int, int) { seen.push_back("down"); };
+  plot.OnMouseUpLegend = [&](int, TxPlotMouseButton, std::uint8_t, int, int) { seen.push_back("up"); };
+  plot.OnPopupMenuLegend = [&](int, bool&, int, int) { seen.push_back("popup"); };
+  legend->SetPopupEnabled(false);
+  legend->MouseDown(xmbRight, 0, 20, 20, 100, 100, plot.PopupMenu());
+  legend->MouseUp(xmbRight, 0, 20, 20, 100, 100, false, plot.PopupMenu());
+  EXPECT_EQ(seen, (std::vector<std::string>{"down", "up"}));
+  EXPECT_EQ(plot.PopupMenu().ShownCount(), 0);
+
+  legend->SetPopupEnabled(true);
+  legend->MouseDown(xmbRight, 0, 20, 20, 100, 100, plot.PopupMenu());
+  legend->MouseUp(xmbRight, 0, 20, 20, 100, 120, false, plot.PopupMenu());
+  EXPECT_EQ(plot.PopupMenu().ShownCount(), 1);
+  EXPECT_EQ(plot.PopupMenu().LastY(), 120);
+}
+
+TEST_F(PlotObjects, ACancellingPopupHandlerKeepsTheOldItems) {
+  TxXYPlot plot;
+  TxPlotLayoutObject* legend = plot.Legend(0);
+  legend->SetRect(TRect{10, 10, 50, 30});
+  plot.PopupMenu().Add("Old");
+  plot.OnPopupMenuLegend = [&](int, bool& cancel, int, int) { cancel = true; };
+  legend->MouseDown(xmbRight, 0, 20, 20, 0, 0, plot.PopupMenu());
+  legend->MouseUp(xmbRight, 0, 20, 20, 0, 0, false, plot.PopupMenu());
+  ASSERT_EQ(plot.PopupMenu().Count(), 1);
+  EXPECT_EQ(plot.PopupMenu().Item(0).Caption, "Old");
+  EXPECT_EQ(plot.PopupMenu().ShownCount(), 0);
+}
+
+TEST_F(PlotObjects, ShiftF10OpensTheMenuAtTheCentre) {
+  TxXYPlot plot;
+  TxPlotLabel* label = plot.Label(0);
+  label->SetRect(TRect{10, 20, 51, 41});
+  plot.PopupMenu().Add("Old");
+  label->KeyDown(kVkF10, 0, plot.PopupMenu());  // F10 alone does nothing
+  EXPECT_EQ(plot.PopupMenu().ShownCount(), 0);
+  label->KeyDown(kVkF10, xpsShift, plot.PopupMenu());
+  ASSERT_EQ(plot.PopupMenu().ShownCount(), 1);
+  const TPoint centre = plot.ClientToScreenPoint(TPoint{30, 30});
+  EXPECT_EQ(plot.PopupMenu().LastX(), centre.X);
+  EXPECT_EQ(plot.PopupMenu().LastY(), centre.Y);
+  EXPECT_EQ(plot.PopupMenu().Count(), 0);  // a label's menu has no items of its own
+
+  TxPlotLegend* legend = plot.Legend(0);
+  TxPlotObject* edited = nullptr;
+  plot.MasterManager().EditObject = [&](TxPlotObject* o) { edited = o; };
+  legend->KeyDown(kVkApps, 0, plot.PopupMenu());
+  ASSERT_EQ(plot.PopupMenu().Count(), 1);
+  EXPECT_EQ(plot.PopupMenu().Item(0).Caption, "Edit...");
+  plot.PopupMenu().Item(0).OnClick();
+  EXPECT_EQ(edited, legend);
+  plot.SetUserCanEditObjects(false);
+  legend->KeyDown(kVkApps, 0, plot.PopupMenu());
+  EXPECT_EQ(plot.PopupMenu().ShownCount(), 3);
+  EXPECT_EQ(plot.PopupMenu().Count(), 0);
+  legend->SetPopupEnabled(false);
+  legend->KeyDown(kVkApps, 0, plot.PopupMenu());
+  EXPECT_EQ(plot.PopupMenu().ShownCount(), 3);
+}
+
+TEST_F(PlotObjects, LabelsAndAnnotations) {
+  TxXYPlot plot;
+  plot.AddLabel();
+  plot.AddLabel();
+  int removed = -1;
+  plot.OnRemoveLegend = [&](int) { removed = 99; };
+  try {
+    plot.DeleteLabel(0);
+    FAIL();
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), "Label Index 0 can not be Deleted (Resevered for Title)");
+  }
+  EXPECT_EQ(plot.LabelCount(), 3);
+  TxPlotObject* second = plot.Label(1);
+  TxPlotObject* third = plot.Label(2);
+  plot.DeleteLabel(1);
+  EXPECT_EQ(plot.LabelCount(), 2);
+  EXPECT_EQ(plot.Label(1), third);
+  (void)second;
+  plot.AddLabel();
+  plot.DeleteAllLabels();
+  ASSERT_EQ(plot.LabelCount(), 1);
+  EXPECT_EQ(plot.Label(0)->Name(), "Title");
+  EXPECT_EQ(removed, -1);
+
+  plot.AnnotationDefaultPenWidth = 4;
+  plot.AnnotationDefaultBrushColor = 0x123456;
+  const int index = plot.AddAnnotation();
+  EXPECT_EQ(index, 0);
+  EXPECT_EQ(plot.Annotation(index)->PenWidth, 4);
+  EXPECT_EQ(plot.Annotation(index)->BrushColor, 0x123456);
+}
+
+TEST_F(PlotObjects, TitleWithoutLabels) {
+  TxXYPlot plot;
+  delete plot.Label(0);  // only code outside the plot's delete operations can remove the title
+  plot.SetTitleText("x");
+  plot.SetTitleVisible(true);
+  EXPECT_EQ(plot.TitleText(), "");
+  EXPECT_FALSE(plot.TitleVisible());
+}
+
+TEST_F(PlotObjects, RemovingAnAxisTellsTheOtherObjects) {
+  TxXYPlot plot;
+  struct Spy : TxPlotLimit {
+    using TxPlotLimit::TxPlotLimit;
+    void ObjectRemoved(TxPlotObject* o) override { removed.push_back(o); }
+    std::vector<TxPlotObject*> removed;
+  };
+  plot.MasterManager().AddObject<Spy>(plot.MasterManager().LimitManager());
+  auto* spy = static_cast<Spy*>(plot.Limit(0));
+  EXPECT_EQ(spy->XAxisName(), "X-Axis 1");
+  TxPlotObject* axis = plot.XAxis(0);
+  plot.DeleteXAxis(0);
+  EXPECT_EQ(spy->removed, std::vector<TxPlotObject*>{axis});
+  plot.DeleteDataView(0);
+  EXPECT_EQ(plot.DataCursor(0)->DataView(), nullptr);  // the cursor let go of its view
+}
+
+TEST_F(PlotObjects, ARemovedObjectIsForgottenEverywhere) {
+  TxXYPlot plot;
+  TxPlotObject* legend = plot.Legend(0);
+  plot.SetMouseObjects(legend, legend, legend, legend);
+  plot.DeleteLegend(0);
+  EXPECT_EQ(plot.MouseDownObject(), nullptr);
+  EXPECT_EQ(plot.HoverObject(), nullptr);
+  EXPECT_EQ(plot.LastUpObject(), nullptr);
+  EXPECT_EQ(plot.HintObject(), nullptr);
+  EXPECT_EQ(plot.ObjectManager()->IndexOf(legend), -1);
+}
+
+TEST_F(PlotObjects, ForceLayoutWithoutToolbarAssignsNothing) {
+  TxXYPlot plot;
+  plot.DeleteAllToolBars();
+  plot.AddReservedRect(TRect{0, 0, 5, 5});
+  plot.ForceLayout();
+  EXPECT_EQ(plot.XAxis(0)->GetRect().Right, 0);
+  EXPECT_EQ(plot.DataView(0)->GetRect().Right, 0);
+  EXPECT_EQ(plot.ReservedRectCount(), 0);
+}
+
+TEST_F(PlotObjects, ReserveRectRefusesOverlapsAndRectanglesOutsideTheDataView) {
+  TxXYPlot plot;
+  plot.DataView(0)->SetRect(TRect{50, 20, 450, 180});
+  EXPECT_TRUE(plot.ReserveRect(TRect{0, 0, 10, 10}));  // the first one is not tested against the view
+  EXPECT_FALSE(plot.ReserveRect(TRect{5, 5, 20, 20}));
+  EXPECT_FALSE(plot.ReserveRect(TRect{440, 100, 460, 110}));
+  EXPECT_TRUE(plot.ReserveRect(TRect{100, 100, 120, 110}));
+  EXPECT_EQ(plot.ReservedRectCount(), 2);
+}
+
+TEST_F(PlotEvents, AddAndRemoveEventsCarryTheIndexInTheKind) {
+  TxXYPlot plot;
+  std::vector<std::string> seen;
+  plot.OnAddChannel = [&](int i) { seen.push_back("add channel " + std::to_string(i)); };
+  plot.OnRemoveChannel = [&](int i) { seen.push_back("remove channel " + std::to_string(i)); };
+  plot.OnAddTable = [&](int i) { seen.push_back("add table " + std::to_string(i)); };
+  plot.OnRemoveTable = [&](int i) { seen.push_back("remove table " + std::to_string(i)); };
+  plot.AddChannel();
+  plot.AddTable();
+  plot.DeleteChannel(1);
+  plot.DeleteAllTables();
+  EXPECT_EQ(seen, (std::vector<std::string>{"add channel 1", "add table 0", "remove channel 1", "remove table 0"}));
+}
+
+TEST_F(PlotEvents, WheelOnAnXYChannelRaisesNothing) {
+  TxXYPlot plot;
+  int wheels = 0;
+  plot.OnMouseWheelChannel = [&](int, int, std::uint8_t, int, int) { ++wheels; };
+  plot.OnMouseWheelLegend = [&](int, int, std::uint8_t, int, int) { ++wheels; };
+  plot.Channel(0)->MouseWheel(120, 0, 1, 1);
+  EXPECT_EQ(wheels, 0);
+  plot.Legend(0)->MouseWheel(120, 0, 1, 1);
+  EXPECT_EQ(wheels, 1);
+}
+
+TEST_F(PlotEvents, ClickOrDoubleClickByTheFlag) {
+  TxXYPlot plot;
+  std::vector<std::string> seen;
+  plot.OnClickXAxis = [&](int i) { seen.push_back("click " + std::to_string(i)); };
+  plot.OnDblClickXAxis = [&](int i) { seen.push_back("dbl " + std::to_string(i)); };
+  plot.AddXAxis();
+  plot.SetDoubleClickFlag(true);
+  plot.DoObjectClick(plot.XAxis(1));
+  plot.SetDoubleClickFlag(false);
+  plot.DoObjectClick(plot.XAxis(1));
+  EXPECT_EQ(seen, (std::vector<std::string>{"dbl 1", "click 1"}));
+}
+
+TEST_F(PlotEvents, LoadingSuppressesEventsAndKeepsTheDoubleClickFlag) {
+  TxXYPlot plot;
+  int events = 0;
+  plot.OnAddChannel = [&](int) { ++events; };
+  plot.OnClickChannel = [&](int) { ++events; };
+  plot.OnDblClickChannel = [&](int) { ++events; };
+  plot.SetDoubleClickFlag(true);
+  plot.BeginLoading();
+  plot.AddChannel();
+  plot.DoObjectClick(plot.Channel(0));
+  plot.Loaded();
+  EXPECT_EQ(events, 0);
+  EXPECT_TRUE(plot.DoubleClickFlag());
+  plot.AddChannel();
+  EXPECT_EQ(events, 1);
+}
+
+TEST_F(PlotEvents, LookupsIgnoreCase) {
+  TxXYPlot plot;
+  EXPECT_EQ(plot.ChannelByName("CHANNEL 1"), plot.Channel(0));
+  EXPECT_EQ(plot.XAxisByName("x-axis 1"), plot.XAxis(0));
+  EXPECT_EQ(plot.YAxisByName("y-AXIS 1"), plot.YAxis(0));
+  EXPECT_EQ(plot.LabelByName("title"), plot.Label(0));
+  EXPECT_EQ(plot.ChannelByName("Channel 2"), nullptr);
+  EXPECT_EQ(plot.ChannelIndexByName("channel 1"), 0);
+  EXPECT_EQ(plot.ChannelIndexByName("nope"), -1);
+}
+
+TEST_F(PlotEvents, SelectModeIsToolbarZerosSelectState) {
+  TxXYPlot plot;
+  plot.SetSelectMode(true);
+  EXPECT_TRUE(plot.SelectModeActive());
+  EXPECT_TRUE(plot.ToolBar(0)->SelectActive());
+  plot.DeleteAllToolBars();
+  plot.SetSelectMode(true);
+  EXPECT_FALSE(plot.SelectModeActive());
+}
+
+TEST_F(PlotEvents, ClearAllDataClearsEveryChannel) {
+  TxXYPlot plot;
+  plot.AddChannel();
+  plot.ClearAllData();
+  EXPECT_EQ(plot.Channel(0)->ClearCount(), 1);
+  EXPECT_EQ(plot.Channel(1)->ClearCount(), 1);
+  plot.EnableAllTracking();
+  EXPECT_TRUE(plot.XAxis(0)->TrackingEnabled());
+  plot.DisableAllTracking();
+  EXPECT_FALSE(plot.YAxis(0)->TrackingEnabled());
+}
+
+TEST_F(PlotEvents, TranslationTable) {
+  TxXYPlot plot;
+  EXPECT_EQ(plot.TranslateString("Edit..."), "Edit...");
+  plot.AddTranslation("Edit...", "Bearbeiten...");
+  plot.AddTranslation("Edit...", "Modifier...");
+  EXPECT_EQ(plot.TranslateString("Edit..."), "Modifier...");
+  EXPECT_EQ(plot.TranslateString("edit..."), "edit...");
+  EXPECT_EQ(plot.Legend(0)->TranslateText("Edit..."), "Modifier...");
+  const int repaints = plot.RepaintCount();
+  plot.DeleteAllTranslations();
+  EXPECT_GT(plot.RepaintCount(), repaints);
+  EXPECT_EQ(plot.TranslateString("Edit..."), "Edit...");
+}
+
+}  // namespace
