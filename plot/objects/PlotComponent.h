@@ -41,6 +41,9 @@ public:
   explicit TxPlotComponent(TComponent* owner = nullptr, QWidget* parent = nullptr);
   ~TxPlotComponent() override;
 
+  static const TClassInfo& StaticClassInfo();
+  const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
+
 #define XPLOT_DECLARE_EVENT(family, kind, type) type On##family##kind;
   XPLOT_EVENTS(XPLOT_DECLARE_EVENT)
 #undef XPLOT_DECLARE_EVENT
@@ -69,13 +72,25 @@ public:
   XPLOT_KIND_ACCESS(Annotation, Annotations, TxPlotAnnotation, AnnotationManager)
 #undef XPLOT_KIND_ACCESS
 
-  // ---- published plot properties (those this control needs so far) ----
-  int OuterMarginLeft = 5, OuterMarginTop = 5, OuterMarginRight = 5, OuterMarginBottom = 5;
+  // ---- published plot properties (the registry's setters of the ones marked repaint
+  // request a repaint on a change) ----
+  int DataViewZHorz = 1, DataViewZVert = 1;
+  int OuterMarginLeft = 5, OuterMarginTop = 5, OuterMarginRight = 5, OuterMarginBottom = 5;  // repaint
   bool HintsShow = true;
   int HintsPause = 500, HintsHidePause = 2500;
   bool PrintShowDialog = true;
+  int PrintOrientation = 1;  // landscape
+  double PrintMarginLeft = 1.0, PrintMarginTop = 1.0, PrintMarginRight = 1.0, PrintMarginBottom = 1.0;
   std::string PrintDocumentName = "Untitled";
+  std::string PrinterName;
   bool UserCanAddRemoveChannels = false;
+  int EditorFormStyle = 0;        // xpfsModal
+  int CopyToClipBoardFormat = 0;  // xpefMetaFile
+  bool ClipAnnotationsToAxes = true;           // repaint
+  bool BackGroundGradientEnabled = false;      // repaint
+  TColor BackGroundGradientStartColor = 0xFF0000;  // blue, repaint
+  TColor BackGroundGradientStopColor = 0;          // black, repaint
+  int BackGroundGradientDirection = 0;             // xfdTopBottom, repaint
   // Annotation defaults copied by AddAnnotation.
   int AnnotationDefaultBrushStyle = 0, AnnotationDefaultPenStyle = 0, AnnotationDefaultPenWidth = 1;
   TColor AnnotationDefaultBrushColor = 0xFFFFFF, AnnotationDefaultPenColor = 0xFFFFFF;
@@ -170,5 +185,7 @@ private:
 class TxXYPlot : public TxPlotComponent {
 public:
   explicit TxXYPlot(TComponent* owner = nullptr, QWidget* parent = nullptr);
+  static const TClassInfo& StaticClassInfo();
+  const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
   TxXYPlotChannel* Channel(int index) const;
 };

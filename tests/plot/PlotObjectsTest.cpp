@@ -484,3 +484,39 @@ TEST_F(PlotEvents, TranslationTable) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PlotInventory, PublishedPropertiesStartAtTheirDeclaredDefaults) {
+  TxXYPlot plot;
+  EXPECT_EQ(plot.ClassName(), "TxXYPlot");
+  int checked = 0;
+  for (const TPropInfo* prop : plot.ClassInfo().Properties()) {
+    if (!prop->Default || !prop->GetOrdinal) continue;
+    // The plot's own size; AutoFrameRate is on for a plot, against the base's declared default.
+    if (prop->Name == "Width" || prop->Name == "Height" || prop->Name == "AutoFrameRate") continue;
+    EXPECT_TRUE(prop->IsDefault(plot)) << prop->Name;
+    ++checked;
+  }
+  EXPECT_GT(checked, 20);
+  for (TxPlotObjectManagerCustom* manager : plot.MasterManager().KindManagers()) {
+    for (int i = 0; i < manager->Count(); ++i) {
+      for (const TPropInfo* prop : manager->Items(i)->ClassInfo().Properties()) {
+        if (prop->Default && prop->Name != "ZOrder" && prop->Name != "Horizontal" && prop->Name != "Color") {
+          EXPECT_TRUE(prop->IsDefault(*manager->Items(i))) << manager->Items(i)->Name() << "." << prop->Name;
+        }
+      }
+    }
+  }
+}
+
+TEST_F(PlotInventory, RepaintPropertiesAskForARepaint) {
+  TxXYPlot plot;
+  const TPropInfo* margin = plot.ClassInfo().FindProperty("OuterMarginLeft");
+  ASSERT_NE(margin, nullptr);
+  margin->SetOrdinal(plot, 9);
+  EXPECT_EQ(plot.OuterMarginLeft, 9);
+  EXPECT_TRUE(plot.RepaintPending() || plot.RepaintCount() > 0);
+}
+
+}  // namespace

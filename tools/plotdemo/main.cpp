@@ -1,5 +1,6 @@
 // Draws the plot's drawing helpers into a PNG file, or records them into a metafile, for
 // inspection.
+#include <QApplication>
 #include <QGuiApplication>
 #include <QImage>
 #include <cstring>
@@ -10,7 +11,9 @@
 #include "Exceptions.h"
 #include "Metafile.h"
 #include "MetafileCanvas.h"
+#include "PlotComponent.h"
 #include "PlotDemo.h"
+#include "PlotTree.h"
 
 namespace {
 
@@ -24,8 +27,16 @@ bool EndsWithEmf(const std::string& name) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::strcmp(argv[1], "tree") == 0) {
+    QApplication app(argc, argv);
+    TxXYPlot plot;
+    PrintPlotTree(std::cout, plot);
+    return 0;
+  }
   if (argc != 3 || std::strcmp(argv[1], "draw") != 0) {
     std::cerr << "usage: plotdemo draw OUT.png|OUT.emf\n"
+                 "       plotdemo tree\n"
+                 "  tree prints the objects of a new XY plot with their names and Z orders\n"
                  "  draws bevels, the twelve gradients, 3-D edges, arcs and pies, embossed, rotated\n"
                  "  and tabbed text into OUT.png, or records them through the metafile canvas\n";
     return 2;
