@@ -520,3 +520,56 @@ TEST_F(PlotInventory, RepaintPropertiesAskForARepaint) {
 }
 
 }  // namespace
+
+#include "PlotButton.h"
+
+namespace {
+
+TEST_F(PlotObjects, AutoRepeatClicksAfter500ThenEvery50Milliseconds) {
+  TxPopupMenu menu;
+  const TxPlotNotify none;
+  for (const bool releaseInside : {true, false}) {
+    TxPlotButton button(nullptr, none, none, none, none);
+    button.SetRect(TRect{0, 0, 20, 20});
+    button.AutoRepeat = true;
+    std::vector<std::int64_t> clicks;
+    const std::int64_t start = clock.MonotonicMs();
+    button.OnClick = [&](TxPlotButton*) { clicks.push_back(clock.MonotonicMs() - start); };
+    button.MouseDown(xmbLeft, 0, 5, 5, 0, 0, menu);
+    clock.Advance(499);
+    EXPECT_TRUE(clicks.empty());
+    clock.Advance(1);
+    clock.Advance(100);
+    EXPECT_EQ(clicks, (std::vector<std::int64_t>{500, 550, 600}));
+    button.MouseUp(xmbLeft, 0, releaseInside ? 5 : 25, 5, 0, 0, false, menu);
+    EXPECT_FALSE(button.Repeating());
+    clock.Advance(200);
+    EXPECT_EQ(clicks.size(), releaseInside ? 4u : 3u);
+  }
+}
+
+TEST_F(PlotObjects, AButtonClickAndGroupClickAndDisablingStopsRepeat) {
+  TxPopupMenu menu;
+  const TxPlotNotify none;
+  TxPlotButton button(nullptr, none, none, none, none);
+  button.SetRect(TRect{0, 0, 20, 20});
+  std::vector<std::string> seen;
+  button.OnClick = [&](TxPlotButton*) { seen.push_back("click"); };
+  button.OnGroupClick = [&](TxPlotButton*) { seen.push_back("group"); };
+  button.OnDownChange = [&](TxPlotButton*) { seen.push_back("down"); };
+  button.GroupIndex = 2;
+  button.MouseDown(xmbLeft, 0, 5, 5, 0, 0, menu);
+  button.MouseUp(xmbLeft, 0, 5, 5, 0, 0, false, menu);
+  button.SetDown(true);
+  button.SetDown(true);
+  EXPECT_EQ(seen, (std::vector<std::string>{"group", "click", "down"}));
+  button.AutoRepeat = true;
+  button.MouseDown(xmbLeft, 0, 5, 5, 0, 0, menu);
+  EXPECT_TRUE(button.Repeating());
+  button.SetEnabled(false);
+  EXPECT_FALSE(button.Repeating());
+  clock.Advance(1000);
+  EXPECT_EQ(seen.size(), 3u);
+}
+
+}  // namespace
