@@ -37,7 +37,7 @@ int TxPlotComponent::IndexInKind(const TxPlotObject* object) const {
 
 void TxPlotComponent::DoObjectMouseDown(TxPlotObject* object, TxPlotMouseButton button, std::uint8_t shift, int x,
                                         int y) {
-  if (loading_) return;
+  if (IsLoading()) return;
   const int i = IndexInKind(object);
   switch (object->ObjectKind()) {
 #define C(family, kind, type) \
@@ -49,7 +49,7 @@ void TxPlotComponent::DoObjectMouseDown(TxPlotObject* object, TxPlotMouseButton 
 }
 
 void TxPlotComponent::DoObjectMouseMove(TxPlotObject* object, std::uint8_t shift, int x, int y) {
-  if (loading_) return;
+  if (IsLoading()) return;
   const int i = IndexInKind(object);
   switch (object->ObjectKind()) {
 #define C(family, kind, type) \
@@ -63,7 +63,7 @@ void TxPlotComponent::DoObjectMouseMove(TxPlotObject* object, std::uint8_t shift
 void TxPlotComponent::DoObjectMouseUp(TxPlotObject* object, TxPlotMouseButton button, std::uint8_t shift, int x,
                                       int y) {
   lastUpObject_ = object;
-  if (loading_) return;
+  if (IsLoading()) return;
   const int i = IndexInKind(object);
   switch (object->ObjectKind()) {
 #define C(family, kind, type) \
@@ -75,7 +75,7 @@ void TxPlotComponent::DoObjectMouseUp(TxPlotObject* object, TxPlotMouseButton bu
 }
 
 void TxPlotComponent::DoObjectClick(TxPlotObject* object) {
-  if (loading_) return;
+  if (IsLoading()) return;
   const int i = IndexInKind(object);
   if (doubleClick_) {
     switch (object->ObjectKind()) {
@@ -97,7 +97,7 @@ void TxPlotComponent::DoObjectClick(TxPlotObject* object) {
 }
 
 void TxPlotComponent::DoObjectMouseWheel(TxPlotObject* object, int delta, std::uint8_t shift, int x, int y) {
-  if (loading_) return;
+  if (IsLoading()) return;
   if (auto* channel = dynamic_cast<TxPlotChannelCustom*>(object); channel && !channel->RaisesWheelEvents()) return;
   const int i = IndexInKind(object);
   switch (object->ObjectKind()) {
@@ -110,7 +110,7 @@ void TxPlotComponent::DoObjectMouseWheel(TxPlotObject* object, int delta, std::u
 }
 
 void TxPlotComponent::DoObjectGotFocus(TxPlotObject* object) {
-  if (loading_ || object->ObjectKind() == xokLimit) return;
+  if (IsLoading() || object->ObjectKind() == xokLimit) return;
   const int i = IndexInKind(object);
   switch (object->ObjectKind()) {
 #define C(family, kind, type) \
@@ -122,7 +122,7 @@ void TxPlotComponent::DoObjectGotFocus(TxPlotObject* object) {
 }
 
 void TxPlotComponent::DoObjectLostFocus(TxPlotObject* object) {
-  if (loading_ || object->ObjectKind() == xokLimit) return;
+  if (IsLoading() || object->ObjectKind() == xokLimit) return;
   const int i = IndexInKind(object);
   switch (object->ObjectKind()) {
 #define C(family, kind, type) \
@@ -134,7 +134,7 @@ void TxPlotComponent::DoObjectLostFocus(TxPlotObject* object) {
 }
 
 void TxPlotComponent::DoObjectPopupMenu(TxPlotObject* object, bool& cancel, int screenX, int screenY) {
-  if (loading_) return;
+  if (IsLoading()) return;
   const int i = IndexInKind(object);
   switch (object->ObjectKind()) {
 #define C(family, kind, type) \
@@ -147,7 +147,7 @@ void TxPlotComponent::DoObjectPopupMenu(TxPlotObject* object, bool& cancel, int 
 
 void TxPlotComponent::ObjectAdded(TPersistent* sender) {
   auto* object = dynamic_cast<TxPlotObject*>(sender);
-  if (!object || loading_) return;
+  if (!object || IsLoading()) return;
   const int i = IndexInKind(object);
   switch (object->ObjectKind()) {
 #define C(family, kind, type) \
@@ -167,7 +167,7 @@ void TxPlotComponent::ObjectRemoving(TPersistent* sender) {
   if (hoverObject_ == object) hoverObject_ = nullptr;
   if (lastUpObject_ == object) lastUpObject_ = nullptr;
   if (hintObject_ == object) hintObject_ = nullptr;
-  if (loading_) return;
+  if (IsLoading()) return;
   const int i = IndexInKind(object);
   switch (object->ObjectKind()) {
 #define C(family, kind, type) \
@@ -332,13 +332,8 @@ void TxPlotComponent::PaintToCanvas(TCanvas& canvas) {
   if (ToolBarCount() == 0 || LegendCount() == 0 || DataViewCount() == 0) return;
 }
 
-void TxPlotComponent::BeginLoading() {
-  loading_ = true;
-  BeginUpdate();
-}
-
 void TxPlotComponent::Loaded() {
-  loading_ = false;
+  TxCustomComponent::Loaded();
   EndUpdate();
 }
 

@@ -134,10 +134,14 @@ public:
   void ForceLayout();
   bool DoubleClickFlag() const { return doubleClick_; }
   void SetDoubleClickFlag(bool value) { doubleClick_ = value; }
-  bool Loading() const { return loading_; }
-  // Between reading a form's start and Loaded: no event but OnDataCursorChange fires.
-  void BeginLoading();
-  void Loaded();
+  // While the plot is being loaded (the component's loading state) no object event fires.
+  bool Loading() const { return IsLoading(); }
+  // After a form was read: ends the update that DefineProperties began.
+  void Loaded() override;
+  // Defines "DataViewZHorz", "DataViewZVert", the ten kind collections ("ToolBarManager" ...
+  // "LabelManager", each only with objects; annotations are not streamed) and
+  // "TranslationManager" (only with entries), then the inherited ones. Begins an update.
+  void DefineProperties(TFiler& filer) override;
 
   TPoint ClientToScreenPoint(TPoint point) const;
 
@@ -179,7 +183,6 @@ private:
   TxPlotObject* lastUpObject_ = nullptr;
   TxPlotObject* hintObject_ = nullptr;
   bool doubleClick_ = false;
-  bool loading_ = false;
 };
 
 class TxXYPlot : public TxPlotComponent {

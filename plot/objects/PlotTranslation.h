@@ -1,10 +1,24 @@
 #pragma once
 // The plot's translation table: texts shown in menus, hints and cursors pass through it.
 // Exact and case-sensitive; the newest entry for a text wins; empty, every text passes.
+// Streamed as "TranslationManager": a collection of entries, newest first, read back in the
+// order written, so equal originals keep their winner.
 #include <string>
 #include <vector>
 
-struct TxPlotTranslation {
+#include "Persistent.h"
+
+class TReader;
+class TWriter;
+
+class TxPlotTranslation : public TPersistent {
+public:
+  TxPlotTranslation() = default;
+  TxPlotTranslation(std::string original, std::string replacement)
+      : OriginalString(std::move(original)), ReplacementString(std::move(replacement)) {}
+  static const TClassInfo& StaticClassInfo();
+  const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
+
   std::string OriginalString;
   std::string ReplacementString;
 };
@@ -15,7 +29,7 @@ public:
   // Newest first.
   const TxPlotTranslation& Item(int index) const { return entries_.at(static_cast<std::size_t>(index)); }
   void Add(std::string original, std::string replacement) {
-    entries_.insert(entries_.begin(), {std::move(original), std::move(replacement)});
+    entries_.insert(entries_.begin(), TxPlotTranslation(std::move(original), std::move(replacement)));
   }
   void Delete(int index) { entries_.erase(entries_.begin() + index); }
   void Clear() { entries_.clear(); }
@@ -24,6 +38,10 @@ public:
       if (entry.OriginalString == text) return entry.ReplacementString;
     return text;
   }
+
+  void WriteEntries(TWriter& writer);
+  // Replaces the table; a value that is no collection leaves it empty.
+  void ReadEntries(TReader& reader);
 
 private:
   std::vector<TxPlotTranslation> entries_;

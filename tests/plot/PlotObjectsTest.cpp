@@ -429,7 +429,7 @@ TEST_F(PlotEvents, LoadingSuppressesEventsAndKeepsTheDoubleClickFlag) {
   plot.BeginLoading();
   plot.AddChannel();
   plot.DoObjectClick(plot.Channel(0));
-  plot.Loaded();
+  plot.EndLoading();
   EXPECT_EQ(events, 0);
   EXPECT_TRUE(plot.DoubleClickFlag());
   plot.AddChannel();
@@ -570,6 +570,82 @@ TEST_F(PlotObjects, AButtonClickAndGroupClickAndDisablingStopsRepeat) {
   EXPECT_FALSE(button.Repeating());
   clock.Advance(1000);
   EXPECT_EQ(seen.size(), 3u);
+}
+
+}  // namespace
+
+#include "Reader.h"
+#include "Streams.h"
+#include "Writer.h"
+
+namespace {
+
+using PlotStreaming = PlotFixture;
+
+std::string StreamOf(TxXYPlot& plot) {
+  TMemoryStream stream;
+  TWriter writer(stream);
+  writer.WriteRootComponent(plot);
+  return stream.Bytes();
+}
+
+void ReadInto(TxXYPlot& plot, const std::string& bytes) {
+  TMemoryStream stream;
+  stream.WriteBuffer(bytes.data(), static_cast<std::int64_t>(bytes.size()));
+  stream.SetPosition(0);
+  TReader reader(stream);
+  reader.ReadRootComponent(plot);
+}
+
+TEST_F(PlotStreaming, StreamedChannelsReplaceTheDefaultChannel) {
+  TxXYPlot source;
+  source.Channel(0)->SetName("Flow");
+  source.Channel(source.AddChannel())->SetName("Shear");
+  source.Channel(1)->SetTitleText("Shear stress");
+  source.XAxis(0)->SetName("Time");
+  source.DeleteAllLimits();
+  source.AddAnnotation();
+  const std::string bytes = StreamOf(source);
+  EXPECT_EQ(bytes.find("LimitManager"), std::string::npos);  // a kind with no objects writes nothing
+  EXPECT_EQ(bytes.find("AnnotationManager"), std::string::npos);
+  EXPECT_EQ(bytes.find("TranslationManager"), std::string::npos);
+
+  TxXYPlot target;
+  int adds = 0;
+  target.OnAddChannel = [&](int) { ++adds; };
+  TxPlotObject* oldChannel = target.Channel(0);
+  (void)oldChannel;
+  ReadInto(target, bytes);
+  ASSERT_EQ(target.ChannelCount(), 2);
+  EXPECT_EQ(target.Channel(0)->Name(), "Flow");
+  EXPECT_EQ(target.Channel(1)->Name(), "Shear");
+  EXPECT_EQ(target.Channel(1)->TitleText(), "Shear stress");
+  EXPECT_EQ(target.XAxis(0)->Name(), "Time");
+  EXPECT_EQ(target.XAxisCount(), 1);
+  EXPECT_EQ(target.LabelCount(), 1);
+  EXPECT_EQ(target.Label(0)->Caption(), "Untitled");
+  EXPECT_EQ(target.AnnotationCount(), 0);
+  EXPECT_EQ(adds, 0);  // nothing fires while loading
+  EXPECT_FALSE(target.Updating());
+  EXPECT_EQ(target.ObjectManager()->Count(), 9);
+}
+
+TEST_F(PlotStreaming, TranslationsComeBackWithTheSameWinner) {
+  TxXYPlot source;
+  source.AddTranslation("Edit...", "first");
+  source.AddTranslation("Edit...", "second");
+  source.AddTranslation("Zoom", "Vergroessern");
+  const std::string bytes = StreamOf(source);
+  EXPECT_NE(bytes.find("TranslationManager"), std::string::npos);
+  TxXYPlot target;
+  ReadInto(target, bytes);
+  ASSERT_EQ(target.TranslationManager().Count(), 3);
+  EXPECT_EQ(target.TranslateString("Edit..."), "second");
+  EXPECT_EQ(target.TranslationManager().Item(0).OriginalString, "Zoom");
+  // A second round trip keeps it.
+  TxXYPlot again;
+  ReadInto(again, StreamOf(target));
+  EXPECT_EQ(again.TranslateString("Edit..."), "second");
 }
 
 }  // namespace
