@@ -94,6 +94,7 @@ void TxPlotComponent::DoObjectClick(TxPlotObject* object) {
       default: break;
     }
   }
+  doubleClick_ = false;
 }
 
 void TxPlotComponent::DoObjectMouseWheel(TxPlotObject* object, int delta, std::uint8_t shift, int x, int y) {

@@ -36,6 +36,71 @@ using TxPlotPopupMenuEvent = std::function<void(int index, bool& cancel, int scr
   XPLOT_EVENT_KINDS(X, PopupMenu, TxPlotPopupMenuEvent)          \
   X(Add, Table, TxPlotObjectEvent) X(Remove, Table, TxPlotObjectEvent)
 
+using TxPlotNotifyEvent = std::function<void(TxPlotComponent* sender)>;
+using TxPlotObjectDoubleValueChangeEvent = std::function<void(int index, double oldValue, double newValue)>;
+using TxPlotAxesMinSpanChangeEvent =
+    std::function<void(int index, double oldMin, double oldSpan, double newMin, double newSpan)>;
+using TxPlotAxesCustomizeLabelEvent = std::function<void(int index, double value, std::string& label)>;
+using TxPlotObjectCustomizeTextEvent = std::function<void(int index, std::string& text)>;
+using TxPlotClickDataPointEvent = std::function<void(int channelIndex, int dataIndex)>;
+using TxPlotDataPointMouseEvent =
+    std::function<void(int channelIndex, int dataIndex, TxPlotMouseButton, std::uint8_t shift, int x, int y)>;
+using TxPlotDataPointMouseMoveEvent =
+    std::function<void(int channelIndex, int dataIndex, std::uint8_t shift, int x, int y)>;
+using TxPlotDataPointMovedEvent =
+    std::function<void(int channelIndex, int dataIndex, double oldX, double oldY, double newX, double newY)>;
+using TxPlotDataPointCustomizeTextEvent = std::function<void(int channelIndex, int dataPointIndex, std::string& text)>;
+using TxPlotPrintPageEvent = std::function<void(int pageIndex, bool lastPage)>;
+using TxPlotZoomBoxEvent = std::function<void(TRect& zoomRect, bool& cancel)>;
+using TxPlotToolBarButtonEvent = std::function<void(int index, int buttonType)>;
+using TxPlotToolBarButtonBeforeEvent = std::function<void(int index, int buttonType, bool& cancel)>;
+
+// The plot's other events: name, type.
+#define XPLOT_SINGLE_EVENTS(X)                                                       \
+  X(MouseDownDataPoint, TxPlotDataPointMouseEvent)                                   \
+  X(MouseMoveDataPoint, TxPlotDataPointMouseMoveEvent)                               \
+  X(MouseUpDataPoint, TxPlotDataPointMouseEvent)                                     \
+  X(ClickDataPoint, TxPlotClickDataPointEvent)                                       \
+  X(DblClickDataPoint, TxPlotClickDataPointEvent)                                    \
+  X(DataPointMoved, TxPlotDataPointMovedEvent)                                       \
+  X(DataCursorChange, TxPlotObjectEvent)                                             \
+  X(BeforeDataCursorUpdate, TxPlotObjectEvent)                                       \
+  X(XAxisMinChange, TxPlotObjectDoubleValueChangeEvent)                              \
+  X(XAxisSpanChange, TxPlotObjectDoubleValueChangeEvent)                             \
+  X(XAxisMinSpanChange, TxPlotAxesMinSpanChangeEvent)                                \
+  X(XAxisMinSpanChangeFinished, TxPlotAxesMinSpanChangeEvent)                        \
+  X(YAxisMinChange, TxPlotObjectDoubleValueChangeEvent)                              \
+  X(YAxisSpanChange, TxPlotObjectDoubleValueChangeEvent)                             \
+  X(YAxisMinSpanChange, TxPlotAxesMinSpanChangeEvent)                                \
+  X(YAxisMinSpanChangeFinished, TxPlotAxesMinSpanChangeEvent)                        \
+  X(XAxisCustomizeLabel, TxPlotAxesCustomizeLabelEvent)                              \
+  X(YAxisCustomizeLabel, TxPlotAxesCustomizeLabelEvent)                              \
+  X(DataCursorCustomizeHint, TxPlotObjectCustomizeTextEvent)                         \
+  X(XAxisCustomizeHint, TxPlotObjectCustomizeTextEvent)                              \
+  X(YAxisCustomizeHint, TxPlotObjectCustomizeTextEvent)                              \
+  X(DataPointCustomizeHint, TxPlotDataPointCustomizeTextEvent)                       \
+  X(ToolBarCustomizeHint, TxPlotObjectCustomizeTextEvent)                            \
+  X(LimitLine1PositionChange, TxPlotObjectDoubleValueChangeEvent)                    \
+  X(LimitLine2PositionChange, TxPlotObjectDoubleValueChangeEvent)                    \
+  X(BeforePrint, TxPlotNotifyEvent)                                                  \
+  X(BeforePrintPage, TxPlotPrintPageEvent)                                           \
+  X(AfterPrint, TxPlotNotifyEvent)                                                   \
+  X(BeforeLoadProperties, TxPlotNotifyEvent)                                         \
+  X(AfterLoadProperties, TxPlotNotifyEvent)                                          \
+  X(AfterSaveProperties, TxPlotNotifyEvent)                                          \
+  X(AfterLoadData, TxPlotNotifyEvent)                                                \
+  X(AfterSaveData, TxPlotNotifyEvent)                                                \
+  X(AfterPaint, TxPlotNotifyEvent)                                                   \
+  X(AfterOpenEditor, TxPlotNotifyEvent)                                              \
+  X(AfterCloseEditor, TxPlotNotifyEvent)                                             \
+  X(BeforeZoomBox, TxPlotZoomBoxEvent)                                               \
+  X(ToolBarButtonClick, TxPlotToolBarButtonEvent)                                    \
+  X(BeforeToolBarButtonClick, TxPlotToolBarButtonBeforeEvent)                        \
+  X(AnnotationCoordinatesChange, TxPlotObjectEvent)                                  \
+  X(AnnotationMoveUser, TxPlotObjectEvent)                                           \
+  X(AnnotationResizeUser, TxPlotObjectEvent)                                         \
+  X(AnnotationCoordinatesChangeFinished, TxPlotObjectEvent)
+
 class TxPlotComponent : public TxCustomComponent {
 public:
   explicit TxPlotComponent(TComponent* owner = nullptr, QWidget* parent = nullptr);
@@ -47,6 +112,9 @@ public:
 #define XPLOT_DECLARE_EVENT(family, kind, type) type On##family##kind;
   XPLOT_EVENTS(XPLOT_DECLARE_EVENT)
 #undef XPLOT_DECLARE_EVENT
+#define XPLOT_DECLARE_SINGLE_EVENT(name, type) type On##name;
+  XPLOT_SINGLE_EVENTS(XPLOT_DECLARE_SINGLE_EVENT)
+#undef XPLOT_DECLARE_SINGLE_EVENT
 
   TxPlotMasterManager& MasterManager() { return *master_; }
   TxPlotObjectManager* ObjectManager() const { return master_->ObjectManager(); }
@@ -149,12 +217,55 @@ public:
   void DoObjectMouseDown(TxPlotObject* object, TxPlotMouseButton button, std::uint8_t shift, int x, int y);
   void DoObjectMouseMove(TxPlotObject* object, std::uint8_t shift, int x, int y);
   void DoObjectMouseUp(TxPlotObject* object, TxPlotMouseButton button, std::uint8_t shift, int x, int y);
-  // Click, or double click while the double-click flag is set.
+  // Click, or double click while the double-click flag is set; then clears the flag.
   void DoObjectClick(TxPlotObject* object);
   void DoObjectMouseWheel(TxPlotObject* object, int delta, std::uint8_t shift, int x, int y);
   void DoObjectGotFocus(TxPlotObject* object);
   void DoObjectLostFocus(TxPlotObject* object);
   void DoObjectPopupMenu(TxPlotObject* object, bool& cancel, int screenX, int screenY);
+
+  // Axis relays: the X or the Y event by the axis' kind.
+  void DoAxisMinChange(TxPlotAxis* axis, double oldValue, double newValue);
+  void DoAxisSpanChange(TxPlotAxis* axis, double oldValue, double newValue);
+  void DoAxisMinSpanChange(TxPlotAxis* axis, double oldMin, double oldSpan, double newMin, double newSpan);
+  void DoAxisMinSpanChangeFinished(TxPlotAxis* axis, double oldMin, double oldSpan, double newMin, double newSpan);
+  void DoAxisCustomizeLabel(TxPlotAxis* axis, std::string& text, double value);
+  void DoXAxisCustomizeHint(TxPlotAxis* axis, TxHintData& hint);
+  void DoYAxisCustomizeHint(TxPlotAxis* axis, TxHintData& hint);
+  void DoDataCursorCustomizeHint(TxPlotDataCursor* cursor, std::string& text);
+  void DoDataPointCustomizeHint(TxPlotChannelCustom* channel, int dataIndex, TxHintData& hint);
+  void DoToolBarCustomizeHint(TxPlotToolBar* toolBar, TxHintData& hint);
+  void DoBeforeToolBarButtonClick(TxPlotToolBar* toolBar, int buttonType, bool& cancel);
+  void DoToolBarButtonClick(TxPlotToolBar* toolBar, int buttonType);
+  // Fires also while the plot loads.
+  void DoDataCursorChange(TxPlotDataCursor* cursor);
+  void DoBeforeDataCursorUpdate(TxPlotDataCursor* cursor);
+  // Click or double click by the flag, which stays set.
+  void DoDataPointClick(TxPlotChannelCustom* channel, int dataIndex);
+  void DoDataPointMouseDown(TxPlotChannelCustom* channel, int dataIndex, TxPlotMouseButton button,
+                            const TxPlotMouseData& data);
+  void DoDataPointMouseMove(TxPlotChannelCustom* channel, int dataIndex, const TxPlotMouseData& data);
+  void DoDataPointMouseUp(TxPlotChannelCustom* channel, int dataIndex, TxPlotMouseButton button,
+                          const TxPlotMouseData& data);
+  void DoDataPointMoved(TxPlotChannelCustom* channel, int dataIndex, double oldX, double oldY, double newX,
+                        double newY);
+  void DoAnnotationCoordinatesChange(TxPlotAnnotation* annotation);
+  void DoAnnotationMoveUser(TxPlotAnnotation* annotation);
+  void DoAnnotationResizeUser(TxPlotAnnotation* annotation);
+  void DoAnnotationCoordinatesChangeFinished(TxPlotAnnotation* annotation);
+  void DoLimitLine1PositionChange(TxPlotLimit* limit, double oldValue, double newValue);
+  void DoLimitLine2PositionChange(TxPlotLimit* limit, double oldValue, double newValue);
+
+  // Axis input mirroring: the same input on every other axis of the source's kind, once
+  // (a guard keeps mirrored input from being mirrored back).
+  void MirrorAxisLeftMouseDown(TxPlotAxis* axis, const TxPlotMouseData& data);
+  void MirrorAxisMouseDrag(TxPlotAxis* axis, const TxPlotMouseData& data);
+  void MirrorAxisMouseUp(TxPlotAxis* axis, const TxPlotMouseData& data);
+  void MirrorAxisMouseWheel(TxPlotAxis* axis, int wheelDelta, std::uint8_t shift, int x, int y);
+  void MirrorAxisKeyDown(TxPlotAxis* axis, int key, std::uint8_t shift);
+  bool AxisMirroring() const { return axisRelayGuard_; }
+  // AxisX, AxisY := X, Y, swapped when the axes are reversed.
+  void FillAxisCoordinates(TxPlotMouseData& data) const;
 
   // The index of an object in its kind, -1 when unknown.
   int IndexInKind(const TxPlotObject* object) const;
@@ -183,6 +294,8 @@ private:
   TxPlotObject* lastUpObject_ = nullptr;
   TxPlotObject* hintObject_ = nullptr;
   bool doubleClick_ = false;
+  bool axisRelayGuard_ = false;
+  void MirrorAxis(TxPlotAxis* axis, const std::function<void(TxPlotAxis*)>& call);
 };
 
 class TxXYPlot : public TxPlotComponent {

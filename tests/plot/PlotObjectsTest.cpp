@@ -414,8 +414,10 @@ TEST_F(PlotEvents, ClickOrDoubleClickByTheFlag) {
   plot.AddXAxis();
   plot.SetDoubleClickFlag(true);
   plot.DoObjectClick(plot.XAxis(1));
-  plot.SetDoubleClickFlag(false);
+  EXPECT_FALSE(plot.DoubleClickFlag());
   plot.DoObjectClick(plot.XAxis(1));
+  plot.AddTable();
+  plot.DoObjectClick(plot.Table(0));  // tables raise no click
   EXPECT_EQ(seen, (std::vector<std::string>{"dbl 1", "click 1"}));
 }
 
@@ -429,7 +431,13 @@ TEST_F(PlotEvents, LoadingSuppressesEventsAndKeepsTheDoubleClickFlag) {
   plot.BeginLoading();
   plot.AddChannel();
   plot.DoObjectClick(plot.Channel(0));
+  int cursorChanges = 0;
+  plot.OnDataCursorChange = [&](int) { ++cursorChanges; };
+  plot.OnXAxisMinChange = [&](int, double, double) { ++events; };
+  plot.DoAxisMinChange(plot.XAxis(0), 0, 1);
+  plot.DoDataCursorChange(plot.DataCursor(0));
   plot.EndLoading();
+  EXPECT_EQ(cursorChanges, 1);
   EXPECT_EQ(events, 0);
   EXPECT_TRUE(plot.DoubleClickFlag());
   plot.AddChannel();
@@ -646,6 +654,73 @@ TEST_F(PlotStreaming, TranslationsComeBackWithTheSameWinner) {
   TxXYPlot again;
   ReadInto(again, StreamOf(target));
   EXPECT_EQ(again.TranslateString("Edit..."), "second");
+}
+
+}  // namespace
+
+namespace {
+
+struct MirroredAxis : TxPlotXAxis {
+  using TxPlotXAxis::TxPlotXAxis;
+  // Input on an axis with its input mirrored goes to the plot, as an axis of that kind does.
+  void DoMouseDrag(const TxPlotMouseData& data) override {
+    ++drags;
+    lastX = data.X;
+    Owner()->MirrorAxisMouseDrag(this, data);
+  }
+  int drags = 0;
+  int lastX = 0;
+};
+
+TEST_F(PlotEvents, DraggingAMirroredAxisMovesEveryOtherOnce) {
+  TxXYPlot plot;
+  plot.DeleteAllXAxes();
+  std::vector<MirroredAxis*> axes;
+  for (int i = 0; i < 3; ++i) {
+    plot.MasterManager().AddObject<MirroredAxis>(plot.MasterManager().XAxisManager());
+    axes.push_back(static_cast<MirroredAxis*>(plot.XAxis(i)));
+  }
+  TxPlotMouseData data;
+  data.X = 42;
+  axes[1]->DoMouseDrag(data);
+  for (MirroredAxis* axis : axes) {
+    EXPECT_EQ(axis->drags, 1);
+    EXPECT_EQ(axis->lastX, 42);
+  }
+  EXPECT_FALSE(plot.AxisMirroring());
+}
+
+TEST_F(PlotEvents, AxisRelaysPickTheEventByTheAxisKind) {
+  TxXYPlot plot;
+  plot.AddYAxis();
+  std::vector<std::string> seen;
+  plot.OnXAxisSpanChange = [&](int i, double o, double n) {
+    seen.push_back("x " + std::to_string(i) + " " + std::to_string(int(o)) + ">" + std::to_string(int(n)));
+  };
+  plot.OnYAxisSpanChange = [&](int i, double, double) { seen.push_back("y " + std::to_string(i)); };
+  plot.OnYAxisCustomizeLabel = [&](int, double value, std::string& text) { text = "<" + std::to_string(int(value)) + ">"; };
+  plot.DoAxisSpanChange(plot.XAxis(0), 10, 20);
+  plot.DoAxisSpanChange(plot.YAxis(1), 1, 2);
+  std::string label = "7";
+  plot.DoAxisCustomizeLabel(plot.YAxis(0), label, 7);
+  EXPECT_EQ(seen, (std::vector<std::string>{"x 0 10>20", "y 1"}));
+  EXPECT_EQ(label, "<7>");
+}
+
+TEST_F(PlotEvents, FillAxisCoordinatesSwapsWhenTheAxesAreReversed) {
+  TxXYPlot plot;
+  TxPlotMouseData data;
+  data.X = 3;
+  data.Y = 8;
+  plot.FillAxisCoordinates(data);
+  EXPECT_EQ(data.AxisX, 3);
+  EXPECT_EQ(data.AxisY, 8);
+  plot.SetXYAxesReverse(true);
+  EXPECT_TRUE(plot.Legend(0)->AxesReversed());
+  plot.FillAxisCoordinates(data);
+  EXPECT_EQ(data.AxisX, 8);
+  EXPECT_EQ(data.AxisY, 3);
+  EXPECT_TRUE(plot.Channel(plot.AddChannel())->AxesReversed());  // a new object takes the flag
 }
 
 }  // namespace
