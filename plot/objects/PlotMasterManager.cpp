@@ -1,5 +1,8 @@
 #include "PlotMasterManager.h"
 
+#include <QVariant>
+#include <QWidget>
+
 #include "PlotComponent.h"
 
 TxPlotMasterManager::TxPlotMasterManager(TxPlotComponent* owner, TxPlotNotify onChange, TxPlotNotify onInsert,
@@ -136,4 +139,17 @@ int TxPlotMasterManager::AddChannel() {
   TxPlotObject* object = channels_->CreateObject();
   object->Insert();
   return channels_->Count() - 1;
+}
+
+void TxPlotMasterManager::TranslateForm(QWidget& form) const {
+  auto translate = [this](const QString& text) {
+    return QString::fromStdString(owner_->TranslateString(text.toStdString()));
+  };
+  form.setWindowTitle(translate(form.windowTitle()));
+  for (QWidget* child : form.findChildren<QWidget*>()) {
+    for (const char* name : {"text", "title"}) {
+      const QVariant value = child->property(name);
+      if (value.isValid() && value.canConvert<QString>()) child->setProperty(name, translate(value.toString()));
+    }
+  }
 }

@@ -10,6 +10,8 @@
 
 #include "PlotManagers.h"
 
+class QWidget;
+
 class TxPlotMasterManager {
 public:
   // The plot's callbacks: change (ObjectChanged), insert (ObjectAdded), remove
@@ -55,6 +57,9 @@ public:
   // The run-time editor fills these; without one nothing happens.
   std::function<void()> ShowEditor;
   std::function<void(TxPlotObject*)> EditObject;
+  // Passes a form's title and the texts and titles of its widgets through the plot's
+  // translation table.
+  void TranslateForm(QWidget& form) const;
 
 private:
   TxPlotNotify Callback(void (TxPlotMasterManager::*method)(TPersistent*)) {

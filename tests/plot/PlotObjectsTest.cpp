@@ -724,3 +724,24 @@ TEST_F(PlotEvents, FillAxisCoordinatesSwapsWhenTheAxesAreReversed) {
 }
 
 }  // namespace
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+TEST_F(PlotEvents, TranslateFormPassesTheFormsTextsThroughTheTable) {
+  TxXYPlot plot;
+  plot.AddTranslation("Print Preview", "Druckvorschau");
+  plot.AddTranslation("Close", "Schliessen");
+  QWidget form;
+  form.setWindowTitle("Print Preview");
+  auto* button = new QPushButton("Close", &form);
+  auto* label = new QLabel("Page 1", &form);
+  plot.MasterManager().TranslateForm(form);
+  EXPECT_EQ(form.windowTitle().toStdString(), "Druckvorschau");
+  EXPECT_EQ(button->text().toStdString(), "Schliessen");
+  EXPECT_EQ(label->text().toStdString(), "Page 1");
+}
+
+}  // namespace
