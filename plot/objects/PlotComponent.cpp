@@ -11,6 +11,11 @@ TxPlotComponent::TxPlotComponent(TComponent* owner, QWidget* parent) : TxCustomC
   master_ = std::make_unique<TxPlotMasterManager>(
       this, [this](TPersistent*) { ObjectChanged(); }, [this](TPersistent* s) { ObjectAdded(s); },
       [this](TPersistent* s) { ObjectRemoving(s); }, [this](TPersistent*) { RepaintNow(); });
+  for (int i = 0; i < 3; ++i) {
+    imageLists_.push_back(std::make_unique<TCustomImageList>());
+    imageLists_.back()->SetWidth(24);
+    imageLists_.back()->SetHeight(24);
+  }
 }
 
 TxPlotComponent::~TxPlotComponent() {
@@ -350,22 +355,50 @@ TxPlotChannelCustom* MakeXYChannel(TxPlotComponent* owner, TxPlotNotify c, TxPlo
                                    TxPlotNotify n) {
   return new TxXYPlotChannel(owner, std::move(c), std::move(i), std::move(r), std::move(n));
 }
-}  // namespace
 
-TxXYPlot::TxXYPlot(TComponent* owner, QWidget* parent) : TxPlotComponent(owner, parent) {
-  MasterManager().SetChannelClass(&MakeXYChannel);
-  ToolBar(AddToolBar())->SetZOrder(3);
-  Legend(AddLegend())->SetZOrder(2);
-  AddXAxis();
-  AddYAxis();
-  AddChannel();
-  AddDataView();
-  AddDataCursor();
-  TxPlotLabel* title = TxPlotComponent::Label(AddLabel());
+TxPlotChannelCustom* MakeStripChannel(TxPlotComponent* owner, TxPlotNotify c, TxPlotNotify i, TxPlotNotify r,
+                                      TxPlotNotify n) {
+  return new TxPlotChannel(owner, std::move(c), std::move(i), std::move(r), std::move(n));
+}
+
+// The objects every new plot starts with.
+void AddDefaultObjects(TxPlotComponent& plot) {
+  plot.ToolBar(plot.AddToolBar())->SetZOrder(3);
+  plot.Legend(plot.AddLegend())->SetZOrder(2);
+  plot.AddXAxis();
+  plot.AddYAxis();
+  plot.AddChannel();
+  plot.AddDataView();
+  plot.AddDataCursor();
+  TxPlotLabel* title = plot.Label(plot.AddLabel());
   title->SetZOrder(2);
   title->SetName("Title");
   title->SetCaption("Untitled");
   title->SetMarginBottom(0);
+}
+}  // namespace
+
+TxXYPlot::TxXYPlot(TComponent* owner, QWidget* parent) : TxPlotComponent(owner, parent) {
+  MasterManager().SetChannelClass(&MakeXYChannel);
+  AddDefaultObjects(*this);
+}
+
+TxPlot::TxPlot(TComponent* owner, QWidget* parent) : TxPlotComponent(owner, parent) {
+  MasterManager().SetChannelClass(&MakeStripChannel);
+  BeginUpdate();
+  try {
+    AddDefaultObjects(*this);
+  } catch (...) {
+    EndUpdate();
+    throw;
+  }
+  EndUpdate();
+}
+
+TxPlotChannel* TxPlot::Channel(int index) const {
+  auto* channel = dynamic_cast<TxPlotChannel*>(TxPlotComponent::Channel(index));
+  if (!channel) throw EInvalidCast("Invalid class typecast");
+  return channel;
 }
 
 TxXYPlotChannel* TxXYPlot::Channel(int index) const {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ImageList.h"
 #include "PlotMasterManager.h"
 #include "PlotTranslation.h"
 #include "xWinComponent.h"
@@ -120,6 +121,9 @@ public:
   TxPlotObjectManager* ObjectManager() const { return master_->ObjectManager(); }
   TxPlotTranslationTable& TranslationManager() { return translations_; }
   TxPopupMenu& PopupMenu() { return popupMenu_; }
+  // Images of 24 x 24 pixels that toolbars and other objects refer to (0..2); streamed as
+  // "ImageList0" to "ImageList2" when they hold images.
+  TCustomImageList& ImageList(int index) { return *imageLists_.at(static_cast<std::size_t>(index)); }
 
 #define XPLOT_KIND_ACCESS(Kind, Plural, Type, Manager)                        \
   int Kind##Count() const { return master_->Manager()->Count(); }             \
@@ -288,6 +292,7 @@ private:
   std::unique_ptr<TxPlotMasterManager> master_;
   TxPlotTranslationTable translations_;
   TxPopupMenu popupMenu_;
+  std::vector<std::unique_ptr<TCustomImageList>> imageLists_;
   std::vector<TxPlotRectObject> reserved_;
   TxPlotObject* mouseDownObject_ = nullptr;
   TxPlotObject* hoverObject_ = nullptr;
@@ -304,4 +309,13 @@ public:
   static const TClassInfo& StaticClassInfo();
   const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
   TxXYPlotChannel* Channel(int index) const;
+};
+
+// The strip-chart plot: channels of class TxPlotChannel; constructed inside one update.
+class TxPlot : public TxPlotComponent {
+public:
+  explicit TxPlot(TComponent* owner = nullptr, QWidget* parent = nullptr);
+  static const TClassInfo& StaticClassInfo();
+  const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
+  TxPlotChannel* Channel(int index) const;
 };

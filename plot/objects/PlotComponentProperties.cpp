@@ -75,3 +75,10 @@ const TClassInfo& TxXYPlot::StaticClassInfo() {
                                      .Build();
   return info;
 }
+
+const TClassInfo& TxPlot::StaticClassInfo() {
+  static const TClassInfo info = TClassBuilder<TxPlot>("TxPlot", &TxPlotComponent::StaticClassInfo())
+                                     .Factory([](TComponent* owner) { return new TxPlot(owner); })
+                                     .Build();
+  return info;
+}

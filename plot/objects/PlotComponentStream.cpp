@@ -13,6 +13,12 @@ void TxPlotComponent::DefineProperties(TFiler& filer) {
   filer.DefineProperty(
       "DataViewZVert", [this](TReader& r) { DataViewZVert = r.ReadInteger(); },
       [this](TWriter& w) { w.WriteInteger(DataViewZVert); }, true);
+  for (int i = 0; i < 3; ++i) {
+    TCustomImageList* list = imageLists_[static_cast<std::size_t>(i)].get();
+    filer.DefineBinaryProperty(
+        "ImageList" + std::to_string(i), [list](TStream& s) { list->ReadData(s); },
+        [list](TStream& s) { list->WriteData(s); }, list->Count() > 0);
+  }
   const std::pair<const char*, TxPlotObjectManagerCustom*> kinds[] = {
       {"ToolBarManager", master_->ToolBarManager()},       {"LegendManager", master_->LegendManager()},
       {"TableManager", master_->TableManager()},           {"XAxisManager", master_->XAxisManager()},

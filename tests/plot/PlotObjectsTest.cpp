@@ -404,6 +404,16 @@ TEST_F(PlotEvents, WheelOnAnXYChannelRaisesNothing) {
   EXPECT_EQ(wheels, 0);
   plot.Legend(0)->MouseWheel(120, 0, 1, 1);
   EXPECT_EQ(wheels, 1);
+
+  TxPlot strip;  // strip-chart channels raise wheel events
+  int stripWheels = 0;
+  strip.OnMouseWheelChannel = [&](int, int, std::uint8_t, int, int) { ++stripWheels; };
+  strip.Channel(0)->MouseWheel(120, 0, 1, 1);
+  EXPECT_EQ(stripWheels, 1);
+  EXPECT_FALSE(strip.Updating());
+  EXPECT_THROW(strip.Channel(strip.ChannelCount()), EListError);
+  plot.MasterManager().AddObject<TxPlotChannel>(plot.MasterManager().ChannelManager());
+  EXPECT_THROW(plot.Channel(1), EInvalidCast);  // the typed accessor casts
 }
 
 TEST_F(PlotEvents, ClickOrDoubleClickByTheFlag) {
@@ -617,6 +627,7 @@ TEST_F(PlotStreaming, StreamedChannelsReplaceTheDefaultChannel) {
   EXPECT_EQ(bytes.find("LimitManager"), std::string::npos);  // a kind with no objects writes nothing
   EXPECT_EQ(bytes.find("AnnotationManager"), std::string::npos);
   EXPECT_EQ(bytes.find("TranslationManager"), std::string::npos);
+  EXPECT_EQ(bytes.find("ImageList"), std::string::npos);
 
   TxXYPlot target;
   int adds = 0;
@@ -643,6 +654,9 @@ TEST_F(PlotStreaming, TranslationsComeBackWithTheSameWinner) {
   source.AddTranslation("Edit...", "first");
   source.AddTranslation("Edit...", "second");
   source.AddTranslation("Zoom", "Vergroessern");
+  QImage image(24, 24, QImage::Format_ARGB32);
+  image.fill(Qt::red);
+  source.ImageList(1).Add(image);
   const std::string bytes = StreamOf(source);
   EXPECT_NE(bytes.find("TranslationManager"), std::string::npos);
   TxXYPlot target;
@@ -650,6 +664,9 @@ TEST_F(PlotStreaming, TranslationsComeBackWithTheSameWinner) {
   ASSERT_EQ(target.TranslationManager().Count(), 3);
   EXPECT_EQ(target.TranslateString("Edit..."), "second");
   EXPECT_EQ(target.TranslationManager().Item(0).OriginalString, "Zoom");
+  EXPECT_EQ(target.ImageList(0).Count(), 0);
+  ASSERT_EQ(target.ImageList(1).Count(), 1);
+  EXPECT_EQ(target.ImageList(1).Width(), 24);
   // A second round trip keeps it.
   TxXYPlot again;
   ReadInto(again, StreamOf(target));
