@@ -278,8 +278,8 @@ int TxPlotComponent::ChannelIndexByName(const std::string& name) const {
 bool TxPlotComponent::SelectModeActive() const { return ToolBarCount() > 0 && ToolBar(0)->SelectActive(); }
 
 void TxPlotComponent::SetSelectMode(bool value) {
-  if (ToolBarCount() == 0) return;
-  ToolBar(0)->SetSelectActive(value);
+  if (ToolBarCount() == 0 || ToolBar(0)->SelectActive() == value) return;
+  ToolBar(0)->ExecuteSelect();
 }
 
 void TxPlotComponent::ClearAllData() {

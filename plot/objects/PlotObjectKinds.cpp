@@ -1,5 +1,7 @@
 #include "PlotObjectKinds.h"
 
+#include "PlotComponent.h"
+
 const TClassInfo& TxPlotAxis::StaticClassInfo() {
   static const TClassInfo info = TClassBuilder<TxPlotAxis>("TxPlotAxis", &TxPlotLayoutObject::StaticClassInfo())
                                      .String("Title", &TxPlotAxis::Title, &TxPlotAxis::SetTitle)
@@ -25,4 +27,13 @@ const TClassInfo& TxPlotLabel::StaticClassInfo() {
           .Float("MarginBottom", &TxPlotLabel::MarginBottom, &TxPlotLabel::SetMarginBottom)
           .Build();
   return info;
+}
+
+void TxPlotToolBar::ExecuteSelect() {
+  bool cancel = false;
+  if (Owner()) Owner()->DoBeforeToolBarButtonClick(this, xptbbtSelect, cancel);
+  if (cancel) return;
+  SetSelectActive(!selectActive_);
+  SetZoomBoxActive(false);
+  if (Owner()) Owner()->DoToolBarButtonClick(this, xptbbtSelect);
 }

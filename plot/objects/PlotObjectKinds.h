@@ -13,6 +13,11 @@
         TxPlotNotify onRename)                                                                       \
       : Base(owner, std::move(onChange), std::move(onInsert), std::move(onRemove), std::move(onRename))
 
+enum TxPlotToolBarButtonType {
+  xptbbtResume, xptbbtPause, xptbbtScrollAxesMode, xptbbtZoomAxesMode, xptbbtSelect, xptbbtZoomBox, xptbbtZoomOut,
+  xptbbtZoomIn, xptbbtCursor, xptbbtEdit, xptbbtCopy, xptbbtSave, xptbbtPrint, xptbbtPreview
+};
+
 class TxPlotToolBar : public TxPlotLayoutObject {
 public:
   void BuildPopupMenu(TxPopupMenu& menu) override {
@@ -27,6 +32,9 @@ public:
   void SetZoomBoxActive(bool value) { SetBooleanAndNotify(value, zoomBoxActive_, Change(), this); }
   bool CursorActive() const { return cursorActive_; }
   void SetCursorActive(bool value) { SetBooleanAndNotify(value, cursorActive_, Change(), this); }
+  // The Select button's action: OnBeforeToolBarButtonClick (a handler may cancel), toggle
+  // Select, ZoomBox up, OnToolBarButtonClick.
+  void ExecuteSelect();
 
 private:
   bool selectActive_ = false, zoomBoxActive_ = false, cursorActive_ = false;

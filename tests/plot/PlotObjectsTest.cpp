@@ -467,9 +467,22 @@ TEST_F(PlotEvents, LookupsIgnoreCase) {
 
 TEST_F(PlotEvents, SelectModeIsToolbarZerosSelectState) {
   TxXYPlot plot;
+  std::vector<std::string> seen;
+  bool cancel = true;
+  plot.OnBeforeToolBarButtonClick = [&](int i, int type, bool& c) {
+    seen.push_back("before " + std::to_string(i) + " " + std::to_string(type));
+    c = cancel;
+  };
+  plot.OnToolBarButtonClick = [&](int i, int type) { seen.push_back("after " + std::to_string(i) + " " + std::to_string(type)); };
   plot.SetSelectMode(true);
+  EXPECT_FALSE(plot.SelectModeActive());  // cancelled
+  cancel = false;
+  plot.ToolBar(0)->SetZoomBoxActive(true);
+  plot.SetSelectMode(true);
+  plot.SetSelectMode(true);  // already on: no action
   EXPECT_TRUE(plot.SelectModeActive());
-  EXPECT_TRUE(plot.ToolBar(0)->SelectActive());
+  EXPECT_FALSE(plot.ToolBar(0)->ZoomBoxActive());
+  EXPECT_EQ(seen, (std::vector<std::string>{"before 0 4", "before 0 4", "after 0 4"}));
   plot.DeleteAllToolBars();
   plot.SetSelectMode(true);
   EXPECT_FALSE(plot.SelectModeActive());
