@@ -282,7 +282,25 @@ void TxPlotComponent::SetSelectMode(bool value) {
   ToolBar(0)->ExecuteSelect();
 }
 
+void TxPlotComponent::SetLogFileName(const std::string& value) {
+  if (value == logFileName_) return;
+  if (loggingActive_) throw Exception("Log File Name can not be changed while logging is active.");
+  logFileName_ = value;
+}
+
+void TxPlotComponent::SetDataFileColumnSeparator(int value) {
+  if (value == dataFileColumnSeparator_) return;
+  if (loggingActive_) throw Exception("Data File Column Seperator can not be changed while logging active");
+  dataFileColumnSeparator_ = value;
+}
+
+void TxPlotComponent::SetDataFileFormat(int value) {
+  if (loggingActive_) throw Exception("Data File Format can not be changed while logging active");
+  dataFileFormat_ = value;
+}
+
 void TxPlotComponent::ClearAllData() {
+  if (loggingActive_) StopLogging();
   master_->ClearAllChannels();
   RequestRepaint();
 }

@@ -167,6 +167,21 @@ public:
   int AnnotationDefaultBrushStyle = 0, AnnotationDefaultPenStyle = 0, AnnotationDefaultPenWidth = 1;
   TColor AnnotationDefaultBrushColor = 0xFFFFFF, AnnotationDefaultPenColor = 0xFFFFFF;
   TColor AnnotationDefaultFontColor = 0xFFFFFF;
+  // Logging (the log itself is written by the data-logging code).
+  bool LoggingActive() const { return loggingActive_; }
+  const std::string& LogFileName() const { return logFileName_; }
+  // Refused while logging: "Log File Name can not be changed while logging is active."
+  void SetLogFileName(const std::string& value);
+  int LogBufferSize = 0;
+  int DataFileColumnSeparator() const { return dataFileColumnSeparator_; }  // xpdfcsTab, xpdfcsComma
+  // Refused while logging (when different).
+  void SetDataFileColumnSeparator(int value);
+  int DataFileFormat() const { return dataFileFormat_; }  // xpdffText, xpdffCompactInterval
+  // Refused while logging, even when the value is the same.
+  void SetDataFileFormat(int value);
+  // Ends logging; ClearAllData calls it first.
+  virtual void StopLogging() { loggingActive_ = false; }
+
   bool UserCanEditObjects() const { return master_->UserCanEdit(); }
   void SetUserCanEditObjects(bool value) { master_->SetUserCanEdit(value); }
   bool XYAxesReverse() const { return master_->XYAxesReverse(); }
@@ -284,6 +299,7 @@ public:
   void PaintToCanvas(TCanvas& canvas) override;
 
 protected:
+  void SetLoggingActive(bool value) { loggingActive_ = value; }
   virtual void ObjectAdded(TPersistent* sender);
   virtual void ObjectRemoving(TPersistent* sender);
   virtual void ObjectChanged() { RequestRepaint(); }
@@ -300,6 +316,10 @@ private:
   TxPlotObject* hintObject_ = nullptr;
   bool doubleClick_ = false;
   bool axisRelayGuard_ = false;
+  bool loggingActive_ = false;
+  std::string logFileName_;
+  int dataFileColumnSeparator_ = 0;
+  int dataFileFormat_ = 0;
   void MirrorAxis(TxPlotAxis* axis, const std::function<void(TxPlotAxis*)>& call);
 };
 

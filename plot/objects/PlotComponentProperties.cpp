@@ -49,6 +49,15 @@ const TClassInfo& TxPlotComponent::StaticClassInfo() {
           .Default(0)
           .Boolean("TitleVisible", &P::TitleVisible, &P::SetTitleVisible).Default(1)
           .String("TitleText", &P::TitleText, &P::SetTitleText)
+          .String("LogFileName", &P::LogFileName, &P::SetLogFileName)
+          .Integer("LogBufferSize", &P::LogBufferSize, &P::LogBufferSize).Default(0)
+          .Boolean("LoggingActive", &P::LoggingActive, nullptr).Default(0)
+          .Enumeration("DataFileColumnSeparator", {"xpdfcsTab", "xpdfcsComma"}, &P::DataFileColumnSeparator,
+                       &P::SetDataFileColumnSeparator)
+          .Default(0)
+          .Enumeration("DataFileFormat", {"xpdffText", "xpdffCompactInterval"}, &P::DataFileFormat,
+                       &P::SetDataFileFormat)
+          .Default(0)
           .Boolean("ClipAnnotationsToAxes", &P::ClipAnnotationsToAxes, Repainting(&P::ClipAnnotationsToAxes)).Default(1)
           .Boolean("BackGroundGradientEnabled", &P::BackGroundGradientEnabled,
                    Repainting(&P::BackGroundGradientEnabled))

@@ -775,3 +775,45 @@ TEST_F(PlotEvents, TranslateFormPassesTheFormsTextsThroughTheTable) {
 }
 
 }  // namespace
+
+namespace {
+
+struct LoggingPlot : TxXYPlot {
+  void StartLoggingForTest() { SetLoggingActive(true); }
+  void StopLogging() override {
+    stoppedWithChannelsCleared = Channel(0)->ClearCount() > 0;
+    ++stops;
+    TxXYPlot::StopLogging();
+  }
+  int stops = 0;
+  bool stoppedWithChannelsCleared = true;
+};
+
+TEST_F(PlotObjects, LoggingSettingsAreRefusedWhileLogging) {
+  LoggingPlot plot;
+  plot.SetLogFileName("a.log");
+  plot.SetDataFileFormat(1);
+  plot.StartLoggingForTest();
+  auto message = [](auto&& call) {
+    try {
+      call();
+    } catch (const Exception& e) {
+      return e.Message();
+    }
+    return std::string("none");
+  };
+  EXPECT_EQ(message([&] { plot.SetLogFileName("b.log"); }), "Log File Name can not be changed while logging is active.");
+  EXPECT_EQ(message([&] { plot.SetLogFileName("a.log"); }), "none");
+  EXPECT_EQ(message([&] { plot.SetDataFileColumnSeparator(1); }),
+            "Data File Column Seperator can not be changed while logging active");
+  EXPECT_EQ(message([&] { plot.SetDataFileColumnSeparator(0); }), "none");
+  EXPECT_EQ(message([&] { plot.SetDataFileFormat(1); }), "Data File Format can not be changed while logging active");
+  EXPECT_EQ(plot.LogFileName(), "a.log");
+  EXPECT_EQ(plot.DataFileFormat(), 1);
+  plot.ClearAllData();
+  EXPECT_EQ(plot.stops, 1);
+  EXPECT_FALSE(plot.stoppedWithChannelsCleared);  // logging stops before the channels are emptied
+  EXPECT_FALSE(plot.LoggingActive());
+}
+
+}  // namespace
