@@ -173,8 +173,8 @@ void TxPlotComponent::ObjectRemoving(TPersistent* sender) {
   if (hoverObject_ == object) hoverObject_ = nullptr;
   if (lastUpObject_ == object) lastUpObject_ = nullptr;
   if (hintObject_ == object) hintObject_ = nullptr;
-  if (IsLoading()) return;
   const int i = IndexInKind(object);
+  if (IsLoading() || i < 0) return;  // never registered: nothing to report
   switch (object->ObjectKind()) {
 #define C(family, kind, type) \
   case xok##kind: Fire(On##family##kind, i); break;

@@ -6,7 +6,9 @@
 #include "Writer.h"
 
 void TxPlotComponent::DefineProperties(TFiler& filer) {
-  BeginUpdate();
+  // Reading holds repaints back until Loaded; writing leaves the plot as it was (an update
+  // begun by a write would have no Loaded to end it and would freeze the plot's repaints).
+  if (!filer.IsWriter()) BeginUpdate();
   filer.DefineProperty(
       "DataViewZHorz", [this](TReader& r) { DataViewZHorz = r.ReadInteger(); },
       [this](TWriter& w) { w.WriteInteger(DataViewZHorz); }, true);

@@ -637,6 +637,7 @@ TEST_F(PlotStreaming, StreamedChannelsReplaceTheDefaultChannel) {
   source.DeleteAllLimits();
   source.AddAnnotation();
   const std::string bytes = StreamOf(source);
+  EXPECT_FALSE(source.Updating());  // writing does not hold the plot's repaints back
   EXPECT_EQ(bytes.find("LimitManager"), std::string::npos);  // a kind with no objects writes nothing
   EXPECT_EQ(bytes.find("AnnotationManager"), std::string::npos);
   EXPECT_EQ(bytes.find("TranslationManager"), std::string::npos);
@@ -814,6 +815,26 @@ TEST_F(PlotObjects, LoggingSettingsAreRefusedWhileLogging) {
   EXPECT_EQ(plot.stops, 1);
   EXPECT_FALSE(plot.stoppedWithChannelsCleared);  // logging stops before the channels are emptied
   EXPECT_FALSE(plot.LoggingActive());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PlotStreaming, AFailingReadLeavesNoHalfRegisteredObject) {
+  TxXYPlot source;
+  source.Channel(0)->SetTitleText("Flow");
+  std::string bytes = StreamOf(source);
+  const std::size_t at = bytes.find("TitleText", bytes.find("ChannelManager"));
+  ASSERT_NE(at, std::string::npos);
+  bytes.replace(at, 9, "TitleTexx");
+  TxXYPlot target;
+  EXPECT_ANY_THROW(ReadInto(target, bytes));
+  for (int i = 0; i < target.ObjectManager()->Count(); ++i)
+    EXPECT_GE(target.IndexInKind(target.ObjectManager()->Items(i)), 0);
+  EXPECT_EQ(target.ChannelCount(), 0);  // the kind was emptied; the broken channel is gone
+  target.AddChannel();
+  EXPECT_EQ(target.Channel(0)->Name(), "Channel 1");
 }
 
 }  // namespace
