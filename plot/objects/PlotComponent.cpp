@@ -257,6 +257,11 @@ void TxPlotComponent::SetTitleText(const std::string& value) {
   if (LabelCount() > 0) Label(0)->SetCaption(value);
 }
 
+double TxPlotComponent::TitleMargin() const { return LabelCount() > 0 ? Label(0)->MarginBottom() : 0; }
+void TxPlotComponent::SetTitleMargin(double value) {
+  if (LabelCount() > 0) Label(0)->SetMarginBottom(value);
+}
+
 // ---- lookup ----
 
 TxPlotChannelCustom* TxPlotComponent::ChannelByName(const std::string& name) const {

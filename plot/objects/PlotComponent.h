@@ -192,6 +192,8 @@ public:
   void SetTitleVisible(bool value);
   std::string TitleText() const;
   void SetTitleText(const std::string& value);
+  double TitleMargin() const;
+  void SetTitleMargin(double value);
 
   // ---- lookup and plot-wide operations ----
   TxPlotChannelCustom* ChannelByName(const std::string& name) const;

@@ -49,6 +49,7 @@ const TClassInfo& TxPlotComponent::StaticClassInfo() {
           .Default(0)
           .Boolean("TitleVisible", &P::TitleVisible, &P::SetTitleVisible).Default(1)
           .String("TitleText", &P::TitleText, &P::SetTitleText)
+          .Float("TitleMargin", &P::TitleMargin, &P::SetTitleMargin)
           .String("LogFileName", &P::LogFileName, &P::SetLogFileName)
           .Integer("LogBufferSize", &P::LogBufferSize, &P::LogBufferSize).Default(0)
           .Boolean("LoggingActive", &P::LoggingActive, nullptr).Default(0)

@@ -325,11 +325,17 @@ TEST_F(PlotObjects, LabelsAndAnnotations) {
 
 TEST_F(PlotObjects, TitleWithoutLabels) {
   TxXYPlot plot;
+  plot.SetTitleText("Flow function");
+  plot.SetTitleMargin(1.5);
+  EXPECT_EQ(plot.Label(0)->Caption(), "Flow function");
+  EXPECT_EQ(plot.Label(0)->MarginBottom(), 1.5);
   delete plot.Label(0);  // only code outside the plot's delete operations can remove the title
   plot.SetTitleText("x");
   plot.SetTitleVisible(true);
+  plot.SetTitleMargin(2);
   EXPECT_EQ(plot.TitleText(), "");
   EXPECT_FALSE(plot.TitleVisible());
+  EXPECT_EQ(plot.TitleMargin(), 0);
 }
 
 TEST_F(PlotObjects, RemovingAnAxisTellsTheOtherObjects) {
