@@ -844,3 +844,66 @@ TEST_F(PlotStreaming, AFailingReadLeavesNoHalfRegisteredObject) {
 }
 
 }  // namespace
+
+namespace {
+
+struct WatchingLimit : TxPlotLimit {
+  using TxPlotLimit::TxPlotLimit;
+  void ObjectNameChanged(TxPlotObject* o) override { renamed.push_back(o->PreviousName() + ">" + o->Name()); }
+  void KeyDown(int key, std::uint8_t, TxPopupMenu&) override { keys.push_back(key); }
+  std::vector<std::string> renamed;
+  std::vector<int> keys;
+};
+
+TEST_F(PlotObjects, RenamesReachEveryObjectAndKeysOnlyTheFocusedOnes) {
+  TxXYPlot plot;
+  plot.MasterManager().AddObject<WatchingLimit>(plot.MasterManager().LimitManager());
+  plot.MasterManager().AddObject<WatchingLimit>(plot.MasterManager().LimitManager());
+  auto* first = static_cast<WatchingLimit*>(plot.Limit(0));
+  auto* second = static_cast<WatchingLimit*>(plot.Limit(1));
+  EXPECT_EQ(first->renamed, (std::vector<std::string>{">Limit 1", ">Limit 2"}));  // default names are renames too
+  first->renamed.clear();
+  second->renamed.clear();
+  plot.YAxis(0)->SetName("Stress");
+  EXPECT_EQ(first->renamed, std::vector<std::string>{"Y-Axis 1>Stress"});
+  EXPECT_EQ(second->renamed, std::vector<std::string>{"Y-Axis 1>Stress"});
+
+  second->SetFocused(true);
+  plot.ObjectManager()->KeyDownFocused(40, 0, plot.PopupMenu());
+  EXPECT_TRUE(first->keys.empty());
+  EXPECT_EQ(second->keys, std::vector<int>{40});
+  plot.MasterManager().ClearFocus();
+  EXPECT_FALSE(second->Focused());
+}
+
+TEST_F(PlotObjects, ADeletedFocusedObjectIsNeverReachedAgain) {
+  TxXYPlot plot;
+  plot.Legend(0)->SetFocused(true);
+  plot.SetMouseObjects(plot.Legend(0), plot.Legend(0), nullptr, plot.Legend(0));
+  plot.DeleteLegend(0);
+  TxHintData hint;
+  plot.ObjectManager()->KeyDownFocused(kVkApps, 0, plot.PopupMenu());
+  plot.ObjectManager()->MouseMoveFocused(hint, 0, 1, 1, 1, 1, false);
+  EXPECT_FALSE(plot.ObjectManager()->MouseWheelFocused(120, 0, 1, 1));
+  plot.MasterManager().ClearFocus();
+  plot.Channel(0)->SetFocused(true);  // the focus broadcast reaches only living objects
+  EXPECT_EQ(plot.MouseDownObject(), nullptr);
+  plot.DeleteAllChannels();
+  plot.DeleteAllDataViews();
+  EXPECT_EQ(plot.DataCursor(0)->DataView(), nullptr);
+}
+
+TEST_F(PlotObjects, ObjectChangesBecomeRepaintRequests) {
+  TxXYPlot plot;
+  plot.BeginUpdate();
+  plot.Channel(0)->SetVisible(false);
+  EXPECT_TRUE(plot.RepaintPending());
+  const int before = plot.RepaintCount();
+  clock.Advance(100);  // past the frame interval of the last repaint
+  plot.EndUpdate();
+  EXPECT_EQ(plot.RepaintCount(), before + 1);
+  plot.MasterManager().SetToolBarsVisible(false);
+  EXPECT_FALSE(plot.ToolBar(0)->Visible());
+}
+
+}  // namespace
