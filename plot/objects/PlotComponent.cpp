@@ -11,6 +11,7 @@ TxPlotComponent::TxPlotComponent(TComponent* owner, QWidget* parent) : TxCustomC
   master_ = std::make_unique<TxPlotMasterManager>(
       this, [this](TPersistent*) { ObjectChanged(); }, [this](TPersistent* s) { ObjectAdded(s); },
       [this](TPersistent* s) { ObjectRemoving(s); }, [this](TPersistent*) { RepaintNow(); });
+  annotationDefaultFont_.SetColor(0xFFFFFF);
   for (int i = 0; i < 3; ++i) {
     imageLists_.push_back(std::make_unique<TCustomImageList>());
     imageLists_.back()->SetWidth(24);
@@ -234,7 +235,7 @@ int TxPlotComponent::AddAnnotation() {
   a->PenStyle = AnnotationDefaultPenStyle;
   a->PenColor = AnnotationDefaultPenColor;
   a->PenWidth = AnnotationDefaultPenWidth;
-  a->FontColor = AnnotationDefaultFontColor;
+  a->Font.Assign(annotationDefaultFont_);
   return index;
 }
 void TxPlotComponent::DeleteAnnotation(int index) {

@@ -166,7 +166,14 @@ public:
   // Annotation defaults copied by AddAnnotation.
   int AnnotationDefaultBrushStyle = 0, AnnotationDefaultPenStyle = 0, AnnotationDefaultPenWidth = 1;
   TColor AnnotationDefaultBrushColor = 0xFFFFFF, AnnotationDefaultPenColor = 0xFFFFFF;
-  TColor AnnotationDefaultFontColor = 0xFFFFFF;
+  // Fonts: the plot's own hints, the annotations' default (white), the title (label 0's;
+  // without labels a font of the plot that nothing uses).
+  TPersistentFont* HintsFont() const { return &hintsFont_; }
+  void SetHintsFont(TPersistentFont* font) { if (font) hintsFont_.Assign(*font); }
+  TPersistentFont* AnnotationDefaultFont() const { return &annotationDefaultFont_; }
+  void SetAnnotationDefaultFont(TPersistentFont* font) { if (font) annotationDefaultFont_.Assign(*font); }
+  TPersistentFont* TitleFont() const { return LabelCount() > 0 ? Label(0)->Font() : &titleFontFallback_; }
+  void SetTitleFont(TPersistentFont* font) { if (font && LabelCount() > 0) Label(0)->SetFont(font); }
   // Logging (the log itself is written by the data-logging code).
   bool LoggingActive() const { return loggingActive_; }
   const std::string& LogFileName() const { return logFileName_; }
@@ -310,6 +317,9 @@ private:
   std::unique_ptr<TxPlotMasterManager> master_;
   TxPlotTranslationTable translations_;
   TxPopupMenu popupMenu_;
+  mutable TPersistentFont hintsFont_;
+  mutable TPersistentFont annotationDefaultFont_;
+  mutable TPersistentFont titleFontFallback_;
   std::vector<std::unique_ptr<TCustomImageList>> imageLists_;
   std::vector<TxPlotRectObject> reserved_;
   TxPlotObject* mouseDownObject_ = nullptr;

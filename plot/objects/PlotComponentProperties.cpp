@@ -42,6 +42,7 @@ const TClassInfo& TxPlotComponent::StaticClassInfo() {
           .Integer("HintsPause", &P::HintsPause, &P::HintsPause).Default(500)
           .Integer("HintsHidePause", &P::HintsHidePause, &P::HintsHidePause).Default(2500)
           .Boolean("HintsShow", &P::HintsShow, &P::HintsShow).Default(1)
+          .Object("HintsFont", &P::HintsFont, &P::SetHintsFont)
           .Enumeration("EditorFormStyle", {"xpfsModal", "xpfsStayOnTop"}, &P::EditorFormStyle, &P::EditorFormStyle)
           .Default(0)
           .Enumeration("CopyToClipBoardFormat", {"xpefMetaFile", "xpefBitmap", "xpefJPEG"}, &P::CopyToClipBoardFormat,
@@ -50,6 +51,8 @@ const TClassInfo& TxPlotComponent::StaticClassInfo() {
           .Boolean("TitleVisible", &P::TitleVisible, &P::SetTitleVisible).Default(1)
           .String("TitleText", &P::TitleText, &P::SetTitleText)
           .Float("TitleMargin", &P::TitleMargin, &P::SetTitleMargin)
+          .Object("TitleFont", &P::TitleFont, &P::SetTitleFont)
+          .Object("AnnotationDefaultFont", &P::AnnotationDefaultFont, &P::SetAnnotationDefaultFont)
           .String("LogFileName", &P::LogFileName, &P::SetLogFileName)
           .Integer("LogBufferSize", &P::LogBufferSize, &P::LogBufferSize).Default(0)
           .Boolean("LoggingActive", &P::LoggingActive, nullptr).Default(0)

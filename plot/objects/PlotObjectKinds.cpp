@@ -25,6 +25,7 @@ const TClassInfo& TxPlotLabel::StaticClassInfo() {
       TClassBuilder<TxPlotLabel>("TxPlotLabel", &TxPlotLayoutObject::StaticClassInfo())
           .String("Caption", &TxPlotLabel::Caption, &TxPlotLabel::SetCaption)
           .Float("MarginBottom", &TxPlotLabel::MarginBottom, &TxPlotLabel::SetMarginBottom)
+          .Object("Font", &TxPlotLabel::Font, &TxPlotLabel::SetFont)
           .Build();
   return info;
 }

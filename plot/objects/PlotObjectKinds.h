@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Color.h"
+#include "PersistentFont.h"
 #include "PlotObject.h"
 
 #define XPLOT_OBJECT_CTOR(Class, Base)                                                             \
@@ -184,7 +185,15 @@ private:
 
 class TxPlotLabel : public TxPlotLayoutObject {
 public:
-  XPLOT_OBJECT_CTOR(TxPlotLabel, TxPlotLayoutObject) { SetObjectKind(xokLabel); SetHorizontal(true); }
+  XPLOT_OBJECT_CTOR(TxPlotLabel, TxPlotLayoutObject) {
+    SetObjectKind(xokLabel);
+    SetHorizontal(true);
+    font_.OnChange = [this] { DoLayoutChange(); };
+  }
+  TPersistentFont* Font() const { return &font_; }
+  void SetFont(TPersistentFont* font) {
+    if (font) font_.Assign(*font);
+  }
   static const TClassInfo& StaticClassInfo();
   const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
   const std::string& Caption() const { return caption_; }
@@ -195,6 +204,7 @@ public:
 private:
   std::string caption_;
   double marginBottom_ = 0.5;
+  mutable TPersistentFont font_;
 };
 
 class TxPlotAnnotation : public TxPlotManagerObject {
@@ -208,5 +218,5 @@ public:
   int PenWidth = 1;
   int Reference = 0;
   int ReferencePositionX = 0, ReferencePositionY = 0, ReferenceSizeX = 0, ReferenceSizeY = 0;
-  TColor FontColor = 0xFFFFFF;
+  TPersistentFont Font;
 };

@@ -317,7 +317,11 @@ TEST_F(PlotObjects, LabelsAndAnnotations) {
 
   plot.AnnotationDefaultPenWidth = 4;
   plot.AnnotationDefaultBrushColor = 0x123456;
+  EXPECT_EQ(plot.AnnotationDefaultFont()->Color(), 0xFFFFFF);
+  plot.AnnotationDefaultFont()->SetSize(14);
   const int index = plot.AddAnnotation();
+  EXPECT_EQ(plot.Annotation(index)->Font.Size(), 14);
+  EXPECT_EQ(plot.Annotation(index)->Font.Color(), 0xFFFFFF);
   EXPECT_EQ(index, 0);
   EXPECT_EQ(plot.Annotation(index)->PenWidth, 4);
   EXPECT_EQ(plot.Annotation(index)->BrushColor, 0x123456);
@@ -329,6 +333,8 @@ TEST_F(PlotObjects, TitleWithoutLabels) {
   plot.SetTitleMargin(1.5);
   EXPECT_EQ(plot.Label(0)->Caption(), "Flow function");
   EXPECT_EQ(plot.Label(0)->MarginBottom(), 1.5);
+  plot.TitleFont()->SetSize(20);
+  EXPECT_EQ(plot.Label(0)->Font()->Size(), 20);
   delete plot.Label(0);  // only code outside the plot's delete operations can remove the title
   plot.SetTitleText("x");
   plot.SetTitleVisible(true);
