@@ -913,3 +913,78 @@ TEST_F(PlotObjects, ObjectChangesBecomeRepaintRequests) {
 }
 
 }  // namespace
+
+namespace {
+
+// Records every per-kind event as "<Family><Kind> <index>".
+void RecordAllEvents(TxPlotComponent& plot, std::vector<std::string>& seen) {
+#define XPLOT_RECORD(family, kind, type)                                             \
+  plot.On##family##kind = [&seen](int index, auto&&...) {                          \
+    seen.push_back(std::string(#family) + #kind + " " + std::to_string(index));      \
+  };
+  XPLOT_EVENTS(XPLOT_RECORD)
+#undef XPLOT_RECORD
+}
+
+TEST_F(PlotEvents, EachKindAndHappeningRaisesItsEventWithTheIndex) {
+  struct Row {
+    std::string kind;
+    std::function<TxPlotObject*(TxXYPlot&)> second;  // adds a second object of the kind
+    std::vector<std::string> expected;                // for down, move, up, click, wheel, focus, popup
+  };
+  auto all = [](const std::string& k, bool wheel, bool focus) {
+    std::vector<std::string> v{"MouseDown" + k + " 1", "MouseMove" + k + " 1", "MouseUp" + k + " 1", "Click" + k + " 1"};
+    if (wheel) v.push_back("MouseWheel" + k + " 1");
+    if (focus) v.push_back("GotFocus" + k + " 1");
+    v.push_back("PopupMenu" + k + " 1");
+    return v;
+  };
+  const std::vector<Row> rows = {
+      {"Channel", [](TxXYPlot& p) { return p.TxPlotComponent::Channel(p.AddChannel()); }, all("Channel", false, true)},
+      {"XAxis", [](TxXYPlot& p) { return p.XAxis(p.AddXAxis()); }, all("XAxis", true, true)},
+      {"YAxis", [](TxXYPlot& p) { return p.YAxis(p.AddYAxis()); }, all("YAxis", true, true)},
+      {"DataCursor", [](TxXYPlot& p) { return p.DataCursor(p.AddDataCursor()); }, all("DataCursor", true, true)},
+      {"DataView", [](TxXYPlot& p) { return p.DataView(p.AddDataView()); }, all("DataView", true, true)},
+      {"Legend", [](TxXYPlot& p) { return p.Legend(p.AddLegend()); }, all("Legend", true, true)},
+      {"Limit", [](TxXYPlot& p) { p.AddLimit(); return p.Limit(p.AddLimit()); }, all("Limit", true, false)},
+      {"Annotation", [](TxXYPlot& p) { p.AddAnnotation(); return p.Annotation(p.AddAnnotation()); },
+       all("Annotation", true, true)},
+      {"Table", [](TxXYPlot& p) { p.AddTable(); return p.Table(p.AddTable()); }, {}},
+      {"ToolBar", [](TxXYPlot& p) { return p.ToolBar(p.AddToolBar()); }, {}},
+      {"Label", [](TxXYPlot& p) { return p.Label(p.AddLabel()); }, {}},
+  };
+  for (const Row& row : rows) {
+    TxXYPlot plot;
+    TxPlotObject* object = row.second(plot);
+    std::vector<std::string> seen;
+    RecordAllEvents(plot, seen);
+    bool cancel = false;
+    plot.DoObjectMouseDown(object, xmbLeft, 0, 1, 2);
+    plot.DoObjectMouseMove(object, 0, 1, 2);
+    plot.DoObjectMouseUp(object, xmbLeft, 0, 1, 2);
+    plot.DoObjectClick(object);
+    object->MouseWheel(120, 0, 1, 2);
+    object->SetFocused(true);
+    plot.DoObjectPopupMenu(object, cancel, 1, 2);
+    EXPECT_EQ(seen, row.expected) << row.kind;
+  }
+}
+
+struct RemovalRecorder : TxXYPlot {
+  void ObjectRemoving(TPersistent* sender) override {
+    if (auto* object = dynamic_cast<TxPlotObject*>(sender)) removedIndex = IndexInKind(object);
+    TxXYPlot::ObjectRemoving(sender);
+  }
+  int removedIndex = -1;
+};
+
+TEST_F(PlotObjects, DeletingLabelOneReportsIndexOne) {
+  RemovalRecorder plot;
+  plot.AddLabel();
+  plot.AddLabel();
+  plot.DeleteLabel(1);
+  EXPECT_EQ(plot.removedIndex, 1);
+  EXPECT_EQ(plot.LabelCount(), 2);
+}
+
+}  // namespace
