@@ -28,7 +28,11 @@ public:
   void NotifyNameChanged(TxPlotObject* object);
   void NotifyFocused(TxPlotObject* object);
   virtual void DeleteAll() {}
-  void DeleteIndex(int index) { list_.erase(list_.begin() + index); }
+  // EListError for an index outside 0..Count-1.
+  void DeleteIndex(int index) {
+    Items(index);
+    list_.erase(list_.begin() + index);
+  }
 
   int Count() const { return static_cast<int>(list_.size()); }
   // EListError for an index outside 0..Count-1.

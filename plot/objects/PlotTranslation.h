@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Exceptions.h"
 #include "Persistent.h"
 
 class TReader;
@@ -27,11 +28,12 @@ class TxPlotTranslationTable {
 public:
   int Count() const { return static_cast<int>(entries_.size()); }
   // Newest first.
-  const TxPlotTranslation& Item(int index) const { return entries_.at(static_cast<std::size_t>(index)); }
+  // EListError for an index outside 0..Count-1 (also Delete).
+  const TxPlotTranslation& Item(int index) const { return entries_[Checked(index)]; }
   void Add(std::string original, std::string replacement) {
     entries_.insert(entries_.begin(), TxPlotTranslation(std::move(original), std::move(replacement)));
   }
-  void Delete(int index) { entries_.erase(entries_.begin() + index); }
+  void Delete(int index) { entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(Checked(index))); }
   void Clear() { entries_.clear(); }
   std::string Translate(const std::string& text) const {
     for (const auto& entry : entries_)
@@ -44,5 +46,9 @@ public:
   void ReadEntries(TReader& reader);
 
 private:
+  std::size_t Checked(int index) const {
+    if (index < 0 || index >= Count()) throw EListError("List index out of bounds (" + std::to_string(index) + ")");
+    return static_cast<std::size_t>(index);
+  }
   std::vector<TxPlotTranslation> entries_;
 };

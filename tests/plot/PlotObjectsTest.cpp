@@ -520,6 +520,10 @@ TEST_F(PlotEvents, TranslationTable) {
   EXPECT_EQ(plot.TranslateString("Edit..."), "Modifier...");
   EXPECT_EQ(plot.TranslateString("edit..."), "edit...");
   EXPECT_EQ(plot.Legend(0)->TranslateText("Edit..."), "Modifier...");
+  EXPECT_THROW(plot.DeleteTranslation(2), EListError);
+  plot.DeleteTranslation(0);  // the newest
+  EXPECT_EQ(plot.TranslateString("Edit..."), "Bearbeiten...");
+  plot.AddTranslation("Edit...", "Modifier...");
   const int repaints = plot.RepaintCount();
   plot.DeleteAllTranslations();
   EXPECT_GT(plot.RepaintCount(), repaints);
