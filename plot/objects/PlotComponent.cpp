@@ -323,9 +323,6 @@ void TxPlotComponent::DisableAllTracking() {
 
 // ---- translations ----
 
-void TxPlotComponent::AddTranslation(const std::string& original, const std::string& replacement) {
-  translations_.Add(original, replacement);
-}
 void TxPlotComponent::DeleteTranslation(int index) {
   translations_.Delete(index);
   RepaintNow();

@@ -119,7 +119,7 @@ public:
 
   TxPlotMasterManager& MasterManager() { return *master_; }
   TxPlotObjectManager* ObjectManager() const { return master_->ObjectManager(); }
-  TxPlotTranslationTable& TranslationManager() { return translations_; }
+  TxPlotTranslationManager& TranslationManager() { return translations_; }
   TxPopupMenu& PopupMenu() { return popupMenu_; }
   // Images of 24 x 24 pixels that toolbars and other objects refer to (0..2); streamed as
   // "ImageList0" to "ImageList2" when they hold images.
@@ -216,7 +216,6 @@ public:
 
   // Translation entries; the delete operations repaint at once.
   std::string TranslateString(const std::string& text) const { return translations_.Translate(text); }
-  void AddTranslation(const std::string& original, const std::string& replacement);
   void DeleteTranslation(int index);
   void DeleteAllTranslations();
 
@@ -315,7 +314,7 @@ protected:
 
 private:
   std::unique_ptr<TxPlotMasterManager> master_;
-  TxPlotTranslationTable translations_;
+  TxPlotTranslationManager translations_;
   TxPopupMenu popupMenu_;
   mutable TPersistentFont hintsFont_;
   mutable TPersistentFont annotationDefaultFont_;

@@ -34,7 +34,7 @@ void TxPlotComponent::DefineProperties(TFiler& filer) {
   }
   filer.DefineProperty(
       "TranslationManager", [this](TReader& r) { translations_.ReadEntries(r); },
-      [this](TWriter& w) { translations_.WriteEntries(w); }, translations_.Count() > 0);
+      [this](TWriter& w) { translations_.WriteEntries(w); }, translations_.HasEntries());
   TxCustomComponent::DefineProperties(filer);
   // The title and toolbar 0 never share a row.
   if (ToolBarCount() > 0 && LabelCount() > 0 && ToolBar(0)->Horizontal() == Label(0)->Horizontal() &&

@@ -3,26 +3,37 @@
 #include "Reader.h"
 #include "Writer.h"
 
-const TClassInfo& TxPlotTranslation::StaticClassInfo() {
-  static const TClassInfo info =
-      TClassBuilder<TxPlotTranslation>("TxPlotTranslation", &TPersistent::StaticClassInfo())
-          .String("OriginalString", &TxPlotTranslation::OriginalString, &TxPlotTranslation::OriginalString)
-          .String("ReplacementString", &TxPlotTranslation::ReplacementString, &TxPlotTranslation::ReplacementString)
-          .Build();
+const TClassInfo& TxPlotTranslationObject::StaticClassInfo() {
+  using T = TxPlotTranslationObject;
+  static const TClassInfo info = TClassBuilder<T>("TxPlotTranslationObject", &TPersistent::StaticClassInfo())
+                                     .String("OriginalString", &T::OriginalString, &T::OriginalString)
+                                     .String("ReplacementString", &T::ReplacementString, &T::ReplacementString)
+                                     .Build();
   return info;
 }
 
-void TxPlotTranslationTable::WriteEntries(TWriter& writer) {
+TxPlotTranslationObject& TxPlotTranslationManager::Add() {
+  entries_.insert(entries_.begin(), std::make_unique<TxPlotTranslationObject>());
+  return *entries_.front();
+}
+
+std::string TxPlotTranslationManager::Translate(const std::string& text) const {
+  for (const auto& entry : entries_)
+    if (entry->OriginalString == text) return entry->ReplacementString;
+  return text;
+}
+
+void TxPlotTranslationManager::WriteEntries(TWriter& writer) {
   writer.WriteCollectionMarker();
-  for (TxPlotTranslation& entry : entries_) {
+  for (const auto& entry : entries_) {
     writer.WriteListBegin();
-    writer.WriteProperties(entry);
+    writer.WriteProperties(*entry);
     writer.WriteListEnd();
   }
   writer.WriteListEnd();
 }
 
-void TxPlotTranslationTable::ReadEntries(TReader& reader) {
+void TxPlotTranslationManager::ReadEntries(TReader& reader) {
   Clear();
   if (reader.NextValue() != TValueType::Collection) {
     reader.SkipValue();
@@ -30,9 +41,9 @@ void TxPlotTranslationTable::ReadEntries(TReader& reader) {
   }
   reader.ReadValue();
   while (!reader.EndOfList()) {
-    TxPlotTranslation entry;
+    auto entry = std::make_unique<TxPlotTranslationObject>();
     reader.ReadListBegin();
-    while (!reader.EndOfList()) reader.ReadProperty(entry);
+    while (!reader.EndOfList()) reader.ReadProperty(*entry);
     reader.ReadListEnd();
     entries_.push_back(std::move(entry));  // the written order: newest first
   }

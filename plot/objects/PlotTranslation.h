@@ -3,6 +3,7 @@
 // Exact and case-sensitive; the newest entry for a text wins; empty, every text passes.
 // Streamed as "TranslationManager": a collection of entries, newest first, read back in the
 // order written, so equal originals keep their winner.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,34 +13,27 @@
 class TReader;
 class TWriter;
 
-class TxPlotTranslation : public TPersistent {
+// One entry; both texts start as "Unknown".
+class TxPlotTranslationObject : public TPersistent {
 public:
-  TxPlotTranslation() = default;
-  TxPlotTranslation(std::string original, std::string replacement)
-      : OriginalString(std::move(original)), ReplacementString(std::move(replacement)) {}
   static const TClassInfo& StaticClassInfo();
   const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
 
-  std::string OriginalString;
-  std::string ReplacementString;
+  std::string OriginalString = "Unknown";
+  std::string ReplacementString = "Unknown";
 };
 
-class TxPlotTranslationTable {
+class TxPlotTranslationManager {
 public:
   int Count() const { return static_cast<int>(entries_.size()); }
-  // Newest first.
-  // EListError for an index outside 0..Count-1 (also Delete).
-  const TxPlotTranslation& Item(int index) const { return entries_[Checked(index)]; }
-  void Add(std::string original, std::string replacement) {
-    entries_.insert(entries_.begin(), TxPlotTranslation(std::move(original), std::move(replacement)));
-  }
+  bool HasEntries() const { return !entries_.empty(); }
+  // Newest first. EListError for an index outside 0..Count-1 (also Delete).
+  TxPlotTranslationObject& Items(int index) const { return *entries_[Checked(index)]; }
+  // A new entry in front of all others.
+  TxPlotTranslationObject& Add();
   void Delete(int index) { entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(Checked(index))); }
   void Clear() { entries_.clear(); }
-  std::string Translate(const std::string& text) const {
-    for (const auto& entry : entries_)
-      if (entry.OriginalString == text) return entry.ReplacementString;
-    return text;
-  }
+  std::string Translate(const std::string& text) const;
 
   void WriteEntries(TWriter& writer);
   // Replaces the table; a value that is no collection leaves it empty.
@@ -50,5 +44,5 @@ private:
     if (index < 0 || index >= Count()) throw EListError("List index out of bounds (" + std::to_string(index) + ")");
     return static_cast<std::size_t>(index);
   }
-  std::vector<TxPlotTranslation> entries_;
+  std::vector<std::unique_ptr<TxPlotTranslationObject>> entries_;
 };

@@ -14,6 +14,13 @@
 
 namespace {
 
+void AddEntry(TxPlotComponent& plot, const std::string& original, const std::string& replacement) {
+  TxPlotTranslationObject& entry = plot.TranslationManager().Add();
+  EXPECT_EQ(entry.OriginalString, "Unknown");
+  entry.OriginalString = original;
+  entry.ReplacementString = replacement;
+}
+
 class PlotFixture : public testing::Test {
 protected:
   VirtualClock clock;
@@ -515,15 +522,15 @@ TEST_F(PlotEvents, ClearAllDataClearsEveryChannel) {
 TEST_F(PlotEvents, TranslationTable) {
   TxXYPlot plot;
   EXPECT_EQ(plot.TranslateString("Edit..."), "Edit...");
-  plot.AddTranslation("Edit...", "Bearbeiten...");
-  plot.AddTranslation("Edit...", "Modifier...");
+  AddEntry(plot, "Edit...", "Bearbeiten...");
+  AddEntry(plot, "Edit...", "Modifier...");
   EXPECT_EQ(plot.TranslateString("Edit..."), "Modifier...");
   EXPECT_EQ(plot.TranslateString("edit..."), "edit...");
   EXPECT_EQ(plot.Legend(0)->TranslateText("Edit..."), "Modifier...");
   EXPECT_THROW(plot.DeleteTranslation(2), EListError);
   plot.DeleteTranslation(0);  // the newest
   EXPECT_EQ(plot.TranslateString("Edit..."), "Bearbeiten...");
-  plot.AddTranslation("Edit...", "Modifier...");
+  AddEntry(plot, "Edit...", "Modifier...");
   const int repaints = plot.RepaintCount();
   plot.DeleteAllTranslations();
   EXPECT_GT(plot.RepaintCount(), repaints);
@@ -681,9 +688,9 @@ TEST_F(PlotStreaming, StreamedChannelsReplaceTheDefaultChannel) {
 
 TEST_F(PlotStreaming, TranslationsComeBackWithTheSameWinner) {
   TxXYPlot source;
-  source.AddTranslation("Edit...", "first");
-  source.AddTranslation("Edit...", "second");
-  source.AddTranslation("Zoom", "Vergroessern");
+  AddEntry(source, "Edit...", "first");
+  AddEntry(source, "Edit...", "second");
+  AddEntry(source, "Zoom", "Vergroessern");
   QImage image(24, 24, QImage::Format_ARGB32);
   image.fill(Qt::red);
   source.ImageList(1).Add(image);
@@ -693,7 +700,7 @@ TEST_F(PlotStreaming, TranslationsComeBackWithTheSameWinner) {
   ReadInto(target, bytes);
   ASSERT_EQ(target.TranslationManager().Count(), 3);
   EXPECT_EQ(target.TranslateString("Edit..."), "second");
-  EXPECT_EQ(target.TranslationManager().Item(0).OriginalString, "Zoom");
+  EXPECT_EQ(target.TranslationManager().Items(0).OriginalString, "Zoom");
   EXPECT_EQ(target.ImageList(0).Count(), 0);
   ASSERT_EQ(target.ImageList(1).Count(), 1);
   EXPECT_EQ(target.ImageList(1).Width(), 24);
@@ -779,8 +786,8 @@ namespace {
 
 TEST_F(PlotEvents, TranslateFormPassesTheFormsTextsThroughTheTable) {
   TxXYPlot plot;
-  plot.AddTranslation("Print Preview", "Druckvorschau");
-  plot.AddTranslation("Close", "Schliessen");
+  AddEntry(plot, "Print Preview", "Druckvorschau");
+  AddEntry(plot, "Close", "Schliessen");
   QWidget form;
   form.setWindowTitle("Print Preview");
   auto* button = new QPushButton("Close", &form);
