@@ -120,6 +120,7 @@ public:
   TxPlotMasterManager& MasterManager() { return *master_; }
   TxPlotObjectManager* ObjectManager() const { return master_->ObjectManager(); }
   TxPlotTranslationManager& TranslationManager() { return translations_; }
+  const TxPlotTranslationManager& TranslationManager() const { return translations_; }
   TxPopupMenu& PopupMenu() { return popupMenu_; }
   // Images of 24 x 24 pixels that toolbars and other objects refer to (0..2); streamed as
   // "ImageList0" to "ImageList2" when they hold images.

@@ -142,6 +142,7 @@ int TxPlotMasterManager::AddChannel() {
 }
 
 void TxPlotMasterManager::TranslateForm(QWidget& form) const {
+  if (!owner_->TranslationManager().HasEntries()) return;
   auto translate = [this](const QString& text) {
     return QString::fromStdString(owner_->TranslateString(text.toStdString()));
   };
