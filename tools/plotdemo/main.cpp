@@ -12,7 +12,9 @@
 #include "Exceptions.h"
 #include "Metafile.h"
 #include "MetafileCanvas.h"
+#include "PlotComponent.h"
 #include "PlotDemo.h"
+#include "PlotTree.h"
 
 namespace {
 
@@ -27,9 +29,17 @@ bool EndsWithEmf(const std::string& name) {
 
 int main(int argc, char** argv) {
   if (argc >= 2 && std::strcmp(argv[1], "editor-controls") == 0) return RunEditorControlsDemo(argc, argv);
+  if (argc == 2 && std::strcmp(argv[1], "tree") == 0) {
+    QApplication app(argc, argv);
+    TxXYPlot plot;
+    PrintPlotTree(std::cout, plot);
+    return 0;
+  }
   const bool control = argc == 4 && std::strcmp(argv[1], "control") == 0 && std::strcmp(argv[2], "--export") == 0;
   if (!control && (argc != 3 || std::strcmp(argv[1], "draw") != 0)) {
     std::cerr << "usage: plotdemo draw OUT.png|OUT.emf\n"
+                 "       plotdemo tree\n"
+                 "  tree prints the objects of a new XY plot with their names and Z orders\n"
                  "  draws bevels, the twelve gradients, 3-D edges, arcs and pies, embossed, rotated\n"
                  "  and tabbed text into OUT.png, or records them through the metafile canvas\n"
                  "       plotdemo control --export DIR\n"

@@ -1,0 +1,353 @@
+#pragma once
+// TxPlotComponent: the plot control. It owns its objects through the master manager, gives
+// counted and indexed access to each kind, adds and deletes objects, turns object changes
+// into repaint requests and raises one event per kind of object and happening, with the
+// object's index in its kind. TxXYPlot starts with the default objects of every plot.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ImageList.h"
+#include "PlotMasterManager.h"
+#include "PlotTranslation.h"
+#include "xWinComponent.h"
+
+using TxPlotObjectEvent = std::function<void(int index)>;
+using TxPlotObjectMouseEvent = std::function<void(int index, TxPlotMouseButton, std::uint8_t shift, int x, int y)>;
+using TxPlotObjectMouseMoveEvent = std::function<void(int index, std::uint8_t shift, int x, int y)>;
+using TxPlotObjectMouseWheelEvent = std::function<void(int index, int delta, std::uint8_t shift, int x, int y)>;
+using TxPlotPopupMenuEvent = std::function<void(int index, bool& cancel, int screenX, int screenY)>;
+
+// The object events as one table: family, kind.
+#define XPLOT_EVENT_KINDS(X, family, type)                                                                 \
+  X(family, Channel, type) X(family, XAxis, type) X(family, YAxis, type) X(family, DataCursor, type)      \
+      X(family, DataView, type) X(family, Legend, type) X(family, Limit, type) X(family, Annotation, type)
+#define XPLOT_EVENTS(X)                                          \
+  XPLOT_EVENT_KINDS(X, MouseDown, TxPlotObjectMouseEvent)        \
+  XPLOT_EVENT_KINDS(X, MouseMove, TxPlotObjectMouseMoveEvent)    \
+  XPLOT_EVENT_KINDS(X, MouseUp, TxPlotObjectMouseEvent)          \
+  XPLOT_EVENT_KINDS(X, Click, TxPlotObjectEvent)                 \
+  XPLOT_EVENT_KINDS(X, DblClick, TxPlotObjectEvent)              \
+  XPLOT_EVENT_KINDS(X, MouseWheel, TxPlotObjectMouseWheelEvent)  \
+  XPLOT_EVENT_KINDS(X, GotFocus, TxPlotObjectEvent)              \
+  XPLOT_EVENT_KINDS(X, LostFocus, TxPlotObjectEvent)             \
+  XPLOT_EVENT_KINDS(X, Add, TxPlotObjectEvent)                   \
+  XPLOT_EVENT_KINDS(X, Remove, TxPlotObjectEvent)                \
+  XPLOT_EVENT_KINDS(X, PopupMenu, TxPlotPopupMenuEvent)          \
+  X(Add, Table, TxPlotObjectEvent) X(Remove, Table, TxPlotObjectEvent)
+
+using TxPlotNotifyEvent = std::function<void(TxPlotComponent* sender)>;
+using TxPlotObjectDoubleValueChangeEvent = std::function<void(int index, double oldValue, double newValue)>;
+using TxPlotAxesMinSpanChangeEvent =
+    std::function<void(int index, double oldMin, double oldSpan, double newMin, double newSpan)>;
+using TxPlotAxesCustomizeLabelEvent = std::function<void(int index, double value, std::string& label)>;
+using TxPlotObjectCustomizeTextEvent = std::function<void(int index, std::string& text)>;
+using TxPlotClickDataPointEvent = std::function<void(int channelIndex, int dataIndex)>;
+using TxPlotDataPointMouseEvent =
+    std::function<void(int channelIndex, int dataIndex, TxPlotMouseButton, std::uint8_t shift, int x, int y)>;
+using TxPlotDataPointMouseMoveEvent =
+    std::function<void(int channelIndex, int dataIndex, std::uint8_t shift, int x, int y)>;
+using TxPlotDataPointMovedEvent =
+    std::function<void(int channelIndex, int dataIndex, double oldX, double oldY, double newX, double newY)>;
+using TxPlotDataPointCustomizeTextEvent = std::function<void(int channelIndex, int dataPointIndex, std::string& text)>;
+using TxPlotPrintPageEvent = std::function<void(int pageIndex, bool lastPage)>;
+using TxPlotZoomBoxEvent = std::function<void(TRect& zoomRect, bool& cancel)>;
+using TxPlotToolBarButtonEvent = std::function<void(int index, int buttonType)>;
+using TxPlotToolBarButtonBeforeEvent = std::function<void(int index, int buttonType, bool& cancel)>;
+
+// The plot's other events: name, type.
+#define XPLOT_SINGLE_EVENTS(X)                                                       \
+  X(MouseDownDataPoint, TxPlotDataPointMouseEvent)                                   \
+  X(MouseMoveDataPoint, TxPlotDataPointMouseMoveEvent)                               \
+  X(MouseUpDataPoint, TxPlotDataPointMouseEvent)                                     \
+  X(ClickDataPoint, TxPlotClickDataPointEvent)                                       \
+  X(DblClickDataPoint, TxPlotClickDataPointEvent)                                    \
+  X(DataPointMoved, TxPlotDataPointMovedEvent)                                       \
+  X(DataCursorChange, TxPlotObjectEvent)                                             \
+  X(BeforeDataCursorUpdate, TxPlotObjectEvent)                                       \
+  X(XAxisMinChange, TxPlotObjectDoubleValueChangeEvent)                              \
+  X(XAxisSpanChange, TxPlotObjectDoubleValueChangeEvent)                             \
+  X(XAxisMinSpanChange, TxPlotAxesMinSpanChangeEvent)                                \
+  X(XAxisMinSpanChangeFinished, TxPlotAxesMinSpanChangeEvent)                        \
+  X(YAxisMinChange, TxPlotObjectDoubleValueChangeEvent)                              \
+  X(YAxisSpanChange, TxPlotObjectDoubleValueChangeEvent)                             \
+  X(YAxisMinSpanChange, TxPlotAxesMinSpanChangeEvent)                                \
+  X(YAxisMinSpanChangeFinished, TxPlotAxesMinSpanChangeEvent)                        \
+  X(XAxisCustomizeLabel, TxPlotAxesCustomizeLabelEvent)                              \
+  X(YAxisCustomizeLabel, TxPlotAxesCustomizeLabelEvent)                              \
+  X(DataCursorCustomizeHint, TxPlotObjectCustomizeTextEvent)                         \
+  X(XAxisCustomizeHint, TxPlotObjectCustomizeTextEvent)                              \
+  X(YAxisCustomizeHint, TxPlotObjectCustomizeTextEvent)                              \
+  X(DataPointCustomizeHint, TxPlotDataPointCustomizeTextEvent)                       \
+  X(ToolBarCustomizeHint, TxPlotObjectCustomizeTextEvent)                            \
+  X(LimitLine1PositionChange, TxPlotObjectDoubleValueChangeEvent)                    \
+  X(LimitLine2PositionChange, TxPlotObjectDoubleValueChangeEvent)                    \
+  X(BeforePrint, TxPlotNotifyEvent)                                                  \
+  X(BeforePrintPage, TxPlotPrintPageEvent)                                           \
+  X(AfterPrint, TxPlotNotifyEvent)                                                   \
+  X(BeforeLoadProperties, TxPlotNotifyEvent)                                         \
+  X(AfterLoadProperties, TxPlotNotifyEvent)                                          \
+  X(AfterSaveProperties, TxPlotNotifyEvent)                                          \
+  X(AfterLoadData, TxPlotNotifyEvent)                                                \
+  X(AfterSaveData, TxPlotNotifyEvent)                                                \
+  X(AfterPaint, TxPlotNotifyEvent)                                                   \
+  X(AfterOpenEditor, TxPlotNotifyEvent)                                              \
+  X(AfterCloseEditor, TxPlotNotifyEvent)                                             \
+  X(BeforeZoomBox, TxPlotZoomBoxEvent)                                               \
+  X(ToolBarButtonClick, TxPlotToolBarButtonEvent)                                    \
+  X(BeforeToolBarButtonClick, TxPlotToolBarButtonBeforeEvent)                        \
+  X(AnnotationCoordinatesChange, TxPlotObjectEvent)                                  \
+  X(AnnotationMoveUser, TxPlotObjectEvent)                                           \
+  X(AnnotationResizeUser, TxPlotObjectEvent)                                         \
+  X(AnnotationCoordinatesChangeFinished, TxPlotObjectEvent)
+
+class TxPlotComponent : public TxCustomComponent {
+public:
+  explicit TxPlotComponent(TComponent* owner = nullptr, QWidget* parent = nullptr);
+  ~TxPlotComponent() override;
+
+  static const TClassInfo& StaticClassInfo();
+  const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
+
+#define XPLOT_DECLARE_EVENT(family, kind, type) type On##family##kind;
+  XPLOT_EVENTS(XPLOT_DECLARE_EVENT)
+#undef XPLOT_DECLARE_EVENT
+#define XPLOT_DECLARE_SINGLE_EVENT(name, type) type On##name;
+  XPLOT_SINGLE_EVENTS(XPLOT_DECLARE_SINGLE_EVENT)
+#undef XPLOT_DECLARE_SINGLE_EVENT
+
+  TxPlotMasterManager& MasterManager() { return *master_; }
+  TxPlotObjectManager* ObjectManager() const { return master_->ObjectManager(); }
+  TxPlotTranslationManager& TranslationManager() { return translations_; }
+  const TxPlotTranslationManager& TranslationManager() const { return translations_; }
+  TxPopupMenu& PopupMenu() { return popupMenu_; }
+  // Images of 24 x 24 pixels that toolbars and other objects refer to (0..2); streamed as
+  // "ImageList0" to "ImageList2" when they hold images.
+  TCustomImageList& ImageList(int index) { return *imageLists_.at(static_cast<std::size_t>(index)); }
+
+#define XPLOT_KIND_ACCESS(Kind, Plural, Type, Manager)                        \
+  int Kind##Count() const { return master_->Manager()->Count(); }             \
+  Type* Kind(int index) const { return static_cast<Type*>(master_->Manager()->Items(index)); } \
+  virtual int Add##Kind();                                                    \
+  virtual void Delete##Kind(int index);                                       \
+  virtual void DeleteAll##Plural();
+  XPLOT_KIND_ACCESS(Channel, Channels, TxPlotChannelCustom, ChannelManager)
+  XPLOT_KIND_ACCESS(DataView, DataViews, TxPlotDataView, DataViewManager)
+  XPLOT_KIND_ACCESS(DataCursor, DataCursors, TxPlotDataCursor, DataCursorManager)
+  XPLOT_KIND_ACCESS(Legend, Legends, TxPlotLegend, LegendManager)
+  XPLOT_KIND_ACCESS(Table, Tables, TxPlotTable, TableManager)
+  XPLOT_KIND_ACCESS(ToolBar, ToolBars, TxPlotToolBar, ToolBarManager)
+  XPLOT_KIND_ACCESS(XAxis, XAxes, TxPlotXAxis, XAxisManager)
+  XPLOT_KIND_ACCESS(YAxis, YAxes, TxPlotYAxis, YAxisManager)
+  XPLOT_KIND_ACCESS(Limit, Limits, TxPlotLimit, LimitManager)
+  XPLOT_KIND_ACCESS(Label, Labels, TxPlotLabel, LabelManager)
+  XPLOT_KIND_ACCESS(Annotation, Annotations, TxPlotAnnotation, AnnotationManager)
+#undef XPLOT_KIND_ACCESS
+
+  // ---- published plot properties (the registry's setters of the ones marked repaint
+  // request a repaint on a change) ----
+  int DataViewZHorz = 1, DataViewZVert = 1;
+  int OuterMarginLeft = 5, OuterMarginTop = 5, OuterMarginRight = 5, OuterMarginBottom = 5;  // repaint
+  bool HintsShow = true;
+  int HintsPause = 500, HintsHidePause = 2500;
+  bool PrintShowDialog = true;
+  int PrintOrientation = 1;  // landscape
+  double PrintMarginLeft = 1.0, PrintMarginTop = 1.0, PrintMarginRight = 1.0, PrintMarginBottom = 1.0;
+  std::string PrintDocumentName = "Untitled";
+  std::string PrinterName;
+  bool UserCanAddRemoveChannels = false;
+  int EditorFormStyle = 0;        // xpfsModal
+  int CopyToClipBoardFormat = 0;  // xpefMetaFile
+  bool ClipAnnotationsToAxes = true;           // repaint
+  bool BackGroundGradientEnabled = false;      // repaint
+  TColor BackGroundGradientStartColor = 0xFF0000;  // blue, repaint
+  TColor BackGroundGradientStopColor = 0;          // black, repaint
+  int BackGroundGradientDirection = 0;             // xfdTopBottom, repaint
+  // Annotation defaults copied by AddAnnotation.
+  int AnnotationDefaultBrushStyle = 0, AnnotationDefaultPenStyle = 0, AnnotationDefaultPenWidth = 1;
+  TColor AnnotationDefaultBrushColor = 0xFFFFFF, AnnotationDefaultPenColor = 0xFFFFFF;
+  // Fonts: the plot's own hints, the annotations' default (white), the title (label 0's;
+  // without labels a font of the plot that nothing uses).
+  TPersistentFont* HintsFont() const { return &hintsFont_; }
+  void SetHintsFont(TPersistentFont* font) { if (font) hintsFont_.Assign(*font); }
+  TPersistentFont* AnnotationDefaultFont() const { return &annotationDefaultFont_; }
+  void SetAnnotationDefaultFont(TPersistentFont* font) { if (font) annotationDefaultFont_.Assign(*font); }
+  TPersistentFont* TitleFont() const { return LabelCount() > 0 ? Label(0)->Font() : &titleFontFallback_; }
+  void SetTitleFont(TPersistentFont* font) { if (font && LabelCount() > 0) Label(0)->SetFont(font); }
+  // Logging (the log itself is written by the data-logging code).
+  bool LoggingActive() const { return loggingActive_; }
+  const std::string& LogFileName() const { return logFileName_; }
+  // Refused while logging: "Log File Name can not be changed while logging is active."
+  void SetLogFileName(const std::string& value);
+  int LogBufferSize = 0;
+  int DataFileColumnSeparator() const { return dataFileColumnSeparator_; }  // xpdfcsTab, xpdfcsComma
+  // Refused while logging (when different).
+  void SetDataFileColumnSeparator(int value);
+  int DataFileFormat() const { return dataFileFormat_; }  // xpdffText, xpdffCompactInterval
+  // Refused while logging, even when the value is the same.
+  void SetDataFileFormat(int value);
+  // Ends logging; ClearAllData calls it first.
+  virtual void StopLogging() { loggingActive_ = false; }
+
+  bool UserCanEditObjects() const { return master_->UserCanEdit(); }
+  void SetUserCanEditObjects(bool value) { master_->SetUserCanEdit(value); }
+  bool XYAxesReverse() const { return master_->XYAxesReverse(); }
+  void SetXYAxesReverse(bool value) { master_->SetXYAxesReverse(value); }
+
+  // Label 0: act when a label exists, else nothing.
+  bool TitleVisible() const;
+  void SetTitleVisible(bool value);
+  std::string TitleText() const;
+  void SetTitleText(const std::string& value);
+  double TitleMargin() const;
+  void SetTitleMargin(double value);
+
+  // ---- lookup and plot-wide operations ----
+  TxPlotChannelCustom* ChannelByName(const std::string& name) const;
+  TxPlotXAxis* XAxisByName(const std::string& name) const;
+  TxPlotYAxis* YAxisByName(const std::string& name) const;
+  TxPlotLabel* LabelByName(const std::string& name) const;
+  int ChannelIndexByName(const std::string& name) const;
+  bool SelectModeActive() const;
+  void SetSelectMode(bool value);
+  void ClearAllData();
+  void EnableAllTracking();
+  void DisableAllTracking();
+
+  // Translation entries; the delete operations repaint at once.
+  std::string TranslateString(const std::string& text) const { return translations_.Translate(text); }
+  void DeleteTranslation(int index);
+  void DeleteAllTranslations();
+
+  // Label reservation of axes: refused when it meets a reserved rectangle or (once one is
+  // reserved) leaves data view 0.
+  bool ReserveRect(const TRect& rect);
+  void AddReservedRect(const TRect& rect);
+  int ReservedRectCount() const { return static_cast<int>(reserved_.size()); }
+  void ClearReservedRects() { reserved_.clear(); }
+  // Paints the whole plot once into a bitmap of its size so that objects take their places.
+  void ForceLayout();
+  bool DoubleClickFlag() const { return doubleClick_; }
+  void SetDoubleClickFlag(bool value) { doubleClick_ = value; }
+  // While the plot is being loaded (the component's loading state) no object event fires.
+  bool Loading() const { return IsLoading(); }
+  // After a form was read: ends the update that DefineProperties began.
+  void Loaded() override;
+  // Defines "DataViewZHorz", "DataViewZVert", the ten kind collections ("ToolBarManager" ...
+  // "LabelManager", each only with objects; annotations are not streamed) and
+  // "TranslationManager" (only with entries), then the inherited ones. Begins an update.
+  void DefineProperties(TFiler& filer) override;
+
+  TPoint ClientToScreenPoint(TPoint point) const;
+
+  // ---- relays the objects raise their events through ----
+  void DoObjectMouseDown(TxPlotObject* object, TxPlotMouseButton button, std::uint8_t shift, int x, int y);
+  void DoObjectMouseMove(TxPlotObject* object, std::uint8_t shift, int x, int y);
+  void DoObjectMouseUp(TxPlotObject* object, TxPlotMouseButton button, std::uint8_t shift, int x, int y);
+  // Click, or double click while the double-click flag is set; then clears the flag.
+  void DoObjectClick(TxPlotObject* object);
+  void DoObjectMouseWheel(TxPlotObject* object, int delta, std::uint8_t shift, int x, int y);
+  void DoObjectGotFocus(TxPlotObject* object);
+  void DoObjectLostFocus(TxPlotObject* object);
+  void DoObjectPopupMenu(TxPlotObject* object, bool& cancel, int screenX, int screenY);
+
+  // Axis relays: the X or the Y event by the axis' kind.
+  void DoAxisMinChange(TxPlotAxis* axis, double oldValue, double newValue);
+  void DoAxisSpanChange(TxPlotAxis* axis, double oldValue, double newValue);
+  void DoAxisMinSpanChange(TxPlotAxis* axis, double oldMin, double oldSpan, double newMin, double newSpan);
+  void DoAxisMinSpanChangeFinished(TxPlotAxis* axis, double oldMin, double oldSpan, double newMin, double newSpan);
+  void DoAxisCustomizeLabel(TxPlotAxis* axis, std::string& text, double value);
+  void DoXAxisCustomizeHint(TxPlotAxis* axis, TxHintData& hint);
+  void DoYAxisCustomizeHint(TxPlotAxis* axis, TxHintData& hint);
+  void DoDataCursorCustomizeHint(TxPlotDataCursor* cursor, std::string& text);
+  void DoDataPointCustomizeHint(TxPlotChannelCustom* channel, int dataIndex, TxHintData& hint);
+  void DoToolBarCustomizeHint(TxPlotToolBar* toolBar, TxHintData& hint);
+  void DoBeforeToolBarButtonClick(TxPlotToolBar* toolBar, int buttonType, bool& cancel);
+  void DoToolBarButtonClick(TxPlotToolBar* toolBar, int buttonType);
+  // Fires also while the plot loads.
+  void DoDataCursorChange(TxPlotDataCursor* cursor);
+  void DoBeforeDataCursorUpdate(TxPlotDataCursor* cursor);
+  // Click or double click by the flag, which stays set.
+  void DoDataPointClick(TxPlotChannelCustom* channel, int dataIndex);
+  void DoDataPointMouseDown(TxPlotChannelCustom* channel, int dataIndex, TxPlotMouseButton button,
+                            const TxPlotMouseData& data);
+  void DoDataPointMouseMove(TxPlotChannelCustom* channel, int dataIndex, const TxPlotMouseData& data);
+  void DoDataPointMouseUp(TxPlotChannelCustom* channel, int dataIndex, TxPlotMouseButton button,
+                          const TxPlotMouseData& data);
+  void DoDataPointMoved(TxPlotChannelCustom* channel, int dataIndex, double oldX, double oldY, double newX,
+                        double newY);
+  void DoAnnotationCoordinatesChange(TxPlotAnnotation* annotation);
+  void DoAnnotationMoveUser(TxPlotAnnotation* annotation);
+  void DoAnnotationResizeUser(TxPlotAnnotation* annotation);
+  void DoAnnotationCoordinatesChangeFinished(TxPlotAnnotation* annotation);
+  void DoLimitLine1PositionChange(TxPlotLimit* limit, double oldValue, double newValue);
+  void DoLimitLine2PositionChange(TxPlotLimit* limit, double oldValue, double newValue);
+
+  // Axis input mirroring: the same input on every other axis of the source's kind, once
+  // (a guard keeps mirrored input from being mirrored back).
+  void MirrorAxisLeftMouseDown(TxPlotAxis* axis, const TxPlotMouseData& data);
+  void MirrorAxisMouseDrag(TxPlotAxis* axis, const TxPlotMouseData& data);
+  void MirrorAxisMouseUp(TxPlotAxis* axis, const TxPlotMouseData& data);
+  void MirrorAxisMouseWheel(TxPlotAxis* axis, int wheelDelta, std::uint8_t shift, int x, int y);
+  void MirrorAxisKeyDown(TxPlotAxis* axis, int key, std::uint8_t shift);
+  bool AxisMirroring() const { return axisRelayGuard_; }
+  // AxisX, AxisY := X, Y, swapped when the axes are reversed.
+  void FillAxisCoordinates(TxPlotMouseData& data) const;
+
+  // The index of an object in its kind, -1 when unknown.
+  int IndexInKind(const TxPlotObject* object) const;
+  TxPlotObject* MouseDownObject() const { return mouseDownObject_; }
+  TxPlotObject* HoverObject() const { return hoverObject_; }
+  TxPlotObject* LastUpObject() const { return lastUpObject_; }
+  TxPlotObject* HintObject() const { return hintObject_; }
+  void SetMouseObjects(TxPlotObject* down, TxPlotObject* hover, TxPlotObject* up, TxPlotObject* hint) {
+    mouseDownObject_ = down; hoverObject_ = hover; lastUpObject_ = up; hintObject_ = hint;
+  }
+
+  void PaintToCanvas(TCanvas& canvas) override;
+
+protected:
+  void SetLoggingActive(bool value) { loggingActive_ = value; }
+  virtual void ObjectAdded(TPersistent* sender);
+  virtual void ObjectRemoving(TPersistent* sender);
+  virtual void ObjectChanged() { RequestRepaint(); }
+
+private:
+  std::unique_ptr<TxPlotMasterManager> master_;
+  TxPlotTranslationManager translations_;
+  TxPopupMenu popupMenu_;
+  mutable TPersistentFont hintsFont_;
+  mutable TPersistentFont annotationDefaultFont_;
+  mutable TPersistentFont titleFontFallback_;
+  std::vector<std::unique_ptr<TCustomImageList>> imageLists_;
+  std::vector<TxPlotRectObject> reserved_;
+  TxPlotObject* mouseDownObject_ = nullptr;
+  TxPlotObject* hoverObject_ = nullptr;
+  TxPlotObject* lastUpObject_ = nullptr;
+  TxPlotObject* hintObject_ = nullptr;
+  bool doubleClick_ = false;
+  bool axisRelayGuard_ = false;
+  bool loggingActive_ = false;
+  std::string logFileName_;
+  int dataFileColumnSeparator_ = 0;
+  int dataFileFormat_ = 0;
+  void MirrorAxis(TxPlotAxis* axis, const std::function<void(TxPlotAxis*)>& call);
+};
+
+class TxXYPlot : public TxPlotComponent {
+public:
+  explicit TxXYPlot(TComponent* owner = nullptr, QWidget* parent = nullptr);
+  static const TClassInfo& StaticClassInfo();
+  const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
+  TxXYPlotChannel* Channel(int index) const;
+};
+
+// The strip-chart plot: channels of class TxPlotChannel; constructed inside one update.
+class TxPlot : public TxPlotComponent {
+public:
+  explicit TxPlot(TComponent* owner = nullptr, QWidget* parent = nullptr);
+  static const TClassInfo& StaticClassInfo();
+  const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
+  TxPlotChannel* Channel(int index) const;
+};

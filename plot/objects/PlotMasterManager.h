@@ -1,0 +1,93 @@
+#pragma once
+// TxPlotMasterManager: owns every manager of a plot, receives every object's insert, remove,
+// rename, change and focus callbacks, fans them out to the managers and passes them on to
+// the plot.
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "PlotManagers.h"
+
+class QWidget;
+
+class TxPlotMasterManager {
+public:
+  // The plot's callbacks: change (ObjectChanged), insert (ObjectAdded), remove
+  // (ObjectRemoving) and the immediate repaint handed to every object.
+  TxPlotMasterManager(TxPlotComponent* owner, TxPlotNotify onChange, TxPlotNotify onInsert, TxPlotNotify onRemove,
+                      TxPlotNotify onInvalidate);
+  ~TxPlotMasterManager();
+
+  TxPlotObjectManager* ObjectManager() const { return objects_; }
+  TxPlotToolBarManager* ToolBarManager() const { return toolBars_; }
+  TxPlotLegendManager* LegendManager() const { return legends_; }
+  TxPlotTableManager* TableManager() const { return tables_; }
+  TxPlotChannelManager* ChannelManager() const { return channels_; }
+  TxPlotDataCursorManager* DataCursorManager() const { return dataCursors_; }
+  TxPlotDataViewManager* DataViewManager() const { return dataViews_; }
+  TxPlotXAxisManager* XAxisManager() const { return xAxes_; }
+  TxPlotYAxisManager* YAxisManager() const { return yAxes_; }
+  TxPlotLimitManager* LimitManager() const { return limits_; }
+  TxPlotLabelManager* LabelManager() const { return labels_; }
+  TxPlotAnnotationManager* AnnotationManager() const { return annotations_; }
+  // The kind managers in the order the master fans out to them.
+  std::vector<TxPlotObjectManagerCustom*> KindManagers() const;
+
+  bool UserCanEdit() const { return userCanEdit_; }
+  void SetUserCanEdit(bool value);
+  bool XYAxesReverse() const { return axesReversed_; }
+  void SetXYAxesReverse(bool value);
+  void SetToolBarsVisible(bool value);
+  void ClearAllChannels();
+  void ClearFocus();
+  void SetChannelClass(TxPlotChannelFactory factory);
+
+  // Constructs an object with the master's callbacks, inserts it, returns Count - 1 of its kind.
+  template <class T>
+  int AddObject(TxPlotObjectManagerCustom* manager) {
+    auto* object = new T(owner_, Callback(&TxPlotMasterManager::Change), Callback(&TxPlotMasterManager::Insert),
+                         Callback(&TxPlotMasterManager::Remove), Callback(&TxPlotMasterManager::Rename));
+    object->Insert();
+    return manager->Count() - 1;
+  }
+  int AddChannel();
+
+  // The run-time editor fills these; without one nothing happens.
+  std::function<void()> ShowEditor;
+  std::function<void(TxPlotObject*)> EditObject;
+  // Passes a form's title and the texts and titles of its widgets through the plot's
+  // translation table.
+  void TranslateForm(QWidget& form) const;
+
+private:
+  TxPlotNotify Callback(void (TxPlotMasterManager::*method)(TPersistent*)) {
+    return [this, method](TPersistent* sender) { (this->*method)(sender); };
+  }
+  void Insert(TPersistent* sender);
+  void Remove(TPersistent* sender);
+  void Rename(TPersistent* sender);
+  void Change(TPersistent* sender);
+  void Focused(TPersistent* sender);
+
+  TxPlotComponent* owner_;
+  bool userCanEdit_ = true;
+  bool axesReversed_ = false;
+  TxPlotNotify onChange_, onInsert_, onRemove_, onInvalidate_;
+  TxPlotChannelFactory channelClass_ = nullptr;
+  TxPlotObjectManager* objects_ = nullptr;
+  TxPlotToolBarManager* toolBars_ = nullptr;
+  TxPlotLegendManager* legends_ = nullptr;
+  TxPlotTableManager* tables_ = nullptr;
+  TxPlotChannelManager* channels_ = nullptr;
+  TxPlotDataCursorManager* dataCursors_ = nullptr;
+  TxPlotDataViewManager* dataViews_ = nullptr;
+  TxPlotXAxisManager* xAxes_ = nullptr;
+  TxPlotYAxisManager* yAxes_ = nullptr;
+  TxPlotLimitManager* limits_ = nullptr;
+  TxPlotLabelManager* labels_ = nullptr;
+  TxPlotAnnotationManager* annotations_ = nullptr;
+  bool creating_ = false;
+  TxPlotObjectManagerCustom* creatingManager_ = nullptr;
+};

@@ -1,0 +1,40 @@
+#include "PlotObjectKinds.h"
+
+#include "PlotComponent.h"
+
+const TClassInfo& TxPlotAxis::StaticClassInfo() {
+  static const TClassInfo info = TClassBuilder<TxPlotAxis>("TxPlotAxis", &TxPlotLayoutObject::StaticClassInfo())
+                                     .String("Title", &TxPlotAxis::Title, &TxPlotAxis::SetTitle)
+                                     .Build();
+  return info;
+}
+
+const TClassInfo& TxPlotChannelCustom::StaticClassInfo() {
+  static const TClassInfo info =
+      TClassBuilder<TxPlotChannelCustom>("TxPlotChannelCustom", &TxPlotObject::StaticClassInfo())
+          .String("TitleText", &TxPlotChannelCustom::TitleText, &TxPlotChannelCustom::SetTitleText)
+          .Integer("Color", &TxPlotChannelCustom::Color, &TxPlotChannelCustom::SetColor).Default(0x0000FF)
+          .String("XAxisName", &TxPlotChannelCustom::XAxisName, &TxPlotChannelCustom::SetXAxisName)
+          .String("YAxisName", &TxPlotChannelCustom::YAxisName, &TxPlotChannelCustom::SetYAxisName)
+          .Build();
+  return info;
+}
+
+const TClassInfo& TxPlotLabel::StaticClassInfo() {
+  static const TClassInfo info =
+      TClassBuilder<TxPlotLabel>("TxPlotLabel", &TxPlotLayoutObject::StaticClassInfo())
+          .String("Caption", &TxPlotLabel::Caption, &TxPlotLabel::SetCaption)
+          .Float("MarginBottom", &TxPlotLabel::MarginBottom, &TxPlotLabel::SetMarginBottom)
+          .Object("Font", &TxPlotLabel::Font, &TxPlotLabel::SetFont)
+          .Build();
+  return info;
+}
+
+void TxPlotToolBar::ExecuteSelect() {
+  bool cancel = false;
+  if (Owner()) Owner()->DoBeforeToolBarButtonClick(this, xptbbtSelect, cancel);
+  if (cancel) return;
+  SetSelectActive(!selectActive_);
+  SetZoomBoxActive(false);
+  if (Owner()) Owner()->DoToolBarButtonClick(this, xptbbtSelect);
+}

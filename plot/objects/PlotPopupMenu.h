@@ -1,0 +1,46 @@
+#pragma once
+// The plot's popup menu: the items that objects fill in BuildPopupMenu, and where it was
+// last shown. Showing goes through OnPopup, which the window layer (or a test) provides.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+// A menu item with a tag and the name of the plot object it stands for.
+struct TxMenuItem {
+  std::string Caption;
+  int Tag = 0;
+  std::string ObjectName;
+  bool Visible = true;
+  std::function<void()> OnClick;
+};
+
+class TxPopupMenu {
+public:
+  int Count() const { return static_cast<int>(items_.size()); }
+  TxMenuItem& Item(int index) { return *items_.at(static_cast<std::size_t>(index)); }
+  TxMenuItem& Add(std::string caption) {
+    items_.push_back(std::make_unique<TxMenuItem>());
+    items_.back()->Caption = std::move(caption);
+    return *items_.back();
+  }
+  // Frees every item, last to first.
+  void Clear() {
+    while (!items_.empty()) items_.pop_back();
+  }
+  void Popup(int screenX, int screenY) {
+    ++shownCount_;
+    lastX_ = screenX;
+    lastY_ = screenY;
+    if (OnPopup) OnPopup(*this, screenX, screenY);
+  }
+  int ShownCount() const { return shownCount_; }
+  int LastX() const { return lastX_; }
+  int LastY() const { return lastY_; }
+  std::function<void(TxPopupMenu&, int, int)> OnPopup;
+
+private:
+  std::vector<std::unique_ptr<TxMenuItem>> items_;
+  int shownCount_ = 0;
+  int lastX_ = 0, lastY_ = 0;
+};
