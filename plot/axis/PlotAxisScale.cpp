@@ -155,3 +155,21 @@ TRect TxPlotAxisScale::StackedExtent(const TRect& rect, bool horizontal, bool st
   }
   return extent;
 }
+
+TxAxisGeometry TxPlotAxisScale::Geometry(const TRect& rect, bool horizontal, bool cartesian, bool farSide,
+                                         bool stackedBefore, bool stackedAfter, int gap) {
+  TxAxisGeometry geometry;
+  if (cartesian)
+    geometry.Side = horizontal ? 3 : 2;
+  else if (horizontal)
+    geometry.Side = farSide ? 1 : 3;
+  else
+    geometry.Side = farSide ? 2 : 0;
+  geometry.Scale = StackedExtent(rect, horizontal, stackedBefore, stackedAfter, gap);
+  const TRect& scale = geometry.Scale;
+  if (horizontal)
+    geometry.Hit = {scale.Left - gap, rect.Top + 2, scale.Right + gap, rect.Bottom - 2};
+  else
+    geometry.Hit = {rect.Left + 2, scale.Top - gap, rect.Right - 2, scale.Bottom + gap};
+  return geometry;
+}

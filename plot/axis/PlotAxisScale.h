@@ -7,6 +7,14 @@
 
 enum class TxPlotScaleType { xpstLinear, xpstLog10 };
 
+// Where an axis lies and what it covers: its side (0 left, 1 above, 2 right, 3 below the
+// data view), the scale extent and the rectangle in which the mouse counts as on the axis.
+struct TxAxisGeometry {
+  int Side = 0;
+  TRect Scale;
+  TRect Hit;
+};
+
 class TxPlotAxisScale {
  public:
   double Min() const { return min_; }
@@ -52,6 +60,11 @@ class TxPlotAxisScale {
   // The scale extent inside the axis rectangle: shortened by gap at an end with a neighbour
   // (start: left or bottom, stop: right or top).
   static TRect StackedExtent(const TRect& rect, bool horizontal, bool stackedBefore, bool stackedAfter, int gap);
+  // The geometry of an axis in rect: a Cartesian axis lies below (horizontal) or right of
+  // (vertical) the data view; the hit rectangle is 2 pixels inside rect across the axis and
+  // reaches gap beyond the scale ends along it.
+  static TxAxisGeometry Geometry(const TRect& rect, bool horizontal, bool cartesian, bool farSide, bool stackedBefore,
+                                 bool stackedAfter, int gap);
 
  private:
   // Min and Span as a log10 scale maps them: 1 for a value of 0 or below.

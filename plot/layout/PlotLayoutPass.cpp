@@ -280,3 +280,25 @@ TxLayoutResult LayoutPlot(const TxLayoutInput& input) {
   }
   return result;
 }
+
+TRect DataViewFromAxisSpans(const TRect& view, int width, int height, const std::vector<TRect>& horizontalSpans,
+                            const std::vector<TRect>& verticalSpans) {
+  TRect result = view;
+  if (!verticalSpans.empty()) {
+    result.Top = height;
+    result.Bottom = 0;
+    for (const TRect& span : verticalSpans) {
+      result.Top = std::min(result.Top, span.Top);
+      result.Bottom = std::max(result.Bottom, span.Bottom);
+    }
+  }
+  if (!horizontalSpans.empty()) {
+    result.Left = width;
+    result.Right = 0;
+    for (const TRect& span : horizontalSpans) {
+      result.Left = std::min(result.Left, span.Left);
+      result.Right = std::max(result.Right, span.Right);
+    }
+  }
+  return result;
+}

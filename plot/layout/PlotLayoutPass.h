@@ -64,3 +64,10 @@ std::string LayoutSideKey(int zOrder, double startPercent);
 int LayoutRowCount(const std::vector<std::string>& keys);
 
 TxLayoutResult LayoutPlot(const TxLayoutInput& input);
+
+// The final data view: the axes' scale extents give its edges, the vertical axes (Y, or X
+// with axes reversed) its top and bottom, the horizontal ones its left and right (top at
+// most height, bottom at least 0, left at most width, right at least 0). Without axes of
+// one orientation its edges of the layout pass stay.
+TRect DataViewFromAxisSpans(const TRect& view, int width, int height, const std::vector<TRect>& horizontalSpans,
+                            const std::vector<TRect>& verticalSpans);

@@ -129,3 +129,24 @@ TEST(PlotAxisScale, StackedAxesLeaveEndGaps) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PlotAxisScale, GeometryGivesSideScaleAndHitRectangle) {
+  // A stacked X axis below the data view, with a neighbour after it.
+  TxAxisGeometry g = TxPlotAxisScale::Geometry({0, 100, 200, 130}, true, false, false, false, true, 19);
+  EXPECT_EQ(g.Side, 3);
+  EXPECT_EQ(g.Scale, (TRect{0, 100, 181, 130}));
+  EXPECT_EQ(g.Hit, (TRect{-19, 102, 200, 128}));
+  // A Y axis right of the data view, stacked on both ends.
+  g = TxPlotAxisScale::Geometry({300, 0, 340, 200}, false, false, true, true, true, 11);
+  EXPECT_EQ(g.Side, 2);
+  EXPECT_EQ(g.Scale, (TRect{300, 11, 340, 189}));
+  EXPECT_EQ(g.Hit, (TRect{302, 0, 338, 200}));
+  EXPECT_EQ(TxPlotAxisScale::Geometry({}, true, false, true, false, false, 0).Side, 1);
+  EXPECT_EQ(TxPlotAxisScale::Geometry({}, false, false, false, false, false, 0).Side, 0);
+  EXPECT_EQ(TxPlotAxisScale::Geometry({}, true, true, true, false, false, 0).Side, 3);
+  EXPECT_EQ(TxPlotAxisScale::Geometry({}, false, true, false, false, false, 0).Side, 2);
+}
+
+}  // namespace

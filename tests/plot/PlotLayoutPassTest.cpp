@@ -200,3 +200,21 @@ TEST(PlotLayoutPass, RepeatedPassesGiveTheSameRectangles) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PlotLayoutPass, FinalDataViewComesFromTheAxisSpans) {
+  const TRect view{45, 41, 454, 264};
+  // Two stacked Y axes cover the height between them, two X axes the width.
+  EXPECT_EQ(DataViewFromAxisSpans(view, 500, 300, {{45, 264, 250, 294}, {250, 264, 454, 294}},
+                                  {{5, 52, 45, 150}, {454, 150, 494, 253}}),
+            (TRect{45, 52, 454, 253}));
+  // Without axes of one orientation the layout's edges stay.
+  EXPECT_EQ(DataViewFromAxisSpans(view, 500, 300, {}, {{5, 52, 45, 253}}), (TRect{45, 52, 454, 253}));
+  EXPECT_EQ(DataViewFromAxisSpans(view, 500, 300, {}, {}), view);
+  // The top is at most the height and the bottom at least 0, the left at most the width and
+  // the right at least 0; the other directions are not limited.
+  EXPECT_EQ(DataViewFromAxisSpans(view, 500, 300, {{-10, 0, 600, 0}}, {{0, 400, 0, -5}}), (TRect{-10, 300, 600, 0}));
+}
+
+}  // namespace
