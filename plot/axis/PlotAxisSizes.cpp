@@ -10,8 +10,8 @@ int Nearest(double x) {
 }
 
 // Labels turned a quarter: their width lies along the other direction.
-bool Turned(TxAxisLabelRotation rotation) {
-  return rotation == TxAxisLabelRotation::ira090 || rotation == TxAxisLabelRotation::ira270;
+bool Turned(TxRotationAngle rotation) {
+  return rotation == ira090 || rotation == ira270;
 }
 
 }  // namespace

@@ -2,15 +2,14 @@
 // The room an axis on a side of the data view asks of the layout pass, from its measured
 // texts: the thickness across the side (ticks, labels, title and margins) and the end space
 // its outermost labels need beyond the ends of the scale.
-
-enum class TxAxisLabelRotation { ira000, ira090, ira180, ira270 };
+#include "PlotTypes.h"
 
 struct TxAxisSizeInput {
   bool Horizontal = true;
   bool Cartesian = false;
   // Labels, measured in the labels font.
   bool LabelsVisible = true;
-  TxAxisLabelRotation LabelsRotation = TxAxisLabelRotation::ira000;
+  TxRotationAngle LabelsRotation = ira000;
   int WidestLabel = 0;      // widest tick label
   int MinLabelHeight = 0;   // text height of the label of Min
   int LetterAHeight = 0;    // text height of "A"

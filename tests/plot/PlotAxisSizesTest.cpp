@@ -39,9 +39,9 @@ TEST(PlotAxisSizes, ThicknessAddsTicksLabelsTitleAndMargins) {
   TxAxisSizeInput vertical = Measured(false, "Pressure\r\nkPa");
   vertical.TitleRotated = true;
   TxAxisSizeInput turned = Measured(true, "Time");
-  turned.LabelsRotation = TxAxisLabelRotation::ira090;
+  turned.LabelsRotation = ira090;
   TxAxisSizeInput turnedVertical = Measured(false, "Time");
-  turnedVertical.LabelsRotation = TxAxisLabelRotation::ira270;
+  turnedVertical.LabelsRotation = ira270;
   turnedVertical.TitleShow = false;
   TxAxisSizeInput cartesian = Measured(true, "Time");
   cartesian.Cartesian = true;
