@@ -1,0 +1,83 @@
+#pragma once
+// The range and mapping arithmetic of a plot axis. The range is Min to Max = Min + Span;
+// the scale extent is the rectangle whose ends along the axis carry Min and Max (swapped
+// with ReverseScale). Horizontal axes run left to right, vertical ones bottom to top. The
+// mapping follows Span and ReverseScale at once, not only at the next layout.
+#include "Geometry.h"
+
+enum class TxPlotScaleType { xpstLinear, xpstLog10 };
+
+// Where an axis lies and what it covers: its side (0 left, 1 above, 2 right, 3 below the
+// data view), the scale extent and the rectangle in which the mouse counts as on the axis.
+struct TxAxisGeometry {
+  int Side = 0;
+  TRect Scale;
+  TRect Hit;
+};
+
+class TxPlotAxisScale {
+ public:
+  double Min() const { return min_; }
+  double Span() const { return span_; }
+  double Max() const { return min_ + span_; }
+  double Center() const { return min_ + span_ / 2; }
+  // Clamp to 1e-300..1e300 (any negative value becomes 1e-300); true when the stored value
+  // changed.
+  bool SetSpan(double value);
+  // Clamp to -1e300..1e300; true when the stored value changed.
+  bool SetMin(double value);
+  TxPlotScaleType ScaleType() const { return scaleType_; }
+  // A switch to log10 with Min 0 or below makes Min 1 directly. True when the type changed.
+  bool SetScaleType(TxPlotScaleType value);
+  bool ReverseScale() const { return reverse_; }
+  void SetReverseScale(bool value);
+
+  // The scale extent and the direction; fixes the start and end pixels and pixels per unit.
+  void SetScaleExtent(const TRect& extent, bool horizontal);
+  const TRect& ScaleExtent() const { return extent_; }
+  bool Horizontal() const { return horizontal_; }
+  int StartPixel() const { return startPixel_; }
+  int EndPixel() const { return endPixel_; }
+  double PixelsPerUnit() const { return pixelsPerUnit_; }
+
+  int ValueToPixel(double value) const;
+  double PixelToValue(int pixel) const;
+  bool IsOnScale(double value) const;
+  int SpanToPixels(double delta) const;
+  int MinPixel() const { return ValueToPixel(Min()); }
+  int MaxPixel() const { return ValueToPixel(Max()); }
+  double ValueToFraction(double value) const;
+  // The value at fraction F of the data view for an axis covering StartPercent to StopPercent
+  // of it; 0 when that part is empty.
+  double PercentToValue(double fraction, double startPercent, double stopPercent) const;
+  int ScaleLength() const;
+
+  // The gap a stacked axis leaves at a neighbouring axis: a horizontal axis half its label
+  // length along the axis plus the stacking margin in widths of "0"; a vertical one half of
+  // its label height plus the margin in heights of "0". Cartesian axes leave none.
+  static int HorizontalEndGap(int labelLength, int zeroWidth, double stackingEndsMargin, bool cartesian);
+  static int VerticalEndGap(int labelHeight, int zeroHeight, double stackingEndsMargin, bool cartesian);
+  // The scale extent inside the axis rectangle: shortened by gap at an end with a neighbour
+  // (start: left or bottom, stop: right or top).
+  static TRect StackedExtent(const TRect& rect, bool horizontal, bool stackedBefore, bool stackedAfter, int gap);
+  // The geometry of an axis in rect: a Cartesian axis lies below (horizontal) or right of
+  // (vertical) the data view; the hit rectangle is 2 pixels inside rect across the axis and
+  // reaches gap beyond the scale ends along it.
+  static TxAxisGeometry Geometry(const TRect& rect, bool horizontal, bool cartesian, bool farSide, bool stackedBefore,
+                                 bool stackedAfter, int gap);
+
+ private:
+  // Min and Span as a log10 scale maps them: 1 for a value of 0 or below.
+  double LogMin() const;
+  double LogSpan() const;
+
+  double min_ = 0;
+  double span_ = 100;
+  TxPlotScaleType scaleType_ = TxPlotScaleType::xpstLinear;
+  bool reverse_ = false;
+  bool horizontal_ = true;
+  TRect extent_;
+  int startPixel_ = 0;
+  int endPixel_ = 0;
+  double pixelsPerUnit_ = 0;
+};
