@@ -3,7 +3,10 @@
 #include <QLocale>
 #include <cmath>
 
+#include "Filer.h"
 #include "MathUtils.h"
+#include "Reader.h"
+#include "Writer.h"
 
 // A zero font size has no character cell: the division raises EZeroDivide rather than
 // letting an infinite length into the layout.
@@ -58,4 +61,22 @@ void TRbUnitBase::UsePixelsTemporarily() {
 void TRbUnitBase::RestoreUnits() {
   if (pixelDepth_ == 0) return;
   if (--pixelDepth_ == 0) units_ = savedUnits_;
+}
+
+void TRbUnitBase::DefineProperties(TFiler& filer) {
+  filer.DefineProperty(
+      "Values",
+      [this](TReader& reader) {
+        std::vector<double> values;
+        reader.ReadListBegin();
+        while (!reader.EndOfList()) values.push_back(reader.ReadFloat());
+        reader.ReadListEnd();
+        SetStoredValues(values);
+      },
+      [this](TWriter& writer) {
+        writer.WriteListBegin();
+        for (double value : StoredValues()) writer.WriteFloat(value);
+        writer.WriteListEnd();
+      },
+      true);
 }

@@ -4,6 +4,8 @@
 // the conversions need (screen resolution, zoom, the report font for the Characters unit).
 #include <vector>
 
+#include "Persistent.h"
+
 enum class TRbUnit : int { MM, Inches, Pixels, Characters, Native };
 
 // Width and height of one character cell in millimetres for a font of size s points (|s|).
@@ -14,7 +16,7 @@ double CharacterCellHeight(double fontSize);
 // from the locale's measurement system (U.S. measurement gives true).
 bool& MeasureInInches();
 
-class TRbUnitBase {
+class TRbUnitBase : public TPersistent {
 public:
   TRbUnitBase();
   virtual ~TRbUnitBase() = default;
@@ -34,6 +36,9 @@ public:
   // Takes a "Values" list read from a stream; missing entries keep their value, extra ones
   // are ignored. AfterLoading applies them.
   virtual void SetStoredValues(const std::vector<double>& values) = 0;
+  // Streams the stored lengths as the list property "Values"; the owner applies them after
+  // loading (AfterLoading).
+  void DefineProperties(TFiler& filer) override;
 
   // Switch to Pixels for a layout or design paint and back to the units before.
   void UsePixelsTemporarily();

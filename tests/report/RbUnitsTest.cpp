@@ -10,6 +10,10 @@
 #include "RbBandSize.h"
 #include "RbFrameGeometry.h"
 #include "RbPage.h"
+#include "RbPrintableSize.h"
+#include "Reader.h"
+#include "Streams.h"
+#include "Writer.h"
 
 namespace {
 
@@ -182,6 +186,50 @@ TEST_F(UnitsTest, BandSizeValuesAndBounds) {
   size.SetHeight(10);  // mm
   EXPECT_DOUBLE_EQ(size.StoredHeight(), 100);
   EXPECT_EQ(bounds.second, 38);  // 37.795 pixels
+}
+
+void WriteTo(TRbUnitBase& object, TMemoryStream& stream) {
+  TWriter writer(stream);
+  writer.WriteProperties(object);
+  writer.WriteListEnd();
+}
+
+void ReadFrom(TMemoryStream& stream, TRbUnitBase& object) {
+  stream.SetPosition(0);
+  TReader reader(stream);
+  reader.ReadProperties(object);
+  reader.ReadListEnd();
+}
+
+TEST_F(UnitsTest, ValuesTravelThroughTheComponentStream) {
+  TRbPage written;
+  written.SetPaperSize(TRbPaperSize::Custom);
+  written.SetStoredValues({127.0, 4572.0, 127.0, 2159.0, 127.0, 127.0, 0.0});
+  TMemoryStream pageStream;
+  WriteTo(written, pageStream);
+  TRbPage read;
+  std::pair<int, int> size{0, 0};
+  read.ResizeReport = [&](int w, int h) { size = {w, h}; };
+  ReadFrom(pageStream, read);
+  EXPECT_EQ(read.StoredValues(), written.StoredValues());
+  read.AfterLoading();
+  EXPECT_EQ(size, (std::pair<int, int>{816, 1728}));
+
+  TRbBandSize band;
+  band.SetStoredValues({63.5, 1905});
+  TMemoryStream bandStream;
+  WriteTo(band, bandStream);
+  TRbBandSize bandRead;
+  ReadFrom(bandStream, bandRead);
+  EXPECT_EQ(bandRead.StoredValues(), (std::vector<double>{63.5, 1905}));
+
+  TRbPrintableSize control;
+  control.SetStoredValues({63.5, 0.0, 127.0, 254.0});
+  TMemoryStream controlStream;
+  WriteTo(control, controlStream);
+  TRbPrintableSize controlRead;
+  ReadFrom(controlStream, controlRead);
+  EXPECT_EQ(controlRead.StoredValues(), control.StoredValues());
 }
 
 TEST(FrameGeometry, BarThickness) {
