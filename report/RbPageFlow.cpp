@@ -109,3 +109,26 @@ void TRbPageFlow::ForcePageBreak() {
   do AdvanceColumn();
   while (ColumnNo != 1);
 }
+
+void TRbPageFlow::MakeRoom(double linkedHeight, bool isPageFooter, bool isDetail) {
+  const int needed = R(linkedHeight);
+  const bool fits = PageNo != 0 && (isPageFooter || SpaceLeft() >= needed ||
+                                    needed > page_.Length - (page_.TopMargin + page_.BottomMargin));
+  if (!fits) {
+    OverflowBreak = isDetail;
+    AdvanceColumn();
+  } else if (isDetail) {
+    OverflowBreak = false;
+  }
+}
+
+bool TRbPageFlow::CanExpand(double bandHeight, double expansion, double amount) const {
+  return SpaceLeft() >= R(bandHeight + expansion + amount);
+}
+
+void TRbPageFlow::MeasurePageFooters(const std::vector<TFooterChain>& footers) {
+  FooterReserve = 0;
+  for (const TFooterChain& footer : footers)
+    if (footer.Enabled)
+      for (double height : footer.Heights) FooterReserve += height;
+}

@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 // Page and column flow of a report run: where the next band goes, how much room is left on the
 // page, and when a column or a page ends and the next begins. Positions and lengths are tenths
 // of a millimetre from the paper's top-left corner. The flow owns only the layout state; bands,
@@ -54,6 +56,22 @@ public:
   void EndCurrentPage();
   void ForceColumnBreak();
   void ForcePageBreak();
+
+  // The room check before a band prints. linkedHeight is the band's height with the bands
+  // linked to it, in tenths of a millimetre. A page footer always fits, and so does a band
+  // taller than the printable height (it prints where it is); nothing fits before page 1.
+  // A band that does not fit advances the column; OverflowBreak tells a detail band's break.
+  void MakeRoom(double linkedHeight, bool isPageFooter, bool isDetail);
+  // Whether a band of this height, grown so far by expansion, can grow by amount more.
+  bool CanExpand(double bandHeight, double expansion, double amount) const;
+  // The height kept above the bottom margin: every enabled page footer with its child chain.
+  struct TFooterChain {
+    bool Enabled;
+    std::vector<double> Heights;  // the footer's, then its child bands', enabled or not
+  };
+  void MeasurePageFooters(const std::vector<TFooterChain>& footers);
+
+  bool OverflowBreak = false;
 
   int PenX = 0, PenY = -1, LowestY = 0;
   int PageNo = 0, ColumnNo = 1, ColumnTop = 0;

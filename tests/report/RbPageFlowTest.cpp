@@ -212,3 +212,59 @@ TEST_F(FlowFixture, FirstForcedBreaksAreIgnored) {
 }
 
 }  // namespace
+
+namespace {
+
+class NullHost : public TRbFlowHost {
+public:
+  TRbFlowBand* FindBand(TRbFlowBandKind) override { return nullptr; }
+  void SetConstant(const char*, int) override {}
+};
+
+TEST(PageFlowRoom, MakeRoomCases) {
+  NullHost host;
+  const TRbFlowPage page{1000, 2100, 50, 50, 100, 100, 0, 1};
+  struct Row {
+    const char* name;
+    int penY;
+    double height;
+    bool pageFooter, detail;
+    int expectedPage;
+    bool expectedOverflow;
+  } rows[] = {
+      {"fits", 700, 200, false, true, 1, false},
+      {"exactly fits", 750, 200.4, false, true, 1, false},
+      {"detail breaks", 751, 200, false, true, 2, true},
+      {"other band breaks", 751, 200, false, false, 2, false},
+      {"page footer never checks", 950, 200, true, false, 1, false},
+      {"taller than the page prints in place", 700, 901, false, true, 1, false},
+      {"before page 1 never fits", -1, 10, true, false, 1, false},
+  };
+  for (const auto& row : rows) {
+    TRbPageFlow flow(host, page);
+    if (row.penY != -1) {
+      flow.AdvanceColumn();  // page 1
+      flow.PenY = row.penY;
+    }
+    flow.OverflowBreak = true;
+    flow.MakeRoom(row.height, row.pageFooter, row.detail);
+    EXPECT_EQ(flow.PageNo, row.expectedPage) << row.name;
+    if (row.detail) {
+      EXPECT_EQ(flow.OverflowBreak, row.expectedOverflow) << row.name;
+    }
+  }
+}
+
+TEST(PageFlowRoom, ExpansionAndFooterReserve) {
+  NullHost host;
+  TRbPageFlow flow(host, TRbFlowPage{1000, 2100, 50, 50, 100, 100, 0, 1});
+  EXPECT_FALSE(flow.CanExpand(10, 0, 0));  // no page yet
+  flow.AdvanceColumn();
+  flow.MeasurePageFooters({{true, {80, 20}}, {false, {500}}, {true, {30}}});
+  EXPECT_DOUBLE_EQ(flow.FooterReserve, 130);
+  flow.PenY = 500;  // 1000 - 50 - 130 - 500 = 320 left
+  EXPECT_TRUE(flow.CanExpand(300, 10, 10));
+  EXPECT_FALSE(flow.CanExpand(300, 10, 10.6));
+}
+
+}  // namespace
