@@ -1,0 +1,93 @@
+#include "RbPage.h"
+
+#include "MathUtils.h"
+
+TRbPage::TRbPage() {
+  if (MeasureInInches()) {
+    SelectUnits(TRbUnit::Inches);
+    SetPaperSize(TRbPaperSize::Letter);
+    for (int ix : {TopMarginIx, BottomMarginIx, LeftMarginIx, RightMarginIx}) SetLength(ix, 0.5);
+  } else {
+    SelectUnits(TRbUnit::MM);
+    SetPaperSize(TRbPaperSize::A4);
+    for (int ix : {TopMarginIx, BottomMarginIx, LeftMarginIx, RightMarginIx}) SetLength(ix, 10.0);
+  }
+}
+
+double TRbPage::GetLength(int index) const {
+  return ToUnits(ActiveUnits(), !IsVertical(index), stored_[index]);
+}
+
+void TRbPage::SetLength(int index, double value) {
+  if ((index == LengthIx || index == WidthIx) && paperSize_ != TRbPaperSize::Custom) return;
+  stored_[index] = FromUnits(ActiveUnits(), !IsVertical(index), value);
+  if (index == BottomMarginIx || index == LengthIx || index == WidthIx) {
+    ApplyToControl();
+    Call(LayoutBands);
+  } else {
+    Call(LayoutBands);
+    Call(RepaintReport);
+  }
+}
+
+void TRbPage::SetPaperSize(TRbPaperSize size) {
+  if (size != TRbPaperSize::Default && size != TRbPaperSize::Custom) {
+    const TRbPaperInfo& info = RbPaperInfo(size);
+    UsePixelsTemporarily();
+    SelectUnits(TRbUnit::MM);
+    paperSize_ = TRbPaperSize::Custom;
+    const bool portrait = orientation_ == poPortrait;
+    SetLength(WidthIx, portrait ? info.WidthMM : info.LengthMM);
+    SetLength(LengthIx, portrait ? info.LengthMM : info.WidthMM);
+    RestoreUnits();
+    Call(LayoutBands);
+  }
+  paperSize_ = size;
+}
+
+void TRbPage::SetOrientation(TPrinterOrientation orientation) {
+  orientation_ = orientation;
+  SetPaperSize(paperSize_);
+}
+
+void TRbPage::SetColumns(int columns) {
+  if (columns <= 0 || columns == columns_) return;
+  columns_ = columns;
+  Call(LayoutBands);
+  Call(RepaintReport);
+}
+
+void TRbPage::SetRuler(bool ruler) {
+  if (ruler == ruler_) return;
+  ruler_ = ruler;
+  Call(RepaintReport);
+  Call(ReapplyReportUnits);
+}
+
+void TRbPage::SelectUnits(TRbUnit units) {
+  TRbUnitBase::SelectUnits(units);
+  Call(RepaintReport);
+}
+
+void TRbPage::ApplyToControl() {
+  if (ApplyingToControl || !ResizeReport) return;
+  ApplyingToControl = true;
+  const int width = static_cast<int>(Round(ToUnits(TRbUnit::Pixels, true, stored_[WidthIx])));
+  const int height = static_cast<int>(Round(ToUnits(TRbUnit::Pixels, false, stored_[LengthIx])));
+  ResizeReport(width, height);
+  ApplyingToControl = false;
+}
+
+void TRbPage::ReportResized(int widthPixels, int heightPixels) {
+  if (paperSize_ == TRbPaperSize::Custom && !ApplyingToControl) {
+    stored_[WidthIx] = FromUnits(TRbUnit::Pixels, true, widthPixels);
+    stored_[LengthIx] = FromUnits(TRbUnit::Pixels, false, heightPixels);
+  }
+  Call(LayoutBands);
+}
+
+std::vector<double> TRbPage::StoredValues() const { return {stored_.begin(), stored_.end()}; }
+
+void TRbPage::SetStoredValues(const std::vector<double>& values) {
+  for (std::size_t i = 0; i < values.size() && i < stored_.size(); ++i) stored_[i] = values[i];
+}
