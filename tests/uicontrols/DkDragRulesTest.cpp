@@ -261,3 +261,67 @@ TEST(DkDragRules, ResizeClamps) {
     EXPECT_EQ(DkResizeTrackRect(start, c.edge, c.offset, c.limits), c.expected) << "edge " << c.edge;
   }
 }
+
+namespace {
+
+// A top dock with two 26-pixel rows; the window started in row 0 at (100, 10) and can split.
+TDkDockDropInput Drop(TRect outline, TPoint pointer) {
+  TDkDockDropInput in;
+  in.Outline = outline;
+  in.Rows = {{26, false}, {26, false}};
+  in.SplitAllowed = true;
+  in.OverStartDock = true;
+  in.StartRow = 0;
+  in.DragStart = {100, 10};
+  in.Pointer = pointer;
+  return in;
+}
+
+}  // namespace
+
+TEST(DkDragRules, DockDropRowsAndSplit) {
+  // Joining the starting row with a short move: no split yet, still allowed.
+  TDkDockDropResult r = DkDockDrop(Drop({50, 0, 150, 26}, {105, 10}));
+  EXPECT_EQ(r.Row, 0);
+  EXPECT_EQ(r.Pos, 50);
+  EXPECT_FALSE(r.NewRowBefore);
+  EXPECT_TRUE(r.SplitAllowed);
+  EXPECT_FALSE(r.StartSplit);
+  // Ten pixels along the dock start the split.
+  r = DkDockDrop(Drop({60, 0, 160, 26}, {110, 10}));
+  EXPECT_TRUE(r.StartSplit);
+  // Another row: the split chance is gone.
+  r = DkDockDrop(Drop({60, 26, 160, 52}, {110, 36}));
+  EXPECT_EQ(r.Row, 1);
+  EXPECT_FALSE(r.SplitAllowed);
+  EXPECT_FALSE(r.StartSplit);
+  // The upper quarter of row 1 asks for a new row before it.
+  r = DkDockDrop(Drop({60, 14, 160, 40}, {110, 30}));  // centre 27
+  EXPECT_EQ(r.Row, 1);
+  EXPECT_TRUE(r.NewRowBefore);
+  EXPECT_FALSE(r.SplitAllowed);
+  // Another dock never splits.
+  TDkDockDropInput other = Drop({60, 0, 160, 26}, {150, 10});
+  other.OverStartDock = false;
+  EXPECT_FALSE(DkDockDrop(other).SplitAllowed);
+  EXPECT_FALSE(DkDockDrop(other).StartSplit);
+}
+
+TEST(DkDragRules, DockDropInSplitModeKeepsTheRow) {
+  TDkDockDropInput in = Drop({300, 40, 400, 66}, {350, 50});
+  in.SplitMode = true;
+  in.DockRow = 0;
+  const TDkDockDropResult r = DkDockDrop(in);
+  EXPECT_EQ(r.Row, 0);
+  EXPECT_EQ(r.Pos, 300);
+  EXPECT_FALSE(r.NewRowBefore);
+
+  // A left dock walks rows by the centre x and places by the top.
+  TDkDockDropInput side = Drop({30, 80, 56, 180}, {40, 120});
+  side.VerticalDock = true;
+  side.SplitAllowed = false;
+  const TDkDockDropResult s = DkDockDrop(side);
+  EXPECT_EQ(s.Row, 1);  // centre x 43 is in the middle of row 1 (26..52)
+  EXPECT_FALSE(s.NewRowBefore);
+  EXPECT_EQ(s.Pos, 80);
+}

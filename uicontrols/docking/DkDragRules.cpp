@@ -145,3 +145,28 @@ TRect DkResizeTrackRect(const TRect& start, int edge, TPoint offset, const TDkRe
   }
   return r;
 }
+
+TDkDockDropResult DkDockDrop(const TDkDockDropInput& in) {
+  TDkDockDropResult r;
+  r.SplitAllowed = in.SplitAllowed;
+  if (in.SplitMode) {
+    r.Row = in.DockRow;
+  } else {
+    const int centre =
+        in.VerticalDock ? (in.Outline.Left + in.Outline.Right) / 2 : (in.Outline.Top + in.Outline.Bottom) / 2;
+    const TDkDropRowResult row = DkChooseDropRow(in.Rows, in.RowsStart, centre, in.DraggedFullSize);
+    r.Row = row.Row;
+    r.NewRowBefore = row.NewRowBefore;
+    if (row.NewRowBefore) r.SplitAllowed = false;
+  }
+  if (r.SplitAllowed) {
+    if (in.OverStartDock && r.Row == in.StartRow) {
+      // Short moves keep waiting: the split starts once the pointer has gone far enough.
+      r.StartSplit = DkSplitStarts(true, true, true, in.VerticalDock, in.DragStart, in.Pointer);
+    } else {
+      r.SplitAllowed = false;
+    }
+  }
+  r.Pos = in.VerticalDock ? in.Outline.Top : in.Outline.Left;
+  return r;
+}

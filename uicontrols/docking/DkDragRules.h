@@ -109,3 +109,33 @@ struct TDkResizeLimits {
 // 4 top-right, 5 bottom, 6 bottom-left, 7 bottom-right): the moving edges follow the
 // pointer's offset and are pushed back to the minimum and maximum sizes.
 TRect DkResizeTrackRect(const TRect& start, int edge, TPoint offset, const TDkResizeLimits& limits);
+
+// What a drop over a dock decides: the row and position, whether a new row is asked for, and
+// how the split state of the starting dock changes.
+struct TDkDockDropInput {
+  TRect Outline;  // in the dock's client coordinates
+  bool VerticalDock = false;
+  bool SplitMode = false;  // the dock is in split mode: the row stays
+  int DockRow = 0;         // the window's row now
+  std::vector<TDkDropRow> Rows;
+  int RowsStart = 0;
+  bool DraggedFullSize = false;
+  bool SplitAllowed = false;  // still allowed for this drag
+  bool OverStartDock = false;
+  int StartRow = 0;
+  TPoint DragStart;
+  TPoint Pointer;
+};
+
+struct TDkDockDropResult {
+  int Row = 0;
+  int Pos = 0;
+  bool NewRowBefore = false;
+  bool SplitAllowed = false;  // the flag after this drop
+  bool StartSplit = false;    // the dock switches to split mode
+};
+
+// The row comes from the outline's centre across the dock (or stays in split mode); a new
+// row ends any chance of a split; over the starting dock and row a move of more than 9 pixels
+// along the dock starts the split, and anywhere else the chance is gone.
+TDkDockDropResult DkDockDrop(const TDkDockDropInput& input);
