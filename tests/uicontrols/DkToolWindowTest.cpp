@@ -14,6 +14,7 @@
 #include "Color.h"
 #include "DkDock.h"
 #include "DkToolWindow.h"
+#include "Monitors.h"
 #include "QtGraphics.h"
 #include "UiTestEnvironment.h"
 
@@ -172,4 +173,29 @@ TEST(DkToolWindow, DottedOutlineOnlyWhileDesigned) {
   dotsAlong(8, 2, 0, 1, 30);
   dotsAlong(67, 2, 0, 1, 30);
   EXPECT_EQ(designed.pixelColor(30, 15), face);     // the inside stays clear
+}
+
+TEST(DkToolWindow, FloatingWindowKeptOnScreen) {
+  const TFixedMonitors desk({{Rect(0, 0, 800, 600), Rect(0, 0, 800, 570), true}});
+  const TMonitors* previous = SetMonitors(&desk);
+  ToolForm f;
+  TDkToolWindow* w = f.Window("T");
+  w->SetCurrentDock(f.top);
+  w->MakeFloating(true);
+  ASSERT_TRUE(w->Floating());
+  const int width = w->FloatParent()->width();
+  const int height = w->FloatParent()->height();
+  // Still overlapping the work area: it stays.
+  w->SetFloatingPosition({780, 560});
+  w->KeepOnScreen(true);
+  EXPECT_EQ(w->FloatingPosition(), Point(780, 560));
+  // Entirely outside: back in, against the right and bottom edges.
+  w->SetFloatingPosition({2000, 2000});
+  w->KeepOnScreen(true);
+  EXPECT_EQ(w->FloatingPosition(), Point(800 - width, 570 - height));
+  // Asked to come fully on screen from the top-left.
+  w->SetFloatingPosition({-10, -5});
+  w->KeepOnScreen(false);
+  EXPECT_EQ(w->FloatingPosition(), Point(0, 0));
+  SetMonitors(previous);
 }
