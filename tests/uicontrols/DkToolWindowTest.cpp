@@ -14,7 +14,11 @@
 #include "Color.h"
 #include "DkDock.h"
 #include "DkToolWindow.h"
+#include "DockTestSupport.h"
 #include "Monitors.h"
+#include "Reader.h"
+#include "Streams.h"
+#include "Writer.h"
 #include "QtGraphics.h"
 #include "UiTestEnvironment.h"
 
@@ -198,4 +202,45 @@ TEST(DkToolWindow, FloatingWindowKeptOnScreen) {
   w->KeepOnScreen(false);
   EXPECT_EQ(w->FloatingPosition(), Point(0, 0));
   SetMonitors(previous);
+}
+
+TEST(DkToolWindow, SizesComeBackFromAStream) {
+  RegisterDockTestClasses();
+  RegisterClass(TDkToolWindow::StaticClassInfo());
+  auto source = std::make_unique<TDockTestForm>();
+  source->SetName("ToolForm");
+  source->resize(600, 800);
+  auto* dock = new TDkDock(source.get(), source.get());
+  dock->SetName("TopDock");
+  auto* w = new TDkToolWindow(source.get());
+  w->SetName("Tool");
+  w->SetCurrentDock(dock);
+  w->SetClientAreaSize(281, 645);
+  w->MinClientHeight = 20;
+  w->MaxClientWidth = 400;
+
+  TMemoryStream out;
+  TWriter writer(out);
+  writer.WriteRootComponent(*source);
+  const std::string bytes = out.Bytes();
+  EXPECT_NE(bytes.find("ClientAreaWidth"), std::string::npos);
+  EXPECT_EQ(bytes.find("MaxClientHeight"), std::string::npos);  // the default is not stored
+
+  auto target = std::make_unique<TDockTestForm>();
+  target->resize(600, 800);
+  TMemoryStream in;
+  in.WriteBuffer(bytes.data(), static_cast<std::int64_t>(bytes.size()));
+  in.SetPosition(0);
+  TReader reader(in);
+  reader.ReadRootComponent(*target);
+  auto* read = dynamic_cast<TDkToolWindow*>(target->FindComponent("Tool"));
+  ASSERT_NE(read, nullptr);
+  EXPECT_TRUE(read->Docked());
+  EXPECT_EQ(read->ClientAreaWidth(), 281);
+  EXPECT_EQ(read->ClientAreaHeight(), 645);
+  EXPECT_EQ(read->width(), 281 + 10);
+  EXPECT_EQ(read->MinClientHeight, 20);
+  EXPECT_EQ(read->MinClientWidth, 32);
+  EXPECT_EQ(read->MaxClientWidth, 400);
+  EXPECT_EQ(read->MaxClientHeight, 0);
 }

@@ -1,5 +1,7 @@
 #include "DkToolWindow.h"
 
+#include <cstdint>
+
 #include "Color.h"
 #include "TypeInfo.h"
 
@@ -8,9 +10,26 @@ TDkToolWindow::TDkToolWindow(TComponent* owner) : TDkCustomDockableWindow(owner)
 }
 
 const TClassInfo& TDkToolWindow::StaticClassInfo() {
+  using W = TDkToolWindow;
   static const TClassInfo info =
-      TClassBuilder<TDkToolWindow>("TDkToolWindow", &TDkCustomDockableWindow::StaticClassInfo())
+      TClassBuilder<W>("TDkToolWindow", &TDkCustomDockableWindow::StaticClassInfo())
           .Factory([](TComponent* owner) { return new TDkToolWindow(owner); })
+          .Integer("ClientAreaHeight", &W::ClientAreaHeight, &W::SetClientAreaHeight)
+          .Default(32)
+          .Integer("ClientAreaWidth", &W::ClientAreaWidth, &W::SetClientAreaWidth)
+          .Default(32)
+          .Integer("MaxClientHeight", [](const W& w) { return std::int64_t{w.MaxClientHeight}; },
+                   [](W& w, std::int64_t v) { w.MaxClientHeight = static_cast<int>(v); })
+          .Default(0)
+          .Integer("MaxClientWidth", [](const W& w) { return std::int64_t{w.MaxClientWidth}; },
+                   [](W& w, std::int64_t v) { w.MaxClientWidth = static_cast<int>(v); })
+          .Default(0)
+          .Integer("MinClientHeight", [](const W& w) { return std::int64_t{w.MinClientHeight}; },
+                   [](W& w, std::int64_t v) { w.MinClientHeight = static_cast<int>(v); })
+          .Default(32)
+          .Integer("MinClientWidth", [](const W& w) { return std::int64_t{w.MinClientWidth}; },
+                   [](W& w, std::int64_t v) { w.MinClientWidth = static_cast<int>(v); })
+          .Default(32)
           .Build();
   return info;
 }
