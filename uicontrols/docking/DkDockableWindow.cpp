@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "DkCommon.h"
+#include "DkFloatingRules.h"
 #include "Exceptions.h"
 #include "Reader.h"
 #include "TypeInfo.h"
@@ -342,12 +343,7 @@ void TDkCustomDockableWindow::KeepOnScreen(bool onlyWhenOff) {
   const TRect r = Bounds(floatingPosition_.X, floatingPosition_.Y, floatParent_->width(), floatParent_->height());
   const TRect area = MonitorAreaOfRect(r, true);
   if (onlyWhenOff && !IntersectRect(r, area).IsEmpty()) return;
-  TPoint p = r.TopLeft();
-  if (p.X + r.Width() > area.Right) p.X = area.Right - r.Width();
-  if (p.Y + r.Height() > area.Bottom) p.Y = area.Bottom - r.Height();
-  if (p.X < area.Left) p.X = area.Left;
-  if (p.Y < area.Top) p.Y = area.Top;
-  SetFloatingPosition(p);
+  SetFloatingPosition(DkKeepOnScreen(r, area, false).TopLeft());
 }
 
 // ---- row and position ----

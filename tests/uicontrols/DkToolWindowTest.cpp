@@ -1,0 +1,246 @@
+// The tool window: its remembered client size with and without a parent, the size it reports
+// to a dock (stretching in a side dock), the floating resize limits and the client size kept
+// through the position data.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QWidget>
+
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "Color.h"
+#include "DkDock.h"
+#include "DkToolWindow.h"
+#include "DockTestSupport.h"
+#include "Monitors.h"
+#include "Reader.h"
+#include "Streams.h"
+#include "Writer.h"
+#include "QtGraphics.h"
+#include "UiTestEnvironment.h"
+
+namespace {
+
+struct ToolForm {
+  ToolForm() {
+    form = std::make_unique<TForm>();
+    form->resize(600, 400);
+    top = new TDkDock(form.get(), form.get());
+    left = new TDkDock(form.get(), form.get());
+    left->SetPosition(dpLeft);
+    form->show();
+  }
+  TDkToolWindow* Window(const std::string& name) {
+    auto* w = new TDkToolWindow(form.get());
+    w->SetName(name);
+    return w;
+  }
+  std::unique_ptr<TForm> form;
+  TDkDock* top = nullptr;
+  TDkDock* left = nullptr;
+};
+
+}  // namespace
+
+TEST(DkToolWindow, NewWindowIs32By32) {
+  ToolForm f;
+  TDkToolWindow* w = f.Window("T");
+  EXPECT_EQ(w->width(), 32);
+  EXPECT_EQ(w->height(), 32);
+  EXPECT_EQ(w->ClientAreaWidth(), 32);
+  EXPECT_EQ(w->ClientAreaHeight(), 32);
+  EXPECT_EQ(w->ToolWindowSize(nullptr), Point(32, 32));
+  // Without a parent the size set is the window's own.
+  w->SetClientAreaSize(50, 40);
+  EXPECT_EQ(w->width(), 50);
+  EXPECT_EQ(w->ContentHeight(), 40);
+}
+
+TEST(DkToolWindow, DockedClientAreaAddsTheFrame) {
+  ToolForm f;
+  TDkToolWindow* w = f.Window("T");
+  w->SetCurrentDock(f.top);
+  // 2 pixels of frame on every side and a 6-pixel handle.
+  EXPECT_EQ(w->width(), 32 + 10);
+  EXPECT_EQ(w->height(), 32 + 4);
+  w->SetClientAreaWidth(281);
+  EXPECT_EQ(w->width(), 281 + 10);
+  EXPECT_EQ(w->ClientAreaWidth(), 281);
+  EXPECT_EQ(w->ContentWidth(), 281);
+  f.top->LayoutDockRows();
+  EXPECT_EQ(w->width(), 281 + 10);
+  w->SetClientAreaHeight(645);
+  EXPECT_EQ(w->height(), 645 + 4);
+  EXPECT_EQ(f.top->height(), 645 + 4);
+  // The remembered size survives a move to another dock.
+  w->SetCurrentDock(f.left);
+  EXPECT_EQ(w->ClientAreaWidth(), 281);
+  EXPECT_EQ(w->ClientAreaHeight(), 645);
+}
+
+TEST(DkToolWindow, StretchInASideDockReachesTheRowEnd) {
+  ToolForm f;
+  TDkToolWindow* w = f.Window("T");
+  w->MinClientHeight = 20;
+  w->SetStretch(true);
+  EXPECT_EQ(w->ToolWindowSize(f.left), Point(32, 20));
+  EXPECT_EQ(w->ToolWindowSize(f.top), Point(32, 32));  // MinClientWidth is 32 as well
+  w->MinClientWidth = 10;
+  EXPECT_EQ(w->ToolWindowSize(f.top), Point(10, 32));
+  EXPECT_EQ(w->ToolWindowSize(nullptr), Point(32, 32));
+  w->SetCurrentDock(f.left);
+  EXPECT_GT(w->height(), 20 + 10);
+  EXPECT_EQ(w->y() + w->height(), f.left->Client()->height());
+}
+
+TEST(DkToolWindow, FloatingResizeLimits) {
+  ToolForm f;
+  TDkToolWindow* w = f.Window("T");
+  const TRect start{100, 100, 140, 160};  // a floating parent with a 4-pixel frame and caption
+  const TPoint frame{8, 28};
+  const auto limits = [&] {
+    TDkResizeLimits l = w->ClientSizeLimits();
+    l.Min = {l.Min.X + frame.X, l.Min.Y + frame.Y};
+    if (l.Max.X > 0) l.Max.X += frame.X;
+    if (l.Max.Y > 0) l.Max.Y += frame.Y;
+    return l;
+  };
+  EXPECT_EQ(DkResizeTrackRect(start, 1, {1000, 0}, limits()), Rect(100, 100, 1140, 160));
+  w->MaxClientWidth = 200;
+  EXPECT_EQ(DkResizeTrackRect(start, 1, {1000, 0}, limits()), Rect(100, 100, 308, 160));
+  EXPECT_EQ(DkResizeTrackRect(start, 0, {30, 0}, limits()), Rect(100, 100, 140, 160));  // minimum 32 + 8
+}
+
+TEST(DkToolWindow, ClientSizeThroughPositionData) {
+  ToolForm f;
+  TDkToolWindow* w = f.Window("Tool");
+  w->SetCurrentDock(f.top);
+  w->SetClientAreaSize(120, 70);
+
+  std::map<std::string, int> store;
+  TDkPositionAccessor writer;
+  writer.Access = [&](const std::string& window, const std::string& value, int v, void*) {
+    store[window + "." + value] = v;
+    return v;
+  };
+  w->SavePositionData(writer);
+  EXPECT_EQ(store, (std::map<std::string, int>{{"Tool.ClientHeight", 70}, {"Tool.ClientWidth", 120}}));
+
+  std::vector<std::string> order;
+  TDkPositionAccessor reader;
+  reader.Access = [&](const std::string& window, const std::string& value, int v, void*) {
+    order.push_back(value);
+    const auto it = store.find(window + "." + value);
+    return it == store.end() ? v : it->second;
+  };
+  TDkToolWindow* other = f.Window("Other");
+  other->SetCurrentDock(f.left);
+  store["Other.ClientWidth"] = 150;  // no height stored: the remembered one stays
+  other->LoadPositionData(reader);
+  EXPECT_EQ(order, (std::vector<std::string>{"ClientHeight", "ClientWidth"}));
+  EXPECT_EQ(other->ClientAreaWidth(), 150);
+  EXPECT_EQ(other->ClientAreaHeight(), 32);
+
+  // A window that is not resizable keeps its size.
+  w->Resizable = false;
+  store["Tool.ClientWidth"] = 300;
+  w->LoadPositionData(reader);
+  EXPECT_EQ(w->ClientAreaWidth(), 120);
+}
+
+TEST(DkToolWindow, DottedOutlineOnlyWhileDesigned) {
+  ToolForm f;
+  TDkToolWindow* w = f.Window("T");
+  w->SetCurrentDock(f.top);
+  w->SetClientAreaSize(60, 30);
+  const QColor shadow = ToQColor(ColorToRGB(clBtnShadow));
+  const QColor face = ToQColor(ColorToRGB(clBtnFace));
+  // The client area starts after the 2-pixel frame and the 6-pixel handle.
+  const QImage running = w->grab().toImage();
+  EXPECT_EQ(running.pixelColor(8, 2), face);
+  w->SetDesigning(true);
+  const QImage designed = w->grab().toImage();
+  if (const char* dir = std::getenv("SARNIX_TEST_PNG_DIR")) designed.save(QString(dir) + "/tool_window_designed.png");
+  EXPECT_EQ(designed.pixelColor(8, 2), shadow);     // the outline's corner
+  // Every side of the client area is dotted, not solid.
+  const auto dotsAlong = [&](int x0, int y0, int dx, int dy, int n) {
+    int dots = 0;
+    for (int i = 0; i < n; ++i) dots += designed.pixelColor(x0 + i * dx, y0 + i * dy) == shadow ? 1 : 0;
+    EXPECT_GT(dots, n / 4) << x0 << "," << y0;
+    EXPECT_LT(dots, n - n / 4) << x0 << "," << y0;
+  };
+  dotsAlong(8, 2, 1, 0, 60);
+  dotsAlong(8, 31, 1, 0, 60);
+  dotsAlong(8, 2, 0, 1, 30);
+  dotsAlong(67, 2, 0, 1, 30);
+  EXPECT_EQ(designed.pixelColor(30, 15), face);     // the inside stays clear
+}
+
+TEST(DkToolWindow, FloatingWindowKeptOnScreen) {
+  const TFixedMonitors desk({{Rect(0, 0, 800, 600), Rect(0, 0, 800, 570), true}});
+  const TMonitors* previous = SetMonitors(&desk);
+  ToolForm f;
+  TDkToolWindow* w = f.Window("T");
+  w->SetCurrentDock(f.top);
+  w->MakeFloating(true);
+  ASSERT_TRUE(w->Floating());
+  const int width = w->FloatParent()->width();
+  const int height = w->FloatParent()->height();
+  // Still overlapping the work area: it stays.
+  w->SetFloatingPosition({780, 560});
+  w->KeepOnScreen(true);
+  EXPECT_EQ(w->FloatingPosition(), Point(780, 560));
+  // Entirely outside: back in, against the right and bottom edges.
+  w->SetFloatingPosition({2000, 2000});
+  w->KeepOnScreen(true);
+  EXPECT_EQ(w->FloatingPosition(), Point(800 - width, 570 - height));
+  // Asked to come fully on screen from the top-left.
+  w->SetFloatingPosition({-10, -5});
+  w->KeepOnScreen(false);
+  EXPECT_EQ(w->FloatingPosition(), Point(0, 0));
+  SetMonitors(previous);
+}
+
+TEST(DkToolWindow, SizesComeBackFromAStream) {
+  RegisterDockTestClasses();
+  RegisterClass(TDkToolWindow::StaticClassInfo());
+  auto source = std::make_unique<TDockTestForm>();
+  source->SetName("ToolForm");
+  source->resize(600, 800);
+  auto* dock = new TDkDock(source.get(), source.get());
+  dock->SetName("TopDock");
+  auto* w = new TDkToolWindow(source.get());
+  w->SetName("Tool");
+  w->SetCurrentDock(dock);
+  w->SetClientAreaSize(281, 645);
+  w->MinClientHeight = 20;
+  w->MaxClientWidth = 400;
+
+  TMemoryStream out;
+  TWriter writer(out);
+  writer.WriteRootComponent(*source);
+  const std::string bytes = out.Bytes();
+  EXPECT_NE(bytes.find("ClientAreaWidth"), std::string::npos);
+  EXPECT_EQ(bytes.find("MaxClientHeight"), std::string::npos);  // the default is not stored
+
+  auto target = std::make_unique<TDockTestForm>();
+  target->resize(600, 800);
+  TMemoryStream in;
+  in.WriteBuffer(bytes.data(), static_cast<std::int64_t>(bytes.size()));
+  in.SetPosition(0);
+  TReader reader(in);
+  reader.ReadRootComponent(*target);
+  auto* read = dynamic_cast<TDkToolWindow*>(target->FindComponent("Tool"));
+  ASSERT_NE(read, nullptr);
+  EXPECT_TRUE(read->Docked());
+  EXPECT_EQ(read->ClientAreaWidth(), 281);
+  EXPECT_EQ(read->ClientAreaHeight(), 645);
+  EXPECT_EQ(read->width(), 281 + 10);
+  EXPECT_EQ(read->MinClientHeight, 20);
+  EXPECT_EQ(read->MinClientWidth, 32);
+  EXPECT_EQ(read->MaxClientWidth, 400);
+  EXPECT_EQ(read->MaxClientHeight, 0);
+}
