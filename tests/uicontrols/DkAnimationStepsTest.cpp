@@ -19,6 +19,7 @@ struct PacingRun {
   PacingRun() {
     pacing.DurationMs = 150;
     pacing.ClientRect = Rect(100, 100, 300, 400);
+    pacing.StartPointer = {10, 10};
     pacing.PointerPosition = [] { return TPoint{10, 10}; };
     pacing.PostStep = [this] {
       posted.push_back(shared.Finished.load() ? -1 : shared.CurrentStep.load());
@@ -82,6 +83,7 @@ TEST(DkAnimationStepsTest, PointerMovingIntoThePopupStopsAtOnce) {
 
 TEST(DkAnimationStepsTest, PointerRestingInsideFromTheStartDoesNotStop) {
   PacingRun run;
+  run.pacing.StartPointer = {150, 150};
   run.pacing.PointerPosition = [] { return TPoint{150, 150}; };
   EXPECT_GE(run.Run(), 150);
   EXPECT_EQ(run.posted.size(), 16u);

@@ -9,7 +9,7 @@
 void RunAnimationPacing(Clock& clock, TDkAnimationShared& shared, const TDkAnimationPacing& pacing) {
   const std::int64_t start = clock.MonotonicMs();
   const int duration = pacing.DurationMs;
-  TPoint lastPointer = pacing.PointerPosition ? pacing.PointerPosition() : TPoint{};
+  TPoint lastPointer = pacing.StartPointer;
   while (!shared.Terminate.load()) {
     const int elapsed = static_cast<int>(
         std::clamp<std::int64_t>(clock.MonotonicMs() - start, 0, std::numeric_limits<int>::max()));

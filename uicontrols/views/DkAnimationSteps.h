@@ -25,6 +25,7 @@ struct TDkAnimationShared {
 struct TDkAnimationPacing {
   int DurationMs = 150;
   TRect ClientRect;  // the popup's client area in screen coordinates
+  TPoint StartPointer;  // the pointer position when the animation started
   // The last pointer position the UI thread recorded (never a GUI call from the worker).
   std::function<TPoint()> PointerPosition;
   // Posts one step message; the UI thread clears StepPending when it has handled it.
