@@ -1,12 +1,18 @@
 #include "DkAnimation.h"
 
 #include <QCoreApplication>
-#include <QMetaObject>
+#include <QPointer>
+#include <QSocketNotifier>
+
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include "DkAnimationSteps.h"
 
@@ -32,9 +38,46 @@ TRunning gRunning;
 std::uint32_t gId = 0;
 std::function<bool()> gThreadStartHook;
 
+// Step messages from the worker: the ids wait here under a lock, and the worker wakes the UI
+// thread through an event counter the UI thread watches (no Qt object crosses the threads).
+std::mutex gMailboxMutex;
+std::vector<std::uint32_t> gMailbox;
+int gWakeFd = -1;
+QPointer<QSocketNotifier> gWakeNotifier;
+
+void DeliverSteps() {
+  std::uint64_t count = 0;
+  if (gWakeFd >= 0 && ::read(gWakeFd, &count, sizeof count) < 0) count = 0;
+  std::vector<std::uint32_t> ids;
+  {
+    std::lock_guard lock(gMailboxMutex);
+    ids.swap(gMailbox);
+  }
+  for (std::uint32_t id : ids) TDkAnimation::ProcessStep(id);
+}
+
+// Made on the UI thread before the first worker starts; false when the UI thread cannot be
+// woken (no application or no event counter).
+bool EnsureWakeChannel() {
+  if (gWakeNotifier) return true;
+  QCoreApplication* app = QCoreApplication::instance();
+  if (!app) return false;
+  if (gWakeFd < 0) gWakeFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+  if (gWakeFd < 0) return false;
+  gWakeNotifier = new QSocketNotifier(gWakeFd, QSocketNotifier::Read, app);
+  QObject::connect(gWakeNotifier, &QSocketNotifier::activated, app, [] { DeliverSteps(); });
+  return true;
+}
+
 void PostStep(std::uint32_t id) {
-  if (QCoreApplication* app = QCoreApplication::instance())
-    QMetaObject::invokeMethod(app, [id] { TDkAnimation::ProcessStep(id); }, Qt::QueuedConnection);
+  {
+    std::lock_guard lock(gMailboxMutex);
+    gMailbox.push_back(id);
+  }
+  const std::uint64_t one = 1;
+  if (::write(gWakeFd, &one, sizeof one) < 0) {
+    // The counter cannot overflow at 16 posts per animation; nothing else can fail here.
+  }
 }
 
 }  // namespace
@@ -53,7 +96,7 @@ void TDkAnimation::Start(IDkAnimationTarget* target, int durationMs, const TRect
   pacing.PointerPosition = [] { return Unpack(gPointer.load()); };
   pacing.PostStep = [id] { PostStep(id); };
 
-  bool started = !gThreadStartHook || gThreadStartHook();
+  bool started = EnsureWakeChannel() && (!gThreadStartHook || gThreadStartHook());
   if (started) {
     try {
       gRunning.Worker = std::thread([&clock, s = shared.get(), pacing] { RunAnimationPacing(clock, *s, pacing); });
