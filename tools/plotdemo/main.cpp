@@ -2,6 +2,7 @@
 // inspection.
 #include <QApplication>
 #include <QImage>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -29,6 +30,8 @@ bool EndsWithEmf(const std::string& name) {
 
 int main(int argc, char** argv) {
   if (argc >= 2 && std::strcmp(argv[1], "editor-controls") == 0) return RunEditorControlsDemo(argc, argv);
+  // The other modes only write files or text: they need no display.
+  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   if (argc == 2 && std::strcmp(argv[1], "tree") == 0) {
     QApplication app(argc, argv);
     TxXYPlot plot;
