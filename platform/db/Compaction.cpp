@@ -6,31 +6,6 @@
 #include "FileUtils.h"
 #include "SqlStatement.h"
 
-void VacuumDatabaseInto(const std::string& source, const std::string& destination) {
-  if (!FileExists(source)) throw EDatabaseError("Database file '" + source + "' not found");
-  sqlite3* db = nullptr;
-  if (sqlite3_open_v2(source.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
-    const std::string msg = db ? sqlite3_errmsg(db) : "out of memory";
-    sqlite3_close(db);
-    throw EDatabaseError("Cannot open database '" + source + "': " + msg);
-  }
-  try {
-    sqlite3_busy_timeout(db, 5000);
-    {
-      TSqlStatement checkpoint(db, "PRAGMA wal_checkpoint(TRUNCATE)");
-      while (checkpoint.Step()) {
-      }
-    }
-    TSqlStatement vacuum(db, "VACUUM INTO ?");
-    vacuum.Bind(1, Variant(destination));
-    vacuum.Execute();
-  } catch (const EDatabaseError& e) {
-    sqlite3_close_v2(db);
-    throw EDatabaseError("Cannot compact database '" + source + "': " + e.Message());
-  }
-  sqlite3_close_v2(db);
-}
-
 namespace {
 
 // A connection that holds the database's exclusive lock from Lock() until it is closed.

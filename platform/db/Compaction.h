@@ -9,10 +9,6 @@
 #include <functional>
 #include <string>
 
-// Copies the database into destination (which must not exist) as one compact file.
-// The WAL of the source is checkpointed first. EDatabaseError on failure.
-void VacuumDatabaseInto(const std::string& source, const std::string& destination);
-
 enum class TCompactionResult { Compacted, InUse };
 
 // The steps of a compaction, reported to the step callback as they are done.
