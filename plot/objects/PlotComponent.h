@@ -306,6 +306,9 @@ public:
   }
 
   void PaintToCanvas(TCanvas& canvas) override;
+  // The layout pass: measures the layout objects on the canvas and gives each its rectangle
+  // and the data views theirs. The paint runs it twice; both runs give the same result.
+  void LayoutObjects(TCanvas& canvas);
 
 protected:
   void SetLoggingActive(bool value) { loggingActive_ = value; }
