@@ -17,6 +17,7 @@ TxPlotComponent::TxPlotComponent(TComponent* owner, QWidget* parent) : TxCustomC
     imageLists_.back()->SetWidth(24);
     imageLists_.back()->SetHeight(24);
   }
+  OnTimer = [this](TxWinComponent*) { HintTimer(); };
 }
 
 TxPlotComponent::~TxPlotComponent() {
@@ -351,18 +352,6 @@ void TxPlotComponent::AddReservedRect(const TRect& rect) {
 }
 
 void TxPlotComponent::ForceLayout() { (void)PaintToBitmap(); }
-
-void TxPlotComponent::PaintToCanvas(TCanvas& canvas) {
-  reserved_.clear();
-  DrawBackground(canvas, BackGroundColor());
-  // Nothing is laid out or drawn without a toolbar, a legend and a data view.
-  if (ToolBarCount() == 0 || LegendCount() == 0 || DataViewCount() == 0) return;
-}
-
-void TxPlotComponent::Loaded() {
-  TxCustomComponent::Loaded();
-  EndUpdate();
-}
 
 TPoint TxPlotComponent::ClientToScreenPoint(TPoint point) const {
   const QPoint p = mapToGlobal(QPoint(point.X, point.Y));
