@@ -17,6 +17,8 @@ TxPlotComponent::TxPlotComponent(TComponent* owner, QWidget* parent) : TxCustomC
     imageLists_.back()->SetWidth(24);
     imageLists_.back()->SetHeight(24);
   }
+  // Hover and hints need the moves without a button too.
+  setMouseTracking(true);
   OnTimer = [this](TxWinComponent*) { HintTimer(); };
 }
 
@@ -171,10 +173,7 @@ void TxPlotComponent::ObjectRemoving(TPersistent* sender) {
   auto* object = dynamic_cast<TxPlotObject*>(sender);
   if (!object) return;
   // Nothing touches an object after it is gone.
-  if (mouseDownObject_ == object) mouseDownObject_ = nullptr;
-  if (hoverObject_ == object) hoverObject_ = nullptr;
-  if (lastUpObject_ == object) lastUpObject_ = nullptr;
-  if (hintObject_ == object) hintObject_ = nullptr;
+  ForgetObject(object);
   const int i = IndexInKind(object);
   if (IsLoading() || i < 0) return;  // never registered: nothing to report
   switch (object->ObjectKind()) {

@@ -58,7 +58,12 @@ void TxPlotComponent::ForgetObject(const TxPlotObject* object) {
   if (mouseDownObject_ == object) mouseDownObject_ = nullptr;
   if (hoverObject_ == object) hoverObject_ = nullptr;
   if (lastUpObject_ == object) lastUpObject_ = nullptr;
-  if (hintObject_ == object) hintObject_ = nullptr;
+  if (hintObject_ == object) {
+    // Its hint, pending or showing, goes with it.
+    hintObject_ = nullptr;
+    HideHint();
+    hintRect_ = TRect{};
+  }
 }
 
 void TxPlotComponent::SpreadShiftState(TShiftState shift) {
