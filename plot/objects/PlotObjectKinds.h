@@ -231,7 +231,7 @@ public:
 
 private:
   std::string caption_;
-  double marginBottom_ = 0.5;
+  double marginBottom_ = 0;
   mutable TPersistentFont font_;
 };
 
