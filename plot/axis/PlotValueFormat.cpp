@@ -92,6 +92,8 @@ std::string TxPlotValueFormatter::FormatStyle(double value, TxPlotTextFormat sty
         return TrimText(std::to_string(Trunc(value)) + " " + FormatDateTime(pattern.substr(1), value));
       return TrimText(FormatDateTime(pattern, value));
     case xptfPrice32nds: {
+      // A negative price reads as its size with a minus sign, not with signed fractions.
+      if (value < 0) return "-" + FormatStyle(-value, style, pattern, precision, precisionStyle, stop);
       const double shifted = value + 1.0 / 512;
       const std::int64_t m = Round(Frac(shifted) * 1024);
       std::string thirtySeconds = std::to_string(m / 32);
