@@ -16,8 +16,10 @@ constexpr double kMonthStepsMinDay = 0;         // 30 December 1899
 constexpr double kYearStepsMinDay = -182625;    // 26 December 1399
 constexpr double kCalendarMaxDay = 2593224;     // 1 January 9000
 constexpr double kCalendarMaxSpan = 36525;      // 100 years
-// No calendar holds more years; keeps the year arithmetic within integers.
-constexpr double kMaxYearStep = 10000;
+// The longest year step. Calendar arithmetic covers at most 100 years from 1400 on, so a
+// longer step shows no more ticks; from 1400 a step back of at most 500 years stays in year
+// 1 or later, where a longer one would reach year 0 and fail.
+constexpr double kMaxYearStep = 500;
 
 int CountOf(double quotient) {
   return static_cast<int>(std::min(quotient, 2147483647.0));

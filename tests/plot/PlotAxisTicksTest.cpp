@@ -209,6 +209,16 @@ TEST(PlotAxisTicks, CalendarStepsClampTheRange) {
   EXPECT_TRUE(axis.ticks.YearSteps);
   EXPECT_EQ(axis.scale.Min(), -182625);
   EXPECT_EQ(axis.scale.Span(), 36525);
+
+  // Zoomed out to 27000 years: a 5000-year step would start in year 0; at most 500 years.
+  Axis wide(EncodeDate(2023, 6, 1), 1e7, 320);
+  wide.format.LabelsFormatStyle = xptfDateTime;
+  wide.format.DateTimeFormat = "yyyy";
+  wide.Generate();
+  EXPECT_TRUE(wide.ticks.YearSteps);
+  EXPECT_EQ(wide.ticks.MajorIncrement, 500);
+  EXPECT_EQ(wide.scale.Span(), 36525);
+  EXPECT_TRUE(wide.Texts().empty());  // 2023 to 2123 holds no multiple of 500
 }
 
 TEST(PlotAxisTicks, PriceStepsHalve) {
