@@ -250,11 +250,14 @@ TEST(PlotAxisTicks, RunawayLeavesOneMiddleTick) {
     double min, span;
     int length;
     int charWidth;
+    double desiredStart;
   };
-  for (const Case& c : {Case{"20000 intervals of 0.005: over 5000 ticks", 0, 100, 20000, 0},
-                        Case{"a step too small to move a value of 1e20", 1e20, 1, 400, 8}}) {
+  for (const Case& c : {Case{"20000 intervals of 0.005: over 5000 ticks", 0, 100, 20000, 0, 0},
+                        Case{"a step too small to move a value of 1e20", 1e20, 1, 400, 8, 0},
+                        Case{"a desired start the step cannot move back", 1e20, 65536, 20000, 0, 1e20 + 65536}}) {
     SCOPED_TRACE(c.what);
     Axis axis(c.min, c.span, c.length);
+    axis.settings.DesiredStart = c.desiredStart;
     axis.Generate(Fixed(c.charWidth, c.charWidth == 0 ? 0 : 16));
     ASSERT_EQ(axis.ticks.Ticks.size(), 1u);
     EXPECT_EQ(axis.ticks.Ticks[0].Kind, xptkMajor);
