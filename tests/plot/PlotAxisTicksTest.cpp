@@ -10,6 +10,7 @@
 #include "FormatSettings.h"
 #include "PlotAxisTicks.h"
 #include "PlotDateHelpers.h"
+#include "RecordingCanvas.h"
 
 namespace {
 
@@ -88,6 +89,17 @@ TEST(PlotAxisTicks, LinearStepsFromTheLabelPitch) {
     ExpectValues(axis.Values(xptkMajor), c.majors);
     ExpectValues(axis.Values(xptkMinor), c.minors);
   }
+}
+
+TEST(PlotAxisTicks, CanvasMeasureUsesTheCanvasFont) {
+  TRecordingCanvas canvas;  // 8 x 16 pixels a character
+  const TxTextMeasure measure = CanvasTextMeasure(canvas);
+  EXPECT_EQ(measure.Width("ab\r\nc"), 16);
+  EXPECT_EQ(measure.Height("ab\r\nc"), 32);
+  EXPECT_EQ(measure.Width("0.500\xC2\xB5"), 48);
+  Axis axis(0, 100, 400);
+  axis.Generate(measure);
+  EXPECT_EQ(axis.ticks.MajorIncrement, 20);
 }
 
 TEST(PlotAxisTicks, MajorTicksCarryTextAndPixels) {

@@ -11,36 +11,9 @@
 
 #include "Exceptions.h"
 #include "PlotAxisTicks.h"
+#include "RecordingCanvas.h"
 
 namespace {
-
-// Text sizes of a fixed font: every character 8 pixels wide, every line 16 pixels high.
-TxTextMeasure FixedMeasure() {
-  auto lines = [](const std::string& text, int& widest) {
-    int count = 1, current = 0;
-    widest = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-      const char ch = text[i];
-      if (ch == '\r' || ch == '\n') {
-        if (ch == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-        ++count;
-        current = 0;
-      } else if ((static_cast<unsigned char>(ch) & 0xC0) != 0x80) {
-        widest = std::max(widest, ++current);
-      }
-    }
-    return count;
-  };
-  return {[lines](const std::string& text) {
-            int widest = 0;
-            lines(text, widest);
-            return widest * 8;
-          },
-          [lines](const std::string& text) {
-            int widest = 0;
-            return lines(text, widest) * 16;
-          }};
-}
 
 bool ParseNumber(const char* text, double& value) {
   char* end = nullptr;
@@ -92,8 +65,10 @@ int RunAxisDemo(int argc, char** argv) {
   format.LabelsFormatStyle = kStyles.at(styleName);
   TxAxisTicks ticks;
   TxPlotAxisTicker ticker(scale, settings, format, ticks);
+  // The recording canvas measures every character 8 x 16 pixels.
+  TRecordingCanvas canvas;
   try {
-    ticker.GenerateAxisTicks(FixedMeasure());
+    ticker.GenerateAxisTicks(CanvasTextMeasure(canvas));
   } catch (const Exception& e) {
     std::cerr << "plotdemo axis: " << e.Message() << "\n";
     return 1;
