@@ -10,8 +10,11 @@
 #include "FormatSettings.h"
 #include "PdfTestSupport.h"
 #include "RbError.h"
+#include "RbExportFilterLibrary.h"
 #include "RbPDFDocumentFilter.h"
+#include "RbPDFFilter.h"
 #include "TextMeasurer.h"
+#include "TypeInfo.h"
 
 using namespace pdftest;
 
@@ -232,4 +235,28 @@ TEST(PdfFilter, OwnedTargetIsClosedWhenTheWritingFails) {
   EXPECT_EQ(pdf.substr(0, 8), "%PDF-1.3");
   EXPECT_EQ(pdf.substr(pdf.size() - 7), "%%EOF\r\n");
   std::filesystem::remove_all(dir);
+}
+
+TEST(PdfFilterComponent, ListsThePdfFilterWhileAnyFormCarriesOne) {
+  auto listed = [] {
+    for (const auto& entry : ExportFilterLibrary().Filters())
+      if (entry.DisplayName == "PDF document" && entry.FileExt == "PDF") return true;
+    return false;
+  };
+  ASSERT_FALSE(listed());
+  auto analysis = std::make_unique<TRbPDFFilter>();
+  EXPECT_TRUE(listed());
+  EXPECT_NE(ExportFilterLibrary().SaveDialogFilter().find("|PDF document (*.PDF)|*.PDF"), std::string::npos);
+  auto comparison = std::make_unique<TRbPDFFilter>();
+  analysis.reset();
+  EXPECT_TRUE(listed());
+  comparison.reset();
+  EXPECT_FALSE(listed());
+  // CompressionOn is published, stored False by default.
+  const TPropInfo* property = TRbPDFFilter::StaticClassInfo().FindProperty("CompressionOn");
+  ASSERT_NE(property, nullptr);
+  TRbPDFFilter filter;
+  EXPECT_TRUE(property->IsDefault(filter));
+  filter.CompressionOn = true;
+  EXPECT_FALSE(property->IsDefault(filter));
 }
