@@ -4,6 +4,7 @@
 
 #include "CodePage.h"
 #include "DateUtils.h"
+#include "FileUtils.h"
 #include "RbPdfCodePage.h"
 #include "RbPrinter.h"
 #include "TextMeasurer.h"
@@ -27,18 +28,20 @@ void TRbPDFDocumentFilter::BeginExport(int paperWidth, int paperLength, const TF
   OpenTarget(TargetFileName());
 }
 
+// The document is collected in memory either way. A named target is written to its file in
+// one step when the document is complete, so a failed export leaves an existing file of that
+// name as it was and no partial file behind.
 void TRbPDFDocumentFilter::OpenTarget(const std::string& fileName) {
-  if (fileName.empty()) {
-    target_ = std::make_unique<TMemoryStream>();
-    ownsTarget_ = false;
-  } else {
-    TRbPAbstractExportFilter::OpenTarget(fileName);
-    ownsTarget_ = true;
-  }
+  target_ = std::make_unique<TMemoryStream>();
+  ownsTarget_ = !fileName.empty();
+  targetName_ = fileName;
+  complete_ = false;
 }
 
 void TRbPDFDocumentFilter::CloseTarget() {
-  if (ownsTarget_) TRbPAbstractExportFilter::CloseTarget();
+  if (!ownsTarget_ || !target_) return;
+  std::unique_ptr<TStream> target = std::move(target_);
+  if (complete_) WriteFileAtomic(targetName_, static_cast<TMemoryStream&>(*target).Bytes());
 }
 
 TRbPdfPageSetup TRbPDFDocumentFilter::CurrentSetup() const {
@@ -153,11 +156,12 @@ void TRbPDFDocumentFilter::EndExport() {
     if (document_.CreationDate == 0) document_.CreationDate = Now();
     if (!target_) OpenTarget(TargetFileName());
     TRbPdfDocumentWriter(*target_, FontMeasurer).Write(document_);
+    complete_ = true;
+    CloseTarget();
   } catch (...) {
     CloseTarget();
     TRbPAbstractExportFilter::EndExport();
     throw;
   }
-  CloseTarget();
   TRbPAbstractExportFilter::EndExport();
 }

@@ -6,7 +6,8 @@
 // fails. Numbers are written with a point whatever the program's format settings say.
 //
 // With an empty file name the target is an in-memory stream that stays readable through
-// TargetStream after the export.
+// TargetStream after the export. A named target is written to its file in one step when the
+// document is complete: a failed export leaves an existing file of that name untouched.
 #include <functional>
 #include <memory>
 #include <string>
@@ -85,6 +86,8 @@ private:
   TRbPdfPage& Page() { return document_.Pages.back(); }
 
   bool ownsTarget_ = false;
+  bool complete_ = false;
+  std::string targetName_;
   bool firstPage_ = true;
   bool pageOpen_ = false;
   TRbPdfDocument document_;

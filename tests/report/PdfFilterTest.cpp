@@ -208,10 +208,15 @@ TEST(PdfFilter, ImageItemLines) {
   EXPECT_EQ(page.GraphicsLines[10], "Q");
 }
 
-TEST(PdfFilter, OwnedTargetIsClosedWhenTheWritingFails) {
+TEST(PdfFilter, AFailedExportLeavesTheExistingFileAndTheTargetClosed) {
   const auto dir = std::filesystem::temp_directory_path() / ("sarnix-pdf-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
-  const std::string name = (dir / "broken.pdf").string();
+  const std::string name = (dir / "report.pdf").string();
+  std::ofstream(name, std::ios::binary) << "old";
+  auto contents = [&name] {
+    std::ifstream in(name, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  };
   {
     TRbPDFDocumentFilter filter(name);
     filter.FontMeasurer = [](const TRbPdfFont&) -> TTFontrec { throw ERbError("GetFontData error"); };
@@ -223,6 +228,7 @@ TEST(PdfFilter, OwnedTargetIsClosedWhenTheWritingFails) {
     EXPECT_EQ(filter.TargetStream(), nullptr);
     EXPECT_FALSE(filter.Running());
   }
+  EXPECT_EQ(contents(), "old");
   {
     TRbPDFDocumentFilter filter(name);
     filter.FontMeasurer = FixedFont;
@@ -230,10 +236,10 @@ TEST(PdfFilter, OwnedTargetIsClosedWhenTheWritingFails) {
     filter.EndExport();
     EXPECT_EQ(filter.TargetStream(), nullptr);
   }
-  std::ifstream in(name, std::ios::binary);
-  const std::string pdf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string pdf = contents();
   EXPECT_EQ(pdf.substr(0, 8), "%PDF-1.3");
   EXPECT_EQ(pdf.substr(pdf.size() - 7), "%%EOF\r\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 1);
   std::filesystem::remove_all(dir);
 }
 
