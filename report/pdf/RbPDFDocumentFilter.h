@@ -20,10 +20,10 @@
 
 class TTextMeasurer;
 
-// What a page start reads from the report and its printer: the page's top margin, width and
-// length in tenths of a millimetre, and the printer's device units per tenth of a millimetre.
+// What a page start reads from the report and its printer: the page's width and length in
+// tenths of a millimetre, and the printer's device units per tenth of a millimetre. The top
+// margin is not needed: the positions handed to the filter are places on the paper already.
 struct TRbPdfPageSetup {
-  double TopMargin = 0;
   double Width = 2100;
   double Length = 2970;
   double HorzFactor = 96.0 / 254.0;
@@ -65,8 +65,8 @@ public:
   bool OwnsTarget() const { return ownsTarget_; }
   bool PageOpen() const { return pageOpen_; }
 
-  // The page settings in force at a page start; by default the paper of BeginExport, no top
-  // margin and the 96-dpi reference device (or the original printer's factors).
+  // The page settings in force at a page start; by default the paper of BeginExport and the
+  // 96-dpi reference device (or the original printer's factors).
   std::function<TRbPdfPageSetup()> PageSetupSource;
   // Measures text for right and centred alignment (device units); by default the installed
   // fonts at the device's resolution.

@@ -74,12 +74,6 @@ protected:
     fs::create_directories(dir_);
     file_ = (dir_ / "report.pdf").string();
     TRbPDFDocumentFilter filter(file_);
-    // A page with a top margin of 10 mm: positions are already places on the paper.
-    filter.PageSetupSource = [] {
-      TRbPdfPageSetup setup;
-      setup.TopMargin = 100;
-      return setup;
-    };
     filter.BeginExport(2100, 2970, Font("Arial", 10));
     filter.StartPage();
     filter.PutText(Font("Arial", 14, fsBold), clBlack, 200, 200, taLeftJustify, "Flow function report");
@@ -126,6 +120,33 @@ protected:
 };
 
 }  // namespace
+
+TEST(PdfFontMetrics, InstalledStandInsGiveTheMetricsAt1000UnitsPerEm) {
+  TRbPdfFont arial;
+  arial.Name = "Arial";
+  const TTFontrec rec = MeasurePdfFont(arial);
+  // Liberation Sans has the advances of the font it stands in for.
+  EXPECT_EQ(rec.Widths[' '], 278);
+  EXPECT_EQ(rec.Widths['A'], 667);
+  EXPECT_EQ(rec.Widths['W'], 944);
+  EXPECT_EQ(rec.Widths[0xB0], 400);  // degree sign in Windows-1252
+  EXPECT_GT(rec.Ascent, 700);
+  EXPECT_LT(rec.Descent, -150);
+  EXPECT_GT(rec.CapHeight, 600);
+  EXPECT_LT(rec.FontBBox[0], 0);
+  EXPECT_GT(rec.FontBBox[2], 1000);
+  EXPECT_EQ(rec.ItalicAngle, 0);
+  arial.Charset = 204;
+  EXPECT_EQ(MeasurePdfFont(arial).Widths[0xC0], 667);  // Cyrillic A in Windows-1251
+  TRbPdfFont times;
+  times.Name = "Times New Roman";
+  times.Bold = true;
+  times.Italic = true;
+  const TTFontrec serif = MeasurePdfFont(times);
+  EXPECT_EQ(serif.Widths['A'], 667);
+  EXPECT_LT(serif.ItalicAngle, -10);
+  EXPECT_GT(serif.StemV, MeasurePdfFont(arial).StemV);
+}
 
 TEST_F(PdfReaders, QpdfFindsNoErrors) {
   if (!Have("qpdf")) GTEST_SKIP() << "qpdf is not installed";
@@ -180,8 +201,8 @@ TEST_F(PdfReaders, TextSitsWhereThePageLayoutPutsIt) {
   if (!Have("pdftotext")) GTEST_SKIP() << "poppler-utils are not installed";
   const Output out = Exec("pdftotext -bbox '" + file_ + "' -");
   // "Flow" was put at 20 mm from the left and 20 mm from the top of the paper (56.7 points);
-  // its box starts there, whatever the page's top margin (a shift by the margin or by the
-  // 20 points the layout once added would move it by 20 points or more). The baseline lies the
+  // its box starts there: positions are places on the paper, which a shift by the page's top
+  // margin or by a fixed 20 points would move by 20 points or more. The baseline lies the
   // font size below the top and the reader's box the font's ascent above the baseline, so the
   // box starts a little lower.
   const auto at = out.Text.find(">Flow<");
