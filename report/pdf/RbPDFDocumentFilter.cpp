@@ -1,5 +1,6 @@
 #include "RbPDFDocumentFilter.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "CodePage.h"
@@ -69,8 +70,8 @@ void TRbPDFDocumentFilter::OpenPage() {
   horzScale_ = setup.HorzFactor > 0 ? kPointsPerMillimetre / (10 * setup.HorzFactor) : 0;
   vertScale_ = setup.VertFactor > 0 ? kPointsPerMillimetre / (10 * setup.VertFactor) : 0;
   TRbPdfPage page;
-  page.Width = std::round(setup.Width) * 0.1 * kPointsPerMillimetre;
-  page.Height = std::round(setup.Length) * 0.1 * kPointsPerMillimetre;
+  page.Width = std::nearbyint(setup.Width) * 0.1 * kPointsPerMillimetre;
+  page.Height = std::nearbyint(setup.Length) * 0.1 * kPointsPerMillimetre;
   document_.Pages.push_back(std::move(page));
   pageOpen_ = true;
 }
@@ -101,7 +102,9 @@ void TRbPDFDocumentFilter::PutText(const TFont& font, TColor, double x, double y
   int devX = DevicePosX(x);
   const int devY = DevicePosY(y);
   if (alignment != taLeftJustify) {
-    if (!Measurer && !ownMeasurer_) ownMeasurer_ = std::make_unique<TQtTextMeasurer>(96);
+    // Measured at the device's resolution, so the width is in the same units as the position.
+    if (!Measurer && !ownMeasurer_)
+      ownMeasurer_ = std::make_unique<TQtTextMeasurer>(std::max(1, RoundEven(CurrentSetup().HorzFactor * 254)));
     const TTextMeasurer& measurer = Measurer ? *Measurer : *ownMeasurer_;
     const int width = measurer.TextWidth(font, text);
     devX -= alignment == taRightJustify ? width : width / 2;

@@ -212,6 +212,14 @@ TEST_F(PdfReaders, TextSitsWhereThePageLayoutPutsIt) {
   ASSERT_EQ(std::sscanf(out.Text.c_str() + tag, "<word xMin=\"%lf\" yMin=\"%lf\"", &xMin, &yMin), 2);
   EXPECT_NEAR(xMin, 56.7, 1.5);
   EXPECT_NEAR(yMin, 56.7 + 2.5, 3.0);
+  // The right-aligned text ends at 190 mm (538.6 points).
+  const auto end = out.Text.find(">end<");
+  ASSERT_NE(end, std::string::npos);
+  double xMax = 0;
+  ASSERT_EQ(std::sscanf(out.Text.c_str() + out.Text.rfind("<word", end), "<word xMin=\"%*f\" yMin=\"%*f\" xMax=\"%lf\"",
+                        &xMax),
+            1);
+  EXPECT_NEAR(xMax, 538.6, 2.5);
 }
 
 TEST_F(PdfReaders, InlineImageDecodesToTheSamePixels) {
