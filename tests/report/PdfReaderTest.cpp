@@ -257,3 +257,19 @@ TEST_F(PdfReaders, RenderingShowsFilledShapesAndTheImage) {
   // The image's left half: blue 200 throughout; 120 x 90 points, lower edge at 500.
   EXPECT_NEAR(page.pixelColor(120, 450).blue(), 200, 3);
 }
+
+TEST_F(PdfReaders, AnEmptyReportIsAValidOnePageFile) {
+  if (!Have("qpdf") || !Have("pdfinfo")) GTEST_SKIP() << "qpdf or poppler-utils are not installed";
+  TRbPDFDocumentFilter filter("");
+  filter.BeginExport(2159, 2794, Font("Arial", 10));  // US letter
+  filter.StartPage();
+  filter.FinishPage();
+  filter.EndExport();
+  const std::string name = (dir_ / "empty.pdf").string();
+  static_cast<TMemoryStream*>(filter.TargetStream())->SaveToFile(name);
+  const Output check = Exec("qpdf --check '" + name + "'");
+  EXPECT_EQ(check.Status, 0) << check.Text;
+  const Output info = Exec("pdfinfo '" + name + "'");
+  EXPECT_EQ(Field(info.Text, "Pages"), "1");
+  EXPECT_EQ(Field(info.Text, "Page size").substr(0, 13), "612 x 792 pts");
+}
