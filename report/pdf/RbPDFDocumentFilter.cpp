@@ -120,9 +120,7 @@ void TRbPDFDocumentFilter::PutText(const TFont& font, TColor, double x, double y
   item.Bold = (font.Style & fsBold) != 0;
   item.Italic = (font.Style & fsItalic) != 0;
   item.TextColor = font.Color;
-  // The font list keys by the report's font, so the item's own fields describe it fully.
-  TFont key = font;
-  WritePdfTextItem(Page(), item, fonts_.FontNumber(key), Page().Height - item.Y);
+  WriteItem(item);
 }
 
 void TRbPDFDocumentFilter::WriteItem(const TPDFItemRec& item) {
