@@ -15,6 +15,7 @@
 #include "MetafileCanvas.h"
 #include "PlotComponent.h"
 #include "PlotDemo.h"
+#include "PlotDemoAxis.h"
 #include "PlotDemoRender.h"
 #include "PlotTree.h"
 
@@ -31,6 +32,7 @@ bool EndsWithEmf(const std::string& name) {
 
 int main(int argc, char** argv) {
   if (argc >= 2 && std::strcmp(argv[1], "editor-controls") == 0) return RunEditorControlsDemo(argc, argv);
+  if (argc >= 2 && std::strcmp(argv[1], "axis") == 0) return RunAxisDemo(argc, argv);
   if (argc >= 2 && std::strcmp(argv[1], "render") == 0) return RunRenderDemo(argc, argv);
   // The other modes only write files or text: they need no display.
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -52,6 +54,9 @@ int main(int argc, char** argv) {
                  "  progressive) and control.png (level 9) through the control's own exports\n"
                  "       plotdemo editor-controls [--screenshot OUT.png]\n"
                  "  shows every editor control on one form, or renders it into OUT.png\n"
+                 "       plotdemo axis [--min M] [--span S] [--len PX] [--format STYLE]\n"
+                 "  prints the ticks and label texts of a horizontal axis PX pixels long; STYLE is value,\n"
+                 "  exponent, prefix, datetime, price32nds or thousands\n"
                  "       plotdemo render --size WxH [--design FILE] OUT.png\n"
                  "  paints a plot built from a design description (plotdemo render prints its form)\n";
     return 2;
