@@ -105,6 +105,29 @@ TEST_F(PlotStream, EveryObjectComesBackPropertyByProperty) {
   EXPECT_EQ(target.YAxis(1)->Title(), "Normal stress");
 }
 
+TEST_F(PlotStream, ValuesAreWrittenInTheirFixedOrder) {
+  TxXYPlot source;
+  source.AddTable();
+  source.AddLimit();
+  QImage image(24, 24, QImage::Format_ARGB32);
+  image.fill(Qt::blue);
+  for (int i = 0; i < 3; ++i) source.ImageList(i).Add(image);
+  source.TranslationManager().Add().ReplacementString = "Bearbeiten...";
+  source.OPCItems().Add().PropertyName = "TitleText";
+  const std::string bytes = StreamOf(source);
+  std::size_t last = 0;
+  for (const char* name :
+       {"DataViewZHorz", "DataViewZVert", "ImageList0", "ImageList1", "ImageList2", "ToolBarManager", "LegendManager",
+        "TableManager", "XAxisManager", "YAxisManager", "ChannelManager", "DataViewManager", "DataCursorManager",
+        "LimitManager", "LabelManager", "TranslationManager", "OPCItems"}) {
+    const std::size_t at = bytes.find(name);
+    ASSERT_NE(at, std::string::npos) << name;
+    EXPECT_GT(at, last) << name;
+    last = at;
+  }
+  EXPECT_EQ(bytes.find("AnnotationManager"), std::string::npos);
+}
+
 TEST_F(PlotStream, AKindWithoutObjectsIsNotWrittenAndReadingKeepsTheTargetsOwn) {
   TxXYPlot source;
   ASSERT_EQ(source.LimitCount(), 0);
