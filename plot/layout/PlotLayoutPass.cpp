@@ -10,9 +10,11 @@ namespace {
 using Items = std::vector<TxLayoutItem>;
 using Index = std::vector<int>;
 
-// x rounded to the nearest integer, halves to even.
+// x rounded to the nearest integer, halves to even; kept within a range no screen reaches
+// (NaN: 0), so that stored values of any size give no undefined conversion.
 int Nearest(double x) {
-  return static_cast<int>(std::nearbyint(x));
+  if (std::isnan(x)) return 0;
+  return static_cast<int>(std::nearbyint(std::clamp(x, -1e6, 1e6)));
 }
 
 bool IsCartesian(const TxLayoutItem& item) {

@@ -2,6 +2,7 @@
 // geometry the layout gives it, references, focus, hint, cursor, popup menu and the stream.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -192,6 +193,33 @@ TEST_F(PlotAxis, RequiredThicknessCountsMarginsTicksAndTitle) {
   y->SetCartesianStyle(xpcsMaster);  // a Cartesian axis shows no title
   y->SetTitleShow(true);
   EXPECT_EQ(y->RequiredThickness(canvas), 10);
+}
+
+TEST_F(PlotAxis, AbsurdStoredSettingsGiveBoundedSizesAndGaps) {
+  TxXYPlot plot;
+  TxPlotYAxis* y = plot.YAxis(0);
+  y->SetInnerMargin(2147483647);
+  y->SetOuterMargin(2147483647);
+  y->SetMajorLength(2147483647);
+  y->SetTitleShow(true);
+  y->SetTitleMargin(1e300);
+  const int thickness = y->RequiredThickness(canvas);
+  EXPECT_GT(thickness, 0);
+  EXPECT_LE(thickness, 1000000);
+  // A huge stacking margin or one that is not a number leaves a bounded end gap.
+  plot.AddYAxis();
+  plot.YAxis(1)->SetStartPercent(50);
+  y->SetStopPercent(50);
+  plot.LayoutManager().Place(plot.YAxis(1), y->ZOrder(), 0);
+  for (double margin : {1e300, std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()}) {
+    y->SetInnerMargin(5);
+    y->SetOuterMargin(5);
+    y->SetMajorLength(7);
+    y->SetStackingEndsMargin(margin);
+    plot.LayoutObjects(canvas);
+    ASSERT_TRUE(y->StackedAfter());
+    EXPECT_LE(y->ScaleRect().Top - y->Top(), 1000000) << margin;
+  }
 }
 
 TEST_F(PlotAxis, ReferencesAreLookedUpByNameAndForgottenWithTheAxis) {
