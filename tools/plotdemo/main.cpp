@@ -15,6 +15,7 @@
 #include "MetafileCanvas.h"
 #include "PlotComponent.h"
 #include "PlotDemo.h"
+#include "PlotDemoLed.h"
 #include "PlotTree.h"
 
 namespace {
@@ -30,6 +31,7 @@ bool EndsWithEmf(const std::string& name) {
 
 int main(int argc, char** argv) {
   if (argc >= 2 && std::strcmp(argv[1], "editor-controls") == 0) return RunEditorControlsDemo(argc, argv);
+  if (argc >= 2 && std::strcmp(argv[1], "led") == 0) return RunLedDemo(argc, argv);
   // The other modes only write files or text: they need no display.
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   if (argc == 2 && std::strcmp(argv[1], "tree") == 0) {
@@ -49,7 +51,9 @@ int main(int argc, char** argv) {
                  "  writes the demo control as DIR/control.bmp, control.emf, control.jpg (quality 100,\n"
                  "  progressive) and control.png (level 9) through the control's own exports\n"
                  "       plotdemo editor-controls [--screenshot OUT.png]\n"
-                 "  shows every editor control on one form, or renders it into OUT.png\n";
+                 "  shows every editor control on one form, or renders it into OUT.png\n"
+                 "       plotdemo led [--active] OUT.png\n"
+                 "  draws the round LED in its three bevel styles and the 18 x 18 lamp, lit with --active\n";
     return 2;
   }
   // The demo control is a widget.
