@@ -96,6 +96,11 @@ public:
   virtual TCanvas& Canvas() = 0;
 };
 
+// Selects the printer called `name` (surrounding blanks ignored, letter case not), unless it is
+// already selected; false, with the current printer kept, for a blank name or one the device
+// does not list.
+bool SelectPrinterByName(TPrintDevice& device, const std::string& name);
+
 // The process-wide printer, or none.
 TPrintDevice* ProcessPrinter();
 // Installs (or, with none, removes) the process-wide printer; returns the previous one.
