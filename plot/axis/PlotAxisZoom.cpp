@@ -25,8 +25,9 @@ TxMinSpan MinSpanRequest(TxPlotScaleType scaleType, double min, double span) {
 
 TxPlainAxisRange::TxPlainAxisRange(double min, double span, TxPlotScaleType scaleType) {
   scale_.SetScaleType(scaleType);
-  scale_.SetMin(min);
-  scale_.SetSpan(span);
+  const TxMinSpan start = MinSpanRequest(scaleType, min, span);
+  scale_.SetMin(start.Min);
+  scale_.SetSpan(start.Span);
 }
 
 void TxPlainAxisRange::SetMinSpan(double min, double span) {
@@ -84,6 +85,7 @@ void ZoomAxis(TxAxisRange& range, double factor) {
     const double span = range.Span() * factor;
     range.SetMinSpan((range.Max() + range.Min()) / 2 - span / 2, span);
   } else {
+    if (std::isnan(factor)) return;
     const double power = std::pow(10.0, factor);
     range.SetMinSpan(range.Min() / power, power * range.Span());
   }

@@ -73,6 +73,7 @@ TEST(PlotAxisZoom, ToolbarZoomChecksTheLinearFactor) {
 
   TxPlainAxisRange log(1, 99, kLog);
   ZoomAxis(log, 0);  // 10^0 = 1: the range stays
+  ZoomAxis(log, std::nan(""));
   EXPECT_EQ(log.Changes(), 0);
   ZoomAxis(log, 1);
   EXPECT_DOUBLE_EQ(log.Min(), 0.1);
