@@ -13,16 +13,11 @@
 #include "PersistentFont.h"
 #include "PlotAxisScale.h"
 #include "PlotAxisTicks.h"
+#include "PlotAxisTracking.h"
 #include "PlotObject.h"
 #include "PlotValueFormat.h"
 #include "PlotTypes.h"
 
-enum TxPlotTrackingStyle {
-  xptsScaleMinMax, xptsScaleMax, xptsScaleMin, xptsScrollSmooth, xptsScrollPage, xptsExpandCollapse,
-  xptsExpandCollapseFast, xptsExpandMinMax
-};
-enum TxPlotTrackingIncrementStyle { xptisMinimum, xptisMajor, xptisMinor };
-enum TxPlotAlignFirstStyle { xpafsMin, xpafsMax, xpafsAuto, xpafsNone };
 enum TxPlotGridLineStyle { xpglsSolid, xpglsDash, xpglsDot };
 enum TxPlotCartesianStyle { xpcsNone, xpcsMaster, xpcsChild };
 
