@@ -14,6 +14,7 @@
 #include "Color.h"
 #include "DkDock.h"
 #include "DkToolWindow.h"
+#include "DkFloatingWindowParent.h"
 #include "DockTestSupport.h"
 #include "Monitors.h"
 #include "Reader.h"
