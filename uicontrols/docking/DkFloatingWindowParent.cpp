@@ -134,6 +134,7 @@ void TDkFloatingWindowParent::PaintFrame(TCanvas& canvas) {
   font.setBold(true);
   painter.setFont(font);
   painter.setPen(ToQColor(inactive ? clInactiveCaptionText : clCaptionText));
+  painter.setBackgroundMode(Qt::TransparentMode);
   const QRect text = q.adjusted(3, 0, -2, 0);
   const QString title = painter.fontMetrics().elidedText(windowTitle(), Qt::ElideRight, text.width());
   painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, title);
@@ -155,7 +156,7 @@ void TDkFloatingWindowParent::PaintFrame(TCanvas& canvas) {
   // The cross: two diagonal strokes two pixels wide, one pixel lower and righter while pressed.
   const int shift = closeButtonPressed_ ? 1 : 0;
   const int side = std::min(button.Width(), button.Height());
-  const int glyph = std::max(2, side - 6);
+  const int glyph = std::max(2, side - 5);
   const int gx = button.Left + (button.Width() - glyph) / 2 + shift;
   const int gy = button.Top + (button.Height() - glyph) / 2 + shift;
   for (int i = 0; i < glyph; ++i) {
