@@ -419,18 +419,21 @@ TEST(DkFloatingWindow, OnTopOfAllFormsBelongsToTheApplicationAndStaysOnTopWhileE
   FloatingTool t;
   EXPECT_EQ(t.parent->parentWidget(), t.form.get());
   t.window->SetFloatingMode(fmOnTopOfAllForms);
-  t.window->UpdateVisibility();
   EXPECT_EQ(t.parent->parentWidget(), nullptr);
   EXPECT_TRUE(t.parent->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
   EXPECT_TRUE(t.parent->isVisible());
+  // Not minimised with its form.
+  t.form->showMinimized();
+  EXPECT_TRUE(t.parent->isVisible());
+  t.form->showNormal();
   t.window->setEnabled(false);
-  t.window->UpdateVisibility();
   EXPECT_FALSE(t.parent->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
   EXPECT_TRUE(t.parent->isVisible());
   t.window->setEnabled(true);
+  EXPECT_TRUE(t.parent->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
   t.window->SetFloatingMode(fmOnTopOfParentForm);
-  t.window->UpdateVisibility();
   EXPECT_EQ(t.parent->parentWidget(), t.form.get());
+  EXPECT_FALSE(t.parent->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
 }
 
 TEST(DkFloatingWindow, ACloseRequestClosesTheOwnerFormAndTheCloseButtonTheWindow) {

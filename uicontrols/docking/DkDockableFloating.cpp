@@ -1,10 +1,12 @@
 // How floating windows follow their owner form and the application: whether they show, who
 // owns their floating parent, whether it stays on top, and the window-event hook that
 // re-evaluates all of it.
+#include <QEvent>
 #include <QWidget>
 
 #include <algorithm>
 
+#include "Application.h"
 #include "ApplicationState.h"
 #include "DkDockableWindow.h"
 #include "DkFloatingWindowParent.h"
@@ -125,4 +127,22 @@ void TDkCustomDockableWindow::UpdateVisibility() {
     SetTopmost(floatParent_, DkFloatingTopmostWanted(floatingMode_, isEnabled(), ownerTopmost));
   }
   floatParent_->SetWantShown(show);
+}
+
+void TDkCustomDockableWindow::SetCloseButton(bool value) {
+  if (value == closeButton_) return;
+  closeButton_ = value;
+  if (floatParent_) floatParent_->update();
+}
+
+void TDkCustomDockableWindow::SetFloatingMode(TDkFloatingMode value) {
+  if (value == floatingMode_) return;
+  floatingMode_ = value;
+  if (floating_) UpdateVisibility();
+}
+
+void TDkCustomDockableWindow::changeEvent(QEvent* event) {
+  TNonClientControl::changeEvent(event);
+  if (event->type() == QEvent::EnabledChange && floating_ && floatingMode_ == fmOnTopOfAllForms)
+    Guarded([this] { UpdateVisibility(); });
 }

@@ -106,7 +106,8 @@ public:
   bool CloseButtonWhenDocked() const { return closeButtonWhenDocked_; }
   void SetCloseButtonWhenDocked(bool value);
   bool CloseButton() const { return closeButton_; }
-  void SetCloseButton(bool value) { closeButton_ = value; }
+  // Repaints the floating caption.
+  void SetCloseButton(bool value);
   TColor Color() const { return color_; }
   void SetColor(TColor value);
   bool CloseBoxPressed() const { return closeBoxPressed_; }
@@ -122,7 +123,8 @@ public:
   TDkDockableTo DockableTo() const { return dockableTo_; }
   void SetDockableTo(TDkDockableTo value) { dockableTo_ = value; }
   TDkFloatingMode FloatingMode() const { return floatingMode_; }
-  void SetFloatingMode(TDkFloatingMode value) { floatingMode_ = value; }
+  // Re-evaluates the floating parent's owner, stacking and showing.
+  void SetFloatingMode(TDkFloatingMode value);
   bool AutoResize() const { return autoResize_; }
   void SetAutoResize(bool value);
   bool ActivateParent = true;
@@ -222,6 +224,8 @@ protected:
   void Loaded() override;
   void DefineProperties(TFiler& filer) override;
   void moveEvent(QMoveEvent* event) override;
+  // Enabling or disabling an always-on-top floating window changes whether it stays on top.
+  void changeEvent(QEvent* event) override;
 
 private:
   friend class TDkDock;
