@@ -134,6 +134,30 @@ TEST(DkDragLoop, WithoutCtrlTheSameDropNearTheDockStaysDocked) {
   EXPECT_FALSE(w->Floating());
 }
 
+TEST(DkDragLoop, DraggedAlongItsRowAWindowMovesInTheRow) {
+  DragForm f;
+  TDkCustomDockableWindow* w = f.window;
+  auto* second = new TTestDockableWindow(f.form.get());
+  second->SetName("Second");
+  second->SetDockPos(200);
+  second->SetCurrentDock(f.top);
+  ASSERT_EQ(w->LaidOutRow(), second->LaidOutRow());
+  const int x = w->x();
+  const QPoint start = w->mapToGlobal(f.Handle());
+  int xDuring = 0;
+  DragFromHandle(w, f.Handle(), [&] {
+    SendMouse(f.form.get(), QEvent::MouseMove, Offset(start, 5, 0));
+    SendMouse(f.form.get(), QEvent::MouseMove, Offset(start, 40, 0));
+    xDuring = w->x();  // a live drag: the window follows at once
+    SendMouse(f.form.get(), QEvent::MouseButtonRelease, Offset(start, 40, 0), Qt::NoButton);
+  });
+  EXPECT_EQ(xDuring, x + 40);
+  EXPECT_FALSE(f.top->SplitMode);
+  EXPECT_EQ(w->CurrentDock(), f.top);
+  EXPECT_EQ(w->LaidOutRow(), second->LaidOutRow());
+  EXPECT_EQ(w->x(), x + 40);
+}
+
 TEST(DkDragLoop, AFloatingWindowDroppedOverADockJoinsItAndOneDroppedInPlaceStays) {
   DragForm f;
   TDkCustomDockableWindow* w = f.window;
