@@ -527,3 +527,33 @@ TEST(DkFloatingWindow, PaintsARaisedBorderACaptionAndACloseButton) {
   EXPECT_GT(textPixels, 10);
   image.save("/tmp/u35b/floating.png");
 }
+
+TEST(DkFloatingWindow, AFormThatGoesLeavesItsFloatingWindowsIntact) {
+  TActiveApplication active;
+  TComponent keeper;
+  auto form = std::make_unique<TForm>();
+  form->show();
+  auto* onTop = new TDkToolWindow(&keeper);
+  onTop->SetName("OnTop");
+  onTop->setParent(form.get());
+  onTop->SetFloatingMode(fmOnTopOfAllForms);
+  onTop->MakeFloating(true);
+  auto* follower = new TDkToolWindow(&keeper);
+  follower->SetName("Follower");
+  follower->setParent(form.get());
+  follower->MakeFloating(true);
+  ASSERT_TRUE(onTop->Floating());
+  ASSERT_TRUE(follower->Floating());
+
+  form.reset();
+  // Always on top: still floating, its floating parent owned by no form.
+  ASSERT_NE(onTop->FloatParent(), nullptr);
+  EXPECT_EQ(onTop->FloatParent()->OwnerForm(), nullptr);
+  EXPECT_TRUE(onTop->Floating());
+  onTop->UpdateVisibility();
+  onTop->FloatParent()->close();  // no form to close: nothing happens
+  // Following its form: detached, no floating parent left.
+  EXPECT_FALSE(follower->Floating());
+  EXPECT_EQ(follower->FloatParent(), nullptr);
+  EXPECT_EQ(follower->parentWidget(), nullptr);
+}

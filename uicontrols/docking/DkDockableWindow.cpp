@@ -743,10 +743,17 @@ void TDkCustomDockableWindow::Notification(TComponent* component, TOperation ope
     currentDock_ = nullptr;
     docked_ = false;
   }
-  if (floatParent_ && component == floatParent_->OwnerForm() && parentWidget() != floatParent_->Client()) {
-    floatParent_->hosted_ = nullptr;
-    delete floatParent_;
-    floatParent_ = nullptr;
+  if (floatParent_ && component == floatParent_->OwnerForm()) {
+    if (parentWidget() != floatParent_->Client()) {
+      floatParent_->hosted_ = nullptr;
+      delete floatParent_;
+      floatParent_ = nullptr;
+    } else {
+      // Floating over a form that goes: an always-on-top window stays without one, any other
+      // leaves its floating parent and waits, hidden, for a new place.
+      floatParent_->ownerForm_ = nullptr;
+      if (floatingMode_ == fmOnTopOfParentForm && !IsDestroying()) SetParent(nullptr);
+    }
   }
 }
 
