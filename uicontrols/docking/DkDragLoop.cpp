@@ -243,7 +243,6 @@ void TDkDragLoop::DockDrag(TDkCustomDockableWindow* w, TPoint clientPoint, TPoin
     TDkCustomDockableWindow* w;
     QPointer<TDkDock>& startDock;
     std::unique_ptr<TDragOutlineWindow>& outline;
-    int startRow, startPos;
     bool done = false;
     void Run() {
       if (done) return;
@@ -258,7 +257,7 @@ void TDkDragLoop::DockDrag(TDkCustomDockableWindow* w, TPoint clientPoint, TPoin
       }
     }
     ~Cleanup() { Run(); }
-  } cleanup{w, startDockGuard, outlineWindow, startRow, startPos};
+  } cleanup{w, startDockGuard, outlineWindow};
 
   dragMove(screenPoint);
   accepted = loop.Run(w, screenPoint);

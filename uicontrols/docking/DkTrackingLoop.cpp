@@ -10,8 +10,6 @@
 
 namespace {
 
-int gDepth = 0;
-
 class LoopFilter : public QObject {
 public:
   LoopFilter(TDkTrackingLoop& loop, QEventLoop& events, QWidget* capture)
@@ -133,8 +131,6 @@ private:
 
 }  // namespace
 
-bool TDkTrackingLoop::Active() { return gDepth > 0; }
-
 bool TDkTrackingLoop::Run(QWidget* capture, TPoint start) {
   Last = start;
   QEventLoop events;
@@ -145,9 +141,7 @@ bool TDkTrackingLoop::Run(QWidget* capture, TPoint start) {
     grabbed = capture;
   }
   QCoreApplication::instance()->installEventFilter(&filter);
-  ++gDepth;
   events.exec();
-  --gDepth;
   QCoreApplication::instance()->removeEventFilter(&filter);
   if (QWidget* g = QWidget::mouseGrabber(); g && (g == grabbed || g == capture)) g->releaseMouse();
   if (filter.error) std::rethrow_exception(filter.error);

@@ -28,7 +28,4 @@ public:
   // Runs the loop with the mouse grabbed by `capture` (when it is visible; grabbed again when
   // it has lost the grab by being moved or hidden). True when ended by the left release.
   bool Run(QWidget* capture, TPoint start);
-
-  // Whether a loop is running now (the application's innermost one).
-  static bool Active();
 };
