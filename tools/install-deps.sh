@@ -7,6 +7,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 fonts-dejavu-core
   libpng-tools emf2svg
+  qpdf poppler-utils
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -20,16 +20,6 @@ const TClassInfo& TxPlotChannelCustom::StaticClassInfo() {
   return info;
 }
 
-const TClassInfo& TxPlotLabel::StaticClassInfo() {
-  static const TClassInfo info =
-      TClassBuilder<TxPlotLabel>("TxPlotLabel", &TxPlotLayoutObject::StaticClassInfo())
-          .String("Caption", &TxPlotLabel::Caption, &TxPlotLabel::SetCaption)
-          .Float("MarginBottom", &TxPlotLabel::MarginBottom, &TxPlotLabel::SetMarginBottom)
-          .Object("Font", &TxPlotLabel::Font, &TxPlotLabel::SetFont)
-          .Build();
-  return info;
-}
-
 void TxPlotToolBar::ExecuteSelect() {
   bool cancel = false;
   if (Owner()) Owner()->DoBeforeToolBarButtonClick(this, xptbbtSelect, cancel);

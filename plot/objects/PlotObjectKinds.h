@@ -7,6 +7,7 @@
 
 #include "Color.h"
 #include "PersistentFont.h"
+#include "PlotLabel.h"
 #include "PlotObject.h"
 
 #define XPLOT_OBJECT_CTOR(Class, Base)                                                             \
@@ -181,30 +182,6 @@ public:
 
 private:
   std::string xAxisName_, yAxisName_;
-};
-
-class TxPlotLabel : public TxPlotLayoutObject {
-public:
-  XPLOT_OBJECT_CTOR(TxPlotLabel, TxPlotLayoutObject) {
-    SetObjectKind(xokLabel);
-    SetHorizontal(true);
-    font_.OnChange = [this] { DoLayoutChange(); };
-  }
-  TPersistentFont* Font() const { return &font_; }
-  void SetFont(TPersistentFont* font) {
-    if (font) font_.Assign(*font);
-  }
-  static const TClassInfo& StaticClassInfo();
-  const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
-  const std::string& Caption() const { return caption_; }
-  void SetCaption(const std::string& value) { SetStringAndNotify(value, caption_, LayoutChange(), this); }
-  double MarginBottom() const { return marginBottom_; }
-  void SetMarginBottom(double value) { SetDoubleAndNotify(value, marginBottom_, LayoutChange(), this); }
-
-private:
-  std::string caption_;
-  double marginBottom_ = 0.5;
-  mutable TPersistentFont font_;
 };
 
 class TxPlotAnnotation : public TxPlotManagerObject {

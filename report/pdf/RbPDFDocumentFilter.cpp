@@ -1,0 +1,168 @@
+#include "RbPDFDocumentFilter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "CodePage.h"
+#include "DateUtils.h"
+#include "FileUtils.h"
+#include "RbPdfCodePage.h"
+#include "RbPrinter.h"
+#include "TextMeasurer.h"
+
+namespace {
+
+constexpr double kPointsPerMillimetre = 72.0 / 25.4;
+
+int RoundEven(double v) { return static_cast<int>(std::nearbyint(v)); }
+
+}  // namespace
+
+TRbPDFDocumentFilter::TRbPDFDocumentFilter(std::string fileName) : TRbPAbstractExportFilter(std::move(fileName)) {}
+
+TRbPDFDocumentFilter::~TRbPDFDocumentFilter() = default;
+
+void TRbPDFDocumentFilter::BeginExport(int paperWidth, int paperLength, const TFont& font) {
+  TRbPAbstractExportFilter::BeginExport(paperWidth, paperLength, font);
+  paperWidth_ = paperWidth;
+  paperLength_ = paperLength;
+  OpenTarget(TargetFileName());
+}
+
+// The document is collected in memory either way. A named target is written to its file in
+// one step when the document is complete, so a failed export leaves an existing file of that
+// name as it was and no partial file behind.
+void TRbPDFDocumentFilter::OpenTarget(const std::string& fileName) {
+  target_ = std::make_unique<TMemoryStream>();
+  ownsTarget_ = !fileName.empty();
+  targetName_ = fileName;
+  complete_ = false;
+}
+
+void TRbPDFDocumentFilter::CloseTarget() {
+  if (!ownsTarget_ || !target_) return;
+  std::unique_ptr<TStream> target = std::move(target_);
+  if (complete_) WriteFileAtomic(targetName_, static_cast<TMemoryStream&>(*target).Bytes());
+}
+
+TRbPdfPageSetup TRbPDFDocumentFilter::CurrentSetup() const {
+  if (PageSetupSource) return PageSetupSource();
+  TRbPdfPageSetup setup;
+  setup.Width = paperWidth_;
+  setup.Length = paperLength_;
+  if (OriginalPrinter) {
+    setup.HorzFactor = OriginalPrinter->ScaleX();
+    setup.VertFactor = OriginalPrinter->ScaleY();
+  }
+  return setup;
+}
+
+int TRbPDFDocumentFilter::DevicePosX(double x) const {
+  return OriginalPrinter ? OriginalPrinter->HorzPos(x) : RoundEven(x * CurrentSetup().HorzFactor);
+}
+
+int TRbPDFDocumentFilter::DevicePosY(double y) const {
+  return OriginalPrinter ? OriginalPrinter->VertPos(y) : RoundEven(y * CurrentSetup().VertFactor);
+}
+
+void TRbPDFDocumentFilter::OpenPage() {
+  const TRbPdfPageSetup setup = CurrentSetup();
+  horzScale_ = setup.HorzFactor > 0 ? kPointsPerMillimetre / (10 * setup.HorzFactor) : 0;
+  vertScale_ = setup.VertFactor > 0 ? kPointsPerMillimetre / (10 * setup.VertFactor) : 0;
+  TRbPdfPage page;
+  page.Width = std::nearbyint(setup.Width) * 0.1 * kPointsPerMillimetre;
+  page.Height = std::nearbyint(setup.Length) * 0.1 * kPointsPerMillimetre;
+  document_.Pages.push_back(std::move(page));
+  pageOpen_ = true;
+}
+
+void TRbPDFDocumentFilter::EndPage() {
+  Page().AddText("ET");
+  pageOpen_ = false;
+}
+
+void TRbPDFDocumentFilter::StartPage() {
+  if (firstPage_) {
+    firstPage_ = false;
+    return;
+  }
+  TPDFItemRec item;
+  item.Kind = pikPageBreak;
+  WriteItem(item);
+}
+
+void TRbPDFDocumentFilter::PutGraphic(TRbPrintable*, double, double) {
+  // The shape, rule and image controls describe themselves as items (WriteItem).
+  if (!pageOpen_) OpenPage();
+}
+
+void TRbPDFDocumentFilter::PutText(const TFont& font, TColor, double x, double y, TAlignment alignment,
+                                   const std::string& text) {
+  if (!pageOpen_) OpenPage();
+  int devX = DevicePosX(x);
+  const int devY = DevicePosY(y);
+  if (alignment != taLeftJustify) {
+    // Measured at the device's resolution, so the width is in the same units as the position.
+    if (!Measurer && !ownMeasurer_)
+      ownMeasurer_ = std::make_unique<TQtTextMeasurer>(std::max(1, RoundEven(CurrentSetup().HorzFactor * 254)));
+    const TTextMeasurer& measurer = Measurer ? *Measurer : *ownMeasurer_;
+    const int width = measurer.TextWidth(font, text);
+    devX -= alignment == taRightJustify ? width : width / 2;
+  }
+  TPDFItemRec item;
+  item.Kind = pikText;
+  item.X = devX * horzScale_;
+  item.FontSize = font.Size();
+  item.Y = item.FontSize + devY * vertScale_;
+  item.Text = Utf8ToPdfCodePage(text, PdfCodePageOfCharset(font.Charset));
+  item.FontName = font.Name;
+  item.Charset = font.Charset;
+  item.Bold = (font.Style & fsBold) != 0;
+  item.Italic = (font.Style & fsItalic) != 0;
+  item.TextColor = font.Color;
+  WriteItem(item);
+}
+
+void TRbPDFDocumentFilter::WriteItem(const TPDFItemRec& item) {
+  if (!pageOpen_) OpenPage();
+  // Positions arrive as places on the paper (the page flow starts at the top margin), so they
+  // are turned upward from the paper's top edge without a further shift.
+  switch (item.Kind) {
+    case pikPageBreak:
+      EndPage();
+      OpenPage();
+      break;
+    case pikShape:
+      WritePdfShapeItem(Page(), item, Page().Height - item.Y);
+      break;
+    case pikImage:
+      WritePdfImageItem(Page(), item, Page().Height - item.Y);
+      break;
+    case pikText: {
+      TFont font;
+      font.Name = item.FontName;
+      font.Charset = item.Charset;
+      font.Style = (item.Bold ? fsBold : 0u) | (item.Italic ? fsItalic : 0u);
+      WritePdfTextItem(Page(), item, fonts_.FontNumber(font), Page().Height - item.Y);
+      break;
+    }
+  }
+}
+
+void TRbPDFDocumentFilter::EndExport() {
+  try {
+    if (!pageOpen_ && document_.Pages.empty()) OpenPage();
+    if (pageOpen_) EndPage();
+    document_.Fonts = fonts_.Fonts();
+    if (document_.CreationDate == 0) document_.CreationDate = Now();
+    if (!target_) OpenTarget(TargetFileName());
+    TRbPdfDocumentWriter(*target_, FontMeasurer).Write(document_);
+    complete_ = true;
+    CloseTarget();
+  } catch (...) {
+    CloseTarget();
+    TRbPAbstractExportFilter::EndExport();
+    throw;
+  }
+  TRbPAbstractExportFilter::EndExport();
+}

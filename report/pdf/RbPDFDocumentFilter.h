@@ -1,0 +1,98 @@
+#pragma once
+// The PDF export filter: a report run into it becomes a PDF 1.3 file, one PDF page per report
+// page. While the report runs, every text and graphic is turned into operator lines of its
+// page (in points, with the page's origin at the bottom left); when the run ends the document
+// writer writes the whole file from them and an owned target is closed, also when the writing
+// fails. Numbers are written with a point whatever the program's format settings say.
+//
+// With an empty file name the target is an in-memory stream that stays readable through
+// TargetStream after the export. A named target is written to its file in one step when the
+// document is complete: a failed export leaves an existing file of that name untouched.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "RbDictionary.h"
+#include "RbPAbstractExportFilter.h"
+#include "RbPdfDocumentWriter.h"
+#include "RbPdfFontList.h"
+#include "RbPdfItems.h"
+
+class TTextMeasurer;
+
+// What a page start reads from the report and its printer: the page's width and length in
+// tenths of a millimetre, and the printer's device units per tenth of a millimetre. The top
+// margin is not needed: the positions handed to the filter are places on the paper already.
+struct TRbPdfPageSetup {
+  double Width = 2100;
+  double Length = 2970;
+  double HorzFactor = 96.0 / 254.0;
+  double VertFactor = 96.0 / 254.0;
+};
+
+class TRbPDFDocumentFilter : public TRbPAbstractExportFilter {
+public:
+  explicit TRbPDFDocumentFilter(std::string fileName);
+  ~TRbPDFDocumentFilter() override;
+
+  std::string GetDescription() const override { return "PDF document filter"; }
+  std::string GetExtension() const override { return "PDF"; }
+  std::string GetFilterName() const override { return "PDF document"; }
+  bool GetUnpaged() const override { return false; }
+
+  void BeginExport(int paperWidth, int paperLength, const TFont& font) override;
+  void FinishPage() override {}
+  void EndExport() override;
+  void StartPage() override;
+  void PutGraphic(TRbPrintable* control, double x, double y) override;
+  void PutText(const TFont& font, TColor color, double x, double y, TAlignment alignment,
+               const std::string& text) override;
+
+  void OpenTarget(const std::string& fileName) override;
+  void CloseTarget() override;
+
+  // Places a shape or image item (X, Y in points from the page's top left) on the open page,
+  // opening one when none is open; a page-break item ends the page and opens the next.
+  void WriteItem(const TPDFItemRec& item);
+
+  // Device units to points with the scale of the current page.
+  double HorzScale() const { return horzScale_; }
+  double VertScale() const { return vertScale_; }
+
+  const TRbPdfDocument& Document() const { return document_; }
+  TRbPdfDocument& Document() { return document_; }
+  const TRbPdfFontList& FontList() const { return fonts_; }
+  bool OwnsTarget() const { return ownsTarget_; }
+  bool PageOpen() const { return pageOpen_; }
+
+  // The page settings in force at a page start; by default the paper of BeginExport and the
+  // 96-dpi reference device (or the original printer's factors).
+  std::function<TRbPdfPageSetup()> PageSetupSource;
+  // Measures text for right and centred alignment (device units); by default the installed
+  // fonts at the device's resolution.
+  const TTextMeasurer* Measurer = nullptr;
+  TRbPdfDocumentWriter::FontMeasurer FontMeasurer = MeasurePdfFont;
+
+  // Per-font overrides of widths and encodings; nothing fills them, so every font takes its
+  // widths and encoding from the font itself.
+  TDictionary WidthOverrides, EncodingOverrides;
+
+private:
+  void OpenPage();
+  void EndPage();
+  TRbPdfPageSetup CurrentSetup() const;
+  int DevicePosX(double x) const;
+  int DevicePosY(double y) const;
+  TRbPdfPage& Page() { return document_.Pages.back(); }
+
+  bool ownsTarget_ = false;
+  bool complete_ = false;
+  std::string targetName_;
+  bool firstPage_ = true;
+  bool pageOpen_ = false;
+  TRbPdfDocument document_;
+  TRbPdfFontList fonts_;
+  double horzScale_ = 0.75, vertScale_ = 0.75;
+  int paperWidth_ = 2100, paperLength_ = 2970;
+  std::unique_ptr<TTextMeasurer> ownMeasurer_;
+};

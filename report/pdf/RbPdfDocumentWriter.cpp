@@ -1,0 +1,194 @@
+#include "RbPdfDocumentWriter.h"
+
+#include <array>
+
+#include "CodePage.h"
+#include "DateUtils.h"
+#include "RbPdfCodePage.h"
+#include "RbPdfGlyphs.h"
+#include "RbPdfText.h"
+#include "Streams.h"
+
+namespace {
+
+// Info strings are PDFDocEncoding text, which agrees with Windows-1252 for what reports use.
+std::string InfoText(const std::string& utf8) { return PdfEscape(Utf8ToCp1252(utf8)); }
+
+std::string ObjectLine(int number) { return PdfFormat("%d 0 obj", {number}); }
+
+std::string Real(double value) {
+  if (value == static_cast<double>(PdfTrunc(value))) return PdfFormat("%d", {PdfTrunc(value)});
+  std::string text = PdfFormat("%.2f", {value});
+  while (!text.empty() && text.back() == '0') text.pop_back();
+  return text;
+}
+
+}  // namespace
+
+TRbPdfDocumentWriter::TRbPdfDocumentWriter(TStream& target, FontMeasurer measurer)
+    : target_(target), measurer_(std::move(measurer)) {}
+
+void TRbPdfDocumentWriter::Line(const std::string& text) {
+  std::string line = text;
+  line += "\r\n";
+  target_.WriteBuffer(line.data(), static_cast<std::int64_t>(line.size()));
+  written_ += static_cast<std::int64_t>(line.size());
+}
+
+void TRbPdfDocumentWriter::RecordOffset() { offsets_.push_back(PdfFormat("%-10.10d", {written_})); }
+
+std::string TRbPdfDocumentWriter::PdfDate(TDateTime value) {
+  int year, month, day, hour, minute, second, millisecond;
+  DecodeDateTime(value, year, month, day, hour, minute, second, millisecond);
+  return PdfFormat("D:%.4d%.2d%.2d%.2d%.2d%.2d", {year, month, day, hour, minute, second});
+}
+
+std::string TRbPdfDocumentWriter::EncodingText(int charset) {
+  std::array<std::int32_t, 256> unicode{};
+  if (!PdfCodePageTable(PdfCodePageOfCharset(charset), unicode))
+    return "<< /Type/Encoding /BaseEncoding /WinAnsiEncoding >>";
+  std::string names;
+  for (std::size_t c = 2; c < 256; ++c) {
+    const std::int32_t u = unicode[c];
+    names += "/";
+    if (u < 0 || u > 0xFFFF) {
+      names += ".notdef";
+    } else if (const char* name = GlyphNameOf(static_cast<std::uint16_t>(u))) {
+      names += name;
+    } else if (u < 256) {
+      names += "space";
+    } else {
+      names += PdfFormat("uni%.4x", {u});
+    }
+  }
+  return " <</Type/Encoding /Differences [ 2 " + names + "]>>";
+}
+
+void TRbPdfDocumentWriter::WriteFont(int number, const TRbPdfFont& font, int objectNumber) {
+  const TTFontrec rec = measurer_(font);
+  const std::string baseName = PdfNameText(font.BaseName);
+  Line(ObjectLine(objectNumber));
+  Line("<<");
+  Line("/Type /Font");
+  Line("/Subtype /TrueType");
+  Line(PdfFormat("/Name /F%-2.2d", {number}));
+  Line("/BaseFont /" + baseName);
+  Line("/FirstChar 0");
+  Line("/LastChar 255");
+  Line("/Widths [ ");
+  std::string widths;
+  for (int w : rec.Widths) widths += PdfFormat("%-d ", {w});
+  Line(widths + " ]");
+  Line("/Encoding " + EncodingText(font.Charset));
+  Line(PdfFormat("/FontDescriptor %d 0 R", {objectNumber + 1}));
+  Line(">>");
+  Line("endobj");
+  RecordOffset();
+  Line(ObjectLine(objectNumber + 1));
+  Line("<<");
+  Line("/Type /FontDescriptor");
+  Line(PdfFormat("/Ascent %d", {rec.Ascent}));
+  Line(PdfFormat("/Descent %d", {rec.Descent}));
+  Line(PdfFormat("/CapHeight %d", {rec.CapHeight}));
+  Line(PdfFormat("/Flags %d", {rec.Flags}));
+  Line(PdfFormat("/FontBBox [ %-d %-d %-d %-d ]", {rec.FontBBox[0], rec.FontBBox[1], rec.FontBBox[2], rec.FontBBox[3]}));
+  Line("/FontName /" + baseName);
+  Line("/ItalicAngle " + Real(rec.ItalicAngle));
+  Line(PdfFormat("/StemV %d", {rec.StemV}));
+  Line(">>");
+  Line("endobj");
+  RecordOffset();
+}
+
+void TRbPdfDocumentWriter::Write(const TRbPdfDocument& document) {
+  written_ = 0;
+  offsets_.clear();
+  const int pages = static_cast<int>(document.Pages.size());
+  const int fonts = static_cast<int>(document.Fonts.size());
+  const int objects = 2 * pages + 2 * fonts + 5;
+  const int infoObject = objects - 1;
+
+  Line("%PDF-1.3");
+  Line("%\xC5\xAD\x6F\x81");
+  RecordOffset();
+  for (const char* text : {"1 0 obj", "<<", "/Type /Catalog", "/Pages 3 0 R", "/Outlines 2 0 R",
+                           "/ViewerPreferences << /HideToolbar false /FitWindow true >>", ">>", "endobj"})
+    Line(text);
+  RecordOffset();
+  for (const char* text : {"2 0 obj", "<<", "/Type /Outlines", "/Count 0", ">>", "endobj"}) Line(text);
+  RecordOffset();
+
+  Line("3 0 obj");
+  Line("<<");
+  Line("/Type /Pages");
+  Line(PdfFormat("/Count %d", {pages}));
+  std::string kids;
+  for (int k = 1; k <= pages; ++k) kids += PdfFormat("%d 0 R ", {2 * k + 2});
+  if (!kids.empty()) kids.pop_back();
+  Line("/Kids [" + kids + "]");
+  const TRbPdfPage first = pages > 0 ? document.Pages.front() : TRbPdfPage{};
+  Line(PdfFormat("/MediaBox [0 0 %d %d]", {PdfTrunc(first.Width), PdfTrunc(first.Height)}));
+  Line("/Resources << ");
+  Line("/Font << ");
+  for (int n = 0; n < fonts; ++n) Line(PdfFormat("  /F%-2.2d %d 0 R ", {n, 2 * pages + 4 + 2 * n}));
+  Line("  >>");
+  Line(PdfFormat("/ProcSet %d 0 R", {objects}));
+  Line(">>");
+  Line(">>");
+  Line("endobj");
+  RecordOffset();
+
+  for (int k = 1; k <= pages; ++k) {
+    const TRbPdfPage& page = document.Pages[static_cast<std::size_t>(k - 1)];
+    Line(ObjectLine(2 * k + 2));
+    Line("<<");
+    Line("/Type /Page");
+    Line("/Parent 3 0 R");
+    Line(PdfFormat("/Contents %d 0 R", {2 * k + 3}));
+    Line(PdfFormat("/MediaBox [0 0 %d %d]", {PdfTrunc(page.Width), PdfTrunc(page.Height)}));
+    Line(">>");
+    Line("endobj");
+    RecordOffset();
+    Line(ObjectLine(2 * k + 3));
+    Line(PdfFormat("<< /Length %d >>", {page.ContentLength()}));
+    Line("stream");
+    for (const std::string& line : page.GraphicsLines) Line(line);
+    Line("BT");
+    for (const std::string& line : page.TextLines) Line(line);
+    Line("endstream");
+    Line("endobj");
+    RecordOffset();
+  }
+
+  for (int n = 0; n < fonts; ++n) WriteFont(n, document.Fonts[static_cast<std::size_t>(n)], 2 * pages + 4 + 2 * n);
+
+  Line(ObjectLine(infoObject));
+  Line("<<");
+  Line("/CreationDate (" + PdfDate(document.CreationDate) + ")");
+  Line("/Producer (BandReports PDF Export)");
+  Line("/Subject (" + InfoText(document.Subject) + " )");
+  Line("/Creator (" + InfoText(document.Creator) + ")");
+  Line("/Title (" + InfoText(document.Title) + ")");
+  Line("/Author (" + InfoText(document.Author) + ")");
+  Line(">>");
+  Line("endobj");
+  RecordOffset();
+  Line(ObjectLine(objects));
+  Line("[/PDF /Text]");
+  Line("endobj");
+
+  const std::int64_t xref = written_;
+  Line("xref");
+  Line(PdfFormat("0 %d", {objects + 1}));
+  Line("0000000000 65535 f");
+  for (const std::string& offset : offsets_) Line(offset + " 00000 n");
+  Line("trailer");
+  Line("<<");
+  Line(PdfFormat("/Size %d", {objects + 1}));
+  Line("/Root 1 0 R");
+  Line(PdfFormat("/Info %d 0 R", {infoObject}));
+  Line(">>");
+  Line("startxref");
+  Line(PdfFormat("%d", {xref}));
+  Line("%%EOF");
+}

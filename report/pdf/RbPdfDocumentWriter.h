@@ -1,0 +1,53 @@
+#pragma once
+// Writes a whole PDF 1.3 file in one pass from what the PDF filter collected: catalog,
+// outlines, page tree, one page object and content stream per page, a TrueType font dictionary
+// with its descriptor per font (measured now, not embedded), the information object, the
+// procedure set, the cross-reference table and the trailer. Every line ends with CR LF.
+//
+// Object numbers with P pages and F fonts: 1 catalog, 2 outlines, 3 pages; page k at 2k + 2
+// with its contents at 2k + 3; font n at 2P + 4 + 2n with its descriptor after it; the
+// information object at 2P + 2F + 4 and the procedure set at 2P + 2F + 5.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "DateTimeType.h"
+#include "RbPdfFontMetrics.h"
+#include "RbPdfPage.h"
+
+class TStream;
+
+struct TRbPdfDocument {
+  std::vector<TRbPdfPage> Pages;
+  std::vector<TRbPdfFont> Fonts;
+  std::string Subject, Creator = "BandReports", Title, Author;  // UTF-8
+  TDateTime CreationDate = 0;
+};
+
+class TRbPdfDocumentWriter {
+public:
+  using FontMeasurer = std::function<TTFontrec(const TRbPdfFont&)>;
+  // Fonts are measured with `measurer` (the installed fonts by default).
+  explicit TRbPdfDocumentWriter(TStream& target, FontMeasurer measurer = MeasurePdfFont);
+
+  void Write(const TRbPdfDocument& document);
+
+  // The "/Encoding" value of a character set: the differences from byte 2 on, named from the
+  // glyph table (a control character "space", a character without a name "/uniXXXX", a byte
+  // that is no character ".notdef"), or the standard Windows encoding when the system cannot
+  // convert the code page.
+  static std::string EncodingText(int charset);
+  // "D:YYYYMMDDHHmmSS".
+  static std::string PdfDate(TDateTime value);
+
+private:
+  void Line(const std::string& text);
+  void RecordOffset();
+  void WriteFont(int number, const TRbPdfFont& font, int objectNumber);
+
+  TStream& target_;
+  FontMeasurer measurer_;
+  std::int64_t written_ = 0;
+  std::vector<std::string> offsets_;
+};
