@@ -356,6 +356,20 @@ TEST(DkFloatingWindow, TheFrameHoldsTheWindowBelowItsCaptionWhereItWasPlaced) {
   EXPECT_EQ(t.parent->HitTest({107, 50}), 11);
 }
 
+TEST(DkFloatingWindow, CaptionAndSizingBorderCanBeTurnedOffWhileFloating) {
+  FloatingTool t;
+  t.window->SetShowCaption(false);
+  EXPECT_EQ(t.parent->size(), QSize(108, 88));
+  EXPECT_EQ(t.parent->Client()->geometry(), QRect(4, 4, 100, 80));
+  EXPECT_EQ(t.parent->HitTest({50, 2}), 12);  // the top sizing band, no caption
+  t.window->SetResizable(false);
+  EXPECT_EQ(t.parent->size(), QSize(106, 86));  // the fixed 3-pixel frame
+  EXPECT_EQ(t.parent->HitTest({50, 1}), kDkHitNowhere);
+  EXPECT_EQ(t.window->size(), QSize(100, 80));
+  t.window->SetShowCaption(true);
+  EXPECT_EQ(t.parent->size(), QSize(106, 101));
+}
+
 TEST(DkFloatingWindow, ResizingFromAnEdgeFollowsThePointerWithinTheLimits) {
   FloatingTool t;
   const auto resizeBy = [&](int dx) {

@@ -146,3 +146,15 @@ void TDkCustomDockableWindow::changeEvent(QEvent* event) {
   if (event->type() == QEvent::EnabledChange && floating_ && floatingMode_ == fmOnTopOfAllForms)
     Guarded([this] { UpdateVisibility(); });
 }
+
+void TDkCustomDockableWindow::SetResizable(bool value) {
+  if (value == resizable_) return;
+  resizable_ = value;
+  if (floating_ && floatParent_) floatParent_->SetHostedSize(width(), height());
+}
+
+void TDkCustomDockableWindow::SetShowCaption(bool value) {
+  if (value == showCaption_) return;
+  showCaption_ = value;
+  if (floating_ && floatParent_) floatParent_->SetHostedSize(width(), height());
+}

@@ -91,9 +91,9 @@ const TClassInfo& TDkCustomDockableWindow::StaticClassInfo() {
           .Integer("Height", [](const W& w) { return w.height(); },
                    [](W& w, std::int64_t v) { w.SetWindowBounds(w.x(), w.y(), w.width(), static_cast<int>(v)); })
           .Stored(notDockedOrFloating)
-          .Boolean("Resizable", &W::Resizable, &W::Resizable)
+          .Boolean("Resizable", &W::Resizable, &W::SetResizable)
           .Default(1)
-          .Boolean("ShowCaption", &W::ShowCaption, &W::ShowCaption)
+          .Boolean("ShowCaption", &W::ShowCaption, &W::SetShowCaption)
           .Default(1)
           .Boolean("SmoothDrag", &W::SmoothDrag, &W::SmoothDrag)
           .Default(1)
@@ -329,7 +329,7 @@ void TDkCustomDockableWindow::MakeFloating(bool floating) {
   if (!floatingPositionSet_ && parentWidget()) {
     // Never placed yet: the floating window's client area lands where the window is now.
     const QPoint at = mapToGlobal(QPoint(0, 0));
-    const TDkFloatingFrameOptions o{FloatingFrameSize(), GetSystemMetrics(SM_CYSMCAPTION), ShowCaption};
+    const TDkFloatingFrameOptions o{FloatingFrameSize(), GetSystemMetrics(SM_CYSMCAPTION), showCaption_};
     const TRect client = DkFloatingClientRect(o, 0, 0);
     floatingPosition_ = {at.x() - client.Left, at.y() - client.Top};
   }
@@ -622,7 +622,7 @@ void TDkCustomDockableWindow::StartDrag(TPoint clientPoint, TPoint screenPoint) 
 }
 
 TPoint TDkCustomDockableWindow::FloatingFrameSize() const {
-  if (Resizable) return {GetSystemMetrics(SM_CXSIZEFRAME), GetSystemMetrics(SM_CYSIZEFRAME)};
+  if (resizable_) return {GetSystemMetrics(SM_CXSIZEFRAME), GetSystemMetrics(SM_CYSIZEFRAME)};
   return {GetSystemMetrics(SM_CXFIXEDFRAME), GetSystemMetrics(SM_CYFIXEDFRAME)};
 }
 

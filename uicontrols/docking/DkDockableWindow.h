@@ -129,8 +129,11 @@ public:
   void SetAutoResize(bool value);
   bool ActivateParent = true;
   bool HideWhenInactive = true;
-  bool Resizable = true;
-  bool ShowCaption = true;
+  // Both re-frame a floating window's parent, keeping the window's size.
+  bool Resizable() const { return resizable_; }
+  void SetResizable(bool value);
+  bool ShowCaption() const { return showCaption_; }
+  void SetShowCaption(bool value);
   bool SmoothDrag = true;
   unsigned ResizeStyles = kDkResizeEightWay | kDkResizeClipCursor;
   bool SavedAtRunTime() const { return savedAtRunTime_; }
@@ -278,6 +281,8 @@ private:
   bool closeBoxTracking_ = false;
   bool wasMoved_ = false;
   bool smoothDragging_ = false;
+  bool resizable_ = true;
+  bool showCaption_ = true;
   bool captionInactive_ = false;
   bool floatingPositionSet_ = false;
   std::vector<TForm*> dockForms_;

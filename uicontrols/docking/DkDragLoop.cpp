@@ -136,7 +136,7 @@ void TDkDragLoop::DockDrag(TDkCustomDockableWindow* w, TPoint clientPoint, TPoin
   w->ArrangeForOrientation(false, current, true, nullptr, floatingSize);
   TDkFloatingFrame floatingFrame;
   floatingFrame.Frame = w->FloatingFrameSize();
-  floatingFrame.CaptionHeight = w->ShowCaption ? GetSystemMetrics(SM_CYSMCAPTION) : 0;
+  floatingFrame.CaptionHeight = w->ShowCaption() ? GetSystemMetrics(SM_CYSMCAPTION) : 0;
   floatingSize.X += 2 * floatingFrame.Frame.X;
   floatingSize.Y += 2 * floatingFrame.Frame.Y + floatingFrame.CaptionHeight;
 

@@ -56,9 +56,9 @@ TDkFloatingFrameOptions TDkFloatingWindowParent::FrameOptions() const {
   o.CaptionHeight = GetSystemMetrics(SM_CYSMCAPTION);
   if (!hosted_) return o;
   o.Frame = hosted_->FloatingFrameSize();
-  o.ShowCaption = hosted_->ShowCaption;
+  o.ShowCaption = hosted_->ShowCaption();
   o.CloseButton = hosted_->CloseButton();
-  o.Resizable = hosted_->Resizable;
+  o.Resizable = hosted_->Resizable();
   o.EightWayCorners = (hosted_->ResizeStyles & kDkResizeEightWay) != 0;
   return o;
 }
@@ -184,7 +184,7 @@ void TDkFloatingWindowParent::mousePressEvent(QMouseEvent* e) {
       TrackDockDrag(hosted_, {p.X - client.Left - hosted_->x() - hostedClient.Left,
                               p.Y - client.Top - hosted_->y() - hostedClient.Top},
                     GlobalOf(e));
-    } else if (hit >= HTLEFT && hit <= HTBOTTOMRIGHT && hosted_->Resizable) {
+    } else if (hit >= HTLEFT && hit <= HTBOTTOMRIGHT && hosted_->Resizable()) {
       TrackFloatResize(hosted_, hit - HTLEFT, GlobalOf(e));
     }
   });
