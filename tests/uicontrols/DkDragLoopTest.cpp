@@ -354,6 +354,9 @@ TEST(DkFloatingWindow, TheFrameHoldsTheWindowBelowItsCaptionWhereItWasPlaced) {
   EXPECT_EQ(t.parent->HitTest({50, 8}), kDkHitFloatCaption);
   EXPECT_EQ(t.parent->HitTest({100, 8}), kDkHitCloseBox);
   EXPECT_EQ(t.parent->HitTest({107, 50}), 11);
+  // Moved from outside the library, it floats where it went.
+  t.parent->move(260, 240);
+  EXPECT_EQ(t.window->FloatingPosition(), (TPoint{260, 240}));
 }
 
 TEST(DkFloatingWindow, CaptionAndSizingBorderCanBeTurnedOffWhileFloating) {

@@ -94,7 +94,10 @@ void TDkFloatingWindowParent::resizeEvent(QResizeEvent* event) {
 
 void TDkFloatingWindowParent::moveEvent(QMoveEvent* event) {
   TForm::moveEvent(event);
-  if (hosted_) Guarded([this] { hosted_->NotifyMove(); });
+  if (!hosted_) return;
+  // Moved by the window manager too (a keyboard move, say): the window floats where it is.
+  if (isVisible()) hosted_->floatingPosition_ = {x(), y()};
+  Guarded([this] { hosted_->NotifyMove(); });
 }
 
 // ---- painting ----
