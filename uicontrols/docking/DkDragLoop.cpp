@@ -261,6 +261,7 @@ void TDkDragLoop::DockDrag(TDkCustomDockableWindow* w, TPoint clientPoint, TPoin
 
   dragMove(screenPoint);
   accepted = loop.Run(w, screenPoint);
+  const bool wasSplit = startDockGuard && startDockGuard->SplitMode;
   cleanup.Run();
   if (accepted && !outline.IsEmpty()) apply(loop.Last);
   if (w->UseLastDock() && w->currentDock_) w->SetLastDock(w->currentDock_);
@@ -271,7 +272,8 @@ void TDkDragLoop::DockDrag(TDkCustomDockableWindow* w, TPoint clientPoint, TPoin
     parent->hide();
     parent->deleteLater();
   }
-  if (startDockGuard && startDockGuard->SplitMode) startDockGuard->LayoutDockRows();
+  // Out of split mode the dock lays its rows out the usual way again.
+  if (wasSplit && startDockGuard) startDockGuard->LayoutDockRows();
   if (!w->docked_) {
     w->dockRow_ = startRow;
     w->dockPos_ = startPos;
