@@ -312,9 +312,13 @@ public:
   // The layout pass: measures the layout objects on the canvas and gives each its rectangle
   // and the data views theirs. The paint runs it twice; both runs give the same result.
   void LayoutObjects(TCanvas& canvas);
+  // The layout manager's placement of the layout objects; suspended (layout manager
+  // inactive) while the plot is built or read, resumed with a full re-sort of the sides.
+  TxPlotLayoutManager& LayoutManager() const { return *master_->LayoutManager(); }
+  void SuspendLayout();
+  void ResumeLayout();
 
-  // ---- painting, input, hints and stream suspension (PlotComponentPaint, PlotComponentInput,
-  // PlotComponentHint, PlotComponentStream) ----
+  // ---- painting, input and hints (PlotComponentPaint, PlotComponentInput, PlotComponentHint) ----
   // The whole paint: background, layout (twice), the objects inside data view 0 clipped to it
   // in layer order, the outer objects, cursors, legends, tables, the hint, OnAfterPaint.
   // Without a toolbar, a legend or a data view only the background is drawn.
@@ -350,10 +354,8 @@ public:
   const TxPlotMouseUpRecord& LastUp() const { return lastUp_; }
   // Forgets a freed object (or a freed part of one, a button) wherever the input keeps it.
   void ForgetObject(const TxPlotObject* object);
-  // Placement of the layout objects held back (streaming, the properties file loader).
-  void SuspendLayout() { layoutSuspended_ = true; }
-  void ResumeLayout() { layoutSuspended_ = false; }
-  bool LayoutSuspended() const { return layoutSuspended_; }
+  // Placement suspended (the layout manager inactive).
+  bool LayoutSuspended() const { return !LayoutManager().Active(); }
 
 protected:
   void MouseDownHook(TMouseButton button, TShiftState shift, int x, int y) override;
@@ -391,7 +393,6 @@ private:
   bool captureLost_ = false;
   std::uint8_t shiftState_ = 0;
   TxPlotMouseUpRecord lastUp_;
-  bool layoutSuspended_ = false;
 
 protected:
   void SetLoggingActive(bool value) { loggingActive_ = value; }

@@ -5,16 +5,11 @@
 #include "PlotComponent.h"
 #include "PlotPaintList.h"
 #include "PlotShapes.h"
-#include "TypeInfo.h"
 
 namespace {
 
-// An axis drawn inside the data view: its published CartesianStyle is not the first value
-// (none). An axis without the property is drawn around the data view.
-bool IsCartesian(const TxPlotAxis& axis) {
-  const TPropInfo* style = axis.ClassInfo().FindProperty("CartesianStyle");
-  return style && style->GetOrdinal && style->GetOrdinal(axis) != 0;
-}
+// An axis drawn inside the data view (with the other objects there), not around it.
+bool IsCartesian(const TxPlotAxis& axis) { return axis.CartesianStyle() != xpcsNone; }
 
 // Clears a flag when the scope ends, also when an exception passes.
 struct FlagReset {

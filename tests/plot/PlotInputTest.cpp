@@ -18,11 +18,10 @@
 namespace {
 
 using plottest::AddTestObject;
-using plottest::TestAxis;
 using plottest::TestObject;
 
 using TestChannel = TestObject<TxXYPlotChannel>;
-using TestXAxis = TestAxis<TxPlotXAxis>;
+using TestXAxis = TestObject<TxPlotXAxis>;
 using TestLabel = TestObject<TxPlotLabel>;
 
 void Send(QWidget& w, QEvent::Type type, int x, int y, Qt::MouseButton button, Qt::MouseButtons buttons,

@@ -102,6 +102,26 @@ TEST_F(PlotPaint, TheLayerKeyOutranksTheGroup) {
   EXPECT_EQ(Names(log), (std::vector<std::string>{"under the grid", "band", "view", "annotation", "on top"}));
 }
 
+TEST_F(PlotPaint, CartesianAxesDrawInsideTheDataViewYBeforeXAndTheOthersOutside) {
+  const auto* manager = &plot.MasterManager();
+  auto* innerX = Add<TestObject<TxPlotXAxis>>(manager->XAxisManager(), "inner x");
+  Add<TestObject<TxPlotXAxis>>(manager->XAxisManager(), "outer x");
+  auto* innerY = Add<TestObject<TxPlotYAxis>>(manager->YAxisManager(), "inner y");
+  Add<TestObject<TxPlotYAxis>>(manager->YAxisManager(), "outer y");
+  innerX->SetCartesianStyle(xpcsMaster);
+  innerY->SetCartesianStyle(xpcsChild);
+  Add<TestLimit>(plot.MasterManager().LimitManager(), "line");
+  AddChannel("channel");
+
+  plot.PaintPlot(canvas);
+
+  EXPECT_EQ(Names(log), (std::vector<std::string>{"view", "line", "inner y", "inner x", "channel", "outer x",
+                                                   "outer y"}));
+  EXPECT_TRUE(log[2].Clip.has_value());
+  EXPECT_TRUE(log[3].Clip.has_value());
+  EXPECT_FALSE(log[5].Clip.has_value());
+}
+
 TEST_F(PlotPaint, ChannelsThatDidNotPrepareAreNotDrawn) {
   struct Unprepared : TestChannel {
     using TestChannel::TestChannel;

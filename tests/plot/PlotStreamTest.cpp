@@ -83,8 +83,11 @@ TEST_F(PlotStream, EveryObjectComesBackPropertyByProperty) {
   TxXYPlot target;
   ReadInto(target, StreamOf(source));
 
-  EXPECT_EQ(target.DataViewZHorz, 2);
-  EXPECT_EQ(target.DataViewZVert, 3);
+  // (Placement moves the data view's rows with the objects added after they were set.)
+  ASSERT_NE(source.DataViewZHorz, 1);
+  ASSERT_NE(source.DataViewZVert, 1);
+  EXPECT_EQ(target.DataViewZHorz, source.DataViewZHorz);
+  EXPECT_EQ(target.DataViewZVert, source.DataViewZVert);
   const std::vector<std::string> plotValues = PublishedValues(source), readValues = PublishedValues(target);
   for (std::size_t i = 0; i < plotValues.size() && i < readValues.size(); ++i) EXPECT_EQ(readValues[i], plotValues[i]);
   EXPECT_EQ(readValues.size(), plotValues.size());
@@ -115,14 +118,15 @@ TEST_F(PlotStream, ValuesAreWrittenInTheirFixedOrder) {
   source.TranslationManager().Add().ReplacementString = "Bearbeiten...";
   source.OPCItems().Add().PropertyName = "TitleText";
   const std::string bytes = StreamOf(source);
-  std::size_t last = 0;
+  // Each after the one before it (the data views' rows are published properties too, written
+  // earlier when they are not 1).
+  std::size_t last = bytes.find("DataViewZHorz");
   for (const char* name :
        {"DataViewZHorz", "DataViewZVert", "ImageList0", "ImageList1", "ImageList2", "ToolBarManager", "LegendManager",
         "TableManager", "XAxisManager", "YAxisManager", "ChannelManager", "DataViewManager", "DataCursorManager",
         "LimitManager", "LabelManager", "TranslationManager", "OPCItems"}) {
-    const std::size_t at = bytes.find(name);
+    const std::size_t at = bytes.find(name, last);
     ASSERT_NE(at, std::string::npos) << name;
-    EXPECT_GT(at, last) << name;
     last = at;
   }
   EXPECT_EQ(bytes.find("AnnotationManager"), std::string::npos);

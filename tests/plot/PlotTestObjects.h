@@ -61,19 +61,6 @@ public:
   void MouseLeave() override { Input.push_back("leave"); }
 };
 
-// An axis that keeps its focus when another axis takes it with Shift or Ctrl held.
-template <class Base>
-class TestAxis : public TestObject<Base> {
-public:
-  using TestObject<Base>::TestObject;
-  void ObjectFocused(TxPlotObject* object) override {
-    if (object == this || !object->Focused() || !this->Focused()) return;
-    const bool axis = object->ObjectKind() == xokXAxis || object->ObjectKind() == xokYAxis;
-    if (axis && (this->ShiftState() & (xpsShift | xpsCtrl))) return;
-    this->SetFocused(false);
-  }
-};
-
 // Adds a test object of the kind `Base` to the plot's manager and names it.
 template <class T>
 T* AddTestObject(TxPlotComponent& plot, TxPlotObjectManagerCustom* manager, const std::string& name) {
