@@ -32,7 +32,13 @@ TEST_F(PlotDemoRender, WritesThePlotAtTheAskedSize) {
   ASSERT_EQ(Run("--size 500x200 " + File("default.png")), 0);
   const QImage image(QString::fromStdString(File("default.png")));
   ASSERT_EQ(image.size(), QSize(500, 200));
-  EXPECT_EQ(image.pixel(3, 100) & 0xFFFFFF, 0x000000u);  // the plot's black inside its border
+  EXPECT_EQ(image.pixel(3, 100) & 0xFFFFFF, 0x000000u);    // the plot's black inside its border
+  EXPECT_EQ(image.pixel(250, 100) & 0xFFFFFF, 0x008080u);  // the teal data view in the middle
+  // The title's white letters above it.
+  int white = 0;
+  for (int y = 0; y < 40; ++y)
+    for (int x = 150; x < 350; ++x) white += (image.pixel(x, y) & 0xFFFFFF) == 0xFFFFFFu;
+  EXPECT_GT(white, 20);
 
   Write("design.txt", "# a grey plot\n\ntitle Shear\r\nlabel Normal stress\nxaxis Time\nxaxis Second\n"
                       "yaxis Stress\nbackground 404040\ndataview none\n");
@@ -40,6 +46,7 @@ TEST_F(PlotDemoRender, WritesThePlotAtTheAskedSize) {
   const QImage designed(QString::fromStdString(File("design.png")));
   ASSERT_EQ(designed.size(), QSize(320, 150));
   EXPECT_EQ(designed.pixel(3, 75) & 0xFFFFFF, 0x404040u);
+  EXPECT_EQ(designed.pixel(160, 75) & 0xFFFFFF, 0x404040u);  // a transparent data view
 }
 
 TEST_F(PlotDemoRender, RefusesBadArgumentsAndDesignsWithoutWriting) {
