@@ -317,6 +317,7 @@ public:
   TxPlotLayoutManager& LayoutManager() const { return *master_->LayoutManager(); }
   void SuspendLayout();
   void ResumeLayout();
+  bool LayoutSuspended() const { return !LayoutManager().Active(); }
 
   // ---- painting, input and hints (PlotComponentPaint, PlotComponentInput, PlotComponentHint) ----
   // The whole paint: background, layout (twice), the objects inside data view 0 clipped to it
@@ -354,8 +355,6 @@ public:
   const TxPlotMouseUpRecord& LastUp() const { return lastUp_; }
   // Forgets a freed object (or a freed part of one, a button) wherever the input keeps it.
   void ForgetObject(const TxPlotObject* object);
-  // Placement suspended (the layout manager inactive).
-  bool LayoutSuspended() const { return !LayoutManager().Active(); }
 
 protected:
   void MouseDownHook(TMouseButton button, TShiftState shift, int x, int y) override;
