@@ -48,6 +48,15 @@ public:
 
   // The field of that name (compared regardless of case), or null.
   IRbField* FindField(const std::string& name);
+
+  // The cursor a report's data loop walks. Next on the last record sets Eof and stays there;
+  // a dataset that is not open has no records for the loop. RecordCount may raise.
+  virtual bool Active() const { return false; }
+  virtual void First() {}
+  virtual void Next() {}
+  virtual void Prior() {}
+  virtual bool Eof() const { return true; }
+  virtual int RecordCount() const { return 0; }
 };
 
 // The datasets an expression may name, searched in list order. Not owned.

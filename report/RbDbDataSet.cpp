@@ -63,3 +63,10 @@ IRbField* TRbDbDataSet::Fields(int index) {
     adapter = std::make_unique<Field>(field);
   return adapter.get();
 }
+
+bool TRbDbDataSet::Active() const { return dataSet_.Active(); }
+void TRbDbDataSet::First() { dataSet_.First(); }
+void TRbDbDataSet::Next() { dataSet_.Next(); }
+void TRbDbDataSet::Prior() { dataSet_.Prior(); }
+bool TRbDbDataSet::Eof() const { return dataSet_.Eof(); }
+int TRbDbDataSet::RecordCount() const { return dataSet_.RecordCount(); }

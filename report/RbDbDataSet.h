@@ -22,6 +22,13 @@ public:
   // persistent field by its index gives the same object, so every field is fetched again.
   bool DefaultFields() const override { return true; }
 
+  bool Active() const override;
+  void First() override;
+  void Next() override;
+  void Prior() override;
+  bool Eof() const override;
+  int RecordCount() const override;
+
   TDataSet& DataSet() const { return dataSet_; }
 
 private:

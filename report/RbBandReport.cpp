@@ -1,0 +1,486 @@
+#include "RbBandReport.h"
+
+#include <algorithm>
+
+#include "Canvas.h"
+#include "MathUtils.h"
+#include "RbControllerBand.h"
+#include "RbDesignPaint.h"
+#include "RbError.h"
+#include "RbExprLibrary.h"
+#include "RbGroup.h"
+#include "RbPrintable.h"
+#include "RbPrinter.h"
+#include "RbResStrings.h"
+#include "Screen.h"
+
+namespace {
+int R(double value) { return static_cast<int>(Round(value)); }
+}  // namespace
+
+// --- TBandReportBands
+
+bool TBandReportBands::Has(TRbBandType type) const { return report_.FindBand(type) != nullptr; }
+
+void TBandReportBands::Set(TRbBandType type, bool value) {
+  TRbCustomBand* band = report_.FindBand(type);
+  if (value && !band)
+    report_.AddNewBand(type);
+  else if (!value && band)
+    delete band;
+}
+
+// --- TCustomBandReport
+
+const TClassInfo& TCustomBandReport::StaticClassInfo() {
+  static const TClassInfo info =
+      TClassBuilder<TCustomBandReport>("TCustomBandReport", &TRbControl::StaticClassInfo())
+          .Object("Page", &TCustomBandReport::PageObject, nullptr)
+          .Object("Functions", &TCustomBandReport::FunctionsObject, nullptr)
+          .String("ReportTitle", &TCustomBandReport::ReportTitle, &TCustomBandReport::ReportTitle)
+          .String("BackImageControl", &TCustomBandReport::BackImageControl, &TCustomBandReport::BackImageControl)
+          .Set("Options", {"FirstPageHeader", "LastPageFooter", "Compression"}, &TCustomBandReport::Options,
+               &TCustomBandReport::Options)
+          .Default(FirstPageHeader | LastPageFooter)
+          .Build();
+  return info;
+}
+
+void RegisterReportClasses() {
+  static const bool registered = [] {
+    for (const TClassInfo* info :
+         {&TRbPrintable::StaticClassInfo(), &TRbBand::StaticClassInfo(), &TRbChildBand::StaticClassInfo(),
+          &TRbGroup::StaticClassInfo(), &TRbSubDetail::StaticClassInfo(), &TBandReport::StaticClassInfo()})
+      RegisterClass(*info);
+    return true;
+  }();
+  (void)registered;
+}
+
+TCustomBandReport::TCustomBandReport(TComponent* owner) : TRbBasePanel(owner) {
+  RegisterReportClasses();
+  mainController_ = std::make_unique<TRbCustomController>(this, this);
+  functions_.DefineEntry("PAGENUMBER", "0");
+  functions_.DefineEntry("COLUMNNUMBER", "0");
+  functions_.DefineEntry("REPORTTITLE", "''");
+  Font.Name = "Arial";
+  Font.SetSize(10);
+  SetColor(clWhite);
+  page_.ResizeReport = [this](int width, int height) { SetBounds(Left(), Top(), width, height); };
+  page_.LayoutBands = [this] { LayoutBands(); };
+  page_.RepaintReport = [this] { Invalidate(); };
+  page_.ReapplyReportUnits = [this] { SetUnits(Units()); };
+  page_.ApplyToControl();
+}
+
+TCustomBandReport::~TCustomBandReport() {
+  Destroying();
+  // Bands owned elsewhere outlive the report's lists; they forget the report.
+  for (TRbCustomBand* band : bandList_) band->SetParentReport(nullptr);
+  bandList_.clear();
+}
+
+void TCustomBandReport::SetUnits(TRbUnit units) {
+  page_.SelectUnits(units);
+  for (TRbCustomBand* band : bandList_) {
+    band->Size().SelectUnits(units);
+    band->Invalidate();
+    for (TRbControl* child : band->Children())
+      if (auto* printable = dynamic_cast<TRbPrintable*>(child)) printable->Size().SelectUnits(units);
+  }
+  for (TRbControl* child : Children())
+    if (auto* printable = dynamic_cast<TRbPrintable*>(child)) printable->Size().SelectUnits(units);
+}
+
+void TCustomBandReport::SetZoom(int zoom) {
+  if (zoom < 1 || zoom > 300) return;
+  TRbBasePanel::SetZoom(zoom);
+  page_.Zoom = zoom;
+  page_.ApplyZoom();
+  LayoutBands();
+}
+
+TRbCustomBand* TCustomBandReport::FindBand(TRbBandType type) const {
+  for (TRbCustomBand* band : bandList_)
+    if (band->BandType() == type) return band;
+  return nullptr;
+}
+
+void TCustomBandReport::RegisterBand(TRbCustomBand* band) {
+  if (std::find(bandList_.begin(), bandList_.end(), band) != bandList_.end()) return;
+  bandList_.push_back(band);
+  RebuildBandOrder();
+  LayoutBands();
+}
+
+void TCustomBandReport::UnregisterBand(TRbCustomBand* band) {
+  auto it = std::find(bandList_.begin(), bandList_.end(), band);
+  if (it == bandList_.end()) return;
+  bandList_.erase(it);
+  if (!IsDestroying()) RebuildBandOrder();
+}
+
+void TCustomBandReport::AppendBandChain(TRbCustomBand* band) {
+  // A child band follows its parent, the child's child follows the child, and so on.
+  int steps = 0;
+  while (band && !band->IsDestroying() && steps++ <= static_cast<int>(bandList_.size())) {
+    if (std::find(newOrder_.begin(), newOrder_.end(), band) != newOrder_.end()) return;
+    newOrder_.push_back(band);
+    band = band->FindChildBand();
+  }
+}
+
+void TCustomBandReport::RebuildBandOrder() {
+  if (IsLoading()) return;
+  AssignMainBands();
+  mainController_->BuildLists();
+  newOrder_.clear();
+  const std::vector<TRbCustomBand*> current = bandList_;
+  auto appendType = [&](TRbBandType type) {
+    for (TRbCustomBand* band : current)
+      if (band->BandType() == type) AppendBandChain(band);
+  };
+  appendType(rbPageHeader);
+  if (FindBand(rbTitle)) appendType(rbTitle);
+  appendType(rbColumnHeader);
+  mainController_->AppendBands();
+  appendType(rbPageFooter);
+  for (TRbCustomBand* band : current) AppendBandChain(band);
+  bandList_ = newOrder_;
+  newOrder_.clear();
+}
+
+void TCustomBandReport::LayoutBands() {
+  if (IsLoading() || IsDestroying() || layingOut_) return;
+  layingOut_ = true;
+  page_.UsePixelsTemporarily();
+  const int left = R(page_.LeftMargin());
+  const int full = Width() - R(page_.LeftMargin() + page_.RightMargin());
+  const int column = (full - (page_.Columns() - 1) * R(page_.ColumnSpace())) / page_.Columns();
+  int top = R(page_.TopMargin());
+  for (TRbCustomBand* band : bandList_) {
+    TRbBandType type = band->BandType();
+    int steps = 0;
+    for (const TRbCustomBand* b = band; type == rbChild && b && steps++ < 1000;) {
+      auto* child = dynamic_cast<const TRbChildBand*>(b);
+      b = child ? child->ParentBand() : nullptr;
+      type = b ? b->BandType() : rbDetail;
+    }
+    band->LayoutUpdating = true;
+    band->SetBounds(left, top, band->Width(), band->Height());
+    band->Size().UsePixelsTemporarily();
+    band->Size().SetWidth(RbBandTypeIsFullWidth(type) ? full : column);
+    band->Size().RestoreUnits();
+    band->LayoutUpdating = false;
+    top += band->Height();
+  }
+  page_.RestoreUnits();
+  layingOut_ = false;
+}
+
+TRbBand* TCustomBandReport::AddNewBand(TRbBandType type) {
+  TComponent* owner = Owner() ? Owner() : this;
+  auto* band = new TRbBand(owner);
+  band->SetParent(this);
+  band->SetBandType(type);
+  const std::string prefix = RbBandTypePrefix(type);
+  for (int n = 1;; ++n)
+    if (!owner->FindComponent(prefix + std::to_string(n))) {
+      band->SetName(prefix + std::to_string(n));
+      break;
+    }
+  return band;
+}
+
+void TCustomBandReport::Loaded() {
+  TRbBasePanel::Loaded();
+  page_.AfterLoading();
+  RebuildBandOrder();
+  LayoutBands();
+}
+
+void TCustomBandReport::RequestDesignRepaint() {
+  if (repaintPending_) return;
+  repaintPending_ = true;
+  Invalidate();
+}
+
+void TCustomBandReport::PaintDesign(TCanvas& canvas) {
+  repaintPending_ = false;
+  TRbBasePanel::PaintDesign(canvas);
+  FontSize = std::abs(Font.Size());
+  if (page_.Ruler())
+    RbPaintRulers(canvas, RbDesignScheme(), Units(), Width(), Height(), Screen->PixelsPerInch(), zoom_, FontSize,
+                  true);
+  page_.UsePixelsTemporarily();
+  const TRbDesignPage design{page_.Width(),       page_.PageLength(),  page_.TopMargin(),   page_.BottomMargin(),
+                             page_.LeftMargin(),  page_.RightMargin(), page_.ColumnSpace(), page_.Columns()};
+  page_.RestoreUnits();
+  RbPaintMargins(canvas, RbDesignScheme(), design, Width(), Height());
+  RbPaintPageFrame(canvas, frame_, design);
+  if (page_.Columns() > 1) RbPaintColumnLines(canvas, RbDesignScheme(), design);
+}
+
+// --- the run
+
+void TCustomBandReport::SetReportPrinter(TRbPrinter* printer) {
+  if (!idle_) return;
+  printer_ = printer;
+  if (printer) ownPrinter_.reset();
+}
+
+void TCustomBandReport::StopRun() {
+  if (idle_) return;
+  StopRequested = true;
+  if (printer_) printer_->CancelRun();
+}
+
+void TCustomBandReport::ForEachPrintable(const std::function<void(TRbPrintable&)>& action) const {
+  for (TRbControl* child : Children()) {
+    if (auto* printable = dynamic_cast<TRbPrintable*>(child)) action(*printable);
+    if (auto* band = dynamic_cast<TRbCustomBand*>(child))
+      for (TRbControl* control : band->Children())
+        if (auto* printable = dynamic_cast<TRbPrintable*>(control)) action(*printable);
+  }
+}
+
+TRbFlowPage TCustomBandReport::FlowPage() const {
+  TRbFlowPage p;
+  p.Length = page_.Stored(TRbPage::LengthIx);
+  p.Width = page_.Stored(TRbPage::WidthIx);
+  p.TopMargin = page_.Stored(TRbPage::TopMarginIx);
+  p.BottomMargin = page_.Stored(TRbPage::BottomMarginIx);
+  p.LeftMargin = page_.Stored(TRbPage::LeftMarginIx);
+  p.RightMargin = page_.Stored(TRbPage::RightMarginIx);
+  p.ColumnSpace = page_.Stored(TRbPage::ColumnSpaceIx);
+  p.Columns = page_.Columns();
+  return p;
+}
+
+std::vector<TRbPageFlow::TFooterChain> TCustomBandReport::FooterChains() const {
+  std::vector<TRbPageFlow::TFooterChain> chains;
+  for (TRbControl* child : Children()) {
+    auto* band = dynamic_cast<TRbCustomBand*>(child);
+    if (!band || band->BandType() != rbPageFooter) continue;
+    TRbPageFlow::TFooterChain chain{band->Enabled(), {band->Size().StoredHeight()}};
+    int steps = 0;
+    for (TRbCustomBand* c = band->FindChildBand(); c && steps++ < 1000; c = c->FindChildBand())
+      chain.Heights.push_back(c->Size().StoredHeight());
+    chains.push_back(chain);
+  }
+  return chains;
+}
+
+void TCustomBandReport::RunReport() {
+  if (!idle_) return;
+  page_.UsePixelsTemporarily();
+  page_.RestoreUnits();
+  if (page_.Stored(TRbPage::WidthIx) - page_.Stored(TRbPage::LeftMarginIx) - page_.Stored(TRbPage::RightMarginIx) < 0) {
+    page_.SetLength(TRbPage::LeftMarginIx, 0);
+    page_.SetLength(TRbPage::RightMarginIx, 0);
+  }
+  if (page_.Stored(TRbPage::LengthIx) - page_.Stored(TRbPage::TopMarginIx) - page_.Stored(TRbPage::BottomMarginIx) < 0) {
+    page_.SetLength(TRbPage::TopMarginIx, 0);
+    page_.SetLength(TRbPage::BottomMarginIx, 0);
+  }
+  idle_ = false;
+  StopRequested = false;
+  DataSetList.clear();
+  backImage_ = nullptr;
+  for (TRbControl* child : Children())
+    if (auto* image = dynamic_cast<TRbPrintable*>(child); image && image->DrawsBackground() && image->Name() == BackImageControl)
+      backImage_ = image;
+  if (!printer_) {
+    ownPrinter_ = std::make_unique<TRbPrinter>(this);
+    printer_ = ownPrinter_.get();
+  }
+  // A printer kept from an earlier run starts afresh.
+  if (printer_->State() != 0) printer_->ClearRun();
+  bool began = false;
+  try {
+    bool printReport = true;
+    if (BeforePrint && !IsDesigning()) BeforePrint(*this, printReport);
+    if (printReport) {
+      began = true;
+      RunSteps();
+    }
+  } catch (...) {
+    flow_.reset();
+    if (began) {
+      try {
+        printer_->AbortDocument();
+      } catch (...) {
+      }
+    }
+    DataSetList.clear();
+    idle_ = true;
+    throw;
+  }
+  flow_.reset();
+  DataSetList.clear();
+  idle_ = true;
+}
+
+void TCustomBandReport::RunSteps() {
+  const TRbUnit savedUnits = Units();
+  SetUnits(TRbUnit::Native);
+  printer_->Title = ReportTitle;
+  printer_->BeginDocument();
+  bool prepared = false;
+  auto cleanup = [&] {
+    SetUnits(savedUnits);
+    if (prepared) {
+      ForEachPrintable([](TRbPrintable& p) { p.EndPrinting(); });
+      mainController_->UnprepareRun();
+      functions_.Deactivate();
+      SharedEnvironment().Deactivate();
+    }
+  };
+  try {
+    flow_ = std::make_unique<TRbPageFlow>(*this, FlowPage());
+    flow_->Exporting = Exporting;
+    flow_->DrawToCanvas = DrawToCanvas;
+    flow_->FirstPageHeader = (Options & FirstPageHeader) != 0;
+    flow_->LastPageFooter = (Options & LastPageFooter) != 0;
+    if (Exporting && ExportFilter && !ExportFilter->Running())
+      ExportFilter->BeginExport(R(page_.Stored(TRbPage::WidthIx)), R(page_.Stored(TRbPage::LengthIx)), Font);
+    flow_->MeasurePageFooters(FooterChains());
+    for (TRbControl* child : Children()) {
+      if (auto* band = dynamic_cast<TRbCustomBand*>(child)) band->SetParentReport(this);
+      if (auto* printable = dynamic_cast<TRbPrintable*>(child)) printable->AttachToReport(this);
+    }
+    mainController_->BuildLists();
+    SharedEnvironment().Activate();
+    functions_.SetDatasetList(&DataSetList);
+    functions_.Activate();
+    prepared = true;
+    TRbEvEnvironment::StoreText(functions_.ConstantElement("REPORTTITLE"), ReportTitle);
+    mainController_->PrepareRun();
+    ForEachPrintable([](TRbPrintable& p) { p.PrepareToPrint(); });
+    PrintBody();
+    flow_->PenX = R(page_.Stored(TRbPage::LeftMarginIx));
+    flow_->FinalPage = true;
+    if (!StopRequested) flow_->EndCurrentPage();
+    if (Exporting && ExportFilter) ExportFilter->EndExport();
+  } catch (...) {
+    cleanup();
+    throw;
+  }
+  cleanup();
+  if (StopRequested || !DrawToCanvas)
+    printer_->AbortDocument();
+  else
+    printer_->EndDocument();
+}
+
+void TCustomBandReport::PrintBody() { mainController_->RunLoop(); }
+
+void TCustomBandReport::OutputBand(TRbCustomBand* band) {
+  if (flow_ && band) flow_->OutputBand(&band->Flow());
+}
+
+void TCustomBandReport::AdvanceColumn() {
+  if (flow_) flow_->AdvanceColumn();
+}
+
+void TCustomBandReport::NewPage() {
+  if (!flow_) throw ERbError(RbResString(rsRbIllegalNewPage));
+  flow_->NewPage();
+}
+
+// --- what the page flow asks of the report
+
+TRbFlowBand* TCustomBandReport::FindBand(TRbFlowBandKind kind) {
+  static const TRbBandType types[] = {rbTitle, rbPageHeader, rbColumnHeader, rbDetail, rbPageFooter, rbSummary};
+  TRbCustomBand* band = FindBand(types[static_cast<int>(kind)]);
+  return band ? &band->Flow() : nullptr;
+}
+
+void TCustomBandReport::SetConstant(const char* name, int value) {
+  TRbEvEnvironment::StoreInteger(functions_.ConstantElement(name), value);
+}
+
+void TCustomBandReport::StartPrinterPage() { printer_->StartNewPage(); }
+
+void TCustomBandReport::FilterStartPage() {
+  if (ExportFilter) ExportFilter->StartPage();
+}
+
+void TCustomBandReport::FilterFinishPage() {
+  if (ExportFilter) ExportFilter->FinishPage();
+}
+
+bool TCustomBandReport::FilterUnpaged() const { return ExportFilter && ExportFilter->GetUnpaged(); }
+
+void TCustomBandReport::StartPageEvent() {
+  if (OnStartPage && !IsDesigning()) OnStartPage(*this);
+}
+
+void TCustomBandReport::EndPageEvent() {
+  if (OnEndPage && !IsDesigning()) OnEndPage(*this);
+}
+
+void TCustomBandReport::DrawBackImage() {
+  if (!backImage_ || !printer_->PageCanvas()) return;
+  const TRbPrintableSize& size = backImage_->Size();
+  const int left = printer_->HorzPos(size.Stored(TRbPrintableSize::LeftIx));
+  const int top = printer_->VertPos(size.Stored(TRbPrintableSize::TopIx));
+  const TRect r{left, top, left + R(size.Stored(TRbPrintableSize::WidthIx) * printer_->ScaleX()),
+                top + R(size.Stored(TRbPrintableSize::HeightIx) * printer_->ScaleY())};
+  backImage_->DrawBackground(*printer_->PageCanvas(), r);
+  if (Exporting && ExportFilter) ExportFilter->PutGraphic(backImage_, left, top);
+}
+
+void TCustomBandReport::PrintPageDecorations() {
+  for (TRbControl* child : Children())
+    if (auto* printable = dynamic_cast<TRbPrintable*>(child); printable && printable != backImage_)
+      printable->PrintAt(0, 0);
+  if ((DrawToCanvas || Exporting) && printer_->PageCanvas()) {
+    const TRect r{printer_->HorzPos(page_.Stored(TRbPage::LeftMarginIx)),
+                  printer_->VertPos(page_.Stored(TRbPage::TopMarginIx)),
+                  printer_->HorzPos(page_.Stored(TRbPage::WidthIx) - page_.Stored(TRbPage::RightMarginIx)),
+                  printer_->VertPos(page_.Stored(TRbPage::LengthIx) - page_.Stored(TRbPage::BottomMarginIx))};
+    frame_.DrawFrame(*printer_->PageCanvas(), r, printer_->ScaleX(), printer_->ScaleY());
+  }
+}
+
+void TCustomBandReport::ReprintGroupHeaders() { mainController_->ReprintGroupHeaders(); }
+
+// --- TBandReport
+
+const TClassInfo& TBandReport::StaticClassInfo() {
+  static const TClassInfo info =
+      TClassBuilder<TBandReport>("TBandReport", &TCustomBandReport::StaticClassInfo())
+          .Boolean("PrintIfEmpty", &TBandReport::PrintIfEmpty, &TBandReport::SetPrintIfEmpty).Default(1)
+          .Factory([](TComponent* owner) { return new TBandReport(owner); })
+          .Build();
+  return info;
+}
+
+TBandReport::TBandReport(TComponent* owner) : TCustomBandReport(owner) {
+  mainController_ = std::make_unique<TRbController>(this, this);
+}
+
+int TBandReport::MainRecordCount() const {
+  IRbDataSet* data = DataSet();
+  if (!data || !data->Active()) return 1;
+  try {
+    return data->RecordCount();
+  } catch (...) {
+    return 1;
+  }
+}
+
+void TBandReport::AssignMainBands() {
+  TRbController& controller = Controller();
+  controller.SetHeader(FindBand(rbTitle));
+  controller.SetDetail(FindBand(rbDetail));
+  controller.SetFooter(FindBand(rbSummary));
+  controller.DataSet = dataSet_;
+}
+
+void TBandReport::PrintBody() {
+  AssignMainBands();
+  Controller().OnNeedData = OnNeedData;
+  Controller().RunLoop();
+}
