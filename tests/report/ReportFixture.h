@@ -69,7 +69,7 @@ private:
 };
 
 class ReportFixture : public ::testing::Test {
-protected:
+public:
   void SetUp() override {
     auto device = std::make_unique<TRecordingPrintDevice>();
     recorder = device.get();
