@@ -33,7 +33,9 @@ public:
 
   void PrintAt(int offsetX, int offsetY) override {
     TCustomBandReport* report = ParentReport();
-    std::string line = label_ + "@" + std::to_string(report ? report->PageNo() : 0) + ":" + std::to_string(offsetY);
+    std::string line = label_;
+    if (!WithPositions || *WithPositions)
+      line += "@" + std::to_string(report ? report->PageNo() : 0) + ":" + std::to_string(offsetY);
     if (Extra) line += " " + Extra();
     trace_.push_back(line);
     if (!Stuck) ++progress_;
@@ -61,6 +63,7 @@ public:
   double Grow = 0;       // tenths of a millimetre the band grows by on each print
   double ExpandedPixels = 0;
   std::function<std::string()> Extra;
+  const bool* WithPositions = nullptr;  // log "@page:y" (always when unset)
 
 private:
   std::vector<std::string>& trace_;
@@ -120,6 +123,7 @@ public:
   TraceControl* Control(TRbCustomBand* band, const std::string& label) {
     auto* control = new TraceControl(form.get(), trace, label);
     control->SetParent(band);
+    control->WithPositions = &logPositions;
     control->Size().Set(TRbPrintableSize::WidthIx, 100);
     control->Size().Set(TRbPrintableSize::HeightIx, 10);
     return control;
@@ -161,6 +165,7 @@ public:
   std::vector<std::string> trace;
   std::vector<TraceControl*> markers;
   bool logEvents = false;
+  bool logPositions = true;
   std::string refuse;  // the band whose BeforePrint answers false
   std::function<void(const std::string&)> afterPrint;
 };
