@@ -8,6 +8,7 @@
 #include "RbGroup.h"
 #include "RbPrintable.h"
 #include "RbPrinter.h"
+#include "RbQueryParams.h"
 
 TRbCustomController::TRbCustomController(TComponent* served, TCustomBandReport* report)
     : TComponent(nullptr), ParentReport(report), served_(served), createdFor_(served) {}
@@ -204,7 +205,7 @@ void TRbController::Notification(TComponent* component, TOperation operation) {
 
 void TRbController::PrepareRun() {
   TRbCustomController::PrepareRun();
-  ParamsFromFunctions = false;
+  ParamsFromFunctions = DataSet && ParentReport && RbParamsFromFunctions(*DataSet, ParentReport->Functions());
 }
 
 void TRbController::AddDataSet() {
@@ -246,6 +247,7 @@ void TRbController::RunLoop() {
   int count = 1;
   auto* bandReport = dynamic_cast<TBandReport*>(report);
   if (usesDataSet) {
+    if (ParamsFromFunctions) RbFillQueryParams(*DataSet, report->Functions());
     DataSet->First();
     moreData = !DataSet->Eof();
     if (bandReport) count = bandReport->MainRecordCount();

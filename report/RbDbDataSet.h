@@ -28,6 +28,10 @@ public:
   void Prior() override;
   bool Eof() const override;
   int RecordCount() const override;
+  void Open() override;
+  void Close() override;
+  // The query's parameters when the dataset is a query.
+  TParameters* QueryParameters() override;
 
   TDataSet& DataSet() const { return dataSet_; }
 
