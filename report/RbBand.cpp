@@ -30,6 +30,7 @@ const TClassInfo& TRbCustomBand::StaticClassInfo() {
   static const TClassInfo info =
       TClassBuilder<TRbCustomBand>("TRbCustomBand", &TRbControl::StaticClassInfo())
           .Object("Size", &TRbCustomBand::SizeObject, nullptr)
+          .Object("Frame", [](const TRbCustomBand& c) { return const_cast<TRbFrame*>(&c.Frame()); }, nullptr)
           .Boolean("AlignToBottom", &TRbCustomBand::AlignToBottom, &TRbCustomBand::AlignToBottom).Default(0)
           .Boolean("TransparentBand", &TRbCustomBand::TransparentBand, &TRbCustomBand::TransparentBand).Default(0)
           .Boolean("ForceNewColumn", &TRbCustomBand::ForceNewColumn, &TRbCustomBand::ForceNewColumn).Default(0)

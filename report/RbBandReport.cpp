@@ -36,6 +36,7 @@ const TClassInfo& TCustomBandReport::StaticClassInfo() {
   static const TClassInfo info =
       TClassBuilder<TCustomBandReport>("TCustomBandReport", &TRbControl::StaticClassInfo())
           .Object("Page", &TCustomBandReport::PageObject, nullptr)
+          .Object("Frame", [](const TCustomBandReport& c) { return const_cast<TRbFrame*>(&c.Frame()); }, nullptr)
           .Object("Functions", &TCustomBandReport::FunctionsObject, nullptr)
           .String("ReportTitle", &TCustomBandReport::ReportTitle, &TCustomBandReport::ReportTitle)
           .String("BackImageControl", &TCustomBandReport::BackImageControl, &TCustomBandReport::BackImageControl)

@@ -12,6 +12,7 @@ const TClassInfo& TRbPrintable::StaticClassInfo() {
   static const TClassInfo info =
       TClassBuilder<TRbPrintable>("TRbPrintable", &TRbControl::StaticClassInfo())
           .Object("Size", &TRbPrintable::SizeObject, nullptr)
+          .Object("Frame", [](const TRbPrintable& c) { return const_cast<TRbFrame*>(&c.Frame()); }, nullptr)
           .Factory([](TComponent* owner) { return new TRbPrintable(owner); })
           .Build();
   return info;

@@ -1,0 +1,153 @@
+// The report around its bands: the page's stored lengths applied to the report's size, a
+// report written to the component stream and read into a fresh one, the page background and
+// the controls placed on the page itself, the presence switches and new band names.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Reader.h"
+#include "RecordingCanvas.h"
+#include "ReportFixture.h"
+#include "Streams.h"
+#include "Writer.h"
+
+namespace {
+using rbtest::ReportFixture;
+using rbtest::TraceControl;
+
+class ReportTest : public ReportFixture {};
+
+// A picture control standing in for the image control: it draws the page background.
+class FakeImage : public TraceControl {
+public:
+  using TraceControl::TraceControl;
+  bool DrawsBackground() const override { return true; }
+  void DrawBackground(TCanvas& canvas, const TRect& r) override {
+    canvas.Brush.Color = Color();
+    canvas.FillRect(r);
+  }
+};
+
+TEST_F(ReportTest, StoredPageValuesSetTheReportSize) {
+  report->Page().SetStoredValues({127.0, 4572.0, 127.0, 2159.0, 127.0, 127.0, 0.0});
+  report->Page().AfterLoading();
+  EXPECT_EQ(report->Width(), 816);
+  EXPECT_EQ(report->Height(), 1728);
+}
+
+TEST_F(ReportTest, AWrittenReportReadsBackEqual) {
+  report->Page().SetColumns(2);
+  report->Page().SetLength(TRbPage::ColumnSpaceIx, 50);
+  report->ReportTitle = "Flow functions";
+  TRbBand* title = Band(rbTitle, "Title", 120);
+  TRbBand* detail = Band(rbDetail, "Detail", 80);
+  Child(detail, "DetailChild", 40);
+  auto* group = AddBand<TRbGroup>("Group", 60);
+  group->Expression = "Data.Outer";
+  group->SetFooterBand(Band(rbDetail, "GroupFooter", 30));
+  TraceControl* control = markers[0];
+  control->Size().Set(TRbPrintableSize::LeftIx, 250);
+  control->Size().Set(TRbPrintableSize::TopIx, 15);
+  title->Frame().SetDrawTop(true);
+
+  TMemoryStream stream;
+  TWriter(stream).WriteRootComponent(*report);
+  TComponent owner;
+  auto* read = new TBandReport(&owner);
+  stream.SetPosition(0);
+  TReader(stream).ReadRootComponent(*read);
+
+  auto describe = [](TCustomBandReport& r) {
+    std::vector<std::string> lines;
+    const TRbPage& p = r.Page();
+    std::string page = "page " + std::to_string(p.Columns());
+    for (double v : p.StoredValues()) page += " " + std::to_string(static_cast<int>(v * 100));
+    lines.push_back(page + " " + r.ReportTitle + " " + std::to_string(r.Width()) + "x" + std::to_string(r.Height()));
+    for (TRbCustomBand* band : r.BandList()) {
+      std::string line = band->Name() + " " + RbBandTypeCaption(band->BandType()) + " " +
+                         std::to_string(static_cast<int>(band->Size().StoredHeight() * 100)) + " " +
+                         std::to_string(band->Top()) + "/" + std::to_string(band->Height());
+      for (TRbControl* child : band->Children())
+        if (auto* p = dynamic_cast<TRbPrintable*>(child))
+          for (double v : p->Size().StoredValues()) line += " " + std::to_string(static_cast<int>(v * 100));
+      lines.push_back(line);
+    }
+    return lines;
+  };
+  EXPECT_EQ(describe(*read), describe(*report));
+  EXPECT_EQ(read->BandList().size(), 5u);
+  auto* readGroup = dynamic_cast<TRbGroup*>(read->FindComponent("Group"));
+  ASSERT_NE(readGroup, nullptr);
+  EXPECT_EQ(readGroup->Expression, "Data.Outer");
+  EXPECT_EQ(readGroup->Master(), read);
+  EXPECT_EQ(readGroup->FooterBand(), read->FindComponent("GroupFooter"));
+  EXPECT_TRUE(static_cast<TRbCustomBand*>(read->FindComponent("Title"))->Frame().DrawTop());
+}
+
+TEST_F(ReportTest, TheLastImageOfTheNameIsTheBackgroundOfEveryPage) {
+  Band(rbTitle, "Title", 500);
+  Band(rbSummary, "Summary", 500);
+  TComponent otherForm;  // names are unique per owner
+  auto image = [&](const std::string& name, TColor color, TComponent* owner) {
+    auto* picture = new FakeImage(owner, trace, name);
+    picture->SetName(name);
+    picture->SetParent(report);
+    picture->SetColor(color);
+    picture->Size().Set(TRbPrintableSize::LeftIx, 0);
+    picture->Size().Set(TRbPrintableSize::TopIx, 0);
+    picture->Size().Set(TRbPrintableSize::WidthIx, 2000);
+    picture->Size().Set(TRbPrintableSize::HeightIx, 1000);
+    return picture;
+  };
+  image("Back", clRed, form.get());
+  auto* later = image("Back", clGreen, &otherForm);
+  image("Stamp", clBlue, form.get());
+  report->BackImageControl = "Back";
+  report->RunReport();
+  EXPECT_EQ(report->BackImage(), later);
+  ASSERT_EQ(Pages(), 2);
+  for (const auto& sheet : recorder->Sheets()) {
+    const auto fills = sheet->CallsNamed("FillRect");
+    ASSERT_FALSE(fills.empty());
+    EXPECT_EQ(fills[0].Color, clGreen);  // first on the page, stretched over the paper
+    EXPECT_EQ(fills[0].Args, (std::vector<int>{0, 0, 4724, 2362}));
+  }
+  // The other controls on the page print at the end of every page; the background does not.
+  EXPECT_EQ(trace, (std::vector<std::string>{"Title@1:100", "Back@1:0", "Stamp@1:0", "Summary@2:100", "Back@2:0",
+                                             "Stamp@2:0"}));
+
+  report->BackImageControl = "Nothing";
+  report->RunReport();
+  EXPECT_EQ(report->BackImage(), nullptr);
+}
+
+TEST_F(ReportTest, PresenceSwitchesAndNewBandNames) {
+  TBandReportBands& bands = report->Bands();
+  EXPECT_FALSE(bands.HasTitle());
+  bands.SetHasTitle(true);
+  bands.SetHasDetail(true);
+  bands.SetHasDetail(true);  // one is enough
+  ASSERT_TRUE(bands.HasTitle());
+  EXPECT_EQ(report->FindBand(rbTitle)->Name(), "TitleBand1");
+  EXPECT_EQ(report->BandList().size(), 2u);
+  report->AddNewBand(rbDetail);
+  EXPECT_NE(form->FindComponent("DetailBand2"), nullptr);
+  bands.SetHasTitle(false);
+  EXPECT_FALSE(bands.HasTitle());
+  EXPECT_EQ(report->BandList().size(), 2u);
+}
+
+TEST_F(ReportTest, DesignViewOfThePage) {
+  report->Page().SetColumns(2);
+  report->Page().SetRuler(false);
+  TRecordingCanvas canvas;
+  report->PaintDesign(canvas);
+  // Margins 100 tenths of a millimetre are 38 pixels on the 756 x 378 page.
+  const auto rects = canvas.CallsNamed("Rectangle");
+  ASSERT_EQ(rects.size(), 1u);
+  EXPECT_EQ(rects[0].Args, (std::vector<int>{38, 38, 718, 340}));
+  EXPECT_EQ(canvas.CallsNamed("Line").size(), 2u);  // the two column lines
+}
+
+}  // namespace
