@@ -105,6 +105,41 @@ TEST_F(BandTest, ReportShapesAgainstTheirTraces) {
        },
        {"Title@1:100", "Summary@1:800"},
        1},
+      {"the first ForceNewPage after the title does not break, later ones do",
+       [](BandTest& t) {
+         t.report->OnNeedData = [calls = 0](TComponent*, bool& more) mutable { more = ++calls <= 3; };
+         t.Band(rbTitle, "Title", 100);
+         t.AddBand<TRbBand>("Detail", 100, [](TRbBand& b) {
+           b.SetBandType(rbDetail);
+           b.ForceNewPage = true;
+         });
+       },
+       {"Title@1:100", "Detail@1:200", "Detail@2:100", "Detail@3:100"},
+       3},
+      {"the first ForceNewColumn in column 1 does not break; the next one starts column 2",
+       [](BandTest& t) {
+         t.report->Page().SetColumns(2);
+         t.report->OnNeedData = [calls = 0](TComponent*, bool& more) mutable { more = ++calls <= 3; };
+         t.AddBand<TRbBand>("Detail", 100, [](TRbBand& b) {
+           b.SetBandType(rbDetail);
+           b.ForceNewColumn = true;
+         });
+       },
+       {"Detail@1:100", "Detail@1:200", "Detail@1:100"},
+       1},
+      {"KeepOnOnePage moves a band whose grown height does not fit",
+       [](BandTest& t) {
+         t.Band(rbTitle, "Title", 600);
+         TRbBand* detail = t.AddBand<TRbBand>("Detail", 100, [](TRbBand& b) {
+           b.SetBandType(rbDetail);
+           b.KeepOnOnePage = true;
+         });
+         TraceControl* memo = t.Control(detail, "memo");
+         memo->SetBounds(0, 0, 50, 10);
+         memo->ExpandedPixels = 150;  // about 400 tenths of a millimetre
+       },
+       {"Title@1:100", "Detail@2:100", "memo@2:100"},
+       2},
   };
   for (const Shape& shape : shapes) {
     SCOPED_TRACE(shape.name);

@@ -138,6 +138,22 @@ TEST_F(ReportTest, PresenceSwitchesAndNewBandNames) {
   EXPECT_EQ(report->BandList().size(), 2u);
 }
 
+TEST_F(ReportTest, ZoomReachesBandsAndControls) {
+  TRbBand* band = Band(rbDetail, "Detail", 200);  // 76 design pixels
+  TraceControl* control = markers[0];
+  control->Size().Set(TRbPrintableSize::WidthIx, 254);  // 96 design pixels
+  for (int ignored : {0, 301, -5}) {
+    report->SetZoom(ignored);
+    EXPECT_EQ(report->Zoom(), 100) << ignored;
+  }
+  report->SetZoom(50);
+  EXPECT_EQ(band->Zoom(), 50);
+  EXPECT_EQ(band->Height(), 38);
+  EXPECT_EQ(control->Width(), 48);
+  EXPECT_EQ(report->Width(), 378);
+  EXPECT_DOUBLE_EQ(band->Size().StoredHeight(), 200);  // the stored lengths stay
+}
+
 TEST_F(ReportTest, DesignViewOfThePage) {
   report->Page().SetColumns(2);
   report->Page().SetRuler(false);
