@@ -76,7 +76,8 @@ TCustomBandReport::TCustomBandReport(TComponent* owner) : TRbBasePanel(owner) {
 
 TCustomBandReport::~TCustomBandReport() {
   Destroying();
-  // Bands owned elsewhere outlive the report's lists; they forget the report.
+  // Bands and controls owned elsewhere outlive the report's lists; they forget the report.
+  ForEachPrintable([](TRbPrintable& p) { p.AttachToReport(nullptr); });
   for (TRbCustomBand* band : bandList_) band->SetParentReport(nullptr);
   bandList_.clear();
 }
@@ -274,8 +275,6 @@ std::vector<TRbPageFlow::TFooterChain> TCustomBandReport::FooterChains() const {
 
 void TCustomBandReport::RunReport() {
   if (!idle_) return;
-  page_.UsePixelsTemporarily();
-  page_.RestoreUnits();
   if (page_.Stored(TRbPage::WidthIx) - page_.Stored(TRbPage::LeftMarginIx) - page_.Stored(TRbPage::RightMarginIx) < 0) {
     page_.SetLength(TRbPage::LeftMarginIx, 0);
     page_.SetLength(TRbPage::RightMarginIx, 0);
@@ -291,44 +290,34 @@ void TCustomBandReport::RunReport() {
   for (TRbControl* child : Children())
     if (auto* image = dynamic_cast<TRbPrintable*>(child); image && image->DrawsBackground() && image->Name() == BackImageControl)
       backImage_ = image;
+  // Whatever happens, the report can run again afterwards.
+  struct Finish {
+    TCustomBandReport& r;
+    ~Finish() {
+      r.flow_.reset();
+      r.DataSetList.clear();
+      r.idle_ = true;
+    }
+  } finish{*this};
   if (!printer_) {
     ownPrinter_ = std::make_unique<TRbPrinter>(this);
     printer_ = ownPrinter_.get();
   }
   // A printer kept from an earlier run starts afresh.
   if (printer_->State() != 0) printer_->ClearRun();
-  bool began = false;
-  try {
-    bool printReport = true;
-    if (BeforePrint && !IsDesigning()) BeforePrint(*this, printReport);
-    if (printReport) {
-      began = true;
-      RunSteps();
-    }
-  } catch (...) {
-    flow_.reset();
-    if (began) {
-      try {
-        printer_->AbortDocument();
-      } catch (...) {
-      }
-    }
-    DataSetList.clear();
-    idle_ = true;
-    throw;
-  }
-  flow_.reset();
-  DataSetList.clear();
-  idle_ = true;
+  bool printReport = true;
+  if (BeforePrint && !IsDesigning()) BeforePrint(*this, printReport);
+  if (printReport) RunSteps();
 }
 
 void TCustomBandReport::RunSteps() {
   const TRbUnit savedUnits = Units();
   SetUnits(TRbUnit::Native);
-  printer_->Title = ReportTitle;
-  printer_->BeginDocument();
-  bool prepared = false;
-  auto cleanup = [&] {
+  bool began = false, prepared = false;
+  // Units, printables, controllers and environments are put back, and the document ended (or
+  // aborted when stopped or exported), also when a band event, the data or an expression
+  // raised an error.
+  auto finish = [&] {
     SetUnits(savedUnits);
     if (prepared) {
       ForEachPrintable([](TRbPrintable& p) { p.EndPrinting(); });
@@ -336,8 +325,16 @@ void TCustomBandReport::RunSteps() {
       functions_.Deactivate();
       SharedEnvironment().Deactivate();
     }
+    if (!began) return;
+    if (StopRequested || !DrawToCanvas)
+      printer_->AbortDocument();
+    else
+      printer_->EndDocument();
   };
   try {
+    printer_->Title = ReportTitle;
+    printer_->BeginDocument();
+    began = true;
     flow_ = std::make_unique<TRbPageFlow>(*this, FlowPage());
     flow_->Exporting = Exporting;
     flow_->DrawToCanvas = DrawToCanvas;
@@ -364,14 +361,14 @@ void TCustomBandReport::RunSteps() {
     if (!StopRequested) flow_->EndCurrentPage();
     if (Exporting && ExportFilter) ExportFilter->EndExport();
   } catch (...) {
-    cleanup();
+    try {
+      finish();
+    } catch (...) {
+      // The first error is the one the caller hears of.
+    }
     throw;
   }
-  cleanup();
-  if (StopRequested || !DrawToCanvas)
-    printer_->AbortDocument();
-  else
-    printer_->EndDocument();
+  finish();
 }
 
 void TCustomBandReport::PrintBody() { mainController_->RunLoop(); }

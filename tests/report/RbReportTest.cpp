@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "RbError.h"
 #include "Reader.h"
 #include "RecordingCanvas.h"
 #include "ReportFixture.h"
@@ -136,6 +137,24 @@ TEST_F(ReportTest, PresenceSwitchesAndNewBandNames) {
   bands.SetHasTitle(false);
   EXPECT_FALSE(bands.HasTitle());
   EXPECT_EQ(report->BandList().size(), 2u);
+}
+
+TEST_F(ReportTest, AnErrorInABandEventEndsTheRunAndTheReportRunsAgain) {
+  Band(rbTitle, "Title", 100);
+  Band(rbDetail, "Detail", 100);
+  bool fail = true;
+  afterPrint = [&fail](const std::string& name) {
+    if (name == "Title" && fail) throw ERbError("band event failed");
+  };
+  EXPECT_THROW(report->RunReport(), ERbError);
+  EXPECT_TRUE(report->Idle());
+  EXPECT_EQ(report->Flow(), nullptr);
+  EXPECT_EQ(printer->State(), 2);  // the document was ended with the page made so far
+  EXPECT_EQ(report->Units(), TRbUnit::Native);
+  fail = false;
+  trace.clear();
+  report->RunReport();
+  EXPECT_EQ(trace, (std::vector<std::string>{"Title@1:100", "Detail@1:200"}));
 }
 
 TEST_F(ReportTest, ZoomReachesBandsAndControls) {
