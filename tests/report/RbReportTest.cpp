@@ -183,6 +183,23 @@ TEST_F(ReportTest, DesignViewOfThePage) {
   ASSERT_EQ(rects.size(), 1u);
   EXPECT_EQ(rects[0].Args, (std::vector<int>{38, 38, 718, 340}));
   EXPECT_EQ(canvas.CallsNamed("Line").size(), 2u);  // the two column lines
+
+  // Rulers in inches on the report itself carry numbers beside the inch lines (756 / 96 x 4
+  // rounds to 32 quarter-inch lines, so the eighth inch line just past the edge is counted); a repaint
+  // request stays pending until the next paint.
+  report->Page().SetRuler(true);
+  report->SetUnits(TRbUnit::Inches);
+  report->RequestDesignRepaint();
+  EXPECT_TRUE(report->RepaintPending());
+  TRecordingCanvas rulers;
+  report->PaintDesign(rulers);
+  EXPECT_FALSE(report->RepaintPending());
+  std::vector<std::string> numbers;
+  for (const auto& call : rulers.CallsNamed("TextOut")) numbers.push_back(call.ToString());
+  EXPECT_EQ(numbers, (std::vector<std::string>{"TextOut(98,2,\"1\")", "TextOut(194,2,\"2\")", "TextOut(290,2,\"3\")",
+                                               "TextOut(386,2,\"4\")", "TextOut(482,2,\"5\")", "TextOut(578,2,\"6\")",
+                                               "TextOut(674,2,\"7\")", "TextOut(770,2,\"8\")", "TextOut(2,98,\"1\")",
+                                               "TextOut(2,194,\"2\")", "TextOut(2,290,\"3\")", "TextOut(2,386,\"4\")"}));
 }
 
 }  // namespace
