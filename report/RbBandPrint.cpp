@@ -60,7 +60,7 @@ void TRbCustomBand::PrintSelf() {
   TCustomBandReport* report = parentReport_;
   TRbPageFlow* flow = report ? report->Flow() : nullptr;
   if (!flow) return;
-  const int startX = flow->PenX, startY = flow->PenY;
+  int startX = flow->PenX, startY = flow->PenY;
   bool printBand = Enabled();
   if (Enabled() && BeforePrint && !IsDesigning()) BeforePrint(*this, printBand);
   if (!printBand) {
@@ -81,6 +81,10 @@ void TRbCustomBand::PrintSelf() {
       flow->PenX = R(report->Page().Stored(TRbPage::LeftMarginIx));
       flow->PenY = flow->LowestY;
     }
+    // The export filter places the band where it starts printing, after any break above (the
+    // position before the room check may lie on the previous page, or be -1 before page 1).
+    startX = flow->PenX;
+    startY = flow->PenY;
     TRbPrinter* printer = report->ReportPrinter();
     auto canvasRect = [printer](double left, double top, double right, double bottom) {
       return TRect{printer->HorzPos(left), printer->VertPos(top), printer->HorzPos(right), printer->VertPos(bottom)};

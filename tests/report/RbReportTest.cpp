@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "RbError.h"
+#include "RbExportFilter.h"
 #include "Reader.h"
 #include "RecordingCanvas.h"
 #include "ReportFixture.h"
@@ -155,6 +156,43 @@ TEST_F(ReportTest, AnErrorInABandEventEndsTheRunAndTheReportRunsAgain) {
   trace.clear();
   report->RunReport();
   EXPECT_EQ(trace, (std::vector<std::string>{"Title@1:100", "Detail@1:200"}));
+}
+
+// Logs what a run hands to an export filter.
+class LoggingFilter : public TRbExportFilter {
+public:
+  LoggingFilter() : TRbExportFilter("out.x") {}
+  void BeginExport(int width, int length, const TFont& font) override {
+    log.push_back("BeginExport " + std::to_string(width) + "x" + std::to_string(length));
+    TRbExportFilter::BeginExport(width, length, font);
+  }
+  void StartPage() override { log.push_back("StartPage"); }
+  void FinishPage() override { log.push_back("FinishPage"); }
+  void EndExport() override {
+    log.push_back("EndExport");
+    TRbExportFilter::EndExport();
+  }
+  void PutBand(TRbCustomBand* band, double x, double y, double expansion) override {
+    log.push_back("PutBand " + band->Name() + " " + std::to_string(static_cast<int>(x)) + "," +
+                  std::to_string(static_cast<int>(y)) + " +" + std::to_string(static_cast<int>(expansion)));
+  }
+  std::vector<std::string> log;
+};
+
+// Bands reach the filter at the position where they print, with their growth.
+TEST_F(ReportTest, AnExportRunHandsItsBandsToTheFilter) {
+  Band(rbTitle, "Title", 100);
+  Band(rbDetail, "Detail", 750);  // does not fit below the title
+  markers[1]->Grow = 50;
+  LoggingFilter filter;
+  report->Exporting = true;
+  report->DrawToCanvas = false;
+  report->ExportFilter = &filter;
+  report->RunReport();
+  EXPECT_EQ(filter.log, (std::vector<std::string>{"BeginExport 2000x1000", "FinishPage", "StartPage",
+                                                  "PutBand Title 100,100 +0", "FinishPage", "StartPage",
+                                                  "PutBand Detail 100,100 +50", "FinishPage", "EndExport"}));
+  EXPECT_EQ(printer->State(), 2);  // an export keeps no pages: the document was aborted
 }
 
 TEST_F(ReportTest, ZoomReachesBandsAndControls) {
