@@ -102,6 +102,12 @@ void TCustomBandReport::SetZoom(int zoom) {
   LayoutBands();
 }
 
+void TCustomBandReport::SetBounds(int left, int top, int width, int height) {
+  const bool resized = width != Width() || height != Height();
+  TRbBasePanel::SetBounds(left, top, width, height);
+  if (resized && !IsLoading()) page_.ReportResized(width, height);
+}
+
 TRbCustomBand* TCustomBandReport::FindBand(TRbBandType type) const {
   for (TRbCustomBand* band : bandList_)
     if (band->BandType() == type) return band;

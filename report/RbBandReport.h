@@ -77,6 +77,8 @@ public:
   void SetUnits(TRbUnit units);
   // 1..300; other values are ignored.
   void SetZoom(int zoom) override;
+  // A resize from outside the page: a custom page takes the new size; the bands are laid out.
+  void SetBounds(int left, int top, int width, int height) override;
 
   // Events.
   std::function<void(TCustomBandReport& sender, bool& printReport)> BeforePrint;

@@ -38,6 +38,17 @@ TEST_F(ReportTest, StoredPageValuesSetTheReportSize) {
   EXPECT_EQ(report->Height(), 1728);
 }
 
+TEST_F(ReportTest, ResizingTheReportResizesACustomPageAndLaysTheBandsOut) {
+  TRbBand* title = Band(rbTitle, "Title", 100);
+  EXPECT_EQ(title->Width(), 680);
+  report->SetBounds(0, 0, 480, 400);
+  EXPECT_NEAR(report->Page().Stored(TRbPage::WidthIx), 1270, 1e-9);  // 480 pixels are 5 inches
+  EXPECT_EQ(title->Width(), 480 - 76);
+  report->Page().SetPaperSize(TRbPaperSize::A4);
+  report->SetBounds(0, 0, 300, 400);  // a table size keeps its own dimensions
+  EXPECT_DOUBLE_EQ(report->Page().Stored(TRbPage::WidthIx), 2100);
+}
+
 TEST_F(ReportTest, AWrittenReportReadsBackEqual) {
   report->Page().SetColumns(2);
   report->Page().SetLength(TRbPage::ColumnSpaceIx, 50);
