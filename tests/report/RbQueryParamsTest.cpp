@@ -1,14 +1,19 @@
-// Query parameters filled from the report's Functions by their declared types.
+// Query parameters filled from the report's Functions by their declared types, alone and in
+// the data loop of a report over an SQLite query.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
+#include "Connection.h"
 #include "DateUtils.h"
 #include "DbDataSets.h"
 #include "RbDataSet.h"
 #include "RbEvEnvironment.h"
 #include "RbQueryParams.h"
+#include "ReportFixture.h"
 
 namespace {
 
@@ -66,6 +71,47 @@ TEST(QueryParams, OnlyAQueryNamingAnEntryTakesItsParametersFromFunctions) {
   EXPECT_TRUE(RbParamsFromFunctions(query, functions));
   FakeQuery none;
   EXPECT_FALSE(RbParamsFromFunctions(none, functions));
+}
+
+}  // namespace
+
+namespace {
+using rbtest::ReportFixture;
+
+class QueryReportTest : public ReportFixture {};
+
+// A report over a query of an SQLite file whose parameter names an entry of Functions: the
+// loop fills it by its type and reopens the query before the first record.
+TEST_F(QueryReportTest, TheLoopReopensTheQueryWithItsParameterFromFunctions) {
+  const std::string file =
+      (std::filesystem::temp_directory_path() / ("rb_query_" + std::to_string(getpid()) + ".db")).string();
+  std::filesystem::remove(file);
+  {
+    TDbConnection connection(file);
+    connection.CreateIfMissing = true;
+    connection.Open();
+    connection.ExecuteRaw(R"(
+      CREATE TABLE Samples (Product TEXT(30), Density INTEGER);
+      INSERT INTO Samples VALUES ('Lactose', 640), ('Talc', 820), ('Lactose', 652), ('Talc', 811);
+    )");
+    TDbQuery query("Samples");
+    query.Connection = &connection;
+    query.SQL.SetText("SELECT Product, Density FROM Samples WHERE Product = :Product ORDER BY Density");
+    query.Parameters[0].DataType = ftString;
+    query.Parameters[0].SetValue(Variant("Lactose"));
+    query.Open();
+    TRbDbDataSet data(query);
+    report->SetDataSet(&data);
+    report->Functions().DefineEntry("PRODUCT", "'Talc'");
+    TRbBand* detail = Band(rbDetail, "Detail", 50);
+    (void)detail;
+    logPositions = false;
+    markers[0]->Extra = [&data] { return data.FindField("Density")->AsString(); };
+    report->RunReport();
+    EXPECT_EQ(trace, (std::vector<std::string>{"Detail 811", "Detail 820"}));
+    EXPECT_EQ(query.Parameters[0].Value().AsString(), "Talc");
+  }
+  std::filesystem::remove(file);
 }
 
 }  // namespace
