@@ -102,7 +102,7 @@ void TRbCustomBand::SetParent(TRbControl* parent) {
   if (auto* report = dynamic_cast<TCustomBandReport*>(parent)) {
     SetParentReport(report);
     size_.SelectUnits(report->Units());
-    size_.ReportFontSize = report->FontSize;
+    size_.ReportFontSize = std::abs(report->Font.Size());
     report->RegisterBand(this);
     SetZoom(report->Zoom());
   }

@@ -1,6 +1,7 @@
 #include "RbBandReport.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "Canvas.h"
 #include "MathUtils.h"
@@ -63,6 +64,7 @@ TCustomBandReport::TCustomBandReport(TComponent* owner) : TRbBasePanel(owner) {
   functions_.DefineEntry("REPORTTITLE", "''");
   Font.Name = "Arial";
   Font.SetSize(10);
+  page_.ReportFontSize = std::abs(Font.Size());
   SetColor(clWhite);
   page_.ResizeReport = [this](int width, int height) { SetBounds(Left(), Top(), width, height); };
   page_.LayoutBands = [this] { LayoutBands(); };

@@ -1,5 +1,7 @@
 #include "RbPrintable.h"
 
+#include <cstdlib>
+
 #include "Canvas.h"
 #include "MathUtils.h"
 #include "RbBand.h"
@@ -97,7 +99,7 @@ void TRbPrintable::SetZoom(int zoom) {
 void TRbPrintable::AttachToReport(TCustomBandReport* report) {
   parentReport_ = report;
   if (!report) return;
-  size_.ReportFontSize = report->FontSize;
+  size_.ReportFontSize = std::abs(report->Font.Size());
   size_.Zoom = report->Zoom();
   ReapplyPosition();
 }

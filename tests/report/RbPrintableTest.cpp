@@ -48,6 +48,16 @@ TEST_F(PrintableTest, AlignsToItsBandAndFollowsABandResize) {
   EXPECT_EQ(onPage->Left(), 50);
 }
 
+TEST_F(PrintableTest, CharactersFollowTheReportFont) {
+  TraceControl* control = Control(Band(rbDetail, "Detail", 100), "c");
+  report->SetUnits(TRbUnit::Characters);
+  control->Size().Set(TRbPrintableSize::WidthIx, 1);
+  control->Size().Set(TRbPrintableSize::HeightIx, 1);
+  // One character of the 10-point report font is 3.1496 mm wide and 5.7205 mm high.
+  EXPECT_NEAR(control->Size().Stored(TRbPrintableSize::WidthIx), 31.496, 1e-3);
+  EXPECT_NEAR(control->Size().Stored(TRbPrintableSize::HeightIx), 57.205, 1e-3);
+}
+
 TEST_F(PrintableTest, CountsAsEnabledWhenEnabledOrNotVisible) {
   TraceControl* control = Control(Band(rbDetail, "Detail", 100), "c");
   struct Row {
