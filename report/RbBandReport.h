@@ -175,8 +175,12 @@ public:
   const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
 
   TRbController& Controller() { return static_cast<TRbController&>(*mainController_); }
+  // The master dataset (not owned): it outlives the report or is set to none before it goes.
   IRbDataSet* DataSet() const { return dataSet_; }
-  void SetDataSet(IRbDataSet* dataSet) { dataSet_ = dataSet; }
+  void SetDataSet(IRbDataSet* dataSet) {
+    dataSet_ = dataSet;
+    Controller().DataSet = dataSet;
+  }
   TRbOnNeedDataEvent OnNeedData;
   bool PrintIfEmpty() const { return mainController_->PrintIfEmpty; }
   void SetPrintIfEmpty(bool value) { mainController_->PrintIfEmpty = value; }

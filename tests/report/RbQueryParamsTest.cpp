@@ -110,6 +110,7 @@ TEST_F(QueryReportTest, TheLoopReopensTheQueryWithItsParameterFromFunctions) {
     report->RunReport();
     EXPECT_EQ(trace, (std::vector<std::string>{"Detail 811", "Detail 820"}));
     EXPECT_EQ(query.Parameters[0].Value().AsString(), "Talc");
+    report->SetDataSet(nullptr);  // the report does not own its dataset
   }
   std::filesystem::remove(file);
 }

@@ -222,6 +222,23 @@ TEST_F(ReportTest, ZoomReachesBandsAndControls) {
   EXPECT_DOUBLE_EQ(band->Size().StoredHeight(), 200);  // the stored lengths stay
 }
 
+TEST_F(ReportTest, AReportWithoutOwnerOwnsItsBandsAndFreesThem) {
+  auto alone = std::make_unique<TBandReport>();
+  alone->Bands().SetHasTitle(true);
+  alone->Bands().SetHasDetail(true);
+  alone->Bands().SetHasSummary(true);
+  auto* group = new TRbGroup(alone.get());
+  group->SetParent(alone.get());
+  group->SetFooterBand(alone->AddNewBand(rbGroupFooter));
+  alone->FindBand(rbDetail)->SetHasChild(true);
+  EXPECT_EQ(alone->ComponentCount(), 6);
+  EXPECT_EQ(alone->BandList().size(), 6u);
+  alone->RunReport();  // a printer of its own
+  ASSERT_NE(alone->ReportPrinter(), nullptr);
+  EXPECT_EQ(alone->ReportPrinter()->PageTotal(), 1);
+  alone.reset();
+}
+
 TEST_F(ReportTest, DesignViewOfThePage) {
   report->Page().SetColumns(2);
   report->Page().SetRuler(false);
