@@ -2,10 +2,16 @@
 // frame and the items inside it, and it ignores close requests.
 #include <gtest/gtest.h>
 
+#include <QHelpEvent>
 #include <QImage>
+#include <QToolTip>
 
+#include "DkAnimation.h"
+#include "DkItemViewer.h"
 #include "DkItems.h"
+#include "DkPopupPlacement.h"
 #include "DkPopupWindow.h"
+#include "SystemSettings.h"
 #include "TextMeasurer.h"
 #include "UiTestEnvironment.h"
 
@@ -68,5 +74,83 @@ TEST(DkPopupWindowTest, CloseRequestsAreIgnored) {
   f.window->show();
   EXPECT_FALSE(f.window->close());
   EXPECT_TRUE(f.window->isVisible());
+  f.window->hide();
+}
+
+namespace {
+
+// The desktop's menu animation switched on for one test.
+struct AnimationOn {
+  explicit AnimationOn(bool fade) {
+    SystemSettings().MenuAnimation = true;
+    SystemSettings().MenuFade = fade;
+  }
+  ~AnimationOn() {
+    TDkAnimation::End();
+    TDkAnimation::SetThreadStartHook({});
+    ResetSystemSettings();
+  }
+};
+
+}  // namespace
+
+TEST(DkPopupWindowTest, SlidingPopupShowsItsSnapshotUntilASecondPopupCompletesIt) {
+  AnimationOn on(false);
+  PopupFixture first;
+  first.window->SetAnimationDirections(kDkAnimDownward);
+  first.window->ShowPopup();
+  EXPECT_TRUE(first.window->isVisible());
+  EXPECT_TRUE(first.window->Animating());
+  EXPECT_FALSE(first.window->Client()->isVisible()) << "only the snapshot shows";
+  EXPECT_FALSE(first.window->mask().isEmpty()) << "nothing of it shown yet";
+  EXPECT_FALSE(first.window->mask().intersects(first.window->rect()));
+
+  PopupFixture second;
+  second.window->SetAnimationDirections(kDkAnimRightward);
+  second.window->ShowPopup();
+  EXPECT_FALSE(first.window->Animating()) << "the first completes at once";
+  EXPECT_TRUE(first.window->Client()->isVisible());
+  EXPECT_TRUE(first.window->mask().isEmpty());
+  EXPECT_TRUE(second.window->Animating());
+  second.window->hide();  // hiding ends it as well
+  EXPECT_FALSE(second.window->Animating());
+  first.window->hide();
+}
+
+TEST(DkPopupWindowTest, PopupShowsAtOnceWithoutAnimationOrWhenTheWorkerCannotStart) {
+  {
+    PopupFixture f;  // menu animation off
+    f.window->SetAnimationDirections(kDkAnimDownward);
+    f.window->ShowPopup();
+    EXPECT_FALSE(f.window->Animating());
+    EXPECT_TRUE(f.window->Client()->isVisible());
+    f.window->hide();
+  }
+  AnimationOn on(true);
+  TDkAnimation::SetThreadStartHook([] { return false; });
+  PopupFixture f;
+  f.window->ShowPopup();
+  EXPECT_TRUE(f.window->isVisible());
+  EXPECT_FALSE(f.window->Animating());
+  EXPECT_TRUE(f.window->Client()->isVisible());
+  EXPECT_DOUBLE_EQ(f.window->windowOpacity(), 1.0);
+  f.window->hide();
+}
+
+TEST(DkPopupWindowTest, HintIsTheSelectedItemsHint) {
+  PopupFixture f;
+  f.root.ItemAt(1)->SetHint("Save|Saves the sample");
+  f.window->show();
+  TDkPopupView* view = f.window->View();
+  QWidget* client = f.window->Client();
+  QHelpEvent none(QEvent::ToolTip, QPoint(5, 5), client->mapToGlobal(QPoint(5, 5)));
+  QCoreApplication::sendEvent(client, &none);
+  EXPECT_FALSE(QToolTip::isVisible()) << "nothing selected: no hint";
+  view->Select(view->Viewer(1));
+  const TRect& b = view->Viewer(1)->Bounds;
+  QHelpEvent help(QEvent::ToolTip, QPoint(b.Left + 2, b.Top + 2), client->mapToGlobal(QPoint(b.Left + 2, b.Top + 2)));
+  QCoreApplication::sendEvent(client, &help);
+  EXPECT_EQ(QToolTip::text().toStdString(), "Save");
+  QToolTip::hideText();
   f.window->hide();
 }
