@@ -15,6 +15,7 @@
 
 #include "AppHint.h"
 #include "Application.h"
+#include "DkCommon.h"
 #include "DkItemViewer.h"
 #include "DkItems.h"
 #include "DkPopupMenu.h"
@@ -112,7 +113,7 @@ private:
     item->SetHint(hint);
     item->SetShortCut(shortCut);
     item->OnClick = [this, caption](TComponent*) {
-      last_ = "Ran: " + caption;
+      last_ = "Ran: " + StripAccelChars(caption);
       status_->setText(QString::fromStdString(last_));
       std::cout << last_ << std::endl;
     };
