@@ -12,6 +12,7 @@
 #include "DkPopupWindow.h"
 #include "DkViewWindow.h"
 #include "MenuTestSupport.h"
+#include "Monitors.h"
 #include "MouseCapture.h"
 #include "SoundSink.h"
 #include "UiTestEnvironment.h"
@@ -337,4 +338,41 @@ TEST(DkMenuLoopTest, BarKeysMoveBetweenMenusAndMinusIsTheWindowMenuKey) {
   // Sent once the loop is over.
   EXPECT_EQ(keys, (std::vector<std::pair<int, bool>>{{'-', false}}));
   SetDkSystemMenuKeyHandler(previous);
+}
+
+TEST(DkMenuLoopTest, PointerOnAScrollArrowScrollsEveryHundredMilliseconds) {
+  MenuFixture f;
+  TFixedMonitors small{{{Rect(0, 0, 800, 300), Rect(0, 0, 800, 300), true}}};
+  const TMonitors* previous = SetMonitors(&small);
+  for (int i = 0; i < 40; ++i) f.Add(&f.root, "Item " + std::to_string(i));
+  int firstOffset = -1;
+  Script()
+      .Then([&] {
+        TDkPopupView* v = f.Popup(0)->View();
+        ASSERT_TRUE(v->ShowDownArrow);
+        EXPECT_LE(f.Popup(0)->height(), 300);
+        firstOffset = v->ScrollOffset;
+        MoveTo(v->Window()->mapToGlobal(QPoint(20, v->Window()->height() - 5)));
+      })
+      .Then([&] {
+        TDkPopupView* v = f.Popup(0)->View();
+        EXPECT_TRUE(v->TimerActive(dkvtScrollDown));
+        f.clock.Advance(99);
+        EXPECT_EQ(v->ScrollOffset, firstOffset);
+        f.clock.Advance(1);
+        const int once = v->ScrollOffset;
+        EXPECT_GT(once, firstOffset) << "one item after 100 ms";
+        f.clock.Advance(100);
+        EXPECT_GT(v->ScrollOffset, once);
+        EXPECT_TRUE(v->ShowUpArrow);
+        MoveTo(v->Window()->mapToGlobal(QPoint(20, v->Window()->height() / 2)));
+      })
+      .Then([&] {
+        TDkPopupView* v = f.Popup(0)->View();
+        EXPECT_FALSE(v->TimerActive(dkvtScrollDown)) << "off the arrow: scrolling stops";
+        Key(Qt::Key_Escape);
+      })
+      .Start();
+  f.root.Popup(100, 10, false, 0);
+  SetMonitors(previous);
 }
