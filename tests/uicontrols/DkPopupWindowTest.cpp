@@ -154,3 +154,44 @@ TEST(DkPopupWindowTest, HintIsTheSelectedItemsHint) {
   QToolTip::hideText();
   f.window->hide();
 }
+
+TEST(DkPopupWindowTest, ChevronPopupShowsTheToolbarsItemsAsAToolbarBelowTheChevron) {
+  // A chevron stands for the toolbar's items that do not fit: its popup shows the toolbar's
+  // item tree through the toolbar's view.
+  struct Chevron : TDkItem {
+    explicit Chevron(TDkView* source) : source_(source) {}
+    TDkView* ChevronSourceView() const override { return source_; }
+    TDkView* source_;
+  };
+  TFixedTextMeasurer measurer{6, 13, 10};
+  TDkRootItem root;
+  for (const char* caption : {"Zoom", "Pan"}) {
+    auto* item = new TDkItem(&root);
+    item->SetCaption(caption);
+    root.Add(item);
+  }
+  TDkViewWindow barWindow;
+  TDkView bar(nullptr, nullptr, &root, &barWindow, true, false, false);
+  bar.SetTextMeasurer(&measurer);
+  barWindow.SetView(&bar);
+  barWindow.move(200, 100);
+  barWindow.FitToView();
+  barWindow.show();
+  Chevron chevron(&bar);
+  TDkItemViewer* opener = bar.Viewer(1);
+  TDkPopupWindow* popup = chevron.CreatePopupWindow(&bar, opener, false, false, false, {0, 0}, dkpaLeft);
+  ASSERT_EQ(bar.OpenWindow(), popup);
+  TDkPopupView* view = popup->View();
+  EXPECT_EQ(view->ParentItem(), &root);
+  EXPECT_EQ(view->ChevronSourceView, &bar);
+  EXPECT_TRUE(view->IsToolbar());
+  EXPECT_EQ(view->WindowColor(), clBtnFace);
+  EXPECT_EQ(view->MaxHeight, 0);
+  EXPECT_GT(view->WrapOffset, 0);
+  const QPoint itemBottomRight = barWindow.mapToGlobal(QPoint(opener->Bounds.Right, opener->Bounds.Bottom));
+  EXPECT_EQ(popup->x(), itemBottomRight.x() - popup->width()) << "right-aligned with the chevron";
+  EXPECT_EQ(popup->y(), itemBottomRight.y()) << "below it";
+  bar.CloseChildPopup();
+  EXPECT_EQ(bar.OpenWindow(), nullptr);
+  barWindow.SetView(nullptr);
+}

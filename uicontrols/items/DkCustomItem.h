@@ -167,6 +167,8 @@ public:
   virtual void ActionChange(TBasicAction* sender, bool checkDefaults);
 
   // ---- popups (built with the views, DkPopupCreate.cpp) ----
+  // The view whose hidden items a chevron's popup shows; none for other items.
+  virtual TDkView* ChevronSourceView() const { return nullptr; }
   // Fires OnPopup, then makes, places and shows the window of this item's children: below or
   // beside `parentViewer` of `parentView`, or at `popupPoint` (screen) without a parent view,
   // with `alignment` (a TDkPopupAlignment) relative to the point. A parent view takes the

@@ -49,10 +49,20 @@ TDkPopupWindow* TDkCustomItem::CreatePopupWindow(TDkView* parentView, TDkItemVie
   TDkCustomItem* linked = LinkedItem();
   if (linked != this) linked->FirePopup(this, true);
   FirePopup(this, false);
+  TDkView* chevronSource = ChevronSourceView();
+  TDkCustomItem* shown = chevronSource && chevronSource->ParentItem() ? chevronSource->ParentItem() : this;
   const bool leftward = parentView && (parentView->State & vsOpenedLeftward);
 
-  auto window = std::make_unique<TDkPopupWindow>(parentView, this, customizing);
+  auto window = std::make_unique<TDkPopupWindow>(parentView, shown, customizing);
   TDkPopupView* view = window->View();
+  if (chevronSource) {
+    // The chevron's popup lists the toolbar's hidden items, drawn as a toolbar.
+    chevronSource->FreeNotification(view);
+    view->ChevronSourceView = chevronSource;
+    view->SetIsToolbar(true);
+    view->Style = (view->Style & ~vstChevronHint) | (chevronSource->Style & vstChevronHint);
+    view->BackgroundColor = clBtnFace;
+  }
 
   TDkPopupPlacementInput in;
   if (parentView && parentViewer) {
@@ -70,13 +80,18 @@ TDkPopupWindow* TDkCustomItem::CreatePopupWindow(TDkView* parentView, TDkItemVie
     in.MonitorRect = MonitorAreaOfPoint(popupPoint, false);
   }
   view->MonitorRect = in.MonitorRect;
-  view->MaxHeight = in.MonitorRect.Height() - 2 * kDkPopupFrame;
+  if (chevronSource)
+    view->WrapOffset = in.MonitorRect.Width() - 2 * kDkPopupFrame;
+  else
+    view->MaxHeight = in.MonitorRect.Height() - 2 * kDkPopupFrame;
   if (selectFirstItem) view->Select(view->FirstSelectable());
   TSize size{0, 0};
   view->UpdatePositions(size);
 
   in.Size = {window->width(), window->height()};
   in.AsSubmenu = positionAsSubmenu;
+  in.Chevron = chevronSource != nullptr;
+  in.ChevronSourceVertical = chevronSource && chevronSource->Orientation() == dkvoVertical;
   in.LeftwardInherited = leftward;
   in.DropRightAligned = GetSystemMetrics(SM_MENUDROPALIGNMENT) != 0;
   in.Alignment = static_cast<TDkPopupAlignment>(alignment);
