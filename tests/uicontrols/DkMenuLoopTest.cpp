@@ -376,3 +376,83 @@ TEST(DkMenuLoopTest, PointerOnAScrollArrowScrollsEveryHundredMilliseconds) {
   f.root.Popup(100, 10, false, 0);
   SetMonitors(previous);
 }
+
+TEST(DkMenuLoopTest, PressOnTheOpenBarItemAgainClosesItsMenu) {
+  MenuFixture f;
+  StyledItem* file = f.Add(&f.root, "&File", true);
+  f.Add(&f.root, "&Edit", true);
+  f.Add(file, "&Open");
+  Bar bar(&f.root);
+  const QPoint onFile = CenterOf(&bar.view, file);
+  QCursor::setPos(onFile);
+  bar.view.Select(bar.view.Find(file));
+  Script()
+      .Then([&] {
+        ASSERT_EQ(Popups().size(), 1u) << "the press that started the loop opened the menu";
+        Release(onFile);
+      })
+      .Then([&] {
+        EXPECT_EQ(Popups().size(), 1u) << "its release keeps the menu";
+        Press(onFile);
+      })
+      .Then([&] {
+        EXPECT_TRUE(DkMenuLoopRunning());
+        Release(onFile);
+      })
+      .Start();
+  bar.view.EnterToolbarLoop(1);
+  EXPECT_TRUE(Popups().empty());
+  EXPECT_FALSE(bar.view.State & vsModalLoop);
+  EXPECT_EQ(MouseCaptureCount(), 0);
+}
+
+TEST(DkMenuLoopTest, PressOnAnEmptyPartOfTheBarEndsTheLoopAndReachesTheBar) {
+  MenuFixture f;
+  StyledItem* file = f.Add(&f.root, "&File", true);
+  f.Add(file, "&Open");
+  Bar bar(&f.root);
+  bar.window.resize(bar.window.width() + 100, bar.window.height());
+  struct PressCounter : QObject {
+    int presses = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::MouseButtonPress) ++presses;
+      return false;
+    }
+  } counter;
+  bar.window.installEventFilter(&counter);
+  bar.view.Select(bar.view.Find(file));
+  const QPoint empty = bar.window.mapToGlobal(QPoint(bar.window.width() - 10, 3));
+  Script().Then([&] { Press(empty); }).Start();
+  bar.view.EnterToolbarLoop(2);
+  EXPECT_TRUE(Popups().empty());
+  EXPECT_EQ(counter.presses, 0);
+  QApplication::processEvents();
+  EXPECT_EQ(counter.presses, 1) << "the bar gets the press after the loop";
+  Release(empty);
+  bar.window.removeEventFilter(&counter);
+}
+
+TEST(DkMenuLoopTest, ExceptionOfAnOnPopupGoesToTheHandlerAndTheLoopGoesOn) {
+  TApplication app;
+  std::vector<std::string> errors;
+  app.OnException = [&](const std::exception& e) { errors.push_back(e.what()); };
+  MenuFixture f;
+  StyledItem* file = f.Add(&f.root, "&File", true);
+  f.Add(file, "&Open");
+  StyledItem* help = f.Add(&f.root, "&Help");
+  f.Watch(help);
+  file->OnPopup = [](TDkCustomItem*, bool) { throw EDkItemError("no recent files"); };
+  Script()
+      .Then([] { Key(Qt::Key_Down); })
+      .Then([] { Key(Qt::Key_Right); })
+      .Then([&] {
+        EXPECT_EQ(errors, std::vector<std::string>{"no recent files"});
+        EXPECT_TRUE(DkMenuLoopRunning());
+        EXPECT_EQ(Popups().size(), 1u);
+        Type('h');
+      })
+      .Start();
+  f.root.Popup(100, 100, false, 0);
+  QApplication::processEvents();
+  EXPECT_EQ(f.clicks, std::vector<std::string>{"&Help"});
+}
