@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QToolTip>
 
 #include "Application.h"
 #include "Clock.h"
@@ -455,4 +456,32 @@ TEST(DkMenuLoopTest, ExceptionOfAnOnPopupGoesToTheHandlerAndTheLoopGoesOn) {
   f.root.Popup(100, 100, false, 0);
   QApplication::processEvents();
   EXPECT_EQ(f.clicks, std::vector<std::string>{"&Help"});
+}
+
+TEST(DkMenuLoopTest, HintsShowWhileTrackingOnlyForItemsThatOpenOnClicks) {
+  MenuFixture f;
+  StyledItem* file = f.Add(&f.root, "&File", true);
+  file->SetHint("Files|Opens and saves");
+  StyledItem* more = f.Add(&f.root, ">>", true);
+  more->AddStyle(dksOpenOnClickOnly);
+  more->SetHint("More Buttons|");
+  Bar bar(&f.root);
+  bar.view.Select(bar.view.Find(file));
+  std::string onMore, onFile;
+  Script()
+      .Then([&] {
+        MoveTo(CenterOf(&bar.view, more));
+        onMore = QToolTip::isVisible() ? QToolTip::text().toStdString() : "";
+        MoveTo(CenterOf(&bar.view, file));
+      })
+      .Then([&] {
+        // Hiding a hint takes a moment: what matters is that the item's own hint does not show.
+        onFile = QToolTip::text().toStdString();
+        Key(Qt::Key_Escape);
+      })
+      .Start();
+  bar.view.EnterToolbarLoop(0);
+  EXPECT_EQ(onMore, "More Buttons");
+  EXPECT_NE(onFile, "Files");
+  QToolTip::hideText();
 }

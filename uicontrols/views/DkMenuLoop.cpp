@@ -210,7 +210,7 @@ private:
     if (SamePoint(p, LastMousePoint())) return;
     SetLastMousePoint(p);
     DkMenuMouseMoved(root_, p, true);
-    CancelHint();
+    HintAfterMove(p);
     TDkView* view = nullptr;
     TDkItemViewer* viewer = nullptr;
     DkMenuMouseTarget(root_, view, viewer);
@@ -218,6 +218,25 @@ private:
       const TPoint local = viewer->ScreenToViewer(p);
       viewer->MouseMove(local.X, local.Y);
     }
+  }
+
+  // While tracking, hints show only for a chevron's popup and for items that open on
+  // clicks only (the chevron itself); any other move hides the hint.
+  void HintAfterMove(TPoint p) {
+    TDkView* deepest = nullptr;
+    for (TDkView* v : Chain(root_))
+      if (v->Selected()) deepest = v;
+    TDkItemViewer* sel = deepest ? deepest->Selected() : nullptr;
+    const bool wanted = sel && !deepest->Capture &&
+                        ((deepest->Style & vstChevronHint) || (sel->Item()->ItemStyle() & dksOpenOnClickOnly));
+    const std::string text = wanted ? sel->Item()->HintText() : std::string();
+    if (text.empty() || !deepest->Window()) {
+      CancelHint();
+      return;
+    }
+    const TRect& b = sel->Bounds;
+    QToolTip::showText(QPoint(p.X, p.Y), QString::fromStdString(text), deepest->Window(),
+                       QRect(b.Left, b.Top, b.Width(), b.Height()));
   }
 
   void ButtonDown(TPoint p, bool dbl) {
