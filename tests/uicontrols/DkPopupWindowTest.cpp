@@ -7,6 +7,7 @@
 #include <QToolTip>
 
 #include "DkAnimation.h"
+#include "DkAnimationSteps.h"
 #include "DkItemViewer.h"
 #include "DkItems.h"
 #include "DkPopupPlacement.h"
@@ -104,6 +105,17 @@ TEST(DkPopupWindowTest, SlidingPopupShowsItsSnapshotUntilASecondPopupCompletesIt
   EXPECT_FALSE(first.window->Client()->isVisible()) << "only the snapshot shows";
   EXPECT_FALSE(first.window->mask().isEmpty()) << "nothing of it shown yet";
   EXPECT_FALSE(first.window->mask().intersects(first.window->rect()));
+
+  // Half way the lower half of the menu has slid in from the top.
+  first.window->AnimationStep(128);
+  const int w = first.window->width(), h = first.window->height();
+  const TPoint offset = SlideOffset({w, h}, 128, kDkAnimDownward);
+  ASSERT_LT(offset.Y, 0);
+  EXPECT_EQ(first.window->mask().boundingRect(), QRect(0, 0, w, offset.Y + h));
+  const QImage half = first.window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  if (const char* dir = std::getenv("SARNIX_RENDER_DIR")) half.scaled(w * 3, h * 3).save(QString(dir) + "/slide.png");
+  EXPECT_EQ(half.pixel(w / 2, offset.Y + h - 1), Rgb(cl3DDkShadow)) << "the frame's bottom line, moved up";
+  EXPECT_EQ(half.pixel(w / 2, offset.Y + h - 2), Rgb(clBtnShadow));
 
   PopupFixture second;
   second.window->SetAnimationDirections(kDkAnimRightward);

@@ -29,7 +29,7 @@ private:
   TDkPopupWindow* popup_;
 };
 
-class TDkPopupWindow : public QWidget, private IDkAnimationTarget {
+class TDkPopupWindow : public QWidget, public IDkAnimationTarget {
 public:
   TDkPopupWindow(TDkView* parentView, TDkCustomItem* item, bool customizing);
   ~TDkPopupWindow() override;
@@ -45,6 +45,10 @@ public:
   // yet and the parent view did not just close another popup.
   void ShowPopup();
   bool Animating() const { return animating_; }
+  // The animation's steps (on the UI thread): the snapshot slid in by `step` / 255 or the
+  // opacity; finished: the window itself again.
+  void AnimationStep(int step) override;
+  void AnimationFinished() override;
 
 protected:
   void paintEvent(QPaintEvent* event) override;
@@ -53,8 +57,6 @@ protected:
 
 private:
   class TClientWindow;
-  void AnimationStep(int step) override;
-  void AnimationFinished() override;
   QPoint SnapshotOffset() const;
 
   TDkViewWindow* client_ = nullptr;  // a TClientWindow
