@@ -114,7 +114,7 @@ TEST_F(PlotInput, AFocusedObjectWinsOverlapsAndARightClickDropsTheFocusBeforeCho
   RightClick(plot, 160, 60);
   EXPECT_EQ(plot.LastUpObject(), first);
   EXPECT_EQ(FocusedNames(), Names{"first"});
-  EXPECT_EQ(first->Input, Names{"right down"});
+  EXPECT_EQ(first->Input, (Names{"right down", "up"}));
   EXPECT_EQ(shown, 1);
   ASSERT_GE(plot.PopupMenu().Count(), 1);
   EXPECT_EQ(plot.PopupMenu().Item(plot.PopupMenu().Count() - 1).Caption, "Edit...");
@@ -166,8 +166,8 @@ TEST_F(PlotInput, FocusedAxesTakeAPressDragAndReleaseTogether) {
   Send(plot, QEvent::MouseMove, 60, 160, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
   Send(plot, QEvent::MouseButtonRelease, 60, 160, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
 
-  EXPECT_EQ(a->Input, (Names{"down", "drag 60"}));
-  EXPECT_EQ(b->Input, (Names{"down", "drag 60"}));
+  EXPECT_EQ(a->Input, (Names{"down", "drag 60", "up"}));
+  EXPECT_EQ(b->Input, (Names{"down", "drag 60", "up"}));
   // Axis a hears the release as mouse-down object and as focused object, and reports it once.
   const int ia = plot.IndexInKind(a), ib = plot.IndexInKind(b);
   EXPECT_EQ(ups, (std::vector<int>{ia, ib}));
@@ -176,6 +176,16 @@ TEST_F(PlotInput, FocusedAxesTakeAPressDragAndReleaseTogether) {
   EXPECT_EQ(plot.LastUp().Button, xmbLeft);
   EXPECT_EQ(plot.MouseDownObject(), nullptr);
   EXPECT_FALSE(plot.MouseIsDown());
+}
+
+TEST_F(PlotInput, ADoubleClickReachesTheMouseUpAndEndsThere) {
+  TestChannel* channel = AddChannel("trace", {100, 50, 200, 100});
+  Click(plot, 120, 60);
+  Send(plot, QEvent::MouseButtonDblClick, 120, 60, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  EXPECT_TRUE(plot.DoubleClickFlag());
+  Send(plot, QEvent::MouseButtonRelease, 120, 60, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  EXPECT_FALSE(plot.DoubleClickFlag());
+  EXPECT_EQ(channel->Input, (Names{"down", "up", "down", "up double"}));
 }
 
 TEST_F(PlotInput, WheelAndKeysReachOnlyTheFocusedObjects) {

@@ -50,6 +50,9 @@ public:
   void DoMouseDrag(const TxPlotMouseData& data) override {
     Input.push_back("drag " + std::to_string(data.X));
   }
+  void DoMouseUp(const TxPlotMouseData& data) override {
+    if (this->MouseIsDown()) Input.push_back(data.DblClickActive ? "up double" : "up");
+  }
   bool DoMouseWheel(int delta, std::uint8_t, int, int) override {
     Input.push_back("wheel " + std::to_string(delta));
     return true;
