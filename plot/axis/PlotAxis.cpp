@@ -375,7 +375,8 @@ TxAxisSizes MeasureAxis(TxPlotAxis& axis, TCanvas& canvas, int widestLabel, int 
   in.MajorLength = axis.MajorLength();
   in.InnerMargin = axis.InnerMargin();
   in.OuterMargin = axis.OuterMargin();
-  in.TitleShow = axis.TitleShow();
+  // A title of blanks only is not drawn, so it takes no room either.
+  in.TitleShow = axis.TitleShow() && !TrimText(axis.Title()).empty();
   in.TitleRotated = axis.TitleRotated();
   in.TitleMargin = axis.TitleMargin();
   if (in.TitleShow && !in.Cartesian) {
