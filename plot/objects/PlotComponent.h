@@ -324,6 +324,8 @@ public:
   // in layer order, the outer objects, cursors, legends, tables, the hint, OnAfterPaint.
   // Without a toolbar, a legend or a data view only the background is drawn.
   void PaintPlot(TCanvas& canvas);
+  // Ticks of every X axis, then every Y axis (run before and after the layout pass).
+  void GenerateAllAxisTicks(TCanvas& canvas);
   // Brush in BackGroundColor, the border, then the axes outside the data view, the labels and
   // the toolbars.
   void DrawOuterObjects(TCanvas& canvas);

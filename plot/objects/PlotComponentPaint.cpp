@@ -27,6 +27,13 @@ struct ClipReset {
 
 void TxPlotComponent::PaintToCanvas(TCanvas& canvas) { PaintPlot(canvas); }
 
+// Every X axis, then every Y axis computes its ticks: before the layout pass so label sizes
+// are known, and after it for the pixels of the final rectangles.
+void TxPlotComponent::GenerateAllAxisTicks(TCanvas& canvas) {
+  for (int i = 0; i < XAxisCount(); ++i) XAxis(i)->GenerateAxisTicks(canvas);
+  for (int i = 0; i < YAxisCount(); ++i) YAxis(i)->GenerateAxisTicks(canvas);
+}
+
 void TxPlotComponent::PaintPlot(TCanvas& canvas) {
   painting_ = true;
   FlagReset paintingReset{painting_};
@@ -49,8 +56,10 @@ void TxPlotComponent::PaintPlot(TCanvas& canvas) {
       legend.SetCursorValuesMode(true);
   }
 
+  GenerateAllAxisTicks(canvas);
   LayoutObjects(canvas);
   LayoutObjects(canvas);
+  GenerateAllAxisTicks(canvas);
 
   for (int i = 0; i < ChannelCount(); ++i) Channel(i)->PrepareDraw(canvas);
   for (int i = 0; i < XAxisCount(); ++i) XAxis(i)->PrepareDraw(canvas);

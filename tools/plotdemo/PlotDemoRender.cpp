@@ -80,10 +80,12 @@ void ApplyPlotDesign(TxPlotComponent& plot, const std::string& text) {
       const int index = xAxes < plot.XAxisCount() ? xAxes : plot.AddXAxis();
       ++xAxes;
       plot.XAxis(index)->SetTitle(value);
+      plot.XAxis(index)->SetTitleShow(!value.empty());
     } else if (key == "yaxis") {
       const int index = yAxes < plot.YAxisCount() ? yAxes : plot.AddYAxis();
       ++yAxes;
       plot.YAxis(index)->SetTitle(value);
+      plot.YAxis(index)->SetTitleShow(!value.empty());
     } else if (key == "background") {
       plot.SetBackGroundColor(ParseColor(value, number));
     } else if (key == "dataview") {

@@ -42,9 +42,9 @@ TEST_F(PlotDemoRender, WritesThePlotAtTheAskedSize) {
 
   Write("design.txt", "# a grey plot\n\ntitle Shear\r\nlabel Normal stress\nxaxis Time\nxaxis Second\n"
                       "yaxis Stress\nbackground 404040\ndataview none\n");
-  ASSERT_EQ(Run("--design " + File("design.txt") + " --size 320x150 " + File("design.png")), 0);
+  ASSERT_EQ(Run("--design " + File("design.txt") + " --size 320x300 " + File("design.png")), 0);
   const QImage designed(QString::fromStdString(File("design.png")));
-  ASSERT_EQ(designed.size(), QSize(320, 150));
+  ASSERT_EQ(designed.size(), QSize(320, 300));
   EXPECT_EQ(designed.pixel(3, 75) & 0xFFFFFF, 0x404040u);
   EXPECT_EQ(designed.pixel(160, 75) & 0xFFFFFF, 0x404040u);  // a transparent data view
 }
