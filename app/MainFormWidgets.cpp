@@ -11,7 +11,7 @@
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QToolBar>
 #include <QHeaderView>
 
@@ -124,6 +124,7 @@ void MainFormWidgets::Build(std::string_view name, const std::vector<std::string
       auto* bar = qobject_cast<QToolBar*>(parent);
       QAction* action = bar ? bar->addAction(Q(entry.Caption)) : new QAction(Q(entry.Caption), parent);
       action->setObjectName(Q(entry.Name));
+      if (std::string_view(entry.Name) == "Stop_bitem") action->setEnabled(false);
       actions_.emplace(entry.Name, action);
       order_.push_back(entry.Name);
       continue;
@@ -196,9 +197,9 @@ QWidget* MainFormWidgets::Make(const ControlEntry& e, QWidget* parent) {
     return grid;
   }
   if (Is(e, "TDBGrid")) {
-    auto* grid = new QTableWidget(0, 4, into);
+    // Bound to its dataset by the view that owns it.
+    auto* grid = new QTableView(into);
     grid->verticalHeader()->hide();
-    grid->setHorizontalHeaderLabels({"#", "#", "", ""});
     return grid;
   }
   if (Is(e, "TNumEdit")) {
@@ -212,8 +213,11 @@ QWidget* MainFormWidgets::Make(const ControlEntry& e, QWidget* parent) {
   if (Is(e, "TLabel")) return new QLabel(Q(e.Caption), into);
   if (Is(e, "TButton")) {
     auto* button = new QPushButton(Q(e.Caption), into);
-    // The weight button only shows while a test waits for the next sample's weight.
+    // The weight button only shows while a test waits for the next sample's weight; Run Test
+    // waits for a connection and Stop for a running test.
     if (std::string_view(e.Name) == "btn_Weight") button->hide();
+    if (std::string_view(e.Name) == "btn_RunTest" || std::string_view(e.Name) == "btn_StopTest")
+      button->setEnabled(false);
     return button;
   }
   if (Is(e, "TMemo")) {
