@@ -64,6 +64,8 @@ TTestSetupWidgetView::TTestSetupWidgetView(const MainFormWidgets& widgets) : wid
     }
 }
 
+TTestSetupWidgetView::~TTestSetupWidgetView() { delete stepModel_.data(); }
+
 std::string TTestSetupWidgetView::NameOf(SetupControl control) { return kNames[static_cast<int>(control)]; }
 
 int TTestSetupWidgetView::ColumnOf(SetupControl control) {
@@ -314,7 +316,7 @@ int TTestSetupWidgetView::ModelColumn(SetupControl control) const {
 
 void TTestSetupWidgetView::BindStepGrid(TDataSet& testStresses) {
   auto* grid = widgets_.As<QTableView>("LoadsGrid");
-  delete stepModel_;
+  delete stepModel_.data();
   stepModel_ = new DatasetTableModel(testStresses, grid);
   grid->setModel(stepModel_);
   // A requery resets the model, and with it the grid's hidden columns.

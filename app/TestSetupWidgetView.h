@@ -2,13 +2,15 @@
 // The "Test Method" and "Sample Information" tool windows as the set-up logic reaches them:
 // ITestSetupView and IAccessoryView over the widgets built from the control inventory. Values
 // set through it fire no handler.
+#include <QPointer>
+
 #include <array>
 #include <string>
 
 #include "AccessorySelection.h"
+#include "DatasetTableModel.h"
 #include "TestSetupView.h"
 
-class DatasetTableModel;
 class MainFormWidgets;
 class QWidget;
 class TDataSet;
@@ -16,6 +18,8 @@ class TDataSet;
 class TTestSetupWidgetView : public ITestSetupView, public IAccessoryView {
 public:
   explicit TTestSetupWidgetView(const MainFormWidgets& widgets);
+  // Frees the step grid's model, which must not outlive its dataset.
+  ~TTestSetupWidgetView() override;
 
   void SetCaption(SetupControl control, const std::string& caption) override;
   bool Enabled(SetupControl control) const override;
@@ -68,7 +72,7 @@ private:
   void ApplyStepGridColumns();
 
   std::array<std::string, 6> runStatus_{};
-  DatasetTableModel* stepModel_ = nullptr;
+  QPointer<DatasetTableModel> stepModel_;
   std::array<std::string, 4> stepCaptions_{"#", "#", "", ""};
   std::array<bool, 4> stepColumnShown_{true, true, true, true};
 };

@@ -144,7 +144,11 @@ TEST_F(MainFormLifecycleTest, AnExistingSettingsFileIsKept) {
 }
 
 TEST_F(MainFormLifecycleTest, AFolderTheSystemLacksEndsStartUpAndIsNeverMade) {
-  const fs::path cwd = fs::current_path();
+  // A folder made from the fallback text would appear in the current folder.
+  struct RestoreCwd {
+    fs::path cwd = fs::current_path();
+    ~RestoreCwd() { fs::current_path(cwd); }
+  } restore;
   fs::create_directories(dir / "cwd");
   fs::current_path(dir / "cwd");
   for (int which = 0; which < 3; ++which) {
@@ -167,7 +171,6 @@ TEST_F(MainFormLifecycleTest, AFolderTheSystemLacksEndsStartUpAndIsNeverMade) {
     EXPECT_FALSE(form.FirstShowPending());
   }
   EXPECT_TRUE(fs::is_empty(dir / "cwd"));
-  fs::current_path(cwd);
   Screen->SetCursor(crDefault);
 }
 

@@ -175,6 +175,8 @@ protected:
   }
   void TearDown() override {
     setup.reset();
+    accessoriesOwner.reset();
+    viewOwner.reset();
     module.reset();
     PageViewsTest::TearDown();
   }
