@@ -79,6 +79,16 @@ void MainFormLifecycle::SeedSettingsFolder() {
 
 void MainFormLifecycle::FormCreate() {
   Screen->SetCursor(crHourGlass);
+  try {
+    CreateSteps();
+  } catch (...) {
+    // A start that ends here shows its message with the ordinary pointer.
+    Screen->SetCursor(crDefault);
+    throw;
+  }
+}
+
+void MainFormLifecycle::CreateSteps() {
   ProgramTitle = kProgramTitle;
   ModeSuffix.clear();
 

@@ -67,6 +67,7 @@ public:
   std::string Caption() const { return caption_; }
 
 private:
+  void CreateSteps();
   std::string FolderOrFail(const std::function<std::string()>& folder, const char* what);
   void SeedSettingsFolder();
 

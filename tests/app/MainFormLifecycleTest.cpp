@@ -169,9 +169,9 @@ TEST_F(MainFormLifecycleTest, AFolderTheSystemLacksEndsStartUpAndIsNeverMade) {
       EXPECT_EQ(view.log.back(), e.what());
     }
     EXPECT_FALSE(form.FirstShowPending());
+    EXPECT_EQ(Screen->Cursor(), crDefault);
   }
   EXPECT_TRUE(fs::is_empty(dir / "cwd"));
-  Screen->SetCursor(crDefault);
 }
 
 TEST_F(MainFormLifecycleTest, FirstShowLogsTheTitleAndSetsTheCaptionOnce) {
