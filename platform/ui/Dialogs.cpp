@@ -1,5 +1,6 @@
 #include "Dialogs.h"
 
+#include <algorithm>
 #include <atomic>
 
 #include "Application.h"
@@ -52,6 +53,44 @@ bool TColorDialog::Execute() {
 
 bool TFontDialog::Execute() {
   return DialogService().ExecuteFontDialog(*this);
+}
+
+bool TDialogService::ExecutePrintDialog(TPrintDialog&) {
+  return false;
+}
+
+bool TPrintDialog::Execute() {
+  return DialogService().ExecutePrintDialog(*this);
+}
+
+TPrintDevice* TPrintDialog::Device() const {
+  return Printer ? Printer : ProcessPrinter();
+}
+
+void TPrintDialog::ApplyChoice(const TPrintDialogChoice& choice) {
+  Copies = std::max(choice.Copies, 1);
+  TPrintDevice* device = Device();
+  if (!device) return;
+  if (!choice.PrinterName.empty()) SelectPrinterByName(*device, choice.PrinterName);
+  // The whole record goes back, flagged with the members the choice sets.
+  TPrintDeviceMode mode;
+  device->GetDeviceMode(mode);
+  mode.Fields = DM_COPIES;
+  mode.Copies = static_cast<std::int16_t>(std::min(Copies, 32767));
+  if (choice.Orientation) {
+    mode.Fields |= DM_ORIENTATION;
+    mode.Orientation = *choice.Orientation == poLandscape ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
+  }
+  if (choice.PaperCode) {
+    mode.Fields |= DM_PAPERSIZE;
+    mode.PaperSize = static_cast<std::int16_t>(*choice.PaperCode);
+  }
+  if (choice.PaperWidth > 0 && choice.PaperLength > 0) {
+    mode.Fields |= DM_PAPERWIDTH | DM_PAPERLENGTH;
+    mode.PaperWidth = static_cast<std::int16_t>(std::min(choice.PaperWidth, 32767));
+    mode.PaperLength = static_cast<std::int16_t>(std::min(choice.PaperLength, 32767));
+  }
+  device->SetDeviceMode(mode);
 }
 
 std::vector<TFilterEntry> ParseDialogFilter(const std::string& filter) {

@@ -1,13 +1,15 @@
 #pragma once
-// Message, input, file, colour and font dialogs. Every dialog goes through one dialog
+// Message, input, file, colour, font and print dialogs. Every dialog goes through one dialog
 // service, which tests replace with a scripted one, so no test ever blocks on a window.
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "Color.h"
 #include "Component.h"
 #include "Graphics.h"
+#include "PrintDevice.h"
 
 enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
 
@@ -100,6 +102,35 @@ public:
   bool Execute();
 };
 
+// What the user chose in a print dialog. An empty printer name keeps the current printer.
+struct TPrintDialogChoice {
+  std::string PrinterName;
+  int Copies = 1;
+  std::optional<TPrinterOrientation> Orientation;
+  std::optional<int> PaperCode;
+  // The paper's size in tenths of a millimetre (portrait), 0 when not known.
+  int PaperWidth = 0;
+  int PaperLength = 0;
+};
+
+// The print dialog: the user picks the printer, the number of copies and (in the Qt dialog)
+// the paper and orientation of a print device. Accepting applies them to the device.
+class TPrintDialog : public TComponent {
+public:
+  explicit TPrintDialog(TComponent* owner = nullptr) : TComponent(owner) {}
+  // The device set up; none: the process-wide printer.
+  TPrintDevice* Printer = nullptr;
+  int Copies = 1;
+
+  // False when the user cancelled: nothing changed.
+  bool Execute();
+  // Printer, or the process-wide printer; none when neither exists.
+  TPrintDevice* Device() const;
+  // Applies an accepted choice: the named printer when the device lists it (else the current
+  // one stays), then copies (at least 1), orientation and paper into the device's settings.
+  void ApplyChoice(const TPrintDialogChoice& choice);
+};
+
 // One filter pair of a "caption|patterns|..." text.
 struct TFilterEntry {
   std::string Caption;
@@ -119,6 +150,8 @@ public:
   virtual bool ExecuteFileDialog(TOpenDialog& dialog) = 0;
   virtual bool ExecuteColorDialog(TColorDialog& dialog) = 0;
   virtual bool ExecuteFontDialog(TFontDialog& dialog) = 0;
+  // By default a service has no print dialog and answers as if it was cancelled.
+  virtual bool ExecutePrintDialog(TPrintDialog& dialog);
 };
 
 // The service in use: the Qt dialogs unless a test has put another in place.

@@ -1,6 +1,21 @@
 #include "PrintDevice.h"
 
+#include <algorithm>
+#include <cctype>
+
 namespace {
+std::string TrimBlanks(const std::string& s) {
+  const auto first = s.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos) return {};
+  return s.substr(first, s.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+bool SameName(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
+           return std::tolower(x) == std::tolower(y);
+         });
+}
+
 std::unique_ptr<TPrintDevice>& Slot() {
   static std::unique_ptr<TPrintDevice> device;
   return device;
@@ -13,4 +28,17 @@ std::unique_ptr<TPrintDevice> SetProcessPrinter(std::unique_ptr<TPrintDevice> de
   std::unique_ptr<TPrintDevice> previous = std::move(Slot());
   Slot() = std::move(device);
   return previous;
+}
+
+bool SelectPrinterByName(TPrintDevice& device, const std::string& name) {
+  const std::string wanted = TrimBlanks(name);
+  if (wanted.empty()) return false;
+  const std::vector<std::string> printers = device.Printers();
+  for (std::size_t i = 0; i < printers.size(); ++i) {
+    if (!SameName(printers[i], wanted)) continue;
+    // Selecting starts a printer from its defaults: the one in use keeps its settings.
+    if (static_cast<int>(i) != device.PrinterIndex()) device.SetPrinterIndex(static_cast<int>(i));
+    return true;
+  }
+  return false;
 }

@@ -5,8 +5,9 @@
 // device's resolution and unprintable offsets, and the print job (begin, new page, end,
 // abort) with a canvas for the current page.
 //
-// Implementations: TPdfPrintDevice (QPrinter writing a PDF file) and TRecordingPrintDevice
-// (a scriptable fake that logs the job, for tests). A platform printer backend adds a third.
+// Implementations: TSystemPrintDevice (the system's printers through QPrinter),
+// TPdfPrintDevice (QPrinter writing a PDF file) and TRecordingPrintDevice (a scriptable fake
+// that logs the job, for tests).
 //
 // The process-wide printer is the device printing code uses unless it creates one of its own;
 // none is installed until the program (or a test) sets one.
@@ -95,6 +96,11 @@ public:
   // printable corner, its unit the device pixel.
   virtual TCanvas& Canvas() = 0;
 };
+
+// Selects the printer called `name` (surrounding blanks ignored, letter case not), unless it is
+// already selected; false, with the current printer kept, for a blank name or one the device
+// does not list.
+bool SelectPrinterByName(TPrintDevice& device, const std::string& name);
 
 // The process-wide printer, or none.
 TPrintDevice* ProcessPrinter();

@@ -6,7 +6,13 @@
 #include <QFontDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
+#include <cmath>
 
 #include "QtGraphics.h"
 
@@ -141,5 +147,49 @@ bool TQtDialogService::ExecuteFontDialog(TFontDialog& d) {
   const TColor color = d.Font.Color;
   d.Font = FromQFont(f, d.Font.PixelsPerInch);
   d.Font.Color = color;
+  return true;
+}
+
+namespace {
+
+// The QPrinter the dialog starts from: the device's printer, paper and orientation.
+void SetUpPrinter(QPrinter& printer, const TPrintDevice& device) {
+  const QString name = Q(device.DeviceName());
+  if (QPrinterInfo::availablePrinterNames().contains(name)) printer.setPrinterName(name);
+  TPrintDeviceMode mode;
+  if (!device.GetDeviceMode(mode)) return;
+  QPageSize size(QPageSize::id(mode.PaperSize));
+  if (!size.isValid() && mode.PaperWidth > 0 && mode.PaperLength > 0)
+    size = QPageSize(QSizeF(mode.PaperWidth / 10.0, mode.PaperLength / 10.0), QPageSize::Millimeter);
+  if (size.isValid()) printer.setPageSize(size);
+  printer.setPageOrientation(mode.Orientation == DMORIENT_LANDSCAPE ? QPageLayout::Landscape : QPageLayout::Portrait);
+}
+
+TPrintDialogChoice ChoiceOf(const QPrinter& printer) {
+  TPrintDialogChoice choice;
+  choice.PrinterName = printer.printerName().toStdString();
+  choice.Copies = printer.copyCount();
+  const QPageLayout layout = printer.pageLayout();
+  choice.Orientation = layout.orientation() == QPageLayout::Landscape ? poLandscape : poPortrait;
+  const QPageSize size = layout.pageSize();
+  if (size.isValid()) {
+    if (size.windowsId() > 0) choice.PaperCode = size.windowsId();
+    const QSizeF mm = size.size(QPageSize::Millimeter);
+    choice.PaperWidth = static_cast<int>(std::lround(mm.width() * 10));
+    choice.PaperLength = static_cast<int>(std::lround(mm.height() * 10));
+  }
+  return choice;
+}
+
+}  // namespace
+
+bool TQtDialogService::ExecutePrintDialog(TPrintDialog& d) {
+  QPrinter printer(QPrinter::HighResolution);
+  if (const TPrintDevice* device = d.Device()) SetUpPrinter(printer, *device);
+  printer.setCopyCount(std::max(d.Copies, 1));
+  QPrintDialog dialog(&printer, ActiveParent());
+  dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  d.ApplyChoice(ChoiceOf(printer));
   return true;
 }

@@ -11,6 +11,10 @@ public:
   bool ExecuteFileDialog(TOpenDialog& dialog) override;
   bool ExecuteColorDialog(TColorDialog& dialog) override;
   bool ExecuteFontDialog(TFontDialog& dialog) override;
+  // Qt's print dialog on a printer set up from the device (its printer when the system has
+  // one of that name, its paper, orientation and the dialog's copies). Printing to a file is
+  // not offered: the device decides where the output goes.
+  bool ExecutePrintDialog(TPrintDialog& dialog) override;
 };
 
 // Qt's name-filter list ("Text (*.txt)") of a "Text|*.txt" filter.

@@ -38,6 +38,13 @@ void TScriptedDialogService::AnswerFont(std::optional<TFont> font) {
   answers_.push_back(std::move(a));
 }
 
+void TScriptedDialogService::AnswerPrint(std::optional<PrintAnswer> answer) {
+  Answer a;
+  a.kind = Kind::Print;
+  a.print = std::move(answer);
+  answers_.push_back(std::move(a));
+}
+
 const TScriptedDialogService::Question& TScriptedDialogService::LastQuestion() const {
   if (questions_.empty()) throw EInvalidOperation("No dialog has been shown");
   return questions_.back();
@@ -132,5 +139,25 @@ bool TScriptedDialogService::ExecuteFontDialog(TFontDialog& dialog) {
   questions_.push_back(std::move(q));
   if (!a || !a->font) return false;
   dialog.Font = *a->font;
+  return true;
+}
+
+bool TScriptedDialogService::ExecutePrintDialog(TPrintDialog& dialog) {
+  Question q;
+  q.kind = Kind::Print;
+  q.printDialog.Copies = dialog.Copies;
+  if (TPrintDevice* device = dialog.Device()) {
+    q.printDialog.Printers = device->Printers();
+    q.printDialog.PrinterName = device->DeviceName();
+  }
+  q.text = q.printDialog.PrinterName;
+  auto a = Take(Kind::Print);
+  q.answered = a.has_value();
+  questions_.push_back(std::move(q));
+  if (!a || !a->print) return false;
+  TPrintDialogChoice choice;
+  choice.PrinterName = a->print->Printer;
+  choice.Copies = a->print->Copies;
+  dialog.ApplyChoice(choice);
   return true;
 }

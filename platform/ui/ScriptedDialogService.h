@@ -11,13 +11,26 @@
 
 class TScriptedDialogService : public TDialogService {
 public:
-  enum class Kind { Message, Input, File, Color, Font };
+  enum class Kind { Message, Input, File, Color, Font, Print };
 
   // A file dialog's settings at the time it was shown.
   struct FileDialogSettings {
     std::string Title, InitialDir, DefaultExt, Filter, FileName;
     int FilterIndex = 1;
     unsigned Options = 0;
+  };
+
+  // A print dialog's state at the time it was shown.
+  struct PrintDialogSettings {
+    std::vector<std::string> Printers;
+    std::string PrinterName;
+    int Copies = 1;
+  };
+
+  // The answer to a print dialog: the printer chosen (empty: the one shown) and the copies.
+  struct PrintAnswer {
+    std::string Printer;
+    int Copies = 1;
   };
 
   struct Question {
@@ -28,6 +41,7 @@ public:
     TMsgDlgButtons buttons;
     bool save = false;  // file dialog: a save dialog
     FileDialogSettings fileDialog;
+    PrintDialogSettings printDialog;
     bool answered = false;
   };
 
@@ -39,6 +53,8 @@ public:
   void AnswerFiles(std::vector<std::string> files, int filterIndex = 0);
   void AnswerColor(std::optional<TColor> color);
   void AnswerFont(std::optional<TFont> font);
+  // Print: the choice, or std::nullopt for Cancel.
+  void AnswerPrint(std::optional<PrintAnswer> answer);
 
   const std::vector<Question>& Questions() const { return questions_; }
   const Question& LastQuestion() const;
@@ -53,6 +69,7 @@ public:
   bool ExecuteFileDialog(TOpenDialog& dialog) override;
   bool ExecuteColorDialog(TColorDialog& dialog) override;
   bool ExecuteFontDialog(TFontDialog& dialog) override;
+  bool ExecutePrintDialog(TPrintDialog& dialog) override;
 
 private:
   struct Answer {
@@ -63,6 +80,7 @@ private:
     int filterIndex = 0;
     std::optional<TColor> color;
     std::optional<TFont> font;
+    std::optional<PrintAnswer> print;
   };
   std::optional<Answer> Take(Kind kind);
 

@@ -16,6 +16,13 @@ double Nearest(double x) {
   return std::nearbyint(x);
 }
 
+// A gap as whole pixels, kept within a range no screen reaches (NaN: none), so that a stored
+// margin of any size gives no undefined conversion.
+int BoundedGap(double gap) {
+  if (std::isnan(gap)) return 0;
+  return static_cast<int>(std::trunc(std::clamp(gap, -1e6, 1e6)));
+}
+
 }  // namespace
 
 bool TxPlotAxisScale::SetSpan(double value) {
@@ -135,12 +142,12 @@ int TxPlotAxisScale::ScaleLength() const {
 
 int TxPlotAxisScale::HorizontalEndGap(int labelLength, int zeroWidth, double stackingEndsMargin, bool cartesian) {
   if (cartesian) return 0;
-  return static_cast<int>(Nearest(labelLength / 2.0) + Nearest(zeroWidth * stackingEndsMargin));
+  return BoundedGap(Nearest(labelLength / 2.0) + Nearest(zeroWidth * stackingEndsMargin));
 }
 
 int TxPlotAxisScale::VerticalEndGap(int labelHeight, int zeroHeight, double stackingEndsMargin, bool cartesian) {
   if (cartesian) return 0;
-  return (labelHeight + static_cast<int>(Nearest(zeroHeight * stackingEndsMargin))) / 2;
+  return BoundedGap((labelHeight + Nearest(zeroHeight * stackingEndsMargin)) / 2);
 }
 
 TRect TxPlotAxisScale::StackedExtent(const TRect& rect, bool horizontal, bool stackedBefore, bool stackedAfter,

@@ -10,9 +10,11 @@ namespace {
 using Items = std::vector<TxLayoutItem>;
 using Index = std::vector<int>;
 
-// x rounded to the nearest integer, halves to even.
+// x rounded to the nearest integer, halves to even; kept within a range no screen reaches
+// (NaN: 0), so that stored values of any size give no undefined conversion.
 int Nearest(double x) {
-  return static_cast<int>(std::nearbyint(x));
+  if (std::isnan(x)) return 0;
+  return static_cast<int>(std::nearbyint(std::clamp(x, -1e6, 1e6)));
 }
 
 bool IsCartesian(const TxLayoutItem& item) {
@@ -107,20 +109,12 @@ int LayoutRowCount(const std::vector<std::string>& keys) {
   return count;
 }
 
-TxLayoutResult LayoutPlot(const TxLayoutInput& input) {
+TxLayoutSides SortLayoutSides(const TxLayoutInput& input) {
   const Items& items = input.Items;
-  const int count = static_cast<int>(items.size());
-  TxLayoutResult result;
-  result.Items.resize(items.size());
-  auto& out = result.Items;
-  for (int i = 0; i < count; ++i) out[i].Rect = items[i].Rect;
-
-  // Side lists sorted by text key; equal keys in reverse order of addition.
   std::vector<std::pair<std::string, int>> top, bottom, left, right;
-  for (int i = 0; i < count; ++i) {
+  for (int i = 0; i < static_cast<int>(items.size()); ++i) {
     const TxLayoutItem& item = items[i];
     const bool far = item.Horizontal ? input.DataViewZHorz < item.ZOrder : input.DataViewZVert < item.ZOrder;
-    out[i].FarSide = far;
     auto& side = item.Horizontal ? (far ? top : bottom) : (far ? right : left);
     side.emplace_back(LayoutSideKey(item.ZOrder, item.StartPercent), i);
   }
@@ -132,10 +126,29 @@ TxLayoutResult LayoutPlot(const TxLayoutInput& input) {
     for (const auto& entry : side) list.push_back(entry.second);
     return list;
   };
-  result.Top = sorted(top);
-  result.Bottom = sorted(bottom);
-  result.Left = sorted(left);
-  result.Right = sorted(right);
+  TxLayoutSides sides;
+  sides.Top = sorted(top);
+  sides.Bottom = sorted(bottom);
+  sides.Left = sorted(left);
+  sides.Right = sorted(right);
+  return sides;
+}
+
+TxLayoutResult LayoutPlot(const TxLayoutInput& input) {
+  const Items& items = input.Items;
+  const int count = static_cast<int>(items.size());
+  TxLayoutResult result;
+  result.Items.resize(items.size());
+  auto& out = result.Items;
+  for (int i = 0; i < count; ++i) out[i].Rect = items[i].Rect;
+
+  const TxLayoutSides sides = input.Sides ? *input.Sides : SortLayoutSides(input);
+  result.Top = sides.Top;
+  result.Bottom = sides.Bottom;
+  result.Left = sides.Left;
+  result.Right = sides.Right;
+  for (int i : result.Top) out[i].FarSide = true;
+  for (int i : result.Right) out[i].FarSide = true;
   result.TopRows = RowCountOf(items, result.Top);
   result.BottomRows = RowCountOf(items, result.Bottom);
   result.LeftRows = RowCountOf(items, result.Left);

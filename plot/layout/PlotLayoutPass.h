@@ -5,6 +5,7 @@
 // the vertical data-view row) or left of it. Each object covers StartPercent to StopPercent
 // of its side. The pass measures every row, fixes the data view rectangle and gives every
 // object its rectangle; it gives the same result for the same input every time.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,11 @@ struct TxLayoutItem {
   TRect Rect;                 // the rectangle of the previous pass (kept where the pass sets none)
 };
 
+// The side lists as indexes into the items, each sorted by side key.
+struct TxLayoutSides {
+  std::vector<int> Top, Bottom, Left, Right;
+};
+
 struct TxLayoutInput {
   int Width = 0;
   int Height = 0;
@@ -40,6 +46,9 @@ struct TxLayoutInput {
   int DataViewZHorz = 1;
   int DataViewZVert = 1;
   std::vector<TxLayoutItem> Items;  // in the order the objects were added
+  // The side lists as the layout manager last sorted them (all objects, visible or not);
+  // without them the pass sorts the items afresh.
+  std::optional<TxLayoutSides> Sides;
 };
 
 struct TxLayoutPlacement {
@@ -62,6 +71,10 @@ struct TxLayoutResult {
 std::string LayoutSideKey(int zOrder, double startPercent);
 // The number of distinct rows of a side list given by its keys in list order.
 int LayoutRowCount(const std::vector<std::string>& keys);
+
+// The items sorted into the four sides by their orientation and the data-view rows, each
+// side by side key; equal keys lie in reverse order of addition.
+TxLayoutSides SortLayoutSides(const TxLayoutInput& input);
 
 TxLayoutResult LayoutPlot(const TxLayoutInput& input);
 

@@ -361,6 +361,7 @@ void TxPlotComponent::PaintToCanvas(TCanvas& canvas) {
 
 void TxPlotComponent::Loaded() {
   TxCustomComponent::Loaded();
+  ResumeLayout();
   EndUpdate();
 }
 
@@ -382,8 +383,7 @@ TxPlotChannelCustom* MakeStripChannel(TxPlotComponent* owner, TxPlotNotify c, Tx
   return new TxPlotChannel(owner, std::move(c), std::move(i), std::move(r), std::move(n));
 }
 
-// The objects every new plot starts with.
-void AddDefaultObjects(TxPlotComponent& plot) {
+void AddDefaultObjectsUnplaced(TxPlotComponent& plot) {
   plot.ToolBar(plot.AddToolBar())->SetZOrder(3);
   plot.Legend(plot.AddLegend())->SetZOrder(2);
   plot.AddXAxis();
@@ -396,6 +396,18 @@ void AddDefaultObjects(TxPlotComponent& plot) {
   title->SetName("Title");
   title->SetCaption("Untitled");
   title->SetMarginBottom(0);
+}
+
+// The objects every new plot starts with, in the rows they are given (placement suspended).
+void AddDefaultObjects(TxPlotComponent& plot) {
+  plot.SuspendLayout();
+  try {
+    AddDefaultObjectsUnplaced(plot);
+  } catch (...) {
+    plot.ResumeLayout();
+    throw;
+  }
+  plot.ResumeLayout();
 }
 }  // namespace
 

@@ -309,6 +309,11 @@ public:
   // The layout pass: measures the layout objects on the canvas and gives each its rectangle
   // and the data views theirs. The paint runs it twice; both runs give the same result.
   void LayoutObjects(TCanvas& canvas);
+  // The layout manager's placement of the layout objects; suspended (layout manager
+  // inactive) while the plot is built or read, resumed with a full re-sort of the sides.
+  TxPlotLayoutManager& LayoutManager() const { return *master_->LayoutManager(); }
+  void SuspendLayout();
+  void ResumeLayout();
 
 protected:
   void SetLoggingActive(bool value) { loggingActive_ = value; }

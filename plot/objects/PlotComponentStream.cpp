@@ -8,7 +8,10 @@
 void TxPlotComponent::DefineProperties(TFiler& filer) {
   // Reading holds repaints back until Loaded; writing leaves the plot as it was (an update
   // begun by a write would have no Loaded to end it and would freeze the plot's repaints).
-  if (!filer.IsWriter()) BeginUpdate();
+  if (!filer.IsWriter()) {
+    BeginUpdate();
+    SuspendLayout();
+  }
   filer.DefineProperty(
       "DataViewZHorz", [this](TReader& r) { DataViewZHorz = r.ReadInteger(); },
       [this](TWriter& w) { w.WriteInteger(DataViewZHorz); }, true);

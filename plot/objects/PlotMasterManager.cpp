@@ -28,6 +28,7 @@ TxPlotMasterManager::TxPlotMasterManager(TxPlotComponent* owner, TxPlotNotify on
   limits_ = new TxPlotLimitManager(owner, change, insert, remove, rename, "Limit");
   labels_ = new TxPlotLabelManager(owner, change, insert, remove, rename, "Label");
   annotations_ = new TxPlotAnnotationManager(owner, change, insert, remove, rename, "Annotation");
+  layout_ = new TxPlotLayoutManager(owner, change, insert, remove, rename);
   channels_->Link(xAxes_, yAxes_);
   dataViews_->Link(xAxes_, yAxes_);
   dataCursors_->Link(channels_, dataViews_);
@@ -39,7 +40,7 @@ TxPlotMasterManager::~TxPlotMasterManager() {
   // Each manager frees its objects while the others still hear of the removals.
   for (TxPlotObjectManagerCustom* manager :
        std::vector<TxPlotObjectManagerCustom*>{toolBars_, legends_, tables_, channels_, xAxes_, yAxes_, dataViews_,
-                                               dataCursors_, limits_, labels_, annotations_, objects_})
+                                               dataCursors_, limits_, labels_, annotations_, objects_, layout_})
     delete manager;
 }
 
@@ -55,6 +56,7 @@ std::vector<TxPlotObjectManagerCustom*> TxPlotMasterManager::KindManagers() cons
 void TxPlotMasterManager::Insert(TPersistent* sender) {
   if (auto* object = dynamic_cast<TxPlotObject*>(sender)) {
     if (objects_) objects_->AddObject(object);
+    if (layout_) layout_->AddObject(object);
     for (TxPlotObjectManagerCustom* manager : KindManagers()) manager->AddObject(object);
     object->OnFocused = Callback(&TxPlotMasterManager::Focused);
     object->OnInvalidate = onInvalidate_;
@@ -71,6 +73,7 @@ void TxPlotMasterManager::Remove(TPersistent* sender) {
   if (onRemove_) onRemove_(sender);
   if (auto* object = dynamic_cast<TxPlotObject*>(sender)) {
     if (objects_) objects_->RemoveObject(object);
+    if (layout_) layout_->RemoveObject(object);
     for (TxPlotObjectManagerCustom* manager : KindManagers()) manager->RemoveObject(object);
     return;
   }
@@ -87,6 +90,7 @@ void TxPlotMasterManager::Remove(TPersistent* sender) {
   if (sender == limits_) limits_ = nullptr;
   if (sender == labels_) labels_ = nullptr;
   if (sender == annotations_) annotations_ = nullptr;
+  if (sender == layout_) layout_ = nullptr;
 }
 
 void TxPlotMasterManager::Rename(TPersistent* sender) {
@@ -113,6 +117,7 @@ void TxPlotMasterManager::SetUserCanEdit(bool value) {
 
 void TxPlotMasterManager::SetXYAxesReverse(bool value) {
   axesReversed_ = value;
+  if (layout_) layout_->SetXYAxesReverse(value);
   for (TxPlotObjectManagerCustom* manager : KindManagers())
     for (int i = 0; i < manager->Count(); ++i) manager->Items(i)->SetXYAxesReverse(value);
   if (onInvalidate_) onInvalidate_(nullptr);

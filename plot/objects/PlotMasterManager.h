@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "PlotLayoutManager.h"
 #include "PlotManagers.h"
 
 class QWidget;
@@ -32,6 +33,7 @@ public:
   TxPlotLimitManager* LimitManager() const { return limits_; }
   TxPlotLabelManager* LabelManager() const { return labels_; }
   TxPlotAnnotationManager* AnnotationManager() const { return annotations_; }
+  TxPlotLayoutManager* LayoutManager() const { return layout_; }
   // The kind managers in the order the master fans out to them.
   std::vector<TxPlotObjectManagerCustom*> KindManagers() const;
 
@@ -88,6 +90,7 @@ private:
   TxPlotLimitManager* limits_ = nullptr;
   TxPlotLabelManager* labels_ = nullptr;
   TxPlotAnnotationManager* annotations_ = nullptr;
+  TxPlotLayoutManager* layout_ = nullptr;
   bool creating_ = false;
   TxPlotObjectManagerCustom* creatingManager_ = nullptr;
 };

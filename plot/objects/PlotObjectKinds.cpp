@@ -2,13 +2,6 @@
 
 #include "PlotComponent.h"
 
-const TClassInfo& TxPlotAxis::StaticClassInfo() {
-  static const TClassInfo info = TClassBuilder<TxPlotAxis>("TxPlotAxis", &TxPlotLayoutObject::StaticClassInfo())
-                                     .String("Title", &TxPlotAxis::Title, &TxPlotAxis::SetTitle)
-                                     .Build();
-  return info;
-}
-
 const TClassInfo& TxPlotChannelCustom::StaticClassInfo() {
   static const TClassInfo info =
       TClassBuilder<TxPlotChannelCustom>("TxPlotChannelCustom", &TxPlotObject::StaticClassInfo())

@@ -1,6 +1,7 @@
 #pragma once
 // The kinds of plot object with what the managers and the plot need of them now: their
 // class, kind, default placement and the names and settings a manager gives a new object.
+// The axes have their own files (PlotAxis.h).
 // Scales, drawing and input of each kind are added with the kind's own behaviour; until then
 // they draw nothing.
 #include <string>
@@ -8,6 +9,7 @@
 #include "Color.h"
 #include "PersistentFont.h"
 #include "PlotLabel.h"
+#include "PlotAxis.h"
 #include "PlotObject.h"
 
 #define XPLOT_OBJECT_CTOR(Class, Base)                                                             \
@@ -58,37 +60,6 @@ public:
     AddEditMenuItem(menu);
   }
   XPLOT_OBJECT_CTOR(TxPlotTable, TxPlotLayoutObject) { SetObjectKind(xokTable); }
-};
-
-class TxPlotAxis : public TxPlotLayoutObject {
-public:
-  void BuildPopupMenu(TxPopupMenu& menu) override {
-    TxPlotLayoutObject::BuildPopupMenu(menu);
-    AddEditMenuItem(menu);
-  }
-  XPLOT_OBJECT_CTOR(TxPlotAxis, TxPlotLayoutObject) {}
-  static const TClassInfo& StaticClassInfo();
-  const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
-  const std::string& Title() const { return title_; }
-  void SetTitle(const std::string& value) { SetStringAndNotify(value, title_, LayoutChange(), this); }
-  // Forgets the tracking of the channels' values (the plot's data clearing).
-  virtual void ResetTracking() {}
-  bool TrackingEnabled() const { return trackingEnabled_; }
-  void SetTrackingEnabled(bool value) { SetBooleanAndNotify(value, trackingEnabled_, Change(), this); }
-
-private:
-  std::string title_;
-  bool trackingEnabled_ = false;
-};
-
-class TxPlotXAxis : public TxPlotAxis {
-public:
-  XPLOT_OBJECT_CTOR(TxPlotXAxis, TxPlotAxis) { SetObjectKind(xokXAxis); SetHorizontal(true); }
-};
-
-class TxPlotYAxis : public TxPlotAxis {
-public:
-  XPLOT_OBJECT_CTOR(TxPlotYAxis, TxPlotAxis) { SetObjectKind(xokYAxis); }
 };
 
 class TxPlotChannelCustom : public TxPlotManagerObject {

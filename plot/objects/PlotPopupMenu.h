@@ -1,6 +1,7 @@
 #pragma once
 // The plot's popup menu: the items that objects fill in BuildPopupMenu, and where it was
 // last shown. Showing goes through OnPopup, which the window layer (or a test) provides.
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -12,6 +13,8 @@ struct TxMenuItem {
   int Tag = 0;
   std::string ObjectName;
   bool Visible = true;
+  bool Enabled = true;
+  bool Checked = false;
   std::function<void()> OnClick;
 };
 
@@ -23,6 +26,13 @@ public:
     items_.push_back(std::make_unique<TxMenuItem>());
     items_.back()->Caption = std::move(caption);
     return *items_.back();
+  }
+  // A new item at index (0..Count).
+  TxMenuItem& Insert(int index, std::string caption) {
+    auto at = items_.begin() + std::clamp(index, 0, Count());
+    auto item = items_.insert(at, std::make_unique<TxMenuItem>());
+    (*item)->Caption = std::move(caption);
+    return **item;
   }
   // Frees every item, last to first.
   void Clear() {

@@ -16,6 +16,7 @@
 #include "ItemTreeText.h"
 #include "LineGrid.h"
 #include "NumEdit.h"
+#include "WindowSystem.h"
 
 namespace {
 
@@ -66,6 +67,7 @@ int Edits(int argc, char** argv, const char* shot) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  PreferX11WindowSystem();
   if (argc == 2 && std::strcmp(argv[1], "--items") == 0) {
     TComponent owner;
     TDkRootItem* root = BuildDemoMenu(&owner);

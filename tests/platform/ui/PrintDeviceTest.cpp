@@ -110,3 +110,76 @@ TEST(PrintDevice, ProcessPrinterIsInstalledAndRemoved) {
 }
 
 }  // namespace
+
+#include <QPrinterInfo>
+
+#include "SystemPrintDevice.h"
+
+namespace {
+
+TEST(SystemPrintDevice, ListsTheSystemPrintersWithTheDefaultSelected) {
+  TSystemPrintDevice device;
+  std::vector<std::string> names;
+  for (const QString& name : QPrinterInfo::availablePrinterNames()) names.push_back(name.toStdString());
+  EXPECT_EQ(device.Printers(), names);
+  EXPECT_THROW(device.SetPrinterIndex(static_cast<int>(names.size())), EInvalidOperation);
+  TPrintDeviceMode mode;
+  if (names.empty()) {
+    // Nothing to print on: no settings, and a job is refused before anything starts.
+    EXPECT_EQ(device.PrinterIndex(), -1);
+    EXPECT_EQ(device.DeviceName(), "");
+    EXPECT_FALSE(device.GetDeviceMode(mode));
+    EXPECT_FALSE(device.PaperCodes());
+    try {
+      device.BeginDoc("Job");
+      ADD_FAILURE() << "no exception";
+    } catch (const EInvalidOperation& e) {
+      EXPECT_EQ(e.Message(), "There is no default printer currently selected");
+    }
+    EXPECT_FALSE(device.Printing());
+  } else {
+    EXPECT_GE(device.PrinterIndex(), 0);
+    EXPECT_TRUE(device.GetDeviceMode(mode));
+    EXPECT_EQ(mode.Copies, 1);
+  }
+}
+
+TEST(SystemPrintDevice, CanvasOriginIsThePrintableCornerOfThePaper) {
+  const std::string name = (std::filesystem::temp_directory_path() / "m26_system_device.pdf").string();
+  TSystemPrintDevice device;
+  device.SetOutputFileName(name);
+  TPrintDeviceMode mode;
+  ASSERT_TRUE(device.GetDeviceMode(mode));
+  mode.Fields = DM_PAPERSIZE | DM_ORIENTATION;
+  mode.PaperSize = 1;  // Letter
+  mode.Orientation = DMORIENT_LANDSCAPE;
+  device.SetDeviceMode(mode);
+  const int dpi = device.DpiX();
+  ASSERT_GT(dpi, 0);
+  EXPECT_EQ(device.DpiY(), dpi);
+  // 11 x 8.5 inches in landscape.
+  EXPECT_NEAR(device.PhysicalWidth(), 11 * dpi, 2);
+  EXPECT_NEAR(device.PhysicalHeight(), 8.5 * dpi, 2);
+  // Full page off: the page keeps margins, and the offsets say where the printable part starts.
+  EXPECT_GT(device.PhysicalOffsetX(), 0);
+  EXPECT_GT(device.PhysicalOffsetY(), 0);
+  EXPECT_LT(device.PhysicalOffsetX(), dpi);
+
+  device.BeginDoc("Sheets");
+  device.Canvas().Rectangle(0, 0, 500, 500);
+  device.NewPage();
+  device.Canvas().TextOut(10, 10, "second");
+  device.EndDoc();
+  const std::string bytes = Slurp(name);
+  EXPECT_EQ(CountPdfPages(bytes), 2);
+  EXPECT_NE(bytes.find("/MediaBox [0 0 792"), std::string::npos);  // Letter landscape: 792 x 612 points
+  // The device is ready for the next job with the same settings.
+  EXPECT_FALSE(device.Printing());
+  EXPECT_NEAR(device.PhysicalWidth(), 11 * dpi, 2);
+  device.BeginDoc("Again");
+  device.Abort();
+  EXPECT_FALSE(device.Printing());
+  std::filesystem::remove(name);
+}
+
+}  // namespace

@@ -1,0 +1,215 @@
+#include "SystemPrintDevice.h"
+
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <algorithm>
+#include <cmath>
+
+#include "Exceptions.h"
+#include "PdfPrintDevice.h"
+#include "QtCanvas.h"
+
+namespace {
+
+std::int16_t DuplexCodeOf(QPrinter::DuplexMode mode) {
+  switch (mode) {
+    case QPrinter::DuplexLongSide: return DMDUP_VERTICAL;
+    case QPrinter::DuplexShortSide: return DMDUP_HORIZONTAL;
+    default: return DMDUP_SIMPLEX;
+  }
+}
+
+// The settings a printer starts from: its default paper, portrait, one copy, automatic bin.
+TPrintDeviceMode DefaultModeOf(const QPrinterInfo& info) {
+  TPrintDeviceMode mode;
+  mode.Fields = DM_ORIENTATION | DM_PAPERSIZE | DM_PAPERLENGTH | DM_PAPERWIDTH | DM_COPIES | DM_DEFAULTSOURCE |
+                DM_DUPLEX | DM_COLLATE | DM_COLOR | DM_PRINTQUALITY;
+  QPageSize size = info.isNull() ? QPageSize() : info.defaultPageSize();
+  if (!size.isValid()) size = QPageSize(QPageSize::A4);
+  mode.PaperSize = static_cast<std::int16_t>(size.windowsId() > 0 ? size.windowsId() : 256);
+  const QSizeF mm = size.size(QPageSize::Millimeter);
+  mode.PaperWidth = static_cast<std::int16_t>(std::lround(mm.width() * 10));
+  mode.PaperLength = static_cast<std::int16_t>(std::lround(mm.height() * 10));
+  mode.DefaultSource = 7;
+  if (!info.isNull()) {
+    mode.Duplex = DuplexCodeOf(info.defaultDuplexMode());
+    mode.Color = info.defaultColorMode() == QPrinter::GrayScale ? 1 : 2;
+  } else {
+    mode.Color = 2;
+  }
+  return mode;
+}
+
+QRect PaperPixels(const QPrinter& printer) {
+  return printer.paperRect(QPrinter::DevicePixel).toRect();
+}
+
+QRect PagePixels(const QPrinter& printer) {
+  return printer.pageRect(QPrinter::DevicePixel).toRect();
+}
+
+}  // namespace
+
+TSystemPrintDevice::TSystemPrintDevice() {
+  for (const QString& name : QPrinterInfo::availablePrinterNames()) printers_.push_back(name.toStdString());
+  SetPrinterIndex(-1);
+}
+
+TSystemPrintDevice::~TSystemPrintDevice() {
+  if (Printing()) Abort();
+}
+
+void TSystemPrintDevice::SetOutputFileName(const std::string& fileName) {
+  if (Printing()) throw EInvalidOperation("Printing in progress");
+  outputFileName_ = fileName;
+  Rebuild();
+}
+
+void TSystemPrintDevice::SetPrinterIndex(int index) {
+  if (Printing()) throw EInvalidOperation("Printing in progress");
+  if (index == -1) {
+    const std::string fallback = QPrinterInfo::defaultPrinterName().toStdString();
+    index = printers_.empty() ? -1 : 0;
+    for (std::size_t i = 0; i < printers_.size(); ++i)
+      if (printers_[i] == fallback) index = static_cast<int>(i);
+  } else if (index < 0 || index >= static_cast<int>(printers_.size())) {
+    throw EInvalidOperation("Printer index out of range");
+  }
+  index_ = index;
+  mode_ = DefaultModeOf(index_ < 0 ? QPrinterInfo() : QPrinterInfo::printerInfo(QString::fromStdString(DeviceName())));
+  Rebuild();
+}
+
+std::string TSystemPrintDevice::DeviceName() const {
+  return index_ >= 0 ? printers_[static_cast<std::size_t>(index_)] : std::string();
+}
+
+std::string TSystemPrintDevice::DriverName() const {
+  if (index_ < 0) return {};
+  return QPrinterInfo::printerInfo(QString::fromStdString(DeviceName())).makeAndModel().toStdString();
+}
+
+std::unique_ptr<TPrintDevice> TSystemPrintDevice::CreateSibling() const {
+  auto sibling = std::make_unique<TSystemPrintDevice>();
+  sibling->printers_ = printers_;
+  sibling->index_ = index_;
+  sibling->mode_ = mode_;
+  sibling->outputFileName_ = outputFileName_;
+  sibling->Rebuild();
+  return sibling;
+}
+
+bool TSystemPrintDevice::GetDeviceMode(TPrintDeviceMode& mode) const {
+  if (index_ < 0 && outputFileName_.empty()) return false;
+  mode = mode_;
+  return true;
+}
+
+void TSystemPrintDevice::SetDeviceMode(const TPrintDeviceMode& mode) {
+  const std::uint32_t f = mode.Fields;
+  if (f & DM_ORIENTATION) mode_.Orientation = mode.Orientation;
+  if (f & DM_PAPERSIZE) mode_.PaperSize = mode.PaperSize;
+  if (f & DM_PAPERLENGTH) mode_.PaperLength = mode.PaperLength;
+  if (f & DM_PAPERWIDTH) mode_.PaperWidth = mode.PaperWidth;
+  if (f & DM_COPIES) mode_.Copies = mode.Copies;
+  if (f & DM_DEFAULTSOURCE) mode_.DefaultSource = mode.DefaultSource;
+  if (f & DM_PRINTQUALITY) mode_.PrintQuality = mode.PrintQuality;
+  if (f & DM_COLOR) mode_.Color = mode.Color;
+  if (f & DM_DUPLEX) mode_.Duplex = mode.Duplex;
+  if (f & DM_COLLATE) mode_.Collate = mode.Collate;
+  ApplyMode();
+}
+
+std::optional<std::vector<int>> TSystemPrintDevice::PaperCodes() const {
+  if (index_ < 0) return std::nullopt;
+  std::vector<int> codes;
+  for (const QPageSize& size : QPrinterInfo::printerInfo(QString::fromStdString(DeviceName())).supportedPageSizes()) {
+    const int code = size.windowsId();
+    if (code > 0 && std::find(codes.begin(), codes.end(), code) == codes.end()) codes.push_back(code);
+  }
+  return codes;
+}
+
+int TSystemPrintDevice::DpiX() const { return printer_->resolution(); }
+int TSystemPrintDevice::DpiY() const { return printer_->resolution(); }
+int TSystemPrintDevice::PhysicalOffsetX() const { return PagePixels(*printer_).left() - PaperPixels(*printer_).left(); }
+int TSystemPrintDevice::PhysicalOffsetY() const { return PagePixels(*printer_).top() - PaperPixels(*printer_).top(); }
+int TSystemPrintDevice::PhysicalWidth() const { return PaperPixels(*printer_).width(); }
+int TSystemPrintDevice::PhysicalHeight() const { return PaperPixels(*printer_).height(); }
+
+void TSystemPrintDevice::Rebuild() {
+  printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  if (!outputFileName_.empty()) {
+    printer_->setOutputFormat(QPrinter::PdfFormat);
+    printer_->setOutputFileName(QString::fromStdString(outputFileName_));
+  } else if (index_ >= 0) {
+    printer_->setPrinterName(QString::fromStdString(DeviceName()));
+  }
+  printer_->setFullPage(false);
+  ApplyMode();
+}
+
+void TSystemPrintDevice::ApplyMode() {
+  QPageSize size(QPageSize::id(mode_.PaperSize));
+  if (!size.isValid() && mode_.PaperWidth > 0 && mode_.PaperLength > 0)
+    size = QPageSize(QSizeF(mode_.PaperWidth / 10.0, mode_.PaperLength / 10.0), QPageSize::Millimeter, QString(),
+                     QPageSize::ExactMatch);
+  if (size.isValid()) printer_->setPageSize(size);
+  printer_->setPageOrientation(mode_.Orientation == DMORIENT_LANDSCAPE ? QPageLayout::Landscape
+                                                                       : QPageLayout::Portrait);
+  printer_->setCopyCount(std::max<int>(mode_.Copies, 1));
+  if (auto source = TPdfPrintDevice::PaperSourceFor(mode_.DefaultSource)) printer_->setPaperSource(*source);
+  if (auto duplex = TPdfPrintDevice::DuplexModeFor(mode_.Duplex)) printer_->setDuplex(*duplex);
+  printer_->setCollateCopies(mode_.Collate != 0);
+  printer_->setColorMode(mode_.Color == 1 ? QPrinter::GrayScale : QPrinter::Color);
+}
+
+void TSystemPrintDevice::BeginDoc(const std::string& title) {
+  if (Printing()) throw EInvalidOperation("Printing in progress");
+  if (index_ < 0 && outputFileName_.empty()) throw EInvalidOperation("There is no default printer currently selected");
+  printer_->setDocName(QString::fromStdString(title));
+  printer_->setCreator(QStringLiteral("Sarnix Vuzi Pro"));
+  painter_ = std::make_unique<QPainter>();
+  if (!painter_->begin(printer_.get())) {
+    painter_.reset();
+    Rebuild();
+    if (!outputFileName_.empty()) throw EInOutError("Cannot create file \"" + outputFileName_ + "\"", 0);
+    throw EInvalidOperation("Printer selected is not valid");
+  }
+  canvas_ = std::make_unique<TQtCanvas>(*painter_);
+}
+
+void TSystemPrintDevice::NewPage() {
+  if (!Printing()) throw EInvalidOperation("Printer is not currently printing");
+  // A fresh canvas per sheet: no pen, brush, font or clip carries over.
+  canvas_.reset();
+  printer_->newPage();
+  canvas_ = std::make_unique<TQtCanvas>(*painter_);
+}
+
+void TSystemPrintDevice::EndJob() {
+  canvas_.reset();
+  painter_->end();
+  painter_.reset();
+  // The next job starts on a fresh printer with the same settings.
+  Rebuild();
+}
+
+void TSystemPrintDevice::EndDoc() {
+  if (!Printing()) throw EInvalidOperation("Printer is not currently printing");
+  EndJob();
+}
+
+void TSystemPrintDevice::Abort() {
+  if (!Printing()) return;
+  printer_->abort();
+  EndJob();
+}
+
+TCanvas& TSystemPrintDevice::Canvas() {
+  if (!canvas_) throw EInvalidOperation("Printer is not currently printing");
+  return *canvas_;
+}

@@ -1,0 +1,304 @@
+#pragma once
+// TxPlotAxis: a plot's X or Y axis. It maps the range Min to Max = Min + Span onto one edge of
+// the data view (through TxPlotAxisScale), tells the layout pass how much room it needs
+// across its side and beyond its ends, works out its scale extent and hit rectangle from the
+// rectangle the layout pass gave it, and carries the published settings of its ticks,
+// labels, title, tracking, cursor and legend formats. Min and Span changes raise the plot's
+// axis events; the range actions of the popup menu and the mouse and key handling of the
+// range belong to the range-change code.
+#include <string>
+#include <vector>
+
+#include "Color.h"
+#include "PersistentFont.h"
+#include "PlotAxisScale.h"
+#include "PlotAxisTicks.h"
+#include "PlotAxisTracking.h"
+#include "PlotObject.h"
+#include "PlotValueFormat.h"
+#include "PlotTypes.h"
+
+enum TxPlotGridLineStyle { xpglsSolid, xpglsDash, xpglsDot };
+enum TxPlotCartesianStyle { xpcsNone, xpcsMaster, xpcsChild };
+
+// The plain published settings: a getter and a setter that stores a different value and
+// calls DoChange.
+#define XPLOT_AXIS_VALUE(Type, Name, field)        \
+  Type Name() const { return field; }              \
+  void Set##Name(Type value) { StoreAndChange(value, field); }
+
+class TxPlotAxis : public TxPlotLayoutObject {
+public:
+  TxPlotAxis(TxPlotComponent* owner, TxPlotNotify onChange, TxPlotNotify onInsert, TxPlotNotify onRemove,
+             TxPlotNotify onRename);
+  static const TClassInfo& StaticClassInfo();
+  const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
+
+  // ---- range ----
+  double Span() const { return scale_.Span(); }
+  // Clamped to 1e-300..1e300; a change raises the span and the min-span events.
+  void SetSpan(double value);
+  double Min() const { return scale_.Min(); }
+  // Clamped to -1e300..1e300; a change raises the min and the min-span events.
+  void SetMin(double value);
+  double Max() const { return scale_.Max(); }
+  double Center() const { return scale_.Center(); }
+  TxPlotScaleType ScaleType() const { return scale_.ScaleType(); }
+  // A switch to log10 with Min 0 or below makes Min 1 without an event.
+  void SetScaleType(TxPlotScaleType value);
+  bool ReverseScale() const { return scale_.ReverseScale(); }
+  void SetReverseScale(bool value);
+  double DesiredIncrement() const { return desiredIncrement_; }
+  // Clamped to 0..1e300.
+  void SetDesiredIncrement(double value);
+  // Set while the range-change code moves Min and Span together: the setters then raise no
+  // events of their own.
+  bool RangeUpdate() const { return rangeUpdate_; }
+  void SetRangeUpdate(bool value) { rangeUpdate_ = value; }
+
+  // ---- mapping (the scale extent comes from CalcGeometry) ----
+  const TxPlotAxisScale& Scale() const { return scale_; }
+  int ValueToPixel(double value) const { return scale_.ValueToPixel(value); }
+  double PixelToValue(int pixel) const { return scale_.PixelToValue(pixel); }
+  bool IsOnScale(double value) const { return scale_.IsOnScale(value); }
+  int SpanToPixels(double delta) const { return scale_.SpanToPixels(delta); }
+  int MinPixel() const { return scale_.MinPixel(); }
+  int MaxPixel() const { return scale_.MaxPixel(); }
+  double ValueToFraction(double value) const { return scale_.ValueToFraction(value); }
+  // The value at fraction F of the data view; 0 when StopPercent - StartPercent <= 0.
+  double PercentToValue(double fraction) const { return scale_.PercentToValue(fraction, StartPercent(), StopPercent()); }
+  int ScaleLength() const { return scale_.ScaleLength(); }
+  int StartPixel() const { return scale_.StartPixel(); }
+  int EndPixel() const { return scale_.EndPixel(); }
+  double PixelsPerUnit() const { return scale_.PixelsPerUnit(); }
+
+  // ---- geometry ----
+  // The side (0 left, 1 above, 2 right, 3 below the data view), the scale extent and the hit
+  // rectangle from the axis rectangle, its stacking and its labels; the canvas font becomes
+  // LabelsFont.
+  void CalcGeometry(TCanvas& canvas);
+  int Side() const { return side_; }
+  const TRect& ScaleRect() const { return scale_.ScaleExtent(); }
+  const TRect& HitRect() const { return hitRect_; }
+  bool IsCartesian() const { return cartesianStyle_ != xpcsNone; }
+  // The last answers of RequiredThickness: the whole and its tick-and-label part.
+  int LastRequiredThickness() const { return requiredThickness_; }
+  int TickAndLabelThickness() const { return tickAndLabelThickness_; }
+  const std::vector<TxPlotTickObject>& Ticks() const { return ticks_; }
+
+  // ---- references ----
+  // The Y axis (of an X axis) or X axis (of a Y axis) named CartesianChildRefAxisName.
+  TxPlotAxis* CartesianChildRefAxis();
+  // The axis of the same kind named AlignRefAxisName.
+  TxPlotAxis* AlignRefAxis();
+
+  // ---- tracking and resume values ----
+  bool TrackingEnabled() const { return trackingEnabled_; }
+  void SetTrackingEnabled(bool value) { StoreAndChange(value, trackingEnabled_); }
+  // Forgets the tracking of the channels' values (the plot's data clearing).
+  virtual void ResetTracking() { trackingStarted_ = false; }
+  double ResumeMin() const { return resumeMin_; }
+  double ResumeSpan() const { return resumeSpan_; }
+  double ResumeLabelsMinLength() const { return resumeLabelsMinLength_; }
+  // Min, Span and LabelsMinLength become the values restored when tracking resumes.
+  void UpdateResumeValues();
+  // Fits the range to the channels' data (filled by the range-change code).
+  void ZoomToFit();
+  // 0: dragging scrolls; 1: dragging zooms (set by the in-plot toolbar).
+  int MouseMode() const { return mouseMode_; }
+  void SetMouseMode(int value) { mouseMode_ = value; }
+
+  // ---- published settings ----
+  const std::string& Title() const { return title_; }
+  void SetTitle(const std::string& value) { StoreAndChange(value, title_); }
+  TPersistentFont* LabelsFont() const { return &labelsFont_; }
+  void SetLabelsFont(TPersistentFont* font) { if (font) labelsFont_.Assign(*font); }
+  TPersistentFont* TitleFont() const { return &titleFont_; }
+  void SetTitleFont(TPersistentFont* font) { if (font) titleFont_.Assign(*font); }
+  const std::string& CartesianChildRefAxisName() const { return cartesianRefName_; }
+  void SetCartesianChildRefAxisName(const std::string& value);
+  const std::string& AlignRefAxisName() const { return alignRefName_; }
+  void SetAlignRefAxisName(const std::string& value);
+  XPLOT_AXIS_VALUE(int, InnerMargin, innerMargin_)
+  XPLOT_AXIS_VALUE(int, OuterMargin, outerMargin_)
+  XPLOT_AXIS_VALUE(double, StackingEndsMargin, stackingEndsMargin_)
+  XPLOT_AXIS_VALUE(int, MinorLength, minorLength_)
+  XPLOT_AXIS_VALUE(int, MajorLength, majorLength_)
+  XPLOT_AXIS_VALUE(int, MinorCount, minorCount_)
+  XPLOT_AXIS_VALUE(bool, LabelsVisible, labelsVisible_)
+  XPLOT_AXIS_VALUE(double, LabelsMargin, labelsMargin_)
+  XPLOT_AXIS_VALUE(int, LabelsPrecision, labelsPrecision_)
+  XPLOT_AXIS_VALUE(TxPrecisionStyle, LabelsPrecisionStyle, labelsPrecisionStyle_)
+  XPLOT_AXIS_VALUE(double, LabelsMinLength, labelsMinLength_)
+  XPLOT_AXIS_VALUE(bool, LabelsMinLengthAutoAdjust, labelsMinLengthAutoAdjust_)
+  XPLOT_AXIS_VALUE(double, LabelSeparation, labelSeparation_)
+  XPLOT_AXIS_VALUE(double, TitleMargin, titleMargin_)
+  XPLOT_AXIS_VALUE(bool, TitleShow, titleShow_)
+  XPLOT_AXIS_VALUE(bool, TitleRotated, titleRotated_)
+  XPLOT_AXIS_VALUE(bool, ScaleLineShow, scaleLineShow_)
+  XPLOT_AXIS_VALUE(TColor, ScaleLinesColor, scaleLinesColor_)
+  XPLOT_AXIS_VALUE(TxPlotTrackingStyle, TrackingStyle, trackingStyle_)
+  XPLOT_AXIS_VALUE(TxPlotTrackingIncrementStyle, TrackingIncrementStyle, trackingIncrementStyle_)
+  XPLOT_AXIS_VALUE(double, TrackingScrollCompressMax, trackingScrollCompressMax_)
+  XPLOT_AXIS_VALUE(double, TrackingSpanMinimum, trackingSpanMinimum_)
+  XPLOT_AXIS_VALUE(double, TrackingMaxMargin, trackingMaxMargin_)
+  XPLOT_AXIS_VALUE(double, TrackingMinMargin, trackingMinMargin_)
+  XPLOT_AXIS_VALUE(TxPlotAlignFirstStyle, TrackingAlignFirstStyle, trackingAlignFirstStyle_)
+  XPLOT_AXIS_VALUE(std::string, DateTimeFormat, dateTimeFormat_)
+  XPLOT_AXIS_VALUE(TxPlotTextFormat, LabelsFormatStyle, labelsFormatStyle_)
+  XPLOT_AXIS_VALUE(double, CursorScaler, cursorScaler_)
+  XPLOT_AXIS_VALUE(bool, RestoreValuesOnResume, restoreValuesOnResume_)
+  XPLOT_AXIS_VALUE(double, ScrollMin, scrollMin_)
+  XPLOT_AXIS_VALUE(double, ScrollMax, scrollMax_)
+  XPLOT_AXIS_VALUE(bool, ScrollMinMaxEnabled, scrollMinMaxEnabled_)
+  XPLOT_AXIS_VALUE(bool, MasterUIInput, masterUIInput_)
+  XPLOT_AXIS_VALUE(double, DesiredStart, desiredStart_)
+  XPLOT_AXIS_VALUE(TxPlotCartesianStyle, CartesianStyle, cartesianStyle_)
+  XPLOT_AXIS_VALUE(double, CartesianChildRefValue, cartesianChildRefValue_)
+  XPLOT_AXIS_VALUE(bool, GridLinesVisible, gridLinesVisible_)
+  XPLOT_AXIS_VALUE(bool, ScaleLinesShow, scaleLinesShow_)
+  XPLOT_AXIS_VALUE(bool, CursorUseDefaultFormat, cursorUseDefaultFormat_)
+  XPLOT_AXIS_VALUE(std::string, CursorDateTimeFormat, cursorDateTimeFormat_)
+  XPLOT_AXIS_VALUE(TxPlotTextFormat, CursorFormatStyle, cursorFormatStyle_)
+  XPLOT_AXIS_VALUE(TxPrecisionStyle, CursorPrecisionStyle, cursorPrecisionStyle_)
+  XPLOT_AXIS_VALUE(int, CursorPrecision, cursorPrecision_)
+  XPLOT_AXIS_VALUE(bool, CursorMinLengthAutoAdjust, cursorMinLengthAutoAdjust_)
+  XPLOT_AXIS_VALUE(double, CursorMinLength, cursorMinLength_)
+  XPLOT_AXIS_VALUE(bool, LegendUseDefaultFormat, legendUseDefaultFormat_)
+  XPLOT_AXIS_VALUE(TxPlotTextFormat, LegendFormatStyle, legendFormatStyle_)
+  XPLOT_AXIS_VALUE(std::string, LegendDateTimeFormat, legendDateTimeFormat_)
+  XPLOT_AXIS_VALUE(TxPrecisionStyle, LegendPrecisionStyle, legendPrecisionStyle_)
+  XPLOT_AXIS_VALUE(int, LegendPrecision, legendPrecision_)
+  XPLOT_AXIS_VALUE(double, LegendMinLength, legendMinLength_)
+  XPLOT_AXIS_VALUE(bool, LegendMinLengthAutoAdjust, legendMinLengthAutoAdjust_)
+  XPLOT_AXIS_VALUE(TxRotationAngle, LabelsRotation, labelsRotation_)
+
+  // ---- overrides ----
+  // "Span_2" and "Span" read into Span (never written); "LabelSeparation" and "TitleMargin"
+  // written only when exactly 0, so that a stored 0 survives the non-zero defaults.
+  void DefineProperties(TFiler& filer) override;
+  void ObjectRemoved(TxPlotObject* object) override;
+  void ObjectNameChanged(TxPlotObject* object) override;
+  // Another object taking the focus drops this axis' unless it is an axis clicked with
+  // Shift or Ctrl held.
+  void ObjectFocused(TxPlotObject* object) override;
+  bool HitTest(const TxPlotMouseData& data) const override;
+  // Without a shown title the hint is the title, 20 pixels above the pointer.
+  void DoHover(const TxPlotMouseData& data, TxHintData& hint) override;
+  int GetCursor(int x, int y) override;
+  // "Tracking Enabled", "Update Resume Values", "Zoom to Fit", then "Edit...".
+  void BuildPopupMenu(TxPopupMenu& menu) override;
+  // Ticks, labels and title across the side, with the margins.
+  int RequiredThickness(TCanvas& canvas) override;
+  // How far the end labels reach beyond the ends of the scale.
+  int RequiredEndSpace(TCanvas& canvas) override;
+
+protected:
+  template <class T>
+  void StoreAndChange(const T& value, T& field) {
+    if (value == field) return;
+    field = value;
+    DoChange();
+  }
+  bool TrackingStarted() const { return trackingStarted_; }
+  void SetTrackingStarted(bool value) { trackingStarted_ = value; }
+
+private:
+  // What the layout needs to know of the tick labels: the widest label and the text height
+  // of the label of Min; Available is false while the axis has no label texts.
+  struct LabelMeasures {
+    bool Available = false;
+    int WidestLabel = 0;
+    int MinLabelHeight = 0;
+  };
+  LabelMeasures MeasureLabels(TCanvas& canvas) const;
+
+  TxPlotAxisScale scale_;
+  TxPlotAxis* cartesianRef_ = nullptr;
+  TxPlotAxis* alignRef_ = nullptr;
+  bool rangeUpdate_ = false;
+  std::vector<TxPlotTickObject> ticks_;
+  int side_ = 0;
+  bool trackingStarted_ = false;
+  TRect hitRect_;
+  int requiredThickness_ = 0;
+  int tickAndLabelThickness_ = 0;
+  double resumeMin_ = 0, resumeSpan_ = 100, resumeLabelsMinLength_ = 0;
+  int mouseMode_ = 0;
+  double desiredIncrement_ = 0;
+
+  int innerMargin_ = 5;
+  int outerMargin_ = 5;
+  double stackingEndsMargin_ = 0.5;
+  int minorLength_ = 3;
+  int majorLength_ = 7;
+  int minorCount_ = 1;
+  bool labelsVisible_ = true;
+  double labelsMargin_ = 0.25;
+  int labelsPrecision_ = 3;
+  TxPrecisionStyle labelsPrecisionStyle_ = xpsSignificantDigits;
+  mutable TPersistentFont labelsFont_;
+  double labelsMinLength_ = 5;
+  bool labelsMinLengthAutoAdjust_ = false;
+  double labelSeparation_ = 2;
+  double titleMargin_ = 0.25;
+  mutable TPersistentFont titleFont_;
+  bool titleShow_ = false;
+  std::string title_;
+  bool titleRotated_ = false;
+  bool scaleLineShow_ = true;
+  TColor scaleLinesColor_ = 0xFFFFFF;
+  bool trackingEnabled_ = true;
+  TxPlotTrackingStyle trackingStyle_ = xptsScaleMinMax;
+  TxPlotTrackingIncrementStyle trackingIncrementStyle_ = xptisMinimum;
+  double trackingScrollCompressMax_ = 0;
+  double trackingSpanMinimum_ = 0;
+  double trackingMaxMargin_ = 0;
+  double trackingMinMargin_ = 0;
+  TxPlotAlignFirstStyle trackingAlignFirstStyle_ = xpafsMin;
+  std::string dateTimeFormat_ = "hh:nn:ss";
+  TxPlotTextFormat labelsFormatStyle_ = xptfValue;
+  double cursorScaler_ = 1;
+  bool restoreValuesOnResume_ = true;
+  double scrollMin_ = 0;
+  double scrollMax_ = 100;
+  bool scrollMinMaxEnabled_ = false;
+  bool masterUIInput_ = false;
+  double desiredStart_ = 0;
+  TxPlotCartesianStyle cartesianStyle_ = xpcsNone;
+  double cartesianChildRefValue_ = 0;
+  std::string cartesianRefName_ = "<None>";
+  bool gridLinesVisible_ = true;
+  bool scaleLinesShow_ = true;
+  bool cursorUseDefaultFormat_ = true;
+  std::string cursorDateTimeFormat_ = "hh:nn:ss";
+  TxPlotTextFormat cursorFormatStyle_ = xptfValue;
+  TxPrecisionStyle cursorPrecisionStyle_ = xpsSignificantDigits;
+  int cursorPrecision_ = 3;
+  bool cursorMinLengthAutoAdjust_ = false;
+  double cursorMinLength_ = 5;
+  bool legendUseDefaultFormat_ = true;
+  TxPlotTextFormat legendFormatStyle_ = xptfValue;
+  std::string legendDateTimeFormat_ = "hh:nn:ss";
+  TxPrecisionStyle legendPrecisionStyle_ = xpsSignificantDigits;
+  int legendPrecision_ = 3;
+  double legendMinLength_ = 5;
+  bool legendMinLengthAutoAdjust_ = false;
+  std::string alignRefName_ = "<None>";
+  TxRotationAngle labelsRotation_ = ira000;
+};
+
+#undef XPLOT_AXIS_VALUE
+
+// Tracking scales to Min and Max; a strip-chart plot's X axis scrolls smoothly instead.
+class TxPlotXAxis : public TxPlotAxis {
+public:
+  TxPlotXAxis(TxPlotComponent* owner, TxPlotNotify onChange, TxPlotNotify onInsert, TxPlotNotify onRemove,
+              TxPlotNotify onRename);
+};
+
+class TxPlotYAxis : public TxPlotAxis {
+public:
+  TxPlotYAxis(TxPlotComponent* owner, TxPlotNotify onChange, TxPlotNotify onInsert, TxPlotNotify onRemove,
+              TxPlotNotify onRename);
+};

@@ -1,0 +1,164 @@
+// The print dialog: a scripted answer choosing printer and copies, cancel, the process-wide
+// printer, selection by name, and Qt's own dialog cancelled.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Dialogs.h"
+#include "QtDialogService.h"
+#include "RecordingPrintDevice.h"
+#include "ScriptedDialogService.h"
+#include "UiTestEnvironment.h"
+
+namespace {
+
+std::unique_ptr<TRecordingPrintDevice> TwoPrinters() {
+  auto device = std::make_unique<TRecordingPrintDevice>();
+  device->PrinterNames = {"Office", "Lab Laser"};
+  device->Mode.Orientation = DMORIENT_LANDSCAPE;
+  return device;
+}
+
+TEST(PrintDialog, ScriptedAnswerSelectsThePrinterAndSetsTheCopies) {
+  TScriptedDialogService dialogs;
+  ScopedDialogService scoped(dialogs);
+  auto device = TwoPrinters();
+  TPrintDialog dialog;
+  dialog.Printer = device.get();
+  dialog.Copies = 2;
+  dialogs.AnswerPrint(TScriptedDialogService::PrintAnswer{" lab laser ", 3});
+  ASSERT_TRUE(dialog.Execute());
+  EXPECT_EQ(device->Index, 1);
+  EXPECT_EQ(dialog.Copies, 3);
+  EXPECT_EQ(device->Mode.Copies, 3);
+  EXPECT_EQ(device->Mode.Fields, DM_COPIES);
+  EXPECT_EQ(device->Log, (std::vector<std::string>{"SetPrinterIndex(1)", "SetDeviceMode"}));
+
+  const auto& q = dialogs.LastQuestion();
+  EXPECT_EQ(q.kind, TScriptedDialogService::Kind::Print);
+  EXPECT_TRUE(q.answered);
+  EXPECT_EQ(q.printDialog.Printers, device->PrinterNames);
+  EXPECT_EQ(q.printDialog.PrinterName, "Office");
+  EXPECT_EQ(q.printDialog.Copies, 2);
+}
+
+TEST(PrintDialog, ChoosingTheCurrentOrAnUnknownPrinterKeepsItsSettings) {
+  TScriptedDialogService dialogs;
+  ScopedDialogService scoped(dialogs);
+  auto device = TwoPrinters();
+  TPrintDialog dialog;
+  dialog.Printer = device.get();
+  dialogs.AnswerPrint(TScriptedDialogService::PrintAnswer{"Office", 0});
+  dialogs.AnswerPrint(TScriptedDialogService::PrintAnswer{"Plotter", 4});
+  dialogs.AnswerPrint(TScriptedDialogService::PrintAnswer{"", 1});
+  ASSERT_TRUE(dialog.Execute());
+  EXPECT_EQ(dialog.Copies, 1);  // at least one copy
+  EXPECT_EQ(device->Mode.Orientation, DMORIENT_LANDSCAPE);
+  ASSERT_TRUE(dialog.Execute());
+  EXPECT_EQ(device->Mode.Copies, 4);
+  ASSERT_TRUE(dialog.Execute());
+  EXPECT_EQ(device->Index, 0);
+  EXPECT_EQ(device->Mode.Orientation, DMORIENT_LANDSCAPE);
+  for (const std::string& line : device->Log) EXPECT_EQ(line, "SetDeviceMode");
+}
+
+TEST(PrintDialog, CancelChangesNothing) {
+  TScriptedDialogService dialogs;
+  ScopedDialogService scoped(dialogs);
+  auto device = TwoPrinters();
+  TPrintDialog dialog;
+  dialog.Printer = device.get();
+  dialog.Copies = 2;
+  dialogs.AnswerPrint(std::nullopt);
+  EXPECT_FALSE(dialog.Execute());
+  EXPECT_TRUE(dialogs.LastQuestion().answered);
+  // Nothing queued: cancelled as well, and marked unanswered.
+  EXPECT_FALSE(dialog.Execute());
+  EXPECT_FALSE(dialogs.LastQuestion().answered);
+  EXPECT_EQ(dialog.Copies, 2);
+  EXPECT_TRUE(device->Log.empty());
+  EXPECT_EQ(device->Index, 0);
+}
+
+TEST(PrintDialog, WithoutADeviceItSetsUpTheProcessPrinter) {
+  TScriptedDialogService dialogs;
+  ScopedDialogService scoped(dialogs);
+  TPrintDialog dialog;
+  // No printer at all: only the copies are taken.
+  dialogs.AnswerPrint(TScriptedDialogService::PrintAnswer{"Lab Laser", 2});
+  ASSERT_TRUE(dialog.Execute());
+  EXPECT_EQ(dialog.Copies, 2);
+  EXPECT_TRUE(dialogs.LastQuestion().printDialog.Printers.empty());
+
+  auto device = TwoPrinters();
+  TRecordingPrintDevice* raw = device.get();
+  SetProcessPrinter(std::move(device));
+  dialogs.AnswerPrint(TScriptedDialogService::PrintAnswer{"Lab Laser", 1});
+  ASSERT_TRUE(dialog.Execute());
+  EXPECT_EQ(raw->Index, 1);
+  SetProcessPrinter(nullptr);
+}
+
+TEST(PrintDialog, SelectPrinterByNameIgnoresCaseAndBlanks) {
+  auto device = TwoPrinters();
+  EXPECT_FALSE(SelectPrinterByName(*device, "   "));
+  EXPECT_FALSE(SelectPrinterByName(*device, "Lab"));
+  EXPECT_TRUE(device->Log.empty());
+  EXPECT_TRUE(SelectPrinterByName(*device, "OFFICE"));  // already selected: settings kept
+  EXPECT_TRUE(device->Log.empty());
+  EXPECT_TRUE(SelectPrinterByName(*device, "\tLab Laser "));
+  EXPECT_EQ(device->Index, 1);
+  EXPECT_EQ(device->Log, (std::vector<std::string>{"SetPrinterIndex(1)"}));
+}
+
+TEST(PrintDialog, QtDialogCancelledLeavesTheDevice) {
+  TQtDialogService qt;
+  auto device = TwoPrinters();
+  TPrintDialog dialog;
+  dialog.Printer = device.get();
+  dialog.Copies = 3;
+  bool shown = false;
+  QTimer::singleShot(0, [&] {
+    if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+      shown = true;
+      box->reject();
+    }
+  });
+  EXPECT_FALSE(qt.ExecutePrintDialog(dialog));
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(dialog.Copies, 3);
+  EXPECT_TRUE(device->Log.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PrintDialog, QtDialogAcceptedHandsBackCopiesPaperAndOrientation) {
+  TQtDialogService qt;
+  auto device = TwoPrinters();
+  device->Mode.PaperSize = 5;  // Legal
+  device->Mode.PaperWidth = 2159;
+  device->Mode.PaperLength = 3556;
+  TPrintDialog dialog;
+  dialog.Printer = device.get();
+  dialog.Copies = 3;
+  QTimer::singleShot(0, [] {
+    if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget())) box->accept();
+  });
+  ASSERT_TRUE(qt.ExecutePrintDialog(dialog));
+  EXPECT_EQ(dialog.Copies, 3);
+  EXPECT_EQ(device->Mode.Copies, 3);
+  EXPECT_EQ(device->Mode.Orientation, DMORIENT_LANDSCAPE);
+  EXPECT_EQ(device->Mode.PaperSize, 5);
+  EXPECT_EQ(device->Mode.PaperWidth, 2159);
+  EXPECT_EQ(device->Mode.PaperLength, 3556);
+  EXPECT_EQ(device->Index, 0);  // no system printer of these names: the current one stays
+}
+
+}  // namespace
