@@ -22,7 +22,11 @@
 #include "DataModule.h"
 #include "DatasetHelpers.h"
 #include "LinkPageView.h"
+#include "DataModuleSetup.h"
+#include "MainFormLifecycle.h"
+#include "MainFormWidgetView.h"
 #include "MainFormWidgets.h"
+#include "Screen.h"
 #include "MemoLog.h"
 #include "ProgramState.h"
 #include "Schema.h"
@@ -217,6 +221,57 @@ TEST_F(TestsPageLogicTest, AStandardTemplateFillsTheSetUpAndItsStepTable) {
     widgets.As<QTabWidget>("pgctrl_main")->setCurrentIndex(0);
     form.grab().save(QString::fromStdString(std::string(folder) + "/tests-page-standard.png"));
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The start-up on the real widgets: lists, accessory grids, log, caption and Secure Mode.
+TEST_F(PageViewsTest, StartUpInSecureModeOnTheBuiltWindow) {
+  TempDir dir;
+  VirtualClock clock{46000.5};
+  ScopedDefaultClock useClock{clock};
+  RegisterUnitConversions();
+  ResetProgramState();
+  UseBaseDisplayUnitChoices();
+  TMainFormWidgetView view(widgets);
+  int prepared = 0;
+  view.OnPrepareTestsPage = [&] { ++prepared; };
+  MainFormParts parts{view, {}, {}, {}};
+  parts.folders = {[&] { return dir / "config"; }, [&] { return dir / "data"; }, [&] { return dir / "docs"; }};
+  parts.programFolder = dir / "program";
+  parts.adminLogin = [](const std::string&) { return false; };
+  MainFormLifecycle lifecycle(parts);
+  lifecycle.FormCreate();
+
+  EXPECT_EQ(view.ControlList("FToolWindows").size(), 32u);
+  EXPECT_EQ(view.ControlList("FToolWindows")[1], widgets.Widget("test_tlwn"));
+  // The result boxes of the statistics page are not built yet: their places stay empty.
+  EXPECT_EQ(view.ControlList("FResultBoxes").size(), 19u);
+  EXPECT_EQ(view.ControlList("FResultBoxes")[0], nullptr);
+  EXPECT_EQ(widgets.As<TComboBox>("cbx_Trough")->ItemCount(), 2);
+  EXPECT_EQ(widgets.As<TComboBox>("cbx_Lid")->ItemIndex(), -1);
+
+  SetupInstallation(TSetupFolders{SettingsFolder, SharedFolder, dir / "program/"});
+  TData_Module module;
+  lifecycle.FormShow(module);
+  EXPECT_EQ(prepared, 1);
+  EXPECT_EQ(form.windowTitle().toStdString(), "Sarnix Vuzi Pro V1.3 Build 23: : Secure Mode");
+  for (const char* name : {"TestTypeGrp", "pnl_Opts", "pnl_TestStress"})
+    EXPECT_FALSE(widgets.Widget(name)->isEnabled()) << name;
+  for (const char* name : {"savetest_bitem", "deltest_bitem", "deldata_bitem"})
+    EXPECT_FALSE(widgets.Action(name)->isEnabled()) << name;
+  EXPECT_TRUE(widgets.Widget("SampIDGrp")->isEnabled());
+  EXPECT_EQ(widgets.As<QPlainTextEdit>("DebugMemo")->toPlainText().toStdString(),
+            "Shared Path: " + SharedFolder + "\nSarnix Vuzi Pro V1.3 Build 23\nSecure Mode");
+
+  if (const char* folder = std::getenv("SARNIX_APP_SHOTS")) {
+    form.show();
+    widgets.As<QTabWidget>("pgctrl_main")->setCurrentIndex(4);
+    form.grab().save(QString::fromStdString(std::string(folder) + "/setup-page-secure.png"));
+  }
+  Screen->SetCursor(crDefault);
 }
 
 }  // namespace
