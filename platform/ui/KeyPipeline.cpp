@@ -136,14 +136,15 @@ bool TKeyPipeline::eventFilter(QObject* watched, QEvent* event) {
   }
 
   if (qtKey != Qt::Key_Alt) altAlone_ = false;
-  if (type == QEvent::KeyPress && eatKey_ != 0 && qtKey == eatKey_ && mods == eatModifiers_) {
-    eatKey_ = 0;
+  // The override and the press of one key are offered once: the press of a handled key is
+  // eaten, that of an unhandled one goes to the widget.
+  if (eatKey_ != 0 && qtKey == eatKey_ && mods == eatModifiers_ && key->timestamp() == eatTime_) {
+    if (type == QEvent::KeyPress) eatKey_ = 0;
     key->accept();
     return true;
   }
-  if (type == QEvent::KeyPress && seenKey_ != 0 && qtKey == seenKey_ && mods == seenModifiers_) {
-    // Offered with its override already: the widget has it.
-    seenKey_ = 0;
+  if (seenKey_ != 0 && qtKey == seenKey_ && mods == seenModifiers_ && key->timestamp() == seenTime_) {
+    if (type == QEvent::KeyPress) seenKey_ = 0;
     return false;
   }
 
@@ -166,11 +167,13 @@ bool TKeyPipeline::eventFilter(QObject* watched, QEvent* event) {
     if (handled) {
       eatKey_ = qtKey;
       eatModifiers_ = mods;
+      eatTime_ = key->timestamp();
       key->accept();
       return true;
     }
     seenKey_ = qtKey;
     seenModifiers_ = mods;
+    seenTime_ = key->timestamp();
     return false;
   }
   if (handled) key->accept();

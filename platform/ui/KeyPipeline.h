@@ -81,10 +81,13 @@ private:
   bool installed_ = false;
   QPointer<QWidget> mainForm_;
   bool altAlone_ = false;
-  // The key press whose shortcut override this filter handled: the press itself is eaten.
+  // The key press (key, modifiers, time) whose shortcut override this filter handled: the
+  // press itself is eaten.
   int eatKey_ = 0;
   Qt::KeyboardModifiers eatModifiers_;
+  quint64 eatTime_ = 0;
   // The key press whose override was offered and not handled: not offered a second time.
   int seenKey_ = 0;
   Qt::KeyboardModifiers seenModifiers_;
+  quint64 seenTime_ = 0;
 };

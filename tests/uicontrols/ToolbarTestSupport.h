@@ -30,12 +30,9 @@ inline void Click(QWidget* w, QPoint pos) {
   Mouse(w, QEvent::MouseButtonRelease, pos, Qt::LeftButton);
 }
 
-// One key press as the window system delivers it: the shortcut override first, the press
-// only when the override was not accepted (then the widget gets it), and the release.
+// One key press as the window system delivers it (Qt sends the shortcut override first).
 inline void KeyDown(QWidget* w, int key, Qt::KeyboardModifiers mods, const QString& text = {}) {
-  QKeyEvent over(QEvent::ShortcutOverride, key, mods, text);
-  over.ignore();
-  QApplication::sendEvent(w, &over);
+  // Sent by the program, a press goes through the shortcut override first, as a typed one does.
   QKeyEvent press(QEvent::KeyPress, key, mods, text);
   QApplication::sendEvent(w, &press);
 }

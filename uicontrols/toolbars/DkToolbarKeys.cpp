@@ -58,7 +58,9 @@ int SendKeyMenu(QWidget* parent, char32_t ch) {
 
 std::vector<TDkCustomToolbar*> ToolbarsOf(QWidget* parent) {
   std::vector<TDkCustomToolbar*> list;
-  for (TDkCustomToolbar* bar : parent->findChildren<TDkCustomToolbar*>()) list.push_back(bar);
+  // Toolbars are no Qt meta-object classes: look at every widget.
+  for (QWidget* w : parent->findChildren<QWidget*>())
+    if (auto* bar = dynamic_cast<TDkCustomToolbar*>(w)) list.push_back(bar);
   return list;
 }
 }  // namespace
@@ -79,17 +81,18 @@ bool DkAppHookProc(TAppMessage& m) {
       return false;
     case amSysCommand:
       if (!m.ActiveForm) return false;
-      if (SendKeyMenu(m.ActiveForm, m.Char)) {
-        m.Result = 1;
-        return true;
-      }
-      // Toolbars that are no menu bar take Alt+their accelerators as dialog characters.
+      // Alt+character is first a dialog character, which toolbars that are no menu bar take
+      // for their accelerators; only then the key-menu command of the form's menu bar.
       if (m.Char != 0)
         for (TDkCustomToolbar* bar : ToolbarsOf(m.ActiveForm))
           if (bar->DialogChar(m.Char)) {
             m.Result = 1;
             return true;
           }
+      if (SendKeyMenu(m.ActiveForm, m.Char)) {
+        m.Result = 1;
+        return true;
+      }
       return false;
     case amDialogKey:
       if (m.ActiveForm)
