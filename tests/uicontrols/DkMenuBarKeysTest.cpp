@@ -232,3 +232,29 @@ TEST(DkMenuBarKeys, AToolbarThatIsNoMenuBarTakesAltWithItsAccelerators) {
   stop->SetEnabled(false);  // dialog characters need an enabled item
   EXPECT_FALSE(tools->DialogChar(U's'));
 }
+
+namespace {
+// A component of the form that shows items and is no toolbar: a popup menu as far as
+// shortcuts go.
+class FakePopupMenu : public TComponent, public IDkItemsOwner {
+public:
+  explicit FakePopupMenu(TComponent* owner) : TComponent(owner), items_(new TDkRootItem(this)) {}
+  TDkCustomItem* GetItems() override { return items_; }
+
+private:
+  TDkRootItem* items_;
+};
+}  // namespace
+
+TEST(DkMenuBarKeys, TheFormsPopupMenusComeBeforeItsToolbars) {
+  MenuBarForm f;
+  auto* popup = new FakePopupMenu(f.form.get());
+  auto* copy = new TDkItem(f.form.get());
+  copy->SetShortCut(scCtrl | 'O');
+  int copies = 0;
+  copy->OnClick = [&](TComponent*) { ++copies; };
+  popup->GetItems()->Add(copy);
+  KeyClick(f.edit, Qt::Key_O, Qt::ControlModifier, "\x0f");
+  EXPECT_EQ(copies, 1);
+  EXPECT_EQ(f.opened, 0);
+}

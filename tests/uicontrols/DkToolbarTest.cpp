@@ -320,3 +320,20 @@ TEST(DkToolbar, AViewNeedsAToolbarOwner) {
   TComponent owner;
   EXPECT_THROW(TDkToolbarView(&owner, &root, nullptr, false), EInvalidCast);
 }
+
+TEST(DkToolbar, ResizingAControlLaysTheItemsOutAgain) {
+  ToolbarForm f;
+  f.toolbar->SetAutoResize(false);
+  auto* control = new TTestControl(f.form.get(), f.toolbar->Client());
+  QApplication::processEvents();
+  TDkItem* after = f.Add("After");
+  f.form->show();
+  QApplication::processEvents();
+  f.toolbar->resize(300, f.toolbar->height());
+  QApplication::processEvents();
+  const int before = f.toolbar->View()->Find(after)->Bounds.Left;
+  ASSERT_EQ(f.toolbar->Items()->Count(), 2);
+  ASSERT_EQ(f.toolbar->Items()->ItemAt(1), after);
+  control->resize(control->width() + 30, control->height());
+  EXPECT_EQ(f.toolbar->View()->Find(after)->Bounds.Left, before + 30);
+}

@@ -294,8 +294,7 @@ TDkControlItem* TDkCustomToolbar::AddControlItem(int index, QWidget* control) {
     }
   }
   items_->Insert(index, item);
-  controlItems_.emplace(control, item);
-  item->FreeNotification(this);
+  Track(control, item);
   return item;
 }
 
@@ -312,23 +311,25 @@ void TDkCustomToolbar::CreateMissingControlItems() {
     auto* w = qobject_cast<QWidget*>(child);
     if (!w) continue;
     if (TDkControlItem* item = FindControlItem(w)) {
-      if (controlItems_.find(w) == controlItems_.end()) {
-        controlItems_.emplace(w, item);
-        item->FreeNotification(this);
-      }
+      Track(w, item);
       continue;
     }
     AddControlItem(items_->Count(), w);
   }
 }
 
+void TDkCustomToolbar::Track(QWidget* control, TDkControlItem* item) {
+  for (auto [it, end] = controlItems_.equal_range(control); it != end; ++it)
+    if (it->second == item) return;
+  controlItems_.emplace(control, item);
+  item->FreeNotification(this);
+  control->installEventFilter(this);
+}
+
 void TDkCustomToolbar::ControlInserted(QWidget* control) {
   if (IsLoading() || IsDestroying() || control->parentWidget() != Client()) return;
   if (TDkControlItem* item = FindControlItem(control)) {
-    if (controlItems_.find(control) == controlItems_.end()) {
-      controlItems_.emplace(control, item);
-      item->FreeNotification(this);
-    }
+    Track(control, item);
     return;
   }
   AddControlItem(items_->Count(), control);
@@ -510,6 +511,15 @@ void TDkCustomToolbar::ShowItemHint(QEvent* event) {
 }
 
 bool TDkCustomToolbar::eventFilter(QObject* watched, QEvent* event) {
+  // A control of a control item changed size or visibility: the items are laid out again,
+  // unless the view is moving the controls itself.
+  if (watched != Client() && view_ && alignLock_ == 0 && !IsLoading() &&
+      (event->type() == QEvent::Resize || event->type() == QEvent::ShowToParent ||
+       event->type() == QEvent::HideToParent) &&
+      controlItems_.count(watched) > 0) {
+    view_->InvalidatePositions();
+    ArrangeWindow();
+  }
   if (watched == Client() && view_) {
     switch (event->type()) {
       case QEvent::Paint:

@@ -158,6 +158,7 @@ protected:
   void Resize() override;
 
 private:
+  void Track(QWidget* control, TDkControlItem* item);
   void ControlInserted(QWidget* control);
   void ControlRemoved(QObject* control);
   void PaintView(QWidget* window, const QRect& rect);

@@ -15,6 +15,7 @@ struct MainHookState {
   std::vector<TDkCustomToolbar*> registered;
   int count = 0;
   int hookId = 0;
+  int popupHookId = 0;
 };
 MainHookState& State() {
   static MainHookState state;
@@ -64,6 +65,18 @@ std::vector<TDkCustomToolbar*> ToolbarsOf(QWidget* parent) {
   return list;
 }
 }  // namespace
+
+bool DkFormPopupMenusShortCut(QWidget* form, TShortCut shortCut) {
+  auto* component = dynamic_cast<TComponent*>(form);
+  if (!component) return false;
+  for (int i = 0; i < component->ComponentCount(); ++i) {
+    TComponent* c = component->Components(i);
+    if (dynamic_cast<TDkCustomToolbar*>(c)) continue;
+    if (auto* owner = dynamic_cast<IDkItemsOwner*>(c))
+      if (TDkCustomItem* items = owner->GetItems(); items && items->IsShortCut(shortCut)) return true;
+  }
+  return false;
+}
 
 const std::vector<TDkCustomToolbar*>& DkRegisteredToolbars() { return State().registered; }
 int DkMainHookCount() { return State().count; }
@@ -143,7 +156,10 @@ void TDkCustomToolbar::UpdateMainHook() {
 void TDkCustomToolbar::RegisterMainHook() {
   if (mainHookOn_) return;
   MainHookState& s = State();
-  if (s.count++ == 0) s.hookId = TKeyPipeline::Instance().HookMainWindow(DkAppHookProc);
+  if (s.count++ == 0) {
+    s.popupHookId = TKeyPipeline::Instance().AddShortCutHook(DkFormPopupMenusShortCut);
+    s.hookId = TKeyPipeline::Instance().HookMainWindow(DkAppHookProc);
+  }
   if (std::find(s.registered.begin(), s.registered.end(), this) == s.registered.end()) s.registered.push_back(this);
   mainHookOn_ = true;
 }
@@ -159,7 +175,8 @@ void TDkCustomToolbar::UnregisterMainHook() {
   std::erase(s.registered, this);
   if (--s.count == 0) {
     TKeyPipeline::Instance().UnhookMainWindow(s.hookId);
-    s.hookId = 0;
+    TKeyPipeline::Instance().RemoveShortCutHook(s.popupHookId);
+    s.hookId = s.popupHookId = 0;
   }
 }
 

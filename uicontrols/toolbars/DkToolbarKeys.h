@@ -14,6 +14,10 @@ const std::vector<TDkCustomToolbar*>& DkRegisteredToolbars();
 // How many registrations hold the application hook (it is installed while > 0).
 int DkMainHookCount();
 bool DkAppHookProc(TAppMessage& message);
+// The pipeline's first stop while the hook is installed: the popup menus of the key's form
+// (components the form owns that show items and are no toolbar) run the item with the
+// shortcut.
+bool DkFormPopupMenusShortCut(QWidget* form, TShortCut shortCut);
 // The Alt+key forwarder of multiple-document client areas: there are none here, so it is a
 // registered callback that does nothing.
 void DkMenuBarMessageHook();
