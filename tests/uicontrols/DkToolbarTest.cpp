@@ -6,6 +6,7 @@
 #include <QPointer>
 
 #include "DkChevronItem.h"
+#include "QtGraphics.h"
 #include "Reader.h"
 #include "Streams.h"
 #include "ToolbarTestSupport.h"
@@ -336,4 +337,28 @@ TEST(DkToolbar, ResizingAControlLaysTheItemsOutAgain) {
   ASSERT_EQ(f.toolbar->Items()->ItemAt(1), after);
   control->resize(control->width() + 30, control->height());
   EXPECT_EQ(f.toolbar->View()->Find(after)->Bounds.Left, before + 30);
+}
+
+TEST(DkToolbar, ADesignedToolbarShowsADottedOutline) {
+  ToolbarForm f;
+  f.toolbar->SetAutoResize(false);
+  f.form->show();
+  f.toolbar->resize(100, 30);
+  QApplication::processEvents();
+  const QColor shadow = ToQColor(clBtnShadow);
+  auto shadowsOnEdges = [&] {
+    const QImage shot = f.toolbar->grab().toImage();
+    int top = 0, left = 0, inside = 0;
+    for (int x = 0; x < 100; ++x) top += QColor(shot.pixel(x, 0)) == shadow;
+    for (int y = 0; y < 30; ++y) left += QColor(shot.pixel(0, y)) == shadow;
+    for (int x = 10; x < 90; ++x) inside += QColor(shot.pixel(x, 15)) == shadow;
+    return std::array<int, 3>{top, left, inside};
+  };
+  EXPECT_EQ(shadowsOnEdges(), (std::array<int, 3>{0, 0, 0}));
+  f.form->SetDesigning(true);
+  const std::array<int, 3> designed = shadowsOnEdges();
+  EXPECT_NEAR(designed[0], 50, 2);  // every other pixel: dotted
+  EXPECT_NEAR(designed[1], 15, 2);
+  EXPECT_EQ(designed[2], 0);
+  f.form->SetDesigning(false);
 }
