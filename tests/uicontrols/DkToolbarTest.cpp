@@ -362,3 +362,39 @@ TEST(DkToolbar, ADesignedToolbarShowsADottedOutline) {
   EXPECT_EQ(designed[2], 0);
   f.form->SetDesigning(false);
 }
+
+TEST(DkToolbar, FloatingResizeSnapsToAShapeTheToolbarThenTakes) {
+  ToolbarForm f;
+  for (const char* caption : {"One", "Two", "Three", "Four"}) f.Add(caption);
+  f.form->show();
+  QApplication::processEvents();
+  f.toolbar->MakeFloating(true);
+  QApplication::processEvents();
+  ASSERT_TRUE(f.toolbar->Floating());
+  QWidget* parent = f.toolbar->window();
+  const TSize extra{parent->width() - f.toolbar->width(), parent->height() - f.toolbar->height()};
+  const TRect start = Bounds(parent->x(), parent->y(), parent->width(), parent->height());
+
+  f.toolbar->ResizeBegin(dkreRight);
+  ASSERT_NE(f.toolbar->ResizeData(), nullptr);
+  const auto& sizes = f.toolbar->ResizeData()->Sizes;
+  ASSERT_GE(sizes.size(), 2u);
+  EXPECT_EQ(sizes[0].Size, (TSize{start.Width(), start.Height()}));  // one line: as it is now
+
+  TRect rect = Bounds(start.Left, start.Top, start.Width() - 2, start.Height());
+  f.toolbar->ResizeTrack(rect, start);
+  EXPECT_EQ(rect, start);  // inside the dead zone
+
+  const TSize two = sizes[1].Size;
+  rect = Bounds(start.Left, start.Top, two.cx + 3, start.Height());
+  f.toolbar->ResizeTrack(rect, start);
+  EXPECT_EQ(rect, Bounds(start.Left, start.Top, two.cx, two.cy));
+  f.toolbar->ResizeTrackAccept();
+  f.toolbar->ResizeEnd();
+  EXPECT_EQ(f.toolbar->ResizeData(), nullptr);
+  EXPECT_GT(f.toolbar->FloatingWidth(), 0);
+  QApplication::processEvents();
+  // The toolbar lays itself out in just that shape.
+  EXPECT_EQ(f.toolbar->width() + extra.cx, two.cx);
+  EXPECT_EQ(f.toolbar->height() + extra.cy, two.cy);
+}
