@@ -106,6 +106,11 @@ bool TKeyPipeline::Offer(QWidget* form, int qtKey, Qt::KeyboardModifiers modifie
 
 bool TKeyPipeline::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
+  // Alt counts as pressed alone only until something else happens: a click, or the window
+  // or the application losing the keyboard (Alt+Tab), must not open the menu on release.
+  if (type == QEvent::MouseButtonPress || type == QEvent::WindowDeactivate ||
+      type == QEvent::ApplicationStateChange)
+    altAlone_ = false;
   if (type != QEvent::ShortcutOverride && type != QEvent::KeyPress && type != QEvent::KeyRelease)
     return QObject::eventFilter(watched, event);
   auto* widget = qobject_cast<QWidget*>(watched);

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QVBoxLayout>
 
 #include <string>
@@ -94,6 +95,14 @@ TEST(KeyPipeline, AltKeysBecomeKeyMenuCommands) {
   KeyDown(f.edit, Qt::Key_Alt, Qt::AltModifier);  // Alt pressed and released alone
   KeyUp(f.edit, Qt::Key_Alt, Qt::NoModifier);
   EXPECT_EQ(f.log, (std::vector<std::string>{"dialog 18", "menu 0"}));
+  f.log.clear();
+
+  KeyDown(f.edit, Qt::Key_Alt, Qt::AltModifier);  // Alt with a click between: no menu
+  QMouseEvent click(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(f.edit->mapToGlobal(QPoint(2, 2))),
+                    Qt::LeftButton, Qt::LeftButton, Qt::AltModifier);
+  QApplication::sendEvent(f.edit, &click);
+  KeyUp(f.edit, Qt::Key_Alt, Qt::NoModifier);
+  EXPECT_EQ(f.log, (std::vector<std::string>{"dialog 18"}));
   f.log.clear();
 
   KeyDown(f.edit, Qt::Key_F10, Qt::NoModifier);
