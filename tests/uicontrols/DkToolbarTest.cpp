@@ -79,6 +79,18 @@ TEST(DkToolbar, ChevronGathersTheItemsThatDoNotFit) {
   EXPECT_EQ(f.toolbar->Chevron()->LinkedItem(), f.toolbar->Items());
   EXPECT_EQ(f.toolbar->Chevron()->ChevronSourceView(), view);
   EXPECT_EQ(f.toolbar->Chevron()->Hint(), "More Buttons|");
+
+  // A popup view of the chevron shows exactly the hidden items, in toolbar order.
+  QWidget popupWindow;
+  TDkView popup(nullptr, view, f.toolbar->Chevron(), &popupWindow, false, false, false);
+  popup.SetTextMeasurer(&f.measurer);
+  popup.ChevronSourceView = f.toolbar->Chevron()->ChevronSourceView();
+  popup.InvalidatePositions();
+  popup.ValidatePositions();
+  std::vector<std::string> listed;
+  for (int i = 0; i < popup.ViewerCount(); ++i)
+    if (popup.Viewer(i)->Shown) listed.push_back(popup.Viewer(i)->Item()->Caption());
+  EXPECT_EQ(listed, offEdge);
 }
 
 TEST(DkToolbar, ChevronGlyphRowsAndPlace) {
