@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPointer>
 
+#include "Action.h"
 #include "DkChevronItem.h"
 #include "QtGraphics.h"
 #include "Reader.h"
@@ -409,4 +410,17 @@ TEST(DkToolbar, FloatingResizeSnapsToAShapeTheToolbarThenTakes) {
   // The toolbar lays itself out in just that shape.
   EXPECT_EQ(f.toolbar->width() + extra.cx, two.cx);
   EXPECT_EQ(f.toolbar->height() + extra.cy, two.cy);
+}
+
+TEST(DkToolbar, InitiateActionUpdatesTheItemsActionsUnlessSwitchedOff) {
+  ToolbarForm f;
+  TAction action(f.form.get());
+  int updates = 0;
+  action.OnUpdate = [&](TComponent*) { ++updates; };
+  f.Add("Run")->SetAction(&action);
+  f.toolbar->InitiateAction();
+  EXPECT_EQ(updates, 1);
+  f.toolbar->UpdateActions = false;
+  f.toolbar->InitiateAction();
+  EXPECT_EQ(updates, 1);
 }

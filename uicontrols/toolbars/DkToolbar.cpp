@@ -204,6 +204,11 @@ void TDkCustomToolbar::ClearHotItem() {
   view_->UpdateSelection(std::nullopt, true);
 }
 
+void TDkCustomToolbar::InitiateAction() {
+  if (!UpdateActions || IsDesigning()) return;
+  for (int i = 0; i < view_->ViewerCount(); ++i) view_->Viewer(i)->Item()->UpdateFromAction();
+}
+
 void TDkCustomToolbar::Resize() {
   TDkCustomDockableWindow::Resize();
   // A placed toolbar follows its width (the container aligns it); the view's own moves of

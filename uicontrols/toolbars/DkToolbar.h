@@ -89,6 +89,9 @@ public:
   std::vector<TSize> CollectFloatingSizes();
   // Nothing is hot (unless the mouse is captured).
   void ClearHotItem();
+  // The control's actions refreshed: with UpdateActions the items shown ask their actions to
+  // update too.
+  void InitiateAction();
 
   // ---- control items ----
   TDkControlItem* AddControlItem(int index, QWidget* control);
