@@ -424,3 +424,25 @@ TEST(DkToolbar, InitiateActionUpdatesTheItemsActionsUnlessSwitchedOff) {
   f.toolbar->InitiateAction();
   EXPECT_EQ(updates, 1);
 }
+
+TEST(DkToolbar, FreeingTheToolbarOrItsFormFreesEachControlOnce) {
+  for (bool toolbarFirst : {true, false}) {
+    SCOPED_TRACE(toolbarFirst ? "toolbar first" : "form only");
+    ToolbarForm f;
+    f.Add("Open");
+    QPointer<TTestControl> control = new TTestControl(f.form.get(), f.toolbar->Client());
+    QPointer<QLineEdit> edit = new QLineEdit(f.toolbar->Client());
+    QApplication::processEvents();
+    ASSERT_EQ(f.toolbar->Items()->Count(), 3);
+    if (toolbarFirst) {
+      delete f.toolbar;
+      EXPECT_TRUE(control.isNull());
+      EXPECT_TRUE(edit.isNull());
+      EXPECT_EQ(f.form->ComponentCount(), 0);  // items and controls went with it
+      QApplication::processEvents();
+    }
+    f.form.reset();
+    EXPECT_TRUE(control.isNull());
+    QApplication::processEvents();
+  }
+}
