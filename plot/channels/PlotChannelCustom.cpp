@@ -231,19 +231,23 @@ int TxPlotChannelCustom::AddPoint(bool null, bool empty, double x, double y) {
   runningYMean_ = static_cast<double>(runningYSum_ / runningCount_);
 
   if (xAxisTrackingEnabled_ || yAxisTrackingEnabled_) {
+    // A value that is not a finite number would leave the axis without a range.
+    const auto track = [](TxPlotAxis& axis, double value) {
+      if (std::isfinite(value)) TrackAxis(axis, value);
+    };
     if (MarkersVisible()) {
       const int newest = Count() - 1;
       if (xAxisTrackingEnabled_ && XAxis() && !null) {
-        TrackAxis(*XAxis(), MarkerXHigh(newest));
-        TrackAxis(*XAxis(), MarkerXLow(newest));
+        track(*XAxis(), MarkerXHigh(newest));
+        track(*XAxis(), MarkerXLow(newest));
       }
       if (yAxisTrackingEnabled_ && YAxis() && !null) {
-        TrackAxis(*YAxis(), MarkerYHigh(newest));
-        TrackAxis(*YAxis(), MarkerYLow(newest));
+        track(*YAxis(), MarkerYHigh(newest));
+        track(*YAxis(), MarkerYLow(newest));
       }
     } else {
-      if (xAxisTrackingEnabled_ && XAxis()) TrackAxis(*XAxis(), x);
-      if (yAxisTrackingEnabled_ && YAxis() && !null && !empty) TrackAxis(*YAxis(), y);
+      if (xAxisTrackingEnabled_ && XAxis()) track(*XAxis(), x);
+      if (yAxisTrackingEnabled_ && YAxis() && !null && !empty) track(*YAxis(), y);
     }
   }
   DoChange();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "Exceptions.h"
@@ -117,6 +118,18 @@ TEST_F(Channels, TrackingIsSkippedForAnAxisTheChannelDoesNotTrackOrCannotFind) {
   c.AddXY(500, 700);
   EXPECT_EQ(X().Min(), 0);
   EXPECT_EQ(Y().Min(), 0);
+}
+
+TEST_F(Channels, AValueThatIsNotANumberTracksNoAxis) {
+  LayOut(0, 100, 0, 100);
+  X().SetTrackingAlignFirstStyle(xpafsMin);
+  TxXYPlotChannel& c = Channel();
+  c.AddXY(std::nan(""), std::numeric_limits<double>::infinity());
+  EXPECT_EQ(X().Min(), 0);
+  EXPECT_EQ(X().Span(), 100);
+  EXPECT_EQ(Y().Span(), 100);
+  c.AddXY(20, 30);
+  EXPECT_EQ(X().Min(), 20);
 }
 
 TEST_F(Channels, ClearAllDataEmptiesEveryChannelAndRestartsTracking) {
