@@ -284,6 +284,10 @@ private:
   // The pixel of `value` on data view 0's horizontal (vertical) extent in percent.
   int PercentToPixel(double percent, bool horizontal) const;
   TPoint MapPoint(bool axesReversed, double x, double y, bool percentMode) const;
+  // The segment's ends in pixels after clipping, in the order given; false when nothing of it
+  // is drawn.
+  bool ClipSegment(bool axesReversed, double x1, double y1, double x2, double y2, bool percentMode, TPoint& from,
+                   TPoint& to) const;
 
   mutable TxPlotXAxis* xAxis_ = nullptr;
   mutable TxPlotYAxis* yAxis_ = nullptr;

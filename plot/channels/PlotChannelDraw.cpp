@@ -2,6 +2,7 @@
 // the twelve marker shapes, and the trace and marker passes over the visible points.
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "Canvas.h"
 #include "MathUtils.h"
@@ -41,13 +42,14 @@ TPoint TxPlotChannelCustom::MapPoint(bool axesReversed, double x, double y, bool
   return axesReversed ? TPoint{py, px} : TPoint{px, py};
 }
 
-void TxPlotChannelCustom::DrawLine(TCanvas& canvas, bool axesReversed, double x1, double y1, double x2, double y2,
-                                   bool percentMode) const {
+bool TxPlotChannelCustom::ClipSegment(bool axesReversed, double x1, double y1, double x2, double y2, bool percentMode,
+                                      TPoint& from, TPoint& to) const {
   TxPlotXAxis* xAxis = XAxis();
   TxPlotYAxis* yAxis = YAxis();
-  if (!xAxis || (!percentMode && !yAxis)) return;
+  if (!xAxis || (!percentMode && !yAxis)) return false;
   Pt l{x1, y1}, r{x2, y2};
-  if (x1 > x2) std::swap(l, r);
+  const bool swapped = x1 > x2;
+  if (swapped) std::swap(l, r);
 
   const double xMin = xAxis->Min(), xMax = xAxis->Max();
   const bool xVisible = (l.X >= xMin && l.X <= xMax) || (r.X >= xMin && r.X <= xMax) || (l.X < xMin && r.X > xMax);
@@ -58,7 +60,7 @@ void TxPlotChannelCustom::DrawLine(TCanvas& canvas, bool axesReversed, double x1
     yVisible = (l.Y >= yMin && l.Y <= yMax) || (r.Y >= yMin && r.Y <= yMax) || (l.Y < yMin && r.Y > yMax) ||
                (l.Y > yMax && r.Y < yMin);
   }
-  if (!xVisible || !yVisible) return;
+  if (!xVisible || !yVisible) return false;
 
   const Pt l0 = l, r0 = r;
   if (l.X < xMin) l = {xMin, LineYAt(xMin, l0.X, l0.Y, r0.X, r0.Y)};
@@ -78,8 +80,20 @@ void TxPlotChannelCustom::DrawLine(TCanvas& canvas, bool axesReversed, double x1
   } else if (percentMode && clipToAxes_) {
     inside = xAxis->IsOnScale(l.X) && xAxis->IsOnScale(r.X);
   }
-  if (!inside) return;
-  canvas.Polyline({MapPoint(axesReversed, l.X, l.Y, percentMode), MapPoint(axesReversed, r.X, r.Y, percentMode)});
+  if (!inside) return false;
+  from = MapPoint(axesReversed, l.X, l.Y, percentMode);
+  to = MapPoint(axesReversed, r.X, r.Y, percentMode);
+  if (swapped) std::swap(from, to);
+  return true;
+}
+
+void TxPlotChannelCustom::DrawLine(TCanvas& canvas, bool axesReversed, double x1, double y1, double x2, double y2,
+                                   bool percentMode) const {
+  TPoint from, to;
+  if (!ClipSegment(axesReversed, x1, y1, x2, y2, percentMode, from, to)) return;
+  // Drawn from the left end, as the clipping ordered them.
+  if (x1 > x2) std::swap(from, to);
+  canvas.Polyline({from, to});
 }
 
 void TxPlotChannelCustom::FillQuad(TCanvas& canvas, bool axesReversed, double x1, double y1, double x2, double y2,
@@ -177,6 +191,22 @@ void TxPlotChannelCustom::DrawTrace(TCanvas& canvas, bool axesReversed, TColor b
   canvas.Pen.Width = TracePenWidth(TraceLineWidth());
   canvas.Brush.Style = bsClear;
   if (LastVisibleIndex() <= FirstVisibleIndex()) return;
+  // Segments that continue one another in the same pen are drawn as one polyline: the same
+  // pixels as one two-point polyline each, in far fewer calls.
+  std::vector<TPoint> run;
+  TPen runPen;
+  // The gaps of a dashed or dotted pen show the plot's background.
+  canvas.BkMode = bkOpaque;
+  canvas.BkColor = backgroundColor;
+  canvas.Brush.Style = bsSolid;
+  canvas.Brush.Color = backgroundColor;
+  const auto flush = [&] {
+    if (run.size() >= 2) {
+      canvas.Pen = runPen;
+      canvas.Polyline(run);
+    }
+    run.clear();
+  };
   bool joined = false;
   double lastX = 0, lastY = 0;
   for (int i = FirstVisibleIndex(); i <= LastVisibleIndex(); ++i) {
@@ -187,20 +217,27 @@ void TxPlotChannelCustom::DrawTrace(TCanvas& canvas, bool axesReversed, TColor b
       continue;
     }
     if (joined) {
-      canvas.Pen.Color = PointTraceColor(i);
-      canvas.Pen.Style = static_cast<TPenStyle>(PointTraceLineStyle(i));
-      canvas.Pen.Width = TracePenWidth(PointTraceLineWidth(i));
-      // The gaps of a dashed or dotted pen show the plot's background.
-      canvas.BkMode = bkOpaque;
-      canvas.BkColor = backgroundColor;
-      canvas.Brush.Style = bsSolid;
-      canvas.Brush.Color = backgroundColor;
-      DrawLine(canvas, axesReversed, lastX, lastY, p.X, p.Y, false);
+      TPen pen;
+      pen.Color = PointTraceColor(i);
+      pen.Style = static_cast<TPenStyle>(PointTraceLineStyle(i));
+      pen.Width = TracePenWidth(PointTraceLineWidth(i));
+      TPoint from, to;
+      if (!ClipSegment(axesReversed, lastX, lastY, p.X, p.Y, false, from, to)) {
+        flush();
+      } else if (!run.empty() && run.back() == from && pen.Color == runPen.Color && pen.Style == runPen.Style &&
+                 pen.Width == runPen.Width) {
+        if (!(to == run.back())) run.push_back(to);
+      } else {
+        flush();
+        run = {from, to};
+        runPen = pen;
+      }
     }
     joined = true;
     lastX = p.X;
     lastY = p.Y;
   }
+  flush();
   canvas.Brush.Style = bsClear;
 }
 

@@ -84,7 +84,9 @@ TEST_F(ChannelDrawing, ANullPointBreaksTheTraceAndAnEmptyOneDoesNot) {
   c.AddXY(6, 4);
   canvas.Clear();
   Paint(c);
-  EXPECT_EQ(Lines(), (std::vector<std::vector<int>>{Segment(3, 3, 5, 5), Segment(5, 5, 6, 4)}));
+  // Segments that continue one another in one pen are one polyline.
+  EXPECT_EQ(Lines(), (std::vector<std::vector<int>>{{X().ValueToPixel(3), Y().ValueToPixel(3), X().ValueToPixel(5),
+                                                     Y().ValueToPixel(5), X().ValueToPixel(6), Y().ValueToPixel(4)}}));
 }
 
 TEST_F(ChannelDrawing, ASinglePointGetsAMarkerButNoLine) {
