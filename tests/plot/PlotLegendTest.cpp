@@ -201,6 +201,18 @@ TEST_F(Legend, ScrollButtonsAreHitBeforeTheTitles) {
   EXPECT_EQ(L().FirstShownItem(), 1);
 }
 
+TEST_F(Legend, AReleaseInsideClicksTheLegend) {
+  L().SetRect(TRect{400, 0, 600, 200});
+  int clicks = 0;
+  plot.OnClickLegend = [&](int index) { clicks += index + 1; };
+  L().MouseDown(xmbLeft, 0, 450, 50, 450, 50, plot.PopupMenu());
+  L().MouseUp(xmbLeft, 0, 460, 60, 460, 60, false, plot.PopupMenu());
+  EXPECT_EQ(clicks, 1);
+  L().MouseDown(xmbLeft, 0, 450, 50, 450, 50, plot.PopupMenu());
+  L().MouseUp(xmbLeft, 0, 700, 60, 700, 60, false, plot.PopupMenu());
+  EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(Legend, WithoutVisibleChannelsNothingIsDrawnAndTheSizeStays) {
   L().SetRect(TRect{400, 0, 600, 200});
   L().SetBackGroundTransparent(false);
