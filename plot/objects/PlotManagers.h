@@ -3,6 +3,7 @@
 // ones "<Kind> N" and giving them their first settings), the object manager (every object;
 // routes input to focused objects) and their collection streaming.
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "Color.h"
@@ -109,7 +110,13 @@ public:
   ~TxPlotKindManager() override { Destroy(); }
   T* Item(int index) const { return static_cast<T*>(Items(index)); }
   std::string BaseName() const override { return baseName_; }
-  TxPlotObject* CreateObject() override { return new T(Owner(), onChange_, onInsert_, onRemove_, onRename_); }
+  // A kind whose base class is abstract (the channels) creates through its own manager.
+  TxPlotObject* CreateObject() override {
+    if constexpr (std::is_abstract_v<T>)
+      return nullptr;
+    else
+      return new T(Owner(), onChange_, onInsert_, onRemove_, onRename_);
+  }
   void AddObject(TxPlotObject* object) override {
     T* typed = dynamic_cast<T*>(object);
     if (!typed) return;

@@ -148,6 +148,7 @@ protected:
   TxPlotNotify LayoutChange() { return [this](TPersistent*) { DoLayoutChange(); }; }
   TxPlotMouseData MakeMouseData(int x, int y, bool doubleClick) const;
   void SetHitObject(TxPlotObject* object) { hitObject_ = object; }
+  void SetDrawable(bool value) { drawable_ = value; }
   void SetMouseDownFlag(bool value) { mouseDown_ = value; }
   void SetObjectKind(TxPlotObjectKind kind) { kind_ = kind; }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The kinds of plot object with what the managers and the plot need of them now: their
 // class, kind, default placement and the names and settings a manager gives a new object.
-// The axes have their own files (PlotAxis.h).
+// The axes (PlotAxis.h), the channels (plot/channels) and the legend (PlotLegend.h) have their
+// own files.
 // Scales, drawing and input of each kind are added with the kind's own behaviour; until then
 // they draw nothing.
 #include <string>
@@ -10,7 +11,10 @@
 #include "PersistentFont.h"
 #include "PlotLabel.h"
 #include "PlotAxis.h"
+#include "PlotLegend.h"
 #include "PlotObject.h"
+#include "PlotStripChannel.h"
+#include "PlotXYChannel.h"
 
 #define XPLOT_OBJECT_CTOR(Class, Base)                                                             \
   Class(TxPlotComponent* owner, TxPlotNotify onChange, TxPlotNotify onInsert, TxPlotNotify onRemove, \
@@ -44,22 +48,6 @@ private:
   bool selectActive_ = false, zoomBoxActive_ = false, cursorActive_ = false;
 };
 
-class TxPlotLegend : public TxPlotLayoutObject {
-public:
-  void BuildPopupMenu(TxPopupMenu& menu) override {
-    TxPlotLayoutObject::BuildPopupMenu(menu);
-    AddEditMenuItem(menu);
-  }
-  XPLOT_OBJECT_CTOR(TxPlotLegend, TxPlotLayoutObject) { SetObjectKind(xokLegend); }
-  // Shows the data cursors' values of every channel; the plot's paint sets it before each
-  // paint (no notification).
-  bool CursorValuesMode() const { return cursorValuesMode_; }
-  void SetCursorValuesMode(bool value) { cursorValuesMode_ = value; }
-
-private:
-  bool cursorValuesMode_ = false;
-};
-
 class TxPlotTable : public TxPlotLayoutObject {
 public:
   void BuildPopupMenu(TxPopupMenu& menu) override {
@@ -67,47 +55,6 @@ public:
     AddEditMenuItem(menu);
   }
   XPLOT_OBJECT_CTOR(TxPlotTable, TxPlotLayoutObject) { SetObjectKind(xokTable); }
-};
-
-class TxPlotChannelCustom : public TxPlotManagerObject {
-public:
-  void BuildPopupMenu(TxPopupMenu& menu) override {
-    TxPlotManagerObject::BuildPopupMenu(menu);
-    AddEditMenuItem(menu);
-  }
-  XPLOT_OBJECT_CTOR(TxPlotChannelCustom, TxPlotManagerObject) { SetObjectKind(xokChannel); }
-  static const TClassInfo& StaticClassInfo();
-  const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
-  const std::string& TitleText() const { return titleText_; }
-  void SetTitleText(const std::string& value) { SetStringAndNotify(value, titleText_, Change(), this); }
-  TColor Color() const { return color_; }
-  void SetColor(TColor value) { SetIntegerAndNotify(value, color_, Change(), this); }
-  const std::string& XAxisName() const { return xAxisName_; }
-  void SetXAxisName(const std::string& value) { SetStringAndNotify(value, xAxisName_, Change(), this); }
-  const std::string& YAxisName() const { return yAxisName_; }
-  void SetYAxisName(const std::string& value) { SetStringAndNotify(value, yAxisName_, Change(), this); }
-  // Forgets every point.
-  virtual void Clear() { ++clearCount_; DoChange(); }
-  int ClearCount() const { return clearCount_; }
-  // Strip-chart channels raise wheel events; XY channels do not.
-  virtual bool RaisesWheelEvents() const { return true; }
-
-private:
-  std::string titleText_;
-  TColor color_ = 0x0000FF;
-  std::string xAxisName_, yAxisName_;
-  int clearCount_ = 0;
-};
-
-class TxXYPlotChannel : public TxPlotChannelCustom {
-public:
-  XPLOT_OBJECT_CTOR(TxXYPlotChannel, TxPlotChannelCustom) {}
-  bool RaisesWheelEvents() const override { return false; }
-};
-
-class TxPlotChannel : public TxPlotChannelCustom {
-public:
-  XPLOT_OBJECT_CTOR(TxPlotChannel, TxPlotChannelCustom) {}
 };
 
 class TxPlotDataView : public TxPlotLayoutObject {

@@ -219,17 +219,17 @@ TEST_F(PlotObjects, DoubleSetterReplacesANaNButANaNIsNoChange) {
 TEST_F(PlotObjects, DisablingTheFocusedObjectDropsTheFocus) {
   TxXYPlot plot;
   std::vector<std::string> seen;
-  plot.OnGotFocusLegend = [&](int i) { seen.push_back("got legend " + std::to_string(i)); };
-  plot.OnLostFocusLegend = [&](int i) { seen.push_back("lost legend " + std::to_string(i)); };
+  plot.OnGotFocusDataView = [&](int i) { seen.push_back("got view " + std::to_string(i)); };
+  plot.OnLostFocusDataView = [&](int i) { seen.push_back("lost view " + std::to_string(i)); };
   plot.OnLostFocusChannel = [&](int i) { seen.push_back("lost channel " + std::to_string(i)); };
   plot.Channel(0)->SetFocused(true);
-  plot.Legend(0)->SetFocused(true);  // takes the focus from the channel
+  plot.DataView(0)->SetFocused(true);  // takes the focus from the channel
   EXPECT_FALSE(plot.Channel(0)->Focused());
   const int repaints = plot.RepaintCount();
-  plot.Legend(0)->SetEnabled(false);
-  EXPECT_FALSE(plot.Legend(0)->Focused());
+  plot.DataView(0)->SetEnabled(false);
+  EXPECT_FALSE(plot.DataView(0)->Focused());
   EXPECT_GT(plot.RepaintCount(), repaints);
-  EXPECT_EQ(seen, (std::vector<std::string>{"lost channel 0", "got legend 0", "lost legend 0"}));
+  EXPECT_EQ(seen, (std::vector<std::string>{"lost channel 0", "got view 0", "lost view 0"}));
 }
 
 TEST_F(PlotObjects, RightPressWithoutPopupRaisesEventsButShowsNoMenu) {
@@ -510,9 +510,11 @@ TEST_F(PlotEvents, SelectModeIsToolbarZerosSelectState) {
 TEST_F(PlotEvents, ClearAllDataClearsEveryChannel) {
   TxXYPlot plot;
   plot.AddChannel();
+  plot.Channel(0)->AddXY(1, 2);
+  plot.Channel(1)->AddXY(3, 4);
   plot.ClearAllData();
-  EXPECT_EQ(plot.Channel(0)->ClearCount(), 1);
-  EXPECT_EQ(plot.Channel(1)->ClearCount(), 1);
+  EXPECT_EQ(plot.Channel(0)->Count(), 0);
+  EXPECT_EQ(plot.Channel(1)->Count(), 0);
   plot.EnableAllTracking();
   EXPECT_TRUE(plot.XAxis(0)->TrackingEnabled());
   plot.DisableAllTracking();
@@ -805,7 +807,7 @@ namespace {
 struct LoggingPlot : TxXYPlot {
   void StartLoggingForTest() { SetLoggingActive(true); }
   void StopLogging() override {
-    stoppedWithChannelsCleared = Channel(0)->ClearCount() > 0;
+    stoppedWithChannelsCleared = Channel(0)->Count() == 0;
     ++stops;
     TxXYPlot::StopLogging();
   }
@@ -818,6 +820,7 @@ TEST_F(PlotObjects, LoggingSettingsAreRefusedWhileLogging) {
   plot.SetLogFileName("a.log");
   plot.SetDataFileFormat(1);
   plot.StartLoggingForTest();
+  plot.Channel(0)->AddXY(1, 1);
   auto message = [](auto&& call) {
     try {
       call();

@@ -19,7 +19,11 @@ using plottest::DrawRecord;
 using plottest::TestObject;
 
 using TestView = TestObject<TxPlotDataView>;
-using TestChannel = TestObject<TxXYPlotChannel>;
+// A channel that draws whether or not it holds points: the paint order is what is tested here.
+struct TestChannel : TestObject<TxXYPlotChannel> {
+  using TestObject<TxXYPlotChannel>::TestObject;
+  void PrepareDraw(TCanvas&) override { SetDrawable(true); }
+};
 using TestAnnotation = TestObject<TxPlotAnnotation>;
 using TestLimit = TestObject<TxPlotLimit>;
 

@@ -1,0 +1,251 @@
+// The drawing primitives every channel shares: one clipped segment, a filled four-corner area,
+// the twelve marker shapes, and the trace and marker passes over the visible points.
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "Canvas.h"
+#include "MathUtils.h"
+#include "PlotChannelCustom.h"
+#include "PlotComponent.h"
+
+namespace {
+
+// A trace width of 1 is drawn as the thinnest pen (0); any other width as it is.
+int TracePenWidth(int width) { return width == 1 ? 0 : width; }
+
+struct Pt {
+  double X, Y;
+};
+
+}  // namespace
+
+double TxPlotChannelCustom::LineYAt(double x, double x1, double y1, double x2, double y2) {
+  return y1 + (x - x1) * (y2 - y1) / (x2 - x1);
+}
+
+double TxPlotChannelCustom::LineXAt(double y, double x1, double y1, double x2, double y2) {
+  if (x1 == x2) return x1;
+  return x1 + (y - y1) * (x2 - x1) / (y2 - y1);
+}
+
+int TxPlotChannelCustom::PercentToPixel(double percent, bool horizontal) const {
+  if (!Owner() || Owner()->DataViewCount() == 0) return 0;
+  const TxPlotDataView& view = *Owner()->DataView(0);
+  if (horizontal) return view.Left() + static_cast<int>(Round(view.Width() * percent / 100.0));
+  return view.Bottom() - static_cast<int>(Round(view.Height() * percent / 100.0));
+}
+
+TPoint TxPlotChannelCustom::MapPoint(bool axesReversed, double x, double y, bool percentMode) const {
+  const int px = XAxis()->ValueToPixel(x);
+  const int py = percentMode ? PercentToPixel(y, axesReversed) : YAxis()->ValueToPixel(y);
+  return axesReversed ? TPoint{py, px} : TPoint{px, py};
+}
+
+bool TxPlotChannelCustom::ClipSegment(bool axesReversed, double x1, double y1, double x2, double y2, bool percentMode,
+                                      TPoint& from, TPoint& to) const {
+  TxPlotXAxis* xAxis = XAxis();
+  TxPlotYAxis* yAxis = YAxis();
+  if (!xAxis || (!percentMode && !yAxis)) return false;
+  Pt l{x1, y1}, r{x2, y2};
+  const bool swapped = x1 > x2;
+  if (swapped) std::swap(l, r);
+
+  const double xMin = xAxis->Min(), xMax = xAxis->Max();
+  const bool xVisible = (l.X >= xMin && l.X <= xMax) || (r.X >= xMin && r.X <= xMax) || (l.X < xMin && r.X > xMax);
+  const bool clipY = clipToAxes_ && !percentMode;
+  bool yVisible = true;
+  if (clipY) {
+    const double yMin = yAxis->Min(), yMax = yAxis->Max();
+    yVisible = (l.Y >= yMin && l.Y <= yMax) || (r.Y >= yMin && r.Y <= yMax) || (l.Y < yMin && r.Y > yMax) ||
+               (l.Y > yMax && r.Y < yMin);
+  }
+  if (!xVisible || !yVisible) return false;
+
+  const Pt l0 = l, r0 = r;
+  if (l.X < xMin) l = {xMin, LineYAt(xMin, l0.X, l0.Y, r0.X, r0.Y)};
+  if (r.X > xMax) r = {xMax, LineYAt(xMax, l0.X, l0.Y, r0.X, r0.Y)};
+
+  bool inside = true;
+  if (clipY) {
+    const double yMin = yAxis->Min(), yMax = yAxis->Max();
+    const Pt a = l, b = r;
+    for (Pt* end : {&l, &r}) {
+      if (end->Y < yMin)
+        *end = {LineXAt(yMin, a.X, a.Y, b.X, b.Y), yMin};
+      else if (end->Y > yMax)
+        *end = {LineXAt(yMax, a.X, a.Y, b.X, b.Y), yMax};
+    }
+    inside = xAxis->IsOnScale(l.X) && yAxis->IsOnScale(l.Y) && xAxis->IsOnScale(r.X) && yAxis->IsOnScale(r.Y);
+  } else if (percentMode && clipToAxes_) {
+    inside = xAxis->IsOnScale(l.X) && xAxis->IsOnScale(r.X);
+  }
+  if (!inside) return false;
+  from = MapPoint(axesReversed, l.X, l.Y, percentMode);
+  to = MapPoint(axesReversed, r.X, r.Y, percentMode);
+  if (swapped) std::swap(from, to);
+  return true;
+}
+
+void TxPlotChannelCustom::DrawLine(TCanvas& canvas, bool axesReversed, double x1, double y1, double x2, double y2,
+                                   bool percentMode) const {
+  TPoint from, to;
+  if (!ClipSegment(axesReversed, x1, y1, x2, y2, percentMode, from, to)) return;
+  // Drawn from the left end, as the clipping ordered them.
+  if (x1 > x2) std::swap(from, to);
+  canvas.Polyline({from, to});
+}
+
+void TxPlotChannelCustom::FillQuad(TCanvas& canvas, bool axesReversed, double x1, double y1, double x2, double y2,
+                                   double x3, double y3, double x4, double y4) const {
+  if (!HasAxes()) return;
+  canvas.Polygon({MapPoint(axesReversed, x1, y1, false), MapPoint(axesReversed, x2, y2, false),
+                  MapPoint(axesReversed, x3, y3, false), MapPoint(axesReversed, x4, y4, false)});
+}
+
+bool TxPlotChannelCustom::MarkerIsDrawable(int index) const {
+  if (!MarkersVisible()) return false;
+  const TxPlotDataPoint p = GetPoint(index);
+  if (p.Null || p.Empty || !HasAxes()) return false;
+  if (markersAllowIndividual_ && !PointMarkerVisible(index)) return false;
+  return XAxis()->IsOnScale(p.X) && YAxis()->IsOnScale(p.Y);
+}
+
+TPoint TxPlotChannelCustom::MarkerCenter(int index) const {
+  return MapPoint(AxesReversed(), XValue(index), YValue(index), false);
+}
+
+TRect TxPlotChannelCustom::MarkerRect(int index) const {
+  const TPoint c = MarkerCenter(index);
+  const int size = markersAllowIndividual_ ? PointMarkerSize(index) : MarkersSize();
+  return TRect{c.X - size, c.Y - size, c.X + size, c.Y + size};
+}
+
+void TxPlotChannelCustom::DrawMarker(TCanvas& canvas, int index, TColor backgroundColor, TPoint centre) const {
+  if (!MarkersVisible()) return;
+  TxPlotMarkerStyle style = MarkersStyle();
+  int size = MarkersSize();
+  TPen pen;
+  pen.Width = MarkersPenWidth();
+  pen.Style = MarkersPenStyle();
+  pen.Color = markersPenUseChannelColor_ ? Color() : MarkersPenColor();
+  TBrush brush;
+  brush.Color = markersBrushUseChannelColor_ ? Color() : MarkersBrushColor();
+  brush.Style = MarkersBrushStyle();
+  char character = Data().Attributes.MarkersCharacter;
+  if (index == -1) {
+    size = std::min(size, 6);
+  } else if (markersAllowIndividual_) {
+    style = PointMarkerStyle(index);
+    size = PointMarkerSize(index);
+    pen.Width = PointMarkerPenWidth(index);
+    pen.Style = PointMarkerPenStyle(index);
+    pen.Color = markersPenUseChannelColor_ ? Color() : PointMarkerPenColor(index);
+    brush.Color = markersBrushUseChannelColor_ ? Color() : PointMarkerBrushColor(index);
+    brush.Style = PointMarkerBrushStyle(index);
+    character = PointMarkerCharacter(index);
+  } else {
+    character = PointMarkerCharacter(index);
+  }
+  canvas.Pen = pen;
+  canvas.Brush = brush;
+  const int x = centre.X, y = centre.Y, s = size;
+  const auto line = [&canvas](int ax, int ay, int bx, int by) {
+    canvas.MoveTo(ax, ay);
+    canvas.LineTo(bx, by);
+  };
+  switch (style) {
+    case xpmsCircle: canvas.Ellipse(x - s, y - s, x + s, y + s); break;
+    case xpmsSquare: canvas.Rectangle(x - s, y - s, x + s, y + s); break;
+    case xpmsDiamond: canvas.Polygon({{x + s, y}, {x, y + s}, {x - s, y}, {x, y - s}}); break;
+    case xpmsCross:
+      line(x + s, y + s, x - s, y - s);
+      line(x + s, y - s, x - s, y + s);
+      break;
+    case xpmsPlus:
+      line(x, y + s, x, y - s);
+      line(x + s, y, x - s, y);
+      break;
+    case xpmsTriangleUp: canvas.Polygon({{x - s, y + s}, {x, y}, {x + s, y + s}}); break;
+    case xpmsTriangleDown: canvas.Polygon({{x - s, y - s}, {x, y}, {x + s, y - s}}); break;
+    case xpmsTriangleLeft: canvas.Polygon({{x + s, y - s}, {x, y}, {x + s, y + s}}); break;
+    case xpmsTriangleRight: canvas.Polygon({{x - s, y - s}, {x, y}, {x - s, y + s}}); break;
+    case xpmsVerticalLine: line(x, y - s, x, y + s); break;
+    case xpmsHorizontalLine: line(x - s, y, x + s, y); break;
+    case xpmsCharacter:
+      if (character != 0) {
+        canvas.Brush.Style = bsClear;
+        canvas.BkColor = backgroundColor;
+        TRect r{x, y, x, y};
+        canvas.DrawText(std::string(1, character), r, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOCLIP | DT_NOPREFIX);
+      }
+      break;
+    default: break;
+  }
+}
+
+void TxPlotChannelCustom::DrawTrace(TCanvas& canvas, bool axesReversed, TColor backgroundColor) const {
+  if (!traceVisible_ || !HasAxes()) return;
+  canvas.Pen.Color = Color();
+  canvas.Pen.Style = static_cast<TPenStyle>(TraceLineStyle());
+  canvas.Pen.Width = TracePenWidth(TraceLineWidth());
+  canvas.Brush.Style = bsClear;
+  if (LastVisibleIndex() <= FirstVisibleIndex()) return;
+  // Segments that continue one another in the same pen are drawn as one polyline: the same
+  // pixels as one two-point polyline each, in far fewer calls.
+  std::vector<TPoint> run;
+  TPen runPen;
+  // The gaps of a dashed or dotted pen show the plot's background.
+  canvas.BkMode = bkOpaque;
+  canvas.BkColor = backgroundColor;
+  canvas.Brush.Style = bsSolid;
+  canvas.Brush.Color = backgroundColor;
+  const auto flush = [&] {
+    if (run.size() >= 2) {
+      canvas.Pen = runPen;
+      canvas.Polyline(run);
+    }
+    run.clear();
+  };
+  bool joined = false;
+  double lastX = 0, lastY = 0;
+  for (int i = FirstVisibleIndex(); i <= LastVisibleIndex(); ++i) {
+    const TxPlotDataPoint p = GetPoint(i);
+    if (p.Empty) continue;
+    if (p.Null) {
+      joined = false;
+      continue;
+    }
+    if (joined) {
+      TPen pen;
+      pen.Color = PointTraceColor(i);
+      pen.Style = static_cast<TPenStyle>(PointTraceLineStyle(i));
+      pen.Width = TracePenWidth(PointTraceLineWidth(i));
+      TPoint from, to;
+      if (!ClipSegment(axesReversed, lastX, lastY, p.X, p.Y, false, from, to)) {
+        flush();
+      } else if (!run.empty() && run.back() == from && pen.Color == runPen.Color && pen.Style == runPen.Style &&
+                 pen.Width == runPen.Width) {
+        if (!(to == run.back())) run.push_back(to);
+      } else {
+        flush();
+        run = {from, to};
+        runPen = pen;
+      }
+    }
+    joined = true;
+    lastX = p.X;
+    lastY = p.Y;
+  }
+  flush();
+  canvas.Brush.Style = bsClear;
+}
+
+void TxPlotChannelCustom::DrawMarkers(TCanvas& canvas, bool, TColor backgroundColor) const {
+  if (!MarkersVisible()) return;
+  canvas.Font = markersFont_.Value();
+  if (markersTurnOffLimit_ > 0 && LastVisibleIndex() - FirstVisibleIndex() > markersTurnOffLimit_) return;
+  if (!HasVisibleRange()) return;
+  for (int i = FirstVisibleIndex(); i <= LastVisibleIndex(); ++i)
+    if (MarkerIsDrawable(i)) DrawMarker(canvas, i, backgroundColor, MarkerCenter(i));
+}

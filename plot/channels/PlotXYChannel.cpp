@@ -1,0 +1,155 @@
+#include "PlotXYChannel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "Canvas.h"
+#include "PlotComponent.h"
+
+TxXYPlotChannel::TxXYPlotChannel(TxPlotComponent* owner, TxPlotNotify onChange, TxPlotNotify onInsert,
+                                 TxPlotNotify onRemove, TxPlotNotify onRename)
+    : TxPlotChannelCustom(owner, std::move(onChange), std::move(onInsert), std::move(onRemove), std::move(onRename)) {}
+
+const TClassInfo& TxXYPlotChannel::StaticClassInfo() {
+  using C = TxXYPlotChannel;
+  static const TClassInfo info =
+      TClassBuilder<C>("TxXYPlotChannel", &TxPlotChannelCustom::StaticClassInfo())
+          .String("OPCComputerName", &C::OPCComputerName, &C::SetOPCComputerName)
+          .String("OPCServerName", &C::OPCServerName, &C::SetOPCServerName)
+          .String("OPCItemName", &C::OPCItemName, &C::SetOPCItemName)
+          .Integer("OPCUpdateRate", &C::OPCUpdateRate, &C::SetOPCUpdateRate).Default(500)
+          .Float("OPCScalar", &C::OPCScalar, &C::SetOPCScalar)
+          .Float("OPCOffset", &C::OPCOffset, &C::SetOPCOffset)
+          .Float("OPCScalar2", &C::OPCScalar2, &C::SetOPCScalar2)
+          .Float("OPCOffset2", &C::OPCOffset2, &C::SetOPCOffset2)
+          .Boolean("OPCAutoConnect", &C::OPCAutoConnect, &C::SetOPCAutoConnect).Default(1)
+          .String("OPCItem2Name", &C::OPCItem2Name, &C::SetOPCItem2Name)
+          .Build();
+  return info;
+}
+
+int TxXYPlotChannel::AddEmpty() {
+  const int index = Data().Add(false, true, 0, 0);
+  DoChange();
+  return index;
+}
+
+// ---- visible range and drawing ----
+
+void TxXYPlotChannel::UpdateFirstVisibleIndex() const { SetVisibleRange(0, LastVisibleIndex()); }
+
+void TxXYPlotChannel::UpdateLastVisibleIndex() const { SetVisibleRange(FirstVisibleIndex(), Count() - 1); }
+
+void TxXYPlotChannel::PrepareDraw(TCanvas&) {
+  SetDrawable(false);
+  if (!HasAxes() || !Visible() || Count() == 0) return;
+  UpdateFirstVisibleIndex();
+  UpdateLastVisibleIndex();
+  SetDrawable(HasVisibleRange());
+}
+
+void TxXYPlotChannel::Draw(TCanvas& canvas, TColor backgroundColor) {
+  const bool reversed = Owner() && Owner()->XYAxesReverse();
+  if (ClipToAxes() && HasAxes()) {
+    const int x1 = XAxis()->MinPixel(), x2 = XAxis()->MaxPixel();
+    const int y1 = YAxis()->MinPixel(), y2 = YAxis()->MaxPixel();
+    TRect r{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2) + 1, std::max(y1, y2) + 1};
+    if (reversed) r = TRect{std::min(y1, y2), std::min(x1, x2), std::max(y1, y2) + 1, std::max(x1, x2) + 1};
+    canvas.IntersectClipRect(r);
+  }
+  DrawTrace(canvas, reversed, backgroundColor);
+  DrawMarkers(canvas, reversed, backgroundColor);
+}
+
+// ---- display extents ----
+
+double TxXYPlotChannel::DisplayXMax() const {
+  return VisibleExtreme(true, true);
+}
+
+double TxXYPlotChannel::DisplayXMin() const {
+  return VisibleExtreme(true, false);
+}
+
+double TxXYPlotChannel::DisplayYMax() const {
+  return VisibleExtreme(false, true);
+}
+
+double TxXYPlotChannel::DisplayYMin() const {
+  return VisibleExtreme(false, false);
+}
+
+// ---- data cursor ----
+
+TxXYPlotChannel::TxCursorValues TxXYPlotChannel::CursorValues(TxPlotDataCursorStyle style, double pointer1Position,
+                                                               double pointer2Position) const {
+  TxCursorValues v;
+  if (!HasAxes()) return v;
+  const double p1x = XAxis()->PercentToValue(pointer1Position / 100.0);
+  const double p2x = XAxis()->PercentToValue(pointer2Position / 100.0);
+  const double p1y = YAxis()->PercentToValue(pointer1Position / 100.0);
+  const double p2y = YAxis()->PercentToValue(pointer2Position / 100.0);
+  switch (style) {
+    case xpcsValueXY: v = {p1x, p2y}; break;
+    case xpcsValueX: v = {p1x, 0}; break;
+    case xpcsValueY: v = {0, p2y}; break;
+    case xpcsDeltaX: v = {std::fabs(p1x - p2x), 0}; break;
+    case xpcsDeltaY: v = {0, std::fabs(p1y - p2y)}; break;
+    case xpcsInverseDeltaX: {
+      const double scaler = XAxis()->CursorScaler();
+      v.X = (p1x == p2x || scaler == 0) ? std::numeric_limits<double>::infinity()
+                                        : std::fabs(1 / (scaler * (p1x - p2x)));
+      break;
+    }
+  }
+  return v;
+}
+
+std::string TxXYPlotChannel::ValueText(TxPlotDataCursorStyle style, TxPlotCursorValueStatus status, double x,
+                                       double y) {
+  SetCursorTexts("", "");
+  SetCursorValues(status, x, y);
+  if (!XAxis()) {
+    const std::string none = TranslateText("No X-Axis");
+    SetCursorTexts(none, "");
+    return none;
+  }
+  const auto yText = [&]() -> std::string {
+    if (!YAxis()) return "No Y-Axis";
+    switch (status) {
+      case xpcvsNull: return TranslateText("Null");
+      case xpcvsEmpty: return TranslateText("Empty");
+      default: return YValueText(y);
+    }
+  };
+  std::string xText, yTextValue, result;
+  switch (style) {
+    case xpcsValueXY:
+      xText = XValueText(x);
+      yTextValue = yText();
+      result = xText + ", " + yTextValue;
+      break;
+    case xpcsValueX:
+    case xpcsDeltaX:
+      xText = XValueText(x);
+      result = xText;
+      break;
+    case xpcsValueY:
+      yTextValue = yText();
+      result = yTextValue;
+      break;
+    case xpcsDeltaY:
+      yTextValue = YAxis() ? YValueText(y) : "No Y-Axis";
+      result = yTextValue;
+      break;
+    case xpcsInverseDeltaX:
+      xText = x < kPlotInfinite ? XValueText(x) : TranslateText("Infinite");
+      result = xText;
+      break;
+  }
+  SetCursorTexts(xText, yTextValue);
+  return result;
+}
+
+void TxXYPlotChannel::UpdateDataCursor(TxPlotDataCursor&) {}

@@ -1,0 +1,268 @@
+// Channel drawing: segment clipping, the trace and marker passes, marker shapes, and a channel
+// rendered onto a bitmap checked by pixel probes.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "Bitmap.h"
+#include "PlotChannelTestSupport.h"
+#include "UiTestEnvironment.h"
+
+namespace {
+
+using plottest::ChannelPlot;
+
+class ChannelDrawing : public testing::Test, public ChannelPlot {
+protected:
+  std::vector<int> Segment(double x1, double y1, double x2, double y2) {
+    return {X().ValueToPixel(x1), Y().ValueToPixel(y1), X().ValueToPixel(x2), Y().ValueToPixel(y2)};
+  }
+  std::vector<std::vector<int>> Lines() {
+    std::vector<std::vector<int>> out;
+    for (const TCanvasCall& call : canvas.CallsNamed("Polyline")) out.push_back(call.Args);
+    return out;
+  }
+};
+
+struct ClipCase {
+  const char* name;
+  double xSpan, ySpan;
+  double x1, y1, x2, y2;
+  bool clip;
+  bool drawn;
+  double ex1, ey1, ex2, ey2;  // the ends drawn
+};
+
+TEST_F(ChannelDrawing, SegmentsAreClippedInXAlwaysAndInYWithClipToAxes) {
+  const ClipCase cases[] = {
+      {"diagonal, clipped", 5, 5, 0, 0, 10, 10, true, true, 0, 0, 5, 5},
+      {"diagonal, X clipped anyway", 5, 5, 0, 0, 10, 10, false, true, 0, 0, 5, 5},
+      {"above the Y range, clipped", 10, 10, 0, 20, 10, 20, true, false, 0, 0, 0, 0},
+      {"above the Y range, drawn beyond it", 10, 10, 0, 20, 10, 20, false, true, 0, 20, 10, 20},
+      {"right of the X range", 5, 5, 6, 1, 8, 3, false, false, 0, 0, 0, 0},
+      {"right of the X range, clipped", 5, 5, 6, 1, 8, 3, true, false, 0, 0, 0, 0},
+      {"drawn right to left", 5, 5, 10, 10, 0, 0, true, true, 0, 0, 5, 5},
+      {"through the Y range, clipped at both ends", 10, 10, 5, -10, 5.0001, 20, true, true, 5, 0, 5, 10},
+  };
+  for (const ClipCase& c : cases) {
+    canvas.Clear();
+    LayOut(0, c.xSpan, 0, c.ySpan);
+    Channel().SetClipToAxes(c.clip);
+    Channel().DrawLine(canvas, false, c.x1, c.y1, c.x2, c.y2, false);
+    const auto lines = Lines();
+    if (!c.drawn) {
+      EXPECT_TRUE(lines.empty()) << c.name;
+      continue;
+    }
+    ASSERT_EQ(lines.size(), 1u) << c.name;
+    const std::vector<int> expected = Segment(c.ex1, c.ey1, c.ex2, c.ey2);
+    for (std::size_t i = 0; i < 4; ++i) EXPECT_NEAR(lines[0][i], expected[i], 1) << c.name << " " << i;
+  }
+}
+
+TEST_F(ChannelDrawing, ReversedAxesSwapTheCoordinates) {
+  LayOut(0, 10, 0, 10);
+  Channel().DrawLine(canvas, true, 1, 2, 3, 4, false);
+  ASSERT_EQ(Lines().size(), 1u);
+  EXPECT_EQ(Lines()[0], (std::vector<int>{Y().ValueToPixel(2), X().ValueToPixel(1), Y().ValueToPixel(4),
+                                          X().ValueToPixel(3)}));
+}
+
+TEST_F(ChannelDrawing, ANullPointBreaksTheTraceAndAnEmptyOneDoesNot) {
+  LayOut(0, 10, 0, 10);
+  plot.DisableAllTracking();
+  TxXYPlotChannel& c = Channel();
+  c.AddXY(1, 1);
+  c.AddPoint(true, false, 2, 2);
+  c.AddXY(3, 3);
+  Paint(c);
+  EXPECT_TRUE(Lines().empty());
+  c.AddEmpty();
+  c.AddXY(5, 5);
+  c.AddXY(6, 4);
+  canvas.Clear();
+  Paint(c);
+  // Segments that continue one another in one pen are one polyline.
+  EXPECT_EQ(Lines(), (std::vector<std::vector<int>>{{X().ValueToPixel(3), Y().ValueToPixel(3), X().ValueToPixel(5),
+                                                     Y().ValueToPixel(5), X().ValueToPixel(6), Y().ValueToPixel(4)}}));
+}
+
+TEST_F(ChannelDrawing, ASinglePointGetsAMarkerButNoLine) {
+  LayOut(0, 10, 0, 10);
+  plot.DisableAllTracking();
+  TxXYPlotChannel& c = Channel();
+  c.SetMarkersVisible(true);
+  c.AddXY(5, 5);
+  Paint(c);
+  EXPECT_TRUE(Lines().empty());
+  const auto ellipses = canvas.CallsNamed("Ellipse");
+  ASSERT_EQ(ellipses.size(), 1u);
+  const int x = X().ValueToPixel(5), y = Y().ValueToPixel(5);
+  EXPECT_EQ(ellipses[0].Args, (std::vector<int>{x - 3, y - 3, x + 3, y + 3}));
+}
+
+TEST_F(ChannelDrawing, TheTurnOffLimitCountsTheDistanceBetweenTheFirstAndLastVisiblePoint) {
+  LayOut(0, 20, 0, 20);
+  plot.DisableAllTracking();
+  TxXYPlotChannel& c = Channel();
+  c.SetMarkersVisible(true);
+  c.SetMarkersTurnOffLimit(10);
+  c.SetTraceVisible(false);
+  for (int points : {11, 12}) {
+    c.Clear();
+    for (int i = 0; i < points; ++i) c.AddXY(i, i);
+    canvas.Clear();
+    Paint(c);
+    EXPECT_EQ(canvas.CallsNamed("Ellipse").size(), points == 11 ? 11u : 0u) << points;
+  }
+}
+
+TEST_F(ChannelDrawing, MarkersOffTheScaleOrOnInvalidPointsAreNotDrawn) {
+  LayOut(0, 10, 0, 10);
+  plot.DisableAllTracking();
+  TxXYPlotChannel& c = Channel();
+  c.SetMarkersVisible(true);
+  c.AddXY(5, 5);
+  c.AddXY(50, 5);
+  c.AddPoint(true, false, 6, 6);
+  c.AddEmpty();
+  EXPECT_TRUE(c.MarkerIsDrawable(0));
+  EXPECT_FALSE(c.MarkerIsDrawable(1));
+  EXPECT_FALSE(c.MarkerIsDrawable(2));
+  EXPECT_FALSE(c.MarkerIsDrawable(3));
+}
+
+TEST_F(ChannelDrawing, TheLegendSampleIsAtMostSixPixelsAndTheShapesHaveTheirCorners) {
+  LayOut(0, 10, 0, 10);
+  TxXYPlotChannel& c = Channel();
+  c.SetMarkersVisible(true);
+  c.SetMarkersSize(9);
+  c.DrawMarker(canvas, -1, clBlack, TPoint{50, 50});
+  ASSERT_EQ(canvas.CallsNamed("Ellipse").size(), 1u);
+  EXPECT_EQ(canvas.CallsNamed("Ellipse")[0].Args, (std::vector<int>{44, 44, 56, 56}));
+
+  struct ShapeCase {
+    TxPlotMarkerStyle style;
+    const char* call;
+    std::vector<int> args;
+  };
+  const ShapeCase shapes[] = {
+      {xpmsSquare, "Rectangle", {47, 47, 53, 53}},
+      {xpmsDiamond, "Polygon", {53, 50, 50, 53, 47, 50, 50, 47}},
+      {xpmsTriangleUp, "Polygon", {47, 53, 50, 50, 53, 53}},
+      {xpmsTriangleDown, "Polygon", {47, 47, 50, 50, 53, 47}},
+      {xpmsTriangleLeft, "Polygon", {53, 47, 50, 50, 53, 53}},
+      {xpmsTriangleRight, "Polygon", {47, 47, 50, 50, 47, 53}},
+      {xpmsVerticalLine, "Line", {50, 47, 50, 53}},
+      {xpmsHorizontalLine, "Line", {47, 50, 53, 50}},
+  };
+  c.SetMarkersSize(3);
+  for (const ShapeCase& s : shapes) {
+    canvas.Clear();
+    c.SetMarkersStyle(s.style);
+    c.DrawMarker(canvas, -1, clBlack, TPoint{50, 50});
+    const auto calls = canvas.CallsNamed(s.call);
+    ASSERT_EQ(calls.size(), 1u) << s.call;
+    EXPECT_EQ(calls[0].Args, s.args) << static_cast<int>(s.style);
+  }
+  canvas.Clear();
+  c.SetMarkersStyle(xpmsCross);
+  c.DrawMarker(canvas, -1, clBlack, TPoint{50, 50});
+  EXPECT_EQ(canvas.CallsNamed("Line").size(), 2u);
+  canvas.Clear();
+  c.SetMarkersStyle(xpmsCharacter);  // without a character nothing is drawn
+  c.DrawMarker(canvas, -1, clBlack, TPoint{50, 50});
+  EXPECT_TRUE(canvas.Calls().empty());
+}
+
+TEST_F(ChannelDrawing, MarkerPenAndBrushComeFromTheChannelOrItsOwnColours) {
+  TxXYPlotChannel& c = Channel();
+  c.SetMarkersVisible(true);
+  c.SetColor(clLime);
+  c.SetMarkersPenColor(clBlue);
+  c.SetMarkersBrushColor(clYellow);
+  c.SetMarkersPenWidth(1);
+  c.DrawMarker(canvas, -1, clBlack, TPoint{50, 50});
+  EXPECT_EQ(canvas.Calls().back().Pen.Color, clLime);
+  EXPECT_EQ(canvas.Calls().back().Brush.Color, clLime);
+  EXPECT_EQ(canvas.Calls().back().Pen.Width, 1);  // no width rule for markers
+  c.SetMarkersPenUseChannelColor(false);
+  c.SetMarkersBrushUseChannelColor(false);
+  c.DrawMarker(canvas, -1, clBlack, TPoint{50, 50});
+  EXPECT_EQ(canvas.Calls().back().Pen.Color, clBlue);
+  EXPECT_EQ(canvas.Calls().back().Brush.Color, clYellow);
+}
+
+TEST_F(ChannelDrawing, EachSegmentTakesItsPointsPenWithWidthOneDrawnAsZero) {
+  LayOut(0, 10, 0, 10);
+  plot.DisableAllTracking();
+  TxXYPlotChannel& c = Channel();
+  c.SetDataStyle(xpdsFullFeature);
+  c.SetColor(clLime);
+  c.SetTraceLineStyle(xplsDash);
+  c.AddXY(1, 1);
+  c.AddXY(2, 2);
+  c.SetTraceLineWidth(3);
+  c.SetColor(clAqua);
+  c.AddXY(3, 3);
+  Paint(c, clNavy);
+  const auto lines = canvas.CallsNamed("Polyline");
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].Pen.Color, clLime);
+  EXPECT_EQ(lines[0].Pen.Width, 0);
+  EXPECT_EQ(lines[0].Pen.Style, psDash);
+  EXPECT_EQ(lines[1].Pen.Color, clAqua);
+  EXPECT_EQ(lines[1].Pen.Width, 3);
+}
+
+// A channel of two traces drawn on a bitmap: a solid diagonal and a dashed level line whose
+// gaps show the background.
+TEST_F(ChannelDrawing, ATraceOnABitmapShowsItsColourAndDashedGapsInTheBackground) {
+  LayOut(0, 10, 0, 10);
+  plot.DisableAllTracking();
+  plot.AddChannel();
+  TxXYPlotChannel& solid = Channel(0);
+  solid.SetColor(clLime);
+  solid.SetTraceLineWidth(3);
+  solid.SetMarkersVisible(true);
+  solid.SetMarkersStyle(xpmsSquare);
+  solid.SetMarkersBrushUseChannelColor(false);
+  solid.SetMarkersBrushColor(clYellow);
+  for (int i = 0; i <= 10; ++i) solid.AddXY(i, i);
+  TxXYPlotChannel& dashed = Channel(1);
+  dashed.SetColor(clRed);
+  dashed.SetTraceLineStyle(xplsDash);
+  dashed.AddXY(0, 5);
+  dashed.AddXY(10, 5);
+
+  TBitmap bitmap;
+  bitmap.SetSize(480, 260);
+  TCanvas& c = bitmap.Canvas();
+  c.Brush.Color = clNavy;
+  c.FillRect(TRect{0, 0, 480, 260});
+  for (TxXYPlotChannel* channel : {&solid, &dashed}) {
+    channel->PrepareDraw(c);
+    ASSERT_TRUE(channel->Drawable());
+    channel->Draw(c, clNavy);
+  }
+  if (const char* dir = std::getenv("SARNIX_PICTURE_DIR")) bitmap.SaveToFile(std::string(dir) + "/channels.bmp");
+
+  const int x = X().ValueToPixel(2.5), y = Y().ValueToPixel(2.5);
+  EXPECT_EQ(c.Pixels(x, y), clLime);
+  const int markerX = X().ValueToPixel(4), markerY = Y().ValueToPixel(4);
+  EXPECT_EQ(c.Pixels(markerX + 1, markerY + 1), clYellow);
+  int red = 0, navy = 0;
+  const int level = Y().ValueToPixel(5);
+  for (int px = X().ValueToPixel(6); px < X().ValueToPixel(9); ++px) {
+    const TColor pixel = c.Pixels(px, level);
+    if (pixel == clRed) ++red;
+    if (pixel == clNavy) ++navy;
+  }
+  EXPECT_GT(red, 10);
+  EXPECT_GT(navy, 5);
+  EXPECT_EQ(c.Pixels(X().ValueToPixel(5), Y().ValueToPixel(8)), clNavy);
+}
+
+}  // namespace
