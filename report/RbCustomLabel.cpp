@@ -401,6 +401,9 @@ void TRbCustomLabel::PaintDesign(TCanvas& canvas) {
     canvas.Brush.Style = bsSolid;
     canvas.Brush.Color = Color();
     canvas.FillRect(TRect{0, 0, Width(), Height()});
+    // The fill would hide the frame the base drew: it is drawn again on top.
+    const double scale = Zoom() * Screen->PixelsPerInch() / 254.0 / 100.0;
+    Frame().DrawFrame(canvas, TRect{0, 0, Width() - 1, Height() - 1}, scale, scale);
   }
   const int offset = R(Zoom() * (Frame().Width() / 72.0 * Screen->PixelsPerInch()) / 100.0);
   int y = Frame().DrawTop() ? offset : 0;
