@@ -146,6 +146,25 @@ TEST_F(TextControlTest, TenLinesOnABandThatCanGrowByThreeContinueOnTheNextPage) 
   EXPECT_EQ(Texts(3), (Lines{"L1"}));
 }
 
+TEST_F(TextControlTest, GrowingControlsTellTheBandTheHeightOfTheirLines) {
+  MakeData({{1, 0, 5}});
+  TRbBand* band = Band(rbTitle, "Title", 100);
+  auto* memo = Add<TRbMemo>(band, "Memo");
+  memo->SetLines({"a", "b", "c"});
+  double height = 0;
+  memo->GetExpandedHeight(height);
+  EXPECT_EQ(height, 30);  // three lines of 10 pixels
+  auto* text = Add<TRbDBText>(band, "Text");
+  text->SetDataSet(data.get());
+  text->SetDataField("Value");
+  text->PrepareToPrint();
+  report->SetZoom(200);
+  text->GetExpandedHeight(height);
+  EXPECT_EQ(height, 20);  // one line at 200 %
+  EXPECT_EQ(text->PrintText, "5");
+  text->EndPrinting();
+}
+
 TEST_F(TextControlTest, ALineThatFitsNoPageIsPrintedClippedInsteadOfOpeningPagesWithoutEnd) {
   TRbBand* detail = Band(rbDetail, "Detail", 795);  // no room to grow on any page
   TRbMemo* memo = Add<TRbMemo>(detail, "Memo");
