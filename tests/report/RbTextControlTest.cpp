@@ -278,6 +278,23 @@ TEST_F(TextControlTest, FieldTextsGoThroughTheMaskOfTheirTypeFamily) {
   text->EndPrinting();
 }
 
+TEST_F(TextControlTest, AMemoFieldPrintsItsLinesForEachRecord) {
+  TDataSet table("Notes");
+  table.AddField("Text", ftMemo);
+  table.CreateDataSet();
+  table.AppendRecord({"loose\r\ndry"});
+  table.AppendRecord({"caked"});
+  TRbDbDataSet source(table);
+  report->SetDataSet(&source);
+  TRbBand* detail = Band(rbDetail, "Detail", 50);
+  auto* text = Add<TRbDBText>(detail, "Text");
+  text->SetDataSet(&source);
+  text->SetDataField("Text");
+  report->RunReport();
+  EXPECT_EQ(Texts(1), (Lines{"loose", "dry", "caked"}));
+  EXPECT_EQ(text->Caption(), "Text");
+}
+
 TEST_F(TextControlTest, RightToLeftMirrorsTheAlignmentExceptForNumbersAndDates) {
   MakeData({{1, 2, 3}});
   TRbBand* band = Band(rbTitle, "Title", 100);
