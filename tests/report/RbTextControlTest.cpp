@@ -293,6 +293,8 @@ TEST_F(TextControlTest, AMemoFieldPrintsItsLinesForEachRecord) {
   report->RunReport();
   EXPECT_EQ(Texts(1), (Lines{"loose", "dry", "caked"}));
   EXPECT_EQ(text->Caption(), "Text");
+  report->SetDataSet(nullptr);  // the dataset goes before the report
+  text->SetDataSet(nullptr);
 }
 
 TEST_F(TextControlTest, RightToLeftMirrorsTheAlignmentExceptForNumbersAndDates) {
