@@ -51,7 +51,7 @@ void TRbMemo::PaintDesign(TCanvas& canvas) {
 void TRbMemo::DefineProperties(TFiler& filer) {
   TRbCustomLabel::DefineProperties(filer);
   filer.DefineProperty(
-      "Lines.Strings",
+      "Lines",
       [this](TReader& reader) {
         std::vector<std::string> lines;
         reader.ReadListBegin();

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "RbDBText.h"
+#include "RbExpr.h"
 #include "RbLabel.h"
+#include "RbSysData.h"
 #include "Reader.h"
 #include "RecordingCanvas.h"
 #include "Streams.h"
@@ -332,6 +334,51 @@ TEST_F(TextControlTest, TheStoredFontSizeIsAppliedAfterLoading) {
   EXPECT_EQ(copy->StoredFontSize, 14);
   EXPECT_EQ(copy->Font().Size(), 14);
   EXPECT_EQ(copy->Caption(), "Shear cell");
+}
+
+TEST_F(TextControlTest, EveryTextControlReadsBackFromAStream) {
+  TRbBand* band = Band(rbSummary, "Summary", 100);
+  auto* memo = Add<TRbMemo>(band, "Notes");
+  memo->SetLines({"first", "", "third"});
+  memo->SetAutoStretch(true);
+  auto* field = Add<TRbDBText>(band, "Stress");
+  field->SetDataField("Sigma1");
+  field->Mask = "0.00";
+  field->SetAlignment(taRightJustify);
+  auto* total = Add<TRbExpr>(band, "Total");
+  total->SetExpression("SUM(Data.Value)");
+  total->SetMask("%m");
+  report->SetName("AnalysisReport");
+  total->SetMaster(report);
+  total->ResetAfterPrint = true;
+  auto* page = Add<TRbSysData>(band, "PageNo");
+  page->SetData(rbsPageNumber);
+  page->SetText("Page ");
+  page->SetTransparent(true);
+  TMemoryStream stream;
+  TWriter(stream).WriteRootComponent(*report);
+  TComponent owner;
+  auto* read = new TBandReport(&owner);
+  stream.SetPosition(0);
+  TReader(stream).ReadRootComponent(*read);
+  auto* memoCopy = dynamic_cast<TRbMemo*>(read->FindComponent("Notes"));
+  auto* fieldCopy = dynamic_cast<TRbDBText*>(read->FindComponent("Stress"));
+  auto* totalCopy = dynamic_cast<TRbExpr*>(read->FindComponent("Total"));
+  auto* pageCopy = dynamic_cast<TRbSysData*>(read->FindComponent("PageNo"));
+  ASSERT_TRUE(memoCopy && fieldCopy && totalCopy && pageCopy);
+  EXPECT_EQ(memoCopy->Lines, (Lines{"first", "", "third"}));
+  EXPECT_TRUE(memoCopy->AutoStretch());
+  EXPECT_EQ(fieldCopy->DataField(), "Sigma1");
+  EXPECT_EQ(fieldCopy->Mask, "0.00");
+  EXPECT_EQ(fieldCopy->Alignment(), taRightJustify);
+  EXPECT_EQ(totalCopy->Expression(), "SUM(Data.Value)");
+  EXPECT_EQ(totalCopy->Mask(), "%m");
+  EXPECT_EQ(totalCopy->Master(), read);
+  EXPECT_TRUE(totalCopy->ResetAfterPrint);
+  EXPECT_EQ(pageCopy->Data(), rbsPageNumber);
+  EXPECT_EQ(pageCopy->Caption(), "Page (Page#)");
+  EXPECT_TRUE(pageCopy->Transparent());
+  EXPECT_EQ(pageCopy->Parent(), read->FindComponent("Summary"));
 }
 
 TEST_F(TextControlTest, DesignViewWritesTheLinesWithTheZoomedFontInsideTheFrame) {
