@@ -83,6 +83,27 @@ TEST_F(TextControlTest, AutoSizeKeepsTheRightEdgeOfARightAlignedLabel) {
   EXPECT_EQ(label->Left(), 130 + (20 - 11) / 2);
 }
 
+TEST_F(TextControlTest, RightAlignedFieldTextsEndAtTheSameEdgeOnEveryRecord) {
+  MakeData({{1, 0, 7}, {2, 0, 12345}, {3, 0, 42}});
+  TRbBand* detail = Band(rbDetail, "Detail", 50);
+  auto* text = Add<TRbDBText>(detail, "ValueText");
+  text->SetDataSet(data.get());
+  text->SetDataField("Value");
+  text->SetAlignment(taRightJustify);
+  text->Size().Set(TRbPrintableSize::LeftIx, 500);
+  text->Size().Set(TRbPrintableSize::WidthIx, 300);
+  report->RunReport();
+  const auto calls = recorder->Sheets()[0]->CallsNamed("TextOut");
+  ASSERT_EQ(calls.size(), 3u);
+  // Recording sheets measure 8 pixels per character: each text ends where the first one ended.
+  const int right = calls[0].Args[0] + 8;
+  EXPECT_EQ(calls[1].Text, "12345");
+  EXPECT_EQ(calls[1].Args[0] + 5 * 8, right);
+  EXPECT_EQ(calls[2].Args[0] + 2 * 8, right);
+  // The control's right edge, up to the design pixel (0.26 mm) its AutoSize moves it by.
+  EXPECT_NEAR(right, printer->HorzPos(100 + 500 + 300), 3);
+}
+
 TEST_F(TextControlTest, NameBecomesTheCaptionOnlyWhileTheCaptionFollowsTheName) {
   TRbBand* band = Band(rbTitle, "Title", 100);
   TRbLabel* label = Add(band, "Label1");
