@@ -6,6 +6,10 @@
 #include "Canvas.h"
 #include "MathUtils.h"
 #include "RbControllerBand.h"
+#include "RbDBText.h"
+#include "RbExpr.h"
+#include "RbLabel.h"
+#include "RbSysData.h"
 #include "RbDesignPaint.h"
 #include "RbGroup.h"
 #include "RbPrintable.h"
@@ -49,7 +53,9 @@ void RegisterReportClasses() {
   static const bool registered = [] {
     for (const TClassInfo* info :
          {&TRbPrintable::StaticClassInfo(), &TRbBand::StaticClassInfo(), &TRbChildBand::StaticClassInfo(),
-          &TRbGroup::StaticClassInfo(), &TRbSubDetail::StaticClassInfo(), &TBandReport::StaticClassInfo()})
+          &TRbGroup::StaticClassInfo(), &TRbSubDetail::StaticClassInfo(), &TBandReport::StaticClassInfo(),
+          &TRbLabel::StaticClassInfo(), &TRbMemo::StaticClassInfo(), &TRbDBText::StaticClassInfo(),
+          &TRbExpr::StaticClassInfo(), &TRbSysData::StaticClassInfo()})
       RegisterClass(*info);
     return true;
   }();

@@ -34,6 +34,18 @@ public:
   virtual std::int32_t AsInteger() const = 0;
   virtual double AsFloat() const = 0;
   virtual bool AsBoolean() const = 0;
+  // The text shown for the value (display formats and text hooks applied).
+  virtual std::string DisplayText() const { return AsString(); }
+  // Date and time fields: the value as a day count since 1899-12-30.
+  virtual double AsDateTime() const { return AsFloat(); }
+  // A memo or blob field: its value is a (multi-line) text printed as lines.
+  virtual bool IsBlob() const { return false; }
+  // Integer, float, date and time fields (and auto-increment ones): they keep their alignment
+  // under right-to-left reading.
+  virtual bool IsNumericOrDate() const {
+    const TRbFieldClass c = FieldClass();
+    return c != TRbFieldClass::String && c != TRbFieldClass::Boolean && c != TRbFieldClass::Other;
+  }
 };
 
 class IRbDataSet {

@@ -41,6 +41,9 @@ public:
   std::int32_t AsInteger() const override { return static_cast<std::int32_t>(field_->AsInteger()); }
   double AsFloat() const override { return field_->AsFloat(); }
   bool AsBoolean() const override { return field_->AsBoolean(); }
+  std::string DisplayText() const override { return field_->DisplayText(); }
+  double AsDateTime() const override { return field_->AsDateTime(); }
+  bool IsBlob() const override { return field_->DataType == ftMemo; }
 
 private:
   TField* field_;

@@ -88,6 +88,14 @@ constexpr const char* kNative[] = {
     "OverlayBand",
     "ChildBand",
     "Circular linking not allowed",
+    "none",
+    "Time",
+    "Date",
+    "Date/Time",
+    "Page#",
+    "Report title",
+    "Detail count",
+    "Detail no",
 };
 static_assert(sizeof(kNative) / sizeof(kNative[0]) == rsRbResEnd - rsRbEvNotPrepared,
               "one native text per identifier");

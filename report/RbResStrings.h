@@ -92,6 +92,15 @@ enum TRbResId : int {
   rsRbPrefixOverlay,
   rsRbPrefixChild,
   rsRbCircularLink,
+  // text, expression and system-data controls
+  rsRbNone,
+  rsRbSysTime,
+  rsRbSysDate,
+  rsRbSysDateTime,
+  rsRbSysPageNumber,
+  rsRbSysReportTitle,
+  rsRbSysDetailCount,
+  rsRbSysDetailNo,
   rsRbResEnd
 };
 
