@@ -84,6 +84,16 @@ public:
   int ClearCount() const { return clearCount_; }
   // Strip-chart channels raise wheel events; XY channels do not.
   virtual bool RaisesWheelEvents() const { return true; }
+  // The extremes the channel needs shown (markers included) and its running extremes, which
+  // its axes fit to; -1e300 for a maximum and 1e300 for a minimum while it shows nothing.
+  virtual double DisplayXMax() const { return -1e300; }
+  virtual double DisplayXMin() const { return 1e300; }
+  virtual double DisplayYMax() const { return -1e300; }
+  virtual double DisplayYMin() const { return 1e300; }
+  virtual double RunningXMax() const { return -1e300; }
+  virtual double RunningXMin() const { return 1e300; }
+  virtual double RunningYMax() const { return -1e300; }
+  virtual double RunningYMin() const { return 1e300; }
 
 private:
   std::string titleText_;
