@@ -115,8 +115,9 @@ public:
   // Fits the range to the channels' display extents (fast: their running extremes).
   void ZoomToFit();
   void ZoomToFitFast();
-  // The increments of the last tick generation, which increment alignment rounds to.
-  void SetTickIncrements(double major, double minor);
+  // Takes the result of a tick generation: the ticks and the increments that increment
+  // alignment rounds to.
+  void AdoptTicks(const std::vector<TxPlotTickObject>& ticks, double majorIncrement, double minorIncrement);
   TxAxisTracking TrackingSettings() const;
   bool TrackingEnabled() const { return trackingEnabled_; }
   // With RestoreValuesOnResume switching on brings back the resume range and LabelsMinLength,
@@ -265,7 +266,7 @@ private:
   bool rangeMouseDown_ = false;
   int lastX_ = 0, lastY_ = 0;
   double pressMin_ = 0, pressSpan_ = 0;
-  double majorIncrement_ = 0, minorIncrement_ = 0;
+  double majorIncrement_ = 0, minorIncrement_ = 0;  // while the tick list keeps none
   double desiredIncrement_ = 0;
 
   int innerMargin_ = 5;

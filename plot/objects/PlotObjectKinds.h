@@ -1,7 +1,8 @@
 #pragma once
 // The kinds of plot object with what the managers and the plot need of them now: their
 // class, kind, default placement and the names and settings a manager gives a new object.
-// The axes have their own files (PlotAxis.h).
+// The axes (PlotAxis.h), the data view (PlotDataView.h) and limits (PlotLimit.h) have their
+// own files.
 // Scales, drawing and input of each kind are added with the kind's own behaviour; until then
 // they draw nothing.
 #include <string>
@@ -10,6 +11,7 @@
 #include "PersistentFont.h"
 #include "PlotLabel.h"
 #include "PlotAxis.h"
+#include "PlotDataView.h"
 #include "PlotObject.h"
 
 #define XPLOT_OBJECT_CTOR(Class, Base)                                                             \
@@ -111,22 +113,6 @@ public:
 class TxPlotChannel : public TxPlotChannelCustom {
 public:
   XPLOT_OBJECT_CTOR(TxPlotChannel, TxPlotChannelCustom) {}
-};
-
-class TxPlotDataView : public TxPlotLayoutObject {
-public:
-  void BuildPopupMenu(TxPopupMenu& menu) override {
-    TxPlotLayoutObject::BuildPopupMenu(menu);
-    AddEditMenuItem(menu);
-  }
-  XPLOT_OBJECT_CTOR(TxPlotDataView, TxPlotLayoutObject) { SetObjectKind(xokDataView); }
-  const std::string& GridXAxisName() const { return gridXAxisName_; }
-  void SetGridXAxisName(const std::string& value) { SetStringAndNotify(value, gridXAxisName_, Change(), this); }
-  const std::string& GridYAxisName() const { return gridYAxisName_; }
-  void SetGridYAxisName(const std::string& value) { SetStringAndNotify(value, gridYAxisName_, Change(), this); }
-
-private:
-  std::string gridXAxisName_, gridYAxisName_;
 };
 
 class TxPlotDataCursor : public TxPlotManagerObject {

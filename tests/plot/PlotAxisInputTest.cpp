@@ -153,7 +153,7 @@ TEST_F(PlotAxisInput, IncrementAlignmentUsesTheLastTickIncrements) {
   x->SetTrackingIncrementStyle(xptisMajor);
   x->AlignToIncrement();  // no tick generation yet: nothing to align to
   EXPECT_EQ(x->Min(), 3);
-  x->SetTickIncrements(10, 2);
+  x->AdoptTicks({}, 10, 2);
   x->AlignToIncrement();
   EXPECT_EQ(x->Min(), 0);
   EXPECT_EQ(x->Span(), 50);
