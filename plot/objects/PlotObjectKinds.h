@@ -12,6 +12,7 @@
 #include "PlotLabel.h"
 #include "PlotAxis.h"
 #include "PlotDataView.h"
+#include "PlotLimit.h"
 #include "PlotObject.h"
 
 #define XPLOT_OBJECT_CTOR(Class, Base)                                                             \
@@ -133,22 +134,6 @@ public:
 private:
   TxPlotDataView* dataView_ = nullptr;
   std::string channelName_;
-};
-
-class TxPlotLimit : public TxPlotManagerObject {
-public:
-  void BuildPopupMenu(TxPopupMenu& menu) override {
-    TxPlotManagerObject::BuildPopupMenu(menu);
-    AddEditMenuItem(menu);
-  }
-  XPLOT_OBJECT_CTOR(TxPlotLimit, TxPlotManagerObject) { SetObjectKind(xokLimit); }
-  const std::string& XAxisName() const { return xAxisName_; }
-  void SetXAxisName(const std::string& value) { SetStringAndNotify(value, xAxisName_, Change(), this); }
-  const std::string& YAxisName() const { return yAxisName_; }
-  void SetYAxisName(const std::string& value) { SetStringAndNotify(value, yAxisName_, Change(), this); }
-
-private:
-  std::string xAxisName_, yAxisName_;
 };
 
 class TxPlotAnnotation : public TxPlotManagerObject {
