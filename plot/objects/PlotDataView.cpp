@@ -285,10 +285,18 @@ template <class Call>
 void TxPlotDataView::ForAxes(bool xAxes, bool yAxes, const Call& call) {
   TxPlotComponent* plot = Owner();
   if (!plot) return;
-  if (xAxes)
-    for (int i = 0; i < plot->XAxisCount(); ++i) call(*plot->XAxis(i));
-  if (yAxes)
-    for (int i = 0; i < plot->YAxisCount(); ++i) call(*plot->YAxis(i));
+  // An axis with MasterUIInput hands the input on to every other axis of its kind; the first
+  // such axis alone gets it then, so that each axis takes every step once.
+  const auto deliver = [&](int count, const auto& axisAt) {
+    for (int i = 0; i < count; ++i)
+      if (axisAt(i)->MasterUIInput()) {
+        call(*axisAt(i));
+        return;
+      }
+    for (int i = 0; i < count; ++i) call(*axisAt(i));
+  };
+  if (xAxes) deliver(plot->XAxisCount(), [&](int i) { return plot->XAxis(i); });
+  if (yAxes) deliver(plot->YAxisCount(), [&](int i) { return plot->YAxis(i); });
 }
 
 void TxPlotDataView::DoLeftMouseDown(const TxPlotMouseData& data) {

@@ -199,6 +199,21 @@ TEST_F(PlotDataViewTest, AxesControlDragsTheChosenAxes) {
   }
 }
 
+TEST_F(PlotDataViewTest, AxesThatLeadTheirSiblingsStillTakeEachStepOnce) {
+  view->SetAxesControlEnabled(true);
+  plot.AddXAxis();
+  plot.AddXAxis();
+  for (int i = 0; i < plot.XAxisCount(); ++i) {
+    LayOut(plot.XAxis(i), {100, 250, 300, 280});
+    plot.XAxis(i)->SetMasterUIInput(i != 1);
+  }
+  Drag(150, 150, 170, 170);
+  for (int i = 0; i < plot.XAxisCount(); ++i) ExpectRange(plot.XAxis(i), -10, 100, "drag");
+  ExpectRange(y, 10, 100, "drag y");
+  EXPECT_TRUE(view->DoMouseWheel(120, 0, 150, 150));
+  for (int i = 0; i < plot.XAxisCount(); ++i) ExpectRange(plot.XAxis(i), -5, 100, "wheel");
+}
+
 TEST_F(PlotDataViewTest, AxesControlWheelDrivesTheChosenAxes) {
   EXPECT_FALSE(view->DoMouseWheel(120, 0, 150, 150));  // no axes control
   view->SetAxesControlEnabled(true);
