@@ -6,10 +6,12 @@
 #include <vector>
 
 #include "Clock.h"
+#include "Reader.h"
 #include "PlotComponent.h"
 #include "RecordingCanvas.h"
 #include "Screen.h"
 #include "UiTestEnvironment.h"
+#include "Writer.h"
 
 namespace {
 
@@ -252,6 +254,42 @@ TEST_F(PlotLimitTest, TheCursorShowsWhatADragMoves) {
   limit->SetStyle(xplsBandX);
   limit->Draw(canvas, clBlack);
   EXPECT_EQ(limit->GetCursor(0, 0), crSizeWE);
+}
+
+TEST_F(PlotLimitTest, LimitAndDataViewSettingsSurviveAStream) {
+  limit->SetStyle(xplsBandX);
+  limit->SetLine2Position(70);
+  limit->SetFillStyle(bsClear);
+  limit->SetLineStyle(psDot);
+  limit->SetSelectModeOnlyInteraction(false);
+  TxPlotDataView* view = plot.DataView(0);
+  view->SetGridLineXMajorCustom(true);
+  view->SetGridLineXMajorColor(clRed);
+  view->SetAxesControlMouseStyle(xpacsNone);
+  view->SetGridXAxisName("<ALL>");
+  TMemoryStream stream;
+  {
+    TWriter writer(stream);
+    writer.WriteRootComponent(plot);
+  }
+  stream.SetPosition(0);
+  TxXYPlot target;
+  TReader reader(stream);
+  reader.ReadRootComponent(target);
+  ASSERT_EQ(target.LimitCount(), 1);
+  const TxPlotLimit* read = target.Limit(0);
+  EXPECT_EQ(read->Style(), xplsBandX);
+  EXPECT_EQ(read->Line2Position(), 70);
+  EXPECT_EQ(read->FillStyle(), bsClear);
+  EXPECT_EQ(read->LineStyle(), psDot);
+  EXPECT_FALSE(read->SelectModeOnlyInteraction());
+  EXPECT_EQ(read->YAxisName(), "Y-Axis 1");
+  const TxPlotDataView* readView = target.DataView(0);
+  EXPECT_TRUE(readView->GridLineXMajorCustom());
+  EXPECT_EQ(readView->GridLineXMajorColor(), clRed);
+  EXPECT_EQ(readView->AxesControlMouseStyle(), xpacsNone);
+  EXPECT_EQ(readView->GridXAxisName(), "<ALL>");
+  EXPECT_EQ(readView->GridLineColor(), 0x008000u);
 }
 
 }  // namespace
