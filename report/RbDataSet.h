@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+class TParameters;
+
 // The field classes the evaluator tells apart. A field class that derives from one of these
 // counts as it (an auto-increment field is an Integer field, a time field a DateTime field);
 // every other class is Other.
@@ -48,6 +50,19 @@ public:
 
   // The field of that name (compared regardless of case), or null.
   IRbField* FindField(const std::string& name);
+
+  // The cursor a report's data loop walks. Next on the last record sets Eof and stays there;
+  // a dataset that is not open has no records for the loop. RecordCount may raise.
+  virtual bool Active() const { return false; }
+  virtual void First() {}
+  virtual void Next() {}
+  virtual void Prior() {}
+  virtual bool Eof() const { return true; }
+  virtual int RecordCount() const { return 0; }
+  virtual void Open() {}
+  virtual void Close() {}
+  // The parameters of a parameterised query, or none.
+  virtual TParameters* QueryParameters() { return nullptr; }
 };
 
 // The datasets an expression may name, searched in list order. Not owned.

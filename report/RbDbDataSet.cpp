@@ -1,6 +1,7 @@
 #include "RbDbDataSet.h"
 
 #include "DataSet.h"
+#include "DbDataSets.h"
 #include "Field.h"
 
 TRbFieldClass RbFieldClassOf(const TField& field) {
@@ -62,4 +63,18 @@ IRbField* TRbDbDataSet::Fields(int index) {
   if (!adapter || adapter->Bound() != field || adapter->FieldClass() != RbFieldClassOf(*field))
     adapter = std::make_unique<Field>(field);
   return adapter.get();
+}
+
+bool TRbDbDataSet::Active() const { return dataSet_.Active(); }
+void TRbDbDataSet::First() { dataSet_.First(); }
+void TRbDbDataSet::Next() { dataSet_.Next(); }
+void TRbDbDataSet::Prior() { dataSet_.Prior(); }
+bool TRbDbDataSet::Eof() const { return dataSet_.Eof(); }
+int TRbDbDataSet::RecordCount() const { return dataSet_.RecordCount(); }
+void TRbDbDataSet::Open() { dataSet_.Open(); }
+void TRbDbDataSet::Close() { dataSet_.Close(); }
+
+TParameters* TRbDbDataSet::QueryParameters() {
+  auto* query = dynamic_cast<TDbQuery*>(&dataSet_);
+  return query ? &query->Parameters : nullptr;
 }

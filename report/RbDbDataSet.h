@@ -22,6 +22,17 @@ public:
   // persistent field by its index gives the same object, so every field is fetched again.
   bool DefaultFields() const override { return true; }
 
+  bool Active() const override;
+  void First() override;
+  void Next() override;
+  void Prior() override;
+  bool Eof() const override;
+  int RecordCount() const override;
+  void Open() override;
+  void Close() override;
+  // The query's parameters when the dataset is a query.
+  TParameters* QueryParameters() override;
+
   TDataSet& DataSet() const { return dataSet_; }
 
 private:

@@ -3,6 +3,23 @@
 #include "Canvas.h"
 #include "RbFrameGeometry.h"
 
+const TClassInfo& TRbFrame::StaticClassInfo() {
+  static const TClassInfo info =
+      TClassBuilder<TRbFrame>("TRbFrame", &TPersistent::StaticClassInfo())
+          .Integer("Color", &TRbFrame::Color, &TRbFrame::SetColor).Default(clBlack)
+          .Boolean("DrawTop", &TRbFrame::DrawTop, &TRbFrame::SetDrawTop).Default(0)
+          .Boolean("DrawBottom", &TRbFrame::DrawBottom, &TRbFrame::SetDrawBottom).Default(0)
+          .Boolean("DrawLeft", &TRbFrame::DrawLeft, &TRbFrame::SetDrawLeft).Default(0)
+          .Boolean("DrawRight", &TRbFrame::DrawRight, &TRbFrame::SetDrawRight).Default(0)
+          .Enumeration("Style", {"psSolid", "psDash", "psDot", "psDashDot", "psDashDotDot", "psClear", "psInsideFrame"},
+                       [](const TRbFrame& f) { return static_cast<int>(f.Style()); },
+                       [](TRbFrame& f, int v) { f.SetStyle(static_cast<TPenStyle>(v)); })
+          .Default(psSolid)
+          .Integer("Width", &TRbFrame::Width, &TRbFrame::SetWidth).Default(1)
+          .Build();
+  return info;
+}
+
 void TRbFrame::PreparePen(TPen& pen) const {
   pen.Width = 1;
   pen.Style = style_;

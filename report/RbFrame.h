@@ -6,11 +6,15 @@
 #include "Color.h"
 #include "Geometry.h"
 #include "Graphics.h"
+#include "Persistent.h"
 
 class TCanvas;
 
-class TRbFrame {
+class TRbFrame : public TPersistent {
 public:
+  static const TClassInfo& StaticClassInfo();
+  const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
+
   TColor Color() const { return color_; }
   bool DrawTop() const { return top_; }
   bool DrawBottom() const { return bottom_; }

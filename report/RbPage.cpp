@@ -2,6 +2,21 @@
 
 #include "MathUtils.h"
 
+const TClassInfo& TRbPage::StaticClassInfo() {
+  static const TClassInfo info =
+      TClassBuilder<TRbPage>("TRbPage", &TPersistent::StaticClassInfo())
+          .Enumeration("PaperSize", RbPaperSizeNames(), [](const TRbPage& p) { return static_cast<int>(p.PaperSize()); },
+                       [](TRbPage& p, int v) { p.SetPaperSize(static_cast<TRbPaperSize>(v)); })
+          .Enumeration("Orientation", {"poPortrait", "poLandscape"},
+                       [](const TRbPage& p) { return static_cast<int>(p.Orientation()); },
+                       [](TRbPage& p, int v) { p.SetOrientation(static_cast<TPrinterOrientation>(v)); })
+          .Default(0)
+          .Integer("Columns", &TRbPage::Columns, &TRbPage::SetColumns).Default(1)
+          .Boolean("Ruler", &TRbPage::Ruler, &TRbPage::SetRuler).Default(1)
+          .Build();
+  return info;
+}
+
 TRbPage::TRbPage() {
   if (MeasureInInches()) {
     SelectUnits(TRbUnit::Inches);

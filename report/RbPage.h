@@ -16,6 +16,10 @@ public:
 
   TRbPage();
 
+  // Streams PaperSize, Orientation, Columns and Ruler; the lengths travel in "Values".
+  static const TClassInfo& StaticClassInfo();
+  const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
+
   // The lengths in the page's units.
   double GetLength(int index) const;
   void SetLength(int index, double value);

@@ -12,6 +12,8 @@
 class TParameter {
 public:
   std::string Name;
+  // The declared type of the value (ftUnknown: not declared); set by the parameter's user.
+  TFieldType DataType = ftUnknown;
   Variant Value() const { return value_; }
   void SetValue(const Variant& v) {
     value_ = v;

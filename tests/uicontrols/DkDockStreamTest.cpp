@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "DkFloatingWindowParent.h"
 #include "DockTestSupport.h"
 #include "Reader.h"
 #include "Streams.h"
@@ -131,7 +132,7 @@ TEST(DkDockStream, FloatingWindowFromADesignedFormIsConvertedAndKeptOnScreen) {
   ASSERT_NE(near->FloatParent(), nullptr);
   const QPoint expected = target.form->mapToGlobal(QPoint(30, 40));
   EXPECT_EQ(near->FloatingPosition(), (TPoint{expected.x(), expected.y()}));
-  EXPECT_EQ(near->FloatParent()->size(), QSize(80, 30));
+  EXPECT_EQ(near->FloatParent()->Client()->size(), QSize(80, 30));
   EXPECT_EQ(near->geometry(), QRect(0, 0, 80, 30));
 
   auto* farAway = dynamic_cast<TTestDockableWindow*>(target.form->FindComponent("FarAway"));
@@ -139,7 +140,7 @@ TEST(DkDockStream, FloatingWindowFromADesignedFormIsConvertedAndKeptOnScreen) {
   const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
   const TPoint p = farAway->FloatingPosition();
   EXPECT_EQ(p.X, area.left());
-  EXPECT_EQ(p.Y, area.bottom() + 1 - 30);
+  EXPECT_EQ(p.Y, area.bottom() + 1 - farAway->FloatParent()->height());
 
   // Saved again at run time, the floating window keeps its screen position.
   const std::string runTime = Write(*target.form);

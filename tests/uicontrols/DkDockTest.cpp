@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "Color.h"
+#include "DkFloatingWindowParent.h"
 #include "DockTestSupport.h"
 #include "Exceptions.h"
 #include "QtGraphics.h"
@@ -296,7 +297,7 @@ TEST(DkDock, HandleCursorDoubleClickAndDrag) {
   Mouse(w, QEvent::MouseButtonDblClick, QPoint(4, 10));
   EXPECT_TRUE(w->Floating());
   ASSERT_NE(w->FloatParent(), nullptr);
-  EXPECT_EQ(w->parentWidget(), w->FloatParent());
+  EXPECT_EQ(w->parentWidget(), w->FloatParent()->Client());
   EXPECT_EQ(TDkCustomDockableWindow::FloatingWindows(), std::vector<TDkCustomDockableWindow*>{w});
   EXPECT_EQ(f.top->DockedWindows().size(), 1u);  // still its last dock
   EXPECT_EQ(f.top->height(), 0);

@@ -14,6 +14,7 @@
 #include "Color.h"
 #include "DkDock.h"
 #include "DkToolWindow.h"
+#include "DkFloatingWindowParent.h"
 #include "DockTestSupport.h"
 #include "Monitors.h"
 #include "Reader.h"
@@ -145,7 +146,7 @@ TEST(DkToolWindow, ClientSizeThroughPositionData) {
   EXPECT_EQ(other->ClientAreaHeight(), 32);
 
   // A window that is not resizable keeps its size.
-  w->Resizable = false;
+  w->SetResizable(false);
   store["Tool.ClientWidth"] = 300;
   w->LoadPositionData(reader);
   EXPECT_EQ(w->ClientAreaWidth(), 120);

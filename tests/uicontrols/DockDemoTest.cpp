@@ -10,7 +10,9 @@
 
 #include "Controls.h"
 #include "DkDock.h"
+#include "ApplicationState.h"
 #include "DkDockableWindow.h"
+#include "DkFloatingWindowParent.h"
 #include "DockDemo.h"
 #include "UiTestEnvironment.h"
 

@@ -3,6 +3,8 @@
 // for the dock tests.
 #include <QObject>
 
+#include "ApplicationState.h"
+
 #include "DkDock.h"
 #include "DkDockableWindow.h"
 #include "TypeInfo.h"
@@ -60,3 +62,11 @@ inline void RegisterDockTestClasses() {
   RegisterClass(TTestDockableWindow::StaticClassInfo());
   RegisterClass(TDockTestForm::StaticClassInfo());
 }
+
+// The application counts as active while it lives (floating windows hide in an inactive one).
+struct TActiveApplication {
+  TActiveApplication() { TApplicationState::Simulate(true); }
+  ~TActiveApplication() { TApplicationState::Simulate(std::nullopt); }
+  TActiveApplication(const TActiveApplication&) = delete;
+  TActiveApplication& operator=(const TActiveApplication&) = delete;
+};

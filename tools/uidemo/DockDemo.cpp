@@ -1,5 +1,6 @@
 #include "DockDemo.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -54,14 +55,29 @@ protected:
     }
   }
 
+  void Resize() override {
+    TDkCustomDockableWindow::Resize();
+    const TRect client = ClientRectInWindow();
+    if (label_) label_->setGeometry(0, 0, client.Width(), client.Height());
+  }
+  // A panel keeps the size it is given (a floating panel resized by its border).
+  void BoundsChanging(int width, int height) override {
+    if (bar_ || !parentWidget()) return;
+    TPoint frame;
+    DockedFrameSize(frame);
+    length_ = std::max(24, width - frame.X);
+    depth_ = std::max(24, height - frame.Y);
+  }
+
 private:
   TPoint SizeFor(TBarOrientation o) const {
-    if (!bar_) return {length_, 70};
+    if (!bar_) return {length_, depth_};
     return o == boVertical ? TPoint{22, length_} : TPoint{length_, 22};
   }
 
   bool bar_;
   int length_;
+  int depth_ = 70;
   QLabel* label_ = nullptr;
   std::vector<QPushButton*> buttons_;
 };
@@ -174,8 +190,16 @@ TDockDemo* BuildDockDemo() {
   button("Move right 20", [self] { self->MoveAlong(20); });
   button("Float / dock", [self] { self->FloatOrDock(); });
   button("Default positions", [self] { self->Reset(); });
+  auto* outline = new QCheckBox("Drag with an outline", centre);
+  QObject::connect(outline, &QCheckBox::toggled, outline, [self](bool on) {
+    for (TDkCustomDockableWindow* w : self->Windows) w->SmoothDrag = !on;
+  });
+  grid->addWidget(outline, 5, 0, 1, 2);
   grid->setRowStretch(6, 1);
-  grid->addWidget(new QLabel("Double-click a handle to float a window or dock it back."), 7, 0, 1, 2);
+  auto* help = new QLabel("Drag a handle or a caption to move a window; double-click it to float the window or "
+                          "dock it back.");
+  help->setWordWrap(true);
+  grid->addWidget(help, 7, 0, 1, 2);
   SetAlign(centre, alClient);
   auto* testsCentre = new QLabel("Test list", tests);
   testsCentre->setAlignment(Qt::AlignCenter);

@@ -6,9 +6,13 @@
 #include <cstdio>
 
 #include "DkCommon.h"
+#include "DkDragLoop.h"
+#include "DkFloatingWindowParent.h"
+#include "DkHook.h"
 #include "DkFloatingRules.h"
 #include "Exceptions.h"
 #include "Reader.h"
+#include "SystemSettings.h"
 #include "TypeInfo.h"
 #include "Writer.h"
 
@@ -87,9 +91,9 @@ const TClassInfo& TDkCustomDockableWindow::StaticClassInfo() {
           .Integer("Height", [](const W& w) { return w.height(); },
                    [](W& w, std::int64_t v) { w.SetWindowBounds(w.x(), w.y(), w.width(), static_cast<int>(v)); })
           .Stored(notDockedOrFloating)
-          .Boolean("Resizable", &W::Resizable, &W::Resizable)
+          .Boolean("Resizable", &W::Resizable, &W::SetResizable)
           .Default(1)
-          .Boolean("ShowCaption", &W::ShowCaption, &W::ShowCaption)
+          .Boolean("ShowCaption", &W::ShowCaption, &W::SetShowCaption)
           .Default(1)
           .Boolean("SmoothDrag", &W::SmoothDrag, &W::SmoothDrag)
           .Default(1)
@@ -112,10 +116,13 @@ const TClassInfo& TDkCustomDockableWindow::StaticClassInfo() {
   return info;
 }
 
-TDkCustomDockableWindow::TDkCustomDockableWindow(TComponent* owner) : TNonClientControl(owner, nullptr) {}
+TDkCustomDockableWindow::TDkCustomDockableWindow(TComponent* owner) : TNonClientControl(owner, nullptr) {
+  RegisterDockableHook(IsDesigning());
+}
 
 TDkCustomDockableWindow::~TDkCustomDockableWindow() {
   Destroying();
+  UnregisterDockableHook();
   std::erase(FloatingList(), this);
   if (currentDock_) {
     currentDock_->AttachWindow(false, this);
@@ -129,7 +136,7 @@ TDkCustomDockableWindow::~TDkCustomDockableWindow() {
     TDkFloatingWindowParent* parent = floatParent_;
     floatParent_ = nullptr;
     parent->hosted_ = nullptr;
-    if (parentWidget() == parent) QWidget::setParent(nullptr);
+    if (parentWidget() == parent->Client()) QWidget::setParent(nullptr);
     delete parent;
   }
 }
@@ -155,10 +162,14 @@ TForm* TDkCustomDockableWindow::RequireTopForm() const {
 
 void TDkCustomDockableWindow::SetParent(QWidget* target) {
   QWidget* widget = target;
-  if (target && !dynamic_cast<TDkFloatingWindowParent*>(target)) widget = ContainerWidgetOf(target);
+  auto* newFloatParent = dynamic_cast<TDkFloatingWindowParent*>(target);
+  if (newFloatParent)
+    widget = newFloatParent->Client();
+  else if (target)
+    widget = ContainerWidgetOf(target);
   TDkDock* oldDock = DockOfParent(parentWidget());
   auto* newDock = dynamic_cast<TDkDock*>(target);
-  const bool toFloat = dynamic_cast<TDkFloatingWindowParent*>(target) != nullptr;
+  const bool toFloat = newFloatParent != nullptr;
   if (widget == parentWidget()) {
     currentDock_ = newDock;
     floating_ = toFloat;
@@ -202,7 +213,7 @@ void TDkCustomDockableWindow::SetParent(QWidget* target) {
       ReparentWidget(this, widget);
     } catch (...) {
       currentDock_ = DockOfParent(parentWidget());
-      floating_ = dynamic_cast<TDkFloatingWindowParent*>(parentWidget()) != nullptr;
+      floating_ = FloatingParentOf(parentWidget()) != nullptr;
       docked_ = currentDock_ != nullptr;
       --arrangeLockCount_;
       throw;
@@ -212,10 +223,13 @@ void TDkCustomDockableWindow::SetParent(QWidget* target) {
     docked_ = newDock != nullptr;
     laidOutRow_ = -1;
     if (oldFloatParent && oldFloatParent != target) {
-      floatParent_ = nullptr;
-      oldFloatParent->hosted_ = nullptr;
-      oldFloatParent->deleteLater();
+      // A live drag keeps it for when the window floats again; the drag frees it at its end.
       oldFloatParent->hide();
+      if (!smoothDragging_) {
+        floatParent_ = nullptr;
+        oldFloatParent->hosted_ = nullptr;
+        oldFloatParent->deleteLater();
+      }
     }
     if (newDock) {
       if (!useLastDock_) {
@@ -243,6 +257,12 @@ void TDkCustomDockableWindow::UpdateFloatingList() {
   if (floating_ && !listed) list.push_back(this);
   if (!floating_ && listed) std::erase(list, this);
   if (floating_ && floatParent_) floatParent_->move(floatingPosition_.X, floatingPosition_.Y);
+}
+
+TDkFloatingWindowParent* FloatingParentOf(const QWidget* parent) {
+  if (!parent) return nullptr;
+  auto* form = dynamic_cast<TDkFloatingWindowParent*>(parent->parentWidget());
+  return form && form->Client() == parent ? form : nullptr;
 }
 
 void TDkCustomDockableWindow::NotifyDockChangingHidden(bool floating, TDkDock* dockingTo) {
@@ -306,6 +326,13 @@ void TDkCustomDockableWindow::MakeFloating(bool floating) {
   }
   if (floating_) return;
   TForm* form = RequireTopForm();
+  if (!floatingPositionSet_ && parentWidget()) {
+    // Never placed yet: the floating window's client area lands where the window is now.
+    const QPoint at = mapToGlobal(QPoint(0, 0));
+    const TDkFloatingFrameOptions o{FloatingFrameSize(), GetSystemMetrics(SM_CYSMCAPTION), showCaption_};
+    const TRect client = DkFloatingClientRect(o, 0, 0);
+    floatingPosition_ = {at.x() - client.Left, at.y() - client.Top};
+  }
   if (!floatParent_ || floatParent_->OwnerForm() != form) {
     auto* parent = new TDkFloatingWindowParent(form, this);
     try {
@@ -314,12 +341,12 @@ void TDkCustomDockableWindow::MakeFloating(bool floating) {
                     static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(parent)));
       parent->SetName(name);
       parent->SetCaption(Caption());
-      parent->resize(width(), height());
+      parent->SetHostedSize(width(), height());
     } catch (...) {
       delete parent;
       throw;
     }
-    if (floatParent_ && parentWidget() != floatParent_) {
+    if (floatParent_ && parentWidget() != floatParent_->Client()) {
       floatParent_->hosted_ = nullptr;
       delete floatParent_;
     }
@@ -328,13 +355,14 @@ void TDkCustomDockableWindow::MakeFloating(bool floating) {
   form->FreeNotification(this);
   SetParent(floatParent_);
   SetBoundsByLibrary(Bounds(0, 0, width(), height()));
-  floatParent_->resize(width(), height());
+  floatParent_->SetHostedSize(width(), height());
   floatParent_->move(floatingPosition_.X, floatingPosition_.Y);
-  if (!isHidden()) floatParent_->show();
+  UpdateVisibility();
 }
 
 void TDkCustomDockableWindow::SetFloatingPosition(TPoint p) {
   floatingPosition_ = p;
+  floatingPositionSet_ = true;
   if (floating_ && floatParent_) floatParent_->move(p.X, p.Y);
 }
 
@@ -527,9 +555,10 @@ void TDkCustomDockableWindow::NCMouseDown(TMouseButton button, int hit, TPoint p
     closeBoxTracking_ = true;
     closeBoxPressed_ = true;
     update();
-  } else if (hit == kDkHitHandle && CanDrag() && OnStartDrag) {
+  } else if (hit == kDkHitHandle && CanDrag()) {
     const TRect client = ClientRectInWindow();
-    OnStartDrag(this, {p.X - client.Left, p.Y - client.Top});
+    const QPoint global = mapToGlobal(QPoint(p.X, p.Y));
+    StartDrag({p.X - client.Left, p.Y - client.Top}, {global.x(), global.y()});
   }
 }
 
@@ -577,10 +606,24 @@ void TDkCustomDockableWindow::NCMouseLeave() {
 
 void TDkCustomDockableWindow::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
   if (button != mbLeft || !CanDrag()) return;
-  if (shift & ssDouble)
+  if (shift & ssDouble) {
     DoubleClickDock();
-  else if (OnStartDrag)
-    OnStartDrag(this, {x, y});
+  } else {
+    const QPoint global = Client()->mapToGlobal(QPoint(x, y));
+    StartDrag({x, y}, {global.x(), global.y()});
+  }
+}
+
+void TDkCustomDockableWindow::StartDrag(TPoint clientPoint, TPoint screenPoint) {
+  if (OnStartDrag)
+    OnStartDrag(this, clientPoint);
+  else
+    TrackDockDrag(this, clientPoint, screenPoint);
+}
+
+TPoint TDkCustomDockableWindow::FloatingFrameSize() const {
+  if (resizable_) return {GetSystemMetrics(SM_CXSIZEFRAME), GetSystemMetrics(SM_CYSIZEFRAME)};
+  return {GetSystemMetrics(SM_CXFIXEDFRAME), GetSystemMetrics(SM_CYFIXEDFRAME)};
 }
 
 void TDkCustomDockableWindow::DoubleClickDock() {
@@ -638,7 +681,7 @@ void TDkCustomDockableWindow::ApplyArrangedSize(TPoint size) {
   TPoint frame;
   DockedFrameSize(frame);
   SetBoundsByLibrary(Bounds(x(), y(), size.X + frame.X, size.Y + frame.Y));
-  if (floating_ && floatParent_) floatParent_->resize(width(), height());
+  if (floating_ && floatParent_) floatParent_->SetHostedSize(width(), height());
 }
 
 void TDkCustomDockableWindow::SetBoundsByLibrary(const TRect& b) {
@@ -649,7 +692,7 @@ void TDkCustomDockableWindow::SetBoundsByLibrary(const TRect& b) {
 
 void TDkCustomDockableWindow::SetWindowBounds(int left, int top, int w, int h) {
   if (floating_ && !IsDesigning() && floatParent_) {
-    floatParent_->resize(w, h);
+    floatParent_->SetHostedSize(w, h);
     left = 0;
     top = 0;
   }
@@ -673,7 +716,7 @@ void TDkCustomDockableWindow::setVisible(bool visible) {
   // While it changes place the window is only re-shown: no visibility change to tell.
   if (was == visible || hiddenCount_ > 0) return;
   if (docked_ && currentDock_ && !IsDesigning()) currentDock_->UpdateVisibleList(this);
-  if (floating_ && floatParent_ && hiddenCount_ == 0) floatParent_->setVisible(visible);
+  if (floating_ && floatParent_) UpdateVisibility();
   if (OnVisibleChanged && !IsDestroying()) OnVisibleChanged(this);
 }
 
@@ -694,15 +737,23 @@ void TDkCustomDockableWindow::Notification(TComponent* component, TOperation ope
   TNonClientControl::Notification(component, operation);
   if (operation != opRemove) return;
   if (component == defaultDock_) defaultDock_ = nullptr;
+  std::erase_if(dockForms_, [component](TForm* f) { return static_cast<TComponent*>(f) == component; });
   if (component == lastDock_) lastDock_ = nullptr;
   if (component == currentDock_) {
     currentDock_ = nullptr;
     docked_ = false;
   }
-  if (floatParent_ && component == floatParent_->OwnerForm() && parentWidget() != floatParent_) {
-    floatParent_->hosted_ = nullptr;
-    delete floatParent_;
-    floatParent_ = nullptr;
+  if (floatParent_ && component == floatParent_->OwnerForm()) {
+    if (parentWidget() != floatParent_->Client()) {
+      floatParent_->hosted_ = nullptr;
+      delete floatParent_;
+      floatParent_ = nullptr;
+    } else {
+      // Floating over a form that goes: an always-on-top window stays without one, any other
+      // leaves its floating parent and waits, hidden, for a new place.
+      floatParent_->ownerForm_ = nullptr;
+      if (floatingMode_ == fmOnTopOfParentForm && !IsDestroying()) SetParent(nullptr);
+    }
   }
 }
 
@@ -735,23 +786,10 @@ void TDkCustomDockableWindow::Loaded() {
       }
     }
     floatingPosition_ = position;
+    floatingPositionSet_ = true;
     MakeFloating(true);
     if (!savedAtRunTime_) KeepOnScreen(false);
   }
   AfterLoading();
   ArrangeWindow();
-}
-
-// ---- floating parent ----
-
-TDkFloatingWindowParent::TDkFloatingWindowParent(TForm* ownerForm, TDkCustomDockableWindow* hosted)
-    : TForm(nullptr, ownerForm), ownerForm_(ownerForm), hosted_(hosted) {
-  setWindowFlags(Qt::Tool);
-  SetBorderStyle(bsToolWindow);
-}
-
-TDkFloatingWindowParent::~TDkFloatingWindowParent() {
-  Destroying();
-  // A hosted window still inside goes with this form as its child: it must not free us again.
-  if (hosted_ && hosted_->floatParent_ == this) hosted_->floatParent_ = nullptr;
 }

@@ -10,6 +10,7 @@
 
 #include "DkDock.h"
 #include "DkDockableFrame.h"
+#include "DkDragRules.h"
 
 class TForm;
 class TDkFloatingWindowParent;
@@ -20,6 +21,10 @@ enum TBarOrientation { boNone = 0, boFloating = 1, boHorizontal = 2, boVertical 
 // Set of TDkDockPosition: bit n for position n.
 using TDkDockableTo = unsigned;
 using TBorderStyle = TFormBorderStyle;  // bsNone or bsSingle
+// ResizeStyles: sizing corners at all four corners (else only the four edges); the classic
+// confinement of the cursor to the screen (kept as a setting; a resize clamps its rectangle).
+constexpr unsigned kDkResizeEightWay = 1u;
+constexpr unsigned kDkResizeClipCursor = 2u;
 
 TBarOrientation OrientationOf(const TDkDock* dock, bool floating);
 
@@ -66,6 +71,18 @@ public:
   void KeepOnScreen(bool onlyWhenOff);
   TPoint FloatingPosition() const { return floatingPosition_; }
   void SetFloatingPosition(TPoint screenPoint);
+  // Whether the window should show now: visible and not changing place, and when floating,
+  // following its owner form (minimised or hidden) and, with HideWhenInactive, the
+  // application's activation.
+  bool ShouldBeVisible() const;
+  // Shows or hides the floating parent as ShouldBeVisible says, keeps it owned and above the
+  // right window and repaints its caption when the application's activation changed it.
+  void UpdateVisibility();
+  bool CaptionInactive() const { return captionInactive_; }
+  // Forms besides the window's own whose docks are drag targets.
+  void AddDockForm(TForm* form);
+  void RemoveDockForm(TForm* form);
+  bool SmoothDragging() const { return smoothDragging_; }
 
   int DockRow() const { return dockRow_; }
   void SetDockRow(int value);
@@ -89,7 +106,8 @@ public:
   bool CloseButtonWhenDocked() const { return closeButtonWhenDocked_; }
   void SetCloseButtonWhenDocked(bool value);
   bool CloseButton() const { return closeButton_; }
-  void SetCloseButton(bool value) { closeButton_ = value; }
+  // Repaints the floating caption.
+  void SetCloseButton(bool value);
   TColor Color() const { return color_; }
   void SetColor(TColor value);
   bool CloseBoxPressed() const { return closeBoxPressed_; }
@@ -105,14 +123,19 @@ public:
   TDkDockableTo DockableTo() const { return dockableTo_; }
   void SetDockableTo(TDkDockableTo value) { dockableTo_ = value; }
   TDkFloatingMode FloatingMode() const { return floatingMode_; }
-  void SetFloatingMode(TDkFloatingMode value) { floatingMode_ = value; }
+  // Re-evaluates the floating parent's owner, stacking and showing.
+  void SetFloatingMode(TDkFloatingMode value);
   bool AutoResize() const { return autoResize_; }
   void SetAutoResize(bool value);
   bool ActivateParent = true;
   bool HideWhenInactive = true;
-  bool Resizable = true;
-  bool ShowCaption = true;
+  // Both re-frame a floating window's parent, keeping the window's size.
+  bool Resizable() const { return resizable_; }
+  void SetResizable(bool value);
+  bool ShowCaption() const { return showCaption_; }
+  void SetShowCaption(bool value);
   bool SmoothDrag = true;
+  unsigned ResizeStyles = kDkResizeEightWay | kDkResizeClipCursor;
   bool SavedAtRunTime() const { return savedAtRunTime_; }
   std::string Caption() const;
   void SetCaption(const std::string& caption);
@@ -141,9 +164,14 @@ public:
   TNotify OnRecreating, OnRecreated, OnDockChanged, OnMove, OnVisibleChanged, OnClose;
   std::function<void(TDkCustomDockableWindow* sender, bool& canClose)> OnCloseQuery;
   std::function<void(TDkCustomDockableWindow* sender, TPoint point, bool& handled)> OnContextPopup;
-  // The drag loop: called with the press point in client coordinates when a press on the
-  // handle starts a drag.
+  // Replaces the drag loop (TrackDockDrag) when set: called with the press point in client
+  // coordinates when a press on the handle starts a drag.
   std::function<void(TDkCustomDockableWindow* sender, TPoint clientPoint)> OnStartDrag;
+
+  // The floating frame on each side: the sizing frame when Resizable, else the fixed one.
+  virtual TPoint FloatingFrameSize() const;
+  // Client-size limits of a floating resize (0 = none); none here.
+  virtual TDkResizeLimits ClientSizeLimits() const { return {}; }
 
   // ---- streaming ----
   bool HasParent() const override { return !floating_; }
@@ -173,6 +201,15 @@ protected:
     (void)newHeight;
   }
   virtual void AfterLoading() {}
+  // Hooks of the resize loop: at its start and end, for each proposed rectangle (the floating
+  // parent's, in screen coordinates) and before an accepted rectangle is applied.
+  virtual void ResizeBegin(int edge) { (void)edge; }
+  virtual void ResizeEnd() {}
+  virtual void ResizeTrack(TRect& rect, const TRect& startRect) {
+    (void)rect;
+    (void)startRect;
+  }
+  virtual void ResizeTrackAccept() {}
   virtual void NotifyDockChangingHidden(bool floating, TDkDock* dockingTo);
 
   void NCCalcSize(TRect& rect) override;
@@ -190,10 +227,17 @@ protected:
   void Loaded() override;
   void DefineProperties(TFiler& filer) override;
   void moveEvent(QMoveEvent* event) override;
+  // Enabling or disabling an always-on-top floating window changes whether it stays on top.
+  void changeEvent(QEvent* event) override;
 
 private:
   friend class TDkDock;
   friend class TDkFloatingWindowParent;
+  friend class TDkDragLoop;
+  void StartDrag(TPoint clientPoint, TPoint screenPoint);
+  void RegisterDockableHook(bool onlyCount);
+  void UnregisterDockableHook();
+  bool hookRegistered_ = false;
   void ApplyArrangedSize(TPoint clientSize);
   void NotifyMove();
   void UpdateFloatingList();
@@ -236,6 +280,12 @@ private:
   bool closeBoxHot_ = false;
   bool closeBoxTracking_ = false;
   bool wasMoved_ = false;
+  bool smoothDragging_ = false;
+  bool resizable_ = true;
+  bool showCaption_ = true;
+  bool captionInactive_ = false;
+  bool floatingPositionSet_ = false;
+  std::vector<TForm*> dockForms_;
 
 public:
   // Exposed for tests and the drag loop.
@@ -243,16 +293,5 @@ public:
   int BoundsUpdateCount() const { return boundsUpdateCount_; }
 };
 
-// The small form a floating window lives in, owned by the form the window belongs to.
-class TDkFloatingWindowParent : public TForm {
-public:
-  TDkFloatingWindowParent(TForm* ownerForm, TDkCustomDockableWindow* hosted);
-  ~TDkFloatingWindowParent() override;
-  TForm* OwnerForm() const { return ownerForm_; }
-  TDkCustomDockableWindow* HostedWindow() const { return hosted_; }
-
-private:
-  friend class TDkCustomDockableWindow;
-  TForm* ownerForm_;
-  TDkCustomDockableWindow* hosted_;
-};
+// The floating parent whose client widget is `parent`, or none.
+TDkFloatingWindowParent* FloatingParentOf(const QWidget* parent);

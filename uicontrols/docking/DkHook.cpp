@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "ApplicationState.h"
 #include "WidgetTeardown.h"
 
 int HookTypeOf(THookEvent event) {
@@ -85,12 +86,6 @@ class WindowEventFilter : public QObject {
 public:
   bool eventFilter(QObject* watched, QEvent* event) override {
     switch (event->type()) {
-      case QEvent::ApplicationStateChange:
-        if (watched == QCoreApplication::instance()) {
-          const bool active = QGuiApplication::applicationState() == Qt::ApplicationActive;
-          HookRegistry().Dispatch(heActivateApp, nullptr, active ? 1 : 0, 0);
-        }
-        break;
       case QEvent::Show:
       case QEvent::Hide:
       case QEvent::Move:
@@ -113,6 +108,8 @@ public:
       if (!QCoreApplication::instance()) return;
       filter_ = std::make_unique<WindowEventFilter>();
       QCoreApplication::instance()->installEventFilter(filter_.get());
+      activationId_ = TApplicationState::AddListener(
+          [](bool active) { HookRegistry().Dispatch(heActivateApp, nullptr, active ? 1 : 0, 0); });
     } else if (hookType == 1) {
       teardownId_ = AddWidgetTeardownListener(
           [](QWidget* widget) { HookRegistry().Dispatch(heDestroyWindow, widget, 0, 0); });
@@ -123,6 +120,8 @@ public:
     if (hookType == 0) {
       // Deleting the filter object takes it off the application as well.
       filter_.reset();
+      if (activationId_) TApplicationState::RemoveListener(activationId_);
+      activationId_ = 0;
     } else if (hookType == 1 && teardownId_) {
       RemoveWidgetTeardownListener(teardownId_);
       teardownId_ = 0;
@@ -132,6 +131,7 @@ public:
 private:
   std::unique_ptr<WindowEventFilter> filter_;
   int teardownId_ = 0;
+  int activationId_ = 0;
 };
 
 }  // namespace

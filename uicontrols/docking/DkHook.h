@@ -3,9 +3,10 @@
 // Dockable windows and menu-bar toolbars register here instead of watching the application
 // themselves. Events come from three sources ("hook types"), each installed only while a
 // registration needs it:
-//   type 0: one application event filter: the application became active or inactive
-//           (heActivateApp, wParam 1/0) and a top-level window was shown, hidden, moved,
-//           resized or minimised (heWindowPosChanged, wParam = the QEvent type);
+//   type 0: the application became active or inactive (heActivateApp, wParam 1/0; from the
+//           layer's application-state source, so tests can drive it) and, through one
+//           application event filter, a top-level window was shown, hidden, moved, resized or
+//           minimised (heWindowPosChanged, wParam = the QEvent type);
 //   type 1: the announcement that a widget is about to be torn down (heDestroyWindow);
 //   type 2: the message-queue event, used only for MDI windows, which this program has not;
 //           it is counted like the others but delivers nothing.

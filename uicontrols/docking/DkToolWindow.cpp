@@ -93,7 +93,7 @@ void TDkToolWindow::PaintClient(TCanvas& canvas) {
 
 void TDkToolWindow::LoadPositionData(const TDkPositionAccessor& accessor) {
   TDkCustomDockableWindow::LoadPositionData(accessor);
-  if (!Resizable || !accessor.Access) return;
+  if (!Resizable() || !accessor.Access) return;
   const std::string name = Name();
   const int h = accessor.Access(name, "ClientHeight", contentHeight_, accessor.UserData);
   const int w = accessor.Access(name, "ClientWidth", contentWidth_, accessor.UserData);

@@ -31,7 +31,7 @@ public:
   // along the dock so that the dock's layout decides how far it reaches.
   TPoint ToolWindowSize(const TDkDock* dock) const;
   // The client-size limits of a floating resize (maximum 0 = none).
-  TDkResizeLimits ClientSizeLimits() const;
+  TDkResizeLimits ClientSizeLimits() const override;
 
   // Reads "ClientHeight" then "ClientWidth" (when resizable) / writes both.
   void LoadPositionData(const TDkPositionAccessor& accessor) override;
