@@ -83,43 +83,21 @@ TxAxisTracking TxPlotAxis::TrackingSettings() const {
   return tracking;
 }
 
-namespace {
-
-// The tick store is a plain list, or the generation's result with its increments.
-[[maybe_unused]] void StoreTicks(std::vector<TxPlotTickObject>& store, double& major, double& minor,
-                const std::vector<TxPlotTickObject>& ticks, double majorIncrement, double minorIncrement) {
-  store = ticks;
-  major = majorIncrement;
-  minor = minorIncrement;
-}
-[[maybe_unused]] void StoreTicks(TxAxisTicks& store, double&, double&, const std::vector<TxPlotTickObject>& ticks,
-                                 double majorIncrement, double minorIncrement) {
-  store.Ticks = ticks;
-  store.MajorIncrement = majorIncrement;
-  store.MinorIncrement = minorIncrement;
-}
-[[maybe_unused]] TxAxisTrackingState StateOf(const std::vector<TxPlotTickObject>&, bool started, double major,
-                                             double minor) {
-  return {started, major, minor};
-}
-[[maybe_unused]] TxAxisTrackingState StateOf(const TxAxisTicks& store, bool started, double, double) {
-  return {started, store.MajorIncrement, store.MinorIncrement};
-}
-
-}  // namespace
-
 void TxPlotAxis::AdoptTicks(const std::vector<TxPlotTickObject>& ticks, double majorIncrement, double minorIncrement) {
-  StoreTicks(ticks_, majorIncrement_, minorIncrement_, ticks, majorIncrement, minorIncrement);
+  ticks_.Ticks = ticks;
+  ticks_.MajorIncrement = majorIncrement;
+  ticks_.MinorIncrement = minorIncrement;
+  UpdateTickPixels();
 }
 
 void TxPlotAxis::TrackAxisValue(double value) {
-  TxAxisTrackingState state = StateOf(ticks_, trackingStarted_, majorIncrement_, minorIncrement_);
+  TxAxisTrackingState state{trackingStarted_, MajorIncrement(), MinorIncrement()};
   ::TrackAxisValue(*this, TrackingSettings(), state, value);
   trackingStarted_ = state.TrackingStarted;
 }
 
 void TxPlotAxis::AlignToIncrement() {
-  ::AlignToIncrement(*this, trackingIncrementStyle_, StateOf(ticks_, trackingStarted_, majorIncrement_, minorIncrement_));
+  ::AlignToIncrement(*this, trackingIncrementStyle_, {trackingStarted_, MajorIncrement(), MinorIncrement()});
 }
 
 void TxPlotAxis::ZoomToFit() { ::ZoomToFit(*this, TrackingSettings(), false); }

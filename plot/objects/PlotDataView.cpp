@@ -15,12 +15,11 @@ namespace {
 
 constexpr int kEscape = 27;
 
-TPenStyle PenStyleOf(TxPlotGridLineStyle style) {
-  switch (style) {
-    case xpglsDash: return psDash;
-    case xpglsDot: return psDot;
-    default: return psSolid;
-  }
+// The grid lines of one axis across the data view rectangle.
+void DrawAxisGridLines(TCanvas& canvas, const TxPlotAxis& axis, const TRect& rect, const TxGridLinePen& minor,
+                       const TxGridLinePen& major, bool showMinors, bool showMajors) {
+  axis.DrawGridLines(canvas, rect, minor.Width, major.Width, minor.Color, major.Color, minor.Style, major.Style,
+                     showMinors, showMajors);
 }
 
 bool IsAll(const std::string& name) {
@@ -41,25 +40,6 @@ void Line(TCanvas& canvas, int x1, int y1, int x2, int y2) {
 }
 
 }  // namespace
-
-void DrawAxisGridLines(TCanvas& canvas, const TxPlotAxis& axis, const TRect& rect, const TxGridLinePen& minor,
-                       const TxGridLinePen& major, bool showMinors, bool showMajors) {
-  if (!axis.GridLinesVisible()) return;
-  for (const TxPlotTickObject& tick : axis.Ticks()) {
-    if (!axis.IsOnScale(tick.Value)) continue;
-    const bool isMajor = tick.Kind == xptkMajor;
-    if (isMajor ? !showMajors : !showMinors) continue;
-    const TxGridLinePen& pen = isMajor ? major : minor;
-    canvas.Pen.Style = PenStyleOf(pen.Style);
-    canvas.Pen.Width = pen.Width;
-    canvas.Pen.Color = pen.Color;
-    const int pixel = axis.ValueToPixel(tick.Value);
-    if (axis.IsHorizontal())
-      Line(canvas, pixel, rect.Top, pixel, rect.Bottom);
-    else
-      Line(canvas, rect.Left, pixel, rect.Right, pixel);
-  }
-}
 
 TxPlotDataView::TxPlotDataView(TxPlotComponent* owner, TxPlotNotify onChange, TxPlotNotify onInsert,
                                TxPlotNotify onRemove, TxPlotNotify onRename)

@@ -23,11 +23,6 @@ struct TxGridLinePen {
   TxPlotGridLineStyle Style = xpglsSolid;
 };
 
-// Draws the lines of the axis' ticks on its scale across `rect`: majors with `major` when
-// showMajors, minors with `minor` when showMinors; nothing while its GridLinesVisible is off.
-void DrawAxisGridLines(TCanvas& canvas, const TxPlotAxis& axis, const TRect& rect, const TxGridLinePen& minor,
-                       const TxGridLinePen& major, bool showMinors, bool showMajors);
-
 #define XPLOT_VIEW_VALUE(Type, Name, field)  \
   Type Name() const { return field; }        \
   void Set##Name(Type value) {               \

@@ -21,3 +21,7 @@ void TxPlotToolBar::ExecuteSelect() {
   SetZoomBoxActive(false);
   if (Owner()) Owner()->DoToolBarButtonClick(this, xptbbtSelect);
 }
+
+void TxPlotDataCursor::RefreshValues() {
+  if (Owner()) Owner()->DoBeforeDataCursorUpdate(this);
+}

@@ -54,6 +54,13 @@ public:
     AddEditMenuItem(menu);
   }
   XPLOT_OBJECT_CTOR(TxPlotLegend, TxPlotLayoutObject) { SetObjectKind(xokLegend); }
+  // Shows the data cursors' values of every channel; the plot's paint sets it before each
+  // paint (no notification).
+  bool CursorValuesMode() const { return cursorValuesMode_; }
+  void SetCursorValuesMode(bool value) { cursorValuesMode_ = value; }
+
+private:
+  bool cursorValuesMode_ = false;
 };
 
 class TxPlotTable : public TxPlotLayoutObject {
@@ -127,6 +134,13 @@ public:
   void SetDataView(TxPlotDataView* value) { dataView_ = value; }
   const std::string& ChannelName() const { return channelName_; }
   void SetChannelName(const std::string& value) { SetStringAndNotify(value, channelName_, Change(), this); }
+  // With ChannelName "<All>": the legend shows the values instead of a hint.
+  bool ChannelShowAllInLegend() const { return channelShowAllInLegend_; }
+  void SetChannelShowAllInLegend(bool value) {
+    SetBooleanAndNotify(value, channelShowAllInLegend_, Change(), this);
+  }
+  // Before each paint: the plot's OnBeforeDataCursorUpdate, then the channels' values.
+  virtual void RefreshValues();
   void ObjectRemoved(TxPlotObject* object) override {
     if (object == dataView_) dataView_ = nullptr;
   }
@@ -134,11 +148,18 @@ public:
 private:
   TxPlotDataView* dataView_ = nullptr;
   std::string channelName_;
+  bool channelShowAllInLegend_ = true;
 };
 
 class TxPlotAnnotation : public TxPlotManagerObject {
 public:
   XPLOT_OBJECT_CTOR(TxPlotAnnotation, TxPlotManagerObject) { SetObjectKind(xokAnnotation); }
+  // Data view 0, given by the plot before each paint.
+  TxPlotDataView* DataView() const { return dataView_; }
+  void SetDataView(TxPlotDataView* value) { dataView_ = value; }
+  void ObjectRemoved(TxPlotObject* object) override {
+    if (object == dataView_) dataView_ = nullptr;
+  }
   // The style an annotation is drawn with; the plot's defaults are copied by AddAnnotation.
   int BrushStyle = 0;
   TColor BrushColor = 0xFFFFFF;
@@ -148,4 +169,7 @@ public:
   int Reference = 0;
   int ReferencePositionX = 0, ReferencePositionY = 0, ReferenceSizeX = 0, ReferenceSizeY = 0;
   TPersistentFont Font;
+
+private:
+  TxPlotDataView* dataView_ = nullptr;
 };

@@ -299,7 +299,11 @@ protected:
     TRecordingCanvas recording;
     view->DrawGrid(recording, clBlack);
     Lines lines;
-    for (const TCanvasCall& line : recording.CallsNamed("Line")) {
+    // Lines and two-point polylines alike.
+    std::vector<TCanvasCall> calls = recording.CallsNamed("Line");
+    for (const TCanvasCall& polyline : recording.CallsNamed("Polyline"))
+      if (polyline.Args.size() == 4) calls.push_back(polyline);
+    for (const TCanvasCall& line : calls) {
       if (line.Args[0] == line.Args[2])
         ++lines.vertical;
       else if (line.Args[1] == line.Args[3])

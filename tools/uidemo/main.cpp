@@ -18,6 +18,7 @@
 #include "LineGrid.h"
 #include "NumEdit.h"
 #include "WindowSystem.h"
+#include "UiDemoToolbars.h"
 
 namespace {
 
@@ -82,6 +83,7 @@ int main(int argc, char** argv) {
     if (argc == 2) return Docks(argc, argv, nullptr);
     if (argc == 4 && std::strcmp(argv[2], "--png") == 0) return Docks(argc, argv, argv[3]);
   }
+  if (argc >= 2 && std::strcmp(argv[1], "toolbars") == 0) return RunToolbarsDemo(argc, argv);
   if (argc >= 2 && std::strcmp(argv[1], "edits") == 0) {
     if (argc == 2) return Edits(argc, argv, nullptr);
     if (argc == 4 && std::strcmp(argv[2], "--shot") == 0) return Edits(argc, argv, argv[3]);
