@@ -53,6 +53,8 @@ void SetUpPlot(TxXYPlot& plot) {
   limit.SetLineWidth(2);
   limit.SetUserCanMove(true);
   limit.SetSelectModeOnlyInteraction(false);
+  // The wheel goes to the focused object: the data view takes it from the start.
+  view.SetFocused(true);
 }
 
 // Hands key presses without modifiers to the demo's key handler first.
