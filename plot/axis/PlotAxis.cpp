@@ -163,16 +163,6 @@ void TxPlotAxis::SetDesiredIncrement(double value) {
   StoreAndChange(std::clamp(value, 0.0, kHuge), desiredIncrement_);
 }
 
-void TxPlotAxis::UpdateResumeValues() {
-  resumeMin_ = Min();
-  resumeSpan_ = Span();
-  resumeLabelsMinLength_ = labelsMinLength_;
-}
-
-void TxPlotAxis::ZoomToFit() {
-  // To be filled by the range-change code: the range that fits the channels' data.
-}
-
 // ---- references ----
 
 void TxPlotAxis::SetCartesianChildRefAxisName(const std::string& value) {
@@ -444,7 +434,7 @@ void TxPlotAxis::BuildPopupMenu(TxPopupMenu& menu) {
   tracking.OnClick = [this] { SetTrackingEnabled(!trackingEnabled_); };
   TxMenuItem& resume = menu.Insert(1, TranslateText("Update Resume Values"));
   resume.Enabled = !trackingEnabled_ && (resumeMin_ != Min() || resumeSpan_ != Span());
-  resume.OnClick = [this] { UpdateResumeValues(); };
+  resume.OnClick = [this] { SaveResumeValues(); };
   TxMenuItem& zoom = menu.Insert(2, TranslateText("Zoom to Fit"));
   zoom.OnClick = [this] { ZoomToFit(); };
 }

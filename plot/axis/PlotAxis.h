@@ -4,8 +4,8 @@
 // across its side and beyond its ends, works out its scale extent and hit rectangle from the
 // rectangle the layout pass gave it, and carries the published settings of its ticks,
 // labels, title, tracking, cursor and legend formats. Min and Span changes raise the plot's
-// axis events; the range actions of the popup menu and the mouse and key handling of the
-// range belong to the range-change code.
+// axis events; scrolling, zooming, tracking and the mouse, wheel and key input that change the
+// range are in PlotAxisInput.cpp.
 #include <string>
 #include <vector>
 
@@ -27,7 +27,7 @@ enum TxPlotCartesianStyle { xpcsNone, xpcsMaster, xpcsChild };
   Type Name() const { return field; }              \
   void Set##Name(Type value) { StoreAndChange(value, field); }
 
-class TxPlotAxis : public TxPlotLayoutObject {
+class TxPlotAxis : public TxPlotLayoutObject, public TxAxisRange {
 public:
   TxPlotAxis(TxPlotComponent* owner, TxPlotNotify onChange, TxPlotNotify onInsert, TxPlotNotify onRemove,
              TxPlotNotify onRename);
@@ -57,7 +57,6 @@ public:
   void SetRangeUpdate(bool value) { rangeUpdate_ = value; }
 
   // ---- mapping (the scale extent comes from CalcGeometry) ----
-  const TxPlotAxisScale& Scale() const { return scale_; }
   int ValueToPixel(double value) const { return scale_.ValueToPixel(value); }
   double PixelToValue(int pixel) const { return scale_.PixelToValue(pixel); }
   bool IsOnScale(double value) const { return scale_.IsOnScale(value); }
@@ -126,21 +125,60 @@ public:
   // The axis of the same kind named AlignRefAxisName.
   TxPlotAxis* AlignRefAxis();
 
-  // ---- tracking and resume values ----
+  // ---- range changes, input and tracking (PlotAxisInput.cpp) ----
+  // Every compound change of the range: on a log10 axis a Min or Span of 0 or below becomes
+  // 1; nothing for the range it holds; otherwise Min then Span through their setters without
+  // their own events, then the min and span events (with the requested values, each only when
+  // it changed) and always one min-span event with the values now held.
+  void SetMinSpan(double min, double span) override;
+  const TxPlotAxisScale& Scale() const override { return scale_; }
+  // The channels on this axis (by their axis name, without regard to case): their display
+  // extents, or their running extremes when fast.
+  TxAxisExtent ChannelExtent(bool fast) const override;
+  TxAxisScrollLimits ScrollLimits() const { return {scrollMinMaxEnabled_, scrollMin_, scrollMax_}; }
+  void ScrollAxis(double fraction);
+  void ZoomAxisByPower(double power);
+  // The toolbar's zoom; Exception "Linear Scale Zoom Factor must be Greater than Zero" for a
+  // factor of 0 or below on a linear axis.
+  void ZoomAxis(double factor);
+  // The range becomes the part of the axis the rectangle covers (the zoom box).
+  void SetRangeFromPixels(const TRect& rect);
+  // One tracking step for a channel's new value (nothing while tracking is off).
+  void TrackAxisValue(double value);
+  void AlignToIncrement();
+  // Fits the range to the channels' display extents (fast: their running extremes).
+  void ZoomToFit();
+  void ZoomToFitFast();
+  // Takes ticks and increments as a tick generation leaves them (pixels updated), e.g. fixed
+  // ticks that do not depend on the labels' font.
+  void AdoptTicks(const std::vector<TxPlotTickObject>& ticks, double majorIncrement, double minorIncrement);
+  TxAxisTracking TrackingSettings() const;
   bool TrackingEnabled() const { return trackingEnabled_; }
-  void SetTrackingEnabled(bool value) { StoreAndChange(value, trackingEnabled_); }
-  // Forgets the tracking of the channels' values (the plot's data clearing).
+  // With RestoreValuesOnResume switching on brings back the resume range and LabelsMinLength,
+  // switching off saves them.
+  void SetTrackingEnabled(bool value);
+  // Forgets the tracking of the channels' values: the next value is aligned as a first one.
   virtual void ResetTracking() { trackingStarted_ = false; }
+  bool TrackingStarted() const { return trackingStarted_; }
   double ResumeMin() const { return resumeMin_; }
   double ResumeSpan() const { return resumeSpan_; }
   double ResumeLabelsMinLength() const { return resumeLabelsMinLength_; }
   // Min, Span and LabelsMinLength become the values restored when tracking resumes.
-  void UpdateResumeValues();
-  // Fits the range to the channels' data (filled by the range-change code).
-  void ZoomToFit();
+  void SaveResumeValues();
   // 0: dragging scrolls; 1: dragging zooms (set by the in-plot toolbar).
   int MouseMode() const { return mouseMode_; }
-  void SetMouseMode(int value) { mouseMode_ = value; }
+  void SetMouseMode(int value) { StoreAndChange(value, mouseMode_); }
+  // The mouse mode of a drag: inverted while Ctrl is held.
+  int EffectiveMouseMode() const;
+  // A press, a drag step, a release, a wheel step or a key; an axis with MasterUIInput hands
+  // each to the other axes of its kind first. A drag or release ends the range change with
+  // the finished event when the range differs from the one at the press.
+  void DoLeftMouseDown(const TxPlotMouseData& data) override;
+  void DoMouseDrag(const TxPlotMouseData& data) override;
+  void DoMouseUp(const TxPlotMouseData& data) override;
+  bool DoMouseWheel(int wheelDelta, std::uint8_t shift, int x, int y) override;
+  void KeyDown(int key, std::uint8_t shift, TxPopupMenu& menu) override;
+  bool RangeMouseDown() const { return rangeMouseDown_; }
 
   // ---- published settings ----
   const std::string& Title() const { return title_; }
@@ -234,7 +272,6 @@ protected:
     field = value;
     DoChange();
   }
-  bool TrackingStarted() const { return trackingStarted_; }
   void SetTrackingStarted(bool value) { trackingStarted_ = value; }
 
 private:
@@ -271,6 +308,10 @@ private:
   int tickAndLabelThickness_ = 0;
   double resumeMin_ = 0, resumeSpan_ = 100, resumeLabelsMinLength_ = 0;
   int mouseMode_ = 0;
+  // The range changes of a drag or key: the press, the last point, the range at the press.
+  bool rangeMouseDown_ = false;
+  int lastX_ = 0, lastY_ = 0;
+  double pressMin_ = 0, pressSpan_ = 0;
   double desiredIncrement_ = 0;
 
   int innerMargin_ = 5;

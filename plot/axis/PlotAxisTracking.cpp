@@ -143,12 +143,12 @@ void ZoomToFit(TxAxisRange& range, const TxAxisTracking& tracking, bool fast) {
   range.SetMinSpan(lo - tracking.TrackingMinMargin, s + tracking.TrackingMaxMargin + tracking.TrackingMinMargin);
 }
 
-TxAxisResumeValues SaveResumeValues(const TxAxisRange& range, int labelsMinLength) {
+TxAxisResumeValues SaveResumeValues(const TxAxisRange& range, double labelsMinLength) {
   return {range.Min(), range.Span(), labelsMinLength};
 }
 
 bool ChangeTrackingEnabled(TxAxisRange& range, TxAxisTracking& tracking, bool value, bool restoreValuesOnResume,
-                           TxAxisResumeValues& resume, int& labelsMinLength) {
+                           TxAxisResumeValues& resume, double& labelsMinLength) {
   if (value == tracking.TrackingEnabled) return false;
   tracking.TrackingEnabled = value;
   if (restoreValuesOnResume) {

@@ -58,12 +58,12 @@ void ZoomToFit(TxAxisRange& range, const TxAxisTracking& tracking, bool fast);
 struct TxAxisResumeValues {
   double Min = 0;
   double Span = 100;
-  int LabelsMinLength = 0;
+  double LabelsMinLength = 0;
 };
-TxAxisResumeValues SaveResumeValues(const TxAxisRange& range, int labelsMinLength);
+TxAxisResumeValues SaveResumeValues(const TxAxisRange& range, double labelsMinLength);
 
 // The TrackingEnabled setter: false when `value` is what it holds. With restoreValuesOnResume
 // switching on sets the range and labelsMinLength to the resume values, switching off saves
 // them. The caller notifies the change afterwards.
 bool ChangeTrackingEnabled(TxAxisRange& range, TxAxisTracking& tracking, bool value, bool restoreValuesOnResume,
-                           TxAxisResumeValues& resume, int& labelsMinLength);
+                           TxAxisResumeValues& resume, double& labelsMinLength);

@@ -174,11 +174,11 @@ public:
   // The running values afresh from the valid points.
   void RecalcStatistics();
   int RunningCount() const { return runningCount_; }
-  double RunningXMin() const { return runningXMin_; }
-  double RunningXMax() const { return runningXMax_; }
+  virtual double RunningXMin() const { return runningXMin_; }
+  virtual double RunningXMax() const { return runningXMax_; }
   double RunningXMean() const { return runningXMean_; }
-  double RunningYMin() const { return runningYMin_; }
-  double RunningYMax() const { return runningYMax_; }
+  virtual double RunningYMin() const { return runningYMin_; }
+  virtual double RunningYMax() const { return runningYMax_; }
   double RunningYMean() const { return runningYMean_; }
   // 0 and Count - 1, or -1 without points.
   int FirstIndex() const { return Count() > 0 ? 0 : -1; }

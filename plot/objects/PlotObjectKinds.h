@@ -1,8 +1,8 @@
 #pragma once
 // The kinds of plot object with what the managers and the plot need of them now: their
 // class, kind, default placement and the names and settings a manager gives a new object.
-// The axes (PlotAxis.h), the channels (plot/channels) and the legend (PlotLegend.h) have their
-// own files.
+// The axes (PlotAxis.h), the channels (plot/channels), the legend (PlotLegend.h), the data
+// view (PlotDataView.h) and limits (PlotLimit.h) have their own files.
 // Scales, drawing and input of each kind are added with the kind's own behaviour; until then
 // they draw nothing.
 #include <string>
@@ -12,6 +12,8 @@
 #include "PlotLabel.h"
 #include "PlotAxis.h"
 #include "PlotLegend.h"
+#include "PlotDataView.h"
+#include "PlotLimit.h"
 #include "PlotObject.h"
 #include "PlotStripChannel.h"
 #include "PlotXYChannel.h"
@@ -57,33 +59,6 @@ public:
   XPLOT_OBJECT_CTOR(TxPlotTable, TxPlotLayoutObject) { SetObjectKind(xokTable); }
 };
 
-class TxPlotDataView : public TxPlotLayoutObject {
-public:
-  void BuildPopupMenu(TxPopupMenu& menu) override {
-    TxPlotLayoutObject::BuildPopupMenu(menu);
-    AddEditMenuItem(menu);
-  }
-  XPLOT_OBJECT_CTOR(TxPlotDataView, TxPlotLayoutObject) { SetObjectKind(xokDataView); }
-  const std::string& GridXAxisName() const { return gridXAxisName_; }
-  void SetGridXAxisName(const std::string& value) { SetStringAndNotify(value, gridXAxisName_, Change(), this); }
-  const std::string& GridYAxisName() const { return gridYAxisName_; }
-  void SetGridYAxisName(const std::string& value) { SetStringAndNotify(value, gridYAxisName_, Change(), this); }
-  bool BackgroundTransparent() const { return backgroundTransparent_; }
-  void SetBackgroundTransparent(bool value) { SetBooleanAndNotify(value, backgroundTransparent_, Change(), this); }
-  TColor BackgroundColor() const { return backgroundColor_; }
-  void SetBackgroundColor(TColor value) { SetIntegerAndNotify(value, backgroundColor_, Change(), this); }
-  // Unless transparent: the rectangle filled in BackgroundColor. The plot calls it before the
-  // objects drawn under the grid.
-  virtual void FillBackground(TCanvas& canvas);
-  // The zoom box being dragged; the plot calls it after the objects inside the data view.
-  virtual void DrawZoomBox(TCanvas&) {}
-
-private:
-  std::string gridXAxisName_, gridYAxisName_;
-  bool backgroundTransparent_ = true;
-  TColor backgroundColor_ = 0x808000;  // teal
-};
-
 class TxPlotDataCursor : public TxPlotManagerObject {
 public:
   void BuildPopupMenu(TxPopupMenu& menu) override {
@@ -110,24 +85,6 @@ private:
   TxPlotDataView* dataView_ = nullptr;
   std::string channelName_;
   bool channelShowAllInLegend_ = true;
-};
-
-class TxPlotLimit : public TxPlotManagerObject {
-public:
-  void BuildPopupMenu(TxPopupMenu& menu) override {
-    TxPlotManagerObject::BuildPopupMenu(menu);
-    AddEditMenuItem(menu);
-  }
-  XPLOT_OBJECT_CTOR(TxPlotLimit, TxPlotManagerObject) { SetObjectKind(xokLimit); }
-  const std::string& XAxisName() const { return xAxisName_; }
-  void SetXAxisName(const std::string& value) { SetStringAndNotify(value, xAxisName_, Change(), this); }
-  const std::string& YAxisName() const { return yAxisName_; }
-  void SetYAxisName(const std::string& value) { SetStringAndNotify(value, yAxisName_, Change(), this); }
-  // Filled bands: the plot draws them before the data view's grid, the other limits after it.
-  virtual bool DrawsUnderGrid() const { return false; }
-
-private:
-  std::string xAxisName_, yAxisName_;
 };
 
 class TxPlotAnnotation : public TxPlotManagerObject {

@@ -315,12 +315,16 @@ TEST_F(PlotAxis, PopupMenuOffersTrackingResumeValuesAndZoomBeforeEdit) {
 
   menu.Item(0).OnClick();
   EXPECT_FALSE(x->TrackingEnabled());
+  EXPECT_EQ(x->ResumeMin(), 30);  // switching off saved the range
   x->BuildPopupMenu(menu);
   EXPECT_FALSE(menu.Item(0).Checked);
+  EXPECT_FALSE(menu.Item(1).Enabled);
+  x->SetMin(40);
+  x->BuildPopupMenu(menu);
   EXPECT_TRUE(menu.Item(1).Enabled);
   x->SetLabelsMinLength(7);
   menu.Item(1).OnClick();
-  EXPECT_EQ(x->ResumeMin(), 30);
+  EXPECT_EQ(x->ResumeMin(), 40);
   EXPECT_EQ(x->ResumeSpan(), 100);
   EXPECT_EQ(x->ResumeLabelsMinLength(), 7);
   x->BuildPopupMenu(menu);

@@ -213,7 +213,7 @@ TEST(PlotAxisTracking, SwitchingTrackingOffSavesAndOnRestoresTheRange) {
   TxAxisTracking tracking;
   tracking.TrackingEnabled = true;
   TxAxisResumeValues resume;
-  int labelsMinLength = 4;
+  double labelsMinLength = 4;
 
   EXPECT_FALSE(ChangeTrackingEnabled(range, tracking, true, true, resume, labelsMinLength));
   EXPECT_TRUE(ChangeTrackingEnabled(range, tracking, false, true, resume, labelsMinLength));

@@ -16,6 +16,7 @@
 #include "PlotComponent.h"
 #include "PlotDemo.h"
 #include "PlotDemoAxis.h"
+#include "PlotDemoInteractive.h"
 #include "PlotDemoLed.h"
 #include "PlotDemoRender.h"
 #include "PlotTree.h"
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
   if (argc >= 2 && std::strcmp(argv[1], "axis") == 0) return RunAxisDemo(argc, argv);
   if (argc >= 2 && std::strcmp(argv[1], "led") == 0) return RunLedDemo(argc, argv);
   if (argc >= 2 && std::strcmp(argv[1], "render") == 0) return RunRenderDemo(argc, argv);
+  if (argc == 2 && std::strcmp(argv[1], "interactive") == 0) return RunInteractiveDemo(argc, argv);
   // The other modes only write files or text: they need no display.
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   if (argc == 2 && std::strcmp(argv[1], "tree") == 0) {
@@ -62,7 +64,10 @@ int main(int argc, char** argv) {
                  "       plotdemo led [--active] OUT.png\n"
                  "  draws the round LED in its three bevel styles and the 18 x 18 lamp, lit with --active\n"
                  "       plotdemo render --size WxH [--design FILE] OUT.png\n"
-                 "  paints a plot built from a design description (plotdemo render prints its form)\n";
+                 "  paints a plot built from a design description (plotdemo render prints its form)\n"
+                 "       plotdemo interactive\n"
+                 "  a plot to try by hand (needs a display): tracking axes, drag and wheel, zoom box,\n"
+                 "  a draggable limit and an LED\n";
     return 2;
   }
   // The demo control is a widget.

@@ -1,0 +1,183 @@
+// The axis object's range changes: SetMinSpan with its events, scroll and zoom, the zoom box,
+// tracking with its resume values and zoom to fit, and the mouse, wheel and key input that
+// moves the range (handed to the sibling axes when MasterUIInput is set). The arithmetic is
+// PlotAxisZoom's and PlotAxisTracking's; this file applies it to the axis.
+#include <cctype>
+
+#include "PlotAxis.h"
+#include "PlotComponent.h"
+
+namespace {
+
+bool SameName(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+  return true;
+}
+
+// Clears a flag when the scope ends, also when an exception passes.
+struct FlagReset {
+  bool& flag;
+  ~FlagReset() { flag = false; }
+};
+
+}  // namespace
+
+void TxPlotAxis::SetMinSpan(double min, double span) {
+  const TxMinSpan request = MinSpanRequest(ScaleType(), min, span);
+  if (request.Min == Min() && request.Span == Span()) return;
+  const double oldMin = Min();
+  const double oldSpan = Span();
+  {
+    rangeUpdate_ = true;
+    FlagReset reset{rangeUpdate_};
+    SetMin(request.Min);
+    SetSpan(request.Span);
+  }
+  TxPlotComponent* plot = Owner();
+  if (!plot) return;
+  if (request.Min != oldMin) plot->DoAxisMinChange(this, oldMin, request.Min);
+  if (request.Span != oldSpan) plot->DoAxisSpanChange(this, oldSpan, request.Span);
+  plot->DoAxisMinSpanChange(this, oldMin, oldSpan, Min(), Span());
+}
+
+TxAxisExtent TxPlotAxis::ChannelExtent(bool fast) const {
+  TxAxisExtent extent;
+  TxPlotComponent* plot = Owner();
+  if (!plot) return extent;
+  const bool x = ObjectKind() == xokXAxis;
+  for (int i = 0; i < plot->ChannelCount(); ++i) {
+    const TxPlotChannelCustom* channel = plot->Channel(i);
+    if (!SameName(x ? channel->XAxisName() : channel->YAxisName(), Name())) continue;
+    if (fast)
+      extent.Include(x ? channel->RunningXMin() : channel->RunningYMin(),
+                     x ? channel->RunningXMax() : channel->RunningYMax());
+    else
+      extent.Include(x ? channel->DisplayXMin() : channel->DisplayYMin(),
+                     x ? channel->DisplayXMax() : channel->DisplayYMax());
+  }
+  return extent;
+}
+
+void TxPlotAxis::ScrollAxis(double fraction) { ::ScrollAxis(*this, ScrollLimits(), fraction); }
+
+void TxPlotAxis::ZoomAxisByPower(double power) { ::ZoomAxisByPower(*this, power); }
+
+void TxPlotAxis::ZoomAxis(double factor) { ::ZoomAxis(*this, factor); }
+
+void TxPlotAxis::SetRangeFromPixels(const TRect& rect) { ::SetRangeFromPixels(*this, rect); }
+
+// ---- tracking ----
+
+TxAxisTracking TxPlotAxis::TrackingSettings() const {
+  TxAxisTracking tracking;
+  tracking.TrackingEnabled = trackingEnabled_;
+  tracking.TrackingStyle = trackingStyle_;
+  tracking.TrackingIncrementStyle = trackingIncrementStyle_;
+  tracking.TrackingAlignFirstStyle = trackingAlignFirstStyle_;
+  tracking.TrackingScrollCompressMax = trackingScrollCompressMax_;
+  tracking.TrackingSpanMinimum = trackingSpanMinimum_;
+  tracking.TrackingMaxMargin = trackingMaxMargin_;
+  tracking.TrackingMinMargin = trackingMinMargin_;
+  return tracking;
+}
+
+void TxPlotAxis::AdoptTicks(const std::vector<TxPlotTickObject>& ticks, double majorIncrement, double minorIncrement) {
+  ticks_.Ticks = ticks;
+  ticks_.MajorIncrement = majorIncrement;
+  ticks_.MinorIncrement = minorIncrement;
+  UpdateTickPixels();
+}
+
+void TxPlotAxis::TrackAxisValue(double value) {
+  TxAxisTrackingState state{trackingStarted_, MajorIncrement(), MinorIncrement()};
+  ::TrackAxisValue(*this, TrackingSettings(), state, value);
+  trackingStarted_ = state.TrackingStarted;
+}
+
+void TxPlotAxis::AlignToIncrement() {
+  ::AlignToIncrement(*this, trackingIncrementStyle_, {trackingStarted_, MajorIncrement(), MinorIncrement()});
+}
+
+void TxPlotAxis::ZoomToFit() { ::ZoomToFit(*this, TrackingSettings(), false); }
+
+void TxPlotAxis::ZoomToFitFast() { ::ZoomToFit(*this, TrackingSettings(), true); }
+
+void TxPlotAxis::SetTrackingEnabled(bool value) {
+  TxAxisTracking tracking = TrackingSettings();
+  TxAxisResumeValues resume{resumeMin_, resumeSpan_, resumeLabelsMinLength_};
+  double labelsMinLength = labelsMinLength_;
+  if (!ChangeTrackingEnabled(*this, tracking, value, restoreValuesOnResume_, resume, labelsMinLength)) return;
+  trackingEnabled_ = value;
+  resumeMin_ = resume.Min;
+  resumeSpan_ = resume.Span;
+  resumeLabelsMinLength_ = resume.LabelsMinLength;
+  labelsMinLength_ = labelsMinLength;
+  DoChange();
+}
+
+void TxPlotAxis::SaveResumeValues() {
+  const TxAxisResumeValues resume = ::SaveResumeValues(*this, labelsMinLength_);
+  resumeMin_ = resume.Min;
+  resumeSpan_ = resume.Span;
+  resumeLabelsMinLength_ = resume.LabelsMinLength;
+}
+
+// ---- input ----
+
+int TxPlotAxis::EffectiveMouseMode() const { return ::EffectiveMouseMode(mouseMode_, ShiftState() & xpsCtrl); }
+
+void TxPlotAxis::DoLeftMouseDown(const TxPlotMouseData& data) {
+  if (masterUIInput_ && Owner()) Owner()->MirrorAxisLeftMouseDown(this, data);
+  rangeMouseDown_ = true;
+  lastX_ = data.X;
+  lastY_ = data.Y;
+  pressMin_ = Min();
+  pressSpan_ = Span();
+}
+
+void TxPlotAxis::DoMouseDrag(const TxPlotMouseData& data) {
+  if (!rangeMouseDown_) return;
+  if (masterUIInput_ && Owner()) Owner()->MirrorAxisMouseDrag(this, data);
+  if (!rangeMouseDown_ || data.DblClickActive) return;
+  if (OnInvalidate) OnInvalidate(this);
+  SetTrackingEnabled(false);
+  const double fraction = DragFraction(scale_, lastX_, lastY_, data.X, data.Y);
+  DragStep(*this, ScrollLimits(), EffectiveMouseMode(), fraction);
+  lastX_ = data.X;
+  lastY_ = data.Y;
+}
+
+void TxPlotAxis::DoMouseUp(const TxPlotMouseData& data) {
+  if (!rangeMouseDown_) return;
+  FlagReset reset{rangeMouseDown_};
+  if (masterUIInput_ && Owner()) Owner()->MirrorAxisMouseUp(this, data);
+  TxPlotComponent* plot = Owner();
+  if (!plot) return;
+  if (HitTest(data)) plot->DoObjectClick(this);
+  if (Min() != pressMin_ || Span() != pressSpan_)
+    plot->DoAxisMinSpanChangeFinished(this, pressMin_, pressSpan_, Min(), Span());
+}
+
+bool TxPlotAxis::DoMouseWheel(int wheelDelta, std::uint8_t shift, int x, int y) {
+  if (wheelDelta == 0) return true;
+  SetTrackingEnabled(false);
+  if (masterUIInput_ && Owner()) Owner()->MirrorAxisMouseWheel(this, wheelDelta, shift, x, y);
+  WheelStep(*this, ScrollLimits(), ::EffectiveMouseMode(mouseMode_, shift & xpsCtrl), wheelDelta);
+  return true;
+}
+
+void TxPlotAxis::KeyDown(int key, std::uint8_t shift, TxPopupMenu& menu) {
+  TxPlotLayoutObject::KeyDown(key, shift, menu);
+  if (masterUIInput_ && Owner()) Owner()->MirrorAxisKeyDown(this, key, shift);
+  SetTrackingEnabled(false);
+  pressMin_ = Min();
+  pressSpan_ = Span();
+  if (KeyStepSize(key) != 0) {
+    if (OnInvalidate) OnInvalidate(this);
+    KeyStep(*this, ScrollLimits(), mouseMode_, key);
+  }
+  if ((Min() != pressMin_ || Span() != pressSpan_) && Owner())
+    Owner()->DoAxisMinSpanChangeFinished(this, pressMin_, pressSpan_, Min(), Span());
+}
