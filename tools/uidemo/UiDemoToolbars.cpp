@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QVBoxLayout>
 
 #include <cstring>
 #include <iostream>
@@ -91,7 +92,7 @@ TToolbarsDemo* BuildToolbarsDemo() {
   window->SetName("sample_tlwn");
   window->SetCaption("Sample Information");
   window->SetCurrentDock(dock);
-  window->SetClientAreaSize(170, 120);
+  window->SetClientAreaSize(kSampleWindowWidth, 120);
   demo->SampleWindow = window;
   auto* bar = new TDkToolbar(form);
   bar->SetName("sample_tlbr");
@@ -104,23 +105,32 @@ TToolbarsDemo* BuildToolbarsDemo() {
   auto* separator = new TDkSeparatorItem(form);
   bar->Items()->Add(separator);
   auto* combo = new QComboBox(bar->Client());
+  combo->setObjectName("SampleCombo");
   combo->addItems({"Sample 1", "Sample 2"});
-  combo->resize(80, 20);
+  combo->resize(90, 20);
   bar->AddControlItem(bar->Items()->Count(), combo);
   AddItem(bar->Items(), form, "Save", 0, demo->Status);
-  auto* info = new QLabel("Product\nBatch\nSample", window->Client());
-  info->move(6, 30);
+  // The window's own fields fill the rest of it, below the toolbar.
+  auto* info = new QLabel("<table cellspacing=2><tr><td>Product:</td><td>Wheat flour</td></tr>"
+                           "<tr><td>Batch:</td><td>B-0417</td></tr><tr><td>Sample:</td><td>1</td></tr></table>", window->Client());
+  info->setObjectName("SampleFields");
+  info->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  info->setContentsMargins(6, 6, 6, 6);
+  SetAlign(info, alClient);
 
-  demo->Edit = new QLineEdit(form);
+  // The rest of the form: an edit to type into and the line showing the last command.
+  auto* body = new QWidget(form);
+  body->setObjectName("Body");
+  SetAlign(body, alClient);
+  auto* layout = new QVBoxLayout(body);
+  layout->setContentsMargins(10, 10, 10, 10);
+  demo->Edit = new QLineEdit(body);
   demo->Edit->setObjectName("Edit");
-  auto place = [demo, form, window] {
-    const int left = window->parentWidget() ? window->parentWidget()->width() + 10 : 10;
-    const int top = demo->MenuBar->height() + 10;
-    demo->Edit->setGeometry(left + 190, top, form->width() - left - 200, 24);
-    demo->Status->setGeometry(left + 190, top + 34, form->width() - left - 200, 40);
-    demo->Status->setWordWrap(true);
-  };
-  place();
+  layout->addWidget(demo->Edit);
+  demo->Status->setParent(body);
+  demo->Status->setWordWrap(true);
+  demo->Status->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  layout->addWidget(demo->Status, 1);
   TKeyPipeline::Instance().SetMainForm(form);
   return demo;
 }

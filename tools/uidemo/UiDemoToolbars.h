@@ -20,6 +20,9 @@ struct TToolbarsDemo {
   QLabel* Status = nullptr;  // the last command run
 };
 
+// The tool window's client width: the combo box shows, "Save" goes behind the chevron.
+constexpr int kSampleWindowWidth = 210;
+
 // Builds the form (not shown) and makes it the key pipeline's main form.
 TToolbarsDemo* BuildToolbarsDemo();
 // uidemo toolbars [--shot FILE.png]
