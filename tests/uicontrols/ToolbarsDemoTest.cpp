@@ -34,6 +34,10 @@ TEST(ToolbarsDemo, MenuBarKeysAndToolWindowToolbar) {
   KeyClick(demo->Edit, Qt::Key_P, Qt::ControlModifier, "\x10");
   EXPECT_EQ(demo->Status->text(), "Ran: Color Printing (on)");
   EXPECT_TRUE(demo->ColorPrinting->Checked());
+  // The context menu's shortcut works from the edit too.
+  KeyClick(demo->Edit, Qt::Key_U, Qt::ControlModifier, "\x15");
+  EXPECT_EQ(demo->Status->text(), "Ran: Show Units (on)");
+  EXPECT_TRUE(demo->ShowUnits->Checked());
   EXPECT_EQ(demo->Edit->text(), "");
 
   TDkToolbar* bar = demo->SampleBar;

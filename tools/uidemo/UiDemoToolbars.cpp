@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QVBoxLayout>
 
 #include <cstring>
@@ -15,6 +16,7 @@
 #include "Application.h"
 #include "Controls.h"
 #include "DkDock.h"
+#include "DkPopupMenu.h"
 #include "DkToolWindow.h"
 #include "DkToolbar.h"
 #include "EdgeAlign.h"
@@ -45,6 +47,27 @@ TDkItem* AddItem(TDkCustomItem* parent, TComponent* owner, const std::string& ca
   return item;
 }
 
+// Opens a popup menu where the right button is pressed on a widget.
+class TContextMenuOpener : public QObject {
+public:
+  TContextMenuOpener(TDkPopupMenu* menu, QWidget* widget) : QObject(widget), menu_(menu) {
+    widget->installEventFilter(this);
+  }
+
+protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() != QEvent::MouseButtonPress) return false;
+    auto* press = static_cast<QMouseEvent*>(event);
+    if (press->button() != Qt::RightButton) return false;
+    const QPoint g = press->globalPosition().toPoint();
+    menu_->Popup(g.x(), g.y());
+    return true;
+  }
+
+private:
+  TDkPopupMenu* menu_;
+};
+
 }  // namespace
 
 TToolbarsDemo* BuildToolbarsDemo() {
@@ -55,7 +78,7 @@ TToolbarsDemo* BuildToolbarsDemo() {
   form->resize(560, 300);
   QObject::connect(form, &QObject::destroyed, [demo] { delete demo; });
 
-  demo->Status = new QLabel("Type in the edit; Ctrl+O, Ctrl+S, F9, Alt+R work anywhere in the window", form);
+  demo->Status = new QLabel("Type in the edit; Ctrl+O, Ctrl+S, F9, Alt+R work anywhere in the window; right-click the sample fields", form);
   demo->Status->setObjectName("Status");
 
   // The menu bar: placed at the top, wrapping, taking the form's keys.
@@ -117,6 +140,13 @@ TToolbarsDemo* BuildToolbarsDemo() {
   info->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   info->setContentsMargins(6, 6, 6, 6);
   SetAlign(info, alClient);
+  // Its context menu: switches that tick themselves, one with a shortcut of its own.
+  auto* context = new TDkPopupMenu(form);
+  context->SetName("sample_ppmn");
+  demo->ShowUnits = AddItem(context->Items(), form, "Show &Units", scCtrl | 'U', demo->Status);
+  demo->ShowUnits->SetAutoCheck(true);
+  AddItem(context->Items(), form, "&Lock Sample", 0, demo->Status)->SetAutoCheck(true);
+  new TContextMenuOpener(context, info);
 
   // The rest of the form: an edit to type into and the line showing the last command.
   auto* body = new QWidget(form);
