@@ -39,6 +39,8 @@ TEST(ToolbarsDemo, MenuBarKeysAndToolWindowToolbar) {
   EXPECT_EQ(demo->Status->text(), "Ran: Show Units (on)");
   EXPECT_TRUE(demo->ShowUnits->Checked());
   EXPECT_EQ(demo->Edit->text(), "");
+  KeyClick(demo->Edit, Qt::Key_Escape);
+  EXPECT_TRUE(form->isVisible()) << "Escape leaves the main window open";
 
   TDkToolbar* bar = demo->SampleBar;
   auto* combo = bar->Client()->findChild<QComboBox*>();

@@ -68,6 +68,18 @@ private:
   TDkPopupMenu* menu_;
 };
 
+// The form stands for a main window: an Escape nothing else used (after closing a menu, say)
+// leaves it open instead of closing it as a dialog.
+class TKeepOpenOnEscape : public QObject {
+public:
+  explicit TKeepOpenOnEscape(QWidget* form) : QObject(form) { form->installEventFilter(this); }
+
+protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    return event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape;
+  }
+};
+
 }  // namespace
 
 TToolbarsDemo* BuildToolbarsDemo() {
@@ -77,6 +89,7 @@ TToolbarsDemo* BuildToolbarsDemo() {
   form->SetCaption("uidemo toolbars");
   form->resize(560, 300);
   QObject::connect(form, &QObject::destroyed, [demo] { delete demo; });
+  new TKeepOpenOnEscape(form);
 
   demo->Status = new QLabel("Type in the edit; Ctrl+O, Ctrl+S, F9, Alt+R work anywhere in the window; right-click the sample fields", form);
   demo->Status->setObjectName("Status");
