@@ -2,11 +2,16 @@
 // items as controls come and go, the Tab order, streams, and what a press starts.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+#include <QHelpEvent>
+#include <QThread>
 #include <QLineEdit>
+#include <QToolTip>
 #include <QPointer>
 
 #include "Action.h"
 #include "DkChevronItem.h"
+#include "DkPopupWindow.h"
 #include "QtGraphics.h"
 #include "Reader.h"
 #include "Streams.h"
@@ -29,6 +34,16 @@ void Read(const std::string& bytes, TComponent& root) {
   s.SetPosition(0);
   TReader reader(s);
   reader.ReadRootComponent(root);
+}
+// Tool tips fade out: waits until the shown one has gone.
+void HideToolTip() {
+  QToolTip::hideText();
+  QElapsedTimer timer;
+  timer.start();
+  while (QToolTip::isVisible() && timer.elapsed() < 2000) {
+    QApplication::processEvents();
+    QThread::msleep(10);
+  }
 }
 }  // namespace
 
@@ -292,6 +307,42 @@ TEST(DkToolbar, HoverMakesTheItemHotAndTheHintFollows) {
   Mouse(f.toolbar->Client(), QEvent::MouseMove, QPoint(250, 5));
   EXPECT_EQ(f.toolbar->View()->Selected(), nullptr);
   EXPECT_EQ(f.toolbar->Hint(), "");
+}
+
+TEST(DkToolbar, ShowHintRulesTheItemTipsAndTheChevronPopupsHints) {
+  ToolbarForm f;
+  f.toolbar->SetAutoResize(false);
+  TDkItem* open = f.Add("Open");
+  open->SetHint("Open a data set|Opens a stored data set");
+  f.Add("Save");
+  f.Add("Print");
+  f.form->show();
+  QApplication::processEvents();
+  f.toolbar->resize(f.ViewerSize(open).cx + kDkChevronSize + 4, f.toolbar->height());
+  QApplication::processEvents();
+  TDkView* view = f.toolbar->View();
+  TDkItemViewer* chevron = view->Find(f.toolbar->Chevron());
+  ASSERT_TRUE(chevron->Shown);
+  const TRect b = view->Find(open)->Bounds;
+  const QPoint at(b.Left + 3, b.Top + 3);
+  for (const bool on : {true, false, true}) {
+    SCOPED_TRACE(on);
+    f.toolbar->SetShowHint(on);
+    EXPECT_EQ(f.toolbar->ShowHint(), on);
+    EXPECT_EQ((view->Style & vstChevronHint) != 0, on);
+    HideToolTip();
+    QHelpEvent help(QEvent::ToolTip, at, f.toolbar->Client()->mapToGlobal(at));
+    QApplication::sendEvent(f.toolbar->Client(), &help);
+    EXPECT_EQ(QToolTip::isVisible(), on);
+    if (on) {
+      EXPECT_EQ(QToolTip::text(), "Open a data set");
+    }
+    TDkPopupWindow* popup = f.toolbar->Chevron()->CreatePopupWindow(view, chevron, false, false, false, {0, 0}, 0);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ((popup->View()->Style & vstChevronHint) != 0, on);
+    view->CloseChildPopup();
+  }
+  HideToolTip();
 }
 
 TEST(DkToolbar, FloatRightXIsTheFloatingWidth) {

@@ -6,6 +6,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QVBoxLayout>
 
 #include <cstring>
 #include <iostream>
@@ -14,6 +16,7 @@
 #include "Application.h"
 #include "Controls.h"
 #include "DkDock.h"
+#include "DkPopupMenu.h"
 #include "DkToolWindow.h"
 #include "DkToolbar.h"
 #include "EdgeAlign.h"
@@ -44,6 +47,39 @@ TDkItem* AddItem(TDkCustomItem* parent, TComponent* owner, const std::string& ca
   return item;
 }
 
+// Opens a popup menu where the right button is pressed on a widget.
+class TContextMenuOpener : public QObject {
+public:
+  TContextMenuOpener(TDkPopupMenu* menu, QWidget* widget) : QObject(widget), menu_(menu) {
+    widget->installEventFilter(this);
+  }
+
+protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() != QEvent::MouseButtonPress) return false;
+    auto* press = static_cast<QMouseEvent*>(event);
+    if (press->button() != Qt::RightButton) return false;
+    const QPoint g = press->globalPosition().toPoint();
+    menu_->Popup(g.x(), g.y());
+    return true;
+  }
+
+private:
+  TDkPopupMenu* menu_;
+};
+
+// The form stands for a main window: an Escape nothing else used (after closing a menu, say)
+// leaves it open instead of closing it as a dialog.
+class TKeepOpenOnEscape : public QObject {
+public:
+  explicit TKeepOpenOnEscape(QWidget* form) : QObject(form) { form->installEventFilter(this); }
+
+protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    return event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape;
+  }
+};
+
 }  // namespace
 
 TToolbarsDemo* BuildToolbarsDemo() {
@@ -53,8 +89,9 @@ TToolbarsDemo* BuildToolbarsDemo() {
   form->SetCaption("uidemo toolbars");
   form->resize(560, 300);
   QObject::connect(form, &QObject::destroyed, [demo] { delete demo; });
+  new TKeepOpenOnEscape(form);
 
-  demo->Status = new QLabel("Type in the edit; Ctrl+O, Ctrl+S, F9, Alt+R work anywhere in the window", form);
+  demo->Status = new QLabel("Type in the edit; Ctrl+O, Ctrl+S, F9, Alt+R work anywhere in the window; right-click the sample fields", form);
   demo->Status->setObjectName("Status");
 
   // The menu bar: placed at the top, wrapping, taking the form's keys.
@@ -91,7 +128,7 @@ TToolbarsDemo* BuildToolbarsDemo() {
   window->SetName("sample_tlwn");
   window->SetCaption("Sample Information");
   window->SetCurrentDock(dock);
-  window->SetClientAreaSize(170, 120);
+  window->SetClientAreaSize(kSampleWindowWidth, 120);
   demo->SampleWindow = window;
   auto* bar = new TDkToolbar(form);
   bar->SetName("sample_tlbr");
@@ -104,23 +141,39 @@ TToolbarsDemo* BuildToolbarsDemo() {
   auto* separator = new TDkSeparatorItem(form);
   bar->Items()->Add(separator);
   auto* combo = new QComboBox(bar->Client());
+  combo->setObjectName("SampleCombo");
   combo->addItems({"Sample 1", "Sample 2"});
-  combo->resize(80, 20);
+  combo->resize(90, 20);
   bar->AddControlItem(bar->Items()->Count(), combo);
   AddItem(bar->Items(), form, "Save", 0, demo->Status);
-  auto* info = new QLabel("Product\nBatch\nSample", window->Client());
-  info->move(6, 30);
+  // The window's own fields fill the rest of it, below the toolbar.
+  auto* info = new QLabel("<table cellspacing=2><tr><td>Product:</td><td>Wheat flour</td></tr>"
+                           "<tr><td>Batch:</td><td>B-0417</td></tr><tr><td>Sample:</td><td>1</td></tr></table>", window->Client());
+  info->setObjectName("SampleFields");
+  info->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  info->setContentsMargins(6, 6, 6, 6);
+  SetAlign(info, alClient);
+  // Its context menu: switches that tick themselves, one with a shortcut of its own.
+  auto* context = new TDkPopupMenu(form);
+  context->SetName("sample_ppmn");
+  demo->ShowUnits = AddItem(context->Items(), form, "Show &Units", scCtrl | 'U', demo->Status);
+  demo->ShowUnits->SetAutoCheck(true);
+  AddItem(context->Items(), form, "&Lock Sample", 0, demo->Status)->SetAutoCheck(true);
+  new TContextMenuOpener(context, info);
 
-  demo->Edit = new QLineEdit(form);
+  // The rest of the form: an edit to type into and the line showing the last command.
+  auto* body = new QWidget(form);
+  body->setObjectName("Body");
+  SetAlign(body, alClient);
+  auto* layout = new QVBoxLayout(body);
+  layout->setContentsMargins(10, 10, 10, 10);
+  demo->Edit = new QLineEdit(body);
   demo->Edit->setObjectName("Edit");
-  auto place = [demo, form, window] {
-    const int left = window->parentWidget() ? window->parentWidget()->width() + 10 : 10;
-    const int top = demo->MenuBar->height() + 10;
-    demo->Edit->setGeometry(left + 190, top, form->width() - left - 200, 24);
-    demo->Status->setGeometry(left + 190, top + 34, form->width() - left - 200, 40);
-    demo->Status->setWordWrap(true);
-  };
-  place();
+  layout->addWidget(demo->Edit);
+  demo->Status->setParent(body);
+  demo->Status->setWordWrap(true);
+  demo->Status->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  layout->addWidget(demo->Status, 1);
   TKeyPipeline::Instance().SetMainForm(form);
   return demo;
 }

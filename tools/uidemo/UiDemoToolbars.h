@@ -1,8 +1,8 @@
 #pragma once
 // The toolbars demo: a main-window-like form with a menu bar placed at its top, a tool window
-// in a left dock holding a placed toolbar with a control item and a chevron, and an edit to
-// type into while the menu bar's shortcuts and Alt keys work. The demo tool and its test
-// build it here.
+// in a left dock holding a placed toolbar with a control item and a chevron and fields with a
+// context menu, and an edit to type into while the menu bar's shortcuts and Alt keys work. The
+// demo tool and its test build it here.
 class QLabel;
 class QLineEdit;
 class TForm;
@@ -16,9 +16,13 @@ struct TToolbarsDemo {
   TDkToolWindow* SampleWindow = nullptr;
   TDkToolbar* SampleBar = nullptr;
   TDkItem* ColorPrinting = nullptr;  // an AutoCheck item of the View menu
+  TDkItem* ShowUnits = nullptr;      // an AutoCheck item of the sample fields' context menu (Ctrl+U)
   QLineEdit* Edit = nullptr;
   QLabel* Status = nullptr;  // the last command run
 };
+
+// The tool window's client width: the combo box shows, "Save" goes behind the chevron.
+constexpr int kSampleWindowWidth = 210;
 
 // Builds the form (not shown) and makes it the key pipeline's main form.
 TToolbarsDemo* BuildToolbarsDemo();

@@ -49,6 +49,7 @@ TDkCustomToolbar::TDkCustomToolbar(TComponent* owner) : TDkCustomDockableWindow(
   client->installEventFilter(this);
   view_ = new TDkToolbarView(this, items_, client, !IsDesigning());
   view_->BackgroundColor = clBtnFace;
+  view_->Style |= vstChevronHint;
   font_ = SystemSettings().MenuFont;
   ResizeStyles = 0;
   setGeometry(x(), y(), 23, 22);
@@ -109,6 +110,13 @@ void TDkCustomToolbar::SetShrinkMode(TDkShrinkMode value) {
     CurrentDock()->LayoutDockRows();
   else if (!Floating())
     ArrangeWindow();
+}
+
+void TDkCustomToolbar::SetShowHint(bool value) {
+  if (value == showHint_) return;
+  showHint_ = value;
+  view_->Style = value ? (view_->Style | vstChevronHint) : (view_->Style & ~vstChevronHint);
+  if (!value) QToolTip::hideText();
 }
 
 void TDkCustomToolbar::SetSystemFont(bool value) {
@@ -332,7 +340,7 @@ void TDkCustomToolbar::PaintView(QWidget* window, const QRect& rect) {
 
 void TDkCustomToolbar::ShowItemHint(QEvent* event) {
   auto* help = static_cast<QHelpEvent*>(event);
-  TDkItemViewer* v = view_->ViewerFromPoint({help->pos().x(), help->pos().y()});
+  TDkItemViewer* v = showHint_ ? view_->ViewerFromPoint({help->pos().x(), help->pos().y()}) : nullptr;
   if (!v || v->Bounds.IsEmpty() || v->Item()->HintText().empty()) {
     QToolTip::hideText();
     return;
@@ -409,6 +417,8 @@ const TClassInfo& TDkToolbar::StaticClassInfo() {
           .Default(0)
           .Boolean("ProcessShortCuts", &T::ProcessShortCuts, &T::SetProcessShortCuts)
           .Default(0)
+          .Boolean("ShowHint", &T::ShowHint, &T::SetShowHint)
+          .Default(1)
           .Enumeration("ShrinkMode", {"dksmNone", "dksmWrap", "dksmChevron"}, &T::ShrinkMode, &T::SetShrinkMode)
           .Default(dksmChevron)
           .Boolean("SystemFont", &T::SystemFont, &T::SetSystemFont)

@@ -80,6 +80,9 @@ public:
   void SetToolbarFont(const TFont& value);
   // The toolbar's hint: the hovered item's.
   const std::string& Hint() const { return hint_; }
+  // Item hints show over the toolbar, and in its chevron's popup while the menu is tracked.
+  bool ShowHint() const { return showHint_; }
+  void SetShowHint(bool value);
 
   // ---- layout ----
   void SetViewParameters();
@@ -181,6 +184,7 @@ private:
   bool systemFont_ = true;
   TFont font_;
   std::string hint_;
+  bool showHint_ = true;
   bool menuBar_ = false;
   bool processShortCuts_ = false;
   bool resizing_ = false;
