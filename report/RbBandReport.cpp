@@ -5,6 +5,7 @@
 
 #include "Canvas.h"
 #include "MathUtils.h"
+#include "Metafile.h"
 #include "RbControllerBand.h"
 #include "RbDesignPaint.h"
 #include "RbGroup.h"

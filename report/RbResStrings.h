@@ -92,6 +92,12 @@ enum TRbResId : int {
   rsRbPrefixOverlay,
   rsRbPrefixChild,
   rsRbCircularLink,
+  // report component, print dialogs and progress form
+  rsRbNoPrinter,
+  rsRbPrintingProgress,
+  rsRbExportingProgress,
+  rsRbCompleted,
+  rsRbCancel,
   rsRbResEnd
 };
 

@@ -69,6 +69,11 @@ TPrintDevice* TPrintDialog::Device() const {
 
 void TPrintDialog::ApplyChoice(const TPrintDialogChoice& choice) {
   Copies = std::max(choice.Copies, 1);
+  PrintRange = choice.Range;
+  if (choice.Range == prPageNums) {
+    FromPage = choice.FromPage;
+    ToPage = choice.ToPage;
+  }
   TPrintDevice* device = Device();
   if (!device) return;
   if (!choice.PrinterName.empty()) SelectPrinterByName(*device, choice.PrinterName);
@@ -91,6 +96,7 @@ void TPrintDialog::ApplyChoice(const TPrintDialogChoice& choice) {
     mode.PaperLength = static_cast<std::int16_t>(std::min(choice.PaperLength, 32767));
   }
   device->SetDeviceMode(mode);
+  if (choice.Returned.Fields != 0) device->SetDeviceMode(choice.Returned);
 }
 
 std::vector<TFilterEntry> ParseDialogFilter(const std::string& filter) {
