@@ -349,6 +349,9 @@ TEST_F(ReportComponentTest, AStreamedReportPrintsTheSamePages) {
   addText(Band(rbPageFooter, "Footer", 60), "FooterText", "Page", 0);
   report->ReportTitle = "Flow";
   report->Options = LastPageFooter;
+  report->SetPreviewWidth(640);
+  report->PrevInitialZoom = rbZoomToWidth;
+  report->PrinterSettings.Copies = 2;
   report->RunReport();
   const std::vector<std::string> written = SheetTexts();
   ASSERT_EQ(written.size(), 5u);
@@ -361,6 +364,11 @@ TEST_F(ReportComponentTest, AStreamedReportPrintsTheSamePages) {
   TReader(stream).ReadRootComponent(*read);
   EXPECT_EQ(read->Options, static_cast<TBandReportOptions>(LastPageFooter));
   EXPECT_EQ(read->BandList().size(), 4u);
+  EXPECT_EQ(read->PreviewWidth(), 640);
+  EXPECT_EQ(read->PreviewHeight(), 500);
+  EXPECT_EQ(read->PrevInitialZoom, rbZoomToWidth);
+  EXPECT_FALSE(read->ShowProgress);
+  EXPECT_EQ(read->PrinterSettings.Copies, 2);
   const std::size_t sheetsBefore = recorder->Sheets().size();
   read->SetReportPrinter(printer.get());
   read->RunReport();
