@@ -10,6 +10,7 @@
 #include "Canvas.h"
 #include "RbError.h"
 #include "RbExportFilter.h"
+#include "RbPreview.h"
 #include "RbReportChain.h"
 #include "Reader.h"
 #include "ReportFixture.h"
@@ -153,6 +154,67 @@ TEST_F(ReportComponentTest, PreviewWaitsUntilThePreviewCloses) {
   report->Preview();
   EXPECT_EQ(events, (std::vector<std::string>{"AfterPreview 1", "close", "AfterPreview 1"}));
   EXPECT_EQ(report->ReportPrinter(), nullptr);
+}
+
+// The preview control shows the pages while the run makes them; closing it ends Preview.
+TEST_F(ReportComponentTest, PreviewIntoThePreviewControl) {
+  TitleDetailSummary(7);
+  report->SetReportPrinter(nullptr);
+  report->PrevInitialZoom = rbZoomToWidth;
+  TRbPreview preview;
+  preview.resize(400, 300);
+  std::vector<int> available;
+  preview.OnPageAvailable = [&](TRbPreview&, int page) { available.push_back(page); };
+  report->OnPreview = [&](TRbPrinter& printer) {
+    preview.SetPreviewPrinter(&printer);
+    // Posted before the run: it looks after the run's own queued calls have arrived.
+    QTimer::singleShot(0, [&preview] {
+      QTimer::singleShot(0, [&preview] {
+        TRbPrinter* shown = preview.PreviewPrinter();
+        EXPECT_TRUE(preview.Image()->HasPage());
+        preview.SetPageNumber(4);
+        EXPECT_EQ(preview.PageNumber(), 4);
+        preview.SetPreviewPrinter(nullptr);
+        shown->NotifyPreviewClosed();
+      });
+    });
+  };
+  int afterPreview = 0;
+  report->AfterPreview = [&](TCustomBandReport&) { ++afterPreview; };
+  report->Preview();
+  EXPECT_EQ(afterPreview, 2);
+  EXPECT_EQ(available, (std::vector<int>{1, 2, 3, 4}));  // the last one when the document ends
+  EXPECT_EQ(report->ReportPrinter(), nullptr);
+}
+
+// Closing the preview while the run is under way stops it; the report then holds no printer.
+TEST_F(ReportComponentTest, APreviewClosedDuringTheRunStopsIt) {
+  TitleDetailSummary(7);
+  report->SetReportPrinter(nullptr);
+  report->OnPreview = [](TRbPrinter& printer) { printer.SetShowingPreview(true); };
+  afterPrint = [this](const std::string& name) {
+    TRbPrinter* shown = report->ReportPrinter();
+    if (name == "Detail" && report->PageNo() == 2 && shown->ShowingPreview()) {
+      shown->SetShowingPreview(false);
+      shown->NotifyPreviewClosed();
+    }
+  };
+  report->Preview();
+  EXPECT_TRUE(report->StopRequested);
+  EXPECT_TRUE(report->Idle());
+  EXPECT_EQ(report->ReportPrinter(), nullptr);
+  EXPECT_EQ(trace.back(), "Detail@2:100");
+}
+
+TEST_F(ReportComponentTest, DesignPictureIsPageOneOnRequest) {
+  TitleDetailSummary(7);
+  report->SetReportPrinter(nullptr);
+  report->Prepare();
+  report->TakeDesignPicture();
+  ASSERT_NE(report->DesignPicture(), nullptr);
+  EXPECT_EQ(report->DesignPicture()->Width(), report->ReportPrinter()->PageImage(1)->Width());
+  report->Prepare();
+  EXPECT_EQ(report->DesignPicture(), nullptr);
 }
 
 // A printer that a preview still shows survives the next Prepare and goes when its preview
