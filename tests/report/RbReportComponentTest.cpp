@@ -4,10 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <QTimer>
+#include <filesystem>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
 #include "Canvas.h"
+#include "Connection.h"
+#include "DbDataSets.h"
 #include "RbError.h"
 #include "RbExportFilter.h"
 #include "RbPreview.h"
@@ -88,6 +92,44 @@ TEST_F(ReportComponentTest, PrepareTwiceGivesTheSamePageCount) {
 }
 
 // The page header on page 1 and the page footer on the last page follow the options.
+// Over a table of an SQLite file: the page count Prepare learns is what Print puts on paper.
+TEST_F(ReportComponentTest, PrepareAndPrintOverAnSQLiteTable) {
+  const std::string file =
+      (std::filesystem::temp_directory_path() / ("rb_component_" + std::to_string(getpid()) + ".db")).string();
+  std::filesystem::remove(file);
+  {
+    TDbConnection connection(file);
+    connection.CreateIfMissing = true;
+    connection.Open();
+    connection.ExecuteRaw(R"(
+      CREATE TABLE Samples (Sample INTEGER, Density INTEGER);
+      INSERT INTO Samples VALUES (1, 640), (2, 652), (3, 820), (4, 811), (5, 560), (6, 572), (7, 631);
+    )");
+    TDbQuery query("Samples");
+    query.Connection = &connection;
+    query.SQL.SetText("SELECT Sample, Density FROM Samples ORDER BY Sample");
+    query.Open();
+    TRbDbDataSet data(query);
+    report->SetDataSet(&data);
+    Band(rbTitle, "Title", 100);
+    Band(rbDetail, "Detail", 300);
+    logPositions = false;
+    markers[1]->Extra = [&data] { return data.FindField("Density")->AsString(); };
+    report->SetReportPrinter(nullptr);
+    report->Prepare();
+    EXPECT_EQ(report->ReportPrinter()->PageTotal(), 4);
+    const std::vector<std::string> prepared = trace;
+    EXPECT_EQ(prepared.size(), 8u);
+    EXPECT_EQ(prepared[7], "Detail 631");
+    trace.clear();
+    report->Print();
+    EXPECT_EQ(Pages(), 4);
+    EXPECT_EQ(trace, prepared);
+    report->SetDataSet(nullptr);
+  }
+  std::filesystem::remove(file);
+}
+
 TEST_F(ReportComponentTest, FirstPageHeaderAndLastPageFooterOptions) {
   Band(rbPageHeader, "Header", 50);
   TitleDetailSummary(3);
