@@ -213,6 +213,7 @@ private:
   void RunSteps(bool continued);
   // A new printer for this report as ReportPrinter; false while a run is under way.
   bool ReplacePrinter();
+  void ReplacePagePrinter();
   // Frees owned printers no preview shows, except the report printer.
   void ReleaseUnshownPrinters();
   void SignalAfterPreview();

@@ -88,25 +88,26 @@ void TCustomBandReport::ApplyPrinterSettings() {
   device.OnApplyPrinterSettings = OnApplyPrinterSettings;
 }
 
-// A Prepare or Preview replaces the report printer; the one replaced is released unless a
-// preview still shows it (that one goes when its preview closes).
-static void SetUpPagePrinter(TCustomBandReport& report, TRbPrinter& printer) {
-  printer.OutputTarget = 0;
-  printer.ReportWindow = &report;
-  printer.OnSetupRequest = [&report] { report.RunPrintSetup(); };
-  printer.OnExportRequest = [&report](TRbExportFilter& filter) { report.ExportToFilter(filter); };
-  printer.Title = report.ReportTitle;
-  if (report.OnPreview) printer.OnShowPreview = report.OnPreview;
-}
-
-void TCustomBandReport::Prepare() {
-  if (!idle_) return;
+// A Prepare or Preview gives the report a fresh printer for the page list; the one replaced is
+// freed unless a preview still shows it (that one goes when its preview closes).
+void TCustomBandReport::ReplacePagePrinter() {
   std::unique_ptr<TRbPrinter> previous = std::move(ownPrinter_);
   ReplacePrinter();
   if (previous && previous->ShowingPreview()) shownPrinters_.push_back(std::move(previous));
   previous.reset();
   ReleaseUnshownPrinters();
-  SetUpPagePrinter(*this, *printer_);
+  TRbPrinter& printer = *printer_;
+  printer.OutputTarget = 0;
+  printer.ReportWindow = this;
+  printer.OnSetupRequest = [this] { RunPrintSetup(); };
+  printer.OnExportRequest = [this](TRbExportFilter& filter) { ExportToFilter(filter); };
+  printer.Title = ReportTitle;
+  if (OnPreview) printer.OnShowPreview = OnPreview;
+}
+
+void TCustomBandReport::Prepare() {
+  if (!idle_) return;
+  ReplacePagePrinter();
   RunReport(false);
   printer_->PagesKept = true;
 }
@@ -115,13 +116,8 @@ void TCustomBandReport::Preview() {
   if (!idle_) return;
   if (Application) Application->ProcessMessages();
   if (!idle_) return;
-  std::unique_ptr<TRbPrinter> previous = std::move(ownPrinter_);
-  ReplacePrinter();
-  if (previous && previous->ShowingPreview()) shownPrinters_.push_back(std::move(previous));
-  previous.reset();
-  ReleaseUnshownPrinters();
+  ReplacePagePrinter();
   TRbPrinter* shown = printer_;
-  SetUpPagePrinter(*this, *shown);
   ApplyPrinterSettings();
   shown->ShowPreview();
   RunReport(false);
