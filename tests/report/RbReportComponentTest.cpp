@@ -14,6 +14,7 @@
 #include "DbDataSets.h"
 #include "RbError.h"
 #include "RbExportFilter.h"
+#include "RbPDFDocumentFilter.h"
 #include "RbPreview.h"
 #include "RbReportChain.h"
 #include "Reader.h"
@@ -346,6 +347,22 @@ TEST_F(ReportComponentTest, ExportToFilterPutsTheReportBackAlsoWhenTheFilterFail
     EXPECT_TRUE(report->Idle());
   }
   EXPECT_EQ(Pages(), 0);  // nothing reached the device
+}
+
+// A PDF export reads the report's page at every page start: one PDF page per report page, of
+// the report's paper.
+TEST_F(ReportComponentTest, APdfExportTakesItsPagesFromTheReport) {
+  TitleDetailSummary(7);
+  TRbPDFDocumentFilter filter("");
+  report->ExportToFilter(filter);
+  const TRbPdfDocument& document = filter.Document();
+  ASSERT_EQ(document.Pages.size(), 4u);
+  for (const TRbPdfPage& page : document.Pages) {
+    EXPECT_NEAR(page.Width, 200 * 72 / 25.4, 1e-6);  // the fixture's 2000 x 1000 custom page
+    EXPECT_NEAR(page.Height, 100 * 72 / 25.4, 1e-6);
+  }
+  ASSERT_TRUE(filter.PageSetupSource);
+  EXPECT_DOUBLE_EQ(filter.PageSetupSource().Width, 2000);
 }
 
 TEST_F(ReportComponentTest, PreviewSizeZoomAndTextMeasures) {
