@@ -81,17 +81,7 @@ bool TPdfPrintDevice::GetDeviceMode(TPrintDeviceMode& mode) const {
 }
 
 void TPdfPrintDevice::SetDeviceMode(const TPrintDeviceMode& mode) {
-  const std::uint32_t f = mode.Fields;
-  if (f & DM_ORIENTATION) mode_.Orientation = mode.Orientation;
-  if (f & DM_PAPERSIZE) mode_.PaperSize = mode.PaperSize;
-  if (f & DM_PAPERLENGTH) mode_.PaperLength = mode.PaperLength;
-  if (f & DM_PAPERWIDTH) mode_.PaperWidth = mode.PaperWidth;
-  if (f & DM_COPIES) mode_.Copies = mode.Copies;
-  if (f & DM_DEFAULTSOURCE) mode_.DefaultSource = mode.DefaultSource;
-  if (f & DM_PRINTQUALITY) mode_.PrintQuality = mode.PrintQuality;
-  if (f & DM_COLOR) mode_.Color = mode.Color;
-  if (f & DM_DUPLEX) mode_.Duplex = mode.Duplex;
-  if (f & DM_COLLATE) mode_.Collate = mode.Collate;
+  MergeDeviceMode(mode_, mode);
 }
 
 std::optional<std::vector<int>> TPdfPrintDevice::PaperCodes() const {

@@ -42,3 +42,17 @@ bool SelectPrinterByName(TPrintDevice& device, const std::string& name) {
   }
   return false;
 }
+
+void MergeDeviceMode(TPrintDeviceMode& into, const TPrintDeviceMode& from) {
+  const std::uint32_t f = from.Fields;
+  if (f & DM_ORIENTATION) into.Orientation = from.Orientation;
+  if (f & DM_PAPERSIZE) into.PaperSize = from.PaperSize;
+  if (f & DM_PAPERLENGTH) into.PaperLength = from.PaperLength;
+  if (f & DM_PAPERWIDTH) into.PaperWidth = from.PaperWidth;
+  if (f & DM_COPIES) into.Copies = from.Copies;
+  if (f & DM_DEFAULTSOURCE) into.DefaultSource = from.DefaultSource;
+  if (f & DM_PRINTQUALITY) into.PrintQuality = from.PrintQuality;
+  if (f & DM_COLOR) into.Color = from.Color;
+  if (f & DM_DUPLEX) into.Duplex = from.Duplex;
+  if (f & DM_COLLATE) into.Collate = from.Collate;
+}

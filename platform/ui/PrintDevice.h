@@ -55,6 +55,9 @@ struct TPrintDeviceMode {
   std::int16_t Collate = 0;
 };
 
+// Copies into `into` the fields of `from` that its Fields mask names.
+void MergeDeviceMode(TPrintDeviceMode& into, const TPrintDeviceMode& from);
+
 class TPrintDevice {
 public:
   virtual ~TPrintDevice() = default;

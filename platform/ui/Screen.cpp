@@ -3,6 +3,7 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWidget>
 
 #include "QtGraphics.h"
 
@@ -37,6 +38,13 @@ Qt::CursorShape ShapeOf(TCursor c) {
 }  // namespace
 
 TScreen* const Screen = &gScreen;
+
+void SetWidgetCursor(QWidget& widget, TCursor cursor) {
+  if (cursor == crDefault)
+    widget.unsetCursor();
+  else
+    widget.setCursor(QCursor(ShapeOf(cursor)));
+}
 
 void TScreen::SetCursor(TCursor cursor) {
   if (cursor == cursor_) return;

@@ -42,6 +42,11 @@ private:
   TCursor cursor_ = crDefault;
 };
 
+class QWidget;
+
+// Shows `cursor` over `widget`; crDefault gives the widget back its own (the arrow).
+void SetWidgetCursor(QWidget& widget, TCursor cursor);
+
 // The program-wide screen object.
 extern TScreen* const Screen;
 

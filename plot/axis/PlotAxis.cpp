@@ -222,10 +222,115 @@ void TxPlotAxis::ObjectNameChanged(TxPlotObject* object) {
 
 // ---- geometry and sizes ----
 
-TxPlotAxis::LabelMeasures TxPlotAxis::MeasureLabels(TCanvas&) const {
-  // The tick labels and their texts come with the tick generator and the value formatter;
-  // until then an axis has no labels to make room for.
-  return {};
+TxAxisTextFormat TxPlotAxis::TextFormat() {
+  TxAxisTextFormat format;
+  format.LabelsFormatStyle = labelsFormatStyle_;
+  format.DateTimeFormat = dateTimeFormat_;
+  format.LabelsPrecision = labelsPrecision_;
+  format.LabelsPrecisionStyle = labelsPrecisionStyle_;
+  format.LabelsMinLength = labelsMinLength_;
+  format.LabelsMinLengthAutoAdjust = labelsMinLengthAutoAdjust_;
+  format.CursorUseDefaultFormat = cursorUseDefaultFormat_;
+  format.CursorFormatStyle = cursorFormatStyle_;
+  format.CursorDateTimeFormat = cursorDateTimeFormat_;
+  format.CursorPrecision = cursorPrecision_;
+  format.CursorPrecisionStyle = cursorPrecisionStyle_;
+  format.CursorMinLength = cursorMinLength_;
+  format.CursorMinLengthAutoAdjust = cursorMinLengthAutoAdjust_;
+  format.LegendUseDefaultFormat = legendUseDefaultFormat_;
+  format.LegendFormatStyle = legendFormatStyle_;
+  format.LegendDateTimeFormat = legendDateTimeFormat_;
+  format.LegendPrecision = legendPrecision_;
+  format.LegendPrecisionStyle = legendPrecisionStyle_;
+  format.LegendMinLength = legendMinLength_;
+  format.LegendMinLengthAutoAdjust = legendMinLengthAutoAdjust_;
+  if (Owner())
+    format.OnCustomizeLabel = [this](double value, std::string& label) {
+      Owner()->DoAxisCustomizeLabel(this, label, value);
+    };
+  return format;
+}
+
+TxAxisTickSettings TxPlotAxis::TickSettings() const {
+  TxAxisTickSettings settings;
+  settings.LabelsRotation = labelsRotation_;
+  settings.LabelSeparation = labelSeparation_;
+  settings.LabelsVisible = labelsVisible_;
+  settings.MinorCount = minorCount_;
+  settings.DesiredIncrement = desiredIncrement_;
+  settings.DesiredStart = desiredStart_;
+  return settings;
+}
+
+void TxPlotAxis::GenerateAxisTicks(TCanvas& canvas) {
+  CalcGeometry(canvas);
+  canvas.Font = labelsFont_.Value();
+  const TxAxisTickSettings settings = TickSettings();
+  TxAxisTextFormat format = TextFormat();
+  TxPlotAxisTicker ticker(scale_, settings, format, ticks_);
+  try {
+    ticker.GenerateAxisTicks(CanvasTextMeasure(canvas));
+  } catch (...) {
+    AdoptMeasuredLength(format);
+    throw;
+  }
+  AdoptMeasuredLength(format);
+}
+
+void TxPlotAxis::UpdateTickPixels() {
+  for (TxPlotTickObject& tick : ticks_.Ticks) {
+    tick.OnScale = scale_.IsOnScale(tick.Value);
+    if (tick.OnScale) tick.Pixel = scale_.ValueToPixel(tick.Value);
+  }
+}
+
+int TxPlotAxis::MaxLabelWidth(TCanvas& canvas) {
+  canvas.Font = labelsFont_.Value();
+  const TxAxisTickSettings settings = TickSettings();
+  TxAxisTextFormat format = TextFormat();
+  TxPlotAxisTicker ticker(scale_, settings, format, ticks_);
+  const int width = ticker.MaxLabelWidth(CanvasTextMeasure(canvas));
+  AdoptMeasuredLength(format);
+  return width;
+}
+
+std::string TxPlotAxis::FormatLabelValue(double value) {
+  TxAxisTextFormat format = TextFormat();
+  return TxPlotValueFormatter(scale_, format).FormatLabelValue(value);
+}
+
+std::string TxPlotAxis::FormatCursorValue(double value) {
+  TxAxisTextFormat format = TextFormat();
+  return TxPlotValueFormatter(scale_, format).FormatCursorValue(value);
+}
+
+std::string TxPlotAxis::FormatLegendValue(double value) {
+  TxAxisTextFormat format = TextFormat();
+  return TxPlotValueFormatter(scale_, format).FormatLegendValue(value);
+}
+
+std::string TxPlotAxis::FormatCursorNumber(double value) {
+  TxAxisTextFormat format = TextFormat();
+  return TxPlotValueFormatter(scale_, format).FormatCursorNumber(value);
+}
+
+int TxPlotAxis::LegendValueWidth(TCanvas& canvas, const TFont& font) {
+  canvas.Font = font;
+  TxAxisTextFormat format = TextFormat();
+  return TxPlotValueFormatter(scale_, format).LegendValueWidth(CanvasTextMeasure(canvas));
+}
+
+int TxPlotAxis::CursorValueWidth(TCanvas& canvas, const TFont& font) {
+  canvas.Font = font;
+  TxAxisTextFormat format = TextFormat();
+  return TxPlotValueFormatter(scale_, format).CursorValueWidth(CanvasTextMeasure(canvas));
+}
+
+TxPlotAxis::LabelMeasures TxPlotAxis::MeasureLabels(TCanvas& canvas) {
+  LabelMeasures labels;
+  labels.WidestLabel = MaxLabelWidth(canvas);
+  labels.MinLabelHeight = TextBlockHeight(canvas, FormatLabelValue(Min()));
+  return labels;
 }
 
 void TxPlotAxis::CalcGeometry(TCanvas& canvas) {
@@ -236,11 +341,10 @@ void TxPlotAxis::CalcGeometry(TCanvas& canvas) {
   int gap;
   if (horizontal) {
     int length = 0;
-    if (labelsVisible_ && labels.Available) length = turned ? labels.MinLabelHeight : labels.WidestLabel;
+    if (labelsVisible_) length = turned ? labels.MinLabelHeight : labels.WidestLabel;
     gap = TxPlotAxisScale::HorizontalEndGap(length, MaxLineWidth(canvas, "0"), stackingEndsMargin_, IsCartesian());
   } else {
-    int height = 0;
-    if (labels.Available) height = turned ? labels.WidestLabel : labels.MinLabelHeight;
+    const int height = turned ? labels.WidestLabel : labels.MinLabelHeight;
     gap = TxPlotAxisScale::VerticalEndGap(height, TextBlockHeight(canvas, "0"), stackingEndsMargin_, IsCartesian());
   }
   const TxAxisGeometry geometry = TxPlotAxisScale::Geometry(GetRect(), horizontal, IsCartesian(), FarSide(),
@@ -252,13 +356,12 @@ void TxPlotAxis::CalcGeometry(TCanvas& canvas) {
 
 namespace {
 
-TxAxisSizes MeasureAxis(TxPlotAxis& axis, TCanvas& canvas, bool labelsAvailable, int widestLabel,
-                        int minLabelHeight) {
+TxAxisSizes MeasureAxis(TxPlotAxis& axis, TCanvas& canvas, int widestLabel, int minLabelHeight) {
   TxAxisSizeInput in;
   in.Horizontal = axis.IsHorizontal();
   in.Cartesian = axis.IsCartesian();
   canvas.Font = axis.LabelsFont()->Value();
-  in.LabelsVisible = axis.LabelsVisible() && labelsAvailable;
+  in.LabelsVisible = axis.LabelsVisible();
   in.LabelsRotation = axis.LabelsRotation();
   in.WidestLabel = widestLabel;
   in.MinLabelHeight = minLabelHeight;
@@ -272,7 +375,8 @@ TxAxisSizes MeasureAxis(TxPlotAxis& axis, TCanvas& canvas, bool labelsAvailable,
   in.MajorLength = axis.MajorLength();
   in.InnerMargin = axis.InnerMargin();
   in.OuterMargin = axis.OuterMargin();
-  in.TitleShow = axis.TitleShow();
+  // A title of blanks only is not drawn, so it takes no room either.
+  in.TitleShow = axis.TitleShow() && !TrimText(axis.Title()).empty();
   in.TitleRotated = axis.TitleRotated();
   in.TitleMargin = axis.TitleMargin();
   if (in.TitleShow && !in.Cartesian) {
@@ -287,16 +391,16 @@ TxAxisSizes MeasureAxis(TxPlotAxis& axis, TCanvas& canvas, bool labelsAvailable,
 
 int TxPlotAxis::RequiredThickness(TCanvas& canvas) {
   const LabelMeasures labels = MeasureLabels(canvas);
-  const TxAxisSizes sizes = MeasureAxis(*this, canvas, labels.Available, labels.WidestLabel, labels.MinLabelHeight);
+  const TxAxisSizes sizes = MeasureAxis(*this, canvas, labels.WidestLabel, labels.MinLabelHeight);
   requiredThickness_ = sizes.Thickness;
   tickAndLabelThickness_ = sizes.TickAndLabelThickness;
   return sizes.Thickness;
 }
 
 int TxPlotAxis::RequiredEndSpace(TCanvas& canvas) {
+  if (!labelsVisible_) return 0;
   const LabelMeasures labels = MeasureLabels(canvas);
-  if (!labelsVisible_ || !labels.Available) return 0;
-  return MeasureAxis(*this, canvas, true, labels.WidestLabel, labels.MinLabelHeight).EndSpace;
+  return MeasureAxis(*this, canvas, labels.WidestLabel, labels.MinLabelHeight).EndSpace;
 }
 
 // ---- input, hint, menu ----

@@ -84,7 +84,41 @@ public:
   // The last answers of RequiredThickness: the whole and its tick-and-label part.
   int LastRequiredThickness() const { return requiredThickness_; }
   int TickAndLabelThickness() const { return tickAndLabelThickness_; }
-  const std::vector<TxPlotTickObject>& Ticks() const { return ticks_; }
+  const std::vector<TxPlotTickObject>& Ticks() const { return ticks_.Ticks; }
+
+  // ---- ticks, value texts and drawing ----
+  // CalcGeometry, then the ticks from the range, the scale length and the label size (twice
+  // in every paint, around the layout passes). Calendar steps may clamp Min and Span without
+  // events; a date that does not exist raises the conversion error.
+  void GenerateAxisTicks(TCanvas& canvas);
+  // Marks every tick on or off the scale and stores the pixel of those on it.
+  void UpdateTickPixels();
+  double MajorIncrement() const { return ticks_.MajorIncrement; }
+  double MinorIncrement() const { return ticks_.MinorIncrement; }
+  bool MonthSteps() const { return ticks_.MonthSteps; }
+  bool YearSteps() const { return ticks_.YearSteps; }
+  // The widest label in the labels font: "0" times LabelsMinLength, a sample label and every
+  // tick's text; with LabelsMinLengthAutoAdjust a longer sample widens LabelsMinLength.
+  int MaxLabelWidth(TCanvas& canvas);
+  // The value as a tick label, a data cursor's, a legend's and a plain cursor number; each
+  // passes the text to the plot's customize-label event of this axis.
+  std::string FormatLabelValue(double value);
+  std::string FormatCursorValue(double value);
+  std::string FormatLegendValue(double value);
+  std::string FormatCursorNumber(double value);
+  // Width of "0" in `font` times the legend's (cursor's) minimum length.
+  int LegendValueWidth(TCanvas& canvas, const TFont& font);
+  int CursorValueWidth(TCanvas& canvas, const TFont& font);
+  // A Cartesian axis reserves its scale line in the plot before any axis draws.
+  void PrepareDraw(TCanvas& canvas) override;
+  // Labels, scale line, tick marks, title (or a Cartesian axis' hit rectangle), focus frame.
+  void Draw(TCanvas& canvas, TColor backgroundColor) override;
+  // The lines of the ticks on scale across `rect` (a data view's rectangle): majors with the
+  // major settings when showMajors is set, minors with the minor settings when showMinors
+  // is set; nothing while GridLinesVisible is False.
+  void DrawGridLines(TCanvas& canvas, const TRect& rect, int minorWidth, int majorWidth, TColor minorColor,
+                     TColor majorColor, TxPlotGridLineStyle minorStyle, TxPlotGridLineStyle majorStyle,
+                     bool showMinors, bool showMajors) const;
 
   // ---- references ----
   // The Y axis (of an X axis) or X axis (of a Y axis) named CartesianChildRefAxisName.
@@ -207,17 +241,29 @@ private:
   // What the layout needs to know of the tick labels: the widest label and the text height
   // of the label of Min; Available is false while the axis has no label texts.
   struct LabelMeasures {
-    bool Available = false;
     int WidestLabel = 0;
     int MinLabelHeight = 0;
   };
-  LabelMeasures MeasureLabels(TCanvas& canvas) const;
+  LabelMeasures MeasureLabels(TCanvas& canvas);
+  // The format and tick settings from the published properties; the customize event is the
+  // plot's relay for this axis. A label measured with auto-adjust writes its widened minimum
+  // length back (AdoptMeasuredLength).
+  TxAxisTextFormat TextFormat();
+  TxAxisTickSettings TickSettings() const;
+  void AdoptMeasuredLength(const TxAxisTextFormat& format) { labelsMinLength_ = format.LabelsMinLength; }
+  // Drawing steps (PlotAxisDraw.cpp).
+  void DrawLabel(TCanvas& canvas, const TxPlotTickObject& tick);
+  void DrawScaleLine(TCanvas& canvas);
+  void DrawTickMark(TCanvas& canvas, const TxPlotTickObject& tick);
+  void DrawTitle(TCanvas& canvas);
+  // The coordinate `offset` pixels from the axis rectangle's edge toward the data view.
+  int EdgeOffset(int offset) const;
 
   TxPlotAxisScale scale_;
   TxPlotAxis* cartesianRef_ = nullptr;
   TxPlotAxis* alignRef_ = nullptr;
   bool rangeUpdate_ = false;
-  std::vector<TxPlotTickObject> ticks_;
+  TxAxisTicks ticks_;
   int side_ = 0;
   bool trackingStarted_ = false;
   TRect hitRect_;

@@ -1,12 +1,18 @@
 #include "PlotButton.h"
 
+#include "PlotComponent.h"
+
 TxPlotButton::TxPlotButton(TxPlotComponent* owner, TxPlotNotify onChange, TxPlotNotify onInsert,
                            TxPlotNotify onRemove, TxPlotNotify onRename)
     : TxPlotObject(owner, std::move(onChange), std::move(onInsert), std::move(onRemove), std::move(onRename)) {
   SetEnabled(true);
 }
 
-TxPlotButton::~TxPlotButton() { StopRepeat(); }
+TxPlotButton::~TxPlotButton() {
+  StopRepeat();
+  // The plot's input may still point at the button (it is under the mouse or was pressed).
+  if (Owner()) Owner()->ForgetObject(this);
+}
 
 void TxPlotButton::SetDown(bool value) {
   if (value == down_) return;

@@ -47,3 +47,6 @@ private:
   Clock::TimerId timer_ = 0;
   bool firstRepeat_ = false;
 };
+
+// A button of a toolbar, legend or table: no managed object, a part of one.
+inline bool IsPlotButton(const TxPlotObject* object) { return dynamic_cast<const TxPlotButton*>(object) != nullptr; }

@@ -17,6 +17,9 @@ TxPlotComponent::TxPlotComponent(TComponent* owner, QWidget* parent) : TxCustomC
     imageLists_.back()->SetWidth(24);
     imageLists_.back()->SetHeight(24);
   }
+  // Hover and hints need the moves without a button too.
+  setMouseTracking(true);
+  OnTimer = [this](TxWinComponent*) { HintTimer(); };
 }
 
 TxPlotComponent::~TxPlotComponent() {
@@ -170,10 +173,7 @@ void TxPlotComponent::ObjectRemoving(TPersistent* sender) {
   auto* object = dynamic_cast<TxPlotObject*>(sender);
   if (!object) return;
   // Nothing touches an object after it is gone.
-  if (mouseDownObject_ == object) mouseDownObject_ = nullptr;
-  if (hoverObject_ == object) hoverObject_ = nullptr;
-  if (lastUpObject_ == object) lastUpObject_ = nullptr;
-  if (hintObject_ == object) hintObject_ = nullptr;
+  ForgetObject(object);
   const int i = IndexInKind(object);
   if (IsLoading() || i < 0) return;  // never registered: nothing to report
   switch (object->ObjectKind()) {
@@ -351,19 +351,6 @@ void TxPlotComponent::AddReservedRect(const TRect& rect) {
 }
 
 void TxPlotComponent::ForceLayout() { (void)PaintToBitmap(); }
-
-void TxPlotComponent::PaintToCanvas(TCanvas& canvas) {
-  reserved_.clear();
-  DrawBackground(canvas, BackGroundColor());
-  // Nothing is laid out or drawn without a toolbar, a legend and a data view.
-  if (ToolBarCount() == 0 || LegendCount() == 0 || DataViewCount() == 0) return;
-}
-
-void TxPlotComponent::Loaded() {
-  TxCustomComponent::Loaded();
-  ResumeLayout();
-  EndUpdate();
-}
 
 TPoint TxPlotComponent::ClientToScreenPoint(TPoint point) const {
   const QPoint p = mapToGlobal(QPoint(point.X, point.Y));

@@ -11,6 +11,7 @@
 #include "ImageList.h"
 #include "PlotMasterManager.h"
 #include "PlotTranslation.h"
+#include "Screen.h"
 #include "xWinComponent.h"
 
 using TxPlotObjectEvent = std::function<void(int index)>;
@@ -232,11 +233,13 @@ public:
   void SetDoubleClickFlag(bool value) { doubleClick_ = value; }
   // While the plot is being loaded (the component's loading state) no object event fires.
   bool Loading() const { return IsLoading(); }
-  // After a form was read: ends the update that DefineProperties began.
+  // After a form was read: resumes placement and ends the update that DefineProperties began.
   void Loaded() override;
-  // Defines "DataViewZHorz", "DataViewZVert", the ten kind collections ("ToolBarManager" ...
-  // "LabelManager", each only with objects; annotations are not streamed) and
-  // "TranslationManager" (only with entries), then the inherited ones. Begins an update.
+  // Defines "DataViewZHorz", "DataViewZVert", "ImageList0" to "ImageList2" (only with images),
+  // the ten kind collections ("ToolBarManager" ... "LabelManager", each only with objects;
+  // annotations are not streamed) and "TranslationManager" (only with entries), then the
+  // inherited ones ("OPCItems"). Suspends placement and begins an update: a read leaves both
+  // to Loaded, a write ends both again (unless they were in force before it).
   void DefineProperties(TFiler& filer) override;
 
   TPoint ClientToScreenPoint(TPoint point) const;
@@ -314,6 +317,83 @@ public:
   TxPlotLayoutManager& LayoutManager() const { return *master_->LayoutManager(); }
   void SuspendLayout();
   void ResumeLayout();
+  bool LayoutSuspended() const { return !LayoutManager().Active(); }
+
+  // ---- painting, input and hints (PlotComponentPaint, PlotComponentInput, PlotComponentHint) ----
+  // The whole paint: background, layout (twice), the objects inside data view 0 clipped to it
+  // in layer order, the outer objects, cursors, legends, tables, the hint, OnAfterPaint.
+  // Without a toolbar, a legend or a data view only the background is drawn.
+  void PaintPlot(TCanvas& canvas);
+  // Ticks of every X axis, then every Y axis (run before and after the layout pass).
+  void GenerateAllAxisTicks(TCanvas& canvas);
+  // Brush in BackGroundColor, the border, then the axes outside the data view, the labels and
+  // the toolbars.
+  void DrawOuterObjects(TCanvas& canvas);
+  bool Painting() const { return painting_; }
+  // The object under the mouse: a focused object first, then any other object, then a data
+  // view or legend (each Enabled, Visible and hit); asked for its own part (a button).
+  TxPlotObject* ObjectAt(const TxPlotMouseData& data);
+  // Stops the hint timer and hides the hint, repainting at once when the last paint drew it.
+  void HideHint();
+  bool HintShowing() const { return hintShowing_; }
+  bool HintDrawn() const { return hintDrawn_; }
+  const std::string& HintText() const { return hintText_; }
+  TPoint HintPosition() const { return {hintLeft_, hintTop_}; }
+  // 6 by 6 pixels around the point where the mouse rested, once the hint shows.
+  TRect HintRect() const { return hintRect_; }
+  // The cursor the last mouse move chose.
+  TCursor PlotCursor() const { return cursor_; }
+  // The last mouse-down with Shift or Ctrl hit an axis: moves are ignored until the mouse-up.
+  bool AxisClick() const { return axisClick_; }
+  bool MouseIsDown() const { return mouseIsDown_; }
+  bool CaptureLost() const { return captureLost_; }
+  std::uint8_t ShiftState() const { return shiftState_; }
+  // The mouse-up the click events use.
+  struct TxPlotMouseUpRecord {
+    TxPlotMouseButton Button = xmbLeft;
+    std::uint8_t Shift = 0;
+    int X = 0, Y = 0, ScreenX = 0, ScreenY = 0;
+  };
+  const TxPlotMouseUpRecord& LastUp() const { return lastUp_; }
+  // Forgets a freed object (or a freed part of one, a button) wherever the input keeps it.
+  void ForgetObject(const TxPlotObject* object);
+
+protected:
+  void MouseDownHook(TMouseButton button, TShiftState shift, int x, int y) override;
+  void MouseUpHook(TMouseButton button, TShiftState shift, int x, int y) override;
+  void MouseMoveHook(TShiftState shift, int x, int y) override;
+  void DoubleClickHook() override;
+  bool MouseWheelHook(int wheelDelta, TShiftState shift, TPoint mousePos) override;
+  void KeyDownHook(int& key, TShiftState shift) override;
+  // Losing the keyboard focus or the mouse leaving the window ends the hint and the hover, as
+  // another window taking the mouse would.
+  void LostFocusHook() override;
+  void leaveEvent(QEvent* event) override;
+
+private:
+  // The timer tick: shows a pending hint or hides a showing one.
+  void HintTimer();
+  // Another window has the mouse now.
+  void MouseCaptureLost();
+  void UpdateHint(TxPlotObject* object, const TxHintData& hint, int x, int y);
+  void SetPlotCursor(TCursor cursor);
+  void SpreadShiftState(TShiftState shift);
+  void DrawHint(TCanvas& canvas);
+  void PaintClippedObjects(TCanvas& canvas, TxPlotDataView& view, TColor clipBackground);
+
+  bool painting_ = false;
+  std::string hintText_;
+  int hintLeft_ = 0, hintTop_ = 0;
+  bool hintShowing_ = false;
+  bool hintDrawn_ = false;
+  int hoverX_ = 0, hoverY_ = 0;
+  TRect hintRect_;
+  TCursor cursor_ = crDefault;
+  bool axisClick_ = false;
+  bool mouseIsDown_ = false;
+  bool captureLost_ = false;
+  std::uint8_t shiftState_ = 0;
+  TxPlotMouseUpRecord lastUp_;
 
 protected:
   void SetLoggingActive(bool value) { loggingActive_ = value; }

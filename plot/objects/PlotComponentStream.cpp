@@ -1,17 +1,40 @@
-// The plot's stream-only properties: data-view rows, the object collections per kind and the
-// translation table.
+// The plot's stream-only properties: data-view rows, image lists, the object collections per
+// kind and the translation table; reading and writing suspend placement and repaints.
 #include "Filer.h"
 #include "PlotComponent.h"
 #include "Reader.h"
 #include "Writer.h"
 
-void TxPlotComponent::DefineProperties(TFiler& filer) {
-  // Reading holds repaints back until Loaded; writing leaves the plot as it was (an update
-  // begun by a write would have no Loaded to end it and would freeze the plot's repaints).
-  if (!filer.IsWriter()) {
-    BeginUpdate();
-    SuspendLayout();
+namespace {
+
+// Ends what a write began (placement suspended, update) unless it was in force before the
+// write; also when the write fails.
+struct WriteBracket {
+  TxPlotComponent& plot;
+  bool active;
+  bool wasSuspended;
+  bool wasUpdating;
+  ~WriteBracket() {
+    if (!active) return;
+    if (!wasSuspended) plot.ResumeLayout();
+    if (!wasUpdating) plot.EndUpdate();
   }
+};
+
+}  // namespace
+
+void TxPlotComponent::Loaded() {
+  TxCustomComponent::Loaded();
+  ResumeLayout();
+  EndUpdate();
+}
+
+void TxPlotComponent::DefineProperties(TFiler& filer) {
+  // Reading and writing run with placement suspended and repaints held back. A read ends
+  // both in Loaded; a write has no Loaded, so it ends them itself when it is done.
+  WriteBracket bracket{*this, filer.IsWriter(), LayoutSuspended(), Updating()};
+  SuspendLayout();
+  BeginUpdate();
   filer.DefineProperty(
       "DataViewZHorz", [this](TReader& r) { DataViewZHorz = r.ReadInteger(); },
       [this](TWriter& w) { w.WriteInteger(DataViewZHorz); }, true);

@@ -250,7 +250,8 @@ const TClassInfo& TxPlotLayoutObject::StaticClassInfo() {
           .Float("StopPercent", &TxPlotLayoutObject::StopPercent, &TxPlotLayoutObject::SetStopPercent)
           .Float("StartPercent", &TxPlotLayoutObject::StartPercent, &TxPlotLayoutObject::SetStartPercent)
           .Integer("ZOrder", &TxPlotLayoutObject::ZOrder, &TxPlotLayoutObject::SetZOrder).Default(0)
-          .Boolean("Horizontal", &TxPlotLayoutObject::Horizontal, &TxPlotLayoutObject::SetHorizontal).Default(0)
+          // Always written: labels, toolbars and X axes start horizontal, the others vertical.
+          .Boolean("Horizontal", &TxPlotLayoutObject::Horizontal, &TxPlotLayoutObject::SetHorizontal)
           .Build();
   return info;
 }

@@ -21,3 +21,14 @@ void TxPlotToolBar::ExecuteSelect() {
   SetZoomBoxActive(false);
   if (Owner()) Owner()->DoToolBarButtonClick(this, xptbbtSelect);
 }
+
+void TxPlotDataView::FillBackground(TCanvas& canvas) {
+  if (backgroundTransparent_) return;
+  canvas.Brush.Style = bsSolid;
+  canvas.Brush.Color = backgroundColor_;
+  canvas.FillRect(GetRect());
+}
+
+void TxPlotDataCursor::RefreshValues() {
+  if (Owner()) Owner()->DoBeforeDataCursorUpdate(this);
+}

@@ -51,6 +51,13 @@ public:
     AddEditMenuItem(menu);
   }
   XPLOT_OBJECT_CTOR(TxPlotLegend, TxPlotLayoutObject) { SetObjectKind(xokLegend); }
+  // Shows the data cursors' values of every channel; the plot's paint sets it before each
+  // paint (no notification).
+  bool CursorValuesMode() const { return cursorValuesMode_; }
+  void SetCursorValuesMode(bool value) { cursorValuesMode_ = value; }
+
+private:
+  bool cursorValuesMode_ = false;
 };
 
 class TxPlotTable : public TxPlotLayoutObject {
@@ -114,9 +121,20 @@ public:
   void SetGridXAxisName(const std::string& value) { SetStringAndNotify(value, gridXAxisName_, Change(), this); }
   const std::string& GridYAxisName() const { return gridYAxisName_; }
   void SetGridYAxisName(const std::string& value) { SetStringAndNotify(value, gridYAxisName_, Change(), this); }
+  bool BackgroundTransparent() const { return backgroundTransparent_; }
+  void SetBackgroundTransparent(bool value) { SetBooleanAndNotify(value, backgroundTransparent_, Change(), this); }
+  TColor BackgroundColor() const { return backgroundColor_; }
+  void SetBackgroundColor(TColor value) { SetIntegerAndNotify(value, backgroundColor_, Change(), this); }
+  // Unless transparent: the rectangle filled in BackgroundColor. The plot calls it before the
+  // objects drawn under the grid.
+  virtual void FillBackground(TCanvas& canvas);
+  // The zoom box being dragged; the plot calls it after the objects inside the data view.
+  virtual void DrawZoomBox(TCanvas&) {}
 
 private:
   std::string gridXAxisName_, gridYAxisName_;
+  bool backgroundTransparent_ = true;
+  TColor backgroundColor_ = 0x808000;  // teal
 };
 
 class TxPlotDataCursor : public TxPlotManagerObject {
@@ -130,6 +148,13 @@ public:
   void SetDataView(TxPlotDataView* value) { dataView_ = value; }
   const std::string& ChannelName() const { return channelName_; }
   void SetChannelName(const std::string& value) { SetStringAndNotify(value, channelName_, Change(), this); }
+  // With ChannelName "<All>": the legend shows the values instead of a hint.
+  bool ChannelShowAllInLegend() const { return channelShowAllInLegend_; }
+  void SetChannelShowAllInLegend(bool value) {
+    SetBooleanAndNotify(value, channelShowAllInLegend_, Change(), this);
+  }
+  // Before each paint: the plot's OnBeforeDataCursorUpdate, then the channels' values.
+  virtual void RefreshValues();
   void ObjectRemoved(TxPlotObject* object) override {
     if (object == dataView_) dataView_ = nullptr;
   }
@@ -137,6 +162,7 @@ public:
 private:
   TxPlotDataView* dataView_ = nullptr;
   std::string channelName_;
+  bool channelShowAllInLegend_ = true;
 };
 
 class TxPlotLimit : public TxPlotManagerObject {
@@ -150,6 +176,8 @@ public:
   void SetXAxisName(const std::string& value) { SetStringAndNotify(value, xAxisName_, Change(), this); }
   const std::string& YAxisName() const { return yAxisName_; }
   void SetYAxisName(const std::string& value) { SetStringAndNotify(value, yAxisName_, Change(), this); }
+  // Filled bands: the plot draws them before the data view's grid, the other limits after it.
+  virtual bool DrawsUnderGrid() const { return false; }
 
 private:
   std::string xAxisName_, yAxisName_;
@@ -158,6 +186,12 @@ private:
 class TxPlotAnnotation : public TxPlotManagerObject {
 public:
   XPLOT_OBJECT_CTOR(TxPlotAnnotation, TxPlotManagerObject) { SetObjectKind(xokAnnotation); }
+  // Data view 0, given by the plot before each paint.
+  TxPlotDataView* DataView() const { return dataView_; }
+  void SetDataView(TxPlotDataView* value) { dataView_ = value; }
+  void ObjectRemoved(TxPlotObject* object) override {
+    if (object == dataView_) dataView_ = nullptr;
+  }
   // The style an annotation is drawn with; the plot's defaults are copied by AddAnnotation.
   int BrushStyle = 0;
   TColor BrushColor = 0xFFFFFF;
@@ -167,4 +201,7 @@ public:
   int Reference = 0;
   int ReferencePositionX = 0, ReferencePositionY = 0, ReferenceSizeX = 0, ReferenceSizeY = 0;
   TPersistentFont Font;
+
+private:
+  TxPlotDataView* dataView_ = nullptr;
 };

@@ -176,7 +176,8 @@ TEST_F(PlotAxis, ValuesMapThroughTheScaleExtent) {
 TEST_F(PlotAxis, RequiredThicknessCountsMarginsTicksAndTitle) {
   TxXYPlot plot;
   TxPlotYAxis* y = plot.YAxis(0);
-  // Margins 5 + 5 and the longer tick 7; labels come with the tick generator.
+  // Margins 5 + 5 and the longer tick 7 (the labels are measured in PlotAxisDrawTest).
+  y->SetLabelsVisible(false);
   EXPECT_EQ(y->RequiredThickness(canvas), 17);
   EXPECT_EQ(y->TickAndLabelThickness(), 12);
   EXPECT_EQ(y->RequiredEndSpace(canvas), 0);

@@ -1,6 +1,8 @@
 // The plot's layout pass (LayoutObjects) on the recording canvas, whose fixed metrics make a
 // character 8 pixels wide and a line 16 high: an axis without title or labels is 5 + 5 + 7 =
-// 17 pixels thick, with a one-line title 20 more.
+// 17 pixels thick, with a one-line title 20 more; its labels (5 characters by default, and a
+// margin of a quarter line, 4) add 40 + 4 across a vertical axis and 16 + 4 across a
+// horizontal one.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -46,6 +48,10 @@ TEST_F(PlotLayoutPassOnPlot, WorkedCasePlacesEveryObjectOnItsSide) {
   TxPlotXAxis* x = AddXAxis(plot, 1);
   TxPlotYAxis* left = AddYAxis(plot, 0);
   TxPlotYAxis* right = AddYAxis(plot, 2);
+  // Without labels the axes are the margins and the ticks alone.
+  for (TxPlotAxis* axis : {static_cast<TxPlotAxis*>(x), static_cast<TxPlotAxis*>(left),
+                           static_cast<TxPlotAxis*>(right)})
+    axis->SetLabelsVisible(false);
   plot.AddDataView();
   plot.ResumeLayout();
 
@@ -128,9 +134,9 @@ TEST_F(PlotLayoutPassOnPlot, TwoPassesGiveTheSameRectangles) {
   for (int i = 0; i < plot.LayoutManager().Count(); ++i)
     EXPECT_EQ(plot.LayoutManager().Item(i)->GetRect(), first[static_cast<std::size_t>(i)]) << i;
   EXPECT_EQ(plot.DataView(0)->GetRect(), firstView);
-  // With titles the axes are 37 thick: the Y axes' shared row and the X axis' row.
-  EXPECT_EQ(plot.YAxis(0)->Width(), 37);
-  EXPECT_EQ(plot.XAxis(0)->Height(), 37);
+  // With titles and labels the Y axes' shared row is 37 + 44 thick, the X axis' row 37 + 20.
+  EXPECT_EQ(plot.YAxis(0)->Width(), 81);
+  EXPECT_EQ(plot.XAxis(0)->Height(), 57);
 }
 
 TEST_F(PlotLayoutPassOnPlot, StackedAxesLeaveAnEndGapAndTheDataViewFollowsTheirSpans) {
@@ -148,18 +154,18 @@ TEST_F(PlotLayoutPassOnPlot, StackedAxesLeaveAnEndGapAndTheDataViewFollowsTheirS
   plot.ResumeLayout();
   plot.LayoutObjects(canvas);
   const TRect view = plot.DataView(0)->GetRect();
-  // Horizontal: half the label length (no labels yet) plus half a "0" width, 4 pixels.
+  // Horizontal: half the label length (5 characters, 20) plus half a "0" width (4), 24 pixels.
   EXPECT_TRUE(a->StackedAfter());
   EXPECT_EQ(a->ScaleRect().Left, a->Left());
-  EXPECT_EQ(a->ScaleRect().Right, a->Right() - 4);
+  EXPECT_EQ(a->ScaleRect().Right, a->Right() - 24);
   EXPECT_TRUE(b->StackedBefore());
-  EXPECT_EQ(b->ScaleRect().Left, b->Left() + 4);
+  EXPECT_EQ(b->ScaleRect().Left, b->Left() + 24);
   EXPECT_EQ(b->ScaleRect().Right, b->Right());
   EXPECT_EQ(a->HitRect().Right, a->Right());  // the hit rectangle reaches over the gap
-  // Vertical: half of the label height plus half a "0" height, (0 + 8) / 2 = 4.
+  // Vertical: half of the label height plus half a "0" height, (16 + 8) / 2 = 12.
   EXPECT_EQ(lower->ScaleRect().Bottom, lower->Bottom());
-  EXPECT_EQ(lower->ScaleRect().Top, lower->Top() + 4);
-  EXPECT_EQ(upper->ScaleRect().Bottom, upper->Bottom() - 4);
+  EXPECT_EQ(lower->ScaleRect().Top, lower->Top() + 12);
+  EXPECT_EQ(upper->ScaleRect().Bottom, upper->Bottom() - 12);
   // The data view spans the outer ends of the scales.
   EXPECT_EQ(view.Left, a->ScaleRect().Left);
   EXPECT_EQ(view.Right, b->ScaleRect().Right);

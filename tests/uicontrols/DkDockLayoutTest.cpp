@@ -36,7 +36,7 @@ TEST(DkDockLayout, EmptyDockThickness) {
     TDkLayoutInput in = Dock(300, {});
     in.FixAlign = c.fixAlign;
     in.Designing = c.designing;
-    TDkLayoutResult r = LayoutDockRecords(in);
+    TDkDockLayoutResult r = LayoutDockRecords(in);
     EXPECT_TRUE(r.Empty);
     EXPECT_EQ(r.DockThickness, c.thickness) << c.fixAlign << c.designing;
   }
@@ -47,7 +47,7 @@ TEST(DkDockLayout, EmptyDockThickness) {
 }
 
 TEST(DkDockLayout, ThreeBarsWrapFromTheFirstThatDoesNotFit) {
-  TDkLayoutResult r = LayoutDockRecords(Dock(200, {Bar(0, -1, 80), Bar(0, -1, 80), Bar(0, -1, 80)}));
+  TDkDockLayoutResult r = LayoutDockRecords(Dock(200, {Bar(0, -1, 80), Bar(0, -1, 80), Bar(0, -1, 80)}));
   ASSERT_EQ(r.Windows.size(), 3u);
   EXPECT_EQ(r.Windows[0].Row, 0);
   EXPECT_EQ(r.Windows[1].Row, 0);
@@ -58,7 +58,7 @@ TEST(DkDockLayout, ThreeBarsWrapFromTheFirstThatDoesNotFit) {
   EXPECT_EQ(r.DockThickness, 52);
 
   // Wrapping moves the windows of later rows down as well.
-  TDkLayoutResult later =
+  TDkDockLayoutResult later =
       LayoutDockRecords(Dock(200, {Bar(0, -1, 80), Bar(0, -1, 80), Bar(0, -1, 80), Bar(1, 0, 40)}));
   EXPECT_EQ(later.Windows[3].Row, 2);
 }
@@ -77,7 +77,7 @@ TEST(DkDockLayout, LimitToOneRowShrinksInsteadOfWrapping) {
     EXPECT_EQ(limit, 40);
     return 22;
   };
-  TDkLayoutResult r = LayoutDockRecords(in);
+  TDkDockLayoutResult r = LayoutDockRecords(in);
   for (const TDkLayoutWindowResult& w : r.Windows) EXPECT_EQ(w.Row, 0);
   // Without requested positions the second bar overlaps the first, which gives up what the
   // row overflows by (down to its minimum) so the later bars keep their length.
@@ -93,7 +93,7 @@ TEST(DkDockLayout, LimitToOneRowShrinksInsteadOfWrapping) {
   placed.Windows[1].DockPos = 80;
   placed.Windows[2].DockPos = 160;
   remeasured.clear();
-  TDkLayoutResult pr = LayoutDockRecords(placed);
+  TDkDockLayoutResult pr = LayoutDockRecords(placed);
   EXPECT_EQ(pr.Windows[1].Bounds, Bounds(80, 0, 80, 26));
   EXPECT_EQ(pr.Windows[2].Bounds, Bounds(160, 0, 40, 26));
   EXPECT_EQ(remeasured, std::vector<int>{2});
@@ -101,14 +101,14 @@ TEST(DkDockLayout, LimitToOneRowShrinksInsteadOfWrapping) {
   // Bars that cannot shrink stay at their length and overflow the row.
   TDkLayoutInput rigid = Dock(200, {Bar(0, -1, 80), Bar(0, -1, 80), Bar(0, -1, 80)});
   rigid.LimitToOneRow = true;
-  TDkLayoutResult rr = LayoutDockRecords(rigid);
+  TDkDockLayoutResult rr = LayoutDockRecords(rigid);
   EXPECT_EQ(rr.Windows[2].Bounds, Bounds(160, 0, 80, 26));
 }
 
 TEST(DkDockLayout, FullSizeWindowHasItsRowAlone) {
   std::vector<TDkLayoutWindow> bars = {Bar(0, 0, 50), Bar(0, 60, 50), Bar(0, 120, 50, 30)};
   bars[1].FullSize = true;
-  TDkLayoutResult r = LayoutDockRecords(Dock(300, bars));
+  TDkDockLayoutResult r = LayoutDockRecords(Dock(300, bars));
   EXPECT_EQ(r.Windows[1].Row, 0);
   EXPECT_EQ(r.Windows[1].Bounds, Bounds(0, 0, 300, 26));
   EXPECT_EQ(r.Windows[0].Row, 1);
@@ -121,28 +121,28 @@ TEST(DkDockLayout, FullSizeWindowHasItsRowAlone) {
 TEST(DkDockLayout, HidingKeepsRowNumbersFreeingRenumbers) {
   std::vector<TDkLayoutWindow> bars = {Bar(0, 0, 50), Bar(1, 0, 50), Bar(2, 0, 50)};
   bars[1].Visible = false;
-  TDkLayoutResult hidden = LayoutDockRecords(Dock(300, bars));
+  TDkDockLayoutResult hidden = LayoutDockRecords(Dock(300, bars));
   EXPECT_EQ(hidden.Windows[2].Row, 2);
   EXPECT_EQ(hidden.Windows[2].Bounds, Bounds(0, 26, 50, 26));
   EXPECT_EQ(hidden.DockThickness, 52);
 
   bars.erase(bars.begin() + 1);
-  TDkLayoutResult freed = LayoutDockRecords(Dock(300, bars));
+  TDkDockLayoutResult freed = LayoutDockRecords(Dock(300, bars));
   EXPECT_EQ(freed.Windows[1].Row, 1);
   EXPECT_EQ(freed.Windows[1].Bounds, Bounds(0, 26, 50, 26));
 }
 
 TEST(DkDockLayout, GapsOverlapsAndShifting) {
   // Requested positions leave gaps; a collision puts the later window right after the earlier.
-  TDkLayoutResult r = LayoutDockRecords(Dock(300, {Bar(0, 20, 50), Bar(0, 60, 50), Bar(0, 200, 50)}));
+  TDkDockLayoutResult r = LayoutDockRecords(Dock(300, {Bar(0, 20, 50), Bar(0, 60, 50), Bar(0, 200, 50)}));
   EXPECT_EQ(r.Windows[0].Pos, 20);
   EXPECT_EQ(r.Windows[1].Pos, 70);
   EXPECT_EQ(r.Windows[2].Pos, 200);
   // Gaps give way from the end so the row fits.
-  TDkLayoutResult far = LayoutDockRecords(Dock(300, {Bar(0, 0, 100), Bar(0, 250, 100)}));
+  TDkDockLayoutResult far = LayoutDockRecords(Dock(300, {Bar(0, 0, 100), Bar(0, 250, 100)}));
   EXPECT_EQ(far.Windows[1].Pos, 200);
   // Sorting is by row and position; equal keys keep the list order.
-  TDkLayoutResult ties = LayoutDockRecords(Dock(300, {Bar(0, 10, 50), Bar(0, 10, 60), Bar(0, 5, 40)}));
+  TDkDockLayoutResult ties = LayoutDockRecords(Dock(300, {Bar(0, 10, 50), Bar(0, 10, 60), Bar(0, 5, 40)}));
   EXPECT_EQ(ties.Order, (std::vector<int>{2, 0, 1}));
   EXPECT_EQ(ties.Windows[2].Pos, 5);
   EXPECT_EQ(ties.Windows[0].Pos, 45);
@@ -152,7 +152,7 @@ TEST(DkDockLayout, GapsOverlapsAndShifting) {
 TEST(DkDockLayout, GapsArePulledInFrontOfTheDraggedWindow) {
   TDkLayoutInput in = Dock(300, {Bar(0, 0, 50), Bar(0, 100, 50), Bar(0, 120, 50), Bar(0, 250, 50)});
   in.DraggedIndex = 2;
-  TDkLayoutResult r = LayoutDockRecords(in);
+  TDkDockLayoutResult r = LayoutDockRecords(in);
   EXPECT_EQ(r.Windows[0].Pos, 0);
   EXPECT_EQ(r.Windows[1].Pos, 70);   // pulled back so the dragged window reaches 120
   EXPECT_EQ(r.Windows[2].Pos, 120);
@@ -163,13 +163,13 @@ TEST(DkDockLayout, GapsArePulledInFrontOfTheDraggedWindow) {
 TEST(DkDockLayout, StretchAbsorbsTheNextGapOrReachesTheEnd) {
   std::vector<TDkLayoutWindow> bars = {Bar(0, 0, 50), Bar(0, 60, 50)};
   bars[1].Stretch = true;
-  TDkLayoutResult last = LayoutDockRecords(Dock(300, bars));
+  TDkDockLayoutResult last = LayoutDockRecords(Dock(300, bars));
   EXPECT_EQ(last.Windows[1].Pos, 50);
   EXPECT_EQ(last.Windows[1].Length, 250);
 
   std::vector<TDkLayoutWindow> middle = {Bar(0, 0, 50), Bar(0, 100, 50)};
   middle[0].Stretch = true;
-  TDkLayoutResult first = LayoutDockRecords(Dock(300, middle));
+  TDkDockLayoutResult first = LayoutDockRecords(Dock(300, middle));
   EXPECT_EQ(first.Windows[0].Length, 100);
   EXPECT_EQ(first.Windows[1].Pos, 100);
 }
@@ -178,13 +178,13 @@ TEST(DkDockLayout, BoundLinesAndVerticalDocks) {
   TDkLayoutInput in = Dock(102, {Bar(0, -1, 50), Bar(0, -1, 50), Bar(0, -1, 10)});
   in.LineCountX = 2;
   in.LineCountY = 2;
-  TDkLayoutResult r = LayoutDockRecords(in);
+  TDkDockLayoutResult r = LayoutDockRecords(in);
   EXPECT_EQ(r.Windows[2].Row, 1);  // 100 pixels available
   EXPECT_EQ(r.DockThickness, 54);
 
   TDkLayoutInput v = Dock(100, {Bar(0, 10, 40, 30), Bar(1, 0, 40, 20)});
   v.Vertical = true;
-  TDkLayoutResult vr = LayoutDockRecords(v);
+  TDkDockLayoutResult vr = LayoutDockRecords(v);
   EXPECT_EQ(vr.Windows[0].Bounds, Bounds(0, 10, 34, 40));
   EXPECT_EQ(vr.Windows[1].Bounds, Bounds(34, 0, 24, 40));
   EXPECT_EQ(vr.DockThickness, 58);

@@ -160,7 +160,7 @@ TEST(DkLayoutTest, ChevronHidesLowestPriorityFirstAndKeepsOneItem) {
   EXPECT_TRUE(e[1].OffEdge);
   EXPECT_TRUE(r.ChevronEnabled);
   EXPECT_EQ(e[2].Bounds, Rect(30, 0, 60, 22));
-  EXPECT_EQ(e[3].Bounds, Rect(80, 0, 93, 22));
+  EXPECT_EQ(e[3].Bounds, Rect(67, 0, 80, 22));  // ends at the chevron offset
   EXPECT_EQ(r.BaseSize, (TPoint{90, 22}));
 
   // Far too little room: hiding stops while fewer than two items would be left to hide from.

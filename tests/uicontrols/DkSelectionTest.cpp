@@ -92,6 +92,13 @@ TEST(DkSelectionTest, FirstLettersDisabledItemsAndSpace) {
   EXPECT_EQ(NextViewerWithAccel(e, -1, U'z', false, only), -1);  // not laid out
   EXPECT_EQ(NextViewerWithAccel(e, -1, U' ', false, only), -1);  // no first-letter match for a space
 
+  // A first letter two items share only selects, one after the other.
+  const std::vector<TDkSelectEntry> shared{Item("Copy"), Item("Cut"), Item("&Paste")};
+  EXPECT_EQ(NextViewerWithAccel(shared, -1, U'c', false, only), 0);
+  EXPECT_FALSE(only);
+  EXPECT_EQ(NextViewerWithAccel(shared, 0, U'c', false, only), 1);
+  EXPECT_FALSE(only);
+
   const std::vector<TDkSelectEntry> accented{Item("&Öffnen"), Item("über")};
   EXPECT_EQ(NextViewerWithAccel(accented, -1, U'ö', false, only), 0);
   EXPECT_EQ(NextViewerWithAccel(accented, -1, U'Ü', false, only), 1);

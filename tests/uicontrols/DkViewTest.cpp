@@ -2,7 +2,7 @@
 // order and customizing look, timers.
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
+#include "Clock.h"
 #include <QImage>
 #include <QWidget>
 
@@ -100,6 +100,8 @@ TEST(DkViewTest, ManyInsertsBetweenBeginAndEndUpdateLayOutOnce) {
 }
 
 TEST(DkViewTest, TimersNeedAPopupWindowWithAHandle) {
+  VirtualClock clock;
+  ScopedDefaultClock useClock(clock);
   TDkRootItem root;
   TDkView windowless(nullptr, nullptr, &root, nullptr, false, false, false);
   windowless.StartTimer(dkvtOpen, 100);
@@ -113,14 +115,15 @@ TEST(DkViewTest, TimersNeedAPopupWindowWithAHandle) {
   window.winId();
   view.StartTimer(dkvtScrollUp, 5);
   EXPECT_TRUE(view.TimerActive(dkvtScrollUp));
-  int fired = -1;
-  window.OnViewTimer = [&](int timer) { fired = timer; };
-  QElapsedTimer clock;
-  clock.start();
-  while (fired < 0 && clock.elapsed() < 2000) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-  EXPECT_EQ(fired, dkvtScrollUp);
-  view.StopAllTimers();
+  clock.Advance(4);
+  EXPECT_TRUE(view.TimerActive(dkvtScrollUp));
+  // Its action: no up arrow to scroll by, so the timer stops itself.
+  clock.Advance(1);
   EXPECT_FALSE(view.TimerActive(dkvtScrollUp));
+  view.StartTimer(dkvtOpen, 50);
+  view.StopAllTimers();
+  EXPECT_FALSE(view.TimerActive(dkvtOpen));
+  EXPECT_EQ(clock.MsToNextTimer(), -1);
   EXPECT_EQ(DkViewTimerId(dkvtScrollDown), 9003);
 
   TDkView toolbar(nullptr, nullptr, &root, &window, true, false, false);

@@ -9,8 +9,10 @@
 #include <map>
 #include <string>
 
+#include <QApplication>
+
 #include "Exceptions.h"
-#include "PlotAxisTicks.h"
+#include "PlotComponent.h"
 #include "RecordingCanvas.h"
 
 namespace {
@@ -56,28 +58,29 @@ int RunAxisDemo(int argc, char** argv) {
   if (length < 1 || length > 30000 || length != std::trunc(length))
     return Usage("--len must be a whole number of pixels from 1 to 30000");
 
-  TxPlotAxisScale scale;
-  scale.SetMin(min);
-  scale.SetSpan(span);
-  scale.SetScaleExtent({0, 0, static_cast<int>(length), 20}, true);
-  TxAxisTickSettings settings;
-  TxAxisTextFormat format;
-  format.LabelsFormatStyle = kStyles.at(styleName);
-  TxAxisTicks ticks;
-  TxPlotAxisTicker ticker(scale, settings, format, ticks);
+  // The X axis of a plot, so the ticks come from the axis' own settings as in a painted plot.
+  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  int qtArgc = 1;
+  QApplication app(qtArgc, argv);
+  TxXYPlot plot;
+  TxPlotXAxis& axis = *plot.XAxis(0);
+  axis.SetMin(min);
+  axis.SetSpan(span);
+  axis.SetLabelsFormatStyle(kStyles.at(styleName));
+  axis.SetRect({0, 0, static_cast<int>(length), 20});
   // The recording canvas measures every character 8 x 16 pixels.
   TRecordingCanvas canvas;
   try {
-    ticker.GenerateAxisTicks(CanvasTextMeasure(canvas));
+    axis.GenerateAxisTicks(canvas);
   } catch (const Exception& e) {
     std::cerr << "plotdemo axis: " << e.Message() << "\n";
     return 1;
   }
-  std::cout << "horizontal axis, min " << scale.Min() << ", span " << scale.Span() << ", " << length
+  std::cout << "horizontal axis, min " << axis.Min() << ", span " << axis.Span() << ", " << length
             << " pixels, format " << styleName << " (characters 8 x 16 pixels)\n"
-            << "major increment " << ticks.MajorIncrement << ", minor increment " << ticks.MinorIncrement
-            << (ticks.MonthSteps ? " (months)" : ticks.YearSteps ? " (years)" : "") << "\n";
-  for (const TxPlotTickObject& tick : ticks.Ticks) {
+            << "major increment " << axis.MajorIncrement() << ", minor increment " << axis.MinorIncrement()
+            << (axis.MonthSteps() ? " (months)" : axis.YearSteps() ? " (years)" : "") << "\n";
+  for (const TxPlotTickObject& tick : axis.Ticks()) {
     std::cout << (tick.Kind == xptkMajor ? "major " : "minor ") << std::setw(6) << tick.Pixel << "  "
               << std::setprecision(15) << tick.Value;
     if (tick.Kind == xptkMajor) std::cout << "  \"" << tick.Text << "\"";

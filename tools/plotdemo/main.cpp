@@ -17,6 +17,7 @@
 #include "PlotDemo.h"
 #include "PlotDemoAxis.h"
 #include "PlotDemoLed.h"
+#include "PlotDemoRender.h"
 #include "PlotTree.h"
 
 namespace {
@@ -34,6 +35,7 @@ int main(int argc, char** argv) {
   if (argc >= 2 && std::strcmp(argv[1], "editor-controls") == 0) return RunEditorControlsDemo(argc, argv);
   if (argc >= 2 && std::strcmp(argv[1], "axis") == 0) return RunAxisDemo(argc, argv);
   if (argc >= 2 && std::strcmp(argv[1], "led") == 0) return RunLedDemo(argc, argv);
+  if (argc >= 2 && std::strcmp(argv[1], "render") == 0) return RunRenderDemo(argc, argv);
   // The other modes only write files or text: they need no display.
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   if (argc == 2 && std::strcmp(argv[1], "tree") == 0) {
@@ -58,7 +60,9 @@ int main(int argc, char** argv) {
                  "  prints the ticks and label texts of a horizontal axis PX pixels long; STYLE is value,\n"
                  "  exponent, prefix, datetime, price32nds or thousands\n"
                  "       plotdemo led [--active] OUT.png\n"
-                 "  draws the round LED in its three bevel styles and the 18 x 18 lamp, lit with --active\n";
+                 "  draws the round LED in its three bevel styles and the 18 x 18 lamp, lit with --active\n"
+                 "       plotdemo render --size WxH [--design FILE] OUT.png\n"
+                 "  paints a plot built from a design description (plotdemo render prints its form)\n";
     return 2;
   }
   // The demo control is a widget.

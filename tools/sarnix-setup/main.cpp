@@ -1,22 +1,33 @@
 // sarnix-setup: prepares a machine for the program's first start. Creates the settings folder
 // and the shared data folder, the empty test database with its tables, the empty raw-data
 // file, and in the program folder the default settings file and the blank backup database.
-// Run it as often as wanted: whatever exists already is left as it is.
+// Run it as often as wanted: whatever exists already is left as it is. It also gives the
+// per-machine registry store the administrator value K1 (no password unless --admin-password
+// names one) when it may write there: as root, or when $SARNIX_MACHINE_REGISTRY names the store.
 //
 //   sarnix-setup [--program-folder DIR] [--settings-folder DIR] [--shared-folder DIR]
+//                [--admin-password TEXT]
+//
+// --program-folder names the folder of the program's executable (default: this tool's folder).
+#include <unistd.h>
+
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <string>
 
+#include "AdminKeySetup.h"
 #include "DataModuleSetup.h"
 #include "Exceptions.h"
+#include "MachineRegistryWriter.h"
 #include "ShellFolders.h"
 
 namespace {
 
 void Usage() {
-  std::cerr << "usage: sarnix-setup [--program-folder DIR] [--settings-folder DIR] [--shared-folder DIR]\n";
+  std::cerr << "usage: sarnix-setup [--program-folder DIR] [--settings-folder DIR] [--shared-folder DIR]"
+               " [--admin-password TEXT]\n";
 }
 
 }  // namespace
@@ -28,6 +39,10 @@ int main(int argc, char** argv) {
   folders.SettingsFolder = WithSlash(ShellFolderPath(sfAppData)) + kProgramSubFolder;
   folders.SharedFolder = WithSlash(ShellFolderPath(sfCommonDocuments)) + kProgramSubFolder;
   folders.ProgramFolder = ec ? std::string("./") : self.parent_path().string();
+  AdminKeyRequest admin;
+  admin.machineFile = MachineRegistryFile();
+  const char* machineEnv = std::getenv("SARNIX_MACHINE_REGISTRY");
+  admin.mayWrite = ::geteuid() == 0 || (machineEnv && *machineEnv);
 
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -41,6 +56,8 @@ int main(int argc, char** argv) {
       folders.SettingsFolder = argv[++i];
     } else if (arg == "--shared-folder") {
       folders.SharedFolder = argv[++i];
+    } else if (arg == "--admin-password") {
+      admin.adminPassword = argv[++i];
     } else {
       Usage();
       return 2;
@@ -53,6 +70,9 @@ int main(int argc, char** argv) {
       std::cout << line << '\n';
       if (line.starts_with(kNotUsable)) status = 1;
     }
+    const AdminKeyOutcome outcome = SetupAdminKey(admin);
+    for (const std::string& line : outcome.lines) std::cout << line << '\n';
+    if (outcome.failed) status = 1;
     return status;
   } catch (const std::exception& e) {
     std::cerr << "sarnix-setup: " << e.what() << '\n';

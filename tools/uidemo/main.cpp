@@ -14,9 +14,11 @@
 #include "DockDemo.h"
 #include "EditsDemo.h"
 #include "ItemTreeText.h"
+#include "UiDemoMenus.h"
 #include "LineGrid.h"
 #include "NumEdit.h"
 #include "WindowSystem.h"
+#include "UiDemoToolbars.h"
 
 namespace {
 
@@ -27,7 +29,10 @@ int Usage() {
                "  --items  prints the demo menu's item tree with the shortcut texts\n"
                "  docks    shows a form with docks and tool windows; with --png renders it to FILE\n"
                "  edits    shows the numeric, time, file-save and combo edits and the editable grid;\n"
-               "           with --shot writes the window with a grid cell being edited to FILE.png\n";
+               "           with --shot writes the window with a grid cell being edited to FILE.png\n"
+               "       uidemo menus [--shot FILE.png]\n"
+               "  menus    a menu bar with nested submenus and a context menu; with --shot writes the\n"
+               "           window with three menus opened by keys to FILE.png\n";
   return 2;
 }
 
@@ -78,9 +83,12 @@ int main(int argc, char** argv) {
     if (argc == 2) return Docks(argc, argv, nullptr);
     if (argc == 4 && std::strcmp(argv[2], "--png") == 0) return Docks(argc, argv, argv[3]);
   }
+  if (argc >= 2 && std::strcmp(argv[1], "toolbars") == 0) return RunToolbarsDemo(argc, argv);
   if (argc >= 2 && std::strcmp(argv[1], "edits") == 0) {
     if (argc == 2) return Edits(argc, argv, nullptr);
     if (argc == 4 && std::strcmp(argv[2], "--shot") == 0) return Edits(argc, argv, argv[3]);
   }
+  if (argc >= 2 && std::strcmp(argv[1], "menus") == 0 && (argc == 2 || (argc == 4 && std::strcmp(argv[2], "--shot") == 0)))
+    return RunMenusDemo(argc, argv, argc == 4 ? argv[3] : nullptr);
   return Usage();
 }

@@ -212,7 +212,7 @@ void TDkDock::LayoutDockRows() {
     return Vertical() ? size.X : size.Y;
   };
 
-  const TDkLayoutResult r = LayoutDockRecords(in);
+  const TDkDockLayoutResult r = LayoutDockRecords(in);
   const std::vector<TDkCustomDockableWindow*> before = docked_;
   SplitAllowed = r.SplitAllowed;
   for (std::size_t i = 0; i < docked_.size(); ++i) {

@@ -67,8 +67,8 @@ int RowLength(const std::vector<Work*>& row) {
 
 }  // namespace
 
-TDkLayoutResult LayoutDockRecords(const TDkLayoutInput& in) {
-  TDkLayoutResult out;
+TDkDockLayoutResult LayoutDockRecords(const TDkLayoutInput& in) {
+  TDkDockLayoutResult out;
   const int count = static_cast<int>(in.Windows.size());
   out.Windows.resize(in.Windows.size());
   const bool anyVisible = std::any_of(in.Windows.begin(), in.Windows.end(),

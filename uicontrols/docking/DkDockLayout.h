@@ -54,7 +54,7 @@ struct TDkLayoutWindowResult {
   TRect Bounds;        // in the dock's client area; only for visible windows
 };
 
-struct TDkLayoutResult {
+struct TDkDockLayoutResult {
   std::vector<TDkLayoutWindowResult> Windows;  // indexed like the input
   std::vector<int> Order;                      // input indices in sorted layout order
   std::vector<int> RowThickness;               // per laid-out row
@@ -64,4 +64,4 @@ struct TDkLayoutResult {
 };
 
 // Runs one layout pass.
-TDkLayoutResult LayoutDockRecords(const TDkLayoutInput& input);
+TDkDockLayoutResult LayoutDockRecords(const TDkLayoutInput& input);

@@ -150,6 +150,10 @@ public:
   void CloseWindow();
   // Sets bounds as the library does (no BoundsChanging, no design-time re-docking).
   void SetBoundsByLibrary(const TRect& bounds);
+  // For windows whose content lays itself out (toolbars): the dock's granted length
+  // forgotten, and a new client size applied as an arrange would apply it.
+  void ResetSizeLimit() { sizeLimit_ = 0; }
+  void ApplyContentSize(TPoint clientSize) { ApplyArrangedSize(clientSize); }
   // Bounds as a caller sets them: a design-time move of a docked window picks its row and
   // position from its centre.
   void SetWindowBounds(int left, int top, int width, int height);

@@ -10,6 +10,7 @@
 
 #include "Action.h"
 #include "DkItemTypes.h"
+#include "Geometry.h"
 #include "ImageList.h"
 #include "NotifyEvent.h"
 
@@ -23,6 +24,8 @@ public:
   int LastHeight = 0;
 };
 class TDkItemViewer;
+class TDkPopupWindow;
+class TDkView;
 
 // Listener callback (Sender, Relayed, Action, Index, Item). Copies of one callback are the
 // same listener; register and unregister with the same object.
@@ -162,6 +165,19 @@ public:
   bool IsShortCut(TShortCut shortCut);
   // Copies the action's state; with checkDefaults only into properties still at default.
   virtual void ActionChange(TBasicAction* sender, bool checkDefaults);
+
+  // ---- popups (built with the views, DkPopupCreate.cpp) ----
+  // The view whose hidden items a chevron's popup shows; none for other items.
+  virtual TDkView* ChevronSourceView() const { return nullptr; }
+  // Fires OnPopup, then makes, places and shows the window of this item's children: below or
+  // beside `parentViewer` of `parentView`, or at `popupPoint` (screen) without a parent view,
+  // with `alignment` (a TDkPopupAlignment) relative to the point. A parent view takes the
+  // window as its open popup; otherwise the caller owns it.
+  TDkPopupWindow* CreatePopupWindow(TDkView* parentView, TDkItemViewer* parentViewer, bool positionAsSubmenu,
+                                    bool selectFirstItem, bool customizing, TPoint popupPoint, int alignment);
+  // Shows the children as a popup menu at (x, y) and runs the menu loop until it ends; the
+  // chosen item's click comes after the window has gone.
+  void Popup(int x, int y, bool trackRightButton, int alignment);
 
   void SetName(const std::string& name) override;
 

@@ -3,6 +3,7 @@
 // every state. The same item in a toolbar and in a popup has two viewers. Toolbar style draws
 // buttons with raised and sunken edges; menu style draws rows with an image column, the
 // caption, a shortcut column and a submenu arrow.
+#include <Qt>
 #include <string>
 
 #include "Geometry.h"
@@ -11,6 +12,7 @@ class TCanvas;
 class TCustomImageList;
 class TDkCustomItem;
 class TDkView;
+struct TDkLoopState;
 
 // Viewer state bits.
 constexpr unsigned kDkViewerNeedsRepaint = 1u << 0;
@@ -55,6 +57,16 @@ public:
                      bool useDisabledShadow);
   virtual bool UsesSameWidth() const;
   virtual bool CaptionShown() const;
+
+  // Input while a menu loop runs (x, y in viewer coordinates; shift has kDkShiftDouble for a
+  // double-click). A press on the button part of a toolbar button captures; on a submenu
+  // arrow it opens the submenu. A release over the item makes its click the done action.
+  virtual void MouseDown(unsigned shift, int x, int y, TDkLoopState& state);
+  virtual void MouseUp(int x, int y, TDkLoopState& state);
+  virtual void MouseMove(int x, int y);
+  virtual void MouseWheel(int delta, int x, int y);
+  // A key for the selected viewer before its view sees it; true when handled.
+  virtual bool KeyDown(int key, Qt::KeyboardModifiers shift, TDkLoopState& state);
 
   bool IsToolbarStyle() const;
   bool IsToolbarSize() const;

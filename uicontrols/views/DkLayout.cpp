@@ -263,10 +263,11 @@ TDkLayoutResult LayoutEntries(Entries& e, const TDkLayoutParams& p, TSize size) 
       }
   }
 
-  // The chevron goes after the items, as thick as the view.
+  // The chevron goes after the items, as thick as the view, ending at the chevron offset (the
+  // length the view has), so it stays inside the window.
   if (useChevron) {
     chevron->Shown = true;
-    const int start = std::max(p.ChevronOffset, vertical ? placer.extent.Y : placer.extent.X);
+    const int start = std::max(p.ChevronOffset - p.ChevronSize, vertical ? placer.extent.Y : placer.extent.X);
     chevron->Bounds = vertical ? Bounds(m.Left, start, crossSize, p.ChevronSize)
                                : Bounds(start, m.Top, p.ChevronSize, crossSize);
   }

@@ -71,13 +71,16 @@ int NextViewerWithAccel(const std::vector<TDkSelectEntry>& entries, int current,
       return byAccel;
     }
     if (key == U' ') continue;
-    const int byFirst = Walk(count, current, true, [&](int i) {
+    auto firstMatch = [&](int i) {
       if (!candidate(i) || AcceleratorCharOf(entries[i].Caption) != 0) return false;
       const char32_t first = FirstCharOf(entries[i].Caption);
       return first != 0 && Fold(first) == folded;
-    });
+    };
+    const int byFirst = Walk(count, current, true, firstMatch);
     if (byFirst >= 0) {
-      isOnly = true;
+      // A first letter two items share only selects, as a shared accelerator does: choosing
+      // would run a command the user could not tell from the other.
+      isOnly = Walk(count, byFirst, true, firstMatch) == byFirst;
       return byFirst;
     }
   }

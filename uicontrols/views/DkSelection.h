@@ -29,6 +29,6 @@ int FirstSelectable(const std::vector<TDkSelectEntry>& entries);
 // first, then (unless requireEnabled) disabled ones; within each, captions whose accelerator
 // is `key` (case-insensitive), then captions without an accelerator that begin with `key`
 // (not for a space). `isOnly` is false when another entry of the same kind has the same
-// accelerator: the caller then only selects instead of choosing.
+// accelerator, or the same first letter: the caller then only selects instead of choosing.
 int NextViewerWithAccel(const std::vector<TDkSelectEntry>& entries, int current, char32_t key, bool requireEnabled,
                         bool& isOnly);

@@ -9,6 +9,7 @@
 #include "Canvas.h"
 #include "DkCommon.h"
 #include "DkItems.h"
+#include "DkMenuLoop.h"
 #include "SystemSettings.h"
 
 TDkView::TDkView(TComponent* owner, TDkView* parentView, TDkCustomItem* parentItem, QWidget* window, bool isToolbar,
@@ -621,13 +622,15 @@ void TDkView::DrawItem(TDkItemViewer* viewer, TCanvas& canvas) {
 void TDkView::StartTimer(TDkViewTimer timer, int ms) {
   StopTimer(timer);
   if (!isPopup_ || !window_ || !window_->testAttribute(Qt::WA_WState_Created)) return;
-  timers_[static_cast<std::size_t>(timer)].start(ms, window_);
+  if (!timerClock_) timerClock_ = &DefaultClock();
+  timers_[static_cast<std::size_t>(timer)] =
+      timerClock_->StartTimer(ms, true, [this, timer] { DkViewTimerFired(this, timer); });
   activeTimers_ |= 1u << timer;
 }
 
 void TDkView::StopTimer(TDkViewTimer timer) {
   if (!(activeTimers_ & (1u << timer))) return;
-  timers_[static_cast<std::size_t>(timer)].stop();
+  if (timerClock_) timerClock_->StopTimer(timers_[static_cast<std::size_t>(timer)]);
   activeTimers_ &= ~(1u << timer);
 }
 
@@ -635,8 +638,9 @@ void TDkView::StopAllTimers() {
   for (int t = dkvtOpen; t <= dkvtScrollDown; ++t) StopTimer(static_cast<TDkViewTimer>(t));
 }
 
-int TDkView::TimerFromQtId(int qtTimerId) const {
-  for (int t = 0; t < 4; ++t)
-    if ((activeTimers_ & (1u << t)) && timers_[static_cast<std::size_t>(t)].timerId() == qtTimerId) return t;
-  return -1;
+void TDkView::SetOpenPopup(QWidget* window, TDkView* view, TDkItemViewer* viewer) {
+  openWindow_ = window;
+  openView_ = view;
+  openViewer_ = viewer;
+  if (view) view->FreeNotification(this);
 }

@@ -5,7 +5,6 @@
 //
 // On this desktop all drawing happens in the window's paint event: where a repaint must
 // happen at once the view calls QWidget::repaint for the rectangle, else update.
-#include <QBasicTimer>
 #include <QPointer>
 #include <QWidget>
 #include <array>
@@ -13,6 +12,7 @@
 #include <optional>
 #include <vector>
 
+#include "Clock.h"
 #include "DkCustomItem.h"
 #include "DkItemViewer.h"
 #include "DkLayout.h"
@@ -20,6 +20,7 @@
 
 class TCanvas;
 class TTextMeasurer;
+struct TDkLoopState;
 
 enum TDkViewStateFlag : unsigned {
   vsModalLoop = 1u << 0,
@@ -134,13 +135,34 @@ public:
   void DrawSubitems(TCanvas& canvas);
   void DrawItem(TDkItemViewer* viewer, TCanvas& canvas);
 
-  // ---- timers (QBasicTimers on the popup window, which forwards their events) ----
+  // ---- timers: repeating timers on the default clock; their action is the menu loop's
+  // (DkMenuLoop.h). Only a popup view whose window has a native window starts one. ----
   void StartTimer(TDkViewTimer timer, int ms);
   void StopTimer(TDkViewTimer timer);
   void StopAllTimers();
   bool TimerActive(TDkViewTimer timer) const { return (activeTimers_ & (1u << timer)) != 0; }
-  // The view timer of a Qt timer id; -1 when it is none of the view's.
-  int TimerFromQtId(int qtTimerId) const;
+
+  // ---- the menu loop's keyboard and popups (DkViewKeys.cpp) ----
+  // The view's keys while a menu loop runs; true when the key was handled.
+  bool KeyDown(int key, Qt::KeyboardModifiers shift, TDkLoopState& state);
+  // Opens the selected item's submenu unless it is open already (closing another one); true
+  // when a popup of this view is open afterwards.
+  bool OpenChildPopup(bool selectFirst);
+  // Enter on the selection: opens its submenu (false: the loop goes on) or makes it the
+  // click of the done action (true).
+  bool ExecuteSelected(TDkLoopState& state);
+  // Runs the menu loop on a toolbar's view (options: 1 started by a press, 2 drop-down mode,
+  // 4 select first), then carries out what the loop ended with.
+  void EnterToolbarLoop(unsigned options);
+  void CancelCapture();
+  void ScrollSelectedIntoView();
+  void ScrollOneItem(bool down);
+  TDkItemViewer* NextSelectable(TDkItemViewer* current, bool forward);
+  TDkItemViewer* FirstSelectable();
+  TDkItemViewer* NextViewerWithAccel(TDkItemViewer* current, char32_t key, bool requireEnabled, bool& isOnly);
+  // Records the popup window opened from `viewer` (the view closes and frees it).
+  void SetOpenPopup(QWidget* window, TDkView* view, TDkItemViewer* viewer);
+  QWidget* OpenWindow() const { return openWindow_; }
 
 protected:
   void Notification(TComponent* component, TOperation operation) override;
@@ -179,7 +201,8 @@ private:
   QPointer<QWidget> openWindow_;
   TSize size_;
   unsigned activeTimers_ = 0;
-  std::array<QBasicTimer, 4> timers_;
+  std::array<Clock::TimerId, 4> timers_{};
+  Clock* timerClock_ = nullptr;
   const TTextMeasurer* measurer_ = nullptr;
   TDkItemChangedProc itemChangedProc_;
   TDkItemChangedProc parentItemChangedProc_;

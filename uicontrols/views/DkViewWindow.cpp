@@ -2,7 +2,6 @@
 
 #include <QPainter>
 #include <QPaintEvent>
-#include <QTimerEvent>
 
 #include "DkView.h"
 #include "QtCanvas.h"
@@ -28,13 +27,4 @@ void TDkViewWindow::paintEvent(QPaintEvent* event) {
     canvas.FillRect(Rect(0, 0, width(), height()));
     view_->DrawSubitems(canvas);
   }
-}
-
-void TDkViewWindow::timerEvent(QTimerEvent* event) {
-  const int timer = view_ ? view_->TimerFromQtId(event->timerId()) : -1;
-  if (timer < 0) {
-    QWidget::timerEvent(event);
-    return;
-  }
-  if (OnViewTimer) OnViewTimer(timer);
 }

@@ -1,9 +1,8 @@
 #pragma once
 // A plain window that shows one view: it paints the view's items on the view's background in
-// its paint event and hands its timers to the view. Toolbars and popup windows bring their own
+// its paint event. Toolbars and popup windows bring their own
 // frames; this is the bare host the render tool and the tests draw with.
 #include <QWidget>
-#include <functional>
 
 class TDkView;
 
@@ -16,12 +15,9 @@ public:
   TDkView* View() const { return view_; }
   // Lays the view out and takes its size.
   void FitToView();
-  // Called with the view timer (0..3) when one of the view's timers fires.
-  std::function<void(int timer)> OnViewTimer;
 
 protected:
   void paintEvent(QPaintEvent* event) override;
-  void timerEvent(QTimerEvent* event) override;
 
 private:
   TDkView* view_ = nullptr;

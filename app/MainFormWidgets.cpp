@@ -1,0 +1,317 @@
+#include "MainFormWidgets.h"
+
+#include <QAction>
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QToolBar>
+#include <QHeaderView>
+
+#include "ComboBox.h"
+#include "DkDock.h"
+#include "DkToolWindow.h"
+#include "NumEdit.h"
+#include "StringGrid.h"
+
+namespace {
+
+QString Q(const char* text) { return QString::fromUtf8(text); }
+
+bool Is(const ControlEntry& e, const char* cls) { return std::string_view(e.Class) == cls; }
+
+// A field that a label before it names: they share a row.
+bool IsField(const ControlEntry& e) {
+  return Is(e, "TComboBox") || Is(e, "TNumEdit") || Is(e, "TSpinEdit");
+}
+
+// Containers whose children stand in columns side by side; a child named here starts the
+// next column. Everything else stacks its children top to bottom.
+constexpr std::string_view kColumnContainers[] = {"test_tlwn", "pnl_Test", "tbsht_Setup"};
+constexpr std::string_view kColumnBreaks[] = {"pnl_LoadsGrid", "pnl_TestStress", "TestSpeedsGrp", "pnl_Debug"};
+// Labels that stand after the control they belong to (units, the link kind, the connection).
+constexpr std::string_view kTrailingLabels[] = {"lbl_WeightUnit", "lbl_DistUnit1", "lbl_CondStress2", "lbl_TSpeedUnit",
+                                                "lbl_ASpeedUnit", "lbl_PortType",   "lbl_Connected"};
+
+template <std::size_t N>
+bool Listed(const std::string_view (&list)[N], std::string_view name) {
+  for (std::string_view item : list)
+    if (item == name) return true;
+  return false;
+}
+
+QBoxLayout* LayoutOf(QWidget* container) {
+  if (auto* box = qobject_cast<QBoxLayout*>(container->layout())) {
+    // A column container: its last column.
+    if (box->direction() == QBoxLayout::LeftToRight && box->count() > 0)
+      if (auto* column = qobject_cast<QBoxLayout*>(box->itemAt(box->count() - 1)->layout())) return column;
+    return box;
+  }
+  auto* box = new QVBoxLayout(container);
+  box->setContentsMargins(4, 4, 4, 4);
+  box->setSpacing(3);
+  return box;
+}
+
+void AddColumn(QWidget* container) {
+  auto* columns = qobject_cast<QBoxLayout*>(container->layout());
+  if (!columns) {
+    columns = new QHBoxLayout(container);
+    columns->setContentsMargins(4, 4, 4, 4);
+    columns->setSpacing(8);
+  } else {
+    // The column before keeps its controls at the top.
+    if (auto* last = qobject_cast<QBoxLayout*>(columns->itemAt(columns->count() - 1)->layout())) last->addStretch(1);
+  }
+  auto* column = new QVBoxLayout;
+  column->setSpacing(3);
+  columns->addLayout(column, 1);
+}
+
+QWidget* ClientOf(QWidget* widget) {
+  if (auto* window = dynamic_cast<TDkToolWindow*>(widget)) return window->Client();
+  return widget;
+}
+
+}  // namespace
+
+const std::vector<std::string>& StandardTestCaptions() {
+  static const std::vector<std::string> captions{"Standard Vuzi Function Test",
+                                                 "Quick Vuzi Function Test (5 point)",
+                                                 "Quick Vuzi Function Test (2 point)",
+                                                 "Standard Time Consolidated Vuzi Function Test",
+                                                 "Quick Time Consolidated Vuzi Function Test",
+                                                 "Standard Wall Friction Test",
+                                                 "Long Wall Friction Test",
+                                                 "Quick Wall Friction Test",
+                                                 "Standard Bulk Density Test"};
+  return captions;
+}
+
+MainFormWidgets::MainFormWidgets(TComponent& owner, QWidget& root) : owner_(owner), root_(root) {
+  widgets_.emplace("SXMainForm", &root);
+}
+
+QWidget* MainFormWidgets::Widget(std::string_view name) const {
+  auto it = widgets_.find(name);
+  return it == widgets_.end() ? nullptr : it->second;
+}
+
+QAction* MainFormWidgets::Action(std::string_view name) const {
+  auto it = actions_.find(name);
+  return it == actions_.end() ? nullptr : it->second;
+}
+
+std::vector<std::string> MainFormWidgets::BuiltNames() const { return order_; }
+
+void MainFormWidgets::Build(std::string_view name, const std::vector<std::string>& skip) {
+  for (const ControlEntry& entry : ControlInventory()) {
+    const bool inside = name == entry.Name || IsInside(entry.Name, name);
+    if (!inside || widgets_.count(entry.Name) || actions_.count(entry.Name)) continue;
+    bool skipped = false;
+    for (const std::string& s : skip) skipped = skipped || s == entry.Name || IsInside(entry.Name, s);
+    if (skipped) continue;
+    QWidget* parent = Widget(entry.Parent);
+    if (!parent) continue;  // its parent is built elsewhere
+    if (Is(entry, "TDkItem")) {
+      auto* bar = qobject_cast<QToolBar*>(parent);
+      QAction* action = bar ? bar->addAction(Q(entry.Caption)) : new QAction(Q(entry.Caption), parent);
+      action->setObjectName(Q(entry.Name));
+      if (std::string_view(entry.Name) == "Stop_bitem") action->setEnabled(false);
+      actions_.emplace(entry.Name, action);
+      order_.push_back(entry.Name);
+      continue;
+    }
+    QWidget* widget = Make(entry, parent);
+    if (!widget) continue;
+    widget->setObjectName(Q(entry.Name));
+    widgets_.emplace(entry.Name, widget);
+    order_.push_back(entry.Name);
+    Place(entry, widget, parent);
+  }
+  FinishToolWindows();
+}
+
+QWidget* MainFormWidgets::Make(const ControlEntry& e, QWidget* parent) {
+  QWidget* into = ClientOf(parent);
+  if (Is(e, "TPageControl")) return new QTabWidget(into);
+  if (Is(e, "TTabSheet")) return new QWidget;
+  if (Is(e, "TDkDock")) {
+    auto* dock = new TDkDock(&owner_, into);
+    dock->SetName(e.Name);
+    dock->Tag = e.Tag;
+    dock->SetPosition(dpTop);
+    return dock;
+  }
+  if (Is(e, "TDkToolWindow")) {
+    auto* window = new TDkToolWindow(&owner_);
+    window->SetName(e.Name);
+    window->Tag = e.Tag;
+    window->SetCaption(e.Caption);
+    pendingWindows_.emplace_back(window, dynamic_cast<TDkDock*>(parent));
+    return window;
+  }
+  if (Is(e, "TPanel")) return new QWidget(into);
+  if (Is(e, "TGroupBox") || Is(e, "TRadioGroup")) {
+    auto* group = new QGroupBox(Q(e.Caption), into);
+    if (std::string_view(e.Name) == "StandardGrp") {
+      for (std::size_t i = 0; i < StandardTestCaptions().size(); ++i) {
+        auto* button = new QRadioButton(QString::fromStdString(StandardTestCaptions()[i]), group);
+        button->setObjectName(QStringLiteral("StandardGrp_Item%1").arg(i));
+        LayoutOf(group)->addWidget(button);
+      }
+    }
+    return group;
+  }
+  if (Is(e, "THeaderControl")) return new QWidget(into);
+  if (Is(e, "THeaderSection")) {
+    auto* label = new QLabel(Q(e.Caption), into);
+    label->setFrameShape(QFrame::Panel);
+    label->setFrameShadow(QFrame::Raised);
+    return label;
+  }
+  if (Is(e, "TStatusBar")) return new QStatusBar(into);
+  if (Is(e, "TDkToolbar")) {
+    auto* bar = new QToolBar(into);
+    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    return bar;
+  }
+  if (Is(e, "TComboBox")) {
+    auto* combo = new TComboBox(&owner_, into);
+    combo->SetName(e.Name);
+    return combo;
+  }
+  if (Is(e, "TStringGrid")) {
+    auto* grid = new TStringGrid(&owner_, into);
+    grid->SetName(e.Name);
+    grid->Tag = e.Tag;
+    grid->setMinimumHeight(60);
+    grid->setMaximumHeight(130);
+    return grid;
+  }
+  if (Is(e, "TDBGrid")) {
+    // Bound to its dataset by the view that owns it.
+    auto* grid = new QTableView(into);
+    grid->verticalHeader()->hide();
+    return grid;
+  }
+  if (Is(e, "TNumEdit")) {
+    auto* edit = new TNumEdit(&owner_, into);
+    edit->SetName(e.Name);
+    return edit;
+  }
+  if (Is(e, "TSpinEdit")) return new QSpinBox(into);
+  if (Is(e, "TCheckBox")) return new QCheckBox(Q(e.Caption), into);
+  if (Is(e, "TRadioButton")) return new QRadioButton(Q(e.Caption), into);
+  if (Is(e, "TLabel")) return new QLabel(Q(e.Caption), into);
+  if (Is(e, "TButton")) {
+    auto* button = new QPushButton(Q(e.Caption), into);
+    // The weight button only shows while a test waits for the next sample's weight; Run Test
+    // waits for a connection and Stop for a running test.
+    if (std::string_view(e.Name) == "btn_Weight") button->hide();
+    if (std::string_view(e.Name) == "btn_RunTest" || std::string_view(e.Name) == "btn_StopTest")
+      button->setEnabled(false);
+    return button;
+  }
+  if (Is(e, "TMemo")) {
+    auto* memo = new QPlainTextEdit(into);
+    memo->setMinimumHeight(60);
+    return memo;
+  }
+  if (Is(e, "TImage")) {
+    auto* image = new QLabel(QStringLiteral("!"), into);
+    image->hide();  // the unit warning icons are hidden as designed
+    return image;
+  }
+  // The connection LED and the busy animation: an empty slot their controls fill.
+  if (Is(e, "TxLed") || Is(e, "TAnimate")) {
+    auto* slot = new QWidget(into);
+    slot->setFixedSize(16, 16);
+    return slot;
+  }
+  return nullptr;
+}
+
+void MainFormWidgets::Place(const ControlEntry& e, QWidget* widget, QWidget* parent) {
+  if (auto* tabs = qobject_cast<QTabWidget*>(parent)) {
+    tabs->addTab(widget, Q(e.Caption));
+    return;
+  }
+  if (Is(e, "TDkToolWindow") || Is(e, "TDkDock")) {
+    if (Is(e, "TDkDock")) LayoutOf(ClientOf(parent))->addWidget(widget);
+    return;
+  }
+  const ControlEntry* parentEntry = FindControlEntry(e.Parent);
+  QWidget* into = ClientOf(parent);
+  if (parentEntry && Is(*parentEntry, "THeaderControl")) {
+    auto* row = qobject_cast<QBoxLayout*>(into->layout());
+    if (!row) {
+      row = new QHBoxLayout(into);
+      row->setContentsMargins(0, 0, 0, 0);
+      row->setSpacing(0);
+    }
+    row->addWidget(widget);
+    return;
+  }
+  if (parentEntry && Listed(kColumnContainers, parentEntry->Name) && (!into->layout() || Listed(kColumnBreaks, e.Name)))
+    AddColumn(into);
+  QBoxLayout* layout = LayoutOf(into);
+  const bool sameContainer = lastParent_ == into;
+  lastParent_ = into;
+  // A unit label or a warning icon after a field, the label after the connection light and the
+  // buttons after a button join the row before them.
+  if (sameContainer && openRow_ && ((Is(e, "TLabel") && Listed(kTrailingLabels, e.Name)) || Is(e, "TImage") || (Is(e, "TButton") && rowOfButtons_) ||
+                                    (Is(e, "TAnimate") && rowOfButtons_))) {
+    openRow_->insertWidget(openRow_->count() - 1, widget);
+    if (!Is(e, "TButton")) openRow_ = nullptr;
+    pendingLabel_ = nullptr;
+    return;
+  }
+  openRow_ = nullptr;
+  rowOfButtons_ = false;
+  if (Is(e, "TLabel")) {
+    pendingLabel_ = widget;
+    layout->addWidget(widget);
+    return;
+  }
+  if ((IsField(e) && pendingLabel_ && sameContainer) || Is(e, "TButton") || Is(e, "TxLed")) {
+    // The label just placed names this field: both go into one row.
+    auto* row = new QHBoxLayout;
+    if (IsField(e) && pendingLabel_ && sameContainer) {
+      layout->removeWidget(pendingLabel_);
+      row->addWidget(pendingLabel_);
+      row->addWidget(widget, 1);
+    } else {
+      row->addWidget(widget);
+    }
+    row->addStretch(IsField(e) ? 0 : 1);
+    layout->addLayout(row);
+    openRow_ = row;
+    rowOfButtons_ = Is(e, "TButton");
+    pendingLabel_ = nullptr;
+    return;
+  }
+  pendingLabel_ = nullptr;
+  if (Is(e, "TStatusBar")) {
+    layout->addStretch(1);
+    layout->addWidget(widget);
+    return;
+  }
+  layout->addWidget(widget, Is(e, "TMemo") || Is(e, "TDBGrid") || std::string_view(e.Name) == "pnl_Debug" ? 1 : 0);
+}
+
+void MainFormWidgets::FinishToolWindows() {
+  for (auto& [window, dock] : pendingWindows_) {
+    const QSize size = window->Client()->layout() ? window->Client()->layout()->sizeHint() : QSize(200, 100);
+    window->SetClientAreaSize(size.width(), size.height());
+    if (dock) window->SetCurrentDock(dock);
+  }
+  pendingWindows_.clear();
+}

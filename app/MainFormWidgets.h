@@ -1,0 +1,55 @@
+#pragma once
+// Builds the widgets of a part of the control inventory and finds them by name. Each entry's
+// class decides its widget; containers lay their children out top to bottom, a label with the
+// field after it shares one row. Tool windows are docked on their default docks.
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ControlInventory.h"
+
+class QAction;
+class QWidget;
+class TComponent;
+class TDkDock;
+class TDkToolWindow;
+
+class MainFormWidgets {
+public:
+  // `owner` owns the dock components; `root` stands for the main window (entries whose parent
+  // is "SXMainForm" go into it).
+  MainFormWidgets(TComponent& owner, QWidget& root);
+
+  // Builds `name` and everything below it that is not yet built, except what lies below any
+  // of `skip` (the menu bar and the parts other code builds).
+  void Build(std::string_view name, const std::vector<std::string>& skip = {});
+
+  QWidget* Widget(std::string_view name) const;
+  QAction* Action(std::string_view name) const;
+  template <class T>
+  T* As(std::string_view name) const {
+    return dynamic_cast<T*>(Widget(name));
+  }
+  // Every built name, in inventory order.
+  std::vector<std::string> BuiltNames() const;
+
+private:
+  QWidget* Make(const ControlEntry& entry, QWidget* parent);
+  void Place(const ControlEntry& entry, QWidget* widget, QWidget* parent);
+  void FinishToolWindows();
+
+  TComponent& owner_;
+  QWidget& root_;
+  std::map<std::string, QWidget*, std::less<>> widgets_;
+  std::map<std::string, QAction*, std::less<>> actions_;
+  std::vector<std::string> order_;
+  std::vector<std::pair<TDkToolWindow*, TDkDock*>> pendingWindows_;
+  QWidget* pendingLabel_ = nullptr;
+  QWidget* lastParent_ = nullptr;
+  class QBoxLayout* openRow_ = nullptr;  // the row a following unit label or button joins
+  bool rowOfButtons_ = false;
+};
+
+// The nine standard test methods of StandardGrp, in the order of the built-in templates.
+const std::vector<std::string>& StandardTestCaptions();

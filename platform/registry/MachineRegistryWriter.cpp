@@ -1,0 +1,58 @@
+#include "MachineRegistryWriter.h"
+
+#include <sys/stat.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "FileUtils.h"
+#include "RegistryStore.h"
+
+using namespace registry_detail;
+
+std::string MachineRegistryFile() { return DefaultRegistryFiles().LocalMachine; }
+
+void WriteMachineRegistryString(const std::string& file, const std::string& keyPath, const std::string& name,
+                                const std::string& value) {
+  const std::string failed = "Failed to write registry file \"" + file + "\": ";
+  std::vector<StoredKey> keys;
+  struct stat st {};
+  const bool existed = ::stat(file.c_str(), &st) == 0;
+  if (existed) {
+    std::ifstream in;
+    if (S_ISREG(st.st_mode)) in.open(file, std::ios::binary);
+    if (!S_ISREG(st.st_mode) || !in) throw ERegistryException(failed + "it cannot be read");
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    const std::string text = buffer.str();
+    if (in.bad() || static_cast<off_t>(text.size()) != st.st_size) throw ERegistryException(failed + "it cannot be read");
+    ParseResult parsed = ParseRegistryText(text);
+    if (parsed.badLines > 0)
+      throw ERegistryException(failed + "it holds " + std::to_string(parsed.badLines) +
+                               " unreadable line(s), so it is left as it is");
+    keys = std::move(parsed.keys);
+  }
+  const std::string path = NormalizeKeyPath(keyPath);
+  StoredKey* key = FindKey(keys, path);
+  if (!key) {
+    keys.push_back({path, {}});
+    key = &keys.back();
+  }
+  if (StoredValue* existing = FindValue(*key, name)) {
+    existing->kind = ValueKind::String;
+    existing->data = value;
+  } else {
+    key->values.push_back({name, ValueKind::String, value});
+  }
+  try {
+    const std::string folder = ExtractFilePath(file);
+    if (!folder.empty() && !ForceDirectories(folder)) throw ERegistryException(failed + "its folder cannot be made");
+    WriteFileAtomic(file, FormatRegistryText(keys));
+    // A new store is for every user of the machine to read; an existing one keeps its mode.
+    if (!existed) ::chmod(file.c_str(), 0644);
+  } catch (const ERegistryException&) {
+    throw;
+  } catch (const Exception& e) {
+    throw ERegistryException(failed + e.Message());
+  }
+}

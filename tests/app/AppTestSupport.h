@@ -1,0 +1,69 @@
+#pragma once
+// Shared pieces of the app tests: a temporary folder, a machine store file and a scripted
+// password dialog.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "AdminLogin.h"
+#include "Dialogs.h"
+
+namespace apptest {
+
+class TempDir {
+public:
+  TempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "sarnix-app-XXXXXX").string();
+    path_ = mkdtemp(pattern.data());
+  }
+  ~TempDir() {
+    std::error_code ec;
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
+    std::filesystem::remove_all(path_, ec);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& Path() const { return path_; }
+  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+  std::string path_;
+};
+
+inline void WriteText(const std::string& file, const std::string& text) {
+  std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+  std::ofstream(file, std::ios::binary) << text;
+}
+
+inline std::string ReadText(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Answers ShowModal from a list: each entry is the typed text, or nullopt for "Secure Mode".
+class ScriptedPasswordDialog : public IPasswordDialog {
+public:
+  explicit ScriptedPasswordDialog(std::vector<std::optional<std::string>> entries) : entries_(std::move(entries)) {}
+  int ShowModal() override {
+    ++shown;
+    if (next_ >= entries_.size()) {
+      ADD_FAILURE() << "the password dialog was shown more often than scripted";
+      return mrCancel;
+    }
+    const auto& entry = entries_[next_++];
+    typed_ = entry.value_or("");
+    return entry ? mrOk : mrCancel;
+  }
+  std::string Password() const override { return typed_; }
+  int shown = 0;
+
+private:
+  std::vector<std::optional<std::string>> entries_;
+  std::size_t next_ = 0;
+  std::string typed_;
+};
+
+}  // namespace apptest
