@@ -98,19 +98,9 @@ void TPrintDialog::ApplyChoice(const TPrintDialogChoice& choice) {
   device->SetDeviceMode(mode);
   if (choice.Returned.Fields == 0) return;
   // The members the dialog returned, over the record as it now stands.
-  const TPrintDeviceMode& r = choice.Returned;
   device->GetDeviceMode(mode);
-  mode.Fields = r.Fields;
-  if (r.Fields & DM_ORIENTATION) mode.Orientation = r.Orientation;
-  if (r.Fields & DM_PAPERSIZE) mode.PaperSize = r.PaperSize;
-  if (r.Fields & DM_PAPERLENGTH) mode.PaperLength = r.PaperLength;
-  if (r.Fields & DM_PAPERWIDTH) mode.PaperWidth = r.PaperWidth;
-  if (r.Fields & DM_COPIES) mode.Copies = r.Copies;
-  if (r.Fields & DM_DEFAULTSOURCE) mode.DefaultSource = r.DefaultSource;
-  if (r.Fields & DM_PRINTQUALITY) mode.PrintQuality = r.PrintQuality;
-  if (r.Fields & DM_COLOR) mode.Color = r.Color;
-  if (r.Fields & DM_DUPLEX) mode.Duplex = r.Duplex;
-  if (r.Fields & DM_COLLATE) mode.Collate = r.Collate;
+  MergeDeviceMode(mode, choice.Returned);
+  mode.Fields = choice.Returned.Fields;
   device->SetDeviceMode(mode);
 }
 
