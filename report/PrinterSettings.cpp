@@ -108,7 +108,8 @@ bool TPrinterSettings::SetCopies(int copies) {
 }
 
 bool TPrinterSettings::SetOrientation(TPrinterOrientation orientation) {
-  const bool supported = HasDevModeFields(DM_ORIENTATION);
+  // Without a device there is nothing to refuse: pages go to the page list only.
+  const bool supported = !printer_ || HasDevModeFields(DM_ORIENTATION);
   if (supported) orientation_ = orientation;
   return supported;
 }
@@ -126,7 +127,7 @@ bool TPrinterSettings::SetOutputBin(TRbBin bin) {
 }
 
 bool TPrinterSettings::SetPaperSize(TRbPaperSize size) {
-  const bool available = PaperAvailable(size);
+  const bool available = PaperAvailable(size) || (!printer_ && size != TRbPaperSize::Default);
   if (available || size == TRbPaperSize::Default) paperSize_ = available ? size : TRbPaperSize::Default;
   return available;
 }

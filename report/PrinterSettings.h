@@ -1,7 +1,8 @@
 #pragma once
 // The settings of one report printer's device: read from the print device (resolution,
 // copies, bin, duplex, offsets, paper, available papers, quality, collate, colour) and
-// written back before a job. Setters refuse what the device does not support.
+// written back before a job. Setters refuse what the device does not support; without a
+// device (pages for the page list only) paper and orientation are taken as given.
 //
 // The two events see the settings record the device hands out and may veto the step: with
 // Cancel set, OnGetPrinterSettings keeps every value as it was and OnApplyPrinterSettings

@@ -1,10 +1,12 @@
 #include "RbBandReport.h"
 
+#include <QLocale>
 #include <algorithm>
 #include <cstdlib>
 
 #include "Canvas.h"
 #include "MathUtils.h"
+#include "Metafile.h"
 #include "RbControllerBand.h"
 #include "RbDBText.h"
 #include "RbExpr.h"
@@ -45,6 +47,17 @@ const TClassInfo& TCustomBandReport::StaticClassInfo() {
           .Set("Options", {"FirstPageHeader", "LastPageFooter", "Compression"}, &TCustomBandReport::Options,
                &TCustomBandReport::Options)
           .Default(FirstPageHeader | LastPageFooter)
+          .Object("PrinterSettings", [](const TCustomBandReport& r) {
+            return const_cast<TBandReportPrinterSettings*>(&r.PrinterSettings);
+          }, nullptr)
+          .Boolean("ShowProgress", &TCustomBandReport::ShowProgress, &TCustomBandReport::ShowProgress).Default(1)
+          .Boolean("SnapToGrid", &TCustomBandReport::SnapToGrid, &TCustomBandReport::SnapToGrid).Default(1)
+          .Integer("PreviewWidth", &TCustomBandReport::StoredPreviewWidth, &TCustomBandReport::SetPreviewWidth)
+          .Integer("PreviewHeight", &TCustomBandReport::StoredPreviewHeight, &TCustomBandReport::SetPreviewHeight)
+          .Boolean("PrevShowThumbs", &TCustomBandReport::PrevShowThumbs, &TCustomBandReport::PrevShowThumbs).Default(1)
+          .Boolean("PrevShowSearch", &TCustomBandReport::PrevShowSearch, &TCustomBandReport::PrevShowSearch).Default(1)
+          .Enumeration("PrevInitialZoom", {"rbZoomToFit", "rbZoomToWidth", "rbZoomOther"},
+                       &TCustomBandReport::PrevInitialZoom, &TCustomBandReport::PrevInitialZoom)
           .Build();
   return info;
 }
@@ -68,8 +81,11 @@ TCustomBandReport::TCustomBandReport(TComponent* owner) : TRbBasePanel(owner) {
   functions_.DefineEntry("PAGENUMBER", "0");
   functions_.DefineEntry("COLUMNNUMBER", "0");
   functions_.DefineEntry("REPORTTITLE", "''");
-  Font.Name = "Arial";
-  Font.SetSize(10);
+  // The report font stays at the control's default for a Japanese locale.
+  if (QLocale().language() != QLocale::Japanese) {
+    Font.Name = "Arial";
+    Font.SetSize(10);
+  }
   page_.ReportFontSize = std::abs(Font.Size());
   SetColor(clWhite);
   page_.ResizeReport = [this](int width, int height) { SetBounds(Left(), Top(), width, height); };

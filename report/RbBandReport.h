@@ -11,10 +11,13 @@
 #include "Graphics.h"
 #include "RbBand.h"
 #include "RbBasePanel.h"
+#include "Metafile.h"
 #include "RbController.h"
 #include "RbEvEnvironment.h"
 #include "RbPage.h"
 #include "RbPageFlow.h"
+#include "RbPrinter.h"
+#include "RbPrinterSettings.h"
 
 class TRbExportFilter;
 class TRbPrintable;
@@ -23,6 +26,9 @@ class TCustomBandReport;
 
 // Makes the report's classes known to component streams (once; every report calls it).
 void RegisterReportClasses();
+
+// The preview's first zoom.
+enum TRbZoomState { rbZoomToFit, rbZoomToWidth, rbZoomOther };
 
 enum TBandReportOption : unsigned { FirstPageHeader = 1u, LastPageFooter = 2u, Compression = 4u };
 using TBandReportOptions = unsigned;
@@ -51,7 +57,7 @@ private:
   TCustomBandReport& report_;
 };
 
-class TCustomBandReport : public TRbBasePanel, public TRbFlowHost {
+class TCustomBandReport : public TRbBasePanel, public TRbFlowHost, public IRbReportWindow {
 public:
   explicit TCustomBandReport(TComponent* owner = nullptr);
   ~TCustomBandReport() override;
@@ -71,6 +77,27 @@ public:
   TBandReportOptions Options = FirstPageHeader | LastPageFooter;
   std::string ReportTitle;
   std::string BackImageControl;
+  std::vector<std::string> Description;
+  bool ShowProgress = true;
+  bool SnapToGrid = true;
+  TBandReportPrinterSettings PrinterSettings;
+  // The last choices of the printer-setup dialog.
+  TBandReportPrinterSettings SetupSettings;
+  TRbPrinterEvent OnGetPrinterSettings, OnApplyPrinterSettings;
+
+  // The preview window's settings (read by the standard preview window).
+  int PrevFormStyle = 0;
+  int PreviewInitialState = 0;
+  bool PrevShowThumbs = true;
+  bool PrevShowSearch = true;
+  TRbZoomState PrevInitialZoom = rbZoomToFit;
+  // Read as 500 while the stored value is 0 or less.
+  int PreviewWidth() const { return previewWidth_ > 0 ? previewWidth_ : 500; }
+  int PreviewHeight() const { return previewHeight_ > 0 ? previewHeight_ : 500; }
+  void SetPreviewWidth(int width) { previewWidth_ = width; }
+  void SetPreviewHeight(int height) { previewHeight_ = height; }
+  int StoredPreviewWidth() const { return previewWidth_; }
+  int StoredPreviewHeight() const { return previewHeight_; }
 
   // The unit of every size shown for the report, its bands and controls (the page's).
   TRbUnit Units() const { return page_.ActiveUnits(); }
@@ -84,6 +111,12 @@ public:
   std::function<void(TCustomBandReport& sender, bool& printReport)> BeforePrint;
   std::function<void(TCustomBandReport& sender)> OnStartPage;
   std::function<void(TCustomBandReport& sender)> OnEndPage;
+  // A printer job of this report has ended.
+  std::function<void(TCustomBandReport& sender)> AfterPrint;
+  // A preview run has finished; again when the preview closes.
+  std::function<void(TCustomBandReport& sender)> AfterPreview;
+  // When assigned, shows the printer's pages instead of the standard preview window.
+  std::function<void(TRbPrinter& printer)> OnPreview;
 
   // --- bands
   const std::vector<TRbCustomBand*>& BandList() const { return bandList_; }
@@ -100,12 +133,39 @@ public:
 
   // --- the run
   // Runs the report into the report printer (made on demand); nothing while a run is under way.
-  void RunReport();
+  // A continued run prints into the job another report of a chain has begun on that printer:
+  // the page counter, position and column carry over, and only a report with Tag 999 (the
+  // last of the chain) ends the last page.
+  void RunReport(bool continued = false);
   TRbPrinter* ReportPrinter() const { return printer_; }
   // Uses this printer for the next runs (not owned; none: a printer of the report's own).
   void SetReportPrinter(TRbPrinter* printer);
   bool Idle() const { return idle_; }
   void StopRun();
+
+  // Runs into a fresh printer whose pages stay in its page list (PageTotal is the page count).
+  void Prepare();
+  // Runs into a fresh printer shown in the preview; returns when the preview has closed.
+  void Preview();
+  // Runs again into a fresh printer bound for the print device, with the progress form.
+  void Print();
+  // Runs into the filter (created and freed by the caller) on a printer of its own.
+  void ExportToFilter(TRbExportFilter& filter);
+  // The printer-setup dialog; Tag 1 when it was cancelled, else 0.
+  void RunPrintSetup();
+  // Copies the page and PrinterSettings into the report printer's device settings.
+  void ApplyPrinterSettings();
+  // Takes page 1 of the report printer as the design picture.
+  void TakeDesignPicture();
+  const TMetafile* DesignPicture() const { return designPicture_.get(); }
+
+  // Pixel extents of a text on the 96-dpi reference device; 0 when measuring fails.
+  int MeasureTextHeight(const TFont& font, const std::string& text) const;
+  int MeasureTextWidth(const TFont& font, const std::string& text) const;
+
+  // IRbReportWindow: the printer asks for a new print run, or says its preview closed.
+  void PrintAgain() override { Print(); }
+  void PreviewClosed(TRbPrinter& printer) override;
   bool StopRequested = false;
   bool Exporting = false;
   bool DrawToCanvas = true;
@@ -150,7 +210,14 @@ private:
   TRbFlowPage FlowPage() const;
   std::vector<TRbPageFlow::TFooterChain> FooterChains() const;
   void ForEachPrintable(const std::function<void(TRbPrintable&)>& action) const;
-  void RunSteps();
+  void RunSteps(bool continued);
+  // A new printer for this report as ReportPrinter; false while a run is under way.
+  bool ReplacePrinter();
+  void ReplacePagePrinter();
+  // Frees owned printers no preview shows, except the report printer.
+  void ReleaseUnshownPrinters();
+  void SignalAfterPreview();
+  void SignalAfterPrint();
 
   TRbPage page_;
   TRbEvEnvironment functions_;
@@ -160,6 +227,10 @@ private:
   std::unique_ptr<TRbPageFlow> flow_;
   std::unique_ptr<TRbPrinter> ownPrinter_;
   TRbPrinter* printer_ = nullptr;
+  // Printers of earlier Prepare and Preview runs that a preview still shows.
+  std::vector<std::unique_ptr<TRbPrinter>> shownPrinters_;
+  std::unique_ptr<TMetafile> designPicture_;
+  int previewWidth_ = 0, previewHeight_ = 0;
   TRbPrintable* backImage_ = nullptr;
   bool idle_ = true;
   bool repaintPending_ = false;

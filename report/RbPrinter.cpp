@@ -7,6 +7,7 @@
 #include "Metafile.h"
 #include "MetafileCanvas.h"
 #include "RbError.h"
+#include "RbPreviewInterface.h"
 #include "RbPrinterSettings.h"
 #include "RbResStrings.h"
 #include "Screen.h"
@@ -218,6 +219,14 @@ void TRbPrinter::SetShowingPreview(bool showing) {
     if (OnPreviewClosed) OnPreviewClosed();
   }
   showingPreview_ = showing;
+}
+
+void TRbPrinter::ShowPreview() {
+  if (OnShowPreview) {
+    OnShowPreview(*this);
+    return;
+  }
+  if (TRbPreviewInterface* preview = PreviewInterface()) preview->OpenPreview(*this);
 }
 
 void TRbPrinter::NotifyPreviewClosed() {

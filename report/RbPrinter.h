@@ -46,6 +46,12 @@ public:
   virtual void PreviewClosed(class TRbPrinter& printer) = 0;
 };
 
+// Where a chain of reports printed as one job stands when one report hands over to the next.
+struct TRbChainPosition {
+  bool Valid = false;  // false: the next report starts the first page
+  int PageNo = 0, PenY = -1, ColumnNo = 1, ColumnTop = 0, LowestY = 0;
+};
+
 class TRbPrinter {
 public:
   // The printer of a run of `report` with the report's stored settings (either may be none).
@@ -79,6 +85,9 @@ public:
   void SetProgress(int percent);
   void SetPagesReady(int pages);
   void SetShowingPreview(bool showing);
+  // Shows the pages: through OnShowPreview when set, else through the process-wide preview
+  // interface (none installed: nothing is shown).
+  void ShowPreview();
   void NotifyPreviewClosed();
   // Prints the stored pages on the device (or asks the report to run again on it).
   void PrintStoredPages();
@@ -121,6 +130,9 @@ public:
   std::function<void()> OnSetupRequest;
   // Fired after stored pages were printed (the report's AfterPrint).
   std::function<void()> OnAfterPrint;
+  std::function<void(TRbPrinter&)> OnShowPreview;
+  // The layout position a report of a chain leaves for the next one.
+  TRbChainPosition ChainPosition;
 
 private:
   bool InPrintRange() const;

@@ -1,6 +1,8 @@
 // The run of a report: the steps around its data loop, and what the page flow asks of the
 // report (bands by kind, the numbering constants, printer and filter pages, events, the page
 // background and decorations).
+#include <algorithm>
+
 #include "Canvas.h"
 #include "MathUtils.h"
 #include "RbBandReport.h"
@@ -65,8 +67,10 @@ std::vector<TRbPageFlow::TFooterChain> TCustomBandReport::FooterChains() const {
   return chains;
 }
 
-void TCustomBandReport::RunReport() {
+void TCustomBandReport::RunReport(bool continued) {
   if (!idle_) return;
+  const bool wasVisible = Visible();
+  designPicture_.reset();
   if (page_.Stored(TRbPage::WidthIx) - page_.Stored(TRbPage::LeftMarginIx) - page_.Stored(TRbPage::RightMarginIx) < 0) {
     page_.SetLength(TRbPage::LeftMarginIx, 0);
     page_.SetLength(TRbPage::RightMarginIx, 0);
@@ -92,24 +96,39 @@ void TCustomBandReport::RunReport() {
     }
   } finish{*this};
   if (!printer_) {
-    ownPrinter_ = std::make_unique<TRbPrinter>(this);
+    ownPrinter_ = std::make_unique<TRbPrinter>(this, &PrinterSettings);
     printer_ = ownPrinter_.get();
   }
-  // A printer kept from an earlier run starts afresh.
-  if (printer_->State() != 0) printer_->ClearRun();
+  // A printer kept from an earlier run starts afresh; a continued run prints into the job a
+  // report before it in the chain has begun.
+  if (continued && printer_->State() != 1) continued = false;
+  if (!continued && printer_->State() != 0) printer_->ClearRun();
   bool printReport = true;
   if (BeforePrint && !IsDesigning()) BeforePrint(*this, printReport);
-  if (printReport) RunSteps();
+  if (!printReport) return;
+  RunSteps(continued);
+  SetVisible(wasVisible);
 }
 
-void TCustomBandReport::RunSteps() {
+void TCustomBandReport::RunSteps(bool continued) {
   const TRbUnit savedUnits = Units();
   SetUnits(TRbUnit::Native);
-  bool began = false, prepared = false;
+  // The last report of a chain ends the last page and the job.
+  const bool endsJob = !continued || Tag == 999;
+  bool began = continued, prepared = false;
+  const TRbPaperSize savedPaper = page_.PaperSize();
+  const double savedWidth = page_.Stored(TRbPage::WidthIx), savedLength = page_.Stored(TRbPage::LengthIx);
   // Units, printables, controllers and environments are put back, and the document ended (or
   // aborted when stopped or exported), also when a band event, the data or an expression
   // raised an error.
   auto finish = [&] {
+    if (continued) {
+      page_.SetPaperSize(savedPaper);
+      if (savedPaper == TRbPaperSize::Custom) {
+        page_.SetLength(TRbPage::WidthIx, savedWidth);
+        page_.SetLength(TRbPage::LengthIx, savedLength);
+      }
+    }
     SetUnits(savedUnits);
     if (prepared) {
       ForEachPrintable([](TRbPrintable& p) { p.EndPrinting(); });
@@ -118,16 +137,36 @@ void TCustomBandReport::RunSteps() {
       SharedEnvironment().Deactivate();
     }
     if (!began) return;
-    if (StopRequested || !DrawToCanvas)
+    if (StopRequested)
       printer_->AbortDocument();
-    else
+    else if (endsJob && DrawToCanvas)
       printer_->EndDocument();
+    else if (endsJob)
+      printer_->AbortDocument();
   };
   try {
-    printer_->Title = ReportTitle;
-    printer_->BeginDocument();
-    began = true;
+    if (!continued) {
+      ApplyPrinterSettings();
+      printer_->Title = ReportTitle;
+      printer_->PageList().SetCompressPages((Options & Compression) != 0);
+      printer_->ChainPosition = {};
+      printer_->BeginDocument();
+      began = true;
+    } else {
+      // The job's paper is the one the first report of the chain set up.
+      page_.SetPaperSize(TRbPaperSize::Custom);
+      page_.SetLength(TRbPage::WidthIx, printer_->PaperWidth());
+      page_.SetLength(TRbPage::LengthIx, printer_->PaperLength());
+    }
     flow_ = std::make_unique<TRbPageFlow>(*this, FlowPage());
+    if (continued && printer_->ChainPosition.Valid) {
+      const TRbChainPosition& at = printer_->ChainPosition;
+      flow_->PageNo = at.PageNo;
+      flow_->PenY = at.PenY;
+      flow_->ColumnNo = std::min(at.ColumnNo, page_.Columns());
+      flow_->ColumnTop = at.ColumnTop;
+      flow_->LowestY = at.LowestY;
+    }
     flow_->Exporting = Exporting;
     flow_->DrawToCanvas = DrawToCanvas;
     flow_->FirstPageHeader = (Options & FirstPageHeader) != 0;
@@ -149,9 +188,13 @@ void TCustomBandReport::RunSteps() {
     ForEachPrintable([](TRbPrintable& p) { p.PrepareToPrint(); });
     PrintBody();
     flow_->PenX = R(page_.Stored(TRbPage::LeftMarginIx));
-    flow_->FinalPage = true;
-    if (!StopRequested) flow_->EndCurrentPage();
-    if (Exporting && ExportFilter) ExportFilter->EndExport();
+    if (endsJob) {
+      flow_->FinalPage = true;
+      if (!StopRequested) flow_->EndCurrentPage();
+      if (Exporting && ExportFilter) ExportFilter->EndExport();
+    } else {
+      printer_->ChainPosition = {true, flow_->PageNo, flow_->PenY, flow_->ColumnNo, flow_->ColumnTop, flow_->LowestY};
+    }
   } catch (...) {
     try {
       finish();

@@ -96,6 +96,11 @@ constexpr const char* kNative[] = {
     "Report title",
     "Detail count",
     "Detail no",
+    "No printer is installed. Use Save to write the report to a file.",
+    "Printing progress",
+    "Exporting Progress",
+    " Completed",
+    "Cancel",
 };
 static_assert(sizeof(kNative) / sizeof(kNative[0]) == rsRbResEnd - rsRbEvNotPrepared,
               "one native text per identifier");

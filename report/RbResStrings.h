@@ -101,6 +101,12 @@ enum TRbResId : int {
   rsRbSysReportTitle,
   rsRbSysDetailCount,
   rsRbSysDetailNo,
+  // report component, print dialogs and progress form
+  rsRbNoPrinter,
+  rsRbPrintingProgress,
+  rsRbExportingProgress,
+  rsRbCompleted,
+  rsRbCancel,
   rsRbResEnd
 };
 

@@ -69,6 +69,11 @@ TPrintDevice* TPrintDialog::Device() const {
 
 void TPrintDialog::ApplyChoice(const TPrintDialogChoice& choice) {
   Copies = std::max(choice.Copies, 1);
+  PrintRange = choice.Range;
+  if (choice.Range == prPageNums) {
+    FromPage = choice.FromPage;
+    ToPage = choice.ToPage;
+  }
   TPrintDevice* device = Device();
   if (!device) return;
   if (!choice.PrinterName.empty()) SelectPrinterByName(*device, choice.PrinterName);
@@ -90,6 +95,12 @@ void TPrintDialog::ApplyChoice(const TPrintDialogChoice& choice) {
     mode.PaperWidth = static_cast<std::int16_t>(std::min(choice.PaperWidth, 32767));
     mode.PaperLength = static_cast<std::int16_t>(std::min(choice.PaperLength, 32767));
   }
+  device->SetDeviceMode(mode);
+  if (choice.Returned.Fields == 0) return;
+  // The members the dialog returned, over the record as it now stands.
+  device->GetDeviceMode(mode);
+  MergeDeviceMode(mode, choice.Returned);
+  mode.Fields = choice.Returned.Fields;
   device->SetDeviceMode(mode);
 }
 

@@ -102,6 +102,9 @@ public:
   bool Execute();
 };
 
+// The pages a print dialog asks for.
+enum TPrintRange { prAllPages, prSelection, prPageNums };
+
 // What the user chose in a print dialog. An empty printer name keeps the current printer.
 struct TPrintDialogChoice {
   std::string PrinterName;
@@ -111,6 +114,11 @@ struct TPrintDialogChoice {
   // The paper's size in tenths of a millimetre (portrait), 0 when not known.
   int PaperWidth = 0;
   int PaperLength = 0;
+  TPrintRange Range = prAllPages;
+  int FromPage = 0, ToPage = 0;
+  // Further members of the printer's settings record the dialog returned (flagged by Fields;
+  // none by default), applied after copies, orientation and paper.
+  TPrintDeviceMode Returned{};
 };
 
 // The print dialog: the user picks the printer, the number of copies and (in the Qt dialog)
@@ -121,6 +129,12 @@ public:
   // The device set up; none: the process-wide printer.
   TPrintDevice* Printer = nullptr;
   int Copies = 1;
+  // The page range offered (MinPage..MaxPage; page numbers only with PageNumbers) and chosen.
+  int MinPage = 0, MaxPage = 0;
+  int FromPage = 0, ToPage = 0;
+  bool PageNumbers = false;
+  bool Selection = false;
+  TPrintRange PrintRange = prAllPages;
 
   // False when the user cancelled: nothing changed.
   bool Execute();

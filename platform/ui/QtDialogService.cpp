@@ -189,7 +189,28 @@ bool TQtDialogService::ExecutePrintDialog(TPrintDialog& d) {
   printer.setCopyCount(std::max(d.Copies, 1));
   QPrintDialog dialog(&printer, ActiveParent());
   dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+  dialog.setOption(QAbstractPrintDialog::PrintPageRange, d.PageNumbers);
+  dialog.setOption(QAbstractPrintDialog::PrintSelection, d.Selection);
+  if (d.MaxPage > 0) dialog.setMinMax(d.MinPage, d.MaxPage);
+  if (d.PageNumbers && d.FromPage > 0) dialog.setFromTo(d.FromPage, d.ToPage);
   if (dialog.exec() != QDialog::Accepted) return false;
-  d.ApplyChoice(ChoiceOf(printer));
+  TPrintDialogChoice choice = ChoiceOf(printer);
+  switch (dialog.printRange()) {
+    case QAbstractPrintDialog::Selection: choice.Range = prSelection; break;
+    case QAbstractPrintDialog::PageRange: choice.Range = prPageNums; break;
+    default: choice.Range = prAllPages; break;
+  }
+  choice.FromPage = dialog.fromPage();
+  choice.ToPage = dialog.toPage();
+  // Duplex, colour and collation come back as members of the settings record.
+  choice.Returned.Fields = DM_DUPLEX | DM_COLOR | DM_COLLATE;
+  switch (printer.duplex()) {
+    case QPrinter::DuplexLongSide: choice.Returned.Duplex = DMDUP_VERTICAL; break;
+    case QPrinter::DuplexShortSide: choice.Returned.Duplex = DMDUP_HORIZONTAL; break;
+    default: choice.Returned.Duplex = DMDUP_SIMPLEX; break;
+  }
+  choice.Returned.Color = printer.colorMode() == QPrinter::Color ? 2 : 1;
+  choice.Returned.Collate = printer.collateCopies() ? 1 : 0;
+  d.ApplyChoice(choice);
   return true;
 }

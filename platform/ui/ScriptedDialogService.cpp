@@ -146,6 +146,11 @@ bool TScriptedDialogService::ExecutePrintDialog(TPrintDialog& dialog) {
   Question q;
   q.kind = Kind::Print;
   q.printDialog.Copies = dialog.Copies;
+  q.printDialog.MinPage = dialog.MinPage;
+  q.printDialog.MaxPage = dialog.MaxPage;
+  q.printDialog.FromPage = dialog.FromPage;
+  q.printDialog.ToPage = dialog.ToPage;
+  q.printDialog.PageNumbers = dialog.PageNumbers;
   if (TPrintDevice* device = dialog.Device()) {
     q.printDialog.Printers = device->Printers();
     q.printDialog.PrinterName = device->DeviceName();
@@ -158,6 +163,10 @@ bool TScriptedDialogService::ExecutePrintDialog(TPrintDialog& dialog) {
   TPrintDialogChoice choice;
   choice.PrinterName = a->print->Printer;
   choice.Copies = a->print->Copies;
+  choice.Range = a->print->Range;
+  choice.FromPage = a->print->FromPage;
+  choice.ToPage = a->print->ToPage;
+  choice.Returned = a->print->Returned;
   dialog.ApplyChoice(choice);
   return true;
 }

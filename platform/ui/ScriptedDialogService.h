@@ -25,12 +25,19 @@ public:
     std::vector<std::string> Printers;
     std::string PrinterName;
     int Copies = 1;
+    int MinPage = 0, MaxPage = 0, FromPage = 0, ToPage = 0;
+    bool PageNumbers = false;
   };
 
-  // The answer to a print dialog: the printer chosen (empty: the one shown) and the copies.
+  // The answer to a print dialog: the printer chosen (empty: the one shown) and the copies;
+  // the page range; members of the settings record the printer's driver returned (flagged
+  // by Fields; none by default).
   struct PrintAnswer {
     std::string Printer;
     int Copies = 1;
+    TPrintRange Range = prAllPages;
+    int FromPage = 0, ToPage = 0;
+    TPrintDeviceMode Returned{};
   };
 
   struct Question {

@@ -6,6 +6,7 @@
 #include "CodePage.h"
 #include "DateUtils.h"
 #include "FileUtils.h"
+#include "RbBandReport.h"
 #include "RbPdfCodePage.h"
 #include "RbPrinter.h"
 #include "TextMeasurer.h"
@@ -26,6 +27,19 @@ void TRbPDFDocumentFilter::BeginExport(int paperWidth, int paperLength, const TF
   TRbPAbstractExportFilter::BeginExport(paperWidth, paperLength, font);
   paperWidth_ = paperWidth;
   paperLength_ = paperLength;
+  // A report's run reads its page and printer at every page start.
+  if (!PageSetupSource && OwnerReport)
+    PageSetupSource = [this] {
+      TRbPdfPageSetup setup;
+      const TRbPage& page = OwnerReport->Page();
+      setup.Width = page.Stored(TRbPage::WidthIx);
+      setup.Length = page.Stored(TRbPage::LengthIx);
+      if (const TRbPrinter* printer = OriginalPrinter ? OriginalPrinter : OwnerReport->ReportPrinter()) {
+        setup.HorzFactor = printer->ScaleX();
+        setup.VertFactor = printer->ScaleY();
+      }
+      return setup;
+    };
   OpenTarget(TargetFileName());
 }
 

@@ -1,0 +1,68 @@
+// The report demo: the density report prepared through the report component, its event trace,
+// its pages as pictures on the report's A5 paper, and the chain with the product summary.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "ReportDemo.h"
+#include "UiTestEnvironment.h"
+
+namespace {
+
+// The trace lines that are not text controls or band events: report events and pages.
+std::vector<std::string> Events(const std::string& output) {
+  std::vector<std::string> events;
+  std::istringstream lines(output);
+  std::string line;
+  while (std::getline(lines, line))
+    if (!line.empty() && line[0] != ' ' && line[0] != '+' && line[0] != '-') events.push_back(line);
+  return events;
+}
+
+std::size_t Count(const std::string& output, const std::string& line) {
+  std::size_t n = 0;
+  std::istringstream lines(output);
+  for (std::string l; std::getline(lines, l);) n += l == line;
+  return n;
+}
+
+TEST(ReportDemo, PreparesTheGroupedReportWithItsEvents) {
+  std::ostringstream out, err;
+  ASSERT_EQ(RunReportDemo({"--trace"}, out, err), 0) << err.str();
+  EXPECT_EQ(Events(out.str()), (std::vector<std::string>{"report DensityReport BeforePrint", "page 1", "end of page 1",
+                                                          "page 2", "end of page 2", "2 pages"}));
+  EXPECT_EQ(Count(out.str(), "+ProductGroup"), 4u);  // three products, the last one's header reprinted
+  EXPECT_EQ(Count(out.str(), "-GroupFooter"), 3u);
+  EXPECT_EQ(Count(out.str(), "-Summary"), 1u);
+}
+
+TEST(ReportDemo, AChainOfTwoReportsPrintsAsOneJob) {
+  std::ostringstream out, err;
+  ASSERT_EQ(RunReportDemo({"--trace", "--chain"}, out, err), 0) << err.str();
+  EXPECT_EQ(Events(out.str()),
+            (std::vector<std::string>{"report DensityReport BeforePrint", "page 1", "end of page 1", "page 2",
+                                      "report SummaryReport BeforePrint", "end of page 2", "2 pages"}));
+  EXPECT_NE(out.str().find("Mean density by product"), std::string::npos);
+  EXPECT_EQ(Count(out.str(), "-PageFooter"), 1u);       // the first report's, on page 1
+  EXPECT_EQ(Count(out.str(), "-SummaryFooter"), 1u);    // the last report ends the last page
+}
+
+TEST(ReportDemo, WritesThePagesOnTheReportsPaper) {
+  const std::string dir = "/tmp/report-demo-test-" + std::to_string(getpid());
+  std::ostringstream out, err;
+  ASSERT_EQ(RunReportDemo({"--pages", dir}, out, err), 0) << err.str();
+  EXPECT_EQ(out.str(), "2 pages\n");
+  for (int page : {1, 2}) {
+    QImage image(QString::fromStdString(dir + "/page-" + std::to_string(page) + ".png"));
+    EXPECT_EQ(image.size(), QSize(559, 794)) << page;  // 148 x 210 mm at 96 dpi
+  }
+  std::filesystem::remove_all(dir);
+  EXPECT_EQ(RunReportDemo({"--nonsense"}, out, err), 2);
+}
+
+}  // namespace

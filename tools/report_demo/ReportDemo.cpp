@@ -1,0 +1,150 @@
+#include "ReportDemo.h"
+
+#include <QImage>
+#include <filesystem>
+#include <memory>
+
+#include "Bitmap.h"
+#include "Canvas.h"
+#include "DataSet.h"
+#include "DemoText.h"
+#include "Field.h"
+#include "LayoutDemo.h"
+#include "Metafile.h"
+#include "RbBandReport.h"
+#include "RbDbDataSet.h"
+#include "RbPrinter.h"
+#include "RbReportChain.h"
+
+namespace {
+// Band and report events into the trace.
+void TraceEvents(TCustomBandReport& report, std::vector<std::string>& trace) {
+  report.BeforePrint = [&trace](TCustomBandReport& r, bool&) { trace.push_back("report " + r.Name() + " BeforePrint"); };
+  report.OnEndPage = [&trace](TCustomBandReport& r) { trace.push_back("end of page " + std::to_string(r.PageNo())); };
+  for (TRbCustomBand* band : report.BandList()) {
+    band->BeforePrint = [&trace](TRbCustomBand& b, bool&) { trace.push_back("+" + b.Name()); };
+    band->AfterPrint = [&trace](TRbCustomBand& b, bool printed) {
+      trace.push_back("-" + b.Name() + (printed ? "" : " (not printed)"));
+    };
+  }
+}
+
+// The mean density per product, the second report of the chain.
+std::unique_ptr<TDataSet> MakeSummaryTable() {
+  auto table = std::make_unique<TDataSet>("Products");
+  table->AddField("Product", ftString, 30);
+  table->AddField("Mean", ftInteger);
+  table->CreateDataSet();
+  for (const auto& [product, mean] : {std::pair{"Lactose", 640}, {"Maize starch", 560}, {"Talc", 820}})
+    table->AppendRecord({product, mean});
+  return table;
+}
+
+TDemoText* AddText(TRbCustomBand& band, TComponent& owner, std::vector<std::string>& trace, const std::string& label,
+                   double left, std::function<std::string()> text) {
+  auto* control = new TDemoText(&owner, trace, label);
+  control->SetParent(&band);
+  control->Size().Set(TRbPrintableSize::LeftIx, left);
+  control->Size().Set(TRbPrintableSize::TopIx, 10);
+  control->Size().Set(TRbPrintableSize::WidthIx, 600);
+  control->Size().Set(TRbPrintableSize::HeightIx, 45);
+  control->Text = std::move(text);
+  return control;
+}
+
+TBandReport* BuildSummaryReport(TComponent& owner, IRbDataSet& data, std::vector<std::string>& trace) {
+  auto* report = new TBandReport(&owner);
+  report->SetName("SummaryReport");
+  report->SetUnits(TRbUnit::Native);
+  report->SetDataSet(&data);
+  report->ReportTitle = "Mean density by product";
+  auto band = [&](TRbBandType type, const std::string& name, double height) {
+    auto* b = new TRbBand(&owner);
+    b->SetName(name);
+    b->SetParent(report);
+    b->SetBandType(type);
+    b->Size().SetHeight(height);
+    return b;
+  };
+  AddText(*band(rbTitle, "SummaryTitle", 150), owner, trace, "Title", 0, [report] { return report->ReportTitle; })
+      ->FontSize = 14;
+  auto field = [&data](const char* name) {
+    return [&data, name] {
+      IRbField* f = data.FindField(name);
+      return f ? f->AsString() : std::string();
+    };
+  };
+  TRbBand* detail = band(rbDetail, "SummaryDetail", 60);
+  AddText(*detail, owner, trace, "Detail", 100, field("Product"));
+  AddText(*detail, owner, trace, "", 700, [f = field("Mean")] { return f() + " kg/m3"; });
+  TRbBand* footer = band(rbPageFooter, "SummaryFooter", 60);
+  AddText(*footer, owner, trace, "PageFooter", 0, [report] { return "Page " + std::to_string(report->PageNo()); });
+  report->OnStartPage = [&trace](TCustomBandReport& r) { trace.push_back("page " + std::to_string(r.PageNo())); };
+  return report;
+}
+
+bool WritePages(TRbPrinter& printer, const std::string& dir, std::ostream& err) {
+  std::filesystem::create_directories(dir);
+  for (int page = 1; page <= printer.PageTotal(); ++page) {
+    std::unique_ptr<TMetafile> image = printer.PageImage(page);
+    if (!image) continue;
+    TBitmap bitmap(image->Width(), image->Height());
+    image->Draw(bitmap.Canvas(), TRect{0, 0, image->Width(), image->Height()});
+    const std::string name = dir + "/page-" + std::to_string(page) + ".png";
+    if (!bitmap.Image().save(QString::fromStdString(name), "PNG")) {
+      err << "cannot write " << name << '\n';
+      return false;
+    }
+  }
+  return true;
+}
+}  // namespace
+
+int RunReportDemo(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  std::string pagesDir;
+  bool showTrace = false, chained = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--pages" && i + 1 < args.size())
+      pagesDir = args[++i];
+    else if (args[i] == "--trace")
+      showTrace = true;
+    else if (args[i] == "--chain")
+      chained = true;
+    else {
+      err << "usage: report_demo [--pages DIR] [--trace] [--chain]\n";
+      return 2;
+    }
+  }
+  std::unique_ptr<TDataSet> table = MakeDemoTable();
+  TRbDbDataSet data(*table);
+  std::vector<std::string> trace;
+  TComponent owner;
+  TBandReport* report = BuildDemoReport(owner, data, trace);
+  report->ShowProgress = false;
+  TraceEvents(*report, trace);
+  TRbPrinter* printer = nullptr;
+
+  std::unique_ptr<TDataSet> summaryTable;
+  std::unique_ptr<TRbDbDataSet> summaryData;
+  TComponent summaryOwner;
+  std::unique_ptr<TRbPrinter> chainPrinter;
+  if (chained) {
+    summaryTable = MakeSummaryTable();
+    summaryData = std::make_unique<TRbDbDataSet>(*summaryTable);
+    TBandReport* summary = BuildSummaryReport(summaryOwner, *summaryData, trace);
+    TraceEvents(*summary, trace);
+    chainPrinter = std::make_unique<TRbPrinter>(report, &report->PrinterSettings);
+    TRbReportChain chain;
+    chain.Reports = {report, summary};
+    chain.Run(*chainPrinter);
+    printer = chainPrinter.get();
+  } else {
+    report->Prepare();
+    printer = report->ReportPrinter();
+  }
+  if (showTrace)
+    for (const std::string& line : trace) out << line << '\n';
+  out << printer->PageTotal() << " pages\n";
+  if (!pagesDir.empty() && !WritePages(*printer, pagesDir, err)) return 1;
+  return 0;
+}
