@@ -17,6 +17,7 @@
 #include "PlotDemo.h"
 #include "PlotDemoAxis.h"
 #include "PlotDemoLed.h"
+#include "PlotDemoPrint.h"
 #include "PlotDemoRender.h"
 #include "PlotTree.h"
 
@@ -36,6 +37,8 @@ int main(int argc, char** argv) {
   if (argc >= 2 && std::strcmp(argv[1], "axis") == 0) return RunAxisDemo(argc, argv);
   if (argc >= 2 && std::strcmp(argv[1], "led") == 0) return RunLedDemo(argc, argv);
   if (argc >= 2 && std::strcmp(argv[1], "render") == 0) return RunRenderDemo(argc, argv);
+  if (argc >= 2 && std::strcmp(argv[1], "print") == 0) return RunPrintDemo(argc, argv);
+  if (argc >= 2 && std::strcmp(argv[1], "save-image") == 0) return RunSaveImageDemo(argc, argv);
   // The other modes only write files or text: they need no display.
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   if (argc == 2 && std::strcmp(argv[1], "tree") == 0) {
@@ -62,7 +65,11 @@ int main(int argc, char** argv) {
                  "       plotdemo led [--active] OUT.png\n"
                  "  draws the round LED in its three bevel styles and the 18 x 18 lamp, lit with --active\n"
                  "       plotdemo render --size WxH [--design FILE] OUT.png\n"
-                 "  paints a plot built from a design description (plotdemo render prints its form)\n";
+                 "  paints a plot built from a design description (plotdemo render prints its form)\n"
+                 "       plotdemo print --pdf OUT.pdf\n"
+                 "  prints a plot whose X axis shows 0 to 30 on three pages of 10 into OUT.pdf\n"
+                 "       plotdemo save-image OUT.bmp|OUT.emf|OUT.jpg|OUT.png\n"
+                 "  saves a plot through its save-image dialog; the extension (any case) picks the format\n";
     return 2;
   }
   // The demo control is a widget.
