@@ -12,6 +12,7 @@
 #include "PdfPrintDevice.h"
 #include "PlotComponent.h"
 #include "PlotDemoRender.h"
+#include "PlotPreviewForms.h"
 #include "ScriptedDialogService.h"
 
 namespace {
@@ -101,5 +102,37 @@ int RunSaveImageDemo(int argc, char** argv) {
     return 1;
   }
   std::cout << argv[2] << "\n";
+  return 0;
+}
+
+int RunPreviewDemo(int argc, char** argv) {
+  if (argc != 3 && argc != 4) {
+    std::cerr << "usage: plotdemo preview OUT.png [SETTINGS.png]\n";
+    return 2;
+  }
+  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  QApplication app(argc, argv);
+  TxXYPlot plot;
+  BuildDemoPlot(plot);
+  plot.PrintDocumentName = "Plot print demo";
+  TxPlotPreviewForm form;
+  form.Plot = &plot;
+  form.DocumentName = plot.PrintDocumentName;
+  form.Orientation = plot.PrintOrientation;
+  form.SetCaption(plot.PrintDocumentName + " (Preview)");
+  form.resize(836, 563);
+  if (!form.grab().save(QString::fromLocal8Bit(argv[2]), "PNG")) {
+    std::cerr << "plotdemo preview: cannot write " << argv[2] << "\n";
+    return 1;
+  }
+  std::cout << argv[2] << "\n";
+  if (argc == 4) {
+    TxPlotPreviewSettingsForm settings;
+    if (!settings.grab().save(QString::fromLocal8Bit(argv[3]), "PNG")) {
+      std::cerr << "plotdemo preview: cannot write " << argv[3] << "\n";
+      return 1;
+    }
+    std::cout << argv[3] << "\n";
+  }
   return 0;
 }

@@ -8,3 +8,6 @@ int RunPrintDemo(int argc, char** argv);
 // argv: plotdemo save-image OUT. Saves a plot through its save-image dialog, the file name
 // given as the user's choice. Returns the exit code.
 int RunSaveImageDemo(int argc, char** argv);
+// argv: plotdemo preview OUT.png [SETTINGS.png]. Renders the print preview window of a plot
+// (and its settings dialog) without showing them. Returns the exit code.
+int RunPreviewDemo(int argc, char** argv);
