@@ -14,6 +14,9 @@
 #include "Screen.h"
 #include "xWinComponent.h"
 
+class TPicture;
+struct TxPlotOutputState;
+
 using TxPlotObjectEvent = std::function<void(int index)>;
 using TxPlotObjectMouseEvent = std::function<void(int index, TxPlotMouseButton, std::uint8_t shift, int x, int y)>;
 using TxPlotObjectMouseMoveEvent = std::function<void(int index, std::uint8_t shift, int x, int y)>;
@@ -229,6 +232,26 @@ public:
   void ClearReservedRects() { reserved_.clear(); }
   // Paints the whole plot once into a bitmap of its size so that objects take their places.
   void ForceLayout();
+
+  // ---- output: clipboard, picture, printing, preview and image files (plot/output) ----
+  // Copies the plot in CopyToClipBoardFormat with the toolbars hidden and no focus marks.
+  void CopyPlotToClipboard();
+  // The plot recorded into the retained metafile, held by the retained picture (owned by
+  // the plot, replaced by the next call).
+  TPicture* PlotPicture();
+  // Prints the plot on the process-wide printer; every failure raises "Error Printing : "
+  // with the plot's state restored. A cancelled print dialog prints nothing.
+  void PrintPlot();
+  // The print preview window, modal.
+  void ShowPrintPreview();
+  // Asks for a file name and writes the plot as BMP, EMF, JPEG or PNG by its extension.
+  void SavePlotImageDialog();
+  // One print job of one or more pages (PrintPlot runs it inside its update lock).
+  void PrintJob();
+  // Plays the plot, recorded at its own size, onto the printer's page into `rect`.
+  void DrawToPrinter(const TRect& rect);
+  // What the output operations keep between calls.
+  TxPlotOutputState& OutputState();
   bool DoubleClickFlag() const { return doubleClick_; }
   void SetDoubleClickFlag(bool value) { doubleClick_ = value; }
   // While the plot is being loaded (the component's loading state) no object event fires.
@@ -403,6 +426,8 @@ protected:
 
 private:
   std::unique_ptr<TxPlotMasterManager> master_;
+  // Made on first use by the output code (a shared pointer: its type is not known here).
+  std::shared_ptr<TxPlotOutputState> output_;
   TxPlotTranslationManager translations_;
   TxPopupMenu popupMenu_;
   mutable TPersistentFont hintsFont_;

@@ -18,6 +18,7 @@
 #include "PlotDemoAxis.h"
 #include "PlotDemoInteractive.h"
 #include "PlotDemoLed.h"
+#include "PlotDemoPrint.h"
 #include "PlotDemoRender.h"
 #include "PlotTree.h"
 
@@ -38,6 +39,9 @@ int main(int argc, char** argv) {
   if (argc >= 2 && std::strcmp(argv[1], "led") == 0) return RunLedDemo(argc, argv);
   if (argc >= 2 && std::strcmp(argv[1], "render") == 0) return RunRenderDemo(argc, argv);
   if (argc == 2 && std::strcmp(argv[1], "interactive") == 0) return RunInteractiveDemo(argc, argv);
+  if (argc >= 2 && std::strcmp(argv[1], "print") == 0) return RunPrintDemo(argc, argv);
+  if (argc >= 2 && std::strcmp(argv[1], "save-image") == 0) return RunSaveImageDemo(argc, argv);
+  if (argc >= 2 && std::strcmp(argv[1], "preview") == 0) return RunPreviewDemo(argc, argv);
   // The other modes only write files or text: they need no display.
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   if (argc == 2 && std::strcmp(argv[1], "tree") == 0) {
@@ -67,7 +71,13 @@ int main(int argc, char** argv) {
                  "  paints a plot built from a design description (plotdemo render prints its form)\n"
                  "       plotdemo interactive\n"
                  "  a plot to try by hand (needs a display): tracking axes, drag and wheel, zoom box,\n"
-                 "  a draggable limit and an LED\n";
+                 "  a draggable limit and an LED\n"
+                 "       plotdemo print --pdf OUT.pdf\n"
+                 "  prints a plot whose X axis shows 0 to 30 on three pages of 10 into OUT.pdf\n"
+                 "       plotdemo save-image OUT.bmp|OUT.emf|OUT.jpg|OUT.png\n"
+                 "  saves a plot through its save-image dialog; the extension (any case) picks the format\n"
+                 "       plotdemo preview OUT.png [SETTINGS.png]\n"
+                 "  renders the print preview window of a plot, and its settings dialog\n";
     return 2;
   }
   // The demo control is a widget.
