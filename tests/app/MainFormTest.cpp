@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTableView>
+
+#include <cstdlib>
+#include <memory>
+
+#include "AnalysisSetup.h"
+#include "AppTestSupport.h"
+#include "Clock.h"
+#include "ComboBox.h"
+#include "DataModule.h"
+#include "DataModuleSetup.h"
+#include "DkItems.h"
+#include "DkToolbar.h"
+#include "InstrumentSide.h"
+#include "KeyPipeline.h"
+#include "MainForm.h"
+#include "MainFormWidgets.h"
+#include "ProgramState.h"
+#include "Screen.h"
+#include "ScriptedDialogService.h"
+#include "Units.h"
+#include "UiTestEnvironment.h"
+#include "VirtualFtdiDriver.h"
+#include "xLed.h"
+
+using namespace apptest;
+
+namespace {
+
+// The real main window on temporary folders, a converter driver without devices and the
+// administrator lock open.
+class MainFormTest : public testing::Test {
+protected:
+  void SetUp() override {
+    RegisterUnitConversions();
+    ResetProgramState();
+    UseBaseDisplayUnitChoices();
+    options.folders = {[this] { return dir / "config"; }, [this] { return dir / "data"; },
+                       [this] { return dir / "docs"; }};
+    options.programFolder = dir / "program";
+    options.adminLogin = [](const std::string&) { return true; };
+    options.driver = &driver;
+  }
+  void TearDown() override {
+    form.reset();
+    module.reset();
+    ResetProgramState();
+    Screen->SetCursor(crDefault);
+  }
+  // Creates the window, then the data module on the folders it made, and shows it.
+  void Start() {
+    form = std::make_unique<TMainForm>(options);
+    SetupInstallation(TSetupFolders{SettingsFolder, SharedFolder, dir / "program/"});
+    module = std::make_unique<TData_Module>();
+    form->ShowMainWindow(*module);
+  }
+  void Shot(const std::string& name) {
+    if (const char* folder = std::getenv("SARNIX_APP_SHOTS"))
+      form->grab().save(QString::fromStdString(std::string(folder) + "/" + name));
+  }
+  std::string Log() const {
+    return form->Widgets().As<QPlainTextEdit>("DebugMemo")->toPlainText().toStdString();
+  }
+
+  TempDir dir;
+  VirtualClock clock{46000.5};
+  ScopedDefaultClock useClock{clock};
+  TScriptedDialogService dialogs;
+  ScopedDialogService useDialogs{dialogs};
+  VirtualFtdiDriver driver;
+  MainFormOptions options;
+  std::unique_ptr<TMainForm> form;
+  std::unique_ptr<TData_Module> module;
+};
+
+TEST_F(MainFormTest, ShowsTheTestsPageWithAStandardTemplateAndAnUnlitLight) {
+  Start();
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_EQ(form->windowTitle().toStdString(), "Sarnix Vuzi Pro V1.3 Build 23: ");
+  EXPECT_EQ(TKeyPipeline::Instance().MainForm(), form.get());
+  MainFormWidgets& w = form->Widgets();
+  EXPECT_EQ(w.As<QTabWidget>("pgctrl_main")->currentIndex(), 0);
+  // The first standard method's step table stands in the step grid.
+  EXPECT_TRUE(dialogs.Messages().empty()) << dialogs.Messages().front();
+  EXPECT_GT(module->Qry_TestStresses.RecordCount(), 0) << Log();
+  EXPECT_EQ(w.As<QTableView>("LoadsGrid")->model()->rowCount(), module->Qry_TestStresses.RecordCount());
+
+  auto* led = w.As<TxLedRound>("InstrLED");
+  ASSERT_NE(led, nullptr);
+  EXPECT_EQ(led->width(), 18);
+  EXPECT_EQ(led->height(), 18);
+  EXPECT_EQ(led->BevelStyle(), xbsRaised);
+  EXPECT_FALSE(led->Active());
+  EXPECT_NE(Log().find("Shared Path: " + SharedFolder), std::string::npos);
+  Shot("main-tests-page.png");
+  w.As<QTabWidget>("pgctrl_main")->setCurrentIndex(4);
+  Shot("main-setup-page.png");
+}
+
+TEST_F(MainFormTest, MenuBarHoldsTheInventoryMenusAndThePortList) {
+  Start();
+  TDkToolbar* bar = form->MenuBar();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_TRUE(bar->MenuBar());
+  ASSERT_EQ(bar->Items()->Count(), 3);
+  EXPECT_EQ(bar->Items()->ItemAt(0)->Caption(), "View");
+  EXPECT_EQ(bar->Items()->ItemAt(1)->Caption(), "Communication");
+  EXPECT_EQ(form->MenuItem("mni_View")->Count(), 29);
+  // The port menu mirrors the port combo, the selected port checked.
+  TDkCustomItem* ports = form->MenuItem("mni_ComPort");
+  auto* combo = form->Widgets().As<TComboBox>("COMportCb");
+  ASSERT_GT(combo->ItemCount(), 0);
+  ASSERT_EQ(ports->Count(), combo->ItemCount());
+  for (int i = 0; i < ports->Count(); ++i) {
+    EXPECT_EQ(ports->ItemAt(i)->Caption(), combo->Items(i));
+    EXPECT_EQ(ports->ItemAt(i)->Checked(), i == combo->ItemIndex()) << i;
+  }
+}
+
+TEST_F(MainFormTest, EscapeLeavesTheWindowOpen) {
+  Start();
+  QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(form.get(), &escape);
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_FALSE(form->Closed());
+}
+
+TEST_F(MainFormTest, ClosingEmptiesTheTablesOnceAndShutsDown) {
+  Start();
+  ASSERT_GT(module->Qry_TestStresses.RecordCount(), 0);
+  module->SX_Connect.Execute("INSERT INTO \"Statistics\" (ResultID, Minimum) VALUES (3, 1.5)");
+  if (!module->Tbl_Statistics.Active()) module->Tbl_Statistics.Open();
+  module->Tbl_Statistics.Requery();
+  ASSERT_FALSE(module->Tbl_Statistics.IsEmpty());
+  form->close();
+  EXPECT_TRUE(form->Closed());
+  EXPECT_TRUE(ShuttingDown);
+  EXPECT_FALSE(form->isVisible());
+  module->Tbl_Statistics.Requery();
+  EXPECT_TRUE(module->Tbl_Statistics.IsEmpty());
+  RequeryWithParams(module->Qry_TestStresses);
+  EXPECT_EQ(module->Qry_TestStresses.RecordCount(), 0);
+}
+
+TEST_F(MainFormTest, AMissingFolderEndsTheCreationWithoutTakingTheKeys) {
+  options.folders.Personal = [] { return std::string(kPathNotAvailable); };
+  EXPECT_THROW(TMainForm{options}, EStartupError);
+  EXPECT_EQ(TKeyPipeline::Instance().MainForm(), nullptr);
+}
+
+}  // namespace
