@@ -11,6 +11,7 @@
 #include <QTabWidget>
 
 #include "AccessorySelection.h"
+#include "AnalysisSetup.h"
 #include "Application.h"
 #include "ComboBox.h"
 #include "ControlInventory.h"
@@ -205,8 +206,10 @@ void TMainForm::WireSetupPage() {
 // shown in the step grid, and the Tests page in front.
 void TMainForm::PrepareTestsPage() {
   Guarded([this] {
-    // Until the settings are applied as a whole, the test speeds and the trough come from the
-    // settings file (its defaults when there is none) and the current trough.
+    // Until the settings are applied as a whole, the display units are the base units and the
+    // test speeds and the trough come from the settings file (its defaults when there is none)
+    // and the current trough.
+    UseBaseDisplayUnitChoices();
     INIinfoRec settings;
     ReadSettings(settings);
     setupView_->SetText(SetupControl::nedt_TSpeed, FloatToStrF(settings.TorsSpeed / 10.0, ffFixed, 7, 1));
