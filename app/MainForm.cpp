@@ -153,6 +153,7 @@ void TMainForm::ShowMainWindow(TData_Module& dataModule) {
 
   WireTestsPage();
   WireSetupPage();
+  side_->Link().ListUSBComPorts();
   side_->Link().FillComPortList();
   lifecycle_->FormShow(dataModule);
   Show();

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTableView>
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
+#include <string_view>
 
 #include "AnalysisSetup.h"
 #include "AppTestSupport.h"
@@ -17,6 +21,9 @@
 #include "DkItems.h"
 #include "DkToolbar.h"
 #include "InstrumentSide.h"
+#include "InstrumentSimulator.h"
+#include "Registry.h"
+#include "UsbPortNames.h"
 #include "KeyPipeline.h"
 #include "MainForm.h"
 #include "MainFormWidgets.h"
@@ -69,7 +76,8 @@ protected:
 
   TempDir dir;
   VirtualClock clock{46000.5};
-  ScopedDefaultClock useClock{clock};
+  // On virtual time unless a test runs the instrument on the real clock.
+  std::optional<ScopedDefaultClock> useClock{std::in_place, clock};
   TScriptedDialogService dialogs;
   ScopedDialogService useDialogs{dialogs};
   VirtualFtdiDriver driver;
@@ -151,6 +159,80 @@ TEST_F(MainFormTest, AMissingFolderEndsTheCreationWithoutTakingTheKeys) {
   options.folders.Personal = [] { return std::string(kPathNotAvailable); };
   EXPECT_THROW(TMainForm{options}, EStartupError);
   EXPECT_EQ(TKeyPipeline::Instance().MainForm(), nullptr);
+}
+
+// The simulated instrument behind an in-process USB converter, running on the real clock as a
+// converter would; the window connects to it through its own controls.
+class MainFormConnectTest : public MainFormTest {
+protected:
+  static constexpr const char* kSerial = "VTQ00042";
+  void SetUp() override {
+    MainFormTest::SetUp();
+    useClock.reset();
+    const std::string registry = dir / "machine.reg";
+    {
+      TRegistry r(TRegistryFiles{registry, ""});
+      ASSERT_TRUE(r.OpenKey(UsbDeviceParametersKey(kSerial), true));
+      r.WriteString("PortName", "COM5");
+    }
+    setenv("SARNIX_MACHINE_REGISTRY", registry.c_str(), 1);
+    driver.AddDevice(kSerial);
+    driver.SetPeer(kSerial, {[this](std::string_view b) { sim.OnHostBytes(b); },
+                             [this](std::int64_t ms) { return sim.Advance(ms); }});
+    driver.StartRealTimePeers();
+  }
+  void TearDown() override {
+    MainFormTest::TearDown();
+    driver.StopRealTimePeers();
+    unsetenv("SARNIX_MACHINE_REGISTRY");
+  }
+  // Chooses COM5 in the port combo as the operator would.
+  void ChoosePort() {
+    InstrumentLink& link = form->Instrument()->Link();
+    // This machine has no serial devices of its own: only the converter's number counts.
+    link.PortAvailable = [](int n) { return n == 5; };
+    link.FillComPortList();
+    auto* combo = form->Widgets().As<TComboBox>("COMportCb");
+    const int index = combo->findText("5");
+    ASSERT_GT(index, 0);
+    combo->SetItemIndex(index);
+    combo->OnChange();
+  }
+
+  InstrumentSimulator sim;
+};
+
+TEST_F(MainFormConnectTest, ConnectLightsTheLedLogsTheCalibrationAndClosingStopsTheInstrument) {
+  Start();
+  ChoosePort();
+  EXPECT_EQ(form->Widgets().As<QLabel>("lbl_PortType")->text().toStdString(), "USB");
+  form->Widgets().As<QPushButton>("btn_Connect")->click();
+  EXPECT_TRUE(dialogs.Messages().empty()) << dialogs.Messages().front();
+  EXPECT_TRUE(form->Instrument()->Link().Connected()) << Log();
+  EXPECT_TRUE(form->Widgets().As<TxLedRound>("InstrLED")->Active());
+  EXPECT_EQ(form->Widgets().As<QLabel>("lbl_Connected")->text().toStdString(), "Connected");
+  EXPECT_TRUE(form->Widgets().Widget("btn_RunTest")->isEnabled());
+  // The port menu checks the connected port.
+  TDkCustomItem* ports = form->MenuItem("mni_ComPort");
+  EXPECT_TRUE(ports->ItemAt(form->Widgets().As<TComboBox>("COMportCb")->ItemIndex())->Checked());
+  // The calibration block read on connecting stands in the log.
+  EXPECT_NE(Log().find("\nS/N = "), std::string::npos) << Log();
+  EXPECT_NE(Log().find("\nReceived ScratchPad: ALoadScale = "), std::string::npos) << Log();
+  form->Widgets().As<QTabWidget>("pgctrl_main")->setCurrentIndex(4);
+  Shot("main-setup-connected.png");
+
+  driver.ClearWritten(kSerial);
+  form->close();
+  EXPECT_FALSE(driver.IsOpen(kSerial));
+  EXPECT_FALSE(driver.Written(kSerial).empty());  // the stop commands reached the instrument
+  EXPECT_FALSE(form->Widgets().As<TxLedRound>("InstrLED")->Active());
+}
+
+TEST_F(MainFormConnectTest, ConnectWithoutAnInstrumentSaysSo) {
+  Start();
+  form->Widgets().As<QPushButton>("btn_Connect")->click();
+  EXPECT_EQ(dialogs.Messages(), std::vector<std::string>{"No Instrument Connected."});
+  EXPECT_FALSE(form->Widgets().As<TxLedRound>("InstrLED")->Active());
 }
 
 }  // namespace
