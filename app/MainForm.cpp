@@ -231,6 +231,8 @@ void TMainForm::CloseWindow() {
   if (closed_ || !dataModule_) return;
   closed_ = true;
   Guarded([this] { lifecycle_->FormClose(*dataModule_); });
+  // Closing the main window ends the program, floating tool windows or not.
+  if (Application) Application->Terminate();
 }
 
 // A dialog would close on Escape; the main window stays.

@@ -228,6 +228,17 @@ TEST_F(MainFormConnectTest, ConnectLightsTheLedLogsTheCalibrationAndClosingStops
   EXPECT_FALSE(form->Widgets().As<TxLedRound>("InstrLED")->Active());
 }
 
+TEST_F(MainFormConnectTest, SearchFindsTheConverterAndSelectsItsPort) {
+  Start();
+  form->Instrument()->Link().PortAvailable = [](int n) { return n == 5; };
+  // The communication menu's Search does what the button does.
+  form->MenuItem("mni_Search")->OnClick(nullptr);
+  EXPECT_TRUE(dialogs.Messages().empty()) << dialogs.Messages().front();
+  EXPECT_TRUE(form->Widgets().As<TxLedRound>("InstrLED")->Active());
+  EXPECT_EQ(form->Widgets().As<TComboBox>("COMportCb")->currentText().toStdString(), "5");
+  EXPECT_EQ(form->Widgets().As<QLabel>("lbl_PortType")->text().toStdString(), "USB");
+}
+
 TEST_F(MainFormConnectTest, ConnectWithoutAnInstrumentSaysSo) {
   Start();
   form->Widgets().As<QPushButton>("btn_Connect")->click();
