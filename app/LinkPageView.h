@@ -1,13 +1,16 @@
 #pragma once
 // The communication group of the Setup page as the instrument link sees it: the port combo
-// COMportCb (and the port menu's items, mirrored here until the menu bar exists), the link
-// kind, the connection text and light, Run Test, and the link's error messages.
+// COMportCb and the port items of the communication menu, the link kind, the connection text
+// and the light InstrLED, Run Test, and the link's error messages.
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "InstrumentLink.h"
 
 class MainFormWidgets;
+class TComponent;
+class TDkCustomItem;
 
 class TLinkPageView : public ILinkView, public ILinkDialogs {
 public:
@@ -26,12 +29,19 @@ public:
 
   void ShowError(const std::string& text) override;
 
-  // The state the connection light shows (the light control fills InstrLED's slot).
+  // The menu item whose subitems mirror the port list ("COM Port"); `owner` owns the items,
+  // a click on item i calls `onClick(i)`. Without it only the checked index is kept.
+  void SetPortMenu(TDkCustomItem* menu, TComponent* owner, std::function<void(int)> onClick);
+
+  // The state the connection light shows.
   bool Connected() const { return connected_; }
   int CheckedPortMenuItem() const { return checkedMenuItem_; }
 
 private:
   const MainFormWidgets& widgets_;
+  TDkCustomItem* portMenu_ = nullptr;
+  TComponent* menuOwner_ = nullptr;
+  std::function<void(int)> onPortMenuClick_;
   bool connected_ = false;
   int checkedMenuItem_ = -1;
 };

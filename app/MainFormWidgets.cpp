@@ -20,6 +20,7 @@
 #include "DkToolWindow.h"
 #include "NumEdit.h"
 #include "StringGrid.h"
+#include "xLed.h"
 
 namespace {
 
@@ -230,8 +231,17 @@ QWidget* MainFormWidgets::Make(const ControlEntry& e, QWidget* parent) {
     image->hide();  // the unit warning icons are hidden as designed
     return image;
   }
-  // The connection LED and the busy animation: an empty slot their controls fill.
-  if (Is(e, "TxLed") || Is(e, "TAnimate")) {
+  // The connection light: a round lamp in a raised bevel, lit while connected.
+  if (Is(e, "TxLed")) {
+    auto* led = new TxLedRound(&owner_, into);
+    led->SetName(e.Name);
+    led->SetBevelStyle(xbsRaised);
+    led->SetBounds(0, 0, 18, 18);
+    led->setFixedSize(18, 18);
+    return led;
+  }
+  // The busy animation: an empty slot its control fills.
+  if (Is(e, "TAnimate")) {
     auto* slot = new QWidget(into);
     slot->setFixedSize(16, 16);
     return slot;

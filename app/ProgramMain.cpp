@@ -9,6 +9,7 @@
 #include "Dialogs.h"
 #include "Exceptions.h"
 #include "MainFormLifecycle.h"
+#include "Units.h"
 
 namespace {
 
@@ -32,6 +33,8 @@ std::unique_ptr<TData_Module> CreateProgramDataModule() {
 
 int RunProgram(ProgramParts parts) {
   if (Application) Application->Title = kApplicationTitle;
+  // The unit families exist before any window does.
+  RegisterUnitConversions();
   if (!parts.createDataModule) parts.createDataModule = CreateProgramDataModule;
   if (!parts.runLoop) parts.runLoop = [] { return Application ? Application->Run() : 0; };
 

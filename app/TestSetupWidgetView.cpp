@@ -62,6 +62,13 @@ TTestSetupWidgetView::TTestSetupWidgetView(const MainFormWidgets& widgets) : wid
       edit->SetMaximum(d.maximum);
       edit->SetText(edit->FormatValue(d.defVal));
     }
+  // The test speeds take one decimal (the torsion speed 1.0 to 5.0 rev/hr).
+  for (const char* name : {"nedt_TSpeed", "nedt_ASpeed"})
+    if (auto* edit = widgets_.As<TNumEdit>(name)) edit->SetMask("99.9;1; ");
+  if (auto* edit = widgets_.As<TNumEdit>("nedt_TSpeed")) {
+    edit->SetMinimum(1.0);
+    edit->SetMaximum(5.0);
+  }
 }
 
 TTestSetupWidgetView::~TTestSetupWidgetView() { delete stepModel_.data(); }

@@ -1,0 +1,245 @@
+#include "MainForm.h"
+
+#include <QAbstractButton>
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+
+#include "AccessorySelection.h"
+#include "AnalysisSetup.h"
+#include "Application.h"
+#include "ComboBox.h"
+#include "ControlInventory.h"
+#include "DataModule.h"
+#include "DkToolbar.h"
+#include "FloatFormat.h"
+#include "InstrumentSide.h"
+#include "KeyPipeline.h"
+#include "LinkPageView.h"
+#include "MainFormWidgetView.h"
+#include "MainFormWidgets.h"
+#include "MemoLog.h"
+#include "ProgramState.h"
+#include "RunPageView.h"
+#include "Settings.h"
+#include "RunStore.h"
+#include "TestSetup.h"
+#include "TestSetupWidgetView.h"
+
+namespace {
+
+// The window's first size: the Tests page's columns side by side.
+constexpr int kInitialWidth = 1280;
+constexpr int kInitialHeight = 900;
+
+// The parts of the inventory built by other code than the page builder.
+const std::vector<std::string> kBuiltElsewhere{"MainMenuBar"};
+
+class TMenuSubmenuItem : public TDkItem {
+public:
+  explicit TMenuSubmenuItem(TComponent* owner) : TDkItem(owner) {
+    SetItemStyle(static_cast<TDkItemStyle>(ItemStyle() | dksSubmenu));
+  }
+};
+
+}  // namespace
+
+TMainForm::TMainForm(MainFormOptions options) : options_(std::move(options)) {
+  SetName("SXMainForm");
+  resize(kInitialWidth, kInitialHeight);
+  widgets_ = std::make_unique<MainFormWidgets>(*this, *this);
+  widgets_->Build("SXMainForm", kBuiltElsewhere);
+  BuildMenuBar();
+
+  view_ = std::make_unique<TMainFormWidgetView>(*widgets_);
+  log_ = std::make_unique<TMemoLog>(*widgets_->As<QPlainTextEdit>("DebugMemo"));
+  useLog_ = std::make_unique<ScopedProgramLog>(*log_);
+  setupView_ = std::make_unique<TTestSetupWidgetView>(*widgets_);
+  runView_ = std::make_unique<TRunPageView>(*widgets_, *setupView_);
+  linkView_ = std::make_unique<TLinkPageView>(*widgets_);
+  linkView_->SetPortMenu(MenuItem("mni_ComPort"), this, [this](int index) {
+    Guarded([this, index] {
+      if (side_) side_->Link().InstrComMenuClick(index);
+    });
+  });
+
+  view_->OnPrepareTestsPage = [this] { PrepareTestsPage(); };
+  view_->OnDisconnectInstrument = [this] {
+    if (side_) side_->Link().DisconnectInstrument();
+  };
+  MainFormParts parts{*view_, options_.folders, options_.programFolder, options_.adminLogin};
+  lifecycle_ = std::make_unique<MainFormLifecycle>(parts);
+  lifecycle_->FormCreate();
+
+  // Only a created window takes the program's keys and escaped exceptions.
+  if (Application)
+    Application->OnException = [this](const std::exception& e) { lifecycle_->ApplicationEventsException(e); };
+  TKeyPipeline::Instance().SetMainForm(this);
+  OnClose = [this] { CloseWindow(); };
+}
+
+TMainForm::~TMainForm() {
+  if (TKeyPipeline::Instance().MainForm() == this) TKeyPipeline::Instance().SetMainForm(nullptr);
+  if (Application) Application->OnException = nullptr;
+  // The instrument side goes first: its ports close while the views they report to still live.
+  side_.reset();
+  setup_.reset();
+  accessories_.reset();
+  setupView_.reset();
+}
+
+TDkCustomItem* TMainForm::MenuItem(const std::string& name) const {
+  auto it = menuItems_.find(name);
+  return it == menuItems_.end() ? nullptr : it->second;
+}
+
+void TMainForm::BuildMenuBar() {
+  menuBar_ = new TDkToolbar(this);
+  menuBar_->SetName("MainMenuBar");
+  menuBar_->SetParent(this);
+  menuBar_->SetAutoResize(false);
+  menuBar_->SetMenuBar(true);
+  // The menus as the inventory lists them: a submenu entry holds the entries below it.
+  std::function<void(const std::string&, TDkCustomItem*)> addChildren = [&](const std::string& parent,
+                                                                            TDkCustomItem* into) {
+    for (const ControlEntry* entry : ChildrenOf(parent)) {
+      const bool submenu = std::string_view(entry->Class) == "TDkSubmenuItem";
+      TDkCustomItem* item = submenu ? new TMenuSubmenuItem(this) : new TDkItem(this);
+      item->SetName(entry->Name);
+      item->SetCaption(entry->Caption);
+      item->Tag = entry->Tag;
+      into->Add(item);
+      menuItems_.emplace(entry->Name, item);
+      if (submenu) addChildren(entry->Name, item);
+    }
+  };
+  addChildren("MainMenuBar", menuBar_->Items());
+  // The menu bar stands above the main toolbar and the pages.
+  if (auto* layout = qobject_cast<QBoxLayout*>(this->layout())) {
+    // One line of menu captions.
+    menuBar_->setFixedHeight(fontMetrics().height() + 10);
+    layout->insertWidget(0, menuBar_);
+  }
+}
+
+void TMainForm::Guarded(const std::function<void()>& handler) {
+  try {
+    handler();
+  } catch (const std::exception& e) {
+    lifecycle_->ApplicationEventsException(e);
+  }
+}
+
+void TMainForm::ShowMainWindow(TData_Module& dataModule) {
+  dataModule_ = &dataModule;
+  samples_ = std::make_unique<DbRunDataStore>(dataModule);
+  steps_ = std::make_unique<DbStepTableStore>(dataModule);
+  stress_ = std::make_unique<DbStressDataStore>(dataModule);
+  accessories_ = std::make_unique<AccessorySelection>(*setupView_);
+  setup_ = std::make_unique<TestSetup>(dataModule, *setupView_, *accessories_);
+
+  Clock& clock = options_.clock ? *options_.clock : DefaultClock();
+  const InstrumentSideParts parts{clock,    *linkView_, *linkView_, *runView_, *samples_, *steps_, *stress_,
+                                  log_->Sink(), nullptr,  nullptr,    SharedFolder};
+  if (options_.driver)
+    side_ = std::make_unique<InstrumentSide>(parts, InstrumentPortParts{*options_.driver, {}});
+  else
+    side_ = std::make_unique<InstrumentSide>(parts, *options_.usbPort, *options_.rs232Port);
+
+  WireTestsPage();
+  WireSetupPage();
+  side_->Link().ListUSBComPorts();
+  side_->Link().FillComPortList();
+  lifecycle_->FormShow(dataModule);
+  Show();
+}
+
+void TMainForm::WireTestsPage() {
+  const char* typeButtons[] = {"rbtn_ZuriTest", "rbtn_TimeTest", "rbtn_WallTest", "rbtn_DensTest"};
+  for (int tag = 1; tag <= 4; ++tag)
+    connect(widgets_->As<QRadioButton>(typeButtons[tag - 1]), &QRadioButton::clicked, this,
+            [this, tag] { Guarded([this, tag] { setup_->TestTypeClick(tag); }); });
+  for (QAbstractButton* button : widgets_->Widget("StandardGrp")->findChildren<QAbstractButton*>())
+    connect(button, &QAbstractButton::clicked, this, [this] {
+      Guarded([this] {
+        setup_->StandTestClick();
+        setup_->btn_DispStressesClick();
+      });
+    });
+  widgets_->As<TComboBox>("cbx_TestMethod")->OnChange = [this] { Guarded([this] { setup_->cbx_TestMethodChange(); }); };
+  widgets_->As<TComboBox>("cbx_TestName")->OnChange = [this] {
+    Guarded([this] {
+      setup_->cbx_TestNameSelect();
+      setup_->btn_DispStressesClick();
+    });
+  };
+  widgets_->As<TComboBox>("cbx_Trough")->OnChange = [this] { Guarded([this] { accessories_->cbx_TroughSelect(); }); };
+  connect(widgets_->As<QCheckBox>("ckbx_CustMaxStr"), &QCheckBox::clicked, this,
+          [this] { Guarded([this] { setup_->ckbx_CustMaxStrClick(); }); });
+}
+
+void TMainForm::WireSetupPage() {
+  InstrumentLink& link = side_->Link();
+  widgets_->As<TComboBox>("COMportCb")->OnChange = [this, &link] { Guarded([&link] { link.COMportCbChange(); }); };
+  connect(widgets_->As<QPushButton>("btn_Connect"), &QPushButton::clicked, this,
+          [this, &link] { Guarded([&link] { link.btn_ConnectClick(); }); });
+  connect(widgets_->As<QPushButton>("btn_Search"), &QPushButton::clicked, this,
+          [this, &link] { Guarded([&link] { link.btn_SearchClick(); }); });
+  if (TDkCustomItem* item = MenuItem("mni_Connect"))
+    item->OnClick = [this, &link](TComponent*) { Guarded([&link] { link.btn_ConnectClick(); }); };
+  if (TDkCustomItem* item = MenuItem("mni_Search"))
+    item->OnClick = [this, &link](TComponent*) { Guarded([&link] { link.btn_SearchClick(); }); };
+  // The log panel shows until the settings decide on it.
+  if (auto* box = widgets_->As<QCheckBox>("ckbx_techsupport")) {
+    box->setChecked(true);
+    connect(box, &QCheckBox::toggled, this, [this](bool on) {
+      if (QWidget* panel = widgets_->Widget("pnl_Debug")) panel->setVisible(on);
+    });
+  }
+}
+
+// The first show's set-up: a flow function test with the first standard method, its step table
+// shown in the step grid, and the Tests page in front.
+void TMainForm::PrepareTestsPage() {
+  Guarded([this] {
+    // Until the settings are applied as a whole, the display units are the base units and the
+    // test speeds and the trough come from the settings file (its defaults when there is none)
+    // and the current trough.
+    UseBaseDisplayUnitChoices();
+    INIinfoRec settings;
+    ReadSettings(settings);
+    setupView_->SetText(SetupControl::nedt_TSpeed, FloatToStrF(settings.TorsSpeed / 10.0, ffFixed, 7, 1));
+    setupView_->SetText(SetupControl::nedt_ASpeed, FloatToStrF(settings.AxialSpeed / 10.0, ffFixed, 7, 1));
+    if (setupView_->ItemIndex(SetupControl::cbx_Trough) < 0)
+      setupView_->SetItemIndex(SetupControl::cbx_Trough, TroughIndex - 1);
+    setupView_->BindStepGrid(dataModule_->Qry_TestStresses);
+    setupView_->SetChecked(SetupControl::rbtn_ZuriTest, true);
+    setup_->TestTypeClick(1);
+    setupView_->SetItemIndex(SetupControl::StandardGrp, 0);
+    setup_->StandTestClick();
+    setup_->btn_DispStressesClick();
+  });
+  if (auto* pages = widgets_->As<QTabWidget>("pgctrl_main")) pages->setCurrentIndex(0);
+}
+
+void TMainForm::CloseWindow() {
+  if (closed_ || !dataModule_) return;
+  closed_ = true;
+  Guarded([this] { lifecycle_->FormClose(*dataModule_); });
+  // Closing the main window ends the program, floating tool windows or not.
+  if (Application) Application->Terminate();
+}
+
+// A dialog would close on Escape; the main window stays.
+void TMainForm::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    event->ignore();
+    return;
+  }
+  TForm::keyPressEvent(event);
+}

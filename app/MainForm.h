@@ -1,0 +1,100 @@
+#pragma once
+// The main window: assembles, in this one place, the frame and the Tests and Setup pages from
+// the control inventory, the menu bar, the views the instrument layer and core talk to, the
+// instrument side (InstrumentSide) and the window's life (MainFormLifecycle). Its creation
+// runs FormCreate (and may raise EStartupError); the instrument side, the test set-up and the
+// first show follow once the data module exists; closing runs FormClose once.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "Clock.h"
+#include "Controls.h"
+#include "DatasetHelpers.h"
+#include "MainFormLifecycle.h"
+#include "ProgramMain.h"
+
+class AccessorySelection;
+class DbRunDataStore;
+class DbStepTableStore;
+class DbStressDataStore;
+class FtdiDriver;
+class ILinkPort;
+class InstrumentSide;
+class MainFormWidgets;
+class TDkCustomItem;
+class TDkToolbar;
+class TLinkPageView;
+class TMainFormWidgetView;
+class TMemoLog;
+class TRunPageView;
+class TTestSetupWidgetView;
+class TestSetup;
+
+struct MainFormOptions {
+  FolderSource folders = SpecialFolderSource();
+  std::string programFolder;  // the executable's folder
+  // The administrator lock (AdminLogin on the machine store when empty).
+  std::function<bool(const std::string& subKey)> adminLogin;
+  // The real ports over this converter driver; when null, the two in-process ports below (a
+  // simulated instrument) are used.
+  FtdiDriver* driver = nullptr;
+  ILinkPort* usbPort = nullptr;
+  ILinkPort* rs232Port = nullptr;
+  Clock* clock = nullptr;  // DefaultClock() when null
+};
+
+class TMainForm : public TForm, public IProgramMainWindow {
+public:
+  // Builds the widgets and runs FormCreate; raises EStartupError when a folder is missing.
+  explicit TMainForm(MainFormOptions options);
+  ~TMainForm() override;
+
+  // Assembles what needs the data module (stores, instrument side, test set-up), runs the
+  // first show and shows the window.
+  void ShowMainWindow(TData_Module& dataModule) override;
+
+  MainFormWidgets& Widgets() { return *widgets_; }
+  MainFormLifecycle& Lifecycle() { return *lifecycle_; }
+  // Null before ShowMainWindow.
+  InstrumentSide* Instrument() { return side_.get(); }
+  TestSetup* Setup() { return setup_.get(); }
+  TDkToolbar* MenuBar() const { return menuBar_; }
+  // A menu item of the menu bar by its inventory name (nullptr when none).
+  TDkCustomItem* MenuItem(const std::string& name) const;
+  bool Closed() const { return closed_; }
+
+protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
+private:
+  void BuildMenuBar();
+  void WireTestsPage();
+  void WireSetupPage();
+  void PrepareTestsPage();
+  void CloseWindow();
+  // Runs a handler; what it raises goes to the application-wide handler.
+  void Guarded(const std::function<void()>& handler);
+
+  MainFormOptions options_;
+  std::unique_ptr<MainFormWidgets> widgets_;
+  TDkToolbar* menuBar_ = nullptr;
+  std::map<std::string, TDkCustomItem*> menuItems_;
+  std::unique_ptr<TMainFormWidgetView> view_;
+  std::unique_ptr<TMemoLog> log_;
+  std::unique_ptr<ScopedProgramLog> useLog_;
+  std::unique_ptr<TTestSetupWidgetView> setupView_;
+  std::unique_ptr<TRunPageView> runView_;
+  std::unique_ptr<TLinkPageView> linkView_;
+  std::unique_ptr<MainFormLifecycle> lifecycle_;
+
+  TData_Module* dataModule_ = nullptr;
+  std::unique_ptr<DbRunDataStore> samples_;
+  std::unique_ptr<DbStepTableStore> steps_;
+  std::unique_ptr<DbStressDataStore> stress_;
+  std::unique_ptr<AccessorySelection> accessories_;
+  std::unique_ptr<TestSetup> setup_;
+  std::unique_ptr<InstrumentSide> side_;
+  bool closed_ = false;
+};

@@ -1,0 +1,43 @@
+#include "RunPageView.h"
+
+#include <QWidget>
+
+#include "ComboBox.h"
+#include "Dialogs.h"
+#include "MainFormWidgets.h"
+#include "ProgressBox.h"
+#include "TestSetupWidgetView.h"
+
+bool TRunPageView::AskOkCancel(const std::string& text) {
+  return MessageDlg(text, mtConfirmation, {mbOK, mbCancel}) == mrOk;
+}
+
+void TRunPageView::ShowErrorMessage(const std::string& text) { MessageDlg(text, mtError, {mbOK}); }
+
+void TRunPageView::ShowInformation(const std::string& text) { MessageDlg(text, mtInformation, {mbOK}); }
+
+bool TRunPageView::AskYesNo(const std::string& text) { return MessageDlg(text, mtWarning, {mbYes, mbNo}) == mrYes; }
+
+void TRunPageView::FocusControl(const std::string& name) {
+  if (QWidget* widget = widgets_.Widget(name)) widget->setFocus();
+}
+
+void TRunPageView::EmptySampleNumber() {
+  if (auto* combo = widgets_.As<TComboBox>("cbx_SampNo")) combo->setCurrentText(QString());
+}
+
+void TRunPageView::ShowWeightEntry() {
+  if (QWidget* button = widgets_.Widget("btn_Weight")) button->show();
+  if (QWidget* identity = widgets_.Widget("SampIDGrp")) identity->setEnabled(true);
+}
+
+void TRunPageView::HideWeightEntry() {
+  if (QWidget* button = widgets_.Widget("btn_Weight")) button->hide();
+  if (QWidget* identity = widgets_.Widget("SampIDGrp")) identity->setEnabled(false);
+}
+
+void TRunPageView::ShowProgress(const std::string& text, int seconds) {
+  ShowSplashScreen(nullptr, text, seconds, true);
+}
+
+void TRunPageView::SetPanel(int panel, const std::string& text) { setup_.SetRunStatusText(panel, text); }

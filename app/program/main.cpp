@@ -1,0 +1,26 @@
+// The program: the main window on the real ports (the FTDI converter driver and the serial
+// ports), the data module with its progress box, then the message loop. The executable's folder
+// is the program folder the settings folder is seeded from.
+#include <QCoreApplication>
+
+#include <memory>
+
+#include "Application.h"
+#include "LibFtdiDriver.h"
+#include "MainForm.h"
+#include "ProgramMain.h"
+#include "WindowSystem.h"
+
+int main(int argc, char** argv) {
+  PreferX11WindowSystem();
+  TApplication application(argc, argv);
+  LibFtdiDriver driver;
+  MainFormOptions options;
+  options.programFolder = QCoreApplication::applicationDirPath().toStdString();
+  options.driver = &driver;
+  ProgramParts parts;
+  parts.createMainWindow = [&options]() -> std::unique_ptr<IProgramMainWindow> {
+    return std::make_unique<TMainForm>(options);
+  };
+  return RunProgram(std::move(parts));
+}

@@ -1,0 +1,249 @@
+#include <gtest/gtest.h>
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTableView>
+
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "AnalysisSetup.h"
+#include "AppTestSupport.h"
+#include "Clock.h"
+#include "ComboBox.h"
+#include "DataModule.h"
+#include "DataModuleSetup.h"
+#include "DkItems.h"
+#include "DkToolbar.h"
+#include "InstrumentSide.h"
+#include "InstrumentSimulator.h"
+#include "Registry.h"
+#include "UsbPortNames.h"
+#include "KeyPipeline.h"
+#include "MainForm.h"
+#include "MainFormWidgets.h"
+#include "ProgramState.h"
+#include "Screen.h"
+#include "ScriptedDialogService.h"
+#include "Units.h"
+#include "UiTestEnvironment.h"
+#include "VirtualFtdiDriver.h"
+#include "xLed.h"
+
+using namespace apptest;
+
+namespace {
+
+// The real main window on temporary folders, a converter driver without devices and the
+// administrator lock open.
+class MainFormTest : public testing::Test {
+protected:
+  void SetUp() override {
+    RegisterUnitConversions();
+    ResetProgramState();
+    UseBaseDisplayUnitChoices();
+    options.folders = {[this] { return dir / "config"; }, [this] { return dir / "data"; },
+                       [this] { return dir / "docs"; }};
+    options.programFolder = dir / "program";
+    options.adminLogin = [](const std::string&) { return true; };
+    options.driver = &driver;
+  }
+  void TearDown() override {
+    form.reset();
+    module.reset();
+    ResetProgramState();
+    Screen->SetCursor(crDefault);
+  }
+  // Creates the window, then the data module on the folders it made, and shows it.
+  void Start() {
+    form = std::make_unique<TMainForm>(options);
+    SetupInstallation(TSetupFolders{SettingsFolder, SharedFolder, dir / "program/"});
+    module = std::make_unique<TData_Module>();
+    form->ShowMainWindow(*module);
+  }
+  void Shot(const std::string& name) {
+    if (const char* folder = std::getenv("SARNIX_APP_SHOTS"))
+      form->grab().save(QString::fromStdString(std::string(folder) + "/" + name));
+  }
+  std::string Log() const {
+    return form->Widgets().As<QPlainTextEdit>("DebugMemo")->toPlainText().toStdString();
+  }
+
+  TempDir dir;
+  VirtualClock clock{46000.5};
+  // On virtual time unless a test runs the instrument on the real clock.
+  std::optional<ScopedDefaultClock> useClock{std::in_place, clock};
+  TScriptedDialogService dialogs;
+  ScopedDialogService useDialogs{dialogs};
+  VirtualFtdiDriver driver;
+  MainFormOptions options;
+  std::unique_ptr<TMainForm> form;
+  std::unique_ptr<TData_Module> module;
+};
+
+TEST_F(MainFormTest, ShowsTheTestsPageWithAStandardTemplateAndAnUnlitLight) {
+  Start();
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_EQ(form->windowTitle().toStdString(), "Sarnix Vuzi Pro V1.3 Build 23: ");
+  EXPECT_EQ(TKeyPipeline::Instance().MainForm(), form.get());
+  MainFormWidgets& w = form->Widgets();
+  EXPECT_EQ(w.As<QTabWidget>("pgctrl_main")->currentIndex(), 0);
+  // The first standard method's step table stands in the step grid.
+  EXPECT_TRUE(dialogs.Messages().empty()) << dialogs.Messages().front();
+  EXPECT_GT(module->Qry_TestStresses.RecordCount(), 0) << Log();
+  EXPECT_EQ(w.As<QTableView>("LoadsGrid")->model()->rowCount(), module->Qry_TestStresses.RecordCount());
+
+  auto* led = w.As<TxLedRound>("InstrLED");
+  ASSERT_NE(led, nullptr);
+  EXPECT_EQ(led->width(), 18);
+  EXPECT_EQ(led->height(), 18);
+  EXPECT_EQ(led->BevelStyle(), xbsRaised);
+  EXPECT_FALSE(led->Active());
+  EXPECT_NE(Log().find("Shared Path: " + SharedFolder), std::string::npos);
+  Shot("main-tests-page.png");
+  w.As<QTabWidget>("pgctrl_main")->setCurrentIndex(4);
+  Shot("main-setup-page.png");
+}
+
+TEST_F(MainFormTest, MenuBarHoldsTheInventoryMenusAndThePortList) {
+  Start();
+  TDkToolbar* bar = form->MenuBar();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_TRUE(bar->MenuBar());
+  ASSERT_EQ(bar->Items()->Count(), 3);
+  EXPECT_EQ(bar->Items()->ItemAt(0)->Caption(), "View");
+  EXPECT_EQ(bar->Items()->ItemAt(1)->Caption(), "Communication");
+  EXPECT_EQ(form->MenuItem("mni_View")->Count(), 29);
+  // The port menu mirrors the port combo, the selected port checked.
+  TDkCustomItem* ports = form->MenuItem("mni_ComPort");
+  auto* combo = form->Widgets().As<TComboBox>("COMportCb");
+  ASSERT_GT(combo->ItemCount(), 0);
+  ASSERT_EQ(ports->Count(), combo->ItemCount());
+  for (int i = 0; i < ports->Count(); ++i) {
+    EXPECT_EQ(ports->ItemAt(i)->Caption(), combo->Items(i));
+    EXPECT_EQ(ports->ItemAt(i)->Checked(), i == combo->ItemIndex()) << i;
+  }
+}
+
+TEST_F(MainFormTest, EscapeLeavesTheWindowOpen) {
+  Start();
+  QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(form.get(), &escape);
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_FALSE(form->Closed());
+}
+
+TEST_F(MainFormTest, ClosingEmptiesTheTablesOnceAndShutsDown) {
+  Start();
+  ASSERT_GT(module->Qry_TestStresses.RecordCount(), 0);
+  module->SX_Connect.Execute("INSERT INTO \"Statistics\" (ResultID, Minimum) VALUES (3, 1.5)");
+  if (!module->Tbl_Statistics.Active()) module->Tbl_Statistics.Open();
+  module->Tbl_Statistics.Requery();
+  ASSERT_FALSE(module->Tbl_Statistics.IsEmpty());
+  form->close();
+  EXPECT_TRUE(form->Closed());
+  EXPECT_TRUE(ShuttingDown);
+  EXPECT_FALSE(form->isVisible());
+  module->Tbl_Statistics.Requery();
+  EXPECT_TRUE(module->Tbl_Statistics.IsEmpty());
+  RequeryWithParams(module->Qry_TestStresses);
+  EXPECT_EQ(module->Qry_TestStresses.RecordCount(), 0);
+}
+
+TEST_F(MainFormTest, AMissingFolderEndsTheCreationWithoutTakingTheKeys) {
+  options.folders.Personal = [] { return std::string(kPathNotAvailable); };
+  EXPECT_THROW(TMainForm{options}, EStartupError);
+  EXPECT_EQ(TKeyPipeline::Instance().MainForm(), nullptr);
+}
+
+// The simulated instrument behind an in-process USB converter, running on the real clock as a
+// converter would; the window connects to it through its own controls.
+class MainFormConnectTest : public MainFormTest {
+protected:
+  static constexpr const char* kSerial = "VTQ00042";
+  void SetUp() override {
+    MainFormTest::SetUp();
+    useClock.reset();
+    const std::string registry = dir / "machine.reg";
+    {
+      TRegistry r(TRegistryFiles{registry, ""});
+      ASSERT_TRUE(r.OpenKey(UsbDeviceParametersKey(kSerial), true));
+      r.WriteString("PortName", "COM5");
+    }
+    setenv("SARNIX_MACHINE_REGISTRY", registry.c_str(), 1);
+    driver.AddDevice(kSerial);
+    driver.SetPeer(kSerial, {[this](std::string_view b) { sim.OnHostBytes(b); },
+                             [this](std::int64_t ms) { return sim.Advance(ms); }});
+    driver.StartRealTimePeers();
+  }
+  void TearDown() override {
+    MainFormTest::TearDown();
+    driver.StopRealTimePeers();
+    unsetenv("SARNIX_MACHINE_REGISTRY");
+  }
+  // Chooses COM5 in the port combo as the operator would.
+  void ChoosePort() {
+    InstrumentLink& link = form->Instrument()->Link();
+    // This machine has no serial devices of its own: only the converter's number counts.
+    link.PortAvailable = [](int n) { return n == 5; };
+    link.FillComPortList();
+    auto* combo = form->Widgets().As<TComboBox>("COMportCb");
+    const int index = combo->findText("5");
+    ASSERT_GT(index, 0);
+    combo->SetItemIndex(index);
+    combo->OnChange();
+  }
+
+  InstrumentSimulator sim;
+};
+
+TEST_F(MainFormConnectTest, ConnectLightsTheLedLogsTheCalibrationAndClosingStopsTheInstrument) {
+  Start();
+  ChoosePort();
+  EXPECT_EQ(form->Widgets().As<QLabel>("lbl_PortType")->text().toStdString(), "USB");
+  form->Widgets().As<QPushButton>("btn_Connect")->click();
+  EXPECT_TRUE(dialogs.Messages().empty()) << dialogs.Messages().front();
+  EXPECT_TRUE(form->Instrument()->Link().Connected()) << Log();
+  EXPECT_TRUE(form->Widgets().As<TxLedRound>("InstrLED")->Active());
+  EXPECT_EQ(form->Widgets().As<QLabel>("lbl_Connected")->text().toStdString(), "Connected");
+  EXPECT_TRUE(form->Widgets().Widget("btn_RunTest")->isEnabled());
+  // The port menu checks the connected port.
+  TDkCustomItem* ports = form->MenuItem("mni_ComPort");
+  EXPECT_TRUE(ports->ItemAt(form->Widgets().As<TComboBox>("COMportCb")->ItemIndex())->Checked());
+  // The calibration block read on connecting stands in the log.
+  EXPECT_NE(Log().find("\nS/N = "), std::string::npos) << Log();
+  EXPECT_NE(Log().find("\nReceived ScratchPad: ALoadScale = "), std::string::npos) << Log();
+  form->Widgets().As<QTabWidget>("pgctrl_main")->setCurrentIndex(4);
+  Shot("main-setup-connected.png");
+
+  driver.ClearWritten(kSerial);
+  form->close();
+  EXPECT_FALSE(driver.IsOpen(kSerial));
+  EXPECT_FALSE(driver.Written(kSerial).empty());  // the stop commands reached the instrument
+  EXPECT_FALSE(form->Widgets().As<TxLedRound>("InstrLED")->Active());
+}
+
+TEST_F(MainFormConnectTest, SearchFindsTheConverterAndSelectsItsPort) {
+  Start();
+  form->Instrument()->Link().PortAvailable = [](int n) { return n == 5; };
+  // The communication menu's Search does what the button does.
+  form->MenuItem("mni_Search")->OnClick(nullptr);
+  EXPECT_TRUE(dialogs.Messages().empty()) << dialogs.Messages().front();
+  EXPECT_TRUE(form->Widgets().As<TxLedRound>("InstrLED")->Active());
+  EXPECT_EQ(form->Widgets().As<TComboBox>("COMportCb")->currentText().toStdString(), "5");
+  EXPECT_EQ(form->Widgets().As<QLabel>("lbl_PortType")->text().toStdString(), "USB");
+}
+
+TEST_F(MainFormConnectTest, ConnectWithoutAnInstrumentSaysSo) {
+  Start();
+  form->Widgets().As<QPushButton>("btn_Connect")->click();
+  EXPECT_EQ(dialogs.Messages(), std::vector<std::string>{"No Instrument Connected."});
+  EXPECT_FALSE(form->Widgets().As<TxLedRound>("InstrLED")->Active());
+}
+
+}  // namespace
