@@ -92,6 +92,10 @@ enum TRbResId : int {
   rsRbPrefixOverlay,
   rsRbPrefixChild,
   rsRbCircularLink,
+  rsRbXlsDescription,
+  rsRbXlsFilterName,
+  rsRbXlsWriting,
+  rsRbXlsTooManyColumns,
   rsRbResEnd
 };
 
