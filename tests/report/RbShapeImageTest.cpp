@@ -6,6 +6,8 @@
 #include <filesystem>
 
 #include "BitmapGraphic.h"
+#include "DataSet.h"
+#include "RbDBImage.h"
 #include "RbImage.h"
 #include "RbShape.h"
 #include "RbXLSFilter.h"
@@ -212,4 +214,87 @@ TEST(RbImage, AutoSizeAndThePictureThroughTheStream) {
   bad.SetPosition(0);
   EXPECT_ANY_THROW(RbReadPicture(bad, back));
   EXPECT_EQ(back.Width(), 30);
+}
+
+// Pictures from a memo field: a 200 x 100 bitmap (and an empty record) in the table "Pics".
+class DbImageReport : public ShapeReport {
+public:
+  void SetUp() override {
+    ShapeReport::SetUp();
+    pics = std::make_unique<TDataSet>("Pics");
+    pics->AddField("Picture", ftMemo);
+    pics->CreateDataSet();
+    TMemoryStream bytes;
+    Bitmap(200, 100, clRed)->SaveToStream(bytes);
+    pics->AppendRecord({bytes.Bytes()});
+    pics->AppendRecord({std::string()});
+    pics->First();
+  }
+  template <class C>
+  C* Image(double left) {
+    auto* image = Add<C>(left, 0, 254, 254);  // 600 x 600 device pixels
+    image->DataSet = pics.get();
+    image->DataField = "Picture";
+    return image;
+  }
+  std::vector<std::vector<int>> Draws() const {
+    std::vector<std::vector<int>> draws;
+    for (const auto& call : recorder->Sheets()[0]->CallsNamed("DrawBitmap")) draws.push_back(call.Args);
+    return draws;
+  }
+  std::unique_ptr<TDataSet> pics;
+};
+
+TEST_F(DbImageReport, FitModesKeepASideOrFitInsideInDevicePixels) {
+  struct Case {
+    TFitMode mode;
+    bool center;
+    double left;
+  };
+  const std::vector<Case> cases{{fmKeepWidth, false, 0},
+                                {fmKeepHeight, false, 300},
+                                {fmProportional, false, 600},
+                                {fmInsideProp, false, 900},
+                                {fmKeepHeight, true, 1200}};
+  for (const auto& c : cases) {
+    auto* image = Image<TRbGrDBImage>(c.left);
+    image->FitMode = c.mode;
+    image->Center = c.center;
+  }
+  report->RunReport();
+  auto at = [&](double left, int dx, int dy, int w, int h) {
+    const int x = X(kLeft + left) + dx, y = Y(kTop) + dy;
+    return std::vector<int>{x, y, x + w, y + h};
+  };
+  const std::vector<std::vector<int>> expected{
+      at(0, 0, 0, 600, 300),      // the width kept, the height follows the aspect 2
+      at(300, 0, 0, 1200, 600),   // the height kept
+      at(600, 0, 0, 1200, 600),   // 200/600 is not below 100/600: the height is kept
+      at(900, 0, 150, 600, 300),  // inside the box, centred vertically
+      at(1200, -300, 0, 1200, 600)};
+  EXPECT_EQ(Draws(), expected);
+}
+
+TEST_F(DbImageReport, AnEmptyFieldFillsWithStretchAndDrawsNothingWithout) {
+  pics->Next();
+  auto* stretched = Image<TRbDBImage>(0);
+  stretched->Stretch = true;
+  stretched->SetColor(clLime);
+  auto* plain = Image<TRbGrDBImage>(500);
+  plain->SetColor(clTeal);
+  report->RunReport();
+  EXPECT_TRUE(Draws().empty());
+  std::vector<std::vector<int>> fills;
+  for (const auto& call : recorder->Sheets()[0]->CallsNamed("FillRect"))
+    if (call.Color == clLime || call.Color == clTeal) fills.push_back(call.Args);
+  EXPECT_EQ(fills, (std::vector<std::vector<int>>{{X(kLeft), Y(kTop), X(kLeft + 254), Y(kTop + 254)}}));
+}
+
+TEST_F(DbImageReport, ANaturalSizePictureIsCentredAndClipped) {
+  Image<TRbDBImage>(0);
+  report->RunReport();
+  // 200 x 100 screen pixels are 1250 x 625 device pixels, centred on the 600-pixel box.
+  const int dx = (printer->HorzSize(254) - 1250) / 2, dy = (printer->VertSize(254) - 625) / 2;
+  const int x = X(kLeft) + dx, y = Y(kTop) + dy;
+  EXPECT_EQ(Draws(), (std::vector<std::vector<int>>{{x, y, x + 1250, y + 625}}));
 }
