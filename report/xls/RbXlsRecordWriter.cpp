@@ -21,31 +21,45 @@ constexpr std::size_t kMaxLabel = 255;
 
 void TRbXlsRecordWriter::WriteWord(std::int64_t value) {
   const std::uint16_t word = CheckedWord(value);
-  const unsigned char bytes[2] = {static_cast<unsigned char>(word & 0xFF), static_cast<unsigned char>(word >> 8)};
-  stream_.WriteBuffer(bytes, 2);
+  record_ += static_cast<char>(word & 0xFF);
+  record_ += static_cast<char>(word >> 8);
+}
+
+void TRbXlsRecordWriter::Flush() {
+  // One write per record: the file stream writes straight through.
+  if (!record_.empty()) stream_.WriteBuffer(record_.data(), static_cast<std::int64_t>(record_.size()));
+  record_.clear();
 }
 
 void TRbXlsRecordWriter::WriteRecordHeader(std::int64_t number, std::int64_t length) {
+  BeginRecord(number, length);
+  Flush();
+}
+
+void TRbXlsRecordWriter::BeginRecord(std::int64_t number, std::int64_t length) {
   const std::uint16_t n = CheckedWord(number);
   const std::uint16_t l = CheckedWord(length);
+  record_.clear();
   WriteWord(n);
   WriteWord(l);
 }
 
 void TRbXlsRecordWriter::WriteDimensions(int rows, int columns) {
-  WriteRecordHeader(kDimensions, 10);
+  BeginRecord(kDimensions, 10);
   WriteWord(0);
   WriteWord(rows);
   WriteWord(0);
   WriteWord(columns);
   WriteWord(0);
+  Flush();
 }
 
 void TRbXlsRecordWriter::BeginSheet() {
-  WriteRecordHeader(kBof, 6);
+  BeginRecord(kBof, 6);
   WriteWord(0);
   WriteWord(0x0010);
   WriteWord(0);
+  Flush();
   dimensionsAt_ = stream_.Position();
   rowExtent_ = columnExtent_ = 0;
   WriteDimensions(0, 0);
@@ -58,7 +72,8 @@ void TRbXlsRecordWriter::EndSheet() {
     WriteDimensions(rowExtent_, columnExtent_);
     stream_.SetPosition(end);
   }
-  WriteRecordHeader(kEof, 0);
+  BeginRecord(kEof, 0);
+  Flush();
 }
 
 void TRbXlsRecordWriter::WriteCellHeader(std::int64_t number, std::int64_t length, std::int64_t row,
@@ -66,11 +81,10 @@ void TRbXlsRecordWriter::WriteCellHeader(std::int64_t number, std::int64_t lengt
   // Both checked before anything of the record is written.
   const std::uint16_t r = CheckedWord(row);
   const std::uint16_t c = CheckedWord(column);
-  WriteRecordHeader(number, length);
+  BeginRecord(number, length);
   WriteWord(r);
   WriteWord(c);
-  const unsigned char attributes[3] = {0, 0, 0};
-  stream_.WriteBuffer(attributes, 3);
+  record_.append(3, '\0');
   // A row extent above 65535 cannot be stored; the last row 65535 gives the largest one.
   rowExtent_ = std::max(rowExtent_, std::min<int>(r + 1, 0xFFFF));
   columnExtent_ = std::max(columnExtent_, std::min<int>(c + 1, 0xFFFF));
@@ -81,7 +95,8 @@ void TRbXlsRecordWriter::WriteInteger(std::int64_t row, std::int64_t column, std
   unsigned char bytes[4];
   const auto u = static_cast<std::uint32_t>(value);
   for (int i = 0; i < 4; ++i) bytes[i] = static_cast<unsigned char>(u >> (8 * i));
-  stream_.WriteBuffer(bytes, 4);
+  record_.append(reinterpret_cast<const char*>(bytes), 4);
+  Flush();
 }
 
 void TRbXlsRecordWriter::WriteNumber(std::int64_t row, std::int64_t column, double value) {
@@ -90,14 +105,15 @@ void TRbXlsRecordWriter::WriteNumber(std::int64_t row, std::int64_t column, doub
   std::memcpy(&bits, &value, sizeof bits);
   unsigned char bytes[8];
   for (int i = 0; i < 8; ++i) bytes[i] = static_cast<unsigned char>(bits >> (8 * i));
-  stream_.WriteBuffer(bytes, 8);
+  record_.append(reinterpret_cast<const char*>(bytes), 8);
+  Flush();
 }
 
 void TRbXlsRecordWriter::WriteLabel(std::int64_t row, std::int64_t column, const std::string& text) {
   std::string bytes = Utf8ToCp1252(text);
   if (bytes.size() > kMaxLabel) bytes.resize(kMaxLabel);
   WriteCellHeader(kLabel, 8 + static_cast<std::int64_t>(bytes.size()), row, column);
-  const auto n = static_cast<unsigned char>(bytes.size());
-  stream_.WriteBuffer(&n, 1);
-  if (!bytes.empty()) stream_.WriteBuffer(bytes.data(), static_cast<std::int64_t>(bytes.size()));
+  record_ += static_cast<char>(bytes.size());
+  record_ += bytes;
+  Flush();
 }

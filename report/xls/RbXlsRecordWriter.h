@@ -39,8 +39,11 @@ private:
   void WriteCellHeader(std::int64_t number, std::int64_t length, std::int64_t row, std::int64_t column);
   void WriteWord(std::int64_t value);
   void WriteDimensions(int rows, int columns);
+  void BeginRecord(std::int64_t number, std::int64_t length);
+  void Flush();
 
   TStream& stream_;
+  std::string record_;  // the record being assembled
   std::int64_t dimensionsAt_ = -1;
   int rowExtent_ = 0;
   int columnExtent_ = 0;
