@@ -151,6 +151,7 @@ void TRbXLSFilter::WritePage() {
     }
     ++row;
   }
+  writer_->Commit();
   if (SheetRowHigh < row) SheetRowHigh = row;
   if (rowElement) TRbEvEnvironment::StoreInteger(rowElement, row);
 }

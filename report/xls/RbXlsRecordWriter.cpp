@@ -16,6 +16,7 @@ constexpr std::uint16_t kNumber = 0x0003;
 constexpr std::uint16_t kLabel = 0x0004;
 constexpr std::uint16_t kEof = 0x000A;
 constexpr std::size_t kMaxLabel = 255;
+constexpr std::size_t kFlushSize = 64 * 1024;
 
 }  // namespace
 
@@ -26,14 +27,22 @@ void TRbXlsRecordWriter::WriteWord(std::int64_t value) {
 }
 
 void TRbXlsRecordWriter::Flush() {
-  // One write per record: the file stream writes straight through.
-  if (!record_.empty()) stream_.WriteBuffer(record_.data(), static_cast<std::int64_t>(record_.size()));
+  // Records collect in memory and go to the stream in large writes: the file stream writes
+  // straight through, one system call per write.
+  pending_ += record_;
   record_.clear();
+  if (pending_.size() >= kFlushSize) Commit();
+}
+
+void TRbXlsRecordWriter::Commit() {
+  if (!pending_.empty()) stream_.WriteBuffer(pending_.data(), static_cast<std::int64_t>(pending_.size()));
+  pending_.clear();
 }
 
 void TRbXlsRecordWriter::WriteRecordHeader(std::int64_t number, std::int64_t length) {
   BeginRecord(number, length);
   Flush();
+  Commit();
 }
 
 void TRbXlsRecordWriter::BeginRecord(std::int64_t number, std::int64_t length) {
@@ -60,20 +69,24 @@ void TRbXlsRecordWriter::BeginSheet() {
   WriteWord(0x0010);
   WriteWord(0);
   Flush();
+  Commit();
   dimensionsAt_ = stream_.Position();
   rowExtent_ = columnExtent_ = 0;
   WriteDimensions(0, 0);
 }
 
 void TRbXlsRecordWriter::EndSheet() {
+  Commit();
   if (dimensionsAt_ >= 0) {
     const std::int64_t end = stream_.Position();
     stream_.SetPosition(dimensionsAt_);
     WriteDimensions(rowExtent_, columnExtent_);
+    Commit();
     stream_.SetPosition(end);
   }
   BeginRecord(kEof, 0);
   Flush();
+  Commit();
 }
 
 void TRbXlsRecordWriter::WriteCellHeader(std::int64_t number, std::int64_t length, std::int64_t row,

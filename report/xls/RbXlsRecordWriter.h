@@ -31,6 +31,10 @@ public:
   // UTF-8 text, converted to Windows-1252 and cut to its first 255 characters.
   void WriteLabel(std::int64_t row, std::int64_t column, const std::string& text);
 
+  // Writes the records collected so far to the stream (done by itself in large blocks, and at
+  // the end of the sheet).
+  void Commit();
+
   // One past the highest row and column written; 0 when no cell was written.
   int RowExtent() const { return rowExtent_; }
   int ColumnExtent() const { return columnExtent_; }
@@ -43,7 +47,8 @@ private:
   void Flush();
 
   TStream& stream_;
-  std::string record_;  // the record being assembled
+  std::string record_;   // the record being assembled
+  std::string pending_;  // finished records not yet written
   std::int64_t dimensionsAt_ = -1;
   int rowExtent_ = 0;
   int columnExtent_ = 0;
