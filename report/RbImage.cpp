@@ -53,7 +53,10 @@ void RbHandOverGraphic(TRbPrintable& control, int offsetX, int offsetY) {
   report->ExportFilter->PutGraphic(&control, box.Left, box.Top);
 }
 
-TRbImage::TRbImage(TComponent* owner) : TRbPrintable(owner) { SetBounds(Left(), Top(), 105, 105); }
+TRbImage::TRbImage(TComponent* owner) : TRbPrintable(owner) {
+  SetBounds(Left(), Top(), 105, 105);
+  pictureData_.OnRead = [this] { PictureChanged(); };
+}
 
 const TClassInfo& TRbImage::StaticClassInfo() {
   static const TClassInfo info =
@@ -64,6 +67,7 @@ const TClassInfo& TRbImage::StaticClassInfo() {
           .Default(0)
           .Boolean("Stretch", &TRbImage::Stretch, &TRbImage::SetStretch)
           .Default(0)
+          .Object("Picture", &TRbImage::PictureObject, nullptr)
           .Factory([](TComponent* owner) { return new TRbImage(owner); })
           .Build();
   return info;
@@ -156,9 +160,17 @@ void TRbImage::PaintDesign(TCanvas& canvas) {
   canvas.Rectangle(0, 0, w, h);
 }
 
-void TRbImage::DefineProperties(TFiler& filer) {
-  TRbPrintable::DefineProperties(filer);
+const TClassInfo& TRbPictureData::StaticClassInfo() {
+  static const TClassInfo info = TClassBuilder<TRbPictureData>("TRbPictureData", &TPersistent::StaticClassInfo()).Build();
+  return info;
+}
+
+void TRbPictureData::DefineProperties(TFiler& filer) {
   filer.DefineBinaryProperty(
-      "Picture.Data", [this](TStream& s) { RbReadPicture(s, picture_); },
+      "Data",
+      [this](TStream& s) {
+        RbReadPicture(s, picture_);
+        if (OnRead) OnRead();
+      },
       [this](TStream& s) { RbWritePicture(s, picture_); }, picture_.Graphic() != nullptr);
 }

@@ -4,6 +4,7 @@
 // centred. The picture travels in the component stream as the binary value "Picture.Data":
 // the graphic's class name (one length byte and the name) followed by the graphic's own saved
 // bytes. The helpers below are shared with the database pictures.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -21,6 +22,21 @@ void RbWritePicture(TStream& stream, const TPicture& picture);
 void RbReadPicture(TStream& stream, TPicture& picture);
 // Hands the control to the export filter with its device position while the report exports.
 void RbHandOverGraphic(TRbPrintable& control, int offsetX, int offsetY);
+
+// The stream face of a control's picture: the nested object "Picture" whose only value is
+// the binary "Data".
+class TRbPictureData : public TPersistent {
+public:
+  explicit TRbPictureData(TPicture& picture) : picture_(picture) {}
+  static const TClassInfo& StaticClassInfo();
+  const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
+  void DefineProperties(TFiler& filer) override;
+  // Called after the picture was read.
+  std::function<void()> OnRead;
+
+private:
+  TPicture& picture_;
+};
 
 class TRbImage : public TRbPrintable {
 public:
@@ -46,10 +62,11 @@ public:
 
   void PrintAt(int offsetX, int offsetY) override;
   void PaintDesign(TCanvas& canvas) override;
-  void DefineProperties(TFiler& filer) override;
+  TRbPictureData* PictureObject() const { return const_cast<TRbPictureData*>(&pictureData_); }
 
 private:
   TPicture picture_;
+  TRbPictureData pictureData_{picture_};
   bool autoSize_ = false;
   bool center_ = false;
   bool stretch_ = false;

@@ -12,7 +12,9 @@
 #include "RbShape.h"
 #include "RbXLSFilter.h"
 #include "ReportFixture.h"
+#include "Reader.h"
 #include "Streams.h"
+#include "Writer.h"
 
 namespace {
 
@@ -297,4 +299,36 @@ TEST_F(DbImageReport, ANaturalSizePictureIsCentredAndClipped) {
   const int dx = (printer->HorzSize(254) - 1250) / 2, dy = (printer->VertSize(254) - 625) / 2;
   const int x = X(kLeft) + dx, y = Y(kTop) + dy;
   EXPECT_EQ(Draws(), (std::vector<std::vector<int>>{{x, y, x + 1250, y + 625}}));
+}
+
+TEST(RbImage, ThePictureTravelsThroughTheComponentStream) {
+  TRbImage written;
+  written.SetCenter(true);
+  written.SetGraphic(Bitmap(12, 8, clNavy).get());
+  TMemoryStream stream;
+  {
+    TWriter writer(stream);
+    writer.WriteProperties(written);
+    writer.WriteListEnd();
+  }
+  stream.SetPosition(0);
+  TRbImage read;
+  TReader reader(stream);
+  reader.ReadProperties(read);
+  reader.ReadListEnd();
+  EXPECT_TRUE(read.Center());
+  ASSERT_NE(read.Picture().Graphic(), nullptr);
+  EXPECT_EQ(read.Picture().Width(), 12);
+  EXPECT_EQ(read.Picture().Height(), 8);
+  EXPECT_EQ(static_cast<TBitmapGraphic*>(read.Picture().Graphic())->Bitmap().Canvas().Pixels(3, 3), clNavy);
+
+  // Without a picture nothing is stored and nothing is read.
+  TRbImage empty;
+  TMemoryStream emptyStream;
+  {
+    TWriter writer(emptyStream);
+    writer.WriteProperties(empty);
+    writer.WriteListEnd();
+  }
+  EXPECT_EQ(emptyStream.Bytes().find("Picture.Data"), std::string::npos);
 }
