@@ -9,6 +9,8 @@
 #include <sstream>
 
 #include "CodePage.h"
+#include "Controls.h"
+#include "TypeInfo.h"
 #include "Exceptions.h"
 #include "FormatSettings.h"
 #include "RbError.h"
@@ -369,4 +371,32 @@ TEST_F(XlsReport, AConcatenatedFileLeftOpenIsFinishedWhenTheFilterGoes) {
   ASSERT_FALSE(records.empty());
   EXPECT_EQ(records.back().number, 0x000A);
   EXPECT_EQ(Word(records[1].data, 2), 4);
+}
+
+namespace {
+
+// Stands in for the report's progress form: the filter finds it by its class name.
+class ProgressFormStandIn : public TForm {
+public:
+  static const TClassInfo& StaticClassInfo() {
+    static const TClassInfo info =
+        TClassBuilder<ProgressFormStandIn>("TRbProgressForm", &TComponent::StaticClassInfo()).Build();
+    return info;
+  }
+  const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
+};
+
+}  // namespace
+
+TEST_F(XlsReport, TheFirstPageRetitlesTheOpenProgressForm) {
+  ProgressFormStandIn progress;
+  progress.SetCaption("Printing");
+  TForm other;
+  other.SetCaption("Other");
+  {
+    TRbXLSFilter filter(path);
+    Run(filter);
+  }
+  EXPECT_EQ(progress.Caption(), "Writing XLS file...");
+  EXPECT_EQ(other.Caption(), "Other");
 }
