@@ -128,6 +128,9 @@ void TRbXLSFilter::WritePage() {
     const TRbEvValue value = OwnerReport->Functions().EntryValue(RowEntryName);
     if (value.Kind == evInteger) row = value.Integer;
   }
+  // Without a report to keep the row, pages still continue below the rows written so far
+  // instead of writing over them.
+  if (!rowElement && SheetRowHigh > 0) row = SheetRowHigh;
   const bool continuing = row > 0;
   if (!continuing && LineTotal > 0)
     if (TForm* form = OpenProgressForm()) form->SetCaption(RbResString(rsRbXlsWriting));

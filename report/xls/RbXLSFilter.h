@@ -5,6 +5,7 @@
 // the report's Functions entry "___XLGlobRow". A text that reads as a number (thousands
 // separators removed) becomes a number cell, anything else a label.
 //
+// Without an owner report (no row entry) pages continue below the rows written so far.
 // A page wider than 256 columns raises ERbError: no spreadsheet reader holds more. The
 // dimensions record carries the extents of the cells written; it is completed when the file
 // is closed.

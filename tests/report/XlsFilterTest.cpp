@@ -218,6 +218,21 @@ TEST_F(XlsFile, APageWiderThan256ColumnsIsRefusedWithAClearError) {
   }
 }
 
+TEST_F(XlsFile, WithoutAReportPagesStillContinueDownwards) {
+  TRbXLSFilter filter(path);
+  filter.BeginExport(2100, 2970, Font10());
+  for (const char* text : {"one", "two"}) {
+    filter.StartPage();
+    filter.PutText(Font10(), clBlack, 100, 200, taLeftJustify, text);
+    filter.PutText(Font10(), clBlack, 100, 300, taLeftJustify, "7");
+    filter.FinishPage();
+  }
+  filter.EndExport();
+  const std::vector<std::string> cells{"0 0 l one", "1 0 n 7", "2 0 l two", "3 0 n 7"};
+  EXPECT_EQ(CellsOf(Records(FileBytes(path))), cells);
+  ExpectReadBack(cells);
+}
+
 TEST_F(XlsFile, WriteCellKindsAndRangeErrors) {
   TRbXLSFilter filter(path);
   filter.BeginExport(2100, 2970, Font10());
