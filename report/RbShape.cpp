@@ -4,6 +4,7 @@
 #include "RbBandReport.h"
 #include "RbPDFDocumentFilter.h"
 #include "RbPrinter.h"
+#include "TypeInfo.h"
 
 TRect RbDeviceBox(const TRbPrintable& control, TRbPrinter& printer, int offsetX, int offsetY) {
   const double left = offsetX + control.Size().Stored(TRbPrintableSize::LeftIx);
@@ -167,4 +168,43 @@ void TRbPDFShape::PaintDesign(TCanvas& canvas) {
     canvas.Rectangle(Pen.Width, Pen.Width, Width(), Height());
   else if (ShapeType != rbsRoundRect)
     DrawDesignShape(canvas, ShapeType, Width(), Height(), 0);
+}
+
+namespace {
+const std::vector<std::string> kShapeNames{"rbsRectangle",    "rbsCircle",       "rbsVertLine", "rbsHorLine",
+                                           "rbsTopAndBottom", "rbsRightAndLeft", "rbsRoundRect"};
+}  // namespace
+
+const TClassInfo& TRbShape::StaticClassInfo() {
+  static const TClassInfo info =
+      TClassBuilder<TRbShape>("TRbShape", &TRbPrintable::StaticClassInfo())
+          .Enumeration("Shape", kShapeNames, &TRbShape::Shape, &TRbShape::Shape)
+          .Default(rbsRectangle)
+          .Float("RoundFactor", &TRbShape::RoundFactor, &TRbShape::RoundFactor)
+          .Integer("VertAdjust", &TRbShape::VertAdjust, &TRbShape::VertAdjust)
+          .Default(0)
+          .Factory([](TComponent* owner) { return new TRbShape(owner); })
+          .Build();
+  return info;
+}
+
+const TClassInfo& TRbHRule::StaticClassInfo() {
+  static const TClassInfo info = TClassBuilder<TRbHRule>("TRbHRule", &TRbPrintable::StaticClassInfo())
+                                     .Integer("VertAdjust", &TRbHRule::VertAdjust, &TRbHRule::VertAdjust)
+                                     .Default(0)
+                                     .Factory([](TComponent* owner) { return new TRbHRule(owner); })
+                                     .Build();
+  return info;
+}
+
+const TClassInfo& TRbPDFShape::StaticClassInfo() {
+  static const TClassInfo info =
+      TClassBuilder<TRbPDFShape>("TRbPDFShape", &TRbPrintable::StaticClassInfo())
+          .Enumeration("ShapeType", kShapeNames, &TRbPDFShape::ShapeType, &TRbPDFShape::ShapeType)
+          .Default(rbsRectangle)
+          .Integer("VertAdjust", &TRbPDFShape::VertAdjust, &TRbPDFShape::VertAdjust)
+          .Default(0)
+          .Factory([](TComponent* owner) { return new TRbPDFShape(owner); })
+          .Build();
+  return info;
 }

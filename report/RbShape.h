@@ -22,6 +22,8 @@ TRect RbDeviceBox(const TRbPrintable& control, TRbPrinter& printer, int offsetX,
 class TRbShape : public TRbPrintable {
 public:
   explicit TRbShape(TComponent* owner = nullptr);
+  static const TClassInfo& StaticClassInfo();
+  const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
 
   TRbShapeType Shape = rbsRectangle;
   TPen Pen;
@@ -36,6 +38,8 @@ public:
 class TRbHRule : public TRbPrintable {
 public:
   explicit TRbHRule(TComponent* owner = nullptr);
+  static const TClassInfo& StaticClassInfo();
+  const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
 
   TPen Pen;
   TBrush Brush;
@@ -48,6 +52,8 @@ public:
 class TRbPDFShape : public TRbPrintable {
 public:
   explicit TRbPDFShape(TComponent* owner = nullptr);
+  static const TClassInfo& StaticClassInfo();
+  const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
 
   TRbShapeType ShapeType = rbsRectangle;
   TPen Pen;

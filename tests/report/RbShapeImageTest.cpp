@@ -332,3 +332,24 @@ TEST(RbImage, ThePictureTravelsThroughTheComponentStream) {
   }
   EXPECT_EQ(emptyStream.Bytes().find("Picture.Data"), std::string::npos);
 }
+
+TEST(RbShape, KindFactorAndAdjustTravelThroughTheComponentStream) {
+  TRbShape written;
+  written.Shape = rbsRoundRect;
+  written.RoundFactor = 0.25f;
+  written.VertAdjust = 3;
+  TMemoryStream stream;
+  {
+    TWriter writer(stream);
+    writer.WriteProperties(written);
+    writer.WriteListEnd();
+  }
+  stream.SetPosition(0);
+  TRbShape read;
+  TReader reader(stream);
+  reader.ReadProperties(read);
+  reader.ReadListEnd();
+  EXPECT_EQ(read.Shape, rbsRoundRect);
+  EXPECT_FLOAT_EQ(read.RoundFactor, 0.25f);
+  EXPECT_EQ(read.VertAdjust, 3);
+}
