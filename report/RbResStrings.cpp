@@ -101,6 +101,10 @@ constexpr const char* kNative[] = {
     "Exporting Progress",
     " Completed",
     "Cancel",
+    "Excel file format",
+    "Excel spreadsheet",
+    "Writing XLS file...",
+    "A page of %d columns does not fit a spreadsheet of at most 256 columns",
 };
 static_assert(sizeof(kNative) / sizeof(kNative[0]) == rsRbResEnd - rsRbEvNotPrepared,
               "one native text per identifier");

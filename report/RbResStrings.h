@@ -107,6 +107,10 @@ enum TRbResId : int {
   rsRbExportingProgress,
   rsRbCompleted,
   rsRbCancel,
+  rsRbXlsDescription,
+  rsRbXlsFilterName,
+  rsRbXlsWriting,
+  rsRbXlsTooManyColumns,
   rsRbResEnd
 };
 

@@ -8,6 +8,7 @@ packages=(
   fonts-liberation2 fonts-dejavu-core
   libpng-tools emf2svg
   qpdf poppler-utils
+  python3-xlrd
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,0 +1,160 @@
+#include "RbXLSFilter.h"
+
+#include <QApplication>
+#include <QWidget>
+
+#include "Application.h"
+#include "Component.h"
+#include "Controls.h"
+#include "Exceptions.h"
+#include "FormatSettings.h"
+#include "RbBandReport.h"
+#include "RbError.h"
+#include "RbEvEnvironment.h"
+#include "RbEvValue.h"
+#include "RbPrinter.h"
+#include "RbResStrings.h"
+#include "StrConvert.h"
+#include "TypeInfo.h"
+
+namespace {
+
+// The progress form the report shows while it runs, found by its class among the open forms,
+// the most recent first.
+TForm* OpenProgressForm() {
+  if (!QApplication::instance()) return nullptr;
+  const QWidgetList windows = QApplication::topLevelWidgets();
+  for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+    auto* form = dynamic_cast<TForm*>(*it);
+    if (form && form->ClassInfo().Name() == "TRbProgressForm") return form;
+  }
+  return nullptr;
+}
+
+std::string WithoutSeparator(const std::string& text, char separator) {
+  if (separator == '\0') return text;
+  std::string clean;
+  clean.reserve(text.size());
+  for (char c : text)
+    if (c != separator) clean += c;
+  return clean;
+}
+
+}  // namespace
+
+TRbXLSFilter::TRbXLSFilter(std::string fileName) : TRbAbstractExportFilter(std::move(fileName)) {
+  PositionTolerance = 1.0;
+}
+
+TRbXLSFilter::~TRbXLSFilter() {
+  if (!writer_) return;
+  try {
+    TRbXLSFilter::CloseTarget();
+  } catch (...) {
+    // The file stays as far as it was written; a destructor cannot report it.
+  }
+}
+
+std::string TRbXLSFilter::GetDescription() const { return RbResString(rsRbXlsDescription); }
+
+std::string TRbXLSFilter::GetFilterName() const { return RbResString(rsRbXlsFilterName); }
+
+void TRbXLSFilter::BeginExport(int paperWidth, int paperLength, const TFont& font) {
+  if (Concatenate && ReportCount > 0 && writer_) return;
+  TRbAbstractExportFilter::BeginExport(paperWidth, paperLength, font);
+  SheetRowHigh = -1;
+}
+
+void TRbXLSFilter::OpenTarget(const std::string& fileName) {
+  TRbAbstractExportFilter::OpenTarget(fileName);
+  writer_ = std::make_unique<TRbXlsRecordWriter>(*TargetStream());
+  writer_->BeginSheet();
+  if (OwnerReport) {
+    TRbEvEnvironment& functions = OwnerReport->Functions();
+    if (functions.IndexOf(RowEntryName) < 0)
+      functions.DefineEntry(RowEntryName, "0");
+    else
+      TRbEvEnvironment::StoreInteger(functions.ConstantElement(RowEntryName), 0);
+  }
+}
+
+void TRbXLSFilter::CloseTarget() {
+  if (writer_) {
+    auto writer = std::move(writer_);
+    writer->EndSheet();
+  }
+  TRbAbstractExportFilter::CloseTarget();
+}
+
+void TRbXLSFilter::EndExport() {
+  ++ReportCount;
+  if (!Concatenate) {
+    TRbAbstractExportFilter::EndExport();
+    return;
+  }
+  ExportPageHeight = ReportCount * ExportPageHeight;
+}
+
+void TRbXLSFilter::WriteRecordHeader(std::int64_t number, std::int64_t length) {
+  if (!writer_) throw ERbError("The spreadsheet file is not open");
+  writer_->WriteRecordHeader(number, length);
+}
+
+void TRbXLSFilter::WriteCell(int kind, std::int64_t row, const std::string& text, std::int64_t column) {
+  if (kind < 1 || kind > 3) return;
+  if (!writer_) throw ERbError("The spreadsheet file is not open");
+  switch (kind) {
+    case 1:
+      writer_->WriteInteger(row, column, StrToInt(text));
+      break;
+    case 2:
+      writer_->WriteNumber(row, column, StrToFloat(text));
+      break;
+    default:
+      writer_->WriteLabel(row, column, text);
+      break;
+  }
+}
+
+void TRbXLSFilter::WritePage() {
+  if (ColumnTotal > TRbXlsRecordWriter::MaxColumns)
+    throw ERbError(RbResFormat(rsRbXlsTooManyColumns, {ColumnTotal}));
+  TRbPrinter* progress = OwnerReport ? OwnerReport->ReportPrinter() : nullptr;
+
+  TRbEvElement* rowElement = nullptr;
+  int row = 0;
+  if (OwnerReport && OwnerReport->Functions().IndexOf(RowEntryName) >= 0) {
+    rowElement = OwnerReport->Functions().ConstantElement(RowEntryName);
+    const TRbEvValue value = OwnerReport->Functions().EntryValue(RowEntryName);
+    if (value.Kind == evInteger) row = value.Integer;
+  }
+  // Without a report to keep the row, pages still continue below the rows written so far
+  // instead of writing over them.
+  if (!rowElement && SheetRowHigh > 0) row = SheetRowHigh;
+  const bool continuing = row > 0;
+  if (!continuing && LineTotal > 0)
+    if (TForm* form = OpenProgressForm()) form->SetCaption(RbResString(rsRbXlsWriting));
+  if (ReportCount > 0) row = SheetRowHigh;
+
+  const char separator = FormatSettings().ThousandSeparator;
+  for (int line = 0; line < LineTotal; ++line) {
+    if (progress && !continuing) {
+      progress->SetProgress(line * 100 / LineTotal);
+      if (Application) Application->ProcessMessages();
+    }
+    for (int column = 0; column < ColumnTotal; ++column) {
+      const std::string text = FindText(line + 1, column + 1).Text;
+      if (text.empty()) continue;
+      const std::string clean = WithoutSeparator(text, separator);
+      double value = 0;
+      if (TryStrToFloat(clean, value))
+        WriteCell(2, row, clean, column);
+      else
+        WriteCell(3, row, text, column);
+    }
+    ++row;
+  }
+  writer_->Commit();
+  if (SheetRowHigh < row) SheetRowHigh = row;
+  if (rowElement) TRbEvEnvironment::StoreInteger(rowElement, row);
+}

@@ -1,0 +1,50 @@
+#pragma once
+// The spreadsheet export: every text line a report prints becomes one cell of a worksheet file
+// ("XLS", a plain stream of spreadsheet records), placed by its line and column on the page
+// grid. Each page's lines continue below the previous page's; the running sheet row is kept in
+// the report's Functions entry "___XLGlobRow". A text that reads as a number (thousands
+// separators removed) becomes a number cell, anything else a label.
+//
+// Without an owner report (no row entry) pages continue below the rows written so far.
+// A page wider than 256 columns raises ERbError: no spreadsheet reader holds more. The
+// dimensions record carries the extents of the cells written; it is completed when the file
+// is closed.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "RbAbstractExportFilter.h"
+#include "RbXlsRecordWriter.h"
+
+class TRbXLSFilter : public TRbAbstractExportFilter {
+public:
+  static constexpr const char* RowEntryName = "___XLGlobRow";
+
+  explicit TRbXLSFilter(std::string fileName);
+  // A file a concatenated export left open is finished and closed.
+  ~TRbXLSFilter() override;
+
+  std::string GetDescription() const override;  // "Excel file format"
+  std::string GetExtension() const override { return "XLS"; }
+  std::string GetFilterName() const override;   // "Excel spreadsheet"
+  bool GetUnpaged() const override { return true; }
+
+  void BeginExport(int paperWidth, int paperLength, const TFont& font) override;
+  void EndExport() override;
+  void OpenTarget(const std::string& fileName) override;
+  void CloseTarget() override;
+  void WritePage() override;
+
+  // Kind 1: an integer cell of Text; 2: a number cell of Text; 3: a label of Text's first 255
+  // characters; other kinds write nothing. Row and column outside 0..65535 raise ERangeError.
+  virtual void WriteCell(int kind, std::int64_t row, const std::string& text, std::int64_t column);
+  // Raises ERangeError for values above 65535.
+  void WriteRecordHeader(std::int64_t number, std::int64_t length);
+
+  int ReportCount = 0;
+  // Later reports run into this filter append to the same file, below the highest row so far.
+  bool Concatenate = false;
+
+private:
+  std::unique_ptr<TRbXlsRecordWriter> writer_;
+};

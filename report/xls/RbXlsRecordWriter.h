@@ -1,0 +1,55 @@
+#pragma once
+// Writes a worksheet as a plain stream of spreadsheet records (no container): a beginning
+// record, a dimensions record, integer, number and label cells, and an end record. Every record
+// is a 16-bit record number, a 16-bit data length and the data, all little-endian. Labels are
+// written in the Windows-1252 code page (the format has no code page record; readers assume
+// it). The writer keeps the extents of the cells it wrote and puts them into the dimensions
+// record when the sheet is finished.
+#include <cstdint>
+#include <string>
+
+#include "Streams.h"
+
+class TRbXlsRecordWriter {
+public:
+  // Cells of a sheet: rows 0..65535, columns 0..255.
+  static constexpr int MaxColumns = 256;
+
+  explicit TRbXlsRecordWriter(TStream& stream) : stream_(stream) {}
+
+  // The beginning record and a dimensions record with zero extents; remembers where the
+  // dimensions record is.
+  void BeginSheet();
+  // Rewrites the dimensions record with the extents written so far, then appends the end
+  // record. The stream is left at its end.
+  void EndSheet();
+
+  // Raise ERangeError when a value does not fit 16 bits.
+  void WriteRecordHeader(std::int64_t number, std::int64_t length);
+  void WriteInteger(std::int64_t row, std::int64_t column, std::int32_t value);
+  void WriteNumber(std::int64_t row, std::int64_t column, double value);
+  // UTF-8 text, converted to Windows-1252 and cut to its first 255 characters.
+  void WriteLabel(std::int64_t row, std::int64_t column, const std::string& text);
+
+  // Writes the records collected so far to the stream (done by itself in large blocks, and at
+  // the end of the sheet).
+  void Commit();
+
+  // One past the highest row and column written; 0 when no cell was written.
+  int RowExtent() const { return rowExtent_; }
+  int ColumnExtent() const { return columnExtent_; }
+
+private:
+  void WriteCellHeader(std::int64_t number, std::int64_t length, std::int64_t row, std::int64_t column);
+  void WriteWord(std::int64_t value);
+  void WriteDimensions(int rows, int columns);
+  void BeginRecord(std::int64_t number, std::int64_t length);
+  void Flush();
+
+  TStream& stream_;
+  std::string record_;   // the record being assembled
+  std::string pending_;  // finished records not yet written
+  std::int64_t dimensionsAt_ = -1;
+  int rowExtent_ = 0;
+  int columnExtent_ = 0;
+};
