@@ -338,6 +338,7 @@ int RunConsoleTest(const ConsoleRunOptions& options, std::ostream& out, std::ost
       err << "No Instrument Connected." << std::endl;
       return 1;
     }
+    rig.Run().Raw().Choice = options.RawChoice;
     if (!rig.Run().RunTest(request)) return 1;
     bool stopped = false;
     while (!rig.Idle()) {

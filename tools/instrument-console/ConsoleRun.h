@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "LivePlot.h"
+#include "RawDataCollector.h"
 
 struct ConsoleRunOptions {
   std::string TemplateName;     // a test template of the database, e.g. "{Quick Vuzi Function Test}"
@@ -25,6 +26,7 @@ struct ConsoleRunOptions {
   std::optional<std::uint32_t> Seed;  // the simulated sample; none: a new one, printed
   ILivePlot* RawPlot = nullptr;       // the live plots the run draws into, if any
   ILivePlot* StressPlot = nullptr;
+  RawPlotChoice RawChoice;            // what the raw-data plot draws
   std::function<void(std::int64_t runMs)> OnStep;  // after each step, with the time since the start
 };
 

@@ -1,6 +1,7 @@
 #include "PlotDemoLive.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +22,7 @@
 #include "LivePlotAdapters.h"
 #include "PlotAxis.h"
 #include "PlotComponent.h"
+#include "PlotDataView.h"
 #include "PlotXYChannel.h"
 #include "ProgramState.h"
 #include "Schema.h"
@@ -65,21 +67,25 @@ void MarkersOnly(TxXYPlotChannel& channel, TColor color) {
   channel.SetMarkersBrushColor(color);
 }
 
-// The raw data: Y1 over time on the left axis, Y2 (torque) on the right one.
+// The raw data as the run draws it with the torque shown: axial load over time on the left
+// axis, torque on the right one.
 void DesignRawPlot(TxXYPlot& plot) {
   plot.SetBounds(0, 0, kWidth, kHeight);
   plot.SetTitleText("Raw Data");
   SetChannelCount(plot, 2);
   if (plot.YAxisCount() < 2) plot.AddYAxis();
-  const char* names[2] = {"Normal load", "Torque"};
+  const char* names[2] = {"Axial load", "Torque"};
+  const char* titles[2] = {"Axial load (g)", "Torque"};
   const TColor colors[2] = {clYellow, clAqua};
   for (int c = 0; c < 2; ++c) {
     TxXYPlotChannel& channel = *plot.Channel(c);
     channel.SetTitleText(names[c]);
     channel.SetColor(colors[c]);
     channel.SetYAxisName(plot.YAxis(c)->Name());
+    plot.YAxis(c)->SetTitle(titles[c]);
     plot.YAxis(c)->SetTitleShow(true);
   }
+  plot.XAxis(0)->SetTitle("Time (s)");
   plot.XAxis(0)->SetTitleShow(true);
 }
 
@@ -110,10 +116,36 @@ void DesignStressPlot(TxXYPlot& plot) {
   TxXYPlotChannel& steady = *plot.Channel(kLocusChannels * kLoci + 1);
   steady.SetTitleText("Steady state");
   steady.SetColor(clGray);
-  plot.XAxis(0)->SetTitle("Normal stress");
+  plot.XAxis(0)->SetTitle("Normal stress (kPa)");
   plot.XAxis(0)->SetTitleShow(true);
-  plot.YAxis(0)->SetTitle("Shear stress");
+  plot.YAxis(0)->SetTitle("Shear stress (kPa)");
   plot.YAxis(0)->SetTitleShow(true);
+}
+
+// Every locus box the analysis fills is ticked, and the steady-state box too.
+class TickedLocusBoxes final : public LocusBoxes {
+public:
+  void SetLocusBox(int tag, bool checked, bool) override { checked_[tag] = checked; }
+  void EnableSteadyStateBox() override {}
+  bool LocusBoxChecked(int tag) const override { return checked_[tag]; }
+
+private:
+  bool checked_[kSteadyStateBoxTag + 1] = {false, false, false, false, false, false, false, false, false, true};
+};
+
+// Mohr circles drawn round: the shear axis gets as many pixels per stress unit as the normal
+// stress axis.
+void EqualStressScales(TxXYPlot& plot) {
+  plot.ForceLayout();
+  const TxPlotDataView& view = *plot.DataView(0);
+  TxPlotAxis& x = *plot.XAxis(0);
+  TxPlotAxis& y = *plot.YAxis(0);
+  if (view.Width() <= 0 || view.Height() <= 0) return;
+  const double perPixel = x.Span() / view.Width();
+  if (y.Span() < perPixel * view.Height())
+    y.SetSpan(perPixel * view.Height());
+  else
+    x.SetSpan(y.Span() / view.Height() * view.Width());
 }
 
 class FrameWriter {
@@ -150,6 +182,8 @@ bool AnalyzeRun(const std::string& database, int sampleId, TxXYPlot& stressPlot)
   XYAnalysisPlot plot(stressPlot);
   AnalysisOutputs outputs;
   outputs.StressDataPlot = &plot;
+  TickedLocusBoxes boxes;
+  outputs.Boxes = &boxes;
   AnalysisEngine engine(store, messages, units, outputs);
   AnalysisLog view;
   AnalyzeDataSet(engine, view, AnalysisPageInputs{}, HopperFileCaption(*info));
@@ -191,6 +225,7 @@ int RunLiveDemo(int argc, char** argv) {
     options.Seed = kSeed;
     options.RawPlot = &rawLive;
     options.StressPlot = &stressLive;
+    options.RawChoice.ShowY2 = true;
     std::int64_t nextFrameMs = kFrameMs;
     options.OnStep = [&](std::int64_t runMs) {
       if (runMs < nextFrameMs) return;
@@ -204,7 +239,7 @@ int RunLiveDemo(int argc, char** argv) {
     }
     frames.Write(rawPlot);
     if (!AnalyzeRun(database, SlotSampleIDs[0], stressPlot)) return 1;
-    AutoScaleXYPlot(stressPlot, true);
+    EqualStressScales(stressPlot);
     frames.Write(stressPlot);
     std::cout << frames.Count() << " frames in " << out.string() << "\n";
     return 0;
