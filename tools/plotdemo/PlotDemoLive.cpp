@@ -187,6 +187,10 @@ bool AnalyzeRun(const std::string& database, int sampleId, TxXYPlot& stressPlot)
   AnalysisEngine engine(store, messages, units, outputs);
   AnalysisLog view;
   AnalyzeDataSet(engine, view, AnalysisPageInputs{}, HopperFileCaption(*info));
+  // Loci the test did not run stay out of the legend.
+  for (int f = 0; f < kLoci; ++f)
+    if (stressPlot.Channel(kLocusChannels * f)->Count() == 0)
+      stressPlot.Channel(kLocusChannels * f + 1)->SetVisibleInLegend(false);
   if (!messages.AnalysisErrorText.empty()) {
     std::cerr << messages.AnalysisErrorText << "\n";
     return false;
