@@ -157,7 +157,7 @@ public:
     if (fast_) useVirtualClock_ = std::make_unique<ScopedDefaultClock>(virtualClock_);
     origin_ = clock_.MonotonicMs();
     const InstrumentSideParts parts{clock_, linkPrinter_, linkPrinter_, view, samples_, steps_, stress_, log_,
-                                    nullptr, nullptr, folder_.Path() + "/"};
+                                    options.RawPlot, options.StressPlot, folder_.Path() + "/"};
     if (comNumber_ > 0) {
       side_ = std::make_unique<InstrumentSide>(
           parts, InstrumentPortParts{DefaultFtdiDriver(), [this](std::function<void()> call) {
@@ -204,6 +204,7 @@ public:
 
   // The test has ended and the lid is up again.
   bool Idle() { return side_->Run().Idle(); }
+  std::int64_t RunMs() const { return clock_.MonotonicMs() - origin_; }
   // False when a fast run has used up its virtual time.
   bool Step() {
     try {
@@ -337,6 +338,7 @@ int RunConsoleTest(const ConsoleRunOptions& options, std::ostream& out, std::ost
       err << "No Instrument Connected." << std::endl;
       return 1;
     }
+    rig.Run().Raw().Choice = options.RawChoice;
     if (!rig.Run().RunTest(request)) return 1;
     bool stopped = false;
     while (!rig.Idle()) {
@@ -348,6 +350,7 @@ int RunConsoleTest(const ConsoleRunOptions& options, std::ostream& out, std::ost
         stopped = true;
         rig.Run().StopTest();
       }
+      if (options.OnStep) options.OnStep(rig.RunMs());
       if (rig.view.weightWanted) {
         rig.view.weightWanted = false;
         out << "Fresh sample of " << request.Weight << " g" << std::endl;

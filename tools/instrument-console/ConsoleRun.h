@@ -5,10 +5,14 @@
 // are printed as they come; the run ends with the SampleID written and its "Stress Data" rows.
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include "LivePlot.h"
+#include "RawDataCollector.h"
 
 struct ConsoleRunOptions {
   std::string TemplateName;     // a test template of the database, e.g. "{Quick Vuzi Function Test}"
@@ -20,6 +24,10 @@ struct ConsoleRunOptions {
   std::optional<float> Weight;  // g; none: what the simulator's trough holds of its material
   std::string Material = "cohesive";  // the simulated bulk solid (BulkSolid::Names)
   std::optional<std::uint32_t> Seed;  // the simulated sample; none: a new one, printed
+  ILivePlot* RawPlot = nullptr;       // the live plots the run draws into, if any
+  ILivePlot* StressPlot = nullptr;
+  RawPlotChoice RawChoice;            // what the raw-data plot draws
+  std::function<void(std::int64_t runMs)> OnStep;  // after each step, with the time since the start
 };
 
 // The shared data folder that sarnix-setup creates, with a trailing "/".

@@ -18,6 +18,7 @@
 #include "PlotDemoAxis.h"
 #include "PlotDemoInteractive.h"
 #include "PlotDemoLed.h"
+#include "PlotDemoLive.h"
 #include "PlotDemoPrint.h"
 #include "PlotDemoRender.h"
 #include "PlotTree.h"
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
   if (argc >= 2 && std::strcmp(argv[1], "axis") == 0) return RunAxisDemo(argc, argv);
   if (argc >= 2 && std::strcmp(argv[1], "led") == 0) return RunLedDemo(argc, argv);
   if (argc >= 2 && std::strcmp(argv[1], "render") == 0) return RunRenderDemo(argc, argv);
+  if (argc >= 2 && std::strcmp(argv[1], "live") == 0) return RunLiveDemo(argc, argv);
   if (argc == 2 && std::strcmp(argv[1], "interactive") == 0) return RunInteractiveDemo(argc, argv);
   if (argc >= 2 && std::strcmp(argv[1], "print") == 0) return RunPrintDemo(argc, argv);
   if (argc >= 2 && std::strcmp(argv[1], "save-image") == 0) return RunSaveImageDemo(argc, argv);
@@ -77,7 +79,10 @@ int main(int argc, char** argv) {
                  "       plotdemo save-image OUT.bmp|OUT.emf|OUT.jpg|OUT.png\n"
                  "  saves a plot through its save-image dialog; the extension (any case) picks the format\n"
                  "       plotdemo preview OUT.png [SETTINGS.png]\n"
-                 "  renders the print preview window of a plot, and its settings dialog\n";
+                 "  renders the print preview window of a plot, and its settings dialog\n"
+                 "       plotdemo live --sim OUT_DIR\n"
+                 "  runs a simulated flow function test in virtual time, drawing its raw data into\n"
+                 "  OUT_DIR/frame-NNNN.png every simulated minute and the analysed loci and Mohr circles last\n";
     return 2;
   }
   // The demo control is a widget.
