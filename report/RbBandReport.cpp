@@ -8,14 +8,18 @@
 #include "MathUtils.h"
 #include "Metafile.h"
 #include "RbControllerBand.h"
+#include "RbDBImage.h"
 #include "RbDBText.h"
 #include "RbExpr.h"
 #include "RbLabel.h"
 #include "RbSysData.h"
 #include "RbDesignPaint.h"
 #include "RbGroup.h"
+#include "RbImage.h"
 #include "RbPrintable.h"
 #include "RbPrinter.h"
+#include "RbRichText.h"
+#include "RbShape.h"
 #include "Screen.h"
 
 namespace {
@@ -68,7 +72,9 @@ void RegisterReportClasses() {
          {&TRbPrintable::StaticClassInfo(), &TRbBand::StaticClassInfo(), &TRbChildBand::StaticClassInfo(),
           &TRbGroup::StaticClassInfo(), &TRbSubDetail::StaticClassInfo(), &TBandReport::StaticClassInfo(),
           &TRbLabel::StaticClassInfo(), &TRbMemo::StaticClassInfo(), &TRbDBText::StaticClassInfo(),
-          &TRbExpr::StaticClassInfo(), &TRbSysData::StaticClassInfo()})
+          &TRbExpr::StaticClassInfo(), &TRbSysData::StaticClassInfo(), &TRbShape::StaticClassInfo(),
+          &TRbHRule::StaticClassInfo(), &TRbPDFShape::StaticClassInfo(), &TRbImage::StaticClassInfo(),
+          &TRbDBImage::StaticClassInfo(), &TRbGrDBImage::StaticClassInfo(), &TRbDBRichText::StaticClassInfo()})
       RegisterClass(*info);
     return true;
   }();

@@ -33,6 +33,21 @@ std::unique_ptr<TGraphic> RbPictureFromField(const TField* field) {
 
 TRbDBImage::TRbDBImage(TComponent* owner) : TRbPrintable(owner) { SetBounds(Left(), Top(), 105, 105); }
 
+// The dataset is not a component of the report: like the text controls' dataset it is set by
+// the program, not stored.
+const TClassInfo& TRbDBImage::StaticClassInfo() {
+  using D = TRbDBImage;
+  static const TClassInfo info = TClassBuilder<D>("TRbDBImage", &TRbPrintable::StaticClassInfo())
+                                     .String("DataField", &D::DataField, &D::DataField)
+                                     .Boolean("Center", &D::Center, &D::Center)
+                                     .Default(1)
+                                     .Boolean("Stretch", &D::Stretch, &D::Stretch)
+                                     .Default(0)
+                                     .Factory([](TComponent* owner) { return new TRbDBImage(owner); })
+                                     .Build();
+  return info;
+}
+
 void TRbDBImage::PrepareToPrint() {
   TRbPrintable::PrepareToPrint();
   boundField_ = DataSet ? DataSet->FindField(DataField) : nullptr;
@@ -108,6 +123,20 @@ void TRbDBImage::PaintDesign(TCanvas& canvas) {
 }
 
 TRbGrDBImage::TRbGrDBImage(TComponent* owner) : TRbDBImage(owner) {}
+
+const TClassInfo& TRbGrDBImage::StaticClassInfo() {
+  using G = TRbGrDBImage;
+  static const TClassInfo info =
+      TClassBuilder<G>("TRbGrDBImage", &TRbDBImage::StaticClassInfo())
+          .Boolean("ClipImage", &G::ClipImage, &G::ClipImage)
+          .Default(0)
+          .Enumeration("FitMode", {"fmProportional", "fmKeepWidth", "fmKeepHeight", "fmInsideProp"}, &G::FitMode,
+                       &G::FitMode)
+          .Default(fmProportional)
+          .Factory([](TComponent* owner) { return new TRbGrDBImage(owner); })
+          .Build();
+  return info;
+}
 
 TRect TRbGrDBImage::FittedRect(int width, int height, const TRect& box) const {
   TRect r = box;

@@ -22,6 +22,8 @@ std::unique_ptr<TGraphic> RbPictureFromField(const TField* field);
 class TRbDBImage : public TRbPrintable {
 public:
   explicit TRbDBImage(TComponent* owner = nullptr);
+  static const TClassInfo& StaticClassInfo();
+  const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
 
   TDataSet* DataSet = nullptr;
   std::string DataField;
@@ -50,6 +52,8 @@ private:
 class TRbGrDBImage : public TRbDBImage {
 public:
   explicit TRbGrDBImage(TComponent* owner = nullptr);
+  static const TClassInfo& StaticClassInfo();
+  const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
 
   bool ClipImage = false;
   TFitMode FitMode = fmProportional;

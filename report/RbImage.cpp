@@ -68,6 +68,8 @@ const TClassInfo& TRbImage::StaticClassInfo() {
           .Boolean("Stretch", &TRbImage::Stretch, &TRbImage::SetStretch)
           .Default(0)
           .Object("Picture", &TRbImage::PictureObject, nullptr)
+          .Boolean("Visible", &TRbImage::Visible, &TRbImage::Visible)
+          .Default(0)
           .Factory([](TComponent* owner) { return new TRbImage(owner); })
           .Build();
   return info;

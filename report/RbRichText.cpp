@@ -25,6 +25,26 @@ int DeviceDpi(const TRbPrinter& printer) { return std::max(1, static_cast<int>(s
 TRbCustomRichText::TRbCustomRichText(TComponent* owner) : TRbPrintable(owner) {
   SetBounds(Left(), Top(), 100, 100);
   SetPrintComplete(true);
+  fontData_.OnChange = [this] {
+    if (Font == fontData_.Value()) return;
+    Font = fontData_.Value();
+    Invalidate();
+  };
+}
+
+const TClassInfo& TRbCustomRichText::StaticClassInfo() {
+  using R = TRbCustomRichText;
+  static const TClassInfo info = TClassBuilder<R>("TRbCustomRichText", &TRbPrintable::StaticClassInfo())
+                                     .Boolean("AutoStretch", &R::AutoStretch, &R::AutoStretch)
+                                     .Default(0)
+                                     .Object("Font", &R::FontObject, nullptr)
+                                     .Build();
+  return info;
+}
+
+TPersistentFont* TRbCustomRichText::FontObject() const {
+  fontData_.Assign(Font);
+  return &fontData_;
 }
 
 int& TRbCustomRichText::ExportCounter() {
@@ -127,6 +147,16 @@ void TRbCustomRichText::PaintDesign(TCanvas& canvas) {
 }
 
 TRbDBRichText::TRbDBRichText(TComponent* owner) : TRbCustomRichText(owner) {}
+
+// The dataset is set by the program, not stored (as for the text controls).
+const TClassInfo& TRbDBRichText::StaticClassInfo() {
+  static const TClassInfo info =
+      TClassBuilder<TRbDBRichText>("TRbDBRichText", &TRbCustomRichText::StaticClassInfo())
+          .String("DataField", &TRbDBRichText::DataField, &TRbDBRichText::DataField)
+          .Factory([](TComponent* owner) { return new TRbDBRichText(owner); })
+          .Build();
+  return info;
+}
 
 void TRbDBRichText::PrepareToPrint() {
   TRbCustomRichText::PrepareToPrint();

@@ -8,6 +8,7 @@
 // after the control, "_" and a process-wide counter.
 #include <string>
 
+#include "PersistentFont.h"
 #include "RbFormatRange.h"
 #include "RbPrintable.h"
 
@@ -17,6 +18,8 @@ class TField;
 class TRbCustomRichText : public TRbPrintable {
 public:
   explicit TRbCustomRichText(TComponent* owner = nullptr);
+  static const TClassInfo& StaticClassInfo();
+  const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
 
   void SetText(const std::string& text) { range_.SetText(text); }
   std::string Text() const { return range_.Text(); }
@@ -33,6 +36,8 @@ public:
 
   // The next number the exported pictures' names take (process-wide).
   static int& ExportCounter();
+  // The stream face of Font ("Font.Name" ...), brought up to date with Font when asked for.
+  TPersistentFont* FontObject() const;
 
 protected:
   TRbFormatRange& Range() { return range_; }
@@ -40,11 +45,14 @@ protected:
 private:
   void ExportPicture(const TRect& target, int startChar, int offsetX, int offsetY);
   TRbFormatRange range_;
+  mutable TPersistentFont fontData_;
 };
 
 class TRbDBRichText : public TRbCustomRichText {
 public:
   explicit TRbDBRichText(TComponent* owner = nullptr);
+  static const TClassInfo& StaticClassInfo();
+  const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
 
   TDataSet* DataSet = nullptr;
   std::string DataField;

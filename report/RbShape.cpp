@@ -112,7 +112,11 @@ void HandOver(TRbPrintable& control, TCustomBandReport* report, int offsetX, int
 
 }  // namespace
 
-TRbShape::TRbShape(TComponent* owner) : TRbPrintable(owner) { SetBounds(Left(), Top(), 65, 65); }
+TRbShape::TRbShape(TComponent* owner) : TRbPrintable(owner) {
+  SetBounds(Left(), Top(), 65, 65);
+  penData_.OnChange = [this] { Invalidate(); };
+  brushData_.OnChange = [this] { Invalidate(); };
+}
 
 void TRbShape::PrintAt(int offsetX, int offsetY) {
   TCustomBandReport* report = ParentReport();
@@ -131,7 +135,11 @@ void TRbShape::PaintDesign(TCanvas& canvas) {
   DrawDesignShape(canvas, Shape, Width(), Height(), static_cast<int>(static_cast<float>(Width()) * RoundFactor));
 }
 
-TRbHRule::TRbHRule(TComponent* owner) : TRbPrintable(owner) { SetBounds(Left(), Top(), 100, 10); }
+TRbHRule::TRbHRule(TComponent* owner) : TRbPrintable(owner) {
+  SetBounds(Left(), Top(), 100, 10);
+  penData_.OnChange = [this] { Invalidate(); };
+  brushData_.OnChange = [this] { Invalidate(); };
+}
 
 void TRbHRule::PrintAt(int offsetX, int offsetY) {
   TCustomBandReport* report = ParentReport();
@@ -149,7 +157,11 @@ void TRbHRule::PaintDesign(TCanvas& canvas) {
   DrawDesignShape(canvas, rbsHorLine, Width(), Height(), 0);
 }
 
-TRbPDFShape::TRbPDFShape(TComponent* owner) : TRbPrintable(owner) { SetBounds(Left(), Top(), 100, 10); }
+TRbPDFShape::TRbPDFShape(TComponent* owner) : TRbPrintable(owner) {
+  SetBounds(Left(), Top(), 100, 10);
+  penData_.OnChange = [this] { Invalidate(); };
+  brushData_.OnChange = [this] { Invalidate(); };
+}
 
 void TRbPDFShape::PrintAt(int offsetX, int offsetY) {
   TCustomBandReport* report = ParentReport();
@@ -180,6 +192,8 @@ const TClassInfo& TRbShape::StaticClassInfo() {
       TClassBuilder<TRbShape>("TRbShape", &TRbPrintable::StaticClassInfo())
           .Enumeration("Shape", kShapeNames, &TRbShape::Shape, &TRbShape::Shape)
           .Default(rbsRectangle)
+          .Object("Pen", &TRbShape::PenObject, nullptr)
+          .Object("Brush", &TRbShape::BrushObject, nullptr)
           .Float("RoundFactor", &TRbShape::RoundFactor, &TRbShape::RoundFactor)
           .Integer("VertAdjust", &TRbShape::VertAdjust, &TRbShape::VertAdjust)
           .Default(0)
@@ -190,6 +204,8 @@ const TClassInfo& TRbShape::StaticClassInfo() {
 
 const TClassInfo& TRbHRule::StaticClassInfo() {
   static const TClassInfo info = TClassBuilder<TRbHRule>("TRbHRule", &TRbPrintable::StaticClassInfo())
+                                     .Object("Pen", &TRbHRule::PenObject, nullptr)
+                                     .Object("Brush", &TRbHRule::BrushObject, nullptr)
                                      .Integer("VertAdjust", &TRbHRule::VertAdjust, &TRbHRule::VertAdjust)
                                      .Default(0)
                                      .Factory([](TComponent* owner) { return new TRbHRule(owner); })
@@ -202,6 +218,8 @@ const TClassInfo& TRbPDFShape::StaticClassInfo() {
       TClassBuilder<TRbPDFShape>("TRbPDFShape", &TRbPrintable::StaticClassInfo())
           .Enumeration("ShapeType", kShapeNames, &TRbPDFShape::ShapeType, &TRbPDFShape::ShapeType)
           .Default(rbsRectangle)
+          .Object("Pen", &TRbPDFShape::PenObject, nullptr)
+          .Object("Brush", &TRbPDFShape::BrushObject, nullptr)
           .Integer("VertAdjust", &TRbPDFShape::VertAdjust, &TRbPDFShape::VertAdjust)
           .Default(0)
           .Factory([](TComponent* owner) { return new TRbPDFShape(owner); })

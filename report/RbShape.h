@@ -4,6 +4,7 @@
 // report printer's page canvas in device pixels while the report draws, and hands itself to
 // the export filter with its device position while the report exports.
 #include "Graphics.h"
+#include "RbPenBrush.h"
 #include "RbPrintable.h"
 
 enum TRbShapeType : std::uint8_t {
@@ -31,8 +32,15 @@ public:
   float RoundFactor = 0;  // corner of a round rectangle: the width in screen pixels times this
   int VertAdjust = 0;     // stored only
 
+  // The stream faces of Pen and Brush ("Pen.Color", "Brush.Style" ...).
+  TRbPenData* PenObject() const { return const_cast<TRbPenData*>(&penData_); }
+  TRbBrushData* BrushObject() const { return const_cast<TRbBrushData*>(&brushData_); }
+
   void PrintAt(int offsetX, int offsetY) override;
   void PaintDesign(TCanvas& canvas) override;
+private:
+  TRbPenData penData_{Pen};
+  TRbBrushData brushData_{Brush};
 };
 
 class TRbHRule : public TRbPrintable {
@@ -45,8 +53,15 @@ public:
   TBrush Brush;
   int VertAdjust = 0;
 
+  // The stream faces of Pen and Brush ("Pen.Color", "Brush.Style" ...).
+  TRbPenData* PenObject() const { return const_cast<TRbPenData*>(&penData_); }
+  TRbBrushData* BrushObject() const { return const_cast<TRbBrushData*>(&brushData_); }
+
   void PrintAt(int offsetX, int offsetY) override;
   void PaintDesign(TCanvas& canvas) override;
+private:
+  TRbPenData penData_{Pen};
+  TRbBrushData brushData_{Brush};
 };
 
 class TRbPDFShape : public TRbPrintable {
@@ -60,6 +75,13 @@ public:
   TBrush Brush;
   int VertAdjust = 0;
 
+  // The stream faces of Pen and Brush ("Pen.Color", "Brush.Style" ...).
+  TRbPenData* PenObject() const { return const_cast<TRbPenData*>(&penData_); }
+  TRbBrushData* BrushObject() const { return const_cast<TRbBrushData*>(&brushData_); }
+
   void PrintAt(int offsetX, int offsetY) override;
   void PaintDesign(TCanvas& canvas) override;
+private:
+  TRbPenData penData_{Pen};
+  TRbBrushData brushData_{Brush};
 };

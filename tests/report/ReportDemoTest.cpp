@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -11,6 +14,7 @@
 
 #include "ReportDemo.h"
 #include "UiTestEnvironment.h"
+#include "XlsReadBack.h"
 
 namespace {
 
@@ -63,6 +67,29 @@ TEST(ReportDemo, WritesThePagesOnTheReportsPaper) {
   }
   std::filesystem::remove_all(dir);
   EXPECT_EQ(RunReportDemo({"--nonsense"}, out, err), 2);
+}
+
+TEST(ReportDemo, ExportsTheReportToASpreadsheetFile) {
+  const std::string path = "/tmp/report-demo-test-" + std::to_string(getpid()) + ".xls";
+  std::ostringstream out, err;
+  ASSERT_EQ(RunReportDemo({"--xls", path}, out, err), 0) << err.str();
+  std::ifstream in(path, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::optional<std::vector<std::string>> cells;
+  if (xlstest::XlrdAvailable()) cells = xlstest::XlrdCells(path);
+  std::filesystem::remove(path);
+  if (xlstest::XlrdAvailable()) {  // read back by python3-xlrd: titles as labels, data as numbers
+    ASSERT_TRUE(cells.has_value());
+    for (const char* cell : {"0 0 l Shear tests of bulk solids", "2 1 l Sample", "4 1 n 1.0", "4 2 n 631.0",
+                             "34 0 l 24 samples"})
+      EXPECT_NE(std::find(cells->begin(), cells->end(), cell), cells->end()) << cell;
+  }
+  // The BOF record (0x0809, 6 bytes) opens the file; the report's texts are in it.
+  ASSERT_GE(bytes.size(), 4u);
+  EXPECT_EQ(bytes.substr(0, 4), std::string("\x09\x08\x06\x00", 4));
+  EXPECT_NE(bytes.find("Shear tests of bulk solids"), std::string::npos);
+  EXPECT_NE(bytes.find("24 samples"), std::string::npos);
+  EXPECT_EQ(RunReportDemo({"--xls"}, out, err), 2);  // the file name is missing
 }
 
 }  // namespace

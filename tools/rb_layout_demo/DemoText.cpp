@@ -4,6 +4,7 @@
 
 #include "Canvas.h"
 #include "RbBandReport.h"
+#include "RbExportFilter.h"
 #include "RbPrinter.h"
 
 TDemoText::TDemoText(TComponent* owner, std::vector<std::string>& trace, std::string label)
@@ -25,6 +26,14 @@ void TDemoText::PrintAt(int offsetX, int offsetY) {
     canvas.Font.Color = clBlack;
     canvas.BkMode = bkTransparent;
     canvas.TextOut(printer->HorzPos(x), printer->VertPos(y), text);
+  }
+  // While the report exports, the line goes to the filter at its place in tenths of a millimetre.
+  if (TCustomBandReport* report = ParentReport(); report && report->Exporting && report->ExportFilter && !text.empty()) {
+    TFont font;
+    font.Name = "Arial";
+    font.SetSize(FontSize);
+    font.Style = Bold ? TFontStyles{fsBold} : TFontStyles{0};
+    report->ExportFilter->PutText(font, clBlack, x, y, taLeftJustify, text);
   }
   TRbPrintable::PrintAt(offsetX, offsetY);
 }

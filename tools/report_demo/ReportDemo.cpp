@@ -15,6 +15,7 @@
 #include "RbDbDataSet.h"
 #include "RbPrinter.h"
 #include "RbReportChain.h"
+#include "RbXLSFilter.h"
 
 namespace {
 // Band and report events into the trace.
@@ -101,17 +102,19 @@ bool WritePages(TRbPrinter& printer, const std::string& dir, std::ostream& err) 
 }  // namespace
 
 int RunReportDemo(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  std::string pagesDir;
+  std::string pagesDir, xlsFile;
   bool showTrace = false, chained = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--pages" && i + 1 < args.size())
       pagesDir = args[++i];
+    else if (args[i] == "--xls" && i + 1 < args.size())
+      xlsFile = args[++i];
     else if (args[i] == "--trace")
       showTrace = true;
     else if (args[i] == "--chain")
       chained = true;
     else {
-      err << "usage: report_demo [--pages DIR] [--trace] [--chain]\n";
+      err << "usage: report_demo [--pages DIR] [--xls FILE] [--trace] [--chain]\n";
       return 2;
     }
   }
@@ -146,5 +149,15 @@ int RunReportDemo(const std::vector<std::string>& args, std::ostream& out, std::
     for (const std::string& line : trace) out << line << '\n';
   out << printer->PageTotal() << " pages\n";
   if (!pagesDir.empty() && !WritePages(*printer, pagesDir, err)) return 1;
+  if (!xlsFile.empty()) {
+    // A run of its own through the spreadsheet filter, after the trace of the prepared run.
+    try {
+      TRbXLSFilter filter(xlsFile);
+      report->ExportToFilter(filter);
+    } catch (const std::exception& e) {
+      err << "cannot write " << xlsFile << ": " << e.what() << '\n';
+      return 1;
+    }
+  }
   return 0;
 }
