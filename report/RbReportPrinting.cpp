@@ -5,6 +5,7 @@
 #include <QEventLoop>
 #include <memory>
 
+#include "RbTextMetrics.h"
 #include "Application.h"
 #include "Dialogs.h"
 #include "Metafile.h"
@@ -14,6 +15,7 @@
 #include "RbPrintDialog.h"
 #include "RbProgressForm.h"
 #include "RbResStrings.h"
+#include "RbTextMetrics.h"
 #include "TextMeasurer.h"
 
 namespace {
@@ -261,16 +263,9 @@ void TCustomBandReport::TakeDesignPicture() {
   Invalidate();
 }
 
-namespace {
-const TTextMeasurer& ReferenceDevice() {
-  static const TQtTextMeasurer measurer(96);
-  return measurer;
-}
-}  // namespace
-
 int TCustomBandReport::MeasureTextHeight(const TFont& font, const std::string& text) const {
   try {
-    return ReferenceDevice().TextExtent(font, text).cy;
+    return RbReferenceMeasurer().TextExtent(font, text).cy;
   } catch (...) {
     return 0;
   }
@@ -278,7 +273,7 @@ int TCustomBandReport::MeasureTextHeight(const TFont& font, const std::string& t
 
 int TCustomBandReport::MeasureTextWidth(const TFont& font, const std::string& text) const {
   try {
-    return ReferenceDevice().TextExtent(font, text).cx + 1;
+    return RbReferenceMeasurer().TextExtent(font, text).cx + 1;
   } catch (...) {
     return 0;
   }
