@@ -5,7 +5,6 @@
 #include <QEventLoop>
 #include <memory>
 
-#include "RbTextMetrics.h"
 #include "Application.h"
 #include "Dialogs.h"
 #include "Metafile.h"
