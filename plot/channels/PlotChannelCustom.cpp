@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "Exceptions.h"
-#include "PlotChannelAxisServices.h"
+#include "PlotAxis.h"
 #include "PlotComponent.h"
 #include "PlotDataCompactList.h"
 #include "PlotDataFullList.h"
@@ -233,7 +233,7 @@ int TxPlotChannelCustom::AddPoint(bool null, bool empty, double x, double y) {
   if (xAxisTrackingEnabled_ || yAxisTrackingEnabled_) {
     // A value that is not a finite number would leave the axis without a range.
     const auto track = [](TxPlotAxis& axis, double value) {
-      if (std::isfinite(value)) TrackAxis(axis, value);
+      if (std::isfinite(value)) axis.TrackAxisValue(value);
     };
     if (MarkersVisible()) {
       const int newest = Count() - 1;
@@ -396,12 +396,12 @@ double TxPlotChannelCustom::VisibleExtreme(bool x, bool high) const {
 
 std::string TxPlotChannelCustom::XValueText(double value) const {
   if (!XAxis()) return TranslateText("No X-Axis");
-  return AxisCursorText(*XAxis(), value);
+  return XAxis()->FormatCursorValue(value);
 }
 
 std::string TxPlotChannelCustom::YValueText(double value) const {
   if (!YAxis()) return TranslateText("No Y-Axis");
-  return AxisCursorText(*YAxis(), value);
+  return YAxis()->FormatCursorValue(value);
 }
 
 TRect TxPlotChannelCustom::DataRectToPixels(double x1, double y1, double x2, double y2) const {

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "MathUtils.h"
-#include "PlotChannelAxisServices.h"
+#include "PlotAxis.h"
 #include "PlotComponent.h"
 #include "PlotText.h"
 #include "PlotValueFormat.h"
@@ -153,21 +153,21 @@ std::string TxPlotLegend::XValueTextOf(const TxPlotChannelCustom& channel) const
   if (cursorValuesMode_) return channel.CursorXText();
   if (channel.Count() == 0) return TranslateText("Empty");
   if (!channel.XAxis()) return TranslateText("N/A");
-  return AxisLegendText(*channel.XAxis(), channel.XValue(channel.Count() - 1));
+  return channel.XAxis()->FormatLegendValue(channel.XValue(channel.Count() - 1));
 }
 
 std::string TxPlotLegend::YValueTextOf(const TxPlotChannelCustom& channel) const {
   if (cursorValuesMode_) return channel.CursorYText();
   if (channel.Count() == 0) return TranslateText("Empty");
   if (!channel.YAxis()) return TranslateText("N/A");
-  return AxisLegendText(*channel.YAxis(), channel.YValue(channel.Count() - 1));
+  return channel.YAxis()->FormatLegendValue(channel.YValue(channel.Count() - 1));
 }
 
 std::string TxPlotLegend::YStatisticTextOf(const TxPlotChannelCustom& channel, int which) const {
   if (channel.Count() == 0) return TranslateText("Empty");
   if (!channel.YAxis()) return TranslateText("N/A");
   const double value = which == 0 ? channel.RunningYMax() : which == 1 ? channel.RunningYMin() : channel.RunningYMean();
-  return AxisLegendText(*channel.YAxis(), value);
+  return channel.YAxis()->FormatLegendValue(value);
 }
 
 // ---- scrolling ----
@@ -259,14 +259,14 @@ void TxPlotLegend::Layout(TCanvas& canvas) {
     if (showColumnXAxisTitle_) widths_.XTitle = std::max(widths_.XTitle, canvas.TextWidth(XAxisTitleOf(c)));
     if (showColumnYAxisTitle_) widths_.YTitle = std::max(widths_.YTitle, canvas.TextWidth(YAxisTitleOf(c)));
     if (cursorValuesMode_) {
-      if (c.XAxis()) widths_.XValue = std::max(widths_.XValue, AxisCursorValueWidth(*c.XAxis(), canvas, font_.Value()));
+      if (c.XAxis()) widths_.XValue = std::max(widths_.XValue, c.XAxis()->CursorValueWidth(canvas, font_.Value()));
       widths_.XValue = std::max(widths_.XValue, static_cast<int>(c.CursorXText().size()) * w0);
-      if (c.YAxis()) widths_.YValue = std::max(widths_.YValue, AxisCursorValueWidth(*c.YAxis(), canvas, font_.Value()));
+      if (c.YAxis()) widths_.YValue = std::max(widths_.YValue, c.YAxis()->CursorValueWidth(canvas, font_.Value()));
       widths_.YValue = std::max(widths_.YValue, static_cast<int>(c.CursorYText().size()) * w0);
     } else {
-      if (c.XAxis()) widths_.XValue = std::max(widths_.XValue, AxisLegendValueWidth(*c.XAxis(), canvas, font_.Value()));
+      if (c.XAxis()) widths_.XValue = std::max(widths_.XValue, c.XAxis()->LegendValueWidth(canvas, font_.Value()));
       if (xValueShown_) widths_.XValue = std::max(widths_.XValue, canvas.TextWidth(XValueTextOf(c)));
-      if (c.YAxis()) widths_.YValue = std::max(widths_.YValue, AxisLegendValueWidth(*c.YAxis(), canvas, font_.Value()));
+      if (c.YAxis()) widths_.YValue = std::max(widths_.YValue, c.YAxis()->LegendValueWidth(canvas, font_.Value()));
       if (yValueShown_) widths_.YValue = std::max(widths_.YValue, canvas.TextWidth(YValueTextOf(c)));
     }
     canvas.Font = font_.Value();
