@@ -1,0 +1,73 @@
+#include "StatisticsDataSetList.h"
+
+#include <algorithm>
+
+#include "ProgramState.h"
+#include "ReportTemplates.h"
+
+namespace {
+
+constexpr int kProductCol = 1, kBatchCol = 2, kSampleCol = 3, kTestTypeCol = 4;
+
+}  // namespace
+
+std::string StatisticsTestTypeText(int testType) {
+  static const char* const kTexts[] = {"Vuzi Function", "Time Consolidated Vuzi Function", "Wall Friction",
+                                       "Bulk Density Curve"};
+  return testType >= 0 && testType <= 3 ? kTexts[testType] : "";
+}
+
+bool StatisticsDataSetList::AddLine() {
+  const bool blankLast = view_.Row() == view_.RowCount() - 1 && view_.Cell(kProductCol, view_.Row()).empty();
+  return view_.InsertLine(!blankLast);
+}
+
+void StatisticsDataSetList::add_bitemClick(const std::vector<int>& chosenSampleIds) {
+  for (int sampleId : chosenSampleIds) {
+    if (sampleId == -1 || view_.RowCount() > view_.MaxLines()) break;
+    // A data set no longer stored is skipped; a listed one is not stored twice.
+    if (store_.AddReportDataSets(StatTemplateName, {sampleId}).empty()) continue;
+    const std::vector<ReportDataSet> listed = store_.ReportDataSets(StatTemplateName);
+    auto it = std::find_if(listed.begin(), listed.end(), [&](const ReportDataSet& d) { return d.SampleID == sampleId; });
+    if (it == listed.end() || !AddLine()) continue;
+    const int row = view_.Row();
+    view_.SetCell(kProductCol, row, it->ProductName);
+    view_.SetCell(kBatchCol, row, it->BatchNumber);
+    view_.SetCell(kSampleCol, row, it->SampleNumber);
+    view_.SetCell(kTestTypeCol, row, StatisticsTestTypeText(it->TestType));
+  }
+  LoadStatisticsDataSets();
+}
+
+void StatisticsDataSetList::del_bitemClick() {
+  const int lines = view_.SelectedRowCount();
+  for (int i = 0; i < lines; ++i) {
+    const int row = view_.Row();
+    const std::string product = view_.Cell(kProductCol, row);
+    const std::string batch = view_.Cell(kBatchCol, row);
+    const std::string sample = view_.Cell(kSampleCol, row);
+    // The same data set may stand on two lines; its row goes with the last line showing it,
+    // so the grid never shows a data set the statistics leave out.
+    int sameLines = 0;
+    for (int r = 1; r < view_.RowCount(); ++r)
+      if (view_.Cell(kProductCol, r) == product && view_.Cell(kBatchCol, r) == batch && view_.Cell(kSampleCol, r) == sample)
+        ++sameLines;
+    if (sameLines == 1) {
+      for (const ReportDataSet& d : store_.ReportDataSets(StatTemplateName)) {
+        if (d.ProductName == product && d.BatchNumber == batch && d.SampleNumber == sample) {
+          store_.DeleteReportDataSet(StatTemplateName, d.SampleID);
+          break;
+        }
+      }
+    }
+    view_.DeleteLine();
+  }
+  LoadStatisticsDataSets();
+}
+
+void StatisticsDataSetList::LoadStatisticsDataSets() {
+  std::vector<ListedDataSet> listed;
+  for (const ReportDataSet& d : store_.ReportDataSets(StatTemplateName)) listed.push_back({d.SampleID, d.TestType});
+  LoadStatisticsSlots(listed);
+  view_.ShowResultGroups(ResultGroupsFor(listed));
+}

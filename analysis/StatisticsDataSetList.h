@@ -1,0 +1,35 @@
+#pragma once
+// The data sets the statistics run over: the grid of the Statistics page, the rows of "Report
+// Data Sets" that keep the list under the current statistics template's name (StatTemplateName)
+// and the statistics slots after the comparison slots. After every change the result groups
+// follow the listed test types, so that only results every listed data set can give are offered.
+#include <string>
+#include <vector>
+
+#include "StatisticsListView.h"
+
+class ReportTemplateStore;
+
+// The grid's text of a test type ("" for a value outside 0..3).
+std::string StatisticsTestTypeText(int testType);
+
+class StatisticsDataSetList {
+public:
+  StatisticsDataSetList(ReportTemplateStore& store, StatisticsListView& view) : store_(store), view_(view) {}
+
+  // "Add" with the data sets chosen (none after Cancel): each stored one gets a line (a listed
+  // one a second line, but no second row) while the grid takes lines; then the list reloads.
+  void add_bitemClick(const std::vector<int>& chosenSampleIds);
+  // "Delete": the selected lines from the current one down, with their rows; then the list
+  // reloads.
+  void del_bitemClick();
+  // Rebuilds the statistics slots from the stored list and sets the result groups.
+  void LoadStatisticsDataSets();
+
+private:
+  // A line at the current row, or below it unless the current row is the blank last line.
+  bool AddLine();
+
+  ReportTemplateStore& store_;
+  StatisticsListView& view_;
+};
