@@ -40,7 +40,10 @@ void StatisticsDataSetList::add_bitemClick(const std::vector<int>& chosenSampleI
 }
 
 void StatisticsDataSetList::del_bitemClick() {
+  // The lines go from the top of the selection down, wherever the current row ended up
+  // while the rows were selected.
   const int lines = view_.SelectedRowCount();
+  view_.SetRow(view_.SelectionTop());
   for (int i = 0; i < lines; ++i) {
     const int row = view_.Row();
     const std::string product = view_.Cell(kProductCol, row);

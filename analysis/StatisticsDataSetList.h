@@ -20,8 +20,8 @@ public:
   // "Add" with the data sets chosen (none after Cancel): each stored one gets a line (a listed
   // one a second line, but no second row) while the grid takes lines; then the list reloads.
   void add_bitemClick(const std::vector<int>& chosenSampleIds);
-  // "Delete": the selected lines from the current one down, with their rows; then the list
-  // reloads.
+  // "Delete": the selected lines from the top of the selection down, with their rows (a data
+  // set shown on another line keeps its row); then the list reloads.
   void del_bitemClick();
   // Rebuilds the statistics slots from the stored list and sets the result groups.
   void LoadStatisticsDataSets();

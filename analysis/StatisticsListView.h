@@ -13,7 +13,9 @@ public:
   virtual int RowCount() const = 0;  // the header row included
   virtual int MaxLines() const = 0;
   virtual int Row() const = 0;       // the current row
-  // Rows in the selection (bottom - top + 1).
+  virtual void SetRow(int row) = 0;
+  // The selected rows (the current row alone when nothing else is selected).
+  virtual int SelectionTop() const = 0;
   virtual int SelectedRowCount() const = 0;
   virtual std::string Cell(int col, int row) const = 0;
   virtual void SetCell(int col, int row, const std::string& text) = 0;

@@ -1,5 +1,9 @@
 #include "ControlInventory.h"
 
+#include <vector>
+
+// The parts of the inventory kept in files of their own, after the frame and the first pages.
+std::span<const ControlEntry> ResultViewsInventory();
 
 namespace {
 
@@ -335,24 +339,31 @@ constexpr ControlEntry kEntries[] = {
 
 }  // namespace
 
-std::span<const ControlEntry> ControlInventory() { return kEntries; }
+std::span<const ControlEntry> ControlInventory() {
+  static const std::vector<ControlEntry> all = [] {
+    std::vector<ControlEntry> entries(std::begin(kEntries), std::end(kEntries));
+    for (std::span<const ControlEntry> part : {ResultViewsInventory()}) entries.insert(entries.end(), part.begin(), part.end());
+    return entries;
+  }();
+  return all;
+}
 
 const ControlEntry* FindControlEntry(std::string_view name) {
-  for (const ControlEntry& entry : kEntries)
+  for (const ControlEntry& entry : ControlInventory())
     if (name == entry.Name) return &entry;
   return nullptr;
 }
 
 std::vector<const ControlEntry*> ChildrenOf(std::string_view parent) {
   std::vector<const ControlEntry*> children;
-  for (const ControlEntry& entry : kEntries)
+  for (const ControlEntry& entry : ControlInventory())
     if (parent == entry.Parent) children.push_back(&entry);
   return children;
 }
 
 std::vector<const ControlEntry*> EntriesOfClass(std::string_view className) {
   std::vector<const ControlEntry*> entries;
-  for (const ControlEntry& entry : kEntries)
+  for (const ControlEntry& entry : ControlInventory())
     if (className == entry.Class) entries.push_back(&entry);
   return entries;
 }

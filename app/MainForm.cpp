@@ -27,6 +27,8 @@
 #include "ProgramState.h"
 #include "RunPageView.h"
 #include "Settings.h"
+#include "StatisticsPage.h"
+#include "ToolWindowWiring.h"
 #include "RunStore.h"
 #include "TestSetup.h"
 #include "TestSetupWidgetView.h"
@@ -68,6 +70,11 @@ TMainForm::TMainForm(MainFormOptions options) : options_(std::move(options)) {
     });
   });
 
+  const auto guard = [this](const std::function<void()>& handler) { Guarded(handler); };
+  toolWindows_ = std::make_unique<ToolWindowWiring>(
+      *this, *widgets_, [this](const std::string& name) { return MenuItem(name); }, guard);
+  statistics_ = std::make_unique<StatisticsPage>(*widgets_, guard);
+
   view_->OnPrepareTestsPage = [this] { PrepareTestsPage(); };
   view_->OnDisconnectInstrument = [this] {
     if (side_) side_->Link().DisconnectInstrument();
@@ -88,6 +95,7 @@ TMainForm::~TMainForm() {
   if (Application) Application->OnException = nullptr;
   // The instrument side goes first: its ports close while the views they report to still live.
   side_.reset();
+  toolWindows_.reset();
   setup_.reset();
   accessories_.reset();
   setupView_.reset();
@@ -153,6 +161,7 @@ void TMainForm::ShowMainWindow(TData_Module& dataModule) {
 
   WireTestsPage();
   WireSetupPage();
+  statistics_->Connect(dataModule.SX_Connect);
   side_->Link().ListUSBComPorts();
   side_->Link().FillComPortList();
   lifecycle_->FormShow(dataModule);

@@ -29,6 +29,8 @@ class TLinkPageView;
 class TMainFormWidgetView;
 class TMemoLog;
 class TRunPageView;
+class StatisticsPage;
+class ToolWindowWiring;
 class TTestSetupWidgetView;
 class TestSetup;
 
@@ -61,6 +63,9 @@ public:
   InstrumentSide* Instrument() { return side_.get(); }
   TestSetup* Setup() { return setup_.get(); }
   TDkToolbar* MenuBar() const { return menuBar_; }
+  // The tool-window rules with their view and wiring, and the Statistics page.
+  ToolWindowWiring& ToolWindows() { return *toolWindows_; }
+  StatisticsPage& Statistics() { return *statistics_; }
   // A menu item of the menu bar by its inventory name (nullptr when none).
   TDkCustomItem* MenuItem(const std::string& name) const;
   bool Closed() const { return closed_; }
@@ -88,6 +93,8 @@ private:
   std::unique_ptr<TRunPageView> runView_;
   std::unique_ptr<TLinkPageView> linkView_;
   std::unique_ptr<MainFormLifecycle> lifecycle_;
+  std::unique_ptr<ToolWindowWiring> toolWindows_;
+  std::unique_ptr<StatisticsPage> statistics_;
 
   TData_Module* dataModule_ = nullptr;
   std::unique_ptr<DbRunDataStore> samples_;

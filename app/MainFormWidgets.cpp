@@ -18,6 +18,7 @@
 #include "ComboBox.h"
 #include "DkDock.h"
 #include "DkToolWindow.h"
+#include "LineGrid.h"
 #include "NumEdit.h"
 #include "StringGrid.h"
 #include "xLed.h"
@@ -35,8 +36,9 @@ bool IsField(const ControlEntry& e) {
 
 // Containers whose children stand in columns side by side; a child named here starts the
 // next column. Everything else stacks its children top to bottom.
-constexpr std::string_view kColumnContainers[] = {"test_tlwn", "pnl_Test", "tbsht_Setup"};
-constexpr std::string_view kColumnBreaks[] = {"pnl_LoadsGrid", "pnl_TestStress", "TestSpeedsGrp", "pnl_Debug"};
+constexpr std::string_view kColumnContainers[] = {"test_tlwn", "pnl_Test", "tbsht_Setup", "tbsht_Statistics"};
+constexpr std::string_view kColumnBreaks[] = {"pnl_LoadsGrid", "pnl_TestStress", "TestSpeedsGrp", "pnl_Debug",
+                                              "pnl_StatResults"};
 // Labels that stand after the control they belong to (units, the link kind, the connection).
 constexpr std::string_view kTrailingLabels[] = {"lbl_WeightUnit", "lbl_DistUnit1", "lbl_CondStress2", "lbl_TSpeedUnit",
                                                 "lbl_ASpeedUnit", "lbl_PortType",   "lbl_Connected"};
@@ -197,6 +199,12 @@ QWidget* MainFormWidgets::Make(const ControlEntry& e, QWidget* parent) {
     grid->setMaximumHeight(130);
     return grid;
   }
+  if (Is(e, "TLineGrid")) {
+    // A list that manages its own lines; its columns are set by the view that owns it.
+    auto* grid = new TLineGrid(&owner_, into);
+    grid->SetName(e.Name);
+    return grid;
+  }
   if (Is(e, "TDBGrid")) {
     // Bound to its dataset by the view that owns it.
     auto* grid = new QTableView(into);
@@ -314,7 +322,7 @@ void MainFormWidgets::Place(const ControlEntry& e, QWidget* widget, QWidget* par
     layout->addWidget(widget);
     return;
   }
-  layout->addWidget(widget, Is(e, "TMemo") || Is(e, "TDBGrid") || std::string_view(e.Name) == "pnl_Debug" ? 1 : 0);
+  layout->addWidget(widget, Is(e, "TMemo") || Is(e, "TDBGrid") || Is(e, "TLineGrid") || std::string_view(e.Name) == "pnl_Debug" ? 1 : 0);
 }
 
 void MainFormWidgets::FinishToolWindows() {

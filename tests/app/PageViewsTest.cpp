@@ -247,9 +247,10 @@ TEST_F(PageViewsTest, StartUpInSecureModeOnTheBuiltWindow) {
 
   EXPECT_EQ(view.ControlList("FToolWindows").size(), 32u);
   EXPECT_EQ(view.ControlList("FToolWindows")[1], widgets.Widget("test_tlwn"));
-  // The result boxes of the statistics page are not built yet: their places stay empty.
+  // A list keeps a place for every member, built or not.
   EXPECT_EQ(view.ControlList("FResultBoxes").size(), 19u);
-  EXPECT_EQ(view.ControlList("FResultBoxes")[0], nullptr);
+  EXPECT_EQ(view.ControlList("FResultBoxes")[0], widgets.Widget("ckbx_FF_Slope"));
+  EXPECT_EQ(view.ControlList("FLocusBoxes").size(), 9u);
   EXPECT_EQ(widgets.As<TComboBox>("cbx_Trough")->ItemCount(), 2);
   EXPECT_EQ(widgets.As<TComboBox>("cbx_Lid")->ItemIndex(), -1);
 

@@ -36,6 +36,7 @@ public:
   void SetCol(int c) override { col = c; }
   // StatisticsListView
   int MaxLines() const override { return rules.MaxLines(); }
+  int SelectionTop() const override { return top ? top : row; }
   int SelectedRowCount() const override { return selected; }
   std::string Cell(int c, int r) const override { return cells[r][c]; }
   void SetCell(int c, int r, const std::string& text) override { cells[r][c] = text; }
@@ -52,7 +53,7 @@ public:
 
   TLineGridRules rules;
   std::vector<std::vector<std::string>> cells;
-  int row = 1, col = 1, selected = 1;
+  int row = 1, col = 1, selected = 1, top = 0;
   ResultGroupState groups;
 };
 
@@ -117,7 +118,7 @@ TEST_F(StatisticsDataSetListTest, AddStopsWhenTheGridIsFull) {
   EXPECT_EQ(Listed(), (std::vector<int>{1, 2, 3}));
 }
 
-TEST_F(StatisticsDataSetListTest, DeleteRemovesTheSelectedLinesFromTheCurrentOneWithTheirRows) {
+TEST_F(StatisticsDataSetListTest, DeleteRemovesTheSelectedLinesWithTheirRows) {
   list.add_bitemClick({1, 2, 3, 5, 6});
   view.row = 2;
   view.selected = 3;
@@ -126,6 +127,17 @@ TEST_F(StatisticsDataSetListTest, DeleteRemovesTheSelectedLinesFromTheCurrentOne
   EXPECT_EQ(view.cells[2][0], "2");  // renumbered
   EXPECT_EQ(Listed(), (std::vector<int>{1, 6}));
   EXPECT_EQ(SlotSampleIDs.size(), 11u);
+  EXPECT_EQ(view.groups.WallGrp, false);
+
+  // Rows 1 and 2 selected by dragging upwards or downwards: the selection goes, not the rows
+  // below the current one.
+  list.add_bitemClick({4});
+  view.top = 1;
+  view.row = 2;
+  view.selected = 2;
+  list.del_bitemClick();
+  EXPECT_EQ(view.Products(), (std::vector<std::string>{"P4", ""}));
+  EXPECT_EQ(Listed(), (std::vector<int>{4}));
 }
 
 TEST_F(StatisticsDataSetListTest, ADataSetOnTwoLinesKeepsItsRowUntilItsLastLineGoes) {
