@@ -1,6 +1,7 @@
 #include "StatisticsPage.h"
 
 #include <QAction>
+#include <QBoxLayout>
 #include <QPushButton>
 
 #include "MainFormWidgets.h"
@@ -10,6 +11,9 @@
 StatisticsPage::StatisticsPage(MainFormWidgets& widgets, Guard guard)
     : widgets_(widgets), guard_(std::move(guard)), view_(widgets) {
   view_.PrepareGrid();
+  // The result groups stand at their own heights at the top of their column.
+  if (QWidget* results = widgets_.Widget("pnl_StatResults"))
+    if (auto* column = qobject_cast<QBoxLayout*>(results->layout())) column->addStretch(1);
   view_.ShowResultGroups(ResultGroupsFor({}));
   if (QWidget* report = widgets_.Widget("btn_StatRep")) report->setEnabled(false);
   if (QAction* add = widgets_.Action("add_bitem")) {

@@ -9,6 +9,7 @@
 #include <QLabel>
 
 #include "ControlInventory.h"
+#include "DkDock.h"
 #include "DkItems.h"
 #include "DkPopupMenu.h"
 #include "DkToolWindow.h"
@@ -51,6 +52,7 @@ ToolWindowWiring::ToolWindowWiring(TComponent& owner, MainFormWidgets& widgets,
   BuildCustomPopup(owner);
   ArrangeDisplayGrid("DisplayGrp", "pgctrl_analysis");
   ArrangeDisplayGrid("DisplayCompGrp", "pgctrl_comparison");
+  ArrangeCustomPage();
   Wire(menuItems);
 }
 
@@ -110,6 +112,24 @@ void ToolWindowWiring::ArrangeDisplayGrid(const char* group, const char* pageCon
   side->addWidget(pages, 1);
   side->addWidget(box, 0);
   sheetLayout->insertLayout(at, side, 1);
+  // The pages take the sheet's height; a spacer left above the status bar would halve it.
+  for (int i = sheetLayout->count() - 1; i >= 0; --i)
+    if (QLayoutItem* item = sheetLayout->itemAt(i); item->spacerItem()) delete sheetLayout->takeAt(i);
+}
+
+void ToolWindowWiring::ArrangeCustomPage() {
+  QWidget* page = widgets_.Widget("tbsht_Custom");
+  auto* top = widgets_.As<TDkDock>("custom_top_dock");
+  auto* left = widgets_.As<TDkDock>("custom_left_dock");
+  auto* column = page ? qobject_cast<QBoxLayout*>(page->layout()) : nullptr;
+  if (!top || !left || !column) return;
+  // The top dock spans the page; the left dock runs down its left side below it.
+  left->SetPosition(dpLeft);
+  column->removeWidget(left);
+  auto* row = new QHBoxLayout;
+  row->addWidget(left, 0);
+  row->addStretch(1);
+  column->addLayout(row, 1);
 }
 
 void ToolWindowWiring::Wire(const TToolWindowWidgetView::ItemLookup& menuItems) {

@@ -35,6 +35,7 @@ public:
 private:
   void BuildCustomPopup(TComponent& owner);
   void ArrangeDisplayGrid(const char* group, const char* pageControl);
+  void ArrangeCustomPage();
   void Wire(const TToolWindowWidgetView::ItemLookup& menuItems);
 
   MainFormWidgets& widgets_;
