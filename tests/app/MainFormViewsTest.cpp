@@ -142,6 +142,16 @@ TEST_F(MainFormViewsTest, PaneBoxesShowAndHideTheirWindowsAndKeepTheirMarkWhenWi
   EXPECT_FALSE(Hidden("pnl_RawOne"));
   EXPECT_TRUE(TabShown("pgctrl_analysis", 0));
   EXPECT_TRUE(TabShown("pgctrl_RawOne", 0));
+
+  // The comparison's hopper row has its one box in the Results column.
+  rules.EnablePaneBoxes(false, {"ckbx_HRC"});
+  EXPECT_TRUE(Hidden("pnl_HopperComp"));
+  EXPECT_FALSE(TabShown("pgctrl_comparison", 3));
+  rules.EnablePaneBoxes(true, {"ckbx_HRC"});
+  EXPECT_FALSE(Hidden("pnl_HopperComp"));
+  EXPECT_TRUE(TabShown("pgctrl_comparison", 3));
+  W().As<QTabWidget>("pgctrl_main")->setCurrentIndex(2);
+  Shot("views-comparison-page.png");
 }
 
 TEST_F(MainFormViewsTest, ThePopupDocksOnTheCustomPageWhichTheViewMenuThenOpens) {
