@@ -147,10 +147,11 @@ void TMainForm::ShowMainWindow(TData_Module& dataModule) {
   const InstrumentSideParts parts{clock,    *linkView_, *linkView_, *runView_, *samples_, *steps_, *stress_,
                                   log_->Sink(), nullptr,  nullptr,    SharedFolder};
   if (options_.driver)
-    side_ = std::make_unique<InstrumentSide>(parts, InstrumentPortParts{*options_.driver, {}});
+    side_ = std::make_unique<InstrumentSide>(parts, InstrumentPortParts{*options_.driver, options_.post});
   else
     side_ = std::make_unique<InstrumentSide>(parts, *options_.usbPort, *options_.rs232Port);
 
+  if (options_.portAvailable) side_->Link().PortAvailable = options_.portAvailable;
   WireTestsPage();
   WireSetupPage();
   side_->Link().ListUSBComPorts();
