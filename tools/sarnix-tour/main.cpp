@@ -16,6 +16,7 @@
 #include <string>
 
 #include "Application.h"
+#include "MainForm.h"
 #include "Scenarios.h"
 #include "Session.h"
 #include "WindowDriver.h"
@@ -74,7 +75,7 @@ int main(int argc, char** argv) {
   int failures = 0;
   int shotNumber = 0;
   auto save = [&](QWidget& window, const std::string& label) {
-    char prefix[8];
+    char prefix[16];
     std::snprintf(prefix, sizeof prefix, "%02d-", ++shotNumber);
     const std::string file = shots + "/" + prefix + Slug(label) + ".png";
     if (window.grab().save(QString::fromStdString(file)))
