@@ -13,6 +13,7 @@
 #include "AccessorySelection.h"
 #include "AnalysisSetup.h"
 #include "Application.h"
+#include "ComSelectForm.h"
 #include "ComboBox.h"
 #include "ControlInventory.h"
 #include "DataModule.h"
@@ -152,6 +153,8 @@ void TMainForm::ShowMainWindow(TData_Module& dataModule) {
     side_ = std::make_unique<InstrumentSide>(parts, *options_.usbPort, *options_.rs232Port);
 
   if (options_.portAvailable) side_->Link().PortAvailable = options_.portAvailable;
+  if (TVTQComm* port = side_->RS232Port())
+    port->PromptForPortDialog = [this] { return PromptForComPort(options_.portAvailable); };
   WireTestsPage();
   WireSetupPage();
   side_->Link().ListUSBComPorts();

@@ -4,13 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPushButton>
 #include <QTableView>
 
+#include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 
 #include "AppTestSupport.h"
 #include "Application.h"
+#include "ComSelectForm.h"
 #include "ComboBox.h"
 #include "ControlLists.h"
 #include "DkCustomItem.h"
@@ -22,6 +25,7 @@
 #include "MainFormLifecycle.h"
 #include "MainFormWidgets.h"
 #include "ProgramState.h"
+#include "ScComPort.h"
 #include "Scenarios.h"
 #include "Session.h"
 #include "StatusWord.h"
@@ -254,6 +258,54 @@ TEST(EndToEndPty, SearchFindsThePseudoTerminal) {
     EXPECT_EQ(w.Text("lbl_PortType"), "RS-232");
   });
   EXPECT_TRUE(session.Dialogs().Met().empty());
+}
+
+// A serial port without a number asks with "Select Port": only the ports that exist are
+// listed (the session's one pseudo-terminal at COM 7), Cancel opens nothing and OK opens the
+// chosen port.
+TEST(EndToEndPty, SelectPortListsOnlyExistingPortsAndCancelOpensNothing) {
+  e2e::SessionOptions options = Options(e2e::InstrumentKind::Pty);
+  options.ptyComNumber = 7;
+  e2e::Session session(options);
+  std::vector<std::string> listed;
+  bool okEnabled = false;
+  session.ExpectModal("Select Port", [&](QWidget& dialog) {
+    auto& form = dynamic_cast<TComSelectForm&>(dialog);
+    for (int i = 0; i < form.PortsComboBox->ItemCount(); ++i) listed.push_back(form.PortsComboBox->Items(i));
+    okEnabled = form.OkBtn->isEnabled();
+    form.AbortBtn->click();
+  });
+  session.ExpectModal("Select Port", [](QWidget& dialog) { dynamic_cast<TComSelectForm&>(dialog).OkBtn->click(); });
+  session.Run([&](e2e::WindowDriver& w) {
+    TVTQComm& port = *w.Window().Instrument()->RS232Port();
+    port.SetPromptForPort(true);
+    port.SetComNumber(0);
+    EXPECT_ANY_THROW(port.SetOpen(true));
+    EXPECT_FALSE(port.Open());
+    EXPECT_EQ(port.ComNumber(), 0);
+    port.SetOpen(true);
+    EXPECT_TRUE(port.Open());
+    EXPECT_EQ(port.ComNumber(), 7);
+    port.SetOpen(false);
+  });
+  EXPECT_EQ(listed, std::vector<std::string>{"COM7"});
+  EXPECT_TRUE(okEnabled);
+}
+
+// With no port at all, OK cannot choose a port that is not there.
+TEST(ComSelectForm, AnEmptyListLeavesOnlyCancel) {
+  TComSelectForm empty([](int) { return false; });
+  EXPECT_EQ(empty.Caption(), "Select Port");
+  EXPECT_EQ(empty.PortsComboBox->ItemCount(), 0);
+  EXPECT_FALSE(empty.OkBtn->isEnabled());
+  EXPECT_EQ(empty.ChosenComNumber(), 0);
+  // Only COM1 to COM50 are offered, the first selected.
+  TComSelectForm some([](int n) { return n == 3 || n == 50 || n == 51; });
+  ASSERT_EQ(some.PortsComboBox->ItemCount(), 2);
+  EXPECT_EQ(some.PortsComboBox->Items(1), "COM50");
+  EXPECT_EQ(some.ChosenComNumber(), 3);
+  if (const char* folder = std::getenv("SARNIX_APP_SHOTS"))
+    some.grab().save(QString::fromStdString(std::string(folder) + "/select-port.png"));
 }
 
 // The scenarios the tour shows run cleanly here too.

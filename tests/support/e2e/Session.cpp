@@ -25,7 +25,7 @@ Session::Session(SessionOptions options)
   if (OnVirtualTime()) useVirtualClock_.emplace(virtualClock_);
   if (options_.install) roots_.Install();
   if (options_.instrument == InstrumentKind::Usb) usb_ = std::make_unique<UsbInstrument>(driver_, roots_.MachineRegistry());
-  if (options_.instrument == InstrumentKind::Pty) pty_ = std::make_unique<PtyInstrument>();
+  if (options_.instrument == InstrumentKind::Pty) pty_ = std::make_unique<PtyInstrument>(options_.ptyComNumber);
 }
 
 Session::~Session() {

@@ -34,6 +34,8 @@ struct SessionOptions {
   InstrumentKind instrument = InstrumentKind::None;
   // Install the program into the roots first (as `sarnix-setup` does).
   bool install = true;
+  // The pseudo-terminal's COM number (the first free one from 100 when 0).
+  int ptyComNumber = 0;
   // The administrator lock; empty: the program's own on the temporary per-machine store.
   std::function<bool(const std::string& subKey)> adminLogin;
 };
