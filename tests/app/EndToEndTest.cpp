@@ -111,6 +111,11 @@ TEST(EndToEnd, AMissingAdministratorKeyStartsInSecureMode) {
     EXPECT_EQ(w.Caption(), "Sarnix Vuzi Pro V1.3 Build 23: : Secure Mode");
     EXPECT_TRUE(w.Logged("\nSecure Mode")) << w.Log();
     for (const char* name : kSecureModeControls) EXPECT_FALSE(w.Enabled(name)) << name;
+    // A second show changes nothing and asks nothing.
+    const std::string log = w.Log();
+    w.Window().Lifecycle().FormShow(*session.DataModule());
+    EXPECT_EQ(w.Log(), log);
+    EXPECT_EQ(w.Caption(), "Sarnix Vuzi Pro V1.3 Build 23: : Secure Mode");
   }), 0);
   EXPECT_TRUE(session.Dialogs().AllExpectedMet());
 }
