@@ -13,6 +13,7 @@
 #include "AccessorySelection.h"
 #include "AnalysisSetup.h"
 #include "Application.h"
+#include "ComSelectForm.h"
 #include "ComboBox.h"
 #include "ControlInventory.h"
 #include "DataModule.h"
@@ -155,10 +156,13 @@ void TMainForm::ShowMainWindow(TData_Module& dataModule) {
   const InstrumentSideParts parts{clock,    *linkView_, *linkView_, *runView_, *samples_, *steps_, *stress_,
                                   log_->Sink(), nullptr,  nullptr,    SharedFolder};
   if (options_.driver)
-    side_ = std::make_unique<InstrumentSide>(parts, InstrumentPortParts{*options_.driver, {}});
+    side_ = std::make_unique<InstrumentSide>(parts, InstrumentPortParts{*options_.driver, options_.post});
   else
     side_ = std::make_unique<InstrumentSide>(parts, *options_.usbPort, *options_.rs232Port);
 
+  if (options_.portAvailable) side_->Link().PortAvailable = options_.portAvailable;
+  if (TVTQComm* port = side_->RS232Port())
+    port->PromptForPortDialog = [this] { return PromptForComPort(options_.portAvailable); };
   WireTestsPage();
   WireSetupPage();
   statistics_->Connect(dataModule.SX_Connect);

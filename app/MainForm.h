@@ -45,6 +45,12 @@ struct MainFormOptions {
   ILinkPort* usbPort = nullptr;
   ILinkPort* rs232Port = nullptr;
   Clock* clock = nullptr;  // DefaultClock() when null
+  // Where the real ports' reader threads hand their packets to this thread (the
+  // application's Synchronize when empty).
+  std::function<void(std::function<void()>)> post;
+  // Which COM numbers the port list offers besides the converters (every existing serial
+  // port when empty).
+  std::function<bool(int comNumber)> portAvailable;
 };
 
 class TMainForm : public TForm, public IProgramMainWindow {

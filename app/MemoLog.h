@@ -1,6 +1,7 @@
 #pragma once
 // The log DebugMemo as the program's log sink: core's ILogSink and the instrument layer's
-// InstrumentLogSink both append their lines to it.
+// InstrumentLogSink both append their lines to it. Lines from other threads (a port's reader)
+// are appended on the window's thread.
 #include <string>
 
 #include "DatasetHelpers.h"

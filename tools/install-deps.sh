@@ -9,6 +9,7 @@ packages=(
   libpng-tools emf2svg
   qpdf poppler-utils
   python3-xlrd
+  xvfb xauth xdotool
 )
 missing=()
 for p in "${packages[@]}"; do

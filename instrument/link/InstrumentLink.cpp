@@ -82,8 +82,10 @@ std::string InstrumentLink::TimeOfDay() const { return TimeToStr(clock_.Now()); 
 void InstrumentLink::FillComPortList() {
   view_.ClearPortList();
   view_.AddPortItem("None");
+  // A converter's COM number comes from the machine's registry, not from a serial device, so
+  // the listed converters count as available too (ListUSBComPorts runs first).
   for (int n = 1; n <= 256; ++n)
-    if (PortAvailable && PortAvailable(n)) view_.AddPortItem(std::to_string(n));
+    if (IsUSBComPort(n) || (PortAvailable && PortAvailable(n))) view_.AddPortItem(std::to_string(n));
 }
 
 void InstrumentLink::ListUSBComPorts() {
@@ -134,6 +136,8 @@ void InstrumentLink::ConnectPort(int comNumber) {
   DisconnectInstrument();
   if (comNumber <= 0) return;
   ILinkPort& port = IsUSBComPort(comNumber) ? usb_ : rs232_;
+  // Disconnecting blanked the port type; the port being connected keeps showing its own.
+  view_.SetPortType(&port == &usb_ ? "USB" : "RS-232");
   openError_.clear();
   try {
     port.OpenPort(comNumber);
@@ -214,8 +218,8 @@ void InstrumentLink::btn_SearchClick() {
       Log(e.what());
     }
   }
-  FillComPortList();
   ListUSBComPorts();
+  FillComPortList();
   int found = -1;
   for (int i = 0; i < view_.PortItemCount() && found < 0; ++i) {
     try {

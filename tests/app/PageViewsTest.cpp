@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <thread>
 
 #include "AccessoryGrid.h"
 #include "AccessorySelection.h"
@@ -94,6 +95,26 @@ TEST_F(PageViewsTest, LogLinesOfEveryLayerGoIntoDebugMemo) {
   log.Sink()("Timed Out #1");
   EXPECT_EQ(widgets.As<QPlainTextEdit>("DebugMemo")->toPlainText().toStdString(),
             "Error updating query: Qry_Reports\nTimed Out #1");
+}
+
+// A port's reader thread logs too: its lines reach the log on the window's thread, in order,
+// and a line that arrives after the log's window is gone is dropped.
+TEST_F(PageViewsTest, LogLinesFromAnotherThreadAreAppendedOnTheWindowsThread) {
+  auto* memo = widgets.As<QPlainTextEdit>("DebugMemo");
+  TMemoLog log(*memo);
+  std::thread reader([&log] {
+    for (int i = 1; i <= 3; ++i) log.LogLine("S/N = " + std::to_string(i));
+  });
+  reader.join();
+  EXPECT_EQ(memo->toPlainText().toStdString(), "");  // nothing touched from the reader thread
+  QCoreApplication::processEvents();
+  EXPECT_EQ(memo->toPlainText().toStdString(), "S/N = 1\nS/N = 2\nS/N = 3");
+
+  auto* gone = new QPlainTextEdit;
+  TMemoLog late(*gone);
+  std::thread([&late] { late.LogLine("late"); }).join();
+  delete gone;
+  QCoreApplication::processEvents();
 }
 
 TEST_F(PageViewsTest, TestLockFollowsSecureMode) {

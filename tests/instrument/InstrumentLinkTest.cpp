@@ -186,6 +186,38 @@ TEST_F(InstrumentLinkTest, PortListAndMapping) {
   EXPECT_EQ(view_.portType, "");
 }
 
+// A converter has no serial device: its COM number comes from the machine's registry and must
+// reach the port list however the serial ports are probed, and connecting keeps showing the
+// type of the port connected.
+TEST_F(InstrumentLinkTest, ConverterNumberIsListedAndItsTypeStaysAfterConnect) {
+  link_.PortAvailable = [](int n) { return n == 3; };
+  link_.ListUSBComPorts();
+  link_.FillComPortList();
+  EXPECT_EQ(view_.items, (std::vector<std::string>{"None", "3", "5"}));
+  view_.index = 2;
+  link_.COMportCbChange();
+  ASSERT_EQ(view_.portType, "USB");
+  link_.btn_ConnectClick();
+  EXPECT_TRUE(link_.Connected());
+  EXPECT_EQ(view_.portType, "USB");
+  link_.ConnectPort(3);
+  EXPECT_EQ(view_.portType, "RS-232");
+  link_.DisconnectInstrument();
+  EXPECT_EQ(view_.portType, "");
+}
+
+// Search lists the converters before it fills the port list, so a converter the serial probe
+// does not see is still tried.
+TEST_F(InstrumentLinkTest, SearchFindsAConverterTheSerialProbeDoesNotSee) {
+  link_.PortAvailable = [](int) { return false; };
+  link_.btn_SearchClick();
+  EXPECT_TRUE(link_.Connected());
+  EXPECT_EQ(view_.items, (std::vector<std::string>{"None", "5"}));
+  EXPECT_EQ(view_.index, 1);
+  EXPECT_EQ(view_.portType, "USB");
+  EXPECT_TRUE(view_.errors.empty());
+}
+
 TEST_F(InstrumentLinkTest, ConnectConfirmedByCalibrationBlock) {
   pad_.SerialNo = "unread";
   link_.ListUSBComPorts();

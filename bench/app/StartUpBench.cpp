@@ -1,0 +1,119 @@
+// The program's start-up up to its first shown window (the main block: the main window with
+// its creation handler, the data module, the instrument side, the first show), offscreen on a
+// database of 1,000 data sets, next to the data module's start alone on the same database.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "Application.h"
+#include "Connection.h"
+#include "DataModule.h"
+#include "DateUtils.h"
+#include "MainForm.h"
+#include "ProgramMain.h"
+#include "ProgramState.h"
+#include "Schema.h"
+#include "SqlStatement.h"
+#include "TempRoots.h"
+#include "Units.h"
+#include "VirtualFtdiDriver.h"
+
+namespace {
+
+constexpr int kDataSets = 1000;
+constexpr int kStepsPerSet = 40;
+
+TApplication& App() {
+  static int argc = 1;
+  static char name[] = "bench_app";
+  static char* argv[] = {name, nullptr};
+  static std::unique_ptr<TApplication> app = [] {
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    return std::make_unique<TApplication>(argc, argv);
+  }();
+  return *app;
+}
+
+// The installed roots with 1,000 data sets in the test database.
+e2e::TempRoots& Roots() {
+  static std::unique_ptr<e2e::TempRoots> roots = [] {
+    auto r = std::make_unique<e2e::TempRoots>();
+    r->Install();
+    TDbConnection c(r->SharedFolder() + kDatabaseFileName);
+    c.Open();
+    c.BeginTrans();
+    TSqlStatement sample(c.Handle(),
+                         "INSERT INTO \"Sample Information\" (SampleID, ProductName, BatchNumber, SampleNumber, "
+                         "TestType, FillDensity, TestDate) VALUES (?, ?, 'B1', ?, 1, 650, 45000)");
+    TSqlStatement step(c.Handle(),
+                       "INSERT INTO \"Stress Data\" (SampleID, StepNumber, StepType, StressStpt, LocusNo, "
+                       "NormalStress, ShearStress, Density) VALUES (?, ?, 1, 3.0, ?, 2.9, 1.7, 700)");
+    for (int id = 1; id <= kDataSets; ++id) {
+      sample.Reset();
+      sample.BindInt(1, id);
+      sample.Bind(2, Variant("Product " + std::to_string(id % 50)));
+      sample.Bind(3, Variant(std::to_string(id)));
+      sample.Execute();
+      for (int s = 1; s <= kStepsPerSet; ++s) {
+        step.Reset();
+        step.BindInt(1, id);
+        step.BindInt(2, s);
+        step.BindInt(3, (s - 1) / 8 + 1);
+        step.Execute();
+      }
+    }
+    c.CommitTrans();
+    return r;
+  }();
+  return *roots;
+}
+
+void BM_StartUpToFirstShownWindow(benchmark::State& state) {
+  App();
+  e2e::TempRoots& roots = Roots();
+  VirtualFtdiDriver driver;  // no converter attached
+  MainFormOptions options;
+  options.folders = roots.Folders();
+  options.programFolder = roots.ProgramFolder();
+  options.adminLogin = [](const std::string&) { return true; };
+  options.driver = &driver;
+  options.portAvailable = [](int) { return false; };
+  for (auto _ : state) {
+    ResetProgramState();
+    const auto start = std::chrono::steady_clock::now();
+    ProgramParts parts;
+    parts.createMainWindow = [&options]() -> std::unique_ptr<IProgramMainWindow> {
+      return std::make_unique<TMainForm>(options);
+    };
+    parts.runLoop = [&] {
+      // The first show has run and the window is shown: start-up ends here.
+      QApplication::processEvents();
+      state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+      return 0;
+    };
+    RunProgram(std::move(parts));
+  }
+  ResetProgramState();
+}
+BENCHMARK(BM_StartUpToFirstShownWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_DataModuleStartAlone(benchmark::State& state) {
+  App();
+  e2e::TempRoots& roots = Roots();
+  for (auto _ : state) {
+    ResetProgramState();
+    SharedFolder = roots.SharedFolder();
+    MaintDate = Now();  // no compaction due
+    auto module = CreateProgramDataModule();
+    benchmark::DoNotOptimize(module.get());
+  }
+  ResetProgramState();
+}
+BENCHMARK(BM_DataModuleStartAlone)->Unit(benchmark::kMillisecond);
+
+}  // namespace

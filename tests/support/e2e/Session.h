@@ -1,0 +1,103 @@
+#pragma once
+// One run of the program on the harness: temporary roots, scripted dialogs, the virtual clock
+// (or the real one while a simulated instrument runs on it), the converter driver with no
+// converter or the simulator behind one, or the simulator on a pseudo-terminal. `Run` runs the
+// program's main block with the real main window; the steps given run in place of the message
+// loop, and the window is closed afterwards as the user closes it.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Clock.h"
+#include "Dialogs.h"
+#include "Failure.h"
+#include "ScriptedDialogService.h"
+#include "SimulatedInstruments.h"
+#include "TempRoots.h"
+#include "VirtualFtdiDriver.h"
+
+class QTimer;
+class QWidget;
+class TData_Module;
+class TMainForm;
+
+namespace e2e {
+
+class WindowDriver;
+
+enum class InstrumentKind { None, Usb, Pty };
+
+struct SessionOptions {
+  FailureSink onFailure;
+  InstrumentKind instrument = InstrumentKind::None;
+  // Install the program into the roots first (as `sarnix-setup` does).
+  bool install = true;
+  // The pseudo-terminal's COM number (the first free one from 100 when 0).
+  int ptyComNumber = 0;
+  // The administrator lock; empty: the program's own on the temporary per-machine store.
+  std::function<bool(const std::string& subKey)> adminLogin;
+};
+
+class Session {
+public:
+  explicit Session(SessionOptions options);
+  ~Session();
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  TempRoots& Roots() { return roots_; }
+  ScriptedDialogService& Dialogs() { return dialogs_; }
+  VirtualFtdiDriver& Driver() { return driver_; }
+  // The instrument as chosen; null when none.
+  UsbInstrument* Usb() { return usb_.get(); }
+  PtyInstrument* Pty() { return pty_.get(); }
+  // On virtual time unless a simulated instrument runs.
+  bool OnVirtualTime() const { return options_.instrument == InstrumentKind::None; }
+  VirtualClock& VirtualTime() { return virtualClock_; }
+  Clock& CurrentClock();
+
+  // A modal window whose caption contains `captionFragment` is handed to `act` (which closes
+  // it) when it opens; any other modal window is a failure and is cancelled.
+  void ExpectModal(std::string captionFragment, std::function<void(QWidget&)> act);
+  // Hears every window the program opens besides the main window, once, while it is open.
+  std::function<void(QWidget&)> OnWindowOpened;
+
+  // Runs the program; `inLoop` works the shown window. Returns the program's exit code.
+  int Run(const std::function<void(WindowDriver&)>& inLoop);
+  // While Run runs; null before the window or the data module exists.
+  TMainForm* Window() { return window_; }
+  TData_Module* DataModule() { return dataModule_; }
+  // What a failed start wrote to the console.
+  const std::vector<std::string>& ConsoleLines() const { return console_; }
+
+private:
+  void WatchWindows();
+  void Fail(const std::string& what) const;
+
+  SessionOptions options_;
+  // The program moves the current folder into the roots; it comes back before they go.
+  std::string startFolder_;
+  QtWarningCheck warnings_;
+  TempRoots roots_;
+  ScriptedDialogService dialogs_;
+  VirtualClock virtualClock_{46000.5};
+  std::optional<ScopedDefaultClock> useVirtualClock_;
+  ::ScopedDialogService useDialogs_{dialogs_};
+  VirtualFtdiDriver driver_;
+  std::unique_ptr<UsbInstrument> usb_;
+  std::unique_ptr<PtyInstrument> pty_;
+  struct ModalScript {
+    std::string caption;
+    std::function<void(QWidget&)> act;
+  };
+  std::vector<ModalScript> modals_;
+  std::vector<QWidget*> seenWindows_;
+  std::unique_ptr<QTimer> watcher_;
+  TMainForm* window_ = nullptr;
+  TData_Module* dataModule_ = nullptr;
+  std::vector<std::string> console_;
+};
+
+}  // namespace e2e
