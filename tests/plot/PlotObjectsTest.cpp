@@ -558,7 +558,10 @@ TEST_F(PlotInventory, PublishedPropertiesStartAtTheirDeclaredDefaults) {
   for (TxPlotObjectManagerCustom* manager : plot.MasterManager().KindManagers()) {
     for (int i = 0; i < manager->Count(); ++i) {
       for (const TPropInfo* prop : manager->Items(i)->ClassInfo().Properties()) {
-        if (prop->Default && prop->Name != "ZOrder" && prop->Name != "Horizontal" && prop->Name != "Color") {
+        // A data cursor starts hidden, against the base's declared default for Visible.
+        const bool hiddenCursor = prop->Name == "Visible" && manager->Items(i)->ObjectKind() == xokDataCursor;
+        if (prop->Default && prop->Name != "ZOrder" && prop->Name != "Horizontal" && prop->Name != "Color" &&
+            !hiddenCursor) {
           EXPECT_TRUE(prop->IsDefault(*manager->Items(i))) << manager->Items(i)->Name() << "." << prop->Name;
         }
       }
@@ -957,7 +960,10 @@ TEST_F(PlotEvents, EachKindAndHappeningRaisesItsEventWithTheIndex) {
       {"Channel", [](TxXYPlot& p) { return p.TxPlotComponent::Channel(p.AddChannel()); }, all("Channel", false, true)},
       {"XAxis", [](TxXYPlot& p) { return p.XAxis(p.AddXAxis()); }, all("XAxis", true, true)},
       {"YAxis", [](TxXYPlot& p) { return p.YAxis(p.AddYAxis()); }, all("YAxis", true, true)},
-      {"DataCursor", [](TxXYPlot& p) { return p.DataCursor(p.AddDataCursor()); }, all("DataCursor", true, true)},
+      // A data cursor taking the focus gives it to its bound channel as well.
+      {"DataCursor", [](TxXYPlot& p) { return p.DataCursor(p.AddDataCursor()); },
+       {"MouseDownDataCursor 1", "MouseMoveDataCursor 1", "MouseUpDataCursor 1", "ClickDataCursor 1",
+        "MouseWheelDataCursor 1", "GotFocusDataCursor 1", "GotFocusChannel 0", "PopupMenuDataCursor 1"}},
       {"DataView", [](TxXYPlot& p) { return p.DataView(p.AddDataView()); }, all("DataView", true, true)},
       {"Legend", [](TxXYPlot& p) { return p.Legend(p.AddLegend()); }, all("Legend", true, true)},
       {"Limit", [](TxXYPlot& p) { p.AddLimit(); return p.Limit(p.AddLimit()); }, all("Limit", true, false)},
