@@ -50,6 +50,8 @@ const TClassInfo& TxPlotDataCursor::StaticClassInfo() {
   };
   static const TClassInfo info = [&] {
     TClassBuilder<C> b("TxPlotDataCursor", &TxPlotObject::StaticClassInfo());
+    // A cursor starts hidden: a visible one must be written, or it would come back hidden.
+    b.Boolean("Visible", &C::Visible, &C::SetVisible).Default(0);
     b.String("ChannelName", &C::ChannelName, &C::SetChannelName)
         .Boolean("ChannelAllowAll", &C::ChannelAllowAll, &C::SetChannelAllowAll)
         .Boolean("ChannelShowAllInLegend", &C::ChannelShowAllInLegend, &C::SetChannelShowAllInLegend)

@@ -558,10 +558,7 @@ TEST_F(PlotInventory, PublishedPropertiesStartAtTheirDeclaredDefaults) {
   for (TxPlotObjectManagerCustom* manager : plot.MasterManager().KindManagers()) {
     for (int i = 0; i < manager->Count(); ++i) {
       for (const TPropInfo* prop : manager->Items(i)->ClassInfo().Properties()) {
-        // A data cursor starts hidden, against the base's declared default for Visible.
-        const bool hiddenCursor = prop->Name == "Visible" && manager->Items(i)->ObjectKind() == xokDataCursor;
-        if (prop->Default && prop->Name != "ZOrder" && prop->Name != "Horizontal" && prop->Name != "Color" &&
-            !hiddenCursor) {
+        if (prop->Default && prop->Name != "ZOrder" && prop->Name != "Horizontal" && prop->Name != "Color") {
           EXPECT_TRUE(prop->IsDefault(*manager->Items(i))) << manager->Items(i)->Name() << "." << prop->Name;
         }
       }
