@@ -254,11 +254,33 @@ public:
   void ObjectFocused(TxPlotObject* object) override;
   int GetCursor(int x, int y) override;
   void BuildPopupMenu(TxPopupMenu& menu) override;
+
+  // ---- data-point interaction (PlotChannelInteraction.cpp) ----
+  // The legend row always; the data points only in the plot's select mode and while markers
+  // (or bars) show: the first visible point whose rectangle holds the mouse.
+  bool HitTest(const TxPlotMouseData& data) const override;
+  // OnMouseMoveDataPoint; with ShowDataPointHints the point's values as the hint, placed
+  // beside the mouse inside data view 0.
+  void DoHover(const TxPlotMouseData& data, TxHintData& hint) override;
+  // A press on a point starts dragging it; the press index records the hit of that moment.
+  void DoLeftMouseDown(const TxPlotMouseData& data) override;
+  // With UserCanMoveDataPoints the dragged point follows the mouse in X, Y or both.
+  void DoMouseDrag(const TxPlotMouseData& data) override;
+  // A release on the pressed point clicks it; a point left elsewhere raises OnDataPointMoved;
+  // a press and release on the legend row clicks the channel.
+  void DoMouseUp(const TxPlotMouseData& data) override;
+  int HitIndex() const { return hitIndex_; }
+  const TRect& HitRect() const { return hitRect_; }
+  bool DraggingDataPoint() const { return dragging_; }
+  int PressIndex() const { return pressIndex_; }
   // Strip-chart channels raise wheel events; XY channels do not.
   virtual bool RaisesWheelEvents() const { return true; }
 
 protected:
   TxPlotDataCustomList& Data() const { return *data_; }
+  // Bars make every valid point hittable on its bar rectangle (strip-chart channels).
+  virtual bool BarsEnabled() const { return false; }
+  virtual TRect BarRect(int) const { return TRect{}; }
   void SetVisibleRange(int first, int last) const { firstVisible_ = first; lastVisible_ = last; }
   void SetCursorTexts(const std::string& x, const std::string& y) { cursorXText_ = x; cursorYText_ = y; }
   void SetCursorValues(TxPlotCursorValueStatus status, double x, double y) {
@@ -313,6 +335,13 @@ private:
   TxPlotDataStyle dataStyle_ = xpdsStandard;
   mutable TPersistentFont markersFont_;
   std::string cursorXText_, cursorYText_;
+  mutable int hitIndex_ = -1;
+  mutable TRect hitRect_;
+  bool dragging_ = false;
+  int dragIndex_ = -1, pressIndex_ = -1;
+  TRect dragRect_;
+  double dragStartX_ = 0, dragStartY_ = 0;
+  int pressX_ = 0, pressY_ = 0;
   double cursorYValue_ = 0, cursorXValue_ = 0;
   TxPlotCursorValueStatus cursorValueStatus_ = xpcvsValue;
 };

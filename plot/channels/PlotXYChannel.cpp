@@ -83,13 +83,24 @@ double TxXYPlotChannel::DisplayYMin() const {
 // ---- data cursor ----
 
 TxXYPlotChannel::TxCursorValues TxXYPlotChannel::CursorValues(TxPlotDataCursorStyle style, double pointer1Position,
-                                                               double pointer2Position) const {
+                                                               double pointer2Position,
+                                                               const TxPlotDataView* view) const {
   TxCursorValues v;
   if (!HasAxes()) return v;
-  const double p1x = XAxis()->PercentToValue(pointer1Position / 100.0);
-  const double p2x = XAxis()->PercentToValue(pointer2Position / 100.0);
-  const double p1y = YAxis()->PercentToValue(pointer1Position / 100.0);
-  const double p2y = YAxis()->PercentToValue(pointer2Position / 100.0);
+  double p1x = XAxis()->PercentToValue(pointer1Position / 100.0);
+  double p2x = XAxis()->PercentToValue(pointer2Position / 100.0);
+  double p1y = YAxis()->PercentToValue(pointer1Position / 100.0);
+  double p2y = YAxis()->PercentToValue(pointer2Position / 100.0);
+  // An axis that covers only part of its side: the pointers' pixels on the data view, read
+  // back through the axis.
+  if (view && XAxis()->StartPercent() != 0 && XAxis()->StopPercent() != 100) {
+    p1x = XAxis()->PixelToValue(view->PercentToXPixel(pointer1Position));
+    p2x = XAxis()->PixelToValue(view->PercentToXPixel(pointer2Position));
+  }
+  if (view && YAxis()->StartPercent() != 0 && YAxis()->StopPercent() != 100) {
+    p1y = YAxis()->PixelToValue(view->PercentToYPixel(pointer1Position));
+    p2y = YAxis()->PixelToValue(view->PercentToYPixel(pointer2Position));
+  }
   switch (style) {
     case xpcsValueXY: v = {p1x, p2y}; break;
     case xpcsValueX: v = {p1x, 0}; break;
@@ -152,4 +163,9 @@ std::string TxXYPlotChannel::ValueText(TxPlotDataCursorStyle style, TxPlotCursor
   return result;
 }
 
-void TxXYPlotChannel::UpdateDataCursor(TxPlotDataCursor&) {}
+void TxXYPlotChannel::UpdateDataCursor(TxPlotDataCursor& cursor) {
+  const TxCursorValues v =
+      CursorValues(cursor.Style(), cursor.Pointer1Position(), cursor.Pointer2Position(), cursor.DataView());
+  cursor.SetValues(xpcvsValue, v.X, v.Y);
+  cursor.SetHintText(ValueText(cursor.Style(), xpcvsValue, v.X, v.Y));
+}

@@ -7,6 +7,8 @@
 #include "PlotChannelCustom.h"
 #include "PlotDataCursorStyle.h"
 
+class TxPlotDataView;
+
 class TxXYPlotChannel : public TxPlotChannelCustom {
 public:
   TxXYPlotChannel(TxPlotComponent* owner, TxPlotNotify onChange, TxPlotNotify onInsert, TxPlotNotify onRemove,
@@ -20,12 +22,14 @@ public:
 
   // The values a data cursor of `style` shows with its pointers at these percentages of the
   // data view: X at pointer 1, Y at pointer 2, their differences or the inverse X difference
-  // (1e301 and above: infinite). 0 and 0 without both axes.
+  // (1e301 and above: infinite). 0 and 0 without both axes. On an axis that neither starts at
+  // 0 % nor stops at 100 % of its side, the pointers are read through `view`'s pixels.
   struct TxCursorValues {
     double X = 0;
     double Y = 0;
   };
-  TxCursorValues CursorValues(TxPlotDataCursorStyle style, double pointer1Position, double pointer2Position) const;
+  TxCursorValues CursorValues(TxPlotDataCursorStyle style, double pointer1Position, double pointer2Position,
+                              const TxPlotDataView* view = nullptr) const;
   // The cursor text of `style` for these values, and the channel's cursor texts and values.
   std::string ValueText(TxPlotDataCursorStyle style, TxPlotCursorValueStatus status, double x, double y);
 
@@ -62,8 +66,7 @@ public:
   double DisplayXMin() const override;
   double DisplayYMax() const override;
   double DisplayYMin() const override;
-  // The data cursor's style and pointers come with the data cursor; until then it is given
-  // nothing here (CursorValues and ValueText are what it will use).
+  // The cursor's values at its pointers (status value) and their text as its hint.
   void UpdateDataCursor(TxPlotDataCursor& cursor) override;
   bool RaisesWheelEvents() const override { return false; }
 

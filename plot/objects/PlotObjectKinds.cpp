@@ -10,7 +10,3 @@ void TxPlotToolBar::ExecuteSelect() {
   SetZoomBoxActive(false);
   if (Owner()) Owner()->DoToolBarButtonClick(this, xptbbtSelect);
 }
-
-void TxPlotDataCursor::RefreshValues() {
-  if (Owner()) Owner()->DoBeforeDataCursorUpdate(this);
-}

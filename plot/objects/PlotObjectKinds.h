@@ -2,7 +2,8 @@
 // The kinds of plot object with what the managers and the plot need of them now: their
 // class, kind, default placement and the names and settings a manager gives a new object.
 // The axes (PlotAxis.h), the channels (plot/channels), the legend (PlotLegend.h), the data
-// view (PlotDataView.h) and limits (PlotLimit.h) have their own files.
+// view (PlotDataView.h), limits (PlotLimit.h) and the data cursor (PlotDataCursor.h) have
+// their own files.
 // Scales, drawing and input of each kind are added with the kind's own behaviour; until then
 // they draw nothing.
 #include <string>
@@ -12,6 +13,7 @@
 #include "PlotLabel.h"
 #include "PlotAxis.h"
 #include "PlotLegend.h"
+#include "PlotDataCursor.h"
 #include "PlotDataView.h"
 #include "PlotLimit.h"
 #include "PlotObject.h"
@@ -57,34 +59,6 @@ public:
     AddEditMenuItem(menu);
   }
   XPLOT_OBJECT_CTOR(TxPlotTable, TxPlotLayoutObject) { SetObjectKind(xokTable); }
-};
-
-class TxPlotDataCursor : public TxPlotManagerObject {
-public:
-  void BuildPopupMenu(TxPopupMenu& menu) override {
-    TxPlotManagerObject::BuildPopupMenu(menu);
-    AddEditMenuItem(menu);
-  }
-  XPLOT_OBJECT_CTOR(TxPlotDataCursor, TxPlotManagerObject) { SetObjectKind(xokDataCursor); }
-  TxPlotDataView* DataView() const { return dataView_; }
-  void SetDataView(TxPlotDataView* value) { dataView_ = value; }
-  const std::string& ChannelName() const { return channelName_; }
-  void SetChannelName(const std::string& value) { SetStringAndNotify(value, channelName_, Change(), this); }
-  // With ChannelName "<All>": the legend shows the values instead of a hint.
-  bool ChannelShowAllInLegend() const { return channelShowAllInLegend_; }
-  void SetChannelShowAllInLegend(bool value) {
-    SetBooleanAndNotify(value, channelShowAllInLegend_, Change(), this);
-  }
-  // Before each paint: the plot's OnBeforeDataCursorUpdate, then the channels' values.
-  virtual void RefreshValues();
-  void ObjectRemoved(TxPlotObject* object) override {
-    if (object == dataView_) dataView_ = nullptr;
-  }
-
-private:
-  TxPlotDataView* dataView_ = nullptr;
-  std::string channelName_;
-  bool channelShowAllInLegend_ = true;
 };
 
 class TxPlotAnnotation : public TxPlotManagerObject {

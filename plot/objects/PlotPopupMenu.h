@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-// A menu item with a tag and the name of the plot object it stands for.
+// A menu item with a tag and the name of the plot object it stands for. An item with items
+// of its own opens them as a submenu.
 struct TxMenuItem {
   std::string Caption;
   int Tag = 0;
@@ -16,6 +17,15 @@ struct TxMenuItem {
   bool Enabled = true;
   bool Checked = false;
   std::function<void()> OnClick;
+  std::vector<std::unique_ptr<TxMenuItem>> Items;
+
+  int Count() const { return static_cast<int>(Items.size()); }
+  TxMenuItem& Item(int index) { return *Items.at(static_cast<std::size_t>(index)); }
+  TxMenuItem& Add(std::string caption) {
+    Items.push_back(std::make_unique<TxMenuItem>());
+    Items.back()->Caption = std::move(caption);
+    return *Items.back();
+  }
 };
 
 class TxPopupMenu {

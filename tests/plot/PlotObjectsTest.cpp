@@ -957,7 +957,10 @@ TEST_F(PlotEvents, EachKindAndHappeningRaisesItsEventWithTheIndex) {
       {"Channel", [](TxXYPlot& p) { return p.TxPlotComponent::Channel(p.AddChannel()); }, all("Channel", false, true)},
       {"XAxis", [](TxXYPlot& p) { return p.XAxis(p.AddXAxis()); }, all("XAxis", true, true)},
       {"YAxis", [](TxXYPlot& p) { return p.YAxis(p.AddYAxis()); }, all("YAxis", true, true)},
-      {"DataCursor", [](TxXYPlot& p) { return p.DataCursor(p.AddDataCursor()); }, all("DataCursor", true, true)},
+      // A data cursor taking the focus gives it to its bound channel as well.
+      {"DataCursor", [](TxXYPlot& p) { return p.DataCursor(p.AddDataCursor()); },
+       {"MouseDownDataCursor 1", "MouseMoveDataCursor 1", "MouseUpDataCursor 1", "ClickDataCursor 1",
+        "MouseWheelDataCursor 1", "GotFocusDataCursor 1", "GotFocusChannel 0", "PopupMenuDataCursor 1"}},
       {"DataView", [](TxXYPlot& p) { return p.DataView(p.AddDataView()); }, all("DataView", true, true)},
       {"Legend", [](TxXYPlot& p) { return p.Legend(p.AddLegend()); }, all("Legend", true, true)},
       {"Limit", [](TxXYPlot& p) { p.AddLimit(); return p.Limit(p.AddLimit()); }, all("Limit", true, false)},

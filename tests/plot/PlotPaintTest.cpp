@@ -279,7 +279,8 @@ TEST_F(PlotPaint, TheLegendShowsCursorValuesOnlyForAVisibleAllChannelsCursor) {
     updates = 0;
     plot.PaintPlot(canvas);
     EXPECT_EQ(plot.Legend(0)->CursorValuesMode(), c.mode);
-    EXPECT_EQ(updates, 1);
+    // Once before the paint, and once more as a visible cursor draws itself.
+    EXPECT_EQ(updates, c.visible ? 2 : 1);
     EXPECT_EQ(cursor->DataView(), view);
   }
 }

@@ -93,7 +93,7 @@ int RunInteractiveDemo(int argc, char** argv) {
         Range("X", *plot.XAxis(0)) + "    " + Range("Y", *plot.YAxis(0)) + "    limit " +
         Number(plot.Limit(0)->Line1Position()) + "\n" +
         (plot.ToolBar(0)->ZoomBoxActive() ? "zoom box: drag a box down and right" : "drag or wheel: scroll (Ctrl: zoom)") +
-        "   Z zoom box   R resume tracking   L LED"));
+        "   Z zoom box   R resume tracking   L LED   C cursor"));
   };
   plot.OnXAxisMinSpanChange = [&](int, double, double, double, double) { showStatus(); };
   plot.OnYAxisMinSpanChange = [&](int, double, double, double, double) { showStatus(); };
@@ -119,6 +119,13 @@ int RunInteractiveDemo(int argc, char** argv) {
         return true;
       case Qt::Key_R: plot.EnableAllTracking(); return true;
       case Qt::Key_L: led.SetActive(!led.Active()); return true;
+      case Qt::Key_C: {
+        // The data cursor, shown with the focus so that the arrow keys move it.
+        TxPlotDataCursor& cursor = *plot.DataCursor(0);
+        cursor.SetVisible(!cursor.Visible());
+        cursor.SetFocused(cursor.Visible());
+        return true;
+      }
       default: return false;
     }
   });
