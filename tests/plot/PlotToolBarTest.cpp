@@ -398,6 +398,14 @@ TEST_F(PlotToolBarTest, HintsPassTheTranslationTableAndTheHandler) {
   plot.OnToolBarCustomizeHint = [](int index, std::string& text) { text += " #" + std::to_string(index); };
   bar->Button(xptbbtCopy)->DoHover({}, hint);
   EXPECT_EQ(hint.Text, "Copy to Clipboard #0");
+
+  // Resting on a button shows its hint below it after the pause.
+  const TPoint at = Centre(xptbbtZoomBox);
+  plottest::Mouse(plot, QEvent::MouseMove, at.X, at.Y, Qt::NoButton, Qt::NoButton);
+  clock.Advance(plot.HintsPause + 10);
+  EXPECT_TRUE(plot.HintShowing());
+  EXPECT_EQ(plot.HintText(), "Zoomrahmen #0");
+  EXPECT_EQ(plot.HintPosition().Y, b->Bottom + 3);
 }
 
 TEST_F(PlotToolBarTest, CursorAndSelectDownChanges) {
