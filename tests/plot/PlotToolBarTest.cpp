@@ -4,9 +4,11 @@
 // saving, printing, copying).
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
+#include <QTimer>
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -19,6 +21,7 @@
 #include "Exceptions.h"
 #include "PlotComponent.h"
 #include "PlotInput.h"
+#include "PlotPreviewForms.h"
 #include "RecordingPrintDevice.h"
 #include "Reader.h"
 #include "ScriptedDialogService.h"
@@ -465,6 +468,45 @@ TEST_F(PlotToolBarTest, TheToolbarIsDrawnWithItsButtons) {
   EXPECT_EQ(plot.ObjectAt(TxPlotMouseData{scroll->Left + 5, scroll->Top + 5}), nullptr);
 }
 
+TEST_F(PlotToolBarTest, FlatButtonsShowAFrameOnlyWhenHotOrPressedAndTheBorderCanBeFlat) {
+  bar->SetFlatButtons(true);
+  bar->SetFlatBorder(true);
+  bar->SetSmallButtons(true);
+  TxPlotToolBarButton* copy = bar->Button(xptbbtCopy);
+  TxPlotToolBarButton* save = bar->Button(xptbbtSave);
+  TxPlotToolBarButton* scroll = bar->Button(xptbbtScrollAxesMode);
+  plot.ForceLayout();
+  // Hover over Copy from the plot's input: it becomes hot.
+  plottest::Mouse(plot, QEvent::MouseMove, (copy->Left + copy->Right) / 2, copy->Top + 5, Qt::NoButton, Qt::NoButton);
+  EXPECT_TRUE(copy->Hot);
+  TBitmap bitmap(500, 300);
+  plot.PaintToCanvas(bitmap.Canvas());
+  const QImage image = bitmap.Image();
+  if (const char* dir = std::getenv("SARNIX_TEST_PNG_DIR")) image.save(QString(dir) + "/plot_toolbar_flat.png");
+  const auto rgb = [](TColor c) {
+    const TColor v = ColorToRGB(c);
+    return QColor(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF);
+  };
+  const QColor face = rgb(clBtnFace);
+  EXPECT_EQ(copy->Width(), 22);
+  // Hot: a thin raised frame (highlight left and top, shadow right and bottom one pixel in).
+  EXPECT_EQ(image.pixelColor(copy->Left, copy->Top + 5), rgb(clBtnHighlight));
+  EXPECT_EQ(image.pixelColor(copy->Right - 1, copy->Top + 5), rgb(clBtnShadow));
+  // Neither hot nor pressed: no frame at all.
+  EXPECT_EQ(image.pixelColor(save->Left, save->Top + 5), face);
+  EXPECT_EQ(image.pixelColor(save->Right - 1, save->Top + 5), face);
+  // Down and not hot: light grey inside a thin sunken frame.
+  EXPECT_EQ(image.pixelColor(scroll->Left, scroll->Top + 5), rgb(clBtnShadow));
+  EXPECT_EQ(image.pixelColor(scroll->Left + 2, scroll->Top + 2), QColor(239, 239, 239));
+  // The flat border: no raised edge around the toolbar, the face runs to its corner.
+  EXPECT_EQ(image.pixelColor(bar->Left(), bar->Top()), face);
+  EXPECT_EQ(bar->Height(), 28);
+
+  // Leaving the button cools it down.
+  plottest::Mouse(plot, QEvent::MouseMove, 250, 200, Qt::NoButton, Qt::NoButton);
+  EXPECT_FALSE(copy->Hot);
+}
+
 TEST_F(PlotToolBarTest, ObjectAtAnswersTheButtonUnderThePoint) {
   plot.ForceLayout();
   const TxPlotToolBarButton* copy = bar->Button(xptbbtCopy);
@@ -562,6 +604,22 @@ TEST_F(PlotToolBarProgram, PrintingHidesTheToolbarAndAFailedClickIsShown) {
   ASSERT_EQ(dialogs.Messages().size(), 1u);
   EXPECT_EQ(dialogs.Messages()[0], "Error Printing : out of paper");
   EXPECT_EQ(events, (Events{"before Print"}));
+  EXPECT_TRUE(bar->Visible());
+}
+
+TEST_F(PlotToolBarProgram, PreviewShowsThePrintPreview) {
+  bar->SetShowPreviewButton(true);
+  bool shown = false;
+  QTimer::singleShot(0, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* preview = dynamic_cast<TxPlotPreviewForm*>(w); preview && preview->isVisible()) {
+        shown = true;
+        preview->CloseButtonClick();
+      }
+  });
+  ClickButton(xptbbtPreview);
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(events, (Events{"before Preview", "after Preview"}));
   EXPECT_TRUE(bar->Visible());
 }
 
