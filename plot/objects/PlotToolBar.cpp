@@ -107,7 +107,8 @@ const TClassInfo& TxPlotToolBar::StaticClassInfo() {
 }
 
 void TxPlotToolBar::SetZoomInOutFactor(double value) {
-  if (!(value >= 1)) value = 1;
+  // An infinite factor would zoom the axes to nothing or to infinity: taken as 1 as well.
+  if (!(value >= 1) || std::isinf(value)) value = 1;
   if (value == zoomInOutFactor_) return;
   zoomInOutFactor_ = value;
   DoChange();

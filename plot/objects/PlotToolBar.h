@@ -90,7 +90,7 @@ public:
   bool ShowPreviewButton() const { return preview_->Visible(); }
   void SetShowPreviewButton(bool value) { preview_->SetVisible(value); }
   double ZoomInOutFactor() const { return zoomInOutFactor_; }
-  // A value that is not at least 1 (NaN included) is taken as 1.
+  // A value that is not at least 1 (NaN included) or is infinite is taken as 1.
   void SetZoomInOutFactor(double value);
   bool FlatBorder() const { return flatBorder_; }
   void SetFlatBorder(bool value) { SetBooleanAndNotify(value, flatBorder_, Change(), this); }

@@ -185,7 +185,8 @@ TEST_F(PlotToolBarTest, ZoomInOutFactorIsAtLeastOne) {
   struct Case {
     double value, stored;
   };
-  for (const Case& c : {Case{0.5, 1}, Case{std::nan(""), 1}, Case{-3, 1}, Case{1, 1}, Case{2.5, 2.5}}) {
+  for (const Case& c : {Case{0.5, 1}, Case{std::nan(""), 1}, Case{-3, 1}, Case{1, 1}, Case{2.5, 2.5},
+                      Case{std::numeric_limits<double>::infinity(), 1}}) {
     bar->SetZoomInOutFactor(7);
     bar->SetZoomInOutFactor(c.value);
     EXPECT_EQ(bar->ZoomInOutFactor(), c.stored) << c.value;
