@@ -465,8 +465,14 @@ TEST_F(PlotToolBarTest, TheToolbarIsDrawnWithItsButtons) {
   EXPECT_TRUE(green);
 
   // Hidden, nothing of it is drawn and nothing of it is hit.
+  const TPoint inScroll{scroll->Left + 3, scroll->Top + 3};
   bar->SetVisible(false);
-  EXPECT_EQ(plot.ObjectAt(TxPlotMouseData{scroll->Left + 5, scroll->Top + 5}), nullptr);
+  TBitmap hidden(500, 300);
+  plot.PaintToCanvas(hidden.Canvas());
+  EXPECT_NE(hidden.Image().pixelColor(inScroll.X, inScroll.Y), QColor(239, 239, 239));
+  // (The title moved up into the toolbar's row.)
+  const TxPlotObject* hit = plot.ObjectAt(TxPlotMouseData{inScroll.X, inScroll.Y});
+  EXPECT_TRUE(hit == nullptr || (hit != bar && !dynamic_cast<const TxPlotToolBarButton*>(hit)));
 }
 
 TEST_F(PlotToolBarTest, FlatButtonsShowAFrameOnlyWhenHotOrPressedAndTheBorderCanBeFlat) {
