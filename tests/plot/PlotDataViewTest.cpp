@@ -148,6 +148,7 @@ TEST_F(PlotDataViewTest, BeforeZoomBoxMayCancelOrNarrow) {
 TEST_F(PlotDataViewTest, SelectModeIgnoresPresses) {
   plot.ToolBar(0)->SetZoomBoxActive(true);
   plot.ToolBar(0)->SetSelectActive(true);
+  plot.EnableAllTracking();  // pressing Select pauses tracking; the drag below must not
   view->SetAxesControlEnabled(true);
   Drag(150, 100, 250, 200);
   EXPECT_FALSE(view->BoxActive());

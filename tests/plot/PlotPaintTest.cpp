@@ -243,9 +243,13 @@ TEST_F(PlotPaint, AGradientReplacesTheBackgroundAndAnOpaqueDataViewIsFilled) {
   // The data view's fill, then its colour is the background of what is drawn inside it.
   const auto fills = canvas.CallsNamed("FillRect");
   ASSERT_FALSE(fills.empty());
+  // (The toolbar, drawn with the outer objects, fills its face and pressed buttons later.)
   const TRect r = view->GetRect();
-  EXPECT_EQ(fills.back().Args, (std::vector<int>{r.Left, r.Top, r.Right, r.Bottom}));
-  EXPECT_EQ(fills.back().Color, 0x123456);
+  const auto viewFill = std::find_if(fills.begin(), fills.end(), [&](const TCanvasCall& c) {
+    return c.Args == std::vector<int>{r.Left, r.Top, r.Right, r.Bottom};
+  });
+  ASSERT_NE(viewFill, fills.end());
+  EXPECT_EQ(viewFill->Color, 0x123456);
   ASSERT_EQ(log.size(), 2u);
   EXPECT_EQ(log[1].Background, 0x123456);
 }

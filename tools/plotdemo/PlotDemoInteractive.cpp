@@ -1,16 +1,22 @@
 #include "PlotDemoInteractive.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QImage>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QLabel>
 #include <QTimer>
 #include <QWidget>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <iostream>
 #include <string>
 
+#include "Application.h"
+#include "PdfPrintDevice.h"
 #include "PlotComponent.h"
 #include "xLed.h"
 
@@ -33,8 +39,29 @@ std::string Range(const char* name, const TxPlotAxis& axis) {
   return buffer;
 }
 
+const char* ButtonName(int type) {
+  static const char* names[] = {"Resume", "Pause", "Scroll", "Zoom", "Select", "Zoom Box", "Zoom Out",
+                                "Zoom In", "Cursor", "Edit", "Copy", "Save", "Print", "Preview"};
+  return type >= 0 && type <= xptbbtPreview ? names[type] : "?";
+}
+
+// What the clipboard holds now, in a few words.
+std::string ClipboardContents() {
+  const QMimeData* mime = QApplication::clipboard()->mimeData();
+  if (!mime) return "clipboard empty";
+  std::string text = "clipboard:";
+  if (mime->hasImage()) {
+    const QImage image = qvariant_cast<QImage>(mime->imageData());
+    text += " image " + std::to_string(image.width()) + " x " + std::to_string(image.height());
+  }
+  if (mime->hasFormat("image/x-emf")) text += " + EMF";
+  if (mime->hasFormat("image/jpeg")) text += " JPEG";
+  return text;
+}
+
 // The plot of the demo: X scrolls smoothly over 10 units of time, Y scales to the signal; the
-// data view drives both axes by mouse; limit 0 is a draggable line at 0.5.
+// data view drives both axes by mouse; limit 0 is a draggable line at 0.5; one data cursor
+// shows with the toolbar's Cursor button.
 void SetUpPlot(TxXYPlot& plot) {
   TxPlotAxis& x = *plot.XAxis(0);
   x.SetTitle("Time");
@@ -53,6 +80,11 @@ void SetUpPlot(TxXYPlot& plot) {
   limit.SetLineWidth(2);
   limit.SetUserCanMove(true);
   limit.SetSelectModeOnlyInteraction(false);
+  plot.Channel(0)->SetTitleText("Signal");
+  plot.DataCursor(0)->SetVisible(false);  // the design's one cursor, shown by Cursor or C
+  // There is no run-time editor yet: no Edit button and no "Edit..." items.
+  plot.ToolBar(0)->SetShowEditButton(false);
+  plot.SetUserCanEditObjects(false);
   // The wheel goes to the focused object: the data view takes it from the start.
   view.SetFocused(true);
 }
@@ -75,37 +107,55 @@ private:
 }  // namespace
 
 int RunInteractiveDemo(int argc, char** argv) {
-  QApplication app(argc, argv);
+  // --print-pdf FILE: the toolbar's Print writes FILE instead of asking for a printer.
+  const bool pdf = argc == 4 && std::strcmp(argv[2], "--print-pdf") == 0;
+  if (argc != 2 && !pdf) {
+    std::cerr << "usage: plotdemo interactive [--print-pdf OUT.pdf]\n";
+    return 2;
+  }
+  // The program's application object: it runs the clock's timers (hints, auto-repeat, the
+  // held-back repaints) from Qt's event loop.
+  TApplication application(argc, argv);
+  if (pdf) SetProcessPrinter(std::make_unique<TPdfPrintDevice>(argv[3], 300));
   QWidget window;
   window.setWindowTitle("plotdemo interactive");
-  window.resize(kPlotWidth + kLedSize + 40, kPlotHeight + 60);
+  window.resize(kPlotWidth + kLedSize + 40, kPlotHeight + 80);
 
   TxXYPlot plot(nullptr, &window);
   plot.SetBounds(10, 10, kPlotWidth, kPlotHeight);
   SetUpPlot(plot);
+  if (pdf) plot.PrintShowDialog = false;
   TxLedRound led(nullptr, &window);
   led.SetBounds(kPlotWidth + 25, 10, kLedSize, kLedSize);
 
   auto* status = new QLabel(&window);
-  status->setGeometry(10, kPlotHeight + 15, kPlotWidth + kLedSize + 20, 40);
+  status->setGeometry(10, kPlotHeight + 15, kPlotWidth + kLedSize + 20, 60);
+  std::string lastButton = "none";
   const auto showStatus = [&] {
     status->setText(QString::fromStdString(
         Range("X", *plot.XAxis(0)) + "    " + Range("Y", *plot.YAxis(0)) + "    limit " +
         Number(plot.Limit(0)->Line1Position()) + "\n" +
-        (plot.ToolBar(0)->ZoomBoxActive() ? "zoom box: drag a box down and right" : "drag or wheel: scroll (Ctrl: zoom)") +
-        "   Z zoom box   R resume tracking   L LED   C cursor"));
+        (plot.ToolBar(0)->ZoomBoxActive()   ? "zoom box: drag a box down and right"
+         : plot.XAxis(0)->MouseMode() == 1 ? "drag or wheel: zoom (Ctrl: scroll)"
+                                           : "drag or wheel: scroll (Ctrl: zoom)") +
+        "   Z zoom box   R resume tracking   L LED   C cursor\ntoolbar: " + lastButton));
+  };
+  plot.OnToolBarButtonClick = [&](int, int type) {
+    lastButton = ButtonName(type);
+    if (type == xptbbtCopy) lastButton += " (" + ClipboardContents() + ")";
+    if (type == xptbbtPrint && pdf) lastButton += std::string(" (") + argv[3] + ")";
+    showStatus();
   };
   plot.OnXAxisMinSpanChange = [&](int, double, double, double, double) { showStatus(); };
   plot.OnYAxisMinSpanChange = [&](int, double, double, double, double) { showStatus(); };
   plot.OnLimitLine1PositionChange = [&](int, double, double) { showStatus(); };
 
-  // The signal: one value every 50 ms, tracked by both axes.
+  // The signal: one point every 50 ms on channel 0, which the axes track.
   double t = 0;
   QTimer timer;
   QObject::connect(&timer, &QTimer::timeout, [&] {
     t += 0.05;
-    plot.XAxis(0)->TrackAxisValue(t);
-    plot.YAxis(0)->TrackAxisValue(std::sin(t) + 0.3 * std::sin(3.1 * t));
+    plot.Channel(0)->AddXY(t, std::sin(t) + 0.3 * std::sin(3.1 * t));
     showStatus();
   });
   timer.start(50);
@@ -129,9 +179,11 @@ int RunInteractiveDemo(int argc, char** argv) {
       default: return false;
     }
   });
-  app.installEventFilter(&keys);
+  qApp->installEventFilter(&keys);
 
   showStatus();
   window.show();
-  return app.exec();
+  const int result = QApplication::exec();
+  if (pdf) SetProcessPrinter(nullptr);
+  return result;
 }

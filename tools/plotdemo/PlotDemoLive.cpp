@@ -58,6 +58,12 @@ void SetChannelCount(TxXYPlot& plot, int count) {
   while (plot.ChannelCount() < count) plot.AddChannel();
 }
 
+// There is no run-time editor yet: the designs show no Edit button and no "Edit..." items.
+void WithoutEditor(TxXYPlot& plot) {
+  if (plot.ToolBarCount() > 0) plot.ToolBar(0)->SetShowEditButton(false);
+  plot.SetUserCanEditObjects(false);
+}
+
 void MarkersOnly(TxXYPlotChannel& channel, TColor color) {
   channel.SetTraceVisible(false);
   channel.SetMarkersVisible(true);
@@ -72,6 +78,7 @@ void MarkersOnly(TxXYPlotChannel& channel, TColor color) {
 void DesignRawPlot(TxXYPlot& plot) {
   plot.SetBounds(0, 0, kWidth, kHeight);
   plot.SetTitleText("Raw Data");
+  WithoutEditor(plot);
   SetChannelCount(plot, 2);
   if (plot.YAxisCount() < 2) plot.AddYAxis();
   const char* names[2] = {"Axial load", "Torque"};
@@ -95,6 +102,7 @@ void DesignRawPlot(TxXYPlot& plot) {
 void DesignStressPlot(TxXYPlot& plot) {
   plot.SetBounds(0, 0, kWidth, kHeight);
   plot.SetTitleText("Stress Data");
+  WithoutEditor(plot);
   SetChannelCount(plot, kStressChannels);
   for (int f = 0; f < kLoci; ++f) {
     const TColor color = kLocusColors[f];

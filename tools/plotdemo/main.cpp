@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
   if (argc >= 2 && std::strcmp(argv[1], "led") == 0) return RunLedDemo(argc, argv);
   if (argc >= 2 && std::strcmp(argv[1], "render") == 0) return RunRenderDemo(argc, argv);
   if (argc >= 2 && std::strcmp(argv[1], "live") == 0) return RunLiveDemo(argc, argv);
-  if (argc == 2 && std::strcmp(argv[1], "interactive") == 0) return RunInteractiveDemo(argc, argv);
+  if (argc >= 2 && std::strcmp(argv[1], "interactive") == 0) return RunInteractiveDemo(argc, argv);
   if (argc >= 2 && std::strcmp(argv[1], "print") == 0) return RunPrintDemo(argc, argv);
   if (argc >= 2 && std::strcmp(argv[1], "save-image") == 0) return RunSaveImageDemo(argc, argv);
   if (argc >= 2 && std::strcmp(argv[1], "preview") == 0) return RunPreviewDemo(argc, argv);
@@ -71,9 +71,9 @@ int main(int argc, char** argv) {
                  "  draws the round LED in its three bevel styles and the 18 x 18 lamp, lit with --active\n"
                  "       plotdemo render --size WxH [--design FILE] OUT.png\n"
                  "  paints a plot built from a design description (plotdemo render prints its form)\n"
-                 "       plotdemo interactive\n"
+                 "       plotdemo interactive [--print-pdf OUT.pdf]\n"
                  "  a plot to try by hand (needs a display): tracking axes, drag and wheel, zoom box,\n"
-                 "  a draggable limit and an LED\n"
+                 "  the in-plot toolbar, a draggable limit and an LED; the toolbar prints into OUT.pdf\n"
                  "       plotdemo print --pdf OUT.pdf\n"
                  "  prints a plot whose X axis shows 0 to 30 on three pages of 10 into OUT.pdf\n"
                  "       plotdemo save-image OUT.bmp|OUT.emf|OUT.jpg|OUT.png\n"
