@@ -7,8 +7,11 @@
 #include "DateUtils.h"
 #include "FileUtils.h"
 #include "RbBandReport.h"
+#include "PrintDevice.h"
 #include "RbPdfCodePage.h"
+#include "RbPdfGraphics.h"
 #include "RbPrinter.h"
+#include "Screen.h"
 #include "TextMeasurer.h"
 
 namespace {
@@ -34,7 +37,7 @@ void TRbPDFDocumentFilter::BeginExport(int paperWidth, int paperLength, const TF
       const TRbPage& page = OwnerReport->Page();
       setup.Width = page.Stored(TRbPage::WidthIx);
       setup.Length = page.Stored(TRbPage::LengthIx);
-      if (const TRbPrinter* printer = OriginalPrinter ? OriginalPrinter : OwnerReport->ReportPrinter()) {
+      if (const TRbPrinter* printer = PagePrinter()) {
         setup.HorzFactor = printer->ScaleX();
         setup.VertFactor = printer->ScaleY();
       }
@@ -64,19 +67,21 @@ TRbPdfPageSetup TRbPDFDocumentFilter::CurrentSetup() const {
   TRbPdfPageSetup setup;
   setup.Width = paperWidth_;
   setup.Length = paperLength_;
-  if (OriginalPrinter) {
-    setup.HorzFactor = OriginalPrinter->ScaleX();
-    setup.VertFactor = OriginalPrinter->ScaleY();
+  if (const TRbPrinter* printer = PagePrinter()) {
+    setup.HorzFactor = printer->ScaleX();
+    setup.VertFactor = printer->ScaleY();
   }
   return setup;
 }
 
 int TRbPDFDocumentFilter::DevicePosX(double x) const {
-  return OriginalPrinter ? OriginalPrinter->HorzPos(x) : RoundEven(x * CurrentSetup().HorzFactor);
+  const TRbPrinter* printer = PagePrinter();
+  return printer ? printer->HorzPos(x) : RoundEven(x * CurrentSetup().HorzFactor);
 }
 
 int TRbPDFDocumentFilter::DevicePosY(double y) const {
-  return OriginalPrinter ? OriginalPrinter->VertPos(y) : RoundEven(y * CurrentSetup().VertFactor);
+  const TRbPrinter* printer = PagePrinter();
+  return printer ? printer->VertPos(y) : RoundEven(y * CurrentSetup().VertFactor);
 }
 
 void TRbPDFDocumentFilter::OpenPage() {
@@ -105,9 +110,31 @@ void TRbPDFDocumentFilter::StartPage() {
   WriteItem(item);
 }
 
-void TRbPDFDocumentFilter::PutGraphic(TRbPrintable*, double, double) {
-  // The shape, rule and image controls describe themselves as items (WriteItem).
+void TRbPDFDocumentFilter::PutGraphic(TRbPrintable* control, double x, double y) {
   if (!pageOpen_) OpenPage();
+  if (!control) return;
+  TRbPdfGraphicScale scale;
+  scale.Horz = horzScale_;
+  scale.Vert = vertScale_;
+  scale.Printer = PagePrinter();
+  scale.ScreenPpi = Screen->PixelsPerInch();
+  if (PrinterDpi == 0) PrinterDpi = DefaultPrinterResolution();
+  scale.PrinterDpi = PrinterDpi;
+  for (const TPDFItemRec& item : PdfGraphicItems(*control, x, y, scale)) WriteItem(item);
+}
+
+// The printer whose device units the report hands over: the report's printer of this run, or
+// the original one when the filter is driven without a running report.
+const TRbPrinter* TRbPDFDocumentFilter::PagePrinter() const {
+  if (OwnerReport && OwnerReport->ReportPrinter()) return OwnerReport->ReportPrinter();
+  return OriginalPrinter;
+}
+
+// Read from the device's information; no print job is started for it.
+int TRbPDFDocumentFilter::DefaultPrinterResolution() {
+  const TPrintDevice* device = ProcessPrinter();
+  const int dpi = device ? device->DpiX() : 0;
+  return dpi > 0 ? dpi : -1;
 }
 
 void TRbPDFDocumentFilter::PutText(const TFont& font, TColor, double x, double y, TAlignment alignment,

@@ -18,6 +18,7 @@
 #include "RbPdfFontList.h"
 #include "RbPdfItems.h"
 
+class TRbPrinter;
 class TTextMeasurer;
 
 // What a page start reads from the report and its printer: the page's width and length in
@@ -44,6 +45,8 @@ public:
   void FinishPage() override {}
   void EndExport() override;
   void StartPage() override;
+  // Shapes, rules, PDF shapes, text backgrounds and pictures become shape and image items
+  // (RbPdfGraphics.h); other controls write nothing.
   void PutGraphic(TRbPrintable* control, double x, double y) override;
   void PutText(const TFont& font, TColor color, double x, double y, TAlignment alignment,
                const std::string& text) override;
@@ -66,7 +69,7 @@ public:
   bool PageOpen() const { return pageOpen_; }
 
   // The page settings in force at a page start; by default the paper of BeginExport and the
-  // 96-dpi reference device (or the original printer's factors).
+  // factors of the printer the report runs on (the 96-dpi reference device without one).
   std::function<TRbPdfPageSetup()> PageSetupSource;
   // Measures text for right and centred alignment (device units); by default the installed
   // fonts at the device's resolution.
@@ -77,10 +80,16 @@ public:
   // widths and encoding from the font itself.
   TDictionary WidthOverrides, EncodingOverrides;
 
+  // The default printer's horizontal resolution, for pictures whose pixels are printer
+  // pixels; read from the process-wide printer's information when first needed (-1: none).
+  int PrinterDpi = 0;
+
 private:
   void OpenPage();
   void EndPage();
   TRbPdfPageSetup CurrentSetup() const;
+  const TRbPrinter* PagePrinter() const;
+  static int DefaultPrinterResolution();
   int DevicePosX(double x) const;
   int DevicePosY(double y) const;
   TRbPdfPage& Page() { return document_.Pages.back(); }
