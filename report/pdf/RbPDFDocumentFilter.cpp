@@ -10,6 +10,7 @@
 #include "PrintDevice.h"
 #include "RbPdfCodePage.h"
 #include "RbPdfGraphics.h"
+#include "RbPdfText.h"
 #include "RbPrinter.h"
 #include "Screen.h"
 #include "TextMeasurer.h"
@@ -38,6 +39,10 @@ void TRbPDFDocumentFilter::BeginExport(int paperWidth, int paperLength, const TF
       setup.Width = page.Stored(TRbPage::WidthIx);
       setup.Length = page.Stored(TRbPage::LengthIx);
       if (const TRbPrinter* printer = PagePrinter()) {
+        // The paper the printer lays the pages out on, as the preview shows them (a named
+        // paper size from its table, a custom one from the page; landscape exchanged).
+        setup.Width = printer->PaperWidth();
+        setup.Length = printer->PaperLength();
         setup.HorzFactor = printer->ScaleX();
         setup.VertFactor = printer->ScaleY();
       }
@@ -167,24 +172,27 @@ void TRbPDFDocumentFilter::PutText(const TFont& font, TColor, double x, double y
 void TRbPDFDocumentFilter::WriteItem(const TPDFItemRec& item) {
   if (!pageOpen_) OpenPage();
   // Positions arrive as places on the paper (the page flow starts at the top margin), so they
-  // are turned upward from the paper's top edge without a further shift.
+  // are turned upward from the paper's top edge without a further shift. The top edge is the
+  // page height as the file states it (whole points), so that nothing moves up by the
+  // fraction the media box leaves out.
+  const double top = PdfTrunc(Page().Height);
   switch (item.Kind) {
     case pikPageBreak:
       EndPage();
       OpenPage();
       break;
     case pikShape:
-      WritePdfShapeItem(Page(), item, Page().Height - item.Y);
+      WritePdfShapeItem(Page(), item, top - item.Y);
       break;
     case pikImage:
-      WritePdfImageItem(Page(), item, Page().Height - item.Y);
+      WritePdfImageItem(Page(), item, top - item.Y);
       break;
     case pikText: {
       TFont font;
       font.Name = item.FontName;
       font.Charset = item.Charset;
       font.Style = (item.Bold ? fsBold : 0u) | (item.Italic ? fsItalic : 0u);
-      WritePdfTextItem(Page(), item, fonts_.FontNumber(font), Page().Height - item.Y);
+      WritePdfTextItem(Page(), item, fonts_.FontNumber(font), top - item.Y);
       break;
     }
   }

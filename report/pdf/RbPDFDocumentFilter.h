@@ -21,9 +21,10 @@
 class TRbPrinter;
 class TTextMeasurer;
 
-// What a page start reads from the report and its printer: the page's width and length in
-// tenths of a millimetre, and the printer's device units per tenth of a millimetre. The top
-// margin is not needed: the positions handed to the filter are places on the paper already.
+// What a page start reads from the report and its printer: the paper's width and length in
+// tenths of a millimetre (the report printer's paper, the one the preview's pages have), and
+// the printer's device units per tenth of a millimetre. The top margin is not needed: the
+// positions handed to the filter are places on the paper already.
 struct TRbPdfPageSetup {
   double Width = 2100;
   double Length = 2970;

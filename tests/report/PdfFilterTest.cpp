@@ -139,7 +139,7 @@ TEST(PdfFilter, CommaLocaleLeavesPointsInTheFileAndTheSeparatorAlone) {
   run.filter.WriteItem(shape);
   const std::string pdf = run.Finish();
   EXPECT_NE(pdf.find("0.50 0.00 0.00 rg"), std::string::npos);
-  EXPECT_NE(pdf.find("  60.8  821.4 m"), std::string::npos);
+  EXPECT_NE(pdf.find("  60.8  820.5 m"), std::string::npos);  // 841 - 20.5: from the media box's top
   EXPECT_EQ(pdf.find("0,"), std::string::npos);
   EXPECT_EQ(FormatSettings().DecimalSeparator, ',');
 }

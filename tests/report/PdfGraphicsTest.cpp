@@ -251,9 +251,9 @@ TEST(PdfGraphics, ThePrinterResolutionComesFromTheDeviceWithoutAJob) {
     image.Tag = 12345;
     filter.PutGraphic(&image, 0, 0);
     EXPECT_EQ(filter.PrinterDpi, 300);
-    // 96 / 300 = 0.32 in both directions.
+    // 96 / 300 = 0.32 in both directions; the lower edge 7.68 points below the page's top (841).
     ASSERT_FALSE(filter.Document().Pages.back().GraphicsLines.empty());
-    EXPECT_EQ(filter.Document().Pages.back().GraphicsLines[0], "q 24 0 0 7 0 834 cm");
+    EXPECT_EQ(filter.Document().Pages.back().GraphicsLines[0], "q 24 0 0 7 0 833 cm");
     filter.EndExport();
   }
   for (const std::string& entry : recorder->Log) {
