@@ -266,3 +266,16 @@ TEST(PdfFilterComponent, ListsThePdfFilterWhileAnyFormCarriesOne) {
   filter.CompressionOn = true;
   EXPECT_FALSE(property->IsDefault(filter));
 }
+
+TEST(PdfFilter, AFilledBarThinnerThanAPointKeepsOnePoint) {
+  TRbPdfPage page;
+  TPDFItemRec bar;
+  bar.Kind = pikShape;
+  bar.Fill = true;
+  bar.X = 10;
+  bar.Width = 40;
+  bar.Height = 0.75;  // one pixel at 96 dpi: truncated it would vanish
+  WritePdfShapeItem(page, bar, 100);
+  ASSERT_EQ(page.GraphicsLines.size(), 3u);
+  EXPECT_EQ(page.GraphicsLines[2], "10 99 40 1 re f");
+}

@@ -1,8 +1,8 @@
 // A real report run exported to PDF and compared with its own preview page: on an A4 page with
 // a 30 mm top and 25 mm left margin, a title, a filled rectangle with a border, a Cyrillic line,
-// a picture and a text on a coloured background. Read back with qpdf and poppler-utils when
-// they are installed: text boxes from pdftotext -bbox, pixels from pdftoppm at the preview's
-// 96 dpi, the inline picture decoded by qpdf.
+// a picture and a text on a coloured background with a frame bar, on a silver band. Read back
+// with qpdf and poppler-utils when they are installed: text boxes from pdftotext -bbox,
+// pixels from pdftoppm at the preview's 96 dpi, the inline picture decoded by qpdf.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -109,6 +109,7 @@ bool IsRed(QColor c) { return c.red() > 200 && c.green() < 60 && c.blue() < 60; 
 bool IsGreen(QColor c) { return c.green() > 200 && c.red() < 60 && c.blue() < 60; }
 bool IsYellow(QColor c) { return c.red() > 200 && c.green() > 200 && c.blue() < 60; }
 bool IsDark(QColor c) { return c.lightness() < 100; }
+bool IsSilver(QColor c) { return std::abs(c.red() - 192) < 8 && c.red() == c.green() && c.green() == c.blue(); }
 
 class PdfReportExport : public testing::Test {
 protected:
@@ -181,6 +182,8 @@ protected:
     TRbLabel* shaded = label("Shaded", "Wall friction", 10, 1, 650);
     shaded->SetTransparent(false);
     shaded->SetColor(clYellow);
+    shaded->Frame().SetDrawBottom(true);  // one device pixel: a bar under a point
+    band->SetColor(clSilver);
     auto* box = new TRbShape(&owner);
     box->SetName("Box");
     box->SetParent(band);
@@ -274,6 +277,20 @@ TEST_F(PdfReportExport, ShapesAndThePictureCoverThePreviewsPixels) {
         << probe.name << ": pdf " << got.Left << "," << got.Top << "-" << got.Right << "," << got.Bottom
         << " preview " << want.Left << "," << want.Top << "-" << want.Right << "," << want.Bottom;
   }
+  // The band's background and the label's frame bar: silver around the box, dark under the
+  // yellow background.
+  const Box yellow = Find(rendered_, area, IsYellow);
+  EXPECT_TRUE(IsSilver(rendered_.pixelColor(yellow.Right + 20, yellow.Top)));
+  EXPECT_TRUE(IsSilver(preview_.pixelColor(yellow.Right + 20, yellow.Top)));
+  const Box bar = Find(rendered_, QRect(yellow.Left + 5, yellow.Bottom, 20, 6), IsDark);
+  const Box previewBar = Find(preview_, QRect(yellow.Left + 5, yellow.Bottom, 20, 6), IsDark);
+  ASSERT_FALSE(bar.Empty());
+  ASSERT_FALSE(previewBar.Empty());
+  EXPECT_TRUE(Near(bar.Top, previewBar.Top)) << bar.Top << " " << previewBar.Top;
+  // The heading's white background covers the band beside its text, as on the preview.
+  const QPoint heading(flowAt_->x() + 150, flowAt_->y() + 28);
+  EXPECT_EQ(preview_.pixelColor(heading), QColor(Qt::white));
+  EXPECT_EQ(rendered_.pixelColor(heading), QColor(Qt::white));
   // The box's border is drawn over its fill.
   const Box blue = Find(rendered_, area, IsBlue);
   EXPECT_TRUE(IsDark(rendered_.pixelColor(blue.Left - 1, (blue.Top + blue.Bottom) / 2)));
