@@ -1,7 +1,7 @@
 // PDF export of 100 sample pages through the PDF filter and document writer (fonts measured
 // once per export, as the writer does), next to painting the same pages, recorded as
 // metafiles by the report printer, onto Qt's QPdfWriter. And the same for a real report of 100
-// A4 pages (a page header with a title on a filled box, 5,400 records of six database texts,
+// A4 pages (a page header with a title on a filled box, 5,100 records of six database texts,
 // a rule in the page footer): its export run into the PDF filter next to painting its
 // prepared pages onto QPdfWriter.
 #include <benchmark/benchmark.h>
@@ -157,7 +157,7 @@ BENCHMARK(BM_QPdfWriterPaint)->Unit(benchmark::kMillisecond);
 
 // ---- a real report of 100 pages
 
-constexpr int kRecords = 5400;
+constexpr int kRecords = 5100;
 const char* const kFields[] = {"Sample", "Material", "Stress", "Density", "Ratio", "Taken"};
 
 struct FixtureReport {
