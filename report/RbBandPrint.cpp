@@ -138,10 +138,17 @@ void TRbCustomBand::PrintSelf() {
           canvas.Pen.Color = line->Frame().Color();
           canvas.MoveTo(x, BandRect.Top);
           canvas.LineTo(x, BandRect.Bottom);
-          if (report->Exporting && report->ExportFilter)
-            report->ExportFilter->PutGraphic(
-                line, printer->HorzPos(line->Size().Stored(TRbPrintableSize::LeftIx) + flow->PenX),
-                printer->VertPos(line->Size().Stored(TRbPrintableSize::TopIx)));
+          if (report->Exporting && report->ExportFilter) {
+            // The line as the page shows it: over the band's whole height at x, a filled bar of
+            // the pen's width, not the control's own box.
+            const int pen = std::max(1, line->SpanPenWidth());
+            TRbBackgroundShape bar;
+            bar.Brush.Style = bsSolid;
+            bar.Brush.Color = line->Frame().Color();
+            bar.Pen.Style = psClear;
+            bar.TRbControl::SetBounds(x - pen / 2, BandRect.Top, pen, BandRect.Bottom - BandRect.Top);
+            report->ExportFilter->PutGraphic(&bar, bar.Left(), bar.Top());
+          }
         }
       };
       RbPrintBandPasses(*flow, controls, expansion_, afterPass);
