@@ -125,6 +125,7 @@ void TRbPDFDocumentFilter::PutGraphic(TRbPrintable* control, double x, double y)
   scale.ScreenPpi = Screen->PixelsPerInch();
   if (PrinterDpi == 0) PrinterDpi = DefaultPrinterResolution();
   scale.PrinterDpi = PrinterDpi;
+  if (OwnerReport) scale.PageBackground = OwnerReport->BackImage();
   for (const TPDFItemRec& item : PdfGraphicItems(*control, x, y, scale)) WriteItem(item);
 }
 

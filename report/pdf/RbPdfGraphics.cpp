@@ -93,9 +93,10 @@ TRendered OwnSizeShownAs(const TGraphic& graphic, double width, double height) {
 TRendered RenderImage(const TRbImage& control, const TGraphic& graphic, const TDeviceSize& box,
                       const TRbPdfGraphicScale& scale) {
   const int wc = static_cast<int>(box.W), hc = static_cast<int>(box.H);
-  if (control.Tag == kPictureScaledTag) return OwnSizeShownAs(graphic, box.W, box.H);
+  if (control.Tag == kPictureScaledTag && &control != scale.PageBackground)
+    return OwnSizeShownAs(graphic, box.W, box.H);
   TRendered r;
-  if (control.Stretch()) {
+  if (control.Stretch() || &control == scale.PageBackground) {
     r.Image = Render(graphic, wc, hc, {0, 0, wc, hc});
   } else if (control.Tag == kPrinterPixelsTag) {
     // The picture's pixels are printer pixels: shown at screen resolution / printer resolution.

@@ -17,6 +17,9 @@ struct TRbPdfGraphicScale {
   const TRbPrinter* Printer = nullptr;  // the printer whose device units x, y and sizes are
   double ScreenPpi = 96;                // screen pixels per inch (pictures count at this resolution)
   int PrinterDpi = 0;                   // the default printer's horizontal resolution; 0: none
+  // The report's background picture: the page shows it stretched over its box whatever its
+  // own flags say, and so does the PDF.
+  const TRbPrintable* PageBackground = nullptr;
 };
 
 // The shape code of a shape kind: rectangle 0, circle 1, vertical line 3, horizontal line 2,

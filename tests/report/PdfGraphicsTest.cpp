@@ -163,6 +163,17 @@ TEST(PdfGraphics, PicturesRenderPerControlKind) {
     EXPECT_DOUBLE_EQ(item.Y, 30 + c.pixelH * c.scaleY) << c.name;
     EXPECT_EQ(item.FilterNames, "/ASCII85Decode /LZWDecode");
   }
+  // The report's background picture is stretched over its box, as the page shows it.
+  TRbImage background;
+  background.SetBounds(0, 0, 100, 60);
+  background.SetGraphic(Picture(40, 20).get());
+  TRbPdfGraphicScale pageScale = UnitScale();
+  pageScale.PageBackground = &background;
+  const auto stretched = PdfGraphicItems(background, 0, 0, pageScale);
+  ASSERT_EQ(stretched.size(), 1u);
+  EXPECT_EQ(stretched[0].PixelWidth, 100);
+  EXPECT_EQ(stretched[0].PixelHeight, 60);
+  EXPECT_DOUBLE_EQ(stretched[0].ScaleX, 1);
   // An image without a picture writes nothing (no white box over what lies beneath).
   TRbImage empty;
   EXPECT_TRUE(PdfGraphicItems(empty, 0, 0, UnitScale()).empty());
