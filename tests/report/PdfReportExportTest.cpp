@@ -133,7 +133,7 @@ protected:
     TRbPDFDocumentFilter filter(pdf_);
     report->ExportToFilter(filter);
     if (Have("pdftoppm")) {
-      const Output out = Exec("pdftoppm -r 96 -f 1 -l 1 -png '" + pdf_ + "' '" + (dir_ / "pdf").string() + "'");
+      Exec("pdftoppm -r 96 -f 1 -l 1 -png '" + pdf_ + "' '" + (dir_ / "pdf").string() + "'");
       rendered_ = QImage(QString::fromStdString((dir_ / "pdf-1.png").string())).convertToFormat(QImage::Format_RGB32);
     }
   }
@@ -301,8 +301,7 @@ TEST_F(PdfReportExport, TheInlinePictureDecodesToItsPixels) {
   const std::string external = (dir_ / "external.pdf").string();
   Output out = Exec("qpdf --externalize-inline-images --ii-min-bytes=0 '" + pdf_ + "' '" + external + "'");
   ASSERT_EQ(out.Status, 0) << out.Text;
-  // The externalised image is the object whose dictionary names the inline image's size.
-  out = Exec("qpdf --show-xref '" + external + "'");
+  // The externalised image is the object whose dictionary says it is an image.
   int found = 0;
   for (int object = 1; object < 64 && !found; ++object) {
     const Output dict = Exec("qpdf --show-object=" + std::to_string(object) + " '" + external + "'");
