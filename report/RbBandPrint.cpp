@@ -4,6 +4,7 @@
 
 #include "Canvas.h"
 #include "MathUtils.h"
+#include "RbBackgroundShape.h"
 #include "RbBand.h"
 #include "RbBandReport.h"
 #include "RbController.h"
@@ -100,6 +101,18 @@ void TRbCustomBand::PrintSelf() {
         canvas.Brush.Color = Color();
         canvas.FillRect(BandRect);
       }
+      // The band's background goes to an export filter as a filled rectangle; a white one only
+      // matters over the page's background picture.
+      if (report->Exporting && report->ExportFilter && !TransparentBand && printer &&
+          (Color() != clWhite || report->BackImage())) {
+        TRbBackgroundShape shape;
+        shape.Brush.Style = bsSolid;
+        shape.Brush.Color = Color();
+        shape.Pen.Style = psClear;
+        shape.TRbControl::SetBounds(BandRect.Left, BandRect.Top, BandRect.Right - BandRect.Left,
+                                    BandRect.Bottom - BandRect.Top);
+        report->ExportFilter->PutGraphic(&shape, BandRect.Left, BandRect.Top);
+      }
       const std::vector<double> savedValues = size_.StoredValues();
       std::vector<TRbPassControl*> controls;
       std::vector<TRbPrintable*> lines;
@@ -114,6 +127,8 @@ void TRbCustomBand::PrintSelf() {
         BandRect = canvasRect(flow->PenX, flow->PenY, flow->PenX + size_.StoredWidth(),
                               flow->PenY + size_.StoredHeight() + expansion_.Expansion + 1);
         frame_.DrawFrame(canvas, BandRect, printer->ScaleX(), printer->ScaleY());
+        if (report->Exporting && report->ExportFilter)
+          frame_.ExportFrame(*report->ExportFilter, BandRect, printer->ScaleX(), printer->ScaleY());
         for (TRbPrintable* line : lines) {
           const int width = BandRect.Right - BandRect.Left;
           const int x = BandRect.Left + R(static_cast<double>(width) * (line->Left() + line->Width() / 2) /
@@ -123,10 +138,17 @@ void TRbCustomBand::PrintSelf() {
           canvas.Pen.Color = line->Frame().Color();
           canvas.MoveTo(x, BandRect.Top);
           canvas.LineTo(x, BandRect.Bottom);
-          if (report->Exporting && report->ExportFilter)
-            report->ExportFilter->PutGraphic(
-                line, printer->HorzPos(line->Size().Stored(TRbPrintableSize::LeftIx) + flow->PenX),
-                printer->VertPos(line->Size().Stored(TRbPrintableSize::TopIx)));
+          if (report->Exporting && report->ExportFilter) {
+            // The line as the page shows it: over the band's whole height at x, a filled bar of
+            // the pen's width, not the control's own box.
+            const int pen = std::max(1, line->SpanPenWidth());
+            TRbBackgroundShape bar;
+            bar.Brush.Style = bsSolid;
+            bar.Brush.Color = line->Frame().Color();
+            bar.Pen.Style = psClear;
+            bar.TRbControl::SetBounds(x - pen / 2, BandRect.Top, pen, BandRect.Bottom - BandRect.Top);
+            report->ExportFilter->PutGraphic(&bar, bar.Left(), bar.Top());
+          }
         }
       };
       RbPrintBandPasses(*flow, controls, expansion_, afterPass);

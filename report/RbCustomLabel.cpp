@@ -309,7 +309,13 @@ void TRbCustomLabel::PrintLabel(int offsetX, int offsetY) {
   WrapLines();
   const double width = size.Stored(TRbPrintableSize::WidthIx);
 
-  if (filter && !Transparent() && Color() != clWhite) {
+  // A white background is handed over only where it covers something: a coloured band or the
+  // page's background picture (white paper needs none).
+  auto coversSomething = [&] {
+    const TRbCustomBand* band = ParentBand();
+    return report->BackImage() || (band && !band->TransparentBand && band->Color() != clWhite);
+  };
+  if (filter && !Transparent() && (Color() != clWhite || coversSomething())) {
     TRbBackgroundShape shape(this);
     shape.Brush.Style = bsSolid;
     shape.Brush.Color = Color();
@@ -385,6 +391,7 @@ void TRbCustomLabel::PrintLabel(int offsetX, int offsetY) {
     const TRect r{printer->HorzPos(left - frameWidth), printer->VertPos(top - frameWidth),
                   printer->HorzPos(left + width), printer->VertPos(top + height + growth)};
     Frame().DrawFrame(*canvas, r, printer->ScaleX(), printer->ScaleY());
+    if (filter) Frame().ExportFrame(*filter, r, printer->ScaleX(), printer->ScaleY());
   }
 }
 

@@ -1,6 +1,8 @@
 #include "RbFrame.h"
 
 #include "Canvas.h"
+#include "RbBackgroundShape.h"
+#include "RbExportFilter.h"
 #include "RbFrameGeometry.h"
 
 const TClassInfo& TRbFrame::StaticClassInfo() {
@@ -24,6 +26,22 @@ void TRbFrame::PreparePen(TPen& pen) const {
   pen.Width = 1;
   pen.Style = style_;
   pen.Color = color_;
+}
+
+void TRbFrame::ExportFrame(TRbExportFilter& filter, const TRect& r, double scaleX, double scaleY) const {
+  const TRbFrameSides sides{top_, bottom_, left_, right_};
+  for (const TRbFrameBar& bar : RbFrameBars({r.Left, r.Top, r.Right, r.Bottom}, sides, scaleX, scaleY, width_)) {
+    TRbBackgroundShape shape;
+    shape.Brush.Style = bsSolid;
+    shape.Brush.Color = color_;
+    shape.Pen.Style = psClear;
+    shape.TRbControl::SetBounds(bar.Left, bar.Top, bar.Right - bar.Left, bar.Bottom - bar.Top);
+    try {
+      filter.PutGraphic(&shape, bar.Left, bar.Top);
+    } catch (const std::exception&) {
+      // A frame the filter cannot take leaves the export going.
+    }
+  }
 }
 
 void TRbFrame::DrawFrame(TCanvas& canvas, const TRect& r, double scaleX, double scaleY) const {

@@ -9,6 +9,7 @@
 #include "Persistent.h"
 
 class TCanvas;
+class TRbExportFilter;
 
 class TRbFrame : public TPersistent {
 public:
@@ -36,6 +37,9 @@ public:
   // Fills the bars of the set sides inside r; the scales are canvas pixels per tenth of a
   // millimetre. Leaves the canvas brush solid in the frame colour and the pen prepared.
   void DrawFrame(TCanvas& canvas, const TRect& r, double scaleX, double scaleY) const;
+  // Hands the same bars to an export filter, each as a filled rectangle (device units) without
+  // outline; an error of the filter is ignored, as the frame is decoration.
+  void ExportFrame(TRbExportFilter& filter, const TRect& r, double scaleX, double scaleY) const;
 
   // Repaints the framed control after any property changed.
   std::function<void()> RepaintFramedControl;

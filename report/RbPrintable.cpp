@@ -6,6 +6,7 @@
 #include "MathUtils.h"
 #include "RbBand.h"
 #include "RbBandReport.h"
+#include "RbExportFilter.h"
 #include "RbPrintableEditor.h"
 #include "RbPrinter.h"
 #include "Screen.h"
@@ -74,7 +75,7 @@ void TRbPrintable::ControllerNotification(TComponent*, int operation) {
 
 void TRbPrintable::PrintAt(int offsetX, int offsetY) {
   TCustomBandReport* report = parentReport_;
-  if (!report || !report->DrawToCanvas || !frame_.HasSides()) return;
+  if (!report || !(report->DrawToCanvas || report->Exporting) || !frame_.HasSides()) return;
   TRbPrinter* printer = report->ReportPrinter();
   if (!printer || !printer->PageCanvas()) return;
   const double left = offsetX + size_.Stored(TRbPrintableSize::LeftIx);
@@ -82,7 +83,9 @@ void TRbPrintable::PrintAt(int offsetX, int offsetY) {
   const TRect r{printer->HorzPos(left), printer->VertPos(top),
                 printer->HorzPos(left + size_.Stored(TRbPrintableSize::WidthIx)),
                 printer->VertPos(top + size_.Stored(TRbPrintableSize::HeightIx))};
-  frame_.DrawFrame(*printer->PageCanvas(), r, printer->ScaleX(), printer->ScaleY());
+  if (report->DrawToCanvas) frame_.DrawFrame(*printer->PageCanvas(), r, printer->ScaleX(), printer->ScaleY());
+  if (report->Exporting && report->ExportFilter)
+    frame_.ExportFrame(*report->ExportFilter, r, printer->ScaleX(), printer->ScaleY());
 }
 
 void TRbPrintable::PrintClipped(int offsetX, int offsetY) {

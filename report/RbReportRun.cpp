@@ -274,6 +274,7 @@ void TCustomBandReport::PrintPageDecorations() {
                   printer_->HorzPos(page_.Stored(TRbPage::WidthIx) - page_.Stored(TRbPage::RightMarginIx)),
                   printer_->VertPos(page_.Stored(TRbPage::LengthIx) - page_.Stored(TRbPage::BottomMarginIx))};
     frame_.DrawFrame(*printer_->PageCanvas(), r, printer_->ScaleX(), printer_->ScaleY());
+    if (Exporting && ExportFilter) frame_.ExportFrame(*ExportFilter, r, printer_->ScaleX(), printer_->ScaleY());
   }
 }
 

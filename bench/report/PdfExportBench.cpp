@@ -1,6 +1,9 @@
 // PDF export of 100 sample pages through the PDF filter and document writer (fonts measured
 // once per export, as the writer does), next to painting the same pages, recorded as
-// metafiles by the report printer, onto Qt's QPdfWriter.
+// metafiles by the report printer, onto Qt's QPdfWriter. And the same for a real report of 100
+// A4 pages (a page header with a title on a filled box, 5,100 records of six database texts,
+// a rule in the page footer): its export run into the PDF filter next to painting its
+// prepared pages onto QPdfWriter.
 #include <benchmark/benchmark.h>
 
 #include <QBuffer>
@@ -11,10 +14,18 @@
 #include <string>
 #include <vector>
 
+#include "DataSet.h"
+#include "Field.h"
 #include "Metafile.h"
 #include "QtCanvas.h"
+#include "RbBand.h"
+#include "RbBandReport.h"
+#include "RbDBText.h"
+#include "RbDbDataSet.h"
+#include "RbLabel.h"
 #include "RbPDFDocumentFilter.h"
 #include "RbPrinter.h"
+#include "RbShape.h"
 #include "RbpSample.h"
 
 namespace {
@@ -143,5 +154,123 @@ void BM_QPdfWriterPaint(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_QPdfWriterPaint)->Unit(benchmark::kMillisecond);
+
+// ---- a real report of 100 pages
+
+constexpr int kRecords = 5100;
+const char* const kFields[] = {"Sample", "Material", "Stress", "Density", "Ratio", "Taken"};
+
+struct FixtureReport {
+  std::unique_ptr<TDataSet> table;
+  std::unique_ptr<TRbDbDataSet> data;
+  TComponent form;
+  TBandReport* report = nullptr;
+
+  FixtureReport() {
+    EnsureApplication();
+    table = std::make_unique<TDataSet>("Samples");
+    table->AddField("Sample", ftInteger);
+    table->AddField("Material", ftString);
+    table->AddField("Stress", ftFloat);
+    table->AddField("Density", ftFloat);
+    table->AddField("Ratio", ftFloat);
+    table->AddField("Taken", ftDate);
+    table->CreateDataSet();
+    for (int i = 0; i < kRecords; ++i)
+      table->AppendRecord({i + 1, "Limestone " + std::to_string(i % 17), 1.5 + i * 0.25, 1200.0 + i % 300,
+                           0.001 * (i % 997), 45000.0 + i % 365});
+    data = std::make_unique<TRbDbDataSet>(*table);
+    report = new TBandReport(&form);
+    report->ShowProgress = false;
+    report->SetUnits(TRbUnit::Native);
+    report->Page().SetPaperSize(TRbPaperSize::Custom);  // A4 in tenths of a millimetre
+    report->Page().SetLength(TRbPage::WidthIx, 2100);
+    report->Page().SetLength(TRbPage::LengthIx, 2970);
+    for (int ix : {TRbPage::TopMarginIx, TRbPage::BottomMarginIx, TRbPage::LeftMarginIx, TRbPage::RightMarginIx})
+      report->Page().SetLength(ix, 100);
+    report->SetDataSet(data.get());
+    TRbBand* header = report->AddNewBand(rbPageHeader);
+    header->Size().SetHeight(120);
+    auto* box = new TRbShape(&form);
+    box->SetParent(header);
+    box->Brush.Color = clSilver;
+    box->Size().Set(TRbPrintableSize::WidthIx, 1900);
+    box->Size().Set(TRbPrintableSize::HeightIx, 100);
+    auto* title = new TRbLabel(&form);
+    title->SetParent(header);
+    title->SetCaption("Shear test samples");
+    title->Size().Set(TRbPrintableSize::LeftIx, 20);
+    title->Size().Set(TRbPrintableSize::TopIx, 20);
+    TRbBand* detail = report->AddNewBand(rbDetail);
+    detail->Size().SetHeight(50);
+    const char* const masks[] = {"0", "", "0.00", "0.0", "0.000", "yyyy-mm-dd"};
+    for (int i = 0; i < 6; ++i) {
+      auto* text = new TRbDBText(&form);
+      text->SetName(std::string("Text") + kFields[i]);
+      text->SetParent(detail);
+      text->SetDataSet(data.get());
+      text->SetDataField(kFields[i]);
+      text->Mask = masks[i];
+      text->Size().Set(TRbPrintableSize::LeftIx, 300.0 * i);
+    }
+    TRbBand* footer = report->AddNewBand(rbPageFooter);
+    footer->Size().SetHeight(60);
+    auto* rule = new TRbShape(&form);
+    rule->SetParent(footer);
+    rule->Shape = rbsHorLine;
+    rule->Size().Set(TRbPrintableSize::WidthIx, 1900);
+    rule->Size().Set(TRbPrintableSize::HeightIx, 20);
+  }
+};
+
+FixtureReport& Fixture() {
+  static FixtureReport fixture;
+  return fixture;
+}
+
+void BM_ReportExportToPdf(benchmark::State& state) {
+  TBandReport& report = *Fixture().report;
+  std::int64_t bytes = 0;
+  int pages = 0;
+  for (auto _ : state) {
+    TRbPDFDocumentFilter filter("");
+    report.ExportToFilter(filter);
+    bytes = filter.TargetStream() ? filter.TargetStream()->Size() : 0;
+    pages = static_cast<int>(filter.Document().Pages.size());
+    benchmark::DoNotOptimize(bytes);
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+  state.counters["pages"] = pages;
+}
+BENCHMARK(BM_ReportExportToPdf)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_ReportPagesOnQPdfWriter(benchmark::State& state) {
+  TBandReport& report = *Fixture().report;
+  report.Prepare();
+  TRbPrinter& printer = *report.ReportPrinter();
+  std::int64_t bytes = 0;
+  for (auto _ : state) {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+      QPdfWriter writer(&buffer);
+      writer.setPageSize(QPageSize(QPageSize::A4));
+      writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+      writer.setResolution(96);
+      QPainter painter(&writer);
+      for (int page = 1; page <= printer.PageTotal(); ++page) {
+        if (page > 1) writer.newPage();
+        const std::unique_ptr<TMetafile> image = printer.PageImage(page);
+        TQtCanvas canvas(painter);
+        image->Draw(canvas, TRect{0, 0, image->Width(), image->Height()});
+      }
+    }
+    bytes = buffer.size();
+    benchmark::DoNotOptimize(bytes);
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+  state.counters["pages"] = printer.PageTotal();
+}
+BENCHMARK(BM_ReportPagesOnQPdfWriter)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

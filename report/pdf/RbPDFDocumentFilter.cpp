@@ -7,8 +7,12 @@
 #include "DateUtils.h"
 #include "FileUtils.h"
 #include "RbBandReport.h"
+#include "PrintDevice.h"
 #include "RbPdfCodePage.h"
+#include "RbPdfGraphics.h"
+#include "RbPdfText.h"
 #include "RbPrinter.h"
+#include "Screen.h"
 #include "TextMeasurer.h"
 
 namespace {
@@ -34,7 +38,11 @@ void TRbPDFDocumentFilter::BeginExport(int paperWidth, int paperLength, const TF
       const TRbPage& page = OwnerReport->Page();
       setup.Width = page.Stored(TRbPage::WidthIx);
       setup.Length = page.Stored(TRbPage::LengthIx);
-      if (const TRbPrinter* printer = OriginalPrinter ? OriginalPrinter : OwnerReport->ReportPrinter()) {
+      if (const TRbPrinter* printer = PagePrinter()) {
+        // The paper the printer lays the pages out on, as the preview shows them (a named
+        // paper size from its table, a custom one from the page; landscape exchanged).
+        setup.Width = printer->PaperWidth();
+        setup.Length = printer->PaperLength();
         setup.HorzFactor = printer->ScaleX();
         setup.VertFactor = printer->ScaleY();
       }
@@ -64,19 +72,21 @@ TRbPdfPageSetup TRbPDFDocumentFilter::CurrentSetup() const {
   TRbPdfPageSetup setup;
   setup.Width = paperWidth_;
   setup.Length = paperLength_;
-  if (OriginalPrinter) {
-    setup.HorzFactor = OriginalPrinter->ScaleX();
-    setup.VertFactor = OriginalPrinter->ScaleY();
+  if (const TRbPrinter* printer = PagePrinter()) {
+    setup.HorzFactor = printer->ScaleX();
+    setup.VertFactor = printer->ScaleY();
   }
   return setup;
 }
 
 int TRbPDFDocumentFilter::DevicePosX(double x) const {
-  return OriginalPrinter ? OriginalPrinter->HorzPos(x) : RoundEven(x * CurrentSetup().HorzFactor);
+  const TRbPrinter* printer = PagePrinter();
+  return printer ? printer->HorzPos(x) : RoundEven(x * CurrentSetup().HorzFactor);
 }
 
 int TRbPDFDocumentFilter::DevicePosY(double y) const {
-  return OriginalPrinter ? OriginalPrinter->VertPos(y) : RoundEven(y * CurrentSetup().VertFactor);
+  const TRbPrinter* printer = PagePrinter();
+  return printer ? printer->VertPos(y) : RoundEven(y * CurrentSetup().VertFactor);
 }
 
 void TRbPDFDocumentFilter::OpenPage() {
@@ -105,9 +115,32 @@ void TRbPDFDocumentFilter::StartPage() {
   WriteItem(item);
 }
 
-void TRbPDFDocumentFilter::PutGraphic(TRbPrintable*, double, double) {
-  // The shape, rule and image controls describe themselves as items (WriteItem).
+void TRbPDFDocumentFilter::PutGraphic(TRbPrintable* control, double x, double y) {
   if (!pageOpen_) OpenPage();
+  if (!control) return;
+  TRbPdfGraphicScale scale;
+  scale.Horz = horzScale_;
+  scale.Vert = vertScale_;
+  scale.Printer = PagePrinter();
+  scale.ScreenPpi = Screen->PixelsPerInch();
+  if (PrinterDpi == 0) PrinterDpi = DefaultPrinterResolution();
+  scale.PrinterDpi = PrinterDpi;
+  if (OwnerReport) scale.PageBackground = OwnerReport->BackImage();
+  for (const TPDFItemRec& item : PdfGraphicItems(*control, x, y, scale)) WriteItem(item);
+}
+
+// The printer whose device units the report hands over: the report's printer of this run, or
+// the original one when the filter is driven without a running report.
+const TRbPrinter* TRbPDFDocumentFilter::PagePrinter() const {
+  if (OwnerReport && OwnerReport->ReportPrinter()) return OwnerReport->ReportPrinter();
+  return OriginalPrinter;
+}
+
+// Read from the device's information; no print job is started for it.
+int TRbPDFDocumentFilter::DefaultPrinterResolution() {
+  const TPrintDevice* device = ProcessPrinter();
+  const int dpi = device ? device->DpiX() : 0;
+  return dpi > 0 ? dpi : -1;
 }
 
 void TRbPDFDocumentFilter::PutText(const TFont& font, TColor, double x, double y, TAlignment alignment,
@@ -140,24 +173,27 @@ void TRbPDFDocumentFilter::PutText(const TFont& font, TColor, double x, double y
 void TRbPDFDocumentFilter::WriteItem(const TPDFItemRec& item) {
   if (!pageOpen_) OpenPage();
   // Positions arrive as places on the paper (the page flow starts at the top margin), so they
-  // are turned upward from the paper's top edge without a further shift.
+  // are turned upward from the paper's top edge without a further shift. The top edge is the
+  // page height as the file states it (whole points), so that nothing moves up by the
+  // fraction the media box leaves out.
+  const double top = PdfTrunc(Page().Height);
   switch (item.Kind) {
     case pikPageBreak:
       EndPage();
       OpenPage();
       break;
     case pikShape:
-      WritePdfShapeItem(Page(), item, Page().Height - item.Y);
+      WritePdfShapeItem(Page(), item, top - item.Y);
       break;
     case pikImage:
-      WritePdfImageItem(Page(), item, Page().Height - item.Y);
+      WritePdfImageItem(Page(), item, top - item.Y);
       break;
     case pikText: {
       TFont font;
       font.Name = item.FontName;
       font.Charset = item.Charset;
       font.Style = (item.Bold ? fsBold : 0u) | (item.Italic ? fsItalic : 0u);
-      WritePdfTextItem(Page(), item, fonts_.FontNumber(font), Page().Height - item.Y);
+      WritePdfTextItem(Page(), item, fonts_.FontNumber(font), top - item.Y);
       break;
     }
   }

@@ -18,11 +18,13 @@
 #include "RbPdfFontList.h"
 #include "RbPdfItems.h"
 
+class TRbPrinter;
 class TTextMeasurer;
 
-// What a page start reads from the report and its printer: the page's width and length in
-// tenths of a millimetre, and the printer's device units per tenth of a millimetre. The top
-// margin is not needed: the positions handed to the filter are places on the paper already.
+// What a page start reads from the report and its printer: the paper's width and length in
+// tenths of a millimetre (the report printer's paper, the one the preview's pages have), and
+// the printer's device units per tenth of a millimetre. The top margin is not needed: the
+// positions handed to the filter are places on the paper already.
 struct TRbPdfPageSetup {
   double Width = 2100;
   double Length = 2970;
@@ -44,6 +46,8 @@ public:
   void FinishPage() override {}
   void EndExport() override;
   void StartPage() override;
+  // Shapes, rules, PDF shapes, text backgrounds and pictures become shape and image items
+  // (RbPdfGraphics.h); other controls write nothing.
   void PutGraphic(TRbPrintable* control, double x, double y) override;
   void PutText(const TFont& font, TColor color, double x, double y, TAlignment alignment,
                const std::string& text) override;
@@ -66,7 +70,7 @@ public:
   bool PageOpen() const { return pageOpen_; }
 
   // The page settings in force at a page start; by default the paper of BeginExport and the
-  // 96-dpi reference device (or the original printer's factors).
+  // factors of the printer the report runs on (the 96-dpi reference device without one).
   std::function<TRbPdfPageSetup()> PageSetupSource;
   // Measures text for right and centred alignment (device units); by default the installed
   // fonts at the device's resolution.
@@ -77,10 +81,16 @@ public:
   // widths and encoding from the font itself.
   TDictionary WidthOverrides, EncodingOverrides;
 
+  // The default printer's horizontal resolution, for pictures whose pixels are printer
+  // pixels; read from the process-wide printer's information when first needed (-1: none).
+  int PrinterDpi = 0;
+
 private:
   void OpenPage();
   void EndPage();
   TRbPdfPageSetup CurrentSetup() const;
+  const TRbPrinter* PagePrinter() const;
+  static int DefaultPrinterResolution();
   int DevicePosX(double x) const;
   int DevicePosY(double y) const;
   TRbPdfPage& Page() { return document_.Pages.back(); }

@@ -52,9 +52,12 @@ void WritePdfShapeItem(TRbPdfPage& page, const TPDFItemRec& item, double top) {
   const std::string fill = PdfColorText(item.FillColor) + " rg";
   switch (item.ShapeCode) {
     case pscRectangle: {
+      // A side under a point (a frame bar of one device pixel) keeps one point instead of
+      // vanishing when it is truncated.
+      auto side = [](double v) { return v > 0 && v < 1 ? 1 : PdfTrunc(v); };
       page.AddGraphics(PdfFormat("%f w", {item.LineWidth}));
       page.AddGraphics(item.Fill ? fill : stroke);
-      page.AddGraphics(PdfFormat("%d %d %d %d re ", {PdfTrunc(x), PdfTrunc(top - h), PdfTrunc(w), PdfTrunc(h)}) +
+      page.AddGraphics(PdfFormat("%d %d %d %d re ", {PdfTrunc(x), PdfTrunc(top - h), side(w), side(h)}) +
                        (item.Fill ? "f" : "s"));
       break;
     }

@@ -139,7 +139,7 @@ TEST(PdfFilter, CommaLocaleLeavesPointsInTheFileAndTheSeparatorAlone) {
   run.filter.WriteItem(shape);
   const std::string pdf = run.Finish();
   EXPECT_NE(pdf.find("0.50 0.00 0.00 rg"), std::string::npos);
-  EXPECT_NE(pdf.find("  60.8  821.4 m"), std::string::npos);
+  EXPECT_NE(pdf.find("  60.8  820.5 m"), std::string::npos);  // 841 - 20.5: from the media box's top
   EXPECT_EQ(pdf.find("0,"), std::string::npos);
   EXPECT_EQ(FormatSettings().DecimalSeparator, ',');
 }
@@ -265,4 +265,17 @@ TEST(PdfFilterComponent, ListsThePdfFilterWhileAnyFormCarriesOne) {
   EXPECT_TRUE(property->IsDefault(filter));
   filter.CompressionOn = true;
   EXPECT_FALSE(property->IsDefault(filter));
+}
+
+TEST(PdfFilter, AFilledBarThinnerThanAPointKeepsOnePoint) {
+  TRbPdfPage page;
+  TPDFItemRec bar;
+  bar.Kind = pikShape;
+  bar.Fill = true;
+  bar.X = 10;
+  bar.Width = 40;
+  bar.Height = 0.75;  // one pixel at 96 dpi: truncated it would vanish
+  WritePdfShapeItem(page, bar, 100);
+  ASSERT_EQ(page.GraphicsLines.size(), 3u);
+  EXPECT_EQ(page.GraphicsLines[2], "10 99 40 1 re f");
 }

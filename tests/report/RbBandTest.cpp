@@ -3,6 +3,7 @@
 // band chain, link refusal, the band order and the heights a band needs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -13,6 +14,7 @@
 #include "RecordingCanvas.h"
 #include "ReportFixture.h"
 #include "ScriptedDialogService.h"
+#include "TextControlSupport.h"
 
 namespace {
 using rbtest::ReportFixture;
@@ -216,6 +218,17 @@ TEST_F(BandTest, ALineWithTag1000SpansTheGrownBand) {
   EXPECT_EQ(spans[0], (std::vector<int>{left + static_cast<int>(std::nearbyint(width * 110.0 / 680)), 236,
                                         left + static_cast<int>(std::nearbyint(width * 110.0 / 680)), 947}));
   EXPECT_EQ(detail->Expansion(), 200);
+
+  // Exported, the line goes to the filter as the page shows it: a bar over the grown band
+  // (at the export's 96 dpi: 38 to 152 down), not the control's own 10-unit box.
+  rbtest::LoggingFilter filter;
+  report->ExportToFilter(filter);
+  const double scale = 96 / 254.0;
+  const int exportLeft = static_cast<int>(std::nearbyint(100 * scale));
+  const int exportWidth = static_cast<int>(std::nearbyint((100 + detail->Size().StoredWidth()) * scale)) - exportLeft;
+  const int x = exportLeft + static_cast<int>(std::nearbyint(exportWidth * 110.0 / 680));
+  const std::string bar = "shape " + std::to_string(x) + ",38 1x114 brush " + std::to_string(clGreen) + " no pen";
+  EXPECT_NE(std::find(filter.Log.begin(), filter.Log.end(), bar), filter.Log.end()) << bar;
 }
 
 TEST_F(BandTest, RemovingAMiddleChildLinksTheGrandchild) {

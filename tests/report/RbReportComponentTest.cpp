@@ -349,8 +349,8 @@ TEST_F(ReportComponentTest, ExportToFilterPutsTheReportBackAlsoWhenTheFilterFail
   EXPECT_EQ(Pages(), 0);  // nothing reached the device
 }
 
-// A PDF export reads the report's page at every page start: one PDF page per report page, of
-// the report's paper.
+// A PDF export reads the report's printer at every page start: one PDF page per report page,
+// of the report's paper as the printer lays it out.
 TEST_F(ReportComponentTest, APdfExportTakesItsPagesFromTheReport) {
   TitleDetailSummary(7);
   TRbPDFDocumentFilter filter("");
@@ -361,8 +361,10 @@ TEST_F(ReportComponentTest, APdfExportTakesItsPagesFromTheReport) {
     EXPECT_NEAR(page.Width, 200 * 72 / 25.4, 1e-6);  // the fixture's 2000 x 1000 custom page
     EXPECT_NEAR(page.Height, 100 * 72 / 25.4, 1e-6);
   }
+  // Outside the run the source reads the report's printer again: its paper and factors.
   ASSERT_TRUE(filter.PageSetupSource);
-  EXPECT_DOUBLE_EQ(filter.PageSetupSource().Width, 2000);
+  EXPECT_DOUBLE_EQ(filter.PageSetupSource().Width, report->ReportPrinter()->PaperWidth());
+  EXPECT_DOUBLE_EQ(filter.PageSetupSource().HorzFactor, report->ReportPrinter()->ScaleX());
 }
 
 TEST_F(ReportComponentTest, PreviewSizeZoomAndTextMeasures) {

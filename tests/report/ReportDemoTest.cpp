@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -90,6 +91,38 @@ TEST(ReportDemo, ExportsTheReportToASpreadsheetFile) {
   EXPECT_NE(bytes.find("Shear tests of bulk solids"), std::string::npos);
   EXPECT_NE(bytes.find("24 samples"), std::string::npos);
   EXPECT_EQ(RunReportDemo({"--xls"}, out, err), 2);  // the file name is missing
+}
+
+// Runs a command, its output and exit status.
+std::pair<int, std::string> Shell(const std::string& command) {
+  std::string text;
+  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+  if (!pipe) return {-1, text};
+  char buffer[4096];
+  std::size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) text.append(buffer, n);
+  return {pclose(pipe), text};
+}
+
+TEST(ReportDemo, ExportsTheReportToAPdfFile) {
+  const std::string path = "/tmp/report-demo-test-" + std::to_string(getpid()) + ".pdf";
+  std::ostringstream out, err;
+  ASSERT_EQ(RunReportDemo({"--pdf", path}, out, err), 0) << err.str();
+  std::ifstream in(path, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(bytes.substr(0, 8), "%PDF-1.3");
+  EXPECT_NE(bytes.find("(Shear tests of bulk solids) Tj"), std::string::npos);
+  if (Shell("command -v pdfinfo").first == 0 && Shell("command -v qpdf").first == 0) {
+    EXPECT_EQ(Shell("qpdf --check '" + path + "'").first, 0);
+    const std::string info = Shell("pdfinfo '" + path + "'").second;
+    EXPECT_NE(info.find("Pages:           2\n"), std::string::npos) << info;
+    EXPECT_NE(info.find("419 x 595 pts"), std::string::npos) << info;  // the report's own A5 paper
+    const std::string text = Shell("pdftotext -layout '" + path + "' -").second;
+    EXPECT_NE(text.find("24 samples"), std::string::npos) << text;
+  }
+  std::filesystem::remove(path);
+  EXPECT_EQ(RunReportDemo({"--pdf", "/nonexistent-dir/x.pdf"}, out, err), 1);
+  EXPECT_NE(err.str().find("cannot write /nonexistent-dir/x.pdf"), std::string::npos);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "Metafile.h"
 #include "RbBandReport.h"
 #include "RbDbDataSet.h"
+#include "RbPDFDocumentFilter.h"
 #include "RbPrinter.h"
 #include "RbReportChain.h"
 #include "RbXLSFilter.h"
@@ -102,19 +103,21 @@ bool WritePages(TRbPrinter& printer, const std::string& dir, std::ostream& err) 
 }  // namespace
 
 int RunReportDemo(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  std::string pagesDir, xlsFile;
+  std::string pagesDir, xlsFile, pdfFile;
   bool showTrace = false, chained = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--pages" && i + 1 < args.size())
       pagesDir = args[++i];
     else if (args[i] == "--xls" && i + 1 < args.size())
       xlsFile = args[++i];
+    else if (args[i] == "--pdf" && i + 1 < args.size())
+      pdfFile = args[++i];
     else if (args[i] == "--trace")
       showTrace = true;
     else if (args[i] == "--chain")
       chained = true;
     else {
-      err << "usage: report_demo [--pages DIR] [--xls FILE] [--trace] [--chain]\n";
+      err << "usage: report_demo [--pages DIR] [--xls FILE] [--pdf FILE] [--trace] [--chain]\n";
       return 2;
     }
   }
@@ -156,6 +159,15 @@ int RunReportDemo(const std::vector<std::string>& args, std::ostream& out, std::
       report->ExportToFilter(filter);
     } catch (const std::exception& e) {
       err << "cannot write " << xlsFile << ": " << e.what() << '\n';
+      return 1;
+    }
+  }
+  if (!pdfFile.empty()) {
+    try {
+      TRbPDFDocumentFilter filter(pdfFile);
+      report->ExportToFilter(filter);
+    } catch (const std::exception& e) {
+      err << "cannot write " << pdfFile << ": " << e.what() << '\n';
       return 1;
     }
   }

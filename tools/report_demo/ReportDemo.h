@@ -6,5 +6,5 @@
 #include <string>
 #include <vector>
 
-// report_demo [--pages DIR] [--trace] [--chain]
+// report_demo [--pages DIR] [--xls FILE] [--pdf FILE] [--trace] [--chain]
 int RunReportDemo(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
