@@ -244,7 +244,7 @@ void Tfrm_GraphOpts::BuildControls() {
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(columns);
   layout->addLayout(buttons);
-  resize(720, 440);
+  resize(sizeHint().expandedTo(QSize(720, 0)));
 }
 
 void Tfrm_GraphOpts::WireControls() {
