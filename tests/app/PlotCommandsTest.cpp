@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -311,15 +312,20 @@ TEST_F(PlotCommands, SaveToFileWritesTheEnlargedImageAndPutsThePlotBack) {
   view.samples = {{10, {"Flour", "B7", "S1"}}};
   TxXYPlot& plot = AddPlot(3, {.channels = 11});
   plot.Legend(0)->SetVisible(false);
-  const std::string file = dir / "plot3.png";
+  const char* pictures = std::getenv("SARNIX_PICTURES");
+  const std::string file = (pictures ? std::string(pictures) : dir.Path()) + "/saved-plot3.png";
+  plot.Channel(0)->AddXY(1, 2);
+  plot.Channel(0)->AddXY(4, 3);
+  AutoScalePlot(plot, true);
   std::string captionWhileSaving;
-  dialogs.AnswerFiles({file});
+  dialogs.AnswerFiles({file}, 4);  // the "PNG" filter
   plot.OnAfterPaint = [&](TxPlotComponent*) {
     if (plot.LabelByName("File Names")->Visible()) captionWhileSaving = plot.LabelByName("File Names")->Caption();
   };
   commands.SaveGraph(3);
   plot.OnAfterPaint = nullptr;
   QImage image(QString::fromStdString(file));
+  ASSERT_TRUE(std::filesystem::exists(file));
   ASSERT_FALSE(image.isNull());
   EXPECT_EQ(image.width(), 1050);
   EXPECT_EQ(image.height(), 790);
@@ -335,6 +341,46 @@ TEST_F(PlotCommands, SaveToFileWritesTheEnlargedImageAndPutsThePlotBack) {
   commands.SaveGraph(3);
   EXPECT_EQ(plot.width(), 640);
   EXPECT_TRUE(plot.ToolBar(0)->Visible());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PlotCommands, APlotBeforeAndAfterDefaultSettings) {
+  TxXYPlot& plot = AddPlot(5, {.channels = 2});
+  plot.SetBounds(0, 0, 640, 480);
+  for (int i = 0; i <= 10; ++i) {
+    plot.Channel(0)->AddXY(i, i * i);
+    plot.Channel(1)->AddXY(i, 50 + 3 * i);
+  }
+  plot.SetBackGroundColor(0x303030);
+  plot.Channel(0)->SetColor(0x00FFFF);
+  plot.Channel(1)->SetColor(0xFF00FF);
+  plot.Channel(1)->SetMarkersVisible(true);
+  plot.Channel(1)->SetMarkersSize(4);
+  AutoScalePlot(plot, true);
+  ASSERT_TRUE(SaveGraphSettings(plot, {}, TPlotCommands::DefaultFileName(dir.Path() + "/", 5), true));
+
+  // The operator's looks: a light background, a subtitle, thick lines, no grid.
+  plot.SetBackGroundColor(0xF0F0F0);
+  plot.LabelByName("Subtitle")->SetCaption("Operator's looks");
+  plot.Channel(0)->SetTraceLineWidth(4);
+  plot.Channel(0)->SetColor(0x0000C0);
+  plot.DataView(0)->SetGridShow(false);
+  plot.XAxis(0)->SetSpan(5);
+  const std::string pictures = std::getenv("SARNIX_PICTURES") ? std::getenv("SARNIX_PICTURES") : dir.Path();
+  plot.ExportPNG(pictures + "/plot-before-defaults.png", 9);
+  EXPECT_EQ(QImage(QString::fromStdString(pictures + "/plot-before-defaults.png")).pixelColor(2, 2).rgb() & 0xFFFFFF,
+            0xF0F0F0u);
+
+  commands.DefaultPlotSettings(5);
+  plot.ExportPNG(pictures + "/plot-after-defaults.png", 9);
+  const QImage after(QString::fromStdString(pictures + "/plot-after-defaults.png"));
+  EXPECT_EQ(after.pixelColor(2, 2).rgb() & 0xFFFFFF, 0x303030u);
+  EXPECT_EQ(plot.LabelByName("Subtitle")->Caption(), "Fixture subtitle");
+  EXPECT_TRUE(plot.DataView(0)->GridShow());
+  EXPECT_NEAR(plot.XAxis(0)->Span(), 11, 1e-9);  // scaled again from 0
 }
 
 }  // namespace
