@@ -172,7 +172,17 @@ bool LoadGraphSettings(TxXYPlot& plot, const std::vector<int>& lines, const std:
                        const TPlotConfigLog& log) {
   TGraphOptions options;
   options.LoadFromPlot(plot, lines, autoScale);
-  ReadConfigFile(options, fileName, log);
+  try {
+    ReadConfigFile(options, fileName, log);
+  } catch (const EFOpenError& e) {
+    // A file that exists but cannot be read leaves the plot as it is.
+    const std::string line = "Plot settings not read: " + e.Message();
+    if (log)
+      log(line);
+    else
+      ProgramLog().LogLine(line);
+    return false;
+  }
   options.ApplyToPlot(plot, lines, autoScale);
   return true;
 }

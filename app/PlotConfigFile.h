@@ -30,6 +30,7 @@ void ReadConfigFile(TGraphOptions& options, const std::string& fileName, const T
 // The working copy of `plot` written to `fileName`. Returns true.
 bool SaveGraphSettings(TxXYPlot& plot, const std::vector<int>& lines, const std::string& fileName, bool autoScale);
 // The file read into `plot` (the working copy filled from the plot, then from the file, then
-// applied); `autoScale` receives the file's "Auto_scale". Returns true.
+// applied); `autoScale` receives the file's "Auto_scale". Returns true; a file that exists but
+// cannot be read is logged, leaves the plot unchanged and returns false.
 bool LoadGraphSettings(TxXYPlot& plot, const std::vector<int>& lines, const std::string& fileName, bool& autoScale,
                        const TPlotConfigLog& log = {});

@@ -211,6 +211,7 @@ TEST_F(GraphOptsForm, CancelChangesNothingAndAcceptApplies) {
     QTimer::singleShot(0, [button] {
       QWidget* dialog = QApplication::activeModalWidget();
       ASSERT_NE(dialog, nullptr);
+      EXPECT_EQ(dialog->windowTitle(), "Fixture Graph 5 Options");
       auto* edit = dialog->findChild<QLineEdit*>("edt_Title");
       edit->setText("Changed");
       emit edit->editingFinished();

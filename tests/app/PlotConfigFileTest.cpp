@@ -3,6 +3,7 @@
 // values out of range that take their defaults instead of stopping the program.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -217,6 +218,12 @@ TEST_F(PlotConfigFile, ADamagedFileNeverStopsTheCaller) {
   WriteText(File(), std::string(damaged, sizeof damaged - 1));
   EXPECT_NO_THROW(Load(File()));
   EXPECT_TRUE(plot.LabelByName("Title")->Visible());  // "yes" does not convert: the default
+
+  // A folder under the file's name reads as no file.
+  std::filesystem::create_directories(File("folder.cfg"));
+  plot.LabelByName("Title")->SetCaption("Before");
+  EXPECT_NO_THROW(Load(File("folder.cfg")));
+  EXPECT_EQ(plot.LabelByName("Title")->Caption(), "Vantorq Engineering Labs");
 }
 
 }  // namespace
