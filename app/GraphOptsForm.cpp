@@ -90,7 +90,7 @@ Tfrm_GraphOpts::Tfrm_GraphOpts(TComponent* owner, QWidget* parent) : TForm(owner
                          Application ? Application->HintHidePause : 10000);
     });
   });
-  WatchHints(this);
+  // The application-wide filter sees the caption's help button and the hints of the controls.
   if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(this);
   OnShow = [this] { FormShow(); };
 }
@@ -473,32 +473,27 @@ void Tfrm_GraphOpts::LeaveHelpMode() {
   if (Screen->Cursor() == crHelp) Screen->SetCursor(crDefault);
 }
 
-void Tfrm_GraphOpts::WatchHints(QWidget* root) {
-  for (QWidget* child : root->findChildren<QWidget*>()) child->installEventFilter(this);
-}
-
 bool Tfrm_GraphOpts::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::EnterWhatsThisMode) {
+    // The caption's help button: the help cursor instead of the framework's own mode.
+    if (watched != QCoreApplication::instance() || !isVisible() || !isActiveWindow()) return false;
+    CaptionHelpPressed();
+    return true;
+  }
+  auto* widget = qobject_cast<QWidget*>(watched);
+  if (!widget || widget == this || widget->window() != this) return false;
   switch (event->type()) {
-    case QEvent::EnterWhatsThisMode:
-      // The caption's help button: the help cursor instead of the framework's own mode.
-      if (watched == QCoreApplication::instance() && isVisible() && isActiveWindow()) {
-        CaptionHelpPressed();
-        return true;
-      }
-      return false;
     case QEvent::ToolTip:
       // Hints show through the help mode only, after the application's hint pause.
-      return watched != QCoreApplication::instance();
+      return true;
     case QEvent::Enter:
-      if (auto* widget = qobject_cast<QWidget*>(watched); widget && widget->window() == this) {
-        if (!widget->toolTip().isEmpty()) {
-          hintWidget_ = widget;
-          hintTimer_->start(Application ? Application->HintPause : 1000);
-        }
+      if (!widget->toolTip().isEmpty()) {
+        hintWidget_ = widget;
+        hintTimer_->start(Application ? Application->HintPause : 1000);
       }
       return false;
     case QEvent::Leave:
-      if (watched == hintWidget_) {
+      if (widget == hintWidget_) {
         hintTimer_->stop();
         hintWidget_ = nullptr;
       }

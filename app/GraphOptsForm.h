@@ -99,7 +99,6 @@ protected:
 private:
   void BuildControls();
   void WireControls();
-  void WatchHints(QWidget* root);
   void ShowLineControls();
   void LeaveHelpMode();
   int SelectedAxis() const;
