@@ -5,6 +5,7 @@
 #include "DatasetHelpers.h"
 #include "EdgeAlign.h"
 #include "Exceptions.h"
+#include "FileUtils.h"
 #include "Format.h"
 #include "GraphOptsForm.h"
 #include "PlotAxis.h"
@@ -167,6 +168,43 @@ TxXYPlot* TPlotCommands::PlotOf(int tag) const {
   return graphs_[tag].Plot;
 }
 
+void TPlotCommands::LogLine(const std::string& line) const {
+  if (Log)
+    Log(line);
+  else
+    ProgramLog().LogLine(line);
+}
+
+void TPlotCommands::LoadPlotFilesAtStart() {
+  for (int tag = GraphTable::kLow; tag <= GraphTable::kHigh; ++tag) {
+    TxXYPlot* plot = PlotOf(tag);
+    if (!plot) continue;
+    GraphRec& graph = graphs_[tag];
+    try {
+      GatherPlotLines(*plot);
+      const std::string design = DefaultFileName(folder_, tag);
+      SaveGraphSettings(*plot, graph.Channels, design, true);
+      const std::string user = UserFileName(folder_, tag);
+      LoadGraphSettings(*plot, graph.Channels, FileExists(user) ? user : design, graph.AutoScale, Log);
+      ApplyPlotLines(*plot);
+    } catch (const Exception& e) {
+      LogLine(Format("Plot %d settings: %s", {tag, e.Message()}));
+    }
+  }
+}
+
+void TPlotCommands::SavePlotFilesAtClose() {
+  for (int tag = GraphTable::kLow; tag <= GraphTable::kHigh; ++tag) {
+    TxXYPlot* plot = PlotOf(tag);
+    if (!plot) continue;
+    try {
+      SaveGraphSettings(*plot, graphs_[tag].Channels, UserFileName(folder_, tag), graphs_[tag].AutoScale);
+    } catch (const Exception& e) {
+      LogLine(Format("Plot %d settings: %s", {tag, e.Message()}));
+    }
+  }
+}
+
 void TPlotCommands::EditGraph(int tag) {
   TxXYPlot* plot = PlotOf(tag);
   if (!plot) return;
@@ -243,11 +281,7 @@ void TPlotCommands::MakeBlackAndWhite(TxXYPlot& plot, int tag) {
   try {
     SaveGraphSettings(plot, graphs_[tag].Channels, UserFileName(folder_, tag), graphs_[tag].AutoScale);
   } catch (const Exception& e) {
-    const std::string line = "Plot settings not saved: " + e.Message();
-    if (Log)
-      Log(line);
-    else
-      ProgramLog().LogLine(line);
+    LogLine("Plot settings not saved: " + e.Message());
   }
   ApplyPlotLines(plot);
 

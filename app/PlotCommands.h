@@ -59,6 +59,13 @@ public:
   static std::string UserFileName(const std::string& folder, int tag);
   static std::string DefaultFileName(const std::string& folder, int tag);
 
+  // At start (the window's first show): each plot's design into its "def~plt<n>.cfg", then its
+  // "user~plt<n>.cfg" (the design when there is none) into the plot and its auto-scale flag.
+  // At close: each plot's looks into its user file. A file that fails is logged and the
+  // other plots go on: plot files never stop the program.
+  void LoadPlotFilesAtStart();
+  void SavePlotFilesAtClose();
+
   // btn_EditGraph<n>: the options dialog on the plot's listed lines; the companions follow
   // their masters again whether it was accepted or cancelled.
   void EditGraph(int tag);
@@ -97,6 +104,7 @@ private:
   TxXYPlot* PlotOf(int tag) const;
   void ShowHeader(TxXYPlot& plot, int tag);
   void MakeBlackAndWhite(TxXYPlot& plot, int tag);
+  void LogLine(const std::string& line) const;
 
   IPlotCommandsView& view_;
   GraphTable& graphs_;

@@ -384,3 +384,39 @@ TEST_F(PlotCommands, APlotBeforeAndAfterDefaultSettings) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PlotCommands, StartReadsTheUserFilesOverTheDesignAndCloseWritesThem) {
+  const std::string folder = dir.Path() + "/";
+  TxXYPlot& raw = AddPlot(1);
+  TxXYPlot& frict = AddPlot(4);
+  apptest::WriteText(TPlotCommands::UserFileName(folder, 4),
+                     "[TEXT]\nTitle_Text=Operator title\n[GENERAL]\nAuto_scale=0\n[LINE_0]\nLine_size=999\n");
+  commands.LoadPlotFilesAtStart();
+  // Plot 1 has no user file: its design, written first, comes back.
+  EXPECT_EQ(raw.LabelByName("Title")->Caption(), "Fixture title");
+  EXPECT_TRUE(graphs[1].AutoScale);
+  EXPECT_NE(apptest::ReadText(TPlotCommands::DefaultFileName(folder, 4)).find("Title_Text=Fixture title"),
+            std::string::npos);
+  EXPECT_EQ(frict.LabelByName("Title")->Caption(), "Operator title");
+  EXPECT_FALSE(graphs[4].AutoScale);
+  EXPECT_EQ(frict.Channel(0)->TraceLineWidth(), 2);  // out of range: the default, logged
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_NE(log[0].find("Line_size"), std::string::npos);
+
+  raw.LabelByName("Title")->SetCaption("Changed at run time");
+  commands.SavePlotFilesAtClose();
+  EXPECT_NE(apptest::ReadText(TPlotCommands::UserFileName(folder, 1)).find("Title_Text=Changed at run time"),
+            std::string::npos);
+
+  // A settings folder that cannot be written is logged at close and start alike.
+  TPlotCommands nowhere{view, graphs, dir.Path() + "/missing/"};
+  std::vector<std::string> lines;
+  nowhere.Log = [&](const std::string& line) { lines.push_back(line); };
+  EXPECT_NO_THROW(nowhere.SavePlotFilesAtClose());
+  EXPECT_NO_THROW(nowhere.LoadPlotFilesAtStart());
+  EXPECT_EQ(lines.size(), 4u);
+}
+
+}  // namespace
