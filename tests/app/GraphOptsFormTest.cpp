@@ -156,12 +156,23 @@ TEST_F(GraphOptsForm, ControlsShowTheWorkingCopyAndStoreWhatIsDone) {
   EXPECT_EQ(dialogs.Messages(), (std::vector<std::string>{kLineColorRefused}));
   EXPECT_EQ(form.Options().LineRecs[1].Color, FixtureColor(1));
 
+  TFont chosen;
+  chosen.Name = "Courier New";
+  chosen.Color = 0x0000FF;
+  dialogs.AnswerFont(chosen);
+  form.btn_AxisFont->click();  // the selected axis, X-Axis 1
+  EXPECT_EQ(form.Options().Axes[0].Font.Font, chosen);
+
   bool autoScale = true;
   form.ckbx_Autoscale->click();
   form.Options().ApplyToPlot(plot, {}, autoScale);
   EXPECT_FALSE(autoScale);
   EXPECT_EQ(plot.XAxis(0)->Min(), 39);
   EXPECT_EQ(plot.Channel(1)->TraceLineWidth(), 7);
+  // The axis takes one colour for its title, labels and scale line.
+  EXPECT_EQ(plot.XAxis(0)->TitleFont()->Name(), "Courier New");
+  EXPECT_EQ(plot.XAxis(0)->LabelsFont()->Color(), 0x0000FF);
+  EXPECT_EQ(plot.XAxis(0)->ScaleLinesColor(), 0x0000FF);
 }
 
 TEST_F(GraphOptsForm, WithoutFurtherLabelsTheLabelsBoxIsDisabledAndWrittenOff) {
