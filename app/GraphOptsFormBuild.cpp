@@ -99,9 +99,11 @@ void Tfrm_GraphOpts::BuildControls() {
   auto* text = Named(new QGroupBox(QStringLiteral("Text"), this), "grp_Text");
   ckbx_Title = Named(new QCheckBox(QStringLiteral("Title"), text), "ckbx_Title", 1);
   edt_Title = Named(new QLineEdit(text), "edt_Title", 1);
+  edt_Title->setMinimumWidth(200);
   btn_Font1 = Named(new QPushButton(QStringLiteral("Font..."), text), "btn_Font1", 1);
   ckbx_Subtitle = Named(new QCheckBox(QStringLiteral("Subtitle"), text), "ckbx_Subtitle", 2);
   edt_Subtitle = Named(new QLineEdit(text), "edt_Subtitle", 2);
+  edt_Subtitle->setMinimumWidth(200);
   btn_Font2 = Named(new QPushButton(QStringLiteral("Font..."), text), "btn_Font2", 2);
   ckbx_Legend = Named(new QCheckBox(QStringLiteral("Legend"), text), "ckbx_Legend", 3);
   btn_Font3 = Named(new QPushButton(QStringLiteral("Font..."), text), "btn_Font3", 3);
