@@ -32,6 +32,10 @@ public:
 
   // Hints of commands with a shortcut show it in brackets ("Open (Ctrl+O)").
   bool HintShortCuts = true;
+  // How long the pointer rests on a control before its hint shows, and how long the hint then
+  // stays, in milliseconds (for the windows that show their hints through these settings).
+  int HintPause = 500;
+  int HintHidePause = 2500;
 
   // Asks for the help of a help context; the main window's help fills OnHelp. Popup asks for
   // the small context help of a dialog's help button instead of the help window. False when

@@ -145,8 +145,21 @@ void TxPlotPreviewForm::PreviewPaint(TCanvas& canvas) {
   } restore{*Plot, hasToolBar, toolBarVisible};
   // The program's handlers find their plot through the Sender, as when printing.
   if (Plot->OnBeforePrint) Plot->OnBeforePrint(Plot);
+  // OnAfterPrint follows OnBeforePrint also when drawing the page fails.
+  struct AfterOnFailure {
+    TxPlotComponent& plot;
+    bool pending = true;
+    ~AfterOnFailure() {
+      if (!pending || !plot.OnAfterPrint) return;
+      try {
+        plot.OnAfterPrint(&plot);
+      } catch (...) {
+      }
+    }
+  } after{*Plot};
   DrawPreviewPage(sheet);
   canvas.Draw(0, 0, bitmap);
+  after.pending = false;
   if (Plot->OnAfterPrint) Plot->OnAfterPrint(Plot);
 }
 

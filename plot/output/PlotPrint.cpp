@@ -125,9 +125,13 @@ void TxPlotComponent::PrintJob() {
   saved.outerRight = OuterMarginRight;
   saved.outerTop = OuterMarginTop;
   saved.outerBottom = OuterMarginBottom;
+  // Once OnBeforePrint has run, OnAfterPrint runs too, also for a job that fails: handlers
+  // that changed the plot for printing put it back.
+  bool beforeRaised = false;
   try {
     MasterManager().ClearFocus();
     HideToolBars(*this);
+    beforeRaised = true;
     if (OnBeforePrint) OnBeforePrint(this);
 
     int page = 1;
@@ -151,8 +155,15 @@ void TxPlotComponent::PrintJob() {
       ++page;
       axis->SetMin(axis->Min() + axis->Span());
     }
+    beforeRaised = false;
     if (OnAfterPrint) OnAfterPrint(this);
   } catch (...) {
+    if (beforeRaised && OnAfterPrint) {
+      try {
+        OnAfterPrint(this);
+      } catch (...) {
+      }
+    }
     // Nothing of a failed job reaches the paper.
     try {
       RestorePrintState(*this, saved);

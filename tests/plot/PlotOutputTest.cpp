@@ -154,6 +154,31 @@ TEST_F(PlotOutput, ACancelledPrintDialogPrintsAndRaisesNothing) {
   EXPECT_TRUE(raised);
 }
 
+TEST_F(PlotOutput, AFailingJobStillRaisesAfterPrintOnceBeforePrintRan) {
+  std::vector<std::string> events;
+  plot.OnBeforePrint = [&](TxPlotComponent*) { events.push_back("before"); };
+  plot.OnAfterPrint = [&](TxPlotComponent*) { events.push_back("after"); };
+  plot.OnBeforePrintPage = [&](int, bool) { throw Exception("out of paper"); };
+  EXPECT_THROW(plot.PrintPlot(), Exception);
+  EXPECT_EQ(events, (std::vector<std::string>{"before", "after"}));
+
+  // A handler that fails in OnBeforePrint gets its OnAfterPrint as well.
+  events.clear();
+  plot.OnBeforePrintPage = nullptr;
+  plot.OnBeforePrint = [&](TxPlotComponent*) {
+    events.push_back("before");
+    throw Exception("cannot prepare");
+  };
+  EXPECT_THROW(plot.PrintPlot(), Exception);
+  EXPECT_EQ(events, (std::vector<std::string>{"before", "after"}));
+
+  // A finished job raises it once.
+  events.clear();
+  plot.OnBeforePrint = [&](TxPlotComponent*) { events.push_back("before"); };
+  plot.PrintPlot();
+  EXPECT_EQ(events, (std::vector<std::string>{"before", "after"}));
+}
+
 TEST_F(PlotOutput, AFailingJobIsAbortedAndReportedWithTheStateGivenBack) {
   plot.OnBeforePrint = [&](TxPlotComponent*) {
     plot.XAxis(0)->SetSpan(10);

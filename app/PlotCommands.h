@@ -1,0 +1,113 @@
+#pragma once
+// The commands of the main window's ten plots (found in `Graphs` by their Tag 1..10):
+// "Properties" (the graph options), "Default Plot Settings", "Save To File" (an enlarged
+// image with the data-set names under the plot), the handlers around the plot's own print job
+// (black-and-white printing and the "File Names" header), the routines that keep a plot's
+// companion channels in step with their master channels, and the comparison header lines.
+//
+// What the commands need of the main window beyond the plots (the flow-function drawing
+// choice, the colour-print items, the page labels coloured like the lines, the comparison
+// list, the data sets' identities) comes through IPlotCommandsView.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Color.h"
+#include "PlotConfigFile.h"
+
+class TxXYPlot;
+class GraphTable;
+
+class IPlotCommandsView {
+public:
+  virtual ~IPlotCommandsView() = default;
+  // rbtn_overpts1 (which = 1, flow-function page) or rbtn_overpts2 (2, comparison page):
+  // the companion channels draw the flow-function lines.
+  virtual bool OverPointsChecked(int which) const = 0;
+  // "Color Printing" item of plot `tag` (PrntColor<tag>_bitem) checked.
+  virtual bool ColorPrintChecked(int tag) const = 0;
+  // Font colour of a label of the result pages ("lbl_Y1", "lbl_SD_Locus1", ...).
+  virtual void SetPageLabelColor(const std::string& labelName, TColor color) = 0;
+  // Item `index` (0..7) of the comparison list lvw_plotlist checked.
+  virtual bool PlotListChecked(int index) const = 0;
+  // Product, batch and sample of a data set from its "Sample Information" row; false when
+  // there is no such row.
+  virtual bool SampleIdentity(int sampleId, std::string& product, std::string& batch, std::string& sample) = 0;
+};
+
+// Rescales X axis 0 and Y axis 0 (and Y axis 1 of a plot with exactly two Y axes) to the
+// visible channels that hold points: minimum the smallest value (0 with fromZero), span 1.1
+// times the range; a range without extent is widened by 1 on each side, no data at all gives
+// the range -1..1.
+void AutoScalePlot(TxXYPlot& plot, bool fromZero);
+
+// The options dialog as the edit command runs it: ShowGraphOptions (GraphOptsForm.h) unless a
+// test puts another in place.
+using TShowGraphOptions = std::function<bool(TxXYPlot& plot, const std::vector<int>& lines, bool& autoScale)>;
+
+class TPlotCommands {
+public:
+  // `settingsFolder` ends with "/"; the plot files are "user~plt<n>.cfg" and "def~plt<n>.cfg".
+  TPlotCommands(IPlotCommandsView& view, GraphTable& graphs, std::string settingsFolder);
+  ~TPlotCommands();
+
+  TShowGraphOptions ShowOptions;
+  TPlotConfigLog Log;
+
+  static std::string UserFileName(const std::string& folder, int tag);
+  static std::string DefaultFileName(const std::string& folder, int tag);
+
+  // At start (the window's first show): each plot's design into its "def~plt<n>.cfg", then its
+  // "user~plt<n>.cfg" (the design when there is none) into the plot and its auto-scale flag.
+  // At close: each plot's looks into its user file. A file that fails is logged and the
+  // other plots go on: plot files never stop the program.
+  void LoadPlotFilesAtStart();
+  void SavePlotFilesAtClose();
+
+  // btn_EditGraph<n>: the options dialog on the plot's listed lines; the companions follow
+  // their masters again whether it was accepted or cancelled.
+  void EditGraph(int tag);
+  // plt<n>def_bitem: the plot's design from its "def~plt<n>.cfg", then scaled when its
+  // auto-scale flag is set (the raw-data plot from its data, the others from 0).
+  void DefaultPlotSettings(int tag);
+  // btn_SaveGraph<n>: the plot at 1050 x 790 with the header in "File Names", saved through
+  // the plot's save-image dialog; the plot's size, toolbar and header are put back also when
+  // the dialog fails.
+  void SaveGraph(int tag);
+  // OnBeforePrint / OnAfterPrint of every plot.
+  void PlotBeforePrint(TxXYPlot& plot);
+  void PlotAfterPrint(TxXYPlot& plot);
+  // Installs the two print handlers on each plot of the table.
+  void ConnectPrintHandlers();
+
+  // The master and companion channels of plots 2, 3 and 8: a companion's line visibility back
+  // into its master (before the plot's settings are read), and the master's looks into its
+  // companions and the page labels (after they were changed).
+  void GatherPlotLines(TxXYPlot& plot);
+  void ApplyPlotLines(TxXYPlot& plot);
+
+  // A comparison slot's header line: empty unless list item slot-1 is checked and the data
+  // set is found.
+  std::string DataSetPrintLine(int sampleId, int slot);
+  // "Product / Batch # / Sample #" and the current data set (nullopt-like empty when it is not
+  // found), and the comparison header over the checked slots.
+  bool AnalysisHeader(std::string& header);
+  std::string ComparisonHeader();
+
+  // While a black-and-white print of the plot is under way.
+  bool PrintSnapshotHeld(int tag) const { return snapshots_.count(tag) != 0; }
+
+private:
+  struct PrintSnapshot;
+  TxXYPlot* PlotOf(int tag) const;
+  void ShowHeader(TxXYPlot& plot, int tag);
+  void MakeBlackAndWhite(TxXYPlot& plot, int tag);
+  void LogLine(const std::string& line) const;
+
+  IPlotCommandsView& view_;
+  GraphTable& graphs_;
+  std::string folder_;
+  std::map<int, std::unique_ptr<PrintSnapshot>> snapshots_;
+};
