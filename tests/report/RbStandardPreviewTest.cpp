@@ -540,3 +540,35 @@ TEST(RbDataSets, ReportClassesAreInTheClassRegistry) {
 }
 
 }  // namespace
+
+namespace {
+
+// The setup dialog's bin code becomes an output bin through the bin table (code 14 is the
+// cassette, not bin number 14), in the printer's settings and in the report's.
+TEST_F(StandardPreviewTest, PrinterSetupMapsTheBinCodeThroughTheBinTable) {
+  TComponent owner;
+  auto* report = new TBandReport(&owner);
+  TRbPrinter printer(report, &report->PrinterSettings);
+  printer.BeginDocument();
+  printer.StartNewPage();
+  printer.EndDocument();
+  TRbStandardPreview& window = Window(printer);
+  TScriptedDialogService::PrintAnswer answer;
+  answer.Copies = 3;
+  answer.Returned.Fields = DM_DEFAULTSOURCE;
+  answer.Returned.DefaultSource = 14;
+  dialogs.AnswerPrint(answer);
+  window.PrintSetupClick();
+  EXPECT_EQ(report->SetupSettings.CustomBinCode, 14);
+  EXPECT_EQ(printer.DeviceSettings().OutputBin(), TRbBin::Cassette);
+  EXPECT_EQ(report->PrinterSettings.OutputBin, TRbBin::Cassette);
+  EXPECT_EQ(report->PrinterSettings.Copies, 3);
+
+  // Cancelled: nothing changes.
+  dialogs.AnswerPrint(std::nullopt);
+  report->PrinterSettings.Copies = 1;
+  window.PrintSetupClick();
+  EXPECT_EQ(report->PrinterSettings.Copies, 1);
+}
+
+}  // namespace
