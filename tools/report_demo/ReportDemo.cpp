@@ -12,7 +12,11 @@
 #include "LayoutDemo.h"
 #include "Metafile.h"
 #include "RbBandReport.h"
+#include "RbDBText.h"
 #include "RbDbDataSet.h"
+#include "RbExpr.h"
+#include "RbLabel.h"
+#include "RbSysData.h"
 #include "RbPrinter.h"
 #include "RbReportChain.h"
 #include "RbXLSFilter.h"
@@ -84,6 +88,63 @@ TBandReport* BuildSummaryReport(TComponent& owner, IRbDataSet& data, std::vector
   return report;
 }
 
+TRbCustomBand* FindBand(TCustomBandReport& report, const std::string& name) {
+  for (TRbCustomBand* band : report.BandList())
+    if (band->Name() == name) return band;
+  return nullptr;
+}
+
+template <class C>
+C* Place(TComponent& owner, TRbCustomBand* band, const std::string& name, double left, double top, double width) {
+  auto* control = new C(&owner);
+  control->SetName(name);
+  control->SetParent(band);
+  control->Size().Set(TRbPrintableSize::LeftIx, left);
+  control->Size().Set(TRbPrintableSize::TopIx, top);
+  control->Size().Set(TRbPrintableSize::WidthIx, width);
+  control->Size().Set(TRbPrintableSize::HeightIx, 45);
+  control->SetAutoSize(false);
+  return control;
+}
+
+// The report's own text controls beside the traced ones: a masked DB text column, expressions
+// with group and report totals, the report title from the system data and an explaining memo.
+void AddReportControls(TBandReport& report, TComponent& owner, IRbDataSet& data) {
+  auto* moistureHeader = Place<TRbLabel>(owner, FindBand(report, "ColumnHeader"), "MoistureHeader", 1050, 10, 230);
+  moistureHeader->SetCaption("Moisture %");
+  moistureHeader->SetAlignment(taRightJustify);
+  moistureHeader->SetTransparent(true);  // on the header band's grey
+  auto* moisture = Place<TRbDBText>(owner, FindBand(report, "Detail"), "Moisture", 1050, 10, 230);
+  moisture->SetDataSet(&data);
+  moisture->SetDataField("Moisture");
+  moisture->Mask = "0.00";
+  moisture->SetAlignment(taRightJustify);
+
+  TRbCustomBand* groupFooter = FindBand(report, "GroupFooter");
+  auto* groupMean = Place<TRbExpr>(owner, groupFooter, "GroupMean", 600, 10, 430);
+  groupMean->SetExpression("AVERAGE(Samples.Density)");
+  groupMean->SetMask("mean 0.0");
+  groupMean->ResetAfterPrint = true;
+  auto* groupMoisture = Place<TRbExpr>(owner, groupFooter, "GroupMoisture", 1050, 10, 230);
+  groupMoisture->SetExpression("AVERAGE(Samples.Moisture)");
+  groupMoisture->SetMask("0.00");
+  groupMoisture->SetAlignment(taRightJustify);
+  groupMoisture->ResetAfterPrint = true;
+
+  TRbCustomBand* summary = FindBand(report, "Summary");
+  auto* total = Place<TRbExpr>(owner, summary, "TotalMean", 600, 10, 680);
+  total->SetExpression("AVERAGE(Samples.Density)");
+  total->SetMask("overall mean 0.0 kg/m3");
+  auto* memo = Place<TRbMemo>(owner, summary, "Notes", 0, 60, 1280);
+  memo->SetLines({"Loose bulk densities in kg/m3, moisture as mass fraction in percent.",
+                  "Each product was sampled from one lot."});
+  memo->SetAutoStretch(true);
+
+  auto* title = Place<TRbSysData>(owner, FindBand(report, "PageFooter"), "FooterTitle", 680, 10, 600);
+  title->SetData(rbsReportTitle);
+  title->SetAlignment(taRightJustify);
+}
+
 bool WritePages(TRbPrinter& printer, const std::string& dir, std::ostream& err) {
   std::filesystem::create_directories(dir);
   for (int page = 1; page <= printer.PageTotal(); ++page) {
@@ -124,6 +185,7 @@ int RunReportDemo(const std::vector<std::string>& args, std::ostream& out, std::
   TComponent owner;
   TBandReport* report = BuildDemoReport(owner, data, trace);
   report->ShowProgress = false;
+  AddReportControls(*report, owner, data);
   TraceEvents(*report, trace);
   TRbPrinter* printer = nullptr;
 
