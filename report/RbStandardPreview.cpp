@@ -15,6 +15,7 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStyledItemDelegate>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolBar>
@@ -99,7 +100,6 @@ void TRbStandardPreview::BuildWidgets() {
     QAction* a = ToolBar1->addAction(text);
     a->setObjectName(name);
     a->setToolTip(Res(hint));
-    a->setStatusTip(Res(hint));
     connect(a, &QAction::triggered, this, [this, click] { (this->*click)(); });
     return a;
   };
@@ -186,13 +186,16 @@ void TRbStandardPreview::BuildWidgets() {
   Splitter1->addWidget(Tabs);
   Splitter1->addWidget(RbPreview);
   Splitter1->setStretchFactor(1, 1);
-  Splitter1->setSizes({193, 640});
+  // The side panel is 193 pixels wide, or as wide as its tab captions need.
+  Tabs->tabBar()->setElideMode(Qt::ElideNone);
+  Splitter1->setSizes({std::max(193, Tabs->tabBar()->sizeHint().width() + 8), 640});
   Tabs->setMinimumWidth(120);
 
   // Key preview: the window sees the keys of its controls first; the wheel becomes a key.
   for (QWidget* w : {static_cast<QWidget*>(RbPreview), RbPreview->viewport(), static_cast<QWidget*>(ThumbGrid),
                      static_cast<QWidget*>(SearchResultBox), static_cast<QWidget*>(Tabs)})
     w->installEventFilter(this);
+  ThumbGrid->viewport()->installEventFilter(this);
 
   const int widths[3] = {40, 120, 50};
   for (int i = 0; i < 3; ++i) {
@@ -522,10 +525,14 @@ void TRbStandardPreview::DrawThumbnail(QPainter& painter, const QRect& cell, int
   painter.save();
   if (page) {
     TQtCanvas canvas(painter);
-    const TRect rect{cell.left() + thumbLeft_, cell.top() + 10, cell.left() + cell.width() - 30,
+    const TRect rect{cell.left() + thumbLeft_, cell.top() + 10, cell.left() + thumbLeft_ + thumbWidth_ - 20,
                      cell.top() + cell.height() - 10};
     if (rect.Right > rect.Left && rect.Bottom > rect.Top) DrawPageImage(page.get(), canvas, rect, true);
   }
+  painter.restore();
+  // The page number at the cell's corner, in the grid's font, black on no background.
+  painter.save();
+  painter.setFont(ThumbGrid->font());
   painter.setPen(Qt::black);
   painter.setBackgroundMode(Qt::TransparentMode);
   painter.drawText(cell.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignTop, QString::number(row + 1));
@@ -550,6 +557,11 @@ void TRbStandardPreview::RbPreviewPageAvailable(int) {
   if (printer_->State() == 2) {
     SetRunEnded();
     SetThumbRows(printer_->PageTotal());
+    if (ThumbGrid->rowCount() > 0 && ThumbGrid->selectedItems().isEmpty() && ThumbGrid->currentRow() < 0) {
+      thumbSync_ = true;
+      ThumbGrid->selectRow(RbPreview->PageNumber() - 1);
+      thumbSync_ = false;
+    }
   } else {
     SetThumbRows(printer_->PageTotal() - 1);  // the last page is not complete yet
   }
@@ -641,6 +653,8 @@ bool TRbStandardPreview::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     if (FormKeyDown(key->key(), key->modifiers())) return true;
+  } else if (event->type() == QEvent::Resize && watched == ThumbGrid->viewport()) {
+    SizeThumbnails();
   } else if (event->type() == QEvent::Wheel && watched == RbPreview->viewport()) {
     // The wheel scrolls the way it is turned: up is the Up key, down the Down key.
     const int delta = static_cast<QWheelEvent*>(event)->angleDelta().y();

@@ -1,6 +1,8 @@
 #include "ReportDemo.h"
 
+#include <QApplication>
 #include <QImage>
+#include <QTimer>
 #include <filesystem>
 #include <memory>
 
@@ -19,6 +21,7 @@
 #include "RbSysData.h"
 #include "RbPrinter.h"
 #include "RbReportChain.h"
+#include "RbStandardPreview.h"
 #include "RbXLSFilter.h"
 
 namespace {
@@ -145,6 +148,41 @@ void AddReportControls(TBandReport& report, TComponent& owner, IRbDataSet& data)
   title->SetAlignment(taRightJustify);
 }
 
+// Watches the preview window the report opens: once the run has ended it notes the page total
+// and, with a file name, writes the window as a picture and closes it.
+class PreviewWatcher {
+public:
+  explicit PreviewWatcher(std::string shotFile) : shotFile_(std::move(shotFile)) {
+    QObject::connect(&timer_, &QTimer::timeout, [this] { Check(); });
+    timer_.start(50);
+  }
+  int Pages() const { return pages_; }
+  bool ShotFailed() const { return shotFailed_; }
+
+private:
+  void Check() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      auto* window = dynamic_cast<TRbStandardPreview*>(widget);
+      if (!window || !window->isVisible() || !window->PreviewedPrinter() || window->PreviewedPrinter()->State() != 2)
+        continue;
+      pages_ = window->PreviewedPrinter()->PageTotal();
+      if (shotFile_.empty()) return;
+      timer_.stop();
+      // Let the last page and the thumbnails paint before the picture is taken.
+      QTimer::singleShot(300, window, [this, window] {
+        shotFailed_ = !window->grab().save(QString::fromStdString(shotFile_), "PNG");
+        window->close();
+      });
+      return;
+    }
+  }
+
+  std::string shotFile_;
+  QTimer timer_;
+  int pages_ = 0;
+  bool shotFailed_ = false;
+};
+
 bool WritePages(TRbPrinter& printer, const std::string& dir, std::ostream& err) {
   std::filesystem::create_directories(dir);
   for (int page = 1; page <= printer.PageTotal(); ++page) {
@@ -163,8 +201,8 @@ bool WritePages(TRbPrinter& printer, const std::string& dir, std::ostream& err) 
 }  // namespace
 
 int RunReportDemo(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  std::string pagesDir, xlsFile;
-  bool showTrace = false, chained = false;
+  std::string pagesDir, xlsFile, shotFile;
+  bool showTrace = false, chained = false, preview = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--pages" && i + 1 < args.size())
       pagesDir = args[++i];
@@ -174,8 +212,12 @@ int RunReportDemo(const std::vector<std::string>& args, std::ostream& out, std::
       showTrace = true;
     else if (args[i] == "--chain")
       chained = true;
+    else if (args[i] == "--preview")
+      preview = true;
+    else if (args[i] == "--shot" && i + 1 < args.size())
+      shotFile = args[++i];
     else {
-      err << "usage: report_demo [--pages DIR] [--xls FILE] [--trace] [--chain]\n";
+      err << "usage: report_demo [--pages DIR] [--xls FILE] [--trace] [--chain] [--preview] [--shot FILE]\n";
       return 2;
     }
   }
@@ -187,6 +229,21 @@ int RunReportDemo(const std::vector<std::string>& args, std::ostream& out, std::
   report->ShowProgress = false;
   AddReportControls(*report, owner, data);
   TraceEvents(*report, trace);
+  if (preview || !shotFile.empty()) {
+    // The run goes into the standard preview window, which stays until it is closed.
+    report->SetPreviewWidth(1000);
+    report->SetPreviewHeight(760);
+    PreviewWatcher watcher(shotFile);
+    report->Preview();
+    if (showTrace)
+      for (const std::string& line : trace) out << line << '\n';
+    out << watcher.Pages() << " pages\n";
+    if (watcher.ShotFailed()) {
+      err << "cannot write " << shotFile << '\n';
+      return 1;
+    }
+    return 0;
+  }
   TRbPrinter* printer = nullptr;
 
   std::unique_ptr<TDataSet> summaryTable;
