@@ -177,6 +177,7 @@ void TRbStandardPreview::BuildWidgets() {
   searchLayout->addWidget(SearchResultBox, 1);
   Tabs->addTab(TabSearchResult, Res(rsRbPrevSearchResults));
   connect(SearchResultBox, &QListWidget::itemClicked, this, [this](QListWidgetItem*) { SearchResultBoxClick(); });
+  connect(SearchResultBox, &QListWidget::itemActivated, this, [this](QListWidgetItem*) { SearchResultBoxClick(); });
 
   RbPreview = new TRbPreview(Splitter1);
   RbPreview->horizontalScrollBar()->setSingleStep(kHorzIncrement);
