@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPointer>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStatusBar>
@@ -269,8 +270,13 @@ void TRbStandardPreview::ApplySettings() {
     RbPreview->UpdateImageSize();
     Zoom100->setChecked(true);
   }
+  // Saving waits for the end of the run: the printer writes only a finished run's pages.
+  SaveReport->setEnabled(false);
   if (printer_ && printer_->State() == 2) SetRunEnded();
   UpdateStatus();
+  if (windowState() == Qt::WindowNoState) {
+    if (QScreen* screen = QGuiApplication::primaryScreen()) move(screen->availableGeometry().center() - rect().center());
+  }
 }
 
 void TRbStandardPreview::SetRunEnded() {
@@ -424,7 +430,7 @@ void TRbStandardPreview::PrintSetupClick() {
 }
 
 void TRbStandardPreview::SaveClick() {
-  if (!printer_) return;
+  if (!printer_ || printer_->State() != 2) return;
   TSaveDialog dialog;
   dialog.Title = ResS(rsRbPrevSaveReport);
   dialog.Filter = ExportFilterLibrary().SaveDialogFilter();

@@ -4,7 +4,9 @@
 // settings, and the helpers beside it (search dialog, datasets of a form, class registry).
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QTimer>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
@@ -163,8 +165,10 @@ TEST_F(StandardPreviewTest, LastPageWhileTheRunGoesOnIsTheLastCompleteOne) {
   window.RbPreviewPageAvailable(3);
   EXPECT_EQ(window.ThumbGrid->rowCount(), 2);  // the page being made has no thumbnail yet
   EXPECT_FALSE(window.Print->isEnabled());
+  EXPECT_FALSE(window.SaveReport->isEnabled());  // a run's pages are saved once it has ended
   printer->EndDocument();
   window.RbPreviewPageAvailable(3);
+  EXPECT_TRUE(window.SaveReport->isEnabled());
   EXPECT_EQ(window.ThumbGrid->rowCount(), 3);
   EXPECT_TRUE(window.Print->isEnabled());
   EXPECT_TRUE(window.LoadReport->isEnabled());
@@ -476,6 +480,22 @@ TEST_F(StandardPreviewTest, HyperlinkAndOutlineHandlers) {
   EXPECT_EQ(window.RbPreview->PageNumber(), 3);
   window.OutlineViewChange(99);  // no such entry: stays
   EXPECT_EQ(window.RbPreview->PageNumber(), 3);
+}
+
+TEST_F(StandardPreviewTest, ModalPreviewReturnsWhenTheWindowHasClosed) {
+  auto printer = Pages(2);
+  bool sawWindow = false;
+  QTimer::singleShot(0, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* window = dynamic_cast<TRbStandardPreview*>(w); window && window->isVisible()) {
+        sawWindow = window->isModal();
+        window->close();
+      }
+  });
+  TRbStandardPreviewInterface preview;
+  EXPECT_EQ(preview.OpenModalPreview(*printer), nullptr);  // gone by the time it returns
+  EXPECT_TRUE(sawWindow);
+  EXPECT_FALSE(printer->ShowingPreview());
 }
 
 TEST_F(StandardPreviewTest, StandardWindowIsTheDefaultPreview) {
