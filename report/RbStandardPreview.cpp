@@ -185,6 +185,11 @@ void TRbStandardPreview::BuildWidgets() {
   RbPreview->verticalScrollBar()->setSingleStep(kVertIncrement);
   RbPreview->OnPageAvailable = [this](TRbPreview&, int page) { RbPreviewPageAvailable(page); };
   RbPreview->OnProgressUpdate = [this](TRbPreview&, int progress) { RbPreviewProgressUpdate(progress); };
+  // A printer destroyed under the window (its report went away) takes the window with it.
+  RbPreview->OnPrinterGone = [this](TRbPreview&) {
+    printer_ = nullptr;
+    close();
+  };
   Splitter1->addWidget(Tabs);
   Splitter1->addWidget(RbPreview);
   Splitter1->setStretchFactor(1, 1);

@@ -65,11 +65,13 @@ protected:
   void TearDown() override {
     windows.clear();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    printers.clear();
     SetProcessPrinter(std::move(previousDevice));
     PagesFromFile = false;
   }
 
-  std::unique_ptr<TRbPrinter> Printer(const std::vector<std::vector<std::string>>& pages, bool finish = true) {
+  // The printers live until the windows on them are gone (TearDown).
+  TRbPrinter* Printer(const std::vector<std::vector<std::string>>& pages, bool finish = true) {
     TRbPrinterSettings stored;
     stored.UseStandardprinter = true;
     auto printer = std::make_unique<TRbPrinter>(nullptr, &stored);
@@ -83,10 +85,11 @@ protected:
       }
     }
     if (finish) printer->EndDocument();
-    return printer;
+    printers.push_back(std::move(printer));
+    return printers.back().get();
   }
 
-  std::unique_ptr<TRbPrinter> Pages(int count, bool finish = true) {
+  TRbPrinter* Pages(int count, bool finish = true) {
     std::vector<std::vector<std::string>> pages;
     for (int i = 1; i <= count; ++i) pages.push_back({"page " + std::to_string(i)});
     return Printer(pages, finish);
@@ -111,6 +114,7 @@ protected:
     std::unique_ptr<QPointer<TRbStandardPreview>, WindowDeleter> ptr;
     explicit Held(TRbStandardPreview* w) : ptr(new QPointer<TRbStandardPreview>(w)) {}
   };
+  std::vector<std::unique_ptr<TRbPrinter>> printers;
   std::vector<Held> windows;
 
   TRecordingPrintDevice* recorder = nullptr;
@@ -337,6 +341,18 @@ TEST_F(StandardPreviewTest, RefusesToCloseWhileTheRunMakesPages) {
   EXPECT_EQ(closed, 1);
 }
 
+TEST_F(StandardPreviewTest, APrinterDestroyedUnderTheWindowClosesIt) {
+  auto printer = std::make_unique<TRbPrinter>();
+  printer->BeginDocument();
+  printer->StartNewPage();
+  printer->EndDocument();
+  QPointer<TRbStandardPreview> window = new TRbStandardPreview(nullptr, printer.get());
+  window->show();
+  printer.reset();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(window);
+}
+
 TEST_F(StandardPreviewTest, SaveWritesAReportFileOrRunsTheChosenFilter) {
   class NamedFilter : public TRbExportFilter {
   public:
@@ -445,12 +461,11 @@ TEST_F(StandardPreviewTest, ReportSettingsShapeTheWindow) {
   report->SetPreviewHeight(480);
   report->Page().SetOrientation(poLandscape);
   TRbPrinter printer(report, &report->PrinterSettings);
-  auto* window = new TRbStandardPreview(nullptr, &printer);
-  windows.emplace_back(window);
+  auto window = std::make_unique<TRbStandardPreview>(nullptr, &printer);
   EXPECT_EQ(window->windowTitle(), "Report Preview : Density");
   EXPECT_EQ(printer.Title, "Density");
   EXPECT_EQ(window->size(), QSize(640, 480));
-  EXPECT_FALSE(window->Tabs->isVisibleTo(window));
+  EXPECT_FALSE(window->Tabs->isVisibleTo(window.get()));
   EXPECT_FALSE(window->FindButton->isVisible());
   EXPECT_TRUE(window->ZoomToWidth->isChecked());
   EXPECT_EQ(window->RbPreview->ZoomState(), rbZoomToWidth);
@@ -460,7 +475,7 @@ TEST_F(StandardPreviewTest, ReportSettingsShapeTheWindow) {
 
   // Without a report: thumbnails, search, 100 %, maximised, above the other windows.
   auto plain = Pages(2);
-  auto* other = new TRbStandardPreview(nullptr, plain.get());
+  auto* other = new TRbStandardPreview(nullptr, plain);
   windows.emplace_back(other);
   EXPECT_TRUE(other->Tabs->isVisibleTo(other));
   EXPECT_TRUE(other->Zoom100->isChecked());
@@ -572,7 +587,8 @@ TEST_F(StandardPreviewTest, PrinterSetupMapsTheBinCodeThroughTheBinTable) {
   printer.BeginDocument();
   printer.StartNewPage();
   printer.EndDocument();
-  TRbStandardPreview& window = Window(printer);
+  auto preview = std::make_unique<TRbStandardPreview>(nullptr, &printer);
+  TRbStandardPreview& window = *preview;
   TScriptedDialogService::PrintAnswer answer;
   answer.Copies = 3;
   answer.Returned.Fields = DM_DEFAULTSOURCE;
