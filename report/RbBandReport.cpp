@@ -8,6 +8,7 @@
 #include "MathUtils.h"
 #include "Metafile.h"
 #include "RbControllerBand.h"
+#include "RbDataSetComponents.h"
 #include "RbDBImage.h"
 #include "RbDBText.h"
 #include "RbExpr.h"
@@ -68,13 +69,16 @@ const TClassInfo& TCustomBandReport::StaticClassInfo() {
 
 void RegisterReportClasses() {
   static const bool registered = [] {
+    // The report's own classes and the datasets a form holds, in the order a form stream
+    // expects them, then the other printable controls.
     for (const TClassInfo* info :
-         {&TRbPrintable::StaticClassInfo(), &TRbBand::StaticClassInfo(), &TRbChildBand::StaticClassInfo(),
-          &TRbGroup::StaticClassInfo(), &TRbSubDetail::StaticClassInfo(), &TBandReport::StaticClassInfo(),
-          &TRbLabel::StaticClassInfo(), &TRbMemo::StaticClassInfo(), &TRbDBText::StaticClassInfo(),
-          &TRbExpr::StaticClassInfo(), &TRbSysData::StaticClassInfo(), &TRbShape::StaticClassInfo(),
-          &TRbHRule::StaticClassInfo(), &TRbPDFShape::StaticClassInfo(), &TRbImage::StaticClassInfo(),
-          &TRbDBImage::StaticClassInfo(), &TRbGrDBImage::StaticClassInfo(), &TRbDBRichText::StaticClassInfo()})
+         {&TBandReport::StaticClassInfo(), &TRbBand::StaticClassInfo(), &TRbGroup::StaticClassInfo(),
+          &TRbSubDetail::StaticClassInfo(), &TRbExpr::StaticClassInfo(), &TRbShape::StaticClassInfo(),
+          &TTable::StaticClassInfo(), &TQuery::StaticClassInfo(), &TRbChildBand::StaticClassInfo(),
+          &TRbPrintable::StaticClassInfo(), &TRbLabel::StaticClassInfo(), &TRbMemo::StaticClassInfo(),
+          &TRbDBText::StaticClassInfo(), &TRbSysData::StaticClassInfo(), &TRbHRule::StaticClassInfo(),
+          &TRbPDFShape::StaticClassInfo(), &TRbImage::StaticClassInfo(), &TRbDBImage::StaticClassInfo(),
+          &TRbGrDBImage::StaticClassInfo(), &TRbDBRichText::StaticClassInfo()})
       RegisterClass(*info);
     return true;
   }();

@@ -25,9 +25,17 @@ TRbPreview::TRbPreview(QWidget* parent) : QScrollArea(parent) {
   relay_.OnPagesReady = [this](int pages) { PageAvailableMessage(pages); };
 }
 
+void TRbPreview::PrinterDestroying() {
+  printer_ = nullptr;
+  image_->ShownPrinter = nullptr;
+  image_->ShowPage(1);
+  if (OnPrinterGone) OnPrinterGone(*this);
+}
+
 TRbPreview::~TRbPreview() { SetPreviewPrinter(nullptr); }
 
 void TRbPreview::SetPreviewPrinter(TRbPrinter* printer) {
+  if (printer_) printer_->OnDestroying = nullptr;
   if (printer_ && printer_->ProgressTarget == &relay_) {
     printer_->ProgressTarget = nullptr;
     printer_->SetShowingPreview(false);
@@ -36,6 +44,7 @@ void TRbPreview::SetPreviewPrinter(TRbPrinter* printer) {
   image_->ShownPrinter = printer;
   if (printer_) {
     printer_->ProgressTarget = &relay_;
+    printer_->OnDestroying = [this] { PrinterDestroying(); };
     printer_->SetShowingPreview(true);
     if (outline_) printer_->SetOutlineView(outline_);
   }

@@ -42,6 +42,8 @@ public:
 
   std::function<void(TRbPreview& sender, int pageNumber)> OnPageAvailable;
   std::function<void(TRbPreview& sender, int progress)> OnProgressUpdate;
+  // The shown printer is being destroyed; the control has already let go of it.
+  std::function<void(TRbPreview& sender)> OnPrinterGone;
 
   // The printer's calls (queued).
   void ProgressMessage(int progress);
@@ -52,6 +54,8 @@ protected:
   void focusInEvent(QFocusEvent* event) override;
 
 private:
+  void PrinterDestroying();
+
   QWidget* canvas_;
   TRbPreviewImage* image_;
   TRbPrinter* printer_ = nullptr;

@@ -1,13 +1,18 @@
 #include "RbPreviewInterface.h"
 
+#include "RbStandardPreview.h"
+
 namespace {
-TRbPreviewInterface* currentPreview = nullptr;
+TRbPreviewInterface* installedPreview = nullptr;
 }
 
-TRbPreviewInterface* PreviewInterface() { return currentPreview; }
+TRbPreviewInterface* PreviewInterface() {
+  static TRbStandardPreviewInterface standardPreview;
+  return installedPreview ? installedPreview : &standardPreview;
+}
 
 TRbPreviewInterface* SetPreviewInterface(TRbPreviewInterface* preview) {
-  TRbPreviewInterface* previous = currentPreview;
-  currentPreview = preview;
+  TRbPreviewInterface* previous = installedPreview;
+  installedPreview = preview;
   return previous;
 }

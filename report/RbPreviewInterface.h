@@ -1,6 +1,6 @@
 #pragma once
-// How a printer opens a preview window for its pages. The standard preview window installs
-// its interface process-wide; without one, a printer shows no preview.
+// How a printer opens a preview window for its pages. Unless another interface is installed,
+// the process-wide one is the standard preview window's (RbStandardPreview.h).
 class QWidget;
 class TRbPrinter;
 
@@ -13,7 +13,9 @@ public:
   virtual QWidget* OpenModalPreview(TRbPrinter&) { return nullptr; }
 };
 
-// The process-wide preview interface (not owned), or none.
+// The process-wide preview interface (not owned): the installed one, else the standard
+// preview window's.
 TRbPreviewInterface* PreviewInterface();
-// Installs (none removes) the process-wide preview interface; returns the previous one.
+// Installs an interface (none goes back to the standard window's); returns the one installed
+// before (none when it was the standard window's).
 TRbPreviewInterface* SetPreviewInterface(TRbPreviewInterface* preview);

@@ -50,6 +50,8 @@ TRbPrinter::TRbPrinter(TCustomBandReport* report, const TRbPrinterSettings* repo
 }
 
 TRbPrinter::~TRbPrinter() {
+  // A preview still showing this printer lets go of it first.
+  if (auto destroying = std::move(OnDestroying)) destroying();
   if (state_ != 0) {
     try {
       ClearRun();

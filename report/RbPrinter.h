@@ -131,6 +131,8 @@ public:
   // Fired after stored pages were printed (the report's AfterPrint).
   std::function<void()> OnAfterPrint;
   std::function<void(TRbPrinter&)> OnShowPreview;
+  // Called first thing when the printer is destroyed: the preview control showing it lets go.
+  std::function<void()> OnDestroying;
   // The layout position a report of a chain leaves for the next one.
   TRbChainPosition ChainPosition;
 

@@ -125,4 +125,21 @@ TEST(ReportDemo, ExportsTheReportToAPdfFile) {
   EXPECT_NE(err.str().find("cannot write /nonexistent-dir/x.pdf"), std::string::npos);
 }
 
+// The run shown in the standard preview window, written as a picture once the run has ended:
+// the tool bar above, the thumbnails on the left, the first page as a white sheet.
+TEST(ReportDemo, ShotOfThePreviewWindowAfterTheRun) {
+  const std::string path = "/tmp/report-demo-test-" + std::to_string(getpid()) + "-shot.png";
+  std::ostringstream out, err;
+  ASSERT_EQ(RunReportDemo({"--shot", path}, out, err), 0) << err.str();
+  EXPECT_EQ(out.str(), "2 pages\n");
+  QImage shot(QString::fromStdString(path));
+  std::filesystem::remove(path);
+  ASSERT_EQ(shot.size(), QSize(1000, 760));
+  EXPECT_EQ(shot.pixelColor(600, 400), QColor(Qt::white));        // inside the page
+  EXPECT_NE(shot.pixelColor(230, 400), QColor(Qt::white));        // the grey around it
+  int thumbnailWhite = 0;                                          // the first thumbnail
+  for (int x = 20; x < 160; ++x) thumbnailWhite += shot.pixelColor(x, 230) == QColor(Qt::white);
+  EXPECT_GT(thumbnailWhite, 60);
+}
+
 }  // namespace

@@ -21,6 +21,7 @@ std::unique_ptr<TDataSet> MakeDemoTable() {
   table->AddField("Product", ftString, 30);
   table->AddField("Sample", ftInteger);
   table->AddField("Density", ftInteger);
+  table->AddField("Moisture", ftFloat);  // mass fraction in percent
   table->CreateDataSet();
   const struct {
     const char* product;
@@ -28,7 +29,8 @@ std::unique_ptr<TDataSet> MakeDemoTable() {
   } products[] = {{"Lactose", 9, 640}, {"Maize starch", 7, 560}, {"Talc", 8, 820}};
   int sample = 1;
   for (const auto& p : products)
-    for (int i = 0; i < p.count; ++i, ++sample) table->AppendRecord({p.product, sample, p.density + 7 * (i % 4) - 9});
+    for (int i = 0; i < p.count; ++i, ++sample)
+      table->AppendRecord({p.product, sample, p.density + 7 * (i % 4) - 9, 0.25 + 0.125 * (sample % 5)});
   return table;
 }
 

@@ -1,6 +1,8 @@
 #include "ReportDemo.h"
 
+#include <QApplication>
 #include <QImage>
+#include <QTimer>
 #include <filesystem>
 #include <memory>
 
@@ -12,10 +14,15 @@
 #include "LayoutDemo.h"
 #include "Metafile.h"
 #include "RbBandReport.h"
+#include "RbDBText.h"
 #include "RbDbDataSet.h"
 #include "RbPDFDocumentFilter.h"
+#include "RbExpr.h"
+#include "RbLabel.h"
+#include "RbSysData.h"
 #include "RbPrinter.h"
 #include "RbReportChain.h"
+#include "RbStandardPreview.h"
 #include "RbXLSFilter.h"
 
 namespace {
@@ -85,6 +92,98 @@ TBandReport* BuildSummaryReport(TComponent& owner, IRbDataSet& data, std::vector
   return report;
 }
 
+TRbCustomBand* FindBand(TCustomBandReport& report, const std::string& name) {
+  for (TRbCustomBand* band : report.BandList())
+    if (band->Name() == name) return band;
+  return nullptr;
+}
+
+template <class C>
+C* Place(TComponent& owner, TRbCustomBand* band, const std::string& name, double left, double top, double width) {
+  auto* control = new C(&owner);
+  control->SetName(name);
+  control->SetParent(band);
+  control->Size().Set(TRbPrintableSize::LeftIx, left);
+  control->Size().Set(TRbPrintableSize::TopIx, top);
+  control->Size().Set(TRbPrintableSize::WidthIx, width);
+  control->Size().Set(TRbPrintableSize::HeightIx, 45);
+  control->SetAutoSize(false);
+  return control;
+}
+
+// The report's own text controls beside the traced ones: a masked DB text column, expressions
+// with group and report totals, the report title from the system data and an explaining memo.
+void AddReportControls(TBandReport& report, TComponent& owner, IRbDataSet& data) {
+  auto* moistureHeader = Place<TRbLabel>(owner, FindBand(report, "ColumnHeader"), "MoistureHeader", 1050, 10, 230);
+  moistureHeader->SetCaption("Moisture %");
+  moistureHeader->SetAlignment(taRightJustify);
+  moistureHeader->SetTransparent(true);  // on the header band's grey
+  auto* moisture = Place<TRbDBText>(owner, FindBand(report, "Detail"), "Moisture", 1050, 10, 230);
+  moisture->SetDataSet(&data);
+  moisture->SetDataField("Moisture");
+  moisture->Mask = "0.00";
+  moisture->SetAlignment(taRightJustify);
+
+  TRbCustomBand* groupFooter = FindBand(report, "GroupFooter");
+  auto* groupMean = Place<TRbExpr>(owner, groupFooter, "GroupMean", 600, 10, 430);
+  groupMean->SetExpression("AVERAGE(Samples.Density)");
+  groupMean->SetMask("mean 0.0");
+  groupMean->ResetAfterPrint = true;
+  auto* groupMoisture = Place<TRbExpr>(owner, groupFooter, "GroupMoisture", 1050, 10, 230);
+  groupMoisture->SetExpression("AVERAGE(Samples.Moisture)");
+  groupMoisture->SetMask("0.00");
+  groupMoisture->SetAlignment(taRightJustify);
+  groupMoisture->ResetAfterPrint = true;
+
+  TRbCustomBand* summary = FindBand(report, "Summary");
+  auto* total = Place<TRbExpr>(owner, summary, "TotalMean", 600, 10, 680);
+  total->SetExpression("AVERAGE(Samples.Density)");
+  total->SetMask("overall mean 0.0 kg/m3");
+  auto* memo = Place<TRbMemo>(owner, summary, "Notes", 0, 60, 1280);
+  memo->SetLines({"Loose bulk densities in kg/m3, moisture as mass fraction in percent.",
+                  "Each product was sampled from one lot."});
+  memo->SetAutoStretch(true);
+
+  auto* title = Place<TRbSysData>(owner, FindBand(report, "PageFooter"), "FooterTitle", 680, 10, 600);
+  title->SetData(rbsReportTitle);
+  title->SetAlignment(taRightJustify);
+}
+
+// Watches the preview window the report opens: once the run has ended it notes the page total
+// and, with a file name, writes the window as a picture and closes it.
+class PreviewWatcher {
+public:
+  explicit PreviewWatcher(std::string shotFile) : shotFile_(std::move(shotFile)) {
+    QObject::connect(&timer_, &QTimer::timeout, [this] { Check(); });
+    timer_.start(50);
+  }
+  int Pages() const { return pages_; }
+  bool ShotFailed() const { return shotFailed_; }
+
+private:
+  void Check() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      auto* window = dynamic_cast<TRbStandardPreview*>(widget);
+      if (!window || !window->isVisible() || !window->PreviewedPrinter() || window->PreviewedPrinter()->State() != 2)
+        continue;
+      pages_ = window->PreviewedPrinter()->PageTotal();
+      if (shotFile_.empty()) return;
+      timer_.stop();
+      // Let the last page and the thumbnails paint before the picture is taken.
+      QTimer::singleShot(300, window, [this, window] {
+        shotFailed_ = !window->grab().save(QString::fromStdString(shotFile_), "PNG");
+        window->close();
+      });
+      return;
+    }
+  }
+
+  std::string shotFile_;
+  QTimer timer_;
+  int pages_ = 0;
+  bool shotFailed_ = false;
+};
+
 bool WritePages(TRbPrinter& printer, const std::string& dir, std::ostream& err) {
   std::filesystem::create_directories(dir);
   for (int page = 1; page <= printer.PageTotal(); ++page) {
@@ -103,8 +202,8 @@ bool WritePages(TRbPrinter& printer, const std::string& dir, std::ostream& err) 
 }  // namespace
 
 int RunReportDemo(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  std::string pagesDir, xlsFile, pdfFile;
-  bool showTrace = false, chained = false;
+  std::string pagesDir, xlsFile, pdfFile, shotFile;
+  bool showTrace = false, chained = false, preview = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--pages" && i + 1 < args.size())
       pagesDir = args[++i];
@@ -116,8 +215,12 @@ int RunReportDemo(const std::vector<std::string>& args, std::ostream& out, std::
       showTrace = true;
     else if (args[i] == "--chain")
       chained = true;
+    else if (args[i] == "--preview")
+      preview = true;
+    else if (args[i] == "--shot" && i + 1 < args.size())
+      shotFile = args[++i];
     else {
-      err << "usage: report_demo [--pages DIR] [--xls FILE] [--pdf FILE] [--trace] [--chain]\n";
+      err << "usage: report_demo [--pages DIR] [--xls FILE] [--pdf FILE] [--trace] [--chain] [--preview] [--shot FILE]\n";
       return 2;
     }
   }
@@ -127,7 +230,23 @@ int RunReportDemo(const std::vector<std::string>& args, std::ostream& out, std::
   TComponent owner;
   TBandReport* report = BuildDemoReport(owner, data, trace);
   report->ShowProgress = false;
+  AddReportControls(*report, owner, data);
   TraceEvents(*report, trace);
+  if (preview || !shotFile.empty()) {
+    // The run goes into the standard preview window, which stays until it is closed.
+    report->SetPreviewWidth(1000);
+    report->SetPreviewHeight(760);
+    PreviewWatcher watcher(shotFile);
+    report->Preview();
+    if (showTrace)
+      for (const std::string& line : trace) out << line << '\n';
+    out << watcher.Pages() << " pages\n";
+    if (watcher.ShotFailed()) {
+      err << "cannot write " << shotFile << '\n';
+      return 1;
+    }
+    return 0;
+  }
   TRbPrinter* printer = nullptr;
 
   std::unique_ptr<TDataSet> summaryTable;
