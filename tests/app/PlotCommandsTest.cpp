@@ -370,14 +370,15 @@ TEST_F(PlotCommands, APlotBeforeAndAfterDefaultSettings) {
   plot.DataView(0)->SetGridShow(false);
   plot.XAxis(0)->SetSpan(5);
   const std::string pictures = std::getenv("SARNIX_PICTURES") ? std::getenv("SARNIX_PICTURES") : dir.Path();
+  // Probed below the toolbar, which fills the top edge.
   plot.ExportPNG(pictures + "/plot-before-defaults.png", 9);
-  EXPECT_EQ(QImage(QString::fromStdString(pictures + "/plot-before-defaults.png")).pixelColor(2, 2).rgb() & 0xFFFFFF,
+  EXPECT_EQ(QImage(QString::fromStdString(pictures + "/plot-before-defaults.png")).pixelColor(2, 470).rgb() & 0xFFFFFF,
             0xF0F0F0u);
 
   commands.DefaultPlotSettings(5);
   plot.ExportPNG(pictures + "/plot-after-defaults.png", 9);
   const QImage after(QString::fromStdString(pictures + "/plot-after-defaults.png"));
-  EXPECT_EQ(after.pixelColor(2, 2).rgb() & 0xFFFFFF, 0x303030u);
+  EXPECT_EQ(after.pixelColor(2, 470).rgb() & 0xFFFFFF, 0x303030u);
   EXPECT_EQ(plot.LabelByName("Subtitle")->Caption(), "Fixture subtitle");
   EXPECT_TRUE(plot.DataView(0)->GridShow());
   EXPECT_NEAR(plot.XAxis(0)->Span(), 11, 1e-9);  // scaled again from 0
