@@ -1,5 +1,8 @@
 #include "ControlInventory.h"
 
+#include <unordered_map>
+#include <vector>
+
 
 namespace {
 
@@ -335,24 +338,37 @@ constexpr ControlEntry kEntries[] = {
 
 }  // namespace
 
-std::span<const ControlEntry> ControlInventory() { return kEntries; }
+std::span<const ControlEntry> ControlInventory() {
+  // The frame and the Tests and Setup pages, then the pages' contents that other files list.
+  static const std::vector<ControlEntry> all = [] {
+    std::vector<ControlEntry> entries(std::begin(kEntries), std::end(kEntries));
+    for (std::span<const ControlEntry> part : {AnalysisPageControls()}) entries.insert(entries.end(), part.begin(), part.end());
+    return entries;
+  }();
+  return all;
+}
 
 const ControlEntry* FindControlEntry(std::string_view name) {
-  for (const ControlEntry& entry : kEntries)
-    if (name == entry.Name) return &entry;
-  return nullptr;
+  // The builder looks names up for every ancestor of every entry: an index keeps that linear.
+  static const std::unordered_map<std::string_view, const ControlEntry*> byName = [] {
+    std::unordered_map<std::string_view, const ControlEntry*> index;
+    for (const ControlEntry& entry : ControlInventory()) index.emplace(entry.Name, &entry);
+    return index;
+  }();
+  auto it = byName.find(name);
+  return it == byName.end() ? nullptr : it->second;
 }
 
 std::vector<const ControlEntry*> ChildrenOf(std::string_view parent) {
   std::vector<const ControlEntry*> children;
-  for (const ControlEntry& entry : kEntries)
+  for (const ControlEntry& entry : ControlInventory())
     if (parent == entry.Parent) children.push_back(&entry);
   return children;
 }
 
 std::vector<const ControlEntry*> EntriesOfClass(std::string_view className) {
   std::vector<const ControlEntry*> entries;
-  for (const ControlEntry& entry : kEntries)
+  for (const ControlEntry& entry : ControlInventory())
     if (className == entry.Class) entries.push_back(&entry);
   return entries;
 }

@@ -14,11 +14,14 @@
 #include <QTableView>
 #include <QToolBar>
 #include <QHeaderView>
+#include <QListWidget>
 
 #include "ComboBox.h"
 #include "DkDock.h"
 #include "DkToolWindow.h"
 #include "NumEdit.h"
+#include "PlotComponent.h"
+#include "PlotDesigns.h"
 #include "StringGrid.h"
 #include "xLed.h"
 
@@ -209,6 +212,19 @@ QWidget* MainFormWidgets::Make(const ControlEntry& e, QWidget* parent) {
     return edit;
   }
   if (Is(e, "TSpinEdit")) return new QSpinBox(into);
+  if (Is(e, "TxXYPlot")) {
+    auto* plot = new TxXYPlot(&owner_, into);
+    plot->SetName(e.Name);
+    if (const PlotDesign* design = FindPlotDesign(e.Name)) DesignPlot(*plot, *design);
+    plot->setMinimumSize(320, 220);
+    return plot;
+  }
+  // The comparison list: one checkable row per data set.
+  if (Is(e, "TListView")) {
+    auto* list = new QListWidget(into);
+    list->setMaximumHeight(150);
+    return list;
+  }
   if (Is(e, "TCheckBox")) return new QCheckBox(Q(e.Caption), into);
   if (Is(e, "TRadioButton")) return new QRadioButton(Q(e.Caption), into);
   if (Is(e, "TLabel")) return new QLabel(Q(e.Caption), into);
@@ -314,7 +330,7 @@ void MainFormWidgets::Place(const ControlEntry& e, QWidget* widget, QWidget* par
     layout->addWidget(widget);
     return;
   }
-  layout->addWidget(widget, Is(e, "TMemo") || Is(e, "TDBGrid") || std::string_view(e.Name) == "pnl_Debug" ? 1 : 0);
+  layout->addWidget(widget, Is(e, "TMemo") || Is(e, "TDBGrid") || Is(e, "TxXYPlot") || std::string_view(e.Name) == "pnl_Debug" ? 1 : 0);
 }
 
 void MainFormWidgets::FinishToolWindows() {
