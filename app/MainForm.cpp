@@ -11,6 +11,7 @@
 #include <QTabWidget>
 
 #include "AccessorySelection.h"
+#include "AnalysisPages.h"
 #include "AnalysisSetup.h"
 #include "Application.h"
 #include "ComboBox.h"
@@ -88,6 +89,7 @@ TMainForm::~TMainForm() {
   if (Application) Application->OnException = nullptr;
   // The instrument side goes first: its ports close while the views they report to still live.
   side_.reset();
+  analysis_.reset();
   setup_.reset();
   accessories_.reset();
   setupView_.reset();
@@ -153,6 +155,10 @@ void TMainForm::ShowMainWindow(TData_Module& dataModule) {
 
   WireTestsPage();
   WireSetupPage();
+  // The result pages and the analysis behind them.
+  analysis_ = std::make_unique<TAnalysisPages>(*widgets_, dataModule, [this](const std::string& line) { log_->LogLine(line); });
+  analysis_->OnTestMethodChange = [this] { setup_->cbx_TestMethodChange(); };
+  analysis_->Wire(*this, [this](const std::function<void()>& handler) { Guarded(handler); });
   side_->Link().ListUSBComPorts();
   side_->Link().FillComPortList();
   lifecycle_->FormShow(dataModule);

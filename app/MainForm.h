@@ -16,6 +16,7 @@
 #include "ProgramMain.h"
 
 class AccessorySelection;
+class TAnalysisPages;
 class DbRunDataStore;
 class DbStepTableStore;
 class DbStressDataStore;
@@ -60,6 +61,8 @@ public:
   // Null before ShowMainWindow.
   InstrumentSide* Instrument() { return side_.get(); }
   TestSetup* Setup() { return setup_.get(); }
+  // The Analysis and Comparison pages with the analysis (null before ShowMainWindow).
+  TAnalysisPages* Analysis() { return analysis_.get(); }
   TDkToolbar* MenuBar() const { return menuBar_; }
   // A menu item of the menu bar by its inventory name (nullptr when none).
   TDkCustomItem* MenuItem(const std::string& name) const;
@@ -96,5 +99,6 @@ private:
   std::unique_ptr<AccessorySelection> accessories_;
   std::unique_ptr<TestSetup> setup_;
   std::unique_ptr<InstrumentSide> side_;
+  std::unique_ptr<TAnalysisPages> analysis_;
   bool closed_ = false;
 };

@@ -162,6 +162,9 @@ const PlotDesign* FindPlotDesign(std::string_view name) {
 }
 
 void DesignPlot(TxXYPlot& plot, const PlotDesign& d) {
+  // The window's plots repaint when their data change; the frame pacing would hold a repaint
+  // back on a timer of the program's clock, which a plot may outlive (a test's virtual clock).
+  plot.SetAutoFrameRate(false);
   plot.BeginUpdate();
   plot.Tag = d.Tag;
   plot.PrintDocumentName = d.Document;
