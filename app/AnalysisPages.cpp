@@ -22,6 +22,7 @@
 #include "Exceptions.h"
 #include "HopperDesign.h"
 #include "MainFormWidgets.h"
+#include "NumEdit.h"
 #include "ProgramState.h"
 #include "ResultGraphHandlers.h"
 #include "ResultGrids.h"
@@ -110,10 +111,29 @@ void TAnalysisPages::PrepareControls() {
   for (int tag = 1; tag <= 14; ++tag)
     if (auto* button = widgets_.As<QRadioButton>(RadioOfTag(tag))) button->setAutoExclusive(false);
   for (int tag = 1; tag <= 9; ++tag) analysisView_->SetLocusBox(tag, false, false);
+  // The edits' masks in the base units (the measurement-unit selection gives them their
+  // display units' masks).
+  for (const char* n : {"1", "2"}) {
+    const std::string k = n;
+    const std::pair<std::string, const char*> masks[] = {
+        {"nedt_ArchFF" + k, "9.99;1; "},         {"nedt_BinDim" + k, "999999.9;1; "},
+        {"nedt_BinHt" + k, "999999.9;1; "},      {"nedt_ZuriIndex" + k, "9999.999;1; "},
+        {"nedt_PFMaxSlope" + k, "99.999;1; "},   {"nedt_PFMinSlope" + k, "99.999;1; "},
+        {"nedt_PFMaxInt" + k, "9999.999;1; "},   {"nedt_PFMinInt" + k, "9999.999;1; "}};
+    for (const auto& [edit, mask] : masks)
+      if (auto* box = widgets_.As<TNumEdit>(edit)) box->SetMask(mask);
+  }
   const AnalysisPageInputs defaults;
   reader_->ShowInputs(defaults, 0);
   reader_->ShowInputs(defaults, 1);
   analysisView_->HideWarning();
+  // The option boxes start unticked; the settings tick them and run their handlers again.
+  pages_->ckbx_HopperClick("ckbx_Arch2");
+  pages_->ckbx_HopperClick("ckbx_Rathole2");
+  pages_->ckbx_ShowPFClick();
+  pages_->ckbx_ShowFIndClick();
+  pages_->ckbx_ShowArchFFClick();
+  pages_->ckbx_ShowDensFileClick();
   if (auto* list = widgets_.As<QListWidget>("lvw_plotlist")) list->clear();
 }
 

@@ -34,10 +34,13 @@ double ToDisplay(int unitEntry, double value) {
   return ConvertUnitValue(rec, true, static_cast<float>(value));
 }
 
-std::string Trim(const std::string& text) {
-  const auto first = text.find_first_not_of(" \t");
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+// The entry without the blanks of the mask; a lone decimal separator counts as nothing typed.
+std::string Entry(const std::string& text) {
+  std::string entry;
+  for (char c : text)
+    if (c != ' ' && c != '\t') entry += c;
+  if (entry == "." || entry == ",") entry.clear();
+  return entry;
 }
 
 }  // namespace
@@ -105,7 +108,7 @@ bool TAnalysisPageWidgetReader::Checked(const char* name) const {
 
 double TAnalysisPageWidgetReader::Number(const char* edit, const char* field, int unitEntry) const {
   auto* box = widgets_.As<TNumEdit>(edit);
-  const std::string text = box ? Trim(box->Text()) : std::string();
+  const std::string text = box ? Entry(box->Text()) : std::string();
   double value = 0;
   if (text.empty() || !TryStrToFloat(text, value) || !std::isfinite(value))
     throw EConvertError("\"" + std::string(field) + "\" holds no valid number" +
@@ -150,7 +153,7 @@ AnalysisPageInputs TAnalysisPageWidgetReader::ComparisonPage() const {
 void TAnalysisPageWidgetReader::ShowInputs(const AnalysisPageInputs& in, int index) const {
   const std::string n = std::to_string(index + 1);
   auto show = [&](const std::string& edit, int unitEntry, double value) {
-    if (auto* box = widgets_.As<TNumEdit>(edit)) box->SetText(FloatToStr(ToDisplay(unitEntry, value)));
+    if (auto* box = widgets_.As<TNumEdit>(edit)) box->SetText(box->FormatValue(ToDisplay(unitEntry, value)));
   };
   show("nedt_ArchFF" + n, 0, in.ArchZuriFactor);
   show("nedt_BinDim" + n, utDimension, in.BinDiameter);
