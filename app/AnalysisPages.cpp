@@ -22,6 +22,9 @@
 #include "Exceptions.h"
 #include "HopperDesign.h"
 #include "MainFormWidgets.h"
+#include "PlotComponent.h"
+#include "PlotDesigns.h"
+#include "PlotXYChannel.h"
 #include "NumEdit.h"
 #include "ProgramState.h"
 #include "ResultGraphHandlers.h"
@@ -152,7 +155,10 @@ void TAnalysisPages::Wire(QObject& context, Guard guard) {
   onClick("ckbx_ShowArchFF", [this] { pages_->ckbx_ShowArchFFClick(); });
   onClick("ckbx_ShowDensFile", [this] { pages_->ckbx_ShowDensFileClick(); });
   for (int tag = 1; tag <= 9; ++tag) {
-    onClick(tag == 9 ? "ckbx_SS" : "ckbx_L" + std::to_string(tag), [this, tag] { pages_->LocusClick(tag); });
+    onClick(tag == 9 ? "ckbx_SS" : "ckbx_L" + std::to_string(tag), [this, tag] {
+      pages_->LocusClick(tag);
+      LegendOfShownLoci();
+    });
     onClick(tag == 9 ? "ckbx_MW" : "ckbx_F" + std::to_string(tag), [this, tag] { pages_->FrictClick(tag); });
   }
   for (int tag = 0; tag <= 5; ++tag)
@@ -214,7 +220,21 @@ bool TAnalysisPages::OpenDataSet(int sampleId, bool rawDataPresent) {
   AnalyzeDataSet(*engine_, *analysisView_, inputs, HopperFileCaption(*info));
   grids_->FillAnalysisGrids(sampleId);
   ShowLabels();
+  LegendOfShownLoci();
   return true;
+}
+
+// The stress plot's legend lists the loci, the consolidation points and the steady-state line
+// that are drawn.
+void TAnalysisPages::LegendOfShownLoci() {
+  TxXYPlot* plot = view_->XYPlot("StressData_Plot");
+  if (!plot) return;
+  for (int f = 0; f < kStressLoci; ++f) {
+    TxXYPlotChannel* locus = plot->Channel(kStressChannelsPerLocus * f + 1);
+    locus->SetVisibleInLegend(locus->Visible() || plot->Channel(kStressChannelsPerLocus * f)->Visible());
+  }
+  for (int c : {kStressChannelsPerLocus * kStressLoci, kStressChannelsPerLocus * kStressLoci + 1})
+    plot->Channel(c)->SetVisibleInLegend(plot->Channel(c)->Visible());
 }
 
 void TAnalysisPages::ShowLabels() {

@@ -77,6 +77,7 @@ public:
 private:
   void PrepareControls();
   void ShowLabels();
+  void LegendOfShownLoci();
 
   const MainFormWidgets& widgets_;
   TData_Module& dataModule_;

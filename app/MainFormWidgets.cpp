@@ -38,8 +38,11 @@ bool IsField(const ControlEntry& e) {
 
 // Containers whose children stand in columns side by side; a child named here starts the
 // next column. Everything else stacks its children top to bottom.
-constexpr std::string_view kColumnContainers[] = {"test_tlwn", "pnl_Test", "tbsht_Setup"};
-constexpr std::string_view kColumnBreaks[] = {"pnl_LoadsGrid", "pnl_TestStress", "TestSpeedsGrp", "pnl_Debug"};
+constexpr std::string_view kColumnContainers[] = {"test_tlwn",      "pnl_Test",      "tbsht_Setup",     "S1Graph_tlwn",
+                                                  "FL1Graph_tlwn",  "FR1Graph_tlwn", "FLCGraph_tlwn"};
+// The graph windows show their options beside the plot.
+constexpr std::string_view kColumnBreaks[] = {"pnl_LoadsGrid",  "pnl_TestStress", "TestSpeedsGrp",  "pnl_Debug",
+                                              "StressData_Plot", "ZuriCurve_Plot", "FrictAngle_Plot", "ZuriComp_Plot"};
 // Labels that stand after the control they belong to (units, the link kind, the connection).
 constexpr std::string_view kTrailingLabels[] = {"lbl_WeightUnit", "lbl_DistUnit1", "lbl_CondStress2", "lbl_TSpeedUnit",
                                                 "lbl_ASpeedUnit", "lbl_PortType",   "lbl_Connected"};
@@ -216,7 +219,8 @@ QWidget* MainFormWidgets::Make(const ControlEntry& e, QWidget* parent) {
     auto* plot = new TxXYPlot(&owner_, into);
     plot->SetName(e.Name);
     if (const PlotDesign* design = FindPlotDesign(e.Name)) DesignPlot(*plot, *design);
-    plot->setMinimumSize(320, 220);
+    // Large enough to read: the tool window takes its first size from its contents.
+    plot->setMinimumSize(640, 420);
     return plot;
   }
   // The comparison list: one checkable row per data set.
@@ -328,6 +332,11 @@ void MainFormWidgets::Place(const ControlEntry& e, QWidget* widget, QWidget* par
   if (Is(e, "TStatusBar")) {
     layout->addStretch(1);
     layout->addWidget(widget);
+    return;
+  }
+  // Page controls below other controls take the room their page leaves.
+  if (Is(e, "TPageControl")) {
+    layout->addWidget(widget, 10);
     return;
   }
   layout->addWidget(widget, Is(e, "TMemo") || Is(e, "TDBGrid") || Is(e, "TxXYPlot") || std::string_view(e.Name) == "pnl_Debug" ? 1 : 0);
