@@ -15,6 +15,7 @@
 #include "CalculateButtons.h"
 #include "ComboBox.h"
 #include "Comparison.h"
+#include "ComparisonList.h"
 #include "ComparisonStore.h"
 #include "ControlInventory.h"
 #include "DataModule.h"
@@ -179,6 +180,20 @@ void TAnalysisPages::Wire(QObject& context, Guard guard) {
         pages_->ckbx_ShowArchFFClick();
       });
     };
+  onClick("ckbx_StandInd2", [this] { DrawComparisonZuriGraph(); });
+  if (auto* combo = widgets_.As<TComboBox>("cbx_CZuri_Y"))
+    combo->OnChange = [this, guard] { guard([this] { DrawComparisonZuriGraph(); }); };
+  if (auto* list = widgets_.As<QListWidget>("lvw_plotlist"))
+    QObject::connect(list, &QListWidget::itemChanged, &context, [this, guard, list](QListWidgetItem* item) {
+      guard([this, list, item] { PlotListChanged(list->row(item)); });
+    });
+  onClick("ckbx_StandInd2", [this] { DrawComparisonZuriGraph(); });
+  if (auto* combo = widgets_.As<TComboBox>("cbx_CZuri_Y"))
+    combo->OnChange = [this, guard] { guard([this] { DrawComparisonZuriGraph(); }); };
+  if (auto* list = widgets_.As<QListWidget>("lvw_plotlist"))
+    QObject::connect(list, &QListWidget::itemChanged, &context, [this, guard, list](QListWidgetItem* item) {
+      guard([this, list, item] { PlotListChanged(list->row(item)); });
+    });
   if (auto* combo = widgets_.As<TComboBox>("cbx_WallFrict"))
     combo->OnChange = [this, guard] {
       guard([this] {
@@ -263,6 +278,31 @@ bool TAnalysisPages::CompareDataSet(int slot, int sampleId) {
     analysisView_->ShowErrorMessage(e.Message());
     return false;
   }
+  slotShown_[slot - 1] = true;
+  const ComparisonPlots plots = ComparisonPlotSet();
+  ComparisonListRow row;
+  if (!FillComparisonSlot(*comparison_, slot, sampleId, *messages_, *analysisView_, row, plots)) {
+    slotShown_[slot - 1] = false;
+    return false;
+  }
+  if (auto* list = widgets_.As<QListWidget>("lvw_plotlist")) {
+    const QSignalBlocker quiet(list);
+    while (list->count() < slot) {
+      auto* empty = new QListWidgetItem(list);
+      empty->setFlags(empty->flags() | Qt::ItemIsUserCheckable);
+      empty->setCheckState(Qt::Unchecked);
+    }
+    QListWidgetItem* item = list->item(slot - 1);
+    item->setText(QString::fromStdString(std::to_string(slot) + "  " + row.ProductName + " / " + row.BatchNumber +
+                                         " / " + row.SampleNumber + "  (" + row.TestTypeText + ")"));
+    item->setCheckState(Qt::Checked);
+  }
+  grids_->FillComparisonGrids(slot, sampleId);
+  pages_->ConfigureComparisonPages();
+  return true;
+}
+
+ComparisonPlots TAnalysisPages::ComparisonPlotSet() {
   ComparisonPlots plots;
   plots.Zuri = view_->Plot("ZuriComp_Plot");
   plots.Frict = view_->Plot("FrictComp_Plot");
@@ -270,21 +310,32 @@ bool TAnalysisPages::CompareDataSet(int slot, int sampleId) {
   plots.Units = units_.get();
   plots.ZuriGraph.Choice = std::max(0, view_->ItemIndex("cbx_CZuri_Y"));
   plots.ZuriGraph.StandardIndexTicked = view_->Checked("ckbx_StandInd2");
-  for (int s = kFirstComparisonSlot; s <= kLastComparisonSlot; ++s)
-    plots.ZuriGraph.SlotTicked[s - 1] = SlotSampleIDs[s] != 0 || s == slot;
-  ComparisonListRow row;
-  if (!FillComparisonSlot(*comparison_, slot, sampleId, *messages_, *analysisView_, row, plots)) return false;
-  if (auto* list = widgets_.As<QListWidget>("lvw_plotlist")) {
-    while (list->count() < slot) list->addItem(QString());
-    QListWidgetItem* item = list->item(slot - 1);
-    item->setText(QString::fromStdString(std::to_string(slot) + "  " + row.ProductName + " / " + row.BatchNumber +
-                                         " / " + row.SampleNumber + "  (" + row.TestTypeText + ")"));
-    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-    item->setCheckState(Qt::Checked);
+  plots.ZuriGraph.SlotTicked = slotShown_;
+  return plots;
+}
+
+// cbx_CZuri_YChange and ckbx_StandInd2: the comparison flow function graph drawn again, with
+// the option lines of the choice.
+void TAnalysisPages::DrawComparisonZuriGraph() {
+  const ComparisonPlots plots = ComparisonPlotSet();
+  if (plots.Zuri) ::DrawComparisonZuriGraph(*comparison_, *plots.Zuri, plots.ZuriGraph, *units_);
+  pages_->ckbx_ShowPFClick();
+  pages_->ckbx_ShowArchFFClick();
+}
+
+// A tick box of the comparison list: the slot's curves shown or hidden; a row without a data
+// set stays unticked.
+void TAnalysisPages::PlotListChanged(int row) {
+  auto* list = widgets_.As<QListWidget>("lvw_plotlist");
+  if (!list || row < 0 || row >= kLastComparisonSlot || row >= list->count()) return;
+  const int slot = row + 1;
+  const bool ticked = list->item(row)->checkState() == Qt::Checked;
+  const bool shown = ComparisonSlotTicked(ComparisonPlotSet(), slotShown_, slot, ticked, SlotSampleIDs[slot] != 0);
+  slotShown_[row] = shown;
+  if (shown != ticked) {
+    const QSignalBlocker quiet(list);
+    list->item(row)->setCheckState(shown ? Qt::Checked : Qt::Unchecked);
   }
-  grids_->FillComparisonGrids(slot, sampleId);
-  pages_->ConfigureComparisonPages();
-  return true;
 }
 
 void TAnalysisPages::rbtn_ZuriClick() {

@@ -4,6 +4,7 @@
 // the comparison, the result page layout and the controls' handlers. The window creates it
 // once the data module exists. Until the open-data dialog exists, data sets come in through
 // OpenDataSet and CompareDataSet (the harness and the tour).
+#include <array>
 #include <functional>
 #include <memory>
 #include <set>
@@ -15,6 +16,7 @@ class AnalysisEngine;
 class AnalysisMessages;
 class AnalysisStore;
 class ComparisonStore;
+struct ComparisonPlots;
 class MainFormWidgets;
 class ProgramDisplayUnits;
 class QObject;
@@ -77,6 +79,9 @@ public:
 private:
   void PrepareControls();
   void ShowLabels();
+  ComparisonPlots ComparisonPlotSet();
+  void DrawComparisonZuriGraph();
+  void PlotListChanged(int row);
   void LegendOfShownLoci();
 
   const MainFormWidgets& widgets_;
@@ -93,4 +98,6 @@ private:
   std::unique_ptr<ProgramDisplayUnits> units_;
   std::unique_ptr<AnalysisEngine> engine_;
   std::unique_ptr<ResultGrids> grids_;
+  // The comparison slots whose curves are shown (slot s at s-1), as the list's tick boxes.
+  std::array<bool, 8> slotShown_{};
 };

@@ -250,6 +250,27 @@ TEST_F(AnalysisPagesTest, ComparisonLayoutFollowsTheComparedTestTypes) {
   EXPECT_EQ(Offered(17, 26), (std::set<std::string>{"ckbx_FRGC", "ckbx_FRDC", "ckbx_DGC", "ckbx_DRC", "ckbx_DDC"}));
 }
 
+// The list's tick boxes show and hide a slot's curves; a row without a data set stays unticked.
+TEST_F(AnalysisPagesTest, ComparisonListTickBoxes) {
+  ASSERT_TRUE(pages->CompareDataSet(1, Id(0)));
+  ASSERT_TRUE(pages->CompareDataSet(3, Id(1)));
+  auto* list = widgets.As<QListWidget>("lvw_plotlist");
+  ASSERT_EQ(list->count(), 3);
+  EXPECT_TRUE(ChannelVisible("ZuriComp_Plot", 7));
+  list->item(0)->setCheckState(Qt::Unchecked);
+  EXPECT_FALSE(ChannelVisible("ZuriComp_Plot", 7));
+  EXPECT_TRUE(ChannelVisible("ZuriComp_Plot", 11)) << "slot 3 stays";
+  list->item(0)->setCheckState(Qt::Checked);
+  EXPECT_TRUE(ChannelVisible("ZuriComp_Plot", 7));
+  list->item(1)->setCheckState(Qt::Checked);
+  EXPECT_EQ(list->item(1)->checkState(), Qt::Unchecked) << "slot 2 holds no data set";
+  // The choice of the graph draws the slots again.
+  widgets.As<TComboBox>("cbx_CZuri_Y")->SetItemIndex(1);
+  widgets.As<TComboBox>("cbx_CZuri_Y")->OnChange();
+  EXPECT_GT(Points("ZuriComp_Plot", 7), 0);
+  EXPECT_NE(YTitle("ZuriComp_Plot").find("Arching"), std::string::npos) << YTitle("ZuriComp_Plot");
+}
+
 TEST_F(AnalysisPagesTest, OnlyBulkDensitySlotsShowTheDensityResults) {
   ASSERT_TRUE(pages->CompareDataSet(1, Id(3)));
   EXPECT_TRUE(view().Shown("pnl_DC_DensRes"));
