@@ -131,6 +131,9 @@ void TAnalysisPages::PrepareControls() {
   reader_->ShowInputs(defaults, 0);
   reader_->ShowInputs(defaults, 1);
   analysisView_->HideWarning();
+  // Mass flow is the first choice: the core flow sheets start without their tabs.
+  view_->ShowControl("tbsht_C1Graph", false);
+  view_->ShowControl("tbsht_C1ResDat", false);
   // The option boxes start unticked; the settings tick them and run their handlers again.
   pages_->ckbx_HopperClick("ckbx_Arch2");
   pages_->ckbx_HopperClick("ckbx_Rathole2");

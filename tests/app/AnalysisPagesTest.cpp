@@ -323,6 +323,23 @@ TEST_F(AnalysisPagesTest, HopperColumnsOfTheComparisonResults) {
   }
 }
 
+// Mass flow is chosen at the start; core flow swaps the hopper design sheets.
+TEST_F(AnalysisPagesTest, MassAndCoreFlowSheets) {
+  ASSERT_TRUE(pages->OpenDataSet(Id(0)));
+  EXPECT_TRUE(view().Shown("tbsht_M1ResDat"));
+  EXPECT_FALSE(view().Shown("tbsht_C1Graph"));
+  EXPECT_FALSE(view().Shown("tbsht_C1ResDat"));
+  Click("rbtn_Core");
+  EXPECT_FALSE(view().Shown("tbsht_M1Graph"));
+  EXPECT_FALSE(view().Shown("tbsht_M1ResDat"));
+  EXPECT_TRUE(view().Shown("tbsht_C1Graph"));
+  EXPECT_TRUE(view().Shown("tbsht_C1ResDat"));
+  EXPECT_GT(Points("Rathole_Plot", 1), 0) << "the flow function's rat-hole profile";
+  Click("rbtn_Mass");
+  EXPECT_TRUE(view().Shown("tbsht_M1Graph"));
+  EXPECT_FALSE(view().Shown("tbsht_C1Graph"));
+}
+
 TEST_F(AnalysisPagesTest, SecondYAxisOfTheRawDataPlot) {
   EXPECT_FALSE(view().YAxisVisible("RawData_Plot", 1));
   Click("yaxis2_ckbx");
