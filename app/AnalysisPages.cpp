@@ -32,6 +32,7 @@
 #include "ResultGrids.h"
 #include "ResultPages.h"
 #include "ResultPagesWidgetView.h"
+#include "StringGrid.h"
 
 namespace {
 
@@ -265,6 +266,15 @@ void TAnalysisPages::ShowLabels() {
   if (const auto& density = engine_->DensityCurve()) {
     view_->SetCaption("lbl_CompIndx", density->CompIndexText);
     view_->SetCaption("lbl_CompRatio", density->CompRatioText);
+  }
+  // The rat-hole profile: rows 1..10 of the three-column grid.
+  if (auto* grid = widgets_.As<TStringGrid>("C1DataGrid")) {
+    grid->SetRowCount(11);
+    for (int row = 1; row <= 10; ++row)
+      for (int column = 0; column < grid->ColCount(); ++column) grid->SetCells(column, row, "");
+    if (const auto& rathole = engine_->Rathole())
+      for (const GridCell& cell : rathole->Grid)
+        if (cell.Row >= 1 && cell.Row <= 10 && cell.Column < grid->ColCount()) grid->SetCells(cell.Column, cell.Row, cell.Text);
   }
   if (const auto& wall = engine_->WallLoci(); wall && !wall->MaxGradientText.empty()) {
     view_->SetCaption("lbl_SSGradient", wall->MaxGradientText);

@@ -29,6 +29,7 @@
 #include "ResultPages.h"
 #include "ResultPagesWidgetView.h"
 #include "ScriptedDialogService.h"
+#include "StringGrid.h"
 #include "UiTestEnvironment.h"
 
 using namespace apptest;
@@ -335,6 +336,10 @@ TEST_F(AnalysisPagesTest, MassAndCoreFlowSheets) {
   EXPECT_TRUE(view().Shown("tbsht_C1Graph"));
   EXPECT_TRUE(view().Shown("tbsht_C1ResDat"));
   EXPECT_GT(Points("Rathole_Plot", 1), 0) << "the flow function's rat-hole profile";
+  auto* profile = widgets.As<TStringGrid>("C1DataGrid");
+  EXPECT_EQ(profile->RowCount(), 11);
+  EXPECT_FALSE(profile->Cells(0, 10).empty()) << "the height of the tenth row";
+  EXPECT_FALSE(profile->Cells(1, 1).empty()) << "a rat-hole diameter";
   Click("rbtn_Mass");
   EXPECT_TRUE(view().Shown("tbsht_M1Graph"));
   EXPECT_FALSE(view().Shown("tbsht_C1Graph"));
