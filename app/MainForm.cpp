@@ -25,6 +25,8 @@
 #include "MainFormWidgetView.h"
 #include "MainFormWidgets.h"
 #include "MemoLog.h"
+#include "PlotComponent.h"
+#include "PlotDesigns.h"
 #include "ProgramState.h"
 #include "RunPageView.h"
 #include "Settings.h"
@@ -90,6 +92,8 @@ TMainForm::~TMainForm() {
   // The instrument side goes first: its ports close while the views they report to still live.
   side_.reset();
   analysis_.reset();
+  // The plot table names the window's plots, which go with it.
+  for (int tag = GraphTable::kLow; tag <= GraphTable::kHigh; ++tag) Graphs[tag].Plot = nullptr;
   setup_.reset();
   accessories_.reset();
   setupView_.reset();
@@ -161,6 +165,7 @@ void TMainForm::ShowMainWindow(TData_Module& dataModule) {
   analysis_->Wire(*this, [this](const std::function<void()>& handler) { Guarded(handler); });
   side_->Link().ListUSBComPorts();
   side_->Link().FillComPortList();
+  FillGraphTable([this](const char* name) { return widgets_->As<TxXYPlot>(name); });
   lifecycle_->FormShow(dataModule);
   Show();
 }

@@ -9,6 +9,7 @@
 #include "PlotLimit.h"
 #include "PlotObjectKinds.h"
 #include "PlotXYChannel.h"
+#include "ProgramState.h"
 
 namespace {
 
@@ -197,4 +198,25 @@ void DesignPlot(TxXYPlot& plot, const PlotDesign& d) {
   for (int t = 0; t < plot.ToolBarCount(); ++t) plot.ToolBar(t)->SetVisible(false);
   plot.SetUserCanEditObjects(false);
   plot.EndUpdate();
+}
+
+std::vector<int> ListedLines(int tag) {
+  switch (tag) {
+    case 2: {
+      std::vector<int> lines;
+      for (int c = 0; c <= kStressChannelsPerLocus * kStressLoci; c += kStressChannelsPerLocus) lines.push_back(c);
+      return lines;
+    }
+    case 3: return {0, 1, 3, 4, 5, 6, 7, 9};
+    case 8: return {0, 1, 3, 4, 5, 6, 7, 9, 11, 13, 15, 17, 19, 21};
+    default: return {};
+  }
+}
+
+void FillGraphTable(const std::function<TxXYPlot*(const char* name)>& plotByName) {
+  for (const PlotDesign& d : PlotDesigns()) {
+    GraphRec& rec = Graphs[d.Tag];
+    rec.Plot = plotByName(d.Name);
+    rec.Channels = ListedLines(d.Tag);
+  }
 }

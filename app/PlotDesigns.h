@@ -2,6 +2,7 @@
 // The ten plots of the main window as designed: channel counts and roles, axes, the labels
 // "Title", "Subtitle" and the hidden "File Names", limits. The window builder gives every plot of
 // the inventory its design here; tools and tests that need a plot as the window has it do too.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,13 @@ const PlotDesign* FindPlotDesign(std::string_view name);
 // labels, the limits (hidden), the titles. The run-time plot editor is not there yet, so the
 // plot's toolbar (whose edit button opens it) is hidden and objects cannot be edited.
 void DesignPlot(TxXYPlot& plot, const PlotDesign& design);
+
+// The channels the graph options list as lines (empty: every channel); the other channels of
+// plots 2, 3 and 8 are drawn with the settings of a listed one.
+std::vector<int> ListedLines(int tag);
+
+// Fills the plot table Graphs (by Tag) with the window's plots and their listed lines.
+void FillGraphTable(const std::function<TxXYPlot*(const char* name)>& plotByName);
 
 // Channels of the stress plot: seven per locus (points, yield locus, unconfined circle,
 // consolidation circle, time points, time locus, time unconfined circle), then the

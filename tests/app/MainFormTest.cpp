@@ -140,6 +140,16 @@ TEST_F(MainFormTest, MenuBarHoldsTheInventoryMenusAndThePortList) {
 TEST_F(MainFormTest, TheWindowAnalysesAStoredDataSet) {
   Start();
   ASSERT_NE(form->Analysis(), nullptr);
+  // The plot table holds the window's plots by Tag with the lines their options list.
+  for (int tag = 1; tag <= 10; ++tag) {
+    ASSERT_NE(Graphs[tag].Plot, nullptr) << tag;
+    EXPECT_EQ(Graphs[tag].Plot->Tag, tag);
+  }
+  EXPECT_EQ(Graphs[3].Plot, form->Widgets().As<TxXYPlot>("ZuriCurve_Plot"));
+  EXPECT_EQ(Graphs[3].Channels, (std::vector<int>{0, 1, 3, 4, 5, 6, 7, 9}));
+  EXPECT_EQ(Graphs[2].Channels, (std::vector<int>{0, 7, 14, 21, 28, 35, 42, 49, 56}));
+  EXPECT_EQ(Graphs[8].Channels.back(), 21);
+  EXPECT_TRUE(Graphs[4].Channels.empty());
   const int id = AddFlowFunctionDataSet(module->SX_Connect);
   ASSERT_TRUE(form->Analysis()->OpenDataSet(id));
   EXPECT_TRUE(dialogs.Messages().empty()) << dialogs.Messages().front();
