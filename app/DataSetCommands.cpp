@@ -296,7 +296,7 @@ void TDataSetCommands::Import() {
     const std::string& file;
     ~Restore() {
       c.m_.Qry_CurrData.EnableControls();
-      RecentFolders[0] = ExistingFolderOrDefault(fs::path(file).parent_path().string());
+      RecentFolders[0] = ExistingFolderOrDefault(file);
       c.progress_.SetBusyCursor(false);
     }
   } restore{*this, file};
