@@ -1,6 +1,7 @@
 #include "MainForm.h"
 
 #include <QAbstractButton>
+#include <QCloseEvent>
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -17,6 +18,8 @@
 #include "ComboBox.h"
 #include "ControlInventory.h"
 #include "DataModule.h"
+#include "DataSetWiring.h"
+#include "Dialogs.h"
 #include "DkToolbar.h"
 #include "FloatFormat.h"
 #include "InstrumentSide.h"
@@ -96,6 +99,7 @@ TMainForm::~TMainForm() {
   if (Application) Application->OnException = nullptr;
   // The instrument side goes first: its ports close while the views they report to still live.
   side_.reset();
+  dataSets_.reset();
   toolWindows_.reset();
   setup_.reset();
   accessories_.reset();
@@ -165,6 +169,8 @@ void TMainForm::ShowMainWindow(TData_Module& dataModule) {
     port->PromptForPortDialog = [this] { return PromptForComPort(options_.portAvailable); };
   WireTestsPage();
   WireSetupPage();
+  dataSets_ = std::make_unique<DataSetWiring>(*this, *widgets_, dataModule, SplashProgressView(),
+                                              [this](const std::function<void()>& h) { Guarded(h); });
   statistics_->Connect(dataModule.SX_Connect);
   side_->Link().ListUSBComPorts();
   side_->Link().FillComPortList();
@@ -246,6 +252,19 @@ void TMainForm::CloseWindow() {
   Guarded([this] { lifecycle_->FormClose(*dataModule_); });
   // Closing the main window ends the program, floating tool windows or not.
   if (Application) Application->Terminate();
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+  if (!closed_ && dataSets_) {
+    // A save question that fails keeps the window open rather than dropping the data set.
+    int answer = mrCancel;
+    Guarded([this, &answer] { answer = dataSets_->Commands().PromptSaveData(); });
+    if (answer == mrCancel) {
+      event->ignore();
+      return;
+    }
+  }
+  TForm::closeEvent(event);
 }
 
 // A dialog would close on Escape; the main window stays.

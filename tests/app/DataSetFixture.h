@@ -51,6 +51,8 @@ class DataSetFixture : public ::testing::Test {
 protected:
   void SetUp() override {
     ResetProgramState();
+    // The file commands make the folder they use the current one; it is given back after.
+    workingFolder = std::filesystem::current_path();
     RegisterUnitConversions();
     LoadUnitType = ForceG;
     DistanceUnitType = DistMm;
@@ -74,6 +76,7 @@ protected:
   void TearDown() override {
     module.reset();
     std::error_code ec;
+    std::filesystem::current_path(workingFolder, ec);
     std::filesystem::permissions(root, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
     std::filesystem::remove_all(root, ec);
     ResetProgramState();
@@ -113,7 +116,7 @@ protected:
   TScriptedDialogService dialogs;
   ScopedDialogService useDialogs{dialogs};
   ScopedFormatSettings pinned;
-  std::filesystem::path root;
+  std::filesystem::path root, workingFolder;
   std::unique_ptr<TData_Module> module;
 };
 
