@@ -210,6 +210,13 @@ TEST_F(DataSetCommandsTest, ARawDataFileThatCannotBeWrittenLeavesTheDataSetUnsav
   // No leftovers of the attempt.
   for (const auto& e : fs::directory_iterator(root))
     EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos) << e.path();
+
+  // Through the save question, the failed save stops the command that asked.
+  view.saveRaw = true;
+  dialogs.AnswerMessage(mrYes);
+  dialogs.AnswerMessage(mrOk);
+  EXPECT_EQ(commands->PromptSaveData(), mrCancel);
+  EXPECT_FALSE(DataSaved);
 }
 
 TEST_F(DataSetCommandsTest, APowerCutWhileSaveWritesLeavesTheOldFileWhole) {
