@@ -330,7 +330,8 @@ TEST(EndToEndScenarios, EveryRegisteredScenarioRunsWithoutFailures) {
     });
     EXPECT_EQ(code, 0);
     EXPECT_EQ(steps.size(), scenario.steps.size());
-    EXPECT_TRUE(session.Dialogs().Met().empty());
+    // A dialog the scenario did not expect is a failure of its own; those it expects all came.
+    EXPECT_TRUE(session.Dialogs().AllExpectedMet());
   }
 }
 
