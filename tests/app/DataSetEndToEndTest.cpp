@@ -2,6 +2,7 @@
 // analysis toolbar, its details window, the log saved and the view cleared.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QPlainTextEdit>
 #include <QWidget>
 
@@ -15,6 +16,7 @@
 #include "DetailsForm.h"
 #include "ExchangeFiles.h"
 #include "MainForm.h"
+#include "ProgramState.h"
 #include "Session.h"
 #include "StringGrid.h"
 #include "UiTestEnvironment.h"
@@ -90,6 +92,43 @@ TEST(DataSetEndToEnd, ImportShowsTheDataSetItsDetailsAndClearEmptiesTheView) {
   EXPECT_TRUE(session.Dialogs().AllExpectedMet());
   EXPECT_NE(apptest::ReadText(logFile).find("Shared Path: "), std::string::npos);
   EXPECT_EQ(fs::status(logFile).permissions() & fs::perms::owner_write, fs::perms::none);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DataSetEndToEnd, ClosingAsksTheSaveQuestionAndCancelKeepsTheProgramRunning) {
+  e2e::SessionOptions options;
+  options.onFailure = [](const std::string& what) { ADD_FAILURE() << what; };
+  e2e::Session session(options);
+  int id = 0;
+  const int code = session.Run([&](e2e::WindowDriver& w) {
+    // An unsaved data set, as a test run leaves it.
+    TData_Module& module = *session.DataModule();
+    TDataSet& t = module.Tbl_SampInfo;
+    if (!t.Active()) t.Open();
+    ASSERT_TRUE(AppendRecordValues(t, {Variant(), "Flour", "B1", "1"}));
+    id = static_cast<int>(t.FieldByName("SampleID").AsInteger());
+    SlotSampleIDs[0] = id;
+    DataSaved = false;
+
+    session.Dialogs().ExpectMessage("The current data is unsaved.", mrCancel);
+    w.Window().close();
+    QApplication::processEvents();
+    EXPECT_TRUE(w.Window().isVisible());
+    EXPECT_FALSE(session.Window()->Closed());
+
+    session.Dialogs().ExpectMessage("The current data is unsaved.", mrNo);
+    w.Window().close();
+    QApplication::processEvents();
+    EXPECT_TRUE(session.Window()->Closed());
+    t.Requery();
+    EXPECT_FALSE(t.Locate("SampleID", {id}));
+  });
+  EXPECT_EQ(code, 0);
+  EXPECT_NE(id, 0);
+  EXPECT_TRUE(session.Dialogs().AllExpectedMet());
 }
 
 }  // namespace
