@@ -243,6 +243,14 @@ bool TAnalysisPages::OpenDataSet(int sampleId, bool rawDataPresent) {
   return true;
 }
 
+void TAnalysisPages::ClearAnalysisView() {
+  for (const char* name : {"StressData_Plot", "ZuriCurve_Plot", "Density_Plot", "FrictAngle_Plot", "Rathole_Plot",
+                           "HopAngle_Plot"})
+    if (AnalysisPlot* plot = view_->Plot(name)) plot->ClearAllData();
+  grids_->FillAnalysisGrids(-1);  // no data set has this key: every grid empties
+  ClearAnalysisMessages(*messages_, *analysisView_);
+}
+
 // The stress plot's legend lists the loci, the consolidation points and the steady-state line
 // that are drawn.
 void TAnalysisPages::LegendOfShownLoci() {

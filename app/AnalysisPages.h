@@ -60,6 +60,8 @@ public:
   bool CompareDataSet(int slot, int sampleId);
   // A Calculate button (Tag 0..5).
   void CalculateClick(int tag);
+  // Empties the Analysis page: the data of its plots, its result grids and the warning.
+  void ClearAnalysisView();
 
   // IResultPageHandlers
   void rbtn_ZuriClick() override;

@@ -1,6 +1,7 @@
 #include "MainForm.h"
 
 #include <QAbstractButton>
+#include <QCloseEvent>
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -12,12 +13,15 @@
 
 #include "AccessorySelection.h"
 #include "AnalysisPages.h"
+#include "ResultPages.h"
 #include "AnalysisSetup.h"
 #include "Application.h"
 #include "ComSelectForm.h"
 #include "ComboBox.h"
 #include "ControlInventory.h"
 #include "DataModule.h"
+#include "DataSetWiring.h"
+#include "Dialogs.h"
 #include "DkToolbar.h"
 #include "FloatFormat.h"
 #include "InstrumentSide.h"
@@ -99,7 +103,9 @@ TMainForm::~TMainForm() {
   if (Application) Application->OnException = nullptr;
   // The instrument side goes first: its ports close while the views they report to still live.
   side_.reset();
-  // The result pages offer panes through the tool-window rules: they go first.
+  // The data-set commands call into the result pages, which offer panes through the
+  // tool-window rules: they go in that order.
+  dataSets_.reset();
   analysis_.reset();
   toolWindows_.reset();
   // The plot table names the window's plots, which go with it.
@@ -172,12 +178,19 @@ void TMainForm::ShowMainWindow(TData_Module& dataModule) {
     port->PromptForPortDialog = [this] { return PromptForComPort(options_.portAvailable); };
   WireTestsPage();
   WireSetupPage();
+  dataSets_ = std::make_unique<DataSetWiring>(*this, *widgets_, dataModule, SplashProgressView(),
+                                              [this](const std::function<void()>& h) { Guarded(h); });
   statistics_->Connect(dataModule.SX_Connect);
   // The result pages and the analysis behind them.
   analysis_ = std::make_unique<TAnalysisPages>(
       *widgets_, dataModule, [this](const std::string& line) { log_->LogLine(line); }, &toolWindows_->PaneRules());
   analysis_->OnTestMethodChange = [this] { setup_->cbx_TestMethodChange(); };
   analysis_->Wire(*this, [this](const std::function<void()>& handler) { Guarded(handler); });
+  // The data-set commands reach the result pages through these hooks.
+  TDataSetWidgetView& dataSetView = dataSets_->View();
+  dataSetView.OnClearAnalysisView = [this] { analysis_->ClearAnalysisView(); };
+  dataSetView.OnConfigureResultPages = [this](int testType) { analysis_->Pages().ConfigureResultPages(testType); };
+  dataSetView.OnAnalyzeDataSet = [this] { analysis_->OpenDataSet(SlotSampleIDs.at(0), RawDataPresent); };
   side_->Link().ListUSBComPorts();
   side_->Link().FillComPortList();
   FillGraphTable([this](const char* name) { return widgets_->As<TxXYPlot>(name); });
@@ -259,6 +272,19 @@ void TMainForm::CloseWindow() {
   Guarded([this] { lifecycle_->FormClose(*dataModule_); });
   // Closing the main window ends the program, floating tool windows or not.
   if (Application) Application->Terminate();
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+  if (!closed_ && dataSets_) {
+    // A save question that fails keeps the window open rather than dropping the data set.
+    int answer = mrCancel;
+    Guarded([this, &answer] { answer = dataSets_->Commands().PromptSaveData(); });
+    if (answer == mrCancel) {
+      event->ignore();
+      return;
+    }
+  }
+  TForm::closeEvent(event);
 }
 
 // A dialog would close on Escape; the main window stays.

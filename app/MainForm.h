@@ -17,6 +17,7 @@
 
 class AccessorySelection;
 class TAnalysisPages;
+class DataSetWiring;
 class DbRunDataStore;
 class DbStepTableStore;
 class DbStressDataStore;
@@ -75,12 +76,16 @@ public:
   // The tool-window rules with their view and wiring, and the Statistics page.
   ToolWindowWiring& ToolWindows() { return *toolWindows_; }
   StatisticsPage& Statistics() { return *statistics_; }
+  // The data-set commands of the analysis toolbar; null before ShowMainWindow.
+  DataSetWiring* DataSets() { return dataSets_.get(); }
   // A menu item of the menu bar by its inventory name (nullptr when none).
   TDkCustomItem* MenuItem(const std::string& name) const;
   bool Closed() const { return closed_; }
 
 protected:
   void keyPressEvent(QKeyEvent* event) override;
+  // The save question comes first; its Cancel keeps the program running.
+  void closeEvent(QCloseEvent* event) override;
 
 private:
   void BuildMenuBar();
@@ -113,5 +118,6 @@ private:
   std::unique_ptr<TestSetup> setup_;
   std::unique_ptr<InstrumentSide> side_;
   std::unique_ptr<TAnalysisPages> analysis_;
+  std::unique_ptr<DataSetWiring> dataSets_;
   bool closed_ = false;
 };

@@ -63,10 +63,14 @@ StressRow ReadStressRow(const TDataSet& ds) {
 // ---------------------------------------------------------------------------------------------
 // Data sets
 
+std::string DbRunDataStore::DataSetFileName(const std::string& product, const std::string& batch,
+                                            const std::string& sample) {
+  return FileNamePart(product) + "_" + FileNamePart(batch) + "_" + FileNamePart(sample);
+}
+
 std::string DbRunDataStore::RawDataFile(const std::string& product, const std::string& batch,
                                         const std::string& sample) {
-  return SharedFolder + FileNamePart(product) + "_" + FileNamePart(batch) + "_" + FileNamePart(sample) + "." +
-         FileKindExts[4];
+  return SharedFolder + DataSetFileName(product, batch, sample) + "." + FileKindExts[4];
 }
 
 bool DbRunDataStore::SampleExists(const std::string& product, const std::string& batch, const std::string& sample) {

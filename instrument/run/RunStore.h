@@ -22,8 +22,10 @@ public:
   std::string NextSampleNumber(const std::string& product, const std::string& batch) override;
   int AppendSampleInformation(const std::vector<Variant>& values) override;
 
-  // The raw-data file of a data set: the shared folder + product_batch_sample + ".RAW", each
-  // part without the characters a file name cannot hold (\ / : ? " < > |) and without points.
+  // The file name of a data set's files: product_batch_sample, each part without the
+  // characters a file name cannot hold (\ / : ? " < > |) and without points.
+  static std::string DataSetFileName(const std::string& product, const std::string& batch, const std::string& sample);
+  // The raw-data file of a data set: the shared folder + DataSetFileName + ".RAW".
   static std::string RawDataFile(const std::string& product, const std::string& batch, const std::string& sample);
 
 private:

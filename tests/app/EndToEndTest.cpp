@@ -65,7 +65,9 @@ TEST(EndToEnd, FirstStartMakesTheFoldersCopiesTheSeedFilesAndShowsTheTestsPage) 
     EXPECT_TRUE(w.Logged("Shared Path: " + roots.SharedFolder() + "\n")) << w.Log();
     EXPECT_TRUE(w.Logged("\nSarnix Vuzi Pro V1.3 Build 23")) << w.Log();
     EXPECT_FALSE(w.Logged(kSecureModeText));
-    for (const char* name : kSecureModeControls) EXPECT_TRUE(w.Enabled(name)) << name;
+    // Delete waits for a data set to be loaded; the others are open to the operator.
+    for (const char* name : kSecureModeControls)
+      EXPECT_EQ(w.Enabled(name), std::string_view(name) != "deldata_bitem") << name;
     // The first standard method's step table stands in the step grid.
     EXPECT_TRUE(w.Checked("rbtn_ZuriTest"));
     EXPECT_GT(StepRows(session), 0);
@@ -328,7 +330,8 @@ TEST(EndToEndScenarios, EveryRegisteredScenarioRunsWithoutFailures) {
     });
     EXPECT_EQ(code, 0);
     EXPECT_EQ(steps.size(), scenario.steps.size());
-    EXPECT_TRUE(session.Dialogs().Met().empty());
+    // A dialog the scenario did not expect is a failure of its own; those it expects all came.
+    EXPECT_TRUE(session.Dialogs().AllExpectedMet());
   }
 }
 

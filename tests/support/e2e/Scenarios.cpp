@@ -1,5 +1,11 @@
 #include "Scenarios.h"
 
+#include "Controls.h"
+#include "DataModule.h"
+#include "DatasetHelpers.h"
+#include "Dialogs.h"
+#include "ExchangeFiles.h"
+
 #include "MainFormWidgets.h"
 #include "WindowDriver.h"
 
@@ -13,6 +19,7 @@ ScenarioRegistry& ScenarioRegistry::Instance() {
 ScenarioRegistry::ScenarioRegistry() {
   Add(FirstStartScenario());
   Add(ConnectScenario());
+  Add(ImportScenario());
 }
 
 void ScenarioRegistry::Add(Scenario scenario) {
@@ -64,6 +71,39 @@ Scenario ConnectScenario() {
   s.steps.push_back({"connect", [](Session&, WindowDriver& w) {
                        w.Click("btn_Connect");
                        w.WaitFor([&w] { return w.LedLit(); }, 2000);
+                     }});
+  return s;
+}
+
+Scenario ImportScenario() {
+  Scenario s{"import", "An exchange file imported on the Analysis page, then its details window", InstrumentKind::None,
+             {}};
+  s.steps.push_back({"import", [](Session& session, WindowDriver& w) {
+                       // A wall-friction data set from another database, as its exchange file.
+                       TData_Module& module = *session.DataModule();
+                       TDataSet& t = module.Tbl_SampInfo;
+                       if (!t.Active()) t.Open();
+                       AppendRecordValues(t, {Variant(), "Limestone", "L-42", "1", 1210.0, 1.9, "Sieved, 24 h at 40 %RH",
+                                              46000.0, 0.6, 2, 9.5, 4, 4, 1.2, 0.5, 3, 0, "", "", 1.5, 18.0, 50,
+                                              3});
+                       const auto id = t.FieldByName("SampleID").AsInteger();
+                       for (int step = 1; step <= 8; ++step)
+                         module.SX_Connect.Execute(
+                             "INSERT INTO [Stress Data] (SampleID, StepNumber, StepType, NormalStress, ShearStress) "
+                             "VALUES (:ID, :Step, 1, :N, :S)",
+                             {id, step, 0.5 * step, 0.2 + 0.3 * step});
+                       const std::string file = session.Roots().Root() + "/Limestone_L-42_1.ADTG";
+                       WriteExchangeFile(module, static_cast<int>(id), file);
+                       module.SX_Connect.ExecuteRaw("DELETE FROM \"Sample Information\"");
+                       t.Requery();
+                       w.ShowPage("tbsht_Analysis");
+                       session.Dialogs().ExpectFileDialog("Import Data", {file});
+                       w.Click("import_bitem");
+                     }});
+  s.steps.push_back({"details", [](Session& session, WindowDriver& w) {
+                       session.ExpectModal("Current Data Set Details",
+                                           [](QWidget& shown) { static_cast<TForm&>(shown).SetModalResult(mrOk); });
+                       w.Click("details_bitem");
                      }});
   return s;
 }

@@ -50,5 +50,8 @@ Scenario FirstStartScenario();
 // Connecting: the Setup page, Search finds the instrument on its pseudo-terminal and Connect
 // reads its calibration block.
 Scenario ConnectScenario();
+// Importing: an exchange file of a wall-friction data set through the Analysis page's Import,
+// then the data set's details window.
+Scenario ImportScenario();
 
 }  // namespace e2e

@@ -37,6 +37,13 @@ void WindowDriver::Click(const std::string& name) {
     QApplication::processEvents();
     return;
   }
+  // A toolbar item of a page.
+  if (QAction* action = window_.Widgets().Action(name)) {
+    if (!action->isEnabled()) Fail("\"" + name + "\" is disabled and cannot be clicked");
+    else action->trigger();
+    QApplication::processEvents();
+    return;
+  }
   QWidget* widget = Find(name);
   if (!widget) return;
   if (!widget->isEnabled()) {

@@ -24,7 +24,8 @@ public:
   // The widget of `name`; nullptr (and a failure) when the window has none.
   QWidget* Find(const std::string& name) const;
 
-  // A button, radio button or check box; a menu item of the menu bar by its name.
+  // A button, radio button or check box; a menu item of the menu bar or a toolbar item of a
+  // page by its name.
   void Click(const std::string& name);
   // Clicks the item captioned `caption` of the radio group `group`.
   void ClickItem(const std::string& group, const std::string& caption);

@@ -1,0 +1,66 @@
+#pragma once
+// Assembles the data-set commands for the main window: the view over the analysis toolbar's
+// items, the status bar current_stat and DebugMemo, the details window, and the items'
+// handlers (Open, Details, Clear, Delete, Import, Save, Save Log). What belongs to the
+// Analysis and Comparison pages (clearing their grids and plots, redrawing the raw-data plot,
+// the result pages, the analysis, the comparison list) and the open-data dialog come through
+// the hooks and the chooser that the window's assembly binds.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "DataSetCommands.h"
+
+class MainFormWidgets;
+class QStatusBar;
+class QLabel;
+class TData_Module;
+class Tfrm_Details;
+class QWidget;
+
+// IDataSetView over the built widgets; the page contents through its hooks.
+class TDataSetWidgetView : public IDataSetView {
+public:
+  explicit TDataSetWidgetView(MainFormWidgets& widgets);
+
+  std::function<void()> OnClearAnalysisView, OnWithdrawRawDataPanes, OnRedrawRawData, OnAnalyzeDataSet;
+  std::function<void(int testType)> OnConfigureResultPages;
+  std::function<int()> OnSelectedComparisonItem;
+  std::function<void(int sampleID, const std::string& caption)> OnShowDataDetails;
+
+  void SetItemEnabled(const std::string& name, bool enabled) override;
+  bool SaveRawDataChecked() const override;
+  void SetSaveRawDataChecked(bool checked) override;
+  void SetStatusPanel(int panel, const std::string& text) override;
+  std::string StatusPanel(int panel) const;
+  void ClearAnalysisView() override;
+  void WithdrawRawDataPanes() override;
+  void RedrawRawData() override;
+  void ConfigureResultPages(int testType) override;
+  void AnalyzeDataSet() override;
+  void AppendLog(const std::string& line) override;
+  std::vector<std::string> LogLines() const override;
+  int SelectedComparisonItem() const override;
+  void ShowDataDetails(int sampleID, const std::string& caption) override;
+
+private:
+  MainFormWidgets& widgets_;
+  QLabel* panels_[4] = {};
+};
+
+class DataSetWiring {
+public:
+  // `guard` runs a handler so that what it raises reaches the application-wide handler.
+  DataSetWiring(QWidget& window, MainFormWidgets& widgets, TData_Module& module, IProgressView& progress,
+                std::function<void(const std::function<void()>&)> guard);
+  ~DataSetWiring();
+
+  TDataSetWidgetView& View() { return *view_; }
+  TDataSetCommands& Commands() { return *commands_; }
+  Tfrm_Details& Details() { return *details_; }
+
+private:
+  std::unique_ptr<TDataSetWidgetView> view_;
+  std::unique_ptr<TDataSetCommands> commands_;
+  std::unique_ptr<Tfrm_Details> details_;
+};

@@ -1,0 +1,155 @@
+#include "DetailsForm.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "DataModule.h"
+#include "DataSetDetails.h"
+#include "DatasetHelpers.h"
+#include "StringGrid.h"
+
+namespace {
+
+TStringGrid* MakeGrid(QWidget* parent, const char* name, int rows) {
+  auto* grid = new TStringGrid(nullptr, parent);
+  grid->setObjectName(name);
+  grid->SetName(name);
+  // The grid starts with a fixed heading row and column; emptied first, so that only the name
+  // column keeps the fixed cells' look.
+  grid->SetRowCount(0);
+  grid->SetColCount(0);
+  grid->SetFixedRows(0);
+  grid->SetFixedCols(0);
+  grid->SetColCount(2);
+  grid->SetRowCount(rows);
+  grid->SetFixedCols(1);
+  grid->horizontalHeader()->hide();
+  grid->verticalHeader()->hide();
+  grid->verticalHeader()->setDefaultSectionSize(20);
+  grid->setColumnWidth(0, 150);
+  grid->setColumnWidth(1, 170);
+  grid->setFixedSize(324, rows * 20 + 4);
+  grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  return grid;
+}
+
+QToolButton* MakeButton(QWidget* parent, const char* name, const char* caption, const char* hint) {
+  auto* b = new QToolButton(parent);
+  b->setObjectName(name);
+  b->setText(QString::fromUtf8(caption));
+  b->setToolTip(QString::fromUtf8(hint));
+  b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  return b;
+}
+
+QLabel* MakeHeading(QWidget* parent, const char* text) {
+  auto* label = new QLabel(QString::fromUtf8(text), parent);
+  QFont f = label->font();
+  f.setBold(true);
+  label->setFont(f);
+  return label;
+}
+
+}  // namespace
+
+Tfrm_Details::Tfrm_Details(TData_Module& module, TComponent* owner, QWidget* parent)
+    : TForm(owner, parent), m_(module) {
+  SetName("frm_Details");
+  SetCaption("Data Set Details");
+  SetBorderStyle(bsDialog);
+
+  SampInfoGrid = MakeGrid(this, "SampInfoGrid", 5);
+  TestInfoGrid = MakeGrid(this, "TestInfoGrid", 13);
+  NotesMemo = new QPlainTextEdit(this);
+  NotesMemo->setObjectName("NotesMemo");
+  NotesMemo->setReadOnly(true);
+  NotesMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  OptsMemo = new QPlainTextEdit(this);
+  OptsMemo->setObjectName("OptsMemo");
+  EditNotes_bitem = MakeButton(this, "EditNotes_bitem", "Edit Notes", "");
+  SaveNotes_bitem = MakeButton(this, "SaveNotes_bitem", "Save Notes", "Save changes to the Notes");
+  CancelNotes_bitem = MakeButton(this, "CancelNotes_bitem", "Cancel", "Cancel the Notes changes");
+  QObject::connect(EditNotes_bitem, &QToolButton::clicked, this, [this] { EditNotes(); });
+  QObject::connect(SaveNotes_bitem, &QToolButton::clicked, this, [this] { SaveNotesClick(); });
+  QObject::connect(CancelNotes_bitem, &QToolButton::clicked, this, [this] { CancelNotes(); });
+
+  auto* left = new QVBoxLayout;
+  left->addWidget(MakeHeading(this, "Sample Information"));
+  left->addWidget(SampInfoGrid);
+  left->addSpacing(6);
+  left->addWidget(MakeHeading(this, "Test Method"));
+  left->addWidget(TestInfoGrid);
+  left->addStretch();
+
+  auto* notesBar = new QHBoxLayout;
+  notesBar->addWidget(MakeHeading(this, "Notes"));
+  notesBar->addStretch();
+  notesBar->addWidget(EditNotes_bitem);
+  notesBar->addWidget(SaveNotes_bitem);
+  notesBar->addWidget(CancelNotes_bitem);
+  auto* right = new QVBoxLayout;
+  right->addLayout(notesBar);
+  right->addWidget(NotesMemo, 2);
+  right->addWidget(OptsMemo, 1);
+
+  auto* layout = new QHBoxLayout(this);
+  layout->addLayout(left);
+  layout->addLayout(right, 1);
+  resize(640, 480);
+  OnShow = [this] { Refill(); };
+}
+
+void Tfrm_Details::Refill() {
+  TDataSet& q = m_.Qry_SampInfo;
+  if (!RequeryWithParams(q, {DetailsSampleID})) return;
+  const auto details = ReadDataSetDetails(q);
+  if (!details) return;
+  for (int r = 0; r < 5; ++r) {
+    SampInfoGrid->SetCells(0, r, details->SampleInfo[static_cast<std::size_t>(r)].first);
+    SampInfoGrid->SetCells(1, r, details->SampleInfo[static_cast<std::size_t>(r)].second);
+  }
+  for (int r = 0; r < 13; ++r) {
+    TestInfoGrid->SetCells(0, r, details->TestInfo[static_cast<std::size_t>(r)].first);
+    TestInfoGrid->SetCells(1, r, details->TestInfo[static_cast<std::size_t>(r)].second);
+  }
+  NotesMemo->setPlainText(QString::fromStdString(details->Notes));
+  NotesMemo->setReadOnly(true);
+  QString options;
+  for (const std::string& line : details->Options) options += QString::fromStdString(line) + '\n';
+  OptsMemo->setPlainText(options);
+}
+
+void Tfrm_Details::EditNotes() {
+  NotesMemo->setReadOnly(false);
+  NotesMemo->setFocus();
+}
+
+void Tfrm_Details::SaveNotesClick() {
+  if (SaveNotes(m_, DetailsSampleID, NotesMemo->toPlainText().toStdString())) NotesMemo->setReadOnly(true);
+}
+
+void Tfrm_Details::CancelNotes() {
+  if (const auto stored = StoredNotes(m_, DetailsSampleID)) {
+    NotesMemo->setPlainText(QString::fromStdString(*stored));
+    NotesMemo->setReadOnly(true);
+  }
+}
+
+void Tfrm_Details::hideEvent(QHideEvent* event) {
+  NotesMemo->setReadOnly(true);
+  TForm::hideEvent(event);
+}
+
+void ShowDataDetails(Tfrm_Details& form, int sampleID, const std::string& caption) {
+  if (sampleID <= 0) return;
+  form.DetailsSampleID = sampleID;
+  form.SetCaption(caption);
+  form.ShowModal();
+}

@@ -1,0 +1,194 @@
+#include "ExchangeFiles.h"
+
+#include <array>
+#include <string_view>
+
+#include "Accessories.h"
+#include "DataModule.h"
+#include "DatasetHelpers.h"
+#include "Dialogs.h"
+#include "Exceptions.h"
+#include "ProgramState.h"
+#include "RunStore.h"
+#include "StepResults.h"
+
+namespace {
+
+constexpr const char* kIdentityKey = "ProductName;BatchNumber;SampleNumber";
+
+// The columns every exchange file must have; FillStress and MaxStress are computed for files
+// of older installations that lack them.
+constexpr std::array<std::string_view, 31> kRequiredColumns{
+    "SampleID",      "ProductName",  "BatchNumber",    "SampleNumber",   "FillDensity", "Notes",
+    "TestDate",      "TestTime",     "TestType",       "ConditionCount", "StressCount", "ConditionValue",
+    "ConditionStress", "OptionsSet", "OptionsSet2",    "Lid",            "Trough",      "AxialSpeed",
+    "TorsionalSpeed", "DataRate",    "ModelNumber",    "StepNumber",     "StepType",    "StressStpt",
+    "LocusNo",       "ConditionStpt", "NormalStress",  "ShearStress",    "Density",     "Temperature",
+    "Humidity"};
+
+// The lid whose part number the file names, or 0 when this installation does not know it.
+int LidOfPartNo(const std::string& partNo) {
+  for (int i = Lids.kLow; i <= Lids.kHigh; ++i)
+    if (Lids[i].PartNo == partNo) return i;
+  return 0;
+}
+
+// The stress of the fill weight for a file without FillStress: through the file's lid when it
+// is known (the selected lid otherwise), over the sample volume of the first trough.
+float ComputedFillStress(float fillDensity, int testType, const std::string& lidPartNo) {
+  const double volume = 223944.0 + (testType <= 1 ? 33156.0 : 0.0);
+  const int lid = LidOfPartNo(lidPartNo);
+  const auto selected = LidIndex;
+  if (lid != 0) LidIndex = static_cast<std::uint8_t>(lid);
+  float stress = 0;
+  try {
+    stress = SetpointLoadToStress(fillDensity, static_cast<float>(volume / 2));
+  } catch (...) {
+    LidIndex = selected;
+    throw;
+  }
+  LidIndex = selected;
+  return stress;
+}
+
+// Rolls an open transaction back unless it was committed.
+class ImportTransaction {
+public:
+  explicit ImportTransaction(TDbConnection& c) : c_(c) { c_.BeginTrans(); }
+  ~ImportTransaction() {
+    if (open_) try { c_.RollbackTrans(); } catch (...) {}
+  }
+  void Commit() {
+    c_.CommitTrans();
+    open_ = false;
+  }
+  void Rollback() {
+    if (open_) c_.RollbackTrans();
+    open_ = false;
+  }
+
+private:
+  TDbConnection& c_;
+  bool open_ = true;
+};
+
+}  // namespace
+
+std::string DataSetFileName(const std::string& product, const std::string& batch, const std::string& sample) {
+  return DbRunDataStore::DataSetFileName(product, batch, sample);
+}
+
+std::string NextSampleNumber(TData_Module& module, const std::string& product, const std::string& batch) {
+  return DbRunDataStore(module).NextSampleNumber(product, batch);
+}
+
+bool ResolveImportDuplicate(TData_Module& module, const std::string& product, const std::string& batch,
+                            std::string& sample) {
+  TDataSet& t = module.Tbl_SampInfo;
+  if (!t.Active()) t.Open();
+  if (!t.Locate(kIdentityKey, {product, batch, sample}, loCaseInsensitive)) return true;
+  std::string message = "The following data file already exists in this database.\rProduct Name: " + product +
+                        "\rBatch Name: " + batch + "\rSample: " + sample +
+                        "\rDo you wish to renumber the sample being imported?";
+  if (SecureMode) {
+    if (MessageDlg(message, mtWarning, mbOKCancel) != mrOk) return false;
+    sample = NextSampleNumber(module, product, batch);
+    return true;
+  }
+  message += "\rChoose \"No\" to overwrite the existing sample.";
+  switch (MessageDlg(message, mtWarning, mbYesNoCancel)) {
+    case mrYes: sample = NextSampleNumber(module, product, batch); return true;
+    case mrNo:
+      // Its stress rows go with it (the relation cascades).
+      while (t.Locate(kIdentityKey, {product, batch, sample}, loCaseInsensitive)) {
+        t.Delete();
+        if (t.LockType == ltBatchOptimistic) t.UpdateBatch(arAll);
+      }
+      return true;
+    default: return false;
+  }
+}
+
+void WriteExchangeFile(TData_Module& module, int sampleID, const std::string& fileName) {
+  TDataSet& q = module.Qry_StressExternal;
+  if (!RequeryWithParams(q, {sampleID})) throw EDatabaseError("Cannot read the data set to export");
+  q.SaveToFile(fileName);
+}
+
+bool ImportExternalFile(TData_Module& module, TDataSet& target, int& sampleID, const std::string& fileName) {
+  TDataSet file("ExchangeFile");
+  file.LoadFromFile(fileName);
+  const auto refuse = [&](const std::string& reason) {
+    throw EDatabaseError("Cannot import '" + fileName + "': " + reason);
+  };
+  for (std::string_view column : kRequiredColumns)
+    if (!file.FindField(std::string(column))) refuse("the column " + std::string(column) + " is missing");
+  if (file.IsEmpty()) refuse("the file holds no data set");
+  file.First();
+  const auto field = [&](const char* name) -> TField& { return file.FieldByName(name); };
+
+  const std::string product = field("ProductName").AsString();
+  const std::string batch = field("BatchNumber").AsString();
+  std::string sample = field("SampleNumber").AsString();
+  const auto testType = field("TestType").AsInteger();
+  if (testType < 0 || testType > 3)
+    throw ERangeError("Cannot import '" + fileName + "': the test type " + std::to_string(testType) +
+                      " is not known");
+  const float fillDensity = static_cast<float>(field("FillDensity").AsFloat());
+  const Variant fillStress =
+      file.FindField("FillStress")
+          ? field("FillStress").Value()
+          : Variant(static_cast<double>(ComputedFillStress(fillDensity, static_cast<int>(testType),
+                                                           field("Lid").AsString())));
+  const Variant maxStress = file.FindField("MaxStress")
+                                ? field("MaxStress").Value()
+                                : Variant(static_cast<double>(LoadToStress(5000) / (testType == 1 ? 2 : 1)));
+
+  TDataSet& info = module.Tbl_SampInfo;
+  if (!info.Active()) info.Open();
+  ImportTransaction transaction(module.SX_Connect);
+  // The overwrite of an existing data set is part of the transaction: a failed import keeps it.
+  if (!ResolveImportDuplicate(module, product, batch, sample)) return false;
+
+  const auto undo = [&] {
+    if (target.Active()) target.CancelBatch(arAll);
+    transaction.Rollback();
+    info.Requery();
+    return false;
+  };
+  if (!AppendRecordValues(info, {Variant(), product, batch, sample, fillDensity, fillStress, field("Notes").Value(),
+                                 field("TestDate").Value(), field("TestTime").Value(), testType, maxStress,
+                                 field("ConditionCount").Value(), field("StressCount").Value(),
+                                 field("ConditionValue").Value(), field("ConditionStress").Value(),
+                                 field("OptionsSet").Value(), field("OptionsSet2").Value(), field("Lid").Value(),
+                                 field("Trough").Value(), field("AxialSpeed").Value(),
+                                 field("TorsionalSpeed").Value(), field("DataRate").Value(),
+                                 field("ModelNumber").Value()}))
+    return undo();
+  if (info.LockType == ltBatchOptimistic) info.UpdateBatch(arCurrent);
+  const int newID = static_cast<int>(info.FieldByName("SampleID").AsInteger());
+
+  if (target.Active()) target.Close();
+  if (!module.ReopenQuiet(target, {newID})) return undo();
+  for (file.First(); !file.Eof(); file.Next())
+    if (!AppendRecordValues(target, {newID, field("StepNumber").Value(), field("StepType").Value(),
+                                     field("StressStpt").Value(), field("LocusNo").Value(),
+                                     field("ConditionStpt").Value(), field("NormalStress").Value(),
+                                     field("ShearStress").Value(), field("Density").Value(),
+                                     field("Temperature").Value(), field("Humidity").Value()}))
+      return undo();
+  try {
+    if (target.LockType == ltBatchOptimistic) target.UpdateBatch(arAll);
+    transaction.Commit();
+  } catch (const EDatabaseError& e) {
+    ProgramLog().LogLine("Importing '" + fileName + "': " + e.Message());
+    MessageDlg("The data set could not be imported.\r" + e.Message(), mtError, {mbOK});
+    return undo();
+  }
+  sampleID = newID;
+  if (!info.Locate("SampleID", {newID})) {
+    info.Requery();
+    info.Locate("SampleID", {newID});
+  }
+  return true;
+}
