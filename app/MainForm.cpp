@@ -166,10 +166,19 @@ void TMainForm::ShowMainWindow(TData_Module& dataModule) {
   WireTestsPage();
   WireSetupPage();
   statistics_->Connect(dataModule.SX_Connect);
+  openData_ = std::make_unique<TOpenDataDlg>(dataModule.SX_Connect, dataModule.Qry_ProdNames,
+                                             dataModule.Qry_BatchNos, dataModule.Qry_SampleNos);
+  statistics_->SetChooser([this](const std::string& title) {
+    return ChooseDataSets(DataSetChoice{title, true, std::nullopt, {}});
+  });
   side_->Link().ListUSBComPorts();
   side_->Link().FillComPortList();
   lifecycle_->FormShow(dataModule);
   Show();
+}
+
+std::vector<int> TMainForm::ChooseDataSets(const DataSetChoice& choice) {
+  return openData_ ? ::ChooseDataSets(*openData_, choice) : std::vector<int>{};
 }
 
 void TMainForm::WireTestsPage() {

@@ -13,6 +13,7 @@
 #include "Controls.h"
 #include "DatasetHelpers.h"
 #include "MainFormLifecycle.h"
+#include "OpenDataDlg.h"
 #include "ProgramMain.h"
 
 class AccessorySelection;
@@ -72,6 +73,10 @@ public:
   // The tool-window rules with their view and wiring, and the Statistics page.
   ToolWindowWiring& ToolWindows() { return *toolWindows_; }
   StatisticsPage& Statistics() { return *statistics_; }
+  // The one open-data dialog (null before ShowMainWindow) and the choice every command that
+  // picks data sets makes through it (empty before ShowMainWindow, for Cancel or no choice).
+  TOpenDataDlg* OpenData() { return openData_.get(); }
+  std::vector<int> ChooseDataSets(const DataSetChoice& choice);
   // A menu item of the menu bar by its inventory name (nullptr when none).
   TDkCustomItem* MenuItem(const std::string& name) const;
   bool Closed() const { return closed_; }
@@ -101,6 +106,7 @@ private:
   std::unique_ptr<MainFormLifecycle> lifecycle_;
   std::unique_ptr<ToolWindowWiring> toolWindows_;
   std::unique_ptr<StatisticsPage> statistics_;
+  std::unique_ptr<TOpenDataDlg> openData_;
 
   TData_Module* dataModule_ = nullptr;
   std::unique_ptr<DbRunDataStore> samples_;
