@@ -169,7 +169,9 @@ void TMainForm::ShowMainWindow(TData_Module& dataModule) {
   openData_ = std::make_unique<TOpenDataDlg>(dataModule.SX_Connect, dataModule.Qry_ProdNames,
                                              dataModule.Qry_BatchNos, dataModule.Qry_SampleNos);
   statistics_->SetChooser([this](const std::string& title) {
-    return ChooseDataSets(DataSetChoice{title, true, std::nullopt, {}});
+    DataSetChoice choice = StatisticsAddChoice();
+    choice.Title = title;
+    return ChooseDataSets(choice);
   });
   side_->Link().ListUSBComPorts();
   side_->Link().FillComPortList();

@@ -6,6 +6,7 @@
 #include "DateUtils.h"
 #include "Dialogs.h"
 #include "Exceptions.h"
+#include "HopperDesign.h"
 #include "OpenDataForm.h"
 #include "Schema.h"
 
@@ -70,10 +71,24 @@ bool TOpenDataDlg::Execute() {
 std::vector<int> ChooseDataSets(TOpenDataDlg& dialog, const DataSetChoice& choice) {
   dialog.Title = choice.Title;
   dialog.MultiFile = choice.MultiSelect;
-  if (choice.TestTypes) dialog.TestTypes = *choice.TestTypes;
   dialog.SrcDB = choice.SourceDatabase;
-  if (!dialog.Execute()) return {};
+  // A command that offers only some test types (the hopper design's data sets) does so for
+  // its own use: the next Open lists the types the operator had ticked before.
+  const TTestTypes kept = dialog.TestTypes;
+  if (choice.TestTypes) dialog.TestTypes = *choice.TestTypes;
+  const bool ok = dialog.Execute();
+  if (choice.TestTypes) dialog.TestTypes = kept;
+  if (!ok) return {};
   std::vector<int> ids = dialog.SampleIDs();
   if (!choice.MultiSelect && ids.size() > 1) ids.resize(1);
   return ids;
+}
+
+DataSetChoice OpenDataSetChoice() { return {"Open Stress Data File", false, std::nullopt, {}}; }
+DataSetChoice ComparisonSlotChoice() { return {"Open Stress Data File", false, std::nullopt, {}}; }
+DataSetChoice StatisticsAddChoice() { return {"Add Data Files to List", true, std::nullopt, {}}; }
+
+DataSetChoice HopperFileChoiceFor(int tag, int currentTestType) {
+  const HopperFileChoice hopper = HopperFileDialog(tag, currentTestType);
+  return {hopper.Title, false, TestTypeBit(hopper.TestType), {}};
 }

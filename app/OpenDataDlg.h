@@ -69,12 +69,22 @@ private:
 struct DataSetChoice {
   std::string Title = "Open Stress Data File";
   bool MultiSelect = false;
-  // The test types offered; nothing keeps the boxes as the operator left them last time.
+  // The test types offered for this use only; nothing keeps the boxes as the operator left
+  // them last time.
   std::optional<TTestTypes> TestTypes;
   // Another database file to browse; empty: the working database.
   std::string SourceDatabase;
 };
 
 // Runs the dialog for one command: the chosen SampleIDs in list order, empty for Cancel or
-// when nothing was chosen. Single selection gives at most one.
+// when nothing was chosen. Single selection gives at most one. Multi-selection and a
+// restriction of the test types hold for this use only.
 std::vector<int> ChooseDataSets(TOpenDataDlg& dialog, const DataSetChoice& choice);
+
+// The choices of the commands that pick data sets.
+DataSetChoice OpenDataSetChoice();         // Open: one data set, "Open Stress Data File"
+DataSetChoice ComparisonSlotChoice();      // the comparison list's add and double click: one
+DataSetChoice StatisticsAddChoice();       // the statistics list's add: several
+// The hopper design's separate data set for the button with `tag` (1 density, 2 wall
+// friction) while the current data set has `currentTestType`: one data set of that type.
+DataSetChoice HopperFileChoiceFor(int tag, int currentTestType);

@@ -366,16 +366,19 @@ TEST_F(OpenDataTest, ChooseDataSetsGivesEachCommandItsMode) {
     return form.ModalResult() == mrOk;
   };
   // The statistics list's add: several at once, all listed samples when none is selected.
-  DataSetChoice stats{"Add Data Files to List", true, std::nullopt, {}};
-  EXPECT_EQ(ChooseDataSets(dlg, stats), (std::vector<int>{ids["Alpha/B1/S1"], ids["Alpha/B1/S2"], ids["Alpha/B1/S3"]}));
+  EXPECT_EQ(ChooseDataSets(dlg, StatisticsAddChoice()), (std::vector<int>{ids["Alpha/B1/S1"], ids["Alpha/B1/S2"], ids["Alpha/B1/S3"]}));
   EXPECT_TRUE(multi);
   EXPECT_EQ(caption, "Add Data Files to List");
   // A later single choice is single again, whatever the statistics list switched on.
   EXPECT_EQ(ChooseDataSets(dlg, DataSetChoice{}), std::vector<int>{ids["Alpha/B1/S1"]});
   EXPECT_FALSE(multi);
-  // The hopper design's wall friction data set: only that type offered.
-  EXPECT_EQ(ChooseDataSets(dlg, {"Wall", false, TestTypeBit(ttWall), {}}), std::vector<int>{ids["Alpha/B1/S2"]});
+  // The hopper design's wall friction data set: only that type offered, for that use only.
+  EXPECT_EQ(ChooseDataSets(dlg, HopperFileChoiceFor(2, ttZuri)), std::vector<int>{ids["Alpha/B1/S2"]});
+  EXPECT_EQ(caption, "Choose Wall Friction File");
   EXPECT_EQ(listed, 1);
+  EXPECT_EQ(ChooseDataSets(dlg, OpenDataSetChoice()).size(), 1u);
+  EXPECT_EQ(listed, 3) << "the next Open lists every type again";
+  EXPECT_EQ(caption, "Open Stress Data File");
 }
 
 TEST_F(OpenDataTest, AnotherDatabaseFileIsAttachedUnderItsOwnNameAndLeftAsItWas) {
