@@ -5,10 +5,24 @@
 #include "DatasetHelpers.h"
 #include "ProgramState.h"
 
+namespace {
+
+// The database compares product, batch and sample without case (ASCII letters).
+bool SameName(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+           return lower(x) == lower(y);
+         });
+}
+
+}  // namespace
+
 int IndexOrFirst(const std::vector<std::string>& items, const std::string& last) {
   if (items.empty()) return -1;
   const auto it = std::find(items.begin(), items.end(), last);
-  return it == items.end() ? 0 : static_cast<int>(it - items.begin());
+  if (it != items.end()) return static_cast<int>(it - items.begin());
+  const auto same = std::find_if(items.begin(), items.end(), [&](const std::string& s) { return SameName(s, last); });
+  return same == items.end() ? 0 : static_cast<int>(same - items.begin());
 }
 
 TOpenDataFormLogic::TOpenDataFormLogic(IOpenDataFormView& view, TOpenDataSource& source)
@@ -66,9 +80,9 @@ void TOpenDataFormLogic::BatchChanged() {
     samples_ = source_.Samples(product, batch);
     // The data set a test run is still collecting cannot be opened. It lives only in the
     // working database; a backup file with the same names keeps its sample.
-    if (!DataSaved && source_.BrowsingWorkingDatabase() && product == CurrentProductName &&
-        batch == CurrentBatchNumber)
-      std::erase(samples_, CurrentSampleNumber);
+    if (!DataSaved && source_.BrowsingWorkingDatabase() && SameName(product, CurrentProductName) &&
+        SameName(batch, CurrentBatchNumber))
+      std::erase_if(samples_, [](const std::string& s) { return SameName(s, CurrentSampleNumber); });
   }
   view_.ShowSamples(samples_, IndexOrFirst(samples_, LastSample));
 }

@@ -258,9 +258,9 @@ TEST_F(OpenDataTest, OpenChoosesSelectedOrAllOrFirstInListOrder) {
 
 TEST_F(OpenDataTest, TheUnsavedRunsOwnSampleIsNotListed) {
   DataSaved = false;
-  CurrentProductName = "Alpha";
+  CurrentProductName = "alpha";  // the database matches names without case
   CurrentBatchNumber = "B1";
-  CurrentSampleNumber = "S2";
+  CurrentSampleNumber = "s2";
   TOpenDataSource source(db, products, batches, samples);
   source.Connect(file);
   RecordingFormView view;
