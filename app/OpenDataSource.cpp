@@ -77,17 +77,23 @@ void TOpenDataSource::Connect(const std::string& databaseFile) {
   // ATTACH would create a missing file; a browse must never write one.
   if (!std::filesystem::is_regular_file(databaseFile, ec))
     throw EDatabaseError("The database file " + databaseFile + " does not exist.");
-  connection_.Attach(databaseFile, kSourceAlias);
+  try {
+    connection_.Attach(databaseFile, kSourceAlias);
+  } catch (const Exception& e) {
+    throw EDatabaseError("The file " + databaseFile + " is not a test database: " + e.what());
+  }
+  bool isTestDatabase = false;
+  std::string reason;
   try {
     TSqlStatement check(connection_.Handle(), std::string("SELECT COUNT(*) FROM ") + kSourceAlias +
                                                   ".sqlite_master WHERE type = 'table' AND name = 'Sample Information'");
-    if (!check.Step() || check.Column(0).IsNull() || check.Column(0).AsInteger() == 0)
-      throw EDatabaseError("The file " + databaseFile + " is not a test database.");
+    isTestDatabase = check.Step() && check.Column(0).AsInteger() > 0;
   } catch (const Exception& e) {
+    reason = std::string(": ") + e.what();  // not a database at all
+  }
+  if (!isTestDatabase) {
     connection_.Detach(kSourceAlias);
-    throw EDatabaseError(std::string(e.what()).find(databaseFile) != std::string::npos
-                             ? std::string(e.what())
-                             : "The file " + databaseFile + " is not a test database: " + e.what());
+    throw EDatabaseError("The file " + databaseFile + " is not a test database" + reason);
   }
   alias_ = kSourceAlias;
 }

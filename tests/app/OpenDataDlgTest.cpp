@@ -25,6 +25,7 @@
 #include "ProgramState.h"
 #include "Schema.h"
 #include "ScriptedDialogService.h"
+#include "SqlStatement.h"
 #include "UiTestEnvironment.h"
 
 namespace fs = std::filesystem;
@@ -430,6 +431,18 @@ TEST_F(OpenDataTest, AnotherDatabaseFileIsAttachedUnderItsOwnNameAndLeftAsItWas)
   EXPECT_FALSE(fs::exists(missing));
   ASSERT_EQ(dialogs.Messages().size(), 1u);
   EXPECT_NE(dialogs.Messages()[0].find("missing.MDB"), std::string::npos);
+
+  // A file that is no test database is reported, left byte for byte and not kept attached.
+  const std::string text = (dir / "notes.MDB").string();
+  apptest::WriteText(text, "not a database, just some notes\n");
+  EXPECT_TRUE(ChooseDataSets(dlg, {"Select Data Files", true, std::nullopt, text}).empty());
+  ASSERT_EQ(dialogs.Messages().size(), 2u);
+  EXPECT_NE(dialogs.Messages()[1].find("notes.MDB is not a test database"), std::string::npos) << dialogs.Messages()[1];
+  EXPECT_EQ(apptest::ReadText(text), "not a database, just some notes\n");
+  TSqlStatement after(db.Handle(), "PRAGMA database_list");
+  attached = 0;
+  while (after.Step()) ++attached;
+  EXPECT_EQ(attached, 1);
 }
 
 TEST_F(OpenDataTest, FormRendersItsLists) {
