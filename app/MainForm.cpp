@@ -11,6 +11,7 @@
 #include <QTabWidget>
 
 #include "AccessorySelection.h"
+#include "AnalysisPages.h"
 #include "AnalysisSetup.h"
 #include "Application.h"
 #include "ComSelectForm.h"
@@ -25,6 +26,8 @@
 #include "MainFormWidgetView.h"
 #include "MainFormWidgets.h"
 #include "MemoLog.h"
+#include "PlotComponent.h"
+#include "PlotDesigns.h"
 #include "ProgramState.h"
 #include "RunPageView.h"
 #include "Settings.h"
@@ -96,7 +99,11 @@ TMainForm::~TMainForm() {
   if (Application) Application->OnException = nullptr;
   // The instrument side goes first: its ports close while the views they report to still live.
   side_.reset();
+  // The result pages offer panes through the tool-window rules: they go first.
+  analysis_.reset();
   toolWindows_.reset();
+  // The plot table names the window's plots, which go with it.
+  for (int tag = GraphTable::kLow; tag <= GraphTable::kHigh; ++tag) Graphs[tag].Plot = nullptr;
   setup_.reset();
   accessories_.reset();
   setupView_.reset();
@@ -173,8 +180,14 @@ void TMainForm::ShowMainWindow(TData_Module& dataModule) {
     choice.Title = title;
     return ChooseDataSets(choice);
   });
+  // The result pages and the analysis behind them.
+  analysis_ = std::make_unique<TAnalysisPages>(
+      *widgets_, dataModule, [this](const std::string& line) { log_->LogLine(line); }, &toolWindows_->PaneRules());
+  analysis_->OnTestMethodChange = [this] { setup_->cbx_TestMethodChange(); };
+  analysis_->Wire(*this, [this](const std::function<void()>& handler) { Guarded(handler); });
   side_->Link().ListUSBComPorts();
   side_->Link().FillComPortList();
+  FillGraphTable([this](const char* name) { return widgets_->As<TxXYPlot>(name); });
   lifecycle_->FormShow(dataModule);
   Show();
 }
