@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -15,6 +16,7 @@
 #include "AnalysisSetup.h"
 #include "Application.h"
 #include "ComSelectForm.h"
+#include "ComparisonSlotChooser.h"
 #include "ComboBox.h"
 #include "ControlInventory.h"
 #include "DataModule.h"
@@ -185,6 +187,8 @@ void TMainForm::ShowMainWindow(TData_Module& dataModule) {
       *widgets_, dataModule, [this](const std::string& line) { log_->LogLine(line); }, &toolWindows_->PaneRules());
   analysis_->OnTestMethodChange = [this] { setup_->cbx_TestMethodChange(); };
   analysis_->Wire(*this, [this](const std::function<void()>& handler) { Guarded(handler); });
+  if (auto* list = widgets_->As<QListWidget>("lvw_plotlist"))
+    OnListDoubleClick(*list, [this](int row) { Guarded([this, row] { ChooseComparisonSlot(*openData_, *analysis_, row); }); });
   side_->Link().ListUSBComPorts();
   side_->Link().FillComPortList();
   FillGraphTable([this](const char* name) { return widgets_->As<TxXYPlot>(name); });
