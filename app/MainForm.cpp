@@ -17,6 +17,8 @@
 #include "Application.h"
 #include "ComSelectForm.h"
 #include "ComparisonSlotChooser.h"
+#include "HopperFileChooser.h"
+#include "ResultPagesWidgetView.h"
 #include "ComboBox.h"
 #include "ControlInventory.h"
 #include "DataModule.h"
@@ -189,6 +191,18 @@ void TMainForm::ShowMainWindow(TData_Module& dataModule) {
   analysis_->Wire(*this, [this](const std::function<void()>& handler) { Guarded(handler); });
   if (auto* list = widgets_->As<QListWidget>("lvw_plotlist"))
     OnListDoubleClick(*list, [this](int row) { Guarded([this, row] { ChooseComparisonSlot(*openData_, *analysis_, row); }); });
+  // The hopper design's separate data sets: density (tag 1) and wall friction (tag 2).
+  const auto chooseHopperFile = [this](int tag) {
+    Guarded([this, tag] {
+      const int current = SlotTestTypes.empty() ? 0 : SlotTestTypes[0];
+      if (const auto pick = ChooseHopperFile(*openData_, dataModule_->SX_Connect, tag, current))
+        analysis_->View().SetCaption(pick->Kind == 1 ? "lbl_DensFile" : "lbl_HopperFile", pick->Caption);
+    });
+  };
+  if (QAction* density = widgets_->Action("btn_DensFile"))
+    connect(density, &QAction::triggered, this, [chooseHopperFile] { chooseHopperFile(1); });
+  if (auto* wall = widgets_->As<QPushButton>("btn_HopperFile"))
+    connect(wall, &QPushButton::clicked, this, [chooseHopperFile] { chooseHopperFile(2); });
   side_->Link().ListUSBComPorts();
   side_->Link().FillComPortList();
   FillGraphTable([this](const char* name) { return widgets_->As<TxXYPlot>(name); });

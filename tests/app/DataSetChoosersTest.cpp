@@ -1,6 +1,7 @@
-// A comparison slot filled through the open-data dialog, on data sets of complete simulated
-// tests: the chosen data set goes into the selected slot and the Comparison page is laid out
-// for it; Cancel changes nothing.
+// The commands that choose data sets through the open-data dialog, on data sets of complete
+// simulated tests: a comparison slot (the chosen data set goes into the selected slot and the
+// Comparison page is laid out for it) and the hopper design's separate data sets; Cancel
+// changes nothing.
 #include <gtest/gtest.h>
 
 #include <QListWidget>
@@ -12,6 +13,7 @@
 #include "AppTestSupport.h"
 #include "ComboBox.h"
 #include "ComparisonSlotChooser.h"
+#include "HopperFileChooser.h"
 #include "MainFormWidgets.h"
 #include "OpenDataDlg.h"
 #include "OpenDataForm.h"
@@ -24,7 +26,7 @@ namespace {
 
 using apptest::AnalysisFixtureDatabase;
 
-class ComparisonSlotChooserTest : public testing::Test {
+class DataSetChoosersTest : public testing::Test {
 protected:
   static void SetUpTestSuite() { AnalysisFixtureDatabase::Get(); }
 
@@ -72,7 +74,7 @@ protected:
   std::unique_ptr<TOpenDataDlg> dialog;
 };
 
-TEST_F(ComparisonSlotChooserTest, TheChosenDataSetFillsTheSelectedSlotAndLaysThePageOut) {
+TEST_F(DataSetChoosersTest, TheChosenDataSetFillsTheSelectedSlotAndLaysThePageOut) {
   const auto& fixture = AnalysisFixtureDatabase::Get();
   // No row selected: slot 1. The first product of the list is taken unless another is picked.
   Answer("Limestone");
@@ -96,7 +98,7 @@ TEST_F(ComparisonSlotChooserTest, TheChosenDataSetFillsTheSelectedSlotAndLaysThe
   EXPECT_TRUE(dialogs.Questions().empty());
 }
 
-TEST_F(ComparisonSlotChooserTest, ADoubleClickOnTheEmptyListChoosesForSlotOne) {
+TEST_F(DataSetChoosersTest, ADoubleClickOnTheEmptyListChoosesForSlotOne) {
   auto* list = widgets.As<QListWidget>("lvw_plotlist");
   ASSERT_NE(list, nullptr);
   std::vector<int> rows;
@@ -105,6 +107,43 @@ TEST_F(ComparisonSlotChooserTest, ADoubleClickOnTheEmptyListChoosesForSlotOne) {
                     Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(list->viewport(), &click);
   EXPECT_EQ(rows, std::vector<int>{-1});
+}
+
+TEST_F(DataSetChoosersTest, HopperFileButtonsOfferOneTestTypeAndSetTheirDataSet) {
+  const auto& fixture = AnalysisFixtureDatabase::Get();
+  std::vector<std::string> offered;
+  dialog->Runner = [&](Topen_data_frm& form) {
+    offered.clear();
+    for (int i = 0; i < form.cbx_ProdNames->count(); ++i) offered.push_back(form.cbx_ProdNames->itemText(i).toStdString());
+    form.btn_Open->click();
+    return form.ModalResult() == mrOk;
+  };
+  const struct {
+    int tag, currentType, kind, chosenType;
+    const char* product;
+  } cases[] = {
+      {1, 0, 1, 3, "Salt"},       // density button of a flow function: a bulk density data set
+      {2, 0, 2, 2, "Sugar"},      // wall friction button: a wall friction data set
+      {1, 2, 2, 2, "Sugar"},      // on a wall friction data set the buttons shift
+      {2, 2, 3, 0, "Limestone"},
+  };
+  for (const auto& c : cases) {
+    DensityFileID = HopperFileID = 0;
+    const auto pick = ChooseHopperFile(*dialog, module->SX_Connect, c.tag, c.currentType);
+    ASSERT_TRUE(pick) << c.tag << " " << c.currentType;
+    EXPECT_EQ(offered, std::vector<std::string>{c.product});
+    EXPECT_EQ(pick->Kind, c.kind);
+    EXPECT_EQ(pick->SampleID, fixture.SampleIds[c.chosenType]);
+    EXPECT_EQ(pick->Caption.substr(0, std::string(c.product).size() + 2), std::string(c.product) + " /");
+    EXPECT_EQ(c.kind == 1 ? DensityFileID : HopperFileID, pick->SampleID);
+    EXPECT_EQ(c.kind == 1 ? HopperFileID : DensityFileID, 0);
+  }
+  // Cancel keeps the choice made before.
+  dialog->Runner = [](Topen_data_frm&) { return false; };
+  EXPECT_FALSE(ChooseHopperFile(*dialog, module->SX_Connect, 2, 0));
+  EXPECT_EQ(HopperFileID, fixture.SampleIds[0]);
+  // The restriction held for those uses only: Open offers every type again.
+  EXPECT_EQ(dialog->TestTypes, kAllTestTypes);
 }
 
 }  // namespace
