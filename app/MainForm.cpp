@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -17,6 +18,9 @@
 #include "AnalysisSetup.h"
 #include "Application.h"
 #include "ComSelectForm.h"
+#include "ComparisonSlotChooser.h"
+#include "HopperFileChooser.h"
+#include "ResultPagesWidgetView.h"
 #include "ComboBox.h"
 #include "ControlInventory.h"
 #include "DataModule.h"
@@ -42,6 +46,22 @@
 #include "TestSetupWidgetView.h"
 
 namespace {
+
+// Open's choice of one data set through the window's open-data dialog.
+class WindowOpenChooser : public IDataSetChooser {
+public:
+  explicit WindowOpenChooser(TMainForm& form) : form_(form) {}
+  int ChooseDataSet(const std::string& title) override {
+    DataSetChoice choice = OpenDataSetChoice();
+    choice.Title = title;
+    const std::vector<int> chosen = form_.ChooseDataSets(choice);
+    return chosen.empty() ? 0 : chosen.front();
+  }
+
+private:
+  TMainForm& form_;
+};
+
 
 // The window's first size: the Tests page's columns side by side.
 constexpr int kInitialWidth = 1280;
@@ -181,6 +201,13 @@ void TMainForm::ShowMainWindow(TData_Module& dataModule) {
   dataSets_ = std::make_unique<DataSetWiring>(*this, *widgets_, dataModule, SplashProgressView(),
                                               [this](const std::function<void()>& h) { Guarded(h); });
   statistics_->Connect(dataModule.SX_Connect);
+  openData_ = std::make_unique<TOpenDataDlg>(dataModule.SX_Connect, dataModule.Qry_ProdNames,
+                                             dataModule.Qry_BatchNos, dataModule.Qry_SampleNos);
+  statistics_->SetChooser([this](const std::string& title) {
+    DataSetChoice choice = StatisticsAddChoice();
+    choice.Title = title;
+    return ChooseDataSets(choice);
+  });
   // The result pages and the analysis behind them.
   analysis_ = std::make_unique<TAnalysisPages>(
       *widgets_, dataModule, [this](const std::string& line) { log_->LogLine(line); }, &toolWindows_->PaneRules());
@@ -191,11 +218,32 @@ void TMainForm::ShowMainWindow(TData_Module& dataModule) {
   dataSetView.OnClearAnalysisView = [this] { analysis_->ClearAnalysisView(); };
   dataSetView.OnConfigureResultPages = [this](int testType) { analysis_->Pages().ConfigureResultPages(testType); };
   dataSetView.OnAnalyzeDataSet = [this] { analysis_->OpenDataSet(SlotSampleIDs.at(0), RawDataPresent); };
+  // Open picks its data set through the one open-data dialog.
+  openChooser_ = std::make_unique<WindowOpenChooser>(*this);
+  dataSets_->Commands().Chooser = openChooser_.get();
+  if (auto* list = widgets_->As<QListWidget>("lvw_plotlist"))
+    OnListDoubleClick(*list, [this](int row) { Guarded([this, row] { ChooseComparisonSlot(*openData_, *analysis_, row); }); });
+  // The hopper design's separate data sets: density (tag 1) and wall friction (tag 2).
+  const auto chooseHopperFile = [this](int tag) {
+    Guarded([this, tag] {
+      const int current = SlotTestTypes.empty() ? 0 : SlotTestTypes[0];
+      if (const auto pick = ChooseHopperFile(*openData_, dataModule_->SX_Connect, tag, current))
+        analysis_->View().SetCaption(pick->Kind == 1 ? "lbl_DensFile" : "lbl_HopperFile", pick->Caption);
+    });
+  };
+  if (QAction* density = widgets_->Action("btn_DensFile"))
+    connect(density, &QAction::triggered, this, [chooseHopperFile] { chooseHopperFile(1); });
+  if (auto* wall = widgets_->As<QPushButton>("btn_HopperFile"))
+    connect(wall, &QPushButton::clicked, this, [chooseHopperFile] { chooseHopperFile(2); });
   side_->Link().ListUSBComPorts();
   side_->Link().FillComPortList();
   FillGraphTable([this](const char* name) { return widgets_->As<TxXYPlot>(name); });
   lifecycle_->FormShow(dataModule);
   Show();
+}
+
+std::vector<int> TMainForm::ChooseDataSets(const DataSetChoice& choice) {
+  return openData_ ? ::ChooseDataSets(*openData_, choice) : std::vector<int>{};
 }
 
 void TMainForm::WireTestsPage() {

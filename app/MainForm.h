@@ -13,11 +13,13 @@
 #include "Controls.h"
 #include "DatasetHelpers.h"
 #include "MainFormLifecycle.h"
+#include "OpenDataDlg.h"
 #include "ProgramMain.h"
 
 class AccessorySelection;
 class TAnalysisPages;
 class DataSetWiring;
+class IDataSetChooser;
 class DbRunDataStore;
 class DbStepTableStore;
 class DbStressDataStore;
@@ -78,6 +80,10 @@ public:
   StatisticsPage& Statistics() { return *statistics_; }
   // The data-set commands of the analysis toolbar; null before ShowMainWindow.
   DataSetWiring* DataSets() { return dataSets_.get(); }
+  // The one open-data dialog (null before ShowMainWindow) and the choice every command that
+  // picks data sets makes through it (empty before ShowMainWindow, for Cancel or no choice).
+  TOpenDataDlg* OpenData() { return openData_.get(); }
+  std::vector<int> ChooseDataSets(const DataSetChoice& choice);
   // A menu item of the menu bar by its inventory name (nullptr when none).
   TDkCustomItem* MenuItem(const std::string& name) const;
   bool Closed() const { return closed_; }
@@ -109,6 +115,7 @@ private:
   std::unique_ptr<MainFormLifecycle> lifecycle_;
   std::unique_ptr<ToolWindowWiring> toolWindows_;
   std::unique_ptr<StatisticsPage> statistics_;
+  std::unique_ptr<TOpenDataDlg> openData_;
 
   TData_Module* dataModule_ = nullptr;
   std::unique_ptr<DbRunDataStore> samples_;
@@ -119,5 +126,6 @@ private:
   std::unique_ptr<InstrumentSide> side_;
   std::unique_ptr<TAnalysisPages> analysis_;
   std::unique_ptr<DataSetWiring> dataSets_;
+  std::unique_ptr<IDataSetChooser> openChooser_;
   bool closed_ = false;
 };

@@ -1,8 +1,8 @@
 #pragma once
 // The Statistics page assembled: its view over the widgets, the data-set list's logic over the
-// test database's report templates, and the "Add" and "Delete" items. Until the open-data
-// dialog exists, the data sets to add come from a chooser the caller installs (the harness);
-// without one "Add" stays disabled. "View Report" stays disabled until the statistics report
+// test database's report templates, and the "Add" and "Delete" items. The data sets to add
+// come from the chooser the main window installs (the open-data dialog); without one "Add"
+// stays disabled. "View Report" stays disabled until the statistics report
 // exists.
 #include <functional>
 #include <memory>

@@ -2,6 +2,8 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QListWidget>
+#include <QPushButton>
 #include <QPainter>
 #include <QTabWidget>
 
@@ -14,6 +16,7 @@
 #include "Clock.h"
 #include "DataModule.h"
 #include "DataModuleSetup.h"
+#include "DateUtils.h"
 #include "DkCustomItem.h"
 #include "DkDock.h"
 #include "DkPopupMenu.h"
@@ -22,6 +25,7 @@
 #include "LineGrid.h"
 #include "MainForm.h"
 #include "MainFormWidgets.h"
+#include "OpenDataForm.h"
 #include "ProgramState.h"
 #include "ScriptedDialogService.h"
 #include "StatisticsPage.h"
@@ -191,7 +195,7 @@ TEST_F(MainFormViewsTest, StatisticsPageListsTheChosenDataSetsAndOffersTheirResu
   EXPECT_EQ(grid->Cells(0, 1), "1");
   EXPECT_TRUE(Hidden("pnl_WallStats"));
   EXPECT_FALSE(W().Widget("btn_StatRep")->isEnabled());
-  EXPECT_FALSE(W().Action("add_bitem")->isEnabled());  // no way to choose data sets yet
+  EXPECT_TRUE(W().Action("add_bitem")->isEnabled());  // through the open-data dialog
 
   for (const char* row : {"'Lactose', 'L-17', '3', 2", "'Lactose', 'L-18', '1', 2", "'Starch', 'S-2', '7', 0"})
     module->SX_Connect.Execute(
@@ -221,6 +225,30 @@ TEST_F(MainFormViewsTest, StatisticsPageListsTheChosenDataSetsAndOffersTheirResu
   EXPECT_EQ(grid->Cells(1, 1), "Lactose");
   EXPECT_EQ(grid->Cells(2, 1), "L-18");
   EXPECT_EQ(SlotSampleIDs.size(), 10u);
+}
+
+TEST_F(MainFormViewsTest, StatisticsAddChoosesThroughTheOpenDataDialog) {
+  for (const char* row : {"'Lactose', 'L-17', '3', 2", "'Lactose', 'L-17', '1', 0", "'Starch', 'S-2', '7', 0"})
+    module->SX_Connect.Execute(
+        std::string("INSERT INTO [Sample Information] (ProductName, BatchNumber, SampleNumber, TestType, TestDate) "
+                    "VALUES (") + row + ", :D)",
+        {Date()});
+  ASSERT_NE(form->OpenData(), nullptr);
+  std::string caption;
+  form->OpenData()->Runner = [&](Topen_data_frm& dialog) {
+    caption = dialog.Caption();
+    dialog.lbx_SampNos->clearSelection();  // nothing selected: every listed sample
+    dialog.btn_Open->click();
+    return dialog.ModalResult() == mrOk;
+  };
+  W().Action("add_bitem")->trigger();
+  EXPECT_EQ(caption, "Add Data Files to List");
+  auto* grid = W().As<TLineGrid>("FileListGrid");
+  EXPECT_EQ(grid->Cells(1, 1) + " " + grid->Cells(3, 1), "Lactose 1");
+  EXPECT_EQ(grid->Cells(1, 2) + " " + grid->Cells(3, 2), "Lactose 3");
+  EXPECT_EQ(grid->Cells(4, 2), "Wall Friction");
+  // A later single choice, as Open makes it, takes one data set only.
+  EXPECT_EQ(form->ChooseDataSets(DataSetChoice{}).size(), 1u);
 }
 
 TEST_F(MainFormViewsTest, TheViewMenuAsShown) {
