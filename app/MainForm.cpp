@@ -28,6 +28,8 @@
 #include "PlotComponent.h"
 #include "PlotDesigns.h"
 #include "ProgramState.h"
+#include "ResultPages.h"
+#include "RunCommands.h"
 #include "RunPageView.h"
 #include "Settings.h"
 #include "RunStore.h"
@@ -64,6 +66,7 @@ TMainForm::TMainForm(MainFormOptions options) : options_(std::move(options)) {
   useLog_ = std::make_unique<ScopedProgramLog>(*log_);
   setupView_ = std::make_unique<TTestSetupWidgetView>(*widgets_);
   runView_ = std::make_unique<TRunPageView>(*widgets_, *setupView_);
+  runCommands_ = std::make_unique<TRunCommands>(*widgets_, *setupView_);
   linkView_ = std::make_unique<TLinkPageView>(*widgets_);
   linkView_->SetPortMenu(MenuItem("mni_ComPort"), this, [this](int index) {
     Guarded([this, index] {
@@ -91,6 +94,7 @@ TMainForm::~TMainForm() {
   if (Application) Application->OnException = nullptr;
   // The instrument side goes first: its ports close while the views they report to still live.
   side_.reset();
+  runCommands_.reset();
   analysis_.reset();
   // The plot table names the window's plots, which go with it.
   for (int tag = GraphTable::kLow; tag <= GraphTable::kHigh; ++tag) Graphs[tag].Plot = nullptr;
@@ -151,7 +155,7 @@ void TMainForm::ShowMainWindow(TData_Module& dataModule) {
 
   Clock& clock = options_.clock ? *options_.clock : DefaultClock();
   const InstrumentSideParts parts{clock,    *linkView_, *linkView_, *runView_, *samples_, *steps_, *stress_,
-                                  log_->Sink(), nullptr,  nullptr,    SharedFolder};
+                                  log_->Sink(), runCommands_->RawPlot(), runCommands_->StressPlot(), SharedFolder};
   if (options_.driver)
     side_ = std::make_unique<InstrumentSide>(parts, InstrumentPortParts{*options_.driver, {}});
   else
@@ -163,6 +167,7 @@ void TMainForm::ShowMainWindow(TData_Module& dataModule) {
   analysis_ = std::make_unique<TAnalysisPages>(*widgets_, dataModule, [this](const std::string& line) { log_->LogLine(line); });
   analysis_->OnTestMethodChange = [this] { setup_->cbx_TestMethodChange(); };
   analysis_->Wire(*this, [this](const std::function<void()>& handler) { Guarded(handler); });
+  WireRun();
   side_->Link().ListUSBComPorts();
   side_->Link().FillComPortList();
   FillGraphTable([this](const char* name) { return widgets_->As<TxXYPlot>(name); });
@@ -192,6 +197,18 @@ void TMainForm::WireTestsPage() {
   widgets_->As<TComboBox>("cbx_Trough")->OnChange = [this] { Guarded([this] { accessories_->cbx_TroughSelect(); }); };
   connect(widgets_->As<QCheckBox>("ckbx_CustMaxStr"), &QCheckBox::clicked, this,
           [this] { Guarded([this] { setup_->ckbx_CustMaxStrClick(); }); });
+}
+
+// The run on the window: its commands, its result pages and its analysis at "TEST COMPLETE".
+void TMainForm::WireRun() {
+  runView_->ConfigureResultPages = [this](int testType) { analysis_->Pages().ConfigureResultPages(testType); };
+  runView_->OnAnalyzeDataSet = [this] { analysis_->OpenDataSet(SlotSampleIDs[0], RawDataPresent); };
+  runView_->RunOnlyHooks().OnClear = [this] {
+    for (ILivePlot* plot : {runCommands_->RawPlot(), runCommands_->StressPlot()})
+      if (plot) plot->ClearData();
+  };
+  runCommands_->Attach(*side_, *setup_, *dataModule_, *runView_, *this,
+                       [this](const std::function<void()>& handler) { Guarded(handler); });
 }
 
 void TMainForm::WireSetupPage() {

@@ -29,6 +29,7 @@ class TDkToolbar;
 class TLinkPageView;
 class TMainFormWidgetView;
 class TMemoLog;
+class TRunCommands;
 class TRunPageView;
 class TTestSetupWidgetView;
 class TestSetup;
@@ -63,6 +64,9 @@ public:
   TestSetup* Setup() { return setup_.get(); }
   // The Analysis and Comparison pages with the analysis (null before ShowMainWindow).
   TAnalysisPages* Analysis() { return analysis_.get(); }
+  // Run Test, Stop Test and the weight entry with the live plots (null before the window exists).
+  TRunCommands* RunCommands() { return runCommands_.get(); }
+  TRunPageView& RunView() { return *runView_; }
   TDkToolbar* MenuBar() const { return menuBar_; }
   // A menu item of the menu bar by its inventory name (nullptr when none).
   TDkCustomItem* MenuItem(const std::string& name) const;
@@ -75,6 +79,7 @@ private:
   void BuildMenuBar();
   void WireTestsPage();
   void WireSetupPage();
+  void WireRun();
   void PrepareTestsPage();
   void CloseWindow();
   // Runs a handler; what it raises goes to the application-wide handler.
@@ -89,6 +94,7 @@ private:
   std::unique_ptr<ScopedProgramLog> useLog_;
   std::unique_ptr<TTestSetupWidgetView> setupView_;
   std::unique_ptr<TRunPageView> runView_;
+  std::unique_ptr<TRunCommands> runCommands_;
   std::unique_ptr<TLinkPageView> linkView_;
   std::unique_ptr<MainFormLifecycle> lifecycle_;
 
