@@ -14,6 +14,7 @@
 #include "MainFormWidgets.h"
 #include "MaskEdit.h"
 #include "PlotComponent.h"
+#include "RawDataGridModel.h"
 #include "RunPageView.h"
 #include "RunStore.h"
 #include "StrConvert.h"
@@ -41,7 +42,7 @@ void TRunCommands::Attach(InstrumentSide& side, TestSetup& setup, TData_Module& 
   // The raw readings of the run stay in memory in the raw-data query, shown in RawDataGrid.
   AttachRawDataQuery(module, raw);
   if (auto* grid = widgets_.As<QTableView>("RawDataGrid")) {
-    rawModel_ = new DatasetTableModel(module.Qry_RawData, grid);
+    rawModel_ = new TRawDataGridModel(module.Qry_RawData, grid);
     grid->setModel(rawModel_);
   }
 
@@ -54,12 +55,17 @@ void TRunCommands::Attach(InstrumentSide& side, TestSetup& setup, TData_Module& 
   onClick("btn_Weight", [this] { WeightClick(); });
   if (QAction* stop = widgets_.Action("Stop_bitem"))
     QObject::connect(stop, &QAction::triggered, &context, [this, guard] { guard([this] { StopTestClick(); }); });
-  // The raw-data axis choices redraw the raw-data plot from the readings in memory.
+  // The axis choices start as the run's, and redraw the raw-data plot from the readings in memory.
   for (const char* combo : {"XaxisCb", "YaxisCb1", "YaxisCb2"})
     if (auto* box = widgets_.As<TComboBox>(combo))
       box->OnChange = [this, guard] { guard([this] { page_->RawChoiceChanged(); }); };
   if (auto* box = widgets_.As<QCheckBox>("yaxis2_ckbx"))
     QObject::connect(box, &QCheckBox::clicked, &context, [this, guard] { guard([this] { page_->RawChoiceChanged(); }); });
+  const int choices[] = {raw.Choice.X, raw.Choice.Y1, raw.Choice.Y2};
+  const char* combos[] = {"XaxisCb", "YaxisCb1", "YaxisCb2"};
+  for (int i = 0; i < 3; ++i)
+    if (auto* box = widgets_.As<TComboBox>(combos[i])) box->SetItemIndex(choices[i]);
+  if (auto* box = widgets_.As<QCheckBox>("yaxis2_ckbx")) box->setChecked(raw.Choice.ShowY2);
   page_->RawChoiceChanged();
   // Nothing runs yet: Stop and the busy animation wait for a run.
   controls_.SetEnabled("btn_StopTest", false);

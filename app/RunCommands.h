@@ -3,12 +3,12 @@
 // the run request read from the sample identity and the test set-up, the run page's logic
 // (test lock, busy animation, raw-data axes) over the window's controls, and the live plots
 // over RawData_Plot and StressData_Plot with their raw readings in RawDataGrid.
+#include <QAbstractItemModel>
 #include <QPointer>
 
 #include <functional>
 #include <memory>
 
-#include "DatasetTableModel.h"
 #include "PlotAdapters.h"
 #include "RunControl.h"
 #include "RunPage.h"
@@ -65,5 +65,5 @@ private:
   std::unique_ptr<RunPage> page_;
   InstrumentSide* side_ = nullptr;
   TestSetup* setup_ = nullptr;
-  QPointer<DatasetTableModel> rawModel_;
+  QPointer<QAbstractItemModel> rawModel_;
 };

@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QCheckBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -118,9 +119,10 @@ protected:
   }
   int Points(const char* plot, int channel) const { return W<TxXYPlot>(plot)->Channel(channel)->Count(); }
   int RawGridRows() const { return W<QTableView>("RawDataGrid")->model()->rowCount(); }
-  void Shot(const std::string& name) {
+  // The window, or one of its widgets, as a picture in $SARNIX_APP_SHOTS when set.
+  void Shot(const std::string& name, QWidget* widget = nullptr) {
     if (const char* folder = std::getenv("SARNIX_APP_SHOTS"))
-      form->grab().save(QString::fromStdString(std::string(folder) + "/" + name));
+      (widget ? widget : form.get())->grab().save(QString::fromStdString(std::string(folder) + "/" + name));
   }
 
   TempDir dir;
@@ -154,7 +156,15 @@ TEST_F(MainFormRunTest, AQuickFlowFunctionRunsLiveToTestCompleteUnderTheLock) {
   EXPECT_TRUE(TestRunning);
   EXPECT_GT(Points("RawData_Plot", 0), 200);
   EXPECT_GT(RawGridRows(), 200);
+  // The grid numbers its readings and shows them in the display units under the unit captions.
+  QAbstractItemModel* grid = W<QTableView>("RawDataGrid")->model();
+  EXPECT_EQ(grid->columnCount(), 10);
+  EXPECT_EQ(grid->headerData(0, Qt::Horizontal).toString(), "#");
+  EXPECT_EQ(grid->headerData(3, Qt::Horizontal).toString().toStdString(), UnitTypes[utTime].Caption);
+  EXPECT_EQ(grid->data(grid->index(0, 0)).toInt(), 1);
+  for (int column : {2, 3, 4, 5, 6}) EXPECT_FALSE(grid->data(grid->index(200, column)).toString().isEmpty()) << column;
   Shot("run-live-flow-function.png");
+  Shot("run-live-raw-plot.png", W<TxXYPlot>("RawData_Plot"));
 
   ASSERT_TRUE(RunToEnd());
   EXPECT_NE(RunStatus().find("TEST COMPLETE"), std::string::npos) << RunStatus();
@@ -169,6 +179,13 @@ TEST_F(MainFormRunTest, AQuickFlowFunctionRunsLiveToTestCompleteUnderTheLock) {
   EXPECT_GT(Points("ZuriCurve_Plot", 0), 0);
   EXPECT_GE(RawGridRows(), Points("RawData_Plot", 0));
   Shot("run-test-complete.png");
+  Shot("run-complete-raw-plot.png", W<TxXYPlot>("RawData_Plot"));
+  Shot("run-complete-stress-plot.png", W<TxXYPlot>("StressData_Plot"));
+  // The second Y axis (torque) redraws the plot from all readings in memory.
+  W<QCheckBox>("yaxis2_ckbx")->click();
+  EXPECT_EQ(Points("RawData_Plot", 0), RawGridRows());
+  EXPECT_EQ(Points("RawData_Plot", 1), RawGridRows());
+  Shot("run-complete-raw-plot-torque.png", W<TxXYPlot>("RawData_Plot"));
 
   // A second run (the weight entered afresh) starts on emptied live plots and takes the next
   // sample number.
