@@ -24,6 +24,7 @@
 #include "ComboBox.h"
 #include "ControlInventory.h"
 #include "DataModule.h"
+#include "DataSetHooks.h"
 #include "DataSetWiring.h"
 #include "Dialogs.h"
 #include "DkToolbar.h"
@@ -37,6 +38,8 @@
 #include "PlotComponent.h"
 #include "PlotDesigns.h"
 #include "ProgramState.h"
+#include "ResultPages.h"
+#include "RunCommands.h"
 #include "RunPageView.h"
 #include "Settings.h"
 #include "StatisticsPage.h"
@@ -91,6 +94,7 @@ TMainForm::TMainForm(MainFormOptions options) : options_(std::move(options)) {
   useLog_ = std::make_unique<ScopedProgramLog>(*log_);
   setupView_ = std::make_unique<TTestSetupWidgetView>(*widgets_);
   runView_ = std::make_unique<TRunPageView>(*widgets_, *setupView_);
+  runCommands_ = std::make_unique<TRunCommands>(*widgets_, *setupView_);
   linkView_ = std::make_unique<TLinkPageView>(*widgets_);
   linkView_->SetPortMenu(MenuItem("mni_ComPort"), this, [this](int index) {
     Guarded([this, index] {
@@ -123,6 +127,9 @@ TMainForm::~TMainForm() {
   if (Application) Application->OnException = nullptr;
   // The instrument side goes first: its ports close while the views they report to still live.
   side_.reset();
+  runCommands_.reset();
+  if (runView_) runView_->DataSets = &runView_->RunOnlyHooks();
+  runHooks_.reset();
   // The data-set commands call into the result pages, which offer panes through the
   // tool-window rules: they go in that order.
   dataSets_.reset();
@@ -187,7 +194,7 @@ void TMainForm::ShowMainWindow(TData_Module& dataModule) {
 
   Clock& clock = options_.clock ? *options_.clock : DefaultClock();
   const InstrumentSideParts parts{clock,    *linkView_, *linkView_, *runView_, *samples_, *steps_, *stress_,
-                                  log_->Sink(), nullptr,  nullptr,    SharedFolder};
+                                  log_->Sink(), runCommands_->RawPlot(), runCommands_->StressPlot(), SharedFolder};
   if (options_.driver)
     side_ = std::make_unique<InstrumentSide>(parts, InstrumentPortParts{*options_.driver, options_.post});
   else
@@ -235,6 +242,7 @@ void TMainForm::ShowMainWindow(TData_Module& dataModule) {
     connect(density, &QAction::triggered, this, [chooseHopperFile] { chooseHopperFile(1); });
   if (auto* wall = widgets_->As<QPushButton>("btn_HopperFile"))
     connect(wall, &QPushButton::clicked, this, [chooseHopperFile] { chooseHopperFile(2); });
+  WireRun();
   side_->Link().ListUSBComPorts();
   side_->Link().FillComPortList();
   FillGraphTable([this](const char* name) { return widgets_->As<TxXYPlot>(name); });
@@ -268,6 +276,22 @@ void TMainForm::WireTestsPage() {
   widgets_->As<TComboBox>("cbx_Trough")->OnChange = [this] { Guarded([this] { accessories_->cbx_TroughSelect(); }); };
   connect(widgets_->As<QCheckBox>("ckbx_CustMaxStr"), &QCheckBox::clicked, this,
           [this] { Guarded([this] { setup_->ckbx_CustMaxStrClick(); }); });
+}
+
+// The run on the window: its commands, its result pages and its analysis at "TEST COMPLETE".
+void TMainForm::WireRun() {
+  runView_->ConfigureResultPages = [this](int testType) { analysis_->Pages().ConfigureResultPages(testType); };
+  runView_->OnAnalyzeDataSet = [this] { analysis_->OpenDataSet(SlotSampleIDs[0], RawDataPresent); };
+  runView_->RunOnlyHooks().OnClear = [this] {
+    for (ILivePlot* plot : {runCommands_->RawPlot(), runCommands_->StressPlot()})
+      if (plot) plot->ClearData();
+  };
+  // The run asks the save question and empties the data set through the data-set commands.
+  runHooks_ = std::make_unique<TDataSetCommandHooks>(dataSets_->Commands());
+  runHooks_->OnClear = runView_->RunOnlyHooks().OnClear;
+  runView_->DataSets = runHooks_.get();
+  runCommands_->Attach(*side_, *setup_, *dataModule_, *runView_, *this,
+                       [this](const std::function<void()>& handler) { Guarded(handler); });
 }
 
 void TMainForm::WireSetupPage() {

@@ -20,6 +20,7 @@ class AccessorySelection;
 class TAnalysisPages;
 class DataSetWiring;
 class IDataSetChooser;
+class TDataSetCommandHooks;
 class DbRunDataStore;
 class DbStepTableStore;
 class DbStressDataStore;
@@ -32,6 +33,7 @@ class TDkToolbar;
 class TLinkPageView;
 class TMainFormWidgetView;
 class TMemoLog;
+class TRunCommands;
 class TRunPageView;
 class StatisticsPage;
 class ToolWindowWiring;
@@ -74,6 +76,9 @@ public:
   TestSetup* Setup() { return setup_.get(); }
   // The Analysis and Comparison pages with the analysis (null before ShowMainWindow).
   TAnalysisPages* Analysis() { return analysis_.get(); }
+  // Run Test, Stop Test and the weight entry with the live plots (null before the window exists).
+  TRunCommands* RunCommands() { return runCommands_.get(); }
+  TRunPageView& RunView() { return *runView_; }
   TDkToolbar* MenuBar() const { return menuBar_; }
   // The tool-window rules with their view and wiring, and the Statistics page.
   ToolWindowWiring& ToolWindows() { return *toolWindows_; }
@@ -97,6 +102,7 @@ private:
   void BuildMenuBar();
   void WireTestsPage();
   void WireSetupPage();
+  void WireRun();
   void PrepareTestsPage();
   void CloseWindow();
   // Runs a handler; what it raises goes to the application-wide handler.
@@ -111,6 +117,7 @@ private:
   std::unique_ptr<ScopedProgramLog> useLog_;
   std::unique_ptr<TTestSetupWidgetView> setupView_;
   std::unique_ptr<TRunPageView> runView_;
+  std::unique_ptr<TRunCommands> runCommands_;
   std::unique_ptr<TLinkPageView> linkView_;
   std::unique_ptr<MainFormLifecycle> lifecycle_;
   std::unique_ptr<ToolWindowWiring> toolWindows_;
@@ -127,5 +134,6 @@ private:
   std::unique_ptr<TAnalysisPages> analysis_;
   std::unique_ptr<DataSetWiring> dataSets_;
   std::unique_ptr<IDataSetChooser> openChooser_;
+  std::unique_ptr<TDataSetCommandHooks> runHooks_;
   bool closed_ = false;
 };

@@ -1,5 +1,6 @@
 #include "RunPageView.h"
 
+#include <QTabWidget>
 #include <QWidget>
 
 #include "ComboBox.h"
@@ -27,8 +28,10 @@ void TRunPageView::EmptySampleNumber() {
 }
 
 void TRunPageView::ShowWeightEntry() {
-  if (QWidget* button = widgets_.Widget("btn_Weight")) button->show();
+  if (auto* pages = widgets_.As<QTabWidget>("pgctrl_main")) pages->setCurrentIndex(0);
   if (QWidget* identity = widgets_.Widget("SampIDGrp")) identity->setEnabled(true);
+  if (QWidget* button = widgets_.Widget("btn_Weight")) button->show();
+  FocusControl("nedt_Weight");
 }
 
 void TRunPageView::HideWeightEntry() {
@@ -41,3 +44,15 @@ void TRunPageView::ShowProgress(const std::string& text, int seconds) {
 }
 
 void TRunPageView::SetPanel(int panel, const std::string& text) { setup_.SetRunStatusText(panel, text); }
+
+void TRunPageView::LockUIForTest(bool lock) {
+  if (Page) Page->LockUIForTest(lock, CustomMethod && CustomMethod());
+  else status_.LockUIForTest(lock);
+}
+
+void TRunPageView::PrepareDataSet(std::uint8_t testType) {
+  DataSets->ClearDataSet();
+  if (ConfigureResultPages) ConfigureResultPages(testType);
+  DataSets->EnableDataSetItems(true);
+  DataSets->EnableSaveItems(true, true);
+}

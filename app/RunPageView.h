@@ -2,9 +2,13 @@
 // What a test run reaches of the main window (IRunView): the status word's view on the built
 // widgets (TStatusPageView), the texts of the status bar running_stat, the run's questions and
 // messages as message boxes, focus to the sample identity fields and the weight button.
+#include <cstdint>
+#include <functional>
 #include <string>
 
+#include "DataSetHooks.h"
 #include "RunControl.h"
+#include "RunPage.h"
 #include "StatusPageView.h"
 
 class MainFormWidgets;
@@ -16,7 +20,8 @@ public:
   TRunPageView(const MainFormWidgets& widgets, TTestSetupWidgetView& setup)
       : widgets_(widgets), setup_(setup), status_(widgets) {}
 
-  void LockUIForTest(bool lock) override { status_.LockUIForTest(lock); }
+  // Through the run page's lock once the run has joined the window.
+  void LockUIForTest(bool lock) override;
   void ShowAlarmMessage(const std::string& text) override { status_.ShowAlarmMessage(text); }
   void PrepareRawDataView() override { status_.PrepareRawDataView(); }
   void HideSplashScreen() override { status_.HideSplashScreen(); }
@@ -27,21 +32,33 @@ public:
   bool AskOkCancel(const std::string& text) override;
   void ShowWeightEntry() override;
   void ShowErrorMessage(const std::string& text) override;
-  // The analysis of a finished data set joins with the result pages.
-  void AnalyzeDataSet() override {}
+  // The finished data set analysed onto the result pages.
+  void AnalyzeDataSet() override {
+    if (OnAnalyzeDataSet) OnAnalyzeDataSet();
+  }
 
   void ShowInformation(const std::string& text) override;
   bool AskYesNo(const std::string& text) override;
-  // The save prompt joins with the data files; until then nothing unsaved is at stake.
-  bool PromptSaveData() override { return true; }
+  bool PromptSaveData() override { return DataSets->PromptSaveData(); }
   void FocusControl(const std::string& name) override;
   void EmptySampleNumber() override;
-  // The result pages for the test type join with their own code.
-  void PrepareDataSet(std::uint8_t) override {}
+  // The current data set cleared, the result pages set for the test type, the data-set and
+  // save items (with the raw data) enabled for the new run.
+  void PrepareDataSet(std::uint8_t testType) override;
   void ShowRunIdentity(const std::string& text) override { SetPanel(1, text); }
   void ShowTestTypeText(const std::string&) override {}
   void ShowProgress(const std::string& text, int seconds) override;
   void HideWeightEntry() override;
+
+  // Joined by the window: the current data set's commands (a stand-in until they join), the run
+  // page's lock, whether the custom test method is chosen, the result pages per test type and
+  // the analysis of the finished data set.
+  IDataSetHooks* DataSets = &runOnly_;
+  RunPage* Page = nullptr;
+  std::function<bool()> CustomMethod;
+  std::function<void(int testType)> ConfigureResultPages;
+  std::function<void()> OnAnalyzeDataSet;
+  TRunOnlyDataSetHooks& RunOnlyHooks() { return runOnly_; }
 
 private:
   void SetPanel(int panel, const std::string& text);
@@ -49,4 +66,5 @@ private:
   const MainFormWidgets& widgets_;
   TTestSetupWidgetView& setup_;
   TStatusPageView status_;
+  TRunOnlyDataSetHooks runOnly_;
 };

@@ -24,6 +24,7 @@
 #include "InstrumentSimulator.h"
 #include "ProgramState.h"
 #include "RecordingRunViewBase.h"
+#include "SimulatedInstrumentBus.h"
 #include "TestSequencerStores.h"
 
 // What the main window would show, recorded; the dialogs answer as scripted.
@@ -74,43 +75,6 @@ struct SimulatedRunData : IRunDataStore {
   int lastID = 0;
 };
 
-class SimulatedRun;
-
-// The in-process port between the link and the simulator.
-class SimulatedLinkPort final : public ILinkPort {
-public:
-  SimulatedLinkPort(SimulatedRun& run, std::string name) : run_(run), name_(std::move(name)) {}
-  std::string Name() const override { return name_; }
-  void SetHandlers(PacketHandler onPacket, TimeOutHandler onTimeOut) override {
-    onPacket_ = std::move(onPacket);
-    onTimeOut_ = std::move(onTimeOut);
-  }
-  void OpenPort(int comNumber) override {
-    open_ = true;
-    com_ = comNumber;
-  }
-  void ClosePort() override {
-    open_ = false;
-    com_ = 0;
-  }
-  bool IsOpen() const override { return open_; }
-  int ComNumber() const override { return com_; }
-  inline void Send(const std::string& bytes) override;
-  inline void SetReplyTimeOut(int ms) override;
-  inline void ClearReceiveBuffer() override;
-
-private:
-  friend class SimulatedRun;
-  SimulatedRun& run_;
-  std::string name_;
-  PacketHandler onPacket_;
-  TimeOutHandler onTimeOut_;
-  bool open_ = false;
-  int com_ = 0;
-  int timeOutMs_ = 0;
-  std::int64_t lastPacketMs_ = 0;
-};
-
 // Stores default to the in-memory ones; pass the database adapters to write a real database.
 struct SimulatedRunStores {
   IRunDataStore* samples = nullptr;
@@ -118,12 +82,12 @@ struct SimulatedRunStores {
   IStressDataStore* stress = nullptr;
 };
 
-class SimulatedRun final : ILinkView, ILinkDialogs {
+class SimulatedRun final : public SimulatedInstrumentBus, ILinkView, ILinkDialogs {
 public:
   using Stores = SimulatedRunStores;
 
   explicit SimulatedRun(SimulatorConfig config = {}, Stores stores = {})
-      : sim(config),
+      : SimulatedInstrumentBus(config),
         folder_(MakeFolder()),
         side(InstrumentSideParts{clock, *this, *this, view, stores.samples ? *stores.samples : data,
                                  stores.steps ? *stores.steps : steps, stores.stress ? *stores.stress : data.stress,
@@ -136,7 +100,6 @@ public:
       ++framesInTest;
       run.OnDataFrame();
     };
-    origin_ = clock.MonotonicMs();
   }
   ~SimulatedRun() override {
     std::error_code ec;
@@ -152,13 +115,6 @@ public:
     return link.Connected();
   }
 
-  // Moves the instrument and the host on by `ms` (10 ms at a time) or until `until` holds.
-  void Advance(std::int64_t ms, const std::function<bool()>& until = {}) {
-    for (std::int64_t t = 0; t < ms && !(until && until()); t += 10) {
-      clock.Advance(10);
-      Pump();
-    }
-  }
   // Runs until the test has ended and the lid is up again; false when `maxMs` passed first.
   bool RunToEnd(std::int64_t maxMs = 4 * 3600 * 1000) {
     Advance(maxMs, [this] { return Idle(); });
@@ -180,38 +136,6 @@ public:
   }
   const std::vector<StressRow>& StressRows() const { return data.stress.Rows; }
 
-  // Feeds what the simulator has sent up to now to the link.
-  void Pump() {
-    CatchUp();
-    SimulatedLinkPort& port = ActivePort();
-    for (std::size_t cr; (cr = pending_.find('\r')) != std::string::npos;) {
-      std::string packet = pending_.substr(0, cr + 1);
-      pending_.erase(0, cr + 1);
-      port.lastPacketMs_ = clock.MonotonicMs();
-      if (port.onPacket_) port.onPacket_(packet);
-      CatchUp();  // a handler that blocked let the instrument run on
-    }
-    if (port.timeOutMs_ > 0 && clock.MonotonicMs() - port.lastPacketMs_ >= port.timeOutMs_) {
-      port.lastPacketMs_ = clock.MonotonicMs();
-      if (port.onTimeOut_) port.onTimeOut_();
-    }
-  }
-  // Brings the simulator up to the clock; what it sent waits for the next Pump.
-  void CatchUp() {
-    const std::int64_t due = clock.MonotonicMs() - origin_;
-    if (due > sim.NowMs()) pending_ += sim.Advance(due - sim.NowMs());
-  }
-  void HostBytes(const std::string& bytes) {
-    CatchUp();
-    sim.OnHostBytes(bytes);
-  }
-  void DropReceived() { pending_.clear(); }
-
-  VirtualClock clock;
-  ScopedDefaultClock scopedClock{clock};
-  InstrumentSimulator sim;
-  SimulatedLinkPort usbPort{*this, "USBPort"};
-  SimulatedLinkPort rs232Port{*this, "RS232PortPacket"};
   SimulatedRunView view;
   SimulatedRunData data;
   MemoryStepTable steps;
@@ -240,7 +164,6 @@ private:
     return folder;
   }
   void Log(const std::string& line) { log.push_back(line); }
-  SimulatedLinkPort& ActivePort() { return usbPort.IsOpen() ? usbPort : rs232Port; }
 
   // ILinkView / ILinkDialogs.
   void ClearPortList() override {}
@@ -254,20 +177,4 @@ private:
   void ShowConnected(bool) override {}
   void SetCommGroupEnabled(bool) override {}
   void ShowError(const std::string& text) override { linkErrors.push_back(text); }
-
-  std::int64_t origin_ = 0;
-  std::string pending_;
 };
-
-inline void SimulatedLinkPort::Send(const std::string& bytes) {
-  if (!open_) throw std::runtime_error("Port not open");
-  run_.HostBytes(bytes);
-}
-inline void SimulatedLinkPort::SetReplyTimeOut(int ms) {
-  timeOutMs_ = ms;
-  lastPacketMs_ = run_.clock.MonotonicMs();
-}
-inline void SimulatedLinkPort::ClearReceiveBuffer() {
-  run_.CatchUp();
-  run_.DropReceived();
-}

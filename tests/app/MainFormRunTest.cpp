@@ -1,0 +1,321 @@
+// The live test on the main window: Run Test through homing to "TEST COMPLETE" against the
+// simulated instrument on virtual time, with the test lock, the live plots, the raw-data grid,
+// the separate-sample pause, Stop and an emergency stop.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QCheckBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTableView>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "AnalysisSetup.h"
+#include "AppTestSupport.h"
+#include "ComboBox.h"
+#include "CoreHelpers.h"
+#include "DataModule.h"
+#include "DataModuleSetup.h"
+#include "DatasetHelpers.h"
+#include "TestSettings.h"
+#include "InstrumentSide.h"
+#include "MainForm.h"
+#include "MainFormWidgets.h"
+#include "MaskEdit.h"
+#include "PlotComponent.h"
+#include "PlotXYChannel.h"
+#include "ProgressBox.h"
+#include "ProgramState.h"
+#include "RunCommands.h"
+#include "RunPageView.h"
+#include "Screen.h"
+#include "ScriptedDialogService.h"
+#include "SimulatedInstrumentBus.h"
+#include "StatusWord.h"
+#include "Units.h"
+
+using namespace apptest;
+
+namespace {
+
+const QString kQuickFlowFunction = QStringLiteral("Quick Vuzi Function Test (2 point)");
+
+// The real main window on temporary folders, its instrument side on the simulated instrument's
+// in-process ports and on the simulator's virtual clock; the administrator lock open.
+class MainFormRunTest : public testing::Test {
+protected:
+  void SetUp() override {
+    RegisterUnitConversions();
+    ResetProgramState();
+    UseBaseDisplayUnitChoices();
+    options.folders = {[this] { return dir / "config"; }, [this] { return dir / "data"; },
+                       [this] { return dir / "docs"; }};
+    options.programFolder = dir / "program";
+    options.adminLogin = [](const std::string&) { return true; };
+    options.usbPort = &bus.usbPort;
+    options.rs232Port = &bus.rs232Port;
+    options.clock = &bus.clock;
+    form = std::make_unique<TMainForm>(options);
+    SetupInstallation(TSetupFolders{SettingsFolder, SharedFolder, dir / "program/"});
+    module = std::make_unique<TData_Module>();
+    form->ShowMainWindow(*module);
+    // Waits of the link move the simulated instrument on instead of the wall clock.
+    InstrumentLink& link = form->Instrument()->Link();
+    link.PumpWait = [this](int ms) { bus.Advance(ms); };
+    link.Delay = [](int ms) { DelayMs(ms); };
+    link.ConnectPort(1);
+    bus.Advance(2000, [&] { return link.Connected(); });
+    ASSERT_TRUE(link.Connected());
+  }
+  void TearDown() override {
+    form.reset();
+    module.reset();
+    // The progress box is the application's, its timer on this test's clock: it goes with it.
+    delete SplashScreenForm;
+    ResetProgramState();
+    Screen->SetCursor(crDefault);
+  }
+
+  template <class T>
+  T* W(const char* name) const {
+    T* widget = form->Widgets().As<T>(name);
+    EXPECT_NE(widget, nullptr) << name;
+    return widget;
+  }
+  void Identify(const std::string& product, const std::string& batch, const std::string& weight) {
+    W<TComboBox>("cbx_ProdName")->setEditText(QString::fromStdString(product));
+    W<TComboBox>("cbx_BatchNo")->setEditText(QString::fromStdString(batch));
+    dynamic_cast<TCustomMaskEdit*>(form->Widgets().Widget("nedt_Weight"))->SetText(weight);
+  }
+  // The standard method with this caption (it sets the test type as well).
+  void ChooseStandard(const QString& caption) {
+    for (QAbstractButton* button : form->Widgets().Widget("StandardGrp")->findChildren<QAbstractButton*>())
+      if (button->text() == caption) {
+        button->click();
+        return;
+      }
+    ADD_FAILURE() << "no standard method " << caption.toStdString();
+  }
+  bool Idle() { return form->Instrument()->Run().Idle(); }
+  bool RunToEnd(std::int64_t maxMs = 3 * 3600 * 1000) {
+    bus.Advance(maxMs, [this] { return Idle(); });
+    return Idle();
+  }
+  std::string Log() const {
+    return form->Widgets().As<QPlainTextEdit>("DebugMemo")->toPlainText().toStdString();
+  }
+  std::string RunStatus() const { return W<QStatusBar>("running_stat")->currentMessage().toStdString(); }
+  bool Enabled(const char* name) const {
+    if (QWidget* w = form->Widgets().Widget(name)) return w->isEnabled();
+    return form->Widgets().Action(name)->isEnabled();
+  }
+  int Points(const char* plot, int channel) const { return W<TxXYPlot>(plot)->Channel(channel)->Count(); }
+  int RawGridRows() const { return W<QTableView>("RawDataGrid")->model()->rowCount(); }
+  // The window, or one of its widgets, as a picture in $SARNIX_APP_SHOTS when set.
+  void Shot(const std::string& name, QWidget* widget = nullptr) {
+    if (const char* folder = std::getenv("SARNIX_APP_SHOTS"))
+      (widget ? widget : form.get())->grab().save(QString::fromStdString(std::string(folder) + "/" + name));
+  }
+
+  TempDir dir;
+  SimulatedInstrumentBus bus;
+  TScriptedDialogService dialogs;
+  ScopedDialogService useDialogs{dialogs};
+  MainFormOptions options;
+  std::unique_ptr<TMainForm> form;
+  std::unique_ptr<TData_Module> module;
+};
+
+TEST_F(MainFormRunTest, AQuickFlowFunctionRunsLiveToTestCompleteUnderTheLock) {
+  ChooseStandard(kQuickFlowFunction);
+  Identify("Limestone", "L-1", "300");
+  W<QPushButton>("btn_RunTest")->click();
+  ASSERT_TRUE(dialogs.Messages().empty()) << dialogs.Messages().front();
+  EXPECT_EQ(SlotTestTypes[0], ttZuriFunction);
+  EXPECT_TRUE(RawDataPresent);
+  EXPECT_FALSE(DataSaved);
+  // The lock: Run and the set-up are locked, Stop and the busy animation are on.
+  EXPECT_FALSE(Enabled("btn_RunTest"));
+  EXPECT_FALSE(Enabled("SampIDGrp"));
+  EXPECT_FALSE(Enabled("TestTypeGrp"));
+  EXPECT_TRUE(Enabled("btn_StopTest"));
+  EXPECT_TRUE(Enabled("Stop_bitem"));
+  EXPECT_TRUE(form->RunCommands()->Controls().AnimationActive());
+  EXPECT_NE(RunStatus().find("Limestone / L-1 / 1"), std::string::npos) << RunStatus();
+
+  // Past homing and into the steps, readings reach the live plot and the grid.
+  bus.Advance(120000, [this] { return TestRunning && Points("RawData_Plot", 0) > 200; });
+  EXPECT_TRUE(TestRunning);
+  EXPECT_GT(Points("RawData_Plot", 0), 200);
+  EXPECT_GT(RawGridRows(), 200);
+  // The grid numbers its readings and shows them in the display units under the unit captions.
+  QAbstractItemModel* grid = W<QTableView>("RawDataGrid")->model();
+  EXPECT_EQ(grid->columnCount(), 10);
+  EXPECT_EQ(grid->headerData(0, Qt::Horizontal).toString(), "#");
+  EXPECT_EQ(grid->headerData(3, Qt::Horizontal).toString().toStdString(), UnitTypes[utTime].Caption);
+  EXPECT_EQ(grid->data(grid->index(0, 0)).toInt(), 1);
+  for (int column : {2, 3, 4, 5, 6}) EXPECT_FALSE(grid->data(grid->index(200, column)).toString().isEmpty()) << column;
+  Shot("run-live-flow-function.png");
+  Shot("run-live-raw-plot.png", W<TxXYPlot>("RawData_Plot"));
+
+  ASSERT_TRUE(RunToEnd());
+  EXPECT_NE(RunStatus().find("TEST COMPLETE"), std::string::npos) << RunStatus();
+  EXPECT_TRUE(dialogs.Messages().empty()) << dialogs.Messages().front();
+  // Unlocked again; the stress rows stand on the stress plot and the data set was analysed.
+  EXPECT_TRUE(Enabled("btn_RunTest"));
+  EXPECT_TRUE(Enabled("SampIDGrp"));
+  EXPECT_FALSE(Enabled("btn_StopTest"));
+  EXPECT_FALSE(Enabled("Stop_bitem"));
+  EXPECT_FALSE(form->RunCommands()->Controls().AnimationActive());
+  EXPECT_GT(Points("StressData_Plot", 0), 0);
+  EXPECT_GT(Points("ZuriCurve_Plot", 0), 0);
+  EXPECT_GE(RawGridRows(), Points("RawData_Plot", 0));
+  Shot("run-test-complete.png");
+  Shot("run-complete-raw-plot.png", W<TxXYPlot>("RawData_Plot"));
+  Shot("run-complete-stress-plot.png", W<TxXYPlot>("StressData_Plot"));
+  // The second Y axis (torque) redraws the plot from all readings in memory.
+  W<QCheckBox>("yaxis2_ckbx")->click();
+  EXPECT_EQ(Points("RawData_Plot", 0), RawGridRows());
+  EXPECT_EQ(Points("RawData_Plot", 1), RawGridRows());
+  Shot("run-complete-raw-plot-torque.png", W<TxXYPlot>("RawData_Plot"));
+
+  // A second run (the weight entered afresh) first asks whether to save the finished data set;
+  // "No" lets that data set go, and the run starts on emptied live plots with the sample number
+  // that is free again.
+  Identify("Limestone", "L-1", "300");
+  dialogs.AnswerMessage(mrNo);
+  W<QPushButton>("btn_RunTest")->click();
+  ASSERT_EQ(dialogs.Messages().size(), 1u);
+  EXPECT_NE(dialogs.Messages().front().find("The current data is unsaved."), std::string::npos);
+  EXPECT_NE(RunStatus().find("Limestone / L-1 / 1"), std::string::npos) << RunStatus();
+  EXPECT_EQ(Points("RawData_Plot", 0), 0);
+  EXPECT_EQ(Points("StressData_Plot", 0), 0);
+  W<QPushButton>("btn_StopTest")->click();
+  bus.Advance(60000, [this] { return Idle(); });
+}
+
+TEST_F(MainFormRunTest, AQuickWallFrictionRunsLiveToTestComplete) {
+  ChooseStandard("Quick Wall Friction Test");
+  Identify("Sugar", "W-1", "250");
+  W<QPushButton>("btn_RunTest")->click();
+  ASSERT_TRUE(dialogs.Messages().empty()) << dialogs.Messages().front();
+  EXPECT_EQ(SlotTestTypes[0], ttWallFriction) << Log();
+  EXPECT_FALSE(Enabled("btn_RunTest"));
+  ASSERT_TRUE(RunToEnd());
+  EXPECT_NE(RunStatus().find("TEST COMPLETE"), std::string::npos) << RunStatus();
+  EXPECT_TRUE(Enabled("btn_RunTest"));
+  EXPECT_GT(Points("RawData_Plot", 0), 0);
+  EXPECT_GT(Points("StressData_Plot", 0), 0);
+}
+
+TEST_F(MainFormRunTest, ARunWithoutProductOrWeightDoesNotStart) {
+  ChooseStandard(kQuickFlowFunction);
+  Identify("", "B", "300");
+  dialogs.AnswerMessage(mrOk);
+  W<QPushButton>("btn_RunTest")->click();
+  Identify("Flour", "B", "0");
+  dialogs.AnswerMessage(mrOk);
+  W<QPushButton>("btn_RunTest")->click();
+  EXPECT_EQ(dialogs.Messages(),
+            (std::vector<std::string>{
+                "The Product Name and Batch Number must be specified before the sample can be tested.",
+                "The sample weight must be entered before the sample can be tested."}));
+  EXPECT_TRUE(Idle());
+  EXPECT_TRUE(Enabled("btn_RunTest"));
+  EXPECT_FALSE(RawDataPresent);
+}
+
+TEST_F(MainFormRunTest, StopInTheMiddleEndsTheRunAndUnlocks) {
+  ChooseStandard(kQuickFlowFunction);
+  Identify("Limestone", "S-1", "300");
+  W<QPushButton>("btn_RunTest")->click();
+  bus.Advance(120000, [this] { return TestRunning && Points("RawData_Plot", 0) > 100; });
+  ASSERT_TRUE(TestRunning);
+  const int points = Points("RawData_Plot", 0);
+  // The toolbar's Stop does what the button does.
+  form->Widgets().Action("Stop_bitem")->trigger();
+  EXPECT_FALSE(TestRunning);
+  EXPECT_NE(RunStatus().find("TEST STOPPED BY USER"), std::string::npos) << RunStatus();
+  bus.Advance(60000, [this] { return Idle(); });
+  EXPECT_TRUE(Idle());
+  EXPECT_TRUE(Enabled("btn_RunTest"));
+  EXPECT_FALSE(Enabled("btn_StopTest"));
+  // What was collected stays on the plot.
+  EXPECT_GE(Points("RawData_Plot", 0), points);
+}
+
+TEST_F(MainFormRunTest, AnEmergencyStopInTheMiddleEndsTheRunWithItsAlarm) {
+  ChooseStandard(kQuickFlowFunction);
+  Identify("Limestone", "E-1", "300");
+  W<QPushButton>("btn_RunTest")->click();
+  bus.Advance(120000, [this] { return TestRunning && Points("RawData_Plot", 0) > 100; });
+  ASSERT_TRUE(TestRunning);
+  dialogs.AnswerMessage(mrOk);
+  bus.sim.InjectStatusBits(SimStatus::EmergencyStop, 30);
+  bus.Advance(5000, [this] { return !TestRunning; });
+  EXPECT_FALSE(TestRunning);
+  ASSERT_FALSE(dialogs.Messages().empty());
+  EXPECT_EQ(dialogs.Messages().size(), 1u);
+  EXPECT_NE(dialogs.Messages().front().find(kTestCancelledText), std::string::npos) << dialogs.Messages().front();
+  EXPECT_EQ(RunStatus().find("TEST COMPLETE"), std::string::npos) << RunStatus();
+  bus.Advance(60000, [this] { return Idle(); });
+  EXPECT_TRUE(Enabled("btn_RunTest"));
+  EXPECT_FALSE(Enabled("btn_StopTest"));
+}
+
+TEST_F(MainFormRunTest, ASeparateSampleRunPausesForTheFreshSamplesWeight) {
+  // A custom template: a flow function with two consolidation levels, each on a fresh sample.
+  ASSERT_TRUE(AppendRecordValues(module->Qry_CustomTests,
+                                 {Variant("Fresh samples"), Variant(int{ttZuriFunction}), Variant(3.5), Variant(2),
+                                  Variant(2), Variant(7200.0), Variant(0.5), Variant(int{toSeparateSamples}),
+                                  Variant(0), Variant("RZN-500"), Variant("RZN-400")}));
+  module->Qry_CustomTests.UpdateBatch();
+  auto* name = W<TComboBox>("cbx_TestName");
+  name->AddItem("Fresh samples");
+  name->SetItemIndex(0);
+  auto* method = W<TComboBox>("cbx_TestMethod");
+  method->SetItemIndex(1);
+  method->OnChange();
+  ASSERT_TRUE(W<QAbstractButton>("ckbx_SeparateSamp")->isChecked());
+  Identify("Flour", "F-1", "280");
+  W<QPushButton>("btn_RunTest")->click();
+  ASSERT_TRUE(dialogs.Messages().empty()) << dialogs.Messages().front();
+  // The first level ends with the question for a fresh sample, then the weight button shown,
+  // the sample identity open and the Tests page in front.
+  dialogs.AnswerMessage(mrOk);
+  W<QTabWidget>("pgctrl_main")->setCurrentIndex(4);
+  EXPECT_TRUE(form->Widgets().Widget("btn_Weight")->isHidden());
+  bus.Advance(3 * 3600 * 1000, [this] { return Idle() || form->Instrument()->Run().Sequencer().ResumeAfterWeight(); });
+  ASSERT_TRUE(form->Instrument()->Run().Sequencer().ResumeAfterWeight()) << Log();
+  EXPECT_EQ(dialogs.Messages(), std::vector<std::string>{
+                                    "Please load a fresh sample for the next Consolidation Level and enter its weight."});
+  dialogs.Clear();
+  EXPECT_FALSE(form->Widgets().Widget("btn_Weight")->isHidden());
+  EXPECT_TRUE(Enabled("SampIDGrp"));
+  EXPECT_EQ(W<QTabWidget>("pgctrl_main")->currentIndex(), 0);
+  EXPECT_FALSE(Idle());
+  // A weight of 0 is refused; the fresh sample's weight resumes the run.
+  Identify("Flour", "F-1", "0");
+  dialogs.AnswerMessage(mrOk);
+  W<QPushButton>("btn_Weight")->click();
+  EXPECT_EQ(dialogs.Messages(),
+            std::vector<std::string>{"The sample weight must be entered before the sample can be tested."});
+  EXPECT_FALSE(form->Widgets().Widget("btn_Weight")->isHidden());
+  Identify("Flour", "F-1", "275");
+  W<QPushButton>("btn_Weight")->click();
+  EXPECT_TRUE(form->Widgets().Widget("btn_Weight")->isHidden());
+  EXPECT_FLOAT_EQ(SampleWeight, 275);
+  ASSERT_TRUE(RunToEnd());
+  EXPECT_NE(RunStatus().find("TEST COMPLETE"), std::string::npos) << RunStatus();
+  EXPECT_TRUE(Enabled("btn_RunTest"));
+}
+
+}  // namespace
