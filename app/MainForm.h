@@ -14,6 +14,7 @@
 #include "DatasetHelpers.h"
 #include "MainFormLifecycle.h"
 #include "ProgramMain.h"
+#include "Registry.h"
 
 class AccessorySelection;
 class DbRunDataStore;
@@ -29,6 +30,7 @@ class TLinkPageView;
 class TMainFormWidgetView;
 class TMemoLog;
 class TRunPageView;
+class SettingsBinding;
 class StatisticsPage;
 class ToolWindowWiring;
 class TTestSetupWidgetView;
@@ -51,6 +53,8 @@ struct MainFormOptions {
   // Which COM numbers the port list offers besides the converters (every existing serial
   // port when empty).
   std::function<bool(int comNumber)> portAvailable;
+  // The store of the window placements (the per-user store of the environment when empty).
+  TRegistryFiles registry;
 };
 
 class TMainForm : public TForm, public IProgramMainWindow {
@@ -72,6 +76,8 @@ public:
   // The tool-window rules with their view and wiring, and the Statistics page.
   ToolWindowWiring& ToolWindows() { return *toolWindows_; }
   StatisticsPage& Statistics() { return *statistics_; }
+  // The settings between the record and the controls: units, placements, print colours.
+  SettingsBinding& Settings() { return *settings_; }
   // A menu item of the menu bar by its inventory name (nullptr when none).
   TDkCustomItem* MenuItem(const std::string& name) const;
   bool Closed() const { return closed_; }
@@ -101,6 +107,7 @@ private:
   std::unique_ptr<MainFormLifecycle> lifecycle_;
   std::unique_ptr<ToolWindowWiring> toolWindows_;
   std::unique_ptr<StatisticsPage> statistics_;
+  std::unique_ptr<SettingsBinding> settings_;
 
   TData_Module* dataModule_ = nullptr;
   std::unique_ptr<DbRunDataStore> samples_;
