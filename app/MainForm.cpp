@@ -1,6 +1,7 @@
 #include "MainForm.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -29,6 +30,7 @@
 #include "RunPageView.h"
 #include "Settings.h"
 #include "SettingsBinding.h"
+#include "WindowPlacements.h"
 #include "StatisticsPage.h"
 #include "ToolWindowWiring.h"
 #include "RunStore.h"
@@ -80,6 +82,9 @@ TMainForm::TMainForm(MainFormOptions options) : options_(std::move(options)) {
   settings_ = std::make_unique<SettingsBinding>(SettingsBinding::Parts{
       *widgets_, *this, toolWindows_->View(), [this] { close(); }, options_.registry,
       [this](const std::string& line) { view_->AppendLog(line); }});
+  if (QAction* defaults = widgets_->Action("DockDefBtn"))
+    connect(defaults, &QAction::triggered, this,
+            [this] { Guarded([this] { settings_->Placements().DockDefBtnClick(); }); });
 
   view_->OnPrepareTestsPage = [this] { PrepareTestsPage(); };
   view_->OnDisconnectInstrument = [this] {

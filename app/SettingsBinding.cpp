@@ -37,9 +37,15 @@ std::string ColorPrintItemName(int n) { return "PrntColor" + std::to_string(n) +
 
 std::string SpeedText(int tenths) { return FloatToStrF(tenths / 10.0, ffFixed, 7, 1); }
 
-int SpeedTenths(const std::string& text) {
-  // The default rounding mode rounds halves to the even neighbour: 22.5 gives 22.
-  return static_cast<int>(std::nearbyint(TolerantStrToFloat(text) * 10.0));
+int SpeedTenths(const std::string& text, int fallback) {
+  try {
+    const double tenths = TolerantStrToFloat(text) * 10.0;
+    if (!std::isfinite(tenths) || std::fabs(tenths) > 1e9) return fallback;
+    // The default rounding mode rounds halves to the even neighbour: 22.5 gives 22.
+    return static_cast<int>(std::nearbyint(tenths));
+  } catch (const std::exception&) {
+    return fallback;
+  }
 }
 
 SettingsBinding::SettingsBinding(Parts parts) : parts_(std::move(parts)) {
@@ -176,8 +182,9 @@ void SettingsBinding::CollectSettings(INIinfoRec& s, InstrumentLink* link, ILink
   for (int n = 1; n <= kColorPrintItemCount; ++n)
     if (ColorPrintChecked(n)) s.ColorPrints += 1 << n;
 
-  if (auto* edit = parts_.widgets.As<TNumEdit>("nedt_TSpeed")) s.TorsSpeed = SpeedTenths(edit->Text());
-  if (auto* edit = parts_.widgets.As<TNumEdit>("nedt_ASpeed")) s.AxialSpeed = SpeedTenths(edit->Text());
+  // A speed that is no number is written as its default (which the next start reads anyway).
+  if (auto* edit = parts_.widgets.As<TNumEdit>("nedt_TSpeed")) s.TorsSpeed = SpeedTenths(edit->Text(), s.TorsSpeed);
+  if (auto* edit = parts_.widgets.As<TNumEdit>("nedt_ASpeed")) s.AxialSpeed = SpeedTenths(edit->Text(), s.AxialSpeed);
 
   s.AdvOptions = 0;
   for (int n = 1; n <= kAdvancedOptionCount; ++n)

@@ -30,8 +30,9 @@ extern const std::array<const char*, kAdvancedOptionCount> kAdvancedOptionBoxes;
 
 // Fixed-point text of a stored speed in tenths ("1.5" for 15, with the locale's decimal mark).
 std::string SpeedText(int tenths);
-// A typed speed in tenths, to the nearest integer with halves to the even neighbour.
-int SpeedTenths(const std::string& text);
+// A typed speed in tenths, to the nearest integer with halves to the even neighbour;
+// `fallback` when the text is no number.
+int SpeedTenths(const std::string& text, int fallback);
 
 class SettingsBinding {
 public:
