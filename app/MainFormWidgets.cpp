@@ -150,7 +150,9 @@ QWidget* MainFormWidgets::Make(const ControlEntry& e, QWidget* parent) {
     auto* dock = new TDkDock(&owner_, into);
     dock->SetName(e.Name);
     dock->Tag = e.Tag;
-    dock->SetPosition(dpTop);
+    // The docks stack their rows side by side and their windows top to bottom in a row, as
+    // the default layout places them (a row's second window starts below the first).
+    dock->SetPosition(dpLeft);
     return dock;
   }
   if (Is(e, "TDkToolWindow")) {

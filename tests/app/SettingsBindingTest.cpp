@@ -302,6 +302,12 @@ TEST_F(SettingsBindingTest, WithoutPlacementsEveryToolWindowTakesItsDefaultPlace
   ASSERT_NE(test, nullptr);
   EXPECT_EQ(test->DockRow(), 1);
   EXPECT_EQ(test->CurrentDock()->Tag, DefaultDockNumber("test_tlwn"));
+  // Its row stands beside the sample window's, not below it, at the designed sizes.
+  auto* sample = dynamic_cast<TDkToolWindow*>(W<QWidget>("sample_tlwn"));
+  EXPECT_GE(test->x(), sample->x() + sample->width());
+  EXPECT_EQ(test->y(), sample->y());
+  EXPECT_EQ(sample->width(), DefaultToolWindowLayout[0].Width);
+  EXPECT_EQ(test->height(), DefaultToolWindowLayout[1].Height);
   form->close();
   form.reset();
   TRegistry registry = Registry();
