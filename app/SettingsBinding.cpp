@@ -52,6 +52,7 @@ SettingsBinding::SettingsBinding(Parts parts) : parts_(std::move(parts)) {
   units_ = std::make_unique<UnitSelection>(parts_.widgets, parts_.closeMainWindow);
   units_->FillCombos();
   placements_ = std::make_unique<WindowPlacements>(parts_.widgets, parts_.mainWindow, parts_.toolWindows);
+  placements_->Log = [this](const std::string& line) { Log(line); };
 }
 
 SettingsBinding::~SettingsBinding() = default;

@@ -44,6 +44,22 @@ const std::array<ToolWindowLayoutRow, 32> DefaultToolWindowLayout{{
     {0, 145, 424, 277},  // C1Data_tlwn
 }};
 
+namespace {
+
+// Limits beyond which a stored number is damage, not a place: no screen is larger, no dock
+// has more rows, no main window is smaller.
+constexpr std::int32_t kMaxExtent = 20000;
+constexpr std::int32_t kMaxDockRows = 64;
+constexpr std::int32_t kMinMainSize = 100;
+
+int ToolWindowTag(const std::string& window) {
+  for (int tag = 1; tag <= kToolWindowCount; ++tag)
+    if (ToolWindowName(tag) == window) return tag;
+  return 0;
+}
+
+}  // namespace
+
 WindowPlacements::WindowPlacements(MainFormWidgets& widgets, QWidget& mainWindow, IToolWindowView& view)
     : widgets_(widgets), mainWindow_(mainWindow), view_(view) {}
 
@@ -79,10 +95,40 @@ ToolWindowPlacement WindowPlacements::GetToolWindowPlacement(const std::string& 
   return p;
 }
 
+ToolWindowPlacement WindowPlacements::Checked(const std::string& window, ToolWindowPlacement p) const {
+  const auto fix = [&](const char* field, std::int32_t& value, std::int32_t low, std::int32_t high,
+                       std::int32_t fallback) {
+    if (value >= low && value <= high) return;
+    if (Log) Log("Placement of " + window + ": " + field + " " + std::to_string(value) + " out of range, " +
+                 std::to_string(fallback) + " used");
+    value = fallback;
+  };
+  if (window == kMainWindowName) {
+    // Off by more than any screen, or smaller than a usable window: the designed place.
+    fix("left", p.RowOrLeft, -kMaxExtent, kMaxExtent, mainWindow_.x());
+    fix("top", p.PosOrTop, -kMaxExtent, kMaxExtent, mainWindow_.y());
+    fix("width", p.Width, kMinMainSize, kMaxExtent, mainWindow_.width());
+    fix("height", p.Height, kMinMainSize, kMaxExtent, mainWindow_.height());
+    p.DockNumber = 0;
+    return p;
+  }
+  const int tag = ToolWindowTag(window);
+  const ToolWindowLayoutRow row = tag >= 1 ? DefaultToolWindowLayout[static_cast<std::size_t>(tag - 1)]
+                                           : ToolWindowLayoutRow{0, 0, 0, 0};
+  // A tool window always has a dock: a floating one stores its default dock.
+  fix("dock", p.DockNumber, 1, kDockCount, DefaultDockNumber(window));
+  fix("row", p.RowOrLeft, 0, kMaxDockRows, row.DockRow);
+  fix("position", p.PosOrTop, 0, kMaxExtent, row.DockPos);
+  fix("width", p.Width, 1, kMaxExtent, row.Width);
+  fix("height", p.Height, 1, kMaxExtent, row.Height);
+  if (p.Visible > 1) p.Visible = 1;
+  return p;
+}
+
 bool WindowPlacements::ApplyToolWindowPlacement(const std::string& window, const ToolWindowPlacement& placement) {
   if (placement.Found == 0) return false;
-  PlaceToolWindow(window, Dock(placement.DockNumber), placement.Visible != 0, placement.RowOrLeft, placement.PosOrTop,
-                  placement.Width, placement.Height);
+  const ToolWindowPlacement p = Checked(window, placement);
+  PlaceToolWindow(window, Dock(p.DockNumber), p.Visible != 0, p.RowOrLeft, p.PosOrTop, p.Width, p.Height);
   return true;
 }
 
@@ -127,7 +173,7 @@ void WindowPlacements::ReadAll(TRegistry& registry, const TRegistryLog& log) {
   for (int tag = 1; tag <= kToolWindowCount + 1; ++tag) {
     const std::string window = tag <= kToolWindowCount ? ToolWindowName(tag) : std::string(kMainWindowName);
     ToolWindowPlacement placement;
-    ReadWindowPlacement(window, placement, registry, log);
+    ReadWindowPlacement(window, placement, registry, log ? log : Log);
     if (!ApplyToolWindowPlacement(window, placement)) {
       // The rest keep their designed layout; the main window its designed place.
       DockDefBtnClick();

@@ -7,6 +7,7 @@
 // floats, so a window closed floating comes back docked; the main window stores dock 0 with
 // its left and top edge. One missing placement sends every tool window to its default place.
 #include <array>
+#include <functional>
 #include <string>
 
 #include "Registry.h"
@@ -34,7 +35,12 @@ public:
 
   // The window's placement now (Found and the reserved bytes 0).
   ToolWindowPlacement GetToolWindowPlacement(const std::string& window) const;
-  // False when the placement was not found; otherwise places the window.
+  // Log lines for placement values out of range.
+  std::function<void(const std::string&)> Log;
+
+  // False when the placement was not found; otherwise places the window. A value out of range
+  // (a dock other than 1..28 for a tool window, a size or place beyond any screen) takes its
+  // default with a log line.
   bool ApplyToolWindowPlacement(const std::string& window, const ToolWindowPlacement& placement);
   // With a dock: docks the window there with its visibility, row and position; without one
   // moves it to (a, b) and leaves its visibility alone. Then sizes it.
@@ -54,6 +60,7 @@ public:
   TDkDock* Dock(int number) const;
 
 private:
+  ToolWindowPlacement Checked(const std::string& window, ToolWindowPlacement placement) const;
   QWidget* Window(const std::string& name) const;
 
   MainFormWidgets& widgets_;

@@ -234,6 +234,26 @@ TEST_F(SettingsBindingTest, AComPortTheMachineLacksSelectsNoneAndConnectsNothing
   EXPECT_EQ(CloseAndRead().PortNum, 0);
 }
 
+TEST_F(SettingsBindingTest, ADamagedSettingsFileStartsOnDefaultsWithLogLines) {
+  WriteSettingsFile("[UNITS]\nStress=9\nTime=minutes\n[LAYOUT]\nSection=77\n\x01\x02 garbage\n");
+  Start();
+  EXPECT_EQ(W<TComboBox>("cbx_StressUnits")->ItemIndex(), 0);
+  EXPECT_EQ(W<TComboBox>("cbx_TimeUnits")->ItemIndex(), 0);
+  EXPECT_EQ(W<QTabWidget>("pgctrl_main")->currentIndex(), 0);
+  EXPECT_NE(Log().find("UNITS/Stress"), std::string::npos) << Log();
+  EXPECT_NE(Log().find("LAYOUT/Section"), std::string::npos);
+  EXPECT_TRUE(dialogs.Questions().empty());
+}
+
+TEST_F(SettingsBindingTest, ASettingsFileThatCannotBeWrittenIsLoggedAndTheCloseGoesOn) {
+  Start();
+  std::filesystem::remove(SettingsFile());
+  std::filesystem::create_directory(SettingsFile());  // a folder where the file should be
+  form->close();
+  EXPECT_TRUE(form->Closed());
+  EXPECT_NE(Log().find("The settings were not saved"), std::string::npos);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Units
 
@@ -399,6 +419,43 @@ TEST_F(SettingsBindingTest, OneMissingPlacementSendsEveryToolWindowToItsDefaultP
   auto* window = dynamic_cast<TDkToolWindow*>(W<QWidget>("sample_tlwn"));
   EXPECT_EQ(window->DockRow(), DefaultToolWindowLayout[0].DockRow);
   EXPECT_NE(form->x(), 300);  // the main window keeps its designed place
+}
+
+TEST_F(SettingsBindingTest, DamagedPlacementValuesTakeTheirDefaultsWithALogLine) {
+  Start();
+  form->move(150, 60);
+  form->close();
+  form.reset();
+  module.reset();
+  TRegistry registry = Registry();
+  struct Damage {
+    const char* window;
+    std::int32_t ToolWindowPlacement::*field;
+    std::int32_t value;
+    const char* logged;
+  } damages[] = {
+      {"sample_tlwn", &ToolWindowPlacement::DockNumber, 0, "dock 0"},
+      {"test_tlwn", &ToolWindowPlacement::DockNumber, 99, "dock 99"},
+      {"S1Res_tlwn", &ToolWindowPlacement::Width, -5, "width -5"},
+      {"S1Data_tlwn", &ToolWindowPlacement::RowOrLeft, 1000000, "row 1000000"},
+      {kMainWindowName, &ToolWindowPlacement::Height, 0, "height 0"},
+  };
+  for (const Damage& d : damages) {
+    ToolWindowPlacement p;
+    ReadWindowPlacement(d.window, p, registry);
+    p.*d.field = d.value;
+    WriteWindowPlacement(d.window, p, registry);
+  }
+  Start();
+  for (const Damage& d : damages) EXPECT_NE(Log().find(d.logged), std::string::npos) << d.logged;
+  for (const char* name : {"sample_tlwn", "test_tlwn"}) {
+    auto* window = dynamic_cast<TDkToolWindow*>(W<QWidget>(name));
+    ASSERT_NE(window->CurrentDock(), nullptr);
+    EXPECT_EQ(window->CurrentDock()->Tag, DefaultDockNumber(name));
+  }
+  EXPECT_EQ(dynamic_cast<TDkToolWindow*>(W<QWidget>("S1Data_tlwn"))->DockRow(), DefaultToolWindowLayout[6].DockRow);
+  EXPECT_GT(form->height(), 100);
+  EXPECT_EQ(form->x(), 150);  // the values that were sound still apply
 }
 
 TEST_F(SettingsBindingTest, DefaultPositionsWithoutRawDataHidesTheRawDataWindowsAndChecksTheirBoxes) {
