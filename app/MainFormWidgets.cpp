@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QStyle>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -237,8 +238,10 @@ QWidget* MainFormWidgets::Make(const ControlEntry& e, QWidget* parent) {
     return memo;
   }
   if (Is(e, "TImage")) {
-    auto* image = new QLabel(QStringLiteral("!"), into);
-    image->hide();  // the unit warning icons are hidden as designed
+    // The unit warning icons: the style's warning sign, hidden as designed.
+    auto* image = new QLabel(into);
+    image->setPixmap(image->style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(16, 16));
+    image->hide();
     return image;
   }
   // The connection light: a round lamp in a raised bevel, lit while connected.
