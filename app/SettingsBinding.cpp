@@ -198,7 +198,12 @@ void SettingsBinding::CollectSettings(INIinfoRec& s, InstrumentLink* link, ILink
   s.LastFile = LastFile;
   s.Templates = Templates;
 
-  TRegistry registry(parts_.registry.CurrentUser.empty() ? DefaultRegistryFiles() : parts_.registry,
-                     [this](const std::string& line) { Log(line); });
-  placements_->WriteAll(registry);
+  try {
+    TRegistry registry(parts_.registry.CurrentUser.empty() ? DefaultRegistryFiles() : parts_.registry,
+                       [this](const std::string& line) { Log(line); });
+    placements_->WriteAll(registry);
+  } catch (const std::exception& e) {
+    // The settings file is still written; the next start finds the placements it had.
+    Log(std::string("The window placements were not saved: ") + e.what());
+  }
 }

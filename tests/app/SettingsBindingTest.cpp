@@ -254,6 +254,20 @@ TEST_F(SettingsBindingTest, ASettingsFileThatCannotBeWrittenIsLoggedAndTheCloseG
   EXPECT_NE(Log().find("The settings were not saved"), std::string::npos);
 }
 
+TEST_F(SettingsBindingTest, APlacementStoreThatCannotBeWrittenStillLeavesTheSettingsFile) {
+  Start();
+  W<QCheckBox>("ckbx_ShowFInd")->setChecked(true);
+  std::filesystem::remove(dir / "user.reg");
+  std::filesystem::create_directory(dir / "user.reg");  // a folder where the store should be
+  form->close();
+  EXPECT_NE(Log().find("The window placements were not saved"), std::string::npos) << Log();
+  form.reset();
+  module.reset();
+  INIinfoRec read;
+  ReadSettings(read);
+  EXPECT_EQ(read.AdvOptions, 1 << 3);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Units
 
