@@ -175,8 +175,8 @@ void ComparisonStore::ClearResultTables() {
 }
 
 void ComparisonStore::WriteResultSet(const ResultSetRow& r) {
-  // "Result Sets" has no key index: after the table was emptied here, a key not written since
-  // cannot be located, and the search (a scan of every row written so far) is left out.
+  // After the table was emptied here, a key not written since cannot be located, so its
+  // search is left out and the row is inserted at once.
   const bool known = !resultSetsCleared_ || !resultSetKeys_.emplace(r.SampleID, r.ResultID).second;
   if (known && UpdateResultSet(r)) return;
   TSqlStatement& ins = connection_.Cached(

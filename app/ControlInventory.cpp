@@ -1,5 +1,6 @@
 #include "ControlInventory.h"
 
+#include <unordered_map>
 #include <vector>
 
 // The parts of the inventory kept in files of their own, after the frame and the first pages.
@@ -340,18 +341,24 @@ constexpr ControlEntry kEntries[] = {
 }  // namespace
 
 std::span<const ControlEntry> ControlInventory() {
+  // The frame and the Tests and Setup pages, then the pages' contents that other files list.
   static const std::vector<ControlEntry> all = [] {
     std::vector<ControlEntry> entries(std::begin(kEntries), std::end(kEntries));
-    for (std::span<const ControlEntry> part : {ResultViewsInventory()}) entries.insert(entries.end(), part.begin(), part.end());
+    for (std::span<const ControlEntry> part : {ResultViewsInventory(), AnalysisPageControls()}) entries.insert(entries.end(), part.begin(), part.end());
     return entries;
   }();
   return all;
 }
 
 const ControlEntry* FindControlEntry(std::string_view name) {
-  for (const ControlEntry& entry : ControlInventory())
-    if (name == entry.Name) return &entry;
-  return nullptr;
+  // The builder looks names up for every ancestor of every entry: an index keeps that linear.
+  static const std::unordered_map<std::string_view, const ControlEntry*> byName = [] {
+    std::unordered_map<std::string_view, const ControlEntry*> index;
+    for (const ControlEntry& entry : ControlInventory()) index.emplace(entry.Name, &entry);
+    return index;
+  }();
+  auto it = byName.find(name);
+  return it == byName.end() ? nullptr : it->second;
 }
 
 std::vector<const ControlEntry*> ChildrenOf(std::string_view parent) {

@@ -24,6 +24,8 @@ struct ControlEntry {
 };
 
 std::span<const ControlEntry> ControlInventory();
+// The contents of the Analysis and Comparison pages (part of ControlInventory).
+std::span<const ControlEntry> AnalysisPageControls();
 // nullptr when the name is not in the inventory.
 const ControlEntry* FindControlEntry(std::string_view name);
 // The direct children of `parent`, in inventory order.

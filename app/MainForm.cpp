@@ -12,6 +12,7 @@
 #include <QTabWidget>
 
 #include "AccessorySelection.h"
+#include "AnalysisPages.h"
 #include "AnalysisSetup.h"
 #include "Application.h"
 #include "ComSelectForm.h"
@@ -26,6 +27,8 @@
 #include "MainFormWidgetView.h"
 #include "MainFormWidgets.h"
 #include "MemoLog.h"
+#include "PlotComponent.h"
+#include "PlotDesigns.h"
 #include "ProgramState.h"
 #include "RunPageView.h"
 #include "Settings.h"
@@ -110,7 +113,11 @@ TMainForm::~TMainForm() {
   if (Application) Application->OnException = nullptr;
   // The instrument side goes first: its ports close while the views they report to still live.
   side_.reset();
+  // The result pages offer panes through the tool-window rules: they go first.
+  analysis_.reset();
   toolWindows_.reset();
+  // The plot table names the window's plots, which go with it.
+  for (int tag = GraphTable::kLow; tag <= GraphTable::kHigh; ++tag) Graphs[tag].Plot = nullptr;
   setup_.reset();
   accessories_.reset();
   setupView_.reset();
@@ -180,8 +187,14 @@ void TMainForm::ShowMainWindow(TData_Module& dataModule) {
   WireTestsPage();
   WireSetupPage();
   statistics_->Connect(dataModule.SX_Connect);
+  // The result pages and the analysis behind them.
+  analysis_ = std::make_unique<TAnalysisPages>(
+      *widgets_, dataModule, [this](const std::string& line) { log_->LogLine(line); }, &toolWindows_->PaneRules());
+  analysis_->OnTestMethodChange = [this] { setup_->cbx_TestMethodChange(); };
+  analysis_->Wire(*this, [this](const std::function<void()>& handler) { Guarded(handler); });
   side_->Link().ListUSBComPorts();
   side_->Link().FillComPortList();
+  FillGraphTable([this](const char* name) { return widgets_->As<TxXYPlot>(name); });
   // The port the last run closed with connects again without a click.
   Guarded([this] { settings_->ApplyPort(side_->Link(), *linkView_); });
   lifecycle_->FormShow(dataModule);

@@ -17,6 +17,7 @@
 #include "Registry.h"
 
 class AccessorySelection;
+class TAnalysisPages;
 class DbRunDataStore;
 class DbStepTableStore;
 class DbStressDataStore;
@@ -72,6 +73,8 @@ public:
   // Null before ShowMainWindow.
   InstrumentSide* Instrument() { return side_.get(); }
   TestSetup* Setup() { return setup_.get(); }
+  // The Analysis and Comparison pages with the analysis (null before ShowMainWindow).
+  TAnalysisPages* Analysis() { return analysis_.get(); }
   TDkToolbar* MenuBar() const { return menuBar_; }
   // The tool-window rules with their view and wiring, and the Statistics page.
   ToolWindowWiring& ToolWindows() { return *toolWindows_; }
@@ -116,5 +119,6 @@ private:
   std::unique_ptr<AccessorySelection> accessories_;
   std::unique_ptr<TestSetup> setup_;
   std::unique_ptr<InstrumentSide> side_;
+  std::unique_ptr<TAnalysisPages> analysis_;
   bool closed_ = false;
 };

@@ -15,12 +15,15 @@
 #include <QTableView>
 #include <QToolBar>
 #include <QHeaderView>
+#include <QListWidget>
 
 #include "ComboBox.h"
 #include "DkDock.h"
 #include "DkToolWindow.h"
 #include "LineGrid.h"
 #include "NumEdit.h"
+#include "PlotComponent.h"
+#include "PlotDesigns.h"
 #include "StringGrid.h"
 #include "xLed.h"
 
@@ -37,9 +40,11 @@ bool IsField(const ControlEntry& e) {
 
 // Containers whose children stand in columns side by side; a child named here starts the
 // next column. Everything else stacks its children top to bottom.
-constexpr std::string_view kColumnContainers[] = {"test_tlwn", "pnl_Test", "tbsht_Setup", "tbsht_Statistics"};
-constexpr std::string_view kColumnBreaks[] = {"pnl_LoadsGrid", "pnl_TestStress", "TestSpeedsGrp", "pnl_Debug",
-                                              "pnl_StatResults"};
+constexpr std::string_view kColumnContainers[] = {"test_tlwn",     "pnl_Test",      "tbsht_Setup",   "tbsht_Statistics",
+                                                  "S1Graph_tlwn",  "FL1Graph_tlwn", "FR1Graph_tlwn", "FLCGraph_tlwn"};
+// The graph windows show their options beside the plot.
+constexpr std::string_view kColumnBreaks[] = {"pnl_LoadsGrid",   "pnl_TestStress", "TestSpeedsGrp",   "pnl_Debug",    "pnl_StatResults",
+                                              "StressData_Plot", "ZuriCurve_Plot", "FrictAngle_Plot", "ZuriComp_Plot"};
 // Labels that stand after the control they belong to (units, the link kind, the connection).
 constexpr std::string_view kTrailingLabels[] = {"lbl_WeightUnit", "lbl_DistUnit1", "lbl_CondStress2", "lbl_TSpeedUnit",
                                                 "lbl_ASpeedUnit", "lbl_PortType",   "lbl_Connected"};
@@ -220,6 +225,20 @@ QWidget* MainFormWidgets::Make(const ControlEntry& e, QWidget* parent) {
     return edit;
   }
   if (Is(e, "TSpinEdit")) return new QSpinBox(into);
+  if (Is(e, "TxXYPlot")) {
+    auto* plot = new TxXYPlot(&owner_, into);
+    plot->SetName(e.Name);
+    if (const PlotDesign* design = FindPlotDesign(e.Name)) DesignPlot(*plot, *design);
+    // Large enough to read: the tool window takes its first size from its contents.
+    plot->setMinimumSize(640, 420);
+    return plot;
+  }
+  // The comparison list: one checkable row per data set.
+  if (Is(e, "TListView")) {
+    auto* list = new QListWidget(into);
+    list->setMaximumHeight(150);
+    return list;
+  }
   if (Is(e, "TCheckBox")) return new QCheckBox(Q(e.Caption), into);
   if (Is(e, "TRadioButton")) return new QRadioButton(Q(e.Caption), into);
   if (Is(e, "TLabel")) return new QLabel(Q(e.Caption), into);
@@ -327,7 +346,12 @@ void MainFormWidgets::Place(const ControlEntry& e, QWidget* widget, QWidget* par
     layout->addWidget(widget);
     return;
   }
-  layout->addWidget(widget, Is(e, "TMemo") || Is(e, "TDBGrid") || Is(e, "TLineGrid") || std::string_view(e.Name) == "pnl_Debug" ? 1 : 0);
+  // Page controls below other controls take the room their page leaves.
+  if (Is(e, "TPageControl")) {
+    layout->addWidget(widget, 10);
+    return;
+  }
+  layout->addWidget(widget, Is(e, "TMemo") || Is(e, "TDBGrid") || Is(e, "TLineGrid") || Is(e, "TxXYPlot") || std::string_view(e.Name) == "pnl_Debug" ? 1 : 0);
 }
 
 void MainFormWidgets::FinishToolWindows() {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "ResultPagesView.h"
 #include "ToolWindowRules.h"
 #include "ToolWindowWidgetView.h"
 
@@ -16,6 +17,16 @@ class MainFormWidgets;
 class TComponent;
 class TDkCustomItem;
 class TDkPopupMenu;
+
+// The result pages offer or withdraw panes through the window's tool-window rules.
+class ToolWindowPaneRules : public IPaneRules {
+public:
+  explicit ToolWindowPaneRules(ToolWindowRules& rules) : rules_(rules) {}
+  void EnablePaneBoxes(bool enable, const std::string& box) override { rules_.EnablePaneBoxes(enable, {box}); }
+
+private:
+  ToolWindowRules& rules_;
+};
 
 class ToolWindowWiring {
 public:
@@ -27,6 +38,7 @@ public:
   ~ToolWindowWiring();
 
   ToolWindowRules& Rules() { return rules_; }
+  IPaneRules& PaneRules() { return paneRules_; }
   IToolWindowView& View() { return view_; }
   TDkPopupMenu* CustomPopup() const { return popup_; }
   // A popup item by name (nullptr when none).
@@ -44,4 +56,5 @@ private:
   std::map<std::string, TDkCustomItem*> popupItems_;
   TToolWindowWidgetView view_;
   ToolWindowRules rules_{view_};
+  ToolWindowPaneRules paneRules_{rules_};
 };

@@ -264,6 +264,17 @@ bool TData_Module::AddColumn(const std::string& table, const std::string& column
   }
 }
 
+void TData_Module::AddIndexes() {
+  // Older databases lack the key index of "Result Sets". It only speeds the search of a row, so
+  // a database that refuses it is used as it is.
+  try {
+    tmp_query.Close();
+    tmp_query.SQL.SetText("CREATE INDEX IF NOT EXISTS \"Result Sets Key\" ON \"Result Sets\" (SampleID, ResultID)");
+    tmp_query.ExecSQL();
+  } catch (const Exception&) {
+  }
+}
+
 bool TData_Module::InitMaxStress() {
   try {
     for (const char* sql : {"UPDATE \"Sample Information\" SET MaxStress = 4.819",
@@ -332,6 +343,7 @@ void TData_Module::UpgradeSchema() {
     for (const TSchemaColumn& c : SchemaColumns(chain.table)) complete = complete && Contains(now, c.Name);
     if (!complete) ReportDataError("Error Modifying Database");
   }
+  AddIndexes();
   RewriteBuiltInTemplates(*this);
 }
 

@@ -91,8 +91,10 @@ public:
   // False when it was skipped because another program holds the database open (logged, no
   // dialog); true when it ran, whether it succeeded or failed (a failure shows its dialog).
   bool CompactDatabase(const std::string& folder, const std::string& fileName);
-  // Adds the columns older databases lack and rewrites the built-in templates.
+  // Adds the columns and indexes older databases lack and rewrites the built-in templates.
   void UpgradeSchema();
+  // Creates the indexes older databases lack (silently left out when the database refuses).
+  void AddIndexes();
   // ALTER TABLE "T" ADD C Y, then UPDATE "T" SET C = 'D'; false on any error, silently.
   bool AddColumn(const std::string& table, const std::string& column, const std::string& columnType,
                  const std::string& defaultText);

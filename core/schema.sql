@@ -216,6 +216,8 @@ CREATE TABLE "Result Sets" (
   Value FLOAT,
   Units SMALLINT
 );
+-- Statistics rows are written by data set and result (an update first, else an insert).
+CREATE INDEX "Result Sets Key" ON "Result Sets" (SampleID, ResultID);
 
 CREATE TABLE "Statistics" (
   ResultID SMALLINT NOT NULL PRIMARY KEY,

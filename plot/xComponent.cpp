@@ -125,10 +125,14 @@ void TxComponent::EndUpdate() {
 void TxComponent::SetAutoFrameRate(bool value) {
   if (value == autoFrameRate_) return;
   autoFrameRate_ = value;
-  if (value)
+  if (value) {
     RequestFullRepaint();
-  else
+  } else {
+    // Without the limit nothing waits for the end of a frame interval: a repaint held back is
+    // made now, and no timer stays behind on the clock (which the control may outlive).
+    CancelHeldBackRepaint();
     EndUpdate();
+  }
 }
 
 void TxComponent::SetBorderStyle(TxBevelStyle value) {

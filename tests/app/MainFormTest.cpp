@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -12,7 +13,11 @@
 #include <optional>
 #include <string_view>
 
+#include "AnalysisPages.h"
 #include "AnalysisSetup.h"
+#include "FlowFunctionFixture.h"
+#include "PlotComponent.h"
+#include "PlotXYChannel.h"
 #include "AppTestSupport.h"
 #include "Clock.h"
 #include "ComboBox.h"
@@ -129,6 +134,38 @@ TEST_F(MainFormTest, MenuBarHoldsTheInventoryMenusAndThePortList) {
     EXPECT_EQ(ports->ItemAt(i)->Caption(), combo->Items(i));
     EXPECT_EQ(ports->ItemAt(i)->Checked(), i == combo->ItemIndex()) << i;
   }
+}
+
+// The shown window carries the analysis: a stored data set is analysed onto its own plots and
+// grids, and switching custom tests off runs the Tests page's method handler.
+TEST_F(MainFormTest, TheWindowAnalysesAStoredDataSet) {
+  Start();
+  ASSERT_NE(form->Analysis(), nullptr);
+  // The plot table holds the window's plots by Tag with the lines their options list.
+  for (int tag = 1; tag <= 10; ++tag) {
+    ASSERT_NE(Graphs[tag].Plot, nullptr) << tag;
+    EXPECT_EQ(Graphs[tag].Plot->Tag, tag);
+  }
+  EXPECT_EQ(Graphs[3].Plot, form->Widgets().As<TxXYPlot>("ZuriCurve_Plot"));
+  EXPECT_EQ(Graphs[3].Channels, (std::vector<int>{0, 1, 3, 4, 5, 6, 7, 9}));
+  EXPECT_EQ(Graphs[2].Channels, (std::vector<int>{0, 7, 14, 21, 28, 35, 42, 49, 56}));
+  EXPECT_EQ(Graphs[8].Channels.back(), 21);
+  EXPECT_TRUE(Graphs[4].Channels.empty());
+  const int id = AddFlowFunctionDataSet(module->SX_Connect);
+  ASSERT_TRUE(form->Analysis()->OpenDataSet(id));
+  EXPECT_TRUE(dialogs.Messages().empty()) << dialogs.Messages().front();
+  MainFormWidgets& w = form->Widgets();
+  EXPECT_EQ(w.As<TxXYPlot>("ZuriCurve_Plot")->Channel(7)->Count(), 4);
+  EXPECT_EQ(w.As<QTableView>("FL1DataGrid")->model()->rowCount(), 4);
+  EXPECT_NE(Log().find("Analysis, Analyzing: "), std::string::npos) << Log();
+
+  auto* custom = w.As<QCheckBox>("ckbx_ShowCust");
+  custom->click();
+  EXPECT_TRUE(w.Widget("cbx_TestMethod")->isEnabled());
+  custom->click();
+  EXPECT_FALSE(w.Widget("cbx_TestMethod")->isEnabled());
+  EXPECT_EQ(w.As<TComboBox>("cbx_TestMethod")->ItemIndex(), 0);
+  EXPECT_TRUE(dialogs.Messages().empty()) << dialogs.Messages().front();
 }
 
 TEST_F(MainFormTest, EscapeLeavesTheWindowOpen) {

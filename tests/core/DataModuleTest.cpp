@@ -312,6 +312,24 @@ TEST_F(DataModuleTest, UpgradeFromEachOlderColumnSet) {
   }
 }
 
+// A database made before "Result Sets" had its key index gains it at the start; its rows stay.
+TEST_F(DataModuleTest, UpgradeAddsTheResultSetsKeyIndex) {
+  CreateDatabaseFile(file);
+  Raw("DROP INDEX \"Result Sets Key\";"
+      "INSERT INTO \"Result Sets\" (SampleID, ResultID, Value) VALUES (4, 2, 9.25), (4, 3, 1.5), (7, 2, 8);");
+  const std::string indexSql =
+      "SELECT sql FROM sqlite_master WHERE type = 'index' AND name = 'Result Sets Key'";
+  ASSERT_TRUE(Value(indexSql).IsNull());
+  Start().reset();
+  const std::string sql = Value(indexSql).AsString();
+  EXPECT_NE(sql.find("(SampleID, ResultID)"), std::string::npos) << sql;
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM \"Result Sets\"").AsInteger(), 3);
+  EXPECT_DOUBLE_EQ(Value("SELECT Value FROM \"Result Sets\" WHERE SampleID = 4 AND ResultID = 3").AsFloat(), 1.5);
+  // A second start finds it and adds nothing.
+  Start().reset();
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM sqlite_master WHERE name = 'Result Sets Key'").AsInteger(), 1);
+}
+
 TEST_F(DataModuleTest, AColumnNoUpgradeAddsIsReportedOnceAndStartGoesOn) {
   CreateDatabaseFile(file);
   Strip("Sample Information", {"DataRate", "ModelNumber"});

@@ -140,6 +140,24 @@ TEST_F(ComponentRepaint, TurningAutoFrameRateOffEndsTheLockAndMakesThePendingRep
   EXPECT_EQ(c.RepaintCount(), before + 1);
 }
 
+// A control may outlive the clock its held-back repaint waits on: turning the frame pacing off
+// makes the repaint at once and leaves no timer behind.
+TEST_F(ComponentRepaint, TurningAutoFrameRateOffLeavesNoHeldBackTimer) {
+  TxDemoControl c;
+  c.SetUpdateFrameRate(10);
+  c.SetAutoFrameRate(true);
+  clock.Advance(500);
+  c.SetValue(10);
+  c.SetValue(20);  // within the frame interval: held back on the clock
+  ASSERT_TRUE(c.RepaintPending());
+  ASSERT_GE(clock.MsToNextTimer(), 0);
+  const int before = c.RepaintCount();
+  c.SetAutoFrameRate(false);
+  EXPECT_EQ(c.RepaintCount(), before + 1);
+  EXPECT_FALSE(c.RepaintPending());
+  EXPECT_EQ(clock.MsToNextTimer(), -1);
+}
+
 class FailingControl : public TxDemoControl {
 public:
   void PaintToCanvas(TCanvas&) override { throw Exception("Drawing failed here"); }

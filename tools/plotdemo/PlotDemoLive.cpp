@@ -19,7 +19,7 @@
 #include "ConsoleRun.h"
 #include "Exceptions.h"
 #include "HopperDesign.h"
-#include "LivePlotAdapters.h"
+#include "PlotAdapters.h"
 #include "PlotAxis.h"
 #include "PlotComponent.h"
 #include "PlotDataView.h"

@@ -1,4 +1,4 @@
-#include "LivePlotAdapters.h"
+#include "PlotAdapters.h"
 
 #include <algorithm>
 #include <limits>

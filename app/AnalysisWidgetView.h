@@ -1,0 +1,58 @@
+#pragma once
+// The analysis' views over the main window's widgets: the log, the error box and the warning
+// label with its icon (AnalysisView), the locus and wall-locus boxes, the questions of a
+// template save, and the page inputs read from the edits (AnalysisPageReader). A field that
+// holds no number raises EConvertError naming the field, so nothing is analysed with it.
+#include <functional>
+#include <string>
+
+#include "AnalysisEngine.h"
+#include "CalculateButtons.h"
+#include "ReportTemplates.h"
+
+class MainFormWidgets;
+
+class TAnalysisWidgetView : public AnalysisView, public LocusBoxes, public WallAngleBoxes, public TemplateSaveDialogs {
+public:
+  TAnalysisWidgetView(const MainFormWidgets& widgets, std::function<void(const std::string&)> log)
+      : widgets_(widgets), log_(std::move(log)) {}
+
+  void AddLogLine(const std::string& line) override;
+  void ShowErrorMessage(const std::string& text) override;
+  void ShowWarning(const std::string& caption) override;
+  void HideWarning() override;
+
+  void SetLocusBox(int tag, bool checked, bool enabled) override;
+  void EnableSteadyStateBox() override;
+  bool LocusBoxChecked(int tag) const override;
+  void SetWallAngleBox(int tag, bool checked, bool enabled) override;
+  bool WallAngleBoxChecked(int tag) const override;
+
+  void ShowError(const std::string& text) override;
+  bool ConfirmOverwrite(const std::string& text) override;
+
+private:
+  const MainFormWidgets& widgets_;
+  std::function<void(const std::string&)> log_;
+};
+
+// The edits and buttons of the Analysis and Comparison pages, in base units.
+class TAnalysisPageWidgetReader : public AnalysisPageReader {
+public:
+  explicit TAnalysisPageWidgetReader(const MainFormWidgets& widgets) : widgets_(widgets) {}
+  AnalysisPageInputs AnalysisPage() const override;
+  AnalysisPageInputs ComparisonPage() const override;
+  // Shows `inputs` (base units) in the edits of the page (index 0 analysis, 1 comparison).
+  void ShowInputs(const AnalysisPageInputs& inputs, int index) const;
+
+private:
+  double Number(const char* edit, const char* field, int unitEntry) const;
+  bool Checked(const char* name) const;
+  const MainFormWidgets& widgets_;
+};
+
+// The captions of the fields, as the messages name them.
+inline constexpr const char* kFieldArchingFactor = "Arching Vuzi Factor";
+inline constexpr const char* kFieldBinDiameter = "Bin Diameter";
+inline constexpr const char* kFieldBinHeight = "Bin Height";
+inline constexpr const char* kFieldIndexStress = "Vuzi Index Stress";

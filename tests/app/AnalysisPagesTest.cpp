@@ -1,0 +1,466 @@
+// The Analysis and Comparison pages on the built widgets with the analysis behind them, on a
+// database of simulator-made data sets: what each test type offers and collapses, the captions
+// and axis titles, the filled grids and plot channels, the comparison layout, the option
+// handlers and the messages for bad inputs. The layout is checked as a model of control
+// states read back from the widgets.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QListWidget>
+#include <QTabWidget>
+#include <QTableView>
+
+#include <cstdlib>
+#include <set>
+
+#include "AnalysisEngine.h"
+#include "AnalysisFixtureDatabase.h"
+#include "AnalysisPages.h"
+#include "AnalysisWidgetView.h"
+#include "AppTestSupport.h"
+#include "ComboBox.h"
+#include "Controls.h"
+#include "MainFormWidgets.h"
+#include "NumEdit.h"
+#include "PlotAxis.h"
+#include "PlotComponent.h"
+#include "PlotXYChannel.h"
+#include "ResultPages.h"
+#include "ResultPagesWidgetView.h"
+#include "ScriptedDialogService.h"
+#include "StringGrid.h"
+#include "UiTestEnvironment.h"
+
+using namespace apptest;
+
+namespace {
+
+class AnalysisPagesTest : public testing::Test {
+protected:
+  static void SetUpTestSuite() { AnalysisFixtureDatabase::Get(); }
+
+  void SetUp() override {
+    ResetProgramState();
+    UseBaseDisplayUnitChoices();
+    SharedFolder = dir.Path() + "/";
+    CopyFixtureDatabase(dir.Path());
+    MaintDate = clock.Now();
+    module = std::make_unique<TData_Module>();
+    form.resize(1280, 900);
+    widgets.Build("pgctrl_main");
+    pages = std::make_unique<TAnalysisPages>(widgets, *module, [this](const std::string& l) { log.push_back(l); });
+    pages->Wire(form, [](const std::function<void()>& handler) { handler(); });
+  }
+  void TearDown() override {
+    pages.reset();
+    module.reset();
+    ResetProgramState();
+  }
+
+  int Id(int testType) const { return AnalysisFixtureDatabase::Get().SampleIds[testType]; }
+  TResultPagesWidgetView& view() { return pages->View(); }
+  TxXYPlot& Plot(const char* name) { return *view().XYPlot(name); }
+  int Points(const char* plot, int channel) { return Plot(plot).Channel(channel)->Count(); }
+  bool ChannelVisible(const char* plot, int channel) { return Plot(plot).Channel(channel)->Visible(); }
+  std::string XTitle(const char* plot) { return Plot(plot).XAxis(0)->Title(); }
+  std::string YTitle(const char* plot) { return Plot(plot).YAxis(0)->Title(); }
+  int Rows(const char* grid) { return view().Grid(grid)->model()->rowCount(); }
+  std::set<std::string> Offered(int first, int last) {
+    std::set<std::string> offered;
+    for (int i = first; i <= last; ++i)
+      if (pages->PaneOffers()->Offered(kPaneBoxes[i])) offered.insert(kPaneBoxes[i]);
+    return offered;
+  }
+  void Click(const char* name) { widgets.As<QAbstractButton>(name)->click(); }
+  void Type(const char* edit, const std::string& text) { widgets.As<TNumEdit>(edit)->SetText(text); }
+  void Shot(const std::string& name, const char* mainPage, const char* sheet = nullptr, const char* inner = nullptr) {
+    const char* folder = std::getenv("SARNIX_APP_SHOTS");
+    if (!folder) return;
+    form.show();
+    auto select = [&](const char* tabs, const char* page) {
+      auto* t = widgets.As<QTabWidget>(tabs);
+      t->setCurrentWidget(widgets.Widget(page));
+    };
+    select("pgctrl_main", mainPage);
+    if (sheet) select(FindControlEntry(sheet)->Parent, sheet);
+    if (inner) select(FindControlEntry(inner)->Parent, inner);
+    QApplication::processEvents();
+    form.grab().save(QString::fromStdString(std::string(folder) + "/" + name + ".png"));
+  }
+
+  TempDir dir;
+  VirtualClock clock{46000.5};
+  ScopedDefaultClock useClock{clock};
+  TScriptedDialogService dialogs;
+  ScopedDialogService useDialogs{dialogs};
+  std::unique_ptr<TData_Module> module;
+  TForm form;
+  MainFormWidgets widgets{form, form};
+  std::unique_ptr<TAnalysisPages> pages;
+  std::vector<std::string> log;
+};
+
+// What the Analysis page offers, collapses and titles for each test type, and what the
+// analysis of the data set fills.
+TEST_F(AnalysisPagesTest, EachTestTypeIsLaidOutAndAnalysed) {
+  const std::set<std::string> allPanes{"ckbx_SG1", "ckbx_SR1", "ckbx_SD1", "ckbx_FLG1", "ckbx_FLR1",
+                                       "ckbx_FLD1", "ckbx_FRG1", "ckbx_FRR1", "ckbx_FRD1", "ckbx_DG1",
+                                       "ckbx_DR1", "ckbx_DD1", "ckbx_HG1", "ckbx_HR1", "ckbx_HD1"};
+  struct Case {
+    int type;
+    std::set<std::string> offered;
+    std::vector<std::string> shown, collapsed;
+    const char* steadyState;
+    const char* stressColumn0;
+    const char* frictX;
+    const char* frictY;
+    const char* densityX;
+  };
+  const Case cases[] = {
+      {0, allPanes, {"pnl_Stress_ZuriRes", "pnl_FR1_ZuriData", "pnl_D1_ZuriData", "pnl_H1_ZuriRes", "rbtn_Mass"},
+       {"pnl_Stress_WallRes", "pnl_FL1_time", "pnl_FR1_WallData", "pnl_D1_DensData", "hdr_S1_ZuriRes_Section8",
+        "pnl_M1_TimeRes", "pnl_WallFrict", "lbl_S1_TimeTitle"},
+       "Steady State", "(kPa)", "Major Principal Consolidating Stress (kPa)",
+       "Effective Angle of Internal Friction (°)", "Major Principal Consolidating Stress (kPa)"},
+      {1, allPanes, {"pnl_FL1_time", "pnl_FR1_Time", "pnl_D1_Time", "lbl_S1_TimeTitle", "hdr_S1_ZuriRes_Section8",
+                     "hdr_ZuriData_Section5", "pnl_C1_TimeRes", "pnl_M1_TimeRes"},
+       {"pnl_Stress_WallRes", "pnl_M1_TimeData", "hdr_MassData_Section2"},
+       "Steady State", "(kPa)", "Major Principal Consolidating Stress (kPa)",
+       "Effective Angle of Internal Friction (°)", "Major Principal Consolidating Stress (kPa)"},
+      {2, {"ckbx_SG1", "ckbx_SR1", "ckbx_SD1", "ckbx_FRG1", "ckbx_FRD1", "ckbx_DG1", "ckbx_DD1", "ckbx_HR1"},
+       {"pnl_Stress_WallRes", "pnl_FR1_WallData", "pnl_D1_DensData", "pnl_H1_WallRes", "tlbr_WallStress",
+        "pnl_WallFrict"},
+       {"pnl_Stress_ZuriRes", "pnl_FR1_ZuriData", "pnl_D1_ZuriData", "rbtn_Mass", "rbtn_Core", "pnl_H1_ZuriRes",
+        "ckbx_HopFile"},
+       "Maximum Wall", "(mm)", "Normal Stress (kPa)", "Effective Angle of Wall Friction (°)", "Normal Stress (kPa)"},
+      {3, {"ckbx_DG1", "ckbx_DD1"}, {"pnl_D1_DensData"}, {"pnl_D1_ZuriData", "hdr_RawData_Section6"},
+       "Steady State", "(kPa)", "Major Principal Consolidating Stress (kPa)",
+       "Effective Angle of Internal Friction (°)", "Normal Stress (kPa)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("test type " + std::to_string(c.type));
+    ASSERT_TRUE(pages->OpenDataSet(Id(c.type))) << dialogs.LastQuestion().text;
+    EXPECT_EQ(Offered(2, 16), c.offered);
+    EXPECT_EQ(Offered(0, 1), std::set<std::string>{}) << "no raw data: the raw panes stay withdrawn";
+    for (const std::string& name : c.shown) EXPECT_TRUE(view().Shown(name)) << name;
+    for (const std::string& name : c.collapsed) EXPECT_FALSE(view().Shown(name)) << name;
+    EXPECT_EQ(view().Caption("lbl_SteadyState"), c.steadyState);
+    EXPECT_EQ(view().ColumnTitle("S1DataGrid", 0), c.stressColumn0);
+    EXPECT_EQ(XTitle("FrictAngle_Plot"), c.frictX);
+    EXPECT_EQ(YTitle("FrictAngle_Plot"), c.frictY);
+    EXPECT_EQ(XTitle("Density_Plot"), c.densityX);
+    EXPECT_EQ(view().ColumnShown("S1ZuriResGrid", 8), c.type == 1);
+    EXPECT_EQ(view().ColumnShown("FL1DataGrid", 4), c.type == 1);
+    EXPECT_TRUE(dialogs.Messages().empty()) << (dialogs.Messages().empty() ? "" : dialogs.Messages().front());
+  }
+}
+
+TEST_F(AnalysisPagesTest, AnalysisFillsGridsLabelsAndPlotChannels) {
+  ASSERT_TRUE(pages->OpenDataSet(Id(0)));
+  const int loci = Rows("FL1DataGrid");
+  EXPECT_EQ(loci, 3);
+  EXPECT_EQ(Points("ZuriCurve_Plot", 7), loci) << "one flow function point per locus";
+  EXPECT_EQ(Points("ZuriCurve_Plot", 8), 2) << "the fitted line";
+  EXPECT_GT(Points("StressData_Plot", 1), 0) << "yield locus 1";
+  EXPECT_TRUE(ChannelVisible("StressData_Plot", 1));
+  EXPECT_FALSE(ChannelVisible("StressData_Plot", 7 * 5 + 1)) << "locus 6 was not measured";
+  EXPECT_GT(Rows("S1DataGrid"), 9);
+  EXPECT_EQ(Rows("FL1ResGrid"), 1);
+  EXPECT_FALSE(view().Caption("lbl_SSAngle").empty());
+  EXPECT_FALSE(view().Caption("lbl_FillDens").empty());
+  EXPECT_TRUE(view().Checked("ckbx_L1"));
+  EXPECT_FALSE(widgets.Widget("ckbx_L6")->isEnabled());
+
+  ASSERT_TRUE(pages->OpenDataSet(Id(1)));
+  EXPECT_EQ(Points("ZuriCurve_Plot", 9), Rows("FL1DataGrid")) << "the time flow function";
+  EXPECT_EQ(Rows("FL1ResGrid"), 2);
+
+  ASSERT_TRUE(pages->OpenDataSet(Id(3)));
+  EXPECT_EQ(Rows("D1DensDataGrid"), 5) << "the fill point and four steps";
+  EXPECT_EQ(Points("Density_Plot", 0), 5);
+  EXPECT_FALSE(view().Caption("lbl_CompRatio").empty());
+  EXPECT_TRUE(dialogs.Messages().empty());
+}
+
+// A wall friction data set after a flow function one: the distance unit heads the stress data,
+// "Maximum Wall" replaces "Steady State", the flow function panes and the mass/core buttons go,
+// and every wall locus is drawn.
+TEST_F(AnalysisPagesTest, WallFrictionAfterFlowFunction) {
+  ASSERT_TRUE(pages->OpenDataSet(Id(0)));
+  ASSERT_TRUE(view().Shown("rbtn_Mass"));
+  ASSERT_TRUE(pages->OpenDataSet(Id(2)));
+  EXPECT_EQ(view().ColumnTitle("S1DataGrid", 0), "(mm)");
+  EXPECT_EQ(view().Caption("hdr_StressData_Section0"), "Displacement");
+  EXPECT_EQ(view().Caption("lbl_SteadyState"), "Maximum Wall");
+  for (const char* box : {"ckbx_FLG1", "ckbx_FLR1", "ckbx_FLD1"}) EXPECT_FALSE(pages->PaneOffers()->Offered(box)) << box;
+  EXPECT_FALSE(view().Shown("rbtn_Mass"));
+  EXPECT_FALSE(view().Shown("rbtn_Core"));
+  // The analysis then leaves ticked the wall loci the data set has (three and the maximum).
+  for (int tag : {1, 2, 3, 9}) EXPECT_TRUE(view().Checked(tag == 9 ? "ckbx_MW" : "ckbx_F" + std::to_string(tag))) << tag;
+  EXPECT_GT(Points("FrictAngle_Plot", 0), 0);
+  // The layout itself ticks all nine wall locus boxes and shows their channels.
+  pages->Pages().ConfigureResultPages(2);
+  for (int tag = 1; tag <= 9; ++tag) {
+    const std::string box = tag == 9 ? "ckbx_MW" : "ckbx_F" + std::to_string(tag);
+    EXPECT_TRUE(view().Checked(box)) << box;
+    EXPECT_TRUE(ChannelVisible("FrictAngle_Plot", tag - 1)) << tag;
+  }
+  EXPECT_GT(Rows("FR1WallDataGrid"), 0);
+  // And back: a flow function ticks only the first wall locus box again.
+  ASSERT_TRUE(pages->OpenDataSet(Id(0)));
+  EXPECT_TRUE(view().Checked("ckbx_F1"));
+  EXPECT_FALSE(view().Checked("ckbx_F2"));
+  EXPECT_FALSE(ChannelVisible("FrictAngle_Plot", 8));
+  EXPECT_EQ(view().Caption("lbl_SteadyState"), "Steady State");
+}
+
+TEST_F(AnalysisPagesTest, RawDataPanesFollowTheRawData) {
+  ASSERT_TRUE(pages->OpenDataSet(Id(0), true));
+  EXPECT_EQ(Offered(0, 1), (std::set<std::string>{"ckbx_RD1", "ckbx_RG1"}));
+  EXPECT_TRUE(view().Shown("hdr_RawData_Section1"));
+  EXPECT_EQ(view().Caption("hdr_RawData_Section1"), "Consolidation");
+  EXPECT_EQ(view().ColumnTitle("RawDataGrid", 1), "kPa");
+  ASSERT_TRUE(pages->OpenDataSet(Id(2), true));
+  EXPECT_EQ(view().Caption("hdr_RawData_Section1"), "Displacement");
+  EXPECT_EQ(view().ColumnTitle("RawDataGrid", 1), "(mm)");
+  // A bulk density test has no consolidation, torque or torsional distance columns.
+  ASSERT_TRUE(pages->OpenDataSet(Id(3), true));
+  for (int column : {1, 6, 7}) {
+    EXPECT_FALSE(view().ColumnShown("RawDataGrid", column)) << column;
+    EXPECT_FALSE(view().Shown("hdr_RawData_Section" + std::to_string(column))) << column;
+  }
+  EXPECT_TRUE(view().ColumnShown("RawDataGrid", 3));
+}
+
+TEST_F(AnalysisPagesTest, ComparisonLayoutFollowsTheComparedTestTypes) {
+  ASSERT_TRUE(pages->CompareDataSet(1, Id(0)));
+  EXPECT_TRUE(view().Shown("pnl_DC_ZuriRes"));
+  EXPECT_FALSE(view().Shown("pnl_DC_DensRes"));
+  EXPECT_EQ(XTitle("FrictComp_Plot"), "Major Principal Consolidating Stress (kPa)");
+  EXPECT_EQ(Offered(17, 26).size(), 10u);
+  EXPECT_EQ(widgets.As<QListWidget>("lvw_plotlist")->count(), 1);
+  EXPECT_GT(Rows("FLCDataGrid1"), 0);
+
+  // A flow function and a wall friction data set: highest 2 with a flow function among them.
+  ASSERT_TRUE(pages->CompareDataSet(2, Id(2)));
+  EXPECT_FALSE(view().Shown("pnl_DC_ZuriRes"));
+  EXPECT_FALSE(view().Shown("pnl_DC_DensRes"));
+  EXPECT_EQ(XTitle("FrictComp_Plot"), "Normal Stress (kPa)");
+  EXPECT_EQ(XTitle("DensComp_Plot"), "Normal Stress (kPa)");
+  EXPECT_EQ(Offered(17, 26), (std::set<std::string>{"ckbx_FRGC", "ckbx_FRDC", "ckbx_DGC", "ckbx_DRC", "ckbx_DDC"}));
+}
+
+// The list's tick boxes show and hide a slot's curves; a row without a data set stays unticked.
+TEST_F(AnalysisPagesTest, ComparisonListTickBoxes) {
+  ASSERT_TRUE(pages->CompareDataSet(1, Id(0)));
+  ASSERT_TRUE(pages->CompareDataSet(3, Id(1)));
+  auto* list = widgets.As<QListWidget>("lvw_plotlist");
+  ASSERT_EQ(list->count(), 3);
+  EXPECT_TRUE(ChannelVisible("ZuriComp_Plot", 7));
+  list->item(0)->setCheckState(Qt::Unchecked);
+  EXPECT_FALSE(ChannelVisible("ZuriComp_Plot", 7));
+  EXPECT_TRUE(ChannelVisible("ZuriComp_Plot", 11)) << "slot 3 stays";
+  list->item(0)->setCheckState(Qt::Checked);
+  EXPECT_TRUE(ChannelVisible("ZuriComp_Plot", 7));
+  list->item(1)->setCheckState(Qt::Checked);
+  EXPECT_EQ(list->item(1)->checkState(), Qt::Unchecked) << "slot 2 holds no data set";
+  // The choice of the graph draws the slots again.
+  widgets.As<TComboBox>("cbx_CZuri_Y")->SetItemIndex(1);
+  widgets.As<TComboBox>("cbx_CZuri_Y")->OnChange();
+  EXPECT_GT(Points("ZuriComp_Plot", 7), 0);
+  EXPECT_NE(YTitle("ZuriComp_Plot").find("Arching"), std::string::npos) << YTitle("ZuriComp_Plot");
+}
+
+TEST_F(AnalysisPagesTest, OnlyBulkDensitySlotsShowTheDensityResults) {
+  ASSERT_TRUE(pages->CompareDataSet(1, Id(3)));
+  EXPECT_TRUE(view().Shown("pnl_DC_DensRes"));
+  EXPECT_FALSE(view().Shown("pnl_DC_ZuriRes"));
+  EXPECT_EQ(Offered(17, 26), (std::set<std::string>{"ckbx_DGC", "ckbx_DRC", "ckbx_DDC"}));
+  EXPECT_GT(Points("DensComp_Plot", 0), 0);
+}
+
+// The pairs of the Analysis and Comparison pages, clicked as the operator does: the partner
+// in the other container follows.
+TEST_F(AnalysisPagesTest, PairedButtonsUncheckTheirPartner) {
+  for (int tag = 1; tag <= 10; ++tag) {
+    const std::string button = RadioOfTag(tag), partner = RadioPartner(tag);
+    SCOPED_TRACE(button);
+    view().SetChecked(partner, true);
+    view().SetChecked(button, false);
+    Click(button.c_str());
+    EXPECT_TRUE(view().Checked(button));
+    EXPECT_FALSE(view().Checked(partner));
+  }
+  EXPECT_STREQ(RadioPartner(12), "rbtn_btnpts3");
+  EXPECT_STREQ(RadioPartner(11), "rbtn_overpts3");
+  EXPECT_STREQ(RadioPartner(14), "rbtn_Conical3");
+  EXPECT_EQ(RadioPartner(15), nullptr);
+  EXPECT_EQ(RadioOfTag(0), nullptr);
+}
+
+TEST_F(AnalysisPagesTest, HopperColumnsOfTheComparisonResults) {
+  struct Step {
+    const char* box;
+    bool checked;
+    std::vector<int> flcShown;  // FLCResGrid columns 3, 4, 5
+    bool hcArch, hcRathole;
+  };
+  const Step steps[] = {{"ckbx_Arch2", true, {1, 1, 0}, true, false},
+                        {"ckbx_Rathole2", true, {1, 1, 1}, true, true},
+                        {"ckbx_Arch2", false, {1, 0, 1}, false, true},
+                        {"ckbx_Rathole2", false, {0, 0, 0}, false, false}};
+  for (const Step& s : steps) {
+    SCOPED_TRACE(std::string(s.box) + (s.checked ? " on" : " off"));
+    Click(s.box);
+    ASSERT_EQ(view().Checked(s.box), s.checked);
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(view().ColumnShown("FLCResGrid", 3 + i), s.flcShown[i] == 1) << 3 + i;
+      EXPECT_EQ(view().Shown("hdr_FLC_Res_Section" + std::to_string(3 + i)), s.flcShown[i] == 1) << 3 + i;
+    }
+    EXPECT_EQ(view().ColumnShown("HCResGrid", 1), s.hcArch);
+    EXPECT_EQ(view().ColumnShown("HCResGrid", 2), s.hcRathole);
+    EXPECT_EQ(view().ColumnShown("DCResGrid", 1), s.flcShown[0] == 1);
+  }
+}
+
+// Mass flow is chosen at the start; core flow swaps the hopper design sheets.
+TEST_F(AnalysisPagesTest, MassAndCoreFlowSheets) {
+  ASSERT_TRUE(pages->OpenDataSet(Id(0)));
+  EXPECT_TRUE(view().Shown("tbsht_M1ResDat"));
+  EXPECT_FALSE(view().Shown("tbsht_C1Graph"));
+  EXPECT_FALSE(view().Shown("tbsht_C1ResDat"));
+  Click("rbtn_Core");
+  EXPECT_FALSE(view().Shown("tbsht_M1Graph"));
+  EXPECT_FALSE(view().Shown("tbsht_M1ResDat"));
+  EXPECT_TRUE(view().Shown("tbsht_C1Graph"));
+  EXPECT_TRUE(view().Shown("tbsht_C1ResDat"));
+  EXPECT_GT(Points("Rathole_Plot", 1), 0) << "the flow function's rat-hole profile";
+  auto* profile = widgets.As<TStringGrid>("C1DataGrid");
+  EXPECT_EQ(profile->RowCount(), 11);
+  EXPECT_FALSE(profile->Cells(0, 10).empty()) << "the height of the tenth row";
+  EXPECT_FALSE(profile->Cells(1, 1).empty()) << "a rat-hole diameter";
+  Click("rbtn_Mass");
+  EXPECT_TRUE(view().Shown("tbsht_M1Graph"));
+  EXPECT_FALSE(view().Shown("tbsht_C1Graph"));
+}
+
+TEST_F(AnalysisPagesTest, SecondYAxisOfTheRawDataPlot) {
+  EXPECT_FALSE(view().YAxisVisible("RawData_Plot", 1));
+  Click("yaxis2_ckbx");
+  EXPECT_TRUE(view().YAxisVisible("RawData_Plot", 1));
+  EXPECT_TRUE(ChannelVisible("RawData_Plot", 1));
+  Click("yaxis2_ckbx");
+  EXPECT_FALSE(view().YAxisVisible("RawData_Plot", 1));
+  EXPECT_FALSE(ChannelVisible("RawData_Plot", 1));
+}
+
+// The advanced options: the arching flow factor with a wall friction data set shows its panel
+// but not the friction and density limits; pass/fail and flow index follow their boxes.
+TEST_F(AnalysisPagesTest, AdvancedOptions) {
+  ASSERT_TRUE(pages->OpenDataSet(Id(2)));
+  Click("ckbx_ShowArchFF");
+  EXPECT_TRUE(view().Visible("pnl_ArchFF1"));
+  EXPECT_TRUE(view().Visible("pnl_ArchFF2"));
+  for (const char* plot : {"FrictAngle_Plot", "Density_Plot"}) {
+    EXPECT_FALSE(view().LimitVisible(plot, 0)) << plot;
+    EXPECT_FALSE(view().LimitVisible(plot, 1)) << plot;
+  }
+  ASSERT_TRUE(pages->OpenDataSet(Id(0)));
+  EXPECT_TRUE(view().LimitVisible("FrictAngle_Plot", 0));
+  EXPECT_TRUE(ChannelVisible("ZuriCurve_Plot", 0)) << "the arching flow factor line";
+  ASSERT_TRUE(pages->OpenDataSet(Id(3)));
+  EXPECT_FALSE(view().Visible("pnl_ArchFF1"));
+
+  Click("ckbx_ShowPF");
+  EXPECT_TRUE(view().Visible("pnl_PassFail1"));
+  EXPECT_TRUE(ChannelVisible("ZuriCurve_Plot", 1));
+  EXPECT_TRUE(ChannelVisible("ZuriCurve_Plot", 2));
+  // On the arching diameter graph the pass/fail limits do not apply.
+  view().SetItemIndex("cbx_Zuri_Y", 1);
+  pages->Pages().ckbx_ShowPFClick();
+  EXPECT_FALSE(view().Visible("pnl_PassFail1"));
+  EXPECT_TRUE(view().Visible("pnl_PassFail2"));
+
+  Click("ckbx_ShowFInd");
+  EXPECT_TRUE(view().ColumnShown("FL1ResGrid", 5));
+  EXPECT_TRUE(view().ColumnShown("FLCResGrid", 6));
+  Click("ckbx_ShowFInd");
+  EXPECT_FALSE(view().ColumnShown("FL1ResGrid", 5));
+  EXPECT_FALSE(view().Visible("pnl_ZuriIndex1"));
+
+  int methodChanges = 0;
+  pages->OnTestMethodChange = [&] { ++methodChanges; };
+  Click("ckbx_ShowCust");
+  EXPECT_TRUE(widgets.Widget("cbx_TestMethod")->isEnabled());
+  EXPECT_EQ(methodChanges, 0);
+  Click("ckbx_ShowCust");
+  EXPECT_FALSE(widgets.Widget("cbx_TestMethod")->isEnabled());
+  EXPECT_EQ(methodChanges, 1);
+
+  DensityFileID = 17;
+  view().SetCaption("lbl_DensFile", "Salt B-4");
+  Click("ckbx_ShowDensFile");
+  EXPECT_EQ(DensityFileID, 0);
+  EXPECT_EQ(view().Caption("lbl_DensFile"), "");
+}
+
+// An emptied or mistyped edit names its field, and nothing is analysed with it.
+TEST_F(AnalysisPagesTest, BadNumbersNameTheirFieldAndAnalyseNothing) {
+  Type("nedt_BinDim1", "");
+  dialogs.AnswerMessage(mrOk);
+  EXPECT_FALSE(pages->OpenDataSet(Id(0)));
+  ASSERT_EQ(dialogs.Messages().size(), 1u);
+  EXPECT_NE(dialogs.Messages()[0].find("\"Bin Diameter\""), std::string::npos) << dialogs.Messages()[0];
+  EXPECT_EQ(SlotSampleIDs[0], 0);
+  EXPECT_EQ(Points("ZuriCurve_Plot", 7), 0);
+
+  Type("nedt_BinDim1", "2000");
+  ASSERT_TRUE(pages->OpenDataSet(Id(0)));
+  const double stored = BinDiameters[0];
+  struct Case {
+    const char* edit;
+    const char* text;
+    const char* field;
+  };
+  for (const Case& c : {Case{"nedt_BinDim1", "", "Bin Diameter"}, Case{"nedt_BinHt1", "0", "Bin Height"},
+                        Case{"nedt_ArchFF1", "0", "Arching Vuzi Factor"},
+                        Case{"nedt_ZuriIndex1", "", "Vuzi Index Stress"}}) {
+    SCOPED_TRACE(c.edit);
+    const std::string before = widgets.As<TNumEdit>(c.edit)->Text();
+    Type(c.edit, c.text);
+    dialogs.Clear();
+    dialogs.AnswerMessage(mrOk);
+    Click("btn_Calculate1");
+    ASSERT_EQ(dialogs.Messages().size(), 1u);
+    EXPECT_NE(dialogs.Messages()[0].find("Error Calculating:"), std::string::npos) << dialogs.Messages()[0];
+    EXPECT_NE(dialogs.Messages()[0].find(c.field), std::string::npos) << dialogs.Messages()[0];
+    EXPECT_DOUBLE_EQ(BinDiameters[0], stored);
+    Type(c.edit, before);
+  }
+}
+
+// Offscreen pictures of every Analysis sheet for each test type and of the Comparison page
+// (written when SARNIX_APP_SHOTS names a folder), to be looked at.
+TEST_F(AnalysisPagesTest, PicturesOfTheResultPages) {
+  const char* names[4] = {"flow", "time", "wall", "density"};
+  const char* sheets[6][3] = {{"tbsht_RawOne", "tbsht_R1Graph", nullptr},
+                              {"tbsht_StressOne", "tbsht_S1Graph", "tbsht_S1Res"},
+                              {"tbsht_ZuriOne", "tbsht_FL1Graph", "tbsht_FL1ResDat"},
+                              {"tbsht_FrictionOne", "tbsht_FR1Graph", "tbsht_FR1ResDat"},
+                              {"tbsht_DensityOne", "tbsht_D1Graph", "tbsht_D1ResDat"},
+                              {"tbsht_HopperOne", "tbsht_M1Graph", "tbsht_M1ResDat"}};
+  for (int type = 0; type < 4; ++type) {
+    ASSERT_TRUE(pages->OpenDataSet(Id(type), true));
+    for (const auto& sheet : sheets)
+      for (int k = 1; k <= 2; ++k)
+        if (sheet[k]) Shot(std::string(names[type]) + "-" + sheet[k], "tbsht_Analysis", sheet[0], sheet[k]);
+  }
+  ASSERT_TRUE(pages->CompareDataSet(1, Id(0)));
+  ASSERT_TRUE(pages->CompareDataSet(2, Id(1)));
+  Shot("comparison-flow-graph", "tbsht_Comparison", "tbsht_ZuriComp", "tbsht_FLCGraph");
+  Shot("comparison-flow-data", "tbsht_Comparison", "tbsht_ZuriComp", "tbsht_FLCData");
+  EXPECT_TRUE(dialogs.Messages().empty());
+}
+
+}  // namespace
