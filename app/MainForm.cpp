@@ -33,6 +33,7 @@
 #include "RunPageView.h"
 #include "Settings.h"
 #include "SettingsBinding.h"
+#include "UnitSelection.h"
 #include "WindowPlacements.h"
 #include "StatisticsPage.h"
 #include "ToolWindowWiring.h"
@@ -195,6 +196,10 @@ void TMainForm::ShowMainWindow(TData_Module& dataModule) {
   side_->Link().ListUSBComPorts();
   side_->Link().FillComPortList();
   FillGraphTable([this](const char* name) { return widgets_->As<TxXYPlot>(name); });
+  // The result pages set up their grids, plots and edits in the base units: the units in
+  // effect take over.
+  settings_->Units().RetitleAll();
+  settings_->Units().SetUnitEditMasks();
   // The port the last run closed with connects again without a click.
   Guarded([this] { settings_->ApplyPort(side_->Link(), *linkView_); });
   lifecycle_->FormShow(dataModule);

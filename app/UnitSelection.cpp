@@ -242,6 +242,10 @@ void UnitSelection::Retitle(UnitQuantity quantity) {
   for (const UnitTitleTarget& target : UnitTitleTargets(quantity)) SetTitle(target, UnitTitleText(target, unit));
 }
 
+void UnitSelection::RetitleAll() {
+  for (const UnitChooser& chooser : UnitChoosers()) Retitle(chooser.Quantity);
+}
+
 void UnitSelection::SetTitle(const UnitTitleTarget& target, const std::string& text) {
   QWidget* widget = widgets_.Widget(target.Control);
   if (!widget) return;  // a control of a page that is not built

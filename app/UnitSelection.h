@@ -81,6 +81,9 @@ public:
   void UnitsChange(UnitQuantity quantity);
   // The unit-bearing edits get masks and limits of the unit types in effect.
   void SetUnitEditMasks();
+  // Every quantity's texts with the unit in effect; for controls set up after the settings
+  // were applied (the result pages' grids and plots).
+  void RetitleAll();
 
 private:
   void Retitle(UnitQuantity quantity);

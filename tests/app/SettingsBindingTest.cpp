@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTabWidget>
+#include <QTableView>
 
 #include <memory>
 
@@ -19,7 +20,10 @@
 #include "MainForm.h"
 #include "MainFormWidgets.h"
 #include "NumEdit.h"
+#include "PlotAxis.h"
+#include "PlotComponent.h"
 #include "ProgramState.h"
+#include "StringGrid.h"
 #include "Registry.h"
 #include "Screen.h"
 #include "ScriptedDialogService.h"
@@ -285,6 +289,27 @@ TEST_F(SettingsBindingTest, StoredUnitsTakeEffectWithoutAQuestion) {
   // The stress edits carry the stress unit's mask (the test set-up narrows the limits to the
   // trough's).
   EXPECT_EQ(W<TNumEdit>("nedt_MaxStress")->Mask(), UnitEditMask(UnitTypes[utSetupStress]));
+}
+
+TEST_F(SettingsBindingTest, TheResultPagesCarryTheUnitsInEffect) {
+  WriteSettingsFile("[UNITS]\nStress=3\nDensity=2\n");
+  Start();
+  const auto title = [this](const char* grid, int column) -> std::string {
+    if (auto* strings = W<TStringGrid>(grid)) return strings->Cells(column, 0);
+    auto* view = W<QTableView>(grid);
+    if (!view || !view->model()) return "no grid " + std::string(grid);
+    return view->model()->headerData(column, Qt::Horizontal).toString().toStdString();
+  };
+  EXPECT_EQ(title("S1DataGrid", 0), "(lb/ft²)");
+  EXPECT_EQ(title("S1DataGrid", 4), "(lb/ft³)");
+  EXPECT_EQ(title("FL1ResGrid", 1), "(lb/ft²)");
+  auto* plot = W<TxXYPlot>("StressData_Plot");
+  ASSERT_NE(plot, nullptr);
+  EXPECT_EQ(plot->XAxis(0)->Title(), "Normal Stress (lb/ft²)");
+  EXPECT_EQ(plot->YAxis(0)->Title(), "Shear Stress (lb/ft²)");
+  EXPECT_EQ(W<TxXYPlot>("Density_Plot")->YAxis(0)->Title(), "Bulk Density (lb/ft³)");
+  for (const char* edit : {"nedt_PFMinInt1", "nedt_ZuriIndex2", "nedt_MaxStress"})
+    EXPECT_EQ(W<TNumEdit>(edit)->Mask(), UnitEditMask(UnitTypes[utSetupStress])) << edit;
 }
 
 TEST_F(SettingsBindingTest, DecliningTheRestartShowsTheIconKeepsTheUnitAndSavesTheChoice) {
