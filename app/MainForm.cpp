@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QCloseEvent>
+#include <QAction>
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -42,6 +43,9 @@
 #include "RunCommands.h"
 #include "RunPageView.h"
 #include "Settings.h"
+#include "SettingsBinding.h"
+#include "UnitSelection.h"
+#include "WindowPlacements.h"
 #include "StatisticsPage.h"
 #include "ToolWindowWiring.h"
 #include "RunStore.h"
@@ -107,12 +111,23 @@ TMainForm::TMainForm(MainFormOptions options) : options_(std::move(options)) {
       *this, *widgets_, [this](const std::string& name) { return MenuItem(name); }, guard);
   statistics_ = std::make_unique<StatisticsPage>(*widgets_, guard);
 
+  settings_ = std::make_unique<SettingsBinding>(SettingsBinding::Parts{
+      *widgets_, *this, toolWindows_->View(), [this] { close(); }, options_.registry,
+      [this](const std::string& line) { view_->AppendLog(line); }});
+  if (QAction* defaults = widgets_->Action("DockDefBtn"))
+    connect(defaults, &QAction::triggered, this,
+            [this] { Guarded([this] { settings_->Placements().DockDefBtnClick(); }); });
+
   view_->OnPrepareTestsPage = [this] { PrepareTestsPage(); };
   view_->OnDisconnectInstrument = [this] {
     if (side_) side_->Link().DisconnectInstrument();
   };
   MainFormParts parts{*view_, options_.folders, options_.programFolder, options_.adminLogin};
   lifecycle_ = std::make_unique<MainFormLifecycle>(parts);
+  lifecycle_->OnApplySettings = [this](const INIinfoRec& settings) { settings_->ApplySettings(settings); };
+  lifecycle_->OnCollectSettings = [this](INIinfoRec& settings) {
+    settings_->CollectSettings(settings, side_ ? &side_->Link() : nullptr, linkView_.get());
+  };
   lifecycle_->FormCreate();
 
   // Only a created window takes the program's keys and escaped exceptions.
@@ -246,6 +261,12 @@ void TMainForm::ShowMainWindow(TData_Module& dataModule) {
   side_->Link().ListUSBComPorts();
   side_->Link().FillComPortList();
   FillGraphTable([this](const char* name) { return widgets_->As<TxXYPlot>(name); });
+  // The result pages set up their grids, plots and edits in the base units: the units in
+  // effect take over.
+  settings_->Units().RetitleAll();
+  settings_->Units().SetUnitEditMasks();
+  // The port the last run closed with connects again without a click.
+  Guarded([this] { settings_->ApplyPort(side_->Link(), *linkView_); });
   lifecycle_->FormShow(dataModule);
   Show();
 }
@@ -315,17 +336,10 @@ void TMainForm::WireSetupPage() {
 }
 
 // The first show's set-up: a flow function test with the first standard method, its step table
-// shown in the step grid, and the Tests page in front.
+// shown in the step grid. The open page is the one the settings left.
 void TMainForm::PrepareTestsPage() {
   Guarded([this] {
-    // Until the settings are applied as a whole, the display units are the base units and the
-    // test speeds and the trough come from the settings file (its defaults when there is none)
-    // and the current trough.
-    UseBaseDisplayUnitChoices();
-    INIinfoRec settings;
-    ReadSettings(settings);
-    setupView_->SetText(SetupControl::nedt_TSpeed, FloatToStrF(settings.TorsSpeed / 10.0, ffFixed, 7, 1));
-    setupView_->SetText(SetupControl::nedt_ASpeed, FloatToStrF(settings.AxialSpeed / 10.0, ffFixed, 7, 1));
+    // The units, speeds and pages come from the settings applied at creation.
     if (setupView_->ItemIndex(SetupControl::cbx_Trough) < 0)
       setupView_->SetItemIndex(SetupControl::cbx_Trough, TroughIndex - 1);
     setupView_->BindStepGrid(dataModule_->Qry_TestStresses);
@@ -335,7 +349,6 @@ void TMainForm::PrepareTestsPage() {
     setup_->StandTestClick();
     setup_->btn_DispStressesClick();
   });
-  if (auto* pages = widgets_->As<QTabWidget>("pgctrl_main")) pages->setCurrentIndex(0);
 }
 
 void TMainForm::CloseWindow() {

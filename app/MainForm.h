@@ -15,6 +15,7 @@
 #include "MainFormLifecycle.h"
 #include "OpenDataDlg.h"
 #include "ProgramMain.h"
+#include "Registry.h"
 
 class AccessorySelection;
 class TAnalysisPages;
@@ -35,6 +36,7 @@ class TMainFormWidgetView;
 class TMemoLog;
 class TRunCommands;
 class TRunPageView;
+class SettingsBinding;
 class StatisticsPage;
 class ToolWindowWiring;
 class TTestSetupWidgetView;
@@ -57,6 +59,8 @@ struct MainFormOptions {
   // Which COM numbers the port list offers besides the converters (every existing serial
   // port when empty).
   std::function<bool(int comNumber)> portAvailable;
+  // The store of the window placements (the per-user store of the environment when empty).
+  TRegistryFiles registry;
 };
 
 class TMainForm : public TForm, public IProgramMainWindow {
@@ -89,6 +93,8 @@ public:
   // picks data sets makes through it (empty before ShowMainWindow, for Cancel or no choice).
   TOpenDataDlg* OpenData() { return openData_.get(); }
   std::vector<int> ChooseDataSets(const DataSetChoice& choice);
+  // The settings between the record and the controls: units, placements, print colours.
+  SettingsBinding& Settings() { return *settings_; }
   // A menu item of the menu bar by its inventory name (nullptr when none).
   TDkCustomItem* MenuItem(const std::string& name) const;
   bool Closed() const { return closed_; }
@@ -123,6 +129,7 @@ private:
   std::unique_ptr<ToolWindowWiring> toolWindows_;
   std::unique_ptr<StatisticsPage> statistics_;
   std::unique_ptr<TOpenDataDlg> openData_;
+  std::unique_ptr<SettingsBinding> settings_;
 
   TData_Module* dataModule_ = nullptr;
   std::unique_ptr<DbRunDataStore> samples_;

@@ -120,6 +120,7 @@ void MainFormLifecycle::CreateSteps() {
   INIinfoRec settings;
   ReadSettings(settings, [this](const std::string& line) { parts_.view.AppendLog(line); });
   MaintDate = settings.MaintDate;
+  if (OnApplySettings) OnApplySettings(settings);
 
   firstShow_ = true;
 }
@@ -150,6 +151,16 @@ bool MainFormLifecycle::FormClose(TData_Module& dataModule) {
   for (TDataSet* table : ResultTables(dataModule)) ClearTable(*table);
   EmptyStepTable(dataModule.Qry_TestStresses);
   parts_.view.DisconnectInstrument();
+  if (OnCollectSettings) {
+    try {
+      INIinfoRec settings;
+      OnCollectSettings(settings);
+      WriteSettings(settings);
+    } catch (const std::exception& e) {
+      // The program still closes; the next start reads the file it finds.
+      parts_.view.AppendLog(std::string("The settings were not saved: ") + e.what());
+    }
+  }
   parts_.view.ReleaseControlLists();
   ShuttingDown = true;
   return true;

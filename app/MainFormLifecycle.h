@@ -9,6 +9,7 @@
 
 #include "Exceptions.h"
 #include "MainFormView.h"
+#include "Settings.h"
 
 class TData_Module;
 
@@ -47,6 +48,11 @@ class MainFormLifecycle {
 public:
   explicit MainFormLifecycle(MainFormParts parts);
 
+  // Put the settings read at creation into the window, and fill a record from the window at
+  // close (which FormClose then writes). Without them only the maintenance date is taken.
+  std::function<void(const INIinfoRec&)> OnApplySettings;
+  std::function<void(INIinfoRec&)> OnCollectSettings;
+
   // Creation: cursor, title, folders (created when missing), seeding of the settings folder
   // from the program folder, help file name, the eight control lists, the accessory grids,
   // the slot arrays, the maintenance date from the settings. A special folder the system lacks
@@ -56,7 +62,8 @@ public:
   // line, the administrator lock, the caption, the default cursor.
   void FormShow(TData_Module& dataModule);
   // Closing: the result tables and the step table emptied, the instrument disconnected, the
-  // control lists freed, ShuttingDown set last. Returns true when the window may be freed.
+  // settings collected and written (a failure is logged, the close goes on), the control lists
+  // freed, ShuttingDown set last. Returns true when the window may be freed.
   bool FormClose(TData_Module& dataModule);
   // The application-wide handler: an error dialog with the message and AnalysisErrorText on a
   // second line, the log line "message: AnalysisErrorText", and the default cursor again.

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QStyle>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -155,7 +156,9 @@ QWidget* MainFormWidgets::Make(const ControlEntry& e, QWidget* parent) {
     auto* dock = new TDkDock(&owner_, into);
     dock->SetName(e.Name);
     dock->Tag = e.Tag;
-    dock->SetPosition(dpTop);
+    // The docks stack their rows side by side and their windows top to bottom in a row, as
+    // the default layout places them (a row's second window starts below the first).
+    dock->SetPosition(dpLeft);
     return dock;
   }
   if (Is(e, "TDkToolWindow")) {
@@ -254,8 +257,10 @@ QWidget* MainFormWidgets::Make(const ControlEntry& e, QWidget* parent) {
     return memo;
   }
   if (Is(e, "TImage")) {
-    auto* image = new QLabel(QStringLiteral("!"), into);
-    image->hide();  // the unit warning icons are hidden as designed
+    // The unit warning icons: the style's warning sign, hidden as designed.
+    auto* image = new QLabel(into);
+    image->setPixmap(image->style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(16, 16));
+    image->hide();
     return image;
   }
   // The connection light: a round lamp in a raised bevel, lit while connected.

@@ -75,7 +75,10 @@ void TRunCommands::Attach(InstrumentSide& side, TestSetup& setup, TData_Module& 
 float TRunCommands::ReadWeight() const {
   auto* edit = dynamic_cast<TCustomMaskEdit*>(widgets_.Widget("nedt_Weight"));
   if (!edit) return 0;
-  const double shown = StrToFloatDef(edit->Text(), 0);
+  // A masked entry not yet tidied by leaving the edit keeps the mask's blanks ("250  .  ").
+  std::string text = edit->Text();
+  std::erase(text, ' ');
+  const double shown = StrToFloatDef(text, 0);
   return ConvertUnitValue(UnitTypes[utWeight], false, static_cast<float>(shown));
 }
 

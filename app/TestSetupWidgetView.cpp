@@ -65,9 +65,6 @@ TTestSetupWidgetView::TTestSetupWidgetView(const MainFormWidgets& widgets) : wid
   // The test speeds take one decimal (the torsion speed 1.0 to 5.0 rev/hr).
   for (const char* name : {"nedt_TSpeed", "nedt_ASpeed"})
     if (auto* edit = widgets_.As<TNumEdit>(name)) edit->SetMask("99.9;1; ");
-  // Until the unit masks are applied from the settings, the maximum stress shows the three
-  // decimals of the stress unit (kPa), never a bare digit group.
-  if (auto* edit = widgets_.As<TNumEdit>("nedt_MaxStress")) edit->SetMask("9999.999;1; ");
   if (auto* edit = widgets_.As<TNumEdit>("nedt_TSpeed")) {
     edit->SetMinimum(1.0);
     edit->SetMaximum(5.0);

@@ -84,8 +84,16 @@ TEST(EndToEnd, AnExistingSettingsFileIsKept) {
   e2e::Session session(Options());
   const std::string mine = "[COMM]\nPortNum=7\n; the user's own\n";
   WriteText(session.Roots().SettingsFolder() + "Sarnix.INI", mine);
-  EXPECT_EQ(session.Run([](e2e::WindowDriver&) {}), 0);
-  EXPECT_EQ(ReadText(session.Roots().SettingsFolder() + "Sarnix.INI"), mine);
+  bool seen = false;
+  EXPECT_EQ(session.Run([&](e2e::WindowDriver&) {
+    // The seed did not replace it.
+    seen = ReadText(session.Roots().SettingsFolder() + "Sarnix.INI") == mine;
+  }), 0);
+  EXPECT_TRUE(seen);
+  // Rewritten at close with the user's own line kept; COM7 is not on this machine, so the port
+  // written is "None".
+  const std::string closed = ReadText(session.Roots().SettingsFolder() + "Sarnix.INI");
+  EXPECT_NE(closed.find("[COMM]\nPortNum=0\n; the user's own\n"), std::string::npos) << closed;
   // The seed files missing beside it are still copied.
   EXPECT_TRUE(fs::exists(session.Roots().SettingsFolder() + "user~plt1.cfg"));
 }

@@ -160,7 +160,7 @@ TEST_F(MainFormRunTest, AQuickFlowFunctionRunsLiveToTestCompleteUnderTheLock) {
   QAbstractItemModel* grid = W<QTableView>("RawDataGrid")->model();
   EXPECT_EQ(grid->columnCount(), 10);
   EXPECT_EQ(grid->headerData(0, Qt::Horizontal).toString(), "#");
-  EXPECT_EQ(grid->headerData(3, Qt::Horizontal).toString().toStdString(), UnitTypes[utTime].Caption);
+  EXPECT_NE(grid->headerData(3, Qt::Horizontal).toString().toStdString().find(UnitTypes[utTime].Caption), std::string::npos);
   EXPECT_EQ(grid->data(grid->index(0, 0)).toInt(), 1);
   for (int column : {2, 3, 4, 5, 6}) EXPECT_FALSE(grid->data(grid->index(200, column)).toString().isEmpty()) << column;
   Shot("run-live-flow-function.png");

@@ -57,6 +57,7 @@ protected:
     options.programFolder = dir / "program";
     options.adminLogin = [](const std::string&) { return true; };
     options.driver = &driver;
+    options.registry = {dir / "user.reg", ""};  // the window placements stay in the test's folder
   }
   void TearDown() override {
     form.reset();

@@ -50,6 +50,7 @@ protected:
     options.programFolder = dir / "program";
     options.adminLogin = [](const std::string&) { return true; };
     options.driver = &driver;
+    options.registry = {dir / "user.reg", ""};  // the window placements stay in the test's folder
     form = std::make_unique<TMainForm>(options);
     SetupInstallation(TSetupFolders{SettingsFolder, SharedFolder, dir / "program/"});
     module = std::make_unique<TData_Module>();

@@ -1,0 +1,69 @@
+#pragma once
+// Where the 32 tool windows and the main window are: one ToolWindowPlacement per window, read
+// at creation and written at close (core's ReadWindowPlacement / WriteWindowPlacement), the
+// default layout and "Default Positions" (DockDefBtnClick).
+//
+// A tool window stores the number (Tag 1..28) of its dock, or of its default dock while it
+// floats, so a window closed floating comes back docked; the main window stores dock 0 with
+// its left and top edge. One missing placement sends every tool window to its default place.
+#include <array>
+#include <functional>
+#include <string>
+
+#include "Registry.h"
+#include "WindowPlacement.h"
+
+class IToolWindowView;
+class MainFormWidgets;
+class QWidget;
+class TDkDock;
+
+inline constexpr const char* kMainWindowName = "SXMainForm";
+inline constexpr int kDockCount = 28;
+
+struct ToolWindowLayoutRow {
+  int DockRow, DockPos, Width, Height;
+};
+// One row per tool window in the order of their Tags 1..32.
+extern const std::array<ToolWindowLayoutRow, 32> DefaultToolWindowLayout;
+
+class WindowPlacements {
+public:
+  // `mainWindow` is the window named "SXMainForm"; the tool windows' visibility goes through
+  // `view` so that the pane boxes and tabs follow.
+  WindowPlacements(MainFormWidgets& widgets, QWidget& mainWindow, IToolWindowView& view);
+
+  // The window's placement now (Found and the reserved bytes 0).
+  ToolWindowPlacement GetToolWindowPlacement(const std::string& window) const;
+  // Log lines for placement values out of range.
+  std::function<void(const std::string&)> Log;
+
+  // False when the placement was not found; otherwise places the window. A value out of range
+  // (a dock other than 1..28 for a tool window, a size or place beyond any screen) takes its
+  // default with a log line.
+  bool ApplyToolWindowPlacement(const std::string& window, const ToolWindowPlacement& placement);
+  // With a dock: docks the window there with its visibility, row and position; without one
+  // moves it to (a, b) and leaves its visibility alone. Then sizes it.
+  void PlaceToolWindow(const std::string& window, TDkDock* dock, bool visible, int a, int b, int width,
+                       int height);
+  // "Default Positions": every tool window on its default dock as designed; a window with a
+  // pane box shows when the box is enabled, and the box is checked.
+  void DockDefBtnClick();
+
+  // Every tool window in Tag order, then the main window. The first missing placement stops
+  // the reading and puts every tool window at its default place.
+  void ReadAll(TRegistry& registry, const TRegistryLog& log = {});
+  // All 33 placements. Raises ERegistryException when the registry cannot be written.
+  void WriteAll(TRegistry& registry) const;
+
+  // The dock numbered 1..28; nullptr for any other number.
+  TDkDock* Dock(int number) const;
+
+private:
+  ToolWindowPlacement Checked(const std::string& window, ToolWindowPlacement placement) const;
+  QWidget* Window(const std::string& name) const;
+
+  MainFormWidgets& widgets_;
+  QWidget& mainWindow_;
+  IToolWindowView& view_;
+};
