@@ -52,6 +52,8 @@ Scenario AnalysisScenario() {
     s.steps.push_back({set.step,
                        [ids, type](Session& session, WindowDriver& w) {
                          w.ShowPage("tbsht_Analysis");
+                         // The flow function is drawn with the standard flowability lines.
+                         if (type == 0) w.Click("ckbx_StandInd1");
                          TAnalysisPages* pages = Pages(session, w);
                          if (pages && !pages->OpenDataSet(ids->at(type), true))
                            w.Fail("The data set of test type " + std::to_string(type) + " did not open");
