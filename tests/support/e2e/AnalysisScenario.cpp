@@ -55,7 +55,8 @@ Scenario AnalysisScenario() {
                          // The flow function is drawn with the standard flowability lines.
                          if (type == 0) w.Click("ckbx_StandInd1");
                          TAnalysisPages* pages = Pages(session, w);
-                         if (pages && !pages->OpenDataSet(ids->at(type), true))
+                         // Without its raw data: that file comes in with the open-data dialog.
+                         if (pages && !pages->OpenDataSet(ids->at(type), false))
                            w.Fail("The data set of test type " + std::to_string(type) + " did not open");
                        },
                        kAnalysisSheets});
