@@ -320,7 +320,18 @@ bool TAnalysisPages::CompareDataSet(int slot, int sampleId) {
   }
   grids_->FillComparisonGrids(slot, sampleId);
   pages_->ConfigureComparisonPages();
+  LegendOfFilledSlots(plots);
   return true;
+}
+
+// The comparison plots' legends list the data sets shown, not the eight slots.
+void TAnalysisPages::LegendOfFilledSlots(const ComparisonPlots& plots) {
+  for (int slot = 1; slot <= static_cast<int>(slotShown_.size()); ++slot) {
+    const bool shown = slotShown_[static_cast<std::size_t>(slot - 1)];
+    if (plots.Zuri) plots.Zuri->SetVisibleInLegend(ComparisonZuriPointsChannel(slot), shown);
+    for (AnalysisPlot* plot : {plots.Frict, plots.Dens})
+      if (plot) plot->SetVisibleInLegend(slot - 1, shown);
+  }
 }
 
 ComparisonPlots TAnalysisPages::ComparisonPlotSet() {

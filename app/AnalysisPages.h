@@ -85,6 +85,7 @@ private:
   void DrawComparisonZuriGraph();
   void PlotListChanged(int row);
   void LegendOfShownLoci();
+  void LegendOfFilledSlots(const ComparisonPlots& plots);
 
   const MainFormWidgets& widgets_;
   TData_Module& dataModule_;

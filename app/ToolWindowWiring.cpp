@@ -9,6 +9,7 @@
 #include <QLabel>
 
 #include "ControlInventory.h"
+#include "DockedPaneFill.h"
 #include "DkDock.h"
 #include "DkItems.h"
 #include "DkPopupMenu.h"
@@ -52,6 +53,8 @@ ToolWindowWiring::ToolWindowWiring(TComponent& owner, MainFormWidgets& widgets,
   BuildCustomPopup(owner);
   ArrangeDisplayGrid("DisplayGrp", "pgctrl_analysis");
   ArrangeDisplayGrid("DisplayCompGrp", "pgctrl_comparison");
+  for (const char* pages : {"pgctrl_analysis", "pgctrl_comparison"})
+    if (QWidget* control = widgets_.Widget(pages)) new TDockedPaneFill(widgets_, pages, control);
   ArrangeCustomPage();
   Wire(menuItems);
 }

@@ -1,7 +1,7 @@
 #pragma once
-// A test database with one data set of each test type, written by complete simulated tests
-// (connect, Run Test, every step, "TEST COMPLETE") through the program's run stores. It is made
-// once per test program; each test works on its own copy.
+// The test database with one data set of each test type that the analysis scenario uses too
+// (e2e::WriteAnalysisDataSets). It is made once per test program; each test works on its own
+// copy.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -9,14 +9,14 @@
 #include <memory>
 #include <string>
 
-#include "Accessories.h"
+#include <unistd.h>
+
+#include "AnalysisDataSets.h"
+#include "AnalysisSetup.h"
 #include "Clock.h"
 #include "DataModule.h"
 #include "ProgramState.h"
-#include "RunStore.h"
 #include "Schema.h"
-#include "SimulatedRun.h"
-#include "AnalysisSetup.h"
 #include "Units.h"
 
 namespace apptest {
@@ -31,66 +31,13 @@ struct AnalysisFixtureDatabase {
   }
 
 private:
-  static TestSettings Settings(int testType) {
-    TestSettings s;
-    s.TestType = static_cast<std::uint8_t>(testType);
-    s.ConditionCount = 3;
-    s.StressCount = 3;
-    s.MaxStress = LoadToStress(4000);
-    s.TorsionSpeed = 1;
-    s.AxialSpeed = 2;
-    if (testType == ttTimeZuriFunction) {
-      s.ConditionTime = 60;
-      s.ConditionStress = 0.33f;
-    }
-    if (testType == ttWallFriction) {
-      s.OptionsSet = toEvenSpacing;
-      s.SpacingValue = 1;
-      s.ConditionStress = 1;
-    }
-    if (testType == ttBulkDensity) s.StressCount = 4;
-    return s;
-  }
-
   static AnalysisFixtureDatabase Make() {
-    static const char* products[4] = {"Limestone", "Flour", "Sugar", "Salt"};
     AnalysisFixtureDatabase db;
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("sarnix_app_fixture_" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    ResetProgramState();
-    UseBaseDisplayUnitChoices();
-    VirtualClock clock{45000.5};
-    ScopedDefaultClock useClock{clock};
-    SharedFolder = folder.string() + "/";
-    db.File = SharedFolder + kDatabaseFileName;
-    CreateDatabaseFile(db.File);
-    MaintDate = clock.Now();
-    {
-      TData_Module module;
-      DbRunDataStore samples(module);
-      DbStepTableStore steps(module);
-      DbStressDataStore stress(module);
-      for (int type = 0; type < 4; ++type) {
-        LidIndex = 1;
-        TroughIndex = 1;
-        SetupTestType = static_cast<std::uint8_t>(type);
-        SimulatedRun rig({}, {&samples, &steps, &stress});
-        AttachRawDataQuery(module, rig.run.Raw());
-        EXPECT_TRUE(rig.Connect());
-        RunRequest request;
-        request.Product = products[type];
-        request.Batch = "B-" + std::to_string(type + 1);
-        request.Weight = 300;
-        request.Settings = Settings(type);
-        EXPECT_TRUE(rig.run.RunTest(request));
-        EXPECT_TRUE(rig.RunToEnd()) << "test type " << type;
-        EXPECT_EQ(rig.view.stepText, "TEST COMPLETE") << "test type " << type;
-        db.SampleIds[type] = SlotSampleIDs[0];
-      }
-    }
-    ResetProgramState();
+    db.SampleIds = e2e::WriteAnalysisDataSets(folder.string(), [](const std::string& what) { ADD_FAILURE() << what; });
+    db.File = (folder / kDatabaseFileName).string();
     return db;
   }
 };

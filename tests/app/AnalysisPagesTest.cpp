@@ -251,6 +251,20 @@ TEST_F(AnalysisPagesTest, ComparisonLayoutFollowsTheComparedTestTypes) {
   EXPECT_EQ(Offered(17, 26), (std::set<std::string>{"ckbx_FRGC", "ckbx_FRDC", "ckbx_DGC", "ckbx_DRC", "ckbx_DDC"}));
 }
 
+// The comparison plots' legends name the compared data sets only, not the empty slots.
+TEST_F(AnalysisPagesTest, ComparisonLegendsListOnlyTheFilledSlots) {
+  ASSERT_TRUE(pages->CompareDataSet(1, Id(0)));
+  ASSERT_TRUE(pages->CompareDataSet(3, Id(1)));
+  for (int slot = 1; slot <= 8; ++slot) {
+    SCOPED_TRACE(slot);
+    const bool filled = slot == 1 || slot == 3;
+    EXPECT_EQ(Plot("ZuriComp_Plot").Channel(2 * slot + 5)->VisibleInLegend(), filled);
+    EXPECT_FALSE(Plot("ZuriComp_Plot").Channel(2 * slot + 6)->VisibleInLegend());
+    EXPECT_EQ(Plot("FrictComp_Plot").Channel(slot - 1)->VisibleInLegend(), filled);
+    EXPECT_EQ(Plot("DensComp_Plot").Channel(slot - 1)->VisibleInLegend(), filled);
+  }
+}
+
 // The list's tick boxes show and hide a slot's curves; a row without a data set stays unticked.
 TEST_F(AnalysisPagesTest, ComparisonListTickBoxes) {
   ASSERT_TRUE(pages->CompareDataSet(1, Id(0)));

@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <stdexcept>
 
 #include "AppTestSupport.h"
@@ -330,14 +331,26 @@ TEST(EndToEndScenarios, EveryRegisteredScenarioRunsWithoutFailures) {
     const e2e::Scenario& scenario = *e2e::ScenarioRegistry::Instance().Find(name);
     e2e::Session session(Options(scenario.instrument));
     std::vector<std::string> steps;
-    const int code = e2e::RunScenario(session, scenario, [&](const std::string& step, e2e::WindowDriver& w) {
-      steps.push_back(step);
-      if (step == "connect" || step == "search") {
-        EXPECT_TRUE(w.LedLit()) << w.Log();
-      }
-    });
+    std::set<std::string> views;
+    const int code = e2e::RunScenario(
+        session, scenario,
+        [&](const std::string& step, e2e::WindowDriver& w) {
+          steps.push_back(step);
+          if (step == "connect" || step == "search") {
+            EXPECT_TRUE(w.LedLit()) << w.Log();
+          }
+        },
+        [&](const std::string& step, const std::string& sheet, e2e::WindowDriver&) { views.insert(step + "/" + sheet); });
     EXPECT_EQ(code, 0);
     EXPECT_EQ(steps.size(), scenario.steps.size());
+    if (name == "analysis") {
+      // Each data set shows the sheets of its test type; the comparison its graphs.
+      for (const char* view : {"flow-function/tbsht_S1Graph", "flow-function/tbsht_FL1Graph", "wall-friction/tbsht_FR1Graph",
+                               "bulk-density/tbsht_D1Graph", "comparison/tbsht_FLCGraph"})
+        EXPECT_TRUE(views.count(view)) << view;
+      EXPECT_FALSE(views.count("wall-friction/tbsht_FL1Graph"));
+      EXPECT_FALSE(views.count("bulk-density/tbsht_S1Graph"));
+    }
     // A dialog the scenario did not expect is a failure of its own; those it expects all came.
     EXPECT_TRUE(session.Dialogs().AllExpectedMet());
   }

@@ -106,6 +106,10 @@ int main(int argc, char** argv) {
     for (QWidget* window : QApplication::topLevelWidgets())
       if (window->isVisible() && window != static_cast<QWidget*>(&driver.Window()))
         save(*window, step + "-" + window->windowTitle().toStdString());
+  }, [&](const std::string& step, const std::string& sheet, e2e::WindowDriver& driver) {
+    QApplication::processEvents();
+    std::cout << "  view: " << sheet << '\n';
+    save(driver.Window(), step + "-" + sheet);
   });
   for (const std::string& line : session.ConsoleLines()) std::cout << "console: " << line << '\n';
   std::cout << "exit code " << code << ", " << failures << " failure(s)\n";

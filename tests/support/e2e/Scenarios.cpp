@@ -20,6 +20,7 @@ ScenarioRegistry::ScenarioRegistry() {
   Add(FirstStartScenario());
   Add(ConnectScenario());
   Add(ImportScenario());
+  Add(AnalysisScenario());
 }
 
 void ScenarioRegistry::Add(Scenario scenario) {
@@ -38,12 +39,18 @@ std::vector<std::string> ScenarioRegistry::Names() const {
   return names;
 }
 
-int RunScenario(Session& session, const Scenario& scenario,
-                const std::function<void(const std::string&, WindowDriver&)>& afterStep) {
+int RunScenario(Session& session, const Scenario& scenario, const StepListener& afterStep,
+                const ViewListener& onView) {
+  if (scenario.prepare) scenario.prepare(session);
   return session.Run([&](WindowDriver& driver) {
     for (const ScenarioStep& step : scenario.steps) {
       step.run(session, driver);
       if (afterStep) afterStep(step.name, driver);
+      for (const std::string& sheet : step.views) {
+        if (!driver.SheetOffered(sheet)) continue;
+        driver.ShowSheet(sheet);
+        if (onView) onView(step.name, sheet, driver);
+      }
     }
   });
 }

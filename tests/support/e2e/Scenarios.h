@@ -17,6 +17,9 @@ class WindowDriver;
 struct ScenarioStep {
   std::string name;
   std::function<void(Session&, WindowDriver&)> run;
+  // Tab sheets to look at once the step has run, each brought to the front in turn; a sheet
+  // whose tab the window does not offer then is passed over.
+  std::vector<std::string> views = {};
 };
 
 struct Scenario {
@@ -24,6 +27,8 @@ struct Scenario {
   std::string summary;
   InstrumentKind instrument = InstrumentKind::None;
   std::vector<ScenarioStep> steps;
+  // Runs before the program starts, e.g. to put a test database into the roots.
+  std::function<void(Session&)> prepare = {};
 };
 
 class ScenarioRegistry {
@@ -39,10 +44,14 @@ private:
   std::map<std::string, Scenario> scenarios_;
 };
 
-// Runs the steps of `scenario` on `session`'s program; `afterStep` hears each step's name once
-// it has run. Returns the program's exit code.
-int RunScenario(Session& session, const Scenario& scenario,
-                const std::function<void(const std::string& step, WindowDriver&)>& afterStep = {});
+using StepListener = std::function<void(const std::string& step, WindowDriver&)>;
+using ViewListener = std::function<void(const std::string& step, const std::string& sheet, WindowDriver&)>;
+
+// Prepares and runs the steps of `scenario` on `session`'s program; `afterStep` hears each
+// step's name once it has run, `onView` each of its offered views while it is at the front.
+// Returns the program's exit code.
+int RunScenario(Session& session, const Scenario& scenario, const StepListener& afterStep = {},
+                const ViewListener& onView = {});
 
 // The operator's first start: the Tests page with the standard template, then another
 // standard method, then the Setup page.
@@ -53,5 +62,8 @@ Scenario ConnectScenario();
 // Importing: an exchange file of a wall-friction data set through the Analysis page's Import,
 // then the data set's details window.
 Scenario ImportScenario();
+// The analysis of stored data sets: one made by the simulator's complete test of each test
+// type, opened in turn with every Analysis sheet viewed, then two flow functions compared.
+Scenario AnalysisScenario();
 
 }  // namespace e2e

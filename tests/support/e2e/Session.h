@@ -48,6 +48,8 @@ public:
   Session& operator=(const Session&) = delete;
 
   TempRoots& Roots() { return roots_; }
+  // Where the session's failures go.
+  const FailureSink& Failures() const { return options_.onFailure; }
   ScriptedDialogService& Dialogs() { return dialogs_; }
   VirtualFtdiDriver& Driver() { return driver_; }
   // The instrument as chosen; null when none.

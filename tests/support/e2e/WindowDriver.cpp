@@ -9,8 +9,12 @@
 #include <QPlainTextEdit>
 #include <QTabWidget>
 
+#include <utility>
+#include <vector>
+
 #include "Clock.h"
 #include "ComboBox.h"
+#include "ControlInventory.h"
 #include "DkCustomItem.h"
 #include "MainForm.h"
 #include "MainFormWidgets.h"
@@ -103,6 +107,44 @@ void WindowDriver::ShowPage(const std::string& name) {
   }
   pages->setCurrentIndex(index);
   QApplication::processEvents();
+}
+
+// Walks from the sheet up its page controls by the inventory, calling `visit` with each page
+// control and the index of the sheet on it, outermost last. False when a link is missing.
+static bool WalkSheets(const MainFormWidgets& widgets, const std::string& name,
+                       const std::function<void(QTabWidget&, int)>& visit) {
+  std::string sheet = name;
+  while (const ControlEntry* entry = FindControlEntry(sheet)) {
+    if (std::string_view(entry->Class) != "TTabSheet") break;
+    auto* tabs = qobject_cast<QTabWidget*>(widgets.Widget(entry->Parent));
+    const int index = tabs ? tabs->indexOf(widgets.Widget(sheet)) : -1;
+    if (index < 0) return false;
+    visit(*tabs, index);
+    const ControlEntry* control = FindControlEntry(entry->Parent);
+    if (!control) return false;
+    sheet = control->Parent;
+  }
+  return sheet != name;
+}
+
+void WindowDriver::ShowSheet(const std::string& name) {
+  std::vector<std::pair<QTabWidget*, int>> chain;
+  if (!WalkSheets(window_.Widgets(), name, [&](QTabWidget& tabs, int index) { chain.emplace_back(&tabs, index); })) {
+    Fail("\"" + name + "\" is not a tab sheet of the main window");
+    return;
+  }
+  // The outer sheets first, as the user clicks down to it.
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) it->first->setCurrentIndex(it->second);
+  QApplication::processEvents();
+}
+
+bool WindowDriver::SheetOffered(const std::string& name) const {
+  bool offered = true;
+  if (!WalkSheets(window_.Widgets(), name, [&](QTabWidget& tabs, int index) { offered = offered && tabs.isTabVisible(index); })) {
+    Fail("\"" + name + "\" is not a tab sheet of the main window");
+    return false;
+  }
+  return offered;
 }
 
 std::string WindowDriver::Text(const std::string& name) const {

@@ -35,6 +35,10 @@ public:
   void Choose(const std::string& name, const std::string& text);
   // Brings the page `name` ("tbsht_Setup") of the main page control to the front.
   void ShowPage(const std::string& name);
+  // Brings the tab sheet `name` ("tbsht_S1Graph") to the front with every sheet it lies on.
+  void ShowSheet(const std::string& name);
+  // Whether the tab of sheet `name` and those of the sheets it lies on are shown.
+  bool SheetOffered(const std::string& name) const;
 
   std::string Text(const std::string& name) const;  // caption, label, field or list text
   bool Enabled(const std::string& name) const;
@@ -49,8 +53,10 @@ public:
   // Waits until `done` holds or `ms` passed; returns `done()`.
   bool WaitFor(const std::function<bool()>& done, std::int64_t ms);
 
-private:
+  // Reports a failure of the scenario that works the window.
   void Fail(const std::string& what) const;
+
+private:
 
   TMainForm& window_;
   Clock& clock_;

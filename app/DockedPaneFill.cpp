@@ -1,0 +1,102 @@
+#include "DockedPaneFill.h"
+
+#include <QEvent>
+#include <QBoxLayout>
+#include <QLayout>
+#include <QWidget>
+
+#include <algorithm>
+#include <string_view>
+#include <vector>
+
+#include "ControlInventory.h"
+#include "DkDock.h"
+#include "DkToolWindow.h"
+#include "MainFormWidgets.h"
+
+namespace {
+
+// The dock lying on `page`, if any.
+const ControlEntry* DockOf(std::string_view page) {
+  for (const ControlEntry* child : ChildrenOf(std::string(page)))
+    if (std::string_view(child->Class) == "TDkDock") return child;
+  return nullptr;
+}
+
+// Every tab sheet below `pageControl` whose content is a dock.
+void CollectDockedSheets(std::string_view pageControl, std::vector<const ControlEntry*>& sheets) {
+  for (const ControlEntry* child : ChildrenOf(std::string(pageControl))) {
+    if (std::string_view(child->Class) != "TTabSheet") continue;
+    if (DockOf(child->Name)) sheets.push_back(child);
+    for (const ControlEntry* inner : ChildrenOf(child->Name))
+      if (std::string_view(inner->Class) == "TPageControl") CollectDockedSheets(inner->Name, sheets);
+  }
+}
+
+// A graph window shows its options in a column beside the plot: the room the window gains goes
+// to the plot's column, the options keep their width.
+void WidenOnlyThePlot(TDkToolWindow& window) {
+  auto* columns = window.Client() ? qobject_cast<QHBoxLayout*>(window.Client()->layout()) : nullptr;
+  if (!columns) return;
+  std::vector<bool> holdsPlot;
+  for (int i = 0; i < columns->count(); ++i) {
+    bool plot = false;
+    if (QLayout* column = columns->itemAt(i)->layout())
+      for (int j = 0; j < column->count(); ++j)
+        if (QWidget* w = column->itemAt(j)->widget()) plot = plot || w->objectName().endsWith("_Plot");
+    holdsPlot.push_back(plot);
+  }
+  if (std::find(holdsPlot.begin(), holdsPlot.end(), true) == holdsPlot.end()) return;
+  for (int i = 0; i < columns->count(); ++i) columns->setStretch(i, holdsPlot[static_cast<std::size_t>(i)] ? 1 : 0);
+}
+
+}  // namespace
+
+TDockedPaneFill::TDockedPaneFill(MainFormWidgets& widgets, const char* pageControl, QObject* parent)
+    : QObject(parent), widgets_(widgets) {
+  std::vector<const ControlEntry*> sheets;
+  CollectDockedSheets(pageControl, sheets);
+  for (const ControlEntry* sheet : sheets)
+    if (QWidget* page = widgets_.Widget(sheet->Name)) {
+      page->setProperty("dockedPaneSheet", QString::fromUtf8(sheet->Name));
+      page->installEventFilter(this);
+      if (const ControlEntry* dock = DockOf(sheet->Name))
+        for (const ControlEntry* child : ChildrenOf(dock->Name))
+          if (auto* window = widgets_.As<TDkToolWindow>(child->Name)) WidenOnlyThePlot(*window);
+    }
+}
+
+bool TDockedPaneFill::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Resize || event->type() == QEvent::Show)
+    if (auto* page = qobject_cast<QWidget*>(watched); page && page->isVisible()) Fit(*page);
+  return QObject::eventFilter(watched, event);
+}
+
+void TDockedPaneFill::Fit(QWidget& page) {
+  const std::string sheet = page.property("dockedPaneSheet").toString().toStdString();
+  const ControlEntry* dockEntry = DockOf(sheet);
+  auto* dock = dockEntry ? widgets_.As<TDkDock>(dockEntry->Name) : nullptr;
+  if (!dock) return;
+  // Only a pane alone in its dock is fitted; several share the dock as the user arranged them.
+  TDkToolWindow* alone = nullptr;
+  int shown = 0;
+  for (const ControlEntry& entry : ControlInventory()) {
+    if (std::string_view(entry.Class) != "TDkToolWindow") continue;
+    auto* window = widgets_.As<TDkToolWindow>(entry.Name);
+    if (!window || window->CurrentDock() != dock || !window->isVisibleTo(&page)) continue;
+    alone = window;
+    ++shown;
+  }
+  if (shown != 1) return;
+  const QMargins margins = page.layout() ? page.layout()->contentsMargins() : QMargins();
+  // The window's frame and the dock's border (what the top dock adds to the window's height)
+  // around the client area.
+  const int border = std::max(0, dock->height() - alone->height());
+  const int frameWidth = alone->width() - alone->ClientAreaWidth() + border;
+  const int frameHeight = alone->height() - alone->ClientAreaHeight() + border;
+  const int width = page.width() - margins.left() - margins.right() - frameWidth;
+  const int height = page.height() - margins.top() - margins.bottom() - frameHeight;
+  if (width <= 0 || height <= 0) return;
+  if (width == alone->ClientAreaWidth() && height == alone->ClientAreaHeight()) return;
+  alone->SetClientAreaSize(width, height);
+}

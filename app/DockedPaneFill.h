@@ -1,0 +1,20 @@
+#pragma once
+// Sizes the pane docked alone on a page of the Analysis or Comparison page control to that
+// page's room: the graph or result table then takes the space the user gives the window
+// instead of keeping the size it was designed with and leaving the rest of the page empty.
+#include <QObject>
+
+class MainFormWidgets;
+
+class TDockedPaneFill : public QObject {
+public:
+  // Watches the pages of `pageControl` ("pgctrl_analysis") that hold a dock.
+  TDockedPaneFill(MainFormWidgets& widgets, const char* pageControl, QObject* parent);
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+  void Fit(QWidget& page);
+  MainFormWidgets& widgets_;
+};
