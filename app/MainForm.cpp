@@ -26,6 +26,8 @@
 #include "MainFormWidgetView.h"
 #include "MainFormWidgets.h"
 #include "MemoLog.h"
+#include "PlotCommands.h"
+#include "PlotCommandsWiring.h"
 #include "PlotComponent.h"
 #include "PlotDesigns.h"
 #include "ProgramState.h"
@@ -61,6 +63,7 @@ TMainForm::TMainForm(MainFormOptions options) : options_(std::move(options)) {
   widgets_ = std::make_unique<MainFormWidgets>(*this, *this);
   widgets_->Build("SXMainForm", kBuiltElsewhere);
   BuildMenuBar();
+  PlotCommandsWiring::PrepareItems(*widgets_);
 
   view_ = std::make_unique<TMainFormWidgetView>(*widgets_);
   log_ = std::make_unique<TMemoLog>(*widgets_->As<QPlainTextEdit>("DebugMemo"));
@@ -101,6 +104,7 @@ TMainForm::~TMainForm() {
   side_.reset();
   // The result pages offer panes through the tool-window rules: they go first.
   analysis_.reset();
+  plots_.reset();
   toolWindows_.reset();
   // The plot table names the window's plots, which go with it.
   for (int tag = GraphTable::kLow; tag <= GraphTable::kHigh; ++tag) Graphs[tag].Plot = nullptr;
@@ -181,6 +185,10 @@ void TMainForm::ShowMainWindow(TData_Module& dataModule) {
   side_->Link().ListUSBComPorts();
   side_->Link().FillComPortList();
   FillGraphTable([this](const char* name) { return widgets_->As<TxXYPlot>(name); });
+  // The plot commands join once the plots are in Graphs; the plot files load before the show.
+  plots_ = std::make_unique<PlotCommandsWiring>(*widgets_, dataModule.SX_Connect, SettingsFolder);
+  plots_->Wire(*this, [this](const std::function<void()>& handler) { Guarded(handler); });
+  Guarded([this] { plots_->Commands().LoadPlotFilesAtStart(); });
   lifecycle_->FormShow(dataModule);
   Show();
 }
@@ -256,6 +264,8 @@ void TMainForm::PrepareTestsPage() {
 void TMainForm::CloseWindow() {
   if (closed_ || !dataModule_) return;
   closed_ = true;
+  // The plots' looks go to their user files before the window's own close steps.
+  if (plots_) Guarded([this] { plots_->Commands().SavePlotFilesAtClose(); });
   Guarded([this] { lifecycle_->FormClose(*dataModule_); });
   // Closing the main window ends the program, floating tool windows or not.
   if (Application) Application->Terminate();

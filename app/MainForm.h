@@ -24,6 +24,7 @@ class FtdiDriver;
 class ILinkPort;
 class InstrumentSide;
 class MainFormWidgets;
+class PlotCommandsWiring;
 class TDkCustomItem;
 class TDkToolbar;
 class TLinkPageView;
@@ -71,6 +72,8 @@ public:
   TestSetup* Setup() { return setup_.get(); }
   // The Analysis and Comparison pages with the analysis (null before ShowMainWindow).
   TAnalysisPages* Analysis() { return analysis_.get(); }
+  // The plots' commands (null before ShowMainWindow).
+  PlotCommandsWiring* Plots() { return plots_.get(); }
   TDkToolbar* MenuBar() const { return menuBar_; }
   // The tool-window rules with their view and wiring, and the Statistics page.
   ToolWindowWiring& ToolWindows() { return *toolWindows_; }
@@ -113,5 +116,6 @@ private:
   std::unique_ptr<TestSetup> setup_;
   std::unique_ptr<InstrumentSide> side_;
   std::unique_ptr<TAnalysisPages> analysis_;
+  std::unique_ptr<PlotCommandsWiring> plots_;
   bool closed_ = false;
 };

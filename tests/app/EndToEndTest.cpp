@@ -328,7 +328,9 @@ TEST(EndToEndScenarios, EveryRegisteredScenarioRunsWithoutFailures) {
     });
     EXPECT_EQ(code, 0);
     EXPECT_EQ(steps.size(), scenario.steps.size());
-    EXPECT_TRUE(session.Dialogs().Met().empty());
+    // Only the image the plot commands save asks for a file.
+    EXPECT_EQ(session.Dialogs().Met().size(), name == "graph-options" ? 1u : 0u);
+    EXPECT_TRUE(session.Dialogs().AllExpectedMet());
   }
 }
 

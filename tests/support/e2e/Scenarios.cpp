@@ -13,6 +13,7 @@ ScenarioRegistry& ScenarioRegistry::Instance() {
 ScenarioRegistry::ScenarioRegistry() {
   Add(FirstStartScenario());
   Add(ConnectScenario());
+  Add(GraphOptionsScenario());
 }
 
 void ScenarioRegistry::Add(Scenario scenario) {

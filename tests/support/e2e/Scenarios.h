@@ -50,5 +50,8 @@ Scenario FirstStartScenario();
 // Connecting: the Setup page, Search finds the instrument on its pseudo-terminal and Connect
 // reads its calibration block.
 Scenario ConnectScenario();
+// The plot commands: the Graph Options dialog on each page's plot, a plot before and after
+// Default Plot Settings, and the enlarged image Save To File writes.
+Scenario GraphOptionsScenario();
 
 }  // namespace e2e

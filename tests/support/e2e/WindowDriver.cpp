@@ -37,6 +37,12 @@ void WindowDriver::Click(const std::string& name) {
     QApplication::processEvents();
     return;
   }
+  // An item of a page's toolbar.
+  if (QAction* action = window_.Widgets().Action(name)) {
+    action->trigger();
+    QApplication::processEvents();
+    return;
+  }
   QWidget* widget = Find(name);
   if (!widget) return;
   if (!widget->isEnabled()) {
