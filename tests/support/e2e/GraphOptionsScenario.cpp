@@ -41,9 +41,12 @@ constexpr PlotSheet kPlotSheets[10] = {
 // Brings a sheet to the front through every page control above it.
 void ShowSheet(WindowDriver& w, const std::string& page, const std::string& sheet) {
   w.ShowPage(page);
-  QWidget* child = w.Find(sheet);
-  for (QWidget* parent = child ? child->parentWidget() : nullptr; parent; child = parent, parent = parent->parentWidget())
-    if (auto* tabs = qobject_cast<QTabWidget*>(parent); tabs && tabs->indexOf(child) >= 0) tabs->setCurrentWidget(child);
+  // A page of a tab widget sits in the widget's page stack.
+  for (QWidget* page = w.Find(sheet); page; page = page->parentWidget()) {
+    QWidget* stack = page->parentWidget();
+    auto* tabs = qobject_cast<QTabWidget*>(stack ? stack->parentWidget() : nullptr);
+    if (tabs && tabs->indexOf(page) >= 0) tabs->setCurrentWidget(page);
+  }
   QApplication::processEvents();
 }
 
