@@ -111,7 +111,8 @@ Scenario GraphOptionsScenario() {
                                                             .arg(QString::fromStdString(std::filesystem::path(saved).filename().string()))
                                                             .arg(image.width())
                                                             .arg(image.height()));
-                       savedImageWindow->setPixmap(image);
+                       // Shown at 80 % so that the whole image fits a small screen.
+                       savedImageWindow->setPixmap(image.scaledToWidth(image.width() * 4 / 5, Qt::SmoothTransformation));
                        savedImageWindow->show();
                        QApplication::processEvents();
                      }});
