@@ -264,9 +264,10 @@ void TMainForm::PrepareTestsPage() {
 void TMainForm::CloseWindow() {
   if (closed_ || !dataModule_) return;
   closed_ = true;
-  // The plots' looks go to their user files before the window's own close steps.
-  if (plots_) Guarded([this] { plots_->Commands().SavePlotFilesAtClose(); });
-  Guarded([this] { lifecycle_->FormClose(*dataModule_); });
+  bool closing = true;
+  Guarded([this, &closing] { closing = lifecycle_->FormClose(*dataModule_); });
+  // The plots' looks go to their user files last, once the close goes ahead.
+  if (closing && plots_) Guarded([this] { plots_->Commands().SavePlotFilesAtClose(); });
   // Closing the main window ends the program, floating tool windows or not.
   if (Application) Application->Terminate();
 }

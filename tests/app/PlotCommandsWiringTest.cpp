@@ -125,6 +125,20 @@ TEST_F(PlotCommandsWiringTest, APlotsLooksComeBackAtTheNextStartAndItsDefaultIte
   EXPECT_NE(Plot(5).Channel(0)->TraceLineWidth(), 4);
 }
 
+TEST_F(PlotCommandsWiringTest, ALocusLineHiddenThroughItsCompanionStaysHiddenAfterARestart) {
+  Start();
+  // The stress plot draws locus 1's line through companion channel 1, not through master 0.
+  ASSERT_TRUE(Plot(2).Channel(1)->TraceVisible());
+  Plot(2).Channel(1)->SetTraceVisible(false);
+  Stop();
+
+  ResetProgramState();
+  UseBaseDisplayUnitChoices();
+  Start();
+  EXPECT_FALSE(Plot(2).Channel(1)->TraceVisible());
+  EXPECT_TRUE(Plot(2).Channel(8)->TraceVisible());  // locus 2 keeps its line
+}
+
 TEST_F(PlotCommandsWiringTest, PropertiesOpensTheOptionsOnTheListedLinesAndCompanionsFollowOnCancel) {
   Start();
   std::vector<int> shownLines;
