@@ -36,6 +36,8 @@
 #include "MainFormWidgetView.h"
 #include "MainFormWidgets.h"
 #include "MemoLog.h"
+#include "PlotCommands.h"
+#include "PlotCommandsWiring.h"
 #include "PlotComponent.h"
 #include "PlotDesigns.h"
 #include "ProgramState.h"
@@ -92,6 +94,7 @@ TMainForm::TMainForm(MainFormOptions options) : options_(std::move(options)) {
   widgets_ = std::make_unique<MainFormWidgets>(*this, *this);
   widgets_->Build("SXMainForm", kBuiltElsewhere);
   BuildMenuBar();
+  PlotCommandsWiring::PrepareItems(*widgets_);
 
   view_ = std::make_unique<TMainFormWidgetView>(*widgets_);
   log_ = std::make_unique<TMemoLog>(*widgets_->As<QPlainTextEdit>("DebugMemo"));
@@ -149,6 +152,7 @@ TMainForm::~TMainForm() {
   // tool-window rules: they go in that order.
   dataSets_.reset();
   analysis_.reset();
+  plots_.reset();
   toolWindows_.reset();
   // The plot table names the window's plots, which go with it.
   for (int tag = GraphTable::kLow; tag <= GraphTable::kHigh; ++tag) Graphs[tag].Plot = nullptr;
@@ -267,6 +271,10 @@ void TMainForm::ShowMainWindow(TData_Module& dataModule) {
   settings_->Units().SetUnitEditMasks();
   // The port the last run closed with connects again without a click.
   Guarded([this] { settings_->ApplyPort(side_->Link(), *linkView_); });
+  // The plot commands join once the plots are in Graphs; the plot files load before the show.
+  plots_ = std::make_unique<PlotCommandsWiring>(*widgets_, dataModule.SX_Connect, SettingsFolder);
+  plots_->Wire(*this, [this](const std::function<void()>& handler) { Guarded(handler); });
+  Guarded([this] { plots_->Commands().LoadPlotFilesAtStart(); });
   lifecycle_->FormShow(dataModule);
   Show();
 }
@@ -354,7 +362,10 @@ void TMainForm::PrepareTestsPage() {
 void TMainForm::CloseWindow() {
   if (closed_ || !dataModule_) return;
   closed_ = true;
-  Guarded([this] { lifecycle_->FormClose(*dataModule_); });
+  bool closing = true;
+  Guarded([this, &closing] { closing = lifecycle_->FormClose(*dataModule_); });
+  // The plots' looks go to their user files last, once the close goes ahead.
+  if (closing && plots_) Guarded([this] { plots_->Commands().SavePlotFilesAtClose(); });
   // Closing the main window ends the program, floating tool windows or not.
   if (Application) Application->Terminate();
 }

@@ -29,6 +29,7 @@ class FtdiDriver;
 class ILinkPort;
 class InstrumentSide;
 class MainFormWidgets;
+class PlotCommandsWiring;
 class TDkCustomItem;
 class TDkToolbar;
 class TLinkPageView;
@@ -83,6 +84,8 @@ public:
   // Run Test, Stop Test and the weight entry with the live plots (null before the window exists).
   TRunCommands* RunCommands() { return runCommands_.get(); }
   TRunPageView& RunView() { return *runView_; }
+  // The plots' commands (null before ShowMainWindow).
+  PlotCommandsWiring* Plots() { return plots_.get(); }
   TDkToolbar* MenuBar() const { return menuBar_; }
   // The tool-window rules with their view and wiring, and the Statistics page.
   ToolWindowWiring& ToolWindows() { return *toolWindows_; }
@@ -142,5 +145,6 @@ private:
   std::unique_ptr<DataSetWiring> dataSets_;
   std::unique_ptr<IDataSetChooser> openChooser_;
   std::unique_ptr<TDataSetCommandHooks> runHooks_;
+  std::unique_ptr<PlotCommandsWiring> plots_;
   bool closed_ = false;
 };

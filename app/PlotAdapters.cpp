@@ -4,52 +4,20 @@
 #include <limits>
 
 #include "PlotAxis.h"
+#include "PlotCommands.h"
 #include "PlotLabel.h"
 #include "PlotLimit.h"
 #include "PlotXYChannel.h"
+#include "ProgramState.h"
 
-namespace {
+void XYLivePlot::AutoScalePlot() { ::AutoScalePlot(plot_, false); }
 
-struct Extent {
-  double min = std::numeric_limits<double>::infinity();
-  double max = -std::numeric_limits<double>::infinity();
-  void Add(double v) {
-    min = std::min(min, v);
-    max = std::max(max, v);
-  }
-  bool Empty() const { return min > max; }
-};
+void XYAnalysisPlot::AutoScale(bool fromZero) { ::AutoScalePlot(plot_, fromZero); }
 
-void ScaleAxis(TxPlotAxis& axis, const Extent& e, bool fromZero) {
-  if (e.Empty()) return;
-  double min = fromZero ? 0 : e.min;
-  double top = e.max;
-  if (e.min == e.max) {
-    if (!fromZero) min -= 1;
-    top += 1;
-  }
-  axis.SetMin(min);
-  axis.SetSpan((top - min) * 1.1);
-}
-
-}  // namespace
-
-void AutoScaleXYPlot(TxXYPlot& plot, bool fromZero) {
-  Extent x, y0, y1;
-  const std::string y1Name = plot.YAxisCount() > 1 ? plot.YAxis(1)->Name() : std::string();
-  for (int c = 0; c < plot.ChannelCount(); ++c) {
-    const TxXYPlotChannel* channel = plot.Channel(c);
-    if (!channel->Visible()) continue;
-    Extent& y = !y1Name.empty() && channel->YAxisName() == y1Name ? y1 : y0;
-    for (int i = 0; i < channel->Count(); ++i) {
-      if (channel->IsEmpty(i) || channel->IsNull(i)) continue;
-      x.Add(channel->XValue(i));
-      y.Add(channel->YValue(i));
-    }
-  }
-  ScaleAxis(*plot.XAxis(0), x, fromZero);
-  ScaleAxis(*plot.YAxis(0), y0, fromZero);
-  if (plot.YAxisCount() > 1) ScaleAxis(*plot.YAxis(1), y1, fromZero);
+bool XYAnalysisPlot::AutoScaleSet() const {
+  const int tag = plot_.Tag;
+  if (tag < GraphTable::kLow || tag > GraphTable::kHigh || Graphs[tag].Plot != &plot_) return true;
+  return Graphs[tag].AutoScale;
 }
 
 TxPlotAxis* XYLivePlot::AxisOf(Axis axis) const {

@@ -7,9 +7,8 @@
 #include "LivePlot.h"
 #include "PlotComponent.h"
 
-// Rescales X axis 0 and the Y axes to the data of the visible channels that hold points: the
-// minimum 0 (fromZero) or the smallest value, the span 1.1 times the range (1 more when flat).
-void AutoScaleXYPlot(TxXYPlot& plot, bool fromZero);
+// Scaling goes through AutoScalePlot (PlotCommands.h): one routine for the analysis, the run,
+// the axis choosers and the plot commands.
 
 class XYLivePlot final : public ILivePlot {
 public:
@@ -24,7 +23,7 @@ public:
   bool LogScale(Axis axis) const override;
   void SetLogScale(Axis axis, bool log) override;
   bool AutoScale() const override { return true; }
-  void AutoScalePlot() override { AutoScaleXYPlot(plot_, false); }
+  void AutoScalePlot() override;
 
 private:
   TxPlotAxis* AxisOf(Axis axis) const;
@@ -50,8 +49,10 @@ public:
   double XAxisMax(int axis) const override;
   void SetXAxisSpan(int axis, double span) override;
   void SetYAxisSpan(int axis, double span) override;
-  void AutoScale(bool fromZero) override { AutoScaleXYPlot(plot_, fromZero); }
-  bool AutoScaleSet() const override { return true; }
+  void AutoScale(bool fromZero) override;
+  // The plot's auto-scale flag in `Graphs` (its graph options); a plot outside the table
+  // scales always.
+  bool AutoScaleSet() const override;
   void SetLabelCaption(int label, const std::string& caption) override;
   void SetXAxisTitle(int axis, const std::string& title) override;
   void SetYAxisTitle(int axis, const std::string& title) override;

@@ -167,6 +167,8 @@ void TPlotCommands::SavePlotFilesAtClose() {
     TxXYPlot* plot = PlotOf(tag);
     if (!plot) continue;
     try {
+      // A companion's line visibility goes back into its master before the looks are read.
+      GatherPlotLines(*plot);
       SaveGraphSettings(*plot, graphs_[tag].Channels, UserFileName(folder_, tag), graphs_[tag].AutoScale);
     } catch (const Exception& e) {
       LogLine(Format("Plot %d settings: %s", {tag, e.Message()}));

@@ -21,6 +21,7 @@ ScenarioRegistry::ScenarioRegistry() {
   Add(ConnectScenario());
   Add(ImportScenario());
   Add(AnalysisScenario());
+  Add(GraphOptionsScenario());
 }
 
 void ScenarioRegistry::Add(Scenario scenario) {

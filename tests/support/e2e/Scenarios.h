@@ -65,5 +65,8 @@ Scenario ImportScenario();
 // The analysis of stored data sets: one made by the simulator's complete test of each test
 // type, opened in turn with every Analysis sheet viewed, then two flow functions compared.
 Scenario AnalysisScenario();
+// The plot commands: the Graph Options dialog on each page's plot, a plot before and after
+// Default Plot Settings, and the enlarged image Save To File writes.
+Scenario GraphOptionsScenario();
 
 }  // namespace e2e

@@ -7,6 +7,9 @@
 #include "AdminKey.h"
 #include "DataModuleSetup.h"
 #include "MachineRegistryWriter.h"
+#include "PlotComponent.h"
+#include "PlotConfigFile.h"
+#include "PlotDesigns.h"
 #include "Settings.h"
 
 namespace fs = std::filesystem;
@@ -53,8 +56,13 @@ void TempRoots::Install() {
   const std::string scratch = root_ + "/install-scratch/";
   SetupInstallation(TSetupFolders{scratch, SharedFolder(), ProgramFolder()});
   fs::remove_all(scratch);
-  for (int i = 1; i <= 10; ++i)
-    std::ofstream(ProgramFolder() + "user~plt" + std::to_string(i) + ".cfg") << "plot settings " << i << "\n";
+  // The installed plot files a new user's settings start from: the ten plots as designed.
+  for (const PlotDesign& design : PlotDesigns()) {
+    TxXYPlot plot;
+    DesignPlot(plot, design);
+    SaveGraphSettings(plot, ListedLines(design.Tag),
+                      ProgramFolder() + "user~plt" + std::to_string(design.Tag) + ".cfg", true);
+  }
   SetAdminValue(std::string(kNoPasswordMarker));
 }
 

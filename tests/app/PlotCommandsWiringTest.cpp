@@ -1,0 +1,246 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLabel>
+#include <QListWidget>
+#include <QRadioButton>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "AnalysisPages.h"
+#include "AnalysisSetup.h"
+#include "AppTestSupport.h"
+#include "Clock.h"
+#include "DataModule.h"
+#include "DataModuleSetup.h"
+#include "FileUtils.h"
+#include "FlowFunctionFixture.h"
+#include "Format.h"
+#include "MainForm.h"
+#include "MainFormWidgets.h"
+#include "PlotAdapters.h"
+#include "PlotAxis.h"
+#include "PlotCommands.h"
+#include "PlotCommandsWidgetView.h"
+#include "PlotCommandsWiring.h"
+#include "PlotComponent.h"
+#include "PlotLabel.h"
+#include "PlotXYChannel.h"
+#include "PrintDevice.h"
+#include "ProgramState.h"
+#include "RecordingPrintDevice.h"
+#include "Screen.h"
+#include "ScriptedDialogService.h"
+#include "Units.h"
+#include "VirtualFtdiDriver.h"
+
+using namespace apptest;
+
+namespace {
+
+// The real main window on temporary folders, with its plot commands as the operator reaches
+// them: the items of the plots' toolbars.
+class PlotCommandsWiringTest : public testing::Test {
+protected:
+  void SetUp() override {
+    RegisterUnitConversions();
+    ResetProgramState();
+    UseBaseDisplayUnitChoices();
+    options.folders = {[this] { return dir / "config"; }, [this] { return dir / "data"; },
+                       [this] { return dir / "docs"; }};
+    options.programFolder = dir / "program";
+    options.adminLogin = [](const std::string&) { return true; };
+    options.driver = &driver;
+  }
+  void TearDown() override {
+    Stop();
+    ResetProgramState();
+    Screen->SetCursor(crDefault);
+  }
+  void Start() {
+    form = std::make_unique<TMainForm>(options);
+    SetupInstallation(TSetupFolders{SettingsFolder, SharedFolder, dir / "program/"});
+    module = std::make_unique<TData_Module>();
+    form->ShowMainWindow(*module);
+  }
+  // Closes the window as the operator does, then lets it go.
+  void Stop() {
+    if (form) form->close();
+    form.reset();
+    module.reset();
+  }
+  QAction* Item(const std::string& name) const {
+    QAction* item = form->Widgets().Action(name);
+    EXPECT_NE(item, nullptr) << name;
+    return item;
+  }
+  TxXYPlot& Plot(int tag) const { return *Graphs[tag].Plot; }
+
+  TempDir dir;
+  VirtualClock clock{46000.5};
+  ScopedDefaultClock useClock{clock};
+  TScriptedDialogService dialogs;
+  ScopedDialogService useDialogs{dialogs};
+  VirtualFtdiDriver driver;
+  MainFormOptions options;
+  std::unique_ptr<TMainForm> form;
+  std::unique_ptr<TData_Module> module;
+};
+
+TEST_F(PlotCommandsWiringTest, EveryPlotHasItsFourCommandsAndPrintHandlers) {
+  Start();
+  ASSERT_NE(form->Plots(), nullptr);
+  for (int tag = 1; tag <= 10; ++tag) {
+    SCOPED_TRACE(tag);
+    EXPECT_EQ(Item(Format("btn_EditGraph%d", {tag}))->text().toStdString(), "Properties");
+    EXPECT_EQ(Item(Format("btn_SaveGraph%d", {tag}))->text().toStdString(), "Save To File");
+    EXPECT_EQ(Item(Format("plt%ddef_bitem", {tag}))->text().toStdString(), "Default Plot Settings");
+    QAction* color = Item(Format("PrntColor%d_bitem", {tag}));
+    EXPECT_EQ(color->text().toStdString(), "Color Printing");
+    EXPECT_TRUE(color->isCheckable());
+    EXPECT_TRUE(Plot(tag).OnBeforePrint != nullptr);
+    EXPECT_TRUE(Plot(tag).OnAfterPrint != nullptr);
+    // The first show wrote each plot's design.
+    EXPECT_TRUE(FileExists(TPlotCommands::DefaultFileName(SettingsFolder, tag)));
+  }
+}
+
+TEST_F(PlotCommandsWiringTest, APlotsLooksComeBackAtTheNextStartAndItsDefaultItemResetsThem) {
+  Start();
+  const TColor design = Plot(5).Channel(0)->Color();
+  Plot(5).Channel(0)->SetColor(0x123456);
+  Plot(5).Channel(0)->SetTraceLineWidth(4);
+  Stop();
+  EXPECT_TRUE(FileExists(TPlotCommands::UserFileName(SettingsFolder, 5)));
+
+  ResetProgramState();
+  UseBaseDisplayUnitChoices();
+  Start();
+  EXPECT_EQ(Plot(5).Channel(0)->Color(), 0x123456);
+  EXPECT_EQ(Plot(5).Channel(0)->TraceLineWidth(), 4);
+  Item("plt5def_bitem")->trigger();
+  EXPECT_EQ(Plot(5).Channel(0)->Color(), design);
+  EXPECT_NE(Plot(5).Channel(0)->TraceLineWidth(), 4);
+}
+
+TEST_F(PlotCommandsWiringTest, ALocusLineHiddenThroughItsCompanionStaysHiddenAfterARestart) {
+  Start();
+  // The stress plot draws locus 1's line through companion channel 1, not through master 0.
+  ASSERT_TRUE(Plot(2).Channel(1)->TraceVisible());
+  Plot(2).Channel(1)->SetTraceVisible(false);
+  Stop();
+
+  ResetProgramState();
+  UseBaseDisplayUnitChoices();
+  Start();
+  EXPECT_FALSE(Plot(2).Channel(1)->TraceVisible());
+  EXPECT_TRUE(Plot(2).Channel(8)->TraceVisible());  // locus 2 keeps its line
+}
+
+TEST_F(PlotCommandsWiringTest, PropertiesOpensTheOptionsOnTheListedLinesAndCompanionsFollowOnCancel) {
+  Start();
+  std::vector<int> shownLines;
+  form->Plots()->Commands().ShowOptions = [&](TxXYPlot& plot, const std::vector<int>& lines, bool&) {
+    shownLines = lines;
+    // The master of the first locus changes colour, then the operator cancels.
+    plot.Channel(0)->SetColor(0x00FF00);
+    plot.Channel(56)->SetColor(0xFF0000);
+    return false;
+  };
+  Item("btn_EditGraph2")->trigger();
+  EXPECT_EQ(shownLines, (std::vector<int>{0, 7, 14, 21, 28, 35, 42, 49, 56}));
+  for (int companion = 1; companion <= 6; ++companion) EXPECT_EQ(Plot(2).Channel(companion)->Color(), 0x00FF00) << companion;
+  // The steady-state label of the page takes the line's colour (blue in the high byte).
+  auto* label = form->Widgets().As<QLabel>("lbl_SteadyState");
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(0, 0, 0xFF));
+}
+
+TEST_F(PlotCommandsWiringTest, ABlackAndWhitePrintOfPlot9RestoresItWhateverItem8Says) {
+  auto device = std::make_unique<TRecordingPrintDevice>();
+  std::unique_ptr<TPrintDevice> previous = SetProcessPrinter(std::move(device));
+  Start();
+  Plot(9).PrintShowDialog = false;  // the print dialog is the library's, not under test
+  for (const bool item8 : {false, true}) {
+    SCOPED_TRACE(item8);
+    Item("PrntColor8_bitem")->setChecked(item8);
+    Item("PrntColor9_bitem")->setChecked(false);
+    TxXYPlot& plot = Plot(9);
+    const TColor background = plot.BackGroundColor();
+    const TColor line = plot.Channel(0)->Color();
+    TColor printedLine = -1;
+    const auto handler = plot.OnBeforePrint;
+    plot.OnBeforePrint = [&](TxPlotComponent* sender) {
+      handler(sender);
+      printedLine = plot.Channel(0)->Color();
+    };
+    plot.PrintPlot();
+    plot.OnBeforePrint = handler;
+    EXPECT_EQ(printedLine, 0);  // printed black
+    EXPECT_EQ(plot.BackGroundColor(), background);
+    EXPECT_EQ(plot.Channel(0)->Color(), line);
+    EXPECT_FALSE(plot.LabelByName("File Names")->Visible());
+  }
+  // A colour print leaves the lines their colours.
+  Item("PrntColor9_bitem")->trigger();
+  EXPECT_TRUE(Item("PrntColor9_bitem")->isChecked());
+  TColor printedLine = -1;
+  const auto handler = Plot(9).OnBeforePrint;
+  Plot(9).OnBeforePrint = [&](TxPlotComponent* sender) {
+    handler(sender);
+    printedLine = Plot(9).Channel(0)->Color();
+  };
+  Plot(9).PrintPlot();
+  EXPECT_EQ(printedLine, Plot(9).Channel(0)->Color());
+  Stop();
+  SetProcessPrinter(std::move(previous));
+}
+
+TEST_F(PlotCommandsWiringTest, TheViewReadsTheWindowsChoicesAndTheStoredDataSets) {
+  Start();
+  const int id = AddFlowFunctionDataSet(module->SX_Connect);
+  TPlotCommandsWidgetView& view = form->Plots()->View();
+  MainFormWidgets& w = form->Widgets();
+  w.As<QRadioButton>("rbtn_overpts2")->setChecked(true);
+  EXPECT_TRUE(view.OverPointsChecked(2));
+
+  // Two comparison slots hold the data set; the operator unticks the first.
+  ASSERT_TRUE(form->Analysis()->CompareDataSet(1, id));
+  ASSERT_TRUE(form->Analysis()->CompareDataSet(2, id));
+  auto* list = w.As<QListWidget>("lvw_plotlist");
+  ASSERT_NE(list, nullptr);
+  list->item(0)->setCheckState(Qt::Unchecked);
+  EXPECT_FALSE(view.PlotListChecked(0));
+  EXPECT_TRUE(view.PlotListChecked(1));
+  EXPECT_FALSE(view.PlotListChecked(50));
+
+  std::string product, batch, sample;
+  ASSERT_TRUE(view.SampleIdentity(id, product, batch, sample));
+  EXPECT_EQ(product + "/" + batch + "/" + sample, "Fixture/B1/S1");
+  EXPECT_FALSE(view.SampleIdentity(id + 100, product, batch, sample));
+  // The comparison header holds only the checked slot.
+  const std::string header = form->Plots()->Commands().ComparisonHeader();
+  EXPECT_EQ(header.find("Data Set #1"), std::string::npos) << header;
+  EXPECT_NE(header.find("Data Set #2: Fixture / B1 / S1"), std::string::npos) << header;
+}
+
+TEST_F(PlotCommandsWiringTest, TheAnalysisScalesThroughTheTablesAutoScaleFlag) {
+  Start();
+  XYAnalysisPlot analysis(Plot(4));
+  Graphs[4].AutoScale = false;
+  EXPECT_FALSE(analysis.AutoScaleSet());
+  Graphs[4].AutoScale = true;
+  EXPECT_TRUE(analysis.AutoScaleSet());
+  // No data: the range -1..1 widened, from zero 0..1.
+  Plot(4).ClearAllData();
+  analysis.AutoScale(true);
+  EXPECT_DOUBLE_EQ(Plot(4).XAxis(0)->Min(), 0);
+  EXPECT_DOUBLE_EQ(Plot(4).XAxis(0)->Span(), 1.1);
+  // A plot outside the table always scales.
+  TxXYPlot loose(nullptr);
+  EXPECT_TRUE(XYAnalysisPlot(loose).AutoScaleSet());
+}
+
+}  // namespace
