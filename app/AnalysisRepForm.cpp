@@ -52,10 +52,12 @@ TAnalysis_Rep::TAnalysis_Rep(TComponent* owner, TData_Module& dm) : TComponent(o
   for (TDataSet* ds : std::initializer_list<TDataSet*>{&dm.Qry_SampInfo, &dm.Qry_ReportData, &dm.Qry_ALoci,
                                                        &dm.Qry_AFLCurve, &dm.Qry_ADensity, &dm.Qry_AWAngle,
                                                        &dm.Qry_DispDisplace}) {
-    data_.push_back(std::make_unique<TRbDbDataSet>(*ds));
-    builder_->AddDataSet(ds->Name, data_.back().get(), ds);
+    views.push_back(std::make_unique<TRbDbDataSet>(*ds));
+    builder_->AddDataSet(ds->Name, views.back().get(), ds);
   }
-  DataRep->SetDataSet(data_[1].get());
+  // One pass of the report's loop: the data table's own loop walks the stress data, so the
+  // report itself must not step through the same query as well.
+  DataRep->OnNeedData = [this](TComponent*, bool& more) { more = !mainRecordDone_ && (mainRecordDone_ = true); };
   builder_->Pictures = &DrawSymbolPicture;
   builder_->Build(AnalysisReportBands());
   DataRep->SetUnits(TRbUnit::Inches);
@@ -64,6 +66,7 @@ TAnalysis_Rep::TAnalysis_Rep(TComponent* owner, TData_Module& dm) : TComponent(o
 }
 
 TAnalysis_Rep::~TAnalysis_Rep() = default;
+AnalysisRepDataViews::~AnalysisRepDataViews() = default;
 
 TRbPrintable* TAnalysis_Rep::Control(const std::string& name) const {
   auto* control = dynamic_cast<TRbPrintable*>(FindComponent(name));
@@ -138,6 +141,7 @@ void TAnalysis_Rep::WireEvents() {
 void TAnalysis_Rep::DataRepBeforePrint() {
   RunExporting = false;
   RunSpreadsheet = false;
+  mainRecordDone_ = false;
   if (DataRep->Exporting) {
     RunExporting = true;
     if (DataRep->ExportFilter && DataRep->ExportFilter->GetFilterName() == kSpreadsheetFilterName) {

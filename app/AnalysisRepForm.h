@@ -20,9 +20,16 @@ class TRbPDFFilter;
 class TxPlotComponent;
 
 // The plots printed after the report, in this order.
-enum AnalysisPlot { apRawData, apStressData, apZuriCurve, apFrictAngle, apDensity, apHopAngle, apRathole, apCount };
+enum AnalysisReportPlot { apRawData, apStressData, apZuriCurve, apFrictAngle, apDensity, apHopAngle, apRathole, apCount };
 
-class TAnalysis_Rep : public TComponent {
+// The report's views of the queries; a base of the form so that they outlive the bands and
+// controls the form's component base frees.
+struct AnalysisRepDataViews {
+  std::vector<std::unique_ptr<TRbDbDataSet>> views;
+  ~AnalysisRepDataViews();
+};
+
+class TAnalysis_Rep : private AnalysisRepDataViews, public TComponent {
 public:
   TAnalysis_Rep(TComponent* owner, TData_Module& dm);
   ~TAnalysis_Rep() override;
@@ -65,7 +72,7 @@ private:
   void WireEvents();
 
   TData_Module& dm_;
-  std::vector<std::unique_ptr<TRbDbDataSet>> data_;
+  bool mainRecordDone_ = false;
   std::unique_ptr<ReportFormBuilder> builder_;
 };
 
