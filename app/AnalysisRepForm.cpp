@@ -5,6 +5,7 @@
 
 #include "DataModule.h"
 #include "Field.h"
+#include "FloatFormat.h"
 #include "RbBand.h"
 #include "RbDBText.h"
 #include "RbDbDataSet.h"
@@ -110,11 +111,18 @@ void TAnalysis_Rep::WireEvents() {
 
   // The rows of the data and result tables print the field's display text, which the data
   // module formats with the quantity's decimals; the locus numbers print as they are.
+  // A number whose quantity has decimals (the control's mask, set from the same unit entry)
+  // prints with them, so that every row of a column has the same decimals.
   auto displayText = [](TRbCustomLabel& sender, std::string& value) {
     auto& text = static_cast<TRbDBText&>(sender);
     auto* data = dynamic_cast<TRbDbDataSet*>(text.DataSet());
     if (!data) return;
-    if (TField* field = data->DataSet().FindField(text.DataField())) value = field->DisplayText();
+    TField* field = data->DataSet().FindField(text.DataField());
+    if (!field) return;
+    if (field->DataType == ftFloat && !text.Mask.empty())
+      value = field->IsNull() ? std::string() : FormatFloat(text.Mask, field->AsFloat());
+    else
+      value = field->DisplayText();
   };
   for (const char* band : {"DataDetail", "LociDetail", "TimeDetail", "CurveDetail", "HopDetail", "DensityDetail",
                            "DisplaceDetail", "WAngleDetail"})

@@ -1,5 +1,6 @@
 #include "AnalysisReport.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "AnalysisRepForm.h"
@@ -52,6 +53,40 @@ std::string ShownIn(int entry, double value) {
   return Fixed(value, rec.DisplayPlaces);
 }
 
+
+// Lines of the two-column blocks, each its caption (a name or "Band|Caption") and the rest.
+using BlockLine = std::vector<const char*>;
+
+TRbPrintable* LineControl(TAnalysis_Rep& f, const std::string& text) {
+  const std::size_t bar = text.find('|');
+  return bar == std::string::npos ? f.Control(text) : f.Caption(text.substr(0, bar), text.substr(bar + 1));
+}
+
+void SetPixelTop(TRbPrintable& control, int top) {
+  const TRbUnit units = control.Size().ActiveUnits();
+  control.Size().SelectUnits(TRbUnit::Pixels);
+  control.Size().Set(TRbPrintableSize::TopIx, top);
+  control.Size().SelectUnits(units);
+}
+
+// Puts the shown lines one below the other from `row` on, so that hidden lines leave no gap;
+// a line counts as shown when its last control (the value) is. Returns the next free row.
+int StackLines(TAnalysis_Rep& f, int row, const std::vector<BlockLine>& lines) {
+  for (const BlockLine& line : lines) {
+    if (!LineControl(f, line.back())->Enabled()) continue;
+    for (const char* name : line) SetPixelTop(*LineControl(f, name), 22 + 17 * row);
+    ++row;
+  }
+  return row;
+}
+
+void SetPixelHeight(TRbCustomBand& band, int height) {
+  const TRbUnit units = band.Size().ActiveUnits();
+  band.Size().SelectUnits(TRbUnit::Pixels);
+  band.Size().SetHeight(height);
+  band.Size().SelectUnits(units);
+}
+
 class ReportBuild {
 public:
   ReportBuild(TAnalysis_Rep& form, TData_Module& dm, const AnalysisReportRequest& request)
@@ -67,6 +102,7 @@ private:
   void SetVisibility(const ReportFlags& o);
   void FillSettingsValues(const ReportFlags& o);
   void SetResultUnits();
+  void CloseGaps();
   std::string SampleText(int sampleID);
   void Decimals(std::initializer_list<const char*> names, int decimals) {
     for (const char* name : names) SetDBTextDecimals(*f.DBText(name), decimals);
@@ -120,6 +156,8 @@ bool ReportBuild::Run() {
     FillSettingsValues(o);
     SetResultUnits();
   }
+
+  CloseGaps();
 
   // The page total: a first run counts the pages, the second prints "of N" on each.
   f.DataRep->Prepare();
@@ -299,6 +337,32 @@ void ReportBuild::SetResultUnits() {
   Decimals({"wall_gradient", "gradient", "slope", "SS_Gradient", "zuri_index"}, ::Decimals(utRatio));
   Decimals({"angle2", "hopangle2", "wallangle", "angle", "deltaJ", "archangle", "ratangle", "hopangle", "SS_Angle"},
            ::Decimals(utAngle));
+}
+
+
+void ReportBuild::CloseGaps() {
+  // The test method: left and right columns.
+  const int left = StackLines(
+      f, 0,
+      {{"ChildBand2|Test Date:", "test_date"}, {"ChildBand2|Test Type:", "TestType"},
+       {"ChildBand2|Maximum Stress:", "s_unit23", "max_stress"}, {"lbl_cond_count", "cond_count"},
+       {"ChildBand2|# of Stresses:", "stress_count"}, {"lbl_cond_val", "cond_unit", "cond_val"},
+       {"lbl_cond_stress", "s_unit1", "cond_stress"}, {"lbl_test_opts", "TestOpts"}});
+  const int right = StackLines(f, 0,
+                               {{"ChildBand2|Test Time:", "test_time"}, {"ChildBand2|Lid:", "lid"},
+                                {"ChildBand2|Trough:", "trough"}, {"ChildBand2|Axial Speed:", "ChildBand2|mm/sec", "axial_speed"},
+                                {"lbl_TorsSpd", "tsp_unit", "tors_speed"}});
+  // The options label grows by its own lines; the band keeps room for the taller column.
+  SetPixelHeight(*f.Band("ChildBand2"), 22 + 17 * std::max(left, right) + 4);
+
+  // The hopper settings: the short lines side by side, the file lines below both.
+  const int shortLeft = StackLines(f, -1, {{"lbl_hop_shape", "hop_shape"}, {"lbl_archff", "arch_ff"}});
+  const int shortRight =
+      StackLines(f, -1, {{"lbl_bindim", "d_unit5", "bin_dim"}, {"lbl_binht", "d_unit6", "bin_ht"}});
+  const int end = StackLines(f, std::max(shortLeft, shortRight),
+                             {{"lbl_dens_file", "dens_file"}, {"lbl_hopper_file", "hop_wall_file"}});
+  SetPixelHeight(*f.Band("HopperSettings"), 22 + 17 * end + 2);
+  if (!f.Control("angle_stress")->Enabled()) SetPixelHeight(*f.Band("Calc_Settings"), 22 + 17 + 4);
 }
 
 void ReportNoData() {

@@ -71,14 +71,18 @@ TRbCustomBand* ReportFormBuilder::MakeBand(const RbBandSpec& spec) {
     return band;
   };
   auto subDetail = [this](const std::string& name, const char* dataSet) {
-    if (TRbCustomBand* made = Band(name)) return static_cast<TRbSubDetail*>(made);
-    auto* band = new TRbSubDetail(&owner_);
-    band->SetName(name);
-    band->SetParent(&report_);
-    band->SetMaster(&report_);
-    band->BandController().PrintIfEmpty = true;
+    // A group header listed before its sub-detail makes the sub-detail; the sub-detail's own
+    // row then gives it its dataset.
+    auto* band = static_cast<TRbSubDetail*>(Band(name));
+    if (!band) {
+      band = new TRbSubDetail(&owner_);
+      band->SetName(name);
+      band->SetParent(&report_);
+      band->SetMaster(&report_);
+      band->BandController().PrintIfEmpty = true;
+      bands_[name] = band;
+    }
     if (dataSet) band->BandController().DataSet = dataSets_.at(dataSet).first;
-    bands_[name] = band;
     return band;
   };
   switch (spec.kind) {
