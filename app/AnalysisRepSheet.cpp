@@ -96,6 +96,12 @@ void TAnalysis_Rep::UseTextHeadings() {
   for (const WordLabel& word : kWordLabels) {
     if (!Control(word.picture)->Enabled()) continue;
     Show({word.label}, true);
+    // One line: the words are wider than the picture's column and must reach the sheet whole.
+    TRbCustomLabel* label = Label(word.label);
+    label->SetWordWrap(false);
+    label->Size().SelectUnits(TRbUnit::Pixels);
+    label->Size().Set(TRbPrintableSize::WidthIx, 300);
+    label->Size().SelectUnits(DataRep->Units());
     SetCaption(word.label, word.words);
   }
   int column = 0;
