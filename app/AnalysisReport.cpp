@@ -132,9 +132,11 @@ bool ReportBuild::Run() {
   page.SetPaperSize(TRbPaperSize::Default);
   page.SelectUnits(f.DataRep->Units());
 
-  if (!RequeryWithParams(dm.Qry_SampInfo, {r.SampleID}) || dm.Qry_SampInfo.IsEmpty()) return false;
+  // The queries reopen without the settling pause of RequeryWithParams (seven of them would
+  // add most of a second); failures are reported the same way.
+  if (!dm.ReopenQuiet(dm.Qry_SampInfo, {r.SampleID}) || dm.Qry_SampInfo.IsEmpty()) return false;
   dm.Qry_SampInfo.First();
-  if (!RequeryWithParams(dm.Qry_ReportData, {r.SampleID}) || dm.Qry_ReportData.IsEmpty()) return false;
+  if (!dm.ReopenQuiet(dm.Qry_ReportData, {r.SampleID}) || dm.Qry_ReportData.IsEmpty()) return false;
   dm.Qry_ReportData.First();
 
   tt = Int("TestType");
@@ -148,7 +150,7 @@ bool ReportBuild::Run() {
     for (std::size_t i = 0; i < f.Plots.size(); ++i) f.Plots[i] = i < r.Plots.size() ? r.Plots[i] : nullptr;
     for (TDataSet* ds : std::initializer_list<TDataSet*>{&dm.Qry_ALoci, &dm.Qry_AFLCurve, &dm.Qry_ADensity,
                                                          &dm.Qry_AWAngle, &dm.Qry_DispDisplace})
-      RequeryWithParams(*ds, {r.SampleID});
+      dm.ReopenQuiet(*ds, {r.SampleID});
     FillCalcSettings();
     f.ResultOpts1 = r.ResultOpts1;
     const ReportFlags o(r.ResultOpts1);

@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <map>
+#include <tuple>
 
 #include "BitmapGraphic.h"
 
@@ -23,7 +24,8 @@ const std::map<std::string, Symbol>& Symbols() {
 }
 }  // namespace
 
-std::unique_ptr<TGraphic> DrawSymbolPicture(const std::string& symbol, int width, int height) {
+namespace {
+QImage DrawSymbol(const std::string& symbol, int width, int height) {
   // Drawn at four times the size and scaled down, so that the letters keep their shape in print.
   constexpr int kScale = 4;
   QImage image(width * kScale, height * kScale, QImage::Format_RGB32);
@@ -50,8 +52,18 @@ std::unique_ptr<TGraphic> DrawSymbolPicture(const std::string& symbol, int width
     painter.setFont(subFont);
     painter.drawText(x + letterWidth, baseline + 3 * kScale, sub);
   }
+  return image.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+      .convertToFormat(QImage::Format_RGB32);
+}
+}  // namespace
+
+std::unique_ptr<TGraphic> DrawSymbolPicture(const std::string& symbol, int width, int height) {
+  // Every report form asks for the same few pictures: each is drawn once.
+  static std::map<std::tuple<std::string, int, int>, QImage> drawn;
+  auto key = std::make_tuple(symbol, width, height);
+  auto it = drawn.find(key);
+  if (it == drawn.end()) it = drawn.emplace(key, DrawSymbol(symbol, width, height)).first;
   auto graphic = std::make_unique<TBitmapGraphic>();
-  graphic->Bitmap().SetImage(
-      image.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB32));
+  graphic->Bitmap().SetImage(it->second);
   return graphic;
 }
