@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <regex>
 
 #include "AnalysisDriver.h"
 #include "AnalysisEngine.h"
@@ -339,5 +340,35 @@ TEST_F(AnalysisReportTest, LayoutSwitchTwiceGivesTheSameLayout) {
   EXPECT_DOUBLE_EQ(left("CompName"), company);
   EXPECT_EQ(form.Label("tmp_lbl")->Caption(), "Dry lot");
   EXPECT_FALSE(form.Control("notes")->Enabled());
+}
+
+// The texts of the report's pages, in print order, against stored files: one per test type.
+// The footer's date is left out. SARNIX_UPDATE_GOLDEN=1 writes the files anew.
+TEST_F(AnalysisReportTest, PageTextsMatchTheStoredOnesPerTestType) {
+  struct Case {
+    const char* file;
+    int testType;
+    int mask;
+  } cases[] = {{"flow-function.txt", 0, kAllBoxes}, {"wall-friction.txt", 2, kAllBoxes},
+               {"bulk-density.txt", 3, kAllBoxes}};
+  const std::regex date(R"(\d{1,2}/\d{1,2}/\d{4})");
+  for (const Case& c : cases) {
+    const int id = c.testType == 0 ? FlowFunction() : c.testType == 2 ? WallFriction() : BulkDensity();
+    Analyze(id, c.testType);
+    ASSERT_TRUE(PrintAnalysisReport(nullptr, *module, Request(id, c.mask)));
+    std::string text;
+    int page = 0;
+    for (const auto& texts : Pages()) {
+      text += "--- page " + std::to_string(++page) + "\n";
+      for (const std::string& line : texts)
+        if (!std::regex_match(line, date)) text += line + "\n";
+    }
+    const std::string golden = std::string(SARNIX_FIXTURES_DIR) + "/analysis-report/" + c.file;
+    if (std::getenv("SARNIX_UPDATE_GOLDEN")) {
+      std::filesystem::create_directories(std::filesystem::path(golden).parent_path());
+      apptest::WriteText(golden, text);
+    }
+    EXPECT_EQ(text, apptest::ReadText(golden)) << c.file;
+  }
 }
 }  // namespace
