@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <regex>
 
 #include "AnalysisDriver.h"
 #include "AnalysisEngine.h"
@@ -351,7 +350,11 @@ TEST_F(AnalysisReportTest, PageTextsMatchTheStoredOnesPerTestType) {
     int mask;
   } cases[] = {{"flow-function.txt", 0, kAllBoxes}, {"wall-friction.txt", 2, kAllBoxes},
                {"bulk-density.txt", 3, kAllBoxes}};
-  const std::regex date(R"(\d{1,2}/\d{1,2}/\d{4})");
+  // The footer's date: digits and two slashes.
+  auto isDate = [](const std::string& line) {
+    return !line.empty() && std::count(line.begin(), line.end(), '/') == 2 &&
+           std::all_of(line.begin(), line.end(), [](char ch) { return ch == '/' || (ch >= '0' && ch <= '9'); });
+  };
   for (const Case& c : cases) {
     const int id = c.testType == 0 ? FlowFunction() : c.testType == 2 ? WallFriction() : BulkDensity();
     Analyze(id, c.testType);
@@ -361,7 +364,7 @@ TEST_F(AnalysisReportTest, PageTextsMatchTheStoredOnesPerTestType) {
     for (const auto& texts : Pages()) {
       text += "--- page " + std::to_string(++page) + "\n";
       for (const std::string& line : texts)
-        if (!std::regex_match(line, date)) text += line + "\n";
+        if (!isDate(line)) text += line + "\n";
     }
     const std::string golden = std::string(SARNIX_FIXTURES_DIR) + "/analysis-report/" + c.file;
     if (std::getenv("SARNIX_UPDATE_GOLDEN")) {
