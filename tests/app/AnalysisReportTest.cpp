@@ -3,7 +3,9 @@
 // export read back by an independent reader, and the data sets that cannot be reported.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
+#include <QTimer>
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -30,6 +32,7 @@
 #include "RbBand.h"
 #include "RbDBText.h"
 #include "RbPrinter.h"
+#include "RbStandardPreview.h"
 #include "RecordingAnalysisView.h"
 #include "ScriptedDialogService.h"
 #include "Units.h"
@@ -373,5 +376,31 @@ TEST_F(AnalysisReportTest, PageTextsMatchTheStoredOnesPerTestType) {
     }
     EXPECT_EQ(text, apptest::ReadText(golden)) << c.file;
   }
+}
+
+// With Preview the report shows in the standard preview window, zoomed to the page width, and
+// the call returns once the window is closed.
+TEST_F(AnalysisReportTest, PreviewShowsThePagesUntilClosed) {
+  const int id = WallFriction();
+  Analyze(id, 2);
+  AnalysisReportRequest request = Request(id, Boxes({FRD}));
+  request.Preview = true;
+  std::vector<std::string> shown;
+  QTimer timer;
+  QObject::connect(&timer, &QTimer::timeout, [&] {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      auto* window = dynamic_cast<TRbStandardPreview*>(widget);
+      if (!window || !window->isVisible() || !window->PreviewedPrinter() || window->PreviewedPrinter()->State() != 2)
+        continue;
+      timer.stop();
+      shown = window->PreviewedPrinter()->PageImage(1)->Texts();
+      window->close();
+    }
+  });
+  timer.start(20);
+  ASSERT_TRUE(PrintAnalysisReport(nullptr, *module, request));
+  EXPECT_TRUE(Has(shown, "Wall Angles"));
+  EXPECT_TRUE(Has(shown, "of 1"));
+  EXPECT_EQ(AnalysisReportForm()->DataRep->PrevInitialZoom, rbZoomToWidth);
 }
 }  // namespace
