@@ -12,6 +12,7 @@
 #include "FloatFormat.h"
 #include "Format.h"
 #include "PlotComponent.h"
+#include "PrintDevice.h"
 #include "ProgramState.h"
 #include "ProgressBox.h"
 #include "RbBand.h"
@@ -129,7 +130,10 @@ bool ReportBuild::Run() {
   TRbPage& page = f.DataRep->Page();
   page.SelectUnits(TRbUnit::Inches);
   page.SetLength(TRbPage::LengthIx, 11.0);
-  page.SetPaperSize(TRbPaperSize::Default);
+  // The printer's default paper; without a printer it is unknown, and the pages (and a PDF
+  // saved from them) would have no size: the form's own 8.5 x 11 inch page stays then.
+  const TPrintDevice* device = ProcessPrinter();
+  if (device && !device->Printers().empty()) page.SetPaperSize(TRbPaperSize::Default);
   page.SelectUnits(f.DataRep->Units());
 
   // The queries reopen without the settling pause of RequeryWithParams (seven of them would

@@ -31,6 +31,7 @@
 #include "ProgramState.h"
 #include "RbBand.h"
 #include "RbDBText.h"
+#include "RbPDFDocumentFilter.h"
 #include "RbPrinter.h"
 #include "RbStandardPreview.h"
 #include "RecordingAnalysisView.h"
@@ -402,5 +403,18 @@ TEST_F(AnalysisReportTest, PreviewShowsThePagesUntilClosed) {
   EXPECT_TRUE(Has(shown, "Wall Angles"));
   EXPECT_TRUE(Has(shown, "of 1"));
   EXPECT_EQ(AnalysisReportForm()->DataRep->PrevInitialZoom, rbZoomToWidth);
+}
+
+// Saved as PDF (the form's PDF filter component lists the format), the pages are letter size:
+// 8.5 by 11 inches, the width of the form and the length the build sets.
+TEST_F(AnalysisReportTest, PdfPagesHaveTheReportsPaper) {
+  const int id = WallFriction();
+  Analyze(id, 2);
+  ASSERT_TRUE(PrintAnalysisReport(nullptr, *module, Request(id, Boxes({FRD}))));
+  const std::string file = dir / "report.pdf";
+  TRbPDFDocumentFilter filter(file);
+  AnalysisReportForm()->DataRep->ExportToFilter(filter);
+  const std::string pdf = apptest::ReadText(file);
+  EXPECT_NE(pdf.find("/MediaBox [0 0 612 792]"), std::string::npos) << pdf.substr(0, 400);
 }
 }  // namespace
