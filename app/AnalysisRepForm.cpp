@@ -156,6 +156,14 @@ void TAnalysis_Rep::DataRepBeforePrint() {
       RunSpreadsheet = true;
       UseTextHeadings();
     }
+  } else if (TRbPrinter* shown = DataRep->ReportPrinter()) {
+    // A save from the preview runs the report into a filter, which ends no print job: the
+    // end of that run is taken from the printer's export request instead.
+    if (shown->OnExportRequest)
+      shown->OnExportRequest = [this, shown, save = shown->OnExportRequest](TRbExportFilter& filter) {
+        save(filter);
+        EndRun(shown);
+      };
   }
   dm_.Qry_SampInfo.First();
   dm_.Qry_ReportData.First();
@@ -163,7 +171,10 @@ void TAnalysis_Rep::DataRepBeforePrint() {
 
 void TAnalysis_Rep::DataRepAfterPrint() {
   if (PrintPlots && !RunExporting) PrintChosenPlots();
-  TRbPrinter* printer = DataRep->ReportPrinter();
+  EndRun(DataRep->ReportPrinter());
+}
+
+void TAnalysis_Rep::EndRun(TRbPrinter* printer) {
   if (RunSpreadsheet && printer && printer->ShowingPreview()) {
     // The form now has the spreadsheet layout: the preview must not show or print it again.
     for (QWidget* widget : QApplication::topLevelWidgets())

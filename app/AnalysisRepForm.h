@@ -17,6 +17,7 @@ class TRbDbDataSet;
 class TRbDBText;
 class TRbExcelFilter;
 class TRbPDFFilter;
+class TRbPrinter;
 class TxPlotComponent;
 
 // The plots printed after the report, in this order.
@@ -68,6 +69,9 @@ private:
   void DataRepBeforePrint();
   // Prints the plots whose boxes are set, each as a print job of its own (AnalysisReport.cpp).
   void PrintChosenPlots();
+  // The end of a run: a spreadsheet export from the preview closes that preview; the run
+  // flags are cleared.
+  void EndRun(TRbPrinter* printer);
   void DataRepAfterPrint();
   void WireEvents();
 

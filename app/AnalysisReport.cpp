@@ -387,6 +387,15 @@ void SetDBTextDecimals(TRbDBText& text, int decimals) {
 }
 
 bool PrintAnalysisReport(TComponent* /*owner*/, TData_Module& dm, const AnalysisReportRequest& request) {
+  // The preview pumps events while it is shown; a second report asked for meanwhile would free
+  // the form under it, so it is refused until the preview has closed.
+  static bool building = false;
+  if (building) return false;
+  struct Building {
+    bool& flag;
+    explicit Building(bool& f) : flag(f) { flag = true; }
+    ~Building() { flag = false; }
+  } guard(building);
   FormVariable().reset();
   FormVariable() = std::make_unique<TAnalysis_Rep>(nullptr, dm);
   if (ReportBuild(*FormVariable(), dm, request).Run()) return true;

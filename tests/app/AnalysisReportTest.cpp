@@ -34,6 +34,7 @@
 #include "RbPDFDocumentFilter.h"
 #include "RbPrinter.h"
 #include "RbStandardPreview.h"
+#include "RbXLSFilter.h"
 #include "RecordingAnalysisView.h"
 #include "ScriptedDialogService.h"
 #include "Units.h"
@@ -416,5 +417,38 @@ TEST_F(AnalysisReportTest, PdfPagesHaveTheReportsPaper) {
   AnalysisReportForm()->DataRep->ExportToFilter(filter);
   const std::string pdf = apptest::ReadText(file);
   EXPECT_NE(pdf.find("/MediaBox [0 0 612 792]"), std::string::npos) << pdf.substr(0, 400);
+}
+
+// Saving the shown report as a spreadsheet switches the form to the spreadsheet layout; the
+// preview then closes, so that layout is never shown or printed. A second report asked for
+// while the preview is up is refused.
+TEST_F(AnalysisReportTest, SpreadsheetSaveFromThePreviewClosesIt) {
+  const int id = WallFriction();
+  Analyze(id, 2);
+  AnalysisReportRequest request = Request(id, Boxes({FRD}));
+  request.Preview = true;
+  const std::string file = dir / "saved.xls";
+  bool nestedRefused = false, saved = false;
+  QTimer timer;
+  QObject::connect(&timer, &QTimer::timeout, [&] {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      auto* window = dynamic_cast<TRbStandardPreview*>(widget);
+      if (!window || !window->isVisible() || !window->PreviewedPrinter() || window->PreviewedPrinter()->State() != 2)
+        continue;
+      timer.stop();
+      nestedRefused = !PrintAnalysisReport(nullptr, *module, Request(id, Boxes({FRD})));
+      TRbXLSFilter filter(file);
+      window->PreviewedPrinter()->OnExportRequest(filter);
+      saved = !window->isVisible();
+      if (window->isVisible()) window->close();  // keeps the test from hanging when it fails
+    }
+  });
+  timer.start(20);
+  ASSERT_TRUE(PrintAnalysisReport(nullptr, *module, request));
+  EXPECT_TRUE(saved);
+  EXPECT_TRUE(nestedRefused);
+  EXPECT_TRUE(std::filesystem::exists(file));
+  EXPECT_FALSE(AnalysisReportForm()->Band("PageFooterBand1")->Enabled());
+  EXPECT_FALSE(AnalysisReportForm()->RunSpreadsheet);
 }
 }  // namespace
