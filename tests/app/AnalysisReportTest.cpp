@@ -35,6 +35,9 @@
 #include "RbPrinter.h"
 #include "RbStandardPreview.h"
 #include "RbXLSFilter.h"
+#include "RecordingPrintDevice.h"
+#include "PlotFixtures.h"
+#include "PrintDevice.h"
 #include "RecordingAnalysisView.h"
 #include "ScriptedDialogService.h"
 #include "Units.h"
@@ -450,5 +453,53 @@ TEST_F(AnalysisReportTest, SpreadsheetSaveFromThePreviewClosesIt) {
   EXPECT_TRUE(std::filesystem::exists(file));
   EXPECT_FALSE(AnalysisReportForm()->Band("PageFooterBand1")->Enabled());
   EXPECT_FALSE(AnalysisReportForm()->RunSpreadsheet);
+}
+
+// Printed, the report is followed by the plots of the chosen graph boxes, each a job of its own
+// on the program's printer, in the plot order; preparing the report prints no plot. (The
+// report's own job goes to the report printer's copy of the device.)
+TEST_F(AnalysisReportTest, APrintIsFollowedByTheChosenPlots) {
+  auto device = std::make_unique<TRecordingPrintDevice>();
+  TRecordingPrintDevice& recorder = *device;
+  std::unique_ptr<TPrintDevice> previous = SetProcessPrinter(std::move(device));
+  std::vector<std::unique_ptr<QWidget>> parents;
+  AnalysisReportRequest request;
+  {
+    const int id = FlowFunction();
+    Analyze(id, 0);
+    request = Request(id, 0);
+    request.PrintPlots = true;
+    for (int tag = 1; tag <= apCount; ++tag) {
+      auto& parent = parents.emplace_back(std::make_unique<QWidget>());
+      parent->resize(640, 480);
+      auto* plot = new TxXYPlot(nullptr, parent.get());
+      apptest::BuildFixturePlot(*plot, tag, {.channels = 1});
+      plot->PrintShowDialog = false;
+      plot->PrintDocumentName = "Plot " + std::to_string(tag);
+      request.Plots.push_back(plot);
+    }
+  }
+  struct Case {
+    int mask;
+    std::vector<std::string> jobs;
+  } cases[] = {
+      // Stress data, flow function and, for mass flow, the hopper angle plot.
+      {Boxes({SG, FLG, HG, FRD}), {"BeginDoc(Plot 2)", "BeginDoc(Plot 3)", "BeginDoc(Plot 6)"}},
+      // Core flow: the rathole plot instead; friction angle and density graphs.
+      {Boxes({FRG, DG, HG}) | kCore, {"BeginDoc(Plot 4)", "BeginDoc(Plot 5)", "BeginDoc(Plot 7)"}},
+  };
+  for (const Case& c : cases) {
+    request.ResultOpts1 = c.mask;
+    recorder.Log.clear();
+    ASSERT_TRUE(PrintAnalysisReport(nullptr, *module, request));
+    EXPECT_TRUE(recorder.Log.empty());
+    AnalysisReportForm()->DataRep->Print();
+    std::vector<std::string> jobs;
+    for (const std::string& line : recorder.Log)
+      if (line.rfind("BeginDoc(", 0) == 0) jobs.push_back(line);
+    EXPECT_EQ(jobs, c.jobs) << c.mask;
+  }
+  ReleaseAnalysisReportForm();
+  SetProcessPrinter(std::move(previous));
 }
 }  // namespace
