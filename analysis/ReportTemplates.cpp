@@ -1,5 +1,6 @@
 #include "ReportTemplates.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "Connection.h"
@@ -63,6 +64,83 @@ void ApplyComparisonReportOptions(std::int32_t o1, std::int32_t o2, ComparisonTe
   t.Arch = HasBit(o2, 0);
   t.Rathole = HasBit(o2, 1);
   t.StandardIndices = HasBit(o2, 2);
+}
+
+const char* TemplateKindName(int reportType) {
+  switch (reportType) {
+    case kAnalysisReportType: return "Analysis report";
+    case kComparisonReportType: return "Comparison report";
+    default: return "Statistical report";
+  }
+}
+
+std::int32_t AnalysisReportOptions1(const AnalysisTemplate& t) {
+  std::int32_t o = Bit(t.BetweenPointsWall, 0) | Bit(t.BetweenPointsFlow, 1) | Bit(t.Conical, 2) |
+                   Bit(t.ArchingDiameterAxis, 20) | Bit(t.WallDepthAxis, 21) | Bit(t.Core, 22);
+  for (int i = 0; i < 17; ++i) o |= Bit(t.DisplayBoxes[static_cast<std::size_t>(i)], i + 3);
+  return o;
+}
+
+std::int32_t AnalysisReportOptions2(const AnalysisTemplate& t) {
+  std::int32_t o = Bit(t.SecondYAxis, 18) | Bit(t.StandardIndices, 19) | Bit(t.HopperFile, 20);
+  for (int i = 0; i < 9; ++i)
+    o |= Bit(t.LocusBoxes[static_cast<std::size_t>(i)], i) | Bit(t.WallLocusBoxes[static_cast<std::size_t>(i)], i + 9);
+  return o;
+}
+
+void ApplyAnalysisReportOptions(std::int32_t o1, std::int32_t o2, AnalysisTemplate& t) {
+  t.BetweenPointsWall = HasBit(o1, 0);
+  t.BetweenPointsFlow = HasBit(o1, 1);
+  t.Conical = HasBit(o1, 2);
+  for (int i = 0; i < 17; ++i) t.DisplayBoxes[static_cast<std::size_t>(i)] = HasBit(o1, i + 3);
+  t.ArchingDiameterAxis = HasBit(o1, 20);
+  t.WallDepthAxis = HasBit(o1, 21);
+  t.Core = HasBit(o1, 22);
+  for (int i = 0; i < 9; ++i) {
+    t.LocusBoxes[static_cast<std::size_t>(i)] = HasBit(o2, i);
+    t.WallLocusBoxes[static_cast<std::size_t>(i)] = HasBit(o2, i + 9);
+  }
+  t.SecondYAxis = HasBit(o2, 18);
+  t.StandardIndices = HasBit(o2, 19);
+  t.HopperFile = HasBit(o2, 20);
+}
+
+bool ReadAnalysisTemplateFields(const AnalysisTemplateFields& f, double (*stressToBase)(double),
+                                double (*dimensionToBase)(double), AnalysisTemplate& t, std::string& error) {
+  struct Field {
+    const std::string& text;
+    const char* label;
+    double* target;
+    double (*toBase)(double);
+  };
+  AnalysisTemplate read = t;
+  const Field fields[] = {
+      {f.SlopeMinimum, "Minimum Slope", &read.SlopeMinimum, nullptr},
+      {f.SlopeMaximum, "Maximum Slope", &read.SlopeMaximum, nullptr},
+      {f.InterceptMinimum, "Minimum Intercept", &read.InterceptMinimum, stressToBase},
+      {f.InterceptMaximum, "Maximum Intercept", &read.InterceptMaximum, stressToBase},
+      {f.ArchZuriFactor, "Arching Vuzi Factor", &read.ArchZuriFactor, nullptr},
+      {f.ZuriIndexStress, "Vuzi Index Stress", &read.ZuriIndexStress, stressToBase},
+      {f.BinDiameter, "Bin Diameter", &read.BinDiameter, dimensionToBase},
+      {f.BinHeight, "Bin Height", &read.BinHeight, dimensionToBase},
+  };
+  for (const Field& field : fields) {
+    try {
+      const double value = TolerantStrToFloat(field.text);
+      *field.target = field.toBase ? field.toBase(value) : value;
+    } catch (const std::exception&) {
+      error = std::string(field.label) + ": '" + field.text + "' is not a number.";
+      return false;
+    }
+  }
+  try {
+    StoredZuriFactor(read.ArchZuriFactor);
+  } catch (const std::exception&) {
+    error = "Arching Vuzi Factor: " + f.ArchZuriFactor + " is out of range.";
+    return false;
+  }
+  t = read;
+  return true;
 }
 
 std::int16_t StoredZuriFactor(double zuriFactor) {
@@ -226,6 +304,80 @@ TemplateSaveResult ReportTemplateStore::SaveComparisonTemplate(const std::string
                         "VALUES (:O1, :O2, :A, :B, :C, :D, :F, 0, :Z, :BD, :BH, :N, 1)",
                         params);
   return exists ? TemplateSaveResult::Overwritten : TemplateSaveResult::Added;
+}
+
+TemplateSaveResult ReportTemplateStore::SaveAnalysisTemplate(const std::string& name, const AnalysisTemplate& t,
+                                                             TemplateSaveDialogs& dialogs, bool blankEntrySelected) {
+  if (blankEntrySelected) return TemplateSaveResult::Ignored;
+  if (!ValidTemplateName(name)) {
+    dialogs.ShowError(kTemplateNameRule);
+    return TemplateSaveResult::Invalid;
+  }
+  const std::vector<Variant> params = {AnalysisReportOptions1(t),
+                                       AnalysisReportOptions2(t),
+                                       std::max(t.XAxis, 0),
+                                       std::max(t.YAxis1, 0),
+                                       std::max(t.YAxis2, 0),
+                                       Single(t.SlopeMinimum),
+                                       Single(t.SlopeMaximum),
+                                       Single(t.InterceptMinimum),
+                                       Single(t.InterceptMaximum),
+                                       static_cast<int>(StoredZuriFactor(t.ArchZuriFactor)),
+                                       Single(t.ZuriIndexStress),
+                                       Single(t.BinDiameter),
+                                       Single(t.BinHeight),
+                                       name};
+  const bool exists = Exists(name, kAnalysisReportType);
+  if (exists && !dialogs.ConfirmOverwrite(ReplaceFirst(kOverwriteTemplate, "%s", "Analysis report")))
+    return TemplateSaveResult::Cancelled;
+  if (exists)
+    connection_.Execute("UPDATE [Report Templates] SET ResultOpts1 = :O1, ResultOpts2 = :O2, XAxis = :X, YAxis1 = :Y1, "
+                        "YAxis2 = :Y2, SlopeMinimum = :A, SlopeMaximum = :B, InterceptMinimum = :C, "
+                        "InterceptMaximum = :D, ArchingZuriFactor = :F, ZuriIndexStress = :Z, ArchDensityFile = 0, "
+                        "RatDensityFile = 0, HopperFile = 0, BinDiameter = :BD, BinHeight = :BH "
+                        "WHERE ReportTemplateName = :N AND ReportType = 0",
+                        params);
+  else
+    connection_.Execute("INSERT INTO [Report Templates] (ResultOpts1, ResultOpts2, XAxis, YAxis1, YAxis2, "
+                        "SlopeMinimum, SlopeMaximum, InterceptMinimum, InterceptMaximum, ArchingZuriFactor, "
+                        "RatholeZuriFactor, ZuriIndexStress, WallAngleStress, ArchDensityFile, RatDensityFile, "
+                        "HopperFile, BinDiameter, BinHeight, ReportTemplateName, ReportType) "
+                        "VALUES (:O1, :O2, :X, :Y1, :Y2, :A, :B, :C, :D, :F, 0, :Z, 0, 0, 0, 0, :BD, :BH, :N, 0)",
+                        params);
+  return exists ? TemplateSaveResult::Overwritten : TemplateSaveResult::Added;
+}
+
+std::optional<AnalysisTemplate> ReportTemplateStore::LoadAnalysisTemplate(const std::string& name) {
+  TSqlStatement st(connection_.Handle(),
+                   "SELECT ResultOpts1, ResultOpts2, XAxis, YAxis1, YAxis2, SlopeMinimum, SlopeMaximum, "
+                   "InterceptMinimum, InterceptMaximum, ArchingZuriFactor, ZuriIndexStress, BinDiameter, BinHeight "
+                   "FROM \"Report Templates\" WHERE ReportTemplateName = ? AND ReportType = 0");
+  st.Bind(1, name);
+  if (!st.Step()) return std::nullopt;
+  AnalysisTemplate t;
+  ApplyAnalysisReportOptions(static_cast<std::int32_t>(NumberOf(st.Column(0))),
+                             static_cast<std::int32_t>(NumberOf(st.Column(1))), t);
+  t.XAxis = static_cast<int>(NumberOf(st.Column(2)));
+  t.YAxis1 = static_cast<int>(NumberOf(st.Column(3)));
+  t.YAxis2 = static_cast<int>(NumberOf(st.Column(4)));
+  t.SlopeMinimum = NumberOf(st.Column(5));
+  t.SlopeMaximum = NumberOf(st.Column(6));
+  t.InterceptMinimum = NumberOf(st.Column(7));
+  t.InterceptMaximum = NumberOf(st.Column(8));
+  t.ArchZuriFactor = NumberOf(st.Column(9)) / 100;
+  t.ZuriIndexStress = NumberOf(st.Column(10));
+  t.BinDiameter = NumberOf(st.Column(11));
+  t.BinHeight = NumberOf(st.Column(12));
+  return t;
+}
+
+bool ReportTemplateStore::DeleteTemplate(const std::string& name, int reportType, TemplateSaveDialogs& dialogs,
+                                         bool blankEntrySelected) {
+  if (blankEntrySelected || !Exists(name, reportType)) return false;
+  if (!dialogs.ConfirmOverwrite(ReplaceFirst(kDeleteTemplate, "%s", TemplateKindName(reportType)))) return false;
+  connection_.Execute("DELETE FROM [Report Templates] WHERE ReportTemplateName = :N AND ReportType = :T",
+                      {name, reportType});
+  return true;
 }
 
 std::optional<ComparisonTemplate> ReportTemplateStore::LoadComparisonTemplate(const std::string& name) {

@@ -1,6 +1,6 @@
 #pragma once
-// The comparison and statistics report templates: rows of "Report Templates" (ReportType 1
-// and 2) with the page's options as bit sets and its inputs in base units, and for a
+// The analysis, comparison and statistics report templates: rows of "Report Templates"
+// (ReportType 0, 1 and 2) with the page's options as bit sets and its inputs in base units, and for a
 // statistics template its data-set list in "Report Data Sets".
 #include <array>
 #include <cstdint>
@@ -12,11 +12,51 @@
 
 class TDbConnection;
 
+inline constexpr int kAnalysisReportType = 0;
 inline constexpr int kComparisonReportType = 1;
 inline constexpr int kStatisticsReportType = 2;
 inline constexpr const char* kTemplateNameRule = "The template name must start with a letter or number.";
 inline constexpr const char* kOverwriteTemplate = "Are you sure you want to overwite the existing %s template?";
 inline constexpr const char* kRecordNotFound = "Record Not Found";
+inline constexpr const char* kDeleteTemplate = "Are you sure you want to delete the existing %s template?";
+// The kind names of the three template kinds, by ReportType.
+const char* TemplateKindName(int reportType);
+
+// What the Analysis page keeps in a template (inputs in base units: intercepts and the flow
+// index stress of unit entry 6, bin sizes of entry 4).
+struct AnalysisTemplate {
+  bool BetweenPointsWall = false;  // rbtn_btnpts0
+  bool BetweenPointsFlow = false;  // rbtn_btnpts1
+  bool Conical = true;             // rbtn_Conical1
+  // The Display grid's boxes with Tag 3..19, each checked and enabled (index = Tag - 3).
+  std::array<bool, 17> DisplayBoxes{};
+  bool ArchingDiameterAxis = false;  // cbx_Zuri_Y shows item 1
+  bool WallDepthAxis = false;        // cbx_WallFrict shows item 1
+  bool Core = false;                 // rbtn_Core
+  std::array<bool, 9> LocusBoxes{};      // ckbx_L1..ckbx_L8, ckbx_SS
+  std::array<bool, 9> WallLocusBoxes{};  // ckbx_F1..ckbx_F8, ckbx_MW
+  bool SecondYAxis = false, StandardIndices = false, HopperFile = false;
+  int XAxis = 0, YAxis1 = 0, YAxis2 = 0;  // raw-data plot axis items, -1 stored as 0
+  double SlopeMinimum = 0, SlopeMaximum = 0, InterceptMinimum = 0, InterceptMaximum = 0;
+  double ArchZuriFactor = 0;
+  double ZuriIndexStress = 0;
+  double BinDiameter = 0, BinHeight = 0;
+};
+std::int32_t AnalysisReportOptions1(const AnalysisTemplate& t);
+std::int32_t AnalysisReportOptions2(const AnalysisTemplate& t);
+void ApplyAnalysisReportOptions(std::int32_t options1, std::int32_t options2, AnalysisTemplate& t);
+
+// The Analysis page's number fields as typed (display units).
+struct AnalysisTemplateFields {
+  std::string SlopeMinimum, SlopeMaximum, InterceptMinimum, InterceptMaximum, ArchZuriFactor, ZuriIndexStress,
+      BinDiameter, BinHeight;
+};
+// Reads the typed fields into t, converting intercepts and flow index stress with stressToBase
+// and bin sizes with dimensionToBase. False, with t unchanged and a message naming the first
+// field that holds no number (or an arching flow factor whose hundredfold does not fit 16
+// bits), in `error`.
+bool ReadAnalysisTemplateFields(const AnalysisTemplateFields& fields, double (*stressToBase)(double),
+                                double (*dimensionToBase)(double), AnalysisTemplate& t, std::string& error);
 
 // What the Statistics page keeps in a template (inputs in base units).
 struct StatisticsTemplate {
@@ -101,6 +141,18 @@ public:
   TemplateSaveResult SaveComparisonTemplate(const std::string& name, const ComparisonTemplate& t,
                                             TemplateSaveDialogs& dialogs);
   std::optional<ComparisonTemplate> LoadComparisonTemplate(const std::string& name);
+
+  // With the blank entry (item 0) selected nothing happens. A new name adds a row (rathole
+  // factor, wall-angle stress and the file fields 0); an existing analysis template of the
+  // name is overwritten after the confirmation, keeping its rathole factor and wall-angle
+  // stress. Templates of other kinds with the same name are not touched.
+  TemplateSaveResult SaveAnalysisTemplate(const std::string& name, const AnalysisTemplate& t,
+                                          TemplateSaveDialogs& dialogs, bool blankEntrySelected = false);
+  std::optional<AnalysisTemplate> LoadAnalysisTemplate(const std::string& name);
+  // Deletes the template of that kind after the confirmation; item 0 is never deleted. False
+  // when nothing was deleted (item 0, not found, or cancelled).
+  bool DeleteTemplate(const std::string& name, int reportType, TemplateSaveDialogs& dialogs,
+                      bool blankEntrySelected = false);
 
   // The names of one report type in name order (the combo box's items).
   std::vector<std::string> TemplateNames(int reportType);

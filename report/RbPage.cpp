@@ -46,15 +46,16 @@ void TRbPage::SetLength(int index, double value) {
 }
 
 void TRbPage::SetPaperSize(TRbPaperSize size) {
+  // The paper's size goes into the stored lengths directly (tenths of a millimetre): switching
+  // the page's units for the two assignments would let a layout run by the report's resize,
+  // which switches units itself, leave the second length to be read in pixels.
   if (size != TRbPaperSize::Default && size != TRbPaperSize::Custom) {
     const TRbPaperInfo& info = RbPaperInfo(size);
-    UsePixelsTemporarily();
-    SelectUnits(TRbUnit::MM);
-    paperSize_ = TRbPaperSize::Custom;
     const bool portrait = orientation_ == poPortrait;
-    SetLength(WidthIx, portrait ? info.WidthMM : info.LengthMM);
-    SetLength(LengthIx, portrait ? info.LengthMM : info.WidthMM);
-    RestoreUnits();
+    stored_[WidthIx] = (portrait ? info.WidthMM : info.LengthMM) * 10.0;
+    stored_[LengthIx] = (portrait ? info.LengthMM : info.WidthMM) * 10.0;
+    paperSize_ = size;
+    ApplyToControl();
     Call(LayoutBands);
   }
   paperSize_ = size;

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "Application.h"
+#include "BenchApp.h"
 #include "Connection.h"
 #include "DataModule.h"
 #include "DateUtils.h"
@@ -28,16 +29,7 @@ namespace {
 constexpr int kDataSets = 1000;
 constexpr int kStepsPerSet = 40;
 
-TApplication& App() {
-  static int argc = 1;
-  static char name[] = "bench_app";
-  static char* argv[] = {name, nullptr};
-  static std::unique_ptr<TApplication> app = [] {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    return std::make_unique<TApplication>(argc, argv);
-  }();
-  return *app;
-}
+TApplication& App() { return BenchApp(); }
 
 // The installed roots with 1,000 data sets in the test database.
 e2e::TempRoots& Roots() {

@@ -214,3 +214,126 @@ TEST_F(ReportTemplatesTest, AddAndDeleteWriteTheDataSetListAtOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+double Kilo(double v) { return v * 1000; }  // a display unit a thousand times the base one
+double Same(double v) { return v; }
+
+class AnalysisTemplatesTest : public ReportTemplatesTest {
+protected:
+  AnalysisTemplate Sample() {
+    AnalysisTemplate t;
+    t.Core = true;
+    t.ArchingDiameterAxis = true;
+    t.DisplayBoxes[9 - 3] = true;   // FLR
+    t.DisplayBoxes[18 - 3] = true;  // HR
+    t.BetweenPointsFlow = true;
+    t.LocusBoxes[8] = true;
+    t.WallLocusBoxes[0] = true;
+    t.StandardIndices = true;
+    t.XAxis = 2;
+    t.YAxis1 = -1;
+    t.ArchZuriFactor = 1.4;
+    t.SlopeMinimum = 0.2;
+    t.SlopeMaximum = 2;
+    t.InterceptMaximum = 1;
+    t.ZuriIndexStress = 10;
+    t.BinDiameter = 2000;
+    t.BinHeight = 8000;
+    return t;
+  }
+};
+
+TEST_F(AnalysisTemplatesTest, MasksOfTheAnalysisPage) {
+  AnalysisTemplate t = Sample();
+  // Core flow, the flow function's second y quantity, FLR and HR, conical and "between points".
+  EXPECT_EQ(AnalysisReportOptions1(t), (1 << 9) + (1 << 18) + (1 << 20) + (1 << 22) + (1 << 1) + (1 << 2));
+  EXPECT_EQ(AnalysisReportOptions2(t), (1 << 8) + (1 << 9) + (1 << 19));
+  AnalysisTemplate back;
+  ApplyAnalysisReportOptions(AnalysisReportOptions1(t), AnalysisReportOptions2(t), back);
+  EXPECT_EQ(AnalysisReportOptions1(back), AnalysisReportOptions1(t));
+  EXPECT_EQ(AnalysisReportOptions2(back), AnalysisReportOptions2(t));
+}
+
+TEST_F(AnalysisTemplatesTest, SaveNewOverwriteCancelAndLoad) {
+  ReportTemplateStore store(db);
+  // A comparison template of the same name is neither found nor touched.
+  ComparisonTemplate other;
+  other.ArchZuriFactor = 2.5;
+  ASSERT_EQ(store.SaveComparisonTemplate("Plant A", other, dialogs), TemplateSaveResult::Added);
+
+  AnalysisTemplate t = Sample();
+  EXPECT_EQ(store.SaveAnalysisTemplate("Plant A", t, dialogs), TemplateSaveResult::Added);
+  EXPECT_TRUE(dialogs.Questions.empty());
+  EXPECT_EQ(Count("SELECT ArchingZuriFactor FROM [Report Templates] WHERE ReportTemplateName = 'Plant A' AND "
+                  "ReportType = 0"),
+            140);
+  auto loaded = store.LoadAnalysisTemplate("Plant A");
+  ASSERT_TRUE(loaded);
+  EXPECT_DOUBLE_EQ(loaded->ArchZuriFactor, 1.4);
+  EXPECT_EQ(loaded->XAxis, 2);
+  EXPECT_EQ(loaded->YAxis1, 0);  // -1 stored as 0
+  EXPECT_EQ(AnalysisReportOptions1(*loaded), AnalysisReportOptions1(t));
+
+  db.Execute("UPDATE [Report Templates] SET RatholeZuriFactor = 77, WallAngleStress = 5 WHERE ReportType = 0");
+  t.ArchZuriFactor = 1.6;
+  dialogs.Answer = false;
+  EXPECT_EQ(store.SaveAnalysisTemplate("Plant A", t, dialogs), TemplateSaveResult::Cancelled);
+  EXPECT_DOUBLE_EQ(store.LoadAnalysisTemplate("Plant A")->ArchZuriFactor, 1.4);
+  dialogs.Answer = true;
+  EXPECT_EQ(store.SaveAnalysisTemplate("Plant A", t, dialogs), TemplateSaveResult::Overwritten);
+  EXPECT_EQ(dialogs.Questions.back(), "Are you sure you want to overwite the existing Analysis report template?");
+  EXPECT_DOUBLE_EQ(store.LoadAnalysisTemplate("Plant A")->ArchZuriFactor, 1.6);
+  // The overwrite keeps the rathole factor and wall-angle stress; the comparison row is untouched.
+  EXPECT_EQ(Count("SELECT RatholeZuriFactor + WallAngleStress FROM [Report Templates] WHERE ReportType = 0 AND "
+                  "ReportTemplateName = 'Plant A'"),
+            82);
+  EXPECT_DOUBLE_EQ(store.LoadComparisonTemplate("Plant A")->ArchZuriFactor, 2.5);
+
+  // Item 0 and invalid names are not saved.
+  EXPECT_EQ(store.SaveAnalysisTemplate("(blank report template)", t, dialogs, true), TemplateSaveResult::Ignored);
+  EXPECT_EQ(store.SaveAnalysisTemplate(" x", t, dialogs), TemplateSaveResult::Invalid);
+  EXPECT_EQ(dialogs.Errors.back(), kTemplateNameRule);
+}
+
+TEST_F(AnalysisTemplatesTest, DeleteAsksAndSparesItemZeroAndOtherKinds) {
+  ReportTemplateStore store(db);
+  ASSERT_EQ(store.SaveAnalysisTemplate("Plant A", Sample(), dialogs), TemplateSaveResult::Added);
+  ASSERT_EQ(store.SaveComparisonTemplate("Plant A", ComparisonTemplate{}, dialogs), TemplateSaveResult::Added);
+  EXPECT_FALSE(store.DeleteTemplate("Plant A", kAnalysisReportType, dialogs, true));  // item 0 selected
+  dialogs.Answer = false;
+  EXPECT_FALSE(store.DeleteTemplate("Plant A", kAnalysisReportType, dialogs));
+  EXPECT_EQ(dialogs.Questions.back(), "Are you sure you want to delete the existing Analysis report template?");
+  dialogs.Answer = true;
+  EXPECT_TRUE(store.DeleteTemplate("Plant A", kAnalysisReportType, dialogs));
+  EXPECT_FALSE(store.LoadAnalysisTemplate("Plant A"));
+  EXPECT_TRUE(store.LoadComparisonTemplate("Plant A"));
+  EXPECT_FALSE(store.DeleteTemplate("Nowhere", kStatisticsReportType, dialogs));
+}
+
+TEST_F(AnalysisTemplatesTest, TypedFieldsAreCheckedBeforeAnythingIsStored) {
+  AnalysisTemplateFields fields{"0.2", "2", "0", "1", "1,4", "10", "2", "8"};
+  AnalysisTemplate t;
+  std::string error;
+  ASSERT_TRUE(ReadAnalysisTemplateFields(fields, &Same, &Kilo, t, error)) << error;
+  EXPECT_DOUBLE_EQ(t.ArchZuriFactor, 1.4);
+  EXPECT_DOUBLE_EQ(t.BinDiameter, 2000);  // 2 display units of a thousand base units each
+  struct Case {
+    AnalysisTemplateFields fields;
+    const char* error;
+  } cases[] = {
+      {{"0.2", "x", "0", "1", "1.4", "10", "2", "8"}, "Maximum Slope: 'x' is not a number."},
+      {{"0.2", "2", "0", "1", "1.4", "10", "", "8"}, "Bin Diameter: '' is not a number."},
+      {{"0.2", "2", "0", "1", "400", "10", "2", "8"}, "Arching Vuzi Factor: 400 is out of range."},
+  };
+  for (const Case& c : cases) {
+    AnalysisTemplate unchanged;
+    unchanged.ArchZuriFactor = 9;
+    EXPECT_FALSE(ReadAnalysisTemplateFields(c.fields, &Same, &Kilo, unchanged, error));
+    EXPECT_EQ(error, c.error);
+    EXPECT_DOUBLE_EQ(unchanged.ArchZuriFactor, 9);
+  }
+}
+
+}  // namespace

@@ -269,3 +269,19 @@ TEST_F(ReportTest, DesignViewOfThePage) {
 }
 
 }  // namespace
+
+// A named paper put on a report's page gives that paper's width and length in every unit of
+// the report, also after the report's own size followed the page.
+TEST(ReportPage, NamedPaperKeepsItsLengthOnAReport) {
+  for (TRbUnit units : {TRbUnit::Inches, TRbUnit::MM, TRbUnit::Pixels}) {
+    TComponent owner;
+    auto* report = new TBandReport(&owner);
+    report->SetUnits(units);
+    report->Page().SetLength(TRbPage::LengthIx, report->Page().PageLength() / 2);
+    report->Page().SetPaperSize(TRbPaperSize::A4);
+    EXPECT_DOUBLE_EQ(report->Page().Stored(TRbPage::WidthIx), 2100) << static_cast<int>(units);
+    EXPECT_DOUBLE_EQ(report->Page().Stored(TRbPage::LengthIx), 2970) << static_cast<int>(units);
+    report->Page().SetPaperSize(TRbPaperSize::Letter);
+    EXPECT_DOUBLE_EQ(report->Page().Stored(TRbPage::LengthIx), 2794) << static_cast<int>(units);
+  }
+}

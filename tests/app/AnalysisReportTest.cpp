@@ -1,0 +1,505 @@
+// The analysis report built from a test database whose data sets the analysis has worked on:
+// the sections per test type and options, page numbers and total, decimals, the spreadsheet
+// export read back by an independent reader, and the data sets that cannot be reported.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QTimer>
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "AnalysisDriver.h"
+#include "AnalysisEngine.h"
+#include "AnalysisMessages.h"
+#include "AnalysisRepForm.h"
+#include "AnalysisReport.h"
+#include "AnalysisSetup.h"
+#include "AnalysisStore.h"
+#include "AppTestSupport.h"
+#include "Bitmap.h"
+#include "Canvas.h"
+#include "DataModule.h"
+#include "DataModuleSetup.h"
+#include "DateUtils.h"
+#include "Schema.h"
+#include "DatasetHelpers.h"
+#include "DisplayUnits.h"
+#include "Metafile.h"
+#include "ProgramState.h"
+#include "RbBand.h"
+#include "RbDBText.h"
+#include "RbPDFDocumentFilter.h"
+#include "RbPrinter.h"
+#include "RbStandardPreview.h"
+#include "RbXLSFilter.h"
+#include "RecordingPrintDevice.h"
+#include "PlotFixtures.h"
+#include "PrintDevice.h"
+#include "RecordingAnalysisView.h"
+#include "ScriptedDialogService.h"
+#include "Units.h"
+#include "../report/XlsReadBack.h"
+
+namespace {
+using apptest::TempDir;
+
+// Every "Display" box of the analysis page, mass flow.
+constexpr int kAllBoxes = 0x7FFF8;
+constexpr int kCore = 1 << 22;
+int Boxes(std::initializer_list<int> bits) {
+  int mask = 0;
+  for (int bit : bits) mask |= 1 << bit;
+  return mask;
+}
+enum Box { RG = 3, SG = 5, SR = 6, SD = 7, FLG = 8, FLR = 9, FLD = 10, FRG = 11, FRR = 12, FRD = 13, DG = 14, DR = 15,
+           DD = 16, HG = 17, HR = 18 };
+
+class CollectingLog : public ILogSink {
+public:
+  void LogLine(const std::string& line) override { Lines.push_back(line); }
+  std::vector<std::string> Lines;
+};
+
+class AnalysisReportTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    RegisterUnitConversions();
+    ResetProgramState();
+    UseBaseDisplayUnitChoices();
+    SharedFolder = dir.Path() + "/";
+    CreateDatabaseFile(SharedFolder + kDatabaseFileName);
+    MaintDate = Now();  // no compaction at start
+    module = std::make_unique<TData_Module>();
+  }
+  void TearDown() override {
+    ReleaseAnalysisReportForm();
+    module.reset();
+    ResetProgramState();
+  }
+
+  TDbConnection& Db() { return module->SX_Connect; }
+  int Sample(int testType, const std::string& product = "Flour") {
+    Db().Execute("INSERT INTO [Sample Information] (ProductName, BatchNumber, SampleNumber, FillDensity, FillStress, "
+                 "TestType, StressCount, ConditionCount, ConditionValue, ConditionStress, OptionsSet, OptionsSet2, "
+                 "Lid, Trough, AxialSpeed, TorsionalSpeed, Notes) "
+                 "VALUES (:P, 'B1', 'S1', 400, 0.5, :T, 3, 2, 1.5, 2.345678, 3, 0, 'L1', 'T1', 0.5, 2.0, 'Dry lot')",
+                 {product, testType});
+    return static_cast<int>(Db().LastInsertRowId());
+  }
+  void Step(int id, int locus, int stepType, double normal, double shear, double density, double stpt, double cond) {
+    Db().Execute("INSERT INTO [Stress Data] (SampleID, StepNumber, StepType, StressStpt, LocusNo, ConditionStpt, "
+                 "NormalStress, ShearStress, Density, Temperature, Humidity) "
+                 "VALUES (:I, :N, :T, :S, :L, :C, :NS, :SS, :D, 21.5, 40)",
+                 {id, ++steps[id], stepType, stpt, locus, cond, normal, shear, density});
+  }
+  // Two consolidation loci: a flow function the analysis can fit.
+  int FlowFunction(int testType = 0) {
+    const int id = Sample(testType);
+    Step(id, 1, 1, 3.4, 1.9, 490, 0, 0);
+    Step(id, 1, 1, 3.6, 2.1, 510, 0, 0);
+    Step(id, 1, 2, 1, 0.9, 0, 1, 2);
+    Step(id, 1, 2, 2, 1.4, 0, 2, 3);
+    Step(id, 1, 2, 3, 1.9, 0, 3, 3);
+    Step(id, 2, 1, 7, 3.8, 600, 0, 0);
+    Step(id, 2, 2, 2, 1.6, 0, 2, 3);
+    Step(id, 2, 2, 4, 2.6, 0, 4, 5);
+    Step(id, 2, 2, 6, 3.6, 0, 6, 6);
+    return id;
+  }
+  int WallFriction() {
+    const int id = Sample(2, "Steel");
+    Step(id, 0, 1, 2, 0, 820, 0, 0);
+    Step(id, 0, 1, 4, 0, 850, 0, 0);
+    Step(id, 0, 1, 6, 0, 870, 0, 0);
+    for (double n : {2.0, 4.0, 6.0, 8.0, 10.0}) Step(id, 1, 1, n, 0.4 * n + 0.2, 0, 0, 0);
+    for (double n : {3.0, 6.0, 9.0}) Step(id, 2, 1, n, 0.45 * n, 0, 0, 0);
+    return id;
+  }
+  int BulkDensity() {
+    const int id = Sample(3, "Sugar");
+    for (double n : {0.5, 1.0, 2.0, 4.0}) Step(id, 0, 1, n, 0, 500 + 20 * n, 0, 0);
+    return id;
+  }
+  void Analyze(int id, int testType) {
+    SlotSampleIDs[0] = id;
+    SlotTestTypes[0] = static_cast<std::uint8_t>(testType);
+    AnalysisStore store{Db()};
+    AnalysisMessages messages{AnalysisErrorText, AnalysisWarningText};
+    BaseDisplayUnits units;
+    AnalysisEngine engine{store, messages, units};
+    RecordingAnalysisView view;
+    AnalyzeDataSet(engine, view, AnalysisPageInputs{}, "P /B /S");
+  }
+
+  AnalysisReportRequest Request(int id, int mask, bool withResults = true) {
+    AnalysisReportRequest request;
+    request.Title = "Sarnix Vuzi Pro";
+    request.SampleID = id;
+    request.ResultOpts1 = mask;
+    request.Preview = false;
+    request.PrintPlots = false;
+    request.WithResults = withResults;
+    return request;
+  }
+  // The texts of every page, in the order they were printed. With SARNIX_APP_SHOTS naming a
+  // folder the pages are also written there as 96-dpi pictures (for looking at them).
+  std::vector<std::vector<std::string>> Pages() {
+    std::vector<std::vector<std::string>> pages;
+    TRbPrinter* printer = AnalysisReportForm()->DataRep->ReportPrinter();
+    const char* shots = std::getenv("SARNIX_APP_SHOTS");
+    const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    for (int page = 1; page <= printer->PageTotal(); ++page) {
+      std::unique_ptr<TMetafile> image = printer->PageImage(page);
+      pages.push_back(image->Texts());
+      if (!shots) continue;
+      TBitmap bitmap(image->Width(), image->Height());
+      image->Draw(bitmap.Canvas(), TRect{0, 0, image->Width(), image->Height()});
+      bitmap.Image().save(QString::fromStdString(std::string(shots) + "/" + test + "-" + std::to_string(page) + ".png"));
+    }
+    return pages;
+  }
+  std::vector<std::string> AllTexts() {
+    std::vector<std::string> all;
+    for (const auto& page : Pages()) all.insert(all.end(), page.begin(), page.end());
+    return all;
+  }
+  static bool Has(const std::vector<std::string>& texts, const std::string& text) {
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+  }
+  void ExpectSections(const std::vector<std::string>& texts, std::initializer_list<const char*> present,
+                      std::initializer_list<const char*> absent) {
+    for (const char* text : present) EXPECT_TRUE(Has(texts, text)) << "missing: " << text;
+    for (const char* text : absent) EXPECT_FALSE(Has(texts, text)) << "unexpected: " << text;
+  }
+
+  TempDir dir;
+  TScriptedDialogService dialogs;
+  ScopedDialogService useDialogs{dialogs};
+  std::unique_ptr<TData_Module> module;
+  std::map<int, int> steps;
+};
+
+TEST(SetDBTextDecimals, MaskPerCount) {
+  const std::pair<int, const char*> cases[] = {{0, "0"}, {-1, "0"}, {2, "0.00"}, {3, "0.000"}};
+  for (const auto& [decimals, mask] : cases) {
+    TRbDBText text;
+    SetDBTextDecimals(text, decimals);
+    EXPECT_EQ(text.Mask, mask) << decimals;
+  }
+}
+
+TEST_F(AnalysisReportTest, FlowFunctionWithEveryBoxPrintsAllItsSections) {
+  const int id = FlowFunction();
+  Analyze(id, 0);
+  ASSERT_TRUE(PrintAnalysisReport(nullptr, *module, Request(id, kAllBoxes)));
+  const auto pages = Pages();
+  ASSERT_GE(pages.size(), 2u);
+  const std::vector<std::string> all = AllTexts();
+  ExpectSections(all,
+                 {"Sarnix Vuzi Pro", "Vantorq Engineering Labs, Inc.", "ANALYSIS REPORT", "Sample Description",
+                  "Test Method", "Vuzi Function", "Calculation Settings", "Vuzi Function:",
+                  "Straight line over all points", "Hopper Shape:", "Conical", "Data", "Loci Results",
+                  "Steady State:", "fill data", "Vuzi Function Results", "Critical Arching Values", "Legend",
+                  "= Consolidation Endpoint", "Even Spacing of Consolidation Levels"},
+                 {"Critical Rathole Values", "Bin Diameter:", "Time Consolidated", "Wall Angles", "Densities",
+                  "Displacement Results", "Minimum Slope:", "Vuzi Index Stress:", "Hold Time:"});
+  // The results begin on the page after the stress data table.
+  EXPECT_TRUE(Has(pages[0], "Data"));
+  EXPECT_FALSE(Has(pages[0], "Loci Results"));
+  EXPECT_TRUE(Has(pages[1], "Loci Results"));
+  // Each page says which it is and of how many; the page header is not on page 1.
+  const std::string total = "of " + std::to_string(pages.size());
+  for (std::size_t p = 0; p < pages.size(); ++p) {
+    EXPECT_TRUE(Has(pages[p], "Page " + std::to_string(p + 1))) << p;
+    EXPECT_TRUE(Has(pages[p], total)) << p;
+    EXPECT_EQ(Has(pages[p], "Product:"), p > 0 || Has(pages[p], "Data")) << p;
+  }
+  EXPECT_FALSE(Has(pages[0], "Batch:") && !Has(pages[0], "Data"));
+}
+
+TEST_F(AnalysisReportTest, OptionsChooseColumnsAndLines) {
+  const int id = FlowFunction();
+  Analyze(id, 0);
+  struct Case {
+    int mask;
+    bool passFail, zuriIndex;
+    std::vector<const char*> present, absent;
+  } cases[] = {
+      // Flow function data only: the loci table without the steady-state values and result columns.
+      {Boxes({FLD}), false, false, {"Loci Results", "Locus"}, {"Steady State:", "Gradient", "Cohesion", "Density",
+                                                                 "Vuzi Function Results", "Data"}},
+      // Core flow with hopper results: rathole values, bin sizes, no hopper shape or arching factor.
+      {Boxes({HR, FLR}) | kCore, false, false, {"Critical Rathole Values", "Diameter", "Bin Diameter:", "Bin Height:"},
+       {"Critical Arching Values", "Hopper Shape:", "Arching Vuzi Factor:", "Hopper Wall File:"}},
+      // The Setup page's options: pass/fail limits with the flow-function graph, the flow index.
+      {Boxes({FLG, FLR}), true, true, {"Minimum Slope:", "Maximum Intercept:", "Vuzi Index Stress:", "Vuzi Index"}, {}},
+  };
+  for (const Case& c : cases) {
+    AnalysisReportRequest request = Request(id, c.mask);
+    request.ShowPassFail = c.passFail;
+    request.ShowZuriIndex = c.zuriIndex;
+    ASSERT_TRUE(PrintAnalysisReport(nullptr, *module, request));
+    const auto all = AllTexts();
+    for (const char* text : c.present) EXPECT_TRUE(Has(all, text)) << c.mask << " missing " << text;
+    for (const char* text : c.absent) EXPECT_FALSE(Has(all, text)) << c.mask << " unexpected " << text;
+  }
+}
+
+TEST_F(AnalysisReportTest, WallFrictionWithOnlyWallAngles) {
+  const int id = WallFriction();
+  Analyze(id, 2);
+  ASSERT_TRUE(PrintAnalysisReport(nullptr, *module, Request(id, Boxes({FRD}))));
+  ExpectSections(AllTexts(),
+                 {"Wall Friction", "Wall Friction Loci:", "Wall Angles", "Legend", "= Effective Angle of Wall Friction",
+                  "# of Displacement levels:", "Displacement Increment:", "Stress during Displacement:",
+                  "Even Spacing of Displacement Levels"},
+                 {"Loci Results", "Vuzi Function Results", "Critical Arching Values", "Displacement Results",
+                  "= Hopper Half Angle", "= Consolidation Endpoint"});
+  // The condition stress is the stored value in the display stress unit with its decimals.
+  EXPECT_EQ(AnalysisReportForm()->Label("cond_stress")->Caption(), "2.346");
+}
+
+TEST_F(AnalysisReportTest, BulkDensityPrintsItsDensitiesWithoutTheShearParts) {
+  const int id = BulkDensity();
+  Analyze(id, 3);
+  ASSERT_TRUE(PrintAnalysisReport(nullptr, *module, Request(id, kAllBoxes)));
+  ExpectSections(AllTexts(), {"Bulk Density Curve", "Densities", "Compressibility Index =", "Compressibility Ratio ="},
+                 {"Calculation Settings", "Test Options:", "Torsional Speed:", "# of Consolidation levels:", "Data",
+                  "Legend", "Loci Results"});
+}
+
+TEST_F(AnalysisReportTest, ABuildWithoutResultsHasTheDataTableOnly) {
+  const int id = BulkDensity();
+  ASSERT_TRUE(PrintAnalysisReport(nullptr, *module, Request(id, 0, false)));
+  const auto all = AllTexts();
+  ExpectSections(all, {"ANALYSIS REPORT", "Sample Description", "Test Method", "Data", "Normal Stress", "Density"},
+                 {"Calculation Settings", "Densities", "Consolidation Setpoint", "Shear Stress", "Legend"});
+  // Four steps, numbered from 1.
+  for (const char* row : {"1", "2", "3", "4"}) EXPECT_TRUE(Has(all, row)) << row;
+  // The page break after the data table leaves a last page with only the footer texts.
+  const auto pages = Pages();
+  ASSERT_EQ(pages.size(), 2u);
+  EXPECT_TRUE(Has(pages[1], "Page 2"));
+  EXPECT_FALSE(Has(pages[1], "Data"));
+}
+
+TEST_F(AnalysisReportTest, NoSampleOrNoStressDataIsReportedAndShowsNothing) {
+  const int empty = Sample(0);  // a sample row without stress data
+  for (int id : {empty, 9999}) {
+    CollectingLog log;
+    ScopedProgramLog useLog{log};
+    dialogs.AnswerMessage(mrOk);
+    EXPECT_FALSE(PrintAnalysisReport(nullptr, *module, Request(id, kAllBoxes)));
+    EXPECT_EQ(dialogs.Messages().back(), kNoDataToReport) << id;
+    EXPECT_TRUE(Has(log.Lines, kNoDataToReport)) << id;
+  }
+}
+
+TEST_F(AnalysisReportTest, SpreadsheetExportWritesTheSameCellsTwice) {
+  const int id = FlowFunction();
+  Analyze(id, 0);
+  const std::string first = dir / "first.xls", second = dir / "second.xls";
+  ASSERT_TRUE(ExportAnalysisReport(nullptr, *module, Request(id, kAllBoxes), first));
+  // The layout switch ran before the run and again at its start: word labels for the shown
+  // pictures only, no page header or footer.
+  TAnalysis_Rep& form = *AnalysisReportForm();
+  EXPECT_TRUE(form.Control("lbl_SigmaE1")->Enabled());
+  EXPECT_FALSE(form.Control("lbl_theta2")->Enabled());  // no displacement table for this type
+  EXPECT_FALSE(form.Band("PageFooterBand1")->Enabled());
+  ASSERT_TRUE(ExportAnalysisReport(nullptr, *module, Request(id, kAllBoxes), second));
+  ASSERT_TRUE(std::filesystem::exists(first));
+  if (const char* keep = std::getenv("SARNIX_APP_SHOTS")) std::filesystem::copy_file(first, std::string(keep) + "/analysis.xls", std::filesystem::copy_options::overwrite_existing);
+  if (!xlstest::XlrdAvailable()) GTEST_SKIP() << "python3-xlrd is not installed";
+  const auto cells = xlstest::XlrdCells(first);
+  ASSERT_TRUE(cells.has_value());
+  EXPECT_EQ(cells, xlstest::XlrdCells(second));
+  auto hasLabel = [&](const std::string& text) {
+    return std::any_of(cells->begin(), cells->end(), [&](const std::string& cell) {
+      return cell.size() > text.size() && cell.compare(cell.size() - text.size(), text.size(), text) == 0 &&
+             cell.find(" l ") != std::string::npos;
+    });
+  };
+  for (const char* text : {"ANALYSIS REPORT", "Consolidation Endpoint", "Dry lot", "Loci Results"})
+    EXPECT_TRUE(hasLabel(text)) << text;
+  for (const char* text : {"Page 1", "Legend"}) EXPECT_FALSE(hasLabel(text)) << text;
+}
+
+TEST_F(AnalysisReportTest, AnExportWithoutDataWritesNoFile) {
+  const std::string file = dir / "none.xls";
+  dialogs.AnswerMessage(mrOk);
+  EXPECT_FALSE(ExportAnalysisReport(nullptr, *module, Request(9999, kAllBoxes), file));
+  EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+TEST_F(AnalysisReportTest, LayoutSwitchTwiceGivesTheSameLayout) {
+  const int id = FlowFunction();
+  Analyze(id, 0);
+  ASSERT_TRUE(PrintAnalysisReport(nullptr, *module, Request(id, kAllBoxes)));
+  TAnalysis_Rep& form = *AnalysisReportForm();
+  form.UseTextHeadings();
+  auto left = [&](const char* name) { return form.Control(name)->Size().Get(TRbPrintableSize::LeftIx); };
+  const double sigma = left("SigmaC"), company = left("CompName");
+  form.UseTextHeadings();
+  EXPECT_DOUBLE_EQ(left("SigmaC"), sigma);
+  EXPECT_DOUBLE_EQ(left("CompName"), company);
+  EXPECT_EQ(form.Label("tmp_lbl")->Caption(), "Dry lot");
+  EXPECT_FALSE(form.Control("notes")->Enabled());
+}
+
+// The texts of the report's pages, in print order, against stored files: one per test type.
+// The footer's date is left out. SARNIX_UPDATE_GOLDEN=1 writes the files anew.
+TEST_F(AnalysisReportTest, PageTextsMatchTheStoredOnesPerTestType) {
+  struct Case {
+    const char* file;
+    int testType;
+    int mask;
+  } cases[] = {{"flow-function.txt", 0, kAllBoxes}, {"wall-friction.txt", 2, kAllBoxes},
+               {"bulk-density.txt", 3, kAllBoxes}};
+  // The footer's date: digits and two slashes.
+  auto isDate = [](const std::string& line) {
+    return !line.empty() && std::count(line.begin(), line.end(), '/') == 2 &&
+           std::all_of(line.begin(), line.end(), [](char ch) { return ch == '/' || (ch >= '0' && ch <= '9'); });
+  };
+  for (const Case& c : cases) {
+    const int id = c.testType == 0 ? FlowFunction() : c.testType == 2 ? WallFriction() : BulkDensity();
+    Analyze(id, c.testType);
+    ASSERT_TRUE(PrintAnalysisReport(nullptr, *module, Request(id, c.mask)));
+    std::string text;
+    int page = 0;
+    for (const auto& texts : Pages()) {
+      text += "--- page " + std::to_string(++page) + "\n";
+      for (const std::string& line : texts)
+        if (!isDate(line)) text += line + "\n";
+    }
+    const std::string golden = std::string(SARNIX_FIXTURES_DIR) + "/analysis-report/" + c.file;
+    if (std::getenv("SARNIX_UPDATE_GOLDEN")) {
+      std::filesystem::create_directories(std::filesystem::path(golden).parent_path());
+      apptest::WriteText(golden, text);
+    }
+    EXPECT_EQ(text, apptest::ReadText(golden)) << c.file;
+  }
+}
+
+// With Preview the report shows in the standard preview window, zoomed to the page width, and
+// the call returns once the window is closed.
+TEST_F(AnalysisReportTest, PreviewShowsThePagesUntilClosed) {
+  const int id = WallFriction();
+  Analyze(id, 2);
+  AnalysisReportRequest request = Request(id, Boxes({FRD}));
+  request.Preview = true;
+  std::vector<std::string> shown;
+  QTimer timer;
+  QObject::connect(&timer, &QTimer::timeout, [&] {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      auto* window = dynamic_cast<TRbStandardPreview*>(widget);
+      if (!window || !window->isVisible() || !window->PreviewedPrinter() || window->PreviewedPrinter()->State() != 2)
+        continue;
+      timer.stop();
+      shown = window->PreviewedPrinter()->PageImage(1)->Texts();
+      window->close();
+    }
+  });
+  timer.start(20);
+  ASSERT_TRUE(PrintAnalysisReport(nullptr, *module, request));
+  EXPECT_TRUE(Has(shown, "Wall Angles"));
+  EXPECT_TRUE(Has(shown, "of 1"));
+  EXPECT_EQ(AnalysisReportForm()->DataRep->PrevInitialZoom, rbZoomToWidth);
+}
+
+// Saved as PDF (the form's PDF filter component lists the format), the pages are letter size:
+// 8.5 by 11 inches, the width of the form and the length the build sets.
+TEST_F(AnalysisReportTest, PdfPagesHaveTheReportsPaper) {
+  const int id = WallFriction();
+  Analyze(id, 2);
+  ASSERT_TRUE(PrintAnalysisReport(nullptr, *module, Request(id, Boxes({FRD}))));
+  const std::string file = dir / "report.pdf";
+  TRbPDFDocumentFilter filter(file);
+  AnalysisReportForm()->DataRep->ExportToFilter(filter);
+  const std::string pdf = apptest::ReadText(file);
+  EXPECT_NE(pdf.find("/MediaBox [0 0 612 792]"), std::string::npos) << pdf.substr(0, 400);
+}
+
+// Saving the shown report as a spreadsheet switches the form to the spreadsheet layout; the
+// preview then closes, so that layout is never shown or printed. A second report asked for
+// while the preview is up is refused.
+TEST_F(AnalysisReportTest, SpreadsheetSaveFromThePreviewClosesIt) {
+  const int id = WallFriction();
+  Analyze(id, 2);
+  AnalysisReportRequest request = Request(id, Boxes({FRD}));
+  request.Preview = true;
+  const std::string file = dir / "saved.xls";
+  bool nestedRefused = false, saved = false;
+  QTimer timer;
+  QObject::connect(&timer, &QTimer::timeout, [&] {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      auto* window = dynamic_cast<TRbStandardPreview*>(widget);
+      if (!window || !window->isVisible() || !window->PreviewedPrinter() || window->PreviewedPrinter()->State() != 2)
+        continue;
+      timer.stop();
+      nestedRefused = !PrintAnalysisReport(nullptr, *module, Request(id, Boxes({FRD})));
+      TRbXLSFilter filter(file);
+      window->PreviewedPrinter()->OnExportRequest(filter);
+      saved = !window->isVisible();
+      if (window->isVisible()) window->close();  // keeps the test from hanging when it fails
+    }
+  });
+  timer.start(20);
+  ASSERT_TRUE(PrintAnalysisReport(nullptr, *module, request));
+  EXPECT_TRUE(saved);
+  EXPECT_TRUE(nestedRefused);
+  EXPECT_TRUE(std::filesystem::exists(file));
+  EXPECT_FALSE(AnalysisReportForm()->Band("PageFooterBand1")->Enabled());
+  EXPECT_FALSE(AnalysisReportForm()->RunSpreadsheet);
+}
+
+// Printed, the report is followed by the plots of the chosen graph boxes, each a job of its own
+// on the program's printer, in the plot order; preparing the report prints no plot. (The
+// report's own job goes to the report printer's copy of the device.)
+TEST_F(AnalysisReportTest, APrintIsFollowedByTheChosenPlots) {
+  auto device = std::make_unique<TRecordingPrintDevice>();
+  TRecordingPrintDevice& recorder = *device;
+  std::unique_ptr<TPrintDevice> previous = SetProcessPrinter(std::move(device));
+  std::vector<std::unique_ptr<QWidget>> parents;
+  AnalysisReportRequest request;
+  {
+    const int id = FlowFunction();
+    Analyze(id, 0);
+    request = Request(id, 0);
+    request.PrintPlots = true;
+    for (int tag = 1; tag <= apCount; ++tag) {
+      auto& parent = parents.emplace_back(std::make_unique<QWidget>());
+      parent->resize(640, 480);
+      auto* plot = new TxXYPlot(nullptr, parent.get());
+      apptest::BuildFixturePlot(*plot, tag, {.channels = 1});
+      plot->PrintShowDialog = false;
+      plot->PrintDocumentName = "Plot " + std::to_string(tag);
+      request.Plots.push_back(plot);
+    }
+  }
+  struct Case {
+    int mask;
+    std::vector<std::string> jobs;
+  } cases[] = {
+      // Stress data, flow function and, for mass flow, the hopper angle plot.
+      {Boxes({SG, FLG, HG, FRD}), {"BeginDoc(Plot 2)", "BeginDoc(Plot 3)", "BeginDoc(Plot 6)"}},
+      // Core flow: the rathole plot instead; friction angle and density graphs.
+      {Boxes({FRG, DG, HG}) | kCore, {"BeginDoc(Plot 4)", "BeginDoc(Plot 5)", "BeginDoc(Plot 7)"}},
+  };
+  for (const Case& c : cases) {
+    request.ResultOpts1 = c.mask;
+    recorder.Log.clear();
+    ASSERT_TRUE(PrintAnalysisReport(nullptr, *module, request));
+    EXPECT_TRUE(recorder.Log.empty());
+    AnalysisReportForm()->DataRep->Print();
+    std::vector<std::string> jobs;
+    for (const std::string& line : recorder.Log)
+      if (line.rfind("BeginDoc(", 0) == 0) jobs.push_back(line);
+    EXPECT_EQ(jobs, c.jobs) << c.mask;
+  }
+  ReleaseAnalysisReportForm();
+  SetProcessPrinter(std::move(previous));
+}
+}  // namespace
