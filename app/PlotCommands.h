@@ -47,6 +47,11 @@ void AutoScalePlot(TxXYPlot& plot, bool fromZero);
 // test puts another in place.
 using TShowGraphOptions = std::function<bool(TxXYPlot& plot, const std::vector<int>& lines, bool& autoScale)>;
 
+// A companion channel's line visibility copied back into its master channel (plots 2, 3 and
+// 8), as a plot's looks are saved; overPoints1 and overPoints2 are the "Over All Points" choices
+// of the flow-function and comparison pages.
+void GatherPlotLines(TxXYPlot& plot, bool overPoints1, bool overPoints2);
+
 class TPlotCommands {
 public:
   // `settingsFolder` ends with "/"; the plot files are "user~plt<n>.cfg" and "def~plt<n>.cfg".

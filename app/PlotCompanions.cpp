@@ -42,24 +42,28 @@ void CopyLine(const TxXYPlot& plot, int to, int from, unsigned what) {
 
 }  // namespace
 
-void TPlotCommands::GatherPlotLines(TxXYPlot& plot) {
+void GatherPlotLines(TxXYPlot& plot, bool overPoints1, bool overPoints2) {
   switch (plot.Tag) {
     case 2:
       for (int i = 0; i <= 8; ++i) CopyTraceVisible(plot, 7 * i, 7 * i + 1);
       break;
     case 3:
-      if (view_.OverPointsChecked(1)) {
+      if (overPoints1) {
         CopyTraceVisible(plot, 7, 8);
         CopyTraceVisible(plot, 9, 10);
       }
       break;
     case 8:
-      if (view_.OverPointsChecked(2))
+      if (overPoints2)
         for (int i = 0; i <= 7; ++i) CopyTraceVisible(plot, 2 * i + 7, 2 * i + 8);
       break;
     default:
       break;
   }
+}
+
+void TPlotCommands::GatherPlotLines(TxXYPlot& plot) {
+  ::GatherPlotLines(plot, view_.OverPointsChecked(1), view_.OverPointsChecked(2));
 }
 
 void TPlotCommands::ApplyPlotLines(TxXYPlot& plot) {

@@ -7,6 +7,7 @@
 #include "AdminKey.h"
 #include "DataModuleSetup.h"
 #include "MachineRegistryWriter.h"
+#include "PlotCommands.h"
 #include "PlotComponent.h"
 #include "PlotConfigFile.h"
 #include "PlotDesigns.h"
@@ -60,6 +61,8 @@ void TempRoots::Install() {
   for (const PlotDesign& design : PlotDesigns()) {
     TxXYPlot plot;
     DesignPlot(plot, design);
+    // Saved as the program saves a plot's looks: the companions' lines in their masters.
+    GatherPlotLines(plot, true, true);
     SaveGraphSettings(plot, ListedLines(design.Tag),
                       ProgramFolder() + "user~plt" + std::to_string(design.Tag) + ".cfg", true);
   }
