@@ -112,6 +112,8 @@ constexpr ControlEntry kEntries[] = {
     {"export_bitem", "TDkItem", "analysis_tlbr", "Export", 0},
     {"import_bitem", "TDkItem", "analysis_tlbr", "Import", 0},
     {"savedata_bitem", "TDkItem", "analysis_tlbr", "Save", 0},
+    {"ckbx_SaveRawData", "TCheckBox", "analysis_tlbr", "", 0},
+    {"lbl_SaveRawData", "TLabel", "analysis_tlbr", "Save Raw Data", 0},
     {"pgctrl_comparison", "TPageControl", "tbsht_Comparison", "", 0},
     {"tbsht_ZuriComp", "TTabSheet", "pgctrl_comparison", "Vuzi Function Curves", 1},
     {"pgctrl_ZuriComp", "TPageControl", "tbsht_ZuriComp", "", 0},

@@ -12,7 +12,7 @@ constexpr ControlEntry kEntries[] = {
     {"img_SampWarn", "TImage", "pnl_SampWarn", "", 0},
     {"lbl_SampWarning", "TLabel", "pnl_SampWarn", "", 0},
     {"rawdata_tlbr", "TDkToolbar", "R1Graph_tlwn", "", 0},
-    {"exportraw_bitem", "TDkItem", "rawdata_tlbr", "Export Raw Data", 0},
+    {"raw_exp_bitem", "TDkItem", "rawdata_tlbr", "Export Raw Data", 0},
     {"pnl_RawAxes", "TPanel", "R1Graph_tlwn", "", 0},
     {"lbl_Xaxis", "TLabel", "pnl_RawAxes", "X Axis", 0},
     {"XaxisCb", "TComboBox", "pnl_RawAxes", "", 0},

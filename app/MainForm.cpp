@@ -241,9 +241,14 @@ void TMainForm::ShowMainWindow(TData_Module& dataModule) {
   analysis_->Wire(*this, [this](const std::function<void()>& handler) { Guarded(handler); });
   // The data-set commands reach the result pages through these hooks.
   TDataSetWidgetView& dataSetView = dataSets_->View();
-  dataSetView.OnClearAnalysisView = [this] { analysis_->ClearAnalysisView(); };
+  dataSetView.OnClearAnalysisView = [this] {
+    analysis_->ClearAnalysisView();
+    runCommands_->RedrawRawData();  // the raw-data query is empty by now
+  };
   dataSetView.OnConfigureResultPages = [this](int testType) { analysis_->Pages().ConfigureResultPages(testType); };
   dataSetView.OnAnalyzeDataSet = [this] { analysis_->OpenDataSet(SlotSampleIDs.at(0), RawDataPresent); };
+  // The raw-data plot is the run's: it redraws what the raw-data query holds.
+  dataSetView.OnRedrawRawData = [this] { runCommands_->RedrawRawData(); };
   // Open picks its data set through the one open-data dialog.
   openChooser_ = std::make_unique<WindowOpenChooser>(*this);
   dataSets_->Commands().Chooser = openChooser_.get();

@@ -290,6 +290,11 @@ void MainFormWidgets::Place(const ControlEntry& e, QWidget* widget, QWidget* par
     if (Is(e, "TDkDock")) LayoutOf(ClientOf(parent))->addWidget(widget);
     return;
   }
+  // Controls on a toolbar (the save-raw-data box and its label) sit in line with its items.
+  if (auto* bar = qobject_cast<QToolBar*>(parent)) {
+    bar->addWidget(widget);
+    return;
+  }
   const ControlEntry* parentEntry = FindControlEntry(e.Parent);
   QWidget* into = ClientOf(parent);
   if (parentEntry && Is(*parentEntry, "THeaderControl")) {

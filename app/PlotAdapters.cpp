@@ -10,15 +10,25 @@
 #include "PlotXYChannel.h"
 #include "ProgramState.h"
 
+namespace {
+
+// The plot's auto-scale flag in `Graphs` (its graph options); a plot outside the table scales
+// always.
+bool AutoScaleFlagOf(const TxXYPlot& plot) {
+  const int tag = plot.Tag;
+  if (tag < GraphTable::kLow || tag > GraphTable::kHigh || Graphs[tag].Plot != &plot) return true;
+  return Graphs[tag].AutoScale;
+}
+
+}  // namespace
+
+bool XYLivePlot::AutoScale() const { return AutoScaleFlagOf(plot_); }
+
 void XYLivePlot::AutoScalePlot() { ::AutoScalePlot(plot_, false); }
 
 void XYAnalysisPlot::AutoScale(bool fromZero) { ::AutoScalePlot(plot_, fromZero); }
 
-bool XYAnalysisPlot::AutoScaleSet() const {
-  const int tag = plot_.Tag;
-  if (tag < GraphTable::kLow || tag > GraphTable::kHigh || Graphs[tag].Plot != &plot_) return true;
-  return Graphs[tag].AutoScale;
-}
+bool XYAnalysisPlot::AutoScaleSet() const { return AutoScaleFlagOf(plot_); }
 
 TxPlotAxis* XYLivePlot::AxisOf(Axis axis) const {
   switch (axis) {

@@ -22,7 +22,8 @@ public:
   void SetAxisTitle(Axis axis, const std::string& title) override;
   bool LogScale(Axis axis) const override;
   void SetLogScale(Axis axis, bool log) override;
-  bool AutoScale() const override { return true; }
+  // The plot's auto-scale flag in `Graphs`, as the analysis plots read it.
+  bool AutoScale() const override;
   void AutoScalePlot() override;
 
 private:

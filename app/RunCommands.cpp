@@ -34,6 +34,7 @@ void TRunCommands::Attach(InstrumentSide& side, TestSetup& setup, TData_Module& 
                           QObject& context, Guard guard) {
   side_ = &side;
   setup_ = &setup;
+  module_ = &module;
   RawDataCollector& raw = side.Run().Raw();
   page_ = std::make_unique<RunPage>(controls_, raw);
   runView.Page = page_.get();
@@ -101,6 +102,12 @@ bool TRunCommands::RunTestClick() {
 
 void TRunCommands::StopTestClick() {
   if (side_ && !side_->Run().Idle()) side_->Run().StopTest();
+}
+
+void TRunCommands::RedrawRawData() {
+  if (!side_ || !module_ || !page_) return;
+  ReloadRawRows(*module_, side_->Run().Raw());
+  page_->RawChoiceChanged();
 }
 
 void TRunCommands::WeightClick() {

@@ -50,6 +50,9 @@ public:
   void StopTestClick();
   // "Continue" during a separate-sample pause: the fresh sample's weight from nedt_Weight.
   void WeightClick();
+  // The raw-data plot redrawn from the rows the raw-data query holds now (a loaded raw-data
+  // file, or none once the data set was cleared) through the axis choosers' handler.
+  void RedrawRawData();
 
   RunPage& Page() { return *page_; }
   TRunPageControls& Controls() { return controls_; }
@@ -65,5 +68,6 @@ private:
   std::unique_ptr<RunPage> page_;
   InstrumentSide* side_ = nullptr;
   TestSetup* setup_ = nullptr;
+  TData_Module* module_ = nullptr;
   QPointer<QAbstractItemModel> rawModel_;
 };

@@ -201,6 +201,31 @@ void DbStressDataStore::Reopen(int sampleID) {
   ShowSample(sampleID);
 }
 
+void ReloadRawRows(TData_Module& module, RawDataCollector& raw) {
+  raw.Rows.clear();
+  TDataSet& q = module.Qry_RawData;
+  if (!q.Active()) return;
+  auto number = [&q](const char* field) { return q.FieldByName(field).AsFloat(); };
+  for (q.First(); !q.Eof(); q.Next()) {
+    RawRow row;
+    row.SampleID = static_cast<int>(q.FieldByName("SampleID").AsInteger());
+    row.Time = number("Time");
+    row.StepNumber = static_cast<int>(q.FieldByName("StepNumber").AsInteger());
+    row.StressStpt = number("StressStpt");
+    row.LocusNo = static_cast<int>(q.FieldByName("LocusNo").AsInteger());
+    row.ConditionStpt = number("ConditionStpt");
+    row.AxialLoad = static_cast<float>(number("AxialLoad"));
+    row.AxialDistance = static_cast<float>(number("AxialDistance"));
+    row.TorsionalLoad = static_cast<float>(number("TorsionalLoad"));
+    row.TorsionalDistance = static_cast<float>(number("TorsionalDistance"));
+    row.Temperature = static_cast<float>(number("Temperature"));
+    row.Humidity = static_cast<float>(number("Humidity"));
+    row.Shearing = q.FieldByName("Shearing").AsBoolean();
+    raw.Rows.push_back(row);
+  }
+  q.First();
+}
+
 void AttachRawDataQuery(TData_Module& module, RawDataCollector& raw) {
   RequeryWithParams(module.Qry_RawData, {0});
   raw.Recordset = &module.Qry_RawData;

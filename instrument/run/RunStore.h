@@ -67,3 +67,6 @@ private:
 // The raw rows of the run go into the data module's raw-data query as well, where they stay
 // in memory until the data set is saved with its raw data. Opens the query empty.
 void AttachRawDataQuery(TData_Module& module, RawDataCollector& raw);
+// The collector's rows again from the rows the raw-data query shows (after a raw-data file was
+// loaded into it or it was emptied), so that the raw-data plot redraws what the query holds.
+void ReloadRawRows(TData_Module& module, RawDataCollector& raw);

@@ -22,6 +22,8 @@
 #include "AppTestSupport.h"
 #include "ComboBox.h"
 #include "CoreHelpers.h"
+#include "DataSetCommands.h"
+#include "DataSetWiring.h"
 #include "DataModule.h"
 #include "DataModuleSetup.h"
 #include "DatasetHelpers.h"
@@ -36,6 +38,7 @@
 #include "ProgramState.h"
 #include "RunCommands.h"
 #include "RunPageView.h"
+#include "RunStore.h"
 #include "Screen.h"
 #include "ScriptedDialogService.h"
 #include "SimulatedInstrumentBus.h"
@@ -200,6 +203,95 @@ TEST_F(MainFormRunTest, AQuickFlowFunctionRunsLiveToTestCompleteUnderTheLock) {
   EXPECT_EQ(Points("StressData_Plot", 0), 0);
   W<QPushButton>("btn_StopTest")->click();
   bus.Advance(60000, [this] { return Idle(); });
+}
+
+// The open-data dialog's choice, fixed: the data set the run saved.
+struct FixedChoice : IDataSetChooser {
+  int sampleID = 0;
+  int ChooseDataSet(const std::string&) override { return sampleID; }
+};
+
+TEST_F(MainFormRunTest, AFinishedRunSavedWithRawDataOpensAgainWithItsRawDataPlot) {
+  ChooseStandard(kQuickFlowFunction);
+  Identify("Limestone", "L/1", "300");
+  W<QPushButton>("btn_RunTest")->click();
+  ASSERT_TRUE(RunToEnd());
+  ASSERT_NE(RunStatus().find("TEST COMPLETE"), std::string::npos) << RunStatus();
+  const int readings = RawGridRows();
+  ASSERT_GT(readings, 200);
+  ASSERT_GT(Points("RawData_Plot", 0), 0);
+  const int sampleID = SlotSampleIDs[0];
+  ASSERT_GT(sampleID, 0);
+
+  // Raw data is there: the box is offered, unticked, with its label on the analysis toolbar.
+  auto* saveRaw = W<QCheckBox>("ckbx_SaveRawData");
+  EXPECT_TRUE(Enabled("ckbx_SaveRawData"));
+  EXPECT_TRUE(Enabled("lbl_SaveRawData"));
+  EXPECT_FALSE(saveRaw->isChecked());
+  EXPECT_EQ(saveRaw->parentWidget(), form->Widgets().Widget("analysis_tlbr"));
+  saveRaw->setChecked(true);
+  form->Widgets().Action("savedata_bitem")->trigger();
+  EXPECT_TRUE(DataSaved);
+  EXPECT_FALSE(Enabled("savedata_bitem"));
+  EXPECT_FALSE(Enabled("ckbx_SaveRawData"));
+  EXPECT_FALSE(saveRaw->isChecked());
+  const std::string file = DbRunDataStore::RawDataFile("Limestone", "L/1", "1");
+  EXPECT_NE(file.find("Limestone_L1_1.RAW"), std::string::npos) << file;
+  ASSERT_TRUE(std::filesystem::exists(file)) << file;
+  EXPECT_NE(Log().find("Raw Data File: " + file), std::string::npos);
+
+  form->Widgets().Action("cleardata_bitem")->trigger();
+  EXPECT_EQ(Points("RawData_Plot", 0), 0);
+  EXPECT_FALSE(RawDataPresent);
+  EXPECT_EQ(SlotSampleIDs[0], 0);
+
+  // Opened again, answering Yes to "display the Raw Data": every reading the run collected is
+  // back on the raw-data plot, from the file alone.
+  TDataSetCommands& commands = form->DataSets()->Commands();
+  IDataSetChooser* dialog = commands.Chooser;
+  FixedChoice choice;
+  choice.sampleID = sampleID;
+  commands.Chooser = &choice;
+  const std::size_t asked = dialogs.Messages().size();
+  dialogs.AnswerMessage(mrYes);
+  form->Widgets().Action("opendata_bitem")->trigger();
+  commands.Chooser = dialog;
+  ASSERT_EQ(dialogs.Messages().size(), asked + 1);
+  EXPECT_EQ(dialogs.Messages().back(), "Do you want to display the Raw Data?");
+  EXPECT_EQ(SlotSampleIDs[0], sampleID);
+  EXPECT_EQ(SlotTestTypes[0], ttZuriFunction);
+  EXPECT_TRUE(RawDataPresent);
+  EXPECT_EQ(Points("RawData_Plot", 0), readings);
+  EXPECT_EQ(RawGridRows(), readings);
+  EXPECT_FALSE(Enabled("ckbx_SaveRawData"));
+  Shot("reopened-raw-plot.png", W<TxXYPlot>("RawData_Plot"));
+
+  // An axis chooser redraws the readings against the chosen column; the plot is scaled to them
+  // only when its graph options ask for it, else the axis keeps the range it was given.
+  auto* plot = W<TxXYPlot>("RawData_Plot");
+  auto* xChooser = W<TComboBox>("XaxisCb");
+  ASSERT_GE(xChooser->count(), 2);
+  const int timeItem = xChooser->ItemIndex();
+  const int otherItem = timeItem == 0 ? 1 : 0;
+  const auto choose = [&](int item) {
+    xChooser->SetItemIndex(item);
+    emit xChooser->activated(item);
+  };
+  ASSERT_EQ(Graphs[1].Plot, plot);
+  Graphs[1].AutoScale = false;
+  // A range wide enough for every reading, so that tracking the data leaves it alone.
+  plot->XAxis(0)->SetMin(-12345);
+  plot->XAxis(0)->SetSpan(1e6);
+  choose(otherItem);
+  EXPECT_EQ(Points("RawData_Plot", 0), readings);
+  EXPECT_EQ(plot->XAxis(0)->Min(), -12345);
+  EXPECT_EQ(plot->XAxis(0)->Span(), 1e6);
+  Graphs[1].AutoScale = true;
+  choose(timeItem);
+  EXPECT_EQ(Points("RawData_Plot", 0), readings);
+  EXPECT_GE(plot->XAxis(0)->Min(), 0);
+  EXPECT_LT(plot->XAxis(0)->Span(), 1e5);
+  EXPECT_NE(plot->XAxis(0)->Title().find(xChooser->currentText().toStdString()), std::string::npos);
 }
 
 TEST_F(MainFormRunTest, AQuickWallFrictionRunsLiveToTestComplete) {

@@ -22,6 +22,7 @@ ScenarioRegistry::ScenarioRegistry() {
   Add(ImportScenario());
   Add(AnalysisScenario());
   Add(GraphOptionsScenario());
+  Add(LiveTestScenario());
 }
 
 void ScenarioRegistry::Add(Scenario scenario) {

@@ -68,5 +68,9 @@ Scenario AnalysisScenario();
 // The plot commands: the Graph Options dialog on each page's plot, a plot before and after
 // Default Plot Settings, and the enlarged image Save To File writes.
 Scenario GraphOptionsScenario();
+// The live test: the simulator behind the USB converter, a quick flow-function template run to
+// "TEST COMPLETE" in real time with the live raw-data plot, saved with its raw data, cleared,
+// opened again with its raw data and its Analysis sheets.
+Scenario LiveTestScenario();
 
 }  // namespace e2e
