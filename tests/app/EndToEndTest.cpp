@@ -329,6 +329,8 @@ TEST(EndToEndScenarios, EveryRegisteredScenarioRunsWithoutFailures) {
   for (const std::string& name : e2e::ScenarioRegistry::Instance().Names()) {
     SCOPED_TRACE(name);
     const e2e::Scenario& scenario = *e2e::ScenarioRegistry::Instance().Find(name);
+    // A live test in real time is the tour's; MainFormRunTest runs it on virtual time.
+    if (scenario.realTimeRun) continue;
     e2e::Session session(Options(scenario.instrument));
     std::vector<std::string> steps;
     std::set<std::string> views;

@@ -49,6 +49,7 @@ Scenario LiveTestScenario() {
              "a quick flow-function test run live on the simulator, saved with its raw data, cleared, "
              "opened again and analysed",
              InstrumentKind::Usb, {}};
+  s.realTimeRun = true;
   s.steps.push_back({"connect", [](Session&, WindowDriver& w) {
                        w.ShowPage("tbsht_Setup");
                        w.Choose("COMportCb", "5");

@@ -29,6 +29,9 @@ struct Scenario {
   std::vector<ScenarioStep> steps;
   // Runs before the program starts, e.g. to put a test database into the roots.
   std::function<void(Session&)> prepare = {};
+  // A whole test runs in real time (minutes): shown by the tour only; the app tests run the
+  // same path on virtual time.
+  bool realTimeRun = false;
 };
 
 class ScenarioRegistry {
