@@ -11,6 +11,7 @@
 
 #include "ComboBox.h"
 #include "ControlInventory.h"
+#include "HeaderGridLink.h"
 #include "MainFormWidgets.h"
 #include "PlotAdapters.h"
 #include "PlotAxis.h"
@@ -21,7 +22,7 @@
 namespace {
 
 constexpr int kUnlimited = QWIDGETSIZE_MAX;
-constexpr const char* kCollapsed = "sarnixCollapsed";
+constexpr const char* kCollapsed = HeaderGridLink::kCollapsed;
 
 bool IsClass(const std::string& name, std::string_view cls) {
   const ControlEntry* entry = FindControlEntry(name);
@@ -69,6 +70,38 @@ TResultPagesWidgetView::TResultPagesWidgetView(const MainFormWidgets& widgets) :
       plainModels_[entry.Name] = model;
     }
   }
+  LinkHeadersToGrids();
+}
+
+// Each header control titles the first grid placed after it in the same container.
+void TResultPagesWidgetView::LinkHeadersToGrids() {
+  const auto controls = AnalysisPageControls();
+  for (auto it = controls.begin(); it != controls.end(); ++it) {
+    if (std::string_view(it->Class) != "THeaderControl") continue;
+    QWidget* header = widgets_.Widget(it->Name);
+    if (!header) continue;
+    std::vector<QLabel*> sections;
+    QTableView* grid = nullptr;
+    std::string gridName;
+    for (auto next = it + 1; next != controls.end(); ++next) {
+      if (std::string_view(next->Parent) == it->Name) {
+        if (auto* label = widgets_.As<QLabel>(next->Name)) sections.push_back(label);
+      } else if (std::string_view(next->Parent) == it->Parent && std::string_view(next->Class) == "THeaderControl") {
+        break;
+      } else if (std::string_view(next->Parent) == it->Parent && Grid(next->Name)) {
+        grid = Grid(next->Name);
+        gridName = next->Name;
+        break;
+      }
+    }
+    if (!grid) continue;
+    linkedSections_.insert(sections.begin(), sections.end());
+    headerLinks_[gridName] = new HeaderGridLink(header, std::move(sections), grid);
+  }
+}
+
+void TResultPagesWidgetView::AlignHeaders() {
+  for (auto& [grid, link] : headerLinks_) link->Align();
 }
 
 TResultPagesWidgetView::~TResultPagesWidgetView() = default;
@@ -87,8 +120,10 @@ void TResultPagesWidgetView::ShowControl(const std::string& name, bool show) {
     return;
   }
   if (IsClass(name, "THeaderSection")) {
-    w->setMaximumWidth(show ? kUnlimited : w->minimumWidth());
+    // A section over a grid takes its column's width (none while collapsed).
     w->setProperty(kCollapsed, !show);
+    if (linkedSections_.count(w)) AlignHeaders();
+    else w->setMaximumWidth(show ? kUnlimited : w->minimumWidth());
     return;
   }
   w->setVisible(show);
@@ -234,4 +269,5 @@ void TResultPagesWidgetView::BindGrid(const std::string& grid, QAbstractItemMode
   if (!view) return;
   auto plain = plainModels_.find(grid);
   view->setModel(model ? model : (plain != plainModels_.end() ? plain->second : nullptr));
+  if (auto link = headerLinks_.find(grid); link != headerLinks_.end()) link->second->Align();
 }

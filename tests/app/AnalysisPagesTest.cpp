@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QHeaderView>
 #include <QListWidget>
 #include <QTabWidget>
 #include <QTableView>
@@ -452,6 +453,49 @@ TEST_F(AnalysisPagesTest, BadNumbersNameTheirFieldAndAnalyseNothing) {
     EXPECT_DOUBLE_EQ(BinDiameters[0], stored);
     Type(c.edit, before);
   }
+}
+
+// Each header row stands over its grid: section i spans column i (none over a hidden column
+// or while collapsed), and a resized column carries its title and the titles right of it along.
+TEST_F(AnalysisPagesTest, HeaderSectionsStandOverTheirGridColumns) {
+  struct Pair {
+    const char* header;
+    const char* grid;
+  };
+  const Pair pairs[] = {{"hdr_S1_ZuriRes", "S1ZuriResGrid"}, {"hdr_ZuriRes", "FL1ResGrid"},
+                        {"hdr_ZuriData", "FL1DataGrid"},     {"hdr_D1_Res", "D1ResGrid"},
+                        {"hdr_MassData", "M1DataGrid"},      {"hdr_FLC_Res", "FLCResGrid"},
+                        {"hdr_FLC_Data1", "FLCDataGrid1"}};
+  auto expectAligned = [&](const Pair& p) {
+    SCOPED_TRACE(p.header);
+    QTableView* grid = view().Grid(p.grid);
+    const int columns = grid->model()->columnCount();
+    int x = grid->frameWidth() - grid->horizontalHeader()->offset();
+    int checked = 0;
+    for (int c = 0; c < columns; ++c) {
+      auto* section = widgets.As<QLabel>(std::string(p.header) + "_Section" + std::to_string(c));
+      if (!section) break;
+      const int width = grid->isColumnHidden(c) || !view().Shown(section->objectName().toStdString())
+                            ? 0
+                            : grid->columnWidth(c);
+      EXPECT_EQ(section->geometry().x(), x) << "section " << c;
+      EXPECT_EQ(section->width(), width) << "section " << c;
+      x += width;
+      ++checked;
+    }
+    EXPECT_GE(checked, 2);
+  };
+  for (int type : {0, 1}) {
+    ASSERT_TRUE(pages->OpenDataSet(Id(type)));
+    for (const Pair& p : pairs) expectAligned(p);
+  }
+  EXPECT_GT(widgets.Widget("hdr_ZuriData_Section4")->width(), 0) << "time column of a time test";
+  ASSERT_TRUE(pages->OpenDataSet(Id(0)));
+  EXPECT_EQ(widgets.Widget("hdr_ZuriData_Section4")->width(), 0) << "hidden time column";
+
+  view().Grid("S1ZuriResGrid")->setColumnWidth(0, 170);
+  EXPECT_EQ(widgets.Widget("hdr_S1_ZuriRes_Section0")->width(), 170);
+  expectAligned(pairs[0]);
 }
 
 // Offscreen pictures of every Analysis sheet for each test type and of the Comparison page
