@@ -12,6 +12,7 @@
 #include <QTabWidget>
 #include <QTableView>
 
+#include <algorithm>
 #include <cstdlib>
 #include <set>
 
@@ -519,6 +520,33 @@ TEST_F(AnalysisPagesTest, PicturesOfTheResultPages) {
   Shot("comparison-flow-graph", "tbsht_Comparison", "tbsht_ZuriComp", "tbsht_FLCGraph");
   Shot("comparison-flow-data", "tbsht_Comparison", "tbsht_ZuriComp", "tbsht_FLCData");
   EXPECT_TRUE(dialogs.Messages().empty());
+}
+
+}  // namespace
+namespace {
+
+// The flow-function lines are drawn to the end of the X axis after the plot was scaled; a
+// hidden line (the steep one of the pair reaches twice the axis end) must not stretch the Y
+// axis: it ends where the visible channels need it.
+TEST_F(AnalysisPagesTest, HiddenFlowFunctionLinesLeaveTheScaleAlone) {
+  for (int type : {0, 1}) {
+    SCOPED_TRACE("test type " + std::to_string(type));
+    ASSERT_TRUE(pages->OpenDataSet(Id(type)));
+    TxXYPlot& plot = Plot("ZuriCurve_Plot");
+    double visibleMax = 0, hiddenMax = 0;
+    for (int i = 0; i < plot.ChannelCount(); ++i) {
+      TxXYPlotChannel& c = *plot.Channel(i);
+      if (c.Count() == 0) continue;
+      (c.Visible() ? visibleMax : hiddenMax) = std::max(c.Visible() ? visibleMax : hiddenMax, c.YMax());
+    }
+    ASSERT_GT(visibleMax, 0);
+    ASSERT_GT(hiddenMax, visibleMax * 1.1) << "a hidden line reaches beyond the data";
+    const TxPlotAxis& y = *plot.YAxis(0);
+    EXPECT_EQ(y.Min(), 0);
+    EXPECT_GE(y.Max(), visibleMax);
+    EXPECT_LT(y.Max(), hiddenMax);
+    EXPECT_TRUE(y.TrackingEnabled()) << "the axis keeps its own tracking setting";
+  }
 }
 
 }  // namespace
