@@ -9,6 +9,8 @@
 #include <QTableView>
 #include <QToolBar>
 
+#include <vector>
+
 #include "ComboBox.h"
 #include "ControlInventory.h"
 #include "HeaderGridLink.h"
@@ -35,6 +37,48 @@ std::pair<QTabWidget*, int> TabOf(QWidget* sheet) {
     if (auto* tabs = qobject_cast<QTabWidget*>(p)) return {tabs, tabs->indexOf(sheet)};
   return {nullptr, -1};
 }
+
+// The grids with no header row above them name their columns in their own title row: the
+// name over the unit title the pages set.
+const std::map<std::string, std::vector<std::string>>& ColumnNames() {
+  static const std::map<std::string, std::vector<std::string>> names{
+      {"FR1ZuriDataGrid", {"Consolidation Stress", "Major Principal Stress", "Effective Angle"}},
+      {"FR1WallDataGrid", {"Displacement", "Normal Stress", "Sarnix Depth", "Wall Angle"}},
+      {"FR1MaxWallDataGrid", {"Normal Stress", "Sarnix Depth", "Wall Angle"}},
+      {"D1ZuriDataGrid", {"Consolidation Stress", "Major Principal Stress", "Bulk Density"}},
+      {"D1DensDataGrid", {"Normal Stress", "Bulk Density"}},
+      {"M1ResGrid", {"Arching Dimension", "Hopper Angle", "Arching Stress"}},
+      {"H1WallResGrid", {"Displacement", "Hopper Angle"}},
+      {"C1ResGrid", {"Rat-hole Diameter", "Rat-hole Stress"}}};
+  return names;
+}
+
+// The name of a column of an unheaded grid ("" for the others).
+std::string ColumnName(const std::string& grid, int column) {
+  auto it = ColumnNames().find(grid);
+  if (it == ColumnNames().end() || column < 0 || column >= static_cast<int>(it->second.size())) return {};
+  return it->second[static_cast<std::size_t>(column)];
+}
+
+// The plain model of an unheaded grid: its title row shows each column's name over the
+// title the pages and the unit choice set (which the edit role still returns as set).
+class NamedColumnsModel : public QStandardItemModel {
+public:
+  NamedColumnsModel(std::string grid, int columns, QObject* parent)
+      : QStandardItemModel(0, columns, parent), grid_(std::move(grid)) {}
+
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+    const QVariant title = QStandardItemModel::headerData(section, orientation, role);
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return title;
+    const std::string name = ColumnName(grid_, section);
+    if (name.empty()) return title;
+    const QString text = title.toString();
+    return text.isEmpty() ? QString::fromStdString(name) : QString::fromStdString(name) + "\n" + text;
+  }
+
+private:
+  std::string grid_;
+};
 
 }  // namespace
 
@@ -63,7 +107,7 @@ TResultPagesWidgetView::TResultPagesWidgetView(const MainFormWidgets& widgets) :
       continue;
     }
     if (QTableView* grid = Grid(entry.Name)) {
-      auto* model = new QStandardItemModel(0, columns, grid);
+      auto* model = new NamedColumnsModel(entry.Name, columns, grid);
       for (int c = 0; c < columns; ++c) model->setHorizontalHeaderItem(c, new QStandardItem(QString()));
       grid->setModel(model);
       grid->setMinimumHeight(80);
@@ -177,8 +221,9 @@ void TResultPagesWidgetView::SetColumnTitle(const std::string& grid, int column,
 }
 
 std::string TResultPagesWidgetView::ColumnTitle(const std::string& grid, int column) const {
+  // The title as set, without a column name shown over it.
   if (QTableView* view = Grid(grid); view && view->model())
-    return view->model()->headerData(column, Qt::Horizontal).toString().toStdString();
+    return view->model()->headerData(column, Qt::Horizontal, Qt::EditRole).toString().toStdString();
   if (auto* strings = widgets_.As<TStringGrid>(grid); strings && strings->RowCount() > 0)
     return strings->Cells(column, 0);
   return {};

@@ -499,6 +499,34 @@ TEST_F(AnalysisPagesTest, HeaderSectionsStandOverTheirGridColumns) {
   expectAligned(pairs[0]);
 }
 
+// Grids without a header row above them name their columns in their own title row, over the
+// unit title the unit choice sets; the title itself reads back as set.
+TEST_F(AnalysisPagesTest, UnheadedGridsNameTheirColumns) {
+  ASSERT_TRUE(pages->OpenDataSet(Id(2)));
+  struct Case {
+    const char* grid;
+    int column;
+    const char* name;
+  };
+  const Case cases[] = {{"H1WallResGrid", 0, "Displacement"}, {"H1WallResGrid", 1, "Hopper Angle"},
+                        {"D1ZuriDataGrid", 2, "Bulk Density"}, {"D1DensDataGrid", 0, "Normal Stress"},
+                        {"FR1WallDataGrid", 3, "Wall Angle"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.grid) + " " + std::to_string(c.column));
+    QAbstractItemModel* model = view().Grid(c.grid)->model();
+    const std::string shown = model->headerData(c.column, Qt::Horizontal).toString().toStdString();
+    const std::string title = view().ColumnTitle(c.grid, c.column);
+    EXPECT_EQ(shown, title.empty() ? std::string(c.name) : std::string(c.name) + "\n" + title);
+  }
+  view().SetColumnTitle("D1DensDataGrid", 1, "(kg/m³)");
+  EXPECT_EQ(view().ColumnTitle("D1DensDataGrid", 1), "(kg/m³)");
+  EXPECT_EQ(view().Grid("D1DensDataGrid")->model()->headerData(1, Qt::Horizontal).toString().toStdString(),
+            "Bulk Density\n(kg/m³)");
+  // A grid with a header row keeps its titles alone.
+  EXPECT_EQ(view().Grid("S1DataGrid")->model()->headerData(0, Qt::Horizontal).toString().toStdString(),
+            view().ColumnTitle("S1DataGrid", 0));
+}
+
 // Offscreen pictures of every Analysis sheet for each test type and of the Comparison page
 // (written when SARNIX_APP_SHOTS names a folder), to be looked at.
 TEST_F(AnalysisPagesTest, PicturesOfTheResultPages) {
