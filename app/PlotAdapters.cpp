@@ -64,7 +64,21 @@ void XYLivePlot::SetLogScale(Axis axis, bool log) {
 }
 
 void XYAnalysisPlot::ClearAllData() { plot_.ClearAllData(); }
-int XYAnalysisPlot::AddXY(int channel, double x, double y) { return plot_.Channel(channel)->AddXY(x, y); }
+// A hidden channel's points leave the axes where they are: the reference lines are drawn to
+// the end of the X axis after the plot was scaled, and axis tracking would otherwise stretch
+// the Y axis to the end of a line nobody sees.
+int XYAnalysisPlot::AddXY(int channel, double x, double y) {
+  TxXYPlotChannel& c = *plot_.Channel(channel);
+  if (c.Visible()) return c.AddXY(x, y);
+  const bool trackX = c.XAxisTrackingEnabled();
+  const bool trackY = c.YAxisTrackingEnabled();
+  c.SetXAxisTrackingEnabled(false);
+  c.SetYAxisTrackingEnabled(false);
+  const int index = c.AddXY(x, y);
+  c.SetXAxisTrackingEnabled(trackX);
+  c.SetYAxisTrackingEnabled(trackY);
+  return index;
+}
 int XYAnalysisPlot::AddEmpty(int channel) { return plot_.Channel(channel)->AddEmpty(); }
 void XYAnalysisPlot::SetXValue(int channel, int index, double x) { plot_.Channel(channel)->SetXValue(index, x); }
 void XYAnalysisPlot::SetYValue(int channel, int index, double y) { plot_.Channel(channel)->SetYValue(index, y); }

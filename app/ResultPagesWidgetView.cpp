@@ -9,8 +9,11 @@
 #include <QTableView>
 #include <QToolBar>
 
+#include <vector>
+
 #include "ComboBox.h"
 #include "ControlInventory.h"
+#include "HeaderGridLink.h"
 #include "MainFormWidgets.h"
 #include "PlotAdapters.h"
 #include "PlotAxis.h"
@@ -21,7 +24,7 @@
 namespace {
 
 constexpr int kUnlimited = QWIDGETSIZE_MAX;
-constexpr const char* kCollapsed = "sarnixCollapsed";
+constexpr const char* kCollapsed = HeaderGridLink::kCollapsed;
 
 bool IsClass(const std::string& name, std::string_view cls) {
   const ControlEntry* entry = FindControlEntry(name);
@@ -34,6 +37,48 @@ std::pair<QTabWidget*, int> TabOf(QWidget* sheet) {
     if (auto* tabs = qobject_cast<QTabWidget*>(p)) return {tabs, tabs->indexOf(sheet)};
   return {nullptr, -1};
 }
+
+// The grids with no header row above them name their columns in their own title row: the
+// name over the unit title the pages set.
+const std::map<std::string, std::vector<std::string>>& ColumnNames() {
+  static const std::map<std::string, std::vector<std::string>> names{
+      {"FR1ZuriDataGrid", {"Consolidation Stress", "Major Principal Stress", "Effective Angle"}},
+      {"FR1WallDataGrid", {"Displacement", "Normal Stress", "Sarnix Depth", "Wall Angle"}},
+      {"FR1MaxWallDataGrid", {"Normal Stress", "Sarnix Depth", "Wall Angle"}},
+      {"D1ZuriDataGrid", {"Consolidation Stress", "Major Principal Stress", "Bulk Density"}},
+      {"D1DensDataGrid", {"Normal Stress", "Bulk Density"}},
+      {"M1ResGrid", {"Arching Dimension", "Hopper Angle", "Arching Stress"}},
+      {"H1WallResGrid", {"Displacement", "Hopper Angle"}},
+      {"C1ResGrid", {"Rat-hole Diameter", "Rat-hole Stress"}}};
+  return names;
+}
+
+// The name of a column of an unheaded grid ("" for the others).
+std::string ColumnName(const std::string& grid, int column) {
+  auto it = ColumnNames().find(grid);
+  if (it == ColumnNames().end() || column < 0 || column >= static_cast<int>(it->second.size())) return {};
+  return it->second[static_cast<std::size_t>(column)];
+}
+
+// The plain model of an unheaded grid: its title row shows each column's name over the
+// title the pages and the unit choice set (which the edit role still returns as set).
+class NamedColumnsModel : public QStandardItemModel {
+public:
+  NamedColumnsModel(std::string grid, int columns, QObject* parent)
+      : QStandardItemModel(0, columns, parent), grid_(std::move(grid)) {}
+
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+    const QVariant title = QStandardItemModel::headerData(section, orientation, role);
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return title;
+    const std::string name = ColumnName(grid_, section);
+    if (name.empty()) return title;
+    const QString text = title.toString();
+    return text.isEmpty() ? QString::fromStdString(name) : QString::fromStdString(name) + "\n" + text;
+  }
+
+private:
+  std::string grid_;
+};
 
 }  // namespace
 
@@ -62,13 +107,45 @@ TResultPagesWidgetView::TResultPagesWidgetView(const MainFormWidgets& widgets) :
       continue;
     }
     if (QTableView* grid = Grid(entry.Name)) {
-      auto* model = new QStandardItemModel(0, columns, grid);
+      auto* model = new NamedColumnsModel(entry.Name, columns, grid);
       for (int c = 0; c < columns; ++c) model->setHorizontalHeaderItem(c, new QStandardItem(QString()));
       grid->setModel(model);
       grid->setMinimumHeight(80);
       plainModels_[entry.Name] = model;
     }
   }
+  LinkHeadersToGrids();
+}
+
+// Each header control titles the first grid placed after it in the same container.
+void TResultPagesWidgetView::LinkHeadersToGrids() {
+  const auto controls = AnalysisPageControls();
+  for (auto it = controls.begin(); it != controls.end(); ++it) {
+    if (std::string_view(it->Class) != "THeaderControl") continue;
+    QWidget* header = widgets_.Widget(it->Name);
+    if (!header) continue;
+    std::vector<QLabel*> sections;
+    QTableView* grid = nullptr;
+    std::string gridName;
+    for (auto next = it + 1; next != controls.end(); ++next) {
+      if (std::string_view(next->Parent) == it->Name) {
+        if (auto* label = widgets_.As<QLabel>(next->Name)) sections.push_back(label);
+      } else if (std::string_view(next->Parent) == it->Parent && std::string_view(next->Class) == "THeaderControl") {
+        break;
+      } else if (std::string_view(next->Parent) == it->Parent && Grid(next->Name)) {
+        grid = Grid(next->Name);
+        gridName = next->Name;
+        break;
+      }
+    }
+    if (!grid) continue;
+    linkedSections_.insert(sections.begin(), sections.end());
+    headerLinks_[gridName] = new HeaderGridLink(header, std::move(sections), grid);
+  }
+}
+
+void TResultPagesWidgetView::AlignHeaders() {
+  for (auto& [grid, link] : headerLinks_) link->Align();
 }
 
 TResultPagesWidgetView::~TResultPagesWidgetView() = default;
@@ -87,8 +164,10 @@ void TResultPagesWidgetView::ShowControl(const std::string& name, bool show) {
     return;
   }
   if (IsClass(name, "THeaderSection")) {
-    w->setMaximumWidth(show ? kUnlimited : w->minimumWidth());
+    // A section over a grid takes its column's width (none while collapsed).
     w->setProperty(kCollapsed, !show);
+    if (linkedSections_.count(w)) AlignHeaders();
+    else w->setMaximumWidth(show ? kUnlimited : w->minimumWidth());
     return;
   }
   w->setVisible(show);
@@ -142,8 +221,9 @@ void TResultPagesWidgetView::SetColumnTitle(const std::string& grid, int column,
 }
 
 std::string TResultPagesWidgetView::ColumnTitle(const std::string& grid, int column) const {
+  // The title as set, without a column name shown over it.
   if (QTableView* view = Grid(grid); view && view->model())
-    return view->model()->headerData(column, Qt::Horizontal).toString().toStdString();
+    return view->model()->headerData(column, Qt::Horizontal, Qt::EditRole).toString().toStdString();
   if (auto* strings = widgets_.As<TStringGrid>(grid); strings && strings->RowCount() > 0)
     return strings->Cells(column, 0);
   return {};
@@ -234,4 +314,5 @@ void TResultPagesWidgetView::BindGrid(const std::string& grid, QAbstractItemMode
   if (!view) return;
   auto plain = plainModels_.find(grid);
   view->setModel(model ? model : (plain != plainModels_.end() ? plain->second : nullptr));
+  if (auto link = headerLinks_.find(grid); link != headerLinks_.end()) link->second->Align();
 }

@@ -1,15 +1,19 @@
 #pragma once
 // IResultPagesView over the built widgets of the main window. Collapsing keeps a control's
-// own visibility: a panel gets its minimum height 0 as its maximum, a header section its
-// minimum width 0 as its maximum; a tab sheet loses its tab. The result grids get their
+// own visibility: a panel gets its minimum height 0 as its maximum, a header section over a
+// grid no width (otherwise its minimum width as its maximum); a tab sheet loses its tab. The
+// sections of a header row take the widths of the columns of the grid below it. The result grids get their
 // columns here (the ones without a dataset a plain model of that many columns).
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "ResultPagesView.h"
 
+class HeaderGridLink;
 class MainFormWidgets;
+class QWidget;
 class QAbstractItemModel;
 class QTableView;
 class TxXYPlot;
@@ -55,9 +59,15 @@ public:
 
   // Columns of the result grids.
   static int GridColumns(const std::string& grid);
+  // Lays every header row out over its grid's columns again.
+  void AlignHeaders();
 
 private:
   const MainFormWidgets& widgets_;
   std::map<std::string, std::unique_ptr<XYAnalysisPlot>> plots_;
   std::map<std::string, QAbstractItemModel*> plainModels_;
+  std::map<std::string, HeaderGridLink*> headerLinks_;  // by grid; owned by their header rows
+  std::set<const QWidget*> linkedSections_;
+
+  void LinkHeadersToGrids();
 };

@@ -39,6 +39,22 @@ std::string LineBreaksAsBlanks(std::string text) {
   return out;
 }
 
+// The most decimals a label shows; a value text cannot resolve more.
+constexpr int kMaxDecimals = 18;
+
+// Decimals for a plain value on a scale of `span`. A span too small for any text to resolve
+// (an empty or collapsed axis holds the scale's smallest span) would print every label as a
+// row of 18 zeros; such labels take their decimals from the value itself, and a value that
+// small reads as 0.
+int SpanDecimals(double& value, double span, int precision, TxPrecisionStyle style) {
+  int d = DecimalPlaces(precision, style, 0, span);
+  if (style != xpsSignificantDigits || d <= kMaxDecimals) return d;
+  d = DecimalPlaces(precision, style, 0, value);
+  if (d <= kMaxDecimals) return d;
+  value = 0;
+  return DecimalPlaces(precision, style, 0, 0);
+}
+
 }  // namespace
 
 bool SIPrefix(int power, std::string& prefix) {
@@ -70,7 +86,8 @@ std::string TxPlotValueFormatter::FormatStyle(double value, TxPlotTextFormat sty
         if (format_.LabelsPrecisionStyle != xpsFixedDecimalPoints) d -= Trunc(Log10(value)) + 1;
         return TrimText(FixedText(value, d < 0 ? 0 : static_cast<int>(d)));
       }
-      return TrimText(FixedText(value, DecimalPlaces(precision, precisionStyle, 0, scale_.Span())));
+      const int d = SpanDecimals(value, scale_.Span(), precision, precisionStyle);
+      return TrimText(FixedText(value, d));
     }
     case xptfExponent: {
       const int digits = precisionStyle == xpsSignificantDigits ? precision : precision + 1;
@@ -101,7 +118,7 @@ std::string TxPlotValueFormatter::FormatStyle(double value, TxPlotTextFormat sty
       return FixedText(std::trunc(shifted), 0) + "." + thirtySeconds + std::to_string((m % 32) / 4);
     }
     case xptfThousands: {
-      const int d = DecimalPlaces(precision, precisionStyle, 0, scale_.Span());
+      const int d = SpanDecimals(value, scale_.Span(), precision, precisionStyle);
       std::string picture = "#,#0";
       if (d > 0) picture += "." + std::string(d, '0');
       return TrimText(FormatFloat(picture, value));

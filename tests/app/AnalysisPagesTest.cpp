@@ -7,10 +7,12 @@
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QHeaderView>
 #include <QListWidget>
 #include <QTabWidget>
 #include <QTableView>
 
+#include <algorithm>
 #include <cstdlib>
 #include <set>
 
@@ -454,6 +456,77 @@ TEST_F(AnalysisPagesTest, BadNumbersNameTheirFieldAndAnalyseNothing) {
   }
 }
 
+// Each header row stands over its grid: section i spans column i (none over a hidden column
+// or while collapsed), and a resized column carries its title and the titles right of it along.
+TEST_F(AnalysisPagesTest, HeaderSectionsStandOverTheirGridColumns) {
+  struct Pair {
+    const char* header;
+    const char* grid;
+  };
+  const Pair pairs[] = {{"hdr_S1_ZuriRes", "S1ZuriResGrid"}, {"hdr_ZuriRes", "FL1ResGrid"},
+                        {"hdr_ZuriData", "FL1DataGrid"},     {"hdr_D1_Res", "D1ResGrid"},
+                        {"hdr_MassData", "M1DataGrid"},      {"hdr_FLC_Res", "FLCResGrid"},
+                        {"hdr_FLC_Data1", "FLCDataGrid1"}};
+  auto expectAligned = [&](const Pair& p) {
+    SCOPED_TRACE(p.header);
+    QTableView* grid = view().Grid(p.grid);
+    const int columns = grid->model()->columnCount();
+    int x = grid->frameWidth() - grid->horizontalHeader()->offset();
+    int checked = 0;
+    for (int c = 0; c < columns; ++c) {
+      auto* section = widgets.As<QLabel>(std::string(p.header) + "_Section" + std::to_string(c));
+      if (!section) break;
+      const int width = grid->isColumnHidden(c) || !view().Shown(section->objectName().toStdString())
+                            ? 0
+                            : grid->columnWidth(c);
+      EXPECT_EQ(section->geometry().x(), x) << "section " << c;
+      EXPECT_EQ(section->width(), width) << "section " << c;
+      x += width;
+      ++checked;
+    }
+    EXPECT_GE(checked, 2);
+  };
+  for (int type : {0, 1}) {
+    ASSERT_TRUE(pages->OpenDataSet(Id(type)));
+    for (const Pair& p : pairs) expectAligned(p);
+  }
+  EXPECT_GT(widgets.Widget("hdr_ZuriData_Section4")->width(), 0) << "time column of a time test";
+  ASSERT_TRUE(pages->OpenDataSet(Id(0)));
+  EXPECT_EQ(widgets.Widget("hdr_ZuriData_Section4")->width(), 0) << "hidden time column";
+
+  view().Grid("S1ZuriResGrid")->setColumnWidth(0, 170);
+  EXPECT_EQ(widgets.Widget("hdr_S1_ZuriRes_Section0")->width(), 170);
+  expectAligned(pairs[0]);
+}
+
+// Grids without a header row above them name their columns in their own title row, over the
+// unit title the unit choice sets; the title itself reads back as set.
+TEST_F(AnalysisPagesTest, UnheadedGridsNameTheirColumns) {
+  ASSERT_TRUE(pages->OpenDataSet(Id(2)));
+  struct Case {
+    const char* grid;
+    int column;
+    const char* name;
+  };
+  const Case cases[] = {{"H1WallResGrid", 0, "Displacement"}, {"H1WallResGrid", 1, "Hopper Angle"},
+                        {"D1ZuriDataGrid", 2, "Bulk Density"}, {"D1DensDataGrid", 0, "Normal Stress"},
+                        {"FR1WallDataGrid", 3, "Wall Angle"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.grid) + " " + std::to_string(c.column));
+    QAbstractItemModel* model = view().Grid(c.grid)->model();
+    const std::string shown = model->headerData(c.column, Qt::Horizontal).toString().toStdString();
+    const std::string title = view().ColumnTitle(c.grid, c.column);
+    EXPECT_EQ(shown, title.empty() ? std::string(c.name) : std::string(c.name) + "\n" + title);
+  }
+  view().SetColumnTitle("D1DensDataGrid", 1, "(kg/m³)");
+  EXPECT_EQ(view().ColumnTitle("D1DensDataGrid", 1), "(kg/m³)");
+  EXPECT_EQ(view().Grid("D1DensDataGrid")->model()->headerData(1, Qt::Horizontal).toString().toStdString(),
+            "Bulk Density\n(kg/m³)");
+  // A grid with a header row keeps its titles alone.
+  EXPECT_EQ(view().Grid("S1DataGrid")->model()->headerData(0, Qt::Horizontal).toString().toStdString(),
+            view().ColumnTitle("S1DataGrid", 0));
+}
+
 // Offscreen pictures of every Analysis sheet for each test type and of the Comparison page
 // (written when SARNIX_APP_SHOTS names a folder), to be looked at.
 TEST_F(AnalysisPagesTest, PicturesOfTheResultPages) {
@@ -475,6 +548,33 @@ TEST_F(AnalysisPagesTest, PicturesOfTheResultPages) {
   Shot("comparison-flow-graph", "tbsht_Comparison", "tbsht_ZuriComp", "tbsht_FLCGraph");
   Shot("comparison-flow-data", "tbsht_Comparison", "tbsht_ZuriComp", "tbsht_FLCData");
   EXPECT_TRUE(dialogs.Messages().empty());
+}
+
+}  // namespace
+namespace {
+
+// The flow-function lines are drawn to the end of the X axis after the plot was scaled; a
+// hidden line (the steep one of the pair reaches twice the axis end) must not stretch the Y
+// axis: it ends where the visible channels need it.
+TEST_F(AnalysisPagesTest, HiddenFlowFunctionLinesLeaveTheScaleAlone) {
+  for (int type : {0, 1}) {
+    SCOPED_TRACE("test type " + std::to_string(type));
+    ASSERT_TRUE(pages->OpenDataSet(Id(type)));
+    TxXYPlot& plot = Plot("ZuriCurve_Plot");
+    double visibleMax = 0, hiddenMax = 0;
+    for (int i = 0; i < plot.ChannelCount(); ++i) {
+      TxXYPlotChannel& c = *plot.Channel(i);
+      if (c.Count() == 0) continue;
+      (c.Visible() ? visibleMax : hiddenMax) = std::max(c.Visible() ? visibleMax : hiddenMax, c.YMax());
+    }
+    ASSERT_GT(visibleMax, 0);
+    ASSERT_GT(hiddenMax, visibleMax * 1.1) << "a hidden line reaches beyond the data";
+    const TxPlotAxis& y = *plot.YAxis(0);
+    EXPECT_EQ(y.Min(), 0);
+    EXPECT_GE(y.Max(), visibleMax);
+    EXPECT_LT(y.Max(), hiddenMax);
+    EXPECT_TRUE(y.TrackingEnabled()) << "the axis keeps its own tracking setting";
+  }
 }
 
 }  // namespace

@@ -416,3 +416,35 @@ TEST_F(PlotAxisDraw, PixelProbesFindTheTicksWhereTheMappingPutsThem) {
 }
 
 }  // namespace
+namespace {
+
+// An axis with nothing to span (an empty plot, or one value only) keeps short labels: the
+// smallest span the scale holds must not ask for a row of 18 zeros per tick.
+TEST_F(PlotAxisDraw, CollapsedSpanGivesShortLabels) {
+  struct Case {
+    double min, span;
+    const char* label;
+  };
+  const Case cases[] = {{0, 0, "0.0"}, {0, 1e-300, "0.0"}, {0, 1e-20, "0.0"}, {5, 0, "5.00"}, {-2.5, 0, "-2.50"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.min) + " + " + std::to_string(c.span));
+    TxXYPlot plot;
+    TxPlotXAxis* x = plot.XAxis(0);
+    x->SetRect({50, 200, 450, 260});
+    x->SetMin(c.min);
+    x->SetSpan(c.span);
+    x->GenerateAxisTicks(canvas);
+    const std::vector<std::string> texts = MajorTexts(*x);
+    ASSERT_FALSE(texts.empty());
+    for (const std::string& text : texts) EXPECT_EQ(text, c.label);
+  }
+  // A small but resolvable span keeps the decimals it needs.
+  TxXYPlot plot;
+  TxPlotXAxis* x = plot.XAxis(0);
+  x->SetRect({50, 200, 450, 260});
+  x->SetSpan(1e-9);
+  x->GenerateAxisTicks(canvas);
+  EXPECT_EQ(MajorTexts(*x).back(), "0.000000001000");
+}
+
+}  // namespace

@@ -1,0 +1,30 @@
+#pragma once
+// Keeps a row of header sections (the labels of a header control) standing over the columns
+// of the grid below it: section i takes the width of column i, a hidden column or a collapsed
+// section takes none, and the row starts where the grid's cells start. Follows column
+// resizes, hidden columns and sideways scrolling; the owner calls Align after giving the grid
+// a new model.
+#include <QObject>
+#include <QPointer>
+#include <vector>
+
+class QLabel;
+class QTableView;
+class QWidget;
+
+class HeaderGridLink : public QObject {
+public:
+  // `sections` in column order; the link belongs to the header row.
+  HeaderGridLink(QWidget* header, std::vector<QLabel*> sections, QTableView* grid);
+
+  // Lays the sections out again (after a section was collapsed or shown).
+  void Align();
+
+  // The property a collapsed section carries.
+  static constexpr const char* kCollapsed = "sarnixCollapsed";
+
+private:
+  QWidget* header_;
+  std::vector<QLabel*> sections_;
+  QPointer<QTableView> grid_;
+};
