@@ -88,14 +88,20 @@ void TDockedPaneFill::Fit(QWidget& page) {
     ++shown;
   }
   if (shown != 1) return;
+  // A page still being laid out (a few pixels) would squeeze the pane below its contents.
+  if (page.width() < kSmallestPage.width() || page.height() < kSmallestPage.height()) return;
   const QMargins margins = page.layout() ? page.layout()->contentsMargins() : QMargins();
   // The window's frame and the dock's border (what the top dock adds to the window's height)
-  // around the client area.
-  const int border = std::max(0, dock->height() - alone->height());
-  const int frameWidth = alone->width() - alone->ClientAreaWidth() + border;
-  const int frameHeight = alone->height() - alone->ClientAreaHeight() + border;
-  const int width = page.width() - margins.left() - margins.right() - frameWidth;
-  const int height = page.height() - margins.top() - margins.bottom() - frameHeight;
+  // around the client area, measured once: measured again after a fit, the dock's border
+  // would be counted twice and the pane would shrink a little at every show.
+  auto known = frames_.find(alone);
+  if (known == frames_.end()) {
+    const int border = std::max(0, dock->height() - alone->height());
+    known = frames_.emplace(alone, QSize(alone->width() - alone->ClientAreaWidth() + border,
+                                         alone->height() - alone->ClientAreaHeight() + border)).first;
+  }
+  const int width = page.width() - margins.left() - margins.right() - known->second.width();
+  const int height = page.height() - margins.top() - margins.bottom() - known->second.height();
   if (width <= 0 || height <= 0) return;
   if (width == alone->ClientAreaWidth() && height == alone->ClientAreaHeight()) return;
   alone->SetClientAreaSize(width, height);

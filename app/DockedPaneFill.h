@@ -3,6 +3,8 @@
 // page's room: the graph or result table then takes the space the user gives the window
 // instead of keeping the size it was designed with and leaving the rest of the page empty.
 #include <QObject>
+#include <QSize>
+#include <map>
 
 class MainFormWidgets;
 
@@ -16,5 +18,7 @@ protected:
 
 private:
   void Fit(QWidget& page);
+  static constexpr QSize kSmallestPage{200, 150};
   MainFormWidgets& widgets_;
+  std::map<const QWidget*, QSize> frames_;  // per pane: its frame and dock border
 };
