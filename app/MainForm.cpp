@@ -26,6 +26,7 @@
 #include "ControlInventory.h"
 #include "DataModule.h"
 #include "DataSetHooks.h"
+#include "AnalysisReportWiring.h"
 #include "DataSetWiring.h"
 #include "Dialogs.h"
 #include "DkToolbar.h"
@@ -150,6 +151,7 @@ TMainForm::~TMainForm() {
   runHooks_.reset();
   // The data-set commands call into the result pages, which offer panes through the
   // tool-window rules: they go in that order.
+  reports_.reset();
   dataSets_.reset();
   analysis_.reset();
   plots_.reset();
@@ -244,6 +246,12 @@ void TMainForm::ShowMainWindow(TData_Module& dataModule) {
   dataSetView.OnClearAnalysisView = [this] { analysis_->ClearAnalysisView(); };
   dataSetView.OnConfigureResultPages = [this](int testType) { analysis_->Pages().ConfigureResultPages(testType); };
   dataSetView.OnAnalyzeDataSet = [this] { analysis_->OpenDataSet(SlotSampleIDs.at(0), RawDataPresent); };
+  // The Analysis page's View Report and Export.
+  reports_ = std::make_unique<AnalysisReportWiring>(
+      *this, *widgets_, dataModule, SplashProgressView(),
+      [this] { analysis_->OpenDataSet(SlotSampleIDs.at(0), RawDataPresent); },
+      [this](const std::string& line) { log_->LogLine(line); },
+      [this](const std::function<void()>& h) { Guarded(h); });
   // Open picks its data set through the one open-data dialog.
   openChooser_ = std::make_unique<WindowOpenChooser>(*this);
   dataSets_->Commands().Chooser = openChooser_.get();

@@ -9,11 +9,17 @@
 #include <QTableView>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string_view>
 
 #include "AnalysisPages.h"
+#include "AnalysisReport.h"
+#include "AnalysisReportCommands.h"
+#include "AnalysisReportWiring.h"
+#include "DataSetCommands.h"
+#include "DataSetWiring.h"
 #include "AnalysisSetup.h"
 #include "FlowFunctionFixture.h"
 #include "PlotComponent.h"
@@ -166,6 +172,67 @@ TEST_F(MainFormTest, TheWindowAnalysesAStoredDataSet) {
   EXPECT_FALSE(w.Widget("cbx_TestMethod")->isEnabled());
   EXPECT_EQ(w.As<TComboBox>("cbx_TestMethod")->ItemIndex(), 0);
   EXPECT_TRUE(dialogs.Messages().empty()) << dialogs.Messages().front();
+}
+
+// The Analysis page's report commands through their controls: which are offered without and
+// with a data set, View Report without data, then the report and both export kinds.
+TEST_F(MainFormTest, TheAnalysisPageReportsAndExportsTheOpenedDataSet) {
+  Start();
+  MainFormWidgets& w = form->Widgets();
+  auto* view = w.As<QPushButton>("btn_Report");
+  QAction* exportItem = w.Action("export_bitem");
+  ASSERT_NE(view, nullptr);
+  ASSERT_NE(exportItem, nullptr);
+  struct Offered {
+    const char* name;
+    bool withoutData, withData;
+  };
+  // View Report answers without data itself; the statistics report comes later.
+  const Offered table[] = {{"btn_Report", true, true}, {"export_bitem", false, true}, {"btn_StatRep", false, false}};
+  const auto enabled = [&w](const char* name) {
+    if (QAction* a = w.Action(name)) return a->isEnabled();
+    return w.Widget(name)->isEnabled();
+  };
+  for (const Offered& o : table) EXPECT_EQ(enabled(o.name), o.withoutData) << o.name;
+
+  dialogs.AnswerMessage(mrOk);
+  view->click();
+  EXPECT_EQ(dialogs.LastQuestion().text, kNoCurrentData);
+  EXPECT_NE(Log().find(kNoCurrentData), std::string::npos) << Log();
+
+  const int id = AddFlowFunctionDataSet(module->SX_Connect);
+  struct Pick : IDataSetChooser {
+    int id;
+    explicit Pick(int i) : id(i) {}
+    int ChooseDataSet(const std::string&) override { return id; }
+  } pick{id};
+  TDataSetCommands& dataSets = form->DataSets()->Commands();
+  IDataSetChooser* chooser = dataSets.Chooser;
+  dataSets.Chooser = &pick;
+  dataSets.Open();
+  dataSets.Chooser = chooser;
+  for (const Offered& o : table) EXPECT_EQ(enabled(o.name), o.withData) << o.name;
+
+  dialogs.Clear();
+  form->Reports()->Commands().Preview = false;
+  view->click();
+  EXPECT_TRUE(dialogs.Messages().empty()) << dialogs.Messages().front();
+  ASSERT_NE(AnalysisReportForm(), nullptr);
+
+  // The export makes its folder the current one: it is given back before the folder goes.
+  const std::filesystem::path working = std::filesystem::current_path();
+  const std::filesystem::path out = dir / "exports";
+  std::filesystem::create_directories(out);
+  dialogs.AnswerFiles({(out / "flow.XLS").string()}, 1);
+  exportItem->trigger();
+  dialogs.AnswerFiles({(out / "flow.XLS").string()}, 2);
+  exportItem->trigger();
+  EXPECT_TRUE(dialogs.Messages().empty()) << dialogs.Messages().front();
+  EXPECT_TRUE(std::filesystem::exists(out / "flow.XLS"));
+  EXPECT_TRUE(std::filesystem::exists(out / "flow.ADTG"));
+  EXPECT_EQ(Screen->Cursor(), crDefault);
+  std::filesystem::current_path(working);
+  ReleaseAnalysisReportForm();
 }
 
 TEST_F(MainFormTest, EscapeLeavesTheWindowOpen) {

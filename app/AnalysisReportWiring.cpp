@@ -1,0 +1,26 @@
+#include "AnalysisReportWiring.h"
+
+#include <QAbstractButton>
+#include <QAction>
+
+#include "AnalysisReportCommands.h"
+#include "AnalysisReportWidgetPage.h"
+#include "MainFormWidgets.h"
+
+AnalysisReportWiring::AnalysisReportWiring(QObject& context, const MainFormWidgets& widgets, TData_Module& module,
+                                           IProgressView& progress, std::function<void()> analyze,
+                                           std::function<void(const std::string&)> log, Guard guard) {
+  page_ = std::make_unique<TAnalysisReportWidgetPage>(widgets, std::move(analyze), std::move(log));
+  commands_ = std::make_unique<TAnalysisReportCommands>(module, *page_, progress);
+  TAnalysisReportCommands& c = *commands_;
+  if (auto* button = widgets.As<QAbstractButton>("btn_Report")) {
+    QFont bold = button->font();
+    bold.setBold(true);
+    button->setFont(bold);
+    QObject::connect(button, &QAbstractButton::clicked, &context, [guard, &c] { guard([&c] { c.ViewReport(); }); });
+  }
+  if (QAction* item = widgets.Action("export_bitem"))
+    QObject::connect(item, &QAction::triggered, &context, [guard, &c] { guard([&c] { c.Export(); }); });
+}
+
+AnalysisReportWiring::~AnalysisReportWiring() = default;
