@@ -5,12 +5,17 @@
 
 #include "AnalysisReportCommands.h"
 #include "AnalysisReportWidgetPage.h"
+#include "AnalysisTemplateBar.h"
+#include "DataModule.h"
 #include "MainFormWidgets.h"
 
 AnalysisReportWiring::AnalysisReportWiring(QObject& context, const MainFormWidgets& widgets, TData_Module& module,
-                                           IProgressView& progress, std::function<void()> analyze,
+                                           IProgressView& progress, TemplateSaveDialogs& templateDialogs,
+                                           std::function<void()> analyze,
                                            std::function<void(const std::string&)> log, Guard guard) {
-  page_ = std::make_unique<TAnalysisReportWidgetPage>(widgets, std::move(analyze), std::move(log));
+  page_ = std::make_unique<TAnalysisReportWidgetPage>(widgets, std::move(analyze), log);
+  templates_ = std::make_unique<TAnalysisTemplateBar>(widgets, module.SX_Connect, templateDialogs, log);
+  templates_->Wire(context, guard);
   commands_ = std::make_unique<TAnalysisReportCommands>(module, *page_, progress);
   TAnalysisReportCommands& c = *commands_;
   if (auto* button = widgets.As<QAbstractButton>("btn_Report")) {
@@ -24,3 +29,5 @@ AnalysisReportWiring::AnalysisReportWiring(QObject& context, const MainFormWidge
 }
 
 AnalysisReportWiring::~AnalysisReportWiring() = default;
+
+void AnalysisReportWiring::FillTemplates() { templates_->Fill(); }

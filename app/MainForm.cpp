@@ -27,6 +27,7 @@
 #include "DataModule.h"
 #include "DataSetHooks.h"
 #include "AnalysisReportWiring.h"
+#include "AnalysisWidgetView.h"
 #include "DataSetWiring.h"
 #include "Dialogs.h"
 #include "DkToolbar.h"
@@ -248,7 +249,7 @@ void TMainForm::ShowMainWindow(TData_Module& dataModule) {
   dataSetView.OnAnalyzeDataSet = [this] { analysis_->OpenDataSet(SlotSampleIDs.at(0), RawDataPresent); };
   // The Analysis page's View Report and Export.
   reports_ = std::make_unique<AnalysisReportWiring>(
-      *this, *widgets_, dataModule, SplashProgressView(),
+      *this, *widgets_, dataModule, SplashProgressView(), analysis_->AnalysisViews(),
       [this] { analysis_->OpenDataSet(SlotSampleIDs.at(0), RawDataPresent); },
       [this](const std::string& line) { log_->LogLine(line); },
       [this](const std::function<void()>& h) { Guarded(h); });
@@ -277,6 +278,8 @@ void TMainForm::ShowMainWindow(TData_Module& dataModule) {
   // effect take over.
   settings_->Units().RetitleAll();
   settings_->Units().SetUnitEditMasks();
+  // The analysis templates listed, the last one chosen (the blank one at first) selected.
+  reports_->FillTemplates();
   // The port the last run closed with connects again without a click.
   Guarded([this] { settings_->ApplyPort(side_->Link(), *linkView_); });
   // The plot commands join once the plots are in Graphs; the plot files load before the show.

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QLabel>
 #include <QPushButton>
 #include <QPlainTextEdit>
@@ -18,6 +19,7 @@
 #include "AnalysisReport.h"
 #include "AnalysisReportCommands.h"
 #include "AnalysisReportWiring.h"
+#include "AnalysisTemplateBar.h"
 #include "DataSetCommands.h"
 #include "DataSetWiring.h"
 #include "AnalysisSetup.h"
@@ -233,6 +235,70 @@ TEST_F(MainFormTest, TheAnalysisPageReportsAndExportsTheOpenedDataSet) {
   EXPECT_EQ(Screen->Cursor(), crDefault);
   std::filesystem::current_path(working);
   ReleaseAnalysisReportForm();
+}
+
+// The Analysis page's template bar: the blank template listed first and applied by New, a template
+// saved from the page and applied back, item 0 neither saved over nor deleted.
+TEST_F(MainFormTest, AnAnalysisTemplateIsSavedAndAppliedThroughThePage) {
+  Start();
+  MainFormWidgets& w = form->Widgets();
+  TAnalysisTemplateBar& bar = form->Reports()->Templates();
+  auto* combo = w.As<QComboBox>("cbx_AnalysisRep");
+  auto* factor = w.As<QLineEdit>("nedt_ArchFF1");
+  auto* locus = w.As<QCheckBox>("ckbx_L3");
+  auto* core = w.As<QAbstractButton>("rbtn_Core");
+  ASSERT_TRUE(combo && factor && locus && core);
+  ASSERT_GE(combo->count(), 1);
+  EXPECT_EQ(combo->currentIndex(), 0);
+  EXPECT_EQ(combo->itemText(0).toStdString(), "(blank report template)");
+  bar.New();
+  EXPECT_EQ(bar.TemplateName, "(blank report template)");
+  const std::string blankFactor = factor->text().toStdString();
+  const bool blankLocus = locus->isChecked();
+
+  // Item 0 is not saved over, and not deleted.
+  EXPECT_EQ(bar.Save(), TemplateSaveResult::Ignored);
+  EXPECT_FALSE(bar.Delete());
+  EXPECT_TRUE(dialogs.Questions().empty());
+
+  combo->setEditText("Mine");
+  factor->setText("1.4");
+  locus->setChecked(!blankLocus);  // a locus box counts also while its pane is not offered
+  core->click();
+  EXPECT_EQ(bar.Save(), TemplateSaveResult::Added);
+  EXPECT_EQ(combo->currentText().toStdString(), "Mine");
+  EXPECT_EQ(factor->text().toStdString(), "1.40");
+
+  bar.New();
+  EXPECT_EQ(combo->currentIndex(), 0);
+  EXPECT_EQ(factor->text().toStdString(), blankFactor);
+  EXPECT_EQ(locus->isChecked(), blankLocus);
+  EXPECT_FALSE(core->isChecked());
+
+  combo->setCurrentIndex(combo->findText("Mine"));
+  ASSERT_TRUE(bar.Apply());
+  EXPECT_EQ(factor->text().toStdString(), "1.40");
+  EXPECT_EQ(locus->isChecked(), !blankLocus);
+  EXPECT_TRUE(core->isChecked());
+
+  // Saving again asks before overwriting; Cancel keeps the stored one.
+  factor->setText("2");
+  dialogs.AnswerMessage(mrCancel);
+  EXPECT_EQ(bar.Save(), TemplateSaveResult::Cancelled);
+  ASSERT_TRUE(bar.Apply());
+  EXPECT_EQ(factor->text().toStdString(), "1.40");
+
+  // A field that holds no number is named and nothing is stored.
+  factor->setText("x");
+  dialogs.AnswerMessage(mrOk);
+  EXPECT_EQ(bar.Save(), TemplateSaveResult::Invalid);
+  EXPECT_NE(dialogs.LastQuestion().text.find("Arching"), std::string::npos) << dialogs.LastQuestion().text;
+
+  dialogs.AnswerMessage(mrOk);
+  EXPECT_TRUE(bar.Delete());
+  EXPECT_EQ(combo->findText("Mine"), -1);
+  EXPECT_EQ(combo->currentIndex(), 0);
+  EXPECT_EQ(factor->text().toStdString(), blankFactor);
 }
 
 TEST_F(MainFormTest, EscapeLeavesTheWindowOpen) {
