@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QAction>
 
+#include "AnalysisReport.h"
 #include "AnalysisReportCommands.h"
 #include "AnalysisReportWidgetPage.h"
 #include "AnalysisTemplateBar.h"
@@ -28,6 +29,7 @@ AnalysisReportWiring::AnalysisReportWiring(QObject& context, const MainFormWidge
     QObject::connect(item, &QAction::triggered, &context, [guard, &c] { guard([&c] { c.Export(); }); });
 }
 
-AnalysisReportWiring::~AnalysisReportWiring() = default;
+// The report form built last goes with the window, while the application still runs.
+AnalysisReportWiring::~AnalysisReportWiring() { ReleaseAnalysisReportForm(); }
 
 void AnalysisReportWiring::FillTemplates() { templates_->Fill(); }

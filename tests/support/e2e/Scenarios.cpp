@@ -22,6 +22,7 @@ ScenarioRegistry::ScenarioRegistry() {
   Add(ImportScenario());
   Add(AnalysisScenario());
   Add(GraphOptionsScenario());
+  Add(ReportScenario());
 }
 
 void ScenarioRegistry::Add(Scenario scenario) {

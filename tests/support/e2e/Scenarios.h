@@ -68,5 +68,8 @@ Scenario AnalysisScenario();
 // The plot commands: the Graph Options dialog on each page's plot, a plot before and after
 // Default Plot Settings, and the enlarged image Save To File writes.
 Scenario GraphOptionsScenario();
+// The analysis report: a flow function's report viewed page by page in the preview, exported
+// to a spreadsheet, and an analysis template saved and applied.
+Scenario ReportScenario();
 
 }  // namespace e2e
