@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include <array>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 
@@ -19,6 +20,7 @@
 #include "DataSetWiring.h"
 #include "MainForm.h"
 #include "ProgramState.h"
+#include "RbExportFilterLibrary.h"
 #include "RbPrinter.h"
 #include "RbStandardPreview.h"
 #include "Scenarios.h"
@@ -48,6 +50,16 @@ void WalkPreviewPages(Session& session, std::shared_ptr<int> pagesSeen) {
         if (session.OnWindowOpened) session.OnWindowOpened(*preview);
         ++*pagesSeen;
       }
+      // Saved as PDF from the preview, into the tour's pictures folder when it names one.
+      const char* shots = std::getenv("SARNIX_TOUR_SHOTS");
+      const std::string pdf = (shots ? std::string(shots) : session.Roots().Personal()) + "/analysis-report.pdf";
+      std::filesystem::create_directories(std::filesystem::path(pdf).parent_path());
+      const auto& filters = ExportFilterLibrary().Filters();
+      for (std::size_t i = 0; i < filters.size(); ++i)
+        if (filters[i].FileExt == "PDF" || filters[i].FileExt == "pdf")
+          session.Dialogs().ExpectFileDialog("", {pdf}, static_cast<int>(i) + 2);
+      preview->SaveClick();
+      if (!std::filesystem::exists(pdf)) session.Failures()("The preview saved no PDF: " + pdf);
       preview->ExitClick();
       timer->deleteLater();
       return;
