@@ -32,9 +32,9 @@ namespace {
 
 // Looks for the shown preview until its pages are made, hands each page to the session's
 // window listener (the tour takes a picture of it), then closes it.
-void WalkPreviewPages(Session& session, std::shared_ptr<int> pagesSeen) {
+void WalkPreviewPages(Session& session, std::shared_ptr<int> pagesSeen, const std::string& pdfName) {
   auto timer = new QTimer;
-  QObject::connect(timer, &QTimer::timeout, timer, [&session, timer, pagesSeen] {
+  QObject::connect(timer, &QTimer::timeout, timer, [&session, timer, pagesSeen, pdfName] {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
       auto* preview = dynamic_cast<TRbStandardPreview*>(widget);
       if (!preview || !preview->isVisible() || !preview->PreviewedPrinter() ||
@@ -52,7 +52,7 @@ void WalkPreviewPages(Session& session, std::shared_ptr<int> pagesSeen) {
       }
       // Saved as PDF from the preview, into the tour's pictures folder when it names one.
       const char* shots = std::getenv("SARNIX_TOUR_SHOTS");
-      const std::string pdf = (shots ? std::string(shots) : session.Roots().Personal()) + "/analysis-report.pdf";
+      const std::string pdf = (shots ? std::string(shots) : session.Roots().Personal()) + "/" + pdfName;
       std::filesystem::create_directories(std::filesystem::path(pdf).parent_path());
       const auto& filters = ExportFilterLibrary().Filters();
       for (std::size_t i = 0; i < filters.size(); ++i)
@@ -72,14 +72,22 @@ void WalkPreviewPages(Session& session, std::shared_ptr<int> pagesSeen) {
 
 Scenario ReportScenario() {
   Scenario s{"report",
-             "a flow-function data set's analysis report viewed page by page in the preview, exported to a "
+             "the analysis reports of a wall-friction and a flow-function data set viewed page by page in the preview, exported to a "
              "spreadsheet, and an analysis template saved and applied",
              InstrumentKind::None, {}};
   auto ids = std::make_shared<std::array<int, 4>>();
   s.prepare = [ids](Session& session) {
     *ids = WriteAnalysisDataSets(session.Roots().SharedFolder(), session.Failures());
   };
-  s.steps.push_back({"open-flow-function", [ids](Session& session, WindowDriver& w) {
+  struct DataSet {
+    const char* name;
+    int testType;
+  };
+  // The flow function last, so that the export and the template work on it.
+  for (const DataSet& set : {DataSet{"wall-friction", 2}, DataSet{"flow-function", 0}}) {
+    const std::string name = set.name;
+    const int type = set.testType;
+  s.steps.push_back({"open-" + name, [ids, type](Session& session, WindowDriver& w) {
                        w.ShowPage("tbsht_Analysis");
                        TMainForm* window = session.Window();
                        if (!window || !window->DataSets()) return w.Fail("The main window has no data-set commands");
@@ -88,20 +96,21 @@ Scenario ReportScenario() {
                          int id;
                          explicit Pick(int i) : id(i) {}
                          int ChooseDataSet(const std::string&) override { return id; }
-                       } pick{ids->at(0)};
+                       } pick{ids->at(type)};
                        TDataSetCommands& commands = window->DataSets()->Commands();
                        IDataSetChooser* chooser = commands.Chooser;
                        commands.Chooser = &pick;
                        commands.Open();
                        commands.Chooser = chooser;
-                       if (SlotSampleIDs.at(0) != ids->at(0)) w.Fail("The flow function did not open");
+                       if (SlotSampleIDs.at(0) != ids->at(type)) w.Fail("The data set of test type " + std::to_string(type) + " did not open");
                      }});
-  s.steps.push_back({"view-report", [](Session& session, WindowDriver& w) {
+  s.steps.push_back({"view-report-" + name, [name](Session& session, WindowDriver& w) {
                        auto pagesSeen = std::make_shared<int>(0);
-                       WalkPreviewPages(session, pagesSeen);
+                       WalkPreviewPages(session, pagesSeen, "analysis-report-" + name + ".pdf");
                        w.Click("btn_Report");
                        if (*pagesSeen == 0) w.Fail("The report's preview showed no page");
                      }});
+  }
   s.steps.push_back({"export-spreadsheet", [](Session& session, WindowDriver& w) {
                        const std::string file = session.Roots().Personal() + "/flow-function.XLS";
                        std::filesystem::create_directories(session.Roots().Personal());
