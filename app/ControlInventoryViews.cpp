@@ -7,6 +7,15 @@
 namespace {
 
 constexpr ControlEntry kViewEntries[] = {
+    // The Analysis page's template bar: the templates of ReportType 0 (Tag 1 = ReportType + 1),
+    // their commands and the report.
+    {"pnl_AnalysisRep", "TPanel", "tbsht_Analysis", "", 0},
+    {"cbx_AnalysisRep", "TComboBox", "pnl_AnalysisRep", "", 1},
+    {"anrep_tlbr", "TDkToolbar", "pnl_AnalysisRep", "", 0},
+    {"NewRep_bitem", "TDkItem", "anrep_tlbr", "New Report", 1},
+    {"DelRep_bitem", "TDkItem", "anrep_tlbr", "Delete Report", 1},
+    {"SaveOneRep_bitem", "TDkItem", "anrep_tlbr", "Save Report", 0},
+    {"btn_Report", "TButton", "pnl_AnalysisRep", "View Report", 0},
     // The Analysis page's Display grid.
     {"DisplayGrp", "TGroupBox", "tbsht_Analysis", "Display", 0},
     {"pnl_DispHeads", "TPanel", "DisplayGrp", "", 0},

@@ -26,6 +26,8 @@
 #include "ControlInventory.h"
 #include "DataModule.h"
 #include "DataSetHooks.h"
+#include "AnalysisReportWiring.h"
+#include "AnalysisWidgetView.h"
 #include "DataSetWiring.h"
 #include "Dialogs.h"
 #include "DkToolbar.h"
@@ -150,6 +152,7 @@ TMainForm::~TMainForm() {
   runHooks_.reset();
   // The data-set commands call into the result pages, which offer panes through the
   // tool-window rules: they go in that order.
+  reports_.reset();
   dataSets_.reset();
   analysis_.reset();
   plots_.reset();
@@ -249,6 +252,12 @@ void TMainForm::ShowMainWindow(TData_Module& dataModule) {
   dataSetView.OnAnalyzeDataSet = [this] { analysis_->OpenDataSet(SlotSampleIDs.at(0), RawDataPresent); };
   // The raw-data plot is the run's: it redraws what the raw-data query holds.
   dataSetView.OnRedrawRawData = [this] { runCommands_->RedrawRawData(); };
+  // The Analysis page's View Report and Export.
+  reports_ = std::make_unique<AnalysisReportWiring>(
+      *this, *widgets_, dataModule, SplashProgressView(), analysis_->AnalysisViews(),
+      [this] { analysis_->OpenDataSet(SlotSampleIDs.at(0), RawDataPresent); },
+      [this](const std::string& line) { log_->LogLine(line); },
+      [this](const std::function<void()>& h) { Guarded(h); });
   // Open picks its data set through the one open-data dialog.
   openChooser_ = std::make_unique<WindowOpenChooser>(*this);
   dataSets_->Commands().Chooser = openChooser_.get();
@@ -274,6 +283,8 @@ void TMainForm::ShowMainWindow(TData_Module& dataModule) {
   // effect take over.
   settings_->Units().RetitleAll();
   settings_->Units().SetUnitEditMasks();
+  // The analysis templates listed, the last one chosen (the blank one at first) selected.
+  reports_->FillTemplates();
   // The port the last run closed with connects again without a click.
   Guarded([this] { settings_->ApplyPort(side_->Link(), *linkView_); });
   // The plot commands join once the plots are in Graphs; the plot files load before the show.

@@ -20,6 +20,7 @@
 class AccessorySelection;
 class TAnalysisPages;
 class DataSetWiring;
+class AnalysisReportWiring;
 class IDataSetChooser;
 class TDataSetCommandHooks;
 class DbRunDataStore;
@@ -92,6 +93,7 @@ public:
   StatisticsPage& Statistics() { return *statistics_; }
   // The data-set commands of the analysis toolbar; null before ShowMainWindow.
   DataSetWiring* DataSets() { return dataSets_.get(); }
+  AnalysisReportWiring* Reports() { return reports_.get(); }
   // The one open-data dialog (null before ShowMainWindow) and the choice every command that
   // picks data sets makes through it (empty before ShowMainWindow, for Cancel or no choice).
   TOpenDataDlg* OpenData() { return openData_.get(); }
@@ -143,6 +145,7 @@ private:
   std::unique_ptr<InstrumentSide> side_;
   std::unique_ptr<TAnalysisPages> analysis_;
   std::unique_ptr<DataSetWiring> dataSets_;
+  std::unique_ptr<AnalysisReportWiring> reports_;
   std::unique_ptr<IDataSetChooser> openChooser_;
   std::unique_ptr<TDataSetCommandHooks> runHooks_;
   std::unique_ptr<PlotCommandsWiring> plots_;

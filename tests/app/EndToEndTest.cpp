@@ -346,8 +346,9 @@ TEST(EndToEndScenarios, EveryRegisteredScenarioRunsWithoutFailures) {
           views.insert(step + "/" + sheet);
           // A graph sheet shows its plot at a readable size, not squeezed into a strip.
           for (const char* plot : {"RawData_Plot", "StressData_Plot", "ZuriCurve_Plot", "FrictAngle_Plot", "Density_Plot"})
-            if (QWidget* widget = w.Window().Widgets().Widget(plot); widget && widget->isVisible())
+            if (QWidget* widget = w.Window().Widgets().Widget(plot); widget && widget->isVisible()) {
               EXPECT_GT(widget->height(), 300) << step << "/" << sheet << ": " << plot;
+            }
         });
     EXPECT_EQ(code, 0);
     EXPECT_EQ(steps.size(), scenario.steps.size());

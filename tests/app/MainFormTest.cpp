@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QLabel>
 #include <QPushButton>
 #include <QPlainTextEdit>
@@ -9,11 +10,18 @@
 #include <QTableView>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string_view>
 
 #include "AnalysisPages.h"
+#include "AnalysisReport.h"
+#include "AnalysisReportCommands.h"
+#include "AnalysisReportWiring.h"
+#include "AnalysisTemplateBar.h"
+#include "DataSetCommands.h"
+#include "DataSetWiring.h"
 #include "AnalysisSetup.h"
 #include "FlowFunctionFixture.h"
 #include "PlotComponent.h"
@@ -166,6 +174,131 @@ TEST_F(MainFormTest, TheWindowAnalysesAStoredDataSet) {
   EXPECT_FALSE(w.Widget("cbx_TestMethod")->isEnabled());
   EXPECT_EQ(w.As<TComboBox>("cbx_TestMethod")->ItemIndex(), 0);
   EXPECT_TRUE(dialogs.Messages().empty()) << dialogs.Messages().front();
+}
+
+// The Analysis page's report commands through their controls: which are offered without and
+// with a data set, View Report without data, then the report and both export kinds.
+TEST_F(MainFormTest, TheAnalysisPageReportsAndExportsTheOpenedDataSet) {
+  Start();
+  MainFormWidgets& w = form->Widgets();
+  auto* view = w.As<QPushButton>("btn_Report");
+  QAction* exportItem = w.Action("export_bitem");
+  ASSERT_NE(view, nullptr);
+  ASSERT_NE(exportItem, nullptr);
+  struct Offered {
+    const char* name;
+    bool withoutData, withData;
+  };
+  // View Report answers without data itself; the statistics report comes later.
+  const Offered table[] = {{"btn_Report", true, true}, {"export_bitem", false, true}, {"btn_StatRep", false, false}};
+  const auto enabled = [&w](const char* name) {
+    if (QAction* a = w.Action(name)) return a->isEnabled();
+    return w.Widget(name)->isEnabled();
+  };
+  for (const Offered& o : table) EXPECT_EQ(enabled(o.name), o.withoutData) << o.name;
+
+  dialogs.AnswerMessage(mrOk);
+  view->click();
+  EXPECT_EQ(dialogs.LastQuestion().text, kNoCurrentData);
+  EXPECT_NE(Log().find(kNoCurrentData), std::string::npos) << Log();
+
+  const int id = AddFlowFunctionDataSet(module->SX_Connect);
+  struct Pick : IDataSetChooser {
+    int id;
+    explicit Pick(int i) : id(i) {}
+    int ChooseDataSet(const std::string&) override { return id; }
+  } pick{id};
+  TDataSetCommands& dataSets = form->DataSets()->Commands();
+  IDataSetChooser* chooser = dataSets.Chooser;
+  dataSets.Chooser = &pick;
+  dataSets.Open();
+  dataSets.Chooser = chooser;
+  for (const Offered& o : table) EXPECT_EQ(enabled(o.name), o.withData) << o.name;
+
+  dialogs.Clear();
+  form->Reports()->Commands().Preview = false;
+  view->click();
+  EXPECT_TRUE(dialogs.Messages().empty()) << dialogs.Messages().front();
+  ASSERT_NE(AnalysisReportForm(), nullptr);
+
+  // The export makes its folder the current one: it is given back before the folder goes.
+  const std::filesystem::path working = std::filesystem::current_path();
+  const std::filesystem::path out = dir / "exports";
+  std::filesystem::create_directories(out);
+  dialogs.AnswerFiles({(out / "flow.XLS").string()}, 1);
+  exportItem->trigger();
+  dialogs.AnswerFiles({(out / "flow.XLS").string()}, 2);
+  exportItem->trigger();
+  EXPECT_TRUE(dialogs.Messages().empty()) << dialogs.Messages().front();
+  EXPECT_TRUE(std::filesystem::exists(out / "flow.XLS"));
+  EXPECT_TRUE(std::filesystem::exists(out / "flow.ADTG"));
+  EXPECT_EQ(Screen->Cursor(), crDefault);
+  std::filesystem::current_path(working);
+  ReleaseAnalysisReportForm();
+}
+
+// The Analysis page's template bar: the blank template listed first and applied by New, a template
+// saved from the page and applied back, item 0 neither saved over nor deleted.
+TEST_F(MainFormTest, AnAnalysisTemplateIsSavedAndAppliedThroughThePage) {
+  Start();
+  MainFormWidgets& w = form->Widgets();
+  TAnalysisTemplateBar& bar = form->Reports()->Templates();
+  auto* combo = w.As<QComboBox>("cbx_AnalysisRep");
+  auto* factor = w.As<QLineEdit>("nedt_ArchFF1");
+  auto* locus = w.As<QCheckBox>("ckbx_L3");
+  auto* core = w.As<QAbstractButton>("rbtn_Core");
+  ASSERT_TRUE(combo && factor && locus && core);
+  ASSERT_GE(combo->count(), 1);
+  EXPECT_EQ(combo->currentIndex(), 0);
+  EXPECT_EQ(combo->itemText(0).toStdString(), "(blank report template)");
+  bar.New();
+  EXPECT_EQ(bar.TemplateName, "(blank report template)");
+  const std::string blankFactor = factor->text().toStdString();
+  const bool blankLocus = locus->isChecked();
+
+  // Item 0 is not saved over, and not deleted.
+  EXPECT_EQ(bar.Save(), TemplateSaveResult::Ignored);
+  EXPECT_FALSE(bar.Delete());
+  EXPECT_TRUE(dialogs.Questions().empty());
+
+  combo->setEditText("Mine");
+  factor->setText("1.4");
+  locus->setChecked(!blankLocus);  // a locus box counts also while its pane is not offered
+  core->click();
+  EXPECT_EQ(bar.Save(), TemplateSaveResult::Added);
+  EXPECT_EQ(combo->currentText().toStdString(), "Mine");
+  EXPECT_EQ(factor->text().toStdString(), "1.40");
+
+  bar.New();
+  EXPECT_EQ(combo->currentIndex(), 0);
+  EXPECT_EQ(factor->text().toStdString(), blankFactor);
+  EXPECT_EQ(locus->isChecked(), blankLocus);
+  EXPECT_FALSE(core->isChecked());
+
+  combo->setCurrentIndex(combo->findText("Mine"));
+  ASSERT_TRUE(bar.Apply());
+  EXPECT_EQ(factor->text().toStdString(), "1.40");
+  EXPECT_EQ(locus->isChecked(), !blankLocus);
+  EXPECT_TRUE(core->isChecked());
+
+  // Saving again asks before overwriting; Cancel keeps the stored one.
+  factor->setText("2");
+  dialogs.AnswerMessage(mrCancel);
+  EXPECT_EQ(bar.Save(), TemplateSaveResult::Cancelled);
+  ASSERT_TRUE(bar.Apply());
+  EXPECT_EQ(factor->text().toStdString(), "1.40");
+
+  // A field that holds no number is named and nothing is stored.
+  factor->setText("x");
+  dialogs.AnswerMessage(mrOk);
+  EXPECT_EQ(bar.Save(), TemplateSaveResult::Invalid);
+  EXPECT_NE(dialogs.LastQuestion().text.find("Arching"), std::string::npos) << dialogs.LastQuestion().text;
+
+  dialogs.AnswerMessage(mrOk);
+  EXPECT_TRUE(bar.Delete());
+  EXPECT_EQ(combo->findText("Mine"), -1);
+  EXPECT_EQ(combo->currentIndex(), 0);
+  EXPECT_EQ(factor->text().toStdString(), blankFactor);
 }
 
 TEST_F(MainFormTest, EscapeLeavesTheWindowOpen) {

@@ -69,6 +69,8 @@ int main(int argc, char** argv) {
   if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   PreferX11WindowSystem();
   std::filesystem::create_directories(shots);
+  // Scenarios that write files for the operator to look at put them beside the pictures.
+  setenv("SARNIX_TOUR_SHOTS", shots.c_str(), 1);
   TApplication application(argc, argv);
   std::cout << "platform: " << QApplication::platformName().toStdString() << '\n';
 

@@ -23,6 +23,7 @@ ScenarioRegistry::ScenarioRegistry() {
   Add(AnalysisScenario());
   Add(GraphOptionsScenario());
   Add(LiveTestScenario());
+  Add(ReportScenario());
 }
 
 void ScenarioRegistry::Add(Scenario scenario) {

@@ -75,5 +75,8 @@ Scenario GraphOptionsScenario();
 // "TEST COMPLETE" in real time with the live raw-data plot, saved with its raw data, cleared,
 // opened again with its raw data and its Analysis sheets.
 Scenario LiveTestScenario();
+// The analysis report: a flow function's report viewed page by page in the preview, exported
+// to a spreadsheet, and an analysis template saved and applied.
+Scenario ReportScenario();
 
 }  // namespace e2e

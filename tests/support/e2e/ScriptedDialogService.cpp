@@ -8,8 +8,8 @@ void ScriptedDialogService::ExpectMessage(std::string fragment, int modalResult)
   expected_.push_back({false, std::move(fragment), modalResult, {}});
 }
 
-void ScriptedDialogService::ExpectFileDialog(std::string fragment, std::vector<std::string> files) {
-  expected_.push_back({true, std::move(fragment), mrOk, std::move(files)});
+void ScriptedDialogService::ExpectFileDialog(std::string fragment, std::vector<std::string> files, int filterIndex) {
+  expected_.push_back({true, std::move(fragment), mrOk, std::move(files), filterIndex});
 }
 
 std::vector<std::string> ScriptedDialogService::UnmetExpectations() const {
@@ -49,7 +49,7 @@ bool ScriptedDialogService::ExecuteFileDialog(TOpenDialog& dialog) {
   Meet(title);
   Expected found;
   if (Take(true, title, found))
-    AnswerFiles(found.files);
+    AnswerFiles(found.files, found.filterIndex);
   else if (onFailure_)
     onFailure_("Unexpected file dialog: " + title);
   return TScriptedDialogService::ExecuteFileDialog(dialog);

@@ -19,8 +19,9 @@ public:
 
   // The next message dialog whose text contains `fragment` is answered with `modalResult`.
   void ExpectMessage(std::string fragment, int modalResult = mrOk);
-  // The next file dialog whose title contains `fragment` returns `files` (empty: Cancel).
-  void ExpectFileDialog(std::string fragment, std::vector<std::string> files);
+  // The next file dialog whose title contains `fragment` returns `files` (empty: Cancel) and,
+  // when `filterIndex` is not 0, that filter as chosen.
+  void ExpectFileDialog(std::string fragment, std::vector<std::string> files, int filterIndex = 0);
   // True when every expected dialog came.
   bool AllExpectedMet() const { return expected_.empty(); }
   std::vector<std::string> UnmetExpectations() const;
@@ -39,6 +40,7 @@ private:
     std::string fragment;
     int modalResult = mrOk;
     std::vector<std::string> files;
+    int filterIndex = 0;
   };
   // Removes and returns the first expectation of the kind matching `text`.
   bool Take(bool file, const std::string& text, Expected& found);

@@ -1,0 +1,83 @@
+#include "AnalysisReportWidgetPage.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLineEdit>
+
+#include "MainFormWidgets.h"
+#include "PlotComponent.h"
+
+namespace {
+
+// The Display grid's boxes by Tag 3..19.
+constexpr const char* kDisplayBoxes[17] = {"ckbx_RG1",  "ckbx_RD1",  "ckbx_SG1", "ckbx_SR1", "ckbx_SD1", "ckbx_FLG1",
+                                           "ckbx_FLR1", "ckbx_FLD1", "ckbx_FRG1", "ckbx_FRR1", "ckbx_FRD1", "ckbx_DG1",
+                                           "ckbx_DR1",  "ckbx_DD1",  "ckbx_HG1", "ckbx_HR1", "ckbx_HD1"};
+constexpr const char* kLocusBoxes[9] = {"ckbx_L1", "ckbx_L2", "ckbx_L3", "ckbx_L4", "ckbx_L5",
+                                        "ckbx_L6", "ckbx_L7", "ckbx_L8", "ckbx_SS"};
+constexpr const char* kWallLocusBoxes[9] = {"ckbx_F1", "ckbx_F2", "ckbx_F3", "ckbx_F4", "ckbx_F5",
+                                            "ckbx_F6", "ckbx_F7", "ckbx_F8", "ckbx_MW"};
+constexpr const char* kReportPlots[7] = {"RawData_Plot", "StressData_Plot", "ZuriCurve_Plot", "FrictAngle_Plot",
+                                         "Density_Plot",  "HopAngle_Plot",   "Rathole_Plot"};
+
+bool IsChecked(const MainFormWidgets& w, const char* name) {
+  const auto* b = w.As<QAbstractButton>(name);
+  return b && b->isChecked();
+}
+// Checked and enabled: a box whose pane is not offered for the test type counts as off.
+bool IsOn(const MainFormWidgets& w, const char* name) {
+  const auto* b = w.As<QAbstractButton>(name);
+  return b && b->isChecked() && b->isEnabled();
+}
+int ItemOf(const MainFormWidgets& w, const char* name) {
+  const auto* c = w.As<QComboBox>(name);
+  return c ? c->currentIndex() : -1;
+}
+std::string TextOf(const MainFormWidgets& w, const char* name) {
+  const auto* e = w.As<QLineEdit>(name);
+  return e ? e->text().toStdString() : std::string();
+}
+
+}  // namespace
+
+AnalysisTemplate ReadAnalysisTemplateControls(const MainFormWidgets& w) {
+  AnalysisTemplate t;
+  t.BetweenPointsWall = IsChecked(w, "rbtn_btnpts0");
+  t.BetweenPointsFlow = IsChecked(w, "rbtn_btnpts1");
+  t.Conical = IsChecked(w, "rbtn_Conical1");
+  for (std::size_t i = 0; i < t.DisplayBoxes.size(); ++i) t.DisplayBoxes[i] = IsOn(w, kDisplayBoxes[i]);
+  t.ArchingDiameterAxis = ItemOf(w, "cbx_Zuri_Y") == 1;
+  t.WallDepthAxis = ItemOf(w, "cbx_WallFrict") == 1;
+  t.Core = IsChecked(w, "rbtn_Core");
+  for (std::size_t i = 0; i < 9; ++i) {
+    t.LocusBoxes[i] = IsChecked(w, kLocusBoxes[i]);
+    t.WallLocusBoxes[i] = IsChecked(w, kWallLocusBoxes[i]);
+  }
+  t.SecondYAxis = IsChecked(w, "yaxis2_ckbx");
+  t.StandardIndices = IsChecked(w, "ckbx_StandInd1");
+  t.HopperFile = IsChecked(w, "ckbx_HopFile");
+  t.XAxis = std::max(0, ItemOf(w, "XaxisCb"));
+  t.YAxis1 = std::max(0, ItemOf(w, "YaxisCb1"));
+  t.YAxis2 = std::max(0, ItemOf(w, "YaxisCb2"));
+  return t;
+}
+
+AnalysisTemplateFields ReadAnalysisTemplateFields(const MainFormWidgets& w) {
+  return {TextOf(w, "nedt_PFMinSlope1"), TextOf(w, "nedt_PFMaxSlope1"), TextOf(w, "nedt_PFMinInt1"),
+          TextOf(w, "nedt_PFMaxInt1"),   TextOf(w, "nedt_ArchFF1"),     TextOf(w, "nedt_ZuriIndex1"),
+          TextOf(w, "nedt_BinDim1"),     TextOf(w, "nedt_BinHt1")};
+}
+
+void TAnalysisReportWidgetPage::ReportOptions(int& options1, int& options2) {
+  const AnalysisTemplate t = ReadAnalysisTemplateControls(widgets_);
+  options1 = AnalysisReportOptions1(t);
+  options2 = AnalysisReportOptions2(t);
+}
+
+std::vector<TxPlotComponent*> TAnalysisReportWidgetPage::ReportPlots() {
+  std::vector<TxPlotComponent*> plots;
+  for (const char* name : kReportPlots) plots.push_back(widgets_.As<TxXYPlot>(name));
+  return plots;
+}
+
+bool TAnalysisReportWidgetPage::Checked(const char* name) const { return IsChecked(widgets_, name); }

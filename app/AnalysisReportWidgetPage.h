@@ -1,0 +1,38 @@
+#pragma once
+// The Analysis page's controls as the report commands and the analysis templates see them:
+// the template's boxes and fields read from and put back into the widgets.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "AnalysisReportCommands.h"
+#include "ReportTemplates.h"
+
+class MainFormWidgets;
+
+// The boxes, radio buttons and choices of a template as the controls stand (a Display box
+// counts only when checked and enabled); the number fields are left as they are.
+AnalysisTemplate ReadAnalysisTemplateControls(const MainFormWidgets& widgets);
+// The number fields as typed.
+AnalysisTemplateFields ReadAnalysisTemplateFields(const MainFormWidgets& widgets);
+
+class TAnalysisReportWidgetPage : public IAnalysisReportPage {
+public:
+  TAnalysisReportWidgetPage(const MainFormWidgets& widgets, std::function<void()> analyze,
+                            std::function<void(const std::string&)> log)
+      : widgets_(widgets), analyze_(std::move(analyze)), log_(std::move(log)) {}
+
+  void ReportOptions(int& options1, int& options2) override;
+  void AnalyzeDataSet() override { analyze_(); }
+  std::vector<TxPlotComponent*> ReportPlots() override;
+  bool ShowPassFail() const override { return Checked("ckbx_ShowPF"); }
+  bool ShowZuriIndex() const override { return Checked("ckbx_ShowFInd"); }
+  bool ShowDensityFile() const override { return Checked("ckbx_ShowDensFile"); }
+  void AppendLog(const std::string& line) override { log_(line); }
+
+private:
+  bool Checked(const char* name) const;
+  const MainFormWidgets& widgets_;
+  std::function<void()> analyze_;
+  std::function<void(const std::string&)> log_;
+};

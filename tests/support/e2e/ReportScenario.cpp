@@ -1,0 +1,138 @@
+// The report scenario: a stored flow-function data set opened on the Analysis page, its report
+// viewed page by page in the preview, exported to a spreadsheet, and an analysis template
+// saved and applied back.
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "AnalysisDataSets.h"
+#include "AnalysisPages.h"
+#include "AnalysisReport.h"
+#include "AnalysisReportWiring.h"
+#include "AnalysisTemplateBar.h"
+#include "DataSetCommands.h"
+#include "DataSetWiring.h"
+#include "MainForm.h"
+#include "ProgramState.h"
+#include "RbExportFilterLibrary.h"
+#include "RbPrinter.h"
+#include "RbStandardPreview.h"
+#include "Scenarios.h"
+#include "WindowDriver.h"
+
+namespace e2e {
+
+namespace {
+
+// Looks for the shown preview until its pages are made, hands each page to the session's
+// window listener (the tour takes a picture of it), then closes it.
+void WalkPreviewPages(Session& session, std::shared_ptr<int> pagesSeen, const std::string& pdfName) {
+  auto timer = new QTimer;
+  QObject::connect(timer, &QTimer::timeout, timer, [&session, timer, pagesSeen, pdfName] {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      auto* preview = dynamic_cast<TRbStandardPreview*>(widget);
+      if (!preview || !preview->isVisible() || !preview->PreviewedPrinter() ||
+          preview->PreviewedPrinter()->State() != 2)
+        continue;
+      timer->stop();
+      for (int page = 1; page <= preview->PreviewedPrinter()->PageTotal(); ++page) {
+        preview->ShowPageNumber(page);
+        // The page is drawn and the status updated before the picture is taken.
+        QElapsedTimer drawn;
+        drawn.start();
+        while (drawn.elapsed() < 300) QApplication::processEvents(QEventLoop::AllEvents, 50);
+        if (session.OnWindowOpened) session.OnWindowOpened(*preview);
+        ++*pagesSeen;
+      }
+      // Saved as PDF from the preview, into the tour's pictures folder when it names one.
+      const char* shots = std::getenv("SARNIX_TOUR_SHOTS");
+      const std::string pdf = (shots ? std::string(shots) : session.Roots().Personal()) + "/" + pdfName;
+      std::filesystem::create_directories(std::filesystem::path(pdf).parent_path());
+      const auto& filters = ExportFilterLibrary().Filters();
+      for (std::size_t i = 0; i < filters.size(); ++i)
+        if (filters[i].FileExt == "PDF" || filters[i].FileExt == "pdf")
+          session.Dialogs().ExpectFileDialog("", {pdf}, static_cast<int>(i) + 2);
+      preview->SaveClick();
+      if (!std::filesystem::exists(pdf)) session.Failures()("The preview saved no PDF: " + pdf);
+      preview->ExitClick();
+      timer->deleteLater();
+      return;
+    }
+  });
+  timer->start(50);
+}
+
+}  // namespace
+
+Scenario ReportScenario() {
+  Scenario s{"report",
+             "the analysis reports of a wall-friction and a flow-function data set viewed page by page in the preview, exported to a "
+             "spreadsheet, and an analysis template saved and applied",
+             InstrumentKind::None, {}};
+  auto ids = std::make_shared<std::array<int, 4>>();
+  s.prepare = [ids](Session& session) {
+    *ids = WriteAnalysisDataSets(session.Roots().SharedFolder(), session.Failures());
+  };
+  struct DataSet {
+    const char* name;
+    int testType;
+  };
+  // The flow function last, so that the export and the template work on it.
+  for (const DataSet& set : {DataSet{"wall-friction", 2}, DataSet{"flow-function", 0}}) {
+    const std::string name = set.name;
+    const int type = set.testType;
+  s.steps.push_back({"open-" + name, [ids, type](Session& session, WindowDriver& w) {
+                       w.ShowPage("tbsht_Analysis");
+                       TMainForm* window = session.Window();
+                       if (!window || !window->DataSets()) return w.Fail("The main window has no data-set commands");
+                       // Opened through the data-set commands, as the open-data dialog's choice.
+                       struct Pick : IDataSetChooser {
+                         int id;
+                         explicit Pick(int i) : id(i) {}
+                         int ChooseDataSet(const std::string&) override { return id; }
+                       } pick{ids->at(type)};
+                       TDataSetCommands& commands = window->DataSets()->Commands();
+                       IDataSetChooser* chooser = commands.Chooser;
+                       commands.Chooser = &pick;
+                       commands.Open();
+                       commands.Chooser = chooser;
+                       if (SlotSampleIDs.at(0) != ids->at(type)) w.Fail("The data set of test type " + std::to_string(type) + " did not open");
+                     }});
+  s.steps.push_back({"view-report-" + name, [name](Session& session, WindowDriver& w) {
+                       auto pagesSeen = std::make_shared<int>(0);
+                       WalkPreviewPages(session, pagesSeen, "analysis-report-" + name + ".pdf");
+                       w.Click("btn_Report");
+                       if (*pagesSeen == 0) w.Fail("The report's preview showed no page");
+                     }});
+  }
+  s.steps.push_back({"export-spreadsheet", [](Session& session, WindowDriver& w) {
+                       const std::string file = session.Roots().Personal() + "/flow-function.XLS";
+                       std::filesystem::create_directories(session.Roots().Personal());
+                       session.Dialogs().ExpectFileDialog("Export Data", {file});
+                       w.ClickItem("analysis_tlbr", "Export");
+                       if (!std::filesystem::exists(file)) w.Fail("The export wrote no spreadsheet");
+                     }});
+  s.steps.push_back({"template", [](Session& session, WindowDriver& w) {
+                       TMainForm* window = session.Window();
+                       if (!window || !window->Reports()) return w.Fail("The main window has no report commands");
+                       TAnalysisTemplateBar& bar = window->Reports()->Templates();
+                       w.Type("nedt_ArchFF1", "1.4");
+                       if (auto* combo = dynamic_cast<QComboBox*>(w.Find("cbx_AnalysisRep")))
+                         combo->setEditText("Tour template");
+                       if (bar.Save() != TemplateSaveResult::Added) w.Fail("The template was not added");
+                       bar.New();
+                       if (auto* combo = dynamic_cast<QComboBox*>(w.Find("cbx_AnalysisRep")))
+                         combo->setCurrentIndex(combo->findText("Tour template"));
+                       if (!bar.Apply() || w.Text("nedt_ArchFF1") != "1.40")
+                         w.Fail("The saved template did not come back: " + w.Text("nedt_ArchFF1"));
+                     }});
+  return s;
+}
+
+}  // namespace e2e
