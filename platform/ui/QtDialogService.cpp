@@ -64,7 +64,13 @@ std::string QtNameFilters(const std::string& filter) {
     if (!out.empty()) out += ";;";
     std::string patterns;
     for (const std::string& p : e.Patterns) patterns += (patterns.empty() ? "" : " ") + p;
-    out += e.Caption + " (" + patterns + ")";
+    // A caption that already names its patterns, such as "Report file(*.RBP)", is shown as
+    // it stands: Qt reads the patterns from the last parentheses, and repeating them would
+    // read "Report file(*.RBP) (*.RBP)".
+    const std::string tail = "(" + patterns + ")";
+    const bool named = e.Caption.size() >= tail.size() &&
+                       e.Caption.compare(e.Caption.size() - tail.size(), tail.size(), tail) == 0;
+    out += named ? e.Caption : e.Caption + " " + tail;
   }
   return out;
 }

@@ -85,6 +85,9 @@ TEST(DialogsTest, FilterTextsParseIntoPairs) {
   EXPECT_EQ(entries[0].Caption, "Text");
   EXPECT_EQ(entries[0].Patterns, (std::vector<std::string>{"*.txt", "*.log"}));
   EXPECT_EQ(QtNameFilters("Text|*.txt;*.log|All|*.*"), "Text (*.txt *.log);;All (*.*)");
+  // Captions that already name their patterns are not given them twice.
+  EXPECT_EQ(QtNameFilters("Report file(*.RBP)|*.RBP|Excel (*.XLS)|*.XLS|Other (*.a)|*.b"),
+            "Report file(*.RBP);;Excel (*.XLS);;Other (*.a) (*.b)");
   EXPECT_TRUE(ParseDialogFilter("").empty());
   EXPECT_EQ(ApplyDefaultExt("/a.b/name", "XLS"), "/a.b/name.XLS");
   EXPECT_EQ(ApplyDefaultExt("/a/name.xls", "XLS"), "/a/name.xls");
