@@ -11,7 +11,9 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QFileInfo>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <cmath>
 
 #include "QtGraphics.h"
@@ -19,6 +21,20 @@
 namespace {
 QString Q(const std::string& s) {
   return QString::fromStdString(s);
+}
+
+// The folder of the last file chosen in a file dialog of this program.
+QString& LastFileFolder() {
+  static QString folder;
+  return folder;
+}
+
+// A dialog given no folder (or ".") opens where the last file dialog was closed with a choice,
+// at first in the user's documents folder, not in the folder the program was started from.
+QString StartFolder(const std::string& initialDir) {
+  if (!initialDir.empty() && initialDir != ".") return Q(initialDir);
+  if (!LastFileFolder().isEmpty()) return LastFileFolder();
+  return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
 }
 
 QWidget* ActiveParent() {
@@ -113,7 +129,7 @@ bool TQtDialogService::InputQuery(const std::string& caption, const std::string&
 }
 
 bool TQtDialogService::ExecuteFileDialog(TOpenDialog& d) {
-  QFileDialog dlg(ActiveParent(), Q(d.Title), Q(d.InitialDir));
+  QFileDialog dlg(ActiveParent(), Q(d.Title), StartFolder(d.InitialDir));
   dlg.setOption(QFileDialog::DontUseNativeDialog, true);
   const bool save = d.IsSaveDialog();
   dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
@@ -134,6 +150,7 @@ bool TQtDialogService::ExecuteFileDialog(TOpenDialog& d) {
   d.Files.clear();
   for (const QString& f : dlg.selectedFiles()) d.Files.push_back(ApplyDefaultExt(f.toStdString(), d.DefaultExt));
   d.FileName = d.Files.empty() ? std::string() : d.Files.front();
+  if (!d.FileName.empty()) LastFileFolder() = QFileInfo(Q(d.FileName)).absolutePath();
   const int chosen = filters.indexOf(dlg.selectedNameFilter());
   if (chosen >= 0) d.FilterIndex = chosen + 1;
   return !d.Files.empty();
