@@ -98,6 +98,9 @@ void MainFormLifecycle::CreateSteps() {
   parts_.view.AppendLog("Shared Path: " + SharedFolder);
   if (!DirectoryExists(SharedFolder)) ForceDirectories(SharedFolder);
   DocumentsFolder = FolderOrFail(parts_.folders.Personal, "documents");
+  // Exports and reports are proposed in the documents folder: a new account may not have one
+  // yet, and a folder that does not exist would send the file dialogs elsewhere.
+  if (!DirectoryExists(DocumentsFolder)) ForceDirectories(DocumentsFolder);
   RecentFolders[1] = RecentFolders[0] = RecentFolders[2] = DocumentsFolder;
 
   SeedSettingsFolder();

@@ -19,8 +19,11 @@ public:
     std::string pattern = (std::filesystem::temp_directory_path() / "sarnix-app-XXXXXX").string();
     path_ = mkdtemp(pattern.data());
   }
+  // The program makes the folders it proposes the current folder; the test's folder goes back
+  // to where it was, so nothing after this test runs in a deleted folder.
   ~TempDir() {
     std::error_code ec;
+    std::filesystem::current_path(cwd_, ec);
     std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
     std::filesystem::remove_all(path_, ec);
   }
@@ -30,6 +33,7 @@ public:
   std::string operator/(const std::string& name) const { return path_ + "/" + name; }
 
 private:
+  std::filesystem::path cwd_ = std::filesystem::current_path();
   std::string path_;
 };
 

@@ -105,6 +105,7 @@ TEST_F(MainFormLifecycleTest, FirstStartMakesTheFoldersAndSeedsTheSettingsFolder
   EXPECT_EQ(DocumentsFolder, documents + "/");
   EXPECT_TRUE(fs::is_directory(SettingsFolder));
   EXPECT_TRUE(fs::is_directory(SharedFolder));
+  EXPECT_TRUE(fs::is_directory(DocumentsFolder));  // a new account may have none yet
   EXPECT_EQ(RecentFolders, (std::array<std::string, 3>{DocumentsFolder, DocumentsFolder, DocumentsFolder}));
   EXPECT_EQ(ReadText(settings + "Sarnix.INI"), "[COMM]\nPortNum=0\n");
   EXPECT_EQ(ReadText(settings + "user~plt10.cfg"), "plot 10");

@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 
 namespace e2e {
 
-TempRoots::TempRoots() {
+TempRoots::TempRoots() : cwd_(fs::current_path().string()) {
   std::string pattern = (fs::temp_directory_path() / "sarnix-e2e-XXXXXX").string();
   if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
   root_ = pattern;
@@ -35,6 +35,8 @@ TempRoots::~TempRoots() {
       unsetenv(it->first.c_str());
   }
   std::error_code ec;
+  // The program makes the folders it proposes the current folder: go back before they go.
+  fs::current_path(cwd_, ec);
   fs::permissions(root_, fs::perms::owner_all, fs::perm_options::add, ec);
   fs::remove_all(root_, ec);
 }

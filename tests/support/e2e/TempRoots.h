@@ -45,6 +45,7 @@ public:
 private:
   void SetEnv(const char* name, const std::string& value);
 
+  std::string cwd_;  // the current folder when the roots were made
   std::string root_;
   std::vector<std::pair<std::string, std::optional<std::string>>> savedEnv_;
 };
