@@ -8,6 +8,7 @@
 #include "AnalysisReportWidgetPage.h"
 #include "AnalysisTemplateBar.h"
 #include "ComparisonTemplateBar.h"
+#include "ControlInventory.h"
 #include "DataModule.h"
 #include "MainFormWidgets.h"
 #include "StatisticsTemplateBar.h"
@@ -24,6 +25,27 @@ AnalysisReportWiring::AnalysisReportWiring(QObject& context, const MainFormWidge
   comparisonTemplates_->Wire(context, guard);
   statisticsTemplates_ = std::make_unique<TStatisticsTemplateBar>(widgets, module.SX_Connect, templateDialogs, log);
   statisticsTemplates_->Wire(context, guard);
+  // New and Delete share one handler each among the bars, told apart by the item's Tag.
+  for (const TReportTemplateBar* bar : {static_cast<TReportTemplateBar*>(templates_.get()),
+                                        static_cast<TReportTemplateBar*>(comparisonTemplates_.get()),
+                                        static_cast<TReportTemplateBar*>(statisticsTemplates_.get())}) {
+    const std::pair<const char*, const char*> items[] = {{bar->Names().NewItem, "Create a New Report"},
+                                                         {bar->Names().DeleteItem, "Delete Report Template"}};
+    for (const auto& [name, hint] : items) {
+      const ControlEntry* entry = FindControlEntry(name);
+      QAction* action = widgets.Action(name);
+      if (!entry || !action) continue;
+      action->setToolTip(QString::fromUtf8(hint));
+      const int tag = entry->Tag;
+      const bool isNew = name == bar->Names().NewItem;
+      QObject::connect(action, &QAction::triggered, &context, [this, guard, tag, isNew] {
+        guard([this, tag, isNew] {
+          if (isNew) NewRep_bitemClick(tag);
+          else DelRep_bitemClick(tag);
+        });
+      });
+    }
+  }
   commands_ = std::make_unique<TAnalysisReportCommands>(module, *page_, progress);
   TAnalysisReportCommands& c = *commands_;
   if (auto* button = widgets.As<QAbstractButton>("btn_Report")) {
@@ -58,6 +80,24 @@ void AnalysisReportWiring::FillTemplates(const INIinfoRec::TemplatesRec& names) 
     bar->TemplateName = name;
     guard_([bar] { bar->Fill(); });
   }
+}
+
+TReportTemplateBar* AnalysisReportWiring::BarByTag(int tag) const {
+  switch (tag) {
+    case kAnalysisReportType + 1: return templates_.get();
+    case kComparisonReportType + 1: return comparisonTemplates_.get();
+    case kStatisticsReportType + 1: return statisticsTemplates_.get();
+    default: return nullptr;
+  }
+}
+
+void AnalysisReportWiring::NewRep_bitemClick(int tag) {
+  if (TReportTemplateBar* bar = BarByTag(tag)) bar->New();
+}
+
+bool AnalysisReportWiring::DelRep_bitemClick(int tag) {
+  TReportTemplateBar* bar = BarByTag(tag);
+  return bar && bar->Delete();
 }
 
 void AnalysisReportWiring::CollectTemplateNames(INIinfoRec::TemplatesRec& names) const {

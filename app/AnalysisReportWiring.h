@@ -14,6 +14,7 @@ class QObject;
 class TAnalysisReportCommands;
 class TAnalysisTemplateBar;
 class TComparisonTemplateBar;
+class TReportTemplateBar;
 class TStatisticsTemplateBar;
 class TemplateSaveDialogs;
 class TAnalysisReportWidgetPage;
@@ -36,10 +37,16 @@ public:
   // The template step of the first show: for the analysis, comparison and statistics kinds in
   // turn, the template last chosen (`names`) is selected and applied.
   void FillTemplates(const INIinfoRec::TemplatesRec& names);
+  // "New Report" and "Delete Report" of the three bars, by the item's Tag (1 analysis,
+  // 2 comparison, 3 statistics; another Tag does nothing).
+  void NewRep_bitemClick(int tag);
+  bool DelRep_bitemClick(int tag);
   // The names of the templates last applied, kept with the settings at close.
   void CollectTemplateNames(INIinfoRec::TemplatesRec& names) const;
 
 private:
+  TReportTemplateBar* BarByTag(int tag) const;
+
   std::unique_ptr<TAnalysisReportWidgetPage> page_;
   std::unique_ptr<TAnalysisReportCommands> commands_;
   std::unique_ptr<TAnalysisTemplateBar> templates_;

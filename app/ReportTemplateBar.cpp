@@ -23,19 +23,10 @@ void TReportTemplateBar::Wire(QObject& context, Guard guard) {
     if (QLineEdit* edit = combo->lineEdit()) edit->setMaxLength(30);
     QObject::connect(combo, &QComboBox::activated, &context, [this, guard](int) { guard([this] { Apply(); }); });
   }
-  struct Item {
-    const char* Name;
-    const char* Hint;
-    std::function<void()> Handler;
-  };
-  const Item items[] = {{names_.NewItem, "Create a New Report", [this] { New(); }},
-                        {names_.DeleteItem, "Delete Report Template", [this] { Delete(); }},
-                        {names_.SaveItem, "Save Report Template", [this] { Save(); }}};
-  for (const Item& item : items)
-    if (QAction* action = widgets_.Action(item.Name)) {
-      action->setToolTip(QString::fromUtf8(item.Hint));
-      QObject::connect(action, &QAction::triggered, &context, [guard, h = item.Handler] { guard(h); });
-    }
+  if (QAction* save = widgets_.Action(names_.SaveItem)) {
+    save->setToolTip(QStringLiteral("Save Report Template"));
+    QObject::connect(save, &QAction::triggered, &context, [this, guard] { guard([this] { Save(); }); });
+  }
 }
 
 std::string TReportTemplateBar::CurrentName() const {

@@ -14,10 +14,12 @@ class QObject;
 class TDbConnection;
 
 // The bar's controls: the combo box and the items "New Report", "Delete Report", "Save Report".
+// New and Delete are wired by the window, which shares one handler of each among the bars by
+// the items' Tag (ReportType + 1).
 struct TemplateBarNames {
   const char* Combo;
-  const char* NewItem;
-  const char* DeleteItem;
+  const char* NewItem;     // Tag = ReportType + 1
+  const char* DeleteItem;  // Tag = ReportType + 1
   const char* SaveItem;
 };
 
@@ -30,7 +32,8 @@ public:
   virtual ~TReportTemplateBar();
 
   int ReportType() const { return reportType_; }
-  // Connects the combo box and the three items; each handler runs inside `guard`.
+  const TemplateBarNames& Names() const { return names_; }
+  // Connects the combo box and the Save item; each handler runs inside `guard`.
   void Wire(QObject& context, Guard guard);
   // The first show's step: lists the templates, selects TemplateName (item 0 when it is not
   // listed) and applies the choice. An empty list selects nothing and applies nothing.

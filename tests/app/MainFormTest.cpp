@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -307,15 +308,18 @@ TEST_F(MainFormTest, AnAnalysisTemplateIsSavedAndAppliedThroughThePage) {
 // The template bars of the three kinds, reached through their common face.
 struct TemplateKind {
   const char* combo;
+  const char* newItem;
+  const char* deleteItem;
   const char* kindName;
   TReportTemplateBar& (*bar)(TMainForm&);
 };
 TReportTemplateBar& AnalysisBar(TMainForm& f) { return f.Reports()->Templates(); }
 TReportTemplateBar& ComparisonBar(TMainForm& f) { return f.Reports()->ComparisonTemplates(); }
 TReportTemplateBar& StatisticsBar(TMainForm& f) { return f.Reports()->StatisticsTemplates(); }
-const TemplateKind kTemplateKinds[] = {{"cbx_AnalysisRep", "Analysis report", &AnalysisBar},
-                                       {"cbx_CompRep", "Comparison report", &ComparisonBar},
-                                       {"cbx_StatRep", "Statistical report", &StatisticsBar}};
+const TemplateKind kTemplateKinds[] = {
+    {"cbx_AnalysisRep", "NewRep_bitem", "DelRep_bitem", "Analysis report", &AnalysisBar},
+    {"cbx_CompRep", "NewCompRep_bitem", "DelCompRep_bitem", "Comparison report", &ComparisonBar},
+    {"cbx_StatRep", "NewStatRep_bitem", "DelStatRep_bitem", "Statistical report", &StatisticsBar}};
 
 // Answers a save made straight through the store without asking.
 struct NoQuestions : TemplateSaveDialogs {
@@ -324,29 +328,36 @@ struct NoQuestions : TemplateSaveDialogs {
 };
 
 // Item 0 of every kind is neither saved over nor deleted; a saved template is deleted after the
-// kind's own question, and the blank template is applied again.
+// kind's own question, and the blank template is applied again. The items "New Report" and
+// "Delete Report" reach their bar by their Tag.
 TEST_F(MainFormTest, EachTemplateBarKeepsItsBlankTemplateAndDeletesAfterItsQuestion) {
   Start();
   for (const TemplateKind& kind : kTemplateKinds) {
     SCOPED_TRACE(kind.combo);
     TReportTemplateBar& bar = kind.bar(*form);
     auto* combo = form->Widgets().As<QComboBox>(kind.combo);
-    ASSERT_TRUE(combo);
+    QAction* newItem = form->Widgets().Action(kind.newItem);
+    QAction* deleteItem = form->Widgets().Action(kind.deleteItem);
+    ASSERT_TRUE(combo && newItem && deleteItem);
     ASSERT_EQ(combo->itemText(0).toStdString(), "(blank report template)");
-    bar.New();
+    newItem->trigger();
     EXPECT_EQ(bar.Save(), TemplateSaveResult::Ignored);
-    EXPECT_FALSE(bar.Delete());
+    deleteItem->trigger();
     EXPECT_TRUE(dialogs.Questions().empty());
     ASSERT_EQ(combo->itemText(0).toStdString(), "(blank report template)");
 
     combo->setEditText("Gone");
     ASSERT_EQ(bar.Save(), TemplateSaveResult::Added);
     EXPECT_EQ(bar.TemplateName, "Gone");
+    // Another Tag leaves the bar alone.
+    form->Reports()->NewRep_bitemClick(4);
+    EXPECT_FALSE(form->Reports()->DelRep_bitemClick(0));
+    EXPECT_EQ(combo->currentText().toStdString(), "Gone");
     dialogs.AnswerMessage(mrCancel);
-    EXPECT_FALSE(bar.Delete());
+    deleteItem->trigger();
     EXPECT_NE(combo->findText("Gone"), -1);
     dialogs.AnswerMessage(mrOk);
-    EXPECT_TRUE(bar.Delete());
+    deleteItem->trigger();
     EXPECT_EQ(dialogs.LastQuestion().text,
               "Are you sure you want to delete the existing " + std::string(kind.kindName) + " template?");
     EXPECT_EQ(combo->findText("Gone"), -1);
