@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "ComboBox.h"
 #include "MainFormWidgets.h"
 #include "Units.h"
 
@@ -41,7 +42,11 @@ void SetPair(const MainFormWidgets& w, const char* on, const char* off, bool fir
 }
 
 void SetItem(const MainFormWidgets& w, const char* name, int item) {
-  if (auto* c = w.As<QComboBox>(name); c && item < c->count()) c->setCurrentIndex(item);
+  auto* c = w.As<QComboBox>(name);
+  if (!c || item >= c->count()) return;
+  c->setCurrentIndex(item);
+  // Set from code, the window's drop-down lists fire nothing: their change handler runs here.
+  if (auto* list = dynamic_cast<TComboBox*>(c); list && list->OnChange) list->OnChange();
 }
 
 void SetNumber(const MainFormWidgets& w, const char* name, double value, int decimals) {

@@ -20,7 +20,7 @@ void SetBox(const MainFormWidgets& w, const char* name, bool checked);
 // One of a pair of radio buttons: the one that is on is checked and its handler runs (its
 // partner follows there).
 void SetPair(const MainFormWidgets& w, const char* on, const char* off, bool first);
-// The item of a combo box, when it has that many.
+// The item of a combo box, when it has that many, followed by its change handler.
 void SetItem(const MainFormWidgets& w, const char* name, int item);
 // A number written fixed-point with `decimals` places.
 void SetNumber(const MainFormWidgets& w, const char* name, double value, int decimals);

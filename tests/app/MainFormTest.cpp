@@ -269,6 +269,10 @@ TEST_F(MainFormTest, AnAnalysisTemplateIsSavedAndAppliedThroughThePage) {
   factor->setText("1.4");
   locus->setChecked(!blankLocus);  // a locus box counts also while its pane is not offered
   core->click();
+  auto* xAxis = w.As<QComboBox>("XaxisCb");
+  auto* rawPlot = w.As<TxXYPlot>("RawData_Plot");
+  ASSERT_TRUE(xAxis && rawPlot);
+  xAxis->setCurrentIndex(2);
   EXPECT_EQ(bar.Save(), TemplateSaveResult::Added);
   EXPECT_EQ(combo->currentText().toStdString(), "Mine");
   EXPECT_EQ(factor->text().toStdString(), "1.40");
@@ -284,6 +288,10 @@ TEST_F(MainFormTest, AnAnalysisTemplateIsSavedAndAppliedThroughThePage) {
   EXPECT_EQ(factor->text().toStdString(), "1.40");
   EXPECT_EQ(locus->isChecked(), !blankLocus);
   EXPECT_TRUE(core->isChecked());
+  // The raw-data axis chosen in the template is the one the plot then draws.
+  EXPECT_EQ(xAxis->currentIndex(), 2);
+  EXPECT_NE(rawPlot->XAxis(0)->Title().find(xAxis->currentText().toStdString()), std::string::npos)
+      << rawPlot->XAxis(0)->Title();
 
   // Saving again asks before overwriting; Cancel keeps the stored one.
   factor->setText("2");
