@@ -22,6 +22,13 @@ bool StatisticsDataSetList::AddLine() {
   return view_.InsertLine(!blankLast);
 }
 
+void StatisticsDataSetList::PutLine(int row, const ReportDataSet& d) {
+  view_.SetCell(kProductCol, row, d.ProductName);
+  view_.SetCell(kBatchCol, row, d.BatchNumber);
+  view_.SetCell(kSampleCol, row, d.SampleNumber);
+  view_.SetCell(kTestTypeCol, row, StatisticsTestTypeText(d.TestType));
+}
+
 void StatisticsDataSetList::add_bitemClick(const std::vector<int>& chosenSampleIds) {
   for (int sampleId : chosenSampleIds) {
     if (sampleId == -1 || view_.RowCount() > view_.MaxLines()) break;
@@ -30,11 +37,7 @@ void StatisticsDataSetList::add_bitemClick(const std::vector<int>& chosenSampleI
     const std::vector<ReportDataSet> listed = store_.ReportDataSets(StatTemplateName);
     auto it = std::find_if(listed.begin(), listed.end(), [&](const ReportDataSet& d) { return d.SampleID == sampleId; });
     if (it == listed.end() || !AddLine()) continue;
-    const int row = view_.Row();
-    view_.SetCell(kProductCol, row, it->ProductName);
-    view_.SetCell(kBatchCol, row, it->BatchNumber);
-    view_.SetCell(kSampleCol, row, it->SampleNumber);
-    view_.SetCell(kTestTypeCol, row, StatisticsTestTypeText(it->TestType));
+    PutLine(view_.Row(), *it);
   }
   LoadStatisticsDataSets();
 }
@@ -73,4 +76,18 @@ void StatisticsDataSetList::LoadStatisticsDataSets() {
   for (const ReportDataSet& d : store_.ReportDataSets(StatTemplateName)) listed.push_back({d.SampleID, d.TestType});
   LoadStatisticsSlots(listed);
   view_.ShowResultGroups(ResultGroupsFor(listed));
+}
+
+void StatisticsDataSetList::ShowStoredList() {
+  // The grid keeps one line; it is emptied.
+  view_.SetRow(1);
+  while (view_.RowCount() > 2) view_.DeleteLine();
+  view_.DeleteLine();
+  // Each data set fills the current line and a blank one follows, as after "Add".
+  for (const ReportDataSet& d : store_.ReportDataSets(StatTemplateName)) {
+    PutLine(view_.Row(), d);
+    if (!view_.InsertLine(true)) break;
+  }
+  view_.SetRow(1);
+  LoadStatisticsDataSets();
 }

@@ -9,6 +9,7 @@
 #include "StatisticsListView.h"
 
 class ReportTemplateStore;
+struct ReportDataSet;
 
 // The grid's text of a test type ("" for a value outside 0..3).
 std::string StatisticsTestTypeText(int testType);
@@ -25,10 +26,14 @@ public:
   void del_bitemClick();
   // Rebuilds the statistics slots from the stored list and sets the result groups.
   void LoadStatisticsDataSets();
+  // After a template was applied: the grid shows the stored list of StatTemplateName instead of
+  // its lines (a blank line last, as after "Add"), then the slots and result groups follow it.
+  void ShowStoredList();
 
 private:
   // A line at the current row, or below it unless the current row is the blank last line.
   bool AddLine();
+  void PutLine(int row, const ReportDataSet& d);
 
   ReportTemplateStore& store_;
   StatisticsListView& view_;

@@ -6,37 +6,12 @@
 
 #include "MainFormWidgets.h"
 #include "PlotComponent.h"
+#include "TemplateControls.h"
 
 namespace {
 
-// The Display grid's boxes by Tag 3..19.
-constexpr const char* kDisplayBoxes[17] = {"ckbx_RG1",  "ckbx_RD1",  "ckbx_SG1", "ckbx_SR1", "ckbx_SD1", "ckbx_FLG1",
-                                           "ckbx_FLR1", "ckbx_FLD1", "ckbx_FRG1", "ckbx_FRR1", "ckbx_FRD1", "ckbx_DG1",
-                                           "ckbx_DR1",  "ckbx_DD1",  "ckbx_HG1", "ckbx_HR1", "ckbx_HD1"};
-constexpr const char* kLocusBoxes[9] = {"ckbx_L1", "ckbx_L2", "ckbx_L3", "ckbx_L4", "ckbx_L5",
-                                        "ckbx_L6", "ckbx_L7", "ckbx_L8", "ckbx_SS"};
-constexpr const char* kWallLocusBoxes[9] = {"ckbx_F1", "ckbx_F2", "ckbx_F3", "ckbx_F4", "ckbx_F5",
-                                            "ckbx_F6", "ckbx_F7", "ckbx_F8", "ckbx_MW"};
 constexpr const char* kReportPlots[7] = {"RawData_Plot", "StressData_Plot", "ZuriCurve_Plot", "FrictAngle_Plot",
                                          "Density_Plot",  "HopAngle_Plot",   "Rathole_Plot"};
-
-bool IsChecked(const MainFormWidgets& w, const char* name) {
-  const auto* b = w.As<QAbstractButton>(name);
-  return b && b->isChecked();
-}
-// Checked and enabled: a box whose pane is not offered for the test type counts as off.
-bool IsOn(const MainFormWidgets& w, const char* name) {
-  const auto* b = w.As<QAbstractButton>(name);
-  return b && b->isChecked() && b->isEnabled();
-}
-int ItemOf(const MainFormWidgets& w, const char* name) {
-  const auto* c = w.As<QComboBox>(name);
-  return c ? c->currentIndex() : -1;
-}
-std::string TextOf(const MainFormWidgets& w, const char* name) {
-  const auto* e = w.As<QLineEdit>(name);
-  return e ? e->text().toStdString() : std::string();
-}
 
 }  // namespace
 
@@ -45,7 +20,7 @@ AnalysisTemplate ReadAnalysisTemplateControls(const MainFormWidgets& w) {
   t.BetweenPointsWall = IsChecked(w, "rbtn_btnpts0");
   t.BetweenPointsFlow = IsChecked(w, "rbtn_btnpts1");
   t.Conical = IsChecked(w, "rbtn_Conical1");
-  for (std::size_t i = 0; i < t.DisplayBoxes.size(); ++i) t.DisplayBoxes[i] = IsOn(w, kDisplayBoxes[i]);
+  for (std::size_t i = 0; i < t.DisplayBoxes.size(); ++i) t.DisplayBoxes[i] = IsOn(w, kAnalysisDisplayBoxes[i]);
   t.ArchingDiameterAxis = ItemOf(w, "cbx_Zuri_Y") == 1;
   t.WallDepthAxis = ItemOf(w, "cbx_WallFrict") == 1;
   t.Core = IsChecked(w, "rbtn_Core");
@@ -60,12 +35,6 @@ AnalysisTemplate ReadAnalysisTemplateControls(const MainFormWidgets& w) {
   t.YAxis1 = std::max(0, ItemOf(w, "YaxisCb1"));
   t.YAxis2 = std::max(0, ItemOf(w, "YaxisCb2"));
   return t;
-}
-
-AnalysisTemplateFields ReadAnalysisTemplateFields(const MainFormWidgets& w) {
-  return {TextOf(w, "nedt_PFMinSlope1"), TextOf(w, "nedt_PFMaxSlope1"), TextOf(w, "nedt_PFMinInt1"),
-          TextOf(w, "nedt_PFMaxInt1"),   TextOf(w, "nedt_ArchFF1"),     TextOf(w, "nedt_ZuriIndex1"),
-          TextOf(w, "nedt_BinDim1"),     TextOf(w, "nedt_BinHt1")};
 }
 
 void TAnalysisReportWidgetPage::ReportOptions(int& options1, int& options2) {

@@ -10,11 +10,9 @@
 
 class MainFormWidgets;
 
-// The boxes, radio buttons and choices of a template as the controls stand (a Display box
+// The boxes, radio buttons and choices of an analysis template as the controls stand (a Display box
 // counts only when checked and enabled); the number fields are left as they are.
 AnalysisTemplate ReadAnalysisTemplateControls(const MainFormWidgets& widgets);
-// The number fields as typed.
-AnalysisTemplateFields ReadAnalysisTemplateFields(const MainFormWidgets& widgets);
 
 class TAnalysisReportWidgetPage : public IAnalysisReportPage {
 public:

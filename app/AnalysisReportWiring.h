@@ -1,14 +1,21 @@
 #pragma once
-// The Analysis page's report commands joined to its controls: View Report (btn_Report) and
-// Export (export_bitem) and the template bar, each run inside the window's guard.
+// The report commands joined to their controls: the Analysis page's View Report (btn_Report)
+// and Export (export_bitem), and the template bars of the Analysis, Comparison and Statistics
+// pages, each run inside the window's guard. The comparison's View Report and Export and the
+// statistics' Export stay disabled: their reports do not exist yet.
 #include <functional>
 #include <memory>
 #include <string>
+
+#include "Settings.h"
 
 class MainFormWidgets;
 class QObject;
 class TAnalysisReportCommands;
 class TAnalysisTemplateBar;
+class TComparisonTemplateBar;
+class TReportTemplateBar;
+class TStatisticsTemplateBar;
 class TemplateSaveDialogs;
 class TAnalysisReportWidgetPage;
 class TData_Module;
@@ -25,11 +32,25 @@ public:
   TAnalysisReportCommands& Commands() { return *commands_; }
   TAnalysisReportWidgetPage& Page() { return *page_; }
   TAnalysisTemplateBar& Templates() { return *templates_; }
-  // The template step of the first show.
-  void FillTemplates();
+  TComparisonTemplateBar& ComparisonTemplates() { return *comparisonTemplates_; }
+  TStatisticsTemplateBar& StatisticsTemplates() { return *statisticsTemplates_; }
+  // The template step of the first show: for the analysis, comparison and statistics kinds in
+  // turn, the template last chosen (`names`) is selected and applied.
+  void FillTemplates(const INIinfoRec::TemplatesRec& names);
+  // "New Report" and "Delete Report" of the three bars, by the item's Tag (1 analysis,
+  // 2 comparison, 3 statistics; another Tag does nothing).
+  void NewRep_bitemClick(int tag);
+  bool DelRep_bitemClick(int tag);
+  // The names of the templates last applied, kept with the settings at close.
+  void CollectTemplateNames(INIinfoRec::TemplatesRec& names) const;
 
 private:
+  TReportTemplateBar* BarByTag(int tag) const;
+
   std::unique_ptr<TAnalysisReportWidgetPage> page_;
   std::unique_ptr<TAnalysisReportCommands> commands_;
   std::unique_ptr<TAnalysisTemplateBar> templates_;
+  std::unique_ptr<TComparisonTemplateBar> comparisonTemplates_;
+  std::unique_ptr<TStatisticsTemplateBar> statisticsTemplates_;
+  Guard guard_;
 };

@@ -1,114 +1,30 @@
 #include "AnalysisTemplateBar.h"
 
-#include <QAbstractButton>
-#include <QAction>
-#include <QComboBox>
-#include <QLineEdit>
-
-#include <algorithm>
-
 #include "AnalysisReportWidgetPage.h"
 #include "MainFormWidgets.h"
-#include "Units.h"
+#include "TemplateControls.h"
 
 namespace {
 
-constexpr const char* kDisplayBoxes[17] = {"ckbx_RG1",  "ckbx_RD1",  "ckbx_SG1", "ckbx_SR1", "ckbx_SD1", "ckbx_FLG1",
-                                           "ckbx_FLR1", "ckbx_FLD1", "ckbx_FRG1", "ckbx_FRR1", "ckbx_FRD1", "ckbx_DG1",
-                                           "ckbx_DR1",  "ckbx_DD1",  "ckbx_HG1", "ckbx_HR1", "ckbx_HD1"};
-constexpr const char* kLocusBoxes[9] = {"ckbx_L1", "ckbx_L2", "ckbx_L3", "ckbx_L4", "ckbx_L5",
-                                        "ckbx_L6", "ckbx_L7", "ckbx_L8", "ckbx_SS"};
-constexpr const char* kWallLocusBoxes[9] = {"ckbx_F1", "ckbx_F2", "ckbx_F3", "ckbx_F4", "ckbx_F5",
-                                            "ckbx_F6", "ckbx_F7", "ckbx_F8", "ckbx_MW"};
-
-double StressToBase(double v) { return ConvertUnitValue(UnitTypes[utSetupStress], false, static_cast<float>(v)); }
-double DimensionToBase(double v) { return ConvertUnitValue(UnitTypes[utDimension], false, static_cast<float>(v)); }
-
-// A box set as the template says, followed by its own click handler.
-void SetBox(const MainFormWidgets& w, const char* name, bool checked) {
-  if (auto* b = w.As<QAbstractButton>(name)) {
-    b->setChecked(checked);
-    emit b->clicked(checked);
-  }
-}
-// One of a pair of radio buttons: the one that is on is checked and its handler runs (its
-// partner follows there).
-void SetPair(const MainFormWidgets& w, const char* on, const char* off, bool first) {
-  SetBox(w, first ? on : off, true);
-}
-void SetItem(const MainFormWidgets& w, const char* name, int item) {
-  if (auto* c = w.As<QComboBox>(name); c && item < c->count()) c->setCurrentIndex(item);
-}
-void SetNumber(const MainFormWidgets& w, const char* name, double value, int decimals) {
-  if (auto* e = w.As<QLineEdit>(name)) e->setText(QString::number(value, 'f', std::max(0, decimals)));
-}
+constexpr TemplateNumberEdits kNumberEdits{"nedt_PFMinSlope1", "nedt_PFMaxSlope1", "nedt_PFMinInt1", "nedt_PFMaxInt1",
+                                           "nedt_ArchFF1",     "nedt_ZuriIndex1",  "nedt_BinDim1",   "nedt_BinHt1"};
 
 }  // namespace
 
 TAnalysisTemplateBar::TAnalysisTemplateBar(const MainFormWidgets& widgets, TDbConnection& connection,
-                                           TemplateSaveDialogs& dialogs, std::function<void(const std::string&)> log)
-    : widgets_(widgets), store_(std::make_unique<ReportTemplateStore>(connection)), dialogs_(dialogs),
-      log_(std::move(log)) {}
+                                           TemplateSaveDialogs& dialogs, Log log)
+    : TReportTemplateBar(kAnalysisReportType, {"cbx_AnalysisRep", "NewRep_bitem", "DelRep_bitem", "SaveOneRep_bitem"},
+                         widgets, connection, dialogs, std::move(log)) {}
 
-TAnalysisTemplateBar::~TAnalysisTemplateBar() = default;
-
-void TAnalysisTemplateBar::Wire(QObject& context, Guard guard) {
-  if (auto* combo = widgets_.As<QComboBox>("cbx_AnalysisRep")) {
-    // The name of a new template is typed into the box.
-    combo->setEditable(true);
-    combo->setInsertPolicy(QComboBox::NoInsert);
-    QObject::connect(combo, &QComboBox::activated, &context, [this, guard](int) { guard([this] { Apply(); }); });
-  }
-  const std::pair<const char*, std::function<void()>> items[] = {
-      {"NewRep_bitem", [this] { New(); }}, {"DelRep_bitem", [this] { Delete(); }}, {"SaveOneRep_bitem", [this] { Save(); }}};
-  for (const auto& [name, handler] : items)
-    if (QAction* action = widgets_.Action(name))
-      QObject::connect(action, &QAction::triggered, &context, [guard, handler] { guard(handler); });
-}
-
-std::string TAnalysisTemplateBar::CurrentName() const {
-  auto* combo = widgets_.As<QComboBox>("cbx_AnalysisRep");
-  return combo ? combo->currentText().toStdString() : std::string();
-}
-
-int TAnalysisTemplateBar::CurrentIndex() const {
-  auto* combo = widgets_.As<QComboBox>("cbx_AnalysisRep");
-  if (!combo) return -1;
-  // A name typed over the blank template is a new name, not item 0.
-  const int index = combo->currentIndex();
-  return index >= 0 && combo->itemText(index) == combo->currentText() ? index : -1;
-}
-
-void TAnalysisTemplateBar::Select(const std::string& name) {
-  auto* combo = widgets_.As<QComboBox>("cbx_AnalysisRep");
-  if (!combo) return;
-  combo->clear();
-  for (const std::string& n : store_->TemplateNames(kAnalysisReportType)) combo->addItem(QString::fromStdString(n));
-  const int index = combo->findText(QString::fromStdString(name));
-  combo->setCurrentIndex(index >= 0 ? index : (combo->count() > 0 ? 0 : -1));
-}
-
-void TAnalysisTemplateBar::Fill() { Select(TemplateName); }
-
-bool TAnalysisTemplateBar::Apply() {
-  const std::string name = CurrentName();
-  const std::optional<AnalysisTemplate> t = store_->LoadAnalysisTemplate(name);
-  if (!t) {
-    dialogs_.ShowError(kRecordNotFound);
-    log_(kRecordNotFound);
-    return false;
-  }
-  PutIntoControls(*t);
-  TemplateName = name;
-  return true;
-}
-
-void TAnalysisTemplateBar::PutIntoControls(const AnalysisTemplate& t) {
-  const MainFormWidgets& w = widgets_;
+bool TAnalysisTemplateBar::PutIntoControls(const std::string& name) {
+  const std::optional<AnalysisTemplate> stored = Store().LoadAnalysisTemplate(name);
+  if (!stored) return false;
+  const AnalysisTemplate& t = *stored;
+  const MainFormWidgets& w = Widgets();
   SetPair(w, "rbtn_btnpts0", "rbtn_overpts0", t.BetweenPointsWall);
   SetPair(w, "rbtn_btnpts1", "rbtn_overpts1", t.BetweenPointsFlow);
   SetPair(w, "rbtn_Conical1", "rbtn_Plane1", t.Conical);
-  for (std::size_t i = 0; i < t.DisplayBoxes.size(); ++i) SetBox(w, kDisplayBoxes[i], t.DisplayBoxes[i]);
+  for (std::size_t i = 0; i < t.DisplayBoxes.size(); ++i) SetBox(w, kAnalysisDisplayBoxes[i], t.DisplayBoxes[i]);
   SetItem(w, "cbx_Zuri_Y", t.ArchingDiameterAxis ? 1 : 0);
   SetItem(w, "cbx_WallFrict", t.WallDepthAxis ? 1 : 0);
   SetPair(w, "rbtn_Core", "rbtn_Mass", t.Core);
@@ -122,63 +38,17 @@ void TAnalysisTemplateBar::PutIntoControls(const AnalysisTemplate& t) {
   SetItem(w, "XaxisCb", t.XAxis);
   SetItem(w, "YaxisCb1", t.YAxis1);
   SetItem(w, "YaxisCb2", t.YAxis2);
-  const UnitTypeRec& stress = UnitTypes[utSetupStress];
-  const UnitTypeRec& dimension = UnitTypes[utDimension];
-  const auto stressShown = [&stress](double v) { return ConvertUnitValue(stress, true, static_cast<float>(v)); };
-  const auto dimensionShown = [&dimension](double v) {
-    return ConvertUnitValue(dimension, true, static_cast<float>(v));
-  };
-  SetNumber(w, "nedt_PFMinSlope1", t.SlopeMinimum, 2);
-  SetNumber(w, "nedt_PFMaxSlope1", t.SlopeMaximum, 2);
-  SetNumber(w, "nedt_PFMinInt1", stressShown(t.InterceptMinimum), stress.DisplayPlaces);
-  SetNumber(w, "nedt_PFMaxInt1", stressShown(t.InterceptMaximum), stress.DisplayPlaces);
-  SetNumber(w, "nedt_ArchFF1", t.ArchZuriFactor, 2);
-  SetNumber(w, "nedt_BinDim1", dimensionShown(t.BinDiameter), dimension.DisplayPlaces);
-  SetNumber(w, "nedt_BinHt1", dimensionShown(t.BinHeight), dimension.DisplayPlaces);
-  SetNumber(w, "nedt_ZuriIndex1", stressShown(t.ZuriIndexStress), stress.DisplayPlaces);
+  PutTemplateNumbers(w, kNumberEdits, t);
+  return true;
 }
 
-TemplateSaveResult TAnalysisTemplateBar::Save() {
-  if (CurrentIndex() == 0) return TemplateSaveResult::Ignored;
-  const std::string name = CurrentName();
-  if (!ValidTemplateName(name)) {
-    dialogs_.ShowError(kTemplateNameRule);
-    log_(kTemplateNameRule);
-    return TemplateSaveResult::Invalid;
-  }
-  AnalysisTemplate t = ReadAnalysisTemplateControls(widgets_);
+TemplateSaveResult TAnalysisTemplateBar::StoreControls(const std::string& name) {
+  AnalysisTemplate t = ReadAnalysisTemplateControls(Widgets());
   std::string error;
   // A field that holds no number stops the save with a message naming it; nothing is stored.
-  if (!ReadAnalysisTemplateFields(::ReadAnalysisTemplateFields(widgets_), &StressToBase, &DimensionToBase, t, error)) {
-    dialogs_.ShowError(error);
+  if (!ReadAnalysisTemplateFields(ReadTemplateNumberTexts(Widgets(), kNumberEdits), &StressToBase, &DimensionToBase, t, error)) {
+    Dialogs().ShowError(error);
     return TemplateSaveResult::Invalid;
   }
-  const TemplateSaveResult result = store_->SaveAnalysisTemplate(name, t, dialogs_);
-  if (result == TemplateSaveResult::Added) {
-    // The list is read again and the new template applied back.
-    Select(name);
-    Apply();
-  }
-  return result;
-}
-
-void TAnalysisTemplateBar::New() {
-  auto* combo = widgets_.As<QComboBox>("cbx_AnalysisRep");
-  if (!combo) return;
-  combo->setCurrentIndex(combo->count() > 0 ? 0 : -1);
-  if (combo->count() > 0) Apply();
-}
-
-bool TAnalysisTemplateBar::Delete() {
-  if (CurrentIndex() <= 0) return false;
-  const std::string name = CurrentName();
-  const std::vector<std::string> names = store_->TemplateNames(kAnalysisReportType);
-  if (std::find(names.begin(), names.end(), name) == names.end()) {
-    New();
-    return false;
-  }
-  if (!store_->DeleteTemplate(name, kAnalysisReportType, dialogs_)) return false;
-  Select("");
-  if (CurrentIndex() == 0) Apply();
-  return true;
+  return Store().SaveAnalysisTemplate(name, t, Dialogs());
 }

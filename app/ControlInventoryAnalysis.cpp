@@ -232,6 +232,7 @@ constexpr ControlEntry kEntries[] = {
     {"pnl_CompList", "TPanel", "tbsht_Comparison", "", 0},
     {"comp_tlbr", "TDkToolbar", "pnl_CompList", "", 0},
     {"detailscomp_bitem", "TDkItem", "comp_tlbr", "Details", 0},
+    {"comp_exp_bitem", "TDkItem", "comp_tlbr", "Export", 0},
     {"lvw_plotlist", "TListView", "pnl_CompList", "", 0},
     {"ckbx_Arch2", "TCheckBox", "pnl_CompList", "Arching Dimension:", 4},
     {"ckbx_Rathole2", "TCheckBox", "pnl_CompList", "Rat-hole Diameter:", 5},

@@ -51,6 +51,15 @@ constexpr ControlEntry kViewEntries[] = {
     {"ckbx_HG1", "TCheckBox", "pnl_HopperOne", "", 17},
     {"ckbx_HR1", "TCheckBox", "pnl_HopperOne", "", 18},
     {"ckbx_HD1", "TCheckBox", "pnl_HopperOne", "", 19},
+    // The Comparison page's template bar: the templates of ReportType 1 (Tag 2), their
+    // commands and the report.
+    {"pnl_CompRep", "TPanel", "tbsht_Comparison", "", 0},
+    {"cbx_CompRep", "TComboBox", "pnl_CompRep", "", 2},
+    {"comprep_tlbr", "TDkToolbar", "pnl_CompRep", "", 0},
+    {"NewCompRep_bitem", "TDkItem", "comprep_tlbr", "New Report", 2},
+    {"DelCompRep_bitem", "TDkItem", "comprep_tlbr", "Delete Report", 2},
+    {"SaveCompRep_bitem", "TDkItem", "comprep_tlbr", "Save Report", 0},
+    {"btn_CompRep", "TButton", "pnl_CompRep", "View Report", 0},
     // The Comparison page's Display grid.
     {"DisplayCompGrp", "TGroupBox", "tbsht_Comparison", "Display", 0},
     {"pnl_DispCompHeads", "TPanel", "DisplayCompGrp", "", 0},
@@ -76,9 +85,17 @@ constexpr ControlEntry kViewEntries[] = {
     {"lbl_DispHopperComp", "TLabel", "pnl_HopperComp", "Hopper Design", 0},
     {"ckbx_HRC", "TCheckBox", "pnl_HopperComp", "", 29},
     // The Statistics page: the data-set list on the left, the results to choose on the right.
+    // Its template bar: the templates of ReportType 2 (Tag 3) with their data-set lists.
+    {"pnl_StatRep", "TPanel", "tbsht_Statistics", "", 0},
+    {"cbx_StatRep", "TComboBox", "pnl_StatRep", "", 3},
+    {"statrep_tlbr", "TDkToolbar", "pnl_StatRep", "", 0},
+    {"NewStatRep_bitem", "TDkItem", "statrep_tlbr", "New Report", 3},
+    {"DelStatRep_bitem", "TDkItem", "statrep_tlbr", "Delete Report", 3},
+    {"SaveStatRep_bitem", "TDkItem", "statrep_tlbr", "Save Report", 0},
     {"stat_tlbr", "TDkToolbar", "tbsht_Statistics", "", 0},
     {"add_bitem", "TDkItem", "stat_tlbr", "Add", 0},
     {"del_bitem", "TDkItem", "stat_tlbr", "Delete", 0},
+    {"stat_exp_bitem", "TDkItem", "stat_tlbr", "Export", 0},
     {"FileListGrid", "TLineGrid", "tbsht_Statistics", "", 0},
     {"pnl_StatResults", "TPanel", "tbsht_Statistics", "", 0},
     {"pnl_ZuriStat", "TPanel", "pnl_StatResults", "", 0},

@@ -50,6 +50,8 @@
 #include "SettingsBinding.h"
 #include "UnitSelection.h"
 #include "WindowPlacements.h"
+#include "StatisticsDataSetList.h"
+#include "StatisticsTemplateBar.h"
 #include "StatisticsPage.h"
 #include "ToolWindowWiring.h"
 #include "RunStore.h"
@@ -131,6 +133,7 @@ TMainForm::TMainForm(MainFormOptions options) : options_(std::move(options)) {
   lifecycle_ = std::make_unique<MainFormLifecycle>(parts);
   lifecycle_->OnApplySettings = [this](const INIinfoRec& settings) { settings_->ApplySettings(settings); };
   lifecycle_->OnCollectSettings = [this](INIinfoRec& settings) {
+    if (reports_) reports_->CollectTemplateNames(settings_->Templates);
     settings_->CollectSettings(settings, side_ ? &side_->Link() : nullptr, linkView_.get());
   };
   lifecycle_->FormCreate();
@@ -283,8 +286,12 @@ void TMainForm::ShowMainWindow(TData_Module& dataModule) {
   // effect take over.
   settings_->Units().RetitleAll();
   settings_->Units().SetUnitEditMasks();
-  // The analysis templates listed, the last one chosen (the blank one at first) selected.
-  reports_->FillTemplates();
+  // The report templates of the three kinds listed and the last ones chosen (the blank ones at
+  // first) applied; the Statistics page shows the applied template's data-set list.
+  reports_->StatisticsTemplates().OnListChanged = [this] {
+    if (StatisticsDataSetList* list = statistics_->List()) list->ShowStoredList();
+  };
+  reports_->FillTemplates(settings_->Templates);
   // The port the last run closed with connects again without a click.
   Guarded([this] { settings_->ApplyPort(side_->Link(), *linkView_); });
   // The plot commands join once the plots are in Graphs; the plot files load before the show.

@@ -184,7 +184,10 @@ TEST_F(MainFormRunTest, AQuickFlowFunctionRunsLiveToTestCompleteUnderTheLock) {
   Shot("run-test-complete.png");
   Shot("run-complete-raw-plot.png", W<TxXYPlot>("RawData_Plot"));
   Shot("run-complete-stress-plot.png", W<TxXYPlot>("StressData_Plot"));
-  // The second Y axis (torque) redraws the plot from all readings in memory.
+  // The second Y axis (torque), which the blank report template shows, redraws the plot from
+  // all readings in memory when it is switched off and on again.
+  ASSERT_TRUE(W<QCheckBox>("yaxis2_ckbx")->isChecked());
+  W<QCheckBox>("yaxis2_ckbx")->click();
   W<QCheckBox>("yaxis2_ckbx")->click();
   EXPECT_EQ(Points("RawData_Plot", 0), RawGridRows());
   EXPECT_EQ(Points("RawData_Plot", 1), RawGridRows());

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -20,6 +21,9 @@
 #include "AnalysisReportCommands.h"
 #include "AnalysisReportWiring.h"
 #include "AnalysisTemplateBar.h"
+#include "ComparisonTemplateBar.h"
+#include "StatisticsPage.h"
+#include "StatisticsTemplateBar.h"
 #include "DataSetCommands.h"
 #include "DataSetWiring.h"
 #include "AnalysisSetup.h"
@@ -265,6 +269,10 @@ TEST_F(MainFormTest, AnAnalysisTemplateIsSavedAndAppliedThroughThePage) {
   factor->setText("1.4");
   locus->setChecked(!blankLocus);  // a locus box counts also while its pane is not offered
   core->click();
+  auto* xAxis = w.As<QComboBox>("XaxisCb");
+  auto* rawPlot = w.As<TxXYPlot>("RawData_Plot");
+  ASSERT_TRUE(xAxis && rawPlot);
+  xAxis->setCurrentIndex(2);
   EXPECT_EQ(bar.Save(), TemplateSaveResult::Added);
   EXPECT_EQ(combo->currentText().toStdString(), "Mine");
   EXPECT_EQ(factor->text().toStdString(), "1.40");
@@ -280,6 +288,10 @@ TEST_F(MainFormTest, AnAnalysisTemplateIsSavedAndAppliedThroughThePage) {
   EXPECT_EQ(factor->text().toStdString(), "1.40");
   EXPECT_EQ(locus->isChecked(), !blankLocus);
   EXPECT_TRUE(core->isChecked());
+  // The raw-data axis chosen in the template is the one the plot then draws.
+  EXPECT_EQ(xAxis->currentIndex(), 2);
+  EXPECT_NE(rawPlot->XAxis(0)->Title().find(xAxis->currentText().toStdString()), std::string::npos)
+      << rawPlot->XAxis(0)->Title();
 
   // Saving again asks before overwriting; Cancel keeps the stored one.
   factor->setText("2");
@@ -299,6 +311,259 @@ TEST_F(MainFormTest, AnAnalysisTemplateIsSavedAndAppliedThroughThePage) {
   EXPECT_EQ(combo->findText("Mine"), -1);
   EXPECT_EQ(combo->currentIndex(), 0);
   EXPECT_EQ(factor->text().toStdString(), blankFactor);
+}
+
+// The template bars of the three kinds, reached through their common face.
+struct TemplateKind {
+  const char* combo;
+  const char* newItem;
+  const char* deleteItem;
+  const char* kindName;
+  TReportTemplateBar& (*bar)(TMainForm&);
+};
+TReportTemplateBar& AnalysisBar(TMainForm& f) { return f.Reports()->Templates(); }
+TReportTemplateBar& ComparisonBar(TMainForm& f) { return f.Reports()->ComparisonTemplates(); }
+TReportTemplateBar& StatisticsBar(TMainForm& f) { return f.Reports()->StatisticsTemplates(); }
+const TemplateKind kTemplateKinds[] = {
+    {"cbx_AnalysisRep", "NewRep_bitem", "DelRep_bitem", "Analysis report", &AnalysisBar},
+    {"cbx_CompRep", "NewCompRep_bitem", "DelCompRep_bitem", "Comparison report", &ComparisonBar},
+    {"cbx_StatRep", "NewStatRep_bitem", "DelStatRep_bitem", "Statistical report", &StatisticsBar}};
+
+// Answers a save made straight through the store without asking.
+struct NoQuestions : TemplateSaveDialogs {
+  void ShowError(const std::string& text) override { ADD_FAILURE() << text; }
+  bool ConfirmOverwrite(const std::string&) override { return true; }
+};
+
+// Item 0 of every kind is neither saved over nor deleted; a saved template is deleted after the
+// kind's own question, and the blank template is applied again. The items "New Report" and
+// "Delete Report" reach their bar by their Tag.
+TEST_F(MainFormTest, EachTemplateBarKeepsItsBlankTemplateAndDeletesAfterItsQuestion) {
+  Start();
+  for (const TemplateKind& kind : kTemplateKinds) {
+    SCOPED_TRACE(kind.combo);
+    TReportTemplateBar& bar = kind.bar(*form);
+    auto* combo = form->Widgets().As<QComboBox>(kind.combo);
+    QAction* newItem = form->Widgets().Action(kind.newItem);
+    QAction* deleteItem = form->Widgets().Action(kind.deleteItem);
+    ASSERT_TRUE(combo && newItem && deleteItem);
+    ASSERT_EQ(combo->itemText(0).toStdString(), "(blank report template)");
+    newItem->trigger();
+    EXPECT_EQ(bar.Save(), TemplateSaveResult::Ignored);
+    deleteItem->trigger();
+    EXPECT_TRUE(dialogs.Questions().empty());
+    ASSERT_EQ(combo->itemText(0).toStdString(), "(blank report template)");
+
+    combo->setEditText("Gone");
+    ASSERT_EQ(bar.Save(), TemplateSaveResult::Added);
+    EXPECT_EQ(bar.TemplateName, "Gone");
+    // Another Tag leaves the bar alone.
+    form->Reports()->NewRep_bitemClick(4);
+    EXPECT_FALSE(form->Reports()->DelRep_bitemClick(0));
+    EXPECT_EQ(combo->currentText().toStdString(), "Gone");
+    dialogs.AnswerMessage(mrCancel);
+    deleteItem->trigger();
+    EXPECT_NE(combo->findText("Gone"), -1);
+    dialogs.AnswerMessage(mrOk);
+    deleteItem->trigger();
+    EXPECT_EQ(dialogs.LastQuestion().text,
+              "Are you sure you want to delete the existing " + std::string(kind.kindName) + " template?");
+    EXPECT_EQ(combo->findText("Gone"), -1);
+    EXPECT_EQ(combo->currentIndex(), 0);
+    EXPECT_EQ(bar.TemplateName, "(blank report template)");
+    dialogs.Clear();
+  }
+}
+
+// A template applied to the Comparison or Statistics page and saved again under another name
+// stores the masks it was stored with (the statistics list decides which result boxes are
+// offered, so each case lists data sets that offer its results).
+struct MaskCase {
+  const char* name;
+  int reportType;
+  std::int32_t options1, options2;
+  int listedTestType;  // statistics: the test type of the listed data set
+};
+const MaskCase kMaskCases[] = {
+    {"ComparisonFlowAndHopper", kComparisonReportType, 1 | 1 << 2 | 1 << 3 | 1 << 4 | 1 << 11 | 1 << 12, 0b101, 0},
+    {"ComparisonDensityConical", kComparisonReportType, 1 << 1 | 1 << 8 | 1 << 9 | 1 << 10, 0b010, 0},
+    {"StatisticsFlowResults", kStatisticsReportType, 1 | 1 << 2 | 1 << 3 | 1 << 4 | 1 << 5 | 1 << 9 | 1 << 17, 0, 0},
+    {"StatisticsWallResults", kStatisticsReportType, 1 << 1 | 1 << 13 | 1 << 14 | 1 << 15 | 1 << 16 | 1 << 19 | 1 << 20, 0, 2},
+};
+
+TEST_F(MainFormTest, AnAppliedTemplateSavedAgainKeepsItsMasks) {
+  Start();
+  TDbConnection& db = module->SX_Connect;
+  db.Execute("INSERT INTO [Sample Information] (ProductName, BatchNumber, SampleNumber, TestType) "
+             "VALUES ('Flour', 'B-1', '1', 0), ('Steel', 'W-1', '1', 2)");
+  ReportTemplateStore store(db);
+  NoQuestions quiet;
+  for (const MaskCase& c : kMaskCases) {
+    SCOPED_TRACE(c.name);
+    const std::string copy = std::string(c.name) + " copy";
+    TReportTemplateBar& bar = c.reportType == kComparisonReportType ? ComparisonBar(*form) : StatisticsBar(*form);
+    std::int32_t stored1 = 0, stored2 = 0;
+    if (c.reportType == kComparisonReportType) {
+      ComparisonTemplate t;
+      ApplyComparisonReportOptions(c.options1, c.options2, t);
+      ASSERT_EQ(store.SaveComparisonTemplate(c.name, t, quiet), TemplateSaveResult::Added);
+    } else {
+      StatisticsTemplate t;
+      ApplyStatisticsReportOptions(c.options1, t);
+      t.ArchZuriFactor = 1.4;
+      ASSERT_EQ(store.SaveStatisticsTemplate(c.name, t, {c.listedTestType == 0 ? 1 : 2}, quiet), TemplateSaveResult::Added);
+    }
+    // Chosen as at the first show, then saved under a new name.
+    bar.TemplateName = c.name;
+    bar.Fill();
+    ASSERT_EQ(bar.TemplateName, c.name);
+    auto* combo = form->Widgets().As<QComboBox>(c.reportType == kComparisonReportType ? "cbx_CompRep" : "cbx_StatRep");
+    combo->setEditText(QString::fromStdString(copy));
+    ASSERT_EQ(bar.Save(), TemplateSaveResult::Added);
+    if (c.reportType == kComparisonReportType) {
+      const std::optional<ComparisonTemplate> t = store.LoadComparisonTemplate(copy);
+      ASSERT_TRUE(t);
+      stored1 = ComparisonReportOptions1(*t);
+      stored2 = ComparisonReportOptions2(*t);
+    } else {
+      std::vector<int> ids;
+      const std::optional<StatisticsTemplate> t = store.LoadStatisticsTemplate(copy, ids);
+      ASSERT_TRUE(t);
+      stored1 = StatisticsReportOptions(*t);
+      EXPECT_EQ(ids, std::vector<int>{c.listedTestType == 0 ? 1 : 2});
+      EXPECT_DOUBLE_EQ(t->ArchZuriFactor, 1.4);
+    }
+    EXPECT_EQ(stored1, c.options1);
+    EXPECT_EQ(stored2, c.options2);
+  }
+  EXPECT_TRUE(dialogs.Messages().empty()) << dialogs.Messages().front();
+}
+
+// A comparison template: saved new, overwritten after the question, kept on Cancel, refused with
+// a field that holds no number; the analysis template of the same name stays as it was.
+TEST_F(MainFormTest, AComparisonTemplateIsSavedOverwrittenOrKeptAndLeavesTheAnalysisOneAlone) {
+  Start();
+  MainFormWidgets& w = form->Widgets();
+  ReportTemplateStore store(module->SX_Connect);
+  auto* analysisCombo = w.As<QComboBox>("cbx_AnalysisRep");
+  auto* combo = w.As<QComboBox>("cbx_CompRep");
+  auto* factor = w.As<QLineEdit>("nedt_ArchFF2");
+  auto* arch = w.As<QAbstractButton>("ckbx_Arch2");
+  ASSERT_TRUE(analysisCombo && combo && factor && arch);
+  analysisCombo->setEditText("Shared");
+  ASSERT_EQ(form->Reports()->Templates().Save(), TemplateSaveResult::Added);
+  const std::optional<AnalysisTemplate> analysis = store.LoadAnalysisTemplate("Shared");
+  ASSERT_TRUE(analysis);
+
+  TReportTemplateBar& bar = ComparisonBar(*form);
+  combo->setEditText("Shared");
+  factor->setText("1.6");
+  arch->click();
+  const bool archChecked = arch->isChecked();
+  ASSERT_EQ(bar.Save(), TemplateSaveResult::Added);
+  EXPECT_EQ(combo->currentText().toStdString(), "Shared");
+  EXPECT_EQ(factor->text().toStdString(), "1.60");
+  EXPECT_EQ(arch->isChecked(), archChecked);
+  EXPECT_TRUE(dialogs.Questions().empty());
+
+  struct Step {
+    const char* typed;
+    int answer;
+    TemplateSaveResult result;
+    double stored;
+  };
+  const Step steps[] = {{"2", mrOk, TemplateSaveResult::Overwritten, 2.0},
+                        {"3", mrCancel, TemplateSaveResult::Cancelled, 2.0},
+                        {"x", mrOk, TemplateSaveResult::Invalid, 2.0}};
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.typed);
+    factor->setText(s.typed);
+    dialogs.AnswerMessage(s.answer);
+    EXPECT_EQ(bar.Save(), s.result);
+    const std::string question = dialogs.LastQuestion().text;
+    if (s.result == TemplateSaveResult::Invalid)
+      EXPECT_NE(question.find("Arching"), std::string::npos) << question;
+    else
+      EXPECT_EQ(question, "Are you sure you want to overwite the existing Comparison report template?");
+    const std::optional<ComparisonTemplate> stored = store.LoadComparisonTemplate("Shared");
+    ASSERT_TRUE(stored);
+    EXPECT_DOUBLE_EQ(stored->ArchZuriFactor, s.stored);
+    EXPECT_EQ(stored->Arch, archChecked);
+  }
+
+  const std::optional<AnalysisTemplate> after = store.LoadAnalysisTemplate("Shared");
+  ASSERT_TRUE(after);
+  EXPECT_EQ(AnalysisReportOptions1(*after), AnalysisReportOptions1(*analysis));
+  EXPECT_EQ(AnalysisReportOptions2(*after), AnalysisReportOptions2(*analysis));
+  EXPECT_DOUBLE_EQ(after->ArchZuriFactor, analysis->ArchZuriFactor);
+}
+
+// Applying a statistics template shows its data-set list; New shows the blank template's (none).
+TEST_F(MainFormTest, AStatisticsTemplateBringsItsDataSetListToThePage) {
+  Start();
+  TDbConnection& db = module->SX_Connect;
+  db.Execute("INSERT INTO [Sample Information] (ProductName, BatchNumber, SampleNumber, TestType) "
+             "VALUES ('Flour', 'B-1', '1', 0), ('Sugar', 'B-2', '7', 1)");
+  NoQuestions quiet;
+  ASSERT_EQ(ReportTemplateStore(db).SaveStatisticsTemplate("Weekly", StatisticsTemplate{}, {1, 2}, quiet),
+            TemplateSaveResult::Added);
+  TStatisticsPageView& grid = form->Statistics().View();
+  TReportTemplateBar& bar = StatisticsBar(*form);
+  bar.TemplateName = "Weekly";
+  bar.Fill();
+  EXPECT_EQ(StatTemplateName, "Weekly");
+  ASSERT_GE(grid.RowCount(), 3);
+  EXPECT_EQ(grid.Cell(1, 1), "Flour");
+  EXPECT_EQ(grid.Cell(3, 2), "7");
+  EXPECT_EQ(grid.Cell(4, 2), "Time Consolidated Vuzi Function");
+  // The result groups follow the list: flow functions offer no wall or compressibility results.
+  EXPECT_FALSE(form->Widgets().Widget("ckbx_Max_Slope")->isEnabled());
+  EXPECT_FALSE(form->Widgets().Widget("ckbx_CompIndex")->isEnabled());
+  if (std::getenv("SARNIX_APP_SHOTS")) {
+    form->Widgets().As<QTabWidget>("pgctrl_main")->setCurrentIndex(3);
+    Shot("statistics-template-applied.png");
+  }
+  bar.New();
+  EXPECT_EQ(StatTemplateName, "(blank report template)");
+  EXPECT_EQ(grid.Cell(1, 1), "");
+  EXPECT_EQ(grid.RowCount(), 2);
+  EXPECT_TRUE(form->Widgets().Widget("ckbx_CompIndex")->isEnabled());
+}
+
+// The first show applies the template of each kind chosen in the run before.
+TEST_F(MainFormTest, TheFirstShowAppliesTheTemplatesChosenLastTime) {
+  Start();
+  MainFormWidgets& w = form->Widgets();
+  struct Saved {
+    const char* combo;
+    const char* box;  // a box the blank template leaves clear
+  };
+  const Saved saved[] = {{"cbx_AnalysisRep", "ckbx_SG1"}, {"cbx_CompRep", "ckbx_Arch2"}, {"cbx_StatRep", "ckbx_Fill_Dens"}};
+  for (std::size_t i = 0; i < std::size(saved); ++i) {
+    auto* box = w.As<QAbstractButton>(saved[i].box);
+    ASSERT_TRUE(box);
+    ASSERT_FALSE(box->isChecked()) << saved[i].box;
+    box->click();
+    w.As<QComboBox>(saved[i].combo)->setEditText("Mine");
+    ASSERT_EQ(kTemplateKinds[i].bar(*form).Save(), TemplateSaveResult::Added) << saved[i].combo;
+    // Back to the blank template, then the saved one chosen again.
+    kTemplateKinds[i].bar(*form).New();
+    ASSERT_FALSE(box->isChecked()) << saved[i].box;
+    auto* combo = w.As<QComboBox>(saved[i].combo);
+    combo->setCurrentIndex(combo->findText("Mine"));
+    ASSERT_TRUE(kTemplateKinds[i].bar(*form).Apply());
+  }
+  form->close();
+  form.reset();
+  module.reset();
+
+  Start();
+  for (const Saved& s : saved) {
+    EXPECT_EQ(form->Widgets().As<QComboBox>(s.combo)->currentText().toStdString(), "Mine") << s.combo;
+    EXPECT_TRUE(form->Widgets().As<QAbstractButton>(s.box)->isChecked()) << s.box;
+  }
+  EXPECT_EQ(StatTemplateName, "Mine");
+  EXPECT_TRUE(dialogs.Messages().empty()) << dialogs.Messages().front();
 }
 
 TEST_F(MainFormTest, EscapeLeavesTheWindowOpen) {

@@ -109,7 +109,9 @@ TEST_F(MainFormViewsTest, TheViewMenuHidesWindowsTheirTabsAndTheirPage) {
   }
   EXPECT_TRUE(Hidden("FL1Graph_tlwn"));
   EXPECT_FALSE(W().As<QCheckBox>("ckbx_FLG1")->isChecked());
-  EXPECT_TRUE(TabShown("pgctrl_analysis", 1));
+  // The other pages the blank report template shows stay.
+  EXPECT_TRUE(TabShown("pgctrl_analysis", 0));
+  EXPECT_TRUE(TabShown("pgctrl_analysis", 4));
 
   // Showing the graph again brings its page to the front.
   W().As<QTabWidget>("pgctrl_main")->setCurrentIndex(0);
@@ -127,13 +129,16 @@ TEST_F(MainFormViewsTest, TheViewMenuHidesWindowsTheirTabsAndTheirPage) {
 }
 
 TEST_F(MainFormViewsTest, PaneBoxesShowAndHideTheirWindowsAndKeepTheirMarkWhenWithdrawn) {
+  // The blank report template leaves the stress results out.
   auto* box = W().As<QCheckBox>("ckbx_SR1");
-  box->click();
+  ASSERT_FALSE(box->isChecked());
   EXPECT_TRUE(Hidden("S1Res_tlwn"));
-  EXPECT_FALSE(TabShown("pgctrl_StressOne", 1));
   box->click();
   EXPECT_FALSE(Hidden("S1Res_tlwn"));
   EXPECT_TRUE(TabShown("pgctrl_StressOne", 1));
+  box->click();
+  EXPECT_TRUE(Hidden("S1Res_tlwn"));
+  EXPECT_FALSE(TabShown("pgctrl_StressOne", 1));
 
   ToolWindowRules& rules = form->ToolWindows().Rules();
   rules.EnablePaneBoxes(false, {"ckbx_RG1", "ckbx_RD1"});
@@ -168,10 +173,10 @@ TEST_F(MainFormViewsTest, ThePopupDocksOnTheCustomPageWhichTheViewMenuThenOpens)
   // Both raw-data windows left their tabs? Only the graph did; its tab stays while it is visible.
   ClickView("mni_RawGraph");  // hide
   W().As<QTabWidget>("pgctrl_main")->setCurrentIndex(0);
-  W().As<QTabWidget>("pgctrl_analysis")->setCurrentIndex(3);
+  W().As<QTabWidget>("pgctrl_analysis")->setCurrentIndex(4);
   ClickView("mni_RawGraph");  // show: the Custom page, the Analysis page left alone
   EXPECT_EQ(W().As<QTabWidget>("pgctrl_main")->currentIndex(), 5);
-  EXPECT_EQ(W().As<QTabWidget>("pgctrl_analysis")->currentIndex(), 3);
+  EXPECT_EQ(W().As<QTabWidget>("pgctrl_analysis")->currentIndex(), 4);
   form->ToolWindows().CustomPopup()->Items()->FirePopup(nullptr, false);
   EXPECT_TRUE(Item("custompu_item3")->Checked());
   // The operator moved a window to the left dock: the popup leaves it there.

@@ -215,7 +215,7 @@ TEST_P(SettingsRoundTrip, WhatIsAppliedAtStartIsWrittenAtClose) {
 INSTANTIATE_TEST_SUITE_P(
     Records, SettingsRoundTrip,
     testing::Values(RoundTrip{"AllItemsAndOptions", 2046, 62, 0, 0, 0}, RoundTrip{"Nothing", 0, 0, 3, 0, 0},
-                    RoundTrip{"OneEach", 1 << 3, 1 << 2, 1, 2, 1}, RoundTrip{"LastItemCustomOnly", 1 << 10, 2, 2, 1, 1},
+                    RoundTrip{"OneEach", 1 << 3, 1 << 2, 1, 2, 1}, RoundTrip{"LastItemCustomOnly", 1 << 10, 2, 2, 2, 1},
                     RoundTrip{"AnalysisHopperKeepsNoSubPage", 2 | 1024, 32 | 8, 1, 5, 0}),
     [](const testing::TestParamInfo<RoundTrip>& info) { return std::string(info.param.name); });
 

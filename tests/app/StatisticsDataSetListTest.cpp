@@ -110,6 +110,25 @@ TEST_F(StatisticsDataSetListTest, AddFillsTheBlankLineThenInsertsBelowAndKeepsAB
   EXPECT_EQ(view.Products().size(), 4u);
 }
 
+TEST_F(StatisticsDataSetListTest, AnAppliedTemplatesListReplacesTheLinesShown) {
+  list.add_bitemClick({1, 2, 3});
+  store.AddReportDataSets("Monthly", {5, 4});
+  StatTemplateName = "Monthly";
+  list.ShowStoredList();
+  EXPECT_EQ(view.Products(), (std::vector<std::string>{"P4", "P5", ""}));
+  EXPECT_EQ(view.cells[2], (std::vector<std::string>{"2", "P5", "B", "5", "Vuzi Function"}));
+  EXPECT_EQ(SlotSampleIDs.size(), 9u + 2u);
+  EXPECT_EQ(SlotSampleIDs[9], 4);
+  EXPECT_FALSE(view.groups.ZuriGrp);  // a bulk density data set gives no flow function results
+  // The list before is still stored under its own name.
+  EXPECT_EQ(Listed(), (std::vector<int>{1, 2, 3}));
+  // A template without data sets leaves the one blank line.
+  StatTemplateName = "Empty";
+  list.ShowStoredList();
+  EXPECT_EQ(view.Products(), (std::vector<std::string>{""}));
+  EXPECT_EQ(SlotSampleIDs.size(), 9u);
+}
+
 TEST_F(StatisticsDataSetListTest, AddStopsWhenTheGridIsFull) {
   view.rules.SetMaxLines(4);  // header, three data lines and the blank one
   list.add_bitemClick({1, 2, 3, 4, 5});

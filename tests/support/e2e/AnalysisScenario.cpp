@@ -58,6 +58,10 @@ Scenario AnalysisScenario() {
                          // Without its raw data: that file comes in with the open-data dialog.
                          if (pages && !pages->OpenDataSet(ids->at(type), false))
                            w.Fail("The data set of test type " + std::to_string(type) + " did not open");
+                         // The blank report template leaves the stress data and friction angle
+                         // graphs out; the operator asks for them once (the boxes stay ticked).
+                         if (type == 0) w.Click("ckbx_SG1");
+                         if (type == 2) w.Click("ckbx_FRG1");
                        },
                        kAnalysisSheets});
   }
