@@ -145,7 +145,8 @@ void TDataSetCommands::LoadRawData(int sampleID, const std::string& file) {
   // Names of different data sets can give one file name ("A/B" and "AB"): rows of another
   // data set are not shown.
   std::size_t foreign = 0;
-  for (raw.First(); !raw.Eof(); raw.Next()) foreign += raw.FieldByName("SampleID").AsInteger() != sampleID;
+  const TField& rowSampleID = raw.FieldByName("SampleID");
+  for (raw.First(); !raw.Eof(); raw.Next()) foreign += rowSampleID.AsInteger() != sampleID;
   if (foreign != 0) {
     raw.SetFilter("SampleID = " + std::to_string(sampleID));
     raw.SetFiltered(true);

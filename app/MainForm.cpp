@@ -255,6 +255,11 @@ void TMainForm::ShowMainWindow(TData_Module& dataModule) {
   dataSetView.OnAnalyzeDataSet = [this] { analysis_->OpenDataSet(SlotSampleIDs.at(0), RawDataPresent); };
   // The raw-data plot is the run's: it redraws what the raw-data query holds.
   dataSetView.OnRedrawRawData = [this] { runCommands_->RedrawRawData(); };
+  // Clearing the data set withdraws the raw-data panes; a run or an Open with raw data offers
+  // them again through the result pages (ConfigureResultPages while RawDataPresent).
+  dataSetView.OnWithdrawRawDataPanes = [this] {
+    toolWindows_->Rules().EnablePaneBoxes(false, {"ckbx_RG1", "ckbx_RD1"});
+  };
   // The Analysis page's View Report and Export.
   reports_ = std::make_unique<AnalysisReportWiring>(
       *this, *widgets_, dataModule, SplashProgressView(), analysis_->AnalysisViews(),

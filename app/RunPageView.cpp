@@ -6,6 +6,7 @@
 #include "ComboBox.h"
 #include "Dialogs.h"
 #include "MainFormWidgets.h"
+#include "ProgramState.h"
 #include "ProgressBox.h"
 #include "TestSetupWidgetView.h"
 
@@ -52,6 +53,9 @@ void TRunPageView::LockUIForTest(bool lock) {
 
 void TRunPageView::PrepareDataSet(std::uint8_t testType) {
   DataSets->ClearDataSet();
+  // The run collects raw readings: the result pages offer the raw-data panes again, which
+  // clearing the data set has just withdrawn.
+  RawDataPresent = true;
   if (ConfigureResultPages) ConfigureResultPages(testType);
   DataSets->EnableDataSetItems(true);
   DataSets->EnableSaveItems(true, true);

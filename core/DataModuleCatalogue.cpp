@@ -95,6 +95,8 @@ void TData_Module::DefineDataSets() {
 
   tableQuery(Qry_RawData, "Raw Data", {"SELECT * FROM \"Raw Data\"", "WHERE SampleID = :SampleID", "ORDER BY Time"});
   AddRawDataDisplay(Qry_RawData);
+  // Up to 10^5 readings are read in passes that need no display values (the plot, the checks).
+  Qry_RawData.CalcFieldsOnRead = true;
 
   tableQuery(Qry_SampInfo, "Sample Information",
              {"SELECT * FROM \"Sample Information\"", "WHERE SampleID = :SampleID"});

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -27,17 +28,26 @@ struct FixedText {
 // `decimals` decimals. False when the integer part needs more than `precision` digits, where
 // the fixed notation gives way to the exponent form.
 bool ToFixedText(double value, int precision, int decimals, FixedText& out) {
+  // std::to_chars with a precision writes what printf's "%.*e" and "%.*f" write (exactly
+  // rounded), without printf's cost; unit conversions call this twice per value.
   char buffer[400];
-  std::snprintf(buffer, sizeof buffer, "%.*e", precision - 1, value);
-  const int exponent = std::atoi(std::strchr(buffer, 'e') + 1);
+  const auto sci = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, precision - 1);
+  if (sci.ec != std::errc()) return false;
+  const char* e = std::find(buffer, sci.ptr, 'e');
+  int exponent = 0;
+  if (e != sci.ptr) std::from_chars(e + 1 + (e[1] == '+'), sci.ptr, exponent);
   if (value != 0 && exponent >= precision) return false;
   const int places = std::max(0, std::min(precision - 1 - exponent, decimals));
-  std::snprintf(buffer, sizeof buffer, "%.*f", places, value);
-  const std::string text(buffer);
-  const std::size_t dot = text.find('.');
-  out.integer = text.substr(0, dot);
+  const auto fixed = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, places);
+  if (fixed.ec != std::errc()) return false;
+  const char* const end = fixed.ptr;
+  const char* dot = std::find(static_cast<const char*>(buffer), end, '.');
+  out.integer.assign(static_cast<const char*>(buffer), dot);
   if (static_cast<int>(out.integer.size()) > precision) return false;
-  out.decimals = dot == std::string::npos ? std::string() : text.substr(dot + 1);
+  if (dot == end)
+    out.decimals.clear();
+  else
+    out.decimals.assign(dot + 1, end);
   out.decimals.resize(static_cast<std::size_t>(std::max(decimals, 0)), '0');
   return true;
 }

@@ -54,6 +54,22 @@ void RawDataCollector::PlotRawDataPoint(const RawRow& row) {
   if (Choice.ShowY2) Plot->AddXY(1, x, ColumnValue(row, Choice.Y2));
 }
 
-void RawDataCollector::PlotAllRawData() {
-  for (const RawRow& row : Rows) PlotRawDataPoint(row);
+void RawDataCollector::PlotAllRawData() { PlotPoints(PlottedValues()); }
+
+std::vector<RawDataCollector::PlottedPoint> RawDataCollector::PlottedValues() const {
+  std::vector<PlottedPoint> points(Rows.size());
+  for (std::size_t i = 0; i < Rows.size(); ++i) {
+    points[i].x = ColumnValue(Rows[i], Choice.X);
+    points[i].y1 = ColumnValue(Rows[i], Choice.Y1);
+    if (Choice.ShowY2) points[i].y2 = ColumnValue(Rows[i], Choice.Y2);
+  }
+  return points;
+}
+
+void RawDataCollector::PlotPoints(const std::vector<PlottedPoint>& points) {
+  if (!Plot) return;
+  for (const PlottedPoint& p : points) {
+    Plot->AddXY(0, p.x, p.y1);
+    if (Choice.ShowY2) Plot->AddXY(1, p.x, p.y2);
+  }
 }

@@ -54,6 +54,13 @@ public:
   void PlotRawDataPoint(const RawRow& row);
   // Every row again (after a change of the axis choices).
   void PlotAllRawData();
+  // The plotted values of every row for the axis choices (y2 only while it is shown), each
+  // converted once for the checks of the axes and the plot.
+  struct PlottedPoint {
+    double x = 0, y1 = 0, y2 = 0;
+  };
+  std::vector<PlottedPoint> PlottedValues() const;
+  void PlotPoints(const std::vector<PlottedPoint>& points);
 
   // The rows of the current data set (the step results read them).
   std::vector<RawRow> Rows;

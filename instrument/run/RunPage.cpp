@@ -83,8 +83,9 @@ void RunPage::cbx_axisChange() {
   try {
     if (raw_.Plot) raw_.Plot->ClearData();
     SetRawAxisTitles();
-    CheckRawLogScales();
-    raw_.PlotAllRawData();
+    const std::vector<RawDataCollector::PlottedPoint> points = raw_.PlottedValues();
+    CheckRawLogScales(points);
+    raw_.PlotPoints(points);
     if (raw_.Plot && raw_.Plot->AutoScale()) raw_.Plot->AutoScalePlot();
   } catch (...) {
     view_.SetHourglass(false);
@@ -106,15 +107,17 @@ void RunPage::SetRawAxisTitles() {
                                         view_.RawGridColumnTitle(view_.ItemIndex(a.combo) + kFirstValueColumn));
 }
 
-void RunPage::CheckRawLogScales() {
+void RunPage::CheckRawLogScales() { CheckRawLogScales(raw_.PlottedValues()); }
+
+void RunPage::CheckRawLogScales(const std::vector<RawDataCollector::PlottedPoint>& points) {
   ILivePlot* plot = raw_.Plot;
   if (!plot) return;
   // A log axis with a value at or below 0 among its plotted values goes linear.
   bool nonPositive[3] = {false, false, false};
-  for (const RawRow& row : raw_.Rows) {
-    nonPositive[ILivePlot::XAxis] |= RawDataCollector::ColumnValue(row, raw_.Choice.X) <= 0;
-    nonPositive[ILivePlot::YAxis0] |= RawDataCollector::ColumnValue(row, raw_.Choice.Y1) <= 0;
-    if (raw_.Choice.ShowY2) nonPositive[ILivePlot::YAxis1] |= RawDataCollector::ColumnValue(row, raw_.Choice.Y2) <= 0;
+  for (const RawDataCollector::PlottedPoint& p : points) {
+    nonPositive[ILivePlot::XAxis] |= p.x <= 0;
+    nonPositive[ILivePlot::YAxis0] |= p.y1 <= 0;
+    if (raw_.Choice.ShowY2) nonPositive[ILivePlot::YAxis1] |= p.y2 <= 0;
   }
   for (ILivePlot::Axis a : {ILivePlot::XAxis, ILivePlot::YAxis0, ILivePlot::YAxis1})
     if (nonPositive[a] && plot->LogScale(a)) plot->SetLogScale(a, false);

@@ -48,6 +48,7 @@ public:
   void cbx_axisChange();
   void SetRawAxisTitles();
   void CheckRawLogScales();
+  void CheckRawLogScales(const std::vector<RawDataCollector::PlottedPoint>& points);
 
 private:
   IRunPageView& view_;

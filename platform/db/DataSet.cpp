@@ -66,10 +66,14 @@ void TDataSet::AttachFields() {
   }
   for (auto& f : fields_) f->column_ = f->Calculated ? -1 : store_.FindColumn(f->FieldName);
   calcBuf_.assign(fields_.size(), Variant());
+  calcStale_ = false;
 }
 
 Variant TDataSet::GetFieldValue(const TField& field) const {
-  if (field.Calculated) return calcBuf_.at(field.index_);
+  if (field.Calculated) {
+    if (calcStale_ && state_ != dsCalcFields) const_cast<TDataSet*>(this)->ComputeCalcFields();
+    return calcBuf_.at(field.index_);
+  }
   if (field.column_ < 0 || state_ == dsInactive) Error("Cannot perform this operation on a closed dataset");
   if (readOverride_ != kNoRow) return store_.Get(readOverride_, field.column_);
   if (state_ == dsEdit || state_ == dsInsert) return editBuf_[field.column_];
@@ -81,6 +85,8 @@ Variant TDataSet::GetFieldValue(const TField& field) const {
 void TDataSet::SetFieldValue(const TField& field, const Variant& value) {
   if (field.Calculated) {
     if (state_ == dsInactive) Error("Cannot perform this operation on a closed dataset");
+    // A value set from outside OnCalcFields is kept: the others are computed first.
+    if (calcStale_ && state_ != dsCalcFields) ComputeCalcFields();
     calcBuf_.at(field.index_) = value;
     return;
   }
@@ -147,6 +153,7 @@ void TDataSet::ResetRows() {
 void TDataSet::Close() {
   if (!Active()) return;
   state_ = dsInactive;
+  calcStale_ = false;
   store_ = TRecordStore();
   status_.clear();
   originals_.clear();
@@ -195,6 +202,7 @@ std::vector<Variant> TDataSet::RowValues(std::uint32_t row) const {
 }
 
 void TDataSet::ComputeCalcFields() {
+  calcStale_ = false;
   bool any = false;
   for (const auto& f : fields_)
     if (f->Calculated) {
@@ -214,7 +222,10 @@ void TDataSet::ComputeCalcFields() {
 }
 
 void TDataSet::LoadCurrent(TDataEvent event) {
-  ComputeCalcFields();
+  if (CalcFieldsOnRead && OnCalcFields)
+    calcStale_ = true;
+  else
+    ComputeCalcFields();
   DataEvent(event);
 }
 
@@ -363,6 +374,7 @@ Variant TDataSet::FieldValueAt(int recIndex, int fieldIndex) {
   if (!f.Calculated) return store_.Get(rows[recIndex], f.column_);
   if (recIndex == pos_) return f.Value();
   const std::vector<Variant> saved = calcBuf_;
+  const bool savedStale = calcStale_;
   readOverride_ = rows[recIndex];
   Variant v;
   try {
@@ -371,10 +383,12 @@ Variant TDataSet::FieldValueAt(int recIndex, int fieldIndex) {
   } catch (...) {
     readOverride_ = kNoRow;
     calcBuf_ = saved;
+    calcStale_ = savedStale;
     throw;
   }
   readOverride_ = kNoRow;
   calcBuf_ = saved;
+  calcStale_ = savedStale;
   return v;
 }
 
@@ -385,6 +399,7 @@ std::string TDataSet::DisplayTextAt(int recIndex, int fieldIndex) {
   TField& f = Fields(fieldIndex);
   if (recIndex == pos_) return f.DisplayText();
   const std::vector<Variant> saved = calcBuf_;
+  const bool savedStale = calcStale_;
   const TDataSetState savedState = state_;
   readOverride_ = rows[recIndex];
   std::string text;
@@ -396,10 +411,12 @@ std::string TDataSet::DisplayTextAt(int recIndex, int fieldIndex) {
     state_ = savedState;
     readOverride_ = kNoRow;
     calcBuf_ = saved;
+    calcStale_ = savedStale;
     throw;
   }
   state_ = savedState;
   readOverride_ = kNoRow;
   calcBuf_ = saved;
+  calcStale_ = savedStale;
   return text;
 }

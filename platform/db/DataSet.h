@@ -48,6 +48,10 @@ public:
   // open) rather than later at UpdateBatch.
   bool VerifyOnPost = false;
   std::function<void(TDataSet&)> OnCalcFields;
+  // When set, the calculated fields of a record are computed at the first read of one of them
+  // after the cursor moved (or the record changed) instead of at every move: a pass over many
+  // records that reads only data fields then runs no OnCalcFields. The values read are the same.
+  bool CalcFieldsOnRead = false;
 
   // --- fields. Fields added before Open are persistent: they bind to columns by name and
   // Open fails when one is missing. Without persistent fields, Open makes one per column.
@@ -200,6 +204,8 @@ private:
   int insertPos_ = 0;
 
   std::vector<Variant> calcBuf_;
+  // CalcFieldsOnRead: calcBuf_ still holds another record's values.
+  bool calcStale_ = false;
   std::uint32_t readOverride_ = kNoRow;
 
   std::string filterText_;

@@ -23,6 +23,8 @@ void TDataSet::Edit() {
     Append();
     return;
   }
+  // The calculated fields hold the record as it was before the edit, as when computed on moving.
+  if (calcStale_) ComputeCalcFields();
   editBuf_ = RowValues(row);
   editRow_ = row;
   state_ = dsEdit;
@@ -38,6 +40,7 @@ void TDataSet::BeginInsert(bool append) {
   state_ = dsInsert;
   for (const auto& f : fields_)
     if (f->Calculated) calcBuf_[f->index_] = Variant();
+  calcStale_ = false;
   DataEvent(deUpdateState);
 }
 

@@ -15,6 +15,7 @@
 #include <QTableView>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -411,6 +412,93 @@ TEST_F(MainFormRunTest, ASeparateSampleRunPausesForTheFreshSamplesWeight) {
   ASSERT_TRUE(RunToEnd());
   EXPECT_NE(RunStatus().find("TEST COMPLETE"), std::string::npos) << RunStatus();
   EXPECT_TRUE(Enabled("btn_RunTest"));
+}
+
+// Clearing the data set withdraws the raw-data panes (boxes disabled and hidden, windows
+// hidden); a run, or an Open that displays the raw data, offers them again, each window shown
+// as its box was last ticked.
+TEST_F(MainFormRunTest, ClearWithdrawsTheRawDataPanesAndARunOrAnOpenOffersThemAgain) {
+  auto* graphBox = W<QCheckBox>("ckbx_RG1");
+  auto* dataBox = W<QCheckBox>("ckbx_RD1");
+  QWidget* graph = form->Widgets().Widget("R1Graph_tlwn");
+  QWidget* data = form->Widgets().Widget("R1Data_tlwn");
+  ASSERT_TRUE(graph && data);
+  const auto offered = [&](const char* when, bool graphShown, bool dataShown) {
+    SCOPED_TRACE(when);
+    EXPECT_TRUE(graphBox->isEnabled());
+    EXPECT_FALSE(graphBox->isHidden());
+    EXPECT_TRUE(dataBox->isEnabled());
+    EXPECT_FALSE(dataBox->isHidden());
+    EXPECT_EQ(graphBox->isChecked(), graphShown);
+    EXPECT_EQ(dataBox->isChecked(), dataShown);
+    EXPECT_EQ(!graph->isHidden(), graphShown);
+    EXPECT_EQ(!data->isHidden(), dataShown);
+  };
+  const auto withdrawn = [&](const char* when, bool graphTicked, bool dataTicked) {
+    SCOPED_TRACE(when);
+    for (QCheckBox* box : {graphBox, dataBox}) {
+      EXPECT_FALSE(box->isEnabled());
+      EXPECT_TRUE(box->isHidden());
+    }
+    EXPECT_TRUE(graph->isHidden());
+    EXPECT_TRUE(data->isHidden());
+    // The boxes keep their marks while withdrawn.
+    EXPECT_EQ(graphBox->isChecked(), graphTicked);
+    EXPECT_EQ(dataBox->isChecked(), dataTicked);
+  };
+  const auto run = [&](const std::string& batch) {
+    Identify("Limestone", batch, "300");
+    const std::size_t asked = dialogs.Messages().size();
+    W<QPushButton>("btn_RunTest")->click();
+    ASSERT_EQ(dialogs.Messages().size(), asked) << dialogs.Messages().back();
+    ASSERT_FALSE(Idle());
+  };
+  const auto stop = [&] {
+    bus.Advance(120000, [this] { return TestRunning && Points("RawData_Plot", 0) > 50; });
+    W<QPushButton>("btn_StopTest")->click();
+    bus.Advance(60000, [this] { return Idle(); });
+    ASSERT_TRUE(Idle());
+  };
+
+  ChooseStandard(kQuickFlowFunction);
+  run("P-1");
+  offered("run started", true, true);
+  // The operator hides the data pane during the run.
+  dataBox->click();
+  offered("data pane unticked", true, false);
+  stop();
+  const int sampleID = SlotSampleIDs[0];
+  W<QCheckBox>("ckbx_SaveRawData")->setChecked(true);
+  form->Widgets().Action("savedata_bitem")->trigger();
+  ASSERT_TRUE(DataSaved);
+  ASSERT_TRUE(std::filesystem::exists(DbRunDataStore::RawDataFile("Limestone", "P-1", "1")));
+
+  form->Widgets().Action("cleardata_bitem")->trigger();
+  withdrawn("cleared", true, false);
+
+  TDataSetCommands& commands = form->DataSets()->Commands();
+  IDataSetChooser* dialog = commands.Chooser;
+  FixedChoice choice;
+  choice.sampleID = sampleID;
+  commands.Chooser = &choice;
+  // Opened without its raw data: the panes stay withdrawn.
+  dialogs.AnswerMessage(mrNo);
+  form->Widgets().Action("opendata_bitem")->trigger();
+  ASSERT_EQ(SlotSampleIDs[0], sampleID);
+  EXPECT_FALSE(RawDataPresent);
+  withdrawn("opened without raw data", true, false);
+  // Opened with its raw data: offered with the marks they had.
+  dialogs.AnswerMessage(mrYes);
+  form->Widgets().Action("opendata_bitem")->trigger();
+  commands.Chooser = dialog;
+  ASSERT_TRUE(RawDataPresent);
+  offered("opened with raw data", true, false);
+
+  form->Widgets().Action("cleardata_bitem")->trigger();
+  withdrawn("cleared again", true, false);
+  run("P-2");
+  offered("second run started", true, false);
+  stop();
 }
 
 }  // namespace

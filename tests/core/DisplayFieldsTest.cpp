@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "Clock.h"
 #include "CoreHelpers.h"
@@ -163,6 +165,55 @@ TEST_F(DisplayFieldsTest, DisplayDecimalsFollowTheUnitEntries) {
     EXPECT_EQ(m->Qry_RawData.FieldByName("DispTime").DisplayFormat, DecimalsMask(UnitTypes[utTime].DisplayPlaces));
     EXPECT_EQ(m->Qry_CompDensity.FieldByName("CompRatio").DisplayFormat, "0.00");
   }
+}
+
+// The raw-data query computes its display values when one of them is read, not at every move
+// of the cursor: whichever way the records are read, each shows the values computed on moving.
+TEST_F(DisplayFieldsTest, RawDataDisplayValuesAreTheSameComputedOnReadAsOnMoving) {
+  ChooseStress(2);
+  ASSERT_TRUE(m->Qry_RawData.CalcFieldsOnRead);
+  const char* const rows[] = {
+      "(1, 0.25, 1, 3.0, 1, 2.5, 4012.6, 0.512, 117.5, 0.254, 21.37, 40.25, 1)",
+      "(1, 60.5, 2, 6.0, 1, 4.75, 0.0, 1.0, 0.5, 12.5, -5.0, 95.05, 0)",
+      "(1, 3600.0, 3, 12.5, 2, 10.125, 9999.95, 7.777, 2.5, 0.0, 85.555, 9.96, 1)",
+  };
+  for (const char* row : rows) m->SX_Connect.ExecuteRaw(std::string("INSERT INTO \"Raw Data\" VALUES ") + row);
+  TDataSet& raw = m->Qry_RawData;
+  ASSERT_TRUE(RequeryWithParams(raw, {1}));
+  std::vector<int> calc;
+  for (int i = 0; i < raw.FieldCount(); ++i)
+    if (raw.Fields(i).Calculated) calc.push_back(i);
+  ASSERT_EQ(calc.size(), 9u);
+  const auto readAll = [&] {
+    std::vector<std::vector<std::string>> texts;
+    for (raw.First(); !raw.Eof(); raw.Next()) {
+      texts.emplace_back();
+      for (int i : calc) texts.back().push_back(raw.Fields(i).AsString() + " " + raw.Fields(i).DisplayText());
+    }
+    return texts;
+  };
+
+  raw.CalcFieldsOnRead = false;
+  const auto onMoving = readAll();
+  raw.CalcFieldsOnRead = true;
+  EXPECT_EQ(readAll(), onMoving);
+  // A pass that reads only the stored fields, then the grid's random reads of other records,
+  // then the current record again.
+  double sum = 0;
+  for (raw.First(); !raw.Eof(); raw.Next()) sum += raw.FieldByName("Time").AsFloat();
+  EXPECT_EQ(sum, 3660.75);
+  raw.SetRecNo(2);
+  for (int rec : {0, 2})
+    for (std::size_t k = 0; k < calc.size(); ++k)
+      EXPECT_EQ(raw.FieldValueAt(rec, calc[k]).AsString() + " " + raw.DisplayTextAt(rec, calc[k]), onMoving[rec][k]);
+  for (std::size_t k = 0; k < calc.size(); ++k)
+    EXPECT_EQ(raw.Fields(calc[k]).AsString() + " " + raw.Fields(calc[k]).DisplayText(), onMoving[1][k]);
+  // A few values as the operator sees them: torque to whole numbers, humidity to one place.
+  raw.First();
+  EXPECT_EQ(raw.FieldByName("DispTLoad").AsFloat(), 118.0);
+  EXPECT_EQ(raw.FieldByName("DispHumid").AsFloat(), 40.3);
+  raw.Last();
+  EXPECT_EQ(raw.FieldByName("DispHumid").AsFloat(), 10.0);
 }
 
 }  // namespace

@@ -2,7 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
 #include <limits>
 
 #include "Exceptions.h"
@@ -52,6 +59,63 @@ TEST(RoundToDecimalsTest, ValuesWithoutAFixedTextComeBackUnchanged) {
   EXPECT_EQ(1e15 + 0.5 - 0.5, RoundToDecimals(0, 1e15));
   EXPECT_EQ(-1.23456789012345e17, RoundToDecimals(2, -1.23456789012345e17));
   EXPECT_EQ(999999999999999.0, RoundToDecimals(0, 999999999999999.0));
+}
+
+// The rounding reads the value's decimal digits as printf writes them ("%.14e", then "%.*f"):
+// the same results as those texts give, over values of many magnitudes, halves and near-halves.
+double RoundedByPrintfDigits(int decimals, double value) {
+  const auto fixedText = [](double v, int precision, int places, std::string& integer, std::string& fraction) {
+    char buffer[400];
+    std::snprintf(buffer, sizeof buffer, "%.*e", precision - 1, v);
+    const int exponent = std::atoi(std::strchr(buffer, 'e') + 1);
+    if (v != 0 && exponent >= precision) return false;
+    std::snprintf(buffer, sizeof buffer, "%.*f", std::max(0, std::min(precision - 1 - exponent, places)), v);
+    const std::string text(buffer);
+    const std::size_t dot = text.find('.');
+    integer = text.substr(0, dot);
+    if (static_cast<int>(integer.size()) > precision) return false;
+    fraction = dot == std::string::npos ? std::string() : text.substr(dot + 1);
+    fraction.resize(static_cast<std::size_t>(std::max(places, 0)), '0');
+    return true;
+  };
+  if (!std::isfinite(value)) return value;
+  const bool negative = value < 0;
+  const double magnitude = std::fabs(value);
+  std::string integer, fraction;
+  if (!fixedText(magnitude, 15, 15, integer, fraction)) return value;
+  const int places = std::max(std::min(decimals, 14 - (static_cast<int>(integer.size()) + 1)), 0);
+  const std::size_t first = static_cast<std::size_t>(places);
+  const int dropped = first < fraction.size() ? fraction[first] - '0' : 0;
+  const bool beyondHalf = first + 1 < fraction.size() && fraction.find_first_not_of('0', first + 1) != std::string::npos;
+  if (!fixedText(magnitude * std::pow(10.0, places), 15, 15 - places, integer, fraction)) return value;
+  long long kept = std::stoll(integer);
+  if (dropped > 5 || (dropped == 5 && (!negative || beyondHalf))) ++kept;
+  const double result = static_cast<double>(kept) / std::pow(10.0, places);
+  return negative ? -result : result;
+}
+
+TEST(RoundToDecimalsTest, AgreesWithTheDigitsPrintfWrites) {
+  std::mt19937_64 random(20261213);
+  std::uniform_real_distribution<double> mantissa(-10.0, 10.0);
+  std::uniform_int_distribution<int> exponent(-9, 14);
+  std::uniform_int_distribution<int> places(-1, 8);
+  std::vector<double> values = {0.0, -0.0, 0.5, 1.5, 2.5, 0.125, 1.005, 2.675, 1e-300, 5e-324, 123456.785, 99.995, 1e14,
+                                999999999999999.0, 1e15, 4.35, 0.045, 1234.5678};
+  for (int i = 0; i < 20000; ++i) values.push_back(mantissa(random) * std::pow(10.0, exponent(random)));
+  // Halves at the rounding place, and their neighbours.
+  for (int i = 0; i < 2000; ++i) {
+    const double half = (std::floor(std::fabs(mantissa(random)) * 1000) + 0.5) / 1000;
+    for (double v : {half, std::nextafter(half, 0.0), std::nextafter(half, 1.0), -half}) values.push_back(v);
+  }
+  int mismatches = 0;
+  for (double v : values)
+    for (int d : {places(random), 0, 3}) {
+      const double expected = RoundedByPrintfDigits(d, v);
+      const double got = RoundToDecimals(d, v);
+      if (!(got == expected || (std::isnan(got) && std::isnan(expected))) && ++mismatches < 10)
+        ADD_FAILURE() << std::hexfloat << v << " to " << d << ": " << got << " instead of " << expected;
+    }
+  EXPECT_EQ(mismatches, 0);
 }
 
 // The places come first; swapped arguments must not compile through a silent conversion.

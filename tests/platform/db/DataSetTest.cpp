@@ -395,3 +395,74 @@ TEST(InMemoryDataSet, NotifiesViewsUnlessControlsAreDisabled) {
 }
 
 }  // namespace
+
+#include "RawDataFixture.h"
+
+namespace {
+
+// CalcFieldsOnRead: a pass that reads only data fields runs no OnCalcFields; the first read of
+// a calculated field computes the current record's values once; a value set from outside, an
+// edit and the grid's random reads see the same values as when computed on every move.
+TEST(InMemoryDataSet, CalculatedFieldsComputedOnReadShowTheCurrentRecord) {
+  TDataSet raw("Qry_RawData");
+  DefineRawDataFields(raw);
+  TField& dispTime = raw.AddCalcField("DispTime", ftFloat);
+  TField& dispLoad = raw.AddCalcField("DispALoad", ftFloat);
+  int calcs = 0;
+  raw.OnCalcFields = [&](TDataSet& ds) {
+    ++calcs;
+    ds.FieldByName("DispTime").SetAsFloat(ds.FieldByName("Time").AsFloat() * 60);
+    ds.FieldByName("DispALoad").SetAsFloat(ds.FieldByName("AxialLoad").AsFloat() / 10);
+  };
+  raw.CalcFieldsOnRead = true;
+  raw.CreateDataSet();
+  AppendRawRows(raw, 100);
+  TField& time = raw.FieldByName("Time");
+
+  calcs = 0;
+  double sum = 0;
+  for (raw.First(); !raw.Eof(); raw.Next()) sum += time.AsFloat();
+  EXPECT_EQ(sum, 2475.0);
+  EXPECT_EQ(calcs, 0);
+
+  raw.SetRecNo(11);  // row 10: time 5, axial load 110
+  EXPECT_EQ(dispTime.AsFloat(), 300.0);
+  EXPECT_EQ(dispLoad.AsFloat(), 11.0);
+  EXPECT_EQ(calcs, 1);
+  raw.Next();
+  EXPECT_EQ(calcs, 1);
+  // Other records read for a grid leave the current one to be computed at its own read.
+  EXPECT_EQ(raw.FieldValueAt(20, dispTime.Index()).AsFloat(), 600.0);
+  EXPECT_EQ(raw.DisplayTextAt(30, dispLoad.Index()), "13");
+  EXPECT_EQ(dispTime.AsFloat(), 330.0);
+  EXPECT_EQ(dispLoad.AsFloat(), 11.1);
+
+  // A value set from outside OnCalcFields stays; the other field holds its computed value.
+  raw.Next();
+  dispTime.SetAsFloat(-1);
+  EXPECT_EQ(dispTime.AsFloat(), -1.0);
+  EXPECT_EQ(dispLoad.AsFloat(), 11.2);
+
+  // An edit starts from the record as it was; posting computes the edited record.
+  raw.Next();  // row 13
+  raw.Edit();
+  time.SetAsFloat(10);
+  EXPECT_EQ(dispTime.AsFloat(), 390.0);
+  raw.Post();
+  EXPECT_EQ(dispTime.AsFloat(), 600.0);
+  // A new record has no calculated values until it is posted.
+  raw.Append();
+  EXPECT_TRUE(dispTime.Value().IsNull());
+  raw.Cancel();
+
+  // The same values as computed on every move.
+  raw.CalcFieldsOnRead = false;
+  raw.SetRecNo(51);
+  const double eager = dispLoad.AsFloat();
+  raw.CalcFieldsOnRead = true;
+  raw.First();
+  raw.SetRecNo(51);
+  EXPECT_EQ(dispLoad.AsFloat(), eager);
+}
+
+}  // namespace

@@ -1,0 +1,140 @@
+// Open of a data set with 100,000 raw readings in the running program, as the operator opens
+// it: the window's Open command on the data set chosen, "Do you want to display the Raw Data?"
+// answered Yes, the ".RAW" file loaded, the raw-data plot redrawn from all its rows (and
+// painted on the Analysis page). In the same run and on the same database, the reference: the
+// same rows read with one prepared SELECT from the "Raw Data" table. Each iteration times both;
+// the Open is the iteration's time, the SELECT and the ratio are counters.
+#include <benchmark/benchmark.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QImage>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+#include "BenchApp.h"
+#include "DataModule.h"
+#include "DataSetCommands.h"
+#include "DataSetWiring.h"
+#include "Dialogs.h"
+#include "MainForm.h"
+#include "MainFormWidgets.h"
+#include "PlotComponent.h"
+#include "PlotXYChannel.h"
+#include "ProgramState.h"
+#include "ProgressBox.h"
+#include "RunStore.h"
+#include "Session.h"
+#include "SqlStatement.h"
+#include "WindowDriver.h"
+
+namespace {
+
+constexpr int kRawRows = 100000;
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point from, Clock::time_point to) {
+  return std::chrono::duration<double>(to - from).count();
+}
+
+// One data set in the session's database: its "Sample Information" row, its raw readings in
+// the "Raw Data" table and in its raw-data file as Save writes it. Returns its SampleID.
+int WriteDataSetWithRawData(TData_Module& m) {
+  constexpr int id = 1;
+  m.SX_Connect.BeginTrans();
+  TSqlStatement sample(m.SX_Connect.Handle(),
+                       "INSERT INTO \"Sample Information\" (SampleID, ProductName, BatchNumber, SampleNumber, "
+                       "TestType, FillDensity, TestDate) VALUES (?, 'Flour', 'B1', '1', 0, 650, 45000)");
+  sample.BindInt(1, id);
+  sample.Execute();
+  TSqlStatement insert(m.SX_Connect.Handle(),
+                       "INSERT INTO \"Raw Data\" VALUES (?, ?, 1, 3.0, 1, 3.0, ?, 0.5, ?, 0.25, 21.0, 40.0, 1)");
+  for (int i = 0; i < kRawRows; ++i) {
+    insert.Reset();
+    insert.BindInt(1, id);
+    insert.BindDouble(2, 0.02 * i);
+    insert.BindDouble(3, 4000.0 + i % 97);
+    insert.BindDouble(4, 120.0 + i % 53);
+    insert.Execute();
+  }
+  m.SX_Connect.CommitTrans();
+  if (m.Tbl_SampInfo.Active()) m.Tbl_SampInfo.Requery();
+  RequeryWithParams(m.Qry_RawData, {id});
+  m.Qry_RawData.SaveToFile(DbRunDataStore::RawDataFile("Flour", "B1", "1"));
+  m.ReopenQuiet(m.Qry_RawData, {0});
+  return id;
+}
+
+struct FixedChoice : IDataSetChooser {
+  int id = 0;
+  int ChooseDataSet(const std::string&) override { return id; }
+};
+
+void BM_OpenDataSetOnTheWindow(benchmark::State& state) {
+  BenchApp();
+  std::string failure;
+  e2e::SessionOptions options;
+  options.onFailure = [&failure](const std::string& what) {
+    if (failure.empty()) failure = what;
+    std::fprintf(stderr, "%s\n", what.c_str());
+  };
+  e2e::Session session(options);
+  double selectSeconds = 0;
+  double openSeconds = 0;
+  session.Run([&](e2e::WindowDriver& w) {
+    TMainForm& window = *session.Window();
+    TData_Module& m = *session.DataModule();
+    FixedChoice choice;
+    choice.id = WriteDataSetWithRawData(m);
+    TDataSetCommands& commands = window.DataSets()->Commands();
+    commands.Chooser = &choice;
+    QAction* open = window.Widgets().Action("opendata_bitem");
+    auto* plot = window.Widgets().As<TxXYPlot>("RawData_Plot");
+    // Open withdraws and offers the raw-data panes again (the Analysis page's tabs follow), so
+    // the plot is painted into a picture of its size: the drawing of every point is timed
+    // whichever tab is in front.
+    w.ShowPage("tbsht_Analysis");
+    QImage picture(plot->size(), QImage::Format_ARGB32_Premultiplied);
+    TSqlStatement select(m.SX_Connect.Handle(),
+                         "SELECT Time, TorsionalLoad, AxialLoad FROM \"Raw Data\" WHERE SampleID = ? ORDER BY Time");
+    for (auto _ : state) {
+      const auto t0 = Clock::now();
+      select.Reset();
+      select.BindInt(1, choice.id);
+      double sum = 0;
+      int rows = 0;
+      while (select.Step()) {
+        sum += select.Column(0).AsFloat() + select.Column(1).AsFloat() + select.Column(2).AsFloat();
+        ++rows;
+      }
+      benchmark::DoNotOptimize(sum);
+      const auto t1 = Clock::now();
+      session.Dialogs().ExpectMessage("Do you want to display the Raw Data?", mrYes);
+      open->trigger();
+      plot->render(&picture);
+      const auto t2 = Clock::now();
+      state.SetIterationTime(Seconds(t1, t2));
+      selectSeconds += Seconds(t0, t1);
+      openSeconds += Seconds(t1, t2);
+      if (rows != kRawRows) state.SkipWithError("the SELECT lost rows");
+      if (SlotSampleIDs[0] != choice.id || !RawDataPresent) state.SkipWithError("the data set did not open");
+      if (plot->Channel(0)->Count() != kRawRows) state.SkipWithError("the raw-data plot lost points");
+    }
+    commands.Chooser = nullptr;
+  });
+  // The progress box Open showed is the application's, on the session's clock: it goes first.
+  delete SplashScreenForm;
+  if (!failure.empty()) state.SkipWithError(failure.c_str());
+  const double n = static_cast<double>(state.iterations());
+  if (n > 0) {
+    state.counters["select_ms"] = selectSeconds / n * 1e3;
+    state.counters["ratio"] = selectSeconds > 0 ? openSeconds / selectSeconds : 0;
+  }
+  state.SetItemsProcessed(state.iterations() * kRawRows);
+}
+BENCHMARK(BM_OpenDataSetOnTheWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
