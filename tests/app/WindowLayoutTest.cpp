@@ -1,18 +1,28 @@
 // How the main window's pages look to the operator: panes fill their sheets, result grids
 // show their column titles whole, labels stand clear of the grids, the report preview opens
-// at a useful size. Checked on the real window driven through the analysis scenario.
+// at a useful size. The pages are checked on the real window driven through the analysis
+// scenario.
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QLayout>
+#include <QScreen>
 #include <QTabWidget>
 
-#include <set>
+#include <functional>
 
+#include "AnalysisRepForm.h"
+#include "AppTestSupport.h"
 #include "ControlInventory.h"
+#include "DataModule.h"
+#include "DateUtils.h"
 #include "DkDock.h"
 #include "DkToolWindow.h"
 #include "MainForm.h"
 #include "MainFormWidgets.h"
+#include "ProgramState.h"
+#include "RbBandReport.h"
+#include "Schema.h"
 #include "Scenarios.h"
 #include "Session.h"
 #include "WindowDriver.h"
@@ -61,6 +71,31 @@ TEST_F(WindowLayoutTest, APaneAloneOnItsSheetFillsTheSheet) {
     ++fitted;
   });
   EXPECT_GE(fitted, 5);
+}
+
+// The report preview opens big enough to read a letter page, never larger than the screen's
+// room (without a window manager the maximised state the report asks for does nothing).
+TEST(AnalysisPreviewSize, ALetterPageCutToTheScreen) {
+  struct Case {
+    QSize available, expected;
+  };
+  for (const Case& c : {Case{{1920, 1160}, {864, 1152}}, Case{{1280, 900}, {864, 900}}, Case{{800, 600}, {800, 600}},
+                        Case{{0, 0}, {1, 1}}}) {
+    EXPECT_EQ(AnalysisPreviewSize(c.available), c.expected) << c.available.width() << "x" << c.available.height();
+  }
+  apptest::TempDir dir;
+  ResetProgramState();
+  SharedFolder = dir.Path() + "/";
+  CreateDatabaseFile(SharedFolder + kDatabaseFileName);
+  MaintDate = Now();
+  TData_Module module;
+  TAnalysis_Rep form(nullptr, module);
+  const QSize expected = AnalysisPreviewSize(QGuiApplication::primaryScreen()->availableGeometry().size());
+  EXPECT_EQ(form.DataRep->PreviewWidth(), expected.width());
+  EXPECT_EQ(form.DataRep->PreviewHeight(), expected.height());
+  EXPECT_GT(form.DataRep->PreviewWidth(), 500);
+  EXPECT_EQ(form.DataRep->PreviewInitialState, 2);
+  ResetProgramState();
 }
 
 }  // namespace
