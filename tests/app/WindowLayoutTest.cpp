@@ -4,12 +4,18 @@
 // scenario.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QGuiApplication>
+#include <QHeaderView>
+#include <QLabel>
 #include <QLayout>
+#include <QRadioButton>
 #include <QScreen>
+#include <QTableView>
 #include <QTabWidget>
 
 #include <functional>
+#include <set>
 
 #include "AnalysisRepForm.h"
 #include "AppTestSupport.h"
@@ -18,6 +24,7 @@
 #include "DateUtils.h"
 #include "DkDock.h"
 #include "DkToolWindow.h"
+#include "HeaderGridLink.h"
 #include "MainForm.h"
 #include "MainFormWidgets.h"
 #include "ProgramState.h"
@@ -46,6 +53,18 @@ std::vector<TDkToolWindow*> PanesOn(const MainFormWidgets& widgets, const std::s
   return panes;
 }
 
+// The widgets of `T` inside `root` that are shown.
+template <class T>
+std::vector<T*> Shown(QWidget* root) {
+  std::vector<T*> shown;
+  for (T* widget : root->findChildren<T*>())
+    if (widget->isVisible()) shown.push_back(widget);
+  return shown;
+}
+
+// A widget's rectangle in `root`'s coordinates.
+QRect RectIn(QWidget* root, QWidget* widget) { return QRect(widget->mapTo(root, QPoint(0, 0)), widget->size()); }
+
 class WindowLayoutTest : public ::testing::Test {
 protected:
   // Runs the analysis scenario and calls `look` on every sheet it brings to the front.
@@ -55,6 +74,83 @@ protected:
     EXPECT_EQ(e2e::RunScenario(session, scenario, {}, look), 0);
   }
 };
+
+// The Tests page shows every test method, test type and option with its whole caption.
+TEST_F(WindowLayoutTest, TheTestsPageShowsWholeCaptions) {
+  e2e::Session session(Options());
+  int checked = 0;
+  const int code = e2e::RunScenario(
+      session, *e2e::ScenarioRegistry::Instance().Find("first-start"), [&](const std::string& step, e2e::WindowDriver& w) {
+        if (step != "standard-template") return;
+        QWidget* pane = w.Window().Widgets().Widget("test_tlwn");
+        ASSERT_NE(pane, nullptr);
+        for (QAbstractButton* button : Shown<QAbstractButton>(pane)) {
+          if (!qobject_cast<QRadioButton*>(button) && !qobject_cast<QCheckBox*>(button)) continue;
+          EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
+          ++checked;
+        }
+        for (QLabel* label : Shown<QLabel>(pane))
+          if (!label->wordWrap()) EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
+        // The longest standard method stands whole in the test-method column.
+        auto* longest = w.Window().Widgets().Widget("StandardGrp")->findChild<QRadioButton*>("StandardGrp_Item3");
+        ASSERT_NE(longest, nullptr);
+        EXPECT_EQ(longest->text().toStdString(), "Standard Time Consolidated Vuzi Function Test");
+        EXPECT_GE(longest->width(), longest->sizeHint().width());
+      });
+  EXPECT_EQ(code, 0);
+  EXPECT_GE(checked, 15);
+}
+
+// Result grids show their column titles whole: a title over a grid wraps into at most two
+// lines within its column, and a grid naming its own columns is as wide as each title. The
+// titles stand exactly over their columns, so the numbers line up under them.
+TEST_F(WindowLayoutTest, ResultGridTitlesReadWhole) {
+  int titles = 0;
+  WalkAnalysis([&](const std::string& step, const std::string& sheet, e2e::WindowDriver& w) {
+    QWidget* page = w.Window().Widgets().Widget(sheet);
+    for (QTableView* grid : Shown<QTableView>(page)) {
+      const std::string where = step + "/" + grid->objectName().toStdString();
+      QHeaderView* header = grid->horizontalHeader();
+      for (int c = 0; c < grid->model()->columnCount(); ++c) {
+        if (grid->isColumnHidden(c) || !header->isVisible()) continue;
+        EXPECT_GE(header->sectionSize(c), header->sectionSizeHint(c)) << where << " column " << c;
+      }
+    }
+    for (QLabel* section : Shown<QLabel>(page)) {
+      if (!section->wordWrap() || section->width() == 0 || section->text().isEmpty()) continue;
+      const std::string where = step + "/" + section->objectName().toStdString();
+      const int line = section->fontMetrics().lineSpacing();
+      EXPECT_LE(section->heightForWidth(section->width()), 2 * line + 2 * section->frameWidth() + 2) << where;
+      EXPECT_LE(section->heightForWidth(section->width()), section->height()) << where;
+      EXPECT_GE(section->width(), HeaderGridLink::TitleWidth(*section)) << where;
+      ++titles;
+    }
+  });
+  EXPECT_GE(titles, 30);
+}
+
+// No label of a results pane lies over a grid, also when two panes share a sheet at their
+// designed sizes (the density results above the density data).
+TEST_F(WindowLayoutTest, LabelsStandClearOfTheGrids) {
+  std::set<std::string> seen;
+  WalkAnalysis([&](const std::string& step, const std::string& sheet, e2e::WindowDriver& w) {
+    const MainFormWidgets& widgets = w.Window().Widgets();
+    for (TDkToolWindow* pane : PanesOn(widgets, sheet)) {
+      const std::vector<QTableView*> grids = Shown<QTableView>(pane);
+      for (QLabel* label : Shown<QLabel>(pane)) {
+        // (A label in a collapsed panel is not seen at all.)
+        if (label->text().isEmpty() || label->wordWrap() || label->visibleRegion().isEmpty()) continue;
+        seen.insert(label->objectName().toStdString());
+        for (QTableView* grid : grids)
+          EXPECT_FALSE(RectIn(pane, label).intersects(RectIn(pane, grid)) && !grid->visibleRegion().isEmpty())
+              << step << "/" << sheet << ": " << label->objectName().toStdString() << " over "
+              << grid->objectName().toStdString();
+      }
+    }
+  });
+  for (const char* label : {"lbl_SteadyState", "lbl_SSGradientTitle", "lbl_CompIndxTitle", "lbl_CompRatioTitle"})
+    EXPECT_TRUE(seen.count(label)) << label;
+}
 
 // A pane alone on its sheet reaches the sheet's right and bottom edges (no strip of the sheet
 // left bare beside or below it).
@@ -66,8 +162,9 @@ TEST_F(WindowLayoutTest, APaneAloneOnItsSheetFillsTheSheet) {
     if (panes.size() != 1) return;
     QWidget* page = widgets.Widget(sheet);
     const QRect pane(panes[0]->mapTo(page, QPoint(0, 0)), panes[0]->size());
-    EXPECT_EQ(pane.right(), page->width() - 1) << step << "/" << sheet;
-    EXPECT_EQ(pane.bottom(), page->height() - 1) << step << "/" << sheet;
+    // (A pane whose controls need more room than the sheet has may reach beyond it.)
+    EXPECT_GE(pane.right(), page->width() - 1) << step << "/" << sheet;
+    EXPECT_GE(pane.bottom(), page->height() - 1) << step << "/" << sheet;
     ++fitted;
   });
   EXPECT_GE(fitted, 5);
