@@ -15,6 +15,7 @@
 #include <QTabWidget>
 
 #include <functional>
+#include <map>
 #include <set>
 
 #include "AnalysisRepForm.h"
@@ -168,6 +169,44 @@ TEST_F(WindowLayoutTest, APaneAloneOnItsSheetFillsTheSheet) {
     ++fitted;
   });
   EXPECT_GE(fitted, 5);
+}
+
+// The density results list each flow curve's critical densities: the major principal stress
+// (a stress title), the arching and the rat-hole density (density titles), with the titles
+// over the columns they belong to.
+TEST_F(WindowLayoutTest, DensityResultsTitleEachColumnWithItsOwnUnit) {
+  std::map<std::string, int> rows;
+  WalkAnalysis([&](const std::string& step, const std::string& sheet, e2e::WindowDriver& w) {
+    if (sheet != "tbsht_D1ResDat") return;
+    const MainFormWidgets& widgets = w.Window().Widgets();
+    auto title = [&](const char* grid, int column) {
+      return widgets.As<QTableView>(grid)->model()->headerData(column, Qt::Horizontal, Qt::EditRole).toString();
+    };
+    // The stress and density titles as the stress results show them.
+    const QString stress = title("S1ZuriResGrid", 1), density = title("S1ZuriResGrid", 7);
+    ASSERT_FALSE(stress.isEmpty());
+    ASSERT_NE(stress, density);
+    EXPECT_EQ(title("D1ResGrid", 0), stress) << step;
+    EXPECT_EQ(title("D1ResGrid", 1), density) << step;
+    EXPECT_EQ(title("D1ResGrid", 2), density) << step;
+    const std::vector<std::string> captions{widgets.As<QLabel>("hdr_D1_Res_Section0")->text().toStdString(),
+                                            widgets.As<QLabel>("hdr_D1_Res_Section1")->text().toStdString(),
+                                            widgets.As<QLabel>("hdr_D1_Res_Section2")->text().toStdString()};
+    EXPECT_EQ(captions, (std::vector<std::string>{"Major Principal Stress", "Arching", "Rat-hole"}));
+    QAbstractItemModel* model = widgets.As<QTableView>("D1ResGrid")->model();
+    rows[step] = model->rowCount();
+    for (int r = 0; r < model->rowCount(); ++r)
+      for (int c = 0; c < 3; ++c) {
+        const QString cell = model->index(r, c).data().toString();
+        bool number = false;
+        const double value = cell.toDouble(&number);
+        EXPECT_TRUE(cell == "------" || (number && value > 0)) << step << " row " << r << " column " << c << ": "
+                                                                << cell.toStdString();
+      }
+  });
+  // One row per flow curve: the time consolidated test has its time curve too.
+  EXPECT_EQ(rows["flow-function"], 1);
+  EXPECT_EQ(rows["time-flow-function"], 2);
 }
 
 // The report preview opens big enough to read a letter page, never larger than the screen's
