@@ -97,6 +97,17 @@ TEST_F(WindowLayoutTest, TheTestsPageShowsWholeCaptions) {
         ASSERT_NE(longest, nullptr);
         EXPECT_EQ(longest->text().toStdString(), "Standard Time Consolidated Vuzi Function Test");
         EXPECT_GE(longest->width(), longest->sizeHint().width());
+        // The step grid's titles are as wide as the columns below them, in order, so the
+        // steps' numbers stand under their titles.
+        auto* grid = w.Window().Widgets().As<QTableView>("LoadsGrid");
+        std::vector<int> columns, titles;
+        for (int c = 0; c < grid->model()->columnCount(); ++c)
+          if (!grid->isColumnHidden(c)) columns.push_back(grid->columnWidth(c));
+        for (int i = 0; i < 4; ++i)
+          if (QWidget* title = w.Window().Widgets().Widget("hdr_LoadsGrid_Section" + std::to_string(i)); title->isVisible())
+            titles.push_back(title->width());
+        EXPECT_EQ(titles, columns);
+        EXPECT_EQ(titles.size(), 4u);
       });
   EXPECT_EQ(code, 0);
   EXPECT_GE(checked, 15);
