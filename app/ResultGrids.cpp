@@ -18,7 +18,7 @@ constexpr ResultGridQuery kAnalysisGrids[] = {
      "SELECT SigmaE, Sigma1, SigmaC, DeltaJ, Angle, CASE WHEN SigmaC > 0 THEN Sigma1 / SigmaC END, Cohesion, "
      "Density, SigmaCT, CohesionT FROM [Consolidation Loci] WHERE SampleID = ?1 AND DataNo = ?2 ORDER BY LocusNo"},
     {"S1WallResGrid",
-     "SELECT Displacement, Angle, Cohesion, Gradient FROM Displacements WHERE SampleID = ?1 ORDER BY LocusNo"},
+     "SELECT Displacement, Gradient, Angle, Cohesion FROM Displacements WHERE SampleID = ?1 ORDER BY LocusNo"},
     {"FL1ResGrid",
      "SELECT CASE CurveType WHEN 0 THEN 'Instantaneous' ELSE 'Time' END, Slope, Intercept, ArchStress, "
      "RatholeStress, ZuriIndex FROM [Vuzi Curves] WHERE SampleID = ?1 AND DataNo = ?2 ORDER BY CurveType"},

@@ -14,6 +14,7 @@
 #include <QTableView>
 #include <QTabWidget>
 
+#include <cmath>
 #include <functional>
 #include <map>
 #include <set>
@@ -218,6 +219,36 @@ TEST_F(WindowLayoutTest, DensityResultsTitleEachColumnWithItsOwnUnit) {
   // One row per flow curve: the time consolidated test has its time curve too.
   EXPECT_EQ(rows["flow-function"], 1);
   EXPECT_EQ(rows["time-flow-function"], 2);
+}
+
+// The wall yield loci results give the adhesion (a stress) under the stress title and the
+// displacement under the distance title.
+TEST_F(WindowLayoutTest, WallResultsTitleEachColumnWithItsOwnUnit) {
+  bool seen = false;
+  WalkAnalysis([&](const std::string& step, const std::string& sheet, e2e::WindowDriver& w) {
+    if (step != "wall-friction" || sheet != "tbsht_S1Res") return;
+    const MainFormWidgets& widgets = w.Window().Widgets();
+    auto* grid = widgets.As<QTableView>("S1WallResGrid");
+    std::vector<std::string> captions, titles;
+    for (int c = 0; c < 4; ++c) {
+      captions.push_back(widgets.As<QLabel>("hdr_S1_WallRes_Section" + std::to_string(c))->text().toStdString());
+      titles.push_back(grid->model()->headerData(c, Qt::Horizontal, Qt::EditRole).toString().toStdString());
+    }
+    EXPECT_EQ(captions, (std::vector<std::string>{"Displacement", "Gradient", "Wall Angle", "Adhesion"}));
+    const QString stress =
+        widgets.As<QTableView>("S1ZuriResGrid")->model()->headerData(1, Qt::Horizontal, Qt::EditRole).toString();
+    EXPECT_EQ(titles[3], stress.toStdString());
+    EXPECT_EQ(titles[1], "");
+    EXPECT_EQ(titles[2], "");
+    EXPECT_FALSE(titles[0].empty());
+    // The wall angle column holds angles (tens of degrees), the gradient their tangent.
+    ASSERT_GT(grid->model()->rowCount(), 0);
+    const double gradient = grid->model()->index(0, 1).data().toString().toDouble();
+    const double angle = grid->model()->index(0, 2).data().toString().toDouble();
+    EXPECT_NEAR(std::atan(gradient) * 180 / M_PI, angle, 0.5);
+    seen = true;
+  });
+  EXPECT_TRUE(seen);
 }
 
 // The report preview opens big enough to read a letter page, never larger than the screen's
