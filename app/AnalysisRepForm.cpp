@@ -1,6 +1,7 @@
 #include "AnalysisRepForm.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <stdexcept>
 
 #include "DataModule.h"
@@ -18,6 +19,13 @@
 
 namespace {
 constexpr const char* kSpreadsheetFilterName = "Excel spreadsheet";
+// A letter page (8.5 x 11 inches) at 96 dpi, and what the preview window adds around it.
+constexpr QSize kLetterPage{816, 1056};
+constexpr QSize kPreviewChrome{48, 96};
+}
+
+QSize AnalysisPreviewSize(const QSize& available) {
+  return (kLetterPage + kPreviewChrome).boundedTo(available).expandedTo(QSize(1, 1));
 }
 
 TAnalysis_Rep::TAnalysis_Rep(TComponent* owner, TData_Module& dm) : TComponent(owner), dm_(dm) {
@@ -30,6 +38,11 @@ TAnalysis_Rep::TAnalysis_Rep(TComponent* owner, TData_Module& dm) : TComponent(o
   DataRep->SetPrintIfEmpty(false);
   DataRep->ShowProgress = false;
   DataRep->PreviewInitialState = 2;  // maximised
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QSize size = AnalysisPreviewSize(screen->availableGeometry().size());
+    DataRep->SetPreviewWidth(size.width());
+    DataRep->SetPreviewHeight(size.height());
+  }
   DataRep->PrevInitialZoom = rbZoomToWidth;
   DataRep->PrevShowThumbs = false;
   DataRep->PrevShowSearch = false;

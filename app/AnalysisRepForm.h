@@ -3,6 +3,8 @@
 // AnalysisRepBands.cpp. It owns the report (`DataRep`), the PDF and spreadsheet filter
 // components that offer those formats in the preview's save dialog, the report's views of the
 // data module's queries, and the run flags of its band events.
+#include <QSize>
+
 #include <array>
 #include <memory>
 #include <string>
@@ -79,6 +81,12 @@ private:
   bool mainRecordDone_ = false;
   std::unique_ptr<ReportFormBuilder> builder_;
 };
+
+// The size the preview window of the report takes when it is not maximised (a desktop without
+// a window manager does not maximise it): a letter page's width at 96 dpi with room for the
+// scroll bar and frame, and a letter page's height with the tool and status bars, each cut to
+// the screen's available room.
+QSize AnalysisPreviewSize(const QSize& available);
 
 // The bands of the form, in print order.
 const std::vector<RbBandSpec>& AnalysisReportBands();

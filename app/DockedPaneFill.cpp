@@ -2,7 +2,6 @@
 
 #include <QEvent>
 #include <QBoxLayout>
-#include <QLayout>
 #include <QWidget>
 
 #include <algorithm>
@@ -90,18 +89,17 @@ void TDockedPaneFill::Fit(QWidget& page) {
   if (shown != 1) return;
   // A page still being laid out (a few pixels) would squeeze the pane below its contents.
   if (page.width() < kSmallestPage.width() || page.height() < kSmallestPage.height()) return;
-  const QMargins margins = page.layout() ? page.layout()->contentsMargins() : QMargins();
-  // The window's frame and the dock's border (what the top dock adds to the window's height)
-  // around the client area, measured once: measured again after a fit, the dock's border
-  // would be counted twice and the pane would shrink a little at every show.
-  auto known = frames_.find(alone);
-  if (known == frames_.end()) {
-    const int border = std::max(0, dock->height() - alone->height());
-    known = frames_.emplace(alone, QSize(alone->width() - alone->ClientAreaWidth() + border,
-                                         alone->height() - alone->ClientAreaHeight() + border)).first;
-  }
-  const int width = page.width() - margins.left() - margins.right() - known->second.width();
-  const int height = page.height() - margins.top() - margins.bottom() - known->second.height();
+  // The dock lies on the sheet by its alignment (the sheet's layout margins do not apply to
+  // it): the pane reaches from the dock's place to the sheet's right and bottom edges.
+  const QPoint place = dock->mapTo(&page, QPoint(0, 0));
+  // Around the client area lie the window's frame and the dock's own border lines, both read
+  // from the frames' geometry, never from the dock's outer size: a dock aligned along the
+  // sheet is as long as the sheet, whatever the pane's size.
+  const TRect dockClient = dock->ClientRectInWindow();
+  const QSize frame(alone->width() - alone->ClientAreaWidth() + dock->width() - dockClient.Width(),
+                    alone->height() - alone->ClientAreaHeight() + dock->height() - dockClient.Height());
+  const int width = page.width() - place.x() - frame.width();
+  const int height = page.height() - place.y() - frame.height();
   if (width <= 0 || height <= 0) return;
   if (width == alone->ClientAreaWidth() && height == alone->ClientAreaHeight()) return;
   alone->SetClientAreaSize(width, height);

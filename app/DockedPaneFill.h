@@ -4,7 +4,6 @@
 // instead of keeping the size it was designed with and leaving the rest of the page empty.
 #include <QObject>
 #include <QSize>
-#include <map>
 
 class MainFormWidgets;
 
@@ -20,5 +19,4 @@ private:
   void Fit(QWidget& page);
   static constexpr QSize kSmallestPage{200, 150};
   MainFormWidgets& widgets_;
-  std::map<const QWidget*, QSize> frames_;  // per pane: its frame and dock border
 };

@@ -13,8 +13,13 @@ HeaderGridLink::HeaderGridLink(QWidget* header, std::vector<QLabel*> sections, Q
     : QObject(header), header_(header), sections_(std::move(sections)), grid_(grid) {
   // The sections are placed by hand over the columns: a row of them wider than the grid is
   // clipped at the header's edge as the grid clips its cells, instead of being squeezed.
+  // A title longer than its column wraps onto a second line, as lab result tables print them.
   int height = 0;
-  for (QLabel* label : sections_) height = std::max(height, label->sizeHint().height());
+  for (QLabel* label : sections_) {
+    height = std::max(height, label->sizeHint().height());
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignCenter);
+  }
   delete header_->layout();
   header_->setFixedHeight(height);
   header_->setMinimumWidth(0);
@@ -26,10 +31,30 @@ HeaderGridLink::HeaderGridLink(QWidget* header, std::vector<QLabel*> sections, Q
   Align();
 }
 
+int HeaderGridLink::TitleWidth(const QLabel& section) {
+  // The narrowest width that holds the title in two lines: the best place to break it.
+  const QStringList words = section.text().split(' ', Qt::SkipEmptyParts);
+  const QFontMetrics metrics = section.fontMetrics();
+  int text = metrics.horizontalAdvance(section.text());
+  for (qsizetype at = 1; at < words.size(); ++at)
+    text = std::min(text, std::max(metrics.horizontalAdvance(words.mid(0, at).join(' ')),
+                                   metrics.horizontalAdvance(words.mid(at).join(' '))));
+  const QMargins margins = section.contentsMargins();
+  return text + margins.left() + margins.right() + 2 * section.frameWidth() + kTitlePadding;
+}
+
 void HeaderGridLink::Align() {
-  if (!grid_) return;
+  if (!grid_ || aligning_) return;
+  aligning_ = true;
   QHeaderView* columns = grid_->horizontalHeader();
   const int count = grid_->model() ? grid_->model()->columnCount() : 0;
+  // A column narrower than its title (in two lines) widens to it, so the title reads whole.
+  for (std::size_t i = 0; i < sections_.size(); ++i) {
+    const int column = static_cast<int>(i);
+    if (column >= count || sections_[i]->property(kCollapsed).toBool() || grid_->isColumnHidden(column)) continue;
+    const int title = TitleWidth(*sections_[i]);
+    if (columns->sectionSize(column) < title) grid_->setColumnWidth(column, title);
+  }
   // The cells start after the grid's frame and its row header; a grid scrolled sideways
   // shifts them left.
   int x = grid_->frameWidth() - columns->offset();
@@ -41,4 +66,13 @@ void HeaderGridLink::Align() {
     sections_[i]->setGeometry(x, 0, width, header_->height());
     x += width;
   }
+  // The row is as tall as its tallest title in its column's width.
+  int height = 0;
+  for (QLabel* section : sections_)
+    if (section->width() > 0) height = std::max(height, section->heightForWidth(section->width()));
+  if (height > 0 && height != header_->height()) {
+    header_->setFixedHeight(height);
+    for (QLabel* section : sections_) section->resize(section->width(), height);
+  }
+  aligning_ = false;
 }

@@ -3,7 +3,8 @@
 // of the grid below it: section i takes the width of column i, a hidden column or a collapsed
 // section takes none, and the row starts where the grid's cells start. Follows column
 // resizes, hidden columns and sideways scrolling; the owner calls Align after giving the grid
-// a new model.
+// a new model. A column is at least as wide as its title broken into two lines; the titles
+// wrap and the row takes the height of the tallest.
 #include <QObject>
 #include <QPointer>
 #include <vector>
@@ -23,7 +24,12 @@ public:
   // The property a collapsed section carries.
   static constexpr const char* kCollapsed = "sarnixCollapsed";
 
+  // The width a section needs to show its title whole in at most two lines.
+  static int TitleWidth(const QLabel& section);
+
 private:
+  static constexpr int kTitlePadding = 8;
+  bool aligning_ = false;
   QWidget* header_;
   std::vector<QLabel*> sections_;
   QPointer<QTableView> grid_;

@@ -22,6 +22,7 @@
 #include "DkToolWindow.h"
 #include "LineGrid.h"
 #include "NumEdit.h"
+#include "PaneMinimumSize.h"
 #include "PlotComponent.h"
 #include "PlotDesigns.h"
 #include "StringGrid.h"
@@ -82,6 +83,15 @@ void AddColumn(QWidget* container) {
   auto* column = new QVBoxLayout;
   column->setSpacing(3);
   columns->addLayout(column, 1);
+}
+
+// A box or button whose caption the layout keeps whole (its width never below its caption's).
+template <class Button>
+Button* WholeCaption(Button* button) {
+  QSizePolicy policy = button->sizePolicy();
+  policy.setHorizontalPolicy(QSizePolicy::Minimum);
+  button->setSizePolicy(policy);
+  return button;
 }
 
 QWidget* ClientOf(QWidget* widget) {
@@ -174,7 +184,7 @@ QWidget* MainFormWidgets::Make(const ControlEntry& e, QWidget* parent) {
     auto* group = new QGroupBox(Q(e.Caption), into);
     if (std::string_view(e.Name) == "StandardGrp") {
       for (std::size_t i = 0; i < StandardTestCaptions().size(); ++i) {
-        auto* button = new QRadioButton(QString::fromStdString(StandardTestCaptions()[i]), group);
+        auto* button = WholeCaption(new QRadioButton(QString::fromStdString(StandardTestCaptions()[i]), group));
         button->setObjectName(QStringLiteral("StandardGrp_Item%1").arg(i));
         LayoutOf(group)->addWidget(button);
       }
@@ -239,8 +249,9 @@ QWidget* MainFormWidgets::Make(const ControlEntry& e, QWidget* parent) {
     list->setMaximumHeight(150);
     return list;
   }
-  if (Is(e, "TCheckBox")) return new QCheckBox(Q(e.Caption), into);
-  if (Is(e, "TRadioButton")) return new QRadioButton(Q(e.Caption), into);
+  // Boxes and buttons keep their whole captions: the layout does not shrink them below them.
+  if (Is(e, "TCheckBox")) return WholeCaption(new QCheckBox(Q(e.Caption), into));
+  if (Is(e, "TRadioButton")) return WholeCaption(new QRadioButton(Q(e.Caption), into));
   if (Is(e, "TLabel")) return new QLabel(Q(e.Caption), into);
   if (Is(e, "TButton")) {
     auto* button = new QPushButton(Q(e.Caption), into);
@@ -364,6 +375,7 @@ void MainFormWidgets::FinishToolWindows() {
     const QSize size = window->Client()->layout() ? window->Client()->layout()->sizeHint() : QSize(200, 100);
     window->SetClientAreaSize(size.width(), size.height());
     if (dock) window->SetCurrentDock(dock);
+    KeepPaneAtLeastItsContents(*window);
   }
   pendingWindows_.clear();
 }

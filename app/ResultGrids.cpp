@@ -18,7 +18,7 @@ constexpr ResultGridQuery kAnalysisGrids[] = {
      "SELECT SigmaE, Sigma1, SigmaC, DeltaJ, Angle, CASE WHEN SigmaC > 0 THEN Sigma1 / SigmaC END, Cohesion, "
      "Density, SigmaCT, CohesionT FROM [Consolidation Loci] WHERE SampleID = ?1 AND DataNo = ?2 ORDER BY LocusNo"},
     {"S1WallResGrid",
-     "SELECT Displacement, Angle, Cohesion, Gradient FROM Displacements WHERE SampleID = ?1 ORDER BY LocusNo"},
+     "SELECT Displacement, Gradient, Angle, Cohesion FROM Displacements WHERE SampleID = ?1 ORDER BY LocusNo"},
     {"FL1ResGrid",
      "SELECT CASE CurveType WHEN 0 THEN 'Instantaneous' ELSE 'Time' END, Slope, Intercept, ArchStress, "
      "RatholeStress, ZuriIndex FROM [Vuzi Curves] WHERE SampleID = ?1 AND DataNo = ?2 ORDER BY CurveType"},
@@ -36,9 +36,14 @@ constexpr ResultGridQuery kAnalysisGrids[] = {
      "ORDER BY LocusNo, NormalStress"},
     {"FR1MaxWallDataGrid",
      "SELECT NormalStress, Depth, PhiW FROM [Wall Angles] WHERE SampleID = ?1 AND LocusNo = 9 ORDER BY NormalStress"},
+    // The critical bulk densities of each flow curve: the major principal stress the density
+    // plot marks (where the arching density is read), then the arching and rat-hole
+    // densities; a value not calculated (its stress -1) shows as dashes.
     {"D1ResGrid",
-     "SELECT LocusNo, Sigma1, Density FROM [Consolidation Loci] WHERE SampleID = ?1 AND DataNo = ?2 AND LocusNo > 0 "
-     "ORDER BY LocusNo"},
+     "SELECT CASE WHEN ArchNormal = -1 THEN '------' ELSE ArchNormal END, "
+     "CASE WHEN ArchNormal = -1 THEN '------' ELSE ArchRhoB END, "
+     "CASE WHEN RatholeNormal = -1 THEN '------' ELSE RatholeRhoB END "
+     "FROM [Vuzi Curves] WHERE SampleID = ?1 AND DataNo = ?2 ORDER BY CurveType"},
     {"D1ZuriDataGrid",
      "SELECT SigmaE, Sigma1, Density FROM [Consolidation Loci] WHERE SampleID = ?1 AND DataNo = ?2 AND LocusNo > 0 "
      "ORDER BY LocusNo"},

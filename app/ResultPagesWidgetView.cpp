@@ -80,6 +80,16 @@ private:
   std::string grid_;
 };
 
+// Widens each column of a grid that names its columns to its title (the name over the unit).
+void FitColumnsToTitles(QTableView& grid) {
+  QHeaderView* header = grid.horizontalHeader();
+  const int columns = grid.model() ? grid.model()->columnCount() : 0;
+  for (int c = 0; c < columns; ++c) {
+    const int title = header->sectionSizeHint(c);
+    if (header->sectionSize(c) < title) grid.setColumnWidth(c, title);
+  }
+}
+
 }  // namespace
 
 int TResultPagesWidgetView::GridColumns(const std::string& grid) {
@@ -111,6 +121,9 @@ TResultPagesWidgetView::TResultPagesWidgetView(const MainFormWidgets& widgets) :
       for (int c = 0; c < columns; ++c) model->setHorizontalHeaderItem(c, new QStandardItem(QString()));
       grid->setModel(model);
       grid->setMinimumHeight(80);
+      // The grid names its columns itself: each column is at least as wide as its title.
+      QObject::connect(model, &QAbstractItemModel::headerDataChanged, grid, [grid] { FitColumnsToTitles(*grid); });
+      FitColumnsToTitles(*grid);
       plainModels_[entry.Name] = model;
     }
   }

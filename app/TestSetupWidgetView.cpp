@@ -1,5 +1,7 @@
 #include "TestSetupWidgetView.h"
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
@@ -16,6 +18,7 @@
 #include "ControlInventory.h"
 #include "DataSet.h"
 #include "DatasetTableModel.h"
+#include "HeaderGridLink.h"
 #include "MainFormWidgets.h"
 #include "MaskEdit.h"
 #include "NumEdit.h"
@@ -94,8 +97,12 @@ void TTestSetupWidgetView::SetCaption(SetupControl control, const std::string& c
     return;
   }
   QWidget* widget = Find(control);
-  if (auto* label = qobject_cast<QLabel*>(widget)) label->setText(text);
-  else if (auto* button = qobject_cast<QAbstractButton*>(widget)) button->setText(text);
+  if (auto* label = qobject_cast<QLabel*>(widget)) {
+    label->setText(text);
+    if (StepTitleColumn(control) >= 0 && stepModel_) ApplyStepGridColumns();
+    return;
+  }
+  if (auto* button = qobject_cast<QAbstractButton*>(widget)) button->setText(text);
   else if (auto* group = qobject_cast<QGroupBox*>(widget)) group->setTitle(text);
 }
 
@@ -256,7 +263,19 @@ void TTestSetupWidgetView::SetWidth(SetupControl control, int width) {
   if (QWidget* widget = Find(control)) {
     widget->setFixedWidth(width);
     widget->setVisible(width > 0);
+    if (StepTitleColumn(control) >= 0 && stepModel_) ApplyStepGridColumns();
   }
+}
+
+int TTestSetupWidgetView::StepTitleColumn(SetupControl control) {
+  const int column = static_cast<int>(control) - static_cast<int>(SetupControl::hdr_LoadsGrid_Section0);
+  return column >= 0 && column < 4 ? column : -1;
+}
+
+int TTestSetupWidgetView::StepColumnWidth(int column) const {
+  const int designed = column < 2 ? 40 : 90;
+  auto* title = widgets_.As<QLabel>("hdr_LoadsGrid_Section" + std::to_string(column));
+  return title && !title->isHidden() ? std::max(designed, HeaderGridLink::TitleWidth(*title)) : designed;
 }
 
 void TTestSetupWidgetView::SetVisible(SetupControl control, bool visible) {
@@ -341,6 +360,15 @@ void TTestSetupWidgetView::ApplyStepGridColumns() {
     if (c < 0) continue;
     testStresses.Fields(stepModel_->FieldIndexOf(c)).DisplayLabel = stepCaptions_[static_cast<std::size_t>(i)];
     grid->setColumnHidden(c, !stepColumnShown_[static_cast<std::size_t>(i)]);
-    grid->setColumnWidth(c, i < 2 ? 40 : 90);
+    // A step grid title and its column share one width, the wider of the two, so the steps'
+    // numbers stand under their titles.
+    const int width = StepColumnWidth(i);
+    grid->setColumnWidth(c, width);
+    // A long title wraps onto a second line.
+    if (auto* title = widgets_.As<QLabel>("hdr_LoadsGrid_Section" + std::to_string(i)); title && !title->isHidden()) {
+      title->setWordWrap(true);
+      title->setAlignment(Qt::AlignCenter);
+      title->setFixedWidth(width);
+    }
   }
 }

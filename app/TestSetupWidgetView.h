@@ -70,6 +70,10 @@ private:
   // The model column of a step grid column control, -1 before the grid is bound.
   int ModelColumn(SetupControl control) const;
   void ApplyStepGridColumns();
+  // The width of a step grid column: its designed width, or its title's when that is wider.
+  int StepColumnWidth(int column) const;
+  // 0..3 for the titles over the step grid's columns, -1 for other controls.
+  static int StepTitleColumn(SetupControl control);
 
   std::array<std::string, 6> runStatus_{};
   QPointer<DatasetTableModel> stepModel_;

@@ -6,6 +6,7 @@
 #include "DkDock.h"
 #include "DkToolWindow.h"
 #include "MainFormWidgets.h"
+#include "PaneMinimumSize.h"
 #include "ToolWindowRules.h"
 #include "ToolWindowView.h"
 
@@ -148,8 +149,10 @@ void WindowPlacements::PlaceToolWindow(const std::string& window, TDkDock* dock,
   }
   // A stored size of nothing (a damaged value) keeps the window's own size.
   if (width <= 0 || height <= 0) return;
-  if (tool)
+  if (tool) {
     tool->SetWindowBounds(tool->x(), tool->y(), width, height);
+    GrowPaneToItsContents(*tool);
+  }
   else
     widget->resize(width, height);
 }

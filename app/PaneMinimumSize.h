@@ -1,0 +1,13 @@
+#pragma once
+// Keeps a tool window at least as large as its controls need. The designed pane sizes were
+// measured with a smaller font than the window may use; a pane squeezed below its contents
+// lays labels over grids and cuts captions. The window grows when it is placed smaller and
+// whenever its contents come to need more room (captions and units set later). Along a dock
+// that stacks panes top to bottom it grows into the free length and the spare height of the
+// panes beside it, never pushing them off the sheet.
+class TDkToolWindow;
+
+// Grows `window` to its contents' minimum now and from then on; the window owns the watcher.
+void KeepPaneAtLeastItsContents(TDkToolWindow& window);
+// Grows a docked `window` to its contents' minimum (no change when it is large enough).
+void GrowPaneToItsContents(TDkToolWindow& window);

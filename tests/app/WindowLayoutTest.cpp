@@ -1,0 +1,279 @@
+// How the main window's pages look to the operator: panes fill their sheets, result grids
+// show their column titles whole, labels stand clear of the grids, the report preview opens
+// at a useful size. The pages are checked on the real window driven through the analysis
+// scenario.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLayout>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTableView>
+#include <QTabWidget>
+
+#include <cmath>
+#include <functional>
+#include <map>
+#include <set>
+
+#include "AnalysisRepForm.h"
+#include "AppTestSupport.h"
+#include "ControlInventory.h"
+#include "DataModule.h"
+#include "DateUtils.h"
+#include "DkDock.h"
+#include "DkToolWindow.h"
+#include "HeaderGridLink.h"
+#include "MainForm.h"
+#include "MainFormWidgets.h"
+#include "ProgramState.h"
+#include "RbBandReport.h"
+#include "Schema.h"
+#include "Scenarios.h"
+#include "Session.h"
+#include "WindowDriver.h"
+
+namespace {
+
+e2e::SessionOptions Options() {
+  e2e::SessionOptions options;
+  options.onFailure = [](const std::string& what) { ADD_FAILURE() << what; };
+  return options;
+}
+
+// The tool windows shown on a sheet's dock.
+std::vector<TDkToolWindow*> PanesOn(const MainFormWidgets& widgets, const std::string& sheet) {
+  std::vector<TDkToolWindow*> panes;
+  for (const ControlEntry* child : ChildrenOf(sheet)) {
+    if (std::string_view(child->Class) != "TDkDock") continue;
+    for (const ControlEntry* pane : ChildrenOf(child->Name))
+      if (auto* window = widgets.As<TDkToolWindow>(pane->Name); window && window->isVisible()) panes.push_back(window);
+  }
+  return panes;
+}
+
+// The widgets of `T` inside `root` that are shown.
+template <class T>
+std::vector<T*> Shown(QWidget* root) {
+  std::vector<T*> shown;
+  for (T* widget : root->findChildren<T*>())
+    if (widget->isVisible()) shown.push_back(widget);
+  return shown;
+}
+
+// A widget's rectangle in `root`'s coordinates.
+QRect RectIn(QWidget* root, QWidget* widget) { return QRect(widget->mapTo(root, QPoint(0, 0)), widget->size()); }
+
+class WindowLayoutTest : public ::testing::Test {
+protected:
+  // Runs the analysis scenario and calls `look` on every sheet it brings to the front.
+  void WalkAnalysis(const std::function<void(const std::string&, const std::string&, e2e::WindowDriver&)>& look) {
+    e2e::Session session(Options());
+    const e2e::Scenario& scenario = *e2e::ScenarioRegistry::Instance().Find("analysis");
+    EXPECT_EQ(e2e::RunScenario(session, scenario, {}, look), 0);
+  }
+};
+
+// The Tests page shows every test method, test type and option with its whole caption.
+TEST_F(WindowLayoutTest, TheTestsPageShowsWholeCaptions) {
+  e2e::Session session(Options());
+  int checked = 0;
+  const int code = e2e::RunScenario(
+      session, *e2e::ScenarioRegistry::Instance().Find("first-start"), [&](const std::string& step, e2e::WindowDriver& w) {
+        if (step != "standard-template") return;
+        QWidget* pane = w.Window().Widgets().Widget("test_tlwn");
+        ASSERT_NE(pane, nullptr);
+        for (QAbstractButton* button : Shown<QAbstractButton>(pane)) {
+          if (!qobject_cast<QRadioButton*>(button) && !qobject_cast<QCheckBox*>(button)) continue;
+          EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
+          ++checked;
+        }
+        for (QLabel* label : Shown<QLabel>(pane))
+          if (!label->wordWrap()) EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
+        // The longest standard method stands whole in the test-method column.
+        auto* longest = w.Window().Widgets().Widget("StandardGrp")->findChild<QRadioButton*>("StandardGrp_Item3");
+        ASSERT_NE(longest, nullptr);
+        EXPECT_EQ(longest->text().toStdString(), "Standard Time Consolidated Vuzi Function Test");
+        EXPECT_GE(longest->width(), longest->sizeHint().width());
+        // The step grid's titles are as wide as the columns below them, in order, so the
+        // steps' numbers stand under their titles.
+        auto* grid = w.Window().Widgets().As<QTableView>("LoadsGrid");
+        std::vector<int> columns, titles;
+        for (int c = 0; c < grid->model()->columnCount(); ++c)
+          if (!grid->isColumnHidden(c)) columns.push_back(grid->columnWidth(c));
+        for (int i = 0; i < 4; ++i)
+          if (QWidget* title = w.Window().Widgets().Widget("hdr_LoadsGrid_Section" + std::to_string(i)); title->isVisible())
+            titles.push_back(title->width());
+        EXPECT_EQ(titles, columns);
+        EXPECT_EQ(titles.size(), 4u);
+      });
+  EXPECT_EQ(code, 0);
+  EXPECT_GE(checked, 15);
+}
+
+// Result grids show their column titles whole: a title over a grid wraps into at most two
+// lines within its column, and a grid naming its own columns is as wide as each title. The
+// titles stand exactly over their columns, so the numbers line up under them.
+TEST_F(WindowLayoutTest, ResultGridTitlesReadWhole) {
+  int titles = 0;
+  WalkAnalysis([&](const std::string& step, const std::string& sheet, e2e::WindowDriver& w) {
+    QWidget* page = w.Window().Widgets().Widget(sheet);
+    for (QTableView* grid : Shown<QTableView>(page)) {
+      const std::string where = step + "/" + grid->objectName().toStdString();
+      QHeaderView* header = grid->horizontalHeader();
+      for (int c = 0; c < grid->model()->columnCount(); ++c) {
+        if (grid->isColumnHidden(c) || !header->isVisible()) continue;
+        EXPECT_GE(header->sectionSize(c), header->sectionSizeHint(c)) << where << " column " << c;
+      }
+    }
+    for (QLabel* section : Shown<QLabel>(page)) {
+      if (!section->wordWrap() || section->width() == 0 || section->text().isEmpty()) continue;
+      const std::string where = step + "/" + section->objectName().toStdString();
+      const int line = section->fontMetrics().lineSpacing();
+      EXPECT_LE(section->heightForWidth(section->width()), 2 * line + 2 * section->frameWidth() + 2) << where;
+      EXPECT_LE(section->heightForWidth(section->width()), section->height()) << where;
+      EXPECT_GE(section->width(), HeaderGridLink::TitleWidth(*section)) << where;
+      ++titles;
+    }
+  });
+  EXPECT_GE(titles, 30);
+}
+
+// No label of a results pane lies over a grid, also when two panes share a sheet at their
+// designed sizes (the density results above the density data).
+TEST_F(WindowLayoutTest, LabelsStandClearOfTheGrids) {
+  std::set<std::string> seen;
+  WalkAnalysis([&](const std::string& step, const std::string& sheet, e2e::WindowDriver& w) {
+    const MainFormWidgets& widgets = w.Window().Widgets();
+    for (TDkToolWindow* pane : PanesOn(widgets, sheet)) {
+      const std::vector<QTableView*> grids = Shown<QTableView>(pane);
+      for (QLabel* label : Shown<QLabel>(pane)) {
+        // (A label in a collapsed panel is not seen at all.)
+        if (label->text().isEmpty() || label->wordWrap() || label->visibleRegion().isEmpty()) continue;
+        seen.insert(label->objectName().toStdString());
+        for (QTableView* grid : grids)
+          EXPECT_FALSE(RectIn(pane, label).intersects(RectIn(pane, grid)) && !grid->visibleRegion().isEmpty())
+              << step << "/" << sheet << ": " << label->objectName().toStdString() << " over "
+              << grid->objectName().toStdString();
+      }
+    }
+  });
+  for (const char* label : {"lbl_SteadyState", "lbl_SSGradientTitle", "lbl_CompIndxTitle", "lbl_CompRatioTitle"})
+    EXPECT_TRUE(seen.count(label)) << label;
+}
+
+// A pane alone on its sheet reaches the sheet's right and bottom edges (no strip of the sheet
+// left bare beside or below it).
+TEST_F(WindowLayoutTest, APaneAloneOnItsSheetFillsTheSheet) {
+  int fitted = 0;
+  WalkAnalysis([&](const std::string& step, const std::string& sheet, e2e::WindowDriver& w) {
+    const MainFormWidgets& widgets = w.Window().Widgets();
+    const std::vector<TDkToolWindow*> panes = PanesOn(widgets, sheet);
+    if (panes.size() != 1) return;
+    QWidget* page = widgets.Widget(sheet);
+    const QRect pane(panes[0]->mapTo(page, QPoint(0, 0)), panes[0]->size());
+    // (A pane whose controls need more room than the sheet has may reach beyond it.)
+    EXPECT_GE(pane.right(), page->width() - 1) << step << "/" << sheet;
+    EXPECT_GE(pane.bottom(), page->height() - 1) << step << "/" << sheet;
+    ++fitted;
+  });
+  EXPECT_GE(fitted, 5);
+}
+
+// The density results list each flow curve's critical densities: the major principal stress
+// (a stress title), the arching and the rat-hole density (density titles), with the titles
+// over the columns they belong to.
+TEST_F(WindowLayoutTest, DensityResultsTitleEachColumnWithItsOwnUnit) {
+  std::map<std::string, int> rows;
+  WalkAnalysis([&](const std::string& step, const std::string& sheet, e2e::WindowDriver& w) {
+    if (sheet != "tbsht_D1ResDat") return;
+    const MainFormWidgets& widgets = w.Window().Widgets();
+    auto title = [&](const char* grid, int column) {
+      return widgets.As<QTableView>(grid)->model()->headerData(column, Qt::Horizontal, Qt::EditRole).toString();
+    };
+    // The stress and density titles as the stress results show them.
+    const QString stress = title("S1ZuriResGrid", 1), density = title("S1ZuriResGrid", 7);
+    ASSERT_FALSE(stress.isEmpty());
+    ASSERT_NE(stress, density);
+    EXPECT_EQ(title("D1ResGrid", 0), stress) << step;
+    EXPECT_EQ(title("D1ResGrid", 1), density) << step;
+    EXPECT_EQ(title("D1ResGrid", 2), density) << step;
+    const std::vector<std::string> captions{widgets.As<QLabel>("hdr_D1_Res_Section0")->text().toStdString(),
+                                            widgets.As<QLabel>("hdr_D1_Res_Section1")->text().toStdString(),
+                                            widgets.As<QLabel>("hdr_D1_Res_Section2")->text().toStdString()};
+    EXPECT_EQ(captions, (std::vector<std::string>{"Major Principal Stress", "Arching", "Rat-hole"}));
+    QAbstractItemModel* model = widgets.As<QTableView>("D1ResGrid")->model();
+    rows[step] = model->rowCount();
+    for (int r = 0; r < model->rowCount(); ++r)
+      for (int c = 0; c < 3; ++c) {
+        const QString cell = model->index(r, c).data().toString();
+        bool number = false;
+        const double value = cell.toDouble(&number);
+        EXPECT_TRUE(cell == "------" || (number && value > 0)) << step << " row " << r << " column " << c << ": "
+                                                                << cell.toStdString();
+      }
+  });
+  // One row per flow curve: the time consolidated test has its time curve too.
+  EXPECT_EQ(rows["flow-function"], 1);
+  EXPECT_EQ(rows["time-flow-function"], 2);
+}
+
+// The wall yield loci results give the adhesion (a stress) under the stress title and the
+// displacement under the distance title.
+TEST_F(WindowLayoutTest, WallResultsTitleEachColumnWithItsOwnUnit) {
+  bool seen = false;
+  WalkAnalysis([&](const std::string& step, const std::string& sheet, e2e::WindowDriver& w) {
+    if (step != "wall-friction" || sheet != "tbsht_S1Res") return;
+    const MainFormWidgets& widgets = w.Window().Widgets();
+    auto* grid = widgets.As<QTableView>("S1WallResGrid");
+    std::vector<std::string> captions, titles;
+    for (int c = 0; c < 4; ++c) {
+      captions.push_back(widgets.As<QLabel>("hdr_S1_WallRes_Section" + std::to_string(c))->text().toStdString());
+      titles.push_back(grid->model()->headerData(c, Qt::Horizontal, Qt::EditRole).toString().toStdString());
+    }
+    EXPECT_EQ(captions, (std::vector<std::string>{"Displacement", "Gradient", "Wall Angle", "Adhesion"}));
+    const QString stress =
+        widgets.As<QTableView>("S1ZuriResGrid")->model()->headerData(1, Qt::Horizontal, Qt::EditRole).toString();
+    EXPECT_EQ(titles[3], stress.toStdString());
+    EXPECT_EQ(titles[1], "");
+    EXPECT_EQ(titles[2], "");
+    EXPECT_FALSE(titles[0].empty());
+    // The wall angle column holds angles (tens of degrees), the gradient their tangent.
+    ASSERT_GT(grid->model()->rowCount(), 0);
+    const double gradient = grid->model()->index(0, 1).data().toString().toDouble();
+    const double angle = grid->model()->index(0, 2).data().toString().toDouble();
+    EXPECT_NEAR(std::atan(gradient) * 180 / M_PI, angle, 0.5);
+    seen = true;
+  });
+  EXPECT_TRUE(seen);
+}
+
+// The report preview opens big enough to read a letter page, never larger than the screen's
+// room (without a window manager the maximised state the report asks for does nothing).
+TEST(AnalysisPreviewSize, ALetterPageCutToTheScreen) {
+  struct Case {
+    QSize available, expected;
+  };
+  for (const Case& c : {Case{{1920, 1160}, {864, 1152}}, Case{{1280, 900}, {864, 900}}, Case{{800, 600}, {800, 600}},
+                        Case{{0, 0}, {1, 1}}}) {
+    EXPECT_EQ(AnalysisPreviewSize(c.available), c.expected) << c.available.width() << "x" << c.available.height();
+  }
+  apptest::TempDir dir;
+  ResetProgramState();
+  SharedFolder = dir.Path() + "/";
+  CreateDatabaseFile(SharedFolder + kDatabaseFileName);
+  MaintDate = Now();
+  TData_Module module;
+  TAnalysis_Rep form(nullptr, module);
+  const QSize expected = AnalysisPreviewSize(QGuiApplication::primaryScreen()->availableGeometry().size());
+  EXPECT_EQ(form.DataRep->PreviewWidth(), expected.width());
+  EXPECT_EQ(form.DataRep->PreviewHeight(), expected.height());
+  EXPECT_GT(form.DataRep->PreviewWidth(), 500);
+  EXPECT_EQ(form.DataRep->PreviewInitialState, 2);
+  ResetProgramState();
+}
+
+}  // namespace
