@@ -118,11 +118,11 @@ void ResultGrids::FillComparisonGrids(int slot, int sampleId) {
 }
 
 // The flow-function results of the compared data sets, one row per filled slot in slot order:
-// the slot, slope, intercept, the heading column of the critical values (empty), arching
-// dimension, rat-hole diameter and flow index.
+// the slot, slope, intercept, the heading column of the critical values (empty), the critical
+// arching and rat-hole stresses (stress columns, as their unit titles say) and the flow index.
 void ResultGrids::FillComparisonResults() {
   static constexpr const char* kSql =
-      "SELECT '#' || ?2, Slope, Intercept, NULL, ArchingDim, RatholeDim, ZuriIndex FROM [Vuzi Curves] "
+      "SELECT '#' || ?2, Slope, Intercept, NULL, ArchStress, RatholeStress, ZuriIndex FROM [Vuzi Curves] "
       "WHERE SampleID = ?1 AND DataNo = ?2 AND CurveType = 0";
   if (QTableView* view = view_.Grid("FLCResGrid"))
     if (auto* model = qobject_cast<QStandardItemModel*>(view->model())) model->removeRows(0, model->rowCount());

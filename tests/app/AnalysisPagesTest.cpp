@@ -277,10 +277,13 @@ TEST_F(AnalysisPagesTest, ComparisonResultsShowARowPerFilledSlot) {
   ASSERT_EQ(results.rowCount(), 2);
   EXPECT_EQ(results.data(results.index(0, 0)).toString(), "#1");
   EXPECT_EQ(results.data(results.index(1, 0)).toString(), "#3");
-  // Slope and intercept as the data set's own analysis has them.
+  // The results as the data set's own analysis has them (with the same inputs).
   ASSERT_TRUE(pages->OpenDataSet(Id(0), false));
   QAbstractItemModel& own = *view().Grid("FL1ResGrid")->model();
+  // Slope, intercept, arching and rat-hole stress; the flow index sits one column further on.
   for (int column : {1, 2}) EXPECT_EQ(results.data(results.index(0, column)), own.data(own.index(0, column))) << column;
+  for (int column : {4, 5, 6})
+    EXPECT_EQ(results.data(results.index(0, column)), own.data(own.index(0, column - 1))) << column;
   EXPECT_FALSE(results.data(results.index(1, 1)).toString().isEmpty());
 }
 
