@@ -142,7 +142,17 @@ void TAnalysisPages::PrepareControls() {
   pages_->ckbx_ShowFIndClick();
   pages_->ckbx_ShowArchFFClick();
   pages_->ckbx_ShowDensFileClick();
-  if (auto* list = widgets_.As<QListWidget>("lvw_plotlist")) list->clear();
+  // One fixed row per comparison slot, "#1" .. "#8": the operator selects the row of the slot
+  // to fill, so every slot is reachable before the ones above it are filled.
+  if (auto* list = widgets_.As<QListWidget>("lvw_plotlist")) {
+    const QSignalBlocker quiet(list);
+    list->clear();
+    for (int slot = kFirstComparisonSlot; slot <= kLastComparisonSlot; ++slot) {
+      auto* row = new QListWidgetItem(QString("#%1").arg(slot), list);
+      row->setFlags(row->flags() | Qt::ItemIsUserCheckable);
+      row->setCheckState(Qt::Unchecked);
+    }
+  }
 }
 
 void TAnalysisPages::Wire(QObject& context, Guard guard) {
@@ -314,7 +324,7 @@ bool TAnalysisPages::CompareDataSet(int slot, int sampleId) {
       empty->setCheckState(Qt::Unchecked);
     }
     QListWidgetItem* item = list->item(slot - 1);
-    item->setText(QString::fromStdString(std::to_string(slot) + "  " + row.ProductName + " / " + row.BatchNumber +
+    item->setText(QString::fromStdString("#" + std::to_string(slot) + "  " + row.ProductName + " / " + row.BatchNumber +
                                          " / " + row.SampleNumber + "  (" + row.TestTypeText + ")"));
     item->setCheckState(Qt::Checked);
   }

@@ -339,6 +339,7 @@ void TMainForm::WireTestsPage() {
 void TMainForm::WireRun() {
   runView_->ConfigureResultPages = [this](int testType) { analysis_->Pages().ConfigureResultPages(testType); };
   runView_->OnAnalyzeDataSet = [this] { analysis_->OpenDataSet(SlotSampleIDs[0], RawDataPresent); };
+  runView_->CurrentStatus = [this](int panel, const std::string& text) { dataSets_->View().SetStatusPanel(panel, text); };
   runView_->RunOnlyHooks().OnClear = [this] {
     for (ILivePlot* plot : {runCommands_->RawPlot(), runCommands_->StressPlot()})
       if (plot) plot->ClearData();

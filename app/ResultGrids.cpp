@@ -3,8 +3,10 @@
 #include <QStandardItemModel>
 #include <QTableView>
 
+#include "Comparison.h"
 #include "Connection.h"
 #include "FloatFormat.h"
+#include "ProgramState.h"
 #include "ResultPagesWidgetView.h"
 #include "SqlStatement.h"
 
@@ -86,11 +88,11 @@ QString CellText(const Variant& v) {
 
 }  // namespace
 
-int ResultGrids::Fill(const std::string& grid, const std::string& sql, int sampleId, int dataNo) {
+int ResultGrids::Fill(const std::string& grid, const std::string& sql, int sampleId, int dataNo, bool append) {
   QTableView* view = view_.Grid(grid);
   auto* model = view ? qobject_cast<QStandardItemModel*>(view->model()) : nullptr;
   if (!model) return 0;
-  model->removeRows(0, model->rowCount());
+  if (!append) model->removeRows(0, model->rowCount());
   TSqlStatement st(connection_.Handle(), sql);
   if (st.ParamCount() >= 1) st.BindInt(1, sampleId);
   if (st.ParamCount() >= 2) st.BindInt(2, dataNo);
@@ -117,10 +119,25 @@ void ResultGrids::FillComparisonGrids(int slot, int sampleId) {
   Fill(SlotGrid("FLCDataGrid", slot), SlotLociSql("SigmaC"), sampleId, slot);
   Fill(SlotGrid("FRCDataGrid", slot), SlotLociSql("DeltaJ"), sampleId, slot);
   Fill(SlotGrid("DCDataGrid", slot), SlotLociSql("Density"), sampleId, slot);
+  FillComparisonResults();
+}
+
+// The flow-function results of the compared data sets, one row per filled slot in slot order:
+// the slot, slope, intercept, the heading column of the critical values (empty), the critical
+// arching and rat-hole stresses (stress columns, as their unit titles say) and the flow index.
+void ResultGrids::FillComparisonResults() {
+  static constexpr const char* kSql =
+      "SELECT '#' || ?2, Slope, Intercept, NULL, ArchStress, RatholeStress, ZuriIndex FROM [Vuzi Curves] "
+      "WHERE SampleID = ?1 AND DataNo = ?2 AND CurveType = 0";
+  if (QTableView* view = view_.Grid("FLCResGrid"))
+    if (auto* model = qobject_cast<QStandardItemModel*>(view->model())) model->removeRows(0, model->rowCount());
+  for (int slot = kFirstComparisonSlot; slot <= kLastComparisonSlot && slot < static_cast<int>(SlotSampleIDs.size()); ++slot)
+    if (SlotSampleIDs[slot] > 0) Fill("FLCResGrid", kSql, SlotSampleIDs[slot], slot, true);
 }
 
 void ResultGrids::ClearComparisonRow(int slot) {
   for (const char* grid : {"FLCDataGrid", "FRCDataGrid", "DCDataGrid"})
     if (QTableView* view = view_.Grid(SlotGrid(grid, slot)))
       if (auto* model = qobject_cast<QStandardItemModel*>(view->model())) model->removeRows(0, model->rowCount());
+  FillComparisonResults();
 }

@@ -21,9 +21,11 @@ public:
   // The slot's grids of the Comparison page (DataNo = slot) and the comparison result rows.
   void FillComparisonGrids(int slot, int sampleId);
   void ClearComparisonRow(int slot);
+  // The comparison results grid: a row per filled slot (`SlotSampleIDs`).
+  void FillComparisonResults();
 
-  // Fills one grid from a query; the number of rows filled.
-  int Fill(const std::string& grid, const std::string& sql, int sampleId, int dataNo);
+  // Fills one grid from a query (after its rows, with `append`); the number of rows filled.
+  int Fill(const std::string& grid, const std::string& sql, int sampleId, int dataNo, bool append = false);
 
 private:
   TDbConnection& connection_;

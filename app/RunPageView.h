@@ -45,8 +45,14 @@ public:
   // The current data set cleared, the result pages set for the test type, the data-set and
   // save items (with the raw data) enabled for the new run.
   void PrepareDataSet(std::uint8_t testType) override;
-  void ShowRunIdentity(const std::string& text) override { SetPanel(1, text); }
-  void ShowTestTypeText(const std::string&) override {}
+  // The run's data set is the current one: its name and test type also stand in current_stat.
+  void ShowRunIdentity(const std::string& text) override {
+    SetPanel(1, text);
+    if (CurrentStatus) CurrentStatus(1, text);
+  }
+  void ShowTestTypeText(const std::string& text) override {
+    if (CurrentStatus) CurrentStatus(3, text);
+  }
   void ShowProgress(const std::string& text, int seconds) override;
   void HideWeightEntry() override;
 
@@ -58,6 +64,8 @@ public:
   std::function<bool()> CustomMethod;
   std::function<void(int testType)> ConfigureResultPages;
   std::function<void()> OnAnalyzeDataSet;
+  // Sets a panel of the status bar current_stat.
+  std::function<void(int panel, const std::string& text)> CurrentStatus;
   TRunOnlyDataSetHooks& RunOnlyHooks() { return runOnly_; }
 
 private:

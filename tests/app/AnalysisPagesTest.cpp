@@ -241,7 +241,7 @@ TEST_F(AnalysisPagesTest, ComparisonLayoutFollowsTheComparedTestTypes) {
   EXPECT_FALSE(view().Shown("pnl_DC_DensRes"));
   EXPECT_EQ(XTitle("FrictComp_Plot"), "Major Principal Consolidating Stress (kPa)");
   EXPECT_EQ(Offered(17, 26).size(), 10u);
-  EXPECT_EQ(widgets.As<QListWidget>("lvw_plotlist")->count(), 1);
+  EXPECT_EQ(widgets.As<QListWidget>("lvw_plotlist")->count(), 8) << "one row per slot";
   EXPECT_GT(Rows("FLCDataGrid1"), 0);
 
   // A flow function and a wall friction data set: highest 2 with a flow function among them.
@@ -267,12 +267,32 @@ TEST_F(AnalysisPagesTest, ComparisonLegendsListOnlyTheFilledSlots) {
   }
 }
 
+// The comparison results grid holds a row per compared flow function, in slot order, with its
+// own results; a slot filled again replaces its row instead of adding one.
+TEST_F(AnalysisPagesTest, ComparisonResultsShowARowPerFilledSlot) {
+  ASSERT_TRUE(pages->CompareDataSet(3, Id(1)));
+  ASSERT_TRUE(pages->CompareDataSet(1, Id(0)));
+  ASSERT_TRUE(pages->CompareDataSet(1, Id(0)));
+  QAbstractItemModel& results = *view().Grid("FLCResGrid")->model();
+  ASSERT_EQ(results.rowCount(), 2);
+  EXPECT_EQ(results.data(results.index(0, 0)).toString(), "#1");
+  EXPECT_EQ(results.data(results.index(1, 0)).toString(), "#3");
+  // The results as the data set's own analysis has them (with the same inputs).
+  ASSERT_TRUE(pages->OpenDataSet(Id(0), false));
+  QAbstractItemModel& own = *view().Grid("FL1ResGrid")->model();
+  // Slope, intercept, arching and rat-hole stress; the flow index sits one column further on.
+  for (int column : {1, 2}) EXPECT_EQ(results.data(results.index(0, column)), own.data(own.index(0, column))) << column;
+  for (int column : {4, 5, 6})
+    EXPECT_EQ(results.data(results.index(0, column)), own.data(own.index(0, column - 1))) << column;
+  EXPECT_FALSE(results.data(results.index(1, 1)).toString().isEmpty());
+}
+
 // The list's tick boxes show and hide a slot's curves; a row without a data set stays unticked.
 TEST_F(AnalysisPagesTest, ComparisonListTickBoxes) {
   ASSERT_TRUE(pages->CompareDataSet(1, Id(0)));
   ASSERT_TRUE(pages->CompareDataSet(3, Id(1)));
   auto* list = widgets.As<QListWidget>("lvw_plotlist");
-  ASSERT_EQ(list->count(), 3);
+  ASSERT_EQ(list->count(), 8);
   EXPECT_TRUE(ChannelVisible("ZuriComp_Plot", 7));
   list->item(0)->setCheckState(Qt::Unchecked);
   EXPECT_FALSE(ChannelVisible("ZuriComp_Plot", 7));

@@ -81,7 +81,7 @@ TEST_F(DataSetChoosersTest, TheChosenDataSetFillsTheSelectedSlotAndLaysThePageOu
   ASSERT_TRUE(ChooseComparisonSlot(*dialog, *pages, -1));
   EXPECT_EQ(SlotSampleIDs[1], fixture.SampleIds[0]);
   EXPECT_TRUE(pages->View().Shown("pnl_DC_ZuriRes"));
-  EXPECT_EQ(widgets.As<QListWidget>("lvw_plotlist")->count(), 1);
+  EXPECT_EQ(widgets.As<QListWidget>("lvw_plotlist")->count(), 8);
 
   // Row 1 selected: slot 2 takes the wall friction data set; the page is laid out again.
   Answer("Sugar");

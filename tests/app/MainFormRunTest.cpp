@@ -154,6 +154,9 @@ TEST_F(MainFormRunTest, AQuickFlowFunctionRunsLiveToTestCompleteUnderTheLock) {
   EXPECT_TRUE(Enabled("Stop_bitem"));
   EXPECT_TRUE(form->RunCommands()->Controls().AnimationActive());
   EXPECT_NE(RunStatus().find("Limestone / L-1 / 1"), std::string::npos) << RunStatus();
+  // The run's data set is the current one.
+  EXPECT_EQ(form->DataSets()->View().StatusPanel(1), "Limestone / L-1 / 1");
+  EXPECT_EQ(form->DataSets()->View().StatusPanel(3), "Vuzi Function");
 
   // Past homing and into the steps, readings reach the live plot and the grid.
   bus.Advance(120000, [this] { return TestRunning && Points("RawData_Plot", 0) > 200; });
@@ -182,6 +185,7 @@ TEST_F(MainFormRunTest, AQuickFlowFunctionRunsLiveToTestCompleteUnderTheLock) {
   EXPECT_GT(Points("StressData_Plot", 0), 0);
   EXPECT_GT(Points("ZuriCurve_Plot", 0), 0);
   EXPECT_GE(RawGridRows(), Points("RawData_Plot", 0));
+  EXPECT_EQ(form->DataSets()->View().StatusPanel(1), "Limestone / L-1 / 1");
   Shot("run-test-complete.png");
   Shot("run-complete-raw-plot.png", W<TxXYPlot>("RawData_Plot"));
   Shot("run-complete-stress-plot.png", W<TxXYPlot>("StressData_Plot"));

@@ -394,6 +394,42 @@ TEST(SampleModel, AWallLidSlidesOnTheWallYieldLocusWithoutConsolidationHistory) 
   EXPECT_NEAR(s.Run(2.0, 10), torque(1000), 0.02 * torque(1000));
 }
 
+// Between tests the lid goes up to its switch and the operator refills the cell: the next test
+// starts on a fresh sample with no torque left on the lid, and repeats the first one. A lid
+// lifted less far keeps the sample's history.
+TEST(SampleModel, TheLidAtItsSwitchFindsAFreshSampleForTheNextTest) {
+  auto firstTest = [](Shear& s) {
+    s.LoadTo(3000);
+    std::vector<double> peaks;
+    for (int run = 0; run < 3; ++run) peaks.push_back(s.Run(2.0, 10));
+    return peaks;
+  };
+  auto liftBy = [](Shear& s, double mm) {
+    const double from = s.m.LidMm();
+    s.m.SetAxialSpeed(5);
+    for (int i = 0; i < 100000 && !s.m.AtHomeSwitch() && s.m.LidMm() < from + mm; ++i) s.m.Step(0.01);
+    s.m.SetAxialSpeed(0);
+  };
+  Shear once;
+  const std::vector<double> first = firstTest(once);
+  const double residual = once.m.Torque();
+  EXPECT_GT(residual, 0) << "the return stops short of zero torque";
+  liftBy(once, 5);
+  ASSERT_FALSE(once.m.AtHomeSwitch());
+  EXPECT_EQ(once.m.Torque(), residual) << "lifted below the switch: the history stays";
+  liftBy(once, 100);
+  ASSERT_TRUE(once.m.AtHomeSwitch());
+  EXPECT_EQ(once.m.Torque(), 0);
+  EXPECT_EQ(once.m.LoadGrams(), 0);
+  // Down to where the first test began, then the same test again.
+  once.m.SetAxialSpeed(-5);
+  for (int i = 0; i < 100000 && once.m.LidMm() > SampleConfig{}.StartLidMm; ++i) once.m.Step(0.01);
+  once.m.SetAxialSpeed(0);
+  const std::vector<double> second = firstTest(once);
+  ASSERT_EQ(second.size(), first.size());
+  for (std::size_t run = 0; run < first.size(); ++run) EXPECT_NEAR(second[run], first[run], 1e-3 * first[run]) << run;
+}
+
 // The material model itself: the yield locus of a consolidation has the flow function's
 // unconfined strength and touches the steady-state circle; ffc rises for a cohesive powder.
 TEST(BulkSolid, YieldLocusMatchesFlowFunctionAndEffectiveAngle) {

@@ -17,6 +17,13 @@ SampleModel::SampleModel(const SampleConfig& config) : config_(config), lidMm_(c
   UpdateCell();
 }
 
+void SampleModel::FreshSample() {
+  load_ = maxLoad_ = 0;
+  torque_ = strength_ = 0;
+  yielding_ = shearing_ = false;
+  preShearLoad_ = slip_ = consolidation_ = holdSeconds_ = 0;
+}
+
 void SampleModel::UpdateCell() {
   if (!config_.SelectedAccessories) return;
   const LidRec& lid = Lids[LidIndex];
@@ -111,7 +118,13 @@ void SampleModel::StepAxial(double dt) {
       }
     }
   }
-  if (lidMm_ >= config_.HomeSwitchMm) atSwitch_ = true;
+  if (lidMm_ >= config_.HomeSwitchMm && !atSwitch_) {
+    atSwitch_ = true;
+    // The lid is up at its switch, clear of the cell: the operator empties and refills it
+    // between tests, so the lid comes down on a fresh sample, and the unloaded lid carries
+    // no torque (a sheared sample's residual torque is no part of the next test).
+    FreshSample();
+  }
   if (lidMm_ < config_.HomeSwitchMm - config_.SwitchHysteresisMm) atSwitch_ = false;
   axialMoving_ = std::fabs(lidMm_ - before) > 1e-6 * std::max(dt, 1e-3);
 }

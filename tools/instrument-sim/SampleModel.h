@@ -78,6 +78,8 @@ public:
   double FillGrams() const;
 
 private:
+  // The cell refilled: loose fill, no consolidation history, no torque on the lid.
+  void FreshSample();
   void UpdateCell();
   double TorqueOf(double kPa) const { return kPa * 1e6 / config_.TorqueFactor; }
   // Lid position on the sample compacted by `grams`, before the elastic part.

@@ -1,10 +1,17 @@
-// The live-test scenario: a quick flow-function test run against the simulated instrument on
-// the real clock, watched on the live raw-data plot, saved with its raw data, cleared and
-// opened again through the open-data dialog, then its Analysis sheets.
+// The live-test scenario: a quick flow-function test run against the simulated instrument,
+// watched on the live raw-data plot, saved with its raw data, cleared and opened again through
+// the open-data dialog, then its Analysis sheets; after a restart the data set opened once more;
+// a second run saved under the next sample number, and both compared on the Comparison page.
 #include <QAbstractButton>
+#include <QApplication>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTableView>
+
+#include <memory>
+#include <sstream>
 
 #include "ComboBox.h"
 #include "Dialogs.h"
@@ -31,81 +38,221 @@ constexpr std::int64_t kRunLimitMs = 15 * 60 * 1000;
 const std::vector<std::string> kLiveSheets{"tbsht_R1Graph", "tbsht_R1Data", "tbsht_S1Graph"};
 const std::vector<std::string> kAnalysisSheets{"tbsht_R1Graph", "tbsht_S1Graph", "tbsht_S1Res",
                                                "tbsht_FL1Graph", "tbsht_FL1ResDat"};
+// The Comparison page's flow-function sheets (the two data sets are flow functions).
+const std::vector<std::string> kComparisonSheets{"tbsht_FLCGraph", "tbsht_FLCRes"};
 
-int RawPoints(Session& session) {
-  auto* plot = session.Window()->Widgets().As<TxXYPlot>("RawData_Plot");
-  return plot ? plot->Channel(0)->Count() : 0;
+const char* const kProduct = "Limestone";
+const char* const kBatch = "L-7";
+
+int Points(Session& session, const char* plotName, int channel) {
+  auto* plot = session.Window()->Widgets().As<TxXYPlot>(plotName);
+  return plot ? plot->Channel(channel)->Count() : 0;
 }
+
+int RawPoints(Session& session) { return Points(session, "RawData_Plot", 0); }
 
 std::string RunningStatus(Session& session) {
   auto* bar = session.Window()->Widgets().As<QStatusBar>("running_stat");
   return bar ? bar->currentMessage().toStdString() : std::string();
 }
 
+int GridRows(Session& session, const std::string& grid) {
+  auto* view = session.Window()->Widgets().As<QTableView>(grid);
+  return view && view->model() ? view->model()->rowCount() : 0;
+}
+
+// What the window shows of the current data set: the stress data and the flow function as
+// plotted, the result and data grids as displayed, and the count of raw readings. Equal
+// fingerprints: the same data set shown the same way.
+std::string DataSetFingerprint(Session& session) {
+  std::ostringstream out;
+  MainFormWidgets& widgets = session.Window()->Widgets();
+  out << "raw " << RawPoints(session) << '\n';
+  for (const char* plotName : {"StressData_Plot", "ZuriCurve_Plot"}) {
+    auto* plot = widgets.As<TxXYPlot>(plotName);
+    if (!plot) continue;
+    TxXYPlotChannel* channel = plot->Channel(0);
+    out << plotName << ':';
+    for (int i = 0; i < channel->Count(); ++i) out << ' ' << channel->XValue(i) << '/' << channel->YValue(i);
+    out << '\n';
+  }
+  for (const char* grid : {"S1ZuriResGrid", "S1DataGrid", "FL1ResGrid", "FL1DataGrid"}) {
+    auto* view = widgets.As<QTableView>(grid);
+    if (!view || !view->model()) continue;
+    const QAbstractItemModel& model = *view->model();
+    out << grid << ':';
+    for (int r = 0; r < model.rowCount(); ++r)
+      for (int c = 0; c < model.columnCount(); ++c) out << ' ' << model.data(model.index(r, c)).toString().toStdString();
+    out << '\n';
+  }
+  return out.str();
+}
+
+// Chooses the data set of sample `sample` in the open-data dialog `shown` and opens it.
+void ChooseSample(WindowDriver& w, QWidget& shown, const std::string& sample) {
+  auto* dialog = dynamic_cast<Topen_data_frm*>(&shown);
+  if (!dialog) {
+    w.Fail("The open-data dialog is not the one expected");
+    return;
+  }
+  const QList<QListWidgetItem*> found = dialog->lbx_SampNos->findItems(QString::fromStdString(sample), Qt::MatchExactly);
+  if (found.isEmpty()) {
+    w.Fail("The open-data dialog does not offer sample " + sample);
+    dialog->btn_Cancel->click();
+    return;
+  }
+  dialog->lbx_SampNos->setCurrentItem(found.front(), QItemSelectionModel::ClearAndSelect);
+  dialog->btn_Open->click();
+}
+
+// Open on the Analysis page: sample `sample` chosen in the open-data dialog, its raw data shown.
+void OpenWithRawData(Session& session, WindowDriver& w, const std::string& sample) {
+  w.ShowPage("tbsht_Analysis");
+  session.ExpectModal("Open Stress Data File", [&w, sample](QWidget& shown) { ChooseSample(w, shown, sample); });
+  session.Dialogs().ExpectMessage("Do you want to display the Raw Data?", mrYes);
+  w.Click("opendata_bitem");
+  if (RawPoints(session) == 0) w.Fail("The reopened data set shows no raw data");
+}
+
+void Connect(WindowDriver& w) {
+  w.ShowPage("tbsht_Setup");
+  w.Choose("COMportCb", std::to_string(kSimulatedComNumber));
+  w.Click("btn_Connect");
+  if (!w.WaitFor([&w] { return w.LedLit(); }, 5000)) w.Fail("The instrument did not connect");
+}
+
+void ChooseQuickTemplate(Session& session, WindowDriver& w) {
+  w.ShowPage("tbsht_Tests");
+  w.ClickItem("StandardGrp", "Quick Vuzi Function Test (2 point)");
+  MainFormWidgets& widgets = session.Window()->Widgets();
+  if (auto* product = widgets.As<TComboBox>("cbx_ProdName")) product->setEditText(kProduct);
+  if (auto* batch = widgets.As<TComboBox>("cbx_BatchNo")) batch->setEditText(kBatch);
+  if (auto* weight = dynamic_cast<TCustomMaskEdit*>(widgets.Widget("nedt_Weight"))) weight->SetText("300");
+}
+
+// Run Test, then a wait until the live raw-data plot has readings.
+void StartRun(Session& session, WindowDriver& w, const std::string& sample) {
+  w.Click("btn_RunTest");
+  const std::string identity = std::string(kProduct) + " / " + kBatch + " / " + sample;
+  if (RunningStatus(session).find(identity) == std::string::npos)
+    w.Fail("The run is not of \"" + identity + "\": \"" + RunningStatus(session) + "\"");
+  w.ShowPage("tbsht_Analysis");
+  if (!w.WaitFor([&] { return RawPoints(session) > 300; }, 3 * 60 * 1000)) w.Fail("The live raw-data plot got no readings");
+}
+
+void WaitForTestComplete(Session& session, WindowDriver& w) {
+  if (!w.WaitFor([&] { return session.Window()->Instrument()->Run().Idle(); }, kRunLimitMs)) {
+    const std::string log = w.Log();
+    w.Fail("The test did not finish; the log ends:\n" + log.substr(log.size() > 1500 ? log.size() - 1500 : 0));
+  }
+  if (RunningStatus(session).find("TEST COMPLETE") == std::string::npos)
+    w.Fail("The run ended with \"" + RunningStatus(session) + "\"");
+}
+
+void SaveWithRawData(Session& session, WindowDriver& w) {
+  if (!w.Enabled("ckbx_SaveRawData")) w.Fail("\"Save Raw Data\" is not offered");
+  w.Click("ckbx_SaveRawData");
+  session.Dialogs().ExpectMessage("Data Saved");
+  w.Click("savedata_bitem");
+  if (!DataSaved) w.Fail("The data set was not saved");
+}
+
+// Double-clicks row `slot` of the comparison list; the open-data dialog chooses `sample`.
+void CompareInSlot(Session& session, WindowDriver& w, int slot, const std::string& sample) {
+  auto* list = session.Window()->Widgets().As<QListWidget>("lvw_plotlist");
+  if (!list || list->count() < slot) {
+    w.Fail("The comparison list has no row for slot " + std::to_string(slot));
+    return;
+  }
+  list->setCurrentRow(slot - 1);
+  session.ExpectModal("Open Stress Data File", [&w, sample](QWidget& shown) { ChooseSample(w, shown, sample); });
+  const QRect row = list->visualItemRect(list->item(slot - 1));
+  const QPointF at = row.center();
+  QMouseEvent click(QEvent::MouseButtonDblClick, at, list->viewport()->mapToGlobal(at), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(list->viewport(), &click);
+  QApplication::processEvents();
+  if (SlotSampleIDs[slot] <= 0) w.Fail("Comparison slot " + std::to_string(slot) + " was not filled");
+}
+
+// What the current data set's stress data and results looked like before the restart.
+struct Remembered {
+  std::string fingerprint;
+  int firstSampleID = 0;
+  int secondSampleID = 0;
+};
+
 }  // namespace
 
-Scenario LiveTestScenario() {
+Scenario LiveTestScenario(InstrumentKind instrument) {
   Scenario s{"live-test",
              "a quick flow-function test run live on the simulator, saved with its raw data, cleared, "
-             "opened again and analysed",
-             InstrumentKind::Usb, {}};
-  s.realTimeRun = true;
-  s.steps.push_back({"connect", [](Session&, WindowDriver& w) {
-                       w.ShowPage("tbsht_Setup");
-                       w.Choose("COMportCb", "5");
-                       w.Click("btn_Connect");
-                       if (!w.WaitFor([&w] { return w.LedLit(); }, 5000)) w.Fail("The instrument did not connect");
-                     }});
-  s.steps.push_back({"quick-template", [](Session& session, WindowDriver& w) {
-                       w.ShowPage("tbsht_Tests");
-                       w.ClickItem("StandardGrp", "Quick Vuzi Function Test (2 point)");
-                       MainFormWidgets& widgets = session.Window()->Widgets();
-                       if (auto* product = widgets.As<TComboBox>("cbx_ProdName")) product->setEditText("Limestone");
-                       if (auto* batch = widgets.As<TComboBox>("cbx_BatchNo")) batch->setEditText("L-7");
-                       if (auto* weight = dynamic_cast<TCustomMaskEdit*>(widgets.Widget("nedt_Weight")))
-                         weight->SetText("300");
-                     }});
-  s.steps.push_back({"running",
-                     [](Session& session, WindowDriver& w) {
-                       w.Click("btn_RunTest");
-                       w.ShowPage("tbsht_Analysis");
-                       if (!w.WaitFor([&] { return RawPoints(session) > 300; }, 3 * 60 * 1000))
-                         w.Fail("The live raw-data plot got no readings");
-                     },
+             "opened again and analysed; opened again after a restart; a second run saved and both compared",
+             instrument, {}};
+  s.realTimeRun = instrument != InstrumentKind::Simulated;
+  auto remembered = std::make_shared<Remembered>();
+  s.steps.push_back({"connect", [](Session&, WindowDriver& w) { Connect(w); }});
+  s.steps.push_back({"quick-template", [](Session& session, WindowDriver& w) { ChooseQuickTemplate(session, w); }});
+  s.steps.push_back({"running", [](Session& session, WindowDriver& w) { StartRun(session, w, "1"); }, kLiveSheets});
+  s.steps.push_back({"test-complete", [](Session& session, WindowDriver& w) { WaitForTestComplete(session, w); },
                      kLiveSheets});
-  s.steps.push_back({"test-complete",
-                     [](Session& session, WindowDriver& w) {
-                       if (!w.WaitFor([&] { return session.Window()->Instrument()->Run().Idle(); }, kRunLimitMs))
-                         w.Fail("The test did not finish");
-                       if (RunningStatus(session).find("TEST COMPLETE") == std::string::npos)
-                         w.Fail("The run ended with \"" + RunningStatus(session) + "\"");
-                     },
-                     kLiveSheets});
-  s.steps.push_back({"save-with-raw-data", [](Session& session, WindowDriver& w) {
-                       if (!w.Enabled("ckbx_SaveRawData")) w.Fail("\"Save Raw Data\" is not offered");
-                       w.Click("ckbx_SaveRawData");
-                       session.Dialogs().ExpectMessage("Data Saved");
-                       w.Click("savedata_bitem");
-                       if (!DataSaved) w.Fail("The data set was not saved");
+  s.steps.push_back({"save-with-raw-data", [remembered](Session& session, WindowDriver& w) {
+                       SaveWithRawData(session, w);
+                       remembered->firstSampleID = SlotSampleIDs[0];
                      }});
   s.steps.push_back({"clear", [](Session&, WindowDriver& w) { w.Click("cleardata_bitem"); }});
   s.steps.push_back({"open",
-                     [](Session& session, WindowDriver& w) {
-                       session.ExpectModal("Open Stress Data File", [&w](QWidget& shown) {
-                         auto* dialog = dynamic_cast<Topen_data_frm*>(&shown);
-                         if (!dialog || dialog->lbx_SampNos->count() == 0) {
-                           w.Fail("The open-data dialog offers no data set");
-                           if (dialog) dialog->btn_Cancel->click();
-                           return;
-                         }
-                         dialog->lbx_SampNos->setCurrentRow(0);
-                         dialog->btn_Open->click();
-                       });
-                       session.Dialogs().ExpectMessage("Do you want to display the Raw Data?", mrYes);
-                       w.Click("opendata_bitem");
-                       if (RawPoints(session) == 0) w.Fail("The reopened data set shows no raw data");
+                     [remembered](Session& session, WindowDriver& w) {
+                       OpenWithRawData(session, w, "1");
+                       if (SlotSampleIDs[0] != remembered->firstSampleID) w.Fail("Open did not bring the saved data set back");
+                       remembered->fingerprint = DataSetFingerprint(session);
                      },
                      kAnalysisSheets});
+  // The program closed and started again: the same data set, opened with its raw data, shows
+  // the same stress data and results.
+  ScenarioStep restarted{"open-after-restart",
+                         [remembered](Session& session, WindowDriver& w) {
+                           OpenWithRawData(session, w, "1");
+                           if (SlotSampleIDs[0] != remembered->firstSampleID)
+                             w.Fail("After the restart Open did not bring the saved data set back");
+                           const std::string now = DataSetFingerprint(session);
+                           if (now != remembered->fingerprint)
+                             w.Fail("After the restart the data set shows otherwise:\nbefore:\n" +
+                                    remembered->fingerprint + "after:\n" + now);
+                         },
+                         kAnalysisSheets};
+  restarted.restartBefore = true;
+  s.steps.push_back(std::move(restarted));
+  s.steps.push_back({"connect-again", [](Session&, WindowDriver& w) { Connect(w); }});
+  s.steps.push_back({"second-template", [](Session& session, WindowDriver& w) { ChooseQuickTemplate(session, w); }});
+  s.steps.push_back({"second-running", [](Session& session, WindowDriver& w) { StartRun(session, w, "2"); }, kLiveSheets});
+  s.steps.push_back({"second-test-complete",
+                     [](Session& session, WindowDriver& w) { WaitForTestComplete(session, w); }, kLiveSheets});
+  s.steps.push_back({"second-save", [remembered](Session& session, WindowDriver& w) {
+                       SaveWithRawData(session, w);
+                       remembered->secondSampleID = SlotSampleIDs[0];
+                       if (remembered->secondSampleID == remembered->firstSampleID)
+                         w.Fail("The second run was saved over the first");
+                     }});
+  s.steps.push_back({"compare",
+                     [remembered](Session& session, WindowDriver& w) {
+                       w.ShowPage("tbsht_Comparison");
+                       CompareInSlot(session, w, 1, "1");
+                       CompareInSlot(session, w, 2, "2");
+                       if (SlotSampleIDs[1] != remembered->firstSampleID || SlotSampleIDs[2] != remembered->secondSampleID)
+                         w.Fail("The comparison slots do not hold the two runs");
+                       // Both data sets on the page: their locus grids, a result row each and a
+                       // flow function on the comparison plot each (channel 2i + 7 of slot i + 1).
+                       for (const char* grid : {"FLCDataGrid1", "FLCDataGrid2"})
+                         if (GridRows(session, grid) == 0) w.Fail(std::string(grid) + " shows no loci");
+                       if (GridRows(session, "FLCResGrid") < 2)
+                         w.Fail("The comparison results show " + std::to_string(GridRows(session, "FLCResGrid")) +
+                                " data set(s)");
+                       for (int slot : {1, 2})
+                         if (Points(session, "ZuriComp_Plot", 2 * slot + 5) == 0)
+                           w.Fail("The comparison plot has no flow function of slot " + std::to_string(slot));
+                     },
+                     kComparisonSheets});
   return s;
 }
 

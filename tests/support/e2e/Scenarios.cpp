@@ -45,17 +45,29 @@ std::vector<std::string> ScenarioRegistry::Names() const {
 int RunScenario(Session& session, const Scenario& scenario, const StepListener& afterStep,
                 const ViewListener& onView) {
   if (scenario.prepare) scenario.prepare(session);
-  return session.Run([&](WindowDriver& driver) {
-    for (const ScenarioStep& step : scenario.steps) {
-      step.run(session, driver);
-      if (afterStep) afterStep(step.name, driver);
-      for (const std::string& sheet : step.views) {
-        if (!driver.SheetOffered(sheet)) continue;
-        driver.ShowSheet(sheet);
-        if (onView) onView(step.name, sheet, driver);
+  int result = 0;
+  std::size_t next = 0;
+  for (;;) {
+    const std::size_t from = next;
+    const int code = session.Run([&](WindowDriver& driver) {
+      for (bool first = true; next < scenario.steps.size(); first = false) {
+        const ScenarioStep& step = scenario.steps[next];
+        if (step.restartBefore && !first) return;
+        ++next;
+        step.run(session, driver);
+        if (afterStep) afterStep(step.name, driver);
+        for (const std::string& sheet : step.views) {
+          if (!driver.SheetOffered(sheet)) continue;
+          driver.ShowSheet(sheet);
+          if (onView) onView(step.name, sheet, driver);
+        }
       }
-    }
-  });
+    });
+    if (result == 0) result = code;
+    // Done, or the program did not come up to run the steps.
+    if (next >= scenario.steps.size() || next == from) break;
+  }
+  return result;
 }
 
 Scenario FirstStartScenario() {

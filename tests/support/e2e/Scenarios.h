@@ -20,6 +20,8 @@ struct ScenarioStep {
   // Tab sheets to look at once the step has run, each brought to the front in turn; a sheet
   // whose tab the window does not offer then is passed over.
   std::vector<std::string> views = {};
+  // The program is closed and started again on the same roots before this step runs.
+  bool restartBefore = false;
 };
 
 struct Scenario {
@@ -50,9 +52,10 @@ private:
 using StepListener = std::function<void(const std::string& step, WindowDriver&)>;
 using ViewListener = std::function<void(const std::string& step, const std::string& sheet, WindowDriver&)>;
 
-// Prepares and runs the steps of `scenario` on `session`'s program; `afterStep` hears each
-// step's name once it has run, `onView` each of its offered views while it is at the front.
-// Returns the program's exit code.
+// Prepares and runs the steps of `scenario` on `session`'s program, started again before each
+// step that asks for a restart; `afterStep` hears each step's name once it has run, `onView`
+// each of its offered views while it is at the front. Returns the first exit code that is not 0
+// (0 when every run of the program ended well).
 int RunScenario(Session& session, const Scenario& scenario, const StepListener& afterStep = {},
                 const ViewListener& onView = {});
 
@@ -73,8 +76,12 @@ Scenario AnalysisScenario();
 Scenario GraphOptionsScenario();
 // The live test: the simulator behind the USB converter, a quick flow-function template run to
 // "TEST COMPLETE" in real time with the live raw-data plot, saved with its raw data, cleared,
-// opened again with its raw data and its Analysis sheets.
-Scenario LiveTestScenario();
+// opened again with its raw data and its Analysis sheets; after a restart the same data set
+// opened again shows the same stress data and results; a second run of the template saved
+// under the next sample number, and both data sets compared in slots 1 and 2 of the
+// Comparison page, chosen through the open-data dialog. `instrument` Simulated runs the same
+// steps on virtual time (the app tests).
+Scenario LiveTestScenario(InstrumentKind instrument = InstrumentKind::Usb);
 // The analysis report: a flow function's report viewed page by page in the preview, exported
 // to a spreadsheet, and an analysis template saved and applied.
 Scenario ReportScenario();

@@ -13,8 +13,12 @@
 #include "MainForm.h"
 #include "ProgramMain.h"
 #include "ProgramState.h"
+#include "CoreHelpers.h"
+#include "InstrumentLink.h"
+#include "InstrumentSide.h"
 #include "ScBackend.h"
 #include "Screen.h"
+#include "SimulatedInstrumentBus.h"
 #include "WindowDriver.h"
 
 namespace e2e {
@@ -22,7 +26,13 @@ namespace e2e {
 Session::Session(SessionOptions options)
     : options_(std::move(options)), startFolder_(std::filesystem::current_path().string()), warnings_(options_.onFailure), dialogs_(options_.onFailure) {
   ResetProgramState();
-  if (OnVirtualTime()) useVirtualClock_.emplace(virtualClock_);
+  if (options_.instrument == InstrumentKind::Simulated) {
+    // The bus runs the program's clock; it starts on the session's date.
+    bus_ = std::make_unique<SimulatedInstrumentBus>();
+    bus_->clock.SetNow(virtualClock_.Now());
+  } else if (OnVirtualTime()) {
+    useVirtualClock_.emplace(virtualClock_);
+  }
   if (options_.install) roots_.Install();
   if (options_.instrument == InstrumentKind::Usb) usb_ = std::make_unique<UsbInstrument>(driver_, roots_.MachineRegistry());
   if (options_.instrument == InstrumentKind::Pty) pty_ = std::make_unique<PtyInstrument>(options_.ptyComNumber);
@@ -32,13 +42,17 @@ Session::~Session() {
   watcher_.reset();
   usb_.reset();
   pty_.reset();
+  bus_.reset();
   ResetProgramState();
   Screen->SetCursor(crDefault);
   std::error_code ec;
   std::filesystem::current_path(startFolder_, ec);
 }
 
-Clock& Session::CurrentClock() { return OnVirtualTime() ? static_cast<Clock&>(virtualClock_) : DefaultClock(); }
+Clock& Session::CurrentClock() {
+  if (bus_) return bus_->clock;
+  return OnVirtualTime() ? static_cast<Clock&>(virtualClock_) : DefaultClock();
+}
 
 void Session::Fail(const std::string& what) const {
   if (options_.onFailure) options_.onFailure(what);
@@ -73,6 +87,8 @@ void Session::WatchWindows() {
 }
 
 int Session::Run(const std::function<void(WindowDriver&)>& inLoop) {
+  // A restart: nothing of the program's state survives but what it stored.
+  if (runs_++ > 0) ResetProgramState();
   watcher_ = std::make_unique<QTimer>();
   watcher_->setInterval(10);
   QObject::connect(watcher_.get(), &QTimer::timeout, [this] { WatchWindows(); });
@@ -87,11 +103,23 @@ int Session::Run(const std::function<void(WindowDriver&)>& inLoop) {
   // Only the ports of the session's COM directory count: the machine's own serial ports are
   // no part of a run on the harness.
   options.portAvailable = [](int n) { return RegisteredComPorts().count(n) > 0 && ComPortAvailable(n); };
+  if (bus_) {
+    options.driver = nullptr;
+    options.usbPort = &bus_->usbPort;
+    options.rs232Port = &bus_->rs232Port;
+    options.portAvailable = [](int n) { return n == kSimulatedComNumber; };
+  }
 
   // Without the program's application object (a test program), the ports' packets are posted
   // to this thread and waits handle the window's events, as the application does it.
-  const bool ownPump = !Application;
-  if (ownPump) {
+  const bool ownPump = !Application || bus_;
+  if (bus_) {
+    // Every wait on the virtual clock also moves the instrument on and hands over its packets.
+    CurrentClock().SetMessagePump([this] {
+      bus_->Pump();
+      QApplication::processEvents();
+    });
+  } else if (ownPump) {
     options.post = [](std::function<void()> call) {
       QMetaObject::invokeMethod(qApp, std::move(call), Qt::QueuedConnection);
     };
@@ -112,6 +140,12 @@ int Session::Run(const std::function<void(WindowDriver&)>& inLoop) {
   parts.consoleLine = [this](const std::string& line) { console_.push_back(line); };
   parts.runLoop = [this, &inLoop] {
     WindowDriver driver(*window_, CurrentClock(), OnVirtualTime(), options_.onFailure);
+    if (bus_ && window_->Instrument()) {
+      // The link's waits move the simulated instrument on instead of the wall clock.
+      InstrumentLink& link = window_->Instrument()->Link();
+      link.PumpWait = [this](int ms) { bus_->Advance(ms); };
+      link.Delay = [](int ms) { DelayMs(ms); };
+    }
     QApplication::processEvents();
     WatchWindows();
     inLoop(driver);

@@ -20,6 +20,7 @@
 
 class QTimer;
 class QWidget;
+class SimulatedInstrumentBus;
 class TData_Module;
 class TMainForm;
 
@@ -27,7 +28,10 @@ namespace e2e {
 
 class WindowDriver;
 
-enum class InstrumentKind { None, Usb, Pty };
+// `Simulated`: the simulator behind the in-process ports on the virtual clock, offered as
+// COM `kSimulatedComNumber` (a whole test runs in seconds); the others run on the real clock.
+enum class InstrumentKind { None, Usb, Pty, Simulated };
+inline constexpr int kSimulatedComNumber = 5;
 
 struct SessionOptions {
   FailureSink onFailure;
@@ -55,8 +59,11 @@ public:
   // The instrument as chosen; null when none.
   UsbInstrument* Usb() { return usb_.get(); }
   PtyInstrument* Pty() { return pty_.get(); }
-  // On virtual time unless a simulated instrument runs.
-  bool OnVirtualTime() const { return options_.instrument == InstrumentKind::None; }
+  SimulatedInstrumentBus* Simulated() { return bus_.get(); }
+  // On virtual time unless a simulated instrument runs on the real clock.
+  bool OnVirtualTime() const {
+    return options_.instrument == InstrumentKind::None || options_.instrument == InstrumentKind::Simulated;
+  }
   VirtualClock& VirtualTime() { return virtualClock_; }
   Clock& CurrentClock();
 
@@ -66,8 +73,12 @@ public:
   // Hears every window the program opens besides the main window, once, while it is open.
   std::function<void(QWidget&)> OnWindowOpened;
 
-  // Runs the program; `inLoop` works the shown window. Returns the program's exit code.
+  // Runs the program; `inLoop` works the shown window. Returns the program's exit code. A
+  // later call starts the program again on the same roots, stores and instrument, with the
+  // program-wide state as a new process has it (a restart).
   int Run(const std::function<void(WindowDriver&)>& inLoop);
+  // How often the program was started.
+  int Runs() const { return runs_; }
   // While Run runs; null before the window or the data module exists.
   TMainForm* Window() { return window_; }
   TData_Module* DataModule() { return dataModule_; }
@@ -90,6 +101,8 @@ private:
   VirtualFtdiDriver driver_;
   std::unique_ptr<UsbInstrument> usb_;
   std::unique_ptr<PtyInstrument> pty_;
+  std::unique_ptr<SimulatedInstrumentBus> bus_;
+  int runs_ = 0;
   struct ModalScript {
     std::string caption;
     std::function<void(QWidget&)> act;
