@@ -58,7 +58,6 @@ class MainFormRunTest : public MainWindowFixture {
 protected:
   void SetUp() override {
     MainWindowFixture::SetUp();
-    useClock.reset();
     options.driver = nullptr;
     options.usbPort = &bus.usbPort;
     options.rs232Port = &bus.rs232Port;

@@ -8,7 +8,6 @@
 #include <QWidget>
 
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "AppTestSupport.h"
@@ -36,8 +35,9 @@ protected:
 
   TempDir dir;
   VirtualClock clock{46000.5};
-  // On virtual time unless a test runs the instrument on another clock (reset it before Start).
-  std::optional<ScopedDefaultClock> useClock{std::in_place, clock};
+  // On virtual time; a clock installed later by the test (a simulated instrument's) stands
+  // above this one until it goes.
+  ScopedDefaultClock useClock{clock};
   TScriptedDialogService dialogs;
   ScopedDialogService useDialogs{dialogs};
   VirtualFtdiDriver driver;
