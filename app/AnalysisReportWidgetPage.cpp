@@ -4,19 +4,12 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+#include "ControlLists.h"
 #include "MainFormWidgets.h"
 #include "PlotComponent.h"
 
 namespace {
 
-// The Display grid's boxes by Tag 3..19.
-constexpr const char* kDisplayBoxes[17] = {"ckbx_RG1",  "ckbx_RD1",  "ckbx_SG1", "ckbx_SR1", "ckbx_SD1", "ckbx_FLG1",
-                                           "ckbx_FLR1", "ckbx_FLD1", "ckbx_FRG1", "ckbx_FRR1", "ckbx_FRD1", "ckbx_DG1",
-                                           "ckbx_DR1",  "ckbx_DD1",  "ckbx_HG1", "ckbx_HR1", "ckbx_HD1"};
-constexpr const char* kLocusBoxes[9] = {"ckbx_L1", "ckbx_L2", "ckbx_L3", "ckbx_L4", "ckbx_L5",
-                                        "ckbx_L6", "ckbx_L7", "ckbx_L8", "ckbx_SS"};
-constexpr const char* kWallLocusBoxes[9] = {"ckbx_F1", "ckbx_F2", "ckbx_F3", "ckbx_F4", "ckbx_F5",
-                                            "ckbx_F6", "ckbx_F7", "ckbx_F8", "ckbx_MW"};
 constexpr const char* kReportPlots[7] = {"RawData_Plot", "StressData_Plot", "ZuriCurve_Plot", "FrictAngle_Plot",
                                          "Density_Plot",  "HopAngle_Plot",   "Rathole_Plot"};
 
