@@ -149,6 +149,17 @@ void WaitForTestComplete(Session& session, WindowDriver& w) {
     w.Fail("The run ended with \"" + RunningStatus(session) + "\"");
 }
 
+// The blank report template leaves the stress data row out: the operator ticks it and keeps
+// the choice as an analysis template, which the next start of the program applies again.
+constexpr const char* kLiveTemplate = "Live runs";
+void KeepStressDataShown(WindowDriver& w) {
+  for (const char* box : {"ckbx_SG1", "ckbx_SR1", "ckbx_SD1"})
+    if (!w.Checked(box)) w.Click(box);
+  if (auto* combo = dynamic_cast<TComboBox*>(w.Find("cbx_AnalysisRep"))) combo->setEditText(kLiveTemplate);
+  w.ClickItem("anrep_tlbr", "Save Report");
+  if (w.Text("cbx_AnalysisRep") != kLiveTemplate) w.Fail("The analysis template was not saved");
+}
+
 void SaveWithRawData(Session& session, WindowDriver& w) {
   if (!w.Enabled("ckbx_SaveRawData")) w.Fail("\"Save Raw Data\" is not offered");
   w.Click("ckbx_SaveRawData");
@@ -192,7 +203,10 @@ Scenario LiveTestScenario(InstrumentKind instrument) {
   s.realTimeRun = instrument != InstrumentKind::Simulated;
   auto remembered = std::make_shared<Remembered>();
   s.steps.push_back({"connect", [](Session&, WindowDriver& w) { Connect(w); }});
-  s.steps.push_back({"quick-template", [](Session& session, WindowDriver& w) { ChooseQuickTemplate(session, w); }});
+  s.steps.push_back({"quick-template", [](Session& session, WindowDriver& w) {
+                       ChooseQuickTemplate(session, w);
+                       KeepStressDataShown(w);
+                     }});
   s.steps.push_back({"running", [](Session& session, WindowDriver& w) { StartRun(session, w, "1"); }, kLiveSheets});
   s.steps.push_back({"test-complete", [](Session& session, WindowDriver& w) { WaitForTestComplete(session, w); },
                      kLiveSheets});
@@ -212,6 +226,8 @@ Scenario LiveTestScenario(InstrumentKind instrument) {
   // the same stress data and results.
   ScenarioStep restarted{"open-after-restart",
                          [remembered](Session& session, WindowDriver& w) {
+                           if (w.Text("cbx_AnalysisRep") != kLiveTemplate || !w.Checked("ckbx_SG1"))
+                             w.Fail("The analysis template saved before the restart was not applied");
                            OpenWithRawData(session, w, "1");
                            if (SlotSampleIDs[0] != remembered->firstSampleID)
                              w.Fail("After the restart Open did not bring the saved data set back");
