@@ -110,6 +110,26 @@ TEST_F(AnalysisReportTest, ABuildWithoutResultsHasTheDataTableOnly) {
   EXPECT_FALSE(Has(pages[1], "Data"));
 }
 
+// With the stress data table and every result section off, the page break after the table
+// leaves a last page with only the page header, the legend (always there for shear tests) and
+// the footer.
+TEST_F(AnalysisReportTest, OnlyTheDataTableEndsWithAPageOfHeaderAndFooter) {
+  const int id = FlowFunction();
+  Analyze(id, 0);
+  ASSERT_TRUE(PrintAnalysisReport(nullptr, *module, Request(id, Boxes({SD}))));
+  const auto pages = Pages();
+  ASSERT_EQ(pages.size(), 2u);
+  EXPECT_TRUE(Has(pages[0], "Data"));
+  std::vector<std::string> last = pages[1];
+  last.erase(std::remove_if(last.begin(), last.end(),
+                            [](const std::string& t) { return std::count(t.begin(), t.end(), '/') == 2; }),
+             last.end());  // the footer's date
+  EXPECT_EQ(last, (std::vector<std::string>{"Product:", "Flour", "Batch:", "B1", "Sample:", "S1", "Legend",
+                                            "= Consolidation Endpoint", "= Major Principal Consolidating Stress",
+                                            "= Unconfined Failure Strength", "= Effective Angle of Internal Friction",
+                                            "= Hopper Half Angle", "Page 2", "of 2"}));
+}
+
 TEST_F(AnalysisReportTest, NoSampleOrNoStressDataIsReportedAndShowsNothing) {
   const int empty = Sample(0);  // a sample row without stress data
   for (int id : {empty, 9999}) {
