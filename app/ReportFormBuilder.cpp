@@ -200,6 +200,7 @@ TRbPrintable* ReportFormBuilder::MakeItem(TRbCustomBand& band, const RbBandSpec&
   made->SetName(ItemName(bandSpec, spec));
   BindItem(*made, bandSpec, spec);
   Place(*made, spec);
+  if (spec.underline) made->Frame().SetDrawBottom(true);
   made->SetEnabled(!spec.disabled);
   return made;
 }

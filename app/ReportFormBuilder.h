@@ -44,6 +44,7 @@ struct RbItemSpec {
   TAlignment align = taLeftJustify;
   bool disabled = false;
   int fontSize = 10;
+  bool underline = false;  // a line along the bottom edge
 };
 
 struct RbBandSpec {

@@ -130,6 +130,37 @@ TEST_F(AnalysisReportTest, OnlyTheDataTableEndsWithAPageOfHeaderAndFooter) {
                                             "= Hopper Half Angle", "Page 2", "of 2"}));
 }
 
+// The three steady-state values are underlined by a line along their bottom edge: on the drawn
+// page a dark row runs under each value and stops before its caption (the band's rules run
+// the whole width).
+TEST_F(AnalysisReportTest, TheSteadyStateValuesAreUnderlined) {
+  const int id = FlowFunction();
+  Analyze(id, 0);
+  ASSERT_TRUE(PrintAnalysisReport(nullptr, *module, Request(id, Boxes({SR}))));
+  TRbPrinter* printer = AnalysisReportForm()->DataRep->ReportPrinter();
+  ASSERT_EQ(printer->PageTotal(), 1);
+  std::unique_ptr<TMetafile> image = printer->PageImage(1);
+  TBitmap bitmap(image->Width(), image->Height());
+  bitmap.Canvas().Brush.Color = clWhite;
+  bitmap.Canvas().FillRect(TRect{0, 0, image->Width(), image->Height()});
+  image->Draw(bitmap.Canvas(), TRect{0, 0, image->Width(), image->Height()});
+  const QImage page = bitmap.Image();
+  const double scale = image->Width() / 816.0;  // a letter page at 96 pixels per inch
+  auto dark = [&](double x, int y) { return qGray(page.pixel(static_cast<int>((48 + x) * scale), y)) < 128; };
+  auto underlined = [&](int left, int width) {
+    for (int y = 0; y < page.height(); ++y) {
+      bool line = !dark(left - 4, y);
+      for (int x = left + 3; line && x <= left + width - 3; ++x) line = dark(x, y);
+      if (line) return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(underlined(170, 70)) << "gradient";
+  EXPECT_TRUE(underlined(300, 60)) << "angle";
+  EXPECT_TRUE(underlined(465, 80)) << "cohesion";
+  EXPECT_FALSE(underlined(105, 60)) << "a caption has no line";
+}
+
 TEST_F(AnalysisReportTest, NoSampleOrNoStressDataIsReportedAndShowsNothing) {
   const int empty = Sample(0);  // a sample row without stress data
   for (int id : {empty, 9999}) {
