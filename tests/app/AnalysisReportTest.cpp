@@ -319,8 +319,9 @@ TEST_F(AnalysisReportTest, SpreadsheetSaveFromThePreviewClosesIt) {
   EXPECT_FALSE(AnalysisReportForm()->RunSpreadsheet);
 }
 
-// Printed, the report is followed by the plots of the chosen graph boxes, each a job of its own
-// on the program's printer, in the plot order; preparing the report prints no plot. (The
+// Printed, the report (all its pages) is followed by the plots of the chosen graph boxes, each a
+// job of its own on the program's printer, in the plot order; preparing the report prints no
+// plot. (The
 // report's own job goes to the report printer's copy of the device.)
 TEST_F(AnalysisReportTest, APrintIsFollowedByTheChosenPlots) {
   auto device = std::make_unique<TRecordingPrintDevice>();
@@ -357,11 +358,21 @@ TEST_F(AnalysisReportTest, APrintIsFollowedByTheChosenPlots) {
     recorder.Log.clear();
     ASSERT_TRUE(PrintAnalysisReport(nullptr, *module, request));
     EXPECT_TRUE(recorder.Log.empty());
-    AnalysisReportForm()->DataRep->Print();
+    // The report's pages, as the print run starts each, go in the same log: before the plots.
+    TBandReport& report = *AnalysisReportForm()->DataRep;
+    ASSERT_GT(report.ReportPrinter()->PageTotal(), 0);
+    std::vector<std::string> expected;
+    for (int page = 1; page <= report.ReportPrinter()->PageTotal(); ++page)
+      expected.push_back("Report page " + std::to_string(page));
+    expected.insert(expected.end(), c.jobs.begin(), c.jobs.end());
+    report.OnStartPage = [&recorder](TCustomBandReport& r) {
+      recorder.Log.push_back("Report page " + std::to_string(r.PageNo()));
+    };
+    report.Print();
     std::vector<std::string> jobs;
     for (const std::string& line : recorder.Log)
-      if (line.rfind("BeginDoc(", 0) == 0) jobs.push_back(line);
-    EXPECT_EQ(jobs, c.jobs) << c.mask;
+      if (line.rfind("BeginDoc(", 0) == 0 || line.rfind("Report page", 0) == 0) jobs.push_back(line);
+    EXPECT_EQ(jobs, expected) << c.mask;
   }
   ReleaseAnalysisReportForm();
   SetProcessPrinter(std::move(previous));
