@@ -88,4 +88,17 @@ TEST_F(AnalysisReportTest, TheBuiltFormReadBackFromTheStreamPrintsTheSamePages) 
     EXPECT_EQ(StreamText(again), StreamText(stream)) << c.name;
   }
 }
+// A stream cut short is refused as a whole: the read raises and the form is not made.
+TEST_F(AnalysisReportTest, AStreamCutShortIsRefused) {
+  const int id = BulkDensity();
+  ASSERT_TRUE(PrintAnalysisReport(nullptr, *module, Request(id, 0, false)));
+  TMemoryStream stream;
+  TWriter(stream).WriteRootComponent(*AnalysisReportForm());
+  for (std::int64_t size : {stream.Size() / 2, stream.Size() - 1}) {
+    TMemoryStream cut;
+    cut.WriteBuffer(stream.Memory(), size);
+    cut.SetPosition(0);
+    EXPECT_THROW(TAnalysis_Rep(nullptr, *module, cut), EReadError) << size;
+  }
+}
 }  // namespace
