@@ -21,6 +21,11 @@ RbItemSpec Val(const char* name, int left, int top, int width, TAlignment a = L)
 RbItemSpec Fld(const char* name, const char* field, int left, int top, int width, TAlignment a = R) {
   return {K::Field, name, field, left, top, width, 17, a};
 }
+// A value with a line along its bottom edge.
+RbItemSpec Underlined(RbItemSpec spec) {
+  spec.underline = true;
+  return spec;
+}
 // A unit label: bold under a column title, regular beside a value.
 RbItemSpec Unit(const char* name, int left, int top, int width, TAlignment a = R, const char* text = "") {
   return {K::Caption, name, text, left, top, width, 17, a};
@@ -121,10 +126,10 @@ const std::vector<RbBandSpec>& AnalysisReportBands() {
       {"DataFooter", RbBandKind::GroupFooter, "DataDetail", nullptr, 4, true, true, {}},
       {"LociHeader", RbBandKind::GroupHeader, "LociDetail", "Qry_AFLCurve", kHeaderHeight + 20, true, true,
        {Head("Loci Results"), Cap("lbl_SteadyState", "Steady State:", 0, 22, 105),
-        Cap("lbl_Gradient1", "Gradient", 105, 22, 65), Fld("SS_Gradient", "SSGradient", 170, 22, 70),
-        Cap("lbl_Angle1", "Angle", 255, 22, 45), Fld("SS_Angle", "SSAngle", 300, 22, 60),
+        Cap("lbl_Gradient1", "Gradient", 105, 22, 65), Underlined(Fld("SS_Gradient", "SSGradient", 170, 22, 70)),
+        Cap("lbl_Angle1", "Angle", 255, 22, 45), Underlined(Fld("SS_Angle", "SSAngle", 300, 22, 60)),
         ValUnit("deg_unit5", 362, 22, 20, "\u00B0"), Cap("lbl_Cohesion1", "Cohesion", 395, 22, 70),
-        Fld("SS_Cohesion", "SSCohesion", 465, 22, 80), ValUnit("s_unit11", 550, 22, 80),
+        Underlined(Fld("SS_Cohesion", "SSCohesion", 465, 22, 80)), ValUnit("s_unit11", 550, 22, 80),
         Title("", "Locus", 0, kTitleTop + 20, 45), Unit("", 0, kUnitTop + 20, 45, R, "#"),
         Pic("img_SigmaE1", "SigmaE", 125, kTitleTop + 20), Word("lbl_SigmaE1", 50, kTitleTop + 20, 75),
         Unit("s_unit12", 50, kUnitTop + 20, 75),

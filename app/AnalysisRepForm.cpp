@@ -15,6 +15,7 @@
 #include "RbPDFFilter.h"
 #include "RbPrinter.h"
 #include "RbStandardPreview.h"
+#include "Reader.h"
 #include "SymbolPictures.h"
 
 namespace {
@@ -28,7 +29,12 @@ QSize AnalysisPreviewSize(const QSize& available) {
   return (kLetterPage + kPreviewChrome).boundedTo(available).expandedTo(QSize(1, 1));
 }
 
-TAnalysis_Rep::TAnalysis_Rep(TComponent* owner, TData_Module& dm) : TComponent(owner), dm_(dm) {
+TAnalysis_Rep::TAnalysis_Rep(TComponent* owner, TData_Module& dm) : TAnalysis_Rep(owner, dm, nullptr) {}
+
+TAnalysis_Rep::TAnalysis_Rep(TComponent* owner, TData_Module& dm, TStream& stream)
+    : TAnalysis_Rep(owner, dm, &stream) {}
+
+TAnalysis_Rep::TAnalysis_Rep(TComponent* owner, TData_Module& dm, TStream* stream) : TComponent(owner), dm_(dm) {
   SetName("Analysis_Rep");
   DataRep = new TBandReport(this);
   DataRep->SetName("DataRep");
@@ -72,10 +78,15 @@ TAnalysis_Rep::TAnalysis_Rep(TComponent* owner, TData_Module& dm) : TComponent(o
   // One pass of the report's loop: the data table's own loop walks the stress data, so the
   // report itself must not step through the same query as well.
   DataRep->OnNeedData = [this](TComponent*, bool& more) { more = !mainRecordDone_ && (mainRecordDone_ = true); };
-  builder_->Pictures = &DrawSymbolPicture;
-  builder_->Build(AnalysisReportBands());
-  DataRep->SetUnits(TRbUnit::Inches);
-  static_cast<TRbCustomLabel*>(Control("TestOpts"))->SetAutoStretch(true);
+  if (stream) {
+    TReader(*stream).ReadRootComponent(*this);
+    builder_->Bind(AnalysisReportBands());
+  } else {
+    builder_->Pictures = &DrawSymbolPicture;
+    builder_->Build(AnalysisReportBands());
+    DataRep->SetUnits(TRbUnit::Inches);
+    static_cast<TRbCustomLabel*>(Control("TestOpts"))->SetAutoStretch(true);
+  }
   WireEvents();
 }
 

@@ -20,6 +20,7 @@ class TRbDBText;
 class TRbExcelFilter;
 class TRbPDFFilter;
 class TRbPrinter;
+class TStream;
 class TxPlotComponent;
 
 // The plots printed after the report, in this order.
@@ -35,6 +36,10 @@ struct AnalysisRepDataViews {
 class TAnalysis_Rep : private AnalysisRepDataViews, public TComponent {
 public:
   TAnalysis_Rep(TComponent* owner, TData_Module& dm);
+  // A form read from the component stream (as written with TWriter::WriteRootComponent): its
+  // bands and controls come from the stream; the datasets and the band events, which a
+  // stream does not carry, are bound by name as the band table gives them.
+  TAnalysis_Rep(TComponent* owner, TData_Module& dm, TStream& stream);
   ~TAnalysis_Rep() override;
 
   TBandReport* DataRep = nullptr;
@@ -68,6 +73,7 @@ public:
   bool RunSpreadsheet = false;
 
 private:
+  TAnalysis_Rep(TComponent* owner, TData_Module& dm, TStream* stream);
   void DataRepBeforePrint();
   // Prints the plots whose boxes are set, each as a print job of its own (AnalysisReport.cpp).
   void PrintChosenPlots();

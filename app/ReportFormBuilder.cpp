@@ -1,5 +1,7 @@
 #include "ReportFormBuilder.h"
 
+#include <stdexcept>
+
 #include "Graphic.h"
 #include "RbBand.h"
 #include "RbControllerBand.h"
@@ -59,7 +61,46 @@ void ReportFormBuilder::Build(const std::vector<RbBandSpec>& bands) {
     band->Frame().SetDrawTop(spec.rule);
     band->SetEnabled(!spec.disabled);
     bands_[spec.name] = band;
+    BindBand(*band, spec);
     for (const RbItemSpec& item : spec.items) MakeItem(*band, spec, item);
+  }
+}
+
+void ReportFormBuilder::Bind(const std::vector<RbBandSpec>& bands) {
+  unnamed_ = 0;
+  for (const RbBandSpec& spec : bands) {
+    auto* band = dynamic_cast<TRbCustomBand*>(owner_.FindComponent(spec.name));
+    if (!band) throw std::logic_error(std::string("The report form has no band ") + spec.name);
+    bands_[spec.name] = band;
+    BindBand(*band, spec);
+    for (const RbItemSpec& item : spec.items) {
+      const std::string name = ItemName(spec, item);
+      auto* control = dynamic_cast<TRbPrintable*>(owner_.FindComponent(name));
+      if (!control) throw std::logic_error("The report form has no control " + name);
+      BindItem(*control, spec, item);
+    }
+  }
+}
+
+void ReportFormBuilder::BindBand(TRbCustomBand& band, const RbBandSpec& spec) {
+  if (spec.kind == RbBandKind::SubDetail && spec.dataSet)
+    static_cast<TRbSubDetail&>(band).BandController().DataSet = dataSets_.at(spec.dataSet).first;
+}
+
+std::string ReportFormBuilder::ItemName(const RbBandSpec& bandSpec, const RbItemSpec& spec) {
+  if (spec.name && *spec.name) return spec.name;
+  return std::string(bandSpec.name) + "_text" + std::to_string(++unnamed_);
+}
+
+void ReportFormBuilder::BindItem(TRbPrintable& item, const RbBandSpec& bandSpec, const RbItemSpec& spec) {
+  if (spec.kind == RbItemKind::Caption || spec.kind == RbItemKind::Heading || spec.kind == RbItemKind::Value) {
+    if (!spec.name || !*spec.name)
+      captions_.emplace(std::pair{std::string(bandSpec.name), std::string(spec.text)},
+                        static_cast<TRbCustomLabel*>(&item));
+  } else if (spec.kind == RbItemKind::Field) {
+    static_cast<TRbDBText&>(item).SetDataSet(dataSets_.at(bandSpec.dataSet).first);
+  } else if (spec.kind == RbItemKind::Notes) {
+    static_cast<TRbDBRichText&>(item).DataSet = dataSets_.at(bandSpec.dataSet).second;
   }
 }
 
@@ -70,9 +111,9 @@ TRbCustomBand* ReportFormBuilder::MakeBand(const RbBandSpec& spec) {
     band->SetBandType(type);
     return band;
   };
-  auto subDetail = [this](const std::string& name, const char* dataSet) {
+  auto subDetail = [this](const std::string& name) {
     // A group header listed before its sub-detail makes the sub-detail; the sub-detail's own
-    // row then gives it its dataset.
+    // row then gives it its dataset (BindBand).
     auto* band = static_cast<TRbSubDetail*>(Band(name));
     if (!band) {
       band = new TRbSubDetail(&owner_);
@@ -82,7 +123,6 @@ TRbCustomBand* ReportFormBuilder::MakeBand(const RbBandSpec& spec) {
       band->BandController().PrintIfEmpty = true;
       bands_[name] = band;
     }
-    if (dataSet) band->BandController().DataSet = dataSets_.at(dataSet).first;
     return band;
   };
   switch (spec.kind) {
@@ -95,14 +135,14 @@ TRbCustomBand* ReportFormBuilder::MakeBand(const RbBandSpec& spec) {
       parent->SetHasChild(true);
       return parent->FindChildBand();
     }
-    case RbBandKind::SubDetail: return subDetail(spec.name, spec.dataSet);
+    case RbBandKind::SubDetail: return subDetail(spec.name);
     case RbBandKind::GroupHeader: {
-      TRbSubDetail* sub = subDetail(spec.link, nullptr);
+      TRbSubDetail* sub = subDetail(spec.link);
       sub->Bands().SetHasHeader(true);
       return sub->HeaderBand();
     }
     case RbBandKind::GroupFooter: {
-      TRbSubDetail* sub = subDetail(spec.link, nullptr);
+      TRbSubDetail* sub = subDetail(spec.link);
       sub->Bands().SetHasFooter(true);
       return sub->FooterBand();
     }
@@ -120,7 +160,6 @@ TRbPrintable* ReportFormBuilder::MakeItem(TRbCustomBand& band, const RbBandSpec&
       label->SetParent(&band);
       StyleText(*label, spec);
       label->SetCaption(spec.text ? spec.text : "");
-      if (!spec.name || !*spec.name) captions_.emplace(std::pair{std::string(bandSpec.name), std::string(spec.text)}, label);
       made = label;
       break;
     }
@@ -128,7 +167,6 @@ TRbPrintable* ReportFormBuilder::MakeItem(TRbCustomBand& band, const RbBandSpec&
       auto* text = new TRbDBText(&owner_);
       text->SetParent(&band);
       StyleText(*text, spec);
-      text->SetDataSet(dataSets_.at(bandSpec.dataSet).first);
       text->SetDataField(spec.text);
       made = text;
       break;
@@ -154,17 +192,15 @@ TRbPrintable* ReportFormBuilder::MakeItem(TRbCustomBand& band, const RbBandSpec&
     case RbItemKind::Notes: {
       auto* notes = new TRbDBRichText(&owner_);
       notes->SetParent(&band);
-      notes->DataSet = dataSets_.at(bandSpec.dataSet).second;
       notes->DataField = spec.text;
       made = notes;
       break;
     }
   }
-  if (spec.name && *spec.name)
-    made->SetName(spec.name);
-  else
-    made->SetName(std::string(bandSpec.name) + "_text" + std::to_string(++unnamed_));
+  made->SetName(ItemName(bandSpec, spec));
+  BindItem(*made, bandSpec, spec);
   Place(*made, spec);
+  if (spec.underline) made->Frame().SetDrawBottom(true);
   made->SetEnabled(!spec.disabled);
   return made;
 }

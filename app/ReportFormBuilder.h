@@ -44,6 +44,7 @@ struct RbItemSpec {
   TAlignment align = taLeftJustify;
   bool disabled = false;
   int fontSize = 10;
+  bool underline = false;  // a line along the bottom edge
 };
 
 struct RbBandSpec {
@@ -69,6 +70,9 @@ public:
   RbPictureMaker Pictures = nullptr;
 
   void Build(const std::vector<RbBandSpec>& bands);
+  // For a form read from the component stream: finds the bands and controls of the table by
+  // name in the owner and binds them to the datasets, which the stream does not carry.
+  void Bind(const std::vector<RbBandSpec>& bands);
 
   TRbCustomBand* Band(const std::string& name) const;
   // Finds a fixed caption of a band by its text (unnamed captions).
@@ -77,6 +81,9 @@ public:
 private:
   TRbCustomBand* MakeBand(const RbBandSpec& spec);
   TRbPrintable* MakeItem(TRbCustomBand& band, const RbBandSpec& bandSpec, const RbItemSpec& spec);
+  std::string ItemName(const RbBandSpec& bandSpec, const RbItemSpec& spec);
+  void BindItem(TRbPrintable& item, const RbBandSpec& bandSpec, const RbItemSpec& spec);
+  void BindBand(TRbCustomBand& band, const RbBandSpec& spec);
 
   TComponent& owner_;
   TBandReport& report_;

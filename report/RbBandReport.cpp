@@ -11,8 +11,10 @@
 #include "RbDataSetComponents.h"
 #include "RbDBImage.h"
 #include "RbDBText.h"
+#include "RbExcelFilter.h"
 #include "RbExpr.h"
 #include "RbLabel.h"
+#include "RbPDFFilter.h"
 #include "RbSysData.h"
 #include "RbDesignPaint.h"
 #include "RbGroup.h"
@@ -78,7 +80,9 @@ void RegisterReportClasses() {
           &TRbPrintable::StaticClassInfo(), &TRbLabel::StaticClassInfo(), &TRbMemo::StaticClassInfo(),
           &TRbDBText::StaticClassInfo(), &TRbSysData::StaticClassInfo(), &TRbHRule::StaticClassInfo(),
           &TRbPDFShape::StaticClassInfo(), &TRbImage::StaticClassInfo(), &TRbDBImage::StaticClassInfo(),
-          &TRbGrDBImage::StaticClassInfo(), &TRbDBRichText::StaticClassInfo()})
+          &TRbGrDBImage::StaticClassInfo(), &TRbDBRichText::StaticClassInfo(),
+          // The filter components a form holds beside its report, so that the form reads back.
+          &TRbPDFFilter::StaticClassInfo(), &TRbExcelFilter::StaticClassInfo()})
       RegisterClass(*info);
     return true;
   }();

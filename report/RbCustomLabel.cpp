@@ -113,7 +113,9 @@ TAlignment TRbCustomLabel::DrawAlignment() const {
 }
 
 void TRbCustomLabel::SetName(const std::string& name) {
-  const bool followsName = caption_.empty() || caption_ == Name();
+  // Not while a stream is read: the stream names the control before its caption, and an
+  // empty caption is not written, so it must not turn into the name.
+  const bool followsName = !IsLoading() && (caption_.empty() || caption_ == Name());
   TRbPrintable::SetName(name);
   if (followsName) SetCaption(Name());
 }

@@ -132,10 +132,12 @@ void TRbPrintable::SetBounds(int left, int top, int width, int height) {
     TRbControl::SetBounds(left, top, width, height);
     if (parentReport_) parentReport_->RequestDesignRepaint();
   } else if (IsLoading()) {
-    if (left != 0) Streamed.Left = left;
-    if (top != 0) Streamed.Top = top;
-    if (width != 0) Streamed.Width = width;
-    if (height != 0) Streamed.Height = height;
+    // Each of the Left, Top, Width and Height properties passes the other three as they are
+    // now: only the one that differs is the value read.
+    if (left != 0 && left != Left()) Streamed.Left = left;
+    if (top != 0 && top != Top()) Streamed.Top = top;
+    if (width != 0 && width != Width()) Streamed.Width = width;
+    if (height != 0 && height != Height()) Streamed.Height = height;
   } else {
     size_.UsePixelsTemporarily();
     const int values[] = {height, width, top, left};

@@ -63,6 +63,14 @@ void TRbUnitBase::RestoreUnits() {
   if (--pixelDepth_ == 0) units_ = savedUnits_;
 }
 
+void TRbUnitBase::AfterLoading() {
+  if (!streamedValues_.empty()) {
+    SetStoredValues(streamedValues_);
+    streamedValues_.clear();
+  }
+  ApplyToControl();
+}
+
 void TRbUnitBase::DefineProperties(TFiler& filer) {
   filer.DefineProperty(
       "Values",
@@ -72,6 +80,7 @@ void TRbUnitBase::DefineProperties(TFiler& filer) {
         while (!reader.EndOfList()) values.push_back(reader.ReadFloat());
         reader.ReadListEnd();
         SetStoredValues(values);
+        streamedValues_ = values;
       },
       [this](TWriter& writer) {
         writer.WriteListBegin();

@@ -27,7 +27,10 @@ public:
   virtual double ToUnits(TRbUnit units, bool horizontal, double value) const;
   virtual double FromUnits(TRbUnit units, bool horizontal, double value) const;
   virtual TRbUnit ActiveUnits() const { return units_; }
-  virtual void AfterLoading() { ApplyToControl(); }
+  // Puts the lengths read from the stream back in place (setters run while loading may have
+  // nudged them: an alignment, a caption measured for an automatic size, a pixel bound) and
+  // applies them to the control.
+  virtual void AfterLoading();
   virtual void ApplyToControl() {}
   virtual void SelectUnits(TRbUnit units) { units_ = units; }
 
@@ -57,4 +60,5 @@ private:
   TRbUnit unitsAtCreation_;
   TRbUnit savedUnits_;
   int pixelDepth_ = 0;
+  std::vector<double> streamedValues_;  // the "Values" list of the stream being read
 };

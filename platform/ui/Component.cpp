@@ -21,8 +21,10 @@ void TComponent::GetChildren(const TGetChildProc& proc, TComponent* root) {
   if (root != this) return;
   // A copy: the callback may change the list.
   const std::vector<TComponent*> owned = components_;
+  // A component that could sit under a parent but has none (a report placed on a form) is
+  // one of the root's own children too; left out, it and all beneath it would be lost.
   for (TComponent* c : owned)
-    if (!c->HasParent()) proc(c);
+    if (!c->HasParent() || !c->GetParentComponent()) proc(c);
 }
 
 TComponent::TComponent(TComponent* owner) {

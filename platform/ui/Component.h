@@ -77,7 +77,8 @@ public:
 
   // Component streams. A writer writes, after a component's properties, the children that
   // GetChildren hands to `proc`; by default the root hands over the components it owns that
-  // have no parent (HasParent false), and other components have no children. A reader
+  // have no parent (HasParent false, or no parent component set), and other components have
+  // no children. A reader
   // creates each child owned by the root and, when HasParent is true, calls
   // SetParentComponent with the component it was written under; a child that already
   // exists (found by name in the root) is read into and put in place with SetChildOrder.

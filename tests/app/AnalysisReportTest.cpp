@@ -1,186 +1,10 @@
 // The analysis report built from a test database whose data sets the analysis has worked on:
 // the sections per test type and options, page numbers and total, decimals, the spreadsheet
 // export read back by an independent reader, and the data sets that cannot be reported.
-#include <gtest/gtest.h>
-
-#include <QApplication>
-#include <QImage>
-#include <QTimer>
-#include <algorithm>
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
-
-#include "AnalysisDriver.h"
-#include "AnalysisEngine.h"
-#include "AnalysisMessages.h"
-#include "AnalysisRepForm.h"
-#include "AnalysisReport.h"
-#include "AnalysisSetup.h"
-#include "AnalysisStore.h"
-#include "AppTestSupport.h"
-#include "Bitmap.h"
-#include "Canvas.h"
-#include "DataModule.h"
-#include "DataModuleSetup.h"
-#include "DateUtils.h"
-#include "Schema.h"
-#include "DatasetHelpers.h"
-#include "DisplayUnits.h"
-#include "Metafile.h"
-#include "ProgramState.h"
-#include "RbBand.h"
-#include "RbDBText.h"
-#include "RbPDFDocumentFilter.h"
-#include "RbPrinter.h"
-#include "RbStandardPreview.h"
-#include "RbXLSFilter.h"
-#include "RecordingPrintDevice.h"
-#include "PlotFixtures.h"
-#include "PrintDevice.h"
-#include "RecordingAnalysisView.h"
-#include "ScriptedDialogService.h"
-#include "Units.h"
-#include "../report/XlsReadBack.h"
+#include "AnalysisReportFixture.h"
 
 namespace {
-using apptest::TempDir;
-
-// Every "Display" box of the analysis page, mass flow.
-constexpr int kAllBoxes = 0x7FFF8;
-constexpr int kCore = 1 << 22;
-int Boxes(std::initializer_list<int> bits) {
-  int mask = 0;
-  for (int bit : bits) mask |= 1 << bit;
-  return mask;
-}
-enum Box { RG = 3, SG = 5, SR = 6, SD = 7, FLG = 8, FLR = 9, FLD = 10, FRG = 11, FRR = 12, FRD = 13, DG = 14, DR = 15,
-           DD = 16, HG = 17, HR = 18 };
-
-class CollectingLog : public ILogSink {
-public:
-  void LogLine(const std::string& line) override { Lines.push_back(line); }
-  std::vector<std::string> Lines;
-};
-
-class AnalysisReportTest : public ::testing::Test {
-protected:
-  void SetUp() override {
-    RegisterUnitConversions();
-    ResetProgramState();
-    UseBaseDisplayUnitChoices();
-    SharedFolder = dir.Path() + "/";
-    CreateDatabaseFile(SharedFolder + kDatabaseFileName);
-    MaintDate = Now();  // no compaction at start
-    module = std::make_unique<TData_Module>();
-  }
-  void TearDown() override {
-    ReleaseAnalysisReportForm();
-    module.reset();
-    ResetProgramState();
-  }
-
-  TDbConnection& Db() { return module->SX_Connect; }
-  int Sample(int testType, const std::string& product = "Flour") {
-    Db().Execute("INSERT INTO [Sample Information] (ProductName, BatchNumber, SampleNumber, FillDensity, FillStress, "
-                 "TestType, StressCount, ConditionCount, ConditionValue, ConditionStress, OptionsSet, OptionsSet2, "
-                 "Lid, Trough, AxialSpeed, TorsionalSpeed, Notes) "
-                 "VALUES (:P, 'B1', 'S1', 400, 0.5, :T, 3, 2, 1.5, 2.345678, 3, 0, 'L1', 'T1', 0.5, 2.0, 'Dry lot')",
-                 {product, testType});
-    return static_cast<int>(Db().LastInsertRowId());
-  }
-  void Step(int id, int locus, int stepType, double normal, double shear, double density, double stpt, double cond) {
-    Db().Execute("INSERT INTO [Stress Data] (SampleID, StepNumber, StepType, StressStpt, LocusNo, ConditionStpt, "
-                 "NormalStress, ShearStress, Density, Temperature, Humidity) "
-                 "VALUES (:I, :N, :T, :S, :L, :C, :NS, :SS, :D, 21.5, 40)",
-                 {id, ++steps[id], stepType, stpt, locus, cond, normal, shear, density});
-  }
-  // Two consolidation loci: a flow function the analysis can fit.
-  int FlowFunction(int testType = 0) {
-    const int id = Sample(testType);
-    Step(id, 1, 1, 3.4, 1.9, 490, 0, 0);
-    Step(id, 1, 1, 3.6, 2.1, 510, 0, 0);
-    Step(id, 1, 2, 1, 0.9, 0, 1, 2);
-    Step(id, 1, 2, 2, 1.4, 0, 2, 3);
-    Step(id, 1, 2, 3, 1.9, 0, 3, 3);
-    Step(id, 2, 1, 7, 3.8, 600, 0, 0);
-    Step(id, 2, 2, 2, 1.6, 0, 2, 3);
-    Step(id, 2, 2, 4, 2.6, 0, 4, 5);
-    Step(id, 2, 2, 6, 3.6, 0, 6, 6);
-    return id;
-  }
-  int WallFriction() {
-    const int id = Sample(2, "Steel");
-    Step(id, 0, 1, 2, 0, 820, 0, 0);
-    Step(id, 0, 1, 4, 0, 850, 0, 0);
-    Step(id, 0, 1, 6, 0, 870, 0, 0);
-    for (double n : {2.0, 4.0, 6.0, 8.0, 10.0}) Step(id, 1, 1, n, 0.4 * n + 0.2, 0, 0, 0);
-    for (double n : {3.0, 6.0, 9.0}) Step(id, 2, 1, n, 0.45 * n, 0, 0, 0);
-    return id;
-  }
-  int BulkDensity() {
-    const int id = Sample(3, "Sugar");
-    for (double n : {0.5, 1.0, 2.0, 4.0}) Step(id, 0, 1, n, 0, 500 + 20 * n, 0, 0);
-    return id;
-  }
-  void Analyze(int id, int testType) {
-    SlotSampleIDs[0] = id;
-    SlotTestTypes[0] = static_cast<std::uint8_t>(testType);
-    AnalysisStore store{Db()};
-    AnalysisMessages messages{AnalysisErrorText, AnalysisWarningText};
-    BaseDisplayUnits units;
-    AnalysisEngine engine{store, messages, units};
-    RecordingAnalysisView view;
-    AnalyzeDataSet(engine, view, AnalysisPageInputs{}, "P /B /S");
-  }
-
-  AnalysisReportRequest Request(int id, int mask, bool withResults = true) {
-    AnalysisReportRequest request;
-    request.Title = "Sarnix Vuzi Pro";
-    request.SampleID = id;
-    request.ResultOpts1 = mask;
-    request.Preview = false;
-    request.PrintPlots = false;
-    request.WithResults = withResults;
-    return request;
-  }
-  // The texts of every page, in the order they were printed. With SARNIX_APP_SHOTS naming a
-  // folder the pages are also written there as 96-dpi pictures (for looking at them).
-  std::vector<std::vector<std::string>> Pages() {
-    std::vector<std::vector<std::string>> pages;
-    TRbPrinter* printer = AnalysisReportForm()->DataRep->ReportPrinter();
-    const char* shots = std::getenv("SARNIX_APP_SHOTS");
-    const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    for (int page = 1; page <= printer->PageTotal(); ++page) {
-      std::unique_ptr<TMetafile> image = printer->PageImage(page);
-      pages.push_back(image->Texts());
-      if (!shots) continue;
-      TBitmap bitmap(image->Width(), image->Height());
-      image->Draw(bitmap.Canvas(), TRect{0, 0, image->Width(), image->Height()});
-      bitmap.Image().save(QString::fromStdString(std::string(shots) + "/" + test + "-" + std::to_string(page) + ".png"));
-    }
-    return pages;
-  }
-  std::vector<std::string> AllTexts() {
-    std::vector<std::string> all;
-    for (const auto& page : Pages()) all.insert(all.end(), page.begin(), page.end());
-    return all;
-  }
-  static bool Has(const std::vector<std::string>& texts, const std::string& text) {
-    return std::find(texts.begin(), texts.end(), text) != texts.end();
-  }
-  void ExpectSections(const std::vector<std::string>& texts, std::initializer_list<const char*> present,
-                      std::initializer_list<const char*> absent) {
-    for (const char* text : present) EXPECT_TRUE(Has(texts, text)) << "missing: " << text;
-    for (const char* text : absent) EXPECT_FALSE(Has(texts, text)) << "unexpected: " << text;
-  }
-
-  TempDir dir;
-  TScriptedDialogService dialogs;
-  ScopedDialogService useDialogs{dialogs};
-  std::unique_ptr<TData_Module> module;
-  std::map<int, int> steps;
-};
+using namespace reporttest;
 
 TEST(SetDBTextDecimals, MaskPerCount) {
   const std::pair<int, const char*> cases[] = {{0, "0"}, {-1, "0"}, {2, "0.00"}, {3, "0.000"}};
@@ -286,6 +110,57 @@ TEST_F(AnalysisReportTest, ABuildWithoutResultsHasTheDataTableOnly) {
   EXPECT_FALSE(Has(pages[1], "Data"));
 }
 
+// With the stress data table and every result section off, the page break after the table
+// leaves a last page with only the page header, the legend (always there for shear tests) and
+// the footer.
+TEST_F(AnalysisReportTest, OnlyTheDataTableEndsWithAPageOfHeaderAndFooter) {
+  const int id = FlowFunction();
+  Analyze(id, 0);
+  ASSERT_TRUE(PrintAnalysisReport(nullptr, *module, Request(id, Boxes({SD}))));
+  const auto pages = Pages();
+  ASSERT_EQ(pages.size(), 2u);
+  EXPECT_TRUE(Has(pages[0], "Data"));
+  std::vector<std::string> last = pages[1];
+  last.erase(std::remove_if(last.begin(), last.end(),
+                            [](const std::string& t) { return std::count(t.begin(), t.end(), '/') == 2; }),
+             last.end());  // the footer's date
+  EXPECT_EQ(last, (std::vector<std::string>{"Product:", "Flour", "Batch:", "B1", "Sample:", "S1", "Legend",
+                                            "= Consolidation Endpoint", "= Major Principal Consolidating Stress",
+                                            "= Unconfined Failure Strength", "= Effective Angle of Internal Friction",
+                                            "= Hopper Half Angle", "Page 2", "of 2"}));
+}
+
+// The three steady-state values are underlined by a line along their bottom edge: on the drawn
+// page a dark row runs under each value and stops before its caption (the band's rules run
+// the whole width).
+TEST_F(AnalysisReportTest, TheSteadyStateValuesAreUnderlined) {
+  const int id = FlowFunction();
+  Analyze(id, 0);
+  ASSERT_TRUE(PrintAnalysisReport(nullptr, *module, Request(id, Boxes({SR}))));
+  TRbPrinter* printer = AnalysisReportForm()->DataRep->ReportPrinter();
+  ASSERT_EQ(printer->PageTotal(), 1);
+  std::unique_ptr<TMetafile> image = printer->PageImage(1);
+  TBitmap bitmap(image->Width(), image->Height());
+  bitmap.Canvas().Brush.Color = clWhite;
+  bitmap.Canvas().FillRect(TRect{0, 0, image->Width(), image->Height()});
+  image->Draw(bitmap.Canvas(), TRect{0, 0, image->Width(), image->Height()});
+  const QImage page = bitmap.Image();
+  const double scale = image->Width() / 816.0;  // a letter page at 96 pixels per inch
+  auto dark = [&](double x, int y) { return qGray(page.pixel(static_cast<int>((48 + x) * scale), y)) < 128; };
+  auto underlined = [&](int left, int width) {
+    for (int y = 0; y < page.height(); ++y) {
+      bool line = !dark(left - 4, y);
+      for (int x = left + 3; line && x <= left + width - 3; ++x) line = dark(x, y);
+      if (line) return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(underlined(170, 70)) << "gradient";
+  EXPECT_TRUE(underlined(300, 60)) << "angle";
+  EXPECT_TRUE(underlined(465, 80)) << "cohesion";
+  EXPECT_FALSE(underlined(105, 60)) << "a caption has no line";
+}
+
 TEST_F(AnalysisReportTest, NoSampleOrNoStressDataIsReportedAndShowsNothing) {
   const int empty = Sample(0);  // a sample row without stress data
   for (int id : {empty, 9999}) {
@@ -358,22 +233,11 @@ TEST_F(AnalysisReportTest, PageTextsMatchTheStoredOnesPerTestType) {
     int mask;
   } cases[] = {{"flow-function.txt", 0, kAllBoxes}, {"wall-friction.txt", 2, kAllBoxes},
                {"bulk-density.txt", 3, kAllBoxes}};
-  // The footer's date: digits and two slashes.
-  auto isDate = [](const std::string& line) {
-    return !line.empty() && std::count(line.begin(), line.end(), '/') == 2 &&
-           std::all_of(line.begin(), line.end(), [](char ch) { return ch == '/' || (ch >= '0' && ch <= '9'); });
-  };
   for (const Case& c : cases) {
     const int id = c.testType == 0 ? FlowFunction() : c.testType == 2 ? WallFriction() : BulkDensity();
     Analyze(id, c.testType);
     ASSERT_TRUE(PrintAnalysisReport(nullptr, *module, Request(id, c.mask)));
-    std::string text;
-    int page = 0;
-    for (const auto& texts : Pages()) {
-      text += "--- page " + std::to_string(++page) + "\n";
-      for (const std::string& line : texts)
-        if (!isDate(line)) text += line + "\n";
-    }
+    const std::string text = PageDump();
     const std::string golden = std::string(SARNIX_FIXTURES_DIR) + "/analysis-report/" + c.file;
     if (std::getenv("SARNIX_UPDATE_GOLDEN")) {
       std::filesystem::create_directories(std::filesystem::path(golden).parent_path());
@@ -455,8 +319,9 @@ TEST_F(AnalysisReportTest, SpreadsheetSaveFromThePreviewClosesIt) {
   EXPECT_FALSE(AnalysisReportForm()->RunSpreadsheet);
 }
 
-// Printed, the report is followed by the plots of the chosen graph boxes, each a job of its own
-// on the program's printer, in the plot order; preparing the report prints no plot. (The
+// Printed, the report (all its pages) is followed by the plots of the chosen graph boxes, each a
+// job of its own on the program's printer, in the plot order; preparing the report prints no
+// plot. (The
 // report's own job goes to the report printer's copy of the device.)
 TEST_F(AnalysisReportTest, APrintIsFollowedByTheChosenPlots) {
   auto device = std::make_unique<TRecordingPrintDevice>();
@@ -493,11 +358,21 @@ TEST_F(AnalysisReportTest, APrintIsFollowedByTheChosenPlots) {
     recorder.Log.clear();
     ASSERT_TRUE(PrintAnalysisReport(nullptr, *module, request));
     EXPECT_TRUE(recorder.Log.empty());
-    AnalysisReportForm()->DataRep->Print();
+    // The report's pages, as the print run starts each, go in the same log: before the plots.
+    TBandReport& report = *AnalysisReportForm()->DataRep;
+    ASSERT_GT(report.ReportPrinter()->PageTotal(), 0);
+    std::vector<std::string> expected;
+    for (int page = 1; page <= report.ReportPrinter()->PageTotal(); ++page)
+      expected.push_back("Report page " + std::to_string(page));
+    expected.insert(expected.end(), c.jobs.begin(), c.jobs.end());
+    report.OnStartPage = [&recorder](TCustomBandReport& r) {
+      recorder.Log.push_back("Report page " + std::to_string(r.PageNo()));
+    };
+    report.Print();
     std::vector<std::string> jobs;
     for (const std::string& line : recorder.Log)
-      if (line.rfind("BeginDoc(", 0) == 0) jobs.push_back(line);
-    EXPECT_EQ(jobs, c.jobs) << c.mask;
+      if (line.rfind("BeginDoc(", 0) == 0 || line.rfind("Report page", 0) == 0) jobs.push_back(line);
+    EXPECT_EQ(jobs, expected) << c.mask;
   }
   ReleaseAnalysisReportForm();
   SetProcessPrinter(std::move(previous));

@@ -402,6 +402,50 @@ TEST_F(TextControlTest, EveryTextControlReadsBackFromAStream) {
   EXPECT_EQ(pageCopy->Parent(), read->FindComponent("Summary"));
 }
 
+// Labels placed in pixels on a band keep their places and captions through the stream: at the
+// band's left edge (a left of 0 is the default and is not written), right-aligned at its right
+// half, and with an empty caption that code fills at run time (not written either).
+TEST_F(TextControlTest, LabelsKeepTheirPlacesAndCaptionsThroughTheStream) {
+  TRbBand* band = Band(rbTitle, "Title", 100);
+  struct Place {
+    const char* name;
+    const char* caption;
+    int left, top, width, height;
+    TAlignment alignment;
+  } places[] = {{"AtEdge", "Product:", 0, 2, 60, 17, taLeftJustify},
+                {"Company", "Vantorq", 360, 2, 360, 22, taRightJustify},
+                {"Centred", "REPORT", 0, 26, 720, 22, taCenter},
+                {"FileName", "", 100, 50, 453, 17, taLeftJustify}};
+  for (const Place& p : places) {
+    TRbLabel* label = Add(band, p.name);
+    label->SetAutoSize(false);
+    label->SetAlignment(p.alignment);
+    label->SetCaption(p.caption);
+    label->Size().SelectUnits(TRbUnit::Pixels);
+    label->Size().Set(TRbPrintableSize::LeftIx, p.left);
+    label->Size().Set(TRbPrintableSize::TopIx, p.top);
+    label->Size().Set(TRbPrintableSize::WidthIx, p.width);
+    label->Size().Set(TRbPrintableSize::HeightIx, p.height);
+  }
+  TMemoryStream stream;
+  TWriter(stream).WriteRootComponent(*report);
+  TComponent owner;
+  auto* read = new TBandReport(&owner);
+  stream.SetPosition(0);
+  TReader(stream).ReadRootComponent(*read);
+  for (const Place& p : places) {
+    auto* label = dynamic_cast<TRbLabel*>(read->FindComponent(p.name));
+    ASSERT_NE(label, nullptr) << p.name;
+    auto* original = dynamic_cast<TRbLabel*>(form->FindComponent(p.name));
+    for (int ix : {TRbPrintableSize::LeftIx, TRbPrintableSize::TopIx, TRbPrintableSize::WidthIx,
+                   TRbPrintableSize::HeightIx})
+      EXPECT_DOUBLE_EQ(label->Size().Stored(ix), original->Size().Stored(ix)) << p.name << " " << ix;
+    EXPECT_EQ(label->Left(), original->Left()) << p.name;
+    EXPECT_EQ(label->Width(), original->Width()) << p.name;
+    EXPECT_EQ(label->Caption(), p.caption);
+  }
+}
+
 TEST_F(TextControlTest, DesignViewWritesTheLinesWithTheZoomedFontInsideTheFrame) {
   TRbBand* band = Band(rbTitle, "Title", 100);
   TRbLabel* label = Add(band, "Label");

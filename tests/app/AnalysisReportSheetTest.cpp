@@ -1,0 +1,87 @@
+// The analysis report written to a spreadsheet, read back by an independent reader: the data
+// management wizard's variant (no results) and the column headings of the shown pictures.
+#include "AnalysisReportFixture.h"
+
+namespace {
+using namespace reporttest;
+
+class AnalysisReportSheetTest : public AnalysisReportTest {
+protected:
+  // The sheet's cells ("row column kind value"), or nothing when the reader is missing.
+  std::optional<std::vector<std::string>> Export(const AnalysisReportRequest& request, const std::string& name) {
+    const std::string file = dir / name;
+    EXPECT_TRUE(ExportAnalysisReport(nullptr, *module, request, file));
+    EXPECT_TRUE(std::filesystem::exists(file));
+    if (!xlstest::XlrdAvailable()) return std::nullopt;
+    auto cells = xlstest::XlrdCells(file);
+    EXPECT_TRUE(cells.has_value()) << name;
+    return cells;
+  }
+  // The label cells' texts.
+  static std::vector<std::string> Labels(const std::vector<std::string>& cells) {
+    std::vector<std::string> labels;
+    for (const std::string& cell : cells) {
+      const std::size_t kind = cell.find(" l ");
+      if (kind != std::string::npos) labels.push_back(cell.substr(kind + 3));
+    }
+    return labels;
+  }
+};
+
+// The wizard's export (masks 0, no options, no results) of a data set the analysis has not
+// seen: title, sample description, test method and the stress data table, one row per step
+// with its number in the first column and its normal stress under "Normal Stress".
+TEST_F(AnalysisReportSheetTest, TheWizardsVariantHoldsTheDataTableOnly) {
+  const int id = FlowFunction();
+  AnalysisReportRequest request = Request(id, 0, false);
+  const auto cells = Export(request, "wizard.xls");
+  if (!cells) GTEST_SKIP() << "python3-xlrd is not installed";
+  const auto labels = Labels(*cells);
+  ExpectSections(labels, {"Sarnix Vuzi Pro", "ANALYSIS REPORT", "Sample Description", "Test Method", "Data", "Step",
+                          "Normal Stress", "Dry lot"},
+                 {"Calculation Settings", "Loci Results", "Vuzi Function Results", "Critical Arching Values",
+                  "Legend", "Page 1", "of 1"});
+  // The row of the unit labels, then the steps.
+  auto row = [](const std::string& cell) { return std::stoi(cell); };
+  const auto units = std::find(cells->begin(), cells->end(), "19 0 l #");
+  ASSERT_NE(units, cells->end());
+  std::vector<std::string> steps, normal;
+  for (auto it = units; it != cells->end(); ++it) {
+    const std::string rest = it->substr(it->find(' ') + 1);
+    if (rest.rfind("0 n ", 0) == 0) steps.push_back(rest.substr(4));
+    if (rest.rfind("3 n ", 0) == 0) normal.push_back(rest.substr(4));
+    EXPECT_GE(row(*it), row(*units));
+  }
+  EXPECT_EQ(steps, (std::vector<std::string>{"1.0", "2.0", "3.0", "4.0", "5.0", "6.0", "7.0", "8.0", "9.0"}));
+  EXPECT_EQ(normal, (std::vector<std::string>{"3.4", "3.6", "1.0", "2.0", "3.0", "7.0", "2.0", "4.0", "6.0"}));
+}
+
+// A word heading stands in the sheet only where its picture's column is in the report.
+TEST_F(AnalysisReportSheetTest, AHiddenPictureLeavesNoHeading) {
+  struct Case {
+    int testType;
+    int mask;
+    std::vector<const char*> present, absent;
+  } cases[] = {
+      // Loci data without friction: the three stresses, no angle of internal friction.
+      {0, Boxes({FLD}), {"Consolidation Endpoint", "Major Principal Consolidating Stress", "Unconfined Failure Strength"},
+       {"Effective Angle of Internal Friction", "Hopper Half Angle"}},
+      // With the friction data the loci table gains its angle column and heading.
+      {0, Boxes({FLD, FRD}), {"Effective Angle of Internal Friction"}, {"Hopper Half Angle"}},
+      // Wall friction with only its wall angles: the wall angle's heading alone.
+      {2, Boxes({FRD}), {"Effective Angle of Wall Friction"}, {"Hopper Half Angle", "Consolidation Endpoint"}},
+      // With hopper results the displacement table's hopper angle column.
+      {2, Boxes({HR}), {"Hopper Half Angle"}, {"Effective Angle of Wall Friction"}},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const int id = c.testType == 0 ? FlowFunction() : WallFriction();
+    Analyze(id, c.testType);
+    const auto cells = Export(Request(id, c.mask), "headings" + std::to_string(++n) + ".xls");
+    if (!cells) GTEST_SKIP() << "python3-xlrd is not installed";
+    const auto labels = Labels(*cells);
+    for (const char* text : c.present) EXPECT_TRUE(Has(labels, text)) << n << " missing " << text;
+    for (const char* text : c.absent) EXPECT_FALSE(Has(labels, text)) << n << " unexpected " << text;
+  }
+}
+}  // namespace
