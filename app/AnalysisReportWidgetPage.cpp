@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+#include "ControlLists.h"
 #include "MainFormWidgets.h"
 #include "PlotComponent.h"
 #include "TemplateControls.h"
@@ -20,7 +21,7 @@ AnalysisTemplate ReadAnalysisTemplateControls(const MainFormWidgets& w) {
   t.BetweenPointsWall = IsChecked(w, "rbtn_btnpts0");
   t.BetweenPointsFlow = IsChecked(w, "rbtn_btnpts1");
   t.Conical = IsChecked(w, "rbtn_Conical1");
-  for (std::size_t i = 0; i < t.DisplayBoxes.size(); ++i) t.DisplayBoxes[i] = IsOn(w, kAnalysisDisplayBoxes[i]);
+  for (std::size_t i = 0; i < t.DisplayBoxes.size(); ++i) t.DisplayBoxes[i] = IsOn(w, kDisplayBoxes[i]);
   t.ArchingDiameterAxis = ItemOf(w, "cbx_Zuri_Y") == 1;
   t.WallDepthAxis = ItemOf(w, "cbx_WallFrict") == 1;
   t.Core = IsChecked(w, "rbtn_Core");

@@ -1,6 +1,7 @@
 #include "AnalysisTemplateBar.h"
 
 #include "AnalysisReportWidgetPage.h"
+#include "ControlLists.h"
 #include "MainFormWidgets.h"
 #include "TemplateControls.h"
 
@@ -24,7 +25,7 @@ bool TAnalysisTemplateBar::PutIntoControls(const std::string& name) {
   SetPair(w, "rbtn_btnpts0", "rbtn_overpts0", t.BetweenPointsWall);
   SetPair(w, "rbtn_btnpts1", "rbtn_overpts1", t.BetweenPointsFlow);
   SetPair(w, "rbtn_Conical1", "rbtn_Plane1", t.Conical);
-  for (std::size_t i = 0; i < t.DisplayBoxes.size(); ++i) SetBox(w, kAnalysisDisplayBoxes[i], t.DisplayBoxes[i]);
+  for (std::size_t i = 0; i < t.DisplayBoxes.size(); ++i) SetBox(w, kDisplayBoxes[i], t.DisplayBoxes[i]);
   SetItem(w, "cbx_Zuri_Y", t.ArchingDiameterAxis ? 1 : 0);
   SetItem(w, "cbx_WallFrict", t.WallDepthAxis ? 1 : 0);
   SetPair(w, "rbtn_Core", "rbtn_Mass", t.Core);

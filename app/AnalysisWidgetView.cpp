@@ -3,14 +3,13 @@
 #include <QAbstractButton>
 #include <QLabel>
 
-#include <cmath>
+#include <optional>
 
 #include "Dialogs.h"
 #include "Exceptions.h"
 #include "FloatFormat.h"
 #include "MainFormWidgets.h"
 #include "NumEdit.h"
-#include "StrConvert.h"
 #include "Units.h"
 
 namespace {
@@ -32,15 +31,6 @@ double ToDisplay(int unitEntry, double value) {
   const UnitTypeRec& rec = UnitTypes[unitEntry];
   if (rec.BaseType == 0 || rec.DisplayType == 0) return value;
   return ConvertUnitValue(rec, true, static_cast<float>(value));
-}
-
-// The entry without the blanks of the mask; a lone decimal separator counts as nothing typed.
-std::string Entry(const std::string& text) {
-  std::string entry;
-  for (char c : text)
-    if (c != ' ' && c != '\t') entry += c;
-  if (entry == "." || entry == ",") entry.clear();
-  return entry;
 }
 
 }  // namespace
@@ -108,12 +98,12 @@ bool TAnalysisPageWidgetReader::Checked(const char* name) const {
 
 double TAnalysisPageWidgetReader::Number(const char* edit, const char* field, int unitEntry) const {
   auto* box = widgets_.As<TNumEdit>(edit);
-  const std::string text = box ? Entry(box->Text()) : std::string();
-  double value = 0;
-  if (text.empty() || !TryStrToFloat(text, value) || !std::isfinite(value))
+  const std::string text = box ? box->Entry() : std::string();
+  const std::optional<double> value = box ? box->Value() : std::nullopt;
+  if (!value)
     throw EConvertError("\"" + std::string(field) + "\" holds no valid number" +
                         (text.empty() ? std::string(": the field is empty.") : ": \"" + text + "\"."));
-  return ToBase(unitEntry, value);
+  return ToBase(unitEntry, *value);
 }
 
 AnalysisPageInputs TAnalysisPageWidgetReader::AnalysisPage() const {

@@ -15,17 +15,9 @@ std::vector<ControlListNames> Build() {
   std::vector<ControlListNames> lists;
   lists.push_back({"FCompHeaders", Numbered({"hdr_FLC_Data", "hdr_FRC_Data", "hdr_DC_Data"})});
   lists.push_back({"FCompGrids", Numbered({"FLCDataGrid", "FRCDataGrid", "DCDataGrid"})});
-  lists.push_back({"FPaneBoxes",
-                   {"ckbx_RG1", "ckbx_RD1", "ckbx_SG1", "ckbx_SR1", "ckbx_SD1", "ckbx_FLG1", "ckbx_FLR1",
-                    "ckbx_FLD1", "ckbx_FRG1", "ckbx_FRR1", "ckbx_FRD1", "ckbx_DG1", "ckbx_DR1", "ckbx_DD1",
-                    "ckbx_HG1", "ckbx_HR1", "ckbx_HD1", "ckbx_FLGC", "ckbx_FLRC", "ckbx_FLDC", "ckbx_FRGC",
-                    "ckbx_FRRC", "ckbx_FRDC", "ckbx_DGC", "ckbx_DRC", "ckbx_DDC", "ckbx_HRC"}});
-  std::vector<std::string> locus = Numbered({"ckbx_L"});
-  locus.push_back("ckbx_SS");
-  lists.push_back({"FLocusBoxes", locus});
-  std::vector<std::string> wall = Numbered({"ckbx_F"});
-  wall.push_back("ckbx_MW");
-  lists.push_back({"FWallLocusBoxes", wall});
+  lists.push_back({"FPaneBoxes", {std::begin(kPaneBoxes), std::end(kPaneBoxes)}});
+  lists.push_back({"FLocusBoxes", {std::begin(kLocusBoxes), std::end(kLocusBoxes)}});
+  lists.push_back({"FWallLocusBoxes", {std::begin(kWallLocusBoxes), std::end(kWallLocusBoxes)}});
   lists.push_back({"FPlotOptionBoxes",
                    {"yaxis2_ckbx", "ckbx_StandInd1", "ckbx_HopFile", "ckbx_Arch2", "ckbx_Rathole2", "ckbx_StandInd2"}});
   lists.push_back({"FResultBoxes",

@@ -18,11 +18,6 @@ constexpr const char* kRadioPairs[14] = {"rbtn_btnpts0", "rbtn_overpts0", "rbtn_
                                          "rbtn_Conical2", "rbtn_Plane2",  "rbtn_btnpts3",  "rbtn_overpts3",
                                          "rbtn_Conical3", "rbtn_Plane3"};
 
-constexpr const char* kLocusBoxes[9] = {"ckbx_L1", "ckbx_L2", "ckbx_L3", "ckbx_L4", "ckbx_L5",
-                                        "ckbx_L6", "ckbx_L7", "ckbx_L8", "ckbx_SS"};
-constexpr const char* kWallLocusBoxes[9] = {"ckbx_F1", "ckbx_F2", "ckbx_F3", "ckbx_F4", "ckbx_F5",
-                                            "ckbx_F6", "ckbx_F7", "ckbx_F8", "ckbx_MW"};
-
 constexpr const char* kAcrossStress = "Major Principal Consolidating Stress ";
 constexpr const char* kNormalStress = "Normal Stress ";
 

@@ -6,16 +6,10 @@
 // the test type, the slots and the option boxes.
 #include <string>
 
+#include "ControlLists.h"  // kPaneBoxes and the locus boxes
 #include "ResultPagesView.h"
 
 class TData_Module;
-
-// The 27 pane boxes in the order of the window's pane box list.
-inline constexpr const char* kPaneBoxes[27] = {
-    "ckbx_RG1",  "ckbx_RD1",  "ckbx_SG1",  "ckbx_SR1",  "ckbx_SD1",  "ckbx_FLG1", "ckbx_FLR1",
-    "ckbx_FLD1", "ckbx_FRG1", "ckbx_FRR1", "ckbx_FRD1", "ckbx_DG1",  "ckbx_DR1",  "ckbx_DD1",
-    "ckbx_HG1",  "ckbx_HR1",  "ckbx_HD1",  "ckbx_FLGC", "ckbx_FLRC", "ckbx_FLDC", "ckbx_FRGC",
-    "ckbx_FRRC", "ckbx_FRDC", "ckbx_DGC",  "ckbx_DRC",  "ckbx_DDC",  "ckbx_HRC"};
 
 // The paired radio buttons by Tag (1..14): each pair is one choice whose buttons sit in
 // different containers.

@@ -12,12 +12,11 @@
 #include "DataModule.h"
 #include "InstrumentSide.h"
 #include "MainFormWidgets.h"
-#include "MaskEdit.h"
+#include "NumEdit.h"
 #include "PlotComponent.h"
 #include "RawDataGridModel.h"
 #include "RunPageView.h"
 #include "RunStore.h"
-#include "StrConvert.h"
 #include "TestSetup.h"
 #include "TestSetupWidgetView.h"
 #include "Units.h"
@@ -74,12 +73,10 @@ void TRunCommands::Attach(InstrumentSide& side, TestSetup& setup, TData_Module& 
 }
 
 float TRunCommands::ReadWeight() const {
-  auto* edit = dynamic_cast<TCustomMaskEdit*>(widgets_.Widget("nedt_Weight"));
+  auto* edit = widgets_.As<TNumEdit>("nedt_Weight");
   if (!edit) return 0;
-  // A masked entry not yet tidied by leaving the edit keeps the mask's blanks ("250  .  ").
-  std::string text = edit->Text();
-  std::erase(text, ' ');
-  const double shown = StrToFloatDef(text, 0);
+  // Read as typed: the entry may not have been tidied by leaving the edit yet.
+  const double shown = edit->Value().value_or(0);
   return ConvertUnitValue(UnitTypes[utWeight], false, static_cast<float>(shown));
 }
 

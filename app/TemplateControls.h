@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "ControlLists.h"
 #include "ReportTemplates.h"
 
 class MainFormWidgets;
@@ -24,15 +25,6 @@ void SetPair(const MainFormWidgets& w, const char* on, const char* off, bool fir
 void SetItem(const MainFormWidgets& w, const char* name, int item);
 // A number written fixed-point with `decimals` places.
 void SetNumber(const MainFormWidgets& w, const char* name, double value, int decimals);
-
-// The Analysis page's Display grid boxes by Tag 3..19 and its locus and wall-locus boxes.
-inline constexpr const char* kAnalysisDisplayBoxes[17] = {
-    "ckbx_RG1", "ckbx_RD1", "ckbx_SG1",  "ckbx_SR1",  "ckbx_SD1",  "ckbx_FLG1", "ckbx_FLR1", "ckbx_FLD1", "ckbx_FRG1",
-    "ckbx_FRR1", "ckbx_FRD1", "ckbx_DG1", "ckbx_DR1", "ckbx_DD1", "ckbx_HG1", "ckbx_HR1", "ckbx_HD1"};
-inline constexpr const char* kLocusBoxes[9] = {"ckbx_L1", "ckbx_L2", "ckbx_L3", "ckbx_L4", "ckbx_L5",
-                                               "ckbx_L6", "ckbx_L7", "ckbx_L8", "ckbx_SS"};
-inline constexpr const char* kWallLocusBoxes[9] = {"ckbx_F1", "ckbx_F2", "ckbx_F3", "ckbx_F4", "ckbx_F5",
-                                                   "ckbx_F6", "ckbx_F7", "ckbx_F8", "ckbx_MW"};
 
 // Stresses (unit entry 6) and dimensions (entry 4) between the display and the base unit.
 double StressToBase(double v);

@@ -19,7 +19,7 @@
 #include "ProgramMain.h"
 #include "ProgramState.h"
 #include "Schema.h"
-#include "SqlStatement.h"
+#include "StoredDataSets.h"
 #include "TempRoots.h"
 #include "Units.h"
 #include "VirtualFtdiDriver.h"
@@ -36,30 +36,7 @@ e2e::TempRoots& Roots() {
   static std::unique_ptr<e2e::TempRoots> roots = [] {
     auto r = std::make_unique<e2e::TempRoots>();
     r->Install();
-    TDbConnection c(r->SharedFolder() + kDatabaseFileName);
-    c.Open();
-    c.BeginTrans();
-    TSqlStatement sample(c.Handle(),
-                         "INSERT INTO \"Sample Information\" (SampleID, ProductName, BatchNumber, SampleNumber, "
-                         "TestType, FillDensity, TestDate) VALUES (?, ?, 'B1', ?, 1, 650, 45000)");
-    TSqlStatement step(c.Handle(),
-                       "INSERT INTO \"Stress Data\" (SampleID, StepNumber, StepType, StressStpt, LocusNo, "
-                       "NormalStress, ShearStress, Density) VALUES (?, ?, 1, 3.0, ?, 2.9, 1.7, 700)");
-    for (int id = 1; id <= kDataSets; ++id) {
-      sample.Reset();
-      sample.BindInt(1, id);
-      sample.Bind(2, Variant("Product " + std::to_string(id % 50)));
-      sample.Bind(3, Variant(std::to_string(id)));
-      sample.Execute();
-      for (int s = 1; s <= kStepsPerSet; ++s) {
-        step.Reset();
-        step.BindInt(1, id);
-        step.BindInt(2, s);
-        step.BindInt(3, (s - 1) / 8 + 1);
-        step.Execute();
-      }
-    }
-    c.CommitTrans();
+    benchdata::WriteStoredDataSets(r->SharedFolder() + kDatabaseFileName, kDataSets, kStepsPerSet, 1);
     return r;
   }();
   return *roots;

@@ -12,6 +12,7 @@
 #include "DateUtils.h"
 #include "ProgramState.h"
 #include "Schema.h"
+#include "StoredDataSets.h"
 
 namespace fs = std::filesystem;
 
@@ -27,30 +28,7 @@ const std::string& Folder() {
     fs::create_directories(dir);
     const std::string file = (dir / kDatabaseFileName).string();
     CreateDatabaseFile(file);
-    TDbConnection c(file);
-    c.Open();
-    c.BeginTrans();
-    TSqlStatement sample(c.Handle(),
-                         "INSERT INTO \"Sample Information\" (SampleID, ProductName, BatchNumber, SampleNumber, "
-                         "TestType, FillDensity, TestDate) VALUES (?, ?, 'B1', ?, 0, 650, 45000)");
-    TSqlStatement step(c.Handle(),
-                       "INSERT INTO \"Stress Data\" (SampleID, StepNumber, StepType, StressStpt, LocusNo, "
-                       "NormalStress, ShearStress, Density) VALUES (?, ?, 1, 3.0, ?, 2.9, 1.7, 700)");
-    for (int id = 1; id <= kDataSets; ++id) {
-      sample.Reset();
-      sample.BindInt(1, id);
-      sample.Bind(2, Variant("Product " + std::to_string(id % 50)));
-      sample.Bind(3, Variant(std::to_string(id)));
-      sample.Execute();
-      for (int s = 1; s <= kStepsPerSet; ++s) {
-        step.Reset();
-        step.BindInt(1, id);
-        step.BindInt(2, s);
-        step.BindInt(3, (s - 1) / 8 + 1);
-        step.Execute();
-      }
-    }
-    c.CommitTrans();
+    benchdata::WriteStoredDataSets(file, kDataSets, kStepsPerSet, 0);
     return dir.string() + "/";
   }();
   return folder;

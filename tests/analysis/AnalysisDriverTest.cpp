@@ -6,6 +6,7 @@
 
 #include "AnalysisStore.h"
 #include "Connection.h"
+#include "AnalysisDatabaseTest.h"
 #include "FlowFunctionFixture.h"
 #include "ProgramState.h"
 #include "RecordingAnalysisPlot.h"
@@ -14,19 +15,8 @@
 
 namespace {
 
-class AnalysisDriverTest : public ::testing::Test {
+class AnalysisDriverTest : public AnalysisDatabaseTest {
 protected:
-  void SetUp() override {
-    ResetProgramState();
-    file = AnalysisFixtureFile(::testing::UnitTest::GetInstance()->current_test_info()->name());
-    connection.ConnectionString = file;
-    connection.Open();
-  }
-  void TearDown() override {
-    connection.Close();
-    std::filesystem::remove(file);
-    ResetProgramState();
-  }
   int AddDataSet(int testType) {
     connection.Execute("INSERT INTO [Sample Information] (ProductName, BatchNumber, SampleNumber, FillDensity, "
                        "FillStress, TestType, StressCount) VALUES ('P', 'B', 'S', 600, 0.5, :t, 3)",
@@ -43,10 +33,6 @@ protected:
     SlotTestTypes[0] = static_cast<std::uint8_t>(testType);
     AnalyzeDataSet(engine, view, AnalysisPageInputs{}, "P /B /S");
   }
-  double Number(const std::string& sql) { return QueryNumber(connection, sql); }
-
-  std::string file;
-  TDbConnection connection;
   AnalysisStore store{connection};
   AnalysisMessages messages{AnalysisErrorText, AnalysisWarningText};
   BaseDisplayUnits units;

@@ -8,6 +8,7 @@
 #include "AnalysisDriver.h"
 #include "AnalysisStore.h"
 #include "AnalysisTestSupport.h"
+#include "AnalysisDatabaseTest.h"
 #include "FlowFunctionFixture.h"
 #include "Connection.h"
 #include "ProgramState.h"
@@ -40,24 +41,7 @@ public:
   bool LocusBoxChecked(int tag) const override { return Checked[tag]; }
 };
 
-class AnalysisEngineTest : public ::testing::Test {
-protected:
-  void SetUp() override {
-    ResetProgramState();
-    file = AnalysisFixtureFile(::testing::UnitTest::GetInstance()->current_test_info()->name());
-    connection.ConnectionString = file;
-    connection.Open();
-  }
-  void TearDown() override {
-    connection.Close();
-    fs::remove(file);
-    ResetProgramState();
-  }
-  double Number(const std::string& sql) { return QueryNumber(connection, sql); }
-
-  std::string file;
-  TDbConnection connection;
-};
+class AnalysisEngineTest : public AnalysisDatabaseTest {};
 
 TEST_F(AnalysisEngineTest, LocusRowsUpdateOnlyTheStepsColumns) {
   AnalysisStore store(connection);

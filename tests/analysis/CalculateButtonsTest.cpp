@@ -4,6 +4,7 @@
 
 #include "AnalysisTestSupport.h"
 #include "Comparison.h"
+#include "AnalysisDatabaseTest.h"
 #include "FlowFunctionFixture.h"
 #include "ProgramState.h"
 #include "RecordingAnalysisPlot.h"
@@ -19,23 +20,15 @@ public:
   AnalysisPageInputs ComparisonPage() const override { return Comparison; }
 };
 
-class CalculateButtonsTest : public ::testing::Test {
+class CalculateButtonsTest : public AnalysisDatabaseTest {
 protected:
   void SetUp() override {
-    ResetProgramState();
-    file = AnalysisFixtureFile(::testing::UnitTest::GetInstance()->current_test_info()->name());
-    connection.ConnectionString = file;
-    connection.Open();
+    AnalysisDatabaseTest::SetUp();
     id = AddFlowFunctionDataSet(connection);
     SlotSampleIDs[0] = id;
     SlotTestTypes[0] = 0;
     AnalyzeDataSet(engine, view, pages.Analysis, "Fixture /B1 /S1");
     ASSERT_EQ(AnalysisErrorText, "");
-  }
-  void TearDown() override {
-    connection.Close();
-    std::filesystem::remove(file);
-    ResetProgramState();
   }
   double Curve(const std::string& column) {
     return QueryNumber(connection, "SELECT " + column + " FROM [Vuzi Curves] WHERE DataNo = 0 AND CurveType = 0");
@@ -44,8 +37,6 @@ protected:
   void Mark() { connection.Execute("UPDATE [Vuzi Curves] SET Slope = 99, RatholeDim = 99"); }
   void Click(int tag) { CalculateClick(tag, pages, engine, comparison, view); }
 
-  std::string file;
-  TDbConnection connection;
   int id = 0;
   FakePages pages;
   AnalysisStore store{connection};

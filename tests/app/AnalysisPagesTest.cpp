@@ -19,6 +19,7 @@
 
 #include "AnalysisEngine.h"
 #include "AnalysisFixtureDatabase.h"
+#include "AnalysisPagesFixture.h"
 #include "AnalysisPages.h"
 #include "AnalysisWidgetView.h"
 #include "AppTestSupport.h"
@@ -42,26 +43,11 @@ using namespace apptest;
 
 namespace {
 
-class AnalysisPagesTest : public testing::Test {
+class AnalysisPagesTest : public AnalysisPagesFixture {
 protected:
-  static void SetUpTestSuite() { AnalysisFixtureDatabase::Get(); }
-
   void SetUp() override {
-    ResetProgramState();
-    UseBaseDisplayUnitChoices();
-    SharedFolder = dir.Path() + "/";
-    CopyFixtureDatabase(dir.Path());
-    MaintDate = clock.Now();
-    module = std::make_unique<TData_Module>();
     form.resize(1280, 900);
-    widgets.Build("pgctrl_main");
-    pages = std::make_unique<TAnalysisPages>(widgets, *module, [this](const std::string& l) { log.push_back(l); });
-    pages->Wire(form, [](const std::function<void()>& handler) { handler(); });
-  }
-  void TearDown() override {
-    pages.reset();
-    module.reset();
-    ResetProgramState();
+    AnalysisPagesFixture::SetUp();
   }
 
   int Id(int testType) const { return AnalysisFixtureDatabase::Get().SampleIds[testType]; }
@@ -94,17 +80,6 @@ protected:
     QApplication::processEvents();
     form.grab().save(QString::fromStdString(std::string(folder) + "/" + name + ".png"));
   }
-
-  TempDir dir;
-  VirtualClock clock{46000.5};
-  ScopedDefaultClock useClock{clock};
-  TScriptedDialogService dialogs;
-  ScopedDialogService useDialogs{dialogs};
-  std::unique_ptr<TData_Module> module;
-  TForm form;
-  MainFormWidgets widgets{form, form};
-  std::unique_ptr<TAnalysisPages> pages;
-  std::vector<std::string> log;
 };
 
 // What the Analysis page offers, collapses and titles for each test type, and what the

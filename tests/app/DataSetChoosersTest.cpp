@@ -9,6 +9,7 @@
 #include <QPushButton>
 
 #include "AnalysisFixtureDatabase.h"
+#include "AnalysisPagesFixture.h"
 #include "AnalysisPages.h"
 #include "AppTestSupport.h"
 #include "ComboBox.h"
@@ -26,28 +27,16 @@ namespace {
 
 using apptest::AnalysisFixtureDatabase;
 
-class DataSetChoosersTest : public testing::Test {
+class DataSetChoosersTest : public apptest::AnalysisPagesFixture {
 protected:
-  static void SetUpTestSuite() { AnalysisFixtureDatabase::Get(); }
-
   void SetUp() override {
-    ResetProgramState();
-    UseBaseDisplayUnitChoices();
-    SharedFolder = dir.Path() + "/";
-    apptest::CopyFixtureDatabase(dir.Path());
-    MaintDate = clock.Now();
-    module = std::make_unique<TData_Module>();
-    widgets.Build("pgctrl_main");
-    pages = std::make_unique<TAnalysisPages>(widgets, *module, [](const std::string&) {});
-    pages->Wire(form, [](const std::function<void()>& handler) { handler(); });
+    AnalysisPagesFixture::SetUp();
     dialog = std::make_unique<TOpenDataDlg>(module->SX_Connect, module->Qry_ProdNames, module->Qry_BatchNos,
                                             module->Qry_SampleNos);
   }
   void TearDown() override {
     dialog.reset();
-    pages.reset();
-    module.reset();
-    ResetProgramState();
+    AnalysisPagesFixture::TearDown();
   }
 
   // The form is answered by picking `product` and "Open", or by Cancel for an empty name.
@@ -62,15 +51,6 @@ protected:
     };
   }
 
-  apptest::TempDir dir;
-  VirtualClock clock{46000.5};
-  ScopedDefaultClock useClock{clock};
-  TScriptedDialogService dialogs;
-  ScopedDialogService useDialogs{dialogs};
-  std::unique_ptr<TData_Module> module;
-  TForm form;
-  MainFormWidgets widgets{form, form};
-  std::unique_ptr<TAnalysisPages> pages;
   std::unique_ptr<TOpenDataDlg> dialog;
 };
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "AnalysisSetup.h"
 #include "Clock.h"
 #include "DataModule.h"
 #include "DatasetHelpers.h"
@@ -53,15 +54,7 @@ protected:
     ResetProgramState();
     // The file commands make the folder they use the current one; it is given back after.
     workingFolder = std::filesystem::current_path();
-    RegisterUnitConversions();
-    LoadUnitType = ForceG;
-    DistanceUnitType = DistMm;
-    StressUnitType = StressKPa;
-    DensityUnitType = DensKgm3;
-    TimeUnitType = TimeS;
-    TemperatureUnitType = TempC;
-    WeightUnitType = MassG;
-    BuildUnitTypes();
+    UseBaseDisplayUnitChoices();
     LidIndex = 1;
     TroughIndex = 1;
     root = std::filesystem::temp_directory_path() / ("sarnix_datasets_" + std::to_string(::getpid()));

@@ -32,6 +32,7 @@
 #include "InstrumentSide.h"
 #include "MainForm.h"
 #include "MainFormWidgets.h"
+#include "MainWindowFixture.h"
 #include "MaskEdit.h"
 #include "PlotComponent.h"
 #include "PlotXYChannel.h"
@@ -54,23 +55,15 @@ const QString kQuickFlowFunction = QStringLiteral("Quick Vuzi Function Test (2 p
 
 // The real main window on temporary folders, its instrument side on the simulated instrument's
 // in-process ports and on the simulator's virtual clock; the administrator lock open.
-class MainFormRunTest : public testing::Test {
+class MainFormRunTest : public MainWindowFixture {
 protected:
   void SetUp() override {
-    RegisterUnitConversions();
-    ResetProgramState();
-    UseBaseDisplayUnitChoices();
-    options.folders = {[this] { return dir / "config"; }, [this] { return dir / "data"; },
-                       [this] { return dir / "docs"; }};
-    options.programFolder = dir / "program";
-    options.adminLogin = [](const std::string&) { return true; };
+    MainWindowFixture::SetUp();
+    options.driver = nullptr;
     options.usbPort = &bus.usbPort;
     options.rs232Port = &bus.rs232Port;
     options.clock = &bus.clock;
-    form = std::make_unique<TMainForm>(options);
-    SetupInstallation(TSetupFolders{SettingsFolder, SharedFolder, dir / "program/"});
-    module = std::make_unique<TData_Module>();
-    form->ShowMainWindow(*module);
+    Start();
     // Waits of the link move the simulated instrument on instead of the wall clock.
     InstrumentLink& link = form->Instrument()->Link();
     link.PumpWait = [this](int ms) { bus.Advance(ms); };
@@ -84,8 +77,7 @@ protected:
     module.reset();
     // The progress box is the application's, its timer on this test's clock: it goes with it.
     delete SplashScreenForm;
-    ResetProgramState();
-    Screen->SetCursor(crDefault);
+    MainWindowFixture::TearDown();
   }
 
   template <class T>
@@ -113,9 +105,6 @@ protected:
     bus.Advance(maxMs, [this] { return Idle(); });
     return Idle();
   }
-  std::string Log() const {
-    return form->Widgets().As<QPlainTextEdit>("DebugMemo")->toPlainText().toStdString();
-  }
   std::string RunStatus() const { return W<QStatusBar>("running_stat")->currentMessage().toStdString(); }
   bool Enabled(const char* name) const {
     if (QWidget* w = form->Widgets().Widget(name)) return w->isEnabled();
@@ -123,19 +112,8 @@ protected:
   }
   int Points(const char* plot, int channel) const { return W<TxXYPlot>(plot)->Channel(channel)->Count(); }
   int RawGridRows() const { return W<QTableView>("RawDataGrid")->model()->rowCount(); }
-  // The window, or one of its widgets, as a picture in $SARNIX_APP_SHOTS when set.
-  void Shot(const std::string& name, QWidget* widget = nullptr) {
-    if (const char* folder = std::getenv("SARNIX_APP_SHOTS"))
-      (widget ? widget : form.get())->grab().save(QString::fromStdString(std::string(folder) + "/" + name));
-  }
 
-  TempDir dir;
   SimulatedInstrumentBus bus;
-  TScriptedDialogService dialogs;
-  ScopedDialogService useDialogs{dialogs};
-  MainFormOptions options;
-  std::unique_ptr<TMainForm> form;
-  std::unique_ptr<TData_Module> module;
 };
 
 TEST_F(MainFormRunTest, AQuickFlowFunctionRunsLiveToTestCompleteUnderTheLock) {

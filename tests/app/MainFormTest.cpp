@@ -43,6 +43,7 @@
 #include "UsbPortNames.h"
 #include "KeyPipeline.h"
 #include "MainForm.h"
+#include "MainWindowFixture.h"
 #include "MainFormWidgets.h"
 #include "ProgramState.h"
 #include "Screen.h"
@@ -56,53 +57,8 @@ using namespace apptest;
 
 namespace {
 
-// The real main window on temporary folders, a converter driver without devices and the
-// administrator lock open.
-class MainFormTest : public testing::Test {
-protected:
-  void SetUp() override {
-    RegisterUnitConversions();
-    ResetProgramState();
-    UseBaseDisplayUnitChoices();
-    options.folders = {[this] { return dir / "config"; }, [this] { return dir / "data"; },
-                       [this] { return dir / "docs"; }};
-    options.programFolder = dir / "program";
-    options.adminLogin = [](const std::string&) { return true; };
-    options.driver = &driver;
-    options.registry = {dir / "user.reg", ""};  // the window placements stay in the test's folder
-  }
-  void TearDown() override {
-    form.reset();
-    module.reset();
-    ResetProgramState();
-    Screen->SetCursor(crDefault);
-  }
-  // Creates the window, then the data module on the folders it made, and shows it.
-  void Start() {
-    form = std::make_unique<TMainForm>(options);
-    SetupInstallation(TSetupFolders{SettingsFolder, SharedFolder, dir / "program/"});
-    module = std::make_unique<TData_Module>();
-    form->ShowMainWindow(*module);
-  }
-  void Shot(const std::string& name) {
-    if (const char* folder = std::getenv("SARNIX_APP_SHOTS"))
-      form->grab().save(QString::fromStdString(std::string(folder) + "/" + name));
-  }
-  std::string Log() const {
-    return form->Widgets().As<QPlainTextEdit>("DebugMemo")->toPlainText().toStdString();
-  }
-
-  TempDir dir;
-  VirtualClock clock{46000.5};
-  // On virtual time unless a test runs the instrument on the real clock.
-  std::optional<ScopedDefaultClock> useClock{std::in_place, clock};
-  TScriptedDialogService dialogs;
-  ScopedDialogService useDialogs{dialogs};
-  VirtualFtdiDriver driver;
-  MainFormOptions options;
-  std::unique_ptr<TMainForm> form;
-  std::unique_ptr<TData_Module> module;
-};
+// The real main window of MainWindowFixture.
+class MainFormTest : public MainWindowFixture {};
 
 TEST_F(MainFormTest, ShowsTheTestsPageWithAStandardTemplateAndAnUnlitLight) {
   Start();

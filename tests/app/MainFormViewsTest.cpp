@@ -24,6 +24,7 @@
 #include "DkToolWindow.h"
 #include "LineGrid.h"
 #include "MainForm.h"
+#include "MainWindowFixture.h"
 #include "MainFormWidgets.h"
 #include "OpenDataForm.h"
 #include "ProgramState.h"
@@ -37,35 +38,14 @@ using namespace apptest;
 
 namespace {
 
-// The real main window (as in MainFormTest) for the result panes, the Custom page and the
+// The real main window, started, for the result panes, the Custom page and the
 // Statistics page.
-class MainFormViewsTest : public testing::Test {
+class MainFormViewsTest : public MainWindowFixture {
 protected:
   void SetUp() override {
-    RegisterUnitConversions();
-    ResetProgramState();
-    UseBaseDisplayUnitChoices();
-    options.folders = {[this] { return dir / "config"; }, [this] { return dir / "data"; },
-                       [this] { return dir / "docs"; }};
-    options.programFolder = dir / "program";
-    options.adminLogin = [](const std::string&) { return true; };
-    options.driver = &driver;
-    options.registry = {dir / "user.reg", ""};  // the window placements stay in the test's folder
-    form = std::make_unique<TMainForm>(options);
-    SetupInstallation(TSetupFolders{SettingsFolder, SharedFolder, dir / "program/"});
-    module = std::make_unique<TData_Module>();
-    form->ShowMainWindow(*module);
+    MainWindowFixture::SetUp();
+    Start();
   }
-  void TearDown() override {
-    form.reset();
-    module.reset();
-    ResetProgramState();
-  }
-  // Saves a picture when SARNIX_APP_SHOTS names a folder (for looking at it).
-  void Shot(const std::string& name, const QImage& image) {
-    if (const char* folder = std::getenv("SARNIX_APP_SHOTS")) image.save(QString::fromStdString(std::string(folder) + "/" + name));
-  }
-  void Shot(const std::string& name) { Shot(name, form->grab().toImage()); }
 
   MainFormWidgets& W() { return form->Widgets(); }
   TDkCustomItem* Item(const std::string& name) {
@@ -79,16 +59,6 @@ protected:
   }
   bool TabShown(const char* pageControl, int index) { return W().As<QTabWidget>(pageControl)->isTabVisible(index); }
   bool Hidden(const char* name) { return W().Widget(name)->isHidden(); }
-
-  TempDir dir;
-  VirtualClock clock{46000.5};
-  ScopedDefaultClock useClock{clock};
-  TScriptedDialogService dialogs;
-  ScopedDialogService useDialogs{dialogs};
-  VirtualFtdiDriver driver;
-  MainFormOptions options;
-  std::unique_ptr<TMainForm> form;
-  std::unique_ptr<TData_Module> module;
 };
 
 TEST_F(MainFormViewsTest, TheViewMenuHidesWindowsTheirTabsAndTheirPage) {

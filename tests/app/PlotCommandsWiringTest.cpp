@@ -19,6 +19,7 @@
 #include "FlowFunctionFixture.h"
 #include "Format.h"
 #include "MainForm.h"
+#include "MainWindowFixture.h"
 #include "MainFormWidgets.h"
 #include "PlotAdapters.h"
 #include "PlotAxis.h"
@@ -42,28 +43,11 @@ namespace {
 
 // The real main window on temporary folders, with its plot commands as the operator reaches
 // them: the items of the plots' toolbars.
-class PlotCommandsWiringTest : public testing::Test {
+class PlotCommandsWiringTest : public MainWindowFixture {
 protected:
-  void SetUp() override {
-    RegisterUnitConversions();
-    ResetProgramState();
-    UseBaseDisplayUnitChoices();
-    options.folders = {[this] { return dir / "config"; }, [this] { return dir / "data"; },
-                       [this] { return dir / "docs"; }};
-    options.programFolder = dir / "program";
-    options.adminLogin = [](const std::string&) { return true; };
-    options.driver = &driver;
-  }
   void TearDown() override {
     Stop();
-    ResetProgramState();
-    Screen->SetCursor(crDefault);
-  }
-  void Start() {
-    form = std::make_unique<TMainForm>(options);
-    SetupInstallation(TSetupFolders{SettingsFolder, SharedFolder, dir / "program/"});
-    module = std::make_unique<TData_Module>();
-    form->ShowMainWindow(*module);
+    MainWindowFixture::TearDown();
   }
   // Closes the window as the operator does, then lets it go.
   void Stop() {
@@ -77,16 +61,6 @@ protected:
     return item;
   }
   TxXYPlot& Plot(int tag) const { return *Graphs[tag].Plot; }
-
-  TempDir dir;
-  VirtualClock clock{46000.5};
-  ScopedDefaultClock useClock{clock};
-  TScriptedDialogService dialogs;
-  ScopedDialogService useDialogs{dialogs};
-  VirtualFtdiDriver driver;
-  MainFormOptions options;
-  std::unique_ptr<TMainForm> form;
-  std::unique_ptr<TData_Module> module;
 };
 
 TEST_F(PlotCommandsWiringTest, EveryPlotHasItsFourCommandsAndPrintHandlers) {

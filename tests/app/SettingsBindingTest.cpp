@@ -18,6 +18,7 @@
 #include "DkToolWindow.h"
 #include "InstrumentSide.h"
 #include "MainForm.h"
+#include "MainWindowFixture.h"
 #include "MainFormWidgets.h"
 #include "NumEdit.h"
 #include "PlotAxis.h"
@@ -49,30 +50,8 @@ std::string Trim(std::string text) {
 
 // The real main window on temporary folders and a placement store of its own; a test writes
 // the settings file and placements before Start and reads them back after Close.
-class SettingsBindingTest : public testing::Test {
+class SettingsBindingTest : public MainWindowFixture {
 protected:
-  void SetUp() override {
-    RegisterUnitConversions();
-    ResetProgramState();
-    options.folders = {[this] { return dir / "config"; }, [this] { return dir / "data"; },
-                       [this] { return dir / "docs"; }};
-    options.programFolder = dir / "program";
-    options.adminLogin = [](const std::string&) { return true; };
-    options.driver = &driver;
-    options.registry = {dir / "user.reg", ""};
-  }
-  void TearDown() override {
-    form.reset();
-    module.reset();
-    ResetProgramState();
-    Screen->SetCursor(crDefault);
-  }
-  void Start() {
-    form = std::make_unique<TMainForm>(options);
-    SetupInstallation(TSetupFolders{SettingsFolder, SharedFolder, dir / "program/"});
-    module = std::make_unique<TData_Module>();
-    form->ShowMainWindow(*module);
-  }
   // Closes the window and reads what it wrote, then forgets it.
   INIinfoRec CloseAndRead() {
     form->close();
@@ -90,23 +69,12 @@ protected:
   T* W(const std::string& name) {
     return form->Widgets().As<T>(name);
   }
-  std::string Log() { return W<QPlainTextEdit>("DebugMemo")->toPlainText().toStdString(); }
   // What the user does: picks an item of a combo.
   void Choose(const std::string& combo, int index) {
     auto* box = W<TComboBox>(combo);
     box->setCurrentIndex(index);
     emit box->activated(index);
   }
-
-  TempDir dir;
-  VirtualClock clock{46000.5};
-  ScopedDefaultClock useClock{clock};
-  TScriptedDialogService dialogs;
-  ScopedDialogService useDialogs{dialogs};
-  VirtualFtdiDriver driver;
-  MainFormOptions options;
-  std::unique_ptr<TMainForm> form;
-  std::unique_ptr<TData_Module> module;
 };
 
 TEST(UnitEditMask, DigitsFollowTheDisplayMaximumAndDecimalsTheDisplayPlaces) {

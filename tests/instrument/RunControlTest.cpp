@@ -7,14 +7,13 @@
 
 namespace {
 
-class RunControlTest : public ::testing::Test, public IRunLink {
+class RunControlTest : public RunRigTest {
 protected:
   void SetUp() override {
     UseBaseDisplayUnits();
     LidIndex = 1;
     TroughIndex = 1;
   }
-  void TearDown() override { ResetProgramState(); }
 
   void SetAxialSpeed(float speed) override { commands.push_back("A" + std::to_string(static_cast<int>(speed))); }
   void SetStreaming(bool on) override { commands.push_back(on ? "S1" : "S0"); }
@@ -49,18 +48,6 @@ protected:
     EXPECT_EQ(std::count(view.events.begin(), view.events.end(), "Lock"), 0);
     EXPECT_EQ(SlotSampleIDs[0], 0);
   }
-
-  VirtualClock clock;
-  ScopedDefaultClock scoped{clock};
-  Scratchpad cal;
-  HostOffsets offsets;
-  DataCodec codec{cal, offsets};
-  RecordingRunView view;
-  MemoryRunData data;
-  MemoryStepTable steps;
-  std::vector<std::string> log, commands;
-  RunControl run{*this, view, data, steps, data.stress, offsets, cal, codec,
-                 [this](const std::string& l) { log.push_back(l); }, clock};
 };
 
 TEST_F(RunControlTest, MissingIdentityOrWeightIsAskedForAndNothingStarts) {

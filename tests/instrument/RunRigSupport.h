@@ -94,3 +94,23 @@ struct MemoryRunData : IRunDataStore {
   int lastID = 0;
   bool failAppend = false;
 };
+
+// A test that is the run control's link itself: the run control on the recording view, the
+// in-memory stores and a virtual clock made the default one; the link's commands are the
+// test's to record. The program's state is reset after each test.
+class RunRigTest : public ::testing::Test, public IRunLink {
+protected:
+  void TearDown() override { ResetProgramState(); }
+
+  VirtualClock clock;
+  ScopedDefaultClock scoped{clock};
+  Scratchpad cal;
+  HostOffsets offsets;
+  DataCodec codec{cal, offsets};
+  RecordingRunView view;
+  MemoryRunData data;
+  MemoryStepTable steps;
+  std::vector<std::string> log, commands;
+  RunControl run{*this, view, data, steps, data.stress, offsets, cal, codec,
+                 [this](const std::string& l) { log.push_back(l); }, clock};
+};

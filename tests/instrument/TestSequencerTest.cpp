@@ -12,7 +12,7 @@
 
 namespace {
 
-class Sequencer : public ::testing::Test, public IRunLink {
+class Sequencer : public RunRigTest {
 protected:
   void SetUp() override {
     UseBaseDisplayUnits();
@@ -20,7 +20,6 @@ protected:
     SampleWeight = 250;
     CurrentReading.AxialDistance = 20;
   }
-  void TearDown() override { ResetProgramState(); }
 
   // IRunLink.
   void SetAxialSpeed(float speed) override { commands.push_back("A" + std::to_string(speed)); }
@@ -60,17 +59,6 @@ protected:
   bool Logged(const std::string& line) const { return std::find(log.begin(), log.end(), line) != log.end(); }
   int Count(const std::string& line) const { return static_cast<int>(std::count(log.begin(), log.end(), line)); }
 
-  VirtualClock clock;
-  ScopedDefaultClock scoped{clock};
-  Scratchpad cal;
-  HostOffsets offsets;
-  DataCodec codec{cal, offsets};
-  RecordingRunView view;
-  MemoryRunData data;
-  MemoryStepTable steps;
-  std::vector<std::string> log, commands;
-  RunControl run{*this, view, data, steps, data.stress, offsets, cal, codec,
-                 [this](const std::string& l) { log.push_back(l); }, clock};
   std::function<float(int step, int attempt)> torque;
   float load_ = 0, torsion_ = 0;
   int frame_ = 0;

@@ -17,6 +17,7 @@
 #include "DemoControl.h"
 #include "Exceptions.h"
 #include "JPEGImage.h"
+#include "JpegTestSupport.h"
 #include "Metafile.h"
 #include "Picture.h"
 #include "UiTestEnvironment.h"
@@ -80,26 +81,8 @@ std::uint32_t U32(const std::string& bytes, std::size_t at) {
   return v;
 }
 
-// The first start-of-frame marker of JPEG data (0xC0 baseline, 0xC2 progressive), 0 if none.
-int FrameMarker(const std::string& data) {
-  for (std::size_t i = 2; i + 3 < data.size();) {
-    if (static_cast<unsigned char>(data[i]) != 0xFF) return 0;
-    const int marker = static_cast<unsigned char>(data[i + 1]);
-    if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) return marker;
-    i += 2 + ((static_cast<unsigned char>(data[i + 2]) << 8) | static_cast<unsigned char>(data[i + 3]));
-  }
-  return 0;
-}
-
-double MeanError(const QImage& a, const QImage& b) {
-  double sum = 0;
-  for (int y = 0; y < a.height(); ++y)
-    for (int x = 0; x < a.width(); ++x) {
-      const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-      sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
-    }
-  return sum / (3.0 * a.width() * a.height());
-}
+using jpegtest::FrameMarker;
+using jpegtest::MeanError;
 
 TEST_F(ComponentExport, PngFileIsTheControlsImagePixelForPixelAtEveryLevel) {
   for (int level : {0, 9}) {

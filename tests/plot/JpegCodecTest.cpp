@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "JpegCodec.h"
+#include "JpegTestSupport.h"
 #include "UiExceptions.h"
 #include "UiTestEnvironment.h"
 
@@ -27,26 +28,8 @@ QImage TestPicture(int w, int h) {
   return image;
 }
 
-// The first start-of-frame marker: 0xC0 baseline, 0xC2 progressive; 0 when there is none.
-int FrameMarker(const std::vector<std::uint8_t>& data) {
-  for (std::size_t i = 2; i + 3 < data.size();) {
-    if (data[i] != 0xFF) return 0;
-    const int marker = data[i + 1];
-    if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) return marker;
-    i += 2 + ((data[i + 2] << 8) | data[i + 3]);
-  }
-  return 0;
-}
-
-double MeanError(const QImage& a, const QImage& b) {
-  double sum = 0;
-  for (int y = 0; y < a.height(); ++y)
-    for (int x = 0; x < a.width(); ++x) {
-      const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-      sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
-    }
-  return sum / (3.0 * a.width() * a.height());
-}
+using jpegtest::FrameMarker;
+using jpegtest::MeanError;
 
 TEST(JpegCodec, ProgressiveAndBaselineFramesAndFidelity) {
   const QImage picture = TestPicture(161, 97);

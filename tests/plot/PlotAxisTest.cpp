@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ComponentStreamBytes.h"
 #include "Clock.h"
 #include "PlotComponent.h"
 #include "Reader.h"
@@ -341,20 +342,8 @@ TEST_F(PlotAxis, PopupMenuOffersTrackingResumeValuesAndZoomBeforeEdit) {
   EXPECT_EQ(menu.Item(2).Caption, "Einpassen");
 }
 
-std::string StreamOf(TxXYPlot& plot) {
-  TMemoryStream stream;
-  TWriter writer(stream);
-  writer.WriteRootComponent(plot);
-  return stream.Bytes();
-}
-
-void ReadInto(TxXYPlot& plot, const std::string& bytes) {
-  TMemoryStream stream;
-  stream.WriteBuffer(bytes.data(), static_cast<std::int64_t>(bytes.size()));
-  stream.SetPosition(0);
-  TReader reader(stream);
-  reader.ReadRootComponent(plot);
-}
+std::string StreamOf(TxXYPlot& plot) { return streamtest::Write(plot); }
+void ReadInto(TxXYPlot& plot, const std::string& bytes) { streamtest::Read(bytes, plot); }
 
 TEST_F(PlotAxis, StoredZeroSeparationAndTitleMarginSurviveAReload) {
   TxXYPlot source;

@@ -7,6 +7,7 @@
 #include <limits>
 #include <string>
 
+#include "ComponentStreamBytes.h"
 #include "Exceptions.h"
 #include "PlotChannelTestSupport.h"
 #include "Reader.h"
@@ -331,20 +332,8 @@ TEST_F(Channels, CursorTextsFollowTheStyle) {
 
 // ---- stream ----
 
-std::string StreamOf(TxXYPlot& plot) {
-  TMemoryStream stream;
-  TWriter writer(stream);
-  writer.WriteRootComponent(plot);
-  return stream.Bytes();
-}
-
-void ReadInto(TxXYPlot& plot, const std::string& bytes) {
-  TMemoryStream stream;
-  stream.WriteBuffer(bytes.data(), static_cast<std::int64_t>(bytes.size()));
-  stream.SetPosition(0);
-  TReader reader(stream);
-  reader.ReadRootComponent(plot);
-}
+std::string StreamOf(TxXYPlot& plot) { return streamtest::Write(plot); }
+void ReadInto(TxXYPlot& plot, const std::string& bytes) { streamtest::Read(bytes, plot); }
 
 // Every published property of the two channels as "Name=value" lines (fonts by their own).
 std::string PropertiesOf(const TxPlotChannelCustom& c) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ComponentStreamBytes.h"
 #include "Clock.h"
 #include "Exceptions.h"
 #include "PlotComponent.h"
@@ -638,20 +639,8 @@ namespace {
 
 using PlotStreaming = PlotFixture;
 
-std::string StreamOf(TxXYPlot& plot) {
-  TMemoryStream stream;
-  TWriter writer(stream);
-  writer.WriteRootComponent(plot);
-  return stream.Bytes();
-}
-
-void ReadInto(TxXYPlot& plot, const std::string& bytes) {
-  TMemoryStream stream;
-  stream.WriteBuffer(bytes.data(), static_cast<std::int64_t>(bytes.size()));
-  stream.SetPosition(0);
-  TReader reader(stream);
-  reader.ReadRootComponent(plot);
-}
+std::string StreamOf(TxXYPlot& plot) { return streamtest::Write(plot); }
+void ReadInto(TxXYPlot& plot, const std::string& bytes) { streamtest::Read(bytes, plot); }
 
 TEST_F(PlotStreaming, StreamedChannelsReplaceTheDefaultChannel) {
   TxXYPlot source;

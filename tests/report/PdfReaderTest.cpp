@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "PdfTestSupport.h"
 #include "RbPDFDocumentFilter.h"
 #include "TextMeasurer.h"
 #include "UiTestEnvironment.h"
@@ -19,21 +20,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Output {
-  int Status = -1;
-  std::string Text;
-};
-
-Output Exec(const std::string& command) {
-  Output out;
-  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-  if (!pipe) return out;
-  char buffer[4096];
-  std::size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.Text.append(buffer, n);
-  out.Status = pclose(pipe);
-  return out;
-}
+using pdftest::Exec;
+using pdftest::Have;
+using pdftest::Output;
 
 // The value after "key:" on its line, without surrounding blanks.
 std::string Field(const std::string& text, const std::string& key) {
@@ -45,8 +34,6 @@ std::string Field(const std::string& text, const std::string& key) {
   value.erase(value.find_last_not_of(' ') + 1);
   return value;
 }
-
-bool Have(const std::string& tool) { return Exec("command -v " + tool).Status == 0; }
 
 TFont Font(const std::string& name, int size, TFontStyles style = 0, int charset = 1, TColor color = clBlack) {
   TFont f;

@@ -26,6 +26,7 @@
 #include "RbBandReport.h"
 #include "RbImage.h"
 #include "RbLabel.h"
+#include "PdfTestSupport.h"
 #include "RbPDFDocumentFilter.h"
 #include "RbPrinter.h"
 #include "RbShape.h"
@@ -35,23 +36,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Output {
-  int Status = -1;
-  std::string Text;
-};
-
-Output Exec(const std::string& command) {
-  Output out;
-  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-  if (!pipe) return out;
-  char buffer[4096];
-  std::size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.Text.append(buffer, n);
-  out.Status = pclose(pipe);
-  return out;
-}
-
-bool Have(const std::string& tool) { return Exec("command -v " + tool).Status == 0; }
+using pdftest::Exec;
+using pdftest::Have;
+using pdftest::Output;
 
 // The picture: left half red, right half green, 64 x 32 pixels.
 std::unique_ptr<TBitmapGraphic> TwoColourPicture() {

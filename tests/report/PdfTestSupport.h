@@ -1,9 +1,10 @@
 #pragma once
-// Helpers of the PDF tests: a fixed font measurer, a two-page document, and reading a written
-// file's cross-reference table back.
+// Helpers of the PDF tests: a fixed font measurer, a two-page document, reading a written
+// file's cross-reference table back, and running the installed PDF tools on a file.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -12,6 +13,27 @@
 #include "Streams.h"
 
 namespace pdftest {
+
+// A shell command's exit status (as pclose gives it; -1 when it could not start) and its
+// output with the error output.
+struct Output {
+  int Status = -1;
+  std::string Text;
+};
+
+inline Output Exec(const std::string& command) {
+  Output out;
+  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+  if (!pipe) return out;
+  char buffer[4096];
+  std::size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.Text.append(buffer, n);
+  out.Status = pclose(pipe);
+  return out;
+}
+
+// Whether a tool (qpdf, pdfinfo, pdftotext, pdftoppm) is installed.
+inline bool Have(const std::string& tool) { return Exec("command -v " + tool).Status == 0; }
 
 // Every width 500, metrics of a plain sans font; no installed font is read.
 inline TTFontrec FixedFont(const TRbPdfFont&) {

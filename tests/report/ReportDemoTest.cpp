@@ -13,6 +13,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "PdfTestSupport.h"
 #include "ReportDemo.h"
 #include "UiTestEnvironment.h"
 #include "XlsReadBack.h"
@@ -93,17 +94,6 @@ TEST(ReportDemo, ExportsTheReportToASpreadsheetFile) {
   EXPECT_EQ(RunReportDemo({"--xls"}, out, err), 2);  // the file name is missing
 }
 
-// Runs a command, its output and exit status.
-std::pair<int, std::string> Shell(const std::string& command) {
-  std::string text;
-  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-  if (!pipe) return {-1, text};
-  char buffer[4096];
-  std::size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) text.append(buffer, n);
-  return {pclose(pipe), text};
-}
-
 TEST(ReportDemo, ExportsTheReportToAPdfFile) {
   const std::string path = "/tmp/report-demo-test-" + std::to_string(getpid()) + ".pdf";
   std::ostringstream out, err;
@@ -112,12 +102,12 @@ TEST(ReportDemo, ExportsTheReportToAPdfFile) {
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(bytes.substr(0, 8), "%PDF-1.3");
   EXPECT_NE(bytes.find("(Shear tests of bulk solids) Tj"), std::string::npos);
-  if (Shell("command -v pdfinfo").first == 0 && Shell("command -v qpdf").first == 0) {
-    EXPECT_EQ(Shell("qpdf --check '" + path + "'").first, 0);
-    const std::string info = Shell("pdfinfo '" + path + "'").second;
+  if (pdftest::Have("pdfinfo") && pdftest::Have("qpdf")) {
+    EXPECT_EQ(pdftest::Exec("qpdf --check '" + path + "'").Status, 0);
+    const std::string info = pdftest::Exec("pdfinfo '" + path + "'").Text;
     EXPECT_NE(info.find("Pages:           2\n"), std::string::npos) << info;
     EXPECT_NE(info.find("419 x 595 pts"), std::string::npos) << info;  // the report's own A5 paper
-    const std::string text = Shell("pdftotext -layout '" + path + "' -").second;
+    const std::string text = pdftest::Exec("pdftotext -layout '" + path + "' -").Text;
     EXPECT_NE(text.find("24 samples"), std::string::npos) << text;
   }
   std::filesystem::remove(path);

@@ -8,24 +8,14 @@
 #include <sstream>
 
 #include "AnalysisTestSupport.h"
+#include "CsvLines.h"
 #include "Comparison.h"
 #include "ThreeDataSetsTest.h"
 
 namespace {
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
-std::vector<std::string> Cells(const std::string& line) {
-  std::vector<std::string> cells;
-  std::istringstream in(line);
-  for (std::string cell; std::getline(in, cell, ',');) cells.push_back(cell);
-  return cells;
-}
+using csvtest::Cells;
+using csvtest::Lines;
 
 // The lines of one section: those starting with `name` + ",".
 std::vector<std::vector<std::string>> Section(const std::vector<std::string>& lines, const std::string& name) {

@@ -6,6 +6,7 @@
 
 #include "AnalysisEngineCsv.h"
 #include "AnalysisTestSupport.h"
+#include "CsvLines.h"
 #include "Connection.h"
 #include "FlowFunctionFixture.h"
 #include "ProgramState.h"
@@ -13,19 +14,8 @@
 
 namespace {
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
-std::vector<std::string> Cells(const std::string& line) {
-  std::vector<std::string> cells;
-  std::istringstream in(line);
-  for (std::string cell; std::getline(in, cell, ',');) cells.push_back(cell);
-  return cells;
-}
+using csvtest::Cells;
+using csvtest::Lines;
 
 class SarnixAnalyzeTest : public ::testing::Test {
 protected:

@@ -7,26 +7,15 @@
 #include "Controls.h"
 #include "DkItems.h"
 #include "Reader.h"
+#include "ComponentStreamBytes.h"
 #include "Streams.h"
 #include "UiTestEnvironment.h"
 #include "Writer.h"
 
 namespace {
 
-std::string Write(TComponent& root) {
-  TMemoryStream s;
-  TWriter writer(s);
-  writer.WriteRootComponent(root);
-  return s.Bytes();
-}
-
-void Read(const std::string& bytes, TComponent& root) {
-  TMemoryStream s;
-  s.WriteBuffer(bytes.data(), static_cast<std::int64_t>(bytes.size()));
-  s.SetPosition(0);
-  TReader reader(s);
-  reader.ReadRootComponent(root);
-}
+using streamtest::Read;
+using streamtest::Write;
 
 // What a form supplies besides the items: the action and the control, found by name.
 struct Supplied {

@@ -14,6 +14,7 @@
 #include "DkPopupWindow.h"
 #include "QtGraphics.h"
 #include "Reader.h"
+#include "ComponentStreamBytes.h"
 #include "Streams.h"
 #include "ToolbarTestSupport.h"
 #include "UiTestEnvironment.h"
@@ -22,19 +23,8 @@
 using namespace tbtest;
 
 namespace {
-std::string Write(TComponent& root) {
-  TMemoryStream s;
-  TWriter writer(s);
-  writer.WriteRootComponent(root);
-  return s.Bytes();
-}
-void Read(const std::string& bytes, TComponent& root) {
-  TMemoryStream s;
-  s.WriteBuffer(bytes.data(), static_cast<std::int64_t>(bytes.size()));
-  s.SetPosition(0);
-  TReader reader(s);
-  reader.ReadRootComponent(root);
-}
+using streamtest::Read;
+using streamtest::Write;
 // Tool tips fade out: waits until the shown one has gone.
 void HideToolTip() {
   QToolTip::hideText();

@@ -7,6 +7,7 @@
 
 #include "DkDock.h"
 #include "DkDockableWindow.h"
+#include "StreamingTestForm.h"
 #include "TypeInfo.h"
 
 class TTestDockableWindow : public TDkCustomDockableWindow {
@@ -39,9 +40,9 @@ protected:
 
 // A form that writes its docks and placed windows (children), then its floating windows
 // (owned, with no parent).
-class TDockTestForm : public TForm {
+class TDockTestForm : public TStreamingTestForm {
 public:
-  explicit TDockTestForm(TComponent* owner = nullptr) : TForm(owner) {}
+  explicit TDockTestForm(TComponent* owner = nullptr) : TStreamingTestForm(owner) {}
   static const TClassInfo& StaticClassInfo() {
     static const TClassInfo info = TClassBuilder<TDockTestForm>("TDockTestForm", &TComponent::StaticClassInfo())
                                        .Factory([](TComponent* owner) { return new TDockTestForm(owner); })
@@ -49,12 +50,6 @@ public:
     return info;
   }
   const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
-  void GetChildren(const TGetChildProc& proc, TComponent*) override {
-    for (QObject* child : children())
-      if (auto* c = dynamic_cast<TComponent*>(child); c && c->HasParent() && c->Owner() == this) proc(c);
-    for (int i = 0; i < ComponentCount(); ++i)
-      if (!Components(i)->HasParent()) proc(Components(i));
-  }
 };
 
 inline void RegisterDockTestClasses() {

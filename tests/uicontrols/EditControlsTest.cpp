@@ -105,6 +105,20 @@ TEST_F(NumEditTest, WithoutWarningCorrectionsAreSilentAndTheFocusStillReturns) {
   EXPECT_TRUE(edit->hasFocus());
 }
 
+TEST_F(NumEditTest, TheValueIsReadBeforeTheExitTidiesTheEntry) {
+  TNumEdit edit;
+  edit.SetMask("9999.99;1; ");
+  edit.SetText("250");
+  EXPECT_EQ("250 .  ", edit.Text());  // the mask's blanks stay until the exit
+  EXPECT_EQ("250.", edit.Entry());
+  EXPECT_EQ(250.0, edit.Value());
+  edit.SetText("  12.5");
+  EXPECT_EQ(12.5, edit.Value());
+  edit.SetText("");
+  EXPECT_EQ("", edit.Entry());
+  EXPECT_EQ(std::nullopt, edit.Value());
+}
+
 TEST_F(NumEditTest, TimeEdit) {
   auto* edit = new TTimeEdit(&form, &form);
   EXPECT_EQ("99:99;1; ", edit->Mask());

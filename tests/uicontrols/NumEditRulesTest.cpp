@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
 TFormatSettings Settings(char decimal, char time = ':') {
@@ -86,6 +88,38 @@ TEST(NumEditRulesTest, ExitTable) {
     if (c.corrected) {
       EXPECT_EQ(c.text, r.text) << c.what;
     }
+  }
+}
+
+// What a reader of the edit gets while the entry still holds the mask's blanks (the exit has
+// not tidied it yet): the same number the exit would read, or none.
+TEST(NumEditRulesTest, ValueTable) {
+  const TFormatSettings point = Settings('.'), comma = Settings(',');
+  struct Case {
+    const TFormatSettings* settings;
+    const char* text;
+    const char* entry;
+    std::optional<double> value;
+  } cases[] = {
+      {&point, "250  .  ", "250.", 250},
+      {&point, "  2 .5 ", "2.5", 2.5},
+      {&point, "0.125", "0.125", 0.125},
+      {&point, "-3.5", "-3.5", -3.5},
+      {&point, "  60 ", "60", 60},
+      {&comma, "  20,5 ", "20,5", 20.5},
+      {&comma, "20.5", "20.5", std::nullopt},   // not the locale's mark
+      {&point, "    .  ", "", std::nullopt},     // blanks and the mark only: nothing typed
+      {&comma, "    ,  ", "", std::nullopt},
+      {&point, "", "", std::nullopt},
+      {&point, "       ", "", std::nullopt},
+      {&point, "1-2", "1-2", std::nullopt},
+      {&point, "1.2.3", "1.2.3", std::nullopt},
+      {&point, "1e999", "1e999", std::nullopt},  // no infinite weights or stresses
+  };
+  for (const Case& c : cases) {
+    const TNumEditRules rules(*c.settings);
+    EXPECT_EQ(c.entry, rules.Entry(c.text)) << '"' << c.text << '"';
+    EXPECT_EQ(c.value, rules.Value(c.text)) << '"' << c.text << '"';
   }
 }
 

@@ -13,6 +13,7 @@
 #include "DkToolbar.h"
 #include "DkToolbarView.h"
 #include "EdgeAlign.h"
+#include "StreamingTestForm.h"
 #include "TextMeasurer.h"
 #include "TypeInfo.h"
 
@@ -66,9 +67,9 @@ public:
   const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
 };
 
-class TToolbarTestForm : public TForm {
+class TToolbarTestForm : public TStreamingTestForm {
 public:
-  explicit TToolbarTestForm(TComponent* owner = nullptr) : TForm(owner) {}
+  explicit TToolbarTestForm(TComponent* owner = nullptr) : TStreamingTestForm(owner) {}
   static const TClassInfo& StaticClassInfo() {
     static const TClassInfo info =
         TClassBuilder<TToolbarTestForm>("TToolbarTestForm", &TComponent::StaticClassInfo())
@@ -77,12 +78,6 @@ public:
     return info;
   }
   const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
-  void GetChildren(const TGetChildProc& proc, TComponent*) override {
-    for (QObject* child : children())
-      if (auto* c = dynamic_cast<TComponent*>(child); c && c->HasParent() && c->Owner() == this) proc(c);
-    for (int i = 0; i < ComponentCount(); ++i)
-      if (!Components(i)->HasParent()) proc(Components(i));
-  }
 };
 
 inline void RegisterToolbarTestClasses() {

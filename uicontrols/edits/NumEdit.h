@@ -1,6 +1,7 @@
 #pragma once
 // The numeric and time edits: masked edits that check their entry when the focus moves to
 // another control of the same window (the rules are in NumEditRules.h).
+#include <optional>
 #include <string>
 
 #include "MaskEdit.h"
@@ -27,6 +28,10 @@ public:
   double Minimum() const { return rules_.Minimum(); }
   int Decimals() const { return rules_.Decimals(); }
   std::string FormatValue(double value) const { return rules_.FormatValue(value); }
+  // What the edit holds now, even before the exit tidied it: the entry without the mask's
+  // blanks (empty when nothing is typed), and its number (none when empty or unreadable).
+  std::string Entry() const { return rules_.Entry(Text()); }
+  std::optional<double> Value() const { return rules_.Value(Text()); }
   // Shows the range warning when the exit corrected the entry.
   bool ShowMsg = false;
 

@@ -30,6 +30,19 @@ std::string TNumEditRules::FormatValue(double value) const {
   return FloatToStrF(value, ffFixed, 15, decimals_, Settings());
 }
 
+std::string TNumEditRules::Entry(const std::string& text) const {
+  std::string entry = RemoveChar(' ', text);
+  if (entry == std::string(1, Settings().DecimalSeparator)) entry.clear();
+  return entry;
+}
+
+std::optional<double> TNumEditRules::Value(const std::string& text) const {
+  const std::string entry = Entry(text);
+  double value = 0;
+  if (entry.empty() || !TryStrToFloat(entry, value, Settings()) || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
 TNumEditRules::ExitResult TNumEditRules::Exit(const std::string& text) {
   ExitResult result;
   if (!(maximum_ >= minimum_)) {
@@ -37,11 +50,8 @@ TNumEditRules::ExitResult TNumEditRules::Exit(const std::string& text) {
     SetMaximum(oldMinimum);
     SetMinimum(oldMaximum);
   }
-  const std::string separator(1, Settings().DecimalSeparator);
-  std::string s = RemoveChar(' ', text);
-  if (s == separator) s.clear();
   try {
-    const double v = StrToFloat(s, Settings());
+    const double v = StrToFloat(Entry(text), Settings());
     const double tolerance = std::pow(10.0, -decimals_) / 2;
     const bool above = v > maximum_ && std::fabs(v - maximum_) > tolerance;
     const bool below = v < minimum_ && std::fabs(v - minimum_) > tolerance;

@@ -31,6 +31,13 @@ public:
   // Fixed notation, 15 significant digits, Decimals places, the locale's separator.
   std::string FormatValue(double value) const;
 
+  // The typed number without the mask's blanks; empty when nothing but blanks and the decimal
+  // mark stands in `text`.
+  std::string Entry(const std::string& text) const;
+  // The number `text` holds, read as the exit reads it (the mask's blanks ignored, the
+  // locale's decimal mark); none for an empty, unreadable or infinite entry.
+  std::optional<double> Value(const std::string& text) const;
+
   struct ExitResult {
     bool corrected = false;
     std::string text;  // the corrected text when corrected

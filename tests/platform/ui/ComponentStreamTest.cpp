@@ -7,6 +7,7 @@
 #include "Exceptions.h"
 #include "PropertyText.h"
 #include "StreamTestClasses.h"
+#include "ComponentStreamBytes.h"
 #include "Streams.h"
 
 using namespace streamtest;
@@ -22,21 +23,6 @@ public:
   }
   bool overread = false;
 };
-
-std::string Write(TComponent& root) {
-  TMemoryStream s;
-  TWriter writer(s);
-  writer.WriteRootComponent(root);
-  return s.Bytes();
-}
-
-void Read(const std::string& bytes, TComponent& root) {
-  TMemoryStream s;
-  s.WriteBuffer(bytes.data(), static_cast<std::int64_t>(bytes.size()));
-  s.SetPosition(0);
-  TReader reader(s);
-  reader.ReadRootComponent(root);
-}
 
 // Every registered property of a and b agrees (nested objects compared property by property).
 void ExpectSameProperties(const TPersistent& a, const TPersistent& b, const std::string& path = "") {

@@ -12,19 +12,10 @@
 #include "Exceptions.h"
 #include "PdfPrintDevice.h"
 #include "RecordingPrintDevice.h"
+#include "PdfPageCount.h"
 #include "UiTestEnvironment.h"
 
 namespace {
-
-// The pages of a PDF file: its "/Type /Page" objects (not the "/Type /Pages" tree).
-int CountPdfPages(const std::string& bytes) {
-  int pages = 0;
-  const std::string key = "/Type /Page";
-  for (auto at = bytes.find(key); at != std::string::npos; at = bytes.find(key, at + key.size())) {
-    if (at + key.size() < bytes.size() && bytes[at + key.size()] != 's') ++pages;
-  }
-  return pages;
-}
 
 std::string Slurp(const std::string& name) {
   std::ifstream in(name, std::ios::binary);

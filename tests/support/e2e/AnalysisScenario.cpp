@@ -59,9 +59,11 @@ Scenario AnalysisScenario() {
                          if (pages && !pages->OpenDataSet(ids->at(type), false))
                            w.Fail("The data set of test type " + std::to_string(type) + " did not open");
                          // The blank report template leaves the stress data and friction angle
-                         // graphs out; the operator asks for them once (the boxes stay ticked).
-                         if (type == 0) w.Click("ckbx_SG1");
-                         if (type == 2) w.Click("ckbx_FRG1");
+                         // rows out; the operator asks for them once (the boxes stay ticked).
+                         if (type == 0)
+                           for (const char* box : {"ckbx_SG1", "ckbx_SR1", "ckbx_SD1"}) w.Click(box);
+                         if (type == 2)
+                           w.Click("ckbx_FRG1");  // the only friction pane a wall friction test offers
                        },
                        kAnalysisSheets});
   }
