@@ -84,7 +84,7 @@ TAnalysisPages::TAnalysisPages(const MainFormWidgets& widgets, TData_Module& dat
   outputs.View = analysisView_.get();
   outputs.WallBoxes = analysisView_.get();
   engine_ = std::make_unique<AnalysisEngine>(*store_, *messages_, *units_, outputs);
-  grids_ = std::make_unique<ResultGrids>(dataModule.SX_Connect, *view_);
+  grids_ = std::make_unique<ResultGrids>(dataModule.SX_Connect, *view_, *units_);
   PrepareControls();
 }
 

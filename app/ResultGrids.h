@@ -1,21 +1,49 @@
 #pragma once
 // The result grids of the Analysis and Comparison pages filled from the stored result rows of
-// a data set (one query per grid, columns in the grid's order). Numbers show with three
-// decimals; a missing value leaves its cell empty.
+// a data set (one query per grid, columns in the grid's order). Stored values are in base
+// units; each column shows its value converted to the display unit its title names, with that
+// unit's display decimals (slopes, ratios and indices with two decimals, angles with one). A
+// missing value leaves its cell empty.
 #include <string>
+#include <vector>
 
+class DisplayUnits;
 class TDbConnection;
 class TResultPagesWidgetView;
 
-struct ResultGridQuery {
-  const char* Grid;
-  // SQLite with the parameters ?1 (SampleID) and ?2 (DataNo).
-  const char* Sql;
+// How a column's stored value reaches its cell.
+struct ResultColumn {
+  // The unit entry the value converts with (0: a number without unit, kConditionEntry: the
+  // entry of the current data set's condition value).
+  int Entry = 0;
+  // The entry whose display decimals the value shows with (0: Entry's own).
+  int PlacesEntry = 0;
+  // Decimals of a number without unit.
+  int Places = 3;
+  // The text rule: 0 none, 1..11 the flow-curve texts by tag (the row's last two query columns
+  // are ArchNormal and RatholeNormal), kTemperatureText the temperature range.
+  int Text = 0;
 };
+inline constexpr int kConditionEntry = -1;
+inline constexpr int kTemperatureText = -1;
+
+struct ResultGridQuery {
+  std::string Grid;
+  // SQLite with the parameters ?1 (SampleID) and ?2 (DataNo).
+  std::string Sql;
+  std::vector<ResultColumn> Columns;
+};
+
+// The queries and column formats of the Analysis page's grids.
+const std::vector<ResultGridQuery>& AnalysisGridQueries();
+// The cell text of a stored value in a column.
+std::string ResultCellText(const ResultColumn& column, double stored, double archNormal, double ratholeNormal,
+                           const DisplayUnits& units);
 
 class ResultGrids {
 public:
-  ResultGrids(TDbConnection& connection, TResultPagesWidgetView& view) : connection_(connection), view_(view) {}
+  ResultGrids(TDbConnection& connection, TResultPagesWidgetView& view, const DisplayUnits& units)
+      : connection_(connection), view_(view), units_(units) {}
   // The Analysis page's grids for the current data set (DataNo 0).
   void FillAnalysisGrids(int sampleId);
   // The slot's grids of the Comparison page (DataNo = slot) and the comparison result rows.
@@ -25,9 +53,10 @@ public:
   void FillComparisonResults();
 
   // Fills one grid from a query (after its rows, with `append`); the number of rows filled.
-  int Fill(const std::string& grid, const std::string& sql, int sampleId, int dataNo, bool append = false);
+  int Fill(const ResultGridQuery& query, int sampleId, int dataNo, bool append = false);
 
 private:
   TDbConnection& connection_;
   TResultPagesWidgetView& view_;
+  const DisplayUnits& units_;
 };

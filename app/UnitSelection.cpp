@@ -58,7 +58,8 @@ std::vector<UnitTitleTarget> StressTargets() {
   // The step grid's columns follow the test type; the test set-up titles them.
   AddRange(t, "RawDataGrid", 1, 2);
   AddRange(t, "S1DataGrid", 0, 3);
-  AddRange(t, "FL1ResGrid", 1, 4);
+  // Column 1 is the slope, a ratio without unit.
+  AddRange(t, "FL1ResGrid", 2, 4);
   AddColumns(t, "FL1DataGrid", {0, 1, 2, 4});
   AddRange(t, "FLCResGrid", 2, 5);
   AddColumns(t, "S1ZuriResGrid", {0, 1, 2, 6, 8, 9});

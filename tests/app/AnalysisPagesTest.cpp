@@ -13,6 +13,7 @@
 #include <QTableView>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <set>
 
@@ -32,8 +33,11 @@
 #include "ResultPages.h"
 #include "ResultPagesWidgetView.h"
 #include "ScriptedDialogService.h"
+#include "SqlStatement.h"
 #include "StringGrid.h"
 #include "UiTestEnvironment.h"
+#include "UnitSelection.h"
+#include "Units.h"
 
 using namespace apptest;
 
@@ -543,6 +547,56 @@ TEST_F(AnalysisPagesTest, PicturesOfTheResultPages) {
   Shot("comparison-flow-graph", "tbsht_Comparison", "tbsht_ZuriComp", "tbsht_FLCGraph");
   Shot("comparison-flow-data", "tbsht_Comparison", "tbsht_ZuriComp", "tbsht_FLCData");
   EXPECT_TRUE(dialogs.Messages().empty());
+}
+
+
+// With non-base units chosen (Pa, m, g/cm³) the grids show each stored value converted to the
+// unit its column title names, with that unit's decimals; the slope carries no unit title.
+TEST_F(AnalysisPagesTest, GridsShowStoredValuesInTheUnitsOfTheirTitles) {
+  StressUnitType = StressPa;
+  DistanceUnitType = DistM;
+  DensityUnitType = DensGcm3;
+  BuildUnitTypes();
+  ASSERT_TRUE(pages->OpenDataSet(Id(1)));
+  UnitSelection(widgets, {}).RetitleAll();
+  if (const char* folder = std::getenv("SARNIX_APP_SHOTS"))
+    for (const char* grid : {"FL1ResGrid", "FL1DataGrid", "S1ZuriResGrid", "D1ResGrid", "M1ResGrid", "C1ResGrid"}) {
+      QTableView* table = view().Grid(grid);
+      table->resize(900, 160);
+      table->grab().save(QString::fromStdString(std::string(folder) + "/units-" + grid + ".png"));
+    }
+
+  struct Case {
+    const char* grid;
+    int column;
+    const char* stored;  // the stored value shown in the grid's first row
+    double factor;       // display units per base unit
+    int decimals;
+    const char* title;
+  };
+  const char* const firstLocus = " FROM [Consolidation Loci] WHERE SampleID = ?1 AND DataNo = 0 AND LocusNo = 1";
+  const char* const flowCurve = " FROM [Vuzi Curves] WHERE SampleID = ?1 AND DataNo = 0 AND CurveType = 0";
+  const Case cases[] = {
+      {"FL1DataGrid", 0, "SigmaE", 1000, 0, "(Pa)"},         {"FL1DataGrid", 3, "ArchingDim", 0.001, 3, "(m)"},
+      {"FL1DataGrid", 5, "ArchingDimT", 0.001, 3, "(m)"},    {"S1ZuriResGrid", 6, "Cohesion", 1000, 0, "(Pa)"},
+      {"S1ZuriResGrid", 7, "Density", 0.001, 4, "(g/cm³)"},  {"D1ZuriDataGrid", 2, "Density", 0.001, 4, "(g/cm³)"},
+      {"M1DataGrid", 0, "ArchingDim", 0.001, 3, "(m)"},      {"FL1ResGrid", 2, "Intercept", 1000, 0, "(Pa)"},
+      {"FL1ResGrid", 4, "RatholeStress", 1000, 0, "(Pa)"},   {"C1ResGrid", 0, "RatholeDim", 0.001, 3, "(m)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.grid) + " column " + std::to_string(c.column));
+    const bool curve = std::string(c.grid) == "FL1ResGrid" || std::string(c.grid) == "C1ResGrid";
+    TSqlStatement st(module->SX_Connect.Handle(), std::string("SELECT ") + c.stored + (curve ? flowCurve : firstLocus));
+    st.BindInt(1, Id(1));
+    ASSERT_TRUE(st.Step());
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "%.*f", c.decimals, st.Column(0).AsFloat() * c.factor);
+    QAbstractItemModel& model = *view().Grid(c.grid)->model();
+    ASSERT_GT(model.rowCount(), 0);
+    EXPECT_EQ(model.data(model.index(0, c.column)).toString().toStdString(), expected);
+    EXPECT_EQ(view().ColumnTitle(c.grid, c.column), c.title);
+  }
+  EXPECT_NE(view().ColumnTitle("FL1ResGrid", 1), "(Pa)") << "the slope has no unit";
 }
 
 }  // namespace

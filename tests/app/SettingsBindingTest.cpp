@@ -270,7 +270,8 @@ TEST_F(SettingsBindingTest, TheResultPagesCarryTheUnitsInEffect) {
   };
   EXPECT_EQ(title("S1DataGrid", 0), "(lb/ft²)");
   EXPECT_EQ(title("S1DataGrid", 4), "(lb/ft³)");
-  EXPECT_EQ(title("FL1ResGrid", 1), "(lb/ft²)");
+  EXPECT_EQ(title("FL1ResGrid", 1), "") << "the slope has no unit";
+  EXPECT_EQ(title("FL1ResGrid", 2), "(lb/ft²)");
   auto* plot = W<TxXYPlot>("StressData_Plot");
   ASSERT_NE(plot, nullptr);
   EXPECT_EQ(plot->XAxis(0)->Title(), "Normal Stress (lb/ft²)");
