@@ -15,6 +15,7 @@
 #include "ProgramState.h"
 #include "Schema.h"
 #include "SqlStatement.h"
+#include "StoredDataSets.h"
 
 namespace {
 
@@ -34,16 +35,7 @@ struct OpenFixture {
     CreateDatabaseFile(SharedFolder + kDatabaseFileName);
     module = std::make_unique<TData_Module>();
     module->SX_Connect.BeginTrans();
-    TSqlStatement insert(module->SX_Connect.Handle(),
-                         "INSERT INTO \"Raw Data\" VALUES (?, ?, 1, 3.0, 1, 3.0, ?, 0.5, ?, 0.25, 21.0, 40.0, 1)");
-    for (int i = 0; i < kRawRows; ++i) {
-      insert.Reset();
-      insert.BindInt(1, kSampleID);
-      insert.BindDouble(2, 0.02 * i);
-      insert.BindDouble(3, 4000.0 + i % 97);
-      insert.BindDouble(4, 120.0 + i % 53);
-      insert.Execute();
-    }
+    benchdata::InsertRawReadings(module->SX_Connect.Handle(), kSampleID, kRawRows);
     module->SX_Connect.CommitTrans();
     // The raw-data file as Save writes it.
     RequeryWithParams(module->Qry_RawData, {kSampleID});

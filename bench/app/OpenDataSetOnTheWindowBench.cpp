@@ -28,6 +28,7 @@
 #include "RunStore.h"
 #include "Session.h"
 #include "SqlStatement.h"
+#include "StoredDataSets.h"
 #include "WindowDriver.h"
 
 namespace {
@@ -50,16 +51,7 @@ int WriteDataSetWithRawData(TData_Module& m) {
                        "TestType, FillDensity, TestDate) VALUES (?, 'Flour', 'B1', '1', 0, 650, 45000)");
   sample.BindInt(1, id);
   sample.Execute();
-  TSqlStatement insert(m.SX_Connect.Handle(),
-                       "INSERT INTO \"Raw Data\" VALUES (?, ?, 1, 3.0, 1, 3.0, ?, 0.5, ?, 0.25, 21.0, 40.0, 1)");
-  for (int i = 0; i < kRawRows; ++i) {
-    insert.Reset();
-    insert.BindInt(1, id);
-    insert.BindDouble(2, 0.02 * i);
-    insert.BindDouble(3, 4000.0 + i % 97);
-    insert.BindDouble(4, 120.0 + i % 53);
-    insert.Execute();
-  }
+  benchdata::InsertRawReadings(m.SX_Connect.Handle(), id, kRawRows);
   m.SX_Connect.CommitTrans();
   if (m.Tbl_SampInfo.Active()) m.Tbl_SampInfo.Requery();
   RequeryWithParams(m.Qry_RawData, {id});

@@ -40,4 +40,19 @@ inline void WriteStoredDataSets(const std::string& databaseFile, int dataSets, i
   c.CommitTrans();
 }
 
+// Appends `rows` raw readings of data set `sampleID` to "Raw Data" through the open connection
+// `handle` (inside the caller's transaction): a second of readings every 50, loads varying.
+template <class Handle>
+void InsertRawReadings(Handle handle, int sampleID, int rows) {
+  TSqlStatement insert(handle, "INSERT INTO \"Raw Data\" VALUES (?, ?, 1, 3.0, 1, 3.0, ?, 0.5, ?, 0.25, 21.0, 40.0, 1)");
+  for (int i = 0; i < rows; ++i) {
+    insert.Reset();
+    insert.BindInt(1, sampleID);
+    insert.BindDouble(2, 0.02 * i);
+    insert.BindDouble(3, 4000.0 + i % 97);
+    insert.BindDouble(4, 120.0 + i % 53);
+    insert.Execute();
+  }
+}
+
 }  // namespace benchdata
