@@ -13,6 +13,7 @@
 #include "MainFormWidgets.h"
 #include "NumEdit.h"
 #include "NumberHelpers.h"
+#include "OpenDataDlg.h"
 #include "ProgramState.h"
 #include "Units.h"
 #include "UnitSelection.h"
@@ -143,7 +144,10 @@ void SettingsBinding::ApplySettings(const INIinfoRec& s) {
   MaintDate = s.MaintDate;
   for (std::size_t i = 0; i < RecentFolders.size(); ++i)
     if (!s.Paths[i].empty()) RecentFolders[i] = s.Paths[i];
-  LastFile = s.LastFile;
+  // The open-data dialog starts from the data set last chosen, also in an earlier session.
+  LastProduct = s.LastFile.Product;
+  LastBatch = s.LastFile.Batch;
+  LastSample = s.LastFile.Sample;
   Templates = s.Templates;
 
   TRegistry registry(parts_.registry.CurrentUser.empty() ? DefaultRegistryFiles() : parts_.registry,
@@ -195,7 +199,9 @@ void SettingsBinding::CollectSettings(INIinfoRec& s, InstrumentLink* link, ILink
 
   s.MaintDate = MaintDate;
   for (std::size_t i = 0; i < RecentFolders.size(); ++i) s.Paths[i] = RecentFolders[i];
-  s.LastFile = LastFile;
+  s.LastFile.Product = LastProduct;
+  s.LastFile.Batch = LastBatch;
+  s.LastFile.Sample = LastSample;
   s.Templates = Templates;
 
   try {

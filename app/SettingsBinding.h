@@ -71,8 +71,8 @@ public:
   // Run after an advanced-option box was set from the settings (its click handler).
   std::function<void(const std::string& box)> OnAdvancedOptionApplied;
 
-  // The open-data dialog's last data set and the template names, as read or as last set.
-  INIinfoRec::LastFileRec LastFile;
+  // The template names, as read or as last set. (The open-data dialog's last data set lives
+  // in LastProduct, LastBatch and LastSample.)
   INIinfoRec::TemplatesRec Templates;
 
 private:

@@ -18,8 +18,9 @@
 #include "DkToolWindow.h"
 #include "InstrumentSide.h"
 #include "MainForm.h"
-#include "MainWindowFixture.h"
 #include "MainFormWidgets.h"
+#include "MainWindowFixture.h"
+#include "OpenDataDlg.h"
 #include "NumEdit.h"
 #include "PlotAxis.h"
 #include "PlotComponent.h"
@@ -166,6 +167,9 @@ TEST_P(SettingsRoundTrip, WhatIsAppliedAtStartIsWrittenAtClose) {
   EXPECT_EQ(Trim(W<TNumEdit>("nedt_ASpeed")->Text()), "2.5");
   EXPECT_EQ(W<QTabWidget>("pgctrl_main")->currentIndex(), r.section);
   EXPECT_EQ(form->Settings().Templates.Sample, "My samples");
+  // The open-data dialog starts from the data set chosen last time.
+  EXPECT_EQ(LastProduct, "Flour");
+  LastBatch = "B-7";  // as a use of the dialog leaves it
 
   const INIinfoRec read = CloseAndRead();
   EXPECT_EQ(read.ColorPrints, r.colorPrints);
@@ -178,6 +182,7 @@ TEST_P(SettingsRoundTrip, WhatIsAppliedAtStartIsWrittenAtClose) {
   EXPECT_EQ(read.Language, 3);  // written back as read
   EXPECT_EQ(read.Templates.Sample, "My samples");
   EXPECT_EQ(read.LastFile.Product, "Flour");
+  EXPECT_EQ(read.LastFile.Batch, "B-7");
 }
 
 INSTANTIATE_TEST_SUITE_P(
