@@ -149,6 +149,24 @@ std::int16_t StoredZuriFactor(double zuriFactor) {
   return static_cast<std::int16_t>(v);
 }
 
+namespace {
+// The eight numbers analysis and comparison templates both store, in their column order:
+// slope and intercept limits, the arching flow factor x 100, the flow-index stress, the bin.
+template <class Template>
+void AppendSharedNumbers(const Template& t, std::vector<Variant>& params) {
+  params.insert(params.end(), {Single(t.SlopeMinimum), Single(t.SlopeMaximum), Single(t.InterceptMinimum),
+                               Single(t.InterceptMaximum), static_cast<int>(StoredZuriFactor(t.ArchZuriFactor)),
+                               Single(t.ZuriIndexStress), Single(t.BinDiameter), Single(t.BinHeight)});
+}
+
+// A name the store refuses is answered with the naming rule.
+bool NameRefused(const std::string& name, TemplateSaveDialogs& dialogs) {
+  if (ValidTemplateName(name)) return false;
+  dialogs.ShowError(kTemplateNameRule);
+  return true;
+}
+}  // namespace
+
 bool ValidTemplateName(const std::string& name) {
   return !name.empty() && std::isalnum(static_cast<unsigned char>(name[0]));
 }
@@ -164,25 +182,30 @@ bool ReportTemplateStore::Exists(const std::string& name, int reportType) {
   return st.Column(0).AsInteger() > 0;
 }
 
+bool ReportTemplateStore::ConfirmIfStored(const std::string& name, int reportType, const char* kind,
+                                          TemplateSaveDialogs& dialogs, bool& exists) {
+  exists = Exists(name, reportType);
+  return !exists || dialogs.ConfirmOverwrite(ReplaceFirst(kOverwriteTemplate, "%s", kind));
+}
+
 TemplateSaveResult ReportTemplateStore::SaveStatisticsTemplate(const std::string& name, const StatisticsTemplate& t,
                                                                const std::vector<int>& sampleIds,
                                                                TemplateSaveDialogs& dialogs,
                                                                bool blankEntrySelected) {
   if (blankEntrySelected) return TemplateSaveResult::Ignored;
-  if (!ValidTemplateName(name)) {
-    dialogs.ShowError(kTemplateNameRule);
-    return TemplateSaveResult::Invalid;
-  }
-  const std::vector<Variant> values = {StatisticsReportOptions(t), static_cast<int>(StoredZuriFactor(t.ArchZuriFactor)),
-                                       Single(t.ZuriIndexStress), Single(t.WallAngleStress), Single(t.BinDiameter),
-                                       Single(t.BinHeight)};
-  const bool exists = Exists(name, kStatisticsReportType);
-  if (exists && !dialogs.ConfirmOverwrite(ReplaceFirst(kOverwriteTemplate, "%s", "Statistical report")))
+  if (NameRefused(name, dialogs)) return TemplateSaveResult::Invalid;
+  const std::vector<Variant> params = {StatisticsReportOptions(t),
+                                       static_cast<int>(StoredZuriFactor(t.ArchZuriFactor)),
+                                       Single(t.ZuriIndexStress),
+                                       Single(t.WallAngleStress),
+                                       Single(t.BinDiameter),
+                                       Single(t.BinHeight),
+                                       name};
+  bool exists = false;
+  if (!ConfirmIfStored(name, kStatisticsReportType, "Statistical report", dialogs, exists))
     return TemplateSaveResult::Cancelled;
 
   Transaction tx(connection_);
-  std::vector<Variant> params = values;
-  params.push_back(name);
   if (exists) {
     connection_.Execute("UPDATE [Report Templates] SET ResultOpts1 = :O, ArchingZuriFactor = :F, "
                         "RatholeZuriFactor = 0, ZuriIndexStress = :Z, WallAngleStress = :W, BinDiameter = :D, "
@@ -273,23 +296,12 @@ std::optional<StatisticsTemplate> ReportTemplateStore::LoadStatisticsTemplate(co
 
 TemplateSaveResult ReportTemplateStore::SaveComparisonTemplate(const std::string& name, const ComparisonTemplate& t,
                                                                TemplateSaveDialogs& dialogs) {
-  if (!ValidTemplateName(name)) {
-    dialogs.ShowError(kTemplateNameRule);
-    return TemplateSaveResult::Invalid;
-  }
-  const std::vector<Variant> params = {ComparisonReportOptions1(t),
-                                       ComparisonReportOptions2(t),
-                                       Single(t.SlopeMinimum),
-                                       Single(t.SlopeMaximum),
-                                       Single(t.InterceptMinimum),
-                                       Single(t.InterceptMaximum),
-                                       static_cast<int>(StoredZuriFactor(t.ArchZuriFactor)),
-                                       Single(t.ZuriIndexStress),
-                                       Single(t.BinDiameter),
-                                       Single(t.BinHeight),
-                                       name};
-  const bool exists = Exists(name, kComparisonReportType);
-  if (exists && !dialogs.ConfirmOverwrite(ReplaceFirst(kOverwriteTemplate, "%s", "Comparison report")))
+  if (NameRefused(name, dialogs)) return TemplateSaveResult::Invalid;
+  std::vector<Variant> params = {ComparisonReportOptions1(t), ComparisonReportOptions2(t)};
+  AppendSharedNumbers(t, params);
+  params.push_back(name);
+  bool exists = false;
+  if (!ConfirmIfStored(name, kComparisonReportType, "Comparison report", dialogs, exists))
     return TemplateSaveResult::Cancelled;
   if (exists)
     connection_.Execute("UPDATE [Report Templates] SET ResultOpts1 = :O1, ResultOpts2 = :O2, SlopeMinimum = :A, "
@@ -309,26 +321,13 @@ TemplateSaveResult ReportTemplateStore::SaveComparisonTemplate(const std::string
 TemplateSaveResult ReportTemplateStore::SaveAnalysisTemplate(const std::string& name, const AnalysisTemplate& t,
                                                              TemplateSaveDialogs& dialogs, bool blankEntrySelected) {
   if (blankEntrySelected) return TemplateSaveResult::Ignored;
-  if (!ValidTemplateName(name)) {
-    dialogs.ShowError(kTemplateNameRule);
-    return TemplateSaveResult::Invalid;
-  }
-  const std::vector<Variant> params = {AnalysisReportOptions1(t),
-                                       AnalysisReportOptions2(t),
-                                       std::max(t.XAxis, 0),
-                                       std::max(t.YAxis1, 0),
-                                       std::max(t.YAxis2, 0),
-                                       Single(t.SlopeMinimum),
-                                       Single(t.SlopeMaximum),
-                                       Single(t.InterceptMinimum),
-                                       Single(t.InterceptMaximum),
-                                       static_cast<int>(StoredZuriFactor(t.ArchZuriFactor)),
-                                       Single(t.ZuriIndexStress),
-                                       Single(t.BinDiameter),
-                                       Single(t.BinHeight),
-                                       name};
-  const bool exists = Exists(name, kAnalysisReportType);
-  if (exists && !dialogs.ConfirmOverwrite(ReplaceFirst(kOverwriteTemplate, "%s", "Analysis report")))
+  if (NameRefused(name, dialogs)) return TemplateSaveResult::Invalid;
+  std::vector<Variant> params = {AnalysisReportOptions1(t), AnalysisReportOptions2(t), std::max(t.XAxis, 0),
+                                 std::max(t.YAxis1, 0), std::max(t.YAxis2, 0)};
+  AppendSharedNumbers(t, params);
+  params.push_back(name);
+  bool exists = false;
+  if (!ConfirmIfStored(name, kAnalysisReportType, "Analysis report", dialogs, exists))
     return TemplateSaveResult::Cancelled;
   if (exists)
     connection_.Execute("UPDATE [Report Templates] SET ResultOpts1 = :O1, ResultOpts2 = :O2, XAxis = :X, YAxis1 = :Y1, "

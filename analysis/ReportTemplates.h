@@ -159,5 +159,9 @@ public:
 
 private:
   bool Exists(const std::string& name, int reportType);
+  // Sets `exists`; when the template is stored, asks before it is overwritten (`kind` names it
+  // in the question). False when the operator declined.
+  bool ConfirmIfStored(const std::string& name, int reportType, const char* kind, TemplateSaveDialogs& dialogs,
+                       bool& exists);
   TDbConnection& connection_;
 };

@@ -2,6 +2,7 @@
 // the sections per test type and options, page numbers and total, decimals, the spreadsheet
 // export read back by an independent reader, and the data sets that cannot be reported.
 #include "AnalysisReportFixture.h"
+#include "ShownPreview.h"
 
 namespace {
 using namespace reporttest;
@@ -257,14 +258,11 @@ TEST_F(AnalysisReportTest, PreviewShowsThePagesUntilClosed) {
   std::vector<std::string> shown;
   QTimer timer;
   QObject::connect(&timer, &QTimer::timeout, [&] {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-      auto* window = dynamic_cast<TRbStandardPreview*>(widget);
-      if (!window || !window->isVisible() || !window->PreviewedPrinter() || window->PreviewedPrinter()->State() != 2)
-        continue;
-      timer.stop();
-      shown = window->PreviewedPrinter()->PageImage(1)->Texts();
-      window->close();
-    }
+    TRbStandardPreview* window = ShownPreviewWithPages();
+    if (!window) return;
+    timer.stop();
+    shown = window->PreviewedPrinter()->PageImage(1)->Texts();
+    window->close();
   });
   timer.start(20);
   ASSERT_TRUE(PrintAnalysisReport(nullptr, *module, request));
@@ -298,17 +296,14 @@ TEST_F(AnalysisReportTest, SpreadsheetSaveFromThePreviewClosesIt) {
   bool nestedRefused = false, saved = false;
   QTimer timer;
   QObject::connect(&timer, &QTimer::timeout, [&] {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-      auto* window = dynamic_cast<TRbStandardPreview*>(widget);
-      if (!window || !window->isVisible() || !window->PreviewedPrinter() || window->PreviewedPrinter()->State() != 2)
-        continue;
-      timer.stop();
-      nestedRefused = !PrintAnalysisReport(nullptr, *module, Request(id, Boxes({FRD})));
-      TRbXLSFilter filter(file);
-      window->PreviewedPrinter()->OnExportRequest(filter);
-      saved = !window->isVisible();
-      if (window->isVisible()) window->close();  // keeps the test from hanging when it fails
-    }
+    TRbStandardPreview* window = ShownPreviewWithPages();
+    if (!window) return;
+    timer.stop();
+    nestedRefused = !PrintAnalysisReport(nullptr, *module, Request(id, Boxes({FRD})));
+    TRbXLSFilter filter(file);
+    window->PreviewedPrinter()->OnExportRequest(filter);
+    saved = !window->isVisible();
+    if (window->isVisible()) window->close();  // keeps the test from hanging when it fails
   });
   timer.start(20);
   ASSERT_TRUE(PrintAnalysisReport(nullptr, *module, request));

@@ -24,6 +24,7 @@
 #include "RbPrinter.h"
 #include "RbStandardPreview.h"
 #include "Scenarios.h"
+#include "ShownPreview.h"
 #include "WindowDriver.h"
 
 namespace e2e {
@@ -35,35 +36,30 @@ namespace {
 void WalkPreviewPages(Session& session, std::shared_ptr<int> pagesSeen, const std::string& pdfName) {
   auto timer = new QTimer;
   QObject::connect(timer, &QTimer::timeout, timer, [&session, timer, pagesSeen, pdfName] {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-      auto* preview = dynamic_cast<TRbStandardPreview*>(widget);
-      if (!preview || !preview->isVisible() || !preview->PreviewedPrinter() ||
-          preview->PreviewedPrinter()->State() != 2)
-        continue;
-      timer->stop();
-      for (int page = 1; page <= preview->PreviewedPrinter()->PageTotal(); ++page) {
-        preview->ShowPageNumber(page);
-        // The page is drawn and the status updated before the picture is taken.
-        QElapsedTimer drawn;
-        drawn.start();
-        while (drawn.elapsed() < 300) QApplication::processEvents(QEventLoop::AllEvents, 50);
-        if (session.OnWindowOpened) session.OnWindowOpened(*preview);
-        ++*pagesSeen;
-      }
-      // Saved as PDF from the preview, into the tour's pictures folder when it names one.
-      const char* shots = std::getenv("SARNIX_TOUR_SHOTS");
-      const std::string pdf = (shots ? std::string(shots) : session.Roots().Personal()) + "/" + pdfName;
-      std::filesystem::create_directories(std::filesystem::path(pdf).parent_path());
-      const auto& filters = ExportFilterLibrary().Filters();
-      for (std::size_t i = 0; i < filters.size(); ++i)
-        if (filters[i].FileExt == "PDF" || filters[i].FileExt == "pdf")
-          session.Dialogs().ExpectFileDialog("", {pdf}, static_cast<int>(i) + 2);
-      preview->SaveClick();
-      if (!std::filesystem::exists(pdf)) session.Failures()("The preview saved no PDF: " + pdf);
-      preview->ExitClick();
-      timer->deleteLater();
-      return;
+    TRbStandardPreview* preview = ShownPreviewWithPages();
+    if (!preview) return;
+    timer->stop();
+    for (int page = 1; page <= preview->PreviewedPrinter()->PageTotal(); ++page) {
+      preview->ShowPageNumber(page);
+      // The page is drawn and the status updated before the picture is taken.
+      QElapsedTimer drawn;
+      drawn.start();
+      while (drawn.elapsed() < 300) QApplication::processEvents(QEventLoop::AllEvents, 50);
+      if (session.OnWindowOpened) session.OnWindowOpened(*preview);
+      ++*pagesSeen;
     }
+    // Saved as PDF from the preview, into the tour's pictures folder when it names one.
+    const char* shots = std::getenv("SARNIX_TOUR_SHOTS");
+    const std::string pdf = (shots ? std::string(shots) : session.Roots().Personal()) + "/" + pdfName;
+    std::filesystem::create_directories(std::filesystem::path(pdf).parent_path());
+    const auto& filters = ExportFilterLibrary().Filters();
+    for (std::size_t i = 0; i < filters.size(); ++i)
+      if (filters[i].FileExt == "PDF" || filters[i].FileExt == "pdf")
+        session.Dialogs().ExpectFileDialog("", {pdf}, static_cast<int>(i) + 2);
+    preview->SaveClick();
+    if (!std::filesystem::exists(pdf)) session.Failures()("The preview saved no PDF: " + pdf);
+    preview->ExitClick();
+    timer->deleteLater();
   });
   timer->start(50);
 }
