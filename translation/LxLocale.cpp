@@ -120,11 +120,11 @@ void TLxLocale::GetName(int kind, TLxDictionary* dictionary, std::string& name) 
 }
 
 bool FillLocaleFromSystem(int localeId, TLxLocale& locale) {
-  // The neutral locale 0 and the two default markers stand for the default locales, as the
-  // platform reads them.
-  localeId = localeId == 0 ? UserDefaultLocale() : ResolveLocaleId(localeId);
-  const auto* row = FindPlatformLocale(localeId);
-  const auto q = QLocaleOfLocaleId(localeId);
+  // The neutral locale 0 and the two default markers read the data of the default locales,
+  // as the platform does; the record keeps the id it was asked for.
+  const int dataId = localeId == 0 ? UserDefaultLocale() : ResolveLocaleId(localeId);
+  const auto* row = FindPlatformLocale(dataId);
+  const auto q = QLocaleOfLocaleId(dataId);
   if (!row || !q) return false;
   if (row->AnsiCodePage == 0) return false;
   locale.Primary = PrimaryLangId(localeId);

@@ -273,7 +273,10 @@ TEST_F(LxDictionaryTest, ApplyChangeSetsTheProgramsFormatSettingsOnlyWhenAsked) 
 
   auto& d = MakeDictionary();
   d.SetOptions(kLxAllDictionaryOptions & ~LxOption(lxdoUpdateLocaleVariables));
+  d.SetBinding(lxbiNone);
   d.SetLanguage(kGerman);
+  d.SetPrimaryLanguage(7);
+  d.SetSubLanguage(1);
   d.Open();
   EXPECT_EQ(d.ActiveLocale(), 0x0407);
   EXPECT_EQ(FormatSettings().DecimalSeparator, before.DecimalSeparator);
@@ -461,6 +464,64 @@ TEST_F(LxDictionaryTest, RoundTripsThroughTheComponentStream) {
   EXPECT_EQ(plain->Options(), kLxAllDictionaryOptions);
   EXPECT_EQ(plain->Binding(), lxbiLocaleToLanguage);
   EXPECT_EQ(plain->CheckLevel(), lxclCodePage);
+}
+
+TEST_F(LxDictionaryTest, TheDictionarysOwnLocalesComeBeforeThePlatforms) {
+  auto& d = MakeDictionary();
+  auto own = std::make_unique<TLxLocale>();
+  own->Primary = 7;
+  own->Sub = 1;
+  own->CurrencySymbol = "DM";
+  own->DecimalChar = ',';
+  d.AddLocale(std::move(own));
+  TLxLocale info;
+  d.FindLocaleInfo(0x0407, info);
+  EXPECT_EQ(info.CurrencySymbol, "DM");
+  d.FindLocaleInfo(0x0C07, info);
+  EXPECT_NE(info.CurrencySymbol, "DM");
+  EXPECT_TRUE(d.IsLocaleAvailable(0x0407));
+  EXPECT_FALSE(d.IsLocaleAvailable(0x0436));
+  auto afrikaans = std::make_unique<TLxLocale>();
+  afrikaans->Primary = 0x36;
+  afrikaans->Sub = 1;
+  d.AddLocale(std::move(afrikaans));
+  EXPECT_TRUE(d.IsLocaleAvailable(0x0436));
+}
+
+TEST_F(LxDictionaryTest, SyncLanguageFollowsTheActiveLocale) {
+  auto& d = MakeDictionary();
+  d.SetBinding(lxbiNone);
+  d.SetLanguage(kNative);
+  d.SetPrimaryLanguage(12);
+  d.SetSubLanguage(1);
+  int languageChanges = 0;
+  d.OnLanguageChange = [&languageChanges](TComponent*) { ++languageChanges; };
+  d.Open();
+  EXPECT_EQ(languageChanges, 1);
+  d.SyncLanguage();
+  EXPECT_EQ(d.ActiveLanguageIndex(), kFrench);
+  EXPECT_EQ(languageChanges, 2);
+  d.SyncLanguage();  // no change, no event
+  EXPECT_EQ(languageChanges, 2);
+  EXPECT_EQ(TranslateString("Open"), "Ouvrir");
+}
+
+TEST_F(LxDictionaryTest, AnOldFormsDictionaryCodeIsReadAndDropped) {
+  TMemoryStream s;
+  TWriter w(s);
+  w.WriteSignature();
+  w.WriteString("TLxTextDictionary");
+  w.WriteString("Old");
+  w.WriteIdent("DictionaryCode");
+  w.WriteInteger(4711);
+  w.WriteIdent("Language");
+  w.WriteInteger(2);
+  w.WriteListEnd();
+  w.WriteListEnd();
+  dictionary = std::make_unique<TLxTextDictionary>();
+  streamtest::Read(s.Bytes(), *dictionary);
+  EXPECT_EQ(dictionary->Name(), "Old");
+  EXPECT_EQ(dictionary->Language(), 2);
 }
 
 class LxDictionaryFileTest : public LxDictionaryTest {

@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Component.h"
+#include "ComponentStreamBytes.h"
+#include "Exceptions.h"
+#include "LxError.h"
+#include "LxModules.h"
+#include "LxTargets.h"
+#include "LxTranslatorTable.h"
+
+namespace {
+
+TEST(LxTargets, MatchingIncludeAndExcludeEntries) {
+  TLxTargetProperties anyCaption;
+  anyCaption.Add("", lxtkInclude, "Caption");
+  TLxTargetProperties buttonsExcluded;
+  buttonsExcluded.Add("", lxtkInclude, "Caption");
+  buttonsExcluded.Add("TButton", lxtkExclude, "Caption");
+  TLxTargetProperties fonts;
+  fonts.Add("TFont", lxtkInclude, "");
+
+  EXPECT_EQ(anyCaption.ExcludeCount(), 0);
+  EXPECT_EQ(buttonsExcluded.ExcludeCount(), 1);
+  EXPECT_TRUE(anyCaption.IsTarget("TLabel", "caption"));  // names ignore case
+  EXPECT_FALSE(anyCaption.IsTarget("TLabel", "Hint"));
+  EXPECT_FALSE(anyCaption.IsExcluded("TLabel", "Caption"));
+  EXPECT_FALSE(buttonsExcluded.IsTarget("TButton", "Caption"));
+  EXPECT_TRUE(buttonsExcluded.IsExcluded("tbutton", "CAPTION"));
+  EXPECT_TRUE(buttonsExcluded.IsTarget("TLabel", "Caption"));
+  EXPECT_TRUE(fonts.IsClassTarget("TFont"));
+  EXPECT_TRUE(fonts.IsTarget("TFont", "Name"));
+  EXPECT_FALSE(fonts.IsTarget("TLabel", "Name"));
+  EXPECT_FALSE(anyCaption.IsClassTarget("TLabel"));
+
+  fonts.Add("TFont", lxtkExclude, "");
+  EXPECT_FALSE(fonts.IsClassTarget("TFont"));
+  EXPECT_FALSE(fonts.IsTarget("TFont", "Name"));
+}
+
+TEST(LxTargets, SameTargetsIgnoresTheOrder) {
+  TLxTargetProperties a, b;
+  a.Add("", lxtkInclude, "Hint");
+  a.Add("", lxtkInclude, "Caption");
+  a.Add("TMemo", lxtkInclude, "Text");
+  b.Add("TMemo", lxtkInclude, "Text");
+  b.Add("", lxtkInclude, "Caption");
+  b.Add("", lxtkInclude, "Hint");
+  EXPECT_TRUE(a.SameTargets(b));
+  EXPECT_TRUE(b.SameTargets(a));
+  EXPECT_EQ(b.IndexOfEntry(TLxTargetProperty("", lxtkInclude, "Hint")), 2);
+  EXPECT_EQ(b.IndexOfEntry(TLxTargetProperty("", lxtkExclude, "Hint")), -1);
+  EXPECT_EQ(b.IndexOfEntry(TLxTargetProperty("", lxtkInclude, "hint")), -1);  // entries compare exactly
+
+  TLxTargetProperties c;
+  c.Assign(a);
+  EXPECT_TRUE(c.SameTargets(a));
+  c.Add("", lxtkExclude, "Hint");
+  EXPECT_FALSE(c.SameTargets(a));
+  EXPECT_EQ(c.ExcludeCount(), 1);
+  c.Assign(a);
+  EXPECT_EQ(c.Count(), 3);
+  EXPECT_EQ(c.ExcludeCount(), 0);
+  c.Clear();
+  EXPECT_FALSE(c.SameTargets(a));
+}
+
+// The legacy value: list begin, the pair count, the pairs, list end.
+std::string LegacyBytes() {
+  std::string bytes("\x01\x03\x02\x00", 4);  // two pairs, the count as a 16-bit integer
+  bytes += std::string("\x06\x01*\x06\x07" "Caption", 12);
+  bytes += std::string("\x0C\x05\x00\x00\x00TMemo\x06\x04Text", 16);
+  bytes += '\x00';
+  return bytes;
+}
+
+TEST(LxTargets, ReadsTheLegacyData) {
+  TLxTargetProperties targets;
+  targets.Add("TOld", lxtkExclude, "Gone");
+  targets.ReadLegacyData(LegacyBytes());
+  ASSERT_EQ(targets.Count(), 2);
+  EXPECT_EQ(targets.Items(0).Mask, "*");  // kept as it stands
+  EXPECT_EQ(targets.Items(0).PropertyName, "Caption");
+  EXPECT_EQ(targets.Items(1).Mask, "TMemo");
+  EXPECT_EQ(targets.Items(1).PropertyName, "Text");
+  EXPECT_EQ(targets.Items(1).Kind, lxtkInclude);
+  EXPECT_EQ(targets.ExcludeCount(), 0);
+
+  targets.ReadLegacyData(std::string("\x01\x02\x00\x00", 4));
+  EXPECT_EQ(targets.Count(), 0);
+}
+
+TEST(LxTargets, TruncatedOrMalformedLegacyDataIsRefused) {
+  const std::string good = LegacyBytes();
+  std::vector<std::string> bad;
+  for (std::size_t n = 0; n < good.size(); ++n) bad.push_back(good.substr(0, n));
+  bad.push_back(good + '\x00');                                         // bytes behind the list
+  bad.push_back(std::string("\x01\x04\xFF\xFF\xFF\x7F\x00", 7));        // a count far past the data
+  bad.push_back(std::string("\x01\x02\xFF\x00", 4));                    // a negative count
+  bad.push_back(std::string("\x01\x06\x01\x31\x00", 5));                // the count is no integer
+  bad.push_back(std::string("\x01\x02\x01\x0C\xFF\xFF\xFF\xFF\x06\x00\x00", 11));  // a string longer than the data
+  bad.push_back(std::string("\x01\x02\x01\x07\x01" "a\x06\x00\x00", 9));  // an unknown string tag
+  bad.push_back(std::string("\x02\x02\x00\x00", 4));                    // no list
+  for (const auto& bytes : bad) {
+    TLxTargetProperties targets;
+    targets.Add("", lxtkInclude, "Hint");
+    EXPECT_THROW(targets.ReadLegacyData(bytes), ELxError) << bytes.size();
+    ASSERT_EQ(targets.Count(), 1);  // unchanged
+    EXPECT_EQ(targets.Items(0).PropertyName, "Hint");
+  }
+}
+
+class TargetHolder : public TComponent {
+public:
+  using TComponent::TComponent;
+  static const TClassInfo& StaticClassInfo() {
+    static const TClassInfo info = TClassBuilder<TargetHolder>("TTargetHolder", &TComponent::StaticClassInfo())
+                                       .Object("Targets", [](const TargetHolder& h) { return &h.targets; }, nullptr)
+                                       .Build();
+    return info;
+  }
+  const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
+  mutable TLxTargetProperties targets;
+};
+
+std::string HolderStream(const std::string& legacy) {
+  TMemoryStream s;
+  TWriter w(s);
+  w.WriteSignature();
+  w.WriteString("TTargetHolder");
+  w.WriteString("Holder");
+  w.WriteIdent("Targets.Data");
+  w.WriteBinary(legacy.data(), legacy.size());
+  w.WriteListEnd();
+  w.WriteListEnd();
+  return s.Bytes();
+}
+
+TEST(LxTargets, TheLegacyPropertyIsReadFromAComponentStreamButNeverWritten) {
+  TargetHolder holder;
+  streamtest::Read(HolderStream(LegacyBytes()), holder);
+  ASSERT_EQ(holder.targets.Count(), 2);
+  EXPECT_EQ(holder.targets.Items(1).Mask, "TMemo");
+
+  const std::string written = streamtest::Write(holder);
+  EXPECT_EQ(written.find("Data"), std::string::npos);
+
+  TargetHolder damaged;
+  EXPECT_THROW(streamtest::Read(HolderStream(LegacyBytes().substr(0, 9)), damaged), EReadError);
+  EXPECT_EQ(damaged.targets.Count(), 0);
+}
+
+TEST(LxTranslatorTable, KeepsItsItemsInOrder) {
+  TLxTranslatorTable table;
+  TComponent label;
+  auto item = std::make_unique<TLxTranslatorTableItem>();
+  item->Object = &label;
+  item->PropertyName = "Caption";
+  item->NativeText = "&Open";
+  item->NativeStripped = "Open";
+  table.Add(std::move(item));
+  ASSERT_EQ(table.Count(), 1);
+  EXPECT_EQ(table.Items(0).NativeText, "&Open");
+  table.Clear();
+  EXPECT_EQ(table.Count(), 0);
+}
+
+TEST(LxModules, TheEngineAddsNoModuleAndNoQueryIsAnswered) {
+  EXPECT_EQ(LxModules().Count(), 0);
+  TComponent control;
+  TLxBidirectionalState state;
+  EXPECT_FALSE(LxModules().CustomTranslate(nullptr, &control));
+  EXPECT_FALSE(LxModules().MirrorControl(nullptr, &control, state));
+  EXPECT_FALSE(LxModules().SetReadingOrder(nullptr, &control));
+
+  struct Mirroring : TLxModule {
+    bool MirrorControl(TComponent*, TComponent*, TLxBidirectionalState& s) override {
+      s.Flipped = true;
+      return true;
+    }
+  };
+  TLxModules modules;
+  modules.Add(std::make_unique<TLxModule>());
+  modules.Add(std::make_unique<Mirroring>());
+  EXPECT_TRUE(modules.MirrorControl(nullptr, &control, state));
+  EXPECT_TRUE(state.Flipped);
+  EXPECT_FALSE(modules.UnmirrorControl(nullptr, &control, state));
+}
+
+}  // namespace
