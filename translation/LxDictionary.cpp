@@ -1,6 +1,7 @@
 #include "LxDictionary.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "Exceptions.h"
 #include "Filer.h"

@@ -162,8 +162,8 @@ bool FillLocaleFromSystem(int localeId, TLxLocale& locale) {
   locale.Measurement = q->measurementSystem() == QLocale::ImperialUSSystem ? 1 : 0;
   locale.CalendarType = 1;
   locale.OptionalCalendar = 0;
-  locale.FirstDayOfWeek = static_cast<std::uint8_t>(static_cast<int>(q->firstDayOfWeek()) - 1);
-  locale.FirstWeekOfYear = q->firstDayOfWeek() == Qt::Monday ? 2 : 0;
+  locale.FirstDayOfWeek = static_cast<std::uint8_t>(FirstDayOfWeekOf(*q));
+  locale.FirstWeekOfYear = static_cast<std::uint8_t>(FirstWeekOfYearOf(*q));
   for (int m = 0; m < 12; ++m) {
     locale.MonthAbbreviations[static_cast<std::size_t>(m)] = Std(q->monthName(m + 1, QLocale::ShortFormat));
     locale.MonthNamesFull[static_cast<std::size_t>(m)] = Std(q->monthName(m + 1, QLocale::LongFormat));

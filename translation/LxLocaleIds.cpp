@@ -14,21 +14,13 @@ bool IsWesternPrimary(int primary) {
   }
 }
 
-std::uint8_t FirstDayOfWeekOf(const QLocale& locale) {
-  return static_cast<std::uint8_t>(static_cast<int>(locale.firstDayOfWeek()) - 1);
-}
-
-// The locale data has no first-week rule: weeks starting on Monday follow the four-day
-// rule, the others count the week of 1 January.
-std::uint8_t FirstWeekOfYearOf(const QLocale& locale) { return locale.firstDayOfWeek() == Qt::Monday ? 2 : 0; }
-
 TLxLocaleValues StartValues() {
   TLxLocaleValues values;
   values.DefaultLocaleSource = 0;
   values.MeasurementIsUS = IsUSEnglishLocale(UserDefaultLocale());  // the source is 0 here
   const QLocale locale = QLocaleOfLocaleId(UserDefaultLocale()).value_or(QLocale(QLocale::English, QLocale::UnitedStates));
-  values.FirstDayOfWeek = FirstDayOfWeekOf(locale);
-  values.FirstWeekOfYear = FirstWeekOfYearOf(locale);
+  values.FirstDayOfWeek = static_cast<std::uint8_t>(FirstDayOfWeekOf(locale));
+  values.FirstWeekOfYear = static_cast<std::uint8_t>(FirstWeekOfYearOf(locale));
   return values;
 }
 

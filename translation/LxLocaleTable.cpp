@@ -131,3 +131,7 @@ bool CodePageHasRightToLeftLetters(int codePage) { return codePage == 1255 || co
 QString NativeLanguageNameOf(const QLocale& locale) {
   return QLocale(locale.language(), locale.script(), QLocale::AnyTerritory).nativeLanguageName();
 }
+
+int FirstDayOfWeekOf(const QLocale& locale) { return static_cast<int>(locale.firstDayOfWeek()) - 1; }
+
+int FirstWeekOfYearOf(const QLocale& locale) { return locale.firstDayOfWeek() == Qt::Monday ? 2 : 0; }

@@ -35,6 +35,13 @@ std::optional<int> LocaleIdOfQLocale(const QLocale& locale);
 // language ("Deutsch" also in Austria).
 QString NativeLanguageNameOf(const QLocale& locale);
 
+// Windows-style calendar values of a locale: the first day of the week (0 = Monday .. 6 =
+// Sunday) and the first week of the year (0 = the week of 1 January, 2 = the first week with
+// four days). The locale data has no first-week rule: weeks that start on Monday follow the
+// four-day rule, the others count the week of 1 January.
+int FirstDayOfWeekOf(const QLocale& locale);
+int FirstWeekOfYearOf(const QLocale& locale);
+
 // Lead-byte ranges (low, high) of a code page; empty for single-byte code pages.
 std::vector<std::pair<int, int>> LeadByteRanges(int codePage);
 // True for a code page whose upper half holds right-to-left letters (Hebrew, Arabic).

@@ -1,13 +1,12 @@
 #include "LxTargets.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
-#include <cstring>
 
 #include "Filer.h"
 #include "LxError.h"
-#include "StrConvert.h"
-#include "StringHelpers.h"
+#include "Streams.h"
 
 namespace {
 

@@ -354,6 +354,20 @@ TEST_F(LxDictionaryTest, TranslatorsHearOfChangesAndAreClosedWithTheDictionary) 
   EXPECT_EQ(a.closes, 2);
 }
 
+TEST_F(LxDictionaryTest, ATranslatorThatDoesNotDetachItselfIsDetachedOnClose) {
+  struct Stubborn : TLxTranslatorLink {
+    int closes = 0;
+    void Close() override { ++closes; }
+    void Changed(bool, bool) override {}
+  } stubborn;
+  auto& d = MakeDictionary();
+  d.Open();
+  d.RegisterTranslator(&stubborn);
+  d.Close();
+  EXPECT_EQ(stubborn.closes, 1);
+  EXPECT_TRUE(d.Translators().empty());
+}
+
 TEST_F(LxDictionaryTest, LanguageNamesOnePerPrimaryLanguage) {
   auto& d = MakeDictionary();
   d.AddLanguage(std::make_unique<TLxLanguage>(7, 3, 1252, "3", "German (Austria)", "Deutsch (AT)", "", 0, 0));
@@ -464,6 +478,29 @@ TEST_F(LxDictionaryTest, RoundTripsThroughTheComponentStream) {
   EXPECT_EQ(plain->Options(), kLxAllDictionaryOptions);
   EXPECT_EQ(plain->Binding(), lxbiLocaleToLanguage);
   EXPECT_EQ(plain->CheckLevel(), lxclCodePage);
+}
+
+TEST_F(LxDictionaryTest, NamesTranslatedThroughADictionary) {
+  dictionary = std::make_unique<TLxTextDictionary>();
+  dictionary->LoadFromText(
+      "language\t0\t0\t\t1252\tNative\tNative\n"
+      "language\t7\t1\t\t1252\tGerman\tDeutsch\n"
+      "text\tChinese\tChinesisch\ntext\tTraditional\tTraditionell\ntext\tTaiwan\tTaiwan (de)\n",
+      "names");
+  dictionary->SetLanguage(1);
+  dictionary->Open();
+  TLxLanguage chinese(4, 1, 950, "", "Chinese (Taiwan)", "", "", 0, 0);
+  std::string name;
+  chinese.GetName(lxnkEnglishTranslated, dictionary.get(), name);
+  EXPECT_EQ(name, "Chinesisch, Traditionell");
+  chinese.GetName(lxnkEnglishTranslated, nullptr, name);  // the default dictionary
+  EXPECT_EQ(name, "Chinesisch, Traditionell");
+  TLxLocale taiwan;
+  ASSERT_TRUE(FillLocaleFromSystem(0x0404, taiwan));
+  taiwan.EnglishLanguageName = "Chinese";
+  taiwan.EnglishCountryName = "Taiwan";
+  taiwan.GetName(lxnkEnglishTranslated, dictionary.get(), name);
+  EXPECT_EQ(name, "Chinesisch, Traditionell (Taiwan (de))");
 }
 
 TEST_F(LxDictionaryTest, TheDictionarysOwnLocalesComeBeforeThePlatforms) {

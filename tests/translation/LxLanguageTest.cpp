@@ -233,6 +233,16 @@ TEST(LxLocale, FilledFromThePlatformData) {
   EXPECT_EQ(unknown.CountryName, "kept");
 }
 
+TEST(LxLocale, TheNeutralLocaleReadsTheUsersDefaultAndStaysNeutral) {
+  TLxLocale neutral;
+  ASSERT_TRUE(FillLocaleFromSystem(0, neutral));
+  EXPECT_EQ(neutral.LocaleId(), 0);
+  EXPECT_EQ(neutral.CodePage, LocaleAnsiCodePage(UserDefaultLocale()));
+  EXPECT_FALSE(neutral.MonthNamesFull[0].empty());
+  // whatever the user's locale, the native language's locale suits the system
+  EXPECT_TRUE(CodePageSupportsLocale(neutral));
+}
+
 TEST(LxLocale, AssignKeepsSortIdAndCharset) {
   TLxLocale source;
   ASSERT_TRUE(FillLocaleFromSystem(0x0419, source));
