@@ -21,6 +21,7 @@
 #include "PlotDemoLive.h"
 #include "PlotDemoPrint.h"
 #include "PlotDemoRender.h"
+#include "PlotDemoStrip.h"
 #include "PlotTree.h"
 
 namespace {
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
   if (argc >= 2 && std::strcmp(argv[1], "axis") == 0) return RunAxisDemo(argc, argv);
   if (argc >= 2 && std::strcmp(argv[1], "led") == 0) return RunLedDemo(argc, argv);
   if (argc >= 2 && std::strcmp(argv[1], "render") == 0) return RunRenderDemo(argc, argv);
+  if (argc >= 2 && std::strcmp(argv[1], "strip") == 0) return RunStripDemo(argc, argv);
   if (argc >= 2 && std::strcmp(argv[1], "live") == 0) return RunLiveDemo(argc, argv);
   if (argc >= 2 && std::strcmp(argv[1], "interactive") == 0) return RunInteractiveDemo(argc, argv);
   if (argc >= 2 && std::strcmp(argv[1], "print") == 0) return RunPrintDemo(argc, argv);
@@ -71,6 +73,8 @@ int main(int argc, char** argv) {
                  "  draws the round LED in its three bevel styles and the 18 x 18 lamp, lit with --active\n"
                  "       plotdemo render --size WxH [--design FILE] OUT.png\n"
                  "  paints a plot built from a design description (plotdemo render prints its form)\n"
+                 "       plotdemo strip --style fast|fill|bars|digital|steps|candles|spline OUT.png\n"
+                 "  paints a strip-chart plot whose channel draws in that style\n"
                  "       plotdemo interactive [--print-pdf OUT.pdf]\n"
                  "  a plot to try by hand (needs a display): tracking axes, drag and wheel, zoom box,\n"
                  "  the in-plot toolbar, a draggable limit and an LED; the toolbar prints into OUT.pdf\n"
