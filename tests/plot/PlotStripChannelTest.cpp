@@ -142,6 +142,44 @@ TEST_F(StripChannel, ValueAtXAnswersByInterpolationStyle) {
   EXPECT_EQ(C().ValueAtX(1.5, y), xpvsNone);
 }
 
+TEST_F(StripChannel, DescendingDataAreLookedUpLikeAscendingOnes) {
+  C().AddXY(30, 30);
+  C().AddXY(20, 20);
+  C().AddXY(10, 10);
+  const std::pair<double, double> cases[] = {{25, 25}, {15, 15}, {20, 20}, {30, 30}};
+  for (const auto& [x, expected] : cases) {
+    double y = -1;
+    EXPECT_EQ(C().ValueAtX(x, y), xpvsValue) << x;
+    EXPECT_DOUBLE_EQ(y, expected) << x;
+  }
+  // A digital channel holds the level of the earlier point.
+  C().SetDigitalEnabled(true);
+  double y = -1;
+  EXPECT_EQ(C().ValueAtX(25, y), xpvsValue);
+  EXPECT_EQ(y, 30);
+  // With the last point Null there is no value at its X, and nothing is read beyond it.
+  C().SetDigitalEnabled(false);
+  C().SetNull(2, true);
+  EXPECT_EQ(C().ValueAtX(10, y), xpvsNone);
+  EXPECT_EQ(C().ValueAtX(15, y), xpvsNone);
+}
+
+TEST_F(StripChannel, ANullPointSplitsASplineIntoRuns) {
+  C().SetInterpolationStyle(xpistCubicSpline);
+  for (double x : {1.0, 2.0, 3.0}) C().AddXY(x, 10 * x);
+  C().AddXY(4, 0);
+  C().SetNull(3, true);
+  for (double x : {5.0, 6.0, 7.0}) C().AddXY(x, 10 * x);
+  C().PrepareDraw(canvas);
+  C().Draw(canvas, clBlack);
+  double y = 0;
+  EXPECT_EQ(C().ValueAtX(2.5, y), xpvsValue);
+  EXPECT_NEAR(y, 25, 1e-9);
+  EXPECT_EQ(C().ValueAtX(4, y), xpvsNoPixelValue);  // the gap between the runs
+  EXPECT_EQ(C().ValueAtX(6.5, y), xpvsValue);
+  EXPECT_NEAR(y, 65, 1e-9);
+}
+
 TEST_F(StripChannel, CurvesStoreTheirValuePerPixelColumn) {
   C().AddXY(1, 10);
   C().AddXY(2, 20);
