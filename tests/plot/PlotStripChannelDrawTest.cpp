@@ -220,6 +220,30 @@ TEST_F(StripDraw, OpenCloseFiguresDrawTheTicksThenTheBar) {
                                              "Rectangle(230,40,250,160) " + std::to_string(clAqua)}));
 }
 
+TEST_F(StripDraw, WithReversedAxesTheHighLowFiguresTurn) {
+  LayOut(0, 10, 0, 10);
+  plot.SetXYAxesReverse(true);  // X now runs down the pixel rows, Y along the columns
+  C().SetDataStyle(xpdsFullFeature);
+  C().SetHighLowEnabled(true);
+  C().SetTraceVisible(false);
+  C().AddXY(5, 4);
+  C().SetHighLowValues(0, 8, 2, 3, 7);
+  for (TxPlotHighLowStyle style : {xphlsCandleStick, xphlsOpenClose}) {
+    SCOPED_TRACE(static_cast<int>(style));
+    canvas.Clear();
+    C().SetHighLowStyle(style);
+    Paint(C());
+    std::vector<std::string> drawn;
+    for (const TCanvasCall& call : canvas.Calls())
+      if (call.Name == "Polyline" || call.Name == "Rectangle") drawn.push_back(call.ToString());
+    if (style == xphlsCandleStick)
+      EXPECT_EQ(drawn, (std::vector<std::string>{"Polyline(40,240,160,240)", "Rectangle(60,230,140,251)"}));
+    else
+      EXPECT_EQ(drawn, (std::vector<std::string>{"Rectangle(130,201,149,240)", "Rectangle(50,240,69,279)",
+                                                 "Rectangle(40,230,160,250)"}));
+  }
+}
+
 TEST_F(StripDraw, BarsAndTheAreaFillGoUnderTheTrace) {
   LayOut(0, 10);
   C().AddXY(1, 10);
