@@ -241,6 +241,7 @@ bool TDataSetCommands::Save() {
     DataSaved = true;
     EnableSaveItems(false, false);
   }
+  if (OnSaved) OnSaved();
   MessageDlg("Data Saved", mtInformation, {mbOK});
   return true;
 }

@@ -60,6 +60,8 @@ public:
 
   // Set by the window once the open-data dialog exists; Open does nothing without it.
   IDataSetChooser* Chooser = nullptr;
+  // After a save of the current data set went through.
+  std::function<void()> OnSaved;
 
   // Ignore (mrIgnore) when nothing is unsaved, else the answer to the save question: Yes
   // saves, No discards the unsaved data set's "Sample Information" row; Cancel abandons.

@@ -7,6 +7,7 @@
 #include "DkItems.h"
 #include "Dialogs.h"
 #include "MainFormWidgets.h"
+#include "ThreadCheck.h"
 #include "xLed.h"
 
 namespace {
@@ -65,6 +66,7 @@ void TLinkPageView::SetPortType(const std::string& text) {
 }
 
 void TLinkPageView::ShowConnected(bool on) {
+  threadcheck::Check("Connection display");
   connected_ = on;
   widgets_.As<QLabel>("lbl_Connected")->setText(on ? QStringLiteral("Connected") : QStringLiteral("Not Connected"));
   if (auto* led = widgets_.As<TxLed>("InstrLED")) led->SetActive(on);

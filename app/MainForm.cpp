@@ -18,6 +18,7 @@
 #include "ResultPages.h"
 #include "AnalysisSetup.h"
 #include "Application.h"
+#include "WindowThread.h"
 #include "ComSelectForm.h"
 #include "ComparisonSlotChooser.h"
 #include "HopperFileChooser.h"
@@ -56,6 +57,7 @@
 #include "ToolWindowWiring.h"
 #include "RunStore.h"
 #include "TestSetup.h"
+#include "UnsavedRunMark.h"
 #include "TestSetupWidgetView.h"
 
 namespace {
@@ -211,6 +213,10 @@ void TMainForm::Guarded(const std::function<void()>& handler) {
 
 void TMainForm::ShowMainWindow(TData_Module& dataModule) {
   dataModule_ = &dataModule;
+  // A run the program did not live to see saved or discarded leaves no half data set behind.
+  unsavedRun_ = std::make_unique<UnsavedRunMark>(dataModule);
+  UnsavedRun swept;
+  Guarded([this, &swept] { swept = unsavedRun_->Sweep(); });
   samples_ = std::make_unique<DbRunDataStore>(dataModule);
   steps_ = std::make_unique<DbStepTableStore>(dataModule);
   stress_ = std::make_unique<DbStressDataStore>(dataModule);
@@ -221,7 +227,7 @@ void TMainForm::ShowMainWindow(TData_Module& dataModule) {
   const InstrumentSideParts parts{clock,    *linkView_, *linkView_, *runView_, *samples_, *steps_, *stress_,
                                   log_->Sink(), runCommands_->RawPlot(), runCommands_->StressPlot(), SharedFolder};
   if (options_.driver)
-    side_ = std::make_unique<InstrumentSide>(parts, InstrumentPortParts{*options_.driver, options_.post});
+    side_ = std::make_unique<InstrumentSide>(parts, InstrumentPortParts{*options_.driver, PostToWindowThread});
   else
     side_ = std::make_unique<InstrumentSide>(parts, *options_.usbPort, *options_.rs232Port);
 
@@ -305,6 +311,13 @@ void TMainForm::ShowMainWindow(TData_Module& dataModule) {
   Guarded([this] { plots_->Commands().LoadPlotFilesAtStart(); });
   lifecycle_->FormShow(dataModule);
   Show();
+  if (swept.SampleID > 0)
+    Guarded([this, &swept] {
+      const std::string text = "The test of " + swept.Identity() +
+                               " was not saved when the program last ended. Its incomplete data set has been removed.";
+      log_->LogLine(text);
+      MessageDlg(text, mtWarning, {mbOK});
+    });
 }
 
 std::vector<int> TMainForm::ChooseDataSets(const DataSetChoice& choice) {
@@ -350,6 +363,11 @@ void TMainForm::WireRun() {
   runView_->DataSets = runHooks_.get();
   runCommands_->Attach(*side_, *setup_, *dataModule_, *runView_, *this,
                        [this](const std::function<void()>& handler) { Guarded(handler); });
+  // The run's data set is marked unsaved from its first row until it is saved.
+  side_->OnTestStarted = [this] {
+    unsavedRun_->Set({SlotSampleIDs[0], CurrentProductName, CurrentBatchNumber, CurrentSampleNumber});
+  };
+  dataSets_->Commands().OnSaved = [this] { unsavedRun_->Clear(); };
 }
 
 void TMainForm::WireSetupPage() {
@@ -393,6 +411,8 @@ void TMainForm::CloseWindow() {
   closed_ = true;
   bool closing = true;
   Guarded([this, &closing] { closing = lifecycle_->FormClose(*dataModule_); });
+  // Saved or discarded by the close's question: nothing is left to sweep at the next start.
+  if (DataSaved && unsavedRun_) unsavedRun_->Clear();
   // The plots' looks go to their user files last, once the close goes ahead.
   if (closing && plots_) Guarded([this] { plots_->Commands().SavePlotFilesAtClose(); });
   // Closing the main window ends the program, floating tool windows or not.

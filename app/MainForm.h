@@ -43,6 +43,7 @@ class StatisticsPage;
 class ToolWindowWiring;
 class TTestSetupWidgetView;
 class TestSetup;
+class UnsavedRunMark;
 
 struct MainFormOptions {
   FolderSource folders = SpecialFolderSource();
@@ -55,9 +56,6 @@ struct MainFormOptions {
   ILinkPort* usbPort = nullptr;
   ILinkPort* rs232Port = nullptr;
   Clock* clock = nullptr;  // DefaultClock() when null
-  // Where the real ports' reader threads hand their packets to this thread (the
-  // application's Synchronize when empty).
-  std::function<void(std::function<void()>)> post;
   // Which COM numbers the port list offers besides the converters (every existing serial
   // port when empty).
   std::function<bool(int comNumber)> portAvailable;
@@ -149,5 +147,6 @@ private:
   std::unique_ptr<IDataSetChooser> openChooser_;
   std::unique_ptr<TDataSetCommandHooks> runHooks_;
   std::unique_ptr<PlotCommandsWiring> plots_;
+  std::unique_ptr<UnsavedRunMark> unsavedRun_;
   bool closed_ = false;
 };

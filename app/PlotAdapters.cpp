@@ -9,6 +9,7 @@
 #include "PlotLimit.h"
 #include "PlotXYChannel.h"
 #include "ProgramState.h"
+#include "ThreadCheck.h"
 
 namespace {
 
@@ -47,7 +48,10 @@ void XYLivePlot::SetAxisMin(Axis axis, double min) {
 void XYLivePlot::SetAxisSpan(Axis axis, double span) {
   if (TxPlotAxis* a = AxisOf(axis)) a->SetSpan(span);
 }
-void XYLivePlot::AddXY(int channel, double x, double y) { plot_.Channel(channel)->AddXY(x, y); }
+void XYLivePlot::AddXY(int channel, double x, double y) {
+  threadcheck::Check("Live plot point");
+  plot_.Channel(channel)->AddXY(x, y);
+}
 void XYLivePlot::ClearData() {
   plot_.ClearAllData();
   plot_.ForceLayout();

@@ -9,6 +9,7 @@
 #include "ProgramState.h"
 #include "ProgressBox.h"
 #include "TestSetupWidgetView.h"
+#include "ThreadCheck.h"
 
 bool TRunPageView::AskOkCancel(const std::string& text) {
   return MessageDlg(text, mtConfirmation, {mbOK, mbCancel}) == mrOk;
@@ -44,9 +45,13 @@ void TRunPageView::ShowProgress(const std::string& text, int seconds) {
   ShowSplashScreen(nullptr, text, seconds, true);
 }
 
-void TRunPageView::SetPanel(int panel, const std::string& text) { setup_.SetRunStatusText(panel, text); }
+void TRunPageView::SetPanel(int panel, const std::string& text) {
+  threadcheck::Check("Run status panel");
+  setup_.SetRunStatusText(panel, text);
+}
 
 void TRunPageView::LockUIForTest(bool lock) {
+  threadcheck::Check("Run page lock");
   if (Page) Page->LockUIForTest(lock, CustomMethod && CustomMethod());
   else status_.LockUIForTest(lock);
 }

@@ -14,6 +14,7 @@
 #include "ScMisc.h"
 #include "StatusWord.h"
 #include "TickConversion.h"
+#include "ThreadCheck.h"
 
 namespace {
 
@@ -241,6 +242,7 @@ void InstrumentLink::btn_SearchClick() {
 }
 
 void InstrumentLink::ShowConnected(bool on) {
+  if (on) lostText_.clear();
   connected_ = on;
   view_.ShowConnected(on);
 }
@@ -282,6 +284,13 @@ bool InstrumentLink::SendCommand(const std::string& command) {
   } catch (const std::exception& e) {
     firstError = e.what();
   }
+  // A port whose instrument is gone is not tried again.
+  if (const std::string cause = port->LostCause(); !cause.empty()) {
+    Log(firstError + " Command not sent: " + logForm);
+    lastCommandOk_ = false;
+    LinkLost(cause);
+    return false;
+  }
   if (Delay) Delay(1000);
   Log(firstError + " Command 1st try: " + logForm);
   try {
@@ -291,10 +300,8 @@ bool InstrumentLink::SendCommand(const std::string& command) {
   }
   Log(firstError + " Command 2nd try: " + logForm);
   lastCommandOk_ = false;
-  if (TestRunning && !endingTest_)
-    EndTest(TimeOfDay() + " Command failed twice, test ended: " + logForm,
-            "The instrument did not accept a command (" + firstError +
-                "). The test has been ended; the data collected so far are kept.");
+  // Twice refused: the link is no use any more.
+  LinkLost("commands could not be sent to it");
   lastCommandOk_ = false;
   return false;
 }
@@ -339,6 +346,7 @@ bool InstrumentLink::ControlToLoad(float load) {
 // Replies
 
 void InstrumentLink::PortStringPacket(const std::string& senderName, std::string packet) {
+  threadcheck::Check("InstrumentLink packet", senderName);
   if (timedOut_) {
     timedOut_ = false;
     if (TestRunning) SetReplyTimeOut(1000);
@@ -416,6 +424,7 @@ void InstrumentLink::HandleScratchpadReply(const std::string& packet, const std:
 }
 
 void InstrumentLink::PortPacketTimeOut() {
+  threadcheck::Check("InstrumentLink time-out");
   if (LinkType == 2) rs232_.AfterTimeOut();
   if (awaitingScratchpad_) {
     if (scratchpadRetries_ < 255) ++scratchpadRetries_;
@@ -432,6 +441,14 @@ void InstrumentLink::PortPacketTimeOut() {
 // Watchdog
 
 void InstrumentLink::CheckWatchdog() {
+  if (ILinkPort* port = OpenPortOfLink(); port && connected_ && port->IsOpen())
+    if (const std::string cause = port->LostCause(); !cause.empty()) LinkLost(cause);
+  if (!lostText_.empty() && !connected_ && !endingTest_ && !losing_ &&
+      (TestRunning || (monitor_ && (monitor_->FindingHome() || monitor_->FindingStart())))) {
+    losing_ = true;
+    EndTestForLoss();
+    return;
+  }
   // Homing, start finding and the lid lift belong to the run as much as the test itself.
   const bool finding = monitor_ && (monitor_->FindingHome() || monitor_->FindingStart());
   const bool lifting = monitor_ && monitor_->LidLiftWatch();
@@ -482,6 +499,62 @@ void InstrumentLink::LogDroppedFrames() {
   droppedLoggedMs_ = now;
   Log(TimeOfDay() + " Damaged data frames dropped: " + std::to_string(droppedFrames_));
   if (OnDroppedFrames) OnDroppedFrames(droppedFrames_);
+}
+
+void InstrumentLink::LinkLost(const std::string& cause) {
+  if (losing_) return;
+  ILinkPort* port = OpenPortOfLink();
+  const bool wasConnected = connected_;
+  const int comNumber = port ? port->ComNumber() : 0;
+  const bool finding = monitor_ && (monitor_->FindingHome() || monitor_->FindingStart());
+  losing_ = true;
+  // Nothing is sent to the port from here on: the run's own end sends its stop commands to no
+  // port at all.
+  LinkType = 0;
+  streaming_ = false;
+  watching_ = false;
+  awaitingScratchpad_ = false;
+  timedOut_ = false;
+  if (connected_) ShowConnected(false);
+  if (port && port->IsOpen()) {
+    try {
+      port->ClosePort();
+    } catch (const std::exception& e) {
+      Log(e.what());
+    }
+  }
+  if (!wasConnected) {
+    // A port that was being tried: the caller says that no instrument answered.
+    losing_ = false;
+    return;
+  }
+  const std::string text = "The instrument on COM" + std::to_string(comNumber) + " was disconnected: " + cause + ".";
+  lostText_ = text;
+  if ((TestRunning || finding) && !endingTest_) {
+    EndTestForLoss();
+    return;
+  }
+  Log(TimeOfDay() + " " + text);
+  // No lid lift can be watched without the instrument.
+  if (monitor_) monitor_->SetLidLiftWatch(false);
+  losing_ = false;
+}
+
+void InstrumentLink::EndTestForLoss() {
+  try {
+    EndTest(TimeOfDay() + " " + lostText_ + " Test ended.",
+            lostText_ + "\nThe test has been ended; the data collected so far are kept.");
+  } catch (...) {
+    losing_ = false;
+    throw;
+  }
+  // No lid lift can be watched without the instrument.
+  if (monitor_) {
+    monitor_->SetLidLiftWatch(false);
+    monitor_->CancelFinding();
+  }
+  streaming_ = false;
+  losing_ = false;
 }
 
 void InstrumentLink::EndTest(const std::string& logLine, const std::string& message) {

@@ -70,6 +70,9 @@ public:
   std::function<void(const std::string& reason)> OnEndTest;
   // True while OnEndTest runs for a silent instrument (the watchdog), false for a failed command.
   bool EndingForSilence() const { return silence_; }
+  // True while OnEndTest runs for a link that was lost (the line hung up, commands that cannot
+  // be sent).
+  bool EndingForLoss() const { return losing_; }
   // Events for the window: the dropped-frame count when it is logged (at most once a second),
   // and the firmware version when a connect reads a different one.
   std::function<void(std::uint64_t dropped)> OnDroppedFrames;
@@ -116,8 +119,9 @@ public:
   void PortStringPacket(const std::string& senderName, std::string packet);
   void PortPacketTimeOut();
 
-  // Looks at the data watchdog (a repeating timer calls it every 250 ms). Switching the
-  // stream on starts its count anew.
+  // Looks at the connected port and the data watchdog (a repeating timer calls it every
+  // 250 ms). A port whose line hung up loses the link at once; switching the stream on starts
+  // the watchdog's count anew.
   void CheckWatchdog();
 
   // Protocol state.
@@ -137,6 +141,12 @@ private:
   void HandleDataFrame(const std::string& packet);
   void HandleScratchpadReply(const std::string& packet, const std::string& senderName);
   void EndTest(const std::string& logLine, const std::string& message);
+  // The instrument cannot be reached any more: the link shows "Not Connected", the port is
+  // closed (a later Connect or Search opens it again), the log says why, and a running test,
+  // homing or start finding ends with the message, keeping what it collected.
+  void LinkLost(const std::string& cause);
+  // Ends the run for the loss in lostText_ (losing_ set); clears losing_.
+  void EndTestForLoss();
   void StopAfterSilence();
   void LogDroppedFrames();
   void Log(const std::string& line) const;
@@ -169,6 +179,10 @@ private:
   std::uint64_t droppedAtLastFrame_ = 0;  // the count when the last valid frame came
   std::int64_t droppedLoggedMs_ = -1;
   bool silence_ = false;
+  bool losing_ = false;
+  // Why the link was lost, until the next connect: a run that begins its homing after the
+  // loss (its first command was the one that failed) ends at the next look.
+  std::string lostText_;
   std::string fwVer_;
   std::string openError_;
   Clock::TimerId watchdogTimer_ = 0;

@@ -42,3 +42,11 @@ void Rs232LinkPort::ClosePort() {
 }
 
 void Rs232LinkPort::SetReplyTimeOut(int ms) { packet_.SetTimeOut(MSecsToTicks(ms)); }
+
+std::string Rs232LinkPort::LostCause() {
+  TScBaseDispatcher* dispatcher = port_.Open() ? port_.ActiveDispatcher() : nullptr;
+  if (!dispatcher) return {};
+  if (dispatcher->DeviceHungUp()) return "the connection was lost (cable pulled or instrument switched off)";
+  if (dispatcher->WriteFailed()) return "commands could not be sent to it";
+  return {};
+}

@@ -30,6 +30,9 @@ public:
   virtual void ClearReceiveBuffer() = 0;
   // Called first by every time-out (the RS-232 matcher disables itself on a time-out).
   virtual void AfterTimeOut() {}
+  // Why the open port cannot reach its instrument any more, in the words the log and the
+  // message use (the line hung up, writes failing); empty while it can, or cannot tell.
+  virtual std::string LostCause() { return {}; }
 };
 
 class UsbLinkPort final : public ILinkPort {
@@ -64,6 +67,7 @@ public:
   void SetReplyTimeOut(int ms) override;
   void ClearReceiveBuffer() override { port_.FlushBuffers(); }
   void AfterTimeOut() override { packet_.SetEnabled(true); }
+  std::string LostCause() override;
 
 private:
   TVTQComm& port_;

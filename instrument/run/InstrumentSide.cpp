@@ -1,5 +1,7 @@
 #include "InstrumentSide.h"
 
+#include "Exceptions.h"
+
 namespace {
 
 constexpr std::int32_t kRs232Baud = 115200;
@@ -9,14 +11,16 @@ constexpr std::uint32_t kUsbInSize = 1048576;
 
 InstrumentSide::InstrumentSide(const InstrumentSideParts& parts, const InstrumentPortParts& ports)
     : calibration(pad, parts.log), codec(pad, offsets, parts.log) {
+  // Without a synchronizer a port would run its handlers, and with them the run, the datasets
+  // and the window, on its own reader thread.
+  if (!ports.post) throw EInvalidOperation("The instrument ports need the thread to hand their packets to");
   usbPort_ = std::make_unique<TUSBComPort>(nullptr, ports.driver, parts.clock);
   usbPort_->SetName("USBPort");
   usbPort_->SetLogSink(parts.log);
-  if (ports.post)
-    usbPort_->SetSynchronizer([post = ports.post](std::function<void()> call) {
-      post(std::move(call));
-      return true;
-    });
+  usbPort_->SetSynchronizer([post = ports.post](std::function<void()> call) {
+    post(std::move(call));
+    return true;
+  });
   usbPort_->SetInSize(kUsbInSize);
   usbPort_->SetTimeOut(0);
   usbPort_->SetEnabled(true);
@@ -29,7 +33,7 @@ InstrumentSide::InstrumentSide(const InstrumentSideParts& parts, const Instrumen
   rs232Port_->SetInSize(0);
   rs232Port_->SetOutSize(16384);
   rs232Port_->SetTxDelay(10);
-  if (ports.post) rs232Port_->SetSynchronizer(ports.post);
+  rs232Port_->SetSynchronizer(ports.post);
   rs232Port_->SetLogSink(parts.log);
   rs232Packet_ = std::make_unique<TScDataPacket>();
   rs232Packet_->StartCond = scAnyData;
@@ -79,7 +83,9 @@ void InstrumentSide::Assemble(const InstrumentSideParts& parts, ILinkPort& usb, 
   IRunView& view = parts.runView;
   link_->OnEndTest = [this, &view](const std::string&) {
     view.ShowStepText("TEST STOPPED");
-    run_->EndTestRunFor(link_->EndingForSilence() ? TestEndReason::NotResponding : TestEndReason::CommandFailed);
+    run_->EndTestRunFor(link_->EndingForSilence() ? TestEndReason::NotResponding
+                        : link_->EndingForLoss()  ? TestEndReason::Disconnected
+                                                  : TestEndReason::CommandFailed);
   };
   // The run's damaged frames are logged at its end; the events go on to the window.
   run_->OnTestStarted = [this] {

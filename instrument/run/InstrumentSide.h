@@ -37,7 +37,8 @@ struct InstrumentSideParts {
 };
 
 // The real ports: the converter driver, and where the ports' reader threads hand their packets
-// to the user-interface thread (empty: the application's Synchronize).
+// to the thread the window, the run and the datasets live on. Required: a reader thread never
+// calls into the run itself.
 struct InstrumentPortParts {
   FtdiDriver& driver;
   std::function<void(std::function<void()>)> post;
@@ -47,6 +48,7 @@ class InstrumentSide {
 public:
   // On the real ports: `USBPort` (InSize 1048576, TimeOut 0, Enabled, highest priority) over
   // the driver, `RS232Port` at 115200 Bd with its enabled packet matcher `RS232PortPacket`.
+  // Raises EInvalidOperation when `ports.post` is empty.
   InstrumentSide(const InstrumentSideParts& parts, const InstrumentPortParts& ports);
   // On ports the caller owns (an in-process simulated instrument).
   InstrumentSide(const InstrumentSideParts& parts, ILinkPort& usb, ILinkPort& rs232);

@@ -9,6 +9,7 @@
 #include "RunPage.h"
 #include "StepResults.h"
 #include "StepTable.h"
+#include "ThreadCheck.h"
 
 namespace {
 
@@ -45,6 +46,7 @@ void RunControl::Log(const std::string& line) const {
 }
 
 bool RunControl::RunTest(const RunRequest& req) {
+  threadcheck::Check("RunControl::RunTest");
   if (req.Product.empty() || req.Batch.empty()) {
     view_.ShowInformation("The Product Name and Batch Number must be specified before the sample can be tested.");
     view_.FocusControl(req.Product.empty() ? "cbx_ProdName" : "cbx_BatchNo");
@@ -151,6 +153,7 @@ void RunControl::EndTestRunFor(TestEndReason reason) {
 }
 
 void RunControl::EndTestRun() {
+  threadcheck::Check("RunControl::EndTestRun");
   TestEndReason reason = TestEndReason::Ended;
   if (endReason_) reason = *endReason_;
   else if (AlarmActive) reason = TestEndReason::Alarm;
@@ -213,10 +216,12 @@ void RunControl::WeightEntered(float weight) {
 }
 
 void RunControl::OnDataFrame() {
+  threadcheck::Check("RunControl::OnDataFrame");
   if (TestRunning) raw_.OnFrame(CurrentReading, sequencer_.RowContext(SlotSampleIDs[0]));
 }
 
 void RunControl::TimerTick() {
+  threadcheck::Check("RunControl::TimerTick");
   if (TestRunning) sequencer_.StepTimerTick();
 }
 

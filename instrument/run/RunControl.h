@@ -57,7 +57,8 @@ enum class TestEndReason {
   StoppedByUser,   // Stop
   Alarm,           // an alarm of the status word or the manual button
   NotResponding,   // no (valid) data frame for 5 seconds
-  CommandFailed,   // a command could not be sent twice
+  CommandFailed,   // a command could not be sent
+  Disconnected,    // the instrument's line hung up or it refuses commands
   Ended,           // the sequencer ended it otherwise (no step row, fresh sample cancelled, an error)
 };
 

@@ -41,6 +41,8 @@ int TScWin32Dispatcher::DeviceWrite(const char* data, int n) {
   return static_cast<int>(w);
 }
 
+bool TScWin32Dispatcher::DeviceHungUp() { return device_ && device_->HungUp(); }
+
 void TScWin32Dispatcher::CancelDeviceWrite() {
   if (device_) device_->CancelWrite();
 }

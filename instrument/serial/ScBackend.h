@@ -23,6 +23,7 @@ protected:
   int SetComState(const TCommState& state) override;
   int ReadCom(char* buffer, int n) override;
   int DeviceWrite(const char* data, int n) override;
+  bool DeviceHungUp() override;
   void CancelDeviceWrite() override;
   bool SetComMask(std::uint32_t mask) override;
   bool WaitComEvent(std::uint32_t& mask) override;

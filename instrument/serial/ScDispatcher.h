@@ -125,6 +125,11 @@ public:
 
   // The system error of the last failed device write (0: none), cleared by reading it.
   std::uint32_t TakeWriteError() { return writeError_.exchange(0); }
+  // Whether a device write failed since the last TakeWriteError, without clearing it.
+  bool WriteFailed() const { return writeError_.load() != 0; }
+  // True when the device's line is hung up (its other end gone); false where the back end
+  // cannot tell.
+  virtual bool DeviceHungUp() { return false; }
   // Receives the dispatcher's log lines (failed writes).
   void SetLogSink(std::function<void(const std::string&)> sink) { log_ = std::move(sink); }
   void LogLine(const std::string& line) { Log(line); }

@@ -90,9 +90,28 @@ constexpr bool TableSorted() {
 }
 static_assert(TableSorted(), "the message table is searched by absolute number");
 
+// The system error numbers the port layer reports (platform/serial numbers its failures so)
+// that have no text in the table, in words; the C library's texts for the same numbers mean
+// other things ("Too many links" for a device that stopped working).
+const char* PortErrorText(std::int64_t number) {
+  switch (number) {
+    case 2: return "The port does not exist";
+    case 3: return "The port's path does not exist";
+    case 4: return "Too many files are open";
+    case 5: return "Access to the port is denied (another program may be using it)";
+    case 6: return "The port is not open";
+    case 8: return "Not enough memory";
+    case 31: return "The device is not working (unplugged or switched off?)";
+    case 87: return "A setting of the port is not valid";
+    case 995: return "The operation was cancelled";
+    default: return nullptr;
+  }
+}
+
 // The system's description of an error number, or empty when it has none.
 std::string SystemMessage(std::int64_t number) {
   if (number <= 0 || number > 0x7FFFFFFF) return {};
+  if (const char* text = PortErrorText(number)) return text;
 #if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 32))
   const char* text = strerrordesc_np(static_cast<int>(number));
   return text ? std::string(text) : std::string();

@@ -4,6 +4,7 @@
 #include <strings.h>
 
 #include "Exceptions.h"
+#include "ThreadCheck.h"
 
 TDataSet::TDataSet(std::string name) : Name(std::move(name)) {}
 
@@ -70,6 +71,7 @@ void TDataSet::AttachFields() {
 }
 
 Variant TDataSet::GetFieldValue(const TField& field) const {
+  threadcheck::Check("TDataSet field read", Name);
   if (field.Calculated) {
     if (calcStale_ && state_ != dsCalcFields) const_cast<TDataSet*>(this)->ComputeCalcFields();
     return calcBuf_.at(field.index_);
@@ -83,6 +85,7 @@ Variant TDataSet::GetFieldValue(const TField& field) const {
 }
 
 void TDataSet::SetFieldValue(const TField& field, const Variant& value) {
+  threadcheck::Check("TDataSet field write", Name);
   if (field.Calculated) {
     if (state_ == dsInactive) Error("Cannot perform this operation on a closed dataset");
     // A value set from outside OnCalcFields is kept: the others are computed first.
@@ -100,6 +103,7 @@ void TDataSet::SetFieldValue(const TField& field, const Variant& value) {
 void TDataSet::FetchRows(TRecordStore&) { Error("The dataset has no source of rows"); }
 
 void TDataSet::Open() {
+  threadcheck::Check("TDataSet::Open", Name);
   if (Active()) return;
   TRecordStore store;
   FetchRows(store);
@@ -222,6 +226,7 @@ void TDataSet::ComputeCalcFields() {
 }
 
 void TDataSet::LoadCurrent(TDataEvent event) {
+  threadcheck::Check("TDataSet move", Name);
   if (CalcFieldsOnRead && OnCalcFields)
     calcStale_ = true;
   else
@@ -358,6 +363,7 @@ void TDataSet::RemoveObserver(IDataSetObserver* observer) {
 }
 
 void TDataSet::DataEvent(TDataEvent event) {
+  threadcheck::Check("TDataSet notification", Name);
   if (disableCount_ > 0 || observers_.empty()) return;
   const auto copy = observers_;
   for (auto* o : copy) o->DataSetEvent(*this, event);
@@ -366,6 +372,7 @@ void TDataSet::DataEvent(TDataEvent event) {
 // ---------------------------------------------------------------- random access
 
 Variant TDataSet::FieldValueAt(int recIndex, int fieldIndex) {
+  threadcheck::Check("TDataSet::FieldValueAt", Name);
   CheckActive();
   const auto& rows = Rows();
   if (recIndex < 0 || recIndex >= static_cast<int>(rows.size())) return {};

@@ -3,6 +3,7 @@
 
 #include "DataSet.h"
 #include "Exceptions.h"
+#include "ThreadCheck.h"
 
 void TDataSet::CheckEditing() const {
   if (state_ != dsEdit && state_ != dsInsert) Error("Dataset not in edit or insert mode");
@@ -16,6 +17,7 @@ void TDataSet::CheckBrowseMode() {
 void TDataSet::Changed() { ++version_; }
 
 void TDataSet::Edit() {
+  threadcheck::Check("TDataSet::Edit", Name);
   CheckActive();
   if (state_ == dsEdit || state_ == dsInsert) return;
   const std::uint32_t row = CurrentRow();
@@ -32,6 +34,7 @@ void TDataSet::Edit() {
 }
 
 void TDataSet::BeginInsert(bool append) {
+  threadcheck::Check("TDataSet::Append", Name);
   CheckBrowseMode();
   editBuf_.assign(store_.ColumnCount(), Variant());
   editRow_ = kNoRow;
@@ -60,6 +63,7 @@ void TDataSet::StoreValues(std::uint32_t row, const std::vector<Variant>& values
 }
 
 void TDataSet::Post() {
+  threadcheck::Check("TDataSet::Post", Name);
   CheckEditing();
   const bool immediate = LockType == ltOptimistic && Connected() && !disconnected_;
   const bool verify = VerifyOnPost && LockType == ltBatchOptimistic && Connected() && !disconnected_;
@@ -120,6 +124,7 @@ void TDataSet::RemoveFromOrder(std::uint32_t row) {
 }
 
 void TDataSet::Delete() {
+  threadcheck::Check("TDataSet::Delete", Name);
   CheckActive();
   if (state_ == dsInsert) {
     Cancel();
@@ -151,6 +156,7 @@ void TDataSet::Delete() {
 }
 
 void TDataSet::AppendRecord(const std::vector<Variant>& values) {
+  threadcheck::Check("TDataSet::AppendRecord", Name);
   Append();
   try {
     size_t i = 0;

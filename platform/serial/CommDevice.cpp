@@ -340,6 +340,11 @@ long TCommDevice::WriteFile(const void* data, std::size_t n, int timeoutMs) {
   return static_cast<long>(done);
 }
 
+bool TCommDevice::HungUp() const {
+  pollfd probe{fd_, POLLIN, 0};
+  return ::poll(&probe, 1, 0) > 0 && (probe.revents & (POLLHUP | POLLERR | POLLNVAL));
+}
+
 bool TCommDevice::ClearCommError(std::uint32_t& errors, TComStat& stat) {
   errors = 0;
   stat.cbInQue = InQueue();

@@ -118,6 +118,9 @@ public:
   long WriteFile(const void* data, std::size_t n, int timeoutMs = -1);
 
   bool ClearCommError(std::uint32_t& errors, TComStat& stat);
+  // True when the line is hung up: the other end of a pseudo-terminal closed, a serial
+  // converter unplugged. Looks at the device now, from any thread.
+  bool HungUp() const;
   // SETDTR, CLRDTR, SETRTS, CLRRTS. A device without modem lines (a pseudo-terminal) accepts
   // them without effect.
   bool EscapeCommFunction(std::uint32_t function);

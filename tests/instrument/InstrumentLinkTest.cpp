@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "CalibrationBlock.h"
+#include "Exceptions.h"
 #include "InstrumentLink.h"
 #include "InstrumentSimulator.h"
 #include "ProgramState.h"
@@ -59,15 +60,22 @@ public:
   }
   bool IsOpen() const override { return open; }
   int ComNumber() const override { return com; }
-  void Send(const std::string& bytes) override { sent += bytes; }
+  void Send(const std::string& bytes) override {
+    if (failSends) throw Exception("Device write error");
+    sent += bytes;
+  }
   void SetReplyTimeOut(int ms) override { timeOut = ms; }
   void ClearReceiveBuffer() override {}
+  std::string LostCause() override { return open ? lost : std::string(); }
 
   std::vector<int> opens;
   bool open = false;
   int com = 0;
   std::string sent;
   int timeOut = -1;
+  // What the port says once its instrument is gone, and whether its writes fail.
+  std::string lost;
+  bool failSends = false;
 };
 
 // The instrument on a virtual USB converter that owns COM 5, the link on virtual time. The
@@ -137,6 +145,16 @@ protected:
     ASSERT_TRUE(link_.Connected());
     driver_.ClearWritten(kSerial);
     log_.clear();
+  }
+  // The instrument on the RS-232 port, COM 3: its calibration block answers the connect.
+  void ConnectRs232() {
+    link_.ConnectPort(3);
+    link_.PortStringPacket("RS232PortPacket", sim_.CalibrationReply() + "\r");
+    ASSERT_TRUE(link_.Connected());
+    log_.clear();
+  }
+  bool LoggedPart(const std::string& part) const {
+    return std::any_of(log_.begin(), log_.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
   }
   bool Logged(const std::string& line) const { return std::find(log_.begin(), log_.end(), line) != log_.end(); }
   int CountOf(const std::string& s, const std::string& what) const {
@@ -348,6 +366,10 @@ TEST_F(InstrumentLinkTest, FailedCommandIsRetriedOnceAndLogged) {
   EXPECT_EQ(log_.at(0), "Error sending data:  General IO Error Command 1st try: Tx: ($131)1388");
   EXPECT_EQ(log_.at(1), "Error sending data:  General IO Error Command 2nd try: Tx: ($131)1388");
   EXPECT_TRUE(view_.errors.empty());  // outside a test only the log tells
+  // Refused twice, the link is lost.
+  EXPECT_FALSE(link_.Connected());
+  EXPECT_FALSE(usb_.Open());
+  EXPECT_TRUE(LoggedPart("The instrument on COM5 was disconnected: commands could not be sent to it."));
 }
 
 TEST_F(InstrumentLinkTest, CommandFailingTwiceEndsARunningTest) {
@@ -457,6 +479,61 @@ TEST_F(InstrumentLinkTest, WatchdogSleepsWhileTheStreamIsOffAndCountsAfreshWhenI
   Run(400);
   EXPECT_EQ(ended.size(), 1u);
   EXPECT_FALSE(TestRunning);
+}
+
+// An instrument that is gone (its line hung up, or a write that fails on a port that says so)
+// loses the link at once, without the retry's wait: "Not Connected", the port closed, the log
+// naming the port and the cause; a running test ends once with the message that its data are
+// kept, and the watchdog has nothing left to end. Connect opens the port again.
+TEST_F(InstrumentLinkTest, AnInstrumentThatIsGoneLosesTheLinkAtOnce) {
+  struct Case {
+    const char* name;
+    bool running;
+    bool byCommand;
+  };
+  for (const Case& c : {Case{"hang-up while idle", false, false}, Case{"hang-up during a test", true, false},
+                        Case{"failed write while idle", false, true}, Case{"failed write during a test", true, true}}) {
+    SCOPED_TRACE(c.name);
+    ConnectRs232();
+    std::vector<bool> endedForLoss;
+    link_.OnEndTest = [&](const std::string&) {
+      endedForLoss.push_back(link_.EndingForLoss());
+      link_.SetAxialSpeed(0);  // the run's own end: sent to no port
+    };
+    view_.errors.clear();
+    link_.SetStreaming(true);
+    TestRunning = c.running;
+    const std::string sentBefore = rs232_.sent;
+    const std::int64_t start = clock_.MonotonicMs();
+    rs232_.lost = "the connection was lost";
+    if (c.byCommand) {
+      rs232_.failSends = true;
+      EXPECT_FALSE(link_.SetTorsionSpeed(1.0f));
+      EXPECT_LT(clock_.MonotonicMs() - start, 1000);
+    } else {
+      Run(300);
+    }
+    EXPECT_FALSE(link_.Connected());
+    EXPECT_FALSE(view_.connected);
+    EXPECT_FALSE(rs232_.open);
+    EXPECT_EQ(LinkType, 0);
+    EXPECT_TRUE(LoggedPart("The instrument on COM3 was disconnected: the connection was lost."));
+    EXPECT_FALSE(TestRunning);
+    EXPECT_EQ(endedForLoss, c.running ? std::vector<bool>{true} : std::vector<bool>{});
+    ASSERT_EQ(view_.errors.size(), c.running ? 1u : 0u);
+    if (c.running) {
+      EXPECT_NE(view_.errors[0].find("the data collected so far are kept"), std::string::npos);
+    }
+    EXPECT_EQ(rs232_.sent, sentBefore);
+    Run(6000);
+    EXPECT_EQ(endedForLoss.size(), c.running ? 1u : 0u);
+    EXPECT_EQ(view_.errors.size(), c.running ? 1u : 0u);
+    rs232_.lost.clear();
+    rs232_.failSends = false;
+    link_.OnEndTest = nullptr;
+  }
+  ConnectRs232();
+  EXPECT_EQ(rs232_.opens, (std::vector<int>{3, 3, 3, 3, 3}));
 }
 
 TEST_F(InstrumentLinkTest, DisconnectStopsTheInstrumentAndClosesThePort) {

@@ -136,6 +136,9 @@ TEST(ErrorMessageText, LooksUpByAbsoluteValue) {
   EXPECT_EQ(ErrorMessageText(-5506), "Packet too long");
   EXPECT_EQ(ErrorMessageText(987654), "");
   EXPECT_FALSE(ErrorMessageText(-31).empty());  // the system's text
+  // A port layer's error number without a text of its own is told in the port's words, not
+  // with the C library's text for the same number ("Too many links").
+  EXPECT_EQ(ErrorMessageText(-31), "The device is not working (unplugged or switched off?)");
 }
 
 TEST(RaiseForErrorCode, MapsCodesToClasses) {

@@ -38,6 +38,15 @@ Session::Session(SessionOptions options)
   if (options_.instrument == InstrumentKind::Pty) pty_ = std::make_unique<PtyInstrument>(options_.ptyComNumber);
 }
 
+void Session::UnplugPty() {
+  if (pty_) unpluggedCom_ = pty_->ComNumber();
+  pty_.reset();
+}
+
+void Session::PlugPtyBackIn() {
+  if (!pty_) pty_ = std::make_unique<PtyInstrument>(unpluggedCom_ > 0 ? unpluggedCom_ : options_.ptyComNumber);
+}
+
 Session::~Session() {
   watcher_.reset();
   usb_.reset();
@@ -110,8 +119,9 @@ int Session::Run(const std::function<void(WindowDriver&)>& inLoop) {
     options.portAvailable = [](int n) { return n == kSimulatedComNumber; };
   }
 
-  // Without the program's application object (a test program), the ports' packets are posted
-  // to this thread and waits handle the window's events, as the application does it.
+  // The window hands the ports' packets to its thread itself, as in the program. Without the
+  // program's application object (a test program) waits handle the window's events here, as
+  // the application does it.
   const bool ownPump = !Application || bus_;
   if (bus_) {
     // Every wait on the virtual clock also moves the instrument on and hands over its packets.
@@ -120,9 +130,6 @@ int Session::Run(const std::function<void(WindowDriver&)>& inLoop) {
       QApplication::processEvents();
     });
   } else if (ownPump) {
-    options.post = [](std::function<void()> call) {
-      QMetaObject::invokeMethod(qApp, std::move(call), Qt::QueuedConnection);
-    };
     CurrentClock().SetMessagePump([] { QApplication::processEvents(); });
   }
 

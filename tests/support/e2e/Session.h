@@ -59,6 +59,10 @@ public:
   // The instrument as chosen; null when none.
   UsbInstrument* Usb() { return usb_.get(); }
   PtyInstrument* Pty() { return pty_.get(); }
+  // The instrument on the pseudo-terminal goes as a killed simulator goes (its end of the line
+  // closes, its COM number is no more), and comes back on the same COM number.
+  void UnplugPty();
+  void PlugPtyBackIn();
   SimulatedInstrumentBus* Simulated() { return bus_.get(); }
   // On virtual time unless a simulated instrument runs on the real clock.
   bool OnVirtualTime() const {
@@ -101,6 +105,7 @@ private:
   VirtualFtdiDriver driver_;
   std::unique_ptr<UsbInstrument> usb_;
   std::unique_ptr<PtyInstrument> pty_;
+  int unpluggedCom_ = 0;
   std::unique_ptr<SimulatedInstrumentBus> bus_;
   int runs_ = 0;
   struct ModalScript {
