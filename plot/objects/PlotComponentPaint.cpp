@@ -98,6 +98,8 @@ void TxPlotComponent::PaintPlot(TCanvas& canvas) {
 }
 
 void TxPlotComponent::PaintClippedObjects(TCanvas& canvas, TxPlotDataView& view, TColor clipBackground) {
+  // A data view without room shows nothing of what lies in it.
+  if (view.Right() <= view.Left() || view.Bottom() <= view.Top()) return;
   std::vector<TxPlotObject*> objects;
   TxPlotPaintList list;
   const auto add = [&](TxPlotObject* object, TxPaintGroup group) {
