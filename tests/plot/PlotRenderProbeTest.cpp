@@ -10,6 +10,7 @@
 #include "Bitmap.h"
 #include "Clock.h"
 #include "PlotComponent.h"
+#include "RecordingCanvas.h"
 #include "UiTestEnvironment.h"
 
 namespace {
@@ -48,6 +49,23 @@ TEST_F(PlotRender, AVerySmallPlotDrawsNoTraceOverItsTitle) {
     EXPECT_LE(view.Left, view.Right);
     EXPECT_EQ(CountColour(image, title, clLime), 0);
     if (width == 400) EXPECT_GT(CountColour(image, view, clLime), 100) << "the probe sees the trace";
+  }
+}
+
+TEST_F(PlotRender, AnAxisWithoutLengthDrawsNoLabelsOverTheTitle) {
+  // 120 x 80 leaves the data view no height: the Y axis has no length.
+  plot.SetBounds(0, 0, 120, 80);
+  TRecordingCanvas canvas;
+  plot.PaintToCanvas(canvas);
+  const TRect title = plot.Label(0)->GetRect();
+  const TRect axis = plot.YAxis(0)->GetRect();
+  ASSERT_EQ(axis.Top, axis.Bottom);
+  // Every other text starts below the title (or beside it).
+  for (const TCanvasCall& call : canvas.CallsNamed("TextOut")) {
+    if (call.Text == "Untitled") continue;
+    const int x = call.Args[0], y = call.Args[1];
+    EXPECT_FALSE(x >= title.Left && x < title.Right && y > title.Top - 12 && y < title.Bottom)
+        << "\"" << call.Text << "\" at " << x << ", " << y;
   }
 }
 
