@@ -9,6 +9,7 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include <unistd.h>
 
 #include "Clock.h"
 #include "EmfFormat.h"
