@@ -1,4 +1,5 @@
 #pragma once
+#include <cmath>
 #include <string>
 
 // The plot operations the analysis uses, as the plot control of the main window provides them.
@@ -41,3 +42,10 @@ public:
   virtual void SetXAxisTitle(int axis, const std::string& title) = 0;
   virtual void SetYAxisTitle(int axis, const std::string& title) = 0;
 };
+
+// Appends (x, y) when both are finite numbers, else a point that is not drawn, so that a value
+// a computation could not give leaves a gap instead of a point at some edge. Returns its index.
+inline int AddFiniteXY(AnalysisPlot& plot, int channel, double x, double y) {
+  if (std::isfinite(x) && std::isfinite(y)) return plot.AddXY(channel, x, y);
+  return plot.AddEmpty(channel);
+}

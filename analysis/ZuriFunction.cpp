@@ -72,8 +72,8 @@ std::array<StraightLine, 7> ZuriFunctionLines(double archZuriFactor, double pfMa
 void AddPlotLine(AnalysisPlot& plot, int channel, double slope, double intercept) {
   plot.ClearChannel(channel);
   const double xEnd = plot.XAxisMax(0);
-  plot.AddXY(channel, 0, intercept);
-  plot.AddXY(channel, xEnd, intercept + slope * xEnd);
+  AddFiniteXY(plot, channel, 0, intercept);
+  AddFiniteXY(plot, channel, xEnd, intercept + slope * xEnd);
 }
 
 void DrawZuriFunctionLines(AnalysisPlot& plot, const std::array<StraightLine, 7>& lines) {

@@ -32,6 +32,8 @@ std::string TextOf(const TPropVariant& value) {
   return "";
 }
 
+constexpr int kVkApplication = 0x5D;
+
 TShiftState ShiftOf(Qt::KeyboardModifiers mods) {
   TShiftState s = 0;
   if (mods & Qt::ShiftModifier) s |= ssShift;
@@ -321,6 +323,13 @@ bool TxWinComponent::focusNextPrevChild(bool) {
 }
 
 void TxWinComponent::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_Menu) {
+    // The context-menu key has no key code of the framework's; it is the application key.
+    int key = kVkApplication;
+    Guarded([&] { KeyDown(key, ShiftOf(e->modifiers())); });
+    e->accept();
+    return;
+  }
   TxComponent::keyPressEvent(e);
   e->accept();
 }

@@ -44,6 +44,7 @@ enum RecordType : std::uint32_t {
   EMR_EXTTEXTOUTW = 84,
   EMR_POLYGON16 = 86,
   EMR_POLYLINE16 = 87,
+  EMR_ALPHABLEND = 114,
 };
 
 constexpr std::uint32_t kSignature = 0x464D4520;  // " EMF"
@@ -71,6 +72,8 @@ constexpr std::uint32_t TA_LEFT = 0, TA_RIGHT = 2, TA_CENTER = 6, TA_TOP = 0, TA
                         TA_UPDATECP = 1;
 constexpr std::uint32_t ETO_OPAQUE = 2, ETO_CLIPPED = 4;
 constexpr std::uint32_t GM_COMPATIBLE = 1;
+// BLENDFUNCTION: add over, constant alpha 255, the source's own alpha.
+constexpr std::uint32_t kBlendSourceAlpha = 0x01FF0000;
 constexpr std::uint32_t SRCCOPY = 0x00CC0020, PATCOPY = 0x00F00021, DSTINVERT = 0x00550009;
 // Our own comment records: the exact clip region (rectangle and ellipses) and a focus
 // rectangle, each followed by the records other readers use instead.

@@ -77,6 +77,7 @@ TMetafileCanvas::~TMetafileCanvas() {
 
 void TMetafileCanvas::Close() {
   if (closed_) return;
+  FlushPixels();
   closed_ = true;
   out_.Record(emf::EMR_EOF, 0, 16, 20);
   std::uint8_t* h = bytes_.data();
@@ -221,6 +222,7 @@ void TMetafileCanvas::Include(const TRect& r) {
 
 void TMetafileCanvas::DoLine(TPoint from, TPoint to) {
   if (!Open()) return;
+  FlushPixels();
   SyncShape(true, true);
   if (!positionKnown_ || !(position_ == from)) out_.Record(emf::EMR_MOVETOEX, from.X, from.Y);
   out_.Record(emf::EMR_LINETO, to.X, to.Y);
@@ -232,6 +234,7 @@ void TMetafileCanvas::DoLine(TPoint from, TPoint to) {
 
 void TMetafileCanvas::DoRectangle(const TRect& r) {
   if (!Open()) return;
+  FlushPixels();
   SyncShape(true, true);
   out_.Record(emf::EMR_RECTANGLE, r.Left, r.Top, r.Right, r.Bottom);
   Include(r);
@@ -239,6 +242,7 @@ void TMetafileCanvas::DoRectangle(const TRect& r) {
 
 void TMetafileCanvas::DoFillRect(const TRect& r, TColor color) {
   if (!Open() || r.IsEmpty()) return;
+  FlushPixels();
   SyncBackground();
   TBrush fill = Brush;
   fill.Color = color;
@@ -274,6 +278,7 @@ void TMetafileCanvas::WriteBlt(const TRect& r, std::uint32_t rop) {
 
 void TMetafileCanvas::DoFrameRect(const TRect& r) {
   if (!Open() || r.IsEmpty()) return;
+  FlushPixels();
   // Four one-pixel strips in the brush colour, solid whatever the brush's style.
   const TBrush saved = Brush;
   Brush.Style = bsSolid;
@@ -287,6 +292,7 @@ void TMetafileCanvas::DoFrameRect(const TRect& r) {
 
 void TMetafileCanvas::DoEllipse(const TRect& r) {
   if (!Open()) return;
+  FlushPixels();
   SyncShape(true, true);
   out_.Record(emf::EMR_ELLIPSE, r.Left, r.Top, r.Right, r.Bottom);
   Include(r);
@@ -294,6 +300,7 @@ void TMetafileCanvas::DoEllipse(const TRect& r) {
 
 void TMetafileCanvas::DoArc(ArcKind kind, const TRect& box, TPoint start, TPoint end) {
   if (!Open()) return;
+  FlushPixels();
   SyncShape(true, true);
   out_.Record(kind == ArcKind::Pie ? emf::EMR_PIE : emf::EMR_ARC, box.Left, box.Top, box.Right, box.Bottom, start.X,
               start.Y, end.X, end.Y);
@@ -302,6 +309,7 @@ void TMetafileCanvas::DoArc(ArcKind kind, const TRect& box, TPoint start, TPoint
 
 void TMetafileCanvas::DoRoundRect(const TRect& r, int cornerWidth, int cornerHeight) {
   if (!Open()) return;
+  FlushPixels();
   SyncShape(true, true);
   out_.Record(emf::EMR_ROUNDRECT, r.Left, r.Top, r.Right, r.Bottom, cornerWidth, cornerHeight);
   Include(r);
@@ -338,18 +346,46 @@ void TMetafileCanvas::WritePoints(std::uint32_t type16, std::uint32_t type32, co
 
 void TMetafileCanvas::DoPolygon(const std::vector<TPoint>& points) {
   if (!Open() || points.empty()) return;
+  FlushPixels();
   SyncShape(true, true);
   WritePoints(emf::EMR_POLYGON16, emf::EMR_POLYGON, points);
 }
 
 void TMetafileCanvas::DoPolyline(const std::vector<TPoint>& points) {
   if (!Open() || points.empty()) return;
+  FlushPixels();
   SyncShape(true, true);
   WritePoints(emf::EMR_POLYLINE16, emf::EMR_POLYLINE, points);
 }
 
+std::vector<int> TMetafileCanvas::CharacterAdvances(const std::string& text, std::uint32_t units, int width) {
+  // Each character's advance is what it adds to the width of the text before it, so that
+  // the advances add up to the text's width and keep the font's own spacing and kerning.
+  // A character beyond the 16-bit range takes two units; the second advances nothing.
+  std::vector<int> advances;
+  advances.reserve(units);
+  int before = 0;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    at = std::min(text.size(), at + length);
+    const int through = TextExtent(text.substr(0, at)).cx;
+    advances.push_back(through - before);
+    before = through;
+    if (length == 4) advances.push_back(0);
+  }
+  if (advances.size() == units) return advances;
+  // Text that does not decode one unit per character as above: its width spread evenly.
+  advances.assign(units, 0);
+  for (std::uint32_t i = 0; i < units; ++i)
+    advances[i] = width / static_cast<int>(units) + (i + 1 == units ? width % static_cast<int>(units) : 0);
+  return advances;
+}
+
 void TMetafileCanvas::DoTextOut(int x, int y, const std::string& text, const TRect* opaqueRect) {
   if (!Open()) return;
+  FlushPixels();
   SyncFont();
   SyncBackground();
   const std::u16string units = Utf8ToUtf16(text);
@@ -378,9 +414,7 @@ void TMetafileCanvas::DoTextOut(int x, int y, const std::string& text, const TRe
   out_.U(n > 0 ? 76 + stringBytes : 0);  // advances offset
   for (char16_t c : units) out_.H(c);
   out_.Pad();
-  // Advances: the text's width spread over its characters.
-  for (std::uint32_t i = 0; i < n; ++i)
-    out_.I(size.cx / static_cast<int>(n) + (i + 1 == n ? size.cx % static_cast<int>(n) : 0));
+  for (int advance : CharacterAdvances(text, n, size.cx)) out_.I(advance);
   out_.End();
   Include(bounds);
 }
@@ -441,11 +475,13 @@ void TMetafileCanvas::WriteImage(const TRect& dest, const QImage& source) {
 
 void TMetafileCanvas::DoDrawBitmap(const TRect& dest, const TBitmap& bitmap) {
   if (!Open() || bitmap.Empty()) return;
+  FlushPixels();
   WriteImage(dest, bitmap.Image());
 }
 
 void TMetafileCanvas::DoCopyRect(const TRect& dest, TCanvas& source, const TRect& sourceRect) {
   if (!Open()) return;
+  FlushPixels();
   const QImage* image = source.BackingImage();
   if (!image || sourceRect.IsEmpty()) return;
   WriteImage(dest, image->copy(sourceRect.Left, sourceRect.Top, sourceRect.Width(), sourceRect.Height()));
@@ -457,12 +493,87 @@ TColor TMetafileCanvas::DoGetPixel(int, int) const {
 
 void TMetafileCanvas::DoSetPixel(int x, int y, TColor color) {
   if (!Open()) return;
-  out_.Record(emf::EMR_SETPIXELV, x, y, ColorToRGB(color) & 0xFFFFFF);
+  // Pixels set one after another in rows (an image drawn pixel by pixel) are gathered and
+  // written as one image; a pixel that goes back up, back left in its row or off to the right
+  // of the group starts a new group.
+  if (!pixels_.empty()) {
+    const PendingPixel& last = pixels_.back();
+    const bool continues = (y == last.Y && x > last.X) ||
+                           (y > last.Y && y <= last.Y + kPixelRowGap && x <= pixelBounds_.Right + kPixelRowGap);
+    const bool fits = std::max(pixelBounds_.Right, x) - std::min(pixelBounds_.Left, x) < kPixelGroupSize &&
+                      y - pixelBounds_.Top < kPixelGroupSize;
+    if (!continues || !fits) FlushPixels();
+  }
+  if (pixels_.empty()) pixelBounds_ = TRect{x, y, x, y};
+  pixelBounds_.Left = std::min(pixelBounds_.Left, x);
+  pixelBounds_.Right = std::max(pixelBounds_.Right, x);
+  pixelBounds_.Bottom = std::max(pixelBounds_.Bottom, y);
+  pixels_.push_back({x, y, static_cast<std::uint32_t>(ColorToRGB(color) & 0xFFFFFF)});
   Include(x, y);
+}
+
+void TMetafileCanvas::FlushPixels() {
+  if (pixels_.empty()) return;
+  const int w = pixelBounds_.Right - pixelBounds_.Left + 1, h = pixelBounds_.Bottom - pixelBounds_.Top + 1;
+  // A few scattered pixels stay pixel records; a group that covers at least a sixteenth of its
+  // rectangle (a picture, even a thin outline) becomes one image with the unset pixels
+  // transparent.
+  if (pixels_.size() < 2 || static_cast<std::size_t>(w) * static_cast<std::size_t>(h) > 16 * pixels_.size()) {
+    for (const PendingPixel& p : pixels_) out_.Record(emf::EMR_SETPIXELV, p.X, p.Y, p.Rgb);
+    pixels_.clear();
+    return;
+  }
+  // 32-bit bottom-up rows, blue, green, red, alpha; alpha 255 or 0 (premultiplied as is).
+  const std::uint32_t bits = static_cast<std::uint32_t>(w) * static_cast<std::uint32_t>(h) * 4;
+  std::vector<std::uint8_t> image(bits, 0);
+  for (const PendingPixel& p : pixels_) {
+    const std::size_t row = static_cast<std::size_t>(h - 1 - (p.Y - pixelBounds_.Top));
+    std::uint8_t* px = image.data() + (row * static_cast<std::size_t>(w) + static_cast<std::size_t>(p.X - pixelBounds_.Left)) * 4;
+    px[0] = (p.Rgb >> 16) & 0xFF;
+    px[1] = (p.Rgb >> 8) & 0xFF;
+    px[2] = p.Rgb & 0xFF;
+    px[3] = 0xFF;
+  }
+  out_.Begin(emf::EMR_ALPHABLEND);
+  out_.I(pixelBounds_.Left);
+  out_.I(pixelBounds_.Top);
+  out_.I(pixelBounds_.Right);
+  out_.I(pixelBounds_.Bottom);
+  out_.I(pixelBounds_.Left);  // destination
+  out_.I(pixelBounds_.Top);
+  out_.I(w);
+  out_.I(h);
+  out_.U(emf::kBlendSourceAlpha);
+  out_.I(0);  // source origin
+  out_.I(0);
+  for (float f : {1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f}) out_.F(f);  // source transform
+  out_.U(0);  // background colour
+  out_.U(0);  // RGB colours
+  out_.U(108);
+  out_.U(40);
+  out_.U(148);
+  out_.U(bits);
+  out_.I(w);  // source size
+  out_.I(h);
+  out_.U(40);
+  out_.I(w);
+  out_.I(h);
+  out_.H(1);
+  out_.H(32);
+  out_.U(0);
+  out_.U(bits);
+  out_.I(3780);
+  out_.I(3780);
+  out_.U(0);
+  out_.U(0);
+  out_.Raw(image.data(), bits);
+  out_.End();
+  pixels_.clear();
 }
 
 void TMetafileCanvas::DoSetClip(const TClipRegion& clip) {
   if (!Open()) return;
+  FlushPixels();
   if (!clip.Active()) {
     out_.Record(emf::EMR_EXTSELECTCLIPRGN, 0, emf::RGN_COPY);
     return;
@@ -516,6 +627,7 @@ void TMetafileCanvas::DoSetClip(const TClipRegion& clip) {
 
 void TMetafileCanvas::DoFocusRect(const TRect& rect) {
   if (!Open()) return;
+  FlushPixels();
   // Our player draws the focus rectangle itself; other readers invert its pixels one by one.
   const std::vector<TPoint> pixels = FocusRectPixels(rect);
   out_.Record(emf::EMR_GDICOMMENT, 24, emf::kFocusComment, rect.Left, rect.Top, rect.Right, rect.Bottom,

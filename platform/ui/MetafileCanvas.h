@@ -54,6 +54,9 @@ private:
   void SelectBrush(const TBrush& brush);
   void SyncFont();
   void SyncBackground();
+  // The advance of each of the text's `units` UTF-16 units for the advance array of a text
+  // record, adding up to `width`.
+  std::vector<int> CharacterAdvances(const std::string& text, std::uint32_t units, int width);
   std::uint32_t NewHandle();
   void ReplaceObject(std::uint32_t& current, std::uint32_t next);
   void Include(int x, int y);
@@ -61,6 +64,9 @@ private:
   void WritePoints(std::uint32_t type16, std::uint32_t type32, const std::vector<TPoint>& points);
   void WriteImage(const TRect& dest, const QImage& image);
   void WriteBlt(const TRect& r, std::uint32_t rop);
+  // Writes the pixels set since the last drawing: one image (alpha-blended, the unset pixels
+  // transparent) when they fill their rectangle well, else a pixel record each.
+  void FlushPixels();
   bool Open() const { return !closed_; }
 
   TMetafile& metafile_;
@@ -87,6 +93,14 @@ private:
   bool stretchModeSet_ = false;
   TPoint position_{0, 0};
   bool positionKnown_ = false;
+  struct PendingPixel {
+    int X, Y;
+    std::uint32_t Rgb;
+  };
+  static constexpr int kPixelRowGap = 4;       // rows a group may skip
+  static constexpr int kPixelGroupSize = 512;  // widest and highest group
+  std::vector<PendingPixel> pixels_;
+  TRect pixelBounds_{};
 
   int boundsLeft_ = 0, boundsTop_ = 0, boundsRight_ = -1, boundsBottom_ = -1;
   mutable std::unique_ptr<TTextMeasurer> measurer_;

@@ -287,6 +287,7 @@ void TMetafilePlayer::PlayRecord(const TMetafileRecord& r) {
       }
       break;
     case emf::EMR_STRETCHDIBITS: StretchDib(r); break;
+    case emf::EMR_ALPHABLEND: AlphaBlend(r); break;
     case emf::EMR_EXTTEXTOUTW:
     case emf::EMR_EXTTEXTOUTA: Text(r); break;
     case emf::EMR_INTERSECTCLIPRECT:
@@ -479,4 +480,79 @@ void TMetafilePlayer::StretchDib(const TMetafileRecord& r) {
   canvas_->StretchDraw({destLeft, destTop, destLeft + Scaled(std::min(cxDest, 1 << 24), true),
                         destTop + Scaled(std::min(cyDest, 1 << 24), false)},
                        bitmap);
+}
+
+void TMetafilePlayer::AlphaBlend(const TMetafileRecord& r) {
+  // Blends a 32-bit image with premultiplied alpha over the picture (the only kind written
+  // here); other source formats are skipped.
+  if (r.Size < 108) return;
+  const std::uint8_t* d = r.Data;
+  const std::int32_t xDest = emf::I32(d + 24), yDest = emf::I32(d + 28);
+  const std::int32_t cxDest = emf::I32(d + 32), cyDest = emf::I32(d + 36);
+  const std::uint32_t blend = emf::U32(d + 40);
+  const std::int32_t xSrc = emf::I32(d + 44), ySrc = emf::I32(d + 48);
+  const std::uint32_t offBmi = emf::U32(d + 84), cbBmi = emf::U32(d + 88);
+  const std::uint32_t offBits = emf::U32(d + 92), cbBits = emf::U32(d + 96);
+  const std::int32_t cxSrc = emf::I32(d + 100), cySrc = emf::I32(d + 104);
+  if (cbBmi < 40 || offBmi > r.Size || cbBmi > r.Size - offBmi || offBits > r.Size || cbBits > r.Size - offBits) return;
+  const std::uint8_t* bmi = d + offBmi;
+  const std::int32_t width = emf::I32(bmi + 4), rawHeight = emf::I32(bmi + 8);
+  if (emf::U16(bmi + 14) != 32 || emf::U32(bmi + 16) != 0 || width <= 0 || rawHeight == 0 || rawHeight == INT32_MIN)
+    return;
+  const bool bottomUp = rawHeight > 0;
+  const std::int64_t height = bottomUp ? rawHeight : -static_cast<std::int64_t>(rawHeight);
+  if (std::uint64_t(width) * std::uint64_t(height) * 4 > cbBits) return;
+  if (xSrc < 0 || ySrc < 0 || cxSrc <= 0 || cySrc <= 0 || xSrc + std::int64_t(cxSrc) > width ||
+      ySrc + std::int64_t(cySrc) > height || cxDest <= 0 || cyDest <= 0)
+    return;
+  const bool sourceAlpha = ((blend >> 24) & 0xFF) != 0;
+  const unsigned constant = (blend >> 16) & 0xFF;
+  const std::uint8_t* bits = d + offBits;
+  // Premultiplied colour and alpha of source pixel (x, y), y from the top.
+  const auto source = [&](std::int64_t x, std::int64_t y, unsigned rgba[4]) {
+    const std::int64_t row = bottomUp ? height - 1 - y : y;
+    const std::uint8_t* p = bits + (row * width + x) * 4;
+    const unsigned a = sourceAlpha ? p[3] : 255;
+    rgba[0] = p[2] * constant / 255;
+    rgba[1] = p[1] * constant / 255;
+    rgba[2] = p[0] * constant / 255;
+    rgba[3] = a * constant / 255;
+  };
+  const int left = X(xDest), top = Y(yDest);
+  const int w = Scaled(std::min(cxDest, 1 << 24), true), h = Scaled(std::min(cyDest, 1 << 24), false);
+  if (w <= 0 || h <= 0 || std::int64_t(w) * h > (1 << 26)) return;
+  const TRect dest{left, top, left + w, top + h};
+  const auto sourceX = [&](int i) { return xSrc + std::min<std::int64_t>(cxSrc - 1, std::int64_t(i) * cxSrc / w); };
+  const auto sourceY = [&](int j) { return ySrc + std::min<std::int64_t>(cySrc - 1, std::int64_t(j) * cySrc / h); };
+  if (canvas_->BackingImage()) {
+    TBitmap work(w, h);
+    work.Canvas().CopyRect({0, 0, w, h}, *canvas_, dest);
+    QImage image = work.Image().convertToFormat(QImage::Format_RGB32);
+    for (int j = 0; j < h; ++j) {
+      auto* row = reinterpret_cast<QRgb*>(image.scanLine(j));
+      for (int i = 0; i < w; ++i) {
+        unsigned s[4];
+        source(sourceX(i), sourceY(j), s);
+        if (s[3] == 0) continue;
+        const auto over = [&](unsigned c, int under) { return std::min(255u, c + unsigned(under) * (255 - s[3]) / 255); };
+        row[i] = qRgb(over(s[0], qRed(row[i])), over(s[1], qGreen(row[i])), over(s[2], qBlue(row[i])));
+      }
+    }
+    work.SetImage(image);
+    canvas_->StretchDraw(dest, work);
+    return;
+  }
+  // A device that cannot be read back: the pixels at least half covered, each as a cell.
+  const TBrush brush = canvas_->Brush;
+  canvas_->Brush.Style = bsSolid;
+  for (int j = 0; j < h; ++j)
+    for (int i = 0; i < w; ++i) {
+      unsigned s[4];
+      source(sourceX(i), sourceY(j), s);
+      if (s[3] < 128) continue;
+      canvas_->Brush.Color = RGB(std::min(255u, s[0] * 255 / s[3]), std::min(255u, s[1] * 255 / s[3]),
+                                 std::min(255u, s[2] * 255 / s[3]));
+      canvas_->FillRect({left + i, top + j, left + i + 1, top + j + 1});
+    }
+  canvas_->Brush = brush;
 }

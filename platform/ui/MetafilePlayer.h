@@ -47,6 +47,7 @@ private:
   void Select(std::uint32_t handle);
   void Text(const TMetafileRecord& r);
   void StretchDib(const TMetafileRecord& r);
+  void AlphaBlend(const TMetafileRecord& r);
   void Points(const TMetafileRecord& r, bool wide, bool polygon);
   void Comment(const TMetafileRecord& r);
 

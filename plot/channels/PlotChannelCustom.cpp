@@ -219,6 +219,12 @@ int TxPlotChannelCustom::AddXY(double x, double y) { return AddPoint(false, fals
 
 int TxPlotChannelCustom::AddPoint(bool null, bool empty, double x, double y) {
   const int index = data_->Add(null, empty, x, y);
+  // A point that is not a pair of finite numbers is kept (it breaks the trace) but has no
+  // part in the running values or the tracking.
+  if (!std::isfinite(x) || !std::isfinite(y)) {
+    DoChange();
+    return index;
+  }
 
   if (x > runningXMax_) runningXMax_ = x;
   if (x < runningXMin_) runningXMin_ = x;
@@ -287,7 +293,7 @@ void TxPlotChannelCustom::SetYValue(int index, double value) {
 
 bool TxPlotChannelCustom::IsValid(int index) const {
   const TxPlotDataPoint p = data_->GetPoint(index);
-  return !p.Null && !p.Empty;
+  return !p.Null && !p.Empty && std::isfinite(p.X) && std::isfinite(p.Y);
 }
 
 void TxPlotChannelCustom::SetNull(int index, bool value) {
@@ -334,7 +340,7 @@ void TxPlotChannelCustom::RecalcStatistics() {
   ResetRunningValues();
   for (int i = 0; i < Count(); ++i) {
     const TxPlotDataPoint p = data_->GetPoint(i);
-    if (p.Null || p.Empty) continue;
+    if (p.Null || p.Empty || !std::isfinite(p.X) || !std::isfinite(p.Y)) continue;
     runningXMax_ = std::max(runningXMax_, p.X);
     runningXMin_ = std::min(runningXMin_, p.X);
     runningYMax_ = std::max(runningYMax_, p.Y);

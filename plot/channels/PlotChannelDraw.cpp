@@ -1,6 +1,7 @@
 // The drawing primitives every channel shares: one clipped segment, a filled four-corner area,
 // the twelve marker shapes, and the trace and marker passes over the visible points.
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -106,7 +107,7 @@ void TxPlotChannelCustom::FillQuad(TCanvas& canvas, bool axesReversed, double x1
 bool TxPlotChannelCustom::MarkerIsDrawable(int index) const {
   if (!MarkersVisible()) return false;
   const TxPlotDataPoint p = GetPoint(index);
-  if (p.Null || p.Empty || !HasAxes()) return false;
+  if (p.Null || p.Empty || !std::isfinite(p.X) || !std::isfinite(p.Y) || !HasAxes()) return false;
   if (markersAllowIndividual_ && !PointMarkerVisible(index)) return false;
   return XAxis()->IsOnScale(p.X) && YAxis()->IsOnScale(p.Y);
 }
@@ -212,7 +213,8 @@ void TxPlotChannelCustom::DrawTrace(TCanvas& canvas, bool axesReversed, TColor b
   for (int i = FirstVisibleIndex(); i <= LastVisibleIndex(); ++i) {
     const TxPlotDataPoint p = GetPoint(i);
     if (p.Empty) continue;
-    if (p.Null) {
+    // A coordinate that is not a finite number has no place on the axes: a gap, as Null.
+    if (p.Null || !std::isfinite(p.X) || !std::isfinite(p.Y)) {
       joined = false;
       continue;
     }

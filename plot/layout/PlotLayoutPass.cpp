@@ -184,7 +184,10 @@ TxLayoutResult LayoutPlot(const TxLayoutInput& input) {
   const int leftMargin = depthLeft + border + input.OuterMarginLeft;
   const int rightMargin = depthRight + border + input.OuterMarginRight;
 
-  TRect view{leftMargin, topMargin, input.Width - rightMargin - 1, input.Height - bottomMargin - 1};
+  // A plot too small for its margins keeps an empty data view where it starts; it never turns
+  // over onto the objects around it.
+  TRect view{leftMargin, topMargin, std::max(leftMargin, input.Width - rightMargin - 1),
+             std::max(topMargin, input.Height - bottomMargin - 1)};
   result.DataView = view;
 
   // Rows, nearest the data view first.

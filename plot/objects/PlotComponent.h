@@ -10,6 +10,7 @@
 
 #include "ImageList.h"
 #include "PlotMasterManager.h"
+#include "PlotPopupMenuWindow.h"
 #include "PlotTranslation.h"
 #include "Screen.h"
 #include "xWinComponent.h"
@@ -126,6 +127,8 @@ public:
   TxPlotTranslationManager& TranslationManager() { return translations_; }
   const TxPlotTranslationManager& TranslationManager() const { return translations_; }
   TxPopupMenu& PopupMenu() { return popupMenu_; }
+  // The popup menu as last shown on screen (nullptr before the first).
+  QMenu* PopupMenuWindow() const { return popupWindow_.Window(); }
   // Images of 24 x 24 pixels that toolbars and other objects refer to (0..2); streamed as
   // "ImageList0" to "ImageList2" when they hold images.
   TCustomImageList& ImageList(int index) { return *imageLists_.at(static_cast<std::size_t>(index)); }
@@ -392,6 +395,9 @@ protected:
   // another window taking the mouse would.
   void LostFocusHook() override;
   void leaveEvent(QEvent* event) override;
+  // The plot opens its objects' menus itself (on the mouse-up and on the popup keys); the
+  // window system's context-menu request goes no further.
+  void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
   // The timer tick: shows a pending hint or hides a showing one.
@@ -430,6 +436,7 @@ private:
   std::shared_ptr<TxPlotOutputState> output_;
   TxPlotTranslationManager translations_;
   TxPopupMenu popupMenu_;
+  TxPlotPopupMenuWindow popupWindow_{this};
   mutable TPersistentFont hintsFont_;
   mutable TPersistentFont annotationDefaultFont_;
   mutable TPersistentFont titleFontFallback_;

@@ -1,5 +1,6 @@
 // The plot's mouse and key input: the hit test over its objects, the focus rules of a
 // click (Shift and Ctrl keep several axes focused), drags, hover, wheel and keys.
+#include <QContextMenuEvent>
 #include <exception>
 
 #include "PlotButton.h"
@@ -215,6 +216,8 @@ void TxPlotComponent::leaveEvent(QEvent* event) {
   }
   TxCustomComponent::leaveEvent(event);
 }
+
+void TxPlotComponent::contextMenuEvent(QContextMenuEvent* event) { event->accept(); }
 
 void TxPlotComponent::MouseCaptureLost() {
   HideHint();

@@ -98,6 +98,8 @@ void TxPlotComponent::PaintPlot(TCanvas& canvas) {
 }
 
 void TxPlotComponent::PaintClippedObjects(TCanvas& canvas, TxPlotDataView& view, TColor clipBackground) {
+  // A data view without room shows nothing of what lies in it.
+  if (view.Right() <= view.Left() || view.Bottom() <= view.Top()) return;
   std::vector<TxPlotObject*> objects;
   TxPlotPaintList list;
   const auto add = [&](TxPlotObject* object, TxPaintGroup group) {
@@ -129,10 +131,16 @@ void TxPlotComponent::DrawOuterObjects(TCanvas& canvas) {
   canvas.Brush.Color = BackGroundColor();
   canvas.Brush.Style = bsSolid;
   DrawBorder(canvas);
+  // An axis the plot had no room for (no length along the data view) has nothing to show;
+  // its ticks and labels would pile up at one point over the objects beside it.
+  const auto hasLength = [](const TxPlotAxis& axis) {
+    const TRect r = axis.GetRect();
+    return axis.IsHorizontal() ? r.Right > r.Left : r.Bottom > r.Top;
+  };
   for (int i = 0; i < XAxisCount(); ++i)
-    if (!IsCartesian(*XAxis(i))) XAxis(i)->Draw(canvas, BackGroundColor());
+    if (!IsCartesian(*XAxis(i)) && hasLength(*XAxis(i))) XAxis(i)->Draw(canvas, BackGroundColor());
   for (int i = 0; i < YAxisCount(); ++i)
-    if (!IsCartesian(*YAxis(i))) YAxis(i)->Draw(canvas, BackGroundColor());
+    if (!IsCartesian(*YAxis(i)) && hasLength(*YAxis(i))) YAxis(i)->Draw(canvas, BackGroundColor());
   for (int i = 0; i < LabelCount(); ++i) Label(i)->Draw(canvas, BackGroundColor());
   for (int i = 0; i < ToolBarCount(); ++i) ToolBar(i)->Draw(canvas, BackGroundColor());
 }

@@ -72,6 +72,9 @@ void TChunkgAMA::CopyFrom(const TChunk& source) {
 
 bool TChunkgAMA::ReadPayload(TStream& stream, const std::string& name, std::uint32_t size) {
   TChunk::ReadPayload(stream, name, size);
+  // A gamma chunk that does not hold exactly one value says nothing: the picture keeps its
+  // plain maps, as other readers do.
+  if (PayloadSize() != 4) return true;
   const std::uint32_t value = Gamma();
   if (value == 0) return true;
   auto& decode = OwnerImage().DecodeGammaMap;
@@ -167,7 +170,17 @@ bool TChunktRNS::ReadPayload(TStream& stream, const std::string& name, std::uint
   if (PayloadSize() > 256) throw EPNGInvalidPalette(pngmsg::InvalidPalette);
   AlphaTable.fill(255);
   std::memcpy(AlphaTable.data(), Payload().data(), PayloadSize());
-  const int colorType = OwnerImage().HeaderChunk().ColorType;
+  const TChunkIHDR& header = OwnerImage().HeaderChunk();
+  const int colorType = header.ColorType;
+  if (colorType == COLOR_GRAYSCALE && header.BitDepth == 2 && PayloadSize() >= 2) {
+    // 2-bit grey is held (and written again) as 4-bit grey, level k as 5k; the transparent
+    // level moves with it.
+    const unsigned level = pngbe::Get16(Payload().data());
+    if (level <= 3) {
+      pngbe::Put16(Payload().data(), static_cast<std::uint16_t>(level * 5));
+      std::memcpy(AlphaTable.data(), Payload().data(), 2);
+    }
+  }
   if (colorType == COLOR_GRAYSCALE || colorType == COLOR_RGB) {
     SingleTransparent = true;
   } else if (colorType == COLOR_PALETTE) {

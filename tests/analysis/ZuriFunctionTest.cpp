@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "AnalysisTestSupport.h"
 #include "RecordingAnalysisPlot.h"
 #include "ZuriFunction.h"
@@ -70,6 +73,32 @@ TEST(ZuriFunctionTest, ReferenceLinesEndAtTheXAxisEnd) {
   DrawZuriFunctionLines(plot, ZuriFunctionLines(0, 2, 1, 0.2, 0));
   ASSERT_EQ(plot.Of(0).size(), 2u);
   EXPECT_EQ(plot.Of(0)[1].Y, 0);
+}
+
+TEST(ZuriFunctionTest, ALineEndThatIsNotANumberIsHandedOnAsAnEmptyPoint) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    const char* what;
+    double xMax, slope, intercept;
+    bool startEmpty, endEmpty;
+  };
+  const Case cases[] = {
+      {"finite", 20, 2, 1, false, false},
+      {"slope NaN", 20, nan, 1, false, true},
+      {"intercept +inf", 20, 2, inf, true, true},
+      {"axis end -inf", -inf, 2, 1, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RecordingAnalysisPlot plot;
+    plot.XMax = c.xMax;
+    AddPlotLine(plot, 0, c.slope, c.intercept);
+    ASSERT_EQ(plot.Of(0).size(), 2u);
+    EXPECT_EQ(plot.Of(0)[0].Empty, c.startEmpty);
+    EXPECT_EQ(plot.Of(0)[1].Empty, c.endEmpty);
+    for (const auto& p : plot.Of(0)) EXPECT_TRUE(std::isfinite(p.X) && std::isfinite(p.Y));
+  }
 }
 
 }  // namespace

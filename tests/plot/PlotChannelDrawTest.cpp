@@ -2,7 +2,9 @@
 // rendered onto a bitmap checked by pixel probes.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -87,6 +89,50 @@ TEST_F(ChannelDrawing, ANullPointBreaksTheTraceAndAnEmptyOneDoesNot) {
   // Segments that continue one another in one pen are one polyline.
   EXPECT_EQ(Lines(), (std::vector<std::vector<int>>{{X().ValueToPixel(3), Y().ValueToPixel(3), X().ValueToPixel(5),
                                                      Y().ValueToPixel(5), X().ValueToPixel(6), Y().ValueToPixel(4)}}));
+}
+
+TEST_F(ChannelDrawing, PointsThatAreNotNumbersBreakTheTraceAndTakeNoPartInExtentsOrZoomToFit) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  LayOut(0, 10, 0, 10);
+  TxXYPlotChannel& c = Channel();
+  c.SetMarkersVisible(true);
+  // Tracking stays on while they arrive: the axes keep finite ranges.
+  const std::pair<double, double> points[] = {{1, 1}, {2, 2}, {3, nan}, {4, 4}, {5, 5},  {nan, 6},
+                                              {7, 7}, {8, inf}, {9, 9}, {inf, 3}, {-inf, 3}, {10, -inf}};
+  for (const auto& [x, y] : points) c.AddXY(x, y);
+  for (TxPlotAxis* axis : {static_cast<TxPlotAxis*>(&X()), static_cast<TxPlotAxis*>(&Y())}) {
+    EXPECT_TRUE(std::isfinite(axis->Min()) && std::isfinite(axis->Span()));
+    EXPECT_LT(std::fabs(axis->Min()) + axis->Span(), 100);
+  }
+  EXPECT_EQ(c.RunningXMax(), 9);
+  EXPECT_EQ(c.RunningYMin(), 1);
+  EXPECT_EQ(c.YMax(), 9);
+  EXPECT_EQ(c.XMin(), 1);
+
+  plot.DisableAllTracking();
+  LayOut(0, 10, 0, 10);
+  canvas.Clear();
+  Paint(c);
+  const auto at = [&](double x, double y) { return std::vector<int>{X().ValueToPixel(x), Y().ValueToPixel(y)}; };
+  const auto join = [](std::vector<int> a, const std::vector<int>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  };
+  EXPECT_EQ(Lines(), (std::vector<std::vector<int>>{join(at(1, 1), at(2, 2)), join(at(4, 4), at(5, 5))}));
+  // Markers on the finite points only: none on an edge of the data view.
+  std::vector<std::vector<int>> centres;
+  for (const TCanvasCall& call : canvas.CallsNamed("Ellipse"))
+    centres.push_back({(call.Args[0] + call.Args[2]) / 2, (call.Args[1] + call.Args[3]) / 2});
+  EXPECT_EQ(centres, (std::vector<std::vector<int>>{at(1, 1), at(2, 2), at(4, 4), at(5, 5), at(7, 7), at(9, 9)}));
+
+  c.SetMarkersVisible(false);
+  X().ZoomToFit();
+  Y().ZoomToFit();
+  EXPECT_DOUBLE_EQ(X().Min(), 1);
+  EXPECT_DOUBLE_EQ(X().Span(), 8);
+  EXPECT_DOUBLE_EQ(Y().Min(), 1);
+  EXPECT_DOUBLE_EQ(Y().Span(), 8);
 }
 
 TEST_F(ChannelDrawing, ASinglePointGetsAMarkerButNoLine) {

@@ -1,6 +1,8 @@
 // The plot's layout pass: sides, rows, end spaces, margins, the data view and extents.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "PlotLayoutPass.h"
 
 namespace {
@@ -215,6 +217,35 @@ TEST(PlotLayoutPass, FinalDataViewComesFromTheAxisSpans) {
   // The top is at most the height and the bottom at least 0, the left at most the width and
   // the right at least 0; the other directions are not limited.
   EXPECT_EQ(DataViewFromAxisSpans(view, 500, 300, {{-10, 0, 600, 0}}, {{0, 400, 0, -5}}), (TRect{-10, 300, 600, 0}));
+}
+
+TEST(PlotLayoutPass, APlotTooSmallForItsMarginsKeepsAnEmptyDataViewWhereItStarts) {
+  struct Case {
+    int width, height;
+    TRect view;
+  };
+  // Label 16 and toolbar 20 on top, X axis 30 below, Y axis 40 on the left; margins 5.
+  const Case cases[] = {
+      {120, 70, {45, 41, 114, 41}},  // 70 - 5 - 30 - 1 = 34 would be above the top edge 41
+      {40, 200, {45, 41, 45, 164}},  // too narrow
+      {20, 20, {45, 41, 45, 41}},
+      {200, 200, {45, 41, 194, 164}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+    TxLayoutInput input = Plot(c.width, c.height, 5);
+    input.Items = {
+        Item(TxLayoutKind::Label, true, 4, 16),
+        Item(TxLayoutKind::Toolbar, true, 5, 20),
+        Item(TxLayoutKind::Axis, true, 1, 30),
+        Item(TxLayoutKind::Axis, false, 0, 40),
+    };
+    const TxLayoutResult r = LayoutPlot(input);
+    EXPECT_EQ(r.DataView, c.view);
+    // The objects around it keep their sides of it: the label above, the axis below.
+    EXPECT_LE(r.Items[0].Rect.Bottom, r.DataView.Top);
+    EXPECT_GE(r.Items[2].Rect.Top, r.DataView.Bottom);
+  }
 }
 
 }  // namespace

@@ -396,3 +396,65 @@ TEST(MetafilePlayback, TextOnADeviceOfOtherResolutionIsScaledOnce) {
   EXPECT_EQ(texts[0].Font.PixelsPerInch, 300);
   EXPECT_EQ(texts[0].Font.Height(), -60);
 }
+
+namespace {
+
+// The advance array of every text record, in the order recorded.
+std::vector<std::vector<int>> TextAdvances(const TMetafile& mf) {
+  std::vector<std::vector<int>> out;
+  TMetafileWalker walker(mf.Data().data(), mf.Data().size());
+  for (const TMetafileRecord& r : walker.Records()) {
+    if (r.Type != emf::EMR_EXTTEXTOUTW) continue;
+    const std::uint32_t count = emf::U32(r.Data + 44), offset = emf::U32(r.Data + 72);
+    std::vector<int> advances;
+    for (std::uint32_t i = 0; offset && i < count; ++i)
+      advances.push_back(static_cast<std::int32_t>(emf::U32(r.Data + offset + 4 * i)));
+    out.push_back(advances);
+  }
+  return out;
+}
+
+}  // namespace
+
+TEST(MetafileRecording, TextAdvancesAreTheFontsOwnPerCharacter) {
+  TFont font;
+  font.Name = "Arial";
+  font.SetSize(12);
+  const TQtTextMeasurer fontMetrics(96);
+  const std::vector<std::string> texts{"Arc and Pie", "Rotated", "Wim 1.5 kPa"};
+  TMetafile mf;
+  Record(mf, [&](TCanvas& c) {
+    c.Font = font;
+    for (std::size_t i = 0; i < texts.size(); ++i) c.TextOut(1, 1 + 20 * static_cast<int>(i), texts[i]);
+  });
+  const auto advances = TextAdvances(mf);
+  ASSERT_EQ(advances.size(), texts.size());
+  for (std::size_t t = 0; t < texts.size(); ++t) {
+    SCOPED_TRACE(texts[t]);
+    const std::string& text = texts[t];
+    ASSERT_EQ(advances[t].size(), text.size());
+    int sum = 0, narrowest = 1 << 20, widest = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      const int own = fontMetrics.TextWidth(font, text.substr(i, 1));
+      // Kerning with the neighbour may take or give a pixel.
+      EXPECT_NEAR(advances[t][i], own, 1) << "'" << text[i] << "'";
+      sum += advances[t][i];
+      narrowest = std::min(narrowest, advances[t][i]);
+      widest = std::max(widest, advances[t][i]);
+    }
+    EXPECT_EQ(sum, fontMetrics.TextWidth(font, text));
+    EXPECT_GT(widest, narrowest) << "a proportional font spaces its letters unevenly";
+  }
+}
+
+TEST(MetafileRecording, ACharacterOfTwoUtf16UnitsAdvancesOnItsFirstUnit) {
+  TMetafile mf;
+  const TFixedTextMeasurer fixed(7, 16, 13);
+  Record(mf, [&](TCanvas& c) {
+    c.SetTextMeasurer(&fixed);
+    c.TextOut(1, 1, "a\xF0\x9D\x9C\x8F" "b");  // a, mathematical italic tau, b
+  });
+  const auto advances = TextAdvances(mf);
+  ASSERT_EQ(advances.size(), 1u);
+  EXPECT_EQ(advances[0], (std::vector<int>{7, 7, 0, 7}));
+}

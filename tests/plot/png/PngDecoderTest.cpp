@@ -88,6 +88,31 @@ TEST(PngDecode, TwoBitGreyIsHeldAsFourBitsTheSameInterlacedOrNotAndSavedAsFourBi
   EXPECT_TRUE(pngtest::SameImage(pngtest::QtDecode(f.Build()), pngtest::QtDecode(saved)));
 }
 
+TEST(PngDecode, TwoBitGreyWithATransparentLevelHidesThatLevelOnlyAlsoWhenSaved) {
+  for (unsigned level = 0; level < 4; ++level) {
+    SCOPED_TRACE(level);
+    Fixture f;
+    f.colorType = 0;
+    f.depth = 2;
+    f.width = 8;
+    f.height = 3;
+    f.sample = [](int x, int y, int) { return unsigned(x + y) % 4; };
+    f.before = {{"tRNS", std::string{'\0', char(level)}}};
+    TPNGObject png;
+    Load(png, f.Build());
+    EXPECT_EQ(png.TransparencyKind(), trBit);
+    const QImage image = png.ToQImage();
+    for (int y = 0; y < 3; ++y)
+      for (int x = 0; x < 8; ++x) {
+        const unsigned k = unsigned(x + y) % 4;
+        EXPECT_EQ(qAlpha(image.pixel(x, y)), k == level ? 0 : 255) << x << "," << y;
+        if (k != level) EXPECT_EQ(qRed(image.pixel(x, y)), int(85 * k)) << x << "," << y;
+      }
+    // Saved as 4-bit grey, the transparent level is the 4-bit one, as Qt reads it.
+    EXPECT_TRUE(pngtest::SameImage(image, pngtest::QtDecode(pngtest::Save(png))));
+  }
+}
+
 TEST(PngDecode, SixteenBitRgbKeepsTheLowBytesBesideTheHighBytes) {
   for (int interlace : {0, 1}) {
     Fixture f;
@@ -341,6 +366,21 @@ TEST(PngDecode, GammaMaps) {
   // gamma 1.0 (100000): exponent 1 / 2.2, a brightening map.
   auto linear = load(100000);
   EXPECT_EQ(linear->DecodeGammaMap[128], static_cast<int>(std::nearbyint(std::pow(128 / 255.0, 1 / 2.2) * 255)));
+}
+
+TEST(PngDecode, AGammaChunkOfTheWrongSizeIsIgnored) {
+  Fixture plain;
+  TPNGObject expected;
+  Load(expected, plain.Build());
+  for (const std::string& payload : {std::string(), std::string("\0\1\x86", 3), std::string(5, '\1')}) {
+    SCOPED_TRACE(payload.size());
+    Fixture f;
+    f.before = {{"gAMA", payload}};
+    TPNGObject png;
+    Load(png, f.Build());
+    for (int i = 0; i < 256; ++i) ASSERT_EQ(png.DecodeGammaMap[i], i) << i;
+    EXPECT_TRUE(pngtest::SameImage(expected.ToQImage(), png.ToQImage()));
+  }
 }
 
 TEST(PngDecode, CompressedTextLongerThanOnePassIsReadWhole) {
