@@ -8,6 +8,7 @@
 #include "FileUtils.h"
 #include "RbBandReport.h"
 #include "PrintDevice.h"
+#include "RbPDFFilter.h"
 #include "RbPdfCodePage.h"
 #include "RbPdfGraphics.h"
 #include "RbPdfText.h"
@@ -31,6 +32,10 @@ void TRbPDFDocumentFilter::BeginExport(int paperWidth, int paperLength, const TF
   TRbPAbstractExportFilter::BeginExport(paperWidth, paperLength, font);
   paperWidth_ = paperWidth;
   paperLength_ = paperLength;
+  if (TComponent* form = OwnerReport ? OwnerReport->Owner() : nullptr)
+    for (int i = 0; i < form->ComponentCount(); ++i)
+      if (const auto* component = dynamic_cast<const TRbPDFFilter*>(form->Components(i)))
+        CompressionOn = component->CompressionOn;
   // A report's run reads its page and printer at every page start.
   if (!PageSetupSource && OwnerReport)
     PageSetupSource = [this] {
@@ -148,13 +153,15 @@ void TRbPDFDocumentFilter::PutText(const TFont& font, TColor, double x, double y
   if (!pageOpen_) OpenPage();
   int devX = DevicePosX(x);
   const int devY = DevicePosY(y);
-  if (alignment != taLeftJustify) {
+  const bool underlined = (font.Style & fsUnderline) != 0;
+  int width = 0;
+  if (alignment != taLeftJustify || underlined) {
     // Measured at the device's resolution, so the width is in the same units as the position.
     if (!Measurer && !ownMeasurer_)
       ownMeasurer_ = std::make_unique<TQtTextMeasurer>(std::max(1, RoundEven(CurrentSetup().HorzFactor * 254)));
     const TTextMeasurer& measurer = Measurer ? *Measurer : *ownMeasurer_;
-    const int width = measurer.TextWidth(font, text);
-    devX -= alignment == taRightJustify ? width : width / 2;
+    width = measurer.TextWidth(font, text);
+    if (alignment != taLeftJustify) devX -= alignment == taRightJustify ? width : width / 2;
   }
   TPDFItemRec item;
   item.Kind = pikText;
@@ -168,6 +175,16 @@ void TRbPDFDocumentFilter::PutText(const TFont& font, TColor, double x, double y
   item.Italic = (font.Style & fsItalic) != 0;
   item.TextColor = font.Color;
   WriteItem(item);
+  if (underlined && width > 0) {
+    // The underline as a line in the text's colour below the baseline, where the preview's
+    // font draws it (about a tenth of the size below, a fourteenth of it thick).
+    const double baseline = PdfTrunc(Page().Height) - item.Y;
+    const double size = std::abs(item.FontSize);
+    const double lineY = baseline - 0.106 * size;
+    Page().AddGraphics(PdfFormat("q %.2f w 0 J %s RG %.2f %.2f m %.2f %.2f l S Q",
+                                 {std::max(0.5, 0.073 * size), PdfColorText(font.Color), item.X, lineY,
+                                  item.X + width * horzScale_, lineY}));
+  }
 }
 
 void TRbPDFDocumentFilter::WriteItem(const TPDFItemRec& item) {
@@ -204,6 +221,7 @@ void TRbPDFDocumentFilter::EndExport() {
     if (!pageOpen_ && document_.Pages.empty()) OpenPage();
     if (pageOpen_) EndPage();
     document_.Fonts = fonts_.Fonts();
+    document_.Compress = CompressionOn;
     if (document_.CreationDate == 0) document_.CreationDate = Now();
     if (!target_) OpenTarget(TargetFileName());
     TRbPdfDocumentWriter(*target_, FontMeasurer).Write(document_);

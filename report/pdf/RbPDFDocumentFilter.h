@@ -81,6 +81,10 @@ public:
   // widths and encoding from the font itself.
   TDictionary WidthOverrides, EncodingOverrides;
 
+  // Deflates the pages' content streams. BeginExport takes it from the TRbPDFFilter component
+  // of the form that owns the report, when there is one.
+  bool CompressionOn = false;
+
   // The default printer's horizontal resolution, for pictures whose pixels are printer
   // pixels; read from the process-wide printer's information when first needed (-1: none).
   int PrinterDpi = 0;

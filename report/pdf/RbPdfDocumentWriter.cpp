@@ -2,11 +2,14 @@
 
 #include <array>
 
+#include <zlib.h>
+
 #include "CodePage.h"
 #include "DateUtils.h"
 #include "RbPdfCodePage.h"
 #include "RbPdfGlyphs.h"
 #include "RbPdfText.h"
+#include "RbError.h"
 #include "Streams.h"
 
 namespace {
@@ -23,7 +26,27 @@ std::string Real(double value) {
   return text;
 }
 
+// The page's content stream: graphics lines, "BT", text lines, each with its line end.
+std::string ContentOf(const TRbPdfPage& page) {
+  std::string content;
+  content.reserve(static_cast<std::size_t>(page.ContentLength()));
+  for (const std::string& line : page.GraphicsLines) content += line + "\r\n";
+  content += "BT\r\n";
+  for (const std::string& line : page.TextLines) content += line + "\r\n";
+  return content;
+}
+
 }  // namespace
+
+std::string RbPdfDeflate(const std::string& bytes) {
+  uLongf size = compressBound(static_cast<uLong>(bytes.size()));
+  std::string packed(size, '\0');
+  if (compress2(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(bytes.data()),
+                static_cast<uLong>(bytes.size()), Z_DEFAULT_COMPRESSION) != Z_OK)
+    throw ERbError("The page contents could not be compressed");
+  packed.resize(size);
+  return packed;
+}
 
 TRbPdfDocumentWriter::TRbPdfDocumentWriter(TStream& target, FontMeasurer measurer)
     : target_(target), measurer_(std::move(measurer)) {}
@@ -33,6 +56,11 @@ void TRbPdfDocumentWriter::Line(const std::string& text) {
   line += "\r\n";
   target_.WriteBuffer(line.data(), static_cast<std::int64_t>(line.size()));
   written_ += static_cast<std::int64_t>(line.size());
+}
+
+void TRbPdfDocumentWriter::Bytes(const std::string& bytes) {
+  target_.WriteBuffer(bytes.data(), static_cast<std::int64_t>(bytes.size()));
+  written_ += static_cast<std::int64_t>(bytes.size());
 }
 
 void TRbPdfDocumentWriter::RecordOffset() { offsets_.push_back(PdfFormat("%-10.10d", {written_})); }
@@ -150,11 +178,19 @@ void TRbPdfDocumentWriter::Write(const TRbPdfDocument& document) {
     Line("endobj");
     RecordOffset();
     Line(ObjectLine(2 * k + 3));
-    Line(PdfFormat("<< /Length %d >>", {page.ContentLength()}));
-    Line("stream");
-    for (const std::string& line : page.GraphicsLines) Line(line);
-    Line("BT");
-    for (const std::string& line : page.TextLines) Line(line);
+    if (document.Compress) {
+      const std::string packed = RbPdfDeflate(ContentOf(page));
+      Line(PdfFormat("<< /Length %d /Filter /FlateDecode >>", {static_cast<std::int64_t>(packed.size())}));
+      Line("stream");
+      Bytes(packed);
+      Line("");
+    } else {
+      Line(PdfFormat("<< /Length %d >>", {page.ContentLength()}));
+      Line("stream");
+      for (const std::string& line : page.GraphicsLines) Line(line);
+      Line("BT");
+      for (const std::string& line : page.TextLines) Line(line);
+    }
     Line("endstream");
     Line("endobj");
     RecordOffset();

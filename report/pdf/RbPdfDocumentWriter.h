@@ -7,6 +7,8 @@
 // Object numbers with P pages and F fonts: 1 catalog, 2 outlines, 3 pages; page k at 2k + 2
 // with its contents at 2k + 3; font n at 2P + 4 + 2n with its descriptor after it; the
 // information object at 2P + 2F + 4 and the procedure set at 2P + 2F + 5.
+//
+// With Compress the content streams are deflated (zlib) and marked /FlateDecode.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -23,7 +25,11 @@ struct TRbPdfDocument {
   std::vector<TRbPdfFont> Fonts;
   std::string Subject, Creator = "BandReports", Title, Author;  // UTF-8
   TDateTime CreationDate = 0;
+  bool Compress = false;
 };
+
+// Deflates bytes as a zlib stream (ERbError when zlib fails).
+std::string RbPdfDeflate(const std::string& bytes);
 
 class TRbPdfDocumentWriter {
 public:
@@ -43,6 +49,7 @@ public:
 
 private:
   void Line(const std::string& text);
+  void Bytes(const std::string& bytes);
   void RecordOffset();
   void WriteFont(int number, const TRbPdfFont& font, int objectNumber);
 
