@@ -15,6 +15,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 
 #include "Bitmap.h"
@@ -144,7 +145,7 @@ protected:
     band->SetName("Title");
     band->SetParent(report);
     band->SetBandType(rbTitle);
-    band->Size().SetHeight(800);
+    band->Size().SetHeight(900);
     auto place = [](TRbPrintable* control, double left, double top, double width, double height) {
       control->Size().Set(TRbPrintableSize::LeftIx, left);
       control->Size().Set(TRbPrintableSize::TopIx, top);
@@ -167,6 +168,7 @@ protected:
     };
     label("Heading", "Flow function report", 14, 1, 0);
     label("Russian", "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 20 \xC2\xB0" "C", 12, 204, 150);
+    label("Product", "Kalkstein \xCF\x83-\xCE\xA9 \xC5\x81\xC3\xB3" "d\xC5\xBA \xE4\xB8\xAD", 12, 1, 770);
     TRbLabel* underlined = label("Underlined", "Section title", 12, 1, 540);
     TFont underlinedFont = underlined->Font();
     underlinedFont.Style = fsUnderline;
@@ -258,6 +260,27 @@ TEST_F(PdfReportExport, PageContentsAreDeflatedAsTheFormAsks) {
   const std::string pdf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_NE(pdf.find("/Filter /FlateDecode >>\r\nstream\r\n"), std::string::npos);
   EXPECT_EQ(pdf.find(" Tj"), std::string::npos) << "a text operator stands in the file uncompressed";
+}
+
+TEST_F(PdfReportExport, CharactersOutsideTheCodePageAreShownWithEmbeddedUnicodeFonts) {
+  if (!Have("pdftotext") || !Have("pdffonts")) GTEST_SKIP() << "poppler-utils are not installed";
+  const Output text = Exec("pdftotext '" + pdf_ + "' -");
+  EXPECT_NE(text.Text.find("Kalkstein \xCF\x83-\xCE\xA9 \xC5\x81\xC3\xB3" "d\xC5\xBA"), std::string::npos) << text.Text;
+  EXPECT_NE(text.Text.find("\xE4\xB8\xAD"), std::string::npos) << text.Text;
+  EXPECT_EQ(text.Text.find("Kalkstein ?"), std::string::npos) << text.Text;
+  // The subsets are embedded with a map to Unicode: "emb sub uni" all "yes".
+  const Output fonts = Exec("pdffonts '" + pdf_ + "'");
+  int cid = 0;
+  std::istringstream lines(fonts.Text);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.find("CID TrueType") == std::string::npos) continue;
+    ++cid;
+    EXPECT_NE(line.find("Identity-H       yes yes yes"), std::string::npos) << line;
+    EXPECT_EQ(line.find('+'), 6u) << line;
+  }
+  EXPECT_GE(cid, 1) << fonts.Text;
+  const Output check = Exec("qpdf --check '" + pdf_ + "'");
+  EXPECT_EQ(check.Status, 0) << check.Text;
 }
 
 TEST_F(PdfReportExport, AnUnderlineIsALineUnderTheTextAsInThePreview) {
