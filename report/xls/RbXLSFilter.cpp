@@ -169,7 +169,8 @@ void TRbXLSFilter::WritePage() {
       } else {
         const bool lostBefore = !lostLabel_.empty();
         WriteCell(3, row, text, column);
-        // The field is named by the label that leads its line, else by its own text.
+        // The field is named by the label that leads its line (the warning says "a label" when
+        // none does).
         if (!lostBefore && !lostLabel_.empty()) lostField_ = heading;
         if (heading.empty()) heading = text;
       }
