@@ -64,7 +64,7 @@ TAnalysis_Rep::TAnalysis_Rep(TComponent* owner, TData_Module& dm, TStream* strea
 
   PDFFilter = new TRbPDFFilter(this);
   PDFFilter->SetName("RbPDFFilter1");
-  PDFFilter->CompressionOn = false;
+  PDFFilter->CompressionOn = true;
   ExcelFilter = new TRbExcelFilter(this);
   ExcelFilter->SetName("RbExcelFilter1");
 

@@ -92,6 +92,10 @@ void TAnalysis_Rep::UseTextHeadings() {
   TField* notes = dm_.Qry_SampInfo.FindField("Notes");
   SetCaption("tmp_lbl", notes ? notes->AsString() : std::string());
   Show({"tmp_lbl"}, true);
+  // The notes reach the sheet whole: every line of them, wrapped at the label's width, grows
+  // the band instead of being cut at the label's one-line height.
+  Label("tmp_lbl")->SetWordWrap(true);
+  Label("tmp_lbl")->SetAutoStretch(true);
   Show({"notes"}, false);
   for (const WordLabel& word : kWordLabels) {
     if (!Control(word.picture)->Enabled()) continue;

@@ -414,6 +414,7 @@ bool ExportAnalysisReport(TComponent* owner, TData_Module& dm, AnalysisReportReq
   // The filter lives on this frame, so it is freed on every path, also when the run raises.
   TRbXLSFilter filter(fileName);
   form.DataRep->ExportToFilter(filter);
+  if (const std::string warning = filter.Warning(); !warning.empty()) MessageDlg(warning, mtWarning, {mbOK});
   return true;
 }
 

@@ -47,6 +47,13 @@ public:
   };
   // The first text put at this line and column; empty text and no font when there is none.
   Found FindText(int line, int column) const;
+  // After ProcessPage: the first text of every line and column (both from 1), line by line
+  // from the top and within a line column by column, as indexes into PageEntries.
+  struct GridCell {
+    int Line = 0, Column = 0;
+    std::size_t Entry = 0;
+  };
+  const std::vector<GridCell>& GridCells() const { return grid_; }
 
   const std::vector<TTextEntry>& PageEntries() const { return entries_; }
   TStream* TargetStream() const { return target_.get(); }
@@ -59,6 +66,9 @@ public:
   double PositionTolerance = 4.0;
 
 private:
+  void ClearEntries();
   std::vector<TTextEntry> entries_;
+  std::vector<GridCell> grid_;  // valid while gridValid_
+  bool gridValid_ = false;
   std::unique_ptr<TFileStream> target_;
 };

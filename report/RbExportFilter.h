@@ -32,6 +32,9 @@ public:
   // True: the report breaks pages only where a band needs more than a paper length or its
   // own code asks for one.
   virtual bool GetUnpaged() const { return false; }
+  // After an export: what the file could not hold as the report printed it, for the user;
+  // empty when nothing was lost.
+  virtual std::string Warning() const { return {}; }
 
   // Paper width and length in tenths of a millimetre.
   virtual void BeginExport(int paperWidth, int paperLength, const TFont& font);

@@ -4,6 +4,8 @@
 // the number of the first slot (in the order the slots were made) within Tolerance of it.
 // Slots at 0 or below are never numbered, and positions that take them get 0.
 #include <cstdint>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 struct TRbPositionEntry {
@@ -30,5 +32,8 @@ public:
 
 private:
   std::vector<TRbPositionEntry> slots_;
+  std::unordered_map<double, std::size_t> slotOf_;            // rounded position -> slot
+  std::vector<std::pair<double, std::size_t>> byValue_;      // (position, slot), ascending
+  std::size_t indexedSlots_ = static_cast<std::size_t>(-1);  // slots byValue_ was made from
   bool collecting_ = false;
 };

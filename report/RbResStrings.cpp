@@ -133,6 +133,10 @@ constexpr const char* kNative[] = {
     "Excel spreadsheet",
     "Writing XLS file...",
     "A page of %d columns does not fit a spreadsheet of at most 256 columns",
+    "The export needs %d rows; a spreadsheet file holds at most 65,535 rows",
+    "The spreadsheet file cannot hold every character of %s (\"%s\"); they were written as \"?\"",
+    "The text of %s cannot continue: its next line does not fit on an empty page",
+    "The picture of %s (%d x %d pixels) could not be drawn",
 };
 static_assert(sizeof(kNative) / sizeof(kNative[0]) == rsRbResEnd - rsRbEvNotPrepared,
               "one native text per identifier");

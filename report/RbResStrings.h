@@ -140,6 +140,10 @@ enum TRbResId : int {
   rsRbXlsFilterName,
   rsRbXlsWriting,
   rsRbXlsTooManyColumns,
+  rsRbXlsTooManyRows,
+  rsRbXlsLostCharacters,
+  rsRbRichTextNoRoom,
+  rsRbPictureNotDrawn,
   rsRbResEnd
 };
 

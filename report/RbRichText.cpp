@@ -11,7 +11,9 @@
 #include "RbBand.h"
 #include "RbBandReport.h"
 #include "RbImage.h"
+#include "RbError.h"
 #include "RbPrinter.h"
+#include "RbResStrings.h"
 #include "RbShape.h"
 
 namespace {
@@ -107,11 +109,16 @@ void TRbCustomRichText::ExportPicture(const TRect& target, int startChar, int of
     canvas.Close();
   }
   image.Picture().SetGraphic(std::move(metafile));
-  for (int ix : {TRbPrintableSize::LeftIx, TRbPrintableSize::WidthIx, TRbPrintableSize::TopIx,
-                 TRbPrintableSize::HeightIx})
-    image.Size().Set(ix, Size().Stored(ix));
+  // The picture takes the control's place and size as stored (tenths of a millimetre), whatever
+  // units the locale shows lengths in.
+  image.Size().SetStoredValues(Size().StoredValues());
+  image.Size().ApplyToControl();
   report->ExportFilter->PutGraphic(&image, printer->HorzPos(offsetX + Size().Stored(TRbPrintableSize::LeftIx)),
                                    printer->VertPos(offsetY + Size().Stored(TRbPrintableSize::TopIx)));
+}
+
+void TRbCustomRichText::PrintClipped(int, int) {
+  throw ERbError(RbResFormat(rsRbRichTextNoRoom, {Name()}));
 }
 
 void TRbCustomRichText::GetExpandedHeight(double& height) {

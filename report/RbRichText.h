@@ -28,6 +28,11 @@ public:
   int ResumeCharIndex = 0;
 
   void PrintAt(int offsetX, int offsetY) override;
+  // Where the text stands: a print that placed characters moves it on.
+  long Progress() const override { return ResumeCharIndex; }
+  // Called when a print on a page of its own placed nothing: raises ERbError naming the
+  // control, since the rest of the text would be lost.
+  void PrintClipped(int offsetX, int offsetY) override;
   bool GrowsWithContent() const override { return true; }
   // The height the whole text needs at the box width, in screen pixels, at most the page's
   // printable height.

@@ -91,6 +91,7 @@ void TRbStandardPreview::SaveClick() {
     if (entry >= filters.size() || !printer_->OnExportRequest) return;
     std::unique_ptr<TRbExportFilter> filter = filters[entry].FilterClass.Create(dialog.FileName);
     printer_->OnExportRequest(*filter);
+    if (const std::string warning = filter->Warning(); !warning.empty()) MessageDlg(warning, mtWarning, {mbOK});
   } catch (const std::exception& e) {
     MessageDlg(e.what(), mtError, {mbOK});
   }

@@ -228,12 +228,14 @@ FixtureReport& Fixture() {
   return fixture;
 }
 
+// Argument 1: page contents deflated, as the program's report forms ask.
 void BM_ReportExportToPdf(benchmark::State& state) {
   TBandReport& report = *Fixture().report;
   std::int64_t bytes = 0;
   int pages = 0;
   for (auto _ : state) {
     TRbPDFDocumentFilter filter("");
+    filter.CompressionOn = state.range(0) != 0;
     report.ExportToFilter(filter);
     bytes = filter.TargetStream() ? filter.TargetStream()->Size() : 0;
     pages = static_cast<int>(filter.Document().Pages.size());
@@ -242,7 +244,7 @@ void BM_ReportExportToPdf(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(bytes);
   state.counters["pages"] = pages;
 }
-BENCHMARK(BM_ReportExportToPdf)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ReportExportToPdf)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_ReportPagesOnQPdfWriter(benchmark::State& state) {
   TBandReport& report = *Fixture().report;

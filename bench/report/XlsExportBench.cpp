@@ -70,6 +70,33 @@ void BM_XlsFilterExport(benchmark::State& state) {
 }
 BENCHMARK(BM_XlsFilterExport)->Unit(benchmark::kMillisecond);
 
+// One unpaged page of n lines of three cells (a number, a number, a label), as an export of a
+// long data table hands it over: the time per row stays the same from 10^4 to 6 x 10^4 rows.
+void BM_XlsRows(benchmark::State& state) {
+  const std::string path = Target("rows.xls");
+  TFont font;
+  font.SetSize(10);
+  const int rows = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    TRbXLSFilter filter(path);
+    filter.BeginExport(2100, 2970, font);
+    filter.StartPage();
+    for (int row = 0; row < rows; ++row) {
+      const double y = 100 + 40.0 * row;
+      filter.PutText(font, clBlack, 100, y, taLeftJustify, std::to_string(row + 1));
+      filter.PutText(font, clBlack, 600, y, taLeftJustify, std::to_string(1.5 + row * 0.25));
+      filter.PutText(font, clBlack, 1100, y, taLeftJustify, "Limestone " + std::to_string(row % 17));
+    }
+    filter.FinishPage();
+    filter.EndExport();
+  }
+  state.counters["rows"] = rows;
+  state.counters["us_per_row"] = benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kIsIterationInvariantRate |
+                                                                                   benchmark::Counter::kInvert);
+  std::filesystem::remove(path);
+}
+BENCHMARK(BM_XlsRows)->Arg(10000)->Arg(60000)->Unit(benchmark::kMillisecond);
+
 void BM_CsvFprintf(benchmark::State& state) {
   const std::string path = Target("csv");
   for (auto _ : state) {

@@ -1,15 +1,21 @@
 #include "RbPDFDocumentFilter.h"
 
+#include <QString>
+
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <set>
 
 #include "CodePage.h"
 #include "DateUtils.h"
 #include "FileUtils.h"
 #include "RbBandReport.h"
 #include "PrintDevice.h"
+#include "RbPDFFilter.h"
 #include "RbPdfCodePage.h"
 #include "RbPdfGraphics.h"
+#include "RbError.h"
 #include "RbPdfText.h"
 #include "RbPrinter.h"
 #include "Screen.h"
@@ -18,6 +24,18 @@
 namespace {
 
 constexpr double kPointsPerMillimetre = 72.0 / 25.4;
+
+// Whether the font's code page holds every character of the text.
+bool FitsCodePage(const std::string& text, int codePage) {
+  std::array<std::int32_t, 256> table{};
+  if (!PdfCodePageTable(codePage, table)) return true;
+  std::set<char32_t> held;
+  for (std::int32_t u : table)
+    if (u >= 0) held.insert(static_cast<char32_t>(u));
+  for (char32_t c : QString::fromStdString(text).toUcs4())
+    if (!held.count(c)) return false;
+  return true;
+}
 
 int RoundEven(double v) { return static_cast<int>(std::nearbyint(v)); }
 
@@ -31,6 +49,10 @@ void TRbPDFDocumentFilter::BeginExport(int paperWidth, int paperLength, const TF
   TRbPAbstractExportFilter::BeginExport(paperWidth, paperLength, font);
   paperWidth_ = paperWidth;
   paperLength_ = paperLength;
+  if (TComponent* form = OwnerReport ? OwnerReport->Owner() : nullptr)
+    for (int i = 0; i < form->ComponentCount(); ++i)
+      if (const auto* component = dynamic_cast<const TRbPDFFilter*>(form->Components(i)))
+        CompressionOn = component->CompressionOn;
   // A report's run reads its page and printer at every page start.
   if (!PageSetupSource && OwnerReport)
     PageSetupSource = [this] {
@@ -148,13 +170,15 @@ void TRbPDFDocumentFilter::PutText(const TFont& font, TColor, double x, double y
   if (!pageOpen_) OpenPage();
   int devX = DevicePosX(x);
   const int devY = DevicePosY(y);
-  if (alignment != taLeftJustify) {
+  const bool underlined = (font.Style & fsUnderline) != 0;
+  int width = 0;
+  if (alignment != taLeftJustify || underlined) {
     // Measured at the device's resolution, so the width is in the same units as the position.
     if (!Measurer && !ownMeasurer_)
       ownMeasurer_ = std::make_unique<TQtTextMeasurer>(std::max(1, RoundEven(CurrentSetup().HorzFactor * 254)));
     const TTextMeasurer& measurer = Measurer ? *Measurer : *ownMeasurer_;
-    const int width = measurer.TextWidth(font, text);
-    devX -= alignment == taRightJustify ? width : width / 2;
+    width = measurer.TextWidth(font, text);
+    if (alignment != taLeftJustify) devX -= alignment == taRightJustify ? width : width / 2;
   }
   TPDFItemRec item;
   item.Kind = pikText;
@@ -167,7 +191,72 @@ void TRbPDFDocumentFilter::PutText(const TFont& font, TColor, double x, double y
   item.Bold = (font.Style & fsBold) != 0;
   item.Italic = (font.Style & fsItalic) != 0;
   item.TextColor = font.Color;
-  WriteItem(item);
+  if (FitsCodePage(text, PdfCodePageOfCharset(font.Charset))) {
+    WriteItem(item);
+  } else {
+    const double points = WriteGlyphText(font, item, text);
+    if (underlined && width == 0) width = static_cast<int>(std::lround(points / horzScale_));
+  }
+  if (underlined && width > 0) {
+    // The underline as a line in the text's colour below the baseline, where the preview's
+    // font draws it (about a tenth of the size below, a fourteenth of it thick).
+    const double baseline = PdfTrunc(Page().Height) - item.Y;
+    const double size = std::abs(item.FontSize);
+    const double lineY = baseline - 0.106 * size;
+    Page().AddGraphics(PdfFormat("q %.2f w 0 J %s RG %.2f %.2f m %.2f %.2f l S Q",
+                                 {std::max(0.5, 0.073 * size), PdfColorText(font.Color), item.X, lineY,
+                                  item.X + width * horzScale_, lineY}));
+  }
+}
+
+int TRbPDFDocumentFilter::CidFontOf(const std::string& file) {
+  const auto found = cidFontOfFile_.find(file);
+  if (found != cidFontOfFile_.end()) return found->second;
+  const int number = static_cast<int>(document_.CidFonts.size());
+  document_.CidFonts.push_back(std::make_shared<TRbPdfEmbeddedFont>(file));
+  cidFontOfFile_.emplace(file, number);
+  return number;
+}
+
+double TRbPDFDocumentFilter::WriteGlyphText(const TFont& font, const TPDFItemRec& item, const std::string& text) {
+  if (!pageOpen_) OpenPage();
+  const bool bold = item.Bold, italic = item.Italic;
+  const std::string primaryFile = TRbPdfEmbeddedFont::FileFor(font.Name, bold, italic);
+  if (primaryFile.empty()) throw ERbError("No installed TrueType font can show \"" + text + "\"");
+  const int primary = CidFontOf(primaryFile);
+  // Runs of characters that one font shows, each written at the end of the one before.
+  struct Run {
+    int Font = 0;
+    std::string Glyphs;
+    int Advance = 0;  // 1000 units per em
+  };
+  std::vector<Run> runs;
+  for (const char32_t c : QString::fromStdString(text).toUcs4()) {
+    int number = primary;
+    std::uint32_t glyph = 0;
+    if (!document_.CidFonts[static_cast<std::size_t>(primary)]->Glyph(c, glyph)) {
+      const std::string other = TRbPdfEmbeddedFont::FileWith(c, bold, italic);
+      if (!other.empty()) {
+        number = CidFontOf(other);
+        document_.CidFonts[static_cast<std::size_t>(number)]->Glyph(c, glyph);
+      }
+    }
+    TRbPdfEmbeddedFont& embedded = *document_.CidFonts[static_cast<std::size_t>(number)];
+    embedded.Use(glyph, c);
+    if (runs.empty() || runs.back().Font != number) runs.push_back({number, {}, 0});
+    runs.back().Glyphs += RbPdfHex4(glyph);
+    runs.back().Advance += embedded.Advance(glyph);
+  }
+  const double baseline = PdfTrunc(Page().Height) - item.Y;
+  const double size = std::abs(item.FontSize);
+  double x = item.X;
+  Page().AddText(PdfColorText(item.TextColor) + " rg");
+  for (const Run& run : runs) {
+    Page().AddText(PdfFormat("/C%-2.2d", {run.Font}) + PdfFormat(" %d Tf", {item.FontSize}));
+    Page().AddText(PdfFormat(" 1 0 0 1 %.2f %.2f Tm <", {x, baseline}) + run.Glyphs + "> Tj");
+    x += run.Advance * size / 1000.0;
+  }
+  return x - item.X;
 }
 
 void TRbPDFDocumentFilter::WriteItem(const TPDFItemRec& item) {
@@ -204,6 +293,7 @@ void TRbPDFDocumentFilter::EndExport() {
     if (!pageOpen_ && document_.Pages.empty()) OpenPage();
     if (pageOpen_) EndPage();
     document_.Fonts = fonts_.Fonts();
+    document_.Compress = CompressionOn;
     if (document_.CreationDate == 0) document_.CreationDate = Now();
     if (!target_) OpenTarget(TargetFileName());
     TRbPdfDocumentWriter(*target_, FontMeasurer).Write(document_);

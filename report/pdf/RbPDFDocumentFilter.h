@@ -5,10 +5,16 @@
 // writer writes the whole file from them and an owned target is closed, also when the writing
 // fails. Numbers are written with a point whatever the program's format settings say.
 //
+// A text with characters its font's code page cannot hold is shown with installed TrueType
+// fonts embedded as subsets (CID fonts with a map to Unicode), a character the report font has
+// no glyph for taken from an installed font that has one; other texts keep the code-page
+// fonts.
+//
 // With an empty file name the target is an in-memory stream that stays readable through
 // TargetStream after the export. A named target is written to its file in one step when the
 // document is complete: a failed export leaves an existing file of that name untouched.
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -81,6 +87,10 @@ public:
   // widths and encoding from the font itself.
   TDictionary WidthOverrides, EncodingOverrides;
 
+  // Deflates the pages' content streams. BeginExport takes it from the TRbPDFFilter component
+  // of the form that owns the report, when there is one.
+  bool CompressionOn = false;
+
   // The default printer's horizontal resolution, for pictures whose pixels are printer
   // pixels; read from the process-wide printer's information when first needed (-1: none).
   int PrinterDpi = 0;
@@ -88,6 +98,11 @@ public:
 private:
   void OpenPage();
   void EndPage();
+  // Writes a text the font's code page cannot hold with embedded fonts, by glyph number;
+  // answers its width in points.
+  double WriteGlyphText(const TFont& font, const TPDFItemRec& item, const std::string& text);
+  // The embedded font of a file, made on first use; its number among the CID fonts.
+  int CidFontOf(const std::string& file);
   TRbPdfPageSetup CurrentSetup() const;
   const TRbPrinter* PagePrinter() const;
   static int DefaultPrinterResolution();
@@ -105,4 +120,5 @@ private:
   double horzScale_ = 0.75, vertScale_ = 0.75;
   int paperWidth_ = 2100, paperLength_ = 2970;
   std::unique_ptr<TTextMeasurer> ownMeasurer_;
+  std::map<std::string, int> cidFontOfFile_;
 };

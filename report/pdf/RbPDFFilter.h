@@ -1,7 +1,8 @@
 #pragma once
 // The component a report form carries to offer PDF in the preview's save dialog: while it
 // exists the PDF document filter is listed in ExportFilterLibrary. CompressionOn is stored with
-// the form and changes nothing: images are always compressed.
+// the form; a PDF exported from a report of that form then has its page contents deflated
+// (images are always compressed).
 #include "Component.h"
 
 class TRbPDFFilter : public TComponent {

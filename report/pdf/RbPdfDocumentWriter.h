@@ -7,12 +7,18 @@
 // Object numbers with P pages and F fonts: 1 catalog, 2 outlines, 3 pages; page k at 2k + 2
 // with its contents at 2k + 3; font n at 2P + 4 + 2n with its descriptor after it; the
 // information object at 2P + 2F + 4 and the procedure set at 2P + 2F + 5.
+//
+// With Compress the content streams are deflated (zlib) and marked /FlateDecode. Each
+// embedded CID font takes five objects after the procedure set: the composite font, its
+// descendant, the descriptor, the font program (deflated) and the map to Unicode.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "DateTimeType.h"
+#include "RbPdfEmbeddedFont.h"
 #include "RbPdfFontMetrics.h"
 #include "RbPdfPage.h"
 
@@ -23,7 +29,16 @@ struct TRbPdfDocument {
   std::vector<TRbPdfFont> Fonts;
   std::string Subject, Creator = "BandReports", Title, Author;  // UTF-8
   TDateTime CreationDate = 0;
+  bool Compress = false;
+  // Fonts shown by glyph number (/C00, /C01, ...), embedded as subsets with a map back to the
+  // characters; written after the procedure set, five objects each.
+  std::vector<std::shared_ptr<TRbPdfEmbeddedFont>> CidFonts;
 };
+
+// Deflates bytes as a zlib stream (ERbError when zlib fails).
+std::string RbPdfDeflate(const std::string& bytes);
+// Four upper-case hexadecimal digits (the lowest 16 bits).
+std::string RbPdfHex4(std::uint32_t value);
 
 class TRbPdfDocumentWriter {
 public:
@@ -43,8 +58,11 @@ public:
 
 private:
   void Line(const std::string& text);
+  void Bytes(const std::string& bytes);
   void RecordOffset();
   void WriteFont(int number, const TRbPdfFont& font, int objectNumber);
+  void WriteCidFont(int number, const TRbPdfEmbeddedFont& font, int objectNumber);
+  void Stream(const std::string& dictionary, const std::string& data);
 
   TStream& target_;
   FontMeasurer measurer_;

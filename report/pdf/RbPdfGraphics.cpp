@@ -7,8 +7,10 @@
 #include "Canvas.h"
 #include "RbBackgroundShape.h"
 #include "RbDBImage.h"
+#include "RbError.h"
 #include "RbImage.h"
 #include "RbPrinter.h"
+#include "RbResStrings.h"
 #include "RbShape.h"
 
 namespace {
@@ -67,9 +69,15 @@ void AddShape(std::vector<TPDFItemRec>& items, int code, double x, double y, con
 
 // ---- pictures
 
+// A bitmap that could not be made (too large for memory).
+struct TPictureNotDrawn {
+  int Width = 0, Height = 0;
+};
+
 // A bitmap of the given size, white, with the picture drawn into `rect`.
 QImage Render(const TGraphic& graphic, int width, int height, const TRect& rect) {
   TBitmap bitmap(width, height);
+  if (width > 0 && height > 0 && bitmap.Empty()) throw TPictureNotDrawn{width, height};
   graphic.Draw(bitmap.Canvas(), rect);
   return bitmap.Image();
 }
@@ -186,29 +194,8 @@ bool Usable(const TGraphic* graphic) {
   return graphic && !graphic->Empty() && graphic->Width() > 0 && graphic->Height() > 0;
 }
 
-}  // namespace
-
-int PdfShapeCode(int shapeKind) {
-  switch (shapeKind) {
-    case rbsRectangle:
-      return pscRectangle;
-    case rbsCircle:
-      return pscEllipse;
-    case rbsVertLine:
-      return pscVertLine;
-    case rbsHorLine:
-      return pscHorzLine;
-    case rbsTopAndBottom:
-      return pscTopAndBottom;
-    case rbsRightAndLeft:
-      return pscLeftAndRight;
-    default:
-      return pscRoundRect;
-  }
-}
-
-std::vector<TPDFItemRec> PdfGraphicItems(const TRbPrintable& control, double x, double y,
-                                         const TRbPdfGraphicScale& scale) {
+std::vector<TPDFItemRec> GraphicItems(const TRbPrintable& control, double x, double y,
+                                      const TRbPdfGraphicScale& scale) {
   std::vector<TPDFItemRec> items;
   const TDeviceSize box = DeviceSizeOf(control, scale);
   if (const auto* rule = dynamic_cast<const TRbHRule*>(&control)) {
@@ -237,4 +224,35 @@ std::vector<TPDFItemRec> PdfGraphicItems(const TRbPrintable& control, double x, 
     AddImage(items, rendered, x, y, scale);
   }
   return items;
+}
+
+}  // namespace
+
+int PdfShapeCode(int shapeKind) {
+  switch (shapeKind) {
+    case rbsRectangle:
+      return pscRectangle;
+    case rbsCircle:
+      return pscEllipse;
+    case rbsVertLine:
+      return pscVertLine;
+    case rbsHorLine:
+      return pscHorzLine;
+    case rbsTopAndBottom:
+      return pscTopAndBottom;
+    case rbsRightAndLeft:
+      return pscLeftAndRight;
+    default:
+      return pscRoundRect;
+  }
+}
+
+std::vector<TPDFItemRec> PdfGraphicItems(const TRbPrintable& control, double x, double y,
+                                         const TRbPdfGraphicScale& scale) {
+  try {
+    return GraphicItems(control, x, y, scale);
+  } catch (const TPictureNotDrawn& failed) {
+    // A picture left out would leave a silent gap on the page.
+    throw ERbError(RbResFormat(rsRbPictureNotDrawn, {control.Name(), failed.Width, failed.Height}));
+  }
 }

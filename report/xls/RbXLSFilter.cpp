@@ -95,6 +95,14 @@ void TRbXLSFilter::EndExport() {
   ExportPageHeight = ReportCount * ExportPageHeight;
 }
 
+std::string TRbXLSFilter::Warning() const {
+  if (lostLabel_.empty()) return {};
+  std::string field = lostField_;
+  while (!field.empty() && (field.back() == ':' || field.back() == ' ')) field.pop_back();
+  if (field.empty()) return RbResFormat(rsRbXlsLostCharacters, {std::string("a label"), lostLabel_});
+  return RbResFormat(rsRbXlsLostCharacters, {field, lostLabel_});
+}
+
 void TRbXLSFilter::WriteRecordHeader(std::int64_t number, std::int64_t length) {
   if (!writer_) throw ERbError("The spreadsheet file is not open");
   writer_->WriteRecordHeader(number, length);
@@ -111,7 +119,7 @@ void TRbXLSFilter::WriteCell(int kind, std::int64_t row, const std::string& text
       writer_->WriteNumber(row, column, StrToFloat(text));
       break;
     default:
-      writer_->WriteLabel(row, column, text);
+      if (!writer_->WriteLabel(row, column, text) && lostLabel_.empty()) lostLabel_ = text;
       break;
   }
 }
@@ -136,21 +144,36 @@ void TRbXLSFilter::WritePage() {
     if (TForm* form = OpenProgressForm()) form->SetCaption(RbResString(rsRbXlsWriting));
   if (ReportCount > 0) row = SheetRowHigh;
 
+  // A sheet that cannot hold the page is refused before any of the page is written.
+  if (static_cast<std::int64_t>(row) + LineTotal > TRbXlsRecordWriter::MaxRows)
+    throw ERbError(RbResFormat(rsRbXlsTooManyRows, {static_cast<int>(row + static_cast<std::int64_t>(LineTotal))}));
+
   const char separator = FormatSettings().ThousandSeparator;
+  const auto& cells = GridCells();
+  auto cell = cells.begin();
   for (int line = 0; line < LineTotal; ++line) {
     if (progress && !continuing) {
       progress->SetProgress(line * 100 / LineTotal);
       if (Application) Application->ProcessMessages();
     }
-    for (int column = 0; column < ColumnTotal; ++column) {
-      const std::string text = FindText(line + 1, column + 1).Text;
-      if (text.empty()) continue;
+    // The page's texts come line by line, column by column, the first one of each place.
+    std::string heading;
+    for (; cell != cells.end() && cell->Line == line + 1; ++cell) {
+      const std::string& text = PageEntries()[cell->Entry].EntryText;
+      if (text.empty() || cell->Column > ColumnTotal) continue;
+      const int column = cell->Column - 1;
       const std::string clean = WithoutSeparator(text, separator);
       double value = 0;
-      if (TryStrToFloat(clean, value))
+      if (TryStrToFloat(clean, value)) {
         WriteCell(2, row, clean, column);
-      else
+      } else {
+        const bool lostBefore = !lostLabel_.empty();
         WriteCell(3, row, text, column);
+        // The field is named by the label that leads its line (the warning says "a label" when
+        // none does).
+        if (!lostBefore && !lostLabel_.empty()) lostField_ = heading;
+        if (heading.empty()) heading = text;
+      }
     }
     ++row;
   }

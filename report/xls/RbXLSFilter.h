@@ -41,10 +41,16 @@ public:
   // Raises ERangeError for values above 65535.
   void WriteRecordHeader(std::int64_t number, std::int64_t length);
 
+  // Names the first label that lost characters the file cannot hold (written as "?"), by the
+  // label leading its line; empty when every label was written whole.
+  std::string Warning() const override;
+
   int ReportCount = 0;
   // Later reports run into this filter append to the same file, below the highest row so far.
   bool Concatenate = false;
 
 private:
   std::unique_ptr<TRbXlsRecordWriter> writer_;
+  std::string lostLabel_;  // the first label written with "?" for characters it lost
+  std::string lostField_;  // the label leading that label's line, if any
 };

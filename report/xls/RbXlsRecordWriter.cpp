@@ -15,6 +15,14 @@ constexpr std::uint16_t kInteger = 0x0002;
 constexpr std::uint16_t kNumber = 0x0003;
 constexpr std::uint16_t kLabel = 0x0004;
 constexpr std::uint16_t kEof = 0x000A;
+constexpr std::uint16_t kCodePage = 0x0042;
+constexpr std::uint16_t kFont = 0x0031;
+constexpr std::uint16_t kCellFormat = 0x0043;
+constexpr std::uint16_t kNumberFormat = 0x001E;
+constexpr char kGeneral[] = "General";
+constexpr std::uint16_t kWindows1252 = 1252;
+constexpr char kFontName[] = "Arial";
+constexpr std::uint16_t kFontHeight = 200;  // twips: 10 points
 constexpr std::size_t kMaxLabel = 255;
 constexpr std::size_t kFlushSize = 64 * 1024;
 
@@ -69,6 +77,28 @@ void TRbXlsRecordWriter::BeginSheet() {
   WriteWord(0x0010);
   WriteWord(0);
   Flush();
+  // The labels' code page, and the one font, number format and cell format that every cell
+  // refers to (its attribute bytes are 0): readers that go by the records find the labels'
+  // characters and the cells' format instead of guessing them (a cell format without its
+  // number format makes numbers read as text).
+  BeginRecord(kCodePage, 2);
+  WriteWord(kWindows1252);
+  Flush();
+  const auto nameLength = static_cast<std::int64_t>(sizeof kFontName - 1);
+  BeginRecord(kFont, 5 + nameLength);
+  WriteWord(kFontHeight);
+  WriteWord(0);  // regular: not bold, italic, underlined or struck out
+  record_ += static_cast<char>(nameLength);
+  record_ += kFontName;
+  Flush();
+  const auto formatLength = static_cast<std::int64_t>(sizeof kGeneral - 1);
+  BeginRecord(kNumberFormat, 1 + formatLength);
+  record_ += static_cast<char>(formatLength);
+  record_ += kGeneral;
+  Flush();
+  BeginRecord(kCellFormat, 4);
+  record_.append(4, '\0');  // font 0, general number format, left to the reader's alignment
+  Flush();
   Commit();
   dimensionsAt_ = stream_.Position();
   rowExtent_ = columnExtent_ = 0;
@@ -104,11 +134,13 @@ void TRbXlsRecordWriter::WriteCellHeader(std::int64_t number, std::int64_t lengt
 }
 
 void TRbXlsRecordWriter::WriteInteger(std::int64_t row, std::int64_t column, std::int32_t value) {
-  WriteCellHeader(kInteger, 11, row, column);
-  unsigned char bytes[4];
-  const auto u = static_cast<std::uint32_t>(value);
-  for (int i = 0; i < 4; ++i) bytes[i] = static_cast<unsigned char>(u >> (8 * i));
-  record_.append(reinterpret_cast<const char*>(bytes), 4);
+  // The integer cell holds 16 bits without sign; any other value is a number cell, exactly.
+  if (value < 0 || value > 0xFFFF) {
+    WriteNumber(row, column, value);
+    return;
+  }
+  WriteCellHeader(kInteger, 9, row, column);
+  WriteWord(value);
   Flush();
 }
 
@@ -122,11 +154,15 @@ void TRbXlsRecordWriter::WriteNumber(std::int64_t row, std::int64_t column, doub
   Flush();
 }
 
-void TRbXlsRecordWriter::WriteLabel(std::int64_t row, std::int64_t column, const std::string& text) {
+bool TRbXlsRecordWriter::WriteLabel(std::int64_t row, std::int64_t column, const std::string& text) {
   std::string bytes = Utf8ToCp1252(text);
   if (bytes.size() > kMaxLabel) bytes.resize(kMaxLabel);
+  // Whatever reads back differently from the text's start was replaced.
+  const std::string kept = Cp1252ToUtf8(bytes);
+  const bool whole = text.compare(0, kept.size(), kept) == 0;
   WriteCellHeader(kLabel, 8 + static_cast<std::int64_t>(bytes.size()), row, column);
   record_ += static_cast<char>(bytes.size());
   record_ += bytes;
   Flush();
+  return whole;
 }

@@ -1,10 +1,10 @@
 #pragma once
 // Writes a worksheet as a plain stream of spreadsheet records (no container): a beginning
-// record, a dimensions record, integer, number and label cells, and an end record. Every record
-// is a 16-bit record number, a 16-bit data length and the data, all little-endian. Labels are
-// written in the Windows-1252 code page (the format has no code page record; readers assume
-// it). The writer keeps the extents of the cells it wrote and puts them into the dimensions
-// record when the sheet is finished.
+// record, a code-page record (Windows-1252), one font, number-format and cell-format record, a dimensions
+// record, integer, number and label cells, and an end record. Every record is a 16-bit record
+// number, a 16-bit data length and the data, all little-endian. Labels are written in the
+// Windows-1252 code page. The writer keeps the extents of the cells it wrote and puts them into
+// the dimensions record when the sheet is finished.
 #include <cstdint>
 #include <string>
 
@@ -14,11 +14,14 @@ class TRbXlsRecordWriter {
 public:
   // Cells of a sheet: rows 0..65535, columns 0..255.
   static constexpr int MaxColumns = 256;
+  // The rows a sheet holds with its extent in the dimensions record (one past the last row,
+  // 16 bits).
+  static constexpr int MaxRows = 65535;
 
   explicit TRbXlsRecordWriter(TStream& stream) : stream_(stream) {}
 
-  // The beginning record and a dimensions record with zero extents; remembers where the
-  // dimensions record is.
+  // The beginning, code-page, font and cell-format records and a dimensions record with zero
+  // extents; remembers where the dimensions record is.
   void BeginSheet();
   // Rewrites the dimensions record with the extents written so far, then appends the end
   // record. The stream is left at its end.
@@ -26,10 +29,12 @@ public:
 
   // Raise ERangeError when a value does not fit 16 bits.
   void WriteRecordHeader(std::int64_t number, std::int64_t length);
+  // 0..65535 as an integer cell (16 bits, as readers take it), other values as number cells.
   void WriteInteger(std::int64_t row, std::int64_t column, std::int32_t value);
   void WriteNumber(std::int64_t row, std::int64_t column, double value);
-  // UTF-8 text, converted to Windows-1252 and cut to its first 255 characters.
-  void WriteLabel(std::int64_t row, std::int64_t column, const std::string& text);
+  // UTF-8 text, converted to Windows-1252 and cut to its first 255 characters. Answers false
+  // when a character of the written part has no Windows-1252 form (it is written as "?").
+  bool WriteLabel(std::int64_t row, std::int64_t column, const std::string& text);
 
   // Writes the records collected so far to the stream (done by itself in large blocks, and at
   // the end of the sheet).

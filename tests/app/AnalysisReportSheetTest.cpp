@@ -84,4 +84,32 @@ TEST_F(AnalysisReportSheetTest, AHiddenPictureLeavesNoHeading) {
     for (const char* text : c.absent) EXPECT_FALSE(Has(labels, text)) << n << " unexpected " << text;
   }
 }
+// The sample's notes reach the sheet whole, every line of them; a product name with letters
+// the file cannot hold is written with "?" for them, and the export says so once, naming the
+// field.
+TEST_F(AnalysisReportSheetTest, NotesArriveWholeAndLostLettersAreReportedOnce) {
+  const int id = FlowFunction();
+  std::string notes;
+  for (int i = 1; i <= 12; ++i)
+    notes += (i > 1 ? "\r\n" : "") + std::string("Note line ") + std::to_string(i) + " of the lot, kept dry at 21 \xC2\xB0" "C";
+  Db().Execute("UPDATE [Sample Information] SET Notes = :N, ProductName = :P WHERE SampleID = :I",
+               {notes, std::string("Kalkstein \xCF\x83-\xCE\xA9"), id});
+  dialogs.AnswerMessage(mrOk);
+  const auto cells = Export(Request(id, 0, false), "notes.xls");
+  const auto messages = dialogs.Messages();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].find("Product Name"), std::string::npos) << messages[0];
+  EXPECT_NE(messages[0].find("Kalkstein \xCF\x83-\xCE\xA9"), std::string::npos) << messages[0];
+  if (!cells) GTEST_SKIP() << "python3-xlrd is not installed";
+  std::string sheetText;
+  for (const std::string& label : Labels(*cells)) sheetText += label + " ";
+  for (int i = 1; i <= 12; ++i) {
+    const std::string line = "Note line " + std::to_string(i) + " of the lot";
+    EXPECT_NE(sheetText.find(line), std::string::npos) << line;
+  }
+  EXPECT_NE(sheetText.find("Kalkstein ?-?"), std::string::npos);
+  // Gnumeric reads the same labels at the same places.
+  if (xlstest::SsconvertAvailable())
+    EXPECT_EQ(xlstest::LabelsSsconvertMisses(dir / "notes.xls", *cells), std::vector<std::string>{});
+}
 }  // namespace

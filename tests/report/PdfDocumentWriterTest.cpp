@@ -2,6 +2,8 @@
 // their encodings and descriptors, the information object, and fonts that cannot be measured.
 #include <gtest/gtest.h>
 
+#include <zlib.h>
+
 #include "DateUtils.h"
 #include "Exceptions.h"
 #include "PdfTestSupport.h"
@@ -77,6 +79,36 @@ TEST(PdfDocumentWriter, ContentLengthsAreExact) {
     EXPECT_EQ(text.find("endstream"), data + length) << object;
     EXPECT_EQ(text.substr(data, 12), "0.50 w\r\nBT\r\n");
   }
+}
+
+TEST(PdfDocumentWriter, CompressedContentsInflateToTheSameOperatorsWithExactLengths) {
+  const std::string plain = WriteDocument(TwoPagesOneFont());
+  TRbPdfDocument doc = TwoPagesOneFont();
+  doc.Compress = true;
+  const std::string pdf = WriteDocument(doc);
+  const Xref x = ReadXref(pdf);
+  const Xref px = ReadXref(plain);
+  for (int object : {5, 7}) {
+    SCOPED_TRACE(object);
+    const std::string text = ObjectText(pdf, x, object);
+    ASSERT_EQ(text.find("<< /Length "), text.find("\r\n") + 2);
+    EXPECT_NE(text.find(" /Filter /FlateDecode >>\r\nstream\r\n"), std::string::npos);
+    const std::size_t length = std::stoul(text.substr(text.find("/Length ") + 8));
+    const auto data = text.find("stream\r\n") + 8;
+    EXPECT_EQ(text.find("\r\nendstream"), data + length);
+    std::string inflated(4096, '\0');
+    uLongf size = inflated.size();
+    ASSERT_EQ(uncompress(reinterpret_cast<Bytef*>(inflated.data()), &size,
+                         reinterpret_cast<const Bytef*>(text.data() + data), length),
+              Z_OK);
+    inflated.resize(size);
+    const std::string original = ObjectText(plain, px, object);
+    const auto from = original.find("stream\r\n") + 8;
+    EXPECT_EQ(inflated, original.substr(from, original.find("endstream") - from));
+  }
+  // Every other object is written as before, at offsets that count the binary data.
+  EXPECT_EQ(ObjectText(pdf, x, 8), ObjectText(plain, px, 8));
+  EXPECT_EQ(x.Size, px.Size);
 }
 
 TEST(PdfDocumentWriter, EmptyReportHasOnlyBtAndEt) {

@@ -110,6 +110,20 @@ TEST(PdfFilter, RightAndCentredTextShiftByItsWidth) {
   EXPECT_EQ(run.Page(0).TextLines[5], " 1 0 0 1 19 774 Tm (abc) Tj");  // (38 - 12) * 0.75
 }
 
+TEST(PdfFilter, UnderlinedTextGetsALineBelowItsBaselineAsWideAsTheText) {
+  PdfRun run;  // "abc" is 24 pixels wide with the fixed measurer: 18 points
+  run.filter.PutText(Font("Arial", 10, fsUnderline, 1, clRed), clBlack, 100, 200, taLeftJustify, "abc");
+  run.filter.PutText(Font("Arial", 10, fsUnderline), clBlack, 100, 200, taRightJustify, "abc");
+  run.filter.PutText(Font("Arial", 10), clBlack, 100, 300, taLeftJustify, "plain");
+  run.Finish();
+  // The baseline at 774 (the text line), the line 0.106 em below it, 0.073 em thick.
+  EXPECT_EQ(run.Page(0).GraphicsLines,
+            (std::vector<std::string>{"q 0.73 w 0 J 1.00 0.00 0.00 RG 28.50 772.94 m 46.50 772.94 l S Q",
+                                      "q 0.73 w 0 J 0.00 0.00 0.00 RG 10.50 772.94 m 28.50 772.94 l S Q"}));
+  // The text is written as before.
+  EXPECT_EQ(run.Page(0).TextLines[2], " 1 0 0 1 28 774 Tm (abc) Tj");
+}
+
 TEST(PdfFilter, TextIsCountedInTheFontsCodePage) {
   PdfRun run;
   const std::string privet = "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 20\xC2\xB0";

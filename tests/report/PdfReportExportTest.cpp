@@ -15,6 +15,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 
 #include "Bitmap.h"
@@ -28,6 +29,7 @@
 #include "RbLabel.h"
 #include "PdfTestSupport.h"
 #include "RbPDFDocumentFilter.h"
+#include "RbPDFFilter.h"
 #include "RbPrinter.h"
 #include "RbShape.h"
 #include "UiTestEnvironment.h"
@@ -143,7 +145,7 @@ protected:
     band->SetName("Title");
     band->SetParent(report);
     band->SetBandType(rbTitle);
-    band->Size().SetHeight(800);
+    band->Size().SetHeight(900);
     auto place = [](TRbPrintable* control, double left, double top, double width, double height) {
       control->Size().Set(TRbPrintableSize::LeftIx, left);
       control->Size().Set(TRbPrintableSize::TopIx, top);
@@ -166,6 +168,11 @@ protected:
     };
     label("Heading", "Flow function report", 14, 1, 0);
     label("Russian", "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 20 \xC2\xB0" "C", 12, 204, 150);
+    label("Product", "Kalkstein \xCF\x83-\xCE\xA9 \xC5\x81\xC3\xB3" "d\xC5\xBA \xE4\xB8\xAD", 12, 1, 770);
+    TRbLabel* underlined = label("Underlined", "Section title", 12, 1, 540);
+    TFont underlinedFont = underlined->Font();
+    underlinedFont.Style = fsUnderline;
+    underlined->SetFont(underlinedFont);
     TRbLabel* shaded = label("Shaded", "Wall friction", 10, 1, 650);
     shaded->SetTransparent(false);
     shaded->SetColor(clYellow);
@@ -184,6 +191,9 @@ protected:
     picture->SetGraphic(TwoColourPicture().get());
     picture->SetStretch(true);
     place(picture, 600, 300, 400, 200);
+    // The form asks for compressed page contents, as the program's report forms do.
+    auto* pdf = new TRbPDFFilter(&owner);
+    pdf->CompressionOn = true;
     return report;
   }
 
@@ -243,6 +253,54 @@ TEST_F(PdfReportExport, TextSitsWhereThePreviewShowsIt) {
     EXPECT_NEAR(got.Top, want.Top, 2);
     EXPECT_NEAR(got.Right, want.Right, 3);
   }
+}
+
+TEST_F(PdfReportExport, PageContentsAreDeflatedAsTheFormAsks) {
+  std::ifstream in(pdf_, std::ios::binary);
+  const std::string pdf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(pdf.find("/Filter /FlateDecode >>\r\nstream\r\n"), std::string::npos);
+  EXPECT_EQ(pdf.find(" Tj"), std::string::npos) << "a text operator stands in the file uncompressed";
+}
+
+TEST_F(PdfReportExport, CharactersOutsideTheCodePageAreShownWithEmbeddedUnicodeFonts) {
+  if (!Have("pdftotext") || !Have("pdffonts")) GTEST_SKIP() << "poppler-utils are not installed";
+  const Output text = Exec("pdftotext '" + pdf_ + "' -");
+  EXPECT_NE(text.Text.find("Kalkstein \xCF\x83-\xCE\xA9 \xC5\x81\xC3\xB3" "d\xC5\xBA"), std::string::npos) << text.Text;
+  EXPECT_NE(text.Text.find("\xE4\xB8\xAD"), std::string::npos) << text.Text;
+  EXPECT_EQ(text.Text.find("Kalkstein ?"), std::string::npos) << text.Text;
+  // The subsets are embedded with a map to Unicode: "emb sub uni" all "yes".
+  const Output fonts = Exec("pdffonts '" + pdf_ + "'");
+  int cid = 0;
+  std::istringstream lines(fonts.Text);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.find("CID TrueType") == std::string::npos) continue;
+    ++cid;
+    EXPECT_NE(line.find("Identity-H       yes yes yes"), std::string::npos) << line;
+    EXPECT_EQ(line.find('+'), 6u) << line;
+  }
+  EXPECT_GE(cid, 1) << fonts.Text;
+  const Output check = Exec("qpdf --check '" + pdf_ + "'");
+  EXPECT_EQ(check.Status, 0) << check.Text;
+}
+
+TEST_F(PdfReportExport, AnUnderlineIsALineUnderTheTextAsInThePreview) {
+  if (rendered_.isNull()) GTEST_SKIP() << "poppler-utils are not installed";
+  // The underlined label's cell: 54 to 64 mm below the top margin, 25 mm from the left.
+  const QRect area(90, 315, 460, 45);
+  const Box want = Find(preview_, area, IsDark), got = Find(rendered_, area, IsDark);
+  ASSERT_FALSE(want.Empty());
+  ASSERT_FALSE(got.Empty());
+  EXPECT_NEAR(got.Bottom, want.Bottom, 2);
+  EXPECT_NEAR(got.Left, want.Left, 1);
+  EXPECT_NEAR(got.Right, want.Right, 3);
+  // A row near the bottom is dark from the text's left edge to its right edge.
+  int longest = 0;
+  for (int y = got.Bottom - 3; y <= got.Bottom; ++y) {
+    int run = 0;
+    for (int x = got.Left; x <= got.Right; ++x) run += IsDark(rendered_.pixelColor(x, y)) ? 1 : 0;
+    longest = std::max(longest, run);
+  }
+  EXPECT_GE(longest, (got.Right - got.Left + 1) * 9 / 10);
 }
 
 TEST_F(PdfReportExport, ShapesAndThePictureCoverThePreviewsPixels) {

@@ -6,7 +6,12 @@
 #include <filesystem>
 
 #include "DataSet.h"
+#include "Metafile.h"
+#include "RbError.h"
+#include "RbImage.h"
+#include "RbPrinter.h"
 #include "RbRichText.h"
+#include "RbUnits.h"
 #include "RbXLSFilter.h"
 #include "ReportFixture.h"
 
@@ -83,6 +88,41 @@ TEST_F(RichTextReport, ALongTextGrowsTheBandByFiftyAndContinuesOnTheNextPage) {
   EXPECT_EQ(sheets[1][0].second, printer->VertPos(100));
 }
 
+TEST_F(RichTextReport, ATextOfManyPagesPrintsEveryLineOnceToItsEnd) {
+  TRbBand* detail = Band(rbDetail, "Detail", 200);
+  Rich(detail, 200);
+  Band(rbSummary, "After", 20);
+  RunNotes({Lines(1, 90)});
+  const auto sheets = Texts();
+  EXPECT_GE(sheets.size(), 4u);
+  std::vector<std::string> all;
+  for (const auto& sheet : sheets)
+    for (const auto& [text, y] : sheet) all.push_back(text);
+  EXPECT_EQ(all, [] {
+    std::vector<std::string> expected;
+    for (int i = 1; i <= 90; ++i) expected.push_back("line " + std::to_string(i));
+    return expected;
+  }());
+  // The band after it follows on the last page.
+  EXPECT_NE(std::find_if(trace.begin(), trace.end(),
+                         [&](const std::string& line) {
+                           return line.rfind("After@" + std::to_string(sheets.size()) + ":", 0) == 0;
+                         }),
+            trace.end());
+}
+
+TEST_F(RichTextReport, ALineThatFitsNoPageIsReportedNotDropped) {
+  TRbBand* detail = Band(rbDetail, "Detail", 200);
+  auto* rich = Rich(detail, 200);
+  rich->Font.SetSize(400);  // one line is taller than the page's printable height
+  try {
+    RunNotes({Lines(1, 3)});
+    FAIL() << "the text was dropped without a word";
+  } catch (const ERbError& e) {
+    EXPECT_STREQ(e.what(), "The text of notes cannot continue: its next line does not fit on an empty page");
+  }
+}
+
 TEST_F(RichTextReport, GrowthStopsAtTheFirstStepThatHoldsTheText) {
   TRbBand* detail = Band(rbDetail, "Detail", 100);
   Rich(detail, 100);
@@ -133,6 +173,54 @@ TEST_F(RichTextReport, ExportedPicturesAreNamedAfterTheControlAndACounter) {
     EXPECT_EQ(filter.names, (std::vector<std::string>{"notes_0", "notes_1"}));
   }
   std::filesystem::remove(path);
+}
+
+TEST_F(RichTextReport, ExportedPicturesHaveTheControlsSizeInEveryLocale) {
+  struct Picture {
+    double stored[4];
+    int width, height, expectedWidth, expectedHeight;
+  };
+  class Pictures : public TRbXLSFilter {
+  public:
+    using TRbXLSFilter::TRbXLSFilter;
+    void PutGraphic(TRbPrintable* control, double, double) override {
+      const auto* image = dynamic_cast<TRbImage*>(control);
+      ASSERT_NE(image, nullptr);
+      const TGraphic* graphic = image->Picture().Graphic();
+      ASSERT_NE(graphic, nullptr);
+      const TRbPrinter& printer = *OwnerReport->ReportPrinter();
+      const auto& size = image->Size();
+      got.push_back({{size.Stored(0), size.Stored(1), size.Stored(2), size.Stored(3)},
+                     graphic->Width(),
+                     graphic->Height(),
+                     printer.HorzSize(size.Stored(TRbPrintableSize::WidthIx)),
+                     printer.VertSize(size.Stored(TRbPrintableSize::HeightIx))});
+    }
+    std::vector<Picture> got;
+  };
+  const bool saved = MeasureInInches();
+  TRbBand* detail = Band(rbDetail, "Detail", 100);
+  auto* rich = Rich(detail, 150);
+  const std::string path = (std::filesystem::temp_directory_path() / "sarnix_rich_size.xls").string();
+  // The picture takes its units from the locale when it is made.
+  for (const bool inches : {false, true}) {
+    SCOPED_TRACE(inches ? "inches" : "millimetres");
+    MeasureInInches() = inches;
+    Pictures filter(path);
+    filter.OwnerReport = report;
+    report->ExportFilter = &filter;
+    report->Exporting = true;
+    RunNotes({""});
+    report->Exporting = false;
+    report->ExportFilter = nullptr;
+    ASSERT_FALSE(filter.got.empty());
+    const Picture& p = filter.got.back();
+    EXPECT_EQ(std::vector<double>(p.stored, p.stored + 4), rich->Size().StoredValues());
+    EXPECT_NEAR(p.width, p.expectedWidth, 1);
+    EXPECT_NEAR(p.height, p.expectedHeight, 1);
+  }
+  std::filesystem::remove(path);
+  MeasureInInches() = saved;
 }
 
 TEST_F(RichTextReport, ExpandedHeightCoversTheTextAndStopsAtThePrintableHeight) {

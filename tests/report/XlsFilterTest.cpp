@@ -91,9 +91,13 @@ std::vector<std::string> ReadBack(const std::string& path) {
   return *cells;
 }
 
+// Read back by python3-xlrd (every cell) and by ssconvert (every label at its place).
 void ExpectReadBack(const std::string& path, const std::vector<std::string>& cells) {
   if (xlstest::XlrdAvailable()) {
     EXPECT_EQ(ReadBack(path), cells) << "read back by python3-xlrd";
+  }
+  if (xlstest::SsconvertAvailable()) {
+    EXPECT_EQ(xlstest::LabelsSsconvertMisses(path, cells), std::vector<std::string>{}) << "read by ssconvert";
   }
 }
 
@@ -125,9 +129,17 @@ public:
   std::string path = TempFile(::testing::UnitTest::GetInstance()->current_test_info()->name());
 };
 
-const std::string kEmptyFile = std::string("\x09\x08\x06\x00\x00\x00\x10\x00\x00\x00", 10) +
-                               std::string("\x00\x02\x0A\x00", 4) + std::string(10, '\0') +
+// Beginning, code page 1252, the font (10 points, regular, "Arial"), the number format
+// "General" and the cell format every cell refers to, then the dimensions record.
+const std::string kHeader = std::string("\x09\x08\x06\x00\x00\x00\x10\x00\x00\x00", 10) +
+                            std::string("\x42\x00\x02\x00\xE4\x04", 6) +
+                            std::string("\x31\x00\x0A\x00\xC8\x00\x00\x00\x05" "Arial", 14) +
+                            std::string("\x1E\x00\x08\x00\x07" "General", 12) +
+                            std::string("\x43\x00\x04\x00\x00\x00\x00\x00", 8);
+const std::string kEmptyFile = kHeader + std::string("\x00\x02\x0A\x00", 4) + std::string(10, '\0') +
                                std::string("\x0A\x00\x00\x00", 4);
+// Records before the dimensions record and before the first cell.
+constexpr std::size_t kDims = 5, kCell = 6;
 
 }  // namespace
 
@@ -142,7 +154,7 @@ TEST(XlsFilter, Identity) {
   EXPECT_FALSE(filter.Concatenate);
 }
 
-TEST_F(XlsFile, AReportWithoutTextsHoldsOnlyTheThreeFixedRecords) {
+TEST_F(XlsFile, AReportWithoutTextsHoldsOnlyTheFixedRecords) {
   OnePage({});
   EXPECT_EQ(FileBytes(path), kEmptyFile);
   ExpectReadBack({});
@@ -151,14 +163,14 @@ TEST_F(XlsFile, AReportWithoutTextsHoldsOnlyTheThreeFixedRecords) {
 TEST_F(XlsFile, TextsBecomeNumbersAndLabelsOnTheGridWithTheTrueExtents) {
   const auto records = OnePage({{100, 200, "Sample"}, {400, 200, "1,234.5"}, {100, 260, "abc"},
                                 {400, 260, "12 %"}, {100, 320, "1e"}, {400, 320, "-2.5E3"}});
-  ASSERT_EQ(records.size(), 9u);
+  ASSERT_EQ(records.size(), kCell + 7);
   EXPECT_EQ(records[0].number, 0x0809);
-  EXPECT_EQ(records[1].number, 0x0200);
+  EXPECT_EQ(records[kDims].number, 0x0200);
   // First row 0, three rows, first column 0, two columns, reserved 0.
-  EXPECT_EQ(records[1].data, std::string("\x00\x00\x03\x00\x00\x00\x02\x00\x00\x00", 10));
-  EXPECT_EQ(records[3].number, 3);
-  EXPECT_EQ(records[3].data.size(), 15u);
-  EXPECT_EQ(records[3].data.substr(4, 3), std::string(3, '\0'));
+  EXPECT_EQ(records[kDims].data, std::string("\x00\x00\x03\x00\x00\x00\x02\x00\x00\x00", 10));
+  EXPECT_EQ(records[kCell + 1].number, 3);
+  EXPECT_EQ(records[kCell + 1].data.size(), 15u);
+  EXPECT_EQ(records[kCell + 1].data.substr(4, 3), std::string(3, '\0'));
   EXPECT_EQ(records.back().number, 0x000A);
   const std::vector<std::string> cells{"0 0 l Sample", "0 1 n 1234.5", "1 0 l abc",
                                        "1 1 l 12 %",   "2 0 l 1e",     "2 1 n -2500"};
@@ -169,11 +181,11 @@ TEST_F(XlsFile, TextsBecomeNumbersAndLabelsOnTheGridWithTheTrueExtents) {
 TEST_F(XlsFile, LabelsAreWindows1252CutTo255Characters) {
   const std::string longText = std::string(254, 'x') + "\xC2\xB0" + "yz";  // 257 characters
   const auto records = OnePage({{100, 200, "20 \xC2\xB0" "C"}, {100, 260, longText}});
-  ASSERT_EQ(records.size(), 5u);
-  EXPECT_EQ(records[2].data.substr(7), std::string("\x05" "20 \xB0" "C", 6));
-  ASSERT_EQ(records[3].data.size(), 8u + 255u);
-  EXPECT_EQ(static_cast<unsigned char>(records[3].data[7]), 255);
-  EXPECT_EQ(records[3].data.substr(8), std::string(254, 'x') + "\xB0");
+  ASSERT_EQ(records.size(), kCell + 3);
+  EXPECT_EQ(records[kCell].data.substr(7), std::string("\x05" "20 \xB0" "C", 6));
+  ASSERT_EQ(records[kCell + 1].data.size(), 8u + 255u);
+  EXPECT_EQ(static_cast<unsigned char>(records[kCell + 1].data[7]), 255);
+  EXPECT_EQ(records[kCell + 1].data.substr(8), std::string(254, 'x') + "\xB0");
   ExpectReadBack({"0 0 l 20 \xC2\xB0" "C", "1 0 l " + std::string(254, 'x') + "\xC2\xB0"});
 }
 
@@ -210,9 +222,9 @@ TEST_F(XlsFile, APageWiderThan256ColumnsIsRefusedWithAClearError) {
   wide.FinishPage();
   wide.EndExport();
   const auto records = Records(FileBytes(path));
-  ASSERT_EQ(records.size(), 259u);
-  EXPECT_EQ(Word(records[1].data, 6), 256);
-  EXPECT_EQ(Word(records[257].data, 2), 255);
+  ASSERT_EQ(records.size(), kCell + 257);
+  EXPECT_EQ(Word(records[kDims].data, 6), 256);
+  EXPECT_EQ(Word(records[kCell + 255].data, 2), 255);
   if (xlstest::XlrdAvailable()) {
     EXPECT_EQ(ReadBack(path).size(), 256u);
   }
@@ -237,6 +249,7 @@ TEST_F(XlsFile, WriteCellKindsAndRangeErrors) {
   TRbXLSFilter filter(path);
   filter.BeginExport(2100, 2970, Font10());
   filter.WriteCell(1, 2, "-7", 3);
+  filter.WriteCell(1, 1, "65535", 2);
   filter.WriteCell(4, 0, "ignored", 0);
   filter.WriteCell(0, 0, "ignored", 0);
   filter.WriteCell(3, 65535, "last row", 0);
@@ -246,14 +259,92 @@ TEST_F(XlsFile, WriteCellKindsAndRangeErrors) {
   EXPECT_THROW(filter.WriteRecordHeader(0, 65536), ERangeError);
   filter.EndExport();
   const auto records = Records(FileBytes(path));
-  ASSERT_EQ(records.size(), 5u);
-  EXPECT_EQ(records[2].number, 2);
-  EXPECT_EQ(records[2].data, std::string("\x02\x00\x03\x00\x00\x00\x00\xF9\xFF\xFF\xFF", 11));
-  EXPECT_EQ(records[3].number, 4);
-  EXPECT_EQ(Word(records[3].data, 0), 65535);
+  ASSERT_EQ(records.size(), kCell + 4);
+  // Readers take the integer cell as 16 bits without sign: -7 goes as the number -7.
+  EXPECT_EQ(records[kCell].number, 3);
+  EXPECT_EQ(CellsOf({records[kCell]}), std::vector<std::string>{"2 3 n -7"});
+  EXPECT_EQ(records[kCell + 1].number, 2);
+  EXPECT_EQ(records[kCell + 1].data, std::string("\x01\x00\x02\x00\x00\x00\x00\xFF\xFF", 9));
+  EXPECT_EQ(records[kCell + 2].number, 4);
+  EXPECT_EQ(Word(records[kCell + 2].data, 0), 65535);
   // Rows up to 65535 and columns up to 3 written.
-  EXPECT_EQ(Word(records[1].data, 2), 65535);
-  EXPECT_EQ(Word(records[1].data, 6), 4);
+  EXPECT_EQ(Word(records[kDims].data, 2), 65535);
+  EXPECT_EQ(Word(records[kDims].data, 6), 4);
+}
+
+TEST_F(XlsFile, EveryCellKindIsReadByOtherReaders) {
+  {
+    TRbXLSFilter filter(path);
+    filter.BeginExport(2100, 2970, Font10());
+    filter.WriteCell(1, 0, "7", 0);
+    filter.WriteCell(1, 1, "-7", 3);
+    filter.WriteCell(2, 0, "2.5", 1);
+    filter.WriteCell(3, 0, "kg/m\xC2\xB3", 2);
+    filter.WriteCell(3, 1, "\xC3\x84rger \xE2\x82\xAC 5 \xC2\xB5m", 0);
+    filter.EndExport();
+  }
+  ExpectReadBack({"0 0 n 7", "0 1 n 2.5", "0 2 l kg/m\xC2\xB3", "1 0 l \xC3\x84rger \xE2\x82\xAC 5 \xC2\xB5m",
+                  "1 3 n -7"});
+}
+
+TEST_F(XlsFile, LabelsWithCharactersTheFileCannotHoldWarnOnceNamingTheField) {
+  TRbXLSFilter filter(path);
+  filter.BeginExport(2100, 2970, Font10());
+  filter.StartPage();
+  filter.PutText(Font10(), clBlack, 100, 200, taLeftJustify, "Density:");
+  filter.PutText(Font10(), clBlack, 400, 200, taLeftJustify, "kg/m\xC2\xB3");
+  filter.PutText(Font10(), clBlack, 100, 260, taLeftJustify, "Product:");
+  filter.PutText(Font10(), clBlack, 400, 260, taLeftJustify, "Kalkstein \xCF\x83-\xCE\xA9");
+  filter.PutText(Font10(), clBlack, 100, 320, taLeftJustify, "Batch:");
+  filter.PutText(Font10(), clBlack, 400, 320, taLeftJustify, "\xC5\x81\xC3\xB3" "d\xC5\xBA \xE4\xB8\xAD");
+  filter.FinishPage();
+  filter.EndExport();
+  // The rest of each label is written; the first field that lost characters is named.
+  EXPECT_EQ(filter.Warning(),
+            "The spreadsheet file cannot hold every character of Product (\"Kalkstein \xCF\x83-\xCE\xA9\"); "
+            "they were written as \"?\"");
+  ExpectReadBack({"0 0 l Density:", "0 1 l kg/m\xC2\xB3", "1 0 l Product:", "1 1 l Kalkstein ?-?", "2 0 l Batch:",
+                  "2 1 l ?\xC3\xB3" "d? ?"});
+
+  TRbXLSFilter whole(path);
+  whole.BeginExport(2100, 2970, Font10());
+  whole.StartPage();
+  whole.PutText(Font10(), clBlack, 100, 200, taLeftJustify, "20 \xC2\xB0" "C \xE2\x82\xAC");
+  whole.FinishPage();
+  whole.EndExport();
+  EXPECT_EQ(whole.Warning(), "");
+}
+
+TEST_F(XlsFile, AnExportBeyondTheSheetsRowsIsRefusedBeforeItsPageIsWritten) {
+  struct Case {
+    int lines;
+    bool fits;
+  };
+  for (const Case& c : {Case{65535, true}, Case{65536, false}, Case{70000, false}}) {
+    SCOPED_TRACE(c.lines);
+    TRbXLSFilter filter(path);
+    filter.BeginExport(2100, 2970, Font10());
+    filter.StartPage();
+    for (int i = 0; i < c.lines; ++i) filter.PutText(Font10(), clBlack, 100, 10.0 + 10.0 * i, taLeftJustify, "x");
+    if (c.fits) {
+      filter.FinishPage();
+      filter.EndExport();
+      const auto records = Records(FileBytes(path));
+      ASSERT_EQ(records.size(), kCell + 65535 + 1);
+      EXPECT_EQ(Word(records[kDims].data, 2), 65535);
+      EXPECT_EQ(Word(records[kCell + 65534].data, 0), 65534);
+      continue;
+    }
+    try {
+      filter.FinishPage();
+      FAIL() << "an export of " << c.lines << " rows was written";
+    } catch (const ERbError& e) {
+      EXPECT_EQ(std::string(e.what()), "The export needs " + std::to_string(c.lines) +
+                                           " rows; a spreadsheet file holds at most 65,535 rows");
+    }
+    filter.EndExport();
+    EXPECT_EQ(FileBytes(path), kEmptyFile);
+  }
 }
 
 TEST(XlsFilterComponent, ListsTheFilterWhileAnyFormCarriesOne) {
@@ -335,8 +426,8 @@ TEST_F(XlsReport, ARunWritesItsLinesAndKeepsTheRowInTheFunctions) {
                                        "2 0 n 1",       "2 1 n 20", "3 0 n 2", "3 1 n 30"};
   const auto records = Records(FileBytes(path));
   EXPECT_EQ(CellsOf(records), cells);
-  EXPECT_EQ(Word(records[1].data, 2), 4);
-  EXPECT_EQ(Word(records[1].data, 6), 2);
+  EXPECT_EQ(Word(records[kDims].data, 2), 4);
+  EXPECT_EQ(Word(records[kDims].data, 6), 2);
   ExpectReadBack(path, cells);
 }
 
@@ -372,7 +463,7 @@ TEST_F(XlsReport, ConcatenatedReportsContinueBelowTheHighestRow) {
       "4 0 l Samples", "5 0 n 1", "5 1 n 10", "6 0 n 1", "6 1 n 20", "7 0 n 2", "7 1 n 30"};
   const auto records = Records(FileBytes(path));
   EXPECT_EQ(CellsOf(records), cells);
-  EXPECT_EQ(Word(records[1].data, 2), 8);
+  EXPECT_EQ(Word(records[kDims].data, 2), 8);
   ExpectReadBack(path, cells);
 }
 
@@ -385,7 +476,7 @@ TEST_F(XlsReport, AConcatenatedFileLeftOpenIsFinishedWhenTheFilterGoes) {
   const auto records = Records(FileBytes(path));
   ASSERT_FALSE(records.empty());
   EXPECT_EQ(records.back().number, 0x000A);
-  EXPECT_EQ(Word(records[1].data, 2), 4);
+  EXPECT_EQ(Word(records[kDims].data, 2), 4);
 }
 
 namespace {
