@@ -57,6 +57,7 @@
 #include "RunStore.h"
 #include "TestSetup.h"
 #include "TestSetupWidgetView.h"
+#include "WorkAreaKeeper.h"
 
 namespace {
 
@@ -94,7 +95,10 @@ public:
 
 TMainForm::TMainForm(MainFormOptions options) : options_(std::move(options)) {
   SetName("SXMainForm");
+  // The program's main window, with its taskbar entry and minimise and maximise buttons.
+  SetBorderStyle(bsSizeable);
   resize(kInitialWidth, kInitialHeight);
+  new TWorkAreaKeeper(*this);
   widgets_ = std::make_unique<MainFormWidgets>(*this, *this);
   widgets_->Build("SXMainForm", kBuiltElsewhere);
   BuildMenuBar();

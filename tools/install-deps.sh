@@ -9,7 +9,7 @@ packages=(
   libpng-tools emf2svg
   qpdf poppler-utils
   python3-xlrd
-  xvfb xauth xdotool
+  xvfb xauth xdotool openbox
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -99,6 +99,30 @@ TEST_F(PlotCommandsWiringTest, APlotsLooksComeBackAtTheNextStartAndItsDefaultIte
   EXPECT_NE(Plot(5).Channel(0)->TraceLineWidth(), 4);
 }
 
+// The default files hold the lines as designed, whatever the window did to the companions
+// before they were written: Default Plot Settings keeps the flow-function lines drawn.
+TEST_F(PlotCommandsWiringTest, DefaultPlotSettingsKeepTheFlowFunctionLines) {
+  Start();
+  ASSERT_TRUE(form->Widgets().As<QAbstractButton>("rbtn_overpts1")->isChecked());
+  // Drawn over all points: the line companions 8 and 10 draw the two flow functions.
+  for (int companion : {8, 10}) EXPECT_TRUE(Plot(3).Channel(companion)->TraceVisible()) << companion;
+  Item("plt3def_bitem")->trigger();
+  for (int companion : {8, 10}) EXPECT_TRUE(Plot(3).Channel(companion)->TraceVisible()) << companion;
+  // Also after a start at which a drawing had hidden the companions before the files were written.
+  Stop();
+  ResetProgramState();
+  UseBaseDisplayUnitChoices();
+  std::filesystem::remove(TPlotCommands::UserFileName(SettingsFolder, 3));
+  Start();
+  for (int companion : {8, 10}) Plot(3).Channel(companion)->SetTraceVisible(false);
+  form->Plots()->Commands().LoadPlotFilesAtStart();
+  Item("plt3def_bitem")->trigger();
+  for (int companion : {8, 10}) EXPECT_TRUE(Plot(3).Channel(companion)->TraceVisible()) << companion;
+  // The stress plot's locus lines too.
+  Item("plt2def_bitem")->trigger();
+  EXPECT_TRUE(Plot(2).Channel(1)->TraceVisible());
+}
+
 TEST_F(PlotCommandsWiringTest, ALocusLineHiddenThroughItsCompanionStaysHiddenAfterARestart) {
   Start();
   // The stress plot draws locus 1's line through companion channel 1, not through master 0.
