@@ -202,8 +202,10 @@ void TPlotCommands::LoadPlotFilesAtStart() {
     try {
       const std::string design = DefaultFileName(folder_, tag);
       {
+        // A listed line is shown when the channel that draws it in the design is, whichever
+        // drawing of the flow-function lines is chosen now.
         DesignedLines designed(*plot);
-        GatherPlotLines(*plot);
+        ::GatherPlotLines(*plot, true, true);
         SaveGraphSettings(*plot, graph.Channels, design, true);
       }
       const std::string user = UserFileName(folder_, tag);

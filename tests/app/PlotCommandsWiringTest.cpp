@@ -100,25 +100,26 @@ TEST_F(PlotCommandsWiringTest, APlotsLooksComeBackAtTheNextStartAndItsDefaultIte
 }
 
 // The default files hold the lines as designed, whatever the window did to the companions
-// before they were written: Default Plot Settings keeps the flow-function lines drawn.
+// before they were written and whichever drawing of the flow-function lines is chosen:
+// Default Plot Settings keeps the flow-function lines drawn.
 TEST_F(PlotCommandsWiringTest, DefaultPlotSettingsKeepTheFlowFunctionLines) {
   Start();
-  ASSERT_TRUE(form->Widgets().As<QAbstractButton>("rbtn_overpts1")->isChecked());
-  // Drawn over all points: the line companions 8 and 10 draw the two flow functions.
-  for (int companion : {8, 10}) EXPECT_TRUE(Plot(3).Channel(companion)->TraceVisible()) << companion;
-  Item("plt3def_bitem")->trigger();
-  for (int companion : {8, 10}) EXPECT_TRUE(Plot(3).Channel(companion)->TraceVisible()) << companion;
-  // Also after a start at which a drawing had hidden the companions before the files were written.
-  Stop();
-  ResetProgramState();
-  UseBaseDisplayUnitChoices();
-  std::filesystem::remove(TPlotCommands::UserFileName(SettingsFolder, 3));
-  Start();
-  for (int companion : {8, 10}) Plot(3).Channel(companion)->SetTraceVisible(false);
+  // A drawing had hidden every line channel before the files were written at this start.
+  for (int c = 7; c <= 10; ++c) Plot(3).Channel(c)->SetTraceVisible(false);
   form->Plots()->Commands().LoadPlotFilesAtStart();
-  Item("plt3def_bitem")->trigger();
-  for (int companion : {8, 10}) EXPECT_TRUE(Plot(3).Channel(companion)->TraceVisible()) << companion;
+  const struct {
+    bool overPoints;
+    int drawing[2];  // the channels that draw the flow function and the time flow function
+  } cases[] = {{true, {8, 10}}, {false, {7, 9}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.overPoints ? "over all points" : "between points");
+    form->Widgets().As<QAbstractButton>("rbtn_overpts1")->setChecked(c.overPoints);
+    form->Widgets().As<QAbstractButton>("rbtn_btnpts1")->setChecked(!c.overPoints);
+    Item("plt3def_bitem")->trigger();
+    for (int channel : c.drawing) EXPECT_TRUE(Plot(3).Channel(channel)->TraceVisible()) << channel;
+  }
   // The stress plot's locus lines too.
+  Plot(2).Channel(1)->SetTraceVisible(false);
   Item("plt2def_bitem")->trigger();
   EXPECT_TRUE(Plot(2).Channel(1)->TraceVisible());
 }
