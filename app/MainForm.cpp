@@ -59,6 +59,7 @@
 #include "TestSetup.h"
 #include "UnsavedRunMark.h"
 #include "TestSetupWidgetView.h"
+#include "WorkAreaKeeper.h"
 
 namespace {
 
@@ -96,7 +97,10 @@ public:
 
 TMainForm::TMainForm(MainFormOptions options) : options_(std::move(options)) {
   SetName("SXMainForm");
+  // The program's main window, with its taskbar entry and minimise and maximise buttons.
+  SetBorderStyle(bsSizeable);
   resize(kInitialWidth, kInitialHeight);
+  new TWorkAreaKeeper(*this);
   widgets_ = std::make_unique<MainFormWidgets>(*this, *this);
   widgets_->Build("SXMainForm", kBuiltElsewhere);
   BuildMenuBar();

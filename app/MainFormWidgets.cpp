@@ -30,6 +30,10 @@
 
 namespace {
 
+// The least size of a plot once its pane has its first size: axes, a few grid lines and the
+// legend still read.
+constexpr QSize kLeastPlotSize(320, 220);
+
 QString Q(const char* text) { return QString::fromUtf8(text); }
 
 bool Is(const ControlEntry& e, const char* cls) { return std::string_view(e.Class) == cls; }
@@ -239,7 +243,8 @@ QWidget* MainFormWidgets::Make(const ControlEntry& e, QWidget* parent) {
     auto* plot = new TxXYPlot(&owner_, into);
     plot->SetName(e.Name);
     if (const PlotDesign* design = FindPlotDesign(e.Name)) DesignPlot(*plot, *design);
-    // Large enough to read: the tool window takes its first size from its contents.
+    // Large enough to read: the tool window takes its first size from its contents (the plot
+    // may shrink afterwards, see FinishToolWindows).
     plot->setMinimumSize(640, 420);
     return plot;
   }
@@ -374,6 +379,10 @@ void MainFormWidgets::FinishToolWindows() {
   for (auto& [window, dock] : pendingWindows_) {
     const QSize size = window->Client()->layout() ? window->Client()->layout()->sizeHint() : QSize(200, 100);
     window->SetClientAreaSize(size.width(), size.height());
+    // Once the pane has its first size, a plot gives way before its command bar and boxes do:
+    // on a small sheet the plot shrinks and the bar stays in sight.
+    for (QWidget* child : window->Client()->findChildren<QWidget*>())
+      if (dynamic_cast<TxXYPlot*>(child)) child->setMinimumSize(kLeastPlotSize);
     if (dock) window->SetCurrentDock(dock);
     KeepPaneAtLeastItsContents(*window);
   }

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include <QLayout>
+#include <QWidget>
+
 #include "DatasetHelpers.h"
 #include "EdgeAlign.h"
 #include "Exceptions.h"
@@ -11,6 +14,7 @@
 #include "PlotAxis.h"
 #include "PlotComponent.h"
 #include "PlotDataView.h"
+#include "PlotDesigns.h"
 #include "PlotLabel.h"
 #include "PlotLegend.h"
 #include "PlotLimit.h"
@@ -84,8 +88,28 @@ void HideHeader(TxXYPlot& plot) {
   }
 }
 
+bool HoldsWidget(QLayout& layout, const QWidget* widget) {
+  for (int i = 0; i < layout.count(); ++i) {
+    QLayoutItem* item = layout.itemAt(i);
+    if (item->widget() == widget) return true;
+    if (item->layout() && HoldsWidget(*item->layout(), widget)) return true;
+  }
+  return false;
+}
+
+// The plot takes its place again: the cell of its parent's layout when it has one (the plot
+// shares its parent with the page's boxes, buttons and command bar, which it must not cover),
+// else the whole of its parent.
 void FillParent(TxXYPlot& plot) {
-  SetAlign(&plot, alClient);
+  QWidget* parent = plot.parentWidget();
+  QLayout* layout = parent ? parent->layout() : nullptr;
+  if (layout && HoldsWidget(*layout, &plot)) {
+    SetAlign(&plot, alNone);
+    layout->invalidate();
+    layout->activate();
+  } else {
+    SetAlign(&plot, alClient);
+  }
   plot.RequestFullRepaint();
 }
 
@@ -93,6 +117,32 @@ void SetFixedSize(TxXYPlot& plot, int width, int height) {
   SetAlign(&plot, alNone);
   plot.SetBounds(plot.x(), plot.y(), width, height);
 }
+
+// The lines' visibility of the plot as designed, while its default file is written: what the
+// window did to the lines before (a drawing that hid a companion) stays out of the file.
+class DesignedLines {
+public:
+  explicit DesignedLines(TxXYPlot& plot) : plot_(plot) {
+    const PlotDesign* design = FindPlotDesign(plot.Name());
+    if (!design) return;
+    TxXYPlot designed;
+    DesignPlot(designed, *design);
+    for (int c = 0; c < plot.ChannelCount() && c < designed.ChannelCount(); ++c) {
+      TxXYPlotChannel& channel = *plot.Channel(c);
+      saved_.push_back(channel.TraceVisible());
+      channel.SetTraceVisible(designed.Channel(c)->TraceVisible());
+    }
+  }
+  ~DesignedLines() {
+    for (std::size_t c = 0; c < saved_.size(); ++c) plot_.Channel(static_cast<int>(c))->SetTraceVisible(saved_[c]);
+  }
+  DesignedLines(const DesignedLines&) = delete;
+  DesignedLines& operator=(const DesignedLines&) = delete;
+
+private:
+  TxXYPlot& plot_;
+  std::vector<bool> saved_;
+};
 
 }  // namespace
 
@@ -150,9 +200,14 @@ void TPlotCommands::LoadPlotFilesAtStart() {
     if (!plot) continue;
     GraphRec& graph = graphs_[tag];
     try {
-      GatherPlotLines(*plot);
       const std::string design = DefaultFileName(folder_, tag);
-      SaveGraphSettings(*plot, graph.Channels, design, true);
+      {
+        // A listed line is shown when the channel that draws it in the design is, whichever
+        // drawing of the flow-function lines is chosen now.
+        DesignedLines designed(*plot);
+        ::GatherPlotLines(*plot, true, true);
+        SaveGraphSettings(*plot, graph.Channels, design, true);
+      }
       const std::string user = UserFileName(folder_, tag);
       LoadGraphSettings(*plot, graph.Channels, FileExists(user) ? user : design, graph.AutoScale, Log);
       ApplyPlotLines(*plot);

@@ -98,6 +98,10 @@ bool TxSaveDialog::Execute() {
     pattern = patterns[FilterIndex - 1];
     returnExt_ = pattern.substr(1);
   }
-  FileName = ApplyReturnExt(FileName, returnExt_, pattern);
+  const std::string typed = Lower("*" + ExtractFileExt(FileName));
+  bool known = false;
+  for (int i = 0; KeepKnownExtension && typed != "*" && i < patterns.Count(); ++i)
+    known = known || Lower(patterns[i]) == typed;
+  if (!known) FileName = ApplyReturnExt(FileName, returnExt_, pattern);
   return true;
 }

@@ -65,6 +65,9 @@ public:
   std::string Filter;
   std::string DefaultExt;
   int FilterIndex = 1;
+  // When set, a typed extension that one of the filter's patterns names is kept whatever
+  // filter was chosen ("plot.png" with the bitmap filter stays "plot.png").
+  bool KeepKnownExtension = false;
   // The extension of the chosen filter's pattern with its dot (".jpg"); '' when the filter
   // has no such pattern.
   const std::string& ReturnExt() const { return returnExt_; }

@@ -144,6 +144,7 @@ bool TxComponentEditorSavePicker::Execute() {
   dialog.FileName = PickerFileName(FileName);
   dialog.Filter = Filter;
   dialog.DefaultExt = DefaultExt;
+  dialog.KeepKnownExtension = KeepKnownExtension;
   if (!dialog.Execute()) return false;
   FileName = dialog.FileName;
   NotifyEditorForm(*this, false);

@@ -96,6 +96,8 @@ public:
   std::string FileName;
   std::string Filter;
   std::string DefaultExt;
+  // Passed to the save dialog: a typed extension the filter knows wins over the chosen filter.
+  bool KeepKnownExtension = false;
   // The save dialog with FileName ("Untitled" added to a folder name), Filter and DefaultExt;
   // on OK FileName := the choice with the filter's extension rule, the form is told,
   // OnChange, True.

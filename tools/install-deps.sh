@@ -10,7 +10,7 @@ packages=(
   libpng-tools emf2svg
   qpdf poppler-utils
   python3-xlrd gnumeric
-  xvfb xauth xdotool
+  xvfb xauth xdotool openbox
 )
 missing=()
 for p in "${packages[@]}"; do

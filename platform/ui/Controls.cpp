@@ -8,6 +8,7 @@
 #include <QScreen>
 
 #include "Application.h"
+#include "BorderIcons.h"
 #include "Dialogs.h"
 #include "Exceptions.h"
 #include "QtCanvas.h"
@@ -132,9 +133,14 @@ void TForm::SetBorderStyle(TFormBorderStyle style) {
     case bsNone: flags |= Qt::Dialog | Qt::FramelessWindowHint; break;
     case bsToolWindow:
     case bsSizeToolWin: flags |= Qt::Tool; break;
-    case bsDialog:
-    case bsSingle: flags |= Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint; break;
-    case bsSizeable: flags |= Qt::Window; break;
+    case bsDialog: flags |= Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint; break;
+    case bsSingle:
+    case bsSizeable:
+      // A normal top-level window (a taskbar entry, the window manager's main-window rules)
+      // with the title-bar buttons of the default border icons; SetBorderIcons changes them.
+      flags |= Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+      flags |= BorderIconFlags(kDefaultBorderIcons);
+      break;
   }
   setWindowFlags(flags);
   if (wasVisible) show();

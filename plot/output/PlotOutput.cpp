@@ -126,6 +126,8 @@ void TxPlotComponent::SavePlotImageDialog() {
   picker.Filter = "Bitmap (*.bmp)|*.bmp|Enhanced Metafile (*.emf)|*.emf|JPEG File (*.jpg)|*.jpg|PNG (*.png)|*.png";
   picker.FileName = "Untitled";
   picker.DefaultExt.clear();
+  // "plot.png" typed with the bitmap filter chosen is a PNG file of that name.
+  picker.KeepKnownExtension = true;
   if (!picker.Execute()) return;
   MasterManager().ClearFocus();
   const std::string fileName = picker.FileName;

@@ -14,6 +14,7 @@
 #include "Clock.h"
 #include "DataModule.h"
 #include "MainForm.h"
+#include "OffscreenDesktop.h"
 #include "ScriptedDialogService.h"
 #include "VirtualFtdiDriver.h"
 
@@ -40,6 +41,7 @@ protected:
   ScopedDefaultClock useClock{clock};
   TScriptedDialogService dialogs;
   ScopedDialogService useDialogs{dialogs};
+  e2e::ScopedOffscreenDesktop desktop;
   VirtualFtdiDriver driver;
   MainFormOptions options;
   std::unique_ptr<TMainForm> form;

@@ -99,6 +99,31 @@ TEST_F(PlotCommandsWiringTest, APlotsLooksComeBackAtTheNextStartAndItsDefaultIte
   EXPECT_NE(Plot(5).Channel(0)->TraceLineWidth(), 4);
 }
 
+// The default files hold the lines as designed, whatever the window did to the companions
+// before they were written and whichever drawing of the flow-function lines is chosen:
+// Default Plot Settings keeps the flow-function lines drawn.
+TEST_F(PlotCommandsWiringTest, DefaultPlotSettingsKeepTheFlowFunctionLines) {
+  Start();
+  // A drawing had hidden every line channel before the files were written at this start.
+  for (int c = 7; c <= 10; ++c) Plot(3).Channel(c)->SetTraceVisible(false);
+  form->Plots()->Commands().LoadPlotFilesAtStart();
+  const struct {
+    bool overPoints;
+    int drawing[2];  // the channels that draw the flow function and the time flow function
+  } cases[] = {{true, {8, 10}}, {false, {7, 9}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.overPoints ? "over all points" : "between points");
+    form->Widgets().As<QAbstractButton>("rbtn_overpts1")->setChecked(c.overPoints);
+    form->Widgets().As<QAbstractButton>("rbtn_btnpts1")->setChecked(!c.overPoints);
+    Item("plt3def_bitem")->trigger();
+    for (int channel : c.drawing) EXPECT_TRUE(Plot(3).Channel(channel)->TraceVisible()) << channel;
+  }
+  // The stress plot's locus lines too.
+  Plot(2).Channel(1)->SetTraceVisible(false);
+  Item("plt2def_bitem")->trigger();
+  EXPECT_TRUE(Plot(2).Channel(1)->TraceVisible());
+}
+
 TEST_F(PlotCommandsWiringTest, ALocusLineHiddenThroughItsCompanionStaysHiddenAfterARestart) {
   Start();
   // The stress plot draws locus 1's line through companion channel 1, not through master 0.

@@ -4,6 +4,7 @@
 // scenario.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -274,6 +275,33 @@ TEST(AnalysisPreviewSize, ALetterPageCutToTheScreen) {
   EXPECT_GT(form.DataRep->PreviewWidth(), 500);
   EXPECT_EQ(form.DataRep->PreviewInitialState, 2);
   ResetProgramState();
+}
+
+}  // namespace
+
+namespace {
+
+// Every graph sheet shows its plot's command bar (Properties, Save To File, Default Plot
+// Settings, Color Printing) whole within the sheet, also with the window's first width on a
+// 900-pixel screen below a title bar: the plot gives way, not the bar.
+TEST_F(WindowLayoutTest, EveryPlotsCommandBarStaysInSight) {
+  std::set<std::string> seen;
+  WalkAnalysis([&](const std::string& step, const std::string& sheet, e2e::WindowDriver& w) {
+    if (w.Window().size() != QSize(1280, 860)) {
+      w.Window().resize(1280, 860);
+      QApplication::processEvents();
+    }
+    QWidget* page = w.Window().Widgets().Widget(sheet);
+    for (int tag = 1; tag <= 10; ++tag) {
+      QWidget* bar = w.Window().Widgets().Widget("plt" + std::to_string(tag) + "_tlbr");
+      if (!bar || !bar->isVisible() || !page->isAncestorOf(bar)) continue;
+      seen.insert(bar->objectName().toStdString());
+      EXPECT_TRUE(QRect(QPoint(0, 0), page->size()).contains(RectIn(page, bar)))
+          << step << "/" << sheet << ": " << bar->objectName().toStdString();
+      EXPECT_EQ(bar->visibleRegion().boundingRect().size(), bar->size()) << step << "/" << sheet;
+    }
+  });
+  EXPECT_GE(seen.size(), 6u);
 }
 
 }  // namespace

@@ -52,6 +52,29 @@ TEST_F(DialogWrappers, SaveAppendsTheChosenFiltersExtensionUnlessTheNameHasIt) {
   }
 }
 
+TEST_F(DialogWrappers, SaveCanKeepATypedExtensionTheFilterListKnows) {
+  const std::string images = "Bitmap (*.bmp)|*.bmp|PNG (*.png)|*.png";
+  const struct {
+    std::string typed;
+    int chosenFilter;
+    std::string fileName;
+  } cases[] = {
+      {"/tmp/stressplot.png", 1, "/tmp/stressplot.png"},      // typed wins over the bitmap filter
+      {"/tmp/stressplot.PNG", 1, "/tmp/stressplot.PNG"},
+      {"/tmp/stressplot", 1, "/tmp/stressplot.bmp"},          // nothing typed: the filter's
+      {"/tmp/stressplot.gif", 2, "/tmp/stressplot.gif.png"},  // unknown: the filter's added
+      {"/tmp/v1.2/plot", 2, "/tmp/v1.2/plot.png"},            // a dot in a folder is no extension
+  };
+  for (const auto& c : cases) {
+    TxSaveDialog dialog(&form);
+    dialog.Filter = images;
+    dialog.KeepKnownExtension = true;
+    dialogs.AnswerFiles({c.typed}, c.chosenFilter);
+    ASSERT_TRUE(dialog.Execute());
+    EXPECT_EQ(dialog.FileName, c.fileName) << c.typed << " " << c.chosenFilter;
+  }
+}
+
 TEST_F(DialogWrappers, CancelledSaveKeepsItsProperties) {
   TxSaveDialog dialog(&form);
   dialog.FileName = "before";

@@ -192,6 +192,33 @@ TEST(DkDragLoop, AFloatingWindowDroppedOverADockJoinsItAndOneDroppedInPlaceStays
   EXPECT_GT(f.left->width(), 0);
 }
 
+// The release never came (the window system gave it elsewhere when the floating frame went):
+// the first move with the button up ends the drag where it is, docked, and later moves leave the
+// window alone.
+TEST(DkDragLoop, AMoveWithTheButtonUpEndsADragWhoseReleaseWasLost) {
+  DragForm f;
+  TDkCustomDockableWindow* w = f.window;
+  w->SetFloatingPosition({300, 300});
+  w->MakeFloating(true);
+  TDkFloatingWindowParent* parent = w->FloatParent();
+  ASSERT_NE(parent, nullptr);
+  const QPoint captionGlobal = parent->mapToGlobal(QPoint(20, parent->ClientRectInWindow().Top - 5));
+  const QPoint overLeft = f.left->mapToGlobal(QPoint(0, 150));
+  WhileTracking([&] { SendMouse(parent, QEvent::MouseButtonPress, captionGlobal); },
+                [&] {
+                  SendMouse(f.form.get(), QEvent::MouseMove, Offset(captionGlobal, -50, 0));
+                  SendMouse(f.form.get(), QEvent::MouseMove, overLeft);
+                  // No release: the pointer moves on with no button held, far from the dock.
+                  SendMouse(f.form.get(), QEvent::MouseMove, Offset(overLeft, 2, 0), Qt::NoButton);
+                  SendMouse(f.form.get(), QEvent::MouseMove, Offset(overLeft, 300, 200), Qt::NoButton);
+                  // The next click's release.
+                  SendMouse(f.form.get(), QEvent::MouseButtonRelease, Offset(overLeft, 300, 200), Qt::NoButton);
+                });
+  EXPECT_EQ(w->CurrentDock(), f.left);
+  EXPECT_FALSE(w->Floating());
+  EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+}
+
 TEST(DkDragLoop, AWindowThatCannotFloatShowsTheForbiddenCursorAndStays) {
   DragForm f;
   TDkCustomDockableWindow* w = f.window;

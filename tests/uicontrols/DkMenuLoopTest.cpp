@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QToolTip>
+#include <QWindow>
 
 #include "Application.h"
 #include "Clock.h"
@@ -484,4 +485,57 @@ TEST(DkMenuLoopTest, HintsShowWhileTrackingOnlyForItemsThatOpenOnClicks) {
   EXPECT_EQ(onMore, "More Buttons");
   EXPECT_NE(onFile, "Files");
   QToolTip::hideText();
+}
+
+// A click on a bar item ends with its release reaching the window too: the window forgets the
+// pressed bar, and the next moves of the pointer reach the widget under it (hover goes on).
+TEST(DkMenuLoopTest, AfterAClickOnTheBarTheMovesReachTheWidgetUnderThePointer) {
+  MenuFixture f;
+  StyledItem* alpha = f.Add(&f.root, "&Alpha");
+  f.Watch(alpha);
+  Bar bar(&f.root);
+  QWidget other;
+  other.setMouseTracking(true);
+  other.setGeometry(400, 300, 100, 100);
+  other.show();
+  QApplication::processEvents();
+  ASSERT_NE(bar.window.windowHandle(), nullptr);
+  ASSERT_NE(other.windowHandle(), nullptr);
+  struct MoveCounter : QObject {
+    int moves = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::MouseMove) ++moves;
+      return false;
+    }
+  } onOther, onBar;
+  other.installEventFilter(&onOther);
+  bar.window.installEventFilter(&onBar);
+  // Mouse events as the window system delivers them: to the window, which finds the widget.
+  auto send = [](QWidget& window, QEvent::Type type, QPoint global, Qt::MouseButton button, Qt::MouseButtons buttons) {
+    QCursor::setPos(global);
+    QMouseEvent e(type, QPointF(window.mapFromGlobal(global)), QPointF(window.mapFromGlobal(global)), QPointF(global),
+                  button, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(window.windowHandle(), &e);
+  };
+  const QPoint onAlpha = CenterOf(&bar.view, alpha);
+  Script()
+      .Then([&] {
+        EXPECT_TRUE(DkMenuLoopRunning());
+        send(bar.window, QEvent::MouseButtonRelease, onAlpha, Qt::LeftButton, Qt::NoButton);
+      })
+      .Start();
+  // The press reaches the bar's window, whose toolbar starts the loop on the pressed item.
+  send(bar.window, QEvent::MouseButtonPress, onAlpha, Qt::LeftButton, Qt::LeftButton);
+  bar.view.Select(bar.view.Find(alpha));
+  bar.view.EnterToolbarLoop(1);
+  QApplication::processEvents();
+  EXPECT_FALSE(DkMenuLoopRunning());
+  EXPECT_EQ(f.clicks, std::vector<std::string>{"&Alpha"});
+  const int barMoves = onBar.moves;
+  send(other, QEvent::MouseMove, other.mapToGlobal(QPoint(50, 50)), Qt::NoButton, Qt::NoButton);
+  send(other, QEvent::MouseMove, other.mapToGlobal(QPoint(60, 50)), Qt::NoButton, Qt::NoButton);
+  EXPECT_EQ(onOther.moves, 2);
+  EXPECT_EQ(onBar.moves, barMoves);
+  other.removeEventFilter(&onOther);
+  bar.window.removeEventFilter(&onBar);
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 
 #include "Controls.h"
 #include "FileSave.h"
@@ -109,6 +110,47 @@ TEST_F(LineGridTest, NumericEditorOpensAtTheCellAndWritesBackOnExit) {
   EXPECT_EQ("100.0", grid->Cells(2, 2));
   EXPECT_FALSE(grid->NumEditor->isVisible());
   EXPECT_FALSE(grid->NumEditor->isEnabled());
+}
+
+// Tab or an arrow key in an open editor moves the grid on: the typed value goes into the cell
+// the editor was opened on, never into the cell the grid moved to.
+TEST_F(LineGridTest, MovingOnFromAnOpenEditorWritesTheCellItWasOpenedOn) {
+  const struct {
+    int key;
+    int col, row;  // where the grid is afterwards
+  } cases[] = {{Qt::Key_Tab, 2, 2}, {Qt::Key_Down, 1, 3}, {Qt::Key_Up, 1, 1}};
+  grid->SetEditorKind(ekNumEdit);
+  grid->SetNumMask("9999.9;1; ");
+  grid->SetNumMax(5000);
+  grid->SetNumMin(0);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    written.clear();
+    grid->SetCells(1, 2, "1000.0");
+    grid->SetCells(2, 2, "60.0");
+    grid->SetCells(1, 3, "c");
+    grid->SetCells(1, 1, "a");
+    grid->EditCell(1, 2);
+    QApplication::processEvents();
+    ASSERT_TRUE(grid->NumEditor->hasFocus());
+    grid->NumEditor->SetText("508");
+    const std::string typed = grid->NumEditor->Text();
+    QKeyEvent press(QEvent::KeyPress, c.key, Qt::NoModifier);
+    QApplication::sendEvent(grid->NumEditor, &press);
+    QApplication::processEvents();
+    EXPECT_EQ(c.col, grid->Col());
+    EXPECT_EQ(c.row, grid->Row());
+    EXPECT_FALSE(grid->NumEditor->isVisible());
+    EXPECT_EQ(typed, grid->Cells(1, 2));
+    ASSERT_EQ(1u, written.size());
+    EXPECT_EQ(1, written[0].col);
+    EXPECT_EQ(2, written[0].row);
+    // The cell the grid moved to keeps its text, also once the focus leaves the grid.
+    grid->clearFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(c.col == 2 ? "60.0" : c.row == 3 ? "c" : "a", grid->Cells(c.col, c.row));
+    EXPECT_EQ(1u, written.size());
+  }
 }
 
 TEST_F(LineGridTest, ComboEditorWithoutSelectionLeavesTheCell) {

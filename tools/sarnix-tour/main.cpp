@@ -1,12 +1,13 @@
 // sarnix-tour: runs a scenario of the end-to-end harness on the real main window, on the
 // window system in force (X11 when a display is there, e.g. under xvfb-run; else offscreen),
-// and saves a picture of the main window and of every other window open after each step, and
-// of each window when it opens. Prints the steps, the dialogs met and anything that went wrong.
+// and saves a picture of the main window and of every other window open after each step (on a
+// real display also of the whole screen), and of each window when it opens. Prints the steps, the dialogs met and anything that went wrong.
 //
 //   sarnix-tour SCENARIO --shots DIR
 //   sarnix-tour --list
 #include <QApplication>
 #include <QPixmap>
+#include <QScreen>
 #include <QWidget>
 
 #include <cstdio>
@@ -105,6 +106,15 @@ int main(int argc, char** argv) {
     QApplication::processEvents();
     std::cout << "step: " << step << '\n';
     save(driver.Window(), step + "-main-window");
+    // On a real display, the whole screen as well: the window manager's frames and where the
+    // windows lie on the screen.
+    if (QApplication::platformName() == QLatin1String("xcb"))
+      if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        char prefix[16];
+        std::snprintf(prefix, sizeof prefix, "%02d-", ++shotNumber);
+        const std::string file = shots + "/" + prefix + Slug(step) + "-screen.png";
+        if (screen->grabWindow(0).save(QString::fromStdString(file))) std::cout << "  picture: " << file << '\n';
+      }
     for (QWidget* window : QApplication::topLevelWidgets())
       if (window->isVisible() && window != static_cast<QWidget*>(&driver.Window()))
         save(*window, step + "-" + window->windowTitle().toStdString());

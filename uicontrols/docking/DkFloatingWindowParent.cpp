@@ -84,6 +84,10 @@ int TDkFloatingWindowParent::HitTest(TPoint p) const { return DkFloatingHitTest(
 
 void TDkFloatingWindowParent::SetWantShown(bool value) {
   wantShown_ = value;
+  // The window manager minimises a floating frame together with its owner. Shown again as
+  // minimised, it would take its owner down with it as soon as the owner is restored: it
+  // follows its owner as a normal window.
+  if (value && (windowState() & Qt::WindowMinimized)) setWindowState(windowState() & ~Qt::WindowMinimized);
   if (value != isVisible()) setVisible(value);
 }
 

@@ -64,6 +64,9 @@ private:
           });
           Regrab();
         }
+        // The button is up although no release came (the window system gave it to another
+        // window while the grab was lost): the drag ends here as on a release.
+        if (!ended && !(e->buttons() & Qt::LeftButton)) End(true);
         return true;
       case QEvent::MouseButtonRelease:
         if (e->button() == Qt::LeftButton) {

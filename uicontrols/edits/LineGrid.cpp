@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include <QApplication>
+
+#include "Application.h"
 #include "Dialogs.h"
 #include "EditConsts.h"
 #include "FileSave.h"
@@ -142,6 +145,8 @@ std::string TLineGrid::GetEditMask(int col, int row) {
   }
   const TRect r = CellRect(col, row);
   const std::string text = Cells(col, row);
+  editCol_ = col;
+  editRow_ = row;
   switch (editorKind_) {
     case ekFileSave:
       if (!text.empty()) SetSaveText(text);
@@ -193,7 +198,14 @@ void TLineGrid::EditorExit(TComponent* sender) {
     case ekTimeEdit: value = TimeEditor->Text(); break;
     case ekNone: hasValue = false; break;
   }
-  if (hasValue && Row() >= 0 && Col() >= 0) SetEditText(Col(), Row(), value);
+  // The cell the editor was opened on, also when the grid's current cell moved meanwhile. An
+  // editor already closed (its focus leaving as it is hidden) writes nothing more.
+  const auto* editor = dynamic_cast<QWidget*>(sender);
+  const bool open = editCol_ >= 0 || !editor || (!editor->isHidden() && editor->isEnabled());
+  const int col = editCol_ >= 0 ? editCol_ : Col();
+  const int row = editRow_ >= 0 ? editRow_ : Row();
+  editCol_ = editRow_ = -1;
+  if (hasValue && open && row >= 0 && col >= 0 && row < RowCount() && col < ColCount()) SetEditText(col, row, value);
   if (auto* widget = dynamic_cast<QWidget*>(sender)) {
     widget->setEnabled(false);
     widget->hide();
@@ -212,14 +224,28 @@ QWidget* TLineGrid::ShownEditor() const {
   return nullptr;
 }
 
+bool TLineGrid::EditorOpen() const {
+  const QWidget* editor = ShownEditor();
+  // An editor can take the focus only while it is shown and enabled.
+  return editor && !editor->isHidden() && editor->isEnabled();
+}
+
 void TLineGrid::CloseEditor() {
   if (editorKind_ == ekNone) {
     DoExit();
     return;
   }
-  QWidget* editor = ShownEditor();
-  // An editor can take the focus only while it is shown and enabled.
-  if (editor && !editor->isHidden() && editor->isEnabled()) EditorExit(dynamic_cast<TComponent*>(editor));
+  if (EditorOpen()) EditorExit(dynamic_cast<TComponent*>(ShownEditor()));
+}
+
+void TLineGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+  if (editorKind_ != ekNone && EditorOpen()) {
+    // The focus comes back to the grid: the editor's exit writes its cell and hides it.
+    QWidget* editor = ShownEditor();
+    if (editor->hasFocus() || editor->isAncestorOf(QApplication::focusWidget())) setFocus(Qt::OtherFocusReason);
+    if (EditorOpen()) Guarded([this] { EditorExit(dynamic_cast<TComponent*>(ShownEditor())); });
+  }
+  TStringGrid::currentChanged(current, previous);
 }
 
 void TLineGrid::DefineProperties(TFiler& filer) {

@@ -78,8 +78,8 @@ public:
   virtual void MoveRowsUp(int row) { rules_.MoveRowsUp(row); }
   virtual void MoveRowsDown(int row) { rules_.MoveRowsDown(row); }
 
-  // Bound to the OnExit of the four editors: the editor's value goes into the current cell
-  // through the edit-text path, then the editor is disabled and hidden.
+  // Bound to the OnExit of the four editors: the editor's value goes into the cell it was
+  // opened on through the edit-text path, then the editor is disabled and hidden.
   virtual void EditorExit(TComponent* sender);
   // Ends any editing in progress (writing an open editor's value).
   void CloseEditor();
@@ -95,6 +95,8 @@ protected:
   void DefineProperties(TFiler& filer) override;
   // A CBIndex read before the streamed items is applied once they are in.
   void Loaded() override;
+  // The grid moving to another cell (Tab, the arrow keys) ends the editing first.
+  void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
 private:
   class Lines;
@@ -102,5 +104,8 @@ private:
   TLineGridRules rules_;
   TEditorKind editorKind_ = ekNone;
   int pendingCBIndex_ = -1;
+  // The cell the shown editor edits (-1 while none is shown).
+  int editCol_ = -1, editRow_ = -1;
   QWidget* ShownEditor() const;
+  bool EditorOpen() const;
 };

@@ -7,6 +7,7 @@
 #include <QToolTip>
 #include <QWheelEvent>
 #include <QWidget>
+#include <QWindow>
 
 #include <vector>
 
@@ -57,7 +58,7 @@ public:
       : root_(root),
         trackRight_(trackRightButton),
         captureWindow_(root->Window()),
-        loop_([this](QObject*, QEvent* e) { return Filter(e); }) {
+        loop_([this](QObject* receiver, QEvent* e) { return Filter(receiver, e); }) {
     state_.RootView = root;
     state_.DoneAction = &done;
     previous_ = tTracker;
@@ -95,7 +96,10 @@ private:
     return (b & Qt::LeftButton) || (trackRight_ && (b & Qt::RightButton));
   }
 
-  bool Filter(QEvent* e) {
+  bool Filter(QObject* receiver, QEvent* e) {
+    const bool windowLevel = qobject_cast<QWindow*>(receiver) != nullptr;
+    if (windowLevel) passingRelease_ = false;
+    bool pass = false;
     switch (e->type()) {
       case QEvent::ShortcutOverride:
         e->accept();  // no shortcut acts while a menu is open
@@ -119,9 +123,19 @@ private:
         break;
       }
       case QEvent::MouseButtonRelease: {
+        // The copy for a widget of a release that passed its window (below) is no new release.
+        if (passingRelease_ && !windowLevel) {
+          passingRelease_ = false;
+          return true;
+        }
         auto* m = static_cast<QMouseEvent*>(e);
         if (m->button() == Qt::LeftButton || (trackRight_ && m->button() == Qt::RightButton))
           ButtonUp(ToPoint(m->globalPosition()));
+        // The window hears of every release: it clears its record of the pressed widget, so
+        // that the mouse moves reach the widget under the pointer again (hover) and not the
+        // toolbar that was clicked. Its widgets do not see it.
+        pass = windowLevel;
+        passingRelease_ = pass;
         break;
       }
       case QEvent::Wheel: {
@@ -139,7 +153,7 @@ private:
         return true;
     }
     AfterMessage();
-    return true;
+    return !pass;
   }
 
   // A press on one of the chain's popups is the loop's; on a toolbar root it is the loop's
@@ -278,6 +292,7 @@ private:
   TDkLoopState state_;
   TModalLoop loop_;
   TDkMenuTracker* previous_ = nullptr;
+  bool passingRelease_ = false;
 };
 
 }  // namespace

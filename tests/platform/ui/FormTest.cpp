@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "Application.h"
+#include "BorderIcons.h"
 #include "ComboBox.h"
 #include "Controls.h"
 #include "Dialogs.h"
@@ -37,6 +38,40 @@ TEST(FormTest, ShowModalReturnsTheResultAHandlerSets) {
   EXPECT_EQ(form.ShowModal(), mrOk);
   QTimer::singleShot(0, [&] { form.reject(); });  // Escape or the close box
   EXPECT_EQ(form.ShowModal(), mrCancel);
+}
+
+// Single and sizeable borders make a normal top-level window with its title-bar buttons; only
+// dialog borders make a dialog.
+TEST(FormTest, BorderStylesMakeTheirKindOfWindow) {
+  const struct {
+    TFormBorderStyle style;
+    Qt::WindowType type;
+    TBorderIcons icons;
+  } cases[] = {
+      {bsSingle, Qt::Window, kDefaultBorderIcons},   {bsSizeable, Qt::Window, kDefaultBorderIcons},
+      {bsDialog, Qt::Dialog, 0},                     {bsToolWindow, Qt::Tool, 0},
+      {bsNone, Qt::Dialog, 0},
+  };
+  for (const auto& c : cases) {
+    TForm form;
+    form.SetBorderStyle(c.style);
+    EXPECT_EQ(form.windowType(), c.type) << c.style;
+    if (c.type == Qt::Window) EXPECT_EQ(BorderIcons(form), c.icons) << c.style;
+  }
+  // The icons are the window's buttons: without the system menu there are none.
+  TForm form;
+  form.SetBorderStyle(bsSingle);
+  for (TBorderIcons icons : {TBorderIcons(biSystemMenu), TBorderIcons(biSystemMenu | biMinimize), TBorderIcons(0)}) {
+    SetBorderIcons(form, icons);
+    EXPECT_EQ(BorderIcons(form), icons);
+    EXPECT_EQ(form.windowFlags().testFlag(Qt::WindowMinimizeButtonHint), (icons & biMinimize) != 0);
+    EXPECT_FALSE(form.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_EQ(form.windowType(), Qt::Window);
+  }
+  // A shown window stays shown.
+  form.show();
+  SetBorderIcons(form, kDefaultBorderIcons);
+  EXPECT_TRUE(form.isVisible());
 }
 
 TEST(FormTest, CustomControlPaintsThroughItsCanvas) {

@@ -50,8 +50,8 @@ void ShowSheet(WindowDriver& w, const std::string& page, const std::string& shee
   QApplication::processEvents();
 }
 
-// Where the enlarged image is saved (the dialog's first file type, bitmap, adds its extension), and a window that shows it so the tour pictures it.
-std::string SavedImageFile(Session& s) { return s.Roots().Personal() + "/flow-function-plot"; }
+// Where the enlarged image is saved, and a window that shows it so the tour pictures it.
+std::string SavedImageFile(Session& s) { return s.Roots().Personal() + "/flow-function-plot.png"; }
 std::unique_ptr<QLabel> savedImageWindow;
 
 }  // namespace
@@ -91,30 +91,48 @@ Scenario GraphOptionsScenario() {
                        QApplication::processEvents();
                      }});
   s.steps.push_back({"save-to-file", [](Session& session, WindowDriver& w) {
+                       // The operator types a PNG name with the dialog's first filter, bitmap, still chosen.
                        const std::string file = SavedImageFile(session);
                        std::filesystem::create_directories(std::filesystem::path(file).parent_path());
-                       session.Dialogs().ExpectFileDialog("", {file});
+                       TxXYPlot& plot = *Graphs[3].Plot;
+                       const QRect place = plot.geometry();
+                       session.Dialogs().ExpectFileDialog("", {file}, 1);
                        w.Click("btn_SaveGraph3");
-                       // The file type follows the dialog's filter, which may change the extension.
-                       std::string saved;
-                       std::error_code ec;
-                       for (const auto& entry : std::filesystem::directory_iterator(session.Roots().Personal(), ec))
-                         if (entry.path().filename().string().starts_with(std::filesystem::path(file).stem().string()))
-                           saved = entry.path().string();
-                       QPixmap image(QString::fromStdString(saved));
-                       if (image.isNull()) {
-                         w.Click("saved-image-missing");
+                       QApplication::processEvents();
+                       // The plot has its place on the sheet back: it covers none of the sheet's other controls.
+                       if (plot.geometry() != place) w.Fail("the plot did not get its place back after Save To File");
+                       for (QWidget* other : plot.parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                         if (other != &plot && other->isVisible() && other->geometry().intersects(plot.geometry()))
+                           w.Fail("after Save To File the plot covers " + other->objectName().toStdString());
+                       // A typed extension the filter list knows decides the file's type.
+                       QPixmap image;
+                       if (!image.load(QString::fromStdString(file), "PNG")) {
+                         w.Fail("Save To File did not write the PNG file " + file);
                          return;
                        }
+                       if (std::filesystem::exists(file + ".bmp")) w.Fail("Save To File added the filter's extension");
                        savedImageWindow = std::make_unique<QLabel>();
                        savedImageWindow->setWindowTitle(QStringLiteral("Saved image %1 (%2 x %3)")
-                                                            .arg(QString::fromStdString(std::filesystem::path(saved).filename().string()))
+                                                            .arg(QString::fromStdString(std::filesystem::path(file).filename().string()))
                                                             .arg(image.width())
                                                             .arg(image.height()));
                        // Shown at 80 % so that the whole image fits a small screen.
                        savedImageWindow->setPixmap(image.scaledToWidth(image.width() * 4 / 5, Qt::SmoothTransformation));
                        savedImageWindow->show();
                        QApplication::processEvents();
+                     }});
+  s.steps.push_back({"after-save", [](Session&, WindowDriver& w) {
+                       // The operator goes on working on the same sheet: another sheet and back, a
+                       // smaller window; the plot keeps to its place.
+                       savedImageWindow.reset();
+                       ShowSheet(w, "tbsht_Analysis", "tbsht_S1Graph");
+                       ShowSheet(w, "tbsht_Analysis", "tbsht_FL1Graph");
+                       w.Window().resize(w.Window().width() - 40, w.Window().height() - 40);
+                       QApplication::processEvents();
+                       TxXYPlot& plot = *Graphs[3].Plot;
+                       for (QWidget* other : plot.parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                         if (other != &plot && other->isVisible() && other->geometry().intersects(plot.geometry()))
+                           w.Fail("after Save To File and a resize the plot covers " + other->objectName().toStdString());
                      }});
   s.steps.push_back({"done", [](Session&, WindowDriver&) { savedImageWindow.reset(); }});
   return s;

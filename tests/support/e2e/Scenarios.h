@@ -85,5 +85,9 @@ Scenario LiveTestScenario(InstrumentKind instrument = InstrumentKind::Usb);
 // The analysis report: a flow function's report viewed page by page in the preview, exported
 // to a spreadsheet, and an analysis template saved and applied.
 Scenario ReportScenario();
+// The main window on a desktop: its frame within the screen's work area, a tool window
+// floated, the window minimised and restored (it stays restored, the tool window comes back),
+// the tool window docked again. Waits for the window manager in real time.
+Scenario WindowManagerScenario();
 
 }  // namespace e2e

@@ -13,6 +13,7 @@
 #include "Clock.h"
 #include "Dialogs.h"
 #include "Failure.h"
+#include "OffscreenDesktop.h"
 #include "ScriptedDialogService.h"
 #include "SimulatedInstruments.h"
 #include "TempRoots.h"
@@ -97,6 +98,7 @@ private:
   // The program moves the current folder into the roots; it comes back before they go.
   std::string startFolder_;
   QtWarningCheck warnings_;
+  ScopedOffscreenDesktop desktop_;
   TempRoots roots_;
   ScriptedDialogService dialogs_;
   VirtualClock virtualClock_{46000.5};

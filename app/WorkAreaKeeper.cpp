@@ -1,0 +1,87 @@
+#include "WorkAreaKeeper.h"
+
+#include <QEvent>
+#include <QLayout>
+#include <QWidget>
+
+#include <algorithm>
+
+#include "Monitors.h"
+
+TRect FrameWithinWorkArea(const TRect& frame, const TRect& work) {
+  const int width = std::min(frame.Width(), work.Width());
+  const int height = std::min(frame.Height(), work.Height());
+  const int left = std::clamp(frame.Left, work.Left, work.Right - width);
+  const int top = std::clamp(frame.Top, work.Top, work.Bottom - height);
+  return {left, top, left + width, top + height};
+}
+
+TWorkAreaKeeper::TWorkAreaKeeper(QWidget& window) : QObject(&window), window_(window) {
+  window.installEventFilter(this);
+  frameWatch_.setInterval(100);
+  connect(&frameWatch_, &QTimer::timeout, this, [this] { LookForFrame(); });
+}
+
+void TWorkAreaKeeper::LookForFrame() {
+  if (framed_ || !window_.isVisible() || ++frameLooks_ > 30) {
+    frameWatch_.stop();
+    return;
+  }
+  framed_ = window_.frameGeometry().size() != window_.size();
+  if (framed_) {
+    frameWatch_.stop();
+    Fit();
+  }
+}
+
+void TWorkAreaKeeper::Fit() {
+  if (fitting_) return;
+  fitting_ = true;
+  struct Done {
+    bool& flag;
+    ~Done() { flag = false; }
+  } done{fitting_};
+  // The layout no longer sets the window's least size: it could not always be met on this screen.
+  QLayout* layout = window_.layout();
+  if (layout) layout->setSizeConstraint(QLayout::SetNoConstraint);
+  // A maximised or minimised window is the window manager's to place.
+  if (window_.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) return;
+  const QRect frame = window_.frameGeometry();
+  const QRect client = window_.geometry();
+  const TRect work = Monitors().NearestToRect({frame.left(), frame.top(), frame.right() + 1, frame.bottom() + 1}).WorkareaRect;
+  if (work.Width() <= 0 || work.Height() <= 0) return;
+  // What the frame adds around the client area (nothing before the window manager framed it).
+  const QSize extra(std::max(0, frame.width() - client.width()), std::max(0, frame.height() - client.height()));
+  const QSize most(std::max(1, work.Width() - extra.width()), std::max(1, work.Height() - extra.height()));
+  if (layout) window_.setMinimumSize(layout->totalMinimumSize().boundedTo(most));
+  const QSize size = window_.size().boundedTo(most);
+  if (size != window_.size()) window_.resize(size);
+  const TRect wanted = FrameWithinWorkArea(
+      {frame.left(), frame.top(), frame.left() + size.width() + extra.width(), frame.top() + size.height() + extra.height()},
+      work);
+  if (wanted.Left != frame.left() || wanted.Top != frame.top()) window_.move(wanted.Left, wanted.Top);
+}
+
+bool TWorkAreaKeeper::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != &window_) return false;
+  switch (event->type()) {
+    case QEvent::Show:
+      if (!framed_) {
+        frameLooks_ = 0;
+        frameWatch_.start();
+      }
+      Fit();
+      break;
+    case QEvent::LayoutRequest:
+    case QEvent::ScreenChangeInternal:
+      Fit();
+      break;
+    case QEvent::Move:
+    case QEvent::Resize:
+      if (!framed_ && window_.isVisible()) LookForFrame();
+      break;
+    default:
+      break;
+  }
+  return false;
+}

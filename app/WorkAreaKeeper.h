@@ -1,0 +1,35 @@
+#pragma once
+// Keeps a top-level window's frame within the work area of its monitor (the screen without
+// the desktop's panels): when it is shown, once the window manager has framed it, and at every
+// change of its layout. A layout that needs more room than the work area gives squeezes its
+// contents instead of widening the window past the screen's edge.
+#include <QObject>
+#include <QTimer>
+
+#include "Geometry.h"
+
+class QWidget;
+
+// The frame rectangle moved and, where it is larger, shrunk to lie within `work`.
+TRect FrameWithinWorkArea(const TRect& frame, const TRect& work);
+
+class TWorkAreaKeeper : public QObject {
+public:
+  explicit TWorkAreaKeeper(QWidget& window);
+  // Fits the window now.
+  void Fit();
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+  QWidget& window_;
+  // The window manager's frame is known once the shown window has a frame larger than its
+  // client area. It comes a moment after the window is shown, with no event of its own: the
+  // keeper looks for it a few times.
+  bool framed_ = false;
+  QTimer frameWatch_;
+  int frameLooks_ = 0;
+  void LookForFrame();
+  bool fitting_ = false;
+};

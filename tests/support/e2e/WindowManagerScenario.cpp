@@ -1,0 +1,140 @@
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QThread>
+
+#include <functional>
+
+#include "DkDockableWindow.h"
+#include "DkFloatingWindowParent.h"
+#include "DkToolWindow.h"
+#include "MainForm.h"
+#include "MainFormWidgets.h"
+#include "Monitors.h"
+#include "Scenarios.h"
+#include "Session.h"
+#include "WindowDriver.h"
+
+namespace e2e {
+
+namespace {
+
+// Lets the window manager answer (real time: it is another program) until `done` holds or
+// `ms` passed; returns `done()`.
+bool Settle(int ms, const std::function<bool()>& done) {
+  QElapsedTimer timer;
+  timer.start();
+  for (;;) {
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+    if (done()) return true;
+    if (timer.elapsed() >= ms) return done();
+    QThread::msleep(10);
+  }
+}
+
+// Runs xdotool with its output dropped; its exit code (-1 when it could not run).
+int Xdotool(const QStringList& arguments) {
+  QProcess process;
+  process.setStandardOutputFile(QProcess::nullDevice());
+  process.setStandardErrorFile(QProcess::nullDevice());
+  process.start("xdotool", arguments);
+  if (!process.waitForFinished(5000)) return -1;
+  return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+// Asks the window manager, as the taskbar does, to minimise or to activate (and so restore) the
+// window; false where no window manager can be asked (no X11 display or no xdotool), and the
+// program itself asks Qt then.
+bool AskWindowManager(const char* command, QWidget& window) {
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) return false;
+  return Xdotool({QString::fromLatin1(command), QString::number(window.winId())}) == 0;
+}
+
+// On a display without a window manager nothing minimises, restores or activates windows: the
+// steps that need one pass over it. The offscreen platform plays one.
+bool WindowManagerPresent() {
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) return true;
+  static const bool present = Xdotool({"get_desktop"}) == 0;
+  return present;
+}
+
+TDkToolWindow* SamplePane(WindowDriver& w) { return dynamic_cast<TDkToolWindow*>(w.Find("sample_tlwn")); }
+
+// The main window's frame lies within the work area of its screen.
+void CheckFrameOnScreen(WindowDriver& w, const std::string& when) {
+  QWidget& window = w.Window();
+  const QRect frame = window.frameGeometry();
+  const TRect work = Monitors().NearestToRect({frame.left(), frame.top(), frame.right() + 1, frame.bottom() + 1}).WorkareaRect;
+  if (work.IsEmpty()) return;
+  const QRect area(work.Left, work.Top, work.Width(), work.Height());
+  if (!area.contains(frame))
+    w.Fail(when + ": the main window's frame " + std::to_string(window.frameGeometry().width()) + "x" +
+           std::to_string(window.frameGeometry().height()) + "+" + std::to_string(window.frameGeometry().x()) + "+" +
+           std::to_string(window.frameGeometry().y()) + " leaves the screen's work area " +
+           std::to_string(area.width()) + "x" + std::to_string(area.height()));
+}
+
+}  // namespace
+
+Scenario WindowManagerScenario() {
+  Scenario s{"window-manager",
+             "the main window on the desktop: within the screen, a tool window floated, the window minimised and "
+             "restored, the tool windows in their default positions again",
+             InstrumentKind::None, {}};
+  s.steps.push_back({"shown", [](Session&, WindowDriver& w) {
+                       w.ShowPage("tbsht_Tests");
+                       // The window manager frames the window and may move it.
+                       Settle(300, [] { return false; });
+                       CheckFrameOnScreen(w, "at start");
+                       if (w.Window().isMinimized() || !w.Window().isVisible()) w.Fail("the main window is not shown");
+                     }});
+  s.steps.push_back({"tool-window-floating", [](Session&, WindowDriver& w) {
+                       if (!WindowManagerPresent()) return;
+                       TDkToolWindow* pane = SamplePane(w);
+                       if (!pane) return;
+                       pane->MakeFloating(true);
+                       if (!Settle(1000, [pane] { return pane->FloatParent() && pane->FloatParent()->isVisible(); }))
+                         w.Fail("the floated tool window is not shown");
+                     }});
+  s.steps.push_back({"minimised", [](Session&, WindowDriver& w) {
+                       if (!WindowManagerPresent()) return;
+                       TMainForm* window = &w.Window();
+                       if (!AskWindowManager("windowminimize", *window)) window->showMinimized();
+                       if (!Settle(1500, [window] { return window->isMinimized(); }))
+                         w.Fail("the main window did not minimise");
+                     }});
+  s.steps.push_back({"restored", [](Session&, WindowDriver& w) {
+                       if (!WindowManagerPresent()) return;
+                       // As the taskbar does: the window is restored and activated.
+                       TMainForm* window = &w.Window();
+                       if (!AskWindowManager("windowactivate", *window)) {
+                         window->showNormal();
+                         window->activateWindow();
+                       }
+                       Settle(1500, [window] { return !window->isMinimized() && window->isVisible(); });
+                       // It stays restored: nothing minimises it again a moment later.
+                       Settle(700, [] { return false; });
+                       if (window->isMinimized() || !window->isVisible())
+                         w.Fail("the restored main window was minimised again");
+                       TDkToolWindow* pane = SamplePane(w);
+                       if (pane && !Settle(1000, [pane] {
+                             return pane->FloatParent() && pane->FloatParent()->isVisible() &&
+                                    !pane->FloatParent()->isMinimized();
+                           }))
+                         w.Fail("the floating tool window did not come back with its owner");
+                       CheckFrameOnScreen(w, "restored");
+                     }});
+  s.steps.push_back({"tool-window-docked", [](Session&, WindowDriver& w) {
+                       if (!WindowManagerPresent()) return;
+                       TDkToolWindow* pane = SamplePane(w);
+                       if (!pane) return;
+                       // "Default Positions" docks every tool window where it was designed.
+                       w.Click("DockDefBtn");
+                       Settle(300, [pane] { return !pane->Floating(); });
+                       if (pane->Floating()) w.Fail("the tool window did not dock again");
+                     }});
+  return s;
+}
+
+}  // namespace e2e

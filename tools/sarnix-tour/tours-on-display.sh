@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# Runs tour scenarios on the X11 window system of a display of their own: a fresh Xvfb screen,
+# with a window manager when one is named. Pictures go to SHOTS/<scenario>.
+#
+#   tours-on-display.sh --tour PATH/sarnix-tour --shots DIR [--wm openbox] [--screen 1600x900] SCENARIO...
+#
+# Exits 77 (skipped) when Xvfb or the window manager is not installed; else 0 when every
+# scenario ran without a failure.
+set -uo pipefail
+
+tour="" shots="" wm="" screen="1600x900"
+scenarios=()
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --tour) tour="$2"; shift 2 ;;
+    --shots) shots="$2"; shift 2 ;;
+    --wm) wm="$2"; shift 2 ;;
+    --screen) screen="$2"; shift 2 ;;
+    *) scenarios+=("$1"); shift ;;
+  esac
+done
+if [ -z "$tour" ] || [ -z "$shots" ] || [ ${#scenarios[@]} -eq 0 ]; then
+  echo "usage: $0 --tour PATH --shots DIR [--wm NAME] [--screen WxH] SCENARIO..." >&2
+  exit 2
+fi
+if ! command -v Xvfb >/dev/null; then
+  echo "SKIPPED: Xvfb is not installed"
+  exit 77
+fi
+if [ -n "$wm" ] && ! command -v "$wm" >/dev/null; then
+  echo "SKIPPED: the window manager $wm is not installed"
+  exit 77
+fi
+
+# A display number nobody uses; Xvfb tells which one it took.
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+  wait 2>/dev/null
+}
+trap cleanup EXIT
+displayfd=$(mktemp)
+Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$displayfd" 2>/dev/null &
+pids+=($!)
+for _ in $(seq 100); do
+  [ -s "$displayfd" ] && break
+  sleep 0.1
+done
+number=$(head -n1 "$displayfd")
+rm -f "$displayfd"
+if [ -z "$number" ]; then
+  echo "Xvfb did not start"
+  exit 1
+fi
+export DISPLAY=":$number"
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+echo "display $DISPLAY ($screen)${wm:+, window manager $wm}"
+
+if [ -n "$wm" ]; then
+  case "$wm" in
+    openbox) "$wm" --sm-disable >/dev/null 2>&1 & ;;
+    *) "$wm" >/dev/null 2>&1 & ;;
+  esac
+  pids+=($!)
+  # The manager has taken the screen once it announces itself on the root window.
+  for _ in $(seq 50); do
+    if command -v xdotool >/dev/null && xdotool get_desktop >/dev/null 2>&1; then break; fi
+    sleep 0.1
+  done
+  sleep 0.3
+fi
+
+failed=0
+for scenario in "${scenarios[@]}"; do
+  echo "== $scenario"
+  if ! "$tour" "$scenario" --shots "$shots/$scenario"; then
+    echo "FAILED: $scenario"
+    failed=1
+  fi
+done
+exit $failed
