@@ -1,0 +1,172 @@
+#include "ShownNumbers.h"
+
+#include <QAbstractItemModel>
+#include <QTableView>
+
+#include <map>
+#include <vector>
+
+#include "AnalysisDriver.h"
+#include "AnalysisEngine.h"
+#include "AnalysisMessages.h"
+#include "AnalysisPages.h"
+#include "AnalysisStore.h"
+#include "AnalysisWidgetView.h"
+#include "CalculateButtons.h"
+#include "Comparison.h"
+#include "ComparisonStore.h"
+#include "Exceptions.h"
+#include "ProgramState.h"
+#include "RecordingAnalysisView.h"
+#include "ResultGrids.h"
+#include "ResultPagesWidgetView.h"
+#include "StringGrid.h"
+#include "WindowDriver.h"
+
+namespace e2e {
+
+namespace {
+
+using Rows = std::vector<std::vector<std::string>>;
+
+Rows GridTexts(QTableView& grid) {
+  Rows rows;
+  const QAbstractItemModel& model = *grid.model();
+  for (int r = 0; r < model.rowCount(); ++r) {
+    std::vector<std::string>& row = rows.emplace_back();
+    for (int c = 0; c < model.columnCount(); ++c) row.push_back(model.data(model.index(r, c)).toString().toStdString());
+  }
+  return rows;
+}
+
+void Compare(WindowDriver& w, const std::string& where, const std::string& shown, const std::string& computed) {
+  if (shown == computed) return;
+  w.Fail(where + (shown.empty() ? ": blank where the analysis gives \"" + computed + "\""
+                                : ": shows \"" + shown + "\", the analysis gives \"" + computed + "\""));
+}
+
+}  // namespace
+
+void CheckAnalysisNumbers(TAnalysisPages& pages, TDbConnection& connection, WindowDriver& w, const std::string& step) {
+  TResultPagesWidgetView& view = pages.View();
+  // What the page shows now.
+  std::map<std::string, Rows> grids;
+  for (const ResultGridQuery& q : AnalysisGridQueries())
+    if (QTableView* grid = view.Grid(q.Grid)) grids[q.Grid] = GridTexts(*grid);
+  const char* const labelNames[] = {"lbl_SSGradient", "lbl_SSCohesion", "lbl_SSAngle", "lbl_FillStress",
+                                    "lbl_FillDens",   "lbl_CompIndx",   "lbl_CompRatio"};
+  std::map<std::string, std::string> labels;
+  for (const char* name : labelNames) labels[name] = view.Caption(name);
+  std::vector<std::vector<std::string>> profile;
+  if (auto* grid = dynamic_cast<TStringGrid*>(w.Find("C1DataGrid")))
+    for (int row = 1; row < grid->RowCount(); ++row) {
+      std::vector<std::string>& cells = profile.emplace_back();
+      for (int column = 0; column < grid->ColCount(); ++column) cells.push_back(grid->Cells(column, row));
+    }
+
+  // The inputs the edits show, and the page's choices besides them.
+  AnalysisPageInputs inputs;
+  try {
+    inputs = pages.Reader().AnalysisPage();
+  } catch (const EConvertError& e) {
+    w.Fail(step + ": the page's edits hold no valid inputs: " + e.Message());
+    return;
+  }
+  AnalysisStore store{connection};
+  AnalysisMessages messages;
+  ProgramDisplayUnits units;
+  AnalysisEngine engine{store, messages, units};
+  const AnalysisEngine& shownBy = pages.Engine();
+  engine.ZuriYChoice = shownBy.ZuriYChoice;
+  engine.WallFrictAxis = shownBy.WallFrictAxis;
+  engine.StandardIndexTicked = shownBy.StandardIndexTicked;
+  engine.Files = shownBy.Files;
+  RecordingAnalysisView recorder;
+  AnalyzeDataSet(engine, recorder, inputs, "check");
+
+  const int sampleId = SlotSampleIDs.at(0);
+  for (const ResultGridQuery& q : AnalysisGridQueries()) {
+    QTableView* grid = view.Grid(q.Grid);
+    if (!grid) continue;
+    const Rows computed = ResultRowTexts(connection, q, sampleId, 0, grid->model()->columnCount(), units);
+    const Rows& shown = grids[q.Grid];
+    if (shown.size() != computed.size()) {
+      w.Fail(step + ": " + q.Grid + " shows " + std::to_string(shown.size()) + " rows, the analysis gives " +
+             std::to_string(computed.size()));
+      continue;
+    }
+    for (std::size_t r = 0; r < shown.size(); ++r)
+      for (std::size_t c = 0; c < shown[r].size() && c < computed[r].size(); ++c)
+        Compare(w, step + ": " + q.Grid + " row " + std::to_string(r + 1) + " column " + std::to_string(c),
+                shown[r][c], computed[r][c]);
+  }
+
+  std::map<std::string, std::string> expected{{"lbl_SSGradient", engine.Labels().SSGradient},
+                                              {"lbl_SSCohesion", engine.Labels().SSCohesion},
+                                              {"lbl_SSAngle", engine.Labels().SSAngle},
+                                              {"lbl_FillStress", engine.Labels().FillStress},
+                                              {"lbl_FillDens", engine.Labels().FillDensity}};
+  if (const auto& density = engine.DensityCurve()) {
+    expected["lbl_CompIndx"] = density->CompIndexText;
+    expected["lbl_CompRatio"] = density->CompRatioText;
+  }
+  if (const auto& wall = engine.WallLoci(); wall && !wall->MaxGradientText.empty()) {
+    expected["lbl_SSGradient"] = wall->MaxGradientText;
+    expected["lbl_SSCohesion"] = wall->MaxCohesionText;
+    expected["lbl_SSAngle"] = wall->MaxAngleText;
+  }
+  for (const auto& [name, text] : expected) Compare(w, step + ": " + name, labels[name], text);
+
+  if (const auto& rathole = engine.Rathole())
+    for (const GridCell& cell : rathole->Grid)
+      if (cell.Row >= 1 && static_cast<std::size_t>(cell.Row) <= profile.size() &&
+          static_cast<std::size_t>(cell.Column) < profile[static_cast<std::size_t>(cell.Row - 1)].size())
+        Compare(w, step + ": C1DataGrid row " + std::to_string(cell.Row) + " column " + std::to_string(cell.Column),
+                profile[static_cast<std::size_t>(cell.Row - 1)][static_cast<std::size_t>(cell.Column)], cell.Text);
+}
+
+void CheckComparisonNumbers(TAnalysisPages& pages, TDbConnection& connection, WindowDriver& w, const std::string& step) {
+  TResultPagesWidgetView& view = pages.View();
+  const bool dimensions = view.ItemIndex("cbx_CZuri_Y") == 1;
+  const std::vector<ResultGridQuery>& queries = ComparisonResultQueries(dimensions);
+  std::map<std::string, Rows> shown;
+  for (const ResultGridQuery& q : queries)
+    if (QTableView* grid = view.Grid(q.Grid)) shown[q.Grid] = GridTexts(*grid);
+
+  try {
+    StoreComparisonPageInputs(pages.Reader().ComparisonPage());
+  } catch (const EConvertError& e) {
+    w.Fail(step + ": the Comparison page's edits hold no valid inputs: " + e.Message());
+    return;
+  }
+  ComparisonStore store{connection};
+  AnalysisMessages messages;
+  ProgramDisplayUnits units;
+  int flowFunctions = 0;
+  for (int slot = kFirstComparisonSlot; slot <= kLastComparisonSlot; ++slot)
+    if (SlotSampleIDs.at(slot) > 0 && SlotTestTypes.at(slot) < 2) {
+      CompareCriticalValues(store, slot, messages);
+      ++flowFunctions;
+    }
+  for (const ResultGridQuery& q : queries) {
+    QTableView* grid = view.Grid(q.Grid);
+    if (!grid) continue;
+    Rows computed;
+    for (int slot = kFirstComparisonSlot; slot <= kLastComparisonSlot; ++slot)
+      if (SlotSampleIDs.at(slot) > 0 && SlotTestTypes.at(slot) < 2)
+        for (auto& row : ResultRowTexts(connection, q, SlotSampleIDs.at(slot), slot, grid->model()->columnCount(), units))
+          computed.push_back(std::move(row));
+    const Rows& rows = shown[q.Grid];
+    if (static_cast<int>(computed.size()) != flowFunctions || rows.size() != computed.size()) {
+      w.Fail(step + ": " + q.Grid + " shows " + std::to_string(rows.size()) + " rows for " +
+             std::to_string(flowFunctions) + " compared flow functions");
+      continue;
+    }
+    for (std::size_t r = 0; r < rows.size(); ++r)
+      for (std::size_t c = 0; c < rows[r].size() && c < computed[r].size(); ++c)
+        Compare(w, step + ": " + q.Grid + " row " + std::to_string(r + 1) + " column " + std::to_string(c), rows[r][c],
+                computed[r][c]);
+  }
+}
+
+}  // namespace e2e
