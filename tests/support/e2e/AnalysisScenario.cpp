@@ -12,6 +12,7 @@
 #include "AnalysisTemplateBar.h"
 #include "AnalysisWidgetView.h"
 #include "DataModule.h"
+#include "Dialogs.h"
 #include "MainForm.h"
 #include "MainFormWidgets.h"
 #include "ResultPagesWidgetView.h"
@@ -76,8 +77,10 @@ Scenario AnalysisScenario() {
                            w.Click("ckbx_FRG1");  // the only friction pane a wall friction test offers
                          // The blank template applied at the start: what the page shows is
                          // what it analysed with.
-                         if (pages && session.DataModule())
+                         if (pages && session.DataModule()) {
                            CheckAnalysisNumbers(*pages, session.DataModule()->SX_Connect, w, "fresh start");
+                           if (type == 0) CheckReportNumbers(*pages, *session.DataModule(), w, "fresh start report");
+                         }
                        },
                        kAnalysisSheets});
   }
@@ -139,6 +142,42 @@ Scenario AnalysisScenario() {
                        if (!view.ColumnShown("FRCDataGrid2", 1)) w.Fail("a flow function slot lost its major principal stress");
                      },
                      kComparisonSheets});
+  // Units of another system chosen (they take effect at the next start): after the restart the
+  // pages show and analyse every data set in those units.
+  s.steps.push_back({"other-units", [](Session& session, WindowDriver& w) {
+                       w.ShowPage("tbsht_Setup");
+                       const std::pair<const char*, const char*> units[] = {
+                           {"cbx_StressUnits", "pounds/foot² (lb/ft²)"},
+                           {"cbx_DistUnits", "feet (ft)"},
+                           {"cbx_DensUnits", "pounds/ft³ (lb/ft³)"}};
+                       for (const auto& [combo, unit] : units) {
+                         session.Dialogs().ExpectMessage("must be restarted", mrNo);
+                         w.Choose(combo, unit);
+                       }
+                     }});
+  ScenarioStep otherUnits{"other-units-analysis",
+                          [ids](Session& session, WindowDriver& w) {
+                            w.ShowPage("tbsht_Analysis");
+                            TAnalysisPages* pages = Pages(session, w);
+                            if (!pages || !session.DataModule()) return;
+                            if (w.Text("lbl_DistUnit7") != "ft") w.Fail("the units chosen are not in force");
+                            for (int type = 0; type < 4; ++type) {
+                              if (!pages->OpenDataSet(ids->at(type), false))
+                                w.Fail("The data set of test type " + std::to_string(type) + " did not open");
+                              CheckAnalysisNumbers(*pages, session.DataModule()->SX_Connect, w,
+                                                   "other units, test type " + std::to_string(type));
+                            }
+                            // The last one opened is the bulk density data set; the flow
+                            // function's sheets are pictured.
+                            if (!pages->OpenDataSet(ids->at(0), false)) w.Fail("The flow function did not open");
+                            // The template in force (saved while a bulk density data set was
+                            // open) leaves the result panes out; the operator asks for them.
+                            for (const char* box : {"ckbx_SR1", "ckbx_FLR1", "ckbx_FLD1", "ckbx_HR1", "ckbx_HD1"})
+                              if (!w.Checked(box)) w.Click(box);
+                          },
+                          {"tbsht_S1Res", "tbsht_FL1ResDat", "tbsht_M1ResDat"}};
+  otherUnits.restartBefore = true;
+  s.steps.push_back(std::move(otherUnits));
   return s;
 }
 

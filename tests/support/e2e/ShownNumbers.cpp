@@ -10,6 +10,12 @@
 #include "AnalysisEngine.h"
 #include "AnalysisMessages.h"
 #include "AnalysisPages.h"
+#include "AnalysisRepForm.h"
+#include "AnalysisReport.h"
+#include "Metafile.h"
+#include "NumEdit.h"
+#include "RbBandReport.h"
+#include "RbPrinter.h"
 #include "AnalysisStore.h"
 #include "AnalysisWidgetView.h"
 #include "CalculateButtons.h"
@@ -167,6 +173,48 @@ void CheckComparisonNumbers(TAnalysisPages& pages, TDbConnection& connection, Wi
         Compare(w, step + ": " + q.Grid + " row " + std::to_string(r + 1) + " column " + std::to_string(c), rows[r][c],
                 computed[r][c]);
   }
+}
+
+void CheckReportNumbers(TAnalysisPages& pages, TData_Module& module, WindowDriver& w, const std::string& step) {
+  AnalysisReportRequest request;
+  request.Title = "Sarnix Vuzi Pro";
+  request.SampleID = SlotSampleIDs.at(0);
+  request.ResultOpts1 = 0x7FFF8;  // every section, mass flow
+  request.ShowZuriIndex = true;
+  request.Preview = false;
+  request.PrintPlots = false;
+  if (!PrintAnalysisReport(nullptr, module, request)) return w.Fail(step + ": no report");
+  TRbPrinter* printer = AnalysisReportForm()->DataRep->ReportPrinter();
+  std::vector<std::string> printed;
+  for (int page = 1; printer && page <= printer->PageTotal(); ++page)
+    for (std::string& text : printer->PageImage(page)->Texts()) {
+      // A text may carry its caption or unit in the same field: its words count one by one.
+      std::size_t from = 0;
+      while (from < text.size()) {
+        const std::size_t end = std::min(text.find(' ', from), text.size());
+        if (end > from) printed.push_back(text.substr(from, end - from));
+        from = end + 1;
+      }
+    }
+  auto inReport = [&](const std::string& where, std::string shown) {
+    shown.erase(0, shown.find_first_not_of(' '));
+    if (shown.empty()) return;
+    if (std::find(printed.begin(), printed.end(), shown) == printed.end())
+      w.Fail(step + ": " + where + " shows \"" + shown + "\", which the report does not print");
+  };
+  TResultPagesWidgetView& view = pages.View();
+  auto cell = [&](const char* grid, int column) {
+    QTableView* table = view.Grid(grid);
+    if (!table || table->model()->rowCount() == 0) return std::string();
+    return table->model()->data(table->model()->index(0, column)).toString().toStdString();
+  };
+  inReport("the flow function's slope", cell("FL1ResGrid", 1));
+  inReport("the flow function's intercept", cell("FL1ResGrid", 2));
+  inReport("the flow index", cell("FL1ResGrid", 5));
+  inReport("the arching dimension", cell("M1ResGrid", 0));
+  inReport("the rat-hole diameter", cell("C1ResGrid", 0));
+  for (const char* edit : {"nedt_ZuriIndex1", "nedt_BinDim1", "nedt_BinHt1"})
+    if (auto* number = dynamic_cast<TNumEdit*>(w.Find(edit))) inReport(edit, number->Entry());
 }
 
 }  // namespace e2e

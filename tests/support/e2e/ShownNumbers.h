@@ -5,6 +5,7 @@
 #include <string>
 
 class TAnalysisPages;
+class TData_Module;
 class TDbConnection;
 
 namespace e2e {
@@ -17,6 +18,10 @@ class WindowDriver;
 void CheckAnalysisNumbers(TAnalysisPages& pages, TDbConnection& connection, WindowDriver& w, const std::string& step);
 // The same for the Comparison page's result grids: the critical values of every compared flow
 // function worked out again with the inputs of the Comparison page's edits.
+// The analysis report of the data set on the page, every section printed: the flow function's
+// slope, intercept and flow index, the arching dimension, the rat-hole diameter and the
+// inputs they were worked out with stand in it as the page shows them.
+void CheckReportNumbers(TAnalysisPages& pages, TData_Module& module, WindowDriver& w, const std::string& step);
 void CheckComparisonNumbers(TAnalysisPages& pages, TDbConnection& connection, WindowDriver& w, const std::string& step);
 
 }  // namespace e2e
