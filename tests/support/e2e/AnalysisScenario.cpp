@@ -106,6 +106,7 @@ Scenario AnalysisScenario() {
                        if (!bar.Apply()) w.Fail("the template was not applied");
                        if (!pages->OpenDataSet(ids->at(0), false)) w.Fail("The flow function did not open");
                        CheckAnalysisNumbers(*pages, session.DataModule()->SX_Connect, w, "saved template");
+                       CheckReportNumbers(*pages, *session.DataModule(), w, "saved template report");
                        const AnalysisPageInputs in = pages->Reader().AnalysisPage();
                        if (in.BinDiameter == AnalysisPageInputs{}.BinDiameter || in.ArchZuriFactor != 1.6)
                          w.Fail("the applied template's numbers are not the ones in force");
@@ -166,6 +167,7 @@ Scenario AnalysisScenario() {
                                 w.Fail("The data set of test type " + std::to_string(type) + " did not open");
                               CheckAnalysisNumbers(*pages, session.DataModule()->SX_Connect, w,
                                                    "other units, test type " + std::to_string(type));
+                              if (type == 0) CheckReportNumbers(*pages, *session.DataModule(), w, "other units report");
                             }
                             // The last one opened is the bulk density data set; the flow
                             // function's sheets are pictured.

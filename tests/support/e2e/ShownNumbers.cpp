@@ -3,6 +3,9 @@
 #include <QAbstractItemModel>
 #include <QTableView>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <vector>
 
@@ -176,31 +179,50 @@ void CheckComparisonNumbers(TAnalysisPages& pages, TDbConnection& connection, Wi
 }
 
 void CheckReportNumbers(TAnalysisPages& pages, TData_Module& module, WindowDriver& w, const std::string& step) {
-  AnalysisReportRequest request;
-  request.Title = "Sarnix Vuzi Pro";
-  request.SampleID = SlotSampleIDs.at(0);
-  request.ResultOpts1 = 0x7FFF8;  // every section, mass flow
-  request.ShowZuriIndex = true;
-  request.Preview = false;
-  request.PrintPlots = false;
-  if (!PrintAnalysisReport(nullptr, module, request)) return w.Fail(step + ": no report");
-  TRbPrinter* printer = AnalysisReportForm()->DataRep->ReportPrinter();
-  std::vector<std::string> printed;
-  for (int page = 1; printer && page <= printer->PageTotal(); ++page)
-    for (std::string& text : printer->PageImage(page)->Texts()) {
-      // A text may carry its caption or unit in the same field: its words count one by one.
-      std::size_t from = 0;
-      while (from < text.size()) {
-        const std::size_t end = std::min(text.find(' ', from), text.size());
-        if (end > from) printed.push_back(text.substr(from, end - from));
-        from = end + 1;
-      }
+  // The words of the report's pages, every section printed, for mass or for core flow.
+  auto printedWords = [&](bool core) {
+    std::vector<std::string> words;
+    AnalysisReportRequest request;
+    request.Title = "Sarnix Vuzi Pro";
+    request.SampleID = SlotSampleIDs.at(0);
+    request.ResultOpts1 = 0x7FFF8 | (core ? 1 << 22 : 0);
+    request.ShowZuriIndex = true;
+    request.Preview = false;
+    request.PrintPlots = false;
+    if (!PrintAnalysisReport(nullptr, module, request)) {
+      w.Fail(step + ": no report");
+      return words;
     }
-  auto inReport = [&](const std::string& where, std::string shown) {
+    TRbPrinter* printer = AnalysisReportForm()->DataRep->ReportPrinter();
+    for (int page = 1; printer && page <= printer->PageTotal(); ++page)
+      for (const std::string& text : printer->PageImage(page)->Texts()) {
+        // A text may carry its caption or unit in the same field: its words count one by one.
+        std::size_t from = 0;
+        while (from < text.size()) {
+          const std::size_t end = std::min(text.find(' ', from), text.size());
+          if (end > from) words.push_back(text.substr(from, end - from));
+          from = end + 1;
+        }
+      }
+    return words;
+  };
+  auto inReport = [&](const std::vector<std::string>& printed, const std::string& where, std::string shown) {
     shown.erase(0, shown.find_first_not_of(' '));
     if (shown.empty()) return;
-    if (std::find(printed.begin(), printed.end(), shown) == printed.end())
-      w.Fail(step + ": " + where + " shows \"" + shown + "\", which the report does not print");
+    // The report may print a length with one decimal more (its own decimals): a number that
+    // rounds to the shown text counts.
+    const std::size_t point = shown.find('.');
+    const int decimals = point == std::string::npos ? 0 : static_cast<int>(shown.size() - point - 1);
+    const bool found = std::any_of(printed.begin(), printed.end(), [&](const std::string& word) {
+      if (word == shown) return true;
+      char* end = nullptr;
+      const double value = std::strtod(word.c_str(), &end);
+      if (end == word.c_str() || *end != '\0') return false;
+      char rounded[64];
+      std::snprintf(rounded, sizeof rounded, "%.*f", decimals, value);
+      return shown == rounded;
+    });
+    if (!found) w.Fail(step + ": " + where + " shows \"" + shown + "\", which the report does not print");
   };
   TResultPagesWidgetView& view = pages.View();
   auto cell = [&](const char* grid, int column) {
@@ -208,13 +230,20 @@ void CheckReportNumbers(TAnalysisPages& pages, TData_Module& module, WindowDrive
     if (!table || table->model()->rowCount() == 0) return std::string();
     return table->model()->data(table->model()->index(0, column)).toString().toStdString();
   };
-  inReport("the flow function's slope", cell("FL1ResGrid", 1));
-  inReport("the flow function's intercept", cell("FL1ResGrid", 2));
-  inReport("the flow index", cell("FL1ResGrid", 5));
-  inReport("the arching dimension", cell("M1ResGrid", 0));
-  inReport("the rat-hole diameter", cell("C1ResGrid", 0));
-  for (const char* edit : {"nedt_ZuriIndex1", "nedt_BinDim1", "nedt_BinHt1"})
-    if (auto* number = dynamic_cast<TNumEdit*>(w.Find(edit))) inReport(edit, number->Entry());
+  auto entry = [&](const char* edit) {
+    auto* number = dynamic_cast<TNumEdit*>(w.Find(edit));
+    return number ? number->Entry() : std::string();
+  };
+  const std::vector<std::string> mass = printedWords(false);
+  inReport(mass, "the flow function's slope", cell("FL1ResGrid", 1));
+  inReport(mass, "the flow function's intercept", cell("FL1ResGrid", 2));
+  inReport(mass, "the flow index", cell("FL1ResGrid", 5));
+  inReport(mass, "the flow index stress", entry("nedt_ZuriIndex1"));
+  inReport(mass, "the arching dimension", cell("M1ResGrid", 0));
+  const std::vector<std::string> core = printedWords(true);
+  inReport(core, "the rat-hole diameter", cell("C1ResGrid", 0));
+  inReport(core, "the bin diameter", entry("nedt_BinDim1"));
+  inReport(core, "the bin height", entry("nedt_BinHt1"));
 }
 
 }  // namespace e2e
