@@ -4,6 +4,8 @@
 #include <QTableView>
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -15,6 +17,8 @@
 #include "AnalysisPages.h"
 #include "AnalysisRepForm.h"
 #include "AnalysisReport.h"
+#include "MainForm.h"
+#include "MainFormWidgets.h"
 #include "Metafile.h"
 #include "NumEdit.h"
 #include "RbBandReport.h"
@@ -54,6 +58,24 @@ void Compare(WindowDriver& w, const std::string& where, const std::string& shown
                                 : ": shows \"" + shown + "\", the analysis gives \"" + computed + "\""));
 }
 
+// The inputs are read from the edits' numbers: each must be the number the edit shows.
+void CheckEditsShowTheirNumbers(WindowDriver& w, const std::string& page, const std::string& step) {
+  for (const char* edit : {"nedt_ArchFF", "nedt_BinDim", "nedt_BinHt", "nedt_ZuriIndex", "nedt_PFMaxSlope",
+                           "nedt_PFMinSlope", "nedt_PFMaxInt", "nedt_PFMinInt"}) {
+    const std::string name = edit + page;
+    auto* number = dynamic_cast<TNumEdit*>(w.Window().Widgets().Widget(name));
+    if (!number) continue;
+    std::string shown = number->QLineEdit::text().toStdString();
+    shown.erase(std::remove(shown.begin(), shown.end(), ' '), shown.end());
+    char* end = nullptr;
+    const double value = std::strtod(shown.c_str(), &end);
+    const std::optional<double> read = number->Value();
+    if (shown.empty() || *end != '\0' || !read || std::fabs(*read - value) > 1e-9 * std::max(1.0, std::fabs(value)))
+      w.Fail(step + ": " + name + " shows \"" + shown + "\", the analysis reads " +
+             (read ? std::to_string(*read) : std::string("nothing")));
+  }
+}
+
 }  // namespace
 
 void CheckAnalysisNumbers(TAnalysisPages& pages, TDbConnection& connection, WindowDriver& w, const std::string& step) {
@@ -74,6 +96,7 @@ void CheckAnalysisNumbers(TAnalysisPages& pages, TDbConnection& connection, Wind
     }
 
   // The inputs the edits show, and the page's choices besides them.
+  CheckEditsShowTheirNumbers(w, "1", step);
   AnalysisPageInputs inputs;
   try {
     inputs = pages.Reader().AnalysisPage();
@@ -142,6 +165,7 @@ void CheckComparisonNumbers(TAnalysisPages& pages, TDbConnection& connection, Wi
   for (const ResultGridQuery& q : queries)
     if (QTableView* grid = view.Grid(q.Grid)) shown[q.Grid] = GridTexts(*grid);
 
+  CheckEditsShowTheirNumbers(w, "2", step);
   try {
     StoreComparisonPageInputs(pages.Reader().ComparisonPage());
   } catch (const EConvertError& e) {
