@@ -117,10 +117,13 @@ Scenario AnalysisScenario() {
                        w.ShowPage("tbsht_Comparison");
                        TAnalysisPages* pages = Pages(session, w);
                        if (!pages) return;
-                       // A flow function and a time-consolidated one side by side.
+                       // A flow function and a time-consolidated one side by side, with their
+                       // critical arching and rat-hole values.
                        for (int slot : {1, 2})
                          if (!pages->CompareDataSet(slot, ids->at(slot - 1)))
                            w.Fail("Comparison slot " + std::to_string(slot) + " was not filled");
+                       for (const char* box : {"ckbx_Arch2", "ckbx_Rathole2"})
+                         if (!w.Checked(box)) w.Click(box);
                        if (session.DataModule())
                          CheckComparisonNumbers(*pages, session.DataModule()->SX_Connect, w, "comparison");
                      },
