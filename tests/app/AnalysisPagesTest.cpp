@@ -766,12 +766,13 @@ TEST_F(AnalysisPagesTest, GridsShowStoredValuesInTheUnitsOfTheirTitles) {
       {"M1DataGrid", 0, "ArchingDim", 0.001, 3, "(m)"},      {"FL1ResGrid", 2, "Intercept", 1000, 0, "(Pa)"},
       {"FL1ResGrid", 4, "RatholeStress", 1000, 0, "(Pa)"},   {"C1ResGrid", 0, "RatholeDim", 0.001, 3, "(m)"},
       {"FR1ResGrid", 0, "ArchNormal", 1000, 0, "(Pa)"},      {"FR1ResGrid", 1, "ArchDeltaJ", 1, 1, ""},
-      {"FR1ResGrid", 2, "RatholeDeltaJ", 1, 1, ""},
+      {"FR1ResGrid", 2, "RatholeDeltaJ", 1, 1, ""},          {"M1ResGrid", 2, "ArchStress", 1000, 0, "(Pa)"},
+      {"C1ResGrid", 1, "RatholeStress", 1000, 0, "(Pa)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.grid) + " column " + std::to_string(c.column));
     const std::string grid = c.grid;
-    const bool curve = grid == "FL1ResGrid" || grid == "C1ResGrid" || grid == "FR1ResGrid";
+    const bool curve = grid == "FL1ResGrid" || grid == "C1ResGrid" || grid == "FR1ResGrid" || grid == "M1ResGrid";
     TSqlStatement st(module->SX_Connect.Handle(), std::string("SELECT ") + c.stored + (curve ? flowCurve : firstLocus));
     st.BindInt(1, Id(1));
     ASSERT_TRUE(st.Step());
