@@ -169,6 +169,14 @@ HopperAnglesResult CalcHopperAngles(HopperDesignData& data, const HopperDesignIn
     if (!units) plot = nullptr;
     HopperAnglesResult result;
     if (plot) plot->ClearAllData();
+    // Half angles of an earlier design go first: with no (usable) wall friction file now the
+    // data set has none, not those of another file.
+    const int id = inputs.SampleID;
+    for (int locusNo = 1; locusNo <= kWallLocusCount; ++locusNo)
+      if (const std::optional<LocusCurveRow> locus = data.FindLocus(id, locusNo))
+        data.StoreLocusHopperValues(id, locusNo, locus->ArchingDim, 0);
+    for (const int curveType : {kCurveZuriFunction, kCurveTimeZuriFunction})
+      if (data.FindZuriCurve(id, curveType)) data.StoreCurveHopperAngle(id, curveType, 0);
     const std::optional<SampleInfoRow> wallSample = data.FindSampleInfo(inputs.HopperFileID);
     if (!wallSample || wallSample->TestType != kWallFrictionTestType) return result;
 
@@ -184,7 +192,6 @@ HopperAnglesResult CalcHopperAngles(HopperDesignData& data, const HopperDesignIn
     double r2 = 0;
     NormalizedLinearFit(maximumWall, wall.Slope, wall.Intercept, r2, true);
 
-    const int id = inputs.SampleID;
     if (const std::optional<ZuriCurveRow> row = data.FindZuriCurve(id, kCurveZuriFunction)) {
       result.CriticalArchingDim = row->ArchingDim;
       result.CriticalHopperAngle = CriticalHopperAngle(inputs.Conical, row->ArchNormal, row->ArchDeltaJ, wall);

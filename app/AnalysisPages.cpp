@@ -258,6 +258,9 @@ void TAnalysisPages::ClearAnalysisView() {
                            "HopAngle_Plot"})
     if (AnalysisPlot* plot = view_->Plot(name)) plot->ClearAllData();
   grids_->FillAnalysisGrids(-1);  // no data set has this key: every grid empties
+  // The separate density and wall friction files belong to the data set that goes.
+  view_->SetCaption("lbl_HopperFile", "");
+  view_->SetCaption("lbl_DensFile", "");
   ClearAnalysisMessages(*messages_, *analysisView_);
 }
 
@@ -361,6 +364,7 @@ ComparisonPlots TAnalysisPages::ComparisonPlotSet() {
 void TAnalysisPages::DrawComparisonZuriGraph() {
   const ComparisonPlots plots = ComparisonPlotSet();
   if (plots.Zuri) ::DrawComparisonZuriGraph(*comparison_, *plots.Zuri, plots.ZuriGraph, *units_);
+  grids_->RefillComparisonFlowGrids();
   pages_->ckbx_ShowPFClick();
   pages_->ckbx_ShowArchFFClick();
 }
@@ -391,6 +395,7 @@ void TAnalysisPages::rbtn_ZuriClick() {
   view_->ShowControl("tbsht_C1Graph", layout.CoreGraphTab);
   view_->ShowControl("tbsht_C1ResDat", layout.CoreResultsTab);
   view_->SetVisible("ckbx_HopFile", layout.WallFileBox);
+  pages_->ShowFlowModeColumns(mass);
   if (pages && layout.ActivePage >= 0 && layout.ActivePage < pages->count()) pages->setCurrentIndex(layout.ActivePage);
 }
 

@@ -166,6 +166,11 @@ void TAnalysis_Rep::WireEvents() {
       SetCaption(label, type && type->AsInteger() != 0 ? "Time" : "Vuzi");
     };
   };
+  // The steady state is the flow function's (curve type 0), wherever an earlier pass through
+  // the curves left the query.
+  Band("LociHeader")->BeforePrint = [this](TRbCustomBand&, bool&) {
+    if (dm_.Qry_AFLCurve.Active() && !dm_.Qry_AFLCurve.Locate("CurveType", {Variant(0)})) dm_.Qry_AFLCurve.First();
+  };
   Band("CurveDetail")->BeforePrint = curveType("curvetype");
   Band("HopDetail")->BeforePrint = curveType("curvetype2");
 }

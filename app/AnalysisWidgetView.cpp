@@ -43,6 +43,9 @@ void TAnalysisWidgetView::ShowErrorMessage(const std::string& text) { MessageDlg
 
 void TAnalysisWidgetView::ShowWarning(const std::string& caption) {
   if (auto* label = widgets_.As<QLabel>("lbl_SampWarning")) {
+    // However long, the warning wraps within the page's width; it never widens the window.
+    label->setWordWrap(true);
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     label->setText(QString::fromStdString(caption));
     label->setVisible(true);
   }

@@ -1,6 +1,7 @@
 #include "DockedPaneFill.h"
 
 #include <QEvent>
+#include <QVariant>
 #include <QBoxLayout>
 #include <QWidget>
 
@@ -14,6 +15,9 @@
 #include "MainFormWidgets.h"
 
 namespace {
+
+// The client size a pane had before it was sized to fill its page alone.
+constexpr const char* kOwnSize = "sizeBeforePageFill";
 
 // The dock lying on `page`, if any.
 const ControlEntry* DockOf(std::string_view page) {
@@ -86,7 +90,20 @@ void TDockedPaneFill::Fit(QWidget& page) {
     alone = window;
     ++shown;
   }
-  if (shown != 1) return;
+  if (shown != 1) {
+    // Company came back (a pane the last data set withdrew is offered again): a pane sized to
+    // the whole page takes its own size again, so its companion finds room beside it.
+    for (const ControlEntry& entry : ControlInventory()) {
+      if (std::string_view(entry.Class) != "TDkToolWindow") continue;
+      auto* window = widgets_.As<TDkToolWindow>(entry.Name);
+      if (!window || window->CurrentDock() != dock) continue;
+      const QVariant own = window->property(kOwnSize);
+      if (!own.isValid()) continue;
+      window->setProperty(kOwnSize, QVariant());
+      window->SetClientAreaSize(own.toSize().width(), own.toSize().height());
+    }
+    return;
+  }
   // A page still being laid out (a few pixels) would squeeze the pane below its contents.
   if (page.width() < kSmallestPage.width() || page.height() < kSmallestPage.height()) return;
   // The dock lies on the sheet by its alignment (the sheet's layout margins do not apply to
@@ -102,5 +119,7 @@ void TDockedPaneFill::Fit(QWidget& page) {
   const int height = page.height() - place.y() - frame.height();
   if (width <= 0 || height <= 0) return;
   if (width == alone->ClientAreaWidth() && height == alone->ClientAreaHeight()) return;
+  if (!alone->property(kOwnSize).isValid())
+    alone->setProperty(kOwnSize, QSize(alone->ClientAreaWidth(), alone->ClientAreaHeight()));
   alone->SetClientAreaSize(width, height);
 }

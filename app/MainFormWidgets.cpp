@@ -51,8 +51,11 @@ constexpr std::string_view kColumnContainers[] = {"test_tlwn",     "pnl_Test",  
 constexpr std::string_view kColumnBreaks[] = {"pnl_LoadsGrid",   "pnl_TestStress", "TestSpeedsGrp",   "pnl_Debug",    "pnl_StatResults",
                                               "StressData_Plot", "ZuriCurve_Plot", "FrictAngle_Plot", "ZuriComp_Plot"};
 // Labels that stand after the control they belong to (units, the link kind, the connection).
-constexpr std::string_view kTrailingLabels[] = {"lbl_WeightUnit", "lbl_DistUnit1", "lbl_CondStress2", "lbl_TSpeedUnit",
-                                                "lbl_ASpeedUnit", "lbl_PortType",   "lbl_Connected"};
+constexpr std::string_view kTrailingLabels[] = {
+    "lbl_WeightUnit",   "lbl_DistUnit1",    "lbl_CondStress2",  "lbl_TSpeedUnit",   "lbl_ASpeedUnit",
+    "lbl_PortType",     "lbl_Connected",    "lbl_StressUnit1",  "lbl_StressUnit2",  "lbl_StressUnit4",
+    "lbl_StressUnit5",  "lbl_StressUnit9",  "lbl_StressUnit10", "lbl_StressUnit11", "lbl_DistUnit7",
+    "lbl_DistUnit9",    "lbl_DistUnit10",   "lbl_DistUnit12",   "lbl_DensUnit"};
 
 template <std::size_t N>
 bool Listed(const std::string_view (&list)[N], std::string_view name) {
@@ -339,6 +342,20 @@ void MainFormWidgets::Place(const ControlEntry& e, QWidget* widget, QWidget* par
   }
   openRow_ = nullptr;
   rowOfButtons_ = false;
+  // A result's value label stands beside its title label ("lbl_XTitle" then "lbl_X"), its unit
+  // after it.
+  if (Is(e, "TLabel") && pendingLabel_ && sameContainer &&
+      pendingLabel_->objectName().toStdString() == std::string(e.Name) + "Title") {
+    auto* row = new QHBoxLayout;
+    layout->removeWidget(pendingLabel_);
+    row->addWidget(pendingLabel_);
+    row->addWidget(widget);
+    row->addStretch(1);
+    layout->addLayout(row);
+    openRow_ = row;
+    pendingLabel_ = nullptr;
+    return;
+  }
   if (Is(e, "TLabel")) {
     pendingLabel_ = widget;
     layout->addWidget(widget);

@@ -10,6 +10,7 @@
 #include "DisplayUnits.h"
 #include "FloatFormat.h"
 #include "ProgramState.h"
+#include "ResultPages.h"
 #include "ResultPagesWidgetView.h"
 #include "SqlStatement.h"
 #include "Units.h"
@@ -67,10 +68,13 @@ const std::vector<ResultGridQuery>& AnalysisGridQueries() {
        {U(kConditionEntry), kStress, kStress, kShear, kDensity, U(utTemperature, 0, kTemperatureText)}},
       {"S1ZuriResGrid",
        "SELECT SigmaE, Sigma1, SigmaC, DeltaJ, Angle, CASE WHEN SigmaC > 0 THEN Sigma1 / SigmaC END, Cohesion, "
-       "Density, SigmaCT, CohesionT FROM [Consolidation Loci] WHERE SampleID = ?1 AND DataNo = ?2 ORDER BY LocusNo",
+       "Density, SigmaCT, CohesionT FROM [Consolidation Loci] WHERE SampleID = ?1 AND DataNo = ?2 AND LocusNo > 0 "
+       "ORDER BY LocusNo",
        {kStress, kStress, kStress, kAngle, kAngle, kRatio, kShear, kDensity, kStress, kShear}},
+      // The maximum wall locus (number 9) has no displacement: its row carries its name.
       {"S1WallResGrid",
-       "SELECT Displacement, Gradient, Angle, Cohesion FROM Displacements WHERE SampleID = ?1 ORDER BY LocusNo",
+       "SELECT CASE WHEN LocusNo = 9 THEN 'Maximum Wall' ELSE Displacement END, Gradient, Angle, Cohesion "
+       "FROM Displacements WHERE SampleID = ?1 ORDER BY LocusNo",
        {kDistance, kRatio, kAngle, kShear}},
       // Critical stresses not calculated (their major principal stress -1) show as dashes.
       {"FL1ResGrid",
@@ -82,10 +86,13 @@ const std::vector<ResultGridQuery>& AnalysisGridQueries() {
        "SELECT SigmaE, Sigma1, SigmaC, ArchingDim, SigmaCT, ArchingDimT FROM [Consolidation Loci] "
        "WHERE SampleID = ?1 AND DataNo = ?2 AND LocusNo > 0 ORDER BY LocusNo",
        {kStress, kStress, kStress, kDimension, kStress, kDimension}},
+      // The critical effective angles of each flow curve: the major principal stress of the
+      // critical arching point, then the arching and rat-hole angles (dashes where none was
+      // calculated).
       {"FR1ResGrid",
-       "SELECT Sigma1, DeltaJ FROM [Consolidation Loci] WHERE SampleID = ?1 AND DataNo = ?2 AND LocusNo > 0 "
-       "ORDER BY LocusNo",
-       {kStress, kAngle}},
+       "SELECT ArchNormal, ArchDeltaJ, RatholeDeltaJ, ArchNormal, RatholeNormal"
+       " FROM [Vuzi Curves] WHERE SampleID = ?1 AND DataNo = ?2 ORDER BY CurveType",
+       {U(utNormalStress, 0, 10), N(1, 1), N(1, 2)}},
       {"FR1ZuriDataGrid",
        "SELECT SigmaE, Sigma1, DeltaJ FROM [Consolidation Loci] WHERE SampleID = ?1 AND DataNo = ?2 AND LocusNo > 0 "
        "ORDER BY LocusNo",
@@ -116,7 +123,9 @@ const std::vector<ResultGridQuery>& AnalysisGridQueries() {
        "SELECT ArchingDim, HopperAngle, ArchStress, ArchNormal, RatholeNormal"
        " FROM [Vuzi Curves] WHERE SampleID = ?1 AND DataNo = ?2 ORDER BY CurveType",
        {U(utDistance, utDimension, 7), N(1, 9), U(utNormalStress, 0, 3)}},
-      {"H1WallResGrid", "SELECT Displacement, HopperAngle FROM Displacements WHERE SampleID = ?1 ORDER BY LocusNo",
+      {"H1WallResGrid",
+       "SELECT CASE WHEN LocusNo = 9 THEN 'Maximum Wall' ELSE Displacement END, HopperAngle FROM Displacements "
+       "WHERE SampleID = ?1 ORDER BY LocusNo",
        {kDistance, kAngle}},
       {"M1DataGrid",
        "SELECT ArchingDim, HopperAngle, NULL FROM [Consolidation Loci] WHERE SampleID = ?1 AND DataNo = ?2 "
@@ -150,17 +159,13 @@ std::string ResultCellText(const ResultColumn& column, double stored, double arc
   return shown;
 }
 
-int ResultGrids::Fill(const ResultGridQuery& query, int sampleId, int dataNo, bool append) {
-  QTableView* view = view_.Grid(query.Grid);
-  auto* model = view ? qobject_cast<QStandardItemModel*>(view->model()) : nullptr;
-  if (!model) return 0;
-  if (!append) model->removeRows(0, model->rowCount());
-  TSqlStatement st(connection_.Handle(), query.Sql);
+std::vector<std::vector<std::string>> ResultRowTexts(TDbConnection& connection, const ResultGridQuery& query,
+                                                     int sampleId, int dataNo, int columns, const DisplayUnits& units) {
+  TSqlStatement st(connection.Handle(), query.Sql);
   if (st.ParamCount() >= 1) st.BindInt(1, sampleId);
   if (st.ParamCount() >= 2) st.BindInt(2, dataNo);
-  const int columns = model->columnCount();
   const bool curveTexts = st.ColumnCount() >= columns + 2;
-  int rows = 0;
+  std::vector<std::vector<std::string>> rows;
   while (st.Step()) {
     double archNormal = 0, ratholeNormal = 0;
     if (curveTexts) {
@@ -168,19 +173,33 @@ int ResultGrids::Fill(const ResultGridQuery& query, int sampleId, int dataNo, bo
       archNormal = a.IsNull() ? 0.0 : a.AsFloat();
       ratholeNormal = r.IsNull() ? 0.0 : r.AsFloat();
     }
-    QList<QStandardItem*> cells;
+    std::vector<std::string>& cells = rows.emplace_back();
     for (int c = 0; c < columns; ++c) {
       const ResultColumn format = c < static_cast<int>(query.Columns.size()) ? query.Columns[c] : ResultColumn{};
-      auto* item = new QStandardItem(
-          c < st.ColumnCount() ? CellText(format, st.Column(c), archNormal, ratholeNormal, units_) : QString());
+      cells.push_back(c < st.ColumnCount() ? CellText(format, st.Column(c), archNormal, ratholeNormal, units).toStdString()
+                                           : std::string());
+    }
+  }
+  return rows;
+}
+
+int ResultGrids::Fill(const ResultGridQuery& query, int sampleId, int dataNo, bool append) {
+  QTableView* view = view_.Grid(query.Grid);
+  auto* model = view ? qobject_cast<QStandardItemModel*>(view->model()) : nullptr;
+  if (!model) return 0;
+  if (!append) model->removeRows(0, model->rowCount());
+  const auto rows = ResultRowTexts(connection_, query, sampleId, dataNo, model->columnCount(), units_);
+  for (const std::vector<std::string>& row : rows) {
+    QList<QStandardItem*> cells;
+    for (const std::string& text : row) {
+      auto* item = new QStandardItem(QString::fromStdString(text));
       item->setEditable(false);
       item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
       cells.append(item);
     }
     model->appendRow(cells);
-    ++rows;
   }
-  return rows;
+  return static_cast<int>(rows.size());
 }
 
 void ResultGrids::FillAnalysisGrids(int sampleId) {
@@ -188,30 +207,97 @@ void ResultGrids::FillAnalysisGrids(int sampleId) {
 }
 
 void ResultGrids::FillComparisonGrids(int slot, int sampleId) {
-  Fill({SlotGrid("FLCDataGrid", slot), SlotLociSql("SigmaC"), {kStress, kStress, kStress}}, sampleId, slot);
+  FillComparisonFlowGrid(slot, sampleId);
   Fill({SlotGrid("FRCDataGrid", slot), SlotLociSql("DeltaJ"), {kStress, kStress, kAngle}}, sampleId, slot);
   Fill({SlotGrid("DCDataGrid", slot), SlotLociSql("Density"), {kStress, kStress, kDensity}}, sampleId, slot);
+  UpdateComparisonHeaders(slot);
   FillComparisonResults();
 }
 
-// The flow-function results of the compared data sets, one row per filled slot in slot order:
-// the slot, slope, intercept, the heading column of the critical values (empty), the critical
-// arching and rat-hole stresses (stress columns, as their unit titles say) and the flow index.
-void ResultGrids::FillComparisonResults() {
-  static const ResultGridQuery kQuery{
-      "FLCResGrid",
-      "SELECT '#' || ?2, Slope, Intercept, NULL, ArchStress, RatholeStress, ZuriIndex, ArchNormal, RatholeNormal"
-      " FROM [Vuzi Curves] WHERE SampleID = ?1 AND DataNo = ?2 AND CurveType = 0",
-      {kText, kRatio, kStress, kText, U(utNormalStress, 0, 3), U(utNormalStress, 0, 4), kRatio}};
-  if (QTableView* view = view_.Grid("FLCResGrid"))
-    if (auto* model = qobject_cast<QStandardItemModel*>(view->model())) model->removeRows(0, model->rowCount());
+// The third column is the quantity the comparison flow function graph draws for the slot: the
+// unconfined failure strength or the arching diameter, of the time curve for a time
+// consolidated data set.
+void ResultGrids::FillComparisonFlowGrid(int slot, int sampleId) {
+  const bool dimensions = view_.ItemIndex("cbx_CZuri_Y") == 1;
+  const bool time = slot >= 0 && slot < static_cast<int>(SlotTestTypes.size()) && SlotTestTypes[slot] == 1;
+  const char* third = dimensions ? (time ? "ArchingDimT" : "ArchingDim") : (time ? "SigmaCT" : "SigmaC");
+  view_.SetCaption("hdr_FLC_Data" + std::to_string(slot) + "_Section2",
+                   dimensions ? DistanceUnitText() : StressUnitText());
+  Fill({SlotGrid("FLCDataGrid", slot), SlotLociSql(third), {kStress, kStress, dimensions ? kDimension : kStress}},
+       sampleId, slot);
+}
+
+void ResultGrids::RefillComparisonFlowGrids() {
   for (int slot = kFirstComparisonSlot; slot <= kLastComparisonSlot && slot < static_cast<int>(SlotSampleIDs.size()); ++slot)
-    if (SlotSampleIDs[slot] > 0) Fill(kQuery, SlotSampleIDs[slot], slot, true);
+    if (SlotSampleIDs[slot] > 0) FillComparisonFlowGrid(slot, SlotSampleIDs[slot]);
+  FillComparisonResults();
+}
+
+// A wall friction slot has no major principal stress (its first column holds the normal
+// stress), nor has a bulk density slot in its density grid: their columns are collapsed.
+void ResultGrids::UpdateComparisonHeaders(int slot) {
+  const int type = slot >= 0 && slot < static_cast<int>(SlotTestTypes.size()) ? SlotTestTypes[slot] : 0;
+  const std::string n = std::to_string(slot);
+  if (type != 3) {
+    view_.ShowControl("hdr_FRC_Data" + n + "_Section1", type < 2);
+    view_.ShowColumn("FRCDataGrid" + n, 1, type < 2);
+  }
+  view_.ShowControl("hdr_DC_Data" + n + "_Section1", type < 2);
+  view_.ShowColumn("DCDataGrid" + n, 1, type < 2);
+}
+
+const std::vector<ResultGridQuery>& ComparisonResultQueries(bool dimensions) {
+  // Each row: the slot, then the flow curve's values; the critical values column holds the
+  // major principal stress of the critical arching point (dashes where none was calculated).
+  constexpr ResultColumn kCritical = U(utNormalStress, 0, 10);
+  constexpr ResultColumn kArchDim = U(utDistance, utDimension, 7);
+  constexpr ResultColumn kRatholeDim = U(utDistance, utDimension, 8);
+  const char* const from = ", ArchNormal, RatholeNormal FROM [Vuzi Curves] WHERE SampleID = ?1 AND DataNo = ?2 "
+                           "AND CurveType = 0";
+  auto query = [&](const char* grid, const std::string& columns, std::vector<ResultColumn> formats) {
+    return ResultGridQuery{grid, "SELECT '#' || ?2, " + columns + from, std::move(formats)};
+  };
+  // The flow function results show the critical stresses beside the unconfined failure
+  // strength, the arching dimension and rat-hole diameter beside the arching diameter.
+  static const std::vector<ResultGridQuery> stresses{
+      query("FLCResGrid", "Slope, Intercept, ArchNormal, ArchStress, RatholeStress, ZuriIndex",
+            {kText, kRatio, kStress, kCritical, U(utNormalStress, 0, 3), U(utNormalStress, 0, 4), kRatio}),
+      query("FRCResGrid", "ArchNormal, ArchDeltaJ, RatholeDeltaJ", {kText, kCritical, N(1, 1), N(1, 2)}),
+      query("DCResGrid", "ArchNormal, ArchRhoB, RatholeRhoB",
+            {kText, kCritical, U(utDensity, 0, 5), U(utDensity, 0, 6)}),
+      query("HCResGrid", "ArchingDim, RatholeDim", {kText, kArchDim, kRatholeDim})};
+  static const std::vector<ResultGridQuery> sizes = [&] {
+    std::vector<ResultGridQuery> q = stresses;
+    q[0] = query("FLCResGrid", "Slope, Intercept, ArchNormal, ArchingDim, RatholeDim, ZuriIndex",
+                 {kText, kRatio, kStress, kCritical, kArchDim, kRatholeDim, kRatio});
+    return q;
+  }();
+  return dimensions ? sizes : stresses;
+}
+
+// The results of the compared flow functions (wall friction and bulk density slots have none),
+// one row per slot in slot order.
+void ResultGrids::FillComparisonResults() {
+  const bool dimensions = view_.ItemIndex("cbx_CZuri_Y") == 1;
+  view_.SetCaption("hdr_FLC_Res_Section4", dimensions ? "Arching Dimension" : "Arching Stress");
+  view_.SetCaption("hdr_FLC_Res_Section5", dimensions ? "Rat-hole Diameter" : "Rat-hole Stress");
+  const std::string unit = dimensions ? DistanceUnitText() : StressUnitText();
+  view_.SetColumnTitle("FLCResGrid", 4, unit);
+  view_.SetColumnTitle("FLCResGrid", 5, unit);
+  for (const ResultGridQuery& query : ComparisonResultQueries(dimensions)) {
+    if (QTableView* view = view_.Grid(query.Grid))
+      if (auto* model = qobject_cast<QStandardItemModel*>(view->model())) model->removeRows(0, model->rowCount());
+    for (int slot = kFirstComparisonSlot; slot <= kLastComparisonSlot && slot < static_cast<int>(SlotSampleIDs.size());
+         ++slot)
+      if (SlotSampleIDs[slot] > 0 && slot < static_cast<int>(SlotTestTypes.size()) && SlotTestTypes[slot] < 2)
+        Fill(query, SlotSampleIDs[slot], slot, true);
+  }
 }
 
 void ResultGrids::ClearComparisonRow(int slot) {
   for (const char* grid : {"FLCDataGrid", "FRCDataGrid", "DCDataGrid"})
     if (QTableView* view = view_.Grid(SlotGrid(grid, slot)))
       if (auto* model = qobject_cast<QStandardItemModel*>(view->model())) model->removeRows(0, model->rowCount());
+  UpdateComparisonHeaders(slot);
   FillComparisonResults();
 }

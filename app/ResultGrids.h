@@ -36,9 +36,17 @@ struct ResultGridQuery {
 
 // The queries and column formats of the Analysis page's grids.
 const std::vector<ResultGridQuery>& AnalysisGridQueries();
+// The comparison result grids' (FLCResGrid, FRCResGrid, DCResGrid, HCResGrid); with
+// `dimensions` the flow function results hold the arching dimension and rat-hole diameter in
+// place of the critical stresses.
+const std::vector<ResultGridQuery>& ComparisonResultQueries(bool dimensions);
 // The cell text of a stored value in a column.
 std::string ResultCellText(const ResultColumn& column, double stored, double archNormal, double ratholeNormal,
                            const DisplayUnits& units);
+
+// The cell texts of a grid of `columns` columns filled by `query` (row by row).
+std::vector<std::vector<std::string>> ResultRowTexts(TDbConnection& connection, const ResultGridQuery& query,
+                                                     int sampleId, int dataNo, int columns, const DisplayUnits& units);
 
 class ResultGrids {
 public:
@@ -49,13 +57,20 @@ public:
   // The slot's grids of the Comparison page (DataNo = slot) and the comparison result rows.
   void FillComparisonGrids(int slot, int sampleId);
   void ClearComparisonRow(int slot);
-  // The comparison results grid: a row per filled slot (`SlotSampleIDs`).
+  // The comparison result grids: a row per filled slot (`SlotSampleIDs`) with a flow function.
   void FillComparisonResults();
+  // After a change of the comparison graph's Y quantity: the slots' flow function grids and
+  // the results show that quantity.
+  void RefillComparisonFlowGrids();
 
   // Fills one grid from a query (after its rows, with `append`); the number of rows filled.
   int Fill(const ResultGridQuery& query, int sampleId, int dataNo, bool append = false);
 
 private:
+  void FillComparisonFlowGrid(int slot, int sampleId);
+  // The slot's friction and density grids show the columns its test type has.
+  void UpdateComparisonHeaders(int slot);
+
   TDbConnection& connection_;
   TResultPagesWidgetView& view_;
   const DisplayUnits& units_;

@@ -277,6 +277,18 @@ void ResultPages::ckbx_HopperClick(const std::string& box) {
   }
 }
 
+void ResultPages::ShowFlowModeColumns(bool mass) {
+  for (const bool arching : {true, false}) {
+    const bool on = arching == mass;
+    ShowSections("hdr_ZuriRes", {arching ? 3 : 4}, on);
+    ShowColumns("FL1ResGrid", {arching ? 3 : 4}, on);
+    ShowSections("hdr_FR1_Res", {arching ? 1 : 2}, on);
+    ShowColumns("FR1ResGrid", {arching ? 1 : 2}, on);
+    ShowSections("hdr_D1_Res", {arching ? 1 : 2}, on);
+    ShowColumns("D1ResGrid", {arching ? 1 : 2}, on);
+  }
+}
+
 void ResultPages::yaxis2_ckbxClick() {
   const bool on = view_.Checked("yaxis2_ckbx");
   view_.SetYAxisVisible("RawData_Plot", 1, on);

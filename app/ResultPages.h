@@ -33,6 +33,9 @@ public:
   // ckbx_Arch2 or ckbx_Rathole2 (by name).
   void ckbx_HopperClick(const std::string& box);
   void yaxis2_ckbxClick();
+  // The arching columns of the flow function, friction angle and density results for mass
+  // flow, the rat-hole columns for core flow, each with its header section.
+  void ShowFlowModeColumns(bool mass);
 
   void ckbx_ShowCustClick();
   void ckbx_ShowPFClick();

@@ -95,7 +95,7 @@ void FitColumnsToTitles(QTableView& grid) {
 int TResultPagesWidgetView::GridColumns(const std::string& grid) {
   static const std::map<std::string, int> columns{
       {"RawDataGrid", 10},     {"S1ZuriResGrid", 10},    {"S1WallResGrid", 4}, {"S1DataGrid", 6},
-      {"FL1ResGrid", 6},       {"FL1DataGrid", 6},       {"FR1ResGrid", 2},    {"FR1ZuriDataGrid", 3},
+      {"FL1ResGrid", 6},       {"FL1DataGrid", 6},       {"FR1ResGrid", 3},    {"FR1ZuriDataGrid", 3},
       {"FR1WallDataGrid", 4},  {"FR1MaxWallDataGrid", 3}, {"D1ResGrid", 3},    {"D1ZuriDataGrid", 3},
       {"D1DensDataGrid", 2},   {"M1ResGrid", 3},         {"H1WallResGrid", 2}, {"M1DataGrid", 3},
       {"C1ResGrid", 2},        {"C1DataGrid", 3},        {"FLCResGrid", 7},    {"FRCResGrid", 4},

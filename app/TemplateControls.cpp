@@ -8,6 +8,7 @@
 
 #include "ComboBox.h"
 #include "MainFormWidgets.h"
+#include "NumEdit.h"
 #include "Units.h"
 
 bool IsChecked(const MainFormWidgets& w, const char* name) {
@@ -26,6 +27,8 @@ int ItemOf(const MainFormWidgets& w, const char* name) {
 }
 
 std::string TextOf(const MainFormWidgets& w, const char* name) {
+  // A numeric edit's entry is its model's, not the line's display with the mask's blanks.
+  if (const auto* number = w.As<TNumEdit>(name)) return number->Entry();
   const auto* e = w.As<QLineEdit>(name);
   return e ? e->text().toStdString() : std::string();
 }
@@ -50,6 +53,8 @@ void SetItem(const MainFormWidgets& w, const char* name, int item) {
 }
 
 void SetNumber(const MainFormWidgets& w, const char* name, double value, int decimals) {
+  // A numeric edit takes the number through its own setter: what it shows is what it reads.
+  if (auto* number = w.As<TNumEdit>(name)) return number->SetValue(value);
   if (auto* e = w.As<QLineEdit>(name)) e->setText(QString::number(value, 'f', std::max(0, decimals)));
 }
 

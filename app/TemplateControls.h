@@ -23,7 +23,8 @@ void SetBox(const MainFormWidgets& w, const char* name, bool checked);
 void SetPair(const MainFormWidgets& w, const char* on, const char* off, bool first);
 // The item of a combo box, when it has that many, followed by its change handler.
 void SetItem(const MainFormWidgets& w, const char* name, int item);
-// A number written fixed-point with `decimals` places.
+// A number written fixed-point with `decimals` places; a numeric edit takes it through its own
+// setter, with its mask's decimals.
 void SetNumber(const MainFormWidgets& w, const char* name, double value, int decimals);
 
 // Stresses (unit entry 6) and dimensions (entry 4) between the display and the base unit.

@@ -73,6 +73,9 @@ std::vector<UnitTitleTarget> StressTargets() {
   AddColumns(t, "D1DensDataGrid", {0});
   AddColumns(t, "FRCResGrid", {1});
   AddColumns(t, "DCResGrid", {1});
+  // The critical stresses of the mass and core flow results.
+  AddColumns(t, "M1ResGrid", {2});
+  AddColumns(t, "C1ResGrid", {1});
   for (int n = 1; n <= 8; ++n) {
     for (int s = 0; s <= 2; ++s) t.push_back({"hdr_FLC_Data" + std::to_string(n), K::HeaderSection, s, ""});
     for (const char* header : {"hdr_FRC_Data", "hdr_DC_Data"})

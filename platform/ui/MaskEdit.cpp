@@ -11,6 +11,15 @@
 TCustomMaskEdit::TCustomMaskEdit(TComponent* owner, QWidget* parent) : QLineEdit(parent), TComponent(owner) {
   // Overwrite typing through the mask model; the line edit only shows and moves the cursor.
   setContextMenuPolicy(Qt::NoContextMenu);
+  // Text written past the model (the line edit's own setter, reached through a QLineEdit
+  // pointer) is laid into the mask too: the edit keeps one text, whoever writes it.
+  connect(this, &QLineEdit::textChanged, this, [this](const QString& shown) {
+    const std::string text = shown.toStdString();
+    if (text == mask_.DisplayText()) return;
+    mask_.SetText(text);
+    if (!mask_.Empty()) Show(0);
+    Change();
+  });
 }
 
 void TCustomMaskEdit::SetEditMask(const std::string& mask) {
@@ -81,8 +90,9 @@ void TCustomMaskEdit::keyPressEvent(QKeyEvent* event) {
     if (to > from) mask_.Clear(from, to);
     const int next = mask_.TypeAt(from, static_cast<char>(typed[0].unicode()));
     if (next < 0) {
-      QApplication::beep();
-      return finish(from);
+      finish(from);
+      Refused(static_cast<char>(typed[0].unicode()));
+      return;
     }
     return finish(mask_.Empty() ? next : std::min(mask_.NextEditable(next), mask_.Length()));
   }
@@ -90,12 +100,11 @@ void TCustomMaskEdit::keyPressEvent(QKeyEvent* event) {
   const bool editingKey = event->matches(QKeySequence::Cut) || event->matches(QKeySequence::Undo) ||
                           event->matches(QKeySequence::Redo);
   if (editingKey && !mask_.Empty()) return event->accept();  // would break the mask
+  // A plain edit's own typing reaches the model through the text-changed hook above.
   QLineEdit::keyPressEvent(event);
-  if (mask_.Empty() && QLineEdit::text().toStdString() != before) {
-    mask_.SetText(QLineEdit::text().toStdString());
-    Change();
-  }
 }
+
+void TCustomMaskEdit::Refused(char) { QApplication::beep(); }
 
 void TCustomMaskEdit::focusInEvent(QFocusEvent* event) {
   QLineEdit::focusInEvent(event);

@@ -42,6 +42,8 @@ public:
 protected:
   // Raises OnExit; controls override it for their exit rules and call it at the end.
   virtual void DoExit() { OnExit(this); }
+  // A typed character the mask has no place for (nothing changes): a beep.
+  virtual void Refused(char typed);
   void Change() { OnChange(this); }
   // Lays the text into the mask without OnChange; whether the text changed.
   bool LayText(const std::string& text);

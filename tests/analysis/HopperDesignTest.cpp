@@ -252,23 +252,35 @@ TEST(HopperDesignTest, HopperAnglesAtTheCriticalPointAndPerLocus) {
   EXPECT_TRUE(m.Empty());
 }
 
+// Without a usable wall friction data set no half angle is designed, and none of an earlier
+// design stays: the loci and curves keep their arching dimensions, their angles become 0.
 TEST(HopperDesignTest, HopperAnglesWithoutAUsableWallDataSet) {
+  auto expectNoAngles = [](const FakeHopperData& data) {
+    EXPECT_FALSE(data.LocusHopperValues.empty());
+    EXPECT_EQ(data.LocusHopperValues.count(0), 0u) << "the design's own row is not written";
+    for (const auto& [locus, values] : data.LocusHopperValues) {
+      EXPECT_EQ(values.first, data.Loci.at(static_cast<std::size_t>(locus - 1)).ArchingDim) << locus;
+      EXPECT_EQ(values.second, 0) << locus;
+    }
+    for (const auto& [curve, angle] : data.CurveHopperAngles) EXPECT_EQ(angle, 0) << curve;
+  };
   FakeHopperData data = Fixture();
   HopperDesignInputs in = Inputs();
   AnalysisMessages m;
   in.HopperFileID = kMissing;
   EXPECT_FALSE(CalcHopperAngles(data, in, m).Computed);
+  expectNoAngles(data);
   in.HopperFileID = kDensitySet;
   EXPECT_FALSE(CalcHopperAngles(data, in, m).Computed);
   EXPECT_TRUE(m.Empty());
-  EXPECT_TRUE(data.LocusHopperValues.empty());
+  expectNoAngles(data);
 
   data.WallRows[kWallSet] = {{1, {WallRow(8, 3.25)}}};
   EXPECT_FALSE(CalcHopperAngles(data, Inputs(), m).Computed);
   EXPECT_EQ(m.AnalysisWarningText,
             "\rLess than two stress data points were collected for the maximum wall."
             "\rThe Hopper Half Angle cannot be calculated.");
-  EXPECT_TRUE(data.LocusHopperValues.empty());
+  expectNoAngles(data);
 }
 
 TEST(HopperDesignTest, NoCriticalPointGivesNoCriticalHopperAngle) {

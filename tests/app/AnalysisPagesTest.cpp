@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QBoxLayout>
 #include <QLabel>
 #include <QHeaderView>
 #include <QListWidget>
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <set>
 
 #include "AnalysisEngine.h"
@@ -42,6 +44,18 @@
 using namespace apptest;
 
 namespace {
+
+// Whether two widgets stand in one row layout of their parent's layout.
+bool InOneRow(QWidget* a, QWidget* b) {
+  std::function<bool(QLayout*)> search = [&](QLayout* layout) {
+    if (!layout) return false;
+    if (qobject_cast<QHBoxLayout*>(layout) && layout->indexOf(a) >= 0 && layout->indexOf(b) >= 0) return true;
+    for (int i = 0; i < layout->count(); ++i)
+      if (search(layout->itemAt(i)->layout())) return true;
+    return false;
+  };
+  return a->parentWidget() && search(a->parentWidget()->layout());
+}
 
 class AnalysisPagesTest : public AnalysisPagesFixture {
 protected:
@@ -266,6 +280,56 @@ TEST_F(AnalysisPagesTest, ComparisonResultsShowARowPerFilledSlot) {
   EXPECT_FALSE(results.data(results.index(1, 1)).toString().isEmpty());
 }
 
+// Every compared flow function fills the friction angle, density and hopper results too; the
+// flow function results and each slot's third column follow the graph's quantity (the critical
+// stresses and unconfined strength, or the arching dimension, rat-hole diameter and arching
+// diameter), a time consolidated slot showing its time curve's values.
+TEST_F(AnalysisPagesTest, ComparisonGridsFollowTheGraphsQuantity) {
+  ASSERT_TRUE(pages->CompareDataSet(1, Id(0)));
+  ASSERT_TRUE(pages->CompareDataSet(2, Id(1)));
+  auto cell = [&](const char* grid, int row, int column) {
+    QAbstractItemModel& m = *view().Grid(grid)->model();
+    return m.data(m.index(row, column)).toString().toStdString();
+  };
+  for (const char* grid : {"FLCResGrid", "FRCResGrid", "DCResGrid", "HCResGrid"}) {
+    ASSERT_EQ(Rows(grid), 2) << grid;
+    for (int c = 1; c < view().Grid(grid)->model()->columnCount(); ++c)
+      EXPECT_FALSE(cell(grid, 1, c).empty()) << grid << " column " << c;
+  }
+  auto stored = [&](const std::string& sql, int sampleId, int dataNo) {
+    TSqlStatement st(module->SX_Connect.Handle(), sql);
+    st.BindInt(1, sampleId);
+    st.BindInt(2, dataNo);
+    EXPECT_TRUE(st.Step()) << sql;
+    return st.Column(0).AsFloat();
+  };
+  const std::string firstLocus = " FROM [Consolidation Loci] WHERE SampleID = ?1 AND DataNo = ?2 AND LocusNo = 1";
+  const std::string curve = " FROM [Vuzi Curves] WHERE SampleID = ?1 AND DataNo = ?2 AND CurveType = 0";
+  struct Case {
+    int choice;
+    const char* archingTitle;
+    const char* unit;
+    const char* timeColumn;  // the time consolidated slot's third column
+    const char* arching;     // the flow function results' column 4
+    double tolerance;
+  } cases[] = {{0, "Arching Stress", "(kPa)", "SigmaCT", "ArchStress", 0.0006},
+               {1, "Arching Dimension", "(mm)", "ArchingDimT", "ArchingDim", 0.6}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.archingTitle);
+    widgets.As<TComboBox>("cbx_CZuri_Y")->SetItemIndex(c.choice);
+    widgets.As<TComboBox>("cbx_CZuri_Y")->OnChange();
+    EXPECT_EQ(view().Caption("hdr_FLC_Res_Section4"), c.archingTitle);
+    EXPECT_EQ(view().ColumnTitle("FLCResGrid", 4), c.unit);
+    EXPECT_EQ(view().Caption("hdr_FLC_Data2_Section2"), c.unit);
+    EXPECT_NEAR(std::stod(cell("FLCDataGrid2", 0, 2)), stored("SELECT " + std::string(c.timeColumn) + firstLocus, Id(1), 2),
+                c.tolerance);
+    EXPECT_NEAR(std::stod(cell("FLCResGrid", 0, 4)), stored(std::string("SELECT ") + c.arching + curve, Id(0), 1),
+                c.tolerance);
+  }
+  // The friction angle results hold the critical angles of each slot.
+  EXPECT_NEAR(std::stod(cell("FRCResGrid", 0, 2)), stored("SELECT ArchDeltaJ" + curve, Id(0), 1), 0.06);
+}
+
 // The list's tick boxes show and hide a slot's curves; a row without a data set stays unticked.
 TEST_F(AnalysisPagesTest, ComparisonListTickBoxes) {
   ASSERT_TRUE(pages->CompareDataSet(1, Id(0)));
@@ -355,9 +419,128 @@ TEST_F(AnalysisPagesTest, MassAndCoreFlowSheets) {
   EXPECT_EQ(profile->RowCount(), 11);
   EXPECT_FALSE(profile->Cells(0, 10).empty()) << "the height of the tenth row";
   EXPECT_FALSE(profile->Cells(1, 1).empty()) << "a rat-hole diameter";
+  // The first column holds the depths (the first row the full bin height), the second the
+  // diameters: the titles over them say so.
+  EXPECT_EQ(view().Caption("hdr_CoreData_Section0"), "Sarnix Depth");
+  EXPECT_EQ(view().Caption("hdr_CoreData_Section1"), "Diameter");
+  EXPECT_GT(std::stod(profile->Cells(0, 1)), std::stod(profile->Cells(0, 10)));
   Click("rbtn_Mass");
   EXPECT_TRUE(view().Shown("tbsht_M1Graph"));
   EXPECT_FALSE(view().Shown("tbsht_C1Graph"));
+}
+
+// The critical stress, angle and density results show the arching column for mass flow and
+// the rat-hole column for core flow, each under its header section; the friction angle results
+// hold the critical angles of each flow curve.
+TEST_F(AnalysisPagesTest, MassAndCoreFlowShowTheirOwnCriticalColumns) {
+  ASSERT_TRUE(pages->OpenDataSet(Id(1)));
+  struct Grid {
+    const char* grid;
+    const char* header;
+    int arching, rathole;
+  } grids[] = {{"FL1ResGrid", "hdr_ZuriRes", 3, 4}, {"FR1ResGrid", "hdr_FR1_Res", 1, 2}, {"D1ResGrid", "hdr_D1_Res", 1, 2}};
+  for (const bool mass : {false, true}) {
+    Click(mass ? "rbtn_Mass" : "rbtn_Core");
+    for (const Grid& g : grids) {
+      SCOPED_TRACE(std::string(g.grid) + (mass ? " mass" : " core"));
+      EXPECT_EQ(view().ColumnShown(g.grid, g.arching), mass);
+      EXPECT_EQ(view().ColumnShown(g.grid, g.rathole), !mass);
+      EXPECT_EQ(view().Shown(g.header + std::string("_Section") + std::to_string(g.arching)), mass);
+      EXPECT_EQ(view().Shown(g.header + std::string("_Section") + std::to_string(g.rathole)), !mass);
+    }
+  }
+  EXPECT_EQ(Rows("FR1ResGrid"), 2) << "the flow function and the time flow function";
+  EXPECT_EQ(view().Caption("hdr_FR1_Res_Section1"), "Arching");
+  EXPECT_EQ(view().Caption("hdr_FR1_Res_Section2"), "Rat-hole");
+}
+
+// Each result stands in a pane its test type shows: the compressibility of wall friction and
+// bulk density data sets beside their densities; the maximum wall line of a wall friction data
+// set beside its wall loci, whose last row names it; the steady state of a flow function.
+TEST_F(AnalysisPagesTest, EachResultStandsInAPaneItsTestTypeShows) {
+  auto within = [&](const char* panel, const char* control) {
+    return widgets.Widget(panel)->isAncestorOf(widgets.Widget(control));
+  };
+  for (const char* label : {"lbl_CompIndx", "lbl_CompRatio"}) EXPECT_TRUE(within("pnl_D1_DensData", label)) << label;
+  for (const char* label : {"lbl_SteadyState", "lbl_SSGradient", "lbl_SSAngle", "lbl_SSCohesion"})
+    EXPECT_TRUE(within("pnl_SteadyState", label)) << label;
+  // Each value stands beside its title.
+  for (const char* value : {"lbl_SSGradient", "lbl_SSAngle", "lbl_SSCohesion", "lbl_FillStress", "lbl_FillDens",
+                            "lbl_CompIndx", "lbl_CompRatio"})
+    EXPECT_TRUE(InOneRow(widgets.Widget(std::string(value) + "Title"), widgets.Widget(value))) << value;
+  for (const int type : {0, 2, 3}) {
+    SCOPED_TRACE("test type " + std::to_string(type));
+    ASSERT_TRUE(pages->OpenDataSet(Id(type)));
+    EXPECT_EQ(view().Shown("pnl_D1_DensData"), type >= 2);
+    if (type == 3) {
+      EXPECT_TRUE(pages->PaneOffers()->Offered("ckbx_DD1"));
+      EXPECT_FALSE(view().Caption("lbl_CompIndx").empty());
+      continue;
+    }
+    EXPECT_TRUE(view().Shown("pnl_SteadyState"));
+    EXPECT_FALSE(view().Caption("lbl_SSGradient").empty());
+    EXPECT_EQ(view().Caption("lbl_SteadyState"), type == 2 ? "Maximum Wall" : "Steady State");
+  }
+  ASSERT_TRUE(pages->OpenDataSet(Id(2)));
+  QAbstractItemModel& wall = *view().Grid("S1WallResGrid")->model();
+  ASSERT_GT(wall.rowCount(), 1);
+  EXPECT_EQ(wall.data(wall.index(wall.rowCount() - 1, 0)).toString().toStdString(), "Maximum Wall");
+}
+
+// A long analysis warning wraps inside the page: the window keeps its width, also after the
+// warning is cleared.
+TEST_F(AnalysisPagesTest, ALongWarningWrapsWithoutWideningTheWindow) {
+  form.show();
+  widgets.As<QTabWidget>("pgctrl_main")->setCurrentWidget(widgets.Widget("tbsht_Analysis"));
+  QApplication::processEvents();
+  const int width = form.width();
+  TAnalysisWidgetView warnings(widgets, [](const std::string&) {});
+  std::string text;
+  for (int i = 0; i < 12; ++i) text += "Less than two stress data points were collected for locus " + std::to_string(i) + ". ";
+  warnings.ShowWarning(text);
+  QApplication::processEvents();
+  EXPECT_EQ(form.width(), width);
+  auto* label = widgets.As<QLabel>("lbl_SampWarning");
+  EXPECT_LE(label->width(), width);
+  EXPECT_GE(label->height(), label->heightForWidth(label->width()))
+      << "every line of it readable " << label->width() << " " << label->parentWidget()->width() << " "
+      << label->parentWidget()->objectName().toStdString() << " " << log.size();
+  warnings.HideWarning();
+  QApplication::processEvents();
+  EXPECT_EQ(form.width(), width);
+}
+
+// A hopper design with a wall friction file writes the half angles of the loci and its own
+// LocusNo 0 row: the failure loci results still list only the loci; once the file is gone (a
+// data set opened anew) neither the angles of an earlier design nor the file's name stay.
+TEST_F(AnalysisPagesTest, HopperResultsFollowTheWallFrictionFileInForce) {
+  HopperFileID = Id(2);
+  ASSERT_TRUE(pages->OpenDataSet(Id(0)));
+  TSqlStatement designRow(module->SX_Connect.Handle(),
+                          "SELECT COUNT(*) FROM [Consolidation Loci] WHERE SampleID = ?1 AND LocusNo = 0 AND DataNo = 0");
+  designRow.BindInt(1, Id(0));
+  ASSERT_TRUE(designRow.Step());
+  ASSERT_EQ(designRow.Column(0).AsInteger(), 1) << "the design's own row";
+  const int loci = Rows("FL1DataGrid");
+  ASSERT_GT(loci, 0);
+  EXPECT_EQ(Rows("S1ZuriResGrid"), loci);
+  QAbstractItemModel& results = *view().Grid("S1ZuriResGrid")->model();
+  QAbstractItemModel& data = *view().Grid("FL1DataGrid")->model();
+  EXPECT_EQ(results.data(results.index(0, 0)).toString(), data.data(data.index(0, 0)).toString()) << "locus 1 first";
+
+  // The angles an earlier design with another wall friction file left in the loci.
+  TSqlStatement(module->SX_Connect.Handle(), "UPDATE [Consolidation Loci] SET HopperAngle = 12.5").Step();
+  view().SetCaption("lbl_HopperFile", "Steel /B1 /S1");
+  pages->ClearAnalysisView();
+  EXPECT_EQ(view().Caption("lbl_HopperFile"), "");
+  HopperFileID = 0;
+  ASSERT_TRUE(pages->OpenDataSet(Id(0)));
+  QAbstractItemModel& hopper = *view().Grid("M1DataGrid")->model();
+  ASSERT_EQ(hopper.rowCount(), loci);
+  for (int row = 0; row < loci; ++row) EXPECT_EQ(hopper.data(hopper.index(row, 1)).toString().toStdString(), "0.0") << row;
+  QAbstractItemModel& critical = *view().Grid("M1ResGrid")->model();
+  ASSERT_GT(critical.rowCount(), 0);
+  EXPECT_NE(critical.data(critical.index(0, 1)).toString().toStdString(), "12.5");
 }
 
 TEST_F(AnalysisPagesTest, SecondYAxisOfTheRawDataPlot) {
@@ -582,10 +765,14 @@ TEST_F(AnalysisPagesTest, GridsShowStoredValuesInTheUnitsOfTheirTitles) {
       {"S1ZuriResGrid", 7, "Density", 0.001, 4, "(g/cm³)"},  {"D1ZuriDataGrid", 2, "Density", 0.001, 4, "(g/cm³)"},
       {"M1DataGrid", 0, "ArchingDim", 0.001, 3, "(m)"},      {"FL1ResGrid", 2, "Intercept", 1000, 0, "(Pa)"},
       {"FL1ResGrid", 4, "RatholeStress", 1000, 0, "(Pa)"},   {"C1ResGrid", 0, "RatholeDim", 0.001, 3, "(m)"},
+      {"FR1ResGrid", 0, "ArchNormal", 1000, 0, "(Pa)"},      {"FR1ResGrid", 1, "ArchDeltaJ", 1, 1, ""},
+      {"FR1ResGrid", 2, "RatholeDeltaJ", 1, 1, ""},          {"M1ResGrid", 2, "ArchStress", 1000, 0, "(Pa)"},
+      {"C1ResGrid", 1, "RatholeStress", 1000, 0, "(Pa)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.grid) + " column " + std::to_string(c.column));
-    const bool curve = std::string(c.grid) == "FL1ResGrid" || std::string(c.grid) == "C1ResGrid";
+    const std::string grid = c.grid;
+    const bool curve = grid == "FL1ResGrid" || grid == "C1ResGrid" || grid == "FR1ResGrid" || grid == "M1ResGrid";
     TSqlStatement st(module->SX_Connect.Handle(), std::string("SELECT ") + c.stored + (curve ? flowCurve : firstLocus));
     st.BindInt(1, Id(1));
     ASSERT_TRUE(st.Step());
@@ -597,6 +784,21 @@ TEST_F(AnalysisPagesTest, GridsShowStoredValuesInTheUnitsOfTheirTitles) {
     EXPECT_EQ(view().ColumnTitle(c.grid, c.column), c.title);
   }
   EXPECT_NE(view().ColumnTitle("FL1ResGrid", 1), "(Pa)") << "the slope has no unit";
+  // The inputs and the fill values carry their units beside them.
+  struct Unit {
+    const char* label;
+    const char* beside;
+    const char* text;
+  } units[] = {{"lbl_DistUnit7", "nedt_BinDim1", "m"},      {"lbl_DistUnit9", "nedt_BinHt1", "m"},
+               {"lbl_StressUnit9", "nedt_ZuriIndex1", "Pa"}, {"lbl_StressUnit11", "lbl_FillStress", " Pa"},
+               {"lbl_DensUnit", "lbl_FillDens", " g/cm³"}};
+  for (const Unit& u : units) {
+    EXPECT_EQ(view().Caption(u.label), u.text) << u.label;
+    QWidget* label = widgets.Widget(u.label);
+    QWidget* beside = widgets.Widget(u.beside);
+    ASSERT_TRUE(label && beside) << u.label;
+    EXPECT_TRUE(InOneRow(label, beside)) << u.label;
+  }
 }
 
 }  // namespace

@@ -108,6 +108,11 @@ protected:
     Step(id, 2, 2, 2, 1.6, 0, 2, 3);
     Step(id, 2, 2, 4, 2.6, 0, 4, 5);
     Step(id, 2, 2, 6, 3.6, 0, 6, 6);
+    if (testType == 1) {
+      // A time-consolidated data set: each locus also has its peak after the time at rest.
+      Step(id, 1, 4, 2, 1.7, 0, 2, 3);
+      Step(id, 2, 4, 4, 3.0, 0, 4, 5);
+    }
     return id;
   }
   int WallFriction() {

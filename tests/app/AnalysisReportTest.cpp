@@ -232,10 +232,10 @@ TEST_F(AnalysisReportTest, PageTextsMatchTheStoredOnesPerTestType) {
     const char* file;
     int testType;
     int mask;
-  } cases[] = {{"flow-function.txt", 0, kAllBoxes}, {"wall-friction.txt", 2, kAllBoxes},
-               {"bulk-density.txt", 3, kAllBoxes}};
+  } cases[] = {{"flow-function.txt", 0, kAllBoxes}, {"time-consolidated.txt", 1, kAllBoxes},
+               {"wall-friction.txt", 2, kAllBoxes}, {"bulk-density.txt", 3, kAllBoxes}};
   for (const Case& c : cases) {
-    const int id = c.testType == 0 ? FlowFunction() : c.testType == 2 ? WallFriction() : BulkDensity();
+    const int id = c.testType < 2 ? FlowFunction(c.testType) : c.testType == 2 ? WallFriction() : BulkDensity();
     Analyze(id, c.testType);
     ASSERT_TRUE(PrintAnalysisReport(nullptr, *module, Request(id, c.mask)));
     const std::string text = PageDump();
@@ -246,6 +246,23 @@ TEST_F(AnalysisReportTest, PageTextsMatchTheStoredOnesPerTestType) {
     }
     EXPECT_EQ(text, apptest::ReadText(golden)) << c.file;
   }
+}
+
+// The steady state printed for a time-consolidated data set is its flow function's (the same
+// loci give the same line), not the time curve's empty one, in both passes of the report.
+TEST_F(AnalysisReportTest, ATimeConsolidatedReportPrintsTheFlowFunctionsSteadyState) {
+  std::vector<std::string> steady[2];
+  for (const int type : {0, 1}) {
+    const int id = FlowFunction(type);
+    Analyze(id, type);
+    ASSERT_TRUE(PrintAnalysisReport(nullptr, *module, Request(id, Boxes({SR}))));
+    const auto all = AllTexts();
+    const auto at = std::find(all.begin(), all.end(), "Steady State:");
+    ASSERT_LE(at + 8, all.end()) << type;
+    steady[type].assign(at, at + 8);
+  }
+  EXPECT_EQ(steady[1], steady[0]);
+  EXPECT_EQ(steady[0][2], "0.51") << "the gradient";
 }
 
 // With Preview the report shows in the standard preview window, zoomed to the page width, and

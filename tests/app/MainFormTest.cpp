@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QAction>
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -21,6 +23,8 @@
 #include "AnalysisReportCommands.h"
 #include "AnalysisReportWiring.h"
 #include "AnalysisTemplateBar.h"
+#include "AnalysisWidgetView.h"
+#include "NumEdit.h"
 #include "ComparisonTemplateBar.h"
 #include "StatisticsPage.h"
 #include "StatisticsTemplateBar.h"
@@ -267,6 +271,53 @@ TEST_F(MainFormTest, AnAnalysisTemplateIsSavedAndAppliedThroughThePage) {
   EXPECT_EQ(combo->findText("Mine"), -1);
   EXPECT_EQ(combo->currentIndex(), 0);
   EXPECT_EQ(factor->text().toStdString(), blankFactor);
+}
+
+// At a fresh start the blank template puts the analysis numbers into the edits of both pages:
+// the analysis reads exactly the numbers shown (bin 2 m x 8 m, flow index stress 10 kPa), and a
+// template saved from the page stores them, not the texts with the mask's blanks.
+TEST_F(MainFormTest, AtAFreshStartTheAnalysisReadsTheNumbersTheEditsShow) {
+  Start();
+  MainFormWidgets& w = form->Widgets();
+  auto shown = [&](const std::string& name) {
+    auto* edit = w.As<QLineEdit>(name);
+    EXPECT_TRUE(edit) << name;
+    std::string text = edit ? edit->text().toStdString() : std::string();
+    text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
+    return text.empty() ? -1.0 : std::stod(text);
+  };
+  for (const char* page : {"1", "2"})
+    for (const char* edit : {"nedt_ArchFF", "nedt_BinDim", "nedt_BinHt", "nedt_ZuriIndex", "nedt_PFMaxSlope",
+                             "nedt_PFMinSlope", "nedt_PFMaxInt", "nedt_PFMinInt"}) {
+      const std::string name = std::string(edit) + page;
+      auto* number = w.As<TNumEdit>(name);
+      ASSERT_TRUE(number) << name;
+      EXPECT_EQ(number->Value(), shown(name)) << name;
+    }
+  const TAnalysisPageWidgetReader reader(w);
+  for (const AnalysisPageInputs& in : {reader.AnalysisPage(), reader.ComparisonPage()}) {
+    EXPECT_DOUBLE_EQ(in.BinDiameter, 2000);
+    EXPECT_DOUBLE_EQ(in.BinHeight, 8000);
+    EXPECT_DOUBLE_EQ(in.ZuriIndexStress, 10);
+  }
+  EXPECT_DOUBLE_EQ(reader.AnalysisPage().PFMaxIntercept, 1);
+
+  // Saved and applied again, the template keeps the numbers in force.
+  TAnalysisTemplateBar& bar = form->Reports()->Templates();
+  w.As<QComboBox>("cbx_AnalysisRep")->setEditText("Numbers");
+  w.As<TNumEdit>("nedt_BinDim1")->SetValue(35);
+  w.As<TNumEdit>("nedt_ZuriIndex1")->SetValue(4.5);
+  const AnalysisPageInputs saved = reader.AnalysisPage();
+  ASSERT_EQ(bar.Save(), TemplateSaveResult::Added);
+  bar.New();
+  EXPECT_DOUBLE_EQ(reader.AnalysisPage().BinDiameter, 2000);
+  auto* combo = w.As<QComboBox>("cbx_AnalysisRep");
+  combo->setCurrentIndex(combo->findText("Numbers"));
+  ASSERT_TRUE(bar.Apply());
+  EXPECT_DOUBLE_EQ(reader.AnalysisPage().BinDiameter, saved.BinDiameter);
+  EXPECT_DOUBLE_EQ(reader.AnalysisPage().ZuriIndexStress, saved.ZuriIndexStress);
+  EXPECT_EQ(shown("nedt_BinDim1"), 35);
+  EXPECT_EQ(shown("nedt_ZuriIndex1"), 4.5);
 }
 
 // The template bars of the three kinds, reached through their common face.

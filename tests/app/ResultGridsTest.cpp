@@ -11,6 +11,7 @@
 #include "AppTestSupport.h"
 #include "ProgramState.h"
 #include "ResultGrids.h"
+#include "ResultPagesWidgetView.h"
 #include "Units.h"
 
 namespace {
@@ -107,13 +108,17 @@ TEST_F(ResultGridsTest, ValuesNotCalculatedOrOutOfRangeShowTheirTexts) {
 TEST_F(ResultGridsTest, EveryAnalysisGridColumnHasAFormat) {
   const std::map<std::string, std::size_t> columns{
       {"S1ZuriResGrid", 10}, {"S1WallResGrid", 4}, {"S1DataGrid", 6},     {"FL1ResGrid", 6},
-      {"FL1DataGrid", 6},    {"FR1ResGrid", 2},    {"FR1ZuriDataGrid", 3}, {"FR1WallDataGrid", 4},
+      {"FL1DataGrid", 6},    {"FR1ResGrid", 3},    {"FR1ZuriDataGrid", 3}, {"FR1WallDataGrid", 4},
       {"FR1MaxWallDataGrid", 3}, {"D1ResGrid", 3}, {"D1ZuriDataGrid", 3}, {"D1DensDataGrid", 2},
       {"M1ResGrid", 3},      {"H1WallResGrid", 2}, {"M1DataGrid", 3},     {"C1ResGrid", 2}};
   for (const ResultGridQuery& q : AnalysisGridQueries()) {
     ASSERT_TRUE(columns.count(q.Grid)) << q.Grid;
     EXPECT_EQ(q.Columns.size(), columns.at(q.Grid)) << q.Grid;
   }
+  // So has every column of the comparison results, for either quantity of the graph.
+  for (const bool dimensions : {false, true})
+    for (const ResultGridQuery& q : ComparisonResultQueries(dimensions))
+      EXPECT_EQ(static_cast<int>(q.Columns.size()), TResultPagesWidgetView::GridColumns(q.Grid)) << q.Grid;
 }
 
 }  // namespace

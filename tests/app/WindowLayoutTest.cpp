@@ -15,11 +15,15 @@
 #include <QTableView>
 #include <QTabWidget>
 
+#include <array>
 #include <cmath>
+#include <memory>
 #include <functional>
 #include <map>
 #include <set>
 
+#include "AnalysisDataSets.h"
+#include "AnalysisPages.h"
 #include "AnalysisRepForm.h"
 #include "AppTestSupport.h"
 #include "ControlInventory.h"
@@ -302,6 +306,40 @@ TEST_F(WindowLayoutTest, EveryPlotsCommandBarStaysInSight) {
     }
   });
   EXPECT_GE(seen.size(), 6u);
+}
+
+// A wall friction data set, then a flow function: the mass flow hopper results and data panes
+// both stand on their sheet again, each wide and tall enough for its controls (the wall
+// friction file's Choose button can be clicked).
+TEST(WindowLayoutHopper, AFlowFunctionAfterAWallFrictionDataSetShowsBothHopperPanes) {
+  e2e::Session session(Options());
+  e2e::Scenario s{"hopper-panes", "", e2e::InstrumentKind::None, {}};
+  auto ids = std::make_shared<std::array<int, 4>>();
+  s.prepare = [ids](e2e::Session& session) {
+    *ids = e2e::WriteAnalysisDataSets(session.Roots().SharedFolder(), session.Failures());
+  };
+  s.steps.push_back({"wall-then-flow", [ids](e2e::Session& session, e2e::WindowDriver& w) {
+                       w.ShowPage("tbsht_Analysis");
+                       TAnalysisPages* pages = session.Window()->Analysis();
+                       ASSERT_TRUE(pages->OpenDataSet(ids->at(2), false));
+                       w.ShowSheet("tbsht_M1ResDat");
+                       ASSERT_TRUE(pages->OpenDataSet(ids->at(0), false));
+                       w.ShowSheet("tbsht_M1ResDat");
+                       QApplication::processEvents();
+                       const MainFormWidgets& widgets = w.Window().Widgets();
+                       for (const char* pane : {"M1Res_tlwn", "M1Data_tlwn"}) {
+                         auto* window = widgets.As<TDkToolWindow>(pane);
+                         ASSERT_TRUE(window) << pane;
+                         EXPECT_TRUE(window->isVisible()) << pane;
+                         EXPECT_FALSE(window->visibleRegion().isEmpty()) << pane << " lies off its sheet";
+                         EXPECT_GE(window->height(), window->minimumSizeHint().height()) << pane;
+                       }
+                       QWidget* choose = widgets.Widget("btn_HopperFile");
+                       EXPECT_TRUE(choose->isVisible());
+                       EXPECT_GE(choose->visibleRegion().boundingRect().height(), choose->sizeHint().height() - 2)
+                           << "Choose is cut off";
+                     }});
+  EXPECT_EQ(e2e::RunScenario(session, s), 0);
 }
 
 }  // namespace

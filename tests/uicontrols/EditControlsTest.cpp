@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 #include "Controls.h"
@@ -117,6 +118,61 @@ TEST_F(NumEditTest, TheValueIsReadBeforeTheExitTidiesTheEntry) {
   edit.SetText("");
   EXPECT_EQ("", edit.Entry());
   EXPECT_EQ(std::nullopt, edit.Value());
+}
+
+// Code puts a number in through SetValue, or through the line edit's own setter when it holds
+// the edit as a QLineEdit: either way what the edit shows is the number it reads.
+TEST_F(NumEditTest, EveryWriterSetsTheOneValueTheEditReads) {
+  struct Case {
+    const char* mask;
+    double value;
+    const char* shown;  // the display, the mask's blanks included
+  } cases[] = {{"9999.999;1; ", 10, "  10.000"}, {"999999.9;1; ", 2000, "  2000.0"}, {"9.99;1; ", 1.4, "1.40"},
+               {"9999.999;1; ", 0.001, "   0.001"}, {"9999999;1; ", 54000, "54000  "}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mask + std::string(" ") + std::to_string(c.value));
+    TNumEdit edit;
+    edit.SetMask(c.mask);
+    edit.SetDefVal(7);
+    edit.SetValue(c.value);
+    EXPECT_EQ(c.shown, edit.text().toStdString());
+    EXPECT_EQ(c.value, edit.Value());
+
+    TNumEdit other;
+    other.SetMask(c.mask);
+    other.SetDefVal(7);
+    int changes = 0;
+    other.OnChange = [&](TComponent*) { ++changes; };
+    static_cast<QLineEdit&>(other).setText(edit.text());
+    EXPECT_EQ(c.value, other.Value()) << "the line's text is the model's";
+    EXPECT_EQ(edit.Text(), other.Text());
+    EXPECT_EQ(1, changes);
+  }
+}
+
+// A minus where the mask has no sign, or a letter, is refused with the range warning: the
+// number keeps its value and its sign. A digit where the mask is full only beeps.
+TEST_F(NumEditTest, ASignOrALetterTheMaskCannotHoldIsRefusedWithTheWarning) {
+  auto* edit = new TNumEdit(&form, &form);
+  edit->SetMask("9999.9;1; ");
+  edit->SetMinimum(0);
+  edit->SetMaximum(9999);
+  edit->SetValue(12.5);
+  Activate(*edit);
+  struct Key {
+    int key;
+    const char* text;
+  } keys[] = {{Qt::Key_Minus, "-"}, {Qt::Key_A, "a"}};
+  for (const Key& k : keys) {
+    dialogs.AnswerMessage(mrOk);
+    edit->setCursorPosition(0);
+    QKeyEvent press(QEvent::KeyPress, k.key, Qt::NoModifier, k.text);
+    QApplication::sendEvent(edit, &press);
+    EXPECT_EQ(12.5, edit->Value()) << k.text;
+  }
+  ASSERT_EQ(2u, dialogs.Questions().size());
+  EXPECT_EQ("Invalid entry. Entry must be between   0 and 9999.", dialogs.LastQuestion().text);
+  EXPECT_EQ(mtWarning, dialogs.LastQuestion().type);
 }
 
 TEST_F(NumEditTest, TimeEdit) {

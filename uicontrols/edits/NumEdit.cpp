@@ -63,6 +63,15 @@ void TNumEdit::ShowAt(int left, int top, int width, int height) {
   SetFocus();
 }
 
+void TNumEdit::Refused(char typed) {
+  const bool sign = typed == '-' || typed == '+';
+  const bool letter = (typed >= 'a' && typed <= 'z') || (typed >= 'A' && typed <= 'Z');
+  if (sign || letter)
+    MessageDlg(rules_.WarningText(), mtWarning, {mbOK});
+  else
+    TCustomMaskEdit::Refused(typed);
+}
+
 void TNumEdit::DoExit() {
   const TNumEditRules::ExitResult result = rules_.Exit(Text());
   if (result.corrected) {

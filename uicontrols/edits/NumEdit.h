@@ -32,6 +32,9 @@ public:
   // blanks (empty when nothing is typed), and its number (none when empty or unreadable).
   std::string Entry() const { return rules_.Entry(Text()); }
   std::optional<double> Value() const { return rules_.Value(Text()); }
+  // The one way code puts a number in: formatted with the mask's decimals and laid into the
+  // mask, so Value() reads back what the edit shows.
+  void SetValue(double value) { SetText(FormatValue(value)); }
   // Shows the range warning when the exit corrected the entry.
   bool ShowMsg = false;
 
@@ -40,6 +43,9 @@ public:
 
 protected:
   void DoExit() override;
+  // A sign the mask has no place for, or a letter, is refused with the range warning: the
+  // number keeps its sign and nothing unreadable stands in the edit.
+  void Refused(char typed) override;
 
 private:
   TNumEditRules rules_;

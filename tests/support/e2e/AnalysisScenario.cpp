@@ -3,10 +3,21 @@
 #include <array>
 #include <memory>
 
+#include <QComboBox>
+
 #include "AnalysisDataSets.h"
+#include "AnalysisDriver.h"
 #include "AnalysisPages.h"
+#include "AnalysisReportWiring.h"
+#include "AnalysisTemplateBar.h"
+#include "AnalysisWidgetView.h"
+#include "DataModule.h"
+#include "Dialogs.h"
 #include "MainForm.h"
+#include "MainFormWidgets.h"
+#include "ResultPagesWidgetView.h"
 #include "Scenarios.h"
+#include "ShownNumbers.h"
 #include "WindowDriver.h"
 
 namespace e2e {
@@ -64,19 +75,114 @@ Scenario AnalysisScenario() {
                            for (const char* box : {"ckbx_SG1", "ckbx_SR1", "ckbx_SD1"}) w.Click(box);
                          if (type == 2)
                            w.Click("ckbx_FRG1");  // the only friction pane a wall friction test offers
+                         // The blank template applied at the start: what the page shows is
+                         // what it analysed with.
+                         if (pages && session.DataModule()) {
+                           CheckAnalysisNumbers(*pages, session.DataModule()->SX_Connect, w, "fresh start");
+                           if (type == 0) CheckReportNumbers(*pages, *session.DataModule(), w, "fresh start report");
+                         }
                        },
                        kAnalysisSheets});
   }
+  // A template of the operator's own numbers saved, the blank one put back, the own one
+  // applied: the flow function is analysed with the numbers the template shows.
+  s.steps.push_back({"template-numbers",
+                     [ids](Session& session, WindowDriver& w) {
+                       w.ShowPage("tbsht_Analysis");
+                       TAnalysisPages* pages = Pages(session, w);
+                       AnalysisReportWiring* reports = session.Window() ? session.Window()->Reports() : nullptr;
+                       auto* combo = session.Window()->Widgets().As<QComboBox>("cbx_AnalysisRep");
+                       if (!pages || !reports || !combo || !session.DataModule()) return w.Fail("no template bar");
+                       TAnalysisTemplateBar& bar = reports->Templates();
+                       combo->setEditText("Silo 3");
+                       w.Type("nedt_BinDim1", "3.5");
+                       w.Type("nedt_BinHt1", "12");
+                       w.Type("nedt_ZuriIndex1", "4.5");
+                       w.Type("nedt_ArchFF1", "1.6");
+                       w.Type("nedt_PFMaxInt1", "2.5");
+                       if (bar.Save() != TemplateSaveResult::Added) w.Fail("the template was not saved");
+                       bar.New();
+                       combo->setCurrentIndex(combo->findText("Silo 3"));
+                       if (!bar.Apply()) w.Fail("the template was not applied");
+                       if (!pages->OpenDataSet(ids->at(0), false)) w.Fail("The flow function did not open");
+                       CheckAnalysisNumbers(*pages, session.DataModule()->SX_Connect, w, "saved template");
+                       CheckReportNumbers(*pages, *session.DataModule(), w, "saved template report");
+                       const AnalysisPageInputs in = pages->Reader().AnalysisPage();
+                       if (in.BinDiameter == AnalysisPageInputs{}.BinDiameter || in.ArchZuriFactor != 1.6)
+                         w.Fail("the applied template's numbers are not the ones in force");
+                     },
+                     {"tbsht_FL1ResDat", "tbsht_M1ResDat"}});
   s.steps.push_back({"comparison",
                      [ids](Session& session, WindowDriver& w) {
                        w.ShowPage("tbsht_Comparison");
                        TAnalysisPages* pages = Pages(session, w);
                        if (!pages) return;
+                       // A flow function and a time-consolidated one side by side, with their
+                       // critical arching and rat-hole values.
                        for (int slot : {1, 2})
                          if (!pages->CompareDataSet(slot, ids->at(slot - 1)))
                            w.Fail("Comparison slot " + std::to_string(slot) + " was not filled");
+                       for (const char* box : {"ckbx_Arch2", "ckbx_Rathole2"})
+                         if (!w.Checked(box)) w.Click(box);
+                       if (session.DataModule())
+                         CheckComparisonNumbers(*pages, session.DataModule()->SX_Connect, w, "comparison");
                      },
                      kComparisonSheets});
+  // A wall friction and a bulk density data set join them: the flow function results go (they
+  // compare flow functions only); the friction and density grids show what each slot has.
+  s.steps.push_back({"comparison-mixed",
+                     [ids](Session& session, WindowDriver& w) {
+                       TAnalysisPages* pages = Pages(session, w);
+                       if (!pages) return;
+                       for (int slot : {3, 4})
+                         if (!pages->CompareDataSet(slot, ids->at(slot - 1)))
+                           w.Fail("Comparison slot " + std::to_string(slot) + " was not filled");
+                       if (session.DataModule())
+                         CheckComparisonNumbers(*pages, session.DataModule()->SX_Connect, w, "mixed comparison");
+                       TResultPagesWidgetView& view = pages->View();
+                       if (view.ColumnShown("FRCDataGrid3", 1) || view.ColumnShown("DCDataGrid3", 1) ||
+                           view.ColumnShown("DCDataGrid4", 1))
+                         w.Fail("a wall friction or bulk density slot shows a major principal stress column");
+                       if (!view.ColumnShown("FRCDataGrid2", 1)) w.Fail("a flow function slot lost its major principal stress");
+                     },
+                     kComparisonSheets});
+  // Units of another system chosen (they take effect at the next start): after the restart the
+  // pages show and analyse every data set in those units.
+  s.steps.push_back({"other-units", [](Session& session, WindowDriver& w) {
+                       w.ShowPage("tbsht_Setup");
+                       const std::pair<const char*, const char*> units[] = {
+                           {"cbx_StressUnits", "pounds/foot² (lb/ft²)"},
+                           {"cbx_DistUnits", "feet (ft)"},
+                           {"cbx_DensUnits", "pounds/ft³ (lb/ft³)"}};
+                       for (const auto& [combo, unit] : units) {
+                         session.Dialogs().ExpectMessage("must be restarted", mrNo);
+                         w.Choose(combo, unit);
+                       }
+                     }});
+  ScenarioStep otherUnits{"other-units-analysis",
+                          [ids](Session& session, WindowDriver& w) {
+                            w.ShowPage("tbsht_Analysis");
+                            TAnalysisPages* pages = Pages(session, w);
+                            if (!pages || !session.DataModule()) return;
+                            if (w.Text("lbl_DistUnit7") != "ft") w.Fail("the units chosen are not in force");
+                            for (int type = 0; type < 4; ++type) {
+                              if (!pages->OpenDataSet(ids->at(type), false))
+                                w.Fail("The data set of test type " + std::to_string(type) + " did not open");
+                              CheckAnalysisNumbers(*pages, session.DataModule()->SX_Connect, w,
+                                                   "other units, test type " + std::to_string(type));
+                              if (type == 0) CheckReportNumbers(*pages, *session.DataModule(), w, "other units report");
+                            }
+                            // The last one opened is the bulk density data set; the flow
+                            // function's sheets are pictured.
+                            if (!pages->OpenDataSet(ids->at(0), false)) w.Fail("The flow function did not open");
+                            // The template in force (saved while a bulk density data set was
+                            // open) leaves the result panes out; the operator asks for them.
+                            for (const char* box : {"ckbx_SR1", "ckbx_FLR1", "ckbx_FLD1", "ckbx_HR1", "ckbx_HD1"})
+                              if (!w.Checked(box)) w.Click(box);
+                          },
+                          {"tbsht_S1Res", "tbsht_FL1ResDat", "tbsht_M1ResDat"}};
+  otherUnits.restartBefore = true;
+  s.steps.push_back(std::move(otherUnits));
   return s;
 }
 

@@ -1,0 +1,273 @@
+#include "ShownNumbers.h"
+
+#include <QAbstractItemModel>
+#include <QTableView>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <vector>
+
+#include "AnalysisDriver.h"
+#include "AnalysisEngine.h"
+#include "AnalysisMessages.h"
+#include "AnalysisPages.h"
+#include "AnalysisRepForm.h"
+#include "AnalysisReport.h"
+#include "MainForm.h"
+#include "MainFormWidgets.h"
+#include "Metafile.h"
+#include "NumEdit.h"
+#include "RbBandReport.h"
+#include "RbPrinter.h"
+#include "AnalysisStore.h"
+#include "AnalysisWidgetView.h"
+#include "CalculateButtons.h"
+#include "Comparison.h"
+#include "ComparisonStore.h"
+#include "Exceptions.h"
+#include "ProgramState.h"
+#include "RecordingAnalysisView.h"
+#include "ResultGrids.h"
+#include "ResultPagesWidgetView.h"
+#include "StringGrid.h"
+#include "WindowDriver.h"
+
+namespace e2e {
+
+namespace {
+
+using Rows = std::vector<std::vector<std::string>>;
+
+Rows GridTexts(QTableView& grid) {
+  Rows rows;
+  const QAbstractItemModel& model = *grid.model();
+  for (int r = 0; r < model.rowCount(); ++r) {
+    std::vector<std::string>& row = rows.emplace_back();
+    for (int c = 0; c < model.columnCount(); ++c) row.push_back(model.data(model.index(r, c)).toString().toStdString());
+  }
+  return rows;
+}
+
+void Compare(WindowDriver& w, const std::string& where, const std::string& shown, const std::string& computed) {
+  if (shown == computed) return;
+  w.Fail(where + (shown.empty() ? ": blank where the analysis gives \"" + computed + "\""
+                                : ": shows \"" + shown + "\", the analysis gives \"" + computed + "\""));
+}
+
+// The inputs are read from the edits' numbers: each must be the number the edit shows.
+void CheckEditsShowTheirNumbers(WindowDriver& w, const std::string& page, const std::string& step) {
+  for (const char* edit : {"nedt_ArchFF", "nedt_BinDim", "nedt_BinHt", "nedt_ZuriIndex", "nedt_PFMaxSlope",
+                           "nedt_PFMinSlope", "nedt_PFMaxInt", "nedt_PFMinInt"}) {
+    const std::string name = edit + page;
+    auto* number = dynamic_cast<TNumEdit*>(w.Window().Widgets().Widget(name));
+    if (!number) continue;
+    std::string shown = number->QLineEdit::text().toStdString();
+    shown.erase(std::remove(shown.begin(), shown.end(), ' '), shown.end());
+    char* end = nullptr;
+    const double value = std::strtod(shown.c_str(), &end);
+    const std::optional<double> read = number->Value();
+    if (shown.empty() || *end != '\0' || !read || std::fabs(*read - value) > 1e-9 * std::max(1.0, std::fabs(value)))
+      w.Fail(step + ": " + name + " shows \"" + shown + "\", the analysis reads " +
+             (read ? std::to_string(*read) : std::string("nothing")));
+  }
+}
+
+}  // namespace
+
+void CheckAnalysisNumbers(TAnalysisPages& pages, TDbConnection& connection, WindowDriver& w, const std::string& step) {
+  TResultPagesWidgetView& view = pages.View();
+  // What the page shows now.
+  std::map<std::string, Rows> grids;
+  for (const ResultGridQuery& q : AnalysisGridQueries())
+    if (QTableView* grid = view.Grid(q.Grid)) grids[q.Grid] = GridTexts(*grid);
+  const char* const labelNames[] = {"lbl_SSGradient", "lbl_SSCohesion", "lbl_SSAngle", "lbl_FillStress",
+                                    "lbl_FillDens",   "lbl_CompIndx",   "lbl_CompRatio"};
+  std::map<std::string, std::string> labels;
+  for (const char* name : labelNames) labels[name] = view.Caption(name);
+  std::vector<std::vector<std::string>> profile;
+  if (auto* grid = dynamic_cast<TStringGrid*>(w.Find("C1DataGrid")))
+    for (int row = 1; row < grid->RowCount(); ++row) {
+      std::vector<std::string>& cells = profile.emplace_back();
+      for (int column = 0; column < grid->ColCount(); ++column) cells.push_back(grid->Cells(column, row));
+    }
+
+  // The inputs the edits show, and the page's choices besides them.
+  CheckEditsShowTheirNumbers(w, "1", step);
+  AnalysisPageInputs inputs;
+  try {
+    inputs = pages.Reader().AnalysisPage();
+  } catch (const EConvertError& e) {
+    w.Fail(step + ": the page's edits hold no valid inputs: " + e.Message());
+    return;
+  }
+  AnalysisStore store{connection};
+  AnalysisMessages messages;
+  ProgramDisplayUnits units;
+  AnalysisEngine engine{store, messages, units};
+  const AnalysisEngine& shownBy = pages.Engine();
+  engine.ZuriYChoice = shownBy.ZuriYChoice;
+  engine.WallFrictAxis = shownBy.WallFrictAxis;
+  engine.StandardIndexTicked = shownBy.StandardIndexTicked;
+  engine.Files = shownBy.Files;
+  RecordingAnalysisView recorder;
+  AnalyzeDataSet(engine, recorder, inputs, "check");
+
+  const int sampleId = SlotSampleIDs.at(0);
+  for (const ResultGridQuery& q : AnalysisGridQueries()) {
+    QTableView* grid = view.Grid(q.Grid);
+    if (!grid) continue;
+    const Rows computed = ResultRowTexts(connection, q, sampleId, 0, grid->model()->columnCount(), units);
+    const Rows& shown = grids[q.Grid];
+    if (shown.size() != computed.size()) {
+      w.Fail(step + ": " + q.Grid + " shows " + std::to_string(shown.size()) + " rows, the analysis gives " +
+             std::to_string(computed.size()));
+      continue;
+    }
+    for (std::size_t r = 0; r < shown.size(); ++r)
+      for (std::size_t c = 0; c < shown[r].size() && c < computed[r].size(); ++c)
+        Compare(w, step + ": " + q.Grid + " row " + std::to_string(r + 1) + " column " + std::to_string(c),
+                shown[r][c], computed[r][c]);
+  }
+
+  std::map<std::string, std::string> expected{{"lbl_SSGradient", engine.Labels().SSGradient},
+                                              {"lbl_SSCohesion", engine.Labels().SSCohesion},
+                                              {"lbl_SSAngle", engine.Labels().SSAngle},
+                                              {"lbl_FillStress", engine.Labels().FillStress},
+                                              {"lbl_FillDens", engine.Labels().FillDensity}};
+  if (const auto& density = engine.DensityCurve()) {
+    expected["lbl_CompIndx"] = density->CompIndexText;
+    expected["lbl_CompRatio"] = density->CompRatioText;
+  }
+  if (const auto& wall = engine.WallLoci(); wall && !wall->MaxGradientText.empty()) {
+    expected["lbl_SSGradient"] = wall->MaxGradientText;
+    expected["lbl_SSCohesion"] = wall->MaxCohesionText;
+    expected["lbl_SSAngle"] = wall->MaxAngleText;
+  }
+  for (const auto& [name, text] : expected) Compare(w, step + ": " + name, labels[name], text);
+
+  if (const auto& rathole = engine.Rathole())
+    for (const GridCell& cell : rathole->Grid)
+      if (cell.Row >= 1 && static_cast<std::size_t>(cell.Row) <= profile.size() &&
+          static_cast<std::size_t>(cell.Column) < profile[static_cast<std::size_t>(cell.Row - 1)].size())
+        Compare(w, step + ": C1DataGrid row " + std::to_string(cell.Row) + " column " + std::to_string(cell.Column),
+                profile[static_cast<std::size_t>(cell.Row - 1)][static_cast<std::size_t>(cell.Column)], cell.Text);
+}
+
+void CheckComparisonNumbers(TAnalysisPages& pages, TDbConnection& connection, WindowDriver& w, const std::string& step) {
+  TResultPagesWidgetView& view = pages.View();
+  const bool dimensions = view.ItemIndex("cbx_CZuri_Y") == 1;
+  const std::vector<ResultGridQuery>& queries = ComparisonResultQueries(dimensions);
+  std::map<std::string, Rows> shown;
+  for (const ResultGridQuery& q : queries)
+    if (QTableView* grid = view.Grid(q.Grid)) shown[q.Grid] = GridTexts(*grid);
+
+  CheckEditsShowTheirNumbers(w, "2", step);
+  try {
+    StoreComparisonPageInputs(pages.Reader().ComparisonPage());
+  } catch (const EConvertError& e) {
+    w.Fail(step + ": the Comparison page's edits hold no valid inputs: " + e.Message());
+    return;
+  }
+  ComparisonStore store{connection};
+  AnalysisMessages messages;
+  ProgramDisplayUnits units;
+  int flowFunctions = 0;
+  for (int slot = kFirstComparisonSlot; slot <= kLastComparisonSlot; ++slot)
+    if (SlotSampleIDs.at(slot) > 0 && SlotTestTypes.at(slot) < 2) {
+      CompareCriticalValues(store, slot, messages);
+      ++flowFunctions;
+    }
+  for (const ResultGridQuery& q : queries) {
+    QTableView* grid = view.Grid(q.Grid);
+    if (!grid) continue;
+    Rows computed;
+    for (int slot = kFirstComparisonSlot; slot <= kLastComparisonSlot; ++slot)
+      if (SlotSampleIDs.at(slot) > 0 && SlotTestTypes.at(slot) < 2)
+        for (auto& row : ResultRowTexts(connection, q, SlotSampleIDs.at(slot), slot, grid->model()->columnCount(), units))
+          computed.push_back(std::move(row));
+    const Rows& rows = shown[q.Grid];
+    if (static_cast<int>(computed.size()) != flowFunctions || rows.size() != computed.size()) {
+      w.Fail(step + ": " + q.Grid + " shows " + std::to_string(rows.size()) + " rows for " +
+             std::to_string(flowFunctions) + " compared flow functions");
+      continue;
+    }
+    for (std::size_t r = 0; r < rows.size(); ++r)
+      for (std::size_t c = 0; c < rows[r].size() && c < computed[r].size(); ++c)
+        Compare(w, step + ": " + q.Grid + " row " + std::to_string(r + 1) + " column " + std::to_string(c), rows[r][c],
+                computed[r][c]);
+  }
+}
+
+void CheckReportNumbers(TAnalysisPages& pages, TData_Module& module, WindowDriver& w, const std::string& step) {
+  // The words of the report's pages, every section printed, for mass or for core flow.
+  auto printedWords = [&](bool core) {
+    std::vector<std::string> words;
+    AnalysisReportRequest request;
+    request.Title = "Sarnix Vuzi Pro";
+    request.SampleID = SlotSampleIDs.at(0);
+    request.ResultOpts1 = 0x7FFF8 | (core ? 1 << 22 : 0);
+    request.ShowZuriIndex = true;
+    request.Preview = false;
+    request.PrintPlots = false;
+    if (!PrintAnalysisReport(nullptr, module, request)) {
+      w.Fail(step + ": no report");
+      return words;
+    }
+    TRbPrinter* printer = AnalysisReportForm()->DataRep->ReportPrinter();
+    for (int page = 1; printer && page <= printer->PageTotal(); ++page)
+      for (const std::string& text : printer->PageImage(page)->Texts()) {
+        // A text may carry its caption or unit in the same field: its words count one by one.
+        std::size_t from = 0;
+        while (from < text.size()) {
+          const std::size_t end = std::min(text.find(' ', from), text.size());
+          if (end > from) words.push_back(text.substr(from, end - from));
+          from = end + 1;
+        }
+      }
+    return words;
+  };
+  auto inReport = [&](const std::vector<std::string>& printed, const std::string& where, std::string shown) {
+    shown.erase(0, shown.find_first_not_of(' '));
+    if (shown.empty()) return;
+    // The report may print a length with one decimal more (its own decimals): a number that
+    // rounds to the shown text counts.
+    const std::size_t point = shown.find('.');
+    const int decimals = point == std::string::npos ? 0 : static_cast<int>(shown.size() - point - 1);
+    const bool found = std::any_of(printed.begin(), printed.end(), [&](const std::string& word) {
+      if (word == shown) return true;
+      char* end = nullptr;
+      const double value = std::strtod(word.c_str(), &end);
+      if (end == word.c_str() || *end != '\0') return false;
+      char rounded[64];
+      std::snprintf(rounded, sizeof rounded, "%.*f", decimals, value);
+      return shown == rounded;
+    });
+    if (!found) w.Fail(step + ": " + where + " shows \"" + shown + "\", which the report does not print");
+  };
+  TResultPagesWidgetView& view = pages.View();
+  auto cell = [&](const char* grid, int column) {
+    QTableView* table = view.Grid(grid);
+    if (!table || table->model()->rowCount() == 0) return std::string();
+    return table->model()->data(table->model()->index(0, column)).toString().toStdString();
+  };
+  auto entry = [&](const char* edit) {
+    auto* number = dynamic_cast<TNumEdit*>(w.Find(edit));
+    return number ? number->Entry() : std::string();
+  };
+  const std::vector<std::string> mass = printedWords(false);
+  inReport(mass, "the flow function's slope", cell("FL1ResGrid", 1));
+  inReport(mass, "the flow function's intercept", cell("FL1ResGrid", 2));
+  inReport(mass, "the flow index", cell("FL1ResGrid", 5));
+  inReport(mass, "the flow index stress", entry("nedt_ZuriIndex1"));
+  inReport(mass, "the arching dimension", cell("M1ResGrid", 0));
+  const std::vector<std::string> core = printedWords(true);
+  inReport(core, "the rat-hole diameter", cell("C1ResGrid", 0));
+  inReport(core, "the bin diameter", entry("nedt_BinDim1"));
+  inReport(core, "the bin height", entry("nedt_BinHt1"));
+}
+
+}  // namespace e2e

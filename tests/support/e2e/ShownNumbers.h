@@ -1,0 +1,27 @@
+#pragma once
+// Numbers shown are numbers computed: the result grids and labels of the Analysis page, read
+// as the operator sees them, against a second analysis of the same data set with the inputs
+// read back from the page's own edits, formatted in the page's display units and decimals.
+#include <string>
+
+class TAnalysisPages;
+class TData_Module;
+class TDbConnection;
+
+namespace e2e {
+
+class WindowDriver;
+
+// Fails through `w` for every cell or label the page shows blank or different from the second
+// analysis (and when the edits hold no valid inputs); `step` names the place in the messages.
+// The second analysis writes the same rows the page's own did when the inputs agree.
+void CheckAnalysisNumbers(TAnalysisPages& pages, TDbConnection& connection, WindowDriver& w, const std::string& step);
+// The same for the Comparison page's result grids: the critical values of every compared flow
+// function worked out again with the inputs of the Comparison page's edits.
+// The analysis report of the data set on the page, every section printed: the flow function's
+// slope, intercept and flow index, the arching dimension, the rat-hole diameter and the
+// inputs they were worked out with stand in it as the page shows them.
+void CheckReportNumbers(TAnalysisPages& pages, TData_Module& module, WindowDriver& w, const std::string& step);
+void CheckComparisonNumbers(TAnalysisPages& pages, TDbConnection& connection, WindowDriver& w, const std::string& step);
+
+}  // namespace e2e
