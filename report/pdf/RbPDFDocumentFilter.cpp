@@ -173,7 +173,12 @@ void TRbPDFDocumentFilter::PutText(const TFont& font, TColor, double x, double y
   item.FontSize = font.Size();
   // The preview writes the text with its cell's top at the position, so the baseline lies the
   // font's ascent (as the preview measures it) below it.
-  item.Y = (devY + measurer.Ascent(font)) * vertScale_;
+  // Asked once per font: a report writes many lines in few fonts.
+  const std::string fontKey = font.Name + '\t' + std::to_string(font.Size()) + '\t' + std::to_string(font.Style) +
+                              '\t' + std::to_string(font.Charset);
+  auto ascent = ascentOfFont_.find(fontKey);
+  if (ascent == ascentOfFont_.end()) ascent = ascentOfFont_.emplace(fontKey, measurer.Ascent(font)).first;
+  item.Y = (devY + ascent->second) * vertScale_;
   item.FontName = font.Name;
   item.Charset = font.Charset;
   item.Bold = (font.Style & fsBold) != 0;

@@ -123,4 +123,5 @@ private:
   std::unique_ptr<TTextMeasurer> ownMeasurer_;
   std::map<std::string, int> cidFontOfFile_;
   std::map<std::string, std::string> fileOfFace_;
+  std::map<std::string, int> ascentOfFont_;
 };
