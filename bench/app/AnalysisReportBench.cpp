@@ -156,6 +156,8 @@ void BM_AnalysisReportToPdf(benchmark::State& state) {
   }
   state.counters["bytes"] = static_cast<double>(bytes);
   state.counters["pages"] = pages;
+  // The form goes before the program's static tables it registered its filters with.
+  ReleaseAnalysisReportForm();
 }
 BENCHMARK(BM_AnalysisReportToPdf)->Unit(benchmark::kMillisecond);
 
@@ -186,6 +188,7 @@ void BM_AnalysisPagesOnQPdfWriter(benchmark::State& state) {
   }
   state.counters["bytes"] = static_cast<double>(bytes);
   state.counters["pages"] = printer.PageTotal();
+  ReleaseAnalysisReportForm();
 }
 BENCHMARK(BM_AnalysisPagesOnQPdfWriter)->Unit(benchmark::kMillisecond);
 
