@@ -1,6 +1,12 @@
 // The analysis report of a 40-step flow-function data set: building the form and preparing it
-// twice (the page total), next to playing the prepared pages onto 96-dpi pictures.
+// twice (the page total), next to playing the prepared pages onto 96-dpi pictures; its PDF
+// export (fonts embedded, contents deflated as the report's form asks) next to the prepared
+// pages played onto QPdfWriter (which embeds its font subsets too).
 #include <benchmark/benchmark.h>
+
+#include <QBuffer>
+#include <QPainter>
+#include <QPdfWriter>
 
 #include <filesystem>
 #include <memory>
@@ -22,6 +28,8 @@
 #include "DisplayUnits.h"
 #include "Metafile.h"
 #include "ProgramState.h"
+#include "QtCanvas.h"
+#include "RbPDFDocumentFilter.h"
 #include "RbPrinter.h"
 #include "Schema.h"
 #include "Units.h"
@@ -130,5 +138,58 @@ void BM_PlayPreparedAnalysisPages(benchmark::State& state) {
   state.counters["pages"] = printer.PageTotal();
 }
 BENCHMARK(BM_PlayPreparedAnalysisPages)->Unit(benchmark::kMillisecond);
+
+// The prepared report run again into the PDF filter (the run lays the pages out anew, as
+// saving from the preview does), the file written into memory.
+void BM_AnalysisReportToPdf(benchmark::State& state) {
+  ReportData& data = Data();
+  PrintAnalysisReport(nullptr, *data.module, data.Request());
+  TBandReport& report = *AnalysisReportForm()->DataRep;
+  std::int64_t bytes = 0;
+  int pages = 0;
+  for (auto _ : state) {
+    TRbPDFDocumentFilter filter("");
+    report.ExportToFilter(filter);
+    bytes = filter.TargetStream() ? filter.TargetStream()->Size() : 0;
+    pages = static_cast<int>(filter.Document().Pages.size());
+    benchmark::DoNotOptimize(bytes);
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+  state.counters["pages"] = pages;
+  // The form goes before the program's static tables it registered its filters with.
+  ReleaseAnalysisReportForm();
+}
+BENCHMARK(BM_AnalysisReportToPdf)->Unit(benchmark::kMillisecond);
+
+// The prepared pages played through the canvas onto QPdfWriter at 96 dpi, into memory.
+void BM_AnalysisPagesOnQPdfWriter(benchmark::State& state) {
+  ReportData& data = Data();
+  PrintAnalysisReport(nullptr, *data.module, data.Request());
+  TRbPrinter& printer = *AnalysisReportForm()->DataRep->ReportPrinter();
+  std::int64_t bytes = 0;
+  for (auto _ : state) {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+      QPdfWriter writer(&buffer);
+      writer.setPageSize(QPageSize(QPageSize::Letter));
+      writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+      writer.setResolution(96);
+      QPainter painter(&writer);
+      for (int page = 1; page <= printer.PageTotal(); ++page) {
+        if (page > 1) writer.newPage();
+        const std::unique_ptr<TMetafile> image = printer.PageImage(page);
+        TQtCanvas canvas(painter);
+        image->Draw(canvas, TRect{0, 0, image->Width(), image->Height()});
+      }
+    }
+    bytes = buffer.size();
+    benchmark::DoNotOptimize(bytes);
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+  state.counters["pages"] = printer.PageTotal();
+  ReleaseAnalysisReportForm();
+}
+BENCHMARK(BM_AnalysisPagesOnQPdfWriter)->Unit(benchmark::kMillisecond);
 
 }  // namespace

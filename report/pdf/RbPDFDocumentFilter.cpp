@@ -3,9 +3,7 @@
 #include <QString>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
-#include <set>
 
 #include "CodePage.h"
 #include "DateUtils.h"
@@ -24,18 +22,6 @@
 namespace {
 
 constexpr double kPointsPerMillimetre = 72.0 / 25.4;
-
-// Whether the font's code page holds every character of the text.
-bool FitsCodePage(const std::string& text, int codePage) {
-  std::array<std::int32_t, 256> table{};
-  if (!PdfCodePageTable(codePage, table)) return true;
-  std::set<char32_t> held;
-  for (std::int32_t u : table)
-    if (u >= 0) held.insert(static_cast<char32_t>(u));
-  for (char32_t c : QString::fromStdString(text).toUcs4())
-    if (!held.count(c)) return false;
-  return true;
-}
 
 int RoundEven(double v) { return static_cast<int>(std::nearbyint(v)); }
 
@@ -171,12 +157,13 @@ void TRbPDFDocumentFilter::PutText(const TFont& font, TColor, double x, double y
   int devX = DevicePosX(x);
   const int devY = DevicePosY(y);
   const bool underlined = (font.Style & fsUnderline) != 0;
+  // Measured at the device's resolution, so widths and the ascent are in the same units as
+  // the position.
+  if (!Measurer && !ownMeasurer_)
+    ownMeasurer_ = std::make_unique<TQtTextMeasurer>(std::max(1, RoundEven(CurrentSetup().HorzFactor * 254)));
+  const TTextMeasurer& measurer = Measurer ? *Measurer : *ownMeasurer_;
   int width = 0;
   if (alignment != taLeftJustify || underlined) {
-    // Measured at the device's resolution, so the width is in the same units as the position.
-    if (!Measurer && !ownMeasurer_)
-      ownMeasurer_ = std::make_unique<TQtTextMeasurer>(std::max(1, RoundEven(CurrentSetup().HorzFactor * 254)));
-    const TTextMeasurer& measurer = Measurer ? *Measurer : *ownMeasurer_;
     width = measurer.TextWidth(font, text);
     if (alignment != taLeftJustify) devX -= alignment == taRightJustify ? width : width / 2;
   }
@@ -184,19 +171,27 @@ void TRbPDFDocumentFilter::PutText(const TFont& font, TColor, double x, double y
   item.Kind = pikText;
   item.X = devX * horzScale_;
   item.FontSize = font.Size();
-  item.Y = item.FontSize + devY * vertScale_;
-  item.Text = Utf8ToPdfCodePage(text, PdfCodePageOfCharset(font.Charset));
+  // The preview writes the text with its cell's top at the position, so the baseline lies the
+  // font's ascent (as the preview measures it) below it.
+  // Asked once per font: a report writes many lines in few fonts.
+  const std::string fontKey = font.Name + '\t' + std::to_string(font.Size()) + '\t' + std::to_string(font.Style) +
+                              '\t' + std::to_string(font.Charset);
+  auto ascent = ascentOfFont_.find(fontKey);
+  if (ascent == ascentOfFont_.end()) ascent = ascentOfFont_.emplace(fontKey, measurer.Ascent(font)).first;
+  item.Y = (devY + ascent->second) * vertScale_;
   item.FontName = font.Name;
   item.Charset = font.Charset;
   item.Bold = (font.Style & fsBold) != 0;
   item.Italic = (font.Style & fsItalic) != 0;
   item.TextColor = font.Color;
-  if (FitsCodePage(text, PdfCodePageOfCharset(font.Charset))) {
+  double points = 0;
+  if (!WriteGlyphText(font, item, text, points)) {
+    // Without any installed TrueType font the text can only be named in a font of its code
+    // page, for the reader to find.
+    item.Text = Utf8ToPdfCodePage(text, PdfCodePageOfCharset(font.Charset));
     WriteItem(item);
-  } else {
-    const double points = WriteGlyphText(font, item, text);
-    if (underlined && width == 0) width = static_cast<int>(std::lround(points / horzScale_));
   }
+  if (underlined && width == 0) width = static_cast<int>(std::lround(points / horzScale_));
   if (underlined && width > 0) {
     // The underline as a line in the text's colour below the baseline, where the preview's
     // font draws it (about a tenth of the size below, a fourteenth of it thick).
@@ -218,12 +213,18 @@ int TRbPDFDocumentFilter::CidFontOf(const std::string& file) {
   return number;
 }
 
-double TRbPDFDocumentFilter::WriteGlyphText(const TFont& font, const TPDFItemRec& item, const std::string& text) {
+bool TRbPDFDocumentFilter::WriteGlyphText(const TFont& font, const TPDFItemRec& item, const std::string& text,
+                                          double& width) {
   if (!pageOpen_) OpenPage();
+  width = 0;
   const bool bold = item.Bold, italic = item.Italic;
-  const std::string primaryFile = TRbPdfEmbeddedFont::FileFor(font.Name, bold, italic);
-  if (primaryFile.empty()) throw ERbError("No installed TrueType font can show \"" + text + "\"");
-  const int primary = CidFontOf(primaryFile);
+  // Looked up once per face: a report writes many lines in few fonts.
+  const std::string key = font.Name + (bold ? "\tB" : "\t") + (italic ? "I" : "");
+  auto file = fileOfFace_.find(key);
+  if (file == fileOfFace_.end())
+    file = fileOfFace_.emplace(key, TRbPdfEmbeddedFont::FileFor(font.Name, bold, italic)).first;
+  if (file->second.empty()) return false;
+  const int primary = CidFontOf(file->second);
   // Runs of characters that one font shows, each written at the end of the one before.
   struct Run {
     int Font = 0;
@@ -256,7 +257,8 @@ double TRbPDFDocumentFilter::WriteGlyphText(const TFont& font, const TPDFItemRec
     Page().AddText(PdfFormat(" 1 0 0 1 %.2f %.2f Tm <", {x, baseline}) + run.Glyphs + "> Tj");
     x += run.Advance * size / 1000.0;
   }
-  return x - item.X;
+  width = x - item.X;
+  return true;
 }
 
 void TRbPDFDocumentFilter::WriteItem(const TPDFItemRec& item) {

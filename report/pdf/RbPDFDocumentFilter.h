@@ -5,10 +5,10 @@
 // writer writes the whole file from them and an owned target is closed, also when the writing
 // fails. Numbers are written with a point whatever the program's format settings say.
 //
-// A text with characters its font's code page cannot hold is shown with installed TrueType
-// fonts embedded as subsets (CID fonts with a map to Unicode), a character the report font has
-// no glyph for taken from an installed font that has one; other texts keep the code-page
-// fonts.
+// Texts are shown with the installed TrueType fonts the report's fonts map to, embedded as
+// subsets (CID fonts with a map to Unicode, one per font file used), a character the report
+// font has no glyph for taken from an installed font that has one. The page thus shows every
+// character the preview shows, searchable, whatever fonts the reader has.
 //
 // With an empty file name the target is an in-memory stream that stays readable through
 // TargetStream after the export. A named target is written to its file in one step when the
@@ -98,9 +98,10 @@ public:
 private:
   void OpenPage();
   void EndPage();
-  // Writes a text the font's code page cannot hold with embedded fonts, by glyph number;
-  // answers its width in points.
-  double WriteGlyphText(const TFont& font, const TPDFItemRec& item, const std::string& text);
+  // Writes a text with embedded fonts, by glyph number, its baseline item.Y below the page's
+  // top, and gives its width in points; false (nothing written) when no installed TrueType
+  // font can be found for it.
+  bool WriteGlyphText(const TFont& font, const TPDFItemRec& item, const std::string& text, double& width);
   // The embedded font of a file, made on first use; its number among the CID fonts.
   int CidFontOf(const std::string& file);
   TRbPdfPageSetup CurrentSetup() const;
@@ -121,4 +122,6 @@ private:
   int paperWidth_ = 2100, paperLength_ = 2970;
   std::unique_ptr<TTextMeasurer> ownMeasurer_;
   std::map<std::string, int> cidFontOfFile_;
+  std::map<std::string, std::string> fileOfFace_;
+  std::map<std::string, int> ascentOfFont_;
 };

@@ -13,6 +13,7 @@
 #include "RbExportFilterLibrary.h"
 #include "RbPDFDocumentFilter.h"
 #include "RbPDFFilter.h"
+#include "RbPdfEmbeddedFont.h"
 #include "TextMeasurer.h"
 #include "TypeInfo.h"
 
@@ -28,6 +29,19 @@ TFont Font(const std::string& name, int size, TFontStyles style = 0, int charset
   f.Charset = charset;
   f.Color = color;
   return f;
+}
+
+// The glyph numbers, as the page writes them, of the text in the installed font the report font
+// maps to.
+std::string Glyphs(const TFont& font, const std::string& text) {
+  TRbPdfEmbeddedFont embedded(TRbPdfEmbeddedFont::FileFor(font.Name, font.Style & fsBold, font.Style & fsItalic));
+  std::string hex;
+  for (const char32_t c : QString::fromStdString(text).toUcs4()) {
+    std::uint32_t glyph = 0;
+    EXPECT_TRUE(embedded.Glyph(c, glyph)) << static_cast<std::uint32_t>(c);
+    hex += RbPdfHex4(glyph);
+  }
+  return hex;
 }
 
 struct PdfRun {
@@ -78,13 +92,14 @@ TEST(PdfFilter, EveryLaterStartPageBreaksThePage) {
   ASSERT_EQ(run.filter.Document().Pages.size(), 2u);
   EXPECT_EQ(run.Page(0).TextLines.back(), "ET");
   EXPECT_EQ(run.Page(1).TextLines.back(), "ET");
-  EXPECT_EQ(run.Page(1).TextLines[2], " 1 0 0 1 28 774 Tm (two) Tj");
+  EXPECT_EQ(run.Page(1).TextLines[2], " 1 0 0 1 28.50 774.25 Tm <" + Glyphs(Font("Arial", 10), "two") + "> Tj");
 }
 
 TEST(PdfFilter, TextItemLines) {
   PdfRun run;
   // 100 and 200 tenths of a millimetre are 38 and 76 pixels at 96 dpi, 28.5 and 57 points;
-  // the baseline lies the font size below: 841.88 - 67 = 774.88.
+  // the baseline lies the ascent (13 pixels) below, from the page's top at 841 points:
+  // 841 - (76 + 13) * 0.75 = 774.25. Each face is one embedded font, written by glyph number.
   run.filter.PutText(Font("Arial", 10, fsBold, 1, clRed), clBlue, 100, 200, taLeftJustify, "a(b)c\\d");
   run.filter.PutText(Font("Times New Roman", 12), clBlack, 100, 200, taLeftJustify, "x");
   run.filter.PutText(Font("Arial", 10, fsBold), clBlack, 100, 200, taLeftJustify, "y");
@@ -92,13 +107,17 @@ TEST(PdfFilter, TextItemLines) {
   const auto& lines = run.Page(0).TextLines;
   ASSERT_EQ(lines.size(), 10u);
   EXPECT_EQ(lines[0], "1.00 0.00 0.00 rg");  // the font's colour, not the argument's
-  EXPECT_EQ(lines[1], "/F00 10 Tf");
-  EXPECT_EQ(lines[2], " 1 0 0 1 28 774 Tm (a\\(b\\)c\\\\d) Tj");
+  EXPECT_EQ(lines[1], "/C00 10 Tf");
+  EXPECT_EQ(lines[2], " 1 0 0 1 28.50 774.25 Tm <" + Glyphs(Font("Arial", 10, fsBold), "a(b)c\\d") + "> Tj");
   EXPECT_EQ(lines[3], "0.00 0.00 0.00 rg");
-  EXPECT_EQ(lines[4], "/F01 12 Tf");
-  EXPECT_EQ(lines[7], "/F00 10 Tf");
-  ASSERT_EQ(run.filter.FontList().Count(), 2);
-  EXPECT_EQ(run.filter.FontList()[0].Key, "Arial\tB\t1\tArial,Bold");
+  EXPECT_EQ(lines[4], "/C01 12 Tf");
+  EXPECT_EQ(lines[7], "/C00 10 Tf");
+  EXPECT_EQ(run.filter.FontList().Count(), 0);
+  const auto& fonts = run.filter.Document().CidFonts;
+  ASSERT_EQ(fonts.size(), 2u);
+  EXPECT_EQ(fonts[0]->File(), TRbPdfEmbeddedFont::FileFor("Arial", true, false));
+  EXPECT_EQ(fonts[1]->File(), TRbPdfEmbeddedFont::FileFor("Times New Roman", false, false));
+  EXPECT_NE(fonts[0]->File(), fonts[1]->File());
 }
 
 TEST(PdfFilter, RightAndCentredTextShiftByItsWidth) {
@@ -106,8 +125,9 @@ TEST(PdfFilter, RightAndCentredTextShiftByItsWidth) {
   run.filter.PutText(Font("Arial", 10), clBlack, 100, 200, taRightJustify, "abc");
   run.filter.PutText(Font("Arial", 10), clBlack, 100, 200, taCenter, "abc");
   run.Finish();
-  EXPECT_EQ(run.Page(0).TextLines[2], " 1 0 0 1 10 774 Tm (abc) Tj");  // (38 - 24) * 0.75
-  EXPECT_EQ(run.Page(0).TextLines[5], " 1 0 0 1 19 774 Tm (abc) Tj");  // (38 - 12) * 0.75
+  const std::string abc = Glyphs(Font("Arial", 10), "abc");
+  EXPECT_EQ(run.Page(0).TextLines[2], " 1 0 0 1 10.50 774.25 Tm <" + abc + "> Tj");  // (38 - 24) * 0.75
+  EXPECT_EQ(run.Page(0).TextLines[5], " 1 0 0 1 19.50 774.25 Tm <" + abc + "> Tj");  // (38 - 12) * 0.75
 }
 
 TEST(PdfFilter, UnderlinedTextGetsALineBelowItsBaselineAsWideAsTheText) {
@@ -116,20 +136,20 @@ TEST(PdfFilter, UnderlinedTextGetsALineBelowItsBaselineAsWideAsTheText) {
   run.filter.PutText(Font("Arial", 10, fsUnderline), clBlack, 100, 200, taRightJustify, "abc");
   run.filter.PutText(Font("Arial", 10), clBlack, 100, 300, taLeftJustify, "plain");
   run.Finish();
-  // The baseline at 774 (the text line), the line 0.106 em below it, 0.073 em thick.
+  // The baseline at 774.25 (the text line), the line 0.106 em below it, 0.073 em thick.
   EXPECT_EQ(run.Page(0).GraphicsLines,
-            (std::vector<std::string>{"q 0.73 w 0 J 1.00 0.00 0.00 RG 28.50 772.94 m 46.50 772.94 l S Q",
-                                      "q 0.73 w 0 J 0.00 0.00 0.00 RG 10.50 772.94 m 28.50 772.94 l S Q"}));
-  // The text is written as before.
-  EXPECT_EQ(run.Page(0).TextLines[2], " 1 0 0 1 28 774 Tm (abc) Tj");
+            (std::vector<std::string>{"q 0.73 w 0 J 1.00 0.00 0.00 RG 28.50 773.19 m 46.50 773.19 l S Q",
+                                      "q 0.73 w 0 J 0.00 0.00 0.00 RG 10.50 773.19 m 28.50 773.19 l S Q"}));
+  // The text is written as without the underline.
+  EXPECT_EQ(run.Page(0).TextLines[2], " 1 0 0 1 28.50 774.25 Tm <" + Glyphs(Font("Arial", 10), "abc") + "> Tj");
 }
 
-TEST(PdfFilter, TextIsCountedInTheFontsCodePage) {
+TEST(PdfFilter, TextOfAnyCharacterSetIsWrittenByTheGlyphsOfItsCharacters) {
   PdfRun run;
   const std::string privet = "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 20\xC2\xB0";
   run.filter.PutText(Font("Arial", 10, 0, 204), clBlack, 100, 200, taLeftJustify, privet);
   const std::string pdf = run.Finish();
-  EXPECT_EQ(run.Page(0).TextLines[2], " 1 0 0 1 28 774 Tm (\xCF\xF0\xE8\xE2\xE5\xF2 20\xB0) Tj");
+  EXPECT_EQ(run.Page(0).TextLines[2], " 1 0 0 1 28.50 774.25 Tm <" + Glyphs(Font("Arial", 10), privet) + "> Tj");
   const Xref x = ReadXref(pdf);
   const std::string content = ObjectText(pdf, x, 5);
   const std::size_t length = std::stoul(content.substr(content.find("/Length ") + 8));
@@ -237,7 +257,14 @@ TEST(PdfFilter, AFailedExportLeavesTheExistingFileAndTheTargetClosed) {
     filter.BeginExport(2100, 2970, Font("Arial", 10));
     EXPECT_TRUE(filter.OwnsTarget());
     filter.StartPage();
-    filter.PutText(Font("Arial", 10), clBlack, 100, 200, taLeftJustify, "x");
+    // A text in a font of its code page, as written when no TrueType font is installed: its
+    // widths cannot be read.
+    TPDFItemRec text;
+    text.Kind = pikText;
+    text.Text = "x";
+    text.FontName = "Arial";
+    text.FontSize = 10;
+    filter.WriteItem(text);
     EXPECT_THROW(filter.EndExport(), ERbError);
     EXPECT_EQ(filter.TargetStream(), nullptr);
     EXPECT_FALSE(filter.Running());

@@ -13,6 +13,7 @@
 
 #include "PdfTestSupport.h"
 #include "RbPDFDocumentFilter.h"
+#include "RbPdfEmbeddedFont.h"
 #include "TextMeasurer.h"
 #include "UiTestEnvironment.h"
 
@@ -153,24 +154,30 @@ TEST_F(PdfReaders, PdfinfoCountsPagesAndSizes) {
   EXPECT_EQ(out.Text.find("Syntax Error"), std::string::npos) << out.Text;
 }
 
-TEST_F(PdfReaders, PdffontsListsTrueTypeFontsNotEmbedded) {
+TEST_F(PdfReaders, PdffontsListsEveryFontEmbeddedOncePerFace) {
   if (!Have("pdffonts")) GTEST_SKIP() << "poppler-utils are not installed";
   const Output out = Exec("pdffonts '" + file_ + "'");
   EXPECT_EQ(out.Status, 0) << out.Text;
   std::istringstream lines(out.Text);
   std::string line;
   std::vector<std::string> names;
-  while (std::getline(lines, line)) {
+  for (int n = 0; std::getline(lines, line); ++n) {
+    if (n < 2) continue;  // the heading and its rule
     std::istringstream fields(line);
-    std::string name, type;
-    fields >> name >> type;
-    if (type != "TrueType") continue;
-    names.push_back(name);
-    std::string encoding, emb;
-    fields >> encoding >> emb;
-    EXPECT_EQ(emb, "no") << line;
+    std::string name, type, subtype, encoding, emb, sub, uni;
+    fields >> name >> type >> subtype >> encoding >> emb >> sub >> uni;
+    // A subset's name: six capitals and "+" before the font's own name.
+    names.push_back(name.size() > 7 && name[6] == '+' ? name.substr(7) : name);
+    EXPECT_EQ(type + " " + subtype, "CID TrueType") << line;
+    EXPECT_EQ(emb + sub + uni, "yesyesyes") << line;
   }
-  EXPECT_EQ(names, (std::vector<std::string>{"Arial,Bold", "Arial", "Arial", "TimesNewRoman,Italic"})) << out.Text;
+  // Arial in two character sets is one face.
+  auto face = [](const char* family, bool bold, bool italic) {
+    return TRbPdfEmbeddedFont(TRbPdfEmbeddedFont::FileFor(family, bold, italic)).PostScriptName();
+  };
+  EXPECT_EQ(names, (std::vector<std::string>{face("Arial", true, false), face("Arial", false, false),
+                                             face("Times New Roman", false, true)}))
+      << out.Text;
 }
 
 TEST_F(PdfReaders, PdftotextReadsTheTexts) {

@@ -227,30 +227,31 @@ TEST_F(PdfReportExport, TextSitsWhereThePreviewShowsIt) {
   };
   // Where the preview writes the texts: the cells start at the margins (25 mm across, 30 mm
   // down, plus the label's own offsets), in 96-dpi pixels of 0.75 points. The file puts the
-  // baseline the font size below the cell's top; the reader's box starts an ascent above it
-  // (its own ascent, which poppler takes as 0.72 em for these fonts), so it starts about 0.3
-  // em below the cell's top. A shift by the top margin (85 points) or by a fixed 20 points
-  // would move the texts by 20 points or more.
+  // baseline the font's ascent below the cell's top, as the preview does; the reader's box
+  // starts the embedded font's ascent above the baseline, so at the cell's top. A baseline a
+  // font size below the top would be 0.1 em (1.3 points) lower; a shift by the top margin (85
+  // points) or by a fixed 20 points would move the texts by 20 points or more.
   ASSERT_TRUE(flowAt_ && russianAt_);
   EXPECT_NEAR(flowAt_->x(), 94, 1);  // 250 tenths of a millimetre
   EXPECT_GE(flowAt_->y(), 113);      // 300 tenths of a millimetre
   const auto flow = word("Flow");
   ASSERT_GE(flow[0], 0) << out.Text;
   EXPECT_NEAR(flow[0], flowAt_->x() * 0.75, 1.0);
-  EXPECT_NEAR(flow[1], flowAt_->y() * 0.75 + 0.3 * 14, 1.5);
+  EXPECT_NEAR(flow[1], flowAt_->y() * 0.75, 0.75);
   const auto russian = word("\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82");
   ASSERT_GE(russian[0], 0) << out.Text;
   EXPECT_NEAR(russian[0], russianAt_->x() * 0.75, 1.0);
-  EXPECT_NEAR(russian[1], russianAt_->y() * 0.75 + 0.3 * 12, 1.5);
+  EXPECT_NEAR(russian[1], russianAt_->y() * 0.75, 0.75);
   // The rendered glyphs lie on the preview's glyphs (96 dpi pixels): the same left edge, the
-  // top within the 0.1 em by which the baseline is placed lower.
+  // same top within a pixel of rounding.
   if (!rendered_.isNull()) {
     const QRect area(0, 0, 500, 140);
     const Box want = Find(preview_, area, IsDark), got = Find(rendered_, area, IsDark);
     ASSERT_FALSE(want.Empty());
     ASSERT_FALSE(got.Empty());
     EXPECT_NEAR(got.Left, want.Left, 1);
-    EXPECT_NEAR(got.Top, want.Top, 2);
+    EXPECT_NEAR(got.Top, want.Top, 1);
+    EXPECT_NEAR(got.Bottom, want.Bottom, 1);
     EXPECT_NEAR(got.Right, want.Right, 3);
   }
 }

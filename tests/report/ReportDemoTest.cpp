@@ -101,7 +101,7 @@ TEST(ReportDemo, ExportsTheReportToAPdfFile) {
   std::ifstream in(path, std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(bytes.substr(0, 8), "%PDF-1.3");
-  EXPECT_NE(bytes.find("(Shear tests of bulk solids) Tj"), std::string::npos);
+  EXPECT_NE(bytes.find("> Tj"), std::string::npos);  // texts are written by glyph number
   if (pdftest::Have("pdfinfo") && pdftest::Have("qpdf")) {
     EXPECT_EQ(pdftest::Exec("qpdf --check '" + path + "'").Status, 0);
     const std::string info = pdftest::Exec("pdfinfo '" + path + "'").Text;
@@ -109,6 +109,18 @@ TEST(ReportDemo, ExportsTheReportToAPdfFile) {
     EXPECT_NE(info.find("419 x 595 pts"), std::string::npos) << info;  // the report's own A5 paper
     const std::string text = pdftest::Exec("pdftotext -layout '" + path + "' -").Text;
     EXPECT_NE(text.find("24 samples"), std::string::npos) << text;
+    EXPECT_NE(text.find("Shear tests of bulk solids"), std::string::npos) << text;
+    // Every font is embedded, as a subset, with a map to Unicode: the page does not depend on
+    // the reader's stand-ins.
+    std::istringstream fonts(pdftest::Exec("pdffonts '" + path + "'").Text);
+    int count = 0;
+    std::string line;
+    for (int n = 0; std::getline(fonts, line); ++n) {
+      if (n < 2) continue;
+      ++count;
+      EXPECT_NE(line.find(" yes yes yes "), std::string::npos) << line;
+    }
+    EXPECT_GE(count, 1);
   }
   std::filesystem::remove(path);
   EXPECT_EQ(RunReportDemo({"--pdf", "/nonexistent-dir/x.pdf"}, out, err), 1);
