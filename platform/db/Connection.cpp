@@ -118,8 +118,9 @@ sqlite3* TDbConnection::Handle() const {
 
 void TDbConnection::ExecuteRaw(const std::string& sql) {
   char* err = nullptr;
-  if (sqlite3_exec(Handle(), sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
-    std::string msg = err ? err : sqlite3_errmsg(db_);
+  if (const int rc = sqlite3_exec(Handle(), sql.c_str(), nullptr, nullptr, &err); rc != SQLITE_OK) {
+    std::string msg = SqliteFailureText(db_, sqlite3_extended_errcode(db_));
+    if (err && msg.find(err) == std::string::npos) msg = err;
     sqlite3_free(err);
     throw EDatabaseError(msg);
   }
@@ -136,8 +137,37 @@ int TDbConnection::Execute(const std::string& accessSql, const std::vector<Varia
 }
 
 void TDbConnection::BeginTrans() { ExecuteRaw("BEGIN IMMEDIATE"); }
-void TDbConnection::CommitTrans() { ExecuteRaw("COMMIT"); }
-void TDbConnection::RollbackTrans() { ExecuteRaw("ROLLBACK"); }
+void TDbConnection::CommitTrans() {
+  try {
+    ExecuteRaw("COMMIT");
+  } catch (const EDatabaseError&) {
+    // A commit that failed (a full disk, a lock) may leave the transaction open, and every later
+    // write would only nest in it and be lost at close: it is rolled back here.
+    ResetTransaction();
+    throw;
+  }
+}
+
+void TDbConnection::RollbackTrans() {
+  if (!InTransaction()) return;  // already ended (SQLite rolls back by itself after some failures)
+  ResetTransaction();
+}
+
+void TDbConnection::ResetTransaction() {
+  if (!InTransaction()) return;
+  try {
+    ExecuteRaw("ROLLBACK");
+    return;
+  } catch (const EDatabaseError&) {
+  }
+  // The rollback failed too: the file is opened afresh, which drops what was not committed.
+  const std::string file = fileName_;
+  try {
+    Open();
+  } catch (const EDatabaseError& e) {
+    throw EDatabaseError("The database '" + file + "' could not be returned to its last saved state: " + e.Message());
+  }
+}
 bool TDbConnection::InTransaction() const { return db_ && !sqlite3_get_autocommit(db_); }
 
 void TDbConnection::Attach(const std::string& fileName, const std::string& alias) {

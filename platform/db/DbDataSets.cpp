@@ -293,14 +293,28 @@ void TDbDataSet::ApplyDelete(const std::vector<Variant>& originals) {
     Error("Row cannot be located for deleting. Some values may have been changed since it was last read.");
 }
 
-void TDbDataSet::BeginApply() { Conn().ExecuteRaw("SAVEPOINT sx_batch"); }  // nests in a transaction
+// Outside a transaction the savepoint is one of its own, and its release is the commit.
+void TDbDataSet::BeginApply() {
+  TDbConnection& c = Conn();
+  ownsTransaction_ = !c.InTransaction();
+  c.ExecuteRaw("SAVEPOINT sx_batch");
+}
+
 void TDbDataSet::CommitApply() { Conn().ExecuteRaw("RELEASE sx_batch"); }
+
 void TDbDataSet::RollbackApply() {
+  TDbConnection& c = Conn();
+  bool undone = false;
   try {
-    Conn().ExecuteRaw("ROLLBACK TO sx_batch; RELEASE sx_batch");
+    c.ExecuteRaw("ROLLBACK TO sx_batch; RELEASE sx_batch");
+    undone = true;
   } catch (const EDatabaseError&) {
     // the failure that got us here is the one to report
   }
+  // A savepoint that could not be undone, or a transaction of our own still open after it (its
+  // commit failed), is ended here: a later write must never nest in it unseen. Inside a caller's
+  // transaction that transaction goes too, and the caller's commit reports it.
+  if (!undone || (ownsTransaction_ && c.InTransaction())) c.ResetTransaction();
 }
 
 // ---------------------------------------------------------------- query, table, command
