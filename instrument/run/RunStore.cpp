@@ -7,6 +7,7 @@
 
 #include "DataModule.h"
 #include "DatasetHelpers.h"
+#include "DbFailure.h"
 #include "Exceptions.h"
 #include "ProgramState.h"
 #include "RawDataCollector.h"
@@ -15,6 +16,8 @@
 namespace {
 
 constexpr const char* kIdentityKey = "ProductName;BatchNumber;SampleNumber";
+constexpr const char* kRowsKept =
+    "\rThe stress data collected so far is kept in memory: remove the cause, then save the data set.";
 
 void EnsureOpen(TDataSet& ds) {
   if (!ds.Active()) ds.Open();
@@ -110,7 +113,17 @@ int DbRunDataStore::AppendSampleInformation(const std::vector<Variant>& values) 
   TDataSet& t = m_.Tbl_SampInfo;
   EnsureOpen(t);
   if (!AppendRecordValues(t, values)) return 0;
-  if (t.LockType == ltBatchOptimistic) t.UpdateBatch(arCurrent);
+  if (t.LockType == ltBatchOptimistic) {
+    try {
+      t.UpdateBatch(arCurrent);
+    } catch (const EDatabaseError& e) {
+      // A data set that cannot be stored is not started, and its row is not left pending for
+      // a later write of the table.
+      t.CancelBatch(arCurrent);
+      ReportDataError("The data set could not be stored: " + e.Message());
+      return 0;
+    }
+  }
   return static_cast<int>(t.FieldByName("SampleID").AsInteger());
 }
 
@@ -178,6 +191,10 @@ bool DbStressDataStore::AppendStressRow(const StressRow& r) {
   try {
     Commit(q);
   } catch (const EDatabaseError& e) {
+    // The database cannot be written (a full disk, a lock held elsewhere): the rows stay in
+    // memory, pending, so that Save writes them once the cause is gone; the test cannot go on
+    // without storing its steps, and the caller ends it with this message.
+    if (IsStorageFailure(e.Message())) throw EDatabaseError(e.Message() + kRowsKept);
     // The row cannot be written (its key is taken): it is dropped, the test goes on.
     q.CancelBatch(arAll);
     ReportDataError(std::string("Adding a record: Error adding a record.  ") + e.what());
@@ -196,7 +213,15 @@ std::vector<StressRow> DbStressDataStore::LocusRows(int sampleID, int locusNo) c
 
 void DbStressDataStore::Reopen(int sampleID) {
   TDataSet& q = m_.Qry_CurrData;
-  if (q.Active()) Commit(q);
+  if (q.Active()) {
+    try {
+      Commit(q);
+    } catch (const EDatabaseError& e) {
+      // Shown afresh the data set would lose the rows not yet written: they stay as they are.
+      ReportDataError(e.Message() + kRowsKept);
+      return;
+    }
+  }
   shownSampleID_ = -1;
   ShowSample(sampleID);
 }

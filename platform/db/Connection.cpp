@@ -5,6 +5,7 @@
 
 #include <cctype>
 
+#include "DbFailure.h"
 #include "Exceptions.h"
 #include "FileSync.h"
 #include "FileUtils.h"
@@ -143,31 +144,13 @@ void TDbConnection::CommitTrans() {
   } catch (const EDatabaseError&) {
     // A commit that failed (a full disk, a lock) may leave the transaction open, and every later
     // write would only nest in it and be lost at close: it is rolled back here.
-    ResetTransaction();
+    ResetTransaction(*this);
     throw;
   }
 }
 
-void TDbConnection::RollbackTrans() {
-  if (!InTransaction()) return;  // already ended (SQLite rolls back by itself after some failures)
-  ResetTransaction();
-}
-
-void TDbConnection::ResetTransaction() {
-  if (!InTransaction()) return;
-  try {
-    ExecuteRaw("ROLLBACK");
-    return;
-  } catch (const EDatabaseError&) {
-  }
-  // The rollback failed too: the file is opened afresh, which drops what was not committed.
-  const std::string file = fileName_;
-  try {
-    Open();
-  } catch (const EDatabaseError& e) {
-    throw EDatabaseError("The database '" + file + "' could not be returned to its last saved state: " + e.Message());
-  }
-}
+// Does nothing when no transaction is open (SQLite rolls back by itself after some failures).
+void TDbConnection::RollbackTrans() { ResetTransaction(*this); }
 bool TDbConnection::InTransaction() const { return db_ && !sqlite3_get_autocommit(db_); }
 
 void TDbConnection::Attach(const std::string& fileName, const std::string& alias) {

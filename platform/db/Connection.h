@@ -51,15 +51,9 @@ public:
   void ExecuteRaw(const std::string& sqliteSql);
 
   void BeginTrans();
-  // A commit that fails leaves no transaction open: it is rolled back before the failure is
-  // raised, so that no later write nests in it unseen.
   void CommitTrans();
-  // Does nothing when no transaction is open.
   void RollbackTrans();
   bool InTransaction() const;
-  // Ends an open transaction by rolling it back; when even that fails, the connection is opened
-  // afresh, which drops what was not committed. Raises only when the file cannot be opened again.
-  void ResetTransaction();
 
   // ATTACH DATABASE ? AS alias, the file name bound as a parameter.
   void Attach(const std::string& fileName, const std::string& alias);

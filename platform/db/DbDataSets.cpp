@@ -6,6 +6,7 @@
 #include <sstream>
 #include <strings.h>
 
+#include "DbFailure.h"
 #include "Exceptions.h"
 
 namespace {
@@ -296,7 +297,7 @@ void TDbDataSet::ApplyDelete(const std::vector<Variant>& originals) {
 // Outside a transaction the savepoint is one of its own, and its release is the commit.
 void TDbDataSet::BeginApply() {
   TDbConnection& c = Conn();
-  ownsTransaction_ = !c.InTransaction();
+  savepointDepth_ = c.InTransaction() ? 1 : 0;  // 0: the savepoint begins the transaction
   c.ExecuteRaw("SAVEPOINT sx_batch");
 }
 
@@ -314,7 +315,7 @@ void TDbDataSet::RollbackApply() {
   // A savepoint that could not be undone, or a transaction of our own still open after it (its
   // commit failed), is ended here: a later write must never nest in it unseen. Inside a caller's
   // transaction that transaction goes too, and the caller's commit reports it.
-  if (!undone || (ownsTransaction_ && c.InTransaction())) c.ResetTransaction();
+  if (!undone || (savepointDepth_ == 0 && c.InTransaction())) ResetTransaction(c);
 }
 
 // ---------------------------------------------------------------- query, table, command

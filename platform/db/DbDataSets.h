@@ -107,7 +107,7 @@ private:
   bool targetResolved_ = false;
   const TRecordStore* targetFor_ = nullptr;
   std::uint64_t targetStamp_ = 0;
-  bool ownsTransaction_ = false;  // the batch's savepoint began the transaction
+  int savepointDepth_ = 0;
   friend class TDbQuery;
   friend class TDbTable;
   void ForgetTarget() { targetResolved_ = false; }

@@ -38,12 +38,3 @@ private:
 
 // Raises EDatabaseError with SQLite's message for the connection.
 [[noreturn]] void RaiseSqliteError(sqlite3* db, const std::string& context);
-
-// SQLite's message for a failure with result code rc, led by its cause in the user's words when
-// the database could not be written: "The disk is full: ", "The database is locked by another
-// program: " or "The disk could not be written: ", with the database file named.
-std::string SqliteFailureText(sqlite3* db, int rc);
-// True for the message of a write that failed for want of space, a lock or the device (also
-// after a data set's name was put in front of it): the data it carried is still wanted and is
-// kept for a later attempt, unlike a row the database refuses for its content.
-bool IsStorageFailure(const std::string& message);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "DbDataSets.h"
+#include "DbFailure.h"
 #include "DbTestSupport.h"
 #include "Exceptions.h"
 #include "FailingVfs.h"
