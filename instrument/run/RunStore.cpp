@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 
@@ -68,7 +70,20 @@ StressRow ReadStressRow(const TDataSet& ds) {
 
 std::string DbRunDataStore::DataSetFileName(const std::string& product, const std::string& batch,
                                             const std::string& sample) {
-  return FileNamePart(product) + "_" + FileNamePart(batch) + "_" + FileNamePart(sample);
+  std::string name = FileNamePart(product) + "_" + FileNamePart(batch) + "_" + FileNamePart(sample);
+  // A file name holds at most 255 bytes; the extension, the temporary name a file is written
+  // under and the journal beside it add up to 40 more. A longer name is cut at a character
+  // boundary and ends in a number made from the whole name, so that long names differing only
+  // in their ends still give different files.
+  constexpr std::size_t kMaxBytes = 255 - 40;
+  if (name.size() <= kMaxBytes) return name;
+  std::uint32_t hash = 2166136261u;
+  for (unsigned char c : name) hash = (hash ^ c) * 16777619u;
+  char tail[10];
+  std::snprintf(tail, sizeof tail, "~%08X", static_cast<unsigned>(hash));
+  std::size_t cut = kMaxBytes - 9;
+  while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+  return name.substr(0, cut) + tail;
 }
 
 std::string DbRunDataStore::RawDataFile(const std::string& product, const std::string& batch,
