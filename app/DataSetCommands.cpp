@@ -152,7 +152,8 @@ void TDataSetCommands::LoadRawData(int sampleID, const std::string& file) {
     ProgramLog().LogLine(e.Message());
     m_.ReopenQuiet(raw, {0});
     progress_.HideProgress();
-    MessageDlg(kCorruptRawData, mtError, {mbOK});
+    // The refusal names the file and, for a damaged cell, its row and column.
+    MessageDlg(std::string(kCorruptRawData) + "\r" + e.Message(), mtError, {mbOK});
     return;
   }
   // Names of different data sets can give one file name ("A/B" and "AB"): rows of another

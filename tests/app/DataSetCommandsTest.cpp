@@ -310,7 +310,8 @@ TEST_F(DataSetCommandsTest, ACorruptRawDataFileStillOpensTheDataSet) {
   dialogs.AnswerMessage(mrYes);
   dialogs.AnswerMessage(mrOk);
   commands->Open();
-  EXPECT_EQ(dialogs.LastQuestion().text, "The Raw Data is corrupt and cannot be displayed.");
+  EXPECT_EQ(dialogs.LastQuestion().text.rfind("The Raw Data is corrupt and cannot be displayed.\r", 0), 0u);
+  EXPECT_NE(dialogs.LastQuestion().text.find(SharedFolder + "Flour_B1_1.RAW"), std::string::npos);
   EXPECT_EQ(view.log.front(), "The Raw Data is corrupt and cannot be displayed.");
   EXPECT_FALSE(RawDataPresent);
   EXPECT_EQ(SlotSampleIDs[0], id);
