@@ -80,7 +80,11 @@ void TDbConnection::Open() {
     fileName_ = file;
     try {
       if (sqlite3_db_readonly(db_, "main") == 1) throw EDatabaseError("The database '" + file + "' is read-only");
-      sqlite3_busy_timeout(db_, BusyTimeoutMs);
+      // A lock held elsewhere is waited for in short sleeps, the program's hook running between
+      // them (it repaints the windows), and for BusyTimeoutMs at most.
+      sqlite3_busy_handler(
+          db_, [](void* self, int count) { return DatabaseBusyWait(static_cast<TDbConnection*>(self)->BusyTimeoutMs, count); },
+          this);
       sqlite3_extended_result_codes(db_, 1);
       // Reading the schema fails on a file that is not a database, before anything is written.
       try {

@@ -2,6 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <chrono>
+
 #include "Connection.h"
 #include "Exceptions.h"
 
@@ -49,3 +52,25 @@ void ResetTransaction(TDbConnection& c) {
   }
 }
 
+
+namespace {
+
+std::function<void(int)>& BusyHook() {
+  static std::function<void(int)> hook;
+  return hook;
+}
+
+}  // namespace
+
+void SetDatabaseBusyHook(std::function<void(int waitedMs)> hook) { BusyHook() = std::move(hook); }
+
+int DatabaseBusyWait(int timeoutMs, int count) {
+  using Clock = std::chrono::steady_clock;
+  thread_local Clock::time_point since;
+  if (count == 0) since = Clock::now();
+  const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - since).count();
+  if (waited >= timeoutMs) return 0;
+  if (const auto& hook = BusyHook()) hook(static_cast<int>(waited));
+  sqlite3_sleep(static_cast<int>(std::min<long long>(20, timeoutMs - waited)));
+  return 1;
+}

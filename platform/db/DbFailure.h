@@ -2,6 +2,7 @@
 // Failures of writes to the database: their cause in the user's words, how to tell a write that
 // failed for want of space, a lock or the device from a row refused for its content, and how a
 // connection is brought back to a known state after a failed commit or rollback.
+#include <functional>
 #include <string>
 
 struct sqlite3;
@@ -21,3 +22,12 @@ bool IsStorageFailure(const std::string& message);
 // afresh, which drops what was not committed. Raises EDatabaseError only when the file cannot
 // be opened again.
 void ResetTransaction(TDbConnection& connection);
+
+// Called, on the waiting thread, every few milliseconds while a statement waits for a lock that
+// another connection or program holds, with the milliseconds waited so far (0 at the start of a
+// wait). The program repaints its windows here; the wait itself ends after the connection's
+// BusyTimeoutMs with the failure "The database is locked by another program: ...".
+void SetDatabaseBusyHook(std::function<void(int waitedMs)> hook);
+// The busy handler each connection installs: waits in short sleeps, runs the hook, and gives up
+// once timeoutMs have passed since the wait began.
+int DatabaseBusyWait(int timeoutMs, int count);

@@ -2,6 +2,9 @@
 // reaches the caller with its cause, the rows stay pending and are written once space is freed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+
 #include "DbDataSets.h"
 #include "DbFailure.h"
 #include "DbTestSupport.h"
@@ -97,6 +100,58 @@ TEST_F(FullDiskTest, ARowRefusedForItsContentIsNoStorageFailure) {
     EXPECT_FALSE(IsStorageFailure(e.Message())) << e.Message();
   }
   EXPECT_FALSE(conn.InTransaction());
+}
+
+}  // namespace
+
+namespace {
+
+// Another program holds the write lock for longer than the bound: the write gives up after the
+// bound with its cause, the hook ran during the wait, no transaction stays open, the rows stay
+// pending, and once the lock is gone the same rows are written.
+TEST(DatabaseLock, AWriteWaitsBoundedWithTheHookAndKeepsItsRowsWhenTheLockIsHeldLonger) {
+  TempFolder dir;
+  const std::string file = dir.File("Sarnix.MDB");
+  MakeTestDatabase(file);
+  TDbConnection conn(file);
+  conn.BusyTimeoutMs = 300;
+  conn.Open();
+  TDbQuery q("Qry_CurrData");
+  q.Connection = &conn;
+  q.LockType = ltBatchOptimistic;
+  q.SQL.SetText("SELECT * FROM \"Stress Data\" WHERE SampleID = 1");
+  q.Open();
+  q.AppendRecord({1, 4, 4.0, 2.0});
+
+  TDbConnection other(file);
+  other.Open();
+  other.ExecuteRaw("BEGIN EXCLUSIVE");
+  int calls = 0, longest = 0;
+  SetDatabaseBusyHook([&](int waited) {
+    ++calls;
+    longest = std::max(longest, waited);
+  });
+  const auto start = std::chrono::steady_clock::now();
+  try {
+    q.UpdateBatch();
+    ADD_FAILURE() << "written under another program's lock";
+  } catch (const EDatabaseError& e) {
+    EXPECT_NE(e.Message().find("The database is locked by another program: "), std::string::npos) << e.Message();
+    EXPECT_TRUE(IsStorageFailure(e.Message()));
+  }
+  const auto waited = std::chrono::steady_clock::now() - start;
+  SetDatabaseBusyHook(nullptr);
+  EXPECT_GE(waited, std::chrono::milliseconds(250));
+  EXPECT_LT(waited, std::chrono::seconds(3));
+  EXPECT_GT(calls, 3);
+  EXPECT_LT(longest, 300);
+  EXPECT_FALSE(conn.InTransaction());
+  EXPECT_TRUE(q.UpdatesPending());
+
+  other.RollbackTrans();
+  q.UpdateBatch();
+  EXPECT_FALSE(q.UpdatesPending());
+  EXPECT_EQ(CountRows(file, "SELECT COUNT(*) FROM \"Stress Data\" WHERE SampleID = 1"), 4);
 }
 
 }  // namespace
