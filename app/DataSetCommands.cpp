@@ -37,8 +37,11 @@ std::string TypeName(int testType, const char* const (&names)[4]) {
 
 // Raises EDatabaseError when a stress row of the data set in memory is not in the database.
 void CheckStoredRows(TData_Module& m, int sampleID) {
-  TDataSet& q = m.Qry_CurrData;
-  if (!q.Active() || q.Filtered()) return;
+  TDbQuery& q = m.Qry_CurrData;
+  // Only the rows the query holds for this data set are counted.
+  const TParameter* shown = q.Parameters.FindParam("SampleID");
+  if (!q.Active() || q.Filtered() || !shown || shown->Value().IsNull() || shown->Value().AsInteger() != sampleID)
+    return;
   TSqlStatement count(m.SX_Connect.Handle(), "SELECT COUNT(*) FROM \"Stress Data\" WHERE SampleID = ?");
   count.Bind(1, Variant(sampleID));
   count.Step();

@@ -109,9 +109,12 @@ struct TextRule {
   bool required;
 };
 
+// The identity columns; the lid and trough part numbers are kept as the file gives them (the
+// installation's own part numbers are longer than their columns were declared).
 constexpr TextRule kTextRules[] = {
-    {"ProductName", 30, true}, {"BatchNumber", 30, true}, {"SampleNumber", 10, true},
-    {"Lid", 10, false},        {"Trough", 10, false},
+    {"ProductName", 30, true},
+    {"BatchNumber", 30, true},
+    {"SampleNumber", 10, true},
 };
 
 // The columns of the data set's "Sample Information" row, the same on every row of one data set.

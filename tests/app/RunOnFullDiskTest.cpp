@@ -23,6 +23,7 @@
 #include "MainWindowFixture.h"
 #include "MaskEdit.h"
 #include "ProgramState.h"
+#include "ProgressBox.h"
 #include "RunStore.h"
 #include "Screen.h"
 #include "SimulatedInstrumentBus.h"
