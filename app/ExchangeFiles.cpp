@@ -78,7 +78,7 @@ constexpr NumberRule kNumberRules[] = {
     {"SampleID", 1, 2147483647, true, true},
     {"StepNumber", 1, kSmallInt, true, true},
     {"StepType", 0, 255, false, true},
-    {"LocusNo", 0, 9, true, true},
+    {"LocusNo", 0, 9, false, true},
     {"StressStpt", 0, kBig, false, false},
     {"ConditionStpt", 0, kBig, false, false},
     {"NormalStress", 0, kBig, true, false},

@@ -283,7 +283,7 @@ TEST_F(ExchangeFilesTest, ImplausibleValuesAreRefusedWithRowAndColumn) {
       {"UPDATE Rows SET LocusNo = -3 WHERE rowid = 3", "row 3, column LocusNo: -3 is below"},
       {"UPDATE Rows SET NormalStress = 9e999 WHERE rowid = 1", "row 1, column NormalStress: the value is not a finite"},
       {"UPDATE Rows SET ShearStress = NULL", "row 1, column ShearStress: the value is missing"},
-      {"UPDATE Rows SET StepNumber = NULL, LocusNo = NULL, NormalStress = NULL WHERE rowid = 2",
+      {"UPDATE Rows SET StepNumber = NULL, NormalStress = NULL WHERE rowid = 2",
        "row 2, column StepNumber: the value is missing"},
       {"UPDATE Rows SET SampleID = SampleID + 1 WHERE rowid = 3",
        "row 3, column SampleID: the rows belong to more than one data set"},
