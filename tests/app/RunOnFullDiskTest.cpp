@@ -160,4 +160,35 @@ TEST_F(RunOnFullDiskTest, ASaveWithRawDataOnAFullDiskIsRefused) {
   EXPECT_TRUE(std::filesystem::exists(DbRunDataStore::RawDataFile("Limestone", "R1", "1")));
 }
 
+// Another program holds the database's write lock at Run Test for longer than the wait's bound:
+// the start is refused with the cause, no data set is stored or reported, and Run Test works
+// again once the lock is gone.
+TEST_F(RunOnFullDiskTest, RunTestUnderAnotherProgramsLockIsRefusedAndCanBeRetried) {
+  module->SX_Connect.BusyTimeoutMs = 200;
+  const auto samples = [this] {
+    TDbConnection c(module->SX_Connect.FileName());
+    c.Open();
+    TSqlStatement s(c.Handle(), "SELECT COUNT(*) FROM \"Sample Information\" WHERE BatchNumber = 'K1'");
+    s.Step();
+    return s.Column(0).AsInteger();
+  };
+  {
+    TDbConnection other(module->SX_Connect.FileName());
+    other.Open();
+    other.ExecuteRaw("BEGIN EXCLUSIVE");
+    Mark();
+    StartRun("K1");
+    EXPECT_TRUE(Said("The database is locked by another program: ")) << RunStatus();
+    EXPECT_TRUE(form->Instrument()->Run().Idle());
+    EXPECT_TRUE(DataSaved);
+    other.RollbackTrans();
+  }
+  EXPECT_EQ(samples(), 0);
+  StartRun("K1");
+  ASSERT_TRUE(RunToEnd());
+  EXPECT_NE(RunStatus().find("TEST COMPLETE"), std::string::npos) << RunStatus();
+  EXPECT_EQ(samples(), 1);
+  EXPECT_EQ(RowsOnDisk(SlotSampleIDs[0]), RowsShown());
+}
+
 }  // namespace
