@@ -191,4 +191,25 @@ TEST_F(RunOnFullDiskTest, RunTestUnderAnotherProgramsLockIsRefusedAndCanBeRetrie
   EXPECT_EQ(RowsOnDisk(SlotSampleIDs[0]), RowsShown());
 }
 
+// The identity edits take at most what their database columns hold, four-byte characters
+// counted as the columns count them (two units each).
+TEST_F(RunOnFullDiskTest, TheIdentityEditsTakeWhatTheirColumnsHold) {
+  std::string emoji40;
+  for (int i = 0; i < 40; ++i) emoji40 += "\xF0\x9F\x98\x80";
+  struct Case {
+    const char* combo;
+    std::string typed;
+    int kept;  // UTF-16 units
+  } cases[] = {{"cbx_ProdName", std::string(40, 'P'), 30},
+               {"cbx_BatchNo", emoji40, 30},
+               {"cbx_SampNo", std::string(12, '7'), 10},
+               {"cbx_ProdName", "Flour", 5}};
+  for (const Case& c : cases) {
+    auto* combo = form->Widgets().As<TComboBox>(c.combo);
+    ASSERT_NE(combo, nullptr) << c.combo;
+    combo->setEditText(QString::fromStdString(c.typed));
+    EXPECT_EQ(combo->currentText().size(), c.kept) << c.combo;
+  }
+}
+
 }  // namespace
