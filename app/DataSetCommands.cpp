@@ -35,6 +35,22 @@ std::string TypeName(int testType, const char* const (&names)[4]) {
   return testType >= 0 && testType <= 3 ? names[testType] : "";
 }
 
+// Raises EDatabaseError when a stress row of the data set in memory is not in the database.
+void CheckStoredRows(TData_Module& m, int sampleID) {
+  TDbQuery& q = m.Qry_CurrData;
+  // Only the rows the query holds for this data set are counted.
+  const TParameter* shown = q.Parameters.FindParam("SampleID");
+  if (!q.Active() || q.Filtered() || !shown || shown->Value().IsNull() || shown->Value().AsInteger() != sampleID)
+    return;
+  TSqlStatement count(m.SX_Connect.Handle(), "SELECT COUNT(*) FROM \"Stress Data\" WHERE SampleID = ?");
+  count.Bind(1, Variant(sampleID));
+  count.Step();
+  const long long stored = count.Column(0).AsInteger();
+  if (stored != q.RecordCount())
+    throw EDatabaseError("The database holds " + std::to_string(stored) + " of the " +
+                         std::to_string(q.RecordCount()) + " stress data rows of the data set.");
+}
+
 }  // namespace
 
 std::string OpenedTestTypeName(int testType) {
@@ -139,7 +155,8 @@ void TDataSetCommands::LoadRawData(int sampleID, const std::string& file) {
     ProgramLog().LogLine(e.Message());
     m_.ReopenQuiet(raw, {0});
     progress_.HideProgress();
-    MessageDlg(kCorruptRawData, mtError, {mbOK});
+    // The refusal names the file and, for a damaged cell, its row and column.
+    MessageDlg(std::string(kCorruptRawData) + "\r" + e.Message(), mtError, {mbOK});
     return;
   }
   // Names of different data sets can give one file name ("A/B" and "AB"): rows of another
@@ -233,11 +250,21 @@ bool TDataSetCommands::Save() {
     BusyCursor busy(progress_);
     const int sampleID = SlotSampleIDs[0];
     if (view_.SaveRawDataChecked() && !SaveRawData(sampleID)) return false;
-    TDataSet& t = m_.Tbl_SampInfo;
-    t.Close();
-    t.Open();
-    LocateSample(sampleID);
-    if (m_.Qry_CurrData.Active() && m_.Qry_CurrData.UpdatesPending()) m_.Qry_CurrData.UpdateBatch(arAll);
+    try {
+      TDataSet& t = m_.Tbl_SampInfo;
+      t.Close();
+      t.Open();
+      LocateSample(sampleID);
+      TDataSet& q = m_.Qry_CurrData;
+      if (q.Active() && q.UpdatesPending()) q.UpdateBatch(arAll);
+      if (!LocateSample(sampleID)) throw EDatabaseError("The data set is not stored in the database.");
+      CheckStoredRows(m_, sampleID);
+    } catch (const EDatabaseError& e) {
+      // Nothing is reported saved that is not on disk; the rows stay in memory for another try.
+      view_.AppendLog("The data could not be saved: " + e.Message());
+      MessageDlg("The data could not be saved.\r" + e.Message(), mtError, {mbOK});
+      return false;
+    }
     DataSaved = true;
     EnableSaveItems(false, false);
   }

@@ -1,6 +1,8 @@
 #include "ExchangeFiles.h"
 
 #include <array>
+#include <cmath>
+#include <functional>
 #include <string_view>
 
 #include "Accessories.h"
@@ -8,6 +10,7 @@
 #include "DatasetHelpers.h"
 #include "Dialogs.h"
 #include "Exceptions.h"
+#include "FloatFormat.h"
 #include "ProgramState.h"
 #include "RunStore.h"
 #include "StepResults.h"
@@ -49,6 +52,124 @@ float ComputedFillStress(float fillDensity, int testType, const std::string& lid
   }
   LidIndex = selected;
   return stress;
+}
+
+// Characters as the database's text columns count them (UTF-16 code units).
+std::size_t TextLength(const std::string& utf8) {
+  std::size_t n = 0;
+  for (unsigned char c : utf8) {
+    if ((c & 0xC0) != 0x80) ++n;
+    if (c >= 0xF0) ++n;
+  }
+  return n;
+}
+
+struct NumberRule {
+  const char* column;
+  double low, high;
+  bool required, whole;
+};
+
+constexpr double kBig = 1e300;  // "any finite value"
+constexpr double kSmallInt = 32767;
+
+// The numbers of an exchange file as the database's columns and the test types take them.
+constexpr NumberRule kNumberRules[] = {
+    {"SampleID", 1, 2147483647, true, true},
+    {"StepNumber", 1, kSmallInt, true, true},
+    {"StepType", 0, 255, false, true},
+    {"LocusNo", 0, 9, false, true},
+    {"StressStpt", 0, kBig, false, false},
+    {"ConditionStpt", 0, kBig, false, false},
+    {"NormalStress", 0, kBig, true, false},
+    {"ShearStress", 0, kBig, true, false},
+    {"Density", 0, kBig, false, false},
+    {"Temperature", -kBig, kBig, false, false},
+    {"Humidity", -kBig, kBig, false, false},
+    {"FillDensity", 0, kBig, false, false},
+    {"FillStress", 0, kBig, false, false},
+    {"MaxStress", 0, kBig, false, false},
+    {"TestDate", -kBig, kBig, false, false},
+    {"TestTime", -kBig, kBig, false, false},
+    {"ConditionCount", 0, 255, false, true},
+    {"StressCount", 0, 255, false, true},
+    {"ConditionValue", -kBig, kBig, false, false},
+    {"ConditionStress", -kBig, kBig, false, false},
+    {"OptionsSet", -kSmallInt - 1, kSmallInt, false, true},
+    {"OptionsSet2", -kSmallInt - 1, kSmallInt, false, true},
+    {"AxialSpeed", -kBig, kBig, false, false},
+    {"TorsionalSpeed", -kBig, kBig, false, false},
+    {"DataRate", -kSmallInt - 1, kSmallInt, false, true},
+    {"ModelNumber", -kSmallInt - 1, kSmallInt, false, true},
+};
+
+struct TextRule {
+  const char* column;
+  std::size_t maxLength;
+  bool required;
+};
+
+// The identity columns; the lid and trough part numbers are kept as the file gives them (the
+// installation's own part numbers are longer than their columns were declared).
+constexpr TextRule kTextRules[] = {
+    {"ProductName", 30, true},
+    {"BatchNumber", 30, true},
+    {"SampleNumber", 10, true},
+};
+
+// The columns of the data set's "Sample Information" row, the same on every row of one data set.
+constexpr const char* kDataSetColumns[] = {"SampleID", "ProductName", "BatchNumber", "SampleNumber", "TestType"};
+
+// Every row of the file against the rules above; refuses (through `refuse`) with the row and
+// column named at the first value the database or the test types would not hold.
+void CheckExchangeRows(TDataSet& file, const std::function<void(const std::string&)>& refuse) {
+  std::vector<Variant> first;
+  int row = 0;
+  for (file.First(); !file.Eof(); file.Next()) {
+    ++row;
+    const auto at = [&](const char* column, const std::string& what) {
+      refuse("row " + std::to_string(row) + ", column " + column + ": " + what);
+    };
+    for (const NumberRule& r : kNumberRules) {
+      const TField* f = file.FindField(r.column);
+      if (!f) continue;
+      const Variant v = f->Value();
+      if (v.IsNull()) {
+        if (r.required) at(r.column, "the value is missing");
+        continue;
+      }
+      double x = 0;
+      switch (v.Type()) {
+        case TVarType::Integer:
+        case TVarType::Boolean: x = static_cast<double>(v.RawInt()); break;
+        case TVarType::Float:
+        case TVarType::DateTime: x = v.RawDouble(); break;
+        default: at(r.column, "text where a number belongs"); continue;
+      }
+      if (!std::isfinite(x)) at(r.column, "the value is not a finite number");
+      if (r.whole && std::trunc(x) != x) at(r.column, FloatToStr(x) + " is not a whole number");
+      if (x < r.low) at(r.column, FloatToStr(x) + " is below the smallest value " + FloatToStr(r.low));
+      if (x > r.high) at(r.column, FloatToStr(x) + " is above the largest value " + FloatToStr(r.high));
+    }
+    for (const TextRule& r : kTextRules) {
+      const TField* f = file.FindField(r.column);
+      if (!f) continue;
+      const std::string text = f->AsString();
+      if (r.required && text.empty()) at(r.column, "the value is missing");
+      if (TextLength(text) > r.maxLength)
+        at(r.column, "the text of " + std::to_string(TextLength(text)) + " characters is longer than the " +
+                         std::to_string(r.maxLength) + " the database holds");
+    }
+    std::vector<Variant> identity;
+    for (const char* column : kDataSetColumns) identity.push_back(file.FieldByName(column).Value());
+    if (row == 1) {
+      first = identity;
+      continue;
+    }
+    for (std::size_t i = 0; i < identity.size(); ++i)
+      if (!identity[i].SameAs(first[i]))
+        at(kDataSetColumns[i], "the rows belong to more than one data set");
+  }
 }
 
 // Rolls an open transaction back unless it was committed.
@@ -124,6 +245,7 @@ bool ImportExternalFile(TData_Module& module, TDataSet& target, int& sampleID, c
   for (std::string_view column : kRequiredColumns)
     if (!file.FindField(std::string(column))) refuse("the column " + std::string(column) + " is missing");
   if (file.IsEmpty()) refuse("the file holds no data set");
+  CheckExchangeRows(file, refuse);
   file.First();
   const auto field = [&](const char* name) -> TField& { return file.FieldByName(name); };
 

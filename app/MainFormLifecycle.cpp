@@ -9,6 +9,7 @@
 #include "DataModuleSetup.h"
 #include "DatasetHelpers.h"
 #include "Dialogs.h"
+#include "FileSync.h"
 #include "FileUtils.h"
 #include "Format.h"
 #include "ProgramState.h"
@@ -97,6 +98,9 @@ void MainFormLifecycle::CreateSteps() {
   SharedFolder = FolderOrFail(parts_.folders.CommonDocuments, "shared documents") + kProgramSubFolder;
   parts_.view.AppendLog("Shared Path: " + SharedFolder);
   if (!DirectoryExists(SharedFolder)) ForceDirectories(SharedFolder);
+  // Raw-data files half written when an earlier run of the program was ended.
+  for (const std::string& file : dbfile::RemoveStaleTempFiles(SharedFolder, ".tmp-"))
+    parts_.view.AppendLog("Removed the unfinished file " + file);
   DocumentsFolder = FolderOrFail(parts_.folders.Personal, "documents");
   // Exports and reports are proposed in the documents folder: a new account may not have one
   // yet, and a folder that does not exist would send the file dialogs elsewhere.

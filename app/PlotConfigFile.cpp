@@ -19,8 +19,17 @@ class ConfigReader {
 public:
   ConfigReader(const TMemIniFile& ini, const TPlotConfigLog& log) : ini_(ini), log_(log) {}
 
+  // A text of at most kMaxText bytes; a longer one (a damaged or foreign file) is cut at a
+  // character boundary with a log line, so that no caption grows past what a plot can lay out.
   std::string Text(const std::string& section, const std::string& key, const std::string& def) const {
-    return ini_.ReadString(section, key, def);
+    std::string value = ini_.ReadString(section, key, def);
+    if (value.size() <= kMaxText) return value;
+    std::size_t cut = kMaxText;
+    while (cut > 0 && (static_cast<unsigned char>(value[cut]) & 0xC0) == 0x80) --cut;
+    Note(ShortFileName() + ": [" + section + "] " + key + " is " + std::to_string(value.size()) + " bytes long; its first " +
+         std::to_string(cut) + " are used");
+    value.resize(cut);
+    return value;
   }
   bool Bool(const std::string& section, const std::string& key, bool def) const {
     return ini_.ReadBool(section, key, def);
@@ -52,11 +61,15 @@ public:
   }
 
 private:
+  static constexpr std::size_t kMaxText = 255;
+
+  std::string ShortFileName() const { return std::filesystem::path(ini_.FileName()).filename().string(); }
   void Refused(const std::string& section, const std::string& key, const std::string& value,
                const std::string& def) const {
-    const std::string name = std::filesystem::path(ini_.FileName()).filename().string();
-    const std::string line =
-        name + ": [" + section + "] " + key + " = " + value + " is out of range; " + def + " is used instead";
+    Note(ShortFileName() + ": [" + section + "] " + key + " = " + value.substr(0, kMaxText) + " is out of range; " + def +
+         " is used instead");
+  }
+  void Note(const std::string& line) const {
     if (log_)
       log_(line);
     else

@@ -1,11 +1,16 @@
 #include "ProgramMain.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+
+#include <cstdlib>
 #include <iostream>
 
 #include "AnalysisSetup.h"
 #include "Application.h"
 #include "DataModule.h"
 #include "DatasetHelpers.h"
+#include "DbFailure.h"
 #include "Dialogs.h"
 #include "Exceptions.h"
 #include "MainFormLifecycle.h"
@@ -21,6 +26,32 @@ int FailedStart(const ProgramParts& parts, const std::string& message) {
     std::cerr << "Sarnix Vuzi Pro: " << message << '\n';
   MessageDlg(message, mtError, {mbOK});
   return 1;
+}
+
+// The data module of the running loop, for the end below; null outside the loop.
+TData_Module* runningModule = nullptr;
+
+// exit() called while the loop runs (the window system does so when the display's connection
+// breaks): the windows, their threads and the data module still exist, and the destruction of
+// static objects under them ends in a crash. The stress rows still waiting are written, the
+// reason is logged, and the process ends at once without that destruction.
+void EndedWhileRunning() {
+  TData_Module* module = runningModule;
+  if (!module) return;
+  runningModule = nullptr;
+  std::string line = "The program was ended from outside while running (the display may have been lost).";
+  try {
+    TDataSet& rows = module->Qry_CurrData;
+    if (rows.Active() && rows.UpdatesPending()) rows.UpdateBatch(arAll);
+  } catch (const std::exception& e) {
+    line += " Stress data not saved: " + std::string(e.what());
+  }
+  try {
+    ProgramLog().LogLine(line);
+  } catch (...) {
+  }
+  std::cerr << "Sarnix Vuzi Pro: " << line << std::endl;
+  std::_Exit(1);
 }
 
 }  // namespace
@@ -50,7 +81,21 @@ int RunProgram(ProgramParts parts) {
     return FailedStart(parts, e.what());
   }
   window->ShowMainWindow(*dataModule);
-  const int code = parts.runLoop();
+  // While a write waits for a database lock another program holds (a few seconds at most), the
+  // windows keep painting; timers and input wait, so that nothing runs in the middle of the write.
+  SetDatabaseBusyHook([](int) {
+    if (QCoreApplication::instance()) QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+  });
+  static const bool endHandlerInstalled = std::atexit(EndedWhileRunning) == 0;
+  (void)endHandlerInstalled;
+  int code = 0;
+  {
+    struct Running {
+      explicit Running(TData_Module* module) { runningModule = module; }
+      ~Running() { runningModule = nullptr; }
+    } running(dataModule.get());
+    code = parts.runLoop();
+  }
   window.reset();
   dataModule.reset();
   return code;

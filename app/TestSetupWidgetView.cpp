@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -49,6 +50,10 @@ TTestSetupWidgetView::TTestSetupWidgetView(const MainFormWidgets& widgets) : wid
   // The identity and template combos take typed text.
   for (const char* name : {"cbx_ProdName", "cbx_BatchNo", "cbx_SampNo", "cbx_TestName", "cbx_SampName"})
     if (auto* combo = widgets_.As<QComboBox>(name)) combo->setEditable(true);
+  // A data set's names take at most what their database columns hold.
+  for (const auto& [name, length] : {std::pair{"cbx_ProdName", 30}, std::pair{"cbx_BatchNo", 30}, std::pair{"cbx_SampNo", 10}})
+    if (auto* combo = widgets_.As<QComboBox>(name))
+      if (QLineEdit* edit = combo->lineEdit()) edit->setMaxLength(length);
   // The designed items, ranges and defaults of the set-up.
   SetItems(SetupControl::cbx_TestMethod, {"STANDARD", "CUSTOM"});
   SetItemIndex(SetupControl::cbx_TestMethod, 0);

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 
 #include "DataModule.h"
 #include "DatasetHelpers.h"
+#include "DbFailure.h"
 #include "Exceptions.h"
 #include "ProgramState.h"
 #include "RawDataCollector.h"
@@ -15,6 +18,8 @@
 namespace {
 
 constexpr const char* kIdentityKey = "ProductName;BatchNumber;SampleNumber";
+constexpr const char* kRowsKept =
+    "\rThe stress data collected so far is kept in memory: remove the cause, then save the data set.";
 
 void EnsureOpen(TDataSet& ds) {
   if (!ds.Active()) ds.Open();
@@ -65,7 +70,20 @@ StressRow ReadStressRow(const TDataSet& ds) {
 
 std::string DbRunDataStore::DataSetFileName(const std::string& product, const std::string& batch,
                                             const std::string& sample) {
-  return FileNamePart(product) + "_" + FileNamePart(batch) + "_" + FileNamePart(sample);
+  std::string name = FileNamePart(product) + "_" + FileNamePart(batch) + "_" + FileNamePart(sample);
+  // A file name holds at most 255 bytes; the extension, the temporary name a file is written
+  // under and the journal beside it add up to 40 more. A longer name is cut at a character
+  // boundary and ends in a number made from the whole name, so that long names differing only
+  // in their ends still give different files.
+  constexpr std::size_t kMaxBytes = 255 - 40;
+  if (name.size() <= kMaxBytes) return name;
+  std::uint32_t hash = 2166136261u;
+  for (unsigned char c : name) hash = (hash ^ c) * 16777619u;
+  char tail[10];
+  std::snprintf(tail, sizeof tail, "~%08X", static_cast<unsigned>(hash));
+  std::size_t cut = kMaxBytes - 9;
+  while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+  return name.substr(0, cut) + tail;
 }
 
 std::string DbRunDataStore::RawDataFile(const std::string& product, const std::string& batch,
@@ -110,7 +128,17 @@ int DbRunDataStore::AppendSampleInformation(const std::vector<Variant>& values) 
   TDataSet& t = m_.Tbl_SampInfo;
   EnsureOpen(t);
   if (!AppendRecordValues(t, values)) return 0;
-  if (t.LockType == ltBatchOptimistic) t.UpdateBatch(arCurrent);
+  if (t.LockType == ltBatchOptimistic) {
+    try {
+      t.UpdateBatch(arCurrent);
+    } catch (const EDatabaseError& e) {
+      // A data set that cannot be stored is not started, and its row is not left pending for
+      // a later write of the table.
+      t.CancelBatch(arCurrent);
+      ReportDataError("The data set could not be stored: " + e.Message());
+      return 0;
+    }
+  }
   return static_cast<int>(t.FieldByName("SampleID").AsInteger());
 }
 
@@ -178,6 +206,10 @@ bool DbStressDataStore::AppendStressRow(const StressRow& r) {
   try {
     Commit(q);
   } catch (const EDatabaseError& e) {
+    // The database cannot be written (a full disk, a lock held elsewhere): the rows stay in
+    // memory, pending, so that Save writes them once the cause is gone; the test cannot go on
+    // without storing its steps, and the caller ends it with this message.
+    if (IsStorageFailure(e.Message())) throw EDatabaseError(e.Message() + kRowsKept);
     // The row cannot be written (its key is taken): it is dropped, the test goes on.
     q.CancelBatch(arAll);
     ReportDataError(std::string("Adding a record: Error adding a record.  ") + e.what());
@@ -196,7 +228,15 @@ std::vector<StressRow> DbStressDataStore::LocusRows(int sampleID, int locusNo) c
 
 void DbStressDataStore::Reopen(int sampleID) {
   TDataSet& q = m_.Qry_CurrData;
-  if (q.Active()) Commit(q);
+  if (q.Active()) {
+    try {
+      Commit(q);
+    } catch (const EDatabaseError& e) {
+      // Shown afresh the data set would lose the rows not yet written: they stay as they are.
+      ReportDataError(e.Message() + kRowsKept);
+      return;
+    }
+  }
   shownSampleID_ = -1;
   ShowSample(sampleID);
 }

@@ -5,6 +5,7 @@
 
 #include <cctype>
 
+#include "DbFailure.h"
 #include "Exceptions.h"
 #include "FileSync.h"
 #include "FileUtils.h"
@@ -79,7 +80,11 @@ void TDbConnection::Open() {
     fileName_ = file;
     try {
       if (sqlite3_db_readonly(db_, "main") == 1) throw EDatabaseError("The database '" + file + "' is read-only");
-      sqlite3_busy_timeout(db_, BusyTimeoutMs);
+      // A lock held elsewhere is waited for in short sleeps, the program's hook running between
+      // them (it repaints the windows), and for BusyTimeoutMs at most.
+      sqlite3_busy_handler(
+          db_, [](void* self, int count) { return DatabaseBusyWait(static_cast<TDbConnection*>(self)->BusyTimeoutMs, count); },
+          this);
       sqlite3_extended_result_codes(db_, 1);
       // Reading the schema fails on a file that is not a database, before anything is written.
       try {
@@ -118,8 +123,9 @@ sqlite3* TDbConnection::Handle() const {
 
 void TDbConnection::ExecuteRaw(const std::string& sql) {
   char* err = nullptr;
-  if (sqlite3_exec(Handle(), sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
-    std::string msg = err ? err : sqlite3_errmsg(db_);
+  if (const int rc = sqlite3_exec(Handle(), sql.c_str(), nullptr, nullptr, &err); rc != SQLITE_OK) {
+    std::string msg = SqliteFailureText(db_, sqlite3_extended_errcode(db_));
+    if (err && msg.find(err) == std::string::npos) msg = err;
     sqlite3_free(err);
     throw EDatabaseError(msg);
   }
@@ -136,8 +142,19 @@ int TDbConnection::Execute(const std::string& accessSql, const std::vector<Varia
 }
 
 void TDbConnection::BeginTrans() { ExecuteRaw("BEGIN IMMEDIATE"); }
-void TDbConnection::CommitTrans() { ExecuteRaw("COMMIT"); }
-void TDbConnection::RollbackTrans() { ExecuteRaw("ROLLBACK"); }
+void TDbConnection::CommitTrans() {
+  try {
+    ExecuteRaw("COMMIT");
+  } catch (const EDatabaseError&) {
+    // A commit that failed (a full disk, a lock) may leave the transaction open, and every later
+    // write would only nest in it and be lost at close: it is rolled back here.
+    ResetTransaction(*this);
+    throw;
+  }
+}
+
+// Does nothing when no transaction is open (SQLite rolls back by itself after some failures).
+void TDbConnection::RollbackTrans() { ResetTransaction(*this); }
 bool TDbConnection::InTransaction() const { return db_ && !sqlite3_get_autocommit(db_); }
 
 void TDbConnection::Attach(const std::string& fileName, const std::string& alias) {

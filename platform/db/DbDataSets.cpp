@@ -6,6 +6,7 @@
 #include <sstream>
 #include <strings.h>
 
+#include "DbFailure.h"
 #include "Exceptions.h"
 
 namespace {
@@ -293,14 +294,41 @@ void TDbDataSet::ApplyDelete(const std::vector<Variant>& originals) {
     Error("Row cannot be located for deleting. Some values may have been changed since it was last read.");
 }
 
-void TDbDataSet::BeginApply() { Conn().ExecuteRaw("SAVEPOINT sx_batch"); }  // nests in a transaction
-void TDbDataSet::CommitApply() { Conn().ExecuteRaw("RELEASE sx_batch"); }
-void TDbDataSet::RollbackApply() {
+// Outside a transaction the batch runs in one of its own, begun with the write lock taken at once
+// so that a lock held elsewhere is waited for (bounded, see DatabaseBusyWait) before anything is
+// read; inside a caller's transaction it is a savepoint of that transaction.
+void TDbDataSet::BeginApply() {
+  TDbConnection& c = Conn();
+  savepointDepth_ = c.InTransaction() ? 1 : 0;  // 0: the batch owns its transaction
+  if (savepointDepth_ == 0) c.ExecuteRaw("BEGIN IMMEDIATE");
   try {
-    Conn().ExecuteRaw("ROLLBACK TO sx_batch; RELEASE sx_batch");
+    c.ExecuteRaw("SAVEPOINT sx_batch");
+  } catch (const EDatabaseError&) {
+    if (savepointDepth_ == 0) ResetTransaction(c);
+    throw;
+  }
+}
+
+void TDbDataSet::CommitApply() {
+  TDbConnection& c = Conn();
+  c.ExecuteRaw("RELEASE sx_batch");
+  if (savepointDepth_ == 0) c.ExecuteRaw("COMMIT");
+}
+
+void TDbDataSet::RollbackApply() {
+  TDbConnection& c = Conn();
+  bool undone = false;
+  try {
+    c.ExecuteRaw("ROLLBACK TO sx_batch; RELEASE sx_batch");
+    undone = true;
   } catch (const EDatabaseError&) {
     // the failure that got us here is the one to report
   }
+  // The batch's own transaction is rolled back and ended here, also when its commit failed; a
+  // savepoint that could not be undone ends the whole transaction: a later write must never nest
+  // in it unseen. Inside a caller's transaction that transaction goes too, and the caller's commit
+  // reports it.
+  if (!undone || (savepointDepth_ == 0 && c.InTransaction())) ResetTransaction(c);
 }
 
 // ---------------------------------------------------------------- query, table, command

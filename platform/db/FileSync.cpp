@@ -5,9 +5,12 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <string_view>
 
 #include "Exceptions.h"
 
@@ -64,6 +67,40 @@ std::string MakeTempFile(const std::string& target, const std::string& suffix) {
     if (errno != EEXIST) break;
   }
   Fail("Cannot create a temporary file for", target);
+}
+
+namespace {
+
+// When this program started: temporary files written since may belong to it.
+const std::filesystem::file_time_type kProgramStart = std::filesystem::file_time_type::clock::now();
+
+bool NamedAsTemp(const std::string& name, const std::string& suffix) {
+  const std::size_t at = name.rfind(suffix);
+  if (at == std::string::npos || at == 0) return false;
+  std::string_view rest(name);
+  rest.remove_prefix(at + suffix.size());
+  if (rest.size() < 8) return false;
+  for (char c : rest.substr(0, 8))
+    if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
+  rest.remove_prefix(8);
+  return rest.empty() || rest == "-journal" || rest == "-wal" || rest == "-shm";
+}
+
+}  // namespace
+
+std::vector<std::string> RemoveStaleTempFiles(const std::string& folder, const std::string& suffix) {
+  namespace fs = std::filesystem;
+  std::vector<std::string> removed;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const fs::directory_entry& entry = *it;
+    std::error_code fileError;
+    if (!entry.is_regular_file(fileError) || !NamedAsTemp(entry.path().filename().string(), suffix)) continue;
+    const auto written = entry.last_write_time(fileError);
+    if (fileError || written >= kProgramStart) continue;
+    if (fs::remove(entry.path(), fileError)) removed.push_back(entry.path().string());
+  }
+  return removed;
 }
 
 }  // namespace dbfile

@@ -222,9 +222,29 @@ void TDataSet::LoadFromFile(const std::string& fileName) {
     if (rows.ColumnCount() != store.ColumnCount()) throw EDatabaseError("the rows do not match the column descriptions");
     store.Reserve(static_cast<std::size_t>(std::min(rowCount, kMaxReservedRows)));
     const int n = store.ColumnCount();
+    std::vector<bool> numeric(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+      const TColKind kind = KindOfFieldType(store.Columns[i].Type);
+      numeric[i] = kind != TColKind::Text && kind != TColKind::Any;
+    }
+    sqlite3_stmt* h = rows.Handle();
     while (rows.Step()) {
       const std::uint32_t row = store.AppendRow();
-      for (int i = 0; i < n; ++i) store.Set(row, i, rows.Column(i));
+      for (int i = 0; i < n; ++i) {
+        // A number column holds numbers or nothing: text there (a damaged or foreign file) is
+        // refused by its storage class and size alone, before anything is parsed.
+        const int type = sqlite3_column_type(h, i);
+        if (numeric[i] && (type == SQLITE_TEXT || type == SQLITE_BLOB)) {
+          const int bytes = sqlite3_column_bytes(h, i);
+          std::string shown;
+          if (type == SQLITE_TEXT && bytes <= 40) shown = " '" + rows.Column(i).RawString() + "'";
+          throw EDatabaseError("row " + std::to_string(row + 1) + ", column " + store.Columns[i].Name + " holds " +
+                               (type == SQLITE_TEXT ? "the text" + shown : std::string("binary data")) +
+                               (shown.empty() ? " of " + std::to_string(bytes) + " bytes" : "") +
+                               " where a number belongs");
+        }
+        store.Set(row, i, rows.Column(i));
+      }
     }
     if (store.RowCount() != static_cast<std::uint64_t>(rowCount))
       throw EDatabaseError("the file holds " + std::to_string(store.RowCount()) + " of its " +

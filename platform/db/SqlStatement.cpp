@@ -2,10 +2,11 @@
 
 #include <sqlite3.h>
 
+#include "DbFailure.h"
 #include "Exceptions.h"
 
 void RaiseSqliteError(sqlite3* db, const std::string& context) {
-  std::string msg = db ? sqlite3_errmsg(db) : "out of memory";
+  std::string msg = db ? SqliteFailureText(db, sqlite3_extended_errcode(db)) : "out of memory";
   if (!context.empty()) msg = context + ": " + msg;
   throw EDatabaseError(msg);
 }
@@ -46,7 +47,7 @@ bool TSqlStatement::Step() {
   const int rc = sqlite3_step(stmt_);
   if (rc == SQLITE_ROW) return true;
   if (rc == SQLITE_DONE) return false;
-  const std::string msg = sqlite3_errmsg(db_);
+  const std::string msg = SqliteFailureText(db_, rc);
   sqlite3_reset(stmt_);
   throw EDatabaseError(msg);
 }

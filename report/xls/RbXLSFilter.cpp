@@ -1,5 +1,13 @@
 #include "RbXLSFilter.h"
 
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+
 #include <QApplication>
 #include <QWidget>
 
@@ -7,6 +15,7 @@
 #include "Component.h"
 #include "Controls.h"
 #include "Exceptions.h"
+#include "FileUtils.h"
 #include "FormatSettings.h"
 #include "RbBandReport.h"
 #include "RbError.h"
@@ -48,11 +57,20 @@ TRbXLSFilter::TRbXLSFilter(std::string fileName) : TRbAbstractExportFilter(std::
 
 TRbXLSFilter::~TRbXLSFilter() {
   if (!writer_) return;
+  // Gone while an error unwinds: the export did not finish, and the file it would have
+  // replaced stays as it was.
+  if (std::uncaught_exceptions() > 0) failed_ = true;
   try {
     TRbXLSFilter::CloseTarget();
   } catch (...) {
-    // The file stays as far as it was written; a destructor cannot report it.
+    // A destructor cannot report it; the file it would have replaced stays as it was.
   }
+}
+
+void TRbXLSFilter::WriteFailed(const std::exception& e, int error) {
+  failed_ = true;
+  const std::string cause = error != 0 ? std::strerror(error) : e.what();
+  throw EWriteError("The spreadsheet \"" + finalName_ + "\" could not be written: " + cause);
 }
 
 std::string TRbXLSFilter::GetDescription() const { return RbResString(rsRbXlsDescription); }
@@ -66,9 +84,28 @@ void TRbXLSFilter::BeginExport(int paperWidth, int paperLength, const TFont& fon
 }
 
 void TRbXLSFilter::OpenTarget(const std::string& fileName) {
-  TRbAbstractExportFilter::OpenTarget(fileName);
+  // The sheet is written under a temporary name beside the file and replaces it only when it is
+  // complete: a failed export leaves the file it was replacing as it was.
+  if (FileExists(fileName) && FileIsReadOnly(fileName))
+    throw EFCreateError("Cannot create file \"" + fileName + "\". " + std::strerror(EACCES));
+  static std::atomic<unsigned> counter{0};
+  finalName_ = fileName;
+  tempName_ = ExtractFilePath(fileName) + "." + ExtractFileName(fileName) + ".tmp-" + std::to_string(::getpid()) +
+              "_" + std::to_string(counter++);
+  failed_ = false;
+  try {
+    TRbAbstractExportFilter::OpenTarget(tempName_);
+  } catch (const EStreamError&) {
+    const int error = errno;
+    tempName_.clear();
+    throw EFCreateError("Cannot create file \"" + fileName + "\". " + std::strerror(error));
+  }
   writer_ = std::make_unique<TRbXlsRecordWriter>(*TargetStream());
-  writer_->BeginSheet();
+  try {
+    writer_->BeginSheet();
+  } catch (const EStreamError& e) {
+    WriteFailed(e, errno);
+  }
   if (OwnerReport) {
     TRbEvEnvironment& functions = OwnerReport->Functions();
     if (functions.IndexOf(RowEntryName) < 0)
@@ -79,11 +116,36 @@ void TRbXLSFilter::OpenTarget(const std::string& fileName) {
 }
 
 void TRbXLSFilter::CloseTarget() {
-  if (writer_) {
-    auto writer = std::move(writer_);
-    writer->EndSheet();
+  const bool open = writer_ != nullptr;
+  try {
+    if (writer_) {
+      auto writer = std::move(writer_);
+      if (!failed_) {
+        try {
+          writer->EndSheet();
+          if (auto* file = dynamic_cast<TFileStream*>(TargetStream())) file->Flush();
+        } catch (const EStreamError& e) {
+          WriteFailed(e, errno);
+        }
+      }
+    }
+    TRbAbstractExportFilter::CloseTarget();
+    if (!open || tempName_.empty()) return;
+    if (failed_) {
+      // The failure or refusal was raised where it happened; the file stays as it was.
+      ::unlink(tempName_.c_str());
+      tempName_.clear();
+      return;
+    }
+    if (::rename(tempName_.c_str(), finalName_.c_str()) != 0)
+      throw EWriteError("The spreadsheet \"" + finalName_ + "\" could not be written: " + std::strerror(errno));
+    tempName_.clear();
+  } catch (...) {
+    TRbAbstractExportFilter::CloseTarget();
+    if (!tempName_.empty()) ::unlink(tempName_.c_str());
+    tempName_.clear();
+    throw;
   }
-  TRbAbstractExportFilter::CloseTarget();
 }
 
 void TRbXLSFilter::EndExport() {
@@ -105,28 +167,38 @@ std::string TRbXLSFilter::Warning() const {
 
 void TRbXLSFilter::WriteRecordHeader(std::int64_t number, std::int64_t length) {
   if (!writer_) throw ERbError("The spreadsheet file is not open");
-  writer_->WriteRecordHeader(number, length);
+  try {
+    writer_->WriteRecordHeader(number, length);
+  } catch (const EStreamError& e) {
+    WriteFailed(e, errno);
+  }
 }
 
 void TRbXLSFilter::WriteCell(int kind, std::int64_t row, const std::string& text, std::int64_t column) {
   if (kind < 1 || kind > 3) return;
   if (!writer_) throw ERbError("The spreadsheet file is not open");
-  switch (kind) {
-    case 1:
-      writer_->WriteInteger(row, column, StrToInt(text));
-      break;
-    case 2:
-      writer_->WriteNumber(row, column, StrToFloat(text));
-      break;
-    default:
-      if (!writer_->WriteLabel(row, column, text) && lostLabel_.empty()) lostLabel_ = text;
-      break;
+  try {
+    switch (kind) {
+      case 1:
+        writer_->WriteInteger(row, column, StrToInt(text));
+        break;
+      case 2:
+        writer_->WriteNumber(row, column, StrToFloat(text));
+        break;
+      default:
+        if (!writer_->WriteLabel(row, column, text) && lostLabel_.empty()) lostLabel_ = text;
+        break;
+    }
+  } catch (const EStreamError& e) {
+    WriteFailed(e, errno);
   }
 }
 
 void TRbXLSFilter::WritePage() {
-  if (ColumnTotal > TRbXlsRecordWriter::MaxColumns)
+  if (ColumnTotal > TRbXlsRecordWriter::MaxColumns) {
+    failed_ = true;  // a refused sheet never replaces the file
     throw ERbError(RbResFormat(rsRbXlsTooManyColumns, {ColumnTotal}));
+  }
   TRbPrinter* progress = OwnerReport ? OwnerReport->ReportPrinter() : nullptr;
 
   TRbEvElement* rowElement = nullptr;
@@ -145,8 +217,10 @@ void TRbXLSFilter::WritePage() {
   if (ReportCount > 0) row = SheetRowHigh;
 
   // A sheet that cannot hold the page is refused before any of the page is written.
-  if (static_cast<std::int64_t>(row) + LineTotal > TRbXlsRecordWriter::MaxRows)
+  if (static_cast<std::int64_t>(row) + LineTotal > TRbXlsRecordWriter::MaxRows) {
+    failed_ = true;
     throw ERbError(RbResFormat(rsRbXlsTooManyRows, {static_cast<int>(row + static_cast<std::int64_t>(LineTotal))}));
+  }
 
   const char separator = FormatSettings().ThousandSeparator;
   const auto& cells = GridCells();
@@ -177,7 +251,11 @@ void TRbXLSFilter::WritePage() {
     }
     ++row;
   }
-  writer_->Commit();
+  try {
+    writer_->Commit();
+  } catch (const EStreamError& e) {
+    WriteFailed(e, errno);
+  }
   if (SheetRowHigh < row) SheetRowHigh = row;
   if (rowElement) TRbEvEnvironment::StoreInteger(rowElement, row);
 }

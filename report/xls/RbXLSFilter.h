@@ -8,7 +8,8 @@
 // Without an owner report (no row entry) pages continue below the rows written so far.
 // A page wider than 256 columns raises ERbError: no spreadsheet reader holds more. The
 // dimensions record carries the extents of the cells written; it is completed when the file
-// is closed.
+// is closed. The sheet is written under a temporary name and replaces the file only when it is
+// complete; a failed export leaves the file as it was and names the file and the cause.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -50,7 +51,13 @@ public:
   bool Concatenate = false;
 
 private:
+  // Marks the export failed and raises EWriteError naming the file and the cause (errno when set).
+  [[noreturn]] void WriteFailed(const std::exception& e, int error);
+
   std::unique_ptr<TRbXlsRecordWriter> writer_;
   std::string lostLabel_;  // the first label written with "?" for characters it lost
   std::string lostField_;  // the label leading that label's line, if any
+  // The sheet is written to tempName_ and renamed to finalName_ when it is complete.
+  std::string finalName_, tempName_;
+  bool failed_ = false;
 };

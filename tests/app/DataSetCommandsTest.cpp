@@ -257,6 +257,49 @@ TEST_F(DataSetCommandsTest, APowerCutWhileSaveWritesLeavesTheOldFileWhole) {
   EXPECT_EQ(RowsIn(file, id), 3);
 }
 
+// Names of 30 four-byte characters, and an over-long name stored by an earlier version: the
+// data set saves with its raw data, opens with it and deletes with it; the raw-data file name
+// stays within the file system's limit and differs for names that differ only at their ends.
+TEST_F(DataSetCommandsTest, LongNamesSaveOpenAndDeleteWithTheirRawData) {
+  std::string emoji30;
+  for (int i = 0; i < 30; ++i) emoji30 += "\xF0\x9F\x98\x80";
+  const std::string stored200(200, 'p');
+  struct Case {
+    std::string product, batch;
+  } cases[] = {{emoji30, emoji30}, {stored200, emoji30 + "x"}, {stored200, emoji30 + "y"}};
+  std::vector<std::string> files;
+  for (const Case& c : cases) {
+    const int id = NewRunDataSet({.product = c.product, .batch = c.batch, .sample = "1"});
+    view.saveRaw = true;
+    dialogs.Clear();
+    dialogs.AnswerMessage(mrOk);
+    ASSERT_TRUE(commands->Save()) << (dialogs.Messages().empty() ? "" : dialogs.Messages().front());
+    const std::string file = DbRunDataStore::RawDataFile(c.product, c.batch, "1");
+    const std::string name = fs::path(file).filename().string();
+    EXPECT_LE(name.size() + std::string(".tmp-00000000-journal").size(), 255u) << name;
+    ASSERT_TRUE(fs::exists(file));
+    EXPECT_EQ(RowsIn(file, id), 5);
+    files.push_back(file);
+  }
+  EXPECT_NE(files[1], files[2]);
+  EXPECT_EQ(files[0], SharedFolder + DbRunDataStore::DataSetFileName(emoji30, emoji30, "1") + ".RAW");
+
+  // The last one opens with its raw data and is deleted with it.
+  commands->ClearDataSet();
+  module->Tbl_SampInfo.Last();
+  chooser.chosen = static_cast<int>(module->Tbl_SampInfo.FieldByName("SampleID").AsInteger());
+  dialogs.Clear();
+  dialogs.AnswerMessage(mrYes);  // display the raw data
+  commands->Open();
+  EXPECT_TRUE(RawDataPresent);
+  EXPECT_EQ(module->Qry_RawData.RecordCount(), 5);
+  dialogs.AnswerMessage(mrYesToAll);
+  commands->Delete();
+  EXPECT_FALSE(SampleStored(chooser.chosen));
+  EXPECT_FALSE(fs::exists(files[2]));
+  EXPECT_TRUE(fs::exists(files[1]));
+}
+
 TEST_F(DataSetCommandsTest, OpenShowsTheRawDataOfTheChosenDataSetOnly) {
   const int id = NewRunDataSet({.testType = 2});
   view.saveRaw = true;
@@ -310,7 +353,8 @@ TEST_F(DataSetCommandsTest, ACorruptRawDataFileStillOpensTheDataSet) {
   dialogs.AnswerMessage(mrYes);
   dialogs.AnswerMessage(mrOk);
   commands->Open();
-  EXPECT_EQ(dialogs.LastQuestion().text, "The Raw Data is corrupt and cannot be displayed.");
+  EXPECT_EQ(dialogs.LastQuestion().text.rfind("The Raw Data is corrupt and cannot be displayed.\r", 0), 0u);
+  EXPECT_NE(dialogs.LastQuestion().text.find(SharedFolder + "Flour_B1_1.RAW"), std::string::npos);
   EXPECT_EQ(view.log.front(), "The Raw Data is corrupt and cannot be displayed.");
   EXPECT_FALSE(RawDataPresent);
   EXPECT_EQ(SlotSampleIDs[0], id);

@@ -265,4 +265,62 @@ TEST_F(ExchangeFilesTest, StressRowsThatCannotBeWrittenLeaveNoSampleRow) {
   EXPECT_EQ(StressRows(id), 2);
 }
 
+// Implausible values are refused with the file, row and column named, before anything is
+// written: values the database columns or the test types cannot hold, missing values, two data
+// sets in one file, and over-long names.
+TEST_F(ExchangeFilesTest, ImplausibleValuesAreRefusedWithRowAndColumn) {
+  const int source = AddDataSet({.steps = 3});
+  const std::string good = Exported(source, "good.ADTG");
+  module->SX_Connect.ExecuteRaw("UPDATE \"Sample Information\" SET ProductName = 'Other'");
+  module->Tbl_SampInfo.Requery();
+  struct Case {
+    const char* sql;
+    const char* reason;
+  } cases[] = {
+      {"UPDATE Rows SET NormalStress = -1 WHERE rowid = 2", "row 2, column NormalStress: -1 is below the smallest value 0"},
+      {"UPDATE Rows SET ShearStress = -0.5 WHERE rowid = 3", "row 3, column ShearStress: -0.5 is below"},
+      {"UPDATE Rows SET LocusNo = 99 WHERE rowid = 1", "row 1, column LocusNo: 99 is above the largest value 9"},
+      {"UPDATE Rows SET LocusNo = -3 WHERE rowid = 3", "row 3, column LocusNo: -3 is below"},
+      {"UPDATE Rows SET NormalStress = 9e999 WHERE rowid = 1", "row 1, column NormalStress: the value is not a finite"},
+      {"UPDATE Rows SET ShearStress = NULL", "row 1, column ShearStress: the value is missing"},
+      {"UPDATE Rows SET StepNumber = NULL, NormalStress = NULL WHERE rowid = 2",
+       "row 2, column StepNumber: the value is missing"},
+      {"UPDATE Rows SET SampleID = SampleID + 1 WHERE rowid = 3",
+       "row 3, column SampleID: the rows belong to more than one data set"},
+      {"UPDATE Rows SET BatchNumber = 'B2' WHERE rowid = 2",
+       "row 2, column BatchNumber: the rows belong to more than one data set"},
+      {"UPDATE Rows SET ConditionCount = 100000", "row 1, column ConditionCount: 100000 is above the largest value 255"},
+      {"UPDATE Rows SET StepNumber = 2.5 WHERE rowid = 2", "row 2, column StepNumber: 2.5 is not a whole number"},
+      {"UPDATE Rows SET ProductName = printf('%.*c', 5000, 'P')",
+       "row 1, column ProductName: the text of 5000 characters is longer than the 30"},
+      {"UPDATE Rows SET BatchNumber = ''", "row 1, column BatchNumber: the value is missing"},
+      {"UPDATE Rows SET Density = 'dense' WHERE rowid = 2", "row 2, column Density holds the text 'dense'"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sql);
+    const std::string file = (root / ("bad" + std::to_string(++n) + ".ADTG")).string();
+    apptest::WriteText(file, apptest::ReadText(good));
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, c.sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+    int id = 0;
+    try {
+      Import(file, id);
+      ADD_FAILURE() << "not refused";
+    } catch (const EDatabaseError& e) {
+      EXPECT_NE(e.Message().find(file), std::string::npos) << e.Message();
+      EXPECT_NE(e.Message().find(c.reason), std::string::npos) << e.Message();
+    }
+    EXPECT_EQ(id, 0);
+    EXPECT_EQ(SampleCount(), 1);
+  }
+  EXPECT_TRUE(dialogs.Questions().empty());
+  // The untouched file still imports.
+  int id = 0;
+  EXPECT_TRUE(Import(good, id));
+  EXPECT_EQ(StressRows(id), 3);
+}
+
 }  // namespace

@@ -329,3 +329,46 @@ TEST_F(MainFormLifecycleTest, AGoodStartShowsTheWindowAndRunsTheLoop) {
 }
 
 }  // namespace
+
+namespace {
+
+// The window system ends the process with exit() while the loop runs (the display was lost):
+// the stress rows still waiting are written, the reason is logged and the process ends with
+// code 1 at once, without destroying the objects still in use.
+TEST_F(MainFormLifecycleTest, ExitCalledWhileRunningWritesTheWaitingRowsAndEndsCleanly) {
+  SharedFolder = dir / "data/";
+  SetupInstallation(TSetupFolders{dir / "config/", SharedFolder, dir / "program/"});
+  MaintDate = clock.Now();
+  const std::string database = SharedFolder + "Sarnix.MDB";
+  EXPECT_EXIT(
+      {
+        std::vector<std::string> events;
+        TData_Module* module = nullptr;
+        ProgramParts parts;
+        parts.createMainWindow = [&] { return std::make_unique<RecordingMainWindow>(events); };
+        parts.createDataModule = [&] {
+          auto m = std::make_unique<TData_Module>();
+          module = m.get();
+          return m;
+        };
+        parts.runLoop = [&] {
+          module->SX_Connect.ExecuteRaw("INSERT INTO \"Sample Information\" (SampleID, ProductName) VALUES (77, 'X')");
+          TDbQuery& q = module->Qry_CurrData;
+          q.Close();
+          q.Parameters[0].SetValue(77);
+          q.Open();
+          q.AppendRecord({77, 1, 1, 2.5, 1, 3.0, 4.0, 1.5, 900.0, 21.0, 40.0});
+          std::exit(1);
+          return 0;
+        };
+        RunProgram(parts);
+      },
+      testing::ExitedWithCode(1), "ended from outside while running");
+  TDbConnection check(database);
+  check.Open();
+  TSqlStatement rows(check.Handle(), "SELECT COUNT(*) FROM \"Stress Data\" WHERE SampleID = 77");
+  rows.Step();
+  EXPECT_EQ(rows.Column(0).AsInteger(), 1);
+}
+
+}  // namespace

@@ -227,3 +227,21 @@ TEST_F(PlotConfigFile, ADamagedFileNeverStopsTheCaller) {
 }
 
 }  // namespace
+
+namespace {
+
+// A huge title (a damaged or foreign file) is cut before it reaches the plot, at a character
+// boundary, with a log line; texts of ordinary length are untouched.
+TEST_F(PlotConfigFile, OverLongTextsAreCutBeforeUse) {
+  const std::string longTitle = "\xC3\xA9" + std::string(1000000, 'T');  // 2-byte character first
+  const std::string subtitle = std::string(254, 's') + "\xE2\x82\xAC";  // a 3-byte character across the bound
+  WriteText(File(), "[TEXT]\nTitle_Text=" + longTitle + "\nSubtitle_text=" + subtitle + "\nTitle_font_Name=" +
+                        std::string(300, 'F') + "\n");
+  EXPECT_TRUE(Load(File()));
+  EXPECT_EQ(plot.LabelByName("Title")->Caption(), longTitle.substr(0, 255));
+  EXPECT_EQ(plot.LabelByName("Subtitle")->Caption(), std::string(254, 's'));
+  ASSERT_EQ(log.size(), 3u);
+  EXPECT_NE(log[0].find("Title_Text is 1000002 bytes long; its first 255 are used"), std::string::npos) << log[0];
+}
+
+}  // namespace

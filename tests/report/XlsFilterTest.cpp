@@ -211,8 +211,8 @@ TEST_F(XlsFile, APageWiderThan256ColumnsIsRefusedWithAClearError) {
     EXPECT_STREQ(e.what(), "A page of 257 columns does not fit a spreadsheet of at most 256 columns");
   }
   filter.EndExport();
-  // Nothing of the refused page reached the file.
-  EXPECT_EQ(FileBytes(path), kEmptyFile);
+  // Nothing of the refused page reached the file: the refused export wrote none.
+  EXPECT_FALSE(std::filesystem::exists(path));
 
   // 256 columns fit: the last one is column 255.
   TRbXLSFilter wide(path);
@@ -335,6 +335,7 @@ TEST_F(XlsFile, AnExportBeyondTheSheetsRowsIsRefusedBeforeItsPageIsWritten) {
       EXPECT_EQ(Word(records[kCell + 65534].data, 0), 65534);
       continue;
     }
+    const std::string before = FileBytes(path);
     try {
       filter.FinishPage();
       FAIL() << "an export of " << c.lines << " rows was written";
@@ -342,8 +343,9 @@ TEST_F(XlsFile, AnExportBeyondTheSheetsRowsIsRefusedBeforeItsPageIsWritten) {
       EXPECT_EQ(std::string(e.what()), "The export needs " + std::to_string(c.lines) +
                                            " rows; a spreadsheet file holds at most 65,535 rows");
     }
+    // The refused sheet replaces nothing: the file written before stays as it was.
     filter.EndExport();
-    EXPECT_EQ(FileBytes(path), kEmptyFile);
+    EXPECT_EQ(FileBytes(path), before);
   }
 }
 

@@ -184,6 +184,13 @@ TEST(RecordsetFile, RefusesCraftedFilesWithBoundedMemory) {
        "WITH RECURSIVE r(n) AS (SELECT (SELECT max(Position) + 1 FROM Fields) UNION ALL SELECT n + 1 FROM r "
        "WHERE n < 5000) INSERT INTO Fields SELECT n, 'F' || n, DataType, 0 FROM r, Fields WHERE Position = 0",
        "too many columns"},
+      // Text in a number column is refused with its row and column, a huge cell without parsing it.
+      {"text-cell.RAW", "UPDATE Rows SET AxialLoad = 'abc' WHERE rowid = 2",
+       "row 2, column AxialLoad holds the text 'abc' where a number belongs"},
+      {"huge-text-cell.RAW", "UPDATE Rows SET Time = printf('%.*c', 1000000, 'x') WHERE rowid = 1",
+       "row 1, column Time holds the text of 1000000 bytes where a number belongs"},
+      {"blob-cell.RAW", "UPDATE Rows SET SampleID = x'0102' WHERE rowid = 2",
+       "row 2, column SampleID holds binary data of 2 bytes where a number belongs"},
   };
   TDataSet raw("Qry_RawData");
   DefineRawDataFields(raw);

@@ -1,0 +1,33 @@
+#pragma once
+// Failures of writes to the database: their cause in the user's words, how to tell a write that
+// failed for want of space, a lock or the device from a row refused for its content, and how a
+// connection is brought back to a known state after a failed commit or rollback.
+#include <functional>
+#include <string>
+
+struct sqlite3;
+class TDbConnection;
+
+// SQLite's message for a failure with result code rc, led by its cause when the database could
+// not be written: "The disk is full: ", "The database is locked by another program: " or "The
+// disk could not be written: ", with the database file named.
+std::string SqliteFailureText(sqlite3* db, int rc);
+
+// True for the message of a write that failed for want of space, a lock or the device (also
+// after a data set's name was put in front of it): the data it carried is still wanted and is
+// kept for a later attempt, unlike a row the database refuses for its content.
+bool IsStorageFailure(const std::string& message);
+
+// Ends an open transaction by rolling it back; when even that fails, the connection is opened
+// afresh, which drops what was not committed. Raises EDatabaseError only when the file cannot
+// be opened again.
+void ResetTransaction(TDbConnection& connection);
+
+// Called, on the waiting thread, every few milliseconds while a statement waits for a lock that
+// another connection or program holds, with the milliseconds waited so far (0 at the start of a
+// wait). The program repaints its windows here; the wait itself ends after the connection's
+// BusyTimeoutMs with the failure "The database is locked by another program: ...".
+void SetDatabaseBusyHook(std::function<void(int waitedMs)> hook);
+// The busy handler each connection installs: waits in short sleeps, runs the hook, and gives up
+// once timeoutMs have passed since the wait began.
+int DatabaseBusyWait(int timeoutMs, int count);
