@@ -63,8 +63,11 @@ void HeaderGridLink::Align() {
   for (std::size_t i = 0; i < sections_.size(); ++i) {
     const int column = ColumnOf(i);
     if (column < 0 || column >= count || sections_[i]->property(kCollapsed).toBool() || grid_->isColumnHidden(column)) continue;
+    // A column of no width is being hidden (the grid shrinks it before marking it hidden):
+    // widening it then would leave a blank gap where it was.
     const int title = TitleWidth(*sections_[i]);
-    if (columns->sectionSize(column) < title) grid_->setColumnWidth(column, title);
+    const int size = columns->sectionSize(column);
+    if (size > 0 && size < title) grid_->setColumnWidth(column, title);
   }
   // The cells start after the grid's frame and its row header; a grid scrolled sideways
   // shifts them left.

@@ -376,12 +376,14 @@ void TTestSetupWidgetView::ApplyStepGridColumns() {
     if (c < 0) continue;
     testStresses.Fields(stepModel_->FieldIndexOf(c)).DisplayLabel = stepCaptions_[static_cast<std::size_t>(i)];
     const bool shown = stepColumnShown_[static_cast<std::size_t>(i)];
-    grid->setColumnHidden(c, !shown);
+    // Resizing a hidden column leaves the grid's later columns where they were: a gap.
+    if (!shown) continue;
     const int section = shown && next < titles.size() ? titles[next++] : -1;
     if (section >= 0) titleColumns[static_cast<std::size_t>(section)] = c;
     // A step grid title and its column share one width, the wider of the two, so the steps'
     // numbers stand under their titles.
     const auto* title = section >= 0 ? widgets_.As<QLabel>("hdr_LoadsGrid_Section" + std::to_string(section)) : nullptr;
+    grid->setColumnHidden(c, false);
     grid->setColumnWidth(c, StepColumnWidth(i, title));
   }
   if (stepTitles_) stepTitles_->SetColumns(titleColumns);

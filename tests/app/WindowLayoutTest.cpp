@@ -332,6 +332,9 @@ TEST_F(WindowLayoutTest, StepGridTitlesStandOverTheirColumns) {
         }
         EXPECT_EQ(titles, columns) << step;
         EXPECT_GE(columns.size(), 3u) << step;
+        // The shown columns follow one another: a hidden column leaves no gap.
+        for (std::size_t k = 1; k < columns.size(); ++k)
+          EXPECT_EQ(columns[k].first, columns[k - 1].first + columns[k - 1].second) << step << " column " << k;
         ++checked;
       });
   EXPECT_EQ(code, 0);
