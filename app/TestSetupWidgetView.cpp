@@ -39,6 +39,9 @@ constexpr const char* kNames[] = {
     "cbx_BatchNo", "cbx_SampNo", "rbtn_AutoNo", "rbtn_ManualNo", "NotesMemo"};
 static_assert(std::size(kNames) == static_cast<std::size_t>(SetupControl::NotesMemo) + 1);
 
+// A line edit's frame and text margins around its text.
+constexpr int kEditTextPadding = 16;
+
 QList<QAbstractButton*> GroupButtons(QWidget* group) { return group->findChildren<QAbstractButton*>(); }
 
 bool IsGroup(QWidget* widget) { return qobject_cast<QGroupBox*>(widget) != nullptr; }
@@ -64,6 +67,11 @@ TTestSetupWidgetView::TTestSetupWidgetView(const MainFormWidgets& widgets) : wid
       edit->SetMinimum(d.minimum);
       edit->SetMaximum(d.maximum);
       edit->SetText(edit->FormatValue(d.defVal));
+      // Wide enough for its largest value: a field squeezed between its captions in a row
+      // showed only part of its number.
+      const QString widest = QString::fromStdString(edit->FormatValue(d.maximum));
+      const int text = std::max(edit->fontMetrics().horizontalAdvance(widest), edit->fontMetrics().horizontalAdvance(edit->text()));
+      edit->setMinimumWidth(std::max(edit->minimumWidth(), text + kEditTextPadding));
     }
   // The test speeds take one decimal (the torsion speed 1.0 to 5.0 rev/hr).
   for (const char* name : {"nedt_TSpeed", "nedt_ASpeed"})
