@@ -37,7 +37,8 @@ std::vector<int> Shrink(const std::vector<int>& sizes, const std::vector<int>& l
   for (std::size_t i = 0; i < sizes.size(); ++i) spare += std::max(0, sizes[i] - least[i]);
   for (std::size_t i = 0; i < sizes.size() && lacking > 0 && spare > 0; ++i) {
     const int own = std::max(0, sizes[i] - least[i]);
-    const int give = std::min(lacking, static_cast<int>((lacking * static_cast<long long>(own) + spare - 1) / spare));
+    const int share = static_cast<int>((lacking * static_cast<long long>(own) + spare - 1) / spare);
+    const int give = std::min({lacking, own, share});
     result[i] -= give;
     lacking -= give;
     spare -= own;
@@ -59,7 +60,8 @@ void FitPaneIntoRows(TDkDock& dock, TDkToolWindow& pane) {
   if (room <= 0 || tall <= 0) return;
   std::map<int, std::vector<TDkToolWindow*>> byRow;
   for (TDkCustomDockableWindow* other : dock.VisibleWindows())
-    if (auto* tool = dynamic_cast<TDkToolWindow*>(other); tool && tool != &pane) byRow[other->DockRow()].push_back(tool);
+    if (auto* tool = dynamic_cast<TDkToolWindow*>(other); tool && tool != &pane)
+      byRow[other->DockRow()].push_back(tool);
   const QSize paneLeast = LeastPaneSize(pane);
   if (byRow.empty()) {
     pane.SetDockRow(0);
@@ -75,7 +77,8 @@ void FitPaneIntoRows(TDkDock& dock, TDkToolWindow& pane) {
   };
   std::vector<Row> rows;
   for (auto& [number, panes] : byRow) {
-    std::sort(panes.begin(), panes.end(), [](TDkToolWindow* a, TDkToolWindow* b) { return a->DockPos() < b->DockPos(); });
+    std::sort(panes.begin(), panes.end(),
+              [](TDkToolWindow* a, TDkToolWindow* b) { return a->DockPos() < b->DockPos(); });
     Row row{number, panes};
     for (TDkToolWindow* window : panes) {
       row.width = std::max(row.width, window->width());
@@ -95,7 +98,8 @@ void FitPaneIntoRows(TDkDock& dock, TDkToolWindow& pane) {
     const std::vector<int> narrowed = Shrink(widths, least, std::max(0, used - room));
     for (std::size_t i = 0; i < rows.size(); ++i) {
       if (narrowed[i] != rows[i].width)
-        for (TDkToolWindow* window : rows[i].panes) ResizePane(*window, std::min(window->width(), narrowed[i]), window->height());
+        for (TDkToolWindow* window : rows[i].panes)
+          ResizePane(*window, std::min(window->width(), narrowed[i]), window->height());
       rows[i].width = narrowed[i];
     }
   };
@@ -146,7 +150,10 @@ void FitPaneIntoRows(TDkDock& dock, TDkToolWindow& pane) {
   heights = Shrink(heights, least, std::max(0, used - tall));
   // The other rows make room for a row widened to the pane.
   for (Row& other : rows)
-    if (other.number == row.number) other.width = width, other.least = std::max(other.least, paneLeast.width());
+    if (other.number == row.number) {
+      other.width = width;
+      other.least = std::max(other.least, paneLeast.width());
+    }
   narrowRows(0);
   int at = 0;
   for (std::size_t i = 0; i < row.panes.size(); ++i) {
