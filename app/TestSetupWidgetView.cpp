@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStatusBar>
@@ -395,4 +396,10 @@ void TTestSetupWidgetView::ApplyStepGridColumns() {
     grid->setColumnWidth(c, StepColumnWidth(i, title));
   }
   if (stepTitles_) stepTitles_->SetColumns(titleColumns);
+  // The grid is as wide as its shown columns, so every step's setpoints read without scrolling
+  // sideways; the pane grows to hold it.
+  int width = 2 * grid->frameWidth() + grid->verticalScrollBar()->sizeHint().width();
+  for (int c = 0; c < stepModel_->columnCount(); ++c)
+    if (!grid->isColumnHidden(c)) width += grid->columnWidth(c);
+  grid->setMinimumWidth(width);
 }
