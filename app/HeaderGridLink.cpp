@@ -43,6 +43,17 @@ int HeaderGridLink::TitleWidth(const QLabel& section) {
   return text + margins.left() + margins.right() + 2 * section.frameWidth() + kTitlePadding;
 }
 
+void HeaderGridLink::SetColumns(std::vector<int> columns) {
+  columns_ = std::move(columns);
+  mapped_ = true;
+  Align();
+}
+
+int HeaderGridLink::ColumnOf(std::size_t section) const {
+  if (!mapped_) return static_cast<int>(section);
+  return section < columns_.size() ? columns_[section] : -1;
+}
+
 void HeaderGridLink::Align() {
   if (!grid_ || aligning_) return;
   aligning_ = true;
@@ -50,19 +61,25 @@ void HeaderGridLink::Align() {
   const int count = grid_->model() ? grid_->model()->columnCount() : 0;
   // A column narrower than its title (in two lines) widens to it, so the title reads whole.
   for (std::size_t i = 0; i < sections_.size(); ++i) {
-    const int column = static_cast<int>(i);
-    if (column >= count || sections_[i]->property(kCollapsed).toBool() || grid_->isColumnHidden(column)) continue;
+    const int column = ColumnOf(i);
+    if (column < 0 || column >= count || sections_[i]->property(kCollapsed).toBool() || grid_->isColumnHidden(column)) continue;
+    // A column of no width is being hidden (the grid shrinks it before marking it hidden):
+    // widening it then would leave a blank gap where it was.
     const int title = TitleWidth(*sections_[i]);
-    if (columns->sectionSize(column) < title) grid_->setColumnWidth(column, title);
+    const int size = columns->sectionSize(column);
+    if (size > 0 && size < title) grid_->setColumnWidth(column, title);
   }
   // The cells start after the grid's frame and its row header; a grid scrolled sideways
   // shifts them left.
-  int x = grid_->frameWidth() - columns->offset();
-  if (grid_->verticalHeader()->isVisible()) x += grid_->verticalHeader()->width();
+  int start = grid_->frameWidth();
+  if (grid_->verticalHeader()->isVisible()) start += grid_->verticalHeader()->width();
+  int x = start - columns->offset();
   for (std::size_t i = 0; i < sections_.size(); ++i) {
-    const int column = static_cast<int>(i);
+    const int column = ColumnOf(i);
     const bool collapsed = sections_[i]->property(kCollapsed).toBool();
-    const int width = collapsed || column >= count || grid_->isColumnHidden(column) ? 0 : columns->sectionSize(column);
+    const int width = collapsed || column < 0 || column >= count || grid_->isColumnHidden(column) ? 0 : columns->sectionSize(column);
+    // Mapped sections stand where their columns are, whatever hidden columns lie between.
+    if (mapped_ && width > 0) x = start + columns->sectionViewportPosition(column);
     sections_[i]->setGeometry(x, 0, width, header_->height());
     x += width;
   }

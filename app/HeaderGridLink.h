@@ -20,6 +20,9 @@ public:
 
   // Lays the sections out again (after a section was collapsed or shown).
   void Align();
+  // Section i stands over model column columns[i]; -1 (or a section past the list) over none,
+  // taking no room. Without a map section i stands over column i.
+  void SetColumns(std::vector<int> columns);
 
   // The property a collapsed section carries.
   static constexpr const char* kCollapsed = "sarnixCollapsed";
@@ -33,4 +36,7 @@ private:
   QWidget* header_;
   std::vector<QLabel*> sections_;
   QPointer<QTableView> grid_;
+  std::vector<int> columns_;
+  bool mapped_ = false;
+  int ColumnOf(std::size_t section) const;
 };

@@ -400,6 +400,10 @@ void MainFormWidgets::FinishToolWindows() {
     // on a small sheet the plot shrinks and the bar stays in sight.
     for (QWidget* child : window->Client()->findChildren<QWidget*>())
       if (dynamic_cast<TxXYPlot*>(child)) child->setMinimumSize(kLeastPlotSize);
+    // A pane's toolbar shows all its items: the pane is at least as wide as they are, rather
+    // than folding the last of them ("Delete Sample") behind the toolbar's extension button.
+    for (QToolBar* bar : window->Client()->findChildren<QToolBar*>())
+      bar->setMinimumWidth(bar->sizeHint().width());
     if (dock) window->SetCurrentDock(dock);
     KeepPaneAtLeastItsContents(*window);
   }

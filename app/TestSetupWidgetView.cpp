@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStatusBar>
@@ -40,6 +41,9 @@ constexpr const char* kNames[] = {
     "cbx_BatchNo", "cbx_SampNo", "rbtn_AutoNo", "rbtn_ManualNo", "NotesMemo"};
 static_assert(std::size(kNames) == static_cast<std::size_t>(SetupControl::NotesMemo) + 1);
 
+// A line edit's frame and text margins around its text.
+constexpr int kEditTextPadding = 16;
+
 QList<QAbstractButton*> GroupButtons(QWidget* group) { return group->findChildren<QAbstractButton*>(); }
 
 bool IsGroup(QWidget* widget) { return qobject_cast<QGroupBox*>(widget) != nullptr; }
@@ -69,6 +73,11 @@ TTestSetupWidgetView::TTestSetupWidgetView(const MainFormWidgets& widgets) : wid
       edit->SetMinimum(d.minimum);
       edit->SetMaximum(d.maximum);
       edit->SetText(edit->FormatValue(d.defVal));
+      // Wide enough for its largest value: a field squeezed between its captions in a row
+      // showed only part of its number.
+      const QString widest = QString::fromStdString(edit->FormatValue(d.maximum));
+      const int text = std::max(edit->fontMetrics().horizontalAdvance(widest), edit->fontMetrics().horizontalAdvance(edit->text()));
+      edit->setMinimumWidth(std::max(edit->minimumWidth(), text + kEditTextPadding));
     }
   // The test speeds take one decimal (the torsion speed 1.0 to 5.0 rev/hr).
   for (const char* name : {"nedt_TSpeed", "nedt_ASpeed"})
@@ -266,9 +275,11 @@ void TTestSetupWidgetView::SetHeight(SetupControl control, int height) {
 
 void TTestSetupWidgetView::SetWidth(SetupControl control, int width) {
   if (QWidget* widget = Find(control)) {
-    widget->setFixedWidth(width);
+    // A step grid title takes its column's width from the grid; it is only shown or hidden.
+    const bool stepTitle = StepTitleColumn(control) >= 0;
+    if (!stepTitle) widget->setFixedWidth(width);
     widget->setVisible(width > 0);
-    if (StepTitleColumn(control) >= 0 && stepModel_) ApplyStepGridColumns();
+    if (stepTitle && stepModel_) ApplyStepGridColumns();
   }
 }
 
@@ -277,10 +288,9 @@ int TTestSetupWidgetView::StepTitleColumn(SetupControl control) {
   return column >= 0 && column < 4 ? column : -1;
 }
 
-int TTestSetupWidgetView::StepColumnWidth(int column) const {
+int TTestSetupWidgetView::StepColumnWidth(int column, const QLabel* title) const {
   const int designed = column < 2 ? 40 : 90;
-  auto* title = widgets_.As<QLabel>("hdr_LoadsGrid_Section" + std::to_string(column));
-  return title && !title->isHidden() ? std::max(designed, HeaderGridLink::TitleWidth(*title)) : designed;
+  return title ? std::max(designed, HeaderGridLink::TitleWidth(*title)) : designed;
 }
 
 void TTestSetupWidgetView::SetVisible(SetupControl control, bool visible) {
@@ -352,6 +362,13 @@ void TTestSetupWidgetView::BindStepGrid(TDataSet& testStresses) {
   grid->setModel(stepModel_);
   // A requery resets the model, and with it the grid's hidden columns.
   QObject::connect(stepModel_, &QAbstractItemModel::modelReset, grid, [this] { ApplyStepGridColumns(); });
+  if (!stepTitles_) {
+    std::vector<QLabel*> titles;
+    for (int i = 0; i < 4; ++i) titles.push_back(widgets_.As<QLabel>("hdr_LoadsGrid_Section" + std::to_string(i)));
+    if (QWidget* header = widgets_.Widget("hdr_LoadsGrid");
+        header && std::find(titles.begin(), titles.end(), nullptr) == titles.end())
+      stepTitles_ = new HeaderGridLink(header, titles, grid);
+  }
   ApplyStepGridColumns();
 }
 
@@ -359,21 +376,35 @@ void TTestSetupWidgetView::ApplyStepGridColumns() {
   auto* grid = widgets_.As<QTableView>("LoadsGrid");
   TDataSet& testStresses = stepModel_->DataSet();
   for (int c = 0; c < stepModel_->columnCount(); ++c) grid->setColumnHidden(c, true);
+  // The titles shown stand over the columns shown, in order: a test type that hides a column
+  // moves the next title over the next column, and a title left without a column takes no room.
+  std::vector<int> titles;  // the sections shown, in order
+  for (int i = 0; i < 4; ++i)
+    if (auto* title = widgets_.As<QLabel>("hdr_LoadsGrid_Section" + std::to_string(i)); title && !title->isHidden())
+      titles.push_back(i);
+  std::vector<int> titleColumns(4, -1);
+  std::size_t next = 0;
   for (int i = 0; i < 4; ++i) {
     const auto control = static_cast<SetupControl>(static_cast<int>(SetupControl::LoadsGrid_StepNumber) + i);
     const int c = ModelColumn(control);
     if (c < 0) continue;
     testStresses.Fields(stepModel_->FieldIndexOf(c)).DisplayLabel = stepCaptions_[static_cast<std::size_t>(i)];
-    grid->setColumnHidden(c, !stepColumnShown_[static_cast<std::size_t>(i)]);
+    const bool shown = stepColumnShown_[static_cast<std::size_t>(i)];
+    // Resizing a hidden column leaves the grid's later columns where they were: a gap.
+    if (!shown) continue;
+    const int section = shown && next < titles.size() ? titles[next++] : -1;
+    if (section >= 0) titleColumns[static_cast<std::size_t>(section)] = c;
     // A step grid title and its column share one width, the wider of the two, so the steps'
     // numbers stand under their titles.
-    const int width = StepColumnWidth(i);
-    grid->setColumnWidth(c, width);
-    // A long title wraps onto a second line.
-    if (auto* title = widgets_.As<QLabel>("hdr_LoadsGrid_Section" + std::to_string(i)); title && !title->isHidden()) {
-      title->setWordWrap(true);
-      title->setAlignment(Qt::AlignCenter);
-      title->setFixedWidth(width);
-    }
+    const auto* title = section >= 0 ? widgets_.As<QLabel>("hdr_LoadsGrid_Section" + std::to_string(section)) : nullptr;
+    grid->setColumnHidden(c, false);
+    grid->setColumnWidth(c, StepColumnWidth(i, title));
   }
+  if (stepTitles_) stepTitles_->SetColumns(titleColumns);
+  // The grid is as wide as its shown columns, so every step's setpoints read without scrolling
+  // sideways; the pane grows to hold it.
+  int width = 2 * grid->frameWidth() + grid->verticalScrollBar()->sizeHint().width();
+  for (int c = 0; c < stepModel_->columnCount(); ++c)
+    if (!grid->isColumnHidden(c)) width += grid->columnWidth(c);
+  grid->setMinimumWidth(width);
 }

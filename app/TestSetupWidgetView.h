@@ -11,7 +11,9 @@
 #include "DatasetTableModel.h"
 #include "TestSetupView.h"
 
+class HeaderGridLink;
 class MainFormWidgets;
+class QLabel;
 class QWidget;
 class TDataSet;
 
@@ -70,13 +72,14 @@ private:
   // The model column of a step grid column control, -1 before the grid is bound.
   int ModelColumn(SetupControl control) const;
   void ApplyStepGridColumns();
-  // The width of a step grid column: its designed width, or its title's when that is wider.
-  int StepColumnWidth(int column) const;
+  // The width of a step grid column: its designed width, or that of its title (if any) when wider.
+  int StepColumnWidth(int column, const QLabel* title) const;
   // 0..3 for the titles over the step grid's columns, -1 for other controls.
   static int StepTitleColumn(SetupControl control);
 
   std::array<std::string, 6> runStatus_{};
   QPointer<DatasetTableModel> stepModel_;
+  QPointer<HeaderGridLink> stepTitles_;  // owned by the titles' row
   std::array<std::string, 4> stepCaptions_{"#", "#", "", ""};
   std::array<bool, 4> stepColumnShown_{true, true, true, true};
 };

@@ -3,10 +3,12 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
+#include <QLayout>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTableView>
 
+#include <algorithm>
 #include <memory>
 
 #include "AppTestSupport.h"
@@ -339,7 +341,10 @@ TEST_F(SettingsBindingTest, WithoutPlacementsEveryToolWindowTakesItsDefaultPlace
   auto* sample = dynamic_cast<TDkToolWindow*>(W<QWidget>("sample_tlwn"));
   EXPECT_GE(test->x(), sample->x() + sample->width());
   EXPECT_EQ(test->y(), sample->y());
-  EXPECT_EQ(sample->width(), DefaultToolWindowLayout[0].Width);
+  // The designed width, or wider where its controls need more (its toolbar shows all its items).
+  const int frame = sample->width() - sample->ClientAreaWidth();
+  EXPECT_EQ(sample->width(),
+            std::max(DefaultToolWindowLayout[0].Width, sample->Client()->layout()->minimumSize().width() + frame));
   EXPECT_EQ(test->height(), DefaultToolWindowLayout[1].Height);
   form->close();
   form.reset();

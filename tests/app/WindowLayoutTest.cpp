@@ -9,11 +9,14 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QComboBox>
 #include <QLayout>
 #include <QRadioButton>
 #include <QScreen>
 #include <QTableView>
 #include <QTabWidget>
+#include <QToolBar>
 
 #include <array>
 #include <cmath>
@@ -343,3 +346,86 @@ TEST(WindowLayoutHopper, AFlowFunctionAfterAWallFrictionDataSetShowsBothHopperPa
 }
 
 }  // namespace
+
+// The step grid's titles stand over the grid's shown columns, one each, in order, for every
+// test type: a test type that hides a column leaves no empty title box, and a title is as wide
+// as its column and starts where the column's cells start.
+TEST_F(WindowLayoutTest, StepGridTitlesStandOverTheirColumns) {
+  e2e::Session session(Options());
+  int checked = 0;
+  const int code = e2e::RunScenario(
+      session, *e2e::ScenarioRegistry::Instance().Find("page-layouts"), [&](const std::string& step, e2e::WindowDriver& w) {
+        if (!step.ends_with("-template")) return;
+        QApplication::processEvents();
+        auto* grid = w.Window().Widgets().As<QTableView>("LoadsGrid");
+        ASSERT_NE(grid, nullptr);
+        std::vector<std::pair<int, int>> columns, titles;  // left edge and width in the window
+        for (int c = 0; c < grid->model()->columnCount(); ++c)
+          if (!grid->isColumnHidden(c))
+            columns.emplace_back(grid->viewport()->mapTo(&w.Window(), QPoint(grid->columnViewportPosition(c), 0)).x(),
+                                 grid->columnWidth(c));
+        for (int i = 0; i < 4; ++i) {
+          auto* title = w.Window().Widgets().As<QLabel>("hdr_LoadsGrid_Section" + std::to_string(i));
+          if (!title->isVisible() || title->width() == 0) continue;
+          EXPECT_FALSE(title->text().isEmpty()) << step << ": an empty title box over column " << i;
+          titles.emplace_back(title->mapTo(&w.Window(), QPoint(0, 0)).x(), title->width());
+        }
+        EXPECT_EQ(titles, columns) << step;
+        EXPECT_GE(columns.size(), 3u) << step;
+        // The test method's controls for this test type read whole as well.
+        QWidget* pane = w.Window().Widgets().Widget("test_tlwn");
+        for (QAbstractButton* button : Shown<QAbstractButton>(pane))
+          if (qobject_cast<QRadioButton*>(button) || qobject_cast<QCheckBox*>(button))
+            EXPECT_GE(button->width(), button->sizeHint().width()) << step << ": " << button->text().toStdString();
+        for (QLabel* label : Shown<QLabel>(pane))
+          if (!label->wordWrap()) EXPECT_GE(label->width(), label->sizeHint().width()) << step << ": " << label->text().toStdString();
+        for (QLineEdit* edit : Shown<QLineEdit>(pane))
+          if (!edit->text().isEmpty() && !qobject_cast<QComboBox*>(edit->parentWidget()))
+            EXPECT_GE(edit->contentsRect().width() - 2 * 2, edit->fontMetrics().horizontalAdvance(edit->text()))
+                << step << ": " << edit->objectName().toStdString() << " \"" << edit->text().toStdString() << "\"";
+        // The shown columns follow one another: a hidden column leaves no gap.
+        for (std::size_t k = 1; k < columns.size(); ++k)
+          EXPECT_EQ(columns[k].first, columns[k - 1].first + columns[k - 1].second) << step << " column " << k;
+        ++checked;
+      });
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(checked, 2);
+}
+
+// Crowded pages keep their controls in sight at the default window size: the sample toolbar
+// shows "Delete Sample" beside "New Sample" and "Save Sample", and three graphs ticked on the
+// Custom page all lie within the page.
+TEST_F(WindowLayoutTest, CrowdedPagesKeepTheirControlsInSight) {
+  e2e::Session session(Options());
+  const int code = e2e::RunScenario(
+      session, *e2e::ScenarioRegistry::Instance().Find("page-layouts"), [&](const std::string& step, e2e::WindowDriver& w) {
+        QApplication::processEvents();
+        const MainFormWidgets& widgets = w.Window().Widgets();
+        if (step == "wall-friction-template") {
+          auto* bar = widgets.As<QToolBar>("sample_tlbr");
+          ASSERT_NE(bar, nullptr);
+          for (const char* item : {"newsamp_bitem", "savesamp_bitem", "delsamp_bitem"}) {
+            QWidget* button = bar->widgetForAction(widgets.Action(item));
+            ASSERT_NE(button, nullptr) << item;
+            EXPECT_TRUE(button->isVisible()) << item << " is behind the toolbar's extension";
+            EXPECT_TRUE(bar->rect().contains(RectIn(bar, button))) << item;
+          }
+        }
+        if (step == "custom-page-three-graphs") {
+          QWidget* page = widgets.Widget("tbsht_Custom");
+          int graphs = 0;
+          for (const char* name : {"R1Graph_tlwn", "S1Graph_tlwn", "FL1Graph_tlwn"}) {
+            auto* window = widgets.As<TDkToolWindow>(name);
+            ASSERT_NE(window, nullptr) << name;
+            ASSERT_TRUE(window->isVisible()) << name;
+            EXPECT_TRUE(page->rect().contains(RectIn(page, window)))
+                << name << " at " << RectIn(page, window).x() << "," << RectIn(page, window).y() << " size "
+                << window->width() << "x" << window->height() << " on a page of " << page->width() << "x"
+                << page->height();
+            ++graphs;
+          }
+          EXPECT_EQ(graphs, 3);
+        }
+      });
+  EXPECT_EQ(code, 0);
+}

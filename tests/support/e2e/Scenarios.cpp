@@ -25,6 +25,7 @@ ScenarioRegistry::ScenarioRegistry() {
   Add(LiveTestScenario());
   Add(ReportScenario());
   Add(WindowManagerScenario());
+  Add(PageLayoutScenario());
 }
 
 void ScenarioRegistry::Add(Scenario scenario) {

@@ -89,5 +89,8 @@ Scenario ReportScenario();
 // floated, the window minimised and restored (it stays restored, the tool window comes back),
 // the tool window docked again. Waits for the window manager in real time.
 Scenario WindowManagerScenario();
+// The layout of crowded pages: the Tests page's step grid for a wall-friction and then a
+// bulk-density standard template; the Custom page with three graphs ticked on its popup.
+Scenario PageLayoutScenario();
 
 }  // namespace e2e
