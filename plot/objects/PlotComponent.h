@@ -194,6 +194,22 @@ public:
   int DataFileFormat() const { return dataFileFormat_; }  // xpdffText, xpdffCompactInterval
   // Refused while logging, even when the value is the same.
   void SetDataFileFormat(int value);
+  // ---- configuration and annotation files (PlotConfigFile) ----
+  // Writes every object's properties by kind, then the plot's own ("File Type = Plot Config").
+  // Failures: "Error Saving Properties - " + message. Fires OnAfterSaveProperties.
+  void SavePlotConfig(const std::string& fileName);
+  // Rebuilds the plot from a configuration file. The whole file is read and every value
+  // converted (on a scratch plot of the same class) before anything is deleted, so a bad
+  // file leaves the plot as it was. Failures: "Error Loading Properties - " + message.
+  void LoadPlotConfig(const std::string& fileName);
+  void SavePropertiesToFile(const std::string& fileName) override { SavePlotConfig(fileName); }
+  void LoadPropertiesFromFile(const std::string& fileName) override { LoadPlotConfig(fileName); }
+  // "AnnotationCount = n", then a section "Annotation<i>" per annotation; the load converts
+  // the whole file before the annotations are replaced.
+  void SaveAnnotationsToFile(const std::string& fileName);
+  void LoadAnnotationsFromFile(const std::string& fileName);
+  // The configuration file last saved or loaded.
+  const std::string& PropertiesFileName() const { return propertiesFileName_; }
   // Ends logging; ClearAllData calls it first.
   virtual void StopLogging() { loggingActive_ = false; }
 
@@ -450,6 +466,7 @@ private:
   bool axisRelayGuard_ = false;
   bool loggingActive_ = false;
   std::string logFileName_;
+  std::string propertiesFileName_;
   int dataFileColumnSeparator_ = 0;
   int dataFileFormat_ = 0;
   void MirrorAxis(TxPlotAxis* axis, const std::function<void(TxPlotAxis*)>& call);
