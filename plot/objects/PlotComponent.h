@@ -210,6 +210,8 @@ public:
   void LoadAnnotationsFromFile(const std::string& fileName);
   // The configuration file last saved or loaded.
   const std::string& PropertiesFileName() const { return propertiesFileName_; }
+  // Comma with xpdfcsComma, else tab: the field separator of data files and logs.
+  char DataFileSeparatorChar() const { return dataFileColumnSeparator_ == 1 ? ',' : '\t'; }
   // Ends logging; ClearAllData calls it first.
   virtual void StopLogging() { loggingActive_ = false; }
 
