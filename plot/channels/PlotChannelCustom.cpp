@@ -231,6 +231,7 @@ int TxPlotChannelCustom::AddPoint(bool null, bool empty, double x, double y) {
     ++logBuffered_;
     if (logBufferSize_ < 2 || logBuffered_ >= logBufferSize_) FlushLog();
   }
+  if (Owner() && Owner()->LoggingActive()) Owner()->LogPointAdded();
   // A point that is not a pair of finite numbers is kept (it breaks the trace) but has no
   // part in the running values or the tracking.
   if (!std::isfinite(x) || !std::isfinite(y)) {

@@ -212,8 +212,25 @@ public:
   const std::string& PropertiesFileName() const { return propertiesFileName_; }
   // Comma with xpdfcsComma, else tab: the field separator of data files and logs.
   char DataFileSeparatorChar() const { return dataFileColumnSeparator_ == 1 ? ',' : '\t'; }
-  // Ends logging; ClearAllData calls it first.
-  virtual void StopLogging() { loggingActive_ = false; }
+  // ---- data file and log (PlotDataFile) ----
+  // Every channel's points: the text "pairs" layout (header of titles, X and Y per channel,
+  // "Null"/"Empty" marks) or the "Compact Interval" bytes by DataFileFormat; numbers with "."
+  // as decimal mark. Failures: "Error Saving Data - " + message. Fires OnAfterSaveData.
+  void SaveDataToFile(const std::string& fileName);
+  // Adds the file's points to the channels (format, separator, layout and decimal mark found
+  // from the file). The whole file is converted first: a bad field raises "Error Loading
+  // Data - Line n: ..." ("Invalid Data" for bad compact bytes) and adds nothing.
+  void LoadDataFromFile(const std::string& fileName);
+  // The log: a header, then one row whenever every channel holds a new point, written every
+  // LogBufferSize rows (at once below 2) and at StopLogging. Append mode keeps the file (and
+  // creates a missing one). "Log File Name not Defined", "Logging Already Active".
+  void StartLogging(bool append);
+  // "Logging not Active" when not logging; writes the buffered rows. ClearAllData calls it.
+  virtual void StopLogging();
+  // Called by a channel that added a point while the plot logs.
+  void LogPointAdded();
+  int LogBufferedCount() const { return logBuffered_; }
+  const std::string& DataFileName() const { return dataFileName_; }
 
   bool UserCanEditObjects() const { return master_->UserCanEdit(); }
   void SetUserCanEditObjects(bool value) { master_->SetUserCanEdit(value); }
@@ -469,6 +486,10 @@ private:
   bool loggingActive_ = false;
   std::string logFileName_;
   std::string propertiesFileName_;
+  std::string dataFileName_;
+  int logBuffered_ = 0, logRows_ = 0;
+  std::vector<int> logBase_;  // each channel's point count when logging started
+  void FlushLog();
   int dataFileColumnSeparator_ = 0;
   int dataFileFormat_ = 0;
   void MirrorAxis(TxPlotAxis* axis, const std::function<void(TxPlotAxis*)>& call);
