@@ -123,11 +123,15 @@ void Rebuild(TxPlotComponent& plot, const TxPlotConfigHead& head, TStringList li
   ReadProperties(plot, "", lines);
 }
 
-std::unique_ptr<TxPlotComponent> ScratchPlot(const TxPlotComponent& plot) {
+std::unique_ptr<TxPlotComponent> ScratchPlot(TxPlotComponent& plot) {
   std::unique_ptr<TxPlotComponent> scratch;
   if (plot.ClassInfo().CanCreate())
     scratch.reset(dynamic_cast<TxPlotComponent*>(plot.ClassInfo().Create(nullptr)));
-  if (!scratch) scratch = std::make_unique<TxPlotComponent>();
+  if (!scratch) {
+    // A class without a factory: a plain plot making the same channels.
+    scratch = std::make_unique<TxPlotComponent>();
+    scratch->MasterManager().SetChannelClass(plot.MasterManager().ChannelClass());
+  }
   // The same toolbars as the plot: their sections go only where a toolbar exists.
   while (scratch->ToolBarCount() > plot.ToolBarCount()) scratch->DeleteToolBar(scratch->ToolBarCount() - 1);
   while (scratch->ToolBarCount() < plot.ToolBarCount()) scratch->AddToolBar();
