@@ -3,6 +3,7 @@
 // first two rows carry X; 1.0E38 stands for a missing point, 2.0E38 ends the rows).
 #include <strings.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -303,6 +304,10 @@ void TxPlotComponent::LogPointAdded() {
 }
 
 void TxPlotComponent::FlushLog() {
+  // Rows a channel no longer holds (cleared on its own while the plot logged) are not written.
+  for (int c = 0; c < ChannelCount() && c < static_cast<int>(logBase_.size()); ++c)
+    logBuffered_ = std::max(0, std::min(logBuffered_, Channel(c)->Count() - logBase_[static_cast<std::size_t>(c)] - logRows_));
+  if (logBase_.size() != static_cast<std::size_t>(ChannelCount())) logBuffered_ = 0;
   std::string out;
   const char sep = DataFileSeparatorChar();
   for (int r = logRows_; r < logRows_ + logBuffered_; ++r) {

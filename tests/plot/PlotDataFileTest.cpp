@@ -220,6 +220,15 @@ TEST_F(PlotDataFile, LoggingStates) {
   EXPECT_FALSE(plot.LoggingActive());
   EXPECT_EQ(plot.Channel(0)->Count(), 0);
   EXPECT_EQ(ReadBytes(Path("s.log")), "(X)\tChannel 1(Y)\r\n1\t1\r\n2\t2\r\n");
+
+  // A channel cleared on its own while the plot logs: its lost rows are not written.
+  plot.StartLogging(false);
+  plot.Channel(0)->AddXY(5, 5);
+  plot.Channel(0)->AddXY(6, 6);
+  plot.Channel(0)->Clear();
+  EXPECT_NO_THROW(plot.StopLogging());
+  EXPECT_EQ(ReadBytes(Path("s.log")), "(X)\tChannel 1(Y)\r\n");
+  EXPECT_FALSE(plot.LoggingActive());
 }
 
 }  // namespace
