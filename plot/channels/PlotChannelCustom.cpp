@@ -64,7 +64,15 @@ TxPlotChannelCustom::TxPlotChannelCustom(TxPlotComponent* owner, TxPlotNotify on
   markersFont_.OnChange = [this] { DoChange(); };
 }
 
-TxPlotChannelCustom::~TxPlotChannelCustom() = default;
+TxPlotChannelCustom::~TxPlotChannelCustom() {
+  // A channel that goes while logging leaves no point behind in its buffer.
+  if (loggingActive_) {
+    try {
+      StopLogging();
+    } catch (const Exception&) {
+    }
+  }
+}
 
 const TClassInfo& TxPlotChannelCustom::StaticClassInfo() {
   using C = TxPlotChannelCustom;
@@ -219,6 +227,11 @@ int TxPlotChannelCustom::AddXY(double x, double y) { return AddPoint(false, fals
 
 int TxPlotChannelCustom::AddPoint(bool null, bool empty, double x, double y) {
   const int index = data_->Add(null, empty, x, y);
+  if (loggingActive_) {
+    ++logBuffered_;
+    if (logBufferSize_ < 2 || logBuffered_ >= logBufferSize_) FlushLog();
+  }
+  if (Owner() && Owner()->LoggingActive()) Owner()->LogPointAdded();
   // A point that is not a pair of finite numbers is kept (it breaks the trace) but has no
   // part in the running values or the tracking.
   if (!std::isfinite(x) || !std::isfinite(y)) {
@@ -269,9 +282,10 @@ void TxPlotChannelCustom::ResetRunningValues() {
 }
 
 void TxPlotChannelCustom::Clear() {
+  // Clearing ends the log; what was buffered is written first.
+  if (loggingActive_) StopLogging();
   ResetRunningValues();
   SetVisibleRange(-1, -1);
-  loggingActive_ = false;
   data_->Clear();
   DoChange();
 }

@@ -109,6 +109,26 @@ public:
   int LogBufferSize() const { return logBufferSize_; }
   void SetLogBufferSize(int value) { logBufferSize_ = value; }
   bool LoggingActive() const { return loggingActive_; }
+  // ---- files and logging (PlotChannelFiles) ----
+  // "File Type = Plot Channel Config", then the published properties under "Channel" (Name
+  // left out). Failures: "Error Saving Properties - " / "Error Loading Properties - " + message.
+  void SaveProperties(const std::string& fileName);
+  void LoadProperties(const std::string& fileName);
+  // One line per point: X, separator, Y or "Null"; Empty points are left out. Numbers with
+  // "." as decimal mark; failures: "Error Saving Data - " + message.
+  void SaveData(const std::string& fileName);
+  // Stops logging, converts every line (tab or comma found from the first line, either
+  // decimal mark), then clears when asked and adds the points. A field that is no number
+  // raises "Error Loading Data - Line n: ..." and leaves the channel as it was.
+  void LoadData(const std::string& fileName, bool clearFirst);
+  // The separator of the data file last loaded (tab until one is).
+  char DataFileSeparator() const { return dataFileSeparator_; }
+  // Logging: each added point is buffered and written every LogBufferSize points (at once
+  // below 2), at StopLogging and when the channel goes. Append mode creates a missing file.
+  void StartLogging(bool append);
+  void StopLogging();
+  void FlushLog();
+  int LogBufferedCount() const { return logBuffered_; }
   TxPlotDataStyle DataStyle() const { return dataStyle_; }
   // A different style replaces the store: the points go, the settings and the ring size stay.
   void SetDataStyle(TxPlotDataStyle value);
@@ -325,6 +345,9 @@ private:
   TxPlotChannelDataPointMoveStyle moveStyle_ = xpcdpmsXandY;
   bool markersBrushUseChannelColor_ = true, markersPenUseChannelColor_ = true, traceVisible_ = true;
   int logBufferSize_ = 0;
+  int logBuffered_ = 0;
+  char dataFileSeparator_ = '\t';
+  char logSeparator_ = '\t';  // the plot's separator when logging started
   std::string logFileName_;
   TPropVariant tag_;
   int runningCount_ = 0;

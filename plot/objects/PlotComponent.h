@@ -194,8 +194,43 @@ public:
   int DataFileFormat() const { return dataFileFormat_; }  // xpdffText, xpdffCompactInterval
   // Refused while logging, even when the value is the same.
   void SetDataFileFormat(int value);
-  // Ends logging; ClearAllData calls it first.
-  virtual void StopLogging() { loggingActive_ = false; }
+  // ---- configuration and annotation files (PlotConfigFile) ----
+  // Writes every object's properties by kind, then the plot's own ("File Type = Plot Config").
+  // Failures: "Error Saving Properties - " + message. Fires OnAfterSaveProperties.
+  void SavePlotConfig(const std::string& fileName);
+  // Rebuilds the plot from a configuration file. The whole file is read and every value
+  // converted (on a scratch plot of the same class) before anything is deleted, so a bad
+  // file leaves the plot as it was. Failures: "Error Loading Properties - " + message.
+  void LoadPlotConfig(const std::string& fileName);
+  void SavePropertiesToFile(const std::string& fileName) override { SavePlotConfig(fileName); }
+  void LoadPropertiesFromFile(const std::string& fileName) override { LoadPlotConfig(fileName); }
+  // "AnnotationCount = n", then a section "Annotation<i>" per annotation; the load converts
+  // the whole file before the annotations are replaced.
+  void SaveAnnotationsToFile(const std::string& fileName);
+  void LoadAnnotationsFromFile(const std::string& fileName);
+  // The configuration file last saved or loaded.
+  const std::string& PropertiesFileName() const { return propertiesFileName_; }
+  // Comma with xpdfcsComma, else tab: the field separator of data files and logs.
+  char DataFileSeparatorChar() const { return dataFileColumnSeparator_ == 1 ? ',' : '\t'; }
+  // ---- data file and log (PlotDataFile) ----
+  // Every channel's points: the text "pairs" layout (header of titles, X and Y per channel,
+  // "Null"/"Empty" marks) or the "Compact Interval" bytes by DataFileFormat; numbers with "."
+  // as decimal mark. Failures: "Error Saving Data - " + message. Fires OnAfterSaveData.
+  void SaveDataToFile(const std::string& fileName);
+  // Adds the file's points to the channels (format, separator, layout and decimal mark found
+  // from the file). The whole file is converted first: a bad field raises "Error Loading
+  // Data - Line n: ..." ("Invalid Data" for bad compact bytes) and adds nothing.
+  void LoadDataFromFile(const std::string& fileName);
+  // The log: a header, then one row whenever every channel holds a new point, written every
+  // LogBufferSize rows (at once below 2) and at StopLogging. Append mode keeps the file (and
+  // creates a missing one). "Log File Name not Defined", "Logging Already Active".
+  void StartLogging(bool append);
+  // "Logging not Active" when not logging; writes the buffered rows. ClearAllData calls it.
+  virtual void StopLogging();
+  // Called by a channel that added a point while the plot logs.
+  void LogPointAdded();
+  int LogBufferedCount() const { return logBuffered_; }
+  const std::string& DataFileName() const { return dataFileName_; }
 
   bool UserCanEditObjects() const { return master_->UserCanEdit(); }
   void SetUserCanEditObjects(bool value) { master_->SetUserCanEdit(value); }
@@ -450,6 +485,11 @@ private:
   bool axisRelayGuard_ = false;
   bool loggingActive_ = false;
   std::string logFileName_;
+  std::string propertiesFileName_;
+  std::string dataFileName_;
+  int logBuffered_ = 0, logRows_ = 0;
+  std::vector<int> logBase_;  // each channel's point count when logging started
+  void FlushLog();
   int dataFileColumnSeparator_ = 0;
   int dataFileFormat_ = 0;
   void MirrorAxis(TxPlotAxis* axis, const std::function<void(TxPlotAxis*)>& call);

@@ -45,6 +45,7 @@ public:
   void ClearAllChannels();
   void ClearFocus();
   void SetChannelClass(TxPlotChannelFactory factory);
+  TxPlotChannelFactory ChannelClass() const { return channelClass_; }
 
   // Constructs an object with the master's callbacks, inserts it, returns Count - 1 of its kind.
   template <class T>

@@ -16,6 +16,7 @@
 #include "PlotComponent.h"
 #include "PlotDemo.h"
 #include "PlotDemoAxis.h"
+#include "PlotDemoConfig.h"
 #include "PlotDemoInteractive.h"
 #include "PlotDemoLed.h"
 #include "PlotDemoLive.h"
@@ -48,6 +49,7 @@ int main(int argc, char** argv) {
   if (argc >= 2 && std::strcmp(argv[1], "preview") == 0) return RunPreviewDemo(argc, argv);
   // The other modes only write files or text: they need no display.
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  if (argc >= 2 && std::strcmp(argv[1], "config") == 0) return RunConfigDemo(argc, argv);
   if (argc == 2 && std::strcmp(argv[1], "tree") == 0) {
     QApplication app(argc, argv);
     TxXYPlot plot;
@@ -86,7 +88,9 @@ int main(int argc, char** argv) {
                  "  renders the print preview window of a plot, and its settings dialog\n"
                  "       plotdemo live --sim OUT_DIR\n"
                  "  runs a simulated flow function test in virtual time, drawing its raw data into\n"
-                 "  OUT_DIR/frame-NNNN.png every simulated minute and the analysed loci and Mohr circles last\n";
+                 "  OUT_DIR/frame-NNNN.png every simulated minute and the analysed loci and Mohr circles last\n"
+                 "       plotdemo config --save|--load FILE.cfg [--data FILE.txt] [--png OUT.png]\n"
+                 "  saves a demo plot's configuration (and points), or loads them and compares\n";
     return 2;
   }
   // The demo control is a widget.

@@ -1,0 +1,337 @@
+// The plot's data file and log: delimited text (a pair of columns per channel, or a shared X
+// column in the log) or the "Compact Interval" bytes (4-byte little-endian singles; only the
+// first two rows carry X; 1.0E38 stands for a missing point, 2.0E38 ends the rows).
+#include <strings.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Exceptions.h"
+#include "FileUtils.h"
+#include "FloatFormat.h"
+#include "FormatSettings.h"
+#include "PlotChannelCustom.h"
+#include "PlotComponent.h"
+#include "StrConvert.h"
+#include "Streams.h"
+
+namespace {
+
+constexpr float kMissing = 1.0E38f;
+constexpr float kEndMarker = 2.0E38f;
+
+std::string Trim(const std::string& s) {
+  std::size_t b = 0, e = s.size();
+  while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
+  while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
+  return s.substr(b, e - b);
+}
+
+bool SameText(const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) == 0; }
+
+TFormatSettings PointSettings() {
+  TFormatSettings s = DefaultFormatSettings();
+  s.DecimalSeparator = '.';
+  return s;
+}
+
+std::string NumberText(double value) { return FloatToStr(value, PointSettings()); }
+
+// Either decimal mark: the first comma counts as the point.
+double NumberOf(std::string text) {
+  text = Trim(text);
+  if (const std::size_t comma = text.find(','); comma != std::string::npos) text[comma] = '.';
+  return StrToFloat(text, PointSettings());
+}
+
+void PutSingle(std::string& out, double value) {
+  const float f = static_cast<float>(value);
+  std::uint32_t bits;
+  std::memcpy(&bits, &f, 4);
+  for (int i = 0; i < 4; ++i) out += static_cast<char>((bits >> (8 * i)) & 0xFF);
+}
+
+// Fields cut at every separator; a separator at the very end gives no empty last field.
+std::vector<std::string> SplitFields(const std::string& line, char separator) {
+  std::vector<std::string> fields;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t at = line.find(separator, start);
+    if (at == std::string::npos) {
+      if (start < line.size() || fields.empty()) fields.push_back(line.substr(start));
+      break;
+    }
+    fields.push_back(line.substr(start, at - start));
+    start = at + 1;
+  }
+  return fields;
+}
+
+// A point read from a file, added only once the whole file has converted.
+struct PendingPoint {
+  int channel;
+  bool null, empty;
+  double x, y;
+};
+
+// The Y text of a field: "Null", "Empty" (any case) or a number.
+PendingPoint PointOf(int channel, double x, const std::string& yText) {
+  const std::string y = Trim(yText);
+  if (SameText(y, "NULL")) return {channel, true, false, x, 0};
+  if (SameText(y, "EMPTY")) return {channel, false, true, x, 0};
+  return {channel, false, false, x, NumberOf(y)};
+}
+
+class CompactReader {
+public:
+  explicit CompactReader(const std::string& bytes) : bytes_(bytes) {}
+  bool AtEnd() const { return pos_ >= bytes_.size(); }
+  // Bytes up to and including LF; CR and LF are not kept.
+  std::string Line() {
+    std::string line;
+    while (pos_ < bytes_.size()) {
+      const char c = bytes_[pos_++];
+      if (c == '\n') break;
+      if (c != '\r') line += c;
+    }
+    return line;
+  }
+  double Single() {
+    if (bytes_.size() - pos_ < 4) throw Exception("Invalid Data");
+    std::uint32_t bits = 0;
+    for (int i = 0; i < 4; ++i) bits |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes_[pos_ + i])) << (8 * i);
+    pos_ += 4;
+    float f;
+    std::memcpy(&f, &bits, 4);
+    return f;
+  }
+
+private:
+  const std::string& bytes_;
+  std::size_t pos_ = 0;
+};
+
+std::vector<PendingPoint> ReadCompact(const std::string& bytes, int channelCount) {
+  CompactReader reader(bytes);
+  reader.Line();
+  const int n = StrToInt(Trim(reader.Line()));
+  if (n <= 0) throw Exception("Invalid Data");
+  std::vector<PendingPoint> points;
+  for (int row = 0; !reader.AtEnd(); ++row) {
+    for (int j = 0; j < n; ++j) {
+      const double x = row <= 1 ? reader.Single() : 0;
+      if (x > 1.5E38) return points;
+      const double y = reader.Single();
+      if (y > 1.5E38) return points;
+      if (x < 9E37 && y < 9E37 && j < channelCount) points.push_back({j, false, false, x, y});
+    }
+  }
+  return points;
+}
+
+std::vector<PendingPoint> ReadText(const std::vector<std::string>& lines, int channelCount) {
+  const char separator = lines[0].find('\t') != std::string::npos ? '\t' : ',';
+  std::string head = lines[0].substr(0, 3);
+  for (char& c : head) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+  const bool sharedX = head == "(X)";
+  std::vector<PendingPoint> points;
+  for (std::size_t li = 1; li < lines.size(); ++li) {
+    try {
+      const std::vector<std::string> fields = SplitFields(lines[li], separator);
+      if (sharedX) {
+        if (Trim(fields[0]).empty() || fields.size() < 2) continue;
+        const double x = NumberOf(fields[0]);
+        for (std::size_t i = 0; i + 1 < fields.size() && static_cast<int>(i) < channelCount; ++i)
+          if (!Trim(fields[i + 1]).empty()) points.push_back(PointOf(static_cast<int>(i), x, fields[i + 1]));
+      } else {
+        const std::size_t pairs = fields.size() / 2;
+        for (std::size_t i = 0; i < pairs && static_cast<int>(i) < channelCount; ++i) {
+          if (Trim(fields[2 * i]).empty() || Trim(fields[2 * i + 1]).empty()) continue;
+          points.push_back(PointOf(static_cast<int>(i), NumberOf(fields[2 * i]), fields[2 * i + 1]));
+        }
+      }
+    } catch (Exception& e) {
+      e.SetMessage("Line " + std::to_string(li + 1) + ": " + e.Message());
+      throw;
+    }
+  }
+  return points;
+}
+
+// Lines ended by CR LF, LF or CR; the text ends at the first zero byte.
+std::vector<std::string> TextLines(const std::string& bytes) {
+  const std::string text = bytes.substr(0, bytes.find('\0'));
+  std::vector<std::string> lines;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    std::size_t end = text.find_first_of("\r\n", pos);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(pos, end - pos));
+    pos = end;
+    if (pos < text.size() && text[pos] == '\r') ++pos;
+    if (pos < text.size() && text[pos] == '\n') ++pos;
+  }
+  return lines;
+}
+
+std::string ReadWholeFile(const std::string& fileName) {
+  TFileStream file(fileName, fmOpenRead | fmShareDenyWrite);
+  std::string bytes(static_cast<std::size_t>(file.Size()), '\0');
+  if (!bytes.empty()) file.ReadBuffer(bytes.data(), static_cast<std::int64_t>(bytes.size()));
+  return bytes;
+}
+
+}  // namespace
+
+void TxPlotComponent::SaveDataToFile(const std::string& fileName) {
+  try {
+    int rows = 0;
+    for (int c = 0; c < ChannelCount(); ++c) rows = std::max(rows, Channel(c)->Count());
+    std::string out;
+    if (DataFileFormat() == 1) {
+      out = "Compact Interval\r\n" + std::to_string(ChannelCount()) + "\r\n";
+      for (int i = 0; i < rows; ++i) {
+        for (int c = 0; c < ChannelCount(); ++c) {
+          const TxPlotChannelCustom& ch = *Channel(c);
+          const bool has = i < ch.Count();
+          if (i <= 1) PutSingle(out, has ? ch.XValue(i) : kMissing);
+          PutSingle(out, has ? ch.YValue(i) : kMissing);
+        }
+      }
+      PutSingle(out, kEndMarker);
+    } else {
+      const char sep = DataFileSeparatorChar();
+      const auto field = [&](std::string& line, int index, const std::string& text) {
+        if (index > 0) line += sep;
+        line += text;
+      };
+      std::string line;
+      for (int c = 0; c < ChannelCount(); ++c) {
+        field(line, 2 * c, Channel(c)->TitleText() + "(X)");
+        field(line, 2 * c + 1, Channel(c)->TitleText() + "(Y)");
+      }
+      out = line + "\r\n";
+      for (int i = 0; i < rows; ++i) {
+        line.clear();
+        for (int c = 0; c < ChannelCount(); ++c) {
+          const TxPlotChannelCustom& ch = *Channel(c);
+          const bool has = i < ch.Count();
+          field(line, 2 * c, has ? NumberText(ch.XValue(i)) : "");
+          field(line, 2 * c + 1,
+                !has ? "" : ch.IsNull(i) ? "Null" : ch.IsEmpty(i) ? "Empty" : NumberText(ch.YValue(i)));
+        }
+        out += line + "\r\n";
+      }
+    }
+    WriteFileAtomic(fileName, out);
+  } catch (Exception& e) {
+    e.SetMessage("Error Saving Data - " + e.Message());
+    throw;
+  }
+  dataFileName_ = fileName;
+  if (OnAfterSaveData) OnAfterSaveData(this);
+}
+
+void TxPlotComponent::LoadDataFromFile(const std::string& fileName) {
+  BeginUpdate();
+  struct Ender {
+    TxPlotComponent* plot;
+    ~Ender() { plot->EndUpdate(); }
+  } ender{this};
+  try {
+    const std::string bytes = ReadWholeFile(fileName);
+    const std::vector<std::string> lines = TextLines(bytes);
+    if (lines.empty()) return;
+    const std::vector<PendingPoint> points = SameText(lines[0], "Compact Interval")
+                                                 ? ReadCompact(bytes, ChannelCount())
+                                                 : ReadText(lines, ChannelCount());
+    for (const PendingPoint& p : points) Channel(p.channel)->AddPoint(p.null, p.empty, p.x, p.y);
+  } catch (Exception& e) {
+    e.SetMessage("Error Loading Data - " + e.Message());
+    throw;
+  }
+  dataFileName_ = fileName;
+  if (OnAfterLoadData) OnAfterLoadData(this);
+}
+
+void TxPlotComponent::StartLogging(bool append) {
+  if (Trim(logFileName_).empty()) throw Exception("Log File Name not Defined");
+  if (loggingActive_) throw Exception("Logging Already Active");
+  if (append) {
+    try {
+      TFileStream probe(logFileName_, fmOpenReadWrite);
+    } catch (const EFOpenError&) {
+      TFileStream created(logFileName_, fmCreate);
+    }
+  } else {
+    std::string header;
+    if (DataFileFormat() == 1) {
+      header = "Compact Interval\r\n" + std::to_string(ChannelCount()) + "\r\n";
+    } else {
+      header = "(X)";
+      for (int c = 0; c < ChannelCount(); ++c) header += DataFileSeparatorChar() + Channel(c)->TitleText() + "(Y)";
+      header += "\r\n";
+    }
+    TFileStream created(logFileName_, fmCreate);
+    created.SetSize(0);
+    created.WriteBuffer(header.data(), static_cast<std::int64_t>(header.size()));
+  }
+  logBase_.clear();
+  for (int c = 0; c < ChannelCount(); ++c) logBase_.push_back(Channel(c)->Count());
+  logRows_ = 0;
+  logBuffered_ = 0;
+  loggingActive_ = true;
+}
+
+void TxPlotComponent::StopLogging() {
+  if (!loggingActive_) throw Exception("Logging not Active");
+  loggingActive_ = false;
+  if (logBuffered_ > 0) FlushLog();
+}
+
+void TxPlotComponent::LogPointAdded() {
+  if (!loggingActive_ || ChannelCount() == 0 || static_cast<int>(logBase_.size()) != ChannelCount()) return;
+  int complete = Channel(0)->Count() - logBase_[0];
+  for (int c = 1; c < ChannelCount(); ++c) complete = std::min(complete, Channel(c)->Count() - logBase_[c]);
+  if (complete <= logRows_ + logBuffered_) return;
+  logBuffered_ = complete - logRows_;
+  if (LogBufferSize < 2 || logBuffered_ >= LogBufferSize) FlushLog();
+}
+
+void TxPlotComponent::FlushLog() {
+  // Rows a channel no longer holds (cleared on its own while the plot logged) are not written.
+  for (int c = 0; c < ChannelCount() && c < static_cast<int>(logBase_.size()); ++c)
+    logBuffered_ = std::max(0, std::min(logBuffered_, Channel(c)->Count() - logBase_[static_cast<std::size_t>(c)] - logRows_));
+  if (logBase_.size() != static_cast<std::size_t>(ChannelCount())) logBuffered_ = 0;
+  std::string out;
+  const char sep = DataFileSeparatorChar();
+  for (int r = logRows_; r < logRows_ + logBuffered_; ++r) {
+    if (DataFileFormat() == 1) {
+      for (int c = 0; c < ChannelCount(); ++c) {
+        const TxPlotChannelCustom& ch = *Channel(c);
+        const int p = logBase_[static_cast<std::size_t>(c)] + r;
+        if (p < 2) PutSingle(out, ch.XValue(p));
+        PutSingle(out, ch.YValue(p));
+      }
+    } else {
+      out += NumberText(Channel(0)->XValue(logBase_[0] + r));
+      for (int c = 0; c < ChannelCount(); ++c) {
+        const TxPlotChannelCustom& ch = *Channel(c);
+        const int p = logBase_[static_cast<std::size_t>(c)] + r;
+        out += sep;
+        out += ch.IsNull(p) ? "Null" : ch.IsEmpty(p) ? "Empty" : NumberText(ch.YValue(p));
+      }
+      out += "\r\n";
+    }
+  }
+  TFileStream log(logFileName_, fmOpenReadWrite);
+  log.Seek(0, soEnd);
+  log.WriteBuffer(out.data(), static_cast<std::int64_t>(out.size()));
+  logRows_ += logBuffered_;
+  logBuffered_ = 0;
+}

@@ -1,0 +1,337 @@
+// The plot configuration file: counts and sections in kind order, a round trip that gives the
+// same objects, names and properties, both decimal marks, and bad files that leave the plot
+// exactly as it was, painting normally. Also the annotations file.
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Clock.h"
+#include "Exceptions.h"
+#include "PlotComponent.h"
+#include "PropertyText.h"
+#include "StringList.h"
+#include "UiTestEnvironment.h"
+
+namespace {
+
+std::string ReadBytes(const std::string& fileName) {
+  std::ifstream in(fileName, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void WriteBytes(const std::string& fileName, const std::string& bytes) {
+  std::ofstream out(fileName, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+std::vector<std::string> Lines(const std::string& bytes) {
+  TStringList list;
+  list.SetText(bytes);
+  std::vector<std::string> out;
+  for (int i = 0; i < list.Count(); ++i) out.push_back(list[i]);
+  return out;
+}
+
+std::vector<std::string> PublishedValues(const TPersistent& object) {
+  TStringList lines;
+  WriteProperties(object, "", lines);
+  std::vector<std::string> values;
+  for (int i = 0; i < lines.Count(); ++i) values.push_back(lines[i]);
+  return values;
+}
+
+std::string Replace(std::string text, const std::string& from, const std::string& to) {
+  const std::size_t at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  if (at != std::string::npos) text.replace(at, from.size(), to);
+  return text;
+}
+
+// Every object of every kind, as kind, index, name and published values.
+std::vector<std::string> Snapshot(const TxPlotComponent& plot) {
+  std::vector<std::string> out;
+  const auto add = [&](const char* kind, int count, auto get) {
+    for (int i = 0; i < count; ++i) {
+      out.push_back(std::string(kind) + std::to_string(i));
+      for (const std::string& v : PublishedValues(*get(i))) out.push_back(v);
+    }
+  };
+  add("Channel", plot.ChannelCount(), [&](int i) { return plot.Channel(i); });
+  add("XAxis", plot.XAxisCount(), [&](int i) { return plot.XAxis(i); });
+  add("YAxis", plot.YAxisCount(), [&](int i) { return plot.YAxis(i); });
+  add("ToolBar", plot.ToolBarCount(), [&](int i) { return plot.ToolBar(i); });
+  add("Legend", plot.LegendCount(), [&](int i) { return plot.Legend(i); });
+  add("Table", plot.TableCount(), [&](int i) { return plot.Table(i); });
+  add("Label", plot.LabelCount(), [&](int i) { return plot.Label(i); });
+  add("DataView", plot.DataViewCount(), [&](int i) { return plot.DataView(i); });
+  add("DataCursor", plot.DataCursorCount(), [&](int i) { return plot.DataCursor(i); });
+  add("Limit", plot.LimitCount(), [&](int i) { return plot.Limit(i); });
+  add("Annotation", plot.AnnotationCount(), [&](int i) { return plot.Annotation(i); });
+  return out;
+}
+
+class PlotConfigFile : public testing::Test {
+protected:
+  VirtualClock clock;
+  ScopedDefaultClock useClock{clock};
+  QTemporaryDir dir;
+  std::string Path(const std::string& name) const { return dir.filePath(QString::fromStdString(name)).toStdString(); }
+
+  // Three channels (the third on a second Y axis, its title broken over two lines), two Y
+  // axes, a limit at 2.5 and an annotation.
+  static void Configure(TxXYPlot& plot) {
+    plot.AddChannel();
+    plot.AddChannel();
+    plot.YAxis(plot.AddYAxis())->SetName("Stress axis");
+    plot.Channel(0)->SetTitleText("Shear stress");
+    plot.Channel(1)->SetColor(0x00FF00);
+    plot.Channel(1)->SetTraceLineWidth(3);
+    plot.Channel(2)->SetTitleText("Normal\r\nstress");
+    plot.Channel(2)->SetYAxisName("Stress axis");
+    TxPlotLimit* limit = plot.Limit(plot.AddLimit());
+    limit->SetLine1Position(2.5);
+    plot.DataViewZHorz = 2;
+    plot.HintsPause = 750;
+    plot.SetTitleText("Flow function");
+    plot.AddAnnotation();
+  }
+};
+
+TEST_F(PlotConfigFile, DefaultPlotWritesCountsThenSectionsInKindOrder) {
+  TxXYPlot plot;
+  plot.SavePlotConfig(Path("default.cfg"));
+  const std::string bytes = ReadBytes(Path("default.cfg"));
+  ASSERT_GE(bytes.size(), 2u);
+  EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n");
+  const std::vector<std::string> lines = Lines(bytes);
+  const std::vector<std::string> head = {
+      "File Type = Plot Config", "ChannelCount = 1", "XAxisCount = 1",   "YAxisCount = 1",
+      "ToolBarCount = 1",        "LegendCount = 1",  "TableCount = 0",   "LabelCount = 1",
+      "DataViewCount = 1",       "DataCursorCount = 1", "LimitCount = 0", "DataViewZHorz = 1",
+      "DataViewZVert = 1"};
+  ASSERT_GT(lines.size(), head.size());
+  EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + head.size()), head);
+
+  // Sections in kind order, each once, then the plot's own lines (no section prefix).
+  std::vector<std::string> sections;
+  std::size_t i = head.size();
+  for (; i < lines.size(); ++i) {
+    const std::string name = lines[i].substr(0, lines[i].find(" = "));
+    const std::size_t dot = name.find('.');
+    const std::string prefix = dot == std::string::npos ? "" : name.substr(0, dot);
+    if (prefix.empty() || !isdigit(static_cast<unsigned char>(prefix.back()))) break;
+    if (sections.empty() || sections.back() != prefix) sections.push_back(prefix);
+  }
+  EXPECT_EQ(sections, (std::vector<std::string>{"Channel0", "XAxis0", "YAxis0", "ToolBar0", "Legend0", "Label0",
+                                                "DataView0", "DataCursor0"}));
+  EXPECT_EQ(bytes.find("Channel0.Name = "), bytes.find("Channel0."));  // Name is an object's first line
+  std::vector<std::string> own;
+  for (; i < lines.size(); ++i) own.push_back(lines[i].substr(0, lines[i].find(" = ")));
+  for (const char* left : {"Name", "Left", "Top", "Width", "Height", "Visible", "Enabled", "Tag", "HelpKeyword"})
+    EXPECT_EQ(std::count(own.begin(), own.end(), left), 0) << left;
+  EXPECT_EQ(std::count(own.begin(), own.end(), "HintsPause"), 1);
+
+  plot.SetOptionSaveAllProperties(true);
+  plot.SavePlotConfig(Path("all.cfg"));
+  const std::string all = ReadBytes(Path("all.cfg"));
+  EXPECT_NE(all.find("\r\nWidth = "), std::string::npos);
+  EXPECT_EQ(all.find("\r\nName = "), std::string::npos);
+}
+
+TEST_F(PlotConfigFile, RoundTripRebuildsEveryObjectNameAndProperty) {
+  TxXYPlot source;
+  Configure(source);
+  int saved = 0;
+  source.OnAfterSaveProperties = [&](TxPlotComponent* sender) { saved += sender == &source; };
+  source.SavePlotConfig(Path("three.cfg"));
+  EXPECT_EQ(saved, 1);
+  EXPECT_EQ(source.PropertiesFileName(), Path("three.cfg"));
+  const std::string bytes = ReadBytes(Path("three.cfg"));
+  EXPECT_NE(bytes.find("Channel2.TitleText = Normal#13#10stress\r\n"), std::string::npos);
+  EXPECT_NE(bytes.find("Limit0.Line1Position = 2.5\r\n"), std::string::npos);
+
+  TxXYPlot target;
+  target.AddAnnotation();
+  target.AddAnnotation();
+  target.Channel(0)->AddXY(1, 2);
+  std::vector<std::string> events;
+  target.OnBeforeLoadProperties = [&](TxPlotComponent*) { events.push_back("before " + std::to_string(target.ChannelCount())); };
+  target.OnAfterLoadProperties = [&](TxPlotComponent*) { events.push_back("after " + std::to_string(target.ChannelCount())); };
+  target.LoadPlotConfig(Path("three.cfg"));
+  EXPECT_EQ(events, (std::vector<std::string>{"before 1", "after 3"}));
+
+  EXPECT_EQ(target.AnnotationCount(), 0);
+  source.DeleteAllAnnotations();
+  EXPECT_EQ(Snapshot(target), Snapshot(source));
+  EXPECT_EQ(PublishedValues(target), PublishedValues(source));
+  EXPECT_EQ(target.Channel(2)->TitleText(), "Normal\r\nstress");
+  EXPECT_EQ(target.Channel(0)->Count(), 0);
+  EXPECT_EQ(target.PropertiesFileName(), Path("three.cfg"));
+  EXPECT_FALSE(target.Updating());
+  EXPECT_FALSE(target.LayoutSuspended());
+}
+
+// Hand-made or foreign variants of a saved file that still load.
+TEST_F(PlotConfigFile, ForeignVariantsLoad) {
+  TxXYPlot source;
+  Configure(source);
+  source.SavePlotConfig(Path("base.cfg"));
+  const std::string base = ReadBytes(Path("base.cfg"));
+  struct Case {
+    const char* what;
+    std::string text;
+  } cases[] = {
+      {"comma decimal mark", Replace(base, "Line1Position = 2.5", "Line1Position = 2,5")},
+      {"lower-case file type", Replace(base, "File Type = Plot Config", "file type = plot config")},
+      {"LF line ends and blank lines", [&] {
+         std::string t;
+         for (const std::string& l : Lines(base)) t += l + "\n\n";
+         return t;
+       }()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteBytes(Path("variant.cfg"), c.text);
+    TxXYPlot target;
+    target.LoadPlotConfig(Path("variant.cfg"));
+    ASSERT_EQ(target.LimitCount(), 1);
+    EXPECT_DOUBLE_EQ(target.Limit(0)->Line1Position(), 2.5);
+    EXPECT_EQ(target.ChannelCount(), 3);
+    EXPECT_EQ(target.Channel(2)->YAxisName(), "Stress axis");
+  }
+}
+
+// A bad file raises its message and leaves objects, names, properties and points as they
+// were, with the plot free to lay out and paint.
+TEST_F(PlotConfigFile, BadFileLeavesThePlotAsItWas) {
+  TxXYPlot source;
+  Configure(source);
+  source.SavePlotConfig(Path("good.cfg"));
+  const std::string good = ReadBytes(Path("good.cfg"));
+  struct Case {
+    const char* what;
+    std::string text;
+    std::string message;
+  } cases[] = {
+      {"wrong type", Replace(good, "Plot Config", "Plot Channel Config"),
+       "Error Loading Properties - Incompatible Plot Configuration File Type"},
+      {"no type", good.substr(good.find("\r\n") + 2),
+       "Error Loading Properties - Incompatible Plot Configuration File Type"},
+      {"count in letters", Replace(good, "ChannelCount = 3", "ChannelCount = three"),
+       "Error Loading Properties - 'three' is not a valid integer value"},
+      {"bad value in a late section", Replace(good, "Limit0.Line1Position = 2.5", "Limit0.Line1Position = high"),
+       ""},
+      {"bad value in the plot's lines", Replace(good, "HintsPause = 750", "HintsPause = slow"), ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteBytes(Path("bad.cfg"), c.text);
+    TxXYPlot plot;
+    plot.AddChannel();
+    plot.Channel(1)->SetTitleText("Kept");
+    plot.Channel(1)->AddXY(1, 10);
+    plot.Channel(1)->AddXY(2, 20);
+    plot.AddAnnotation();
+    const std::vector<std::string> before = Snapshot(plot);
+    const std::vector<std::string> ownBefore = PublishedValues(plot);
+    bool after = false;
+    plot.OnAfterLoadProperties = [&](TxPlotComponent*) { after = true; };
+    try {
+      plot.LoadPlotConfig(Path("bad.cfg"));
+      ADD_FAILURE() << "loaded";
+    } catch (const Exception& e) {
+      if (!c.message.empty())
+        EXPECT_EQ(e.Message(), c.message);
+      else
+        EXPECT_EQ(e.Message().rfind("Error Loading Properties - ", 0), 0u) << e.Message();
+    }
+    EXPECT_FALSE(after);
+    EXPECT_EQ(Snapshot(plot), before);
+    EXPECT_EQ(PublishedValues(plot), ownBefore);
+    EXPECT_EQ(plot.Channel(1)->Count(), 2);
+    EXPECT_TRUE(plot.PropertiesFileName().empty());
+    EXPECT_FALSE(plot.Updating());
+    EXPECT_FALSE(plot.LayoutSuspended());
+    plot.resize(400, 300);
+    EXPECT_NO_THROW(plot.ForceLayout());
+    EXPECT_GT(plot.DataView(0)->Width(), 0);
+  }
+}
+
+TEST_F(PlotConfigFile, MissingFileAndUnwritableFileCarryTheirPrefixes) {
+  TxXYPlot plot;
+  try {
+    plot.LoadPlotConfig(Path("none.cfg"));
+    ADD_FAILURE();
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message().rfind("Error Loading Properties - ", 0), 0u) << e.Message();
+  }
+  try {
+    plot.SavePlotConfig(Path("no/such/folder/x.cfg"));
+    ADD_FAILURE();
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message().rfind("Error Saving Properties - ", 0), 0u) << e.Message();
+  }
+  EXPECT_EQ(plot.ChannelCount(), 1);
+}
+
+TEST_F(PlotConfigFile, EachToolBarSectionGoesToItsOwnToolBar) {
+  TxXYPlot source;
+  source.AddToolBar();
+  source.ToolBar(0)->SetVisible(false);
+  source.ToolBar(1)->SetZOrder(7);
+  source.SavePlotConfig(Path("bars.cfg"));
+
+  TxXYPlot twoBars;
+  twoBars.AddToolBar();
+  twoBars.LoadPlotConfig(Path("bars.cfg"));
+  EXPECT_FALSE(twoBars.ToolBar(0)->Visible());
+  EXPECT_EQ(twoBars.ToolBar(1)->ZOrder(), 7);
+  EXPECT_NE(twoBars.ToolBar(0)->ZOrder(), 7);
+
+  // With one toolbar the second section has nowhere to go and takes nothing else with it.
+  TxXYPlot oneBar;
+  oneBar.LoadPlotConfig(Path("bars.cfg"));
+  EXPECT_EQ(oneBar.ToolBarCount(), 1);
+  EXPECT_FALSE(oneBar.ToolBar(0)->Visible());
+  EXPECT_NE(oneBar.ToolBar(0)->ZOrder(), 7);
+  EXPECT_EQ(PublishedValues(*oneBar.Legend(0)), PublishedValues(*source.Legend(0)));
+}
+
+TEST_F(PlotConfigFile, AnnotationsFileRoundTrip) {
+  TxXYPlot source;
+  for (int i = 0; i < 3; ++i) source.Annotation(source.AddAnnotation())->SetName("Note " + std::to_string(i));
+  source.SaveAnnotationsToFile(Path("notes.txt"));
+  const std::vector<std::string> lines = Lines(ReadBytes(Path("notes.txt")));
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines[0], "AnnotationCount = 3");
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "Annotation2.Name = Note 2"), lines.end());
+
+  TxXYPlot target;
+  target.AddAnnotation();
+  target.Channel(0)->AddXY(1, 1);
+  target.LoadAnnotationsFromFile(Path("notes.txt"));
+  ASSERT_EQ(target.AnnotationCount(), 3);
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(PublishedValues(*target.Annotation(i)), PublishedValues(*source.Annotation(i))) << i;
+  EXPECT_EQ(target.Channel(0)->Count(), 1);
+
+  // A count that does not convert replaces nothing.
+  WriteBytes(Path("bad.txt"), "AnnotationCount = many\r\n");
+  try {
+    target.LoadAnnotationsFromFile(Path("bad.txt"));
+    ADD_FAILURE();
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message().rfind("Error Loading Annotations - ", 0), 0u) << e.Message();
+  }
+  EXPECT_EQ(target.AnnotationCount(), 3);
+  EXPECT_FALSE(target.Updating());
+}
+
+}  // namespace
