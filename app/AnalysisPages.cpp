@@ -8,6 +8,8 @@
 #include <QRadioButton>
 #include <QTabWidget>
 
+#include <utility>
+
 #include "AnalysisDriver.h"
 #include "AnalysisEngine.h"
 #include "AnalysisStore.h"
@@ -250,6 +252,7 @@ bool TAnalysisPages::OpenDataSet(int sampleId, bool rawDataPresent) {
   grids_->FillAnalysisGrids(sampleId);
   ShowLabels();
   LegendOfShownLoci();
+  LegendOfTimeLines(info->TestType == 1);
   return true;
 }
 
@@ -275,6 +278,19 @@ void TAnalysisPages::LegendOfShownLoci() {
   }
   for (int c : {kStressChannelsPerLocus * kStressLoci, kStressChannelsPerLocus * kStressLoci + 1})
     plot->Channel(c)->SetVisibleInLegend(plot->Channel(c)->Visible());
+}
+
+// The time lines of the result plots are listed in their legends for a time-consolidated data set,
+// or wherever they carry points; an empty "Time ..." entry would suggest data the set lacks.
+void TAnalysisPages::LegendOfTimeLines(bool timeData) {
+  static const std::pair<const char*, int> kTimeLines[] = {
+      {"ZuriCurve_Plot", 9}, {"Density_Plot", 1}, {"HopAngle_Plot", 1}, {"Rathole_Plot", 2}};
+  for (const auto& [name, channel] : kTimeLines) {
+    TxXYPlot* plot = view_->XYPlot(name);
+    if (!plot || channel >= plot->ChannelCount()) continue;
+    TxXYPlotChannel* line = plot->Channel(channel);
+    line->SetVisibleInLegend(timeData || line->Count() > 0);
+  }
 }
 
 void TAnalysisPages::ShowLabels() {

@@ -85,6 +85,7 @@ private:
   void DrawComparisonZuriGraph();
   void PlotListChanged(int row);
   void LegendOfShownLoci();
+  void LegendOfTimeLines(bool timeData);
   void LegendOfFilledSlots(const ComparisonPlots& plots);
 
   const MainFormWidgets& widgets_;

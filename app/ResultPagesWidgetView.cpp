@@ -114,6 +114,8 @@ TResultPagesWidgetView::TResultPagesWidgetView(const MainFormWidgets& widgets) :
     if (columns == 0) continue;
     if (auto* grid = widgets_.As<TStringGrid>(entry.Name)) {
       grid->SetColCount(columns);
+      // The profile grid takes the room its pane has, so the pane shows as many depths as fit.
+      grid->setMaximumHeight(QWIDGETSIZE_MAX);
       continue;
     }
     if (QTableView* grid = Grid(entry.Name)) {

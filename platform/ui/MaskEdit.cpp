@@ -1,5 +1,7 @@
 #include "MaskEdit.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -15,7 +17,7 @@ TCustomMaskEdit::TCustomMaskEdit(TComponent* owner, QWidget* parent) : QLineEdit
   // pointer) is laid into the mask too: the edit keeps one text, whoever writes it.
   connect(this, &QLineEdit::textChanged, this, [this](const QString& shown) {
     const std::string text = shown.toStdString();
-    if (text == mask_.DisplayText()) return;
+    if (text == shown_ || text == mask_.DisplayText()) return;
     mask_.SetText(text);
     if (!mask_.Empty()) Show(0);
     Change();
@@ -41,9 +43,10 @@ bool TCustomMaskEdit::LayText(const std::string& text) {
 }
 
 void TCustomMaskEdit::Show(int cursor) {
-  const QString shown = QString::fromStdString(mask_.DisplayText());
+  shown_ = hasFocus() || mask_.Empty() ? mask_.DisplayText() : RestingText();
+  const QString shown = QString::fromStdString(shown_);
   if (QLineEdit::text() != shown) QLineEdit::setText(shown);
-  setCursorPosition(cursor);
+  setCursorPosition(std::min(cursor, static_cast<int>(shown.size())));
 }
 
 void TCustomMaskEdit::keyPressEvent(QKeyEvent* event) {
@@ -108,11 +111,13 @@ void TCustomMaskEdit::Refused(char) { QApplication::beep(); }
 
 void TCustomMaskEdit::focusInEvent(QFocusEvent* event) {
   QLineEdit::focusInEvent(event);
+  Show(cursorPosition());
   Guarded([this] { OnEnter(this); });
 }
 
 void TCustomMaskEdit::focusOutEvent(QFocusEvent* event) {
   QLineEdit::focusOutEvent(event);
+  Show(0);
   if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason) return;
   // The focus went to another window (or nowhere): no exit.
   QWidget* next = QApplication::focusWidget();

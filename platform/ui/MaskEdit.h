@@ -47,6 +47,9 @@ protected:
   void Change() { OnChange(this); }
   // Lays the text into the mask without OnChange; whether the text changed.
   bool LayText(const std::string& text);
+  // What the edit shows while it has no focus; the mask with its blanks by default. While it
+  // has the focus it always shows the mask, so typing overwrites position by position.
+  virtual std::string RestingText() const { return mask_.DisplayText(); }
 
   void keyPressEvent(QKeyEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
@@ -55,4 +58,5 @@ protected:
 private:
   void Show(int cursor);
   TEditMask mask_;
+  std::string shown_;  // what Show last put in the line edit
 };

@@ -178,6 +178,21 @@ TEST_F(AnalysisPagesTest, AnalysisFillsGridsLabelsAndPlotChannels) {
   EXPECT_TRUE(dialogs.Messages().empty());
 }
 
+// The legends list a "Time ..." line only for a data set with time data; a flow function opened
+// after a time-consolidated one takes the entries away again.
+TEST_F(AnalysisPagesTest, LegendsListTimeLinesOnlyForDataSetsWithTimeData) {
+  const std::pair<const char*, int> timeLines[] = {
+      {"ZuriCurve_Plot", 9}, {"Density_Plot", 1}, {"HopAngle_Plot", 1}, {"Rathole_Plot", 2}};
+  for (const int type : {0, 1, 0, 3}) {
+    SCOPED_TRACE("test type " + std::to_string(type));
+    ASSERT_TRUE(pages->OpenDataSet(Id(type)));
+    for (const auto& [plot, channel] : timeLines) {
+      ASSERT_NE(Plot(plot).Channel(channel)->TitleText().find("Time"), std::string::npos) << plot;
+      EXPECT_EQ(Plot(plot).Channel(channel)->VisibleInLegend(), type == 1) << plot;
+    }
+  }
+}
+
 // A wall friction data set after a flow function one: the distance unit heads the stress data,
 // "Maximum Wall" replaces "Steady State", the flow function panes and the mass/core buttons go,
 // and every wall locus is drawn.

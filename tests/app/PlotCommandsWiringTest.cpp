@@ -5,6 +5,8 @@
 #include <QListWidget>
 #include <QRadioButton>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -30,6 +32,7 @@
 #include "PlotLabel.h"
 #include "PlotXYChannel.h"
 #include "PrintDevice.h"
+#include "QtGraphics.h"
 #include "ProgramState.h"
 #include "RecordingPrintDevice.h"
 #include "Screen.h"
@@ -155,6 +158,44 @@ TEST_F(PlotCommandsWiringTest, PropertiesOpensTheOptionsOnTheListedLinesAndCompa
   auto* label = form->Widgets().As<QLabel>("lbl_SteadyState");
   ASSERT_NE(label, nullptr);
   EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(0, 0, 0xFF));
+}
+
+// WCAG contrast of two colours, 1 (same) to 21 (black on white).
+double ContrastOf(const QColor& a, const QColor& b) {
+  auto lum = [](const QColor& c) {
+    auto ch = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * ch(c.redF()) + 0.7152 * ch(c.greenF()) + 0.0722 * ch(c.blueF());
+  };
+  const double la = lum(a), lb = lum(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST_F(PlotCommandsWiringTest, ALabelColouredLikeItsLineStaysReadableOnItsPane) {
+  Start();
+  auto* label = form->Widgets().As<QLabel>("lbl_SteadyState");
+  ASSERT_NE(label, nullptr);
+  const QColor ground = label->palette().color(label->backgroundRole());
+  struct Case {
+    TColor line;
+    bool keptAsItIs;
+  };
+  // Near white, the default grey of the line, yellow and aqua would vanish on the pane; blue reads.
+  for (const Case c : {Case{0xF0F0F0, false}, Case{0xC0C0C0, false}, Case{0x00FFFF, false}, Case{0xFFFF00, false},
+                       Case{0xFF0000, true}}) {
+    SCOPED_TRACE(c.line);
+    form->Plots()->Commands().ShowOptions = [&](TxXYPlot& plot, const std::vector<int>&, bool&) {
+      plot.Channel(56)->SetColor(c.line);
+      return true;
+    };
+    Item("btn_EditGraph2")->trigger();
+    const QColor shown = label->palette().color(QPalette::WindowText);
+    EXPECT_GE(ContrastOf(shown, ground), 4.5) << shown.name().toStdString();
+    const QColor line = ToQColor(c.line);
+    if (c.keptAsItIs) EXPECT_EQ(shown, line);
+    // Darkened, not recoloured: the strongest channel of the line stays the strongest.
+    if (line.red() > line.blue()) EXPECT_GE(shown.red(), shown.blue());
+    if (line.blue() > line.red()) EXPECT_GE(shown.blue(), shown.red());
+  }
 }
 
 TEST_F(PlotCommandsWiringTest, ABlackAndWhitePrintOfPlot9RestoresItWhateverItem8Says) {

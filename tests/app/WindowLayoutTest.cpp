@@ -20,6 +20,7 @@
 
 #include <array>
 #include <cmath>
+#include <algorithm>
 #include <memory>
 #include <functional>
 #include <map>
@@ -148,6 +149,32 @@ TEST_F(WindowLayoutTest, ResultGridTitlesReadWhole) {
     }
   });
   EXPECT_GE(titles, 30);
+}
+
+// The rat-hole profile: its title row stands on the grid, and the grid takes the room its pane
+// has, showing every depth or as many as the pane holds (the rest scrolls).
+TEST_F(WindowLayoutTest, TheRatholeProfileFillsItsPaneUnderItsTitles) {
+  bool looked = false;
+  WalkAnalysis([&](const std::string& step, const std::string& sheet, e2e::WindowDriver& w) {
+    if (sheet != "tbsht_C1ResDat") return;
+    const MainFormWidgets& widgets = w.Window().Widgets();
+    auto* grid = widgets.As<QTableView>("C1DataGrid");
+    QWidget* header = widgets.Widget("hdr_CoreData");
+    auto* pane = widgets.As<TDkToolWindow>("C1Data_tlwn");
+    ASSERT_TRUE(grid && header && pane) << step;
+    ASSERT_TRUE(grid->isVisible() && header->isVisible()) << step;
+    looked = true;
+    const QRect gridRect = RectIn(pane, grid), headerRect = RectIn(pane, header);
+    EXPECT_LE(gridRect.top() - headerRect.bottom(), 8) << step << ": the titles float above the grid";
+    EXPECT_GE(gridRect.top(), headerRect.bottom()) << step;
+    // Nothing below the grid but the pane's edge.
+    EXPECT_GE(gridRect.bottom(), pane->height() - 20) << step;
+    const int rowHeight = grid->rowHeight(1);
+    const int rows = grid->model()->rowCount();
+    const int shown = grid->viewport()->height() / std::max(1, rowHeight);
+    EXPECT_GE(shown, std::min(rows, 7)) << step;
+  });
+  EXPECT_TRUE(looked);
 }
 
 // No label of a results pane lies over a grid, also when two panes share a sheet at their

@@ -126,15 +126,18 @@ TEST_F(NumEditTest, EveryWriterSetsTheOneValueTheEditReads) {
   struct Case {
     const char* mask;
     double value;
-    const char* shown;  // the display, the mask's blanks included
-  } cases[] = {{"9999.999;1; ", 10, "  10.000"}, {"999999.9;1; ", 2000, "  2000.0"}, {"9.99;1; ", 1.4, "1.40"},
-               {"9999.999;1; ", 0.001, "   0.001"}, {"9999999;1; ", 54000, "54000  "}};
+    const char* masked;  // the stored text, the mask's blanks included
+    const char* shown;   // what the edit shows without the focus: the plain number
+  } cases[] = {{"9999.999;1; ", 10, "  10.000", "10.000"}, {"999999.9;1; ", 2000, "  2000.0", "2000.0"},
+               {"9.99;1; ", 1.4, "1.40", "1.40"}, {"9999.999;1; ", 0.001, "   0.001", "0.001"},
+               {"9999999;1; ", 54000, "54000  ", "54000"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mask + std::string(" ") + std::to_string(c.value));
     TNumEdit edit;
     edit.SetMask(c.mask);
     edit.SetDefVal(7);
     edit.SetValue(c.value);
+    EXPECT_EQ(c.masked, edit.Text());
     EXPECT_EQ(c.shown, edit.text().toStdString());
     EXPECT_EQ(c.value, edit.Value());
 
@@ -148,6 +151,42 @@ TEST_F(NumEditTest, EveryWriterSetsTheOneValueTheEditReads) {
     EXPECT_EQ(edit.Text(), other.Text());
     EXPECT_EQ(1, changes);
   }
+}
+
+// While the operator types, the edit shows the mask position by position; once the focus has
+// left, it shows the plain number, the mask's blanks and a bare decimal mark gone.
+TEST_F(NumEditTest, WithoutTheFocusTheEditShowsThePlainNumber) {
+  struct Case {
+    const char* mask;
+    const char* typed;
+    const char* whileTyping;
+    const char* shown;
+  } cases[] = {{"9999.99;1; ", "250", "250 .  ", "250"},
+               {"#999.9;1; ", "-5", "-5  . ", "-5"},
+               {"99999.;1; ", "180", "180  .", "180"},
+               {"9999.99;1; ", "12.5", "  12.5 ", "12.5"}};
+  auto* edit = new TNumEdit(&form, &form);
+  edit->setGeometry(10, 10, 100, 24);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mask + std::string(" ") + c.typed);
+    edit->SetMask(c.mask);
+    Activate(*edit);
+    edit->SetText("");
+    edit->setCursorPosition(0);
+    for (const char* k = c.typed; *k; ++k) {
+      QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(QChar(*k)));
+      QApplication::sendEvent(edit, &press);
+    }
+    EXPECT_EQ(c.whileTyping, edit->text().toStdString());
+    MoveFocusAway();
+    ASSERT_FALSE(edit->hasFocus());
+    EXPECT_EQ(c.shown, edit->text().toStdString());
+    EXPECT_EQ(c.whileTyping, edit->Text()) << "the model keeps its mask";
+  }
+  // A number written by code while the edit rests shows plain too.
+  edit->SetMask("9999.;1; ");
+  edit->SetValue(0);
+  EXPECT_EQ("0", edit->text().toStdString());
 }
 
 // A minus where the mask has no sign, or a letter, is refused with the range warning: the

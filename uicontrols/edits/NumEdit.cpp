@@ -72,6 +72,13 @@ void TNumEdit::Refused(char typed) {
     TCustomMaskEdit::Refused(typed);
 }
 
+std::string TNumEdit::RestingText() const {
+  std::string entry = Entry();
+  const char mark = FormatSettings().DecimalSeparator;
+  if (!entry.empty() && entry.back() == mark) entry.pop_back();
+  return entry;
+}
+
 void TNumEdit::DoExit() {
   const TNumEditRules::ExitResult result = rules_.Exit(Text());
   if (result.corrected) {

@@ -43,6 +43,8 @@ public:
 
 protected:
   void DoExit() override;
+  // The plain number without the mask's blanks ("-5", "180"), a bare decimal mark dropped.
+  std::string RestingText() const override;
   // A sign the mask has no place for, or a letter, is refused with the range warning: the
   // number keeps its sign and nothing unreadable stands in the edit.
   void Refused(char typed) override;

@@ -31,7 +31,7 @@ const std::vector<std::string> kAnalysisSheets{
     "tbsht_D1ResDat", "tbsht_M1Graph",   "tbsht_M1ResDat", "tbsht_C1Graph",     "tbsht_C1ResDat"};
 
 // The Comparison page's graphs and result tables.
-const std::vector<std::string> kComparisonSheets{"tbsht_FLCGraph", "tbsht_FLCRes", "tbsht_FRCGraph",
+const std::vector<std::string> kComparisonSheets{"tbsht_FLCGraph", "tbsht_FLCRes", "tbsht_FLCData", "tbsht_FRCGraph",
                                                  "tbsht_FRCRes",   "tbsht_DCGraph", "tbsht_DCRes",
                                                  "tbsht_HopperComp"};
 
@@ -183,6 +183,15 @@ Scenario AnalysisScenario() {
                           {"tbsht_S1Res", "tbsht_FL1ResDat", "tbsht_M1ResDat"}};
   otherUnits.restartBefore = true;
   s.steps.push_back(std::move(otherUnits));
+  // The time-consolidated data set again with core flow chosen: the rat-hole pages.
+  s.steps.push_back({"core-flow",
+                     [ids](Session& session, WindowDriver& w) {
+                       w.ShowPage("tbsht_Analysis");
+                       TAnalysisPages* pages = Pages(session, w);
+                       if (pages && !pages->OpenDataSet(ids->at(1), false)) w.Fail("The data set did not open");
+                       w.Click("rbtn_Core");
+                     },
+                     {"tbsht_C1Graph", "tbsht_C1ResDat"}});
   return s;
 }
 
