@@ -1,6 +1,7 @@
 #include "TestSetupWidgetView.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include <QAbstractButton>
 #include <QAction>
@@ -70,6 +71,9 @@ TTestSetupWidgetView::TTestSetupWidgetView(const MainFormWidgets& widgets) : wid
   for (const EditDesign& d : {EditDesign{"nedt_EvenSpace", 1, 99999, 6}, EditDesign{"nedt_Time", 1, 999999, 54000},
                               EditDesign{"nedt_CondStress", 0.1, 1.0, 0.33}})
     if (auto* edit = widgets_.As<TNumEdit>(d.name)) {
+      // The condition stress is a fraction with two decimals: a mask without a decimal place
+      // would lay "0.33" in as "033".
+      if (std::string_view(d.name) == "nedt_CondStress") edit->SetMask("9.99;1; ");
       edit->SetMinimum(d.minimum);
       edit->SetMaximum(d.maximum);
       edit->SetText(edit->FormatValue(d.defVal));

@@ -35,6 +35,7 @@
 #include "StatusPageView.h"
 #include "StringGrid.h"
 #include "TestSetup.h"
+#include "NumEdit.h"
 #include "TestSetupWidgetView.h"
 #include "UiTestEnvironment.h"
 #include "Units.h"
@@ -158,6 +159,12 @@ TEST_F(PageViewsTest, SetupViewSetsWithoutHandlersAndReadsBack) {
   view.SetText(C::NotesMemo, "dry");
   EXPECT_EQ(view.Text(C::NotesMemo), "dry");
   EXPECT_TRUE(view.Text(C::nedt_Time).starts_with("54000")) << view.Text(C::nedt_Time);
+  // The condition stress is a fraction with two decimals, shown and read back as written.
+  for (const char* fraction : {"0.33", "1.00", "0.10"}) {
+    view.SetText(C::nedt_CondStress, fraction);
+    EXPECT_EQ(view.Text(C::nedt_CondStress), fraction);
+    EXPECT_DOUBLE_EQ(*widgets.As<TNumEdit>("nedt_CondStress")->Value(), std::stod(fraction));
+  }
 
   view.SetCaption(C::LoadsGrid_DispCStpt, "(kPa)");
   view.SetVisible(C::LoadsGrid_LocusNo, false);
