@@ -12,34 +12,16 @@
 #include "PlotComponent.h"
 #include "PropertyText.h"
 #include "StrConvert.h"
+#include "PlotFileText.h"
 #include "StringList.h"
 #include "Streams.h"
 
 namespace {
 
-std::string Trim(const std::string& s) {
-  std::size_t b = 0, e = s.size();
-  while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
-  while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
-  return s.substr(b, e - b);
-}
-
-bool SameText(const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) == 0; }
-
-TFormatSettings PointSettings() {
-  TFormatSettings s = DefaultFormatSettings();
-  s.DecimalSeparator = '.';
-  return s;
-}
-
-// Numbers leave the program with "." whatever the desktop's settings.
-std::string NumberText(double value) { return FloatToStr(value, PointSettings()); }
-
-// Either decimal mark: the first comma counts as the point.
-double NumberOf(std::string text) {
-  if (const std::size_t comma = text.find(','); comma != std::string::npos) text[comma] = '.';
-  return StrToFloat(text, PointSettings());
-}
+using plotfile::NumberOf;
+using plotfile::NumberText;
+using plotfile::SameText;
+using plotfile::Trim;
 
 char SeparatorOf(const TxPlotChannelCustom& channel) {
   return channel.Owner() ? channel.Owner()->DataFileSeparatorChar() : '\t';

@@ -9,6 +9,7 @@
 
 #include "Exceptions.h"
 #include "PlotComponent.h"
+#include "PlotFileText.h"
 #include "PropertyText.h"
 #include "StrConvert.h"
 #include "StringList.h"
@@ -16,7 +17,7 @@
 
 namespace {
 
-bool SameText(const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) == 0; }
+using plotfile::SameText;
 
 // Kinds in file order: the word of their count line and sections.
 enum TxConfigKind { ckChannel, ckXAxis, ckYAxis, ckToolBar, ckLegend, ckTable, ckLabel, ckDataView, ckDataCursor,

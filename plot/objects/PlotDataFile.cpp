@@ -17,6 +17,7 @@
 #include "FormatSettings.h"
 #include "PlotChannelCustom.h"
 #include "PlotComponent.h"
+#include "PlotFileText.h"
 #include "StrConvert.h"
 #include "Streams.h"
 
@@ -25,29 +26,12 @@ namespace {
 constexpr float kMissing = 1.0E38f;
 constexpr float kEndMarker = 2.0E38f;
 
-std::string Trim(const std::string& s) {
-  std::size_t b = 0, e = s.size();
-  while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
-  while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
-  return s.substr(b, e - b);
-}
+using plotfile::NumberText;
+using plotfile::SameText;
+using plotfile::Trim;
 
-bool SameText(const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) == 0; }
-
-TFormatSettings PointSettings() {
-  TFormatSettings s = DefaultFormatSettings();
-  s.DecimalSeparator = '.';
-  return s;
-}
-
-std::string NumberText(double value) { return FloatToStr(value, PointSettings()); }
-
-// Either decimal mark: the first comma counts as the point.
-double NumberOf(std::string text) {
-  text = Trim(text);
-  if (const std::size_t comma = text.find(','); comma != std::string::npos) text[comma] = '.';
-  return StrToFloat(text, PointSettings());
-}
+// A field with blanks around it reads as its number.
+double NumberOf(const std::string& text) { return plotfile::NumberOf(Trim(text)); }
 
 void PutSingle(std::string& out, double value) {
   const float f = static_cast<float>(value);
