@@ -9,6 +9,11 @@ function(sarnix_add_subdirs)
   endforeach()
 endfunction()
 
+# The test programs' own sources (not the libraries they test) are compiled with -Og: a test
+# source is long straight-line checks, and -O2 spent more than half of its compile time
+# optimising them (measured on the largest test source: 24 s at -O2, 10 s at -Og).
+set(SARNIX_TEST_COMPILE_OPTIONS $<$<NOT:$<CONFIG:Debug>>:-Og>)
+
 # sarnix_test(<name> SOURCES <files...> LIBS <targets...> [SHARDS <n>])
 # One GoogleTest executable registered with CTest; widgets run offscreen. With SHARDS, CTest
 # runs it as n entries (<name>_1of<n> ...) that split its tests between them, so a long suite
@@ -16,6 +21,7 @@ endfunction()
 function(sarnix_test name)
   cmake_parse_arguments(T "" "SHARDS" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
+  target_compile_options(${name} PRIVATE ${SARNIX_TEST_COMPILE_OPTIONS})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
   target_compile_definitions(${name} PRIVATE
@@ -44,4 +50,97 @@ function(sarnix_bench name)
   find_package(benchmark REQUIRED)
   add_executable(${name} ${B_SOURCES})
   target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark benchmark::benchmark_main)
+endfunction()
+
+# Precompiled headers for the test programs, which are most of the build: one header per kind,
+# compiled once in a small host library and reused by every test program of that kind (their
+# flags match, so the compiler accepts it):
+#   test     test programs without Qt           cmake/PchTest.h
+#   test_qt  test programs on Qt Widgets        cmake/PchTestQt.h
+# Test programs on Qt Core alone and the fuzz targets go without. The libraries go without too:
+# a precompiled header of the standard and Qt headers is some 100 to 240 MB, and loading it
+# cost a small library source more than parsing what it includes (measured 3.6 s against 0.4 s;
+# even for a widget source), while a test source saves a third of its parsing time.
+# Sets <out> to <target> and every target it links, directly or through others.
+function(_sarnix_link_closure target out)
+  set(seen "")
+  set(queue ${target})
+  while(queue)
+    list(POP_FRONT queue t)
+    string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" t "${t}")
+    if(t IN_LIST seen OR NOT TARGET ${t})
+      continue()
+    endif()
+    list(APPEND seen ${t})
+    get_target_property(imported ${t} IMPORTED)
+    if(imported)
+      continue()
+    endif()
+    get_target_property(type ${t} TYPE)
+    if(NOT type STREQUAL "INTERFACE_LIBRARY")
+      get_target_property(libs ${t} LINK_LIBRARIES)
+      if(libs)
+        list(APPEND queue ${libs})
+      endif()
+    endif()
+    get_target_property(libs ${t} INTERFACE_LINK_LIBRARIES)
+    if(libs)
+      list(APPEND queue ${libs})
+    endif()
+  endwhile()
+  set(${out} ${seen} PARENT_SCOPE)
+endfunction()
+
+# Every build-system target of <dir> and its sub-folders.
+function(_sarnix_targets_below dir out)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(sub ${subdirs})
+    _sarnix_targets_below(${sub} below)
+    list(APPEND targets ${below})
+  endforeach()
+  set(${out} ${targets} PARENT_SCOPE)
+endfunction()
+
+# Called once at the end of the top-level CMakeLists.txt.
+function(sarnix_precompile_headers)
+  find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets PrintSupport)
+  set(empty ${PROJECT_BINARY_DIR}/pch/PchHost.cpp)
+  file(CONFIGURE OUTPUT ${empty} CONTENT "// Host of a precompiled header.\n")
+  set(qt_libs Qt6::Widgets Qt6::Gui Qt6::PrintSupport)
+  set(test_libs GTest::gtest GTest::gmock)
+  foreach(kind test test_qt)
+    add_library(sarnix_pch_${kind} STATIC ${empty})
+    target_compile_options(sarnix_pch_${kind} PRIVATE ${SARNIX_TEST_COMPILE_OPTIONS})
+  endforeach()
+  target_link_libraries(sarnix_pch_test PRIVATE ${test_libs})
+  target_link_libraries(sarnix_pch_test_qt PRIVATE ${qt_libs} ${test_libs})
+  set(dir ${PROJECT_SOURCE_DIR}/cmake)
+  target_precompile_headers(sarnix_pch_test PRIVATE ${dir}/PchTest.h)
+  target_precompile_headers(sarnix_pch_test_qt PRIVATE ${dir}/PchTestQt.h)
+
+  _sarnix_targets_below(${PROJECT_SOURCE_DIR} targets)
+  foreach(target ${targets})
+    get_target_property(type ${target} TYPE)
+    get_target_property(source_dir ${target} SOURCE_DIR)
+    if(NOT type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|SHARED_LIBRARY|OBJECT_LIBRARY)$"
+       OR target MATCHES "^sarnix_pch_" OR source_dir MATCHES "/tests/fuzz")
+      continue()
+    endif()
+    _sarnix_link_closure(${target} closure)
+    set(qt_any FALSE)
+    foreach(lib ${closure})
+      if(lib MATCHES "^Qt6?::")
+        set(qt_any TRUE)
+      endif()
+    endforeach()
+    if(NOT "GTest::gtest" IN_LIST closure OR (qt_any AND NOT "Qt6::Widgets" IN_LIST closure))
+      continue()
+    endif()
+    set(kind test)
+    if("Qt6::Widgets" IN_LIST closure)
+      set(kind test_qt)
+    endif()
+    target_precompile_headers(${target} REUSE_FROM sarnix_pch_${kind})
+  endforeach()
 endfunction()
