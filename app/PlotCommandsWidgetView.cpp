@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include <QAction>
+#include <QColor>
 #include <QLabel>
 #include <QListWidget>
 #include <QRadioButton>

@@ -1,5 +1,6 @@
 #include "QtCanvas.h"
 
+#include <QColor>
 #include <QImage>
 #include <QPaintDevice>
 #include <QPainterPath>

@@ -1,8 +1,10 @@
 #include "QtDialogService.h"
 
 #include <QApplication>
+#include <QColor>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QFont>
 #include <QFontDialog>
 #include <QInputDialog>
 #include <QMessageBox>

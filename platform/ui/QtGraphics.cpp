@@ -1,5 +1,8 @@
 #include "QtGraphics.h"
 
+#include <QColor>
+#include <QFont>
+
 #include <cmath>
 
 QColor ToQColor(TColor color) {

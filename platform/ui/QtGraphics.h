@@ -1,11 +1,12 @@
 #pragma once
 // Conversions between the framework's graphic values and Qt's.
-#include <QColor>
-#include <QFont>
 #include <QRect>
 
 #include "Geometry.h"
 #include "Graphics.h"
+
+class QColor;
+class QFont;
 
 QColor ToQColor(TColor color);
 TColor FromQColor(const QColor& color);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QColor>
 #include <QLabel>
 #include <QListWidget>
 #include <QRadioButton>

@@ -3,6 +3,7 @@
 // through the position data.
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QImage>
 #include <QWidget>
 

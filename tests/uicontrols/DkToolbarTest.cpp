@@ -2,6 +2,7 @@
 // items as controls come and go, the Tab order, streams, and what a press starts.
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QElapsedTimer>
 #include <QHelpEvent>
 #include <QThread>

@@ -1,6 +1,7 @@
 #include "DkFloatingWindowParent.h"
 
 #include <QCloseEvent>
+#include <QFont>
 #include <QKeyEvent>
 #include <QLinearGradient>
 #include <QMouseEvent>
