@@ -3,7 +3,7 @@
 # builds it with an empty compiler cache on two cores (taskset, two jobs): the sanitizer build
 # and its tests (what CI runs), then the same build again in a fresh build folder with the cache
 # warm; then the normal build the same way. Prints configure, build and test times,
-# the cache's hit rate and the load of the machine.
+# the processor time, the cache's hit rate and the load of the machine.
 #
 #   tools/build-budget.sh [--cores 0,1] [--jobs 2] [--keep] [sanitize|normal]...
 #
@@ -47,19 +47,19 @@ echo "machine    $(nproc) cores, $(sed -n 's/^model name[[:space:]]*: //p' /proc
 echo "pinned to  cores $cores, $jobs jobs; ccache $(ccache --version | head -1 | awk '{print $3}'), empty"
 echo "load       $(cut -d' ' -f1-3 /proc/loadavg) at start"
 
-# Runs a command pinned to the cores and prints its wall time in seconds.
+# Runs a command pinned to the cores and prints its wall time and the processor time it and its
+# children took, in seconds ("wall cpu"). On a machine others use, the processor time shows
+# what the wall time would be on two idle cores (about half of it).
 seconds() {
   local log=$1
   shift
-  local start end
-  start=$(date +%s.%N)
-  if ! "${pin[@]}" "$@" >>"$log" 2>&1; then
+  local TIMEFORMAT='%R %U %S' times
+  if ! times=$( { time "${pin[@]}" "$@" >>"$log" 2>&1; } 2>&1); then
     echo "FAILED: $* (see $log)" >&2
     touch "$work/failed"
     return 1
   fi
-  end=$(date +%s.%N)
-  awk -v s="$start" -v e="$end" 'BEGIN { printf "%d", e - s + 0.5 }'
+  awk '{ printf "%d %d", $1 + 0.5, $2 + $3 + 0.5 }' <<<"$times"
 }
 
 hit_rate() {
@@ -79,21 +79,23 @@ measure() {
   log=$work/$kind-$pass.log
   rm -rf "${work:?}/src/$dir"
   ccache --zero-stats >/dev/null
-  local load_before configure build test="-"
+  local load_before configure build test="- -" hits
   load_before=$(cut -d' ' -f1 /proc/loadavg)
   configure=$(seconds "$log" cmake -S "$work/src" -B "$work/src/$dir" -G Ninja "${flags[@]}" \
                 -DSARNIX_BUILD_BENCH=OFF)
   build=$(seconds "$log" cmake --build "$work/src/$dir" --parallel "$jobs")
-  local hits
   hits=$(hit_rate)
   if [ "$pass" = cold ]; then
     # Like test.sh: CTest runs as many tests at once as there are cores to run on.
-    test=$(seconds "$log" ctest --test-dir "$work/src/$dir" --output-on-failure -j "$jobs") || test="failed"
+    test=$(seconds "$log" ctest --test-dir "$work/src/$dir" --output-on-failure -j "$jobs") || test="failed -"
   fi
-  local total=$((configure + build + ${test//[!0-9]/0}))
-  printf '%-9s %-5s configure %4d s  build %5d s  test %5s s  total %5d s (%d min)  ccache hits %s  load %s -> %s\n' \
-    "$kind" "$pass" "$configure" "$build" "$test" "$total" $(((total + 30) / 60)) "$hits" "$load_before" \
-    "$(cut -d' ' -f1 /proc/loadavg)"
+  read -r configure_wall configure_cpu <<<"$configure"
+  read -r build_wall build_cpu <<<"$build"
+  read -r test_wall test_cpu <<<"$test"
+  local total=$((configure_wall + build_wall + ${test_wall//[!0-9]/0}))
+  printf '%-9s %-5s configure %4d s  build %5d s (cpu %5d s)  test %5s s (cpu %5s s)  total %5d s (%d min)  ccache hits %s  load %s -> %s\n' \
+    "$kind" "$pass" "$configure_wall" "$build_wall" "$build_cpu" "$test_wall" "$test_cpu" "$total" \
+    $(((total + 30) / 60)) "$hits" "$load_before" "$(cut -d' ' -f1 /proc/loadavg)"
 }
 
 for kind in "${builds[@]}"; do
