@@ -58,9 +58,10 @@ endfunction()
 #   test     test programs without Qt           cmake/PchTest.h
 #   test_qt  test programs on Qt Widgets        cmake/PchTestQt.h
 # Test programs on Qt Core alone and the fuzz targets go without. The libraries go without too:
-# a precompiled header of the standard and Qt headers is some 100 to 240 MB, and loading it
-# cost a small library source more than parsing what it includes (measured 3.6 s against 0.4 s;
-# even for a widget source), while a test source saves a third of its parsing time.
+# a precompiled header of the standard and Qt headers is 100 to 240 MB, and loading it cost a
+# small library source more processor time than parsing what it includes (3.6 s against 0.4 s;
+# a widget source came out even), while a test source's parsing shrinks to a third.
+
 # Sets <out> to <target> and every target it links, directly or through others.
 function(_sarnix_link_closure target out)
   set(seen "")
@@ -107,10 +108,13 @@ function(sarnix_precompile_headers)
   find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets PrintSupport)
   set(empty ${PROJECT_BINARY_DIR}/pch/PchHost.cpp)
   file(CONFIGURE OUTPUT ${empty} CONTENT "// Host of a precompiled header.\n")
-  # ccache reads a precompiled header through GCC's preprocessor only with -fpch-preprocess.
+  # ccache caches sources on a precompiled header only with -fpch-preprocess (GCC) or without
+  # the header's time stamp (clang).
   set(pch_options)
   if(CMAKE_CXX_COMPILER_LAUNCHER AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     set(pch_options -fpch-preprocess)
+  elseif(CMAKE_CXX_COMPILER_LAUNCHER AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    set(pch_options "SHELL:-Xclang -fno-pch-timestamp")
   endif()
   set(qt_libs Qt6::Widgets Qt6::Gui Qt6::PrintSupport)
   set(test_libs GTest::gtest GTest::gmock)
