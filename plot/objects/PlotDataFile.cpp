@@ -2,6 +2,7 @@
 // column in the log) or the "Compact Interval" bytes (4-byte little-endian singles; only the
 // first two rows carry X; 1.0E38 stands for a missing point, 2.0E38 ends the rows).
 #include <strings.h>
+#include <sys/mman.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -45,10 +46,12 @@ bool SameTextView(std::string_view a, const char* b) {
 }
 
 // A field with blanks around it reads as its number.
+// As plotfile::NumberOf, in a buffer kept from number to number.
 double NumberOf(std::string_view text) {
   thread_local std::string number;
   number.assign(TrimView(text));
-  return plotfile::NumberOf(number);
+  if (const std::size_t comma = number.find(','); comma != std::string::npos) number[comma] = '.';
+  return StrToFloat(number, plotfile::PointSettings());
 }
 
 void PutSingle(std::string& out, double value) {
@@ -184,19 +187,32 @@ std::vector<std::string_view> TextLines(std::string_view bytes) {
   return lines;
 }
 
-// A file's bytes in a buffer the read fills (not cleared first: large files load sooner).
+// A file's bytes: mapped from the page cache (no copy), or read into a buffer where a file
+// cannot be mapped.
 class FileBytes {
 public:
   explicit FileBytes(const std::string& fileName) {
     TFileStream file(fileName, fmOpenRead | fmShareDenyWrite);
     size_ = static_cast<std::size_t>(file.Size());
-    data_ = std::make_unique_for_overwrite<char[]>(size_);
-    if (size_ > 0) file.ReadBuffer(data_.get(), static_cast<std::int64_t>(size_));
+    if (size_ == 0) return;
+    void* mapped = mmap(nullptr, size_, PROT_READ, MAP_PRIVATE | MAP_POPULATE, file.Handle(), 0);
+    if (mapped != MAP_FAILED) {
+      mapped_ = static_cast<const char*>(mapped);
+      return;
+    }
+    buffer_ = std::make_unique_for_overwrite<char[]>(size_);
+    file.ReadBuffer(buffer_.get(), static_cast<std::int64_t>(size_));
   }
-  std::string_view View() const { return {data_.get(), size_}; }
+  ~FileBytes() {
+    if (mapped_) munmap(const_cast<char*>(mapped_), size_);
+  }
+  FileBytes(const FileBytes&) = delete;
+  FileBytes& operator=(const FileBytes&) = delete;
+  std::string_view View() const { return {mapped_ ? mapped_ : buffer_.get(), size_}; }
 
 private:
-  std::unique_ptr<char[]> data_;
+  const char* mapped_ = nullptr;
+  std::unique_ptr<char[]> buffer_;
   std::size_t size_ = 0;
 };
 
