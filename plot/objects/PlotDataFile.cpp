@@ -236,8 +236,8 @@ void TxPlotComponent::SaveDataToFile(const std::string& fileName) {
       PutSingle(out, kEndMarker);
     } else {
       const char sep = DataFileSeparatorChar();
-      // Fields go straight into the file's text, which is sized for 15-digit numbers at once.
-      out.reserve(static_cast<std::size_t>(rows + 1) * static_cast<std::size_t>(ChannelCount()) * 36 + 2);
+      // Fields go straight into the file's text, sized at once for a typical pair of numbers.
+      out.reserve(static_cast<std::size_t>(rows + 1) * static_cast<std::size_t>(ChannelCount()) * 24 + 2);
       const auto field = [&](int index, const std::string& text) {
         if (index > 0) out += sep;
         out += text;
