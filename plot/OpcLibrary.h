@@ -57,7 +57,7 @@ inline bool OpcLibraryMissing() { return !OpcLibraryLoaded(); }
 // Replaces the library by a table (nullptr: no library), for tests.
 void OpcUseEntryPoints(const TxOpcEntryPoints* table);
 
-// What the library calls on an item's sink when the item has new data.
+// What the library calls on an item's sink when the item has new data, on the UI thread.
 class IOPCItemDataSink {
 public:
   virtual ~IOPCItemDataSink() = default;
