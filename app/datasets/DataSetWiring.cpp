@@ -9,7 +9,7 @@
 
 #include "DataModule.h"
 #include "DetailsForm.h"
-#include "MainFormWidgets.h"
+#include "widgets/MainFormWidgets.h"
 
 TDataSetWidgetView::TDataSetWidgetView(MainFormWidgets& widgets) : widgets_(widgets) {
   // current_stat: "Current Data:", the data set's name, "Test Type:", the test type's name.

@@ -8,7 +8,7 @@
 #include "Dialogs.h"
 #include "Exceptions.h"
 #include "FloatFormat.h"
-#include "MainFormWidgets.h"
+#include "widgets/MainFormWidgets.h"
 #include "NumEdit.h"
 #include "Units.h"
 

@@ -5,7 +5,7 @@
 
 #include "AnalysisPages.h"
 #include "Screen.h"
-#include "OpenDataDlg.h"
+#include "datasets/OpenDataDlg.h"
 
 bool ChooseComparisonSlot(TOpenDataDlg& dialog, TAnalysisPages& pages, int selectedRow) {
   constexpr int kSlots = 8;

@@ -2,7 +2,7 @@
 
 #include "DataSetRows.h"
 #include "HopperDesign.h"
-#include "OpenDataDlg.h"
+#include "datasets/OpenDataDlg.h"
 #include "ProgramState.h"
 
 std::optional<HopperFilePick> ChooseHopperFile(TOpenDataDlg& dialog, TDbConnection& connection, int tag,

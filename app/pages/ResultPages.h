@@ -6,7 +6,7 @@
 // the test type, the slots and the option boxes.
 #include <string>
 
-#include "ControlLists.h"  // kPaneBoxes and the locus boxes
+#include "widgets/ControlLists.h"  // kPaneBoxes and the locus boxes
 #include "ResultPagesView.h"
 
 class TData_Module;

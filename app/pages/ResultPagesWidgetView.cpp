@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "ComboBox.h"
-#include "ControlInventory.h"
-#include "HeaderGridLink.h"
-#include "MainFormWidgets.h"
-#include "PlotAdapters.h"
+#include "widgets/ControlInventory.h"
+#include "widgets/HeaderGridLink.h"
+#include "widgets/MainFormWidgets.h"
+#include "plots/PlotAdapters.h"
 #include "PlotAxis.h"
 #include "PlotComponent.h"
 #include "PlotLimit.h"

@@ -4,7 +4,7 @@
 #include <QBoxLayout>
 #include <QPushButton>
 
-#include "MainFormWidgets.h"
+#include "widgets/MainFormWidgets.h"
 #include "ReportTemplates.h"
 #include "StatisticsDataSetList.h"
 

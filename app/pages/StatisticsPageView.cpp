@@ -4,7 +4,7 @@
 #include <QTableWidgetSelectionRange>
 
 #include "LineGrid.h"
-#include "MainFormWidgets.h"
+#include "widgets/MainFormWidgets.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "PlotAxis.h"
 #include "PlotComponent.h"
 #include "PlotDataView.h"
-#include "PlotDesigns.h"
+#include "widgets/PlotDesigns.h"
 #include "PlotLabel.h"
 #include "PlotLegend.h"
 #include "PlotLimit.h"

@@ -9,7 +9,7 @@
 #include <QRadioButton>
 
 #include "Format.h"
-#include "MainFormWidgets.h"
+#include "widgets/MainFormWidgets.h"
 #include "QtGraphics.h"
 
 namespace {

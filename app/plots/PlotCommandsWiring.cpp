@@ -5,7 +5,7 @@
 
 #include "AnalysisStore.h"
 #include "Format.h"
-#include "MainFormWidgets.h"
+#include "widgets/MainFormWidgets.h"
 #include "PlotCommands.h"
 #include "PlotCommandsWidgetView.h"
 #include "ProgramState.h"

@@ -5,8 +5,8 @@
 #include "AnalysisRepForm.h"
 #include "DataModule.h"
 #include "Field.h"
-#include "RbBand.h"
-#include "RbCustomLabel.h"
+#include "layout/RbBand.h"
+#include "controls/RbCustomLabel.h"
 
 namespace {
 // The texts of each sheet column: a control name, or "Band|Caption" for a fixed caption.

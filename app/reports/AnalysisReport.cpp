@@ -15,12 +15,12 @@
 #include "PrintDevice.h"
 #include "ProgramState.h"
 #include "ProgressBox.h"
-#include "RbBand.h"
-#include "RbDBText.h"
-#include "RbPrinter.h"
-#include "RbResStrings.h"
-#include "RbSysData.h"
-#include "RbXLSFilter.h"
+#include "layout/RbBand.h"
+#include "controls/RbDBText.h"
+#include "output/RbPrinter.h"
+#include "common/RbResStrings.h"
+#include "controls/RbSysData.h"
+#include "xls/RbXLSFilter.h"
 #include "Units.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "CoreHelpers.h"
 #include "DataModule.h"
 #include "Dialogs.h"
-#include "ExchangeFiles.h"
+#include "datasets/ExchangeFiles.h"
 #include "FileDialogSetup.h"
 #include "ProgramState.h"
 

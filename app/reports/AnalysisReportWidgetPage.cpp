@@ -4,8 +4,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 
-#include "ControlLists.h"
-#include "MainFormWidgets.h"
+#include "widgets/ControlLists.h"
+#include "widgets/MainFormWidgets.h"
 #include "PlotComponent.h"
 #include "TemplateControls.h"
 

@@ -8,9 +8,9 @@
 #include "AnalysisReportWidgetPage.h"
 #include "AnalysisTemplateBar.h"
 #include "ComparisonTemplateBar.h"
-#include "ControlInventory.h"
+#include "widgets/ControlInventory.h"
 #include "DataModule.h"
-#include "MainFormWidgets.h"
+#include "widgets/MainFormWidgets.h"
 #include "StatisticsTemplateBar.h"
 
 AnalysisReportWiring::AnalysisReportWiring(QObject& context, const MainFormWidgets& widgets, TData_Module& module,

@@ -1,8 +1,8 @@
 #include "AnalysisTemplateBar.h"
 
 #include "AnalysisReportWidgetPage.h"
-#include "ControlLists.h"
-#include "MainFormWidgets.h"
+#include "widgets/ControlLists.h"
+#include "widgets/MainFormWidgets.h"
 #include "TemplateControls.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "ComparisonTemplateBar.h"
 
-#include "MainFormWidgets.h"
+#include "widgets/MainFormWidgets.h"
 #include "TemplateControls.h"
 
 namespace {

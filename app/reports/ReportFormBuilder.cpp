@@ -3,13 +3,13 @@
 #include <stdexcept>
 
 #include "Graphic.h"
-#include "RbBand.h"
-#include "RbControllerBand.h"
-#include "RbDBText.h"
-#include "RbImage.h"
-#include "RbLabel.h"
-#include "RbRichText.h"
-#include "RbSysData.h"
+#include "layout/RbBand.h"
+#include "layout/RbControllerBand.h"
+#include "controls/RbDBText.h"
+#include "controls/RbImage.h"
+#include "controls/RbLabel.h"
+#include "controls/RbRichText.h"
+#include "controls/RbSysData.h"
 
 namespace {
 TFont ReportFont(RbItemKind kind, int size) {

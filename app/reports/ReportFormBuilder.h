@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "Graphics.h"
-#include "RbBandReport.h"
-#include "RbExportFilter.h"
+#include "layout/RbBandReport.h"
+#include "export/RbExportFilter.h"
 
 class IRbDataSet;
 class TDataSet;

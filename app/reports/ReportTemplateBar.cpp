@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "MainFormWidgets.h"
+#include "widgets/MainFormWidgets.h"
 
 TReportTemplateBar::TReportTemplateBar(int reportType, TemplateBarNames names, const MainFormWidgets& widgets,
                                        TDbConnection& connection, TemplateSaveDialogs& dialogs, Log log)

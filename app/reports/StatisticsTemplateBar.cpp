@@ -2,8 +2,8 @@
 
 #include <QLineEdit>
 
-#include "ControlLists.h"
-#include "MainFormWidgets.h"
+#include "widgets/ControlLists.h"
+#include "widgets/MainFormWidgets.h"
 #include "ProgramState.h"
 #include "TemplateControls.h"
 #include "NumberHelpers.h"

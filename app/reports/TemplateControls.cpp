@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "ComboBox.h"
-#include "MainFormWidgets.h"
+#include "widgets/MainFormWidgets.h"
 #include "NumEdit.h"
 #include "Units.h"
 

@@ -4,7 +4,7 @@
 #include <array>
 #include <string>
 
-#include "ControlLists.h"
+#include "widgets/ControlLists.h"
 #include "ReportTemplates.h"
 
 class MainFormWidgets;

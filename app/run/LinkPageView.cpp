@@ -6,7 +6,7 @@
 #include "ComboBox.h"
 #include "DkItems.h"
 #include "Dialogs.h"
-#include "MainFormWidgets.h"
+#include "widgets/MainFormWidgets.h"
 #include "ThreadCheck.h"
 #include "xLed.h"
 

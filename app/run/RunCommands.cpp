@@ -11,7 +11,7 @@
 #include "ComboBox.h"
 #include "DataModule.h"
 #include "InstrumentSide.h"
-#include "MainFormWidgets.h"
+#include "widgets/MainFormWidgets.h"
 #include "NumEdit.h"
 #include "PlotComponent.h"
 #include "RawDataGridModel.h"

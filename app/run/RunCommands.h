@@ -9,7 +9,7 @@
 #include <functional>
 #include <memory>
 
-#include "PlotAdapters.h"
+#include "plots/PlotAdapters.h"
 #include "RunControl.h"
 #include "RunPage.h"
 #include "RunPageControls.h"

@@ -6,7 +6,7 @@
 #include <QLabel>
 #include <QTableView>
 
-#include "MainFormWidgets.h"
+#include "widgets/MainFormWidgets.h"
 #include "MaskEdit.h"
 #include "Screen.h"
 #include "TestSetupWidgetView.h"

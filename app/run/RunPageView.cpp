@@ -5,7 +5,7 @@
 
 #include "ComboBox.h"
 #include "Dialogs.h"
-#include "MainFormWidgets.h"
+#include "widgets/MainFormWidgets.h"
 #include "ProgramState.h"
 #include "ProgressBox.h"
 #include "TestSetupWidgetView.h"

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "DataSetHooks.h"
+#include "datasets/DataSetHooks.h"
 #include "RunControl.h"
 #include "RunPage.h"
 #include "StatusPageView.h"

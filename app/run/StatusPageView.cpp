@@ -4,7 +4,7 @@
 #include <QWidget>
 
 #include "Dialogs.h"
-#include "MainFormWidgets.h"
+#include "widgets/MainFormWidgets.h"
 #include "ProgramState.h"
 #include "ProgressBox.h"
 

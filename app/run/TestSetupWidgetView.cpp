@@ -18,11 +18,11 @@
 #include <QHeaderView>
 #include <QTableView>
 
-#include "ControlInventory.h"
+#include "widgets/ControlInventory.h"
 #include "DataSet.h"
 #include "DatasetTableModel.h"
-#include "HeaderGridLink.h"
-#include "MainFormWidgets.h"
+#include "widgets/HeaderGridLink.h"
+#include "widgets/MainFormWidgets.h"
 #include "MaskEdit.h"
 #include "NumEdit.h"
 

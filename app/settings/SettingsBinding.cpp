@@ -10,14 +10,14 @@
 #include "DataModule.h"
 #include "FloatFormat.h"
 #include "InstrumentLink.h"
-#include "MainFormWidgets.h"
+#include "widgets/MainFormWidgets.h"
 #include "NumEdit.h"
 #include "NumberHelpers.h"
-#include "OpenDataDlg.h"
+#include "datasets/OpenDataDlg.h"
 #include "ProgramState.h"
 #include "Units.h"
 #include "UnitSelection.h"
-#include "WindowPlacements.h"
+#include "toolwindows/WindowPlacements.h"
 
 const std::array<const char*, kAdvancedOptionCount> kAdvancedOptionBoxes{
     "ckbx_ShowCust", "ckbx_ShowPF", "ckbx_ShowFInd", "ckbx_ShowArchFF", "ckbx_ShowDensFile"};

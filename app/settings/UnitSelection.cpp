@@ -9,7 +9,7 @@
 #include "ComboBox.h"
 #include "ConvUtils.h"
 #include "Dialogs.h"
-#include "MainFormWidgets.h"
+#include "widgets/MainFormWidgets.h"
 #include "NumEdit.h"
 #include "PlotAxis.h"
 #include "PlotComponent.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "ControlInventory.h"
-#include "ControlLists.h"
+#include "widgets/ControlInventory.h"
+#include "widgets/ControlLists.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include <QCheckBox>
 #include <QTabWidget>
 
-#include "ControlInventory.h"
+#include "widgets/ControlInventory.h"
 #include "DkCustomItem.h"
 #include "DkDock.h"
 #include "DkToolWindow.h"
-#include "MainFormWidgets.h"
+#include "widgets/MainFormWidgets.h"
 
 namespace {
 

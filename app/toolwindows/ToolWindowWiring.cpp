@@ -8,13 +8,13 @@
 #include <QGroupBox>
 #include <QLabel>
 
-#include "ControlInventory.h"
-#include "DockedPaneFill.h"
+#include "widgets/ControlInventory.h"
+#include "widgets/DockedPaneFill.h"
 #include "DkDock.h"
 #include "DkItems.h"
 #include "DkPopupMenu.h"
 #include "DkToolWindow.h"
-#include "MainFormWidgets.h"
+#include "widgets/MainFormWidgets.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "ResultPagesView.h"
+#include "pages/ResultPagesView.h"
 #include "ToolWindowRules.h"
 #include "ToolWindowWidgetView.h"
 

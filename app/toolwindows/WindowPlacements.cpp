@@ -2,11 +2,11 @@
 
 #include <QWidget>
 
-#include "ControlInventory.h"
+#include "widgets/ControlInventory.h"
 #include "DkDock.h"
 #include "DkToolWindow.h"
-#include "MainFormWidgets.h"
-#include "PaneMinimumSize.h"
+#include "widgets/MainFormWidgets.h"
+#include "widgets/PaneMinimumSize.h"
 #include "ToolWindowRules.h"
 #include "ToolWindowView.h"
 

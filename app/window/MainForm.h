@@ -13,7 +13,7 @@
 #include "Controls.h"
 #include "DatasetHelpers.h"
 #include "MainFormLifecycle.h"
-#include "OpenDataDlg.h"
+#include "datasets/OpenDataDlg.h"
 #include "ProgramMain.h"
 #include "Registry.h"
 

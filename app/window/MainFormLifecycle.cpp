@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "AdminKey.h"
-#include "AdminLogin.h"
+#include "admin/AdminKey.h"
+#include "admin/AdminLogin.h"
 #include "Application.h"
 #include "DataModule.h"
 #include "DataModuleSetup.h"

@@ -3,7 +3,7 @@
 // window itself. The window implements it over its widgets; tests implement it with a record.
 #include <string>
 
-#include "ControlLists.h"
+#include "widgets/ControlLists.h"
 
 class IMainFormView {
 public:

@@ -6,7 +6,7 @@
 
 #include "AccessoryGrid.h"
 #include "ComboBox.h"
-#include "MainFormWidgets.h"
+#include "widgets/MainFormWidgets.h"
 #include "StringGrid.h"
 
 void TMainFormWidgetView::AppendLog(const std::string& line) {

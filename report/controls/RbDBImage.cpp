@@ -6,9 +6,9 @@
 #include "Canvas.h"
 #include "DataSet.h"
 #include "Field.h"
-#include "RbBandReport.h"
+#include "layout/RbBandReport.h"
 #include "RbImage.h"
-#include "RbPrinter.h"
+#include "output/RbPrinter.h"
 #include "RbShape.h"
 #include "Streams.h"
 

@@ -2,7 +2,7 @@
 
 #include "DateUtils.h"
 #include "FloatFormat.h"
-#include "RbText.h"
+#include "expressions/RbText.h"
 
 namespace {
 // A field's text as lines: each line break (CR LF, CR or LF) ends a line.

@@ -2,7 +2,7 @@
 // The DB text prints the value of a dataset field, formatted by a mask that depends on the
 // field's type; a memo or blob field prints as lines.
 #include "RbCustomLabel.h"
-#include "RbDataSet.h"
+#include "data/RbDataSet.h"
 
 class TRbDBText : public TRbCustomLabel {
 public:

@@ -4,9 +4,9 @@
 
 #include "FloatFormat.h"
 #include "Format.h"
-#include "RbBandReport.h"
-#include "RbControllerBand.h"
-#include "RbResStrings.h"
+#include "layout/RbBandReport.h"
+#include "layout/RbControllerBand.h"
+#include "common/RbResStrings.h"
 
 const TClassInfo& TRbExpr::StaticClassInfo() {
   static const TClassInfo info =

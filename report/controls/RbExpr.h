@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "RbCustomLabel.h"
-#include "RbEvaluator.h"
+#include "expressions/RbEvaluator.h"
 
 class TRbExpr : public TRbCustomLabel {
 public:

@@ -4,11 +4,11 @@
 
 #include "Canvas.h"
 #include "MathUtils.h"
-#include "RbBand.h"
-#include "RbBandReport.h"
-#include "RbExportFilter.h"
+#include "layout/RbBand.h"
+#include "layout/RbBandReport.h"
+#include "export/RbExportFilter.h"
 #include "RbPrintableEditor.h"
-#include "RbPrinter.h"
+#include "output/RbPrinter.h"
 #include "Screen.h"
 
 const TClassInfo& TRbPrintable::StaticClassInfo() {

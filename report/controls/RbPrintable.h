@@ -5,10 +5,10 @@
 // corner marks, frame). Descendants print their content in PrintAt and call the base.
 #include <memory>
 
-#include "RbBandPrintPass.h"
-#include "RbControl.h"
-#include "RbExportFilter.h"
-#include "RbFrame.h"
+#include "layout/RbBandPrintPass.h"
+#include "layout/RbControl.h"
+#include "export/RbExportFilter.h"
+#include "layout/RbFrame.h"
 #include "RbPrintableSize.h"
 
 class TCustomBandReport;

@@ -6,7 +6,7 @@
 
 #include "Color.h"
 #include "Graphics.h"
-#include "RbExportFilter.h"
+#include "export/RbExportFilter.h"
 
 class TRbPrintable;
 

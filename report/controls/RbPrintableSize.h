@@ -5,8 +5,8 @@
 #include <array>
 #include <functional>
 
-#include "RbExportFilter.h"
-#include "RbUnits.h"
+#include "export/RbExportFilter.h"
+#include "common/RbUnits.h"
 
 struct TRbPixelBounds {
   int Left = 0, Top = 0, Width = 0, Height = 0;

@@ -8,12 +8,12 @@
 #include "Field.h"
 #include "Metafile.h"
 #include "MetafileCanvas.h"
-#include "RbBand.h"
-#include "RbBandReport.h"
+#include "layout/RbBand.h"
+#include "layout/RbBandReport.h"
 #include "RbImage.h"
-#include "RbError.h"
-#include "RbPrinter.h"
-#include "RbResStrings.h"
+#include "common/RbError.h"
+#include "output/RbPrinter.h"
+#include "common/RbResStrings.h"
 #include "RbShape.h"
 
 namespace {

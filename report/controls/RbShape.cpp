@@ -1,9 +1,9 @@
 #include "RbShape.h"
 
 #include "Canvas.h"
-#include "RbBandReport.h"
-#include "RbPDFDocumentFilter.h"
-#include "RbPrinter.h"
+#include "layout/RbBandReport.h"
+#include "pdf/RbPDFDocumentFilter.h"
+#include "output/RbPrinter.h"
 #include "TypeInfo.h"
 
 TRect RbDeviceBox(const TRbPrintable& control, TRbPrinter& printer, int offsetX, int offsetY) {

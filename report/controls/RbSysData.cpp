@@ -1,8 +1,8 @@
 #include "RbSysData.h"
 
 #include "DateUtils.h"
-#include "RbBandReport.h"
-#include "RbResStrings.h"
+#include "layout/RbBandReport.h"
+#include "common/RbResStrings.h"
 
 std::string RbSysDataWord(TRbSysDataType data) {
   static const TRbResId words[] = {rsRbSysTime,        rsRbSysDate,        rsRbSysDateTime, rsRbSysPageNumber,

@@ -1,6 +1,6 @@
 #include "RbExportFilter.h"
 
-#include "RbResStrings.h"
+#include "common/RbResStrings.h"
 
 TRbExportFilter::TRbExportFilter(std::string fileName) : targetFileName_(std::move(fileName)) {}
 

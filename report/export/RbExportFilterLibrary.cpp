@@ -1,6 +1,6 @@
 #include "RbExportFilterLibrary.h"
 
-#include "RbResStrings.h"
+#include "common/RbResStrings.h"
 
 void TRbExportFilterLibrary::AddFilter(const TRbExportFilterClass& filterClass) {
   for (const auto& entry : filters_) {

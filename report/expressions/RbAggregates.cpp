@@ -1,6 +1,6 @@
 // The aggregate functions SUM, AVERAGE, MAX, MIN and COUNT.
 #include "RbFunctions.h"
-#include "RbResStrings.h"
+#include "common/RbResStrings.h"
 
 namespace {
 

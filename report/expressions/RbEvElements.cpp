@@ -2,7 +2,7 @@
 
 #include "RbEvEnvironment.h"
 #include "RbFiFo.h"
-#include "RbResStrings.h"
+#include "common/RbResStrings.h"
 
 TRbEvValue TRbEvElement::Evaluate(TRbFiFo&) { return TRbEvValue::Error(); }
 

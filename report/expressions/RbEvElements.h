@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "RbDataSet.h"
+#include "data/RbDataSet.h"
 #include "RbEvValue.h"
 
 class TRbFiFo;

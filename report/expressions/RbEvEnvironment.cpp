@@ -1,7 +1,7 @@
 #include "RbEvEnvironment.h"
 
 #include "RbExprLibrary.h"
-#include "RbResStrings.h"
+#include "common/RbResStrings.h"
 #include "RbText.h"
 
 TRbEvValue TRbEvEmbeddedFunction::Evaluate() {

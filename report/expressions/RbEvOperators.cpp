@@ -3,7 +3,7 @@
 #include <string>
 
 #include "RbEvElements.h"
-#include "RbResStrings.h"
+#include "common/RbResStrings.h"
 
 namespace {
 

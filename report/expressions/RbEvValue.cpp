@@ -1,7 +1,7 @@
 #include "RbEvValue.h"
 
 #include "FloatFormat.h"
-#include "RbResStrings.h"
+#include "common/RbResStrings.h"
 #include "StrConvert.h"
 
 std::string RbCutText(std::string_view text) {

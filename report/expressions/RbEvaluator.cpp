@@ -1,10 +1,10 @@
 #include "RbEvaluator.h"
 
-#include "RbError.h"
+#include "common/RbError.h"
 #include "RbEvEnvironment.h"
 #include "RbExprLibrary.h"
 #include "RbExprParser.h"
-#include "RbResStrings.h"
+#include "common/RbResStrings.h"
 
 TRbEvaluator::~TRbEvaluator() { Discard(); }
 

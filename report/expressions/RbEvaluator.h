@@ -7,7 +7,7 @@
 #include <memory>
 #include <string_view>
 
-#include "RbDataSet.h"
+#include "data/RbDataSet.h"
 #include "RbEvValue.h"
 #include "RbFiFo.h"
 

@@ -7,7 +7,7 @@
 #include "RbEvEnvironment.h"
 #include "RbFunctionLibrary.h"
 #include "RbFunctions.h"
-#include "RbResStrings.h"
+#include "common/RbResStrings.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "RbExprLibrary.h"
 #include "RbFiFo.h"
 #include "RbFunctionLibrary.h"
-#include "RbResStrings.h"
+#include "common/RbResStrings.h"
 #include "RbText.h"
 #include "StrConvert.h"
 

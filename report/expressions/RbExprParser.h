@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "RbDataSet.h"
+#include "data/RbDataSet.h"
 
 class TRbFiFo;
 class TRbEvEnvironment;

@@ -1,7 +1,7 @@
 #include "RbFunctionLibrary.h"
 
 #include "RbExprLibrary.h"
-#include "RbResStrings.h"
+#include "common/RbResStrings.h"
 #include "RbText.h"
 
 void TRbLibrary::AddEntry(TRbEvFunctionClass functionClass, std::string name, std::string description,

@@ -6,7 +6,7 @@
 #include "DateUtils.h"
 #include "FloatFormat.h"
 #include "MathUtils.h"
-#include "RbResStrings.h"
+#include "common/RbResStrings.h"
 #include "RbText.h"
 #include "StrConvert.h"
 

@@ -2,7 +2,7 @@
 
 #include "DateUtils.h"
 #include "DbDataSets.h"
-#include "RbDataSet.h"
+#include "data/RbDataSet.h"
 #include "RbEvEnvironment.h"
 
 bool RbParamsFromFunctions(IRbDataSet& dataSet, const TRbEvEnvironment& environment) {

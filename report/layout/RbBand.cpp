@@ -6,8 +6,8 @@
 #include "Dialogs.h"
 #include "RbBandReport.h"
 #include "RbDesignScheme.h"
-#include "RbPrintable.h"
-#include "RbResStrings.h"
+#include "controls/RbPrintable.h"
+#include "common/RbResStrings.h"
 #include "Screen.h"
 
 std::string RbBandTypeCaption(TRbBandType type) { return RbResString(TRbResId(static_cast<int>(rsRbBandTitle) + static_cast<int>(type))); }

@@ -4,12 +4,12 @@
 
 #include "Canvas.h"
 #include "MathUtils.h"
-#include "RbBackgroundShape.h"
+#include "controls/RbBackgroundShape.h"
 #include "RbBand.h"
 #include "RbBandReport.h"
 #include "RbController.h"
-#include "RbPrintable.h"
-#include "RbPrinter.h"
+#include "controls/RbPrintable.h"
+#include "output/RbPrinter.h"
 
 namespace {
 int R(double value) { return static_cast<int>(Round(value)); }

@@ -13,11 +13,11 @@
 #include "RbBasePanel.h"
 #include "Metafile.h"
 #include "RbController.h"
-#include "RbEvEnvironment.h"
+#include "expressions/RbEvEnvironment.h"
 #include "RbPage.h"
 #include "RbPageFlow.h"
-#include "RbPrinter.h"
-#include "RbPrinterSettings.h"
+#include "output/RbPrinter.h"
+#include "output/RbPrinterSettings.h"
 
 class TRbExportFilter;
 class TRbPrintable;

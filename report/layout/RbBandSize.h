@@ -3,7 +3,7 @@
 // object's units. Applying them sets the band's pixel bounds through ResizeBand.
 #include <functional>
 
-#include "RbUnits.h"
+#include "common/RbUnits.h"
 
 class TRbBandSize : public TRbUnitBase {
 public:

@@ -2,7 +2,7 @@
 
 #include "Canvas.h"
 #include "RbDesignPaint.h"
-#include "RbPrintable.h"
+#include "controls/RbPrintable.h"
 #include "Screen.h"
 
 TRbBasePanel::TRbBasePanel(TComponent* owner) : TRbControl(owner) {

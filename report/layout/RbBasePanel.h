@@ -4,7 +4,7 @@
 // through their own zoom).
 #include "RbControl.h"
 #include "RbFrame.h"
-#include "RbUnits.h"
+#include "common/RbUnits.h"
 
 class TRbBasePanel : public TRbControl {
 public:

@@ -6,9 +6,9 @@
 #include "RbBandReport.h"
 #include "RbControllerBand.h"
 #include "RbGroup.h"
-#include "RbPrintable.h"
-#include "RbPrinter.h"
-#include "RbQueryParams.h"
+#include "controls/RbPrintable.h"
+#include "output/RbPrinter.h"
+#include "expressions/RbQueryParams.h"
 
 TRbCustomController::TRbCustomController(TComponent* served, TCustomBandReport* report)
     : TComponent(nullptr), ParentReport(report), served_(served), createdFor_(served) {}

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "Component.h"
-#include "RbDataSet.h"
-#include "RbEvValue.h"
+#include "data/RbDataSet.h"
+#include "expressions/RbEvValue.h"
 
 class TCustomBandReport;
 class TRbCustomBand;

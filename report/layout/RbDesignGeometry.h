@@ -3,7 +3,7 @@
 // in design pixels. Painting them is left to the panels; these functions only place them.
 #include <vector>
 
-#include "RbUnits.h"
+#include "common/RbUnits.h"
 
 struct TRbRulerLine {
   int Pos;          // x of a vertical line or y of a horizontal line

@@ -1,8 +1,8 @@
 #include "RbFrame.h"
 
 #include "Canvas.h"
-#include "RbBackgroundShape.h"
-#include "RbExportFilter.h"
+#include "controls/RbBackgroundShape.h"
+#include "export/RbExportFilter.h"
 #include "RbFrameGeometry.h"
 
 const TClassInfo& TRbFrame::StaticClassInfo() {

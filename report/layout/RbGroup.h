@@ -5,8 +5,8 @@
 #include <string>
 
 #include "RbBand.h"
-#include "RbEvValue.h"
-#include "RbEvaluator.h"
+#include "expressions/RbEvValue.h"
+#include "expressions/RbEvaluator.h"
 
 class TRbGroup : public TRbCustomBand {
 public:

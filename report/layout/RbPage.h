@@ -5,8 +5,8 @@
 #include <functional>
 
 #include "PrintDevice.h"
-#include "RbPaperTables.h"
-#include "RbUnits.h"
+#include "output/RbPaperTables.h"
+#include "common/RbUnits.h"
 
 class TRbPage : public TRbUnitBase {
 public:

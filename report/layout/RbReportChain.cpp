@@ -1,7 +1,7 @@
 #include "RbReportChain.h"
 
 #include "RbBandReport.h"
-#include "RbPrinter.h"
+#include "output/RbPrinter.h"
 
 void TRbReportChain::Run(TRbPrinter& printer) {
   if (Reports.empty()) return;

@@ -10,11 +10,11 @@
 #include "Metafile.h"
 #include "MathUtils.h"
 #include "RbBandReport.h"
-#include "RbExportFilter.h"
-#include "RbPrintDialog.h"
-#include "RbProgressForm.h"
-#include "RbResStrings.h"
-#include "RbTextMetrics.h"
+#include "export/RbExportFilter.h"
+#include "preview/RbPrintDialog.h"
+#include "preview/RbProgressForm.h"
+#include "common/RbResStrings.h"
+#include "controls/RbTextMetrics.h"
 #include "TextMeasurer.h"
 
 namespace {

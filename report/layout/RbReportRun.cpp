@@ -6,12 +6,12 @@
 #include "Canvas.h"
 #include "MathUtils.h"
 #include "RbBandReport.h"
-#include "RbError.h"
-#include "RbExportFilter.h"
-#include "RbExprLibrary.h"
-#include "RbPrintable.h"
-#include "RbPrinter.h"
-#include "RbResStrings.h"
+#include "common/RbError.h"
+#include "export/RbExportFilter.h"
+#include "expressions/RbExprLibrary.h"
+#include "controls/RbPrintable.h"
+#include "output/RbPrinter.h"
+#include "common/RbResStrings.h"
 
 namespace {
 int R(double value) { return static_cast<int>(Round(value)); }

@@ -1,7 +1,7 @@
 #include "RbCompress.h"
 
-#include "RbError.h"
-#include "RbResStrings.h"
+#include "common/RbError.h"
+#include "common/RbResStrings.h"
 #include "Streams.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "RbText.h"
+#include "expressions/RbText.h"
 
 void TRbOutline::AddEntry(TRbOutlineEntry entry) {
   if (entry.Title.size() > kMaxTitle) {

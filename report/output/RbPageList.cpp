@@ -7,8 +7,8 @@
 #include "Metafile.h"
 #include "UiExceptions.h"
 #include "RbCompress.h"
-#include "RbError.h"
-#include "RbResStrings.h"
+#include "common/RbError.h"
+#include "common/RbResStrings.h"
 
 namespace {
 constexpr std::int64_t kRecordOverhead = 12;  // page number, next offset, record start

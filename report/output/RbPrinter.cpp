@@ -6,10 +6,10 @@
 #include "Application.h"
 #include "Metafile.h"
 #include "MetafileCanvas.h"
-#include "RbError.h"
-#include "RbPreviewInterface.h"
+#include "common/RbError.h"
+#include "preview/RbPreviewInterface.h"
 #include "RbPrinterSettings.h"
-#include "RbResStrings.h"
+#include "common/RbResStrings.h"
 #include "Screen.h"
 
 bool PagesFromFile = false;

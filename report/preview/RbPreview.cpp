@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "RbPrinter.h"
+#include "output/RbPrinter.h"
 
 namespace {
 constexpr double kLetterWidth = 215.9, kLetterLength = 279.4;

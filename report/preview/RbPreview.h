@@ -5,7 +5,7 @@
 #include <QScrollArea>
 #include <functional>
 
-#include "RbBandReport.h"
+#include "layout/RbBandReport.h"
 #include "RbPreviewImage.h"
 #include "RbProgressRelay.h"
 

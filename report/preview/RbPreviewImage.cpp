@@ -6,7 +6,7 @@
 
 #include "Metafile.h"
 #include "QtCanvas.h"
-#include "RbPrinter.h"
+#include "output/RbPrinter.h"
 
 void DrawPageImage(const TMetafile* metafile, TCanvas& canvas, const TRect& rect, bool framed) {
   if (!metafile && !framed) return;

@@ -5,7 +5,7 @@
 #include <QPushButton>
 
 #include "Application.h"
-#include "RbResStrings.h"
+#include "common/RbResStrings.h"
 
 TRbProgressForm::TRbProgressForm(TRbPrinter* printer, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint),

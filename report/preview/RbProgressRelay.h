@@ -3,7 +3,7 @@
 // a widget can receive them without being a progress target itself.
 #include <functional>
 
-#include "RbPrinter.h"
+#include "output/RbPrinter.h"
 
 class TRbProgressRelay : public TRbProgressTarget {
 public:

@@ -7,7 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "RbResStrings.h"
+#include "common/RbResStrings.h"
 
 namespace {
 QString Res(TRbResId id) { return QString::fromStdString(RbResString(id)); }

@@ -30,8 +30,8 @@
 #include "QtCanvas.h"
 #include "RbPreview.h"
 #include "RbPreviewImage.h"
-#include "RbPrinter.h"
-#include "RbResStrings.h"
+#include "output/RbPrinter.h"
+#include "common/RbResStrings.h"
 #include "RbSearchDlg.h"
 #include "RbTextSearch.h"
 

@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 
-#include "RbBandReport.h"
+#include "layout/RbBandReport.h"
 #include "RbPreviewInterface.h"
 
 class QAction;

@@ -4,11 +4,11 @@
 #include <filesystem>
 
 #include "Dialogs.h"
-#include "RbExportFilterLibrary.h"
+#include "export/RbExportFilterLibrary.h"
 #include "RbPreview.h"
 #include "RbPreviewImage.h"
-#include "RbPrinter.h"
-#include "RbResStrings.h"
+#include "output/RbPrinter.h"
+#include "common/RbResStrings.h"
 #include "RbStandardPreview.h"
 
 namespace {

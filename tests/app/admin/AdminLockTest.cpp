@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "AdminKey.h"
-#include "AdminLogin.h"
+#include "admin/AdminKey.h"
+#include "admin/AdminLogin.h"
 #include "AppTestSupport.h"
 #include "ScriptedDialogService.h"
 

@@ -5,7 +5,7 @@
 #include <QPushButton>
 
 #include "Application.h"
-#include "PasswordDlg.h"
+#include "admin/PasswordDlg.h"
 #include "ScriptedDialogService.h"
 #include "UiTestEnvironment.h"
 

@@ -6,8 +6,8 @@
 
 #include <cstdio>
 
-#include "AdminKey.h"
-#include "AdminLogin.h"
+#include "admin/AdminKey.h"
+#include "admin/AdminLogin.h"
 #include "AppTestSupport.h"
 #include "ScriptedDialogService.h"
 

@@ -8,18 +8,18 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
-#include "AnalysisFixtureDatabase.h"
-#include "AnalysisPagesFixture.h"
-#include "AnalysisPages.h"
+#include "pages/AnalysisFixtureDatabase.h"
+#include "pages/AnalysisPagesFixture.h"
+#include "pages/AnalysisPages.h"
 #include "AppTestSupport.h"
 #include "ComboBox.h"
-#include "ComparisonSlotChooser.h"
-#include "HopperFileChooser.h"
-#include "MainFormWidgets.h"
-#include "OpenDataDlg.h"
-#include "OpenDataForm.h"
-#include "ResultPages.h"
-#include "ResultPagesWidgetView.h"
+#include "pages/ComparisonSlotChooser.h"
+#include "pages/HopperFileChooser.h"
+#include "widgets/MainFormWidgets.h"
+#include "datasets/OpenDataDlg.h"
+#include "datasets/OpenDataForm.h"
+#include "pages/ResultPages.h"
+#include "pages/ResultPagesWidgetView.h"
 #include "ScriptedDialogService.h"
 #include "UiTestEnvironment.h"
 

@@ -1,7 +1,7 @@
 // The data-set commands on a real test database: the save question, Save with and without raw
 // data (also when writing fails or is cut off), Open with the raw data, Clear, Delete, Import
 // and Save Log.
-#include "DataSetCommands.h"
+#include "datasets/DataSetCommands.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -15,7 +15,7 @@
 #include "AppTestSupport.h"
 #include "DataSetFixture.h"
 #include "Exceptions.h"
-#include "ExchangeFiles.h"
+#include "datasets/ExchangeFiles.h"
 #include "RunStore.h"
 
 namespace fs = std::filesystem;

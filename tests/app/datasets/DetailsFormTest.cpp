@@ -1,6 +1,6 @@
 // The details window of a data set: its grids and options text per test type, the notes edited,
 // saved and cancelled, and a data set that is gone.
-#include "DetailsForm.h"
+#include "datasets/DetailsForm.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <QToolButton>
 #include <cstdlib>
 
-#include "DataSetDetails.h"
+#include "datasets/DataSetDetails.h"
 #include "DataSetFixture.h"
 #include "StringGrid.h"
 #include "UiTestEnvironment.h"

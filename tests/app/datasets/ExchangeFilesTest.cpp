@@ -1,7 +1,7 @@
 // Exchange files: the data-set file name, the next sample number, the duplicate question in
 // normal and secure mode, the import of a file of this or an older installation, and the files
 // that are refused before anything is written.
-#include "ExchangeFiles.h"
+#include "datasets/ExchangeFiles.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>

@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "AnalysisFixtureDatabase.h"
-#include "AnalysisPages.h"
+#include "pages/AnalysisPages.h"
 #include "AnalysisSetup.h"
 #include "AppTestSupport.h"
 #include "Clock.h"
 #include "Controls.h"
 #include "DataModule.h"
-#include "MainFormWidgets.h"
+#include "widgets/MainFormWidgets.h"
 #include "ProgramState.h"
 #include "ScriptedDialogService.h"
 

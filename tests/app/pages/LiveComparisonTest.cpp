@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "MainForm.h"
-#include "MainFormWidgets.h"
+#include "window/MainForm.h"
+#include "widgets/MainFormWidgets.h"
 #include "ProgramState.h"
 #include "Scenarios.h"
 #include "Session.h"

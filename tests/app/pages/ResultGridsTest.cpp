@@ -10,8 +10,8 @@
 #include "AnalysisSetup.h"
 #include "AppTestSupport.h"
 #include "ProgramState.h"
-#include "ResultGrids.h"
-#include "ResultPagesWidgetView.h"
+#include "pages/ResultGrids.h"
+#include "pages/ResultPagesWidgetView.h"
 #include "Units.h"
 
 namespace {

@@ -18,7 +18,7 @@
 
 #include "Application.h"
 #include "FormatSettings.h"
-#include "GraphOptsForm.h"
+#include "plots/GraphOptsForm.h"
 #include "PlotFixtures.h"
 #include "PlotLegend.h"
 #include "QtGraphics.h"

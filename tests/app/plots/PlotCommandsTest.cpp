@@ -16,7 +16,7 @@
 #include "EdgeAlign.h"
 #include "Exceptions.h"
 #include "FormatSettings.h"
-#include "PlotCommands.h"
+#include "plots/PlotCommands.h"
 #include "PlotDataView.h"
 #include "PlotFixtures.h"
 #include "PlotLegend.h"

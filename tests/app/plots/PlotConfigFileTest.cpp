@@ -10,7 +10,7 @@
 #include "AppTestSupport.h"
 #include "FormatSettings.h"
 #include "IniFile.h"
-#include "PlotConfigFile.h"
+#include "plots/PlotConfigFile.h"
 #include "PlotDataView.h"
 #include "PlotFixtures.h"
 #include "PlotLegend.h"

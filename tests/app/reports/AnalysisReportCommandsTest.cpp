@@ -1,15 +1,15 @@
 // The Analysis page's View Report and Export on a real test database: the missing data set,
 // the progress box on every path, the file kind the chosen filter gives, and the cursor and
 // the stress grid's display given back also when the analysis fails.
-#include "AnalysisReportCommands.h"
+#include "reports/AnalysisReportCommands.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <stdexcept>
 
-#include "AnalysisReport.h"
-#include "DataSetFixture.h"
+#include "reports/AnalysisReport.h"
+#include "datasets/DataSetFixture.h"
 
 namespace fs = std::filesystem;
 

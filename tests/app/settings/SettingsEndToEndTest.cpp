@@ -4,9 +4,9 @@
 
 #include "AppTestSupport.h"
 #include "Dialogs.h"
-#include "MainForm.h"
+#include "window/MainForm.h"
 #include "Session.h"
-#include "UnitSelection.h"
+#include "settings/UnitSelection.h"
 #include "WindowDriver.h"
 
 using apptest::ReadText;

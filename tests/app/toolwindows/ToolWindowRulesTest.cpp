@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "ControlInventory.h"
-#include "ToolWindowRules.h"
+#include "widgets/ControlInventory.h"
+#include "toolwindows/ToolWindowRules.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <set>
 #include <string>
 
-#include "ControlInventory.h"
-#include "ControlLists.h"
+#include "widgets/ControlInventory.h"
+#include "widgets/ControlLists.h"
 #include "Exceptions.h"
 
 namespace {

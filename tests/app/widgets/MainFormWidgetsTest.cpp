@@ -10,7 +10,7 @@
 #include "Controls.h"
 #include "DkDock.h"
 #include "DkToolWindow.h"
-#include "MainFormWidgets.h"
+#include "widgets/MainFormWidgets.h"
 #include "UiTestEnvironment.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "AnalysisSetup.h"
 #include "DataModuleSetup.h"
-#include "MainFormWidgets.h"
+#include "widgets/MainFormWidgets.h"
 #include "ProgramState.h"
 #include "Screen.h"
 #include "Units.h"

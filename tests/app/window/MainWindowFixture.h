@@ -13,7 +13,7 @@
 #include "AppTestSupport.h"
 #include "Clock.h"
 #include "DataModule.h"
-#include "MainForm.h"
+#include "window/MainForm.h"
 #include "OffscreenDesktop.h"
 #include "ScriptedDialogService.h"
 #include "VirtualFtdiDriver.h"

@@ -8,9 +8,9 @@
 #include <QTabWidget>
 
 #include "MainWindowFixture.h"
-#include "MainFormWidgets.h"
+#include "widgets/MainFormWidgets.h"
 #include "Monitors.h"
-#include "WorkAreaKeeper.h"
+#include "window/WorkAreaKeeper.h"
 
 using namespace apptest;
 

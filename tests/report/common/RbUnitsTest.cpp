@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "Exceptions.h"
-#include "RbBandSize.h"
-#include "RbFrameGeometry.h"
-#include "RbPage.h"
-#include "RbPrintableSize.h"
+#include "layout/RbBandSize.h"
+#include "layout/RbFrameGeometry.h"
+#include "layout/RbPage.h"
+#include "controls/RbPrintableSize.h"
 #include "Reader.h"
 #include "Streams.h"
 #include "Writer.h"

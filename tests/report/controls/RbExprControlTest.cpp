@@ -7,9 +7,9 @@
 
 #include "DateUtils.h"
 #include "FormatSettings.h"
-#include "RbControllerBand.h"
-#include "RbExpr.h"
-#include "RbSysData.h"
+#include "layout/RbControllerBand.h"
+#include "controls/RbExpr.h"
+#include "controls/RbSysData.h"
 #include "RecordingCanvas.h"
 #include "TextControlSupport.h"
 

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "BitmapGraphic.h"
-#include "RbDBImage.h"
-#include "RbImage.h"
-#include "RbRichText.h"
-#include "RbShape.h"
+#include "controls/RbDBImage.h"
+#include "controls/RbImage.h"
+#include "controls/RbRichText.h"
+#include "controls/RbShape.h"
 #include "ReportFixture.h"
 #include "Reader.h"
 #include "Streams.h"

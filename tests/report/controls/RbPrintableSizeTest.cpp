@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "RbPrintableSize.h"
+#include "controls/RbPrintableSize.h"
 
 namespace {
 

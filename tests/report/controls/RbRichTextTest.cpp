@@ -7,12 +7,12 @@
 
 #include "DataSet.h"
 #include "Metafile.h"
-#include "RbError.h"
-#include "RbImage.h"
-#include "RbPrinter.h"
-#include "RbRichText.h"
-#include "RbUnits.h"
-#include "RbXLSFilter.h"
+#include "common/RbError.h"
+#include "controls/RbImage.h"
+#include "output/RbPrinter.h"
+#include "controls/RbRichText.h"
+#include "common/RbUnits.h"
+#include "xls/RbXLSFilter.h"
 #include "ReportFixture.h"
 
 namespace {

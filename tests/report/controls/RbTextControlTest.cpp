@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "RbDBText.h"
-#include "RbExpr.h"
-#include "RbLabel.h"
-#include "RbSysData.h"
+#include "controls/RbDBText.h"
+#include "controls/RbExpr.h"
+#include "controls/RbLabel.h"
+#include "controls/RbSysData.h"
 #include "Reader.h"
 #include "RecordingCanvas.h"
 #include "Streams.h"

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "RbBackgroundShape.h"
-#include "RbExportFilter.h"
-#include "RbTextMetrics.h"
+#include "controls/RbBackgroundShape.h"
+#include "export/RbExportFilter.h"
+#include "controls/RbTextMetrics.h"
 #include "ReportFixture.h"
 #include "TextMeasurer.h"
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "FileUtils.h"
-#include "RbAbstractExportFilter.h"
-#include "RbExportFilterLibrary.h"
-#include "RbPositions.h"
+#include "export/RbAbstractExportFilter.h"
+#include "export/RbExportFilterLibrary.h"
+#include "export/RbPositions.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "FakeDataSet.h"
 #include "FloatFormat.h"
-#include "RbEvaluator.h"
+#include "expressions/RbEvaluator.h"
 #include "ReportTestSupport.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "Component.h"
 #include "Exceptions.h"
-#include "RbEvEnvironment.h"
+#include "expressions/RbEvEnvironment.h"
 #include "Reader.h"
 #include "ReportTestSupport.h"
 #include "Streams.h"

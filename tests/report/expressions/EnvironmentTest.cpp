@@ -5,9 +5,9 @@
 #include <string>
 
 #include "DateUtils.h"
-#include "RbError.h"
-#include "RbEvEnvironment.h"
-#include "RbExprLibrary.h"
+#include "common/RbError.h"
+#include "expressions/RbEvEnvironment.h"
+#include "expressions/RbExprLibrary.h"
 #include "ReportTestSupport.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "FormatSettings.h"
-#include "RbError.h"
-#include "RbEvEnvironment.h"
-#include "RbEvaluator.h"
+#include "common/RbError.h"
+#include "expressions/RbEvEnvironment.h"
+#include "expressions/RbEvaluator.h"
 #include "ReportTestSupport.h"
 #include "ResString.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "RbDataSet.h"
+#include "data/RbDataSet.h"
 
 class FakeField : public IRbField {
 public:

@@ -10,9 +10,9 @@
 #include "DataSet.h"
 #include "DateUtils.h"
 #include "FakeDataSet.h"
-#include "RbDbDataSet.h"
-#include "RbEvEnvironment.h"
-#include "RbEvaluator.h"
+#include "data/RbDbDataSet.h"
+#include "expressions/RbEvEnvironment.h"
+#include "expressions/RbEvaluator.h"
 #include "ReportTestSupport.h"
 
 namespace {

@@ -6,10 +6,10 @@
 
 #include "DateUtils.h"
 #include "FormatSettings.h"
-#include "RbEvaluator.h"
-#include "RbExprLibrary.h"
-#include "RbFunctionLibrary.h"
-#include "RbFunctions.h"
+#include "expressions/RbEvaluator.h"
+#include "expressions/RbExprLibrary.h"
+#include "expressions/RbFunctionLibrary.h"
+#include "expressions/RbFunctions.h"
 #include "ReportTestSupport.h"
 
 namespace {

@@ -10,9 +10,9 @@
 #include "Connection.h"
 #include "DateUtils.h"
 #include "DbDataSets.h"
-#include "RbDataSet.h"
-#include "RbEvEnvironment.h"
-#include "RbQueryParams.h"
+#include "data/RbDataSet.h"
+#include "expressions/RbEvEnvironment.h"
+#include "expressions/RbQueryParams.h"
 #include "ReportFixture.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <ostream>
 #include <string>
 
-#include "RbEvValue.h"
+#include "expressions/RbEvValue.h"
 
 struct KindText {
   TRbEvKind kind;

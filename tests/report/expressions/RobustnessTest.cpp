@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "FakeDataSet.h"
-#include "RbEvEnvironment.h"
-#include "RbEvaluator.h"
+#include "expressions/RbEvEnvironment.h"
+#include "expressions/RbEvaluator.h"
 
 TEST(Robustness, RandomTextsAlwaysGiveAValue) {
   const std::vector<std::string> pieces{

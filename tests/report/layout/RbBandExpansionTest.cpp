@@ -2,7 +2,7 @@
 // shares the room already claimed, no room changes nothing.
 #include <gtest/gtest.h>
 
-#include "RbBandExpansion.h"
+#include "layout/RbBandExpansion.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "RbBandPrintPass.h"
+#include "layout/RbBandPrintPass.h"
 
 namespace {
 

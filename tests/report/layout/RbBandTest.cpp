@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "Dialogs.h"
-#include "RbDesignScheme.h"
+#include "layout/RbDesignScheme.h"
 #include "RecordingCanvas.h"
 #include "ReportFixture.h"
 #include "ScriptedDialogService.h"
-#include "TextControlSupport.h"
+#include "controls/TextControlSupport.h"
 
 namespace {
 using rbtest::ReportFixture;

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "RbDesignGeometry.h"
+#include "layout/RbDesignGeometry.h"
 
 namespace {
 

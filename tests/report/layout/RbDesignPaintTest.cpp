@@ -4,8 +4,8 @@
 
 #include "Bitmap.h"
 #include "Canvas.h"
-#include "RbDesignPaint.h"
-#include "RbFrame.h"
+#include "layout/RbDesignPaint.h"
+#include "layout/RbFrame.h"
 
 namespace {
 

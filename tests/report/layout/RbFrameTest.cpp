@@ -3,7 +3,7 @@
 
 #include "Bitmap.h"
 #include "Canvas.h"
-#include "RbFrame.h"
+#include "layout/RbFrame.h"
 
 namespace {
 

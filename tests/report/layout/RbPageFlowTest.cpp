@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "RbPageFlow.h"
+#include "layout/RbPageFlow.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "RbError.h"
-#include "RbExportFilter.h"
+#include "common/RbError.h"
+#include "export/RbExportFilter.h"
 #include "Reader.h"
 #include "RecordingCanvas.h"
 #include "ReportFixture.h"

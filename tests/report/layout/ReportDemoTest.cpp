@@ -13,7 +13,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "PdfTestSupport.h"
+#include "pdf/PdfTestSupport.h"
 #include "ReportDemo.h"
 #include "UiTestEnvironment.h"
 #include "XlsReadBack.h"

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "PrinterSettings.h"
-#include "RbPrinterSettings.h"
+#include "output/PrinterSettings.h"
+#include "output/RbPrinterSettings.h"
 #include "Reader.h"
 #include "RecordingPrintDevice.h"
 #include "Streams.h"

@@ -5,8 +5,8 @@
 #include <random>
 #include <vector>
 
-#include "RbCompress.h"
-#include "RbError.h"
+#include "output/RbCompress.h"
+#include "common/RbError.h"
 #include "Streams.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "RbOutline.h"
+#include "output/RbOutline.h"
 
 namespace {
 

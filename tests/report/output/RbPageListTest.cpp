@@ -12,9 +12,9 @@
 
 #include "FileUtils.h"
 #include "PageStreamSupport.h"
-#include "RbError.h"
-#include "RbPageList.h"
-#include "RbStream.h"
+#include "common/RbError.h"
+#include "output/RbPageList.h"
+#include "output/RbStream.h"
 
 namespace {
 

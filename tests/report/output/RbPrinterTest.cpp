@@ -11,9 +11,9 @@
 
 #include "FileUtils.h"
 #include "Metafile.h"
-#include "RbError.h"
-#include "RbPrinter.h"
-#include "RbPrinterSettings.h"
+#include "common/RbError.h"
+#include "output/RbPrinter.h"
+#include "output/RbPrinterSettings.h"
 #include "RecordingPrintDevice.h"
 #include "UiTestEnvironment.h"
 

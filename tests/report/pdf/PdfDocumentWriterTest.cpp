@@ -7,9 +7,9 @@
 #include "DateUtils.h"
 #include "Exceptions.h"
 #include "PdfTestSupport.h"
-#include "RbError.h"
-#include "RbPdfDocumentWriter.h"
-#include "RbPdfFontList.h"
+#include "common/RbError.h"
+#include "pdf/RbPdfDocumentWriter.h"
+#include "pdf/RbPdfFontList.h"
 
 using namespace pdftest;
 

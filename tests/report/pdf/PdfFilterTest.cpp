@@ -9,11 +9,11 @@
 
 #include "FormatSettings.h"
 #include "PdfTestSupport.h"
-#include "RbError.h"
-#include "RbExportFilterLibrary.h"
-#include "RbPDFDocumentFilter.h"
-#include "RbPDFFilter.h"
-#include "RbPdfEmbeddedFont.h"
+#include "common/RbError.h"
+#include "export/RbExportFilterLibrary.h"
+#include "pdf/RbPDFDocumentFilter.h"
+#include "pdf/RbPDFFilter.h"
+#include "pdf/RbPdfEmbeddedFont.h"
 #include "TextMeasurer.h"
 #include "TypeInfo.h"
 

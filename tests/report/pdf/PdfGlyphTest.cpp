@@ -6,8 +6,8 @@
 #include <set>
 #include <string>
 
-#include "RbDictionary.h"
-#include "RbPdfGlyphs.h"
+#include "pdf/RbDictionary.h"
+#include "pdf/RbPdfGlyphs.h"
 
 TEST(PdfGlyphs, QuotedRows) {
   const std::map<std::uint16_t, std::string> rows{

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "RbLzw.h"
+#include "pdf/RbLzw.h"
 #include "Streams.h"
 
 namespace {

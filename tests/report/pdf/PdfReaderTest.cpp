@@ -12,8 +12,8 @@
 #include <string>
 
 #include "PdfTestSupport.h"
-#include "RbPDFDocumentFilter.h"
-#include "RbPdfEmbeddedFont.h"
+#include "pdf/RbPDFDocumentFilter.h"
+#include "pdf/RbPdfEmbeddedFont.h"
 #include "TextMeasurer.h"
 #include "UiTestEnvironment.h"
 

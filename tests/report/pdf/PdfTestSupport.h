@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "RbPdfDocumentWriter.h"
+#include "pdf/RbPdfDocumentWriter.h"
 #include "Streams.h"
 
 namespace pdftest {

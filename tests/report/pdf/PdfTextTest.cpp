@@ -5,9 +5,9 @@
 #include <string>
 
 #include "FormatSettings.h"
-#include "RbPdfCodePage.h"
-#include "RbPdfFontList.h"
-#include "RbPdfText.h"
+#include "pdf/RbPdfCodePage.h"
+#include "pdf/RbPdfFontList.h"
+#include "pdf/RbPdfText.h"
 
 TEST(PdfText, Ascii85Vectors) {
   struct Case {

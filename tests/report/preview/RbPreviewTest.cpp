@@ -10,9 +10,9 @@
 #include "Metafile.h"
 #include "MetafileCanvas.h"
 #include "QtCanvas.h"
-#include "RbHyperlinks.h"
-#include "RbPreview.h"
-#include "RbPrinter.h"
+#include "preview/RbHyperlinks.h"
+#include "preview/RbPreview.h"
+#include "output/RbPrinter.h"
 #include "UiTestEnvironment.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 
-#include "RbPrintDialog.h"
-#include "RbPrinter.h"
-#include "RbProgressForm.h"
+#include "preview/RbPrintDialog.h"
+#include "output/RbPrinter.h"
+#include "preview/RbProgressForm.h"
 #include "RecordingPrintDevice.h"
 #include "ScriptedDialogService.h"
 #include "UiTestEnvironment.h"

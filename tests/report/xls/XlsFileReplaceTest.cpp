@@ -14,7 +14,7 @@
 
 #include "Controls.h"
 #include "Exceptions.h"
-#include "RbXLSFilter.h"
+#include "xls/RbXLSFilter.h"
 
 namespace {
 
