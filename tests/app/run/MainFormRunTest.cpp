@@ -32,6 +32,7 @@
 #include "InstrumentSide.h"
 #include "window/MainForm.h"
 #include "widgets/MainFormWidgets.h"
+#include "SimulatedInstrumentWindowFixture.h"
 #include "window/MainWindowFixture.h"
 #include "MaskEdit.h"
 #include "PlotComponent.h"
@@ -53,33 +54,9 @@ namespace {
 
 const QString kQuickFlowFunction = QStringLiteral("Quick Vuzi Function Test (2 point)");
 
-// The real main window on temporary folders, its instrument side on the simulated instrument's
-// in-process ports and on the simulator's virtual clock; the administrator lock open.
-class MainFormRunTest : public MainWindowFixture {
+// The main window on the simulated instrument of SimulatedInstrumentWindowFixture.
+class MainFormRunTest : public SimulatedInstrumentWindowFixture {
 protected:
-  void SetUp() override {
-    MainWindowFixture::SetUp();
-    options.driver = nullptr;
-    options.usbPort = &bus.usbPort;
-    options.rs232Port = &bus.rs232Port;
-    options.clock = &bus.clock;
-    Start();
-    // Waits of the link move the simulated instrument on instead of the wall clock.
-    InstrumentLink& link = form->Instrument()->Link();
-    link.PumpWait = [this](int ms) { bus.Advance(ms); };
-    link.Delay = [](int ms) { DelayMs(ms); };
-    link.ConnectPort(1);
-    bus.Advance(2000, [&] { return link.Connected(); });
-    ASSERT_TRUE(link.Connected());
-  }
-  void TearDown() override {
-    form.reset();
-    module.reset();
-    // The progress box is the application's, its timer on this test's clock: it goes with it.
-    delete SplashScreenForm;
-    MainWindowFixture::TearDown();
-  }
-
   template <class T>
   T* W(const char* name) const {
     T* widget = form->Widgets().As<T>(name);
@@ -113,7 +90,6 @@ protected:
   int Points(const char* plot, int channel) const { return W<TxXYPlot>(plot)->Channel(channel)->Count(); }
   int RawGridRows() const { return W<QTableView>("RawDataGrid")->model()->rowCount(); }
 
-  SimulatedInstrumentBus bus;
 };
 
 TEST_F(MainFormRunTest, AQuickFlowFunctionRunsLiveToTestCompleteUnderTheLock) {

@@ -20,6 +20,7 @@
 #include "InstrumentSide.h"
 #include "window/MainForm.h"
 #include "widgets/MainFormWidgets.h"
+#include "SimulatedInstrumentWindowFixture.h"
 #include "window/MainWindowFixture.h"
 #include "MaskEdit.h"
 #include "ProgramState.h"
@@ -32,28 +33,11 @@ using namespace apptest;
 
 namespace {
 
-class RunOnFullDiskTest : public MainWindowFixture {
+class RunOnFullDiskTest : public SimulatedInstrumentWindowFixture {
 protected:
-  void SetUp() override {
-    MainWindowFixture::SetUp();
-    options.driver = nullptr;
-    options.usbPort = &bus.usbPort;
-    options.rs232Port = &bus.rs232Port;
-    options.clock = &bus.clock;
-    Start();
-    InstrumentLink& link = form->Instrument()->Link();
-    link.PumpWait = [this](int ms) { bus.Advance(ms); };
-    link.Delay = [](int ms) { DelayMs(ms); };
-    link.ConnectPort(1);
-    bus.Advance(2000, [&] { return link.Connected(); });
-    ASSERT_TRUE(link.Connected());
-  }
   void TearDown() override {
     disk.Allow(-1);
-    form.reset();
-    module.reset();
-    delete SplashScreenForm;
-    MainWindowFixture::TearDown();
+    SimulatedInstrumentWindowFixture::TearDown();
   }
 
   void StartRun(const std::string& batch) {
@@ -92,7 +76,6 @@ protected:
     return false;
   }
 
-  SimulatedInstrumentBus bus;
   FullDisk disk{dir.Path()};
   std::size_t mark_ = 0;
 };
