@@ -7,8 +7,8 @@
 
 #include "Application.h"
 #include "LibFtdiDriver.h"
-#include "MainForm.h"
-#include "ProgramMain.h"
+#include "window/MainForm.h"
+#include "window/ProgramMain.h"
 #include "WindowSystem.h"
 
 int main(int argc, char** argv) {

@@ -8,14 +8,14 @@
 #include <filesystem>
 #include <memory>
 
-#include "AnalysisPages.h"
+#include "pages/AnalysisPages.h"
 #include "AnalysisSetup.h"
 #include "BenchDataSets.h"
 #include "Clock.h"
 #include "Connection.h"
 #include "Controls.h"
 #include "DataModule.h"
-#include "MainFormWidgets.h"
+#include "widgets/MainFormWidgets.h"
 #include "ProgramState.h"
 #include "Schema.h"
 

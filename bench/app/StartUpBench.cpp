@@ -14,9 +14,9 @@
 #include "BenchApp.h"
 #include "Connection.h"
 #include "DataModule.h"
-#include "DateUtils.h"
-#include "MainForm.h"
-#include "ProgramMain.h"
+#include "DataModuleStart.h"
+#include "window/MainForm.h"
+#include "window/ProgramMain.h"
 #include "ProgramState.h"
 #include "Schema.h"
 #include "StoredDataSets.h"
@@ -75,9 +75,8 @@ void BM_DataModuleStartAlone(benchmark::State& state) {
   App();
   e2e::TempRoots& roots = Roots();
   for (auto _ : state) {
-    ResetProgramState();
-    SharedFolder = roots.SharedFolder();
-    MaintDate = Now();  // no compaction due
+    benchdata::UseSharedFolder(roots.SharedFolder());
+    benchdata::NoCompactionDue();
     auto module = CreateProgramDataModule();
     benchmark::DoNotOptimize(module.get());
   }

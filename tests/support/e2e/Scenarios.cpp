@@ -4,9 +4,9 @@
 #include "DataModule.h"
 #include "DatasetHelpers.h"
 #include "Dialogs.h"
-#include "ExchangeFiles.h"
+#include "datasets/ExchangeFiles.h"
 
-#include "MainFormWidgets.h"
+#include "widgets/MainFormWidgets.h"
 #include "WindowDriver.h"
 
 namespace e2e {
