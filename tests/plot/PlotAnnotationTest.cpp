@@ -10,6 +10,7 @@
 #include "PlotComponent.h"
 #include "PlotText.h"
 #include "RecordingCanvas.h"
+#include "Screen.h"
 #include "UiTestEnvironment.h"
 
 namespace {
@@ -186,6 +187,9 @@ TEST_F(Annotation, TheBottomRightGripResizesAroundTheFixedTopLeftCorner) {
   Box(50, 50, 20, 20);
   EXPECT_EQ(DrawnRectangle(), (TRect{180, 130, 220, 170}));
   note->SetFocused(true);
+  EXPECT_EQ(note->GetCursor(220, 170), crSizeNWSE);
+  EXPECT_EQ(note->GetCursor(220, 130), crSizeNESW);
+  EXPECT_EQ(note->GetCursor(200, 150), crHandPoint);
   coordinateEvents = 0;
   Press(220, 170);
   EXPECT_EQ(note->DragMode(), 5);
@@ -236,6 +240,26 @@ TEST_F(Annotation, MovingKeepsTheSizeAndADragThatMovesNothingFinishesNothing) {
   EXPECT_EQ(moveEvents, 1);
   EXPECT_EQ(finishedEvents, 1);
   EXPECT_FALSE(note->Dragging());
+}
+
+TEST_F(Annotation, WithTheAxesExchangedTheBoxStillFollowsTheMouse) {
+  plot.SetXYAxesReverse(true);
+  note->SetStyle(xpasRectangle2);
+  note->SetSelectModeOnlyInteraction(false);
+  note->SetUserCanMove(true);
+  note->SetX(20);
+  note->SetY(80);
+  note->SetX2(40);
+  note->SetY2(60);
+  // X runs up the data view, Y across it.
+  EXPECT_EQ(DrawnRectangle(), (TRect{220, 170, 260, 210}));
+  note->SetFocused(true);
+  Press(240, 190);
+  Drag(260, 210);
+  Release(260, 210);
+  EXPECT_DOUBLE_EQ(note->X(), 10);
+  EXPECT_DOUBLE_EQ(note->Y(), 90);
+  EXPECT_EQ(DrawnRectangle(), (TRect{240, 190, 280, 230}));
 }
 
 TEST_F(Annotation, EveryStyleGivesTheCanvasBackAsItFoundIt) {
