@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "Clock.h"
@@ -97,6 +98,18 @@ TEST_F(LayoutViewer, BlocksAndBoxesFollowTheRowsOfEachSide) {
   Drag(Centre(plot.ToolBar(0)), {{200, d.Bottom + t / 2}});
   EXPECT_EQ(plot.ToolBar(0)->ZOrder(), 3);
   EXPECT_EQ(changes, 0);
+
+  // Every box carries its object's name (the data view's by its horizontal placeholder),
+  // through the plot's translation table when the viewer has it.
+  TxPlotTranslationObject& entry = plot.TranslationManager().Add();
+  entry.OriginalString = "Data View";
+  entry.ReplacementString = "Datenbereich";
+  viewer.SetTranslationManager(&plot.TranslationManager());
+  Paint();
+  std::vector<std::string> names;
+  for (const TCanvasCall& call : canvas.CallsNamed("TextOut")) names.push_back(call.Text);
+  EXPECT_EQ(names, (std::vector<std::string>{"Toolbar 1", "Legend 1", "X-Axis 1", "Y-Axis 1", "Title",
+                                             "Datenbereich"}));
 }
 
 TEST_F(LayoutViewer, AnEdgeDragMovesTheEdgeInStepsOfOneAndAQuarterPercent) {
