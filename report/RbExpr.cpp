@@ -6,6 +6,7 @@
 #include "Format.h"
 #include "RbBandReport.h"
 #include "RbControllerBand.h"
+#include "RbExprEditor.h"
 #include "RbResStrings.h"
 
 const TClassInfo& TRbExpr::StaticClassInfo() {
@@ -25,6 +26,8 @@ TRbExpr::TRbExpr(TComponent* owner) : TRbCustomLabel(owner), evaluator_(std::mak
 }
 
 TRbExpr::~TRbExpr() { Destroying(); }
+
+std::unique_ptr<TRbPrintableEditor> TRbExpr::CreateEditor() { return std::make_unique<TRbExprEditor>(this); }
 
 void TRbExpr::RefreshCaption() {
   SetCaption(expression_.empty() ? "(" + RbResString(rsRbNone) + ")" : expression_);
