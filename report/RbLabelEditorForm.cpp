@@ -91,4 +91,9 @@ void TRbLabelEditorForm::OKBtnClick() {
   if (ReadSizes()) SetModalResult(mrOk);
 }
 
-std::string TRbLabelEditorForm::SizeText(double value) { return FloatToStr(value); }
+std::string TRbLabelEditorForm::SizeText(double value) {
+  // The fields hold digits only: a fraction laid in would leave a blank amid the digits
+  // ("29.1" as "29 1") and the field could not be read back.
+  const std::string text = FloatToStr(value);
+  return text.substr(0, text.find_first_not_of("0123456789"));
+}

@@ -37,6 +37,6 @@ public:
   // Reads both size fields; on a field that is not a number, says which and answers false.
   bool ReadSizes();
   void OKBtnClick();
-  // Shows a size as the size fields take it.
+  // A size as the size fields show it: its whole-number digits.
   static std::string SizeText(double value);
 };
