@@ -33,6 +33,19 @@ QPoint DesignPosition(TRbControl& control) {
   return at;
 }
 
+// Double-clicks the control in the design view and confirms its dialog with a new value.
+template <class Form>
+void EditByDoubleClick(TRbDesignerWindow& window, TRbControl& control, const char* value) {
+  QTimer::singleShot(0, [value] {
+    auto* dialog = dynamic_cast<Form*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    dialog->Value->setText(value);
+    dialog->OKBtn->click();
+  });
+  const QPoint at = DesignPosition(control) + QPoint(5, 5);
+  EXPECT_TRUE(window.EditAt(at.x(), at.y()));
+}
+
 TEST(RbDesigner, AnEditedReportReadsBackFromItsStreamFileAndPrintsTheChange) {
   TScriptedDialogService dialogs;
   ScopedDialogService scoped(dialogs);
@@ -47,22 +60,8 @@ TEST(RbDesigner, AnEditedReportReadsBackFromItsStreamFileAndPrintsTheChange) {
     auto* mean = dynamic_cast<TRbExpr*>(document.Form().FindComponent("MeanDensity"));
     ASSERT_TRUE(title && mean);
     // A double click on each control opens its editor.
-    QTimer::singleShot(0, [] {
-      auto* dialog = dynamic_cast<TRbLabelEditorForm*>(QApplication::activeModalWidget());
-      ASSERT_NE(dialog, nullptr);
-      dialog->Value->setText("Flowability of samples");
-      dialog->OKBtn->click();
-    });
-    const QPoint titleAt = DesignPosition(*title) + QPoint(5, 5);
-    EXPECT_TRUE(window.EditAt(titleAt.x(), titleAt.y()));
-    QTimer::singleShot(0, [] {
-      auto* dialog = dynamic_cast<TRbExprEditorForm*>(QApplication::activeModalWidget());
-      ASSERT_NE(dialog, nullptr);
-      dialog->Value->setText("MAX(Samples.Density)");
-      dialog->OKBtn->click();
-    });
-    const QPoint meanAt = DesignPosition(*mean) + QPoint(5, 5);
-    EXPECT_TRUE(window.EditAt(meanAt.x(), meanAt.y()));
+    EditByDoubleClick<TRbLabelEditorForm>(window, *title, "Flowability of samples");
+    EditByDoubleClick<TRbExprEditorForm>(window, *mean, "MAX(Samples.Density)");
     EXPECT_TRUE(window.Modified());
     EXPECT_TRUE(window.SaveReport());
     EXPECT_FALSE(window.Modified());

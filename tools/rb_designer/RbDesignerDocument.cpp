@@ -13,11 +13,9 @@
 #include "Writer.h"
 
 namespace {
-TRbBand* AddBand(TBandReport& report, TComponent& owner, TRbBandType type, const std::string& name, double height) {
-  auto* band = new TRbBand(&owner);
+TRbBand* AddBand(TBandReport& report, TRbBandType type, const std::string& name, double height) {
+  TRbBand* band = report.AddNewBand(type);
   band->SetName(name);
-  band->SetParent(&report);
-  band->SetBandType(type);
   band->Size().SetHeight(height);
   return band;
 }
@@ -81,28 +79,28 @@ void TRbDesignerDocument::BuildFixture() {
     page.SetLength(ix, 100);
   report->ReportTitle = "Bulk density of samples";
 
-  TRbBand* title = AddBand(*report, owner, rbTitle, "Title", 120);
+  TRbBand* title = AddBand(*report, rbTitle, "Title", 120);
   auto* heading = Place<TRbLabel>(owner, title, "TitleLabel", 0, 1000);
   heading->SetCaption("Bulk density of samples");
   TFont font = heading->Font();
   font.SetSize(14);
   heading->SetFont(font);
-  TRbBand* columns = AddBand(*report, owner, rbColumnHeader, "ColumnHeader", 70);
+  TRbBand* columns = AddBand(*report, rbColumnHeader, "ColumnHeader", 70);
   columns->Frame().SetDrawBottom(true);
   Place<TRbLabel>(owner, columns, "SampleHeader", 0, 200)->SetCaption("Sample");
   Place<TRbLabel>(owner, columns, "ProductHeader", 250, 450)->SetCaption("Product");
   Place<TRbLabel>(owner, columns, "DensityHeader", 750, 450)->SetCaption("Density kg/m3");
-  TRbBand* detail = AddBand(*report, owner, rbDetail, "Detail", 60);
+  TRbBand* detail = AddBand(*report, rbDetail, "Detail", 60);
   Place<TRbDBText>(owner, detail, "SampleText", 0, 200)->SetDataField("Sample");
   Place<TRbDBText>(owner, detail, "ProductText", 250, 450)->SetDataField("Product");
   Place<TRbDBText>(owner, detail, "DensityText", 750, 450)->SetDataField("Density");
-  TRbBand* summary = AddBand(*report, owner, rbSummary, "Summary", 80);
+  TRbBand* summary = AddBand(*report, rbSummary, "Summary", 80);
   summary->Frame().SetDrawTop(true);
   Place<TRbLabel>(owner, summary, "MeanLabel", 250, 450)->SetCaption("Mean density");
   auto* mean = Place<TRbExpr>(owner, summary, "MeanDensity", 750, 450);
   mean->SetExpression("AVERAGE(Samples.Density)");
   mean->SetMask("0.0");
-  TRbBand* footer = AddBand(*report, owner, rbPageFooter, "PageFooter", 60);
+  TRbBand* footer = AddBand(*report, rbPageFooter, "PageFooter", 60);
   auto* pageNumber = Place<TRbSysData>(owner, footer, "PageNumber", 0, 600);
   pageNumber->SetData(rbsPageNumber);
   // Built in tenths of a millimetre; shown and edited in millimetres, with rulers.
