@@ -264,8 +264,16 @@ void TRbExpressionBuilder::SetResult(int* target, int result) {
 }
 
 void TRbExpressionBuilder::BringToFront(QWidget* page) {
-  for (QWidget* p : {MainPage, DataFieldPage, FunctionPage, FuncParamsPage, VariablePage})
+  const std::pair<QWidget*, QPushButton*> pages[] = {{MainPage, OK},
+                                                     {DataFieldPage, DataFieldOK},
+                                                     {FunctionPage, FunctionContinue},
+                                                     {FuncParamsPage, ParamsOK},
+                                                     {VariablePage, VariableOK}};
+  for (const auto& [p, confirm] : pages) {
     p->setEnabled(p == page);
+    // Return confirms the page in front.
+    confirm->setDefault(p == page);
+  }
   page->raise();
 }
 

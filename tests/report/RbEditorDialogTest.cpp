@@ -261,7 +261,13 @@ TEST_F(EditorDialogTest, TheBuilderAssemblesAFunctionCallAndADataField) {
         });
         b->ParamButtons[1]->click();
         b->ParamEdits[2]->setText("2");
-        b->ParamsOK->click();
+        // Return confirms the page in front.
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+        QApplication::sendEvent(b->ParamEdits[2], &enter);
+        if (b->ParamsResult == TRbExpressionBuilder::Waiting) {
+          ADD_FAILURE() << "Return did not confirm the parameter page";
+          b->ParamsOK->click();
+        }
       });
       b->FunctionContinue->click();
     });
