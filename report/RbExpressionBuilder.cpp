@@ -484,10 +484,24 @@ bool ShowExpressionBuilder(const std::string& heading, std::string& expression, 
   builder->Aborted = false;
   TRbExpressionBuilder* b = builder.get();
   if (parentForm) {
+    // A parent smaller than the builder (the environment editor) grows while it holds it, so
+    // that the builder's buttons can be reached.
+    const QSize oldSize = parentForm->size(), oldMin = parentForm->minimumSize(), oldMax = parentForm->maximumSize();
+    const QSize needed = oldSize.expandedTo(b->size());
+    if (needed != oldSize) {
+      parentForm->setMaximumSize(oldMax.expandedTo(needed));
+      parentForm->setMinimumSize(needed);
+      parentForm->resize(needed);
+    }
     b->show();
     b->raise();
     b->Edit->setFocus();
     TRbExpressionBuilder::WaitUntil([b] { return b->MainResult != TRbExpressionBuilder::Waiting || b->Aborted; });
+    if (needed != oldSize) {
+      parentForm->setMinimumSize(oldMin);
+      parentForm->setMaximumSize(oldMax);
+      parentForm->resize(oldSize);
+    }
   } else {
     b->ShowModal();
   }

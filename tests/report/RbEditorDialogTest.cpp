@@ -358,11 +358,13 @@ TEST_F(EditorDialogTest, EnvironmentEditorAddsEditsAndDeletesEntries) {
       auto* b = e->findChild<TRbExpressionBuilder*>();
       ASSERT_NE(b, nullptr);
       EXPECT_EQ(b->Heading->text(), "RATE");
+      EXPECT_TRUE(e->rect().contains(b->geometry()));  // the editor grew to hold it
       EXPECT_EQ(b->Edit->Text(), "5");
       b->Edit->SetText("7");
       b->OK->click();
     });
     e->EditBtn->click();
+    EXPECT_EQ(e->size(), QSize(376, 269));
     EXPECT_EQ(local.Data()[0], "7");
     EXPECT_EQ(grid.Cells(1, 1), "7");
     // Delete removes the selected entry.
