@@ -192,7 +192,9 @@ TRbExpressionBuilder::TRbExpressionBuilder(TComponent* datasetOwner, TRbEvEnviro
   FuncDescription->setGeometry(14, 174, 315, 36);
   FunctionContinue = PageButton(FunctionPage, "FunctionContinue", "Continue", 252, Confirmed, &FunctionResult);
   FunctionCancel = PageButton(FunctionPage, "FunctionCancel", "Cancel", 312, Cancelled, &FunctionResult);
-  connect(Categories, &QListWidget::itemClicked, this, [this] { FillFunctions(Categories->currentRow()); });
+  connect(Categories, &QListWidget::currentRowChanged, this, [this](int row) {
+    if (row >= 0) FillFunctions(row);
+  });
   connect(AvailableFunc, &QListWidget::currentRowChanged, this, [this] { ShowFunction(); });
   connect(AvailableFunc, &QListWidget::itemDoubleClicked, this, [this] { SetResult(&FunctionResult, Confirmed); });
 
@@ -233,8 +235,7 @@ TRbExpressionBuilder::TRbExpressionBuilder(TComponent* datasetOwner, TRbEvEnviro
   connect(AvailableVariables, &QListWidget::itemDoubleClicked, this, [this] { SetResult(&VariableResult, Confirmed); });
   connect(ModifyVariables, &QPushButton::clicked, this, [this] { Guarded([this] { ModifyVariablesClick(); }); });
 
-  FillFunctions(0);
-  Categories->setCurrentRow(0);
+  Categories->setCurrentRow(0);  // lists every function
   BringToFront(MainPage);
 }
 

@@ -242,8 +242,7 @@ TEST_F(EditorDialogTest, TheBuilderAssemblesAFunctionCallAndADataField) {
     Later([&, b] {
       EXPECT_FALSE(b->MainPage->isEnabled());
       EXPECT_TRUE(b->FunctionPage->isEnabled());
-      b->Categories->setCurrentRow(7);
-      b->FillFunctions(7);
+      b->Categories->setCurrentRow(7);  // "Other"
       b->AvailableFunc->setCurrentItem(b->AvailableFunc->findItems("COPY", Qt::MatchExactly).front());
       EXPECT_EQ(b->FuncName->text(), "COPY(<X>, <St>,<Len>)");
       Later([&, b] {
