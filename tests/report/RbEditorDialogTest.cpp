@@ -107,7 +107,7 @@ struct SettingsCase {
 const SettingsCase kSettingsCases[] = {
     {"cancel", "300", "45", false, false, ""},
     {"ok", "300", "45", true, true, ""},
-    {"width not a number", "", "45", true, false, "Width: "},
+    {"width not a number", "abc", "45", true, false, "Width: "},  // the digit field keeps blanks
     {"height not a number", "300", "", true, false, "Height: "},
 };
 
@@ -381,9 +381,12 @@ TEST_F(EditorDialogTest, EnvironmentEditorAddsEditsAndDeletesEntries) {
     e->AddBtn->click();
     TRbEvEnvironment& shared = SharedEnvironment();
     EXPECT_EQ(shared.IndexOf("LAB"), shared.Count() - 1);
+    // Renamed (its expression stays: the shared entries, once compiled, stay active).
+    grid.SetEditText(0, shared.Count(), "Site");
+    EXPECT_EQ(shared.Names().back(), "SITE");
     grid.setCurrentCell(shared.Count(), 0);
     e->DeleteBtn->click();
-    EXPECT_EQ(shared.IndexOf("LAB"), -1);
+    EXPECT_EQ(shared.IndexOf("SITE"), -1);
     e->VariableOKBtn->click();
   });
   ShowEnvironmentEditor(&local, true, nullptr);

@@ -71,12 +71,7 @@ void TRbDesignerDocument::BuildFixture() {
   report_ = report;
   report->SetName("SamplesReport");
   report->SetUnits(TRbUnit::Native);
-  TRbPage& page = report->Page();
-  page.SetPaperSize(TRbPaperSize::Custom);
-  page.SetLength(TRbPage::WidthIx, 1480);
-  page.SetLength(TRbPage::LengthIx, 2100);
-  for (int ix : {TRbPage::TopMarginIx, TRbPage::BottomMarginIx, TRbPage::LeftMarginIx, TRbPage::RightMarginIx})
-    page.SetLength(ix, 100);
+  report->Page().SetPaperSize(TRbPaperSize::A5);  // with the page's own margins
   report->ReportTitle = "Bulk density of samples";
 
   TRbBand* title = AddBand(*report, rbTitle, "Title", 120);
