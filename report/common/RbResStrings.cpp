@@ -137,6 +137,16 @@ constexpr const char* kNative[] = {
     "The spreadsheet file cannot hold every character of %s (\"%s\"); they were written as \"?\"",
     "The text of %s cannot continue: its next line does not fit on an empty page",
     "The picture of %s (%d x %d pixels) could not be drawn",
+    "Argument %d - logical value",
+    "Argument %d - numeric value",
+    "Argument %d - text Value",
+    "Argument %d - value",
+    "There are no errors. The result is : ",
+    "ERROR: ",
+    "Name",
+    "Expression",
+    "Enter %d. parameter for %s",
+    "%s: \"%s\" is not a number. Nothing was changed.",
 };
 static_assert(sizeof(kNative) / sizeof(kNative[0]) == rsRbResEnd - rsRbEvNotPrepared,
               "one native text per identifier");

@@ -144,6 +144,17 @@ enum TRbResId : int {
   rsRbXlsLostCharacters,
   rsRbRichTextNoRoom,
   rsRbPictureNotDrawn,
+  // design-time editors and the expression builder
+  rsRbArgLogical,
+  rsRbArgNumeric,
+  rsRbArgText,
+  rsRbArgValue,
+  rsRbNoErrors,
+  rsRbErrorPrefix,
+  rsRbEnvName,
+  rsRbEnvExpression,
+  rsRbEnterParameter,
+  rsRbNotANumber,
   rsRbResEnd
 };
 

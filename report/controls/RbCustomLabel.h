@@ -35,6 +35,8 @@ public:
 
   bool AutoSize() const { return autoSize_; }
   void SetAutoSize(bool value);
+  // Stores the flag alone: no new layout until the text or the size changes.
+  void StoreAutoSize(bool value) { autoSize_ = value; }
   bool AutoStretch() const { return autoStretch_; }
   void SetAutoStretch(bool value);
   bool WordWrap() const { return wordWrap_; }

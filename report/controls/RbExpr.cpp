@@ -7,6 +7,7 @@
 #include "layout/RbBandReport.h"
 #include "layout/RbControllerBand.h"
 #include "common/RbResStrings.h"
+#include "RbExprEditor.h"
 
 const TClassInfo& TRbExpr::StaticClassInfo() {
   static const TClassInfo info =
@@ -25,6 +26,8 @@ TRbExpr::TRbExpr(TComponent* owner) : TRbCustomLabel(owner), evaluator_(std::mak
 }
 
 TRbExpr::~TRbExpr() { Destroying(); }
+
+std::unique_ptr<TRbPrintableEditor> TRbExpr::CreateEditor() { return std::make_unique<TRbExprEditor>(this); }
 
 void TRbExpr::RefreshCaption() {
   SetCaption(expression_.empty() ? "(" + RbResString(rsRbNone) + ")" : expression_);

@@ -27,6 +27,8 @@ public:
   TRbEvaluator& Evaluator() { return *evaluator_; }
   // The printed text of an expression result under a mask.
   static std::string ResultText(const TRbEvValue& value, const std::string& mask);
+  // A TRbExprEditor.
+  std::unique_ptr<TRbPrintableEditor> CreateEditor() override;
 
   void PrepareToPrint() override;
   void ControllerNotification(TComponent* sender, int operation) override;

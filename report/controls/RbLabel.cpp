@@ -1,6 +1,7 @@
 #include "RbLabel.h"
 
 #include "Filer.h"
+#include "RbLabelEditor.h"
 #include "Reader.h"
 #include "Writer.h"
 
@@ -15,6 +16,8 @@ const TClassInfo& TRbLabel::StaticClassInfo() {
 
 TRbLabel::TRbLabel(TComponent* owner) : TRbCustomLabel(owner) {}
 TRbLabel::~TRbLabel() { Destroying(); }
+
+std::unique_ptr<TRbPrintableEditor> TRbLabel::CreateEditor() { return std::make_unique<TRbLabelEditor>(this); }
 
 const TClassInfo& TRbMemo::StaticClassInfo() {
   static const TClassInfo info = TClassBuilder<TRbMemo>("TRbMemo", &TRbCustomLabel::StaticClassInfo())

@@ -8,6 +8,8 @@ public:
   ~TRbLabel() override;
   static const TClassInfo& StaticClassInfo();
   const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
+  // A TRbLabelEditor.
+  std::unique_ptr<TRbPrintableEditor> CreateEditor() override;
 };
 
 class TRbMemo : public TRbCustomLabel {

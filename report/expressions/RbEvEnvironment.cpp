@@ -60,6 +60,16 @@ void TRbEvEnvironment::RemoveEntry(std::string_view name) {
   entries_.erase(entries_.begin() + index);
 }
 
+void TRbEvEnvironment::SetEntryName(int index, std::string_view name) {
+  entries_.at(static_cast<std::size_t>(index)).name = RbAsciiUpper(name);
+}
+
+void TRbEvEnvironment::SetEntryExpression(int index, std::string_view expression) {
+  Item& item = entries_.at(static_cast<std::size_t>(index));
+  item.function = std::make_shared<TRbEvEmbeddedFunction>(std::string(expression));
+  if (IsActive()) Prepare(*item.function);
+}
+
 std::unique_ptr<TRbEvElement> TRbEvEnvironment::ElementFor(std::string_view name) const {
   const int index = IndexOf(name);
   if (index < 0 || !entries_[static_cast<std::size_t>(index)].function)

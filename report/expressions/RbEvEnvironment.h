@@ -56,6 +56,11 @@ public:
   // new entry is compiled at once.
   void DefineEntry(std::string_view name, std::string_view expression);
   void RemoveEntry(std::string_view name);
+  // Renames the entry at index (upper-cased).
+  void SetEntryName(int index, std::string_view name);
+  // Gives the entry at index a new embedded function of that expression (compiled at once
+  // while the environment is active); elements made for the old one keep it.
+  void SetEntryExpression(int index, std::string_view expression);
   // A new element standing for the entry, or the error element "Unknown function : <name>".
   std::unique_ptr<TRbEvElement> ElementFor(std::string_view name) const;
   // The entry's current value; an error value without message when there is no such entry.
