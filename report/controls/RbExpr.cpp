@@ -7,7 +7,7 @@
 #include "layout/RbBandReport.h"
 #include "layout/RbControllerBand.h"
 #include "common/RbResStrings.h"
-#include "RbExprEditor.h"
+#include "editors/RbExprEditor.h"
 
 const TClassInfo& TRbExpr::StaticClassInfo() {
   static const TClassInfo info =

@@ -1,7 +1,7 @@
 #include "RbLabel.h"
 
 #include "Filer.h"
-#include "RbLabelEditor.h"
+#include "editors/RbLabelEditor.h"
 #include "Reader.h"
 #include "Writer.h"
 

@@ -9,7 +9,7 @@
 #include "Application.h"
 #include "data/RbDataSetComponents.h"
 #include "expressions/RbEvEnvironment.h"
-#include "RbExprBuilderPages.h"
+#include "editors/RbExprBuilderPages.h"
 #include "expressions/RbExprLibrary.h"
 #include "expressions/RbFunctionLibrary.h"
 
