@@ -203,13 +203,6 @@ void TAnalysisPages::Wire(QObject& context, Guard guard) {
     QObject::connect(list, &QListWidget::itemChanged, &context, [this, guard, list](QListWidgetItem* item) {
       guard([this, list, item] { PlotListChanged(list->row(item)); });
     });
-  onClick("ckbx_StandInd2", [this] { DrawComparisonZuriGraph(); });
-  if (auto* combo = widgets_.As<TComboBox>("cbx_CZuri_Y"))
-    combo->OnChange = [this, guard] { guard([this] { DrawComparisonZuriGraph(); }); };
-  if (auto* list = widgets_.As<QListWidget>("lvw_plotlist"))
-    QObject::connect(list, &QListWidget::itemChanged, &context, [this, guard, list](QListWidgetItem* item) {
-      guard([this, list, item] { PlotListChanged(list->row(item)); });
-    });
   if (auto* combo = widgets_.As<TComboBox>("cbx_WallFrict"))
     combo->OnChange = [this, guard] {
       guard([this] {

@@ -345,6 +345,30 @@ TEST_F(AnalysisPagesTest, ComparisonGridsFollowTheGraphsQuantity) {
   EXPECT_NEAR(std::stod(cell("FRCResGrid", 0, 2)), stored("SELECT ArchDeltaJ" + curve, Id(0), 1), 0.06);
 }
 
+// A change of the comparison graph's options redraws the graph and refills its grids once: the
+// results grid is emptied and filled once per change.
+TEST_F(AnalysisPagesTest, AComparisonOptionChangeRunsOnce) {
+  ASSERT_TRUE(pages->CompareDataSet(1, Id(0)));
+  ASSERT_TRUE(pages->CompareDataSet(2, Id(1)));
+  QAbstractItemModel& results = *view().Grid("FLCResGrid")->model();
+  int emptied = 0;
+  QObject::connect(&results, &QAbstractItemModel::rowsRemoved, &form, [&] { ++emptied; });
+  auto* yAxis = widgets.As<TComboBox>("cbx_CZuri_Y");
+  const std::pair<const char*, std::function<void()>> changes[] = {
+      {"ckbx_StandInd2", [&] { Click("ckbx_StandInd2"); }},
+      {"ckbx_StandInd2 again", [&] { Click("ckbx_StandInd2"); }},
+      {"cbx_CZuri_Y", [&] {
+         yAxis->SetItemIndex(1);
+         yAxis->OnChange();
+       }}};
+  for (const auto& [what, change] : changes) {
+    emptied = 0;
+    change();
+    EXPECT_EQ(emptied, 1) << what;
+    EXPECT_EQ(results.rowCount(), 2) << what;
+  }
+}
+
 // The list's tick boxes show and hide a slot's curves; a row without a data set stays unticked.
 TEST_F(AnalysisPagesTest, ComparisonListTickBoxes) {
   ASSERT_TRUE(pages->CompareDataSet(1, Id(0)));
