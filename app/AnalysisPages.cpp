@@ -328,6 +328,8 @@ bool TAnalysisPages::CompareDataSet(int slot, int sampleId) {
     slotShown_[slot - 1] = false;
     return false;
   }
+  const std::string name = "#" + std::to_string(slot) + "  " + row.ProductName + " / " + row.BatchNumber + " / " +
+                           row.SampleNumber + "  (" + row.TestTypeText + ")";
   if (auto* list = widgets_.As<QListWidget>("lvw_plotlist")) {
     const QSignalBlocker quiet(list);
     while (list->count() < slot) {
@@ -336,11 +338,11 @@ bool TAnalysisPages::CompareDataSet(int slot, int sampleId) {
       empty->setCheckState(Qt::Unchecked);
     }
     QListWidgetItem* item = list->item(slot - 1);
-    item->setText(QString::fromStdString("#" + std::to_string(slot) + "  " + row.ProductName + " / " + row.BatchNumber +
-                                         " / " + row.SampleNumber + "  (" + row.TestTypeText + ")"));
+    item->setText(QString::fromStdString(name));
     item->setCheckState(Qt::Checked);
   }
   grids_->FillComparisonGrids(slot, sampleId);
+  view_->ShowComparisonSlot(slot, name);
   pages_->ConfigureComparisonPages();
   LegendOfFilledSlots(plots);
   return true;
