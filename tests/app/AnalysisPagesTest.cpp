@@ -345,6 +345,11 @@ TEST_F(AnalysisPagesTest, ComparisonGridsFollowTheGraphsQuantity) {
   }
   // The friction angle results hold the critical angles of each slot.
   EXPECT_NEAR(std::stod(cell("FRCResGrid", 0, 2)), stored("SELECT ArchDeltaJ" + curve, Id(0), 1), 0.06);
+  // The angles and densities at the critical points are titled by the point, not as dimensions.
+  for (const char* header : {"hdr_FRC_Res", "hdr_DC_Res"}) {
+    EXPECT_EQ(view().Caption(std::string(header) + "_Section2"), "Arching") << header;
+    EXPECT_EQ(view().Caption(std::string(header) + "_Section3"), "Rat-hole") << header;
+  }
 }
 
 // Each filled comparison slot shows, one under the other and none over another, the data set's
