@@ -427,7 +427,8 @@ TEST_F(AnalysisPagesTest, AComparisonOptionChangeRunsOnce) {
   ASSERT_TRUE(pages->CompareDataSet(2, Id(1)));
   QAbstractItemModel& results = *view().Grid("FLCResGrid")->model();
   int emptied = 0;
-  QObject::connect(&results, &QAbstractItemModel::rowsRemoved, &form, [&] { ++emptied; });
+  QObject counting;  // the count ends with the test
+  QObject::connect(&results, &QAbstractItemModel::rowsRemoved, &counting, [&] { ++emptied; });
   auto* yAxis = widgets.As<TComboBox>("cbx_CZuri_Y");
   const std::pair<const char*, std::function<void()>> changes[] = {
       {"ckbx_StandInd2", [&] { Click("ckbx_StandInd2"); }},
