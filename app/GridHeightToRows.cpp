@@ -13,7 +13,8 @@ int GridHeightForRows(const QTableView& grid, int rows) {
   if (!grid.horizontalHeader()->isHidden())
     height += std::max(grid.horizontalHeader()->height(), grid.horizontalHeader()->sizeHint().height());
   for (int row = 0; row < rows; ++row)
-    height += row < count && grid.rowHeight(row) > 0 ? grid.rowHeight(row) : grid.verticalHeader()->defaultSectionSize();
+    height += row < count && grid.rowHeight(row) > 0 ? grid.rowHeight(row)
+                                                     : grid.verticalHeader()->defaultSectionSize();
   // Columns wider than the grid bring a scroll bar along its bottom: it must not hide a row.
   if (grid.horizontalScrollBar()->isVisible()) height += grid.horizontalScrollBar()->sizeHint().height();
   return height;

@@ -23,7 +23,9 @@ class TRbPrintable;
 
 // RepeatedHeader: column titles over a sub-detail's rows (its link), printed before the first
 // row and again at the top of each page the rows continue on.
-enum class RbBandKind { PageHeader, Title, Child, SubDetail, GroupHeader, RepeatedHeader, GroupFooter, Summary, PageFooter };
+enum class RbBandKind {
+  PageHeader, Title, Child, SubDetail, GroupHeader, RepeatedHeader, GroupFooter, Summary, PageFooter
+};
 
 // Text styles of the form: captions and column titles bold Arial, section titles bold and
 // underlined, values (labels filled by code and database texts) regular Courier New.

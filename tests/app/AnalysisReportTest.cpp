@@ -255,10 +255,12 @@ TEST_F(AnalysisReportTest, PageTextsMatchTheStoredOnesPerTestType) {
 // further page repeats its column titles there, above its rows. The pages' texts are also
 // compared with a stored file (SARNIX_UPDATE_GOLDEN=1 writes it anew).
 TEST_F(AnalysisReportTest, LongTextsPrintWholeAndAContinuedTableRepeatsItsTitles) {
-  const std::string product = "StandardWallFrictionTestLong30", batch = "Batch-2026-12-13-Silo-3-Hopper", sample = "S-99999999";
+  const std::string product = "StandardWallFrictionTestLong30", batch = "Batch-2026-12-13-Silo-3-Hopper",
+                    sample = "S-99999999";
   const int id = FlowFunction(1);
-  Db().Execute("UPDATE [Sample Information] SET ProductName = :P, BatchNumber = :B, SampleNumber = :S WHERE SampleID = :I",
-               {product, batch, sample, id});
+  Db().Execute(
+      "UPDATE [Sample Information] SET ProductName = :P, BatchNumber = :B, SampleNumber = :S WHERE SampleID = :I",
+      {product, batch, sample, id});
   for (int i = 0; i < 70; ++i) Step(id, 2, 2, 4 + 0.01 * i, 2.6, 0, 4, 5);
   ASSERT_TRUE(PrintAnalysisReport(nullptr, *module, Request(id, Boxes({SD}), false)));
   const auto pages = Pages();
