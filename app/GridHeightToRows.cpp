@@ -29,12 +29,11 @@ void KeepGridHeightToRows(QTableView& grid, int leastRows, bool fixed) {
     else
       grid.setMinimumHeight(height);
   };
+  // Only the row signals: a model emits its reset while the grid that owns it is being
+  // destroyed, when the grid can no longer be measured.
   if (QAbstractItemModel* model = grid.model()) {
     QObject::connect(model, &QAbstractItemModel::rowsInserted, &grid, fit);
     QObject::connect(model, &QAbstractItemModel::rowsRemoved, &grid, fit);
-    QObject::connect(model, &QAbstractItemModel::modelReset, &grid, fit);
-    QObject::connect(model, &QAbstractItemModel::headerDataChanged, &grid, fit);
   }
-  QObject::connect(grid.horizontalScrollBar(), &QScrollBar::rangeChanged, &grid, fit);
   fit();
 }
