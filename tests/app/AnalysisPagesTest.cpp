@@ -420,6 +420,25 @@ TEST_F(AnalysisPagesTest, ComparisonSlotGridsShowNameTitlesUnitsAndRows) {
   EXPECT_EQ(view().SlotTitle("FLCDataGrid2", 2), "Time Arching Dimension");
 }
 
+// The core flow results of a time-consolidated data set (both flow curves) and its rat-hole
+// profile (a unit row and ten depths) show every row without scrolling.
+TEST_F(AnalysisPagesTest, CoreFlowGridsShowAllTheirRows) {
+  form.show();
+  ASSERT_TRUE(pages->OpenDataSet(Id(1)));
+  Click("rbtn_Core");
+  for (const char* sheet : {"tbsht_Analysis", "tbsht_HopperOne", "tbsht_C1ResDat"})
+    widgets.As<QTabWidget>(FindControlEntry(sheet)->Parent)->setCurrentWidget(widgets.Widget(sheet));
+  QApplication::processEvents();
+  for (const auto& [name, rows] : {std::pair{"C1ResGrid", 2}, std::pair{"C1DataGrid", 11}}) {
+    SCOPED_TRACE(name);
+    auto* grid = widgets.As<QTableView>(name);
+    ASSERT_TRUE(grid->isVisible());
+    ASSERT_EQ(grid->model()->rowCount(), rows);
+    const int last = rows - 1;
+    EXPECT_LE(grid->rowViewportPosition(last) + grid->rowHeight(last), grid->viewport()->height());
+  }
+}
+
 // A change of the comparison graph's options redraws the graph and refills its grids once: the
 // results grid is emptied and filled once per change.
 TEST_F(AnalysisPagesTest, AComparisonOptionChangeRunsOnce) {
