@@ -203,13 +203,6 @@ void TAnalysisPages::Wire(QObject& context, Guard guard) {
     QObject::connect(list, &QListWidget::itemChanged, &context, [this, guard, list](QListWidgetItem* item) {
       guard([this, list, item] { PlotListChanged(list->row(item)); });
     });
-  onClick("ckbx_StandInd2", [this] { DrawComparisonZuriGraph(); });
-  if (auto* combo = widgets_.As<TComboBox>("cbx_CZuri_Y"))
-    combo->OnChange = [this, guard] { guard([this] { DrawComparisonZuriGraph(); }); };
-  if (auto* list = widgets_.As<QListWidget>("lvw_plotlist"))
-    QObject::connect(list, &QListWidget::itemChanged, &context, [this, guard, list](QListWidgetItem* item) {
-      guard([this, list, item] { PlotListChanged(list->row(item)); });
-    });
   if (auto* combo = widgets_.As<TComboBox>("cbx_WallFrict"))
     combo->OnChange = [this, guard] {
       guard([this] {
@@ -335,6 +328,8 @@ bool TAnalysisPages::CompareDataSet(int slot, int sampleId) {
     slotShown_[slot - 1] = false;
     return false;
   }
+  const std::string name = "#" + std::to_string(slot) + "  " + row.ProductName + " / " + row.BatchNumber + " / " +
+                           row.SampleNumber + "  (" + row.TestTypeText + ")";
   if (auto* list = widgets_.As<QListWidget>("lvw_plotlist")) {
     const QSignalBlocker quiet(list);
     while (list->count() < slot) {
@@ -343,11 +338,11 @@ bool TAnalysisPages::CompareDataSet(int slot, int sampleId) {
       empty->setCheckState(Qt::Unchecked);
     }
     QListWidgetItem* item = list->item(slot - 1);
-    item->setText(QString::fromStdString("#" + std::to_string(slot) + "  " + row.ProductName + " / " + row.BatchNumber +
-                                         " / " + row.SampleNumber + "  (" + row.TestTypeText + ")"));
+    item->setText(QString::fromStdString(name));
     item->setCheckState(Qt::Checked);
   }
   grids_->FillComparisonGrids(slot, sampleId);
+  view_->ShowComparisonSlot(slot, name);
   pages_->ConfigureComparisonPages();
   LegendOfFilledSlots(plots);
   return true;

@@ -223,6 +223,8 @@ void ResultGrids::FillComparisonFlowGrid(int slot, int sampleId) {
   const char* third = dimensions ? (time ? "ArchingDimT" : "ArchingDim") : (time ? "SigmaCT" : "SigmaC");
   view_.SetCaption("hdr_FLC_Data" + std::to_string(slot) + "_Section2",
                    dimensions ? DistanceUnitText() : StressUnitText());
+  view_.SetSlotTitle(SlotGrid("FLCDataGrid", slot), 2,
+                     std::string(time ? "Time " : "") + (dimensions ? "Arching Dimension" : "Unconfined Strength"));
   Fill({SlotGrid("FLCDataGrid", slot), SlotLociSql(third), {kStress, kStress, dimensions ? kDimension : kStress}},
        sampleId, slot);
 }
@@ -238,6 +240,9 @@ void ResultGrids::RefillComparisonFlowGrids() {
 void ResultGrids::UpdateComparisonHeaders(int slot) {
   const int type = slot >= 0 && slot < static_cast<int>(SlotTestTypes.size()) ? SlotTestTypes[slot] : 0;
   const std::string n = std::to_string(slot);
+  // Their first column then holds the normal stress.
+  for (const char* grid : {"FRCDataGrid", "DCDataGrid"})
+    view_.SetSlotTitle(grid + n, 0, type < 2 ? view_.DefaultSlotTitle(grid + n, 0) : "Normal Stress");
   if (type != 3) {
     view_.ShowControl("hdr_FRC_Data" + n + "_Section1", type < 2);
     view_.ShowColumn("FRCDataGrid" + n, 1, type < 2);

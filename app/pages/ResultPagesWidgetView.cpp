@@ -9,10 +9,13 @@
 #include <QTableView>
 #include <QToolBar>
 
+#include <array>
 #include <vector>
 
 #include "ComboBox.h"
+#include "ComparisonSlotGrids.h"
 #include "widgets/ControlInventory.h"
+#include "GridHeightToRows.h"
 #include "widgets/HeaderGridLink.h"
 #include "widgets/MainFormWidgets.h"
 #include "plots/PlotAdapters.h"
@@ -130,6 +133,45 @@ TResultPagesWidgetView::TResultPagesWidgetView(const MainFormWidgets& widgets) :
     }
   }
   LinkHeadersToGrids();
+  // The core flow results show both flow curves' rows without scrolling.
+  if (QTableView* grid = Grid("C1ResGrid")) KeepGridHeightToRows(*grid, 2, false);
+  // The rat-hole profile: its unit row and ten depths.
+  if (auto* profile = widgets_.As<TStringGrid>("C1DataGrid")) KeepGridHeightToRows(*profile, 11, false);
+  static const std::array<std::array<const char*, 3>, 3> kSlotPanes{{{"FLCData_tlwn", "hdr_FLC_Data", "FLCDataGrid"},
+                                                                     {"FRCData_tlwn", "hdr_FRC_Data", "FRCDataGrid"},
+                                                                     {"DCData_tlwn", "hdr_DC_Data", "DCDataGrid"}}};
+  for (const auto& [pane, header, grid] : kSlotPanes)
+    if (widgets_.Widget(pane)) slotGrids_[grid] = std::make_unique<ComparisonSlotGrids>(widgets_, pane, header, grid);
+}
+
+std::pair<ComparisonSlotGrids*, int> TResultPagesWidgetView::SlotOf(const std::string& grid) const {
+  for (const auto& [prefix, grids] : slotGrids_)
+    if (grid.size() == prefix.size() + 1 && grid.rfind(prefix, 0) == 0 && grid.back() >= '1' && grid.back() <= '8')
+      return {grids.get(), grid.back() - '0'};
+  return {nullptr, 0};
+}
+
+void TResultPagesWidgetView::ShowComparisonSlot(int slot, const std::string& name) {
+  for (const auto& [prefix, grids] : slotGrids_) grids->ShowSlot(slot, name);
+}
+
+void TResultPagesWidgetView::SetSlotTitle(const std::string& grid, int column, const std::string& title) {
+  if (auto [grids, slot] = SlotOf(grid); grids) grids->SetTitle(slot, column, title);
+}
+
+std::string TResultPagesWidgetView::SlotTitle(const std::string& grid, int column) const {
+  auto [grids, slot] = SlotOf(grid);
+  return grids ? grids->Title(slot, column) : std::string();
+}
+
+std::string TResultPagesWidgetView::DefaultSlotTitle(const std::string& grid, int column) const {
+  auto [grids, slot] = SlotOf(grid);
+  return grids ? grids->DefaultTitle(column) : std::string();
+}
+
+const ComparisonSlotGrids* TResultPagesWidgetView::SlotGrids(const std::string& grid) const {
+  auto it = slotGrids_.find(grid);
+  return it == slotGrids_.end() ? nullptr : it->second.get();
 }
 
 // Each header control titles the first grid placed after it in the same container.

@@ -11,6 +11,7 @@
 
 #include "ResultPagesView.h"
 
+class ComparisonSlotGrids;
 class HeaderGridLink;
 class MainFormWidgets;
 class QWidget;
@@ -62,12 +63,26 @@ public:
   // Lays every header row out over its grid's columns again.
   void AlignHeaders();
 
+  // The comparison slot's grids shown under the data set's name (hidden for an empty name).
+  void ShowComparisonSlot(int slot, const std::string& name);
+  // The column titles over a comparison slot's grid ("FLCDataGrid1" .. "DCDataGrid8").
+  void SetSlotTitle(const std::string& grid, int column, const std::string& title);
+  std::string SlotTitle(const std::string& grid, int column) const;
+  // The inventory's title of a column of the comparison slot grids of that kind.
+  std::string DefaultSlotTitle(const std::string& grid, int column) const;
+  // The stacked grids of a comparison data pane by the grids' name ("FLCDataGrid", ...).
+  const ComparisonSlotGrids* SlotGrids(const std::string& grid) const;
+
 private:
   const MainFormWidgets& widgets_;
   std::map<std::string, std::unique_ptr<XYAnalysisPlot>> plots_;
   std::map<std::string, QAbstractItemModel*> plainModels_;
   std::map<std::string, HeaderGridLink*> headerLinks_;  // by grid; owned by their header rows
   std::set<const QWidget*> linkedSections_;
+  std::map<std::string, std::unique_ptr<ComparisonSlotGrids>> slotGrids_;  // by grid name prefix
+
+  // The slot grids of a grid named prefix + slot, and the slot (0 when not one of them).
+  std::pair<ComparisonSlotGrids*, int> SlotOf(const std::string& grid) const;
 
   void LinkHeadersToGrids();
 };

@@ -21,6 +21,21 @@ RbItemSpec Val(const char* name, int left, int top, int width, TAlignment a = L)
 RbItemSpec Fld(const char* name, const char* field, int left, int top, int width, TAlignment a = R) {
   return {K::Field, name, field, left, top, width, 17, a};
 }
+// A text that widens to its whole length (room is left beside it) or wraps onto lines of its own.
+RbItemSpec Widened(RbItemSpec spec) {
+  spec.fit = RbTextFit::Widen;
+  return spec;
+}
+RbItemSpec Wrapped(RbItemSpec spec) {
+  spec.fit = RbTextFit::Wrap;
+  return spec;
+}
+// The sample's identity in the one-line headers: a smaller type, so that the longest names
+// (30, 30 and 10 characters) fit beside each other.
+RbItemSpec Ident(const char* name, const char* field, int left, int width, int size = 9) {
+  RbItemSpec spec{K::Field, name, field, left, 2, width, 17, L, false, size};
+  return Widened(spec);
+}
 // A value with a line along its bottom edge.
 RbItemSpec Underlined(RbItemSpec spec) {
   spec.underline = true;
@@ -33,8 +48,8 @@ RbItemSpec Unit(const char* name, int left, int top, int width, TAlignment a = R
 RbItemSpec ValUnit(const char* name, int left, int top, int width = 70, const char* text = "") {
   return {K::Value, name, text, left, top, width, 17, L};
 }
-RbItemSpec Pic(const char* name, const char* symbol, int right, int top) {
-  return {K::Picture, name, symbol, right - 20, top + 15, 20, 17};
+RbItemSpec Pic(const char* name, const char* symbol, int right, int top, int width = 20) {
+  return {K::Picture, name, symbol, right - width, top + 15, width, 17};
 }
 // The word label that stands in for a picture in the spreadsheet (disabled until then).
 RbItemSpec Word(const char* name, int left, int top, int width) {
@@ -45,6 +60,9 @@ RbItemSpec Word(const char* name, int left, int top, int width) {
 constexpr int Row(int n) { return 22 + 17 * n; }
 // Columns of the two-column blocks: caption, value, unit.
 constexpr int kCap = 0, kVal = 200, kUnit = 305, kCap2 = 380, kVal2 = 510, kUnit2 = 625;
+// The right-hand block of the description and method blocks leaves room for the longest names
+// and test type on the left.
+constexpr int kNotes = 455, kCapM = 455, kValM = 575;
 // Column titles and their unit labels in the table headers.
 constexpr int kTitleTop = 22, kUnitTop = 54, kHeaderHeight = 74;
 }  // namespace
@@ -52,26 +70,26 @@ constexpr int kTitleTop = 22, kUnitTop = 54, kHeaderHeight = 74;
 const std::vector<RbBandSpec>& AnalysisReportBands() {
   static const std::vector<RbBandSpec> bands{
       {"PageHeaderBand1", RbBandKind::PageHeader, nullptr, "Qry_SampInfo", 24, false, false,
-       {Cap("Product:", 0, 2, 60), Fld("prodname2", "ProductName", 62, 2, 180, L), Cap("Batch:", 260, 2, 50),
-        Fld("batchnum2", "BatchNumber", 312, 2, 150, L), Cap("Sample:", 480, 2, 60),
-        Fld("sampnum2", "SampleNumber", 542, 2, 178, L)}},
+       {Cap("Product:", 0, 2, 60), Ident("prodname2", "ProductName", 62, 222), Cap("Batch:", 290, 2, 50),
+        Ident("batchnum2", "BatchNumber", 342, 222), Cap("Sample:", 570, 2, 60),
+        Ident("sampnum2", "SampleNumber", 632, 88)}},
       {"TitleBand", RbBandKind::Title, nullptr, nullptr, 52, false, false,
        {{K::Caption, "AppName", "", 0, 2, 360, 22, L, false, 14},
         {K::Caption, "CompName", "Vantorq Engineering Labs, Inc.", 360, 2, 360, 22, R, false, 14},
         {K::Caption, "RbLabel58", "ANALYSIS REPORT", 0, 26, 720, 22, M, false, 14}}},
       {"ChildBand1", RbBandKind::Child, "TitleBand", "Qry_SampInfo", 112, true, false,
        {Head("Sample Description"), Cap("Product Name:", kCap, Row(0), 195),
-        Fld("product_name", "ProductName", kVal, Row(0), 180, L), Cap("Batch number:", kCap, Row(1), 195),
-        Fld("batch_number", "BatchNumber", kVal, Row(1), 180, L), Cap("Sample Number:", kCap, Row(2), 195),
-        Fld("sample_number", "SampleNumber", kVal, Row(2), 180, L), Cap("Fill Density:", kCap, Row(3), 195),
+        Widened(Fld("product_name", "ProductName", kVal, Row(0), 250, L)), Cap("Batch number:", kCap, Row(1), 195),
+        Widened(Fld("batch_number", "BatchNumber", kVal, Row(1), 250, L)), Cap("Sample Number:", kCap, Row(2), 195),
+        Widened(Fld("sample_number", "SampleNumber", kVal, Row(2), 250, L)), Cap("Fill Density:", kCap, Row(3), 195),
         Fld("filldens", "DispFillDensity", kVal, Row(3), 100), ValUnit("dn_unit1", kUnit, Row(3)),
         Cap("Fill Stress:", kCap, Row(4), 195), Fld("fillstress1", "DispFillStress", kVal, Row(4), 100),
-        ValUnit("s_unit22", kUnit, Row(4)), Cap("Notes:", 375, Row(0), 60),
-        {K::Notes, "notes", "Notes", 375, Row(1), 345, 77},
-        {K::Value, "tmp_lbl", "", 375, Row(1), 345, 17, L, true}}},
+        ValUnit("s_unit22", kUnit, Row(4)), Cap("Notes:", kNotes, Row(0), 60),
+        {K::Notes, "notes", "Notes", kNotes, Row(1), 720 - kNotes, 77},
+        {K::Value, "tmp_lbl", "", kNotes, Row(1), 720 - kNotes, 17, L, true}}},
       {"ChildBand2", RbBandKind::Child, "ChildBand1", "Qry_SampInfo", 162, true, false,
        {Head("Test Method"), Cap("Test Date:", kCap, Row(0), 195), Fld("test_date", "TestDate", kVal, Row(0), 100, L),
-        Cap("Test Type:", kCap, Row(1), 195), Val("TestType", kVal, Row(1), 175),
+        Cap("Test Type:", kCap, Row(1), 195), Widened(Val("TestType", kVal, Row(1), 250)),
         Cap("Maximum Stress:", kCap, Row(2), 195), Fld("max_stress", "DispMaxStress", kVal, Row(2), 100),
         ValUnit("s_unit23", kUnit, Row(2)), Cap("lbl_cond_count", "", kCap, Row(3), 195),
         Fld("cond_count", "ConditionCount", kVal, Row(3), 100), Cap("# of Stresses:", kCap, Row(4), 195),
@@ -79,16 +97,16 @@ const std::vector<RbBandSpec>& AnalysisReportBands() {
         Fld("cond_val", "DispCondVal", kVal, Row(5), 100), ValUnit("cond_unit", kUnit, Row(5)),
         Cap("lbl_cond_stress", "", kCap, Row(6), 195), Val("cond_stress", kVal, Row(6), 100, R),
         ValUnit("s_unit1", kUnit, Row(6)), Cap("lbl_test_opts", "Test Options:", kCap, Row(7), 195),
-        {K::Value, "TestOpts", "", kVal, Row(7), 520, 17, L},
-        Cap("Test Time:", kCap2, Row(0), 125), Fld("test_time", "TestTime", kVal2, Row(0), 110, L),
-        Cap("Lid:", kCap2, Row(1), 125), Fld("lid", "Lid", kVal2, Row(1), 110, L), Cap("Trough:", kCap2, Row(2), 125),
-        Fld("trough", "Trough", kVal2, Row(2), 110, L), Cap("Axial Speed:", kCap2, Row(3), 125),
-        Fld("axial_speed", "AxialSpeed", kVal2, Row(3), 60), ValUnit("", kVal2 + 65, Row(3), 80, "mm/sec"),
-        Cap("lbl_TorsSpd", "Torsional Speed:", kCap2, Row(4), 125),
-        Fld("tors_speed", "TorsionalSpeed", kVal2, Row(4), 60), ValUnit("tsp_unit", kVal2 + 65, Row(4), 80, "rev/hr"),
-        Cap("lbl_model", "Model #:", kCap2, Row(5), 125), Fld("model", "ModelNumber", kVal2, Row(5), 60),
-        Cap("lbl_data_rate", "Data Rate:", kCap2, Row(6), 125), Fld("data_rate", "DataRate", kVal2, Row(6), 60),
-        ValUnit("data_unit", kVal2 + 65, Row(6), 80)}},
+        Wrapped({K::Value, "TestOpts", "", kVal, Row(7), 520, 17, L}),
+        Cap("Test Time:", kCapM, Row(0), 115), Fld("test_time", "TestTime", kValM, Row(0), 145, L),
+        Cap("Lid:", kCapM, Row(1), 115), Fld("lid", "Lid", kValM, Row(1), 145, L), Cap("Trough:", kCapM, Row(2), 115),
+        Fld("trough", "Trough", kValM, Row(2), 145, L), Cap("Axial Speed:", kCapM, Row(3), 115),
+        Fld("axial_speed", "AxialSpeed", kValM, Row(3), 60), ValUnit("", kValM + 65, Row(3), 80, "mm/sec"),
+        Cap("lbl_TorsSpd", "Torsional Speed:", kCapM, Row(4), 115),
+        Fld("tors_speed", "TorsionalSpeed", kValM, Row(4), 60), ValUnit("tsp_unit", kValM + 65, Row(4), 80, "rev/hr"),
+        Cap("lbl_model", "Model #:", kCapM, Row(5), 115), Fld("model", "ModelNumber", kValM, Row(5), 60),
+        Cap("lbl_data_rate", "Data Rate:", kCapM, Row(6), 115), Fld("data_rate", "DataRate", kValM, Row(6), 60),
+        ValUnit("data_unit", kValM + 65, Row(6), 80)}},
       {"Calc_Settings", RbBandKind::Child, "ChildBand2", nullptr, 58, true, true,
        {Head("Calculation Settings"), Cap("lbl_straight", "", kCap, Row(0), 195),
         Val("straight_line", kVal, Row(0), 300), Cap("lbl_angle_stress", "Vuzi Index Stress:", kCap, Row(1), 195),
@@ -96,8 +114,8 @@ const std::vector<RbBandSpec>& AnalysisReportBands() {
       {"HopperSettings", RbBandKind::Child, "Calc_Settings", nullptr, 72, false, true,
        {Cap("lbl_hop_shape", "Hopper Shape:", kCap, 2, 195), Val("hop_shape", kVal, 2, 100),
         Cap("lbl_archff", "Arching Vuzi Factor:", kCap, 19, 195), Val("arch_ff", kVal, 19, 100, R),
-        Cap("lbl_dens_file", "Bulk Density File:", kCap, 36, 195), Val("dens_file", kVal, 36, 453),
-        Cap("lbl_hopper_file", "Hopper Wall File:", kCap, 53, 195), Val("hop_wall_file", kVal, 53, 453),
+        Cap("lbl_dens_file", "Bulk Density File:", kCap, 36, 195), Val("dens_file", kVal, 36, 520),
+        Cap("lbl_hopper_file", "Hopper Wall File:", kCap, 53, 195), Wrapped(Val("hop_wall_file", kVal, 53, 520)),
         Cap("lbl_bindim", "Bin Diameter:", kCap2, 2, 125), Val("bin_dim", kVal2, 2, 110, R),
         ValUnit("d_unit5", kUnit2, 2, 95), Cap("lbl_binht", "Bin Height:", kCap2, 19, 125),
         Val("bin_ht", kVal2, 19, 110, R), ValUnit("d_unit6", kUnit2, 19, 95)}},
@@ -107,17 +125,20 @@ const std::vector<RbBandSpec>& AnalysisReportBands() {
         Cap("lbl_min_int", "Minimum Intercept:", kCap2, 2, 125), Val("min_int", kVal2, 2, 110, R),
         ValUnit("s_unit3", kUnit2, 2, 95), Cap("lbl_max_int", "Maximum Intercept:", kCap2, 19, 125),
         Val("max_int", kVal2, 19, 110, R), ValUnit("s_unit4", kUnit2, 19, 95)}},
-      {"DataHeader", RbBandKind::GroupHeader, "DataDetail", "Qry_SampInfo", kHeaderHeight, true, true,
-       {Head("Data", 95), Cap("Product:", 100, 2, 60), Fld("prodname", "ProductName", 160, 2, 160, L),
-        Cap("Batch:", 330, 2, 50), Fld("batchnum", "BatchNumber", 380, 2, 120, L), Cap("Sample:", 510, 2, 60),
-        Fld("sampnum", "SampleNumber", 570, 2, 150, L), Title("", "Step", 0, kTitleTop, 45),
-        Unit("", 0, kUnitTop, 45, R, "#"), Title("lbl_cons", "", 55, kTitleTop, 100), Unit("lvl_unit", 55, kUnitTop, 100),
-        Title("", "Stress Setpoint", 165, kTitleTop, 90), Unit("s_unit6", 165, kUnitTop, 90),
-        Title("", "Normal Stress", 265, kTitleTop, 90), Unit("s_unit7", 265, kUnitTop, 90),
-        Title("lbl_shear", "Shear Stress", 365, kTitleTop, 90), Unit("s_unit8", 365, kUnitTop, 90),
-        Title("", "Density", 465, kTitleTop, 90), Unit("dn_unit2", 465, kUnitTop, 90),
-        Title("", "Temperature", 565, kTitleTop, 80), Unit("t_unit1", 565, kUnitTop, 80),
-        Title("", "Humidity", 650, kTitleTop, 70), Unit("", 650, kUnitTop, 70, R, "(%RH)")}},
+      {"DataHeader", RbBandKind::GroupHeader, "DataDetail", "Qry_SampInfo", kTitleTop, true, true,
+       {Head("Data", 40), Cap("Product:", 42, 2, 60), Ident("prodname", "ProductName", 102, 205, 8),
+        Cap("Batch:", 312, 2, 50), Ident("batchnum", "BatchNumber", 362, 205, 8), Cap("Sample:", 572, 2, 60),
+        Ident("sampnum", "SampleNumber", 632, 88, 8)}},
+      // The column titles of the stress data, again on each page the table continues on.
+      {"DataTitles", RbBandKind::RepeatedHeader, "DataDetail", nullptr, kHeaderHeight - kTitleTop, false, true,
+       {Title("", "Step", 0, 0, 45), Unit("", 0, kUnitTop - kTitleTop, 45, R, "#"), Title("lbl_cons", "", 55, 0, 100),
+        Unit("lvl_unit", 55, kUnitTop - kTitleTop, 100), Title("", "Stress Setpoint", 165, 0, 90),
+        Unit("s_unit6", 165, kUnitTop - kTitleTop, 90), Title("", "Normal Stress", 265, 0, 90),
+        Unit("s_unit7", 265, kUnitTop - kTitleTop, 90), Title("lbl_shear", "Shear Stress", 365, 0, 90),
+        Unit("s_unit8", 365, kUnitTop - kTitleTop, 90), Title("", "Density", 465, 0, 90),
+        Unit("dn_unit2", 465, kUnitTop - kTitleTop, 90), Title("", "Temperature", 565, 0, 80),
+        Unit("t_unit1", 565, kUnitTop - kTitleTop, 80), Title("", "Humidity", 650, 0, 70),
+        Unit("", 650, kUnitTop - kTitleTop, 70, R, "(%RH)")}},
       {"DataDetail", RbBandKind::SubDetail, nullptr, "Qry_ReportData", 17, false, true,
        {Val("line_num", 0, 0, 45, R), Fld("cons_stpt", "DispCStpt", 55, 0, 100),
         Fld("stress_stpt", "DispSStpt", 165, 0, 90), Fld("norm_stress", "DispNStress", 265, 0, 90),
@@ -152,7 +173,7 @@ const std::vector<RbBandSpec>& AnalysisReportBands() {
         Fld("loci_density", "DispDensity", 525, 0, 95), Fld("deltaJ", "DeltaJ", 625, 0, 95)}},
       {"TimeHeader", RbBandKind::GroupHeader, "TimeDetail", nullptr, kHeaderHeight, true, true,
        {Cap("lbl_TimeCons", "Time Consolidated", 0, 2, 300, M), Title("", "Locus", 0, kTitleTop, 45),
-        Unit("", 0, kUnitTop, 45, R, "#"), Pic("img_SigmaCT", "SigmaCT", 150, kTitleTop),
+        Unit("", 0, kUnitTop, 45, R, "#"), Pic("img_SigmaCT", "SigmaCT", 150, kTitleTop, 28),
         Word("lbl_SigmaCT", 55, kTitleTop, 95), Unit("s_unit16", 55, kUnitTop, 95),
         Title("lbl_CohesionT", "Cohesion", 160, kTitleTop, 95), Unit("s_unit17", 160, kUnitTop, 95)}},
       {"TimeDetail", RbBandKind::SubDetail, nullptr, "Qry_ALoci", 17, false, true,

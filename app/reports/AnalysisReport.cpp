@@ -148,7 +148,7 @@ bool ReportBuild::Run() {
   FillTestOptions();
   SetBaseUnits();
   if (!r.WithResults) {
-    Enable({"DataHeader", "DataDetail", "DataFooter"}, true);
+    Enable({"DataHeader", "DataTitles", "DataDetail", "DataFooter"}, true);
   } else {
     f.PrintPlots = r.PrintPlots;
     for (std::size_t i = 0; i < f.Plots.size(); ++i) f.Plots[i] = i < r.Plots.size() ? r.Plots[i] : nullptr;
@@ -254,7 +254,7 @@ void ReportBuild::FillCalcSettings() {
 
 void ReportBuild::SetVisibility(const ReportFlags& o) {
   const bool lowTT = tt < 2;
-  Enable({"DataHeader", "DataDetail", "DataFooter"}, tt < 3 && o.SD);
+  Enable({"DataHeader", "DataTitles", "DataDetail", "DataFooter"}, tt < 3 && o.SD);
   Enable({"PassFailSettings"}, lowTT && r.ShowPassFail && o.FLG);
   Enable({"HopperSettings"}, (lowTT && (o.HG || o.HR)) || (tt == 2 && o.HR));
   f.Show({"lbl_hop_shape", "hop_shape", "lbl_archff", "arch_ff"}, (o.Mass && lowTT) || tt == 2);

@@ -6,6 +6,7 @@
 #include "layout/RbBand.h"
 #include "layout/RbControllerBand.h"
 #include "controls/RbDBText.h"
+#include "layout/RbGroup.h"
 #include "controls/RbImage.h"
 #include "controls/RbLabel.h"
 #include "controls/RbRichText.h"
@@ -30,7 +31,8 @@ void Place(TRbPrintable& control, const RbItemSpec& spec) {
 }
 
 void StyleText(TRbCustomLabel& label, const RbItemSpec& spec) {
-  label.SetAutoSize(false);
+  label.SetAutoSize(spec.fit == RbTextFit::Widen);
+  label.SetAutoStretch(spec.fit == RbTextFit::Wrap);
   label.SetParentFont(false);
   label.SetFont(ReportFont(spec.kind, spec.fontSize));
   label.SetAlignment(spec.align);
@@ -140,6 +142,17 @@ TRbCustomBand* ReportFormBuilder::MakeBand(const RbBandSpec& spec) {
       TRbSubDetail* sub = subDetail(spec.link);
       sub->Bands().SetHasHeader(true);
       return sub->HeaderBand();
+    }
+    case RbBandKind::RepeatedHeader: {
+      // A group over the rows whose value never changes: it prints once before the first row,
+      // and reprints on each new page while the rows last.
+      TRbSubDetail* sub = subDetail(spec.link);
+      auto* group = new TRbGroup(&owner_);
+      group->SetParent(&report_);
+      group->SetMaster(sub);
+      group->Expression = "1";
+      group->ReprintOnNewPage = true;
+      return group;
     }
     case RbBandKind::GroupFooter: {
       TRbSubDetail* sub = subDetail(spec.link);

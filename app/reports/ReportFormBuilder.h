@@ -21,7 +21,11 @@ class TRbImage;
 class TRbLabel;
 class TRbPrintable;
 
-enum class RbBandKind { PageHeader, Title, Child, SubDetail, GroupHeader, GroupFooter, Summary, PageFooter };
+// RepeatedHeader: column titles over a sub-detail's rows (its link), printed before the first
+// row and again at the top of each page the rows continue on.
+enum class RbBandKind {
+  PageHeader, Title, Child, SubDetail, GroupHeader, RepeatedHeader, GroupFooter, Summary, PageFooter
+};
 
 // Text styles of the form: captions and column titles bold Arial, section titles bold and
 // underlined, values (labels filled by code and database texts) regular Courier New.
@@ -35,6 +39,11 @@ enum class RbItemKind {
   SysData,   // system data (page number, date)
 };
 
+// What a text longer than its control's width does: it is cut at the edge (Clip), the control
+// widens to it (Widen: for a text that has room reserved beside it), or it wraps onto further
+// lines and the band grows for them (Wrap: for the last row of a band).
+enum class RbTextFit { Clip, Widen, Wrap };
+
 struct RbItemSpec {
   RbItemKind kind;
   const char* name;  // may be empty for fixed captions
@@ -45,6 +54,7 @@ struct RbItemSpec {
   bool disabled = false;
   int fontSize = 10;
   bool underline = false;  // a line along the bottom edge
+  RbTextFit fit = RbTextFit::Clip;
 };
 
 struct RbBandSpec {

@@ -26,6 +26,8 @@
 #include "pages/AnalysisWidgetView.h"
 #include "AppTestSupport.h"
 #include "ComboBox.h"
+#include "ComparisonSlotGrids.h"
+#include "widgets/ControlInventory.h"
 #include "Controls.h"
 #include "widgets/MainFormWidgets.h"
 #include "NumEdit.h"
@@ -343,6 +345,123 @@ TEST_F(AnalysisPagesTest, ComparisonGridsFollowTheGraphsQuantity) {
   }
   // The friction angle results hold the critical angles of each slot.
   EXPECT_NEAR(std::stod(cell("FRCResGrid", 0, 2)), stored("SELECT ArchDeltaJ" + curve, Id(0), 1), 0.06);
+  // The angles and densities at the critical points are titled by the point, not as dimensions.
+  for (const char* header : {"hdr_FRC_Res", "hdr_DC_Res"}) {
+    EXPECT_EQ(view().Caption(std::string(header) + "_Section2"), "Arching") << header;
+    EXPECT_EQ(view().Caption(std::string(header) + "_Section3"), "Rat-hole") << header;
+  }
+}
+
+// Each filled comparison slot shows, one under the other and none over another, the data set's
+// name as the list names it, the column titles, the unit row and every row of its grid (room for
+// three at least); an empty slot shows nothing. The titles follow the slot's test type.
+TEST_F(AnalysisPagesTest, ComparisonSlotGridsShowNameTitlesUnitsAndRows) {
+  form.show();
+  ASSERT_TRUE(pages->CompareDataSet(1, Id(0)));
+  ASSERT_TRUE(pages->CompareDataSet(2, Id(1)));
+  auto* list = widgets.As<QListWidget>("lvw_plotlist");
+  struct Case {
+    const char* sheet;
+    const char* header;
+    const char* grid;
+    std::vector<int> filled;
+  } cases[] = {{"tbsht_FLCData", "hdr_FLC_Data", "FLCDataGrid", {1, 2}},
+               {"tbsht_FRCData", "hdr_FRC_Data", "FRCDataGrid", {1, 2, 3}},
+               {"tbsht_DCData", "hdr_DC_Data", "DCDataGrid", {1, 2, 3}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sheet);
+    // A wall friction data set joins after the flow function pane (which it withdraws).
+    if (c.filled.back() == 3 && list->item(2)->checkState() != Qt::Checked)
+      ASSERT_TRUE(pages->CompareDataSet(3, Id(2)));
+    auto select = [&](const char* sheet) {
+      widgets.As<QTabWidget>(FindControlEntry(sheet)->Parent)->setCurrentWidget(widgets.Widget(sheet));
+    };
+    select("tbsht_Comparison");
+    select(FindControlEntry(FindControlEntry(c.sheet)->Parent)->Parent);
+    select(c.sheet);
+    QApplication::processEvents();
+    const ComparisonSlotGrids& stack = *view().SlotGrids(c.grid);
+    for (int slot : c.filled) {
+      SCOPED_TRACE(slot);
+      const std::string n = std::to_string(slot);
+      QLabel* name = stack.NameLabel(slot);
+      QWidget* titles = stack.TitleRow(slot);
+      QWidget* units = widgets.Widget(c.header + n);
+      QTableView* grid = view().Grid(c.grid + n);
+      ASSERT_TRUE(name->isVisible());
+      EXPECT_EQ(name->text(), list->item(slot - 1)->text());
+      ASSERT_EQ(titles->parentWidget(), grid->parentWidget());
+      ASSERT_EQ(units->parentWidget(), grid->parentWidget());
+      EXPECT_LE(name->geometry().bottom(), titles->geometry().top());
+      EXPECT_GT(titles->height(), 0);
+      EXPECT_LE(titles->geometry().bottom(), units->geometry().top());
+      EXPECT_GT(units->height(), 0);
+      EXPECT_LE(units->geometry().bottom(), grid->geometry().top());
+      const int rows = grid->model()->rowCount();
+      int shown = 0;
+      for (int r = 0; r < rows; ++r)
+        if (grid->rowViewportPosition(r) >= 0 &&
+            grid->rowViewportPosition(r) + grid->rowHeight(r) <= grid->viewport()->height())
+          ++shown;
+      EXPECT_EQ(shown, rows);
+      EXPECT_GE(grid->viewport()->height(), 3 * grid->verticalHeader()->defaultSectionSize());
+      EXPECT_EQ(stack.Title(slot, 1), "Major Principal Stress");
+    }
+    EXPECT_FALSE(stack.NameLabel(4)->isVisible()) << "an empty slot";
+  }
+  EXPECT_EQ(view().SlotTitle("FLCDataGrid1", 2), "Unconfined Strength");
+  EXPECT_EQ(view().SlotTitle("FLCDataGrid2", 2), "Time Unconfined Strength");
+  EXPECT_EQ(view().SlotTitle("FRCDataGrid1", 0), "Consolidation Stress");
+  EXPECT_EQ(view().SlotTitle("FRCDataGrid3", 0), "Normal Stress");
+  EXPECT_EQ(view().SlotTitle("FRCDataGrid3", 2), "Effective Angle");
+  widgets.As<TComboBox>("cbx_CZuri_Y")->SetItemIndex(1);
+  widgets.As<TComboBox>("cbx_CZuri_Y")->OnChange();
+  EXPECT_EQ(view().SlotTitle("FLCDataGrid1", 2), "Arching Dimension");
+  EXPECT_EQ(view().SlotTitle("FLCDataGrid2", 2), "Time Arching Dimension");
+}
+
+// The core flow results of a time-consolidated data set (both flow curves) and its rat-hole
+// profile (a unit row and ten depths) show every row without scrolling.
+TEST_F(AnalysisPagesTest, CoreFlowGridsShowAllTheirRows) {
+  form.show();
+  ASSERT_TRUE(pages->OpenDataSet(Id(1)));
+  Click("rbtn_Core");
+  for (const char* sheet : {"tbsht_Analysis", "tbsht_HopperOne", "tbsht_C1ResDat"})
+    widgets.As<QTabWidget>(FindControlEntry(sheet)->Parent)->setCurrentWidget(widgets.Widget(sheet));
+  QApplication::processEvents();
+  for (const auto& [name, rows] : {std::pair{"C1ResGrid", 2}, std::pair{"C1DataGrid", 11}}) {
+    SCOPED_TRACE(name);
+    auto* grid = widgets.As<QTableView>(name);
+    ASSERT_TRUE(grid->isVisible());
+    ASSERT_EQ(grid->model()->rowCount(), rows);
+    const int last = rows - 1;
+    EXPECT_LE(grid->rowViewportPosition(last) + grid->rowHeight(last), grid->viewport()->height());
+  }
+}
+
+// A change of the comparison graph's options redraws the graph and refills its grids once: the
+// results grid is emptied and filled once per change.
+TEST_F(AnalysisPagesTest, AComparisonOptionChangeRunsOnce) {
+  ASSERT_TRUE(pages->CompareDataSet(1, Id(0)));
+  ASSERT_TRUE(pages->CompareDataSet(2, Id(1)));
+  QAbstractItemModel& results = *view().Grid("FLCResGrid")->model();
+  int emptied = 0;
+  QObject counting;  // the count ends with the test
+  QObject::connect(&results, &QAbstractItemModel::rowsRemoved, &counting, [&] { ++emptied; });
+  auto* yAxis = widgets.As<TComboBox>("cbx_CZuri_Y");
+  const std::pair<const char*, std::function<void()>> changes[] = {
+      {"ckbx_StandInd2", [&] { Click("ckbx_StandInd2"); }},
+      {"ckbx_StandInd2 again", [&] { Click("ckbx_StandInd2"); }},
+      {"cbx_CZuri_Y", [&] {
+         yAxis->SetItemIndex(1);
+         yAxis->OnChange();
+       }}};
+  for (const auto& [what, change] : changes) {
+    emptied = 0;
+    change();
+    EXPECT_EQ(emptied, 1) << what;
+    EXPECT_EQ(results.rowCount(), 2) << what;
+  }
 }
 
 // The list's tick boxes show and hide a slot's curves; a row without a data set stays unticked.

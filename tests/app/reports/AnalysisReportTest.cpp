@@ -2,7 +2,9 @@
 // the sections per test type and options, page numbers and total, decimals, the spreadsheet
 // export read back by an independent reader, and the data sets that cannot be reported.
 #include "AnalysisReportFixture.h"
+#include "BitmapGraphic.h"
 #include "ShownPreview.h"
+#include "reports/SymbolPictures.h"
 
 namespace {
 using namespace reporttest;
@@ -246,6 +248,59 @@ TEST_F(AnalysisReportTest, PageTextsMatchTheStoredOnesPerTestType) {
     }
     EXPECT_EQ(text, apptest::ReadText(golden)) << c.file;
   }
+}
+
+// The longest names a data set may have (30, 30 and 10 characters, one word each) and the
+// longest test type print whole wherever they stand, and a stress data table continued on a
+// further page repeats its column titles there, above its rows. The pages' texts are also
+// compared with a stored file (SARNIX_UPDATE_GOLDEN=1 writes it anew).
+TEST_F(AnalysisReportTest, LongTextsPrintWholeAndAContinuedTableRepeatsItsTitles) {
+  const std::string product = "StandardWallFrictionTestLong30", batch = "Batch-2026-12-13-Silo-3-Hopper",
+                    sample = "S-99999999";
+  const int id = FlowFunction(1);
+  Db().Execute(
+      "UPDATE [Sample Information] SET ProductName = :P, BatchNumber = :B, SampleNumber = :S WHERE SampleID = :I",
+      {product, batch, sample, id});
+  for (int i = 0; i < 70; ++i) Step(id, 2, 2, 4 + 0.01 * i, 2.6, 0, 4, 5);
+  ASSERT_TRUE(PrintAnalysisReport(nullptr, *module, Request(id, Boxes({SD}), false)));
+  const auto pages = Pages();
+  ASSERT_GE(pages.size(), 2u);
+  const std::vector<std::string> all = AllTexts();
+  for (const std::string& text : {product, batch, sample, std::string("Time Consolidated Vuzi Function")})
+    EXPECT_TRUE(Has(all, text)) << text;
+  // On each page that holds rows of the table (each row ends in the humidity, 40.0), the titles
+  // and units stand above the first row.
+  int pagesWithRows = 0;
+  for (std::size_t p = 0; p < pages.size(); ++p) {
+    const auto& texts = pages[p];
+    const auto firstRow = std::find(texts.begin(), texts.end(), "40.0");
+    if (firstRow == texts.end()) continue;
+    ++pagesWithRows;
+    for (const char* title : {"Step", "Normal Stress", "Shear Stress", "Humidity", "(%RH)"})
+      EXPECT_LT(std::find(texts.begin(), firstRow, title), firstRow) << "page " << p + 1 << " " << title;
+  }
+  EXPECT_GE(pagesWithRows, 2);
+  const std::string golden = std::string(SARNIX_FIXTURES_DIR) + "/analysis-report/long-texts.txt";
+  const std::string text = PageDump();
+  if (std::getenv("SARNIX_UPDATE_GOLDEN")) apptest::WriteText(golden, text);
+  EXPECT_EQ(text, apptest::ReadText(golden));
+}
+
+// The symbol pictures over the report's columns are wide enough for their letters: no picture's
+// ink touches its left edge (where a wider symbol would be cut).
+TEST(AnalysisReportPictures, EverySymbolFitsItsPicture) {
+  for (const RbBandSpec& band : AnalysisReportBands())
+    for (const RbItemSpec& item : band.items) {
+      if (item.kind != RbItemKind::Picture) continue;
+      SCOPED_TRACE(std::string(band.name) + " " + item.text);
+      std::unique_ptr<TGraphic> picture = DrawSymbolPicture(item.text, item.width, item.height);
+      auto* bitmap = dynamic_cast<TBitmapGraphic*>(picture.get());
+      ASSERT_NE(bitmap, nullptr);
+      const QImage image = bitmap->Bitmap().Image();
+      int darkest = 255;
+      for (int y = 0; y < image.height(); ++y) darkest = std::min(darkest, qGray(image.pixel(0, y)));
+      EXPECT_GT(darkest, 200) << "ink on the left edge";
+    }
 }
 
 // The steady state printed for a time-consolidated data set is its flow function's (the same
