@@ -8,7 +8,7 @@
 
 #include "widgets/ControlInventory.h"
 #include "DkToolWindow.h"
-#include "GridHeightToRows.h"
+#include "widgets/GridHeightToRows.h"
 #include "widgets/HeaderGridLink.h"
 #include "widgets/MainFormWidgets.h"
 

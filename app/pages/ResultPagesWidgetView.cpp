@@ -15,7 +15,7 @@
 #include "ComboBox.h"
 #include "ComparisonSlotGrids.h"
 #include "widgets/ControlInventory.h"
-#include "GridHeightToRows.h"
+#include "widgets/GridHeightToRows.h"
 #include "widgets/HeaderGridLink.h"
 #include "widgets/MainFormWidgets.h"
 #include "plots/PlotAdapters.h"

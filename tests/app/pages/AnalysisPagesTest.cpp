@@ -26,7 +26,7 @@
 #include "pages/AnalysisWidgetView.h"
 #include "AppTestSupport.h"
 #include "ComboBox.h"
-#include "ComparisonSlotGrids.h"
+#include "pages/ComparisonSlotGrids.h"
 #include "widgets/ControlInventory.h"
 #include "Controls.h"
 #include "widgets/MainFormWidgets.h"
