@@ -79,13 +79,7 @@ constexpr WordLabel kWordLabels[] = {
 }  // namespace
 
 void LayOutReportColumns(int column, const std::vector<TRbCustomLabel*>& controls) {
-  for (TRbCustomLabel* control : controls) {
-    control->SetAlignToBand(false);
-    control->SetAlignment(taLeftJustify);
-    control->Size().SelectUnits(TRbUnit::Pixels);
-    control->Size().Set(TRbPrintableSize::LeftIx, (column - 1) * 125);
-    if (TCustomBandReport* report = control->ParentReport()) control->Size().SelectUnits(report->Units());
-  }
+  PlaceInSheetColumn(column, 125, controls);
 }
 
 void TAnalysis_Rep::UseTextHeadings() {
@@ -108,15 +102,6 @@ void TAnalysis_Rep::UseTextHeadings() {
     label->Size().SelectUnits(DataRep->Units());
     SetCaption(word.label, word.words);
   }
-  int column = 0;
-  for (const std::vector<const char*>& texts : SheetColumns()) {
-    ++column;
-    std::vector<TRbCustomLabel*> controls;
-    for (const std::string text : texts) {
-      const std::size_t bar = text.find('|');
-      controls.push_back(bar == std::string::npos ? Label(text) : Caption(text.substr(0, bar), text.substr(bar + 1)));
-    }
-    LayOutReportColumns(column, controls);
-  }
+  PlaceSheetColumns(*this, 125, SheetColumns());
   for (const char* band : {"PageHeaderBand1", "Legend1", "Legend2", "PageFooterBand1"}) Band(band)->SetEnabled(false);
 }

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "ReportForm.h"
+
 class TAnalysis_Rep;
 class TComponent;
 class TData_Module;
@@ -45,4 +47,3 @@ bool ExportAnalysisReport(TComponent* owner, TData_Module& dm, AnalysisReportReq
 // The text's mask: "0" for 0 or fewer decimals, else "0." and that many zeros.
 void SetDBTextDecimals(TRbDBText& text, int decimals);
 
-inline constexpr const char* kNoDataToReport = "There is no data to report.";
