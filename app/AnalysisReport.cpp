@@ -373,10 +373,7 @@ bool ExportAnalysisReport(TComponent* owner, TData_Module& dm, AnalysisReportReq
   if (!PrintAnalysisReport(owner, dm, request)) return false;
   TAnalysis_Rep& form = *FormVariable();
   form.UseTextHeadings();
-  // The filter lives on this frame, so it is freed on every path, also when the run raises.
-  TRbXLSFilter filter(fileName);
-  form.DataRep->ExportToFilter(filter);
-  if (const std::string warning = filter.Warning(); !warning.empty()) MessageDlg(warning, mtWarning, {mbOK});
+  ExportToSpreadsheet(form, fileName);
   return true;
 }
 

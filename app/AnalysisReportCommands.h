@@ -1,6 +1,7 @@
 #pragma once
 // The Analysis page's report commands: View Report (the analysis report in the preview) and
 // Export (the report as a spreadsheet, or the data set as an exchange file).
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,11 @@ public:
   virtual bool ShowDensityFile() const = 0;
   virtual void AppendLog(const std::string& line) = 0;
 };
+
+// The save dialog of the report exports ("Export Data", the export folder, the proposed name,
+// "Excel Files" and with `exchangeFiles` the exchange files): the chosen file with the
+// extension of its kind (ExportFileName) and the kind chosen (1 or 2), or nothing after Cancel.
+std::optional<std::string> AskExportFile(const std::string& proposed, bool exchangeFiles, int* filterIndex = nullptr);
 
 class TAnalysisReportCommands {
 public:

@@ -24,6 +24,7 @@
 #include "RbResStrings.h"
 #include "RbStandardPreview.h"
 #include "RbSysData.h"
+#include "RbXLSFilter.h"
 #include "Format.h"
 #include "Units.h"
 
@@ -32,7 +33,7 @@ constexpr const char* kSpreadsheetFilterName = "Excel spreadsheet";
 // A letter page (8.5 x 11 inches) at 96 dpi, and what the preview window adds around it.
 constexpr QSize kLetterPage{816, 1056};
 constexpr QSize kPreviewChrome{48, 96};
-constexpr double kLetterShortMM = 215.9, kLetterLongMM = 279.4;
+constexpr double kLetterShortMM = 215.9, kLetterLongMM = 279.4;  // a letter page
 }  // namespace
 
 QSize ReportPreviewSize(const QSize& available, bool landscape) {
@@ -64,10 +65,16 @@ TReportForm::TReportForm(TComponent* owner, TData_Module& dm, const std::string&
   DataRep->PrevShowSearch = false;
   TRbPage& page = DataRep->Page();
   page.SetOrientation(setup.Landscape ? poLandscape : poPortrait);
-  page.SetPaperSize(TRbPaperSize::Custom);
   page.SelectUnits(TRbUnit::MM);
-  page.SetLength(TRbPage::WidthIx, setup.Landscape ? kLetterLongMM : kLetterShortMM);
-  page.SetLength(TRbPage::LengthIx, setup.Landscape ? kLetterShortMM : kLetterLongMM);
+  if (setup.Landscape) {
+    // A letter page turned: the printer is given the paper and the orientation, so that it
+    // turns the paper rather than a page already laid out across.
+    page.SetPaperSize(TRbPaperSize::Letter);
+  } else {
+    page.SetPaperSize(TRbPaperSize::Custom);
+    page.SetLength(TRbPage::WidthIx, kLetterShortMM);
+    page.SetLength(TRbPage::LengthIx, kLetterLongMM);
+  }
   for (int ix : {TRbPage::TopMarginIx, TRbPage::BottomMarginIx, TRbPage::LeftMarginIx, TRbPage::RightMarginIx})
     page.SetLength(ix, 12.7);
   page.SetLength(TRbPage::ColumnSpaceIx, 0);
@@ -222,6 +229,12 @@ std::string ShownIn(int entry, double value) {
   if (rec.BaseType != rec.DisplayType && rec.BaseType != 0 && rec.DisplayType != 0)
     value = Convert(value, rec.BaseType, rec.DisplayType);
   return ReportFixed(value, rec.DisplayPlaces);
+}
+
+void ExportToSpreadsheet(TReportForm& form, const std::string& fileName) {
+  TRbXLSFilter filter(fileName);
+  form.DataRep->ExportToFilter(filter);
+  if (const std::string warning = filter.Warning(); !warning.empty()) MessageDlg(warning, mtWarning, {mbOK});
 }
 
 void ReportNoData() {

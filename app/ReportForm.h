@@ -114,6 +114,11 @@ std::string UnitInParens(int entry);
 // written with the entry's decimals.
 std::string ShownIn(int entry, double value);
 
+// Runs the form's report into a spreadsheet file (the form in its spreadsheet layout). The
+// filter is freed on every path, also when the run raises; characters the file cannot hold
+// are reported in a warning box.
+void ExportToSpreadsheet(TReportForm& form, const std::string& fileName);
+
 // A report that finds nothing to print: the progress box is hidden and "There is no data to
 // report." is shown and logged.
 void ReportNoData();

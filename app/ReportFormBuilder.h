@@ -21,7 +21,9 @@ class TRbImage;
 class TRbLabel;
 class TRbPrintable;
 
-enum class RbBandKind { PageHeader, Title, Child, SubDetail, GroupHeader, GroupFooter, Summary, PageFooter };
+// Group: a group band of the report's own loop, its footer band named by `link` (a Detail band
+// listed after it, which becomes the group's footer).
+enum class RbBandKind { PageHeader, Title, Child, SubDetail, GroupHeader, GroupFooter, Summary, PageFooter, Detail, Group };
 
 // Text styles of the form: captions and column titles bold Arial, section titles bold and
 // underlined, values (labels filled by code and database texts) regular Courier New.
@@ -33,6 +35,7 @@ enum class RbItemKind {
   Picture,   // symbol picture
   Notes,     // rich text of a memo field
   SysData,   // system data (page number, date)
+  Memo,      // lines set by code, Courier New, word-wrapped
 };
 
 struct RbItemSpec {
@@ -56,6 +59,8 @@ struct RbBandSpec {
   bool rule;      // a line along the band's top edge
   bool disabled;  // disabled at design time
   std::vector<RbItemSpec> items;
+  const char* expression = nullptr;  // of a group band
+  bool bottomRule = false;           // a line along the band's bottom edge
 };
 
 // Draws a symbol picture by name (see SymbolPictures.h).
@@ -75,6 +80,8 @@ public:
   void Bind(const std::vector<RbBandSpec>& bands);
 
   TRbCustomBand* Band(const std::string& name) const;
+  // The report's view of a dataset added with AddDataSet; null for another name.
+  IRbDataSet* DataView(const std::string& name) const;
   // Finds a fixed caption of a band by its text (unnamed captions).
   TRbCustomLabel* CaptionOf(const std::string& band, const std::string& text) const;
 
