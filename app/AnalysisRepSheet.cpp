@@ -59,12 +59,7 @@ const std::vector<std::vector<const char*>>& SheetColumns() {
 }
 
 // The word label of each picture and its words.
-struct WordLabel {
-  const char* picture;
-  const char* label;
-  const char* words;
-};
-constexpr WordLabel kWordLabels[] = {
+const std::vector<ReportWordLabel> kWordLabels = {
     {"img_SigmaE1", "lbl_SigmaE1", "Consolidation Endpoint"},
     {"img_Sigma11", "lbl_Sigma11", "Major Principal Consolidating Stress"},
     {"img_SigmaC1", "lbl_SigmaC1", "Unconfined Failure Strength"},
@@ -91,17 +86,7 @@ void TAnalysis_Rep::UseTextHeadings() {
   Label("tmp_lbl")->SetWordWrap(true);
   Label("tmp_lbl")->SetAutoStretch(true);
   Show({"notes"}, false);
-  for (const WordLabel& word : kWordLabels) {
-    if (!Control(word.picture)->Enabled()) continue;
-    Show({word.label}, true);
-    // One line: the words are wider than the picture's column and must reach the sheet whole.
-    TRbCustomLabel* label = Label(word.label);
-    label->SetWordWrap(false);
-    label->Size().SelectUnits(TRbUnit::Pixels);
-    label->Size().Set(TRbPrintableSize::WidthIx, 300);
-    label->Size().SelectUnits(DataRep->Units());
-    SetCaption(word.label, word.words);
-  }
+  UseWordLabels(kWordLabels);
   PlaceSheetColumns(*this, 125, SheetColumns());
   for (const char* band : {"PageHeaderBand1", "Legend1", "Legend2", "PageFooterBand1"}) Band(band)->SetEnabled(false);
 }

@@ -64,12 +64,6 @@ int StackLines(TAnalysis_Rep& f, int row, const std::vector<BlockLine>& lines) {
   return row;
 }
 
-void SetPixelHeight(TRbCustomBand& band, int height) {
-  const TRbUnit units = band.Size().ActiveUnits();
-  band.Size().SelectUnits(TRbUnit::Pixels);
-  band.Size().SetHeight(height);
-  band.Size().SelectUnits(units);
-}
 
 class ReportBuild {
 public:
@@ -330,7 +324,7 @@ void ReportBuild::CloseGaps() {
                                 {"ChildBand2|Trough:", "trough"}, {"ChildBand2|Axial Speed:", "ChildBand2|mm/sec", "axial_speed"},
                                 {"lbl_TorsSpd", "tsp_unit", "tors_speed"}});
   // The options label grows by its own lines; the band keeps room for the taller column.
-  SetPixelHeight(*f.Band("ChildBand2"), 22 + 17 * std::max(left, right) + 4);
+  SetBandPixelHeight(*f.Band("ChildBand2"), 22 + 17 * std::max(left, right) + 4);
 
   // The hopper settings: the short lines side by side, the file lines below both.
   const int shortLeft = StackLines(f, -1, {{"lbl_hop_shape", "hop_shape"}, {"lbl_archff", "arch_ff"}});
@@ -338,8 +332,8 @@ void ReportBuild::CloseGaps() {
       StackLines(f, -1, {{"lbl_bindim", "d_unit5", "bin_dim"}, {"lbl_binht", "d_unit6", "bin_ht"}});
   const int end = StackLines(f, std::max(shortLeft, shortRight),
                              {{"lbl_dens_file", "dens_file"}, {"lbl_hopper_file", "hop_wall_file"}});
-  SetPixelHeight(*f.Band("HopperSettings"), 22 + 17 * end + 2);
-  if (!f.Control("angle_stress")->Enabled()) SetPixelHeight(*f.Band("Calc_Settings"), 22 + 17 + 4);
+  SetBandPixelHeight(*f.Band("HopperSettings"), 22 + 17 * end + 2);
+  if (!f.Control("angle_stress")->Enabled()) SetBandPixelHeight(*f.Band("Calc_Settings"), 22 + 17 + 4);
 }
 
 }  // namespace
@@ -348,9 +342,6 @@ TAnalysis_Rep* AnalysisReportForm() { return FormVariable().get(); }
 
 void ReleaseAnalysisReportForm() { FormVariable().reset(); }
 
-void SetDBTextDecimals(TRbDBText& text, int decimals) {
-  text.Mask = decimals <= 0 ? "0" : "0." + std::string(static_cast<std::size_t>(decimals), '0');
-}
 
 bool PrintAnalysisReport(TComponent* /*owner*/, TData_Module& dm, const AnalysisReportRequest& request) {
   // The preview pumps events while it is shown; a second report asked for meanwhile would free

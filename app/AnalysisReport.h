@@ -44,6 +44,4 @@ bool PrintAnalysisReport(TComponent* owner, TData_Module& dm, const AnalysisRepo
 bool ExportAnalysisReport(TComponent* owner, TData_Module& dm, AnalysisReportRequest request,
                           const std::string& fileName);
 
-// The text's mask: "0" for 0 or fewer decimals, else "0." and that many zeros.
-void SetDBTextDecimals(TRbDBText& text, int decimals);
 

@@ -56,6 +56,15 @@ std::optional<std::string> AskExportFile(const std::string& proposed, bool excha
   return TAnalysisReportCommands::ExportFileName(dialog.FileName, index);
 }
 
+ExportBusyScope::ExportBusyScope(IProgressView& progress, std::string file) : progress_(progress), file_(std::move(file)) {
+  progress_.SetBusyCursor(true);
+}
+
+ExportBusyScope::~ExportBusyScope() {
+  RecentFolders[1] = ExistingFolderOrDefault(file_);
+  progress_.SetBusyCursor(false);
+}
+
 bool TAnalysisReportCommands::ViewReport() {
   if (SlotSampleIDs.empty() || SlotSampleIDs[0] == 0) {
     ReportError(page_, kNoCurrentData);

@@ -34,6 +34,20 @@ public:
 // extension of its kind (ExportFileName) and the kind chosen (1 or 2), or nothing after Cancel.
 std::optional<std::string> AskExportFile(const std::string& proposed, bool exchangeFiles, int* filterIndex = nullptr);
 
+// The hourglass while an export runs; afterwards, on every path, the default cursor and the
+// export folder taken from the file's folder.
+class ExportBusyScope {
+public:
+  ExportBusyScope(IProgressView& progress, std::string file);
+  ~ExportBusyScope();
+  ExportBusyScope(const ExportBusyScope&) = delete;
+  ExportBusyScope& operator=(const ExportBusyScope&) = delete;
+
+private:
+  IProgressView& progress_;
+  std::string file_;
+};
+
 class TAnalysisReportCommands {
 public:
   TAnalysisReportCommands(TData_Module& module, IAnalysisReportPage& page, IProgressView& progress);

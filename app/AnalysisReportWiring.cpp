@@ -7,6 +7,8 @@
 #include "AnalysisReportCommands.h"
 #include "AnalysisReportWidgetPage.h"
 #include "AnalysisTemplateBar.h"
+#include "CompareReport.h"
+#include "ComparisonReportCommands.h"
 #include "ComparisonTemplateBar.h"
 #include "ControlInventory.h"
 #include "DataModule.h"
@@ -19,7 +21,8 @@ AnalysisReportWiring::AnalysisReportWiring(QObject& context, const MainFormWidge
                                            IProgressView& progress, TemplateSaveDialogs& templateDialogs,
                                            std::function<void()> analyze,
                                            std::function<void(const std::string&)> log, Guard guard,
-                                           std::function<void(TResultIDArray&)> analyzeStatistics)
+                                           std::function<void(TResultIDArray&)> analyzeStatistics,
+                                           std::function<void()> analyzeComparison)
     : guard_(guard) {
   page_ = std::make_unique<TAnalysisReportWidgetPage>(widgets, std::move(analyze), log);
   templates_ = std::make_unique<TAnalysisTemplateBar>(widgets, module.SX_Connect, templateDialogs, log);
@@ -71,15 +74,20 @@ AnalysisReportWiring::AnalysisReportWiring(QObject& context, const MainFormWidge
     QObject::connect(button, &QAbstractButton::clicked, &context, [guard, &s] { guard([&s] { s.ViewReport(); }); });
   if (QAction* item = widgets.Action("stat_exp_bitem"))
     QObject::connect(item, &QAction::triggered, &context, [guard, &s] { guard([&s] { s.Export(); }); });
-  // The comparison report comes later: its commands stay disabled.
-  if (auto* button = widgets.As<QAbstractButton>("btn_CompRep")) button->setEnabled(false);
-  if (QAction* item = widgets.Action("comp_exp_bitem")) item->setEnabled(false);
+  comparisonPage_ = std::make_unique<TComparisonReportWidgetPage>(widgets, std::move(analyzeComparison));
+  comparisonCommands_ = std::make_unique<TComparisonReportCommands>(module, *comparisonPage_, progress);
+  TComparisonReportCommands& cc = *comparisonCommands_;
+  if (auto* button = widgets.As<QAbstractButton>("btn_CompRep"))
+    QObject::connect(button, &QAbstractButton::clicked, &context, [guard, &cc] { guard([&cc] { cc.ViewReport(); }); });
+  if (QAction* item = widgets.Action("comp_exp_bitem"))
+    QObject::connect(item, &QAction::triggered, &context, [guard, &cc] { guard([&cc] { cc.Export(); }); });
 }
 
 // The report form built last goes with the window, while the application still runs.
 AnalysisReportWiring::~AnalysisReportWiring() {
   ReleaseAnalysisReportForm();
   ReleaseStatsReportForm();
+  ReleaseCompareReportForm();
 }
 
 void AnalysisReportWiring::FillTemplates(const INIinfoRec::TemplatesRec& names) {

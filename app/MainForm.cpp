@@ -277,7 +277,8 @@ void TMainForm::ShowMainWindow(TData_Module& dataModule) {
       [this] { analysis_->OpenDataSet(SlotSampleIDs.at(0), RawDataPresent); },
       [this](const std::string& line) { log_->LogLine(line); },
       [this](const std::function<void()>& h) { Guarded(h); },
-      [this](TResultIDArray& resultIds) { AnalyzeStatistics(resultIds); });
+      [this](TResultIDArray& resultIds) { AnalyzeStatistics(resultIds); },
+      [this] { analysis_->AnalyzeComparisonSlots(); });
   // Open picks its data set through the one open-data dialog.
   openChooser_ = std::make_unique<WindowOpenChooser>(*this);
   dataSets_->Commands().Chooser = openChooser_.get();

@@ -160,6 +160,19 @@ bool TReportForm::BeginRun() {
   return RunSpreadsheet;
 }
 
+void TReportForm::UseWordLabels(const std::vector<ReportWordLabel>& labels) {
+  for (const ReportWordLabel& word : labels) {
+    if (!Control(word.picture)->Enabled()) continue;
+    Show({word.label}, true);
+    TRbCustomLabel* label = Label(word.label);
+    label->SetWordWrap(false);
+    label->Size().SelectUnits(TRbUnit::Pixels);
+    label->Size().Set(TRbPrintableSize::WidthIx, 300);
+    label->Size().SelectUnits(DataRep->Units());
+    SetCaption(word.label, word.words);
+  }
+}
+
 void TReportForm::EndRun(TRbPrinter* printer) {
   if (RunSpreadsheet && printer && printer->ShowingPreview()) {
     // The form now has the spreadsheet layout: the preview must not show or print it again.
@@ -217,6 +230,17 @@ void PlaceSheetColumns(const TReportForm& form, int step, const std::vector<std:
     for (const char* text : texts) controls.push_back(form.Text(text));
     PlaceInSheetColumn(column, step, controls);
   }
+}
+
+void SetBandPixelHeight(TRbCustomBand& band, int pixels) {
+  const TRbUnit units = band.Size().ActiveUnits();
+  band.Size().SelectUnits(TRbUnit::Pixels);
+  band.Size().SetHeight(pixels);
+  band.Size().SelectUnits(units);
+}
+
+void SetDBTextDecimals(TRbDBText& text, int decimals) {
+  text.Mask = decimals <= 0 ? "0" : "0." + std::string(static_cast<std::size_t>(decimals), '0');
 }
 
 std::string ReportFixed(double value, int decimals) { return FloatToStrF(value, ffFixed, 7, decimals); }

@@ -24,6 +24,13 @@ class TRbExcelFilter;
 class TRbPDFFilter;
 class TRbPrinter;
 
+// The word label that stands in for a symbol picture in a spreadsheet, and its words.
+struct ReportWordLabel {
+  const char* picture;
+  const char* label;
+  const char* words;
+};
+
 // The report's views of the queries; a base of the form so that they outlive the bands and
 // controls the form's component base frees.
 struct ReportFormDataViews {
@@ -80,6 +87,9 @@ protected:
   // (the form then switches to its spreadsheet layout). A run of the shown preview learns of
   // a save from it, which ends no print job, through the printer's export request.
   bool BeginRun();
+  // For each picture that is shown: its word label is shown with its words, on one line wider
+  // than the picture's column, so that they reach the sheet whole.
+  void UseWordLabels(const std::vector<ReportWordLabel>& labels);
   // The end of a run: a spreadsheet export from the preview closes that preview; the run
   // flags are cleared.
   void EndRun(TRbPrinter* printer);
@@ -104,6 +114,12 @@ void PlaceInSheetColumn(int column, int step, const std::vector<TRbCustomLabel*>
 
 // Places each column's texts (control names or "Band|Caption") with PlaceInSheetColumn.
 void PlaceSheetColumns(const TReportForm& form, int step, const std::vector<std::vector<const char*>>& columns);
+
+// Sets a band's height in pixels, keeping the units it shows.
+void SetBandPixelHeight(TRbCustomBand& band, int pixels);
+
+// The text's mask: "0" for 0 or fewer decimals, else "0." and that many zeros.
+void SetDBTextDecimals(TRbDBText& text, int decimals);
 
 // Unit texts of the reports, by UnitTypeRec entry.
 std::string ReportFixed(double value, int decimals);

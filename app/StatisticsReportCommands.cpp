@@ -40,16 +40,7 @@ bool TStatisticsReportCommands::Export() {
   }
   const std::optional<std::string> file = AskExportFile("", false);
   if (!file) return false;
-  struct Restore {
-    IProgressView& progress;
-    const std::string& file;
-    ~Restore() {
-      RecentFolders[1] = ExistingFolderOrDefault(file);
-      progress.SetBusyCursor(false);
-    }
-  };
-  progress_.SetBusyCursor(true);
-  const Restore restore{progress_, *file};
+  const ExportBusyScope busy(progress_, *file);
   analyze_(ChosenResultIDs);
   return ExportStatsReport(nullptr, m_, ProgramTitle, ChosenResultIDs, *file);
 }

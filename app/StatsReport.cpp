@@ -76,13 +76,7 @@ TStats_Report::TStats_Report(TComponent* owner, TData_Module& dm)
 
 TStats_Report::~TStats_Report() = default;
 
-void TStats_Report::SetFooterHeight(int pixels) {
-  TRbCustomBand& band = *Band("FooterBand1");
-  const TRbUnit units = band.Size().ActiveUnits();
-  band.Size().SelectUnits(TRbUnit::Pixels);
-  band.Size().SetHeight(pixels);
-  band.Size().SelectUnits(units);
-}
+void TStats_Report::SetFooterHeight(int pixels) { SetBandPixelHeight(*Band("FooterBand1"), pixels); }
 
 void TStats_Report::FillGroupStatistics(std::int16_t group) {
   for (int column = 1; column <= 4; ++column) {
