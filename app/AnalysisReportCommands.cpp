@@ -56,6 +56,18 @@ std::optional<std::string> AskExportFile(const std::string& proposed, bool excha
   return TAnalysisReportCommands::ExportFileName(dialog.FileName, index);
 }
 
+bool UnderPreparingReport(IProgressView& progress, const std::function<bool()>& build) {
+  progress.ShowProgress(kPreparingReport, 200, false);
+  try {
+    const bool shown = build();
+    progress.HideProgress();
+    return shown;
+  } catch (...) {
+    progress.HideProgress();
+    throw;
+  }
+}
+
 ExportBusyScope::ExportBusyScope(IProgressView& progress, std::string file) : progress_(progress), file_(std::move(file)) {
   progress_.SetBusyCursor(true);
 }
@@ -70,8 +82,7 @@ bool TAnalysisReportCommands::ViewReport() {
     ReportError(page_, kNoCurrentData);
     return false;
   }
-  progress_.ShowProgress(kPreparingReport, 200, false);
-  try {
+  return UnderPreparingReport(progress_, [this] {
     int options1 = 0, options2 = 0;
     page_.ReportOptions(options1, options2);
     page_.AnalyzeDataSet();
@@ -79,14 +90,8 @@ bool TAnalysisReportCommands::ViewReport() {
     request.Plots = page_.ReportPlots();
     request.Preview = Preview;
     request.PrintPlots = true;
-    const bool shown = PrintAnalysisReport(nullptr, m_, request);
-    progress_.HideProgress();
-    return shown;
-  } catch (...) {
-    // A failed analysis or build does not leave the box up for its 200 seconds.
-    progress_.HideProgress();
-    throw;
-  }
+    return PrintAnalysisReport(nullptr, m_, request);
+  });
 }
 
 bool TAnalysisReportCommands::Export() {

@@ -19,40 +19,32 @@ TComparisonReportCommands::TComparisonReportCommands(TData_Module& module, IComp
                                                      IProgressView& progress)
     : m_(module), page_(page), progress_(progress) {}
 
-bool TComparisonReportCommands::ViewReport() {
-  if (!AnySlotFilled()) {
-    MessageDlg(kNoDataOpened, mtError, {mbOK});
-    return false;
-  }
-  progress_.ShowProgress(kPreparingReport, 200, false);
-  try {
-    CompareReportRequest request;
-    request.Title = ProgramTitle;
-    page_.ReportOptions(request.ResultOpts1, request.ResultOpts2);
-    page_.AnalyzeComparisonSlots();
-    request.Plots = page_.ReportPlots();
-    request.ShowPassFail = page_.ShowPassFail();
-    request.ShowZuriIndex = page_.ShowZuriIndex();
-    request.Preview = Preview;
-    const bool shown = PrintCompareReport(nullptr, m_, request);
-    progress_.HideProgress();
-    return shown;
-  } catch (...) {
-    // A failed analysis or build does not leave the box up for its 200 seconds.
-    progress_.HideProgress();
-    throw;
-  }
-}
-
-bool TComparisonReportCommands::Export() {
-  const std::optional<std::string> file = AskExportFile("", false);
-  if (!file) return false;
-  const ExportBusyScope busy(progress_, *file);
+CompareReportRequest TComparisonReportCommands::AnalyzedRequest() {
   CompareReportRequest request;
   request.Title = ProgramTitle;
   page_.ReportOptions(request.ResultOpts1, request.ResultOpts2);
   page_.AnalyzeComparisonSlots();
   request.ShowPassFail = page_.ShowPassFail();
   request.ShowZuriIndex = page_.ShowZuriIndex();
-  return ExportCompareReport(nullptr, m_, request, *file);
+  return request;
+}
+
+bool TComparisonReportCommands::ViewReport() {
+  if (!AnySlotFilled()) {
+    MessageDlg(kNoDataOpened, mtError, {mbOK});
+    return false;
+  }
+  return UnderPreparingReport(progress_, [this] {
+    CompareReportRequest request = AnalyzedRequest();
+    request.Plots = page_.ReportPlots();
+    request.Preview = Preview;
+    return PrintCompareReport(nullptr, m_, request);
+  });
+}
+
+bool TComparisonReportCommands::Export() {
+  const std::optional<std::string> file = AskExportFile("", false);
+  if (!file) return false;
+  const ExportBusyScope busy(progress_, *file);
+  return ExportCompareReport(nullptr, m_, AnalyzedRequest(), *file);
 }

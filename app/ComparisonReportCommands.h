@@ -4,9 +4,10 @@
 // spreadsheet).
 #include <vector>
 
+#include "CompareReport.h"
+
 class IProgressView;
 class TData_Module;
-class TxPlotComponent;
 
 inline constexpr const char* kNoDataOpened = "There is no data opened.";
 
@@ -39,6 +40,9 @@ public:
   bool Preview = true;
 
 private:
+  // The request of the page's masks and choices, with every filled slot analysed again.
+  CompareReportRequest AnalyzedRequest();
+
   TData_Module& m_;
   IComparisonReportPage& page_;
   IProgressView& progress_;

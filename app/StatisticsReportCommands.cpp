@@ -14,17 +14,10 @@ TStatisticsReportCommands::TStatisticsReportCommands(TData_Module& module, IProg
     : m_(module), progress_(progress), analyze_(std::move(analyze)) {}
 
 bool TStatisticsReportCommands::ViewReport() {
-  progress_.ShowProgress(kPreparingReport, 200, false);
-  try {
+  return UnderPreparingReport(progress_, [this] {
     analyze_(ChosenResultIDs);
-    const bool shown = PrintStatsReport(nullptr, m_, ProgramTitle, ChosenResultIDs, Preview);
-    progress_.HideProgress();
-    return shown;
-  } catch (...) {
-    // A failed run or build does not leave the box up for its 200 seconds.
-    progress_.HideProgress();
-    throw;
-  }
+    return PrintStatsReport(nullptr, m_, ProgramTitle, ChosenResultIDs, Preview);
+  });
 }
 
 bool TStatisticsReportCommands::ListHasDataSets() {

@@ -176,28 +176,13 @@ TEST_F(CompareReportTest, TheExportWritesWordsInsteadOfPicturesAndNoFooter) {
   if (!xlstest::XlrdAvailable()) GTEST_SKIP() << "python3-xlrd is not installed";
   const auto cells = xlstest::XlrdCells(file);
   ASSERT_TRUE(cells.has_value());
-  const auto columnOf = [&](const std::string& text) {
-    for (const std::string& cell : *cells) {
-      const std::size_t a = cell.find(' '), b = cell.find(' ', a + 1);
-      if (cell.substr(b + 3) == text) return std::stoi(cell.substr(a + 1, b - a - 1)) + 1;
-    }
-    return 0;
-  };
+  const auto columnOf = [&](const std::string& text) { return SheetColumnOf(*cells, text); };
   const std::pair<const char*, int> expected[] = {
       {"Data Sets", 1}, {"Loci Data", 1}, {"Product Name", 2}, {"Consolidation Endpoint", 3},
       {"Major Principal Consolidating Stress", 4}, {"COMPARISON REPORT", 5}, {"Unconfined Failure Strength", 5},
       {"Test Type", 7}, {"Vuzi Function", 7}, {"Vantorq Engineering Labs, Inc.", 9}, {"Page 1", 0}, {"Legend", 0}};
   for (const auto& [text, column] : expected) EXPECT_EQ(columnOf(text), column) << text;
 }
-
-class CountingProgress : public IProgressView {
-public:
-  void ShowProgress(const std::string& text, int, bool) override { Shown.push_back(text); }
-  void HideProgress() override { ++Hidden; }
-  void SetBusyCursor(bool) override {}
-  std::vector<std::string> Shown;
-  int Hidden = 0;
-};
 
 class FakeComparisonPage : public IComparisonReportPage {
 public:

@@ -176,14 +176,7 @@ TEST_F(StatsReportTest, TheExportPutsSamplesAndResultsInTheirColumns) {
   ASSERT_TRUE(cells.has_value());
   if (std::getenv("SARNIX_SHOW_CELLS"))
     for (const std::string& cell : *cells) std::cerr << cell << "\n";
-  // "row column kind value": the column of the first cell holding the text.
-  const auto columnOf = [&](const std::string& text) {
-    for (const std::string& cell : *cells) {
-      const std::size_t a = cell.find(' '), b = cell.find(' ', a + 1);
-      if (cell.substr(b + 3) == text) return std::stoi(cell.substr(a + 1, b - a - 1)) + 1;
-    }
-    return 0;
-  };
+  const auto columnOf = [&](const std::string& text) { return SheetColumnOf(*cells, text); };
   const std::pair<const char*, int> expected[] = {
       {"Sample Description", 1}, {"#", 1},  {"Product Name", 2}, {"Flour", 2},   {"Batch Number", 3},
       {"Sample #", 4},           {"Test Type", 5}, {"Vuzi Function", 5}, {"Minimum", 5}, {"Standard Deviation", 5},
@@ -193,15 +186,6 @@ TEST_F(StatsReportTest, TheExportPutsSamplesAndResultsInTheirColumns) {
   EXPECT_EQ(columnOf("Page 1"), 0);
   EXPECT_EQ(columnOf("Calculation Settings:"), 2);
 }
-
-class CountingProgress : public IProgressView {
-public:
-  void ShowProgress(const std::string& text, int, bool) override { Shown.push_back(text); }
-  void HideProgress() override { ++Hidden; }
-  void SetBusyCursor(bool) override {}
-  std::vector<std::string> Shown;
-  int Hidden = 0;
-};
 
 // View Report runs the statistics before the report and takes the box down; Export refuses an
 // empty list before any dialog.
