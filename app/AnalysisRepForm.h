@@ -1,22 +1,10 @@
 #pragma once
 // TAnalysis_Rep: the report form of the analysis report, built in code from the band table of
 // AnalysisRepBands.cpp on the program's report form (ReportForm.h).
-#include <QSize>
-
 #include <array>
-#include <memory>
-#include <string>
-#include <vector>
 
 #include "ReportForm.h"
 
-class TData_Module;
-class TDataSet;
-class TRbDbDataSet;
-class TRbDBText;
-class TRbExcelFilter;
-class TRbPDFFilter;
-class TRbPrinter;
 class TStream;
 class TxPlotComponent;
 

@@ -346,14 +346,7 @@ void ReleaseAnalysisReportForm() { FormVariable().reset(); }
 bool PrintAnalysisReport(TComponent* /*owner*/, TData_Module& dm, const AnalysisReportRequest& request) {
   // The preview pumps events while it is shown; a second report asked for meanwhile would free
   // the form under it, so it is refused until the preview has closed.
-  static bool building = false;
-  const ReportBuildGuard guard(building);
-  if (guard.Busy()) return false;
-  FormVariable().reset();
-  FormVariable() = std::make_unique<TAnalysis_Rep>(nullptr, dm);
-  if (ReportBuild(*FormVariable(), dm, request).Run()) return true;
-  ReportNoData();
-  return false;
+  return BuildOnNewForm(FormVariable(), dm, [&](TAnalysis_Rep& form) { return ReportBuild(form, dm, request).Run(); });
 }
 
 bool ExportAnalysisReport(TComponent* owner, TData_Module& dm, AnalysisReportRequest request,

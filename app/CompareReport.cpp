@@ -267,14 +267,7 @@ TCompare_Rep* CompareReportForm() { return FormVariable().get(); }
 void ReleaseCompareReportForm() { FormVariable().reset(); }
 
 bool PrintCompareReport(TComponent* /*owner*/, TData_Module& dm, const CompareReportRequest& request) {
-  static bool building = false;
-  const ReportBuildGuard guard(building);
-  if (guard.Busy()) return false;
-  FormVariable().reset();
-  FormVariable() = std::make_unique<TCompare_Rep>(nullptr, dm);
-  if (CompareBuild(*FormVariable(), dm, request).Run()) return true;
-  ReportNoData();
-  return false;
+  return BuildOnNewForm(FormVariable(), dm, [&](TCompare_Rep& form) { return CompareBuild(form, dm, request).Run(); });
 }
 
 bool ExportCompareReport(TComponent* owner, TData_Module& dm, CompareReportRequest request,

@@ -141,7 +141,7 @@ void ReportNoData();
 inline constexpr const char* kNoDataToReport = "There is no data to report.";
 
 // Keeps a second report from being built while the preview of the first pumps events (it
-// would free the form under it): `Busy` answers true while a build runs.
+// would free the form under it): `Busy` answers true while a build runs. See BuildOnNewForm.
 class ReportBuildGuard {
 public:
   explicit ReportBuildGuard(bool& flag) : flag_(flag), busy_(flag) { flag_ = true; }
@@ -154,3 +154,18 @@ private:
   bool& flag_;
   bool busy_;
 };
+
+// Builds a report on a new form of its kind, held in `form` (the previous one released), unless
+// a build of that kind is under way (false). A build that answers false found no data: that is
+// reported (ReportNoData) and the answer is false.
+template <class Form, class Build>
+bool BuildOnNewForm(std::unique_ptr<Form>& form, TData_Module& dm, Build&& build) {
+  static bool building = false;
+  const ReportBuildGuard guard(building);
+  if (guard.Busy()) return false;
+  form.reset();
+  form = std::make_unique<Form>(nullptr, dm);
+  if (build(*form)) return true;
+  ReportNoData();
+  return false;
+}

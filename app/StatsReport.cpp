@@ -174,19 +174,15 @@ void ReleaseStatsReportForm() { FormVariable().reset(); }
 
 bool PrintStatsReport(TComponent* /*owner*/, TData_Module& dm, const std::string& title,
                       const TResultIDArray& resultIDs, bool preview) {
-  static bool building = false;
-  const ReportBuildGuard guard(building);
-  if (guard.Busy()) return false;
-  FormVariable().reset();
-  FormVariable() = std::make_unique<TStats_Report>(nullptr, dm);
-  TStats_Report& form = *FormVariable();
-  form.SetCaption("AppName", title);
-  form.ResultIDs = resultIDs;
-  form.UsePrinterPaper();
-  form.PreparePageTotal(false);
-  HideSplashScreen();
-  if (preview) form.DataRep->Preview();
-  return true;
+  return BuildOnNewForm(FormVariable(), dm, [&](TStats_Report& form) {
+    form.SetCaption("AppName", title);
+    form.ResultIDs = resultIDs;
+    form.UsePrinterPaper();
+    form.PreparePageTotal(false);
+    HideSplashScreen();
+    if (preview) form.DataRep->Preview();
+    return true;
+  });
 }
 
 bool ExportStatsReport(TComponent* owner, TData_Module& dm, const std::string& title, const TResultIDArray& resultIDs,

@@ -70,6 +70,20 @@ void WalkPreviewPages(Session& session, std::shared_ptr<int> pagesSeen, const st
   timer->start(50);
 }
 
+// Opens a stored data set through the data-set commands, as the open-data dialog's choice.
+void OpenThroughCommands(TMainForm& window, int sampleId) {
+  struct Pick : IDataSetChooser {
+    int id;
+    explicit Pick(int i) : id(i) {}
+    int ChooseDataSet(const std::string&) override { return id; }
+  } pick{sampleId};
+  TDataSetCommands& commands = window.DataSets()->Commands();
+  IDataSetChooser* chooser = commands.Chooser;
+  commands.Chooser = &pick;
+  commands.Open();
+  commands.Chooser = chooser;
+}
+
 }  // namespace
 
 Scenario ReportScenario() {
@@ -93,17 +107,7 @@ Scenario ReportScenario() {
                        w.ShowPage("tbsht_Analysis");
                        TMainForm* window = session.Window();
                        if (!window || !window->DataSets()) return w.Fail("The main window has no data-set commands");
-                       // Opened through the data-set commands, as the open-data dialog's choice.
-                       struct Pick : IDataSetChooser {
-                         int id;
-                         explicit Pick(int i) : id(i) {}
-                         int ChooseDataSet(const std::string&) override { return id; }
-                       } pick{ids->at(type)};
-                       TDataSetCommands& commands = window->DataSets()->Commands();
-                       IDataSetChooser* chooser = commands.Chooser;
-                       commands.Chooser = &pick;
-                       commands.Open();
-                       commands.Chooser = chooser;
+                       OpenThroughCommands(*window, ids->at(type));
                        if (SlotSampleIDs.at(0) != ids->at(type)) w.Fail("The data set of test type " + std::to_string(type) + " did not open");
                      }});
   s.steps.push_back({"view-report-" + name, [name](Session& session, WindowDriver& w) {
@@ -194,16 +198,8 @@ Scenario CompareStatsScenario() {
   s.steps.push_back({"export-raw-data", [ids](Session& session, WindowDriver& w) {
                        TMainForm* window = session.Window();
                        w.ShowPage("tbsht_Analysis");
-                       struct Pick : IDataSetChooser {
-                         int id;
-                         explicit Pick(int i) : id(i) {}
-                         int ChooseDataSet(const std::string&) override { return id; }
-                       } pick{ids->at(0)};
+                       OpenThroughCommands(*window, ids->at(0));
                        TDataSetCommands& commands = window->DataSets()->Commands();
-                       IDataSetChooser* chooser = commands.Chooser;
-                       commands.Chooser = &pick;
-                       commands.Open();
-                       commands.Chooser = chooser;
                        const char* shots = std::getenv("SARNIX_TOUR_SHOTS");
                        const std::string file =
                            (shots ? std::string(shots) : session.Roots().Personal()) + "/raw-data.XLS";
