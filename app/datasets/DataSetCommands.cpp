@@ -5,7 +5,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "reports/AnalysisReportCommands.h"
+#include "ConvUtils.h"
 #include "CoreHelpers.h"
+#include "DataSetXlsExport.h"
 #include "DataModule.h"
 #include "DatasetHelpers.h"
 #include "Dialogs.h"
@@ -14,6 +17,7 @@
 #include "FileDialogSetup.h"
 #include "ProgramState.h"
 #include "RunStore.h"
+#include "Units.h"
 
 namespace fs = std::filesystem;
 
@@ -397,4 +401,43 @@ void TDataSetCommands::SaveLog() {
   }
   fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read,
                   fs::perm_options::replace, ec);
+}
+
+void TDataSetCommands::AddRawDataUnits() {
+  TDataSet& raw = m_.Qry_RawData;
+  for (int i = 0; i < raw.FieldCount(); ++i) {
+    TField& field = raw.Fields(i);
+    const std::string label = field.DisplayName();
+    if (field.Tag <= 0 || label.find('(') != std::string::npos) continue;
+    if (field.Tag == 14) field.DisplayLabel = label + " (%RH)";
+    else if (field.Tag == 15) field.DisplayLabel = label + " (mN\u00B7m)";
+    // The tagged fields hold the stored values, in the base unit of their quantity.
+    else if (field.Tag >= UnitTypeTable::kLow && field.Tag <= UnitTypeTable::kHigh)
+      field.DisplayLabel = label + " (" + ConvTypeToDescription(UnitTypes[field.Tag].BaseType) + ")";
+  }
+}
+
+bool TDataSetCommands::ExportRawData() {
+  AddRawDataUnits();
+  std::string proposed;
+  if (!SlotSampleIDs.empty() && LocateSample(SlotSampleIDs[0])) {
+    TDataSet& info = m_.Tbl_SampInfo;
+    proposed = DataSetFileName(info.FieldByName("ProductName").AsString(), info.FieldByName("BatchNumber").AsString(),
+                               info.FieldByName("SampleNumber").AsString()) +
+               "_RAW." + FileKindExts[2];
+  }
+  const std::optional<std::string> file = AskExportFile(proposed, false);
+  if (!file) return false;
+  bool written = false;
+  {
+    const ExportBusyScope busy(progress_, *file);
+    progress_.ShowProgress("Exporting the Raw Data to Excel\rPlease Wait...", 200, false);
+    struct Hide {
+      IProgressView& progress;
+      ~Hide() { progress.HideProgress(); }
+    } hide{progress_};
+    written = ExportDataSetToXLS(m_.Qry_RawData, *file);
+  }
+  view_.AppendLog("Raw Data File: " + *file);
+  return written;
 }

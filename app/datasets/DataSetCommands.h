@@ -79,6 +79,12 @@ public:
   void Details();
   void DetailsComparison();
   void SaveLog();
+  // "Export Raw Data" (raw_exp_bitem): the raw readings of the current data set as a
+  // spreadsheet file, each field's label given its unit once. True when a file was written.
+  bool ExportRawData();
+  // Each raw-data field with a unit tag whose label has no unit yet gets " (unit)": the base
+  // unit of its quantity, in which it holds its values.
+  void AddRawDataUnits();
 
   // The raw-data file of a data set by its key; empty when the data set is not stored.
   std::string RawDataFileOf(int sampleID);

@@ -96,6 +96,7 @@ DataSetWiring::DataSetWiring(QWidget& window, MainFormWidgets& widgets, TData_Mo
       {"cleardata_bitem", [&c] { c.Clear(); }},     {"deldata_bitem", [&c] { c.Delete(); }},
       {"import_bitem", [&c] { c.Import(); }},       {"savedata_bitem", [&c] { c.Save(); }},
       {"detailscomp_bitem", [&c] { c.DetailsComparison(); }}, {"savelog_bitem", [&c] { c.SaveLog(); }},
+      {"raw_exp_bitem", [&c] { c.ExportRawData(); }},
   };
   for (const auto& [name, handler] : handlers)
     if (QAction* action = widgets.Action(name))

@@ -34,6 +34,7 @@
 #include "ResultGrids.h"
 #include "ResultPages.h"
 #include "ResultPagesWidgetView.h"
+#include "Statistics.h"
 #include "StringGrid.h"
 
 namespace {
@@ -346,6 +347,22 @@ bool TAnalysisPages::CompareDataSet(int slot, int sampleId) {
   pages_->ConfigureComparisonPages();
   LegendOfFilledSlots(plots);
   return true;
+}
+
+void TAnalysisPages::AnalyzeComparisonSlots() {
+  StoreComparisonPageInputs(reader_->ComparisonPage());
+  const ComparisonPlots plots = ComparisonPlotSet();
+  for (int slot = kFirstComparisonSlot; slot <= kLastComparisonSlot; ++slot) {
+    const int sampleId = SlotSampleIDs.at(static_cast<std::size_t>(slot));
+    if (sampleId <= 0) continue;
+    AnalyzeComparisonSlot(*comparison_, slot, *messages_, *analysisView_, plots);
+    grids_->FillComparisonGrids(slot, sampleId);
+  }
+}
+
+void TAnalysisPages::AnalyzeStatistics(const std::array<bool, 19>& chosen, std::vector<std::uint8_t>& resultIds) {
+  StatisticsRun run(*comparison_, *units_, *messages_, *analysisView_);
+  run.AnalyzeStatistics(chosen, resultIds);
 }
 
 // The comparison plots' legends list the data sets shown, not the eight slots.

@@ -9,6 +9,8 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
+#include <cstdint>
 
 #include "ResultPagesView.h"
 
@@ -58,6 +60,12 @@ public:
   bool OpenDataSet(int sampleId, bool rawDataPresent = false);
   // Puts a stored data set into a comparison slot (1..8) and lays the Comparison page out.
   bool CompareDataSet(int slot, int sampleId);
+  // Analyses every filled comparison slot again with the Comparison page's inputs (the
+  // comparison report's step before it is built).
+  void AnalyzeComparisonSlots();
+  // The statistics run over the statistics slots with the chosen results (ResultID order):
+  // "Result Sets" and "Statistics" are written and `resultIds` lists the chosen ids.
+  void AnalyzeStatistics(const std::array<bool, 19>& chosen, std::vector<std::uint8_t>& resultIds);
   // A Calculate button (Tag 0..5).
   void CalculateClick(int tag);
   // Empties the Analysis page: the data of its plots, its result grids and the warning.

@@ -15,7 +15,6 @@ StatisticsPage::StatisticsPage(MainFormWidgets& widgets, Guard guard)
   if (QWidget* results = widgets_.Widget("pnl_StatResults"))
     if (auto* column = qobject_cast<QBoxLayout*>(results->layout())) column->addStretch(1);
   view_.ShowResultGroups(ResultGroupsFor({}));
-  if (QWidget* report = widgets_.Widget("btn_StatRep")) report->setEnabled(false);
   if (QAction* add = widgets_.Action("add_bitem")) {
     add->setToolTip(QStringLiteral("Add Data Files"));
     QObject::connect(add, &QAction::triggered, add, [this] {

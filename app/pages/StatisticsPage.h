@@ -2,8 +2,7 @@
 // The Statistics page assembled: its view over the widgets, the data-set list's logic over the
 // test database's report templates, and the "Add" and "Delete" items. The data sets to add
 // come from the chooser the main window installs (the open-data dialog); without one "Add"
-// stays disabled. "View Report" stays disabled until the statistics report
-// exists.
+// stays disabled.
 #include <functional>
 #include <memory>
 #include <string>

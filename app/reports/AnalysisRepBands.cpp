@@ -1,60 +1,10 @@
 // The analysis report form as a table: bands in print order, each with its controls (kind,
 // name, caption or field, left, top, width in pixels of the 720-pixel band).
 #include "AnalysisRepForm.h"
+#include "ReportBandItems.h"
 
 namespace {
-using K = RbItemKind;
-constexpr TAlignment L = taLeftJustify, R = taRightJustify, M = taCenter;
-
-RbItemSpec Cap(const char* name, const char* text, int left, int top, int width, TAlignment a = L) {
-  return {K::Caption, name, text, left, top, width, 17, a};
-}
-RbItemSpec Cap(const char* text, int left, int top, int width, TAlignment a = L) { return Cap("", text, left, top, width, a); }
-// A column title of two lines, word-wrapped, over the column.
-RbItemSpec Title(const char* name, const char* text, int left, int top, int width) {
-  return {K::Caption, name, text, left, top, width, 32, R};
-}
-RbItemSpec Head(const char* text, int width = 300) { return {K::Heading, "", text, 0, 2, width}; }
-RbItemSpec Val(const char* name, int left, int top, int width, TAlignment a = L) {
-  return {K::Value, name, "", left, top, width, 17, a};
-}
-RbItemSpec Fld(const char* name, const char* field, int left, int top, int width, TAlignment a = R) {
-  return {K::Field, name, field, left, top, width, 17, a};
-}
-// A text that widens to its whole length (room is left beside it) or wraps onto lines of its own.
-RbItemSpec Widened(RbItemSpec spec) {
-  spec.fit = RbTextFit::Widen;
-  return spec;
-}
-RbItemSpec Wrapped(RbItemSpec spec) {
-  spec.fit = RbTextFit::Wrap;
-  return spec;
-}
-// The sample's identity in the one-line headers: a smaller type, so that the longest names
-// (30, 30 and 10 characters) fit beside each other.
-RbItemSpec Ident(const char* name, const char* field, int left, int width, int size = 9) {
-  RbItemSpec spec{K::Field, name, field, left, 2, width, 17, L, false, size};
-  return Widened(spec);
-}
-// A value with a line along its bottom edge.
-RbItemSpec Underlined(RbItemSpec spec) {
-  spec.underline = true;
-  return spec;
-}
-// A unit label: bold under a column title, regular beside a value.
-RbItemSpec Unit(const char* name, int left, int top, int width, TAlignment a = R, const char* text = "") {
-  return {K::Caption, name, text, left, top, width, 17, a};
-}
-RbItemSpec ValUnit(const char* name, int left, int top, int width = 70, const char* text = "") {
-  return {K::Value, name, text, left, top, width, 17, L};
-}
-RbItemSpec Pic(const char* name, const char* symbol, int right, int top, int width = 20) {
-  return {K::Picture, name, symbol, right - width, top + 15, width, 17};
-}
-// The word label that stands in for a picture in the spreadsheet (disabled until then).
-RbItemSpec Word(const char* name, int left, int top, int width) {
-  return {K::Caption, name, "  ", left, top, width, 17, R, true};
-}
+using namespace reportitems;
 
 // Rows of the description, method and settings blocks.
 constexpr int Row(int n) { return 22 + 17 * n; }

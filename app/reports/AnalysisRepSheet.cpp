@@ -59,12 +59,7 @@ const std::vector<std::vector<const char*>>& SheetColumns() {
 }
 
 // The word label of each picture and its words.
-struct WordLabel {
-  const char* picture;
-  const char* label;
-  const char* words;
-};
-constexpr WordLabel kWordLabels[] = {
+const std::vector<ReportWordLabel> kWordLabels = {
     {"img_SigmaE1", "lbl_SigmaE1", "Consolidation Endpoint"},
     {"img_Sigma11", "lbl_Sigma11", "Major Principal Consolidating Stress"},
     {"img_SigmaC1", "lbl_SigmaC1", "Unconfined Failure Strength"},
@@ -79,13 +74,7 @@ constexpr WordLabel kWordLabels[] = {
 }  // namespace
 
 void LayOutReportColumns(int column, const std::vector<TRbCustomLabel*>& controls) {
-  for (TRbCustomLabel* control : controls) {
-    control->SetAlignToBand(false);
-    control->SetAlignment(taLeftJustify);
-    control->Size().SelectUnits(TRbUnit::Pixels);
-    control->Size().Set(TRbPrintableSize::LeftIx, (column - 1) * 125);
-    if (TCustomBandReport* report = control->ParentReport()) control->Size().SelectUnits(report->Units());
-  }
+  PlaceInSheetColumn(column, 125, controls);
 }
 
 void TAnalysis_Rep::UseTextHeadings() {
@@ -97,26 +86,7 @@ void TAnalysis_Rep::UseTextHeadings() {
   Label("tmp_lbl")->SetWordWrap(true);
   Label("tmp_lbl")->SetAutoStretch(true);
   Show({"notes"}, false);
-  for (const WordLabel& word : kWordLabels) {
-    if (!Control(word.picture)->Enabled()) continue;
-    Show({word.label}, true);
-    // One line: the words are wider than the picture's column and must reach the sheet whole.
-    TRbCustomLabel* label = Label(word.label);
-    label->SetWordWrap(false);
-    label->Size().SelectUnits(TRbUnit::Pixels);
-    label->Size().Set(TRbPrintableSize::WidthIx, 300);
-    label->Size().SelectUnits(DataRep->Units());
-    SetCaption(word.label, word.words);
-  }
-  int column = 0;
-  for (const std::vector<const char*>& texts : SheetColumns()) {
-    ++column;
-    std::vector<TRbCustomLabel*> controls;
-    for (const std::string text : texts) {
-      const std::size_t bar = text.find('|');
-      controls.push_back(bar == std::string::npos ? Label(text) : Caption(text.substr(0, bar), text.substr(bar + 1)));
-    }
-    LayOutReportColumns(column, controls);
-  }
+  UseWordLabels(kWordLabels);
+  PlaceSheetColumns(*this, 125, SheetColumns());
   for (const char* band : {"PageHeaderBand1", "Legend1", "Legend2", "PageFooterBand1"}) Band(band)->SetEnabled(false);
 }

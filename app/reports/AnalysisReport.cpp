@@ -41,27 +41,10 @@ struct ReportFlags {
   bool RG, SG, SR, SD, FLG, FLR, FLD, FRG, FRR, FRD, DG, DR, DD, HG, HR, Core, Mass;
 };
 
-std::string Fixed(double value, int decimals) { return FloatToStrF(value, ffFixed, 7, decimals); }
-int Decimals(int entry) { return UnitTypes[entry].DisplayPlaces; }
-std::string Caption(int entry) { return UnitTypes[entry].Caption; }
-std::string InParens(int entry) { return "(" + Caption(entry) + ")"; }
-// A value stored in base units, converted to the display unit of the entry (not rounded) and
-// written with the entry's decimals.
-std::string ShownIn(int entry, double value) {
-  const UnitTypeRec& rec = UnitTypes[entry];
-  if (rec.BaseType != rec.DisplayType && rec.BaseType != 0 && rec.DisplayType != 0)
-    value = Convert(value, rec.BaseType, rec.DisplayType);
-  return Fixed(value, rec.DisplayPlaces);
-}
-
-
 // Lines of the two-column blocks, each its caption (a name or "Band|Caption") and the rest.
 using BlockLine = std::vector<const char*>;
 
-TRbPrintable* LineControl(TAnalysis_Rep& f, const std::string& text) {
-  const std::size_t bar = text.find('|');
-  return bar == std::string::npos ? f.Control(text) : f.Caption(text.substr(0, bar), text.substr(bar + 1));
-}
+TRbPrintable* LineControl(TAnalysis_Rep& f, const std::string& text) { return f.Text(text); }
 
 void SetPixelTop(TRbPrintable& control, int top) {
   const TRbUnit units = control.Size().ActiveUnits();
@@ -81,12 +64,6 @@ int StackLines(TAnalysis_Rep& f, int row, const std::vector<BlockLine>& lines) {
   return row;
 }
 
-void SetPixelHeight(TRbCustomBand& band, int height) {
-  const TRbUnit units = band.Size().ActiveUnits();
-  band.Size().SelectUnits(TRbUnit::Pixels);
-  band.Size().SetHeight(height);
-  band.Size().SelectUnits(units);
-}
 
 class ReportBuild {
 public:
@@ -127,14 +104,7 @@ private:
 
 bool ReportBuild::Run() {
   f.SetCaption("AppName", r.Title);
-  TRbPage& page = f.DataRep->Page();
-  page.SelectUnits(TRbUnit::Inches);
-  page.SetLength(TRbPage::LengthIx, 11.0);
-  // The printer's default paper; without a printer it is unknown, and the pages (and a PDF
-  // saved from them) would have no size: the form's own 8.5 x 11 inch page stays then.
-  const TPrintDevice* device = ProcessPrinter();
-  if (device && !device->Printers().empty()) page.SetPaperSize(TRbPaperSize::Default);
-  page.SelectUnits(f.DataRep->Units());
+  f.UsePrinterPaper();
 
   // The queries reopen without the settling pause of RequeryWithParams (seven of them would
   // add most of a second); failures are reported the same way.
@@ -165,12 +135,7 @@ bool ReportBuild::Run() {
 
   CloseGaps();
 
-  // The page total: a first run counts the pages, the second prints "of N" on each.
-  f.DataRep->Prepare();
-  static_cast<TRbSysData*>(f.Control("RbSysData2"))->SetText(RbResString(rsRbPrevPage) + " ");
-  const int pages = f.DataRep->ReportPrinter() ? f.DataRep->ReportPrinter()->PageTotal() : 0;
-  f.SetCaption("lbl_Pages", Format(RbResString(rsRbPrevOf) + " %d", {pages}));
-  f.DataRep->Prepare();
+  f.PreparePageTotal(true);
   HideSplashScreen();
   if (r.Preview) f.DataRep->Preview();
   return true;
@@ -230,18 +195,18 @@ void ReportBuild::FillTestOptions() {
 }
 
 void ReportBuild::SetBaseUnits() {
-  SetDBTextDecimals(*f.DBText("cond_val"), ::Decimals(tt == 2 ? utDistance : utStepTime));
-  f.SetCaption("cond_unit", Caption(tt == 2 ? utDistance : utStepTime));
-  SetDBTextDecimals(*f.DBText("cons_stpt"), ::Decimals(tt == 2 ? utDistance : utNormalStress));
-  f.SetCaption("lvl_unit", InParens(tt == 2 ? utDistance : utNormalStress));
-  Decimals({"fillstress1", "max_stress", "stress_stpt", "norm_stress", "shear_stress"}, ::Decimals(utNormalStress));
-  Captions({"s_unit22", "s_unit23", "s_unit1"}, Caption(utNormalStress));
-  Captions({"s_unit6", "s_unit7", "s_unit8"}, InParens(utNormalStress));
-  Decimals({"filldens", "density"}, ::Decimals(utDensity));
-  f.SetCaption("dn_unit1", Caption(utDensity));
-  f.SetCaption("dn_unit2", InParens(utDensity));
-  Decimals({"temperature"}, ::Decimals(utTemperature));
-  f.SetCaption("t_unit1", InParens(utTemperature));
+  SetDBTextDecimals(*f.DBText("cond_val"), UnitDecimals(tt == 2 ? utDistance : utStepTime));
+  f.SetCaption("cond_unit", UnitCaption(tt == 2 ? utDistance : utStepTime));
+  SetDBTextDecimals(*f.DBText("cons_stpt"), UnitDecimals(tt == 2 ? utDistance : utNormalStress));
+  f.SetCaption("lvl_unit", UnitInParens(tt == 2 ? utDistance : utNormalStress));
+  Decimals({"fillstress1", "max_stress", "stress_stpt", "norm_stress", "shear_stress"}, UnitDecimals(utNormalStress));
+  Captions({"s_unit22", "s_unit23", "s_unit1"}, UnitCaption(utNormalStress));
+  Captions({"s_unit6", "s_unit7", "s_unit8"}, UnitInParens(utNormalStress));
+  Decimals({"filldens", "density"}, UnitDecimals(utDensity));
+  f.SetCaption("dn_unit1", UnitCaption(utDensity));
+  f.SetCaption("dn_unit2", UnitInParens(utDensity));
+  Decimals({"temperature"}, UnitDecimals(utTemperature));
+  f.SetCaption("t_unit1", UnitInParens(utTemperature));
 }
 
 void ReportBuild::FillCalcSettings() {
@@ -306,18 +271,18 @@ std::string ReportBuild::SampleText(int sampleID) {
 }
 
 void ReportBuild::FillSettingsValues(const ReportFlags& o) {
-  f.SetCaption("arch_ff", Fixed(ArchZuriFactors[0], 2));
-  f.SetCaption("min_slope", Fixed(PFMinSlopes[0], 2));
-  f.SetCaption("max_slope", Fixed(PFMaxSlopes[0], 2));
+  f.SetCaption("arch_ff", ReportFixed(ArchZuriFactors[0], 2));
+  f.SetCaption("min_slope", ReportFixed(PFMinSlopes[0], 2));
+  f.SetCaption("max_slope", ReportFixed(PFMaxSlopes[0], 2));
   f.SetCaption("bin_dim", ShownIn(utDimension, BinDiameters[0]));
   f.SetCaption("bin_ht", ShownIn(utDimension, BinHeights[0]));
   f.SetCaption("angle_stress", ShownIn(utSetupStress, ZuriIndexStresses[0]));
   f.SetCaption("min_int", ShownIn(utSetupStress, PFMinIntercepts[0]));
   f.SetCaption("max_int", ShownIn(utSetupStress, PFMaxIntercepts[0]));
-  f.SetCaption("fillstress", Fixed(FillStressShown, ::Decimals(utNormalStress)));
-  f.SetCaption("filldens1", Fixed(FillDensityShown, ::Decimals(utDensity)));
-  f.SetCaption("compindex", Fixed(DensityCompIndex, 2));
-  f.SetCaption("compratio", Fixed(DensityCompRatio, 2));
+  f.SetCaption("fillstress", ReportFixed(FillStressShown, UnitDecimals(utNormalStress)));
+  f.SetCaption("filldens1", ReportFixed(FillDensityShown, UnitDecimals(utDensity)));
+  f.SetCaption("compindex", ReportFixed(DensityCompIndex, 2));
+  f.SetCaption("compratio", ReportFixed(DensityCompRatio, 2));
 
   const std::string densityFile = r.ShowDensityFile ? SampleText(DensityFileID) : std::string();
   f.SetCaption("dens_file", densityFile);
@@ -328,21 +293,21 @@ void ReportBuild::FillSettingsValues(const ReportFlags& o) {
 }
 
 void ReportBuild::SetResultUnits() {
-  Decimals({"archdim", "ratdim", "displace1", "displace2"}, ::Decimals(utDistance));
-  Captions({"d_unit1", "d_unit2", "d_unit3", "d_unit4"}, InParens(utDistance));
-  Captions({"d_unit5", "d_unit6"}, Caption(utDistance));
+  Decimals({"archdim", "ratdim", "displace1", "displace2"}, UnitDecimals(utDistance));
+  Captions({"d_unit1", "d_unit2", "d_unit3", "d_unit4"}, UnitInParens(utDistance));
+  Captions({"d_unit5", "d_unit6"}, UnitCaption(utDistance));
   Decimals({"SS_Cohesion", "SigmaE", "Sigma1", "SigmaC", "cohesion", "SigmaCT", "CohesionT", "FC_intercept",
             "archstress", "ratstress", "stress1", "wall_cohesion", "stress2"},
-           ::Decimals(utNormalStress));
+           UnitDecimals(utNormalStress));
   Captions({"s_unit11", "s_unit12", "s_unit13", "s_unit14", "s_unit5", "s_unit16", "s_unit17", "s_unit18", "s_unit9",
             "s_unit10", "s_unit19", "s_unit20", "s_unit21"},
-           InParens(utNormalStress));
-  Captions({"s_unit2", "s_unit3", "s_unit4"}, Caption(utNormalStress));
-  Decimals({"loci_density", "archdens", "ratdens", "density2"}, ::Decimals(utDensity));
-  Captions({"dn_unit4", "dn_unit5", "dn_unit3", "dn_unit6"}, InParens(utDensity));
-  Decimals({"wall_gradient", "gradient", "slope", "SS_Gradient", "zuri_index"}, ::Decimals(utRatio));
+           UnitInParens(utNormalStress));
+  Captions({"s_unit2", "s_unit3", "s_unit4"}, UnitCaption(utNormalStress));
+  Decimals({"loci_density", "archdens", "ratdens", "density2"}, UnitDecimals(utDensity));
+  Captions({"dn_unit4", "dn_unit5", "dn_unit3", "dn_unit6"}, UnitInParens(utDensity));
+  Decimals({"wall_gradient", "gradient", "slope", "SS_Gradient", "zuri_index"}, UnitDecimals(utRatio));
   Decimals({"angle2", "hopangle2", "wallangle", "angle", "deltaJ", "archangle", "ratangle", "hopangle", "SS_Angle"},
-           ::Decimals(utAngle));
+           UnitDecimals(utAngle));
 }
 
 
@@ -359,7 +324,7 @@ void ReportBuild::CloseGaps() {
                                 {"ChildBand2|Trough:", "trough"}, {"ChildBand2|Axial Speed:", "ChildBand2|mm/sec", "axial_speed"},
                                 {"lbl_TorsSpd", "tsp_unit", "tors_speed"}});
   // The options label grows by its own lines; the band keeps room for the taller column.
-  SetPixelHeight(*f.Band("ChildBand2"), 22 + 17 * std::max(left, right) + 4);
+  SetBandPixelHeight(*f.Band("ChildBand2"), 22 + 17 * std::max(left, right) + 4);
 
   // The hopper settings: the short lines side by side, the file lines below both.
   const int shortLeft = StackLines(f, -1, {{"lbl_hop_shape", "hop_shape"}, {"lbl_archff", "arch_ff"}});
@@ -367,40 +332,21 @@ void ReportBuild::CloseGaps() {
       StackLines(f, -1, {{"lbl_bindim", "d_unit5", "bin_dim"}, {"lbl_binht", "d_unit6", "bin_ht"}});
   const int end = StackLines(f, std::max(shortLeft, shortRight),
                              {{"lbl_dens_file", "dens_file"}, {"lbl_hopper_file", "hop_wall_file"}});
-  SetPixelHeight(*f.Band("HopperSettings"), 22 + 17 * end + 2);
-  if (!f.Control("angle_stress")->Enabled()) SetPixelHeight(*f.Band("Calc_Settings"), 22 + 17 + 4);
+  SetBandPixelHeight(*f.Band("HopperSettings"), 22 + 17 * end + 2);
+  if (!f.Control("angle_stress")->Enabled()) SetBandPixelHeight(*f.Band("Calc_Settings"), 22 + 17 + 4);
 }
 
-void ReportNoData() {
-  HideSplashScreen();
-  ProgramLog().LogLine(kNoDataToReport);
-  ShowMessage(kNoDataToReport);
-}
 }  // namespace
 
 TAnalysis_Rep* AnalysisReportForm() { return FormVariable().get(); }
 
 void ReleaseAnalysisReportForm() { FormVariable().reset(); }
 
-void SetDBTextDecimals(TRbDBText& text, int decimals) {
-  text.Mask = decimals <= 0 ? "0" : "0." + std::string(static_cast<std::size_t>(decimals), '0');
-}
 
 bool PrintAnalysisReport(TComponent* /*owner*/, TData_Module& dm, const AnalysisReportRequest& request) {
   // The preview pumps events while it is shown; a second report asked for meanwhile would free
   // the form under it, so it is refused until the preview has closed.
-  static bool building = false;
-  if (building) return false;
-  struct Building {
-    bool& flag;
-    explicit Building(bool& f) : flag(f) { flag = true; }
-    ~Building() { flag = false; }
-  } guard(building);
-  FormVariable().reset();
-  FormVariable() = std::make_unique<TAnalysis_Rep>(nullptr, dm);
-  if (ReportBuild(*FormVariable(), dm, request).Run()) return true;
-  ReportNoData();
-  return false;
+  return BuildOnNewForm(FormVariable(), dm, [&](TAnalysis_Rep& form) { return ReportBuild(form, dm, request).Run(); });
 }
 
 bool ExportAnalysisReport(TComponent* owner, TData_Module& dm, AnalysisReportRequest request,
@@ -411,10 +357,7 @@ bool ExportAnalysisReport(TComponent* owner, TData_Module& dm, AnalysisReportReq
   if (!PrintAnalysisReport(owner, dm, request)) return false;
   TAnalysis_Rep& form = *FormVariable();
   form.UseTextHeadings();
-  // The filter lives on this frame, so it is freed on every path, also when the run raises.
-  TRbXLSFilter filter(fileName);
-  form.DataRep->ExportToFilter(filter);
-  if (const std::string warning = filter.Warning(); !warning.empty()) MessageDlg(warning, mtWarning, {mbOK});
+  ExportToSpreadsheet(form, fileName);
   return true;
 }
 

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "ReportForm.h"
+
 class TAnalysis_Rep;
 class TComponent;
 class TData_Module;
@@ -42,7 +44,4 @@ bool PrintAnalysisReport(TComponent* owner, TData_Module& dm, const AnalysisRepo
 bool ExportAnalysisReport(TComponent* owner, TData_Module& dm, AnalysisReportRequest request,
                           const std::string& fileName);
 
-// The text's mask: "0" for 0 or fewer decimals, else "0." and that many zeros.
-void SetDBTextDecimals(TRbDBText& text, int decimals);
 
-inline constexpr const char* kNoDataToReport = "There is no data to report.";

@@ -43,13 +43,46 @@ std::string TAnalysisReportCommands::ExportFileName(const std::string& chosen, i
   return fs::path(chosen).replace_extension(filterIndex == 2 ? ".ADTG" : ".XLS").string();
 }
 
+std::optional<std::string> AskExportFile(const std::string& proposed, bool exchangeFiles, int* filterIndex) {
+  RecentFolders[1] = ExistingFolderOrDefault(RecentFolders[1]);
+  TSaveDialog dialog;
+  std::string filter = std::string("Excel Files") + " (*." + FileKindExts[2] + ")|*." + FileKindExts[2];
+  if (exchangeFiles)
+    filter += std::string("|") + "External Stress Data Files" + "(*." + FileKindExts[1] + ")|*." + FileKindExts[1];
+  SetupFileDialog(dialog, FileOperationNames[1], FileKindExts[2], RecentFolders[1], proposed, filter);
+  if (!dialog.Execute()) return std::nullopt;
+  const int index = exchangeFiles ? dialog.FilterIndex : 1;
+  if (filterIndex) *filterIndex = index;
+  return TAnalysisReportCommands::ExportFileName(dialog.FileName, index);
+}
+
+bool UnderPreparingReport(IProgressView& progress, const std::function<bool()>& build) {
+  progress.ShowProgress(kPreparingReport, 200, false);
+  try {
+    const bool shown = build();
+    progress.HideProgress();
+    return shown;
+  } catch (...) {
+    progress.HideProgress();
+    throw;
+  }
+}
+
+ExportBusyScope::ExportBusyScope(IProgressView& progress, std::string file) : progress_(progress), file_(std::move(file)) {
+  progress_.SetBusyCursor(true);
+}
+
+ExportBusyScope::~ExportBusyScope() {
+  RecentFolders[1] = ExistingFolderOrDefault(file_);
+  progress_.SetBusyCursor(false);
+}
+
 bool TAnalysisReportCommands::ViewReport() {
   if (SlotSampleIDs.empty() || SlotSampleIDs[0] == 0) {
     ReportError(page_, kNoCurrentData);
     return false;
   }
-  progress_.ShowProgress(kPreparingReport, 200, false);
-  try {
+  return UnderPreparingReport(progress_, [this] {
     int options1 = 0, options2 = 0;
     page_.ReportOptions(options1, options2);
     page_.AnalyzeDataSet();
@@ -57,14 +90,8 @@ bool TAnalysisReportCommands::ViewReport() {
     request.Plots = page_.ReportPlots();
     request.Preview = Preview;
     request.PrintPlots = true;
-    const bool shown = PrintAnalysisReport(nullptr, m_, request);
-    progress_.HideProgress();
-    return shown;
-  } catch (...) {
-    // A failed analysis or build does not leave the box up for its 200 seconds.
-    progress_.HideProgress();
-    throw;
-  }
+    return PrintAnalysisReport(nullptr, m_, request);
+  });
 }
 
 bool TAnalysisReportCommands::Export() {
@@ -76,13 +103,10 @@ bool TAnalysisReportCommands::Export() {
   if (info.Locate("SampleID", {sampleID}))
     proposed = DataSetFileName(info.FieldByName("ProductName").AsString(), info.FieldByName("BatchNumber").AsString(),
                                info.FieldByName("SampleNumber").AsString());
-  RecentFolders[1] = ExistingFolderOrDefault(RecentFolders[1]);
-  TSaveDialog dialog;
-  SetupFileDialog(dialog, FileOperationNames[1], FileKindExts[2], RecentFolders[1], proposed,
-                  std::string("Excel Files") + " (*." + FileKindExts[2] + ")|*." + FileKindExts[2] + "|" +
-                      "External Stress Data Files" + "(*." + FileKindExts[1] + ")|*." + FileKindExts[1]);
-  if (!dialog.Execute()) return false;
-  const std::string file = ExportFileName(dialog.FileName, dialog.FilterIndex);
+  int filterIndex = 1;
+  const std::optional<std::string> chosen = AskExportFile(proposed, true, &filterIndex);
+  if (!chosen) return false;
+  const std::string& file = *chosen;
 
   // The cursor, the stress grid's display and the export folder come back on every path, also
   // when the analysis or the export raises.
@@ -103,7 +127,7 @@ bool TAnalysisReportCommands::Export() {
   page_.AnalyzeDataSet();
   // The report's queries read the database: stress rows still pending go there first.
   if (!DataSaved && m_.Qry_CurrData.Active() && m_.Qry_CurrData.UpdatesPending()) m_.Qry_CurrData.UpdateBatch(arAll);
-  if (dialog.FilterIndex == 2) {
+  if (filterIndex == 2) {
     // The exchange file replaces an existing one only once it is complete.
     WriteExchangeFile(m_, sampleID, file);
     return true;

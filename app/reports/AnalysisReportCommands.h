@@ -1,6 +1,8 @@
 #pragma once
 // The Analysis page's report commands: View Report (the analysis report in the preview) and
 // Export (the report as a spreadsheet, or the data set as an exchange file).
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,29 @@ public:
   virtual bool ShowZuriIndex() const = 0;
   virtual bool ShowDensityFile() const = 0;
   virtual void AppendLog(const std::string& line) = 0;
+};
+
+// The save dialog of the report exports ("Export Data", the export folder, the proposed name,
+// "Excel Files" and with `exchangeFiles` the exchange files): the chosen file with the
+// extension of its kind (ExportFileName) and the kind chosen (1 or 2), or nothing after Cancel.
+std::optional<std::string> AskExportFile(const std::string& proposed, bool exchangeFiles, int* filterIndex = nullptr);
+
+// Runs `build` under the progress box "Preparing Report" and answers its answer; the box is
+// hidden afterwards, also when the build raises (it does not stay up for its 200 seconds).
+bool UnderPreparingReport(IProgressView& progress, const std::function<bool()>& build);
+
+// The hourglass while an export runs; afterwards, on every path, the default cursor and the
+// export folder taken from the file's folder.
+class ExportBusyScope {
+public:
+  ExportBusyScope(IProgressView& progress, std::string file);
+  ~ExportBusyScope();
+  ExportBusyScope(const ExportBusyScope&) = delete;
+  ExportBusyScope& operator=(const ExportBusyScope&) = delete;
+
+private:
+  IProgressView& progress_;
+  std::string file_;
 };
 
 class TAnalysisReportCommands {

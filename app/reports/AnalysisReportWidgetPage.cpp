@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+#include "ComparisonTemplateBar.h"
 #include "widgets/ControlLists.h"
 #include "widgets/MainFormWidgets.h"
 #include "PlotComponent.h"
@@ -11,6 +12,7 @@
 
 namespace {
 
+constexpr const char* kComparisonPlots[3] = {"ZuriComp_Plot", "FrictComp_Plot", "DensComp_Plot"};
 constexpr const char* kReportPlots[7] = {"RawData_Plot", "StressData_Plot", "ZuriCurve_Plot", "FrictAngle_Plot",
                                          "Density_Plot",  "HopAngle_Plot",   "Rathole_Plot"};
 
@@ -51,3 +53,18 @@ std::vector<TxPlotComponent*> TAnalysisReportWidgetPage::ReportPlots() {
 }
 
 bool TAnalysisReportWidgetPage::Checked(const char* name) const { return IsChecked(widgets_, name); }
+
+void TComparisonReportWidgetPage::ReportOptions(int& options1, int& options2) {
+  const ComparisonTemplate t = ReadComparisonTemplateControls(widgets_);
+  options1 = ComparisonReportOptions1(t);
+  options2 = ComparisonReportOptions2(t);
+}
+
+std::vector<TxPlotComponent*> TComparisonReportWidgetPage::ReportPlots() {
+  std::vector<TxPlotComponent*> plots;
+  for (const char* name : kComparisonPlots) plots.push_back(widgets_.As<TxXYPlot>(name));
+  return plots;
+}
+
+bool TComparisonReportWidgetPage::ShowPassFail() const { return IsChecked(widgets_, "ckbx_ShowPF"); }
+bool TComparisonReportWidgetPage::ShowZuriIndex() const { return IsChecked(widgets_, "ckbx_ShowFInd"); }

@@ -1,11 +1,13 @@
 #pragma once
 // The Analysis page's controls as the report commands and the analysis templates see them:
-// the template's boxes and fields read from and put back into the widgets.
+// the template's boxes and fields read from and put back into the widgets; the Comparison
+// page's as its report commands see them.
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "AnalysisReportCommands.h"
+#include "ComparisonReportCommands.h"
 #include "ReportTemplates.h"
 
 class MainFormWidgets;
@@ -33,4 +35,22 @@ private:
   const MainFormWidgets& widgets_;
   std::function<void()> analyze_;
   std::function<void(const std::string&)> log_;
+};
+
+// The Comparison page's masks and plots read from the widgets; the analysis of the slots is
+// the pages' own (`analyze`).
+class TComparisonReportWidgetPage : public IComparisonReportPage {
+public:
+  TComparisonReportWidgetPage(const MainFormWidgets& widgets, std::function<void()> analyze)
+      : widgets_(widgets), analyze_(std::move(analyze)) {}
+
+  void ReportOptions(int& options1, int& options2) override;
+  void AnalyzeComparisonSlots() override { analyze_(); }
+  std::vector<TxPlotComponent*> ReportPlots() override;
+  bool ShowPassFail() const override;
+  bool ShowZuriIndex() const override;
+
+private:
+  const MainFormWidgets& widgets_;
+  std::function<void()> analyze_;
 };

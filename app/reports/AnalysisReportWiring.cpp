@@ -7,16 +7,22 @@
 #include "AnalysisReportCommands.h"
 #include "AnalysisReportWidgetPage.h"
 #include "AnalysisTemplateBar.h"
+#include "CompareReport.h"
+#include "ComparisonReportCommands.h"
 #include "ComparisonTemplateBar.h"
 #include "widgets/ControlInventory.h"
 #include "DataModule.h"
 #include "widgets/MainFormWidgets.h"
+#include "StatisticsReportCommands.h"
 #include "StatisticsTemplateBar.h"
+#include "StatsReport.h"
 
 AnalysisReportWiring::AnalysisReportWiring(QObject& context, const MainFormWidgets& widgets, TData_Module& module,
                                            IProgressView& progress, TemplateSaveDialogs& templateDialogs,
                                            std::function<void()> analyze,
-                                           std::function<void(const std::string&)> log, Guard guard)
+                                           std::function<void(const std::string&)> log, Guard guard,
+                                           std::function<void(TResultIDArray&)> analyzeStatistics,
+                                           std::function<void()> analyzeComparison)
     : guard_(guard) {
   page_ = std::make_unique<TAnalysisReportWidgetPage>(widgets, std::move(analyze), log);
   templates_ = std::make_unique<TAnalysisTemplateBar>(widgets, module.SX_Connect, templateDialogs, log);
@@ -56,20 +62,33 @@ AnalysisReportWiring::AnalysisReportWiring(QObject& context, const MainFormWidge
   }
   if (QAction* item = widgets.Action("export_bitem"))
     QObject::connect(item, &QAction::triggered, &context, [guard, &c] { guard([&c] { c.Export(); }); });
-  // The comparison and statistics reports come later: their commands stay disabled.
   for (const char* name : {"btn_CompRep", "btn_StatRep"})
     if (auto* button = widgets.As<QAbstractButton>(name)) {
       QFont bold = button->font();
       bold.setBold(true);
       button->setFont(bold);
-      button->setEnabled(false);
     }
-  for (const char* name : {"comp_exp_bitem", "stat_exp_bitem"})
-    if (QAction* item = widgets.Action(name)) item->setEnabled(false);
+  statisticsCommands_ = std::make_unique<TStatisticsReportCommands>(module, progress, std::move(analyzeStatistics));
+  TStatisticsReportCommands& s = *statisticsCommands_;
+  if (auto* button = widgets.As<QAbstractButton>("btn_StatRep"))
+    QObject::connect(button, &QAbstractButton::clicked, &context, [guard, &s] { guard([&s] { s.ViewReport(); }); });
+  if (QAction* item = widgets.Action("stat_exp_bitem"))
+    QObject::connect(item, &QAction::triggered, &context, [guard, &s] { guard([&s] { s.Export(); }); });
+  comparisonPage_ = std::make_unique<TComparisonReportWidgetPage>(widgets, std::move(analyzeComparison));
+  comparisonCommands_ = std::make_unique<TComparisonReportCommands>(module, *comparisonPage_, progress);
+  TComparisonReportCommands& cc = *comparisonCommands_;
+  if (auto* button = widgets.As<QAbstractButton>("btn_CompRep"))
+    QObject::connect(button, &QAbstractButton::clicked, &context, [guard, &cc] { guard([&cc] { cc.ViewReport(); }); });
+  if (QAction* item = widgets.Action("comp_exp_bitem"))
+    QObject::connect(item, &QAction::triggered, &context, [guard, &cc] { guard([&cc] { cc.Export(); }); });
 }
 
 // The report form built last goes with the window, while the application still runs.
-AnalysisReportWiring::~AnalysisReportWiring() { ReleaseAnalysisReportForm(); }
+AnalysisReportWiring::~AnalysisReportWiring() {
+  ReleaseAnalysisReportForm();
+  ReleaseStatsReportForm();
+  ReleaseCompareReportForm();
+}
 
 void AnalysisReportWiring::FillTemplates(const INIinfoRec::TemplatesRec& names) {
   const std::pair<TReportTemplateBar*, std::string> bars[] = {{templates_.get(), names.Analysis},

@@ -1,12 +1,14 @@
 #pragma once
 // The report commands joined to their controls: the Analysis page's View Report (btn_Report)
 // and Export (export_bitem), and the template bars of the Analysis, Comparison and Statistics
-// pages, each run inside the window's guard. The comparison's View Report and Export and the
-// statistics' Export stay disabled: their reports do not exist yet.
+// pages, each run inside the window's guard; the Comparison page's View Report (btn_CompRep)
+// and Export (comp_exp_bitem), the Statistics page's View Report (btn_StatRep) and Export
+// (stat_exp_bitem).
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "ProgramState.h"
 #include "Settings.h"
 
 class MainFormWidgets;
@@ -15,6 +17,9 @@ class TAnalysisReportCommands;
 class TAnalysisTemplateBar;
 class TComparisonTemplateBar;
 class TReportTemplateBar;
+class TComparisonReportCommands;
+class TComparisonReportWidgetPage;
+class TStatisticsReportCommands;
 class TStatisticsTemplateBar;
 class TemplateSaveDialogs;
 class TAnalysisReportWidgetPage;
@@ -26,10 +31,14 @@ public:
   using Guard = std::function<void(const std::function<void()>&)>;
   AnalysisReportWiring(QObject& context, const MainFormWidgets& widgets, TData_Module& module, IProgressView& progress,
                        TemplateSaveDialogs& templateDialogs,
-                       std::function<void()> analyze, std::function<void(const std::string&)> log, Guard guard);
+                       std::function<void()> analyze, std::function<void(const std::string&)> log, Guard guard,
+                       std::function<void(TResultIDArray&)> analyzeStatistics = {},
+                       std::function<void()> analyzeComparison = {});
   ~AnalysisReportWiring();
 
   TAnalysisReportCommands& Commands() { return *commands_; }
+  TStatisticsReportCommands& StatisticsCommands() { return *statisticsCommands_; }
+  TComparisonReportCommands& ComparisonCommands() { return *comparisonCommands_; }
   TAnalysisReportWidgetPage& Page() { return *page_; }
   TAnalysisTemplateBar& Templates() { return *templates_; }
   TComparisonTemplateBar& ComparisonTemplates() { return *comparisonTemplates_; }
@@ -49,6 +58,9 @@ private:
 
   std::unique_ptr<TAnalysisReportWidgetPage> page_;
   std::unique_ptr<TAnalysisReportCommands> commands_;
+  std::unique_ptr<TStatisticsReportCommands> statisticsCommands_;
+  std::unique_ptr<TComparisonReportWidgetPage> comparisonPage_;
+  std::unique_ptr<TComparisonReportCommands> comparisonCommands_;
   std::unique_ptr<TAnalysisTemplateBar> templates_;
   std::unique_ptr<TComparisonTemplateBar> comparisonTemplates_;
   std::unique_ptr<TStatisticsTemplateBar> statisticsTemplates_;

@@ -15,7 +15,8 @@
 namespace {
 TFont ReportFont(RbItemKind kind, int size) {
   TFont font;
-  const bool value = kind == RbItemKind::Value || kind == RbItemKind::Field || kind == RbItemKind::SysData;
+  const bool value = kind == RbItemKind::Value || kind == RbItemKind::Field || kind == RbItemKind::SysData ||
+                     kind == RbItemKind::Memo;
   font.Name = value ? "Courier New" : "Arial";
   font.SetSize(size);
   font.Style = value ? 0u : (kind == RbItemKind::Heading ? fsBold | fsUnderline : static_cast<unsigned>(fsBold));
@@ -49,6 +50,11 @@ TRbCustomBand* ReportFormBuilder::Band(const std::string& name) const {
   return it == bands_.end() ? nullptr : it->second;
 }
 
+IRbDataSet* ReportFormBuilder::DataView(const std::string& name) const {
+  auto it = dataSets_.find(name);
+  return it == dataSets_.end() ? nullptr : it->second.first;
+}
+
 TRbCustomLabel* ReportFormBuilder::CaptionOf(const std::string& band, const std::string& text) const {
   auto it = captions_.find({band, text});
   return it == captions_.end() ? nullptr : it->second;
@@ -61,11 +67,14 @@ void ReportFormBuilder::Build(const std::vector<RbBandSpec>& bands) {
     band->Size().SelectUnits(TRbUnit::Pixels);
     band->Size().SetHeight(spec.height);
     band->Frame().SetDrawTop(spec.rule);
+    band->Frame().SetDrawBottom(spec.bottomRule);
     band->SetEnabled(!spec.disabled);
     bands_[spec.name] = band;
     BindBand(*band, spec);
     for (const RbItemSpec& item : spec.items) MakeItem(*band, spec, item);
   }
+  for (const RbBandSpec& spec : bands)
+    if (spec.kind == RbBandKind::Group && spec.link) static_cast<TRbGroup*>(Band(spec.name))->SetFooterBand(Band(spec.link));
 }
 
 void ReportFormBuilder::Bind(const std::vector<RbBandSpec>& bands) {
@@ -132,6 +141,13 @@ TRbCustomBand* ReportFormBuilder::MakeBand(const RbBandSpec& spec) {
     case RbBandKind::Title: return plain(rbTitle);
     case RbBandKind::Summary: return plain(rbSummary);
     case RbBandKind::PageFooter: return plain(rbPageFooter);
+    case RbBandKind::Detail: return plain(rbDetail);
+    case RbBandKind::Group: {
+      auto* group = new TRbGroup(&owner_);
+      group->Expression = spec.expression ? spec.expression : "";
+      group->SetParent(&report_);
+      return group;
+    }
     case RbBandKind::Child: {
       TRbCustomBand* parent = Band(spec.link);
       parent->SetHasChild(true);
@@ -200,6 +216,14 @@ TRbPrintable* ReportFormBuilder::MakeItem(TRbCustomBand& band, const RbBandSpec&
         image->SetGraphic(picture.get());
       }
       made = image;
+      break;
+    }
+    case RbItemKind::Memo: {
+      auto* memo = new TRbMemo(&owner_);
+      memo->SetParent(&band);
+      StyleText(*memo, spec);
+      memo->SetWordWrap(true);
+      made = memo;
       break;
     }
     case RbItemKind::Notes: {

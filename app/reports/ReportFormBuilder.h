@@ -23,8 +23,10 @@ class TRbPrintable;
 
 // RepeatedHeader: column titles over a sub-detail's rows (its link), printed before the first
 // row and again at the top of each page the rows continue on.
+// Group: a group band of the report's own loop, its footer band named by `link` (a Detail band
+// listed after it, which becomes the group's footer).
 enum class RbBandKind {
-  PageHeader, Title, Child, SubDetail, GroupHeader, RepeatedHeader, GroupFooter, Summary, PageFooter
+  PageHeader, Title, Child, SubDetail, GroupHeader, RepeatedHeader, GroupFooter, Summary, PageFooter, Detail, Group
 };
 
 // Text styles of the form: captions and column titles bold Arial, section titles bold and
@@ -37,6 +39,7 @@ enum class RbItemKind {
   Picture,   // symbol picture
   Notes,     // rich text of a memo field
   SysData,   // system data (page number, date)
+  Memo,      // lines set by code, Courier New, word-wrapped
 };
 
 // What a text longer than its control's width does: it is cut at the edge (Clip), the control
@@ -66,6 +69,8 @@ struct RbBandSpec {
   bool rule;      // a line along the band's top edge
   bool disabled;  // disabled at design time
   std::vector<RbItemSpec> items;
+  const char* expression = nullptr;  // of a group band
+  bool bottomRule = false;           // a line along the band's bottom edge
 };
 
 // Draws a symbol picture by name (see SymbolPictures.h).
@@ -85,6 +90,8 @@ public:
   void Bind(const std::vector<RbBandSpec>& bands);
 
   TRbCustomBand* Band(const std::string& name) const;
+  // The report's view of a dataset added with AddDataSet; null for another name.
+  IRbDataSet* DataView(const std::string& name) const;
   // Finds a fixed caption of a band by its text (unnamed captions).
   TRbCustomLabel* CaptionOf(const std::string& band, const std::string& text) const;
 

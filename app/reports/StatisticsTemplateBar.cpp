@@ -71,7 +71,7 @@ bool TStatisticsTemplateBar::PutIntoControls(const std::string& name) {
 
 TemplateSaveResult TStatisticsTemplateBar::StoreControls(const std::string& name) {
   const MainFormWidgets& w = Widgets();
-  StatisticsTemplate t = ReadStatisticsTemplateControls(w, applied_);
+  StatisticsTemplate t = ReadStatisticsTemplateControls(w, applied_.value_or(StatisticsTemplate{}));
   // An input the page shows is read from its edit; one it does not show keeps the applied value.
   for (const InputField& f : kInputs) {
     if (!w.As<QLineEdit>(f.Edit)) continue;

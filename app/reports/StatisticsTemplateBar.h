@@ -4,6 +4,7 @@
 // (Tag 3) and "Save Report" (SaveStatRep_bitem). Applying one makes its list the page's
 // (StatTemplateName) and shows it; saving stores the page's list with it.
 #include <functional>
+#include <optional>
 
 #include "ReportTemplateBar.h"
 
@@ -14,6 +15,9 @@ public:
 
   // Shows the data-set list of StatTemplateName after a template was applied.
   std::function<void()> OnListChanged;
+  // The template last applied, whose inputs stand for those the page does not show; none
+  // before the first.
+  const std::optional<StatisticsTemplate>& Applied() const { return applied_; }
 
 protected:
   // cbx_StatRepSelect.
@@ -23,7 +27,7 @@ protected:
 
 private:
   // The template last applied: its inputs stand for those the page does not show.
-  StatisticsTemplate applied_;
+  std::optional<StatisticsTemplate> applied_;
 };
 
 // The statistics options as the controls stand (a result box counts only when checked and

@@ -54,6 +54,7 @@
 #include "StatisticsDataSetList.h"
 #include "reports/StatisticsTemplateBar.h"
 #include "pages/StatisticsPage.h"
+#include "CalculateButtons.h"
 #include "toolwindows/ToolWindowWiring.h"
 #include "RunStore.h"
 #include "TestSetup.h"
@@ -275,7 +276,9 @@ void TMainForm::ShowMainWindow(TData_Module& dataModule) {
       *this, *widgets_, dataModule, SplashProgressView(), analysis_->AnalysisViews(),
       [this] { analysis_->OpenDataSet(SlotSampleIDs.at(0), RawDataPresent); },
       [this](const std::string& line) { log_->LogLine(line); },
-      [this](const std::function<void()>& h) { Guarded(h); });
+      [this](const std::function<void()>& h) { Guarded(h); },
+      [this](TResultIDArray& resultIds) { AnalyzeStatistics(resultIds); },
+      [this] { analysis_->AnalyzeComparisonSlots(); });
   // Open picks its data set through the one open-data dialog.
   openChooser_ = std::make_unique<WindowOpenChooser>(*this);
   dataSets_->Commands().Chooser = openChooser_.get();
@@ -326,6 +329,23 @@ void TMainForm::ShowMainWindow(TData_Module& dataModule) {
 
 std::vector<int> TMainForm::ChooseDataSets(const DataSetChoice& choice) {
   return openData_ ? ::ChooseDataSets(*openData_, choice) : std::vector<int>{};
+}
+
+void TMainForm::AnalyzeStatistics(std::vector<std::uint8_t>& resultIds) {
+  if (StatisticsDataSetList* list = statistics_->List()) list->LoadStatisticsDataSets();
+  AnalysisPageInputs inputs;
+  float wallAngleStress = kDefaultWallAngleStress;
+  if (const std::optional<StatisticsTemplate>& t = reports_->StatisticsTemplates().Applied()) {
+    inputs.ArchZuriFactor = t->ArchZuriFactor;
+    inputs.BinDiameter = t->BinDiameter;
+    inputs.BinHeight = t->BinHeight;
+    inputs.ZuriIndexStress = t->ZuriIndexStress;
+    inputs.BetweenPointsFlow = t->BetweenPoints;
+    inputs.Conical = t->Conical;
+    wallAngleStress = static_cast<float>(t->WallAngleStress);
+  }
+  StoreStatisticsPageInputs(inputs, wallAngleStress);
+  analysis_->AnalyzeStatistics(ReadStatisticsTemplateControls(*widgets_).Results, resultIds);
 }
 
 void TMainForm::WireTestsPage() {

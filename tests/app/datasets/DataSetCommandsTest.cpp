@@ -17,6 +17,7 @@
 #include "Exceptions.h"
 #include "datasets/ExchangeFiles.h"
 #include "RunStore.h"
+#include "../../report/XlsReadBack.h"
 
 namespace fs = std::filesystem;
 
@@ -520,4 +521,34 @@ TEST_F(DataSetCommandsTest, DetailsShowTheCurrentOrTheSelectedComparisonDataSet)
                                                                     {12, "Data Set #3"}}));
 }
 
+}  // namespace
+
+namespace {
+// "Export Raw Data": the raw readings of the current data set as a spreadsheet under the
+// proposed name, each tagged field's label given its unit once however often it runs.
+TEST_F(DataSetCommandsTest, ExportRawDataNamesTheUnitsOnce) {
+  const int id = NewRunDataSet({.product = "Flour", .batch = "B7", .sample = "2"}, 3);
+  (void)id;
+  const std::string file = (root / "raw.XLS").string();
+  for (int run = 0; run < 2; ++run) {
+    dialogs.AnswerFiles({file});
+    ASSERT_TRUE(commands->ExportRawData()) << run;
+  }
+  EXPECT_EQ(dialogs.Questions()[0].fileDialog.Title, "Export Data");
+  EXPECT_EQ(dialogs.Questions()[0].fileDialog.FileName, "Flour_B7_2_RAW.XLS");
+  EXPECT_EQ(view.log.back(), "Raw Data File: " + file);
+  EXPECT_EQ(progress.busy, 0);
+  TDataSet& raw = module->Qry_RawData;
+  EXPECT_EQ(raw.FieldByName("Time").DisplayName(), "Time (s)");
+  EXPECT_EQ(raw.FieldByName("Humidity").DisplayName(), "Humidity (%RH)");
+  EXPECT_EQ(raw.FieldByName("TorsionalLoad").DisplayName(), "TorsionalLoad (mN\u00B7m)");
+  ASSERT_TRUE(fs::exists(file));
+  if (!xlstest::XlrdAvailable()) GTEST_SKIP() << "python3-xlrd is not installed";
+  const auto cells = xlstest::XlrdCells(file);
+  ASSERT_TRUE(cells.has_value());
+  EXPECT_TRUE(std::count(cells->begin(), cells->end(), "0 1 l Time (s)") == 1) << (*cells)[1];
+  EXPECT_NE(std::find_if(cells->begin(), cells->end(),
+                         [](const std::string& c) { return c.find("TorsionalLoad (mN\u00B7m)") != std::string::npos; }),
+            cells->end());
+}
 }  // namespace

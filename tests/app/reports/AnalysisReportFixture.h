@@ -58,6 +58,26 @@ inline int Boxes(std::initializer_list<int> bits) {
 enum Box { RG = 3, SG = 5, SR = 6, SD = 7, FLG = 8, FLR = 9, FLD = 10, FRG = 11, FRR = 12, FRD = 13, DG = 14, DR = 15,
            DD = 16, HG = 17, HR = 18 };
 
+// The progress box and cursor of a command, counted.
+class CountingProgress : public IProgressView {
+public:
+  void ShowProgress(const std::string& text, int, bool) override { Shown.push_back(text); }
+  void HideProgress() override { ++Hidden; }
+  void SetBusyCursor(bool) override {}
+  std::vector<std::string> Shown;
+  int Hidden = 0;
+};
+
+// The sheet column (from 1) of the first of the "row column kind value" cells holding `text`;
+// 0 when none does.
+inline int SheetColumnOf(const std::vector<std::string>& cells, const std::string& text) {
+  for (const std::string& cell : cells) {
+    const std::size_t a = cell.find(' '), b = cell.find(' ', a + 1);
+    if (cell.substr(b + 3) == text) return std::stoi(cell.substr(a + 1, b - a - 1)) + 1;
+  }
+  return 0;
+}
+
 class CollectingLog : public ILogSink {
 public:
   void LogLine(const std::string& line) override { Lines.push_back(line); }

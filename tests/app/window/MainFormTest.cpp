@@ -153,8 +153,8 @@ TEST_F(MainFormTest, TheAnalysisPageReportsAndExportsTheOpenedDataSet) {
     const char* name;
     bool withoutData, withData;
   };
-  // View Report answers without data itself; the statistics report comes later.
-  const Offered table[] = {{"btn_Report", true, true}, {"export_bitem", false, true}, {"btn_StatRep", false, false}};
+  // View Report answers without data itself; so does the statistics report (an empty list).
+  const Offered table[] = {{"btn_Report", true, true}, {"export_bitem", false, true}, {"btn_StatRep", true, true}};
   const auto enabled = [&w](const char* name) {
     if (QAction* a = w.Action(name)) return a->isEnabled();
     return w.Widget(name)->isEnabled();

@@ -170,7 +170,7 @@ TEST_F(MainFormViewsTest, StatisticsPageListsTheChosenDataSetsAndOffersTheirResu
   EXPECT_EQ(grid->Cells(1, 0), "Product Name");
   EXPECT_EQ(grid->Cells(0, 1), "1");
   EXPECT_TRUE(Hidden("pnl_WallStats"));
-  EXPECT_FALSE(W().Widget("btn_StatRep")->isEnabled());
+  EXPECT_TRUE(W().Widget("btn_StatRep")->isEnabled());
   EXPECT_TRUE(W().Action("add_bitem")->isEnabled());  // through the open-data dialog
 
   for (const char* row : {"'Lactose', 'L-17', '3', 2", "'Lactose', 'L-18', '1', 2", "'Starch', 'S-2', '7', 0"})

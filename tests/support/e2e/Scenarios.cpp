@@ -24,6 +24,7 @@ ScenarioRegistry::ScenarioRegistry() {
   Add(GraphOptionsScenario());
   Add(LiveTestScenario());
   Add(ReportScenario());
+  Add(CompareStatsScenario());
   Add(WindowManagerScenario());
   Add(PageLayoutScenario());
 }
