@@ -13,7 +13,7 @@
 #include "layout/RbBand.h"
 #include "controls/RbDBText.h"
 #include "output/RbPrinter.h"
-#include "reports/SymbolPictures.h"
+#include "SymbolPictures.h"
 #include "Units.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "ComparisonReportCommands.h"
 
-#include "reports/AnalysisReportCommands.h"
+#include "AnalysisReportCommands.h"
 #include "CompareReport.h"
 #include "CoreHelpers.h"
 #include "DataModule.h"

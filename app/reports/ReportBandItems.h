@@ -2,7 +2,7 @@
 // Short makers of the rows of a report form's band table (ReportFormBuilder.h): fixed
 // captions, section titles, values filled by code, database texts, unit labels, symbol
 // pictures and the word labels that stand in for them in a spreadsheet.
-#include "reports/ReportFormBuilder.h"
+#include "ReportFormBuilder.h"
 
 namespace reportitems {
 using K = RbItemKind;

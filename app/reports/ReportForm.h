@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "Component.h"
-#include "reports/ReportFormBuilder.h"
+#include "ReportFormBuilder.h"
 
 class TData_Module;
 class TDataSet;

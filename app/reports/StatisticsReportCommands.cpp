@@ -1,6 +1,6 @@
 #include "StatisticsReportCommands.h"
 
-#include "reports/AnalysisReportCommands.h"
+#include "AnalysisReportCommands.h"
 #include "CoreHelpers.h"
 #include "DataModule.h"
 #include "DatasetHelpers.h"

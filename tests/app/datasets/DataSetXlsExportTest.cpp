@@ -13,11 +13,11 @@
 
 #include "AppTestSupport.h"
 #include "DataSet.h"
-#include "DataSetXlsExport.h"
+#include "datasets/DataSetXlsExport.h"
 #include "Dialogs.h"
 #include "Field.h"
 #include "ScriptedDialogService.h"
-#include "../report/XlsReadBack.h"
+#include "../../report/XlsReadBack.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 // test type and options, the data-set table in slot order, the numbers against the
 // comparison's rows, the spreadsheet export read back by an independent reader, a build
 // without data and the Comparison page's commands.
-#include "reports/AnalysisReportFixture.h"
+#include "AnalysisReportFixture.h"
 #include "CalculateButtons.h"
-#include "CompareReport.h"
+#include "reports/CompareReport.h"
 #include "Comparison.h"
 #include "ComparisonList.h"
-#include "ComparisonReportCommands.h"
+#include "reports/ComparisonReportCommands.h"
 #include "ComparisonStore.h"
 #include "FloatFormat.h"
 

@@ -5,14 +5,14 @@
 #include <sstream>
 
 #include "AnalysisEngine.h"
-#include "reports/AnalysisReportFixture.h"
+#include "AnalysisReportFixture.h"
 #include "CalculateButtons.h"
-#include "CompareReport.h"
+#include "reports/CompareReport.h"
 #include "ComparisonCsv.h"
 #include "CoreHelpers.h"
 #include "FloatFormat.h"
 #include "ResultIds.h"
-#include "StatsReport.h"
+#include "reports/StatsReport.h"
 
 namespace {
 using namespace reporttest;

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "AnalysisEngine.h"
-#include "reports/AnalysisReportFixture.h"
+#include "AnalysisReportFixture.h"
 #include "CalculateButtons.h"
 #include "Comparison.h"
 #include "ComparisonStore.h"
@@ -14,8 +14,8 @@
 #include "ResultIds.h"
 #include "Statistics.h"
 #include "StatisticsList.h"
-#include "StatisticsReportCommands.h"
-#include "StatsReport.h"
+#include "reports/StatisticsReportCommands.h"
+#include "reports/StatsReport.h"
 
 namespace {
 using namespace reporttest;

@@ -8,11 +8,11 @@
 
 #include "ResultIds.h"
 
-#include "StatsReport.h"
+#include "reports/StatsReport.h"
 #include "DataModule.h"
 #include "Units.h"
 
-#include "CompareReport.h"
+#include "reports/CompareReport.h"
 
 #include <QAbstractItemModel>
 #include <QTableView>
