@@ -1,0 +1,232 @@
+#include "DataSetTransfer.h"
+
+#include <strings.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "Connection.h"
+#include "Exceptions.h"
+#include "Schema.h"
+#include "SqlStatement.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kAlias = "transfer_db";
+constexpr const char* kSampleTable = "Sample Information";
+constexpr const char* kStressTable = "Stress Data";
+
+std::string Quoted(const std::string& name) { return "\"" + name + "\""; }
+std::string In(const std::string& schema, const std::string& table) { return Quoted(schema) + "." + Quoted(table); }
+
+std::vector<std::string> Columns(TDbConnection& c, const std::string& schema, const std::string& table) {
+  std::vector<std::string> names;
+  TSqlStatement st(c.Handle(), "SELECT name FROM pragma_table_info(?, ?)");
+  st.Bind(1, Variant(table));
+  st.Bind(2, Variant(schema));
+  while (st.Step()) names.push_back(st.Column(0).AsString());
+  return names;
+}
+
+// The columns both tables hold, SampleID first.
+std::vector<std::string> SharedColumns(TDbConnection& c, const std::string& from, const std::string& to,
+                                       const std::string& table) {
+  const std::vector<std::string> target = Columns(c, to, table);
+  std::vector<std::string> shared{"SampleID"};
+  for (const std::string& name : Columns(c, from, table))
+    if (name != "SampleID" && std::find(target.begin(), target.end(), name) != target.end()) shared.push_back(name);
+  return shared;
+}
+
+// INSERT INTO to.table (SampleID, c...) SELECT ?1, c... FROM from.table WHERE SampleID = ?2
+int CopyRows(TDbConnection& c, const std::string& from, const std::string& to, const std::string& table, int id,
+             int newID) {
+  const std::vector<std::string> cols = SharedColumns(c, from, to, table);
+  std::string list, rest;
+  for (std::size_t i = 0; i < cols.size(); ++i) {
+    list += (i ? ", " : "") + Quoted(cols[i]);
+    if (i) rest += ", " + Quoted(cols[i]);
+  }
+  TSqlStatement st(c.Handle(), "INSERT INTO " + In(to, table) + " (" + list + ") SELECT ?1" + rest + " FROM " +
+                                   In(from, table) + " WHERE SampleID = ?2");
+  st.BindInt(1, newID);
+  st.BindInt(2, id);
+  return st.Execute();
+}
+
+void DeleteDataSet(TDbConnection& c, const std::string& schema, int id) {
+  // The stress rows are removed explicitly as well, for a file whose relation does not cascade.
+  for (const char* table : {kStressTable, kSampleTable}) {
+    TSqlStatement st(c.Handle(), "DELETE FROM " + In(schema, table) + " WHERE SampleID = ?");
+    st.BindInt(1, id);
+    st.Execute();
+  }
+}
+
+struct Identity {
+  bool found = false;
+  std::string text;  // "product / batch / sample"
+};
+
+Identity IdentityOf(TDbConnection& c, const std::string& schema, int id) {
+  TSqlStatement st(c.Handle(), "SELECT ProductName, BatchNumber, SampleNumber FROM " + In(schema, kSampleTable) +
+                                   " WHERE SampleID = ?");
+  st.BindInt(1, id);
+  Identity r;
+  if (!st.Step()) return r;
+  r.found = true;
+  r.text = st.Column(0).AsString() + " / " + st.Column(1).AsString() + " / " + st.Column(2).AsString();
+  return r;
+}
+
+// Whether the receiving file's row `id` is the same data set as the sending file's row `id`.
+bool SameDataSet(TDbConnection& c, const std::string& from, const std::string& to, int id) {
+  TSqlStatement st(c.Handle(), "SELECT COUNT(*) FROM " + In(to, kSampleTable) + " d, " + In(from, kSampleTable) +
+                                   " s WHERE d.SampleID = ?1 AND s.SampleID = ?1 AND d.ProductName IS s.ProductName"
+                                   " AND d.BatchNumber IS s.BatchNumber AND d.SampleNumber IS s.SampleNumber"
+                                   " AND d.TestDate IS s.TestDate");
+  st.BindInt(1, id);
+  st.Step();
+  return st.Column(0).AsInteger() > 0;
+}
+
+int NextFreeID(TDbConnection& c, const std::string& schema) {
+  TSqlStatement st(c.Handle(), "SELECT COALESCE(MAX(SampleID), 0) + 1 FROM " + In(schema, kSampleTable));
+  st.Step();
+  return static_cast<int>(st.Column(0).AsInteger());
+}
+
+// Rolls back an open transaction of its own when the scope is left without Commit.
+class Transaction {
+public:
+  explicit Transaction(TDbConnection& c) : c_(c) { c_.BeginTrans(); }
+  ~Transaction() {
+    if (!done_ && c_.InTransaction()) {
+      try {
+        c_.RollbackTrans();
+      } catch (...) {
+      }
+    }
+  }
+  void Commit() {
+    c_.CommitTrans();
+    done_ = true;
+  }
+
+private:
+  TDbConnection& c_;
+  bool done_ = false;
+};
+
+}  // namespace
+
+TDataSetTransfer::TDataSetTransfer(TDbConnection& working, LogLine log) : working_(working), log_(std::move(log)) {}
+
+void TDataSetTransfer::CheckDatabaseFile(const std::string& file) {
+  std::error_code ec;
+  if (!fs::is_regular_file(file, ec)) throw EDatabaseError("\"" + file + "\" does not exist.");
+  bool attached = false;
+  try {
+    working_.Attach(file, kAlias);
+    attached = true;
+    std::vector<std::string> present;
+    TSqlStatement st(working_.Handle(), "SELECT name FROM " + In(kAlias, "sqlite_master") + " WHERE type = 'table'");
+    while (st.Step()) present.push_back(st.Column(0).AsString());
+    for (const char* table : kSchemaTables)
+      if (std::none_of(present.begin(), present.end(),
+                       [&](const std::string& name) { return strcasecmp(name.c_str(), table) == 0; }))
+        throw EDatabaseError("it lacks the table \"" + std::string(table) + "\"");
+  } catch (const EDatabaseError& e) {
+    if (attached) working_.Detach(kAlias);
+    throw EDatabaseError("\"" + file + "\" is not a Sarnix Vuzi Pro database (" + e.Message() + ").");
+  }
+  working_.Detach(kAlias);
+}
+
+void TDataSetTransfer::Backup(const std::string& target, const std::string& blank, const std::vector<int>& ids,
+                              bool archive) {
+  std::error_code ec;
+  if (!fs::exists(target, ec)) {
+    if (!fs::is_regular_file(blank, ec))
+      throw EDatabaseError("The blank database \"" + blank +
+                           "\" is missing, so no backup file can be made. Run sarnix-setup to put it in place.");
+    try {
+      CheckDatabaseFile(blank);
+    } catch (const EDatabaseError& e) {
+      throw EDatabaseError("The blank database cannot be used, so no backup file can be made: " + e.Message());
+    }
+    // Copied under a temporary name first, so a failed copy leaves no half file under the name.
+    const std::string temp = target + ".partial";
+    fs::remove(temp, ec);
+    fs::copy_file(blank, temp, ec);
+    if (!ec) fs::rename(temp, target, ec);
+    if (ec) {
+      fs::remove(temp, ec);
+      throw EDatabaseError("\"" + target + "\" could not be made: " + ec.message());
+    }
+  }
+  CheckDatabaseFile(target);
+  Transfer(target, ids, true, archive);
+}
+
+void TDataSetTransfer::Restore(const std::string& source, const std::vector<int>& ids) {
+  CheckDatabaseFile(source);
+  Transfer(source, ids, false, false);
+}
+
+void TDataSetTransfer::Transfer(const std::string& file, const std::vector<int>& ids, bool toFile, bool archive) {
+  stored_.clear();
+  working_.Attach(file, kAlias);
+  struct Detach {
+    TDbConnection& c;
+    ~Detach() {
+      try {
+        c.Detach(kAlias);
+      } catch (...) {
+      }
+    }
+  } detach{working_};
+  const std::string from = toFile ? "main" : kAlias;
+  const std::string to = toFile ? kAlias : "main";
+  for (int id : ids) {
+    const Identity identity = IdentityOf(working_, from, id);
+    if (!identity.found) {
+      stored_.push_back(0);
+      continue;
+    }
+    try {
+      stored_.push_back(CopyOne(from, to, id, file));
+      if (archive) {
+        // Removed only once its copy is stored in the archive.
+        Transaction t(working_);
+        DeleteDataSet(working_, "main", id);
+        t.Commit();
+      }
+    } catch (const EDatabaseError& e) {
+      throw EDatabaseError("The data set " + identity.text + " (SampleID " + std::to_string(id) +
+                           ") could not be " + (archive ? "archived" : "copied") + ": " + e.Message());
+    }
+  }
+}
+
+int TDataSetTransfer::CopyOne(const std::string& from, const std::string& to, int id, const std::string& fileName) {
+  Transaction t(working_);
+  int newID = id;
+  if (IdentityOf(working_, to, id).found) {
+    if (SameDataSet(working_, from, to, id)) {
+      DeleteDataSet(working_, to, id);
+    } else {
+      newID = NextFreeID(working_, to);
+      if (log_)
+        log_("SampleID " + std::to_string(id) + " belongs to another data set in " +
+             (to == "main" ? std::string("the working database") : "\"" + fileName + "\"") + "; the data set " +
+             IdentityOf(working_, from, id).text + " is stored under SampleID " + std::to_string(newID) + ".");
+    }
+  }
+  CopyRows(working_, from, to, kSampleTable, id, newID);
+  CopyRows(working_, from, to, kStressTable, id, newID);
+  t.Commit();
+  return newID;
+}
