@@ -30,6 +30,9 @@
 #include "AnalysisReportWiring.h"
 #include "AnalysisWidgetView.h"
 #include "DataSetWiring.h"
+#include "AnalysisReport.h"
+#include "DataModuleSetup.h"
+#include "MoveFilesForm.h"
 #include "Dialogs.h"
 #include "DkToolbar.h"
 #include "FloatFormat.h"
@@ -250,6 +253,10 @@ void TMainForm::ShowMainWindow(TData_Module& dataModule) {
     choice.Title = title;
     return ChooseDataSets(choice);
   });
+  // The data management wizard, on the test page's data management button.
+  setupView_->OnShowDataManagement = [this] { Guarded([this] { ShowDataManagementWizard(); }); };
+  if (QAction* manage = widgets_->Action("btn_Manage"))
+    connect(manage, &QAction::triggered, this, [this] { setupView_->ShowDataManagement(); });
   // The result pages and the analysis behind them.
   analysis_ = std::make_unique<TAnalysisPages>(
       *widgets_, dataModule, [this](const std::string& line) { log_->LogLine(line); }, &toolWindows_->PaneRules());
@@ -322,6 +329,50 @@ void TMainForm::ShowMainWindow(TData_Module& dataModule) {
       log_->LogLine(text);
       MessageDlg(text, mtWarning, {mbOK});
     });
+}
+
+DataManagementParts TMainForm::DataManagementPartsOf() {
+  DataManagementParts parts;
+  parts.module = dataModule_;
+  parts.progress = &SplashProgressView();
+  parts.programFolder = WithSlash(options_.programFolder);
+  parts.log = [this](const std::string& line) { log_->LogLine(line); };
+  parts.exportSpreadsheet = [this](int sampleID, const std::string& file) {
+    AnalysisReportRequest request;
+    request.Title = kApplicationTitle;
+    request.SampleID = sampleID;
+    request.Preview = false;
+    request.PrintPlots = false;
+    request.WithResults = false;
+    return ExportAnalysisReport(nullptr, *dataModule_, request, file);
+  };
+  return parts;
+}
+
+TDataSetSelection::Lookup TMainForm::DataSetListLookup() {
+  return [this](const std::string& source, const std::vector<int>& ids) {
+    return ReadDataSetRows(dataModule_->SX_Connect, source, ids);
+  };
+}
+
+Tlist_data_frm::ChooseFn TMainForm::DataSetListChooser() {
+  return [this](const std::string& source) {
+    DataSetChoice choice;
+    choice.Title = "Select Data Files";
+    choice.MultiSelect = true;
+    if (source != dataModule_->SX_Connect.FileName()) choice.SourceDatabase = source;
+    return ChooseDataSets(choice);
+  };
+}
+
+void TMainForm::ShowDataManagementWizard() {
+  if (!dataModule_) return;
+  if (DataManagementRunner) {
+    Tmove_files_frm wizard(DataManagementPartsOf(), DataSetListLookup(), DataSetListChooser(), SecureMode);
+    DataManagementRunner(wizard);
+    return;
+  }
+  ShowDataManagement(DataManagementPartsOf(), DataSetListLookup(), DataSetListChooser(), SecureMode);
 }
 
 std::vector<int> TMainForm::ChooseDataSets(const DataSetChoice& choice) {

@@ -12,12 +12,15 @@
 #include "Clock.h"
 #include "Controls.h"
 #include "DatasetHelpers.h"
+#include "DataManagement.h"
+#include "ListDataForm.h"
 #include "MainFormLifecycle.h"
 #include "OpenDataDlg.h"
 #include "ProgramMain.h"
 #include "Registry.h"
 
 class AccessorySelection;
+class Tmove_files_frm;
 class TAnalysisPages;
 class DataSetWiring;
 class AnalysisReportWiring;
@@ -96,6 +99,10 @@ public:
   // picks data sets makes through it (empty before ShowMainWindow, for Cancel or no choice).
   TOpenDataDlg* OpenData() { return openData_.get(); }
   std::vector<int> ChooseDataSets(const DataSetChoice& choice);
+  // The data management wizard (the test page's data management button): shown modally, or
+  // handed to this runner (tests, the tour), which operates it and returns.
+  void ShowDataManagementWizard();
+  std::function<void(Tmove_files_frm&)> DataManagementRunner;
   // The settings between the record and the controls: units, placements, print colours.
   SettingsBinding& Settings() { return *settings_; }
   // A menu item of the menu bar by its inventory name (nullptr when none).
@@ -108,6 +115,9 @@ protected:
   void closeEvent(QCloseEvent* event) override;
 
 private:
+  DataManagementParts DataManagementPartsOf();
+  TDataSetSelection::Lookup DataSetListLookup();
+  Tlist_data_frm::ChooseFn DataSetListChooser();
   void BuildMenuBar();
   void WireTestsPage();
   void WireSetupPage();
