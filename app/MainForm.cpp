@@ -33,6 +33,9 @@
 #include "AnalysisReport.h"
 #include "DataModuleSetup.h"
 #include "MoveFilesForm.h"
+#include "AboutBox.h"
+#include "HelpCommands.h"
+#include <QCoreApplication>
 #include "Dialogs.h"
 #include "DkToolbar.h"
 #include "FloatFormat.h"
@@ -253,6 +256,25 @@ void TMainForm::ShowMainWindow(TData_Module& dataModule) {
     choice.Title = title;
     return ChooseDataSets(choice);
   });
+  // Help, the manual and the about box.
+  about_ = std::make_unique<TAboutBox>(QCoreApplication::applicationFilePath().toStdString());
+  help_ = std::make_unique<THelpCommands>(options_.programFolder, [this](const std::string& line) { log_->LogLine(line); });
+  const auto showHelp = [this] {
+    Guarded([this] {
+      const auto* pages = widgets_->As<QTabWidget>("pgctrl_main");
+      help_->ShowHelpContext(THelpCommands::PageHelpContext(pages ? pages->currentIndex() : 0));
+    });
+  };
+  if (QAction* item = widgets_->Action("Help_bitem")) connect(item, &QAction::triggered, this, showHelp);
+  if (TDkCustomItem* item = MenuItem("mni_Contents")) item->OnClick = [showHelp](TComponent*) { showHelp(); };
+  if (TDkCustomItem* item = MenuItem("mni_Manual")) {
+    item->Tag = 1;
+    item->OnClick = [this](TComponent* sender) {
+      Guarded([this, sender] { help_->OpenManual(sender ? static_cast<int>(sender->Tag) : 0); });
+    };
+  }
+  if (TDkCustomItem* item = MenuItem("mni_About"))
+    item->OnClick = [this](TComponent*) { Guarded([this] { mni_AboutClick(); }); };
   // The data management wizard, on the test page's data management button.
   setupView_->OnShowDataManagement = [this] { Guarded([this] { ShowDataManagementWizard(); }); };
   if (QAction* manage = widgets_->Action("btn_Manage"))
@@ -329,6 +351,11 @@ void TMainForm::ShowMainWindow(TData_Module& dataModule) {
       log_->LogLine(text);
       MessageDlg(text, mtWarning, {mbOK});
     });
+}
+
+void TMainForm::mni_AboutClick() {
+  if (!about_) return;
+  about_->ShowInfo(ProgramTitle + "  " + ModeSuffix, side_ ? side_->Link().FWVer() : std::string());
 }
 
 DataManagementParts TMainForm::DataManagementPartsOf() {
@@ -436,9 +463,10 @@ void TMainForm::WireSetupPage() {
     item->OnClick = [this, &link](TComponent*) { Guarded([&link] { link.btn_ConnectClick(); }); };
   if (TDkCustomItem* item = MenuItem("mni_Search"))
     item->OnClick = [this, &link](TComponent*) { Guarded([&link] { link.btn_SearchClick(); }); };
-  // The log panel shows until the settings decide on it.
+  // The log panel starts hidden; "Technical Support Display" shows it.
   if (auto* box = widgets_->As<QCheckBox>("ckbx_techsupport")) {
-    box->setChecked(true);
+    box->setChecked(false);
+    if (QWidget* panel = widgets_->Widget("pnl_Debug")) panel->setVisible(false);
     connect(box, &QCheckBox::toggled, this, [this](bool on) {
       if (QWidget* panel = widgets_->Widget("pnl_Debug")) panel->setVisible(on);
     });

@@ -21,6 +21,8 @@
 
 class AccessorySelection;
 class Tmove_files_frm;
+class TAboutBox;
+class THelpCommands;
 class TAnalysisPages;
 class DataSetWiring;
 class AnalysisReportWiring;
@@ -98,6 +100,11 @@ public:
   // The one open-data dialog (null before ShowMainWindow) and the choice every command that
   // picks data sets makes through it (empty before ShowMainWindow, for Cancel or no choice).
   TOpenDataDlg* OpenData() { return openData_.get(); }
+  // The about box (null before ShowMainWindow), help and the manual.
+  TAboutBox* AboutBox() { return about_.get(); }
+  THelpCommands* Help() { return help_.get(); }
+  // mni_AboutClick: the title with two blanks before the mode suffix, and the firmware version.
+  void mni_AboutClick();
   std::vector<int> ChooseDataSets(const DataSetChoice& choice);
   // The data management wizard (the test page's data management button): shown modally, or
   // handed to this runner (tests, the tour), which operates it and returns.
@@ -142,6 +149,8 @@ private:
   std::unique_ptr<ToolWindowWiring> toolWindows_;
   std::unique_ptr<StatisticsPage> statistics_;
   std::unique_ptr<TOpenDataDlg> openData_;
+  std::unique_ptr<TAboutBox> about_;
+  std::unique_ptr<THelpCommands> help_;
   std::unique_ptr<SettingsBinding> settings_;
 
   TData_Module* dataModule_ = nullptr;
