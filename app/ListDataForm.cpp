@@ -1,6 +1,8 @@
 #include "ListDataForm.h"
 
 #include <QHeaderView>
+
+#include <algorithm>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -43,10 +45,11 @@ Tlist_data_frm::Tlist_data_frm(TDataSetSelection::Lookup lookup, ChooseFn choose
   FileListView->setSelectionBehavior(QAbstractItemView::SelectRows);
   FileListView->setEditTriggers(QAbstractItemView::NoEditTriggers);
   FileListView->setAlternatingRowColors(false);
-  FileListView->setStyleSheet("QTreeWidget::item { border-right: 1px solid #d0d0d0; border-bottom: 1px solid #d0d0d0; }");
+  // Grid lines between the cells; a selected row keeps the selection's colours.
+  FileListView->setStyleSheet(
+      "QTreeWidget::item { border-right: 1px solid #d0d0d0; border-bottom: 1px solid #d0d0d0; }"
+      "QTreeWidget::item:selected { background: palette(highlight); color: palette(highlighted-text); }");
   FileListView->setHeaderLabels({"#", "Product", "Batch", "Sample", "Test Type", "Test Date"});
-  const int widths[] = {20, 185, 185, 65, 80, 80};
-  for (int i = 0; i < 6; ++i) FileListView->setColumnWidth(i, widths[i]);
   FileListView->header()->setSectionsClickable(true);
   FileListView->header()->setStretchLastSection(false);
   QObject::connect(FileListView->header(), &QHeaderView::sectionClicked, this,
@@ -57,7 +60,7 @@ Tlist_data_frm::Tlist_data_frm(TDataSetSelection::Lookup lookup, ChooseFn choose
   layout->setSpacing(0);
   layout->addWidget(bar);
   layout->addWidget(FileListView);
-  resize(640, 300);
+  resize(720, 300);
 }
 
 int Tlist_data_frm::ShowList() {
@@ -74,6 +77,12 @@ void Tlist_data_frm::NumberRows() {
     const std::string texts[] = {std::to_string(++n), r.Product, r.Batch, r.Sample, ListTestTypeName(r.TestType),
                                  DateToStr(r.TestDate)};
     for (int i = 0; i < 6; ++i) item->setText(i, QString::fromStdString(texts[i]));
+  }
+  // A column holding longer texts than its designed width widens to them.
+  const int widths[] = {20, 185, 185, 65, 80, 80};
+  for (int i = 0; i < 6; ++i) {
+    FileListView->resizeColumnToContents(i);
+    FileListView->setColumnWidth(i, std::max(widths[i], FileListView->columnWidth(i)));
   }
 }
 

@@ -394,12 +394,13 @@ Tlist_data_frm::ChooseFn TMainForm::DataSetListChooser() {
 
 void TMainForm::ShowDataManagementWizard() {
   if (!dataModule_) return;
-  if (DataManagementRunner) {
-    Tmove_files_frm wizard(DataManagementPartsOf(), DataSetListLookup(), DataSetListChooser(), SecureMode);
-    DataManagementRunner(wizard);
-    return;
-  }
   ShowDataManagement(DataManagementPartsOf(), DataSetListLookup(), DataSetListChooser(), SecureMode);
+}
+
+std::unique_ptr<Tmove_files_frm> TMainForm::CreateDataManagementWizard() {
+  if (!dataModule_) return nullptr;
+  return std::make_unique<Tmove_files_frm>(DataManagementPartsOf(), DataSetListLookup(), DataSetListChooser(),
+                                           SecureMode);
 }
 
 std::vector<int> TMainForm::ChooseDataSets(const DataSetChoice& choice) {

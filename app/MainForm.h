@@ -106,10 +106,11 @@ public:
   // mni_AboutClick: the title with two blanks before the mode suffix, and the firmware version.
   void mni_AboutClick();
   std::vector<int> ChooseDataSets(const DataSetChoice& choice);
-  // The data management wizard (the test page's data management button): shown modally, or
-  // handed to this runner (tests, the tour), which operates it and returns.
+  // The data management wizard (the test page's data management button), shown modally;
+  // CreateDataManagementWizard makes one over this window's database and open-data dialog
+  // (null before ShowMainWindow), which the tour operates without a modal loop.
   void ShowDataManagementWizard();
-  std::function<void(Tmove_files_frm&)> DataManagementRunner;
+  std::unique_ptr<Tmove_files_frm> CreateDataManagementWizard();
   // The settings between the record and the controls: units, placements, print colours.
   SettingsBinding& Settings() { return *settings_; }
   // A menu item of the menu bar by its inventory name (nullptr when none).

@@ -26,6 +26,7 @@ ScenarioRegistry::ScenarioRegistry() {
   Add(ReportScenario());
   Add(WindowManagerScenario());
   Add(PageLayoutScenario());
+  Add(DataManagementScenario());
 }
 
 void ScenarioRegistry::Add(Scenario scenario) {
