@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
+#include <memory>
 
 #include "Connection.h"
 #include "Exceptions.h"
@@ -40,26 +42,50 @@ std::vector<std::string> SharedColumns(TDbConnection& c, const std::string& from
   return shared;
 }
 
-// INSERT INTO to.table (SampleID, c...) SELECT ?1, c... FROM from.table WHERE SampleID = ?2
-int CopyRows(TDbConnection& c, const std::string& from, const std::string& to, const std::string& table, int id,
-             int newID) {
+// INSERT INTO to.table (SampleID, c...) SELECT ?1, c... FROM from.table WHERE SampleID = ?2, the
+// columns both tables hold.
+std::unique_ptr<TSqlStatement> CopyStatement(TDbConnection& c, const std::string& from, const std::string& to,
+                                             const std::string& table) {
   const std::vector<std::string> cols = SharedColumns(c, from, to, table);
   std::string list, rest;
   for (std::size_t i = 0; i < cols.size(); ++i) {
     list += (i ? ", " : "") + Quoted(cols[i]);
     if (i) rest += ", " + Quoted(cols[i]);
   }
-  TSqlStatement st(c.Handle(), "INSERT INTO " + In(to, table) + " (" + list + ") SELECT ?1" + rest + " FROM " +
-                                   In(from, table) + " WHERE SampleID = ?2");
-  st.BindInt(1, newID);
-  st.BindInt(2, id);
-  return st.Execute();
+  return std::make_unique<TSqlStatement>(c.Handle(), "INSERT INTO " + In(to, table) + " (" + list + ") SELECT ?1" +
+                                                         rest + " FROM " + In(from, table) + " WHERE SampleID = ?2");
 }
 
-void DeleteDataSet(TDbConnection& c, const std::string& schema, int id) {
+void CopyRows(TSqlStatement& st, int id, int newID) {
+  st.Reset();
+  st.BindInt(1, newID);
+  st.BindInt(2, id);
+  st.Execute();
+}
+
+}  // namespace
+
+// The statements of one transfer, each prepared once; they go before the file is detached.
+struct TransferStatements {
+  explicit TransferStatements(TDbConnection& connection) : c(connection) {}
+  TSqlStatement& Get(const std::string& sql) {
+    std::unique_ptr<TSqlStatement>& st = byText[sql];
+    if (st)
+      st->Reset();
+    else
+      st = std::make_unique<TSqlStatement>(c.Handle(), sql);
+    return *st;
+  }
+  TDbConnection& c;
+  std::map<std::string, std::unique_ptr<TSqlStatement>> byText;
+};
+
+namespace {
+
+void DeleteDataSet(TransferStatements& c, const std::string& schema, int id) {
   // The stress rows are removed explicitly as well, for a file whose relation does not cascade.
   for (const char* table : {kStressTable, kSampleTable}) {
-    TSqlStatement st(c.Handle(), "DELETE FROM " + In(schema, table) + " WHERE SampleID = ?");
+    TSqlStatement& st = c.Get("DELETE FROM " + In(schema, table) + " WHERE SampleID = ?");
     st.BindInt(1, id);
     st.Execute();
   }
@@ -70,32 +96,38 @@ struct Identity {
   std::string text;  // "product / batch / sample"
 };
 
-Identity IdentityOf(TDbConnection& c, const std::string& schema, int id) {
-  TSqlStatement st(c.Handle(), "SELECT ProductName, BatchNumber, SampleNumber FROM " + In(schema, kSampleTable) +
+Identity IdentityOf(TransferStatements& c, const std::string& schema, int id) {
+  TSqlStatement& st = c.Get("SELECT ProductName, BatchNumber, SampleNumber FROM " + In(schema, kSampleTable) +
                                    " WHERE SampleID = ?");
   st.BindInt(1, id);
   Identity r;
-  if (!st.Step()) return r;
-  r.found = true;
-  r.text = st.Column(0).AsString() + " / " + st.Column(1).AsString() + " / " + st.Column(2).AsString();
+  if (st.Step()) {
+    r.found = true;
+    r.text = st.Column(0).AsString() + " / " + st.Column(1).AsString() + " / " + st.Column(2).AsString();
+  }
+  st.Reset();
   return r;
 }
 
 // Whether the receiving file's row `id` is the same data set as the sending file's row `id`.
-bool SameDataSet(TDbConnection& c, const std::string& from, const std::string& to, int id) {
-  TSqlStatement st(c.Handle(), "SELECT COUNT(*) FROM " + In(to, kSampleTable) + " d, " + In(from, kSampleTable) +
+bool SameDataSet(TransferStatements& c, const std::string& from, const std::string& to, int id) {
+  TSqlStatement& st = c.Get("SELECT COUNT(*) FROM " + In(to, kSampleTable) + " d, " + In(from, kSampleTable) +
                                    " s WHERE d.SampleID = ?1 AND s.SampleID = ?1 AND d.ProductName IS s.ProductName"
                                    " AND d.BatchNumber IS s.BatchNumber AND d.SampleNumber IS s.SampleNumber"
                                    " AND d.TestDate IS s.TestDate");
   st.BindInt(1, id);
   st.Step();
-  return st.Column(0).AsInteger() > 0;
+  const bool same = st.Column(0).AsInteger() > 0;
+  st.Reset();
+  return same;
 }
 
-int NextFreeID(TDbConnection& c, const std::string& schema) {
-  TSqlStatement st(c.Handle(), "SELECT COALESCE(MAX(SampleID), 0) + 1 FROM " + In(schema, kSampleTable));
+int NextFreeID(TransferStatements& c, const std::string& schema) {
+  TSqlStatement& st = c.Get("SELECT COALESCE(MAX(SampleID), 0) + 1 FROM " + In(schema, kSampleTable));
   st.Step();
-  return static_cast<int>(st.Column(0).AsInteger());
+  const int next = static_cast<int>(st.Column(0).AsInteger());
+  st.Reset();
+  return next;
 }
 
 // Rolls back an open transaction of its own when the scope is left without Commit.
@@ -190,18 +222,26 @@ void TDataSetTransfer::Transfer(const std::string& file, const std::vector<int>&
   } detach{working_};
   const std::string from = toFile ? "main" : kAlias;
   const std::string to = toFile ? kAlias : "main";
+  // A backup copy is made with the file's syncs left to the end (the data sets stay in the
+  // working database, so a crash loses nothing); an archive, whose data sets leave the working
+  // database, and a restore keep every commit durable.
+  const bool quickCopy = toFile && !archive;
+  if (quickCopy) working_.ExecuteRaw(std::string("PRAGMA \"") + kAlias + "\".synchronous = NORMAL");
+  TransferStatements statements(working_);
+  const std::unique_ptr<TSqlStatement> copySample = CopyStatement(working_, from, to, kSampleTable);
+  const std::unique_ptr<TSqlStatement> copyStress = CopyStatement(working_, from, to, kStressTable);
   for (int id : ids) {
-    const Identity identity = IdentityOf(working_, from, id);
+    const Identity identity = IdentityOf(statements, from, id);
     if (!identity.found) {
       stored_.push_back(0);
       continue;
     }
     try {
-      stored_.push_back(CopyOne(from, to, id, file));
+      stored_.push_back(CopyOne(statements, from, to, id, file, *copySample, *copyStress));
       if (archive) {
         // Removed only once its copy is stored in the archive.
         Transaction t(working_);
-        DeleteDataSet(working_, "main", id);
+        DeleteDataSet(statements, "main", id);
         t.Commit();
       }
     } catch (const EDatabaseError& e) {
@@ -209,24 +249,27 @@ void TDataSetTransfer::Transfer(const std::string& file, const std::vector<int>&
                            ") could not be " + (archive ? "archived" : "copied") + ": " + e.Message());
     }
   }
+  // Everything copied reaches the disk before the backup is reported done.
+  if (quickCopy) working_.ExecuteRaw(std::string("PRAGMA \"") + kAlias + "\".wal_checkpoint(TRUNCATE)");
 }
 
-int TDataSetTransfer::CopyOne(const std::string& from, const std::string& to, int id, const std::string& fileName) {
+int TDataSetTransfer::CopyOne(TransferStatements& statements, const std::string& from, const std::string& to, int id,
+                              const std::string& fileName, TSqlStatement& copySample, TSqlStatement& copyStress) {
   Transaction t(working_);
   int newID = id;
-  if (IdentityOf(working_, to, id).found) {
-    if (SameDataSet(working_, from, to, id)) {
-      DeleteDataSet(working_, to, id);
+  if (IdentityOf(statements, to, id).found) {
+    if (SameDataSet(statements, from, to, id)) {
+      DeleteDataSet(statements, to, id);
     } else {
-      newID = NextFreeID(working_, to);
+      newID = NextFreeID(statements, to);
       if (log_)
         log_("SampleID " + std::to_string(id) + " belongs to another data set in " +
              (to == "main" ? std::string("the working database") : "\"" + fileName + "\"") + "; the data set " +
-             IdentityOf(working_, from, id).text + " is stored under SampleID " + std::to_string(newID) + ".");
+             IdentityOf(statements, from, id).text + " is stored under SampleID " + std::to_string(newID) + ".");
     }
   }
-  CopyRows(working_, from, to, kSampleTable, id, newID);
-  CopyRows(working_, from, to, kStressTable, id, newID);
+  CopyRows(copySample, id, newID);
+  CopyRows(copyStress, id, newID);
   t.Commit();
   return newID;
 }

@@ -14,6 +14,8 @@
 #include <vector>
 
 class TDbConnection;
+class TSqlStatement;
+struct TransferStatements;
 
 class TDataSetTransfer {
 public:
@@ -39,7 +41,8 @@ public:
 
 private:
   void Transfer(const std::string& file, const std::vector<int>& ids, bool toFile, bool archive);
-  int CopyOne(const std::string& from, const std::string& to, int id, const std::string& fileName);
+  int CopyOne(TransferStatements& statements, const std::string& from, const std::string& to, int id,
+              const std::string& fileName, TSqlStatement& copySample, TSqlStatement& copyStress);
 
   TDbConnection& working_;
   LogLine log_;
