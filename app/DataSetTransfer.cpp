@@ -130,27 +130,6 @@ int NextFreeID(TransferStatements& c, const std::string& schema) {
   return next;
 }
 
-// Rolls back an open transaction of its own when the scope is left without Commit.
-class Transaction {
-public:
-  explicit Transaction(TDbConnection& c) : c_(c) { c_.BeginTrans(); }
-  ~Transaction() {
-    if (!done_ && c_.InTransaction()) {
-      try {
-        c_.RollbackTrans();
-      } catch (...) {
-      }
-    }
-  }
-  void Commit() {
-    c_.CommitTrans();
-    done_ = true;
-  }
-
-private:
-  TDbConnection& c_;
-  bool done_ = false;
-};
 
 }  // namespace
 
@@ -240,7 +219,7 @@ void TDataSetTransfer::Transfer(const std::string& file, const std::vector<int>&
       stored_.push_back(CopyOne(statements, from, to, id, file, *copySample, *copyStress));
       if (archive) {
         // Removed only once its copy is stored in the archive.
-        Transaction t(working_);
+        TDbTransaction t(working_);
         DeleteDataSet(statements, "main", id);
         t.Commit();
       }
@@ -255,7 +234,7 @@ void TDataSetTransfer::Transfer(const std::string& file, const std::vector<int>&
 
 int TDataSetTransfer::CopyOne(TransferStatements& statements, const std::string& from, const std::string& to, int id,
                               const std::string& fileName, TSqlStatement& copySample, TSqlStatement& copyStress) {
-  Transaction t(working_);
+  TDbTransaction t(working_);
   int newID = id;
   if (IdentityOf(statements, to, id).found) {
     if (SameDataSet(statements, from, to, id)) {
