@@ -172,26 +172,6 @@ void CheckExchangeRows(TDataSet& file, const std::function<void(const std::strin
   }
 }
 
-// Rolls an open transaction back unless it was committed.
-class ImportTransaction {
-public:
-  explicit ImportTransaction(TDbConnection& c) : c_(c) { c_.BeginTrans(); }
-  ~ImportTransaction() {
-    if (open_) try { c_.RollbackTrans(); } catch (...) {}
-  }
-  void Commit() {
-    c_.CommitTrans();
-    open_ = false;
-  }
-  void Rollback() {
-    if (open_) c_.RollbackTrans();
-    open_ = false;
-  }
-
-private:
-  TDbConnection& c_;
-  bool open_ = true;
-};
 
 }  // namespace
 
@@ -268,7 +248,7 @@ bool ImportExternalFile(TData_Module& module, TDataSet& target, int& sampleID, c
 
   TDataSet& info = module.Tbl_SampInfo;
   if (!info.Active()) info.Open();
-  ImportTransaction transaction(module.SX_Connect);
+  TDbTransaction transaction(module.SX_Connect);
   // The overwrite of an existing data set is part of the transaction: a failed import keeps it.
   if (!ResolveImportDuplicate(module, product, batch, sample)) return false;
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 // The "Test Method" and "Sample Information" tool windows as the set-up logic reaches them:
 // ITestSetupView and IAccessoryView over the widgets built from the control inventory. Values
 // set through it fire no handler.
@@ -43,8 +44,11 @@ public:
   void SetVisible(SetupControl control, bool visible) override;
   void SetTabVisible(SetupControl control, bool visible) override;
   void SetRunStatusText(int panel, const std::string& text) override;
-  // The data management wizard joins with its own code.
-  void ShowDataManagement() override {}
+  // The data management wizard, which the main window assembles.
+  void ShowDataManagement() override {
+    if (OnShowDataManagement) OnShowDataManagement();
+  }
+  std::function<void()> OnShowDataManagement;
 
   int TroughItemIndex() const override;
   void SetLidItems(const std::vector<std::string>& items) override;

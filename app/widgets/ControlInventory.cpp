@@ -211,6 +211,7 @@ constexpr ControlEntry kEntries[] = {
     {"newsamp_bitem", "TDkItem", "sample_tlbr", "New Sample", 0},
     {"savesamp_bitem", "TDkItem", "sample_tlbr", "Save Sample", 0},
     {"delsamp_bitem", "TDkItem", "sample_tlbr", "Delete Sample", 0},
+    {"btn_Manage", "TDkItem", "sample_tlbr", "Data Management", 0},
     {"cbx_SampName", "TComboBox", "sample_tlwn", "", 0},
     {"SampIDGrp", "TGroupBox", "sample_tlwn", "Sample Identification", 0},
     {"lbl_ProdName", "TLabel", "SampIDGrp", "Product Name", 0},

@@ -30,6 +30,12 @@
 #include "reports/AnalysisReportWiring.h"
 #include "pages/AnalysisWidgetView.h"
 #include "datasets/DataSetWiring.h"
+#include "reports/AnalysisReport.h"
+#include "DataModuleSetup.h"
+#include "MoveFilesForm.h"
+#include "AboutBox.h"
+#include "HelpCommands.h"
+#include <QCoreApplication>
 #include "Dialogs.h"
 #include "DkToolbar.h"
 #include "FloatFormat.h"
@@ -251,6 +257,29 @@ void TMainForm::ShowMainWindow(TData_Module& dataModule) {
     choice.Title = title;
     return ChooseDataSets(choice);
   });
+  // Help, the manual and the about box.
+  about_ = std::make_unique<TAboutBox>(QCoreApplication::applicationFilePath().toStdString());
+  help_ = std::make_unique<THelpCommands>(options_.programFolder, [this](const std::string& line) { log_->LogLine(line); });
+  const auto showHelp = [this] {
+    Guarded([this] {
+      const auto* pages = widgets_->As<QTabWidget>("pgctrl_main");
+      help_->ShowHelpContext(THelpCommands::PageHelpContext(pages ? pages->currentIndex() : 0));
+    });
+  };
+  if (QAction* item = widgets_->Action("Help_bitem")) connect(item, &QAction::triggered, this, showHelp);
+  if (TDkCustomItem* item = MenuItem("mni_Contents")) item->OnClick = [showHelp](TComponent*) { showHelp(); };
+  if (TDkCustomItem* item = MenuItem("mni_Manual")) {
+    item->Tag = 1;
+    item->OnClick = [this](TComponent* sender) {
+      Guarded([this, sender] { help_->OpenManual(sender ? static_cast<int>(sender->Tag) : 0); });
+    };
+  }
+  if (TDkCustomItem* item = MenuItem("mni_About"))
+    item->OnClick = [this](TComponent*) { Guarded([this] { mni_AboutClick(); }); };
+  // The data management wizard, on the test page's data management button.
+  setupView_->OnShowDataManagement = [this] { Guarded([this] { ShowDataManagementWizard(); }); };
+  if (QAction* manage = widgets_->Action("btn_Manage"))
+    connect(manage, &QAction::triggered, this, [this] { setupView_->ShowDataManagement(); });
   // The result pages and the analysis behind them.
   analysis_ = std::make_unique<TAnalysisPages>(
       *widgets_, dataModule, [this](const std::string& line) { log_->LogLine(line); }, &toolWindows_->PaneRules());
@@ -325,6 +354,56 @@ void TMainForm::ShowMainWindow(TData_Module& dataModule) {
       log_->LogLine(text);
       MessageDlg(text, mtWarning, {mbOK});
     });
+}
+
+void TMainForm::mni_AboutClick() {
+  if (!about_) return;
+  about_->ShowInfo(ProgramTitle + "  " + ModeSuffix, side_ ? side_->Link().FWVer() : std::string());
+}
+
+DataManagementParts TMainForm::DataManagementPartsOf() {
+  DataManagementParts parts;
+  parts.module = dataModule_;
+  parts.progress = &SplashProgressView();
+  parts.programFolder = WithSlash(options_.programFolder);
+  parts.log = [this](const std::string& line) { log_->LogLine(line); };
+  parts.exportSpreadsheet = [this](int sampleID, const std::string& file) {
+    AnalysisReportRequest request;
+    request.Title = kApplicationTitle;
+    request.SampleID = sampleID;
+    request.Preview = false;
+    request.PrintPlots = false;
+    request.WithResults = false;
+    return ExportAnalysisReport(nullptr, *dataModule_, request, file);
+  };
+  return parts;
+}
+
+TDataSetSelection::Lookup TMainForm::DataSetListLookup() {
+  return [this](const std::string& source, const std::vector<int>& ids) {
+    return ReadDataSetRows(dataModule_->SX_Connect, source, ids);
+  };
+}
+
+Tlist_data_frm::ChooseFn TMainForm::DataSetListChooser() {
+  return [this](const std::string& source) {
+    DataSetChoice choice;
+    choice.Title = "Select Data Files";
+    choice.MultiSelect = true;
+    if (source != dataModule_->SX_Connect.FileName()) choice.SourceDatabase = source;
+    return ChooseDataSets(choice);
+  };
+}
+
+void TMainForm::ShowDataManagementWizard() {
+  if (!dataModule_) return;
+  ShowDataManagement(DataManagementPartsOf(), DataSetListLookup(), DataSetListChooser(), SecureMode);
+}
+
+std::unique_ptr<Tmove_files_frm> TMainForm::CreateDataManagementWizard() {
+  if (!dataModule_) return nullptr;
+  return std::make_unique<Tmove_files_frm>(DataManagementPartsOf(), DataSetListLookup(), DataSetListChooser(),
+                                           SecureMode);
 }
 
 std::vector<int> TMainForm::ChooseDataSets(const DataSetChoice& choice) {
@@ -405,9 +484,10 @@ void TMainForm::WireSetupPage() {
     item->OnClick = [this, &link](TComponent*) { Guarded([&link] { link.btn_ConnectClick(); }); };
   if (TDkCustomItem* item = MenuItem("mni_Search"))
     item->OnClick = [this, &link](TComponent*) { Guarded([&link] { link.btn_SearchClick(); }); };
-  // The log panel shows until the settings decide on it.
+  // The log panel starts hidden; "Technical Support Display" shows it.
   if (auto* box = widgets_->As<QCheckBox>("ckbx_techsupport")) {
-    box->setChecked(true);
+    box->setChecked(false);
+    if (QWidget* panel = widgets_->Widget("pnl_Debug")) panel->setVisible(false);
     connect(box, &QCheckBox::toggled, this, [this](bool on) {
       if (QWidget* panel = widgets_->Widget("pnl_Debug")) panel->setVisible(on);
     });

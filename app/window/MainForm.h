@@ -12,12 +12,17 @@
 #include "Clock.h"
 #include "Controls.h"
 #include "DatasetHelpers.h"
+#include "DataManagement.h"
+#include "ListDataForm.h"
 #include "MainFormLifecycle.h"
 #include "datasets/OpenDataDlg.h"
 #include "ProgramMain.h"
 #include "Registry.h"
 
 class AccessorySelection;
+class Tmove_files_frm;
+class TAboutBox;
+class THelpCommands;
 class TAnalysisPages;
 class DataSetWiring;
 class AnalysisReportWiring;
@@ -95,7 +100,17 @@ public:
   // The one open-data dialog (null before ShowMainWindow) and the choice every command that
   // picks data sets makes through it (empty before ShowMainWindow, for Cancel or no choice).
   TOpenDataDlg* OpenData() { return openData_.get(); }
+  // The about box (null before ShowMainWindow), help and the manual.
+  TAboutBox* AboutBox() { return about_.get(); }
+  THelpCommands* Help() { return help_.get(); }
+  // mni_AboutClick: the title with two blanks before the mode suffix, and the firmware version.
+  void mni_AboutClick();
   std::vector<int> ChooseDataSets(const DataSetChoice& choice);
+  // The data management wizard (the test page's data management button), shown modally;
+  // CreateDataManagementWizard makes one over this window's database and open-data dialog
+  // (null before ShowMainWindow), which the tour operates without a modal loop.
+  void ShowDataManagementWizard();
+  std::unique_ptr<Tmove_files_frm> CreateDataManagementWizard();
   // The settings between the record and the controls: units, placements, print colours.
   SettingsBinding& Settings() { return *settings_; }
   // The statistics run of the Statistics page (AnalyzeStatistics): the data sets of its list
@@ -113,6 +128,9 @@ protected:
   void closeEvent(QCloseEvent* event) override;
 
 private:
+  DataManagementParts DataManagementPartsOf();
+  TDataSetSelection::Lookup DataSetListLookup();
+  Tlist_data_frm::ChooseFn DataSetListChooser();
   void BuildMenuBar();
   void WireTestsPage();
   void WireSetupPage();
@@ -137,6 +155,8 @@ private:
   std::unique_ptr<ToolWindowWiring> toolWindows_;
   std::unique_ptr<StatisticsPage> statistics_;
   std::unique_ptr<TOpenDataDlg> openData_;
+  std::unique_ptr<TAboutBox> about_;
+  std::unique_ptr<THelpCommands> help_;
   std::unique_ptr<SettingsBinding> settings_;
 
   TData_Module* dataModule_ = nullptr;

@@ -14,6 +14,7 @@
 #include "Dialogs.h"
 #include "Exceptions.h"
 #include "MainFormLifecycle.h"
+#include "MgPrevInstance.h"
 #include "Units.h"
 
 namespace {
@@ -55,6 +56,20 @@ void EndedWhileRunning() {
 }
 
 }  // namespace
+
+bool ProgInstCheck(IInstanceRegistry& registry) {
+  TMgPrevInstance ProgInst(registry);
+  ProgInst.AllowedInstances = 1;
+  ProgInst.MaxInstances = 2;
+  ProgInst.FoundAction = mgfaRestore;
+  bool terminate = false;
+  // ProgInstAllowedInstancesExceeded: the other copy comes forward, this one ends.
+  ProgInst.OnAllowedInstancesExceeded = [&terminate](TMgPrevInstance&, int, int, TmgFoundAction& action) {
+    action = mgfaRestore;
+    terminate = true;
+  };
+  return ProgInst.CountInstances() || terminate;
+}
 
 std::unique_ptr<TData_Module> CreateProgramDataModule() {
   auto module = std::make_unique<TData_Module>(&SplashProgressView());

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+class IInstanceRegistry;
 class TData_Module;
 
 // The main window as the main block drives it.
@@ -36,3 +37,8 @@ std::unique_ptr<TData_Module> CreateProgramDataModule();
 // Runs the program; returns its exit code (1 when start-up failed). An application object
 // must exist.
 int RunProgram(ProgramParts parts);
+
+// The main window's guard ProgInst: one copy may run; when another runs already it is brought
+// forward and this copy is to end. True when this copy is to end: the main block runs this
+// first, before any folder, file, port or database is touched, and returns at once.
+bool ProgInstCheck(IInstanceRegistry& registry);

@@ -27,6 +27,7 @@ ScenarioRegistry::ScenarioRegistry() {
   Add(CompareStatsScenario());
   Add(WindowManagerScenario());
   Add(PageLayoutScenario());
+  Add(DataManagementScenario());
 }
 
 void ScenarioRegistry::Add(Scenario scenario) {

@@ -68,6 +68,9 @@ Scenario ConnectScenario();
 // Importing: an exchange file of a wall-friction data set through the Analysis page's Import,
 // then the data set's details window.
 Scenario ImportScenario();
+// Data management: the wizard, its selection list, a backup, an archive and a restore of
+// simulated data sets, then the about box.
+Scenario DataManagementScenario();
 // The analysis of stored data sets: one made by the simulator's complete test of each test
 // type, opened in turn with every Analysis sheet viewed, then two flow functions compared.
 Scenario AnalysisScenario();
