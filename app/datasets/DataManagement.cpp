@@ -9,7 +9,7 @@
 #include "DataSetSelection.h"
 #include "DataSetTransfer.h"
 #include "Dialogs.h"
-#include "datasets/ExchangeFiles.h"
+#include "ExchangeFiles.h"
 #include "FileDialogSetup.h"
 #include "LxDictionaries.h"
 #include "ProgramState.h"

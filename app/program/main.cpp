@@ -7,7 +7,7 @@
 
 #include "Application.h"
 #include "LibFtdiDriver.h"
-#include "LocalInstanceRegistry.h"
+#include "window/LocalInstanceRegistry.h"
 #include "window/MainForm.h"
 #include "window/ProgramMain.h"
 #include "WindowSystem.h"

@@ -7,7 +7,7 @@
 
 #include "DataModuleSetup.h"
 #include "Dialogs.h"
-#include "window/MainFormLifecycle.h"
+#include "MainFormLifecycle.h"
 
 THelpCommands::THelpCommands(std::string programFolder, std::function<void(const std::string&)> log,
                              std::function<bool(const std::string&)> opener)

@@ -32,7 +32,7 @@
 #include "datasets/DataSetWiring.h"
 #include "reports/AnalysisReport.h"
 #include "DataModuleSetup.h"
-#include "MoveFilesForm.h"
+#include "datasets/MoveFilesForm.h"
 #include "AboutBox.h"
 #include "HelpCommands.h"
 #include <QCoreApplication>

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "Connection.h"
-#include "DataSetTransfer.h"
+#include "datasets/DataSetTransfer.h"
 #include "Schema.h"
 #include "SqlStatement.h"
 

@@ -11,14 +11,14 @@
 #include <filesystem>
 
 #include "Connection.h"
-#include "DataManagement.h"
+#include "datasets/DataManagement.h"
 #include "DataModuleSetup.h"
-#include "datasets/DataSetFixture.h"
-#include "DataSetSelection.h"
+#include "DataSetFixture.h"
+#include "datasets/DataSetSelection.h"
 #include "Exceptions.h"
 #include "SqlStatement.h"
-#include "ListDataForm.h"
-#include "MoveFilesForm.h"
+#include "datasets/ListDataForm.h"
+#include "datasets/MoveFilesForm.h"
 #include "Schema.h"
 
 namespace fs = std::filesystem;

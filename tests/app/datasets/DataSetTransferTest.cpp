@@ -1,5 +1,5 @@
 // Backup, archive and restore of whole data sets between two temporary test databases.
-#include "DataSetTransfer.h"
+#include "datasets/DataSetTransfer.h"
 
 #include <gtest/gtest.h>
 

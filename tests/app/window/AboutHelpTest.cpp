@@ -6,14 +6,14 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "AboutBox.h"
+#include "window/AboutBox.h"
 #include "AppTestSupport.h"
 #include "DateUtils.h"
 #include "FormatSettings.h"
-#include "HelpCommands.h"
+#include "window/HelpCommands.h"
 #include "window/MainFormLifecycle.h"
 #include "widgets/MainFormWidgets.h"
-#include "window/MainWindowFixture.h"
+#include "MainWindowFixture.h"
 #include "ProgramState.h"
 #include "ScriptedDialogService.h"
 

@@ -11,8 +11,8 @@
 #include <filesystem>
 
 #include "AppTestSupport.h"
-#include "LocalInstanceRegistry.h"
-#include "MgPrevInstance.h"
+#include "window/LocalInstanceRegistry.h"
+#include "window/MgPrevInstance.h"
 #include "window/ProgramMain.h"
 
 namespace {

@@ -5,10 +5,10 @@
 
 #include "Connection.h"
 #include "DataModule.h"
-#include "DataSetSelection.h"
+#include "datasets/DataSetSelection.h"
 #include "Dialogs.h"
 #include "window/MainForm.h"
-#include "MoveFilesForm.h"
+#include "datasets/MoveFilesForm.h"
 #include "Scenarios.h"
 #include "Session.h"
 #include "WindowDriver.h"
