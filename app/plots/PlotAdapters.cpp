@@ -52,6 +52,12 @@ void XYLivePlot::AddXY(int channel, double x, double y) {
   threadcheck::Check("Live plot point");
   plot_.Channel(channel)->AddXY(x, y);
 }
+void XYLivePlot::Reserve(int channel, int points) {
+  TxPlotChannelCustom* c = plot_.Channel(channel);
+  if (c->RingBufferSize() > 0) return;  // a ring keeps its size
+  const long long wanted = static_cast<long long>(c->Count()) + points;
+  if (wanted > c->Capacity() && wanted <= c->MaxCount()) c->SetCapacity(static_cast<int>(wanted));
+}
 void XYLivePlot::ClearData() {
   plot_.ClearAllData();
   plot_.ForceLayout();

@@ -18,6 +18,7 @@ public:
   void SetAxisMin(Axis axis, double min) override;
   void SetAxisSpan(Axis axis, double span) override;
   void AddXY(int channel, double x, double y) override;
+  void Reserve(int channel, int points) override;
   void ClearData() override;
   void SetAxisTitle(Axis axis, const std::string& title) override;
   bool LogScale(Axis axis) const override;

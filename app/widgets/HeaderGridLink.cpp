@@ -7,6 +7,8 @@
 #include <QScrollBar>
 #include <QTableView>
 
+#include <QHash>
+
 #include <algorithm>
 
 HeaderGridLink::HeaderGridLink(QWidget* header, std::vector<QLabel*> sections, QTableView* grid)
@@ -32,13 +34,22 @@ HeaderGridLink::HeaderGridLink(QWidget* header, std::vector<QLabel*> sections, Q
 }
 
 int HeaderGridLink::TitleWidth(const QLabel& section) {
-  // The narrowest width that holds the title in two lines: the best place to break it.
-  const QStringList words = section.text().split(' ', Qt::SkipEmptyParts);
+  // The narrowest width that holds the title in two lines: the best place to break it. Trying
+  // every break measures the title many times, so the result is kept per font and title (the
+  // same titles come back on every Open).
+  static QHash<QString, int> measured;
   const QFontMetrics metrics = section.fontMetrics();
-  int text = metrics.horizontalAdvance(section.text());
-  for (qsizetype at = 1; at < words.size(); ++at)
-    text = std::min(text, std::max(metrics.horizontalAdvance(words.mid(0, at).join(' ')),
-                                   metrics.horizontalAdvance(words.mid(at).join(' '))));
+  const QString key = section.font().key() + QChar(0x1f) + QString::number(section.logicalDpiX()) + QChar(0x1f) + section.text();
+  auto found = measured.constFind(key);
+  if (found == measured.constEnd()) {
+    const QStringList words = section.text().split(' ', Qt::SkipEmptyParts);
+    int best = metrics.horizontalAdvance(section.text());
+    for (qsizetype at = 1; at < words.size(); ++at)
+      best = std::min(best, std::max(metrics.horizontalAdvance(words.mid(0, at).join(' ')),
+                                     metrics.horizontalAdvance(words.mid(at).join(' '))));
+    found = measured.insert(key, best);
+  }
+  const int text = *found;
   const QMargins margins = section.contentsMargins();
   return text + margins.left() + margins.right() + 2 * section.frameWidth() + kTitlePadding;
 }

@@ -10,6 +10,7 @@
 
 #include "pages/AnalysisPages.h"
 #include "AnalysisSetup.h"
+#include "BenchApp.h"
 #include "BenchDataSets.h"
 #include "Clock.h"
 #include "Connection.h"
@@ -21,14 +22,7 @@
 
 namespace {
 
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "bench_app";
-  static char* argv[] = {name, nullptr};
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication app(argc, argv);
-  return app;
-}
+TApplication& App() { return BenchApp(); }
 
 void BM_AnalyzeDataSetOnTheWindow(benchmark::State& state) {
   App();

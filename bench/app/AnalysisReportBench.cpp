@@ -108,7 +108,7 @@ struct ReportData {
 };
 
 ReportData& Data() {
-  static ReportData data;
+  static ReportData& data = KeepForTheRun(std::make_unique<ReportData>());
   return data;
 }
 

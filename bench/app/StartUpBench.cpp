@@ -33,13 +33,13 @@ TApplication& App() { return BenchApp(); }
 
 // The installed roots with 1,000 data sets in the test database.
 e2e::TempRoots& Roots() {
-  static std::unique_ptr<e2e::TempRoots> roots = [] {
+  static e2e::TempRoots& roots = [&]() -> e2e::TempRoots& {
     auto r = std::make_unique<e2e::TempRoots>();
     r->Install();
     benchdata::WriteStoredDataSets(r->SharedFolder() + kDatabaseFileName, kDataSets, kStepsPerSet, 1);
-    return r;
+    return KeepForTheRun(std::move(r));
   }();
-  return *roots;
+  return roots;
 }
 
 void BM_StartUpToFirstShownWindow(benchmark::State& state) {

@@ -456,3 +456,20 @@ TEST_F(WindowLayoutTest, CrowdedPagesKeepTheirControlsInSight) {
       });
   EXPECT_EQ(code, 0);
 }
+
+// The two-line width of a title is kept per font and text: a title read again in another font,
+// or another title in the same font, is measured afresh, and the same one gives the same width.
+TEST(HeaderTitleWidth, FollowsTheFontAndTheText) {
+  QLabel label("Major principal stress");
+  const int first = HeaderGridLink::TitleWidth(label);
+  const QFont font = label.font();
+  QFont larger = font;
+  larger.setPointSizeF(larger.pointSizeF() * 2);
+  label.setFont(larger);
+  EXPECT_GT(HeaderGridLink::TitleWidth(label), first);
+  label.setFont(font);
+  label.setText("Major principal stress at steady state flow");
+  EXPECT_GT(HeaderGridLink::TitleWidth(label), first);
+  label.setText("Major principal stress");
+  EXPECT_EQ(HeaderGridLink::TitleWidth(label), first);
+}
