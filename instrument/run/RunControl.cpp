@@ -163,7 +163,11 @@ void RunControl::EndTestRun() {
   else if (sequencer_.State().StepCount < sequencer_.State().CurrentStepNumber) reason = TestEndReason::Completed;
   endReason_.reset();
   TestRunning = false;
+  // The reset's progress box stays up until the start is found; a run that ends before that
+  // takes it away, or it would go on saying "Resetting Instrument..." over the unlocked window.
+  const bool resetting = monitor_.FindingHome() || monitor_.FindingStart();
   monitor_.CancelFinding();
+  if (resetting) view_.HideSplashScreen();
   try {
     if (CurrentReading.AxialDistance < kLidClearMm) {
       link_.SetStreaming(true);

@@ -468,10 +468,10 @@ bool TScBaseDispatcher::Synchronize(const std::function<void()>& call) {
     } catch (...) {
       Log("Synchronised call failed");
     }
-    {
-      std::lock_guard lock(sc->m);
-      sc->state = SyncCall::Done;
-    }
+    // Told under the lock: the waiting thread, once it sees Done, may let the call go at once,
+    // and must not do so while the condition is still being signalled.
+    std::lock_guard lock(sc->m);
+    sc->state = SyncCall::Done;
     sc->cv.notify_all();
   });
   bool ran;

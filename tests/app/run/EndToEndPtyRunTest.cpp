@@ -183,6 +183,7 @@ TEST_F(LiveRun, AnInstrumentThatGoesAwayEndsTheRunKeepsItsDataAndConnectsAgain) 
       EXPECT_TRUE(w.Logged("The instrument on COM" + com + " was disconnected")) << w.Log();
       // The window is unlocked, the data set of the run is kept and offered for saving.
       EXPECT_FALSE(w.Enabled("btn_StopTest"));
+      EXPECT_FALSE(w.Enabled("btn_RunTest"));
       EXPECT_TRUE(w.Enabled("btn_Connect"));
       EXPECT_TRUE(w.Enabled("btn_Search"));
       EXPECT_EQ(SlotSampleIDs[0], sampleID);
