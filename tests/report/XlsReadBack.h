@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include <unistd.h>
 
 namespace xlstest {
 
@@ -38,7 +39,7 @@ inline std::optional<std::vector<std::string>> XlrdCells(const std::string& path
       "    elif cell.ctype == xlrd.XL_CELL_TEXT: out.append('%d %d l %s' % (r, c, cell.value))\n"
       "    elif cell.ctype != xlrd.XL_CELL_EMPTY: out.append('%d %d ? %r' % (r, c, cell.value))\n"
       "sys.stdout.buffer.write(('\\n'.join(out) + '\\n').encode('utf-8'))\n";
-  const auto scriptPath = std::filesystem::temp_directory_path() / "sarnix_xlrd_cells.py";
+  const auto scriptPath = std::filesystem::temp_directory_path() / ("sarnix_xlrd_cells_" + std::to_string(::getpid()) + ".py");
   if (std::FILE* f = std::fopen(scriptPath.c_str(), "wb")) {
     std::fputs(script, f);
     std::fclose(f);
@@ -70,8 +71,8 @@ struct SsconvertResult {
 
 // The file converted to CSV by ssconvert; nothing when it produced no CSV.
 inline std::optional<SsconvertResult> SsconvertCells(const std::string& path) {
-  const auto out = std::filesystem::temp_directory_path() / "sarnix_ssconvert.csv";
-  const auto log = std::filesystem::temp_directory_path() / "sarnix_ssconvert.log";
+  const auto out = std::filesystem::temp_directory_path() / ("sarnix_ssconvert_" + std::to_string(::getpid()) + ".csv");
+  const auto log = std::filesystem::temp_directory_path() / ("sarnix_ssconvert_" + std::to_string(::getpid()) + ".log");
   std::filesystem::remove(out);
   const std::string command = "ssconvert -T Gnumeric_stf:stf_csv '" + path + "' '" + out.string() + "' >'" +
                               log.string() + "' 2>&1";
