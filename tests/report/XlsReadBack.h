@@ -51,7 +51,9 @@ inline std::optional<std::vector<std::string>> XlrdCells(const std::string& path
   char buffer[4096];
   std::size_t n = 0;
   while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) text.append(buffer, n);
-  if (pclose(pipe) != 0) return std::nullopt;
+  const int status = pclose(pipe);
+  std::filesystem::remove(scriptPath);
+  if (status != 0) return std::nullopt;
   std::vector<std::string> lines;
   std::size_t start = 0;
   for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
@@ -84,10 +86,13 @@ inline std::optional<SsconvertResult> SsconvertCells(const std::string& path) {
     text << in.rdbuf();
     result.Messages = text.str();
   }
+  std::filesystem::remove(log);
   std::ifstream in(out, std::ios::binary);
   if (!in) return std::nullopt;
   std::ostringstream whole;
   whole << in.rdbuf();
+  in.close();
+  std::filesystem::remove(out);
   const std::string csv = whole.str();
   // Comma-separated, quoted fields with doubled quotes, one row per line.
   std::vector<std::string> row;
