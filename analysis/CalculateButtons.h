@@ -22,6 +22,8 @@ public:
 // Writes the comparison page's inputs into index 1 (the flag into BetweenPointsFlags[2]),
 // the statistics page's into index 2 (BetweenPointsFlags[3]) with StatWallAngleStress.
 void StoreComparisonPageInputs(const AnalysisPageInputs& inputs);
+// The statistics' wall angle stress ("Friction Angle at", kPa) before a template gives one.
+inline constexpr float kDefaultWallAngleStress = 10.0f;
 void StoreStatisticsPageInputs(const AnalysisPageInputs& inputs, float wallAngleStress);
 
 // btn_CalculateClick: by tag

@@ -15,22 +15,6 @@ bool HasBit(std::int32_t options, int bit) { return (options >> bit) & 1; }
 double NumberOf(const Variant& v) { return v.IsNull() ? 0.0 : v.AsFloat(); }
 double Single(double v) { return static_cast<float>(v); }
 
-class Transaction {
-public:
-  explicit Transaction(TDbConnection& c) : c_(c) { c_.BeginTrans(); }
-  ~Transaction() {
-    if (!done_) c_.RollbackTrans();
-  }
-  void Commit() {
-    c_.CommitTrans();
-    done_ = true;
-  }
-
-private:
-  TDbConnection& c_;
-  bool done_ = false;
-};
-
 }  // namespace
 
 std::int32_t StatisticsReportOptions(const StatisticsTemplate& t) {
@@ -205,7 +189,7 @@ TemplateSaveResult ReportTemplateStore::SaveStatisticsTemplate(const std::string
   if (!ConfirmIfStored(name, kStatisticsReportType, "Statistical report", dialogs, exists))
     return TemplateSaveResult::Cancelled;
 
-  Transaction tx(connection_);
+  TDbTransaction tx(connection_);
   if (exists) {
     connection_.Execute("UPDATE [Report Templates] SET ResultOpts1 = :O, ArchingZuriFactor = :F, "
                         "RatholeZuriFactor = 0, ZuriIndexStress = :Z, WallAngleStress = :W, BinDiameter = :D, "
@@ -228,7 +212,7 @@ TemplateSaveResult ReportTemplateStore::SaveStatisticsTemplate(const std::string
 std::vector<int> ReportTemplateStore::AddReportDataSets(const std::string& templateName,
                                                        const std::vector<int>& sampleIds) {
   std::vector<int> taken;
-  Transaction tx(connection_);
+  TDbTransaction tx(connection_);
   for (const int id : sampleIds) {
     TSqlStatement known(connection_.Handle(), "SELECT COUNT(*) FROM \"Sample Information\" WHERE SampleID = ?");
     known.BindInt(1, id);

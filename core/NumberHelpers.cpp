@@ -52,6 +52,33 @@ bool ToFixedText(double value, int precision, int decimals, FixedText& out) {
   return true;
 }
 
+// The rounding of RoundToDecimals found with arithmetic where that gives the same double as
+// the decimal text, without writing the text: false where the value lies too close to a
+// rounding boundary (an integer or a half at the rounding place, or a power of ten that sets
+// how many places are left) for the double's own error to be ruled out.
+bool RoundQuickly(int decimals, bool negative, double magnitude, double& result) {
+  // Beyond 1e13 few places are left; below 1e-9 the scaled value is nearly all error.
+  if (!(magnitude >= 1e-9 && magnitude < 1e13)) return false;
+  // Digits before the separator of the 15-digit text; a value within the text's rounding of
+  // the next power of ten may be written with one digit more, so it takes the text.
+  int digits = 1;
+  while (digits < 14 && magnitude >= kPow10[static_cast<std::size_t>(digits)]) ++digits;
+  if (digits < 14 && magnitude * (1 + 1e-13) >= kPow10[static_cast<std::size_t>(digits)]) return false;
+  const int places = std::max(std::min(decimals, 13 - digits), 0);
+  // The text holds 15 - digits decimals; its rounding moves the scaled value by at most half
+  // a unit of its last decimal, and the product by at most a unit of its last bit. Twice both
+  // is the margin kept from every boundary.
+  const double scaled = magnitude * kPow10[static_cast<std::size_t>(places)];
+  const double margin = kPow10[static_cast<std::size_t>(places)] / kPow10[static_cast<std::size_t>(15 - digits)] +
+                        scaled * 0x1p-51;
+  const double whole = std::floor(scaled);
+  const double fraction = scaled - whole;  // exact: scaled < 2^52
+  if (fraction < margin || fraction > 1 - margin || std::fabs(fraction - 0.5) < margin) return false;
+  result = (whole + (fraction > 0.5 ? 1 : 0)) / kPow10[static_cast<std::size_t>(places)];
+  if (negative) result = -result;
+  return true;
+}
+
 }  // namespace
 
 double PowerEx(bool truncate, double base, double exponent) {
@@ -68,6 +95,8 @@ double RoundToDecimals(int decimals, double value) {
   if (!std::isfinite(value)) return value;
   const bool negative = value < 0;
   const double magnitude = std::fabs(value);
+  double quick = 0;
+  if (RoundQuickly(decimals, negative, magnitude, quick)) return quick;
 
   FixedText t1;
   if (!ToFixedText(magnitude, 15, 15, t1)) return value;

@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 
 #include <QString>
+#include <cstdint>
 #include <cstdlib>
 
 #include "Exceptions.h"
@@ -63,9 +64,12 @@ bool OpcLoadLibrary() {
   void* module = dlopen(name && *name ? name : "libxopc2.so", RTLD_NOW | RTLD_LOCAL);
   if (!module) return false;
   TxOpcEntryPoints& t = loadedTable;
+  Look(module, "SignalAdd", t.SignalAdd);
   Look(module, "SignalRemove", t.SignalRemove);
   Look(module, "SignalGetActive", t.SignalGetActive);
   Look(module, "SignalGetUpdateSuspended", t.SignalGetUpdateSuspended);
+  Look(module, "SignalSendData", t.SignalSendData);
+  Look(module, "SignalGetData", t.SignalGetData);
   Look(module, "SignalGetTimeStamp", t.SignalGetTimeStamp);
   Look(module, "SignalGetQuality", t.SignalGetQuality);
   Look(module, "GroupAdd", t.GroupAdd);
@@ -85,6 +89,17 @@ void OpcUseEntryPoints(const TxOpcEntryPoints* entryPoints) {
   table = entryPoints;
 }
 
+std::int32_t OpcSignalAdd(const std::string& computer, const std::string& server, const std::string& item,
+                          const std::string& group, std::int32_t updateRate, std::uint8_t reserved,
+                          std::uint16_t requestedType, IOPCItemDataSink* sink) {
+  const auto add = Need(&TxOpcEntryPoints::SignalAdd, "SignalAdd");
+  std::int32_t handle = 0;
+  add(&handle, Wide(computer).c_str(), Wide(server).c_str(), Wide(item).c_str(), Wide(group).c_str(), updateRate,
+      reserved, requestedType, sink);
+  CheckError();
+  return handle;
+}
+
 void OpcSignalRemove(std::int32_t handle) {
   Need(&TxOpcEntryPoints::SignalRemove, "SignalRemove")(handle);
   CheckError();
@@ -102,6 +117,44 @@ bool OpcSignalGetUpdateSuspended(std::int32_t handle) {
   Need(&TxOpcEntryPoints::SignalGetUpdateSuspended, "SignalGetUpdateSuspended")(handle, &flag);
   CheckError();
   return flag != 0;
+}
+
+void OpcSignalSendData(std::int32_t handle, const TPropVariant& value) {
+  const auto send = Need(&TxOpcEntryPoints::SignalSendData, "SignalSendData");
+  TxOpcVariant v;
+  std::u16string text;
+  if (const auto* i = std::get_if<std::int64_t>(&value)) {
+    v.Type = *i >= INT32_MIN && *i <= INT32_MAX ? 3 : 20;
+    v.Integer = *i;
+  } else if (const auto* d = std::get_if<double>(&value)) {
+    v.Type = 5;
+    v.Real = *d;
+  } else if (const auto* s = std::get_if<std::string>(&value)) {
+    v.Type = 8;
+    text = Wide(*s);
+    v.Text = text.c_str();
+  } else if (const auto* b = std::get_if<bool>(&value)) {
+    v.Type = 11;
+    v.Integer = *b ? -1 : 0;
+  }
+  send(handle, &v);
+  CheckError();
+}
+
+TPropVariant OpcSignalGetData(std::int32_t handle, std::uint16_t* type) {
+  TxOpcVariant v;
+  Need(&TxOpcEntryPoints::SignalGetData, "SignalGetData")(handle, &v);
+  TPropVariant value;
+  switch (v.Type) {
+    case 2: case 3: case 16: case 17: case 18: case 19: case 20: case 21: value = v.Integer; break;
+    case 4: case 5: value = v.Real; break;
+    case 8: value = v.Text ? QString::fromStdU16String(std::u16string(v.Text)).toStdString() : std::string(); break;
+    case 11: value = v.Integer != 0; break;
+    default: break;
+  }
+  CheckError();
+  if (type) *type = v.Type;
+  return value;
 }
 
 double OpcSignalGetTimeStamp(std::int32_t handle) {

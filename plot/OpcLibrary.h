@@ -6,12 +6,32 @@
 #include <cstdint>
 #include <string>
 
+#include "TypeInfo.h"
+
+// A value crossing the library boundary: an OLE variant type code and the field it uses.
+// Integer types (2, 3, 16 to 21) use Integer, single and double (4, 5) use Real, Boolean (11)
+// uses Integer (non-zero is true, -1 sent), text (8) uses Text; 0 is empty. Text handed out by
+// the library stays its own until its next call; text handed in lives for the call.
+struct TxOpcVariant {
+  std::uint16_t Type = 0;
+  std::int64_t Integer = 0;
+  double Real = 0;
+  const char16_t* Text = nullptr;
+};
+
 // The entry points this program calls (the others of the library are looked up, never called).
 // Strings are UTF-16, null-terminated.
 struct TxOpcEntryPoints {
+  // out handle, computer, server, item, group, update rate, a byte 0, the requested OLE type
+  // (0: the server's own), the item's data sink (an IOPCItemDataSink*).
+  void (*SignalAdd)(std::int32_t* handle, const char16_t* computer, const char16_t* server, const char16_t* item,
+                    const char16_t* group, std::int32_t updateRate, std::uint8_t reserved,
+                    std::uint16_t requestedType, void* callback) = nullptr;
   void (*SignalRemove)(std::int32_t handle) = nullptr;
   void (*SignalGetActive)(std::int32_t handle, std::uint8_t* active) = nullptr;
   void (*SignalGetUpdateSuspended)(std::int32_t handle, std::uint8_t* suspended) = nullptr;
+  void (*SignalSendData)(std::int32_t handle, const TxOpcVariant* value) = nullptr;
+  void (*SignalGetData)(std::int32_t handle, TxOpcVariant* value) = nullptr;
   void (*SignalGetTimeStamp)(std::int32_t handle, double* timeStamp) = nullptr;
   void (*SignalGetQuality)(std::int32_t handle, std::uint16_t* quality) = nullptr;
   void (*GroupAdd)(std::int32_t* handle, const char16_t* name, const char16_t* computer, const char16_t* server,
@@ -37,9 +57,24 @@ inline bool OpcLibraryMissing() { return !OpcLibraryLoaded(); }
 // Replaces the library by a table (nullptr: no library), for tests.
 void OpcUseEntryPoints(const TxOpcEntryPoints* table);
 
+// What the library calls on an item's sink when the item has new data, on the UI thread.
+class IOPCItemDataSink {
+public:
+  virtual ~IOPCItemDataSink() = default;
+  virtual void DataChanged() = 0;
+};
+
+std::int32_t OpcSignalAdd(const std::string& computer, const std::string& server, const std::string& item,
+                          const std::string& group, std::int32_t updateRate, std::uint8_t reserved,
+                          std::uint16_t requestedType, IOPCItemDataSink* sink);
 void OpcSignalRemove(std::int32_t handle);
 bool OpcSignalGetActive(std::int32_t handle);
 bool OpcSignalGetUpdateSuspended(std::int32_t handle);
+// The value is sent as the variant of its kind: an integer as 3 (20 beyond 32 bits), a
+// float as 5, text as 8, a Boolean as 11, nothing as 0.
+void OpcSignalSendData(std::int32_t handle, const TPropVariant& value);
+// The value the library holds for the item, with its OLE type code.
+TPropVariant OpcSignalGetData(std::int32_t handle, std::uint16_t* type = nullptr);
 double OpcSignalGetTimeStamp(std::int32_t handle);
 std::uint16_t OpcSignalGetQuality(std::int32_t handle);
 std::int32_t OpcGroupAdd(const std::string& name, const std::string& computer, const std::string& server,

@@ -22,10 +22,15 @@ inline std::string Trim(const std::string& s) {
 
 inline bool SameText(const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) == 0; }
 
-inline TFormatSettings PointSettings() {
-  TFormatSettings s = DefaultFormatSettings();
-  s.DecimalSeparator = '.';
-  return s;
+// Made once: the number conversions used here look only at the decimal mark, and a copy of
+// the settings per number would cost more than the conversion.
+inline const TFormatSettings& PointSettings() {
+  static const TFormatSettings settings = [] {
+    TFormatSettings s = DefaultFormatSettings();
+    s.DecimalSeparator = '.';
+    return s;
+  }();
+  return settings;
 }
 
 inline std::string NumberText(double value) { return FloatToStr(value, PointSettings()); }

@@ -27,3 +27,5 @@ struct TxDoublePoint {
   double Y = 0;
   friend bool operator==(const TxDoublePoint&, const TxDoublePoint&) = default;
 };
+
+enum TxAlignmentVertical { xavCenter, xavTop, xavBottom };

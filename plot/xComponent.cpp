@@ -305,7 +305,11 @@ void TxComponent::BufferedPaint() {
       TxComponent* self;
       ~Unlocker() { self->Unlock(); }
     } unlocker{this};
-    TBitmap buffer(width(), height());
+    if (paintBuffer_ && paintBuffer_->Width() == width() && paintBuffer_->Height() == height())
+      paintBuffer_->Erase();
+    else
+      paintBuffer_ = std::make_unique<TBitmap>(width(), height());
+    TBitmap& buffer = *paintBuffer_;
     TCanvas& canvas = buffer.Canvas();
     canvas.Brush.Style = bsSolid;
     canvas.Pen.Style = psSolid;

@@ -163,6 +163,8 @@ private:
   void RequestOfKind(bool full);
   void ScheduleHeldBackRepaint(Clock& clock, TDateTime wait);
   void CancelHeldBackRepaint();
+  // The buffer BufferedPaint draws into, kept from paint to paint while the size stays.
+  std::unique_ptr<TBitmap> paintBuffer_;
 
   bool updating_ = false;
   int updateFrameRate_ = 60;

@@ -190,14 +190,14 @@ bool TxWinComponent::ApplyOPCValueHook(const std::string&, const TPropVariant&) 
 }
 
 void TxWinComponent::ApplyOPCItemData(TxOPCItem& item) {
-  if (item.PropertyName.empty()) return;
+  if (item.PropertyName().empty()) return;
   const int index = opcItems_->IndexOf(item);
-  TPropVariant data = item.Data;
+  TPropVariant data = item.Value;
   if (OnBeforeNewOPCData) OnBeforeNewOPCData(index, data);
   applying_ = true;
   try {
-    if (item.QualityGood() && !ApplyOPCValueHook(item.PropertyName, data))
-      SetPropertyByPath(*this, "", data, item.PropertyName);
+    if (item.QualityGood() && !ApplyOPCValueHook(item.PropertyName(), data))
+      SetPropertyByPath(*this, "", data, item.PropertyName());
   } catch (...) {
     applying_ = false;
     throw;
@@ -243,9 +243,9 @@ bool TxWinComponent::PropertyValueChanged(const std::string& propertyName, const
   }
   bool any = false;
   for (int i = 0; i < opcItems_->Count(); ++i) {
-    TxOPCItem& item = opcItems_->Items(i);
-    if (item.Active && SamePropertyName(item.PropertyName, propertyName)) {
-      item.WriteValue(value);
+    TxOPCItem& item = opcItems_->Item(i);
+    if (item.Active() && SamePropertyName(item.PropertyName(), propertyName)) {
+      item.WriteData(value);
       any = true;
     }
   }
@@ -254,8 +254,8 @@ bool TxWinComponent::PropertyValueChanged(const std::string& propertyName, const
 
 void TxWinComponent::DefineProperties(TFiler& filer) {
   filer.DefineProperty(
-      "OPCItems", [this](TReader& reader) { opcItems_->ReadData(reader); },
-      [this](TWriter& writer) { opcItems_->WriteData(writer); }, opcItems_->HasData());
+      "OPCItems", [this](TReader& reader) { opcItems_->ReadItems(reader); },
+      [this](TWriter& writer) { opcItems_->WriteItems(writer); }, opcItems_->HasItems());
   TxComponent::DefineProperties(filer);
 }
 

@@ -8,27 +8,21 @@
 #include <filesystem>
 #include <memory>
 
-#include "AnalysisPages.h"
+#include "pages/AnalysisPages.h"
 #include "AnalysisSetup.h"
+#include "BenchApp.h"
 #include "BenchDataSets.h"
 #include "Clock.h"
 #include "Connection.h"
 #include "Controls.h"
 #include "DataModule.h"
-#include "MainFormWidgets.h"
+#include "widgets/MainFormWidgets.h"
 #include "ProgramState.h"
 #include "Schema.h"
 
 namespace {
 
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "bench_app";
-  static char* argv[] = {name, nullptr};
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication app(argc, argv);
-  return app;
-}
+TApplication& App() { return BenchApp(); }
 
 void BM_AnalyzeDataSetOnTheWindow(benchmark::State& state) {
   App();

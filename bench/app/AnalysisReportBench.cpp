@@ -14,8 +14,8 @@
 #include "AnalysisDriver.h"
 #include "AnalysisEngine.h"
 #include "AnalysisMessages.h"
-#include "AnalysisRepForm.h"
-#include "AnalysisReport.h"
+#include "reports/AnalysisRepForm.h"
+#include "reports/AnalysisReport.h"
 #include "AnalysisSetup.h"
 #include "AnalysisStore.h"
 #include "AnalysisView.h"
@@ -29,8 +29,8 @@
 #include "Metafile.h"
 #include "ProgramState.h"
 #include "QtCanvas.h"
-#include "RbPDFDocumentFilter.h"
-#include "RbPrinter.h"
+#include "pdf/RbPDFDocumentFilter.h"
+#include "output/RbPrinter.h"
 #include "Schema.h"
 #include "Units.h"
 
@@ -108,7 +108,7 @@ struct ReportData {
 };
 
 ReportData& Data() {
-  static ReportData data;
+  static ReportData& data = KeepForTheRun(std::make_unique<ReportData>());
   return data;
 }
 

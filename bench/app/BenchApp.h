@@ -1,18 +1,52 @@
 #pragma once
 // The one application object of the app benchmarks, offscreen, made by whichever benchmark runs
-// first.
+// first. What the benchmarks keep from run to run (data modules, forms, folders) is handed to
+// KeepForTheRun; bench_app's main ends those, newest first, and then the application object,
+// before the program's static objects (Qt's among them) go.
 #include <cstdlib>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "Application.h"
+
+inline std::unique_ptr<TApplication>& BenchAppObject() {
+  static std::unique_ptr<TApplication> app;
+  return app;
+}
+
+inline std::vector<std::function<void()>>& BenchAppEndings() {
+  static std::vector<std::function<void()>> endings;
+  return endings;
+}
 
 inline TApplication& BenchApp() {
   static int argc = 1;
   static char name[] = "bench_app";
   static char* argv[] = {name, nullptr};
-  static std::unique_ptr<TApplication> app = [] {
+  std::unique_ptr<TApplication>& app = BenchAppObject();
+  if (!app) {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    return std::make_unique<TApplication>(argc, argv);
-  }();
+    app = std::make_unique<TApplication>(argc, argv);
+  }
   return *app;
+}
+
+// `object`, kept until the end of the run and ended there before the application object.
+template <typename T>
+T& KeepForTheRun(std::unique_ptr<T> object) {
+  T* kept = object.release();
+  BenchAppEndings().push_back([kept] { delete kept; });
+  return *kept;
+}
+
+// Ends what the benchmarks kept, newest first, then the application object.
+inline void EndBenchApp() {
+  std::vector<std::function<void()>>& endings = BenchAppEndings();
+  while (!endings.empty()) {
+    std::function<void()> end = std::move(endings.back());
+    endings.pop_back();
+    end();
+  }
+  BenchAppObject().reset();
 }

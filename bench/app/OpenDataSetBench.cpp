@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "BenchApp.h"
 #include "Connection.h"
 #include "DataModule.h"
 #include "DatasetHelpers.h"
@@ -50,7 +51,7 @@ struct OpenFixture {
 };
 
 OpenFixture& Fixture() {
-  static OpenFixture f;
+  static OpenFixture& f = KeepForTheRun(std::make_unique<OpenFixture>());
   return f;
 }
 

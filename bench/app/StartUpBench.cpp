@@ -14,9 +14,9 @@
 #include "BenchApp.h"
 #include "Connection.h"
 #include "DataModule.h"
-#include "DateUtils.h"
-#include "MainForm.h"
-#include "ProgramMain.h"
+#include "DataModuleStart.h"
+#include "window/MainForm.h"
+#include "window/ProgramMain.h"
 #include "ProgramState.h"
 #include "Schema.h"
 #include "StoredDataSets.h"
@@ -33,13 +33,13 @@ TApplication& App() { return BenchApp(); }
 
 // The installed roots with 1,000 data sets in the test database.
 e2e::TempRoots& Roots() {
-  static std::unique_ptr<e2e::TempRoots> roots = [] {
+  static e2e::TempRoots& roots = [&]() -> e2e::TempRoots& {
     auto r = std::make_unique<e2e::TempRoots>();
     r->Install();
     benchdata::WriteStoredDataSets(r->SharedFolder() + kDatabaseFileName, kDataSets, kStepsPerSet, 1);
-    return r;
+    return KeepForTheRun(std::move(r));
   }();
-  return *roots;
+  return roots;
 }
 
 void BM_StartUpToFirstShownWindow(benchmark::State& state) {
@@ -75,9 +75,8 @@ void BM_DataModuleStartAlone(benchmark::State& state) {
   App();
   e2e::TempRoots& roots = Roots();
   for (auto _ : state) {
-    ResetProgramState();
-    SharedFolder = roots.SharedFolder();
-    MaintDate = Now();  // no compaction due
+    benchdata::UseSharedFolder(roots.SharedFolder());
+    benchdata::NoCompactionDue();
     auto module = CreateProgramDataModule();
     benchmark::DoNotOptimize(module.get());
   }

@@ -9,8 +9,7 @@
 
 #include "Connection.h"
 #include "DataModule.h"
-#include "DateUtils.h"
-#include "ProgramState.h"
+#include "DataModuleStart.h"
 #include "Schema.h"
 #include "StoredDataSets.h"
 
@@ -46,10 +45,9 @@ void BM_BareSqliteOpen(benchmark::State& state) {
 BENCHMARK(BM_BareSqliteOpen)->Unit(benchmark::kMicrosecond);
 
 void BM_DataModuleStart(benchmark::State& state) {
-  ResetProgramState();
-  SharedFolder = Folder();
+  benchdata::UseSharedFolder(Folder());
   for (auto _ : state) {
-    MaintDate = Now();  // no compaction due
+    benchdata::NoCompactionDue();
     TData_Module module;
     benchmark::DoNotOptimize(module.Tbl_TestTemps.RecordCount());
   }

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "Metafile.h"
-#include "RbPageList.h"
-#include "RbPrinter.h"
+#include "output/RbPageList.h"
+#include "output/RbPrinter.h"
 #include "RbpSample.h"
 
 namespace {

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "DataSet.h"
-#include "RbDbDataSet.h"
-#include "RbEvaluator.h"
-#include "RbExprLibrary.h"
+#include "data/RbDbDataSet.h"
+#include "expressions/RbEvaluator.h"
+#include "expressions/RbExprLibrary.h"
 
 namespace {
 

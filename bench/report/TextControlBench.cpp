@@ -14,11 +14,11 @@
 
 #include "DataSet.h"
 #include "Field.h"
-#include "RbBand.h"
-#include "RbBandReport.h"
-#include "RbDBText.h"
-#include "RbDbDataSet.h"
-#include "RbPrinter.h"
+#include "layout/RbBand.h"
+#include "layout/RbBandReport.h"
+#include "controls/RbDBText.h"
+#include "data/RbDbDataSet.h"
+#include "output/RbPrinter.h"
 
 namespace {
 

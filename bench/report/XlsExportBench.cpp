@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "RbXLSFilter.h"
+#include "xls/RbXLSFilter.h"
 
 namespace {
 

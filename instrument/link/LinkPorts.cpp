@@ -34,6 +34,10 @@ void Rs232LinkPort::OpenPort(int comNumber) {
   port_.SetComNumber(comNumber);
   port_.SetOpen(true);
   port_.FlushBuffers();
+  // The matcher switches itself off on a time-out until its handler turns it on again; a
+  // time-out whose handler never ran (the port was closing when the instrument went away)
+  // would leave a port opened later deaf to every reply.
+  if (!packet_.Enabled()) packet_.SetEnabled(true);
 }
 
 void Rs232LinkPort::ClosePort() {

@@ -261,6 +261,7 @@ TParity TUSBComPort::Parity() const {
 void TUSBComPort::SetTimeOut(std::uint32_t ms) {
   thread_->SetTimeOut(ms);
   timeOut_ = ms;
+  UpdateReader();
 }
 
 void TUSBComPort::SetOpen(bool open) {
@@ -277,18 +278,28 @@ void TUSBComPort::SetOpen(bool open) {
       if (deviceOpened) driver_.FT_Close(handle_);
       RaiseUSBPortError("Error Opening USBPort", status);
     }
-    SetEnabled(true);
     open_ = true;
+    SetEnabled(true);
   } else {
     const FT_STATUS status = driver_.FT_Close(handle_);
     open_ = false;
+    UpdateReader();
     if (status != FT_OK) RaiseUSBPortError("Error Closing USBPort", status);
   }
 }
 
 void TUSBComPort::SetEnabled(bool enabled) {
-  if (enabled) thread_->Resume(); else thread_->Suspend();
   enabled_ = enabled;
+  UpdateReader();
+}
+
+void TUSBComPort::UpdateReader() {
+  // A closed port without time-outs has nothing to wait for: its reader sleeps instead of
+  // waking the program every few milliseconds while no converter is attached.
+  if (enabled_ && (open_ || timeOut_ != 0))
+    thread_->Resume();
+  else
+    thread_->Suspend();
 }
 
 void TUSBComPort::SetPriority(TThreadPriority priority) { thread_->SetPriority(std::max(priority, tpNormal)); }

@@ -112,6 +112,9 @@ public:
   void SetOpen(bool open);
   bool Enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
+  // The reader waits for data or time-outs only while the port is enabled and open or has a
+  // time-out set; otherwise it sleeps without waking.
+  bool ReaderAwake() const { return !thread_->Suspended(); }
   char EndChar() const { return endChar_; }
   void SetEndChar(char c) { endChar_ = c; }
   TThreadPriority Priority() const { return thread_->Priority(); }
@@ -148,6 +151,7 @@ public:
   FtdiDriver& Driver() const { return driver_; }
 
 private:
+  void UpdateReader();
   bool RunSynchronized(const std::function<void()>& call);
   void HandleError(std::exception_ptr error);
 

@@ -95,6 +95,9 @@ void InstrumentSide::Assemble(const InstrumentSideParts& parts, ILinkPort& usb, 
   run_->OnTestEnded = [this, log = parts.log](TestEndReason reason) {
     const std::uint64_t dropped = link_->DroppedFrames() - droppedAtStart_;
     if (dropped > 0 && log) log("Damaged data frames dropped in this run: " + std::to_string(dropped));
+    // Unlocking the window after the run enabled Run Test; without an instrument it stays
+    // off, as the lamp and the caption say.
+    if (!link_->Connected()) link_->ShowConnected(false);
     if (OnTestEnded) OnTestEnded(reason);
   };
   run_->RestoreLVDTOff = [this] { calibration.RestoreLVDTOff(); };

@@ -13,6 +13,8 @@ public:
   virtual void SetAxisMin(Axis axis, double min) = 0;
   virtual void SetAxisSpan(Axis axis, double span) = 0;
   virtual void AddXY(int channel, double x, double y) = 0;
+  // Room for `points` more points on the channel, made at once before adding many.
+  virtual void Reserve(int /*channel*/, int /*points*/) {}
   // All data of the plot cleared and its layout forced.
   virtual void ClearData() = 0;
   virtual void SetAxisTitle(Axis axis, const std::string& title) = 0;

@@ -1,5 +1,8 @@
 #include "RawDataCollector.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "DataSet.h"
 #include "DatasetHelpers.h"
 #include "Units.h"
@@ -68,6 +71,9 @@ std::vector<RawDataCollector::PlottedPoint> RawDataCollector::PlottedValues() co
 
 void RawDataCollector::PlotPoints(const std::vector<PlottedPoint>& points) {
   if (!Plot) return;
+  const int count = static_cast<int>(std::min<std::size_t>(points.size(), INT_MAX));
+  Plot->Reserve(0, count);
+  if (Choice.ShowY2) Plot->Reserve(1, count);
   for (const PlottedPoint& p : points) {
     Plot->AddXY(0, p.x, p.y1);
     if (Choice.ShowY2) Plot->AddXY(1, p.x, p.y2);

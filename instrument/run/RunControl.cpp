@@ -32,7 +32,7 @@ RunControl::RunControl(IRunLink& link, IRunView& view, IRunDataStore& samples, I
                        const DataCodec& codec, InstrumentLogSink log, Clock& clock)
     : link_(link), view_(view), samples_(samples), steps_(steps), offsets_(offsets), log_(std::move(log)),
       clock_(clock), monitor_(link, view, *this, offsets, calibration, codec, log_),
-      sequencer_(link, view, *this, steps, stress, raw_, monitor_.Averager(), offsets, log_, &clock) {}
+      sequencer_(link, view, *this, steps_, stress, raw_, monitor_.Averager(), offsets, log_, &clock) {}
 
 RunControl::~RunControl() { StopTimer(); }
 
@@ -60,7 +60,8 @@ bool RunControl::RunTest(const RunRequest& req) {
   if (!view_.PromptSaveData()) return false;
   std::string sample = req.SampleNumber;
   if (req.AutoNumber) {
-    sample = samples_.NextSampleNumber(req.Product, req.Batch);
+    // Taken with the row below.
+    sample.clear();
   } else if (sample.empty()) {
     view_.ShowInformation("A sample number must be entered before running the test.");
     view_.FocusControl("cbx_SampNo");
@@ -99,13 +100,15 @@ bool RunControl::RunTest(const RunRequest& req) {
   const float fillStress = SetpointLoadToStress(fillDensity, volume / 2);
   const TDateTime now = Now();
   const bool timed = set.TestType == ttZuriFunction || set.TestType == ttTimeZuriFunction;
-  const int id = samples_.AppendSampleInformation(
-      {Variant::Null(), req.Product, req.Batch, sample, fillDensity, fillStress, req.Notes,
-       Variant::FromDateTime(DateOf(now)), Variant::FromDateTime(TimeOf(now)), static_cast<int>(set.TestType),
-       set.MaxStress, static_cast<int>(set.ConditionCount), static_cast<int>(set.StressCount),
-       timed ? set.ConditionTime : set.SpacingValue, set.ConditionStress, static_cast<int>(set.OptionsSet),
-       static_cast<int>(set.OptionsSet2), lid.PartNo, trough.PartNo, set.AxialSpeed, set.TorsionSpeed, 50, 1});
+  std::vector<Variant> row{Variant::Null(), req.Product, req.Batch, sample, fillDensity, fillStress, req.Notes,
+                           Variant::FromDateTime(DateOf(now)), Variant::FromDateTime(TimeOf(now)),
+                           static_cast<int>(set.TestType), set.MaxStress, static_cast<int>(set.ConditionCount),
+                           static_cast<int>(set.StressCount), timed ? set.ConditionTime : set.SpacingValue,
+                           set.ConditionStress, static_cast<int>(set.OptionsSet), static_cast<int>(set.OptionsSet2),
+                           lid.PartNo, trough.PartNo, set.AxialSpeed, set.TorsionSpeed, 50, 1};
+  const int id = req.AutoNumber ? samples_.AppendNextSample(row) : samples_.AppendSampleInformation(row);
   if (id == 0) return false;
+  sample = row[3].AsString();
 
   DataSaved = false;
   SlotSampleIDs[0] = id;
@@ -160,7 +163,11 @@ void RunControl::EndTestRun() {
   else if (sequencer_.State().StepCount < sequencer_.State().CurrentStepNumber) reason = TestEndReason::Completed;
   endReason_.reset();
   TestRunning = false;
+  // The reset's progress box stays up until the start is found; a run that ends before that
+  // takes it away, or it would go on saying "Resetting Instrument..." over the unlocked window.
+  const bool resetting = monitor_.FindingHome() || monitor_.FindingStart();
   monitor_.CancelFinding();
+  if (resetting) view_.HideSplashScreen();
   try {
     if (CurrentReading.AxialDistance < kLidClearMm) {
       link_.SetStreaming(true);

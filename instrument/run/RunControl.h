@@ -49,6 +49,14 @@ public:
   // Appends the 23 values of a "Sample Information" row; the new SampleID, or 0 when the
   // append failed (already reported).
   virtual int AppendSampleInformation(const std::vector<Variant>& values) = 0;
+  // The same for a row whose sample number (values[3]) is the next one of its product and
+  // batch: a store shared with other programs takes the number in the transaction that writes
+  // the row, so two runs never get one number (nor one raw-data file name). values[3] holds
+  // the number used.
+  virtual int AppendNextSample(std::vector<Variant>& values) {
+    values[3] = NextSampleNumber(values[1].AsString(), values[2].AsString());
+    return AppendSampleInformation(values);
+  }
 };
 
 // Why a test run ended.
@@ -123,7 +131,7 @@ private:
   IRunLink& link_;
   IRunView& view_;
   IRunDataStore& samples_;
-  IStepTableStore& steps_;
+  RunStepTable steps_;
   HostOffsets& offsets_;
   InstrumentLogSink log_;
   Clock& clock_;

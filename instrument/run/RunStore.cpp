@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "Connection.h"
 #include "DataModule.h"
 #include "DatasetHelpers.h"
 #include "DbFailure.h"
@@ -140,6 +141,34 @@ int DbRunDataStore::AppendSampleInformation(const std::vector<Variant>& values) 
     }
   }
   return static_cast<int>(t.FieldByName("SampleID").AsInteger());
+}
+
+int DbRunDataStore::AppendNextSample(std::vector<Variant>& values) {
+  TDbConnection& c = m_.SX_Connect;
+  const bool own = !c.InTransaction();
+  try {
+    // BEGIN IMMEDIATE: no other program writes a row between the number read and the row written.
+    if (own) c.BeginTrans();
+    values[3] = NextSampleNumber(values[1].AsString(), values[2].AsString());
+    const int id = AppendSampleInformation(values);
+    if (own) {
+      if (id == 0)
+        c.RollbackTrans();
+      else
+        c.CommitTrans();
+    }
+    return id;
+  } catch (const EDatabaseError& e) {
+    if (own && c.InTransaction()) c.RollbackTrans();
+    // The table may show a row that the rollback removed.
+    try {
+      if (m_.Tbl_SampInfo.Active()) m_.Tbl_SampInfo.Requery();
+    } catch (const EDatabaseError&) {
+      m_.Tbl_SampInfo.Close();
+    }
+    ReportDataError("The data set could not be stored: " + e.Message());
+    return 0;
+  }
 }
 
 // ---------------------------------------------------------------------------------------------

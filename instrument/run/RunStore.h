@@ -21,6 +21,8 @@ public:
   // The largest sample number of the product and batch that reads as an integer, plus 1.
   std::string NextSampleNumber(const std::string& product, const std::string& batch) override;
   int AppendSampleInformation(const std::vector<Variant>& values) override;
+  // Under the database's write lock from the number to the row.
+  int AppendNextSample(std::vector<Variant>& values) override;
 
   // The file name of a data set's files: product_batch_sample, each part without the
   // characters a file name cannot hold (\ / : ? " < > |) and without points.

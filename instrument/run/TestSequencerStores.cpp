@@ -15,6 +15,24 @@ void MemoryStepTable::SetLoadStpt(int stepNumber, double load) {
     if (r.StepNumber == stepNumber) r.LoadStpt = load;
 }
 
+std::vector<StepRow> RunStepTable::Rows() const { return loaded_ ? own_.Rows() : shared_.Rows(); }
+
+void RunStepTable::Replace(const std::vector<StepRow>& rows) {
+  own_.Replace(rows);
+  loaded_ = true;
+  shared_.Replace(rows);
+}
+
+void RunStepTable::SetLoadStpt(int stepNumber, double load) {
+  own_.SetLoadStpt(stepNumber, load);
+  shared_.SetLoadStpt(stepNumber, load);
+}
+
+void RunStepTable::AppendStep(const StepRow& row) {
+  own_.AppendStep(row);
+  shared_.AppendStep(row);
+}
+
 bool MemoryStressData::AppendStressRow(const StressRow& row) {
   // The table's key is (SampleID, StepNumber).
   for (const StressRow& r : Rows)

@@ -38,6 +38,25 @@ private:
   std::vector<StepRow> rows_;
 };
 
+// The steps of the running test: the rows written at Run Test, kept by the run. The shared
+// table (which the step grid shows, and which the window rewrites when another template is
+// chosen or empties at close) receives every change but is never read back during the run, so
+// nothing written there by anyone else changes the steps of a test under way.
+class RunStepTable final : public IStepTableStore {
+public:
+  explicit RunStepTable(IStepTableStore& shared) : shared_(shared) {}
+  // The run's rows once Replace has run; before that the shared table's.
+  std::vector<StepRow> Rows() const override;
+  void Replace(const std::vector<StepRow>& rows) override;
+  void SetLoadStpt(int stepNumber, double load) override;
+  void AppendStep(const StepRow& row) override;
+
+private:
+  IStepTableStore& shared_;
+  MemoryStepTable own_;
+  bool loaded_ = false;
+};
+
 class MemoryStressData final : public IStressDataStore {
 public:
   bool AppendStressRow(const StressRow& row) override;

@@ -42,7 +42,9 @@ constexpr int kErrOutputBufferTooSmall = -3006;
 constexpr int kErrPutBlockFail = -3004;
 constexpr int kErrBadArgument = -1002;
 constexpr int kErrNoMoreTriggers = -5001;
+constexpr int kErrTriggerTooLong = -5002;
 constexpr int kErrBadTriggerHandle = -5003;
+constexpr std::size_t kMaxTriggerLength = 255;
 
 }  // namespace
 
@@ -93,7 +95,7 @@ int TScBaseDispatcher::Open(const std::string& deviceName, int baud, std::uint32
     inRing_.assign(ScDispatchReceiveRingSize, 0);
     inRead_ = inWrite_ = inCount_ = 0;
     noticeMode_ = false;
-    received_ = lastNotified_ = 0;
+    received_ = lastNotified_ = scanned_ = 0;
   }
   {
     std::lock_guard lock(outLock_);
@@ -113,6 +115,10 @@ int TScBaseDispatcher::Open(const std::string& deviceName, int baud, std::uint32
   if (!dtrAuto_) EscapeComFunction(dtrState_ ? SETDTR : CLRDTR);
   if (!rtsAuto_) EscapeComFunction(rtsState_ ? SETRTS : CLRRTS);
   timers_.clear();
+  dataTriggers_.clear();
+  statusTriggers_.clear();
+  outputSent_ = false;
+  startMs_ = clock_.MonotonicMs();
   lengthTrigger_ = 0;
   handleCounter_ = 1;
   modemStatus_ = static_cast<std::uint8_t>(ModemStatusRead());
@@ -209,6 +215,12 @@ int TScBaseDispatcher::PutBlock(const void* data, int length) {
   outputReady_ = true;
   lock.unlock();
   outCv_.notify_all();
+  outputSent_ = true;
+  {
+    std::lock_guard trace(traceLock_);
+    trace_.Add('T', p, length);
+  }
+  AddLog("PutBlock " + std::to_string(length) + " bytes");
   return 0;
 }
 
@@ -221,6 +233,10 @@ int TScBaseDispatcher::GetBlock(void* buffer, int length) {
   auto* out = static_cast<char*>(buffer);
   std::memcpy(out, inRing_.data() + start, static_cast<std::size_t>(first));
   std::memcpy(out + first, inRing_.data(), static_cast<std::size_t>(length - first));
+  {
+    std::lock_guard trace(traceLock_);
+    trace_.Add('R', out, length);
+  }
   if (noticeMode_) {
     handlerRead_ += length;
   } else {
@@ -300,16 +316,53 @@ std::uint32_t TScBaseDispatcher::GetLineError() { return lineError_.exchange(0);
 
 void TScBaseDispatcher::ChangeLengthTrigger(int length) { lengthTrigger_ = length; }
 
+int TScBaseDispatcher::NextTriggerHandle() {
+  if (handleCounter_ < 4096) return handleCounter_++ * 8;
+  for (int h = 8; h <= 4096; h += 8)
+    if (std::none_of(timers_.begin(), timers_.end(), [h](const auto& t) { return t.Handle == h; }) &&
+        std::none_of(dataTriggers_.begin(), dataTriggers_.end(), [h](const auto& t) { return t.Handle == h; }) &&
+        std::none_of(statusTriggers_.begin(), statusTriggers_.end(), [h](const auto& t) { return (t.Handle & ~7) == h; }))
+      return h;
+  return kErrNoMoreTriggers;
+}
+
+int TScBaseDispatcher::AddDataTrigger(const std::string& pattern, bool ignoreCase) {
+  if (pattern.empty() || pattern.size() > kMaxTriggerLength) return kErrTriggerTooLong;
+  std::lock_guard lock(generalLock_);
+  const int handle = NextTriggerHandle();
+  if (handle < 0) return handle;
+  dataTriggers_.push_back({handle, pattern, ignoreCase, {}});
+  AddLog("AddDataTrigger " + std::to_string(handle));
+  return handle;
+}
+
+int TScBaseDispatcher::AddStatusTrigger(int kind) {
+  if (kind < stModem || kind > stOutSent) return kErrBadArgument;
+  std::lock_guard lock(generalLock_);
+  const int handle = NextTriggerHandle();
+  if (handle < 0) return handle;
+  statusTriggers_.push_back({handle | kind, 0, false});
+  AddLog("AddStatusTrigger " + std::to_string(handle | kind));
+  return handle | kind;
+}
+
+int TScBaseDispatcher::SetStatusTrigger(int handle, int value, bool activate) {
+  std::lock_guard lock(generalLock_);
+  for (auto& t : statusTriggers_) {
+    if (t.Handle != handle) continue;
+    t.Value = value;
+    t.Active = activate;
+    // "Output sent" counts blocks queued from the arming on.
+    if (activate && t.Kind() == stOutSent) outputSent_ = false;
+    return 0;
+  }
+  return kErrBadTriggerHandle;
+}
+
 int TScBaseDispatcher::AddTimerTrigger() {
   std::lock_guard lock(generalLock_);
-  int handle = 0;
-  if (handleCounter_ < 4096) {
-    handle = handleCounter_++ * 8;
-  } else {
-    for (int h = 8; h <= 4096 && handle == 0; h += 8)
-      if (std::none_of(timers_.begin(), timers_.end(), [h](const auto& t) { return t.Handle == h; })) handle = h;
-    if (handle == 0) return kErrNoMoreTriggers;
-  }
+  const int handle = NextTriggerHandle();
+  if (handle < 0) return handle;
   TScTimerTrigger t;
   t.Handle = handle;
   timers_.push_back(t);
@@ -337,21 +390,38 @@ int TScBaseDispatcher::RemoveTrigger(int handle) {
   }
   std::lock_guard lock(generalLock_);
   auto it = std::find_if(timers_.begin(), timers_.end(), [handle](const auto& t) { return t.Handle == handle; });
-  if (it == timers_.end()) return kErrBadTriggerHandle;
-  timers_.erase(it);
-  return 0;
+  if (it != timers_.end()) {
+    timers_.erase(it);
+    return 0;
+  }
+  auto data = std::find_if(dataTriggers_.begin(), dataTriggers_.end(), [handle](const auto& t) { return t.Handle == handle; });
+  if (data != dataTriggers_.end()) {
+    dataTriggers_.erase(data);
+    return 0;
+  }
+  auto status = std::find_if(statusTriggers_.begin(), statusTriggers_.end(),
+                             [handle](const auto& t) { return (t.Handle & ~7) == (handle & ~7); });
+  if (status != statusTriggers_.end() && handle > 7) {
+    statusTriggers_.erase(status);
+    return 0;
+  }
+  return kErrBadTriggerHandle;
 }
 
 void TScBaseDispatcher::SaveTriggers(TScTriggerSave& save) {
   std::lock_guard lock(generalLock_);
   save.LengthTrigger = lengthTrigger_;
   save.Timers = timers_;
+  save.Data = dataTriggers_;
+  save.Status = statusTriggers_;
 }
 
 void TScBaseDispatcher::RestoreTriggers(const TScTriggerSave& save) {
   std::lock_guard lock(generalLock_);
   lengthTrigger_ = save.LengthTrigger;
   timers_ = save.Timers;
+  dataTriggers_ = save.Data;
+  statusTriggers_ = save.Status;
 }
 
 void TScBaseDispatcher::RegisterEventTriggerHandler(const void* owner, TScEventHandler handler) {
@@ -398,10 +468,10 @@ bool TScBaseDispatcher::Synchronize(const std::function<void()>& call) {
     } catch (...) {
       Log("Synchronised call failed");
     }
-    {
-      std::lock_guard lock(sc->m);
-      sc->state = SyncCall::Done;
-    }
+    // Told under the lock: the waiting thread, once it sees Done, may let the call go at once,
+    // and must not do so while the condition is still being signalled.
+    std::lock_guard lock(sc->m);
+    sc->state = SyncCall::Done;
     sc->cv.notify_all();
   });
   bool ran;
@@ -530,7 +600,7 @@ void TScBaseDispatcher::DispatchThreadExecute() {
     }
     release_.Set();
     if (!closePending_ && !inNotification_)
-      while (!kill_ && !closePending_ && CheckTimerTriggers()) {
+      while (!kill_ && !closePending_ && (CheckStatusTriggers() || CheckTimerTriggers())) {
       }
   }
   dispatchThreadId_ = std::thread::id();
@@ -598,16 +668,117 @@ void TScBaseDispatcher::ReadIntoRing() {
 bool TScBaseDispatcher::ScanReceived() {
   int available;
   std::uint64_t received;
+  std::string fresh;
   {
     std::lock_guard lock(receiveLock_);
     available = inCount_;
     received = received_;
+    // The bytes not offered to the data triggers yet (those still in the ring).
+    const int count = static_cast<int>(std::min<std::uint64_t>(received_ - scanned_, static_cast<std::uint64_t>(inCount_)));
+    for (int i = count; i > 0; --i)
+      fresh.push_back(inRing_[static_cast<std::size_t>((inWrite_ - i + ScDispatchReceiveRingSize) % ScDispatchReceiveRingSize)]);
+    scanned_ = received_;
+  }
+  std::vector<std::pair<int, int>> matched;
+  if (!fresh.empty()) {
+    std::lock_guard lock(generalLock_);
+    for (char c : fresh)
+      for (auto& t : dataTriggers_)
+        if (t.Feed(c)) matched.emplace_back(t.Handle, static_cast<int>(t.Pattern.size()));
+  }
+  for (const auto& [handle, length] : matched) {
+    AddLog("Data trigger " + std::to_string(handle));
+    Notify(APW_TRIGGERDATA, static_cast<std::uint32_t>(handle), static_cast<std::uint32_t>(length));
   }
   const int length = lengthTrigger_;
   if (length <= 0 || received == lastNotified_ || available < length) return false;
   lastNotified_ = received;
   Notify(APW_TRIGGERAVAIL, static_cast<std::uint32_t>(available), 0);
   return true;
+}
+
+bool TScBaseDispatcher::CheckStatusTriggers() {
+  TScLineState line;
+  line.ModemChanges = modemStatus_ & 0x0F;
+  line.LineError = lineError_.load();
+  {
+    std::lock_guard lock(outLock_);
+    line.OutUsed = outCount_;
+    line.OutFree = outSize_ - outCount_;
+  }
+  line.OutputSent = outputSent_;
+  int handle = 0;
+  std::uint32_t value = 0;
+  {
+    std::lock_guard lock(generalLock_);
+    for (auto& t : statusTriggers_)
+      if (t.Active && StatusTriggerHit(t, line, value)) {
+        t.Active = false;
+        handle = t.Handle;
+        if (t.Kind() == stOutSent) outputSent_ = false;
+        AddLog("Status trigger " + std::to_string(handle));
+        break;
+      }
+  }
+  if (handle == 0) return false;
+  Notify(APW_TRIGGERSTATUS, static_cast<std::uint32_t>(handle), value);
+  return true;
+}
+
+void TScBaseDispatcher::AddLog(const std::string& text) {
+  std::lock_guard lock(traceLock_);
+  logRing_.Add(clock_.MonotonicMs() - startMs_, text);
+}
+
+int TScBaseDispatcher::StartTracing(int entries) {
+  std::lock_guard lock(traceLock_);
+  trace_.Start(entries);
+  return 0;
+}
+int TScBaseDispatcher::StopTracing() {
+  std::lock_guard lock(traceLock_);
+  return trace_.Stop();
+}
+int TScBaseDispatcher::PauseTracing() {
+  std::lock_guard lock(traceLock_);
+  return trace_.Pause();
+}
+int TScBaseDispatcher::ResumeTracing() {
+  std::lock_guard lock(traceLock_);
+  return trace_.Resume();
+}
+int TScBaseDispatcher::ClearTracing() {
+  std::lock_guard lock(traceLock_);
+  return trace_.Clear();
+}
+int TScBaseDispatcher::DumpTrace(const std::string& file, bool append) {
+  std::lock_guard lock(traceLock_);
+  return trace_.Dump(file, ComName, append);
+}
+int TScBaseDispatcher::StartLogging(int bytes) {
+  std::lock_guard lock(traceLock_);
+  logRing_.Start(bytes);
+  return 0;
+}
+int TScBaseDispatcher::StopLogging() {
+  std::lock_guard lock(traceLock_);
+  return logRing_.Stop();
+}
+int TScBaseDispatcher::PauseLogging() {
+  std::lock_guard lock(traceLock_);
+  return logRing_.Pause();
+}
+int TScBaseDispatcher::ResumeLogging() {
+  std::lock_guard lock(traceLock_);
+  return logRing_.Resume();
+}
+int TScBaseDispatcher::ClearLogging() {
+  std::lock_guard lock(traceLock_);
+  return logRing_.Clear();
+}
+int TScBaseDispatcher::DumpLog(const std::string& file, bool append) {
+  std::lock_guard lock(traceLock_);
+  return logRing_.Dump(file, ComName, append);
 }
 
 bool TScBaseDispatcher::CheckTimerTriggers() {

@@ -18,6 +18,7 @@
 #include "CommDevice.h"
 #include "ScEvent.h"
 #include "ScMisc.h"
+#include "ScTraceLog.h"
 
 // Notice messages passed to handlers.
 constexpr std::uint32_t APW_TRIGGERAVAIL = 0x7E01;   // value: byte count
@@ -47,6 +48,8 @@ struct TScTimerTrigger {
 struct TScTriggerSave {
   int LengthTrigger = 0;
   std::vector<TScTimerTrigger> Timers;
+  std::vector<TScDataTrigger> Data;
+  std::vector<TScStatusTrigger> Status;
 };
 
 class TScBaseDispatcher {
@@ -94,9 +97,31 @@ public:
   void ChangeLengthTrigger(int length);
   int AddTimerTrigger();
   int SetTimerTrigger(int handle, int ticks, bool activate);
+  // A pattern in the received bytes: a data-trigger notice (value = handle, data = length).
+  // -5002 for a pattern longer than 255 bytes or empty.
+  int AddDataTrigger(const std::string& pattern, bool ignoreCase);
+  // A status trigger of a kind (TScStatusKind); its handle carries the kind in its low bits.
+  int AddStatusTrigger(int kind);
+  // Arms (or disarms) a status trigger with its value; it fires once per arming.
+  int SetStatusTrigger(int handle, int value, bool activate);
   int RemoveTrigger(int handle);
   void SaveTriggers(TScTriggerSave& save);
   void RestoreTriggers(const TScTriggerSave& save);
+
+  // The trace ring (bytes sent and received) and the log ring (timed events). Stop, pause,
+  // resume, clear, dump and append give -3008 (trace) or -3009 (log) before a start.
+  int StartTracing(int entries);
+  int StopTracing();
+  int PauseTracing();
+  int ResumeTracing();
+  int ClearTracing();
+  int DumpTrace(const std::string& file, bool append = false);
+  int StartLogging(int bytes);
+  int StopLogging();
+  int PauseLogging();
+  int ResumeLogging();
+  int ClearLogging();
+  int DumpLog(const std::string& file, bool append = false);
 
   // Event handlers are called on the dispatch thread; `owner` identifies one for removal.
   void RegisterEventTriggerHandler(const void* owner, TScEventHandler handler);
@@ -172,6 +197,9 @@ private:
   void ReadIntoRing();
   bool ScanReceived();
   bool CheckTimerTriggers();
+  bool CheckStatusTriggers();
+  int NextTriggerHandle();
+  void AddLog(const std::string& text);
   bool Notify(std::uint32_t msg, std::uint32_t value, std::uint32_t data);
   void StopThreads(bool fromNotification);
   void Log(const std::string& line);
@@ -211,7 +239,15 @@ private:
   // Triggers and handlers, under the general lock.
   std::recursive_mutex generalLock_;
   std::vector<TScTimerTrigger> timers_;
+  std::vector<TScDataTrigger> dataTriggers_;
+  std::vector<TScStatusTrigger> statusTriggers_;
   int handleCounter_ = 1;
+  std::uint64_t scanned_ = 0;  // received bytes offered to the data triggers
+  std::atomic<bool> outputSent_{false};
+  std::mutex traceLock_;  // the two rings; taken last, never held while taking another lock
+  TScTraceRing trace_;
+  TScLogRing logRing_;
+  std::int64_t startMs_ = 0;
   std::vector<HandlerEntry> handlers_;
 
   // Threads.

@@ -201,3 +201,23 @@ TAttachScope::~TAttachScope() {
     }
   }
 }
+
+TDbTransaction::TDbTransaction(TDbConnection& conn) : conn_(conn) { conn_.BeginTrans(); }
+
+TDbTransaction::~TDbTransaction() {
+  if (!open_ || !conn_.InTransaction()) return;
+  try {
+    conn_.RollbackTrans();
+  } catch (...) {
+  }
+}
+
+void TDbTransaction::Commit() {
+  conn_.CommitTrans();
+  open_ = false;
+}
+
+void TDbTransaction::Rollback() {
+  if (open_) conn_.RollbackTrans();
+  open_ = false;
+}

@@ -72,6 +72,22 @@ private:
   std::map<std::string, std::unique_ptr<TSqlStatement>> cache_;
 };
 
+// A transaction for the life of the scope: begun at construction (BEGIN IMMEDIATE), rolled back
+// when the scope is left without Commit (a failed rollback is not raised from the destructor).
+class TDbTransaction {
+public:
+  explicit TDbTransaction(TDbConnection& conn);
+  ~TDbTransaction();
+  TDbTransaction(const TDbTransaction&) = delete;
+  TDbTransaction& operator=(const TDbTransaction&) = delete;
+  void Commit();
+  void Rollback();
+
+private:
+  TDbConnection& conn_;
+  bool open_ = true;
+};
+
 // Attaches the files of a translated statement for the life of the scope.
 class TAttachScope {
 public:

@@ -45,6 +45,12 @@ TCanvas& TBitmap::Canvas() {
   return *canvas_;
 }
 
+void TBitmap::Erase() {
+  EndPaint();
+  canvas_.reset();
+  if (!image_.isNull()) image_.fill(Qt::white);
+}
+
 const QImage& TBitmap::Image() const {
   EndPaint();
   return image_;

@@ -25,6 +25,9 @@ public:
   bool Empty() const { return image_.isNull(); }
 
   TCanvas& Canvas();
+  // Fills the picture white and drops its canvas: drawing starts again as on a new bitmap of
+  // the same size (pen, brush and font at their defaults), without allocating a new one.
+  void Erase();
   // The picture as it stands (drawing so far is included).
   const QImage& Image() const;
   void Assign(const TBitmap& source);

@@ -194,7 +194,9 @@ void TxPlotChannelCustom::DrawTrace(TCanvas& canvas, bool axesReversed, TColor b
   if (LastVisibleIndex() <= FirstVisibleIndex()) return;
   // Segments that continue one another in the same pen are drawn as one polyline: the same
   // pixels as one two-point polyline each, in far fewer calls.
-  std::vector<TPoint> run;
+  // The point list is kept from paint to paint (a trace of many points would regrow it each time).
+  thread_local std::vector<TPoint> run;
+  run.clear();
   TPen runPen;
   // The gaps of a dashed or dotted pen show the plot's background.
   canvas.BkMode = bkOpaque;

@@ -231,12 +231,17 @@ void TxPlotComponent::DeleteAllLabels() {
 int TxPlotComponent::AddAnnotation() {
   const int index = master_->AddObject<TxPlotAnnotation>(master_->AnnotationManager());
   TxPlotAnnotation* a = Annotation(index);
-  a->BrushStyle = AnnotationDefaultBrushStyle;
-  a->BrushColor = AnnotationDefaultBrushColor;
-  a->PenStyle = AnnotationDefaultPenStyle;
-  a->PenColor = AnnotationDefaultPenColor;
-  a->PenWidth = AnnotationDefaultPenWidth;
-  a->Font.Assign(annotationDefaultFont_);
+  a->SetBrushStyle(static_cast<TBrushStyle>(AnnotationDefaultBrushStyle));
+  a->SetBrushColor(AnnotationDefaultBrushColor);
+  a->SetPenStyle(static_cast<TPenStyle>(AnnotationDefaultPenStyle));
+  a->SetPenColor(AnnotationDefaultPenColor);
+  a->SetPenWidth(AnnotationDefaultPenWidth);
+  a->SetReference(static_cast<TxPlotReferenceType>(AnnotationDefaultReference));
+  a->SetReferencePositionX(static_cast<TxPlotReferenceIndividual>(AnnotationDefaultReferencePositionX));
+  a->SetReferencePositionY(static_cast<TxPlotReferenceIndividual>(AnnotationDefaultReferencePositionY));
+  a->SetReferenceSizeX(static_cast<TxPlotReferenceIndividual>(AnnotationDefaultReferenceSizeX));
+  a->SetReferenceSizeY(static_cast<TxPlotReferenceIndividual>(AnnotationDefaultReferenceSizeY));
+  a->SetFont(&annotationDefaultFont_);
   return index;
 }
 void TxPlotComponent::DeleteAnnotation(int index) {

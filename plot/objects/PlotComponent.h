@@ -174,6 +174,10 @@ public:
   // Annotation defaults copied by AddAnnotation.
   int AnnotationDefaultBrushStyle = 0, AnnotationDefaultPenStyle = 0, AnnotationDefaultPenWidth = 1;
   TColor AnnotationDefaultBrushColor = 0xFFFFFF, AnnotationDefaultPenColor = 0xFFFFFF;
+  // Data view, and each coordinate's reference automatic (a TxPlotReferenceIndividual).
+  int AnnotationDefaultReference = 0;
+  int AnnotationDefaultReferencePositionX = 2, AnnotationDefaultReferencePositionY = 2;
+  int AnnotationDefaultReferenceSizeX = 2, AnnotationDefaultReferenceSizeY = 2;
   // Fonts: the plot's own hints, the annotations' default (white), the title (label 0's;
   // without labels a font of the plot that nothing uses).
   TPersistentFont* HintsFont() const { return &hintsFont_; }

@@ -9,35 +9,38 @@ void Fire(const Event& event, Args&&... args) {
 }
 }  // namespace
 
+// The axis relays look the axis's index up only when somebody listens: tracking moves the
+// axes on every added point.
 void TxPlotComponent::DoAxisMinChange(TxPlotAxis* axis, double oldValue, double newValue) {
   if (IsLoading()) return;
-  Fire(axis->ObjectKind() == xokXAxis ? OnXAxisMinChange : OnYAxisMinChange, IndexInKind(axis), oldValue, newValue);
+  const auto& event = axis->ObjectKind() == xokXAxis ? OnXAxisMinChange : OnYAxisMinChange;
+  if (event) event(IndexInKind(axis), oldValue, newValue);
 }
 
 void TxPlotComponent::DoAxisSpanChange(TxPlotAxis* axis, double oldValue, double newValue) {
   if (IsLoading()) return;
-  Fire(axis->ObjectKind() == xokXAxis ? OnXAxisSpanChange : OnYAxisSpanChange, IndexInKind(axis), oldValue,
-       newValue);
+  const auto& event = axis->ObjectKind() == xokXAxis ? OnXAxisSpanChange : OnYAxisSpanChange;
+  if (event) event(IndexInKind(axis), oldValue, newValue);
 }
 
 void TxPlotComponent::DoAxisMinSpanChange(TxPlotAxis* axis, double oldMin, double oldSpan, double newMin,
                                           double newSpan) {
   if (IsLoading()) return;
-  Fire(axis->ObjectKind() == xokXAxis ? OnXAxisMinSpanChange : OnYAxisMinSpanChange, IndexInKind(axis), oldMin,
-       oldSpan, newMin, newSpan);
+  const auto& event = axis->ObjectKind() == xokXAxis ? OnXAxisMinSpanChange : OnYAxisMinSpanChange;
+  if (event) event(IndexInKind(axis), oldMin, oldSpan, newMin, newSpan);
 }
 
 void TxPlotComponent::DoAxisMinSpanChangeFinished(TxPlotAxis* axis, double oldMin, double oldSpan, double newMin,
                                                   double newSpan) {
   if (IsLoading()) return;
-  Fire(axis->ObjectKind() == xokXAxis ? OnXAxisMinSpanChangeFinished : OnYAxisMinSpanChangeFinished,
-       IndexInKind(axis), oldMin, oldSpan, newMin, newSpan);
+  const auto& event = axis->ObjectKind() == xokXAxis ? OnXAxisMinSpanChangeFinished : OnYAxisMinSpanChangeFinished;
+  if (event) event(IndexInKind(axis), oldMin, oldSpan, newMin, newSpan);
 }
 
 void TxPlotComponent::DoAxisCustomizeLabel(TxPlotAxis* axis, std::string& text, double value) {
   if (IsLoading()) return;
-  Fire(axis->ObjectKind() == xokXAxis ? OnXAxisCustomizeLabel : OnYAxisCustomizeLabel, IndexInKind(axis), value,
-       text);
+  const auto& event = axis->ObjectKind() == xokXAxis ? OnXAxisCustomizeLabel : OnYAxisCustomizeLabel;
+  if (event) event(IndexInKind(axis), value, text);
 }
 
 void TxPlotComponent::DoXAxisCustomizeHint(TxPlotAxis* axis, TxHintData& hint) {

@@ -2,13 +2,16 @@
 // column in the log) or the "Compact Interval" bytes (4-byte little-endian singles; only the
 // first two rows carry X; 1.0E38 stands for a missing point, 2.0E38 ends the rows).
 #include <strings.h>
+#include <sys/mman.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Exceptions.h"
@@ -30,8 +33,26 @@ using plotfile::NumberText;
 using plotfile::SameText;
 using plotfile::Trim;
 
+// The text files are read as views into the file's bytes, without a copy per line or field.
+std::string_view TrimView(std::string_view s) {
+  std::size_t b = 0, e = s.size();
+  while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
+  while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
+  return s.substr(b, e - b);
+}
+
+bool SameTextView(std::string_view a, const char* b) {
+  return a.size() == std::strlen(b) && strncasecmp(a.data(), b, a.size()) == 0;
+}
+
 // A field with blanks around it reads as its number.
-double NumberOf(const std::string& text) { return plotfile::NumberOf(Trim(text)); }
+// As plotfile::NumberOf, in a buffer kept from number to number.
+double NumberOf(std::string_view text) {
+  thread_local std::string number;
+  number.assign(TrimView(text));
+  if (const std::size_t comma = number.find(','); comma != std::string::npos) number[comma] = '.';
+  return StrToFloat(number, plotfile::PointSettings());
+}
 
 void PutSingle(std::string& out, double value) {
   const float f = static_cast<float>(value);
@@ -41,19 +62,18 @@ void PutSingle(std::string& out, double value) {
 }
 
 // Fields cut at every separator; a separator at the very end gives no empty last field.
-std::vector<std::string> SplitFields(const std::string& line, char separator) {
-  std::vector<std::string> fields;
+void SplitFields(std::string_view line, char separator, std::vector<std::string_view>& fields) {
+  fields.clear();
   std::size_t start = 0;
   for (;;) {
     const std::size_t at = line.find(separator, start);
-    if (at == std::string::npos) {
+    if (at == std::string_view::npos) {
       if (start < line.size() || fields.empty()) fields.push_back(line.substr(start));
       break;
     }
     fields.push_back(line.substr(start, at - start));
     start = at + 1;
   }
-  return fields;
 }
 
 // A point read from a file, added only once the whole file has converted.
@@ -64,16 +84,16 @@ struct PendingPoint {
 };
 
 // The Y text of a field: "Null", "Empty" (any case) or a number.
-PendingPoint PointOf(int channel, double x, const std::string& yText) {
-  const std::string y = Trim(yText);
-  if (SameText(y, "NULL")) return {channel, true, false, x, 0};
-  if (SameText(y, "EMPTY")) return {channel, false, true, x, 0};
+PendingPoint PointOf(int channel, double x, std::string_view yText) {
+  const std::string_view y = TrimView(yText);
+  if (SameTextView(y, "NULL")) return {channel, true, false, x, 0};
+  if (SameTextView(y, "EMPTY")) return {channel, false, true, x, 0};
   return {channel, false, false, x, NumberOf(y)};
 }
 
 class CompactReader {
 public:
-  explicit CompactReader(const std::string& bytes) : bytes_(bytes) {}
+  explicit CompactReader(std::string_view bytes) : bytes_(bytes) {}
   bool AtEnd() const { return pos_ >= bytes_.size(); }
   // Bytes up to and including LF; CR and LF are not kept.
   std::string Line() {
@@ -96,11 +116,11 @@ public:
   }
 
 private:
-  const std::string& bytes_;
+  std::string_view bytes_;
   std::size_t pos_ = 0;
 };
 
-std::vector<PendingPoint> ReadCompact(const std::string& bytes, int channelCount) {
+std::vector<PendingPoint> ReadCompact(std::string_view bytes, int channelCount) {
   CompactReader reader(bytes);
   reader.Line();
   const int n = StrToInt(Trim(reader.Line()));
@@ -118,25 +138,29 @@ std::vector<PendingPoint> ReadCompact(const std::string& bytes, int channelCount
   return points;
 }
 
-std::vector<PendingPoint> ReadText(const std::vector<std::string>& lines, int channelCount) {
-  const char separator = lines[0].find('\t') != std::string::npos ? '\t' : ',';
-  std::string head = lines[0].substr(0, 3);
+// Converts every point of a text file and hands each to `take`, in file order. The loader runs
+// it twice: once to check and count the whole file, then to add the points, so a bad field is
+// found before any channel changes without holding every point in between.
+template <class Take>
+void ReadText(const std::vector<std::string_view>& lines, int channelCount, Take&& take) {
+  const char separator = lines[0].find('\t') != std::string_view::npos ? '\t' : ',';
+  std::string head(lines[0].substr(0, 3));
   for (char& c : head) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
   const bool sharedX = head == "(X)";
-  std::vector<PendingPoint> points;
+  std::vector<std::string_view> fields;
   for (std::size_t li = 1; li < lines.size(); ++li) {
     try {
-      const std::vector<std::string> fields = SplitFields(lines[li], separator);
+      SplitFields(lines[li], separator, fields);
       if (sharedX) {
-        if (Trim(fields[0]).empty() || fields.size() < 2) continue;
+        if (TrimView(fields[0]).empty() || fields.size() < 2) continue;
         const double x = NumberOf(fields[0]);
         for (std::size_t i = 0; i + 1 < fields.size() && static_cast<int>(i) < channelCount; ++i)
-          if (!Trim(fields[i + 1]).empty()) points.push_back(PointOf(static_cast<int>(i), x, fields[i + 1]));
+          if (!TrimView(fields[i + 1]).empty()) take(PointOf(static_cast<int>(i), x, fields[i + 1]));
       } else {
         const std::size_t pairs = fields.size() / 2;
         for (std::size_t i = 0; i < pairs && static_cast<int>(i) < channelCount; ++i) {
-          if (Trim(fields[2 * i]).empty() || Trim(fields[2 * i + 1]).empty()) continue;
-          points.push_back(PointOf(static_cast<int>(i), NumberOf(fields[2 * i]), fields[2 * i + 1]));
+          if (TrimView(fields[2 * i]).empty() || TrimView(fields[2 * i + 1]).empty()) continue;
+          take(PointOf(static_cast<int>(i), NumberOf(fields[2 * i]), fields[2 * i + 1]));
         }
       }
     } catch (Exception& e) {
@@ -144,31 +168,53 @@ std::vector<PendingPoint> ReadText(const std::vector<std::string>& lines, int ch
       throw;
     }
   }
-  return points;
 }
 
-// Lines ended by CR LF, LF or CR; the text ends at the first zero byte.
-std::vector<std::string> TextLines(const std::string& bytes) {
-  const std::string text = bytes.substr(0, bytes.find('\0'));
-  std::vector<std::string> lines;
+// Lines ended by CR LF, LF or CR; the text ends at the first zero byte. The views point into
+// `bytes`.
+std::vector<std::string_view> TextLines(std::string_view bytes) {
+  std::vector<std::string_view> lines;
+  const std::size_t size = bytes.size();
   std::size_t pos = 0;
-  while (pos < text.size()) {
-    std::size_t end = text.find_first_of("\r\n", pos);
-    if (end == std::string::npos) end = text.size();
-    lines.push_back(text.substr(pos, end - pos));
+  while (pos < size && bytes[pos] != '\0') {
+    std::size_t end = pos;
+    while (end < size && bytes[end] != '\r' && bytes[end] != '\n' && bytes[end] != '\0') ++end;
+    lines.push_back(bytes.substr(pos, end - pos));
     pos = end;
-    if (pos < text.size() && text[pos] == '\r') ++pos;
-    if (pos < text.size() && text[pos] == '\n') ++pos;
+    if (pos < size && bytes[pos] == '\r') ++pos;
+    if (pos < size && bytes[pos] == '\n') ++pos;
   }
   return lines;
 }
 
-std::string ReadWholeFile(const std::string& fileName) {
-  TFileStream file(fileName, fmOpenRead | fmShareDenyWrite);
-  std::string bytes(static_cast<std::size_t>(file.Size()), '\0');
-  if (!bytes.empty()) file.ReadBuffer(bytes.data(), static_cast<std::int64_t>(bytes.size()));
-  return bytes;
-}
+// A file's bytes: mapped from the page cache (no copy), or read into a buffer where a file
+// cannot be mapped.
+class FileBytes {
+public:
+  explicit FileBytes(const std::string& fileName) {
+    TFileStream file(fileName, fmOpenRead | fmShareDenyWrite);
+    size_ = static_cast<std::size_t>(file.Size());
+    if (size_ == 0) return;
+    void* mapped = mmap(nullptr, size_, PROT_READ, MAP_PRIVATE | MAP_POPULATE, file.Handle(), 0);
+    if (mapped != MAP_FAILED) {
+      mapped_ = static_cast<const char*>(mapped);
+      return;
+    }
+    buffer_ = std::make_unique_for_overwrite<char[]>(size_);
+    file.ReadBuffer(buffer_.get(), static_cast<std::int64_t>(size_));
+  }
+  ~FileBytes() {
+    if (mapped_) munmap(const_cast<char*>(mapped_), size_);
+  }
+  FileBytes(const FileBytes&) = delete;
+  FileBytes& operator=(const FileBytes&) = delete;
+  std::string_view View() const { return {mapped_ ? mapped_ : buffer_.get(), size_}; }
+
+private:
+  const char* mapped_ = nullptr;
+  std::unique_ptr<char[]> buffer_;
+  std::size_t size_ = 0;
+};
 
 }  // namespace
 
@@ -190,26 +236,25 @@ void TxPlotComponent::SaveDataToFile(const std::string& fileName) {
       PutSingle(out, kEndMarker);
     } else {
       const char sep = DataFileSeparatorChar();
-      const auto field = [&](std::string& line, int index, const std::string& text) {
-        if (index > 0) line += sep;
-        line += text;
+      // Fields go straight into the file's text, sized at once for a typical pair of numbers.
+      out.reserve(static_cast<std::size_t>(rows + 1) * static_cast<std::size_t>(ChannelCount()) * 24 + 2);
+      const auto field = [&](int index, const std::string& text) {
+        if (index > 0) out += sep;
+        out += text;
       };
-      std::string line;
       for (int c = 0; c < ChannelCount(); ++c) {
-        field(line, 2 * c, Channel(c)->TitleText() + "(X)");
-        field(line, 2 * c + 1, Channel(c)->TitleText() + "(Y)");
+        field(2 * c, Channel(c)->TitleText() + "(X)");
+        field(2 * c + 1, Channel(c)->TitleText() + "(Y)");
       }
-      out = line + "\r\n";
+      out += "\r\n";
       for (int i = 0; i < rows; ++i) {
-        line.clear();
         for (int c = 0; c < ChannelCount(); ++c) {
           const TxPlotChannelCustom& ch = *Channel(c);
           const bool has = i < ch.Count();
-          field(line, 2 * c, has ? NumberText(ch.XValue(i)) : "");
-          field(line, 2 * c + 1,
-                !has ? "" : ch.IsNull(i) ? "Null" : ch.IsEmpty(i) ? "Empty" : NumberText(ch.YValue(i)));
+          field(2 * c, has ? NumberText(ch.XValue(i)) : "");
+          field(2 * c + 1, !has ? "" : ch.IsNull(i) ? "Null" : ch.IsEmpty(i) ? "Empty" : NumberText(ch.YValue(i)));
         }
-        out += line + "\r\n";
+        out += "\r\n";
       }
     }
     WriteFileAtomic(fileName, out);
@@ -228,13 +273,32 @@ void TxPlotComponent::LoadDataFromFile(const std::string& fileName) {
     ~Ender() { plot->EndUpdate(); }
   } ender{this};
   try {
-    const std::string bytes = ReadWholeFile(fileName);
-    const std::vector<std::string> lines = TextLines(bytes);
+    const FileBytes file(fileName);
+    const std::string_view bytes = file.View();
+    const std::vector<std::string_view> lines = TextLines(bytes);
     if (lines.empty()) return;
-    const std::vector<PendingPoint> points = SameText(lines[0], "Compact Interval")
-                                                 ? ReadCompact(bytes, ChannelCount())
-                                                 : ReadText(lines, ChannelCount());
-    for (const PendingPoint& p : points) Channel(p.channel)->AddPoint(p.null, p.empty, p.x, p.y);
+    // Every point is converted before any is added: a bad field leaves the channels as they were.
+    std::vector<std::int64_t> added(static_cast<std::size_t>(ChannelCount()), 0);
+    std::vector<PendingPoint> compact;
+    const bool isCompact = SameTextView(lines[0], "Compact Interval");
+    if (isCompact) {
+      compact = ReadCompact(bytes, ChannelCount());
+      for (const PendingPoint& p : compact) ++added[static_cast<std::size_t>(p.channel)];
+    } else {
+      ReadText(lines, ChannelCount(), [&](const PendingPoint& p) { ++added[static_cast<std::size_t>(p.channel)]; });
+    }
+    // A growing store is made large enough once rather than grown point by point.
+    for (int c = 0; c < ChannelCount(); ++c) {
+      TxPlotChannelCustom& channel = *Channel(c);
+      const std::int64_t needed = channel.Count() + added[static_cast<std::size_t>(c)];
+      if (channel.RingBufferSize() == 0 && needed > channel.Capacity() && needed <= channel.MaxCount())
+        channel.SetCapacity(static_cast<int>(needed));
+    }
+    const auto add = [this](const PendingPoint& p) { Channel(p.channel)->AddPoint(p.null, p.empty, p.x, p.y); };
+    if (isCompact)
+      for (const PendingPoint& p : compact) add(p);
+    else
+      ReadText(lines, ChannelCount(), add);
   } catch (Exception& e) {
     e.SetMessage("Error Loading Data - " + e.Message());
     throw;

@@ -44,11 +44,12 @@ TxPlotMasterManager::~TxPlotMasterManager() {
     delete manager;
 }
 
-std::vector<TxPlotObjectManagerCustom*> TxPlotMasterManager::KindManagers() const {
-  std::vector<TxPlotObjectManagerCustom*> result;
-  for (TxPlotObjectManagerCustom* m : std::vector<TxPlotObjectManagerCustom*>{
-           toolBars_, legends_, tables_, xAxes_, yAxes_, channels_, dataViews_, dataCursors_, limits_, labels_,
-           annotations_})
+TxPlotMasterManager::KindList TxPlotMasterManager::KindManagers() const {
+  KindList result;
+  const std::array<TxPlotObjectManagerCustom*, 11> kinds{toolBars_, legends_,    tables_,      xAxes_,
+                                                          yAxes_,    channels_,   dataViews_,   dataCursors_,
+                                                          limits_,   labels_,     annotations_};
+  for (TxPlotObjectManagerCustom* m : kinds)
     if (m) result.push_back(m);
   return result;
 }

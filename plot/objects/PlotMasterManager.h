@@ -2,6 +2,8 @@
 // TxPlotMasterManager: owns every manager of a plot, receives every object's insert, remove,
 // rename, change and focus callbacks, fans them out to the managers and passes them on to
 // the plot.
+#include <array>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -34,8 +36,21 @@ public:
   TxPlotLabelManager* LabelManager() const { return labels_; }
   TxPlotAnnotationManager* AnnotationManager() const { return annotations_; }
   TxPlotLayoutManager* LayoutManager() const { return layout_; }
-  // The kind managers in the order the master fans out to them.
-  std::vector<TxPlotObjectManagerCustom*> KindManagers() const;
+  // The kind managers in the order the master fans out to them, listed without allocating
+  // (the plot looks an object's index up through them for the events it raises).
+  class KindList {
+  public:
+    void push_back(TxPlotObjectManagerCustom* manager) { items_[count_++] = manager; }
+    std::size_t size() const { return count_; }
+    TxPlotObjectManagerCustom* operator[](std::size_t i) const { return items_[i]; }
+    TxPlotObjectManagerCustom* const* begin() const { return items_.data(); }
+    TxPlotObjectManagerCustom* const* end() const { return items_.data() + count_; }
+
+  private:
+    std::array<TxPlotObjectManagerCustom*, 11> items_{};
+    std::size_t count_ = 0;
+  };
+  KindList KindManagers() const;
 
   bool UserCanEdit() const { return userCanEdit_; }
   void SetUserCanEdit(bool value);

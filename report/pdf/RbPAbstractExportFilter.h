@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "RbExportFilter.h"
+#include "export/RbExportFilter.h"
 #include "Streams.h"
 
 class TRbPAbstractExportFilter : public TRbExportFilter {

@@ -1,6 +1,6 @@
 #include "RbPDFFilter.h"
 
-#include "RbExportFilterLibrary.h"
+#include "export/RbExportFilterLibrary.h"
 #include "RbPDFDocumentFilter.h"
 #include "TypeInfo.h"
 

@@ -10,7 +10,7 @@
 #include "RbPdfCodePage.h"
 #include "RbPdfGlyphs.h"
 #include "RbPdfText.h"
-#include "RbError.h"
+#include "common/RbError.h"
 #include "Streams.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <cmath>
 
 #include "Graphics.h"
-#include "RbError.h"
+#include "common/RbError.h"
 
 namespace {
 

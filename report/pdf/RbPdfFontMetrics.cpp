@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Exceptions.h"
-#include "RbError.h"
+#include "common/RbError.h"
 #include "RbPdfCodePage.h"
 
 namespace {

@@ -5,13 +5,13 @@
 
 #include "Bitmap.h"
 #include "Canvas.h"
-#include "RbBackgroundShape.h"
-#include "RbDBImage.h"
-#include "RbError.h"
-#include "RbImage.h"
-#include "RbPrinter.h"
-#include "RbResStrings.h"
-#include "RbShape.h"
+#include "controls/RbBackgroundShape.h"
+#include "controls/RbDBImage.h"
+#include "common/RbError.h"
+#include "controls/RbImage.h"
+#include "output/RbPrinter.h"
+#include "common/RbResStrings.h"
+#include "controls/RbShape.h"
 
 namespace {
 

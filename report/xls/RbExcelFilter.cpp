@@ -1,6 +1,6 @@
 #include "RbExcelFilter.h"
 
-#include "RbExportFilterLibrary.h"
+#include "export/RbExportFilterLibrary.h"
 #include "RbXLSFilter.h"
 #include "TypeInfo.h"
 

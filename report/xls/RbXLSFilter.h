@@ -14,7 +14,7 @@
 #include <memory>
 #include <string>
 
-#include "RbAbstractExportFilter.h"
+#include "export/RbAbstractExportFilter.h"
 #include "RbXlsRecordWriter.h"
 
 class TRbXLSFilter : public TRbAbstractExportFilter {

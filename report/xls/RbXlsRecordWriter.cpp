@@ -11,6 +11,8 @@ namespace {
 
 constexpr std::uint16_t kBof = 0x0809;
 constexpr std::uint16_t kDimensions = 0x0200;
+constexpr std::uint16_t kBof2 = 0x0009;
+constexpr std::uint16_t kDimensions2 = 0x0000;
 constexpr std::uint16_t kInteger = 0x0002;
 constexpr std::uint16_t kNumber = 0x0003;
 constexpr std::uint16_t kLabel = 0x0004;
@@ -62,16 +64,40 @@ void TRbXlsRecordWriter::BeginRecord(std::int64_t number, std::int64_t length) {
 }
 
 void TRbXlsRecordWriter::WriteDimensions(int rows, int columns) {
-  BeginRecord(kDimensions, 10);
+  BeginRecord(biff2_ ? kDimensions2 : kDimensions, biff2_ ? 8 : 10);
   WriteWord(0);
   WriteWord(rows);
   WriteWord(0);
   WriteWord(columns);
-  WriteWord(0);
+  if (!biff2_) WriteWord(0);
   Flush();
 }
 
+void TRbXlsRecordWriter::BeginBiff2Sheet(const std::vector<std::string>& formats) {
+  biff2_ = true;
+  BeginRecord(kBof2, 4);
+  WriteWord(0);
+  WriteWord(0x0010);
+  Flush();
+  // Readers that go by the records take labels as ASCII without it.
+  BeginRecord(kCodePage, 2);
+  WriteWord(kWindows1252);
+  Flush();
+  Commit();
+  dimensionsAt_ = stream_.Position();
+  rowExtent_ = columnExtent_ = 0;
+  WriteDimensions(0, 0);
+  for (const std::string& format : formats) {
+    const std::string text = format.substr(0, kMaxLabel);
+    BeginRecord(kNumberFormat, 1 + static_cast<std::int64_t>(text.size()));
+    record_ += static_cast<char>(text.size());
+    record_ += text;
+    Flush();
+  }
+}
+
 void TRbXlsRecordWriter::BeginSheet() {
+  biff2_ = false;
   BeginRecord(kBof, 6);
   WriteWord(0);
   WriteWord(0x0010);
@@ -120,32 +146,34 @@ void TRbXlsRecordWriter::EndSheet() {
 }
 
 void TRbXlsRecordWriter::WriteCellHeader(std::int64_t number, std::int64_t length, std::int64_t row,
-                                          std::int64_t column) {
+                                          std::int64_t column, CellAttributes attributes) {
   // Both checked before anything of the record is written.
   const std::uint16_t r = CheckedWord(row);
   const std::uint16_t c = CheckedWord(column);
   BeginRecord(number, length);
   WriteWord(r);
   WriteWord(c);
-  record_.append(3, '\0');
+  record_.append(reinterpret_cast<const char*>(attributes.data()), attributes.size());
   // A row extent above 65535 cannot be stored; the last row 65535 gives the largest one.
   rowExtent_ = std::max(rowExtent_, std::min<int>(r + 1, 0xFFFF));
   columnExtent_ = std::max(columnExtent_, std::min<int>(c + 1, 0xFFFF));
 }
 
-void TRbXlsRecordWriter::WriteInteger(std::int64_t row, std::int64_t column, std::int32_t value) {
+void TRbXlsRecordWriter::WriteInteger(std::int64_t row, std::int64_t column, std::int64_t value,
+                                      CellAttributes attributes) {
   // The integer cell holds 16 bits without sign; any other value is a number cell, exactly.
   if (value < 0 || value > 0xFFFF) {
-    WriteNumber(row, column, value);
+    WriteNumber(row, column, static_cast<double>(value), attributes);
     return;
   }
-  WriteCellHeader(kInteger, 9, row, column);
+  WriteCellHeader(kInteger, 9, row, column, attributes);
   WriteWord(value);
   Flush();
 }
 
-void TRbXlsRecordWriter::WriteNumber(std::int64_t row, std::int64_t column, double value) {
-  WriteCellHeader(kNumber, 15, row, column);
+void TRbXlsRecordWriter::WriteNumber(std::int64_t row, std::int64_t column, double value,
+                                     CellAttributes attributes) {
+  WriteCellHeader(kNumber, 15, row, column, attributes);
   std::uint64_t bits = 0;
   std::memcpy(&bits, &value, sizeof bits);
   unsigned char bytes[8];
@@ -154,13 +182,14 @@ void TRbXlsRecordWriter::WriteNumber(std::int64_t row, std::int64_t column, doub
   Flush();
 }
 
-bool TRbXlsRecordWriter::WriteLabel(std::int64_t row, std::int64_t column, const std::string& text) {
+bool TRbXlsRecordWriter::WriteLabel(std::int64_t row, std::int64_t column, const std::string& text,
+                                    CellAttributes attributes) {
   std::string bytes = Utf8ToCp1252(text);
   if (bytes.size() > kMaxLabel) bytes.resize(kMaxLabel);
   // Whatever reads back differently from the text's start was replaced.
   const std::string kept = Cp1252ToUtf8(bytes);
   const bool whole = text.compare(0, kept.size(), kept) == 0;
-  WriteCellHeader(kLabel, 8 + static_cast<std::int64_t>(bytes.size()), row, column);
+  WriteCellHeader(kLabel, 8 + static_cast<std::int64_t>(bytes.size()), row, column, attributes);
   record_ += static_cast<char>(bytes.size());
   record_ += bytes;
   Flush();

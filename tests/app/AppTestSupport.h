@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "AdminLogin.h"
+#include "admin/AdminLogin.h"
 #include "Dialogs.h"
 
 namespace apptest {

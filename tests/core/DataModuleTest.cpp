@@ -40,7 +40,7 @@ protected:
   void SetUp() override {
     ResetProgramState();
     root = fs::temp_directory_path() /
-           ("sarnix_dm_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+           ("sarnix_dm_" + std::to_string(::getpid()) + "_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(root);
     fs::create_directories(root);
     SharedFolder = root.string() + "/";

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include <unistd.h>
 
 #include "Clock.h"
 #include "CoreHelpers.h"
@@ -29,7 +30,7 @@ protected:
     ResetProgramState();
     ChooseStress(0);
     root = fs::temp_directory_path() /
-           ("sarnix_disp_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+           ("sarnix_disp_" + std::to_string(::getpid()) + "_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(root);
     fs::create_directories(root);
     SharedFolder = root.string() + "/";

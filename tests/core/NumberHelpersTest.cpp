@@ -107,6 +107,16 @@ TEST(RoundToDecimalsTest, AgreesWithTheDigitsPrintfWrites) {
     const double half = (std::floor(std::fabs(mantissa(random)) * 1000) + 0.5) / 1000;
     for (double v : {half, std::nextafter(half, 0.0), std::nextafter(half, 1.0), -half}) values.push_back(v);
   }
+  // Readings as the instrument stores them (floats with a few decimals) through a unit
+  // factor, as the plots and grids show them; and powers of ten with their neighbours, where
+  // the count of places left changes.
+  std::uniform_int_distribution<int> counts(-2000000, 2000000);
+  for (double factor : {1.0, 0.001, 0.0980665, 25.4, 1.0 / 60, 101.97162129779})
+    for (int i = 0; i < 3000; ++i)
+      values.push_back(static_cast<float>(counts(random) / std::pow(10.0, i % 5)) * factor);
+  for (int e = -9; e <= 15; ++e)
+    for (double p : {std::pow(10.0, e), 9.99999999999999 * std::pow(10.0, e - 1)})
+      for (double v : {p, std::nextafter(p, 0.0), std::nextafter(p, 1e300)}) values.push_back(v);
   int mismatches = 0;
   for (double v : values)
     for (int d : {places(random), 0, 3}) {

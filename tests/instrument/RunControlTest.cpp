@@ -168,6 +168,40 @@ TEST_F(RunControlTest, EndTestRunLiftsALowLidAndStopsAtOnceWhenItIsUp) {
     EXPECT_EQ(std::count(log.begin(), log.end(), "Lifting Lid"), c.liftWatch ? 1 : 0);
     EXPECT_EQ(view.timeCaption, "Estimated Total Time:");
     EXPECT_EQ(view.events.back(), "Unlock");
+    EXPECT_EQ(std::count(view.events.begin(), view.events.end(), "HideSplash"), 0);
+    run.Monitor().SetLidLiftWatch(false);
+  }
+}
+
+// "Resetting Instrument..." stays up while the instrument homes and finds the start; a run
+// stopped or cut off by a lost instrument meanwhile takes it away with the run.
+TEST_F(RunControlTest, ARunEndedBeforeItsStartIsFoundTakesTheResetBoxAway) {
+  struct Case {
+    const char* moment;
+    int switchFrames;  // frames with the upper switch closed: 27 end the homing
+    TestEndReason end;
+  };
+  for (const Case& c : {Case{"homing", 3, TestEndReason::StoppedByUser}, Case{"homing", 3, TestEndReason::Disconnected},
+                        Case{"finding the start", 27, TestEndReason::StoppedByUser},
+                        Case{"finding the start", 27, TestEndReason::Disconnected}}) {
+    SCOPED_TRACE(std::string(c.moment) + (c.end == TestEndReason::Disconnected ? ", instrument gone" : ", stopped"));
+    SlotSampleIDs[0] = 0;
+    data.samples.clear();
+    view.events.clear();
+    ASSERT_TRUE(run.RunTest(Request()));
+    ASSERT_EQ(view.events.back(), "Resetting Instrument...");
+    CurrentReading.AxialDistADC = 1000;
+    for (int i = 0; i < c.switchFrames; ++i) {
+      PreviousReading = CurrentReading;
+      CurrentReading.AxialDistance = 33;
+      run.Monitor().HandleStatusWord(0x20);
+    }
+    ASSERT_EQ(run.Monitor().FindingStart(), c.switchFrames == 27);
+    ASSERT_TRUE(run.Monitor().FindingHome() || run.Monitor().FindingStart());
+    run.EndTestRunFor(c.end);
+    EXPECT_FALSE(run.Monitor().FindingHome() || run.Monitor().FindingStart());
+    EXPECT_EQ(std::count(view.events.begin(), view.events.end(), "HideSplash"), 1);
+    EXPECT_EQ(view.events.back(), "Unlock");
     run.Monitor().SetLidLiftWatch(false);
   }
 }

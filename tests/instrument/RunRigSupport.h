@@ -55,6 +55,7 @@ struct RecordingRunView : RecordingRunViewBase {
   void EmptySampleNumber() override { events.push_back("EmptySampleNumber"); }
   void PrepareDataSet(std::uint8_t) override { events.push_back("PrepareDataSet"); }
   void ShowProgress(const std::string& text, int) override { events.push_back(text); }
+  void HideSplashScreen() override { events.push_back("HideSplash"); }
   void HideWeightEntry() override { events.push_back("HideWeightEntry"); }
 
   std::vector<std::string> events;

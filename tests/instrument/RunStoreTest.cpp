@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "Accessories.h"
+#include "Connection.h"
 #include "DataModule.h"
 #include "DatasetHelpers.h"
 #include "Dialogs.h"
@@ -124,6 +125,72 @@ TEST_F(RunStoreTest, ASimulatedTestWritesItsDataSetAndAnOverwriteRemovesTheOldOn
   EXPECT_FALSE(fs::exists(rawFile));
   EXPECT_FALSE(module->Tbl_SampInfo.Locate("SampleID", {first}));
   EXPECT_EQ(StoredStressRows(second), measuringSteps);
+}
+
+// Another program on the same database empties the step table (as its close does) and writes
+// another template's steps while a test runs: the test goes on with the steps it started with.
+TEST_F(RunStoreTest, ARunningTestKeepsItsStepsWhenAnotherProgramRewritesTheTable) {
+  SimulatedRun rig({}, {samples.get(), steps.get(), stress.get()});
+  AttachRawDataQuery(*module, rig.run.Raw());
+  ASSERT_TRUE(rig.Connect());
+  RunRequest request = Request("");
+  request.AutoNumber = true;
+  ASSERT_TRUE(rig.run.RunTest(request));
+  const std::vector<StepRow> started = steps->Rows();
+  int measuring = 0;
+  for (const StepRow& r : started)
+    measuring += (r.Action & (acShearSteadyState | acShearPeak | acCriticalConsolidation | acHold)) != 0;
+  ASSERT_GE(measuring, 4);
+  rig.Advance(4 * 3600 * 1000, [&] { return rig.Logged("Step Number = 2"); });
+  ASSERT_TRUE(rig.Logged("Step Number = 2"));
+
+  TDbConnection other;
+  OpenTestDatabase(other, SharedFolder + kDatabaseFileName);
+  other.ExecuteRaw("DELETE FROM \"Test Stresses\"");
+  for (int n = 1; n <= 18; ++n)
+    other.ExecuteRaw("INSERT INTO \"Test Stresses\" (StepNumber, LocusNo, ConditionStpt, StressStpt, LoadStpt, "
+                     "StepTime, TorsionSpeed, Action) VALUES (" + std::to_string(n) + ", 1, 1, 1, 100, 10, 1, " +
+                     std::to_string(static_cast<int>(acShearPeak)) + ")");
+  other.Close();
+
+  ASSERT_TRUE(rig.RunToEnd());
+  // The steps run were those of its own table, up to its last.
+  int last = 0;
+  for (const std::string& l : rig.log)
+    if (l.rfind("Step Number = ", 0) == 0) last = std::max(last, std::stoi(l.substr(14)));
+  EXPECT_EQ(last, started.back().StepNumber);
+  EXPECT_EQ(rig.view.stepText, "TEST COMPLETE");
+  EXPECT_EQ(StoredStressRows(SlotSampleIDs[0]), measuring);
+  ASSERT_TRUE(module->Tbl_SampInfo.Locate("SampleID", {SlotSampleIDs[0]}));
+  EXPECT_EQ(module->Tbl_SampInfo.FieldByName("SampleNumber").AsString(), "1");
+}
+
+// The next sample number and the row are written under one write lock: while another program
+// holds the lock, nothing is numbered or written, and the run is refused with a message.
+TEST_F(RunStoreTest, TheNextSampleNumberIsTakenWithItsRow) {
+  const auto append = [&] {
+    std::vector<Variant> row{Variant::Null(), "Flour", "B1", ""};
+    const int id = samples->AppendNextSample(row);
+    return std::make_pair(id, row[3].AsString());
+  };
+  const auto [first, one] = append();
+  EXPECT_GT(first, 0);
+  EXPECT_EQ(one, "1");
+
+  TDbConnection other;
+  OpenTestDatabase(other, SharedFolder + kDatabaseFileName);
+  other.BeginTrans();
+  module->SX_Connect.BusyTimeoutMs = 50;
+  EXPECT_EQ(append().first, 0);
+  EXPECT_FALSE(dialogs.Messages().empty());
+  other.RollbackTrans();
+  other.Close();
+
+  const auto [second, two] = append();
+  EXPECT_GT(second, first);
+  EXPECT_EQ(two, "2");
+  module->Tbl_SampInfo.Requery();
+  EXPECT_EQ(module->Tbl_SampInfo.RecordCount(), 2);
 }
 
 TEST_F(RunStoreTest, NextSampleNumberCountsOnFromTheLargestWholeNumber) {

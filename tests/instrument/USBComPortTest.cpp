@@ -208,6 +208,36 @@ TEST_F(USBComPortTest, NoTimeOutEventsWithTimeOutZero) {
   EXPECT_EQ(timeOuts_, 0);
 }
 
+// Nothing connected, the program must not wake: the reader sleeps unless there is a device to
+// read or a time-out to raise, and wakes again for either.
+TEST_F(USBComPortTest, ReaderSleepsWithNothingToWaitFor) {
+  struct Case {
+    bool enabled;
+    bool open;
+    std::uint32_t timeOut;
+    bool awake;
+  } cases[] = {
+      {true, false, 0, false},  // the program's idle port: no converter, no time-outs
+      {true, true, 0, true},    {true, false, 300, true},  {true, true, 300, true},
+      {false, true, 0, false},  {false, false, 300, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.enabled << c.open << c.timeOut);
+    port_.SetTimeOut(c.timeOut);
+    if (c.open) OpenOn(4);
+    port_.SetEnabled(c.enabled);
+    EXPECT_EQ(port_.ReaderAwake(), c.awake);
+    if (c.open) port_.SetOpen(false);
+  }
+  // Opened after sleeping, the reader delivers.
+  port_.SetTimeOut(0);
+  port_.SetEnabled(true);
+  EXPECT_FALSE(port_.ReaderAwake());
+  OpenOn(4);
+  driver_.Receive("FT0001", "m\r");
+  ASSERT_TRUE(ui_.RunUntil([&] { return packets_.size() == 1; }));
+}
+
 TEST_F(USBComPortTest, ComNumberSelection) {
   OpenOn(9);
   EXPECT_EQ(port_.SerialNumber(), "FT0002");

@@ -1,5 +1,5 @@
 // The plot controls' base: repaint folding, buffered paint, properties files, property
-// lookup, timer, keys, OPC property binding and the component stream.
+// lookup, timer, keys and the component stream (the OPC binding is in OPCItemTest).
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -299,31 +299,6 @@ TEST_F(ComponentProperties, SetPropertyByPathConvertsTheValuesText) {
   EXPECT_EQ(c.BorderStyle(), xbsLowered);
 }
 
-TEST_F(ComponentProperties, OPCDataReachesItsPropertyOnlyWithGoodQuality) {
-  TxDemoControl c;
-  EXPECT_FALSE(c.OPCItems().Designing());
-  EXPECT_EQ(c.OPCItems().PropertyKind("font.color"), tkInteger);
-  TxOPCItem& item = c.OPCItems().Add();
-  item.PropertyName = "Value";
-  item.Active = true;
-  std::vector<int> told;
-  c.OnNewOPCData = [&](int index) { told.push_back(index); };
-  c.OnBeforeNewOPCData = [](int, TPropVariant& data) { data = std::string("77"); };
-  item.Data = std::int64_t{5};
-  item.Quality = 0x40;  // uncertain
-  c.OPCItems().NewData(item);
-  EXPECT_EQ(c.Value(), 60);
-  item.Quality = 0xC0;
-  c.OPCItems().NewData(item);
-  EXPECT_EQ(c.Value(), 77);
-  EXPECT_EQ(told, (std::vector<int>{0, 0}));
-
-  // A change made by the program goes to the bound items; one that came from OPC does not.
-  EXPECT_TRUE(c.PropertyValueChanged("value", std::int64_t{3}));
-  EXPECT_EQ(item.WrittenValue, TPropVariant(std::int64_t{3}));
-  EXPECT_FALSE(c.PropertyValueChanged("Caption", std::string("x")));
-}
-
 TEST_F(ComponentProperties, StreamRoundTripWritesNoOPCItems) {
   TxDemoControl c;
   c.SetBackGroundColor(clRed);
@@ -347,7 +322,7 @@ TEST_F(ComponentProperties, StreamRoundTripWritesNoOPCItems) {
   EXPECT_TRUE(d.OptionSaveAllProperties());
 
   // With an item the manager's data is stored and read back.
-  c.OPCItems().Add().PropertyName = "Value";
+  c.OPCItems().Add().SetPropertyName("Value");
   TMemoryStream withItems;
   TWriter itemWriter(withItems);
   itemWriter.WriteRootComponent(c);
@@ -357,7 +332,7 @@ TEST_F(ComponentProperties, StreamRoundTripWritesNoOPCItems) {
   TReader itemReader(withItems);
   itemReader.ReadRootComponent(e);
   ASSERT_EQ(e.OPCItems().Count(), 1);
-  EXPECT_EQ(e.OPCItems().Items(0).PropertyName, "Value");
+  EXPECT_EQ(e.OPCItems().Item(0).PropertyName(), "Value");
 }
 
 using ComponentTimer = ControlFixture;

@@ -64,6 +64,7 @@ TEST_F(OpcLibrary, WithoutLibraryNoCallAndOnlyWrappersRaise) {
   EXPECT_TRUE(OpcLibraryMissing());
   EXPECT_EQ(Message([] { OpcGroupAdd("G", "Local", "S", nullptr, 500); }), "Kelvra OPC DLL Not Found.");
   EXPECT_EQ(Message([] { OpcSignalGetQuality(1); }), "Kelvra OPC DLL Not Found.");
+  EXPECT_EQ(Message([] { OpcSignalAdd("Local", "S", "I", "G", 500, 0, 0, nullptr); }), "Kelvra OPC DLL Not Found.");
   EXPECT_EQ(OpcManagerCreated(), 0);
   EXPECT_NO_THROW(OpcManagerDestroyed());
   EXPECT_EQ(OpcLastCallError(), "");
@@ -80,6 +81,10 @@ TEST_F(OpcLibrary, CallsPassArgumentsAndMissingEntryPointsAreNamed) {
   EXPECT_EQ(Message([] { OpcGroupDelete(42); }), "Function \"GroupDelete\" not found in \"xOPC2.dll\".");
   EXPECT_EQ(Message([] { OpcSignalGetTimeStamp(1); }),
             "Function \"SignalGetTimeStamp\" not found in \"xOPC2.dll\".");
+  EXPECT_EQ(Message([] { OpcSignalAdd("Local", "S", "I", "G", 500, 0, 0, nullptr); }),
+            "Function \"SignalAdd\" not found in \"xOPC2.dll\".");
+  EXPECT_EQ(Message([] { OpcSignalSendData(1, 2.0); }), "Function \"SignalSendData\" not found in \"xOPC2.dll\".");
+  EXPECT_EQ(Message([] { OpcSignalGetData(1); }), "Function \"SignalGetData\" not found in \"xOPC2.dll\".");
   EXPECT_NO_THROW(OpcManagerDestroyed());  // missing entry point: nothing, no message
 }
 

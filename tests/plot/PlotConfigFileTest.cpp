@@ -307,11 +307,36 @@ TEST_F(PlotConfigFile, EachToolBarSectionGoesToItsOwnToolBar) {
 TEST_F(PlotConfigFile, AnnotationsFileRoundTrip) {
   TxXYPlot source;
   for (int i = 0; i < 3; ++i) source.Annotation(source.AddAnnotation())->SetName("Note " + std::to_string(i));
+  TxPlotAnnotation* note = source.Annotation(1);
+  note->SetStyle(xpasTextBox);
+  note->SetReference(xprtChannel);
+  note->SetReferenceSizeY(xpriDataView);
+  note->SetX(2.5);
+  note->SetY2(-1e-3);
+  note->SetText("Hopper outlet\r\nB = 0.42 m");
+  note->SetTextVertAlignment(xavBottom);
+  note->Font()->SetSize(13);
+  note->SetChannelName("Channel 1");
+  note->SetUserCanSize(true);
+  note->SetShowFocusRect(false);
   source.SaveAnnotationsToFile(Path("notes.txt"));
   const std::vector<std::string> lines = Lines(ReadBytes(Path("notes.txt")));
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines[0], "AnnotationCount = 3");
   EXPECT_NE(std::find(lines.begin(), lines.end(), "Annotation2.Name = Note 2"), lines.end());
+  // The annotation's own settings follow its base's, in their stored order.
+  const std::vector<std::string> order{"Style", "Reference", "ReferencePositionX", "X", "Y", "X2", "Y2", "Width",
+                                       "Height", "PenColor", "PenStyle", "PenWidth", "Text", "TextRotation",
+                                       "TextHorzMargin", "ChannelName", "ShowFocusRect"};
+  std::size_t last = 0;
+  for (const std::string& name : order) {
+    const auto at = std::find_if(lines.begin(), lines.end(), [&](const std::string& line) {
+      return line.rfind("Annotation0." + name + " = ", 0) == 0;
+    });
+    ASSERT_NE(at, lines.end()) << name;
+    EXPECT_GT(static_cast<std::size_t>(at - lines.begin()), last) << name;
+    last = static_cast<std::size_t>(at - lines.begin());
+  }
 
   TxXYPlot target;
   target.AddAnnotation();
@@ -320,6 +345,10 @@ TEST_F(PlotConfigFile, AnnotationsFileRoundTrip) {
   ASSERT_EQ(target.AnnotationCount(), 3);
   for (int i = 0; i < 3; ++i)
     EXPECT_EQ(PublishedValues(*target.Annotation(i)), PublishedValues(*source.Annotation(i))) << i;
+  EXPECT_EQ(target.Annotation(1)->Style(), xpasTextBox);
+  EXPECT_EQ(target.Annotation(1)->Text(), "Hopper outlet\r\nB = 0.42 m");
+  EXPECT_EQ(target.Annotation(1)->Font()->Size(), 13);
+  EXPECT_EQ(target.Annotation(1)->Y2(), -1e-3);
   EXPECT_EQ(target.Channel(0)->Count(), 1);
 
   // A count that does not convert replaces nothing.

@@ -328,11 +328,11 @@ TEST_F(PlotObjects, LabelsAndAnnotations) {
   EXPECT_EQ(plot.AnnotationDefaultFont()->Color(), 0xFFFFFF);
   plot.AnnotationDefaultFont()->SetSize(14);
   const int index = plot.AddAnnotation();
-  EXPECT_EQ(plot.Annotation(index)->Font.Size(), 14);
-  EXPECT_EQ(plot.Annotation(index)->Font.Color(), 0xFFFFFF);
+  EXPECT_EQ(plot.Annotation(index)->Font()->Size(), 14);
+  EXPECT_EQ(plot.Annotation(index)->Font()->Color(), 0xFFFFFF);
   EXPECT_EQ(index, 0);
-  EXPECT_EQ(plot.Annotation(index)->PenWidth, 4);
-  EXPECT_EQ(plot.Annotation(index)->BrushColor, 0x123456);
+  EXPECT_EQ(plot.Annotation(index)->PenWidth(), 4);
+  EXPECT_EQ(plot.Annotation(index)->BrushColor(), 0x123456);
 }
 
 TEST_F(PlotObjects, TitleWithoutLabels) {

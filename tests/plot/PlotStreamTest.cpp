@@ -116,7 +116,7 @@ TEST_F(PlotStream, ValuesAreWrittenInTheirFixedOrder) {
   image.fill(Qt::blue);
   for (int i = 0; i < 3; ++i) source.ImageList(i).Add(image);
   source.TranslationManager().Add().ReplacementString = "Bearbeiten...";
-  source.OPCItems().Add().PropertyName = "TitleText";
+  source.OPCItems().Add().SetPropertyName("TitleText");
   const std::string bytes = StreamOf(source);
   // Each after the one before it (the data views' rows are published properties too, written
   // earlier when they are not 1).

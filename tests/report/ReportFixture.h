@@ -13,14 +13,14 @@
 
 #include "DataSet.h"
 #include "Field.h"
-#include "RbBand.h"
-#include "RbBandReport.h"
-#include "RbControllerBand.h"
-#include "RbDbDataSet.h"
-#include "RbGroup.h"
-#include "RbPrintable.h"
-#include "RbPrinter.h"
-#include "RbPrinterSettings.h"
+#include "layout/RbBand.h"
+#include "layout/RbBandReport.h"
+#include "layout/RbControllerBand.h"
+#include "data/RbDbDataSet.h"
+#include "layout/RbGroup.h"
+#include "controls/RbPrintable.h"
+#include "output/RbPrinter.h"
+#include "output/RbPrinterSettings.h"
 #include "RecordingPrintDevice.h"
 
 namespace rbtest {

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include <unistd.h>
 
 namespace xlstest {
 
@@ -38,7 +39,7 @@ inline std::optional<std::vector<std::string>> XlrdCells(const std::string& path
       "    elif cell.ctype == xlrd.XL_CELL_TEXT: out.append('%d %d l %s' % (r, c, cell.value))\n"
       "    elif cell.ctype != xlrd.XL_CELL_EMPTY: out.append('%d %d ? %r' % (r, c, cell.value))\n"
       "sys.stdout.buffer.write(('\\n'.join(out) + '\\n').encode('utf-8'))\n";
-  const auto scriptPath = std::filesystem::temp_directory_path() / "sarnix_xlrd_cells.py";
+  const auto scriptPath = std::filesystem::temp_directory_path() / ("sarnix_xlrd_cells_" + std::to_string(::getpid()) + ".py");
   if (std::FILE* f = std::fopen(scriptPath.c_str(), "wb")) {
     std::fputs(script, f);
     std::fclose(f);
@@ -50,7 +51,9 @@ inline std::optional<std::vector<std::string>> XlrdCells(const std::string& path
   char buffer[4096];
   std::size_t n = 0;
   while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) text.append(buffer, n);
-  if (pclose(pipe) != 0) return std::nullopt;
+  const int status = pclose(pipe);
+  std::filesystem::remove(scriptPath);
+  if (status != 0) return std::nullopt;
   std::vector<std::string> lines;
   std::size_t start = 0;
   for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
@@ -70,8 +73,8 @@ struct SsconvertResult {
 
 // The file converted to CSV by ssconvert; nothing when it produced no CSV.
 inline std::optional<SsconvertResult> SsconvertCells(const std::string& path) {
-  const auto out = std::filesystem::temp_directory_path() / "sarnix_ssconvert.csv";
-  const auto log = std::filesystem::temp_directory_path() / "sarnix_ssconvert.log";
+  const auto out = std::filesystem::temp_directory_path() / ("sarnix_ssconvert_" + std::to_string(::getpid()) + ".csv");
+  const auto log = std::filesystem::temp_directory_path() / ("sarnix_ssconvert_" + std::to_string(::getpid()) + ".log");
   std::filesystem::remove(out);
   const std::string command = "ssconvert -T Gnumeric_stf:stf_csv '" + path + "' '" + out.string() + "' >'" +
                               log.string() + "' 2>&1";
@@ -83,10 +86,13 @@ inline std::optional<SsconvertResult> SsconvertCells(const std::string& path) {
     text << in.rdbuf();
     result.Messages = text.str();
   }
+  std::filesystem::remove(log);
   std::ifstream in(out, std::ios::binary);
   if (!in) return std::nullopt;
   std::ostringstream whole;
   whole << in.rdbuf();
+  in.close();
+  std::filesystem::remove(out);
   const std::string csv = whole.str();
   // Comma-separated, quoted fields with doubled quotes, one row per line.
   std::vector<std::string> row;

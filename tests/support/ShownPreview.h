@@ -4,8 +4,8 @@
 #include <QApplication>
 #include <QWidget>
 
-#include "RbPrinter.h"
-#include "RbStandardPreview.h"
+#include "output/RbPrinter.h"
+#include "preview/RbStandardPreview.h"
 
 inline TRbStandardPreview* ShownPreviewWithPages() {
   for (QWidget* widget : QApplication::topLevelWidgets()) {

@@ -24,7 +24,18 @@ void MakeRaw(int fd) {
 
 }  // namespace
 
-SimulatorPtyServer::SimulatorPtyServer(SimulatorConfig config, int comNumber) : sim_(config), comNumber_(comNumber) {
+namespace {
+
+// The server's instrument runs on the server's thread: its cell is fixed when it is built.
+SimulatorConfig OnItsOwnThread(SimulatorConfig config) {
+  config.Sample = FitSelectedAccessories(config.Sample);
+  return config;
+}
+
+}  // namespace
+
+SimulatorPtyServer::SimulatorPtyServer(SimulatorConfig config, int comNumber)
+    : sim_(OnItsOwnThread(std::move(config))), comNumber_(comNumber) {
   master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
   char name[128];
   if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0 || ::ptsname_r(master_, name, sizeof name) != 0) {

@@ -24,16 +24,30 @@ void SampleModel::FreshSample() {
   preShearLoad_ = slip_ = consolidation_ = holdSeconds_ = 0;
 }
 
-void SampleModel::UpdateCell() {
-  if (!config_.SelectedAccessories) return;
+namespace {
+
+void CopySelectedCell(SampleConfig& config) {
   const LidRec& lid = Lids[LidIndex];
   const TrofRec& trough = Troughs[TroughIndex];
-  config_.LidAreaMm2 = lid.Area;
-  config_.LidVolumeMm3 = lid.LidVolume;
-  config_.WallLid = lid.WallFriction != 0;
-  config_.TroughAreaMm2 = trough.Area;
-  config_.ExtraVolumeMm3 = trough.ExtraVolume;
-  config_.TorqueFactor = trough.TorqueFactor;
+  config.LidAreaMm2 = lid.Area;
+  config.LidVolumeMm3 = lid.LidVolume;
+  config.WallLid = lid.WallFriction != 0;
+  config.TroughAreaMm2 = trough.Area;
+  config.ExtraVolumeMm3 = trough.ExtraVolume;
+  config.TorqueFactor = trough.TorqueFactor;
+}
+
+}  // namespace
+
+SampleConfig FitSelectedAccessories(SampleConfig config) {
+  if (!config.SelectedAccessories) return config;
+  CopySelectedCell(config);
+  config.SelectedAccessories = false;
+  return config;
+}
+
+void SampleModel::UpdateCell() {
+  if (config_.SelectedAccessories) CopySelectedCell(config_);
 }
 
 double SampleModel::StressOf(double grams) const { return std::max(grams, 0.0) * kGravity / config_.LidAreaMm2; }

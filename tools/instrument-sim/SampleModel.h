@@ -47,6 +47,11 @@ struct SampleConfig {
   double TorsionCountScale = 432000.0;
 };
 
+// `config` with the cell of the accessories the host has selected now, kept from then on
+// (SelectedAccessories off). An instrument that runs on a thread of its own is built with it:
+// it must not read the host's selection while the host's thread changes it.
+SampleConfig FitSelectedAccessories(SampleConfig config);
+
 class SampleModel {
 public:
   explicit SampleModel(const SampleConfig& config);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QImage>
 #include <cmath>
+#include <cstdio>
 #include <iostream>
 #include <string>
 
@@ -79,12 +80,21 @@ int Differences(const std::vector<std::string>& a, const std::vector<std::string
   return count;
 }
 
+// The 15 significant digits a data file keeps.
+std::string Digits15(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.15g", value);
+  return text;
+}
+
 std::vector<std::string> PointTexts(const TxPlotComponent& plot) {
   std::vector<std::string> out;
   for (int c = 0; c < plot.ChannelCount(); ++c)
     for (int i = 0; i < plot.Channel(c)->Count(); ++i)
-      out.push_back(std::to_string(c) + ": " + std::to_string(plot.Channel(c)->XValue(i)) + " " +
-                    (plot.Channel(c)->IsNull(i) ? std::string("Null") : std::to_string(plot.Channel(c)->YValue(i))));
+      out.push_back(std::to_string(c) + ": " + Digits15(plot.Channel(c)->XValue(i)) + " " +
+                    (plot.Channel(c)->IsNull(i)    ? std::string("Null")
+                     : plot.Channel(c)->IsEmpty(i) ? std::string("Empty")
+                                                   : Digits15(plot.Channel(c)->YValue(i))));
   return out;
 }
 

@@ -19,7 +19,7 @@
 #include "ConsoleRun.h"
 #include "Exceptions.h"
 #include "HopperDesign.h"
-#include "PlotAdapters.h"
+#include "plots/PlotAdapters.h"
 #include "PlotAxis.h"
 #include "PlotComponent.h"
 #include "PlotDataView.h"

@@ -15,6 +15,7 @@
 #include "MetafileCanvas.h"
 #include "PlotComponent.h"
 #include "PlotDemo.h"
+#include "PlotDemoAnnotations.h"
 #include "PlotDemoAxis.h"
 #include "PlotDemoConfig.h"
 #include "PlotDemoInteractive.h"
@@ -47,6 +48,8 @@ int main(int argc, char** argv) {
   if (argc >= 2 && std::strcmp(argv[1], "print") == 0) return RunPrintDemo(argc, argv);
   if (argc >= 2 && std::strcmp(argv[1], "save-image") == 0) return RunSaveImageDemo(argc, argv);
   if (argc >= 2 && std::strcmp(argv[1], "preview") == 0) return RunPreviewDemo(argc, argv);
+  if (argc >= 2 && std::strcmp(argv[1], "annotations") == 0) return RunAnnotationsDemo(argc, argv);
+  if (argc >= 2 && std::strcmp(argv[1], "layout-viewer") == 0) return RunLayoutViewerDemo(argc, argv);
   // The other modes only write files or text: they need no display.
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   if (argc >= 2 && std::strcmp(argv[1], "config") == 0) return RunConfigDemo(argc, argv);
@@ -80,6 +83,10 @@ int main(int argc, char** argv) {
                  "       plotdemo interactive [--print-pdf OUT.pdf]\n"
                  "  a plot to try by hand (needs a display): tracking axes, drag and wheel, zoom box,\n"
                  "  the in-plot toolbar, a draggable limit and an LED; the toolbar prints into OUT.pdf\n"
+                 "       plotdemo annotations [--screenshot OUT.png]\n"
+                 "  a plot with an annotation of every kind and a table; boxes move and resize by mouse\n"
+                 "       plotdemo layout-viewer [--screenshot OUT.png]\n"
+                 "  a plot beside its layout viewer: dragged boxes move the plot's objects at once\n"
                  "       plotdemo print --pdf OUT.pdf\n"
                  "  prints a plot whose X axis shows 0 to 30 on three pages of 10 into OUT.pdf\n"
                  "       plotdemo save-image OUT.bmp|OUT.emf|OUT.jpg|OUT.png\n"

@@ -6,9 +6,9 @@
 #include "CsvDataSet.h"
 #include "DataSet.h"
 #include "Exceptions.h"
-#include "RbDbDataSet.h"
-#include "RbEvaluator.h"
-#include "RbExprLibrary.h"
+#include "data/RbDbDataSet.h"
+#include "expressions/RbEvaluator.h"
+#include "expressions/RbExprLibrary.h"
 
 namespace {
 

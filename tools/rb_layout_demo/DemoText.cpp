@@ -3,9 +3,9 @@
 #include <cstdio>
 
 #include "Canvas.h"
-#include "RbBandReport.h"
-#include "RbExportFilter.h"
-#include "RbPrinter.h"
+#include "layout/RbBandReport.h"
+#include "export/RbExportFilter.h"
+#include "output/RbPrinter.h"
 
 TDemoText::TDemoText(TComponent* owner, std::vector<std::string>& trace, std::string label)
     : TRbPrintable(owner), trace_(trace), label_(std::move(label)) {}

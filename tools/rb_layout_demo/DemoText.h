@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "RbPrintable.h"
+#include "controls/RbPrintable.h"
 
 class TDemoText : public TRbPrintable {
 public:

@@ -9,11 +9,11 @@
 #include "DataSet.h"
 #include "Field.h"
 #include "Metafile.h"
-#include "RbBandReport.h"
-#include "RbDbDataSet.h"
-#include "RbDesignView.h"
-#include "RbGroup.h"
-#include "RbPrinter.h"
+#include "layout/RbBandReport.h"
+#include "data/RbDbDataSet.h"
+#include "layout/RbDesignView.h"
+#include "layout/RbGroup.h"
+#include "output/RbPrinter.h"
 #include "DemoText.h"
 
 std::unique_ptr<TDataSet> MakeDemoTable() {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "Canvas.h"
-#include "RbPrinter.h"
+#include "output/RbPrinter.h"
 
 namespace {
 TRect Box(const TRbPrinter& p, double left, double top, double right, double bottom) {

@@ -6,8 +6,8 @@
 #include "Metafile.h"
 #include "PdfPrintDevice.h"
 #include "PrintDevice.h"
-#include "RbPrinter.h"
-#include "RbPrinterSettings.h"
+#include "output/RbPrinter.h"
+#include "output/RbPrinterSettings.h"
 #include "RbpSample.h"
 
 namespace {

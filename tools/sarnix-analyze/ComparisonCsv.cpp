@@ -101,7 +101,6 @@ constexpr const char* kUsage =
     "one data set also: [--density-set ID] (bulk density test) [--wall-set ID] (wall friction test)\n";
 
 constexpr int kDisplayPlaces = 3;
-constexpr float kStatWallAngleStressDefault = 10.0f;  // "Friction Angle at"
 
 int Compare(ComparisonStore& store, const std::vector<int>& ids, std::ostream& out, std::ostream& err) {
   AnalysisMessages messages;
@@ -250,7 +249,7 @@ int RunSarnixAnalyzeModes(const std::vector<std::string>& args, std::ostream& ou
     if (compare)
       StoreComparisonPageInputs(inputs);
     else
-      StoreStatisticsPageInputs(inputs, kStatWallAngleStressDefault);
+      StoreStatisticsPageInputs(inputs, kDefaultWallAngleStress);
     return compare ? Compare(store, ids, out, err) : Stats(store, ids, results, out, err);
   } catch (const Exception& e) {
     err << e.Message() << '\n';

@@ -1,6 +1,6 @@
 #include "AdminKeySetup.h"
 
-#include "AdminKey.h"
+#include "admin/AdminKey.h"
 #include "MachineRegistryWriter.h"
 #include "Registry.h"
 

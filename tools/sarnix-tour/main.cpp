@@ -17,7 +17,7 @@
 #include <string>
 
 #include "Application.h"
-#include "MainForm.h"
+#include "window/MainForm.h"
 #include "Scenarios.h"
 #include "Session.h"
 #include "WindowDriver.h"

@@ -7,15 +7,15 @@
 
 #include "AnalysisDataSets.h"
 #include "AnalysisDriver.h"
-#include "AnalysisPages.h"
-#include "AnalysisReportWiring.h"
-#include "AnalysisTemplateBar.h"
-#include "AnalysisWidgetView.h"
+#include "pages/AnalysisPages.h"
+#include "reports/AnalysisReportWiring.h"
+#include "reports/AnalysisTemplateBar.h"
+#include "pages/AnalysisWidgetView.h"
 #include "DataModule.h"
 #include "Dialogs.h"
-#include "MainForm.h"
-#include "MainFormWidgets.h"
-#include "ResultPagesWidgetView.h"
+#include "window/MainForm.h"
+#include "widgets/MainFormWidgets.h"
+#include "pages/ResultPagesWidgetView.h"
 #include "Scenarios.h"
 #include "ShownNumbers.h"
 #include "WindowDriver.h"
@@ -30,10 +30,10 @@ const std::vector<std::string> kAnalysisSheets{
     "tbsht_FL1Graph", "tbsht_FL1ResDat", "tbsht_FR1Graph", "tbsht_FR1ResDat",   "tbsht_D1Graph",
     "tbsht_D1ResDat", "tbsht_M1Graph",   "tbsht_M1ResDat", "tbsht_C1Graph",     "tbsht_C1ResDat"};
 
-// The Comparison page's graphs and result tables.
-const std::vector<std::string> kComparisonSheets{"tbsht_FLCGraph", "tbsht_FLCRes", "tbsht_FLCData", "tbsht_FRCGraph",
-                                                 "tbsht_FRCRes",   "tbsht_DCGraph", "tbsht_DCRes",
-                                                 "tbsht_HopperComp"};
+// The Comparison page's graphs, result tables and per-slot data.
+const std::vector<std::string> kComparisonSheets{"tbsht_FLCGraph", "tbsht_FLCRes",  "tbsht_FLCData", "tbsht_FRCGraph",
+                                                 "tbsht_FRCRes",   "tbsht_FRCData", "tbsht_DCGraph", "tbsht_DCRes",
+                                                 "tbsht_DCData",   "tbsht_HopperComp"};
 
 TAnalysisPages* Pages(Session& session, WindowDriver& w) {
   TAnalysisPages* pages = session.Window() ? session.Window()->Analysis() : nullptr;

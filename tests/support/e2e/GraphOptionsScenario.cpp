@@ -8,12 +8,12 @@
 #include <filesystem>
 #include <memory>
 
-#include "AnalysisPages.h"
+#include "pages/AnalysisPages.h"
 #include "DataModule.h"
 #include "tests/support/FlowFunctionFixture.h"
 #include "Format.h"
-#include "MainForm.h"
-#include "MainFormWidgets.h"
+#include "window/MainForm.h"
+#include "widgets/MainFormWidgets.h"
 #include "PlotComponent.h"
 #include "PlotXYChannel.h"
 #include "ProgramState.h"

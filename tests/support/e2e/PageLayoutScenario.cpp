@@ -2,9 +2,9 @@
 
 #include "DkItems.h"
 #include "DkPopupMenu.h"
-#include "MainForm.h"
-#include "MainFormWidgets.h"
-#include "ToolWindowWiring.h"
+#include "window/MainForm.h"
+#include "widgets/MainFormWidgets.h"
+#include "toolwindows/ToolWindowWiring.h"
 #include "WindowDriver.h"
 
 namespace e2e {

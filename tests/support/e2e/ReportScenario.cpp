@@ -12,18 +12,24 @@
 #include <memory>
 
 #include "AnalysisDataSets.h"
-#include "AnalysisPages.h"
-#include "AnalysisReport.h"
-#include "AnalysisReportWiring.h"
-#include "AnalysisTemplateBar.h"
-#include "DataSetCommands.h"
-#include "DataSetWiring.h"
-#include "MainForm.h"
+#include "pages/AnalysisPages.h"
+#include "reports/AnalysisReport.h"
+#include "reports/AnalysisReportWiring.h"
+#include "reports/AnalysisTemplateBar.h"
+#include "datasets/DataSetCommands.h"
+#include "datasets/DataSetWiring.h"
+#include "window/MainForm.h"
 #include "ProgramState.h"
-#include "RbExportFilterLibrary.h"
-#include "RbPrinter.h"
-#include "RbStandardPreview.h"
+#include "export/RbExportFilterLibrary.h"
+#include "output/RbPrinter.h"
+#include "preview/RbStandardPreview.h"
+#include "Connection.h"
+#include "DataModule.h"
+#include "Schema.h"
 #include "Scenarios.h"
+#include "ShownNumbers.h"
+#include "StatisticsDataSetList.h"
+#include "pages/StatisticsPage.h"
 #include "ShownPreview.h"
 #include "WindowDriver.h"
 
@@ -64,6 +70,20 @@ void WalkPreviewPages(Session& session, std::shared_ptr<int> pagesSeen, const st
   timer->start(50);
 }
 
+// Opens a stored data set through the data-set commands, as the open-data dialog's choice.
+void OpenThroughCommands(TMainForm& window, int sampleId) {
+  struct Pick : IDataSetChooser {
+    int id;
+    explicit Pick(int i) : id(i) {}
+    int ChooseDataSet(const std::string&) override { return id; }
+  } pick{sampleId};
+  TDataSetCommands& commands = window.DataSets()->Commands();
+  IDataSetChooser* chooser = commands.Chooser;
+  commands.Chooser = &pick;
+  commands.Open();
+  commands.Chooser = chooser;
+}
+
 }  // namespace
 
 Scenario ReportScenario() {
@@ -87,17 +107,7 @@ Scenario ReportScenario() {
                        w.ShowPage("tbsht_Analysis");
                        TMainForm* window = session.Window();
                        if (!window || !window->DataSets()) return w.Fail("The main window has no data-set commands");
-                       // Opened through the data-set commands, as the open-data dialog's choice.
-                       struct Pick : IDataSetChooser {
-                         int id;
-                         explicit Pick(int i) : id(i) {}
-                         int ChooseDataSet(const std::string&) override { return id; }
-                       } pick{ids->at(type)};
-                       TDataSetCommands& commands = window->DataSets()->Commands();
-                       IDataSetChooser* chooser = commands.Chooser;
-                       commands.Chooser = &pick;
-                       commands.Open();
-                       commands.Chooser = chooser;
+                       OpenThroughCommands(*window, ids->at(type));
                        if (SlotSampleIDs.at(0) != ids->at(type)) w.Fail("The data set of test type " + std::to_string(type) + " did not open");
                      }});
   s.steps.push_back({"view-report-" + name, [name](Session& session, WindowDriver& w) {
@@ -127,6 +137,76 @@ Scenario ReportScenario() {
                          combo->setCurrentIndex(combo->findText("Tour template"));
                        if (!bar.Apply() || w.Text("nedt_ArchFF1") != "1.40")
                          w.Fail("The saved template did not come back: " + w.Text("nedt_ArchFF1"));
+                     }});
+  return s;
+}
+
+Scenario CompareStatsScenario() {
+  Scenario s{"compare-stats",
+             "two flow functions compared and three in the statistics list, the comparison and statistical reports "
+             "viewed page by page in the preview, and the raw data exported to a spreadsheet",
+             InstrumentKind::None, {}};
+  // The flow function, the time flow function and a copy of the flow function under another
+  // product name.
+  auto ids = std::make_shared<std::array<int, 3>>();
+  s.prepare = [ids](Session& session) {
+    const std::array<int, 4> made = WriteAnalysisDataSets(session.Roots().SharedFolder(), session.Failures());
+    TDbConnection db;
+    db.Open(session.Roots().SharedFolder() + "/" + kDatabaseFileName);
+    db.ExecuteRaw("CREATE TEMP TABLE s AS SELECT * FROM \"Sample Information\" WHERE SampleID = " +
+                  std::to_string(made[0]));
+    db.ExecuteRaw("UPDATE s SET SampleID = NULL, ProductName = 'Starch', BatchNumber = 'S-2'");
+    db.ExecuteRaw("INSERT INTO \"Sample Information\" SELECT * FROM s");
+    const int copy = static_cast<int>(db.LastInsertRowId());
+    db.ExecuteRaw("CREATE TEMP TABLE d AS SELECT * FROM \"Stress Data\" WHERE SampleID = " + std::to_string(made[0]));
+    db.ExecuteRaw("UPDATE d SET SampleID = " + std::to_string(copy) + ", ShearStress = ShearStress * 1.1");
+    db.ExecuteRaw("INSERT INTO \"Stress Data\" SELECT * FROM d");
+    db.Close();
+    *ids = {made[0], made[1], copy};
+  };
+  s.steps.push_back({"compare", [ids](Session& session, WindowDriver& w) {
+                       TMainForm* window = session.Window();
+                       if (!window || !window->Analysis()) return w.Fail("The main window has no analysis pages");
+                       w.ShowPage("tbsht_Comparison");
+                       for (int slot = 1; slot <= 2; ++slot)
+                         if (!window->Analysis()->CompareDataSet(slot, ids->at(static_cast<std::size_t>(slot - 1))))
+                           w.Fail("Slot " + std::to_string(slot) + " was not filled");
+                     }});
+  s.steps.push_back({"view-comparison-report", [](Session& session, WindowDriver& w) {
+                       auto pagesSeen = std::make_shared<int>(0);
+                       WalkPreviewPages(session, pagesSeen, "comparison-report.pdf");
+                       w.Click("btn_CompRep");
+                       if (*pagesSeen == 0) w.Fail("The comparison report's preview showed no page");
+                       CheckCompareReportNumbers(*session.DataModule(), w, "comparison report");
+                     }});
+  s.steps.push_back({"statistics-list", [ids](Session& session, WindowDriver& w) {
+                       w.ShowPage("tbsht_Statistics");
+                       StatisticsDataSetList* list = session.Window()->Statistics().List();
+                       if (!list) return w.Fail("The Statistics page has no data-set list");
+                       list->add_bitemClick({ids->begin(), ids->end()});
+                       for (const char* box : {"ckbx_FF_Slope", "ckbx_FF_Int", "ckbx_ZuriIndex", "ckbx_Arch_Dim",
+                                               "ckbx_Rat_Dim"})
+                         if (!w.Checked(box)) w.Click(box);
+                     }});
+  s.steps.push_back({"view-statistics-report", [](Session& session, WindowDriver& w) {
+                       auto pagesSeen = std::make_shared<int>(0);
+                       WalkPreviewPages(session, pagesSeen, "statistics-report.pdf");
+                       w.Click("btn_StatRep");
+                       if (*pagesSeen < 2) w.Fail("The statistical report's preview showed fewer than two pages");
+                       CheckStatsReportNumbers(*session.DataModule(), w, "statistical report");
+                     }});
+  s.steps.push_back({"export-raw-data", [ids](Session& session, WindowDriver& w) {
+                       TMainForm* window = session.Window();
+                       w.ShowPage("tbsht_Analysis");
+                       OpenThroughCommands(*window, ids->at(0));
+                       TDataSetCommands& commands = window->DataSets()->Commands();
+                       const char* shots = std::getenv("SARNIX_TOUR_SHOTS");
+                       const std::string file =
+                           (shots ? std::string(shots) : session.Roots().Personal()) + "/raw-data.XLS";
+                       std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+                       session.Dialogs().ExpectFileDialog("Export Data", {file});
+                       commands.ExportRawData();
+                       if (!std::filesystem::exists(file)) w.Fail("Export Raw Data wrote no spreadsheet");
                      }});
   return s;
 }

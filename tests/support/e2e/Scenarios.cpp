@@ -4,9 +4,9 @@
 #include "DataModule.h"
 #include "DatasetHelpers.h"
 #include "Dialogs.h"
-#include "ExchangeFiles.h"
+#include "datasets/ExchangeFiles.h"
 
-#include "MainFormWidgets.h"
+#include "widgets/MainFormWidgets.h"
 #include "WindowDriver.h"
 
 namespace e2e {
@@ -24,8 +24,10 @@ ScenarioRegistry::ScenarioRegistry() {
   Add(GraphOptionsScenario());
   Add(LiveTestScenario());
   Add(ReportScenario());
+  Add(CompareStatsScenario());
   Add(WindowManagerScenario());
   Add(PageLayoutScenario());
+  Add(DataManagementScenario());
 }
 
 void ScenarioRegistry::Add(Scenario scenario) {

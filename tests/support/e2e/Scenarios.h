@@ -68,6 +68,9 @@ Scenario ConnectScenario();
 // Importing: an exchange file of a wall-friction data set through the Analysis page's Import,
 // then the data set's details window.
 Scenario ImportScenario();
+// Data management: the wizard, its selection list, a backup, an archive and a restore of
+// simulated data sets, then the about box.
+Scenario DataManagementScenario();
 // The analysis of stored data sets: one made by the simulator's complete test of each test
 // type, opened in turn with every Analysis sheet viewed, then two flow functions compared.
 Scenario AnalysisScenario();
@@ -85,6 +88,10 @@ Scenario LiveTestScenario(InstrumentKind instrument = InstrumentKind::Usb);
 // The analysis report: a flow function's report viewed page by page in the preview, exported
 // to a spreadsheet, and an analysis template saved and applied.
 Scenario ReportScenario();
+// The comparison and statistical reports: two flow functions compared and three data sets in
+// the statistics list, both reports viewed page by page with their numbers checked against
+// the stored results, and Export Raw Data.
+Scenario CompareStatsScenario();
 // The main window on a desktop: its frame within the screen's work area, a tool window
 // floated, the window minimised and restored (it stays restored, the tool window comes back),
 // the tool window docked again. Waits for the window manager in real time.

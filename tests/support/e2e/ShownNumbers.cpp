@@ -1,5 +1,19 @@
 #include "ShownNumbers.h"
 
+#include <span>
+
+#include "FloatFormat.h"
+
+#include "CoreHelpers.h"
+
+#include "ResultIds.h"
+
+#include "reports/StatsReport.h"
+#include "DataModule.h"
+#include "Units.h"
+
+#include "reports/CompareReport.h"
+
 #include <QAbstractItemModel>
 #include <QTableView>
 
@@ -14,25 +28,25 @@
 #include "AnalysisDriver.h"
 #include "AnalysisEngine.h"
 #include "AnalysisMessages.h"
-#include "AnalysisPages.h"
-#include "AnalysisRepForm.h"
-#include "AnalysisReport.h"
-#include "MainForm.h"
-#include "MainFormWidgets.h"
+#include "pages/AnalysisPages.h"
+#include "reports/AnalysisRepForm.h"
+#include "reports/AnalysisReport.h"
+#include "window/MainForm.h"
+#include "widgets/MainFormWidgets.h"
 #include "Metafile.h"
 #include "NumEdit.h"
-#include "RbBandReport.h"
-#include "RbPrinter.h"
+#include "layout/RbBandReport.h"
+#include "output/RbPrinter.h"
 #include "AnalysisStore.h"
-#include "AnalysisWidgetView.h"
+#include "pages/AnalysisWidgetView.h"
 #include "CalculateButtons.h"
 #include "Comparison.h"
 #include "ComparisonStore.h"
 #include "Exceptions.h"
 #include "ProgramState.h"
 #include "RecordingAnalysisView.h"
-#include "ResultGrids.h"
-#include "ResultPagesWidgetView.h"
+#include "pages/ResultGrids.h"
+#include "pages/ResultPagesWidgetView.h"
 #include "StringGrid.h"
 #include "WindowDriver.h"
 
@@ -268,6 +282,83 @@ void CheckReportNumbers(TAnalysisPages& pages, TData_Module& module, WindowDrive
   inReport(core, "the rat-hole diameter", cell("C1ResGrid", 0));
   inReport(core, "the bin diameter", entry("nedt_BinDim1"));
   inReport(core, "the bin height", entry("nedt_BinHt1"));
+}
+
+namespace {
+// The texts of every page of a report's last run, page by page.
+std::vector<std::vector<std::string>> PageTexts(TRbPrinter* printer) {
+  std::vector<std::vector<std::string>> pages;
+  for (int page = 1; printer && page <= printer->PageTotal(); ++page) pages.push_back(printer->PageImage(page)->Texts());
+  return pages;
+}
+bool Printed(const std::vector<std::string>& texts, const std::string& text) {
+  return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+std::string WithDecimals(double value, int decimals) { return FormatFloat(DecimalsMask(decimals), value); }
+}  // namespace
+
+void CheckCompareReportNumbers(TData_Module& module, WindowDriver& w, const std::string& step) {
+  CompareReportRequest request;
+  request.Title = "Sarnix Vuzi Pro";
+  request.ResultOpts1 = 0xFFC;
+  request.ResultOpts2 = 3;
+  request.ShowPassFail = true;
+  request.ShowZuriIndex = true;
+  request.Preview = false;
+  request.PrintPlots = false;
+  if (!PrintCompareReport(nullptr, module, request)) return w.Fail(step + ": no report");
+  std::vector<std::string> all;
+  for (const auto& page : PageTexts(CompareReportForm()->DataRep->ReportPrinter()))
+    all.insert(all.end(), page.begin(), page.end());
+  const int stress = UnitTypes[utNormalStress].DisplayPlaces, density = UnitTypes[utDensity].DisplayPlaces;
+  const std::pair<const char*, int> curveColumns[] = {{"Slope", 2},
+                                                      {"DispIntercept", stress},
+                                                      {"ZuriIndex", UnitTypes[utRatio].DisplayPlaces},
+                                                      {"DispAStress", stress},
+                                                      {"DispRStress", stress},
+                                                      {"DispRDim", UnitTypes[utDistance].DisplayPlaces}};
+  const std::pair<const char*, int> lociColumns[] = {
+      {"DispSigmaE", stress}, {"DispSigma1", stress}, {"DispSigmaC", stress}, {"DispDensity", density}, {"DeltaJ", 1}};
+  auto check = [&](TDataSet& rows, const char* table, std::span<const std::pair<const char*, int>> columns) {
+    int n = 0;
+    for (rows.First(); !rows.Eof(); rows.Next(), ++n)
+      for (const auto& [field, decimals] : columns) {
+        TField& f = rows.FieldByName(field);
+        // A text the data module gives in place of a number ("------", "no flow") is printed as it is.
+        const std::string text = f.DataType == ftFloat && !f.IsNull() && f.DisplayText().find_first_of("0123456789") != std::string::npos
+                                     ? WithDecimals(f.AsFloat(), decimals)
+                                     : f.DisplayText();
+        if (!text.empty() && !Printed(all, text))
+          w.Fail(step + ": " + table + " row " + std::to_string(n + 1) + " " + field + " " + text + " is not printed");
+      }
+    if (n == 0) w.Fail(step + ": the report has no " + table + " rows");
+  };
+  check(module.Qry_CFLCurve, "flow curve", curveColumns);
+  check(module.Qry_CompLoci, "loci", lociColumns);
+}
+
+void CheckStatsReportNumbers(TData_Module& module, WindowDriver& w, const std::string& step) {
+  if (!PrintStatsReport(nullptr, module, "Sarnix Vuzi Pro", ChosenResultIDs, false)) return w.Fail(step + ": no report");
+  const auto pages = PageTexts(StatsReportForm()->DataRep->ReportPrinter());
+  const auto groupOf = [](int resultId) {
+    const auto at = std::find(ChosenResultIDs.begin(), ChosenResultIDs.end(), resultId);
+    return static_cast<std::size_t>(at - ChosenResultIDs.begin()) / 4;
+  };
+  const auto onPage = [&](std::size_t group, int resultId, double value, const std::string& what) {
+    const std::string text = WithDecimals(value, UnitTypes[ResultRecOf(resultId).UnitType].DisplayPlaces);
+    if (group >= pages.size() || !Printed(pages[group], text))
+      w.Fail(step + ": " + what + " of result " + std::to_string(resultId) + " (" + text + ") is not on page " +
+             std::to_string(group + 1));
+  };
+  ComparisonStore store(module.SX_Connect);
+  const std::vector<StatisticsRow> stats = store.Statistics();
+  if (stats.empty()) w.Fail(step + ": the run left no statistics");
+  for (const StatisticsRow& r : stats)
+    for (const auto& [value, what] : {std::pair{r.Minimum, "minimum"}, std::pair{r.Maximum, "maximum"},
+                                      std::pair{r.Average, "average"}, std::pair{r.StdDev, "standard deviation"}})
+      onPage(groupOf(r.ResultID), r.ResultID, value, what);
+  for (const ResultSetRow& r : store.ResultSets())
+    if (!IsArchingResult(r.ResultID) || r.Value != -1) onPage(static_cast<std::size_t>(r.grouping), r.ResultID, r.Value, "a data set's value");
 }
 
 }  // namespace e2e

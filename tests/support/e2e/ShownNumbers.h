@@ -24,4 +24,12 @@ void CheckAnalysisNumbers(TAnalysisPages& pages, TDbConnection& connection, Wind
 void CheckReportNumbers(TAnalysisPages& pages, TData_Module& module, WindowDriver& w, const std::string& step);
 void CheckComparisonNumbers(TAnalysisPages& pages, TDbConnection& connection, WindowDriver& w, const std::string& step);
 
+// The comparison report of the filled slots, every section printed: each row of the compared
+// data sets' loci and flow curves stands in it with its column's decimals.
+void CheckCompareReportNumbers(TData_Module& module, WindowDriver& w, const std::string& step);
+// The statistical report of the last statistics run (ChosenResultIDs): each data set's value
+// of each chosen result and each result's minimum, maximum, average and standard deviation
+// stand on the page of the result's group, with the decimals of the result's unit.
+void CheckStatsReportNumbers(TData_Module& module, WindowDriver& w, const std::string& step);
+
 }  // namespace e2e

@@ -6,9 +6,21 @@
 
 namespace e2e {
 
+namespace {
+
+// The converter's instrument answers on the driver's real-time thread: its cell is fixed when
+// it is built, not read from the window's selection meanwhile.
+SimulatorConfig OnItsOwnThread() {
+  SimulatorConfig config;
+  config.Sample = FitSelectedAccessories(config.Sample);
+  return config;
+}
+
+}  // namespace
+
 UsbInstrument::UsbInstrument(VirtualFtdiDriver& driver, const std::string& machineRegistry, int comNumber,
                              std::string serial)
-    : driver_(driver), comNumber_(comNumber), serial_(std::move(serial)) {
+    : sim(OnItsOwnThread()), driver_(driver), comNumber_(comNumber), serial_(std::move(serial)) {
   {
     TRegistry registry(TRegistryFiles{machineRegistry, ""});
     if (!registry.OpenKey(UsbDeviceParametersKey(serial_), true))

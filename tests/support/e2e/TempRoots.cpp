@@ -4,13 +4,13 @@
 #include <filesystem>
 #include <fstream>
 
-#include "AdminKey.h"
+#include "admin/AdminKey.h"
 #include "DataModuleSetup.h"
 #include "MachineRegistryWriter.h"
-#include "PlotCommands.h"
+#include "plots/PlotCommands.h"
 #include "PlotComponent.h"
-#include "PlotConfigFile.h"
-#include "PlotDesigns.h"
+#include "plots/PlotConfigFile.h"
+#include "widgets/PlotDesigns.h"
 #include "Settings.h"
 
 namespace fs = std::filesystem;

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "MainFormLifecycle.h"
+#include "window/MainFormLifecycle.h"
 
 namespace e2e {
 

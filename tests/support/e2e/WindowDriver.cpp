@@ -14,10 +14,10 @@
 
 #include "Clock.h"
 #include "ComboBox.h"
-#include "ControlInventory.h"
+#include "widgets/ControlInventory.h"
 #include "DkCustomItem.h"
-#include "MainForm.h"
-#include "MainFormWidgets.h"
+#include "window/MainForm.h"
+#include "widgets/MainFormWidgets.h"
 #include "xLed.h"
 
 namespace e2e {

@@ -1,0 +1,443 @@
+#include "DataSetCommands.h"
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "reports/AnalysisReportCommands.h"
+#include "ConvUtils.h"
+#include "CoreHelpers.h"
+#include "DataSetXlsExport.h"
+#include "DataModule.h"
+#include "DatasetHelpers.h"
+#include "Dialogs.h"
+#include "Exceptions.h"
+#include "ExchangeFiles.h"
+#include "FileDialogSetup.h"
+#include "ProgramState.h"
+#include "RunStore.h"
+#include "Units.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kCorruptRawData = "The Raw Data is corrupt and cannot be displayed.";
+
+// The hourglass for the life of a command, on every path out of it.
+class BusyCursor {
+public:
+  explicit BusyCursor(IProgressView& p) : p_(p) { p_.SetBusyCursor(true); }
+  ~BusyCursor() { p_.SetBusyCursor(false); }
+
+private:
+  IProgressView& p_;
+};
+
+std::string TypeName(int testType, const char* const (&names)[4]) {
+  return testType >= 0 && testType <= 3 ? names[testType] : "";
+}
+
+// Raises EDatabaseError when a stress row of the data set in memory is not in the database.
+void CheckStoredRows(TData_Module& m, int sampleID) {
+  TDbQuery& q = m.Qry_CurrData;
+  // Only the rows the query holds for this data set are counted.
+  const TParameter* shown = q.Parameters.FindParam("SampleID");
+  if (!q.Active() || q.Filtered() || !shown || shown->Value().IsNull() || shown->Value().AsInteger() != sampleID)
+    return;
+  TSqlStatement count(m.SX_Connect.Handle(), "SELECT COUNT(*) FROM \"Stress Data\" WHERE SampleID = ?");
+  count.Bind(1, Variant(sampleID));
+  count.Step();
+  const long long stored = count.Column(0).AsInteger();
+  if (stored != q.RecordCount())
+    throw EDatabaseError("The database holds " + std::to_string(stored) + " of the " +
+                         std::to_string(q.RecordCount()) + " stress data rows of the data set.");
+}
+
+}  // namespace
+
+std::string OpenedTestTypeName(int testType) {
+  static const char* const names[4] = {"Vuzi Function", "Time Consolidated Vuzi Function", "Wall Friction",
+                                       "Bulk Density Curve"};
+  return TypeName(testType, names);
+}
+
+std::string ImportedTestTypeName(int testType) {
+  static const char* const names[4] = {"Vuzi Function", "Time Vuzi Function", "Wall Friction", "Density Curve"};
+  return TypeName(testType, names);
+}
+
+TDataSetCommands::TDataSetCommands(TData_Module& module, IDataSetView& view, IProgressView& progress)
+    : m_(module), view_(view), progress_(progress) {}
+
+bool TDataSetCommands::LocateSample(int sampleID) {
+  TDataSet& t = m_.Tbl_SampInfo;
+  if (!t.Active()) t.Open();
+  return sampleID > 0 && t.Locate("SampleID", {sampleID});
+}
+
+std::string TDataSetCommands::RawDataFileOf(int sampleID) {
+  if (!LocateSample(sampleID)) return {};
+  const TDataSet& t = m_.Tbl_SampInfo;
+  return DbRunDataStore::RawDataFile(t.FieldByName("ProductName").AsString(), t.FieldByName("BatchNumber").AsString(),
+                                     t.FieldByName("SampleNumber").AsString());
+}
+
+int TDataSetCommands::PromptSaveData() {
+  if (DataSaved) return mrIgnore;
+  const int answer = MessageDlg(
+      "The current data is unsaved.\rContinuing without saving will result in the loss of this data.\r"
+      "Do you want to save the data now?",
+      mtConfirmation, mbYesNoCancel);
+  if (answer == mrYes) {
+    // A save that failed keeps the data set unsaved: the command it guards does not go on.
+    if (!Save()) return mrCancel;
+  } else if (answer == mrNo) {
+    // Stress rows still waiting for the database go with their data set.
+    if (m_.Qry_CurrData.Active() && m_.Qry_CurrData.UpdatesPending()) m_.Qry_CurrData.CancelBatch(arAll);
+    if (LocateSample(SlotSampleIDs[0])) {
+      TDataSet& t = m_.Tbl_SampInfo;
+      t.Delete();
+      if (t.LockType == ltBatchOptimistic) t.UpdateBatch(arAll);
+    }
+    DataSaved = true;
+  }
+  return answer;
+}
+
+void TDataSetCommands::EnableDataSetItems(bool enabled) {
+  for (const char* item : {"details_bitem", "cleardata_bitem", "export_bitem", "raw_exp_bitem"})
+    view_.SetItemEnabled(item, enabled);
+  view_.SetItemEnabled("deldata_bitem", enabled && !SecureMode);
+}
+
+void TDataSetCommands::EnableSaveItems(bool enabled, bool rawAvailable) {
+  view_.SetItemEnabled("savedata_bitem", enabled);
+  view_.SetSaveRawDataChecked(false);
+  view_.SetItemEnabled("ckbx_SaveRawData", enabled && rawAvailable);
+  view_.SetItemEnabled("lbl_SaveRawData", enabled && rawAvailable);
+}
+
+void TDataSetCommands::ClearDataSet() {
+  SlotSampleIDs[0] = 0;
+  SlotTestTypes[0] = 0;
+  // The raw rows in memory are dropped by opening the raw-data query on no data set; nothing
+  // is read from a file, so a missing blank raw-data file does no harm.
+  TDataSet& raw = m_.Qry_RawData;
+  raw.SetFiltered(false);
+  raw.SetFilter("");
+  if (raw.Active() && raw.UpdatesPending()) raw.CancelBatch(arAll);
+  m_.ReopenQuiet(raw, {0});
+  for (TDataSet* q : {static_cast<TDataSet*>(&m_.Qry_CurrData), static_cast<TDataSet*>(&m_.Qry_ALoci),
+                      static_cast<TDataSet*>(&m_.Qry_DispDisplace), static_cast<TDataSet*>(&m_.Qry_MWAngle),
+                      static_cast<TDataSet*>(&m_.Qry_AWAngle), static_cast<TDataSet*>(&m_.Qry_ADensity),
+                      static_cast<TDataSet*>(&m_.Qry_AFLCurve)})
+    m_.ReopenQuiet(*q, {0});
+  m_.ReopenQuiet(m_.Qry_HopAngles, {0, 0, 0, 0, 0});
+  view_.ClearAnalysisView();
+  DensityFileID = 0;
+  HopperFileID = 0;
+  view_.SetStatusPanel(1, "");
+  view_.SetStatusPanel(3, "");
+  RawDataPresent = false;
+  view_.WithdrawRawDataPanes();
+  EnableDataSetItems(false);
+  EnableSaveItems(false, false);
+}
+
+void TDataSetCommands::Clear() {
+  if (PromptSaveData() != mrCancel) ClearDataSet();
+}
+
+void TDataSetCommands::LoadRawData(int sampleID, const std::string& file) {
+  TDataSet& raw = m_.Qry_RawData;
+  try {
+    raw.LoadFromFile(file);
+  } catch (const Exception& e) {
+    view_.AppendLog(kCorruptRawData);
+    ProgramLog().LogLine(e.Message());
+    m_.ReopenQuiet(raw, {0});
+    progress_.HideProgress();
+    // The refusal names the file and, for a damaged cell, its row and column.
+    MessageDlg(std::string(kCorruptRawData) + "\r" + e.Message(), mtError, {mbOK});
+    return;
+  }
+  // Names of different data sets can give one file name ("A/B" and "AB"): rows of another
+  // data set are not shown.
+  std::size_t foreign = 0;
+  const TField& rowSampleID = raw.FieldByName("SampleID");
+  for (raw.First(); !raw.Eof(); raw.Next()) foreign += rowSampleID.AsInteger() != sampleID;
+  if (foreign != 0) {
+    raw.SetFilter("SampleID = " + std::to_string(sampleID));
+    raw.SetFiltered(true);
+    const std::string warning = "The Raw Data file " + file + " holds " + std::to_string(foreign) +
+                                " readings of another data set; they are not displayed.";
+    view_.AppendLog(warning);
+    progress_.HideProgress();
+    MessageDlg(warning, mtWarning, {mbOK});
+  }
+  raw.First();
+  view_.RedrawRawData();
+  RawDataPresent = !raw.IsEmpty();
+}
+
+void TDataSetCommands::Open() {
+  if (PromptSaveData() == mrCancel) return;
+  if (!Chooser) return;
+  const int chosen = Chooser->ChooseDataSet("Open Stress Data File");
+  if (chosen <= 0) return;
+  BusyCursor busy(progress_);
+  ClearDataSet();
+  if (!LocateSample(chosen)) return;
+  const TDataSet& t = m_.Tbl_SampInfo;
+  const std::string product = t.FieldByName("ProductName").AsString();
+  const std::string batch = t.FieldByName("BatchNumber").AsString();
+  const std::string sample = t.FieldByName("SampleNumber").AsString();
+  const int testType = static_cast<int>(t.FieldByName("TestType").AsInteger());
+
+  const std::string file = DbRunDataStore::RawDataFile(product, batch, sample);
+  if (fs::exists(file) &&
+      MessageDlg("Do you want to display the Raw Data?", mtConfirmation, {mbYes, mbNo}) == mrYes) {
+    progress_.ShowProgress("Loading the Raw Data...", 200, false);
+    LoadRawData(chosen, file);
+  }
+  progress_.HideProgress();
+
+  EnableDataSetItems(true);
+  EnableSaveItems(false, false);
+  view_.SetStatusPanel(1, product + " / " + batch + " / " + sample);
+  SlotSampleIDs[0] = chosen;
+  SlotTestTypes[0] = static_cast<std::uint8_t>(testType);
+  view_.SetStatusPanel(3, OpenedTestTypeName(testType));
+  RequeryWithParams(m_.Qry_CurrData, {chosen});
+  view_.ConfigureResultPages(testType);
+  view_.AnalyzeDataSet();
+}
+
+bool TDataSetCommands::SaveRawData(int sampleID) {
+  const std::string file = RawDataFileOf(sampleID);
+  if (file.empty()) {
+    MessageDlg("The Raw Data could not be saved: the data set is not stored.", mtError, {mbOK});
+    return false;
+  }
+  // A file of another data set with the same name is replaced only when the operator agrees.
+  if (fs::exists(file)) {
+    TDataSet existing("ExistingRawData");
+    bool other = false;
+    try {
+      existing.LoadFromFile(file);
+      existing.First();
+      other = !existing.Eof() && existing.FieldByName("SampleID").AsInteger() != sampleID;
+    } catch (const Exception&) {
+      other = false;  // a damaged file holds nothing worth keeping
+    }
+    if (other && MessageDlg("The file " + file +
+                                " holds the Raw Data of another data set.\rDo you want to replace it?",
+                            mtWarning, {mbYes, mbNo}) != mrYes)
+      return false;
+  }
+  view_.AppendLog("Raw Data File: " + file);
+  try {
+    // Written to a temporary file that replaces the old one only when complete.
+    m_.Qry_RawData.SaveToFile(file);
+  } catch (const Exception& e) {
+    view_.AppendLog("The Raw Data could not be saved: " + e.Message());
+    MessageDlg("The Raw Data could not be saved.\r" + e.Message(), mtError, {mbOK});
+    return false;
+  }
+  return true;
+}
+
+bool TDataSetCommands::Save() {
+  {
+    BusyCursor busy(progress_);
+    const int sampleID = SlotSampleIDs[0];
+    if (view_.SaveRawDataChecked() && !SaveRawData(sampleID)) return false;
+    try {
+      TDataSet& t = m_.Tbl_SampInfo;
+      t.Close();
+      t.Open();
+      LocateSample(sampleID);
+      TDataSet& q = m_.Qry_CurrData;
+      if (q.Active() && q.UpdatesPending()) q.UpdateBatch(arAll);
+      if (!LocateSample(sampleID)) throw EDatabaseError("The data set is not stored in the database.");
+      CheckStoredRows(m_, sampleID);
+    } catch (const EDatabaseError& e) {
+      // Nothing is reported saved that is not on disk; the rows stay in memory for another try.
+      view_.AppendLog("The data could not be saved: " + e.Message());
+      MessageDlg("The data could not be saved.\r" + e.Message(), mtError, {mbOK});
+      return false;
+    }
+    DataSaved = true;
+    EnableSaveItems(false, false);
+  }
+  if (OnSaved) OnSaved();
+  MessageDlg("Data Saved", mtInformation, {mbOK});
+  return true;
+}
+
+void TDataSetCommands::Delete() {
+  const int sampleID = SlotSampleIDs[0];
+  if (LocateSample(sampleID)) {
+    const std::string file = RawDataFileOf(sampleID);
+    TDataSet& t = m_.Tbl_SampInfo;
+    const auto deleteRow = [&] {
+      if (m_.Qry_CurrData.Active() && m_.Qry_CurrData.UpdatesPending()) m_.Qry_CurrData.CancelBatch(arAll);
+      if (LocateSample(sampleID)) {
+        t.Delete();
+        if (t.LockType == ltBatchOptimistic) t.UpdateBatch(arAll);
+      }
+    };
+    if (fs::exists(file)) {
+      const int answer = MessageDlg(
+          "What would you like to delete?\r\rClick \"Yes\" to delete only the Raw Data;\r"
+          "Click \"Yes To All\" to delete both the Raw and Stress Data.",
+          mtConfirmation, {mbYes, mbCancel, mbYesToAll});
+      if (answer != mrYes && answer != mrYesToAll) return;
+      if (answer == mrYesToAll) deleteRow();
+      BusyCursor busy(progress_);
+      std::error_code ec;
+      fs::remove(file, ec);
+      if (ec) view_.AppendLog("The Raw Data file " + file + " could not be deleted: " + ec.message());
+    } else {
+      if (MessageDlg("Are you sure you want to permanently delete this data file?", mtConfirmation, mbOKCancel) !=
+          mrOk)
+        return;
+      deleteRow();
+    }
+  }
+  BusyCursor busy(progress_);
+  ClearDataSet();
+  // The data set is no longer current: there is nothing left to offer for saving.
+  DataSaved = true;
+}
+
+void TDataSetCommands::Import() {
+  RecentFolders[0] = ExistingFolderOrDefault(RecentFolders[0]);
+  TOpenDialog dialog;
+  SetupFileDialog(dialog, FileOperationNames[0], FileKindExts[1], RecentFolders[0], "",
+                  std::string("External Stress Data Files") + " (*." + FileKindExts[1] + ")|*." + FileKindExts[1]);
+  if (!dialog.Execute()) return;
+  const std::string file = dialog.FileName;
+  if (PromptSaveData() == mrCancel) return;
+
+  // The grid's display, the recent folder and the cursor come back on every path, also when
+  // the file is refused with an error.
+  struct Restore {
+    TDataSetCommands& c;
+    const std::string& file;
+    ~Restore() {
+      c.m_.Qry_CurrData.EnableControls();
+      RecentFolders[0] = ExistingFolderOrDefault(file);
+      c.progress_.SetBusyCursor(false);
+    }
+  } restore{*this, file};
+  progress_.SetBusyCursor(true);
+  m_.Qry_CurrData.DisableControls();
+  ClearDataSet();
+
+  int sampleID = SlotSampleIDs[0];
+  if (!ImportExternalFile(m_, m_.Qry_CurrData, sampleID, file)) return;
+  SlotSampleIDs[0] = sampleID;
+  const TDataSet& t = m_.Tbl_SampInfo;
+  const int testType = static_cast<int>(t.FieldByName("TestType").AsInteger());
+  view_.SetStatusPanel(1, t.FieldByName("ProductName").AsString() + "/" + t.FieldByName("BatchNumber").AsString() +
+                              "/" + t.FieldByName("SampleNumber").AsString());
+  SlotTestTypes[0] = static_cast<std::uint8_t>(testType);
+  view_.SetStatusPanel(3, ImportedTestTypeName(testType));
+  view_.ConfigureResultPages(testType);
+  view_.AnalyzeDataSet();
+  EnableDataSetItems(true);
+}
+
+void TDataSetCommands::Details() { view_.ShowDataDetails(SlotSampleIDs[0], "Current Data Set Details"); }
+
+void TDataSetCommands::DetailsComparison() {
+  const int i = view_.SelectedComparisonItem();
+  if (i < 0 || static_cast<std::size_t>(i + 1) >= SlotSampleIDs.size()) return;
+  view_.ShowDataDetails(SlotSampleIDs[static_cast<std::size_t>(i + 1)], "Data Set #" + std::to_string(i + 1));
+}
+
+void TDataSetCommands::SaveLog() {
+  std::string name;
+  if (LocateSample(SlotSampleIDs[0])) {
+    const TDataSet& t = m_.Tbl_SampInfo;
+    name = DataSetFileName(t.FieldByName("ProductName").AsString(), t.FieldByName("BatchNumber").AsString(),
+                           t.FieldByName("SampleNumber").AsString());
+  }
+  TSaveDialog dialog;
+  SetupFileDialog(dialog, "Save Log File", "LOG", DocumentsFolder, name.empty() ? "*.LOG" : name, "Log Files|*.LOG");
+  dialog.Options |= ofOverwritePrompt;
+  if (!dialog.Execute()) return;
+  const std::string chosen = dialog.FileName;
+  const std::string file = fs::path(chosen).replace_extension(".LOG").string();
+  // The dialog confirmed the name typed; a different file reached by the forced extension is
+  // confirmed here.
+  if (file != chosen && fs::exists(file) &&
+      MessageDlg(file + " already exists.\rDo you want to replace it?", mtConfirmation, {mbYes, mbNo}) != mrYes)
+    return;
+  // A log saved earlier is read-only; the overwrite was confirmed, so the new text goes to a
+  // temporary file that takes the old one's place.
+  std::error_code ec;
+  std::string text;
+  for (const std::string& line : view_.LogLines()) text += line + "\n";
+  const std::string temp = file + ".tmp";
+  bool ok = false;
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.flush();
+    ok = static_cast<bool>(out);
+  }
+  if (ok) {
+    fs::rename(temp, file, ec);
+    ok = !ec;
+  }
+  if (!ok) {
+    fs::remove(temp, ec);
+    MessageDlg("The log could not be saved to " + file + ".", mtError, {mbOK});
+    return;
+  }
+  fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read,
+                  fs::perm_options::replace, ec);
+}
+
+void TDataSetCommands::AddRawDataUnits() {
+  TDataSet& raw = m_.Qry_RawData;
+  for (int i = 0; i < raw.FieldCount(); ++i) {
+    TField& field = raw.Fields(i);
+    const std::string label = field.DisplayName();
+    if (field.Tag <= 0 || label.find('(') != std::string::npos) continue;
+    if (field.Tag == 14) field.DisplayLabel = label + " (%RH)";
+    else if (field.Tag == 15) field.DisplayLabel = label + " (mN\u00B7m)";
+    // The tagged fields hold the stored values, in the base unit of their quantity.
+    else if (field.Tag >= UnitTypeTable::kLow && field.Tag <= UnitTypeTable::kHigh)
+      field.DisplayLabel = label + " (" + ConvTypeToDescription(UnitTypes[field.Tag].BaseType) + ")";
+  }
+}
+
+bool TDataSetCommands::ExportRawData() {
+  AddRawDataUnits();
+  std::string proposed;
+  if (!SlotSampleIDs.empty() && LocateSample(SlotSampleIDs[0])) {
+    TDataSet& info = m_.Tbl_SampInfo;
+    proposed = DataSetFileName(info.FieldByName("ProductName").AsString(), info.FieldByName("BatchNumber").AsString(),
+                               info.FieldByName("SampleNumber").AsString()) +
+               "_RAW." + FileKindExts[2];
+  }
+  const std::optional<std::string> file = AskExportFile(proposed, false);
+  if (!file) return false;
+  bool written = false;
+  {
+    const ExportBusyScope busy(progress_, *file);
+    progress_.ShowProgress("Exporting the Raw Data to Excel\rPlease Wait...", 200, false);
+    struct Hide {
+      IProgressView& progress;
+      ~Hide() { progress.HideProgress(); }
+    } hide{progress_};
+    written = ExportDataSetToXLS(m_.Qry_RawData, *file);
+  }
+  view_.AppendLog("Raw Data File: " + *file);
+  return written;
+}

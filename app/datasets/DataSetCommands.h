@@ -1,0 +1,100 @@
+#pragma once
+// The commands on the current data set (SlotSampleIDs[0], SlotTestTypes[0]): Open, Save,
+// Clear, Delete, Import, Details and Save Log, the save question that guards every command
+// that would drop an unsaved data set, and the enabling of the data-set items.
+//
+// The raw-data file of a data set (SharedFolder + DataSetFileName + ".RAW") is the raw-data
+// query persisted as a recordset file; each row carries its SampleID. The main window is seen
+// through IDataSetView; the open-data dialog through IDataSetChooser.
+#include <functional>
+#include <string>
+#include <vector>
+
+class TData_Module;
+class IProgressView;
+
+class IDataSetView {
+public:
+  virtual ~IDataSetView() = default;
+  // details_bitem, cleardata_bitem, deldata_bitem, export_bitem, raw_exp_bitem,
+  // savedata_bitem, ckbx_SaveRawData, lbl_SaveRawData.
+  virtual void SetItemEnabled(const std::string& name, bool enabled) = 0;
+  virtual bool SaveRawDataChecked() const = 0;
+  virtual void SetSaveRawDataChecked(bool checked) = 0;
+  // current_stat: panel 1 the data set's name, panel 3 its test type.
+  virtual void SetStatusPanel(int panel, const std::string& text) = 0;
+  // The analysis view emptied: C1DataGrid to its header row, the seven plots cleared and laid
+  // out, the result labels, the separate density and hopper files, the analysis warning.
+  virtual void ClearAnalysisView() = 0;
+  // The raw-data panes withdrawn (EnablePaneBoxes(False, ckbx_RG1, ckbx_RD1)).
+  virtual void WithdrawRawDataPanes() = 0;
+  // The raw-data plot redrawn from all rows of Qry_RawData, scaled when it auto-scales.
+  virtual void RedrawRawData() = 0;
+  virtual void ConfigureResultPages(int testType) = 0;
+  // Recomputes and shows the results of the current data set.
+  virtual void AnalyzeDataSet() = 0;
+  // DebugMemo.
+  virtual void AppendLog(const std::string& line) = 0;
+  virtual std::vector<std::string> LogLines() const = 0;
+  // The selected item of the comparison list lvw_plotlist, -1 for none.
+  virtual int SelectedComparisonItem() const = 0;
+  // ShowDataDetails (the details window, modal).
+  virtual void ShowDataDetails(int sampleID, const std::string& caption) = 0;
+};
+
+// The open-data dialog as Open uses it: the chosen SampleID, -1 when cancelled or nothing
+// was chosen.
+class IDataSetChooser {
+public:
+  virtual ~IDataSetChooser() = default;
+  virtual int ChooseDataSet(const std::string& title) = 0;
+};
+
+// The status bar's test-type texts after Open and after Import.
+std::string OpenedTestTypeName(int testType);
+std::string ImportedTestTypeName(int testType);
+
+class TDataSetCommands {
+public:
+  TDataSetCommands(TData_Module& module, IDataSetView& view, IProgressView& progress);
+
+  // Set by the window once the open-data dialog exists; Open does nothing without it.
+  IDataSetChooser* Chooser = nullptr;
+  // After a save of the current data set went through.
+  std::function<void()> OnSaved;
+
+  // Ignore (mrIgnore) when nothing is unsaved, else the answer to the save question: Yes
+  // saves, No discards the unsaved data set's "Sample Information" row; Cancel abandons.
+  int PromptSaveData();
+  void EnableDataSetItems(bool enabled);
+  void EnableSaveItems(bool enabled, bool rawAvailable);
+  void ClearDataSet();
+
+  void Open();
+  // True when the data set was saved (also its raw data when asked for).
+  bool Save();
+  void Clear();
+  void Delete();
+  void Import();
+  void Details();
+  void DetailsComparison();
+  void SaveLog();
+  // "Export Raw Data" (raw_exp_bitem): the raw readings of the current data set as a
+  // spreadsheet file, each field's label given its unit once. True when a file was written.
+  bool ExportRawData();
+  // Each raw-data field with a unit tag whose label has no unit yet gets " (unit)": the base
+  // unit of its quantity, in which it holds its values.
+  void AddRawDataUnits();
+
+  // The raw-data file of a data set by its key; empty when the data set is not stored.
+  std::string RawDataFileOf(int sampleID);
+
+private:
+  bool LocateSample(int sampleID);
+  bool SaveRawData(int sampleID);
+  void LoadRawData(int sampleID, const std::string& file);
+
+  TData_Module& m_;
+  IDataSetView& view_;
+  IProgressView& progress_;
+};

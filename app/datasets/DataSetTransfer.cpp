@@ -1,0 +1,254 @@
+#include "DataSetTransfer.h"
+
+#include <strings.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <memory>
+
+#include "Connection.h"
+#include "Exceptions.h"
+#include "Schema.h"
+#include "SqlStatement.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kAlias = "transfer_db";
+constexpr const char* kSampleTable = "Sample Information";
+constexpr const char* kStressTable = "Stress Data";
+
+std::string Quoted(const std::string& name) { return "\"" + name + "\""; }
+std::string In(const std::string& schema, const std::string& table) { return Quoted(schema) + "." + Quoted(table); }
+
+std::vector<std::string> Columns(TDbConnection& c, const std::string& schema, const std::string& table) {
+  std::vector<std::string> names;
+  TSqlStatement st(c.Handle(), "SELECT name FROM pragma_table_info(?, ?)");
+  st.Bind(1, Variant(table));
+  st.Bind(2, Variant(schema));
+  while (st.Step()) names.push_back(st.Column(0).AsString());
+  return names;
+}
+
+// The columns both tables hold, SampleID first.
+std::vector<std::string> SharedColumns(TDbConnection& c, const std::string& from, const std::string& to,
+                                       const std::string& table) {
+  const std::vector<std::string> target = Columns(c, to, table);
+  std::vector<std::string> shared{"SampleID"};
+  for (const std::string& name : Columns(c, from, table))
+    if (name != "SampleID" && std::find(target.begin(), target.end(), name) != target.end()) shared.push_back(name);
+  return shared;
+}
+
+// INSERT INTO to.table (SampleID, c...) SELECT ?1, c... FROM from.table WHERE SampleID = ?2, the
+// columns both tables hold.
+std::unique_ptr<TSqlStatement> CopyStatement(TDbConnection& c, const std::string& from, const std::string& to,
+                                             const std::string& table) {
+  const std::vector<std::string> cols = SharedColumns(c, from, to, table);
+  std::string list, rest;
+  for (std::size_t i = 0; i < cols.size(); ++i) {
+    list += (i ? ", " : "") + Quoted(cols[i]);
+    if (i) rest += ", " + Quoted(cols[i]);
+  }
+  return std::make_unique<TSqlStatement>(c.Handle(), "INSERT INTO " + In(to, table) + " (" + list + ") SELECT ?1" +
+                                                         rest + " FROM " + In(from, table) + " WHERE SampleID = ?2");
+}
+
+void CopyRows(TSqlStatement& st, int id, int newID) {
+  st.Reset();
+  st.BindInt(1, newID);
+  st.BindInt(2, id);
+  st.Execute();
+}
+
+}  // namespace
+
+// The statements of one transfer, each prepared once; they go before the file is detached.
+struct TransferStatements {
+  explicit TransferStatements(TDbConnection& connection) : c(connection) {}
+  TSqlStatement& Get(const std::string& sql) {
+    std::unique_ptr<TSqlStatement>& st = byText[sql];
+    if (st)
+      st->Reset();
+    else
+      st = std::make_unique<TSqlStatement>(c.Handle(), sql);
+    return *st;
+  }
+  TDbConnection& c;
+  std::map<std::string, std::unique_ptr<TSqlStatement>> byText;
+};
+
+namespace {
+
+void DeleteDataSet(TransferStatements& c, const std::string& schema, int id) {
+  // The stress rows are removed explicitly as well, for a file whose relation does not cascade.
+  for (const char* table : {kStressTable, kSampleTable}) {
+    TSqlStatement& st = c.Get("DELETE FROM " + In(schema, table) + " WHERE SampleID = ?");
+    st.BindInt(1, id);
+    st.Execute();
+  }
+}
+
+struct Identity {
+  bool found = false;
+  std::string text;  // "product / batch / sample"
+};
+
+Identity IdentityOf(TransferStatements& c, const std::string& schema, int id) {
+  TSqlStatement& st = c.Get("SELECT ProductName, BatchNumber, SampleNumber FROM " + In(schema, kSampleTable) +
+                                   " WHERE SampleID = ?");
+  st.BindInt(1, id);
+  Identity r;
+  if (st.Step()) {
+    r.found = true;
+    r.text = st.Column(0).AsString() + " / " + st.Column(1).AsString() + " / " + st.Column(2).AsString();
+  }
+  st.Reset();
+  return r;
+}
+
+// Whether the receiving file's row `id` is the same data set as the sending file's row `id`.
+bool SameDataSet(TransferStatements& c, const std::string& from, const std::string& to, int id) {
+  TSqlStatement& st = c.Get("SELECT COUNT(*) FROM " + In(to, kSampleTable) + " d, " + In(from, kSampleTable) +
+                                   " s WHERE d.SampleID = ?1 AND s.SampleID = ?1 AND d.ProductName IS s.ProductName"
+                                   " AND d.BatchNumber IS s.BatchNumber AND d.SampleNumber IS s.SampleNumber"
+                                   " AND d.TestDate IS s.TestDate");
+  st.BindInt(1, id);
+  st.Step();
+  const bool same = st.Column(0).AsInteger() > 0;
+  st.Reset();
+  return same;
+}
+
+int NextFreeID(TransferStatements& c, const std::string& schema) {
+  TSqlStatement& st = c.Get("SELECT COALESCE(MAX(SampleID), 0) + 1 FROM " + In(schema, kSampleTable));
+  st.Step();
+  const int next = static_cast<int>(st.Column(0).AsInteger());
+  st.Reset();
+  return next;
+}
+
+
+}  // namespace
+
+TDataSetTransfer::TDataSetTransfer(TDbConnection& working, LogLine log) : working_(working), log_(std::move(log)) {}
+
+void TDataSetTransfer::CheckDatabaseFile(const std::string& file) {
+  std::error_code ec;
+  if (!fs::is_regular_file(file, ec)) throw EDatabaseError("\"" + file + "\" does not exist.");
+  bool attached = false;
+  try {
+    working_.Attach(file, kAlias);
+    attached = true;
+    std::vector<std::string> present;
+    TSqlStatement st(working_.Handle(), "SELECT name FROM " + In(kAlias, "sqlite_master") + " WHERE type = 'table'");
+    while (st.Step()) present.push_back(st.Column(0).AsString());
+    for (const char* table : kSchemaTables)
+      if (std::none_of(present.begin(), present.end(),
+                       [&](const std::string& name) { return strcasecmp(name.c_str(), table) == 0; }))
+        throw EDatabaseError("it lacks the table \"" + std::string(table) + "\"");
+  } catch (const EDatabaseError& e) {
+    if (attached) working_.Detach(kAlias);
+    throw EDatabaseError("\"" + file + "\" is not a Sarnix Vuzi Pro database (" + e.Message() + ").");
+  }
+  working_.Detach(kAlias);
+}
+
+void TDataSetTransfer::Backup(const std::string& target, const std::string& blank, const std::vector<int>& ids,
+                              bool archive) {
+  std::error_code ec;
+  if (!fs::exists(target, ec)) {
+    if (!fs::is_regular_file(blank, ec))
+      throw EDatabaseError("The blank database \"" + blank +
+                           "\" is missing, so no backup file can be made. Run sarnix-setup to put it in place.");
+    try {
+      CheckDatabaseFile(blank);
+    } catch (const EDatabaseError& e) {
+      throw EDatabaseError("The blank database cannot be used, so no backup file can be made: " + e.Message());
+    }
+    // Copied under a temporary name first, so a failed copy leaves no half file under the name.
+    const std::string temp = target + ".partial";
+    fs::remove(temp, ec);
+    fs::copy_file(blank, temp, ec);
+    if (!ec) fs::rename(temp, target, ec);
+    if (ec) {
+      fs::remove(temp, ec);
+      throw EDatabaseError("\"" + target + "\" could not be made: " + ec.message());
+    }
+  }
+  CheckDatabaseFile(target);
+  Transfer(target, ids, true, archive);
+}
+
+void TDataSetTransfer::Restore(const std::string& source, const std::vector<int>& ids) {
+  CheckDatabaseFile(source);
+  Transfer(source, ids, false, false);
+}
+
+void TDataSetTransfer::Transfer(const std::string& file, const std::vector<int>& ids, bool toFile, bool archive) {
+  stored_.clear();
+  working_.Attach(file, kAlias);
+  struct Detach {
+    TDbConnection& c;
+    ~Detach() {
+      try {
+        c.Detach(kAlias);
+      } catch (...) {
+      }
+    }
+  } detach{working_};
+  const std::string from = toFile ? "main" : kAlias;
+  const std::string to = toFile ? kAlias : "main";
+  // A backup copy is made with the file's syncs left to the end (the data sets stay in the
+  // working database, so a crash loses nothing); an archive, whose data sets leave the working
+  // database, and a restore keep every commit durable.
+  const bool quickCopy = toFile && !archive;
+  if (quickCopy) working_.ExecuteRaw(std::string("PRAGMA \"") + kAlias + "\".synchronous = NORMAL");
+  TransferStatements statements(working_);
+  const std::unique_ptr<TSqlStatement> copySample = CopyStatement(working_, from, to, kSampleTable);
+  const std::unique_ptr<TSqlStatement> copyStress = CopyStatement(working_, from, to, kStressTable);
+  for (int id : ids) {
+    const Identity identity = IdentityOf(statements, from, id);
+    if (!identity.found) {
+      stored_.push_back(0);
+      continue;
+    }
+    try {
+      stored_.push_back(CopyOne(statements, from, to, id, file, *copySample, *copyStress));
+      if (archive) {
+        // Removed only once its copy is stored in the archive.
+        TDbTransaction t(working_);
+        DeleteDataSet(statements, "main", id);
+        t.Commit();
+      }
+    } catch (const EDatabaseError& e) {
+      throw EDatabaseError("The data set " + identity.text + " (SampleID " + std::to_string(id) +
+                           ") could not be " + (archive ? "archived" : "copied") + ": " + e.Message());
+    }
+  }
+  // Everything copied reaches the disk before the backup is reported done.
+  if (quickCopy) working_.ExecuteRaw(std::string("PRAGMA \"") + kAlias + "\".wal_checkpoint(TRUNCATE)");
+}
+
+int TDataSetTransfer::CopyOne(TransferStatements& statements, const std::string& from, const std::string& to, int id,
+                              const std::string& fileName, TSqlStatement& copySample, TSqlStatement& copyStress) {
+  TDbTransaction t(working_);
+  int newID = id;
+  if (IdentityOf(statements, to, id).found) {
+    if (SameDataSet(statements, from, to, id)) {
+      DeleteDataSet(statements, to, id);
+    } else {
+      newID = NextFreeID(statements, to);
+      if (log_)
+        log_("SampleID " + std::to_string(id) + " belongs to another data set in " +
+             (to == "main" ? std::string("the working database") : "\"" + fileName + "\"") + "; the data set " +
+             IdentityOf(statements, from, id).text + " is stored under SampleID " + std::to_string(newID) + ".");
+    }
+  }
+  CopyRows(copySample, id, newID);
+  CopyRows(copyStress, id, newID);
+  t.Commit();
+  return newID;
+}

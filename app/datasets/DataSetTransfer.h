@@ -1,0 +1,50 @@
+#pragma once
+// Whole data sets ("Sample Information" row with its "Stress Data" rows) copied between the
+// working database and a backup or archive database file, which is attached to the working
+// connection with its name bound as a parameter.
+//
+// Each data set is copied in a transaction of its own, so a failure leaves both files as they
+// were for that data set (the data sets before it stay copied). A data set keeps its SampleID
+// where it can: the one in the receiving file with the same SampleID is replaced only when it
+// is the same data set (product, batch, sample and test date); when that SampleID belongs to
+// another data set there, the incoming one gets a new SampleID and a log line says so. Nothing
+// else in the receiving file is deleted.
+#include <functional>
+#include <string>
+#include <vector>
+
+class TDbConnection;
+class TSqlStatement;
+struct TransferStatements;
+
+class TDataSetTransfer {
+public:
+  using LogLine = std::function<void(const std::string&)>;
+  // `working`: the open working database.
+  TDataSetTransfer(TDbConnection& working, LogLine log);
+
+  // Copies the data sets into `target`, which is made from the blank database `blank` when it
+  // does not exist. `archive`: each copied data set is removed from the working database after
+  // its copy is stored. Raises EDatabaseError naming the data set it stopped at; a blank database that is
+  // missing or not one of this program, or a target that is not, is refused before anything is
+  // copied.
+  void Backup(const std::string& target, const std::string& blank, const std::vector<int>& ids, bool archive);
+  // Copies the data sets of `source` into the working database.
+  void Restore(const std::string& source, const std::vector<int>& ids);
+
+  // The SampleIDs the data sets received in the last run, in the order given (0: not found).
+  const std::vector<int>& StoredIDs() const { return stored_; }
+
+  // Raises EDatabaseError naming the file unless it is a database of this program (read
+  // through the working connection, so a read-only file is fine).
+  void CheckDatabaseFile(const std::string& file);
+
+private:
+  void Transfer(const std::string& file, const std::vector<int>& ids, bool toFile, bool archive);
+  int CopyOne(TransferStatements& statements, const std::string& from, const std::string& to, int id,
+              const std::string& fileName, TSqlStatement& copySample, TSqlStatement& copyStress);
+
+  TDbConnection& working_;
+  LogLine log_;
+  std::vector<int> stored_;
+};

@@ -1,0 +1,439 @@
+#include "AnalysisPages.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+
+#include <utility>
+
+#include "AnalysisDriver.h"
+#include "AnalysisEngine.h"
+#include "AnalysisStore.h"
+#include "AnalysisWidgetView.h"
+#include "CalculateButtons.h"
+#include "ComboBox.h"
+#include "Comparison.h"
+#include "ComparisonList.h"
+#include "ComparisonStore.h"
+#include "widgets/ControlInventory.h"
+#include "DataModule.h"
+#include "DkToolWindow.h"
+#include "Exceptions.h"
+#include "HopperDesign.h"
+#include "widgets/MainFormWidgets.h"
+#include "PlotComponent.h"
+#include "widgets/PlotDesigns.h"
+#include "PlotXYChannel.h"
+#include "NumEdit.h"
+#include "ProgramState.h"
+#include "ResultGraphHandlers.h"
+#include "ResultGrids.h"
+#include "ResultPages.h"
+#include "ResultPagesWidgetView.h"
+#include "Statistics.h"
+#include "StringGrid.h"
+
+namespace {
+
+// The tool window a pane box shows: box i of the list shows the window of Tag i + 3; the
+// hopper boxes show the mass flow windows.
+TDkToolWindow* WindowOfBox(const MainFormWidgets& widgets, const std::string& box) {
+  for (int i = 0; i < 27; ++i) {
+    if (box != kPaneBoxes[i]) continue;
+    for (const ControlEntry* entry : EntriesOfClass("TDkToolWindow"))
+      if (entry->Tag == i + 3) return widgets.As<TDkToolWindow>(entry->Name);
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void TPaneOffers::EnablePaneBoxes(bool enable, const std::string& box) {
+  if (enable)
+    offered_.insert(box);
+  else
+    offered_.erase(box);
+  if (TDkToolWindow* window = WindowOfBox(widgets_, box)) window->setVisible(enable);
+}
+
+TAnalysisPages::TAnalysisPages(const MainFormWidgets& widgets, TData_Module& dataModule,
+                               std::function<void(const std::string&)> log, IPaneRules* panes)
+    : widgets_(widgets), dataModule_(dataModule) {
+  view_ = std::make_unique<TResultPagesWidgetView>(widgets);
+  analysisView_ = std::make_unique<TAnalysisWidgetView>(widgets, std::move(log));
+  reader_ = std::make_unique<TAnalysisPageWidgetReader>(widgets);
+  if (!panes) {
+    ownPanes_ = std::make_unique<TPaneOffers>(widgets);
+    panes = ownPanes_.get();
+  }
+  panes_ = panes;
+  pages_ = std::make_unique<ResultPages>(*view_, *panes_, *this, &dataModule);
+  store_ = std::make_unique<AnalysisStore>(dataModule.SX_Connect);
+  comparison_ = std::make_unique<ComparisonStore>(dataModule.SX_Connect);
+  messages_ = std::make_unique<AnalysisMessages>(AnalysisErrorText, AnalysisWarningText);
+  units_ = std::make_unique<ProgramDisplayUnits>();
+  AnalysisOutputs outputs;
+  outputs.StressDataPlot = view_->Plot("StressData_Plot");
+  outputs.ZuriCurvePlot = view_->Plot("ZuriCurve_Plot");
+  outputs.DensityPlot = view_->Plot("Density_Plot");
+  outputs.FrictAnglePlot = view_->Plot("FrictAngle_Plot");
+  outputs.RatholePlot = view_->Plot("Rathole_Plot");
+  outputs.HopperAnglePlot = view_->Plot("HopAngle_Plot");
+  outputs.Boxes = analysisView_.get();
+  outputs.View = analysisView_.get();
+  outputs.WallBoxes = analysisView_.get();
+  engine_ = std::make_unique<AnalysisEngine>(*store_, *messages_, *units_, outputs);
+  grids_ = std::make_unique<ResultGrids>(dataModule.SX_Connect, *view_, *units_);
+  PrepareControls();
+}
+
+TAnalysisPages::~TAnalysisPages() = default;
+
+// The state the pages start in: the graph choices on their first item, fits over all points,
+// a conical mass flow hopper, the inputs' defaults in the edits, no warning.
+void TAnalysisPages::PrepareControls() {
+  for (const char* name : {"cbx_Zuri_Y", "cbx_CZuri_Y"})
+    if (auto* combo = widgets_.As<TComboBox>(name)) {
+      for (const char* text : kZuriChoiceTexts) combo->AddItem(text);
+      combo->SetItemIndex(0);
+    }
+  if (auto* combo = widgets_.As<TComboBox>("cbx_WallFrict")) {
+    for (const char* text : kWallFrictChoiceTexts) combo->AddItem(text);
+    combo->SetItemIndex(0);
+  }
+  // The raw data axis choosers list the measured columns of the raw data grid (from the time on).
+  for (const char* name : {"XaxisCb", "YaxisCb1", "YaxisCb2"})
+    if (auto* combo = widgets_.As<TComboBox>(name)) {
+      for (int section = 3; section <= 9; ++section)
+        combo->AddItem(view_->Caption("hdr_RawData_Section" + std::to_string(section)));
+      combo->SetItemIndex(0);
+    }
+  for (const char* name : {"rbtn_overpts0", "rbtn_overpts1", "rbtn_overpts2", "rbtn_Conical1", "rbtn_Conical2",
+                           "rbtn_Mass"})
+    view_->SetChecked(name, true);
+  // The paired buttons sit alone in their containers: their partner is kept by rbtn_Click.
+  for (int tag = 1; tag <= 14; ++tag)
+    if (auto* button = widgets_.As<QRadioButton>(RadioOfTag(tag))) button->setAutoExclusive(false);
+  for (int tag = 1; tag <= 9; ++tag) analysisView_->SetLocusBox(tag, false, false);
+  // The edits' masks in the base units (the measurement-unit selection gives them their
+  // display units' masks).
+  for (const char* n : {"1", "2"}) {
+    const std::string k = n;
+    const std::pair<std::string, const char*> masks[] = {
+        {"nedt_ArchFF" + k, "9.99;1; "},         {"nedt_BinDim" + k, "999999.9;1; "},
+        {"nedt_BinHt" + k, "999999.9;1; "},      {"nedt_ZuriIndex" + k, "9999.999;1; "},
+        {"nedt_PFMaxSlope" + k, "99.999;1; "},   {"nedt_PFMinSlope" + k, "99.999;1; "},
+        {"nedt_PFMaxInt" + k, "9999.999;1; "},   {"nedt_PFMinInt" + k, "9999.999;1; "}};
+    for (const auto& [edit, mask] : masks)
+      if (auto* box = widgets_.As<TNumEdit>(edit)) box->SetMask(mask);
+  }
+  const AnalysisPageInputs defaults;
+  reader_->ShowInputs(defaults, 0);
+  reader_->ShowInputs(defaults, 1);
+  analysisView_->HideWarning();
+  // Mass flow is the first choice: the core flow sheets start without their tabs.
+  view_->ShowControl("tbsht_C1Graph", false);
+  view_->ShowControl("tbsht_C1ResDat", false);
+  // The option boxes start unticked; the settings tick them and run their handlers again.
+  pages_->ckbx_HopperClick("ckbx_Arch2");
+  pages_->ckbx_HopperClick("ckbx_Rathole2");
+  pages_->ckbx_ShowPFClick();
+  pages_->ckbx_ShowFIndClick();
+  pages_->ckbx_ShowArchFFClick();
+  pages_->ckbx_ShowDensFileClick();
+  // One fixed row per comparison slot, "#1" .. "#8": the operator selects the row of the slot
+  // to fill, so every slot is reachable before the ones above it are filled.
+  if (auto* list = widgets_.As<QListWidget>("lvw_plotlist")) {
+    const QSignalBlocker quiet(list);
+    list->clear();
+    for (int slot = kFirstComparisonSlot; slot <= kLastComparisonSlot; ++slot) {
+      auto* row = new QListWidgetItem(QString("#%1").arg(slot), list);
+      row->setFlags(row->flags() | Qt::ItemIsUserCheckable);
+      row->setCheckState(Qt::Unchecked);
+    }
+  }
+}
+
+void TAnalysisPages::Wire(QObject& context, Guard guard) {
+  auto onClick = [&](const std::string& name, std::function<void()> handler) {
+    if (auto* button = widgets_.As<QAbstractButton>(name))
+      QObject::connect(button, &QAbstractButton::clicked, &context, [guard, handler] { guard(handler); });
+  };
+  for (int tag = 1; tag <= 14; ++tag) onClick(RadioOfTag(tag), [this, tag] { pages_->rbtn_Click(tag); });
+  for (const char* box : {"ckbx_Arch2", "ckbx_Rathole2"})
+    onClick(box, [this, box] { pages_->ckbx_HopperClick(box); });
+  onClick("yaxis2_ckbx", [this] { pages_->yaxis2_ckbxClick(); });
+  onClick("ckbx_ShowCust", [this] { pages_->ckbx_ShowCustClick(); });
+  onClick("ckbx_ShowPF", [this] { pages_->ckbx_ShowPFClick(); });
+  onClick("ckbx_ShowFInd", [this] { pages_->ckbx_ShowFIndClick(); });
+  onClick("ckbx_ShowArchFF", [this] { pages_->ckbx_ShowArchFFClick(); });
+  onClick("ckbx_ShowDensFile", [this] { pages_->ckbx_ShowDensFileClick(); });
+  for (int tag = 1; tag <= 9; ++tag) {
+    onClick(tag == 9 ? "ckbx_SS" : "ckbx_L" + std::to_string(tag), [this, tag] {
+      pages_->LocusClick(tag);
+      LegendOfShownLoci();
+    });
+    onClick(tag == 9 ? "ckbx_MW" : "ckbx_F" + std::to_string(tag), [this, tag] { pages_->FrictClick(tag); });
+  }
+  for (int tag = 0; tag <= 5; ++tag)
+    onClick("btn_Calculate" + std::to_string(tag), [this, tag] { CalculateClick(tag); });
+  onClick("rbtn_Mass", [this] { rbtn_ZuriClick(); });
+  onClick("rbtn_Core", [this] { rbtn_ZuriClick(); });
+  onClick("ckbx_HopFile", [this] { ckbx_HopperFileClick(); });
+  onClick("ckbx_StandInd1", [this] {
+    engine_->StandardIndexTicked = view_->Checked("ckbx_StandInd1");
+    engine_->StandIndClick();
+  });
+  if (auto* combo = widgets_.As<TComboBox>("cbx_Zuri_Y"))
+    combo->OnChange = [this, guard] {
+      guard([this] {
+        engine_->ZuriYChoice = view_->ItemIndex("cbx_Zuri_Y");
+        engine_->ZuriYChange();
+        pages_->ckbx_ShowPFClick();
+        pages_->ckbx_ShowArchFFClick();
+      });
+    };
+  onClick("ckbx_StandInd2", [this] { DrawComparisonZuriGraph(); });
+  if (auto* combo = widgets_.As<TComboBox>("cbx_CZuri_Y"))
+    combo->OnChange = [this, guard] { guard([this] { DrawComparisonZuriGraph(); }); };
+  if (auto* list = widgets_.As<QListWidget>("lvw_plotlist"))
+    QObject::connect(list, &QListWidget::itemChanged, &context, [this, guard, list](QListWidgetItem* item) {
+      guard([this, list, item] { PlotListChanged(list->row(item)); });
+    });
+  if (auto* combo = widgets_.As<TComboBox>("cbx_WallFrict"))
+    combo->OnChange = [this, guard] {
+      guard([this] {
+        engine_->WallFrictAxis = static_cast<WallAngleAxis>(std::max(0, view_->ItemIndex("cbx_WallFrict")));
+        engine_->WallFrictChange();
+      });
+    };
+}
+
+void TAnalysisPages::CalculateClick(int tag) {
+  ::CalculateClick(tag, *reader_, *engine_, *comparison_, *analysisView_);
+  if (SlotSampleIDs[0] != 0) {
+    grids_->FillAnalysisGrids(SlotSampleIDs[0]);
+    ShowLabels();
+  }
+}
+
+bool TAnalysisPages::OpenDataSet(int sampleId, bool rawDataPresent) {
+  const std::optional<SampleInfoRow> info = store_->FindSampleInfo(sampleId);
+  if (!info) {
+    analysisView_->ShowErrorMessage("Could not find Sample Information.");
+    return false;
+  }
+  AnalysisPageInputs inputs;
+  try {
+    inputs = reader_->AnalysisPage();
+  } catch (const EConvertError& e) {
+    analysisView_->ShowErrorMessage(e.Message());
+    return false;
+  }
+  SlotSampleIDs.at(0) = sampleId;
+  SlotTestTypes.at(0) = static_cast<std::uint8_t>(info->TestType);
+  RawDataPresent = rawDataPresent;
+  engine_->ZuriYChoice = std::max(0, view_->ItemIndex("cbx_Zuri_Y"));
+  engine_->WallFrictAxis = static_cast<WallAngleAxis>(std::max(0, view_->ItemIndex("cbx_WallFrict")));
+  engine_->StandardIndexTicked = view_->Checked("ckbx_StandInd1");
+  engine_->Files.UseDensityFile = view_->Checked("ckbx_ShowDensFile");
+  pages_->ConfigureResultPages(info->TestType);
+  AnalyzeDataSet(*engine_, *analysisView_, inputs, HopperFileCaption(*info));
+  grids_->FillAnalysisGrids(sampleId);
+  ShowLabels();
+  LegendOfShownLoci();
+  LegendOfTimeLines(info->TestType == 1);
+  return true;
+}
+
+void TAnalysisPages::ClearAnalysisView() {
+  for (const char* name : {"StressData_Plot", "ZuriCurve_Plot", "Density_Plot", "FrictAngle_Plot", "Rathole_Plot",
+                           "HopAngle_Plot"})
+    if (AnalysisPlot* plot = view_->Plot(name)) plot->ClearAllData();
+  grids_->FillAnalysisGrids(-1);  // no data set has this key: every grid empties
+  // The separate density and wall friction files belong to the data set that goes.
+  view_->SetCaption("lbl_HopperFile", "");
+  view_->SetCaption("lbl_DensFile", "");
+  ClearAnalysisMessages(*messages_, *analysisView_);
+}
+
+// The stress plot's legend lists the loci, the consolidation points and the steady-state line
+// that are drawn.
+void TAnalysisPages::LegendOfShownLoci() {
+  TxXYPlot* plot = view_->XYPlot("StressData_Plot");
+  if (!plot) return;
+  for (int f = 0; f < kStressLoci; ++f) {
+    TxXYPlotChannel* locus = plot->Channel(kStressChannelsPerLocus * f + 1);
+    locus->SetVisibleInLegend(locus->Visible() || plot->Channel(kStressChannelsPerLocus * f)->Visible());
+  }
+  for (int c : {kStressChannelsPerLocus * kStressLoci, kStressChannelsPerLocus * kStressLoci + 1})
+    plot->Channel(c)->SetVisibleInLegend(plot->Channel(c)->Visible());
+}
+
+// The time lines of the result plots are listed in their legends for a time-consolidated data set,
+// or wherever they carry points; an empty "Time ..." entry would suggest data the set lacks.
+void TAnalysisPages::LegendOfTimeLines(bool timeData) {
+  static const std::pair<const char*, int> kTimeLines[] = {
+      {"ZuriCurve_Plot", 9}, {"Density_Plot", 1}, {"HopAngle_Plot", 1}, {"Rathole_Plot", 2}};
+  for (const auto& [name, channel] : kTimeLines) {
+    TxXYPlot* plot = view_->XYPlot(name);
+    if (!plot || channel >= plot->ChannelCount()) continue;
+    TxXYPlotChannel* line = plot->Channel(channel);
+    line->SetVisibleInLegend(timeData || line->Count() > 0);
+  }
+}
+
+void TAnalysisPages::ShowLabels() {
+  const AnalysisLabels& labels = engine_->Labels();
+  view_->SetCaption("lbl_SSGradient", labels.SSGradient);
+  view_->SetCaption("lbl_SSCohesion", labels.SSCohesion);
+  view_->SetCaption("lbl_SSAngle", labels.SSAngle);
+  view_->SetCaption("lbl_FillStress", labels.FillStress);
+  view_->SetCaption("lbl_FillDens", labels.FillDensity);
+  if (const auto& density = engine_->DensityCurve()) {
+    view_->SetCaption("lbl_CompIndx", density->CompIndexText);
+    view_->SetCaption("lbl_CompRatio", density->CompRatioText);
+  }
+  // The rat-hole profile: rows 1..10 of the three-column grid.
+  if (auto* grid = widgets_.As<TStringGrid>("C1DataGrid")) {
+    grid->SetRowCount(11);
+    for (int row = 1; row <= 10; ++row)
+      for (int column = 0; column < grid->ColCount(); ++column) grid->SetCells(column, row, "");
+    if (const auto& rathole = engine_->Rathole())
+      for (const GridCell& cell : rathole->Grid)
+        if (cell.Row >= 1 && cell.Row <= 10 && cell.Column < grid->ColCount()) grid->SetCells(cell.Column, cell.Row, cell.Text);
+  }
+  if (const auto& wall = engine_->WallLoci(); wall && !wall->MaxGradientText.empty()) {
+    view_->SetCaption("lbl_SSGradient", wall->MaxGradientText);
+    view_->SetCaption("lbl_SSCohesion", wall->MaxCohesionText);
+    view_->SetCaption("lbl_SSAngle", wall->MaxAngleText);
+  }
+}
+
+bool TAnalysisPages::CompareDataSet(int slot, int sampleId) {
+  if (slot < kFirstComparisonSlot || slot > kLastComparisonSlot) return false;
+  try {
+    StoreComparisonPageInputs(reader_->ComparisonPage());
+  } catch (const EConvertError& e) {
+    analysisView_->ShowErrorMessage(e.Message());
+    return false;
+  }
+  slotShown_[slot - 1] = true;
+  const ComparisonPlots plots = ComparisonPlotSet();
+  ComparisonListRow row;
+  if (!FillComparisonSlot(*comparison_, slot, sampleId, *messages_, *analysisView_, row, plots)) {
+    slotShown_[slot - 1] = false;
+    return false;
+  }
+  const std::string name = "#" + std::to_string(slot) + "  " + row.ProductName + " / " + row.BatchNumber + " / " +
+                           row.SampleNumber + "  (" + row.TestTypeText + ")";
+  if (auto* list = widgets_.As<QListWidget>("lvw_plotlist")) {
+    const QSignalBlocker quiet(list);
+    while (list->count() < slot) {
+      auto* empty = new QListWidgetItem(list);
+      empty->setFlags(empty->flags() | Qt::ItemIsUserCheckable);
+      empty->setCheckState(Qt::Unchecked);
+    }
+    QListWidgetItem* item = list->item(slot - 1);
+    item->setText(QString::fromStdString(name));
+    item->setCheckState(Qt::Checked);
+  }
+  grids_->FillComparisonGrids(slot, sampleId);
+  view_->ShowComparisonSlot(slot, name);
+  pages_->ConfigureComparisonPages();
+  LegendOfFilledSlots(plots);
+  return true;
+}
+
+void TAnalysisPages::AnalyzeComparisonSlots() {
+  StoreComparisonPageInputs(reader_->ComparisonPage());
+  const ComparisonPlots plots = ComparisonPlotSet();
+  for (int slot = kFirstComparisonSlot; slot <= kLastComparisonSlot; ++slot) {
+    const int sampleId = SlotSampleIDs.at(static_cast<std::size_t>(slot));
+    if (sampleId <= 0) continue;
+    AnalyzeComparisonSlot(*comparison_, slot, *messages_, *analysisView_, plots);
+    grids_->FillComparisonGrids(slot, sampleId);
+  }
+}
+
+void TAnalysisPages::AnalyzeStatistics(const std::array<bool, 19>& chosen, std::vector<std::uint8_t>& resultIds) {
+  StatisticsRun run(*comparison_, *units_, *messages_, *analysisView_);
+  run.AnalyzeStatistics(chosen, resultIds);
+}
+
+// The comparison plots' legends list the data sets shown, not the eight slots.
+void TAnalysisPages::LegendOfFilledSlots(const ComparisonPlots& plots) {
+  for (int slot = 1; slot <= static_cast<int>(slotShown_.size()); ++slot) {
+    const bool shown = slotShown_[static_cast<std::size_t>(slot - 1)];
+    if (plots.Zuri) plots.Zuri->SetVisibleInLegend(ComparisonZuriPointsChannel(slot), shown);
+    for (AnalysisPlot* plot : {plots.Frict, plots.Dens})
+      if (plot) plot->SetVisibleInLegend(slot - 1, shown);
+  }
+}
+
+ComparisonPlots TAnalysisPages::ComparisonPlotSet() {
+  ComparisonPlots plots;
+  plots.Zuri = view_->Plot("ZuriComp_Plot");
+  plots.Frict = view_->Plot("FrictComp_Plot");
+  plots.Dens = view_->Plot("DensComp_Plot");
+  plots.Units = units_.get();
+  plots.ZuriGraph.Choice = std::max(0, view_->ItemIndex("cbx_CZuri_Y"));
+  plots.ZuriGraph.StandardIndexTicked = view_->Checked("ckbx_StandInd2");
+  plots.ZuriGraph.SlotTicked = slotShown_;
+  return plots;
+}
+
+// cbx_CZuri_YChange and ckbx_StandInd2: the comparison flow function graph drawn again, with
+// the option lines of the choice.
+void TAnalysisPages::DrawComparisonZuriGraph() {
+  const ComparisonPlots plots = ComparisonPlotSet();
+  if (plots.Zuri) ::DrawComparisonZuriGraph(*comparison_, *plots.Zuri, plots.ZuriGraph, *units_);
+  grids_->RefillComparisonFlowGrids();
+  pages_->ckbx_ShowPFClick();
+  pages_->ckbx_ShowArchFFClick();
+}
+
+// A tick box of the comparison list: the slot's curves shown or hidden; a row without a data
+// set stays unticked.
+void TAnalysisPages::PlotListChanged(int row) {
+  auto* list = widgets_.As<QListWidget>("lvw_plotlist");
+  if (!list || row < 0 || row >= kLastComparisonSlot || row >= list->count()) return;
+  const int slot = row + 1;
+  const bool ticked = list->item(row)->checkState() == Qt::Checked;
+  const bool shown = ComparisonSlotTicked(ComparisonPlotSet(), slotShown_, slot, ticked, SlotSampleIDs[slot] != 0);
+  slotShown_[row] = shown;
+  if (shown != ticked) {
+    const QSignalBlocker quiet(list);
+    list->item(row)->setCheckState(shown ? Qt::Checked : Qt::Unchecked);
+  }
+}
+
+void TAnalysisPages::rbtn_ZuriClick() {
+  const bool mass = view_->Checked("rbtn_Mass");
+  auto* pages = widgets_.As<QTabWidget>("pgctrl_HopperOne");
+  const bool offered = !ownPanes_ || ownPanes_->Offered("ckbx_HG1");
+  const HopperFlowLayout layout =
+      HopperFlowLayoutFor(mass, pages ? pages->currentIndex() : 0, true, offered, true, true);
+  view_->ShowControl("tbsht_M1Graph", layout.MassGraphTab);
+  view_->ShowControl("tbsht_M1ResDat", layout.MassResultsTab);
+  view_->ShowControl("tbsht_C1Graph", layout.CoreGraphTab);
+  view_->ShowControl("tbsht_C1ResDat", layout.CoreResultsTab);
+  view_->SetVisible("ckbx_HopFile", layout.WallFileBox);
+  pages_->ShowFlowModeColumns(mass);
+  if (pages && layout.ActivePage >= 0 && layout.ActivePage < pages->count()) pages->setCurrentIndex(layout.ActivePage);
+}
+
+void TAnalysisPages::ckbx_HopperFileClick() {
+  const bool on = view_->Checked("ckbx_HopFile");
+  engine_->Files.UseWallFile = on;
+  view_->SetEnabled("btn_HopperFile", on);
+  view_->SetEnabled("lbl_HopperFile", on);
+}
+
+void TAnalysisPages::cbx_TestMethodChange() {
+  if (OnTestMethodChange) OnTestMethodChange();
+}

@@ -1,0 +1,115 @@
+#pragma once
+// The Analysis and Comparison pages of the main window with the analysis behind them,
+// assembled in this one place: the widget views, the analysis engine on the test database,
+// the comparison, the result page layout and the controls' handlers. The window creates it
+// once the data module exists. Until the open-data dialog exists, data sets come in through
+// OpenDataSet and CompareDataSet (the harness and the tour).
+#include <array>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+#include <cstdint>
+
+#include "ResultPagesView.h"
+
+class AnalysisEngine;
+class AnalysisMessages;
+class AnalysisStore;
+class ComparisonStore;
+struct ComparisonPlots;
+class MainFormWidgets;
+class ProgramDisplayUnits;
+class QObject;
+class ResultGrids;
+class ResultPages;
+class TAnalysisPageWidgetReader;
+class TAnalysisWidgetView;
+class TData_Module;
+class TResultPagesWidgetView;
+
+// Until the window's tool-window rules are joined in: offering a pane shows its tool window,
+// withdrawing hides it; the offered boxes are remembered.
+class TPaneOffers : public IPaneRules {
+public:
+  explicit TPaneOffers(const MainFormWidgets& widgets) : widgets_(widgets) {}
+  void EnablePaneBoxes(bool enable, const std::string& box) override;
+  bool Offered(const std::string& box) const { return offered_.count(box) != 0; }
+
+private:
+  const MainFormWidgets& widgets_;
+  std::set<std::string> offered_;
+};
+
+class TAnalysisPages : public IResultPageHandlers {
+public:
+  using Guard = std::function<void(const std::function<void()>&)>;
+
+  // `panes` may be null: the window's stand-in (TPaneOffers) is used then.
+  TAnalysisPages(const MainFormWidgets& widgets, TData_Module& dataModule, std::function<void(const std::string&)> log,
+                 IPaneRules* panes = nullptr);
+  ~TAnalysisPages() override;
+
+  // Connects the pages' controls to their handlers; each handler runs inside `guard`.
+  void Wire(QObject& context, Guard guard);
+
+  // Loads the stored data set into slot 0, lays the pages out for its test type and analyses
+  // it. False (with the message shown) when the data set is not found or an input is not a
+  // number.
+  bool OpenDataSet(int sampleId, bool rawDataPresent = false);
+  // Puts a stored data set into a comparison slot (1..8) and lays the Comparison page out.
+  bool CompareDataSet(int slot, int sampleId);
+  // Analyses every filled comparison slot again with the Comparison page's inputs (the
+  // comparison report's step before it is built).
+  void AnalyzeComparisonSlots();
+  // The statistics run over the statistics slots with the chosen results (ResultID order):
+  // "Result Sets" and "Statistics" are written and `resultIds` lists the chosen ids.
+  void AnalyzeStatistics(const std::array<bool, 19>& chosen, std::vector<std::uint8_t>& resultIds);
+  // A Calculate button (Tag 0..5).
+  void CalculateClick(int tag);
+  // Empties the Analysis page: the data of its plots, its result grids and the warning.
+  void ClearAnalysisView();
+
+  // IResultPageHandlers
+  void rbtn_ZuriClick() override;
+  void ckbx_HopperFileClick() override;
+  void cbx_TestMethodChange() override;
+  // The Tests page's test method handler, run when custom tests are switched off.
+  std::function<void()> OnTestMethodChange;
+
+  ResultPages& Pages() { return *pages_; }
+  TResultPagesWidgetView& View() { return *view_; }
+  TAnalysisWidgetView& AnalysisViews() { return *analysisView_; }
+  TAnalysisPageWidgetReader& Reader() { return *reader_; }
+  AnalysisEngine& Engine() { return *engine_; }
+  AnalysisMessages& Messages() { return *messages_; }
+  TPaneOffers* PaneOffers() { return ownPanes_.get(); }
+
+private:
+  void PrepareControls();
+  void ShowLabels();
+  ComparisonPlots ComparisonPlotSet();
+  void DrawComparisonZuriGraph();
+  void PlotListChanged(int row);
+  void LegendOfShownLoci();
+  void LegendOfTimeLines(bool timeData);
+  void LegendOfFilledSlots(const ComparisonPlots& plots);
+
+  const MainFormWidgets& widgets_;
+  TData_Module& dataModule_;
+  std::unique_ptr<TResultPagesWidgetView> view_;
+  std::unique_ptr<TAnalysisWidgetView> analysisView_;
+  std::unique_ptr<TAnalysisPageWidgetReader> reader_;
+  std::unique_ptr<TPaneOffers> ownPanes_;
+  IPaneRules* panes_;
+  std::unique_ptr<ResultPages> pages_;
+  std::unique_ptr<AnalysisStore> store_;
+  std::unique_ptr<ComparisonStore> comparison_;
+  std::unique_ptr<AnalysisMessages> messages_;
+  std::unique_ptr<ProgramDisplayUnits> units_;
+  std::unique_ptr<AnalysisEngine> engine_;
+  std::unique_ptr<ResultGrids> grids_;
+  // The comparison slots whose curves are shown (slot s at s-1), as the list's tick boxes.
+  std::array<bool, 8> slotShown_{};
+};

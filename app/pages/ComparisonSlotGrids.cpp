@@ -1,0 +1,111 @@
+#include "ComparisonSlotGrids.h"
+
+#include <QBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QScrollArea>
+#include <QTableView>
+
+#include "widgets/ControlInventory.h"
+#include "DkToolWindow.h"
+#include "widgets/GridHeightToRows.h"
+#include "widgets/HeaderGridLink.h"
+#include "widgets/MainFormWidgets.h"
+
+ComparisonSlotGrids::ComparisonSlotGrids(const MainFormWidgets& widgets, const std::string& pane,
+                                         const std::string& header, const std::string& grid) {
+  auto* window = widgets.As<TDkToolWindow>(pane);
+  QWidget* client = window ? window->Client() : nullptr;
+  auto* column = client ? qobject_cast<QBoxLayout*>(client->layout()) : nullptr;
+  if (!column) return;
+  for (int c = 0;; ++c) {
+    const ControlEntry* section = FindControlEntry(header + "1_Section" + std::to_string(c));
+    if (!section) break;
+    defaults_.emplace_back(section->Caption);
+  }
+  auto* scroll = new QScrollArea(client);
+  scroll->setObjectName(QString::fromStdString(pane + "_Slots"));
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  auto* stack = new QWidget;
+  auto* stackLayout = new QVBoxLayout(stack);
+  stackLayout->setContentsMargins(0, 0, 0, 0);
+  stackLayout->setSpacing(8);
+  for (int slot = 1; slot <= kSlots; ++slot) {
+    const std::string n = std::to_string(slot);
+    QWidget* unitRow = widgets.Widget(header + n);
+    auto* table = widgets.As<QTableView>(grid + n);
+    if (!unitRow || !table) continue;
+    const std::size_t i = static_cast<std::size_t>(slot - 1);
+    auto* block = new QWidget(stack);
+    auto* layout = new QVBoxLayout(block);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* name = new QLabel(QString("#%1").arg(slot), block);
+    QFont bold = name->font();
+    bold.setBold(true);
+    name->setFont(bold);
+    layout->addWidget(name);
+    // The column titles stand over the unit row as the unit row stands over the columns.
+    auto* titleRow = new QWidget(block);
+    std::vector<QLabel*> titles;
+    for (const std::string& text : defaults_) {
+      auto* title = new QLabel(QString::fromStdString(text), titleRow);
+      title->setFrameShape(QFrame::Panel);
+      title->setFrameShadow(QFrame::Raised);
+      titles.push_back(title);
+    }
+    titles_[i] = titles;
+    titleLinks_[i] = new HeaderGridLink(titleRow, std::move(titles), table);
+    layout->addWidget(titleRow);
+    column->removeWidget(unitRow);
+    column->removeWidget(table);
+    unitRow->setParent(block);
+    table->setParent(block);
+    layout->addWidget(unitRow);
+    // The grid's own title row would stand empty under the units.
+    table->horizontalHeader()->hide();
+    layout->addWidget(table);
+    KeepGridHeightToRows(*table, kLeastRows, true);
+    stackLayout->addWidget(block);
+    block->hide();
+    blocks_[i] = block;
+    names_[i] = name;
+    titleRows_[i] = titleRow;
+  }
+  stackLayout->addStretch(1);
+  scroll->setWidget(stack);
+  column->addWidget(scroll, 1);
+}
+
+void ComparisonSlotGrids::ShowSlot(int slot, const std::string& name) {
+  if (slot < 1 || slot > kSlots || !blocks_[slot - 1]) return;
+  names_[slot - 1]->setText(QString::fromStdString(name));
+  blocks_[slot - 1]->setVisible(!name.empty());
+}
+
+void ComparisonSlotGrids::SetTitle(int slot, int column, const std::string& title) {
+  if (slot < 1 || slot > kSlots || column < 0) return;
+  const auto& titles = titles_[slot - 1];
+  if (column >= static_cast<int>(titles.size())) return;
+  titles[column]->setText(QString::fromStdString(title));
+  titleLinks_[slot - 1]->Align();
+}
+
+std::string ComparisonSlotGrids::Title(int slot, int column) const {
+  if (slot < 1 || slot > kSlots || column < 0) return {};
+  const auto& titles = titles_[slot - 1];
+  return column < static_cast<int>(titles.size()) ? titles[column]->text().toStdString() : std::string();
+}
+
+std::string ComparisonSlotGrids::DefaultTitle(int column) const {
+  return column >= 0 && column < static_cast<int>(defaults_.size()) ? defaults_[column] : std::string();
+}
+
+QLabel* ComparisonSlotGrids::NameLabel(int slot) const {
+  return slot >= 1 && slot <= kSlots ? names_[slot - 1] : nullptr;
+}
+
+QWidget* ComparisonSlotGrids::TitleRow(int slot) const {
+  return slot >= 1 && slot <= kSlots ? titleRows_[slot - 1] : nullptr;
+}

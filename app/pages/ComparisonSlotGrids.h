@@ -1,0 +1,42 @@
+#pragma once
+// The eight per-slot grids of a comparison data pane (flow function, friction angle or
+// density), stacked in a scroll area so that each keeps its room however many slots are
+// filled. Per slot, top to bottom: the data set's name, a row of column titles, the unit row
+// (the slot's header control) and the grid, as tall as its rows (at least three). A slot
+// without a data set is hidden.
+#include <array>
+#include <string>
+#include <vector>
+
+class HeaderGridLink;
+class MainFormWidgets;
+class QLabel;
+class QWidget;
+
+class ComparisonSlotGrids {
+public:
+  static constexpr int kSlots = 8;
+  static constexpr int kLeastRows = 3;
+
+  // `pane`: the tool window; `header` and `grid`: the names of slot s's header control and
+  // grid without the slot number. The titles start as the inventory names the header's sections.
+  ComparisonSlotGrids(const MainFormWidgets& widgets, const std::string& pane, const std::string& header,
+                      const std::string& grid);
+
+  // Shows slot 1..8 under `name`; an empty name hides it.
+  void ShowSlot(int slot, const std::string& name);
+  void SetTitle(int slot, int column, const std::string& title);
+  std::string Title(int slot, int column) const;
+  // The inventory's title of a column.
+  std::string DefaultTitle(int column) const;
+  QLabel* NameLabel(int slot) const;
+  QWidget* TitleRow(int slot) const;
+
+private:
+  std::array<QWidget*, kSlots> blocks_{};
+  std::array<QLabel*, kSlots> names_{};
+  std::array<QWidget*, kSlots> titleRows_{};
+  std::array<std::vector<QLabel*>, kSlots> titles_;
+  std::array<HeaderGridLink*, kSlots> titleLinks_{};  // owned by their title rows
+  std::vector<std::string> defaults_;
+};

@@ -1,0 +1,375 @@
+#include "ResultPagesWidgetView.h"
+
+#include <QAbstractButton>
+#include <QHeaderView>
+#include <QLabel>
+#include <QRadioButton>
+#include <QStandardItemModel>
+#include <QTabWidget>
+#include <QTableView>
+#include <QToolBar>
+
+#include <array>
+#include <vector>
+
+#include "ComboBox.h"
+#include "ComparisonSlotGrids.h"
+#include "widgets/ControlInventory.h"
+#include "widgets/GridHeightToRows.h"
+#include "widgets/HeaderGridLink.h"
+#include "widgets/MainFormWidgets.h"
+#include "plots/PlotAdapters.h"
+#include "PlotAxis.h"
+#include "PlotComponent.h"
+#include "PlotLimit.h"
+#include "StringGrid.h"
+
+namespace {
+
+constexpr int kUnlimited = QWIDGETSIZE_MAX;
+constexpr const char* kCollapsed = HeaderGridLink::kCollapsed;
+
+bool IsClass(const std::string& name, std::string_view cls) {
+  const ControlEntry* entry = FindControlEntry(name);
+  return entry && cls == entry->Class;
+}
+
+// The tab widget whose page the sheet is, and the sheet's index in it.
+std::pair<QTabWidget*, int> TabOf(QWidget* sheet) {
+  for (QWidget* p = sheet ? sheet->parentWidget() : nullptr; p; p = p->parentWidget())
+    if (auto* tabs = qobject_cast<QTabWidget*>(p)) return {tabs, tabs->indexOf(sheet)};
+  return {nullptr, -1};
+}
+
+// The grids with no header row above them name their columns in their own title row: the
+// name over the unit title the pages set.
+const std::map<std::string, std::vector<std::string>>& ColumnNames() {
+  static const std::map<std::string, std::vector<std::string>> names{
+      {"FR1ZuriDataGrid", {"Consolidation Stress", "Major Principal Stress", "Effective Angle"}},
+      {"FR1WallDataGrid", {"Displacement", "Normal Stress", "Sarnix Depth", "Wall Angle"}},
+      {"FR1MaxWallDataGrid", {"Normal Stress", "Sarnix Depth", "Wall Angle"}},
+      {"D1ZuriDataGrid", {"Consolidation Stress", "Major Principal Stress", "Bulk Density"}},
+      {"D1DensDataGrid", {"Normal Stress", "Bulk Density"}},
+      {"M1ResGrid", {"Arching Dimension", "Hopper Angle", "Arching Stress"}},
+      {"H1WallResGrid", {"Displacement", "Hopper Angle"}},
+      {"C1ResGrid", {"Rat-hole Diameter", "Rat-hole Stress"}}};
+  return names;
+}
+
+// The name of a column of an unheaded grid ("" for the others).
+std::string ColumnName(const std::string& grid, int column) {
+  auto it = ColumnNames().find(grid);
+  if (it == ColumnNames().end() || column < 0 || column >= static_cast<int>(it->second.size())) return {};
+  return it->second[static_cast<std::size_t>(column)];
+}
+
+// The plain model of an unheaded grid: its title row shows each column's name over the
+// title the pages and the unit choice set (which the edit role still returns as set).
+class NamedColumnsModel : public QStandardItemModel {
+public:
+  NamedColumnsModel(std::string grid, int columns, QObject* parent)
+      : QStandardItemModel(0, columns, parent), grid_(std::move(grid)) {}
+
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+    const QVariant title = QStandardItemModel::headerData(section, orientation, role);
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return title;
+    const std::string name = ColumnName(grid_, section);
+    if (name.empty()) return title;
+    const QString text = title.toString();
+    return text.isEmpty() ? QString::fromStdString(name) : QString::fromStdString(name) + "\n" + text;
+  }
+
+private:
+  std::string grid_;
+};
+
+// Widens each column of a grid that names its columns to its title (the name over the unit).
+void FitColumnsToTitles(QTableView& grid) {
+  QHeaderView* header = grid.horizontalHeader();
+  const int columns = grid.model() ? grid.model()->columnCount() : 0;
+  for (int c = 0; c < columns; ++c) {
+    const int title = header->sectionSizeHint(c);
+    if (header->sectionSize(c) < title) grid.setColumnWidth(c, title);
+  }
+}
+
+}  // namespace
+
+int TResultPagesWidgetView::GridColumns(const std::string& grid) {
+  static const std::map<std::string, int> columns{
+      {"RawDataGrid", 10},     {"S1ZuriResGrid", 10},    {"S1WallResGrid", 4}, {"S1DataGrid", 6},
+      {"FL1ResGrid", 6},       {"FL1DataGrid", 6},       {"FR1ResGrid", 3},    {"FR1ZuriDataGrid", 3},
+      {"FR1WallDataGrid", 4},  {"FR1MaxWallDataGrid", 3}, {"D1ResGrid", 3},    {"D1ZuriDataGrid", 3},
+      {"D1DensDataGrid", 2},   {"M1ResGrid", 3},         {"H1WallResGrid", 2}, {"M1DataGrid", 3},
+      {"C1ResGrid", 2},        {"C1DataGrid", 3},        {"FLCResGrid", 7},    {"FRCResGrid", 4},
+      {"DCResGrid", 4},        {"DCDensResGrid", 3},     {"HCResGrid", 3}};
+  auto it = columns.find(grid);
+  if (it != columns.end()) return it->second;
+  // The comparison slot grids: three columns each.
+  for (const char* prefix : {"FLCDataGrid", "FRCDataGrid", "DCDataGrid"})
+    if (grid.rfind(prefix, 0) == 0) return 3;
+  return 0;
+}
+
+TResultPagesWidgetView::TResultPagesWidgetView(const MainFormWidgets& widgets) : widgets_(widgets) {
+  for (const ControlEntry& entry : AnalysisPageControls()) {
+    const int columns = GridColumns(entry.Name);
+    if (columns == 0) continue;
+    if (auto* grid = widgets_.As<TStringGrid>(entry.Name)) {
+      grid->SetColCount(columns);
+      // The profile grid takes the room its pane has, so the pane shows as many depths as fit.
+      grid->setMaximumHeight(QWIDGETSIZE_MAX);
+      continue;
+    }
+    if (QTableView* grid = Grid(entry.Name)) {
+      auto* model = new NamedColumnsModel(entry.Name, columns, grid);
+      for (int c = 0; c < columns; ++c) model->setHorizontalHeaderItem(c, new QStandardItem(QString()));
+      grid->setModel(model);
+      grid->setMinimumHeight(80);
+      // The grid names its columns itself: each column is at least as wide as its title.
+      QObject::connect(model, &QAbstractItemModel::headerDataChanged, grid, [grid] { FitColumnsToTitles(*grid); });
+      FitColumnsToTitles(*grid);
+      plainModels_[entry.Name] = model;
+    }
+  }
+  LinkHeadersToGrids();
+  // The core flow results show both flow curves' rows without scrolling.
+  if (QTableView* grid = Grid("C1ResGrid")) KeepGridHeightToRows(*grid, 2, false);
+  // The rat-hole profile: its unit row and ten depths.
+  if (auto* profile = widgets_.As<TStringGrid>("C1DataGrid")) KeepGridHeightToRows(*profile, 11, false);
+  static const std::array<std::array<const char*, 3>, 3> kSlotPanes{{{"FLCData_tlwn", "hdr_FLC_Data", "FLCDataGrid"},
+                                                                     {"FRCData_tlwn", "hdr_FRC_Data", "FRCDataGrid"},
+                                                                     {"DCData_tlwn", "hdr_DC_Data", "DCDataGrid"}}};
+  for (const auto& [pane, header, grid] : kSlotPanes)
+    if (widgets_.Widget(pane)) slotGrids_[grid] = std::make_unique<ComparisonSlotGrids>(widgets_, pane, header, grid);
+}
+
+std::pair<ComparisonSlotGrids*, int> TResultPagesWidgetView::SlotOf(const std::string& grid) const {
+  for (const auto& [prefix, grids] : slotGrids_)
+    if (grid.size() == prefix.size() + 1 && grid.rfind(prefix, 0) == 0 && grid.back() >= '1' && grid.back() <= '8')
+      return {grids.get(), grid.back() - '0'};
+  return {nullptr, 0};
+}
+
+void TResultPagesWidgetView::ShowComparisonSlot(int slot, const std::string& name) {
+  for (const auto& [prefix, grids] : slotGrids_) grids->ShowSlot(slot, name);
+}
+
+void TResultPagesWidgetView::SetSlotTitle(const std::string& grid, int column, const std::string& title) {
+  if (auto [grids, slot] = SlotOf(grid); grids) grids->SetTitle(slot, column, title);
+}
+
+std::string TResultPagesWidgetView::SlotTitle(const std::string& grid, int column) const {
+  auto [grids, slot] = SlotOf(grid);
+  return grids ? grids->Title(slot, column) : std::string();
+}
+
+std::string TResultPagesWidgetView::DefaultSlotTitle(const std::string& grid, int column) const {
+  auto [grids, slot] = SlotOf(grid);
+  return grids ? grids->DefaultTitle(column) : std::string();
+}
+
+const ComparisonSlotGrids* TResultPagesWidgetView::SlotGrids(const std::string& grid) const {
+  auto it = slotGrids_.find(grid);
+  return it == slotGrids_.end() ? nullptr : it->second.get();
+}
+
+// Each header control titles the first grid placed after it in the same container.
+void TResultPagesWidgetView::LinkHeadersToGrids() {
+  const auto controls = AnalysisPageControls();
+  for (auto it = controls.begin(); it != controls.end(); ++it) {
+    if (std::string_view(it->Class) != "THeaderControl") continue;
+    QWidget* header = widgets_.Widget(it->Name);
+    if (!header) continue;
+    std::vector<QLabel*> sections;
+    QTableView* grid = nullptr;
+    std::string gridName;
+    for (auto next = it + 1; next != controls.end(); ++next) {
+      if (std::string_view(next->Parent) == it->Name) {
+        if (auto* label = widgets_.As<QLabel>(next->Name)) sections.push_back(label);
+      } else if (std::string_view(next->Parent) == it->Parent && std::string_view(next->Class) == "THeaderControl") {
+        break;
+      } else if (std::string_view(next->Parent) == it->Parent && Grid(next->Name)) {
+        grid = Grid(next->Name);
+        gridName = next->Name;
+        break;
+      }
+    }
+    if (!grid) continue;
+    linkedSections_.insert(sections.begin(), sections.end());
+    headerLinks_[gridName] = new HeaderGridLink(header, std::move(sections), grid);
+  }
+}
+
+void TResultPagesWidgetView::AlignHeaders() {
+  for (auto& [grid, link] : headerLinks_) link->Align();
+}
+
+TResultPagesWidgetView::~TResultPagesWidgetView() = default;
+
+void TResultPagesWidgetView::ShowControl(const std::string& name, bool show) {
+  QWidget* w = widgets_.Widget(name);
+  if (!w) return;
+  if (IsClass(name, "TTabSheet")) {
+    auto [tabs, index] = TabOf(w);
+    if (tabs && index >= 0) tabs->setTabVisible(index, show);
+    return;
+  }
+  if (IsClass(name, "TPanel")) {
+    w->setMaximumHeight(show ? kUnlimited : w->minimumHeight());
+    w->setProperty(kCollapsed, !show);
+    return;
+  }
+  if (IsClass(name, "THeaderSection")) {
+    // A section over a grid takes its column's width (none while collapsed).
+    w->setProperty(kCollapsed, !show);
+    if (linkedSections_.count(w)) AlignHeaders();
+    else w->setMaximumWidth(show ? kUnlimited : w->minimumWidth());
+    return;
+  }
+  w->setVisible(show);
+}
+
+bool TResultPagesWidgetView::Shown(const std::string& name) const {
+  QWidget* w = widgets_.Widget(name);
+  if (!w) return false;
+  if (IsClass(name, "TTabSheet")) {
+    auto [tabs, index] = TabOf(w);
+    return tabs && index >= 0 && tabs->isTabVisible(index);
+  }
+  if (IsClass(name, "TPanel") || IsClass(name, "THeaderSection")) return !w->property(kCollapsed).toBool() && !w->isHidden();
+  return !w->isHidden();
+}
+
+void TResultPagesWidgetView::SetVisible(const std::string& name, bool visible) {
+  if (QWidget* w = widgets_.Widget(name)) w->setVisible(visible);
+}
+
+bool TResultPagesWidgetView::Visible(const std::string& name) const {
+  QWidget* w = widgets_.Widget(name);
+  return w && !w->isHidden();
+}
+
+void TResultPagesWidgetView::SetEnabled(const std::string& name, bool enabled) {
+  if (QWidget* w = widgets_.Widget(name)) w->setEnabled(enabled);
+}
+
+bool TResultPagesWidgetView::Enabled(const std::string& name) const {
+  QWidget* w = widgets_.Widget(name);
+  return w && w->isEnabled();
+}
+
+QTableView* TResultPagesWidgetView::Grid(const std::string& name) const { return widgets_.As<QTableView>(name); }
+
+void TResultPagesWidgetView::ShowColumn(const std::string& grid, int column, bool show) {
+  if (QTableView* view = Grid(grid)) view->setColumnHidden(column, !show);
+}
+
+bool TResultPagesWidgetView::ColumnShown(const std::string& grid, int column) const {
+  QTableView* view = Grid(grid);
+  return view && !view->isColumnHidden(column);
+}
+
+void TResultPagesWidgetView::SetColumnTitle(const std::string& grid, int column, const std::string& title) {
+  if (QTableView* view = Grid(grid); view && view->model())
+    view->model()->setHeaderData(column, Qt::Horizontal, QString::fromStdString(title));
+  if (auto* strings = widgets_.As<TStringGrid>(grid); strings && strings->RowCount() > 0)
+    strings->SetCells(column, 0, title);
+}
+
+std::string TResultPagesWidgetView::ColumnTitle(const std::string& grid, int column) const {
+  // The title as set, without a column name shown over it.
+  if (QTableView* view = Grid(grid); view && view->model())
+    return view->model()->headerData(column, Qt::Horizontal, Qt::EditRole).toString().toStdString();
+  if (auto* strings = widgets_.As<TStringGrid>(grid); strings && strings->RowCount() > 0)
+    return strings->Cells(column, 0);
+  return {};
+}
+
+void TResultPagesWidgetView::SetColumnWidth(const std::string& grid, int column, int width) {
+  if (auto* strings = widgets_.As<TStringGrid>(grid)) {
+    strings->SetColWidths(column, width < 0 ? strings->horizontalHeader()->defaultSectionSize() : width);
+    return;
+  }
+  if (QTableView* view = Grid(grid))
+    view->setColumnWidth(column, width < 0 ? view->horizontalHeader()->defaultSectionSize() : width);
+}
+
+int TResultPagesWidgetView::ColumnWidth(const std::string& grid, int column) const {
+  if (auto* strings = widgets_.As<TStringGrid>(grid)) return strings->ColWidths(column);
+  if (QTableView* view = Grid(grid)) return view->columnWidth(column);
+  return 0;
+}
+
+void TResultPagesWidgetView::SetCaption(const std::string& name, const std::string& caption) {
+  QWidget* w = widgets_.Widget(name);
+  if (auto* label = qobject_cast<QLabel*>(w)) label->setText(QString::fromStdString(caption));
+  else if (auto* button = qobject_cast<QAbstractButton*>(w)) button->setText(QString::fromStdString(caption));
+}
+
+std::string TResultPagesWidgetView::Caption(const std::string& name) const {
+  QWidget* w = widgets_.Widget(name);
+  if (auto* label = qobject_cast<QLabel*>(w)) return label->text().toStdString();
+  if (auto* button = qobject_cast<QAbstractButton*>(w)) return button->text().toStdString();
+  return {};
+}
+
+bool TResultPagesWidgetView::Checked(const std::string& name) const {
+  auto* button = widgets_.As<QAbstractButton>(name);
+  return button && button->isChecked();
+}
+
+void TResultPagesWidgetView::SetChecked(const std::string& name, bool checked) {
+  auto* button = widgets_.As<QAbstractButton>(name);
+  if (!button) return;
+  // A radio button alone in its container would refuse to be unchecked.
+  const bool exclusive = button->autoExclusive();
+  if (!checked && exclusive) button->setAutoExclusive(false);
+  button->setChecked(checked);
+  if (!checked && exclusive) button->setAutoExclusive(true);
+}
+
+int TResultPagesWidgetView::ItemIndex(const std::string& name) const {
+  auto* combo = widgets_.As<TComboBox>(name);
+  return combo ? combo->ItemIndex() : -1;
+}
+
+void TResultPagesWidgetView::SetItemIndex(const std::string& name, int index) {
+  if (auto* combo = widgets_.As<TComboBox>(name)) combo->SetItemIndex(index);
+}
+
+TxXYPlot* TResultPagesWidgetView::XYPlot(const std::string& name) const { return widgets_.As<TxXYPlot>(name); }
+
+AnalysisPlot* TResultPagesWidgetView::Plot(const std::string& name) {
+  auto it = plots_.find(name);
+  if (it != plots_.end()) return it->second.get();
+  TxXYPlot* plot = XYPlot(name);
+  if (!plot) return nullptr;
+  return plots_.emplace(name, std::make_unique<XYAnalysisPlot>(*plot)).first->second.get();
+}
+
+void TResultPagesWidgetView::SetLimitVisible(const std::string& plot, int limit, bool visible) {
+  if (TxXYPlot* p = XYPlot(plot); p && limit < p->LimitCount()) p->Limit(limit)->SetVisible(visible);
+}
+
+bool TResultPagesWidgetView::LimitVisible(const std::string& plot, int limit) const {
+  TxXYPlot* p = XYPlot(plot);
+  return p && limit < p->LimitCount() && p->Limit(limit)->Visible();
+}
+
+void TResultPagesWidgetView::SetYAxisVisible(const std::string& plot, int axis, bool visible) {
+  if (TxXYPlot* p = XYPlot(plot); p && axis < p->YAxisCount()) p->YAxis(axis)->SetVisible(visible);
+}
+
+bool TResultPagesWidgetView::YAxisVisible(const std::string& plot, int axis) const {
+  TxXYPlot* p = XYPlot(plot);
+  return p && axis < p->YAxisCount() && p->YAxis(axis)->Visible();
+}
+
+void TResultPagesWidgetView::BindGrid(const std::string& grid, QAbstractItemModel* model) {
+  QTableView* view = Grid(grid);
+  if (!view) return;
+  auto plain = plainModels_.find(grid);
+  view->setModel(model ? model : (plain != plainModels_.end() ? plain->second : nullptr));
+  if (auto link = headerLinks_.find(grid); link != headerLinks_.end()) link->second->Align();
+}

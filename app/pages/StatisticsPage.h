@@ -1,0 +1,45 @@
+#pragma once
+// The Statistics page assembled: its view over the widgets, the data-set list's logic over the
+// test database's report templates, and the "Add" and "Delete" items. The data sets to add
+// come from the chooser the main window installs (the open-data dialog); without one "Add"
+// stays disabled.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "StatisticsPageView.h"
+
+class MainFormWidgets;
+class ReportTemplateStore;
+class StatisticsDataSetList;
+class TDbConnection;
+
+class StatisticsPage {
+public:
+  using Guard = std::function<void(const std::function<void()>&)>;
+  // The chosen data sets' SampleIDs; empty for Cancel.
+  using Chooser = std::function<std::vector<int>(const std::string& title)>;
+
+  // Prepares the grid and collapses the wall results as at start-up.
+  StatisticsPage(MainFormWidgets& widgets, Guard guard);
+  ~StatisticsPage();
+
+  // Wires the list to the database once it is open and shows the list of StatTemplateName.
+  void Connect(TDbConnection& connection);
+  void SetChooser(Chooser chooser);
+
+  TStatisticsPageView& View() { return view_; }
+  // Null before Connect.
+  StatisticsDataSetList* List() { return list_.get(); }
+
+private:
+  void UpdateItems();
+
+  MainFormWidgets& widgets_;
+  Guard guard_;
+  TStatisticsPageView view_;
+  Chooser chooser_;
+  std::unique_ptr<ReportTemplateStore> store_;
+  std::unique_ptr<StatisticsDataSetList> list_;
+};

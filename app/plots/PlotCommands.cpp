@@ -1,0 +1,393 @@
+#include "PlotCommands.h"
+
+#include <algorithm>
+
+#include <QLayout>
+#include <QWidget>
+
+#include "DatasetHelpers.h"
+#include "EdgeAlign.h"
+#include "Exceptions.h"
+#include "FileUtils.h"
+#include "Format.h"
+#include "GraphOptsForm.h"
+#include "PlotAxis.h"
+#include "PlotComponent.h"
+#include "PlotDataView.h"
+#include "widgets/PlotDesigns.h"
+#include "PlotLabel.h"
+#include "PlotLegend.h"
+#include "PlotLimit.h"
+#include "PlotObjectKinds.h"
+#include "PlotPrintSnapshot.h"
+#include "PlotXYChannel.h"
+#include "ProgramState.h"
+#include "ResString.h"
+#include "Screen.h"
+
+namespace {
+
+constexpr TColor kWhite = 16777215;
+constexpr TColor kBlack = 0;
+constexpr const char* kFileNamesLabel = "File Names";
+// The header texts as resource strings, so a translation can replace them.
+constexpr TResStringRec kHeaderTitle{71361, "Product / Batch # / Sample #"};
+constexpr TResStringRec kDataSetNumber{71362, "Data Set #%d"};
+
+// The extent of the visible channels with valid points, restricted to one Y axis (or none).
+struct Extent {
+  bool any = false;
+  double min = 0, max = 0;
+  void Add(double lo, double hi) {
+    if (lo > hi) return;  // no valid point
+    min = any ? std::min(min, lo) : lo;
+    max = any ? std::max(max, hi) : hi;
+    any = true;
+  }
+};
+
+void ScaleAxis(TxPlotAxis& axis, Extent extent, bool fromZero) {
+  double min = extent.any ? extent.min : 0;
+  double max = extent.any ? extent.max : 0;
+  if (min == max) {
+    min -= 1;
+    max += 1;
+  }
+  if (fromZero) min = 0;
+  axis.SetMin(min);
+  axis.SetSpan((max - min) * 1.1);
+}
+
+// Puts the plot's cursor and update lock back however the scaling ends.
+class ScalingGuard {
+public:
+  explicit ScalingGuard(TxXYPlot& plot) : plot_(plot), ownsUpdate_(!plot.Updating()) {
+    SetWidgetCursor(plot_, crHourGlass);
+    if (ownsUpdate_) plot_.BeginUpdate();
+  }
+  ~ScalingGuard() {
+    if (ownsUpdate_) plot_.EndUpdate();
+    SetWidgetCursor(plot_, crDefault);
+  }
+  ScalingGuard(const ScalingGuard&) = delete;
+  ScalingGuard& operator=(const ScalingGuard&) = delete;
+
+private:
+  TxXYPlot& plot_;
+  bool ownsUpdate_;
+};
+
+void SetToolBarVisible(TxXYPlot& plot, bool visible) {
+  if (plot.ToolBarCount() > 0) plot.ToolBar(0)->SetVisible(visible);
+}
+
+void HideHeader(TxXYPlot& plot) {
+  if (TxPlotLabel* label = plot.LabelByName(kFileNamesLabel)) {
+    label->SetCaption("");
+    label->SetVisible(false);
+  }
+}
+
+bool HoldsWidget(QLayout& layout, const QWidget* widget) {
+  for (int i = 0; i < layout.count(); ++i) {
+    QLayoutItem* item = layout.itemAt(i);
+    if (item->widget() == widget) return true;
+    if (item->layout() && HoldsWidget(*item->layout(), widget)) return true;
+  }
+  return false;
+}
+
+// The plot takes its place again: the cell of its parent's layout when it has one (the plot
+// shares its parent with the page's boxes, buttons and command bar, which it must not cover),
+// else the whole of its parent.
+void FillParent(TxXYPlot& plot) {
+  QWidget* parent = plot.parentWidget();
+  QLayout* layout = parent ? parent->layout() : nullptr;
+  if (layout && HoldsWidget(*layout, &plot)) {
+    SetAlign(&plot, alNone);
+    layout->invalidate();
+    layout->activate();
+  } else {
+    SetAlign(&plot, alClient);
+  }
+  plot.RequestFullRepaint();
+}
+
+void SetFixedSize(TxXYPlot& plot, int width, int height) {
+  SetAlign(&plot, alNone);
+  plot.SetBounds(plot.x(), plot.y(), width, height);
+}
+
+// The lines' visibility of the plot as designed, while its default file is written: what the
+// window did to the lines before (a drawing that hid a companion) stays out of the file.
+class DesignedLines {
+public:
+  explicit DesignedLines(TxXYPlot& plot) : plot_(plot) {
+    const PlotDesign* design = FindPlotDesign(plot.Name());
+    if (!design) return;
+    TxXYPlot designed;
+    DesignPlot(designed, *design);
+    for (int c = 0; c < plot.ChannelCount() && c < designed.ChannelCount(); ++c) {
+      TxXYPlotChannel& channel = *plot.Channel(c);
+      saved_.push_back(channel.TraceVisible());
+      channel.SetTraceVisible(designed.Channel(c)->TraceVisible());
+    }
+  }
+  ~DesignedLines() {
+    for (std::size_t c = 0; c < saved_.size(); ++c) plot_.Channel(static_cast<int>(c))->SetTraceVisible(saved_[c]);
+  }
+  DesignedLines(const DesignedLines&) = delete;
+  DesignedLines& operator=(const DesignedLines&) = delete;
+
+private:
+  TxXYPlot& plot_;
+  std::vector<bool> saved_;
+};
+
+}  // namespace
+
+void AutoScalePlot(TxXYPlot& plot, bool fromZero) {
+  ScalingGuard guard(plot);
+  const TxPlotAxis* y0 = plot.YAxisCount() > 0 ? plot.YAxis(0) : nullptr;
+  const TxPlotAxis* y1 = plot.YAxisCount() == 2 ? plot.YAxis(1) : nullptr;
+  Extent x, yFirst, ySecond;
+  for (int i = 0; i < plot.ChannelCount(); ++i) {
+    TxXYPlotChannel& channel = *plot.Channel(i);
+    if (!channel.Visible() || channel.Count() < 1) continue;
+    x.Add(channel.XMin(), channel.XMax());
+    const TxPlotAxis* axis = channel.YAxis();
+    if (axis && axis == y0) yFirst.Add(channel.YMin(), channel.YMax());
+    if (axis && axis == y1) ySecond.Add(channel.YMin(), channel.YMax());
+  }
+  if (plot.XAxisCount() > 0) ScaleAxis(*plot.XAxis(0), x, fromZero);
+  if (plot.YAxisCount() > 0) ScaleAxis(*plot.YAxis(0), yFirst, fromZero);
+  if (plot.YAxisCount() == 2) ScaleAxis(*plot.YAxis(1), ySecond, fromZero);
+}
+
+struct TPlotCommands::PrintSnapshot {
+  explicit PrintSnapshot(const TxXYPlot& plot) : colors(plot) {}
+  TPlotPrintSnapshot colors;
+};
+
+TPlotCommands::TPlotCommands(IPlotCommandsView& view, GraphTable& graphs, std::string settingsFolder)
+    : ShowOptions(ShowGraphOptions), view_(view), graphs_(graphs), folder_(std::move(settingsFolder)) {}
+
+TPlotCommands::~TPlotCommands() = default;
+
+std::string TPlotCommands::UserFileName(const std::string& folder, int tag) {
+  return folder + Format("user~plt%d.cfg", {tag});
+}
+
+std::string TPlotCommands::DefaultFileName(const std::string& folder, int tag) {
+  return folder + Format("def~plt%d.cfg", {tag});
+}
+
+TxXYPlot* TPlotCommands::PlotOf(int tag) const {
+  if (tag < GraphTable::kLow || tag > GraphTable::kHigh) return nullptr;
+  return graphs_[tag].Plot;
+}
+
+void TPlotCommands::LogLine(const std::string& line) const {
+  if (Log)
+    Log(line);
+  else
+    ProgramLog().LogLine(line);
+}
+
+void TPlotCommands::LoadPlotFilesAtStart() {
+  for (int tag = GraphTable::kLow; tag <= GraphTable::kHigh; ++tag) {
+    TxXYPlot* plot = PlotOf(tag);
+    if (!plot) continue;
+    GraphRec& graph = graphs_[tag];
+    try {
+      const std::string design = DefaultFileName(folder_, tag);
+      {
+        // A listed line is shown when the channel that draws it in the design is, whichever
+        // drawing of the flow-function lines is chosen now.
+        DesignedLines designed(*plot);
+        ::GatherPlotLines(*plot, true, true);
+        SaveGraphSettings(*plot, graph.Channels, design, true);
+      }
+      const std::string user = UserFileName(folder_, tag);
+      LoadGraphSettings(*plot, graph.Channels, FileExists(user) ? user : design, graph.AutoScale, Log);
+      ApplyPlotLines(*plot);
+    } catch (const Exception& e) {
+      LogLine(Format("Plot %d settings: %s", {tag, e.Message()}));
+    }
+  }
+}
+
+void TPlotCommands::SavePlotFilesAtClose() {
+  for (int tag = GraphTable::kLow; tag <= GraphTable::kHigh; ++tag) {
+    TxXYPlot* plot = PlotOf(tag);
+    if (!plot) continue;
+    try {
+      // A companion's line visibility goes back into its master before the looks are read.
+      GatherPlotLines(*plot);
+      SaveGraphSettings(*plot, graphs_[tag].Channels, UserFileName(folder_, tag), graphs_[tag].AutoScale);
+    } catch (const Exception& e) {
+      LogLine(Format("Plot %d settings: %s", {tag, e.Message()}));
+    }
+  }
+}
+
+void TPlotCommands::EditGraph(int tag) {
+  TxXYPlot* plot = PlotOf(tag);
+  if (!plot) return;
+  GatherPlotLines(*plot);
+  // The companions follow their masters again also when the dialog is cancelled or fails.
+  struct ApplyAfter {
+    TPlotCommands& commands;
+    TxXYPlot& plot;
+    ~ApplyAfter() {
+      try {
+        commands.ApplyPlotLines(plot);
+      } catch (...) {
+      }
+    }
+  } applyAfter{*this, *plot};
+  ShowOptions(*plot, graphs_[tag].Channels, graphs_[tag].AutoScale);
+}
+
+void TPlotCommands::DefaultPlotSettings(int tag) {
+  TxXYPlot* plot = PlotOf(tag);
+  if (!plot) return;
+  LoadGraphSettings(*plot, graphs_[tag].Channels, DefaultFileName(folder_, tag), graphs_[tag].AutoScale, Log);
+  ApplyPlotLines(*plot);
+  if (graphs_[tag].AutoScale) AutoScalePlot(*plot, tag != 1);
+}
+
+void TPlotCommands::SaveGraph(int tag) {
+  TxXYPlot* plot = PlotOf(tag);
+  if (!plot) return;
+  if ((tag == 3 || tag == 7 || tag >= 8) && plot->LegendCount() > 0) plot->Legend(0)->SetVisible(true);
+  const bool toolBarVisible = plot->ToolBarCount() > 0 && plot->ToolBar(0)->Visible();
+  // The plot gets its place, toolbar and empty header back however the dialog ends.
+  struct Restore {
+    TxXYPlot& plot;
+    bool toolBarVisible;
+    ~Restore() {
+      HideHeader(plot);
+      SetToolBarVisible(plot, toolBarVisible);
+      FillParent(plot);
+    }
+  } restore{*plot, toolBarVisible};
+  SetToolBarVisible(*plot, false);
+  SetFixedSize(*plot, 1050, 790);
+  ShowHeader(*plot, tag);
+  plot->SavePlotImageDialog();
+}
+
+void TPlotCommands::ShowHeader(TxXYPlot& plot, int tag) {
+  TxPlotLabel* label = plot.LabelByName(kFileNamesLabel);
+  if (!label) return;
+  label->SetVisible(true);
+  if (tag >= 8) {
+    label->SetCaption(ComparisonHeader());
+  } else {
+    std::string header;
+    if (AnalysisHeader(header)) label->SetCaption(header);
+  }
+}
+
+void TPlotCommands::PlotBeforePrint(TxXYPlot& plot) {
+  const int tag = static_cast<int>(plot.Tag);
+  if (!PlotOf(tag)) return;
+  if (plot.LegendCount() > 0) plot.Legend(0)->SetVisible(true);
+  if (!view_.ColorPrintChecked(tag)) MakeBlackAndWhite(plot, tag);
+  ShowHeader(plot, tag);
+  SetFixedSize(plot, 800, 600);
+}
+
+void TPlotCommands::MakeBlackAndWhite(TxXYPlot& plot, int tag) {
+  // The first snapshot of a print holds the screen's colours.
+  if (!snapshots_.count(tag)) snapshots_[tag] = std::make_unique<PrintSnapshot>(plot);
+  GatherPlotLines(plot);
+  // The operator's looks go to disk now; a file that cannot be written does not stop the print.
+  try {
+    SaveGraphSettings(plot, graphs_[tag].Channels, UserFileName(folder_, tag), graphs_[tag].AutoScale);
+  } catch (const Exception& e) {
+    LogLine("Plot settings not saved: " + e.Message());
+  }
+  ApplyPlotLines(plot);
+
+  plot.SetBackGroundColor(kWhite);
+  for (int i = 0; i < plot.LegendCount(); ++i) {
+    plot.Legend(i)->SetBackGroundColor(kWhite);
+    plot.Legend(i)->Font()->SetColor(kBlack);
+  }
+  if (tag <= 7) {
+    for (int i = 0; i < plot.DataViewCount(); ++i) {
+      plot.DataView(i)->SetBackgroundColor(kWhite);
+      plot.DataView(i)->SetGridLineColor(kBlack);
+    }
+  } else if (plot.DataViewCount() > 0) {
+    plot.DataView(0)->SetBackgroundColor(kWhite);
+  }
+  for (int i = 0; i < plot.LabelCount(); ++i) plot.Label(i)->Font()->SetColor(kBlack);
+  // Lines and marker outlines print black; marker fills keep the line colour.
+  for (int i = 0; i < plot.ChannelCount(); ++i) {
+    TxXYPlotChannel& channel = *plot.Channel(i);
+    channel.SetMarkersBrushColor(channel.Color());
+    channel.SetColor(kBlack);
+  }
+  for (int i = 0; i < plot.LimitCount(); ++i) plot.Limit(i)->SetColor(kBlack);
+  for (int i = 0; i < plot.YAxisCount(); ++i) {
+    plot.YAxis(i)->LabelsFont()->SetColor(kBlack);
+    plot.YAxis(i)->TitleFont()->SetColor(kBlack);
+  }
+  for (int i = 0; i < plot.XAxisCount(); ++i) {
+    plot.XAxis(i)->LabelsFont()->SetColor(kBlack);
+    plot.XAxis(i)->TitleFont()->SetColor(kBlack);
+  }
+}
+
+void TPlotCommands::PlotAfterPrint(TxXYPlot& plot) {
+  const int tag = static_cast<int>(plot.Tag);
+  if (!PlotOf(tag)) return;
+  const auto it = snapshots_.find(tag);
+  if (it != snapshots_.end()) {
+    const std::unique_ptr<PrintSnapshot> snapshot = std::move(it->second);
+    snapshots_.erase(it);
+    snapshot->colors.Restore(plot);
+    ApplyPlotLines(plot);
+  }
+  HideHeader(plot);
+  FillParent(plot);
+}
+
+void TPlotCommands::ConnectPrintHandlers() {
+  for (int tag = GraphTable::kLow; tag <= GraphTable::kHigh; ++tag) {
+    TxXYPlot* plot = graphs_[tag].Plot;
+    if (!plot) continue;
+    plot->OnBeforePrint = [this](TxPlotComponent* sender) {
+      if (auto* xy = dynamic_cast<TxXYPlot*>(sender)) PlotBeforePrint(*xy);
+    };
+    plot->OnAfterPrint = [this](TxPlotComponent* sender) {
+      if (auto* xy = dynamic_cast<TxXYPlot*>(sender)) PlotAfterPrint(*xy);
+    };
+  }
+}
+
+std::string TPlotCommands::DataSetPrintLine(int sampleId, int slot) {
+  if (slot < 1 || !view_.PlotListChecked(slot - 1)) return "";
+  std::string product, batch, sample;
+  if (!view_.SampleIdentity(sampleId, product, batch, sample)) return "";
+  return "    " + Format(LoadResString(kDataSetNumber), {slot}) + ": " + product + " / " + batch + " / " + sample +
+         "\r";
+}
+
+bool TPlotCommands::AnalysisHeader(std::string& header) {
+  if (SlotSampleIDs.empty()) return false;
+  std::string product, batch, sample;
+  if (!view_.SampleIdentity(SlotSampleIDs[0], product, batch, sample)) return false;
+  header = LoadResString(kHeaderTitle) + "\r" + product + " / " + batch + " / " + sample + "\r";
+  return true;
+}
+
+std::string TPlotCommands::ComparisonHeader() {
+  std::string header = std::string(24, ' ') + LoadResString(kHeaderTitle) + "\r";
+  for (int i = 1; i <= 8 && i < static_cast<int>(SlotSampleIDs.size()); ++i)
+    header += DataSetPrintLine(SlotSampleIDs[static_cast<std::size_t>(i)], i);
+  return header;
+}

@@ -1,0 +1,193 @@
+#include "WindowPlacements.h"
+
+#include <QWidget>
+
+#include "widgets/ControlInventory.h"
+#include "DkDock.h"
+#include "DkToolWindow.h"
+#include "widgets/MainFormWidgets.h"
+#include "widgets/PaneMinimumSize.h"
+#include "ToolWindowRules.h"
+#include "ToolWindowView.h"
+
+const std::array<ToolWindowLayoutRow, 32> DefaultToolWindowLayout{{
+    {0, 0, 285, 655},  // sample_tlwn
+    {1, 0, 596, 655},  // test_tlwn
+    {0, 0, 780, 571},  // R1Graph_tlwn
+    {0, 0, 780, 571},  // R1Data_tlwn
+    {0, 0, 780, 571},  // S1Graph_tlwn
+    {0, 0, 780, 258},  // S1Res_tlwn
+    {0, 0, 780, 571},  // S1Data_tlwn
+    {0, 0, 780, 571},  // FL1Graph_tlwn
+    {0, 0, 780, 126},  // FL1Res_tlwn
+    {0, 126, 780, 234},  // FL1Data_tlwn
+    {0, 0, 780, 571},  // FR1Graph_tlwn
+    {0, 0, 780, 126},  // FR1Res_tlwn
+    {0, 126, 780, 445},  // FR1Data_tlwn
+    {0, 0, 780, 571},  // D1Graph_tlwn
+    {0, 0, 574, 126},  // D1Res_tlwn
+    {0, 126, 574, 340},  // D1Data_tlwn
+    {0, 0, 780, 530},  // M1Graph_tlwn
+    {0, 0, 780, 233},  // M1Res_tlwn
+    {0, 233, 780, 234},  // M1Data_tlwn
+    {0, 0, 992, 433},  // FLCGraph_tlwn
+    {0, 0, 992, 433},  // FLCRes_tlwn
+    {0, 0, 992, 433},  // FLCData_tlwn
+    {0, 0, 992, 433},  // FRCGraph_tlwn
+    {0, 0, 992, 433},  // FRCRes_tlwn
+    {0, 0, 992, 433},  // FRCData_tlwn
+    {0, 0, 992, 433},  // DCGraph_tlwn
+    {0, 0, 992, 433},  // DCRes_tlwn
+    {0, 0, 992, 433},  // DCData_tlwn
+    {0, 0, 992, 433},  // HCRes_tlwn
+    {0, 0, 540, 530},  // C1Graph_tlwn
+    {0, 0, 424, 145},  // C1Res_tlwn
+    {0, 145, 424, 277},  // C1Data_tlwn
+}};
+
+namespace {
+
+// Limits beyond which a stored number is damage, not a place: no screen is larger, no dock
+// has more rows, no main window is smaller.
+constexpr std::int32_t kMaxExtent = 20000;
+constexpr std::int32_t kMaxDockRows = 64;
+constexpr std::int32_t kMinMainSize = 100;
+
+int ToolWindowTag(const std::string& window) {
+  for (int tag = 1; tag <= kToolWindowCount; ++tag)
+    if (ToolWindowName(tag) == window) return tag;
+  return 0;
+}
+
+}  // namespace
+
+WindowPlacements::WindowPlacements(MainFormWidgets& widgets, QWidget& mainWindow, IToolWindowView& view)
+    : widgets_(widgets), mainWindow_(mainWindow), view_(view) {}
+
+QWidget* WindowPlacements::Window(const std::string& name) const {
+  return name == kMainWindowName ? &mainWindow_ : widgets_.Widget(name);
+}
+
+TDkDock* WindowPlacements::Dock(int number) const {
+  if (number < 1 || number > kDockCount) return nullptr;
+  for (const ControlEntry* entry : EntriesOfClass("TDkDock"))
+    if (entry->Tag == number) return dynamic_cast<TDkDock*>(widgets_.Widget(entry->Name));
+  return nullptr;
+}
+
+ToolWindowPlacement WindowPlacements::GetToolWindowPlacement(const std::string& window) const {
+  ToolWindowPlacement p;
+  QWidget* widget = Window(window);
+  if (!widget) return p;
+  if (window != kMainWindowName) {
+    auto* tool = dynamic_cast<TDkToolWindow*>(widget);
+    const int dock = tool && tool->Docked() && tool->CurrentDock() ? tool->CurrentDock()->Tag : 0;
+    p.DockNumber = dock > 0 ? dock : DefaultDockNumber(window);
+    p.RowOrLeft = tool ? tool->DockRow() : 0;
+    p.PosOrTop = tool ? tool->DockPos() : 0;
+    p.Visible = view_.Visible(window) ? 1 : 0;
+  } else {
+    p.DockNumber = 0;
+    p.RowOrLeft = widget->x();
+    p.PosOrTop = widget->y();
+  }
+  p.Width = widget->width();
+  p.Height = widget->height();
+  return p;
+}
+
+ToolWindowPlacement WindowPlacements::Checked(const std::string& window, ToolWindowPlacement p) const {
+  const auto fix = [&](const char* field, std::int32_t& value, std::int32_t low, std::int32_t high,
+                       std::int32_t fallback) {
+    if (value >= low && value <= high) return;
+    if (Log) Log("Placement of " + window + ": " + field + " " + std::to_string(value) + " out of range, " +
+                 std::to_string(fallback) + " used");
+    value = fallback;
+  };
+  if (window == kMainWindowName) {
+    // Off by more than any screen, or smaller than a usable window: the designed place.
+    fix("left", p.RowOrLeft, -kMaxExtent, kMaxExtent, mainWindow_.x());
+    fix("top", p.PosOrTop, -kMaxExtent, kMaxExtent, mainWindow_.y());
+    fix("width", p.Width, kMinMainSize, kMaxExtent, mainWindow_.width());
+    fix("height", p.Height, kMinMainSize, kMaxExtent, mainWindow_.height());
+    p.DockNumber = 0;
+    return p;
+  }
+  const int tag = ToolWindowTag(window);
+  const ToolWindowLayoutRow row = tag >= 1 ? DefaultToolWindowLayout[static_cast<std::size_t>(tag - 1)]
+                                           : ToolWindowLayoutRow{0, 0, 0, 0};
+  // A tool window always has a dock: a floating one stores its default dock.
+  fix("dock", p.DockNumber, 1, kDockCount, DefaultDockNumber(window));
+  fix("row", p.RowOrLeft, 0, kMaxDockRows, row.DockRow);
+  fix("position", p.PosOrTop, 0, kMaxExtent, row.DockPos);
+  fix("width", p.Width, 1, kMaxExtent, row.Width);
+  fix("height", p.Height, 1, kMaxExtent, row.Height);
+  if (p.Visible > 1) p.Visible = 1;
+  return p;
+}
+
+bool WindowPlacements::ApplyToolWindowPlacement(const std::string& window, const ToolWindowPlacement& placement) {
+  if (placement.Found == 0) return false;
+  const ToolWindowPlacement p = Checked(window, placement);
+  PlaceToolWindow(window, Dock(p.DockNumber), p.Visible != 0, p.RowOrLeft, p.PosOrTop, p.Width, p.Height);
+  return true;
+}
+
+void WindowPlacements::PlaceToolWindow(const std::string& window, TDkDock* dock, bool visible, int a, int b,
+                                       int width, int height) {
+  QWidget* widget = Window(window);
+  if (!widget) return;
+  auto* tool = dynamic_cast<TDkToolWindow*>(widget);
+  if (dock && tool) {
+    if (tool->Floating()) tool->MakeFloating(false);
+    tool->SetCurrentDock(dock);
+    view_.SetVisible(window, visible);
+    tool->SetDockRow(a);
+    tool->SetDockPos(b);
+  } else {
+    widget->move(a, b);
+  }
+  // A stored size of nothing (a damaged value) keeps the window's own size.
+  if (width <= 0 || height <= 0) return;
+  if (tool) {
+    tool->SetWindowBounds(tool->x(), tool->y(), width, height);
+    GrowPaneToItsContents(*tool);
+  }
+  else
+    widget->resize(width, height);
+}
+
+void WindowPlacements::DockDefBtnClick() {
+  for (int i = 0; i < kToolWindowCount; ++i) {
+    const int tag = i + 1;
+    const std::string window = ToolWindowName(tag);
+    bool visible = true;
+    if (i >= 2 && i <= 28) {
+      const std::string box = PaneBoxName(tag);
+      visible = view_.Enabled(box);
+      view_.SetChecked(box, true);
+    }
+    const ToolWindowLayoutRow& row = DefaultToolWindowLayout[static_cast<std::size_t>(i)];
+    PlaceToolWindow(window, Dock(DefaultDockNumber(window)), visible, row.DockRow, row.DockPos, row.Width, row.Height);
+  }
+}
+
+void WindowPlacements::ReadAll(TRegistry& registry, const TRegistryLog& log) {
+  for (int tag = 1; tag <= kToolWindowCount + 1; ++tag) {
+    const std::string window = tag <= kToolWindowCount ? ToolWindowName(tag) : std::string(kMainWindowName);
+    ToolWindowPlacement placement;
+    ReadWindowPlacement(window, placement, registry, log ? log : Log);
+    if (!ApplyToolWindowPlacement(window, placement)) {
+      // The rest keep their designed layout; the main window its designed place.
+      DockDefBtnClick();
+      return;
+    }
+  }
+}
+
+void WindowPlacements::WriteAll(TRegistry& registry) const {
+  for (int tag = 1; tag <= kToolWindowCount + 1; ++tag) {
+    const std::string window = tag <= kToolWindowCount ? ToolWindowName(tag) : std::string(kMainWindowName);
+    WriteWindowPlacement(window, GetToolWindowPlacement(window), registry);
+  }
+}

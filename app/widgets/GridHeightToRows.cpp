@@ -1,0 +1,39 @@
+#include "GridHeightToRows.h"
+
+#include <QAbstractItemModel>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QTableView>
+
+#include <algorithm>
+
+int GridHeightForRows(const QTableView& grid, int rows) {
+  const int count = grid.model() ? grid.model()->rowCount() : 0;
+  int height = 2 * grid.frameWidth();
+  if (!grid.horizontalHeader()->isHidden())
+    height += std::max(grid.horizontalHeader()->height(), grid.horizontalHeader()->sizeHint().height());
+  for (int row = 0; row < rows; ++row)
+    height += row < count && grid.rowHeight(row) > 0 ? grid.rowHeight(row)
+                                                     : grid.verticalHeader()->defaultSectionSize();
+  // Columns wider than the grid bring a scroll bar along its bottom: it must not hide a row.
+  if (grid.horizontalScrollBar()->isVisible()) height += grid.horizontalScrollBar()->sizeHint().height();
+  return height;
+}
+
+void KeepGridHeightToRows(QTableView& grid, int leastRows, bool fixed) {
+  auto fit = [&grid, leastRows, fixed] {
+    const int rows = std::max(leastRows, grid.model() ? grid.model()->rowCount() : 0);
+    const int height = GridHeightForRows(grid, rows);
+    if (fixed)
+      grid.setFixedHeight(height);
+    else
+      grid.setMinimumHeight(height);
+  };
+  // Only the row signals: a model emits its reset while the grid that owns it is being
+  // destroyed, when the grid can no longer be measured.
+  if (QAbstractItemModel* model = grid.model()) {
+    QObject::connect(model, &QAbstractItemModel::rowsInserted, &grid, fit);
+    QObject::connect(model, &QAbstractItemModel::rowsRemoved, &grid, fit);
+  }
+  fit();
+}

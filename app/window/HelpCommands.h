@@ -1,0 +1,31 @@
+#pragma once
+// Help and the manual. The help file "SarnixZuriPro.chm" and the manual "RZN.pdf" are looked
+// for in the program folder and opened through the desktop. Help is asked for at the context
+// number of the active page (Tests 1 .. Custom 6); the desktop cannot be given the number, so
+// it is logged. A file that is not installed, or a desktop that cannot open it, is reported
+// with a message and a log line; the program goes on. (The help file's name: kHelpFileName.)
+#include <functional>
+#include <string>
+
+inline constexpr const char* kManualFileName = "RZN.pdf";
+inline constexpr const char* kHelpOpenFailed = "Error Opening Help Application.";
+
+class THelpCommands {
+public:
+  // `opener` opens a file through the desktop (xdg-open by default); false when it cannot.
+  THelpCommands(std::string programFolder, std::function<void(const std::string&)> log,
+                std::function<bool(const std::string&)> opener = {});
+
+  // help_bitemClick: the help file at the context of the page `pageIndex` (0 = Tests).
+  void ShowHelpContext(int context);
+  static int PageHelpContext(int pageIndex) { return pageIndex + 1; }
+  // mni_HelpAppClick: the manual for a sender with Tag 1.
+  void OpenManual(int tag);
+
+private:
+  void Report(const std::string& text);
+
+  std::string folder_;
+  std::function<void(const std::string&)> log_;
+  std::function<bool(const std::string&)> opener_;
+};

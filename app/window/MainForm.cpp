@@ -1,0 +1,546 @@
+#include "MainForm.h"
+
+#include <QAbstractButton>
+#include <QCloseEvent>
+#include <QAction>
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+
+#include "AccessorySelection.h"
+#include "pages/AnalysisPages.h"
+#include "pages/ResultPages.h"
+#include "AnalysisSetup.h"
+#include "Application.h"
+#include "WindowThread.h"
+#include "run/ComSelectForm.h"
+#include "pages/ComparisonSlotChooser.h"
+#include "pages/HopperFileChooser.h"
+#include "pages/ResultPagesWidgetView.h"
+#include "ComboBox.h"
+#include "widgets/ControlInventory.h"
+#include "DataModule.h"
+#include "datasets/DataSetHooks.h"
+#include "reports/AnalysisReportWiring.h"
+#include "pages/AnalysisWidgetView.h"
+#include "datasets/DataSetWiring.h"
+#include "reports/AnalysisReport.h"
+#include "DataModuleSetup.h"
+#include "datasets/MoveFilesForm.h"
+#include "AboutBox.h"
+#include "HelpCommands.h"
+#include <QCoreApplication>
+#include "Dialogs.h"
+#include "DkToolbar.h"
+#include "FloatFormat.h"
+#include "InstrumentSide.h"
+#include "KeyPipeline.h"
+#include "run/LinkPageView.h"
+#include "MainFormWidgetView.h"
+#include "widgets/MainFormWidgets.h"
+#include "run/MemoLog.h"
+#include "plots/PlotCommands.h"
+#include "plots/PlotCommandsWiring.h"
+#include "PlotComponent.h"
+#include "widgets/PlotDesigns.h"
+#include "ProgramState.h"
+#include "pages/ResultPages.h"
+#include "run/RunCommands.h"
+#include "run/RunPageView.h"
+#include "Settings.h"
+#include "settings/SettingsBinding.h"
+#include "settings/UnitSelection.h"
+#include "toolwindows/WindowPlacements.h"
+#include "StatisticsDataSetList.h"
+#include "reports/StatisticsTemplateBar.h"
+#include "pages/StatisticsPage.h"
+#include "CalculateButtons.h"
+#include "toolwindows/ToolWindowWiring.h"
+#include "RunStore.h"
+#include "TestSetup.h"
+#include "UnsavedRunMark.h"
+#include "run/TestSetupWidgetView.h"
+#include "WorkAreaKeeper.h"
+
+namespace {
+
+// Open's choice of one data set through the window's open-data dialog.
+class WindowOpenChooser : public IDataSetChooser {
+public:
+  explicit WindowOpenChooser(TMainForm& form) : form_(form) {}
+  int ChooseDataSet(const std::string& title) override {
+    DataSetChoice choice = OpenDataSetChoice();
+    choice.Title = title;
+    const std::vector<int> chosen = form_.ChooseDataSets(choice);
+    return chosen.empty() ? 0 : chosen.front();
+  }
+
+private:
+  TMainForm& form_;
+};
+
+
+// The window's first size: the Tests page's columns side by side.
+constexpr int kInitialWidth = 1280;
+constexpr int kInitialHeight = 900;
+
+// The parts of the inventory built by other code than the page builder.
+const std::vector<std::string> kBuiltElsewhere{"MainMenuBar"};
+
+class TMenuSubmenuItem : public TDkItem {
+public:
+  explicit TMenuSubmenuItem(TComponent* owner) : TDkItem(owner) {
+    SetItemStyle(static_cast<TDkItemStyle>(ItemStyle() | dksSubmenu));
+  }
+};
+
+}  // namespace
+
+TMainForm::TMainForm(MainFormOptions options) : options_(std::move(options)) {
+  SetName("SXMainForm");
+  // The program's main window, with its taskbar entry and minimise and maximise buttons.
+  SetBorderStyle(bsSizeable);
+  resize(kInitialWidth, kInitialHeight);
+  new TWorkAreaKeeper(*this);
+  widgets_ = std::make_unique<MainFormWidgets>(*this, *this);
+  widgets_->Build("SXMainForm", kBuiltElsewhere);
+  BuildMenuBar();
+  PlotCommandsWiring::PrepareItems(*widgets_);
+
+  view_ = std::make_unique<TMainFormWidgetView>(*widgets_);
+  log_ = std::make_unique<TMemoLog>(*widgets_->As<QPlainTextEdit>("DebugMemo"));
+  useLog_ = std::make_unique<ScopedProgramLog>(*log_);
+  setupView_ = std::make_unique<TTestSetupWidgetView>(*widgets_);
+  runView_ = std::make_unique<TRunPageView>(*widgets_, *setupView_);
+  runCommands_ = std::make_unique<TRunCommands>(*widgets_, *setupView_);
+  linkView_ = std::make_unique<TLinkPageView>(*widgets_);
+  linkView_->SetPortMenu(MenuItem("mni_ComPort"), this, [this](int index) {
+    Guarded([this, index] {
+      if (side_) side_->Link().InstrComMenuClick(index);
+    });
+  });
+
+  const auto guard = [this](const std::function<void()>& handler) { Guarded(handler); };
+  toolWindows_ = std::make_unique<ToolWindowWiring>(
+      *this, *widgets_, [this](const std::string& name) { return MenuItem(name); }, guard);
+  statistics_ = std::make_unique<StatisticsPage>(*widgets_, guard);
+
+  settings_ = std::make_unique<SettingsBinding>(SettingsBinding::Parts{
+      *widgets_, *this, toolWindows_->View(), [this] { close(); }, options_.registry,
+      [this](const std::string& line) { view_->AppendLog(line); }});
+  if (QAction* defaults = widgets_->Action("DockDefBtn"))
+    connect(defaults, &QAction::triggered, this,
+            [this] { Guarded([this] { settings_->Placements().DockDefBtnClick(); }); });
+
+  view_->OnPrepareTestsPage = [this] { PrepareTestsPage(); };
+  view_->OnDisconnectInstrument = [this] {
+    if (side_) side_->Link().DisconnectInstrument();
+  };
+  MainFormParts parts{*view_, options_.folders, options_.programFolder, options_.adminLogin};
+  lifecycle_ = std::make_unique<MainFormLifecycle>(parts);
+  lifecycle_->OnApplySettings = [this](const INIinfoRec& settings) { settings_->ApplySettings(settings); };
+  lifecycle_->OnCollectSettings = [this](INIinfoRec& settings) {
+    if (reports_) reports_->CollectTemplateNames(settings_->Templates);
+    settings_->CollectSettings(settings, side_ ? &side_->Link() : nullptr, linkView_.get());
+  };
+  lifecycle_->FormCreate();
+
+  // Only a created window takes the program's keys and escaped exceptions.
+  if (Application)
+    Application->OnException = [this](const std::exception& e) { lifecycle_->ApplicationEventsException(e); };
+  TKeyPipeline::Instance().SetMainForm(this);
+  OnClose = [this] { CloseWindow(); };
+}
+
+TMainForm::~TMainForm() {
+  if (TKeyPipeline::Instance().MainForm() == this) TKeyPipeline::Instance().SetMainForm(nullptr);
+  if (Application) Application->OnException = nullptr;
+  // The instrument side goes first: its ports close while the views they report to still live.
+  side_.reset();
+  runCommands_.reset();
+  if (runView_) runView_->DataSets = &runView_->RunOnlyHooks();
+  runHooks_.reset();
+  // The data-set commands call into the result pages, which offer panes through the
+  // tool-window rules: they go in that order.
+  reports_.reset();
+  dataSets_.reset();
+  analysis_.reset();
+  plots_.reset();
+  toolWindows_.reset();
+  // The plot table names the window's plots, which go with it.
+  for (int tag = GraphTable::kLow; tag <= GraphTable::kHigh; ++tag) Graphs[tag].Plot = nullptr;
+  setup_.reset();
+  accessories_.reset();
+  setupView_.reset();
+}
+
+TDkCustomItem* TMainForm::MenuItem(const std::string& name) const {
+  auto it = menuItems_.find(name);
+  return it == menuItems_.end() ? nullptr : it->second;
+}
+
+void TMainForm::BuildMenuBar() {
+  menuBar_ = new TDkToolbar(this);
+  menuBar_->SetName("MainMenuBar");
+  menuBar_->SetParent(this);
+  menuBar_->SetAutoResize(false);
+  menuBar_->SetMenuBar(true);
+  // The menus as the inventory lists them: a submenu entry holds the entries below it.
+  std::function<void(const std::string&, TDkCustomItem*)> addChildren = [&](const std::string& parent,
+                                                                            TDkCustomItem* into) {
+    for (const ControlEntry* entry : ChildrenOf(parent)) {
+      const bool submenu = std::string_view(entry->Class) == "TDkSubmenuItem";
+      TDkCustomItem* item = submenu ? new TMenuSubmenuItem(this) : new TDkItem(this);
+      item->SetName(entry->Name);
+      item->SetCaption(entry->Caption);
+      item->Tag = entry->Tag;
+      into->Add(item);
+      menuItems_.emplace(entry->Name, item);
+      if (submenu) addChildren(entry->Name, item);
+    }
+  };
+  addChildren("MainMenuBar", menuBar_->Items());
+  // The menu bar stands above the main toolbar and the pages.
+  if (auto* layout = qobject_cast<QBoxLayout*>(this->layout())) {
+    // One line of menu captions.
+    menuBar_->setFixedHeight(fontMetrics().height() + 10);
+    layout->insertWidget(0, menuBar_);
+  }
+}
+
+void TMainForm::Guarded(const std::function<void()>& handler) {
+  try {
+    handler();
+  } catch (const std::exception& e) {
+    lifecycle_->ApplicationEventsException(e);
+  }
+}
+
+void TMainForm::ShowMainWindow(TData_Module& dataModule) {
+  dataModule_ = &dataModule;
+  // A run the program did not live to see saved or discarded leaves no half data set behind.
+  unsavedRun_ = std::make_unique<UnsavedRunMark>(dataModule);
+  UnsavedRun swept;
+  Guarded([this, &swept] { swept = unsavedRun_->Sweep(); });
+  samples_ = std::make_unique<DbRunDataStore>(dataModule);
+  steps_ = std::make_unique<DbStepTableStore>(dataModule);
+  stress_ = std::make_unique<DbStressDataStore>(dataModule);
+  accessories_ = std::make_unique<AccessorySelection>(*setupView_);
+  setup_ = std::make_unique<TestSetup>(dataModule, *setupView_, *accessories_);
+
+  Clock& clock = options_.clock ? *options_.clock : DefaultClock();
+  const InstrumentSideParts parts{clock,    *linkView_, *linkView_, *runView_, *samples_, *steps_, *stress_,
+                                  log_->Sink(), runCommands_->RawPlot(), runCommands_->StressPlot(), SharedFolder};
+  if (options_.driver)
+    side_ = std::make_unique<InstrumentSide>(parts, InstrumentPortParts{*options_.driver, PostToWindowThread});
+  else
+    side_ = std::make_unique<InstrumentSide>(parts, *options_.usbPort, *options_.rs232Port);
+
+  if (options_.portAvailable) side_->Link().PortAvailable = options_.portAvailable;
+  if (TVTQComm* port = side_->RS232Port())
+    port->PromptForPortDialog = [this] { return PromptForComPort(options_.portAvailable); };
+  WireTestsPage();
+  WireSetupPage();
+  dataSets_ = std::make_unique<DataSetWiring>(*this, *widgets_, dataModule, SplashProgressView(),
+                                              [this](const std::function<void()>& h) { Guarded(h); });
+  statistics_->Connect(dataModule.SX_Connect);
+  openData_ = std::make_unique<TOpenDataDlg>(dataModule.SX_Connect, dataModule.Qry_ProdNames,
+                                             dataModule.Qry_BatchNos, dataModule.Qry_SampleNos);
+  statistics_->SetChooser([this](const std::string& title) {
+    DataSetChoice choice = StatisticsAddChoice();
+    choice.Title = title;
+    return ChooseDataSets(choice);
+  });
+  // Help, the manual and the about box.
+  about_ = std::make_unique<TAboutBox>(QCoreApplication::applicationFilePath().toStdString());
+  help_ = std::make_unique<THelpCommands>(options_.programFolder, [this](const std::string& line) { log_->LogLine(line); });
+  const auto showHelp = [this] {
+    Guarded([this] {
+      const auto* pages = widgets_->As<QTabWidget>("pgctrl_main");
+      help_->ShowHelpContext(THelpCommands::PageHelpContext(pages ? pages->currentIndex() : 0));
+    });
+  };
+  if (QAction* item = widgets_->Action("Help_bitem")) connect(item, &QAction::triggered, this, showHelp);
+  if (TDkCustomItem* item = MenuItem("mni_Contents")) item->OnClick = [showHelp](TComponent*) { showHelp(); };
+  if (TDkCustomItem* item = MenuItem("mni_Manual")) {
+    item->Tag = 1;
+    item->OnClick = [this](TComponent* sender) {
+      Guarded([this, sender] { help_->OpenManual(sender ? static_cast<int>(sender->Tag) : 0); });
+    };
+  }
+  if (TDkCustomItem* item = MenuItem("mni_About"))
+    item->OnClick = [this](TComponent*) { Guarded([this] { mni_AboutClick(); }); };
+  // The data management wizard, on the test page's data management button.
+  setupView_->OnShowDataManagement = [this] { Guarded([this] { ShowDataManagementWizard(); }); };
+  if (QAction* manage = widgets_->Action("btn_Manage"))
+    connect(manage, &QAction::triggered, this, [this] { setupView_->ShowDataManagement(); });
+  // The result pages and the analysis behind them.
+  analysis_ = std::make_unique<TAnalysisPages>(
+      *widgets_, dataModule, [this](const std::string& line) { log_->LogLine(line); }, &toolWindows_->PaneRules());
+  analysis_->OnTestMethodChange = [this] { setup_->cbx_TestMethodChange(); };
+  analysis_->Wire(*this, [this](const std::function<void()>& handler) { Guarded(handler); });
+  // The data-set commands reach the result pages through these hooks.
+  TDataSetWidgetView& dataSetView = dataSets_->View();
+  dataSetView.OnClearAnalysisView = [this] {
+    analysis_->ClearAnalysisView();
+    runCommands_->RedrawRawData();  // the raw-data query is empty by now
+  };
+  dataSetView.OnConfigureResultPages = [this](int testType) { analysis_->Pages().ConfigureResultPages(testType); };
+  dataSetView.OnAnalyzeDataSet = [this] { analysis_->OpenDataSet(SlotSampleIDs.at(0), RawDataPresent); };
+  // The raw-data plot is the run's: it redraws what the raw-data query holds.
+  dataSetView.OnRedrawRawData = [this] { runCommands_->RedrawRawData(); };
+  // Clearing the data set withdraws the raw-data panes; a run or an Open with raw data offers
+  // them again through the result pages (ConfigureResultPages while RawDataPresent).
+  dataSetView.OnWithdrawRawDataPanes = [this] {
+    toolWindows_->Rules().EnablePaneBoxes(false, {"ckbx_RG1", "ckbx_RD1"});
+  };
+  // The Analysis page's View Report and Export.
+  reports_ = std::make_unique<AnalysisReportWiring>(
+      *this, *widgets_, dataModule, SplashProgressView(), analysis_->AnalysisViews(),
+      [this] { analysis_->OpenDataSet(SlotSampleIDs.at(0), RawDataPresent); },
+      [this](const std::string& line) { log_->LogLine(line); },
+      [this](const std::function<void()>& h) { Guarded(h); },
+      [this](TResultIDArray& resultIds) { AnalyzeStatistics(resultIds); },
+      [this] { analysis_->AnalyzeComparisonSlots(); });
+  // Open picks its data set through the one open-data dialog.
+  openChooser_ = std::make_unique<WindowOpenChooser>(*this);
+  dataSets_->Commands().Chooser = openChooser_.get();
+  if (auto* list = widgets_->As<QListWidget>("lvw_plotlist"))
+    OnListDoubleClick(*list, [this](int row) { Guarded([this, row] { ChooseComparisonSlot(*openData_, *analysis_, row); }); });
+  // The hopper design's separate data sets: density (tag 1) and wall friction (tag 2).
+  const auto chooseHopperFile = [this](int tag) {
+    Guarded([this, tag] {
+      const int current = SlotTestTypes.empty() ? 0 : SlotTestTypes[0];
+      if (const auto pick = ChooseHopperFile(*openData_, dataModule_->SX_Connect, tag, current))
+        analysis_->View().SetCaption(pick->Kind == 1 ? "lbl_DensFile" : "lbl_HopperFile", pick->Caption);
+    });
+  };
+  if (QAction* density = widgets_->Action("btn_DensFile"))
+    connect(density, &QAction::triggered, this, [chooseHopperFile] { chooseHopperFile(1); });
+  if (auto* wall = widgets_->As<QPushButton>("btn_HopperFile"))
+    connect(wall, &QPushButton::clicked, this, [chooseHopperFile] { chooseHopperFile(2); });
+  WireRun();
+  side_->Link().ListUSBComPorts();
+  side_->Link().FillComPortList();
+  FillGraphTable([this](const char* name) { return widgets_->As<TxXYPlot>(name); });
+  // The result pages set up their grids, plots and edits in the base units: the units in
+  // effect take over.
+  settings_->Units().RetitleAll();
+  settings_->Units().SetUnitEditMasks();
+  // The report templates of the three kinds listed and the last ones chosen (the blank ones at
+  // first) applied; the Statistics page shows the applied template's data-set list.
+  reports_->StatisticsTemplates().OnListChanged = [this] {
+    if (StatisticsDataSetList* list = statistics_->List()) list->ShowStoredList();
+  };
+  reports_->FillTemplates(settings_->Templates);
+  // The port the last run closed with connects again without a click.
+  Guarded([this] { settings_->ApplyPort(side_->Link(), *linkView_); });
+  // The plot commands join once the plots are in Graphs; the plot files load before the show.
+  plots_ = std::make_unique<PlotCommandsWiring>(*widgets_, dataModule.SX_Connect, SettingsFolder);
+  plots_->Wire(*this, [this](const std::function<void()>& handler) { Guarded(handler); });
+  Guarded([this] { plots_->Commands().LoadPlotFilesAtStart(); });
+  lifecycle_->FormShow(dataModule);
+  Show();
+  if (swept.SampleID > 0)
+    Guarded([this, &swept] {
+      const std::string text = "The test of " + swept.Identity() +
+                               " was not saved when the program last ended. Its incomplete data set has been removed.";
+      log_->LogLine(text);
+      MessageDlg(text, mtWarning, {mbOK});
+    });
+}
+
+void TMainForm::mni_AboutClick() {
+  if (!about_) return;
+  about_->ShowInfo(ProgramTitle + "  " + ModeSuffix, side_ ? side_->Link().FWVer() : std::string());
+}
+
+DataManagementParts TMainForm::DataManagementPartsOf() {
+  DataManagementParts parts;
+  parts.module = dataModule_;
+  parts.progress = &SplashProgressView();
+  parts.programFolder = WithSlash(options_.programFolder);
+  parts.log = [this](const std::string& line) { log_->LogLine(line); };
+  parts.exportSpreadsheet = [this](int sampleID, const std::string& file) {
+    AnalysisReportRequest request;
+    request.Title = kApplicationTitle;
+    request.SampleID = sampleID;
+    request.Preview = false;
+    request.PrintPlots = false;
+    request.WithResults = false;
+    return ExportAnalysisReport(nullptr, *dataModule_, request, file);
+  };
+  return parts;
+}
+
+TDataSetSelection::Lookup TMainForm::DataSetListLookup() {
+  return [this](const std::string& source, const std::vector<int>& ids) {
+    return ReadDataSetRows(dataModule_->SX_Connect, source, ids);
+  };
+}
+
+Tlist_data_frm::ChooseFn TMainForm::DataSetListChooser() {
+  return [this](const std::string& source) {
+    DataSetChoice choice;
+    choice.Title = "Select Data Files";
+    choice.MultiSelect = true;
+    if (source != dataModule_->SX_Connect.FileName()) choice.SourceDatabase = source;
+    return ChooseDataSets(choice);
+  };
+}
+
+void TMainForm::ShowDataManagementWizard() {
+  if (!dataModule_) return;
+  ShowDataManagement(DataManagementPartsOf(), DataSetListLookup(), DataSetListChooser(), SecureMode);
+}
+
+std::unique_ptr<Tmove_files_frm> TMainForm::CreateDataManagementWizard() {
+  if (!dataModule_) return nullptr;
+  return std::make_unique<Tmove_files_frm>(DataManagementPartsOf(), DataSetListLookup(), DataSetListChooser(),
+                                           SecureMode);
+}
+
+std::vector<int> TMainForm::ChooseDataSets(const DataSetChoice& choice) {
+  return openData_ ? ::ChooseDataSets(*openData_, choice) : std::vector<int>{};
+}
+
+void TMainForm::AnalyzeStatistics(std::vector<std::uint8_t>& resultIds) {
+  if (StatisticsDataSetList* list = statistics_->List()) list->LoadStatisticsDataSets();
+  AnalysisPageInputs inputs;
+  float wallAngleStress = kDefaultWallAngleStress;
+  if (const std::optional<StatisticsTemplate>& t = reports_->StatisticsTemplates().Applied()) {
+    inputs.ArchZuriFactor = t->ArchZuriFactor;
+    inputs.BinDiameter = t->BinDiameter;
+    inputs.BinHeight = t->BinHeight;
+    inputs.ZuriIndexStress = t->ZuriIndexStress;
+    inputs.BetweenPointsFlow = t->BetweenPoints;
+    inputs.Conical = t->Conical;
+    wallAngleStress = static_cast<float>(t->WallAngleStress);
+  }
+  StoreStatisticsPageInputs(inputs, wallAngleStress);
+  analysis_->AnalyzeStatistics(ReadStatisticsTemplateControls(*widgets_).Results, resultIds);
+}
+
+void TMainForm::WireTestsPage() {
+  const char* typeButtons[] = {"rbtn_ZuriTest", "rbtn_TimeTest", "rbtn_WallTest", "rbtn_DensTest"};
+  for (int tag = 1; tag <= 4; ++tag)
+    connect(widgets_->As<QRadioButton>(typeButtons[tag - 1]), &QRadioButton::clicked, this,
+            [this, tag] { Guarded([this, tag] { setup_->TestTypeClick(tag); }); });
+  for (QAbstractButton* button : widgets_->Widget("StandardGrp")->findChildren<QAbstractButton*>())
+    connect(button, &QAbstractButton::clicked, this, [this] {
+      Guarded([this] {
+        setup_->StandTestClick();
+        setup_->btn_DispStressesClick();
+      });
+    });
+  widgets_->As<TComboBox>("cbx_TestMethod")->OnChange = [this] { Guarded([this] { setup_->cbx_TestMethodChange(); }); };
+  widgets_->As<TComboBox>("cbx_TestName")->OnChange = [this] {
+    Guarded([this] {
+      setup_->cbx_TestNameSelect();
+      setup_->btn_DispStressesClick();
+    });
+  };
+  widgets_->As<TComboBox>("cbx_Trough")->OnChange = [this] { Guarded([this] { accessories_->cbx_TroughSelect(); }); };
+  connect(widgets_->As<QCheckBox>("ckbx_CustMaxStr"), &QCheckBox::clicked, this,
+          [this] { Guarded([this] { setup_->ckbx_CustMaxStrClick(); }); });
+}
+
+// The run on the window: its commands, its result pages and its analysis at "TEST COMPLETE".
+void TMainForm::WireRun() {
+  runView_->ConfigureResultPages = [this](int testType) { analysis_->Pages().ConfigureResultPages(testType); };
+  runView_->OnAnalyzeDataSet = [this] { analysis_->OpenDataSet(SlotSampleIDs[0], RawDataPresent); };
+  runView_->CurrentStatus = [this](int panel, const std::string& text) { dataSets_->View().SetStatusPanel(panel, text); };
+  runView_->RunOnlyHooks().OnClear = [this] {
+    for (ILivePlot* plot : {runCommands_->RawPlot(), runCommands_->StressPlot()})
+      if (plot) plot->ClearData();
+  };
+  // The run asks the save question and empties the data set through the data-set commands.
+  runHooks_ = std::make_unique<TDataSetCommandHooks>(dataSets_->Commands());
+  runHooks_->OnClear = runView_->RunOnlyHooks().OnClear;
+  runView_->DataSets = runHooks_.get();
+  runCommands_->Attach(*side_, *setup_, *dataModule_, *runView_, *this,
+                       [this](const std::function<void()>& handler) { Guarded(handler); });
+  // The run's data set is marked unsaved from its first row until it is saved.
+  side_->OnTestStarted = [this] {
+    unsavedRun_->Set({SlotSampleIDs[0], CurrentProductName, CurrentBatchNumber, CurrentSampleNumber});
+  };
+  dataSets_->Commands().OnSaved = [this] { unsavedRun_->Clear(); };
+}
+
+void TMainForm::WireSetupPage() {
+  InstrumentLink& link = side_->Link();
+  widgets_->As<TComboBox>("COMportCb")->OnChange = [this, &link] { Guarded([&link] { link.COMportCbChange(); }); };
+  connect(widgets_->As<QPushButton>("btn_Connect"), &QPushButton::clicked, this,
+          [this, &link] { Guarded([&link] { link.btn_ConnectClick(); }); });
+  connect(widgets_->As<QPushButton>("btn_Search"), &QPushButton::clicked, this,
+          [this, &link] { Guarded([&link] { link.btn_SearchClick(); }); });
+  if (TDkCustomItem* item = MenuItem("mni_Connect"))
+    item->OnClick = [this, &link](TComponent*) { Guarded([&link] { link.btn_ConnectClick(); }); };
+  if (TDkCustomItem* item = MenuItem("mni_Search"))
+    item->OnClick = [this, &link](TComponent*) { Guarded([&link] { link.btn_SearchClick(); }); };
+  // The log panel starts hidden; "Technical Support Display" shows it.
+  if (auto* box = widgets_->As<QCheckBox>("ckbx_techsupport")) {
+    box->setChecked(false);
+    if (QWidget* panel = widgets_->Widget("pnl_Debug")) panel->setVisible(false);
+    connect(box, &QCheckBox::toggled, this, [this](bool on) {
+      if (QWidget* panel = widgets_->Widget("pnl_Debug")) panel->setVisible(on);
+    });
+  }
+}
+
+// The first show's set-up: a flow function test with the first standard method, its step table
+// shown in the step grid. The open page is the one the settings left.
+void TMainForm::PrepareTestsPage() {
+  Guarded([this] {
+    // The units, speeds and pages come from the settings applied at creation.
+    if (setupView_->ItemIndex(SetupControl::cbx_Trough) < 0)
+      setupView_->SetItemIndex(SetupControl::cbx_Trough, TroughIndex - 1);
+    setupView_->BindStepGrid(dataModule_->Qry_TestStresses);
+    setupView_->SetChecked(SetupControl::rbtn_ZuriTest, true);
+    setup_->TestTypeClick(1);
+    setupView_->SetItemIndex(SetupControl::StandardGrp, 0);
+    setup_->StandTestClick();
+    setup_->btn_DispStressesClick();
+  });
+}
+
+void TMainForm::CloseWindow() {
+  if (closed_ || !dataModule_) return;
+  closed_ = true;
+  bool closing = true;
+  Guarded([this, &closing] { closing = lifecycle_->FormClose(*dataModule_); });
+  // Saved or discarded by the close's question: nothing is left to sweep at the next start.
+  if (DataSaved && unsavedRun_) unsavedRun_->Clear();
+  // The plots' looks go to their user files last, once the close goes ahead.
+  if (closing && plots_) Guarded([this] { plots_->Commands().SavePlotFilesAtClose(); });
+  // Closing the main window ends the program, floating tool windows or not.
+  if (Application) Application->Terminate();
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+  if (!closed_ && dataSets_) {
+    // A save question that fails keeps the window open rather than dropping the data set.
+    int answer = mrCancel;
+    Guarded([this, &answer] { answer = dataSets_->Commands().PromptSaveData(); });
+    if (answer == mrCancel) {
+      event->ignore();
+      return;
+    }
+  }
+  TForm::closeEvent(event);
+}
+
+// A dialog would close on Escape; the main window stays.
+void TMainForm::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    event->ignore();
+    return;
+  }
+  TForm::keyPressEvent(event);
+}

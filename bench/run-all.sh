@@ -1,0 +1,161 @@
+#!/usr/bin/env bash
+# Runs every benchmark program with repetitions and prints the figures of bench/README.md:
+# each figure beside its reference from the same run, the ratio (medians) and the goal, then the
+# median of every other benchmark.
+#
+#   bench/run-all.sh [-b BUILD_DIR] [-r REPETITIONS] [PROGRAM ...]
+#
+# BUILD_DIR defaults to build-rel when it exists (RelWithDebInfo, -DSARNIX_BUILD_BENCH=ON), else
+# build; PROGRAM is a name such as bench_plot (all when none is given). The JSON output of each
+# program stays in BUILD_DIR/bench-results. On a shared machine only the ratios count: a figure
+# and its reference ran in the same program run, under the same load.
+set -euo pipefail
+
+here="$(cd "$(dirname "$0")" && pwd)"
+root="$(dirname "$here")"
+build=""
+reps=3
+while getopts "b:r:" opt; do
+  case "$opt" in
+    b) build="$OPTARG" ;;
+    r) reps="$OPTARG" ;;
+    *) sed -n '2,11p' "$0" >&2; exit 2 ;;
+  esac
+done
+shift $((OPTIND - 1))
+if [[ -z "$build" ]]; then
+  if [[ -d "$root/build-rel/bench" ]]; then build="$root/build-rel"; else build="$root/build"; fi
+fi
+[[ -d "$build/bench" ]] || { echo "No benchmarks in $build (configure with -DSARNIX_BUILD_BENCH=ON)" >&2; exit 1; }
+
+programs=("$@")
+if [[ ${#programs[@]} -eq 0 ]]; then
+  for p in rtl db instrument serial analysis core report plot app; do programs+=("bench_$p"); done
+fi
+
+out="$build/bench-results"
+mkdir -p "$out"
+status=0
+for name in "${programs[@]}"; do
+  exe="$(find "$build/bench" -maxdepth 2 -type f -name "$name" -perm -u+x | head -n 1)"
+  if [[ -z "$exe" ]]; then
+    echo "$name: not built, skipped" >&2
+    continue
+  fi
+  echo "running $name ($reps repetitions)..." >&2
+  if ! QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" "$exe" --benchmark_repetitions="$reps" \
+      --benchmark_report_aggregates_only=true --benchmark_out="$out/$name.json" \
+      --benchmark_out_format=json > "$out/$name.txt" 2> "$out/$name.err"; then
+    echo "$name: failed (exit $?), see $out/$name.err" >&2
+    status=1
+  fi
+done
+
+{
+  echo "Machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//'),"\
+       "load average $(cut -d' ' -f1-3 /proc/loadavg) at the end; $reps repetitions, medians."
+  echo
+} 
+python3 - "$out" "${programs[@]}" <<'EOF'
+import json, os, re, sys
+
+out, programs = sys.argv[1], sys.argv[2:]
+# figure, reference (None: a figure on its own), goal ratio (or absolute goal), note
+PAIRS = [
+    ("bench_app", "BM_OpenDataSetOnTheWindow", "BM_SelectRawRows", 3.0, "open 10^5 raw readings on the window vs one prepared SELECT"),
+    ("bench_app", "BM_AnalyzeDataSetOnTheWindow", "BM_AnalyzeFlowFunctionDataSet", 3.0, "result pages on Open vs the engine alone"),
+    ("bench_app", "BM_StartUpToFirstShownWindow", None, None, "start to the main window shown (ms)"),
+    ("bench_app", "BM_AnalysisReportToPdf", "BM_AnalysisPagesOnQPdfWriter", 2.0, "analysis report to PDF vs QPdfWriter"),
+    ("bench_analysis", "BM_AnalyzeFlowFunctionDataSet", "BM_ReadDataSetRows", 5.0, "analysis vs its queries"),
+    ("bench_analysis", "BM_StatisticsOver1000DataSets", "BM_AnalyzeDataSet1000Times", 1.5, "statistics vs 1,000 analyses"),
+    ("bench_plot", "BM_ChannelTrace/trace/100000", "BM_QtDrawPolyline/100000", 1.5, "raw-data trace repaint, 10^5 points"),
+    ("bench_plot", "BM_ChannelTrace/trace/1000000", "BM_QtDrawPolyline/1000000", 1.0, "raw-data trace repaint, 10^6 points"),
+    ("bench_plot", "BM_AddXYTracking", "BM_VectorPushBackXY", 5.0, "adding points with axis tracking"),
+    ("bench_plot", "BM_StripFastTrace", "BM_StripQtDrawPolyline", None, "strip chart trace"),
+    ("bench_plot", "BM_PlotLoadDataText", "BM_CsvStrtodRead", None, "plot data file load vs strtod CSV"),
+    ("bench_plot", "BM_PlotSaveDataText", "BM_CsvFprintfWrite", None, "plot data file save vs fprintf CSV"),
+    ("bench_db", "BM_RecordsetAppend", "BM_VectorAppend", 5.0, "recordset append"),
+    ("bench_db", "BM_RawFileSave", "BM_SqliteBulkInsert", 1.5, "raw file save"),
+    ("bench_db", "BM_RawFileLoad", "BM_SqliteBulkInsert", 1.5, "raw file load"),
+    ("bench_db", "BM_LocateByKey", "BM_IndexedSelect", 2.0, "Locate by key"),
+    ("bench_core", "BM_DataModuleStart", "BM_BareSqliteOpen", 20.0, "data module start"),
+    ("bench_report", "BM_EvaluatorOverRecordset", "BM_SqliteSum", 3.0, "report evaluator over a recordset"),
+    ("bench_rtl", "BM_FloatToStr/0", "BM_ToChars15/0", 3.0, "FloatToStr, measured values"),
+    ("bench_rtl", "BM_StrToFloat/0", "BM_FromChars/0", 3.0, "StrToFloat, measured values"),
+    ("bench_instrument", "BM_DecodeFrame", None, None, "decode one frame"),
+]
+# Counters shown as figures of their own: program, benchmark, counter, goal (at most), note
+COUNTERS = [
+    ("bench_serial", "PortAndPacket/2750", "cpu_percent_of_core", 5.0, "serial path at 2,750 frames/s, % of a core"),
+    ("bench_serial", "RawRead/2750", "cpu_percent_of_core", None, "raw read() at 2,750 frames/s, % of a core"),
+]
+UNIT = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
+
+def key(name):
+    # run names without the decorations of iterations and timing
+    return re.sub(r"/(iterations:\d+|manual_time|real_time|repeats:\d+)", "", name)
+
+results = {}
+for prog in programs:
+    path = os.path.join(out, prog + ".json")
+    if not os.path.exists(path):
+        continue
+    try:
+        data = json.load(open(path))
+    except ValueError:
+        continue
+    for b in data.get("benchmarks", []):
+        if b.get("run_type") == "aggregate" and b.get("aggregate_name") != "median":
+            continue
+        name = key(b.get("run_name", b["name"]))
+        timed = "manual_time" in b["name"] or "real_time" in b["name"]
+        ms = (b["real_time"] if timed else b["cpu_time"]) * UNIT.get(b.get("time_unit", "ns"), 1e-6)
+        results[(prog, name)] = (ms, b, "wall" if timed else "CPU")
+
+def fmt(ms):
+    if ms >= 100: return "%.0f ms" % ms
+    if ms >= 1: return "%.2f ms" % ms
+    if ms >= 0.001: return "%.2f us" % (ms * 1e3)
+    return "%.1f ns" % (ms * 1e6)
+
+used = set()
+print("| program | figure | median | reference | median | ratio | goal | |")
+print("|---|---|---|---|---|---|---|---|")
+for prog, fig, ref, goal, note in PAIRS:
+    if (prog, fig) not in results:
+        continue
+    used.add((prog, fig))
+    ms, _, kind = results[(prog, fig)]
+    row = ["`%s`" % prog, "`%s` (%s)" % (fig, note), "%s %s" % (fmt(ms), kind)]
+    if ref and (prog, ref) in results:
+        used.add((prog, ref))
+        rms, _, rkind = results[(prog, ref)]
+        ratio = ms / rms if rms > 0 else float("inf")
+        row += ["`%s`" % ref, "%s %s" % (fmt(rms), rkind), "%.2fx" % ratio]
+        if goal:
+            row += ["within %gx" % goal, "met" if ratio <= goal else "NOT met"]
+        else:
+            row += ["", ""]
+    else:
+        row += ["", "", "", "", ""]
+    print("| " + " | ".join(row) + " |")
+for prog, fig, counter, goal, note in COUNTERS:
+    if (prog, fig) not in results:
+        continue
+    used.add((prog, fig))
+    value = results[(prog, fig)][1].get(counter)
+    if value is None:
+        continue
+    row = ["`%s`" % prog, "`%s` (%s)" % (fig, note), "%.2f" % value, "", "", "",
+           "under %g" % goal if goal else "", ("met" if value < goal else "NOT met") if goal else ""]
+    print("| " + " | ".join(row) + " |")
+
+print()
+print("| program | benchmark | median | |")
+print("|---|---|---|---|")
+for (prog, name), (ms, b, kind) in sorted(results.items()):
+    if (prog, name) in used:
+        continue
+    print("| `%s` | `%s` | %s | %s |" % (prog, name, fmt(ms), kind))
+EOF
+exit $status

@@ -1,0 +1,49 @@
+#include "RbExprEditorForm.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "Application.h"
+#include "MaskEdit.h"
+#include "RbExpressionBuilder.h"
+
+TRbExprEditorForm::TRbExprEditorForm(QWidget* parent) : TRbLabelEditorForm(parent) {
+  setObjectName("RbExprEditorForm");
+  SetCaption("Expression settings");
+  setFixedSize(367, 210);
+  PropertiesGB->setGeometry(6, 6, 355, 151);
+  ValueLabel->setText("Expression");
+  ValueLabel->adjustSize();
+  MaskLabel = new QLabel("Format mask", PropertiesGB);
+  MaskLabel->move(10, 56);
+  MaskLabel->adjustSize();
+  WidthLabel->move(10, 90);
+  HeightLabel->move(10, 118);
+  Value->setGeometry(86, 26, 227, 21);
+  ShowExprBuilder = new QPushButton("...", PropertiesGB);
+  ShowExprBuilder->setObjectName("ShowExprBuilder");
+  ShowExprBuilder->setGeometry(320, 24, 23, 22);
+  ShowExprBuilder->setAutoDefault(false);
+  Mask = new QComboBox(PropertiesGB);
+  Mask->setObjectName("Mask");
+  Mask->setEditable(true);
+  Mask->setGeometry(86, 54, 227, 21);
+  Width->SetBounds(86, 86, 51, 21);
+  Height->SetBounds(86, 114, 51, 21);
+  AutoSize->move(182, 84);
+  Stretch->move(182, 104);
+  Transparent->move(182, 124);
+  OKBtn->move(196, 172);
+  CancelBtn->move(284, 172);
+  connect(ShowExprBuilder, &QPushButton::clicked, this, [this] { Guarded([this] { ShowExprBuilderClick(); }); });
+}
+
+void TRbExprEditorForm::ShowExprBuilderClick() {
+  std::string expression = Value->text().toStdString();
+  if (ShowExpressionBuilder("", expression, DatasetForm, nullptr, nullptr))
+    Value->setText(QString::fromStdString(expression));
+}

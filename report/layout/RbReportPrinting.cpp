@@ -1,0 +1,279 @@
+// What the program and the preview ask of a report: Prepare, Preview, Print, ExportToFilter,
+// the printer-setup dialog, the printer settings copied into a run's printer, the printers a
+// report keeps for its previews, and text measured on the reference device.
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <memory>
+
+#include "Application.h"
+#include "Dialogs.h"
+#include "Metafile.h"
+#include "MathUtils.h"
+#include "RbBandReport.h"
+#include "export/RbExportFilter.h"
+#include "preview/RbPrintDialog.h"
+#include "preview/RbProgressForm.h"
+#include "common/RbResStrings.h"
+#include "controls/RbTextMetrics.h"
+#include "TextMeasurer.h"
+
+namespace {
+int R(double value) { return static_cast<int>(Round(value)); }
+
+// The report's printer and the one it owns, put back when the scope ends.
+struct KeptPrinter {
+  std::unique_ptr<TRbPrinter>& own;
+  TRbPrinter*& current;
+  std::unique_ptr<TRbPrinter> savedOwn;
+  TRbPrinter* saved;
+  KeptPrinter(std::unique_ptr<TRbPrinter>& o, TRbPrinter*& c) : own(o), current(c), savedOwn(std::move(o)), saved(c) {}
+  ~KeptPrinter() {
+    own = std::move(savedOwn);
+    current = saved;
+  }
+};
+}  // namespace
+
+bool TCustomBandReport::ReplacePrinter() {
+  if (!idle_) return false;
+  TRbProgressTarget* progress = printer_ ? printer_->ProgressTarget : nullptr;
+  ownPrinter_ = std::make_unique<TRbPrinter>(this, &PrinterSettings);
+  printer_ = ownPrinter_.get();
+  printer_->ProgressTarget = progress;
+  printer_->OnPreviewClosed = [this] { SignalAfterPreview(); };
+  printer_->OnJobEnded = [this] { SignalAfterPrint(); };
+  return true;
+}
+
+void TCustomBandReport::ReleaseUnshownPrinters() {
+  std::erase_if(shownPrinters_, [](const std::unique_ptr<TRbPrinter>& p) { return !p->ShowingPreview(); });
+}
+
+void TCustomBandReport::SignalAfterPreview() {
+  if (AfterPreview) AfterPreview(*this);
+}
+
+void TCustomBandReport::SignalAfterPrint() {
+  if (AfterPrint) AfterPrint(*this);
+}
+
+void TCustomBandReport::ApplyPrinterSettings() {
+  if (!printer_) return;
+  TPrinterSettings& device = printer_->DeviceSettings();
+  const TBandReportPrinterSettings& s = PrinterSettings;
+  if (s.PrinterIndex >= 0 && device.PlatformPrinter() && device.PlatformPrinter()->PrinterIndex() != s.PrinterIndex)
+    printer_->SetPrinterIndex(s.PrinterIndex);
+  device.SetPaperSize(page_.PaperSize());
+  if (device.PaperSize() == TRbPaperSize::Custom) {
+    device.SetPhysWidth(R(page_.Stored(TRbPage::WidthIx)));
+    device.SetPhysLength(R(page_.Stored(TRbPage::LengthIx)));
+  }
+  device.SetOrientation(page_.Orientation());
+  device.SetCopies(s.Copies);
+  device.SetOutputBin(s.OutputBin);
+  printer_->FirstPage = s.FirstPage;
+  printer_->LastPage = s.LastPage;
+  device.SetDuplex(s.Duplex);
+  device.UseStandardprinter = s.UseStandardprinter;
+  device.PrintMetaFile = s.PrintMetaFile;
+  device.UseCustomBinCode = s.UseCustomBinCode;
+  device.CustomBinCode = s.CustomBinCode;
+  device.UseCustomPaperCode = s.UseCustomPaperCode;
+  device.CustomPaperCode = s.CustomPaperCode;
+  device.PrintQuality = s.PrintQuality;
+  device.Collate = s.Collate;
+  device.ColorOption = s.ColorOption;
+  device.UseExtendedDuplex = s.UseExtendedDuplex;
+  device.ExtendedDuplex = s.UseExtendedDuplex ? s.ExtendedDuplex : 0;
+  device.OnGetPrinterSettings = OnGetPrinterSettings;
+  device.OnApplyPrinterSettings = OnApplyPrinterSettings;
+}
+
+// A Prepare or Preview gives the report a fresh printer for the page list; the one replaced is
+// freed unless a preview still shows it (that one goes when its preview closes).
+void TCustomBandReport::ReplacePagePrinter() {
+  std::unique_ptr<TRbPrinter> previous = std::move(ownPrinter_);
+  ReplacePrinter();
+  if (previous && previous->ShowingPreview()) shownPrinters_.push_back(std::move(previous));
+  previous.reset();
+  ReleaseUnshownPrinters();
+  TRbPrinter& printer = *printer_;
+  printer.OutputTarget = 0;
+  printer.ReportWindow = this;
+  printer.OnSetupRequest = [this] { RunPrintSetup(); };
+  printer.OnExportRequest = [this](TRbExportFilter& filter) { ExportToFilter(filter); };
+  printer.Title = ReportTitle;
+  if (OnPreview) printer.OnShowPreview = OnPreview;
+}
+
+void TCustomBandReport::Prepare() {
+  if (!idle_) return;
+  ReplacePagePrinter();
+  RunReport(false);
+  printer_->PagesKept = true;
+}
+
+void TCustomBandReport::Preview() {
+  if (!idle_) return;
+  if (Application) Application->ProcessMessages();
+  if (!idle_) return;
+  ReplacePagePrinter();
+  TRbPrinter* shown = printer_;
+  ApplyPrinterSettings();
+  shown->ShowPreview();
+  RunReport(false);
+  if (printer_ == shown) shown->PagesKept = true;
+  SignalAfterPreview();
+  if (StopRequested) {
+    if (printer_ == shown) {
+      if (ownPrinter_.get() == shown) ownPrinter_.reset();
+      printer_ = nullptr;
+    }
+    return;
+  }
+  // Wait for the preview to close; the printer goes away when it does.
+  while (printer_ == shown && shown->ShowingPreview() && QCoreApplication::instance() &&
+         !(Application && Application->Terminated()))
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+void TCustomBandReport::Print() {
+  if (!idle_) return;
+  KeptPrinter kept(ownPrinter_, printer_);
+  ReplacePrinter();
+  if (!printer_->HasPrinters()) {
+    ownPrinter_.reset();
+    MessageDlg(RbResString(rsRbNoPrinter), mtWarning, {mbOK});
+    return;
+  }
+  printer_->OutputTarget = 1;
+  TRbProgressForm progress(printer_);
+  if (ShowProgress) progress.show();
+  printer_->ProgressTarget = progress.Target();
+  struct FreePrinter {
+    std::unique_ptr<TRbPrinter>& own;
+    ~FreePrinter() { own.reset(); }
+  } freePrinter{ownPrinter_};
+  RunReport(false);
+}
+
+void TCustomBandReport::ExportToFilter(TRbExportFilter& filter) {
+  if (!idle_) return;
+  Exporting = true;
+  ExportFilter = &filter;
+  filter.OwnerReport = this;
+  filter.OriginalPrinter = printer_;
+  DrawToCanvas = false;
+  KeptPrinter kept(ownPrinter_, printer_);
+  ownPrinter_ = std::make_unique<TRbPrinter>(this, &PrinterSettings);
+  printer_ = ownPrinter_.get();
+  std::unique_ptr<TRbProgressForm> progress;
+  if (ShowProgress) {
+    progress = std::make_unique<TRbProgressForm>(printer_);
+    progress->show();
+    progress->setWindowTitle(QString::fromStdString(RbResString(rsRbExportingProgress)));
+    printer_->ProgressTarget = progress->Target();
+  }
+  // The export printer and progress form go and the export state is cleared on every path.
+  struct EndExport {
+    TCustomBandReport& r;
+    std::unique_ptr<TRbPrinter>& own;
+    std::unique_ptr<TRbProgressForm>& progress;
+    ~EndExport() {
+      own.reset();
+      progress.reset();
+      r.Exporting = false;
+      r.ExportFilter = nullptr;
+      r.DrawToCanvas = true;
+    }
+  } endExport{*this, ownPrinter_, progress};
+  RunReport(false);
+}
+
+void TCustomBandReport::RunPrintSetup() {
+  TRbPrintDialog dialog(ProcessPrinter());
+  if (dialog.Printer && PrinterSettings.PrinterIndex >= 0 &&
+      PrinterSettings.PrinterIndex < static_cast<int>(dialog.Printer->Printers().size()) &&
+      dialog.Printer->PrinterIndex() != PrinterSettings.PrinterIndex)
+    dialog.Printer->SetPrinterIndex(PrinterSettings.PrinterIndex);
+  dialog.MinPage = 0;
+  dialog.MaxPage = 9999;
+  if (printer_ && printer_->State() == 2) {
+    dialog.MinPage = 1;
+    dialog.MaxPage = printer_->PageTotal();
+    dialog.FromPage = 1;
+    dialog.ToPage = printer_->PageTotal();
+  }
+  dialog.Options = poPageNums | poWarning;
+  dialog.SetPrinterOrientation(page_.Orientation());
+  dialog.SetCopies(PrinterSettings.Copies);
+  if (!dialog.Execute()) {
+    Tag = 1;
+    return;
+  }
+  PrinterSettings.Copies = dialog.Copies();
+  if (dialog.Printer) PrinterSettings.PrinterIndex = dialog.Printer->PrinterIndex();
+  if (dialog.Orientation != 0)
+    page_.SetOrientation(dialog.Orientation == DMORIENT_LANDSCAPE ? poLandscape : poPortrait);
+  TBandReportPrinterSettings& setup = SetupSettings;
+  setup.CustomBinCode = dialog.OutputBin;
+  setup.ExtendedDuplex = dialog.DuplexCode;
+  setup.PrintQuality = dialog.PrintQuality;
+  setup.Collate = dialog.Collate;
+  setup.ColorOption = dialog.ColorOption;
+  setup.Copies = dialog.Copies();
+  setup.Orientation = dialog.Orientation == DMORIENT_LANDSCAPE ? poLandscape : poPortrait;
+  setup.FirstPage = dialog.FromPage;
+  setup.LastPage = dialog.ToPage;
+  // The bin code through the bin table (a code above 255 counts from 256).
+  const int binCode = dialog.OutputBin > 255 ? dialog.OutputBin - 256 : dialog.OutputBin;
+  TRbBin bin = setup.OutputBin;
+  if (RbBinOfCode(binCode, bin)) setup.OutputBin = bin;
+  setup.CustomPaperCode = dialog.PaperSize;
+  setup.PrinterIndex = PrinterSettings.PrinterIndex;
+  setup.Duplex = dialog.Duplex;
+  if (dialog.PrintRange == prPageNums) {
+    PrinterSettings.FirstPage = dialog.FromPage;
+    PrinterSettings.LastPage = dialog.ToPage;
+  } else {
+    PrinterSettings.FirstPage = 0;
+    PrinterSettings.LastPage = 0;
+  }
+  Tag = 0;
+}
+
+void TCustomBandReport::PreviewClosed(TRbPrinter& printer) {
+  if (&printer == printer_) {
+    if (!idle_) {
+      StopRun();
+      return;
+    }
+    if (printer.ShowingPreview()) printer.SetShowingPreview(false);
+    if (ownPrinter_.get() == printer_) ownPrinter_.reset();
+    printer_ = nullptr;
+    return;
+  }
+  if (printer.ShowingPreview()) printer.SetShowingPreview(false);
+  std::erase_if(shownPrinters_, [&printer](const std::unique_ptr<TRbPrinter>& p) { return p.get() == &printer; });
+}
+
+void TCustomBandReport::TakeDesignPicture() {
+  designPicture_ = printer_ ? printer_->PageImage(1) : nullptr;
+  Invalidate();
+}
+
+int TCustomBandReport::MeasureTextHeight(const TFont& font, const std::string& text) const {
+  try {
+    return RbReferenceMeasurer().TextExtent(font, text).cy;
+  } catch (...) {
+    return 0;
+  }
+}
+
+int TCustomBandReport::MeasureTextWidth(const TFont& font, const std::string& text) const {
+  try {
+    return RbReferenceMeasurer().TextExtent(font, text).cx + 1;
+  } catch (...) {
+    return 0;
+  }
+}

@@ -1,0 +1,329 @@
+// The data management wizard on a temporary working database: backup, archive and restore
+// through the wizard's operations with scripted dialogs and list, export and import of several
+// exchange files with the duplicate questions answered, the wizard's mode rule, and the
+// selection list.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QRadioButton>
+#include <QTreeWidget>
+
+#include <filesystem>
+
+#include "Connection.h"
+#include "datasets/DataManagement.h"
+#include "DataModuleSetup.h"
+#include "DataSetFixture.h"
+#include "datasets/DataSetSelection.h"
+#include "Exceptions.h"
+#include "SqlStatement.h"
+#include "datasets/ListDataForm.h"
+#include "datasets/MoveFilesForm.h"
+#include "Schema.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The wizard's list: the operator's steps for each showing, in order.
+class ScriptedList : public IDataSetListDialog {
+public:
+  explicit ScriptedList(TData_Module& m)
+      : selection([&m](const std::string& source, const std::vector<int>& ids) {
+          return ReadDataSetRows(m.SX_Connect, source, ids);
+        }) {}
+  TDataSetSelection& Selection() override { return selection; }
+  bool ShowList() override {
+    selection.FillList();
+    sources.push_back(selection.SourceDatabase);
+    if (steps.empty()) return false;
+    const auto step = steps.front();
+    steps.erase(steps.begin());
+    return step(selection);
+  }
+  // Makes the list these data sets and closes with OK.
+  void Choose(std::vector<int> ids) {
+    steps.push_back([ids](TDataSetSelection& s) {
+      std::vector<int> all(s.Rows().size());
+      for (std::size_t i = 0; i < all.size(); ++i) all[i] = static_cast<int>(i);
+      s.Delete(all);
+      s.Add(ids);
+      s.Ok();
+      return true;
+    });
+  }
+  TDataSetSelection selection;
+  std::vector<std::function<bool(TDataSetSelection&)>> steps;
+  std::vector<std::string> sources;
+};
+
+class DataManagementTest : public apptest::DataSetFixture {
+protected:
+  void SetUp() override {
+    DataSetFixture::SetUp();
+    fs::create_directories(root / "program");
+    CreateDatabaseFile((root / "program" / kBlankDatabaseFileName).string());
+    list = std::make_unique<ScriptedList>(*module);
+    list->selection.SourceDatabase = module->SX_Connect.FileName();
+    DataManagementParts parts;
+    parts.module = module.get();
+    parts.list = list.get();
+    parts.progress = &progress;
+    parts.programFolder = (root / "program").string() + "/";
+    parts.log = [this](const std::string& l) { log.push_back(l); };
+    ops = std::make_unique<TDataManagement>(parts);
+  }
+  void TearDown() override {
+    ops.reset();
+    list.reset();
+    DataSetFixture::TearDown();
+  }
+  std::string File(const std::string& name) const { return (root / name).string(); }
+  std::vector<std::string> Identities(const std::string& file) {
+    TDbConnection c;
+    OpenTestDatabase(c, file);
+    std::vector<std::string> ids;
+    TSqlStatement st(c.Handle(), "SELECT ProductName || '/' || SampleNumber || ':' || (SELECT COUNT(*) FROM "
+                                 "\"Stress Data\" d WHERE d.SampleID = s.SampleID) FROM \"Sample Information\" s "
+                                 "ORDER BY SampleID");
+    while (st.Step()) ids.push_back(st.Column(0).AsString());
+    return ids;
+  }
+
+  apptest::RecordingProgress progress;
+  std::vector<std::string> log;
+  std::unique_ptr<ScriptedList> list;
+  std::unique_ptr<TDataManagement> ops;
+};
+
+TEST_F(DataManagementTest, BackupArchiveAndRestoreThroughTheWizard) {
+  const int a = AddDataSet({"Flour", "B1", "1"});
+  const int b = AddDataSet({"Flour", "B1", "2"});
+  const int c = AddDataSet({"Sugar", "B1", "1"});
+  // Backup of two into a new file named without the ".MDB" ending.
+  list->Choose({a, c});
+  dialogs.AnswerFiles({File("weekly.bak")});
+  ops->BackupDataSets(false);
+  EXPECT_EQ(dialogs.LastQuestion().fileDialog.Title, "Copy Data");
+  EXPECT_EQ(dialogs.LastQuestion().fileDialog.Options & ofOverwritePrompt, 0u);
+  EXPECT_EQ(Identities(File("weekly.MDB")), (std::vector<std::string>{"Flour/1:3", "Sugar/1:3"}));
+  EXPECT_EQ(progress.shown, (std::vector<std::string>{"Copying Data, Please Wait...", "Data Backup Complete"}));
+  EXPECT_EQ(RecentFolders[2], root.string() + "/");
+  EXPECT_EQ(progress.busy, 0);
+
+  // Archive: answered No, nothing happens; Yes moves the data set.
+  list->steps.push_back([b](TDataSetSelection& s) {
+    s.Delete({0, 1});
+    s.Add({b});
+    s.Ok();
+    return true;
+  });
+  dialogs.AnswerFiles({File("archive.MDB")});
+  dialogs.AnswerMessage(mrNo);
+  ops->BackupDataSets(true);
+  EXPECT_FALSE(fs::exists(File("archive.MDB")));
+  EXPECT_EQ(SampleCount(), 3);
+  list->steps.push_back([](TDataSetSelection&) { return true; });
+  dialogs.AnswerFiles({File("archive.MDB")});
+  dialogs.AnswerMessage(mrYes);
+  ops->BackupDataSets(true);
+  EXPECT_EQ(dialogs.Messages().back().rfind("Are you sure you want to archive the chosen data?\r", 0), 0u);
+  EXPECT_EQ(Identities(File("archive.MDB")), (std::vector<std::string>{"Flour/2:3"}));
+  EXPECT_FALSE(SampleStored(b));
+  EXPECT_EQ(StressRows(b), 0);
+
+  // Restore: the list shows the archive, then the working database again.
+  list->Choose({b});
+  dialogs.AnswerFiles({File("archive.MDB")});
+  ops->RestoreDataSets();
+  EXPECT_EQ(dialogs.LastQuestion().fileDialog.Title, "Import Data");
+  EXPECT_EQ(list->sources.back(), File("archive.MDB"));
+  EXPECT_TRUE(SampleStored(b));
+  EXPECT_EQ(StressRows(b), 3);
+  EXPECT_EQ(list->selection.SourceDatabase, module->SX_Connect.FileName());
+  EXPECT_EQ(list->selection.ChosenIDs, (std::vector<int>{b}));
+  EXPECT_EQ(progress.shown.back(), "Import Complete");
+}
+
+// Cancel at the list, at the file dialog or at the archive question: nothing is written, no
+// progress box shows, the folders stay, and the next operation starts as before.
+TEST_F(DataManagementTest, CancelAtEachStepChangesNothing) {
+  const int a = AddDataSet({"Flour", "B1", "1"});
+  CreateDatabaseFile(File("backup.MDB"));
+  const std::string docs = (root / "docs").string() + "/";
+  RecentFolders = {docs, docs, docs};
+  struct Case {
+    const char* name;
+    std::function<void()> script;
+    std::function<void()> run;
+  };
+  const Case cases[] = {
+      {"backup list", [] {}, [&] { ops->BackupDataSets(false); }},
+      {"backup file", [&] { list->Choose({a}); dialogs.AnswerFiles({}); }, [&] { ops->BackupDataSets(false); }},
+      {"archive question", [&] { list->Choose({a}); dialogs.AnswerFiles({File("a.MDB")}); dialogs.AnswerMessage(mrNo); },
+       [&] { ops->BackupDataSets(true); }},
+      {"export list", [] {}, [&] { ops->ExportDataSets(2); }},
+      {"export folder", [&] { list->Choose({a}); dialogs.AnswerFiles({}); }, [&] { ops->ExportDataSets(2); }},
+      {"import files", [&] { dialogs.AnswerFiles({}); }, [&] { ops->ImportDataSets(); }},
+      {"restore file", [&] { dialogs.AnswerFiles({}); }, [&] { ops->RestoreDataSets(); }},
+      {"restore list", [&] { dialogs.AnswerFiles({File("backup.MDB")}); }, [&] { ops->RestoreDataSets(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.script();
+    c.run();
+    EXPECT_TRUE(progress.shown.empty());
+    EXPECT_EQ(SampleCount(), 1);
+    EXPECT_EQ(RecentFolders, (std::array<std::string, 3>{docs, docs, docs}));
+    EXPECT_EQ(list->selection.SourceDatabase, module->SX_Connect.FileName());
+    EXPECT_TRUE(list->steps.empty());
+  }
+  EXPECT_FALSE(fs::exists(File("a.MDB")));
+}
+
+// A failure is shown with the data set it stopped at, the progress box goes and no completion
+// note follows; a missing blank database is named before anything is copied.
+TEST_F(DataManagementTest, AFailedBackupEndsWithoutACompletionNote) {
+  const int a = AddDataSet({"Flour", "B1", "1"});
+  fs::remove(root / "program" / kBlankDatabaseFileName);
+  list->Choose({a});
+  dialogs.AnswerFiles({File("new.MDB")});
+  try {
+    ops->BackupDataSets(false);
+    FAIL() << "no error";
+  } catch (const EDatabaseError& e) {
+    EXPECT_NE(e.Message().find(kBlankDatabaseFileName), std::string::npos) << e.Message();
+  }
+  EXPECT_EQ(progress.shown, (std::vector<std::string>{"Copying Data, Please Wait..."}));
+  EXPECT_FALSE(progress.visible);
+  EXPECT_EQ(progress.busy, 0);
+  EXPECT_FALSE(fs::exists(File("new.MDB")));
+}
+
+// Three data sets exported as exchange files, then imported again: the duplicate questions are
+// answered renumber, overwrite and cancel.
+TEST_F(DataManagementTest, ExportAndImportSeveralExchangeFiles) {
+  const int a = AddDataSet({"Flour", "B.1", "1"});
+  const int b = AddDataSet({"Flour", "B.1", "2", 0, 3, 0, "wet"});
+  const int c = AddDataSet({"Sugar", "B1", "1"});
+  fs::create_directories(root / "out");
+  list->Choose({a, b, c});
+  dialogs.AnswerFiles({File("out/{destination folder}")});
+  ops->ExportDataSets(2);
+  EXPECT_EQ(dialogs.LastQuestion().fileDialog.Title, "Export Data");
+  for (const char* name : {"Flour_B1_1.ADTG", "Flour_B1_2.ADTG", "Sugar_B1_1.ADTG"})
+    EXPECT_TRUE(fs::exists(root / "out" / name)) << name;
+  EXPECT_EQ(progress.shown.back(), "Export Complete");
+  EXPECT_EQ(RecentFolders[1], (root / "out").string() + "/");
+
+  dialogs.AnswerFiles({File("out/Flour_B1_1.ADTG"), File("out/Flour_B1_2.ADTG"), File("out/Sugar_B1_1.ADTG")});
+  dialogs.AnswerMessage(mrYes);     // Flour/B.1/1: renumbered to 3
+  dialogs.AnswerMessage(mrNo);      // Flour/B.1/2: overwritten
+  dialogs.AnswerMessage(mrCancel);  // Sugar/B1/1: not imported
+  ops->ImportDataSets();
+  const auto importDialog = std::find_if(dialogs.Questions().rbegin(), dialogs.Questions().rend(),
+                                         [](const auto& q) { return q.kind == TScriptedDialogService::Kind::File; });
+  ASSERT_NE(importDialog, dialogs.Questions().rend());
+  EXPECT_EQ(importDialog->fileDialog.Title, "Import Data");
+  EXPECT_NE(importDialog->fileDialog.Options & ofAllowMultiSelect, 0u);
+  const std::vector<std::string> ids = Identities(module->SX_Connect.FileName());
+  EXPECT_EQ(ids, (std::vector<std::string>{"Flour/1:3", "Sugar/1:3", "Flour/3:3", "Flour/2:3"}));
+  EXPECT_FALSE(SampleStored(b));
+  EXPECT_EQ(progress.shown.back(), "Import Complete");
+}
+
+class DataSetListTest : public apptest::DataSetFixture {
+protected:
+  TDataSetSelection::Lookup Lookup() {
+    return [this](const std::string& source, const std::vector<int>& ids) {
+      return ReadDataSetRows(module->SX_Connect, source, ids);
+    };
+  }
+  std::vector<std::string> Column(Tlist_data_frm& form, int column) {
+    std::vector<std::string> texts;
+    for (int i = 0; i < form.FileListView->topLevelItemCount(); ++i)
+      texts.push_back(form.FileListView->topLevelItem(i)->text(column).toStdString());
+    return texts;
+  }
+};
+
+TEST_F(DataSetListTest, DeleteRenumbersCancelGoesBackAndDuplicatesStayApart) {
+  std::vector<int> ids;
+  for (const char* s : {"1", "2", "3", "4", "5"}) ids.push_back(AddDataSet({"Flour", "B1", s}));
+  // Two data sets of one identity: each row keeps its own SampleID.
+  const int twin = AddDataSet({"Flour", "B1", "1"});
+  std::vector<int> offered = {ids[0], ids[1], ids[2], ids[3], ids[4], twin};
+  Tlist_data_frm form(Lookup(), [&](const std::string&) { return offered; });
+  form.Selection().SourceDatabase = module->SX_Connect.FileName();
+  form.Selection().FillList();
+  form.NumberRows();
+  form.cancel_bitemClick();  // before any OK: empty
+  EXPECT_TRUE(Column(form, 0).empty());
+  form.add_bitemClick();
+  form.SelectRows({1, 2, 3});
+  form.del_bitemClick();
+  EXPECT_EQ(Column(form, 0), (std::vector<std::string>{"1", "2", "3"}));
+  EXPECT_EQ(Column(form, 3), (std::vector<std::string>{"1", "5", "1"}));
+  form.ok_bitemClick();
+  EXPECT_EQ(form.Selection().ChosenIDs, (std::vector<int>{ids[0], ids[4], twin}));
+  // Added again after OK, then Cancel: back to the three of the last OK.
+  offered = {ids[1]};
+  form.add_bitemClick();
+  EXPECT_EQ(Column(form, 0).size(), 4u);
+  form.cancel_bitemClick();
+  EXPECT_EQ(Column(form, 3), (std::vector<std::string>{"1", "5", "1"}));
+  EXPECT_EQ(form.Selection().ChosenIDs, (std::vector<int>{ids[0], ids[4], twin}));
+}
+
+// Test dates sort by day, not by their text; "#" does not sort; other columns sort by text
+// without regard to case.
+TEST_F(DataSetListTest, SortingComparesDatesByDayAndTextsWithoutCase) {
+  TDataSetSelection selection(Lookup());
+  selection.SourceDatabase = module->SX_Connect.FileName();
+  std::vector<int> ids;
+  ids.push_back(AddDataSet({"beta", "B1", "1"}));
+  ids.push_back(AddDataSet({"Alpha", "B1", "2"}));
+  ids.push_back(AddDataSet({"gamma", "B1", "3"}));
+  // Dates whose texts (m/d/yyyy) sort the other way round: 12/31/2019, 1/2/2024, 3/5/2021 + time.
+  const double dates[] = {43830, 45293, 44260.75};
+  for (std::size_t i = 0; i < ids.size(); ++i)
+    module->SX_Connect.Execute("UPDATE [Sample Information] SET TestDate = :D WHERE SampleID = :ID",
+                               {dates[i], ids[i]});
+  selection.Add(ids);
+  const auto order = [&] {
+    std::vector<int> o;
+    for (const DataSetListRow& r : selection.Rows()) o.push_back(r.SampleID);
+    return o;
+  };
+  selection.SortOn(5);
+  EXPECT_EQ(order(), (std::vector<int>{ids[0], ids[2], ids[1]}));
+  selection.SortOn(0);
+  EXPECT_EQ(order(), (std::vector<int>{ids[0], ids[2], ids[1]}));
+  selection.SortOn(1);
+  EXPECT_EQ(order(), (std::vector<int>{ids[1], ids[0], ids[2]}));
+  EXPECT_EQ(selection.SortColumn, 0);
+}
+
+// The mode rule: the other mode's options are disabled; in Secure Mode archive and restore
+// cannot be chosen, also right after the wizard opens.
+TEST_F(DataSetListTest, WizardModeRuleAndSecureMode) {
+  for (bool secure : {false, true}) {
+    SCOPED_TRACE(secure);
+    Tmove_files_frm wizard(DataManagementParts{module.get()}, Lookup(), {}, secure);
+    EXPECT_TRUE(wizard.rbtn_Export->isChecked());
+    EXPECT_TRUE(wizard.rbtn_exp_excel->isChecked());
+    EXPECT_TRUE(wizard.rbtn_imp_adtg->isChecked());
+    const auto enabled = [&] {
+      return std::vector<bool>{wizard.rbtn_exp_excel->isEnabled(), wizard.rbtn_exp_adtg->isEnabled(),
+                               wizard.rbtn_backup->isEnabled(),    wizard.rbtn_archive->isEnabled(),
+                               wizard.rbtn_imp_adtg->isEnabled(),  wizard.rbtn_imp_DB->isEnabled()};
+    };
+    EXPECT_EQ(enabled(), (std::vector<bool>{true, true, true, !secure, false, false}));
+    wizard.rbtn_Import->click();
+    EXPECT_EQ(enabled(), (std::vector<bool>{false, false, false, false, true, !secure}));
+    wizard.rbtn_Export->click();
+    EXPECT_EQ(enabled(), (std::vector<bool>{true, true, true, !secure, false, false}));
+  }
+}
+
+}  // namespace

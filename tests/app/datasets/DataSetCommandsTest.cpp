@@ -1,0 +1,554 @@
+// The data-set commands on a real test database: the save question, Save with and without raw
+// data (also when writing fails or is cut off), Open with the raw data, Clear, Delete, Import
+// and Save Log.
+#include "datasets/DataSetCommands.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <map>
+#include <thread>
+
+#include "AppTestSupport.h"
+#include "DataSetFixture.h"
+#include "Exceptions.h"
+#include "datasets/ExchangeFiles.h"
+#include "RunStore.h"
+#include "../../report/XlsReadBack.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using apptest::DataSetFixture;
+using apptest::DataSetSpec;
+using apptest::RecordingProgress;
+
+class RecordingDataSetView : public IDataSetView {
+public:
+  void SetItemEnabled(const std::string& name, bool enabled) override { items[name] = enabled; }
+  bool SaveRawDataChecked() const override { return saveRaw; }
+  void SetSaveRawDataChecked(bool checked) override { saveRaw = checked; }
+  void SetStatusPanel(int panel, const std::string& text) override { status[panel] = text; }
+  void ClearAnalysisView() override { ++cleared; }
+  void WithdrawRawDataPanes() override { ++withdrawn; }
+  void RedrawRawData() override { ++redrawn; }
+  void ConfigureResultPages(int testType) override { configured.push_back(testType); }
+  void AnalyzeDataSet() override { ++analysed; }
+  void AppendLog(const std::string& line) override { log.push_back(line); }
+  std::vector<std::string> LogLines() const override { return log; }
+  int SelectedComparisonItem() const override { return selected; }
+  void ShowDataDetails(int sampleID, const std::string& caption) override { details.emplace_back(sampleID, caption); }
+
+  std::map<std::string, bool> items;
+  bool saveRaw = false;
+  std::map<int, std::string> status;
+  int cleared = 0, withdrawn = 0, redrawn = 0, analysed = 0, selected = -1;
+  std::vector<int> configured;
+  std::vector<std::string> log;
+  std::vector<std::pair<int, std::string>> details;
+};
+
+class FixedChooser : public IDataSetChooser {
+public:
+  int ChooseDataSet(const std::string& title) override {
+    titles.push_back(title);
+    return chosen;
+  }
+  int chosen = -1;
+  std::vector<std::string> titles;
+};
+
+class DataSetCommandsTest : public DataSetFixture {
+protected:
+  void SetUp() override {
+    DataSetFixture::SetUp();
+    commands = std::make_unique<TDataSetCommands>(*module, view, progress);
+    commands->Chooser = &chooser;
+  }
+  void TearDown() override {
+    commands.reset();
+    DataSetFixture::TearDown();
+  }
+  // The state a test run leaves: a new data set, unsaved, with raw readings in memory.
+  int NewRunDataSet(const DataSetSpec& spec, int rawRows = 5) {
+    const int id = AddDataSet(spec);
+    module->ReopenQuiet(module->Qry_RawData, {0});
+    AddRawRows(id, rawRows);
+    SlotSampleIDs[0] = id;
+    SlotTestTypes[0] = static_cast<std::uint8_t>(spec.testType);
+    DataSaved = false;
+    RawDataPresent = true;
+    commands->EnableDataSetItems(true);
+    commands->EnableSaveItems(true, true);
+    return id;
+  }
+  void AddRawRows(int sampleID, int rows) {
+    TDataSet& raw = module->Qry_RawData;
+    raw.Reserve(static_cast<std::size_t>(rows));
+    for (int i = 0; i < rows; ++i)
+      ASSERT_TRUE(AppendRecordValues(raw, {sampleID, 0.5 * i, 1, 2.5, 1, 3.0, 4000.0 + i, 1.5, 120.0 + i, 0.25,
+                                           21.0, 40.0, i % 2 == 0}));
+  }
+  static int RowsIn(const std::string& file, int sampleID = 0) {
+    TDataSet d("Check");
+    d.LoadFromFile(file);
+    int n = 0;
+    for (d.First(); !d.Eof(); d.Next()) n += sampleID == 0 || d.FieldByName("SampleID").AsInteger() == sampleID;
+    return n;
+  }
+
+  RecordingDataSetView view;
+  RecordingProgress progress;
+  FixedChooser chooser;
+  std::unique_ptr<TDataSetCommands> commands;
+};
+
+TEST_F(DataSetCommandsTest, TheSaveQuestionGuardsAnUnsavedDataSet) {
+  EXPECT_EQ(commands->PromptSaveData(), mrIgnore);
+  EXPECT_TRUE(dialogs.Questions().empty());
+
+  const int id = NewRunDataSet({});
+  dialogs.AnswerMessage(mrCancel);
+  EXPECT_EQ(commands->PromptSaveData(), mrCancel);
+  EXPECT_FALSE(DataSaved);
+  EXPECT_TRUE(SampleStored(id));
+  EXPECT_EQ(dialogs.LastQuestion().buttons, mbYesNoCancel);
+  EXPECT_EQ(dialogs.LastQuestion().text.rfind("The current data is unsaved.\r", 0), 0u);
+
+  // No discards the data set's row and its stress rows.
+  dialogs.AnswerMessage(mrNo);
+  EXPECT_EQ(commands->PromptSaveData(), mrNo);
+  EXPECT_TRUE(DataSaved);
+  EXPECT_FALSE(SampleStored(id));
+  EXPECT_EQ(StressRows(id), 0);
+
+  // Yes saves it.
+  const int second = NewRunDataSet({.sample = "2"});
+  dialogs.AnswerMessage(mrYes);
+  dialogs.AnswerMessage(mrOk);
+  EXPECT_EQ(commands->PromptSaveData(), mrYes);
+  EXPECT_TRUE(DataSaved);
+  EXPECT_TRUE(SampleStored(second));
+  EXPECT_EQ(dialogs.LastQuestion().text, "Data Saved");
+}
+
+TEST_F(DataSetCommandsTest, OpenCancelledAtTheSaveQuestionChangesNothing) {
+  const int id = NewRunDataSet({});
+  dialogs.AnswerMessage(mrCancel);
+  commands->Open();
+  EXPECT_TRUE(chooser.titles.empty());
+  EXPECT_EQ(SlotSampleIDs[0], id);
+  EXPECT_EQ(view.cleared, 0);
+  EXPECT_FALSE(DataSaved);
+}
+
+TEST_F(DataSetCommandsTest, SaveWritesTheRawDataOfTheCurrentDataSetByItsKey) {
+  const int id = NewRunDataSet({.product = "A/B", .batch = "1.5", .sample = "3"});
+  AddDataSet({.product = "Other"});  // Tbl_SampInfo now sits on this row
+  view.saveRaw = true;
+  dialogs.AnswerMessage(mrOk);
+  ASSERT_TRUE(commands->Save());
+  const std::string file = SharedFolder + "AB_15_3.RAW";
+  ASSERT_TRUE(fs::exists(file));
+  EXPECT_EQ(RowsIn(file, id), 5);
+  EXPECT_EQ(RowsIn(file), 5);
+  EXPECT_EQ(view.log.back(), "Raw Data File: " + file);
+  EXPECT_TRUE(DataSaved);
+  EXPECT_FALSE(view.items["savedata_bitem"]);
+  EXPECT_FALSE(view.items["ckbx_SaveRawData"]);
+  EXPECT_FALSE(view.saveRaw);
+  EXPECT_EQ(progress.busy, 0);
+
+  // Saving again with raw data replaces the file.
+  AddRawRows(id, 2);
+  view.saveRaw = true;
+  dialogs.AnswerMessage(mrOk);
+  ASSERT_TRUE(commands->Save());
+  EXPECT_EQ(RowsIn(file, id), 7);
+}
+
+TEST_F(DataSetCommandsTest, SaveAsksBeforeReplacingTheRawDataOfAnotherDataSet) {
+  const int first = NewRunDataSet({.product = "AB"});
+  view.saveRaw = true;
+  dialogs.AnswerMessage(mrOk);
+  ASSERT_TRUE(commands->Save());
+  const std::string file = SharedFolder + "AB_B1_1.RAW";
+  const std::string before = apptest::ReadText(file);
+
+  // "A/B" gives the same file name as "AB".
+  NewRunDataSet({.product = "A/B"}, 3);
+  view.saveRaw = true;
+  dialogs.AnswerMessage(mrNo);
+  EXPECT_FALSE(commands->Save());
+  EXPECT_NE(dialogs.LastQuestion().text.find("another data set"), std::string::npos);
+  EXPECT_FALSE(DataSaved);
+  EXPECT_EQ(apptest::ReadText(file), before);
+  EXPECT_EQ(RowsIn(file, first), 5);
+
+  view.saveRaw = true;
+  dialogs.AnswerMessage(mrYes);
+  dialogs.AnswerMessage(mrOk);
+  EXPECT_TRUE(commands->Save());
+  EXPECT_EQ(RowsIn(file, SlotSampleIDs[0]), 3);
+}
+
+TEST_F(DataSetCommandsTest, ARawDataFileThatCannotBeWrittenLeavesTheDataSetUnsaved) {
+  NewRunDataSet({});
+  // A folder where the file belongs: the new file cannot take its place.
+  const std::string file = SharedFolder + "Flour_B1_1.RAW";
+  fs::create_directories(fs::path(file) / "keep");
+  view.saveRaw = true;
+  EXPECT_FALSE(commands->Save());
+  EXPECT_FALSE(DataSaved);
+  EXPECT_TRUE(fs::is_directory(fs::path(file) / "keep"));
+  EXPECT_EQ(dialogs.LastQuestion().type, mtError);
+  EXPECT_EQ(view.log.back().rfind("The Raw Data could not be saved: ", 0), 0u);
+  EXPECT_EQ(progress.busy, 0);
+  // No leftovers of the attempt.
+  for (const auto& e : fs::directory_iterator(root))
+    EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos) << e.path();
+
+  // Through the save question, the failed save stops the command that asked.
+  view.saveRaw = true;
+  dialogs.AnswerMessage(mrYes);
+  dialogs.AnswerMessage(mrOk);
+  EXPECT_EQ(commands->PromptSaveData(), mrCancel);
+  EXPECT_FALSE(DataSaved);
+}
+
+TEST_F(DataSetCommandsTest, APowerCutWhileSaveWritesLeavesTheOldFileWhole) {
+  const int id = NewRunDataSet({}, 3);
+  view.saveRaw = true;
+  dialogs.AnswerMessage(mrOk);
+  ASSERT_TRUE(commands->Save());
+  const std::string file = SharedFolder + "Flour_B1_1.RAW";
+  const std::string before = apptest::ReadText(file);
+
+  // A large new recording, written by a child process that is killed while it writes.
+  AddRawRows(id, 120000);
+  view.saveRaw = true;
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    commands->Save();
+    ::_exit(0);
+  }
+  bool killed = false;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!killed && std::chrono::steady_clock::now() < deadline) {
+    for (const auto& e : fs::directory_iterator(root)) {
+      std::error_code ec;
+      if (e.path().filename().string().find(".tmp-") != std::string::npos && fs::file_size(e.path(), ec) > 0) {
+        ::kill(child, SIGKILL);
+        killed = true;
+        break;
+      }
+    }
+    if (!killed) std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_TRUE(killed) << "the child finished before it could be cut off";
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(apptest::ReadText(file), before);
+  EXPECT_EQ(RowsIn(file, id), 3);
+}
+
+// Names of 30 four-byte characters, and an over-long name stored by an earlier version: the
+// data set saves with its raw data, opens with it and deletes with it; the raw-data file name
+// stays within the file system's limit and differs for names that differ only at their ends.
+TEST_F(DataSetCommandsTest, LongNamesSaveOpenAndDeleteWithTheirRawData) {
+  std::string emoji30;
+  for (int i = 0; i < 30; ++i) emoji30 += "\xF0\x9F\x98\x80";
+  const std::string stored200(200, 'p');
+  struct Case {
+    std::string product, batch;
+  } cases[] = {{emoji30, emoji30}, {stored200, emoji30 + "x"}, {stored200, emoji30 + "y"}};
+  std::vector<std::string> files;
+  for (const Case& c : cases) {
+    const int id = NewRunDataSet({.product = c.product, .batch = c.batch, .sample = "1"});
+    view.saveRaw = true;
+    dialogs.Clear();
+    dialogs.AnswerMessage(mrOk);
+    ASSERT_TRUE(commands->Save()) << (dialogs.Messages().empty() ? "" : dialogs.Messages().front());
+    const std::string file = DbRunDataStore::RawDataFile(c.product, c.batch, "1");
+    const std::string name = fs::path(file).filename().string();
+    EXPECT_LE(name.size() + std::string(".tmp-00000000-journal").size(), 255u) << name;
+    ASSERT_TRUE(fs::exists(file));
+    EXPECT_EQ(RowsIn(file, id), 5);
+    files.push_back(file);
+  }
+  EXPECT_NE(files[1], files[2]);
+  EXPECT_EQ(files[0], SharedFolder + DbRunDataStore::DataSetFileName(emoji30, emoji30, "1") + ".RAW");
+
+  // The last one opens with its raw data and is deleted with it.
+  commands->ClearDataSet();
+  module->Tbl_SampInfo.Last();
+  chooser.chosen = static_cast<int>(module->Tbl_SampInfo.FieldByName("SampleID").AsInteger());
+  dialogs.Clear();
+  dialogs.AnswerMessage(mrYes);  // display the raw data
+  commands->Open();
+  EXPECT_TRUE(RawDataPresent);
+  EXPECT_EQ(module->Qry_RawData.RecordCount(), 5);
+  dialogs.AnswerMessage(mrYesToAll);
+  commands->Delete();
+  EXPECT_FALSE(SampleStored(chooser.chosen));
+  EXPECT_FALSE(fs::exists(files[2]));
+  EXPECT_TRUE(fs::exists(files[1]));
+}
+
+TEST_F(DataSetCommandsTest, OpenShowsTheRawDataOfTheChosenDataSetOnly) {
+  const int id = NewRunDataSet({.testType = 2});
+  view.saveRaw = true;
+  dialogs.AnswerMessage(mrOk);
+  ASSERT_TRUE(commands->Save());
+  // The file also holds readings of another data set of the same file name.
+  module->ReopenQuiet(module->Qry_RawData, {0});
+  AddRawRows(id, 4);
+  AddRawRows(id + 100, 2);
+  module->Qry_RawData.SaveToFile(SharedFolder + "Flour_B1_1.RAW");
+  commands->ClearDataSet();
+
+  chooser.chosen = id;
+  dialogs.AnswerMessage(mrYes);  // display the raw data
+  dialogs.AnswerMessage(mrOk);   // the warning
+  commands->Open();
+  EXPECT_EQ(chooser.titles, std::vector<std::string>{"Open Stress Data File"});
+  EXPECT_EQ(dialogs.Questions()[dialogs.Questions().size() - 2].text, "Do you want to display the Raw Data?");
+  EXPECT_EQ(progress.shown, std::vector<std::string>{"Loading the Raw Data..."});
+  EXPECT_EQ(progress.lastSeconds, 200);
+  EXPECT_FALSE(progress.visible);
+  EXPECT_EQ(progress.busy, 0);
+  EXPECT_EQ(dialogs.LastQuestion().type, mtWarning);
+  EXPECT_NE(view.log.back().find("2 readings of another data set"), std::string::npos);
+  EXPECT_EQ(module->Qry_RawData.RecordCount(), 4);
+  EXPECT_TRUE(RawDataPresent);
+  EXPECT_EQ(view.redrawn, 1);
+
+  EXPECT_EQ(SlotSampleIDs[0], id);
+  EXPECT_EQ(SlotTestTypes[0], 2);
+  EXPECT_EQ(view.status[1], "Flour / B1 / 1");
+  EXPECT_EQ(view.status[3], "Wall Friction");
+  EXPECT_EQ(view.configured.back(), 2);
+  EXPECT_EQ(view.analysed, 1);
+  EXPECT_EQ(module->Qry_CurrData.RecordCount(), 3);
+  EXPECT_TRUE(view.items["details_bitem"]);
+  EXPECT_TRUE(view.items["deldata_bitem"]);
+  EXPECT_FALSE(view.items["savedata_bitem"]);
+  EXPECT_TRUE(DataSaved);
+
+  // Clearing drops the raw rows and the filter that hid the foreign ones.
+  commands->ClearDataSet();
+  EXPECT_EQ(module->Qry_RawData.RecordCount(), 0);
+  EXPECT_FALSE(module->Qry_RawData.Filtered());
+}
+
+TEST_F(DataSetCommandsTest, ACorruptRawDataFileStillOpensTheDataSet) {
+  const int id = AddDataSet({});
+  apptest::WriteText(SharedFolder + "Flour_B1_1.RAW", "not a recordset");
+  chooser.chosen = id;
+  dialogs.AnswerMessage(mrYes);
+  dialogs.AnswerMessage(mrOk);
+  commands->Open();
+  EXPECT_EQ(dialogs.LastQuestion().text.rfind("The Raw Data is corrupt and cannot be displayed.\r", 0), 0u);
+  EXPECT_NE(dialogs.LastQuestion().text.find(SharedFolder + "Flour_B1_1.RAW"), std::string::npos);
+  EXPECT_EQ(view.log.front(), "The Raw Data is corrupt and cannot be displayed.");
+  EXPECT_FALSE(RawDataPresent);
+  EXPECT_EQ(SlotSampleIDs[0], id);
+  EXPECT_EQ(view.analysed, 1);
+  EXPECT_FALSE(progress.visible);
+}
+
+TEST_F(DataSetCommandsTest, ClearDataSetEmptiesTheViewWithoutTheBlankRawDataFile) {
+  const int id = NewRunDataSet({});
+  ASSERT_FALSE(fs::exists(SharedFolder + "Blank_Raw_Data.RAW"));
+  SecureMode = true;
+  commands->EnableDataSetItems(true);
+  EXPECT_FALSE(view.items["deldata_bitem"]);
+  DensityFileID = 4;
+  HopperFileID = 5;
+  commands->ClearDataSet();
+  EXPECT_EQ(SlotSampleIDs[0], 0);
+  EXPECT_EQ(module->Qry_RawData.RecordCount(), 0);
+  EXPECT_EQ(module->Qry_CurrData.RecordCount(), 0);
+  EXPECT_FALSE(RawDataPresent);
+  EXPECT_EQ(DensityFileID, 0);
+  EXPECT_EQ(HopperFileID, 0);
+  EXPECT_EQ(view.cleared, 1);
+  EXPECT_EQ(view.withdrawn, 1);
+  EXPECT_EQ(view.status[1], "");
+  for (const char* item : {"details_bitem", "cleardata_bitem", "deldata_bitem", "export_bitem", "raw_exp_bitem",
+                           "savedata_bitem", "ckbx_SaveRawData", "lbl_SaveRawData"})
+    EXPECT_FALSE(view.items[item]) << item;
+  // The data set itself stays in the database.
+  EXPECT_TRUE(SampleStored(id));
+}
+
+TEST_F(DataSetCommandsTest, DeleteAsksByWhetherARawDataFileExists) {
+  struct Case {
+    const char* name;
+    bool rawFile;
+    int answer;
+    bool rowKept, fileKept, cleared;
+  } cases[] = {
+      {"no file, OK", false, mrOk, false, false, true},
+      {"no file, Cancel", false, mrCancel, true, false, false},
+      {"file, Yes", true, mrYes, true, false, true},
+      {"file, Yes To All", true, mrYesToAll, false, false, true},
+      {"file, Cancel", true, mrCancel, true, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int id = AddDataSet({.sample = c.name});
+    const std::string file = DbRunDataStore::RawDataFile("Flour", "B1", c.name);
+    if (c.rawFile) apptest::WriteText(file, "raw");
+    SlotSampleIDs[0] = id;
+    view.cleared = 0;
+    dialogs.Clear();
+    dialogs.AnswerMessage(c.answer);
+    commands->Delete();
+    ASSERT_EQ(dialogs.Questions().size(), 1u);
+    const TMsgDlgButtons expected = c.rawFile ? TMsgDlgButtons{mbYes, mbCancel, mbYesToAll} : mbOKCancel;
+    EXPECT_EQ(dialogs.Questions()[0].buttons, expected);
+    EXPECT_EQ(SampleStored(id), c.rowKept);
+    EXPECT_EQ(fs::exists(file), c.fileKept);
+    EXPECT_EQ(view.cleared, c.cleared ? 1 : 0);
+    EXPECT_EQ(SlotSampleIDs[0], c.cleared ? 0 : id);
+  }
+}
+
+TEST_F(DataSetCommandsTest, DeletingTheUnsavedDataSetLeavesNothingToSave) {
+  const int id = NewRunDataSet({});
+  dialogs.AnswerMessage(mrOk);
+  commands->Delete();
+  EXPECT_FALSE(SampleStored(id));
+  EXPECT_TRUE(DataSaved);
+  EXPECT_EQ(commands->PromptSaveData(), mrIgnore);
+}
+
+TEST_F(DataSetCommandsTest, ImportRestoresTheGridAndCursorOnEveryPath) {
+  const int source = AddDataSet({.testType = 1, .steps = 4});
+  RecentFolders[0] = root.string();
+  const std::string file = (root / "in" / "set.ADTG").string();
+  fs::create_directories(root / "in");
+  WriteExchangeFile(*module, source, file);
+  module->SX_Connect.ExecuteRaw("UPDATE \"Sample Information\" SET ProductName = 'Old'");
+  module->Tbl_SampInfo.Requery();
+
+  dialogs.AnswerFiles({file});
+  commands->Import();
+  EXPECT_EQ(dialogs.Questions()[0].fileDialog.Title, "Import Data");
+  EXPECT_EQ(dialogs.Questions()[0].fileDialog.Filter, "External Stress Data Files (*.ADTG)|*.ADTG");
+  const int id = SlotSampleIDs[0];
+  EXPECT_NE(id, 0);
+  EXPECT_NE(id, source);
+  EXPECT_EQ(view.status[1], "Flour/B1/1");
+  EXPECT_EQ(view.status[3], "Time Vuzi Function");
+  EXPECT_EQ(SlotTestTypes[0], 1);
+  EXPECT_EQ(view.configured.back(), 1);
+  EXPECT_EQ(view.analysed, 1);
+  EXPECT_TRUE(view.items["details_bitem"]);
+  EXPECT_EQ(StressRows(id), 4);
+  EXPECT_FALSE(module->Qry_CurrData.ControlsDisabled());
+  EXPECT_EQ(progress.busy, 0);
+  EXPECT_EQ(RecentFolders[0], (root / "in").string() + "/");
+
+  // Cancelled at the duplicate question: the view stays cleared.
+  dialogs.Clear();
+  dialogs.AnswerFiles({file});
+  dialogs.AnswerMessage(mrCancel);
+  commands->Import();
+  EXPECT_EQ(SlotSampleIDs[0], 0);
+  EXPECT_FALSE(view.items["details_bitem"]);
+  EXPECT_FALSE(module->Qry_CurrData.ControlsDisabled());
+  EXPECT_EQ(progress.busy, 0);
+
+  // A refused file: the error goes on to the program's handler, the display comes back.
+  const std::string bad = (root / "in" / "bad.ADTG").string();
+  apptest::WriteText(bad, "nonsense");
+  dialogs.Clear();
+  dialogs.AnswerFiles({bad});
+  EXPECT_THROW(commands->Import(), EDatabaseError);
+  EXPECT_FALSE(module->Qry_CurrData.ControlsDisabled());
+  EXPECT_EQ(progress.busy, 0);
+  EXPECT_EQ(apptest::ReadText(bad), "nonsense");
+}
+
+TEST_F(DataSetCommandsTest, SaveLogWritesAReadOnlyLogAndOverwritesOneOnConfirmation) {
+  view.log = {"line 1", "line 2"};
+  dialogs.AnswerFiles({});
+  commands->SaveLog();
+  EXPECT_EQ(dialogs.LastQuestion().fileDialog.FileName, "*.LOG");
+  EXPECT_EQ(dialogs.LastQuestion().fileDialog.InitialDir, DocumentsFolder);
+  EXPECT_TRUE(dialogs.LastQuestion().save);
+
+  const std::string typed = DocumentsFolder + "run1.txt";
+  const std::string log = DocumentsFolder + "run1.LOG";
+  dialogs.AnswerFiles({typed});
+  commands->SaveLog();
+  EXPECT_FALSE(fs::exists(typed));
+  EXPECT_EQ(apptest::ReadText(log), "line 1\nline 2\n");
+  EXPECT_EQ(fs::status(log).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+
+  // Over the read-only log: the forced name's file is confirmed first.
+  view.log.push_back("line 3");
+  dialogs.AnswerFiles({typed});
+  dialogs.AnswerMessage(mrYes);
+  commands->SaveLog();
+  EXPECT_EQ(apptest::ReadText(log), "line 1\nline 2\nline 3\n");
+  EXPECT_EQ(fs::status(log).permissions() & fs::perms::owner_write, fs::perms::none);
+
+  // With a current data set the name is its file name.
+  SlotSampleIDs[0] = AddDataSet({.product = "A/B", .batch = "1.5", .sample = "3"});
+  dialogs.AnswerFiles({});
+  commands->SaveLog();
+  EXPECT_EQ(dialogs.LastQuestion().fileDialog.FileName, "AB_15_3");
+}
+
+TEST_F(DataSetCommandsTest, DetailsShowTheCurrentOrTheSelectedComparisonDataSet) {
+  SlotSampleIDs[0] = 7;
+  SlotSampleIDs[3] = 12;
+  commands->Details();
+  commands->DetailsComparison();  // nothing selected
+  view.selected = 2;
+  commands->DetailsComparison();
+  EXPECT_EQ(view.details, (std::vector<std::pair<int, std::string>>{{7, "Current Data Set Details"},
+                                                                    {12, "Data Set #3"}}));
+}
+
+}  // namespace
+
+namespace {
+// "Export Raw Data": the raw readings of the current data set as a spreadsheet under the
+// proposed name, each tagged field's label given its unit once however often it runs.
+TEST_F(DataSetCommandsTest, ExportRawDataNamesTheUnitsOnce) {
+  const int id = NewRunDataSet({.product = "Flour", .batch = "B7", .sample = "2"}, 3);
+  (void)id;
+  const std::string file = (root / "raw.XLS").string();
+  for (int run = 0; run < 2; ++run) {
+    dialogs.AnswerFiles({file});
+    ASSERT_TRUE(commands->ExportRawData()) << run;
+  }
+  EXPECT_EQ(dialogs.Questions()[0].fileDialog.Title, "Export Data");
+  EXPECT_EQ(dialogs.Questions()[0].fileDialog.FileName, "Flour_B7_2_RAW.XLS");
+  EXPECT_EQ(view.log.back(), "Raw Data File: " + file);
+  EXPECT_EQ(progress.busy, 0);
+  TDataSet& raw = module->Qry_RawData;
+  EXPECT_EQ(raw.FieldByName("Time").DisplayName(), "Time (s)");
+  EXPECT_EQ(raw.FieldByName("Humidity").DisplayName(), "Humidity (%RH)");
+  EXPECT_EQ(raw.FieldByName("TorsionalLoad").DisplayName(), "TorsionalLoad (mN\u00B7m)");
+  ASSERT_TRUE(fs::exists(file));
+  if (!xlstest::XlrdAvailable()) GTEST_SKIP() << "python3-xlrd is not installed";
+  const auto cells = xlstest::XlrdCells(file);
+  ASSERT_TRUE(cells.has_value());
+  EXPECT_TRUE(std::count(cells->begin(), cells->end(), "0 1 l Time (s)") == 1) << (*cells)[1];
+  EXPECT_NE(std::find_if(cells->begin(), cells->end(),
+                         [](const std::string& c) { return c.find("TorsionalLoad (mN\u00B7m)") != std::string::npos; }),
+            cells->end());
+}
+}  // namespace

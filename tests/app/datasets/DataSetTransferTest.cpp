@@ -1,0 +1,211 @@
+// Backup, archive and restore of whole data sets between two temporary test databases.
+#include "datasets/DataSetTransfer.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "AppTestSupport.h"
+#include "Connection.h"
+#include "Exceptions.h"
+#include "Schema.h"
+#include "SqlStatement.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Row {
+  int id;
+  std::string identity;  // product/batch/sample
+  int stressRows;
+  bool operator==(const Row&) const = default;
+};
+
+class DataSetTransferTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    blank = dir / "program/BlankSX.mdb";
+    fs::create_directories(dir / "program");
+    CreateDatabaseFile(blank);
+    CreateDatabaseFile(dir / "Sarnix.MDB");
+    OpenTestDatabase(working, dir / "Sarnix.MDB");
+  }
+
+  static void Add(TDbConnection& c, int id, const std::string& product, const std::string& sample, int stress,
+                  double date = 45000) {
+    TSqlStatement st(c.Handle(), "INSERT INTO \"Sample Information\" (SampleID, ProductName, BatchNumber, "
+                                 "SampleNumber, TestDate, TestType, Notes) VALUES (?, ?, 'B1', ?, ?, 0, 'n')");
+    st.BindInt(1, id);
+    st.Bind(2, Variant(product));
+    st.Bind(3, Variant(sample));
+    st.BindDouble(4, date);
+    st.Execute();
+    for (int n = 1; n <= stress; ++n) {
+      TSqlStatement s(c.Handle(), "INSERT INTO \"Stress Data\" (SampleID, StepNumber, NormalStress) VALUES (?, ?, ?)");
+      s.BindInt(1, id);
+      s.BindInt(2, n);
+      s.BindDouble(3, n * 1.5);
+      s.Execute();
+    }
+  }
+  static std::vector<Row> Rows(TDbConnection& c) {
+    std::vector<Row> rows;
+    TSqlStatement st(c.Handle(), "SELECT s.SampleID, ProductName || '/' || BatchNumber || '/' || SampleNumber, "
+                                 "(SELECT COUNT(*) FROM \"Stress Data\" d WHERE d.SampleID = s.SampleID) "
+                                 "FROM \"Sample Information\" s ORDER BY s.SampleID");
+    while (st.Step())
+      rows.push_back({static_cast<int>(st.Column(0).AsInteger()), st.Column(1).AsString(),
+                      static_cast<int>(st.Column(2).AsInteger())});
+    // Stress rows whose data set is gone would be left over by a copy that went wrong.
+    TSqlStatement orphans(c.Handle(), "SELECT COUNT(*) FROM \"Stress Data\" WHERE SampleID NOT IN "
+                                      "(SELECT SampleID FROM \"Sample Information\")");
+    orphans.Step();
+    EXPECT_EQ(orphans.Column(0).AsInteger(), 0);
+    return rows;
+  }
+  static std::vector<Row> FileRows(const std::string& file) {
+    TDbConnection c;
+    OpenTestDatabase(c, file);
+    return Rows(c);
+  }
+  static void AddToFile(const std::string& file, int id, const std::string& product, const std::string& sample,
+                        int stress, double date = 45000) {
+    TDbConnection c;
+    OpenTestDatabase(c, file);
+    Add(c, id, product, sample, stress, date);
+  }
+
+  apptest::TempDir dir;
+  std::string blank;
+  TDbConnection working;
+  std::vector<std::string> log;
+  TDataSetTransfer transfer{working, [this](const std::string& l) { log.push_back(l); }};
+};
+
+TEST_F(DataSetTransferTest, BackupIntoANewThenAnExistingFileAndArchive) {
+  Add(working, 1, "Flour", "1", 3);
+  Add(working, 2, "Flour", "2", 4);
+  Add(working, 3, "Sugar", "1", 2);
+  // A folder and file name with apostrophes: the path is a bound value, never SQL text.
+  const std::string target = dir / "O'Neil's backups/back'up.MDB";
+  fs::create_directories(fs::path(target).parent_path());
+
+  transfer.Backup(target, blank, {1, 2}, false);
+  EXPECT_EQ(FileRows(target), (std::vector<Row>{{1, "Flour/B1/1", 3}, {2, "Flour/B1/2", 4}}));
+  // Into the existing file: data set 1 again replaces its copy (no doubled stress rows).
+  transfer.Backup(target, blank, {3, 1}, false);
+  EXPECT_EQ(FileRows(target), (std::vector<Row>{{1, "Flour/B1/1", 3}, {2, "Flour/B1/2", 4}, {3, "Sugar/B1/1", 2}}));
+  EXPECT_EQ(Rows(working).size(), 3u);
+  EXPECT_TRUE(log.empty());
+
+  // Archive: the working rows go with their stress rows once copied.
+  const std::string archive = dir / "archive.MDB";
+  transfer.Backup(archive, blank, {2, 3}, true);
+  EXPECT_EQ(FileRows(archive), (std::vector<Row>{{2, "Flour/B1/2", 4}, {3, "Sugar/B1/1", 2}}));
+  EXPECT_EQ(Rows(working), (std::vector<Row>{{1, "Flour/B1/1", 3}}));
+
+  // Restore brings them back under their SampleIDs.
+  transfer.Restore(archive, {3, 2});
+  EXPECT_EQ(Rows(working), (std::vector<Row>{{1, "Flour/B1/1", 3}, {2, "Flour/B1/2", 4}, {3, "Sugar/B1/1", 2}}));
+  EXPECT_EQ(transfer.StoredIDs(), (std::vector<int>{3, 2}));
+}
+
+// A SampleID held by another data set in the receiving file: nothing of that data set is
+// touched; the incoming one gets a new SampleID and a log line. The same data set (product,
+// batch, sample and test date) is replaced.
+TEST_F(DataSetTransferTest, SampleIDCollisionsInBothDirections) {
+  struct Case {
+    const char* name;
+    bool restore;
+    std::string theirs;  // product of the receiving file's SampleID 1
+    double theirDate;
+    std::vector<Row> expected;
+    bool logged;
+  };
+  const Case cases[] = {
+      {"backup, other data set", false, "Sugar", 45000, {{1, "Sugar/B1/1", 5}, {2, "Flour/B1/1", 3}}, true},
+      {"backup, other test date", false, "Flour", 44000, {{1, "Flour/B1/1", 5}, {2, "Flour/B1/1", 3}}, true},
+      {"backup, same data set", false, "Flour", 45000, {{1, "Flour/B1/1", 3}}, false},
+      {"restore, other data set", true, "Sugar", 45000, {{1, "Sugar/B1/1", 5}, {2, "Flour/B1/1", 3}}, true},
+      {"restore, same data set", true, "Flour", 45000, {{1, "Flour/B1/1", 3}}, false},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    log.clear();
+    const std::string other = dir / ("other" + std::to_string(++n) + ".MDB");
+    CreateDatabaseFile(other);
+    working.ExecuteRaw("DELETE FROM \"Sample Information\"; DELETE FROM \"Stress Data\";");
+    if (c.restore) {
+      Add(working, 1, c.theirs, "1", 5, c.theirDate);
+      AddToFile(other, 1, "Flour", "1", 3);
+      transfer.Restore(other, {1});
+      EXPECT_EQ(Rows(working), c.expected);
+    } else {
+      Add(working, 1, "Flour", "1", 3);
+      AddToFile(other, 1, c.theirs, "1", 5, c.theirDate);
+      transfer.Backup(other, blank, {1}, false);
+      EXPECT_EQ(FileRows(other), c.expected);
+    }
+    ASSERT_EQ(log.size(), c.logged ? 1u : 0u);
+    if (c.logged) EXPECT_NE(log[0].find("SampleID 1 belongs to another data set"), std::string::npos) << log[0];
+  }
+}
+
+// A write that fails in the middle of the second data set: that data set is neither in the
+// archive nor removed from the working database; the first stays archived; the third is not
+// touched. The message names the data set.
+TEST_F(DataSetTransferTest, AFailureInsideADataSetLeavesBothFilesAsTheyWereForIt) {
+  Add(working, 1, "Flour", "1", 3);
+  Add(working, 2, "Flour", "2", 4);
+  Add(working, 3, "Flour", "3", 2);
+  const std::string archive = dir / "archive.MDB";
+  CreateDatabaseFile(archive);
+  {
+    TDbConnection c;
+    OpenTestDatabase(c, archive);
+    c.ExecuteRaw("CREATE TRIGGER fail AFTER INSERT ON \"Stress Data\" WHEN NEW.SampleID = 2 AND NEW.StepNumber = 3 "
+                 "BEGIN SELECT RAISE(ABORT, 'disk trouble'); END;");
+  }
+  try {
+    transfer.Backup(archive, blank, {1, 2, 3}, true);
+    FAIL() << "no error";
+  } catch (const EDatabaseError& e) {
+    EXPECT_NE(e.Message().find("Flour / B1 / 2 (SampleID 2)"), std::string::npos) << e.Message();
+  }
+  EXPECT_EQ(FileRows(archive), (std::vector<Row>{{1, "Flour/B1/1", 3}}));
+  EXPECT_EQ(Rows(working), (std::vector<Row>{{2, "Flour/B1/2", 4}, {3, "Flour/B1/3", 2}}));
+}
+
+// Files that are not databases of this program, and a missing blank database, are refused
+// with their names before anything is copied or made.
+TEST_F(DataSetTransferTest, ForeignFilesAndAMissingBlankAreRefused) {
+  Add(working, 1, "Flour", "1", 3);
+  apptest::WriteText(dir / "notes.MDB", "just some text\n");
+  const std::string text = dir / "notes.MDB";
+  struct Case {
+    std::function<void()> run;
+    std::string message;
+  };
+  const Case cases[] = {
+      {[&] { transfer.Backup(text, blank, {1}, false); }, "\"" + text + "\" is not a Sarnix Vuzi Pro database"},
+      {[&] { transfer.Restore(text, {1}); }, "\"" + text + "\" is not a Sarnix Vuzi Pro database"},
+      {[&] { transfer.Backup(dir / "new.MDB", dir / "missing/BlankSX.mdb", {1}, false); },
+       "The blank database \"" + dir / "missing/BlankSX.mdb" + "\" is missing"},
+      {[&] { transfer.Backup(dir / "new.MDB", text, {1}, false); }, "The blank database cannot be used"},
+  };
+  for (const Case& c : cases) {
+    try {
+      c.run();
+      ADD_FAILURE() << "no error for " << c.message;
+    } catch (const EDatabaseError& e) {
+      EXPECT_EQ(e.Message().rfind(c.message, 0), 0u) << e.Message();
+    }
+  }
+  EXPECT_EQ(apptest::ReadText(text), "just some text\n");
+  EXPECT_FALSE(fs::exists(dir / "new.MDB"));
+  EXPECT_EQ(Rows(working).size(), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,142 @@
+// The raw-data worksheet writer: the bytes of a small sheet against the record layout, the
+// empty dataset, the blocks of columns past 65,500 records, long texts, the extension rule, a
+// file that cannot be created, and every sheet read back by an independent reader.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "AppTestSupport.h"
+#include "DataSet.h"
+#include "datasets/DataSetXlsExport.h"
+#include "Dialogs.h"
+#include "Field.h"
+#include "ScriptedDialogService.h"
+#include "../../report/XlsReadBack.h"
+
+namespace {
+
+std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Little-endian records as the layout gives them.
+std::string Word(unsigned value) { return {static_cast<char>(value & 0xFF), static_cast<char>((value >> 8) & 0xFF)}; }
+std::string Record(unsigned op, const std::string& data) { return Word(op) + Word(static_cast<unsigned>(data.size())) + data; }
+std::string Cell(unsigned row, unsigned column, std::string attributes) { return Word(row) + Word(column) + attributes; }
+const std::string kLabelAttr("\x00\x00\x02", 3), kIntAttr("\x00\x00\x03", 3), kNumAttr("\x00\x01\x03", 3);
+std::string Label(unsigned row, unsigned column, const std::string& cp1252) {
+  return Record(0x0004, Cell(row, column, kLabelAttr) + static_cast<char>(cp1252.size()) + cp1252);
+}
+std::string Integer(unsigned row, unsigned column, unsigned value) {
+  return Record(0x0002, Cell(row, column, kIntAttr) + Word(value));
+}
+std::string Number(unsigned row, unsigned column, double value, const std::string& attributes = kNumAttr) {
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &value, 8);
+  std::string data;
+  for (int i = 0; i < 8; ++i) data += static_cast<char>((bits >> (8 * i)) & 0xFF);
+  return Record(0x0003, Cell(row, column, attributes) + data);
+}
+std::string Head(unsigned rows, unsigned columns) {
+  return Record(0x0009, Word(0) + Word(0x10)) + Record(0x0042, Word(1252)) + Record(0x0000, Word(0) + Word(rows) + Word(0) + Word(columns)) +
+         Record(0x001E, std::string("\x01", 1) + "0") + Record(0x001E, std::string("\x04", 1) + "0.00");
+}
+const std::string kEof = Record(0x000A, "");
+
+// A dataset of a text, an integer, a float and a hidden field.
+class XlsExportTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    data.AddField("Name", ftString, 300).DisplayLabel = "Product";
+    data.AddField("Count", ftInteger);
+    data.AddField("Stress", ftFloat).DisplayLabel = "Stress (kPa)";
+    data.AddField("Hidden", ftInteger).Visible = false;
+    data.CreateDataSet();
+  }
+  apptest::TempDir dir;
+  TDataSet data{"Data"};
+  TScriptedDialogService dialogs;
+  ScopedDialogService useDialogs{dialogs};
+};
+
+TEST_F(XlsExportTest, TwoRecordsAreTheseBytes) {
+  data.AppendRecord({"Flour \xC2\xB0", 7, 1.5, 1});
+  // An integer past 16 bits is kept whole as a number; a null float leaves its cell empty.
+  data.AppendRecord({"Sugar", 70000, Variant(), 2});
+  const std::string file = dir / "two.XLS";
+  ASSERT_TRUE(ExportDataSetToXLS(data, file));
+  const std::string expected = Head(3, 3) + Label(0, 0, "Product") + Label(0, 1, "Count") +
+                               Label(0, 2, "Stress (kPa)") + Label(1, 0, "Flour \xB0") + Integer(1, 1, 7) +
+                               Number(1, 2, 1.5) + Label(2, 0, "Sugar") + Number(2, 1, 70000, kIntAttr) + kEof;
+  EXPECT_EQ(ReadBytes(file), expected);
+  EXPECT_EQ(data.RecNo(), 1);  // back at the first record
+  if (!xlstest::XlrdAvailable()) GTEST_SKIP() << "python3-xlrd is not installed";
+  EXPECT_EQ(xlstest::XlrdCells(file),
+            (std::vector<std::string>{"0 0 l Product", "0 1 l Count", "0 2 l Stress (kPa)", "1 0 l Flour \u00B0",
+                                      "1 1 n 7.0", "1 2 n 1.5", "2 0 l Sugar", "2 1 n 70000.0"}));
+}
+
+TEST_F(XlsExportTest, AnEmptyDatasetHasNoCellsNotEvenTheHeader) {
+  const std::string file = dir / "empty.xls";
+  ASSERT_TRUE(ExportDataSetToXLS(data, file));
+  EXPECT_EQ(ReadBytes(file), Head(0, 0) + kEof);
+  if (!xlstest::XlrdAvailable()) GTEST_SKIP() << "python3-xlrd is not installed";
+  EXPECT_EQ(xlstest::XlrdCells(file), std::vector<std::string>{});
+}
+
+// 65,501 records: a header and 65,500 records in the first three columns, then a second
+// header and the last record in the next three; the dimensions cover both blocks.
+TEST_F(XlsExportTest, PastTheBlockTheRecordsGoOnInTheNextColumns) {
+  data.Reserve(kXlsBlockRows + 1);
+  for (int i = 1; i <= kXlsBlockRows + 1; ++i) data.AppendRecord({"P", i, 0.5 * i, 0});
+  // A text longer than a label holds is cut to its first 255 characters.
+  data.Last();
+  data.Edit();
+  data.FieldByName("Name").SetValue(Variant(std::string(300, 'x')));
+  data.Post();
+  const std::string file = dir / "long";
+  ASSERT_TRUE(ExportDataSetToXLS(data, file));
+  const std::string bytes = ReadBytes(file + ".XLS");
+  EXPECT_EQ(bytes.substr(14, 12), Record(0x0000, Word(0) + Word(kXlsBlockRows + 1) + Word(0) + Word(6)));
+  EXPECT_NE(bytes.find(Label(0, 3, "Product") + Label(0, 4, "Count")), std::string::npos);
+  EXPECT_NE(bytes.find(Label(1, 3, std::string(255, 'x')) + Integer(1, 4, kXlsBlockRows + 1)), std::string::npos);
+  EXPECT_NE(bytes.find(Integer(kXlsBlockRows, 1, kXlsBlockRows)), std::string::npos);
+  EXPECT_EQ(bytes.substr(bytes.size() - 4), kEof);
+  // python3-xlrd and Gnumeric read sheets of this form up to row 16,384 only; LibreOffice
+  // reads them whole.
+  if (std::system("command -v soffice >/dev/null 2>&1") != 0) GTEST_SKIP() << "LibreOffice is not installed";
+  const std::string command = "cd '" + dir.Path() + "' && HOME='" + dir.Path() +
+                              "' timeout 120 soffice --headless --convert-to csv long.XLS >/dev/null 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  std::ifstream csv(dir / "long.csv");
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(csv, line);) lines.push_back(line);
+  ASSERT_EQ(lines.size(), static_cast<std::size_t>(kXlsBlockRows + 1));
+  EXPECT_EQ(lines[0], "Product,Count,Stress (kPa),Product,Count,Stress (kPa)");
+  EXPECT_EQ(lines[1], "P,1,0.5," + std::string(255, 'x') + "," + std::to_string(kXlsBlockRows + 1) + ",32750.5");
+  EXPECT_EQ(lines[kXlsBlockRows], "P," + std::to_string(kXlsBlockRows) + ",32750,,,");
+}
+
+TEST(ForceXLSExtension, AppendsTheExtensionOnlyWhereItIsMissing) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"run", "run.XLS"}, {"run.XLS", "run.XLS"}, {"run.xls", "run.xls"}, {"run.data", "run.dataXLS"},
+      {"/tmp/a.b/run", "/tmp/a.b/runXLS"}};
+  for (const auto& [name, expected] : cases) EXPECT_EQ(ForceXLSExtension(name), expected) << name;
+}
+
+TEST_F(XlsExportTest, AFileThatCannotBeCreatedIsReported) {
+  data.AppendRecord({"Flour", 7, 1.5, 1});
+  dialogs.AnswerMessage(mrOk);
+  EXPECT_FALSE(ExportDataSetToXLS(data, dir / "no-such-folder/run.XLS"));
+  ASSERT_FALSE(dialogs.Messages().empty());
+  EXPECT_EQ(dialogs.Messages().back(), kDataNotExported);
+  EXPECT_FALSE(std::filesystem::exists(dir / "no-such-folder"));
+}
+}  // namespace

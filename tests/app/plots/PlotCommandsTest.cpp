@@ -1,0 +1,423 @@
+// The plot commands: companion channels after the options dialog, the default settings,
+// auto-scaling, black-and-white printing on the recording print device, the saved image and
+// the header lines.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "AppTestSupport.h"
+#include "EdgeAlign.h"
+#include "Exceptions.h"
+#include "FormatSettings.h"
+#include "plots/PlotCommands.h"
+#include "PlotDataView.h"
+#include "PlotFixtures.h"
+#include "PlotLegend.h"
+#include "PlotLimit.h"
+#include "PlotObjectKinds.h"
+#include "ProgramState.h"
+#include "RecordingPrintDevice.h"
+#include "ScriptedDialogService.h"
+#include "UiTestEnvironment.h"
+
+namespace {
+
+using apptest::BuildFixturePlot;
+using apptest::FixtureColor;
+
+class FakePlotView : public IPlotCommandsView {
+public:
+  bool OverPointsChecked(int which) const override { return overPoints.count(which) != 0; }
+  bool ColorPrintChecked(int tag) const override { return colorPrint.count(tag) != 0; }
+  void SetPageLabelColor(const std::string& name, TColor color) override { labelColors[name] = color; }
+  bool PlotListChecked(int index) const override { return checkedSlots.count(index) != 0; }
+  bool SampleIdentity(int id, std::string& product, std::string& batch, std::string& sample) override {
+    const auto it = samples.find(id);
+    if (it == samples.end()) return false;
+    product = it->second[0];
+    batch = it->second[1];
+    sample = it->second[2];
+    return true;
+  }
+
+  std::set<int> overPoints, colorPrint, checkedSlots;
+  std::map<std::string, TColor> labelColors;
+  std::map<int, std::vector<std::string>> samples;
+};
+
+class PlotCommands : public testing::Test {
+protected:
+  PlotCommands() {
+    ResetProgramState();
+    auto device = std::make_unique<TRecordingPrintDevice>();
+    printer = device.get();
+    previous_ = SetProcessPrinter(std::move(device));
+    commands.Log = [this](const std::string& line) { log.push_back(line); };
+  }
+  ~PlotCommands() override {
+    SetProcessPrinter(std::move(previous_));
+    ResetProgramState();
+  }
+
+  // A plot of the table under `tag`, shown in a parent it fills.
+  TxXYPlot& AddPlot(int tag, apptest::PlotShape shape = {}, std::vector<int> lines = {}) {
+    auto& parent = parents_.emplace_back(std::make_unique<QWidget>());
+    parent->resize(640, 480);
+    auto* plot = new TxXYPlot(nullptr, parent.get());
+    BuildFixturePlot(*plot, tag, shape);
+    SetAlign(plot, alClient);
+    plot->PrintShowDialog = false;
+    graphs[tag].Plot = plot;
+    graphs[tag].Channels = std::move(lines);
+    return *plot;
+  }
+
+  ScopedFormatSettings formats;
+  apptest::TempDir dir;
+  TScriptedDialogService dialogs;
+  ScopedDialogService useDialogs{dialogs};
+  FakePlotView view;
+  GraphTable graphs;
+  TPlotCommands commands{view, graphs, dir.Path() + "/"};
+  std::vector<std::string> log;
+  TRecordingPrintDevice* printer = nullptr;
+
+private:
+  std::vector<std::unique_ptr<QWidget>> parents_;
+  std::unique_ptr<TPrintDevice> previous_;
+};
+
+TEST_F(PlotCommands, CompanionsFollowTheirMastersAlsoWhenTheDialogIsCancelled) {
+  TxXYPlot& stress = AddPlot(2, {.channels = 58}, {0, 7, 14, 21, 28, 35, 42, 49, 56});
+  stress.Channel(7)->SetColor(0x0000FF);
+  stress.Channel(7)->SetTraceLineWidth(3);
+  stress.Channel(7)->SetMarkersSize(9);
+  stress.Channel(8)->SetTraceVisible(false);  // the drawn locus line was hidden
+  std::vector<int> shownLines;
+  commands.ShowOptions = [&](TxXYPlot&, const std::vector<int>& lines, bool&) {
+    shownLines = lines;
+    // The master took the companion's visibility before the dialog read it.
+    EXPECT_FALSE(stress.Channel(7)->TraceVisible());
+    return false;
+  };
+  commands.EditGraph(2);
+  EXPECT_EQ(shownLines, graphs[2].Channels);
+  for (int k = 8; k <= 13; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(stress.Channel(k)->Color(), 0x0000FF);
+    EXPECT_EQ(stress.Channel(k)->TraceLineWidth(), 3);
+    EXPECT_FALSE(stress.Channel(k)->TraceVisible());
+  }
+  EXPECT_EQ(stress.Channel(11)->MarkersSize(), 9);  // the time point's markers follow too
+  EXPECT_FALSE(stress.Channel(7)->TraceVisible());
+  EXPECT_EQ(view.labelColors.at("lbl_SD_Locus2"), 0x0000FF);
+  EXPECT_EQ(view.labelColors.at("lbl_SteadyState"), FixtureColor(56));
+  EXPECT_EQ(stress.Channel(57)->Color(), FixtureColor(56));
+  EXPECT_FALSE(stress.Channel(56)->TraceVisible());
+}
+
+TEST_F(PlotCommands, TheFlowFunctionDrawingChoiceDecidesWhichChannelDrawsTheLine) {
+  TxXYPlot& frict = AddPlot(4, {.channels = 9});
+  TxXYPlot& dens = AddPlot(5);
+  frict.AddLimit();
+  frict.AddLimit();
+  dens.AddLimit();
+  TxXYPlot& flow = AddPlot(3, {.channels = 11}, {0, 1, 3, 4, 5, 6, 7, 9});
+  for (bool overPoints : {false, true}) {
+    SCOPED_TRACE(overPoints);
+    if (overPoints) view.overPoints.insert(1);
+    flow.Channel(7)->SetTraceVisible(true);
+    flow.Channel(8)->SetTraceVisible(false);
+    commands.ShowOptions = [](TxXYPlot&, const std::vector<int>&, bool&) { return true; };
+    commands.EditGraph(3);
+    EXPECT_EQ(flow.Channel(8)->Color(), FixtureColor(7));
+    EXPECT_EQ(flow.Channel(7)->TraceVisible(), !overPoints);
+    EXPECT_EQ(flow.Channel(8)->TraceVisible(), false);  // gathered back into 7 first, then copied
+    EXPECT_EQ(flow.Channel(2)->Color(), FixtureColor(1));
+    EXPECT_EQ(view.labelColors.at("lbl_ZuriColor"), FixtureColor(7));
+    EXPECT_EQ(frict.Limit(1)->Color(), FixtureColor(0));
+    EXPECT_EQ(dens.Limit(0)->Color(), FixtureColor(0));
+  }
+}
+
+TEST_F(PlotCommands, AutoScaleFitsTheVisibleData) {
+  struct Case {
+    const char* what;
+    bool data;
+    bool fromZero;
+    double min, span;
+  };
+  const Case cases[] = {
+      {"no data, from zero", false, true, 0, 1.1},
+      {"no data", false, false, -1, 2.2},
+      {"2 to 12, from zero", true, true, 0, 13.2},
+      {"2 to 12", true, false, 2, 11},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TxXYPlot plot;
+    BuildFixturePlot(plot, 5, {.channels = 3, .yAxes = 2});
+    plot.Channel(2)->AddXY(-50, 500);  // hidden: not counted
+    plot.Channel(2)->SetVisible(false);
+    if (c.data) {
+      plot.Channel(0)->AddXY(2, 2);
+      plot.Channel(0)->AddXY(12, 12);
+      plot.Channel(1)->AddXY(5, 100);  // on Y axis 1
+      plot.Channel(1)->AddXY(7, 100);
+    }
+    AutoScalePlot(plot, c.fromZero);
+    EXPECT_NEAR(plot.XAxis(0)->Min(), c.min, 1e-12);
+    EXPECT_NEAR(plot.XAxis(0)->Span(), c.span, 1e-12);
+    EXPECT_NEAR(plot.YAxis(0)->Min(), c.min, 1e-12);
+    EXPECT_NEAR(plot.YAxis(0)->Span(), c.span, 1e-12);
+    if (c.data) {  // a flat line is widened by 1 on each side
+      EXPECT_NEAR(plot.YAxis(1)->Min(), c.fromZero ? 0 : 99, 1e-12);
+      EXPECT_NEAR(plot.YAxis(1)->Span(), c.fromZero ? 101 * 1.1 : 2.2, 1e-9);
+    }
+    EXPECT_FALSE(plot.Updating());
+  }
+}
+
+TEST_F(PlotCommands, DefaultSettingsBringTheDesignBackAndScaleFromZeroExceptRawData) {
+  for (int tag : {1, 5}) {
+    SCOPED_TRACE(tag);
+    TxXYPlot& plot = AddPlot(tag);
+    plot.Channel(0)->AddXY(3, 4);
+    plot.Channel(0)->AddXY(8, 9);
+    ASSERT_TRUE(SaveGraphSettings(plot, {}, TPlotCommands::DefaultFileName(dir.Path() + "/", tag), true));
+    plot.Channel(0)->SetColor(0x00FFFF);
+    plot.LabelByName("Title")->SetCaption("Mine");
+    graphs[tag].AutoScale = false;
+    commands.DefaultPlotSettings(tag);
+    EXPECT_EQ(plot.Channel(0)->Color(), FixtureColor(0));
+    EXPECT_EQ(plot.LabelByName("Title")->Caption(), "Fixture title");
+    EXPECT_TRUE(graphs[tag].AutoScale);
+    EXPECT_DOUBLE_EQ(plot.XAxis(0)->Min(), tag == 1 ? 3 : 0);
+  }
+}
+
+TEST_F(PlotCommands, ABlackAndWhitePrintGivesEveryColourBack) {
+  AddPlot(8, {.channels = 2});
+  TxXYPlot& plot = AddPlot(9, {.channels = 2});
+  view.colorPrint = {8};  // only plot 8 prints in colour
+  plot.AddLimit();
+  plot.Limit(0)->SetColor(0x00AA00);
+  plot.AddDataView();
+  plot.DataView(0)->SetBackgroundColor(0x202020);
+  plot.DataView(0)->SetGridLineColor(0x404040);
+  plot.Legend(0)->SetBackGroundColor(0x303030);
+  plot.Legend(0)->SetVisible(false);
+  plot.Channel(1)->SetMarkersBrushColor(0x0A0B0C);
+  plot.YAxis(0)->TitleFont()->SetColor(0x0000AA);
+  plot.SetBackGroundColor(0x111111);
+  commands.ConnectPrintHandlers();
+
+  struct Seen {
+    TColor background, channel, markerFill, limit, view0, grid0, legend, title, axis;
+  };
+  auto look = [&plot] {
+    return Seen{plot.BackGroundColor(),         plot.Channel(1)->Color(),        plot.Channel(1)->MarkersBrushColor(),
+                plot.Limit(0)->Color(),         plot.DataView(0)->BackgroundColor(), plot.DataView(0)->GridLineColor(),
+                plot.Legend(0)->BackGroundColor(), plot.Label(0)->Font()->Color(), plot.YAxis(0)->TitleFont()->Color()};
+  };
+  const Seen before = look();
+  std::vector<Seen> printed;
+  std::vector<std::string> headers;
+  plot.OnBeforePrintPage = [&](int, bool) {
+    printed.push_back(look());
+    headers.push_back(plot.LabelByName("File Names")->Visible() ? "shown" : "hidden");
+  };
+  plot.PrintPlot();
+  ASSERT_EQ(printed.size(), 1u);
+  const Seen& p = printed[0];
+  EXPECT_EQ(p.background, 16777215);
+  EXPECT_EQ(p.channel, 0);
+  EXPECT_EQ(p.markerFill, FixtureColor(1));  // marker fills keep the line colour
+  EXPECT_EQ(p.limit, 0);
+  EXPECT_EQ(p.view0, 16777215);
+  EXPECT_EQ(p.grid0, 0x404040);  // a comparison plot keeps its grid colour
+  EXPECT_EQ(p.legend, 16777215);
+  EXPECT_EQ(p.title, 0);
+  EXPECT_EQ(p.axis, 0);
+  EXPECT_EQ(headers, (std::vector<std::string>{"shown"}));
+
+  const Seen after = look();
+  for (auto field : {&Seen::background, &Seen::channel, &Seen::markerFill, &Seen::limit, &Seen::view0, &Seen::grid0,
+                     &Seen::legend, &Seen::title, &Seen::axis})
+    EXPECT_EQ(after.*field, before.*field);
+  EXPECT_FALSE(plot.LabelByName("File Names")->Visible());
+  EXPECT_TRUE(plot.Legend(0)->Visible());  // the legend stays visible after printing
+  EXPECT_EQ(AlignOf(&plot), alClient);
+  EXPECT_TRUE(std::filesystem::exists(TPlotCommands::UserFileName(dir.Path() + "/", 9)));
+  EXPECT_FALSE(commands.PrintSnapshotHeld(9));
+
+  // A print that fails on its page gives everything back as well.
+  plot.OnBeforePrintPage = [&](int, bool) { throw Exception("out of paper"); };
+  EXPECT_THROW(plot.PrintPlot(), Exception);
+  const Seen failed = look();
+  for (auto field : {&Seen::background, &Seen::channel, &Seen::markerFill, &Seen::limit, &Seen::view0, &Seen::legend})
+    EXPECT_EQ(failed.*field, before.*field);
+  EXPECT_FALSE(commands.PrintSnapshotHeld(9));
+
+  // A colour print changes no colour.
+  view.colorPrint.insert(9);
+  printed.clear();
+  plot.OnBeforePrintPage = [&](int, bool) { printed.push_back(look()); };
+  plot.PrintPlot();
+  ASSERT_EQ(printed.size(), 1u);
+  EXPECT_EQ(printed[0].channel, before.channel);
+  EXPECT_EQ(printed[0].background, before.background);
+}
+
+TEST_F(PlotCommands, AnUnwritableUserFileDoesNotStopTheBlackAndWhitePrint) {
+  TPlotCommands elsewhere{view, graphs, dir.Path() + "/missing-folder/"};
+  std::vector<std::string> lines;
+  elsewhere.Log = [&](const std::string& line) { lines.push_back(line); };
+  TxXYPlot& plot = AddPlot(6);
+  const TColor before = plot.Channel(0)->Color();
+  elsewhere.ConnectPrintHandlers();
+  EXPECT_NO_THROW(plot.PrintPlot());
+  EXPECT_EQ(lines.size(), 1u);
+  EXPECT_EQ(plot.Channel(0)->Color(), before);
+}
+
+TEST_F(PlotCommands, HeadersListTheCheckedSlotsThatAreFound) {
+  SlotSampleIDs = {10, 11, 12, 13, 14, 0, 0, 0, 0};
+  view.samples = {{10, {"Flour", "B7", "S1"}}, {11, {"Sugar", "B1", "S2"}}, {12, {"Salt", "B2", "S3"}},
+                  {13, {"Rice", "B3", "S4"}}};
+  view.checkedSlots = {0, 2, 3};  // slot 4 is checked but its data set is gone
+  EXPECT_EQ(commands.ComparisonHeader(), std::string(24, ' ') +
+                                             "Product / Batch # / Sample #\r"
+                                             "    Data Set #1: Sugar / B1 / S2\r"
+                                             "    Data Set #3: Rice / B3 / S4\r");
+  EXPECT_EQ(commands.DataSetPrintLine(12, 2), "");
+  std::string header = "kept";
+  ASSERT_TRUE(commands.AnalysisHeader(header));
+  EXPECT_EQ(header, "Product / Batch # / Sample #\rFlour / B7 / S1\r");
+  SlotSampleIDs[0] = 99;
+  header = "kept";
+  EXPECT_FALSE(commands.AnalysisHeader(header));
+  EXPECT_EQ(header, "kept");
+}
+
+TEST_F(PlotCommands, SaveToFileWritesTheEnlargedImageAndPutsThePlotBack) {
+  SlotSampleIDs = {10, 0, 0, 0, 0, 0, 0, 0, 0};
+  view.samples = {{10, {"Flour", "B7", "S1"}}};
+  TxXYPlot& plot = AddPlot(3, {.channels = 11});
+  plot.Legend(0)->SetVisible(false);
+  const char* pictures = std::getenv("SARNIX_PICTURES");
+  const std::string file = (pictures ? std::string(pictures) : dir.Path()) + "/saved-plot3.png";
+  plot.Channel(0)->AddXY(1, 2);
+  plot.Channel(0)->AddXY(4, 3);
+  AutoScalePlot(plot, true);
+  std::string captionWhileSaving;
+  dialogs.AnswerFiles({file}, 4);  // the "PNG" filter
+  plot.OnAfterPaint = [&](TxPlotComponent*) {
+    if (plot.LabelByName("File Names")->Visible()) captionWhileSaving = plot.LabelByName("File Names")->Caption();
+  };
+  commands.SaveGraph(3);
+  plot.OnAfterPaint = nullptr;
+  QImage image(QString::fromStdString(file));
+  ASSERT_TRUE(std::filesystem::exists(file));
+  ASSERT_FALSE(image.isNull());
+  EXPECT_EQ(image.width(), 1050);
+  EXPECT_EQ(image.height(), 790);
+  EXPECT_EQ(captionWhileSaving, "Product / Batch # / Sample #\rFlour / B7 / S1\r");
+  EXPECT_TRUE(plot.Legend(0)->Visible());  // plots 3 and 7 save with their legend
+  EXPECT_FALSE(plot.LabelByName("File Names")->Visible());
+  EXPECT_EQ(plot.LabelByName("File Names")->Caption(), "");
+  EXPECT_TRUE(plot.ToolBar(0)->Visible());
+  EXPECT_EQ(AlignOf(&plot), alClient);
+  EXPECT_EQ(plot.width(), 640);
+
+  // A cancelled dialog puts the plot back too.
+  commands.SaveGraph(3);
+  EXPECT_EQ(plot.width(), 640);
+  EXPECT_TRUE(plot.ToolBar(0)->Visible());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PlotCommands, APlotBeforeAndAfterDefaultSettings) {
+  TxXYPlot& plot = AddPlot(5, {.channels = 2});
+  plot.SetBounds(0, 0, 640, 480);
+  for (int i = 0; i <= 10; ++i) {
+    plot.Channel(0)->AddXY(i, i * i);
+    plot.Channel(1)->AddXY(i, 50 + 3 * i);
+  }
+  plot.SetBackGroundColor(0x303030);
+  plot.Channel(0)->SetColor(0x00FFFF);
+  plot.Channel(1)->SetColor(0xFF00FF);
+  plot.Channel(1)->SetMarkersVisible(true);
+  plot.Channel(1)->SetMarkersSize(4);
+  AutoScalePlot(plot, true);
+  ASSERT_TRUE(SaveGraphSettings(plot, {}, TPlotCommands::DefaultFileName(dir.Path() + "/", 5), true));
+
+  // The operator's looks: a light background, a subtitle, thick lines, no grid.
+  plot.SetBackGroundColor(0xF0F0F0);
+  plot.LabelByName("Subtitle")->SetCaption("Operator's looks");
+  plot.Channel(0)->SetTraceLineWidth(4);
+  plot.Channel(0)->SetColor(0x0000C0);
+  plot.DataView(0)->SetGridShow(false);
+  plot.XAxis(0)->SetSpan(5);
+  const std::string pictures = std::getenv("SARNIX_PICTURES") ? std::getenv("SARNIX_PICTURES") : dir.Path();
+  // Probed below the toolbar, which fills the top edge.
+  plot.ExportPNG(pictures + "/plot-before-defaults.png", 9);
+  EXPECT_EQ(QImage(QString::fromStdString(pictures + "/plot-before-defaults.png")).pixelColor(2, 470).rgb() & 0xFFFFFF,
+            0xF0F0F0u);
+
+  commands.DefaultPlotSettings(5);
+  plot.ExportPNG(pictures + "/plot-after-defaults.png", 9);
+  const QImage after(QString::fromStdString(pictures + "/plot-after-defaults.png"));
+  EXPECT_EQ(after.pixelColor(2, 470).rgb() & 0xFFFFFF, 0x303030u);
+  EXPECT_EQ(plot.LabelByName("Subtitle")->Caption(), "Fixture subtitle");
+  EXPECT_TRUE(plot.DataView(0)->GridShow());
+  EXPECT_NEAR(plot.XAxis(0)->Span(), 11, 1e-9);  // scaled again from 0
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PlotCommands, StartReadsTheUserFilesOverTheDesignAndCloseWritesThem) {
+  const std::string folder = dir.Path() + "/";
+  TxXYPlot& raw = AddPlot(1);
+  TxXYPlot& frict = AddPlot(4);
+  apptest::WriteText(TPlotCommands::UserFileName(folder, 4),
+                     "[TEXT]\nTitle_Text=Operator title\n[GENERAL]\nAuto_scale=0\n[LINE_0]\nLine_size=999\n");
+  commands.LoadPlotFilesAtStart();
+  // Plot 1 has no user file: its design, written first, comes back.
+  EXPECT_EQ(raw.LabelByName("Title")->Caption(), "Fixture title");
+  EXPECT_TRUE(graphs[1].AutoScale);
+  EXPECT_NE(apptest::ReadText(TPlotCommands::DefaultFileName(folder, 4)).find("Title_Text=Fixture title"),
+            std::string::npos);
+  EXPECT_EQ(frict.LabelByName("Title")->Caption(), "Operator title");
+  EXPECT_FALSE(graphs[4].AutoScale);
+  EXPECT_EQ(frict.Channel(0)->TraceLineWidth(), 2);  // out of range: the default, logged
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_NE(log[0].find("Line_size"), std::string::npos);
+
+  raw.LabelByName("Title")->SetCaption("Changed at run time");
+  commands.SavePlotFilesAtClose();
+  EXPECT_NE(apptest::ReadText(TPlotCommands::UserFileName(folder, 1)).find("Title_Text=Changed at run time"),
+            std::string::npos);
+
+  // A settings folder that cannot be written is logged at close and start alike.
+  TPlotCommands nowhere{view, graphs, dir.Path() + "/missing/"};
+  std::vector<std::string> lines;
+  nowhere.Log = [&](const std::string& line) { lines.push_back(line); };
+  EXPECT_NO_THROW(nowhere.SavePlotFilesAtClose());
+  EXPECT_NO_THROW(nowhere.LoadPlotFilesAtStart());
+  EXPECT_EQ(lines.size(), 4u);
+}
+
+}  // namespace

@@ -1,0 +1,287 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QColor>
+#include <QLabel>
+#include <QListWidget>
+#include <QRadioButton>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "pages/AnalysisPages.h"
+#include "AnalysisSetup.h"
+#include "AppTestSupport.h"
+#include "Clock.h"
+#include "DataModule.h"
+#include "DataModuleSetup.h"
+#include "FileUtils.h"
+#include "FlowFunctionFixture.h"
+#include "Format.h"
+#include "window/MainForm.h"
+#include "window/MainWindowFixture.h"
+#include "widgets/MainFormWidgets.h"
+#include "plots/PlotAdapters.h"
+#include "PlotAxis.h"
+#include "plots/PlotCommands.h"
+#include "plots/PlotCommandsWidgetView.h"
+#include "plots/PlotCommandsWiring.h"
+#include "PlotComponent.h"
+#include "PlotLabel.h"
+#include "PlotXYChannel.h"
+#include "PrintDevice.h"
+#include "QtGraphics.h"
+#include "ProgramState.h"
+#include "RecordingPrintDevice.h"
+#include "Screen.h"
+#include "ScriptedDialogService.h"
+#include "Units.h"
+#include "VirtualFtdiDriver.h"
+
+using namespace apptest;
+
+namespace {
+
+// The real main window on temporary folders, with its plot commands as the operator reaches
+// them: the items of the plots' toolbars.
+class PlotCommandsWiringTest : public MainWindowFixture {
+protected:
+  void TearDown() override {
+    Stop();
+    MainWindowFixture::TearDown();
+  }
+  // Closes the window as the operator does, then lets it go.
+  void Stop() {
+    if (form) form->close();
+    form.reset();
+    module.reset();
+  }
+  QAction* Item(const std::string& name) const {
+    QAction* item = form->Widgets().Action(name);
+    EXPECT_NE(item, nullptr) << name;
+    return item;
+  }
+  TxXYPlot& Plot(int tag) const { return *Graphs[tag].Plot; }
+};
+
+TEST_F(PlotCommandsWiringTest, EveryPlotHasItsFourCommandsAndPrintHandlers) {
+  Start();
+  ASSERT_NE(form->Plots(), nullptr);
+  for (int tag = 1; tag <= 10; ++tag) {
+    SCOPED_TRACE(tag);
+    EXPECT_EQ(Item(Format("btn_EditGraph%d", {tag}))->text().toStdString(), "Properties");
+    EXPECT_EQ(Item(Format("btn_SaveGraph%d", {tag}))->text().toStdString(), "Save To File");
+    EXPECT_EQ(Item(Format("plt%ddef_bitem", {tag}))->text().toStdString(), "Default Plot Settings");
+    QAction* color = Item(Format("PrntColor%d_bitem", {tag}));
+    EXPECT_EQ(color->text().toStdString(), "Color Printing");
+    EXPECT_TRUE(color->isCheckable());
+    EXPECT_TRUE(Plot(tag).OnBeforePrint != nullptr);
+    EXPECT_TRUE(Plot(tag).OnAfterPrint != nullptr);
+    // The first show wrote each plot's design.
+    EXPECT_TRUE(FileExists(TPlotCommands::DefaultFileName(SettingsFolder, tag)));
+  }
+}
+
+TEST_F(PlotCommandsWiringTest, APlotsLooksComeBackAtTheNextStartAndItsDefaultItemResetsThem) {
+  Start();
+  const TColor design = Plot(5).Channel(0)->Color();
+  Plot(5).Channel(0)->SetColor(0x123456);
+  Plot(5).Channel(0)->SetTraceLineWidth(4);
+  Stop();
+  EXPECT_TRUE(FileExists(TPlotCommands::UserFileName(SettingsFolder, 5)));
+
+  ResetProgramState();
+  UseBaseDisplayUnitChoices();
+  Start();
+  EXPECT_EQ(Plot(5).Channel(0)->Color(), 0x123456);
+  EXPECT_EQ(Plot(5).Channel(0)->TraceLineWidth(), 4);
+  Item("plt5def_bitem")->trigger();
+  EXPECT_EQ(Plot(5).Channel(0)->Color(), design);
+  EXPECT_NE(Plot(5).Channel(0)->TraceLineWidth(), 4);
+}
+
+// The default files hold the lines as designed, whatever the window did to the companions
+// before they were written and whichever drawing of the flow-function lines is chosen:
+// Default Plot Settings keeps the flow-function lines drawn.
+TEST_F(PlotCommandsWiringTest, DefaultPlotSettingsKeepTheFlowFunctionLines) {
+  Start();
+  // A drawing had hidden every line channel before the files were written at this start.
+  for (int c = 7; c <= 10; ++c) Plot(3).Channel(c)->SetTraceVisible(false);
+  form->Plots()->Commands().LoadPlotFilesAtStart();
+  const struct {
+    bool overPoints;
+    int drawing[2];  // the channels that draw the flow function and the time flow function
+  } cases[] = {{true, {8, 10}}, {false, {7, 9}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.overPoints ? "over all points" : "between points");
+    form->Widgets().As<QAbstractButton>("rbtn_overpts1")->setChecked(c.overPoints);
+    form->Widgets().As<QAbstractButton>("rbtn_btnpts1")->setChecked(!c.overPoints);
+    Item("plt3def_bitem")->trigger();
+    for (int channel : c.drawing) EXPECT_TRUE(Plot(3).Channel(channel)->TraceVisible()) << channel;
+  }
+  // The stress plot's locus lines too.
+  Plot(2).Channel(1)->SetTraceVisible(false);
+  Item("plt2def_bitem")->trigger();
+  EXPECT_TRUE(Plot(2).Channel(1)->TraceVisible());
+}
+
+TEST_F(PlotCommandsWiringTest, ALocusLineHiddenThroughItsCompanionStaysHiddenAfterARestart) {
+  Start();
+  // The stress plot draws locus 1's line through companion channel 1, not through master 0.
+  ASSERT_TRUE(Plot(2).Channel(1)->TraceVisible());
+  Plot(2).Channel(1)->SetTraceVisible(false);
+  Stop();
+
+  ResetProgramState();
+  UseBaseDisplayUnitChoices();
+  Start();
+  EXPECT_FALSE(Plot(2).Channel(1)->TraceVisible());
+  EXPECT_TRUE(Plot(2).Channel(8)->TraceVisible());  // locus 2 keeps its line
+}
+
+TEST_F(PlotCommandsWiringTest, PropertiesOpensTheOptionsOnTheListedLinesAndCompanionsFollowOnCancel) {
+  Start();
+  std::vector<int> shownLines;
+  form->Plots()->Commands().ShowOptions = [&](TxXYPlot& plot, const std::vector<int>& lines, bool&) {
+    shownLines = lines;
+    // The master of the first locus changes colour, then the operator cancels.
+    plot.Channel(0)->SetColor(0x00FF00);
+    plot.Channel(56)->SetColor(0xFF0000);
+    return false;
+  };
+  Item("btn_EditGraph2")->trigger();
+  EXPECT_EQ(shownLines, (std::vector<int>{0, 7, 14, 21, 28, 35, 42, 49, 56}));
+  for (int companion = 1; companion <= 6; ++companion) EXPECT_EQ(Plot(2).Channel(companion)->Color(), 0x00FF00) << companion;
+  // The steady-state label of the page takes the line's colour (blue in the high byte).
+  auto* label = form->Widgets().As<QLabel>("lbl_SteadyState");
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(0, 0, 0xFF));
+}
+
+// WCAG contrast of two colours, 1 (same) to 21 (black on white).
+double ContrastOf(const QColor& a, const QColor& b) {
+  auto lum = [](const QColor& c) {
+    auto ch = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * ch(c.redF()) + 0.7152 * ch(c.greenF()) + 0.0722 * ch(c.blueF());
+  };
+  const double la = lum(a), lb = lum(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST_F(PlotCommandsWiringTest, ALabelColouredLikeItsLineStaysReadableOnItsPane) {
+  Start();
+  auto* label = form->Widgets().As<QLabel>("lbl_SteadyState");
+  ASSERT_NE(label, nullptr);
+  const QColor ground = label->palette().color(label->backgroundRole());
+  struct Case {
+    TColor line;
+    bool keptAsItIs;
+  };
+  // Near white, the default grey of the line, yellow and aqua would vanish on the pane; blue reads.
+  for (const Case c : {Case{0xF0F0F0, false}, Case{0xC0C0C0, false}, Case{0x00FFFF, false}, Case{0xFFFF00, false},
+                       Case{0xFF0000, true}}) {
+    SCOPED_TRACE(c.line);
+    form->Plots()->Commands().ShowOptions = [&](TxXYPlot& plot, const std::vector<int>&, bool&) {
+      plot.Channel(56)->SetColor(c.line);
+      return true;
+    };
+    Item("btn_EditGraph2")->trigger();
+    const QColor shown = label->palette().color(QPalette::WindowText);
+    EXPECT_GE(ContrastOf(shown, ground), 4.5) << shown.name().toStdString();
+    const QColor line = ToQColor(c.line);
+    if (c.keptAsItIs) EXPECT_EQ(shown, line);
+    // Darkened, not recoloured: the strongest channel of the line stays the strongest.
+    if (line.red() > line.blue()) EXPECT_GE(shown.red(), shown.blue());
+    if (line.blue() > line.red()) EXPECT_GE(shown.blue(), shown.red());
+  }
+}
+
+TEST_F(PlotCommandsWiringTest, ABlackAndWhitePrintOfPlot9RestoresItWhateverItem8Says) {
+  auto device = std::make_unique<TRecordingPrintDevice>();
+  std::unique_ptr<TPrintDevice> previous = SetProcessPrinter(std::move(device));
+  Start();
+  Plot(9).PrintShowDialog = false;  // the print dialog is the library's, not under test
+  for (const bool item8 : {false, true}) {
+    SCOPED_TRACE(item8);
+    Item("PrntColor8_bitem")->setChecked(item8);
+    Item("PrntColor9_bitem")->setChecked(false);
+    TxXYPlot& plot = Plot(9);
+    const TColor background = plot.BackGroundColor();
+    const TColor line = plot.Channel(0)->Color();
+    TColor printedLine = -1;
+    const auto handler = plot.OnBeforePrint;
+    plot.OnBeforePrint = [&](TxPlotComponent* sender) {
+      handler(sender);
+      printedLine = plot.Channel(0)->Color();
+    };
+    plot.PrintPlot();
+    plot.OnBeforePrint = handler;
+    EXPECT_EQ(printedLine, 0);  // printed black
+    EXPECT_EQ(plot.BackGroundColor(), background);
+    EXPECT_EQ(plot.Channel(0)->Color(), line);
+    EXPECT_FALSE(plot.LabelByName("File Names")->Visible());
+  }
+  // A colour print leaves the lines their colours.
+  Item("PrntColor9_bitem")->trigger();
+  EXPECT_TRUE(Item("PrntColor9_bitem")->isChecked());
+  TColor printedLine = -1;
+  const auto handler = Plot(9).OnBeforePrint;
+  Plot(9).OnBeforePrint = [&](TxPlotComponent* sender) {
+    handler(sender);
+    printedLine = Plot(9).Channel(0)->Color();
+  };
+  Plot(9).PrintPlot();
+  EXPECT_EQ(printedLine, Plot(9).Channel(0)->Color());
+  Stop();
+  SetProcessPrinter(std::move(previous));
+}
+
+TEST_F(PlotCommandsWiringTest, TheViewReadsTheWindowsChoicesAndTheStoredDataSets) {
+  Start();
+  const int id = AddFlowFunctionDataSet(module->SX_Connect);
+  TPlotCommandsWidgetView& view = form->Plots()->View();
+  MainFormWidgets& w = form->Widgets();
+  w.As<QRadioButton>("rbtn_overpts2")->setChecked(true);
+  EXPECT_TRUE(view.OverPointsChecked(2));
+
+  // Two comparison slots hold the data set; the operator unticks the first.
+  ASSERT_TRUE(form->Analysis()->CompareDataSet(1, id));
+  ASSERT_TRUE(form->Analysis()->CompareDataSet(2, id));
+  auto* list = w.As<QListWidget>("lvw_plotlist");
+  ASSERT_NE(list, nullptr);
+  list->item(0)->setCheckState(Qt::Unchecked);
+  EXPECT_FALSE(view.PlotListChecked(0));
+  EXPECT_TRUE(view.PlotListChecked(1));
+  EXPECT_FALSE(view.PlotListChecked(50));
+
+  std::string product, batch, sample;
+  ASSERT_TRUE(view.SampleIdentity(id, product, batch, sample));
+  EXPECT_EQ(product + "/" + batch + "/" + sample, "Fixture/B1/S1");
+  EXPECT_FALSE(view.SampleIdentity(id + 100, product, batch, sample));
+  // The comparison header holds only the checked slot.
+  const std::string header = form->Plots()->Commands().ComparisonHeader();
+  EXPECT_EQ(header.find("Data Set #1"), std::string::npos) << header;
+  EXPECT_NE(header.find("Data Set #2: Fixture / B1 / S1"), std::string::npos) << header;
+}
+
+TEST_F(PlotCommandsWiringTest, TheAnalysisScalesThroughTheTablesAutoScaleFlag) {
+  Start();
+  XYAnalysisPlot analysis(Plot(4));
+  Graphs[4].AutoScale = false;
+  EXPECT_FALSE(analysis.AutoScaleSet());
+  Graphs[4].AutoScale = true;
+  EXPECT_TRUE(analysis.AutoScaleSet());
+  // No data: the range -1..1 widened, from zero 0..1.
+  Plot(4).ClearAllData();
+  analysis.AutoScale(true);
+  EXPECT_DOUBLE_EQ(Plot(4).XAxis(0)->Min(), 0);
+  EXPECT_DOUBLE_EQ(Plot(4).XAxis(0)->Span(), 1.1);
+  // A plot outside the table always scales.
+  TxXYPlot loose(nullptr);
+  EXPECT_TRUE(XYAnalysisPlot(loose).AutoScaleSet());
+}
+
+}  // namespace

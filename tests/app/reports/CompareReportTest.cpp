@@ -1,0 +1,217 @@
+// The comparison report over the comparison slots of a test database: the tables per highest
+// test type and options, the data-set table in slot order, the numbers against the
+// comparison's rows, the spreadsheet export read back by an independent reader, a build
+// without data and the Comparison page's commands.
+#include "AnalysisReportFixture.h"
+#include "CalculateButtons.h"
+#include "reports/CompareReport.h"
+#include "Comparison.h"
+#include "ComparisonList.h"
+#include "reports/ComparisonReportCommands.h"
+#include "ComparisonStore.h"
+#include "FloatFormat.h"
+
+namespace {
+using namespace reporttest;
+
+enum CompBox { cFLG = 2, cFLR = 3, cFLD = 4, cFRG = 5, cFRR = 6, cFRD = 7, cDG = 8, cDR = 9, cDD = 10, cHR = 11 };
+constexpr int kArch = 1, kRat = 2;
+constexpr int kAllCompBoxes = 0xFFC;
+
+class CompareReportTest : public AnalysisReportTest {
+protected:
+  void SetUp() override {
+    AnalysisReportTest::SetUp();
+    StoreComparisonPageInputs(AnalysisPageInputs{});
+  }
+  void TearDown() override {
+    ReleaseCompareReportForm();
+    AnalysisReportTest::TearDown();
+  }
+  // Fills the slots 1.. with the data sets, as the comparison list does, then analyses every
+  // slot again at the final group stress (as the View Report command does).
+  void Compare(const std::vector<int>& ids) {
+    for (std::size_t s = 1; s < SlotSampleIDs.size() && s <= 8; ++s) SlotSampleIDs[s] = 0;
+    ComparisonStore store(Db());
+    AnalysisMessages messages{AnalysisErrorText, AnalysisWarningText};
+    RecordingAnalysisView view;
+    for (std::size_t k = 0; k < ids.size(); ++k) {
+      ComparisonListRow row;
+      ASSERT_TRUE(FillComparisonSlot(store, static_cast<int>(k) + 1, ids[k], messages, view, row));
+    }
+    for (int s = 1; s <= static_cast<int>(ids.size()); ++s) AnalyzeComparisonSlot(store, s, messages, view);
+  }
+  CompareReportRequest Request(int mask1, int mask2 = kArch | kRat) {
+    CompareReportRequest request;
+    request.Title = "Sarnix Vuzi Pro";
+    request.ResultOpts1 = mask1;
+    request.ResultOpts2 = mask2;
+    request.Preview = false;
+    request.PrintPlots = false;
+    return request;
+  }
+  std::vector<std::string> Texts() {
+    std::vector<std::string> all;
+    for (const auto& page : Pages(CompareReportForm()->DataRep->ReportPrinter()))
+      all.insert(all.end(), page.begin(), page.end());
+    return all;
+  }
+};
+
+int Mask(std::initializer_list<int> bits) {
+  int mask = 0;
+  for (int bit : bits) mask |= 1 << bit;
+  return mask;
+}
+
+// The tables follow the highest test type of the slots, whether a slot holds a flow-function
+// test, and the two masks.
+TEST_F(CompareReportTest, TablesFollowTheSlotsTestTypesAndTheMasks) {
+  struct Case {
+    const char* name;
+    std::vector<int> types;  // one data set per slot
+    int mask1, mask2;
+    std::vector<const char*> present, absent;
+  } cases[] = {
+      {"wall friction only", {2, 2}, Mask({cFRD}), kArch | kRat,
+       {"Stress Data", "Stress", "Legend", "= Effective Angle of Wall Friction", "Wall Friction"},
+       {"Calculation Settings", "Loci Data", "Vuzi Function Results", "Critical Arching Values", "Density",
+        "= Consolidation Endpoint", "Density Curve Results"}},
+      {"bulk density only", {3, 3}, Mask({cDR}), kArch | kRat,
+       {"Density Curve Results", "Compressibility calculated using densities at", "Bulk Density Curve"},
+       {"Calculation Settings", "Loci Data", "Stress Data", "Legend"}},
+      {"bulk density and a flow function", {3, 0}, Mask({cDR}), kArch | kRat, {"Data Sets"},
+       {"Density Curve Results", "Compressibility calculated using densities at"}},
+      {"flow function and wall friction", {0, 2}, kAllCompBoxes, kArch | kRat, {"Stress Data"},
+       {"Loci Data", "Vuzi Function Results", "Critical Arching Values", "Calculation Settings"}},
+      {"arching only", {0, 0}, Mask({cFLR, cHR}), kArch,
+       {"Critical Arching Values", "Hopper Shape:", "Conical", "Arching Vuzi Factor:", "1.40",
+        "Vuzi Function Results"},
+       {"Critical Rathole Values", "Bin Diameter:", "Bin Height:", "Minimum Slope:", "Vuzi Index Stress:"}},
+      {"no hopper boxes", {0, 0}, kAllCompBoxes, 0, {"Loci Data", "Vuzi Function Results"},
+       {"Critical Arching Values", "Critical Rathole Values", "Hopper Shape:", "Bin Diameter:"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<int> ids;
+    for (int type : c.types) {
+      ids.push_back(type < 2 ? FlowFunction(type) : type == 2 ? WallFriction() : BulkDensity());
+    }
+    Compare(ids);
+    ASSERT_TRUE(PrintCompareReport(nullptr, *module, Request(c.mask1, c.mask2))) << c.name;
+    const auto all = Texts();
+    for (const char* text : c.present) EXPECT_TRUE(Has(all, text)) << c.name << " missing " << text;
+    for (const char* text : c.absent) EXPECT_FALSE(Has(all, text)) << c.name << " unexpected " << text;
+  }
+}
+
+// The data sets are listed in slot order, each row numbered with its slot, and every result
+// row carries the same number; the numbers are the comparison's rows in display units.
+TEST_F(CompareReportTest, RowsAreTheComparisonsInSlotOrder) {
+  const int flour = FlowFunction();
+  Db().Execute("UPDATE [Sample Information] SET ProductName = 'Starch' WHERE SampleID = :I", {flour});
+  const int second = FlowFunction();
+  Compare({flour, second});
+  CompareReportRequest request = Request(kAllCompBoxes);
+  request.ShowPassFail = true;
+  request.ShowZuriIndex = true;
+  ASSERT_TRUE(PrintCompareReport(nullptr, *module, request));
+  const auto all = Texts();
+  const auto at = [&](const std::string& text) { return std::find(all.begin(), all.end(), text) - all.begin(); };
+  ASSERT_LT(at("Starch"), static_cast<long>(all.size()));
+  EXPECT_LT(at("Starch"), at("Flour"));
+  EXPECT_TRUE(Has(all, "Minimum Slope:") && Has(all, "Vuzi Index Stress:"));
+
+  // Every curve row prints the slot's intercept, slope and critical values as the comparison
+  // stored them, with the column's decimals.
+  TDataSet& curves = module->Qry_CFLCurve;
+  ASSERT_TRUE(curves.Active());
+  int rows = 0;
+  for (curves.First(); !curves.Eof(); curves.Next(), ++rows) {
+    const int places = UnitTypes[utNormalStress].DisplayPlaces;
+    const std::string mask = places > 0 ? "0." + std::string(static_cast<std::size_t>(places), '0') : "0";
+    EXPECT_TRUE(Has(all, FormatFloat(mask, curves.FieldByName("DispIntercept").AsFloat()))) << rows;
+    EXPECT_TRUE(Has(all, FormatFloat("0.00", curves.FieldByName("Slope").AsFloat()))) << rows;
+    EXPECT_TRUE(Has(all, curves.FieldByName("DataNo").AsString())) << rows;
+  }
+  EXPECT_EQ(rows, 2);
+
+  const std::string golden = std::string(SARNIX_FIXTURES_DIR) + "/compare-report/two-flow-functions.txt";
+  const std::string text = PageDump(CompareReportForm()->DataRep->ReportPrinter());
+  if (std::getenv("SARNIX_UPDATE_GOLDEN")) {
+    std::filesystem::create_directories(std::filesystem::path(golden).parent_path());
+    apptest::WriteText(golden, text);
+  }
+  EXPECT_EQ(text, apptest::ReadText(golden));
+}
+
+// A build without rows hides the progress box and says so; the export then writes nothing.
+TEST_F(CompareReportTest, NoComparedDataIsReportedAndShowsNothing) {
+  CollectingLog log;
+  ScopedProgramLog useLog(log);
+  Compare({});
+  SlotSampleIDs[1] = 9999;
+  SlotTestTypes[1] = 0;
+  dialogs.AnswerMessage(mrOk);
+  EXPECT_FALSE(PrintCompareReport(nullptr, *module, Request(kAllCompBoxes)));
+  EXPECT_EQ(dialogs.Messages().back(), kNoDataToReport);
+  EXPECT_TRUE(Has(log.Lines, kNoDataToReport));
+  const std::string file = dir / "none.xls";
+  dialogs.AnswerMessage(mrOk);
+  EXPECT_FALSE(ExportCompareReport(nullptr, *module, Request(kAllCompBoxes), file));
+  EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+// The sheet holds the same texts without pictures, legends or page footer: the pictures'
+// words stand in their columns.
+TEST_F(CompareReportTest, TheExportWritesWordsInsteadOfPicturesAndNoFooter) {
+  Compare({FlowFunction(), FlowFunction()});
+  const std::string file = dir / "compare.xls";
+  ASSERT_TRUE(ExportCompareReport(nullptr, *module, Request(kAllCompBoxes), file));
+  TCompare_Rep& form = *CompareReportForm();
+  EXPECT_FALSE(form.Band("PageFooterBand1")->Enabled());
+  EXPECT_FALSE(form.Band("Legend1")->Enabled());
+  ASSERT_TRUE(std::filesystem::exists(file));
+  if (const char* keep = std::getenv("SARNIX_APP_SHOTS"))
+    std::filesystem::copy_file(file, std::string(keep) + "/compare.xls", std::filesystem::copy_options::overwrite_existing);
+  if (!xlstest::XlrdAvailable()) GTEST_SKIP() << "python3-xlrd is not installed";
+  const auto cells = xlstest::XlrdCells(file);
+  ASSERT_TRUE(cells.has_value());
+  const auto columnOf = [&](const std::string& text) { return SheetColumnOf(*cells, text); };
+  const std::pair<const char*, int> expected[] = {
+      {"Data Sets", 1}, {"Loci Data", 1}, {"Product Name", 2}, {"Consolidation Endpoint", 3},
+      {"Major Principal Consolidating Stress", 4}, {"COMPARISON REPORT", 5}, {"Unconfined Failure Strength", 5},
+      {"Test Type", 7}, {"Vuzi Function", 7}, {"Vantorq Engineering Labs, Inc.", 9}, {"Page 1", 0}, {"Legend", 0}};
+  for (const auto& [text, column] : expected) EXPECT_EQ(columnOf(text), column) << text;
+}
+
+class FakeComparisonPage : public IComparisonReportPage {
+public:
+  void ReportOptions(int& options1, int& options2) override {
+    options1 = kAllCompBoxes;
+    options2 = kArch;
+  }
+  void AnalyzeComparisonSlots() override { ++Analyses; }
+  std::vector<TxPlotComponent*> ReportPlots() override { return {}; }
+  bool ShowPassFail() const override { return false; }
+  bool ShowZuriIndex() const override { return false; }
+  int Analyses = 0;
+};
+
+TEST_F(CompareReportTest, ViewReportNeedsAFilledSlotAndAnalysesThemFirst) {
+  CountingProgress progress;
+  FakeComparisonPage page;
+  TComparisonReportCommands commands(*module, page, progress);
+  commands.Preview = false;
+  Compare({});
+  dialogs.AnswerMessage(mrOk);
+  EXPECT_FALSE(commands.ViewReport());
+  EXPECT_EQ(dialogs.Messages().back(), kNoDataOpened);
+  EXPECT_TRUE(progress.Shown.empty());
+
+  Compare({FlowFunction()});
+  EXPECT_TRUE(commands.ViewReport());
+  EXPECT_EQ(page.Analyses, 1);
+  EXPECT_EQ(progress.Shown, (std::vector<std::string>{"Preparing Report"}));
+  EXPECT_EQ(progress.Hidden, 1);
+}
+}  // namespace

@@ -1,0 +1,198 @@
+// A live test on a disk that fills up: the run stops with the cause named when a step cannot
+// be written, the rows collected stay in memory, Save reports success only when every row is
+// on disk, and a Save after space was freed writes everything, raw data included.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QStatusBar>
+
+#include <filesystem>
+#include <string>
+
+#include "ComboBox.h"
+#include "CoreHelpers.h"
+#include "DataModule.h"
+#include "datasets/DataSetCommands.h"
+#include "datasets/DataSetWiring.h"
+#include "FailingVfs.h"
+#include "InstrumentSide.h"
+#include "window/MainForm.h"
+#include "widgets/MainFormWidgets.h"
+#include "SimulatedInstrumentWindowFixture.h"
+#include "window/MainWindowFixture.h"
+#include "MaskEdit.h"
+#include "ProgramState.h"
+#include "ProgressBox.h"
+#include "RunStore.h"
+#include "Screen.h"
+#include "SimulatedInstrumentBus.h"
+
+using namespace apptest;
+
+namespace {
+
+class RunOnFullDiskTest : public SimulatedInstrumentWindowFixture {
+protected:
+  void TearDown() override {
+    disk.Allow(-1);
+    SimulatedInstrumentWindowFixture::TearDown();
+  }
+
+  void StartRun(const std::string& batch) {
+    for (QAbstractButton* button : form->Widgets().Widget("StandardGrp")->findChildren<QAbstractButton*>())
+      if (button->text() == "Quick Vuzi Function Test (2 point)") button->click();
+    form->Widgets().As<TComboBox>("cbx_ProdName")->setEditText("Limestone");
+    form->Widgets().As<TComboBox>("cbx_BatchNo")->setEditText(QString::fromStdString(batch));
+    dynamic_cast<TCustomMaskEdit*>(form->Widgets().Widget("nedt_Weight"))->SetText("300");
+    form->Widgets().As<QPushButton>("btn_RunTest")->click();
+  }
+  bool RunToEnd() {
+    bus.Advance(3 * 3600 * 1000, [this] { return form->Instrument()->Run().Idle(); });
+    return form->Instrument()->Run().Idle();
+  }
+  std::string RunStatus() const {
+    return form->Widgets().As<QStatusBar>("running_stat")->currentMessage().toStdString();
+  }
+  long long RowsOnDisk(int sampleID) const {
+    TDbConnection c(module->SX_Connect.FileName());
+    c.Open();
+    TSqlStatement s(c.Handle(), "SELECT COUNT(*) FROM \"Stress Data\" WHERE SampleID = " + std::to_string(sampleID));
+    s.Step();
+    return s.Column(0).AsInteger();
+  }
+  int RowsShown() const { return module->Qry_CurrData.RecordCount(); }
+  bool Save(bool withRawData) {
+    form->Widgets().As<QCheckBox>("ckbx_SaveRawData")->setChecked(withRawData);
+    return form->DataSets()->Commands().Save();
+  }
+  // Messages are looked for from the last mark on.
+  void Mark() { mark_ = dialogs.Messages().size(); }
+  bool Said(const std::string& text) const {
+    const auto messages = dialogs.Messages();
+    for (std::size_t i = mark_; i < messages.size(); ++i)
+      if (messages[i].find(text) != std::string::npos) return true;
+    return false;
+  }
+
+  FullDisk disk{dir.Path()};
+  std::size_t mark_ = 0;
+};
+
+// Free space from none to plenty once the run has started: at every level the rows on disk are
+// the rows reported written, nothing is called saved that is not on disk, and after space is
+// freed one Save stores every row the run collected, with its raw data.
+TEST_F(RunOnFullDiskTest, TheRowsOnDiskAreTheRowsReportedAtEveryLevelOfFreeSpace) {
+  int complete = 0;
+  for (long long freeBytes : {0LL, 9000LL, 40000LL, -1LL}) {
+    SCOPED_TRACE("free bytes " + std::to_string(freeBytes));
+    const std::string batch = "F" + std::to_string(freeBytes);
+    Mark();
+    StartRun(batch);
+    const int sampleID = SlotSampleIDs[0];
+    ASSERT_GT(sampleID, 0);
+    disk.Allow(freeBytes);
+    ASSERT_TRUE(RunToEnd());
+    const int collected = RowsShown();
+    EXPECT_GT(collected, 0);
+    const bool stopped = RunStatus().find("TEST COMPLETE") == std::string::npos;
+    if (stopped) {
+      // The step that could not be written ended the test with its cause.
+      EXPECT_TRUE(Said("The disk is full: ")) << RunStatus();
+      EXPECT_TRUE(Said("kept in memory"));
+      EXPECT_LT(RowsOnDisk(sampleID), collected);
+      // Save while the disk is still full: refused, nothing reported saved.
+      Mark();
+      EXPECT_FALSE(Save(false));
+      EXPECT_FALSE(DataSaved);
+      EXPECT_TRUE(Said("The data could not be saved."));
+      EXPECT_FALSE(Said("Data Saved"));
+      EXPECT_EQ(RowsShown(), collected);
+    } else {
+      ++complete;
+      EXPECT_EQ(RowsOnDisk(sampleID), collected);
+    }
+    // Space freed: Save with the raw data writes every row and says so only then.
+    disk.Allow(-1);
+    Mark();
+    EXPECT_TRUE(Save(true));
+    EXPECT_TRUE(DataSaved);
+    EXPECT_TRUE(Said("Data Saved"));
+    EXPECT_EQ(RowsOnDisk(sampleID), collected);
+    EXPECT_TRUE(std::filesystem::exists(DbRunDataStore::RawDataFile("Limestone", batch, "1")));
+    Mark();
+  }
+  EXPECT_GE(complete, 1);
+  EXPECT_LE(complete, 2);
+}
+
+// The raw-data file cannot be written: Save refuses, and the stress rows are not reported saved.
+TEST_F(RunOnFullDiskTest, ASaveWithRawDataOnAFullDiskIsRefused) {
+  StartRun("R1");
+  ASSERT_TRUE(RunToEnd());
+  ASSERT_NE(RunStatus().find("TEST COMPLETE"), std::string::npos) << RunStatus();
+  disk.Allow(2000);
+  Mark();
+  EXPECT_FALSE(Save(true));
+  EXPECT_FALSE(DataSaved);
+  EXPECT_TRUE(Said("The Raw Data could not be saved."));
+  EXPECT_FALSE(std::filesystem::exists(DbRunDataStore::RawDataFile("Limestone", "R1", "1")));
+  disk.Allow(-1);
+  EXPECT_TRUE(Save(true));
+  EXPECT_TRUE(std::filesystem::exists(DbRunDataStore::RawDataFile("Limestone", "R1", "1")));
+}
+
+// Another program holds the database's write lock at Run Test for longer than the wait's bound:
+// the start is refused with the cause, no data set is stored or reported, and Run Test works
+// again once the lock is gone.
+TEST_F(RunOnFullDiskTest, RunTestUnderAnotherProgramsLockIsRefusedAndCanBeRetried) {
+  module->SX_Connect.BusyTimeoutMs = 200;
+  const auto samples = [this] {
+    TDbConnection c(module->SX_Connect.FileName());
+    c.Open();
+    TSqlStatement s(c.Handle(), "SELECT COUNT(*) FROM \"Sample Information\" WHERE BatchNumber = 'K1'");
+    s.Step();
+    return s.Column(0).AsInteger();
+  };
+  {
+    TDbConnection other(module->SX_Connect.FileName());
+    other.Open();
+    other.ExecuteRaw("BEGIN EXCLUSIVE");
+    Mark();
+    StartRun("K1");
+    EXPECT_TRUE(Said("The database is locked by another program: ")) << RunStatus();
+    EXPECT_TRUE(form->Instrument()->Run().Idle());
+    EXPECT_TRUE(DataSaved);
+    other.RollbackTrans();
+  }
+  EXPECT_EQ(samples(), 0);
+  StartRun("K1");
+  ASSERT_TRUE(RunToEnd());
+  EXPECT_NE(RunStatus().find("TEST COMPLETE"), std::string::npos) << RunStatus();
+  EXPECT_EQ(samples(), 1);
+  EXPECT_EQ(RowsOnDisk(SlotSampleIDs[0]), RowsShown());
+}
+
+// The identity edits take at most what their database columns hold, four-byte characters
+// counted as the columns count them (two units each).
+TEST_F(RunOnFullDiskTest, TheIdentityEditsTakeWhatTheirColumnsHold) {
+  std::string emoji40;
+  for (int i = 0; i < 40; ++i) emoji40 += "\xF0\x9F\x98\x80";
+  struct Case {
+    const char* combo;
+    std::string typed;
+    int kept;  // UTF-16 units
+  } cases[] = {{"cbx_ProdName", std::string(40, 'P'), 30},
+               {"cbx_BatchNo", emoji40, 30},
+               {"cbx_SampNo", std::string(12, '7'), 10},
+               {"cbx_ProdName", "Flour", 5}};
+  for (const Case& c : cases) {
+    auto* combo = form->Widgets().As<TComboBox>(c.combo);
+    ASSERT_NE(combo, nullptr) << c.combo;
+    combo->setEditText(QString::fromStdString(c.typed));
+    EXPECT_EQ(combo->currentText().size(), c.kept) << c.combo;
+  }
+}
+
+}  // namespace

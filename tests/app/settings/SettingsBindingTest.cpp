@@ -1,0 +1,494 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLayout>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTableView>
+
+#include <algorithm>
+#include <memory>
+
+#include "AppTestSupport.h"
+#include "Clock.h"
+#include "ComboBox.h"
+#include "DataModule.h"
+#include "DataModuleSetup.h"
+#include "DkDock.h"
+#include "DkToolWindow.h"
+#include "InstrumentSide.h"
+#include "window/MainForm.h"
+#include "widgets/MainFormWidgets.h"
+#include "window/MainWindowFixture.h"
+#include "datasets/OpenDataDlg.h"
+#include "NumEdit.h"
+#include "PlotAxis.h"
+#include "PlotComponent.h"
+#include "ProgramState.h"
+#include "StringGrid.h"
+#include "Registry.h"
+#include "Screen.h"
+#include "ScriptedDialogService.h"
+#include "Settings.h"
+#include "settings/SettingsBinding.h"
+#include "toolwindows/ToolWindowRules.h"
+#include "toolwindows/ToolWindowWiring.h"
+#include "settings/UnitSelection.h"
+#include "Units.h"
+#include "VirtualFtdiDriver.h"
+#include "WindowPlacement.h"
+#include "toolwindows/WindowPlacements.h"
+
+using namespace apptest;
+
+namespace {
+
+std::string Trim(std::string text) {
+  text.erase(0, text.find_first_not_of(' '));
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+// The real main window on temporary folders and a placement store of its own; a test writes
+// the settings file and placements before Start and reads them back after Close.
+class SettingsBindingTest : public MainWindowFixture {
+protected:
+  // Closes the window and reads what it wrote, then forgets it.
+  INIinfoRec CloseAndRead() {
+    form->close();
+    EXPECT_TRUE(form->Closed());
+    form.reset();
+    module.reset();
+    INIinfoRec read;
+    ReadSettings(read);
+    return read;
+  }
+  std::string SettingsFile() const { return dir / "config/VTQ/Sarnix Vuzi Pro/Sarnix.INI"; }
+  void WriteSettingsFile(const std::string& text) { WriteText(SettingsFile(), text); }
+  TRegistry Registry() { return TRegistry(options.registry, [](const std::string&) {}); }
+  template <class T>
+  T* W(const std::string& name) {
+    return form->Widgets().As<T>(name);
+  }
+  // What the user does: picks an item of a combo.
+  void Choose(const std::string& combo, int index) {
+    auto* box = W<TComboBox>(combo);
+    box->setCurrentIndex(index);
+    emit box->activated(index);
+  }
+};
+
+TEST(UnitEditMask, DigitsFollowTheDisplayMaximumAndDecimalsTheDisplayPlaces) {
+  struct Case {
+    double maximum;
+    int places;
+    const char* mask;
+  } cases[] = {
+      {45, 3, "99.999;1; "},
+      {100000, 0, "999999;1; "},
+      {9999.99, 2, "99999.99;1; "},  // 0.999999 counts as 1
+      {9.5, 1, "9.9;1; "},
+      {10, 0, "99;1; "},
+  };
+  for (const Case& c : cases) {
+    UnitTypeRec entry;
+    entry.MaxDisplay = c.maximum;
+    entry.DisplayPlaces = c.places;
+    EXPECT_EQ(UnitEditMask(entry), c.mask) << c.maximum;
+  }
+}
+
+TEST(UnitEditMask, EditsTakeTheLimitsAndTheMinimumAsDefault) {
+  UnitTypeRec entry;
+  entry.MinDisplay = 0.5;
+  entry.MaxDisplay = 45;
+  entry.DisplayPlaces = 3;
+  TNumEdit a, b;
+  SetNumEditMasks({&a, nullptr, &b}, entry);
+  for (TNumEdit* edit : {&a, &b}) {
+    EXPECT_EQ(edit->Mask(), "99.999;1; ");
+    EXPECT_DOUBLE_EQ(edit->Minimum(), 0.5);
+    EXPECT_DOUBLE_EQ(edit->Maximum(), 45);
+    EXPECT_DOUBLE_EQ(edit->DefVal(), 0.5);
+  }
+}
+
+TEST(SpeedConversion, TenthsShowWithOneDecimalAndTypedValuesRoundHalvesToEven) {
+  EXPECT_EQ(SpeedText(15), "1.5");
+  EXPECT_EQ(SpeedText(10), "1.0");
+  EXPECT_EQ(SpeedText(1000), "100.0");
+  const std::pair<const char*, int> typed[] = {{"2.25", 22}, {"2.35", 24}, {" 1.5", 15}, {"0.04", 0}, {"junk", 10}, {"", 10}};
+  for (const auto& [text, tenths] : typed) EXPECT_EQ(SpeedTenths(text, 10), tenths) << text;
+}
+
+TEST(UnitTitles, TextsCarryTheUnitAsDesigned) {
+  const UnitTitleTarget cases[] = {
+      {"lbl_DistUnit1", UnitTitleKind::Text, 0, ""},
+      {"lbl_StressUnit1", UnitTitleKind::SpacedText, 0, ""},
+      {"RawDataGrid", UnitTitleKind::Column, 1, ""},
+      {"ZuriCurve_Plot", UnitTitleKind::XAxis, 0, "Major Principal Consolidating Stress "},
+  };
+  const char* expected[] = {"lb/ft²", " lb/ft²", "(lb/ft²)", "Major Principal Consolidating Stress (lb/ft²)"};
+  for (std::size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(UnitTitleText(cases[i], "lb/ft²"), expected[i]);
+  // Every quantity titles something, and the choosers follow the order of the quantities.
+  for (const UnitChooser& chooser : UnitChoosers()) {
+    EXPECT_FALSE(UnitTitleTargets(chooser.Quantity).empty());
+    EXPECT_EQ(&ChooserOf(chooser.Quantity), &chooser);
+    EXPECT_EQ(chooser.Items.size(), UnitChoices(chooser.Quantity).size()) << chooser.Combo;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Round trips through the window
+
+struct RoundTrip {
+  const char* name;
+  int colorPrints;
+  int advOptions;
+  int section, mainPage, subPage;
+};
+
+class SettingsRoundTrip : public SettingsBindingTest, public testing::WithParamInterface<RoundTrip> {};
+
+TEST_P(SettingsRoundTrip, WhatIsAppliedAtStartIsWrittenAtClose) {
+  const RoundTrip& r = GetParam();
+  WriteSettingsFile("[GRAPHS]\nColorPrints=" + std::to_string(r.colorPrints) + "\n[TESTING]\nTorsSpeed=15\nAxialSpeed=25\n" +
+                    "AdvOptions=" + std::to_string(r.advOptions) + "\n[LAYOUT]\nSection=" + std::to_string(r.section) +
+                    "\nMainPage=" + std::to_string(r.mainPage) + "\nSubPage=" + std::to_string(r.subPage) +
+                    "\n[UNITS]\nLanguage=3\n[TEMPLATES]\nSample=My samples\n[LAST_FILE]\nProduct=Flour\n");
+  Start();
+  for (int n = 1; n <= 10; ++n)
+    EXPECT_EQ(form->Settings().ColorPrintChecked(n), (r.colorPrints & (1 << n)) != 0) << "item " << n;
+  for (int n = 1; n <= 5; ++n)
+    EXPECT_EQ(W<QCheckBox>(kAdvancedOptionBoxes[n - 1])->isChecked(), (r.advOptions & (1 << n)) != 0)
+        << kAdvancedOptionBoxes[n - 1];
+  EXPECT_EQ(W<QWidget>("cbx_TestMethod")->isEnabled(), (r.advOptions & 2) != 0);
+  EXPECT_EQ(Trim(W<TNumEdit>("nedt_TSpeed")->Text()), "1.5");
+  EXPECT_EQ(Trim(W<TNumEdit>("nedt_ASpeed")->Text()), "2.5");
+  EXPECT_EQ(W<QTabWidget>("pgctrl_main")->currentIndex(), r.section);
+  EXPECT_EQ(form->Settings().Templates.Sample, "My samples");
+  // The open-data dialog starts from the data set chosen last time.
+  EXPECT_EQ(LastProduct, "Flour");
+  LastBatch = "B-7";  // as a use of the dialog leaves it
+
+  const INIinfoRec read = CloseAndRead();
+  EXPECT_EQ(read.ColorPrints, r.colorPrints);
+  EXPECT_EQ(read.AdvOptions, r.advOptions);
+  EXPECT_EQ(read.TorsSpeed, 15);
+  EXPECT_EQ(read.AxialSpeed, 25);
+  EXPECT_EQ(read.Section, r.section);
+  EXPECT_EQ(read.MainPage, r.mainPage);
+  EXPECT_EQ(read.SubPage, r.subPage);
+  EXPECT_EQ(read.Language, 3);  // written back as read
+  EXPECT_EQ(read.Templates.Sample, "My samples");
+  EXPECT_EQ(read.LastFile.Product, "Flour");
+  EXPECT_EQ(read.LastFile.Batch, "B-7");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, SettingsRoundTrip,
+    testing::Values(RoundTrip{"AllItemsAndOptions", 2046, 62, 0, 0, 0}, RoundTrip{"Nothing", 0, 0, 3, 0, 0},
+                    RoundTrip{"OneEach", 1 << 3, 1 << 2, 1, 2, 1}, RoundTrip{"LastItemCustomOnly", 1 << 10, 2, 2, 2, 1},
+                    RoundTrip{"AnalysisHopperKeepsNoSubPage", 2 | 1024, 32 | 8, 1, 5, 0}),
+    [](const testing::TestParamInfo<RoundTrip>& info) { return std::string(info.param.name); });
+
+TEST_F(SettingsBindingTest, ATypedSpeedIsStoredInTenthsRoundedHalfToEven) {
+  Start();
+  W<TNumEdit>("nedt_TSpeed")->SetText("2.25");
+  W<TNumEdit>("nedt_ASpeed")->SetText("12.5");
+  const INIinfoRec read = CloseAndRead();
+  EXPECT_EQ(read.TorsSpeed, 22);
+  EXPECT_EQ(read.AxialSpeed, 125);
+}
+
+TEST_F(SettingsBindingTest, AComPortTheMachineLacksSelectsNoneAndConnectsNothing) {
+  WriteSettingsFile("[COMM]\nPortNum=7\n");
+  Start();
+  EXPECT_EQ(W<TComboBox>("COMportCb")->ItemIndex(), 0);
+  EXPECT_EQ(W<TComboBox>("COMportCb")->Text(), "None");
+  EXPECT_FALSE(form->Instrument()->Link().Connected());
+  EXPECT_NE(Log().find("COM7"), std::string::npos);
+  EXPECT_EQ(CloseAndRead().PortNum, 0);
+}
+
+TEST_F(SettingsBindingTest, ADamagedSettingsFileStartsOnDefaultsWithLogLines) {
+  WriteSettingsFile("[UNITS]\nStress=9\nTime=minutes\n[LAYOUT]\nSection=77\n\x01\x02 garbage\n");
+  Start();
+  EXPECT_EQ(W<TComboBox>("cbx_StressUnits")->ItemIndex(), 0);
+  EXPECT_EQ(W<TComboBox>("cbx_TimeUnits")->ItemIndex(), 0);
+  EXPECT_EQ(W<QTabWidget>("pgctrl_main")->currentIndex(), 0);
+  EXPECT_NE(Log().find("UNITS/Stress"), std::string::npos) << Log();
+  EXPECT_NE(Log().find("LAYOUT/Section"), std::string::npos);
+  EXPECT_TRUE(dialogs.Questions().empty());
+}
+
+TEST_F(SettingsBindingTest, ASettingsFileThatCannotBeWrittenIsLoggedAndTheCloseGoesOn) {
+  Start();
+  std::filesystem::remove(SettingsFile());
+  std::filesystem::create_directory(SettingsFile());  // a folder where the file should be
+  form->close();
+  EXPECT_TRUE(form->Closed());
+  EXPECT_NE(Log().find("The settings were not saved"), std::string::npos);
+}
+
+TEST_F(SettingsBindingTest, APlacementStoreThatCannotBeWrittenStillLeavesTheSettingsFile) {
+  Start();
+  W<QCheckBox>("ckbx_ShowFInd")->setChecked(true);
+  std::filesystem::remove(dir / "user.reg");
+  std::filesystem::create_directory(dir / "user.reg");  // a folder where the store should be
+  form->close();
+  EXPECT_NE(Log().find("The window placements were not saved"), std::string::npos) << Log();
+  form.reset();
+  module.reset();
+  INIinfoRec read;
+  ReadSettings(read);
+  EXPECT_EQ(read.AdvOptions, 1 << 3);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Units
+
+TEST_F(SettingsBindingTest, StoredUnitsTakeEffectWithoutAQuestion) {
+  WriteSettingsFile("[UNITS]\nStress=3\nDistance=4\nWeight=2\n");
+  Start();
+  EXPECT_TRUE(dialogs.Questions().empty());
+  EXPECT_EQ(W<TComboBox>("cbx_StressUnits")->Text(), "pounds/foot² (lb/ft²)");
+  EXPECT_TRUE(W<QWidget>("img_Stress")->isHidden());
+  EXPECT_EQ(StressUnitIndex, 3);
+  EXPECT_EQ(StressUnitType, StressLbFt2);
+  EXPECT_EQ(UnitTypes[utSetupStress].Caption, "lb/ft²");
+  EXPECT_EQ(W<QLabel>("lbl_DistUnit1")->text().toStdString(), "in");
+  EXPECT_EQ(W<QLabel>("lbl_WeightUnit")->text().toStdString(), "lb");
+  // The stress edits carry the stress unit's mask (the test set-up narrows the limits to the
+  // trough's).
+  EXPECT_EQ(W<TNumEdit>("nedt_MaxStress")->Mask(), UnitEditMask(UnitTypes[utSetupStress]));
+}
+
+TEST_F(SettingsBindingTest, TheResultPagesCarryTheUnitsInEffect) {
+  WriteSettingsFile("[UNITS]\nStress=3\nDensity=2\n");
+  Start();
+  const auto title = [this](const char* grid, int column) -> std::string {
+    if (auto* strings = W<TStringGrid>(grid)) return strings->Cells(column, 0);
+    auto* view = W<QTableView>(grid);
+    if (!view || !view->model()) return "no grid " + std::string(grid);
+    return view->model()->headerData(column, Qt::Horizontal).toString().toStdString();
+  };
+  EXPECT_EQ(title("S1DataGrid", 0), "(lb/ft²)");
+  EXPECT_EQ(title("S1DataGrid", 4), "(lb/ft³)");
+  EXPECT_EQ(title("FL1ResGrid", 1), "") << "the slope has no unit";
+  EXPECT_EQ(title("FL1ResGrid", 2), "(lb/ft²)");
+  auto* plot = W<TxXYPlot>("StressData_Plot");
+  ASSERT_NE(plot, nullptr);
+  EXPECT_EQ(plot->XAxis(0)->Title(), "Normal Stress (lb/ft²)");
+  EXPECT_EQ(plot->YAxis(0)->Title(), "Shear Stress (lb/ft²)");
+  EXPECT_EQ(W<TxXYPlot>("Density_Plot")->YAxis(0)->Title(), "Bulk Density (lb/ft³)");
+  for (const char* edit : {"nedt_PFMinInt1", "nedt_ZuriIndex2", "nedt_MaxStress"})
+    EXPECT_EQ(W<TNumEdit>(edit)->Mask(), UnitEditMask(UnitTypes[utSetupStress])) << edit;
+}
+
+TEST_F(SettingsBindingTest, DecliningTheRestartShowsTheIconKeepsTheUnitAndSavesTheChoice) {
+  Start();
+  dialogs.AnswerMessage(mrNo);
+  Choose("cbx_StressUnits", 1);  // pascals
+  ASSERT_EQ(dialogs.Questions().size(), 1u);
+  EXPECT_EQ(dialogs.LastQuestion().text, kUnitRestartQuestion);
+  EXPECT_EQ(dialogs.LastQuestion().type, mtConfirmation);
+  QWidget* icon = W<QWidget>("img_Stress");
+  EXPECT_FALSE(icon->isHidden());
+  EXPECT_EQ(icon->toolTip().toStdString(), kUnitRestartHint);
+  EXPECT_EQ(StressUnitIndex, 0);
+  EXPECT_EQ(StressUnitType, StressKPa);
+  EXPECT_EQ(UnitTypes[utSetupStress].Caption, "kPa");
+  EXPECT_EQ(CloseAndRead().Stress, 1);
+}
+
+TEST_F(SettingsBindingTest, ChoosingTheUnitInEffectAgainHidesTheIconWithoutAQuestion) {
+  Start();
+  dialogs.AnswerMessage(mrNo);
+  Choose("cbx_TempUnits", 1);
+  EXPECT_FALSE(W<QWidget>("img_Temp")->isHidden());
+  Choose("cbx_TempUnits", 0);
+  EXPECT_EQ(dialogs.Questions().size(), 1u);
+  EXPECT_TRUE(W<QWidget>("img_Temp")->isHidden());
+  EXPECT_EQ(CloseAndRead().Temptr, 0);
+}
+
+TEST_F(SettingsBindingTest, AcceptingTheRestartClosesTheWindowAndTheNextStartUsesTheNewUnit) {
+  Start();
+  dialogs.AnswerMessage(mrYes);
+  Choose("cbx_DistUnits", 1);  // centimetres
+  EXPECT_TRUE(form->Closed());
+  form.reset();
+  module.reset();
+  ResetProgramState();
+  Start();
+  EXPECT_EQ(DistanceUnitIndex, 1);
+  EXPECT_EQ(W<QLabel>("lbl_DistUnit1")->text().toStdString(), "cm");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Window placements
+
+TEST_F(SettingsBindingTest, WithoutPlacementsEveryToolWindowTakesItsDefaultPlaceAndAllAreWrittenAtClose) {
+  Start();
+  auto* test = dynamic_cast<TDkToolWindow*>(W<QWidget>("test_tlwn"));
+  ASSERT_NE(test, nullptr);
+  EXPECT_EQ(test->DockRow(), 1);
+  EXPECT_EQ(test->CurrentDock()->Tag, DefaultDockNumber("test_tlwn"));
+  // Its row stands beside the sample window's, not below it, at the designed sizes.
+  auto* sample = dynamic_cast<TDkToolWindow*>(W<QWidget>("sample_tlwn"));
+  EXPECT_GE(test->x(), sample->x() + sample->width());
+  EXPECT_EQ(test->y(), sample->y());
+  // The designed width, or wider where its controls need more (its toolbar shows all its items).
+  const int frame = sample->width() - sample->ClientAreaWidth();
+  EXPECT_EQ(sample->width(),
+            std::max(DefaultToolWindowLayout[0].Width, sample->Client()->layout()->minimumSize().width() + frame));
+  EXPECT_EQ(test->height(), DefaultToolWindowLayout[1].Height);
+  form->close();
+  form.reset();
+  TRegistry registry = Registry();
+  for (int tag = 1; tag <= kToolWindowCount; ++tag) {
+    ToolWindowPlacement p;
+    ReadWindowPlacement(ToolWindowName(tag), p, registry);
+    EXPECT_EQ(p.Found, 1) << ToolWindowName(tag);
+    EXPECT_EQ(p.DockNumber, DefaultDockNumber(ToolWindowName(tag)));
+  }
+  ToolWindowPlacement main;
+  ReadWindowPlacement(kMainWindowName, main, registry);
+  EXPECT_EQ(main.Found, 1);
+  EXPECT_EQ(main.DockNumber, 0);
+}
+
+TEST_F(SettingsBindingTest, TheMainWindowAndAFloatingToolWindowComeBackWhereTheyWere) {
+  Start();
+  form->move(120, 40);
+  form->resize(1100, 800);
+  auto* stress = dynamic_cast<TDkToolWindow*>(W<QWidget>("S1Res_tlwn"));
+  ASSERT_NE(stress, nullptr);
+  stress->SetDockRow(2);
+  stress->MakeFloating(true);
+  ASSERT_TRUE(stress->Floating());
+  form->close();
+  form.reset();
+  module.reset();
+
+  ToolWindowPlacement written;
+  TRegistry registry = Registry();
+  ReadWindowPlacement("S1Res_tlwn", written, registry);
+  EXPECT_EQ(written.DockNumber, DefaultDockNumber("S1Res_tlwn"));  // its default dock, not 0
+
+  Start();
+  EXPECT_EQ(form->x(), 120);
+  EXPECT_EQ(form->y(), 40);
+  EXPECT_EQ(form->width(), 1100);
+  EXPECT_EQ(form->height(), 800);
+  stress = dynamic_cast<TDkToolWindow*>(W<QWidget>("S1Res_tlwn"));
+  EXPECT_FALSE(stress->Floating());
+  EXPECT_EQ(stress->CurrentDock()->Tag, DefaultDockNumber("S1Res_tlwn"));
+  EXPECT_EQ(stress->DockRow(), 2);
+}
+
+TEST_F(SettingsBindingTest, APlacementIsWrittenBackByteForByte) {
+  // A first run writes every placement; what a second run reads it writes again unchanged.
+  Start();
+  form->move(200, 100);
+  form->close();
+  form.reset();
+  module.reset();
+  TRegistry registry = Registry();
+  std::vector<std::array<std::uint8_t, kPlacementSize>> first;
+  for (int tag = 1; tag <= kToolWindowCount + 1; ++tag) {
+    ToolWindowPlacement p;
+    ReadWindowPlacement(tag <= kToolWindowCount ? ToolWindowName(tag) : kMainWindowName, p, registry);
+    p.Found = 0;  // written 0, set by the reader
+    first.push_back(PlacementToBytes(p));
+  }
+  Start();
+  form->close();
+  form.reset();
+  for (int tag = 1; tag <= kToolWindowCount + 1; ++tag) {
+    const std::string name = tag <= kToolWindowCount ? ToolWindowName(tag) : kMainWindowName;
+    ToolWindowPlacement p;
+    ReadWindowPlacement(name, p, registry);
+    p.Found = 0;
+    EXPECT_EQ(PlacementToBytes(p), first[static_cast<std::size_t>(tag - 1)]) << name;
+    EXPECT_EQ(p.Reserved, (std::array<std::uint8_t, 2>{0, 0}));
+  }
+}
+
+TEST_F(SettingsBindingTest, OneMissingPlacementSendsEveryToolWindowToItsDefaultPlace) {
+  Start();
+  form->move(300, 200);
+  form->close();
+  form.reset();
+  module.reset();
+  TRegistry registry = Registry();
+  // A hand-moved window, then a window whose placement is gone.
+  ToolWindowPlacement sample;
+  ReadWindowPlacement("sample_tlwn", sample, registry);
+  sample.RowOrLeft = 3;
+  WriteWindowPlacement("sample_tlwn", sample, registry);
+  registry.OpenKey(kPlacementKey, false);
+  registry.DeleteValue("FL1Res_tlwn");
+
+  Start();
+  auto* window = dynamic_cast<TDkToolWindow*>(W<QWidget>("sample_tlwn"));
+  EXPECT_EQ(window->DockRow(), DefaultToolWindowLayout[0].DockRow);
+  EXPECT_NE(form->x(), 300);  // the main window keeps its designed place
+}
+
+TEST_F(SettingsBindingTest, DamagedPlacementValuesTakeTheirDefaultsWithALogLine) {
+  Start();
+  form->move(150, 60);
+  form->close();
+  form.reset();
+  module.reset();
+  TRegistry registry = Registry();
+  struct Damage {
+    const char* window;
+    std::int32_t ToolWindowPlacement::*field;
+    std::int32_t value;
+    const char* logged;
+  } damages[] = {
+      {"sample_tlwn", &ToolWindowPlacement::DockNumber, 0, "dock 0"},
+      {"test_tlwn", &ToolWindowPlacement::DockNumber, 99, "dock 99"},
+      {"S1Res_tlwn", &ToolWindowPlacement::Width, -5, "width -5"},
+      {"S1Data_tlwn", &ToolWindowPlacement::RowOrLeft, 1000000, "row 1000000"},
+      {kMainWindowName, &ToolWindowPlacement::Height, 0, "height 0"},
+  };
+  for (const Damage& d : damages) {
+    ToolWindowPlacement p;
+    ReadWindowPlacement(d.window, p, registry);
+    p.*d.field = d.value;
+    WriteWindowPlacement(d.window, p, registry);
+  }
+  Start();
+  for (const Damage& d : damages) EXPECT_NE(Log().find(d.logged), std::string::npos) << d.logged;
+  for (const char* name : {"sample_tlwn", "test_tlwn"}) {
+    auto* window = dynamic_cast<TDkToolWindow*>(W<QWidget>(name));
+    ASSERT_NE(window->CurrentDock(), nullptr);
+    EXPECT_EQ(window->CurrentDock()->Tag, DefaultDockNumber(name));
+  }
+  EXPECT_EQ(dynamic_cast<TDkToolWindow*>(W<QWidget>("S1Data_tlwn"))->DockRow(), DefaultToolWindowLayout[6].DockRow);
+  EXPECT_GT(form->height(), 100);
+  EXPECT_EQ(form->x(), 150);  // the values that were sound still apply
+}
+
+TEST_F(SettingsBindingTest, DefaultPositionsWithoutRawDataHidesTheRawDataWindowsAndChecksTheirBoxes) {
+  Start();
+  ToolWindowRules& rules = form->ToolWindows().Rules();
+  rules.EnablePaneBoxes(false, {PaneBoxName(3), PaneBoxName(4)});
+  IToolWindowView& view = form->ToolWindows().View();
+  view.SetVisible("sample_tlwn", false);
+  view.SetVisible(ToolWindowName(30), false);
+  form->Settings().Placements().DockDefBtnClick();
+  EXPECT_FALSE(view.Visible("R1Graph_tlwn"));
+  EXPECT_FALSE(view.Visible("R1Data_tlwn"));
+  EXPECT_TRUE(view.Checked(PaneBoxName(3)));
+  EXPECT_TRUE(view.Checked(PaneBoxName(4)));
+  for (int tag : {1, 2, 30, 31, 32}) EXPECT_TRUE(view.Visible(ToolWindowName(tag))) << ToolWindowName(tag);
+}
+
+}  // namespace

@@ -1,0 +1,55 @@
+// The settings as a user meets them: the program run by the harness with the simulated USB
+// instrument (COM 5 in the machine's store).
+#include <gtest/gtest.h>
+
+#include "AppTestSupport.h"
+#include "Dialogs.h"
+#include "window/MainForm.h"
+#include "Session.h"
+#include "settings/UnitSelection.h"
+#include "WindowDriver.h"
+
+using apptest::ReadText;
+using apptest::WriteText;
+
+namespace {
+
+e2e::SessionOptions UsbOptions() {
+  e2e::SessionOptions options;
+  options.instrument = e2e::InstrumentKind::Usb;
+  options.onFailure = [](const std::string& what) { ADD_FAILURE() << what; };
+  return options;
+}
+
+TEST(SettingsEndToEnd, ThePortAndUnitChosenInOneRunAreWrittenAtClose) {
+  e2e::Session session(UsbOptions());
+  session.Dialogs().ExpectMessage("must be restarted", mrNo);
+  session.Run([&](e2e::WindowDriver& w) {
+    w.ShowPage("tbsht_Setup");
+    w.Choose("COMportCb", "5");
+    w.Click("btn_Connect");
+    EXPECT_TRUE(w.LedLit()) << w.Log();
+    w.Choose("cbx_StressUnits", "pounds/inch² (lb/in²)");
+    w.Window().close();
+  });
+  EXPECT_TRUE(session.Dialogs().AllExpectedMet());
+  const std::string settings = ReadText(session.Roots().SettingsFolder() + "Sarnix.INI");
+  EXPECT_NE(settings.find("PortNum=5\n"), std::string::npos) << settings;
+  EXPECT_NE(settings.find("Stress=4\n"), std::string::npos);
+  EXPECT_NE(settings.find("Section=4\n"), std::string::npos);
+}
+
+TEST(SettingsEndToEnd, TheStoredPortConnectsAtStartWithoutAClick) {
+  e2e::Session session(UsbOptions());
+  WriteText(session.Roots().SettingsFolder() + "Sarnix.INI", "[COMM]\nPortNum=5\n[UNITS]\nStress=4\n");
+  session.Run([&](e2e::WindowDriver& w) {
+    EXPECT_TRUE(w.WaitFor([&] { return w.LedLit(); }, 3000)) << w.Log();
+    EXPECT_EQ(w.Text("COMportCb"), "5");
+    EXPECT_EQ(w.Text("lbl_Connected"), "Connected");
+    EXPECT_EQ(w.Text("cbx_StressUnits"), "pounds/inch² (lb/in²)");
+    EXPECT_FALSE(w.Find("img_Stress")->isVisible());
+  });
+  EXPECT_TRUE(session.Dialogs().Met().empty());
+}
+
+}  // namespace

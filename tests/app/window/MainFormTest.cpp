@@ -1,0 +1,607 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QLabel>
+#include <QPushButton>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTableView>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "pages/AnalysisPages.h"
+#include "reports/AnalysisReport.h"
+#include "reports/AnalysisReportCommands.h"
+#include "reports/AnalysisReportWiring.h"
+#include "reports/AnalysisTemplateBar.h"
+#include "pages/AnalysisWidgetView.h"
+#include "NumEdit.h"
+#include "reports/ComparisonTemplateBar.h"
+#include "pages/StatisticsPage.h"
+#include "reports/StatisticsTemplateBar.h"
+#include "datasets/DataSetCommands.h"
+#include "datasets/DataSetWiring.h"
+#include "AnalysisSetup.h"
+#include "FlowFunctionFixture.h"
+#include "PlotComponent.h"
+#include "PlotXYChannel.h"
+#include "AppTestSupport.h"
+#include "Clock.h"
+#include "ComboBox.h"
+#include "DataModule.h"
+#include "DataModuleSetup.h"
+#include "DkItems.h"
+#include "DkToolbar.h"
+#include "InstrumentSide.h"
+#include "InstrumentSimulator.h"
+#include "Registry.h"
+#include "UsbPortNames.h"
+#include "KeyPipeline.h"
+#include "window/MainForm.h"
+#include "MainWindowFixture.h"
+#include "widgets/MainFormWidgets.h"
+#include "ProgramState.h"
+#include "Screen.h"
+#include "ScriptedDialogService.h"
+#include "Units.h"
+#include "UiTestEnvironment.h"
+#include "VirtualFtdiDriver.h"
+#include "xLed.h"
+
+using namespace apptest;
+
+namespace {
+
+// The real main window of MainWindowFixture.
+class MainFormTest : public MainWindowFixture {};
+
+TEST_F(MainFormTest, ShowsTheTestsPageWithAStandardTemplateAndAnUnlitLight) {
+  Start();
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_EQ(form->windowTitle().toStdString(), "Sarnix Vuzi Pro V1.3 Build 23: ");
+  EXPECT_EQ(TKeyPipeline::Instance().MainForm(), form.get());
+  MainFormWidgets& w = form->Widgets();
+  EXPECT_EQ(w.As<QTabWidget>("pgctrl_main")->currentIndex(), 0);
+  // The first standard method's step table stands in the step grid.
+  EXPECT_TRUE(dialogs.Messages().empty()) << dialogs.Messages().front();
+  EXPECT_GT(module->Qry_TestStresses.RecordCount(), 0) << Log();
+  EXPECT_EQ(w.As<QTableView>("LoadsGrid")->model()->rowCount(), module->Qry_TestStresses.RecordCount());
+
+  auto* led = w.As<TxLedRound>("InstrLED");
+  ASSERT_NE(led, nullptr);
+  EXPECT_EQ(led->width(), 18);
+  EXPECT_EQ(led->height(), 18);
+  EXPECT_EQ(led->BevelStyle(), xbsRaised);
+  EXPECT_FALSE(led->Active());
+  EXPECT_NE(Log().find("Shared Path: " + SharedFolder), std::string::npos);
+  Shot("main-tests-page.png");
+  w.As<QTabWidget>("pgctrl_main")->setCurrentIndex(4);
+  Shot("main-setup-page.png");
+}
+
+TEST_F(MainFormTest, MenuBarHoldsTheInventoryMenusAndThePortList) {
+  Start();
+  TDkToolbar* bar = form->MenuBar();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_TRUE(bar->MenuBar());
+  ASSERT_EQ(bar->Items()->Count(), 3);
+  EXPECT_EQ(bar->Items()->ItemAt(0)->Caption(), "View");
+  EXPECT_EQ(bar->Items()->ItemAt(1)->Caption(), "Communication");
+  EXPECT_EQ(form->MenuItem("mni_View")->Count(), 29);
+  // The port menu mirrors the port combo, the selected port checked.
+  TDkCustomItem* ports = form->MenuItem("mni_ComPort");
+  auto* combo = form->Widgets().As<TComboBox>("COMportCb");
+  ASSERT_GT(combo->ItemCount(), 0);
+  ASSERT_EQ(ports->Count(), combo->ItemCount());
+  for (int i = 0; i < ports->Count(); ++i) {
+    EXPECT_EQ(ports->ItemAt(i)->Caption(), combo->Items(i));
+    EXPECT_EQ(ports->ItemAt(i)->Checked(), i == combo->ItemIndex()) << i;
+  }
+}
+
+// The shown window carries the analysis: a stored data set is analysed onto its own plots and
+// grids, and switching custom tests off runs the Tests page's method handler.
+TEST_F(MainFormTest, TheWindowAnalysesAStoredDataSet) {
+  Start();
+  ASSERT_NE(form->Analysis(), nullptr);
+  // The plot table holds the window's plots by Tag with the lines their options list.
+  for (int tag = 1; tag <= 10; ++tag) {
+    ASSERT_NE(Graphs[tag].Plot, nullptr) << tag;
+    EXPECT_EQ(Graphs[tag].Plot->Tag, tag);
+  }
+  EXPECT_EQ(Graphs[3].Plot, form->Widgets().As<TxXYPlot>("ZuriCurve_Plot"));
+  EXPECT_EQ(Graphs[3].Channels, (std::vector<int>{0, 1, 3, 4, 5, 6, 7, 9}));
+  EXPECT_EQ(Graphs[2].Channels, (std::vector<int>{0, 7, 14, 21, 28, 35, 42, 49, 56}));
+  EXPECT_EQ(Graphs[8].Channels.back(), 21);
+  EXPECT_TRUE(Graphs[4].Channels.empty());
+  const int id = AddFlowFunctionDataSet(module->SX_Connect);
+  ASSERT_TRUE(form->Analysis()->OpenDataSet(id));
+  EXPECT_TRUE(dialogs.Messages().empty()) << dialogs.Messages().front();
+  MainFormWidgets& w = form->Widgets();
+  EXPECT_EQ(w.As<TxXYPlot>("ZuriCurve_Plot")->Channel(7)->Count(), 4);
+  EXPECT_EQ(w.As<QTableView>("FL1DataGrid")->model()->rowCount(), 4);
+  EXPECT_NE(Log().find("Analysis, Analyzing: "), std::string::npos) << Log();
+
+  auto* custom = w.As<QCheckBox>("ckbx_ShowCust");
+  custom->click();
+  EXPECT_TRUE(w.Widget("cbx_TestMethod")->isEnabled());
+  custom->click();
+  EXPECT_FALSE(w.Widget("cbx_TestMethod")->isEnabled());
+  EXPECT_EQ(w.As<TComboBox>("cbx_TestMethod")->ItemIndex(), 0);
+  EXPECT_TRUE(dialogs.Messages().empty()) << dialogs.Messages().front();
+}
+
+// The Analysis page's report commands through their controls: which are offered without and
+// with a data set, View Report without data, then the report and both export kinds.
+TEST_F(MainFormTest, TheAnalysisPageReportsAndExportsTheOpenedDataSet) {
+  Start();
+  MainFormWidgets& w = form->Widgets();
+  auto* view = w.As<QPushButton>("btn_Report");
+  QAction* exportItem = w.Action("export_bitem");
+  ASSERT_NE(view, nullptr);
+  ASSERT_NE(exportItem, nullptr);
+  struct Offered {
+    const char* name;
+    bool withoutData, withData;
+  };
+  // View Report answers without data itself; so does the statistics report (an empty list).
+  const Offered table[] = {{"btn_Report", true, true}, {"export_bitem", false, true}, {"btn_StatRep", true, true}};
+  const auto enabled = [&w](const char* name) {
+    if (QAction* a = w.Action(name)) return a->isEnabled();
+    return w.Widget(name)->isEnabled();
+  };
+  for (const Offered& o : table) EXPECT_EQ(enabled(o.name), o.withoutData) << o.name;
+
+  dialogs.AnswerMessage(mrOk);
+  view->click();
+  EXPECT_EQ(dialogs.LastQuestion().text, kNoCurrentData);
+  EXPECT_NE(Log().find(kNoCurrentData), std::string::npos) << Log();
+
+  const int id = AddFlowFunctionDataSet(module->SX_Connect);
+  struct Pick : IDataSetChooser {
+    int id;
+    explicit Pick(int i) : id(i) {}
+    int ChooseDataSet(const std::string&) override { return id; }
+  } pick{id};
+  TDataSetCommands& dataSets = form->DataSets()->Commands();
+  IDataSetChooser* chooser = dataSets.Chooser;
+  dataSets.Chooser = &pick;
+  dataSets.Open();
+  dataSets.Chooser = chooser;
+  for (const Offered& o : table) EXPECT_EQ(enabled(o.name), o.withData) << o.name;
+
+  dialogs.Clear();
+  form->Reports()->Commands().Preview = false;
+  view->click();
+  EXPECT_TRUE(dialogs.Messages().empty()) << dialogs.Messages().front();
+  ASSERT_NE(AnalysisReportForm(), nullptr);
+
+  // The export makes its folder the current one: it is given back before the folder goes.
+  const std::filesystem::path working = std::filesystem::current_path();
+  const std::filesystem::path out = dir / "exports";
+  std::filesystem::create_directories(out);
+  dialogs.AnswerFiles({(out / "flow.XLS").string()}, 1);
+  exportItem->trigger();
+  dialogs.AnswerFiles({(out / "flow.XLS").string()}, 2);
+  exportItem->trigger();
+  EXPECT_TRUE(dialogs.Messages().empty()) << dialogs.Messages().front();
+  EXPECT_TRUE(std::filesystem::exists(out / "flow.XLS"));
+  EXPECT_TRUE(std::filesystem::exists(out / "flow.ADTG"));
+  EXPECT_EQ(Screen->Cursor(), crDefault);
+  std::filesystem::current_path(working);
+  ReleaseAnalysisReportForm();
+}
+
+// The Analysis page's template bar: the blank template listed first and applied by New, a template
+// saved from the page and applied back, item 0 neither saved over nor deleted.
+TEST_F(MainFormTest, AnAnalysisTemplateIsSavedAndAppliedThroughThePage) {
+  Start();
+  MainFormWidgets& w = form->Widgets();
+  TAnalysisTemplateBar& bar = form->Reports()->Templates();
+  auto* combo = w.As<QComboBox>("cbx_AnalysisRep");
+  auto* factor = w.As<QLineEdit>("nedt_ArchFF1");
+  auto* locus = w.As<QCheckBox>("ckbx_L3");
+  auto* core = w.As<QAbstractButton>("rbtn_Core");
+  ASSERT_TRUE(combo && factor && locus && core);
+  ASSERT_GE(combo->count(), 1);
+  EXPECT_EQ(combo->currentIndex(), 0);
+  EXPECT_EQ(combo->itemText(0).toStdString(), "(blank report template)");
+  bar.New();
+  EXPECT_EQ(bar.TemplateName, "(blank report template)");
+  const std::string blankFactor = factor->text().toStdString();
+  const bool blankLocus = locus->isChecked();
+
+  // Item 0 is not saved over, and not deleted.
+  EXPECT_EQ(bar.Save(), TemplateSaveResult::Ignored);
+  EXPECT_FALSE(bar.Delete());
+  EXPECT_TRUE(dialogs.Questions().empty());
+
+  combo->setEditText("Mine");
+  factor->setText("1.4");
+  locus->setChecked(!blankLocus);  // a locus box counts also while its pane is not offered
+  core->click();
+  auto* xAxis = w.As<QComboBox>("XaxisCb");
+  auto* rawPlot = w.As<TxXYPlot>("RawData_Plot");
+  ASSERT_TRUE(xAxis && rawPlot);
+  xAxis->setCurrentIndex(2);
+  EXPECT_EQ(bar.Save(), TemplateSaveResult::Added);
+  EXPECT_EQ(combo->currentText().toStdString(), "Mine");
+  EXPECT_EQ(factor->text().toStdString(), "1.40");
+
+  bar.New();
+  EXPECT_EQ(combo->currentIndex(), 0);
+  EXPECT_EQ(factor->text().toStdString(), blankFactor);
+  EXPECT_EQ(locus->isChecked(), blankLocus);
+  EXPECT_FALSE(core->isChecked());
+
+  combo->setCurrentIndex(combo->findText("Mine"));
+  ASSERT_TRUE(bar.Apply());
+  EXPECT_EQ(factor->text().toStdString(), "1.40");
+  EXPECT_EQ(locus->isChecked(), !blankLocus);
+  EXPECT_TRUE(core->isChecked());
+  // The raw-data axis chosen in the template is the one the plot then draws.
+  EXPECT_EQ(xAxis->currentIndex(), 2);
+  EXPECT_NE(rawPlot->XAxis(0)->Title().find(xAxis->currentText().toStdString()), std::string::npos)
+      << rawPlot->XAxis(0)->Title();
+
+  // Saving again asks before overwriting; Cancel keeps the stored one.
+  factor->setText("2");
+  dialogs.AnswerMessage(mrCancel);
+  EXPECT_EQ(bar.Save(), TemplateSaveResult::Cancelled);
+  ASSERT_TRUE(bar.Apply());
+  EXPECT_EQ(factor->text().toStdString(), "1.40");
+
+  // A field that holds no number is named and nothing is stored.
+  factor->setText("x");
+  dialogs.AnswerMessage(mrOk);
+  EXPECT_EQ(bar.Save(), TemplateSaveResult::Invalid);
+  EXPECT_NE(dialogs.LastQuestion().text.find("Arching"), std::string::npos) << dialogs.LastQuestion().text;
+
+  dialogs.AnswerMessage(mrOk);
+  EXPECT_TRUE(bar.Delete());
+  EXPECT_EQ(combo->findText("Mine"), -1);
+  EXPECT_EQ(combo->currentIndex(), 0);
+  EXPECT_EQ(factor->text().toStdString(), blankFactor);
+}
+
+// At a fresh start the blank template puts the analysis numbers into the edits of both pages:
+// the analysis reads exactly the numbers shown (bin 2 m x 8 m, flow index stress 10 kPa), and a
+// template saved from the page stores them, not the texts with the mask's blanks.
+TEST_F(MainFormTest, AtAFreshStartTheAnalysisReadsTheNumbersTheEditsShow) {
+  Start();
+  MainFormWidgets& w = form->Widgets();
+  auto shown = [&](const std::string& name) {
+    auto* edit = w.As<QLineEdit>(name);
+    EXPECT_TRUE(edit) << name;
+    std::string text = edit ? edit->text().toStdString() : std::string();
+    text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
+    return text.empty() ? -1.0 : std::stod(text);
+  };
+  for (const char* page : {"1", "2"})
+    for (const char* edit : {"nedt_ArchFF", "nedt_BinDim", "nedt_BinHt", "nedt_ZuriIndex", "nedt_PFMaxSlope",
+                             "nedt_PFMinSlope", "nedt_PFMaxInt", "nedt_PFMinInt"}) {
+      const std::string name = std::string(edit) + page;
+      auto* number = w.As<TNumEdit>(name);
+      ASSERT_TRUE(number) << name;
+      EXPECT_EQ(number->Value(), shown(name)) << name;
+    }
+  const TAnalysisPageWidgetReader reader(w);
+  for (const AnalysisPageInputs& in : {reader.AnalysisPage(), reader.ComparisonPage()}) {
+    EXPECT_DOUBLE_EQ(in.BinDiameter, 2000);
+    EXPECT_DOUBLE_EQ(in.BinHeight, 8000);
+    EXPECT_DOUBLE_EQ(in.ZuriIndexStress, 10);
+  }
+  EXPECT_DOUBLE_EQ(reader.AnalysisPage().PFMaxIntercept, 1);
+
+  // Saved and applied again, the template keeps the numbers in force.
+  TAnalysisTemplateBar& bar = form->Reports()->Templates();
+  w.As<QComboBox>("cbx_AnalysisRep")->setEditText("Numbers");
+  w.As<TNumEdit>("nedt_BinDim1")->SetValue(35);
+  w.As<TNumEdit>("nedt_ZuriIndex1")->SetValue(4.5);
+  const AnalysisPageInputs saved = reader.AnalysisPage();
+  ASSERT_EQ(bar.Save(), TemplateSaveResult::Added);
+  bar.New();
+  EXPECT_DOUBLE_EQ(reader.AnalysisPage().BinDiameter, 2000);
+  auto* combo = w.As<QComboBox>("cbx_AnalysisRep");
+  combo->setCurrentIndex(combo->findText("Numbers"));
+  ASSERT_TRUE(bar.Apply());
+  EXPECT_DOUBLE_EQ(reader.AnalysisPage().BinDiameter, saved.BinDiameter);
+  EXPECT_DOUBLE_EQ(reader.AnalysisPage().ZuriIndexStress, saved.ZuriIndexStress);
+  EXPECT_EQ(shown("nedt_BinDim1"), 35);
+  EXPECT_EQ(shown("nedt_ZuriIndex1"), 4.5);
+}
+
+// The template bars of the three kinds, reached through their common face.
+struct TemplateKind {
+  const char* combo;
+  const char* newItem;
+  const char* deleteItem;
+  const char* kindName;
+  TReportTemplateBar& (*bar)(TMainForm&);
+};
+TReportTemplateBar& AnalysisBar(TMainForm& f) { return f.Reports()->Templates(); }
+TReportTemplateBar& ComparisonBar(TMainForm& f) { return f.Reports()->ComparisonTemplates(); }
+TReportTemplateBar& StatisticsBar(TMainForm& f) { return f.Reports()->StatisticsTemplates(); }
+const TemplateKind kTemplateKinds[] = {
+    {"cbx_AnalysisRep", "NewRep_bitem", "DelRep_bitem", "Analysis report", &AnalysisBar},
+    {"cbx_CompRep", "NewCompRep_bitem", "DelCompRep_bitem", "Comparison report", &ComparisonBar},
+    {"cbx_StatRep", "NewStatRep_bitem", "DelStatRep_bitem", "Statistical report", &StatisticsBar}};
+
+// Answers a save made straight through the store without asking.
+struct NoQuestions : TemplateSaveDialogs {
+  void ShowError(const std::string& text) override { ADD_FAILURE() << text; }
+  bool ConfirmOverwrite(const std::string&) override { return true; }
+};
+
+// Item 0 of every kind is neither saved over nor deleted; a saved template is deleted after the
+// kind's own question, and the blank template is applied again. The items "New Report" and
+// "Delete Report" reach their bar by their Tag.
+TEST_F(MainFormTest, EachTemplateBarKeepsItsBlankTemplateAndDeletesAfterItsQuestion) {
+  Start();
+  for (const TemplateKind& kind : kTemplateKinds) {
+    SCOPED_TRACE(kind.combo);
+    TReportTemplateBar& bar = kind.bar(*form);
+    auto* combo = form->Widgets().As<QComboBox>(kind.combo);
+    QAction* newItem = form->Widgets().Action(kind.newItem);
+    QAction* deleteItem = form->Widgets().Action(kind.deleteItem);
+    ASSERT_TRUE(combo && newItem && deleteItem);
+    ASSERT_EQ(combo->itemText(0).toStdString(), "(blank report template)");
+    newItem->trigger();
+    EXPECT_EQ(bar.Save(), TemplateSaveResult::Ignored);
+    deleteItem->trigger();
+    EXPECT_TRUE(dialogs.Questions().empty());
+    ASSERT_EQ(combo->itemText(0).toStdString(), "(blank report template)");
+
+    combo->setEditText("Gone");
+    ASSERT_EQ(bar.Save(), TemplateSaveResult::Added);
+    EXPECT_EQ(bar.TemplateName, "Gone");
+    // Another Tag leaves the bar alone.
+    form->Reports()->NewRep_bitemClick(4);
+    EXPECT_FALSE(form->Reports()->DelRep_bitemClick(0));
+    EXPECT_EQ(combo->currentText().toStdString(), "Gone");
+    dialogs.AnswerMessage(mrCancel);
+    deleteItem->trigger();
+    EXPECT_NE(combo->findText("Gone"), -1);
+    dialogs.AnswerMessage(mrOk);
+    deleteItem->trigger();
+    EXPECT_EQ(dialogs.LastQuestion().text,
+              "Are you sure you want to delete the existing " + std::string(kind.kindName) + " template?");
+    EXPECT_EQ(combo->findText("Gone"), -1);
+    EXPECT_EQ(combo->currentIndex(), 0);
+    EXPECT_EQ(bar.TemplateName, "(blank report template)");
+    dialogs.Clear();
+  }
+}
+
+// A template applied to the Comparison or Statistics page and saved again under another name
+// stores the masks it was stored with (the statistics list decides which result boxes are
+// offered, so each case lists data sets that offer its results).
+struct MaskCase {
+  const char* name;
+  int reportType;
+  std::int32_t options1, options2;
+  int listedTestType;  // statistics: the test type of the listed data set
+};
+const MaskCase kMaskCases[] = {
+    {"ComparisonFlowAndHopper", kComparisonReportType, 1 | 1 << 2 | 1 << 3 | 1 << 4 | 1 << 11 | 1 << 12, 0b101, 0},
+    {"ComparisonDensityConical", kComparisonReportType, 1 << 1 | 1 << 8 | 1 << 9 | 1 << 10, 0b010, 0},
+    {"StatisticsFlowResults", kStatisticsReportType, 1 | 1 << 2 | 1 << 3 | 1 << 4 | 1 << 5 | 1 << 9 | 1 << 17, 0, 0},
+    {"StatisticsWallResults", kStatisticsReportType, 1 << 1 | 1 << 13 | 1 << 14 | 1 << 15 | 1 << 16 | 1 << 19 | 1 << 20, 0, 2},
+};
+
+TEST_F(MainFormTest, AnAppliedTemplateSavedAgainKeepsItsMasks) {
+  Start();
+  TDbConnection& db = module->SX_Connect;
+  db.Execute("INSERT INTO [Sample Information] (ProductName, BatchNumber, SampleNumber, TestType) "
+             "VALUES ('Flour', 'B-1', '1', 0), ('Steel', 'W-1', '1', 2)");
+  ReportTemplateStore store(db);
+  NoQuestions quiet;
+  for (const MaskCase& c : kMaskCases) {
+    SCOPED_TRACE(c.name);
+    const std::string copy = std::string(c.name) + " copy";
+    TReportTemplateBar& bar = c.reportType == kComparisonReportType ? ComparisonBar(*form) : StatisticsBar(*form);
+    std::int32_t stored1 = 0, stored2 = 0;
+    if (c.reportType == kComparisonReportType) {
+      ComparisonTemplate t;
+      ApplyComparisonReportOptions(c.options1, c.options2, t);
+      ASSERT_EQ(store.SaveComparisonTemplate(c.name, t, quiet), TemplateSaveResult::Added);
+    } else {
+      StatisticsTemplate t;
+      ApplyStatisticsReportOptions(c.options1, t);
+      t.ArchZuriFactor = 1.4;
+      ASSERT_EQ(store.SaveStatisticsTemplate(c.name, t, {c.listedTestType == 0 ? 1 : 2}, quiet), TemplateSaveResult::Added);
+    }
+    // Chosen as at the first show, then saved under a new name.
+    bar.TemplateName = c.name;
+    bar.Fill();
+    ASSERT_EQ(bar.TemplateName, c.name);
+    auto* combo = form->Widgets().As<QComboBox>(c.reportType == kComparisonReportType ? "cbx_CompRep" : "cbx_StatRep");
+    combo->setEditText(QString::fromStdString(copy));
+    ASSERT_EQ(bar.Save(), TemplateSaveResult::Added);
+    if (c.reportType == kComparisonReportType) {
+      const std::optional<ComparisonTemplate> t = store.LoadComparisonTemplate(copy);
+      ASSERT_TRUE(t);
+      stored1 = ComparisonReportOptions1(*t);
+      stored2 = ComparisonReportOptions2(*t);
+    } else {
+      std::vector<int> ids;
+      const std::optional<StatisticsTemplate> t = store.LoadStatisticsTemplate(copy, ids);
+      ASSERT_TRUE(t);
+      stored1 = StatisticsReportOptions(*t);
+      EXPECT_EQ(ids, std::vector<int>{c.listedTestType == 0 ? 1 : 2});
+      EXPECT_DOUBLE_EQ(t->ArchZuriFactor, 1.4);
+    }
+    EXPECT_EQ(stored1, c.options1);
+    EXPECT_EQ(stored2, c.options2);
+  }
+  EXPECT_TRUE(dialogs.Messages().empty()) << dialogs.Messages().front();
+}
+
+// A comparison template: saved new, overwritten after the question, kept on Cancel, refused with
+// a field that holds no number; the analysis template of the same name stays as it was.
+TEST_F(MainFormTest, AComparisonTemplateIsSavedOverwrittenOrKeptAndLeavesTheAnalysisOneAlone) {
+  Start();
+  MainFormWidgets& w = form->Widgets();
+  ReportTemplateStore store(module->SX_Connect);
+  auto* analysisCombo = w.As<QComboBox>("cbx_AnalysisRep");
+  auto* combo = w.As<QComboBox>("cbx_CompRep");
+  auto* factor = w.As<QLineEdit>("nedt_ArchFF2");
+  auto* arch = w.As<QAbstractButton>("ckbx_Arch2");
+  ASSERT_TRUE(analysisCombo && combo && factor && arch);
+  analysisCombo->setEditText("Shared");
+  ASSERT_EQ(form->Reports()->Templates().Save(), TemplateSaveResult::Added);
+  const std::optional<AnalysisTemplate> analysis = store.LoadAnalysisTemplate("Shared");
+  ASSERT_TRUE(analysis);
+
+  TReportTemplateBar& bar = ComparisonBar(*form);
+  combo->setEditText("Shared");
+  factor->setText("1.6");
+  arch->click();
+  const bool archChecked = arch->isChecked();
+  ASSERT_EQ(bar.Save(), TemplateSaveResult::Added);
+  EXPECT_EQ(combo->currentText().toStdString(), "Shared");
+  EXPECT_EQ(factor->text().toStdString(), "1.60");
+  EXPECT_EQ(arch->isChecked(), archChecked);
+  EXPECT_TRUE(dialogs.Questions().empty());
+
+  struct Step {
+    const char* typed;
+    int answer;
+    TemplateSaveResult result;
+    double stored;
+  };
+  const Step steps[] = {{"2", mrOk, TemplateSaveResult::Overwritten, 2.0},
+                        {"3", mrCancel, TemplateSaveResult::Cancelled, 2.0},
+                        {"x", mrOk, TemplateSaveResult::Invalid, 2.0}};
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.typed);
+    factor->setText(s.typed);
+    dialogs.AnswerMessage(s.answer);
+    EXPECT_EQ(bar.Save(), s.result);
+    const std::string question = dialogs.LastQuestion().text;
+    if (s.result == TemplateSaveResult::Invalid)
+      EXPECT_NE(question.find("Arching"), std::string::npos) << question;
+    else
+      EXPECT_EQ(question, "Are you sure you want to overwite the existing Comparison report template?");
+    const std::optional<ComparisonTemplate> stored = store.LoadComparisonTemplate("Shared");
+    ASSERT_TRUE(stored);
+    EXPECT_DOUBLE_EQ(stored->ArchZuriFactor, s.stored);
+    EXPECT_EQ(stored->Arch, archChecked);
+  }
+
+  const std::optional<AnalysisTemplate> after = store.LoadAnalysisTemplate("Shared");
+  ASSERT_TRUE(after);
+  EXPECT_EQ(AnalysisReportOptions1(*after), AnalysisReportOptions1(*analysis));
+  EXPECT_EQ(AnalysisReportOptions2(*after), AnalysisReportOptions2(*analysis));
+  EXPECT_DOUBLE_EQ(after->ArchZuriFactor, analysis->ArchZuriFactor);
+}
+
+// Applying a statistics template shows its data-set list; New shows the blank template's (none).
+TEST_F(MainFormTest, AStatisticsTemplateBringsItsDataSetListToThePage) {
+  Start();
+  TDbConnection& db = module->SX_Connect;
+  db.Execute("INSERT INTO [Sample Information] (ProductName, BatchNumber, SampleNumber, TestType) "
+             "VALUES ('Flour', 'B-1', '1', 0), ('Sugar', 'B-2', '7', 1)");
+  NoQuestions quiet;
+  ASSERT_EQ(ReportTemplateStore(db).SaveStatisticsTemplate("Weekly", StatisticsTemplate{}, {1, 2}, quiet),
+            TemplateSaveResult::Added);
+  TStatisticsPageView& grid = form->Statistics().View();
+  TReportTemplateBar& bar = StatisticsBar(*form);
+  bar.TemplateName = "Weekly";
+  bar.Fill();
+  EXPECT_EQ(StatTemplateName, "Weekly");
+  ASSERT_GE(grid.RowCount(), 3);
+  EXPECT_EQ(grid.Cell(1, 1), "Flour");
+  EXPECT_EQ(grid.Cell(3, 2), "7");
+  EXPECT_EQ(grid.Cell(4, 2), "Time Consolidated Vuzi Function");
+  // The result groups follow the list: flow functions offer no wall or compressibility results.
+  EXPECT_FALSE(form->Widgets().Widget("ckbx_Max_Slope")->isEnabled());
+  EXPECT_FALSE(form->Widgets().Widget("ckbx_CompIndex")->isEnabled());
+  if (std::getenv("SARNIX_APP_SHOTS")) {
+    form->Widgets().As<QTabWidget>("pgctrl_main")->setCurrentIndex(3);
+    Shot("statistics-template-applied.png");
+  }
+  bar.New();
+  EXPECT_EQ(StatTemplateName, "(blank report template)");
+  EXPECT_EQ(grid.Cell(1, 1), "");
+  EXPECT_EQ(grid.RowCount(), 2);
+  EXPECT_TRUE(form->Widgets().Widget("ckbx_CompIndex")->isEnabled());
+}
+
+// The first show applies the template of each kind chosen in the run before.
+TEST_F(MainFormTest, TheFirstShowAppliesTheTemplatesChosenLastTime) {
+  Start();
+  MainFormWidgets& w = form->Widgets();
+  struct Saved {
+    const char* combo;
+    const char* box;  // a box the blank template leaves clear
+  };
+  const Saved saved[] = {{"cbx_AnalysisRep", "ckbx_SG1"}, {"cbx_CompRep", "ckbx_Arch2"}, {"cbx_StatRep", "ckbx_Fill_Dens"}};
+  for (std::size_t i = 0; i < std::size(saved); ++i) {
+    auto* box = w.As<QAbstractButton>(saved[i].box);
+    ASSERT_TRUE(box);
+    ASSERT_FALSE(box->isChecked()) << saved[i].box;
+    box->click();
+    w.As<QComboBox>(saved[i].combo)->setEditText("Mine");
+    ASSERT_EQ(kTemplateKinds[i].bar(*form).Save(), TemplateSaveResult::Added) << saved[i].combo;
+    // Back to the blank template, then the saved one chosen again.
+    kTemplateKinds[i].bar(*form).New();
+    ASSERT_FALSE(box->isChecked()) << saved[i].box;
+    auto* combo = w.As<QComboBox>(saved[i].combo);
+    combo->setCurrentIndex(combo->findText("Mine"));
+    ASSERT_TRUE(kTemplateKinds[i].bar(*form).Apply());
+  }
+  form->close();
+  form.reset();
+  module.reset();
+
+  Start();
+  for (const Saved& s : saved) {
+    EXPECT_EQ(form->Widgets().As<QComboBox>(s.combo)->currentText().toStdString(), "Mine") << s.combo;
+    EXPECT_TRUE(form->Widgets().As<QAbstractButton>(s.box)->isChecked()) << s.box;
+  }
+  EXPECT_EQ(StatTemplateName, "Mine");
+  EXPECT_TRUE(dialogs.Messages().empty()) << dialogs.Messages().front();
+}
+
+TEST_F(MainFormTest, EscapeLeavesTheWindowOpen) {
+  Start();
+  QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(form.get(), &escape);
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_FALSE(form->Closed());
+}
+
+TEST_F(MainFormTest, ClosingEmptiesTheTablesOnceAndShutsDown) {
+  Start();
+  ASSERT_GT(module->Qry_TestStresses.RecordCount(), 0);
+  module->SX_Connect.Execute("INSERT INTO \"Statistics\" (ResultID, Minimum) VALUES (3, 1.5)");
+  if (!module->Tbl_Statistics.Active()) module->Tbl_Statistics.Open();
+  module->Tbl_Statistics.Requery();
+  ASSERT_FALSE(module->Tbl_Statistics.IsEmpty());
+  form->close();
+  EXPECT_TRUE(form->Closed());
+  EXPECT_TRUE(ShuttingDown);
+  EXPECT_FALSE(form->isVisible());
+  module->Tbl_Statistics.Requery();
+  EXPECT_TRUE(module->Tbl_Statistics.IsEmpty());
+  RequeryWithParams(module->Qry_TestStresses);
+  EXPECT_EQ(module->Qry_TestStresses.RecordCount(), 0);
+}
+
+TEST_F(MainFormTest, AMissingFolderEndsTheCreationWithoutTakingTheKeys) {
+  options.folders.Personal = [] { return std::string(kPathNotAvailable); };
+  EXPECT_THROW(TMainForm{options}, EStartupError);
+  EXPECT_EQ(TKeyPipeline::Instance().MainForm(), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,246 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QPainter>
+#include <QTabWidget>
+
+#include <cstdlib>
+#include <memory>
+#include <optional>
+
+#include "AnalysisSetup.h"
+#include "AppTestSupport.h"
+#include "Clock.h"
+#include "DataModule.h"
+#include "DataModuleSetup.h"
+#include "DateUtils.h"
+#include "DkCustomItem.h"
+#include "DkDock.h"
+#include "DkPopupMenu.h"
+#include "DkPopupWindow.h"
+#include "DkToolWindow.h"
+#include "LineGrid.h"
+#include "window/MainForm.h"
+#include "MainWindowFixture.h"
+#include "widgets/MainFormWidgets.h"
+#include "datasets/OpenDataForm.h"
+#include "ProgramState.h"
+#include "ScriptedDialogService.h"
+#include "pages/StatisticsPage.h"
+#include "toolwindows/ToolWindowWiring.h"
+#include "Units.h"
+#include "VirtualFtdiDriver.h"
+
+using namespace apptest;
+
+namespace {
+
+// The real main window, started, for the result panes, the Custom page and the
+// Statistics page.
+class MainFormViewsTest : public MainWindowFixture {
+protected:
+  void SetUp() override {
+    MainWindowFixture::SetUp();
+    Start();
+  }
+
+  MainFormWidgets& W() { return form->Widgets(); }
+  TDkCustomItem* Item(const std::string& name) {
+    if (TDkCustomItem* item = form->MenuItem(name)) return item;
+    return form->ToolWindows().PopupItem(name);
+  }
+  // The View menu opens, then the item is clicked (its check mark toggles first).
+  void ClickView(const std::string& item) {
+    Item("mni_View")->Click();
+    Item(item)->Click();
+  }
+  bool TabShown(const char* pageControl, int index) { return W().As<QTabWidget>(pageControl)->isTabVisible(index); }
+  bool Hidden(const char* name) { return W().Widget(name)->isHidden(); }
+};
+
+TEST_F(MainFormViewsTest, TheViewMenuHidesWindowsTheirTabsAndTheirPage) {
+  struct Step {
+    const char* item;
+    bool resDatTab, graphTab, zuriPageTab;
+  };
+  const Step steps[] = {
+      {"view_item9", true, true, true},     // FL1Res hidden, FL1Data still shows
+      {"view_item10", false, true, true},   // both hidden: the Results/Data tab goes
+      {"view_item8", false, false, false},  // the graph as well: the Vuzi Function tab goes
+  };
+  for (const Step& s : steps) {
+    ClickView(s.item);
+    EXPECT_EQ(TabShown("pgctrl_ZuriOne", 1), s.resDatTab) << s.item;
+    EXPECT_EQ(TabShown("pgctrl_ZuriOne", 0), s.graphTab) << s.item;
+    EXPECT_EQ(TabShown("pgctrl_analysis", 2), s.zuriPageTab) << s.item;
+  }
+  EXPECT_TRUE(Hidden("FL1Graph_tlwn"));
+  EXPECT_FALSE(W().As<QCheckBox>("ckbx_FLG1")->isChecked());
+  // The other pages the blank report template shows stay.
+  EXPECT_TRUE(TabShown("pgctrl_analysis", 0));
+  EXPECT_TRUE(TabShown("pgctrl_analysis", 4));
+
+  // Showing the graph again brings its page to the front.
+  W().As<QTabWidget>("pgctrl_main")->setCurrentIndex(0);
+  ClickView("view_item8");
+  EXPECT_FALSE(Hidden("FL1Graph_tlwn"));
+  EXPECT_TRUE(TabShown("pgctrl_analysis", 2));
+  EXPECT_FALSE(TabShown("pgctrl_ZuriOne", 1));
+  EXPECT_EQ(W().As<QTabWidget>("pgctrl_main")->currentIndex(), 1);
+  EXPECT_EQ(W().As<QTabWidget>("pgctrl_analysis")->currentIndex(), 2);
+  EXPECT_TRUE(W().As<QCheckBox>("ckbx_FLG1")->isChecked());
+  Item("mni_View")->Click();
+  EXPECT_TRUE(Item("view_item8")->Checked());
+  EXPECT_FALSE(Item("view_item9")->Checked());
+  Shot("views-analysis-zuri.png");
+}
+
+TEST_F(MainFormViewsTest, PaneBoxesShowAndHideTheirWindowsAndKeepTheirMarkWhenWithdrawn) {
+  // The blank report template leaves the stress results out.
+  auto* box = W().As<QCheckBox>("ckbx_SR1");
+  ASSERT_FALSE(box->isChecked());
+  EXPECT_TRUE(Hidden("S1Res_tlwn"));
+  box->click();
+  EXPECT_FALSE(Hidden("S1Res_tlwn"));
+  EXPECT_TRUE(TabShown("pgctrl_StressOne", 1));
+  box->click();
+  EXPECT_TRUE(Hidden("S1Res_tlwn"));
+  EXPECT_FALSE(TabShown("pgctrl_StressOne", 1));
+
+  ToolWindowRules& rules = form->ToolWindows().Rules();
+  rules.EnablePaneBoxes(false, {"ckbx_RG1", "ckbx_RD1"});
+  EXPECT_TRUE(Hidden("R1Graph_tlwn"));
+  EXPECT_TRUE(Hidden("pnl_RawOne"));
+  EXPECT_FALSE(TabShown("pgctrl_analysis", 0));
+  EXPECT_FALSE(Item("mni_RawGraph")->Visible());
+  EXPECT_TRUE(W().As<QCheckBox>("ckbx_RG1")->isChecked());
+  rules.EnablePaneBoxes(true, {"ckbx_RG1", "ckbx_RD1"});
+  EXPECT_FALSE(Hidden("R1Graph_tlwn"));
+  EXPECT_FALSE(Hidden("pnl_RawOne"));
+  EXPECT_TRUE(TabShown("pgctrl_analysis", 0));
+  EXPECT_TRUE(TabShown("pgctrl_RawOne", 0));
+
+  // The comparison's hopper row has its one box in the Results column.
+  rules.EnablePaneBoxes(false, {"ckbx_HRC"});
+  EXPECT_TRUE(Hidden("pnl_HopperComp"));
+  EXPECT_FALSE(TabShown("pgctrl_comparison", 3));
+  rules.EnablePaneBoxes(true, {"ckbx_HRC"});
+  EXPECT_FALSE(Hidden("pnl_HopperComp"));
+  EXPECT_TRUE(TabShown("pgctrl_comparison", 3));
+  W().As<QTabWidget>("pgctrl_main")->setCurrentIndex(2);
+  Shot("views-comparison-page.png");
+}
+
+TEST_F(MainFormViewsTest, ThePopupDocksOnTheCustomPageWhichTheViewMenuThenOpens) {
+  auto* window = W().As<TDkToolWindow>("R1Graph_tlwn");
+  form->ToolWindows().CustomPopup()->Items()->FirePopup(nullptr, false);
+  Item("custompu_item3")->Click();
+  ASSERT_NE(window->CurrentDock(), nullptr);
+  EXPECT_EQ(window->CurrentDock()->Name(), "custom_top_dock");
+  // Both raw-data windows left their tabs? Only the graph did; its tab stays while it is visible.
+  ClickView("mni_RawGraph");  // hide
+  W().As<QTabWidget>("pgctrl_main")->setCurrentIndex(0);
+  W().As<QTabWidget>("pgctrl_analysis")->setCurrentIndex(4);
+  ClickView("mni_RawGraph");  // show: the Custom page, the Analysis page left alone
+  EXPECT_EQ(W().As<QTabWidget>("pgctrl_main")->currentIndex(), 5);
+  EXPECT_EQ(W().As<QTabWidget>("pgctrl_analysis")->currentIndex(), 4);
+  form->ToolWindows().CustomPopup()->Items()->FirePopup(nullptr, false);
+  EXPECT_TRUE(Item("custompu_item3")->Checked());
+  // The operator moved a window to the left dock: the popup leaves it there.
+  auto* left = W().As<TDkDock>("custom_left_dock");
+  W().As<TDkToolWindow>("S1Data_tlwn")->SetCurrentDock(left);
+  form->ToolWindows().CustomPopup()->Items()->FirePopup(nullptr, false);
+  EXPECT_FALSE(Item("custompu_item7")->Checked());
+  Item("custompu_item7")->SetChecked(false);
+  form->ToolWindows().Rules().custompu_item17Click(7);
+  EXPECT_EQ(W().As<TDkToolWindow>("S1Data_tlwn")->CurrentDock(), left);
+  Shot("views-custom-page.png");
+
+  Item("custompu_item3")->Click();  // unchecked: back on its own dock
+  EXPECT_EQ(window->CurrentDock()->Name(), "R1Graph_dock");
+  EXPECT_FALSE(window->isHidden());
+}
+
+TEST_F(MainFormViewsTest, StatisticsPageListsTheChosenDataSetsAndOffersTheirResults) {
+  auto* grid = W().As<TLineGrid>("FileListGrid");
+  ASSERT_NE(grid, nullptr);
+  EXPECT_EQ(grid->Cells(1, 0), "Product Name");
+  EXPECT_EQ(grid->Cells(0, 1), "1");
+  EXPECT_TRUE(Hidden("pnl_WallStats"));
+  EXPECT_TRUE(W().Widget("btn_StatRep")->isEnabled());
+  EXPECT_TRUE(W().Action("add_bitem")->isEnabled());  // through the open-data dialog
+
+  for (const char* row : {"'Lactose', 'L-17', '3', 2", "'Lactose', 'L-18', '1', 2", "'Starch', 'S-2', '7', 0"})
+    module->SX_Connect.Execute(
+        std::string("INSERT INTO [Sample Information] (ProductName, BatchNumber, SampleNumber, TestType) VALUES (") + row + ")");
+  std::vector<std::string> titles;
+  form->Statistics().SetChooser([&](const std::string& title) {
+    titles.push_back(title);
+    return std::vector<int>{1, 2};
+  });
+  ASSERT_TRUE(W().Action("add_bitem")->isEnabled());
+  W().Action("add_bitem")->trigger();
+  EXPECT_EQ(titles, std::vector<std::string>{"Add Data Files to List"});
+  EXPECT_EQ(grid->RowCount(), 4);
+  EXPECT_EQ(grid->Cells(2, 2), "L-18");
+  EXPECT_EQ(grid->Cells(4, 1), "Wall Friction");
+  // Wall friction only: the wall group is offered, the flow function groups are not.
+  EXPECT_FALSE(Hidden("pnl_WallStats"));
+  EXPECT_TRUE(W().Widget("WallGrp")->isEnabled());
+  EXPECT_TRUE(Hidden("pnl_ZuriStat"));
+  EXPECT_FALSE(W().Widget("ckbx_FF_Slope")->isEnabled());
+  EXPECT_TRUE(W().Widget("ckbx_Fill_Dens")->isEnabled());
+  W().As<QTabWidget>("pgctrl_main")->setCurrentIndex(3);
+  Shot("views-statistics-page.png");
+
+  grid->SetRow(1);
+  W().Action("del_bitem")->trigger();
+  EXPECT_EQ(grid->Cells(1, 1), "Lactose");
+  EXPECT_EQ(grid->Cells(2, 1), "L-18");
+  EXPECT_EQ(SlotSampleIDs.size(), 10u);
+}
+
+TEST_F(MainFormViewsTest, StatisticsAddChoosesThroughTheOpenDataDialog) {
+  for (const char* row : {"'Lactose', 'L-17', '3', 2", "'Lactose', 'L-17', '1', 0", "'Starch', 'S-2', '7', 0"})
+    module->SX_Connect.Execute(
+        std::string("INSERT INTO [Sample Information] (ProductName, BatchNumber, SampleNumber, TestType, TestDate) "
+                    "VALUES (") + row + ", :D)",
+        {Date()});
+  ASSERT_NE(form->OpenData(), nullptr);
+  std::string caption;
+  form->OpenData()->Runner = [&](Topen_data_frm& dialog) {
+    caption = dialog.Caption();
+    dialog.lbx_SampNos->clearSelection();  // nothing selected: every listed sample
+    dialog.btn_Open->click();
+    return dialog.ModalResult() == mrOk;
+  };
+  W().Action("add_bitem")->trigger();
+  EXPECT_EQ(caption, "Add Data Files to List");
+  auto* grid = W().As<TLineGrid>("FileListGrid");
+  EXPECT_EQ(grid->Cells(1, 1) + " " + grid->Cells(3, 1), "Lactose 1");
+  EXPECT_EQ(grid->Cells(1, 2) + " " + grid->Cells(3, 2), "Lactose 3");
+  EXPECT_EQ(grid->Cells(4, 2), "Wall Friction");
+  // A later single choice, as Open makes it, takes one data set only.
+  EXPECT_EQ(form->ChooseDataSets(DataSetChoice{}).size(), 1u);
+}
+
+TEST_F(MainFormViewsTest, TheViewMenuAsShown) {
+  ClickView("view_item10");
+  TDkCustomItem* view = Item("mni_View");
+  TDkPopupWindow* popup = view->CreatePopupWindow(nullptr, nullptr, false, false, false, TPoint{4, 24}, 0);
+  ASSERT_NE(popup, nullptr);
+  QImage picture = form->grab().toImage();
+  {
+    QPainter painter(&picture);
+    painter.drawImage(QPoint(4, 24), popup->grab().toImage());
+  }
+  Shot("views-view-menu.png", picture);
+  delete popup;
+  EXPECT_FALSE(Item("view_item10")->Checked());
+  EXPECT_TRUE(Item("view_item9")->Checked());
+}
+
+}  // namespace

@@ -1,0 +1,86 @@
+// The main window on the desktop: a normal top-level window with minimise and maximise
+// buttons, whose frame keeps within the screen's work area at start and when its contents
+// change, on the screens a lab's PC has.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QTabWidget>
+
+#include "MainWindowFixture.h"
+#include "widgets/MainFormWidgets.h"
+#include "Monitors.h"
+#include "window/WorkAreaKeeper.h"
+
+using namespace apptest;
+
+namespace {
+
+class MainWindowScreenTest : public MainWindowFixture {};
+
+TEST_F(MainWindowScreenTest, TheMainWindowIsANormalWindowWithItsButtons) {
+  Start();
+  const Qt::WindowFlags flags = form->windowFlags();
+  EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Window);
+  EXPECT_TRUE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+  EXPECT_TRUE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+  EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+}
+
+TEST_F(MainWindowScreenTest, TheFrameStaysWithinTheWorkAreaAlsoWithALongWarning) {
+  // A laptop panel and a common desktop screen, each with a panel of 30 pixels at the bottom.
+  const struct {
+    int width, height;
+  } screens[] = {{1280, 800}, {1600, 900}};
+  for (const auto& screen : screens) {
+    SCOPED_TRACE(std::to_string(screen.width) + "x" + std::to_string(screen.height));
+    const TRect work{0, 0, screen.width, screen.height - 30};
+    TFixedMonitors monitors({{{0, 0, screen.width, screen.height}, work, true}});
+    const TMonitors* previous = SetMonitors(&monitors);
+    Start();
+    auto within = [&](const char* when) {
+      QApplication::processEvents();
+      const QRect frame = form->frameGeometry();
+      EXPECT_GE(frame.left(), work.Left) << when;
+      EXPECT_GE(frame.top(), work.Top) << when;
+      EXPECT_LE(frame.right() + 1, work.Right) << when;
+      EXPECT_LE(frame.bottom() + 1, work.Bottom) << when;
+    };
+    within("at start");
+    // The analysis page with a data set's warning of a long single line.
+    auto* pages = form->Widgets().As<QTabWidget>("pgctrl_main");
+    ASSERT_NE(pages, nullptr);
+    pages->setCurrentWidget(form->Widgets().Widget("tbsht_Analysis"));
+    auto* warning = form->Widgets().As<QLabel>("lbl_SampWarning");
+    ASSERT_NE(warning, nullptr);
+    warning->setText(QString("This data set holds too little data for a flow function: ").repeated(6));
+    warning->show();
+    within("with the warning");
+    warning->clear();
+    warning->hide();
+    within("after the warning");
+    // A window placed partly off the screen comes back within it.
+    form->move(work.Right - 100, work.Bottom - 100);
+    QApplication::postEvent(form.get(), new QEvent(QEvent::LayoutRequest));
+    within("moved off");
+    form->close();
+    form.reset();
+    module.reset();
+    SetMonitors(previous);
+  }
+}
+
+TEST(WorkAreaFit, AFrameIsMovedAndShrunkIntoTheWorkArea) {
+  const TRect work{0, 0, 1600, 870};
+  const struct {
+    TRect frame, fitted;
+  } cases[] = {
+      {{10, 10, 1290, 910}, {10, 0, 1290, 870}},      // too tall: shrunk, then moved up
+      {{400, 20, 1680, 820}, {320, 20, 1600, 820}},   // past the right edge: moved left
+      {{-50, -20, 1650, 900}, {0, 0, 1600, 870}},     // larger both ways
+      {{100, 100, 900, 700}, {100, 100, 900, 700}},   // inside: left as it is
+  };
+  for (const auto& c : cases) EXPECT_EQ(FrameWithinWorkArea(c.frame, work), c.fitted) << c.frame.Left << "," << c.frame.Top;
+}
+
+}  // namespace

@@ -1,0 +1,475 @@
+// How the main window's pages look to the operator: panes fill their sheets, result grids
+// show their column titles whole, labels stand clear of the grids, the report preview opens
+// at a useful size. The pages are checked on the real window driven through the analysis
+// scenario.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QComboBox>
+#include <QLayout>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTableView>
+#include <QTabWidget>
+#include <QToolBar>
+
+#include <array>
+#include <cmath>
+#include <algorithm>
+#include <memory>
+#include <functional>
+#include <map>
+#include <set>
+
+#include "AnalysisDataSets.h"
+#include "pages/AnalysisPages.h"
+#include "reports/AnalysisRepForm.h"
+#include "AppTestSupport.h"
+#include "widgets/ControlInventory.h"
+#include "DataModule.h"
+#include "DateUtils.h"
+#include "DkDock.h"
+#include "DkToolWindow.h"
+#include "widgets/HeaderGridLink.h"
+#include "window/MainForm.h"
+#include "widgets/MainFormWidgets.h"
+#include "ProgramState.h"
+#include "layout/RbBandReport.h"
+#include "Schema.h"
+#include "Scenarios.h"
+#include "Session.h"
+#include "WindowDriver.h"
+
+namespace {
+
+e2e::SessionOptions Options() {
+  e2e::SessionOptions options;
+  options.onFailure = [](const std::string& what) { ADD_FAILURE() << what; };
+  return options;
+}
+
+// The tool windows shown on a sheet's dock.
+std::vector<TDkToolWindow*> PanesOn(const MainFormWidgets& widgets, const std::string& sheet) {
+  std::vector<TDkToolWindow*> panes;
+  for (const ControlEntry* child : ChildrenOf(sheet)) {
+    if (std::string_view(child->Class) != "TDkDock") continue;
+    for (const ControlEntry* pane : ChildrenOf(child->Name))
+      if (auto* window = widgets.As<TDkToolWindow>(pane->Name); window && window->isVisible()) panes.push_back(window);
+  }
+  return panes;
+}
+
+// The widgets of `T` inside `root` that are shown.
+template <class T>
+std::vector<T*> Shown(QWidget* root) {
+  std::vector<T*> shown;
+  for (T* widget : root->findChildren<T*>())
+    if (widget->isVisible()) shown.push_back(widget);
+  return shown;
+}
+
+// A widget's rectangle in `root`'s coordinates.
+QRect RectIn(QWidget* root, QWidget* widget) { return QRect(widget->mapTo(root, QPoint(0, 0)), widget->size()); }
+
+class WindowLayoutTest : public ::testing::Test {
+protected:
+  // Runs the analysis scenario and calls `look` on every sheet it brings to the front.
+  void WalkAnalysis(const std::function<void(const std::string&, const std::string&, e2e::WindowDriver&)>& look) {
+    e2e::Session session(Options());
+    const e2e::Scenario& scenario = *e2e::ScenarioRegistry::Instance().Find("analysis");
+    EXPECT_EQ(e2e::RunScenario(session, scenario, {}, look), 0);
+  }
+};
+
+// The Tests page shows every test method, test type and option with its whole caption.
+TEST_F(WindowLayoutTest, TheTestsPageShowsWholeCaptions) {
+  e2e::Session session(Options());
+  int checked = 0;
+  const int code = e2e::RunScenario(
+      session, *e2e::ScenarioRegistry::Instance().Find("first-start"), [&](const std::string& step, e2e::WindowDriver& w) {
+        if (step != "standard-template") return;
+        QWidget* pane = w.Window().Widgets().Widget("test_tlwn");
+        ASSERT_NE(pane, nullptr);
+        for (QAbstractButton* button : Shown<QAbstractButton>(pane)) {
+          if (!qobject_cast<QRadioButton*>(button) && !qobject_cast<QCheckBox*>(button)) continue;
+          EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
+          ++checked;
+        }
+        for (QLabel* label : Shown<QLabel>(pane))
+          if (!label->wordWrap()) EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
+        // The longest standard method stands whole in the test-method column.
+        auto* longest = w.Window().Widgets().Widget("StandardGrp")->findChild<QRadioButton*>("StandardGrp_Item3");
+        ASSERT_NE(longest, nullptr);
+        EXPECT_EQ(longest->text().toStdString(), "Standard Time Consolidated Vuzi Function Test");
+        EXPECT_GE(longest->width(), longest->sizeHint().width());
+        // The step grid's titles are as wide as the columns below them, in order, so the
+        // steps' numbers stand under their titles.
+        auto* grid = w.Window().Widgets().As<QTableView>("LoadsGrid");
+        std::vector<int> columns, titles;
+        for (int c = 0; c < grid->model()->columnCount(); ++c)
+          if (!grid->isColumnHidden(c)) columns.push_back(grid->columnWidth(c));
+        for (int i = 0; i < 4; ++i)
+          if (QWidget* title = w.Window().Widgets().Widget("hdr_LoadsGrid_Section" + std::to_string(i)); title->isVisible())
+            titles.push_back(title->width());
+        EXPECT_EQ(titles, columns);
+        EXPECT_EQ(titles.size(), 4u);
+      });
+  EXPECT_EQ(code, 0);
+  EXPECT_GE(checked, 15);
+}
+
+// Result grids show their column titles whole: a title over a grid wraps into at most two
+// lines within its column, and a grid naming its own columns is as wide as each title. The
+// titles stand exactly over their columns, so the numbers line up under them.
+TEST_F(WindowLayoutTest, ResultGridTitlesReadWhole) {
+  int titles = 0;
+  WalkAnalysis([&](const std::string& step, const std::string& sheet, e2e::WindowDriver& w) {
+    QWidget* page = w.Window().Widgets().Widget(sheet);
+    for (QTableView* grid : Shown<QTableView>(page)) {
+      const std::string where = step + "/" + grid->objectName().toStdString();
+      QHeaderView* header = grid->horizontalHeader();
+      for (int c = 0; c < grid->model()->columnCount(); ++c) {
+        if (grid->isColumnHidden(c) || !header->isVisible()) continue;
+        EXPECT_GE(header->sectionSize(c), header->sectionSizeHint(c)) << where << " column " << c;
+      }
+    }
+    for (QLabel* section : Shown<QLabel>(page)) {
+      if (!section->wordWrap() || section->width() == 0 || section->text().isEmpty()) continue;
+      const std::string where = step + "/" + section->objectName().toStdString();
+      const int line = section->fontMetrics().lineSpacing();
+      EXPECT_LE(section->heightForWidth(section->width()), 2 * line + 2 * section->frameWidth() + 2) << where;
+      EXPECT_LE(section->heightForWidth(section->width()), section->height()) << where;
+      EXPECT_GE(section->width(), HeaderGridLink::TitleWidth(*section)) << where;
+      ++titles;
+    }
+  });
+  EXPECT_GE(titles, 30);
+}
+
+// The rat-hole profile: its title row stands on the grid, and the grid takes the room its pane
+// has, showing every depth or as many as the pane holds (the rest scrolls).
+TEST_F(WindowLayoutTest, TheRatholeProfileFillsItsPaneUnderItsTitles) {
+  bool looked = false;
+  WalkAnalysis([&](const std::string& step, const std::string& sheet, e2e::WindowDriver& w) {
+    if (sheet != "tbsht_C1ResDat") return;
+    const MainFormWidgets& widgets = w.Window().Widgets();
+    auto* grid = widgets.As<QTableView>("C1DataGrid");
+    QWidget* header = widgets.Widget("hdr_CoreData");
+    auto* pane = widgets.As<TDkToolWindow>("C1Data_tlwn");
+    ASSERT_TRUE(grid && header && pane) << step;
+    ASSERT_TRUE(grid->isVisible() && header->isVisible()) << step;
+    looked = true;
+    const QRect gridRect = RectIn(pane, grid), headerRect = RectIn(pane, header);
+    EXPECT_LE(gridRect.top() - headerRect.bottom(), 8) << step << ": the titles float above the grid";
+    EXPECT_GE(gridRect.top(), headerRect.bottom()) << step;
+    // Nothing below the grid but the pane's edge.
+    EXPECT_GE(gridRect.bottom(), pane->height() - 20) << step;
+    const int rowHeight = grid->rowHeight(1);
+    const int rows = grid->model()->rowCount();
+    const int shown = grid->viewport()->height() / std::max(1, rowHeight);
+    EXPECT_GE(shown, std::min(rows, 7)) << step;
+  });
+  EXPECT_TRUE(looked);
+}
+
+// No label of a results pane lies over a grid, also when two panes share a sheet at their
+// designed sizes (the density results above the density data).
+TEST_F(WindowLayoutTest, LabelsStandClearOfTheGrids) {
+  std::set<std::string> seen;
+  WalkAnalysis([&](const std::string& step, const std::string& sheet, e2e::WindowDriver& w) {
+    const MainFormWidgets& widgets = w.Window().Widgets();
+    for (TDkToolWindow* pane : PanesOn(widgets, sheet)) {
+      const std::vector<QTableView*> grids = Shown<QTableView>(pane);
+      for (QLabel* label : Shown<QLabel>(pane)) {
+        // (A label in a collapsed panel is not seen at all.)
+        if (label->text().isEmpty() || label->wordWrap() || label->visibleRegion().isEmpty()) continue;
+        seen.insert(label->objectName().toStdString());
+        for (QTableView* grid : grids)
+          EXPECT_FALSE(RectIn(pane, label).intersects(RectIn(pane, grid)) && !grid->visibleRegion().isEmpty())
+              << step << "/" << sheet << ": " << label->objectName().toStdString() << " over "
+              << grid->objectName().toStdString();
+      }
+    }
+  });
+  for (const char* label : {"lbl_SteadyState", "lbl_SSGradientTitle", "lbl_CompIndxTitle", "lbl_CompRatioTitle"})
+    EXPECT_TRUE(seen.count(label)) << label;
+}
+
+// A pane alone on its sheet reaches the sheet's right and bottom edges (no strip of the sheet
+// left bare beside or below it).
+TEST_F(WindowLayoutTest, APaneAloneOnItsSheetFillsTheSheet) {
+  int fitted = 0;
+  WalkAnalysis([&](const std::string& step, const std::string& sheet, e2e::WindowDriver& w) {
+    const MainFormWidgets& widgets = w.Window().Widgets();
+    const std::vector<TDkToolWindow*> panes = PanesOn(widgets, sheet);
+    if (panes.size() != 1) return;
+    QWidget* page = widgets.Widget(sheet);
+    const QRect pane(panes[0]->mapTo(page, QPoint(0, 0)), panes[0]->size());
+    // (A pane whose controls need more room than the sheet has may reach beyond it.)
+    EXPECT_GE(pane.right(), page->width() - 1) << step << "/" << sheet;
+    EXPECT_GE(pane.bottom(), page->height() - 1) << step << "/" << sheet;
+    ++fitted;
+  });
+  EXPECT_GE(fitted, 5);
+}
+
+// The density results list each flow curve's critical densities: the major principal stress
+// (a stress title), the arching and the rat-hole density (density titles), with the titles
+// over the columns they belong to.
+TEST_F(WindowLayoutTest, DensityResultsTitleEachColumnWithItsOwnUnit) {
+  std::map<std::string, int> rows;
+  WalkAnalysis([&](const std::string& step, const std::string& sheet, e2e::WindowDriver& w) {
+    if (sheet != "tbsht_D1ResDat") return;
+    const MainFormWidgets& widgets = w.Window().Widgets();
+    auto title = [&](const char* grid, int column) {
+      return widgets.As<QTableView>(grid)->model()->headerData(column, Qt::Horizontal, Qt::EditRole).toString();
+    };
+    // The stress and density titles as the stress results show them.
+    const QString stress = title("S1ZuriResGrid", 1), density = title("S1ZuriResGrid", 7);
+    ASSERT_FALSE(stress.isEmpty());
+    ASSERT_NE(stress, density);
+    EXPECT_EQ(title("D1ResGrid", 0), stress) << step;
+    EXPECT_EQ(title("D1ResGrid", 1), density) << step;
+    EXPECT_EQ(title("D1ResGrid", 2), density) << step;
+    const std::vector<std::string> captions{widgets.As<QLabel>("hdr_D1_Res_Section0")->text().toStdString(),
+                                            widgets.As<QLabel>("hdr_D1_Res_Section1")->text().toStdString(),
+                                            widgets.As<QLabel>("hdr_D1_Res_Section2")->text().toStdString()};
+    EXPECT_EQ(captions, (std::vector<std::string>{"Major Principal Stress", "Arching", "Rat-hole"}));
+    QAbstractItemModel* model = widgets.As<QTableView>("D1ResGrid")->model();
+    rows[step] = model->rowCount();
+    for (int r = 0; r < model->rowCount(); ++r)
+      for (int c = 0; c < 3; ++c) {
+        const QString cell = model->index(r, c).data().toString();
+        bool number = false;
+        const double value = cell.toDouble(&number);
+        EXPECT_TRUE(cell == "------" || (number && value > 0)) << step << " row " << r << " column " << c << ": "
+                                                                << cell.toStdString();
+      }
+  });
+  // One row per flow curve: the time consolidated test has its time curve too.
+  EXPECT_EQ(rows["flow-function"], 1);
+  EXPECT_EQ(rows["time-flow-function"], 2);
+}
+
+// The wall yield loci results give the adhesion (a stress) under the stress title and the
+// displacement under the distance title.
+TEST_F(WindowLayoutTest, WallResultsTitleEachColumnWithItsOwnUnit) {
+  bool seen = false;
+  WalkAnalysis([&](const std::string& step, const std::string& sheet, e2e::WindowDriver& w) {
+    if (step != "wall-friction" || sheet != "tbsht_S1Res") return;
+    const MainFormWidgets& widgets = w.Window().Widgets();
+    auto* grid = widgets.As<QTableView>("S1WallResGrid");
+    std::vector<std::string> captions, titles;
+    for (int c = 0; c < 4; ++c) {
+      captions.push_back(widgets.As<QLabel>("hdr_S1_WallRes_Section" + std::to_string(c))->text().toStdString());
+      titles.push_back(grid->model()->headerData(c, Qt::Horizontal, Qt::EditRole).toString().toStdString());
+    }
+    EXPECT_EQ(captions, (std::vector<std::string>{"Displacement", "Gradient", "Wall Angle", "Adhesion"}));
+    const QString stress =
+        widgets.As<QTableView>("S1ZuriResGrid")->model()->headerData(1, Qt::Horizontal, Qt::EditRole).toString();
+    EXPECT_EQ(titles[3], stress.toStdString());
+    EXPECT_EQ(titles[1], "");
+    EXPECT_EQ(titles[2], "");
+    EXPECT_FALSE(titles[0].empty());
+    // The wall angle column holds angles (tens of degrees), the gradient their tangent.
+    ASSERT_GT(grid->model()->rowCount(), 0);
+    const double gradient = grid->model()->index(0, 1).data().toString().toDouble();
+    const double angle = grid->model()->index(0, 2).data().toString().toDouble();
+    EXPECT_NEAR(std::atan(gradient) * 180 / M_PI, angle, 0.5);
+    seen = true;
+  });
+  EXPECT_TRUE(seen);
+}
+
+// The report preview opens big enough to read a letter page, never larger than the screen's
+// room (without a window manager the maximised state the report asks for does nothing).
+TEST(AnalysisPreviewSize, ALetterPageCutToTheScreen) {
+  struct Case {
+    QSize available, expected;
+  };
+  for (const Case& c : {Case{{1920, 1160}, {864, 1152}}, Case{{1280, 900}, {864, 900}}, Case{{800, 600}, {800, 600}},
+                        Case{{0, 0}, {1, 1}}}) {
+    EXPECT_EQ(AnalysisPreviewSize(c.available), c.expected) << c.available.width() << "x" << c.available.height();
+  }
+  apptest::TempDir dir;
+  ResetProgramState();
+  SharedFolder = dir.Path() + "/";
+  CreateDatabaseFile(SharedFolder + kDatabaseFileName);
+  MaintDate = Now();
+  TData_Module module;
+  TAnalysis_Rep form(nullptr, module);
+  const QSize expected = AnalysisPreviewSize(QGuiApplication::primaryScreen()->availableGeometry().size());
+  EXPECT_EQ(form.DataRep->PreviewWidth(), expected.width());
+  EXPECT_EQ(form.DataRep->PreviewHeight(), expected.height());
+  EXPECT_GT(form.DataRep->PreviewWidth(), 500);
+  EXPECT_EQ(form.DataRep->PreviewInitialState, 2);
+  ResetProgramState();
+}
+
+}  // namespace
+
+namespace {
+
+// Every graph sheet shows its plot's command bar (Properties, Save To File, Default Plot
+// Settings, Color Printing) whole within the sheet, also with the window's first width on a
+// 900-pixel screen below a title bar: the plot gives way, not the bar.
+TEST_F(WindowLayoutTest, EveryPlotsCommandBarStaysInSight) {
+  std::set<std::string> seen;
+  WalkAnalysis([&](const std::string& step, const std::string& sheet, e2e::WindowDriver& w) {
+    if (w.Window().size() != QSize(1280, 860)) {
+      w.Window().resize(1280, 860);
+      QApplication::processEvents();
+    }
+    QWidget* page = w.Window().Widgets().Widget(sheet);
+    for (int tag = 1; tag <= 10; ++tag) {
+      QWidget* bar = w.Window().Widgets().Widget("plt" + std::to_string(tag) + "_tlbr");
+      if (!bar || !bar->isVisible() || !page->isAncestorOf(bar)) continue;
+      seen.insert(bar->objectName().toStdString());
+      EXPECT_TRUE(QRect(QPoint(0, 0), page->size()).contains(RectIn(page, bar)))
+          << step << "/" << sheet << ": " << bar->objectName().toStdString();
+      EXPECT_EQ(bar->visibleRegion().boundingRect().size(), bar->size()) << step << "/" << sheet;
+    }
+  });
+  EXPECT_GE(seen.size(), 6u);
+}
+
+// A wall friction data set, then a flow function: the mass flow hopper results and data panes
+// both stand on their sheet again, each wide and tall enough for its controls (the wall
+// friction file's Choose button can be clicked).
+TEST(WindowLayoutHopper, AFlowFunctionAfterAWallFrictionDataSetShowsBothHopperPanes) {
+  e2e::Session session(Options());
+  e2e::Scenario s{"hopper-panes", "", e2e::InstrumentKind::None, {}};
+  auto ids = std::make_shared<std::array<int, 4>>();
+  s.prepare = [ids](e2e::Session& session) {
+    *ids = e2e::WriteAnalysisDataSets(session.Roots().SharedFolder(), session.Failures());
+  };
+  s.steps.push_back({"wall-then-flow", [ids](e2e::Session& session, e2e::WindowDriver& w) {
+                       w.ShowPage("tbsht_Analysis");
+                       TAnalysisPages* pages = session.Window()->Analysis();
+                       ASSERT_TRUE(pages->OpenDataSet(ids->at(2), false));
+                       w.ShowSheet("tbsht_M1ResDat");
+                       ASSERT_TRUE(pages->OpenDataSet(ids->at(0), false));
+                       w.ShowSheet("tbsht_M1ResDat");
+                       QApplication::processEvents();
+                       const MainFormWidgets& widgets = w.Window().Widgets();
+                       for (const char* pane : {"M1Res_tlwn", "M1Data_tlwn"}) {
+                         auto* window = widgets.As<TDkToolWindow>(pane);
+                         ASSERT_TRUE(window) << pane;
+                         EXPECT_TRUE(window->isVisible()) << pane;
+                         EXPECT_FALSE(window->visibleRegion().isEmpty()) << pane << " lies off its sheet";
+                         EXPECT_GE(window->height(), window->minimumSizeHint().height()) << pane;
+                       }
+                       QWidget* choose = widgets.Widget("btn_HopperFile");
+                       EXPECT_TRUE(choose->isVisible());
+                       EXPECT_GE(choose->visibleRegion().boundingRect().height(), choose->sizeHint().height() - 2)
+                           << "Choose is cut off";
+                     }});
+  EXPECT_EQ(e2e::RunScenario(session, s), 0);
+}
+
+}  // namespace
+
+// The step grid's titles stand over the grid's shown columns, one each, in order, for every
+// test type: a test type that hides a column leaves no empty title box, and a title is as wide
+// as its column and starts where the column's cells start.
+TEST_F(WindowLayoutTest, StepGridTitlesStandOverTheirColumns) {
+  e2e::Session session(Options());
+  int checked = 0;
+  const int code = e2e::RunScenario(
+      session, *e2e::ScenarioRegistry::Instance().Find("page-layouts"), [&](const std::string& step, e2e::WindowDriver& w) {
+        if (!step.ends_with("-template")) return;
+        QApplication::processEvents();
+        auto* grid = w.Window().Widgets().As<QTableView>("LoadsGrid");
+        ASSERT_NE(grid, nullptr);
+        std::vector<std::pair<int, int>> columns, titles;  // left edge and width in the window
+        for (int c = 0; c < grid->model()->columnCount(); ++c)
+          if (!grid->isColumnHidden(c))
+            columns.emplace_back(grid->viewport()->mapTo(&w.Window(), QPoint(grid->columnViewportPosition(c), 0)).x(),
+                                 grid->columnWidth(c));
+        for (int i = 0; i < 4; ++i) {
+          auto* title = w.Window().Widgets().As<QLabel>("hdr_LoadsGrid_Section" + std::to_string(i));
+          if (!title->isVisible() || title->width() == 0) continue;
+          EXPECT_FALSE(title->text().isEmpty()) << step << ": an empty title box over column " << i;
+          titles.emplace_back(title->mapTo(&w.Window(), QPoint(0, 0)).x(), title->width());
+        }
+        EXPECT_EQ(titles, columns) << step;
+        EXPECT_GE(columns.size(), 3u) << step;
+        // The test method's controls for this test type read whole as well.
+        QWidget* pane = w.Window().Widgets().Widget("test_tlwn");
+        for (QAbstractButton* button : Shown<QAbstractButton>(pane))
+          if (qobject_cast<QRadioButton*>(button) || qobject_cast<QCheckBox*>(button))
+            EXPECT_GE(button->width(), button->sizeHint().width()) << step << ": " << button->text().toStdString();
+        for (QLabel* label : Shown<QLabel>(pane))
+          if (!label->wordWrap()) EXPECT_GE(label->width(), label->sizeHint().width()) << step << ": " << label->text().toStdString();
+        for (QLineEdit* edit : Shown<QLineEdit>(pane))
+          if (!edit->text().isEmpty() && !qobject_cast<QComboBox*>(edit->parentWidget()))
+            EXPECT_GE(edit->contentsRect().width() - 2 * 2, edit->fontMetrics().horizontalAdvance(edit->text()))
+                << step << ": " << edit->objectName().toStdString() << " \"" << edit->text().toStdString() << "\"";
+        // The shown columns follow one another: a hidden column leaves no gap.
+        for (std::size_t k = 1; k < columns.size(); ++k)
+          EXPECT_EQ(columns[k].first, columns[k - 1].first + columns[k - 1].second) << step << " column " << k;
+        ++checked;
+      });
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(checked, 2);
+}
+
+// Crowded pages keep their controls in sight at the default window size: the sample toolbar
+// shows "Delete Sample" beside "New Sample" and "Save Sample", and three graphs ticked on the
+// Custom page all lie within the page.
+TEST_F(WindowLayoutTest, CrowdedPagesKeepTheirControlsInSight) {
+  e2e::Session session(Options());
+  const int code = e2e::RunScenario(
+      session, *e2e::ScenarioRegistry::Instance().Find("page-layouts"), [&](const std::string& step, e2e::WindowDriver& w) {
+        QApplication::processEvents();
+        const MainFormWidgets& widgets = w.Window().Widgets();
+        if (step == "wall-friction-template") {
+          auto* bar = widgets.As<QToolBar>("sample_tlbr");
+          ASSERT_NE(bar, nullptr);
+          for (const char* item : {"newsamp_bitem", "savesamp_bitem", "delsamp_bitem"}) {
+            QWidget* button = bar->widgetForAction(widgets.Action(item));
+            ASSERT_NE(button, nullptr) << item;
+            EXPECT_TRUE(button->isVisible()) << item << " is behind the toolbar's extension";
+            EXPECT_TRUE(bar->rect().contains(RectIn(bar, button))) << item;
+          }
+        }
+        if (step == "custom-page-three-graphs") {
+          QWidget* page = widgets.Widget("tbsht_Custom");
+          int graphs = 0;
+          for (const char* name : {"R1Graph_tlwn", "S1Graph_tlwn", "FL1Graph_tlwn"}) {
+            auto* window = widgets.As<TDkToolWindow>(name);
+            ASSERT_NE(window, nullptr) << name;
+            ASSERT_TRUE(window->isVisible()) << name;
+            EXPECT_TRUE(page->rect().contains(RectIn(page, window)))
+                << name << " at " << RectIn(page, window).x() << "," << RectIn(page, window).y() << " size "
+                << window->width() << "x" << window->height() << " on a page of " << page->width() << "x"
+                << page->height();
+            ++graphs;
+          }
+          EXPECT_EQ(graphs, 3);
+        }
+      });
+  EXPECT_EQ(code, 0);
+}
+
+// The two-line width of a title is kept per font and text: a title read again in another font,
+// or another title in the same font, is measured afresh, and the same one gives the same width.
+TEST(HeaderTitleWidth, FollowsTheFontAndTheText) {
+  QLabel label("Major principal stress");
+  const int first = HeaderGridLink::TitleWidth(label);
+  const QFont font = label.font();
+  QFont larger = font;
+  larger.setPointSizeF(larger.pointSizeF() * 2);
+  label.setFont(larger);
+  EXPECT_GT(HeaderGridLink::TitleWidth(label), first);
+  label.setFont(font);
+  label.setText("Major principal stress at steady state flow");
+  EXPECT_GT(HeaderGridLink::TitleWidth(label), first);
+  label.setText("Major principal stress");
+  EXPECT_EQ(HeaderGridLink::TitleWidth(label), first);
+}

@@ -1,0 +1,127 @@
+// The dispatcher's data and status triggers and its trace ring, over a pseudo-terminal.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+
+#include "ScComPort.h"
+#include "ScStrMap.h"
+#include "SerialTestSupport.h"
+
+namespace {
+
+constexpr int kCom = 61;
+
+class DispatcherTriggersTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    RegisterComPort(kCom, pty_.SlavePath());
+    port_.SetBaud(115200);
+    port_.SetOutSize(64);
+    port_.SetAutoOpen(false);
+    port_.SetPromptForPort(false);
+    port_.SetComNumber(kCom);
+    port_.SetSynchronizer(ui_.Synchronizer());
+    port_.SetOpen(true);
+    d_ = port_.ActiveDispatcher();
+    ASSERT_NE(d_, nullptr);
+    d_->RegisterEventTriggerHandler(this, [this](std::uint32_t msg, std::uint32_t value, std::int32_t param) {
+      std::lock_guard lock(mutex_);
+      notices_.push_back({msg, value, param & 0xFFFF});
+    });
+  }
+  void TearDown() override {
+    if (d_) d_->DeregisterEventTriggerHandler(this);
+    port_.SetOpen(false);
+  }
+  struct Notice {
+    std::uint32_t msg, value;
+    int data;
+  };
+  std::vector<Notice> Notices(std::uint32_t msg) {
+    std::lock_guard lock(mutex_);
+    std::vector<Notice> out;
+    for (const Notice& n : notices_)
+      if (n.msg == msg) out.push_back(n);
+    return out;
+  }
+  bool WaitFor(const std::function<bool()>& done) { return ui_.RunUntil(done, 5000); }
+
+  ScopedComDirectory directory_;
+  PtyPair pty_;
+  UiQueue ui_;
+  VirtualClock clock_;
+  TVTQComm port_{clock_};
+  TScBaseDispatcher* d_ = nullptr;
+  std::mutex mutex_;
+  std::vector<Notice> notices_;
+};
+
+TEST_F(DispatcherTriggersTest, ADataTriggerMatchesAcrossTwoReadsIgnoringCase) {
+  const int handle = d_->AddDataTrigger("ok\r", true);
+  ASSERT_GT(handle, 0);
+  EXPECT_EQ(d_->AddDataTrigger(std::string(256, 'x'), false), -5002);
+  pty_.Send("xxO");
+  ASSERT_TRUE(WaitFor([&] { return d_->ReceivedTotal() == 3; }));
+  EXPECT_TRUE(Notices(APW_TRIGGERDATA).empty());
+  pty_.Send("K\rzz");
+  ASSERT_TRUE(WaitFor([&] { return !Notices(APW_TRIGGERDATA).empty(); }));
+  const std::vector<Notice> hits = Notices(APW_TRIGGERDATA);
+  ASSERT_EQ(hits.size(), 1u);
+  EXPECT_EQ(hits[0].value, static_cast<std::uint32_t>(handle));
+  EXPECT_EQ(hits[0].data, 3);
+  EXPECT_EQ(d_->RemoveTrigger(handle), 0);
+  EXPECT_EQ(d_->RemoveTrigger(handle), -5003);
+}
+
+TEST_F(DispatcherTriggersTest, AStatusTriggerFiresOnceWhenTheOutputIsFree) {
+  const int handle = d_->AddStatusTrigger(stOutFree);
+  ASSERT_GT(handle, 0);
+  EXPECT_EQ(handle & 7, stOutFree);
+  ASSERT_EQ(d_->PutBlock("0123456789", 10), 0);
+  EXPECT_EQ(d_->SetStatusTrigger(handle, 64, true), 0);
+  ASSERT_TRUE(WaitFor([&] { return !Notices(APW_TRIGGERSTATUS).empty(); }));
+  EXPECT_EQ(pty_.Receive(10), "0123456789");
+  const std::vector<Notice> hits = Notices(APW_TRIGGERSTATUS);
+  ASSERT_EQ(hits.size(), 1u);
+  EXPECT_EQ(hits[0].value, static_cast<std::uint32_t>(handle));
+  EXPECT_EQ(hits[0].data, 64);
+  // Fired once: disarmed until set again.
+  ui_.RunUntil([] { return false; }, 200);
+  EXPECT_EQ(Notices(APW_TRIGGERSTATUS).size(), 1u);
+  EXPECT_EQ(d_->RemoveTrigger(handle), 0);
+}
+
+TEST_F(DispatcherTriggersTest, TheTraceRingHoldsTheBytesSentAndReceived) {
+  const std::string file =
+      (std::filesystem::temp_directory_path() / ("sarnix-trace-" + std::to_string(::getpid()) + ".txt")).string();
+  EXPECT_EQ(d_->DumpTrace(file), -3008);
+  EXPECT_EQ(ErrorMessageText(-3008), "Tracing not enabled");
+  EXPECT_EQ(d_->DumpLog(file), -3009);
+  EXPECT_FALSE(std::filesystem::exists(file));
+
+  ASSERT_EQ(d_->StartTracing(100), 0);
+  ASSERT_EQ(d_->PutBlock("AB\r", 3), 0);
+  EXPECT_EQ(pty_.Receive(3), "AB\r");
+  pty_.Send("cd");
+  ASSERT_TRUE(WaitFor([&] { return d_->InBuffUsed() == 2; }));
+  char in[2];
+  ASSERT_EQ(d_->GetBlock(in, 2), 2);
+  ASSERT_EQ(d_->DumpTrace(file), 0);
+  std::ifstream dump(file);
+  const std::string text((std::istreambuf_iterator<char>(dump)), {});
+  EXPECT_NE(text.find("Device: "), std::string::npos);
+  EXPECT_NE(text.find("T: AB[0D]\nR: cd\n"), std::string::npos) << text;
+  // Paused, nothing more is traced; cleared, nothing is left.
+  ASSERT_EQ(d_->PauseTracing(), 0);
+  ASSERT_EQ(d_->PutBlock("Z", 1), 0);
+  ASSERT_EQ(d_->ClearTracing(), 0);
+  ASSERT_EQ(d_->DumpTrace(file, true), 0);
+  std::ifstream again(file);
+  const std::string both((std::istreambuf_iterator<char>(again)), {});
+  EXPECT_EQ(both.find("Z"), std::string::npos);
+  std::filesystem::remove(file);
+}
+
+}  // namespace

@@ -1,0 +1,252 @@
+// Rich-text controls in a report run on the recording print device (600 dpi): growing the band
+// in steps of 50 until the text fits, continuing on the next page at the resume index, empty
+// fields, the exported pictures' names, the expanded height and the RTF reader.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "DataSet.h"
+#include "Metafile.h"
+#include "common/RbError.h"
+#include "controls/RbImage.h"
+#include "output/RbPrinter.h"
+#include "controls/RbRichText.h"
+#include "common/RbUnits.h"
+#include "xls/RbXLSFilter.h"
+#include "ReportFixture.h"
+
+namespace {
+
+std::string Lines(int from, int to) {
+  std::string text;
+  for (int i = from; i <= to; ++i) text += (i > from ? "\n" : "") + std::string("line ") + std::to_string(i);
+  return text;
+}
+
+class RichTextReport : public rbtest::ReportFixture {
+public:
+  void SetUp() override {
+    ReportFixture::SetUp();
+    notes = std::make_unique<TDataSet>("Samples");
+    notes->AddField("Notes", ftMemo);
+    notes->CreateDataSet();
+  }
+  TRbDBRichText* Rich(TRbCustomBand* band, double height) {
+    auto* rich = new TRbDBRichText(form.get());
+    rich->SetName("notes");
+    rich->SetParent(band);
+    rich->Size().Set(TRbPrintableSize::LeftIx, 100);
+    rich->Size().Set(TRbPrintableSize::WidthIx, 1000);
+    rich->Size().Set(TRbPrintableSize::HeightIx, height);
+    rich->Font.Name = "DejaVu Sans";
+    rich->Font.SetSize(10);
+    rich->DataSet = notes.get();
+    rich->DataField = "Notes";
+    rich->AutoStretch = true;
+    return rich;
+  }
+  // Runs the notes, one detail band per record.
+  void RunNotes(const std::vector<std::string>& records) {
+    for (const auto& r : records) notes->AppendRecord({r});
+    notes->First();
+    data = std::make_unique<TRbDbDataSet>(*notes);
+    report->SetDataSet(data.get());
+    report->RunReport();
+  }
+  // The texts drawn per sheet with their device y.
+  std::vector<std::vector<std::pair<std::string, int>>> Texts() const {
+    std::vector<std::vector<std::pair<std::string, int>>> sheets;
+    for (const auto& sheet : recorder->Sheets()) {
+      sheets.emplace_back();
+      for (const auto& call : sheet->CallsNamed("TextOut")) sheets.back().emplace_back(call.Text, call.Args[1]);
+    }
+    return sheets;
+  }
+  std::unique_ptr<TDataSet> notes;
+};
+
+}  // namespace
+
+TEST_F(RichTextReport, ALongTextGrowsTheBandByFiftyAndContinuesOnTheNextPage) {
+  TRbBand* detail = Band(rbDetail, "Detail", 200);
+  Rich(detail, 200);
+  Band(rbSummary, "After", 20);
+  RunNotes({Lines(1, 30)});
+  const auto sheets = Texts();
+  ASSERT_GE(sheets.size(), 2u);
+  // Every line once, in order, across the pages; the first page holds more than the box's five.
+  std::vector<std::string> all;
+  for (const auto& sheet : sheets)
+    for (const auto& [text, y] : sheet) all.push_back(text);
+  std::vector<std::string> expected;
+  for (int i = 1; i <= 30; ++i) expected.push_back("line " + std::to_string(i));
+  EXPECT_EQ(all, expected);
+  EXPECT_GT(sheets[0].size(), 5u);
+  EXPECT_LT(sheets[0].size(), 30u);
+  // The rest starts at the top of the next page's band.
+  ASSERT_FALSE(sheets[1].empty());
+  EXPECT_EQ(sheets[1][0].second, printer->VertPos(100));
+}
+
+TEST_F(RichTextReport, ATextOfManyPagesPrintsEveryLineOnceToItsEnd) {
+  TRbBand* detail = Band(rbDetail, "Detail", 200);
+  Rich(detail, 200);
+  Band(rbSummary, "After", 20);
+  RunNotes({Lines(1, 90)});
+  const auto sheets = Texts();
+  EXPECT_GE(sheets.size(), 4u);
+  std::vector<std::string> all;
+  for (const auto& sheet : sheets)
+    for (const auto& [text, y] : sheet) all.push_back(text);
+  EXPECT_EQ(all, [] {
+    std::vector<std::string> expected;
+    for (int i = 1; i <= 90; ++i) expected.push_back("line " + std::to_string(i));
+    return expected;
+  }());
+  // The band after it follows on the last page.
+  EXPECT_NE(std::find_if(trace.begin(), trace.end(),
+                         [&](const std::string& line) {
+                           return line.rfind("After@" + std::to_string(sheets.size()) + ":", 0) == 0;
+                         }),
+            trace.end());
+}
+
+TEST_F(RichTextReport, ALineThatFitsNoPageIsReportedNotDropped) {
+  TRbBand* detail = Band(rbDetail, "Detail", 200);
+  auto* rich = Rich(detail, 200);
+  rich->Font.SetSize(400);  // one line is taller than the page's printable height
+  try {
+    RunNotes({Lines(1, 3)});
+    FAIL() << "the text was dropped without a word";
+  } catch (const ERbError& e) {
+    EXPECT_STREQ(e.what(), "The text of notes cannot continue: its next line does not fit on an empty page");
+  }
+}
+
+TEST_F(RichTextReport, GrowthStopsAtTheFirstStepThatHoldsTheText) {
+  TRbBand* detail = Band(rbDetail, "Detail", 100);
+  Rich(detail, 100);
+  Band(rbSummary, "After", 20);
+  RunNotes({Lines(1, 8)});
+  const auto sheets = Texts();
+  ASSERT_EQ(sheets[0].size(), 8u);
+  const int step = sheets[0][1].second - sheets[0][0].second;
+  // Where the band after it starts: 100 + 100 + growth.
+  std::string after;
+  for (const auto& line : trace)
+    if (line.rfind("After@", 0) == 0) after = line;
+  ASSERT_EQ(after.substr(0, 8), "After@1:");
+  const int growth = std::stoi(after.substr(8)) - 200;
+  EXPECT_EQ(growth % 50, 0);
+  const double unitsPerPixel = 254.0 / 600.0;
+  EXPECT_GE(100 + growth, 8 * step * unitsPerPixel - 1);
+  EXPECT_LT(100 + growth - 50, 8 * step * unitsPerPixel);
+}
+
+TEST_F(RichTextReport, AnEmptyFieldPrintsNothingAndCompletes) {
+  TRbBand* detail = Band(rbDetail, "Detail", 100);
+  auto* rich = Rich(detail, 100);
+  Band(rbSummary, "After", 20);
+  RunNotes({""});
+  EXPECT_TRUE(Texts()[0].empty());
+  EXPECT_TRUE(rich->PrintComplete());
+  EXPECT_NE(std::find(trace.begin(), trace.end(), "After@1:200"), trace.end());
+}
+
+TEST_F(RichTextReport, ExportedPicturesAreNamedAfterTheControlAndACounter) {
+  class Names : public TRbXLSFilter {
+  public:
+    using TRbXLSFilter::TRbXLSFilter;
+    void PutGraphic(TRbPrintable* control, double, double) override { names.push_back(control->Name()); }
+    std::vector<std::string> names;
+  };
+  TRbBand* detail = Band(rbDetail, "Detail", 100);
+  Rich(detail, 100);
+  TRbCustomRichText::ExportCounter() = 0;
+  const std::string path = (std::filesystem::temp_directory_path() / "sarnix_rich.xls").string();
+  {
+    Names filter(path);
+    filter.OwnerReport = report;
+    report->ExportFilter = &filter;
+    report->Exporting = true;
+    RunNotes({"first", "second"});
+    EXPECT_EQ(filter.names, (std::vector<std::string>{"notes_0", "notes_1"}));
+  }
+  std::filesystem::remove(path);
+}
+
+TEST_F(RichTextReport, ExportedPicturesHaveTheControlsSizeInEveryLocale) {
+  struct Picture {
+    double stored[4];
+    int width, height, expectedWidth, expectedHeight;
+  };
+  class Pictures : public TRbXLSFilter {
+  public:
+    using TRbXLSFilter::TRbXLSFilter;
+    void PutGraphic(TRbPrintable* control, double, double) override {
+      const auto* image = dynamic_cast<TRbImage*>(control);
+      ASSERT_NE(image, nullptr);
+      const TGraphic* graphic = image->Picture().Graphic();
+      ASSERT_NE(graphic, nullptr);
+      const TRbPrinter& printer = *OwnerReport->ReportPrinter();
+      const auto& size = image->Size();
+      got.push_back({{size.Stored(0), size.Stored(1), size.Stored(2), size.Stored(3)},
+                     graphic->Width(),
+                     graphic->Height(),
+                     printer.HorzSize(size.Stored(TRbPrintableSize::WidthIx)),
+                     printer.VertSize(size.Stored(TRbPrintableSize::HeightIx))});
+    }
+    std::vector<Picture> got;
+  };
+  const bool saved = MeasureInInches();
+  TRbBand* detail = Band(rbDetail, "Detail", 100);
+  auto* rich = Rich(detail, 150);
+  const std::string path = (std::filesystem::temp_directory_path() / "sarnix_rich_size.xls").string();
+  // The picture takes its units from the locale when it is made.
+  for (const bool inches : {false, true}) {
+    SCOPED_TRACE(inches ? "inches" : "millimetres");
+    MeasureInInches() = inches;
+    Pictures filter(path);
+    filter.OwnerReport = report;
+    report->ExportFilter = &filter;
+    report->Exporting = true;
+    RunNotes({""});
+    report->Exporting = false;
+    report->ExportFilter = nullptr;
+    ASSERT_FALSE(filter.got.empty());
+    const Picture& p = filter.got.back();
+    EXPECT_EQ(std::vector<double>(p.stored, p.stored + 4), rich->Size().StoredValues());
+    EXPECT_NEAR(p.width, p.expectedWidth, 1);
+    EXPECT_NEAR(p.height, p.expectedHeight, 1);
+  }
+  std::filesystem::remove(path);
+  MeasureInInches() = saved;
+}
+
+TEST_F(RichTextReport, ExpandedHeightCoversTheTextAndStopsAtThePrintableHeight) {
+  TRbBand* detail = Band(rbDetail, "Detail", 100);
+  auto* rich = Rich(detail, 100);
+  notes->AppendRecord({Lines(1, 8)});
+  notes->AppendRecord({Lines(1, 300)});
+  notes->First();
+  report->RunReport();  // attaches the controls and sets the printer's scale
+  rich->PrepareToPrint();
+  double height = 0;
+  rich->GetExpandedHeight(height);
+  EXPECT_GT(height, rich->Height());
+  EXPECT_LT(height, 800 / 254.0 * 96);
+  notes->Next();
+  rich->GetExpandedHeight(height);
+  EXPECT_DOUBLE_EQ(height, 800 / 254.0 * 96);
+}
+
+TEST(RbRtfToPlainText, KeepsTextAndLineBreaks) {
+  const std::vector<std::pair<std::string, std::string>> cases{
+      {"plain\ntext", "plain\ntext"},
+      {R"({\rtf1\ansi{\fonttbl{\f0 Arial;}}{\colortbl;\red0\green0\blue0;}\f0\fs20 First line\par Second \b bold\b0\line third\par})",
+       "First line\nSecond bold\nthird"},
+      {R"({\rtf1 20 \'b0C and \u8364?uro \{x\}})", "20 \xC2\xB0" "C and \xE2\x82\xAC" "uro {x}"},
+      {R"({\rtf1{\*\generator Writer;}text})", "text"},
+  };
+  for (const auto& [in, out] : cases) EXPECT_EQ(RbRtfToPlainText(in), out) << in;
+}

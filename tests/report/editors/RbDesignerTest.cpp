@@ -1,0 +1,98 @@
+// rb_designer: a report edited through its controls' editors, written to a component stream
+// file, reads back with the change and prints it; a damaged file is refused.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+#include "Metafile.h"
+#include "layout/RbBandReport.h"
+#include "RbDesignerDocument.h"
+#include "RbDesignerWindow.h"
+#include "controls/RbExpr.h"
+#include "editors/RbExprEditorForm.h"
+#include "controls/RbLabel.h"
+#include "editors/RbLabelEditorForm.h"
+#include "output/RbPrinter.h"
+#include "preview/RbTextSearch.h"
+#include "ScriptedDialogService.h"
+#include "UiTestEnvironment.h"
+
+namespace {
+
+// The position of a control in its report's design view.
+QPoint DesignPosition(TRbControl& control) {
+  QPoint at;
+  for (TRbControl* c = &control; c->Parent(); c = c->Parent()) at += QPoint(c->Left(), c->Top());
+  return at;
+}
+
+// Double-clicks the control in the design view and confirms its dialog with a new value.
+template <class Form>
+void EditByDoubleClick(TRbDesignerWindow& window, TRbControl& control, const char* value) {
+  QTimer::singleShot(0, [value] {
+    auto* dialog = dynamic_cast<Form*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    dialog->Value->setText(value);
+    dialog->OKBtn->click();
+  });
+  const QPoint at = DesignPosition(control) + QPoint(5, 5);
+  EXPECT_TRUE(window.EditAt(at.x(), at.y()));
+}
+
+TEST(RbDesigner, AnEditedReportReadsBackFromItsStreamFileAndPrintsTheChange) {
+  TScriptedDialogService dialogs;
+  ScopedDialogService scoped(dialogs);
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / ("rb_designer_" + std::to_string(getpid()) + ".rbd");
+  {
+    TRbDesignerDocument document;
+    document.BuildFixture();
+    TRbDesignerWindow window(document, file.string());
+    // Built in code, the controls belong to the form; read back, to the report.
+    auto* title = dynamic_cast<TRbLabel*>(document.Form().FindComponent("TitleLabel"));
+    auto* mean = dynamic_cast<TRbExpr*>(document.Form().FindComponent("MeanDensity"));
+    ASSERT_TRUE(title && mean);
+    // A double click on each control opens its editor.
+    EditByDoubleClick<TRbLabelEditorForm>(window, *title, "Flowability of samples");
+    EditByDoubleClick<TRbExprEditorForm>(window, *mean, "MAX(Samples.Density)");
+    EXPECT_TRUE(window.Modified());
+    EXPECT_TRUE(window.SaveReport());
+    EXPECT_FALSE(window.Modified());
+  }
+  TRbDesignerDocument read;
+  read.Load(file.string());
+  auto* title = dynamic_cast<TRbLabel*>(read.Report().FindComponent("TitleLabel"));
+  auto* mean = dynamic_cast<TRbExpr*>(read.Report().FindComponent("MeanDensity"));
+  ASSERT_TRUE(title && mean);
+  EXPECT_EQ(title->Caption(), "Flowability of samples");
+  EXPECT_EQ(mean->Expression(), "MAX(Samples.Density)");
+  read.Report().Prepare();
+  TRbPrinter* printer = read.Report().ReportPrinter();
+  ASSERT_NE(printer, nullptr);
+  ASSERT_EQ(printer->PageTotal(), 1);
+  const std::unique_ptr<TMetafile> page = printer->PageImage(1);
+  ASSERT_NE(page, nullptr);
+  for (const char* text : {"Flowability of samples", "Maize starch", "834.0"})
+    EXPECT_TRUE(MetafileContainsText(text, *page, true)) << text;
+
+  // A file cut short is refused and leaves no report.
+  std::string bytes;
+  {
+    std::ifstream in(file, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes.substr(0, bytes.size() / 2);
+  TRbDesignerDocument damaged;
+  EXPECT_ANY_THROW(damaged.Load(file.string()));
+  EXPECT_FALSE(damaged.HasReport());
+  std::filesystem::remove(file);
+}
+
+}  // namespace

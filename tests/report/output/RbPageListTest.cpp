@@ -1,0 +1,243 @@
+// The page stream and saved report file at byte level: the header, the record chain, walking
+// to pages either way, spilling to a temporary file, old headers and damaged files.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "FileUtils.h"
+#include "PageStreamSupport.h"
+#include "common/RbError.h"
+#include "output/RbPageList.h"
+#include "output/RbStream.h"
+
+namespace {
+
+std::vector<std::uint8_t> StreamBytes(TRbStream& stream) {
+  TMemoryStream copy;
+  stream.CopyToStream(copy);
+  return {copy.Memory(), copy.Memory() + copy.Size()};
+}
+
+std::vector<std::uint8_t> FileBytes(const std::string& name) {
+  std::ifstream in(name, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void WriteFile(const std::string& name, const std::vector<std::uint8_t>& bytes) {
+  std::ofstream out(name, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string TempName(const std::string& leaf) {
+  return (std::filesystem::temp_directory_path() / ("r43_" + std::to_string(getpid()) + "_" + leaf)).string();
+}
+
+// Moves the records after a shorter header: every offset they hold drops by the difference.
+void RebaseRecords(std::vector<std::uint8_t>& file, std::size_t headerLength) {
+  const std::int32_t delta = static_cast<std::int32_t>(128 - headerLength);
+  std::size_t start = headerLength;
+  while (start < file.size()) {
+    const std::int32_t next = Int32At(file, start + 4) - delta;
+    std::memcpy(file.data() + start + 4, &next, 4);
+    const std::int32_t self = static_cast<std::int32_t>(start);
+    std::memcpy(file.data() + static_cast<std::size_t>(next) - 4, &self, 4);
+    start = static_cast<std::size_t>(next);
+  }
+}
+
+// A list with three pages of 100, 300 and 200 bytes.
+struct ThreePages {
+  explicit ThreePages(bool compress, std::int32_t memoryLimit = 250000) {
+    list.SetCompressPages(compress);
+    list.SetPageStream(std::make_unique<TRbStream>(memoryLimit));
+    for (std::size_t i = 0; i < bodies.size(); ++i) list.AddPageBody(bodies[i]);
+  }
+  std::vector<std::vector<std::uint8_t>> bodies = {FakeMetafileBody(100, 1), FakeMetafileBody(300, 2),
+                                                   FakeMetafileBody(200, 3)};
+  TRbPageList list;
+};
+
+TEST(RbStream, MemoryLimitZeroSpillsOnTheFirstWrite) {
+  std::string temp;
+  {
+    TRbStream stream(0);
+    EXPECT_TRUE(stream.HeldInMemory());
+    const char byte = 'x';
+    stream.WriteBuffer(&byte, 1);
+    EXPECT_FALSE(stream.HeldInMemory());
+    temp = stream.TempFileName();
+    EXPECT_EQ(ExtractFileName(temp).substr(0, 3), "RBP");
+    EXPECT_TRUE(FileExists(temp));
+    EXPECT_EQ(stream.Position(), 1);
+  }
+  EXPECT_FALSE(FileExists(temp));
+}
+
+TEST(RbStream, SpillsJustPastTheLimitKeepingBytesAndPosition) {
+  TRbStream stream(250000);
+  std::vector<std::uint8_t> block(250000);
+  for (std::size_t i = 0; i < block.size(); ++i) block[i] = static_cast<std::uint8_t>(i);
+  stream.WriteBuffer(block.data(), 250000);
+  EXPECT_TRUE(stream.HeldInMemory());
+  const std::uint8_t extra = 0xAB;
+  stream.WriteBuffer(&extra, 1);
+  EXPECT_FALSE(stream.HeldInMemory());
+  EXPECT_EQ(stream.Position(), 250001);
+  block.push_back(extra);
+  EXPECT_EQ(StreamBytes(stream), block);
+}
+
+TEST(RbPageList, HeaderLayoutAndRecordChain) {
+  ThreePages pages(false);
+  const auto bytes = StreamBytes(*pages.list.PageStream());
+  EXPECT_EQ(bytes[0], 3);
+  EXPECT_EQ(bytes[2], 40);
+  EXPECT_EQ(bytes[25], 0);
+  for (int i = 26; i < 126; ++i) ASSERT_EQ(bytes[i], 'H') << i;
+  // The header was written with page 1; the run's end writes it again with the final count.
+  EXPECT_EQ(Int32At(bytes, 8), 1);
+  pages.list.WriteFileHeader();
+  const auto final = StreamBytes(*pages.list.PageStream());
+  EXPECT_EQ(Int32At(final, 8), 3);
+  double written;
+  std::memcpy(&written, final.data() + 16, 8);
+  EXPECT_GT(written, 40000.0);  // a date after 2009
+
+  std::size_t start = 128, lastStart = 0;
+  for (int page = 1; page <= 3; ++page) {
+    const auto& body = pages.bodies[page - 1];
+    EXPECT_EQ(Int32At(final, start), page);
+    const std::size_t next = static_cast<std::size_t>(Int32At(final, start + 4));
+    EXPECT_EQ(next, start + 12 + body.size());
+    EXPECT_TRUE(std::equal(body.begin(), body.end(), final.begin() + static_cast<long>(start) + 8));
+    EXPECT_EQ(Int32At(final, next - 4), static_cast<std::int32_t>(start));
+    lastStart = start;
+    start = next;
+  }
+  EXPECT_EQ(start, final.size());
+  EXPECT_EQ(Int32At(final, final.size() - 4), static_cast<std::int32_t>(lastStart));
+}
+
+TEST(RbPageList, FetchesPagesInAnyOrder) {
+  for (bool compress : {false, true}) {
+    ThreePages pages(compress);
+    for (int page : {3, 1, 2, 3, 2, 1, 3}) {
+      auto body = pages.list.GetPageBody(page);
+      ASSERT_TRUE(body) << page;
+      EXPECT_EQ(*body, pages.bodies[static_cast<std::size_t>(page) - 1]) << "page " << page << " compress " << compress;
+    }
+    EXPECT_FALSE(pages.list.GetPageBody(0));
+    EXPECT_FALSE(pages.list.GetPageBody(4));
+  }
+}
+
+TEST(RbPageList, CompressedBodyStartsWithItsLengthAndCodedBytes) {
+  ThreePages pages(true);
+  const auto bytes = StreamBytes(*pages.list.PageStream());
+  EXPECT_EQ(bytes[25], 1);
+  EXPECT_EQ(Int32At(bytes, 136), 100);
+  EXPECT_EQ(bytes[140], 0x40);  // a metafile's first byte, 1, from the fresh tree
+}
+
+TEST(RbPageList, SavesAndLoadsTakingCompressionFromTheFile) {
+  for (bool compress : {false, true}) {
+    ThreePages pages(compress, 0);
+    pages.list.WriteFileHeader();
+    const std::string name = TempName("save.rbp");
+    pages.list.SaveReportFile(name);
+    EXPECT_EQ(FileBytes(name), StreamBytes(*pages.list.PageStream()));
+
+    TRbPageList loaded;
+    loaded.SetCompressPages(!compress);
+    loaded.LoadReportFile(name);
+    EXPECT_EQ(loaded.PageTotal(), 3);
+    EXPECT_EQ(loaded.CompressPages(), compress);
+    for (int page : {2, 3, 1}) EXPECT_EQ(*loaded.GetPageBody(page), pages.bodies[static_cast<std::size_t>(page) - 1]);
+    DeleteFile(name);
+  }
+}
+
+TEST(RbPageList, OldHeadersAreFoundAndConverted) {
+  ThreePages pages(false);
+  pages.list.WriteFileHeader();
+  auto bytes = StreamBytes(*pages.list.PageStream());
+  // Build the same file with a 124-byte header: date at 12, bytes 20 and 21, filler from 22,
+  // and every offset 4 lower.
+  std::vector<std::uint8_t> old(bytes.begin(), bytes.begin() + 12);
+  old.insert(old.end(), bytes.begin() + 16, bytes.begin() + 24);
+  old.push_back(0x5A);
+  old.push_back(0);
+  old.insert(old.end(), bytes.begin() + 26, bytes.begin() + 127);
+  old.push_back(0);
+  ASSERT_EQ(old.size(), 124u);
+  old.insert(old.end(), bytes.begin() + 128, bytes.end());
+  RebaseRecords(old, 124);
+  const std::string name = TempName("old124.rbp");
+  WriteFile(name, old);
+
+  TRbStream stream(name);
+  EXPECT_EQ(stream.HeaderLength(), 124);
+  std::vector<std::uint8_t> raw(124);
+  stream.ReadBuffer(raw.data(), 124);
+  const auto header = RbConvertHeader(raw, 124);
+  EXPECT_EQ(Int32At(header, 8), 3);
+  EXPECT_EQ(0, std::memcmp(header.data() + 16, bytes.data() + 16, 8));
+  EXPECT_EQ(header[24], 0x5A);
+  EXPECT_EQ(header[25], 0);
+  for (int i = 26; i < 126; ++i) ASSERT_EQ(header[i], 'H');
+
+  TRbPageList list;
+  list.LoadReportFile(name);
+  EXPECT_EQ(list.PageTotal(), 3);
+  for (int page : {3, 1, 2}) EXPECT_EQ(*list.GetPageBody(page), pages.bodies[static_cast<std::size_t>(page) - 1]);
+  DeleteFile(name);
+
+  // A 96-byte header is the first 96 bytes of today's.
+  std::vector<std::uint8_t> short96(bytes.begin(), bytes.begin() + 96);
+  short96.insert(short96.end(), bytes.begin() + 128, bytes.end());
+  RebaseRecords(short96, 96);
+  WriteFile(name, short96);
+  TRbStream stream96(name);
+  EXPECT_EQ(stream96.HeaderLength(), 96);
+  TRbPageList list96;
+  list96.LoadReportFile(name);
+  EXPECT_EQ(list96.PageTotal(), 3);
+  for (int page : {2, 3, 1}) EXPECT_EQ(*list96.GetPageBody(page), pages.bodies[static_cast<std::size_t>(page) - 1]);
+  DeleteFile(name);
+}
+
+TEST(RbPageList, DamagedFilesAreRefusedAndLeftAsTheyWere) {
+  const std::string dir = std::string(SARNIX_FIXTURES_DIR) + "/report/";
+  for (const char* leaf : {"cyclic-offsets.rbp", "truncated.rbp", "huge-coded-length.rbp", "page-count-too-big.rbp",
+                           "page-numbers-skip.rbp", "backward-next-offset.rbp"}) {
+    const std::string name = dir + leaf;
+    const auto before = FileBytes(name);
+    ASSERT_FALSE(before.empty()) << leaf;
+    TRbPageList list;
+    list.SetPageStream(std::make_unique<TRbStream>(1000));
+    try {
+      list.LoadReportFile(name);
+      ADD_FAILURE() << leaf << " was accepted";
+    } catch (const ERbError& e) {
+      EXPECT_EQ(std::string(e.what()).rfind("Damaged report file: ", 0), 0u) << e.what();
+    }
+    EXPECT_EQ(list.PageTotal(), 0) << leaf;
+    EXPECT_EQ(FileBytes(name), before) << leaf;
+  }
+}
+
+TEST(RbPageList, NoPagesLeavesOnlyTheHeader) {
+  TRbPageList list;
+  list.SetPageStream(std::make_unique<TRbStream>(250000));
+  list.WriteFileHeader();
+  EXPECT_EQ(list.PageStream()->Size(), 128);
+  EXPECT_FALSE(list.GetPageBody(1));
+}
+
+}  // namespace

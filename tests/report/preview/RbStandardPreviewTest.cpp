@@ -1,0 +1,610 @@
+// The standard preview window: keys and wheel, the go-to box, progress in the status bar, text
+// search (Unicode, with and without match case), save and load of report files, printing the
+// stored pages of a loaded file, the close veto while a run makes pages, the report's preview
+// settings, and the helpers beside it (search dialog, datasets of a form, class registry).
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QTimer>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QLineEdit>
+#include <QCheckBox>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QTabWidget>
+#include <QWheelEvent>
+#include <QAction>
+#include <QLabel>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <unistd.h>
+
+#include "Application.h"
+#include "Canvas.h"
+#include "Metafile.h"
+#include "MetafileCanvas.h"
+#include "layout/RbBandReport.h"
+#include "data/RbDataSetComponents.h"
+#include "export/RbExportFilterLibrary.h"
+#include "preview/RbPreview.h"
+#include "output/RbPrinter.h"
+#include "output/RbPrinterSettings.h"
+#include "preview/RbSearchDlg.h"
+#include "preview/RbStandardPreview.h"
+#include "preview/RbTextSearch.h"
+#include "RecordingPrintDevice.h"
+#include "ScriptedDialogService.h"
+#include "TypeInfo.h"
+#include "UiTestEnvironment.h"
+
+namespace {
+
+std::string TempName(const std::string& leaf) {
+  return (std::filesystem::temp_directory_path() / ("s3p_" + std::to_string(getpid()) + "_" + leaf)).string();
+}
+
+std::string ReadAll(const std::string& name) {
+  std::ifstream in(name, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A recording device as the process-wide printer, scripted dialogs, and printers whose pages
+// carry the given texts (one page per entry, each text one text record).
+class StandardPreviewTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    auto device = std::make_unique<TRecordingPrintDevice>();
+    recorder = device.get();
+    previousDevice = SetProcessPrinter(std::move(device));
+    PagesFromFile = false;
+  }
+  void TearDown() override {
+    windows.clear();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    printers.clear();
+    SetProcessPrinter(std::move(previousDevice));
+    PagesFromFile = false;
+  }
+
+  // The printers live until the windows on them are gone (TearDown).
+  TRbPrinter* Printer(const std::vector<std::vector<std::string>>& pages, bool finish = true) {
+    TRbPrinterSettings stored;
+    stored.UseStandardprinter = true;
+    auto printer = std::make_unique<TRbPrinter>(nullptr, &stored);
+    printer->BeginDocument();
+    for (const auto& texts : pages) {
+      printer->StartNewPage();
+      int y = 300;
+      for (const std::string& text : texts) {
+        printer->PageCanvas()->TextOut(printer->HorzPos(200), printer->VertPos(y), text);
+        y += 60;
+      }
+    }
+    if (finish) printer->EndDocument();
+    printers.push_back(std::move(printer));
+    return printers.back().get();
+  }
+
+  TRbPrinter* Pages(int count, bool finish = true) {
+    std::vector<std::vector<std::string>> pages;
+    for (int i = 1; i <= count; ++i) pages.push_back({"page " + std::to_string(i)});
+    return Printer(pages, finish);
+  }
+
+  // A window on the printer, freed by the test unless it closed itself.
+  TRbStandardPreview& Window(TRbPrinter& printer) {
+    auto* window = new TRbStandardPreview(nullptr, &printer);
+    window->setWindowState(Qt::WindowNoState);
+    window->resize(700, 500);
+    windows.emplace_back(window);
+    return *window;
+  }
+
+  struct WindowDeleter {
+    void operator()(QPointer<TRbStandardPreview>* p) const {
+      if (*p) delete p->data();
+      delete p;
+    }
+  };
+  struct Held {
+    std::unique_ptr<QPointer<TRbStandardPreview>, WindowDeleter> ptr;
+    explicit Held(TRbStandardPreview* w) : ptr(new QPointer<TRbStandardPreview>(w)) {}
+  };
+  std::vector<std::unique_ptr<TRbPrinter>> printers;
+  std::vector<Held> windows;
+
+  TRecordingPrintDevice* recorder = nullptr;
+  std::unique_ptr<TPrintDevice> previousDevice;
+  TScriptedDialogService dialogs;
+  ScopedDialogService scoped{dialogs};
+};
+
+void Key(QWidget* target, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  QKeyEvent press(QEvent::KeyPress, key, modifiers);
+  QCoreApplication::sendEvent(target, &press);
+}
+
+TEST_F(StandardPreviewTest, PageKeysOnTheWindowAndItsControls) {
+  auto printer = Pages(5);
+  TRbStandardPreview& window = Window(*printer);
+  struct Row {
+    int from;
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    int expected;
+  };
+  const Row rows[] = {
+      {1, Qt::Key_PageUp, Qt::NoModifier, 1},                             // nothing before page 1
+      {3, Qt::Key_PageUp, Qt::NoModifier, 2},
+      {3, Qt::Key_PageUp, Qt::ControlModifier, 1},
+      {2, Qt::Key_PageDown, Qt::ControlModifier, 5},                      // Ctrl alone: the last
+      {2, Qt::Key_PageDown, Qt::ControlModifier | Qt::ShiftModifier, 3},  // not Ctrl alone: the next
+      {2, Qt::Key_PageDown, Qt::NoModifier, 3},
+      {5, Qt::Key_PageDown, Qt::NoModifier, 5},
+      {2, Qt::Key_End, Qt::NoModifier, 5},
+      {4, Qt::Key_Home, Qt::NoModifier, 1},
+  };
+  for (QWidget* target : {static_cast<QWidget*>(&window), static_cast<QWidget*>(window.RbPreview),
+                          static_cast<QWidget*>(window.ThumbGrid)}) {
+    for (const Row& row : rows) {
+      window.ShowPageNumber(row.from);
+      Key(target, row.key, row.modifiers);
+      EXPECT_EQ(window.RbPreview->PageNumber(), row.expected)
+          << target->objectName().toStdString() << " key " << row.key << " from " << row.from;
+    }
+  }
+  EXPECT_EQ(window.StatusPanels[1]->text(), "Page 1 of 5");
+  EXPECT_EQ(window.ThumbGrid->currentRow(), 0);
+}
+
+TEST_F(StandardPreviewTest, LastPageWhileTheRunGoesOnIsTheLastCompleteOne) {
+  auto printer = Pages(3, /*finish=*/false);
+  TRbStandardPreview& window = Window(*printer);
+  window.LastPageClick();
+  EXPECT_EQ(window.RbPreview->PageNumber(), 2);
+  window.RbPreviewPageAvailable(3);
+  EXPECT_EQ(window.ThumbGrid->rowCount(), 2);  // the page being made has no thumbnail yet
+  EXPECT_FALSE(window.Print->isEnabled());
+  EXPECT_FALSE(window.SaveReport->isEnabled());  // a run's pages are saved once it has ended
+  printer->EndDocument();
+  window.RbPreviewPageAvailable(3);
+  EXPECT_TRUE(window.SaveReport->isEnabled());
+  EXPECT_EQ(window.ThumbGrid->rowCount(), 3);
+  EXPECT_TRUE(window.Print->isEnabled());
+  EXPECT_TRUE(window.LoadReport->isEnabled());
+}
+
+TEST_F(StandardPreviewTest, GoToBoxOutsideThePagesGivesPageOne) {
+  auto printer = Pages(5);
+  TRbStandardPreview& window = Window(*printer);
+  struct Row {
+    std::optional<std::string> typed;
+    int expected;
+  };
+  for (const Row& row : {Row{"abc", 1}, Row{"0", 1}, Row{"6", 1}, Row{"-2", 1}, Row{"4", 4}, Row{" 5 ", 5},
+                         Row{std::nullopt, 3}}) {
+    window.ShowPageNumber(3);
+    dialogs.AnswerInput(row.typed);
+    window.GotoPageButtonClick();
+    EXPECT_EQ(window.RbPreview->PageNumber(), row.expected) << row.typed.value_or("(cancel)");
+    EXPECT_EQ(dialogs.LastQuestion().caption, "Select a page from 1 to 5");
+    EXPECT_EQ(dialogs.LastQuestion().text, "Enter page number");
+  }
+}
+
+TEST_F(StandardPreviewTest, ProgressShowsEveryFivePercentOnce) {
+  auto printer = Pages(1);
+  TRbStandardPreview& window = Window(*printer);
+  QLabel* panel = window.StatusPanels[0];
+  std::vector<std::string> shown;
+  for (int progress : {0, 3, 4, 5, 9, 10, 12, 100}) {
+    window.RbPreviewProgressUpdate(progress);
+    shown.push_back(panel->text().toStdString() + "@" + std::to_string(window.ShownProgress()));
+  }
+  EXPECT_EQ(shown, (std::vector<std::string>{"@0", "@0", "@0", "5%@5", "5%@5", "10%@10", "10%@10", "@100"}));
+}
+
+TEST_F(StandardPreviewTest, SearchFindsPagesInUnicodeWithAndWithoutMatchCase) {
+  auto printer = Printer({{"Density 640"}, {"TOTAL 1920"}, {"Ωμέγα Grüße"}, {"ő"}});
+  TRbStandardPreview& window = Window(*printer);
+  std::optional<TRbSearchRequest> request;
+  window.AskSearchText = [&] { return request; };
+  auto results = [&] {
+    std::vector<std::string> items;
+    for (int i = 0; i < window.SearchResultBox->count(); ++i)
+      items.push_back(window.SearchResultBox->item(i)->text().toStdString());
+    return items;
+  };
+  struct Row {
+    std::string text;
+    bool matchCase;
+    std::vector<std::string> expected;
+  };
+  const Row rows[] = {
+      {"total", false, {"Page 2"}},
+      {"total", true, {"No matching text"}},
+      {"TOTAL", true, {"Page 2"}},
+      {"ΩΜΈΓΑ", false, {"Page 3"}},
+      {"grüße", false, {"Page 3"}},
+      {"Q", true, {"No matching text"}},  // "ő" is U+0151: its low byte alone would read as "Q"
+      {"Ő", false, {"Page 4"}},
+      {"1", false, {"Page 2"}},
+      {"0", false, {"Page 1", "Page 2"}},
+  };
+  for (const Row& row : rows) {
+    request = TRbSearchRequest{row.text, row.matchCase};
+    window.FindButtonClick();
+    EXPECT_EQ(results(), row.expected) << row.text << (row.matchCase ? " (match case)" : "");
+    EXPECT_EQ(window.SearchResultBox->isEnabled(), row.expected.front() != "No matching text") << row.text;
+    EXPECT_EQ(window.SearchTextLabel->text().toStdString(), row.text);
+  }
+  // A found page is shown from the list.
+  request = TRbSearchRequest{"grüße", false};
+  window.FindButtonClick();
+  window.SearchResultBox->setCurrentRow(0);
+  window.SearchResultBoxClick();
+  EXPECT_EQ(window.RbPreview->PageNumber(), 3);
+  // Cancelling the dialog keeps the results.
+  request.reset();
+  window.FindButtonClick();
+  EXPECT_EQ(results(), (std::vector<std::string>{"Page 3"}));
+}
+
+TEST_F(StandardPreviewTest, NoSearchWhileTheRunMakesPages) {
+  auto printer = Pages(2, /*finish=*/false);
+  TRbStandardPreview& window = Window(*printer);
+  int asked = 0;
+  window.AskSearchText = [&]() -> std::optional<TRbSearchRequest> {
+    ++asked;
+    return TRbSearchRequest{"page", false};
+  };
+  window.FindButtonClick();
+  EXPECT_EQ(asked, 0);
+  printer->EndDocument();
+}
+
+TEST(RbTextSearch, AnEmptyTextIsFoundNowhere) {
+  TMetafile page;
+  {
+    page.SetWidth(100);
+    page.SetHeight(100);
+    TMetafileCanvas canvas(page, "test", "");
+    canvas.TextOut(1, 1, "abc");
+  }
+  EXPECT_TRUE(MetafileContainsText("B", page, false));
+  EXPECT_FALSE(MetafileContainsText("", page, false));
+}
+
+TEST_F(StandardPreviewTest, WheelScrollsTheWayItIsTurned) {
+  auto printer = Pages(2);
+  TRbStandardPreview& window = Window(*printer);
+  window.show();
+  window.RbPreview->SetZoom(300);
+  QScrollBar* bar = window.RbPreview->verticalScrollBar();
+  ASSERT_GT(bar->maximum(), 200);
+  bar->setValue(200);
+  auto wheel = [&](int delta) {
+    QWheelEvent event(QPointF(50, 50), QPointF(50, 50), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(window.RbPreview->viewport(), &event);
+  };
+  wheel(120);
+  EXPECT_EQ(bar->value(), 200 - 43);  // up is up
+  wheel(-120);
+  wheel(-120);
+  EXPECT_EQ(bar->value(), 200 + 43);
+  // At the bottom the next page follows, shown from its top.
+  bar->setValue(bar->maximum());
+  wheel(-120);
+  EXPECT_EQ(window.RbPreview->PageNumber(), 2);
+  EXPECT_EQ(bar->value(), 0);
+  // At the top the previous page follows, shown near its end.
+  wheel(120);
+  EXPECT_EQ(window.RbPreview->PageNumber(), 1);
+  EXPECT_EQ(bar->value(), bar->maximum() - 43);
+}
+
+TEST_F(StandardPreviewTest, UpAtTheTopOfTheFirstPageLeavesTheViewAlone) {
+  auto printer = Pages(2);
+  TRbStandardPreview& window = Window(*printer);
+  window.show();
+  window.RbPreview->SetZoom(300);
+  window.RbPreview->verticalScrollBar()->setValue(20);
+  Key(window.RbPreview, Qt::Key_Up);
+  EXPECT_EQ(window.RbPreview->verticalScrollBar()->value(), 0);  // the top first, then the page
+  Key(window.RbPreview, Qt::Key_Up);
+  EXPECT_EQ(window.RbPreview->PageNumber(), 1);
+  EXPECT_EQ(window.RbPreview->verticalScrollBar()->value(), 0);
+}
+
+TEST_F(StandardPreviewTest, RefusesToCloseWhileTheRunMakesPages) {
+  auto printer = Pages(2, /*finish=*/false);
+  QPointer<TRbStandardPreview> window = &Window(*printer);
+  EXPECT_TRUE(printer->ShowingPreview());
+  EXPECT_FALSE(window->close());
+  Key(window, Qt::Key_Escape);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_TRUE(window);
+  EXPECT_TRUE(printer->ShowingPreview());
+  printer->EndDocument();
+  int closed = 0;
+  printer->OnPreviewClosed = [&] { ++closed; };
+  EXPECT_TRUE(window->close());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(window);  // it frees itself
+  EXPECT_FALSE(printer->ShowingPreview());
+  EXPECT_EQ(printer->ProgressTarget, nullptr);
+  EXPECT_EQ(closed, 1);
+}
+
+TEST_F(StandardPreviewTest, APrinterDestroyedUnderTheWindowClosesIt) {
+  auto printer = std::make_unique<TRbPrinter>();
+  printer->BeginDocument();
+  printer->StartNewPage();
+  printer->EndDocument();
+  QPointer<TRbStandardPreview> window = new TRbStandardPreview(nullptr, printer.get());
+  window->show();
+  printer.reset();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(window);
+}
+
+TEST_F(StandardPreviewTest, SaveWritesAReportFileOrRunsTheChosenFilter) {
+  class NamedFilter : public TRbExportFilter {
+  public:
+    using TRbExportFilter::TRbExportFilter;
+    std::string GetFilterName() const override { return "Preview test filter"; }
+    std::string GetExtension() const override { return "PTF"; }
+  };
+  const TRbExportFilterClass filterClass = RbFilterClass<NamedFilter>("TPreviewTestFilter");
+  ExportFilterLibrary().AddFilter(filterClass);
+  const auto& entries = ExportFilterLibrary().Filters();
+  int index = 0;
+  for (std::size_t i = 0; i < entries.size(); ++i)
+    if (entries[i].FilterClass.ClassName == "TPreviewTestFilter") index = static_cast<int>(i) + 2;
+
+  auto printer = Pages(3);
+  std::string exportedTo;
+  printer->OnExportRequest = [&](TRbExportFilter& filter) {
+    exportedTo = filter.TargetFileName() + "|" + filter.GetFilterName();
+  };
+  TRbStandardPreview& window = Window(*printer);
+  const std::string saved = TempName("saved.RBP");
+  dialogs.AnswerFiles({saved}, 1);
+  window.SaveClick();
+  EXPECT_EQ(dialogs.LastQuestion().fileDialog.Title, "Save report");
+  EXPECT_EQ(dialogs.LastQuestion().fileDialog.DefaultExt, "RBP");
+  EXPECT_NE(dialogs.LastQuestion().fileDialog.Options & ofOverwritePrompt, 0u);
+  EXPECT_EQ(dialogs.LastQuestion().fileDialog.Filter, ExportFilterLibrary().SaveDialogFilter());
+  TRbPrinter reader;
+  reader.ReadReportFile(saved);
+  EXPECT_EQ(reader.PageTotal(), 3);
+  EXPECT_TRUE(exportedTo.empty());
+
+  dialogs.AnswerFiles({"/tmp/out.PTF"}, index);
+  window.SaveClick();
+  EXPECT_EQ(exportedTo, "/tmp/out.PTF|Preview test filter");
+  ExportFilterLibrary().RemoveFilter(filterClass);
+  std::filesystem::remove(saved);
+}
+
+TEST_F(StandardPreviewTest, LoadedFileHidesSaveAndPrintsItsStoredPages) {
+  const std::string name = TempName("load.RBP");
+  Printer({{"first"}, {"second"}})->WriteReportFile(name);
+  auto printer = Pages(5);
+  TRbStandardPreview& window = Window(*printer);
+  window.ShowPageNumber(4);
+  dialogs.AnswerFiles({name});
+  window.LoadClick();
+  EXPECT_EQ(dialogs.LastQuestion().fileDialog.Title, "Load report");
+  EXPECT_EQ(dialogs.LastQuestion().fileDialog.Filter, "BandReport file (*.RBP)|*.RBP");
+  EXPECT_EQ(printer->PageTotal(), 2);
+  EXPECT_EQ(window.RbPreview->PageNumber(), 1);
+  EXPECT_TRUE(PagesFromFile);
+  EXPECT_FALSE(window.SaveReport->isVisible());
+  EXPECT_FALSE(window.SaveReport->isEnabled());
+  EXPECT_TRUE(window.Print->isEnabled());
+  EXPECT_EQ(window.PreviewTitle(), name);
+  EXPECT_EQ(window.StatusPanels[1]->text(), "Page 1 of 2");
+  EXPECT_EQ(window.ThumbGrid->rowCount(), 2);
+
+  recorder->Log.clear();
+  window.PrintClick();
+  ASSERT_EQ(recorder->Sheets().size(), 2u);
+  std::string printed;
+  for (const auto& sheet : recorder->Sheets())
+    for (const auto& call : sheet->CallsNamed("TextOut")) printed += call.Text + ";";
+  EXPECT_EQ(printed, "first;second;");
+  std::filesystem::remove(name);
+}
+
+TEST_F(StandardPreviewTest, MissingOrDamagedFileChangesNothing) {
+  auto printer = Pages(3);
+  TRbStandardPreview& window = Window(*printer);
+  window.ShowPageNumber(2);
+  dialogs.AnswerFiles({TempName("missing.RBP")});
+  window.LoadClick();
+  EXPECT_EQ(dialogs.Messages().back(), "File does not exist");
+
+  const std::string damaged = TempName("damaged.RBP");
+  {
+    std::ofstream out(damaged, std::ios::binary);
+    out << "RBP not really a report file, just bytes";
+  }
+  const std::string before = ReadAll(damaged);
+  dialogs.AnswerFiles({damaged});
+  window.LoadClick();
+  EXPECT_NE(dialogs.Messages().back().find("Damaged report file"), std::string::npos) << dialogs.Messages().back();
+  EXPECT_EQ(printer->PageTotal(), 3);
+  EXPECT_EQ(printer->State(), 2);
+  EXPECT_NE(printer->PageImage(3), nullptr);
+  EXPECT_EQ(window.RbPreview->PageNumber(), 2);
+  EXPECT_FALSE(PagesFromFile);
+  EXPECT_TRUE(window.SaveReport->isEnabled());
+  EXPECT_EQ(ReadAll(damaged), before);
+  std::filesystem::remove(damaged);
+}
+
+TEST_F(StandardPreviewTest, ReportSettingsShapeTheWindow) {
+  TComponent owner;
+  auto* report = new TBandReport(&owner);
+  report->ReportTitle = "Density";
+  report->PrevShowThumbs = false;
+  report->PrevShowSearch = false;
+  report->PrevInitialZoom = rbZoomToWidth;
+  report->PreviewInitialState = 0;
+  report->SetPreviewWidth(640);
+  report->SetPreviewHeight(480);
+  report->Page().SetOrientation(poLandscape);
+  TRbPrinter printer(report, &report->PrinterSettings);
+  auto window = std::make_unique<TRbStandardPreview>(nullptr, &printer);
+  EXPECT_EQ(window->windowTitle(), "Report Preview : Density");
+  EXPECT_EQ(printer.Title, "Density");
+  EXPECT_EQ(window->size(), QSize(640, 480));
+  EXPECT_FALSE(window->Tabs->isVisibleTo(window.get()));
+  EXPECT_FALSE(window->FindButton->isVisible());
+  EXPECT_TRUE(window->ZoomToWidth->isChecked());
+  EXPECT_EQ(window->RbPreview->ZoomState(), rbZoomToWidth);
+  EXPECT_TRUE(window->PageIsLandscape());
+  EXPECT_FALSE(window->windowFlags() & Qt::WindowStaysOnTopHint);
+  EXPECT_EQ(window->StatusPanels[2]->text(), "Density");
+
+  // Without a report: thumbnails, search, 100 %, maximised, above the other windows.
+  auto plain = Pages(2);
+  auto* other = new TRbStandardPreview(nullptr, plain);
+  windows.emplace_back(other);
+  EXPECT_TRUE(other->Tabs->isVisibleTo(other));
+  EXPECT_TRUE(other->Zoom100->isChecked());
+  EXPECT_EQ(other->RbPreview->Zoom(), 100);
+  EXPECT_TRUE(other->windowState() & Qt::WindowMaximized);
+  EXPECT_TRUE(other->windowFlags() & Qt::WindowStaysOnTopHint);
+  EXPECT_EQ(other->ThumbGrid->rowCount(), 2);
+}
+
+TEST_F(StandardPreviewTest, HyperlinkAndOutlineHandlers) {
+  auto printer = Pages(3);
+  printer->PageList().Outline().AddEntry({"Summary", 0, TRect{}, 3, 7});
+  TRbStandardPreview& window = Window(*printer);
+  window.RbPreviewHyperlink("EXT:https://example.invalid/");
+  EXPECT_EQ(window.StatusPanels[2]->text(), "EXT:https://example.invalid/");
+  window.OutlineViewChange(7);
+  EXPECT_EQ(window.RbPreview->PageNumber(), 3);
+  window.OutlineViewChange(99);  // no such entry: stays
+  EXPECT_EQ(window.RbPreview->PageNumber(), 3);
+}
+
+TEST_F(StandardPreviewTest, ModalPreviewReturnsWhenTheWindowHasClosed) {
+  auto printer = Pages(2);
+  bool sawWindow = false;
+  QTimer::singleShot(0, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* window = dynamic_cast<TRbStandardPreview*>(w); window && window->isVisible()) {
+        sawWindow = window->isModal();
+        window->close();
+      }
+  });
+  TRbStandardPreviewInterface preview;
+  EXPECT_EQ(preview.OpenModalPreview(*printer), nullptr);  // gone by the time it returns
+  EXPECT_TRUE(sawWindow);
+  EXPECT_FALSE(printer->ShowingPreview());
+}
+
+TEST_F(StandardPreviewTest, StandardWindowIsTheDefaultPreview) {
+  EXPECT_NE(dynamic_cast<TRbStandardPreviewInterface*>(PreviewInterface()), nullptr);
+  TRbPreviewInterface other;
+  EXPECT_EQ(SetPreviewInterface(&other), nullptr);
+  EXPECT_EQ(PreviewInterface(), &other);
+  EXPECT_EQ(SetPreviewInterface(nullptr), &other);
+  auto printer = Pages(2);
+  QPointer<QWidget> shown = PreviewInterface()->OpenPreview(*printer);
+  ASSERT_TRUE(shown);
+  EXPECT_TRUE(shown->isVisible());
+  windows.emplace_back(static_cast<TRbStandardPreview*>(shown.data()));
+}
+
+TEST(RbSearchDlg, ButtonsDecideWhetherToSearch) {
+  TSearchDlg dialog;
+  EXPECT_EQ(dialog.windowTitle(), "Search for Text");
+  EXPECT_EQ(dialog.CheckBox1->text(), "Match case");
+  EXPECT_FALSE(dialog.windowFlags() & Qt::WindowCloseButtonHint);
+  dialog.Edit1->setText("Total");
+  dialog.CheckBox1->setChecked(true);
+  dialog.SpeedButton2->click();
+  EXPECT_FALSE(dialog.Cancelled);
+  EXPECT_EQ(dialog.SearchText(), "Total");
+  EXPECT_TRUE(dialog.MatchCase());
+  dialog.SpeedButton1->click();
+  EXPECT_TRUE(dialog.Cancelled);
+}
+
+TEST(RbDataSets, CollectsTheFormsDatasetsAndTheDataModules) {
+  TComponent form;
+  form.SetName("Form");
+  auto* table = new TTable(&form);
+  table->SetName("Samples");
+  auto* panel = new TComponent(&form);
+  panel->SetName("Panel");
+  auto* query = new TQuery(panel);
+  query->SetName("Results");
+  TApplication app;
+  auto* module = new TRbDataModule(Application);
+  module->SetName("SharedData");
+  auto* shared = new TTable(module);
+  shared->SetName("Units");
+  auto names = [](const TRbDataSetEntries& entries) {
+    std::vector<std::string> out;
+    for (const auto& [name, dataSet] : entries) out.push_back(name);
+    return out;
+  };
+  EXPECT_EQ(names(CollectDatasets(form, false)), (std::vector<std::string>{"Samples", "Results"}));
+  EXPECT_EQ(names(CollectDatasets(form, true)), (std::vector<std::string>{"Samples", "Results", "Units"}));
+  delete module;
+}
+
+TEST(RbDataSets, ReportClassesAreInTheClassRegistry) {
+  TBandReport report;  // registers on first use
+  for (const char* name : {"TBandReport", "TRbBand", "TRbGroup", "TRbSubDetail", "TRbExpr", "TRbShape", "TTable",
+                           "TQuery", "TRbChildBand"})
+    EXPECT_NE(FindClass(name), nullptr) << name;
+  std::unique_ptr<TComponent> created(FindClass("TTable")->Create(nullptr));
+  EXPECT_NE(dynamic_cast<TTable*>(created.get()), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The setup dialog's bin code becomes an output bin through the bin table (code 14 is the
+// cassette, not bin number 14), in the printer's settings and in the report's.
+TEST_F(StandardPreviewTest, PrinterSetupMapsTheBinCodeThroughTheBinTable) {
+  TComponent owner;
+  auto* report = new TBandReport(&owner);
+  TRbPrinter printer(report, &report->PrinterSettings);
+  printer.BeginDocument();
+  printer.StartNewPage();
+  printer.EndDocument();
+  auto preview = std::make_unique<TRbStandardPreview>(nullptr, &printer);
+  TRbStandardPreview& window = *preview;
+  TScriptedDialogService::PrintAnswer answer;
+  answer.Copies = 3;
+  answer.Returned.Fields = DM_DEFAULTSOURCE;
+  answer.Returned.DefaultSource = 14;
+  dialogs.AnswerPrint(answer);
+  window.PrintSetupClick();
+  EXPECT_EQ(report->SetupSettings.CustomBinCode, 14);
+  EXPECT_EQ(printer.DeviceSettings().OutputBin(), TRbBin::Cassette);
+  EXPECT_EQ(report->PrinterSettings.OutputBin, TRbBin::Cassette);
+  EXPECT_EQ(report->PrinterSettings.Copies, 3);
+
+  // Cancelled: nothing changes.
+  dialogs.AnswerPrint(std::nullopt);
+  report->PrinterSettings.Copies = 1;
+  window.PrintSetupClick();
+  EXPECT_EQ(report->PrinterSettings.Copies, 1);
+}
+
+}  // namespace

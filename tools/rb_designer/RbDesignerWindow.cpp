@@ -1,0 +1,144 @@
+#include "RbDesignerWindow.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QScrollArea>
+#include <QStatusBar>
+#include <QToolBar>
+#include <exception>
+#include <filesystem>
+
+#include "Application.h"
+#include "Dialogs.h"
+#include "layout/RbBandReport.h"
+#include "layout/RbDesignView.h"
+#include "RbDesignerDocument.h"
+#include "controls/RbPrintable.h"
+#include "controls/RbPrintableEditor.h"
+
+TRbDesignerWindow::TRbDesignerWindow(TRbDesignerDocument& document, std::string fileName)
+    : document_(document), fileName_(std::move(fileName)) {
+  setObjectName("RbDesignerWindow");
+  auto* tools = addToolBar("Report");
+  tools->setMovable(false);
+  QAction* save = tools->addAction("&Save", this, [this] { Guarded([this] { SaveReport(); }); });
+  save->setShortcut(QKeySequence::Save);
+  tools->addAction("&Preview", this, [this] { Guarded([this] { PreviewReport(); }); });
+  View = new QLabel;
+  View->setObjectName("DesignView");
+  View->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  View->installEventFilter(this);
+  auto* scroll = new QScrollArea;
+  scroll->setWidget(View);
+  scroll->setBackgroundRole(QPalette::Dark);
+  setCentralWidget(scroll);
+  statusBar()->showMessage("Double-click a label or an expression to edit it.");
+  Refresh();
+  UpdateTitle();
+  resize(std::min(View->width() + 40, 1100), std::min(View->height() + 90, 860));
+}
+
+void TRbDesignerWindow::Refresh() {
+  View->setPixmap(QPixmap::fromImage(RbRenderDesignView(document_.Report())));
+  View->adjustSize();
+}
+
+void TRbDesignerWindow::UpdateTitle() {
+  const std::string name = fileName_.empty() ? "(not saved)" : std::filesystem::path(fileName_).filename().string();
+  setWindowTitle(QString::fromStdString("Report designer - " + name + (modified_ ? " *" : "")));
+}
+
+bool TRbDesignerWindow::EditAt(int x, int y) {
+  TRbPrintable* control = RbPrintableAt(document_.Report(), x, y);
+  if (!control) return false;
+  const std::unique_ptr<TRbPrintableEditor> editor = control->CreateEditor();
+  if (!editor) {
+    statusBar()->showMessage(QString::fromStdString(control->Name() + " has no editor."));
+    return false;
+  }
+  if (!editor->EditProperties()) return false;
+  modified_ = true;
+  Refresh();
+  UpdateTitle();
+  statusBar()->showMessage(QString::fromStdString(editor->ControlKindName() + " " + control->Name() + " changed."));
+  return true;
+}
+
+bool TRbDesignerWindow::SaveReport() {
+  if (fileName_.empty()) {
+    TSaveDialog dialog;
+    dialog.Title = "Save report";
+    dialog.Filter = "Report streams|*.rbd|All files|*";
+    dialog.DefaultExt = "rbd";
+    if (!DialogService().ExecuteFileDialog(dialog)) return false;
+    fileName_ = dialog.FileName;
+  }
+  document_.Save(fileName_);
+  modified_ = false;
+  UpdateTitle();
+  statusBar()->showMessage(QString::fromStdString("Saved to " + fileName_ + "."));
+  return true;
+}
+
+void TRbDesignerWindow::PreviewReport() { document_.Report().Preview(); }
+
+bool TRbDesignerWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == View && event->type() == QEvent::MouseButtonDblClick) {
+    const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+    Guarded([this, at] { EditAt(at.x(), at.y()); });
+    return true;
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void TRbDesignerWindow::closeEvent(QCloseEvent* event) {
+  if (modified_) {
+    const int answer = MessageDlg("Save the changed report?", mtConfirmation, mbYesNoCancel);
+    bool saved = false;
+    if (answer == mrYes) Guarded([this, &saved] { saved = SaveReport(); });
+    if (answer == mrCancel || (answer == mrYes && !saved)) {
+      event->ignore();
+      return;
+    }
+  }
+  event->accept();
+}
+
+int RunRbDesigner(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  std::string fileName, shotFile;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--shot" && i + 1 < args.size()) {
+      shotFile = args[++i];
+    } else if (!args[i].empty() && args[i][0] != '-' && fileName.empty()) {
+      fileName = args[i];
+    } else {
+      err << "usage: rb_designer [REPORT] [--shot FILE]\n";
+      return 2;
+    }
+  }
+  TRbDesignerDocument document;
+  try {
+    if (!fileName.empty() && std::filesystem::exists(fileName))
+      document.Load(fileName);
+    else
+      document.BuildFixture();
+  } catch (const std::exception& e) {
+    err << "cannot read " << fileName << ": " << e.what() << '\n';
+    return 1;
+  }
+  TRbDesignerWindow window(document, fileName);
+  window.show();
+  if (!shotFile.empty()) {
+    QApplication::processEvents();
+    if (!window.grab().save(QString::fromStdString(shotFile), "PNG")) {
+      err << "cannot write " << shotFile << '\n';
+      return 1;
+    }
+    out << "wrote " << shotFile << '\n';
+    return 0;
+  }
+  return QApplication::exec();
+}
