@@ -298,7 +298,8 @@ std::vector<QObject*> LxChildObjects(QObject* object) {
   if (IsLeaf(object) || !object->isWidgetType()) return children;
   for (QObject* child : object->children()) {
     auto* w = qobject_cast<QWidget*>(child);
-    if (!w || w->isWindow() || w->objectName().startsWith("qt_")) continue;
+    // a menu is a popup window of its own, yet part of the form
+    if (!w || (w->isWindow() && !qobject_cast<QMenu*>(w)) || w->objectName().startsWith("qt_")) continue;
     children.push_back(w);
   }
   return children;

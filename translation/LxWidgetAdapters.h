@@ -41,7 +41,7 @@ const TLxWidgetAdapter* LxAdapterFor(QObject* object);
 // class of the object.
 std::string LxClassNameOf(const QObject* object);
 // The parts of `object` a translator treats as components of their own, in creation order:
-// a container's child widgets that are not windows, a tab control's pages, a menu's actions;
+// a container's child widgets that are not windows (menus excepted), a tab control's pages, a menu's actions;
 // none for controls whose children are parts of the control itself.
 std::vector<QObject*> LxChildObjects(QObject* object);
 // True when a layout places `widget`, so its position follows the layout's direction.
