@@ -416,15 +416,11 @@ void TLxTranslator::CustomTranslate(TLxObject control) {
   if (!adapter || !adapter->Memo) return;
   const std::string className = control.ClassName();
   if (!targets_->IsTarget(className, "Text")) return;
-  for (const TLxStringProperty& property : adapter->Strings) {
-    if (property.Name != "Text") continue;
-    const std::string value = WithoutTrailingBreaks(property.Get(control.Q));
-    if (value.empty()) return;
-    const std::string name =
-        ComponentOf(control) ? ComponentOf(control)->Name() : control.Q->objectName().toStdString();
-    const std::string translated = TranslateValue(control, name, value, "Text", false);
-    if (translated != value) property.Set(control.Q, translated);
-  }
+  const std::string value = WithoutTrailingBreaks(adapter->Text.Get(control.Q));
+  if (value.empty()) return;
+  const std::string name = ComponentOf(control) ? ComponentOf(control)->Name() : control.Q->objectName().toStdString();
+  const std::string translated = TranslateValue(control, name, value, "Text", false);
+  if (translated != value) adapter->Text.Set(control.Q, translated);
 }
 
 std::string TLxTranslator::TranslateValue(TLxObject object, const std::string& context, const std::string& current,

@@ -193,9 +193,11 @@ const std::vector<Entry>& Entries() {
 
     a = {"TMemo", {Hint()}, {MemoLines<QPlainTextEdit>()}};
     a.Memo = true;
+    a.Text = MemoWholeText<QPlainTextEdit>();
     e.push_back({Is<QPlainTextEdit>(), a});
     a = {"TRichEdit", {Hint()}, {MemoLines<QTextEdit>()}};
     a.Memo = true;
+    a.Text = MemoWholeText<QTextEdit>();
     e.push_back({Is<QTextEdit>(), a});
     e.push_back({Is<QLineEdit>(), {"TEdit", {Hint()}}});
     e.push_back({Is<QTabWidget>(), {"TPageControl", {Hint()}}});

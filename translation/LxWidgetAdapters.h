@@ -31,6 +31,7 @@ struct TLxWidgetAdapter {
   std::vector<TLxListProperty> Lists;
   bool MenuItem = false;  // captions carry accelerator marks
   bool Memo = false;      // translated as a whole text as well (the "Text" target)
+  TLxStringProperty Text;  // a memo's whole text (not among Strings: the memo's own treatment)
   bool ComboBox = false;  // its items are translated only while it is not hidden
 };
 

@@ -18,6 +18,8 @@
 #include "xls/RbXLSFilter.h"
 #include "ResultIds.h"
 #include "Units.h"
+#include "LxTranslator.h"
+#include "TranslationHook.h"
 
 namespace {
 std::unique_ptr<TStats_Report>& FormVariable() {
@@ -72,6 +74,10 @@ TStats_Report::TStats_Report(TComponent* owner, TData_Module& dm)
     LastGroup = g;
   };
   Band("FooterBand1")->BeforePrint = [this](TRbCustomBand&, bool&) { SetFooterHeight(92); };
+  // The form's translator (dictionary "Dictionary1": captions and hints of every control); it opens
+  // only when a dictionary exists, so as shipped no text changes.
+  AddFormTranslator(*this, "Dictionary1", {{"", "Hint"}, {"", "Caption"}});
+  TranslateForm(*this, "Dictionary1");
 }
 
 TStats_Report::~TStats_Report() = default;
