@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QWidget>
 
@@ -32,6 +33,7 @@ const char* const kStore =
     "language\t7\t1\t1\t1252\tGerman\tDeutsch\n"
     "language\t12\t1\t1\t1252\tFrench\tFrancais\n"
     "language\t13\t1\t1\t1255\tHebrew\tIvrit\n"
+    "language\t17\t1\t1\t932\tJapanese\tNihongo\n"
     "text\tOpen\tOeffnen\tOuvrir\tPatach\n"
     "text\tSave\tOpen\tEnregistrer\tShmor\n"
     "text\t&File\t&Datei\t&Fichier\t&Kovets\n"
@@ -45,7 +47,7 @@ const char* const kStore =
     "scoped\t\t61116\tCtrl+\tSteuerung+\n"
     "text\tDisk full\tPlatte voll\n";
 
-enum { kNative, kGerman, kFrench, kHebrew };
+enum { kNative, kGerman, kFrench, kHebrew, kJapanese };
 
 // A small form placed by hand (no layout), so positions can be followed.
 class TTestForm : public TForm {
@@ -242,6 +244,39 @@ TEST_F(LxTranslatorTest, RightToLeftMirrorsAndUnmirrorsPositions) {
   EXPECT_EQ(form->Label->x(), 10);
   EXPECT_FALSE(t.Flags() & TLxCustomTranslator::kMirrored);
   EXPECT_EQ(form->layoutDirection(), Qt::LeftToRight);
+}
+
+TEST_F(LxTranslatorTest, AMemoIsTranslatedAsAWholeForItsOwnClassOnly) {
+  auto& d = MakeDictionary();
+  d.SetLanguage(kGerman);
+  auto& t = MakeTranslator({{"TMemo", "Text"}});
+  auto* memo = new QPlainTextEdit("A tip\r\n", form.get());
+  memo->setObjectName("Memo1");
+  auto* label = new QLabel("A tip", form.get());
+  t.Open();
+  EXPECT_EQ(Text(memo->toPlainText()), "Ein Tipp");  // looked up without its line break
+  EXPECT_EQ(Text(label->text()), "A tip");
+  EXPECT_EQ(Text(form->Button->text()), "Open");
+}
+
+TEST_F(LxTranslatorTest, FarEastLanguagesScaleTheFormAndOthersScaleItBack) {
+  auto& d = MakeDictionary();
+  d.SetLanguage(kGerman);
+  auto& t = MakeTranslator();
+  t.SetMultiByteScale(150);
+  int scaled = 0;
+  t.OnScale = [&](TLxTranslator*, TLxObject) { ++scaled; };
+  t.Open();
+  EXPECT_EQ(scaled, 0);
+  d.SetLanguage(kJapanese);
+  EXPECT_EQ(scaled, 1);
+  EXPECT_TRUE(t.Flags() & TLxCustomTranslator::kScaled);
+  EXPECT_EQ(form->Button->geometry(), QRect(15, 60, 90, 36));
+  EXPECT_EQ(form->width(), 300);
+  d.SetLanguage(kFrench);
+  EXPECT_EQ(scaled, 2);
+  EXPECT_EQ(form->Button->geometry(), QRect(10, 40, 60, 24));
+  EXPECT_EQ(form->width(), 200);
 }
 
 // The bytes of the two targets "Hint" and "Caption" for every class.
