@@ -26,18 +26,27 @@ public:
   }
   std::int64_t Integer() {
     switch (Tag()) {
-      case 0x02: return static_cast<std::int8_t>(Unsigned(1));
-      case 0x03: return static_cast<std::int16_t>(Unsigned(2));
-      case 0x04: return static_cast<std::int32_t>(Unsigned(4));
-      default: Fail("an integer is expected");
+      case 0x02:
+        return static_cast<std::int8_t>(Unsigned(1));
+      case 0x03:
+        return static_cast<std::int16_t>(Unsigned(2));
+      case 0x04:
+        return static_cast<std::int32_t>(Unsigned(4));
+      default:
+        Fail("an integer is expected");
     }
   }
   std::string String() {
     std::uint32_t length = 0;
     switch (Tag()) {
-      case 0x06: length = Unsigned(1); break;
-      case 0x0C: length = Unsigned(4); break;
-      default: Fail("a string is expected");
+      case 0x06:
+        length = Unsigned(1);
+        break;
+      case 0x0C:
+        length = Unsigned(4);
+        break;
+      default:
+        Fail("a string is expected");
     }
     Need(length, "a string runs past the end");
     std::string text = bytes_.substr(pos_, length);

@@ -101,9 +101,10 @@ void TLxTargetDetector::Offer(const std::string& className, const std::string& p
   if (targets_.IsTarget(className, property)) return;
   TLxOfferAnswer answer = TLxOfferAnswer::Yes;
   if (ask_)
-    answer = ask_("A new target property found",
-                  "The translator can translate the " + className + "." + property + " property and all the other \"" +
-                      property + "\" properties on the \"" + formName_ + "\" form.\nDo you want to add them to the targets?");
+    answer = ask_("A new target property found", "The translator can translate the " + className + "." + property +
+                                                     " property and all the other \"" + property +
+                                                     "\" properties on the \"" + formName_ +
+                                                     "\" form.\nDo you want to add them to the targets?");
   if (answer == TLxOfferAnswer::Yes)
     targets_.Add(ownMask ? className : std::string(), lxtkInclude, property);
   else if (answer == TLxOfferAnswer::No)
@@ -163,12 +164,14 @@ void TLxTargetDetector::DetectTree(TLxObject object) {
   DetectIn(object);
   std::vector<TLxObject> children;
   if (auto* c = dynamic_cast<TComponent*>(object.P))
-    for (int i = 0; i < c->ComponentCount(); ++i) children.push_back(TLxObject::Of(static_cast<TPersistent*>(c->Components(i))));
+    for (int i = 0; i < c->ComponentCount(); ++i)
+      children.push_back(TLxObject::Of(static_cast<TPersistent*>(c->Components(i))));
   if (object.Q)
     for (QObject* part : LxChildObjects(object.Q)) {
       const TLxObject child = TLxObject::Of(part);
       // an owned component that is also a part is seen once
-      if (child.P && dynamic_cast<TComponent*>(child.P) && dynamic_cast<TComponent*>(child.P)->Owner() == object.P) continue;
+      if (child.P && dynamic_cast<TComponent*>(child.P) && dynamic_cast<TComponent*>(child.P)->Owner() == object.P)
+        continue;
       children.push_back(child);
     }
   for (const TLxObject& child : children) DetectTree(child);

@@ -30,7 +30,9 @@ bool EqualNoCase(const std::string& a, const char* b) {
 
 bool RightToLeftLanguage(TLxDictionary& d) { return d.ActiveLanguage().LayoutKind() == lxlkRightToLeft; }
 
-QWidget* WidgetOf(TLxObject object) { return object.Q && object.Q->isWidgetType() ? static_cast<QWidget*>(object.Q) : nullptr; }
+QWidget* WidgetOf(TLxObject object) {
+  return object.Q && object.Q->isWidgetType() ? static_cast<QWidget*>(object.Q) : nullptr;
+}
 
 // The trailing line breaks of a memo's text are not part of what is translated.
 std::string WithoutTrailingBreaks(std::string text) {
@@ -114,12 +116,13 @@ const TClassInfo& TLxTranslator::StaticClassInfo() {
           .Enumeration("CharsetChange", {"lxccDisabled", "lxccNormal", "lxccAll"}, &TLxTranslator::CharsetChange,
                        &TLxTranslator::SetCharsetChange)
           .Default(lxccNormal)
-          .Set("Options",
-               {"lxtoAutoTranslate", "lxtoCheckFont", "lxtoScaleMultiByte", "lxtoMirrorBiDirectional",
-                "lxtoChangeFontCharset", "lxtoUpdateLocaleProperty", "lxtoAutoOpen", "lxtoTranslateSystemMenu",
-                "lxtoTranslateOCX", "lxtoForceCharsetChange"},
-               [](const TLxTranslator& t) { return static_cast<unsigned>(t.Options()); },
-               [](TLxTranslator& t, unsigned v) { t.SetOptions(static_cast<TLxTranslatorOptions>(v)); })
+          .Set(
+              "Options",
+              {"lxtoAutoTranslate", "lxtoCheckFont", "lxtoScaleMultiByte", "lxtoMirrorBiDirectional",
+               "lxtoChangeFontCharset", "lxtoUpdateLocaleProperty", "lxtoAutoOpen", "lxtoTranslateSystemMenu",
+               "lxtoTranslateOCX", "lxtoForceCharsetChange"},
+              [](const TLxTranslator& t) { return static_cast<unsigned>(t.Options()); },
+              [](TLxTranslator& t, unsigned v) { t.SetOptions(static_cast<TLxTranslatorOptions>(v)); })
           .Default(kLxDefaultTranslatorOptions)
           .Integer("MultiByteScale", &TLxTranslator::MultiByteScale, &TLxTranslator::SetMultiByteScale)
           .Default(100)
@@ -513,7 +516,9 @@ void TLxTranslator::UnmirrorControl(QWidget* control, TLxBidirectionalState& sta
   if (!LxLaidOut(control)) control->move(state.OriginalLeft, control->y());
 }
 
-bool TLxTranslator::SetReadingOrder(TLxObject control) { return LxModules().SetReadingOrder(this, ComponentOf(control)); }
+bool TLxTranslator::SetReadingOrder(TLxObject control) {
+  return LxModules().SetReadingOrder(this, ComponentOf(control));
+}
 
 void TLxTranslator::RepositionMirrored(QWidget* control) {
   if (!(Flags() & kMirrored) || !control || control == dynamic_cast<QWidget*>(Root())) return;

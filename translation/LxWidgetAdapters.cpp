@@ -52,7 +52,8 @@ void SetComboItems(QObject* o, const std::vector<std::string>& items) {
   auto* c = static_cast<QComboBox*>(o);
   const QSignalBlocker block(c);
   const int index = c->currentIndex();
-  for (int i = 0; i < c->count() && i < static_cast<int>(items.size()); ++i) c->setItemText(i, Q(items[static_cast<std::size_t>(i)]));
+  for (int i = 0; i < c->count() && i < static_cast<int>(items.size()); ++i)
+    c->setItemText(i, Q(items[static_cast<std::size_t>(i)]));
   if (index != -1) c->setCurrentIndex(index);
 }
 
@@ -69,7 +70,8 @@ void SetListItems(QObject* o, const std::vector<std::string>& items) {
   const QSignalBlocker block(l);
   const bool sorted = l->isSortingEnabled();
   l->setSortingEnabled(false);
-  for (int i = 0; i < l->count() && i < static_cast<int>(items.size()); ++i) l->item(i)->setText(Q(items[static_cast<std::size_t>(i)]));
+  for (int i = 0; i < l->count() && i < static_cast<int>(items.size()); ++i)
+    l->item(i)->setText(Q(items[static_cast<std::size_t>(i)]));
   if (sorted) l->setSortingEnabled(true);
 }
 
@@ -162,8 +164,9 @@ const std::vector<Entry>& Entries() {
     std::vector<Entry> e;
     TLxWidgetAdapter a;
 
-    a = {"TMenuItem", {StringProperty<QAction>("Caption", &QAction::text, &QAction::setText),
-                       StringProperty<QAction>("Hint", &QAction::statusTip, &QAction::setStatusTip)}};
+    a = {"TMenuItem",
+         {StringProperty<QAction>("Caption", &QAction::text, &QAction::setText),
+          StringProperty<QAction>("Hint", &QAction::statusTip, &QAction::setStatusTip)}};
     a.MenuItem = true;
     e.push_back({Is<QAction>(), a});
     a = {"TMenuItem", {StringProperty<QMenu>("Caption", &QMenu::title, &QMenu::setTitle), Hint()}};
@@ -172,17 +175,19 @@ const std::vector<Entry>& Entries() {
     e.push_back({Is<QMenuBar>(), {"TMainMenu", {Hint()}}});
 
     auto button = [](const char* name) {
-      return TLxWidgetAdapter{name, {StringProperty<QAbstractButton>("Caption", &QAbstractButton::text,
-                                                                     &QAbstractButton::setText),
-                                     Hint()}};
+      return TLxWidgetAdapter{
+          name,
+          {StringProperty<QAbstractButton>("Caption", &QAbstractButton::text, &QAbstractButton::setText), Hint()}};
     };
     e.push_back({Is<QCheckBox>(), button("TCheckBox")});
     e.push_back({Is<QRadioButton>(), button("TRadioButton")});
     e.push_back({Is<QToolButton>(), button("TSpeedButton")});
     e.push_back({Is<QAbstractButton>(), button("TButton")});
-    e.push_back({Is<QLabel>(), {"TLabel", {StringProperty<QLabel>("Caption", &QLabel::text, &QLabel::setText), Hint()}}});
-    e.push_back({Is<QGroupBox>(),
-                 {"TGroupBox", {StringProperty<QGroupBox>("Caption", &QGroupBox::title, &QGroupBox::setTitle), Hint()}}});
+    e.push_back(
+        {Is<QLabel>(), {"TLabel", {StringProperty<QLabel>("Caption", &QLabel::text, &QLabel::setText), Hint()}}});
+    e.push_back(
+        {Is<QGroupBox>(),
+         {"TGroupBox", {StringProperty<QGroupBox>("Caption", &QGroupBox::title, &QGroupBox::setTitle), Hint()}}});
 
     a = {"TComboBox", {Hint()}, {{"Items", &ComboItems, &SetComboItems}}};
     a.ComboBox = true;
@@ -235,8 +240,8 @@ const std::vector<Entry>& Entries() {
 // Controls whose child widgets are their own parts (editors, viewports, scroll bars, popups).
 bool IsLeaf(QObject* o) {
   return qobject_cast<QComboBox*>(o) || qobject_cast<QAbstractButton*>(o) || qobject_cast<QLabel*>(o) ||
-         qobject_cast<QAbstractItemView*>(o) || qobject_cast<QPlainTextEdit*>(o) ||
-         qobject_cast<QTextEdit*>(o) || qobject_cast<QLineEdit*>(o) || qobject_cast<QAbstractSpinBox*>(o);
+         qobject_cast<QAbstractItemView*>(o) || qobject_cast<QPlainTextEdit*>(o) || qobject_cast<QTextEdit*>(o) ||
+         qobject_cast<QLineEdit*>(o) || qobject_cast<QAbstractSpinBox*>(o);
 }
 
 bool InLayout(const QLayout* layout, const QWidget* widget) {

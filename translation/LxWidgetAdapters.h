@@ -29,10 +29,10 @@ struct TLxWidgetAdapter {
   std::string ClassName;
   std::vector<TLxStringProperty> Strings;
   std::vector<TLxListProperty> Lists;
-  bool MenuItem = false;  // captions carry accelerator marks
-  bool Memo = false;      // translated as a whole text as well (the "Text" target)
+  bool MenuItem = false;   // captions carry accelerator marks
+  bool Memo = false;       // translated as a whole text as well (the "Text" target)
   TLxStringProperty Text;  // a memo's whole text (not among Strings: the memo's own treatment)
-  bool ComboBox = false;  // its items are translated only while it is not hidden
+  bool ComboBox = false;   // its items are translated only while it is not hidden
 };
 
 // The adapter of `object` (an action, a menu, a control), or none for objects a translator

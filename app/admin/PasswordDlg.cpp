@@ -54,8 +54,8 @@ TPasswordDlg::TPasswordDlg(TComponent* owner, QWidget* parent) : TForm(owner, pa
   adjustSize();
   setFixedSize(size());
   CenterOnScreen();
-  // The form's translator (dictionary "Dictionary1": captions and hints of every control); it opens
-  // only when a dictionary exists, so as shipped no text changes.
+  // The form's translator for dictionary "Dictionary1" (captions and hints of every control);
+  // it opens only when a dictionary exists, so as shipped no text changes.
   AddFormTranslator(*this, "Dictionary1", {{"", "Hint"}, {"", "Caption"}});
   TranslateForm(*this, "Dictionary1");
 }

@@ -63,9 +63,10 @@ Tlist_data_frm::Tlist_data_frm(TDataSetSelection::Lookup lookup, ChooseFn choose
   layout->addWidget(bar);
   layout->addWidget(FileListView);
   resize(720, 300);
-  // The form's translator (dictionary "Dictionary1": captions, hints, grid cells and list items of every control); it opens
-  // only when a dictionary exists, so as shipped no text changes.
-  AddFormTranslator(*this, "Dictionary1", {{"", "Hint"}, {"", "Caption"}, {"", "Cells"}, {"", "Items"}});
+  // The form's translator for dictionary "Dictionary1" (captions, hints, grid cells and list items of every control);
+  // it opens only when a dictionary exists, so as shipped no text changes.
+  AddFormTranslator(*this, "Dictionary1",
+                    {{"", "Hint"}, {"", "Caption"}, {"", "Cells"}, {"", "Items"}});
   TranslateForm(*this, "Dictionary1");
 }
 

@@ -88,8 +88,8 @@ Tmove_files_frm::Tmove_files_frm(DataManagementParts parts, TDataSetSelection::L
   adjustSize();
   setFixedSize(size());
   CenterOnScreen();
-  // The form's translator (dictionary "Dictionary1": captions and hints of every control); it opens
-  // only when a dictionary exists, so as shipped no text changes.
+  // The form's translator for dictionary "Dictionary1" (captions and hints of every control);
+  // it opens only when a dictionary exists, so as shipped no text changes.
   AddFormTranslator(*this, "Dictionary1", {{"", "Hint"}, {"", "Caption"}});
   TranslateForm(*this, "Dictionary1");
 }

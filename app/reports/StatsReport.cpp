@@ -74,8 +74,8 @@ TStats_Report::TStats_Report(TComponent* owner, TData_Module& dm)
     LastGroup = g;
   };
   Band("FooterBand1")->BeforePrint = [this](TRbCustomBand&, bool&) { SetFooterHeight(92); };
-  // The form's translator (dictionary "Dictionary1": captions and hints of every control); it opens
-  // only when a dictionary exists, so as shipped no text changes.
+  // The form's translator for dictionary "Dictionary1" (captions and hints of every control);
+  // it opens only when a dictionary exists, so as shipped no text changes.
   AddFormTranslator(*this, "Dictionary1", {{"", "Hint"}, {"", "Caption"}});
   TranslateForm(*this, "Dictionary1");
 }

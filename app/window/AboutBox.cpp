@@ -147,8 +147,8 @@ TAboutBox::TAboutBox(std::string executable, TComponent* owner, QWidget* parent)
   setFixedHeight(445);
   resize(465, 445);
   CenterOnScreen();
-  // The form's translator (dictionary "Dictionary1": captions and hints of every control); it opens
-  // only when a dictionary exists, so as shipped no text changes.
+  // The form's translator for dictionary "Dictionary1" (captions and hints of every control);
+  // it opens only when a dictionary exists, so as shipped no text changes.
   AddFormTranslator(*this, "Dictionary1", {{"", "Hint"}, {"", "Caption"}});
   TranslateForm(*this, "Dictionary1");
 }

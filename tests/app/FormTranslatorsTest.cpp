@@ -68,9 +68,11 @@ protected:
         {"progress box", [] { return std::make_unique<TSplashScreenForm>(nullptr); }, kHintCaption},
         {"graph options", [] { return std::make_unique<Tfrm_GraphOpts>(); }, kWithItems},
         {"open-data dialog", [this] { return std::make_unique<Topen_data_frm>(*openSource); }, kWithItems},
-        {"selection list", [=] { return std::make_unique<Tlist_data_frm>(noRows, noChoice); },
+        {"selection list",
+         [=] { return std::make_unique<Tlist_data_frm>(noRows, noChoice); },
          {{"", "Hint"}, {"", "Caption"}, {"", "Cells"}, {"", "Items"}}},
-        {"details window", [this] { return std::make_unique<Tfrm_Details>(*module); },
+        {"details window",
+         [this] { return std::make_unique<Tfrm_Details>(*module); },
          {{"", "Hint"}, {"", "Caption"}, {"", "Cells"}, {"TMemo", "Text"}, {"", "Lines"}}},
     };
   }

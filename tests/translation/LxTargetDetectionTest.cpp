@@ -93,8 +93,7 @@ TEST_F(LxTargetDetectionTest, DetectValueZeroLeavesANewTranslatorEmpty) {
   EXPECT_TRUE(asked);
   EXPECT_EQ(translator.Targets().Count(), 0);
   DetectNewTranslatorTargets(translator, 2, defaults, {});
-  EXPECT_EQ(Entries(translator.Targets()),
-            (std::vector<std::string>{".Caption", ".Hint", "TMemo.Text", ".Lines"}));
+  EXPECT_EQ(Entries(translator.Targets()), (std::vector<std::string>{".Caption", ".Hint", "TMemo.Text", ".Lines"}));
 }
 
 TEST_F(LxTargetDetectionTest, AMemoOffersItsTextForItsOwnClassAndRefusalsAreKept) {

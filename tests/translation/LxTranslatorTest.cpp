@@ -103,9 +103,8 @@ protected:
     dictionary->SetOptions(kLxAllDictionaryOptions & ~LxOption(lxdoUpdateLocaleVariables));
     return *dictionary;
   }
-  TLxTranslator& MakeTranslator(std::vector<std::pair<std::string, std::string>> targets = {{"", "Caption"},
-                                                                                            {"", "Hint"},
-                                                                                            {"", "Items"}}) {
+  TLxTranslator& MakeTranslator(std::vector<std::pair<std::string, std::string>> targets = {
+                                    {"", "Caption"}, {"", "Hint"}, {"", "Items"}}) {
     form = std::make_unique<TTestForm>();
     return *AddFormTranslator(*form, "Dictionary1", targets);
   }
@@ -120,8 +119,9 @@ TEST_F(LxTranslatorTest, OpeningWithoutAnyDictionaryRaisesItsMessage) {
     t.Open();
     FAIL() << "no exception";
   } catch (const ELxError& e) {
-    EXPECT_STREQ(e.what(), "No dictionary has been assigned to the translator component (LxTranslator1 on "
-                           "\"TestForm\" form)");
+    EXPECT_STREQ(e.what(),
+                 "No dictionary has been assigned to the translator component (LxTranslator1 on "
+                 "\"TestForm\" form)");
   }
   // the form's own start leaves it closed
   t.FormLoaded();
@@ -151,7 +151,7 @@ TEST_F(LxTranslatorTest, EachLanguageStartsFromTheNativeTexts) {
   EXPECT_EQ(Text(form->Label->toolTip()), "Ein Tipp");
   EXPECT_EQ(Text(form->Button->text()), "Oeffnen");
 
-  d.SetLanguage(kFrench);  // the dictionary tells its translators
+  d.SetLanguage(kFrench);                               // the dictionary tells its translators
   EXPECT_EQ(Text(form->Label->text()), "Enregistrer");  // not "Ouvrir", the French of "Open"
   EXPECT_EQ(Text(form->Button->text()), "Ouvrir");
   EXPECT_EQ(Text(form->Colours->itemText(0)), "Rouge");
@@ -187,9 +187,9 @@ TEST_F(LxTranslatorTest, MenuCaptionsAreFoundWithAndWithoutTheirMarks) {
   d.SetLanguage(kGerman);
   auto& t = MakeTranslator();
   t.Open();
-  EXPECT_EQ(Text(form->Menu->title()), "&Datei");  // found with its mark
+  EXPECT_EQ(Text(form->Menu->title()), "&Datei");      // found with its mark
   EXPECT_EQ(Text(form->OpenItem->text()), "Oeffnen");  // "&Open" is not stored, "Open" is
-  EXPECT_EQ(Text(form->SaveItem->text()), "Open");      // "Sa&ve" through "Save"
+  EXPECT_EQ(Text(form->SaveItem->text()), "Open");     // "Sa&ve" through "Save"
   d.SetLanguage(kFrench);
   EXPECT_EQ(Text(form->SaveItem->text()), "Enregistrer");
 }
@@ -201,9 +201,11 @@ TEST_F(LxTranslatorTest, StripAccelerators) {
     bool marks;
   };
   const Case cases[] = {
-      {"&File", "File", true},       {"File (&F)", "File ", true}, {"(&F)", "", true},
-      {"Fish && Chips", "Fish & Chips", true}, {"&", "", true},          {"Ab&", "Ab", true},
-      {"(&F", "(F", true},           {"Plain", "Plain", false},    {"", "", false},
+      {"&File", "File", true}, {"File (&F)", "File ", true},
+      {"(&F)", "", true},      {"Fish && Chips", "Fish & Chips", true},
+      {"&", "", true},         {"Ab&", "Ab", true},
+      {"(&F", "(F", true},     {"Plain", "Plain", false},
+      {"", "", false},
   };
   for (const Case& c : cases) {
     bool marks = false;
@@ -282,7 +284,11 @@ TEST_F(LxTranslatorTest, FarEastLanguagesScaleTheFormAndOthersScaleItBack) {
 // The bytes of the two targets "Hint" and "Caption" for every class.
 const std::string kHintCaption = std::string("\x01\x02\x01\x02\x02", 5) +
                                  std::string("\x01\x06\x01*\x06\x04Hint\x02\x00\x00", 13) +
-                                 std::string("\x01\x06\x01*\x06\x07" "Caption\x02\x00\x00", 16) + std::string(1, '\0');
+                                 std::string(
+                                     "\x01\x06\x01*\x06\x07"
+                                     "Caption\x02\x00\x00",
+                                     16) +
+                                 std::string(1, '\0');
 
 TEST(LxTargetsData, EncodedByteForByteAndDecoded) {
   TLxTargetProperties targets;
@@ -401,7 +407,7 @@ TEST_F(LxTranslatorTest, ShortCutTextsPassThroughTheDictionaryWhileRedirected) {
   EXPECT_EQ(ShortCutToText(scCtrl | VK_DELETE), "Steuerung+Entf");
   EXPECT_EQ(ShortCutToText(scAlt | 'O'), "Alt+O");
   EXPECT_EQ(ShortCutToText(0x60 + 3), "3");  // keypad digits as digits
-  EXPECT_EQ(ShortCutToText(scCtrl), "");       // key 0: nothing
+  EXPECT_EQ(ShortCutToText(scCtrl), "");     // key 0: nothing
   d.Close();
   EXPECT_FALSE(RedirectionInstalled());
   EXPECT_EQ(ShortCutToText(ctrlShiftF5), "Shift+Ctrl+F5");

@@ -67,7 +67,8 @@ Settings ReadSettings() {
       const std::string text = registry.ReadString("Detect");
       s.detect = text.empty() ? 2 : std::atoi(text.c_str());
     }
-    if (registry.ValueExists("RootDir") && !registry.ReadString("RootDir").empty()) s.rootDir = registry.ReadString("RootDir");
+    if (registry.ValueExists("RootDir") && !registry.ReadString("RootDir").empty())
+      s.rootDir = registry.ReadString("RootDir");
   } catch (const std::exception& e) {
     std::cerr << "lx-targets: the registry values are not texts (" << e.what() << "); the defaults are used\n";
   }
@@ -92,7 +93,7 @@ public:
   }
 
   static const std::vector<std::string>& Names() {
-    static const std::vector<std::string> names{"about",     "password", "stats", "wizard",  "progress",
+    static const std::vector<std::string> names{"about",     "password", "stats", "wizard", "progress",
                                                 "graphopts", "opendata", "list",  "details"};
     return names;
   }
@@ -166,10 +167,12 @@ int Detect(const std::string& name, bool write) {
   });
   std::cout << "form " << name << " (" << form->Name() << "), Detect " << settings.detect << ", RootDir "
             << settings.rootDir << "\ndetected targets:\n";
-  for (int i = 0; i < detecting->Targets().Count(); ++i) std::cout << "  " << EntryText(detecting->Targets().Items(i)) << '\n';
+  for (int i = 0; i < detecting->Targets().Count(); ++i)
+    std::cout << "  " << EntryText(detecting->Targets().Items(i)) << '\n';
   if (const TLxTranslator* carried = FindFormTranslator(*form); carried && carried != detecting) {
     std::cout << "targets of the form's translator (" << carried->DictionaryName() << "):\n";
-    for (int i = 0; i < carried->Targets().Count(); ++i) std::cout << "  " << EntryText(carried->Targets().Items(i)) << '\n';
+    for (int i = 0; i < carried->Targets().Count(); ++i)
+      std::cout << "  " << EntryText(carried->Targets().Items(i)) << '\n';
   }
   if (write) {
     WriteTargetsFile(settings.rootDir, detecting->Targets());
@@ -183,10 +186,11 @@ int Detect(const std::string& name, bool write) {
 class TToyDictionary : public TLxTextDictionary {
 public:
   TToyDictionary() {
-    LoadFromText("language\t9\t1\t1\t1252\tEnglish\tEnglish\n"
-                 "language\t7\t1\t1\t1252\tCapitals\tCapitals\n"
-                 "language\t13\t1\t1\t1255\tReversed\tReversed\n",
-                 "toy languages");
+    LoadFromText(
+        "language\t9\t1\t1\t1252\tEnglish\tEnglish\n"
+        "language\t7\t1\t1\t1252\tCapitals\tCapitals\n"
+        "language\t13\t1\t1\t1255\tReversed\tReversed\n",
+        "toy languages");
   }
   bool Lookup(const std::string& text, const std::string& scope, const std::string& context,
               std::string& translation) override {
