@@ -196,8 +196,10 @@ void CompareBuild::SetUnits() {
   Decimals({"density", "archdens", "ratdens", "density2"}, UnitDecimals(utDensity));
   Captions({"dn_unit1", "dn_unit2", "dn_unit3", "dn_unit4"}, UnitInParens(utDensity));
   Decimals({"slope"}, 2);
-  // The flow index is a ratio, printed as the analysis report and the pages print it.
+  // The flow index is a ratio, printed as the analysis report and the pages print it: no unit
+  // under its title (an empty label would print its name).
   Decimals({"zuri_index"}, UnitDecimals(utRatio));
+  f.SetCaption("deg_unit1", "");
   Decimals({"deltaJ", "archangle", "ratangle", "deltaJ2"}, 1);
 }
 
