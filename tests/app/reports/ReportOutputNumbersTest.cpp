@@ -35,6 +35,9 @@ using Row = std::vector<std::string>;  // the numbers of one table row, as print
 struct ExpectedNumbers {
   std::vector<Row> Rows;
   std::vector<std::multiset<std::string>> Pages;
+  // Of those, the ones the sheet does not hold as number cells: the page numbers (the sheet has
+  // no page footer) and numbers within a text (the statistics' settings memo).
+  std::multiset<std::string> NotInSheet;
 };
 
 bool IsNumber(const std::string& token) {
@@ -61,8 +64,14 @@ std::vector<std::vector<Row>> PdfNumbers(const std::string& text) {
   return pages;
 }
 
-// Checks the PDF's numbers: every expected row as a line of its own, in order, and each
-// page's numbers, all of them, equal to the expected ones.
+// Whether a line's numbers end with the row's (a text beside a table, such as the statistics'
+// settings memo beside their footer, may put its numbers in front).
+bool EndsWith(const Row& line, const Row& row) {
+  return line.size() >= row.size() && std::equal(row.begin(), row.end(), line.end() - static_cast<long>(row.size()));
+}
+
+// Checks the PDF's numbers: every expected row at the end of a line of its own, in order, and
+// each page's numbers, all of them, equal to the expected ones.
 void ExpectPdfNumbers(const std::string& text, const ExpectedNumbers& expected, const std::string& what) {
   // A label the build left unfilled prints its name (all of them hold an underscore).
   EXPECT_EQ(text.find('_'), std::string::npos) << what << "\n" << text;
@@ -79,7 +88,7 @@ void ExpectPdfNumbers(const std::string& text, const ExpectedNumbers& expected, 
   }
   auto at = lines.begin();
   for (const Row& row : expected.Rows) {
-    at = std::find(at, lines.end(), row);
+    at = std::find_if(at, lines.end(), [&](const Row& line) { return EndsWith(line, row); });
     EXPECT_NE(at, lines.end()) << what << ": no line holds the row " << ::testing::PrintToString(row) << "\n"
                                << text;
     if (at == lines.end()) return;
@@ -88,10 +97,9 @@ void ExpectPdfNumbers(const std::string& text, const ExpectedNumbers& expected, 
 }
 
 // The sheet's numeric cells row by row, as read back; each expected row stands in a sheet row
-// of its own, in order, and the sheet holds no other numbers than the expected ones less the
-// page numbers (the sheet has no page footer).
-void ExpectSheetNumbers(const std::string& file, const ExpectedNumbers& expected,
-                        const std::multiset<std::string>& pageNumbers, const std::string& what) {
+// of its own, in order, and the sheet holds no other numbers than the expected ones it is to
+// hold as numbers.
+void ExpectSheetNumbers(const std::string& file, const ExpectedNumbers& expected, const std::string& what) {
   if (!xlstest::XlrdAvailable()) return;
   const auto cells = xlstest::XlrdCells(file);
   ASSERT_TRUE(cells.has_value()) << what;
@@ -113,7 +121,7 @@ void ExpectSheetNumbers(const std::string& file, const ExpectedNumbers& expected
   std::multiset<double> wanted;
   for (const auto& page : expected.Pages)
     for (const std::string& n : page) wanted.insert(std::stod(n));
-  for (const std::string& n : pageNumbers) wanted.erase(wanted.find(std::stod(n)));
+  for (const std::string& n : expected.NotInSheet) wanted.erase(wanted.find(std::stod(n)));
   EXPECT_EQ(numbers, wanted) << what << "\n" << listing;
   auto at = rows.begin();
   for (const Row& row : expected.Rows) {
@@ -172,6 +180,7 @@ protected:
     report.ExportToFilter(filter);
     const pdftest::Output out = pdftest::Exec("pdftotext -layout '" + file + "' -");
     EXPECT_EQ(out.Status, 0) << out.Text;
+    if (std::getenv("SARNIX_SHOW_PDF")) std::cerr << out.Text;
     return out.Text;
   }
 
@@ -236,10 +245,81 @@ protected:
       }
     }
     all.insert({"1", "1"});  // "Page 1", "of 1"
+    e.NotInSheet = {"1", "1"};
     e.Pages.push_back(all);
     return e;
   }
 };
+
+// The statistics run over the data sets (in list order) with the chosen results; the program's
+// list of them is set, as View Report leaves it.
+TResultIDArray RunStatistics(TDbConnection& db, const std::vector<int>& ids, const std::vector<int>& types,
+                             const std::vector<int>& results) {
+  std::vector<ListedDataSet> listed;
+  for (std::size_t k = 0; k < ids.size(); ++k) listed.push_back({ids[k], types[k]});
+  LoadStatisticsSlots(listed);
+  auto chosen = NoResultsChosen();
+  for (int id : results) chosen[static_cast<std::size_t>(id - 1)] = true;
+  ComparisonStore store(db);
+  AnalysisMessages messages{AnalysisErrorText, AnalysisWarningText};
+  const ProgramDisplayUnits units;
+  RecordingAnalysisView view;
+  TResultIDArray resultIds;
+  StatisticsRun(store, units, messages, view).AnalyzeStatistics(chosen, resultIds);
+  ChosenResultIDs = resultIds;
+  return resultIds;
+}
+
+// What the statistical report must print for the stored "Result Sets" and "Statistics": per
+// group a page with a row per data set (its place in the list, then the group's values), the
+// four statistics rows of the group's results, the numbers of its settings memo and the page
+// numbers. Inputs are the Statistics page's defaults.
+ExpectedNumbers ExpectedStatistics(TDbConnection& db, const TResultIDArray& ids, std::size_t dataSets) {
+  ComparisonStore store(db);
+  const auto text = [](int id, double value) {
+    return FormatFloat(DecimalsMask(UnitTypes[ResultRecOf(id).UnitType].DisplayPlaces), value);
+  };
+  std::map<int, StatisticsRow> stats;
+  for (const StatisticsRow& row : store.Statistics()) stats[row.ResultID] = row;
+  std::map<std::pair<int, int>, std::string> values;  // (samporder, ResultID)
+  for (const ResultSetRow& r : store.ResultSets()) values[{r.samporder, r.ResultID}] = text(r.ResultID, r.Value);
+  ExpectedNumbers e;
+  const std::size_t groups = (ids.size() + 3) / 4;
+  for (std::size_t g = 0; g < groups; ++g) {
+    std::multiset<std::string> page;
+    const auto add = [&](Row row) {
+      page.insert(row.begin(), row.end());
+      e.Rows.push_back(std::move(row));
+    };
+    const std::vector<int> group(ids.begin() + static_cast<long>(4 * g),
+                                 ids.begin() + static_cast<long>(std::min(ids.size(), 4 * g + 4)));
+    for (std::size_t d = 1; d <= dataSets; ++d) {
+      Row row{std::to_string(d)};
+      for (int id : group)
+        if (values.count({static_cast<int>(d), id})) row.push_back(values[{static_cast<int>(d), id}]);
+      add(row);
+    }
+    for (double StatisticsRow::*stat : {&StatisticsRow::Minimum, &StatisticsRow::Maximum, &StatisticsRow::Average,
+                                         &StatisticsRow::StdDev}) {
+      Row row;
+      for (int id : group) row.push_back(text(id, stats.at(id).*stat));
+      add(row);
+    }
+    const auto has = [&](int from, int to) {
+      return std::any_of(group.begin(), group.end(), [&](int id) { return id >= from && id <= to; });
+    };
+    std::vector<std::string> memo;
+    if (has(3, 3)) memo.push_back("10.000");  // the flow index stress
+    if (has(4, 7)) memo.push_back("1.40");    // the arching flow factor
+    if (has(8, 11)) memo.insert(memo.end(), {"2000", "8000"});  // bin diameter and height
+    if (has(15, 15)) memo.push_back("10.000");                  // the wall angle stress
+    if (has(18, 19)) memo.push_back(Display(StatGroupMaxStress, utNormalStress, Places(utNormalStress)));
+    for (const std::string& n : memo) page.insert(n), e.NotInSheet.insert(n);
+    for (const std::string& n : {std::to_string(g + 1), std::to_string(groups)}) page.insert(n), e.NotInSheet.insert(n);
+    e.Pages.push_back(page);
+  }
+  return e;
+}
 
 CompareReportRequest Everything() {
   CompareReportRequest request;
@@ -276,7 +356,38 @@ TEST_F(ReportOutputNumbersTest, TheComparisonsNumbersInThePdfAndTheSheet) {
     ExpectPdfNumbers(PdfText(*CompareReportForm()->DataRep, "compare.pdf"), expected, c.name);
     const std::string sheet = dir / "compare.xls";
     ASSERT_TRUE(ExportCompareReport(nullptr, *module, Everything(), sheet)) << c.name;
-    ExpectSheetNumbers(sheet, expected, {"1", "1"}, std::string(c.name) + " (sheet)");
+    ExpectSheetNumbers(sheet, expected, std::string(c.name) + " (sheet)");
+  }
+}
+
+// Flow functions over two groups (the second with three results), and wall friction with
+// density results: the values of each data set, the statistics and the settings memo, in the
+// PDF and in the sheet.
+TEST_F(ReportOutputNumbersTest, TheStatisticsNumbersInThePdfAndTheSheet) {
+  if (!pdftest::Have("pdftotext")) GTEST_SKIP() << "poppler-utils are not installed";
+  struct Case {
+    const char* name;
+    std::vector<int> types;
+    std::vector<int> results;
+  } cases[] = {{"flow functions", {0, 0, 0}, {1, 2, 3, 4, 5, 8, 9}},
+               {"wall friction", {2, 2, 2}, {12, 13, 14, 15, 16, 17, 18, 19}}};
+  for (const Case& c : cases) {
+    std::vector<int> ids;
+    double k = 1.0;
+    for (int type : c.types) {
+      const int id = type < 2 ? FlowFunction(type) : WallFriction();
+      Scale(id, k, 2 - k);
+      k += 0.15;
+      ids.push_back(id);
+    }
+    const TResultIDArray results = RunStatistics(Db(), ids, c.types, c.results);
+    ASSERT_EQ(results, TResultIDArray(c.results.begin(), c.results.end())) << c.name;
+    const ExpectedNumbers expected = ExpectedStatistics(Db(), results, ids.size());
+    ASSERT_TRUE(PrintStatsReport(nullptr, *module, "Sarnix Vuzi Pro", results, false)) << c.name;
+    ExpectPdfNumbers(PdfText(*StatsReportForm()->DataRep, "stats.pdf"), expected, c.name);
+    const std::string sheet = dir / "stats.xls";
+    ASSERT_TRUE(ExportStatsReport(nullptr, *module, "Sarnix Vuzi Pro", results, sheet)) << c.name;
+    ExpectSheetNumbers(sheet, expected, std::string(c.name) + " (sheet)");
   }
 }
 }  // namespace
