@@ -220,9 +220,12 @@ TCompare_Rep::TCompare_Rep(TComponent* owner, TData_Module& dm)
   builder_->Pictures = &DrawSymbolPicture;
   builder_->Build(CompareReportBands());
   DataRep->SetUnits(TRbUnit::Inches);
-  // A long test type name takes a second line rather than being cut at the page's edge.
-  Label("TestType")->SetWordWrap(true);
-  Label("TestType")->SetAutoStretch(true);
+  // A long test type name takes a second line rather than being cut at the page's edge, and
+  // long names of a data set (30 characters) take more lines rather than being cut.
+  for (const char* name : {"TestType", "prodname", "batchnum", "sampnum"}) {
+    Label(name)->SetWordWrap(true);
+    Label(name)->SetAutoStretch(true);
+  }
   DataRep->BeforePrint = [this](TCustomBandReport&, bool&) { DataRepBeforePrint(); };
   DataRep->AfterPrint = [this](TCustomBandReport&) { DataRepAfterPrint(); };
   // Rows print their fields' display texts; the data-set and locus numbers as they are.
@@ -254,12 +257,14 @@ void TCompare_Rep::DataRepAfterPrint() {
 
 void TCompare_Rep::UseTextHeadings() {
   UseWordLabels(kWordLabels);
-  // The test type reaches its cell whole, on one line.
-  TRbCustomLabel& type = *Label("TestType");
-  type.SetWordWrap(false);
-  type.Size().SelectUnits(TRbUnit::Pixels);
-  type.Size().Set(TRbPrintableSize::WidthIx, 300);
-  type.Size().SelectUnits(DataRep->Units());
+  // The test type and the data set's names reach their cells whole, on one line.
+  for (const char* name : {"TestType", "prodname", "batchnum", "sampnum"}) {
+    TRbCustomLabel& text = *Label(name);
+    text.SetWordWrap(false);
+    text.Size().SelectUnits(TRbUnit::Pixels);
+    text.Size().Set(TRbPrintableSize::WidthIx, 300);
+    text.Size().SelectUnits(DataRep->Units());
+  }
   PlaceSheetColumns(*this, 125, SheetColumns());
   for (const char* band : {"Legend1", "Legend2", "PageFooterBand1"}) Band(band)->SetEnabled(false);
 }
