@@ -162,7 +162,7 @@ Scenario CompareStatsScenario() {
   // product name.
   auto ids = std::make_shared<std::array<int, 3>>();
   s.prepare = [ids](Session& session) {
-    const std::array<int, 4> made = WriteAnalysisDataSets(session.Roots().SharedFolder(), session.Failures());
+    const std::array<int, 4> made = WriteAnalysisDataSets(session.Roots().SharedFolder(), session.Failures(), true);
     TDbConnection db;
     db.Open(session.Roots().SharedFolder() + "/" + kDatabaseFileName);
     db.ExecuteRaw("CREATE TEMP TABLE s AS SELECT * FROM \"Sample Information\" WHERE SampleID = " +
@@ -216,6 +216,7 @@ Scenario CompareStatsScenario() {
   s.steps.push_back({"export-raw-data", [ids](Session& session, WindowDriver& w) {
                        TMainForm* window = session.Window();
                        w.ShowPage("tbsht_Analysis");
+                       session.Dialogs().ExpectMessage("Do you want to display the Raw Data?", mrYes);
                        OpenThroughCommands(*window, ids->at(0));
                        TDataSetCommands& commands = window->DataSets()->Commands();
                        const char* shots = std::getenv("SARNIX_TOUR_SHOTS");
@@ -223,6 +224,7 @@ Scenario CompareStatsScenario() {
                            (shots ? std::string(shots) : session.Roots().Personal()) + "/raw-data.XLS";
                        std::filesystem::create_directories(std::filesystem::path(file).parent_path());
                        session.Dialogs().ExpectFileDialog("Export Data", {file});
+                       if (session.DataModule()->Qry_RawData.IsEmpty()) w.Fail("The data set opened without raw readings");
                        commands.ExportRawData();
                        if (!std::filesystem::exists(file)) w.Fail("Export Raw Data wrote no spreadsheet");
                      }});
