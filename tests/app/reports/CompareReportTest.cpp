@@ -290,5 +290,15 @@ TEST_F(CompareReportTest, ViewReportNeedsAFilledSlotAndAnalysesThemFirst) {
   EXPECT_EQ(page.Analyses, 1);
   EXPECT_EQ(progress.Shown, (std::vector<std::string>{"Preparing Report"}));
   EXPECT_EQ(progress.Hidden, 1);
+
+  // A filled slot whose data set left no rows: the box comes down and the message says so.
+  Compare({});
+  SlotSampleIDs[1] = 9999;
+  SlotTestTypes[1] = 0;
+  dialogs.AnswerMessage(mrOk);
+  EXPECT_FALSE(commands.ViewReport());
+  EXPECT_EQ(dialogs.Messages().back(), kNoDataToReport);
+  EXPECT_EQ(progress.Shown.size(), 2u);
+  EXPECT_EQ(progress.Hidden, 2);
 }
 }  // namespace
