@@ -3,7 +3,7 @@
 // record by record (no sheet held in memory): a header row of the fields' display labels, then
 // a row per record; after 16,383 records the records go on in the next block of columns, again
 // under a header row, so that no cell lies below row 16,384, the last one readers of this form
-// take. A dataset that would need more than the sheet's 256 columns is not exported. Texts, dates and times are labels (Windows-1252, at most 255
+// take. A dataset whose blocks would pass the sheet's 256th column fails the export there. Texts, dates and times are labels (Windows-1252, at most 255
 // characters), integers integer cells (a value outside 0..65535 a number cell, exactly), large
 // integers and floats number cells with two decimals; a null value leaves its cell empty.
 #include <string>
