@@ -188,6 +188,35 @@ TEST(XlsExportColumns, BlocksPastTheLastColumnFailTheExport) {
   }
 }
 
+// The other field types: a large integer is a number cell of its exact value, a Boolean, a
+// memo and a date-time are labels of their display text; an integer below 0 is a number cell.
+TEST(XlsExportFieldTypes, OtherTypesAreNumbersOrTheirDisplayText) {
+  apptest::TempDir dir;
+  TScriptedDialogService dialogs;
+  ScopedDialogService useDialogs{dialogs};
+  TDataSet data{"Types"};
+  data.AddField("Big", ftLargeint);
+  data.AddField("Flag", ftBoolean);
+  data.AddField("Notes", ftMemo);
+  data.AddField("When", ftDateTime);
+  data.AddField("Small", ftSmallint);
+  data.CreateDataSet();
+  data.AppendRecord({Variant(std::int64_t{5000000001}), true, "a longer note", 45000.5, -3});
+  const std::vector<std::string> shown{data.FieldByName("Flag").DisplayText(), data.FieldByName("Notes").DisplayText(),
+                                       data.FieldByName("When").DisplayText()};
+  const std::string file = dir / "types.XLS";
+  ASSERT_TRUE(ExportDataSetToXLS(data, file));
+  if (!xlstest::XlrdAvailable()) GTEST_SKIP() << "python3-xlrd is not installed";
+  const auto cells = xlstest::XlrdCells(file);
+  ASSERT_TRUE(cells.has_value());
+  ASSERT_EQ(cells->size(), 10u);
+  EXPECT_EQ((*cells)[5], "1 0 n 5000000001.0");
+  EXPECT_EQ((*cells)[6], "1 1 l " + shown[0]);
+  EXPECT_EQ((*cells)[7], "1 2 l " + shown[1]);
+  EXPECT_EQ((*cells)[8], "1 3 l " + shown[2]);
+  EXPECT_EQ((*cells)[9], "1 4 n -3.0");
+}
+
 TEST(ForceXLSExtension, AppendsTheExtensionOnlyWhereItIsMissing) {
   const std::pair<const char*, const char*> cases[] = {
       {"run", "run.XLS"}, {"run.XLS", "run.XLS"}, {"run.xls", "run.xls"}, {"run.data", "run.dataXLS"},
