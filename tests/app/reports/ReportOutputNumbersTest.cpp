@@ -4,8 +4,10 @@
 // each table row holds its data set's values in its columns, and no number stands in a file
 // that the analyses, the inputs or the page count do not account for. Skips a reader that is
 // not installed.
+#include <algorithm>
 #include <map>
 #include <regex>
+#include <set>
 #include <sstream>
 
 #include "AnalysisReportFixture.h"
@@ -121,7 +123,11 @@ void ExpectSheetNumbers(const std::string& file, const ExpectedNumbers& expected
   std::multiset<double> wanted;
   for (const auto& page : expected.Pages)
     for (const std::string& n : page) wanted.insert(std::stod(n));
-  for (const std::string& n : expected.NotInSheet) wanted.erase(wanted.find(std::stod(n)));
+  for (const std::string& n : expected.NotInSheet) {
+    const auto at = wanted.find(std::stod(n));
+    ASSERT_NE(at, wanted.end()) << what << ": " << n;
+    wanted.erase(at);
+  }
   EXPECT_EQ(numbers, wanted) << what << "\n" << listing;
   auto at = rows.begin();
   for (const Row& row : expected.Rows) {
