@@ -552,3 +552,53 @@ TEST_F(DataSetCommandsTest, ExportRawDataNamesTheUnitsOnce) {
             cells->end());
 }
 }  // namespace
+
+namespace {
+// Every reading of the exported raw data stands in the sheet as the raw-data query holds it:
+// numbers as number cells of the same value (integers exactly), texts and other values as
+// labels of their display text, each under its field's label, read back by python3-xlrd.
+TEST_F(DataSetCommandsTest, ExportRawDataWritesEveryReadingAsStored) {
+  NewRunDataSet({.product = "Flour", .batch = "B7", .sample = "2"}, 4);
+  const std::string file = (root / "readings.XLS").string();
+  dialogs.AnswerFiles({file});
+  ASSERT_TRUE(commands->ExportRawData());
+  if (!xlstest::XlrdAvailable()) GTEST_SKIP() << "python3-xlrd is not installed";
+  const auto cells = xlstest::XlrdCells(file);
+  ASSERT_TRUE(cells.has_value());
+  std::map<std::pair<int, int>, std::string> sheet;  // (row, column) -> "kind value"
+  for (const std::string& cell : *cells) {
+    const std::size_t a = cell.find(' '), b = cell.find(' ', a + 1);
+    sheet[{std::stoi(cell.substr(0, a)), std::stoi(cell.substr(a + 1, b - a - 1))}] = cell.substr(b + 1);
+  }
+  ASSERT_EQ(sheet.size(), cells->size()) << "a cell written twice";
+  TDataSet& raw = module->Qry_RawData;
+  std::vector<TField*> visible;
+  for (int i = 0; i < raw.FieldCount(); ++i)
+    if (raw.Fields(i).Visible) visible.push_back(&raw.Fields(i));
+  ASSERT_EQ(visible.size(), 22u);  // the capacity the README names rests on it
+  int row = 0;
+  std::size_t numbers = 0;
+  for (std::size_t k = 0; k < visible.size(); ++k)
+    EXPECT_EQ(sheet[std::make_pair(0, static_cast<int>(k))], "l " + visible[k]->DisplayName()) << k;
+  for (raw.First(); !raw.Eof(); raw.Next()) {
+    ++row;
+    for (std::size_t k = 0; k < visible.size(); ++k) {
+      const TField& field = *visible[k];
+      const std::string& got = sheet[std::make_pair(row, static_cast<int>(k))];
+      const std::string where = "row " + std::to_string(row) + " " + field.FieldName;
+      if (field.IsNull()) {
+        EXPECT_EQ(got, "") << where;
+      } else if (field.DataType == ftFloat || field.DataType == ftInteger || field.DataType == ftSmallint ||
+                 field.DataType == ftAutoInc || field.DataType == ftLargeint) {
+        ASSERT_EQ(got.substr(0, 2), "n ") << where << ": " << got;
+        EXPECT_EQ(std::stod(got.substr(2)), field.AsFloat()) << where;
+        ++numbers;
+      } else {
+        EXPECT_EQ(got, "l " + (field.DataType == ftString ? field.AsString() : field.DisplayText())) << where;
+      }
+    }
+  }
+  EXPECT_EQ(row, 4);
+  EXPECT_GT(numbers, 4u * 15);
+}
+}  // namespace
