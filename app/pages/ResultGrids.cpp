@@ -7,8 +7,10 @@
 #include "Connection.h"
 #include "CoreHelpers.h"
 #include "DisplayFields.h"
+#include "DatasetHelpers.h"
 #include "DisplayUnits.h"
 #include "FloatFormat.h"
+#include "NumberHelpers.h"
 #include "ProgramState.h"
 #include "ResultPages.h"
 #include "ResultPagesWidgetView.h"
@@ -36,6 +38,16 @@ constexpr ResultColumn kDimension = U(utDimension);
 std::string SlotLociSql(const char* third) {
   return std::string("SELECT SigmaE, Sigma1, ") + third +
          " FROM [Consolidation Loci] WHERE SampleID = ?1 AND DataNo = ?2 AND LocusNo > 0 ORDER BY LocusNo";
+}
+
+// The points of a slot's density curve: its fill point (LocusNo 0) and the loci of a flow
+// function or the density steps of a bulk density data set; a wall friction slot holds its
+// wall points under LocusNo 1.. and its density steps above kWallSlotDensityLocusOffset.
+std::string SlotDensitySql() {
+  return "SELECT SigmaE, Sigma1, Density FROM [Consolidation Loci] WHERE SampleID = ?1 AND DataNo = ?2 AND (LocusNo = 0 "
+         "OR LocusNo > " +
+         std::to_string(kWallSlotDensityLocusOffset) +
+         " OR SampleID NOT IN (SELECT SampleID FROM [Sample Information] WHERE TestType = 2)) ORDER BY LocusNo";
 }
 
 std::string SlotGrid(const char* prefix, int slot) {
@@ -209,7 +221,7 @@ void ResultGrids::FillAnalysisGrids(int sampleId) {
 void ResultGrids::FillComparisonGrids(int slot, int sampleId) {
   FillComparisonFlowGrid(slot, sampleId);
   Fill({SlotGrid("FRCDataGrid", slot), SlotLociSql("DeltaJ"), {kStress, kStress, kAngle}}, sampleId, slot);
-  Fill({SlotGrid("DCDataGrid", slot), SlotLociSql("Density"), {kStress, kStress, kDensity}}, sampleId, slot);
+  Fill({SlotGrid("DCDataGrid", slot), SlotDensitySql(), {kStress, kStress, kDensity}}, sampleId, slot);
   UpdateComparisonHeaders(slot);
   FillComparisonResults();
 }
@@ -296,6 +308,43 @@ void ResultGrids::FillComparisonResults() {
          ++slot)
       if (SlotSampleIDs[slot] > 0 && slot < static_cast<int>(SlotTestTypes.size()) && SlotTestTypes[slot] < 2)
         Fill(query, SlotSampleIDs[slot], slot, true);
+  }
+  FillCompressibility();
+}
+
+std::vector<std::string> CompressibilityRowTexts(TDbConnection& connection, int slot, int sampleId) {
+  TSqlStatement st(connection.Handle(),
+                   "SELECT S.FillDensity, V.GrpMaxDens FROM [Sample Information] S JOIN [Vuzi Curves] V ON "
+                   "V.SampleID = S.SampleID AND V.DataNo = ?2 WHERE S.SampleID = ?1 LIMIT 1");
+  st.BindInt(1, sampleId);
+  st.BindInt(2, slot);
+  std::vector<std::string> row{"#" + std::to_string(slot), "", ""};
+  // Without density steps the slot has no density at the group's stress: no values.
+  if (!st.Step() || st.Column(0).IsNull() || st.Column(1).IsNull()) return row;
+  const double fill = st.Column(0).AsFloat(), atGroupStress = st.Column(1).AsFloat();
+  row[1] = FormatFloat(DecimalsMask(2), RoundToDecimals(2, CompressibilityIndex(fill, atGroupStress)));
+  row[2] = FormatFloat(DecimalsMask(2), RoundToDecimals(2, CompressibilityRatio(fill, atGroupStress)));
+  return row;
+}
+
+// The compressibility of the compared wall friction and bulk density data sets, a row per slot
+// in slot order: each compared at the group's maximum stress.
+void ResultGrids::FillCompressibility() {
+  QTableView* view = view_.Grid("DCDensResGrid");
+  auto* model = view ? qobject_cast<QStandardItemModel*>(view->model()) : nullptr;
+  if (!model) return;
+  model->removeRows(0, model->rowCount());
+  for (int slot = kFirstComparisonSlot; slot <= kLastComparisonSlot && slot < static_cast<int>(SlotSampleIDs.size());
+       ++slot) {
+    if (SlotSampleIDs[slot] <= 0 || slot >= static_cast<int>(SlotTestTypes.size()) || SlotTestTypes[slot] < 2) continue;
+    QList<QStandardItem*> cells;
+    for (const std::string& text : CompressibilityRowTexts(connection_, slot, SlotSampleIDs[slot])) {
+      auto* item = new QStandardItem(QString::fromStdString(text));
+      item->setEditable(false);
+      item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      cells.append(item);
+    }
+    model->appendRow(cells);
   }
 }
 

@@ -52,7 +52,9 @@ const std::map<std::string, std::vector<std::string>>& ColumnNames() {
       {"D1DensDataGrid", {"Normal Stress", "Bulk Density"}},
       {"M1ResGrid", {"Arching Dimension", "Hopper Angle", "Arching Stress"}},
       {"H1WallResGrid", {"Displacement", "Hopper Angle"}},
-      {"C1ResGrid", {"Rat-hole Diameter", "Rat-hole Stress"}}};
+      {"C1ResGrid", {"Rat-hole Diameter", "Rat-hole Stress"}},
+      // Under the pane's "Compressibility" caption.
+      {"DCDensResGrid", {"Data Set", "Index", "Ratio"}}};
   return names;
 }
 

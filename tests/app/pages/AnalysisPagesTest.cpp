@@ -17,9 +17,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <set>
 
 #include "AnalysisEngine.h"
+#include "Comparison.h"
+#include "ComparisonStore.h"
+#include "CoreHelpers.h"
+#include "CurveHelpers.h"
+#include "DatasetHelpers.h"
+#include "FloatFormat.h"
+#include "NumberHelpers.h"
 #include "AnalysisFixtureDatabase.h"
 #include "AnalysisPagesFixture.h"
 #include "pages/AnalysisPages.h"
@@ -257,7 +265,8 @@ TEST_F(AnalysisPagesTest, ComparisonLayoutFollowsTheComparedTestTypes) {
   // A flow function and a wall friction data set: highest 2 with a flow function among them.
   ASSERT_TRUE(pages->CompareDataSet(2, Id(2)));
   EXPECT_FALSE(view().Shown("pnl_DC_ZuriRes"));
-  EXPECT_FALSE(view().Shown("pnl_DC_DensRes"));
+  // The wall friction data set's compressibility: the density results are no empty sheet.
+  EXPECT_TRUE(view().Shown("pnl_DC_DensRes"));
   EXPECT_EQ(XTitle("FrictComp_Plot"), "Normal Stress (kPa)");
   EXPECT_EQ(XTitle("DensComp_Plot"), "Normal Stress (kPa)");
   EXPECT_EQ(Offered(17, 26), (std::set<std::string>{"ckbx_FRGC", "ckbx_FRDC", "ckbx_DGC", "ckbx_DRC", "ckbx_DDC"}));
@@ -483,6 +492,89 @@ TEST_F(AnalysisPagesTest, ComparisonListTickBoxes) {
   widgets.As<TComboBox>("cbx_CZuri_Y")->OnChange();
   EXPECT_GT(Points("ZuriComp_Plot", 7), 0);
   EXPECT_NE(YTitle("ZuriComp_Plot").find("Arching"), std::string::npos) << YTitle("ZuriComp_Plot");
+}
+
+// Each slot's density grid holds the points of the density curve the comparison draws for
+// it: the fill point, then the loci of a flow function (over their major principal stress) or
+// the density steps of a wall friction or bulk density data set (over their normal stress). A
+// wall friction slot's wall points are no density points.
+TEST_F(AnalysisPagesTest, ComparisonDensityGridsHoldEachSlotsDensityCurve) {
+  const std::pair<int, int> compared[] = {{1, 0}, {2, 2}, {3, 3}};  // slot, test type
+  for (const auto& [slot, type] : compared) ASSERT_TRUE(pages->CompareDataSet(slot, Id(type)));
+  ComparisonStore store(module->SX_Connect);
+  auto text = [](double value, int entry) {
+    return FloatToStrF(value, ffFixed, 15, UnitTypes[entry].DisplayPlaces);
+  };
+  for (const auto& [slot, type] : compared) {
+    SCOPED_TRACE("test type " + std::to_string(type));
+    const auto info = store.FindSampleInfo(Id(type));
+    ASSERT_TRUE(info);
+    StressPoints curve;
+    curve.push_back({info->FillDensity, info->FillStress});
+    if (type == 0)
+      for (const LocusCurveRow& r : store.LociRows(Id(type), slot)) curve.push_back({r.Density, r.Sigma1});
+    else
+      for (const DensityStepRow& r : DensityStepsByNumber(store.DensityStepRows(Id(type)), info->StressCount))
+        curve.push_back({r.Density, r.NormalStress});
+    const std::string grid = "DCDataGrid" + std::to_string(slot);
+    QAbstractItemModel& m = *view().Grid(grid)->model();
+    ASSERT_EQ(m.rowCount(), static_cast<int>(curve.size()));
+    EXPECT_EQ(Points("DensComp_Plot", slot - 1), m.rowCount()) << "the grid lists the points drawn";
+    const int stressColumn = type == 0 ? 1 : 0;
+    EXPECT_TRUE(view().ColumnShown(grid, stressColumn));
+    for (int r = 0; r < m.rowCount(); ++r) {
+      const StressPoint& p = curve[static_cast<std::size_t>(r)];
+      EXPECT_EQ(m.data(m.index(r, stressColumn)).toString().toStdString(), text(p.X, utNormalStress)) << "row " << r;
+      EXPECT_EQ(m.data(m.index(r, 2)).toString().toStdString(), text(p.Y, utDensity)) << "row " << r;
+      EXPECT_GT(p.Y, 0) << "row " << r;
+    }
+  }
+}
+
+// The compressibility of every compared wall friction and bulk density data set, flow functions
+// compared beside them or not: each slot's fill density against its density at the group's
+// maximum stress (the lowest of their highest density-step stresses), whichever slot was
+// filled first.
+TEST_F(AnalysisPagesTest, ComparisonCompressibilityOfTheDensitySlots) {
+  // One after the other on the page: each fills compared 2 and 3 again with the other order.
+  const std::vector<std::vector<std::pair<int, int>>> comparisons = {
+      {{2, 3}, {3, 2}}, {{1, 0}, {2, 2}, {3, 3}}, {{1, 0}, {2, 3}, {3, 2}}};
+  for (const auto& compared : comparisons) {
+    SCOPED_TRACE("compared filled in turn with test types " + std::to_string(compared[0].second) + std::to_string(compared[1].second));
+    for (const auto& [slot, type] : compared) ASSERT_TRUE(pages->CompareDataSet(slot, Id(type)));
+    EXPECT_TRUE(view().Shown("pnl_DC_DensRes"));
+    ComparisonStore store(module->SX_Connect);
+    std::map<int, StressPoints> curves;
+    double groupStress = 1e9;
+    for (const auto& [slot, type] : compared) {
+      if (type < 2) continue;
+      const auto info = store.FindSampleInfo(Id(type));
+      ASSERT_TRUE(info);
+      StressPoints curve;
+      curve.push_back({info->FillDensity, info->FillStress});
+      double highest = 0;
+      for (const DensityStepRow& r : DensityStepsByNumber(store.DensityStepRows(Id(type)), info->StressCount)) {
+        curve.push_back({r.Density, r.NormalStress});
+        highest = std::max(highest, static_cast<double>(static_cast<float>(r.NormalStress)));
+      }
+      groupStress = std::min(groupStress, highest);
+      curves[slot] = curve;
+    }
+    QAbstractItemModel& m = *view().Grid("DCDensResGrid")->model();
+    ASSERT_EQ(m.rowCount(), static_cast<int>(curves.size()));
+    int row = 0;
+    for (const auto& [slot, curve] : curves) {
+      SCOPED_TRACE("slot " + std::to_string(slot));
+      const double fill = curve.front().Y;
+      const double atGroupStress = static_cast<float>(InterpolateCurve(curve, groupStress));
+      const std::string expected[] = {"#" + std::to_string(slot),
+                                      FormatFloat("0.00", RoundToDecimals(2, CompressibilityIndex(fill, atGroupStress))),
+                                      FormatFloat("0.00", RoundToDecimals(2, CompressibilityRatio(fill, atGroupStress)))};
+      for (int c = 0; c < 3; ++c) EXPECT_EQ(m.data(m.index(row, c)).toString().toStdString(), expected[c]) << c;
+      ++row;
+    }
+    EXPECT_EQ(m.headerData(1, Qt::Horizontal).toString().toStdString(), "Index");
+  }
 }
 
 TEST_F(AnalysisPagesTest, OnlyBulkDensitySlotsShowTheDensityResults) {
