@@ -172,6 +172,11 @@ Scenario AnalysisScenario() {
                                                    "other units, test type " + std::to_string(type));
                               if (type == 0) CheckReportNumbers(*pages, *session.DataModule(), w, "other units report");
                             }
+                            // The four compared in those units too.
+                            for (int slot = 1; slot <= 4; ++slot)
+                              if (!pages->CompareDataSet(slot, ids->at(slot - 1)))
+                                w.Fail("Comparison slot " + std::to_string(slot) + " was not filled");
+                            CheckComparisonNumbers(*pages, session.DataModule()->SX_Connect, w, "other units comparison");
                             // The last one opened is the bulk density data set; the flow
                             // function's sheets are pictured.
                             if (!pages->OpenDataSet(ids->at(0), false)) w.Fail("The flow function did not open");
