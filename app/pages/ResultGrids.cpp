@@ -42,10 +42,12 @@ std::string SlotLociSql(const char* third) {
 
 // The points of a slot's density curve: its fill point (LocusNo 0) and the loci of a flow
 // function or the density steps of a bulk density data set; a wall friction slot holds its
-// wall points under LocusNo 1.. and its density steps above kWallSlotDensityLocusOffset.
+// wall points under LocusNo 1.. and its density steps above kWallSlotDensityLocusOffset. A
+// flow function's fill point has no consolidation stress.
 std::string SlotDensitySql() {
-  return "SELECT SigmaE, Sigma1, Density FROM [Consolidation Loci] WHERE SampleID = ?1 AND DataNo = ?2 AND (LocusNo = 0 "
-         "OR LocusNo > " +
+  return "SELECT CASE WHEN LocusNo = 0 AND SampleID IN (SELECT SampleID FROM [Sample Information] WHERE TestType < 2) "
+         "THEN NULL ELSE SigmaE END, Sigma1, Density FROM [Consolidation Loci] WHERE SampleID = ?1 AND DataNo = ?2 AND "
+         "(LocusNo = 0 OR LocusNo > " +
          std::to_string(kWallSlotDensityLocusOffset) +
          " OR SampleID NOT IN (SELECT SampleID FROM [Sample Information] WHERE TestType = 2)) ORDER BY LocusNo";
 }

@@ -528,6 +528,8 @@ TEST_F(AnalysisPagesTest, ComparisonDensityGridsHoldEachSlotsDensityCurve) {
       EXPECT_EQ(m.data(m.index(r, 2)).toString().toStdString(), text(p.Y, utDensity)) << "row " << r;
       EXPECT_GT(p.Y, 0) << "row " << r;
     }
+    // A flow function's fill point was not consolidated.
+    if (type == 0) EXPECT_EQ(m.data(m.index(0, 0)).toString(), "");
   }
 }
 
