@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QBoxLayout>
 #include <QLabel>
 #include <QHeaderView>
@@ -158,6 +159,41 @@ TEST_F(AnalysisPagesTest, EachTestTypeIsLaidOutAndAnalysed) {
     EXPECT_EQ(view().ColumnShown("S1ZuriResGrid", 8), c.type == 1);
     EXPECT_EQ(view().ColumnShown("FL1DataGrid", 4), c.type == 1);
     EXPECT_TRUE(dialogs.Messages().empty()) << (dialogs.Messages().empty() ? "" : dialogs.Messages().front());
+  }
+}
+
+// The flow function data of a time consolidated test carry one caption, as every pane does;
+// the colour keys of the two curves stand side by side in one row, each over its own columns
+// (the instantaneous four, then the time consolidated two). A flow function has no such row.
+TEST_F(AnalysisPagesTest, TimeConsolidatedFlowFunctionDataReadAsOnePane) {
+  form.show();
+  auto* instant = widgets.As<QLabel>("lbl_ZuriColor");
+  auto* time = widgets.As<QLabel>("lbl_TimeColor");
+  QTableView* grid = view().Grid("FL1DataGrid");
+  for (int type : {1, 0, 1}) {
+    SCOPED_TRACE("test type " + std::to_string(type));
+    ASSERT_TRUE(pages->OpenDataSet(Id(type)));
+    QApplication::processEvents();
+    EXPECT_EQ(view().Caption("lbl_FL1_InstantData"), "Vuzi Function");
+    EXPECT_TRUE(widgets.Widget("lbl_FL1_TimeData")->isHidden());
+    EXPECT_EQ(!instant->isHidden(), type == 1);
+    EXPECT_EQ(!time->isHidden(), type == 1);
+    if (type == 0) {
+      EXPECT_EQ(instant->parentWidget()->height(), 0) << "the row folds away";
+      continue;
+    }
+    ASSERT_EQ(instant->parentWidget(), time->parentWidget());
+    EXPECT_EQ(instant->y(), time->y());
+    QHeaderView* columns = grid->horizontalHeader();
+    // Both in the window's coordinates.
+    auto columnsLeft = [&](int c) {
+      return grid->viewport()->mapTo(grid->window(), QPoint(columns->sectionViewportPosition(c), 0)).x();
+    };
+    auto left = [](QWidget* w) { return w->mapTo(w->window(), QPoint(0, 0)).x(); };
+    EXPECT_EQ(left(instant), columnsLeft(0));
+    EXPECT_EQ(instant->width(), columnsLeft(4) - columnsLeft(0));
+    EXPECT_EQ(left(time), columnsLeft(4));
+    EXPECT_EQ(time->width(), columns->sectionSize(4) + columns->sectionSize(5));
   }
 }
 
