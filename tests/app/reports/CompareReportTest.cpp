@@ -80,8 +80,9 @@ TEST_F(CompareReportTest, TablesFollowTheSlotsTestTypesAndTheMasks) {
       {"bulk density only", {3, 3}, Mask({cDR}), kArch | kRat,
        {"Density Curve Results", "Compressibility calculated using densities at", "Bulk Density Curve"},
        {"Calculation Settings", "Loci Data", "Stress Data", "Legend"}},
-      {"bulk density and a flow function", {3, 0}, Mask({cDR}), kArch | kRat, {"Data Sets"},
-       {"Density Curve Results", "Compressibility calculated using densities at"}},
+      // The bulk density data set's compressibility, as the Comparison page lists it.
+      {"bulk density and a flow function", {3, 0}, Mask({cDR}), kArch | kRat,
+       {"Data Sets", "Density Curve Results", "Compressibility calculated using densities at"}, {"Loci Data"}},
       {"flow function and wall friction", {0, 2}, kAllCompBoxes, kArch | kRat, {"Stress Data"},
        {"Loci Data", "Vuzi Function Results", "Critical Arching Values", "Calculation Settings"}},
       {"arching only", {0, 0}, Mask({cFLR, cHR}), kArch,
@@ -102,6 +103,23 @@ TEST_F(CompareReportTest, TablesFollowTheSlotsTestTypesAndTheMasks) {
     for (const char* text : c.present) EXPECT_TRUE(Has(all, text)) << c.name << " missing " << text;
     for (const char* text : c.absent) EXPECT_FALSE(Has(all, text)) << c.name << " unexpected " << text;
   }
+}
+
+// Beside a flow function the compressibility table lists the density data sets alone, each
+// with its compressibility at the group's stress.
+TEST_F(CompareReportTest, CompressibilityListsTheDensityDataSetsOnly) {
+  Compare({FlowFunction(), BulkDensity(), WallFriction()});
+  ASSERT_TRUE(PrintCompareReport(nullptr, *module, Request(Mask({cDR}))));
+  const auto all = Texts();
+  TDataSet& densities = module->Qry_CompDensity;
+  ASSERT_TRUE(densities.Active());
+  std::vector<int> listed;
+  for (densities.First(); !densities.Eof(); densities.Next()) {
+    listed.push_back(densities.FieldByName("DataNo").AsInteger());
+    EXPECT_TRUE(Has(all, densities.FieldByName("CompIndex").DisplayText())) << listed.back();
+    EXPECT_TRUE(Has(all, densities.FieldByName("CompRatio").DisplayText())) << listed.back();
+  }
+  EXPECT_EQ(listed, (std::vector<int>{2, 3}));
 }
 
 // The data sets are listed in slot order, each row numbered with its slot, and every result
