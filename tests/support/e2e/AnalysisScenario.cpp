@@ -124,6 +124,10 @@ Scenario AnalysisScenario() {
                            w.Fail("Comparison slot " + std::to_string(slot) + " was not filled");
                        for (const char* box : {"ckbx_Arch2", "ckbx_Rathole2"})
                          if (!w.Checked(box)) w.Click(box);
+                       // The blank template leaves the friction angle panes out; the operator
+                       // asks for them.
+                       for (const char* box : {"ckbx_FRGC", "ckbx_FRRC", "ckbx_FRDC"})
+                         if (!w.Checked(box)) w.Click(box);
                        if (session.DataModule())
                          CheckComparisonNumbers(*pages, session.DataModule()->SX_Connect, w, "comparison");
                      },
