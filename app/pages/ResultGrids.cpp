@@ -35,9 +35,12 @@ constexpr ResultColumn kDensity = U(utDensity);
 constexpr ResultColumn kDistance = U(utDistance);
 constexpr ResultColumn kDimension = U(utDimension);
 
+// The loci of a slot (or the wall points of a wall friction slot, whose density steps stand
+// above kWallSlotDensityLocusOffset).
 std::string SlotLociSql(const char* third) {
   return std::string("SELECT SigmaE, Sigma1, ") + third +
-         " FROM [Consolidation Loci] WHERE SampleID = ?1 AND DataNo = ?2 AND LocusNo > 0 ORDER BY LocusNo";
+         " FROM [Consolidation Loci] WHERE SampleID = ?1 AND DataNo = ?2 AND LocusNo > 0 AND LocusNo <= " +
+         std::to_string(kWallSlotDensityLocusOffset) + " ORDER BY LocusNo";
 }
 
 // The points of a slot's density curve: its fill point (LocusNo 0) and the loci of a flow

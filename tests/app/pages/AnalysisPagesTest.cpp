@@ -566,6 +566,18 @@ TEST_F(AnalysisPagesTest, ComparisonDensityGridsHoldEachSlotsDensityCurve) {
     }
     // A flow function's fill point was not consolidated.
     if (type == 0) EXPECT_EQ(m.data(m.index(0, 0)).toString(), "");
+    // The wall friction slot's friction angles are those of its maximum wall locus points
+    // alone, none of a density step.
+    if (type == 2) {
+      AnalysisMessages messages;
+      CompareWallFriction(store, slot, messages);
+      const int wallPoints = static_cast<int>(SlotZuriFunction.at(static_cast<std::size_t>(slot)).size());
+      ASSERT_GE(wallPoints, 2);
+      QAbstractItemModel& angles = *view().Grid("FRCDataGrid" + std::to_string(slot))->model();
+      EXPECT_EQ(angles.rowCount(), wallPoints);
+      for (int r = 0; r < angles.rowCount(); ++r)
+        EXPECT_GT(angles.data(angles.index(r, 2)).toString().toDouble(), 0) << "row " << r;
+    }
   }
 }
 

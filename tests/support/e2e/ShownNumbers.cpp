@@ -5,6 +5,7 @@
 #include "FloatFormat.h"
 
 #include "CoreHelpers.h"
+#include "LeastSquares.h"
 #include "CurveHelpers.h"
 #include "DatasetHelpers.h"
 #include "NumberHelpers.h"
@@ -183,9 +184,13 @@ void CheckComparisonNumbers(TAnalysisPages& pages, TDbConnection& connection, Wi
   std::map<std::string, Rows> shown;
   for (const ResultGridQuery& q : queries)
     if (QTableView* grid = view.Grid(q.Grid)) shown[q.Grid] = GridTexts(*grid);
-  std::map<int, Rows> densityGrids;
-  for (int slot = kFirstComparisonSlot; slot <= kLastComparisonSlot; ++slot)
-    if (QTableView* grid = view.Grid("DCDataGrid" + std::to_string(slot))) densityGrids[slot] = GridTexts(*grid);
+  std::map<int, Rows> densityGrids, flowGrids, frictionGrids;
+  for (int slot = kFirstComparisonSlot; slot <= kLastComparisonSlot; ++slot) {
+    const std::string n = std::to_string(slot);
+    if (QTableView* grid = view.Grid("DCDataGrid" + n)) densityGrids[slot] = GridTexts(*grid);
+    if (QTableView* grid = view.Grid("FLCDataGrid" + n)) flowGrids[slot] = GridTexts(*grid);
+    if (QTableView* grid = view.Grid("FRCDataGrid" + n)) frictionGrids[slot] = GridTexts(*grid);
+  }
   Rows compressibility;
   if (QTableView* grid = view.Grid("DCDensResGrid")) compressibility = GridTexts(*grid);
 
@@ -214,8 +219,41 @@ void CheckComparisonNumbers(TAnalysisPages& pages, TDbConnection& connection, Wi
   for (int slot = kFirstComparisonSlot; slot <= kLastComparisonSlot; ++slot) {
     if (SlotSampleIDs.at(slot) <= 0) continue;
     const int type = SlotTestTypes.at(slot);
-    if (type < 2) CompareZuriFunction(store, slot, messages);
-    else CompareDensityCurve(store, slot, messages);
+    // The flow function and friction angle grids: a flow function's points over their major
+    // principal stress (the unconfined strength, of the time curve for a time consolidated
+    // test, while the graph shows it), a wall friction slot's maximum wall locus points with
+    // their wall friction angles over their normal stress.
+    auto checkPoints = [&](const std::string& grid, const Rows& rows, const StressPoints& points, int xColumn,
+                           const ResultColumn& y) {
+      if (rows.size() != points.size())
+        return w.Fail(step + ": " + grid + " shows " + std::to_string(rows.size()) + " rows for " +
+                      std::to_string(points.size()) + " points");
+      for (std::size_t r = 0; r < rows.size(); ++r) {
+        const std::string row = step + ": " + grid + " row " + std::to_string(r + 1);
+        Compare(w, row + " stress", rows[r].at(static_cast<std::size_t>(xColumn)),
+                ResultCellText({utNormalStress, 0, 3, 0}, points[r].X, 0, 0, units));
+        Compare(w, row + " value", rows[r].at(2), ResultCellText(y, points[r].Y, 0, 0, units));
+      }
+    };
+    const std::string n = std::to_string(slot);
+    if (type < 2) {
+      CompareZuriFunction(store, slot, messages);
+      if (!dimensions) checkPoints("FLCDataGrid" + n, flowGrids[slot], SlotZuriFunction.at(slot), 1, {utNormalStress, 0, 3, 0});
+      checkPoints("FRCDataGrid" + n, frictionGrids[slot], SlotEffectiveAngle.at(slot), 1, {0, 0, 1, 0});
+    } else {
+      if (type == 2) {
+        CompareWallFriction(store, slot, messages);
+        const StressPoints& wall = SlotZuriFunction.at(slot);
+        StressPoints angles;
+        if (wall.size() >= 2) {
+          double m = 0, c = 0, r2 = 0;
+          NormalizedLinearFit(wall, m, c, r2, true);
+          for (const StressPoint& p : wall) angles.push_back({WallFrictionAngleAt(m, c, p.X), p.X});
+        }
+        checkPoints("FRCDataGrid" + n, frictionGrids[slot], angles, 0, {0, 0, 1, 0});
+      }
+      CompareDensityCurve(store, slot, messages);
+    }
     const StressPoints& curve = SlotDensity.at(slot);
     // Without density steps a slot has no density at the group's stress: its values stay blank.
     if (type >= 2 && curve.size() <= 1) computedCompressibility.push_back({"#" + std::to_string(slot), "", ""});
