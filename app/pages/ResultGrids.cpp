@@ -1,5 +1,6 @@
 #include "ResultGrids.h"
 
+#include <QHeaderView>
 #include <QStandardItemModel>
 #include <QTableView>
 
@@ -109,7 +110,7 @@ const std::vector<ResultGridQuery>& AnalysisGridQueries() {
       {"FR1ResGrid",
        "SELECT ArchNormal, ArchDeltaJ, RatholeDeltaJ, ArchNormal, RatholeNormal"
        " FROM [Vuzi Curves] WHERE SampleID = ?1 AND DataNo = ?2 ORDER BY CurveType",
-       {U(utNormalStress, 0, 10), N(1, 1), N(1, 2)}},
+       {U(utNormalStress, 0, 10), N(1, 1), N(1, 2)}, true},
       {"FR1ZuriDataGrid",
        "SELECT SigmaE, Sigma1, DeltaJ FROM [Consolidation Loci] WHERE SampleID = ?1 AND DataNo = ?2 AND LocusNo > 0 "
        "ORDER BY LocusNo",
@@ -127,7 +128,7 @@ const std::vector<ResultGridQuery>& AnalysisGridQueries() {
       {"D1ResGrid",
        "SELECT ArchNormal, ArchRhoB, RatholeRhoB, ArchNormal, RatholeNormal"
        " FROM [Vuzi Curves] WHERE SampleID = ?1 AND DataNo = ?2 ORDER BY CurveType",
-       {U(utNormalStress, 0, 10), U(utDensity, 0, 5), U(utDensity, 0, 6)}},
+       {U(utNormalStress, 0, 10), U(utDensity, 0, 5), U(utDensity, 0, 6)}, true},
       {"D1ZuriDataGrid",
        "SELECT SigmaE, Sigma1, Density FROM [Consolidation Loci] WHERE SampleID = ?1 AND DataNo = ?2 "
        "AND LocusNo > 0 ORDER BY LocusNo",
@@ -139,7 +140,7 @@ const std::vector<ResultGridQuery>& AnalysisGridQueries() {
       {"M1ResGrid",
        "SELECT ArchingDim, HopperAngle, ArchStress, ArchNormal, RatholeNormal"
        " FROM [Vuzi Curves] WHERE SampleID = ?1 AND DataNo = ?2 ORDER BY CurveType",
-       {U(utDistance, utDimension, 7), N(1, 9), U(utNormalStress, 0, 3)}},
+       {U(utDistance, utDimension, 7), N(1, 9), U(utNormalStress, 0, 3)}, true},
       {"H1WallResGrid",
        "SELECT CASE WHEN LocusNo = 9 THEN 'Maximum Wall' ELSE Displacement END, HopperAngle FROM Displacements "
        "WHERE SampleID = ?1 ORDER BY LocusNo",
@@ -151,7 +152,7 @@ const std::vector<ResultGridQuery>& AnalysisGridQueries() {
       {"C1ResGrid",
        "SELECT RatholeDim, RatholeStress, ArchNormal, RatholeNormal"
        " FROM [Vuzi Curves] WHERE SampleID = ?1 AND DataNo = ?2 ORDER BY CurveType",
-       {U(utDistance, utDimension, 8), U(utNormalStress, 0, 4)}},
+       {U(utDistance, utDimension, 8), U(utNormalStress, 0, 4)}, true},
   };
   return queries;
 }
@@ -215,6 +216,13 @@ int ResultGrids::Fill(const ResultGridQuery& query, int sampleId, int dataNo, bo
       cells.append(item);
     }
     model->appendRow(cells);
+  }
+  // A time consolidated test's two flow curves: each row names its curve.
+  if (query.CurveRows) {
+    const bool both = model->rowCount() > 1;
+    for (int r = 0; r < model->rowCount(); ++r)
+      model->setVerticalHeaderItem(r, new QStandardItem(r == 0 ? "Instantaneous" : "Time"));
+    view->verticalHeader()->setVisible(both);
   }
   return static_cast<int>(rows.size());
 }

@@ -32,6 +32,9 @@ struct ResultGridQuery {
   // SQLite with the parameters ?1 (SampleID) and ?2 (DataNo).
   std::string Sql;
   std::vector<ResultColumn> Columns;
+  // The rows are the flow curves (CurveType order): with both curves each row is named by
+  // its curve.
+  bool CurveRows = false;
 };
 
 // The queries and column formats of the Analysis page's grids.

@@ -33,7 +33,7 @@ void ColumnGroupCaptions::Align() {
   QHeaderView* columns = grid_->horizontalHeader();
   // The cells start after the grid's frame and its row header.
   int start = grid_->frameWidth();
-  if (grid_->verticalHeader()->isVisible()) start += grid_->verticalHeader()->width();
+  if (!grid_->verticalHeader()->isHidden()) start += grid_->verticalHeader()->width();
   int height = 0;
   for (const Group& g : groups_)
     if (!g.Caption->isHidden()) height = std::max(height, g.Caption->sizeHint().height());

@@ -197,6 +197,23 @@ TEST_F(AnalysisPagesTest, TimeConsolidatedFlowFunctionDataReadAsOnePane) {
   }
 }
 
+// The result grids that hold a row per flow curve name each row by its curve when a time
+// consolidated test gives them two; a flow function's one row needs no name.
+TEST_F(AnalysisPagesTest, ResultRowsOfTwoFlowCurvesNameTheirCurve) {
+  for (int type : {1, 0, 1}) {
+    SCOPED_TRACE("test type " + std::to_string(type));
+    ASSERT_TRUE(pages->OpenDataSet(Id(type)));
+    for (const char* grid : {"FR1ResGrid", "D1ResGrid", "M1ResGrid", "C1ResGrid"}) {
+      QTableView& view = *this->view().Grid(grid);
+      ASSERT_EQ(view.model()->rowCount(), type == 1 ? 2 : 1) << grid;
+      EXPECT_EQ(!view.verticalHeader()->isHidden(), type == 1) << grid;
+      if (type == 1)
+        for (const auto& [row, name] : {std::pair{0, "Instantaneous"}, std::pair{1, "Time"}})
+          EXPECT_EQ(view.model()->headerData(row, Qt::Vertical).toString().toStdString(), name) << grid;
+    }
+  }
+}
+
 TEST_F(AnalysisPagesTest, AnalysisFillsGridsLabelsAndPlotChannels) {
   ASSERT_TRUE(pages->OpenDataSet(Id(0)));
   const int loci = Rows("FL1DataGrid");
