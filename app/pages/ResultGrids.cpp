@@ -272,6 +272,10 @@ void ResultGrids::UpdateComparisonHeaders(int slot) {
     view_.ShowControl("hdr_FRC_Data" + n + "_Section1", type < 2);
     view_.ShowColumn("FRCDataGrid" + n, 1, type < 2);
   }
+  // The angles have no unit; a wall friction slot's are its wall friction angles.
+  view_.SetCaption("hdr_FRC_Data" + n + "_Section2", "");
+  if (type != 3)
+    view_.SetSlotTitle("FRCDataGrid" + n, 2, type == 2 ? "Wall Angle" : view_.DefaultSlotTitle("FRCDataGrid" + n, 2));
   view_.ShowControl("hdr_DC_Data" + n + "_Section1", type < 2);
   view_.ShowColumn("DCDataGrid" + n, 1, type < 2);
 }

@@ -475,7 +475,10 @@ TEST_F(AnalysisPagesTest, ComparisonSlotGridsShowNameTitlesUnitsAndRows) {
   EXPECT_EQ(view().SlotTitle("FLCDataGrid2", 2), "Time Unconfined Strength");
   EXPECT_EQ(view().SlotTitle("FRCDataGrid1", 0), "Consolidation Stress");
   EXPECT_EQ(view().SlotTitle("FRCDataGrid3", 0), "Normal Stress");
-  EXPECT_EQ(view().SlotTitle("FRCDataGrid3", 2), "Effective Angle");
+  // The wall friction slot's angles are its wall friction angles; angles carry no unit.
+  EXPECT_EQ(view().SlotTitle("FRCDataGrid3", 2), "Wall Angle");
+  EXPECT_EQ(view().SlotTitle("FRCDataGrid1", 2), "Effective Angle");
+  for (const char* section : {"hdr_FRC_Data1_Section2", "hdr_FRC_Data3_Section2"}) EXPECT_EQ(view().Caption(section), "");
   widgets.As<TComboBox>("cbx_CZuri_Y")->SetItemIndex(1);
   widgets.As<TComboBox>("cbx_CZuri_Y")->OnChange();
   EXPECT_EQ(view().SlotTitle("FLCDataGrid1", 2), "Arching Dimension");
