@@ -153,8 +153,9 @@ TResultPagesWidgetView::TResultPagesWidgetView(const MainFormWidgets& widgets) :
       new ColumnGroupCaptions(row, {{instant, 0, 3}, {time, 4, 5}}, Grid("FL1DataGrid"));
     }
   }
-  // The core flow results show both flow curves' rows without scrolling.
-  if (QTableView* grid = Grid("C1ResGrid")) KeepGridHeightToRows(*grid, 2, false);
+  // The results of the flow curves show both curves' rows without scrolling.
+  for (const char* results : {"FL1ResGrid", "FR1ResGrid", "D1ResGrid", "M1ResGrid", "C1ResGrid"})
+    if (QTableView* grid = Grid(results)) KeepGridHeightToRows(*grid, 2, false);
   // The rat-hole profile: its unit row and ten depths.
   if (auto* profile = widgets_.As<TStringGrid>("C1DataGrid")) KeepGridHeightToRows(*profile, 11, false);
   static const std::array<std::array<const char*, 3>, 3> kSlotPanes{{{"FLCData_tlwn", "hdr_FLC_Data", "FLCDataGrid"},
