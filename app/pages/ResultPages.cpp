@@ -217,8 +217,13 @@ void ResultPages::ConfigureResultPages(int t) {
 void ResultPages::ConfigureComparisonPages() {
   const std::string S = StressUnitText();
   int highest = 0;
-  for (std::size_t s = 1; s <= 8 && s < SlotTestTypes.size() && s < SlotSampleIDs.size(); ++s)
-    highest = std::max(highest, SlotSampleIDs[s] != 0 ? static_cast<int>(SlotTestTypes[s]) : 0);
+  bool hasZuri = false;
+  for (std::size_t s = 1; s <= 8 && s < SlotTestTypes.size() && s < SlotSampleIDs.size(); ++s) {
+    const bool filled = SlotSampleIDs[s] != 0;
+    const int type = filled ? SlotTestTypes[s] : 0;
+    highest = std::max(highest, type);
+    hasZuri = hasZuri || (filled && type <= 1);
+  }
 
   for (int i = 17; i <= 26; ++i) panes_.EnablePaneBoxes(true, kPaneBoxes[i]);
   view_.ShowControl("pnl_DC_ZuriRes", true);
@@ -228,9 +233,7 @@ void ResultPages::ConfigureComparisonPages() {
   if (highest > 1) {
     Offer({"ckbx_HRC", "ckbx_FRRC", "ckbx_FLGC", "ckbx_FLRC", "ckbx_FLDC"}, false);
     view_.ShowControl("pnl_DC_ZuriRes", false);
-    // The compressibility of the wall friction and bulk density data sets, beside flow
-    // functions too: the density results are never an empty sheet.
-    view_.ShowControl("pnl_DC_DensRes", true);
+    if (!hasZuri) view_.ShowControl("pnl_DC_DensRes", true);
     SetAxisTitle("FrictComp_Plot", true, kNormalStress + S);
     SetAxisTitle("DensComp_Plot", true, kNormalStress + S);
   }

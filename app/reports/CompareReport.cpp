@@ -101,6 +101,7 @@ private:
   TData_Module& dm;
   const CompareReportRequest& r;
   int mt = 0;            // the highest test type of the slots
+  bool anyZuri = false;  // a slot holds a flow-function test
 };
 
 bool CompareBuild::Reopen(TDataSet& query) {
@@ -119,6 +120,7 @@ bool CompareBuild::Run() {
     const int type = SlotTestTypes.at(static_cast<std::size_t>(slot));
     if (SlotSampleIDs[static_cast<std::size_t>(slot)] == 0) continue;
     mt = std::max(mt, type);
+    anyZuri = anyZuri || type < 2;
   }
   f.PrintPlots = r.PrintPlots;
   for (std::size_t i = 0; i < f.Plots.size(); ++i) f.Plots[i] = i < r.Plots.size() ? r.Plots[i] : nullptr;
@@ -162,9 +164,7 @@ void CompareBuild::SetVisibility(const CompareFlags& o) {
   Enable({"StressHeader", "StressDetail"}, mt > 1 && (o.FRD || o.DD));
   f.Show({"lbl_Density2", "dn_unit4", "density2"}, mt > 1 && o.DD);
   f.Show({"img_PhiW1", "deg_unit5", "deltaJ2"}, mt == 2 && o.FRD);
-  // The compressibility of the wall friction and bulk density data sets, flow functions
-  // compared beside them or not, as the Comparison page lists it.
-  Enable({"DensHeader", "DensDetail"}, mt > 1 && o.DR);
+  Enable({"DensHeader", "DensDetail"}, mt > 1 && o.DR && !anyZuri);
   Enable({"PassFailSettings"}, low && o.PassFail && o.FLG);
   Enable({"HopperSettings", "HopHeader", "HopDetail"}, low && (o.Arch || o.Rat) && o.Any);
   const bool arch = low && o.Arch && o.Any, rat = low && o.Rat && o.Any;

@@ -318,8 +318,8 @@ TEST_F(AnalysisPagesTest, ComparisonLayoutFollowsTheComparedTestTypes) {
   // A flow function and a wall friction data set: highest 2 with a flow function among them.
   ASSERT_TRUE(pages->CompareDataSet(2, Id(2)));
   EXPECT_FALSE(view().Shown("pnl_DC_ZuriRes"));
-  // The wall friction data set's compressibility: the density results are no empty sheet.
-  EXPECT_TRUE(view().Shown("pnl_DC_DensRes"));
+  // With a flow function among them the density results stay collapsed.
+  EXPECT_FALSE(view().Shown("pnl_DC_DensRes"));
   EXPECT_EQ(XTitle("FrictComp_Plot"), "Normal Stress (kPa)");
   EXPECT_EQ(XTitle("DensComp_Plot"), "Normal Stress (kPa)");
   EXPECT_EQ(Offered(17, 26), (std::set<std::string>{"ckbx_FRGC", "ckbx_FRDC", "ckbx_DGC", "ckbx_DRC", "ckbx_DDC"}));
@@ -601,8 +601,8 @@ TEST_F(AnalysisPagesTest, ComparisonDensityGridsHoldEachSlotsDensityCurve) {
   }
 }
 
-// The compressibility of every compared wall friction and bulk density data set, flow functions
-// compared beside them or not: each slot's fill density against its density at the group's
+// The compressibility of every compared wall friction and bulk density data set (shown when no
+// flow function is compared beside them): each slot's fill density against its density at the group's
 // maximum stress (the lowest of their highest density-step stresses), whichever slot was
 // filled first.
 TEST_F(AnalysisPagesTest, ComparisonCompressibilityOfTheDensitySlots) {
@@ -611,8 +611,12 @@ TEST_F(AnalysisPagesTest, ComparisonCompressibilityOfTheDensitySlots) {
       {{2, 3}, {3, 2}}, {{1, 0}, {2, 2}, {3, 3}}, {{1, 0}, {2, 3}, {3, 2}}};
   for (const auto& compared : comparisons) {
     SCOPED_TRACE("compared filled in turn with test types " + std::to_string(compared[0].second) + std::to_string(compared[1].second));
-    for (const auto& [slot, type] : compared) ASSERT_TRUE(pages->CompareDataSet(slot, Id(type)));
-    EXPECT_TRUE(view().Shown("pnl_DC_DensRes"));
+    bool flowFunction = false;
+    for (const auto& [slot, type] : compared) {
+      ASSERT_TRUE(pages->CompareDataSet(slot, Id(type)));
+      flowFunction = flowFunction || type < 2;
+    }
+    EXPECT_EQ(view().Shown("pnl_DC_DensRes"), !flowFunction);
     ComparisonStore store(module->SX_Connect);
     std::map<int, StressPoints> curves;
     double groupStress = 1e9;

@@ -80,9 +80,8 @@ TEST_F(CompareReportTest, TablesFollowTheSlotsTestTypesAndTheMasks) {
       {"bulk density only", {3, 3}, Mask({cDR}), kArch | kRat,
        {"Density Curve Results", "Compressibility calculated using densities at", "Bulk Density Curve"},
        {"Calculation Settings", "Loci Data", "Stress Data", "Legend"}},
-      // The bulk density data set's compressibility, as the Comparison page lists it.
-      {"bulk density and a flow function", {3, 0}, Mask({cDR}), kArch | kRat,
-       {"Data Sets", "Density Curve Results", "Compressibility calculated using densities at"}, {"Loci Data"}},
+      {"bulk density and a flow function", {3, 0}, Mask({cDR}), kArch | kRat, {"Data Sets"},
+       {"Density Curve Results", "Compressibility calculated using densities at"}},
       {"flow function and wall friction", {0, 2}, kAllCompBoxes, kArch | kRat, {"Stress Data"},
        {"Loci Data", "Vuzi Function Results", "Critical Arching Values", "Calculation Settings"}},
       {"arching only", {0, 0}, Mask({cFLR, cHR}), kArch,
@@ -105,10 +104,10 @@ TEST_F(CompareReportTest, TablesFollowTheSlotsTestTypesAndTheMasks) {
   }
 }
 
-// Beside a flow function the compressibility table lists the density data sets alone, each
-// with its compressibility at the group's stress.
-TEST_F(CompareReportTest, CompressibilityListsTheDensityDataSetsOnly) {
-  Compare({FlowFunction(), BulkDensity(), WallFriction()});
+// The compressibility table lists every density data set with its compressibility at the
+// group's stress.
+TEST_F(CompareReportTest, CompressibilityListsEveryDensityDataSet) {
+  Compare({BulkDensity(), WallFriction()});
   ASSERT_TRUE(PrintCompareReport(nullptr, *module, Request(Mask({cDR}))));
   const auto all = Texts();
   TDataSet& densities = module->Qry_CompDensity;
@@ -119,7 +118,7 @@ TEST_F(CompareReportTest, CompressibilityListsTheDensityDataSetsOnly) {
     EXPECT_TRUE(Has(all, densities.FieldByName("CompIndex").DisplayText())) << listed.back();
     EXPECT_TRUE(Has(all, densities.FieldByName("CompRatio").DisplayText())) << listed.back();
   }
-  EXPECT_EQ(listed, (std::vector<int>{2, 3}));
+  EXPECT_EQ(listed, (std::vector<int>{1, 2}));
 }
 
 // The data sets are listed in slot order, each row numbered with its slot, and every result
