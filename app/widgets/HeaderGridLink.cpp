@@ -83,7 +83,7 @@ void HeaderGridLink::Align() {
   // The cells start after the grid's frame and its row header; a grid scrolled sideways
   // shifts them left.
   int start = grid_->frameWidth();
-  if (grid_->verticalHeader()->isVisible()) start += grid_->verticalHeader()->width();
+  if (!grid_->verticalHeader()->isHidden()) start += grid_->verticalHeader()->width();
   int x = start - columns->offset();
   for (std::size_t i = 0; i < sections_.size(); ++i) {
     const int column = ColumnOf(i);

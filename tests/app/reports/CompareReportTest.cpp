@@ -104,6 +104,23 @@ TEST_F(CompareReportTest, TablesFollowTheSlotsTestTypesAndTheMasks) {
   }
 }
 
+// The compressibility table lists every density data set with its compressibility at the
+// group's stress.
+TEST_F(CompareReportTest, CompressibilityListsEveryDensityDataSet) {
+  Compare({BulkDensity(), WallFriction()});
+  ASSERT_TRUE(PrintCompareReport(nullptr, *module, Request(Mask({cDR}))));
+  const auto all = Texts();
+  TDataSet& densities = module->Qry_CompDensity;
+  ASSERT_TRUE(densities.Active());
+  std::vector<int> listed;
+  for (densities.First(); !densities.Eof(); densities.Next()) {
+    listed.push_back(densities.FieldByName("DataNo").AsInteger());
+    EXPECT_TRUE(Has(all, densities.FieldByName("CompIndex").DisplayText())) << listed.back();
+    EXPECT_TRUE(Has(all, densities.FieldByName("CompRatio").DisplayText())) << listed.back();
+  }
+  EXPECT_EQ(listed, (std::vector<int>{1, 2}));
+}
+
 // The data sets are listed in slot order, each row numbered with its slot, and every result
 // row carries the same number; the numbers are the comparison's rows in display units.
 TEST_F(CompareReportTest, RowsAreTheComparisonsInSlotOrder) {

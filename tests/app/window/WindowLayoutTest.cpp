@@ -372,6 +372,38 @@ TEST(WindowLayoutHopper, AFlowFunctionAfterAWallFrictionDataSetShowsBothHopperPa
   EXPECT_EQ(e2e::RunScenario(session, s), 0);
 }
 
+// A time consolidated data set's results, in the main window: every grid of the two flow
+// curves shows both rows without scrolling.
+TEST(WindowLayoutResults, ResultGridsOfTwoFlowCurvesShowBothRows) {
+  e2e::Session session(Options());
+  e2e::Scenario s{"two-curves", "", e2e::InstrumentKind::None, {}};
+  auto ids = std::make_shared<std::array<int, 4>>();
+  s.prepare = [ids](e2e::Session& session) {
+    *ids = e2e::WriteAnalysisDataSets(session.Roots().SharedFolder(), session.Failures());
+  };
+  s.steps.push_back({"time-consolidated", [ids](e2e::Session& session, e2e::WindowDriver& w) {
+                       w.ShowPage("tbsht_Analysis");
+                       TAnalysisPages* pages = session.Window()->Analysis();
+                       ASSERT_TRUE(pages->OpenDataSet(ids->at(1), false));
+                       for (const char* box : {"ckbx_FRR1", "ckbx_DR1", "ckbx_HR1", "ckbx_FLR1"})
+                         if (!w.Checked(box)) w.Click(box);
+                       const std::pair<const char*, const char*> grids[] = {{"FL1ResGrid", "tbsht_FL1ResDat"},
+                                                                            {"FR1ResGrid", "tbsht_FR1ResDat"},
+                                                                            {"D1ResGrid", "tbsht_D1ResDat"},
+                                                                            {"M1ResGrid", "tbsht_M1ResDat"}};
+                       for (const auto& [name, sheet] : grids) {
+                         w.ShowSheet(sheet);
+                         QApplication::processEvents();
+                         auto* grid = w.Window().Widgets().As<QTableView>(name);
+                         ASSERT_TRUE(grid && grid->isVisible()) << name;
+                         ASSERT_EQ(grid->model()->rowCount(), 2) << name;
+                         EXPECT_LE(grid->rowViewportPosition(1) + grid->rowHeight(1), grid->viewport()->height())
+                             << name << ": the time curve's row is cut off";
+                       }
+                     }});
+  EXPECT_EQ(e2e::RunScenario(session, s), 0);
+}
+
 }  // namespace
 
 // The step grid's titles stand over the grid's shown columns, one each, in order, for every
