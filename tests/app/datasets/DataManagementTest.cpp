@@ -71,6 +71,7 @@ protected:
     parts.progress = &progress;
     parts.programFolder = (root / "program").string() + "/";
     parts.log = [this](const std::string& l) { log.push_back(l); };
+    parts.storedDataSetsChanged = [this](const std::vector<int>& rewritten) { told.push_back(rewritten); };
     ops = std::make_unique<TDataManagement>(parts);
   }
   void TearDown() override {
@@ -92,6 +93,8 @@ protected:
 
   apptest::RecordingProgress progress;
   std::vector<std::string> log;
+  // What the window was told after each operation that changed the working data sets.
+  std::vector<std::vector<int>> told;
   std::unique_ptr<ScriptedList> list;
   std::unique_ptr<TDataManagement> ops;
 };
@@ -198,6 +201,39 @@ TEST_F(DataManagementTest, AFailedBackupEndsWithoutACompletionNote) {
   EXPECT_FALSE(progress.visible);
   EXPECT_EQ(progress.busy, 0);
   EXPECT_FALSE(fs::exists(File("new.MDB")));
+}
+
+// The window hears of every operation that changed the working data sets, so that it lets go
+// of an archived data set it shows: also of an archive that failed part way (the data sets before
+// the failure are gone), never of a backup, which changes nothing there.
+TEST_F(DataManagementTest, TheWindowHearsOfArchiveAndRestoreAlsoAfterAFailure) {
+  const int a = AddDataSet({"Flour", "B1", "1"});
+  const int b = AddDataSet({"Flour", "B1", "2"});
+  list->Choose({a, b});
+  dialogs.AnswerFiles({File("weekly.MDB")});
+  ops->BackupDataSets(false);
+  EXPECT_TRUE(told.empty());
+
+  CreateDatabaseFile(File("archive.MDB"));
+  {
+    TDbConnection c;
+    OpenTestDatabase(c, File("archive.MDB"));
+    c.ExecuteRaw("CREATE TRIGGER fail AFTER INSERT ON \"Stress Data\" WHEN NEW.SampleID = " + std::to_string(b) +
+                 " BEGIN SELECT RAISE(ABORT, 'disk trouble'); END;");
+  }
+  list->steps.push_back([](TDataSetSelection&) { return true; });
+  dialogs.AnswerFiles({File("archive.MDB")});
+  dialogs.AnswerMessage(mrYes);
+  EXPECT_THROW(ops->BackupDataSets(true), EDatabaseError);
+  EXPECT_FALSE(SampleStored(a));
+  EXPECT_TRUE(SampleStored(b));
+  EXPECT_EQ(told, (std::vector<std::vector<int>>{{}}));
+
+  list->Choose({a});
+  dialogs.AnswerFiles({File("archive.MDB")});
+  ops->RestoreDataSets();
+  ASSERT_EQ(told.size(), 2u);
+  EXPECT_EQ(told[1], (std::vector<int>{a}));
 }
 
 // Three data sets exported as exchange files, then imported again: the duplicate questions are
