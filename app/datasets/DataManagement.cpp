@@ -105,7 +105,8 @@ void TDataManagement::ExportDataSets(int kind) {
   const fs::path folder = fs::path(dialog.FileName).parent_path();
   Working working(*p_.progress, "Exporting Files, Please Wait...", true);
   TSqlStatement find(p_.module->SX_Connect.Handle(),
-                     "SELECT ProductName, BatchNumber, SampleNumber FROM \"Sample Information\" WHERE SampleID = ?");
+                     "SELECT COALESCE(ProductName, ''), COALESCE(BatchNumber, ''), COALESCE(SampleNumber, '') "
+                     "FROM \"Sample Information\" WHERE SampleID = ?");
   for (int id : p_.list->Selection().ChosenIDs) {
     find.Reset();
     find.BindInt(1, id);

@@ -100,8 +100,9 @@ struct Identity {
 };
 
 Identity IdentityOf(TransferStatements& c, const std::string& schema, int id) {
-  TSqlStatement& st = c.Get("SELECT ProductName, BatchNumber, SampleNumber FROM " + In(schema, kSampleTable) +
-                                   " WHERE SampleID = ?");
+  // Empty fields (data sets of older installations) read as empty texts.
+  TSqlStatement& st = c.Get("SELECT COALESCE(ProductName, ''), COALESCE(BatchNumber, ''), COALESCE(SampleNumber, '') "
+                            "FROM " + In(schema, kSampleTable) + " WHERE SampleID = ?");
   st.BindInt(1, id);
   Identity r;
   if (st.Step()) {

@@ -313,6 +313,43 @@ TEST_F(DataSetListTest, DeleteRenumbersCancelGoesBackAndDuplicatesStayApart) {
 
 // Test dates sort by day, not by their text; "#" does not sort; other columns sort by text
 // without regard to case.
+// A data set stored without a test date, test type or batch (an older installation's, or one
+// imported) is listed with those cells empty instead of stopping the list, and is chosen.
+TEST_F(DataSetListTest, ADataSetWithEmptyFieldsIsListedWithEmptyCells) {
+  const int full = AddDataSet({"Flour", "B1", "1"});
+  const int bare = AddDataSet({"Salt", "B9", "7"});
+  module->SX_Connect.ExecuteRaw("UPDATE \"Sample Information\" SET TestDate = NULL, TestType = NULL, "
+                                "BatchNumber = NULL WHERE SampleID = " + std::to_string(bare));
+  Tlist_data_frm form(Lookup(), [&](const std::string&) { return std::vector<int>{full, bare}; });
+  form.Selection().SourceDatabase = module->SX_Connect.FileName();
+  form.add_bitemClick();
+  EXPECT_EQ(Column(form, 1), (std::vector<std::string>{"Flour", "Salt"}));
+  EXPECT_EQ(Column(form, 2), (std::vector<std::string>{"B1", ""}));
+  EXPECT_EQ(Column(form, 4)[1], "");
+  EXPECT_FALSE(Column(form, 5)[0].empty());
+  EXPECT_EQ(Column(form, 5)[1], "");
+  form.FileListViewColumnClick(5);  // by test date: the one without first
+  EXPECT_EQ(Column(form, 1), (std::vector<std::string>{"Salt", "Flour"}));
+  form.ok_bitemClick();
+  EXPECT_EQ(form.Selection().ChosenIDs, (std::vector<int>{bare, full}));
+
+  // It is exported and backed up like the others.
+  auto list = std::make_unique<ScriptedList>(*module);
+  list->selection.SourceDatabase = module->SX_Connect.FileName();
+  fs::create_directories(root / "program");
+  CreateDatabaseFile((root / "program" / kBlankDatabaseFileName).string());
+  apptest::RecordingProgress progress;
+  TDataManagement ops({module.get(), list.get(), &progress, (root / "program").string() + "/", {}, {}, {}});
+  list->Choose({bare});
+  dialogs.AnswerFiles({(root / "{destination folder}").string()});
+  ops.ExportDataSets(2);
+  EXPECT_TRUE(fs::exists(root / "Salt__7.ADTG"));
+  list->Choose({bare});
+  dialogs.AnswerFiles({(root / "backup.MDB").string()});
+  ops.BackupDataSets(false);
+  EXPECT_EQ(progress.shown.back(), "Data Backup Complete");
+}
+
 TEST_F(DataSetListTest, SortingComparesDatesByDayAndTextsWithoutCase) {
   TDataSetSelection selection(Lookup());
   selection.SourceDatabase = module->SX_Connect.FileName();
