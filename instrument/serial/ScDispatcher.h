@@ -97,8 +97,9 @@ public:
   void ChangeLengthTrigger(int length);
   int AddTimerTrigger();
   int SetTimerTrigger(int handle, int ticks, bool activate);
-  // A pattern in the received bytes: a data-trigger notice (value = handle, data = length).
-  // -5002 for a pattern longer than 255 bytes or empty.
+  // A pattern in the received bytes: a data-trigger notice (value = handle, data = length),
+  // after a data-available notice for the bytes still in the ring before the match (none when
+  // there are none). -5002 for a pattern longer than 255 bytes or empty.
   int AddDataTrigger(const std::string& pattern, bool ignoreCase);
   // A status trigger of a kind (TScStatusKind); its handle carries the kind in its low bits.
   int AddStatusTrigger(int kind);
