@@ -82,7 +82,7 @@ void Tlist_data_frm::NumberRows() {
   for (const DataSetListRow& r : selection_.Rows()) {
     auto* item = new QTreeWidgetItem(FileListView);
     const std::string texts[] = {std::to_string(++n), r.Product, r.Batch, r.Sample, ListTestTypeName(r.TestType),
-                                 DateToStr(r.TestDate)};
+                                 r.DateKnown ? DateToStr(r.TestDate) : std::string()};
     for (int i = 0; i < 6; ++i) item->setText(i, QString::fromStdString(texts[i]));
   }
   // A column holding longer texts than its designed width widens to them.

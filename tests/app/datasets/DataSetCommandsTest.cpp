@@ -421,6 +421,55 @@ TEST_F(DataSetCommandsTest, DeleteAsksByWhetherARawDataFileExists) {
   }
 }
 
+// The data management wizard archives (removes) or restores (rewrites) stored data sets behind
+// the window's back: a data set the window shows that left the database is let go, as after
+// Delete; one rewritten is shown again; the others are left alone.
+TEST_F(DataSetCommandsTest, ADataSetChangedByTheWizardIsLetGoOrShownAgain) {
+  struct Case {
+    const char* name;
+    bool removeCurrent, removeOther, rewriteCurrent;
+    bool cleared;
+    int analysed;
+  } cases[] = {
+      {"current archived", true, false, false, true, 0},
+      {"current archived with the others", true, true, false, true, 0},
+      {"current restored over itself", false, false, true, false, 1},
+      {"another one archived", false, true, false, false, 0},
+      {"nothing changed", false, false, false, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int current = AddDataSet({.sample = std::string(c.name) + " current"});
+    const int other = AddDataSet({.sample = std::string(c.name) + " other"});
+    const int kept = AddDataSet({.sample = std::string(c.name) + " kept"});
+    SlotSampleIDs[0] = current;
+    SlotTestTypes[0] = 1;
+    DensityFileID = other;
+    HopperFileID = kept;
+    DataSaved = true;
+    commands->EnableDataSetItems(true);
+    view.cleared = view.analysed = 0;
+    view.log.clear();
+    for (auto [remove, id] : {std::pair{c.removeCurrent, current}, std::pair{c.removeOther, other}})
+      if (remove)
+        module->SX_Connect.ExecuteRaw("DELETE FROM \"Sample Information\" WHERE SampleID = " + std::to_string(id));
+    std::vector<int> rewritten{kept};
+    if (c.rewriteCurrent) rewritten.push_back(current);
+    commands->StoredDataSetsChanged(rewritten);
+
+    EXPECT_EQ(view.cleared, c.cleared ? 1 : 0);
+    EXPECT_EQ(view.analysed, c.analysed);
+    EXPECT_EQ(SlotSampleIDs[0], c.cleared ? 0 : current);
+    EXPECT_EQ(view.items["details_bitem"], !c.cleared);
+    EXPECT_EQ(view.log.size(), c.cleared ? 1u : 0u);
+    if (c.cleared) EXPECT_NE(view.log[0].find("SampleID " + std::to_string(current)), std::string::npos);
+    EXPECT_TRUE(DataSaved);
+    // A separate density or hopper file that left the database is let go as well.
+    EXPECT_EQ(DensityFileID, c.cleared || c.removeOther ? 0 : other);
+    EXPECT_EQ(HopperFileID, c.cleared ? 0 : kept);
+  }
+}
+
 TEST_F(DataSetCommandsTest, DeletingTheUnsavedDataSetLeavesNothingToSave) {
   const int id = NewRunDataSet({});
   dialogs.AnswerMessage(mrOk);
