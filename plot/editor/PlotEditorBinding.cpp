@@ -3,6 +3,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScrollArea>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cctype>
@@ -21,7 +22,7 @@
 namespace {
 
 // Rows of one column before the next column begins.
-constexpr int kLinesPerColumn = 8;
+constexpr int kLinesPerColumn = 7;
 
 std::string Upper(std::string s) {
   for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -97,10 +98,11 @@ bool PathHasPrefix(const std::vector<std::string>& path, const std::vector<std::
 }  // namespace
 
 // One tab sheet: its controls flow in columns of form layouts; a nested page control, when a
-// row names a sub-page, stands below them.
+// row names a sub-page, stands to their right.
 struct TxPlotEditorBinding::Tab {
   std::vector<std::string> Path;
   QWidget* Sheet = nullptr;
+  QScrollArea* Page = nullptr;                   // the tab itself: the sheet, scrolled when too small
   TxComponentEditorPageControl* Host = nullptr;  // the page control the sheet is a tab of
   QHBoxLayout* Columns = nullptr;
   QFormLayout* Column = nullptr;
@@ -139,7 +141,6 @@ TxPlotEditorBinding::Tab& TxPlotEditorBinding::TabFor(TComponent& owner, TxCompo
       for (const auto& p : parent.Path) name += Identifier(p);
       parent.SubPages = new TxComponentEditorPageControl(&owner, parent.Sheet);
       parent.SubPages->SetName(prefix_ + name + "PageControl");
-      static_cast<QVBoxLayout*>(parent.Sheet->layout())->addWidget(parent.SubPages, 1);
     }
     parentHost = parent.SubPages;
   }
@@ -151,7 +152,11 @@ TxPlotEditorBinding::Tab& TxPlotEditorBinding::TabFor(TComponent& owner, TxCompo
   outer->setContentsMargins(6, 6, 6, 6);
   tab->Columns = new QHBoxLayout;
   outer->addLayout(tab->Columns);
-  parentHost->addTab(tab->Sheet, QString::fromStdString(path.back()));
+  tab->Page = new QScrollArea;
+  tab->Page->setFrameShape(QFrame::NoFrame);
+  tab->Page->setWidgetResizable(true);
+  tab->Page->setWidget(tab->Sheet);
+  parentHost->addTab(tab->Page, QString::fromStdString(path.back()));
   tabs_.push_back(std::move(tab));
   return *tabs_.back();
 }
@@ -178,8 +183,16 @@ void TxPlotEditorBinding::Build(TComponent& owner, TxComponentEditorPageControl&
          for (auto& t : tabs_) v.push_back(t.get());
          return v;
        }()) {
-    t->Columns->addStretch(1);
-    if (!t->SubPages) static_cast<QVBoxLayout*>(t->Sheet->layout())->addStretch(1);
+    // Sub-pages stand to the right of the tab's own controls and take the room left.
+    if (t->SubPages)
+      t->Columns->addWidget(t->SubPages, 1);
+    else
+      t->Columns->addStretch(1);
+    auto* outer = static_cast<QVBoxLayout*>(t->Sheet->layout());
+    if (t->SubPages)
+      outer->setStretch(0, 1);
+    else
+      outer->addStretch(1);
   }
 }
 
@@ -234,6 +247,9 @@ void TxPlotEditorBinding::BuildRow(TComponent& owner, const TxBindingRow& row, T
       auto* box = new TxComponentEditorCheckBox(&owner, sheet);
       box->SetCaption(row.Caption);
       box->SetAlignment(taRightJustify);
+      // Owner-drawn: the layout learns its size from the caption.
+      box->AdjustSize();
+      box->setMinimumSize(std::max(box->width(), 40), std::max(box->height(), 17));
       box->OnClick = [commit](TxComponentEditorCheckBox*) { commit(); };
       c.Component = box;
       c.Widget = box;
@@ -390,12 +406,12 @@ TxComponentEditorPageControl* TxPlotEditorBinding::SubPages(const std::vector<st
 
 void TxPlotEditorBinding::SetTabVisible(const std::vector<std::string>& path, bool visible) {
   for (const auto& t : tabs_)
-    if (t->Path == path) t->Host->setTabVisible(t->Host->indexOf(t->Sheet), visible);
+    if (t->Path == path) t->Host->setTabVisible(t->Host->indexOf(t->Page), visible);
 }
 
 bool TxPlotEditorBinding::TabVisible(const std::vector<std::string>& path) const {
   for (const auto& t : tabs_)
-    if (t->Path == path) return t->Host->isTabVisible(t->Host->indexOf(t->Sheet));
+    if (t->Path == path) return t->Host->isTabVisible(t->Host->indexOf(t->Page));
   return false;
 }
 
