@@ -621,3 +621,87 @@ TEST_F(PlotEditorPagesTest, WhileAChannelLogsItsFileNameIsShownKeptAndTheRestIsW
 }
 
 }  // namespace
+
+namespace {
+
+// A table fault shows here: a number field of the wrong type (an integer field would refuse
+// "0.5" for a float property), a list shorter or longer than the enumeration it picks from, a
+// property the object does not publish.
+TEST_F(PlotEditorPagesTest, EveryRowFitsThePropertyItEdits) {
+  TxPlot plot;
+  plot.AddTable();
+  plot.AddLimit();
+  for (Kind kind : kAllKinds) {
+    SCOPED_TRACE(PlotEditorPagePrefix(kind));
+    const TPersistent* o = ObjectOf(plot, kind);
+    for (const TxBindingRow& row : PlotEditorPageRows(kind)) {
+      if (row.Property.empty()) continue;
+      const TPropInfo* p = o->ClassInfo().FindProperty(row.Property);
+      ASSERT_NE(p, nullptr) << row.Property;
+      EXPECT_EQ(p->Name, row.Property) << "spelled as registered";
+      switch (row.Kind) {
+        case TxBindKind::IntegerEdit:
+        case TxBindKind::IntegerUpDown: EXPECT_EQ(p->Kind, tkInteger) << row.Property; break;
+        case TxBindKind::FloatEdit:
+        case TxBindKind::FloatConverter: EXPECT_EQ(p->Kind, tkFloat) << row.Property; break;
+        case TxBindKind::CheckBox: EXPECT_TRUE(p->IsBoolean) << row.Property; break;
+        case TxBindKind::Combo:
+        case TxBindKind::RadioGroup:
+          EXPECT_EQ(p->Kind, tkEnumeration) << row.Property;
+          EXPECT_EQ(row.Items.size(), p->EnumNames.size()) << row.Property;
+          break;
+        case TxBindKind::Color: EXPECT_EQ(p->Kind, tkInteger) << row.Property; break;
+        case TxBindKind::Font: EXPECT_EQ(p->Kind, tkClass) << row.Property; break;
+        default: EXPECT_EQ(p->Kind, tkString) << row.Property;
+      }
+    }
+  }
+}
+
+TEST_F(PlotEditorPagesTest, ChannelFileActionsWorkOnTheSelectedChannel) {
+  QTemporaryDir dir;
+  const std::string config = dir.filePath("channel.cfg").toStdString();
+  const std::string data = dir.filePath("channel.dat").toStdString();
+  const std::string log = dir.filePath("chosen.log").toStdString();
+  TxXYPlot plot;
+  Open(plot, Kind::Channel);
+  auto* channel = plot.Channel(0);
+  int repaints = 0;
+  ChannelPage().Selected = [&]() -> TxPlotChannelCustom* { return channel; };
+  ChannelPage().OnRepaintList = [&] { ++repaints; };
+  auto& b = page->Binding();
+
+  // The log "..." picker: the chosen name goes into the field and the page commits.
+  dialogs.AnswerFiles({log});
+  b.Control<TxComponentEditorOpenPicker>("ChannelLogFileNamePicker")->click();
+  EXPECT_EQ(dialogs.LastQuestion().fileDialog.Filter, "Log (*.log)|*.log|All Files (*.*)|*.*");
+  EXPECT_EQ(channel->LogFileName(), log);
+  EXPECT_EQ(commits, 1);
+
+  // Properties: saved, changed, loaded back; the list is repainted, the page not reloaded.
+  channel->SetColor(clBlue);
+  dialogs.AnswerFiles({config});
+  b.Control<TxComponentEditorSavePicker>("ChannelPropertiesSavePicker")->click();
+  channel->SetColor(clGreen);
+  dialogs.AnswerFiles({config});
+  b.Control<TxComponentEditorOpenPicker>("ChannelPropertiesLoadPicker")->click();
+  EXPECT_EQ(channel->Color(), clBlue);
+  EXPECT_EQ(repaints, 1);
+
+  // Data: saved and loaded back in place of the points.
+  channel->AddXY(1, 5);
+  channel->AddXY(2, 6);
+  dialogs.AnswerFiles({data});
+  b.Control<TxComponentEditorSavePicker>("ChannelDataSavePicker")->click();
+  channel->AddXY(3, 7);
+  dialogs.AnswerFiles({data});
+  b.Control<TxComponentEditorOpenPicker>("ChannelDataLoadPicker")->click();
+  EXPECT_EQ(channel->Count(), 2);
+
+  // Without a selected channel the actions do nothing.
+  ChannelPage().Selected = [] { return static_cast<TxPlotChannelCustom*>(nullptr); };
+  EXPECT_NO_THROW(ChannelPage().ActivateLog());
+  EXPECT_FALSE(channel->LoggingActive());
+}
+
+}  // namespace
