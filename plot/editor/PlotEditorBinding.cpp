@@ -456,6 +456,14 @@ void TxPlotEditorBinding::RefillNameCombos() {
     if (c.Row->Kind == TxBindKind::NameCombo) RefillNameCombo(c.Row->Property);
 }
 
+void TxPlotEditorBinding::RenameInNameCombos(const std::string& oldName, const std::string& newName) {
+  for (const auto& c : controls_) {
+    if (c.Row->Kind != TxBindKind::NameCombo) continue;
+    auto* combo = dynamic_cast<TxComponentEditorComboBox*>(c.Component);
+    if (combo && combo->ItemIndex() >= 0 && combo->Text() == oldName) FillNameCombo(c, newName);
+  }
+}
+
 // ---- load ----
 
 const TPropInfo& TxPlotEditorBinding::Property(const TPersistent& object, const std::string& name) const {

@@ -128,6 +128,9 @@ public:
   // Refills a name combo as on its drop-down: the previous text selected again when present.
   void RefillNameCombo(const std::string& property);
   void RefillNameCombos();
+  // After an object was renamed: each name combo that showed `oldName` is refilled and shows
+  // `newName`.
+  void RenameInNameCombos(const std::string& oldName, const std::string& newName);
 
   // The control of a property, or of a component name; nullptr when absent.
   const TxBoundControl* Find(const std::string& propertyOrName) const;

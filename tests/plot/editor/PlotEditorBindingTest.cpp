@@ -165,6 +165,13 @@ TEST_F(PlotEditorBindingTest, NameCombosListTheSourceWithTranslatedMarkersAndWri
   EXPECT_EQ(items(y)[1], "Pressure");
   EXPECT_EQ(y->Text(), plot.YAxis(1)->Name());
 
+  // A rename refills the combos that showed the old name, showing the new one.
+  plot.XAxis(0)->SetName("Time");
+  binding.RenameInNameCombos("X-Axis 1", "Time");
+  EXPECT_EQ(x->Text(), "Time");
+  EXPECT_EQ(items(x), (std::vector<std::string>{"<Keine>", "Time"}));
+  EXPECT_EQ(y->Text(), plot.YAxis(1)->Name());
+
   y->SetItemIndex(0);
   binding.Commit(*limit);
   EXPECT_EQ(limit->YAxisName(), "<Keine>");
