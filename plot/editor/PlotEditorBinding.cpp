@@ -500,9 +500,13 @@ void TxPlotEditorBinding::LoadRow(const TxBoundControl& c, const TPersistent& ob
       combo->SetItemIndexSilently(v >= 0 && v < combo->count() ? static_cast<int>(v) : -1);
       break;
     }
-    case TxBindKind::EditableCombo:
-      static_cast<TxComponentEditorComboBox*>(c.Component)->SetTextSilently(p.GetString(object));
+    case TxBindKind::EditableCombo: {
+      // It commits at every key: a reload while the user types must not move the cursor.
+      auto* combo = static_cast<TxComponentEditorComboBox*>(c.Component);
+      const std::string value = p.GetString(object);
+      if (combo->Text() != value) combo->SetTextSilently(value);
       break;
+    }
     case TxBindKind::NameCombo:
       FillNameCombo(c, p.GetString(object));
       break;
