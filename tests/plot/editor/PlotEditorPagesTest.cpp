@@ -421,7 +421,12 @@ TEST_F(PlotEditorPagesTest, ACommitWithoutChangesLeavesEveryPropertyAsItWas) {
         layout->SetStopPercent(70);
         layout->SetStartPercent(20);
       }
-      if (auto* channel = dynamic_cast<TxPlotChannelCustom*>(o)) channel->SetTitleText("Shear stress");
+      auto* channel = dynamic_cast<TxPlotChannelCustom*>(o);
+      if (channel) {
+        channel->SetTitleText("Shear stress");
+        channel->SetRingBufferSize(50);
+        for (int i = 0; i < 60; ++i) channel->AddXY(i, i * i);
+      }
       const auto before = Dump(*o);
       TxCustomEditorForm owner;
       TxComponentEditorPageControl pages{&owner, &owner};
@@ -431,6 +436,10 @@ TEST_F(PlotEditorPagesTest, ACommitWithoutChangesLeavesEveryPropertyAsItWas) {
       p->Load(*o);
       ASSERT_TRUE(p->Commit(*o));
       EXPECT_EQ(Dump(*o), before);
+      if (channel) {  // the points stay too
+        ASSERT_EQ(channel->Count(), 50);
+        EXPECT_EQ(channel->YValue(0), 100);
+      }
     }
   }
 }
