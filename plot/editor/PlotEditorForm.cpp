@@ -9,6 +9,7 @@
 
 #include "Application.h"
 #include "PlotComponent.h"
+#include "PlotEditorChannelPage.h"
 #include "PlotEditorControlPage.h"
 #include "PlotLayoutViewer.h"
 #include "PlotMasterManager.h"
@@ -63,6 +64,59 @@ TxPlotEditorForm::TxPlotEditorForm(TComponent* owner, TxPlotMasterManager* maste
   BuildShell(TxPlotEditorKind::DataView, "Data View", "DataView", "", false);
   // Until the plot allows it, channels can be neither added nor removed here.
   SetChannelButtonsVisible(false);
+  if (auto* plot = dynamic_cast<TxPlotComponent*>(owner)) BuildObjectPages(*plot);
+}
+
+void TxPlotEditorForm::BuildObjectPages(TxPlotComponent& plot) {
+  struct Pair {
+    TxPlotEditorKind kind;
+    TxPlotEditorPageKind page;
+  };
+  static constexpr Pair kPairs[] = {
+      {TxPlotEditorKind::ToolBar, TxPlotEditorPageKind::ToolBar},
+      {TxPlotEditorKind::Legend, TxPlotEditorPageKind::Legend},
+      {TxPlotEditorKind::Table, TxPlotEditorPageKind::Table},
+      {TxPlotEditorKind::XAxis, TxPlotEditorPageKind::XAxis},
+      {TxPlotEditorKind::YAxis, TxPlotEditorPageKind::YAxis},
+      {TxPlotEditorKind::DataView, TxPlotEditorPageKind::DataView},
+      {TxPlotEditorKind::Channel, TxPlotEditorPageKind::Channel},
+      {TxPlotEditorKind::DataCursor, TxPlotEditorPageKind::DataCursor},
+      {TxPlotEditorKind::Limit, TxPlotEditorPageKind::Limit},
+      {TxPlotEditorKind::Label, TxPlotEditorPageKind::Label}};
+  for (const Pair& pair : kPairs) {
+    const TxPlotEditorKind kind = pair.kind;
+    std::unique_ptr<TxPlotEditorPage> page = CreatePlotEditorPage(pair.page);
+    TxPlotEditorBinding& binding = page->Binding();
+    binding.OnCommit = [this, kind] { ObjectChange(kind); };
+    binding.NameSource = [this](TxNameSource source) { return ObjectNames(source); };
+    binding.Translate = [this](const std::string& text) { return Translate(text); };
+    TxPlotEditorShell& shell = Shell(kind);
+    page->Build(*this, *shell.Pages, plot);
+    TxPlotEditorPage* raw = page.get();
+    shell.Properties.Load = [raw](TxPlotObject* object) { raw->Load(*object); };
+    shell.Properties.Commit = [raw](TxPlotObject* object) { return raw->Commit(*object); };
+    if (auto* channels = dynamic_cast<TxPlotChannelPage*>(raw)) {
+      channels->Selected = [this] { return static_cast<TxPlotChannelCustom*>(SelectedObject(TxPlotEditorKind::Channel)); };
+      channels->OnRepaintList = [this] { Shell(TxPlotEditorKind::Channel).List->viewport()->update(); };
+      ClearChannelStatsHandler = [channels] { channels->ClearStats(); };
+    }
+    pages_[static_cast<int>(kind)] = std::move(page);
+  }
+}
+
+std::vector<std::string> TxPlotEditorForm::ObjectNames(TxNameSource source) const {
+  TxPlotEditorKind kind = TxPlotEditorKind::XAxis;
+  switch (source) {
+    case TxNameSource::XAxes:
+    case TxNameSource::XAxesAll: kind = TxPlotEditorKind::XAxis; break;
+    case TxNameSource::YAxes:
+    case TxNameSource::YAxesAll: kind = TxPlotEditorKind::YAxis; break;
+    case TxNameSource::ChannelsAll: kind = TxPlotEditorKind::Channel; break;
+  }
+  std::vector<std::string> names;
+  if (TxPlotObjectManagerCustom* manager = Manager(kind))
+    for (int i = 0; i < manager->Count(); ++i) names.push_back(manager->Items(i)->Name());
+  return names;
 }
 
 TxPlotEditorForm::~TxPlotEditorForm() {
@@ -181,25 +235,29 @@ TxPlotObjectManagerCustom* TxPlotEditorForm::Manager(TxPlotEditorKind kind) cons
 // ---- remembered page indexes ----
 
 std::array<TxComponentEditorPageControl*, 14> TxPlotEditorForm::RememberedPageControls() const {
-  auto find = [this](const char* name) {
-    return dynamic_cast<TxComponentEditorPageControl*>(FindComponent(name));
+  auto sub = [this](TxPlotEditorKind kind, const char* tab) -> TxComponentEditorPageControl* {
+    TxPlotEditorPage* page = ObjectPage(kind);
+    return page ? page->Binding().SubPages({tab}) : nullptr;
   };
+  TxComponentEditorPageControl* xLabels = sub(TxPlotEditorKind::XAxis, "Labels");
+  TxComponentEditorPageControl* yLabels = sub(TxPlotEditorKind::YAxis, "Labels");
+  TxComponentEditorPageControl* gridLines = sub(TxPlotEditorKind::DataView, "Grid Lines");
   // Top-level, Control, Channels, X-Axes, X-Axes Labels, Y-Axes, Y-Axes Labels, Cursors,
   // Limits, Labels, Legend, Tables, Data View, Data View custom grid lines.
   return {pageControl_,
           controlPages_,
           Shell(TxPlotEditorKind::Channel).Pages,
           Shell(TxPlotEditorKind::XAxis).Pages,
-          find("XAxisLabelsPageControl"),
+          xLabels,
           Shell(TxPlotEditorKind::YAxis).Pages,
-          find("YAxisLabelsPageControl"),
+          yLabels,
           Shell(TxPlotEditorKind::DataCursor).Pages,
           Shell(TxPlotEditorKind::Limit).Pages,
           Shell(TxPlotEditorKind::Label).Pages,
           Shell(TxPlotEditorKind::Legend).Pages,
           Shell(TxPlotEditorKind::Table).Pages,
           Shell(TxPlotEditorKind::DataView).Pages,
-          find("DataViewGridCustomPageControl")};
+          gridLines};
 }
 
 void TxPlotEditorForm::SavePageIndexes(std::array<int, 14>& indexes) const {
@@ -355,7 +413,19 @@ void TxPlotEditorForm::ObjectRemoved(TxPlotObject* object) {
 void TxPlotEditorForm::ObjectRenamed(TxPlotObject* object) {
   TxPlotEditorKind kind{};
   if (!KindOf(object, kind)) return;
-  Shell(kind).List->viewport()->update();
+  TxComponentEditorListBox* list = Shell(kind).List;
+  // The entry's text is the name the object had; the name combos that showed it follow.
+  for (int i = 0; i < list->Count(); ++i) {
+    if (list->Objects(i) != object) continue;
+    const std::string oldName = list->Items(i);
+    const std::string newName = object->Name();
+    list->item(i)->setText(QString::fromStdString(newName));
+    if (oldName != newName && (kind == TxPlotEditorKind::XAxis || kind == TxPlotEditorKind::YAxis ||
+                               kind == TxPlotEditorKind::Channel))
+      for (const auto& page : pages_)
+        if (page) page->Binding().RenameInNameCombos(oldName, newName);
+  }
+  list->viewport()->update();
   if (kind == TxPlotEditorKind::XAxis || kind == TxPlotEditorKind::YAxis || kind == TxPlotEditorKind::Channel)
     if (OnNamesChanged) OnNamesChanged();
 }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "PlotEditorPages.h"
 #include "xEditorButtons.h"
 #include "xEditorChoices.h"
 #include "xEditorEdit.h"
@@ -83,6 +84,10 @@ public:
   TxPlotEditorShell& Shell(TxPlotEditorKind kind) { return shells_[static_cast<int>(kind)]; }
   const TxPlotEditorShell& Shell(TxPlotEditorKind kind) const { return shells_[static_cast<int>(kind)]; }
   TxPlotEditorControlPage& ControlPage() const { return *controlPage_; }
+  // The property pages built into a kind's shell (none on a form without a plot).
+  TxPlotEditorPage* ObjectPage(TxPlotEditorKind kind) const { return pages_[static_cast<int>(kind)].get(); }
+  // The names of a name combo's objects, in manager order.
+  std::vector<std::string> ObjectNames(TxNameSource source) const;
   TxPlotLayoutViewer* LayoutViewer() const { return layoutViewer_; }
   // The top-level page of a kind.
   static TxPlotEditorPageIndex PageOf(TxPlotEditorKind kind);
@@ -186,6 +191,7 @@ private:
   void BuildShell(TxPlotEditorKind kind, const std::string& caption, const std::string& prefix,
                   const std::string& addName, bool listVisible);
   void BuildLayoutPage();
+  void BuildObjectPages(TxPlotComponent& plot);
   void FillList(TxPlotEditorKind kind);
   void AfterCommit(TxPlotEditorKind kind);
   void DeleteObject(TxPlotObject* object);
@@ -203,4 +209,5 @@ private:
   QMenu* layoutPopup_ = nullptr;
   TxPlotLayoutObject* layoutObject_ = nullptr;
   std::array<TxPlotEditorShell, kPlotEditorKindCount> shells_;
+  std::array<std::unique_ptr<TxPlotEditorPage>, kPlotEditorKindCount> pages_;
 };

@@ -116,16 +116,14 @@ TEST_F(PlotEditor, APlotWithoutATableHasTheTablesPageDisabledUntilAddCreatesOne)
 
 TEST_F(PlotEditor, ControlGroupsMatchTheNamePrefixWithoutRegardToCaseAndSkipPageControlsAndAddButtons) {
   TxPlotEditorForm& form = Open();
-  plot.AddLimit();
-  auto* edit = new TxComponentEditorEdit(&form, form.Shell(K::XAxis).Page);
-  edit->SetName("xaxisSpanEdit");
-  edit->SetStringSilently("10");
-  auto* check = new TxComponentEditorCheckBox(&form, form.Shell(K::XAxis).Page);
-  check->SetName("XAxisVisibleCheckBox");
-  check->SetCheckedSilently(true);
-  auto* other = new TxComponentEditorEdit(&form, form.Shell(K::YAxis).Page);
-  other->SetName("YAxisSpanEdit");
-  other->SetStringSilently("5");
+  // The pages' own controls: "XAxisSpanEdit", "XAxisVisibleCheckBox", "YAxisSpanEdit".
+  auto* edit = form.ObjectPage(K::XAxis)->Binding().Control<TxComponentEditorEdit>("Span");
+  auto* check = form.ObjectPage(K::XAxis)->Binding().Control<TxComponentEditorCheckBox>("Visible");
+  auto* other = form.ObjectPage(K::YAxis)->Binding().Control<TxComponentEditorEdit>("Span");
+  ASSERT_TRUE(edit && check && other);
+  ASSERT_TRUE(check->Checked());
+  const std::string otherText = other->text().toStdString();
+  ASSERT_NE(otherText, "");
 
   form.DisableControlGroup("XAXIS");
   EXPECT_FALSE(edit->isEnabled());
@@ -137,7 +135,7 @@ TEST_F(PlotEditor, ControlGroupsMatchTheNamePrefixWithoutRegardToCaseAndSkipPage
   EXPECT_TRUE(form.Shell(K::XAxis).AddButton->isEnabled());  // "XAxesAddButton"
   EXPECT_TRUE(form.Shell(K::XAxis).Pages->isEnabled());      // page controls are skipped
   EXPECT_TRUE(other->isEnabled());
-  EXPECT_EQ(other->text().toStdString(), "5");
+  EXPECT_EQ(other->text().toStdString(), otherText);
   form.EnableControlGroup("XAxis");
   EXPECT_TRUE(edit->isEnabled());
   EXPECT_TRUE(form.Shell(K::XAxis).RemoveButton->isEnabled());
