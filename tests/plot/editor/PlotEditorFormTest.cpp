@@ -23,6 +23,12 @@ using K = TxPlotEditorKind;
 
 void RunDeferredDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
+int TabNamed(const QTabWidget& tabs, const char* caption) {
+  for (int i = 0; i < tabs.count(); ++i)
+    if (tabs.tabText(i) == caption) return i;
+  return -1;
+}
+
 class PlotEditor : public testing::Test {
 protected:
   void SetUp() override {
@@ -304,12 +310,14 @@ TEST_F(PlotEditor, StayOnTopEditorIsReusedRefreshedAndReleasedOnceLater) {
 TEST_F(PlotEditor, ModalEditorLivesOnlyWhileShownAndRemembersItsPages) {
   plot.EditorFormStyle = 0;
   TxPlotEditorForm* shown = nullptr;
-  int startPage = -1;
+  int startPage = -1, scaleTab = -1;
   QTimer::singleShot(0, [&] {
     shown = Form();
     startPage = shown->PageControl()->TabIndex();
     shown->PageControl()->SetTabIndex(xpepXAxes);
     shown->ControlPageControl()->SetTabIndex(5);
+    scaleTab = TabNamed(*shown->Shell(K::XAxis).Pages, "Scale");
+    shown->Shell(K::XAxis).Pages->SetTabIndex(scaleTab);
     shown->close();
   });
   plot.MasterManager().ShowEditor();
@@ -319,15 +327,18 @@ TEST_F(PlotEditor, ModalEditorLivesOnlyWhileShownAndRemembersItsPages) {
   EXPECT_EQ(opened, 1);
   EXPECT_EQ(closed, 1);
 
-  int page = -1, tab = -1;
+  int page = -1, tab = -1, axisTab = -1;
   QTimer::singleShot(0, [&] {
     page = Form()->PageControl()->TabIndex();
     tab = Form()->ControlPageControl()->TabIndex();
+    axisTab = Form()->Shell(K::XAxis).Pages->TabIndex();
     Form()->close();
   });
   plot.MasterManager().ShowEditor();
   EXPECT_EQ(page, xpepXAxes);
   EXPECT_EQ(tab, 5);
+  ASSERT_GT(scaleTab, 0);
+  EXPECT_EQ(axisTab, scaleTab);
   EXPECT_EQ(closed, 2);
 }
 
