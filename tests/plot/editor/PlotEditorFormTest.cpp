@@ -307,6 +307,23 @@ TEST_F(PlotEditor, StayOnTopEditorIsReusedRefreshedAndReleasedOnceLater) {
   EXPECT_EQ(closed, 1);
 }
 
+TEST_F(PlotEditor, AStayOnTopEditorReloadsItsObjectPagesOnEveryActivationChange) {
+  TxPlotEditorForm& form = Open();
+  Record(form);
+  for (QEvent::Type type : {QEvent::WindowDeactivate, QEvent::WindowActivate}) {
+    log.clear();
+    QEvent event(type);
+    QCoreApplication::sendEvent(&form, &event);
+    EXPECT_EQ(log.size(), 8u);  // every page with an object (no limit, no table)
+  }
+  // A modal editor does not.
+  form.SetStayOnTopEditor(false);
+  log.clear();
+  QEvent event(QEvent::WindowDeactivate);
+  QCoreApplication::sendEvent(&form, &event);
+  EXPECT_TRUE(log.empty());
+}
+
 TEST_F(PlotEditor, ModalEditorLivesOnlyWhileShownAndRemembersItsPages) {
   plot.EditorFormStyle = 0;
   TxPlotEditorForm* shown = nullptr;
