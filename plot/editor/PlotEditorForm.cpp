@@ -327,8 +327,7 @@ void TxPlotEditorForm::ListClick(TxPlotEditorKind kind) {
 }
 
 void TxPlotEditorForm::AddClick(TxPlotEditorKind kind) {
-  if (!plot_ && !master_) return;
-  TxPlotComponent* plot = plot_ ? plot_ : (master_ ? dynamic_cast<TxPlotComponent*>(Owner()) : nullptr);
+  auto* plot = dynamic_cast<TxPlotComponent*>(Owner());
   if (!plot) return;
   switch (kind) {
     case TxPlotEditorKind::Table: plot->AddTable(); break;
