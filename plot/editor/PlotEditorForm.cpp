@@ -553,9 +553,11 @@ void TxPlotEditorForm::CommitFocusedEdit() {
 }
 
 bool TxPlotEditorForm::event(QEvent* event) {
+  // Decided before the base handles the event: a deferred delete frees the form there.
+  const bool refresh = stayOnTop_ && !refreshing_ &&
+                       (event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate);
   const bool result = TxCustomEditorForm::event(event);
-  if (stayOnTop_ && !refreshing_ &&
-      (event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate)) {
+  if (refresh) {
     refreshing_ = true;
     Guarded([this] {
       struct Reset {
