@@ -36,7 +36,7 @@ using namespace plottest;
 using Kind = TxPlotEditorPageKind;
 using Names = std::vector<std::string>;
 
-// ---- the write orders and sub-pages as the pages are specified ----
+// ---- the write orders and sub-pages the pages must have, written out independently of the tables ----
 
 Names Concat(std::initializer_list<Names> parts) {
   Names all;
