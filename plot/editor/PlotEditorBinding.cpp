@@ -218,6 +218,8 @@ void TxPlotEditorBinding::BuildRow(TComponent& owner, const TxBindingRow& row, T
       auto* edit = new TxComponentEditorEdit(&owner, sheet);
       c.Component = edit;
       c.Widget = edit;
+      // Numbers need little room; the pages are shown in a small form.
+      if (IsNumeric(row.Kind) || row.Kind == TxBindKind::Display) edit->setMaximumWidth(110);
       if (row.Kind == TxBindKind::Display) {
         edit->setReadOnly(true);
       } else {

@@ -36,7 +36,7 @@ using namespace plottest;
 using Kind = TxPlotEditorPageKind;
 using Names = std::vector<std::string>;
 
-// ---- the write orders and sub-pages as the pages are specified ----
+// ---- the write orders and sub-pages the pages must have, written out independently of the tables ----
 
 Names Concat(std::initializer_list<Names> parts) {
   Names all;
@@ -711,6 +711,38 @@ TEST_F(PlotEditorPagesTest, ChannelFileActionsWorkOnTheSelectedChannel) {
   ChannelPage().Selected = [] { return static_cast<TxPlotChannelCustom*>(nullptr); };
   EXPECT_NO_THROW(ChannelPage().ActivateLog());
   EXPECT_FALSE(channel->LoggingActive());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PlotEditorPagesTest, LegendToolBarAndDataViewHideTheirNameField) {
+  for (Kind kind : kAllKinds) {
+    SCOPED_TRACE(PlotEditorPagePrefix(kind));
+    TxXYPlot plot;
+    plot.AddTable();
+    plot.AddLimit();
+    Open(plot, kind);
+    const bool hidden = kind == Kind::Legend || kind == Kind::ToolBar || kind == Kind::DataView;
+    EXPECT_EQ(page->Binding().Widget("Name")->isHidden(), hidden);
+    EXPECT_EQ(Edit("Name")->AsString(), object->Name()) << "loaded and written all the same";
+  }
+}
+
+TEST_F(PlotEditorPagesTest, TheYAxisChildReferenceListIsFilledOnlyWhenThePageLoads) {
+  TxXYPlot plot;
+  Open(plot, Kind::YAxis);
+  auto* child = page->Binding().Control<TxComponentEditorComboBox>("CartesianChildRefAxisName");
+  auto* align = page->Binding().Control<TxComponentEditorComboBox>("AlignRefAxisName");
+  EXPECT_FALSE(child->OnDropDown);
+  EXPECT_TRUE(align->OnDropDown);
+  EXPECT_EQ(child->count(), 1 + plot.XAxisCount());  // "<None>" and the X axes
+  plot.AddXAxis();
+  align->OnDropDown(align);
+  EXPECT_EQ(child->count(), 2);
+  page->Load(*object);
+  EXPECT_EQ(child->count(), 3);
 }
 
 }  // namespace
