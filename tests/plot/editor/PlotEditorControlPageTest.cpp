@@ -138,6 +138,18 @@ TEST_F(EditorPages, WhileLoggingTheLogNameStaysShownIsNotWrittenAndSurvivesDeact
   EXPECT_EQ(dialogs.Messages()[0], "Logging not Active");
 }
 
+TEST_F(EditorPages, ATextTypedButNotCommittedIsWrittenBeforeTheRefreshOnDeactivation) {
+  TxComponentEditorEdit& margin = ControlEdit("OuterMarginRight");
+  form->activateWindow();
+  margin.setFocus();
+  ASSERT_EQ(form->focusWidget(), &margin);
+  margin.setText("17");
+  QEvent event(QEvent::WindowDeactivate);
+  QCoreApplication::sendEvent(form, &event);
+  EXPECT_EQ(plot.OuterMarginRight, 17);
+  EXPECT_EQ(margin.text().toStdString(), "17");
+}
+
 TEST_F(EditorPages, ASetterFailingMidPageKeepsTheWritesBeforeIt) {
   plot.SetLogFileName(File("run.log"));
   plot.StartLogging(false);
