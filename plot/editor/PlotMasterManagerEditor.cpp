@@ -1,15 +1,10 @@
 // The master manager's side of the run-time editor: creating, showing, releasing and
 // translating the form, and keeping its lists up to date.
-#include <QComboBox>
-#include <QMenu>
-#include <QTabWidget>
-
 #include "PlotComponent.h"
 #include "PlotEditorControlPage.h"
 #include "PlotEditorForm.h"
 #include "PlotLayoutViewer.h"
 #include "PlotMasterManager.h"
-#include "xRadioGroup.h"
 
 void TxPlotMasterManager::CreateEditor() {
   if (editor_ || !owner_) return;
