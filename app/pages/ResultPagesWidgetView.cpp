@@ -217,8 +217,10 @@ void TResultPagesWidgetView::LinkHeadersToGrids() {
       }
     }
     if (!grid) continue;
-    linkedSections_.insert(sections.begin(), sections.end());
-    headerLinks_[gridName] = new HeaderGridLink(header, std::move(sections), grid);
+    const std::vector<QLabel*> linked = sections;
+    HeaderGridLink* link = new HeaderGridLink(header, std::move(sections), grid);
+    headerLinks_[gridName] = link;
+    for (const QLabel* section : linked) linkedSections_[section] = link;
   }
 }
 
@@ -243,9 +245,13 @@ void TResultPagesWidgetView::ShowControl(const std::string& name, bool show) {
   }
   if (IsClass(name, "THeaderSection")) {
     // A section over a grid takes its column's width (none while collapsed).
+    const bool changed = w->property(kCollapsed).toBool() != !show;
     w->setProperty(kCollapsed, !show);
-    if (linkedSections_.count(w)) AlignHeaders();
-    else w->setMaximumWidth(show ? kUnlimited : w->minimumWidth());
+    // Only the row of the section is laid out again, and only when the section changed.
+    if (auto link = linkedSections_.find(w); link == linkedSections_.end())
+      w->setMaximumWidth(show ? kUnlimited : w->minimumWidth());
+    else if (changed)
+      link->second->Align();
     return;
   }
   w->setVisible(show);

@@ -1,10 +1,16 @@
 #include "Clock.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <ctime>
 #include <thread>
 #include <vector>
+
+Clock::Clock() {
+  static std::atomic<std::uint64_t> made{0};
+  serial_ = ++made;
+}
 
 Clock::~Clock() = default;
 
