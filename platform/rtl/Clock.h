@@ -24,6 +24,9 @@ public:
   // A number no other clock of this run has: a clock made where another one was is told apart
   // by it (its timers are not the other clock's).
   std::uint64_t Serial() const { return serial_; }
+  // True while the clock that had this address and serial still exists: a timer that outlives
+  // the clock it ran on (a scoped clock of a test, say) leaves it alone.
+  static bool Exists(const Clock* clock, std::uint64_t serial);
 
   // Monotonic milliseconds from an arbitrary origin.
   virtual std::int64_t MonotonicMs() const = 0;

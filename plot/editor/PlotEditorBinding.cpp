@@ -82,17 +82,11 @@ bool IsNumeric(TxBindKind kind) {
 
 bool IsFloat(TxBindKind kind) { return kind == TxBindKind::FloatEdit || kind == TxBindKind::FloatConverter; }
 
-bool IsEdit(TxBindKind kind) { return IsNumeric(kind) || kind == TxBindKind::StringEdit; }
-
 // The kinds whose caption stands beside them (check boxes and radio groups carry their own).
 bool HasSideCaption(TxBindKind kind) {
   return kind != TxBindKind::CheckBox && kind != TxBindKind::RadioGroup && kind != TxBindKind::Button &&
          kind != TxBindKind::OpenPicker && kind != TxBindKind::SavePicker && kind != TxBindKind::Note &&
          kind != TxBindKind::Font;
-}
-
-bool PathHasPrefix(const std::vector<std::string>& path, const std::vector<std::string>& prefix) {
-  return path.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), path.begin());
 }
 
 }  // namespace

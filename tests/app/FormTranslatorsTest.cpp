@@ -118,8 +118,9 @@ TEST_F(FormTranslatorsTest, EveryFormCarriesItsTranslatorForDictionary1) {
     TLxTargetProperties expected;
     for (const auto& [mask, property] : f.targets) expected.Add(mask, lxtkInclude, property);
     EXPECT_TRUE(translator->Targets().SameTargets(expected));
-    if (f.targets == kHintCaption)
+    if (f.targets == kHintCaption) {
       EXPECT_EQ(translator->Targets().EncodeTargetsData(), hintCaption.EncodeTargetsData());
+    }
   }
 }
 
@@ -152,7 +153,7 @@ TEST_F(FormTranslatorsTest, NoFormChangesWithItsTranslator) {
       translator->FormLoaded();
       EXPECT_TRUE(translator->IsOpen());
       // every form but the progress box (empty until used) has texts looked up
-      if (f.name != "progress box") EXPECT_GT(translator->Table().Count(), 0);
+      if (f.name != "progress box") { EXPECT_GT(translator->Table().Count(), 0); }
       EXPECT_EQ(Picture(*after), beforePicture);
       EXPECT_EQ(Texts(*after), beforeTexts);
     }

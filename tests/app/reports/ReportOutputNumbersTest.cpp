@@ -115,7 +115,9 @@ void ExpectSheetNumbers(const std::string& file, const ExpectedNumbers& expected
     std::string kind, value;
     in >> row >> column >> kind >> value;
     // A number the filter kept as a text would not be a number to the reader.
-    if (kind == "l") EXPECT_FALSE(IsNumber(value) && in.eof()) << what << ": a number as a label: " << cell;
+    if (kind == "l") {
+      EXPECT_FALSE(IsNumber(value) && in.eof()) << what << ": a number as a label: " << cell;
+    }
     if (kind != "n") continue;
     rows[row].push_back(std::stod(value));
     numbers.insert(std::stod(value));

@@ -101,7 +101,9 @@ TEST_F(WindowLayoutTest, TheTestsPageShowsWholeCaptions) {
           ++checked;
         }
         for (QLabel* label : Shown<QLabel>(pane))
-          if (!label->wordWrap()) EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
+          if (!label->wordWrap()) {
+            EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
+          }
         // The longest standard method stands whole in the test-method column.
         auto* longest = w.Window().Widgets().Widget("StandardGrp")->findChild<QRadioButton*>("StandardGrp_Item3");
         ASSERT_NE(longest, nullptr);
@@ -434,14 +436,18 @@ TEST_F(WindowLayoutTest, StepGridTitlesStandOverTheirColumns) {
         // The test method's controls for this test type read whole as well.
         QWidget* pane = w.Window().Widgets().Widget("test_tlwn");
         for (QAbstractButton* button : Shown<QAbstractButton>(pane))
-          if (qobject_cast<QRadioButton*>(button) || qobject_cast<QCheckBox*>(button))
+          if (qobject_cast<QRadioButton*>(button) || qobject_cast<QCheckBox*>(button)) {
             EXPECT_GE(button->width(), button->sizeHint().width()) << step << ": " << button->text().toStdString();
+          }
         for (QLabel* label : Shown<QLabel>(pane))
-          if (!label->wordWrap()) EXPECT_GE(label->width(), label->sizeHint().width()) << step << ": " << label->text().toStdString();
+          if (!label->wordWrap()) {
+            EXPECT_GE(label->width(), label->sizeHint().width()) << step << ": " << label->text().toStdString();
+          }
         for (QLineEdit* edit : Shown<QLineEdit>(pane))
-          if (!edit->text().isEmpty() && !qobject_cast<QComboBox*>(edit->parentWidget()))
+          if (!edit->text().isEmpty() && !qobject_cast<QComboBox*>(edit->parentWidget())) {
             EXPECT_GE(edit->contentsRect().width() - 2 * 2, edit->fontMetrics().horizontalAdvance(edit->text()))
                 << step << ": " << edit->objectName().toStdString() << " \"" << edit->text().toStdString() << "\"";
+          }
         // The shown columns follow one another: a hidden column leaves no gap.
         for (std::size_t k = 1; k < columns.size(); ++k)
           EXPECT_EQ(columns[k].first, columns[k - 1].first + columns[k - 1].second) << step << " column " << k;

@@ -17,6 +17,9 @@
 #include "xEditorEdit.h"
 #include "xEditorForm.h"
 
+// The test rows name only the fields they need, as the page tables do.
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+
 namespace {
 
 using namespace plottest;

@@ -392,7 +392,9 @@ TEST_F(PlotEditorPagesTest, EverySubPageShowsItsProperties) {
         ASSERT_NE(w, nullptr) << property;
         // On this sub-page, and not on one nested below it.
         EXPECT_TRUE(sheet->isAncestorOf(w)) << property;
-        if (TxComponentEditorPageControl* nested = p->Binding().SubPages(path)) EXPECT_FALSE(nested->isAncestorOf(w));
+        if (TxComponentEditorPageControl* nested = p->Binding().SubPages(path)) {
+          EXPECT_FALSE(nested->isAncestorOf(w));
+        }
       }
       shown += properties.size();
     }
