@@ -64,7 +64,8 @@ out, programs = sys.argv[1], sys.argv[2:]
 PAIRS = [
     ("bench_app", "BM_OpenDataSetOnTheWindow", "BM_SelectRawRows", 3.0, "open 10^5 raw readings on the window vs one prepared SELECT"),
     ("bench_app", "BM_AnalyzeDataSetOnTheWindow", "BM_AnalyzeFlowFunctionDataSet", 3.0, "result pages on Open vs the engine alone"),
-    ("bench_app", "BM_StartUpToFirstShownWindow", None, None, "start to the main window shown (ms)"),
+    ("bench_app", "BM_StartUpProcessToFirstShownWindow", "BM_MinimalWindowProcessShown", 2.0, "process start to the main window shown vs a plain Qt main window started the same way"),
+    ("bench_app", "BM_StartUpToFirstShownWindow", None, None, "start to the main window shown, in the running benchmark process"),
     ("bench_app", "BM_AnalysisReportToPdf", "BM_AnalysisPagesOnQPdfWriter", 2.0, "analysis report to PDF vs QPdfWriter"),
     ("bench_analysis", "BM_AnalyzeFlowFunctionDataSet", "BM_ReadDataSetRows", 5.0, "analysis vs its queries"),
     ("bench_analysis", "BM_StatisticsOver1000DataSets", "BM_AnalyzeDataSet1000Times", 1.5, "statistics vs 1,000 analyses"),
@@ -88,6 +89,14 @@ PAIRS = [
 COUNTERS = [
     ("bench_serial", "PortAndPacket/2750", "cpu_percent_of_core", 5.0, "serial path at 2,750 frames/s, % of a core"),
     ("bench_serial", "RawRead/2750", "cpu_percent_of_core", None, "raw read() at 2,750 frames/s, % of a core"),
+    ("bench_app", "BM_StartUpProcessToFirstShownWindow", "cpu_ms", None, "start-up CPU of the process up to the window shown (ms)"),
+    ("bench_app", "BM_MinimalWindowProcessShown", "cpu_ms", None, "plain Qt window's process CPU up to shown (ms)"),
+    ("bench_app", "BM_IdleProgramNothingConnected", "cpu_percent_of_core", 0.1, "program idle, nothing connected, % of a core"),
+    ("bench_app", "BM_IdleProgramNothingConnected", "wakeups_per_s", None, "program idle, wake-ups a second"),
+    ("bench_app", "BM_IdleQtWindow", "cpu_percent_of_core", None, "plain Qt window idle, % of a core"),
+    ("bench_app", "BM_IdleQtWindow", "wakeups_per_s", None, "plain Qt window idle, wake-ups a second"),
+    ("bench_app", "BM_OpenDataSetMemory", "added_mb", None, "memory added by opening 10^5 readings (MB)"),
+    ("bench_app", "BM_OpenDataSetMemory", "ratio_to_readings", 2.0, "memory added by the Open / the readings as doubles"),
 ]
 UNIT = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
 
@@ -146,7 +155,7 @@ for prog, fig, counter, goal, note in COUNTERS:
     value = results[(prog, fig)][1].get(counter)
     if value is None:
         continue
-    row = ["`%s`" % prog, "`%s` (%s)" % (fig, note), "%.2f" % value, "", "", "",
+    row = ["`%s`" % prog, "`%s` (%s)" % (fig, note), "%.3g" % value, "", "", "",
            "under %g" % goal if goal else "", ("met" if value < goal else "NOT met") if goal else ""]
     print("| " + " | ".join(row) + " |")
 

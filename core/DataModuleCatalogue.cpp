@@ -225,12 +225,14 @@ void TData_Module::DefineDataSets() {
   AddCompressibilityDisplay(Qry_StatDensity);
   Register(Qry_StatDensity);
 
+  // The compressibility of the compared wall friction and bulk density data sets (a flow
+  // function has no density at the group's stress).
   Qry_CompDensity.Tag = 1;
   Qry_CompDensity.SQL.SetText(
       std::string("SELECT V.SampleID, S.FillDensity, V.MaxDensity, V.GrpMaxDens, V.DataNo\n"
                   "FROM \"Vuzi Curves\" V INNER JOIN \"Sample Information\" S ON V.SampleID = S.SampleID\n"
                   "WHERE V.SampleID IN ") +
-      kEightIDs + "\nAND V.DataNo IN (1,2,3,4,5,6,7,8)\nORDER BY V.DataNo");
+      kEightIDs + "\nAND V.DataNo IN (1,2,3,4,5,6,7,8)\nAND S.TestType > 1\nORDER BY V.DataNo");
   Qry_CompDensity.LockType = ltOptimistic;
   Qry_CompDensity.UpdateTable = "Vuzi Curves";
   AddNamedFields(Qry_CompDensity, {"SampleID", "FillDensity", "MaxDensity", "GrpMaxDens", "DataNo"});

@@ -59,6 +59,12 @@ bool ToFixedText(double value, int precision, int decimals, FixedText& out) {
 bool RoundQuickly(int decimals, bool negative, double magnitude, double& result) {
   // Beyond 1e13 few places are left; below 1e-9 the scaled value is nearly all error.
   if (!(magnitude >= 1e-9 && magnitude < 1e13)) return false;
+  // A whole number (a load in whole grams, a count) is written exactly, with zeros at every
+  // place: it rounds to itself.
+  if (magnitude >= 1 && magnitude == std::floor(magnitude)) {
+    result = negative ? -magnitude : magnitude;
+    return true;
+  }
   // Digits before the separator of the 15-digit text; a value within the text's rounding of
   // the next power of ten may be written with one digit more, so it takes the text.
   int digits = 1;

@@ -76,10 +76,13 @@ void TxComponent::RepaintWithinFrameRate() {
 }
 
 void TxComponent::ScheduleHeldBackRepaint(Clock& clock, TDateTime wait) {
-  if (heldBackTimer_ != 0 && heldBackClock_ == &clock && clock.TimerActive(heldBackTimer_)) return;
+  // The timer is ours until it fires (which clears it) or is cancelled: while it is set on this
+  // same clock, it is pending, without asking the clock on every request.
+  if (heldBackTimer_ != 0 && heldBackClock_ == &clock && heldBackSerial_ == clock.Serial()) return;
   CancelHeldBackRepaint();
   const auto ms = std::max<std::int64_t>(1, static_cast<std::int64_t>(std::ceil(wait * 86400000.0)));
   heldBackClock_ = &clock;
+  heldBackSerial_ = clock.Serial();
   heldBackTimer_ = clock.StartTimer(ms, false, [this] {
     heldBackTimer_ = 0;
     heldBackClock_ = nullptr;
@@ -139,6 +142,13 @@ void TxComponent::SetBorderStyle(TxBevelStyle value) {
   if (value == borderStyle_) return;
   borderStyle_ = value;
   RequestFullRepaint();
+}
+
+TBitmap* TxComponent::BackgroundCache() {
+  if (!backgroundCacheEnabled_) return nullptr;
+  if (!backgroundCache_) backgroundCache_ = std::make_unique<TBitmap>();
+  if (width() > 0 && height() > 0) backgroundCache_->SetSize(width(), height());
+  return backgroundCache_.get();
 }
 
 void TxComponent::SetBackgroundCacheEnabled(bool value) {

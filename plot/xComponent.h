@@ -71,8 +71,9 @@ public:
   bool BackgroundCacheEnabled() const { return backgroundCacheEnabled_; }
   // Off frees the cache bitmap.
   virtual void SetBackgroundCacheEnabled(bool value);
-  // The background cache: made at the control's size by SetBounds while the option is on.
-  TBitmap* BackgroundCache() const { return backgroundCache_.get(); }
+  // The background cache at the control's size while the option is on (null while off): made
+  // when first asked for, not with every control, and sized to the control when asked for.
+  TBitmap* BackgroundCache();
   bool HasFocus() const { return hasFocus_; }
   bool OPCQualityBad() const { return opcQualityBad_; }
   void SetOPCQualityBad(bool value) { SetByteProperty(value, opcQualityBad_, 1); }
@@ -181,4 +182,5 @@ private:
   int repaintCount_ = 0;
   Clock* heldBackClock_ = nullptr;
   Clock::TimerId heldBackTimer_ = 0;
+  std::uint64_t heldBackSerial_ = 0;
 };

@@ -176,10 +176,6 @@ void TxWinComponent::SetBounds(int left, int top, int width, int height) {
   const bool positive = width > 0 && height > 0;
   if (transparencyBitmap_ && positive) transparencyBitmap_->SetSize(width, height);
   TransparencyRefresh();
-  if (BackgroundCacheEnabled()) {
-    if (!backgroundCache_) backgroundCache_ = std::make_unique<TBitmap>();
-    if (positive) backgroundCache_->SetSize(width, height);
-  }
   RequestFullRepaint();
 }
 

@@ -7,6 +7,7 @@
 #include "LxDictionary.h"
 #include "LxError.h"
 #include "LxTextDictionary.h"
+#include "LxTranslator.h"
 #include "StrConvert.h"
 
 TLxDictionary* TLxDictionaries::Find(const std::string& name) const {
@@ -31,6 +32,7 @@ void TLxDictionaries::Remove(TLxDictionary* dictionary) {
 TLxDictionaries& LxDictionaries() {
   static TLxDictionaries* list = [] {
     RegisterClass(TLxTextDictionary::StaticClassInfo());
+    StartLxTranslatorModule();
     return new TLxDictionaries;  // outlives every dictionary destroyed at exit
   }();
   return *list;

@@ -10,6 +10,7 @@
 #include "LxCodePages.h"
 #include "LxDictionaries.h"
 #include "LxError.h"
+#include "LxErrorHandler.h"
 #include "LxLocaleIds.h"
 #include "LxRedirection.h"
 #include "LxTranslatorLink.h"
@@ -47,6 +48,7 @@ TLxDictionary::TLxDictionary(TComponent* owner)
       languageCache_(std::make_unique<TLxLanguage>()),
       activeLocaleInfo_(std::make_unique<TLxLocale>()) {
   LxDictionaries().Add(this);
+  InstallLxApplicationErrorHandler();
 }
 
 TLxDictionary::~TLxDictionary() {

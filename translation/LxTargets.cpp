@@ -6,6 +6,7 @@
 
 #include "Filer.h"
 #include "LxError.h"
+#include "LxStreamValues.h"
 #include "Streams.h"
 
 namespace {
@@ -16,64 +17,6 @@ bool EqualNoCase(const std::string& a, const std::string& b) {
            return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
          });
 }
-
-// A reader of the legacy property encoding over bytes from outside: every length is checked
-// before it is used.
-class LegacyValues {
-public:
-  explicit LegacyValues(const std::string& bytes) : bytes_(bytes) {}
-
-  std::uint8_t Tag() {
-    Need(1, "a value is missing");
-    return static_cast<std::uint8_t>(bytes_[pos_++]);
-  }
-  void ListBegin() {
-    if (Tag() != 0x01) Fail("the list does not begin");
-  }
-  void ListEnd() {
-    if (Tag() != 0x00) Fail("the list does not end");
-  }
-  std::int64_t Integer() {
-    switch (Tag()) {
-      case 0x02: return static_cast<std::int8_t>(Unsigned(1));
-      case 0x03: return static_cast<std::int16_t>(Unsigned(2));
-      case 0x04: return static_cast<std::int32_t>(Unsigned(4));
-      default: Fail("an integer is expected");
-    }
-  }
-  std::string String() {
-    std::uint32_t length = 0;
-    switch (Tag()) {
-      case 0x06: length = static_cast<std::uint32_t>(Unsigned(1)); break;
-      case 0x0C: length = static_cast<std::uint32_t>(Unsigned(4)); break;
-      default: Fail("a string is expected");
-    }
-    Need(length, "a string runs past the end");
-    std::string text = bytes_.substr(pos_, length);
-    pos_ += length;
-    return text;
-  }
-  std::size_t Remaining() const { return bytes_.size() - pos_; }
-  [[noreturn]] void Fail(const std::string& reason) const {
-    throw ELxError("The target properties data is damaged: " + reason);
-  }
-
-private:
-  void Need(std::size_t count, const char* reason) const {
-    if (count > Remaining()) Fail(reason);
-  }
-  std::uint32_t Unsigned(std::size_t size) {
-    Need(size, "a number runs past the end");
-    std::uint32_t value = 0;
-    for (std::size_t i = 0; i < size; ++i)
-      value |= static_cast<std::uint32_t>(static_cast<std::uint8_t>(bytes_[pos_ + i])) << (8 * i);
-    pos_ += size;
-    return value;
-  }
-
-  const std::string& bytes_;
-  std::size_t pos_ = 0;
-};
 
 }  // namespace
 
@@ -148,7 +91,7 @@ bool TLxTargetProperties::IsClassTarget(const std::string& className) const {
 }
 
 void TLxTargetProperties::ReadLegacyData(const std::string& bytes) {
-  LegacyValues values(bytes);
+  TLxValueReader values(bytes);
   values.ListBegin();
   const std::int64_t count = values.Integer();
   // Each pair takes at least four bytes (two empty short strings).
@@ -164,6 +107,60 @@ void TLxTargetProperties::ReadLegacyData(const std::string& bytes) {
   if (values.Remaining() != 0) values.Fail("bytes follow the end of the list");
   Clear();
   for (auto& entry : entries) Add(std::move(entry));
+}
+
+namespace {
+std::string StoredName(const std::string& name) { return name.empty() ? "*" : name; }
+std::string ReadName(std::string name) { return name == "*" ? std::string() : name; }
+}  // namespace
+
+bool TLxTargetProperties::HasTargetsData(const TLxTargetProperties* ancestor) const {
+  return Count() > 0 && !(ancestor && SameTargets(*ancestor));
+}
+
+std::string TLxTargetProperties::EncodeTargetsData(const TLxTargetProperties* ancestor) const {
+  std::vector<const TLxTargetProperty*> written;
+  for (const auto& entry : items_)
+    if (!ancestor || ancestor->IndexOfEntry(*entry) < 0) written.push_back(entry.get());
+  TLxValueWriter values;
+  values.ListBegin();
+  values.Integer(1);
+  values.Integer(static_cast<std::int32_t>(written.size()));
+  for (const TLxTargetProperty* entry : written) {
+    values.ListBegin();
+    values.String(StoredName(entry->Mask));
+    values.String(StoredName(entry->PropertyName));
+    values.Integer(entry->Kind);
+    values.ListEnd();
+  }
+  values.ListEnd();
+  return values.Bytes();
+}
+
+void TLxTargetProperties::ReadTargetsData(const std::string& bytes) {
+  TLxValueReader values(bytes);
+  values.ListBegin();
+  const std::int64_t version = values.Integer();
+  if (version > 1) throw ELxError("Unknown target properties data version: " + std::to_string(version));
+  const std::int64_t count = values.Integer();
+  // An entry takes at least eight bytes: list begin, two empty strings, a small kind, list end.
+  if (count < 0 || static_cast<std::uint64_t>(count) > values.Remaining() / 8)
+    values.Fail("the number of entries does not fit the data");
+  std::vector<std::unique_ptr<TLxTargetProperty>> entries;
+  for (std::int64_t i = 0; i < count; ++i) {
+    values.ListBegin();
+    std::string mask = ReadName(values.String());
+    std::string propertyName = ReadName(values.String());
+    const std::int64_t kind = values.Integer();
+    if (kind != lxtkInclude && kind != lxtkExclude) values.Fail("an entry has an unknown kind");
+    values.ListEnd();
+    entries.push_back(std::make_unique<TLxTargetProperty>(std::move(mask), static_cast<unsigned char>(kind),
+                                                          std::move(propertyName)));
+  }
+  values.ListEnd();
+  if (values.Remaining() != 0) values.Fail("bytes follow the end of the list");
+  for (auto& entry : entries)
+    if (IndexOfEntry(*entry) < 0) Add(std::move(entry));
 }
 
 void TLxTargetProperties::DefineProperties(TFiler& filer) {

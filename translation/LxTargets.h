@@ -52,6 +52,19 @@ public:
   // malformed value, the entries then unchanged.
   void ReadLegacyData(const std::string& bytes);
 
+  // The "TargetsData" value of a translator: list begin, version 1, the number of entries,
+  // each entry a list of mask and property name ("*" for an empty one) and kind, list end.
+  // With `ancestor` (the translator of the form this one's form inherits from) only the
+  // entries the ancestor lacks are written.
+  std::string EncodeTargetsData(const TLxTargetProperties* ancestor = nullptr) const;
+  // Whether a translator writes "TargetsData": it has targets and, under an ancestor, they are
+  // not the ancestor's.
+  bool HasTargetsData(const TLxTargetProperties* ancestor = nullptr) const;
+  // Adds the entries of a "TargetsData" value ("*" read as empty), dropping those already
+  // present. The bytes are outside input: ELxError "Unknown target properties data version: "
+  // for a version above 1, ELxError for a short or malformed value; the list is then unchanged.
+  void ReadTargetsData(const std::string& bytes);
+
 protected:
   // The legacy stream property "Data", read only.
   void DefineProperties(TFiler& filer) override;

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-class TPersistent;
+class QWidget;
 class TComponent;
 
 struct TLxTranslatorTableItem {
-  TPersistent* Object = nullptr;  // not owned
+  const void* Object = nullptr;  // the object's address (not owned)
   std::string Context;            // the component's name or empty
   std::string PropertyName;
   std::string NativeText;
@@ -31,7 +31,8 @@ private:
 };
 
 struct TLxBidirectionalState {
-  TComponent* Control = nullptr;  // not owned
+  TComponent* Control = nullptr;  // not owned; none for a widget that is no component
+  QWidget* Widget = nullptr;      // the control's widget (not owned)
   bool Flipped = false;
   int OriginalLeft = 0;
   int RightToLeft = 0;  // 0 or 1: the layout the control is in

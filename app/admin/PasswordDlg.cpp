@@ -9,6 +9,8 @@
 #include "AdminKey.h"
 #include "Application.h"
 #include "Dialogs.h"
+#include "LxTranslator.h"
+#include "TranslationHook.h"
 
 TPasswordDlg::TPasswordDlg(TComponent* owner, QWidget* parent) : TForm(owner, parent) {
   SetName("PasswordDlg");
@@ -52,6 +54,10 @@ TPasswordDlg::TPasswordDlg(TComponent* owner, QWidget* parent) : TForm(owner, pa
   adjustSize();
   setFixedSize(size());
   CenterOnScreen();
+  // The form's translator for dictionary "Dictionary1" (captions and hints of every control);
+  // it opens only when a dictionary exists, so as shipped no text changes.
+  AddFormTranslator(*this, "Dictionary1", {{"", "Hint"}, {"", "Caption"}});
+  TranslateForm(*this, "Dictionary1");
 }
 
 std::string TPasswordDlg::Password() const { return PasswordEdit->text().toStdString(); }

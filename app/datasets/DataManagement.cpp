@@ -68,6 +68,12 @@ struct ReopenAtEnd {
   }
 };
 
+// Runs its call when the operation ends, however it ends.
+struct AtEnd {
+  std::function<void()> call;
+  ~AtEnd() { call(); }
+};
+
 }  // namespace
 
 TDataManagement::TDataManagement(DataManagementParts parts) : p_(std::move(parts)) {}
@@ -76,6 +82,15 @@ std::string TDataManagement::WorkingDatabase() const { return p_.module->SX_Conn
 
 void TDataManagement::Log(const std::string& line) const {
   if (p_.log) p_.log(line);
+}
+
+void TDataManagement::TellStoredDataSetsChanged(const std::vector<int>& rewritten) const {
+  if (!p_.storedDataSetsChanged) return;
+  try {
+    p_.storedDataSetsChanged(rewritten);
+  } catch (const std::exception& e) {
+    Log(std::string("Showing the changed data sets failed: ") + e.what());
+  }
 }
 
 void TDataManagement::ExportDataSets(int kind) {
@@ -90,7 +105,8 @@ void TDataManagement::ExportDataSets(int kind) {
   const fs::path folder = fs::path(dialog.FileName).parent_path();
   Working working(*p_.progress, "Exporting Files, Please Wait...", true);
   TSqlStatement find(p_.module->SX_Connect.Handle(),
-                     "SELECT ProductName, BatchNumber, SampleNumber FROM \"Sample Information\" WHERE SampleID = ?");
+                     "SELECT COALESCE(ProductName, ''), COALESCE(BatchNumber, ''), COALESCE(SampleNumber, '') "
+                     "FROM \"Sample Information\" WHERE SampleID = ?");
   for (int id : p_.list->Selection().ChosenIDs) {
     find.Reset();
     find.BindInt(1, id);
@@ -119,6 +135,8 @@ void TDataManagement::ImportDataSets() {
   std::vector<std::string> files = dialog.Files;
   if (files.empty() && !dialog.FileName.empty()) files.push_back(dialog.FileName);
   {
+    // An import that overwrites a data set removes the one stored before.
+    AtEnd tell{[this] { TellStoredDataSetsChanged({}); }};
     Working working(*p_.progress, "Importing Files, Please Wait...", false);
     ReopenAtEnd reopen{*p_.module};
     for (const std::string& file : files) {
@@ -144,6 +162,9 @@ void TDataManagement::BackupDataSets(bool archive) {
   Working working(*p_.progress, "Copying Data, Please Wait...", true);
   ReopenAtEnd reopen{*p_.module};
   TDataSetTransfer transfer(p_.module->SX_Connect, p_.log);
+  AtEnd tell{[&] {
+    if (archive) TellStoredDataSetsChanged({});
+  }};
   transfer.Backup(target, p_.programFolder + kBlankDatabaseFileName, p_.list->Selection().ChosenIDs, archive);
   Log(std::string(archive ? "Archived" : "Backed up") + " " + std::to_string(p_.list->Selection().ChosenIDs.size()) +
       " data sets to " + target);
@@ -172,6 +193,7 @@ void TDataManagement::RestoreDataSets() {
   Working working(*p_.progress, "Copying Data, Please Wait...", true);
   ReopenAtEnd reopen{*p_.module};
   TDataSetTransfer transfer(p_.module->SX_Connect, p_.log);
+  AtEnd tell{[&] { TellStoredDataSetsChanged(transfer.StoredIDs()); }};
   transfer.Restore(file, selection.ChosenIDs);
   // The restored data sets, as the working database now holds them, stay chosen.
   std::vector<int> restored;

@@ -8,6 +8,7 @@
 // completion note follows it.
 #include <functional>
 #include <string>
+#include <vector>
 
 class IProgressView;
 class TData_Module;
@@ -27,11 +28,15 @@ struct DataManagementParts {
   IDataSetListDialog* list = nullptr;
   IProgressView* progress = nullptr;
   // The folder holding "BlankSX.mdb", with a trailing "/".
-  std::string programFolder;
-  std::function<void(const std::string&)> log;
+  std::string programFolder{};
+  std::function<void(const std::string&)> log{};
   // Writes the analysis report of a data set as a spreadsheet file; false when nothing was
   // written (already reported).
-  std::function<bool(int sampleID, const std::string& file)> exportSpreadsheet;
+  std::function<bool(int sampleID, const std::string& file)> exportSpreadsheet{};
+  // Told when an operation has changed the working database's data sets (archive, restore,
+  // import; also when it failed part way): the SampleIDs whose stored data were rewritten.
+  // Data sets that were removed are simply no longer stored.
+  std::function<void(const std::vector<int>& rewritten)> storedDataSetsChanged{};
 };
 
 class TDataManagement {
@@ -46,6 +51,7 @@ public:
 
 private:
   std::string WorkingDatabase() const;
+  void TellStoredDataSetsChanged(const std::vector<int>& rewritten) const;
   void Log(const std::string& line) const;
 
   DataManagementParts p_;

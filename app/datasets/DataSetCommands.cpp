@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -349,6 +350,22 @@ void TDataSetCommands::Import() {
   view_.ConfigureResultPages(testType);
   view_.AnalyzeDataSet();
   EnableDataSetItems(true);
+}
+
+void TDataSetCommands::StoredDataSetsChanged(const std::vector<int>& rewritten) {
+  TDataSet& t = m_.Tbl_SampInfo;
+  if (t.Active()) t.Requery();
+  const int current = SlotSampleIDs.empty() ? 0 : SlotSampleIDs[0];
+  if (current != 0 && !LocateSample(current)) {
+    view_.AppendLog("The current data set (SampleID " + std::to_string(current) +
+                    ") is no longer in the database; it is no longer shown.");
+    ClearDataSet();
+    DataSaved = true;
+  } else if (current != 0 && std::find(rewritten.begin(), rewritten.end(), current) != rewritten.end()) {
+    view_.AnalyzeDataSet();
+  }
+  for (int* file : {&DensityFileID, &HopperFileID})
+    if (*file != 0 && !LocateSample(*file)) *file = 0;
 }
 
 void TDataSetCommands::Details() { view_.ShowDataDetails(SlotSampleIDs[0], "Current Data Set Details"); }

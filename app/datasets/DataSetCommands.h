@@ -89,6 +89,12 @@ public:
   // The raw-data file of a data set by its key; empty when the data set is not stored.
   std::string RawDataFileOf(int sampleID);
 
+  // After stored data sets were changed elsewhere (archived, restored, overwritten by an
+  // import): a current data set no longer in the working database is let go as after Delete,
+  // with a log line, and so are separate density and hopper files; a current data set among
+  // `rewritten` is shown again as it is now stored.
+  void StoredDataSetsChanged(const std::vector<int>& rewritten);
+
 private:
   bool LocateSample(int sampleID);
   bool SaveRawData(int sampleID);

@@ -58,8 +58,13 @@ std::vector<DataSetListRow> ReadDataSetRows(TDbConnection& working, const std::s
     st.Reset();
     st.BindInt(1, id);
     if (!st.Step()) continue;
-    rows.push_back({id, st.Column(0).AsString(), st.Column(1).AsString(), st.Column(2).AsString(),
-                    static_cast<int>(st.Column(3).AsInteger()), st.Column(4).AsFloat()});
+    // Fields left empty (data sets of older installations, imports) list as empty texts.
+    const auto text = [&st](int i) { return st.Column(i).IsNull() ? std::string() : st.Column(i).AsString(); };
+    DataSetListRow row{id, text(0), text(1), text(2), -1, 0};
+    if (!st.Column(3).IsNull()) row.TestType = static_cast<int>(st.Column(3).AsInteger());
+    if (!st.Column(4).IsNull()) row.TestDate = st.Column(4).AsFloat();
+    row.DateKnown = !st.Column(4).IsNull();
+    rows.push_back(row);
   }
   return rows;
 }

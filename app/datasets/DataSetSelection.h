@@ -17,6 +17,7 @@ struct DataSetListRow {
   std::string Product, Batch, Sample;
   int TestType = 0;
   TDateTime TestDate = 0;
+  bool DateKnown = true;  // false: no test date stored (listed empty, sorted first)
 };
 
 // "Vuzi Function", "Time Consolidated", "Wall Friction", "Bulk Density"; empty for others.

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "Connection.h"
 #include "Exceptions.h"
@@ -19,6 +20,8 @@ namespace {
 constexpr const char* kAlias = "transfer_db";
 constexpr const char* kSampleTable = "Sample Information";
 constexpr const char* kStressTable = "Stress Data";
+// Data sets of a backup committed together.
+constexpr std::size_t kBackupGroupSize = 250;
 
 std::string Quoted(const std::string& name) { return "\"" + name + "\""; }
 std::string In(const std::string& schema, const std::string& table) { return Quoted(schema) + "." + Quoted(table); }
@@ -97,8 +100,9 @@ struct Identity {
 };
 
 Identity IdentityOf(TransferStatements& c, const std::string& schema, int id) {
-  TSqlStatement& st = c.Get("SELECT ProductName, BatchNumber, SampleNumber FROM " + In(schema, kSampleTable) +
-                                   " WHERE SampleID = ?");
+  // Empty fields (data sets of older installations) read as empty texts.
+  TSqlStatement& st = c.Get("SELECT COALESCE(ProductName, ''), COALESCE(BatchNumber, ''), COALESCE(SampleNumber, '') "
+                            "FROM " + In(schema, kSampleTable) + " WHERE SampleID = ?");
   st.BindInt(1, id);
   Identity r;
   if (st.Step()) {
@@ -202,21 +206,34 @@ void TDataSetTransfer::Transfer(const std::string& file, const std::vector<int>&
   const std::string from = toFile ? "main" : kAlias;
   const std::string to = toFile ? kAlias : "main";
   // A backup copy is made with the file's syncs left to the end (the data sets stay in the
-  // working database, so a crash loses nothing); an archive, whose data sets leave the working
-  // database, and a restore keep every commit durable.
+  // working database, so a crash loses nothing) and commits its data sets in groups, a failed
+  // one leaving the group's data sets before it copied; an archive, whose data sets leave the
+  // working database, and a restore commit every data set durably on its own.
   const bool quickCopy = toFile && !archive;
   if (quickCopy) working_.ExecuteRaw(std::string("PRAGMA \"") + kAlias + "\".synchronous = NORMAL");
+  const std::size_t groupSize = quickCopy ? kBackupGroupSize : 1;
   TransferStatements statements(working_);
   const std::unique_ptr<TSqlStatement> copySample = CopyStatement(working_, from, to, kSampleTable);
   const std::unique_ptr<TSqlStatement> copyStress = CopyStatement(working_, from, to, kStressTable);
-  for (int id : ids) {
+  std::optional<TDbTransaction> group;
+  std::size_t groupStart = 0;  // index in `ids` of the open group's first data set
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    const int id = ids[i];
     const Identity identity = IdentityOf(statements, from, id);
     if (!identity.found) {
       stored_.push_back(0);
       continue;
     }
     try {
-      stored_.push_back(CopyOne(statements, from, to, id, file, *copySample, *copyStress));
+      if (!group) {
+        group.emplace(working_);
+        groupStart = i;
+      }
+      stored_.push_back(CopyOne(statements, from, to, id, file, *copySample, *copyStress, true));
+      if (i + 1 - groupStart >= groupSize || i + 1 == ids.size()) {
+        group->Commit();
+        group.reset();
+      }
       if (archive) {
         // Removed only once its copy is stored in the archive.
         TDbTransaction t(working_);
@@ -224,8 +241,28 @@ void TDataSetTransfer::Transfer(const std::string& file, const std::vector<int>&
         t.Commit();
       }
     } catch (const EDatabaseError& e) {
-      throw EDatabaseError("The data set " + identity.text + " (SampleID " + std::to_string(id) +
-                           ") could not be " + (archive ? "archived" : "copied") + ": " + e.Message());
+      std::size_t stoppedAt = i;
+      if (group) {
+        // The failed data set goes with the group's transaction; the group's data sets before
+        // it are copied again and kept. Should that fail too, the transfer stopped at the
+        // group's first data set.
+        group->Rollback();
+        group.reset();
+        stored_.resize(i);
+        try {
+          TDbTransaction again(working_);
+          for (std::size_t j = groupStart; j < i; ++j)
+            if (stored_[j] != 0) CopyOne(statements, from, to, ids[j], file, *copySample, *copyStress, false);
+          again.Commit();
+        } catch (const EDatabaseError&) {
+          stoppedAt = groupStart;
+          stored_.resize(groupStart);
+        }
+      }
+      const int stopID = ids[stoppedAt];
+      const std::string text = stoppedAt == i ? identity.text : IdentityOf(statements, from, stopID).text;
+      throw EDatabaseError("The data set " + text + " (SampleID " + std::to_string(stopID) + ") could not be " +
+                           (archive ? "archived" : "copied") + ": " + e.Message());
     }
   }
   // Everything copied reaches the disk before the backup is reported done.
@@ -233,15 +270,15 @@ void TDataSetTransfer::Transfer(const std::string& file, const std::vector<int>&
 }
 
 int TDataSetTransfer::CopyOne(TransferStatements& statements, const std::string& from, const std::string& to, int id,
-                              const std::string& fileName, TSqlStatement& copySample, TSqlStatement& copyStress) {
-  TDbTransaction t(working_);
+                              const std::string& fileName, TSqlStatement& copySample, TSqlStatement& copyStress,
+                              bool log) {
   int newID = id;
   if (IdentityOf(statements, to, id).found) {
     if (SameDataSet(statements, from, to, id)) {
       DeleteDataSet(statements, to, id);
     } else {
       newID = NextFreeID(statements, to);
-      if (log_)
+      if (log && log_)
         log_("SampleID " + std::to_string(id) + " belongs to another data set in " +
              (to == "main" ? std::string("the working database") : "\"" + fileName + "\"") + "; the data set " +
              IdentityOf(statements, from, id).text + " is stored under SampleID " + std::to_string(newID) + ".");
@@ -249,6 +286,5 @@ int TDataSetTransfer::CopyOne(TransferStatements& statements, const std::string&
   }
   CopyRows(copySample, id, newID);
   CopyRows(copyStress, id, newID);
-  t.Commit();
   return newID;
 }

@@ -4,7 +4,10 @@
 // connection with its name bound as a parameter.
 //
 // Each data set is copied in a transaction of its own, so a failure leaves both files as they
-// were for that data set (the data sets before it stay copied). A data set keeps its SampleID
+// were for that data set and the data sets before it stay copied. A backup commits its data
+// sets in groups: after a failure the group's data sets before the failed one are copied
+// again; should that (or a group's commit) fail, the backup stopped at the group's first data
+// set, and the error names that one. A data set keeps its SampleID
 // where it can: the one in the receiving file with the same SampleID is replaced only when it
 // is the same data set (product, batch, sample and test date); when that SampleID belongs to
 // another data set there, the incoming one gets a new SampleID and a log line says so. Nothing
@@ -42,7 +45,7 @@ public:
 private:
   void Transfer(const std::string& file, const std::vector<int>& ids, bool toFile, bool archive);
   int CopyOne(TransferStatements& statements, const std::string& from, const std::string& to, int id,
-              const std::string& fileName, TSqlStatement& copySample, TSqlStatement& copyStress);
+              const std::string& fileName, TSqlStatement& copySample, TSqlStatement& copyStress, bool log);
 
   TDbConnection& working_;
   LogLine log_;

@@ -7,6 +7,7 @@
 
 #include "DataSet.h"
 #include "Dialogs.h"
+#include "Exceptions.h"
 #include "Field.h"
 #include "xls/RbXlsRecordWriter.h"
 #include "Streams.h"
@@ -69,6 +70,10 @@ bool ExportDataSetToXLS(TDataSet& dataSet, const std::string& fileName) {
     const int width = static_cast<int>(visible.size());
     int block = 0, row = 0;
     while (!dataSet.Eof()) {
+      // A block past the sheet's last column would not be read: the export fails instead.
+      if ((block + 1) * width > TRbXlsRecordWriter::MaxColumns)
+        throw ERangeError("The records need more than " + std::to_string(TRbXlsRecordWriter::MaxColumns) +
+                          " columns");
       for (int k = 0; k < width; ++k) {
         const int column = block * width + k;
         if (row == 0) writer->WriteLabel(row, column, visible[static_cast<std::size_t>(k)]->DisplayName(), kLabelCell);

@@ -12,6 +12,8 @@
 #include "DataSetDetails.h"
 #include "DatasetHelpers.h"
 #include "StringGrid.h"
+#include "LxTranslator.h"
+#include "TranslationHook.h"
 
 namespace {
 
@@ -104,6 +106,12 @@ Tfrm_Details::Tfrm_Details(TData_Module& module, TComponent* owner, QWidget* par
   layout->addLayout(right, 1);
   resize(640, 480);
   OnShow = [this] { Refill(); };
+  // The form's translator for dictionary "Dictionary1" (captions, hints, grid cells, memo
+  // texts and lines of every control); it opens only when a dictionary exists, so as shipped
+  // no text changes.
+  AddFormTranslator(*this, "Dictionary1",
+                    {{"", "Hint"}, {"", "Caption"}, {"", "Cells"}, {"TMemo", "Text"}, {"", "Lines"}});
+  TranslateForm(*this, "Dictionary1");
 }
 
 void Tfrm_Details::Refill() {

@@ -10,6 +10,8 @@
 #include "Application.h"
 #include "DateUtils.h"
 #include "Dialogs.h"
+#include "LxTranslator.h"
+#include "TranslationHook.h"
 
 namespace {
 
@@ -61,6 +63,11 @@ Tlist_data_frm::Tlist_data_frm(TDataSetSelection::Lookup lookup, ChooseFn choose
   layout->addWidget(bar);
   layout->addWidget(FileListView);
   resize(720, 300);
+  // The form's translator for dictionary "Dictionary1" (captions, hints, grid cells and list items of every control);
+  // it opens only when a dictionary exists, so as shipped no text changes.
+  AddFormTranslator(*this, "Dictionary1",
+                    {{"", "Hint"}, {"", "Caption"}, {"", "Cells"}, {"", "Items"}});
+  TranslateForm(*this, "Dictionary1");
 }
 
 int Tlist_data_frm::ShowList() {
@@ -75,7 +82,7 @@ void Tlist_data_frm::NumberRows() {
   for (const DataSetListRow& r : selection_.Rows()) {
     auto* item = new QTreeWidgetItem(FileListView);
     const std::string texts[] = {std::to_string(++n), r.Product, r.Batch, r.Sample, ListTestTypeName(r.TestType),
-                                 DateToStr(r.TestDate)};
+                                 r.DateKnown ? DateToStr(r.TestDate) : std::string()};
     for (int i = 0; i < 6; ++i) item->setText(i, QString::fromStdString(texts[i]));
   }
   // A column holding longer texts than its designed width widens to them.

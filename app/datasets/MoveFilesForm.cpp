@@ -11,6 +11,8 @@
 #include "Connection.h"
 #include "DataModule.h"
 #include "Dialogs.h"
+#include "LxTranslator.h"
+#include "TranslationHook.h"
 
 namespace {
 
@@ -86,6 +88,10 @@ Tmove_files_frm::Tmove_files_frm(DataManagementParts parts, TDataSetSelection::L
   adjustSize();
   setFixedSize(size());
   CenterOnScreen();
+  // The form's translator for dictionary "Dictionary1" (captions and hints of every control);
+  // it opens only when a dictionary exists, so as shipped no text changes.
+  AddFormTranslator(*this, "Dictionary1", {{"", "Hint"}, {"", "Caption"}});
+  TranslateForm(*this, "Dictionary1");
 }
 
 Tmove_files_frm::~Tmove_files_frm() = default;

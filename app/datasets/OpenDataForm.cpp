@@ -15,6 +15,8 @@
 #include <cmath>
 
 #include "Dialogs.h"
+#include "LxTranslator.h"
+#include "TranslationHook.h"
 
 namespace {
 
@@ -112,6 +114,10 @@ Topen_data_frm::Topen_data_frm(TOpenDataSource& source, QWidget* parent)
   QObject::connect(lbx_SampNos, &QListWidget::itemDoubleClicked, this, [this] { btn_OpenClick(); });
   QObject::connect(btn_Open, &QPushButton::clicked, this, [this] { btn_OpenClick(); });
   QObject::connect(btn_Cancel, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });
+  // The form's translator for dictionary "Dictionary1" (captions, hints and list items of every control);
+  // it opens only when a dictionary exists, so as shipped no text changes.
+  AddFormTranslator(*this, "Dictionary1", {{"", "Hint"}, {"", "Caption"}, {"", "Items"}});
+  TranslateForm(*this, "Dictionary1");
 }
 
 Topen_data_frm::~Topen_data_frm() = default;

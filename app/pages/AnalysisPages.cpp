@@ -325,10 +325,19 @@ bool TAnalysisPages::CompareDataSet(int slot, int sampleId) {
   slotShown_[slot - 1] = true;
   const ComparisonPlots plots = ComparisonPlotSet();
   ComparisonListRow row;
+  const double groupStressBefore = GroupMaxStress;
   if (!FillComparisonSlot(*comparison_, slot, sampleId, *messages_, *analysisView_, row, plots)) {
     slotShown_[slot - 1] = false;
     return false;
   }
+  // The other density slots' densities at the group's stress follow a new group stress, so
+  // every compressibility is compared at the one stress.
+  if (GroupMaxStress != groupStressBefore)
+    for (int other = kFirstComparisonSlot; other <= kLastComparisonSlot; ++other) {
+      const auto i = static_cast<std::size_t>(other);
+      if (other == slot || SlotSampleIDs.at(i) <= 0 || SlotTestTypes.at(i) < 2) continue;
+      AnalyzeComparisonSlot(*comparison_, other, *messages_, *analysisView_, plots);
+    }
   const std::string name = "#" + std::to_string(slot) + "  " + row.ProductName + " / " + row.BatchNumber + " / " +
                            row.SampleNumber + "  (" + row.TestTypeText + ")";
   if (auto* list = widgets_.As<QListWidget>("lvw_plotlist")) {

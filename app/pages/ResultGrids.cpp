@@ -1,5 +1,6 @@
 #include "ResultGrids.h"
 
+#include <QHeaderView>
 #include <QStandardItemModel>
 #include <QTableView>
 
@@ -7,8 +8,10 @@
 #include "Connection.h"
 #include "CoreHelpers.h"
 #include "DisplayFields.h"
+#include "DatasetHelpers.h"
 #include "DisplayUnits.h"
 #include "FloatFormat.h"
+#include "NumberHelpers.h"
 #include "ProgramState.h"
 #include "ResultPages.h"
 #include "ResultPagesWidgetView.h"
@@ -33,9 +36,24 @@ constexpr ResultColumn kDensity = U(utDensity);
 constexpr ResultColumn kDistance = U(utDistance);
 constexpr ResultColumn kDimension = U(utDimension);
 
+// The loci of a slot (or the wall points of a wall friction slot, whose density steps stand
+// above kWallSlotDensityLocusOffset).
 std::string SlotLociSql(const char* third) {
   return std::string("SELECT SigmaE, Sigma1, ") + third +
-         " FROM [Consolidation Loci] WHERE SampleID = ?1 AND DataNo = ?2 AND LocusNo > 0 ORDER BY LocusNo";
+         " FROM [Consolidation Loci] WHERE SampleID = ?1 AND DataNo = ?2 AND LocusNo > 0 AND LocusNo <= " +
+         std::to_string(kWallSlotDensityLocusOffset) + " ORDER BY LocusNo";
+}
+
+// The points of a slot's density curve: its fill point (LocusNo 0) and the loci of a flow
+// function or the density steps of a bulk density data set; a wall friction slot holds its
+// wall points under LocusNo 1.. and its density steps above kWallSlotDensityLocusOffset. A
+// flow function's fill point has no consolidation stress.
+std::string SlotDensitySql() {
+  return "SELECT CASE WHEN LocusNo = 0 AND SampleID IN (SELECT SampleID FROM [Sample Information] WHERE TestType < 2) "
+         "THEN NULL ELSE SigmaE END, Sigma1, Density FROM [Consolidation Loci] WHERE SampleID = ?1 AND DataNo = ?2 AND "
+         "(LocusNo = 0 OR LocusNo > " +
+         std::to_string(kWallSlotDensityLocusOffset) +
+         " OR SampleID NOT IN (SELECT SampleID FROM [Sample Information] WHERE TestType = 2)) ORDER BY LocusNo";
 }
 
 std::string SlotGrid(const char* prefix, int slot) {
@@ -92,7 +110,7 @@ const std::vector<ResultGridQuery>& AnalysisGridQueries() {
       {"FR1ResGrid",
        "SELECT ArchNormal, ArchDeltaJ, RatholeDeltaJ, ArchNormal, RatholeNormal"
        " FROM [Vuzi Curves] WHERE SampleID = ?1 AND DataNo = ?2 ORDER BY CurveType",
-       {U(utNormalStress, 0, 10), N(1, 1), N(1, 2)}},
+       {U(utNormalStress, 0, 10), N(1, 1), N(1, 2)}, true},
       {"FR1ZuriDataGrid",
        "SELECT SigmaE, Sigma1, DeltaJ FROM [Consolidation Loci] WHERE SampleID = ?1 AND DataNo = ?2 AND LocusNo > 0 "
        "ORDER BY LocusNo",
@@ -110,7 +128,7 @@ const std::vector<ResultGridQuery>& AnalysisGridQueries() {
       {"D1ResGrid",
        "SELECT ArchNormal, ArchRhoB, RatholeRhoB, ArchNormal, RatholeNormal"
        " FROM [Vuzi Curves] WHERE SampleID = ?1 AND DataNo = ?2 ORDER BY CurveType",
-       {U(utNormalStress, 0, 10), U(utDensity, 0, 5), U(utDensity, 0, 6)}},
+       {U(utNormalStress, 0, 10), U(utDensity, 0, 5), U(utDensity, 0, 6)}, true},
       {"D1ZuriDataGrid",
        "SELECT SigmaE, Sigma1, Density FROM [Consolidation Loci] WHERE SampleID = ?1 AND DataNo = ?2 "
        "AND LocusNo > 0 ORDER BY LocusNo",
@@ -122,7 +140,7 @@ const std::vector<ResultGridQuery>& AnalysisGridQueries() {
       {"M1ResGrid",
        "SELECT ArchingDim, HopperAngle, ArchStress, ArchNormal, RatholeNormal"
        " FROM [Vuzi Curves] WHERE SampleID = ?1 AND DataNo = ?2 ORDER BY CurveType",
-       {U(utDistance, utDimension, 7), N(1, 9), U(utNormalStress, 0, 3)}},
+       {U(utDistance, utDimension, 7), N(1, 9), U(utNormalStress, 0, 3)}, true},
       {"H1WallResGrid",
        "SELECT CASE WHEN LocusNo = 9 THEN 'Maximum Wall' ELSE Displacement END, HopperAngle FROM Displacements "
        "WHERE SampleID = ?1 ORDER BY LocusNo",
@@ -134,7 +152,7 @@ const std::vector<ResultGridQuery>& AnalysisGridQueries() {
       {"C1ResGrid",
        "SELECT RatholeDim, RatholeStress, ArchNormal, RatholeNormal"
        " FROM [Vuzi Curves] WHERE SampleID = ?1 AND DataNo = ?2 ORDER BY CurveType",
-       {U(utDistance, utDimension, 8), U(utNormalStress, 0, 4)}},
+       {U(utDistance, utDimension, 8), U(utNormalStress, 0, 4)}, true},
   };
   return queries;
 }
@@ -199,6 +217,13 @@ int ResultGrids::Fill(const ResultGridQuery& query, int sampleId, int dataNo, bo
     }
     model->appendRow(cells);
   }
+  // A time consolidated test's two flow curves: each row names its curve.
+  if (query.CurveRows) {
+    const bool both = model->rowCount() > 1;
+    for (int r = 0; r < model->rowCount(); ++r)
+      model->setVerticalHeaderItem(r, new QStandardItem(r == 0 ? "Instantaneous" : "Time"));
+    view->verticalHeader()->setVisible(both);
+  }
   return static_cast<int>(rows.size());
 }
 
@@ -209,7 +234,7 @@ void ResultGrids::FillAnalysisGrids(int sampleId) {
 void ResultGrids::FillComparisonGrids(int slot, int sampleId) {
   FillComparisonFlowGrid(slot, sampleId);
   Fill({SlotGrid("FRCDataGrid", slot), SlotLociSql("DeltaJ"), {kStress, kStress, kAngle}}, sampleId, slot);
-  Fill({SlotGrid("DCDataGrid", slot), SlotLociSql("Density"), {kStress, kStress, kDensity}}, sampleId, slot);
+  Fill({SlotGrid("DCDataGrid", slot), SlotDensitySql(), {kStress, kStress, kDensity}}, sampleId, slot);
   UpdateComparisonHeaders(slot);
   FillComparisonResults();
 }
@@ -247,6 +272,10 @@ void ResultGrids::UpdateComparisonHeaders(int slot) {
     view_.ShowControl("hdr_FRC_Data" + n + "_Section1", type < 2);
     view_.ShowColumn("FRCDataGrid" + n, 1, type < 2);
   }
+  // The angles have no unit; a wall friction slot's are its wall friction angles.
+  view_.SetCaption("hdr_FRC_Data" + n + "_Section2", "");
+  if (type != 3)
+    view_.SetSlotTitle("FRCDataGrid" + n, 2, type == 2 ? "Wall Angle" : view_.DefaultSlotTitle("FRCDataGrid" + n, 2));
   view_.ShowControl("hdr_DC_Data" + n + "_Section1", type < 2);
   view_.ShowColumn("DCDataGrid" + n, 1, type < 2);
 }
@@ -296,6 +325,43 @@ void ResultGrids::FillComparisonResults() {
          ++slot)
       if (SlotSampleIDs[slot] > 0 && slot < static_cast<int>(SlotTestTypes.size()) && SlotTestTypes[slot] < 2)
         Fill(query, SlotSampleIDs[slot], slot, true);
+  }
+  FillCompressibility();
+}
+
+std::vector<std::string> CompressibilityRowTexts(TDbConnection& connection, int slot, int sampleId) {
+  TSqlStatement st(connection.Handle(),
+                   "SELECT S.FillDensity, V.GrpMaxDens FROM [Sample Information] S JOIN [Vuzi Curves] V ON "
+                   "V.SampleID = S.SampleID AND V.DataNo = ?2 WHERE S.SampleID = ?1 LIMIT 1");
+  st.BindInt(1, sampleId);
+  st.BindInt(2, slot);
+  std::vector<std::string> row{"#" + std::to_string(slot), "", ""};
+  // Without density steps the slot has no density at the group's stress: no values.
+  if (!st.Step() || st.Column(0).IsNull() || st.Column(1).IsNull()) return row;
+  const double fill = st.Column(0).AsFloat(), atGroupStress = st.Column(1).AsFloat();
+  row[1] = FormatFloat(DecimalsMask(2), RoundToDecimals(2, CompressibilityIndex(fill, atGroupStress)));
+  row[2] = FormatFloat(DecimalsMask(2), RoundToDecimals(2, CompressibilityRatio(fill, atGroupStress)));
+  return row;
+}
+
+// The compressibility of the compared wall friction and bulk density data sets, a row per slot
+// in slot order: each compared at the group's maximum stress.
+void ResultGrids::FillCompressibility() {
+  QTableView* view = view_.Grid("DCDensResGrid");
+  auto* model = view ? qobject_cast<QStandardItemModel*>(view->model()) : nullptr;
+  if (!model) return;
+  model->removeRows(0, model->rowCount());
+  for (int slot = kFirstComparisonSlot; slot <= kLastComparisonSlot && slot < static_cast<int>(SlotSampleIDs.size());
+       ++slot) {
+    if (SlotSampleIDs[slot] <= 0 || slot >= static_cast<int>(SlotTestTypes.size()) || SlotTestTypes[slot] < 2) continue;
+    QList<QStandardItem*> cells;
+    for (const std::string& text : CompressibilityRowTexts(connection_, slot, SlotSampleIDs[slot])) {
+      auto* item = new QStandardItem(QString::fromStdString(text));
+      item->setEditable(false);
+      item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      cells.append(item);
+    }
+    model->appendRow(cells);
   }
 }
 

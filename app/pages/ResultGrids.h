@@ -32,6 +32,9 @@ struct ResultGridQuery {
   // SQLite with the parameters ?1 (SampleID) and ?2 (DataNo).
   std::string Sql;
   std::vector<ResultColumn> Columns;
+  // The rows are the flow curves (CurveType order): with both curves each row is named by
+  // its curve.
+  bool CurveRows = false;
 };
 
 // The queries and column formats of the Analysis page's grids.
@@ -48,6 +51,11 @@ std::string ResultCellText(const ResultColumn& column, double stored, double arc
 std::vector<std::vector<std::string>> ResultRowTexts(TDbConnection& connection, const ResultGridQuery& query,
                                                      int sampleId, int dataNo, int columns, const DisplayUnits& units);
 
+// The compressibility row of a compared wall friction or bulk density data set: "#slot", the
+// compressibility index and ratio of its fill density against its density at the group's
+// maximum stress (two decimals); blank values when it has none.
+std::vector<std::string> CompressibilityRowTexts(TDbConnection& connection, int slot, int sampleId);
+
 class ResultGrids {
 public:
   ResultGrids(TDbConnection& connection, TResultPagesWidgetView& view, const DisplayUnits& units)
@@ -57,8 +65,10 @@ public:
   // The slot's grids of the Comparison page (DataNo = slot) and the comparison result rows.
   void FillComparisonGrids(int slot, int sampleId);
   void ClearComparisonRow(int slot);
-  // The comparison result grids: a row per filled slot (`SlotSampleIDs`) with a flow function.
+  // The comparison result grids: a row per filled slot (`SlotSampleIDs`) with a flow function,
+  // and the compressibility grid a row per wall friction and bulk density slot.
   void FillComparisonResults();
+  void FillCompressibility();
   // After a change of the comparison graph's Y quantity: the slots' flow function grids and
   // the results show that quantity.
   void RefillComparisonFlowGrids();

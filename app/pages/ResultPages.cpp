@@ -158,7 +158,6 @@ void ResultPages::ConfigureResultPages(int t) {
     case 1:
       Show({"pnl_FL1_time", "pnl_FR1_Time", "pnl_D1_Time", "lbl_S1_TimeTitle"}, true);
       ShowColumns("S1ZuriResGrid", {8, 9}, true);
-      view_.ShowControl("lbl_FL1_TimeData", true);
       ShowSections("hdr_S1_ZuriRes", {8, 9}, true);
       ShowSections("hdr_ZuriData", {4, 5}, true);
       ShowColumns("FL1DataGrid", {4, 5}, true);
@@ -170,7 +169,8 @@ void ResultPages::ConfigureResultPages(int t) {
       // The mass flow data pane keeps its time column collapsed.
       view_.SetColumnWidth("C1DataGrid", 2, -1);
       view_.SetCaption("lbl_S1_ZuriTitle", "Instantaneous Failure Loci Results");
-      view_.SetCaption("lbl_FL1_InstantData", "Instantaneous Vuzi Function");
+      // The flow function data keep their one caption: the curves' colour keys title the
+      // instantaneous and the time consolidated columns.
       break;
     case 2:
       view_.SetChecked("rbtn_Mass", true);

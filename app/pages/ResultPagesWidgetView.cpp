@@ -1,6 +1,7 @@
 #include "ResultPagesWidgetView.h"
 
 #include <QAbstractButton>
+#include <QBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QRadioButton>
@@ -14,6 +15,7 @@
 
 #include "ComboBox.h"
 #include "ComparisonSlotGrids.h"
+#include "widgets/ColumnGroupCaptions.h"
 #include "widgets/ControlInventory.h"
 #include "widgets/GridHeightToRows.h"
 #include "widgets/HeaderGridLink.h"
@@ -52,7 +54,9 @@ const std::map<std::string, std::vector<std::string>>& ColumnNames() {
       {"D1DensDataGrid", {"Normal Stress", "Bulk Density"}},
       {"M1ResGrid", {"Arching Dimension", "Hopper Angle", "Arching Stress"}},
       {"H1WallResGrid", {"Displacement", "Hopper Angle"}},
-      {"C1ResGrid", {"Rat-hole Diameter", "Rat-hole Stress"}}};
+      {"C1ResGrid", {"Rat-hole Diameter", "Rat-hole Stress"}},
+      // Under the pane's "Compressibility" caption.
+      {"DCDensResGrid", {"Data Set", "Index", "Ratio"}}};
   return names;
 }
 
@@ -133,8 +137,25 @@ TResultPagesWidgetView::TResultPagesWidgetView(const MainFormWidgets& widgets) :
     }
   }
   LinkHeadersToGrids();
-  // The core flow results show both flow curves' rows without scrolling.
-  if (QTableView* grid = Grid("C1ResGrid")) KeepGridHeightToRows(*grid, 2, false);
+  // The flow function data of a time consolidated test: the colour keys of its two curves
+  // title their column groups in one row over the column titles.
+  if (QWidget* header = widgets_.Widget("hdr_ZuriData")) {
+    auto* pane = header->parentWidget();
+    auto* column = pane ? qobject_cast<QBoxLayout*>(pane->layout()) : nullptr;
+    auto* instant = widgets_.As<QLabel>("lbl_ZuriColor");
+    auto* time = widgets_.As<QLabel>("lbl_TimeColor");
+    if (column && instant && time && Grid("FL1DataGrid")) {
+      column->removeWidget(instant);
+      column->removeWidget(time);
+      auto* row = new QWidget(pane);
+      row->setObjectName("FL1Data_CurveCaptions");
+      column->insertWidget(column->indexOf(header), row);
+      new ColumnGroupCaptions(row, {{instant, 0, 3}, {time, 4, 5}}, Grid("FL1DataGrid"));
+    }
+  }
+  // The results of the flow curves show both curves' rows without scrolling.
+  for (const char* results : {"FL1ResGrid", "FR1ResGrid", "D1ResGrid", "M1ResGrid", "C1ResGrid"})
+    if (QTableView* grid = Grid(results)) KeepGridHeightToRows(*grid, 2, false);
   // The rat-hole profile: its unit row and ten depths.
   if (auto* profile = widgets_.As<TStringGrid>("C1DataGrid")) KeepGridHeightToRows(*profile, 11, false);
   static const std::array<std::array<const char*, 3>, 3> kSlotPanes{{{"FLCData_tlwn", "hdr_FLC_Data", "FLCDataGrid"},
@@ -196,8 +217,10 @@ void TResultPagesWidgetView::LinkHeadersToGrids() {
       }
     }
     if (!grid) continue;
-    linkedSections_.insert(sections.begin(), sections.end());
-    headerLinks_[gridName] = new HeaderGridLink(header, std::move(sections), grid);
+    const std::vector<QLabel*> linked = sections;
+    HeaderGridLink* link = new HeaderGridLink(header, std::move(sections), grid);
+    headerLinks_[gridName] = link;
+    for (const QLabel* section : linked) linkedSections_[section] = link;
   }
 }
 
@@ -222,9 +245,13 @@ void TResultPagesWidgetView::ShowControl(const std::string& name, bool show) {
   }
   if (IsClass(name, "THeaderSection")) {
     // A section over a grid takes its column's width (none while collapsed).
+    const bool changed = w->property(kCollapsed).toBool() != !show;
     w->setProperty(kCollapsed, !show);
-    if (linkedSections_.count(w)) AlignHeaders();
-    else w->setMaximumWidth(show ? kUnlimited : w->minimumWidth());
+    // Only the row of the section is laid out again, and only when the section changed.
+    if (auto link = linkedSections_.find(w); link == linkedSections_.end())
+      w->setMaximumWidth(show ? kUnlimited : w->minimumWidth());
+    else if (changed)
+      link->second->Align();
     return;
   }
   w->setVisible(show);

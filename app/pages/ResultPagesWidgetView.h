@@ -78,7 +78,7 @@ private:
   std::map<std::string, std::unique_ptr<XYAnalysisPlot>> plots_;
   std::map<std::string, QAbstractItemModel*> plainModels_;
   std::map<std::string, HeaderGridLink*> headerLinks_;  // by grid; owned by their header rows
-  std::set<const QWidget*> linkedSections_;
+  std::map<const QWidget*, HeaderGridLink*> linkedSections_;  // each section's row
   std::map<std::string, std::unique_ptr<ComparisonSlotGrids>> slotGrids_;  // by grid name prefix
 
   // The slot grids of a grid named prefix + slot, and the slot (0 when not one of them).

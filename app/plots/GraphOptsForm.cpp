@@ -28,6 +28,8 @@
 #include "QtGraphics.h"
 #include "ResString.h"
 #include "Screen.h"
+#include "LxTranslator.h"
+#include "TranslationHook.h"
 
 namespace {
 
@@ -68,6 +70,10 @@ Tfrm_GraphOpts::Tfrm_GraphOpts(TComponent* owner, QWidget* parent) : TForm(owner
   // The application-wide filter sees the caption's help button and the hints of the controls.
   if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(this);
   OnShow = [this] { FormShow(); };
+  // The form's translator for dictionary "Dictionary1" (captions, hints and list items of every control);
+  // it opens only when a dictionary exists, so as shipped no text changes.
+  AddFormTranslator(*this, "Dictionary1", {{"", "Hint"}, {"", "Caption"}, {"", "Items"}});
+  TranslateForm(*this, "Dictionary1");
 }
 
 Tfrm_GraphOpts::~Tfrm_GraphOpts() {

@@ -196,8 +196,10 @@ void CompareBuild::SetUnits() {
   Decimals({"density", "archdens", "ratdens", "density2"}, UnitDecimals(utDensity));
   Captions({"dn_unit1", "dn_unit2", "dn_unit3", "dn_unit4"}, UnitInParens(utDensity));
   Decimals({"slope"}, 2);
-  // The flow index is a ratio, printed as the analysis report and the pages print it.
+  // The flow index is a ratio, printed as the analysis report and the pages print it: no unit
+  // under its title (an empty label would print its name).
   Decimals({"zuri_index"}, UnitDecimals(utRatio));
+  f.SetCaption("deg_unit1", "");
   Decimals({"deltaJ", "archangle", "ratangle", "deltaJ2"}, 1);
 }
 
@@ -218,9 +220,12 @@ TCompare_Rep::TCompare_Rep(TComponent* owner, TData_Module& dm)
   builder_->Pictures = &DrawSymbolPicture;
   builder_->Build(CompareReportBands());
   DataRep->SetUnits(TRbUnit::Inches);
-  // A long test type name takes a second line rather than being cut at the page's edge.
-  Label("TestType")->SetWordWrap(true);
-  Label("TestType")->SetAutoStretch(true);
+  // A long test type name takes a second line rather than being cut at the page's edge, and
+  // long names of a data set (30 characters) take more lines rather than being cut.
+  for (const char* name : {"TestType", "prodname", "batchnum", "sampnum"}) {
+    Label(name)->SetWordWrap(true);
+    Label(name)->SetAutoStretch(true);
+  }
   DataRep->BeforePrint = [this](TCustomBandReport&, bool&) { DataRepBeforePrint(); };
   DataRep->AfterPrint = [this](TCustomBandReport&) { DataRepAfterPrint(); };
   // Rows print their fields' display texts; the data-set and locus numbers as they are.
@@ -252,12 +257,14 @@ void TCompare_Rep::DataRepAfterPrint() {
 
 void TCompare_Rep::UseTextHeadings() {
   UseWordLabels(kWordLabels);
-  // The test type reaches its cell whole, on one line.
-  TRbCustomLabel& type = *Label("TestType");
-  type.SetWordWrap(false);
-  type.Size().SelectUnits(TRbUnit::Pixels);
-  type.Size().Set(TRbPrintableSize::WidthIx, 300);
-  type.Size().SelectUnits(DataRep->Units());
+  // The test type and the data set's names reach their cells whole, on one line.
+  for (const char* name : {"TestType", "prodname", "batchnum", "sampnum"}) {
+    TRbCustomLabel& text = *Label(name);
+    text.SetWordWrap(false);
+    text.Size().SelectUnits(TRbUnit::Pixels);
+    text.Size().Set(TRbPrintableSize::WidthIx, 300);
+    text.Size().SelectUnits(DataRep->Units());
+  }
   PlaceSheetColumns(*this, 125, SheetColumns());
   for (const char* band : {"Legend1", "Legend2", "PageFooterBand1"}) Band(band)->SetEnabled(false);
 }

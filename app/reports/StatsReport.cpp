@@ -18,6 +18,8 @@
 #include "xls/RbXLSFilter.h"
 #include "ResultIds.h"
 #include "Units.h"
+#include "LxTranslator.h"
+#include "TranslationHook.h"
 
 namespace {
 std::unique_ptr<TStats_Report>& FormVariable() {
@@ -56,9 +58,12 @@ TStats_Report::TStats_Report(TComponent* owner, TData_Module& dm)
   DataRep->SetDataSet(builder_->DataView("Qry_StatRep"));
   DataRep->SetUnits(TRbUnit::Inches);
   static_cast<TRbSysData*>(Control("RbSysData2"))->SetText("Page ");
-  // A long test type name takes a second line rather than running into the results.
-  Label("lbl_testtype")->SetWordWrap(true);
-  Label("lbl_testtype")->SetAutoStretch(true);
+  // A long test type name takes a second line rather than running into the results, and long
+  // names of a data set (30 characters) take more lines rather than being cut.
+  for (const char* name : {"lbl_testtype", "lbl_product", "lbl_batch", "lbl_sample"}) {
+    Label(name)->SetWordWrap(true);
+    Label(name)->SetAutoStretch(true);
+  }
   DataRep->BeforePrint = [this](TCustomBandReport&, bool&) { StatsRepBeforePrint(); };
   DataRep->AfterPrint = [this](TCustomBandReport&) { StatsRepAfterPrint(); };
   PrintDisplayTexts({"DetailBand1"}, {});
@@ -72,6 +77,10 @@ TStats_Report::TStats_Report(TComponent* owner, TData_Module& dm)
     LastGroup = g;
   };
   Band("FooterBand1")->BeforePrint = [this](TRbCustomBand&, bool&) { SetFooterHeight(92); };
+  // The form's translator for dictionary "Dictionary1" (captions and hints of every control);
+  // it opens only when a dictionary exists, so as shipped no text changes.
+  AddFormTranslator(*this, "Dictionary1", {{"", "Hint"}, {"", "Caption"}});
+  TranslateForm(*this, "Dictionary1");
 }
 
 TStats_Report::~TStats_Report() = default;
@@ -158,9 +167,12 @@ void TStats_Report::LayOutStatsColumns() {
       label->SetAutoSize(false);
       label->SetWordWrap(false);
     }
-  // The results' names reach the sheet whole, on one line wider than their column.
-  for (int column = 1; column <= 4; ++column) {
-    TRbCustomLabel& name = *Label(Numbered("Func", column));
+  // The results' names, the data sets' names and the test type reach the sheet whole, on one
+  // line wider than their column.
+  for (const std::string& text : {Numbered("Func", 1), Numbered("Func", 2), Numbered("Func", 3), Numbered("Func", 4),
+                                  std::string("lbl_product"), std::string("lbl_batch"), std::string("lbl_sample"),
+                                  std::string("lbl_testtype")}) {
+    TRbCustomLabel& name = *Label(text);
     name.Size().SelectUnits(TRbUnit::Pixels);
     name.Size().Set(TRbPrintableSize::WidthIx, 300);
     name.Size().SelectUnits(DataRep->Units());

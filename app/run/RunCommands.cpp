@@ -103,7 +103,7 @@ void TRunCommands::StopTestClick() {
 
 void TRunCommands::RedrawRawData() {
   if (!side_ || !module_ || !page_) return;
-  ReloadRawRows(*module_, side_->Run().Raw());
+  ShowRawDataQueryRows(*module_, side_->Run().Raw());
   page_->RawChoiceChanged();
 }
 

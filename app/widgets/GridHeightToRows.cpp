@@ -16,7 +16,9 @@ int GridHeightForRows(const QTableView& grid, int rows) {
     height += row < count && grid.rowHeight(row) > 0 ? grid.rowHeight(row)
                                                      : grid.verticalHeader()->defaultSectionSize();
   // Columns wider than the grid bring a scroll bar along its bottom: it must not hide a row.
-  if (grid.horizontalScrollBar()->isVisible()) height += grid.horizontalScrollBar()->sizeHint().height();
+  const QScrollBar& bar = *grid.horizontalScrollBar();
+  if (bar.isVisible() || (grid.horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff && bar.maximum() > 0))
+    height += bar.sizeHint().height();
   return height;
 }
 
@@ -35,5 +37,7 @@ void KeepGridHeightToRows(QTableView& grid, int leastRows, bool fixed) {
     QObject::connect(model, &QAbstractItemModel::rowsInserted, &grid, fit);
     QObject::connect(model, &QAbstractItemModel::rowsRemoved, &grid, fit);
   }
+  // Columns that grow wider than the grid later (a row header shown) bring the scroll bar then.
+  QObject::connect(grid.horizontalScrollBar(), &QScrollBar::rangeChanged, &grid, fit);
   fit();
 }

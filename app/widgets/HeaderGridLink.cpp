@@ -54,6 +54,26 @@ int HeaderGridLink::TitleWidth(const QLabel& section) {
   return text + margins.left() + margins.right() + 2 * section.frameWidth() + kTitlePadding;
 }
 
+int HeaderGridLink::TitleHeight(const QLabel& section, int width) {
+  static QHash<QString, int> measured;
+  const QMargins m = section.contentsMargins();
+  const QChar gap(0x1f);
+  const QString key = section.font().key() + gap + QString::number(section.logicalDpiX()) + gap +
+                      QString::number(width) + gap + QString::number(m.left()) + ',' + QString::number(m.top()) + ',' +
+                      QString::number(m.right()) + ',' + QString::number(m.bottom()) + gap +
+                      QString::number(section.frameWidth()) + ',' + QString::number(section.margin()) + ',' +
+                      QString::number(section.indent()) + ',' + QString::number(section.alignment()) + ',' +
+                      QString::number(section.wordWrap()) + ',' + QString::number(section.textFormat()) + gap +
+                      section.text();
+  auto found = measured.constFind(key);
+  if (found == measured.constEnd()) {
+    // Widths change as the window is resized: the oldest measures go rather than pile up.
+    if (measured.size() >= 4096) measured.clear();
+    found = measured.insert(key, section.heightForWidth(width));
+  }
+  return *found;
+}
+
 void HeaderGridLink::SetColumns(std::vector<int> columns) {
   columns_ = std::move(columns);
   mapped_ = true;
@@ -83,7 +103,7 @@ void HeaderGridLink::Align() {
   // The cells start after the grid's frame and its row header; a grid scrolled sideways
   // shifts them left.
   int start = grid_->frameWidth();
-  if (grid_->verticalHeader()->isVisible()) start += grid_->verticalHeader()->width();
+  if (!grid_->verticalHeader()->isHidden()) start += grid_->verticalHeader()->width();
   int x = start - columns->offset();
   for (std::size_t i = 0; i < sections_.size(); ++i) {
     const int column = ColumnOf(i);
@@ -97,7 +117,7 @@ void HeaderGridLink::Align() {
   // The row is as tall as its tallest title in its column's width.
   int height = 0;
   for (QLabel* section : sections_)
-    if (section->width() > 0) height = std::max(height, section->heightForWidth(section->width()));
+    if (section->width() > 0) height = std::max(height, TitleHeight(*section, section->width()));
   if (height > 0 && height != header_->height()) {
     header_->setFixedHeight(height);
     for (QLabel* section : sections_) section->resize(section->width(), height);

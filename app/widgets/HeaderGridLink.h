@@ -29,6 +29,9 @@ public:
 
   // The width a section needs to show its title whole in at most two lines.
   static int TitleWidth(const QLabel& section);
+  // The height the section's title takes in `width` (its label's heightForWidth), kept per
+  // font, title, width and frame: the same titles are laid out again on every Align.
+  static int TitleHeight(const QLabel& section, int width);
 
 private:
   static constexpr int kTitlePadding = 8;

@@ -194,9 +194,6 @@ void DesignPlot(TxXYPlot& plot, const PlotDesign& d) {
     plot.YAxis(1)->SetTitleShow(true);
   }
   DesignChannels(plot, d);
-  // Until a run-time plot editor exists, nothing opens one.
-  for (int t = 0; t < plot.ToolBarCount(); ++t) plot.ToolBar(t)->SetShowEditButton(false);
-  plot.SetUserCanEditObjects(false);
   plot.EndUpdate();
 }
 

@@ -17,6 +17,8 @@
 #include "DateUtils.h"
 #include "ProgramLogo.h"
 #include "ProgramState.h"
+#include "LxTranslator.h"
+#include "TranslationHook.h"
 
 namespace {
 
@@ -145,6 +147,10 @@ TAboutBox::TAboutBox(std::string executable, TComponent* owner, QWidget* parent)
   setFixedHeight(445);
   resize(465, 445);
   CenterOnScreen();
+  // The form's translator for dictionary "Dictionary1" (captions and hints of every control);
+  // it opens only when a dictionary exists, so as shipped no text changes.
+  AddFormTranslator(*this, "Dictionary1", {{"", "Hint"}, {"", "Caption"}});
+  TranslateForm(*this, "Dictionary1");
 }
 
 void TAboutBox::ShowInfo(const std::string& title, const std::string& firmwareVersion) {

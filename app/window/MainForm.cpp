@@ -376,6 +376,9 @@ DataManagementParts TMainForm::DataManagementPartsOf() {
     request.WithResults = false;
     return ExportAnalysisReport(nullptr, *dataModule_, request, file);
   };
+  parts.storedDataSetsChanged = [this](const std::vector<int>& rewritten) {
+    if (dataSets_) dataSets_->Commands().StoredDataSetsChanged(rewritten);
+  };
   return parts;
 }
 

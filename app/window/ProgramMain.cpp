@@ -16,6 +16,7 @@
 #include "MainFormLifecycle.h"
 #include "MgPrevInstance.h"
 #include "Units.h"
+#include "LxTranslator.h"
 
 namespace {
 
@@ -81,6 +82,8 @@ int RunProgram(ProgramParts parts) {
   if (Application) Application->Title = kApplicationTitle;
   // The unit families exist before any window does.
   RegisterUnitConversions();
+  // The forms that carry a translator hand themselves to the translation engine.
+  StartLxTranslatorModule();
   if (!parts.createDataModule) parts.createDataModule = CreateProgramDataModule;
   if (!parts.runLoop) parts.runLoop = [] { return Application ? Application->Run() : 0; };
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "Application.h"
@@ -39,6 +40,10 @@ T& KeepForTheRun(std::unique_ptr<T> object) {
   BenchAppEndings().push_back([kept] { delete kept; });
   return *kept;
 }
+
+// bench_app started as a start-up child (see StartUpBench.cpp): starts `which` ("program" or
+// "window") on the installed roots at `root` and reports its CPU time on `fd` once shown.
+int RunStartUpChild(const std::string& which, const std::string& root, int fd);
 
 // Ends what the benchmarks kept, newest first, then the application object.
 inline void EndBenchApp() {

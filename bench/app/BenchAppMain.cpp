@@ -2,9 +2,18 @@
 // kept end while Qt's own static objects still exist.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <string>
+
 #include "BenchApp.h"
 
 int main(int argc, char** argv) {
+  const std::string child = "--start-up-child=";
+  if (argc == 4 && std::string(argv[1]).rfind(child, 0) == 0) {
+    const int status = RunStartUpChild(std::string(argv[1]).substr(child.size()), argv[2], std::atoi(argv[3]));
+    EndBenchApp();
+    return status;
+  }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

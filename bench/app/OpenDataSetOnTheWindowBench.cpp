@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QImage>
 
+#include <malloc.h>
+
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -128,5 +130,64 @@ void BM_OpenDataSetOnTheWindow(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kRawRows);
 }
 BENCHMARK(BM_OpenDataSetOnTheWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The heap the program holds in use (allocated and not freed), in bytes.
+double HeapInUse() {
+  const struct mallinfo2 m = mallinfo2();
+  return static_cast<double>(m.uordblks) + static_cast<double>(m.hblkhd);
+}
+
+// The memory an Open of the 100,000 readings adds to the running program, from the data set
+// cleared to the data set shown with its raw-data plot painted: the heap in use after less the
+// heap in use before (counter `added_mb`), beside the readings' own size as doubles (13 values
+// a row, counter `readings_mb`) and their ratio (`ratio_to_readings`).
+void BM_OpenDataSetMemory(benchmark::State& state) {
+  BenchApp();
+  std::string failure;
+  e2e::SessionOptions options;
+  options.onFailure = [&failure](const std::string& what) {
+    if (failure.empty()) failure = what;
+    std::fprintf(stderr, "%s\n", what.c_str());
+  };
+  e2e::Session session(options);
+  double added = 0;
+  session.Run([&](e2e::WindowDriver& w) {
+    TMainForm& window = *session.Window();
+    TData_Module& m = *session.DataModule();
+    FixedChoice choice;
+    choice.id = WriteDataSetWithRawData(m);
+    TDataSetCommands& commands = window.DataSets()->Commands();
+    commands.Chooser = &choice;
+    QAction* open = window.Widgets().Action("opendata_bitem");
+    auto* plot = window.Widgets().As<TxXYPlot>("RawData_Plot");
+    w.ShowPage("tbsht_Analysis");
+    QImage picture(plot->size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+      commands.ClearDataSet();
+      plot->render(&picture);
+      malloc_trim(0);
+      const double before = HeapInUse();
+      const auto t0 = Clock::now();
+      session.Dialogs().ExpectMessage("Do you want to display the Raw Data?", mrYes);
+      open->trigger();
+      plot->render(&picture);
+      state.SetIterationTime(Seconds(t0, Clock::now()));
+      added += HeapInUse() - before;
+      if (SlotSampleIDs[0] != choice.id || !RawDataPresent) state.SkipWithError("the data set did not open");
+      if (plot->Channel(0)->Count() != kRawRows) state.SkipWithError("the raw-data plot lost points");
+    }
+    commands.Chooser = nullptr;
+  });
+  delete SplashScreenForm;
+  if (!failure.empty()) state.SkipWithError(failure.c_str());
+  const double n = static_cast<double>(state.iterations());
+  const double readings = static_cast<double>(kRawRows) * 13 * sizeof(double);
+  if (n > 0) {
+    state.counters["added_mb"] = added / n / 1e6;
+    state.counters["readings_mb"] = readings / 1e6;
+    state.counters["ratio_to_readings"] = added / n / readings;
+  }
+}
+BENCHMARK(BM_OpenDataSetMemory)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -55,11 +55,10 @@ InstrumentLink::InstrumentLink(ILinkView& view, ILinkDialogs& dialogs, ILinkPort
                    [this] { PortPacketTimeOut(); });
   rs232_.SetHandlers([this](const std::string& p) { PortStringPacket(rs232_.Name(), p); },
                      [this] { PortPacketTimeOut(); });
-  watchdogTimer_ = clock_.StartTimer(250, true, [this] { Guarded([this] { CheckWatchdog(); }); });
 }
 
 InstrumentLink::~InstrumentLink() {
-  clock_.StopTimer(watchdogTimer_);
+  if (watchdogOn_) clock_.StopTimer(watchdogTimer_);
   usb_.SetHandlers(nullptr, nullptr);
   rs232_.SetHandlers(nullptr, nullptr);
 }
@@ -244,7 +243,18 @@ void InstrumentLink::btn_SearchClick() {
 void InstrumentLink::ShowConnected(bool on) {
   if (on) lostText_.clear();
   connected_ = on;
+  WatchWhileNeeded();
   view_.ShowConnected(on);
+}
+
+void InstrumentLink::WatchWhileNeeded() {
+  // Only a connected or streaming link, or one lost while it was, has anything to watch: with
+  // nothing connected the program does not wake for it.
+  const bool needed = connected_ || streaming_ || !lostText_.empty();
+  if (needed == watchdogOn_) return;
+  watchdogOn_ = needed;
+  if (needed) watchdogTimer_ = clock_.StartTimer(250, true, [this] { Guarded([this] { CheckWatchdog(); }); });
+  else clock_.StopTimer(watchdogTimer_);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -319,6 +329,7 @@ void InstrumentLink::SetStreaming(bool on) {
   // command must be the one that stays.
   streaming_ = on;
   watching_ = false;
+  WatchWhileNeeded();
   if (on) ClearReceiveBuffer();
   SendCommand(std::string(1, cmdStreaming) + (on ? "01" : "00"));
 }
@@ -441,6 +452,10 @@ void InstrumentLink::PortPacketTimeOut() {
 // Watchdog
 
 void InstrumentLink::CheckWatchdog() {
+  struct Rearm {
+    InstrumentLink& link;
+    ~Rearm() { link.WatchWhileNeeded(); }
+  } rearm{*this};
   if (ILinkPort* port = OpenPortOfLink(); port && connected_ && port->IsOpen())
     if (const std::string cause = port->LostCause(); !cause.empty()) LinkLost(cause);
   if (!lostText_.empty() && !connected_ && !endingTest_ && !losing_ &&
@@ -530,6 +545,7 @@ void InstrumentLink::LinkLost(const std::string& cause) {
   }
   const std::string text = "The instrument on COM" + std::to_string(comNumber) + " was disconnected: " + cause + ".";
   lostText_ = text;
+  WatchWhileNeeded();
   if ((TestRunning || finding) && !endingTest_) {
     EndTestForLoss();
     return;

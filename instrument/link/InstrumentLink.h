@@ -120,8 +120,8 @@ public:
   void PortPacketTimeOut();
 
   // Looks at the connected port and the data watchdog (a repeating timer calls it every
-  // 250 ms). A port whose line hung up loses the link at once; switching the stream on starts
-  // the watchdog's count anew.
+  // 250 ms while the link is connected, streaming or lost). A port whose line hung up loses the
+  // link at once; switching the stream on starts the watchdog's count anew.
   void CheckWatchdog();
 
   // Protocol state.
@@ -137,6 +137,8 @@ public:
   void ResetProtocolState();
 
 private:
+  // Runs the watchdog's timer while there is something to watch, and stops it when not.
+  void WatchWhileNeeded();
   ILinkPort* OpenPortOfLink() const;
   void HandleDataFrame(const std::string& packet);
   void HandleScratchpadReply(const std::string& packet, const std::string& senderName);
@@ -186,4 +188,5 @@ private:
   std::string fwVer_;
   std::string openError_;
   Clock::TimerId watchdogTimer_ = 0;
+  bool watchdogOn_ = false;
 };

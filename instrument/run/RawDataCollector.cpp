@@ -36,18 +36,64 @@ void RawDataCollector::OnFrame(const InstrumentReading& reading, const RawRowCon
   }
 }
 
-double RawDataCollector::ColumnValue(const RawRow& row, int item) {
+namespace {
+
+// The plotted value of a reading for an axis choice: `stored` is the time, or the reading as
+// the row holds it (single precision).
+double ShownValue(int item, double stored) {
   auto shown = [](int entry, double v) { return ConvertUnitValue(UnitTypes[entry], true, static_cast<float>(v)); };
   switch (item) {
-    case 0: return shown(utTime, row.Time);
-    case 1: return shown(utLoad, row.AxialLoad);
-    case 2: return shown(utDistance, row.AxialDistance);
-    case 3: return row.TorsionalLoad;
-    case 4: return shown(utDistance, row.TorsionalDistance);
-    case 5: return shown(utTemperature, row.Temperature);
-    case 6: return row.Humidity;
+    case 0: return shown(utTime, stored);
+    case 1: return shown(utLoad, stored);
+    case 2: return shown(utDistance, stored);
+    case 3: return stored;
+    case 4: return shown(utDistance, stored);
+    case 5: return shown(utTemperature, stored);
+    case 6: return stored;
     default: return 0;
   }
+}
+
+// The field of the raw-data rows behind an axis choice.
+const char* ChoiceField(int item) {
+  static const char* const names[] = {"Time",    "AxialLoad",   "AxialDistance", "TorsionalLoad",
+                                      "TorsionalDistance", "Temperature", "Humidity"};
+  return item >= 0 && item < 7 ? names[item] : nullptr;
+}
+
+// A field's number as a row of the run holds it: null reads 0, a reading single precision.
+double StoredValue(const Variant& v, int item) {
+  double d = 0;
+  if (v.IsNull()) d = 0;
+  else if (v.Type() == TVarType::Boolean) d = static_cast<double>(v.RawInt());
+  else d = v.AsFloat();
+  return item == 0 ? d : static_cast<float>(d);
+}
+
+}  // namespace
+
+double RawDataCollector::ColumnValue(const RawRow& row, int item) {
+  switch (item) {
+    case 0: return ShownValue(item, row.Time);
+    case 1: return ShownValue(item, row.AxialLoad);
+    case 2: return ShownValue(item, row.AxialDistance);
+    case 3: return ShownValue(item, row.TorsionalLoad);
+    case 4: return ShownValue(item, row.TorsionalDistance);
+    case 5: return ShownValue(item, row.Temperature);
+    case 6: return ShownValue(item, row.Humidity);
+    default: return 0;
+  }
+}
+
+void RawDataCollector::ClearRows() {
+  Rows.clear();
+  loaded_ = nullptr;
+}
+
+void RawDataCollector::ShowRowsOf(TDataSet& loaded) {
+  Rows.clear();
+  Rows.shrink_to_fit();
+  loaded_ = &loaded;
 }
 
 void RawDataCollector::PlotRawDataPoint(const RawRow& row) {
@@ -60,12 +106,32 @@ void RawDataCollector::PlotRawDataPoint(const RawRow& row) {
 void RawDataCollector::PlotAllRawData() { PlotPoints(PlottedValues()); }
 
 std::vector<RawDataCollector::PlottedPoint> RawDataCollector::PlottedValues() const {
+  if (loaded_) return PlottedValuesOfLoadedRows();
   std::vector<PlottedPoint> points(Rows.size());
   for (std::size_t i = 0; i < Rows.size(); ++i) {
     points[i].x = ColumnValue(Rows[i], Choice.X);
     points[i].y1 = ColumnValue(Rows[i], Choice.Y1);
     if (Choice.ShowY2) points[i].y2 = ColumnValue(Rows[i], Choice.Y2);
   }
+  return points;
+}
+
+std::vector<RawDataCollector::PlottedPoint> RawDataCollector::PlottedValuesOfLoadedRows() const {
+  TDataSet& q = *loaded_;
+  if (!q.Active()) return {};
+  const std::size_t count = static_cast<std::size_t>(q.RecordCount());
+  std::vector<PlottedPoint> points(count);
+  // Only the fields of the axis choices are read, each once per row.
+  auto column = [&](int item, double PlottedPoint::*member) {
+    const char* name = ChoiceField(item);
+    if (!name) return;  // no such quantity: plotted as 0
+    const int field = q.FieldByName(name).Index();
+    for (std::size_t i = 0; i < count; ++i)
+      points[i].*member = ShownValue(item, StoredValue(q.FieldValueAt(static_cast<int>(i), field), item));
+  };
+  column(Choice.X, &PlottedPoint::x);
+  column(Choice.Y1, &PlottedPoint::y1);
+  if (Choice.ShowY2) column(Choice.Y2, &PlottedPoint::y2);
   return points;
 }
 

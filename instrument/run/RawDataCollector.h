@@ -61,8 +61,13 @@ public:
   };
   std::vector<PlottedPoint> PlottedValues() const;
   void PlotPoints(const std::vector<PlottedPoint>& points);
+  // The rows of a run start empty and are collected into Rows again.
+  void ClearRows();
+  // The rows shown are those of `loaded` (a data set's raw rows loaded into it, or none):
+  // Rows is emptied and the plot reads the readings from `loaded`, as it filters them.
+  void ShowRowsOf(TDataSet& loaded);
 
-  // The rows of the current data set (the step results read them).
+  // The rows collected by the current run (the step results read them).
   std::vector<RawRow> Rows;
   // When set, every row is also appended to this recordset (the data module's raw-data query).
   TDataSet* Recordset = nullptr;
@@ -75,5 +80,8 @@ public:
   std::uint16_t PlotPointInterval = 10;
 
 private:
+  std::vector<PlottedPoint> PlottedValuesOfLoadedRows() const;
+
   std::uint64_t frames_ = 0;
+  TDataSet* loaded_ = nullptr;
 };

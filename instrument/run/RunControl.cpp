@@ -84,7 +84,7 @@ bool RunControl::RunTest(const RunRequest& req) {
   sequencer_.MutableState().CurrentStepNumber = 1;
   estimatedSeconds_ = ::EstimatedTestSeconds(table.Rows);
   view_.PrepareDataSet(set.TestType);
-  raw_.Rows.clear();
+  raw_.ClearRows();
   RawDataPresent = true;
   SlotTestTypes[0] = set.TestType;
   axialSpeed_ = set.AxialSpeed;

@@ -270,43 +270,10 @@ void DbStressDataStore::Reopen(int sampleID) {
   ShowSample(sampleID);
 }
 
-void ReloadRawRows(TData_Module& module, RawDataCollector& raw) {
-  raw.Rows.clear();
+void ShowRawDataQueryRows(TData_Module& module, RawDataCollector& raw) {
   TDataSet& q = module.Qry_RawData;
-  if (!q.Active()) return;
-  // The fields are found once, not per reading.
-  const TField& sampleID = q.FieldByName("SampleID");
-  const TField& time = q.FieldByName("Time");
-  const TField& stepNumber = q.FieldByName("StepNumber");
-  const TField& stressStpt = q.FieldByName("StressStpt");
-  const TField& locusNo = q.FieldByName("LocusNo");
-  const TField& conditionStpt = q.FieldByName("ConditionStpt");
-  const TField& axialLoad = q.FieldByName("AxialLoad");
-  const TField& axialDistance = q.FieldByName("AxialDistance");
-  const TField& torsionalLoad = q.FieldByName("TorsionalLoad");
-  const TField& torsionalDistance = q.FieldByName("TorsionalDistance");
-  const TField& temperature = q.FieldByName("Temperature");
-  const TField& humidity = q.FieldByName("Humidity");
-  const TField& shearing = q.FieldByName("Shearing");
-  raw.Rows.reserve(static_cast<std::size_t>(q.RecordCount()));
-  for (q.First(); !q.Eof(); q.Next()) {
-    RawRow row;
-    row.SampleID = static_cast<int>(sampleID.AsInteger());
-    row.Time = time.AsFloat();
-    row.StepNumber = static_cast<int>(stepNumber.AsInteger());
-    row.StressStpt = stressStpt.AsFloat();
-    row.LocusNo = static_cast<int>(locusNo.AsInteger());
-    row.ConditionStpt = conditionStpt.AsFloat();
-    row.AxialLoad = static_cast<float>(axialLoad.AsFloat());
-    row.AxialDistance = static_cast<float>(axialDistance.AsFloat());
-    row.TorsionalLoad = static_cast<float>(torsionalLoad.AsFloat());
-    row.TorsionalDistance = static_cast<float>(torsionalDistance.AsFloat());
-    row.Temperature = static_cast<float>(temperature.AsFloat());
-    row.Humidity = static_cast<float>(humidity.AsFloat());
-    row.Shearing = shearing.AsBoolean();
-    raw.Rows.push_back(row);
-  }
-  q.First();
+  raw.ShowRowsOf(q);
+  if (q.Active()) q.First();
 }
 
 void AttachRawDataQuery(TData_Module& module, RawDataCollector& raw) {

@@ -69,6 +69,7 @@ private:
 // The raw rows of the run go into the data module's raw-data query as well, where they stay
 // in memory until the data set is saved with its raw data. Opens the query empty.
 void AttachRawDataQuery(TData_Module& module, RawDataCollector& raw);
-// The collector's rows again from the rows the raw-data query shows (after a raw-data file was
-// loaded into it or it was emptied), so that the raw-data plot redraws what the query holds.
-void ReloadRawRows(TData_Module& module, RawDataCollector& raw);
+// The raw-data plot redraws the rows the raw-data query shows (after a raw-data file was loaded
+// into it or it was emptied): the collector reads them in the query, where they live, and
+// keeps no copy of its own until the next run collects rows again.
+void ShowRawDataQueryRows(TData_Module& module, RawDataCollector& raw);

@@ -128,7 +128,10 @@ TScDataPacketManager::TScDataPacketManager(TScCustomComPort& port) : port_(&port
 }
 
 TScDataPacketManager::~TScDataPacketManager() {
-  Unregister();
+  {
+    Lock lock(mutex_);
+    Unregister(lock);
+  }
   if (port_) port_->DeregisterUserCallbackEx(this);
 }
 
@@ -154,7 +157,7 @@ void TScDataPacketManager::PortEvent(int kind) {
     for (auto* p : packets_)
       if (p->enabled_) EnableInternal(*p);
   } else {
-    Unregister();
+    Unregister(lock);
     if (kind == ScPortDestroyed) {
       // The port goes away: its packets lose it, and this manager with them.
       port_ = nullptr;
@@ -189,15 +192,21 @@ void TScDataPacketManager::Register() {
   registered_ = true;
 }
 
-void TScDataPacketManager::Unregister() {
+void TScDataPacketManager::Unregister(Lock& lock) {
   if (!registered_) return;
   registered_ = false;
   for (auto* p : packets_) DisableInternal(*p);
-  dispatcher_->RemoveTrigger(timerHandle_);
-  dispatcher_->DeregisterEventTriggerHandler(this);
+  TScBaseDispatcher* dispatcher = dispatcher_;
+  dispatcher->RemoveTrigger(timerHandle_);
   dispatcher_ = nullptr;
   active_ = nullptr;
   buffer_.clear();
+  // A dispatcher event of this manager may be waiting for the lock; the deregistration waits
+  // for that event to end (it finds the manager unregistered and returns), so the lock is let go
+  // meanwhile.
+  lock.unlock();
+  dispatcher->DeregisterEventTriggerHandler(this);
+  lock.lock();
 }
 
 void TScDataPacketManager::EnableInternal(TScDataPacket& p) {

@@ -114,7 +114,7 @@ private:
 
   void PortEvent(int kind);
   void Register();
-  void Unregister();
+  void Unregister(Lock& lock);
   void DispatcherEvent(std::uint32_t msg, std::uint32_t value);
   void EnableInternal(TScDataPacket& p);
   void DisableInternal(TScDataPacket& p);

@@ -430,12 +430,24 @@ void TScBaseDispatcher::RegisterEventTriggerHandler(const void* owner, TScEventH
 }
 
 void TScBaseDispatcher::DeregisterEventTriggerHandler(const void* owner) {
-  std::lock_guard lock(generalLock_);
-  for (auto& h : handlers_)
-    if (h.owner == owner) h.removed = true;
-  if (!inNotification_)
-    handlers_.erase(std::remove_if(handlers_.begin(), handlers_.end(), [](const auto& h) { return h.removed; }),
-                    handlers_.end());
+  {
+    std::lock_guard lock(generalLock_);
+    for (auto& h : handlers_)
+      if (h.owner == owner) h.removed = true;
+    if (!inNotification_)
+      handlers_.erase(std::remove_if(handlers_.begin(), handlers_.end(), [](const auto& h) { return h.removed; }),
+                      handlers_.end());
+  }
+  // The dispatch thread, or a synchronised call it waits for, would wait for itself.
+  if (OnDispatchThread() || InsideSynchronizedCall()) return;
+  std::unique_lock call(callLock_);
+  if (callingOwner_ != owner) return;
+  // Set before the cancel: a synchronised call the handler queues after it is refused.
+  callingRemoved_ = true;
+  call.unlock();
+  CancelSynchronize();
+  call.lock();
+  callDone_.wait(call, [&] { return callingOwner_ != owner; });
 }
 
 void TScBaseDispatcher::SetSynchronizer(ScSynchronizer synchronizer) { synchronizer_ = std::move(synchronizer); }
@@ -452,6 +464,7 @@ bool TScBaseDispatcher::Synchronize(const std::function<void()>& call) {
     // call is either never queued or seen and released by a close.
     std::lock_guard lock(syncLock_);
     if (kill_ || closePending_) return false;
+    if (OnDispatchThread() && callingRemoved_) return false;
     currentSync_ = sc;
   }
   synchronizer_([sc, this] {
@@ -666,12 +679,10 @@ void TScBaseDispatcher::ReadIntoRing() {
 }
 
 bool TScBaseDispatcher::ScanReceived() {
-  int available;
   std::uint64_t received;
   std::string fresh;
   {
     std::lock_guard lock(receiveLock_);
-    available = inCount_;
     received = received_;
     // The bytes not offered to the data triggers yet (those still in the ring).
     const int count = static_cast<int>(std::min<std::uint64_t>(received_ - scanned_, static_cast<std::uint64_t>(inCount_)));
@@ -679,16 +690,39 @@ bool TScBaseDispatcher::ScanReceived() {
       fresh.push_back(inRing_[static_cast<std::size_t>((inWrite_ - i + ScDispatchReceiveRingSize) % ScDispatchReceiveRingSize)]);
     scanned_ = received_;
   }
-  std::vector<std::pair<int, int>> matched;
-  if (!fresh.empty()) {
-    std::lock_guard lock(generalLock_);
-    for (char c : fresh)
-      for (auto& t : dataTriggers_)
-        if (t.Feed(c)) matched.emplace_back(t.Handle, static_cast<int>(t.Pattern.size()));
+  // The data triggers take the fresh bytes one by one; at a match the handlers are first told of
+  // the bytes before it, then of the match itself.
+  const std::uint64_t freshStart = received - fresh.size();
+  std::size_t next = 0;
+  while (next < fresh.size()) {
+    std::vector<std::pair<int, int>> matched;
+    {
+      std::lock_guard lock(generalLock_);
+      if (dataTriggers_.empty()) break;
+      while (next < fresh.size() && matched.empty()) {
+        const char c = fresh[next++];
+        for (auto& t : dataTriggers_)
+          if (t.Feed(c)) matched.emplace_back(t.Handle, static_cast<int>(t.Pattern.size()));
+      }
+    }
+    const std::uint64_t matchEnd = freshStart + next;
+    for (const auto& [handle, length] : matched) {
+      int before;
+      {
+        std::lock_guard lock(receiveLock_);
+        const std::uint64_t ringStart = received_ - static_cast<std::uint64_t>(inCount_);
+        const std::uint64_t matchStart = matchEnd - static_cast<std::uint64_t>(length);
+        before = matchStart > ringStart ? static_cast<int>(matchStart - ringStart) : 0;
+      }
+      if (before > 0) Notify(APW_TRIGGERAVAIL, static_cast<std::uint32_t>(before), 0);
+      AddLog("Data trigger " + std::to_string(handle));
+      Notify(APW_TRIGGERDATA, static_cast<std::uint32_t>(handle), static_cast<std::uint32_t>(length));
+    }
   }
-  for (const auto& [handle, length] : matched) {
-    AddLog("Data trigger " + std::to_string(handle));
-    Notify(APW_TRIGGERDATA, static_cast<std::uint32_t>(handle), static_cast<std::uint32_t>(length));
+  int available;
+  {
+    std::lock_guard lock(receiveLock_);
+    available = inCount_;
   }
   const int length = lengthTrigger_;
   if (length <= 0 || received == lastNotified_ || available < length) return false;
@@ -818,12 +852,32 @@ bool TScBaseDispatcher::Notify(std::uint32_t msg, std::uint32_t value, std::uint
       if (i >= handlers_.size()) break;
       if (handlers_[i].removed) continue;
       handler = handlers_[i].handler;
+      // Under the general lock: a deregistration that marks the handler after this waits.
+      std::lock_guard call(callLock_);
+      callingOwner_ = handlers_[i].owner;
+      callingRemoved_ = false;
     }
     {
       std::lock_guard lock(receiveLock_);
       handlerRead_ = 0;
     }
-    handler(msg, value, param);
+    {
+      // Also when the handler throws: a deregistration must not wait for ever.
+      struct CallEnd {
+        TScBaseDispatcher& d;
+        TScEventHandler& handler;
+        ~CallEnd() {
+          handler = nullptr;
+          {
+            std::lock_guard call(d.callLock_);
+            d.callingOwner_ = nullptr;
+            d.callingRemoved_ = false;
+          }
+          d.callDone_.notify_all();
+        }
+      } end{*this, handler};
+      handler(msg, value, param);
+    }
     {
       std::lock_guard lock(receiveLock_);
       maxHandlerRead_ = std::max(maxHandlerRead_, handlerRead_);

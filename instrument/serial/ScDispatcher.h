@@ -97,8 +97,9 @@ public:
   void ChangeLengthTrigger(int length);
   int AddTimerTrigger();
   int SetTimerTrigger(int handle, int ticks, bool activate);
-  // A pattern in the received bytes: a data-trigger notice (value = handle, data = length).
-  // -5002 for a pattern longer than 255 bytes or empty.
+  // A pattern in the received bytes: a data-trigger notice (value = handle, data = length),
+  // after a data-available notice for the bytes still in the ring before the match (none when
+  // there are none). -5002 for a pattern longer than 255 bytes or empty.
   int AddDataTrigger(const std::string& pattern, bool ignoreCase);
   // A status trigger of a kind (TScStatusKind); its handle carries the kind in its low bits.
   int AddStatusTrigger(int kind);
@@ -125,6 +126,10 @@ public:
 
   // Event handlers are called on the dispatch thread; `owner` identifies one for removal.
   void RegisterEventTriggerHandler(const void* owner, TScEventHandler handler);
+  // Once this returns the owner's handlers are neither running nor called again: from another
+  // thread it waits for a call in progress (dropping that call's queued synchronised call, which
+  // the waiting thread could never run). Hold no lock the handler takes. On the dispatch thread,
+  // or inside a synchronised call, it cannot wait: a running handler then finishes its call.
   void DeregisterEventTriggerHandler(const void* owner);
 
   // Threads.
@@ -249,6 +254,12 @@ private:
   TScLogRing logRing_;
   std::int64_t startMs_ = 0;
   std::vector<HandlerEntry> handlers_;
+  // The owner whose handler the dispatch thread is calling, and whether it was deregistered
+  // meanwhile (its synchronised calls are then refused).
+  std::mutex callLock_;
+  std::condition_variable callDone_;
+  const void* callingOwner_ = nullptr;
+  std::atomic<bool> callingRemoved_{false};
 
   // Threads.
   std::thread comThread_, dispThread_, outThread_;

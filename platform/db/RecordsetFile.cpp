@@ -243,7 +243,13 @@ void TDataSet::LoadFromFile(const std::string& fileName) {
                                (shown.empty() ? " of " + std::to_string(bytes) + " bytes" : "") +
                                " where a number belongs");
         }
-        store.Set(row, i, rows.Column(i));
+        // Numbers and nulls by the storage class just read; text and blobs as the statement reads them.
+        switch (type) {
+          case SQLITE_FLOAT: store.Set(row, i, Variant(sqlite3_column_double(h, i))); break;
+          case SQLITE_INTEGER: store.Set(row, i, Variant(static_cast<std::int64_t>(sqlite3_column_int64(h, i)))); break;
+          case SQLITE_NULL: store.Set(row, i, Variant()); break;
+          default: store.Set(row, i, rows.Column(i)); break;
+        }
       }
     }
     if (store.RowCount() != static_cast<std::uint64_t>(rowCount))

@@ -1,12 +1,43 @@
 #include "Clock.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <ctime>
+#include <mutex>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
-Clock::~Clock() = default;
+namespace {
+// The clocks that exist, by address, with their serials.
+std::mutex& LiveClocksMutex() {
+  static std::mutex m;
+  return m;
+}
+std::unordered_map<const Clock*, std::uint64_t>& LiveClocks() {
+  static auto* live = new std::unordered_map<const Clock*, std::uint64_t>;
+  return *live;
+}
+}  // namespace
+
+Clock::Clock() {
+  static std::atomic<std::uint64_t> made{0};
+  serial_ = ++made;
+  std::lock_guard<std::mutex> lock(LiveClocksMutex());
+  LiveClocks()[this] = serial_;
+}
+
+Clock::~Clock() {
+  std::lock_guard<std::mutex> lock(LiveClocksMutex());
+  LiveClocks().erase(this);
+}
+
+bool Clock::Exists(const Clock* clock, std::uint64_t serial) {
+  std::lock_guard<std::mutex> lock(LiveClocksMutex());
+  const auto it = LiveClocks().find(clock);
+  return it != LiveClocks().end() && it->second == serial;
+}
 
 void Clock::WaitTicks(std::int64_t ticks) {
   if (ticks <= 0) return;

@@ -18,7 +18,15 @@ public:
   // Length of one timer tick of the classic 18.2 Hz system timer, in milliseconds.
   static constexpr std::int64_t kTickMs = 55;
 
+  Clock();
   virtual ~Clock();
+
+  // A number no other clock of this run has: a clock made where another one was is told apart
+  // by it (its timers are not the other clock's).
+  std::uint64_t Serial() const { return serial_; }
+  // True while the clock that had this address and serial still exists: a timer that outlives
+  // the clock it ran on (a scoped clock of a test, say) leaves it alone.
+  static bool Exists(const Clock* clock, std::uint64_t serial);
 
   // Monotonic milliseconds from an arbitrary origin.
   virtual std::int64_t MonotonicMs() const = 0;
@@ -67,6 +75,7 @@ private:
   mutable std::recursive_mutex mutex_;
   std::map<TimerId, Timer> timers_;
   TimerId nextId_ = 1;
+  std::uint64_t serial_;
   Callback pump_;
   Callback timersChanged_;
 };

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <strings.h>
+#include <utility>
 
 namespace {
 
@@ -31,6 +32,17 @@ std::string KeyNameOf(int key) {
   return {};
 }
 
+constexpr TResStringRec kKeyNameStrings[] = {
+    {61100, "BkSp"}, {61101, "Tab"},  {61102, "Enter"}, {61103, "Esc"},   {61104, "Space"},
+    {61105, "PgUp"}, {61106, "PgDn"}, {61107, "End"},   {61108, "Home"},  {61109, "Left"},
+    {61110, "Up"},   {61111, "Right"}, {61112, "Down"}, {61113, "Ins"},   {61114, "Del"},
+};
+
+TShortCutTextHook& TextHook() {
+  static TShortCutTextHook hook;
+  return hook;
+}
+
 bool StartsWithNoCase(const std::string& text, std::size_t at, const char* prefix) {
   const std::size_t n = std::char_traits<char>::length(prefix);
   return text.size() - at >= n && strncasecmp(text.c_str() + at, prefix, n) == 0;
@@ -55,7 +67,31 @@ void ShortCutToKey(TShortCut shortCut, int& key, TShiftState& shift) {
   if (shortCut & scAlt) shift |= ssAlt;
 }
 
+const TResStringRec SmkcShift{61115, "Shift+"};
+const TResStringRec SmkcCtrl{61116, "Ctrl+"};
+const TResStringRec SmkcAlt{61117, "Alt+"};
+
+const TResStringRec* KeyNameResString(int key) {
+  int index = -1;
+  switch (key) {
+    case VK_BACK: index = 0; break;
+    case VK_TAB: index = 1; break;
+    case VK_RETURN: index = 2; break;
+    case VK_ESCAPE: index = 3; break;
+    case VK_INSERT: index = 13; break;
+    case VK_DELETE: index = 14; break;
+    default:
+      if (key >= VK_SPACE && key <= VK_DOWN) index = 4 + (key - VK_SPACE);
+  }
+  return index >= 0 ? &kKeyNameStrings[index] : nullptr;
+}
+
+TShortCutTextHook SetShortCutTextHook(TShortCutTextHook hook) { return std::exchange(TextHook(), std::move(hook)); }
+
+std::string ShortCutKeyName(int key) { return KeyNameOf(key); }
+
 std::string ShortCutToText(TShortCut shortCut) {
+  if (TextHook()) return TextHook()(shortCut);
   const std::string name = KeyNameOf(shortCut & 0xFF);
   if (name.empty()) return {};
   std::string text;

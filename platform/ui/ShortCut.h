@@ -3,11 +3,13 @@
 // modifier bits scShift, scCtrl and scAlt. The text form ("Ctrl+O", "Shift+Del") is our own,
 // so it reads the same on every system.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include <Qt>
 
 #include "Controls.h"
+#include "ResString.h"
 
 using TShortCut = std::uint16_t;
 
@@ -31,6 +33,22 @@ void ShortCutToKey(TShortCut shortCut, int& key, TShiftState& shift);
 // "Shift+", "Ctrl+" and "Alt+" in that order, then the key's name ("O", "F5", "Del", "Num 3").
 // Empty for 0 and for keys without a name.
 std::string ShortCutToText(TShortCut shortCut);
+// The name ShortCutToText gives a key without modifiers ("O", "F5", "Del"); empty for keys
+// without a name.
+std::string ShortCutKeyName(int key);
+
+// The key names and modifier texts as resource strings of the window framework, so that a
+// translation engine can replace them: the named keys backspace, tab, enter, escape, space,
+// page up, page down, end, home, left, up, right, down, insert and delete ("BkSp" .. "Del"),
+// and "Shift+", "Ctrl+", "Alt+".
+const TResStringRec* KeyNameResString(int key);  // null for other keys
+extern const TResStringRec SmkcShift, SmkcCtrl, SmkcAlt;
+
+// A translation engine may take over ShortCutToText while it translates the program (an
+// empty function gives it back); returns the previous hook.
+using TShortCutTextHook = std::function<std::string(TShortCut shortCut)>;
+TShortCutTextHook SetShortCutTextHook(TShortCutTextHook hook);
+
 // The reverse of ShortCutToText, case-insensitive; 0 for a text it does not know.
 TShortCut TextToShortCut(const std::string& text);
 

@@ -7,7 +7,11 @@ TTimer::TTimer(TComponent* owner, Clock* clock) : TComponent(owner), clock_(cloc
 
 TTimer::~TTimer() {
   *alive_ = false;
-  if (id_) running_->StopTimer(id_);
+  if (Clock* clock = Running()) clock->StopTimer(id_);
+}
+
+Clock* TTimer::Running() const {
+  return id_ && Clock::Exists(running_, runningSerial_) ? running_ : nullptr;
 }
 
 void TTimer::SetInterval(int ms) {
@@ -33,16 +37,16 @@ void TTimer::Restart() {
 }
 
 bool TTimer::Active() const {
-  return id_ != 0 && running_->TimerActive(id_);
+  Clock* clock = Running();
+  return clock && clock->TimerActive(id_);
 }
 
 void TTimer::Update() {
-  if (id_) {
-    running_->StopTimer(id_);
-    id_ = 0;
-  }
+  if (Clock* clock = Running()) clock->StopTimer(id_);
+  id_ = 0;
   if (!enabled_ || interval_ <= 0 || !OnTimer) return;
   running_ = clock_ ? clock_ : &DefaultClock();
+  runningSerial_ = running_->Serial();
   id_ = running_->StartTimer(interval_, true, [this, alive = alive_] {
     if (*alive) Tick();
   });

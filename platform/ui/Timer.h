@@ -36,6 +36,9 @@ private:
 
   Clock* clock_;
   Clock* running_ = nullptr;  // the clock the current timer runs on
+  std::uint64_t runningSerial_ = 0;
+  // The clock the current timer runs on, or nullptr when it has gone since (its timers with it).
+  Clock* Running() const;
   int interval_ = 1000;
   bool enabled_ = true;
   Clock::TimerId id_ = 0;

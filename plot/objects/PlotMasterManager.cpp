@@ -1,9 +1,15 @@
 #include "PlotMasterManager.h"
 
+#include <QComboBox>
+#include <QMenu>
+#include <QTabWidget>
 #include <QVariant>
 #include <QWidget>
 
 #include "PlotComponent.h"
+#include "PlotEditorForm.h"
+#include "xCheckBox.h"
+#include "xRadioGroup.h"
 
 TxPlotMasterManager::TxPlotMasterManager(TxPlotComponent* owner, TxPlotNotify onChange, TxPlotNotify onInsert,
                                          TxPlotNotify onRemove, TxPlotNotify onInvalidate)
@@ -34,9 +40,17 @@ TxPlotMasterManager::TxPlotMasterManager(TxPlotComponent* owner, TxPlotNotify on
   dataCursors_->Link(channels_, dataViews_);
   limits_->Link(xAxes_, yAxes_);
   SetUserCanEdit(true);
+  ShowEditor = [this] { OpenEditor(); };
+  EditObject = [this](TxPlotObject* object) { OpenEditorOn(object); };
 }
 
 TxPlotMasterManager::~TxPlotMasterManager() {
+  // The editor goes first: its lists hold the objects.
+  if (TxPlotEditorForm* form = editor_) {
+    editor_ = nullptr;
+    lifeToken_.reset();
+    delete form;
+  }
   // Each manager frees its objects while the others still hear of the removals.
   for (TxPlotObjectManagerCustom* manager :
        std::vector<TxPlotObjectManagerCustom*>{toolBars_, legends_, tables_, channels_, xAxes_, yAxes_, dataViews_,
@@ -68,6 +82,8 @@ void TxPlotMasterManager::Insert(TPersistent* sender) {
     object->SetXYAxesReverse(axesReversed_);
   }
   if (onInsert_) onInsert_(sender);
+  if (editor_)
+    if (auto* object = dynamic_cast<TxPlotObject*>(sender)) EditorObjectInserted(object);
 }
 
 void TxPlotMasterManager::Remove(TPersistent* sender) {
@@ -76,6 +92,7 @@ void TxPlotMasterManager::Remove(TPersistent* sender) {
     if (objects_) objects_->RemoveObject(object);
     if (layout_) layout_->RemoveObject(object);
     for (TxPlotObjectManagerCustom* manager : KindManagers()) manager->RemoveObject(object);
+    if (editor_) EditorObjectRemoved(object);
     return;
   }
   // A manager going away empties its slot.
@@ -98,6 +115,7 @@ void TxPlotMasterManager::Rename(TPersistent* sender) {
   auto* object = dynamic_cast<TxPlotObject*>(sender);
   if (!object) return;
   for (TxPlotObjectManagerCustom* manager : KindManagers()) manager->NotifyNameChanged(object);
+  if (editor_) EditorObjectRenamed(object);
 }
 
 void TxPlotMasterManager::Change(TPersistent* sender) {
@@ -153,10 +171,28 @@ void TxPlotMasterManager::TranslateForm(QWidget& form) const {
     return QString::fromStdString(owner_->TranslateString(text.toStdString()));
   };
   form.setWindowTitle(translate(form.windowTitle()));
+  auto translateStd = [&translate](const std::string& text) {
+    return translate(QString::fromStdString(text)).toStdString();
+  };
   for (QWidget* child : form.findChildren<QWidget*>()) {
     for (const char* name : {"text", "title"}) {
       const QVariant value = child->property(name);
       if (value.isValid() && value.canConvert<QString>()) child->setProperty(name, translate(value.toString()));
     }
+    // Page captions, list items, the captions and items of the owner-drawn check boxes and
+    // radio groups, and the items of popup menus.
+    if (auto* tabs = qobject_cast<QTabWidget*>(child))
+      for (int i = 0; i < tabs->count(); ++i) tabs->setTabText(i, translate(tabs->tabText(i)));
+    if (auto* combo = qobject_cast<QComboBox*>(child))
+      for (int i = 0; i < combo->count(); ++i) combo->setItemText(i, translate(combo->itemText(i)));
+    if (auto* check = dynamic_cast<TxCheckBox*>(child)) check->SetCaption(translateStd(check->Caption()));
+    if (auto* radio = dynamic_cast<TxRadioGroup*>(child)) {
+      radio->SetCaption(translateStd(radio->Caption()));
+      std::vector<std::string> items;
+      for (int i = 0; i < radio->Items().Count(); ++i) items.push_back(translateStd(radio->Items()[i]));
+      radio->SetItems(items);
+    }
+    if (auto* menu = qobject_cast<QMenu*>(child))
+      for (QAction* action : menu->actions()) action->setText(translate(action->text()));
   }
 }

@@ -14,6 +14,7 @@
 #include "PlotManagers.h"
 
 class QWidget;
+class TxPlotEditorForm;
 
 class TxPlotMasterManager {
 public:
@@ -72,9 +73,30 @@ public:
   }
   int AddChannel();
 
-  // The run-time editor fills these; without one nothing happens.
+  // What the toolbar's Edit button and the objects' "Edit..." call: by default OpenEditor and
+  // OpenEditorOn; a caller may put its own in place.
   std::function<void()> ShowEditor;
   std::function<void(TxPlotObject*)> EditObject;
+
+  // The run-time editor (plot/editor). None exists until the first opening; a modal editor
+  // lives only while OpenEditor runs, a stay-on-top one until the user closes it.
+  TxPlotEditorForm* EditorForm() const { return editor_; }
+  // Creates the form and fills its lists (only for a plot component owner).
+  void CreateEditor();
+  // Creates the form when there is none, loads every page, shows it (modal: waits and frees it).
+  void OpenEditor();
+  // Opens the editor on the page and list entry of `object`.
+  void OpenEditorOn(TxPlotObject* object);
+  // Writes the whole Control page into the plot.
+  void ApplyEditor();
+  // The close handler of a stay-on-top editor: forgets the form now, frees it later.
+  void CloseEditor();
+  // The form tells its master manager it goes away.
+  void EditorDestroyed(TxPlotEditorForm* form);
+  // The remembered page indexes of the editor's page controls (saved after each showing,
+  // restored on each creation).
+  static constexpr int kEditorPageIndexCount = 14;
+  std::array<int, kEditorPageIndexCount>& EditorPageIndexes() { return editorPages_; }
   // Passes a form's title and the texts and titles of its widgets through the plot's
   // translation table.
   void TranslateForm(QWidget& form) const;
@@ -109,4 +131,16 @@ private:
   TxPlotLayoutManager* layout_ = nullptr;
   bool creating_ = false;
   TxPlotObjectManagerCustom* creatingManager_ = nullptr;
+  TxPlotEditorForm* editor_ = nullptr;
+  std::array<int, kEditorPageIndexCount> editorPages_{};
+  // Lives as long as the master manager; a form freed later (by its owner or a deferred
+  // delete) finds it expired and leaves the master manager alone.
+  std::shared_ptr<int> lifeToken_ = std::make_shared<int>(0);
+
+public:
+  std::weak_ptr<int> LifeToken() const { return lifeToken_; }
+  // The editor's list upkeep (defined with the editor).
+  void EditorObjectInserted(TxPlotObject* object);
+  void EditorObjectRemoved(TxPlotObject* object);
+  void EditorObjectRenamed(TxPlotObject* object);
 };

@@ -87,6 +87,9 @@ void TRbXlsRecordWriter::BeginBiff2Sheet(const std::vector<std::string>& formats
   dimensionsAt_ = stream_.Position();
   rowExtent_ = columnExtent_ = 0;
   WriteDimensions(0, 0);
+  // The font and the cell format that every cell's attribute bytes refer to (cell format 0):
+  // without them Gnumeric drops every label cell of the sheet.
+  WriteFontRecord();
   for (const std::string& format : formats) {
     const std::string text = format.substr(0, kMaxLabel);
     BeginRecord(kNumberFormat, 1 + static_cast<std::int64_t>(text.size()));
@@ -94,6 +97,23 @@ void TRbXlsRecordWriter::BeginBiff2Sheet(const std::vector<std::string>& formats
     record_ += text;
     Flush();
   }
+  WriteCellFormatRecord();
+}
+
+void TRbXlsRecordWriter::WriteFontRecord() {
+  const auto nameLength = static_cast<std::int64_t>(sizeof kFontName - 1);
+  BeginRecord(kFont, 5 + nameLength);
+  WriteWord(kFontHeight);
+  WriteWord(0);  // regular: not bold, italic, underlined or struck out
+  record_ += static_cast<char>(nameLength);
+  record_ += kFontName;
+  Flush();
+}
+
+void TRbXlsRecordWriter::WriteCellFormatRecord() {
+  BeginRecord(kCellFormat, 4);
+  record_.append(4, '\0');  // font 0, number format 0, left to the reader's alignment
+  Flush();
 }
 
 void TRbXlsRecordWriter::BeginSheet() {
@@ -110,21 +130,13 @@ void TRbXlsRecordWriter::BeginSheet() {
   BeginRecord(kCodePage, 2);
   WriteWord(kWindows1252);
   Flush();
-  const auto nameLength = static_cast<std::int64_t>(sizeof kFontName - 1);
-  BeginRecord(kFont, 5 + nameLength);
-  WriteWord(kFontHeight);
-  WriteWord(0);  // regular: not bold, italic, underlined or struck out
-  record_ += static_cast<char>(nameLength);
-  record_ += kFontName;
-  Flush();
+  WriteFontRecord();
   const auto formatLength = static_cast<std::int64_t>(sizeof kGeneral - 1);
   BeginRecord(kNumberFormat, 1 + formatLength);
   record_ += static_cast<char>(formatLength);
   record_ += kGeneral;
   Flush();
-  BeginRecord(kCellFormat, 4);
-  record_.append(4, '\0');  // font 0, general number format, left to the reader's alignment
-  Flush();
+  WriteCellFormatRecord();  // its number format 0 is the general one
   Commit();
   dimensionsAt_ = stream_.Position();
   rowExtent_ = columnExtent_ = 0;

@@ -31,8 +31,9 @@ public:
   void BeginSheet();
   // The oldest worksheet form instead: its beginning record, the code-page record, its
   // dimensions record (four words: first row, one past the last row, first column, one past
-  // the last column) and a number-format record per format, no font or cell-format record. Cells pick a
-  // format by its place in `formats` (CellAttributes).
+  // the last column), the font record, a number-format record per format and one cell-format
+  // record (font 0, format 0) that the cells' attribute bytes 0 name. Cells pick a format by
+  // its place in `formats` (CellAttributes). Readers of this form take rows 0..16383 only.
   void BeginBiff2Sheet(const std::vector<std::string>& formats);
   // Rewrites the dimensions record with the extents written so far, then appends the end
   // record. The stream is left at its end.
@@ -60,6 +61,8 @@ private:
                        CellAttributes attributes);
   void WriteWord(std::int64_t value);
   void WriteDimensions(int rows, int columns);
+  void WriteFontRecord();
+  void WriteCellFormatRecord();
   void BeginRecord(std::int64_t number, std::int64_t length);
   void Flush();
 

@@ -114,6 +114,11 @@ TEST(RoundToDecimalsTest, AgreesWithTheDigitsPrintfWrites) {
   for (double factor : {1.0, 0.001, 0.0980665, 25.4, 1.0 / 60, 101.97162129779})
     for (int i = 0; i < 3000; ++i)
       values.push_back(static_cast<float>(counts(random) / std::pow(10.0, i % 5)) * factor);
+  // Whole numbers, as loads in whole grams and counts are, up to where places run out.
+  std::uniform_int_distribution<long long> wholes(-99999999999999LL, 99999999999999LL);
+  for (int i = 0; i < 2000; ++i) values.push_back(static_cast<double>(wholes(random) >> (i % 40)));
+  for (double w : {1.0, 4000.0, -4000.0, 9999999999999.0, 10000000000000.0, 99999999999999.0, -123456789012.0})
+    values.push_back(w);
   for (int e = -9; e <= 15; ++e)
     for (double p : {std::pow(10.0, e), 9.99999999999999 * std::pow(10.0, e - 1)})
       for (double v : {p, std::nextafter(p, 0.0), std::nextafter(p, 1e300)}) values.push_back(v);

@@ -234,4 +234,32 @@ TEST_F(DataPacketTest, ReceivedBytesWithoutAnEndAreCapped) {
   EXPECT_FALSE(log.empty());
 }
 
+// A packet leaving its port frees the port's manager (the last packet gone) while the dispatch
+// thread may be delivering received bytes to it; rounds of joining and leaving under a stream
+// of replies must neither touch a freed manager nor hang.
+TEST_F(DataPacketTest, PacketsJoiningAndLeavingAPortUnderTrafficAreSafe) {
+  packet_.SetComPort(nullptr);
+  port_.SetOpen(true);
+  std::atomic<bool> stop{false};
+  std::thread instrument([&] {
+    while (!stop) pty_.SendSome("0123\r");
+  });
+  int delivered = 0;
+  for (int round = 0; round < 400; ++round) {
+    TScDataPacket p;
+    p.StartCond = scAnyData;
+    p.SetEndCond(ecString);
+    p.SetEndString("\r");
+    p.SetTimeOut(0);
+    p.OnStringPacket = [&](TScDataPacket&, const std::string&) { ++delivered; };
+    p.SetComPort(&port_);
+    p.SetEnabled(true);
+    if (round % 4 == 0) ui_.RunUntil([&] { return false; }, 1);
+  }
+  stop = true;
+  instrument.join();
+  EXPECT_TRUE(port_.Open());
+  EXPECT_GT(delivered, 0);
+}
+
 }  // namespace

@@ -464,6 +464,17 @@ TEST_F(InstrumentLinkTest, WatchdogEndsATestWithoutData) {
                           [](const std::string& l) { return l.find("Instrument not responding") != std::string::npos; }));
 }
 
+// With nothing connected the link keeps no timer, so an idle program does not wake for it; a
+// connected link is watched.
+TEST_F(InstrumentLinkTest, WatchdogTicksOnlyWhileALinkIsThereToWatch) {
+  EXPECT_EQ(clock_.MsToNextTimer(), -1);
+  Run(1000);
+  EXPECT_EQ(clock_.MsToNextTimer(), -1);
+  Connect();
+  EXPECT_GE(clock_.MsToNextTimer(), 0);
+  EXPECT_LE(clock_.MsToNextTimer(), 250);
+}
+
 TEST_F(InstrumentLinkTest, WatchdogSleepsWhileTheStreamIsOffAndCountsAfreshWhenItIsOn) {
   Connect();
   std::vector<std::string> ended;

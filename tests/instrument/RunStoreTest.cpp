@@ -225,3 +225,75 @@ TEST_F(RunStoreTest, StepTableRoundTripsThroughTheDataset) {
 }
 
 }  // namespace
+
+// The raw-data plot after an Open reads the readings where they were loaded, the raw-data
+// query: the same plotted values as from the rows the run collected, for every axis choice,
+// in other display units, after a save to the raw-data file and a load, and through the
+// query's filter; the collector keeps no second copy of the rows.
+TEST_F(RunStoreTest, ThePlotOfLoadedRawRowsShowsTheValuesTheRunCollected) {
+  LoadUnitType = ForceN;
+  DistanceUnitType = DistIn;
+  TemperatureUnitType = TempF;
+  TimeUnitType = TimeMin;
+  BuildUnitTypes();
+  ASSERT_TRUE(RequeryWithParams(module->Qry_RawData, {0}));
+  RawDataCollector run;
+  run.Recordset = &module->Qry_RawData;
+  run.SetIntervals(1, 1000);
+  // Readings of two data sets: fractions, whole numbers, zero and negative values.
+  for (int i = 0; i < 400; ++i) {
+    InstrumentReading r;
+    r.AxialLoad = i % 3 == 0 ? static_cast<float>(4000 + i) : 4000.37f + 0.731f * static_cast<float>(i);
+    r.AxialDistance = 12.5f - 0.013f * static_cast<float>(i);
+    r.TorsionalLoad = i % 5 == 0 ? 0.0f : -3.2f + 0.017f * static_cast<float>(i);
+    r.TorsionalDistance = 0.0041f * static_cast<float>(i);
+    r.Temperature = 21.3f + 0.01f * static_cast<float>(i % 17);
+    r.Humidity = 40.0f + 0.5f * static_cast<float>(i % 9);
+    RawRowContext context;
+    context.SampleID = i < 300 ? 7 : 8;
+    context.StepNumber = 1 + i / 50;
+    run.OnFrame(r, context);
+  }
+  ASSERT_EQ(run.Rows.size(), 400u);
+  const std::vector<RawRow> collected = run.Rows;
+
+  auto expectSamePlot = [&](RawDataCollector& loaded, const std::vector<RawRow>& rows, const char* where) {
+    for (const RawPlotChoice choice : {RawPlotChoice{0, 1, 3, true}, RawPlotChoice{2, 4, 5, true},
+                                       RawPlotChoice{3, 6, 0, false}, RawPlotChoice{1, 2, 6, true}}) {
+      RawDataCollector fromRows;
+      fromRows.Rows = rows;
+      fromRows.Choice = choice;
+      loaded.Choice = choice;
+      const auto expected = fromRows.PlottedValues();
+      const auto actual = loaded.PlottedValues();
+      ASSERT_EQ(actual.size(), expected.size()) << where;
+      for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(actual[i].x, expected[i].x) << where << " row " << i << " x " << choice.X;
+        EXPECT_EQ(actual[i].y1, expected[i].y1) << where << " row " << i << " y1 " << choice.Y1;
+        EXPECT_EQ(actual[i].y2, expected[i].y2) << where << " row " << i << " y2 " << choice.Y2;
+      }
+    }
+    EXPECT_TRUE(loaded.Rows.empty()) << where;
+  };
+
+  ShowRawDataQueryRows(*module, run);
+  expectSamePlot(run, collected, "in memory");
+
+  const std::string file = (root / "loaded.RAW").string();
+  module->Qry_RawData.SaveToFile(file);
+  ASSERT_TRUE(RequeryWithParams(module->Qry_RawData, {0}));
+  module->Qry_RawData.LoadFromFile(file);
+  ShowRawDataQueryRows(*module, run);
+  expectSamePlot(run, collected, "loaded");
+
+  module->Qry_RawData.SetFilter("SampleID = 8");
+  module->Qry_RawData.SetFiltered(true);
+  expectSamePlot(run, std::vector<RawRow>(collected.begin() + 300, collected.end()), "filtered");
+
+  // A new run collects its own rows again.
+  module->Qry_RawData.SetFiltered(false);
+  run.ClearRows();
+  run.Rows = {collected[5]};
+  run.Choice = RawPlotChoice{};
+  EXPECT_EQ(run.PlottedValues().size(), 1u);
+}

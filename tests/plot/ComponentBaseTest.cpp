@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+#include "Bitmap.h"
 #include "Clock.h"
 #include "DemoControl.h"
 #include "Exceptions.h"
@@ -193,6 +194,24 @@ TEST_F(ComponentRepaint, BackgroundAndBorders) {
   shown = c.grab().toImage();
   EXPECT_EQ(shown.pixel(0, 0), qRgb(128, 128, 128));
   EXPECT_EQ(shown.pixel(119, 99), qRgb(255, 255, 255));
+}
+
+// The background cache is made when asked for, at the control's size then, and not while
+// the option is off.
+TEST_F(ComponentRepaint, TheBackgroundCacheHasTheControlsSizeWhenAskedFor) {
+  TxDemoControl c;
+  c.SetBounds(0, 0, 120, 100);
+  TBitmap* cache = c.BackgroundCache();
+  ASSERT_NE(cache, nullptr);
+  EXPECT_EQ(cache->Width(), 120);
+  EXPECT_EQ(cache->Height(), 100);
+  c.SetBounds(0, 0, 200, 50);
+  cache = c.BackgroundCache();
+  ASSERT_NE(cache, nullptr);
+  EXPECT_EQ(cache->Width(), 200);
+  EXPECT_EQ(cache->Height(), 50);
+  c.SetBackgroundCacheEnabled(false);
+  EXPECT_EQ(c.BackgroundCache(), nullptr);
 }
 
 using ComponentProperties = ControlFixture;

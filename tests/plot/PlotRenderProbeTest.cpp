@@ -48,7 +48,7 @@ TEST_F(PlotRender, AVerySmallPlotDrawsNoTraceOverItsTitle) {
     EXPECT_LE(view.Top, view.Bottom);
     EXPECT_LE(view.Left, view.Right);
     EXPECT_EQ(CountColour(image, title, clLime), 0);
-    if (width == 400) EXPECT_GT(CountColour(image, view, clLime), 100) << "the probe sees the trace";
+    if (width == 400) { EXPECT_GT(CountColour(image, view, clLime), 100) << "the probe sees the trace"; }
   }
 }
 

@@ -168,7 +168,7 @@ TEST_F(StripDraw, FittedCurvesPassThroughTheValidPointsOnly) {
     }
     double y = 0;
     flagged.ValueAtX(2.5, y);
-    if (style == xpistPolynomial) EXPECT_NEAR(y, 7.25, 1e-9);
+    if (style == xpistPolynomial) { EXPECT_NEAR(y, 7.25, 1e-9); }
   }
 }
 

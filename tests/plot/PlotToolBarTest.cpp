@@ -47,6 +47,8 @@ protected:
     previous_ = SetProcessPrinter(std::move(device));
     plot.SetBounds(0, 0, 500, 300);
     plot.PrintShowDialog = false;
+    // The Edit button's editor is tested on its own; here it must not wait modally.
+    plot.MasterManager().ShowEditor = [] {};
     bar = plot.ToolBar(0);
     plot.OnBeforeToolBarButtonClick = [this](int index, int type, bool& cancel) {
       events.push_back("before " + std::string(TypeName(type)) + Index(index));

@@ -82,9 +82,6 @@ void SetUpPlot(TxXYPlot& plot) {
   limit.SetSelectModeOnlyInteraction(false);
   plot.Channel(0)->SetTitleText("Signal");
   plot.DataCursor(0)->SetVisible(false);  // the design's one cursor, shown by Cursor or C
-  // There is no run-time editor yet: no Edit button and no "Edit..." items.
-  plot.ToolBar(0)->SetShowEditButton(false);
-  plot.SetUserCanEditObjects(false);
   // The wheel goes to the focused object: the data view takes it from the start.
   view.SetFocused(true);
 }

@@ -58,7 +58,7 @@ void SetChannelCount(TxXYPlot& plot, int count) {
   while (plot.ChannelCount() < count) plot.AddChannel();
 }
 
-// There is no run-time editor yet: the designs show no Edit button and no "Edit..." items.
+// The live designs only show the plot running: no Edit button and no "Edit..." items.
 void WithoutEditor(TxXYPlot& plot) {
   if (plot.ToolBarCount() > 0) plot.ToolBar(0)->SetShowEditButton(false);
   plot.SetUserCanEditObjects(false);

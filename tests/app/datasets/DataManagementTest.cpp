@@ -71,6 +71,7 @@ protected:
     parts.progress = &progress;
     parts.programFolder = (root / "program").string() + "/";
     parts.log = [this](const std::string& l) { log.push_back(l); };
+    parts.storedDataSetsChanged = [this](const std::vector<int>& rewritten) { told.push_back(rewritten); };
     ops = std::make_unique<TDataManagement>(parts);
   }
   void TearDown() override {
@@ -92,6 +93,8 @@ protected:
 
   apptest::RecordingProgress progress;
   std::vector<std::string> log;
+  // What the window was told after each operation that changed the working data sets.
+  std::vector<std::vector<int>> told;
   std::unique_ptr<ScriptedList> list;
   std::unique_ptr<TDataManagement> ops;
 };
@@ -200,6 +203,39 @@ TEST_F(DataManagementTest, AFailedBackupEndsWithoutACompletionNote) {
   EXPECT_FALSE(fs::exists(File("new.MDB")));
 }
 
+// The window hears of every operation that changed the working data sets, so that it lets go
+// of an archived data set it shows: also of an archive that failed part way (the data sets before
+// the failure are gone), never of a backup, which changes nothing there.
+TEST_F(DataManagementTest, TheWindowHearsOfArchiveAndRestoreAlsoAfterAFailure) {
+  const int a = AddDataSet({"Flour", "B1", "1"});
+  const int b = AddDataSet({"Flour", "B1", "2"});
+  list->Choose({a, b});
+  dialogs.AnswerFiles({File("weekly.MDB")});
+  ops->BackupDataSets(false);
+  EXPECT_TRUE(told.empty());
+
+  CreateDatabaseFile(File("archive.MDB"));
+  {
+    TDbConnection c;
+    OpenTestDatabase(c, File("archive.MDB"));
+    c.ExecuteRaw("CREATE TRIGGER fail AFTER INSERT ON \"Stress Data\" WHEN NEW.SampleID = " + std::to_string(b) +
+                 " BEGIN SELECT RAISE(ABORT, 'disk trouble'); END;");
+  }
+  list->steps.push_back([](TDataSetSelection&) { return true; });
+  dialogs.AnswerFiles({File("archive.MDB")});
+  dialogs.AnswerMessage(mrYes);
+  EXPECT_THROW(ops->BackupDataSets(true), EDatabaseError);
+  EXPECT_FALSE(SampleStored(a));
+  EXPECT_TRUE(SampleStored(b));
+  EXPECT_EQ(told, (std::vector<std::vector<int>>{{}}));
+
+  list->Choose({a});
+  dialogs.AnswerFiles({File("archive.MDB")});
+  ops->RestoreDataSets();
+  ASSERT_EQ(told.size(), 2u);
+  EXPECT_EQ(told[1], (std::vector<int>{a}));
+}
+
 // Three data sets exported as exchange files, then imported again: the duplicate questions are
 // answered renumber, overwrite and cancel.
 TEST_F(DataManagementTest, ExportAndImportSeveralExchangeFiles) {
@@ -277,6 +313,43 @@ TEST_F(DataSetListTest, DeleteRenumbersCancelGoesBackAndDuplicatesStayApart) {
 
 // Test dates sort by day, not by their text; "#" does not sort; other columns sort by text
 // without regard to case.
+// A data set stored without a test date, test type or batch (an older installation's, or one
+// imported) is listed with those cells empty instead of stopping the list, and is chosen.
+TEST_F(DataSetListTest, ADataSetWithEmptyFieldsIsListedWithEmptyCells) {
+  const int full = AddDataSet({"Flour", "B1", "1"});
+  const int bare = AddDataSet({"Salt", "B9", "7"});
+  module->SX_Connect.ExecuteRaw("UPDATE \"Sample Information\" SET TestDate = NULL, TestType = NULL, "
+                                "BatchNumber = NULL WHERE SampleID = " + std::to_string(bare));
+  Tlist_data_frm form(Lookup(), [&](const std::string&) { return std::vector<int>{full, bare}; });
+  form.Selection().SourceDatabase = module->SX_Connect.FileName();
+  form.add_bitemClick();
+  EXPECT_EQ(Column(form, 1), (std::vector<std::string>{"Flour", "Salt"}));
+  EXPECT_EQ(Column(form, 2), (std::vector<std::string>{"B1", ""}));
+  EXPECT_EQ(Column(form, 4)[1], "");
+  EXPECT_FALSE(Column(form, 5)[0].empty());
+  EXPECT_EQ(Column(form, 5)[1], "");
+  form.FileListViewColumnClick(5);  // by test date: the one without first
+  EXPECT_EQ(Column(form, 1), (std::vector<std::string>{"Salt", "Flour"}));
+  form.ok_bitemClick();
+  EXPECT_EQ(form.Selection().ChosenIDs, (std::vector<int>{bare, full}));
+
+  // It is exported and backed up like the others.
+  auto list = std::make_unique<ScriptedList>(*module);
+  list->selection.SourceDatabase = module->SX_Connect.FileName();
+  fs::create_directories(root / "program");
+  CreateDatabaseFile((root / "program" / kBlankDatabaseFileName).string());
+  apptest::RecordingProgress progress;
+  TDataManagement ops({module.get(), list.get(), &progress, (root / "program").string() + "/", {}, {}, {}});
+  list->Choose({bare});
+  dialogs.AnswerFiles({(root / "{destination folder}").string()});
+  ops.ExportDataSets(2);
+  EXPECT_TRUE(fs::exists(root / "Salt__7.ADTG"));
+  list->Choose({bare});
+  dialogs.AnswerFiles({(root / "backup.MDB").string()});
+  ops.BackupDataSets(false);
+  EXPECT_EQ(progress.shown.back(), "Data Backup Complete");
+}
+
 TEST_F(DataSetListTest, SortingComparesDatesByDayAndTextsWithoutCase) {
   TDataSetSelection selection(Lookup());
   selection.SourceDatabase = module->SX_Connect.FileName();

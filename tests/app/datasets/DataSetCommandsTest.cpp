@@ -421,6 +421,55 @@ TEST_F(DataSetCommandsTest, DeleteAsksByWhetherARawDataFileExists) {
   }
 }
 
+// The data management wizard archives (removes) or restores (rewrites) stored data sets behind
+// the window's back: a data set the window shows that left the database is let go, as after
+// Delete; one rewritten is shown again; the others are left alone.
+TEST_F(DataSetCommandsTest, ADataSetChangedByTheWizardIsLetGoOrShownAgain) {
+  struct Case {
+    const char* name;
+    bool removeCurrent, removeOther, rewriteCurrent;
+    bool cleared;
+    int analysed;
+  } cases[] = {
+      {"current archived", true, false, false, true, 0},
+      {"current archived with the others", true, true, false, true, 0},
+      {"current restored over itself", false, false, true, false, 1},
+      {"another one archived", false, true, false, false, 0},
+      {"nothing changed", false, false, false, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int current = AddDataSet({.sample = std::string(c.name) + " current"});
+    const int other = AddDataSet({.sample = std::string(c.name) + " other"});
+    const int kept = AddDataSet({.sample = std::string(c.name) + " kept"});
+    SlotSampleIDs[0] = current;
+    SlotTestTypes[0] = 1;
+    DensityFileID = other;
+    HopperFileID = kept;
+    DataSaved = true;
+    commands->EnableDataSetItems(true);
+    view.cleared = view.analysed = 0;
+    view.log.clear();
+    for (auto [remove, id] : {std::pair{c.removeCurrent, current}, std::pair{c.removeOther, other}})
+      if (remove)
+        module->SX_Connect.ExecuteRaw("DELETE FROM \"Sample Information\" WHERE SampleID = " + std::to_string(id));
+    std::vector<int> rewritten{kept};
+    if (c.rewriteCurrent) rewritten.push_back(current);
+    commands->StoredDataSetsChanged(rewritten);
+
+    EXPECT_EQ(view.cleared, c.cleared ? 1 : 0);
+    EXPECT_EQ(view.analysed, c.analysed);
+    EXPECT_EQ(SlotSampleIDs[0], c.cleared ? 0 : current);
+    EXPECT_EQ(view.items["details_bitem"], !c.cleared);
+    EXPECT_EQ(view.log.size(), c.cleared ? 1u : 0u);
+    if (c.cleared) EXPECT_NE(view.log[0].find("SampleID " + std::to_string(current)), std::string::npos);
+    EXPECT_TRUE(DataSaved);
+    // A separate density or hopper file that left the database is let go as well.
+    EXPECT_EQ(DensityFileID, c.cleared || c.removeOther ? 0 : other);
+    EXPECT_EQ(HopperFileID, c.cleared ? 0 : kept);
+  }
+}
+
 TEST_F(DataSetCommandsTest, DeletingTheUnsavedDataSetLeavesNothingToSave) {
   const int id = NewRunDataSet({});
   dialogs.AnswerMessage(mrOk);
@@ -550,5 +599,55 @@ TEST_F(DataSetCommandsTest, ExportRawDataNamesTheUnitsOnce) {
   EXPECT_NE(std::find_if(cells->begin(), cells->end(),
                          [](const std::string& c) { return c.find("TorsionalLoad (mN\u00B7m)") != std::string::npos; }),
             cells->end());
+}
+}  // namespace
+
+namespace {
+// Every reading of the exported raw data stands in the sheet as the raw-data query holds it:
+// numbers as number cells of the same value (integers exactly), texts and other values as
+// labels of their display text, each under its field's label, read back by python3-xlrd.
+TEST_F(DataSetCommandsTest, ExportRawDataWritesEveryReadingAsStored) {
+  NewRunDataSet({.product = "Flour", .batch = "B7", .sample = "2"}, 4);
+  const std::string file = (root / "readings.XLS").string();
+  dialogs.AnswerFiles({file});
+  ASSERT_TRUE(commands->ExportRawData());
+  if (!xlstest::XlrdAvailable()) GTEST_SKIP() << "python3-xlrd is not installed";
+  const auto cells = xlstest::XlrdCells(file);
+  ASSERT_TRUE(cells.has_value());
+  std::map<std::pair<int, int>, std::string> sheet;  // (row, column) -> "kind value"
+  for (const std::string& cell : *cells) {
+    const std::size_t a = cell.find(' '), b = cell.find(' ', a + 1);
+    sheet[{std::stoi(cell.substr(0, a)), std::stoi(cell.substr(a + 1, b - a - 1))}] = cell.substr(b + 1);
+  }
+  ASSERT_EQ(sheet.size(), cells->size()) << "a cell written twice";
+  TDataSet& raw = module->Qry_RawData;
+  std::vector<TField*> visible;
+  for (int i = 0; i < raw.FieldCount(); ++i)
+    if (raw.Fields(i).Visible) visible.push_back(&raw.Fields(i));
+  ASSERT_EQ(visible.size(), 22u);  // the capacity the README names rests on it
+  int row = 0;
+  std::size_t numbers = 0;
+  for (std::size_t k = 0; k < visible.size(); ++k)
+    EXPECT_EQ(sheet[std::make_pair(0, static_cast<int>(k))], "l " + visible[k]->DisplayName()) << k;
+  for (raw.First(); !raw.Eof(); raw.Next()) {
+    ++row;
+    for (std::size_t k = 0; k < visible.size(); ++k) {
+      const TField& field = *visible[k];
+      const std::string& got = sheet[std::make_pair(row, static_cast<int>(k))];
+      const std::string where = "row " + std::to_string(row) + " " + field.FieldName;
+      if (field.IsNull()) {
+        EXPECT_EQ(got, "") << where;
+      } else if (field.DataType == ftFloat || field.DataType == ftInteger || field.DataType == ftSmallint ||
+                 field.DataType == ftAutoInc || field.DataType == ftLargeint) {
+        ASSERT_EQ(got.substr(0, 2), "n ") << where << ": " << got;
+        EXPECT_EQ(std::stod(got.substr(2)), field.AsFloat()) << where;
+        ++numbers;
+      } else {
+        EXPECT_EQ(got, "l " + (field.DataType == ftString ? field.AsString() : field.DisplayText())) << where;
+      }
+    }
+  }
+  EXPECT_EQ(row, 4);
+  EXPECT_GT(numbers, 4u * 15);
 }
 }  // namespace

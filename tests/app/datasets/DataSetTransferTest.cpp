@@ -178,6 +178,30 @@ TEST_F(DataSetTransferTest, AFailureInsideADataSetLeavesBothFilesAsTheyWereForIt
   EXPECT_EQ(Rows(working), (std::vector<Row>{{2, "Flour/B1/2", 4}, {3, "Flour/B1/3", 2}}));
 }
 
+// A backup commits its data sets in groups: a failure in the middle of one still leaves the
+// data sets before it (in the same group) in the file, and neither it nor those after it.
+TEST_F(DataSetTransferTest, AFailedBackupKeepsTheDataSetsBeforeTheFailure) {
+  for (int id = 1; id <= 5; ++id) Add(working, id, "Flour", std::to_string(id), 2);
+  const std::string backup = dir / "backup.MDB";
+  CreateDatabaseFile(backup);
+  {
+    TDbConnection c;
+    OpenTestDatabase(c, backup);
+    c.ExecuteRaw("CREATE TRIGGER fail AFTER INSERT ON \"Stress Data\" WHEN NEW.SampleID = 3 AND NEW.StepNumber = 2 "
+                 "BEGIN SELECT RAISE(ABORT, 'disk trouble'); END;");
+  }
+  try {
+    transfer.Backup(backup, blank, {1, 2, 3, 4, 5}, false);
+    FAIL() << "no error";
+  } catch (const EDatabaseError& e) {
+    EXPECT_NE(e.Message().find("Flour / B1 / 3 (SampleID 3) could not be copied: "), std::string::npos)
+        << e.Message();
+  }
+  EXPECT_EQ(FileRows(backup), (std::vector<Row>{{1, "Flour/B1/1", 2}, {2, "Flour/B1/2", 2}}));
+  EXPECT_EQ(Rows(working).size(), 5u);
+  EXPECT_EQ(transfer.StoredIDs(), (std::vector<int>{1, 2}));
+}
+
 // Files that are not databases of this program, and a missing blank database, are refused
 // with their names before anything is copied or made.
 TEST_F(DataSetTransferTest, ForeignFilesAndAMissingBlankAreRefused) {

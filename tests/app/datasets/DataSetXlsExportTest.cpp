@@ -1,6 +1,7 @@
 // The raw-data worksheet writer: the bytes of a small sheet against the record layout, the
-// empty dataset, the blocks of columns past 65,500 records, long texts, the extension rule, a
-// file that cannot be created, and every sheet read back by an independent reader.
+// empty dataset, the blocks of columns past 16,383 records read back whole by every reader,
+// the last column, long texts, the extension rule, files that cannot be created or written,
+// and every sheet read back by an independent reader.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -44,9 +46,12 @@ std::string Number(unsigned row, unsigned column, double value, const std::strin
   for (int i = 0; i < 8; ++i) data += static_cast<char>((bits >> (8 * i)) & 0xFF);
   return Record(0x0003, Cell(row, column, attributes) + data);
 }
+// Beginning, code page, dimensions, the font (10 point Arial), the two number formats and the
+// one cell format (all zero) that the cells' first attribute byte names.
 std::string Head(unsigned rows, unsigned columns) {
   return Record(0x0009, Word(0) + Word(0x10)) + Record(0x0042, Word(1252)) + Record(0x0000, Word(0) + Word(rows) + Word(0) + Word(columns)) +
-         Record(0x001E, std::string("\x01", 1) + "0") + Record(0x001E, std::string("\x04", 1) + "0.00");
+         Record(0x0031, Word(200) + Word(0) + "\x05" "Arial") + Record(0x001E, std::string("\x01", 1) + "0") +
+         Record(0x001E, std::string("\x04", 1) + "0.00") + Record(0x0043, std::string(4, '\0'));
 }
 const std::string kEof = Record(0x000A, "");
 
@@ -78,9 +83,17 @@ TEST_F(XlsExportTest, TwoRecordsAreTheseBytes) {
   EXPECT_EQ(ReadBytes(file), expected);
   EXPECT_EQ(data.RecNo(), 1);  // back at the first record
   if (!xlstest::XlrdAvailable()) GTEST_SKIP() << "python3-xlrd is not installed";
-  EXPECT_EQ(xlstest::XlrdCells(file),
-            (std::vector<std::string>{"0 0 l Product", "0 1 l Count", "0 2 l Stress (kPa)", "1 0 l Flour \u00B0",
-                                      "1 1 n 7.0", "1 2 n 1.5", "2 0 l Sugar", "2 1 n 70000.0"}));
+  const auto cells = xlstest::XlrdCells(file);
+  EXPECT_EQ(cells, (std::vector<std::string>{"0 0 l Product", "0 1 l Count", "0 2 l Stress (kPa)", "1 0 l Flour \u00B0",
+                                             "1 1 n 7.0", "1 2 n 1.5", "2 0 l Sugar", "2 1 n 70000.0"}));
+  // Gnumeric reads the labels too (it drops them without the cell format record), and the
+  // numbers as they are.
+  if (!xlstest::SsconvertAvailable() || !cells) return;
+  EXPECT_EQ(xlstest::LabelsSsconvertMisses(file, *cells), std::vector<std::string>{});
+  const auto read = xlstest::SsconvertCells(file);
+  ASSERT_TRUE(read.has_value());
+  EXPECT_EQ(read->Rows, (std::vector<std::vector<std::string>>{
+                            {"Product", "Count", "Stress (kPa)"}, {"Flour \u00B0", "7", "1.5"}, {"Sugar", "70000", ""}}));
 }
 
 TEST_F(XlsExportTest, AnEmptyDatasetHasNoCellsNotEvenTheHeader) {
@@ -91,7 +104,7 @@ TEST_F(XlsExportTest, AnEmptyDatasetHasNoCellsNotEvenTheHeader) {
   EXPECT_EQ(xlstest::XlrdCells(file), std::vector<std::string>{});
 }
 
-// 65,501 records: a header and 65,500 records in the first three columns, then a second
+// 16,384 records: a header and 16,383 records in the first three columns, then a second
 // header and the last record in the next three; the dimensions cover both blocks.
 TEST_F(XlsExportTest, PastTheBlockTheRecordsGoOnInTheNextColumns) {
   data.Reserve(kXlsBlockRows + 1);
@@ -109,8 +122,30 @@ TEST_F(XlsExportTest, PastTheBlockTheRecordsGoOnInTheNextColumns) {
   EXPECT_NE(bytes.find(Label(1, 3, std::string(255, 'x')) + Integer(1, 4, kXlsBlockRows + 1)), std::string::npos);
   EXPECT_NE(bytes.find(Integer(kXlsBlockRows, 1, kXlsBlockRows)), std::string::npos);
   EXPECT_EQ(bytes.substr(bytes.size() - 4), kEof);
-  // python3-xlrd and Gnumeric read sheets of this form up to row 16,384 only; LibreOffice
-  // reads them whole.
+  // Every reader takes the whole sheet: python3-xlrd and Gnumeric read rows 0..16383 of this
+  // record form only (xlrd refuses a file with a cell below, Gnumeric drops those cells).
+  std::ostringstream half;
+  half << 0.5 * kXlsBlockRows;
+  const std::string lastRow = "P," + std::to_string(kXlsBlockRows) + "," + half.str();
+  if (xlstest::XlrdAvailable()) {
+    const auto cells = xlstest::XlrdCells(file + ".XLS");
+    ASSERT_TRUE(cells.has_value()) << "python3-xlrd refused the file";
+    EXPECT_EQ(cells->size(), static_cast<std::size_t>(3 * (kXlsBlockRows + 1) + 6));
+    for (const std::string& cell : {std::string("0 3 l Product"), "1 3 l " + std::string(255, 'x'),
+                                    "1 4 n " + std::to_string(kXlsBlockRows + 1) + ".0",
+                                    std::to_string(kXlsBlockRows) + " 1 n " + std::to_string(kXlsBlockRows) + ".0"})
+      EXPECT_NE(std::find(cells->begin(), cells->end(), cell), cells->end()) << cell;
+  }
+  if (xlstest::SsconvertAvailable()) {
+    const auto read = xlstest::SsconvertCells(file + ".XLS");
+    ASSERT_TRUE(read.has_value());
+    ASSERT_EQ(read->Rows.size(), static_cast<std::size_t>(kXlsBlockRows + 1));
+    EXPECT_EQ(read->Rows[1], (std::vector<std::string>{"P", "1", "0.5", std::string(255, 'x'),
+                                                       std::to_string(kXlsBlockRows + 1), "8192"}));
+    const auto& last = read->Rows[kXlsBlockRows];
+    EXPECT_EQ(last.size() >= 3 ? last[0] + "," + last[1] + "," + last[2] : "", lastRow);
+    EXPECT_EQ(read->Messages.find("max_rows"), std::string::npos) << "cells past the reader's last row";
+  }
   if (std::system("command -v soffice >/dev/null 2>&1") != 0) GTEST_SKIP() << "LibreOffice is not installed";
   const std::string command = "cd '" + dir.Path() + "' && HOME='" + dir.Path() +
                               "' timeout 120 soffice --headless --convert-to csv long.XLS >/dev/null 2>&1";
@@ -120,8 +155,66 @@ TEST_F(XlsExportTest, PastTheBlockTheRecordsGoOnInTheNextColumns) {
   for (std::string line; std::getline(csv, line);) lines.push_back(line);
   ASSERT_EQ(lines.size(), static_cast<std::size_t>(kXlsBlockRows + 1));
   EXPECT_EQ(lines[0], "Product,Count,Stress (kPa),Product,Count,Stress (kPa)");
-  EXPECT_EQ(lines[1], "P,1,0.5," + std::string(255, 'x') + "," + std::to_string(kXlsBlockRows + 1) + ",32750.5");
-  EXPECT_EQ(lines[kXlsBlockRows], "P," + std::to_string(kXlsBlockRows) + ",32750,,,");
+  EXPECT_EQ(lines[1], "P,1,0.5," + std::string(255, 'x') + "," + std::to_string(kXlsBlockRows + 1) + ",8192");
+  EXPECT_EQ(lines[kXlsBlockRows], lastRow + ",,,");
+}
+
+// A dataset whose blocks would pass the sheet's last column (256) is not written past it: the
+// export fails with its message rather than write cells no reader takes.
+TEST(XlsExportColumns, BlocksPastTheLastColumnFailTheExport) {
+  apptest::TempDir dir;
+  TScriptedDialogService dialogs;
+  ScopedDialogService useDialogs{dialogs};
+  struct Case {
+    int records;
+    bool written;
+  } cases[] = {{kXlsBlockRows, true}, {kXlsBlockRows + 1, false}};
+  for (const Case& c : cases) {
+    // 129 columns: one block fits, a second would end at column 258.
+    TDataSet wide{"Wide"};
+    for (int k = 0; k < 129; ++k) wide.AddField("F" + std::to_string(k), ftInteger);
+    wide.CreateDataSet();
+    wide.Reserve(static_cast<std::size_t>(c.records));
+    for (int i = 0; i < c.records; ++i) wide.AppendRecord({i});
+    const std::string file = dir / ("wide" + std::to_string(c.records) + ".XLS");
+    if (!c.written) dialogs.AnswerMessage(mrOk);
+    EXPECT_EQ(ExportDataSetToXLS(wide, file), c.written) << c.records;
+    EXPECT_EQ(dialogs.Messages().size(), c.written ? 0u : 1u) << c.records;
+    if (!xlstest::XlrdAvailable()) continue;
+    // What was written is a sheet the reader takes, within the sheet's columns.
+    const auto cells = xlstest::XlrdCells(file);
+    ASSERT_TRUE(cells.has_value()) << c.records;
+    EXPECT_EQ(cells->size(), static_cast<std::size_t>(129 + c.records - (c.written ? 0 : 1))) << c.records;
+  }
+}
+
+// The other field types: a large integer is a number cell of its exact value, a Boolean, a
+// memo and a date-time are labels of their display text; an integer below 0 is a number cell.
+TEST(XlsExportFieldTypes, OtherTypesAreNumbersOrTheirDisplayText) {
+  apptest::TempDir dir;
+  TScriptedDialogService dialogs;
+  ScopedDialogService useDialogs{dialogs};
+  TDataSet data{"Types"};
+  data.AddField("Big", ftLargeint);
+  data.AddField("Flag", ftBoolean);
+  data.AddField("Notes", ftMemo);
+  data.AddField("When", ftDateTime);
+  data.AddField("Small", ftSmallint);
+  data.CreateDataSet();
+  data.AppendRecord({Variant(std::int64_t{5000000001}), true, "a longer note", 45000.5, -3});
+  const std::vector<std::string> shown{data.FieldByName("Flag").DisplayText(), data.FieldByName("Notes").DisplayText(),
+                                       data.FieldByName("When").DisplayText()};
+  const std::string file = dir / "types.XLS";
+  ASSERT_TRUE(ExportDataSetToXLS(data, file));
+  if (!xlstest::XlrdAvailable()) GTEST_SKIP() << "python3-xlrd is not installed";
+  const auto cells = xlstest::XlrdCells(file);
+  ASSERT_TRUE(cells.has_value());
+  ASSERT_EQ(cells->size(), 10u);
+  EXPECT_EQ((*cells)[5], "1 0 n 5000000001.0");
+  EXPECT_EQ((*cells)[6], "1 1 l " + shown[0]);
+  EXPECT_EQ((*cells)[7], "1 2 l " + shown[1]);
+  EXPECT_EQ((*cells)[8], "1 3 l " + shown[2]);
+  EXPECT_EQ((*cells)[9], "1 4 n -3.0");
 }
 
 TEST(ForceXLSExtension, AppendsTheExtensionOnlyWhereItIsMissing) {
@@ -138,5 +231,30 @@ TEST_F(XlsExportTest, AFileThatCannotBeCreatedIsReported) {
   ASSERT_FALSE(dialogs.Messages().empty());
   EXPECT_EQ(dialogs.Messages().back(), kDataNotExported);
   EXPECT_FALSE(std::filesystem::exists(dir / "no-such-folder"));
+}
+
+// A target that cannot be created (a read-only folder, a folder of that name) or that takes no
+// bytes (a full device) gives the message and false, never a success.
+TEST_F(XlsExportTest, AFileThatCannotBeWrittenIsReported) {
+  data.AppendRecord({"Flour", 7, 1.5, 1});
+  const std::string locked = dir / "locked";
+  std::filesystem::create_directories(locked);
+  std::filesystem::permissions(locked, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  // The superuser writes into a read-only folder: that case is then left out.
+  const bool lockedHolds = !std::ofstream(locked + "/probe");
+  std::filesystem::remove(locked + "/probe");
+  std::filesystem::create_directories(dir / "folder.XLS");
+  std::filesystem::create_symlink("/dev/full", dir / "full.XLS");
+  std::vector<std::string> targets{dir / "folder.XLS", dir / "full.XLS"};
+  if (lockedHolds) targets.push_back(locked + "/run.XLS");
+  for (const std::string& target : targets) {
+    dialogs.AnswerMessage(mrOk);
+    const std::size_t shown = dialogs.Messages().size();
+    EXPECT_FALSE(ExportDataSetToXLS(data, target)) << target;
+    ASSERT_EQ(dialogs.Messages().size(), shown + 1) << target;
+    EXPECT_EQ(dialogs.Messages().back(), kDataNotExported) << target;
+    EXPECT_EQ(data.RecNo(), 1) << target;
+  }
+  std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
 }
 }  // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QBoxLayout>
 #include <QLabel>
 #include <QHeaderView>
@@ -17,9 +18,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <set>
 
 #include "AnalysisEngine.h"
+#include "Comparison.h"
+#include "ComparisonStore.h"
+#include "CoreHelpers.h"
+#include "CurveHelpers.h"
+#include "DatasetHelpers.h"
+#include "FloatFormat.h"
+#include "NumberHelpers.h"
 #include "AnalysisFixtureDatabase.h"
 #include "AnalysisPagesFixture.h"
 #include "pages/AnalysisPages.h"
@@ -153,6 +162,58 @@ TEST_F(AnalysisPagesTest, EachTestTypeIsLaidOutAndAnalysed) {
   }
 }
 
+// The flow function data of a time consolidated test carry one caption, as every pane does;
+// the colour keys of the two curves stand side by side in one row, each over its own columns
+// (the instantaneous four, then the time consolidated two). A flow function has no such row.
+TEST_F(AnalysisPagesTest, TimeConsolidatedFlowFunctionDataReadAsOnePane) {
+  form.show();
+  auto* instant = widgets.As<QLabel>("lbl_ZuriColor");
+  auto* time = widgets.As<QLabel>("lbl_TimeColor");
+  QTableView* grid = view().Grid("FL1DataGrid");
+  for (int type : {1, 0, 1}) {
+    SCOPED_TRACE("test type " + std::to_string(type));
+    ASSERT_TRUE(pages->OpenDataSet(Id(type)));
+    QApplication::processEvents();
+    EXPECT_EQ(view().Caption("lbl_FL1_InstantData"), "Vuzi Function");
+    EXPECT_TRUE(widgets.Widget("lbl_FL1_TimeData")->isHidden());
+    EXPECT_EQ(!instant->isHidden(), type == 1);
+    EXPECT_EQ(!time->isHidden(), type == 1);
+    if (type == 0) {
+      EXPECT_EQ(instant->parentWidget()->height(), 0) << "the row folds away";
+      continue;
+    }
+    ASSERT_EQ(instant->parentWidget(), time->parentWidget());
+    EXPECT_EQ(instant->y(), time->y());
+    QHeaderView* columns = grid->horizontalHeader();
+    // Both in the window's coordinates.
+    auto columnsLeft = [&](int c) {
+      return grid->viewport()->mapTo(grid->window(), QPoint(columns->sectionViewportPosition(c), 0)).x();
+    };
+    auto left = [](QWidget* w) { return w->mapTo(w->window(), QPoint(0, 0)).x(); };
+    EXPECT_EQ(left(instant), columnsLeft(0));
+    EXPECT_EQ(instant->width(), columnsLeft(4) - columnsLeft(0));
+    EXPECT_EQ(left(time), columnsLeft(4));
+    EXPECT_EQ(time->width(), columns->sectionSize(4) + columns->sectionSize(5));
+  }
+}
+
+// The result grids that hold a row per flow curve name each row by its curve when a time
+// consolidated test gives them two; a flow function's one row needs no name.
+TEST_F(AnalysisPagesTest, ResultRowsOfTwoFlowCurvesNameTheirCurve) {
+  for (int type : {1, 0, 1}) {
+    SCOPED_TRACE("test type " + std::to_string(type));
+    ASSERT_TRUE(pages->OpenDataSet(Id(type)));
+    for (const char* grid : {"FR1ResGrid", "D1ResGrid", "M1ResGrid", "C1ResGrid"}) {
+      QTableView& view = *this->view().Grid(grid);
+      ASSERT_EQ(view.model()->rowCount(), type == 1 ? 2 : 1) << grid;
+      EXPECT_EQ(!view.verticalHeader()->isHidden(), type == 1) << grid;
+      if (type == 1)
+        for (const auto& [row, name] : {std::pair{0, "Instantaneous"}, std::pair{1, "Time"}})
+          EXPECT_EQ(view.model()->headerData(row, Qt::Vertical).toString().toStdString(), name) << grid;
+    }
+  }
+}
+
 TEST_F(AnalysisPagesTest, AnalysisFillsGridsLabelsAndPlotChannels) {
   ASSERT_TRUE(pages->OpenDataSet(Id(0)));
   const int loci = Rows("FL1DataGrid");
@@ -257,6 +318,7 @@ TEST_F(AnalysisPagesTest, ComparisonLayoutFollowsTheComparedTestTypes) {
   // A flow function and a wall friction data set: highest 2 with a flow function among them.
   ASSERT_TRUE(pages->CompareDataSet(2, Id(2)));
   EXPECT_FALSE(view().Shown("pnl_DC_ZuriRes"));
+  // With a flow function among them the density results stay collapsed.
   EXPECT_FALSE(view().Shown("pnl_DC_DensRes"));
   EXPECT_EQ(XTitle("FrictComp_Plot"), "Normal Stress (kPa)");
   EXPECT_EQ(XTitle("DensComp_Plot"), "Normal Stress (kPa)");
@@ -413,7 +475,10 @@ TEST_F(AnalysisPagesTest, ComparisonSlotGridsShowNameTitlesUnitsAndRows) {
   EXPECT_EQ(view().SlotTitle("FLCDataGrid2", 2), "Time Unconfined Strength");
   EXPECT_EQ(view().SlotTitle("FRCDataGrid1", 0), "Consolidation Stress");
   EXPECT_EQ(view().SlotTitle("FRCDataGrid3", 0), "Normal Stress");
-  EXPECT_EQ(view().SlotTitle("FRCDataGrid3", 2), "Effective Angle");
+  // The wall friction slot's angles are its wall friction angles; angles carry no unit.
+  EXPECT_EQ(view().SlotTitle("FRCDataGrid3", 2), "Wall Angle");
+  EXPECT_EQ(view().SlotTitle("FRCDataGrid1", 2), "Effective Angle");
+  for (const char* section : {"hdr_FRC_Data1_Section2", "hdr_FRC_Data3_Section2"}) EXPECT_EQ(view().Caption(section), "");
   widgets.As<TComboBox>("cbx_CZuri_Y")->SetItemIndex(1);
   widgets.As<TComboBox>("cbx_CZuri_Y")->OnChange();
   EXPECT_EQ(view().SlotTitle("FLCDataGrid1", 2), "Arching Dimension");
@@ -483,6 +548,107 @@ TEST_F(AnalysisPagesTest, ComparisonListTickBoxes) {
   widgets.As<TComboBox>("cbx_CZuri_Y")->OnChange();
   EXPECT_GT(Points("ZuriComp_Plot", 7), 0);
   EXPECT_NE(YTitle("ZuriComp_Plot").find("Arching"), std::string::npos) << YTitle("ZuriComp_Plot");
+}
+
+// Each slot's density grid holds the points of the density curve the comparison draws for
+// it: the fill point, then the loci of a flow function (over their major principal stress) or
+// the density steps of a wall friction or bulk density data set (over their normal stress). A
+// wall friction slot's wall points are no density points.
+TEST_F(AnalysisPagesTest, ComparisonDensityGridsHoldEachSlotsDensityCurve) {
+  const std::pair<int, int> compared[] = {{1, 0}, {2, 2}, {3, 3}};  // slot, test type
+  for (const auto& [slot, type] : compared) ASSERT_TRUE(pages->CompareDataSet(slot, Id(type)));
+  ComparisonStore store(module->SX_Connect);
+  auto text = [](double value, int entry) {
+    return FloatToStrF(value, ffFixed, 15, UnitTypes[entry].DisplayPlaces);
+  };
+  for (const auto& [slot, type] : compared) {
+    SCOPED_TRACE("test type " + std::to_string(type));
+    const auto info = store.FindSampleInfo(Id(type));
+    ASSERT_TRUE(info);
+    StressPoints curve;
+    curve.push_back({info->FillDensity, info->FillStress});
+    if (type == 0)
+      for (const LocusCurveRow& r : store.LociRows(Id(type), slot)) curve.push_back({r.Density, r.Sigma1});
+    else
+      for (const DensityStepRow& r : DensityStepsByNumber(store.DensityStepRows(Id(type)), info->StressCount))
+        curve.push_back({r.Density, r.NormalStress});
+    const std::string grid = "DCDataGrid" + std::to_string(slot);
+    QAbstractItemModel& m = *view().Grid(grid)->model();
+    ASSERT_EQ(m.rowCount(), static_cast<int>(curve.size()));
+    EXPECT_EQ(Points("DensComp_Plot", slot - 1), m.rowCount()) << "the grid lists the points drawn";
+    const int stressColumn = type == 0 ? 1 : 0;
+    EXPECT_TRUE(view().ColumnShown(grid, stressColumn));
+    for (int r = 0; r < m.rowCount(); ++r) {
+      const StressPoint& p = curve[static_cast<std::size_t>(r)];
+      EXPECT_EQ(m.data(m.index(r, stressColumn)).toString().toStdString(), text(p.X, utNormalStress)) << "row " << r;
+      EXPECT_EQ(m.data(m.index(r, 2)).toString().toStdString(), text(p.Y, utDensity)) << "row " << r;
+      EXPECT_GT(p.Y, 0) << "row " << r;
+    }
+    // A flow function's fill point was not consolidated.
+    if (type == 0) EXPECT_EQ(m.data(m.index(0, 0)).toString(), "");
+    // The wall friction slot's friction angles are those of its maximum wall locus points
+    // alone, none of a density step.
+    if (type == 2) {
+      AnalysisMessages messages;
+      CompareWallFriction(store, slot, messages);
+      const int wallPoints = static_cast<int>(SlotZuriFunction.at(static_cast<std::size_t>(slot)).size());
+      ASSERT_GE(wallPoints, 2);
+      QAbstractItemModel& angles = *view().Grid("FRCDataGrid" + std::to_string(slot))->model();
+      EXPECT_EQ(angles.rowCount(), wallPoints);
+      for (int r = 0; r < angles.rowCount(); ++r)
+        EXPECT_GT(angles.data(angles.index(r, 2)).toString().toDouble(), 0) << "row " << r;
+    }
+  }
+}
+
+// The compressibility of every compared wall friction and bulk density data set (shown when no
+// flow function is compared beside them): each slot's fill density against its density at the group's
+// maximum stress (the lowest of their highest density-step stresses), whichever slot was
+// filled first.
+TEST_F(AnalysisPagesTest, ComparisonCompressibilityOfTheDensitySlots) {
+  // One after the other on the page: each fills compared 2 and 3 again with the other order.
+  const std::vector<std::vector<std::pair<int, int>>> comparisons = {
+      {{2, 3}, {3, 2}}, {{1, 0}, {2, 2}, {3, 3}}, {{1, 0}, {2, 3}, {3, 2}}};
+  for (const auto& compared : comparisons) {
+    SCOPED_TRACE("compared filled in turn with test types " + std::to_string(compared[0].second) + std::to_string(compared[1].second));
+    bool flowFunction = false;
+    for (const auto& [slot, type] : compared) {
+      ASSERT_TRUE(pages->CompareDataSet(slot, Id(type)));
+      flowFunction = flowFunction || type < 2;
+    }
+    EXPECT_EQ(view().Shown("pnl_DC_DensRes"), !flowFunction);
+    ComparisonStore store(module->SX_Connect);
+    std::map<int, StressPoints> curves;
+    double groupStress = 1e9;
+    for (const auto& [slot, type] : compared) {
+      if (type < 2) continue;
+      const auto info = store.FindSampleInfo(Id(type));
+      ASSERT_TRUE(info);
+      StressPoints curve;
+      curve.push_back({info->FillDensity, info->FillStress});
+      double highest = 0;
+      for (const DensityStepRow& r : DensityStepsByNumber(store.DensityStepRows(Id(type)), info->StressCount)) {
+        curve.push_back({r.Density, r.NormalStress});
+        highest = std::max(highest, static_cast<double>(static_cast<float>(r.NormalStress)));
+      }
+      groupStress = std::min(groupStress, highest);
+      curves[slot] = curve;
+    }
+    QAbstractItemModel& m = *view().Grid("DCDensResGrid")->model();
+    ASSERT_EQ(m.rowCount(), static_cast<int>(curves.size()));
+    int row = 0;
+    for (const auto& [slot, curve] : curves) {
+      SCOPED_TRACE("slot " + std::to_string(slot));
+      const double fill = curve.front().Y;
+      const double atGroupStress = static_cast<float>(InterpolateCurve(curve, groupStress));
+      const std::string expected[] = {"#" + std::to_string(slot),
+                                      FormatFloat("0.00", RoundToDecimals(2, CompressibilityIndex(fill, atGroupStress))),
+                                      FormatFloat("0.00", RoundToDecimals(2, CompressibilityRatio(fill, atGroupStress)))};
+      for (int c = 0; c < 3; ++c) EXPECT_EQ(m.data(m.index(row, c)).toString().toStdString(), expected[c]) << c;
+      ++row;
+    }
+    EXPECT_EQ(m.headerData(1, Qt::Horizontal).toString().toStdString(), "Index");
+  }
 }
 
 TEST_F(AnalysisPagesTest, OnlyBulkDensitySlotsShowTheDensityResults) {

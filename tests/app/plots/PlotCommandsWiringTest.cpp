@@ -192,10 +192,10 @@ TEST_F(PlotCommandsWiringTest, ALabelColouredLikeItsLineStaysReadableOnItsPane) 
     const QColor shown = label->palette().color(QPalette::WindowText);
     EXPECT_GE(ContrastOf(shown, ground), 4.5) << shown.name().toStdString();
     const QColor line = ToQColor(c.line);
-    if (c.keptAsItIs) EXPECT_EQ(shown, line);
+    if (c.keptAsItIs) { EXPECT_EQ(shown, line); }
     // Darkened, not recoloured: the strongest channel of the line stays the strongest.
-    if (line.red() > line.blue()) EXPECT_GE(shown.red(), shown.blue());
-    if (line.blue() > line.red()) EXPECT_GE(shown.blue(), shown.red());
+    if (line.red() > line.blue()) { EXPECT_GE(shown.red(), shown.blue()); }
+    if (line.blue() > line.red()) { EXPECT_GE(shown.blue(), shown.red()); }
   }
 }
 

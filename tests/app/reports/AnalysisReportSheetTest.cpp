@@ -109,7 +109,8 @@ TEST_F(AnalysisReportSheetTest, NotesArriveWholeAndLostLettersAreReportedOnce) {
   }
   EXPECT_NE(sheetText.find("Kalkstein ?-?"), std::string::npos);
   // Gnumeric reads the same labels at the same places.
-  if (xlstest::SsconvertAvailable())
+  if (xlstest::SsconvertAvailable()) {
     EXPECT_EQ(xlstest::LabelsSsconvertMisses(dir / "notes.xls", *cells), std::vector<std::string>{});
+  }
 }
 }  // namespace

@@ -104,6 +104,23 @@ TEST_F(CompareReportTest, TablesFollowTheSlotsTestTypesAndTheMasks) {
   }
 }
 
+// The compressibility table lists every density data set with its compressibility at the
+// group's stress.
+TEST_F(CompareReportTest, CompressibilityListsEveryDensityDataSet) {
+  Compare({BulkDensity(), WallFriction()});
+  ASSERT_TRUE(PrintCompareReport(nullptr, *module, Request(Mask({cDR}))));
+  const auto all = Texts();
+  TDataSet& densities = module->Qry_CompDensity;
+  ASSERT_TRUE(densities.Active());
+  std::vector<int> listed;
+  for (densities.First(); !densities.Eof(); densities.Next()) {
+    listed.push_back(densities.FieldByName("DataNo").AsInteger());
+    EXPECT_TRUE(Has(all, densities.FieldByName("CompIndex").DisplayText())) << listed.back();
+    EXPECT_TRUE(Has(all, densities.FieldByName("CompRatio").DisplayText())) << listed.back();
+  }
+  EXPECT_EQ(listed, (std::vector<int>{1, 2}));
+}
+
 // The data sets are listed in slot order, each row numbered with its slot, and every result
 // row carries the same number; the numbers are the comparison's rows in display units.
 TEST_F(CompareReportTest, RowsAreTheComparisonsInSlotOrder) {
@@ -184,6 +201,83 @@ TEST_F(CompareReportTest, TheExportWritesWordsInsteadOfPicturesAndNoFooter) {
   for (const auto& [text, column] : expected) EXPECT_EQ(columnOf(text), column) << text;
 }
 
+// Printed, the report is followed by the comparison plots its graph boxes chose, each a job of
+// its own on the program's printer, in the order flow function, friction angle, density;
+// preparing the report prints none, and neither does an export.
+TEST_F(CompareReportTest, APrintIsFollowedByTheChosenComparisonPlots) {
+  auto device = std::make_unique<TRecordingPrintDevice>();
+  TRecordingPrintDevice& recorder = *device;
+  std::unique_ptr<TPrintDevice> previous = SetProcessPrinter(std::move(device));
+  std::vector<std::unique_ptr<QWidget>> parents;
+  Compare({FlowFunction(), FlowFunction()});
+  CompareReportRequest request = Request(0);
+  request.PrintPlots = true;
+  for (const char* name : {"Zuri", "Frict", "Dens"}) {
+    auto& parent = parents.emplace_back(std::make_unique<QWidget>());
+    parent->resize(640, 480);
+    auto* plot = new TxXYPlot(nullptr, parent.get());
+    apptest::BuildFixturePlot(*plot, 1, {.channels = 1});
+    plot->PrintShowDialog = false;
+    plot->PrintDocumentName = name;
+    request.Plots.push_back(plot);
+  }
+  const auto jobs = [&] {
+    std::vector<std::string> begun;
+    for (const std::string& line : recorder.Log)
+      if (line.rfind("BeginDoc(", 0) == 0) begun.push_back(line);
+    return begun;
+  };
+  struct Case {
+    int mask;
+    std::vector<std::string> jobs;
+  } cases[] = {{Mask({cFLG, cFRG, cDG}), {"BeginDoc(Zuri)", "BeginDoc(Frict)", "BeginDoc(Dens)"}},
+               {Mask({cDG, cFLR}), {"BeginDoc(Dens)"}},
+               {Mask({cFRG}), {"BeginDoc(Frict)"}},
+               {Mask({cFLR, cFRR, cDR}), {}}};
+  for (const Case& c : cases) {
+    request.ResultOpts1 = c.mask;
+    recorder.Log.clear();
+    ASSERT_TRUE(PrintCompareReport(nullptr, *module, request)) << c.mask;
+    EXPECT_TRUE(jobs().empty()) << c.mask;
+    CompareReportForm()->DataRep->Print();
+    EXPECT_EQ(jobs(), c.jobs) << c.mask;
+    recorder.Log.clear();
+    ASSERT_TRUE(ExportCompareReport(nullptr, *module, request, dir / "plots.xls")) << c.mask;
+    EXPECT_TRUE(jobs().empty()) << c.mask;
+  }
+  ReleaseCompareReportForm();
+  SetProcessPrinter(std::move(previous));
+}
+
+// The longest names a data set may have (30, 30 and 10 characters) and the longest test type
+// name are printed whole and reach their cells whole.
+TEST_F(CompareReportTest, LongNamesReachTheSheetWhole) {
+  const int id = FlowFunction(1);
+  const std::string product = "Microcrystalline Cellulose 101", batch = "Lot 2026-12-13 North Silo A-17",
+                    sample = "S-0000123X";
+  Db().Execute("UPDATE [Sample Information] SET ProductName = :P, BatchNumber = :B, SampleNumber = :S "
+               "WHERE SampleID = :I",
+               {product, batch, sample, id});
+  Compare({id, FlowFunction()});
+  ASSERT_TRUE(PrintCompareReport(nullptr, *module, Request(kAllCompBoxes)));
+  // On the page they wrap onto more lines (no character lost).
+  std::string page;
+  for (const std::string& text : Texts()) page += text;
+  page.erase(std::remove(page.begin(), page.end(), ' '), page.end());
+  for (std::string name : {product, batch, sample}) {
+    name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
+    EXPECT_NE(page.find(name), std::string::npos) << name;
+  }
+  const std::string file = dir / "long.xls";
+  ASSERT_TRUE(ExportCompareReport(nullptr, *module, Request(kAllCompBoxes), file));
+  if (!xlstest::XlrdAvailable()) GTEST_SKIP() << "python3-xlrd is not installed";
+  const auto cells = xlstest::XlrdCells(file);
+  ASSERT_TRUE(cells.has_value());
+  const std::pair<std::string, int> expected[] = {
+      {product, 2}, {batch, 4}, {sample, 6}, {"Time Consolidated Vuzi Function", 7}};
+  for (const auto& [text, column] : expected) EXPECT_EQ(SheetColumnOf(*cells, text), column) << text;
+}
+
 class FakeComparisonPage : public IComparisonReportPage {
 public:
   void ReportOptions(int& options1, int& options2) override {
@@ -213,5 +307,15 @@ TEST_F(CompareReportTest, ViewReportNeedsAFilledSlotAndAnalysesThemFirst) {
   EXPECT_EQ(page.Analyses, 1);
   EXPECT_EQ(progress.Shown, (std::vector<std::string>{"Preparing Report"}));
   EXPECT_EQ(progress.Hidden, 1);
+
+  // A filled slot whose data set left no rows: the box comes down and the message says so.
+  Compare({});
+  SlotSampleIDs[1] = 9999;
+  SlotTestTypes[1] = 0;
+  dialogs.AnswerMessage(mrOk);
+  EXPECT_FALSE(commands.ViewReport());
+  EXPECT_EQ(dialogs.Messages().back(), kNoDataToReport);
+  EXPECT_EQ(progress.Shown.size(), 2u);
+  EXPECT_EQ(progress.Hidden, 2);
 }
 }  // namespace

@@ -187,6 +187,36 @@ TEST_F(StatsReportTest, TheExportPutsSamplesAndResultsInTheirColumns) {
   EXPECT_EQ(columnOf("Calculation Settings:"), 2);
 }
 
+// The longest names a data set may have (30, 30 and 10 characters) and the longest test type
+// name are printed whole and reach their cells whole.
+TEST_F(StatsReportTest, LongNamesReachTheSheetWhole) {
+  const int id = FlowFunction(1);
+  const std::string product = "Microcrystalline Cellulose 101", batch = "Lot 2026-12-13 North Silo A-17",
+                    sample = "S-0000123X";
+  Db().Execute("UPDATE [Sample Information] SET ProductName = :P, BatchNumber = :B, SampleNumber = :S "
+               "WHERE SampleID = :I",
+               {product, batch, sample, id});
+  const TResultIDArray ids = Run({{id, 1}, {ScaledFlowFunction(1.1, "Starch"), 0}}, {1, 2});
+  ASSERT_TRUE(PrintStatsReport(nullptr, *module, "Sarnix Vuzi Pro", ids, false));
+  // On the page they wrap onto more lines (no character lost).
+  std::string page;
+  const auto pages = Pages(StatsReportForm()->DataRep->ReportPrinter());
+  for (const std::string& text : pages.at(0)) page += text;
+  page.erase(std::remove(page.begin(), page.end(), ' '), page.end());
+  for (std::string name : {product, batch, sample}) {
+    name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
+    EXPECT_NE(page.find(name), std::string::npos) << name;
+  }
+  const std::string file = dir / "long.xls";
+  ASSERT_TRUE(ExportStatsReport(nullptr, *module, "Sarnix Vuzi Pro", ids, file));
+  if (!xlstest::XlrdAvailable()) GTEST_SKIP() << "python3-xlrd is not installed";
+  const auto cells = xlstest::XlrdCells(file);
+  ASSERT_TRUE(cells.has_value());
+  const std::pair<std::string, int> expected[] = {
+      {product, 2}, {batch, 3}, {sample, 4}, {"Time Consolidated Vuzi Function", 5}};
+  for (const auto& [text, column] : expected) EXPECT_EQ(SheetColumnOf(*cells, text), column) << text;
+}
+
 // View Report runs the statistics before the report and takes the box down; Export refuses an
 // empty list before any dialog.
 TEST_F(StatsReportTest, TheStatisticsPageCommands) {

@@ -84,7 +84,9 @@ TEST(HelpCommandsTest, HelpAndManualPresentAbsentAndUnopened) {
       EXPECT_EQ(log.back(), c.message);
     }
     // The context number cannot be handed to the desktop: it is logged.
-    if (!c.manual && c.installed) EXPECT_EQ(log.front().rfind("Help context 2: ", 0), 0u) << log.front();
+    if (!c.manual && c.installed) {
+      EXPECT_EQ(log.front().rfind("Help context 2: ", 0), 0u) << log.front();
+    }
   }
 }
 

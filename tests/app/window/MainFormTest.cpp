@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTableView>
@@ -30,6 +31,8 @@
 #include "reports/StatisticsTemplateBar.h"
 #include "datasets/DataSetCommands.h"
 #include "datasets/DataSetWiring.h"
+#include "datasets/ListDataForm.h"
+#include "datasets/MoveFilesForm.h"
 #include "AnalysisSetup.h"
 #include "FlowFunctionFixture.h"
 #include "PlotComponent.h"
@@ -39,6 +42,7 @@
 #include "ComboBox.h"
 #include "DataModule.h"
 #include "DataModuleSetup.h"
+#include "Schema.h"
 #include "DkItems.h"
 #include "DkToolbar.h"
 #include "InstrumentSide.h"
@@ -138,6 +142,46 @@ TEST_F(MainFormTest, TheWindowAnalysesAStoredDataSet) {
   EXPECT_FALSE(w.Widget("cbx_TestMethod")->isEnabled());
   EXPECT_EQ(w.As<TComboBox>("cbx_TestMethod")->ItemIndex(), 0);
   EXPECT_TRUE(dialogs.Messages().empty()) << dialogs.Messages().front();
+}
+
+// A data set opened on the window and then archived through the data management wizard is no
+// longer shown: the window does not go on working on a data set the database no longer holds.
+TEST_F(MainFormTest, ADataSetArchivedThroughTheWizardLeavesTheWindow) {
+  Start();
+  ASSERT_TRUE(std::filesystem::exists(std::filesystem::path(options.programFolder) / kBlankDatabaseFileName));
+  const int id = AddFlowFunctionDataSet(module->SX_Connect);
+  struct Pick : IDataSetChooser {
+    int id;
+    explicit Pick(int i) : id(i) {}
+    int ChooseDataSet(const std::string&) override { return id; }
+  } pick{id};
+  TDataSetCommands& dataSets = form->DataSets()->Commands();
+  IDataSetChooser* chooser = dataSets.Chooser;
+  dataSets.Chooser = &pick;
+  dataSets.Open();
+  dataSets.Chooser = chooser;
+  ASSERT_EQ(SlotSampleIDs[0], id);
+  QAction* exportItem = form->Widgets().Action("export_bitem");
+  ASSERT_TRUE(exportItem->isEnabled());
+
+  std::unique_ptr<Tmove_files_frm> wizard = form->CreateDataManagementWizard();
+  ASSERT_NE(wizard, nullptr);
+  wizard->ListRunner = [id](Tlist_data_frm& list) {
+    list.Selection().Add({id});
+    list.ok_bitemClick();
+    return true;
+  };
+  wizard->rbtn_archive->setChecked(true);
+  dialogs.Clear();
+  dialogs.AnswerFiles({dir / "archive.MDB"});
+  dialogs.AnswerMessage(mrYes);
+  wizard->btn_NextClick();
+  EXPECT_TRUE(std::filesystem::exists(dir / "archive.MDB"));
+  EXPECT_EQ(SlotSampleIDs[0], 0);
+  EXPECT_FALSE(exportItem->isEnabled());
+  EXPECT_TRUE(DataSaved);
+  EXPECT_NE(Log().find("SampleID " + std::to_string(id) + ") is no longer in the database"), std::string::npos)
+      << Log();
 }
 
 // The Analysis page's report commands through their controls: which are offered without and

@@ -101,7 +101,9 @@ TEST_F(WindowLayoutTest, TheTestsPageShowsWholeCaptions) {
           ++checked;
         }
         for (QLabel* label : Shown<QLabel>(pane))
-          if (!label->wordWrap()) EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
+          if (!label->wordWrap()) {
+            EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
+          }
         // The longest standard method stands whole in the test-method column.
         auto* longest = w.Window().Widgets().Widget("StandardGrp")->findChild<QRadioButton*>("StandardGrp_Item3");
         ASSERT_NE(longest, nullptr);
@@ -372,6 +374,38 @@ TEST(WindowLayoutHopper, AFlowFunctionAfterAWallFrictionDataSetShowsBothHopperPa
   EXPECT_EQ(e2e::RunScenario(session, s), 0);
 }
 
+// A time consolidated data set's results, in the main window: every grid of the two flow
+// curves shows both rows without scrolling.
+TEST(WindowLayoutResults, ResultGridsOfTwoFlowCurvesShowBothRows) {
+  e2e::Session session(Options());
+  e2e::Scenario s{"two-curves", "", e2e::InstrumentKind::None, {}};
+  auto ids = std::make_shared<std::array<int, 4>>();
+  s.prepare = [ids](e2e::Session& session) {
+    *ids = e2e::WriteAnalysisDataSets(session.Roots().SharedFolder(), session.Failures());
+  };
+  s.steps.push_back({"time-consolidated", [ids](e2e::Session& session, e2e::WindowDriver& w) {
+                       w.ShowPage("tbsht_Analysis");
+                       TAnalysisPages* pages = session.Window()->Analysis();
+                       ASSERT_TRUE(pages->OpenDataSet(ids->at(1), false));
+                       for (const char* box : {"ckbx_FRR1", "ckbx_DR1", "ckbx_HR1", "ckbx_FLR1"})
+                         if (!w.Checked(box)) w.Click(box);
+                       const std::pair<const char*, const char*> grids[] = {{"FL1ResGrid", "tbsht_FL1ResDat"},
+                                                                            {"FR1ResGrid", "tbsht_FR1ResDat"},
+                                                                            {"D1ResGrid", "tbsht_D1ResDat"},
+                                                                            {"M1ResGrid", "tbsht_M1ResDat"}};
+                       for (const auto& [name, sheet] : grids) {
+                         w.ShowSheet(sheet);
+                         QApplication::processEvents();
+                         auto* grid = w.Window().Widgets().As<QTableView>(name);
+                         ASSERT_TRUE(grid && grid->isVisible()) << name;
+                         ASSERT_EQ(grid->model()->rowCount(), 2) << name;
+                         EXPECT_LE(grid->rowViewportPosition(1) + grid->rowHeight(1), grid->viewport()->height())
+                             << name << ": the time curve's row is cut off";
+                       }
+                     }});
+  EXPECT_EQ(e2e::RunScenario(session, s), 0);
+}
+
 }  // namespace
 
 // The step grid's titles stand over the grid's shown columns, one each, in order, for every
@@ -402,14 +436,18 @@ TEST_F(WindowLayoutTest, StepGridTitlesStandOverTheirColumns) {
         // The test method's controls for this test type read whole as well.
         QWidget* pane = w.Window().Widgets().Widget("test_tlwn");
         for (QAbstractButton* button : Shown<QAbstractButton>(pane))
-          if (qobject_cast<QRadioButton*>(button) || qobject_cast<QCheckBox*>(button))
+          if (qobject_cast<QRadioButton*>(button) || qobject_cast<QCheckBox*>(button)) {
             EXPECT_GE(button->width(), button->sizeHint().width()) << step << ": " << button->text().toStdString();
+          }
         for (QLabel* label : Shown<QLabel>(pane))
-          if (!label->wordWrap()) EXPECT_GE(label->width(), label->sizeHint().width()) << step << ": " << label->text().toStdString();
+          if (!label->wordWrap()) {
+            EXPECT_GE(label->width(), label->sizeHint().width()) << step << ": " << label->text().toStdString();
+          }
         for (QLineEdit* edit : Shown<QLineEdit>(pane))
-          if (!edit->text().isEmpty() && !qobject_cast<QComboBox*>(edit->parentWidget()))
+          if (!edit->text().isEmpty() && !qobject_cast<QComboBox*>(edit->parentWidget())) {
             EXPECT_GE(edit->contentsRect().width() - 2 * 2, edit->fontMetrics().horizontalAdvance(edit->text()))
                 << step << ": " << edit->objectName().toStdString() << " \"" << edit->text().toStdString() << "\"";
+          }
         // The shown columns follow one another: a hidden column leaves no gap.
         for (std::size_t k = 1; k < columns.size(); ++k)
           EXPECT_EQ(columns[k].first, columns[k - 1].first + columns[k - 1].second) << step << " column " << k;

@@ -1,6 +1,8 @@
 // TTimer on the virtual clock.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "Application.h"
 #include "Exceptions.h"
 #include "Timer.h"
@@ -23,6 +25,33 @@ TEST(TimerTest, TicksEveryIntervalWhileEnabled) {
   timer.SetEnabled(false);
   clock.Advance(500);
   EXPECT_EQ(ticks, 11);
+}
+
+// A timer that outlives the clock it started on (an application-wide box timed on a test's
+// scoped clock, say) leaves the gone clock alone when it is stopped, restarted or freed, and
+// starts afresh on the clock in use then.
+TEST(TimerTest, AClockGoneUnderARunningTimerIsLeftAlone) {
+  auto timer = std::make_unique<TTimer>(nullptr);
+  int ticks = 0;
+  timer->SetInterval(50);
+  timer->SetEnabled(false);
+  timer->SetOnTimer([&] { ++ticks; });
+  {
+    auto gone = std::make_unique<VirtualClock>();
+    ScopedDefaultClock scoped(*gone);
+    timer->SetEnabled(true);
+    EXPECT_TRUE(timer->Active());
+  }
+  EXPECT_FALSE(timer->Active());
+  VirtualClock now;
+  ScopedDefaultClock scoped(now);
+  timer->SetEnabled(false);
+  timer->SetEnabled(true);
+  now.Advance(50);
+  EXPECT_EQ(ticks, 1);
+  timer.reset();
+  now.Advance(100);
+  EXPECT_EQ(ticks, 1);
 }
 
 TEST(TimerTest, ChangingTheIntervalOrReenablingStartsAFreshCount) {

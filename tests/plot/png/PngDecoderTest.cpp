@@ -106,7 +106,7 @@ TEST(PngDecode, TwoBitGreyWithATransparentLevelHidesThatLevelOnlyAlsoWhenSaved) 
       for (int x = 0; x < 8; ++x) {
         const unsigned k = unsigned(x + y) % 4;
         EXPECT_EQ(qAlpha(image.pixel(x, y)), k == level ? 0 : 255) << x << "," << y;
-        if (k != level) EXPECT_EQ(qRed(image.pixel(x, y)), int(85 * k)) << x << "," << y;
+        if (k != level) { EXPECT_EQ(qRed(image.pixel(x, y)), int(85 * k)) << x << "," << y; }
       }
     // Saved as 4-bit grey, the transparent level is the 4-bit one, as Qt reads it.
     EXPECT_TRUE(pngtest::SameImage(image, pngtest::QtDecode(pngtest::Save(png))));

@@ -39,7 +39,7 @@ TestSettings Settings(int testType) {
 
 }  // namespace
 
-std::array<int, 4> WriteAnalysisDataSets(const std::string& folder, const FailureSink& onFailure) {
+std::array<int, 4> WriteAnalysisDataSets(const std::string& folder, const FailureSink& onFailure, bool saveRawData) {
   static const char* products[4] = {"Limestone", "Flour", "Sugar", "Salt"};
   auto fail = [&](const std::string& what) {
     if (onFailure) onFailure(what);
@@ -78,6 +78,17 @@ std::array<int, 4> WriteAnalysisDataSets(const std::string& folder, const Failur
       if (!rig.RunToEnd()) fail(which + ": the test did not run to its end");
       if (rig.view.stepText != "TEST COMPLETE") fail(which + ": the test ended with \"" + rig.view.stepText + "\"");
       ids[type] = SlotSampleIDs[0];
+      if (saveRawData) {
+        TDataSet& info = module.Tbl_SampInfo;
+        if (!info.Active()) info.Open();
+        if (!info.Locate("SampleID", {ids[type]}) || module.Qry_RawData.IsEmpty()) {
+          fail(which + ": no raw readings to save");
+          continue;
+        }
+        module.Qry_RawData.SaveToFile(DbRunDataStore::RawDataFile(info.FieldByName("ProductName").AsString(),
+                                                                  info.FieldByName("BatchNumber").AsString(),
+                                                                  info.FieldByName("SampleNumber").AsString()));
+      }
     }
   }
   ResetProgramState();

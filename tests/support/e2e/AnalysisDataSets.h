@@ -12,6 +12,9 @@ namespace e2e {
 
 // Creates the test database in `folder` (replacing one there) and returns the sample ids by
 // test type 0..3. Leaves the program state reset; a test that does not complete is a failure.
-std::array<int, 4> WriteAnalysisDataSets(const std::string& folder, const FailureSink& onFailure);
+// With `saveRawData` each test's raw readings are also saved in the data set's raw-data file, as
+// the operator's Save with raw data does.
+std::array<int, 4> WriteAnalysisDataSets(const std::string& folder, const FailureSink& onFailure,
+                                         bool saveRawData = false);
 
 }  // namespace e2e

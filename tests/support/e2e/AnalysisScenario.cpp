@@ -124,6 +124,10 @@ Scenario AnalysisScenario() {
                            w.Fail("Comparison slot " + std::to_string(slot) + " was not filled");
                        for (const char* box : {"ckbx_Arch2", "ckbx_Rathole2"})
                          if (!w.Checked(box)) w.Click(box);
+                       // The blank template leaves the friction angle panes out; the operator
+                       // asks for them.
+                       for (const char* box : {"ckbx_FRGC", "ckbx_FRRC", "ckbx_FRDC"})
+                         if (!w.Checked(box)) w.Click(box);
                        if (session.DataModule())
                          CheckComparisonNumbers(*pages, session.DataModule()->SX_Connect, w, "comparison");
                      },
@@ -172,6 +176,11 @@ Scenario AnalysisScenario() {
                                                    "other units, test type " + std::to_string(type));
                               if (type == 0) CheckReportNumbers(*pages, *session.DataModule(), w, "other units report");
                             }
+                            // The four compared in those units too.
+                            for (int slot = 1; slot <= 4; ++slot)
+                              if (!pages->CompareDataSet(slot, ids->at(slot - 1)))
+                                w.Fail("Comparison slot " + std::to_string(slot) + " was not filled");
+                            CheckComparisonNumbers(*pages, session.DataModule()->SX_Connect, w, "other units comparison");
                             // The last one opened is the bulk density data set; the flow
                             // function's sheets are pictured.
                             if (!pages->OpenDataSet(ids->at(0), false)) w.Fail("The flow function did not open");

@@ -70,6 +70,18 @@ void WalkPreviewPages(Session& session, std::shared_ptr<int> pagesSeen, const st
   timer->start(50);
 }
 
+// The page toolbar's Export with the save dialog answered: a spreadsheet in the tour's pictures
+// folder (or the personal folder).
+void ExportReportSheet(Session& session, WindowDriver& w, const char* toolbar, const std::string& name) {
+  const char* shots = std::getenv("SARNIX_TOUR_SHOTS");
+  const std::string file = (shots ? std::string(shots) : session.Roots().Personal()) + "/" + name;
+  std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+  std::filesystem::remove(file);
+  session.Dialogs().ExpectFileDialog("Export Data", {file});
+  w.ClickItem(toolbar, "Export");
+  if (!std::filesystem::exists(file)) w.Fail(std::string(toolbar) + " Export wrote no spreadsheet");
+}
+
 // Opens a stored data set through the data-set commands, as the open-data dialog's choice.
 void OpenThroughCommands(TMainForm& window, int sampleId) {
   struct Pick : IDataSetChooser {
@@ -144,13 +156,13 @@ Scenario ReportScenario() {
 Scenario CompareStatsScenario() {
   Scenario s{"compare-stats",
              "two flow functions compared and three in the statistics list, the comparison and statistical reports "
-             "viewed page by page in the preview, and the raw data exported to a spreadsheet",
+             "viewed page by page in the preview and exported, and the raw data exported to a spreadsheet",
              InstrumentKind::None, {}};
   // The flow function, the time flow function and a copy of the flow function under another
   // product name.
   auto ids = std::make_shared<std::array<int, 3>>();
   s.prepare = [ids](Session& session) {
-    const std::array<int, 4> made = WriteAnalysisDataSets(session.Roots().SharedFolder(), session.Failures());
+    const std::array<int, 4> made = WriteAnalysisDataSets(session.Roots().SharedFolder(), session.Failures(), true);
     TDbConnection db;
     db.Open(session.Roots().SharedFolder() + "/" + kDatabaseFileName);
     db.ExecuteRaw("CREATE TEMP TABLE s AS SELECT * FROM \"Sample Information\" WHERE SampleID = " +
@@ -179,6 +191,9 @@ Scenario CompareStatsScenario() {
                        if (*pagesSeen == 0) w.Fail("The comparison report's preview showed no page");
                        CheckCompareReportNumbers(*session.DataModule(), w, "comparison report");
                      }});
+  s.steps.push_back({"export-comparison-report", [](Session& session, WindowDriver& w) {
+                       ExportReportSheet(session, w, "comp_tlbr", "comparison-report.XLS");
+                     }});
   s.steps.push_back({"statistics-list", [ids](Session& session, WindowDriver& w) {
                        w.ShowPage("tbsht_Statistics");
                        StatisticsDataSetList* list = session.Window()->Statistics().List();
@@ -195,9 +210,13 @@ Scenario CompareStatsScenario() {
                        if (*pagesSeen < 2) w.Fail("The statistical report's preview showed fewer than two pages");
                        CheckStatsReportNumbers(*session.DataModule(), w, "statistical report");
                      }});
+  s.steps.push_back({"export-statistics-report", [](Session& session, WindowDriver& w) {
+                       ExportReportSheet(session, w, "stat_tlbr", "statistics-report.XLS");
+                     }});
   s.steps.push_back({"export-raw-data", [ids](Session& session, WindowDriver& w) {
                        TMainForm* window = session.Window();
                        w.ShowPage("tbsht_Analysis");
+                       session.Dialogs().ExpectMessage("Do you want to display the Raw Data?", mrYes);
                        OpenThroughCommands(*window, ids->at(0));
                        TDataSetCommands& commands = window->DataSets()->Commands();
                        const char* shots = std::getenv("SARNIX_TOUR_SHOTS");
@@ -205,6 +224,7 @@ Scenario CompareStatsScenario() {
                            (shots ? std::string(shots) : session.Roots().Personal()) + "/raw-data.XLS";
                        std::filesystem::create_directories(std::filesystem::path(file).parent_path());
                        session.Dialogs().ExpectFileDialog("Export Data", {file});
+                       if (session.DataModule()->Qry_RawData.IsEmpty()) w.Fail("The data set opened without raw readings");
                        commands.ExportRawData();
                        if (!std::filesystem::exists(file)) w.Fail("Export Raw Data wrote no spreadsheet");
                      }});

@@ -5,6 +5,10 @@
 #include "FloatFormat.h"
 
 #include "CoreHelpers.h"
+#include "LeastSquares.h"
+#include "CurveHelpers.h"
+#include "DatasetHelpers.h"
+#include "NumberHelpers.h"
 
 #include "ResultIds.h"
 
@@ -53,6 +57,8 @@
 namespace e2e {
 
 namespace {
+
+std::string WithDecimals(double value, int decimals) { return FormatFloat(DecimalsMask(decimals), value); }
 
 using Rows = std::vector<std::vector<std::string>>;
 
@@ -178,6 +184,15 @@ void CheckComparisonNumbers(TAnalysisPages& pages, TDbConnection& connection, Wi
   std::map<std::string, Rows> shown;
   for (const ResultGridQuery& q : queries)
     if (QTableView* grid = view.Grid(q.Grid)) shown[q.Grid] = GridTexts(*grid);
+  std::map<int, Rows> densityGrids, flowGrids, frictionGrids;
+  for (int slot = kFirstComparisonSlot; slot <= kLastComparisonSlot; ++slot) {
+    const std::string n = std::to_string(slot);
+    if (QTableView* grid = view.Grid("DCDataGrid" + n)) densityGrids[slot] = GridTexts(*grid);
+    if (QTableView* grid = view.Grid("FLCDataGrid" + n)) flowGrids[slot] = GridTexts(*grid);
+    if (QTableView* grid = view.Grid("FRCDataGrid" + n)) frictionGrids[slot] = GridTexts(*grid);
+  }
+  Rows compressibility;
+  if (QTableView* grid = view.Grid("DCDensResGrid")) compressibility = GridTexts(*grid);
 
   CheckEditsShowTheirNumbers(w, "2", step);
   try {
@@ -195,6 +210,81 @@ void CheckComparisonNumbers(TAnalysisPages& pages, TDbConnection& connection, Wi
       CompareCriticalValues(store, slot, messages);
       ++flowFunctions;
     }
+  // Each slot's density curve worked out again: the points its density grid lists, in the
+  // display units of the grid's columns (the stress of a flow function's point is its major
+  // principal stress, else the normal stress), and the compressibility of the wall friction and
+  // bulk density slots at the group's maximum stress.
+  GroupMaxStress = ComparisonGroupMaxStress(store);
+  Rows computedCompressibility;
+  for (int slot = kFirstComparisonSlot; slot <= kLastComparisonSlot; ++slot) {
+    if (SlotSampleIDs.at(slot) <= 0) continue;
+    const int type = SlotTestTypes.at(slot);
+    // The flow function and friction angle grids: a flow function's points over their major
+    // principal stress (the unconfined strength, of the time curve for a time consolidated
+    // test, while the graph shows it), a wall friction slot's maximum wall locus points with
+    // their wall friction angles over their normal stress.
+    auto checkPoints = [&](const std::string& grid, const Rows& rows, const StressPoints& points, int xColumn,
+                           const ResultColumn& y) {
+      if (rows.size() != points.size())
+        return w.Fail(step + ": " + grid + " shows " + std::to_string(rows.size()) + " rows for " +
+                      std::to_string(points.size()) + " points");
+      for (std::size_t r = 0; r < rows.size(); ++r) {
+        const std::string row = step + ": " + grid + " row " + std::to_string(r + 1);
+        Compare(w, row + " stress", rows[r].at(static_cast<std::size_t>(xColumn)),
+                ResultCellText({utNormalStress, 0, 3, 0}, points[r].X, 0, 0, units));
+        Compare(w, row + " value", rows[r].at(2), ResultCellText(y, points[r].Y, 0, 0, units));
+      }
+    };
+    const std::string n = std::to_string(slot);
+    if (type < 2) {
+      CompareZuriFunction(store, slot, messages);
+      if (!dimensions) checkPoints("FLCDataGrid" + n, flowGrids[slot], SlotZuriFunction.at(slot), 1, {utNormalStress, 0, 3, 0});
+      checkPoints("FRCDataGrid" + n, frictionGrids[slot], SlotEffectiveAngle.at(slot), 1, {0, 0, 1, 0});
+    } else {
+      if (type == 2) {
+        CompareWallFriction(store, slot, messages);
+        const StressPoints& wall = SlotZuriFunction.at(slot);
+        StressPoints angles;
+        if (wall.size() >= 2) {
+          double m = 0, c = 0, r2 = 0;
+          NormalizedLinearFit(wall, m, c, r2, true);
+          for (const StressPoint& p : wall) angles.push_back({WallFrictionAngleAt(m, c, p.X), p.X});
+        }
+        checkPoints("FRCDataGrid" + n, frictionGrids[slot], angles, 0, {0, 0, 1, 0});
+      }
+      CompareDensityCurve(store, slot, messages);
+    }
+    const StressPoints& curve = SlotDensity.at(slot);
+    // Without density steps a slot has no density at the group's stress: its values stay blank.
+    if (type >= 2 && curve.size() <= 1) computedCompressibility.push_back({"#" + std::to_string(slot), "", ""});
+    if (type >= 2 && curve.size() > 1) {
+      const double fill = curve.front().Y;
+      const double atGroupStress = static_cast<float>(InterpolateCurve(curve, GroupMaxStress));
+      computedCompressibility.push_back(
+          {"#" + std::to_string(slot), WithDecimals(RoundToDecimals(2, CompressibilityIndex(fill, atGroupStress)), 2),
+           WithDecimals(RoundToDecimals(2, CompressibilityRatio(fill, atGroupStress)), 2)});
+    }
+    const std::string where = step + ": DCDataGrid" + std::to_string(slot);
+    const Rows& rows = densityGrids[slot];
+    if (rows.size() != curve.size()) {
+      w.Fail(where + " shows " + std::to_string(rows.size()) + " rows for a density curve of " +
+             std::to_string(curve.size()) + " points");
+      continue;
+    }
+    const int stressColumn = type < 2 ? 1 : 0;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+      const std::string row = where + " row " + std::to_string(r + 1);
+      Compare(w, row + " stress", rows[r].at(stressColumn),
+              ResultCellText({utNormalStress, 0, 3, 0}, curve[r].X, 0, 0, units));
+      Compare(w, row + " density", rows[r].at(2), ResultCellText({utDensity, 0, 3, 0}, curve[r].Y, 0, 0, units));
+    }
+  }
+  if (compressibility != computedCompressibility)
+    w.Fail(step + ": DCDensResGrid shows " + std::to_string(compressibility.size()) + " rows (" +
+           (compressibility.empty() ? std::string() : compressibility.front().at(1)) + " ...), the analysis gives " +
+           std::to_string(computedCompressibility.size()) + " (" +
+           (computedCompressibility.empty() ? std::string() : computedCompressibility.front().at(1)) + " ...)");
+
   for (const ResultGridQuery& q : queries) {
     QTableView* grid = view.Grid(q.Grid);
     if (!grid) continue;
@@ -294,7 +384,6 @@ std::vector<std::vector<std::string>> PageTexts(TRbPrinter* printer) {
 bool Printed(const std::vector<std::string>& texts, const std::string& text) {
   return std::find(texts.begin(), texts.end(), text) != texts.end();
 }
-std::string WithDecimals(double value, int decimals) { return FormatFloat(DecimalsMask(decimals), value); }
 }  // namespace
 
 void CheckCompareReportNumbers(TData_Module& module, WindowDriver& w, const std::string& step) {

@@ -1,0 +1,237 @@
+// The editor on its real pages: the Control page written into the plot, refused numbers, the
+// log file name while logging, a setter failing mid-page, the Title tab and label 0, the
+// File I/O commands with good and broken files, and the name combos across pages.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+#include "PlotComponent.h"
+#include "PlotEditorBinding.h"
+#include "PlotEditorControlPage.h"
+#include "PlotEditorForm.h"
+#include "PlotObjectKinds.h"
+#include "ScriptedDialogService.h"
+#include "UiTestEnvironment.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using K = TxPlotEditorKind;
+
+class EditorPages : public testing::Test {
+protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("plot-editor-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    plot.EditorFormStyle = 1;
+    plot.MasterManager().ShowEditor();
+    form = plot.MasterManager().EditorForm();
+  }
+  void TearDown() override {
+    if (plot.LoggingActive()) plot.StopLogging();
+    if (plot.MasterManager().EditorForm()) plot.MasterManager().EditorForm()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    fs::remove_all(dir);
+  }
+  TxPlotEditorBinding& General() { return form->ControlPage().General(); }
+  TxComponentEditorEdit& ControlEdit(const std::string& property) {
+    return *General().Control<TxComponentEditorEdit>(property);
+  }
+  // Types a text into an edit and presses Enter.
+  static void Type(TxComponentEditorEdit& edit, const std::string& text) {
+    edit.setText(QString::fromStdString(text));
+    edit.Commit();
+  }
+  // Chooses an item as the user does.
+  static void Choose(TxComponentEditorComboBox& combo, int index) {
+    combo.setCurrentIndex(index);
+    emit combo.activated(index);
+  }
+  std::string File(const std::string& name, const std::string& text = {}) {
+    const fs::path p = dir / name;
+    if (!text.empty()) std::ofstream(p) << text;
+    return p.string();
+  }
+
+  TScriptedDialogService dialogs;
+  ScopedDialogService useDialogs{dialogs};
+  fs::path dir;
+  TxXYPlot plot;
+  TxPlotEditorForm* form = nullptr;
+};
+
+TEST_F(EditorPages, ControlPageShowsThePlotAndWritesEachCommitAtOnce) {
+  EXPECT_EQ(ControlEdit("OuterMarginLeft").text().toStdString(), "5");
+  EXPECT_EQ(ControlEdit("PrintDocumentName").text().toStdString(), "Untitled");
+  Type(ControlEdit("OuterMarginLeft"), "12");
+  EXPECT_EQ(plot.OuterMarginLeft, 12);
+  // Annotation defaults go into the plot's fields.
+  auto* penStyle = General().Control<TxComponentEditorComboBox>("AnnotationDefaultPenStlye");
+  ASSERT_NE(penStyle, nullptr);
+  Choose(*penStyle, 2);  // "Dot"
+  EXPECT_EQ(plot.AnnotationDefaultPenStyle, 2);
+  auto* reference = General().Control<TxComponentEditorComboBox>("AnnotationDefaultReference");
+  EXPECT_EQ(reference->itemText(3).toStdString(), "Y-Channel X-DataView ");
+}
+
+TEST_F(EditorPages, ANumberFieldHoldingNoNumberIsRefusedAndNothingOfThePageIsWritten) {
+  struct Case {
+    const char* text;
+  };
+  for (const Case& c : {Case{"abc"}, Case{"   "}, Case{"1,5x"}}) {
+    SCOPED_TRACE(c.text);
+    dialogs.Clear();
+    // X axis span on its page.
+    TxPlotEditorBinding& axis = form->ObjectPage(K::XAxis)->Binding();
+    auto* span = axis.Control<TxComponentEditorEdit>("Span");
+    auto* min = axis.Control<TxComponentEditorEdit>("Min");
+    const double oldSpan = plot.XAxis(0)->Span(), oldMin = plot.XAxis(0)->Min();
+    const std::string oldText = span->text().toStdString();
+    min->setText("42");  // typed, not yet committed
+    Type(*span, c.text);
+    EXPECT_EQ(plot.XAxis(0)->Span(), oldSpan);
+    EXPECT_EQ(plot.XAxis(0)->Min(), oldMin);
+    EXPECT_EQ(span->text().toStdString(), oldText);
+    ASSERT_EQ(dialogs.Messages().size(), 1u);
+    EXPECT_NE(dialogs.Messages()[0].find("Span"), std::string::npos);
+    form->LoadXAxisPage();
+    // The same rule on the Control page.
+    dialogs.Clear();
+    Type(ControlEdit("HintsPause"), c.text);
+    EXPECT_EQ(plot.HintsPause, 500);
+    EXPECT_EQ(ControlEdit("HintsPause").text().toStdString(), "500");
+    EXPECT_EQ(dialogs.Messages().size(), 1u);
+  }
+}
+
+TEST_F(EditorPages, WhileLoggingTheLogNameStaysShownIsNotWrittenAndSurvivesDeactivate) {
+  plot.SetLogFileName(File("run.log"));
+  form->ControlPage().Load();
+  auto* activate = General().Control<TxComponentEditorButton>("PlotLogActivateButton");
+  auto* deactivate = General().Control<TxComponentEditorButton>("PlotLogDeactivateButton");
+  EXPECT_TRUE(activate->isEnabled());
+  EXPECT_FALSE(deactivate->isEnabled());
+  form->ControlPage().ActivateLog();
+  ASSERT_TRUE(plot.LoggingActive());
+  EXPECT_FALSE(activate->isEnabled());
+  EXPECT_TRUE(deactivate->isEnabled());
+  TxComponentEditorEdit& name = ControlEdit("LogFileName");
+  EXPECT_FALSE(name.isEnabled());
+  EXPECT_EQ(name.text().toStdString(), File("run.log"));
+  // A commit while logging reaches the properties after the log name.
+  Type(ControlEdit("HintsPause"), "900");
+  EXPECT_EQ(plot.HintsPause, 900);
+  EXPECT_TRUE(dialogs.Messages().empty());
+  form->ControlPage().DeactivateLog();
+  EXPECT_FALSE(plot.LoggingActive());
+  EXPECT_EQ(plot.LogFileName(), File("run.log"));
+  EXPECT_TRUE(name.isEnabled());
+  EXPECT_TRUE(fs::exists(File("run.log")));
+  // A failing log command is a message in the editor.
+  form->ControlPage().DeactivateLog();
+  ASSERT_EQ(dialogs.Messages().size(), 1u);
+  EXPECT_EQ(dialogs.Messages()[0], "Logging not Active");
+}
+
+TEST_F(EditorPages, ATextTypedButNotCommittedIsWrittenBeforeTheRefreshOnDeactivation) {
+  TxComponentEditorEdit& margin = ControlEdit("OuterMarginRight");
+  form->activateWindow();
+  margin.setFocus();
+  ASSERT_EQ(form->focusWidget(), &margin);
+  margin.setText("17");
+  QEvent event(QEvent::WindowDeactivate);
+  QCoreApplication::sendEvent(form, &event);
+  EXPECT_EQ(plot.OuterMarginRight, 17);
+  EXPECT_EQ(margin.text().toStdString(), "17");
+}
+
+TEST_F(EditorPages, ASetterFailingMidPageKeepsTheWritesBeforeIt) {
+  plot.SetLogFileName(File("run.log"));
+  plot.StartLogging(false);
+  form->ControlPage().Load();
+  General().Control<TxComponentEditorCheckBox>("ClipAnnotationsToAxes")->SetCheckedSilently(false);
+  General().Control<TxComponentEditorComboBox>("DataFileColumnSeparator")->SetItemIndexSilently(1);
+  ControlEdit("OuterMarginTop").setText("33");
+  EXPECT_THROW(plot.MasterManager().ApplyEditor(), Exception);
+  EXPECT_FALSE(plot.ClipAnnotationsToAxes);  // written before the separator
+  EXPECT_EQ(plot.DataFileColumnSeparator(), 0);
+  EXPECT_EQ(plot.OuterMarginTop, 5);  // after it: not written
+}
+
+TEST_F(EditorPages, TheTitleTabAndLabelZeroFollowEachOther) {
+  TxPlotEditorBinding& title = form->ControlPage().Title();
+  Type(*title.Control<TxComponentEditorEdit>("TitleText"), "Shear Test");
+  EXPECT_EQ(plot.Label(0)->Caption(), "Shear Test");
+  // The Labels page was loaded again.
+  auto* caption = form->ObjectPage(K::Label)->Binding().Control<TxComponentEditorEdit>("Caption");
+  ASSERT_NE(caption, nullptr);
+  EXPECT_EQ(caption->text().toStdString(), "Shear Test");
+  Type(*caption, "Flow Function");
+  EXPECT_EQ(title.Control<TxComponentEditorEdit>("TitleText")->text().toStdString(), "Flow Function");
+  // Another label's commit leaves the Title tab alone.
+  form->AddClick(K::Label);
+  Type(*caption, "Other");
+  EXPECT_EQ(title.Control<TxComponentEditorEdit>("TitleText")->text().toStdString(), "Flow Function");
+}
+
+TEST_F(EditorPages, NameCombosFollowRenamesAndStoreTheChosenText) {
+  TxPlotEditorBinding& channel = form->ObjectPage(K::Channel)->Binding();
+  auto* xAxisName = channel.Control<TxComponentEditorComboBox>("XAxisName");
+  ASSERT_NE(xAxisName, nullptr);
+  ASSERT_EQ(xAxisName->Text(), plot.XAxis(0)->Name());
+  Type(*form->ObjectPage(K::XAxis)->Binding().Control<TxComponentEditorEdit>("Name"), "Stress");
+  EXPECT_EQ(plot.XAxis(0)->Name(), "Stress");
+  EXPECT_EQ(xAxisName->Text(), "Stress");
+  EXPECT_EQ(form->Shell(K::XAxis).List->Items(0), "Stress");
+  // "<None>" is written as it stands.
+  Choose(*xAxisName, xAxisName->findText("<None>"));
+  EXPECT_EQ(static_cast<TxPlotChannelCustom*>(plot.Channel(0))->XAxisName(), "<None>");
+}
+
+TEST_F(EditorPages, LoadingPropertiesReloadsTheObjectPagesButNotTheControlPageABrokenFileChangesNothing) {
+  plot.XAxis(0)->SetName("Saved Axis");
+  plot.OuterMarginLeft = 30;
+  const std::string config = File("plot.cfg");
+  plot.SavePropertiesToFile(config);
+  plot.XAxis(0)->SetName("Before");
+  plot.OuterMarginLeft = 5;
+  form->ControlPage().Load();
+  form->RefreshAllPages();
+
+  form->ControlPage().LoadProperties(config);
+  EXPECT_TRUE(dialogs.Messages().empty());
+  EXPECT_EQ(plot.OuterMarginLeft, 30);
+  EXPECT_EQ(ControlEdit("OuterMarginLeft").text().toStdString(), "5");  // the Control page stays
+  ASSERT_EQ(form->SelectedObject(K::XAxis), plot.XAxis(0));
+  EXPECT_EQ(form->ObjectPage(K::XAxis)->Binding().Control<TxComponentEditorEdit>("Name")->text().toStdString(),
+            "Saved Axis");
+
+  const std::string broken = File("broken.cfg", "File Type = Plot Config\nXAxisCount = x\n");
+  form->ControlPage().LoadProperties(broken);
+  ASSERT_EQ(dialogs.Messages().size(), 1u);
+  EXPECT_EQ(dialogs.Messages()[0].rfind("Error Loading Properties - ", 0), 0u);
+  EXPECT_EQ(plot.XAxisCount(), 1);
+  EXPECT_EQ(plot.XAxis(0)->Name(), "Saved Axis");
+}
+
+TEST_F(EditorPages, ADataFileThatCannotBeReadLeavesThePointsAndAGoodOneReplacesThem) {
+  TxPlotChannelCustom& channel = *plot.Channel(0);
+  channel.AddXY(1, 10);
+  channel.AddXY(2, 20);
+  const std::string saved = File("points.dat");
+  form->ControlPage().SaveData(saved);
+  channel.AddXY(3, 30);
+  form->ControlPage().LoadData(File("broken.dat", "X\tY\n1\tnot a number\n"));
+  ASSERT_EQ(dialogs.Messages().size(), 1u);
+  EXPECT_EQ(dialogs.Messages()[0].rfind("Error Loading Data - ", 0), 0u);
+  EXPECT_EQ(channel.Count(), 3);
+  form->ControlPage().LoadData(saved);
+  EXPECT_EQ(channel.Count(), 2);
+}
+
+}  // namespace
