@@ -27,11 +27,11 @@ struct TLxListProperty {
 
 struct TLxWidgetAdapter {
   std::string ClassName;
-  std::vector<TLxStringProperty> Strings;
-  std::vector<TLxListProperty> Lists;
+  std::vector<TLxStringProperty> Strings{};
+  std::vector<TLxListProperty> Lists{};
   bool MenuItem = false;   // captions carry accelerator marks
   bool Memo = false;       // translated as a whole text as well (the "Text" target)
-  TLxStringProperty Text;  // a memo's whole text (not among Strings: the memo's own treatment)
+  TLxStringProperty Text{};  // a memo's whole text (not among Strings: the memo's own treatment)
   bool ComboBox = false;   // its items are translated only while it is not hidden
 };
 

@@ -91,6 +91,26 @@ bool HasSideCaption(TxBindKind kind) {
 
 }  // namespace
 
+TxBindingRow BindingRow(std::vector<std::string> tab, TxBindKind kind, std::string caption, std::string property,
+                        std::vector<std::string> items, std::string group, unsigned flags) {
+  TxBindingRow r;
+  r.Tab = std::move(tab);
+  r.Kind = kind;
+  r.Caption = std::move(caption);
+  r.Property = std::move(property);
+  r.Items = std::move(items);
+  r.Group = std::move(group);
+  r.Flags = flags;
+  return r;
+}
+
+TxBindingRow BindingAction(std::vector<std::string> tab, TxBindKind kind, std::string caption, std::string name,
+                           std::string group) {
+  TxBindingRow r = BindingRow(std::move(tab), kind, std::move(caption), {}, {}, std::move(group));
+  r.Name = std::move(name);
+  return r;
+}
+
 // One tab sheet: its controls flow in columns of form layouts; a nested page control, when a
 // row names a sub-page, stands to their right.
 struct TxPlotEditorBinding::Tab {

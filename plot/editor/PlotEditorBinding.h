@@ -79,6 +79,13 @@ struct TxBindingRow {
   std::string Name;
 };
 
+// A table row: the fields most rows name, in the order the page tables give them.
+TxBindingRow BindingRow(std::vector<std::string> tab, TxBindKind kind, std::string caption, std::string property,
+                        std::vector<std::string> items = {}, std::string group = {}, unsigned flags = 0);
+// A row without a property, with its own component name.
+TxBindingRow BindingAction(std::vector<std::string> tab, TxBindKind kind, std::string caption, std::string name,
+                           std::string group = {});
+
 // One built control of a row.
 struct TxBoundControl {
   const TxBindingRow* Row = nullptr;

@@ -129,93 +129,74 @@ using Path = std::vector<std::string>;
 // The log file name: not written while the plot logs.
 constexpr unsigned kLogName = xbrPage1;
 
-TxBindingRow Row(Path tab, K kind, std::string caption, std::string property, Items items = {},
-                 std::string group = {}, unsigned flags = 0) {
-  TxBindingRow r;
-  r.Tab = std::move(tab);
-  r.Kind = kind;
-  r.Caption = std::move(caption);
-  r.Property = std::move(property);
-  r.Items = std::move(items);
-  r.Group = std::move(group);
-  r.Flags = flags;
-  return r;
-}
-
-TxBindingRow Action(Path tab, K kind, std::string caption, std::string name, std::string group) {
-  TxBindingRow r = Row(std::move(tab), kind, std::move(caption), {}, {}, std::move(group));
-  r.Name = std::move(name);
-  return r;
-}
-
 const Items kReferences = {"DataView", "Channel", "Auto"};
 
 std::vector<TxBindingRow> GeneralRows() {
   const Path g{"General"}, bg{"Background"}, io{"File I/O"}, hints{"Hints"}, ad{"Annotation Defaults"},
       print{"Print"};
   return {
-      Row(g, K::CheckBox, "Auto Frame Rate", "AutoFrameRate"),
-      Row(g, K::IntegerUpDown, "Update Frame Rate", "UpdateFrameRate"),
-      Row(g, K::CheckBox, "Clip Annotations To Axes", "ClipAnnotationsToAxes"),
-      Row(g, K::RadioGroup, "Border Style", "BorderStyle", {"None", "Raised", "Lowered"}),
-      Row(g, K::Combo, "Copy To ClipBoard Format", "CopyToClipBoardFormat", {"Meta File", "Bitmap", "JPEG"}),
-      Row(g, K::Combo, "File Column Separator", "DataFileColumnSeparator", {"Tab", "Comma"}),
-      Row(bg, K::Color, "Color", "BackGroundColor"),
-      Row(bg, K::Combo, "Direction", "BackGroundGradientDirection",
+      BindingRow(g, K::CheckBox, "Auto Frame Rate", "AutoFrameRate"),
+      BindingRow(g, K::IntegerUpDown, "Update Frame Rate", "UpdateFrameRate"),
+      BindingRow(g, K::CheckBox, "Clip Annotations To Axes", "ClipAnnotationsToAxes"),
+      BindingRow(g, K::RadioGroup, "Border Style", "BorderStyle", {"None", "Raised", "Lowered"}),
+      BindingRow(g, K::Combo, "Copy To ClipBoard Format", "CopyToClipBoardFormat", {"Meta File", "Bitmap", "JPEG"}),
+      BindingRow(g, K::Combo, "File Column Separator", "DataFileColumnSeparator", {"Tab", "Comma"}),
+      BindingRow(bg, K::Color, "Color", "BackGroundColor"),
+      BindingRow(bg, K::Combo, "Direction", "BackGroundGradientDirection",
           {"Top/Bottom", "Bottom/Top", "Left/Right", "Right/Left", "Top Left/Bottom Right", "Bottom Right/Top Left",
            "Bottom Left/Top Right", "Top Right/Bottom Left", "Rectangle Out", "Rectangle In", "Circle Out",
            "Circle In"},
           "Gradient"),
-      Row(bg, K::CheckBox, "Enabled", "BackGroundGradientEnabled", {}, "Gradient"),
-      Row(bg, K::Color, "Start Color", "BackGroundGradientStartColor", {}, "Gradient"),
-      Row(bg, K::Color, "Stop Color", "BackGroundGradientStopColor", {}, "Gradient"),
-      Row(g, K::IntegerEdit, "Left", "OuterMarginLeft", {}, "Outer Margin"),
-      Row(g, K::IntegerEdit, "Top", "OuterMarginTop", {}, "Outer Margin"),
-      Row(g, K::IntegerEdit, "Right", "OuterMarginRight", {}, "Outer Margin"),
-      Row(g, K::IntegerEdit, "Bottom", "OuterMarginBottom", {}, "Outer Margin"),
-      Row(io, K::StringEdit, "File Name", "LogFileName", {}, "Log", kLogName),
-      Row(io, K::IntegerUpDown, "Buffer Size", "LogBufferSize", {}, "Log"),
-      Action(io, K::OpenPicker, "...", "PlotLogFileNamePicker", "Log"),
-      Action(io, K::Button, "Activate", "PlotLogActivateButton", "Log"),
-      Action(io, K::Button, "Deactivate", "PlotLogDeactivateButton", "Log"),
-      Action(io, K::SavePicker, "Save", "PlotPropertiesSavePicker", "Properties"),
-      Action(io, K::OpenPicker, "Load", "PlotPropertiesLoadPicker", "Properties"),
-      Action(io, K::SavePicker, "Save", "PlotDataSavePicker", "Data"),
-      Action(io, K::OpenPicker, "Load", "PlotDataLoadPicker", "Data"),
-      Action(io, K::SavePicker, "Save", "PlotAnnotationsSavePicker", "Annotations"),
-      Action(io, K::OpenPicker, "Load", "PlotAnnotationsLoadPicker", "Annotations"),
-      Row(hints, K::CheckBox, "Show", "HintsShow"),
-      Row(hints, K::IntegerEdit, "Pause", "HintsPause"),
-      Row(hints, K::IntegerEdit, "Hide Pause", "HintsHidePause"),
-      Row(hints, K::Font, "Font", "HintsFont"),
-      Row(ad, K::Color, "Color", "AnnotationDefaultPenColor", {}, "Pen"),
-      Row(ad, K::Combo, "Style", "AnnotationDefaultPenStlye",
+      BindingRow(bg, K::CheckBox, "Enabled", "BackGroundGradientEnabled", {}, "Gradient"),
+      BindingRow(bg, K::Color, "Start Color", "BackGroundGradientStartColor", {}, "Gradient"),
+      BindingRow(bg, K::Color, "Stop Color", "BackGroundGradientStopColor", {}, "Gradient"),
+      BindingRow(g, K::IntegerEdit, "Left", "OuterMarginLeft", {}, "Outer Margin"),
+      BindingRow(g, K::IntegerEdit, "Top", "OuterMarginTop", {}, "Outer Margin"),
+      BindingRow(g, K::IntegerEdit, "Right", "OuterMarginRight", {}, "Outer Margin"),
+      BindingRow(g, K::IntegerEdit, "Bottom", "OuterMarginBottom", {}, "Outer Margin"),
+      BindingRow(io, K::StringEdit, "File Name", "LogFileName", {}, "Log", kLogName),
+      BindingRow(io, K::IntegerUpDown, "Buffer Size", "LogBufferSize", {}, "Log"),
+      BindingAction(io, K::OpenPicker, "...", "PlotLogFileNamePicker", "Log"),
+      BindingAction(io, K::Button, "Activate", "PlotLogActivateButton", "Log"),
+      BindingAction(io, K::Button, "Deactivate", "PlotLogDeactivateButton", "Log"),
+      BindingAction(io, K::SavePicker, "Save", "PlotPropertiesSavePicker", "Properties"),
+      BindingAction(io, K::OpenPicker, "Load", "PlotPropertiesLoadPicker", "Properties"),
+      BindingAction(io, K::SavePicker, "Save", "PlotDataSavePicker", "Data"),
+      BindingAction(io, K::OpenPicker, "Load", "PlotDataLoadPicker", "Data"),
+      BindingAction(io, K::SavePicker, "Save", "PlotAnnotationsSavePicker", "Annotations"),
+      BindingAction(io, K::OpenPicker, "Load", "PlotAnnotationsLoadPicker", "Annotations"),
+      BindingRow(hints, K::CheckBox, "Show", "HintsShow"),
+      BindingRow(hints, K::IntegerEdit, "Pause", "HintsPause"),
+      BindingRow(hints, K::IntegerEdit, "Hide Pause", "HintsHidePause"),
+      BindingRow(hints, K::Font, "Font", "HintsFont"),
+      BindingRow(ad, K::Color, "Color", "AnnotationDefaultPenColor", {}, "Pen"),
+      BindingRow(ad, K::Combo, "Style", "AnnotationDefaultPenStlye",
           {"Solid", "Dash", "Dot", "DashDot", "DashDotDot", "Clear", "Inside Frame"}, "Pen"),
-      Row(ad, K::IntegerEdit, "Width", "AnnotationDefaultPenWidth", {}, "Pen"),
-      Row(ad, K::Color, "Color", "AnnotationDefaultBrushColor", {}, "Brush"),
-      Row(ad, K::Combo, "Style", "AnnotationDefaultBrushStlye",
+      BindingRow(ad, K::IntegerEdit, "Width", "AnnotationDefaultPenWidth", {}, "Pen"),
+      BindingRow(ad, K::Color, "Color", "AnnotationDefaultBrushColor", {}, "Brush"),
+      BindingRow(ad, K::Combo, "Style", "AnnotationDefaultBrushStlye",
           {"Solid", "Clear", "Horizontal", "Vertical", "FDiagonal", "BDiagonal", "Cross", "DiagCross"}, "Brush"),
-      Row(ad, K::Combo, "Reference", "AnnotationDefaultReference",
+      BindingRow(ad, K::Combo, "Reference", "AnnotationDefaultReference",
           {"DataView", "Channel", "X-Channel Y-DataView", "Y-Channel X-DataView "}),
-      Row(ad, K::Combo, "Reference Position-X", "AnnotationDefaultReferencePositionX", kReferences),
-      Row(ad, K::Combo, "Reference Position-Y", "AnnotationDefaultReferencePositionY", kReferences),
-      Row(ad, K::Combo, "Reference Size-X", "AnnotationDefaultReferenceSizeX", kReferences),
-      Row(ad, K::Combo, "Reference Size-Y", "AnnotationDefaultReferenceSizeY", kReferences),
-      Row(ad, K::Font, "Font", "AnnotationDefaultFont"),
-      Row(print, K::CheckBox, "Show Dialog", "PrintShowDialog"),
-      Row(print, K::RadioGroup, "Orientation", "PrintOrientation", {"Portrait", "Landscape"}),
-      Row(print, K::FloatEdit, "Left", "PrintMarginLeft", {}, "Margin"),
-      Row(print, K::FloatEdit, "Top", "PrintMarginTop", {}, "Margin"),
-      Row(print, K::FloatEdit, "Right", "PrintMarginRight", {}, "Margin"),
-      Row(print, K::FloatEdit, "Bottom", "PrintMarginBottom", {}, "Margin"),
-      Row(print, K::StringEdit, "Document Name", "PrintDocumentName"),
+      BindingRow(ad, K::Combo, "Reference Position-X", "AnnotationDefaultReferencePositionX", kReferences),
+      BindingRow(ad, K::Combo, "Reference Position-Y", "AnnotationDefaultReferencePositionY", kReferences),
+      BindingRow(ad, K::Combo, "Reference Size-X", "AnnotationDefaultReferenceSizeX", kReferences),
+      BindingRow(ad, K::Combo, "Reference Size-Y", "AnnotationDefaultReferenceSizeY", kReferences),
+      BindingRow(ad, K::Font, "Font", "AnnotationDefaultFont"),
+      BindingRow(print, K::CheckBox, "Show Dialog", "PrintShowDialog"),
+      BindingRow(print, K::RadioGroup, "Orientation", "PrintOrientation", {"Portrait", "Landscape"}),
+      BindingRow(print, K::FloatEdit, "Left", "PrintMarginLeft", {}, "Margin"),
+      BindingRow(print, K::FloatEdit, "Top", "PrintMarginTop", {}, "Margin"),
+      BindingRow(print, K::FloatEdit, "Right", "PrintMarginRight", {}, "Margin"),
+      BindingRow(print, K::FloatEdit, "Bottom", "PrintMarginBottom", {}, "Margin"),
+      BindingRow(print, K::StringEdit, "Document Name", "PrintDocumentName"),
   };
 }
 
 std::vector<TxBindingRow> TitleRows() {
   const Path t{"Title"};
-  return {Row(t, K::CheckBox, "Visible", "TitleVisible"), Row(t, K::StringEdit, "Text", "TitleText"),
-          Row(t, K::FloatEdit, "Margin", "TitleMargin"), Row(t, K::Font, "Font", "TitleFont")};
+  return {BindingRow(t, K::CheckBox, "Visible", "TitleVisible"), BindingRow(t, K::StringEdit, "Text", "TitleText"),
+          BindingRow(t, K::FloatEdit, "Margin", "TitleMargin"), BindingRow(t, K::Font, "Font", "TitleFont")};
 }
 
 }  // namespace

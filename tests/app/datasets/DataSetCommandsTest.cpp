@@ -462,7 +462,9 @@ TEST_F(DataSetCommandsTest, ADataSetChangedByTheWizardIsLetGoOrShownAgain) {
     EXPECT_EQ(SlotSampleIDs[0], c.cleared ? 0 : current);
     EXPECT_EQ(view.items["details_bitem"], !c.cleared);
     EXPECT_EQ(view.log.size(), c.cleared ? 1u : 0u);
-    if (c.cleared) EXPECT_NE(view.log[0].find("SampleID " + std::to_string(current)), std::string::npos);
+    if (c.cleared) {
+      EXPECT_NE(view.log[0].find("SampleID " + std::to_string(current)), std::string::npos);
+    }
     EXPECT_TRUE(DataSaved);
     // A separate density or hopper file that left the database is let go as well.
     EXPECT_EQ(DensityFileID, c.cleared || c.removeOther ? 0 : other);

@@ -149,7 +149,9 @@ TEST_F(DataSetTransferTest, SampleIDCollisionsInBothDirections) {
       EXPECT_EQ(FileRows(other), c.expected);
     }
     ASSERT_EQ(log.size(), c.logged ? 1u : 0u);
-    if (c.logged) EXPECT_NE(log[0].find("SampleID 1 belongs to another data set"), std::string::npos) << log[0];
+    if (c.logged) {
+      EXPECT_NE(log[0].find("SampleID 1 belongs to another data set"), std::string::npos) << log[0];
+    }
   }
 }
 

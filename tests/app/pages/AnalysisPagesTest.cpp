@@ -207,9 +207,11 @@ TEST_F(AnalysisPagesTest, ResultRowsOfTwoFlowCurvesNameTheirCurve) {
       QTableView& view = *this->view().Grid(grid);
       ASSERT_EQ(view.model()->rowCount(), type == 1 ? 2 : 1) << grid;
       EXPECT_EQ(!view.verticalHeader()->isHidden(), type == 1) << grid;
-      if (type == 1)
-        for (const auto& [row, name] : {std::pair{0, "Instantaneous"}, std::pair{1, "Time"}})
+      if (type == 1) {
+        for (const auto& [row, name] : {std::pair{0, "Instantaneous"}, std::pair{1, "Time"}}) {
           EXPECT_EQ(view.model()->headerData(row, Qt::Vertical).toString().toStdString(), name) << grid;
+        }
+      }
     }
   }
 }
@@ -433,8 +435,9 @@ TEST_F(AnalysisPagesTest, ComparisonSlotGridsShowNameTitlesUnitsAndRows) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.sheet);
     // A wall friction data set joins after the flow function pane (which it withdraws).
-    if (c.filled.back() == 3 && list->item(2)->checkState() != Qt::Checked)
+    if (c.filled.back() == 3 && list->item(2)->checkState() != Qt::Checked) {
       ASSERT_TRUE(pages->CompareDataSet(3, Id(2)));
+    }
     auto select = [&](const char* sheet) {
       widgets.As<QTabWidget>(FindControlEntry(sheet)->Parent)->setCurrentWidget(widgets.Widget(sheet));
     };
@@ -585,7 +588,9 @@ TEST_F(AnalysisPagesTest, ComparisonDensityGridsHoldEachSlotsDensityCurve) {
       EXPECT_GT(p.Y, 0) << "row " << r;
     }
     // A flow function's fill point was not consolidated.
-    if (type == 0) EXPECT_EQ(m.data(m.index(0, 0)).toString(), "");
+    if (type == 0) {
+      EXPECT_EQ(m.data(m.index(0, 0)).toString(), "");
+    }
     // The wall friction slot's friction angles are those of its maximum wall locus points
     // alone, none of a density step.
     if (type == 2) {

@@ -239,8 +239,9 @@ TEST(RecordsetFile, WriterKilledMidWriteLeavesTheOldFileIntact) {
   close(ready[1]);
   char c;
   ASSERT_EQ(read(ready[0], &c, 1), 1) << "the writer failed before writing";
-  // wait until the temporary file has grown past its first pages, then kill
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  // wait until the temporary file has grown past its first pages, then kill (generously: on a
+  // loaded two-core machine under the sanitizers the writer takes a minute to get there)
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(300);
   bool midWrite = false;
   while (!midWrite && std::chrono::steady_clock::now() < deadline) {
     for (const auto& e : std::filesystem::directory_iterator(dir.Path())) {

@@ -56,7 +56,9 @@ TEST(FormTest, BorderStylesMakeTheirKindOfWindow) {
     TForm form;
     form.SetBorderStyle(c.style);
     EXPECT_EQ(form.windowType(), c.type) << c.style;
-    if (c.type == Qt::Window) EXPECT_EQ(BorderIcons(form), c.icons) << c.style;
+    if (c.type == Qt::Window) {
+      EXPECT_EQ(BorderIcons(form), c.icons) << c.style;
+    }
   }
   // The icons are the window's buttons: without the system menu there are none.
   TForm form;
