@@ -79,6 +79,23 @@ bool RoundQuickly(int decimals, bool negative, double magnitude, double& result)
                         scaled * 0x1p-51;
   const double whole = std::floor(scaled);
   const double fraction = scaled - whole;  // exact: scaled < 2^52
+  // A scaled value on a boundary (a whole number or a half), or off it by less than a
+  // quarter unit of the last digit its 15-digit text has (a reading in binary steps shown at
+  // as many places as it has, a whole load through a unit factor), gives texts that show the
+  // boundary itself: the value differs from the boundary's decimal by that and the product's
+  // rounding, together under half a unit of the last digit of either text. The text then
+  // rounds a half as its 5 rounds: away from zero for a positive value, toward zero for a
+  // negative one.
+  const int textDigits = magnitude >= 1 ? digits : 0;  // below 1 the text has 15 decimals
+  const double onBoundary =
+      0.25 * kPow10[static_cast<std::size_t>(textDigits + places)] / kPow10[15];
+  const double boundary = std::round(fraction * 2) / 2;  // 0, 0.5 or 1
+  if (std::fabs(fraction - boundary) < onBoundary) {
+    const bool up = boundary == 1 || (boundary == 0.5 && !negative);
+    result = (whole + (up ? 1 : 0)) / kPow10[static_cast<std::size_t>(places)];
+    if (negative) result = -result;
+    return true;
+  }
   if (fraction < margin || fraction > 1 - margin || std::fabs(fraction - 0.5) < margin) return false;
   result = (whole + (fraction > 0.5 ? 1 : 0)) / kPow10[static_cast<std::size_t>(places)];
   if (negative) result = -result;

@@ -148,6 +148,15 @@ float ConvertUnitValue(const UnitTypeRec& rec, bool toDisplay, float value) {
   return static_cast<float>(RoundToDecimals(rec.BasePlaces, Convert(value, rec.DisplayType, rec.BaseType)));
 }
 
+UnitValueConverter::UnitValueConverter(const UnitTypeRec& rec, bool toDisplay)
+    : conversion_(toDisplay ? ConversionBetween(rec.BaseType, rec.DisplayType)
+                            : ConversionBetween(rec.DisplayType, rec.BaseType)),
+      places_(toDisplay ? rec.DisplayPlaces : rec.BasePlaces) {}
+
+float UnitValueConverter::operator()(float value) const {
+  return static_cast<float>(RoundToDecimals(places_, conversion_.Apply(value)));
+}
+
 int DisplayDecimals(int basePlaces, TConvType baseType, TConvType displayType) {
   double step = std::fabs(Convert(std::pow(10.0, -basePlaces), baseType, displayType));
   double fraction = step - std::trunc(step);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ConvTypes.h"
+#include "ConvUtils.h"
 
 // Families and types, in registration order. kConvFamilyNone / kConvTypeNone until
 // RegisterUnitConversions has run.
@@ -93,6 +94,18 @@ void BuildUnitTypes();
 // To display: BaseType -> DisplayType rounded to DisplayPlaces; otherwise DisplayType ->
 // BaseType rounded to BasePlaces. Single precision, as stored values are.
 float ConvertUnitValue(const UnitTypeRec& rec, bool toDisplay, float value);
+
+// ConvertUnitValue in one direction for many values of one quantity (a column of readings):
+// the unit types are looked up once, and every value gives the float ConvertUnitValue gives.
+class UnitValueConverter {
+public:
+  UnitValueConverter(const UnitTypeRec& rec, bool toDisplay);
+  float operator()(float value) const;
+
+private:
+  TConversion conversion_;
+  int places_ = 0;
+};
 
 // Decimals needed to show one step of the base resolution (10^-basePlaces) in the display
 // unit: 0 when the step converts to a whole number, else the first k at which the step's

@@ -38,20 +38,25 @@ void RawDataCollector::OnFrame(const InstrumentReading& reading, const RawRowCon
 
 namespace {
 
+// The unit entry an axis choice is shown in; 0 for the quantities plotted as stored (torque,
+// humidity) and for no quantity.
+int ShownUnit(int item) {
+  switch (item) {
+    case 0: return utTime;
+    case 1: return utLoad;
+    case 2:
+    case 4: return utDistance;
+    case 5: return utTemperature;
+    default: return 0;
+  }
+}
+
 // The plotted value of a reading for an axis choice: `stored` is the time, or the reading as
 // the row holds it (single precision).
 double ShownValue(int item, double stored) {
-  auto shown = [](int entry, double v) { return ConvertUnitValue(UnitTypes[entry], true, static_cast<float>(v)); };
-  switch (item) {
-    case 0: return shown(utTime, stored);
-    case 1: return shown(utLoad, stored);
-    case 2: return shown(utDistance, stored);
-    case 3: return stored;
-    case 4: return shown(utDistance, stored);
-    case 5: return shown(utTemperature, stored);
-    case 6: return stored;
-    default: return 0;
-  }
+  if (item < 0 || item > 6) return 0;
+  const int unit = ShownUnit(item);
+  return unit ? ConvertUnitValue(UnitTypes[unit], true, static_cast<float>(stored)) : stored;
 }
 
 // The field of the raw-data rows behind an axis choice.
@@ -121,13 +126,21 @@ std::vector<RawDataCollector::PlottedPoint> RawDataCollector::PlottedValuesOfLoa
   if (!q.Active()) return {};
   const std::size_t count = static_cast<std::size_t>(q.RecordCount());
   std::vector<PlottedPoint> points(count);
-  // Only the fields of the axis choices are read, each once per row.
+  // Only the fields of the axis choices are read, each once per row, and converted to the
+  // display unit as ShownValue converts them, with the unit looked up once a column.
   auto column = [&](int item, double PlottedPoint::*member) {
     const char* name = ChoiceField(item);
     if (!name) return;  // no such quantity: plotted as 0
     const int field = q.FieldByName(name).Index();
+    const int unit = ShownUnit(item);
+    if (unit == 0) {
+      for (std::size_t i = 0; i < count; ++i)
+        points[i].*member = StoredValue(q.FieldValueAt(static_cast<int>(i), field), item);
+      return;
+    }
+    const UnitValueConverter shown(UnitTypes[unit], true);
     for (std::size_t i = 0; i < count; ++i)
-      points[i].*member = ShownValue(item, StoredValue(q.FieldValueAt(static_cast<int>(i), field), item));
+      points[i].*member = shown(static_cast<float>(StoredValue(q.FieldValueAt(static_cast<int>(i), field), item)));
   };
   column(Choice.X, &PlottedPoint::x);
   column(Choice.Y1, &PlottedPoint::y1);

@@ -134,6 +134,25 @@ void TRecordStore::Set(std::uint32_t row, int col, const Variant& v) {
   c.Nulls[row] = 0;
 }
 
+void TRecordStore::SetFloat(std::uint32_t row, int col, double value) {
+  TStoreColumn& c = Columns[col];
+  if (c.Kind != TColKind::Float && c.Kind != TColKind::DateTime) return Set(row, col, Variant(value));
+  c.Doubles[row] = value;
+  c.Nulls[row] = 0;
+}
+
+void TRecordStore::SetInteger(std::uint32_t row, int col, std::int64_t value) {
+  TStoreColumn& c = Columns[col];
+  switch (c.Kind) {
+    case TColKind::Int: c.Ints[row] = value; break;
+    case TColKind::Bool: c.Ints[row] = value != 0; break;
+    case TColKind::Float:
+    case TColKind::DateTime: c.Doubles[row] = static_cast<double>(value); break;
+    default: return Set(row, col, Variant(value));
+  }
+  c.Nulls[row] = 0;
+}
+
 void TRecordStore::Clear() {
   for (auto& c : Columns) {
     c.Ints.clear();

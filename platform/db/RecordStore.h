@@ -40,6 +40,9 @@ public:
   // Stores a value converted to the column's kind. A value that the kind cannot hold without
   // loss turns the column into a variant column, so nothing read from a file is lost.
   void Set(std::uint32_t row, int col, const Variant& value);
+  // Set of a float or an integer value, without making a Variant of it first.
+  void SetFloat(std::uint32_t row, int col, double value);
+  void SetInteger(std::uint32_t row, int col, std::int64_t value);
   void Clear();
   std::size_t BytesUsed() const;
 

@@ -61,7 +61,7 @@ void BindCell(TSqlStatement& stmt, int index, const TStoreColumn& c, std::uint32
 }
 
 // The header's own checks: an SQLite file whose page count fits its length.
-void CheckHeader(const std::string& fileName) {
+std::int64_t CheckHeader(const std::string& fileName) {
   struct stat st;
   if (::stat(fileName.c_str(), &st) != 0) throw EDatabaseError("the file does not exist");
   if (st.st_size == 0) throw EDatabaseError("the file is empty");
@@ -76,6 +76,7 @@ void CheckHeader(const std::string& fileName) {
       (static_cast<unsigned long long>(h[28]) << 24) | (h[29] << 16) | (h[30] << 8) | h[31];
   if (pageSize < 512 || static_cast<unsigned long long>(st.st_size) < pages * pageSize)
     throw EDatabaseError("the file is truncated");
+  return static_cast<std::int64_t>(st.st_size);
 }
 
 // Only the three tables the writer makes are read: a view, trigger, virtual or generated
@@ -106,8 +107,11 @@ void CheckObjects(sqlite3* db) {
   }
 }
 
-// Rows are read one at a time; the stored row count only sizes the first reservation.
-constexpr std::int64_t kMaxReservedRows = 1 << 16;
+// Rows are read one at a time; the stored row count sizes the reservation, within what a
+// file of its length can hold (a row takes at least four bytes of a page: its cell pointer,
+// its sizes and its record header), so a damaged count cannot ask for memory out of all
+// proportion to the file.
+constexpr std::int64_t kMinRowBytes = 4;
 constexpr int kMaxColumns = 2000;
 constexpr int kMaxCellBytes = 16 * 1024 * 1024;
 
@@ -177,7 +181,7 @@ void TDataSet::SaveToFile(const std::string& fileName) const {
 void TDataSet::LoadFromFile(const std::string& fileName) {
   TRecordStore store;
   try {
-    CheckHeader(fileName);
+    const std::int64_t fileBytes = CheckHeader(fileName);
     Db db;
     if (sqlite3_open_v2(fileName.c_str(), &db.h, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
       throw EDatabaseError(db.h ? sqlite3_errmsg(db.h) : "out of memory");
@@ -220,7 +224,7 @@ void TDataSet::LoadFromFile(const std::string& fileName) {
     }
     TSqlStatement rows(db.h, "SELECT * FROM Rows");
     if (rows.ColumnCount() != store.ColumnCount()) throw EDatabaseError("the rows do not match the column descriptions");
-    store.Reserve(static_cast<std::size_t>(std::min(rowCount, kMaxReservedRows)));
+    store.Reserve(static_cast<std::size_t>(std::min(rowCount, fileBytes / kMinRowBytes)));
     const int n = store.ColumnCount();
     std::vector<bool> numeric(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
@@ -243,11 +247,12 @@ void TDataSet::LoadFromFile(const std::string& fileName) {
                                (shown.empty() ? " of " + std::to_string(bytes) + " bytes" : "") +
                                " where a number belongs");
         }
-        // Numbers and nulls by the storage class just read; text and blobs as the statement reads them.
+        // Numbers by the storage class just read (a new row is all nulls already); text and
+        // blobs as the statement reads them.
         switch (type) {
-          case SQLITE_FLOAT: store.Set(row, i, Variant(sqlite3_column_double(h, i))); break;
-          case SQLITE_INTEGER: store.Set(row, i, Variant(static_cast<std::int64_t>(sqlite3_column_int64(h, i)))); break;
-          case SQLITE_NULL: store.Set(row, i, Variant()); break;
+          case SQLITE_FLOAT: store.SetFloat(row, i, sqlite3_column_double(h, i)); break;
+          case SQLITE_INTEGER: store.SetInteger(row, i, sqlite3_column_int64(h, i)); break;
+          case SQLITE_NULL: break;
           default: store.Set(row, i, rows.Column(i)); break;
         }
       }

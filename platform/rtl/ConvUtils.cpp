@@ -77,6 +77,20 @@ public:
     return ApplyFrom(b, ApplyTo(a, value));
   }
 
+  // The factors and procedures Convert applies from `from` to `to`.
+  void Between(TConvType from, TConvType to, double& toFactor, TConversionProc& toCommon, double& fromFactor,
+               TConversionProc& fromCommon) const {
+    std::shared_lock lock(mutex_);
+    const TypeEntry& a = TypeAt(from);
+    const TypeEntry& b = TypeAt(to);
+    if (a.family != b.family)
+      throw EConversionError("Incompatible conversion types [" + a.description + ", " + b.description + "]");
+    toFactor = a.factor;
+    toCommon = a.toCommon;
+    fromFactor = b.factor;
+    fromCommon = b.fromCommon;
+  }
+
   bool Compatible(TConvType a, TConvType b) const {
     std::shared_lock lock(mutex_);
     const TypeEntry* ta = Find(a);
@@ -209,6 +223,12 @@ void UnregisterConversionType(TConvType type) { Registry().RemoveType(type); }
 
 double Convert(double value, TConvType fromType, TConvType toType) {
   return Registry().Convert(value, fromType, toType);
+}
+
+TConversion ConversionBetween(TConvType fromType, TConvType toType) {
+  TConversion c;
+  Registry().Between(fromType, toType, c.toFactor_, c.toCommon_, c.fromFactor_, c.fromCommon_);
+  return c;
 }
 
 double ConvertTo(double value, TConvType fromType) { return Registry().ToCommon(fromType, value); }

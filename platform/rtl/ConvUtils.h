@@ -33,6 +33,23 @@ void UnregisterConversionType(TConvType type);
 
 // value in `fromType` expressed in `toType`: fromCommon(toType, toCommon(fromType, value)).
 double Convert(double value, TConvType fromType, TConvType toType);
+// Convert from one type to another for many values: the types are looked up once (raising
+// what Convert raises), and Apply gives for every value the double Convert gives.
+class TConversion {
+public:
+  double Apply(double value) const {
+    const double common = toCommon_ ? toCommon_(value) : value * toFactor_;
+    return fromCommon_ ? fromCommon_(common) : common / fromFactor_;
+  }
+
+private:
+  friend TConversion ConversionBetween(TConvType fromType, TConvType toType);
+  double toFactor_ = 1.0;
+  double fromFactor_ = 1.0;
+  TConversionProc toCommon_;
+  TConversionProc fromCommon_;
+};
+TConversion ConversionBetween(TConvType fromType, TConvType toType);
 double ConvertTo(double value, TConvType fromType);    // to the family's common unit
 double ConvertFrom(TConvType toType, double value);    // from the family's common unit
 

@@ -122,7 +122,38 @@ TEST(RoundToDecimalsTest, AgreesWithTheDigitsPrintfWrites) {
   for (int e = -9; e <= 15; ++e)
     for (double p : {std::pow(10.0, e), 9.99999999999999 * std::pow(10.0, e - 1)})
       for (double v : {p, std::nextafter(p, 0.0), std::nextafter(p, 1e300)}) values.push_back(v);
+  // Values exactly on a rounding boundary in binary: wholes and halves at the rounding place
+  // (k / 2^j at j places or fewer, either sign), as readings in binary steps are.
+  std::uniform_int_distribution<long long> steps(-40000000, 40000000);
+  std::vector<double> boundaries;
+  for (int i = 0; i < 3000; ++i) boundaries.push_back(std::ldexp(static_cast<double>(steps(random)), -(i % 7)));
+  for (double b : {0.5, -0.5, 0.25, -0.25, 0.125, 1000.5, -1000.5, 0.0625, 4095.75, 1e12 + 0.5})
+    boundaries.push_back(b);
+  // Decimal wholes and halves at the rounding place and the doubles a few units of the last
+  // bit beside them, as whole loads and times come out of a unit factor.
+  std::uniform_int_distribution<int> decimalPlaces(0, 6);
+  for (int i = 0; i < 3000; ++i) {
+    const int p = decimalPlaces(random);
+    const double b = (static_cast<double>(steps(random)) + (i % 2 ? 0.5 : 0.0)) / std::pow(10.0, p);
+    double below = b, above = b;
+    for (int n = 0; n < 6; ++n) {
+      below = std::nextafter(below, -1e300);
+      above = std::nextafter(above, 1e300);
+      boundaries.push_back(below);
+      boundaries.push_back(above);
+    }
+    boundaries.push_back(b);
+    for (double factor : {0.00980665, 1.0 / 60, 25.4, 0.45359})
+      boundaries.push_back(b * factor / factor);
+  }
   int mismatches = 0;
+  for (double v : boundaries)
+    for (int d = 0; d <= 6; ++d) {
+      const double expected = RoundedByPrintfDigits(d, v);
+      const double got = RoundToDecimals(d, v);
+      if (got != expected && ++mismatches < 10)
+        ADD_FAILURE() << std::hexfloat << v << " to " << d << ": " << got << " instead of " << expected;
+    }
   for (double v : values)
     for (int d : {places(random), 0, 3}) {
       const double expected = RoundedByPrintfDigits(d, v);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 #include "ConvUtils.h"
 #include "Exceptions.h"
 #include "FormatSettings.h"
@@ -132,6 +135,36 @@ TEST_F(UnitsTest, BuildUnitTypesFillsEveryEntry) {
             EXPECT_LE(UnitTypes[entry].DisplayPlaces, 8) << "entry " << entry;
           }
         }
+}
+
+// A column of readings converted with the unit looked up once gives, value by value, the
+// float of ConvertUnitValue: every unit choice, both directions, readings of a few decimals,
+// halves and wholes at the rounding place, and their float neighbours.
+TEST_F(UnitsTest, ColumnConverterGivesTheFloatsOfConvertUnitValue) {
+  std::vector<float> values;
+  for (int i = -3000; i <= 3000; ++i) {
+    for (float v : {i * 0.02f, i * 0.25f, static_cast<float>(i * 17 + 4000), i * 0.001f, i * 0.1f + 0.05f})
+      for (float n : {v, std::nextafter(v, -1e30f), std::nextafter(v, 1e30f)}) values.push_back(n);
+  }
+  int mismatches = 0;
+  for (int load = 0; load < 5; ++load)
+    for (int distance = 0; distance < 5; ++distance)
+      for (int other = 0; other < 3; ++other) {
+        Choose(load, distance, other % 5, other % 3, other % 3, other % 2, other % 3);
+        BuildUnitTypes();
+        for (int entry = UnitTypeTable::kLow; entry <= UnitTypeTable::kHigh; ++entry)
+          for (bool toDisplay : {true, false}) {
+            const UnitValueConverter convert(UnitTypes[entry], toDisplay);
+            for (float v : values) {
+              const float expected = ConvertUnitValue(UnitTypes[entry], toDisplay, v);
+              const float got = convert(v);
+              if (!(got == expected || (std::isnan(got) && std::isnan(expected))) && ++mismatches < 10)
+                ADD_FAILURE() << "entry " << entry << (toDisplay ? " to display " : " to base ") << std::hexfloat
+                              << v << ": " << got << " instead of " << expected;
+            }
+          }
+      }
+  EXPECT_EQ(mismatches, 0);
 }
 
 TEST_F(UnitsTest, EntryOutsideTheTableRaises) {
