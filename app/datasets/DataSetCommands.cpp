@@ -166,9 +166,15 @@ void TDataSetCommands::LoadRawData(int sampleID, const std::string& file) {
   }
   // Names of different data sets can give one file name ("A/B" and "AB"): rows of another
   // data set are not shown.
+  // The rows are read where they stand, without moving the cursor through them (every move
+  // would tell the controls bound to the readings).
   std::size_t foreign = 0;
-  const TField& rowSampleID = raw.FieldByName("SampleID");
-  for (raw.First(); !raw.Eof(); raw.Next()) foreign += rowSampleID.AsInteger() != sampleID;
+  const int rowSampleID = raw.FieldByName("SampleID").Index();
+  for (int i = 0, n = raw.RecordCount(); i < n; ++i) {
+    const Variant id = raw.FieldValueAt(i, rowSampleID);
+    const std::int64_t value = id.IsNull() ? 0 : id.Type() == TVarType::Boolean ? id.RawInt() : id.AsInteger();
+    foreign += value != sampleID;
+  }
   if (foreign != 0) {
     raw.SetFilter("SampleID = " + std::to_string(sampleID));
     raw.SetFiltered(true);

@@ -237,7 +237,9 @@ void TDataSet::LoadFromFile(const std::string& fileName) {
       for (int i = 0; i < n; ++i) {
         // A number column holds numbers or nothing: text there (a damaged or foreign file) is
         // refused by its storage class and size alone, before anything is parsed.
-        const int type = sqlite3_column_type(h, i);
+        // The cell is read once (an unprotected value, good until the next step).
+        sqlite3_value* cell = sqlite3_column_value(h, i);
+        const int type = sqlite3_value_type(cell);
         if (numeric[i] && (type == SQLITE_TEXT || type == SQLITE_BLOB)) {
           const int bytes = sqlite3_column_bytes(h, i);
           std::string shown;
@@ -250,8 +252,8 @@ void TDataSet::LoadFromFile(const std::string& fileName) {
         // Numbers by the storage class just read (a new row is all nulls already); text and
         // blobs as the statement reads them.
         switch (type) {
-          case SQLITE_FLOAT: store.SetFloat(row, i, sqlite3_column_double(h, i)); break;
-          case SQLITE_INTEGER: store.SetInteger(row, i, sqlite3_column_int64(h, i)); break;
+          case SQLITE_FLOAT: store.SetFloat(row, i, sqlite3_value_double(cell)); break;
+          case SQLITE_INTEGER: store.SetInteger(row, i, sqlite3_value_int64(cell)); break;
           case SQLITE_NULL: break;
           default: store.Set(row, i, rows.Column(i)); break;
         }

@@ -3,12 +3,60 @@
 #include <QColor>
 #include <QImage>
 #include <QPaintDevice>
+#include <QPaintEngine>
+#include <QTransform>
 #include <QPainterPath>
 #include <QPolygon>
 #include <cmath>
 
 #include "Bitmap.h"
 #include "QtGraphics.h"
+
+// The pixel runs of consecutive one-pixel solid lines, gathered while they continue one
+// another in one column or one row and filled as one: where every pixel a run touches takes
+// the pen's opaque colour whatever was there, a pixel filled twice looks as filled once, so
+// the joined run paints the same pixels (a trace of many readings a pixel column then fills
+// each column once instead of once a reading).
+class SolidRuns {
+public:
+  SolidRuns(QPainter& painter, const QColor& color) : painter_(painter), color_(color) {}
+
+  // True where joining gives the same pixels: plain copying of an opaque colour onto a raster
+  // device, in whole device pixels.
+  static bool Apply(const QPainter& p, const QColor& color) {
+    if (color.alpha() != 255 || p.compositionMode() != QPainter::CompositionMode_SourceOver) return false;
+    const QPaintEngine* engine = p.paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster || !p.device() || p.device()->devicePixelRatio() != 1)
+      return false;
+    const QTransform t = p.deviceTransform();
+    return t.type() <= QTransform::TxTranslate && t.dx() == std::floor(t.dx()) && t.dy() == std::floor(t.dy());
+  }
+
+  void Add(const QRect& r) {
+    if (pending_.isValid()) {
+      const bool column = pending_.width() == 1 && r.width() == 1 && pending_.left() == r.left() &&
+                          r.top() <= pending_.bottom() + 1 && r.bottom() >= pending_.top() - 1;
+      const bool row = pending_.height() == 1 && r.height() == 1 && pending_.top() == r.top() &&
+                       r.left() <= pending_.right() + 1 && r.right() >= pending_.left() - 1;
+      if (column || row) {
+        pending_ = pending_.united(r);
+        return;
+      }
+      Flush();
+    }
+    pending_ = r;
+  }
+
+  void Flush() {
+    if (pending_.isValid()) painter_.fillRect(pending_, color_);
+    pending_ = QRect();
+  }
+
+private:
+  QPainter& painter_;
+  QColor color_;
+  QRect pending_;
+};
 
 namespace {
 
@@ -174,7 +222,7 @@ void TQtCanvas::DoLine(TPoint from, TPoint to) {
   }
 }
 
-void TQtCanvas::ThinLine(TPoint a, TPoint b, int& phase) {
+void TQtCanvas::ThinLine(TPoint a, TPoint b, int& phase, SolidRuns* runs) {
   // Our own Bresenham walk: Qt drops the last pixel of its normalised direction, which is the
   // start point for lines drawn right to left; here the end point is always the one left out.
   QPainter& p = Painter();
@@ -213,10 +261,22 @@ void TQtCanvas::ThinLine(TPoint a, TPoint b, int& phase) {
     if (runOn || opaque) {
       const int lo = runStart - (xMajor ? (sx < 0 ? runLength - 1 : 0) : (sy < 0 ? runLength - 1 : 0));
       const QRect r = xMajor ? QRect(lo, runFixed, runLength, 1) : QRect(runFixed, lo, 1, runLength);
-      p.fillRect(r, runOn ? penColor : gapColor);
+      if (runs && runOn)
+        runs->Add(r);
+      else
+        p.fillRect(r, runOn ? penColor : gapColor);
     }
     runLength = 0;
   };
+  // A solid line along a row or a column is one run: the walk below would find it pixel by pixel.
+  if (period == 0 && (dx == 0 || dy == 0)) {
+    runStart = xMajor ? a.X : a.Y;
+    runFixed = xMajor ? a.Y : a.X;
+    runLength = steps;
+    flush();
+    phase += steps;
+    return;
+  }
   for (int i = 0; i < steps; ++i) {
     const bool on = isOn(phase++);
     const int major = xMajor ? x : y;
@@ -405,6 +465,14 @@ void TQtCanvas::DoPolyline(const std::vector<TPoint>& points) {
   if (Pen.Style == psClear || !PrepareShape(true, false)) return;
   if (Pen.Width <= 1) {
     int phase = 0;
+    QPainter& p = Painter();
+    const QColor color = ToQColor(Pen.Color);
+    if (DashPattern(Pen.Style).isEmpty() && SolidRuns::Apply(p, color)) {
+      SolidRuns runs(p, color);
+      for (std::size_t i = 0; i + 1 < points.size(); ++i) ThinLine(points[i], points[i + 1], phase, &runs);
+      runs.Flush();
+      return;
+    }
     for (std::size_t i = 0; i + 1 < points.size(); ++i) ThinLine(points[i], points[i + 1], phase);
     return;
   }

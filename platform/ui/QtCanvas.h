@@ -7,6 +7,8 @@
 
 class QPaintDevice;
 
+class SolidRuns;
+
 class TQtCanvas : public TCanvas {
 public:
   // Draws through a painter the caller has begun (a paint event); the canvas does not end it.
@@ -52,7 +54,8 @@ private:
   // The outline of Ellipse in the pen (wide pens as a filled ring).
   void StrokeEllipse(QPainter& p, const QRect& q) const;
   // A one-pixel line without its end point; `phase` carries the dash pattern across segments.
-  void ThinLine(TPoint from, TPoint to, int& phase);
+  // With `runs`, the line's pixel runs go there to be filled later, joined with their neighbours.
+  void ThinLine(TPoint from, TPoint to, int& phase, SolidRuns* runs = nullptr);
   QPen MakePen() const;
 
   QPainter* external_ = nullptr;

@@ -14,6 +14,9 @@
 
 namespace {
 
+// A point with a part in the extents: a pair of finite numbers, neither null nor empty.
+bool Valid(const TxPlotDataPoint& p) { return !p.Null && !p.Empty && std::isfinite(p.X) && std::isfinite(p.Y); }
+
 bool SameText(const std::string& a, const std::string& b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i)
@@ -305,10 +308,7 @@ void TxPlotChannelCustom::SetYValue(int index, double value) {
   DoChange();
 }
 
-bool TxPlotChannelCustom::IsValid(int index) const {
-  const TxPlotDataPoint p = data_->GetPoint(index);
-  return !p.Null && !p.Empty && std::isfinite(p.X) && std::isfinite(p.Y);
-}
+bool TxPlotChannelCustom::IsValid(int index) const { return Valid(data_->GetPoint(index)); }
 
 void TxPlotChannelCustom::SetNull(int index, bool value) {
   data_->SetNull(index, value);
@@ -324,29 +324,29 @@ void TxPlotChannelCustom::SetEmpty(int index, bool value) {
 
 double TxPlotChannelCustom::XMax() {
   double result = kPlotNoMax;
-  for (int i = 0; i < Count(); ++i)
-    if (IsValid(i)) result = std::max(result, XValue(i));
+  for (int i = 0, n = Count(); i < n; ++i)
+    if (const TxPlotDataPoint p = data_->GetPoint(i); Valid(p)) result = std::max(result, p.X);
   return runningXMax_ = result;
 }
 
 double TxPlotChannelCustom::XMin() {
   double result = kPlotNoMin;
-  for (int i = 0; i < Count(); ++i)
-    if (IsValid(i)) result = std::min(result, XValue(i));
+  for (int i = 0, n = Count(); i < n; ++i)
+    if (const TxPlotDataPoint p = data_->GetPoint(i); Valid(p)) result = std::min(result, p.X);
   return runningXMin_ = result;
 }
 
 double TxPlotChannelCustom::YMax() {
   double result = kPlotNoMax;
-  for (int i = 0; i < Count(); ++i)
-    if (IsValid(i)) result = std::max(result, YValue(i));
+  for (int i = 0, n = Count(); i < n; ++i)
+    if (const TxPlotDataPoint p = data_->GetPoint(i); Valid(p)) result = std::max(result, p.Y);
   return runningYMax_ = result;
 }
 
 double TxPlotChannelCustom::YMin() {
   double result = kPlotNoMin;
-  for (int i = 0; i < Count(); ++i)
-    if (IsValid(i)) result = std::min(result, YValue(i));
+  for (int i = 0, n = Count(); i < n; ++i)
+    if (const TxPlotDataPoint p = data_->GetPoint(i); Valid(p)) result = std::min(result, p.Y);
   return runningYMin_ = result;
 }
 

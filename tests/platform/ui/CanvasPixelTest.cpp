@@ -42,8 +42,11 @@ TEST_F(CanvasPixels, NewBitmapIsWhite) {
 TEST_F(CanvasPixels, LineToLeavesTheEndPointUndrawn) {
   struct Case {
     TPoint from, to;
+    TRect ink;  // every pixel from the start up to the one before the end
   };
-  for (const Case& k : {Case{{2, 5}, {12, 5}}, Case{{5, 2}, {5, 12}}, Case{{2, 2}, {12, 12}}, Case{{12, 5}, {2, 5}}}) {
+  for (const Case& k : {Case{{2, 5}, {12, 5}, Rect(2, 5, 12, 6)}, Case{{5, 2}, {5, 12}, Rect(5, 2, 6, 12)},
+                        Case{{2, 2}, {12, 12}, Rect(2, 2, 12, 12)}, Case{{12, 5}, {2, 5}, Rect(3, 5, 13, 6)},
+                        Case{{5, 12}, {5, 2}, Rect(5, 3, 6, 13)}}) {
     bmp.Canvas().Brush.Color = clWhite;
     c.FillRect({0, 0, 40, 30});
     c.Pen.Color = clBlack;
@@ -51,6 +54,13 @@ TEST_F(CanvasPixels, LineToLeavesTheEndPointUndrawn) {
     c.LineTo(k.to.X, k.to.Y);
     EXPECT_EQ(At(k.from.X, k.from.Y), clBlack) << k.from.X << "," << k.from.Y;
     EXPECT_EQ(At(k.to.X, k.to.Y), clWhite) << k.to.X << "," << k.to.Y;
+    EXPECT_EQ(Ink(), k.ink) << k.from.X << "," << k.from.Y;
+    if (k.from.X == k.to.X || k.from.Y == k.to.Y) {
+      int inked = 0;
+      for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x) inked += At(x, y) == clBlack;
+      EXPECT_EQ(inked, 10);
+    }
     EXPECT_EQ(c.PenPos, k.to);
   }
 }
@@ -152,6 +162,35 @@ TEST_F(CanvasPixels, XorPenTwiceRestoresThePicture) {
   c.MoveTo(0, 3);
   c.LineTo(20, 3);
   EXPECT_EQ(At(5, 3), clRed);
+}
+
+// A dense trace (many points a pixel column, back and forth, along rows and diagonals, repeated
+// points) drawn as one polyline paints exactly the pixels of its segments drawn one at a time,
+// with and without a clip rectangle.
+TEST_F(CanvasPixels, PolylinePaintsThePixelsOfItsSegments) {
+  std::vector<TPoint> points;
+  for (int i = 0; i < 400; ++i) points.push_back({2 + i / 16, 3 + (i * 7) % 23});
+  for (int i = 0; i < 30; ++i) points.push_back({27 + i % 9, 20 - i % 5});
+  points.push_back({36, 5});
+  points.push_back({36, 5});
+  points.push_back({5, 28});
+  for (bool clipped : {false, true}) {
+    TBitmap one(40, 30), each(40, 30);
+    for (TBitmap* b : {&one, &each}) {
+      b->Canvas().Pen.Color = RGB(200, 30, 60);
+      if (clipped) b->Canvas().SetClipRect({6, 4, 31, 22});
+    }
+    one.Canvas().Polyline(points);
+    for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+      each.Canvas().MoveTo(points[i].X, points[i].Y);
+      each.Canvas().LineTo(points[i + 1].X, points[i + 1].Y);
+    }
+    int differing = 0;
+    for (int y = 0; y < 30; ++y)
+      for (int x = 0; x < 40; ++x) differing += one.Canvas().Pixels(x, y) != each.Canvas().Pixels(x, y);
+    EXPECT_EQ(differing, 0) << (clipped ? "clipped" : "unclipped");
+    EXPECT_NE(one.Canvas().Pixels(2, 3), clWhite);
+  }
 }
 
 TEST_F(CanvasPixels, DrawStretchDrawAndCopyRect) {
