@@ -31,6 +31,7 @@
 #include "NumEdit.h"
 #include "ProgramState.h"
 #include "ResultGraphHandlers.h"
+#include "Units.h"
 #include "ResultGrids.h"
 #include "ResultPages.h"
 #include "ResultPagesWidgetView.h"
@@ -192,6 +193,7 @@ void TAnalysisPages::Wire(QObject& context, Guard guard) {
     combo->OnChange = [this, guard] {
       guard([this] {
         engine_->ZuriYChoice = view_->ItemIndex("cbx_Zuri_Y");
+        ShowStandardIndexBox("ckbx_StandInd1", engine_->ZuriYChoice);
         engine_->ZuriYChange();
         pages_->ckbx_ShowPFClick();
         pages_->ckbx_ShowArchFFClick();
@@ -330,6 +332,7 @@ bool TAnalysisPages::CompareDataSet(int slot, int sampleId) {
     slotShown_[slot - 1] = false;
     return false;
   }
+  ShowGroupMaxStress();
   // The other density slots' densities at the group's stress follow a new group stress, so
   // every compressibility is compared at the one stress.
   if (GroupMaxStress != groupStressBefore)
@@ -400,10 +403,22 @@ ComparisonPlots TAnalysisPages::ComparisonPlotSet() {
 // the option lines of the choice.
 void TAnalysisPages::DrawComparisonZuriGraph() {
   const ComparisonPlots plots = ComparisonPlotSet();
+  ShowStandardIndexBox("ckbx_StandInd2", plots.ZuriGraph.Choice);
   if (plots.Zuri) ::DrawComparisonZuriGraph(*comparison_, *plots.Zuri, plots.ZuriGraph, *units_);
   grids_->RefillComparisonFlowGrids();
   pages_->ckbx_ShowPFClick();
   pages_->ckbx_ShowArchFFClick();
+}
+
+// The stress the compared densities are taken at, as stored (kPa), beside the compressibility.
+void TAnalysisPages::ShowGroupMaxStress() {
+  view_->SetCaption("lbl_GrpMaxStress", GroupMaxStressCaption(GroupMaxStress, UnitTypes[utShearStress].DisplayPlaces));
+}
+
+// The standard flow index lines belong to the unconfined failure strength graph: their box
+// is offered only while the graph shows it (choice 0), not over a normalised quantity.
+void TAnalysisPages::ShowStandardIndexBox(const char* box, int zuriChoice) {
+  if (QWidget* w = widgets_.Widget(box)) w->setVisible(zuriChoice <= 0);
 }
 
 // A tick box of the comparison list: the slot's curves shown or hidden; a row without a data

@@ -91,6 +91,8 @@ private:
   void ShowLabels();
   ComparisonPlots ComparisonPlotSet();
   void DrawComparisonZuriGraph();
+  void ShowStandardIndexBox(const char* box, int zuriChoice);
+  void ShowGroupMaxStress();
   void PlotListChanged(int row);
   void LegendOfShownLoci();
   void LegendOfTimeLines(bool timeData);

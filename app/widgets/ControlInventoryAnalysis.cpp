@@ -392,6 +392,7 @@ constexpr ControlEntry kEntries[] = {
     {"DCResGrid", "TDBGrid", "pnl_DC_ZuriRes", "", 0},
     {"pnl_DC_DensRes", "TPanel", "DCRes_tlwn", "", 0},
     {"lbl_DC_DensRes", "TLabel", "pnl_DC_DensRes", "Compressibility", 0},
+    {"lbl_GrpMaxStress", "TLabel", "pnl_DC_DensRes", "", 0},
     {"DCDensResGrid", "TDBGrid", "pnl_DC_DensRes", "", 0},
     {"hdr_DC_Data1", "THeaderControl", "DCData_tlwn", "", 0},
     {"hdr_DC_Data1_Section0", "THeaderSection", "hdr_DC_Data1", "Consolidation Stress", 0},

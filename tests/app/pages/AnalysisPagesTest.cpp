@@ -400,6 +400,7 @@ TEST_F(AnalysisPagesTest, ComparisonGridsFollowTheGraphsQuantity) {
     widgets.As<TComboBox>("cbx_CZuri_Y")->SetItemIndex(c.choice);
     widgets.As<TComboBox>("cbx_CZuri_Y")->OnChange();
     EXPECT_EQ(view().Caption("hdr_FLC_Res_Section4"), c.archingTitle);
+    EXPECT_EQ(widgets.Widget("ckbx_StandInd2")->isHidden(), c.choice != 0) << "standard index lines offered";
     EXPECT_EQ(view().ColumnTitle("FLCResGrid", 4), c.unit);
     EXPECT_EQ(view().Caption("hdr_FLC_Data2_Section2"), c.unit);
     EXPECT_NEAR(std::stod(cell("FLCDataGrid2", 0, 2)), stored("SELECT " + std::string(c.timeColumn) + firstLocus, Id(1), 2),
@@ -653,6 +654,9 @@ TEST_F(AnalysisPagesTest, ComparisonCompressibilityOfTheDensitySlots) {
       ++row;
     }
     EXPECT_EQ(m.headerData(1, Qt::Horizontal).toString().toStdString(), "Index");
+    // The stress the densities are taken at is named beside them, as stored.
+    EXPECT_EQ(view().Caption("lbl_GrpMaxStress"),
+              "Based on densities at " + FloatToStrF(groupStress, ffFixed, 7, UnitTypes[utShearStress].DisplayPlaces) + " kPa");
   }
 }
 
@@ -884,6 +888,14 @@ TEST_F(AnalysisPagesTest, AdvancedOptions) {
   pages->Pages().ckbx_ShowPFClick();
   EXPECT_FALSE(view().Visible("pnl_PassFail1"));
   EXPECT_TRUE(view().Visible("pnl_PassFail2"));
+  // Nor do the standard index lines: their box goes while the arching diameter is shown.
+  widgets.As<TComboBox>("cbx_Zuri_Y")->OnChange();
+  EXPECT_TRUE(widgets.Widget("ckbx_StandInd1")->isHidden());
+  view().SetItemIndex("cbx_Zuri_Y", 0);
+  widgets.As<TComboBox>("cbx_Zuri_Y")->OnChange();
+  EXPECT_FALSE(widgets.Widget("ckbx_StandInd1")->isHidden());
+  view().SetItemIndex("cbx_Zuri_Y", 1);
+  widgets.As<TComboBox>("cbx_Zuri_Y")->OnChange();
 
   Click("ckbx_ShowFInd");
   EXPECT_TRUE(view().ColumnShown("FL1ResGrid", 5));
