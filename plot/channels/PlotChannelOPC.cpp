@@ -1,6 +1,8 @@
 #include "PlotChannelOPC.h"
 
 #include <cstdio>
+#include <optional>
+#include <variant>
 
 #include "Application.h"
 #include "OpcLibrary.h"
