@@ -113,8 +113,8 @@ void TAnalysisPages::PrepareControls() {
         combo->AddItem(view_->Caption("hdr_RawData_Section" + std::to_string(section)));
       combo->SetItemIndex(0);
     }
-  for (const char* name : {"rbtn_overpts0", "rbtn_overpts1", "rbtn_overpts2", "rbtn_Conical1", "rbtn_Conical2",
-                           "rbtn_Mass"})
+  for (const char* name : {"rbtn_overpts0", "rbtn_overpts1", "rbtn_overpts2", "rbtn_overpts3", "rbtn_Conical1",
+                           "rbtn_Conical2", "rbtn_Conical3", "rbtn_Mass"})
     view_->SetChecked(name, true);
   // The paired buttons sit alone in their containers: their partner is kept by rbtn_Click.
   for (int tag = 1; tag <= 14; ++tag)
@@ -122,7 +122,7 @@ void TAnalysisPages::PrepareControls() {
   for (int tag = 1; tag <= 9; ++tag) analysisView_->SetLocusBox(tag, false, false);
   // The edits' masks in the base units (the measurement-unit selection gives them their
   // display units' masks).
-  for (const char* n : {"1", "2"}) {
+  for (const char* n : {"1", "2", "3"}) {
     const std::string k = n;
     const std::pair<std::string, const char*> masks[] = {
         {"nedt_ArchFF" + k, "9.99;1; "},         {"nedt_BinDim" + k, "999999.9;1; "},
@@ -132,9 +132,11 @@ void TAnalysisPages::PrepareControls() {
     for (const auto& [edit, mask] : masks)
       if (auto* box = widgets_.As<TNumEdit>(edit)) box->SetMask(mask);
   }
+  if (auto* box = widgets_.As<TNumEdit>("nedt_WAngle")) box->SetMask("9999.999;1; ");
   const AnalysisPageInputs defaults;
   reader_->ShowInputs(defaults, 0);
   reader_->ShowInputs(defaults, 1);
+  reader_->ShowStatisticsInputs(StatisticsPageInputs{});
   analysisView_->HideWarning();
   // Mass flow is the first choice: the core flow sheets start without their tabs.
   view_->ShowControl("tbsht_C1Graph", false);
@@ -373,6 +375,10 @@ void TAnalysisPages::AnalyzeComparisonSlots() {
 }
 
 void TAnalysisPages::AnalyzeStatistics(const std::array<bool, 19>& chosen, std::vector<std::uint8_t>& resultIds) {
+  // The Statistics page's own inputs, as its edits and buttons show them; a field without a
+  // valid number stops the run before anything is analysed.
+  const StatisticsPageInputs page = reader_->StatisticsPage();
+  StoreStatisticsPageInputs(page.Shared, static_cast<float>(page.WallAngleStress));
   StatisticsRun run(*comparison_, *units_, *messages_, *analysisView_);
   run.AnalyzeStatistics(chosen, resultIds);
 }

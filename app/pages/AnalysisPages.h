@@ -63,8 +63,9 @@ public:
   // Analyses every filled comparison slot again with the Comparison page's inputs (the
   // comparison report's step before it is built).
   void AnalyzeComparisonSlots();
-  // The statistics run over the statistics slots with the chosen results (ResultID order):
-  // "Result Sets" and "Statistics" are written and `resultIds` lists the chosen ids.
+  // The statistics run over the statistics slots with the chosen results (ResultID order) and
+  // the Statistics page's inputs: "Result Sets" and "Statistics" are written and `resultIds`
+  // lists the chosen ids. A field without a valid number raises EConvertError naming it.
   void AnalyzeStatistics(const std::array<bool, 19>& chosen, std::vector<std::uint8_t>& resultIds);
   // A Calculate button (Tag 0..5).
   void CalculateClick(int tag);

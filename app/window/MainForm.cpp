@@ -415,18 +415,6 @@ std::vector<int> TMainForm::ChooseDataSets(const DataSetChoice& choice) {
 
 void TMainForm::AnalyzeStatistics(std::vector<std::uint8_t>& resultIds) {
   if (StatisticsDataSetList* list = statistics_->List()) list->LoadStatisticsDataSets();
-  AnalysisPageInputs inputs;
-  float wallAngleStress = kDefaultWallAngleStress;
-  if (const std::optional<StatisticsTemplate>& t = reports_->StatisticsTemplates().Applied()) {
-    inputs.ArchZuriFactor = t->ArchZuriFactor;
-    inputs.BinDiameter = t->BinDiameter;
-    inputs.BinHeight = t->BinHeight;
-    inputs.ZuriIndexStress = t->ZuriIndexStress;
-    inputs.BetweenPointsFlow = t->BetweenPoints;
-    inputs.Conical = t->Conical;
-    wallAngleStress = static_cast<float>(t->WallAngleStress);
-  }
-  StoreStatisticsPageInputs(inputs, wallAngleStress);
   analysis_->AnalyzeStatistics(ReadStatisticsTemplateControls(*widgets_).Results, resultIds);
 }
 

@@ -114,9 +114,9 @@ public:
   // The settings between the record and the controls: units, placements, print colours.
   SettingsBinding& Settings() { return *settings_; }
   // The statistics run of the Statistics page (AnalyzeStatistics): the data sets of its list
-  // with its ticked and enabled result boxes and the inputs of the statistics template last
-  // applied (the analysis pages' defaults before any), into "Result Sets" and "Statistics";
-  // `resultIds` lists the chosen ids.
+  // with its ticked and enabled result boxes and the inputs its edits and buttons show, into
+  // "Result Sets" and "Statistics"; `resultIds` lists the chosen ids. A field without a valid
+  // number raises EConvertError naming it before anything is analysed.
   void AnalyzeStatistics(std::vector<std::uint8_t>& resultIds);
   // A menu item of the menu bar by its inventory name (nullptr when none).
   TDkCustomItem* MenuItem(const std::string& name) const;
