@@ -43,10 +43,12 @@ class TMainFormWidgetView;
 class TMemoLog;
 class TRunCommands;
 class TRunPageView;
+class SampleIdentity;
 class SettingsBinding;
 class StatisticsPage;
 class ToolWindowWiring;
 class TTestSetupWidgetView;
+class TemplateSelection;
 class TestSetup;
 class UnsavedRunMark;
 
@@ -83,6 +85,9 @@ public:
   // Null before ShowMainWindow.
   InstrumentSide* Instrument() { return side_.get(); }
   TestSetup* Setup() { return setup_.get(); }
+  // The sample identity and the test and sample templates (null before ShowMainWindow).
+  SampleIdentity* Identity() { return identity_.get(); }
+  TemplateSelection* Templates() { return templates_.get(); }
   // The Analysis and Comparison pages with the analysis (null before ShowMainWindow).
   TAnalysisPages* Analysis() { return analysis_.get(); }
   // Run Test, Stop Test and the weight entry with the live plots (null before the window exists).
@@ -165,6 +170,8 @@ private:
   std::unique_ptr<DbStressDataStore> stress_;
   std::unique_ptr<AccessorySelection> accessories_;
   std::unique_ptr<TestSetup> setup_;
+  std::unique_ptr<SampleIdentity> identity_;
+  std::unique_ptr<TemplateSelection> templates_;
   std::unique_ptr<InstrumentSide> side_;
   std::unique_ptr<TAnalysisPages> analysis_;
   std::unique_ptr<DataSetWiring> dataSets_;
