@@ -56,6 +56,9 @@ constexpr std::string_view kTrailingLabels[] = {
     "lbl_PortType",     "lbl_Connected",    "lbl_StressUnit1",  "lbl_StressUnit2",  "lbl_StressUnit4",
     "lbl_StressUnit5",  "lbl_StressUnit9",  "lbl_StressUnit10", "lbl_StressUnit11", "lbl_DistUnit7",
     "lbl_DistUnit9",    "lbl_DistUnit10",   "lbl_DistUnit12",   "lbl_DensUnit"};
+// Captions too long to share a row with their field and its trailing label: they stand over
+// the field (the step grid beside the test method keeps its room).
+constexpr std::string_view kLabelsOverFields[] = {"lbl_CondStress1"};
 
 template <std::size_t N>
 bool Listed(const std::string_view (&list)[N], std::string_view name) {
@@ -365,8 +368,10 @@ void MainFormWidgets::Place(const ControlEntry& e, QWidget* widget, QWidget* par
     // The label just placed names this field: both go into one row.
     auto* row = new QHBoxLayout;
     if (IsField(e) && pendingLabel_ && sameContainer) {
-      layout->removeWidget(pendingLabel_);
-      row->addWidget(pendingLabel_);
+      if (!Listed(kLabelsOverFields, pendingLabel_->objectName().toStdString())) {
+        layout->removeWidget(pendingLabel_);
+        row->addWidget(pendingLabel_);
+      }
       row->addWidget(widget, 1);
     } else {
       row->addWidget(widget);
