@@ -269,6 +269,53 @@ TEST_F(MainFormTest, ArchivedDataSetsLeaveTheComparisonAndTheStatisticsList) {
   EXPECT_EQ(statistics.RowCount(), 3);
 }
 
+// Two bulk density data sets compared, the one that sets the group's stress archived: the group
+// stress follows the one left, which is compared at it again (its compressibility row only).
+TEST_F(MainFormTest, ArchivingTheDensitySlotOfTheGroupStressMovesTheGroupStress) {
+  Start();
+  TDbConnection& db = module->SX_Connect;
+  const auto addDensity = [&db](const char* sample, double top) {
+    db.Execute("INSERT INTO [Sample Information] (ProductName, BatchNumber, SampleNumber, FillDensity, FillStress, "
+               "TestType, StressCount) VALUES ('Cement', 'C-5', :s, 650, 0.5, 3, 3)",
+               {std::string(sample)});
+    const int id = static_cast<int>(db.LastInsertRowId());
+    int step = 0;
+    for (const double share : {0.25, 0.5, 1.0})
+      db.Execute("INSERT INTO [Stress Data] (SampleID, StepNumber, StepType, LocusNo, NormalStress, Density) "
+                 "VALUES (:a, :b, 0, 0, :n, :d)",
+                 {id, ++step, share * top, 700 + 100 * share});
+    return id;
+  };
+  const int low = addDensity("1", 4), high = addDensity("2", 8);
+  TAnalysisPages& pages = *form->Analysis();
+  ASSERT_TRUE(pages.CompareDataSet(1, high));
+  ASSERT_TRUE(pages.CompareDataSet(2, low));
+  EXPECT_DOUBLE_EQ(GroupMaxStress, 4);
+  QAbstractItemModel& compressibility = *form->Widgets().As<QTableView>("DCDensResGrid")->model();
+  ASSERT_EQ(compressibility.rowCount(), 2);
+  const std::string before = compressibility.data(compressibility.index(0, 2)).toString().toStdString();
+
+  std::unique_ptr<Tmove_files_frm> wizard = form->CreateDataManagementWizard();
+  wizard->ListRunner = [low](Tlist_data_frm& l) {
+    l.Selection().Add({low});
+    l.ok_bitemClick();
+    return true;
+  };
+  wizard->rbtn_archive->setChecked(true);
+  dialogs.AnswerFiles({dir / "archive.MDB"});
+  dialogs.AnswerMessage(mrYes);
+  wizard->btn_NextClick();
+
+  EXPECT_EQ(SlotSampleIDs[2], 0);
+  EXPECT_EQ(SlotSampleIDs[1], high);
+  EXPECT_DOUBLE_EQ(GroupMaxStress, 8);
+  ASSERT_EQ(compressibility.rowCount(), 1);
+  EXPECT_EQ(compressibility.data(compressibility.index(0, 0)).toString().toStdString(), "#1");
+  // Compared at 8 kPa now, its top step, not at 4 kPa: another compressibility ratio.
+  EXPECT_NE(compressibility.data(compressibility.index(0, 2)).toString().toStdString(), before);
+  EXPECT_NE(Log().find("Comparison data set #2 (SampleID " + std::to_string(low) + ")"), std::string::npos) << Log();
+}
+
 // The Analysis page's report commands through their controls: which are offered without and
 // with a data set, View Report without data, then the report and both export kinds.
 TEST_F(MainFormTest, TheAnalysisPageReportsAndExportsTheOpenedDataSet) {
