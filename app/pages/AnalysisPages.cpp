@@ -1,6 +1,7 @@
 #include "AnalysisPages.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QCheckBox>
 #include <QLabel>
 #include <QListWidget>
@@ -8,6 +9,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 
+#include <algorithm>
 #include <utility>
 
 #include "AnalysisDriver.h"
@@ -204,6 +206,11 @@ void TAnalysisPages::Wire(QObject& context, Guard guard) {
   onClick("ckbx_StandInd2", [this] { DrawComparisonZuriGraph(); });
   if (auto* combo = widgets_.As<TComboBox>("cbx_CZuri_Y"))
     combo->OnChange = [this, guard] { guard([this] { DrawComparisonZuriGraph(); }); };
+  if (QAction* clear = widgets_.Action("clearcomp_bitem")) {
+    clear->setToolTip(QStringLiteral("Clear the highlighted Data Set"));
+    QObject::connect(clear, &QAction::triggered, &context,
+                     [this, guard] { guard([this] { ClearSelectedComparisonSlot(); }); });
+  }
   if (auto* list = widgets_.As<QListWidget>("lvw_plotlist"))
     QObject::connect(list, &QListWidget::itemChanged, &context, [this, guard, list](QListWidgetItem* item) {
       guard([this, list, item] { PlotListChanged(list->row(item)); });
@@ -371,6 +378,59 @@ void TAnalysisPages::AnalyzeComparisonSlots() {
     if (sampleId <= 0) continue;
     AnalyzeComparisonSlot(*comparison_, slot, *messages_, *analysisView_, plots);
     grids_->FillComparisonGrids(slot, sampleId);
+  }
+}
+
+void TAnalysisPages::ClearComparisonSlot(int slot) {
+  if (slot < kFirstComparisonSlot || slot > kLastComparisonSlot) return;
+  const auto i = static_cast<std::size_t>(slot);
+  const double groupStressBefore = GroupMaxStress;
+  // The slot's curves are hidden first (the plots scale to what stays), then its rows, its
+  // entries and its points go.
+  slotShown_[i - 1] = ComparisonSlotTicked(ComparisonPlotSet(), slotShown_, slot, false, false);
+  ClearComparisonSlotClick(*comparison_, slot, *analysisView_);
+  const ComparisonPlots plots = ComparisonPlotSet();
+  for (AnalysisPlot* plot : {plots.Frict, plots.Dens})
+    if (plot) plot->ClearChannel(slot - 1);
+  if (auto* list = widgets_.As<QListWidget>("lvw_plotlist"); list && slot <= list->count()) {
+    const QSignalBlocker quiet(list);
+    QListWidgetItem* item = list->item(slot - 1);
+    item->setText(QString("#%1").arg(slot));
+    item->setCheckState(Qt::Unchecked);
+  }
+  // The other density slots' densities follow the group's new stress.
+  if (GroupMaxStress != groupStressBefore)
+    for (int other = kFirstComparisonSlot; other <= kLastComparisonSlot; ++other) {
+      const auto o = static_cast<std::size_t>(other);
+      if (SlotSampleIDs.at(o) <= 0 || SlotTestTypes.at(o) < 2) continue;
+      AnalyzeComparisonSlot(*comparison_, other, *messages_, *analysisView_, plots);
+    }
+  grids_->ClearComparisonRow(slot);
+  view_->ShowComparisonSlot(slot, "");
+  pages_->ConfigureComparisonPages();
+  // The flow function graph keeps the filled slots' points only.
+  DrawComparisonZuriGraph();
+  LegendOfFilledSlots(plots);
+}
+
+void TAnalysisPages::ClearSelectedComparisonSlot() {
+  auto* list = widgets_.As<QListWidget>("lvw_plotlist");
+  const int row = list ? list->currentRow() : -1;
+  if (row < 0 || row >= kLastComparisonSlot) return;
+  ClearComparisonSlot(row + 1);
+}
+
+void TAnalysisPages::StoredDataSetsChanged(const std::vector<int>& rewritten) {
+  for (int slot = kFirstComparisonSlot; slot <= kLastComparisonSlot; ++slot) {
+    const int sampleId = SlotSampleIDs.at(static_cast<std::size_t>(slot));
+    if (sampleId <= 0) continue;
+    if (!comparison_->FindSampleInfo(sampleId)) {
+      analysisView_->AddLogLine("Comparison data set #" + std::to_string(slot) + " (SampleID " +
+                                std::to_string(sampleId) + ") is no longer in the database; its slot is emptied.");
+      ClearComparisonSlot(slot);
+    } else if (std::find(rewritten.begin(), rewritten.end(), sampleId) != rewritten.end()) {
+      CompareDataSet(slot, sampleId);
+    }
   }
 }
 

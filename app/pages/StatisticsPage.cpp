@@ -67,6 +67,14 @@ void StatisticsPage::SetChooser(Chooser chooser) {
   UpdateItems();
 }
 
+void StatisticsPage::StoredDataSetsChanged(const std::function<void(const std::string&)>& log) {
+  if (!list_) return;
+  for (const int id : list_->StoredDataSetsChanged())
+    if (log)
+      log("Statistics data set (SampleID " + std::to_string(id) +
+          ") is no longer in the database; it leaves the statistics list.");
+}
+
 void StatisticsPage::UpdateItems() {
   if (QAction* add = widgets_.Action("add_bitem")) add->setEnabled(list_ && chooser_);
   if (QAction* del = widgets_.Action("del_bitem")) del->setEnabled(list_ != nullptr);

@@ -240,6 +240,7 @@ constexpr ControlEntry kEntries[] = {
     {"C1DataGrid", "TStringGrid", "C1Data_tlwn", "", 0},
     {"pnl_CompList", "TPanel", "tbsht_Comparison", "", 0},
     {"comp_tlbr", "TDkToolbar", "pnl_CompList", "", 0},
+    {"clearcomp_bitem", "TDkItem", "comp_tlbr", "Clear", 0},
     {"detailscomp_bitem", "TDkItem", "comp_tlbr", "Details", 0},
     {"comp_exp_bitem", "TDkItem", "comp_tlbr", "Export", 0},
     {"lvw_plotlist", "TListView", "pnl_CompList", "", 0},

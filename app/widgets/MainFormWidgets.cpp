@@ -63,6 +63,9 @@ constexpr std::string_view kTrailingLabels[] = {
 // Result boxes whose caption names the field after them ("Vuzi Index at" [10.000] kPa): the
 // box, its field and the field's unit share a row.
 constexpr std::string_view kFieldCaptionBoxes[] = {"ckbx_ZuriIndex", "ckbx_Max_Frict"};
+// Captions too long to share a row with their field and its trailing label: they stand over
+// the field (the step grid beside the test method keeps its room).
+constexpr std::string_view kLabelsOverFields[] = {"lbl_CondStress1"};
 
 template <std::size_t N>
 bool Listed(const std::string_view (&list)[N], std::string_view name) {
@@ -372,8 +375,10 @@ void MainFormWidgets::Place(const ControlEntry& e, QWidget* widget, QWidget* par
     // The label just placed names this field: both go into one row.
     auto* row = new QHBoxLayout;
     if (IsField(e) && pendingLabel_ && sameContainer) {
-      layout->removeWidget(pendingLabel_);
-      row->addWidget(pendingLabel_);
+      if (!Listed(kLabelsOverFields, pendingLabel_->objectName().toStdString())) {
+        layout->removeWidget(pendingLabel_);
+        row->addWidget(pendingLabel_);
+      }
       row->addWidget(widget, 1);
     } else {
       row->addWidget(widget);

@@ -389,6 +389,8 @@ DataManagementParts TMainForm::DataManagementPartsOf() {
   };
   parts.storedDataSetsChanged = [this](const std::vector<int>& rewritten) {
     if (dataSets_) dataSets_->Commands().StoredDataSetsChanged(rewritten);
+    if (analysis_) analysis_->StoredDataSetsChanged(rewritten);
+    if (statistics_) statistics_->StoredDataSetsChanged([this](const std::string& line) { log_->LogLine(line); });
   };
   return parts;
 }
