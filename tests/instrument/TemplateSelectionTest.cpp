@@ -292,7 +292,9 @@ TEST_F(TemplateSelectionTest, TheFirstShowChoosesTheTestTemplateOfLastTime) {
     EXPECT_EQ(view.Items(C::cbx_TestName), (std::vector<std::string>{"(blank test template)", "Mine"}));
     EXPECT_EQ(view.ItemIndex(C::cbx_TestMethod), c.method);
     EXPECT_EQ(setup->CustomMethod(), c.method == 1);
-    if (c.method == 0) EXPECT_EQ(view.ItemIndex(C::StandardGrp), c.standardRow);
+    if (c.method == 0) {
+      EXPECT_EQ(view.ItemIndex(C::StandardGrp), c.standardRow);
+    }
     EXPECT_EQ(setup->LastTestTemplate(), c.chosen);
     EXPECT_EQ(view.value[C::ConsLoad_spin], c.conditions);
   }
