@@ -3,6 +3,7 @@
 #include "SqlStatement.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "Connection.h"
 #include "DataSetRows.h"
@@ -81,7 +82,13 @@ bool KeyedRows::Store(const std::vector<Variant>& key, const std::vector<ColumnV
     }
   }
   try {
-    for (const auto& [column, value] : columns) q.FieldByName(column).SetAsFloat(value);
+    // A value that is not a number is no value: the column is left empty.
+    for (const auto& [column, value] : columns) {
+      if (std::isnan(value))
+        q.FieldByName(column).Clear();
+      else
+        q.FieldByName(column).SetAsFloat(value);
+    }
     q.Post();
   } catch (...) {
     if (q.State() != dsBrowse && q.State() != dsInactive) q.Cancel();

@@ -1,6 +1,7 @@
 #include "HopperDesign.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "Exceptions.h"
 #include "FloatFormat.h"
@@ -8,6 +9,10 @@
 #include "LeastSquares.h"
 
 namespace {
+
+// The half angle of a design without a usable wall friction data set: none (the store leaves
+// a value that is not a number empty).
+constexpr double kNoHopperAngle = std::numeric_limits<double>::quiet_NaN();
 
 constexpr int kProfileHeights = 10;
 constexpr int kChannelBinWall = 0;
@@ -170,13 +175,13 @@ HopperAnglesResult CalcHopperAngles(HopperDesignData& data, const HopperDesignIn
     HopperAnglesResult result;
     if (plot) plot->ClearAllData();
     // Half angles of an earlier design go first: with no (usable) wall friction file now the
-    // data set has none, not those of another file.
+    // data set has none (no value, not 0 degrees), not those of another file.
     const int id = inputs.SampleID;
     for (int locusNo = 1; locusNo <= kWallLocusCount; ++locusNo)
       if (const std::optional<LocusCurveRow> locus = data.FindLocus(id, locusNo))
-        data.StoreLocusHopperValues(id, locusNo, locus->ArchingDim, 0);
+        data.StoreLocusHopperValues(id, locusNo, locus->ArchingDim, kNoHopperAngle);
     for (const int curveType : {kCurveZuriFunction, kCurveTimeZuriFunction})
-      if (data.FindZuriCurve(id, curveType)) data.StoreCurveHopperAngle(id, curveType, 0);
+      if (data.FindZuriCurve(id, curveType)) data.StoreCurveHopperAngle(id, curveType, kNoHopperAngle);
     const std::optional<SampleInfoRow> wallSample = data.FindSampleInfo(inputs.HopperFileID);
     if (!wallSample || wallSample->TestType != kWallFrictionTestType) return result;
 

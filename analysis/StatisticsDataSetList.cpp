@@ -91,3 +91,22 @@ void StatisticsDataSetList::ShowStoredList() {
   view_.SetRow(1);
   LoadStatisticsDataSets();
 }
+
+std::vector<int> StatisticsDataSetList::StoredDataSetsChanged() {
+  // The statistics slots stand after the current data set and the comparison slots.
+  const auto first = static_cast<std::size_t>(kSlotCount);
+  const std::vector<ReportDataSet> listed = store_.ReportDataSets(StatTemplateName);
+  const std::size_t slots = SlotSampleIDs.size() > first ? SlotSampleIDs.size() - first : 0;
+  bool same = slots == listed.size();
+  std::vector<int> gone;
+  for (std::size_t k = 0; k < slots; ++k) {
+    const int id = SlotSampleIDs[first + k];
+    const bool stillListed =
+        std::any_of(listed.begin(), listed.end(), [id](const ReportDataSet& d) { return d.SampleID == id; });
+    if (!stillListed && std::find(gone.begin(), gone.end(), id) == gone.end()) gone.push_back(id);
+    same = same && stillListed && listed[k].SampleID == id && first + k < SlotTestTypes.size() &&
+           SlotTestTypes[first + k] == listed[k].TestType;
+  }
+  if (!same) ShowStoredList();
+  return gone;
+}

@@ -29,6 +29,10 @@ public:
   // After a template was applied: the grid shows the stored list of StatTemplateName instead of
   // its lines (a blank line last, as after "Add"), then the slots and result groups follow it.
   void ShowStoredList();
+  // After data sets left or came back to the working database: when the stored list no longer
+  // gives the statistics slots, the grid shows the stored list again and the slots and result
+  // groups follow it. Returns the SampleIDs that left the list.
+  std::vector<int> StoredDataSetsChanged();
 
 private:
   // A line at the current row, or below it unless the current row is the blank last line.

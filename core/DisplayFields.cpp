@@ -84,6 +84,8 @@ void InstallFlowCurveText(TDataSet& ds, const char* name, int tag) {
     TDataSet& d = sender.DataSet();
     text = FlowCurveText(sender.Tag, sender.FormatValue(sender.Value(), true), d.FieldByName("ArchNormal").AsFloat(),
                          d.FieldByName("RatholeNormal").AsFloat());
+    // A half angle not designed (no wall friction data set) is stored as no value.
+    if (text.empty() && sender.IsNull() && sender.Tag == 9) text = kNoValueText;
   };
 }
 
@@ -180,8 +182,8 @@ void AddFlowCurveDisplay(TDataSet& ds) {
                           {"DispRStress", "RatholeStress", utNormalStress},
                           {"DispARhoB", "ArchRhoB", utDensity},
                           {"DispRRhoB", "RatholeRhoB", utDensity},
-                          {"DispADim", "ArchingDim", utDistance},
-                          {"DispRDim", "RatholeDim", utDistance}});
+                          {"DispADim", "ArchingDim", utDimension},
+                          {"DispRDim", "RatholeDim", utDimension}});
   static const std::pair<const char*, int> tags[] = {
       {"ArchDeltaJ", 1}, {"RatholeDeltaJ", 2}, {"DispAStress", 3}, {"DispRStress", 4}, {"DispARhoB", 5},
       {"DispRRhoB", 6}, {"DispADim", 7},      {"DispRDim", 8},    {"HopperAngle", 9}, {"DispANorm", 10},

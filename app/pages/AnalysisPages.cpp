@@ -1,6 +1,7 @@
 #include "AnalysisPages.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QCheckBox>
 #include <QLabel>
 #include <QListWidget>
@@ -8,6 +9,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 
+#include <algorithm>
 #include <utility>
 
 #include "AnalysisDriver.h"
@@ -31,6 +33,7 @@
 #include "NumEdit.h"
 #include "ProgramState.h"
 #include "ResultGraphHandlers.h"
+#include "Units.h"
 #include "ResultGrids.h"
 #include "ResultPages.h"
 #include "ResultPagesWidgetView.h"
@@ -112,8 +115,8 @@ void TAnalysisPages::PrepareControls() {
         combo->AddItem(view_->Caption("hdr_RawData_Section" + std::to_string(section)));
       combo->SetItemIndex(0);
     }
-  for (const char* name : {"rbtn_overpts0", "rbtn_overpts1", "rbtn_overpts2", "rbtn_Conical1", "rbtn_Conical2",
-                           "rbtn_Mass"})
+  for (const char* name : {"rbtn_overpts0", "rbtn_overpts1", "rbtn_overpts2", "rbtn_overpts3", "rbtn_Conical1",
+                           "rbtn_Conical2", "rbtn_Conical3", "rbtn_Mass"})
     view_->SetChecked(name, true);
   // The paired buttons sit alone in their containers: their partner is kept by rbtn_Click.
   for (int tag = 1; tag <= 14; ++tag)
@@ -121,7 +124,7 @@ void TAnalysisPages::PrepareControls() {
   for (int tag = 1; tag <= 9; ++tag) analysisView_->SetLocusBox(tag, false, false);
   // The edits' masks in the base units (the measurement-unit selection gives them their
   // display units' masks).
-  for (const char* n : {"1", "2"}) {
+  for (const char* n : {"1", "2", "3"}) {
     const std::string k = n;
     const std::pair<std::string, const char*> masks[] = {
         {"nedt_ArchFF" + k, "9.99;1; "},         {"nedt_BinDim" + k, "999999.9;1; "},
@@ -131,9 +134,11 @@ void TAnalysisPages::PrepareControls() {
     for (const auto& [edit, mask] : masks)
       if (auto* box = widgets_.As<TNumEdit>(edit)) box->SetMask(mask);
   }
+  if (auto* box = widgets_.As<TNumEdit>("nedt_WAngle")) box->SetMask("9999.999;1; ");
   const AnalysisPageInputs defaults;
   reader_->ShowInputs(defaults, 0);
   reader_->ShowInputs(defaults, 1);
+  reader_->ShowStatisticsInputs(StatisticsPageInputs{});
   analysisView_->HideWarning();
   // Mass flow is the first choice: the core flow sheets start without their tabs.
   view_->ShowControl("tbsht_C1Graph", false);
@@ -192,6 +197,7 @@ void TAnalysisPages::Wire(QObject& context, Guard guard) {
     combo->OnChange = [this, guard] {
       guard([this] {
         engine_->ZuriYChoice = view_->ItemIndex("cbx_Zuri_Y");
+        ShowStandardIndexBox("ckbx_StandInd1", engine_->ZuriYChoice);
         engine_->ZuriYChange();
         pages_->ckbx_ShowPFClick();
         pages_->ckbx_ShowArchFFClick();
@@ -200,6 +206,11 @@ void TAnalysisPages::Wire(QObject& context, Guard guard) {
   onClick("ckbx_StandInd2", [this] { DrawComparisonZuriGraph(); });
   if (auto* combo = widgets_.As<TComboBox>("cbx_CZuri_Y"))
     combo->OnChange = [this, guard] { guard([this] { DrawComparisonZuriGraph(); }); };
+  if (QAction* clear = widgets_.Action("clearcomp_bitem")) {
+    clear->setToolTip(QStringLiteral("Clear the highlighted Data Set"));
+    QObject::connect(clear, &QAction::triggered, &context,
+                     [this, guard] { guard([this] { ClearSelectedComparisonSlot(); }); });
+  }
   if (auto* list = widgets_.As<QListWidget>("lvw_plotlist"))
     QObject::connect(list, &QListWidget::itemChanged, &context, [this, guard, list](QListWidgetItem* item) {
       guard([this, list, item] { PlotListChanged(list->row(item)); });
@@ -330,6 +341,7 @@ bool TAnalysisPages::CompareDataSet(int slot, int sampleId) {
     slotShown_[slot - 1] = false;
     return false;
   }
+  ShowGroupMaxStress();
   // The other density slots' densities at the group's stress follow a new group stress, so
   // every compressibility is compared at the one stress.
   if (GroupMaxStress != groupStressBefore)
@@ -369,7 +381,64 @@ void TAnalysisPages::AnalyzeComparisonSlots() {
   }
 }
 
+void TAnalysisPages::ClearComparisonSlot(int slot) {
+  if (slot < kFirstComparisonSlot || slot > kLastComparisonSlot) return;
+  const auto i = static_cast<std::size_t>(slot);
+  const double groupStressBefore = GroupMaxStress;
+  // The slot's curves are hidden first (the plots scale to what stays), then its rows, its
+  // entries and its points go.
+  slotShown_[i - 1] = ComparisonSlotTicked(ComparisonPlotSet(), slotShown_, slot, false, false);
+  ClearComparisonSlotClick(*comparison_, slot, *analysisView_);
+  const ComparisonPlots plots = ComparisonPlotSet();
+  for (AnalysisPlot* plot : {plots.Frict, plots.Dens})
+    if (plot) plot->ClearChannel(slot - 1);
+  if (auto* list = widgets_.As<QListWidget>("lvw_plotlist"); list && slot <= list->count()) {
+    const QSignalBlocker quiet(list);
+    QListWidgetItem* item = list->item(slot - 1);
+    item->setText(QString("#%1").arg(slot));
+    item->setCheckState(Qt::Unchecked);
+  }
+  // The other density slots' densities follow the group's new stress.
+  if (GroupMaxStress != groupStressBefore)
+    for (int other = kFirstComparisonSlot; other <= kLastComparisonSlot; ++other) {
+      const auto o = static_cast<std::size_t>(other);
+      if (SlotSampleIDs.at(o) <= 0 || SlotTestTypes.at(o) < 2) continue;
+      AnalyzeComparisonSlot(*comparison_, other, *messages_, *analysisView_, plots);
+    }
+  grids_->ClearComparisonRow(slot);
+  view_->ShowComparisonSlot(slot, "");
+  pages_->ConfigureComparisonPages();
+  // The flow function graph keeps the filled slots' points only.
+  DrawComparisonZuriGraph();
+  LegendOfFilledSlots(plots);
+}
+
+void TAnalysisPages::ClearSelectedComparisonSlot() {
+  auto* list = widgets_.As<QListWidget>("lvw_plotlist");
+  const int row = list ? list->currentRow() : -1;
+  if (row < 0 || row >= kLastComparisonSlot) return;
+  ClearComparisonSlot(row + 1);
+}
+
+void TAnalysisPages::StoredDataSetsChanged(const std::vector<int>& rewritten) {
+  for (int slot = kFirstComparisonSlot; slot <= kLastComparisonSlot; ++slot) {
+    const int sampleId = SlotSampleIDs.at(static_cast<std::size_t>(slot));
+    if (sampleId <= 0) continue;
+    if (!comparison_->FindSampleInfo(sampleId)) {
+      analysisView_->AddLogLine("Comparison data set #" + std::to_string(slot) + " (SampleID " +
+                                std::to_string(sampleId) + ") is no longer in the database; its slot is emptied.");
+      ClearComparisonSlot(slot);
+    } else if (std::find(rewritten.begin(), rewritten.end(), sampleId) != rewritten.end()) {
+      CompareDataSet(slot, sampleId);
+    }
+  }
+}
+
 void TAnalysisPages::AnalyzeStatistics(const std::array<bool, 19>& chosen, std::vector<std::uint8_t>& resultIds) {
+  // The Statistics page's own inputs, as its edits and buttons show them; a field without a
+  // valid number stops the run before anything is analysed.
+  const StatisticsPageInputs page = reader_->StatisticsPage();
+  StoreStatisticsPageInputs(page.Shared, static_cast<float>(page.WallAngleStress));
   StatisticsRun run(*comparison_, *units_, *messages_, *analysisView_);
   run.AnalyzeStatistics(chosen, resultIds);
 }
@@ -400,10 +469,22 @@ ComparisonPlots TAnalysisPages::ComparisonPlotSet() {
 // the option lines of the choice.
 void TAnalysisPages::DrawComparisonZuriGraph() {
   const ComparisonPlots plots = ComparisonPlotSet();
+  ShowStandardIndexBox("ckbx_StandInd2", plots.ZuriGraph.Choice);
   if (plots.Zuri) ::DrawComparisonZuriGraph(*comparison_, *plots.Zuri, plots.ZuriGraph, *units_);
   grids_->RefillComparisonFlowGrids();
   pages_->ckbx_ShowPFClick();
   pages_->ckbx_ShowArchFFClick();
+}
+
+// The stress the compared densities are taken at, as stored (kPa), beside the compressibility.
+void TAnalysisPages::ShowGroupMaxStress() {
+  view_->SetCaption("lbl_GrpMaxStress", GroupMaxStressCaption(GroupMaxStress, UnitTypes[utShearStress].DisplayPlaces));
+}
+
+// The standard flow index lines belong to the unconfined failure strength graph: their box
+// is offered only while the graph shows it (choice 0), not over a normalised quantity.
+void TAnalysisPages::ShowStandardIndexBox(const char* box, int zuriChoice) {
+  if (QWidget* w = widgets_.Widget(box)) w->setVisible(zuriChoice <= 0);
 }
 
 // A tick box of the comparison list: the slot's curves shown or hidden; a row without a data

@@ -63,8 +63,17 @@ public:
   // Analyses every filled comparison slot again with the Comparison page's inputs (the
   // comparison report's step before it is built).
   void AnalyzeComparisonSlots();
-  // The statistics run over the statistics slots with the chosen results (ResultID order):
-  // "Result Sets" and "Statistics" are written and `resultIds` lists the chosen ids.
+  // Empties comparison slot 1..8: its result rows, its list row, its grids and its curves; the
+  // group's stress follows, with the density slots compared at it again.
+  void ClearComparisonSlot(int slot);
+  // "Clear" (clearcomp_bitem): the slot of the list's selected row; nothing without one.
+  void ClearSelectedComparisonSlot();
+  // After data sets left or were rewritten in the working database: a slot whose data set is
+  // gone is emptied (with a log line), a slot whose data set was rewritten is compared again.
+  void StoredDataSetsChanged(const std::vector<int>& rewritten);
+  // The statistics run over the statistics slots with the chosen results (ResultID order) and
+  // the Statistics page's inputs: "Result Sets" and "Statistics" are written and `resultIds`
+  // lists the chosen ids. A field without a valid number raises EConvertError naming it.
   void AnalyzeStatistics(const std::array<bool, 19>& chosen, std::vector<std::uint8_t>& resultIds);
   // A Calculate button (Tag 0..5).
   void CalculateClick(int tag);
@@ -91,6 +100,8 @@ private:
   void ShowLabels();
   ComparisonPlots ComparisonPlotSet();
   void DrawComparisonZuriGraph();
+  void ShowStandardIndexBox(const char* box, int zuriChoice);
+  void ShowGroupMaxStress();
   void PlotListChanged(int row);
   void LegendOfShownLoci();
   void LegendOfTimeLines(bool timeData);

@@ -143,6 +143,22 @@ AnalysisPageInputs TAnalysisPageWidgetReader::ComparisonPage() const {
   return in;
 }
 
+StatisticsPageInputs TAnalysisPageWidgetReader::StatisticsPage() const {
+  StatisticsPageInputs page;
+  AnalysisPageInputs& in = page.Shared;
+  in.ArchZuriFactor = Number("nedt_ArchFF3", kFieldArchingFactor, 0);
+  in.BinDiameter = Number("nedt_BinDim3", kFieldBinDiameter, utDimension);
+  in.BinHeight = Number("nedt_BinHt3", kFieldBinHeight, utDimension);
+  in.ZuriIndexStress = Number("nedt_ZuriIndex3", kFieldIndexStress, utSetupStress);
+  page.WallAngleStress = Number("nedt_WAngle", kFieldWallAngleStress, utSetupStress);
+  for (auto [value, field] : {std::pair{in.ArchZuriFactor, kFieldArchingFactor}, {in.BinDiameter, kFieldBinDiameter},
+                              {in.BinHeight, kFieldBinHeight}})
+    if (value <= 0) throw EConvertError("\"" + std::string(field) + "\" must be greater than 0.");
+  in.BetweenPointsFlow = Checked("rbtn_btnpts3");
+  in.Conical = Checked("rbtn_Conical3");
+  return page;
+}
+
 void TAnalysisPageWidgetReader::ShowInputs(const AnalysisPageInputs& in, int index) const {
   const std::string n = std::to_string(index + 1);
   auto show = [&](const std::string& edit, int unitEntry, double value) {
@@ -156,4 +172,9 @@ void TAnalysisPageWidgetReader::ShowInputs(const AnalysisPageInputs& in, int ind
   show("nedt_PFMaxInt" + n, utSetupStress, in.PFMaxIntercept);
   show("nedt_PFMinSlope" + n, 0, in.PFMinSlope);
   show("nedt_PFMinInt" + n, utSetupStress, in.PFMinIntercept);
+}
+
+void TAnalysisPageWidgetReader::ShowStatisticsInputs(const StatisticsPageInputs& in) const {
+  ShowInputs(in.Shared, 2);
+  if (auto* box = widgets_.As<TNumEdit>("nedt_WAngle")) box->SetValue(ToDisplay(utSetupStress, in.WallAngleStress));
 }

@@ -36,14 +36,26 @@ private:
   std::function<void(const std::string&)> log_;
 };
 
-// The edits and buttons of the Analysis and Comparison pages, in base units.
+// The Statistics page's inputs (base units): those it shares with the other pages, and the
+// stress at which the maximum wall locus gives its friction angle.
+struct StatisticsPageInputs {
+  AnalysisPageInputs Shared;
+  double WallAngleStress = kDefaultWallAngleStress;  // kPa
+};
+
+// The edits and buttons of the Analysis, Comparison and Statistics pages, in base units.
 class TAnalysisPageWidgetReader : public AnalysisPageReader {
 public:
   explicit TAnalysisPageWidgetReader(const MainFormWidgets& widgets) : widgets_(widgets) {}
   AnalysisPageInputs AnalysisPage() const override;
   AnalysisPageInputs ComparisonPage() const override;
-  // Shows `inputs` (base units) in the edits of the page (index 0 analysis, 1 comparison).
+  // nedt_ArchFF3, nedt_BinDim3, nedt_BinHt3, nedt_ZuriIndex3, rbtn_btnpts3 (BetweenPointsFlow),
+  // rbtn_Conical3 and nedt_WAngle.
+  StatisticsPageInputs StatisticsPage() const;
+  // Shows `inputs` (base units) in the edits of the page (index 0 analysis, 1 comparison,
+  // 2 statistics).
   void ShowInputs(const AnalysisPageInputs& inputs, int index) const;
+  void ShowStatisticsInputs(const StatisticsPageInputs& inputs) const;
 
 private:
   double Number(const char* edit, const char* field, int unitEntry) const;
@@ -56,3 +68,4 @@ inline constexpr const char* kFieldArchingFactor = "Arching Vuzi Factor";
 inline constexpr const char* kFieldBinDiameter = "Bin Diameter";
 inline constexpr const char* kFieldBinHeight = "Bin Height";
 inline constexpr const char* kFieldIndexStress = "Vuzi Index Stress";
+inline constexpr const char* kFieldWallAngleStress = "Wall Angle Stress";

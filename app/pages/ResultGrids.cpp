@@ -25,6 +25,10 @@ namespace {
 // fixed decimals, and a text (no number: the curve name, the slot).
 constexpr ResultColumn U(int entry, int places = 0, int text = 0) { return {entry, places, 0, text}; }
 constexpr ResultColumn N(int decimals, int text = 0) { return {0, 0, decimals, text}; }
+constexpr ResultColumn OrDashes(ResultColumn c) {
+  c.DashesForNone = true;
+  return c;
+}
 constexpr ResultColumn kText{};
 constexpr ResultColumn kAngle = N(1);
 constexpr ResultColumn kRatio = N(2);
@@ -68,7 +72,12 @@ int ConditionEntryOfCurrentDataSet() {
 
 QString CellText(const ResultColumn& column, const Variant& v, double archNormal, double ratholeNormal,
                  const DisplayUnits& units) {
-  if (v.IsNull()) return {};
+  if (v.IsNull()) {
+    if (!column.DashesForNone) return {};
+    // "no flow" or "free flow" where the flow curve says so, else dashes.
+    const std::string text = column.Text > 0 ? FlowCurveText(column.Text, "", archNormal, ratholeNormal) : "";
+    return QString::fromStdString(text.empty() ? std::string(kNoValueText) : text);
+  }
   if (v.Type() == TVarType::String) return QString::fromStdString(v.AsString());
   ResultColumn c = column;
   if (c.Entry == kConditionEntry) c.Entry = ConditionEntryOfCurrentDataSet();
@@ -135,12 +144,13 @@ const std::vector<ResultGridQuery>& AnalysisGridQueries() {
        {kStress, kStress, kDensity}},
       {"D1DensDataGrid", "SELECT NormalStress, Density FROM Densities WHERE SampleID = ?1 ORDER BY StressNo",
        {kStress, kDensity}},
-      // The critical dimensions convert with the distance entry and show with the dimension
-      // decimals; "no flow" where none was calculated, "free flow" where none is needed.
+      // The critical dimensions in the dimension entry's unit and decimals; "no flow" where none
+      // was calculated, "free flow" where none is needed. Without a wall friction data set no
+      // half angle is designed: dashes.
       {"M1ResGrid",
        "SELECT ArchingDim, HopperAngle, ArchStress, ArchNormal, RatholeNormal"
        " FROM [Vuzi Curves] WHERE SampleID = ?1 AND DataNo = ?2 ORDER BY CurveType",
-       {U(utDistance, utDimension, 7), N(1, 9), U(utNormalStress, 0, 3)}, true},
+       {U(utDimension, 0, 7), OrDashes(N(1, 9)), U(utNormalStress, 0, 3)}, true},
       {"H1WallResGrid",
        "SELECT CASE WHEN LocusNo = 9 THEN 'Maximum Wall' ELSE Displacement END, HopperAngle FROM Displacements "
        "WHERE SampleID = ?1 ORDER BY LocusNo",
@@ -148,11 +158,11 @@ const std::vector<ResultGridQuery>& AnalysisGridQueries() {
       {"M1DataGrid",
        "SELECT ArchingDim, HopperAngle, NULL FROM [Consolidation Loci] WHERE SampleID = ?1 AND DataNo = ?2 "
        "AND LocusNo > 0 ORDER BY LocusNo",
-       {kDimension, kAngle, kText}},
+       {kDimension, OrDashes(kAngle), kText}},
       {"C1ResGrid",
        "SELECT RatholeDim, RatholeStress, ArchNormal, RatholeNormal"
        " FROM [Vuzi Curves] WHERE SampleID = ?1 AND DataNo = ?2 ORDER BY CurveType",
-       {U(utDistance, utDimension, 8), U(utNormalStress, 0, 4)}, true},
+       {U(utDimension, 0, 8), U(utNormalStress, 0, 4)}, true},
   };
   return queries;
 }
@@ -284,8 +294,8 @@ const std::vector<ResultGridQuery>& ComparisonResultQueries(bool dimensions) {
   // Each row: the slot, then the flow curve's values; the critical values column holds the
   // major principal stress of the critical arching point (dashes where none was calculated).
   constexpr ResultColumn kCritical = U(utNormalStress, 0, 10);
-  constexpr ResultColumn kArchDim = U(utDistance, utDimension, 7);
-  constexpr ResultColumn kRatholeDim = U(utDistance, utDimension, 8);
+  constexpr ResultColumn kArchDim = U(utDimension, 0, 7);
+  constexpr ResultColumn kRatholeDim = U(utDimension, 0, 8);
   const char* const from = ", ArchNormal, RatholeNormal FROM [Vuzi Curves] WHERE SampleID = ?1 AND DataNo = ?2 "
                            "AND CurveType = 0";
   auto query = [&](const char* grid, const std::string& columns, std::vector<ResultColumn> formats) {

@@ -23,6 +23,8 @@ struct ResultColumn {
   // The text rule: 0 none, 1..11 the flow-curve texts by tag (the row's last two query columns
   // are ArchNormal and RatholeNormal), kTemperatureText the temperature range.
   int Text = 0;
+  // A value not calculated (none stored) shows as dashes rather than an empty cell.
+  bool DashesForNone = false;
 };
 inline constexpr int kConditionEntry = -1;
 inline constexpr int kTemperatureText = -1;

@@ -103,7 +103,8 @@ void ResultPages::ConfigureResultPages(int t) {
     ShowSections("hdr_RawData", {1, 6, 7}, true);
     ShowColumns("RawDataGrid", {1, 6, 7}, true);
     view_.SetCaption("hdr_RawData_Section1", "Consolidation");
-    view_.SetColumnTitle("RawDataGrid", 1, UnitTypes[utNormalStress].Caption);
+    // In parentheses like every other unit title (and as a unit change titles it).
+    view_.SetColumnTitle("RawDataGrid", 1, S);
   }
 
   view_.ShowControl("pnl_Stress_ZuriRes", true);
@@ -156,16 +157,16 @@ void ResultPages::ConfigureResultPages(int t) {
 
   switch (t) {
     case 1:
-      Show({"pnl_FL1_time", "pnl_FR1_Time", "pnl_D1_Time", "lbl_S1_TimeTitle"}, true);
+      // The result grids name their rows "Instantaneous" and "Time", and the profile its
+      // "Time Diameter": the panels that would only caption them "Time Consolidated" stay
+      // collapsed.
+      Show({"lbl_S1_TimeTitle"}, true);
       ShowColumns("S1ZuriResGrid", {8, 9}, true);
       ShowSections("hdr_S1_ZuriRes", {8, 9}, true);
       ShowSections("hdr_ZuriData", {4, 5}, true);
       ShowColumns("FL1DataGrid", {4, 5}, true);
-      Show({"lbl_ZuriColor", "lbl_TimeColor", "pnl_M1_TimeRes", "lbl_RatZuriColor", "lbl_RatTimeColor",
-            "pnl_C1_TimeRes", "pnl_C1_TimeData"},
-           true);
+      Show({"lbl_ZuriColor", "lbl_TimeColor", "lbl_RatZuriColor", "lbl_RatTimeColor"}, true);
       ShowSections("hdr_CoreData", {2}, true);
-      Show({"lbl_FR1_TimeRes", "lbl_D1_TimeRes"}, true);
       // The mass flow data pane keeps its time column collapsed.
       view_.SetColumnWidth("C1DataGrid", 2, -1);
       view_.SetCaption("lbl_S1_ZuriTitle", "Instantaneous Failure Loci Results");

@@ -156,6 +156,9 @@ TResultPagesWidgetView::TResultPagesWidgetView(const MainFormWidgets& widgets) :
   // The results of the flow curves show both curves' rows without scrolling.
   for (const char* results : {"FL1ResGrid", "FR1ResGrid", "D1ResGrid", "M1ResGrid", "C1ResGrid"})
     if (QTableView* grid = Grid(results)) KeepGridHeightToRows(*grid, 2, false);
+  // The mass flow data (a row per locus) show every locus whole; their pane shares its sheet
+  // with the results above.
+  if (QTableView* grid = Grid("M1DataGrid")) KeepGridHeightToRows(*grid, 3, false);
   // The rat-hole profile: its unit row and ten depths.
   if (auto* profile = widgets_.As<TStringGrid>("C1DataGrid")) KeepGridHeightToRows(*profile, 11, false);
   static const std::array<std::array<const char*, 3>, 3> kSlotPanes{{{"FLCData_tlwn", "hdr_FLC_Data", "FLCDataGrid"},

@@ -1,6 +1,9 @@
 #include "StatisticsPage.h"
 
+#include <algorithm>
+
 #include <QAction>
+#include <QLayoutItem>
 #include <QBoxLayout>
 #include <QPushButton>
 
@@ -11,9 +14,25 @@
 StatisticsPage::StatisticsPage(MainFormWidgets& widgets, Guard guard)
     : widgets_(widgets), guard_(std::move(guard)), view_(widgets) {
   view_.PrepareGrid();
-  // The result groups stand at their own heights at the top of their column.
+  // The result groups stand at their own heights at the top of their columns, each column as
+  // wide as its groups: a column whose groups the list does not offer takes no room.
   if (QWidget* results = widgets_.Widget("pnl_StatResults"))
-    if (auto* column = qobject_cast<QBoxLayout*>(results->layout())) column->addStretch(1);
+    if (auto* columns = qobject_cast<QBoxLayout*>(results->layout())) {
+      for (int i = 0; i < columns->count(); ++i) columns->setStretch(i, 0);
+      QLayoutItem* last = columns->count() > 0 ? columns->itemAt(columns->count() - 1) : nullptr;
+      if (auto* column = last ? qobject_cast<QBoxLayout*>(last->layout()) : nullptr) column->addStretch(1);
+      columns->addStretch(1);
+    }
+  // The inputs are as wide as their numbers, their units beside them; the bin size's two
+  // fields line up.
+  for (const char* name : {"nedt_ArchFF3", "nedt_BinDim3", "nedt_BinHt3", "nedt_ZuriIndex3", "nedt_WAngle"})
+    if (QWidget* edit = widgets_.Widget(name))
+      edit->setMaximumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("00000000.000")) + 12);
+  QWidget* binLabels[] = {widgets_.Widget("lbl_BinDim3"), widgets_.Widget("lbl_BinHt3")};
+  if (binLabels[0] && binLabels[1]) {
+    const int width = std::max(binLabels[0]->sizeHint().width(), binLabels[1]->sizeHint().width());
+    for (QWidget* label : binLabels) label->setMinimumWidth(width);
+  }
   view_.ShowResultGroups(ResultGroupsFor({}));
   if (QAction* add = widgets_.Action("add_bitem")) {
     add->setToolTip(QStringLiteral("Add Data Files"));
@@ -46,6 +65,14 @@ void StatisticsPage::Connect(TDbConnection& connection) {
 void StatisticsPage::SetChooser(Chooser chooser) {
   chooser_ = std::move(chooser);
   UpdateItems();
+}
+
+void StatisticsPage::StoredDataSetsChanged(const std::function<void(const std::string&)>& log) {
+  if (!list_) return;
+  for (const int id : list_->StoredDataSetsChanged())
+    if (log)
+      log("Statistics data set (SampleID " + std::to_string(id) +
+          ") is no longer in the database; it leaves the statistics list.");
 }
 
 void StatisticsPage::UpdateItems() {

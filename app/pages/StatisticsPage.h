@@ -28,6 +28,9 @@ public:
   // Wires the list to the database once it is open and shows the list of StatTemplateName.
   void Connect(TDbConnection& connection);
   void SetChooser(Chooser chooser);
+  // After data sets left or came back to the working database: the list shows what is stored
+  // for it; each data set that left it is named through `log`.
+  void StoredDataSetsChanged(const std::function<void(const std::string&)>& log);
 
   TStatisticsPageView& View() { return view_; }
   // Null before Connect.

@@ -60,7 +60,9 @@ void XYLivePlot::Reserve(int channel, int points) {
 }
 void XYLivePlot::ClearData() {
   plot_.ClearAllData();
-  plot_.ForceLayout();
+  // A hidden plot is laid out by the paint that shows it (the start-up's template and axis
+  // choices clear it several times before the window is shown, each a whole paint).
+  if (plot_.isVisible()) plot_.ForceLayout();
 }
 void XYLivePlot::SetAxisTitle(Axis axis, const std::string& title) {
   if (TxPlotAxis* a = AxisOf(axis)) a->SetTitle(title);

@@ -293,7 +293,9 @@ void ReportBuild::FillSettingsValues(const ReportFlags& o) {
 }
 
 void ReportBuild::SetResultUnits() {
-  Decimals({"archdim", "ratdim", "displace1", "displace2"}, UnitDecimals(utDistance));
+  // The hopper dimensions as the page shows them: in the dimension entry's unit and decimals.
+  Decimals({"archdim", "ratdim"}, UnitDecimals(utDimension));
+  Decimals({"displace1", "displace2"}, UnitDecimals(utDistance));
   Captions({"d_unit1", "d_unit2", "d_unit3", "d_unit4"}, UnitInParens(utDistance));
   Captions({"d_unit5", "d_unit6"}, UnitCaption(utDistance));
   Decimals({"SS_Cohesion", "SigmaE", "Sigma1", "SigmaC", "cohesion", "SigmaCT", "CohesionT", "FC_intercept",

@@ -185,7 +185,8 @@ void CompareBuild::SetVisibility(const CompareFlags& o) {
 }
 
 void CompareBuild::SetUnits() {
-  Decimals({"archdim", "ratdim"}, UnitDecimals(utDistance));
+  // The hopper dimensions as the page shows them: in the dimension entry's unit and decimals.
+  Decimals({"archdim", "ratdim"}, UnitDecimals(utDimension));
   Captions({"d_unit1", "d_unit2"}, UnitInParens(utDistance));
   Captions({"d_unit3", "d_unit4"}, UnitCaption(utDistance));
   Decimals({"SigmaE", "Sigma1", "SigmaC", "FC_intercept", "archstress", "ratstress", "SigmaE2"},

@@ -15,9 +15,6 @@ public:
 
   // Shows the data-set list of StatTemplateName after a template was applied.
   std::function<void()> OnListChanged;
-  // The template last applied, whose inputs stand for those the page does not show; none
-  // before the first.
-  const std::optional<StatisticsTemplate>& Applied() const { return applied_; }
 
 protected:
   // cbx_StatRepSelect.
@@ -26,7 +23,7 @@ protected:
   TemplateSaveResult StoreControls(const std::string& name) override;
 
 private:
-  // The template last applied: its inputs stand for those the page does not show.
+  // The template last applied: a save keeps its value of an input whose edit is not built.
   std::optional<StatisticsTemplate> applied_;
 };
 

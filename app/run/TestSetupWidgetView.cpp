@@ -53,8 +53,12 @@ bool IsGroup(QWidget* widget) { return qobject_cast<QGroupBox*>(widget) != nullp
 
 TTestSetupWidgetView::TTestSetupWidgetView(const MainFormWidgets& widgets) : widgets_(widgets) {
   // The identity and template combos take typed text.
+  // Enter keeps a typed name out of the list: only what the database holds is listed.
   for (const char* name : {"cbx_ProdName", "cbx_BatchNo", "cbx_SampNo", "cbx_TestName", "cbx_SampName"})
-    if (auto* combo = widgets_.As<QComboBox>(name)) combo->setEditable(true);
+    if (auto* combo = widgets_.As<QComboBox>(name)) {
+      combo->setEditable(true);
+      combo->setInsertPolicy(QComboBox::NoInsert);
+    }
   // A data set's names take at most what their database columns hold.
   for (const auto& [name, length] : {std::pair{"cbx_ProdName", 30}, std::pair{"cbx_BatchNo", 30}, std::pair{"cbx_SampNo", 10}})
     if (auto* combo = widgets_.As<QComboBox>(name))
@@ -206,7 +210,13 @@ void TTestSetupWidgetView::SetItems(SetupControl control, const std::vector<std:
 
 int TTestSetupWidgetView::ItemIndex(SetupControl control) const {
   QWidget* widget = Find(control);
-  if (auto* combo = qobject_cast<QComboBox*>(widget)) return combo->currentIndex();
+  if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+    // A text typed over the chosen item chooses the item of that text, or none.
+    const int index = combo->currentIndex();
+    if (index >= 0 && combo->isEditable() && combo->currentText() != combo->itemText(index))
+      return combo->findText(combo->currentText(), Qt::MatchExactly | Qt::MatchCaseSensitive);
+    return index;
+  }
   if (IsGroup(widget)) {
     const auto buttons = GroupButtons(widget);
     for (int i = 0; i < buttons.size(); ++i)

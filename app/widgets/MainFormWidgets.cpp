@@ -46,16 +46,26 @@ bool IsField(const ControlEntry& e) {
 // Containers whose children stand in columns side by side; a child named here starts the
 // next column. Everything else stacks its children top to bottom.
 constexpr std::string_view kColumnContainers[] = {"test_tlwn",     "pnl_Test",      "tbsht_Setup",   "tbsht_Statistics",
-                                                  "S1Graph_tlwn",  "FL1Graph_tlwn", "FR1Graph_tlwn", "FLCGraph_tlwn"};
-// The graph windows show their options beside the plot.
+                                                  "S1Graph_tlwn",  "FL1Graph_tlwn", "FR1Graph_tlwn", "FLCGraph_tlwn",
+                                                  "pnl_StatResults"};
+// The graph windows show their options beside the plot; the statistics results stand in two
+// columns, the flow function's beside the wall's and the densities'.
 constexpr std::string_view kColumnBreaks[] = {"pnl_LoadsGrid",   "pnl_TestStress", "TestSpeedsGrp",   "pnl_Debug",    "pnl_StatResults",
-                                              "StressData_Plot", "ZuriCurve_Plot", "FrictAngle_Plot", "ZuriComp_Plot"};
+                                              "StressData_Plot", "ZuriCurve_Plot", "FrictAngle_Plot", "ZuriComp_Plot",
+                                              "pnl_WallStats"};
 // Labels that stand after the control they belong to (units, the link kind, the connection).
 constexpr std::string_view kTrailingLabels[] = {
     "lbl_WeightUnit",   "lbl_DistUnit1",    "lbl_CondStress2",  "lbl_TSpeedUnit",   "lbl_ASpeedUnit",
     "lbl_PortType",     "lbl_Connected",    "lbl_StressUnit1",  "lbl_StressUnit2",  "lbl_StressUnit4",
     "lbl_StressUnit5",  "lbl_StressUnit9",  "lbl_StressUnit10", "lbl_StressUnit11", "lbl_DistUnit7",
-    "lbl_DistUnit9",    "lbl_DistUnit10",   "lbl_DistUnit12",   "lbl_DensUnit"};
+    "lbl_DistUnit9",    "lbl_DistUnit10",   "lbl_DistUnit12",   "lbl_DensUnit",     "lbl_StressUnit7",
+    "lbl_StressUnit8",  "lbl_DistUnit14",   "lbl_DistUnit15"};
+// Result boxes whose caption names the field after them ("Vuzi Index at" [10.000] kPa): the
+// box, its field and the field's unit share a row.
+constexpr std::string_view kFieldCaptionBoxes[] = {"ckbx_ZuriIndex", "ckbx_Max_Frict"};
+// Captions too long to share a row with their field and its trailing label: they stand over
+// the field (the step grid beside the test method keeps its room).
+constexpr std::string_view kLabelsOverFields[] = {"lbl_CondStress1"};
 
 template <std::size_t N>
 bool Listed(const std::string_view (&list)[N], std::string_view name) {
@@ -356,7 +366,7 @@ void MainFormWidgets::Place(const ControlEntry& e, QWidget* widget, QWidget* par
     pendingLabel_ = nullptr;
     return;
   }
-  if (Is(e, "TLabel")) {
+  if (Is(e, "TLabel") || (Is(e, "TCheckBox") && Listed(kFieldCaptionBoxes, e.Name))) {
     pendingLabel_ = widget;
     layout->addWidget(widget);
     return;
@@ -365,8 +375,10 @@ void MainFormWidgets::Place(const ControlEntry& e, QWidget* widget, QWidget* par
     // The label just placed names this field: both go into one row.
     auto* row = new QHBoxLayout;
     if (IsField(e) && pendingLabel_ && sameContainer) {
-      layout->removeWidget(pendingLabel_);
-      row->addWidget(pendingLabel_);
+      if (!Listed(kLabelsOverFields, pendingLabel_->objectName().toStdString())) {
+        layout->removeWidget(pendingLabel_);
+        row->addWidget(pendingLabel_);
+      }
       row->addWidget(widget, 1);
     } else {
       row->addWidget(widget);

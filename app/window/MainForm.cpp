@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -63,6 +64,8 @@
 #include "CalculateButtons.h"
 #include "toolwindows/ToolWindowWiring.h"
 #include "RunStore.h"
+#include "SampleIdentity.h"
+#include "TemplateSelection.h"
 #include "TestSetup.h"
 #include "UnsavedRunMark.h"
 #include "run/TestSetupWidgetView.h"
@@ -147,6 +150,10 @@ TMainForm::TMainForm(MainFormOptions options) : options_(std::move(options)) {
   lifecycle_->OnApplySettings = [this](const INIinfoRec& settings) { settings_->ApplySettings(settings); };
   lifecycle_->OnCollectSettings = [this](INIinfoRec& settings) {
     if (reports_) reports_->CollectTemplateNames(settings_->Templates);
+    // The test and sample templates chosen last; those read at the start while none was.
+    if (setup_ && !setup_->LastTestTemplate().empty()) settings_->Templates.Test = setup_->LastTestTemplate();
+    if (templates_ && !templates_->LastSampleTemplate().empty())
+      settings_->Templates.Sample = templates_->LastSampleTemplate();
     settings_->CollectSettings(settings, side_ ? &side_->Link() : nullptr, linkView_.get());
   };
   lifecycle_->FormCreate();
@@ -175,6 +182,8 @@ TMainForm::~TMainForm() {
   toolWindows_.reset();
   // The plot table names the window's plots, which go with it.
   for (int tag = GraphTable::kLow; tag <= GraphTable::kHigh; ++tag) Graphs[tag].Plot = nullptr;
+  templates_.reset();
+  identity_.reset();
   setup_.reset();
   accessories_.reset();
   setupView_.reset();
@@ -233,6 +242,8 @@ void TMainForm::ShowMainWindow(TData_Module& dataModule) {
   stress_ = std::make_unique<DbStressDataStore>(dataModule);
   accessories_ = std::make_unique<AccessorySelection>(*setupView_);
   setup_ = std::make_unique<TestSetup>(dataModule, *setupView_, *accessories_);
+  identity_ = std::make_unique<SampleIdentity>(dataModule, *setupView_);
+  templates_ = std::make_unique<TemplateSelection>(dataModule, *setupView_, *setup_, *identity_);
 
   Clock& clock = options_.clock ? *options_.clock : DefaultClock();
   const InstrumentSideParts parts{clock,    *linkView_, *linkView_, *runView_, *samples_, *steps_, *stress_,
@@ -378,6 +389,8 @@ DataManagementParts TMainForm::DataManagementPartsOf() {
   };
   parts.storedDataSetsChanged = [this](const std::vector<int>& rewritten) {
     if (dataSets_) dataSets_->Commands().StoredDataSetsChanged(rewritten);
+    if (analysis_) analysis_->StoredDataSetsChanged(rewritten);
+    if (statistics_) statistics_->StoredDataSetsChanged([this](const std::string& line) { log_->LogLine(line); });
   };
   return parts;
 }
@@ -415,18 +428,6 @@ std::vector<int> TMainForm::ChooseDataSets(const DataSetChoice& choice) {
 
 void TMainForm::AnalyzeStatistics(std::vector<std::uint8_t>& resultIds) {
   if (StatisticsDataSetList* list = statistics_->List()) list->LoadStatisticsDataSets();
-  AnalysisPageInputs inputs;
-  float wallAngleStress = kDefaultWallAngleStress;
-  if (const std::optional<StatisticsTemplate>& t = reports_->StatisticsTemplates().Applied()) {
-    inputs.ArchZuriFactor = t->ArchZuriFactor;
-    inputs.BinDiameter = t->BinDiameter;
-    inputs.BinHeight = t->BinHeight;
-    inputs.ZuriIndexStress = t->ZuriIndexStress;
-    inputs.BetweenPointsFlow = t->BetweenPoints;
-    inputs.Conical = t->Conical;
-    wallAngleStress = static_cast<float>(t->WallAngleStress);
-  }
-  StoreStatisticsPageInputs(inputs, wallAngleStress);
   analysis_->AnalyzeStatistics(ReadStatisticsTemplateControls(*widgets_).Results, resultIds);
 }
 
@@ -450,8 +451,43 @@ void TMainForm::WireTestsPage() {
     });
   };
   widgets_->As<TComboBox>("cbx_Trough")->OnChange = [this] { Guarded([this] { accessories_->cbx_TroughSelect(); }); };
+  widgets_->As<TComboBox>("cbx_Lid")->OnChange = [this] { Guarded([this] { accessories_->cbx_LidSelect(); }); };
   connect(widgets_->As<QCheckBox>("ckbx_CustMaxStr"), &QCheckBox::clicked, this,
           [this] { Guarded([this] { setup_->ckbx_CustMaxStrClick(); }); });
+
+  // The template toolbars: a test template applied shows its step table.
+  const auto onItem = [this](const char* name, std::function<void()> handler) {
+    if (QAction* item = widgets_->Action(name))
+      connect(item, &QAction::triggered, this, [this, handler = std::move(handler)] { Guarded(handler); });
+  };
+  const auto thenSteps = [this](void (TemplateSelection::*command)()) {
+    return [this, command] {
+      (templates_.get()->*command)();
+      setup_->btn_DispStressesClick();
+    };
+  };
+  onItem("newtest_bitem", thenSteps(&TemplateSelection::newtest_bitemClick));
+  onItem("savetest_bitem", thenSteps(&TemplateSelection::savetest_bitemClick));
+  onItem("deltest_bitem", thenSteps(&TemplateSelection::deltest_bitemClick));
+  onItem("newsamp_bitem", [this] { templates_->newsamp_bitemClick(); });
+  onItem("savesamp_bitem", [this] { templates_->savesamp_bitemClick(); });
+  onItem("delsamp_bitem", [this] { templates_->delsamp_bitemClick(); });
+  widgets_->As<TComboBox>("cbx_SampName")->OnChange = [this] { Guarded([this] { templates_->cbx_SampNameSelect(); }); };
+
+  // The sample identity: the batches follow the product and the sample numbers the batch,
+  // whether chosen or typed; the product list is read afresh when it opens.
+  auto* product = widgets_->As<TComboBox>("cbx_ProdName");
+  product->OnChange = [this] { Guarded([this] { identity_->cbx_ProdNameChange(); }); };
+  product->OnDropDown = [this] { Guarded([this] { identity_->cbx_ProdNameDropDown(); }); };
+  connect(product->lineEdit(), &QLineEdit::textEdited, this,
+          [this] { Guarded([this] { identity_->cbx_ProdNameChange(); }); });
+  auto* batch = widgets_->As<TComboBox>("cbx_BatchNo");
+  batch->OnChange = [this] { Guarded([this] { identity_->cbx_BatchNoChange(); }); };
+  connect(batch->lineEdit(), &QLineEdit::textEdited, this,
+          [this] { Guarded([this] { identity_->cbx_BatchNoChange(); }); });
+  for (const auto& [name, tag] : {std::pair{"rbtn_AutoNo", 1}, std::pair{"rbtn_ManualNo", 2}})
+    connect(widgets_->As<QRadioButton>(name), &QRadioButton::clicked, this,
+            [this, tag] { Guarded([this, tag] { identity_->rbtn_SampNoClick(tag); }); });
 }
 
 // The run on the window: its commands, its result pages and its analysis at "TEST COMPLETE".
@@ -497,8 +533,9 @@ void TMainForm::WireSetupPage() {
   }
 }
 
-// The first show's set-up: a flow function test with the first standard method, its step table
-// shown in the step grid. The open page is the one the settings left.
+// The first show's set-up: laid out for a flow function test, then the sample template and the
+// test method and template chosen last are applied, the test's step table shown in the step
+// grid. The open page is the one the settings left.
 void TMainForm::PrepareTestsPage() {
   Guarded([this] {
     // The units, speeds and pages come from the settings applied at creation.
@@ -507,8 +544,12 @@ void TMainForm::PrepareTestsPage() {
     setupView_->BindStepGrid(dataModule_->Qry_TestStresses);
     setupView_->SetChecked(SetupControl::rbtn_ZuriTest, true);
     setup_->TestTypeClick(1);
-    setupView_->SetItemIndex(SetupControl::StandardGrp, 0);
-    setup_->StandTestClick();
+  });
+  // The sample template and the test method and template chosen last.
+  Guarded([this] { templates_->ShowSampleTemplates(settings_->Templates.Sample); });
+  Guarded([this] {
+    const auto* showCustom = widgets_->As<QCheckBox>("ckbx_ShowCust");
+    templates_->ShowTestTemplates(settings_->Templates.Test, showCustom && showCustom->isChecked());
     setup_->btn_DispStressesClick();
   });
 }

@@ -43,10 +43,12 @@ class TMainFormWidgetView;
 class TMemoLog;
 class TRunCommands;
 class TRunPageView;
+class SampleIdentity;
 class SettingsBinding;
 class StatisticsPage;
 class ToolWindowWiring;
 class TTestSetupWidgetView;
+class TemplateSelection;
 class TestSetup;
 class UnsavedRunMark;
 
@@ -83,6 +85,9 @@ public:
   // Null before ShowMainWindow.
   InstrumentSide* Instrument() { return side_.get(); }
   TestSetup* Setup() { return setup_.get(); }
+  // The sample identity and the test and sample templates (null before ShowMainWindow).
+  SampleIdentity* Identity() { return identity_.get(); }
+  TemplateSelection* Templates() { return templates_.get(); }
   // The Analysis and Comparison pages with the analysis (null before ShowMainWindow).
   TAnalysisPages* Analysis() { return analysis_.get(); }
   // Run Test, Stop Test and the weight entry with the live plots (null before the window exists).
@@ -114,9 +119,9 @@ public:
   // The settings between the record and the controls: units, placements, print colours.
   SettingsBinding& Settings() { return *settings_; }
   // The statistics run of the Statistics page (AnalyzeStatistics): the data sets of its list
-  // with its ticked and enabled result boxes and the inputs of the statistics template last
-  // applied (the analysis pages' defaults before any), into "Result Sets" and "Statistics";
-  // `resultIds` lists the chosen ids.
+  // with its ticked and enabled result boxes and the inputs its edits and buttons show, into
+  // "Result Sets" and "Statistics"; `resultIds` lists the chosen ids. A field without a valid
+  // number raises EConvertError naming it before anything is analysed.
   void AnalyzeStatistics(std::vector<std::uint8_t>& resultIds);
   // A menu item of the menu bar by its inventory name (nullptr when none).
   TDkCustomItem* MenuItem(const std::string& name) const;
@@ -165,6 +170,8 @@ private:
   std::unique_ptr<DbStressDataStore> stress_;
   std::unique_ptr<AccessorySelection> accessories_;
   std::unique_ptr<TestSetup> setup_;
+  std::unique_ptr<SampleIdentity> identity_;
+  std::unique_ptr<TemplateSelection> templates_;
   std::unique_ptr<InstrumentSide> side_;
   std::unique_ptr<TAnalysisPages> analysis_;
   std::unique_ptr<DataSetWiring> dataSets_;

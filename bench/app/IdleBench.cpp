@@ -41,14 +41,21 @@ long VoluntarySwitches() {
   return u.ru_nvcsw;
 }
 
-// Lets the event loop run kIdleMs (after the events of the first show) and reports the
-// process's CPU and wake-ups over that time into the benchmark's counters.
+// Lets the event loop run kIdleMs (after the events of the first show and what they post in
+// turn, given kSettleMs) and reports the process's CPU and wake-ups over that time into the
+// benchmark's counters.
+constexpr int kSettleMs = 250;
+
 struct IdleMeter {
   double cpuSeconds = 0, wallSeconds = 0;
   long switches = 0;
 
   void Idle() {
-    QApplication::processEvents();
+    {
+      QEventLoop settle;
+      QTimer::singleShot(kSettleMs, &settle, &QEventLoop::quit);
+      settle.exec();
+    }
     const double cpu0 = ProcessCpuSeconds();
     const long sw0 = VoluntarySwitches();
     const auto t0 = std::chrono::steady_clock::now();

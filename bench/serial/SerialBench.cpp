@@ -109,7 +109,8 @@ void PortAndPacket(benchmark::State& state) {
     const auto t0 = std::chrono::steady_clock::now();
     double senderCpu = 0;
     std::thread sender([&] { senderCpu = SendFrames(pty, frames, rate); });
-    consumer.RunUntil([&] { return got >= frames; }, 60000);
+    // The consumer sleeps between packets, as the program's event loop does.
+    consumer.RunCallsUntil([&] { return got >= frames; }, 60000);
     sender.join();
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     cpuPercent = 100.0 * (ProcessCpuSeconds() - cpu0 - senderCpu) / wall;

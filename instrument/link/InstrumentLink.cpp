@@ -334,22 +334,27 @@ void InstrumentLink::SetStreaming(bool on) {
   SendCommand(std::string(1, cmdStreaming) + (on ? "01" : "00"));
 }
 
+// A command's line goes to the log after its send, also when the send failed; once the
+// instrument is lost nothing is sent, and the log claims no command either.
 void InstrumentLink::SetAxialSpeed(float speed) {
   SendCommand(std::string(1, cmdSetAxialSpeed) + codec_.EncodeSpeed(speed));
   const bool ok = lastCommandOk_;
-  Log(TimeOfDay() + " Set Axial Speed to " + FloatToStrF(speed, ffFixed, 15, 3));
+  if (OpenPortOfLink() || lostText_.empty())
+    Log(TimeOfDay() + " Set Axial Speed to " + FloatToStrF(speed, ffFixed, 15, 3));
   lastCommandOk_ = ok;
 }
 
 bool InstrumentLink::SetTorsionSpeed(float speed) {
   const bool ok = SendCommand(std::string(1, cmdSetTorsionSpeed) + codec_.EncodeSpeed(speed));
-  Log(TimeOfDay() + " Set Torsion Speed to " + FloatToStrF(speed, ffFixed, 15, 3));
+  if (OpenPortOfLink() || lostText_.empty())
+    Log(TimeOfDay() + " Set Torsion Speed to " + FloatToStrF(speed, ffFixed, 15, 3));
   return ok;
 }
 
 bool InstrumentLink::ControlToLoad(float load) {
   const bool ok = SendCommand(std::string(1, cmdControlToLoad) + codec_.EncodeLoadSetpoint(load, CurrentReading));
-  Log(TimeOfDay() + " Control to Load of " + FloatToStrF(load, ffFixed, 15, 1));
+  if (OpenPortOfLink() || lostText_.empty())
+    Log(TimeOfDay() + " Control to Load of " + FloatToStrF(load, ffFixed, 15, 1));
   return ok;
 }
 

@@ -114,6 +114,8 @@ bool RunControl::RunTest(const RunRequest& req) {
   SlotSampleIDs[0] = id;
   const std::string identity = req.Product + " / " + req.Batch + " / " + sample;
   view_.ShowRunIdentity(identity);
+  // The last run's end ("TEST STOPPED", "TEST COMPLETE") is not this run's step.
+  view_.ShowStepText("");
   Log(DateTimeToStr(now) + " TESTING: " + identity);
   CurrentProductName = req.Product;
   CurrentBatchNumber = req.Batch;

@@ -1,9 +1,11 @@
 #include "TemplateSelection.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 
 #include "Accessories.h"
+#include "BuiltInTemplates.h"
 #include "DataModule.h"
 #include "DatasetHelpers.h"
 #include "DatasetStrings.h"
@@ -69,6 +71,18 @@ std::vector<std::string> FieldTexts(TDataSet& dataSet, const std::string& field)
 
 int IndexOf(const std::vector<std::string>& items, const std::string& text) {
   const auto it = std::find(items.begin(), items.end(), text);
+  return it == items.end() ? -1 : static_cast<int>(it - items.begin());
+}
+
+// The item that names the template `name`; names are keys that ignore case. -1 when none does.
+int IndexOfName(const std::vector<std::string>& items, const std::string& name) {
+  if (const int exact = IndexOf(items, name); exact >= 0) return exact;
+  const auto same = [&name](const std::string& item) {
+    return std::equal(item.begin(), item.end(), name.begin(), name.end(), [](char a, char b) {
+      return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+    });
+  };
+  const auto it = std::find_if(items.begin(), items.end(), same);
   return it == items.end() ? -1 : static_cast<int>(it - items.begin());
 }
 
@@ -235,4 +249,38 @@ void TemplateSelection::delsamp_bitemClick() {
   Commit(t);
   Refill(view_, cbx_SampName, t, "SampleTemplateName");
   cbx_SampNameSelect();
+}
+
+// ------------------------------------------------------------------ first show
+
+void TemplateSelection::ShowSampleTemplates(const std::string& last) {
+  // Samples are numbered automatically until the operator chooses otherwise.
+  view_.SetChecked(rbtn_AutoNo, true);
+  identity_.rbtn_SampNoClick(1);
+  TDataSet& t = module_.Tbl_SampTemps;
+  if (!t.Active()) t.Open();
+  const std::vector<std::string> names = FieldTexts(t, "SampleTemplateName");
+  view_.SetItems(cbx_SampName, names);
+  view_.SetItemIndex(cbx_SampName, names.empty() ? -1 : std::max(IndexOfName(names, last), 0));
+  // A database without sample templates has nothing to apply (and nothing to report missing).
+  if (view_.ItemIndex(cbx_SampName) >= 0) cbx_SampNameSelect();
+}
+
+void TemplateSelection::ShowTestTemplates(const std::string& last, bool customOffered) {
+  RequeryWithParams(module_.Qry_StandTests);
+  RequeryWithParams(module_.Qry_CustomTests);
+  const std::vector<std::string> names = FieldTexts(module_.Qry_CustomTests, "TestTemplateName");
+  view_.SetItems(cbx_TestName, names);
+  view_.SetItemIndex(StandardGrp, 0);
+  view_.SetItemIndex(cbx_TestName, names.empty() ? -1 : 0);
+  if (customOffered && !last.empty() && last.front() != '{') {
+    view_.SetItemIndex(cbx_TestMethod, 1);
+    if (!names.empty()) view_.SetItemIndex(cbx_TestName, std::max(IndexOfName(names, last), 0));
+  } else {
+    view_.SetItemIndex(cbx_TestMethod, 0);
+    // The standard tests are the built-in templates after the blank one, in their order.
+    for (std::size_t i = 1; i < BuiltInTests.size(); ++i)
+      if (BuiltInTests[i].Name == last) view_.SetItemIndex(StandardGrp, static_cast<int>(i) - 1);
+  }
+  setup_.cbx_TestMethodChange();
 }

@@ -28,6 +28,17 @@ public:
   void newsamp_bitemClick();
   void delsamp_bitemClick();
 
+  // At the first show: samples are numbered automatically, cbx_SampName lists the sample
+  // templates and the one named `last` (the first when it is gone) is applied. With no sample
+  // templates nothing is applied.
+  void ShowSampleTemplates(const std::string& last);
+  // At the first show: cbx_TestName lists the custom test templates. With custom methods
+  // offered and `last` one of them (a custom name starts with a letter or digit), the custom
+  // method comes back with `last` chosen (the first template when it is gone); otherwise the
+  // standard method with the standard test whose template is `last` (the first standard test
+  // when none is). The chosen template is applied.
+  void ShowTestTemplates(const std::string& last, bool customOffered);
+
   const std::string& LastSampleTemplate() const { return lastSampleTemplate_; }
 
 private:

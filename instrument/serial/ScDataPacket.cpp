@@ -116,7 +116,7 @@ void TScDataPacketManager::Release(TScDataPacketManager* manager) {
   {
     std::lock_guard lock(ManagersLock());
     Lock busyLock(manager->mutex_);
-    if (manager->HasPackets() || manager->busy_) return;
+    if (manager->HasPackets() || manager->busy_ || manager->handedOver_) return;
     Managers().erase(manager->port_);
   }
   delete manager;
@@ -426,7 +426,7 @@ void TScDataPacketManager::RunEvent(TScDataPacket& p, const std::function<void()
       if (p.OnHandlerException) p.OnHandlerException(std::current_exception());
     }
   };
-  TScBaseDispatcher* d = dispatcher_;
+  TScBaseDispatcher* d = InBatch() ? nullptr : dispatcher_;
   // The lock is not held while the user-interface thread runs the event: its handler may set
   // Enabled or close the port.
   lock.unlock();
@@ -436,6 +436,8 @@ void TScDataPacketManager::RunEvent(TScDataPacket& p, const std::function<void()
     guarded();
   lock.lock();
 }
+
+bool TScDataPacketManager::InBatch() const { return batchThread_ == std::this_thread::get_id(); }
 
 void TScDataPacketManager::Deliver(TScDataPacket& p, int length, bool endFromString, Lock& lock) {
   busy_ = true;
@@ -450,27 +452,60 @@ void TScDataPacketManager::Deliver(TScDataPacket& p, int length, bool endFromStr
   if (!p.IncludeStrings && endFromString) size -= static_cast<int>(p.endPat_.size());
   const std::string data = buffer_.substr(static_cast<std::size_t>(pos), static_cast<std::size_t>(std::max(size, 0)));
   const int consumed = p.startPos_ + length;
-  if (p.OnPacket || p.OnStringPacket) {
-    RunEvent(p, [&p, &data] {
-      if (p.OnPacket) p.OnPacket(p, data.data(), static_cast<int>(data.size()));
-      if (p.OnStringPacket) p.OnStringPacket(p, data);
-    }, lock);
-  }
-  if (!Attached(p)) {
-    // The packet was destroyed while its event waited: drop its bytes, keep the others going.
-    buffer_.erase(0, std::min<std::size_t>(static_cast<std::size_t>(consumed), buffer_.size()));
-    deferred_ = true;
-    deferredPos_ = 0;
-    EndBusy();
+  const bool hasEvent = p.OnPacket || p.OnStringPacket;
+  auto event = [&p, &data] {
+    if (p.OnPacket) p.OnPacket(p, data.data(), static_cast<int>(data.size()));
+    if (p.OnStringPacket) p.OnStringPacket(p, data);
+  };
+  if (!hasEvent || InBatch() || !dispatcher_ || !dispatcher_->HasSynchronizer()) {
+    if (hasEvent) RunEvent(p, event, lock);
+    EndDelivery(p, consumed);
     return;
   }
+  // One hand-over for the read: the user-interface thread runs this packet's event, ends its
+  // delivery and goes on matching the rest of the buffer, running the events of the packets it
+  // finds there directly, each seeing what the events before it changed. The dispatch thread
+  // waits meanwhile; no bytes join the buffer until it returns.
+  TScBaseDispatcher* d = dispatcher_;
+  bool ended = false;
+  handedOver_ = true;
+  lock.unlock();
+  d->Synchronize([this, &p, &event, &ended, consumed] {
+    try {
+      event();
+    } catch (...) {
+      if (p.OnHandlerException) p.OnHandlerException(std::current_exception());
+    }
+    Lock batchLock(mutex_);
+    batchThread_ = std::this_thread::get_id();
+    struct BatchEnd {
+      std::thread::id& thread;
+      ~BatchEnd() { thread = std::thread::id(); }
+    } batchEnd{batchThread_};
+    EndDelivery(p, consumed);
+    ended = true;
+    if (deferred_) {
+      deferred_ = false;
+      Offer(deferredPos_, batchLock);
+    }
+  });
+  lock.lock();
+  handedOver_ = false;
+  // Not run (the port is closing or the packet left meanwhile): the bytes go as before.
+  if (!ended) EndDelivery(p, consumed);
+}
+
+void TScDataPacketManager::EndDelivery(TScDataPacket& p, int consumed) {
   // The packet's bytes leave the front of the buffer (a close meanwhile may have emptied it).
   buffer_.erase(0, std::min<std::size_t>(static_cast<std::size_t>(consumed), buffer_.size()));
-  for (auto* q : packets_) {
-    q->startPos_ = -1;
-    q->startPatPos_ = q->endPatPos_ = 0;
+  // A packet destroyed while its event waited is not touched; the others keep going.
+  if (Attached(p)) {
+    for (auto* q : packets_) {
+      q->startPos_ = -1;
+      q->startPatPos_ = q->endPatPos_ = 0;
+    }
+    if (p.AutoEnable) p.enabled_ = true;
   }
-  if (p.AutoEnable) p.enabled_ = true;
   deferred_ = true;
   deferredPos_ = 0;
   EndBusy();

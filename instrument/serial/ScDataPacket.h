@@ -2,14 +2,17 @@
 // Data packets: cut the bytes received on a COM port into packets by a start condition (any
 // data or a start string) and end conditions (an end string, a byte count), with a time-out in
 // 55 ms ticks. Every port with packets has one manager that collects the port's received bytes
-// and offers them to its packets. Matching runs on the dispatch thread; the packet events run
-// on the user-interface thread through the dispatcher's synchronised call.
+// and offers them to its packets. Matching starts on the dispatch thread; once a packet is
+// complete, its event and the matching of the rest of the bytes of the same read (with the
+// events of the further packets in them) run in one synchronised call on the user-interface
+// thread, so a read of many packets costs one hand-over between the threads.
 #include <atomic>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ScComPort.h"
@@ -122,6 +125,8 @@ private:
   void Offer(int from, Lock& lock);
   Scan ScanPacket(TScDataPacket& p, int from, int& length, bool& endFromString);
   void Deliver(TScDataPacket& p, int length, bool endFromString, Lock& lock);
+  void EndDelivery(TScDataPacket& p, int consumed);
+  bool InBatch() const;
   void TimedOut(Lock& lock);
   void EndBusy();
   bool Attached(const TScDataPacket& p) const;
@@ -136,6 +141,10 @@ private:
   TScDataPacket* active_ = nullptr;
   int timerHandle_ = 0;
   bool busy_ = false;
+  // A delivery handed to the user-interface thread is queued or running (the manager stays).
+  bool handedOver_ = false;
+  // The thread matching and delivering a read's packets inside the hand-over.
+  std::thread::id batchThread_{};
   bool deferred_ = false;
   int deferredPos_ = 0;
   std::uint64_t discarded_ = 0;

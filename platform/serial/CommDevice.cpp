@@ -377,8 +377,12 @@ bool TCommDevice::PurgeComm(std::uint32_t flags) {
 
 bool TCommDevice::GetCommModemStatus(std::uint32_t& status) {
   status = 0;
+  if (noModemLines_) return true;
   int lines = 0;
   if (::ioctl(fd_, TIOCMGET, &lines) != 0) {
+    // The dispatch thread asks every turn; a device that has no modem lines never gets them
+    // (EIO, a line gone away, is not remembered).
+    if (errno == ENOTTY || errno == EINVAL || errno == ENOTSUP) noModemLines_ = true;
     if (ModemLinesMissing(errno)) return true;
     return FailErrno();
   }

@@ -146,6 +146,8 @@ private:
   std::atomic<bool> writeCancelled_{false};
   std::atomic<std::uint32_t> reportedInQueue_{0};
   bool hangupReported_ = false;
+  // Set once the device said it has no modem lines; it is not asked again.
+  std::atomic<bool> noModemLines_{false};
   std::uint32_t inSize_ = 0, outSize_ = 0;
   std::mutex stateMutex_;
 };

@@ -23,3 +23,8 @@ void TComboBox::AddItem(const std::string& text) {
 void TComboBox::SetItemIndex(int index) {
   setCurrentIndex(index >= 0 && index < count() ? index : -1);
 }
+
+void TComboBox::showPopup() {
+  if (OnDropDown) Guarded([this] { OnDropDown(); });
+  QComboBox::showPopup();
+}

@@ -24,4 +24,8 @@ public:
   std::string Text() const { return currentText().toStdString(); }
 
   std::function<void()> OnChange;
+  // Runs before the list opens, so it can refill the items.
+  std::function<void()> OnDropDown;
+
+  void showPopup() override;
 };

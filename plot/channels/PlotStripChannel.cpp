@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "Application.h"
 #include "Canvas.h"
 #include "Clock.h"
 #include "Exceptions.h"
@@ -18,7 +19,10 @@ constexpr double kSecondsPerDay = 60.0 * 60.0 * 24.0;
 TxPlotChannel::TxPlotChannel(TxPlotComponent* owner, TxPlotNotify onChange, TxPlotNotify onInsert,
                              TxPlotNotify onRemove, TxPlotNotify onRename)
     : TxPlotChannelCustom(owner, std::move(onChange), std::move(onInsert), std::move(onRemove), std::move(onRename)),
-      startTime_(DefaultClock().Now()) {
+      startTime_(DefaultClock().Now()),
+      opc_(
+          owner, [this](TxOPCManager*, const std::string&) { OPCGroupData(); },
+          [this](TxOPCItem& item) { OPCItemData(item); }) {
   TxPlotDataAttributes& a = Data().Attributes;
   a.BarWidth = 5;
   a.BarPenColor = clRed;
@@ -604,6 +608,42 @@ TRect TxPlotChannel::PointBarRect(int index) const {
 }
 
 // ---- OPC ----
+
+void TxPlotChannel::Insert() {
+  TxPlotChannelCustom::Insert();
+  // A server out of reach does not keep the channel from its plot.
+  if (OPCAutoConnect()) Guarded([this] { OPCConnect(); });
+}
+
+void TxPlotChannel::OPCConnect() {
+  if (!opc_.MayConnect()) return;
+  opc_.Deactivate();
+  TxOPCItem &first = opc_.Item(0), &second = opc_.Item(1);
+  if (opcXValueSource_ != xopcxvsOPCItem) {
+    first.Connect();
+    return;
+  }
+  TxOPCManager& manager = opc_.Manager();
+  manager.ClearGroups();
+  if (manager.GroupIndexByName(first.GroupName()) == -1 && !TxPlotChannelOPC::Blank(first.ServerName())) {
+    const std::string group = opc_.OwnGroupName();
+    manager.AddGroup(group, first.ComputerName(), first.UpdateRate(), first.ServerName());
+    first.SetGroupName(group);
+  }
+  second.SetGroupName(first.GroupName());
+  first.Connect();
+  second.Connect();
+}
+
+void TxPlotChannel::OPCItemData(const TxOPCItem& item) {
+  double value = 0;
+  if (TxPlotChannelOPC::NumberOf(item, value)) OPCItemData(value, item.TimeStamp);
+}
+
+void TxPlotChannel::OPCGroupData() {
+  double x = 0, y = 0;
+  if (TxPlotChannelOPC::NumberOf(opc_.Item(0), x) && TxPlotChannelOPC::NumberOf(opc_.Item(1), y)) OPCGroupData(x, y);
+}
 
 void TxPlotChannel::OPCItemData(double value, TDateTime serverTimeStamp) {
   switch (opcXValueSource_) {

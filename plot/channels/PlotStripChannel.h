@@ -7,14 +7,15 @@
 // per-pixel-column list of values that the look-up reads. A point whose X or Y is not a finite
 // number is treated as a Null point: it breaks the trace and counts in no extent.
 //
-// Its two OPC items stay idle while no OPC client binding exists; the X source decides how
-// their values would become points (OPCItemData, OPCGroupData).
+// Two OPC items can feed it points; the X source decides how their values become points
+// (OPCItemData, OPCGroupData).
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "DateTimeType.h"
 #include "PlotChannelCustom.h"
+#include "PlotChannelOPC.h"
 #include "PlotDataCursorStyle.h"
 
 enum TxPlotInterpolationStyle : std::uint8_t {
@@ -194,31 +195,48 @@ public:
     Store(static_cast<std::uint8_t>(value), Data().Attributes.BarBrushStyle);
   }
 
-  // ---- OPC items (idle without an OPC client binding) ----
-  const std::string& OPCGroupName() const { return opcGroupName_; }
-  void SetOPCGroupName(const std::string& value) { opcGroupName_ = value; }
-  const std::string& OPCComputerName() const { return opcComputerName_; }
-  void SetOPCComputerName(const std::string& value) { opcComputerName_ = value; }
-  const std::string& OPCServerName() const { return opcServerName_; }
-  void SetOPCServerName(const std::string& value) { opcServerName_ = value; }
-  const std::string& OPCItemName() const { return opcItemName_; }
-  void SetOPCItemName(const std::string& value) { opcItemName_ = value; }
-  const std::string& OPCItem2Name() const { return opcItem2Name_; }
-  void SetOPCItem2Name(const std::string& value) { opcItem2Name_ = value; }
-  int OPCUpdateRate() const { return opcUpdateRate_; }
-  void SetOPCUpdateRate(int value) { opcUpdateRate_ = value; }
-  double OPCScalar() const { return opcScalar_; }
-  void SetOPCScalar(double value) { opcScalar_ = value; }
-  double OPCOffset() const { return opcOffset_; }
-  void SetOPCOffset(double value) { opcOffset_ = value; }
-  double OPCScalar2() const { return opcScalar2_; }
-  void SetOPCScalar2(double value) { opcScalar2_ = value; }
-  double OPCOffset2() const { return opcOffset2_; }
-  void SetOPCOffset2(double value) { opcOffset2_ = value; }
-  bool OPCAutoConnect() const { return opcAutoConnect_; }
-  void SetOPCAutoConnect(bool value) { opcAutoConnect_ = value; }
+  // ---- OPC binding ----
+  // The OPC properties are those of the channel's two items: item 0 carries the group,
+  // computer, server, rate and auto-connect; item 1 gives Y when the items deliver a point
+  // together (xopcxvsOPCItem).
+  const std::string& OPCGroupName() const { return opc_.Item(0).GroupName(); }
+  void SetOPCGroupName(const std::string& value) { opc_.Item(0).SetGroupName(value); }
+  const std::string& OPCComputerName() const { return opc_.Item(0).ComputerName(); }
+  void SetOPCComputerName(const std::string& value) { opc_.Item(0).SetComputerName(value); }
+  const std::string& OPCServerName() const { return opc_.Item(0).ServerName(); }
+  void SetOPCServerName(const std::string& value) { opc_.Item(0).SetServerName(value); }
+  const std::string& OPCItemName() const { return opc_.Item(0).ItemName(); }
+  void SetOPCItemName(const std::string& value) { opc_.Item(0).SetItemName(value); }
+  const std::string& OPCItem2Name() const { return opc_.Item(1).ItemName(); }
+  void SetOPCItem2Name(const std::string& value) { opc_.Item(1).SetItemName(value); }
+  int OPCUpdateRate() const { return opc_.Item(0).UpdateRate(); }
+  void SetOPCUpdateRate(int value) { opc_.Item(0).SetUpdateRate(value); }
+  double OPCScalar() const { return opc_.Item(0).Scalar; }
+  void SetOPCScalar(double value) { opc_.Item(0).Scalar = value; }
+  double OPCOffset() const { return opc_.Item(0).Offset; }
+  void SetOPCOffset(double value) { opc_.Item(0).Offset = value; }
+  double OPCScalar2() const { return opc_.Item(1).Scalar; }
+  void SetOPCScalar2(double value) { opc_.Item(1).Scalar = value; }
+  double OPCOffset2() const { return opc_.Item(1).Offset; }
+  void SetOPCOffset2(double value) { opc_.Item(1).Offset = value; }
+  bool OPCAutoConnect() const { return opc_.Item(0).AutoConnect(); }
+  void SetOPCAutoConnect(bool value) { opc_.Item(0).SetAutoConnect(value); }
   TxOPCXValueSourceStyle OPCXValueSource() const { return opcXValueSource_; }
   void SetOPCXValueSource(TxOPCXValueSourceStyle value) { opcXValueSource_ = value; }
+  TxOPCManager& OPCManager() const { return opc_.Manager(); }
+  TxOPCItemManager& OPCItems() const { return opc_.Items(); }
+  // Nothing while designed or without the OPC client library. Otherwise both items are
+  // deactivated; with xopcxvsOPCItem the channel's groups are cleared, a group of the
+  // channel's own name is made on item 0's computer, rate and server when item 0 names a
+  // server and no group of its group name exists, both items join item 0's group and are
+  // activated; with any other X source only item 0 is activated.
+  void OPCConnect();
+  // An item's new value becomes a point by the X source (below); nothing for a value of bad
+  // quality or one that is no number.
+  void OPCItemData(const TxOPCItem& item);
+  // A group update: item 0's and item 1's values as one point (OPCGroupData below); nothing
+  // while either is of bad quality or no number.
+  void OPCGroupData();
   // A new value of item 0 (with the server's time stamp) becomes a point by the X source:
   // at the server time, at now, at the elapsed time or seconds; with xopcxvsOPCItem the pair
   // of items delivers it (OPCGroupData). None of these paths checks the X order.
@@ -233,6 +251,9 @@ public:
   void UpdateDataCursor(TxPlotDataCursor& cursor) override;
 
   // ---- overrides ----
+  // The base step, then OPCConnect with item 0's auto-connect; connection failures go to the
+  // application's handler, the channel stays.
+  void Insert() override;
   // Drawable with both axes, Visible, points and data reaching into the X range; computes the
   // visible range, the digital levels and resets the pixel list.
   void PrepareDraw(TCanvas& canvas) override;
@@ -318,9 +339,6 @@ private:
   double digitalReferenceLow_ = 10, digitalReferenceHigh_ = 90;
   TxPlotDigitalReferenceStyle digitalReferenceStyle_ = xpdrScale;
   TxOPCXValueSourceStyle opcXValueSource_ = xopcxvsOPCServerTimeStamp;
+  TxPlotChannelOPC opc_;
   bool barEnabled_ = false, barPenUseChannelColor_ = true, barBrushUseChannelColor_ = true;
-  std::string opcGroupName_, opcComputerName_ = "Local", opcServerName_, opcItemName_, opcItem2Name_;
-  int opcUpdateRate_ = 500;
-  double opcScalar_ = 0, opcOffset_ = 0, opcScalar2_ = 0, opcOffset2_ = 0;
-  bool opcAutoConnect_ = true;
 };

@@ -4,12 +4,14 @@
 #include <cmath>
 #include <limits>
 
+#include "Application.h"
 #include "Canvas.h"
 #include "PlotComponent.h"
 
 TxXYPlotChannel::TxXYPlotChannel(TxPlotComponent* owner, TxPlotNotify onChange, TxPlotNotify onInsert,
                                  TxPlotNotify onRemove, TxPlotNotify onRename)
-    : TxPlotChannelCustom(owner, std::move(onChange), std::move(onInsert), std::move(onRemove), std::move(onRename)) {}
+    : TxPlotChannelCustom(owner, std::move(onChange), std::move(onInsert), std::move(onRemove), std::move(onRename)),
+      opc_(owner, [this](TxOPCManager*, const std::string&) { OPCGroupData(); }, nullptr) {}
 
 const TClassInfo& TxXYPlotChannel::StaticClassInfo() {
   using C = TxXYPlotChannel;
@@ -33,6 +35,34 @@ int TxXYPlotChannel::AddEmpty() {
   const int index = Data().Add(false, true, 0, 0);
   DoChange();
   return index;
+}
+
+// ---- OPC binding ----
+
+void TxXYPlotChannel::Insert() {
+  TxPlotChannelCustom::Insert();
+  // A server out of reach does not keep the channel from its plot.
+  if (OPCAutoConnect()) Guarded([this] { OPCConnect(); });
+}
+
+void TxXYPlotChannel::OPCConnect() {
+  if (!opc_.MayConnect()) return;
+  opc_.Deactivate();
+  opc_.Manager().ClearGroups();
+  TxOPCItem &x = opc_.Item(0), &y = opc_.Item(1);
+  // Without a server there is nothing to make a group on.
+  if (TxPlotChannelOPC::Blank(x.ServerName())) return;
+  const std::string group = opc_.OwnGroupName();
+  opc_.Manager().AddGroup(group, x.ComputerName(), x.UpdateRate(), x.ServerName());
+  x.SetGroupName(group);
+  y.SetGroupName(group);
+  x.Connect();
+  y.Connect();
+}
+
+void TxXYPlotChannel::OPCGroupData() {
+  double x = 0, y = 0;
+  if (TxPlotChannelOPC::NumberOf(opc_.Item(0), x) && TxPlotChannelOPC::NumberOf(opc_.Item(1), y)) AddXY(x, y);
 }
 
 // ---- visible range and drawing ----

@@ -2,9 +2,10 @@
 // TxXYPlotChannel: the channel of an XY plot, a series of points in any X order. Every point
 // is drawn on every paint; its display extents (markers included) are what an axis' zoom to
 // fit asks for; AddEmpty appends a place holder that the trace runs across; a data cursor
-// gets the values at its pointers and their texts. Its two OPC items stay idle while no OPC
-// client binding exists.
+// gets the values at its pointers and their texts. Two OPC items can feed it points, X from
+// the first and Y from the second, once per update of their group.
 #include "PlotChannelCustom.h"
+#include "PlotChannelOPC.h"
 #include "PlotDataCursorStyle.h"
 
 class TxPlotDataView;
@@ -33,29 +34,44 @@ public:
   // The cursor text of `style` for these values, and the channel's cursor texts and values.
   std::string ValueText(TxPlotDataCursorStyle style, TxPlotCursorValueStatus status, double x, double y);
 
-  // ---- OPC items (idle without an OPC client binding) ----
-  const std::string& OPCComputerName() const { return opcComputerName_; }
-  void SetOPCComputerName(const std::string& value) { opcComputerName_ = value; }
-  const std::string& OPCServerName() const { return opcServerName_; }
-  void SetOPCServerName(const std::string& value) { opcServerName_ = value; }
-  const std::string& OPCItemName() const { return opcItemName_; }
-  void SetOPCItemName(const std::string& value) { opcItemName_ = value; }
-  int OPCUpdateRate() const { return opcUpdateRate_; }
-  void SetOPCUpdateRate(int value) { opcUpdateRate_ = value; }
-  double OPCScalar() const { return opcScalar_; }
-  void SetOPCScalar(double value) { opcScalar_ = value; }
-  double OPCOffset() const { return opcOffset_; }
-  void SetOPCOffset(double value) { opcOffset_ = value; }
-  double OPCScalar2() const { return opcScalar2_; }
-  void SetOPCScalar2(double value) { opcScalar2_ = value; }
-  double OPCOffset2() const { return opcOffset2_; }
-  void SetOPCOffset2(double value) { opcOffset2_ = value; }
-  bool OPCAutoConnect() const { return opcAutoConnect_; }
-  void SetOPCAutoConnect(bool value) { opcAutoConnect_ = value; }
-  const std::string& OPCItem2Name() const { return opcItem2Name_; }
-  void SetOPCItem2Name(const std::string& value) { opcItem2Name_ = value; }
+  // ---- OPC binding ----
+  // The OPC properties are those of the channel's two items: item 0 gives X (and carries the
+  // computer, server, rate and auto-connect), item 1 gives Y.
+  const std::string& OPCComputerName() const { return opc_.Item(0).ComputerName(); }
+  void SetOPCComputerName(const std::string& value) { opc_.Item(0).SetComputerName(value); }
+  const std::string& OPCServerName() const { return opc_.Item(0).ServerName(); }
+  void SetOPCServerName(const std::string& value) { opc_.Item(0).SetServerName(value); }
+  const std::string& OPCItemName() const { return opc_.Item(0).ItemName(); }
+  void SetOPCItemName(const std::string& value) { opc_.Item(0).SetItemName(value); }
+  int OPCUpdateRate() const { return opc_.Item(0).UpdateRate(); }
+  void SetOPCUpdateRate(int value) { opc_.Item(0).SetUpdateRate(value); }
+  double OPCScalar() const { return opc_.Item(0).Scalar; }
+  void SetOPCScalar(double value) { opc_.Item(0).Scalar = value; }
+  double OPCOffset() const { return opc_.Item(0).Offset; }
+  void SetOPCOffset(double value) { opc_.Item(0).Offset = value; }
+  double OPCScalar2() const { return opc_.Item(1).Scalar; }
+  void SetOPCScalar2(double value) { opc_.Item(1).Scalar = value; }
+  double OPCOffset2() const { return opc_.Item(1).Offset; }
+  void SetOPCOffset2(double value) { opc_.Item(1).Offset = value; }
+  bool OPCAutoConnect() const { return opc_.Item(0).AutoConnect(); }
+  void SetOPCAutoConnect(bool value) { opc_.Item(0).SetAutoConnect(value); }
+  const std::string& OPCItem2Name() const { return opc_.Item(1).ItemName(); }
+  void SetOPCItem2Name(const std::string& value) { opc_.Item(1).SetItemName(value); }
+  TxOPCManager& OPCManager() const { return opc_.Manager(); }
+  TxOPCItemManager& OPCItems() const { return opc_.Items(); }
+  // Nothing while designed or without the OPC client library. Otherwise both items are
+  // deactivated and the channel's groups cleared; with a server named, one group of the
+  // channel's own name is made on item 0's computer, rate and server, and both items join it
+  // and are activated.
+  void OPCConnect();
+  // A group update: item 0's and item 1's values as one point; nothing while either value is
+  // of bad quality or no number.
+  void OPCGroupData();
 
   // ---- overrides ----
+  // The base step, then OPCConnect with item 0's auto-connect; connection failures go to the
+  // application's handler, the channel stays.
+  void Insert() override;
   // Drawable when both axes exist, the channel is visible and holds points.
   void PrepareDraw(TCanvas& canvas) override;
   // Clipped to the axes' scales with ClipToAxes; the trace, then the markers.
@@ -71,9 +87,5 @@ public:
   bool RaisesWheelEvents() const override { return false; }
 
 private:
-  std::string opcComputerName_ = "Local";
-  std::string opcServerName_, opcItemName_, opcItem2Name_;
-  int opcUpdateRate_ = 500;
-  double opcScalar_ = 0, opcOffset_ = 0, opcScalar2_ = 0, opcOffset2_ = 0;
-  bool opcAutoConnect_ = true;
+  TxPlotChannelOPC opc_;
 };

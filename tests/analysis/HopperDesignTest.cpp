@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 
 #include "AnalysisTestSupport.h"
@@ -253,16 +254,16 @@ TEST(HopperDesignTest, HopperAnglesAtTheCriticalPointAndPerLocus) {
 }
 
 // Without a usable wall friction data set no half angle is designed, and none of an earlier
-// design stays: the loci and curves keep their arching dimensions, their angles become 0.
+// design stays: the loci and curves keep their arching dimensions, their angles have no value.
 TEST(HopperDesignTest, HopperAnglesWithoutAUsableWallDataSet) {
   auto expectNoAngles = [](const FakeHopperData& data) {
     EXPECT_FALSE(data.LocusHopperValues.empty());
     EXPECT_EQ(data.LocusHopperValues.count(0), 0u) << "the design's own row is not written";
     for (const auto& [locus, values] : data.LocusHopperValues) {
       EXPECT_EQ(values.first, data.Loci.at(static_cast<std::size_t>(locus - 1)).ArchingDim) << locus;
-      EXPECT_EQ(values.second, 0) << locus;
+      EXPECT_TRUE(std::isnan(values.second)) << locus;
     }
-    for (const auto& [curve, angle] : data.CurveHopperAngles) EXPECT_EQ(angle, 0) << curve;
+    for (const auto& [curve, angle] : data.CurveHopperAngles) EXPECT_TRUE(std::isnan(angle)) << curve;
   };
   FakeHopperData data = Fixture();
   HopperDesignInputs in = Inputs();

@@ -133,6 +133,58 @@ TEST_F(DataPacketTest, AfterATimeOutThePacketStaysDisabled) {
   EXPECT_EQ(timeouts_, 1);
 }
 
+// The packets of one read go to the user-interface thread in one hand-over, in their order; a
+// partial packet left at the end of the read still times out.
+TEST_F(DataPacketTest, ThePacketsOfOneReadArriveInOrderInOneHandOverAndTheRestTimesOut) {
+  int handOvers = 0;
+  port_.SetSynchronizer([this, &handOvers, queue = ui_.Synchronizer()](std::function<void()> call) {
+    ++handOvers;
+    queue(std::move(call));
+  });
+  packet_.SetTimeOut(5);
+  packet_.SetEnabled(true);
+  port_.SetOpen(true);
+  Send("AB\rCD\rEF\rG");
+  ASSERT_TRUE(WaitPackets(3));
+  ASSERT_TRUE(WaitConsumed());
+  ui_.RunPending();
+  EXPECT_EQ(packets_, (std::vector<std::string>{"AB\r", "CD\r", "EF\r"}));
+  EXPECT_EQ(handOvers, 1);
+  EXPECT_EQ(timeouts_, 0);
+  clock_.Advance(6 * 55);
+  ASSERT_TRUE(ui_.RunUntil([&] { return timeouts_ == 1; }));
+  packet_.SetEnabled(true);
+  Send("H\r");
+  ASSERT_TRUE(WaitPackets(4));
+  EXPECT_EQ(packets_.back(), "H\r") << "the timed-out G is dropped";
+}
+
+// What an event changes applies to the rest of the same read: a packet that stays off after its
+// event takes no more of the read's bytes, and a new end string cuts the bytes after it.
+TEST_F(DataPacketTest, AnEventsChangesApplyToTheRestOfItsRead) {
+  packet_.AutoEnable = false;
+  packet_.SetEnabled(true);
+  port_.SetOpen(true);
+  Send("AB\rCD\r");
+  ASSERT_TRUE(WaitPackets(1));
+  ASSERT_TRUE(WaitConsumed());
+  ui_.RunPending();
+  EXPECT_EQ(packets_, (std::vector<std::string>{"AB\r"}));
+  EXPECT_FALSE(packet_.Enabled());
+
+  packet_.AutoEnable = true;
+  packet_.OnStringPacket = [this](TScDataPacket& p, const std::string& s) {
+    packets_.push_back(s);
+    if (packets_.size() == 2) p.SetEndString(";");
+  };
+  packet_.SetEnabled(true);
+  Send("EF\rG;H\rI;");
+  ASSERT_TRUE(WaitPackets(4));
+  ASSERT_TRUE(WaitConsumed());
+  ui_.RunPending();
+  EXPECT_EQ(packets_, (std::vector<std::string>{"AB\r", "EF\r", "G;", "H\rI;"}));
+}
+
 TEST_F(DataPacketTest, InvalidSettingsRaiseWhenEnabledOnAnOpenPort) {
   port_.SetOpen(true);
   packet_.SetEndCond(0);

@@ -529,6 +529,16 @@ TEST_F(InstrumentLinkTest, AnInstrumentThatIsGoneLosesTheLinkAtOnce) {
     EXPECT_FALSE(rs232_.open);
     EXPECT_EQ(LinkType, 0);
     EXPECT_TRUE(LoggedPart("The instrument on COM3 was disconnected: the connection was lost."));
+    // Nothing is sent after the loss, and the log claims no command either.
+    link_.SetAxialSpeed(0);
+    link_.SetTorsionSpeed(0);
+    link_.ControlToLoad(0);
+    const auto lost = std::find_if(log_.begin(), log_.end(), [](const std::string& l) {
+      return l.find("was disconnected") != std::string::npos;
+    });
+    for (auto it = lost; it != log_.end(); ++it)
+      for (const char* command : {"Set Axial Speed", "Set Torsion Speed", "Control to Load"})
+        EXPECT_EQ(it->find(command), std::string::npos) << *it;
     EXPECT_FALSE(TestRunning);
     EXPECT_EQ(endedForLoss, c.running ? std::vector<bool>{true} : std::vector<bool>{});
     ASSERT_EQ(view_.errors.size(), c.running ? 1u : 0u);

@@ -56,6 +56,22 @@ public:
       call();
     }
   }
+  // Runs queued calls until `done` holds, for a condition only the calls change: between calls
+  // it sleeps until the next one is queued, as an event loop does. False after `timeoutMs`.
+  bool RunCallsUntil(const std::function<bool()>& done, int timeoutMs) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!done()) {
+      std::function<void()> call;
+      {
+        std::unique_lock lock(mutex_);
+        if (!cv_.wait_until(lock, deadline, [this] { return !calls_.empty(); })) return done();
+        call = std::move(calls_.front());
+        calls_.pop_front();
+      }
+      call();
+    }
+    return true;
+  }
   void RunPending() {
     RunUntil([] { return false; }, 0);
   }

@@ -1,5 +1,7 @@
 #include "TemplateSelection.h"
 
+#include <tuple>
+
 #include "TestSetupTestSupport.h"
 
 #include "Accessories.h"
@@ -256,6 +258,79 @@ TEST_F(TemplateSelectionTest, ARefusedAppendLeavesTheListAsItWas) {
   EXPECT_EQ(view.Items(C::cbx_TestName), before);
   EXPECT_FALSE(module->Qry_CustomTests.UpdatesPending());
   EXPECT_TRUE(StoredTest("Refused").empty());
+}
+
+// The first show brings back the method and template chosen last, as far as they still exist.
+TEST_F(TemplateSelectionTest, TheFirstShowChoosesTheTestTemplateOfLastTime) {
+  view.items[C::StandardGrp] = std::vector<std::string>(9, "standard");
+  StartCustom();
+  view.Type(C::cbx_TestName, "Mine");
+  view.SetValue(C::ConsLoad_spin, 7);
+  templates->savetest_bitemClick();
+
+  struct Case {
+    const char* last;
+    bool customOffered;
+    int method, standardRow;
+    const char* chosen;  // the template applied
+    int conditions;
+  };
+  const Case cases[] = {
+      {"Mine", true, 1, 0, "Mine", 7},
+      {"MINE", true, 1, 0, "Mine", 7},  // template names ignore case
+      {"Gone", true, 1, 0, "(blank test template)", 5},
+      {"Mine", false, 0, 0, "{Standard Vuzi Function Test}", 5},
+      {"{Long Wall Friction Test}", true, 0, 6, "{Long Wall Friction Test}", 8},
+      {"{Unknown}", false, 0, 0, "{Standard Vuzi Function Test}", 5},
+      {"", true, 0, 0, "{Standard Vuzi Function Test}", 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.last) + (c.customOffered ? " custom offered" : ""));
+    view.SetItems(C::cbx_TestName, {});
+    view.SetItemIndex(C::cbx_TestMethod, 1 - c.method);
+    templates->ShowTestTemplates(c.last, c.customOffered);
+    EXPECT_EQ(view.Items(C::cbx_TestName), (std::vector<std::string>{"(blank test template)", "Mine"}));
+    EXPECT_EQ(view.ItemIndex(C::cbx_TestMethod), c.method);
+    EXPECT_EQ(setup->CustomMethod(), c.method == 1);
+    if (c.method == 0) {
+      EXPECT_EQ(view.ItemIndex(C::StandardGrp), c.standardRow);
+    }
+    EXPECT_EQ(setup->LastTestTemplate(), c.chosen);
+    EXPECT_EQ(view.value[C::ConsLoad_spin], c.conditions);
+  }
+  EXPECT_TRUE(dialogs.Messages().empty());
+}
+
+TEST_F(TemplateSelectionTest, TheFirstShowAppliesTheSampleTemplateOfLastTime) {
+  // None stored: nothing to apply and nothing reported; the number is automatic.
+  view.SetChecked(C::rbtn_ManualNo, true);
+  view.SetText(C::cbx_SampNo, "3");
+  templates->ShowSampleTemplates("Mill A");
+  EXPECT_TRUE(view.Items(C::cbx_SampName).empty());
+  EXPECT_TRUE(view.Checked(C::rbtn_AutoNo));
+  EXPECT_FALSE(view.Enabled(C::cbx_SampNo));
+  EXPECT_EQ(view.Text(C::cbx_SampNo), "");
+  EXPECT_TRUE(dialogs.Messages().empty());
+  EXPECT_EQ(templates->LastSampleTemplate(), "");
+
+  AddSampleInfo("Flour", "B-1");
+  for (const auto& [name, product] : {std::pair{"Mill A", "Flour"}, std::pair{"Mill B", "Salt"}}) {
+    view.Type(C::cbx_ProdName, product);
+    view.Type(C::cbx_SampName, name);
+    templates->savesamp_bitemClick();
+  }
+  for (const auto& [last, chosen, product] :
+       {std::tuple{"Mill B", "Mill B", "Salt"}, std::tuple{"mill b", "Mill B", "Salt"}, std::tuple{"Gone", "Mill A", "Flour"}}) {
+    SCOPED_TRACE(last);
+    view.SetItems(C::cbx_SampName, {});
+    view.Type(C::cbx_ProdName, "");
+    templates->ShowSampleTemplates(last);
+    EXPECT_EQ(view.Items(C::cbx_SampName), (std::vector<std::string>{"Mill A", "Mill B"}));
+    EXPECT_EQ(view.Text(C::cbx_SampName), chosen);
+    EXPECT_EQ(templates->LastSampleTemplate(), chosen);
+    EXPECT_EQ(view.Text(C::cbx_ProdName), product);
+  }
+  EXPECT_TRUE(dialogs.Messages().empty());
 }
 
 }  // namespace

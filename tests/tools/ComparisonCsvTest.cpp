@@ -139,6 +139,25 @@ TEST_F(ComparisonCsvTest, StatsRoundEachResultToItsOwnDecimals) {
   }
 }
 
+// The wall friction angle of the maximum wall locus (shear 0.4 x normal + 0.2) at the wall angle
+// stress given, at 10 kPa without one.
+TEST_F(ComparisonCsvTest, StatsTakeTheWallFrictionAngleAtTheStressGiven) {
+  struct Case {
+    std::vector<std::string> stress;
+    double sigma;
+  };
+  for (const Case& c : {Case{{}, 10}, Case{{"--wall-angle-stress", "5"}, 5}, Case{{"--wall-angle-stress", "0.5"}, 0.5}}) {
+    SCOPED_TRACE(c.sigma);
+    std::vector<std::string> args{"--stats", "3", "--results", "15"};
+    args.insert(args.end(), c.stress.begin(), c.stress.end());
+    ASSERT_EQ(Run(args), 0) << err.str() << out.str();
+    const auto sets = Section(Lines(out.str()), "Result Sets");
+    ASSERT_EQ(sets.size(), 1u) << out.str();
+    const double expected = std::atan((0.4 * c.sigma + 0.2) / c.sigma) * 180 / std::acos(-1.0);
+    EXPECT_NEAR(std::stod(sets[0][6]), expected, 0.05) << sets[0][6];
+  }
+}
+
 TEST_F(ComparisonCsvTest, MessagesArePlainLines) {
   // A bulk density test without density steps: a warning naming it, as one plain line.
   Sample("Talc", 3, 300, 0);
@@ -160,7 +179,8 @@ TEST_F(ComparisonCsvTest, WrongCommandLinesAndUnknownDataSets) {
       {"--compare", "1", "--flow-factor", "a"}, {"--compare", "99"}, {"--stats", "1,99"},
       {"--compare", "1", "--flow-factor", "0"}, {"--compare", "1", "--bin-height", "-8000"},
       {"--stats", "1", "--bin-diameter", "nan"}, {"--stats", "1", "--index-stress", "inf"},
-      {"--compare", "1", "--density-set", "3"},
+      {"--compare", "1", "--density-set", "3"}, {"--stats", "3", "--wall-angle-stress", "0"},
+      {"--stats", "3", "--wall-angle-stress"}, {"--compare", "3", "--wall-angle-stress", "5"},
   };
   for (const auto& args : wrong) {
     SCOPED_TRACE(args[0] + " " + (args.size() > 1 ? args[1] : ""));

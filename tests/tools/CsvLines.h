@@ -18,6 +18,8 @@ inline std::vector<std::string> Cells(const std::string& line) {
   std::vector<std::string> cells;
   std::istringstream in(line);
   for (std::string cell; std::getline(in, cell, ',');) cells.push_back(cell);
+  // An empty last cell (a value not calculated) is a cell too.
+  if (!line.empty() && line.back() == ',') cells.emplace_back();
   return cells;
 }
 

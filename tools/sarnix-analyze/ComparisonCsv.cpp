@@ -95,7 +95,8 @@ bool IdsArg(const std::vector<std::string>& args, std::size_t& i, int highest, s
 constexpr const char* kUsage =
     "usage: sarnix-analyze <database> --sample-id N [page inputs]\n"
     "       sarnix-analyze <database> --compare ID[,ID...] [page inputs]\n"
-    "       sarnix-analyze <database> --stats ID[,ID...] [--results ID[,ID...]] [page inputs]\n"
+    "       sarnix-analyze <database> --stats ID[,ID...] [--results ID[,ID...]] [--wall-angle-stress KPA]\n"
+    "                      [page inputs]\n"
     "page inputs: [--flow-factor F] [--bin-diameter MM] [--bin-height MM] [--index-stress KPA] [--plane]\n"
     "             [--between-points] (values above 0)\n"
     "one data set also: [--density-set ID] (bulk density test) [--wall-set ID] (wall friction test)\n";
@@ -213,6 +214,7 @@ int RunSarnixAnalyzeModes(const std::vector<std::string>& args, std::ostream& ou
   std::string database;
   std::vector<int> ids, results;
   AnalysisPageInputs inputs;
+  double wallAngleStress = kDefaultWallAngleStress;
   bool ok = !(compare && stats);
   if (!ok) err << "--compare and --stats do not go together\n";
   for (std::size_t i = 0; ok && i < args.size(); ++i) {
@@ -227,6 +229,12 @@ int RunSarnixAnalyzeModes(const std::vector<std::string>& args, std::ostream& ou
       ok = IdsArg(args, i, 1000000000, ids, err);
     } else if (a == "--results" && stats) {
       ok = IdsArg(args, i, kResultCount, results, err);
+    } else if (a == "--wall-angle-stress" && stats) {
+      ok = NumberArg(args, i, wallAngleStress, err);
+      if (ok && wallAngleStress <= 0) {
+        err << a << ": '" << args[i] << "' must be above 0\n";
+        ok = false;
+      }
     } else if (PageInputArg(args, i, inputs, err, ok)) {
       // a page input, taken into `inputs`
     } else if (!a.empty() && a[0] != '-' && database.empty()) {
@@ -249,7 +257,7 @@ int RunSarnixAnalyzeModes(const std::vector<std::string>& args, std::ostream& ou
     if (compare)
       StoreComparisonPageInputs(inputs);
     else
-      StoreStatisticsPageInputs(inputs, kDefaultWallAngleStress);
+      StoreStatisticsPageInputs(inputs, static_cast<float>(wallAngleStress));
     return compare ? Compare(store, ids, out, err) : Stats(store, ids, results, out, err);
   } catch (const Exception& e) {
     err << e.Message() << '\n';

@@ -18,9 +18,10 @@ void WriteComparisonCsv(ComparisonStore& store, int displayPlaces, std::ostream&
 void WriteStatisticsCsv(ComparisonStore& store, std::ostream& out);
 
 // sarnix-analyze <database> --compare ID[,ID...] [page inputs]
-// sarnix-analyze <database> --stats ID[,ID...] [--results ID[,ID...]] [page inputs]
+// sarnix-analyze <database> --stats ID[,ID...] [--results ID[,ID...]] [--wall-angle-stress KPA]
+//   [page inputs]
 // The page inputs are those of RunSarnixAnalyze and go to the Comparison or Statistics page's
-// inputs. --compare fills slots 1.. with up to eight data sets in the order given, as filling
+// inputs; the statistics take the wall friction angle at the wall angle stress (above 0). --compare fills slots 1.. with up to eight data sets in the order given, as filling
 // the comparison list does, and prints WriteComparisonCsv. --stats lists the data sets (by
 // SampleID, each once) from slot 9 on, runs the statistics over the nineteen results or the
 // listed ones, leaving out those the listed test types disable as the Statistics page does,

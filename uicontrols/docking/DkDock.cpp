@@ -2,9 +2,13 @@
 
 #include <algorithm>
 
+#include <QEvent>
+#include <QPainter>
+
 #include "DkConsts.h"
 #include "DkDockableWindow.h"
 #include "Exceptions.h"
+#include "QtCanvas.h"
 #include "TypeInfo.h"
 
 TDkDock* DockOfParent(const QWidget* parent) {
@@ -31,6 +35,9 @@ const TClassInfo& TDkDock::StaticClassInfo() {
           .Default(dpTop)
           .Boolean("AllowDrag", &D::AllowDrag, &D::SetAllowDrag)
           .Default(1)
+          .Object("Background", &D::Background, &D::SetBackground)
+          .Boolean("BackgroundOnToolbars", &D::BackgroundOnToolbars, &D::SetBackgroundOnToolbars)
+          .Default(1)
           .Set("BoundLines", {"blTop", "blBottom", "blLeft", "blRight"}, &D::BoundLines, &D::SetBoundLines)
           .Default(0)
           .Integer("Color", [](const D& d) { return static_cast<std::int64_t>(d.Color()); },
@@ -56,6 +63,11 @@ TDkDock::TDkDock(TComponent* owner, QWidget* parent) : TNonClientControl(owner, 
 
 TDkDock::~TDkDock() {
   Destroying();
+  if (background_) {
+    background_->RemoveChangeListener(&BackgroundChanged, this);
+    background_->RemoveFreeNotification(this);
+    background_ = nullptr;
+  }
   // The windows go while the dock is whole: their teardown leaves its lists.
   for (TDkCustomDockableWindow* w : std::vector<TDkCustomDockableWindow*>(docked_)) w->RemoveFreeNotification(this);
   const QObjectList children = Client()->children();
@@ -109,6 +121,78 @@ void TDkDock::SetFixAlign(bool value) {
   if (value == fixAlign_) return;
   fixAlign_ = value;
   LayoutDockRows();
+}
+
+void TDkDock::SetBackground(TDkBasicBackground* value) {
+  if (value == background_) return;
+  if (background_) {
+    background_->RemoveChangeListener(&BackgroundChanged, this);
+    background_->RemoveFreeNotification(this);
+  }
+  background_ = value;
+  if (background_) {
+    background_->FreeNotification(this);
+    background_->AddChangeListener(&BackgroundChanged, this);
+  }
+  RepaintAll();
+}
+
+void TDkDock::SetBackgroundOnToolbars(bool value) {
+  if (value == backgroundOnToolbars_) return;
+  backgroundOnToolbars_ = value;
+  RepaintAll();
+}
+
+void TDkDock::BackgroundChanged(TComponent* dock) {
+  if (auto* d = dynamic_cast<TDkDock*>(dock)) d->RepaintAll();
+}
+
+void TDkDock::PaintDockBackground(TCanvas& canvas, const TRect& rect) {
+  if (background_) background_->PaintBackground(canvas, rect);
+}
+
+bool TDkDock::BackgroundInUse() const { return background_ && background_->HasBackground(); }
+
+TDkBackgroundPalette TDkDock::GetPalette() const {
+  return BackgroundInUse() ? background_->GetBackgroundPalette() : TDkBackgroundPalette{};
+}
+
+bool TDkDock::PaintBackgroundFor(TCanvas& canvas, const QWidget& widget, const TRect& rect) {
+  if (!BackgroundInUse()) return false;
+  // The picture lies in the coordinates of the dock's parent: the rectangle is shifted by the
+  // widget's offset there and the painter's origin moved back by as much.
+  const QWidget* base = parentWidget() ? parentWidget() : this;
+  const QPoint offset = widget.mapTo(base, QPoint(0, 0));
+  const int saved = canvas.SaveDC();
+  canvas.IntersectClipRect(rect);
+  const TRect shifted{rect.Left + offset.x(), rect.Top + offset.y(), rect.Right + offset.x(), rect.Bottom + offset.y()};
+  if (auto* qt = dynamic_cast<TQtCanvas*>(&canvas)) {
+    QPainter& painter = qt->Painter();
+    painter.save();
+    painter.translate(-offset.x(), -offset.y());
+    PaintDockBackground(canvas, shifted);
+    painter.restore();
+  } else {
+    PaintDockBackground(canvas, shifted);
+  }
+  canvas.RestoreDC(saved);
+  return true;
+}
+
+void TDkDock::RepaintAll() {
+  update();
+  for (TDkCustomDockableWindow* w : visible_) w->update();
+}
+
+void TDkDock::moveEvent(QMoveEvent* event) {
+  TNonClientControl::moveEvent(event);
+  if (BackgroundInUse()) RepaintAll();
+}
+
+void TDkDock::changeEvent(QEvent* event) {
+  TNonClientControl::changeEvent(event);
+  if (background_ && (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange))
+    background_->SystemColorsChanged();
 }
 
 void TDkDock::SetColor(TColor value) {
@@ -369,9 +453,11 @@ void TDkDock::NCPaint(TCanvas& canvas) {
 
 void TDkDock::PaintClient(TCanvas& canvas) {
   const TRect client = ClientRectInWindow();
-  canvas.Brush.Style = bsSolid;
-  canvas.Brush.Color = color_;
-  canvas.FillRect(client);
+  if (!PaintBackgroundFor(canvas, *this, client)) {
+    canvas.Brush.Style = bsSolid;
+    canvas.Brush.Color = color_;
+    canvas.FillRect(client);
+  }
   if (IsDesigning()) {
     canvas.Pen.Color = clBtnShadow;
     canvas.Pen.Style = psDot;
@@ -385,6 +471,11 @@ void TDkDock::PaintClient(TCanvas& canvas) {
 void TDkDock::Notification(TComponent* component, TOperation operation) {
   TNonClientControl::Notification(component, operation);
   if (operation != opRemove) return;
+  if (component == background_) {
+    background_ = nullptr;
+    if (!IsDestroying()) RepaintAll();
+    return;
+  }
   auto* w = dynamic_cast<TDkCustomDockableWindow*>(component);
   if (!w) return;
   const bool wasVisible = std::find(visible_.begin(), visible_.end(), w) != visible_.end();

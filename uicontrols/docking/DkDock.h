@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Color.h"
+#include "DkBasicBackground.h"
 #include "DkDockLayout.h"
 #include "EdgeAlign.h"
 #include "NonClientControl.h"
@@ -53,6 +54,24 @@ public:
   void SetLimitToOneRow(bool value) { limitToOneRow_ = value; }
   TColor Color() const { return color_; }
   void SetColor(TColor value);
+  // The background provider (none by default): the old one forgets the dock, the new one is
+  // watched for changes and for its removal, and the dock and its windows are repainted.
+  TDkBasicBackground* Background() const { return background_; }
+  void SetBackground(TDkBasicBackground* value);
+  // Docked windows paint the dock's background too (default True).
+  bool BackgroundOnToolbars() const { return backgroundOnToolbars_; }
+  void SetBackgroundOnToolbars(bool value);
+  // The provider paints `rect` of the canvas, whose origin is the dock parent's client origin.
+  virtual void PaintDockBackground(TCanvas& canvas, const TRect& rect);
+  // A provider is set and has a picture.
+  virtual bool BackgroundInUse() const;
+  // The provider's colours while its background is in use.
+  TDkBackgroundPalette GetPalette() const;
+  // Paints the dock's background over `rect` (in `widget`'s coordinates) of a canvas that
+  // paints `widget`, aligned with the dock's own background; false without a background.
+  bool PaintBackgroundFor(TCanvas& canvas, const QWidget& widget, const TRect& rect);
+  // The dock and the frames of its visible windows painted again.
+  void RepaintAll();
 
   // Drag state, set by the drag loop for the layouts while it runs.
   bool CommitPositions = false;
@@ -100,6 +119,8 @@ protected:
   void Notification(TComponent* component, TOperation operation) override;
   void Loaded() override;
   void Resize() override;
+  void moveEvent(QMoveEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
 private:
   friend class TDkCustomDockableWindow;
@@ -112,6 +133,9 @@ private:
   bool fixAlign_ = false;
   bool limitToOneRow_ = false;
   TColor color_ = clBtnFace;
+  TDkBasicBackground* background_ = nullptr;
+  bool backgroundOnToolbars_ = true;
+  static void BackgroundChanged(TComponent* dock);
   int layoutLockCount_ = 0;
   bool layoutPending_ = false;
   int lineCountX_ = 0;

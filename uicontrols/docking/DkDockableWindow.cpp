@@ -471,7 +471,14 @@ Qt::CursorShape TDkCustomDockableWindow::NCCursor(int hit, TPoint p) {
   return DkHandleCursorAt(FrameOptions(), hit, p) ? Qt::SizeAllCursor : Qt::ArrowCursor;
 }
 
+// The dock whose background this docked window paints too, or none.
+TDkDock* TDkCustomDockableWindow::BackgroundDock() const {
+  TDkDock* dock = FrameOptions().Docked ? currentDock_ : nullptr;
+  return dock && dock->BackgroundOnToolbars() && dock->BackgroundInUse() ? dock : nullptr;
+}
+
 void TDkCustomDockableWindow::PaintClient(TCanvas& canvas) {
+  if (TDkDock* dock = BackgroundDock(); dock && dock->PaintBackgroundFor(canvas, *this, ClientRectInWindow())) return;
   canvas.Brush.Style = bsSolid;
   canvas.Brush.Color = color_;
   canvas.FillRect(ClientRectInWindow());
@@ -489,15 +496,26 @@ void TDkCustomDockableWindow::NCPaint(TCanvas& canvas) {
     canvas.Brush.Color = color_;
     canvas.FrameRect(r);
   }
-  canvas.Brush.Color = color_;
-  canvas.FrameRect({1, 1, width() - 1, height() - 1});
   const TRect client = ClientRectInWindow();
+  TDkDock* backgroundDock = BackgroundDock();
+  if (backgroundDock) {
+    // The frame inside the border shows the dock's picture, the client area left out.
+    const TRect inner{1, 1, width() - 1, height() - 1};
+    for (const TRect& strip : {TRect{inner.Left, inner.Top, inner.Right, client.Top},
+                               TRect{inner.Left, client.Bottom, inner.Right, inner.Bottom},
+                               TRect{inner.Left, client.Top, client.Left, client.Bottom},
+                               TRect{client.Right, client.Top, inner.Right, client.Bottom}})
+      if (!strip.IsEmpty()) backgroundDock->PaintBackgroundFor(canvas, *this, strip);
+  } else {
+    canvas.Brush.Color = color_;
+    canvas.FrameRect({1, 1, width() - 1, height() - 1});
+  }
   if (o.AllowDrag) {
     const int handle = DkDragHandleWidth(closeButtonWhenDocked_, dragHandleStyle_);
     // The handle area along the dock, as long as the client area across it.
     const TRect area = o.Vertical ? Bounds(2, 2, client.Width(), handle) : Bounds(2, 2, handle, client.Height());
     canvas.Brush.Color = color_;
-    canvas.FillRect(area);
+    if (!backgroundDock) canvas.FillRect(area);
     if (dragHandleStyle_ != dhNone) {
       const int bars = dragHandleStyle_ == dhDouble ? 2 : 1;
       const int start = closeButtonWhenDocked_ ? (dragHandleStyle_ == dhDouble ? 5 : 7)
@@ -723,6 +741,8 @@ void TDkCustomDockableWindow::setVisible(bool visible) {
 void TDkCustomDockableWindow::moveEvent(QMoveEvent* event) {
   TNonClientControl::moveEvent(event);
   wasMoved_ = true;
+  // A picture continued from the dock moves under the window.
+  if (BackgroundDock()) update();
   NotifyMove();
 }
 

@@ -114,6 +114,7 @@ public:
   bool CloseBoxHot() const { return closeBoxHot_; }
   // The frame geometry for the present place.
   TDkFrameOptions FrameOptions() const;
+  TDkDock* BackgroundDock() const;
   virtual void DockedFrameSize(TPoint& size) const;
   virtual TRect DockedCloseBox(bool vertical) const;
 

@@ -26,6 +26,7 @@
 #include "ComparisonStore.h"
 #include "CoreHelpers.h"
 #include "CurveHelpers.h"
+#include "DisplayFields.h"
 #include "DatasetHelpers.h"
 #include "FloatFormat.h"
 #include "NumberHelpers.h"
@@ -129,9 +130,10 @@ TEST_F(AnalysisPagesTest, EachTestTypeIsLaidOutAndAnalysed) {
         "pnl_M1_TimeRes", "pnl_WallFrict", "lbl_S1_TimeTitle"},
        "Steady State", "(kPa)", "Major Principal Consolidating Stress (kPa)",
        "Effective Angle of Internal Friction (°)", "Major Principal Consolidating Stress (kPa)"},
-      {1, allPanes, {"pnl_FL1_time", "pnl_FR1_Time", "pnl_D1_Time", "lbl_S1_TimeTitle", "hdr_S1_ZuriRes_Section8",
-                     "hdr_ZuriData_Section5", "pnl_C1_TimeRes", "pnl_M1_TimeRes"},
-       {"pnl_Stress_WallRes", "pnl_M1_TimeData", "hdr_MassData_Section2"},
+      // The grids name their time rows: no panel only captions them "Time Consolidated".
+      {1, allPanes, {"lbl_S1_TimeTitle", "hdr_S1_ZuriRes_Section8", "hdr_ZuriData_Section5"},
+       {"pnl_Stress_WallRes", "pnl_M1_TimeData", "hdr_MassData_Section2", "pnl_FL1_time", "pnl_FR1_Time",
+        "pnl_D1_Time", "pnl_C1_TimeRes", "pnl_M1_TimeRes", "pnl_C1_TimeData"},
        "Steady State", "(kPa)", "Major Principal Consolidating Stress (kPa)",
        "Effective Angle of Internal Friction (°)", "Major Principal Consolidating Stress (kPa)"},
       {2, {"ckbx_SG1", "ckbx_SR1", "ckbx_SD1", "ckbx_FRG1", "ckbx_FRD1", "ckbx_DG1", "ckbx_DD1", "ckbx_HR1"},
@@ -295,7 +297,8 @@ TEST_F(AnalysisPagesTest, RawDataPanesFollowTheRawData) {
   EXPECT_EQ(Offered(0, 1), (std::set<std::string>{"ckbx_RD1", "ckbx_RG1"}));
   EXPECT_TRUE(view().Shown("hdr_RawData_Section1"));
   EXPECT_EQ(view().Caption("hdr_RawData_Section1"), "Consolidation");
-  EXPECT_EQ(view().ColumnTitle("RawDataGrid", 1), "kPa");
+  // The consolidation's unit in parentheses, as the other columns' and the wall friction's.
+  EXPECT_EQ(view().ColumnTitle("RawDataGrid", 1), "(kPa)");
   ASSERT_TRUE(pages->OpenDataSet(Id(2), true));
   EXPECT_EQ(view().Caption("hdr_RawData_Section1"), "Displacement");
   EXPECT_EQ(view().ColumnTitle("RawDataGrid", 1), "(mm)");
@@ -400,6 +403,7 @@ TEST_F(AnalysisPagesTest, ComparisonGridsFollowTheGraphsQuantity) {
     widgets.As<TComboBox>("cbx_CZuri_Y")->SetItemIndex(c.choice);
     widgets.As<TComboBox>("cbx_CZuri_Y")->OnChange();
     EXPECT_EQ(view().Caption("hdr_FLC_Res_Section4"), c.archingTitle);
+    EXPECT_EQ(widgets.Widget("ckbx_StandInd2")->isHidden(), c.choice != 0) << "standard index lines offered";
     EXPECT_EQ(view().ColumnTitle("FLCResGrid", 4), c.unit);
     EXPECT_EQ(view().Caption("hdr_FLC_Data2_Section2"), c.unit);
     EXPECT_NEAR(std::stod(cell("FLCDataGrid2", 0, 2)), stored("SELECT " + std::string(c.timeColumn) + firstLocus, Id(1), 2),
@@ -653,6 +657,9 @@ TEST_F(AnalysisPagesTest, ComparisonCompressibilityOfTheDensitySlots) {
       ++row;
     }
     EXPECT_EQ(m.headerData(1, Qt::Horizontal).toString().toStdString(), "Index");
+    // The stress the densities are taken at is named beside them, as stored.
+    EXPECT_EQ(view().Caption("lbl_GrpMaxStress"),
+              "Based on densities at " + FloatToStrF(groupStress, ffFixed, 7, UnitTypes[utShearStress].DisplayPlaces) + " kPa");
   }
 }
 
@@ -842,10 +849,12 @@ TEST_F(AnalysisPagesTest, HopperResultsFollowTheWallFrictionFileInForce) {
   ASSERT_TRUE(pages->OpenDataSet(Id(0)));
   QAbstractItemModel& hopper = *view().Grid("M1DataGrid")->model();
   ASSERT_EQ(hopper.rowCount(), loci);
-  for (int row = 0; row < loci; ++row) EXPECT_EQ(hopper.data(hopper.index(row, 1)).toString().toStdString(), "0.0") << row;
+  // No half angle was designed: dashes, as every value not calculated shows, not 0 degrees.
+  for (int row = 0; row < loci; ++row)
+    EXPECT_EQ(hopper.data(hopper.index(row, 1)).toString().toStdString(), kNoValueText) << row;
   QAbstractItemModel& critical = *view().Grid("M1ResGrid")->model();
   ASSERT_GT(critical.rowCount(), 0);
-  EXPECT_NE(critical.data(critical.index(0, 1)).toString().toStdString(), "12.5");
+  EXPECT_EQ(critical.data(critical.index(0, 1)).toString().toStdString(), kNoValueText);
 }
 
 TEST_F(AnalysisPagesTest, SecondYAxisOfTheRawDataPlot) {
@@ -884,6 +893,14 @@ TEST_F(AnalysisPagesTest, AdvancedOptions) {
   pages->Pages().ckbx_ShowPFClick();
   EXPECT_FALSE(view().Visible("pnl_PassFail1"));
   EXPECT_TRUE(view().Visible("pnl_PassFail2"));
+  // Nor do the standard index lines: their box goes while the arching diameter is shown.
+  widgets.As<TComboBox>("cbx_Zuri_Y")->OnChange();
+  EXPECT_TRUE(widgets.Widget("ckbx_StandInd1")->isHidden());
+  view().SetItemIndex("cbx_Zuri_Y", 0);
+  widgets.As<TComboBox>("cbx_Zuri_Y")->OnChange();
+  EXPECT_FALSE(widgets.Widget("ckbx_StandInd1")->isHidden());
+  view().SetItemIndex("cbx_Zuri_Y", 1);
+  widgets.As<TComboBox>("cbx_Zuri_Y")->OnChange();
 
   Click("ckbx_ShowFInd");
   EXPECT_TRUE(view().ColumnShown("FL1ResGrid", 5));

@@ -207,8 +207,8 @@ protected:
     const bool anyZuri = *std::min_element(types.begin(), types.end()) < 2;
     for (std::size_t s = 1; s <= ids.size(); ++s) add({std::to_string(s)});
     // Each quantity in its entry's display unit with its decimals (the hopper dimensions in the
-    // distance entry's), angles with one decimal, slopes with two.
-    const int stress = Places(utNormalStress), density = Places(utDensity), distance = Places(utDistance);
+    // dimension entry's, as the page shows them), angles with one decimal, slopes with two.
+    const int stress = Places(utNormalStress), density = Places(utDensity), dimension = Places(utDimension);
     const auto S = [&](double v) { return Display(v, utNormalStress, stress); };
     const auto D = [&](double v) { return Display(v, utDensity, density); };
     if (mt < 2) {
@@ -230,8 +230,8 @@ protected:
       for (std::size_t s = 1; s <= ids.size(); ++s) {
         const ResultRow& c = curves[s - 1];
         add({std::to_string(s), S(c.at("ArchStress")), D(c.at("ArchRhoB")), Shown(c.at("ArchDeltaJ"), 1),
-             Display(c.at("ArchingDim"), utDistance, distance), S(c.at("RatholeStress")), D(c.at("RatholeRhoB")),
-             Shown(c.at("RatholeDeltaJ"), 1), Display(c.at("RatholeDim"), utDistance, distance)});
+             Display(c.at("ArchingDim"), utDimension, dimension), S(c.at("RatholeStress")), D(c.at("RatholeRhoB")),
+             Shown(c.at("RatholeDeltaJ"), 1), Display(c.at("RatholeDim"), utDimension, dimension)});
       }
     } else {
       for (std::size_t s = 1; s <= ids.size(); ++s)

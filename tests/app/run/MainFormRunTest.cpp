@@ -334,7 +334,7 @@ TEST_F(MainFormRunTest, ASeparateSampleRunPausesForTheFreshSamplesWeight) {
   module->Qry_CustomTests.UpdateBatch();
   auto* name = W<TComboBox>("cbx_TestName");
   name->AddItem("Fresh samples");
-  name->SetItemIndex(0);
+  name->SetItemIndex(name->findText("Fresh samples"));
   auto* method = W<TComboBox>("cbx_TestMethod");
   method->SetItemIndex(1);
   method->OnChange();

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -177,6 +181,32 @@ TEST_F(PageViewsTest, SetupViewSetsWithoutHandlersAndReadsBack) {
   view.SetRunStatusText(0, "Testing:");
   view.SetRunStatusText(3, "Homing");
   EXPECT_EQ(view.RunStatusText(3), "Homing");
+}
+
+// A name typed into a list that takes typing: the list's item of that text counts as chosen,
+// any other text as none, and Enter adds nothing to the list.
+TEST_F(PageViewsTest, ATypedNameChoosesItsItemAndEnterKeepsTheListAsStored) {
+  TTestSetupWidgetView view(widgets);
+  using C = SetupControl;
+  for (C combo : {C::cbx_SampName, C::cbx_TestName, C::cbx_ProdName, C::cbx_BatchNo, C::cbx_SampNo}) {
+    SCOPED_TRACE(TTestSetupWidgetView::NameOf(combo));
+    view.SetItems(combo, {"Mill A", "Mill B"});
+    view.SetItemIndex(combo, 0);
+    QLineEdit* line = widgets.As<QComboBox>(TTestSetupWidgetView::NameOf(combo))->lineEdit();
+    ASSERT_TRUE(line);
+    const std::pair<const char*, int> typed[] = {{"Mill C", -1}, {"Mill B", 1}, {"mill b", -1}, {"Mill A", 0}, {"", -1}};
+    for (const auto& [text, index] : typed) {
+      line->selectAll();
+      line->insert(text);
+      EXPECT_EQ(view.Text(combo), text);
+      EXPECT_EQ(view.ItemIndex(combo), index) << text;
+    }
+    line->setText("New name");
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(line, &enter);
+    EXPECT_EQ(view.Items(combo), (std::vector<std::string>{"Mill A", "Mill B"}));
+    EXPECT_EQ(view.Text(combo), "New name");
+  }
 }
 
 // The set-up logic of the instrument layer driving the real widgets.

@@ -66,9 +66,13 @@ TEST(EndToEnd, FirstStartMakesTheFoldersCopiesTheSeedFilesAndShowsTheTestsPage) 
     EXPECT_TRUE(w.Logged("Shared Path: " + roots.SharedFolder() + "\n")) << w.Log();
     EXPECT_TRUE(w.Logged("\nSarnix Vuzi Pro V1.3 Build 23")) << w.Log();
     EXPECT_FALSE(w.Logged(kSecureModeText));
-    // Delete waits for a data set to be loaded; the others are open to the operator.
-    for (const char* name : kSecureModeControls)
-      EXPECT_EQ(w.Enabled(name), std::string_view(name) != "deldata_bitem") << name;
+    // Delete waits for a data set to be loaded and the standard method shows its settings
+    // without letting them change; the others are open to the operator.
+    for (const char* name : kSecureModeControls) {
+      const std::string_view control(name);
+      EXPECT_EQ(w.Enabled(name), control != "deldata_bitem" && control != "pnl_Opts" && control != "pnl_TestStress")
+          << name;
+    }
     // The first standard method's step table stands in the step grid.
     EXPECT_TRUE(w.Checked("rbtn_ZuriTest"));
     EXPECT_GT(StepRows(session), 0);

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -20,6 +21,7 @@
 #include <string_view>
 
 #include "pages/AnalysisPages.h"
+#include "ComparisonList.h"
 #include "reports/AnalysisReport.h"
 #include "reports/AnalysisReportCommands.h"
 #include "reports/AnalysisReportWiring.h"
@@ -182,6 +184,136 @@ TEST_F(MainFormTest, ADataSetArchivedThroughTheWizardLeavesTheWindow) {
   EXPECT_TRUE(DataSaved);
   EXPECT_NE(Log().find("SampleID " + std::to_string(id) + ") is no longer in the database"), std::string::npos)
       << Log();
+}
+
+// Data sets compared and listed for the statistics, then archived through the wizard: each
+// leaves its comparison slot (rows, grids, curves, list row) and the statistics list, with a log
+// line; the others stay as they were. "Clear" empties the highlighted slot the same way.
+TEST_F(MainFormTest, ArchivedDataSetsLeaveTheComparisonAndTheStatisticsList) {
+  Start();
+  TDbConnection& db = module->SX_Connect;
+  const int kept = AddFlowFunctionDataSet(db);
+  const int archived = AddFlowFunctionDataSet(db);
+  db.Execute("UPDATE [Sample Information] SET SampleNumber = 'S2' WHERE SampleID = :a", {archived});
+  TAnalysisPages& pages = *form->Analysis();
+  ASSERT_TRUE(pages.CompareDataSet(1, kept));
+  ASSERT_TRUE(pages.CompareDataSet(3, archived));
+  form->Statistics().SetChooser([&](const std::string&) { return std::vector<int>{kept, archived}; });
+  MainFormWidgets& w = form->Widgets();
+  w.Action("add_bitem")->trigger();
+  TStatisticsPageView& statistics = form->Statistics().View();
+  ASSERT_EQ(statistics.RowCount(), 4);  // header, two data sets, the blank line
+  auto* list = w.As<QListWidget>("lvw_plotlist");
+  auto rows = [&w](const char* grid) { return w.As<QTableView>(grid)->model()->rowCount(); };
+  auto* zuri = w.As<TxXYPlot>("ZuriComp_Plot");
+  const auto slotRows = [&db](int slot) {
+    return QueryNumber(db, "SELECT COUNT(*) FROM [Consolidation Loci] WHERE DataNo = " + std::to_string(slot));
+  };
+  ASSERT_EQ(rows("FLCResGrid"), 2);
+  ASSERT_EQ(rows("FLCDataGrid3"), 4);
+  ASSERT_EQ(zuri->Channel(ComparisonZuriPointsChannel(3))->Count(), 4);
+  ASSERT_GT(slotRows(3), 0);
+
+  std::unique_ptr<Tmove_files_frm> wizard = form->CreateDataManagementWizard();
+  wizard->ListRunner = [archived](Tlist_data_frm& l) {
+    l.Selection().Add({archived});
+    l.ok_bitemClick();
+    return true;
+  };
+  wizard->rbtn_archive->setChecked(true);
+  dialogs.AnswerFiles({dir / "archive.MDB"});
+  dialogs.AnswerMessage(mrYes);
+  wizard->btn_NextClick();
+
+  // Slot 3 is empty; slot 1 keeps its data set, its row and its curve.
+  EXPECT_EQ(SlotSampleIDs[3], 0);
+  EXPECT_EQ(SlotSampleIDs[1], kept);
+  EXPECT_EQ(list->item(2)->text().toStdString(), "#3");
+  EXPECT_EQ(list->item(2)->checkState(), Qt::Unchecked);
+  EXPECT_EQ(list->item(0)->checkState(), Qt::Checked);
+  EXPECT_EQ(rows("FLCResGrid"), 1);
+  EXPECT_EQ(rows("FLCDataGrid3"), 0);
+  EXPECT_EQ(rows("FLCDataGrid1"), 4);
+  EXPECT_EQ(zuri->Channel(ComparisonZuriPointsChannel(3))->Count(), 0);
+  EXPECT_EQ(zuri->Channel(ComparisonZuriPointsChannel(1))->Count(), 4);
+  EXPECT_EQ(slotRows(3), 0);
+  // The statistics list shows, and the statistics run over, the data set that stays.
+  EXPECT_EQ(statistics.RowCount(), 3);
+  EXPECT_EQ(statistics.Cell(3, 1), "S1");
+  EXPECT_EQ(SlotSampleIDs.size(), 10u);
+  EXPECT_EQ(SlotSampleIDs.back(), kept);
+  const std::string id = std::to_string(archived);
+  EXPECT_NE(Log().find("Comparison data set #3 (SampleID " + id + ") is no longer in the database"),
+            std::string::npos) << Log();
+  EXPECT_NE(Log().find("Statistics data set (SampleID " + id + ") is no longer in the database"),
+            std::string::npos) << Log();
+
+  // "Clear" with no row highlighted does nothing; with slot 1's row it empties that slot.
+  QAction* clear = w.Action("clearcomp_bitem");
+  ASSERT_NE(clear, nullptr);
+  EXPECT_EQ(clear->toolTip().toStdString(), "Clear the highlighted Data Set");
+  list->setCurrentRow(-1);
+  clear->trigger();
+  EXPECT_EQ(SlotSampleIDs[1], kept);
+  list->setCurrentRow(0);
+  clear->trigger();
+  EXPECT_EQ(SlotSampleIDs[1], 0);
+  EXPECT_EQ(list->item(0)->text().toStdString(), "#1");
+  EXPECT_EQ(list->item(0)->checkState(), Qt::Unchecked);
+  EXPECT_EQ(rows("FLCResGrid"), 0);
+  EXPECT_EQ(rows("FLCDataGrid1"), 0);
+  EXPECT_EQ(zuri->Channel(ComparisonZuriPointsChannel(1))->Count(), 0);
+  EXPECT_EQ(slotRows(1), 0);
+  // The data set itself stays stored and listed for the statistics.
+  EXPECT_EQ(QueryNumber(db, "SELECT COUNT(*) FROM [Sample Information] WHERE SampleID = " + std::to_string(kept)), 1);
+  EXPECT_EQ(statistics.RowCount(), 3);
+}
+
+// Two bulk density data sets compared, the one that sets the group's stress archived: the group
+// stress follows the one left, which is compared at it again (its compressibility row only).
+TEST_F(MainFormTest, ArchivingTheDensitySlotOfTheGroupStressMovesTheGroupStress) {
+  Start();
+  TDbConnection& db = module->SX_Connect;
+  const auto addDensity = [&db](const char* sample, double top) {
+    db.Execute("INSERT INTO [Sample Information] (ProductName, BatchNumber, SampleNumber, FillDensity, FillStress, "
+               "TestType, StressCount) VALUES ('Cement', 'C-5', :s, 650, 0.5, 3, 3)",
+               {std::string(sample)});
+    const int id = static_cast<int>(db.LastInsertRowId());
+    int step = 0;
+    for (const double share : {0.25, 0.5, 1.0})
+      db.Execute("INSERT INTO [Stress Data] (SampleID, StepNumber, StepType, LocusNo, NormalStress, Density) "
+                 "VALUES (:a, :b, 0, 0, :n, :d)",
+                 {id, ++step, share * top, 700 + 100 * share});
+    return id;
+  };
+  const int low = addDensity("1", 4), high = addDensity("2", 8);
+  TAnalysisPages& pages = *form->Analysis();
+  ASSERT_TRUE(pages.CompareDataSet(1, high));
+  ASSERT_TRUE(pages.CompareDataSet(2, low));
+  EXPECT_DOUBLE_EQ(GroupMaxStress, 4);
+  QAbstractItemModel& compressibility = *form->Widgets().As<QTableView>("DCDensResGrid")->model();
+  ASSERT_EQ(compressibility.rowCount(), 2);
+  const std::string before = compressibility.data(compressibility.index(0, 2)).toString().toStdString();
+
+  std::unique_ptr<Tmove_files_frm> wizard = form->CreateDataManagementWizard();
+  wizard->ListRunner = [low](Tlist_data_frm& l) {
+    l.Selection().Add({low});
+    l.ok_bitemClick();
+    return true;
+  };
+  wizard->rbtn_archive->setChecked(true);
+  dialogs.AnswerFiles({dir / "archive.MDB"});
+  dialogs.AnswerMessage(mrYes);
+  wizard->btn_NextClick();
+
+  EXPECT_EQ(SlotSampleIDs[2], 0);
+  EXPECT_EQ(SlotSampleIDs[1], high);
+  EXPECT_DOUBLE_EQ(GroupMaxStress, 8);
+  ASSERT_EQ(compressibility.rowCount(), 1);
+  EXPECT_EQ(compressibility.data(compressibility.index(0, 0)).toString().toStdString(), "#1");
+  // Compared at 8 kPa now, its top step, not at 4 kPa: another compressibility ratio.
+  EXPECT_NE(compressibility.data(compressibility.index(0, 2)).toString().toStdString(), before);
+  EXPECT_NE(Log().find("Comparison data set #2 (SampleID " + std::to_string(low) + ")"), std::string::npos) << Log();
 }
 
 // The Analysis page's report commands through their controls: which are offered without and

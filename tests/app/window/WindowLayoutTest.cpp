@@ -340,6 +340,29 @@ TEST_F(WindowLayoutTest, EveryPlotsCommandBarStaysInSight) {
   EXPECT_GE(seen.size(), 6u);
 }
 
+// The mass flow hopper data show every locus's row whole, with the results pane on the same
+// sheet, in a window 900 pixels high: no row is cut at the grid's edge.
+TEST_F(WindowLayoutTest, TheMassFlowDataShowEveryRowWhole) {
+  int looked = 0;
+  WalkAnalysis([&](const std::string& step, const std::string& sheet, e2e::WindowDriver& w) {
+    if (sheet != "tbsht_M1ResDat") return;
+    if (w.Window().size() != QSize(1280, 900)) {
+      w.Window().resize(1280, 900);
+      QApplication::processEvents();
+    }
+    auto* grid = w.Window().Widgets().As<QTableView>("M1DataGrid");
+    ASSERT_NE(grid, nullptr);
+    if (!grid->isVisible()) return;
+    const int rows = grid->model()->rowCount();
+    ASSERT_GE(rows, 3) << step;
+    for (int row = 0; row < rows; ++row)
+      EXPECT_LE(grid->rowViewportPosition(row) + grid->rowHeight(row), grid->viewport()->height())
+          << step << ": row " << row + 1 << " of " << rows << " is cut";
+    ++looked;
+  });
+  EXPECT_GE(looked, 2);
+}
+
 // A wall friction data set, then a flow function: the mass flow hopper results and data panes
 // both stand on their sheet again, each wide and tall enough for its controls (the wall
 // friction file's Choose button can be clicked).

@@ -141,8 +141,11 @@ TEST(CommDevice, ModemLinesAndPurgesWorkOnAPseudoTerminal) {
   ASSERT_TRUE(device);
   for (auto f : {SETDTR, CLRDTR, SETRTS, CLRRTS}) EXPECT_TRUE(device->EscapeCommFunction(f)) << f;
   EXPECT_FALSE(device->EscapeCommFunction(99));
-  std::uint32_t status = 0xFFFF;
-  EXPECT_TRUE(device->GetCommModemStatus(status));
+  for (int ask = 0; ask < 2; ++ask) {  // the second answer comes without asking the device
+    std::uint32_t status = 0xFFFF;
+    EXPECT_TRUE(device->GetCommModemStatus(status));
+    EXPECT_EQ(status, 0u);
+  }
 
   device->SetCommMask(EV_RXCHAR);
   pty.Send("stale");

@@ -13,6 +13,7 @@
 
 #include "AnalysisDataSets.h"
 #include "pages/AnalysisPages.h"
+#include "pages/AnalysisWidgetView.h"
 #include "reports/AnalysisReport.h"
 #include "reports/AnalysisReportWiring.h"
 #include "reports/AnalysisTemplateBar.h"
@@ -202,6 +203,9 @@ Scenario CompareStatsScenario() {
                        for (const char* box : {"ckbx_FF_Slope", "ckbx_FF_Int", "ckbx_ZuriIndex", "ckbx_Arch_Dim",
                                                "ckbx_Rat_Dim"})
                          if (!w.Checked(box)) w.Click(box);
+                       // The page's own inputs: a smaller bin and another flow-index stress.
+                       w.Type("nedt_BinDim3", "1.5");
+                       w.Type("nedt_ZuriIndex3", "4");
                      }});
   s.steps.push_back({"view-statistics-report", [](Session& session, WindowDriver& w) {
                        auto pagesSeen = std::make_shared<int>(0);
@@ -209,6 +213,15 @@ Scenario CompareStatsScenario() {
                        w.Click("btn_StatRep");
                        if (*pagesSeen < 2) w.Fail("The statistical report's preview showed fewer than two pages");
                        CheckStatsReportNumbers(*session.DataModule(), w, "statistical report");
+                       // The statistics ran with the inputs the Statistics page shows.
+                       const StatisticsPageInputs page = session.Window()->Analysis()->Reader().StatisticsPage();
+                       if (ArchZuriFactors[2] != page.Shared.ArchZuriFactor || BinDiameters[2] != page.Shared.BinDiameter ||
+                           BinHeights[2] != page.Shared.BinHeight || ZuriIndexStresses[2] != page.Shared.ZuriIndexStress ||
+                           ConicalFlags[2] != page.Shared.Conical || BetweenPointsFlags[3] != page.Shared.BetweenPointsFlow ||
+                           StatWallAngleStress != static_cast<float>(page.WallAngleStress))
+                         w.Fail("The statistics ran with other inputs than the Statistics page shows");
+                       if (page.Shared.BinDiameter != 1500 || page.Shared.ZuriIndexStress != 4)
+                         w.Fail("The Statistics page's typed inputs did not take");
                      }});
   s.steps.push_back({"export-statistics-report", [](Session& session, WindowDriver& w) {
                        ExportReportSheet(session, w, "stat_tlbr", "statistics-report.XLS");

@@ -28,6 +28,7 @@ ScenarioRegistry::ScenarioRegistry() {
   Add(WindowManagerScenario());
   Add(PageLayoutScenario());
   Add(DataManagementScenario());
+  Add(TemplatesScenario());
 }
 
 void ScenarioRegistry::Add(Scenario scenario) {

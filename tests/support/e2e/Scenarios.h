@@ -99,5 +99,8 @@ Scenario WindowManagerScenario();
 // The layout of crowded pages: the Tests page's step grid for a wall-friction and then a
 // bulk-density standard template; the Custom page with three graphs ticked on its popup.
 Scenario PageLayoutScenario();
+// The templates of the Tests page: a custom test template and a sample template saved, both
+// chosen again after a restart.
+Scenario TemplatesScenario();
 
 }  // namespace e2e

@@ -405,7 +405,8 @@ void CheckCompareReportNumbers(TData_Module& module, WindowDriver& w, const std:
                                                       {"ZuriIndex", UnitTypes[utRatio].DisplayPlaces},
                                                       {"DispAStress", stress},
                                                       {"DispRStress", stress},
-                                                      {"DispRDim", UnitTypes[utDistance].DisplayPlaces}};
+                                                      {"DispADim", UnitTypes[utDimension].DisplayPlaces},
+                                                      {"DispRDim", UnitTypes[utDimension].DisplayPlaces}};
   const std::pair<const char*, int> lociColumns[] = {
       {"DispSigmaE", stress}, {"DispSigma1", stress}, {"DispSigmaC", stress}, {"DispDensity", density}, {"DeltaJ", 1}};
   auto check = [&](TDataSet& rows, const char* table, std::span<const std::pair<const char*, int>> columns) {

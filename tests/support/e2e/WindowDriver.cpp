@@ -79,6 +79,18 @@ void WindowDriver::Type(const std::string& name, const std::string& text) {
   if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
     edit->setText(QString::fromStdString(text));
     emit edit->editingFinished();
+  } else if (auto* combo = dynamic_cast<TComboBox*>(widget); combo && combo->isEditable()) {
+    // Typed over the whole text, as the user's keys edit it (the combo hears each edit).
+    if (!combo->isEnabled()) {
+      Fail("\"" + name + "\" is disabled and takes no typing");
+      return;
+    }
+    QLineEdit* line = combo->lineEdit();
+    line->selectAll();
+    if (text.empty()) line->del();
+    else line->insert(QString::fromStdString(text));
+    emit line->editingFinished();
+    QApplication::processEvents();
   } else if (widget) {
     Fail("\"" + name + "\" takes no typing");
   }

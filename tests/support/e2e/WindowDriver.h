@@ -29,7 +29,7 @@ public:
   void Click(const std::string& name);
   // Clicks the item captioned `caption` of the radio group `group`.
   void ClickItem(const std::string& group, const std::string& caption);
-  // Replaces the text of an edit field.
+  // Replaces the text of an edit field or of a drop-down list that takes typing.
   void Type(const std::string& name, const std::string& text);
   // Chooses the item `text` of a drop-down list as the user does (its change handler runs).
   void Choose(const std::string& name, const std::string& text);
