@@ -7,7 +7,8 @@ enumerators, using-declarations, aliases, macros, `using namespace`) becomes vis
 sources after it in its batch. Two helpers of the same name and signature fail to compile; two of
 the same name and different signatures (Nearest(int), Nearest(double)) compile, and overload
 resolution may quietly call the other source's helper. So every such name has to be unique
-within a target, whether or not the batch compiles.
+within a target, whether or not the batch compiles, and differ from the free functions the
+target's headers declare.
 
     tools/unity-clashes.py [--all] BUILD_DIR [TARGET...]
 
@@ -38,12 +39,14 @@ def target_sources(build, every_target=False):
         commands = json.load(f)
     batched = collections.defaultdict(list)
     single = collections.defaultdict(list)
+    includes = collections.defaultdict(set)
     for entry in commands:
         out = re.search(r"-o (\S+)", entry["command"])
         target = re.search(r"CMakeFiles/([^/]+)\.dir/", out.group(1)) if out else None
         path = entry["file"]
         if not target:
             continue
+        includes[target.group(1)].update(re.findall(r"(?:^| )-I(\S+)", entry["command"]))
         if re.search(r"/Unity/unity_\d+_cxx\.cxx$", path):
             with open(path) as f:
                 batched[target.group(1)] += re.findall(r'^#include "([^"]+)"', f.read(), re.M)
@@ -52,7 +55,28 @@ def target_sources(build, every_target=False):
     if every_target:
         for target, paths in single.items():
             batched[target] += paths
-    return {t: [p for p in paths if not SKIP_FILES.search(p)] for t, paths in batched.items()}
+    return ({t: [p for p in paths if not SKIP_FILES.search(p)] for t, paths in batched.items()},
+            includes)
+
+
+def header_functions(folders):
+    """Functions of the global namespace the headers in these folders declare: name -> [where]."""
+    headers = sorted({os.path.join(d, f) for d in folders if os.path.isdir(d)
+                      for f in os.listdir(d) if f.endswith(".h")})
+    if not headers:
+        return {}
+    out = subprocess.run(["ctags", "--output-format=json", "--kinds-C++=+p", "--fields=+nZ", "-f", "-"]
+                         + headers, capture_output=True, text=True, check=True).stdout
+    functions = collections.defaultdict(list)
+    for line in out.splitlines():
+        t = json.loads(line) if line.startswith("{") else {}
+        where = f"{os.path.relpath(t.get('path', ''))}:{t.get('line')}"
+        if t.get("kind") in ("prototype", "function") and not t.get("scope"):
+            functions[t["name"]].append(where)
+        elif t.get("scopeKind") == "namespace":
+            # What a `using namespace` in a source brings to the sources after it.
+            functions[t["scope"].split("::")[-1] + "::" + t["name"]].append(where)
+    return functions
 
 
 def is_anon(scope):
@@ -120,18 +144,31 @@ def main():
     build = args[0]
     wanted = set(args[1:])
     clashes = 0
-    for target, sources in sorted(target_sources(build, every_target).items()):
+    sources_of, includes = target_sources(build, every_target)
+    for target, sources in sorted(sources_of.items()):
         if wanted and target not in wanted or len(sources) < 2:
             continue
         seen = collections.defaultdict(list)
         leaks = []
+        declared = header_functions(includes[target] | {os.path.dirname(p) for p in sources})
         for path in sources:
             for name, kind, line in local_names(path):
                 if kind in ("macro", "using namespace"):
                     leaks.append(f"  {kind} {name}  {os.path.relpath(path)}:{line}")
                     continue
                 seen[name].append(f"{os.path.relpath(path)}:{line} ({kind})")
-        repeated = {n: w for n, w in seen.items() if len({p.split(':')[0] for p in w}) > 1
+                if kind == "function" and name in declared:
+                    # The header's function and this one overload each other in the sources of
+                    # the batch that include the header.
+                    seen[name] += [f"{where} (header)" for where in declared[name]]
+        for leak in leaks:
+            if " using namespace " in leak:
+                space = leak.split()[2].split("::")[-1]
+                for name in seen:
+                    if space + "::" + name in declared and not all(p.endswith("(name)") for p in seen[name]):
+                        seen[name] += [f"{where} ({space})" for where in declared[space + "::" + name]
+                                       if f"{where} ({space})" not in seen[name]]
+        repeated = {n: w for n, w in seen.items() if len({p.split(":")[0] for p in w}) > 1
                     and not all(p.endswith(("(name)", "(alias)")) for p in w)
                     and not (len({p.split(" (", 1)[1] for p in w}) == 1 and "(typedef " in w[0])}
         if not repeated and not leaks:
