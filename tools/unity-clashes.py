@@ -7,8 +7,8 @@ enumerators, using-declarations, aliases, macros, `using namespace`) becomes vis
 sources after it in its batch. Two helpers of the same name and signature fail to compile; two of
 the same name and different signatures (Nearest(int), Nearest(double)) compile, and overload
 resolution may quietly call the other source's helper. So every such name has to be unique
-within a target, whether or not the batch compiles, and differ from the free functions the
-target's headers declare.
+within a target, whether or not the batch compiles, and differ from the names the target's
+headers declare in the global namespace or in a namespace a source opens with `using namespace`.
 
     tools/unity-clashes.py [--all] BUILD_DIR [TARGET...]
 
@@ -16,8 +16,9 @@ BUILD_DIR is a configured build folder (its compile_commands.json); the targets 
 are checked, or with --all, in a folder configured with -DSARNIX_UNITY=OFF, every target.
 Prints, per target, each name defined file-locally in more than one of its sources, then the
 macros left defined and the `using namespace` lines at file scope of its sources (they reach the
-next sources of a batch); exits 1 if any name repeats. Repeated using-declarations and namespace aliases, and the same alias of the same
-type, name one thing and are left out. Needs Universal Ctags.
+next sources of a batch); exits 1 if any name repeats. Repeated using-declarations and
+namespace aliases, and the same alias of the same type, name one thing and are left out.
+Needs Universal Ctags.
 """
 import collections
 import json
@@ -60,7 +61,8 @@ def target_sources(build, every_target=False):
 
 
 def header_functions(folders):
-    """Functions of the global namespace the headers in these folders declare: name -> [where]."""
+    """Functions, types and variables of the global namespace the headers in these folders
+    declare, and the names of their namespaces (as "space::name"): name -> [where]."""
     headers = sorted({os.path.join(d, f) for d in folders if os.path.isdir(d)
                       for f in os.listdir(d) if f.endswith(".h")})
     if not headers:
@@ -71,7 +73,8 @@ def header_functions(folders):
     for line in out.splitlines():
         t = json.loads(line) if line.startswith("{") else {}
         where = f"{os.path.relpath(t.get('path', ''))}:{t.get('line')}"
-        if t.get("kind") in ("prototype", "function") and not t.get("scope"):
+        if t.get("kind") in ("prototype", "function", "class", "struct", "typedef", "enum", "variable") \
+                and not t.get("scope"):
             functions[t["name"]].append(where)
         elif t.get("scopeKind") == "namespace":
             # What a `using namespace` in a source brings to the sources after it.
@@ -91,9 +94,11 @@ def local_names(path):
         capture_output=True, text=True, check=True).stdout
     tags = [json.loads(line) for line in out.splitlines() if line.startswith("{")]
     kinds_by_scope = {}
+    properties_by_scope = {}
     for t in tags:
         full = (t.get("scope") + "::" if t.get("scope") else "") + t["name"]
         kinds_by_scope[full] = t.get("kind")
+        properties_by_scope[full] = t.get("properties", "")
     with open(path, errors="replace") as f:
         text = f.read()
     names = []
@@ -118,7 +123,7 @@ def local_names(path):
         if kind == "enumerator":
             # An unscoped enumeration's values belong to its enclosing scope.
             enum_scope = scope.rsplit("::", 1)[0] if "::" in scope else ""
-            if "scopedenum" in props or kinds_by_scope.get(enum_scope, "namespace") not in (None, "namespace"):
+            if "scopedenum" in properties_by_scope.get(scope, "") or kinds_by_scope.get(enum_scope, "namespace") not in (None, "namespace"):
                 continue
             if enum_scope == "" or is_anon(enum_scope) or kinds_by_scope.get(enum_scope) == "namespace":
                 names.append((name, "enumerator", t["line"]))
@@ -157,9 +162,9 @@ def main():
                     leaks.append(f"  {kind} {name}  {os.path.relpath(path)}:{line}")
                     continue
                 seen[name].append(f"{os.path.relpath(path)}:{line} ({kind})")
-                if kind == "function" and name in declared:
+                if name in declared and kind not in ("name", "alias"):
                     # The header's function and this one overload each other in the sources of
-                    # the batch that include the header.
+                    # the batch that include the header (a type or variable makes it ambiguous).
                     seen[name] += [f"{where} (header)" for where in declared[name]]
         for leak in leaks:
             if " using namespace " in leak:
