@@ -14,7 +14,7 @@ using namespace analysis_detail;
 
 namespace {
 
-constexpr int kLocusCount = 8;
+constexpr int kConsolidationLocusCount = 8;
 
 // Draws base values on the stress plot: X as normal stress, Y as shear stress.
 class StressPlotDrawer {
@@ -182,7 +182,7 @@ SteadyStateLine CalcConsolidationLoci(ConsolidationLociData& data, int sampleId,
     const StressPlotDrawer draw(plot, units);
     if (draw) draw.Plot().ClearAllData();
     LociCalculation calculation(options, messages, draw);
-    for (int locusNo = 1; locusNo <= kLocusCount; ++locusNo) {
+    for (int locusNo = 1; locusNo <= kConsolidationLocusCount; ++locusNo) {
       const auto rows = data.StressRowsByLocus(sampleId, locusNo);
       if (rows.empty()) continue;
       const LocusReading reading = calculation.Read(locusNo, rows);

@@ -5,7 +5,7 @@
 
 namespace {
 
-double NumberOf(const Variant& v) { return v.IsNull() ? 0.0 : v.AsFloat(); }
+double FieldNumberOf(const Variant& v) { return v.IsNull() ? 0.0 : v.AsFloat(); }
 int IntegerOf(const Variant& v) { return v.IsNull() ? 0 : static_cast<int>(v.AsInteger()); }
 std::string TextOf(const Variant& v) { return v.IsNull() ? std::string() : v.AsString(); }
 
@@ -20,8 +20,8 @@ std::optional<SampleInfoRow> ReadSampleInfo(TDbConnection& connection, int sampl
   SampleInfoRow r;
   r.TestType = IntegerOf(st.Column(0));
   r.StressCount = IntegerOf(st.Column(1));
-  r.FillStress = NumberOf(st.Column(2));
-  r.FillDensity = NumberOf(st.Column(3));
+  r.FillStress = FieldNumberOf(st.Column(2));
+  r.FillDensity = FieldNumberOf(st.Column(3));
   r.ProductName = TextOf(st.Column(4));
   r.BatchNumber = TextOf(st.Column(5));
   r.SampleNumber = TextOf(st.Column(6));
@@ -37,8 +37,8 @@ std::vector<StressDataRow> ReadStressRowsByLocus(TDbConnection& connection, int 
   st.BindInt(2, locusNo);
   std::vector<StressDataRow> rows;
   while (st.Step())
-    rows.push_back({IntegerOf(st.Column(0)), NumberOf(st.Column(1)), NumberOf(st.Column(2)), NumberOf(st.Column(3)),
-                    NumberOf(st.Column(4)), NumberOf(st.Column(5))});
+    rows.push_back({IntegerOf(st.Column(0)), FieldNumberOf(st.Column(1)), FieldNumberOf(st.Column(2)), FieldNumberOf(st.Column(3)),
+                    FieldNumberOf(st.Column(4)), FieldNumberOf(st.Column(5))});
   return rows;
 }
 
@@ -48,6 +48,6 @@ std::vector<DensityStepRow> ReadDensityStepRows(TDbConnection& connection, int s
       "ORDER BY StepNumber");
   st.BindInt(1, sampleId);
   std::vector<DensityStepRow> rows;
-  while (st.Step()) rows.push_back({IntegerOf(st.Column(0)), NumberOf(st.Column(1)), NumberOf(st.Column(2))});
+  while (st.Step()) rows.push_back({IntegerOf(st.Column(0)), FieldNumberOf(st.Column(1)), FieldNumberOf(st.Column(2))});
   return rows;
 }

@@ -14,7 +14,7 @@ namespace {
 // a value that is not a number empty).
 constexpr double kNoHopperAngle = std::numeric_limits<double>::quiet_NaN();
 
-constexpr int kProfileHeights = 10;
+constexpr int kHopperProfileHeights = 10;
 constexpr int kChannelBinWall = 0;
 
 const StressPoints& CurveOf(const SlotCurves& curves, int curveType) {
@@ -98,7 +98,7 @@ std::vector<GridCell> RatholeGridCells(int curveType, const StressPoints& profil
   const int places = units.DisplayPlaces(kUnitDimension);
   auto text = [&](double value) { return FloatToStrF(units.ToDisplay(kUnitDimension, value), ffFixed, 7, places); };
   std::vector<GridCell> cells;
-  const int rows = std::min<int>(kProfileHeights, static_cast<int>(profile.size()));
+  const int rows = std::min<int>(kHopperProfileHeights, static_cast<int>(profile.size()));
   for (int i = 1; i <= rows; ++i) {
     const StressPoint& p = profile[i - 1];
     if (curveType == kCurveZuriFunction) {
@@ -131,7 +131,7 @@ RatholeResult CalcRatholeValues(HopperDesignData& data, const HopperDesignInputs
       if (!row) continue;
       HopperCurveValues values;
       values.CurveType = curveType;
-      values.Profile.assign(kProfileHeights, StressPoint{0, 0});
+      values.Profile.assign(kHopperProfileHeights, StressPoint{0, 0});
       values.Rathole = CalcCriticalRathole(CurveOf(curves, curveType), result.Density, curves.EffectiveAngle,
                                            maximumWall, curves.LocusAngle, values.Profile, row->Slope, row->Intercept,
                                            inputs.BinDiameter, inputs.BinHeight, inputs.BetweenPoints, true, messages);

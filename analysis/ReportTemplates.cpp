@@ -12,7 +12,7 @@ namespace {
 
 std::int32_t Bit(bool on, int bit) { return on ? (std::int32_t{1} << bit) : 0; }
 bool HasBit(std::int32_t options, int bit) { return (options >> bit) & 1; }
-double NumberOf(const Variant& v) { return v.IsNull() ? 0.0 : v.AsFloat(); }
+double TemplateNumberOf(const Variant& v) { return v.IsNull() ? 0.0 : v.AsFloat(); }
 double Single(double v) { return static_cast<float>(v); }
 
 }  // namespace
@@ -250,7 +250,7 @@ std::vector<ReportDataSet> ReportTemplateStore::ReportDataSets(const std::string
   };
   while (list.Step())
     rows.push_back({static_cast<int>(list.Column(0).AsInteger()), text(1), text(2), text(3),
-                    static_cast<int>(NumberOf(list.Column(4)))});
+                    static_cast<int>(TemplateNumberOf(list.Column(4)))});
   return rows;
 }
 
@@ -262,12 +262,12 @@ std::optional<StatisticsTemplate> ReportTemplateStore::LoadStatisticsTemplate(co
   st.Bind(1, name);
   if (!st.Step()) return std::nullopt;
   StatisticsTemplate t;
-  ApplyStatisticsReportOptions(static_cast<std::int32_t>(NumberOf(st.Column(0))), t);
-  t.ArchZuriFactor = NumberOf(st.Column(1)) / 100;
-  t.ZuriIndexStress = NumberOf(st.Column(2));
-  t.WallAngleStress = NumberOf(st.Column(3));
-  t.BinDiameter = NumberOf(st.Column(4));
-  t.BinHeight = NumberOf(st.Column(5));
+  ApplyStatisticsReportOptions(static_cast<std::int32_t>(TemplateNumberOf(st.Column(0))), t);
+  t.ArchZuriFactor = TemplateNumberOf(st.Column(1)) / 100;
+  t.ZuriIndexStress = TemplateNumberOf(st.Column(2));
+  t.WallAngleStress = TemplateNumberOf(st.Column(3));
+  t.BinDiameter = TemplateNumberOf(st.Column(4));
+  t.BinHeight = TemplateNumberOf(st.Column(5));
 
   sampleIds.clear();
   TSqlStatement list(connection_.Handle(),
@@ -338,19 +338,19 @@ std::optional<AnalysisTemplate> ReportTemplateStore::LoadAnalysisTemplate(const 
   st.Bind(1, name);
   if (!st.Step()) return std::nullopt;
   AnalysisTemplate t;
-  ApplyAnalysisReportOptions(static_cast<std::int32_t>(NumberOf(st.Column(0))),
-                             static_cast<std::int32_t>(NumberOf(st.Column(1))), t);
-  t.XAxis = static_cast<int>(NumberOf(st.Column(2)));
-  t.YAxis1 = static_cast<int>(NumberOf(st.Column(3)));
-  t.YAxis2 = static_cast<int>(NumberOf(st.Column(4)));
-  t.SlopeMinimum = NumberOf(st.Column(5));
-  t.SlopeMaximum = NumberOf(st.Column(6));
-  t.InterceptMinimum = NumberOf(st.Column(7));
-  t.InterceptMaximum = NumberOf(st.Column(8));
-  t.ArchZuriFactor = NumberOf(st.Column(9)) / 100;
-  t.ZuriIndexStress = NumberOf(st.Column(10));
-  t.BinDiameter = NumberOf(st.Column(11));
-  t.BinHeight = NumberOf(st.Column(12));
+  ApplyAnalysisReportOptions(static_cast<std::int32_t>(TemplateNumberOf(st.Column(0))),
+                             static_cast<std::int32_t>(TemplateNumberOf(st.Column(1))), t);
+  t.XAxis = static_cast<int>(TemplateNumberOf(st.Column(2)));
+  t.YAxis1 = static_cast<int>(TemplateNumberOf(st.Column(3)));
+  t.YAxis2 = static_cast<int>(TemplateNumberOf(st.Column(4)));
+  t.SlopeMinimum = TemplateNumberOf(st.Column(5));
+  t.SlopeMaximum = TemplateNumberOf(st.Column(6));
+  t.InterceptMinimum = TemplateNumberOf(st.Column(7));
+  t.InterceptMaximum = TemplateNumberOf(st.Column(8));
+  t.ArchZuriFactor = TemplateNumberOf(st.Column(9)) / 100;
+  t.ZuriIndexStress = TemplateNumberOf(st.Column(10));
+  t.BinDiameter = TemplateNumberOf(st.Column(11));
+  t.BinHeight = TemplateNumberOf(st.Column(12));
   return t;
 }
 
@@ -371,16 +371,16 @@ std::optional<ComparisonTemplate> ReportTemplateStore::LoadComparisonTemplate(co
   st.Bind(1, name);
   if (!st.Step()) return std::nullopt;
   ComparisonTemplate t;
-  ApplyComparisonReportOptions(static_cast<std::int32_t>(NumberOf(st.Column(0))),
-                               static_cast<std::int32_t>(NumberOf(st.Column(1))), t);
-  t.SlopeMinimum = NumberOf(st.Column(2));
-  t.SlopeMaximum = NumberOf(st.Column(3));
-  t.InterceptMinimum = NumberOf(st.Column(4));
-  t.InterceptMaximum = NumberOf(st.Column(5));
-  t.ArchZuriFactor = NumberOf(st.Column(6)) / 100;
-  t.ZuriIndexStress = NumberOf(st.Column(7));
-  t.BinDiameter = NumberOf(st.Column(8));
-  t.BinHeight = NumberOf(st.Column(9));
+  ApplyComparisonReportOptions(static_cast<std::int32_t>(TemplateNumberOf(st.Column(0))),
+                               static_cast<std::int32_t>(TemplateNumberOf(st.Column(1))), t);
+  t.SlopeMinimum = TemplateNumberOf(st.Column(2));
+  t.SlopeMaximum = TemplateNumberOf(st.Column(3));
+  t.InterceptMinimum = TemplateNumberOf(st.Column(4));
+  t.InterceptMaximum = TemplateNumberOf(st.Column(5));
+  t.ArchZuriFactor = TemplateNumberOf(st.Column(6)) / 100;
+  t.ZuriIndexStress = TemplateNumberOf(st.Column(7));
+  t.BinDiameter = TemplateNumberOf(st.Column(8));
+  t.BinHeight = TemplateNumberOf(st.Column(9));
   return t;
 }
 

@@ -25,3 +25,10 @@ inline void SwapIntegers(int& a, int& b) {
 inline TxDoublePoint MakeDoublePoint(double x, double y) {
   return {x, y};
 }
+
+namespace plotgeom {
+// Whether the pixel (x, y) lies in r; the right and bottom edges lie outside.
+inline bool Contains(const TRect& r, int x, int y) { return x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom; }
+// Whether text at this angle runs up or down the page rather than across it.
+inline bool Turned(TxRotationAngle rotation) { return rotation == ira090 || rotation == ira270; }
+}  // namespace plotgeom

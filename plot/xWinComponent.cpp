@@ -17,7 +17,7 @@
 
 namespace {
 
-std::string Trimmed(const std::string& s) {
+std::string TrimmedText(const std::string& s) {
   std::size_t b = 0, e = s.size();
   while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
   while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
@@ -205,7 +205,7 @@ void TxWinComponent::ApplyOPCItemData(TxOPCItem& item) {
 void TxWinComponent::SetPropertyByPath(TPersistent& object, const std::string& prefix, const TPropVariant& value,
                                        const std::string& targetName) {
   const std::string text = TextOf(value);
-  WalkPublishedProperties(object, Trimmed(prefix), true,
+  WalkPublishedProperties(object, TrimmedText(prefix), true,
                           [&](const TPropInfo& p, TPersistent& owner, const std::string& fullName) {
                             if (p.Kind == tkClass || !SamePropertyName(fullName, targetName)) return false;
                             switch (p.Kind) {
@@ -214,7 +214,7 @@ void TxWinComponent::SetPropertyByPath(TPersistent& object, const std::string& p
                               case tkSet: SetOrdinalChecked(p, owner, StrToInt64(text)); break;
                               case tkEnumeration: {
                                 std::string t = text;
-                                std::string upper = Trimmed(t);
+                                std::string upper = TrimmedText(t);
                                 std::transform(upper.begin(), upper.end(), upper.begin(),
                                                [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
                                 if (upper == "TRUE") t = "1";

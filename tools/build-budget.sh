@@ -7,7 +7,8 @@
 #
 #   tools/build-budget.sh [--cores 0,1] [--jobs 2] [--keep] [sanitize|normal]...
 #
-# With no build named, both are measured. --keep leaves the clone and the cache in place.
+# With no build named, both are measured. --keep leaves the clone, the cache, the logs and each
+# pass's .ninja_log (<build>-<pass>.ninja_log, every step's time) in place.
 set -euo pipefail
 
 cores=0,1
@@ -84,6 +85,8 @@ measure() {
   configure=$(seconds "$log" cmake -S "$work/src" -B "$work/src/$dir" -G Ninja "${flags[@]}" \
                 -DSARNIX_BUILD_BENCH=OFF)
   build=$(seconds "$log" cmake --build "$work/src/$dir" --parallel "$jobs")
+  # Ninja's log of each step's time, kept apart: the next pass builds in the same folder.
+  cp "$work/src/$dir/.ninja_log" "$work/$kind-$pass.ninja_log" 2>/dev/null || true
   hits=$(hit_rate)
   if [ "$pass" = cold ]; then
     # Like test.sh: CTest runs as many tests at once as there are cores to run on.

@@ -21,7 +21,7 @@
 
 namespace {
 
-bool EqualNoCase(const std::string& a, const char* b) {
+bool SameNameNoCase(const std::string& a, const char* b) {
   const std::string other(b);
   return a.size() == other.size() && std::equal(a.begin(), a.end(), other.begin(), [](char x, char y) {
            return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
@@ -386,10 +386,10 @@ void TLxTranslator::TranslateObject(TLxObject object, TLxRestrictions restrictio
     if (!isString && !isObject && !isInteger) continue;
     if (!allowed(property->Name)) continue;
     if (isInteger) {
-      if (component && EqualNoCase(property->Name, "locale") && !(restrictions & LxRestriction(lxrFlip)))
+      if (component && SameNameNoCase(property->Name, "locale") && !(restrictions & LxRestriction(lxrFlip)))
         property->SetOrdinal(*object.P, d ? d->LanguageLocale() : 0);
     } else if (isString) {
-      if (component && EqualNoCase(property->Name, "name")) continue;  // never a text to translate
+      if (component && SameNameNoCase(property->Name, "name")) continue;  // never a text to translate
       if (!targets_->IsTarget(className, property->Name)) continue;
       const std::string value = property->GetString(*object.P);
       if (value.empty()) continue;

@@ -16,7 +16,7 @@ namespace {
 // The alias of another database file while it is browsed.
 constexpr const char* kSourceAlias = "opendata_src";
 // SQLite's day number of the stored dates' day 0 (1899-12-30).
-constexpr const char* kDayZero = "julianday('1899-12-30')";
+constexpr const char* kDayZeroSql = "julianday('1899-12-30')";
 
 bool SameFile(const std::string& a, const std::string& b) {
   std::error_code ec;
@@ -42,12 +42,12 @@ std::string IsoDate(TDateTime value) {
 OpenDataClause OpenDataDateClause(const OpenDataFilter& filter, TDateTime today) {
   OpenDataClause c;
   if (filter.FromChecked) {
-    c.Text = std::string("TestDate >= julianday(:FromDate) - ") + kDayZero + " AND ";
+    c.Text = std::string("TestDate >= julianday(:FromDate) - ") + kDayZeroSql + " AND ";
     c.Params.emplace_back("FromDate", IsoDate(filter.FromDate));
   }
   // Before the start of the day after the upper date: a date stored with a time of day still
   // belongs to its day.
-  c.Text += std::string("TestDate < julianday(:ToDate, '+1 day') - ") + kDayZero;
+  c.Text += std::string("TestDate < julianday(:ToDate, '+1 day') - ") + kDayZeroSql;
   c.Params.emplace_back("ToDate", IsoDate(filter.ToChecked ? filter.ToDate : today));
   return c;
 }

@@ -41,7 +41,7 @@ void SetSwatch(QFrame* swatch, TColor color) {
   swatch->setPalette(palette);
 }
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
+QString ToQString(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace
 
@@ -149,19 +149,19 @@ void Tfrm_GraphOpts::FormShow() {
   (options_.PlotOrientation == 1 ? rbtn_Landscape : rbtn_Portrait)->setChecked(true);
   ckbx_Gridlines->setChecked(options_.GridVisible);
   ckbx_Title->setChecked(options_.TitleVisible);
-  edt_Title->setText(Q(options_.TitleCaption));
+  edt_Title->setText(ToQString(options_.TitleCaption));
   ckbx_Subtitle->setChecked(options_.SubtitleVisible);
-  edt_Subtitle->setText(Q(options_.SubtitleCaption));
+  edt_Subtitle->setText(ToQString(options_.SubtitleCaption));
   ckbx_Legend->setChecked(options_.LegendVisible);
   ckbx_Labels->setChecked(options_.OtherLabelsVisible);
   ckbx_Labels->setEnabled(options_.HasOtherLabels);
   btn_Font4->setEnabled(options_.HasOtherLabels);
   lbx_Axes->clear();
-  for (const AxisRec& axis : options_.Axes) lbx_Axes->addItem(Q(axis.Name));
+  for (const AxisRec& axis : options_.Axes) lbx_Axes->addItem(ToQString(axis.Name));
   if (lbx_Axes->count() > 0) lbx_Axes->setCurrentRow(0);
   ckbx_Autoscale->setChecked(options_.AutoScale);
   lbx_DataLines->clear();
-  for (const LineRec& line : options_.LineRecs) lbx_DataLines->addItem(Q(line.Name));
+  for (const LineRec& line : options_.LineRecs) lbx_DataLines->addItem(ToQString(line.Name));
   if (lbx_DataLines->count() > 0) lbx_DataLines->setCurrentRow(0);
   filling_ = false;
   lbx_AxesClick();
@@ -176,8 +176,8 @@ void Tfrm_GraphOpts::lbx_AxesClick() {
   if (!any) return;
   const AxisRec& rec = options_.Axes[static_cast<std::size_t>(axis)];
   filling_ = true;
-  edt_Min->setText(Q(TGraphOptions::LimitText(rec.Min)));
-  edt_Max->setText(Q(TGraphOptions::LimitText(rec.Max)));
+  edt_Min->setText(ToQString(TGraphOptions::LimitText(rec.Min)));
+  edt_Max->setText(ToQString(TGraphOptions::LimitText(rec.Max)));
   (rec.ScaleType == 1 ? rbtn_Log10 : rbtn_Linear)->setChecked(true);
   filling_ = false;
 }
@@ -209,7 +209,7 @@ void Tfrm_GraphOpts::edt_LimitExit(int tag) {
   QLineEdit* edit = tag == 1 ? edt_Min : edt_Max;
   const double v = tag == 1 ? options_.SetAxisMinText(axis, edit->text().toStdString())
                             : options_.SetAxisMaxText(axis, edit->text().toStdString());
-  edit->setText(Q(TGraphOptions::LimitText(v)));
+  edit->setText(ToQString(TGraphOptions::LimitText(v)));
 }
 
 void Tfrm_GraphOpts::rbtn_ScaleClick(int tag) {

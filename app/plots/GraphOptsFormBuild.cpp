@@ -24,14 +24,14 @@ const char* const kShapes[] = {"Circle",        "Square",         "Diamond",    
                                "Triangle Right", "Vertical Line", "Horizontal Line"};
 
 template <class W>
-W* Named(W* widget, const char* name, int tag = 0) {
+W* NamedControl(W* widget, const char* name, int tag = 0) {
   widget->setObjectName(name);
   if (tag) widget->setProperty("Tag", tag);
   return widget;
 }
 
 QFrame* MakeSwatch(QWidget* parent, const char* name) {
-  auto* swatch = Named(new QFrame(parent), name);
+  auto* swatch = NamedControl(new QFrame(parent), name);
   swatch->setFrameShape(QFrame::Box);
   swatch->setFixedSize(40, 20);
   swatch->setAutoFillBackground(true);
@@ -39,7 +39,7 @@ QFrame* MakeSwatch(QWidget* parent, const char* name) {
 }
 
 QPushButton* MakeDialogButton(QWidget* parent, const char* name) {
-  auto* button = Named(new QPushButton(QStringLiteral("..."), parent), name);
+  auto* button = NamedControl(new QPushButton(QStringLiteral("..."), parent), name);
   button->setFixedWidth(28);
   return button;
 }
@@ -48,14 +48,14 @@ QPushButton* MakeDialogButton(QWidget* parent, const char* name) {
 
 void Tfrm_GraphOpts::BuildControls() {
   // ---- General ----
-  auto* general = Named(new QGroupBox(QStringLiteral("General"), this), "grp_General");
+  auto* general = NamedControl(new QGroupBox(QStringLiteral("General"), this), "grp_General");
   clr_Background = MakeSwatch(general, "clr_Background");
   dlg_Background = MakeDialogButton(general, "dlg_Background");
-  ckbx_Gridlines = Named(new QCheckBox(QStringLiteral("Gridlines"), general), "ckbx_Gridlines");
+  ckbx_Gridlines = NamedControl(new QCheckBox(QStringLiteral("Gridlines"), general), "ckbx_Gridlines");
   clr_Gridlines = MakeSwatch(general, "clr_Gridlines");
   dlg_Gridlines = MakeDialogButton(general, "dlg_Gridlines");
-  rbtn_Portrait = Named(new QRadioButton(QStringLiteral("Portrait"), general), "rbtn_Portrait", 1);
-  rbtn_Landscape = Named(new QRadioButton(QStringLiteral("Landscape"), general), "rbtn_Landscape", 2);
+  rbtn_Portrait = NamedControl(new QRadioButton(QStringLiteral("Portrait"), general), "rbtn_Portrait", 1);
+  rbtn_Landscape = NamedControl(new QRadioButton(QStringLiteral("Landscape"), general), "rbtn_Landscape", 2);
   auto* generalGrid = new QGridLayout(general);
   generalGrid->addWidget(new QLabel(QStringLiteral("Background"), general), 0, 0);
   generalGrid->addWidget(clr_Background, 0, 1);
@@ -72,15 +72,15 @@ void Tfrm_GraphOpts::BuildControls() {
   orientation->addButton(rbtn_Landscape);
 
   // ---- Axes ----
-  auto* axes = Named(new QGroupBox(QStringLiteral("Axes"), this), "grp_Axes");
-  lbx_Axes = Named(new QListWidget(axes), "lbx_Axes");
+  auto* axes = NamedControl(new QGroupBox(QStringLiteral("Axes"), this), "grp_Axes");
+  lbx_Axes = NamedControl(new QListWidget(axes), "lbx_Axes");
   lbx_Axes->setFixedHeight(70);
-  btn_AxisFont = Named(new QPushButton(QStringLiteral("Font..."), axes), "btn_AxisFont");
-  edt_Min = Named(new QLineEdit(axes), "edt_Min", 1);
-  edt_Max = Named(new QLineEdit(axes), "edt_Max", 2);
-  rbtn_Linear = Named(new QRadioButton(QStringLiteral("Linear"), axes), "rbtn_Linear", 1);
-  rbtn_Log10 = Named(new QRadioButton(QStringLiteral("Log10"), axes), "rbtn_Log10", 2);
-  ckbx_Autoscale = Named(new QCheckBox(QStringLiteral("Allow Graph Autoscaling"), axes), "ckbx_Autoscale");
+  btn_AxisFont = NamedControl(new QPushButton(QStringLiteral("Font..."), axes), "btn_AxisFont");
+  edt_Min = NamedControl(new QLineEdit(axes), "edt_Min", 1);
+  edt_Max = NamedControl(new QLineEdit(axes), "edt_Max", 2);
+  rbtn_Linear = NamedControl(new QRadioButton(QStringLiteral("Linear"), axes), "rbtn_Linear", 1);
+  rbtn_Log10 = NamedControl(new QRadioButton(QStringLiteral("Log10"), axes), "rbtn_Log10", 2);
+  ckbx_Autoscale = NamedControl(new QCheckBox(QStringLiteral("Allow Graph Autoscaling"), axes), "ckbx_Autoscale");
   auto* axesGrid = new QGridLayout(axes);
   axesGrid->addWidget(lbx_Axes, 0, 0, 4, 1);
   axesGrid->addWidget(new QLabel(QStringLiteral("Minimum :"), axes), 0, 1);
@@ -96,19 +96,19 @@ void Tfrm_GraphOpts::BuildControls() {
   scale->addButton(rbtn_Log10);
 
   // ---- Text ----
-  auto* text = Named(new QGroupBox(QStringLiteral("Text"), this), "grp_Text");
-  ckbx_Title = Named(new QCheckBox(QStringLiteral("Title"), text), "ckbx_Title", 1);
-  edt_Title = Named(new QLineEdit(text), "edt_Title", 1);
+  auto* text = NamedControl(new QGroupBox(QStringLiteral("Text"), this), "grp_Text");
+  ckbx_Title = NamedControl(new QCheckBox(QStringLiteral("Title"), text), "ckbx_Title", 1);
+  edt_Title = NamedControl(new QLineEdit(text), "edt_Title", 1);
   edt_Title->setMinimumWidth(200);
-  btn_Font1 = Named(new QPushButton(QStringLiteral("Font..."), text), "btn_Font1", 1);
-  ckbx_Subtitle = Named(new QCheckBox(QStringLiteral("Subtitle"), text), "ckbx_Subtitle", 2);
-  edt_Subtitle = Named(new QLineEdit(text), "edt_Subtitle", 2);
+  btn_Font1 = NamedControl(new QPushButton(QStringLiteral("Font..."), text), "btn_Font1", 1);
+  ckbx_Subtitle = NamedControl(new QCheckBox(QStringLiteral("Subtitle"), text), "ckbx_Subtitle", 2);
+  edt_Subtitle = NamedControl(new QLineEdit(text), "edt_Subtitle", 2);
   edt_Subtitle->setMinimumWidth(200);
-  btn_Font2 = Named(new QPushButton(QStringLiteral("Font..."), text), "btn_Font2", 2);
-  ckbx_Legend = Named(new QCheckBox(QStringLiteral("Legend"), text), "ckbx_Legend", 3);
-  btn_Font3 = Named(new QPushButton(QStringLiteral("Font..."), text), "btn_Font3", 3);
-  ckbx_Labels = Named(new QCheckBox(QStringLiteral("Labels"), text), "ckbx_Labels", 4);
-  btn_Font4 = Named(new QPushButton(QStringLiteral("Font..."), text), "btn_Font4", 4);
+  btn_Font2 = NamedControl(new QPushButton(QStringLiteral("Font..."), text), "btn_Font2", 2);
+  ckbx_Legend = NamedControl(new QCheckBox(QStringLiteral("Legend"), text), "ckbx_Legend", 3);
+  btn_Font3 = NamedControl(new QPushButton(QStringLiteral("Font..."), text), "btn_Font3", 3);
+  ckbx_Labels = NamedControl(new QCheckBox(QStringLiteral("Labels"), text), "ckbx_Labels", 4);
+  btn_Font4 = NamedControl(new QPushButton(QStringLiteral("Font..."), text), "btn_Font4", 4);
   auto* textGrid = new QGridLayout(text);
   textGrid->addWidget(ckbx_Title, 0, 0);
   textGrid->addWidget(edt_Title, 0, 1);
@@ -123,19 +123,19 @@ void Tfrm_GraphOpts::BuildControls() {
   textGrid->setColumnStretch(1, 1);
 
   // ---- Data Lines ----
-  auto* lines = Named(new QGroupBox(QStringLiteral("Data Lines"), this), "grp_DataLines");
-  lbx_DataLines = Named(new QListWidget(lines), "lbx_DataLines");
-  ckbx_Line = Named(new QCheckBox(QStringLiteral("Visible"), lines), "ckbx_Line", 1);
+  auto* lines = NamedControl(new QGroupBox(QStringLiteral("Data Lines"), this), "grp_DataLines");
+  lbx_DataLines = NamedControl(new QListWidget(lines), "lbx_DataLines");
+  ckbx_Line = NamedControl(new QCheckBox(QStringLiteral("Visible"), lines), "ckbx_Line", 1);
   clr_DataLine = MakeSwatch(lines, "clr_DataLine");
   dlg_DataLine = MakeDialogButton(lines, "dlg_DataLine");
-  spedt_Width = Named(new QSpinBox(lines), "spedt_Width");
+  spedt_Width = NamedControl(new QSpinBox(lines), "spedt_Width");
   spedt_Width->setRange(0, 255);
-  ckbx_Marker = Named(new QCheckBox(QStringLiteral("Visible"), lines), "ckbx_Marker", 2);
-  spedt_Size = Named(new QSpinBox(lines), "spedt_Size");
+  ckbx_Marker = NamedControl(new QCheckBox(QStringLiteral("Visible"), lines), "ckbx_Marker", 2);
+  spedt_Size = NamedControl(new QSpinBox(lines), "spedt_Size");
   spedt_Size->setRange(0, 100);
-  cbx_Shape = Named(new QComboBox(lines), "cbx_Shape");
+  cbx_Shape = NamedControl(new QComboBox(lines), "cbx_Shape");
   for (const char* shape : kShapes) cbx_Shape->addItem(QString::fromLatin1(shape));
-  ckbx_Hollow = Named(new QCheckBox(QStringLiteral("Hollow Style"), lines), "ckbx_Hollow", 3);
+  ckbx_Hollow = NamedControl(new QCheckBox(QStringLiteral("Hollow Style"), lines), "ckbx_Hollow", 3);
   auto* linesGrid = new QGridLayout(lines);
   linesGrid->addWidget(lbx_DataLines, 0, 0, 6, 1);
   linesGrid->addWidget(new QLabel(QStringLiteral("Line :"), lines), 0, 1);
@@ -155,9 +155,9 @@ void Tfrm_GraphOpts::BuildControls() {
   linesGrid->addWidget(ckbx_Hollow, 6, 1, 1, 2);
   linesGrid->setColumnStretch(0, 1);
 
-  btn_Accept = Named(new QPushButton(QStringLiteral("Accept"), this), "btn_Accept");
+  btn_Accept = NamedControl(new QPushButton(QStringLiteral("Accept"), this), "btn_Accept");
   btn_Accept->setDefault(true);
-  btn_Cancel = Named(new QPushButton(QStringLiteral("Cancel"), this), "btn_Cancel");
+  btn_Cancel = NamedControl(new QPushButton(QStringLiteral("Cancel"), this), "btn_Cancel");
 
   // Hints, shown in the help mode only.
   dlg_Background->setToolTip(QStringLiteral("Choose the background colour of the plot"));

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr const char* kText = "TEXT";
+constexpr const char* kTextKey = "TEXT";
 constexpr const char* kGeneral = "GENERAL";
 
 std::string AxisSection(std::size_t k) { return "AXIS_" + std::to_string(k); }
@@ -93,16 +93,16 @@ void WriteFontKeys(TMemIniFile& ini, const std::string& section, const std::stri
 
 void WriteConfigFile(const TGraphOptions& o, const std::string& fileName) {
   TMemIniFile ini(fileName);
-  ini.WriteString(kText, "Title_Text", o.TitleCaption);
-  ini.WriteString(kText, "Subtitle_text", o.SubtitleCaption);
-  ini.WriteBool(kText, "Title_vis", o.TitleVisible);
-  ini.WriteBool(kText, "Subtitle_vis", o.SubtitleVisible);
-  ini.WriteBool(kText, "Legend_vis", o.LegendVisible);
-  ini.WriteBool(kText, "Labels_vis", o.OtherLabelsVisible);
-  WriteFontKeys(ini, kText, "Title_font", o.TitleLabelFont);
-  WriteFontKeys(ini, kText, "Subtitle_font", o.SubtitleLabelFont);
-  WriteFontKeys(ini, kText, "Legend_font", o.LegendFont);
-  WriteFontKeys(ini, kText, "Labels_font", o.OtherLabelsFont);
+  ini.WriteString(kTextKey, "Title_Text", o.TitleCaption);
+  ini.WriteString(kTextKey, "Subtitle_text", o.SubtitleCaption);
+  ini.WriteBool(kTextKey, "Title_vis", o.TitleVisible);
+  ini.WriteBool(kTextKey, "Subtitle_vis", o.SubtitleVisible);
+  ini.WriteBool(kTextKey, "Legend_vis", o.LegendVisible);
+  ini.WriteBool(kTextKey, "Labels_vis", o.OtherLabelsVisible);
+  WriteFontKeys(ini, kTextKey, "Title_font", o.TitleLabelFont);
+  WriteFontKeys(ini, kTextKey, "Subtitle_font", o.SubtitleLabelFont);
+  WriteFontKeys(ini, kTextKey, "Legend_font", o.LegendFont);
+  WriteFontKeys(ini, kTextKey, "Labels_font", o.OtherLabelsFont);
 
   ini.WriteInteger(kGeneral, "Background", o.PlotBackColor);
   ini.WriteInteger(kGeneral, "Orientation", o.PlotOrientation);
@@ -135,17 +135,17 @@ void WriteConfigFile(const TGraphOptions& o, const std::string& fileName) {
 void ReadConfigFile(TGraphOptions& o, const std::string& fileName, const TPlotConfigLog& log) {
   const TMemIniFile ini(fileName);
   const ConfigReader r(ini, log);
-  o.TitleCaption = r.Text(kText, "Title_Text", "Vantorq Engineering Labs");
-  o.SubtitleCaption = r.Text(kText, "Subtitle_text", "");
-  o.TitleVisible = r.Bool(kText, "Title_vis", true);
-  o.SubtitleVisible = r.Bool(kText, "Subtitle_vis", true);
-  o.LegendVisible = r.Bool(kText, "Legend_vis", true);
-  o.OtherLabelsVisible = r.Bool(kText, "Labels_vis", true);
-  r.Font(kText, "Title_font", o.TitleLabelFont);
-  r.Font(kText, "Subtitle_font", o.SubtitleLabelFont);
-  r.Font(kText, "Legend_font", o.LegendFont);
+  o.TitleCaption = r.Text(kTextKey, "Title_Text", "Vantorq Engineering Labs");
+  o.SubtitleCaption = r.Text(kTextKey, "Subtitle_text", "");
+  o.TitleVisible = r.Bool(kTextKey, "Title_vis", true);
+  o.SubtitleVisible = r.Bool(kTextKey, "Subtitle_vis", true);
+  o.LegendVisible = r.Bool(kTextKey, "Legend_vis", true);
+  o.OtherLabelsVisible = r.Bool(kTextKey, "Labels_vis", true);
+  r.Font(kTextKey, "Title_font", o.TitleLabelFont);
+  r.Font(kTextKey, "Subtitle_font", o.SubtitleLabelFont);
+  r.Font(kTextKey, "Legend_font", o.LegendFont);
   // Written as "Labels_font": names match without regard to case.
-  r.Font(kText, "Labels_Font", o.OtherLabelsFont);
+  r.Font(kTextKey, "Labels_Font", o.OtherLabelsFont);
 
   o.PlotBackColor = r.Integer(kGeneral, "Background", 12615680);
   o.PlotOrientation = r.Ranged(kGeneral, "Orientation", 1, 0, 1);

@@ -17,7 +17,7 @@
 #include "Units.h"
 
 namespace {
-std::unique_ptr<TCompare_Rep>& FormVariable() {
+std::unique_ptr<TCompare_Rep>& CompareFormVariable() {
   static std::unique_ptr<TCompare_Rep> form;
   return form;
 }
@@ -38,7 +38,7 @@ const char* const kTestTypeNames[] = {"Vuzi Function", "Time Consolidated Vuzi F
                                       "Bulk Density Curve"};
 
 // The texts of each sheet column: a control name, or "Band|Caption" for a fixed caption.
-const std::vector<std::vector<const char*>>& SheetColumns() {
+const std::vector<std::vector<const char*>>& CompareSheetColumns() {
   static const std::vector<std::vector<const char*>> columns{
       {"AppName", "DataHeader|Data Sets", "DataHeader|#", "datanum1", "Calc_Settings|Calculation Settings",
        "LociHeader|Loci Data", "LociHeader|Data Set", "LociHeader|#", "datanum2", "CurveHeader|Vuzi Function Results",
@@ -66,7 +66,7 @@ const std::vector<std::vector<const char*>>& SheetColumns() {
   return columns;
 }
 
-const std::vector<ReportWordLabel> kWordLabels = {
+const std::vector<ReportWordLabel> kCompareWordLabels = {
     {"img_SigmaE", "lbl_SigmaE", "Consolidation Endpoint"},
     {"img_Sigma1", "lbl_Sigma1", "Major Principal Consolidating Stress"},
     {"img_DeltaJ2", "lbl_DeltaJ2", "Effective Angle of Internal Friction"},
@@ -257,7 +257,7 @@ void TCompare_Rep::DataRepAfterPrint() {
 }
 
 void TCompare_Rep::UseTextHeadings() {
-  UseWordLabels(kWordLabels);
+  UseWordLabels(kCompareWordLabels);
   // The test type and the data set's names reach their cells whole, on one line.
   for (const char* name : {"TestType", "prodname", "batchnum", "sampnum"}) {
     TRbCustomLabel& text = *Label(name);
@@ -266,16 +266,16 @@ void TCompare_Rep::UseTextHeadings() {
     text.Size().Set(TRbPrintableSize::WidthIx, 300);
     text.Size().SelectUnits(DataRep->Units());
   }
-  PlaceSheetColumns(*this, 125, SheetColumns());
+  PlaceSheetColumns(*this, 125, CompareSheetColumns());
   for (const char* band : {"Legend1", "Legend2", "PageFooterBand1"}) Band(band)->SetEnabled(false);
 }
 
-TCompare_Rep* CompareReportForm() { return FormVariable().get(); }
+TCompare_Rep* CompareReportForm() { return CompareFormVariable().get(); }
 
-void ReleaseCompareReportForm() { FormVariable().reset(); }
+void ReleaseCompareReportForm() { CompareFormVariable().reset(); }
 
 bool PrintCompareReport(TComponent* /*owner*/, TData_Module& dm, const CompareReportRequest& request) {
-  return BuildOnNewForm(FormVariable(), dm, [&](TCompare_Rep& form) { return CompareBuild(form, dm, request).Run(); });
+  return BuildOnNewForm(CompareFormVariable(), dm, [&](TCompare_Rep& form) { return CompareBuild(form, dm, request).Run(); });
 }
 
 bool ExportCompareReport(TComponent* owner, TData_Module& dm, CompareReportRequest request,
@@ -284,7 +284,7 @@ bool ExportCompareReport(TComponent* owner, TData_Module& dm, CompareReportReque
   request.Preview = false;
   request.PrintPlots = false;
   if (!PrintCompareReport(owner, dm, request)) return false;
-  TCompare_Rep& form = *FormVariable();
+  TCompare_Rep& form = *CompareFormVariable();
   form.UseTextHeadings();
   ExportToSpreadsheet(form, fileName);
   return true;

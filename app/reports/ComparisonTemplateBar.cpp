@@ -9,7 +9,7 @@ namespace {
 constexpr const char* kComparisonDisplayBoxes[10] = {"ckbx_FLGC", "ckbx_FLRC", "ckbx_FLDC", "ckbx_FRGC", "ckbx_FRRC",
                                                      "ckbx_FRDC", "ckbx_DGC",  "ckbx_DRC",  "ckbx_DDC",  "ckbx_HRC"};
 
-constexpr TemplateNumberEdits kNumberEdits{"nedt_PFMinSlope2", "nedt_PFMaxSlope2", "nedt_PFMinInt2", "nedt_PFMaxInt2",
+constexpr TemplateNumberEdits kComparisonNumberEdits{"nedt_PFMinSlope2", "nedt_PFMaxSlope2", "nedt_PFMinInt2", "nedt_PFMaxInt2",
                                            "nedt_ArchFF2",     "nedt_ZuriIndex2",  "nedt_BinDim2",   "nedt_BinHt2"};
 
 }  // namespace
@@ -43,14 +43,14 @@ bool TComparisonTemplateBar::PutIntoControls(const std::string& name) {
   SetBox(w, "ckbx_Arch2", t.Arch);
   SetBox(w, "ckbx_Rathole2", t.Rathole);
   SetBox(w, "ckbx_StandInd2", t.StandardIndices);
-  PutTemplateNumbers(w, kNumberEdits, t);
+  PutTemplateNumbers(w, kComparisonNumberEdits, t);
   return true;
 }
 
 TemplateSaveResult TComparisonTemplateBar::StoreControls(const std::string& name) {
   const MainFormWidgets& w = Widgets();
   // The comparison's number fields are the analysis template's eight: read and checked alike.
-  const AnalysisTemplateFields fields = ReadTemplateNumberTexts(w, kNumberEdits);
+  const AnalysisTemplateFields fields = ReadTemplateNumberTexts(w, kComparisonNumberEdits);
   AnalysisTemplate numbers;
   std::string error;
   if (!ReadAnalysisTemplateFields(fields, &StressToBase, &DimensionToBase, numbers, error)) {

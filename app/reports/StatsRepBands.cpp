@@ -12,7 +12,7 @@ constexpr int kResultWidth = 100;
 // The rows of the footer: minimum, maximum, average, standard deviation.
 constexpr int kStatTop[4] = {6, 24, 42, 60};
 
-std::vector<RbItemSpec> ResultColumns(const char* prefix, int top, K kind, int height = 17) {
+std::vector<RbItemSpec> StatsResultColumns(const char* prefix, int top, K kind, int height = 17) {
   static const std::vector<std::string> names = [] {
     std::vector<std::string> all;
     for (const char* p : {"Func", "units", "min", "max", "avg", "stddev"})
@@ -43,12 +43,12 @@ const std::vector<RbBandSpec>& StatsReportBands() {
       // A group's results: two lines for the longer names.
       {"RbGroup1", RbBandKind::Group, "FooterBand1", nullptr, 58, true, false,
        Join({{K::Heading, "", "Sample Description", 0, 2, 200}, {K::Heading, "", "Results", kResultLeft[0], 2, 100}},
-            ResultColumns("Func", 22, K::Caption, 34)),
+            StatsResultColumns("Func", 22, K::Caption, 34)),
        "grouping"},
       {"ChildBand2", RbBandKind::Child, "RbGroup1", nullptr, 22, false, false,
        Join({Cap("#", 0, 2, 24), Cap("Product Name", 28, 2, 150), Cap("Batch Number", 182, 2, 108),
              Cap("Sample #", 294, 2, 76), Cap("Test Type", 374, 2, 166)},
-            ResultColumns("units", 2, K::Caption)),
+            StatsResultColumns("units", 2, K::Caption)),
        nullptr, true},
       {"DetailBand1", RbBandKind::Detail, nullptr, "Qry_StatRep", 20, true, false,
        {Fld("lbl_linenum", "samporder", 0, 2, 24, L), Fld("lbl_product", "ProductName", 28, 2, 150, L),
@@ -62,10 +62,10 @@ const std::vector<RbBandSpec>& StatsReportBands() {
                             Cap("lbl_Maximum", "Maximum", 392, kStatTop[1], 146, R),
                             Cap("", "Average", 392, kStatTop[2], 146, R),
                             Cap("", "Standard Deviation", 392, kStatTop[3], 146, R)},
-                           ResultColumns("min", kStatTop[0], K::Value)),
-                      ResultColumns("max", kStatTop[1], K::Value)),
-                 ResultColumns("avg", kStatTop[2], K::Value)),
-            ResultColumns("stddev", kStatTop[3], K::Value)),
+                           StatsResultColumns("min", kStatTop[0], K::Value)),
+                      StatsResultColumns("max", kStatTop[1], K::Value)),
+                 StatsResultColumns("avg", kStatTop[2], K::Value)),
+            StatsResultColumns("stddev", kStatTop[3], K::Value)),
        nullptr, true},
       {"PageFooterBand1", RbBandKind::PageFooter, nullptr, nullptr, 24, true, false,
        {{K::SysData, "RbSysData2", "page", 0, 4, 80, 17, L}, Val("lbl_Pages", 80, 4, 100),

@@ -22,7 +22,7 @@
 #include "TranslationHook.h"
 
 namespace {
-std::unique_ptr<TStats_Report>& FormVariable() {
+std::unique_ptr<TStats_Report>& StatsFormVariable() {
   static std::unique_ptr<TStats_Report> form;
   return form;
 }
@@ -30,10 +30,10 @@ std::unique_ptr<TStats_Report>& FormVariable() {
 const char* const kStatNames[4] = {"min", "max", "avg", "stddev"};
 const char* const kStatFields[4] = {"Minimum", "Maximum", "Average", "StdDev"};
 
-std::string Numbered(const char* prefix, int column) { return prefix + std::to_string(column); }
+std::string NumberedName(const char* prefix, int column) { return prefix + std::to_string(column); }
 
 // The texts of each sheet column: a control name, or "Band|Caption" for a fixed caption.
-const std::vector<std::vector<const char*>>& SheetColumns() {
+const std::vector<std::vector<const char*>>& StatsSheetColumns() {
   static const std::vector<std::vector<const char*>> columns{
       {"AppName", "RbGroup1|Sample Description", "ChildBand2|#", "lbl_linenum"},
       {"ChildBand2|Product Name", "lbl_product", "SettingsMemo"},
@@ -89,9 +89,9 @@ void TStats_Report::SetFooterHeight(int pixels) { SetBandPixelHeight(*Band("Foot
 
 void TStats_Report::FillGroupStatistics(std::int16_t group) {
   for (int column = 1; column <= 4; ++column) {
-    SetCaption(Numbered("Func", column), "");
-    SetCaption(Numbered("units", column), "");
-    for (const char* stat : kStatNames) SetCaption(Numbered(stat, column), "");
+    SetCaption(NumberedName("Func", column), "");
+    SetCaption(NumberedName("units", column), "");
+    for (const char* stat : kStatNames) SetCaption(NumberedName(stat, column), "");
   }
   bool zuriFunction = false, zuriIndexStress = false, hopperShape = false, binSize = false, wallAngleStress = false,
        compressibility = false;
@@ -110,12 +110,12 @@ void TStats_Report::FillGroupStatistics(std::int16_t group) {
     wallAngleStress = wallAngleStress || id == 15;
     compressibility = compressibility || id >= 18;
     const int column = i + 1;
-    SetCaption(Numbered("Func", column), TranslateString(rec.Caption));
-    SetCaption(Numbered("units", column), "(" + TranslateString(UnitTypes[rec.UnitType].Caption) + ")");
+    SetCaption(NumberedName("Func", column), TranslateString(rec.Caption));
+    SetCaption(NumberedName("units", column), "(" + TranslateString(UnitTypes[rec.UnitType].Caption) + ")");
     const std::string mask = DecimalsMask(UnitTypes[rec.UnitType].DisplayPlaces);
     for (int k = 0; k < 4; ++k) {
       TField& field = stats.FieldByName(kStatFields[k]);
-      SetCaption(Numbered(kStatNames[k], column), field.IsNull() ? "" : FormatFloat(mask, field.AsFloat()));
+      SetCaption(NumberedName(kStatNames[k], column), field.IsNull() ? "" : FormatFloat(mask, field.AsFloat()));
     }
   }
 
@@ -160,8 +160,8 @@ void TStats_Report::StatsRepBeforePrint() {
 void TStats_Report::StatsRepAfterPrint() { EndRun(DataRep->ReportPrinter()); }
 
 void TStats_Report::LayOutStatsColumns() {
-  PlaceSheetColumns(*this, 10, SheetColumns());
-  for (const std::vector<const char*>& texts : SheetColumns())
+  PlaceSheetColumns(*this, 10, StatsSheetColumns());
+  for (const std::vector<const char*>& texts : StatsSheetColumns())
     for (const char* text : texts) {
       TRbCustomLabel* label = Text(text);
       label->SetAutoSize(false);
@@ -169,7 +169,7 @@ void TStats_Report::LayOutStatsColumns() {
     }
   // The results' names, the data sets' names and the test type reach the sheet whole, on one
   // line wider than their column.
-  for (const std::string& text : {Numbered("Func", 1), Numbered("Func", 2), Numbered("Func", 3), Numbered("Func", 4),
+  for (const std::string& text : {NumberedName("Func", 1), NumberedName("Func", 2), NumberedName("Func", 3), NumberedName("Func", 4),
                                   std::string("lbl_product"), std::string("lbl_batch"), std::string("lbl_sample"),
                                   std::string("lbl_testtype")}) {
     TRbCustomLabel& name = *Label(text);
@@ -180,13 +180,13 @@ void TStats_Report::LayOutStatsColumns() {
   Band("PageFooterBand1")->SetEnabled(false);
 }
 
-TStats_Report* StatsReportForm() { return FormVariable().get(); }
+TStats_Report* StatsReportForm() { return StatsFormVariable().get(); }
 
-void ReleaseStatsReportForm() { FormVariable().reset(); }
+void ReleaseStatsReportForm() { StatsFormVariable().reset(); }
 
 bool PrintStatsReport(TComponent* /*owner*/, TData_Module& dm, const std::string& title,
                       const TResultIDArray& resultIDs, bool preview) {
-  return BuildOnNewForm(FormVariable(), dm, [&](TStats_Report& form) {
+  return BuildOnNewForm(StatsFormVariable(), dm, [&](TStats_Report& form) {
     form.SetCaption("AppName", title);
     form.ResultIDs = resultIDs;
     form.UsePrinterPaper();
@@ -200,7 +200,7 @@ bool PrintStatsReport(TComponent* /*owner*/, TData_Module& dm, const std::string
 bool ExportStatsReport(TComponent* owner, TData_Module& dm, const std::string& title, const TResultIDArray& resultIDs,
                        const std::string& fileName) {
   if (!PrintStatsReport(owner, dm, title, resultIDs, false)) return false;
-  TStats_Report& form = *FormVariable();
+  TStats_Report& form = *StatsFormVariable();
   form.LayOutStatsColumns();
   ExportToSpreadsheet(form, fileName);
   return true;

@@ -18,21 +18,21 @@
 
 namespace {
 
-using K = UnitTitleKind;
+using TitleKind = UnitTitleKind;
 
 void AddColumns(std::vector<UnitTitleTarget>& to, const std::string& grid, std::initializer_list<int> columns) {
-  for (int c : columns) to.push_back({grid, K::Column, c, ""});
+  for (int c : columns) to.push_back({grid, TitleKind::Column, c, ""});
 }
 
 void AddRange(std::vector<UnitTitleTarget>& to, const std::string& grid, int first, int last) {
-  for (int c = first; c <= last; ++c) to.push_back({grid, K::Column, c, ""});
+  for (int c = first; c <= last; ++c) to.push_back({grid, TitleKind::Column, c, ""});
 }
 
 std::vector<UnitTitleTarget> DistanceTargets() {
   std::vector<UnitTitleTarget> t;
   for (const char* label : {"lbl_DistUnit1", "lbl_DistUnit7", "lbl_DistUnit9", "lbl_DistUnit10", "lbl_DistUnit12",
                             "lbl_DistUnit14", "lbl_DistUnit15"})
-    t.push_back({label, K::Text, 0, ""});
+    t.push_back({label, TitleKind::Text, 0, ""});
   AddColumns(t, "RawDataGrid", {5, 7});
   AddColumns(t, "S1WallResGrid", {0});
   AddColumns(t, "FL1DataGrid", {3, 5});
@@ -43,18 +43,18 @@ std::vector<UnitTitleTarget> DistanceTargets() {
   AddColumns(t, "M1ResGrid", {0});
   AddColumns(t, "M1DataGrid", {0});
   AddColumns(t, "C1ResGrid", {0});
-  for (int cell = 0; cell <= 2; ++cell) t.push_back({"C1DataGrid", K::HeaderCell, cell, ""});
-  t.push_back({"HopAngle_Plot", K::XAxis, 0, "Hopper Outlet Dimension "});
-  t.push_back({"Rathole_Plot", K::XAxis, 0, "Diameter "});
-  t.push_back({"Rathole_Plot", K::YAxis, 0, "Sarnix Depth "});
+  for (int cell = 0; cell <= 2; ++cell) t.push_back({"C1DataGrid", TitleKind::HeaderCell, cell, ""});
+  t.push_back({"HopAngle_Plot", TitleKind::XAxis, 0, "Hopper Outlet Dimension "});
+  t.push_back({"Rathole_Plot", TitleKind::XAxis, 0, "Diameter "});
+  t.push_back({"Rathole_Plot", TitleKind::YAxis, 0, "Sarnix Depth "});
   return t;
 }
 
 std::vector<UnitTitleTarget> StressTargets() {
   std::vector<UnitTitleTarget> t;
-  t.push_back({"lbl_StressUnit9", K::Text, 0, ""});
-  t.push_back({"lbl_StressUnit10", K::Text, 0, ""});
-  for (int i : {1, 2, 3, 4, 5, 6, 7, 8, 11}) t.push_back({"lbl_StressUnit" + std::to_string(i), K::SpacedText, 0, ""});
+  t.push_back({"lbl_StressUnit9", TitleKind::Text, 0, ""});
+  t.push_back({"lbl_StressUnit10", TitleKind::Text, 0, ""});
+  for (int i : {1, 2, 3, 4, 5, 6, 7, 8, 11}) t.push_back({"lbl_StressUnit" + std::to_string(i), TitleKind::SpacedText, 0, ""});
   // The step grid's columns follow the test type; the test set-up titles them.
   AddRange(t, "RawDataGrid", 1, 2);
   AddRange(t, "S1DataGrid", 0, 3);
@@ -77,31 +77,31 @@ std::vector<UnitTitleTarget> StressTargets() {
   AddColumns(t, "M1ResGrid", {2});
   AddColumns(t, "C1ResGrid", {1});
   for (int n = 1; n <= 8; ++n) {
-    for (int s = 0; s <= 2; ++s) t.push_back({"hdr_FLC_Data" + std::to_string(n), K::HeaderSection, s, ""});
+    for (int s = 0; s <= 2; ++s) t.push_back({"hdr_FLC_Data" + std::to_string(n), TitleKind::HeaderSection, s, ""});
     for (const char* header : {"hdr_FRC_Data", "hdr_DC_Data"})
-      for (int s = 0; s <= 1; ++s) t.push_back({header + std::to_string(n), K::HeaderSection, s, ""});
+      for (int s = 0; s <= 1; ++s) t.push_back({header + std::to_string(n), TitleKind::HeaderSection, s, ""});
   }
-  t.push_back({"StressData_Plot", K::XAxis, 0, "Normal Stress "});
-  t.push_back({"StressData_Plot", K::YAxis, 0, "Shear Stress "});
+  t.push_back({"StressData_Plot", TitleKind::XAxis, 0, "Normal Stress "});
+  t.push_back({"StressData_Plot", TitleKind::YAxis, 0, "Shear Stress "});
   for (const char* plot : {"ZuriCurve_Plot", "ZuriComp_Plot"}) {
-    t.push_back({plot, K::XAxis, 0, "Major Principal Consolidating Stress "});
-    t.push_back({plot, K::YAxis, 0, "Unconfined Failure Strength "});
+    t.push_back({plot, TitleKind::XAxis, 0, "Major Principal Consolidating Stress "});
+    t.push_back({plot, TitleKind::YAxis, 0, "Unconfined Failure Strength "});
   }
   return t;
 }
 
 std::vector<UnitTitleTarget> DensityTargets() {
   std::vector<UnitTitleTarget> t;
-  t.push_back({"lbl_DensUnit", K::SpacedText, 0, ""});
+  t.push_back({"lbl_DensUnit", TitleKind::SpacedText, 0, ""});
   AddColumns(t, "S1DataGrid", {4});
   AddColumns(t, "S1ZuriResGrid", {7});
   AddColumns(t, "D1ResGrid", {1, 2});
   AddColumns(t, "D1ZuriDataGrid", {2});
   AddColumns(t, "D1DensDataGrid", {1});
   AddColumns(t, "DCResGrid", {2, 3});
-  for (int n = 1; n <= 8; ++n) t.push_back({"hdr_DC_Data" + std::to_string(n), K::HeaderSection, 2, ""});
-  t.push_back({"Density_Plot", K::YAxis, 0, "Bulk Density "});
-  t.push_back({"DensComp_Plot", K::YAxis, 0, "Bulk Density "});
+  for (int n = 1; n <= 8; ++n) t.push_back({"hdr_DC_Data" + std::to_string(n), TitleKind::HeaderSection, 2, ""});
+  t.push_back({"Density_Plot", TitleKind::YAxis, 0, "Bulk Density "});
+  t.push_back({"DensComp_Plot", TitleKind::YAxis, 0, "Bulk Density "});
   return t;
 }
 
@@ -155,21 +155,21 @@ TConvType& UnitTypeOf(UnitQuantity quantity) {
 
 std::vector<UnitTitleTarget> UnitTitleTargets(UnitQuantity quantity) {
   switch (quantity) {
-    case UnitQuantity::Load: return {{"RawDataGrid", K::Column, 4, ""}};
+    case UnitQuantity::Load: return {{"RawDataGrid", TitleKind::Column, 4, ""}};
     case UnitQuantity::Distance: return DistanceTargets();
     case UnitQuantity::Stress: return StressTargets();
     case UnitQuantity::Density: return DensityTargets();
-    case UnitQuantity::Time: return {{"lbl_TimeUnit1", K::Text, 0, ""}, {"RawDataGrid", K::Column, 3, ""}};
-    case UnitQuantity::Temperature: return {{"RawDataGrid", K::Column, 8, ""}, {"S1DataGrid", K::Column, 5, ""}};
+    case UnitQuantity::Time: return {{"lbl_TimeUnit1", TitleKind::Text, 0, ""}, {"RawDataGrid", TitleKind::Column, 3, ""}};
+    case UnitQuantity::Temperature: return {{"RawDataGrid", TitleKind::Column, 8, ""}, {"S1DataGrid", TitleKind::Column, 5, ""}};
     case UnitQuantity::Weight: break;
   }
-  return {{"lbl_WeightUnit", K::Text, 0, ""}};
+  return {{"lbl_WeightUnit", TitleKind::Text, 0, ""}};
 }
 
 std::string UnitTitleText(const UnitTitleTarget& target, const std::string& unit) {
   switch (target.Kind) {
-    case K::Text: return unit;
-    case K::SpacedText: return " " + unit;
+    case TitleKind::Text: return unit;
+    case TitleKind::SpacedText: return " " + unit;
     default: return target.Prefix + "(" + unit + ")";
   }
 }
@@ -255,31 +255,31 @@ void UnitSelection::SetTitle(const UnitTitleTarget& target, const std::string& t
   if (!widget) return;  // a control of a page that is not built
   const QString q = QString::fromStdString(text);
   switch (target.Kind) {
-    case K::Text:
-    case K::SpacedText:
+    case TitleKind::Text:
+    case TitleKind::SpacedText:
       if (auto* label = qobject_cast<QLabel*>(widget)) label->setText(q);
       return;
-    case K::Column:
+    case TitleKind::Column:
       if (auto* grid = dynamic_cast<TStringGrid*>(widget)) {
         if (target.Index < grid->columnCount()) grid->SetCells(target.Index, 0, text);
       } else if (auto* view = qobject_cast<QTableView*>(widget); view && view->model()) {
         view->model()->setHeaderData(target.Index, Qt::Horizontal, q);
       }
       return;
-    case K::HeaderCell:
+    case TitleKind::HeaderCell:
       if (auto* grid = dynamic_cast<TStringGrid*>(widget); grid && target.Index < grid->columnCount())
         grid->SetCells(target.Index, 0, text);
       return;
-    case K::HeaderSection: {
+    case TitleKind::HeaderSection: {
       // The sections of a header control are labels in their order.
       const QList<QLabel*> sections = widget->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
       if (target.Index < sections.size()) sections[target.Index]->setText(q);
       return;
     }
-    case K::XAxis:
-    case K::YAxis:
+    case TitleKind::XAxis:
+    case TitleKind::YAxis:
       if (auto* plot = dynamic_cast<TxXYPlot*>(widget)) {
-        const bool x = target.Kind == K::XAxis;
+        const bool x = target.Kind == TitleKind::XAxis;
         const int count = x ? plot->XAxisCount() : plot->YAxisCount();
         if (target.Index >= count) return;
         TxPlotAxis* axis = x ? static_cast<TxPlotAxis*>(plot->XAxis(target.Index)) : plot->YAxis(target.Index);

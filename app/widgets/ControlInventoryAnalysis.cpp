@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr ControlEntry kEntries[] = {
+constexpr ControlEntry kAnalysisEntries[] = {
     {"pnl_SampWarn", "TPanel", "tbsht_Analysis", "", 0},
     {"img_SampWarn", "TImage", "pnl_SampWarn", "", 0},
     {"lbl_SampWarning", "TLabel", "pnl_SampWarn", "", 0},
@@ -497,4 +497,4 @@ constexpr ControlEntry kEntries[] = {
 
 }  // namespace
 
-std::span<const ControlEntry> AnalysisPageControls() { return kEntries; }
+std::span<const ControlEntry> AnalysisPageControls() { return kAnalysisEntries; }

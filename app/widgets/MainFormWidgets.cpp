@@ -34,7 +34,7 @@ namespace {
 // legend still read.
 constexpr QSize kLeastPlotSize(320, 220);
 
-QString Q(const char* text) { return QString::fromUtf8(text); }
+QString QUtf8(const char* text) { return QString::fromUtf8(text); }
 
 bool Is(const ControlEntry& e, const char* cls) { return std::string_view(e.Class) == cls; }
 
@@ -158,8 +158,8 @@ void MainFormWidgets::Build(std::string_view name, const std::vector<std::string
     if (!parent) continue;  // its parent is built elsewhere
     if (Is(entry, "TDkItem")) {
       auto* bar = qobject_cast<QToolBar*>(parent);
-      QAction* action = bar ? bar->addAction(Q(entry.Caption)) : new QAction(Q(entry.Caption), parent);
-      action->setObjectName(Q(entry.Name));
+      QAction* action = bar ? bar->addAction(QUtf8(entry.Caption)) : new QAction(QUtf8(entry.Caption), parent);
+      action->setObjectName(QUtf8(entry.Name));
       if (std::string_view(entry.Name) == "Stop_bitem") action->setEnabled(false);
       actions_.emplace(entry.Name, action);
       order_.push_back(entry.Name);
@@ -167,7 +167,7 @@ void MainFormWidgets::Build(std::string_view name, const std::vector<std::string
     }
     QWidget* widget = Make(entry, parent);
     if (!widget) continue;
-    widget->setObjectName(Q(entry.Name));
+    widget->setObjectName(QUtf8(entry.Name));
     widgets_.emplace(entry.Name, widget);
     order_.push_back(entry.Name);
     Place(entry, widget, parent);
@@ -198,7 +198,7 @@ QWidget* MainFormWidgets::Make(const ControlEntry& e, QWidget* parent) {
   }
   if (Is(e, "TPanel")) return new QWidget(into);
   if (Is(e, "TGroupBox") || Is(e, "TRadioGroup")) {
-    auto* group = new QGroupBox(Q(e.Caption), into);
+    auto* group = new QGroupBox(QUtf8(e.Caption), into);
     if (std::string_view(e.Name) == "StandardGrp") {
       for (std::size_t i = 0; i < StandardTestCaptions().size(); ++i) {
         auto* button = WholeCaption(new QRadioButton(QString::fromStdString(StandardTestCaptions()[i]), group));
@@ -210,7 +210,7 @@ QWidget* MainFormWidgets::Make(const ControlEntry& e, QWidget* parent) {
   }
   if (Is(e, "THeaderControl")) return new QWidget(into);
   if (Is(e, "THeaderSection")) {
-    auto* label = new QLabel(Q(e.Caption), into);
+    auto* label = new QLabel(QUtf8(e.Caption), into);
     label->setFrameShape(QFrame::Panel);
     label->setFrameShadow(QFrame::Raised);
     return label;
@@ -268,11 +268,11 @@ QWidget* MainFormWidgets::Make(const ControlEntry& e, QWidget* parent) {
     return list;
   }
   // Boxes and buttons keep their whole captions: the layout does not shrink them below them.
-  if (Is(e, "TCheckBox")) return WholeCaption(new QCheckBox(Q(e.Caption), into));
-  if (Is(e, "TRadioButton")) return WholeCaption(new QRadioButton(Q(e.Caption), into));
-  if (Is(e, "TLabel")) return new QLabel(Q(e.Caption), into);
+  if (Is(e, "TCheckBox")) return WholeCaption(new QCheckBox(QUtf8(e.Caption), into));
+  if (Is(e, "TRadioButton")) return WholeCaption(new QRadioButton(QUtf8(e.Caption), into));
+  if (Is(e, "TLabel")) return new QLabel(QUtf8(e.Caption), into);
   if (Is(e, "TButton")) {
-    auto* button = new QPushButton(Q(e.Caption), into);
+    auto* button = new QPushButton(QUtf8(e.Caption), into);
     // The weight button only shows while a test waits for the next sample's weight; Run Test
     // waits for a connection and Stop for a running test.
     if (std::string_view(e.Name) == "btn_Weight") button->hide();
@@ -312,7 +312,7 @@ QWidget* MainFormWidgets::Make(const ControlEntry& e, QWidget* parent) {
 
 void MainFormWidgets::Place(const ControlEntry& e, QWidget* widget, QWidget* parent) {
   if (auto* tabs = qobject_cast<QTabWidget*>(parent)) {
-    tabs->addTab(widget, Q(e.Caption));
+    tabs->addTab(widget, QUtf8(e.Caption));
     return;
   }
   if (Is(e, "TDkToolWindow") || Is(e, "TDkDock")) {

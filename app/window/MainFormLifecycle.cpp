@@ -113,9 +113,9 @@ void MainFormLifecycle::CreateSteps() {
   for (const ControlListNames& list : MainFormControlLists()) parts_.view.BuildControlList(list);
   parts_.view.FillAccessoryGrids();
 
-  for (auto* slots : {&SlotZuriFunction, &SlotTimeZuriFunction, &SlotDensity, &SlotLocusAngle,
+  for (auto* slotList : {&SlotZuriFunction, &SlotTimeZuriFunction, &SlotDensity, &SlotLocusAngle,
                       &SlotEffectiveAngle, &SlotWallLoci, &SlotWallAngles})
-    slots->assign(kSlotCount, StressPoints{});
+    slotList->assign(kSlotCount, StressPoints{});
   SlotSampleIDs.assign(kSlotCount, 0);
   SlotTestTypes.assign(kSlotCount, 0);
   DensityFileID = 0;

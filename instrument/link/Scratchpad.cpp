@@ -33,7 +33,7 @@ constexpr std::array<ScratchpadLayoutEntry, kScratchpadLayoutCount> kLayout{{
 using FieldRef = std::variant<std::uint8_t*, std::uint16_t*, float*, std::string*>;
 
 // The field of `pad` that layout entry `index` (0-based) fills, in the table's order.
-FieldRef Field(Scratchpad& p, std::size_t index) {
+FieldRef FieldAt(Scratchpad& p, std::size_t index) {
   const std::array<FieldRef, kScratchpadLayoutCount> fields{
       &p.Param16, &p.Param24, &p.Param26, &p.Param28, &p.Param30, &p.Param32,
       &p.TorsionCountScale, &p.Param40, &p.Param44, &p.Param48, &p.Param50, &p.Param52,
@@ -88,7 +88,7 @@ bool DecodeScratchpad(std::string_view block, Scratchpad& pad) {
     const ScratchpadLayoutEntry& e = kLayout[i];
     const std::size_t first = 2u * e.Offset;
     const std::string_view digits = first < block.size() ? block.substr(first, 2u * e.Length) : std::string_view();
-    Store(e, digits, Field(pad, i));
+    Store(e, digits, FieldAt(pad, i));
     if (i == kScratchpadLayoutCount - 1) {
       const std::uint8_t sum = TextChecksum(block.substr(0, std::min<std::size_t>(block.size(), 510)));
       if (!ChecksumOK(sum, pad.Checksum)) return false;
@@ -101,7 +101,7 @@ std::string EncodeScratchpad(const Scratchpad& pad, std::span<const std::uint8_t
   std::array<std::uint8_t, kScratchpadBytes> bytes{};
   for (std::size_t i = 0; i < bytes.size() && i < filler.size(); ++i) bytes[i] = filler[i];
   Scratchpad copy = pad;
-  for (std::size_t i = 0; i + 1 < kScratchpadLayoutCount; ++i) Put(bytes, kLayout[i], Field(copy, i));
+  for (std::size_t i = 0; i + 1 < kScratchpadLayoutCount; ++i) Put(bytes, kLayout[i], FieldAt(copy, i));
   std::string hex;
   hex.reserve(kScratchpadHexDigits);
   for (std::size_t i = 0; i + 1 < kScratchpadBytes; ++i) hex += ByteToHex(bytes[i]);

@@ -8,7 +8,7 @@
 
 namespace {
 
-std::string Fixed3(double value) { return FloatToStrF(value, ffFixed, 15, 3); }
+std::string Fixed3Text(double value) { return FloatToStrF(value, ffFixed, 15, 3); }
 
 // Leaves the link's packet gate open again however the message ends.
 class PortClosedWhile {
@@ -135,7 +135,7 @@ void StatusMonitor::Homing() {
     const InstrumentReading& r = CurrentReading;
     offsets_.AxialOffset = static_cast<std::uint16_t>(65535 - static_cast<long>(std::trunc(r.AxialDistADC)));
     Log("Axial Offset = " + std::to_string(offsets_.AxialOffset) + "; Switch = " + std::to_string(cal_.Switch) +
-        "; Axial Load Rdng = " + Fixed3(r.AxialLoad) + "; LVDT Rdng = " + Fixed3(r.AxialDistance));
+        "; Axial Load Rdng = " + Fixed3Text(r.AxialLoad) + "; LVDT Rdng = " + Fixed3Text(r.AxialDistance));
     // The offset is added to the travel in revolutions (count / TorsionCountScale) before the
     // trough's travel factor applies, so it is taken in revolutions: the travel reads 0 here.
     const float travel = codec_.Trough().TravelFactor;
@@ -188,8 +188,8 @@ void StatusMonitor::TakeStartOffsets() {
     offsets_.TorqueOff = -a.TorsionalLoad;
     offsets_.ALoadOff = -(a.BellCorrection * cal_.ALoadScale + a.AxialLoad);
   }
-  Log("ALoadOff = " + Fixed3(offsets_.ALoadOff) + "; TorqueOff = " + Fixed3(offsets_.TorqueOff) +
-      "; BellOff = " + Fixed3(offsets_.BellOff) +
+  Log("ALoadOff = " + Fixed3Text(offsets_.ALoadOff) + "; TorqueOff = " + Fixed3Text(offsets_.TorqueOff) +
+      "; BellOff = " + Fixed3Text(offsets_.BellOff) +
       "; Axial Dist ADC=" + std::to_string(static_cast<long>(std::trunc(a.AxialDistADC))));
   view_.PrepareRawDataView();
   view_.HideSplashScreen();

@@ -52,7 +52,7 @@ bool Confirmed(const char* question, const char* kind) {
 
 // Writes the pending changes; when the database refuses them they are dropped, so the dataset
 // again shows what is stored, and the error goes on to the caller.
-void Commit(TDataSet& dataSet) {
+void CommitDataSet(TDataSet& dataSet) {
   try {
     dataSet.UpdateBatch();
   } catch (...) {
@@ -61,7 +61,7 @@ void Commit(TDataSet& dataSet) {
   }
 }
 
-std::vector<std::string> FieldTexts(TDataSet& dataSet, const std::string& field) {
+std::vector<std::string> TemplateFieldTexts(TDataSet& dataSet, const std::string& field) {
   TStringList list;
   if (dataSet.Active()) FillStringsFromField(list, field, dataSet);
   std::vector<std::string> texts;
@@ -89,7 +89,7 @@ int IndexOfName(const std::vector<std::string>& items, const std::string& name) 
 // Refills the combo and chooses `name`, or item 0 (none when the list is empty).
 void Refill(ITestSetupView& view, SetupControl combo, TDataSet& dataSet, const std::string& field,
             const std::string& name = {}) {
-  const std::vector<std::string> items = FieldTexts(dataSet, field);
+  const std::vector<std::string> items = TemplateFieldTexts(dataSet, field);
   view.SetItems(combo, items);
   const int index = IndexOf(items, name);
   view.SetItemIndex(combo, index >= 0 ? index : (items.empty() ? -1 : 0));
@@ -130,7 +130,7 @@ void TemplateSelection::savetest_bitemClick() {
     q.FieldByName("Lid").SetValue(Variant(Lids[LidIndex].PartNo));
     q.FieldByName("Trough").SetValue(Variant(Troughs[TroughIndex].PartNo));
     q.Post();
-    Commit(q);
+    CommitDataSet(q);
     RequeryWithParams(q);
     return;
   }
@@ -146,7 +146,7 @@ void TemplateSelection::savetest_bitemClick() {
                                     Variant(Lids[LidIndex].PartNo),
                                     Variant(Troughs[TroughIndex].PartNo)};
   if (!AppendRecordValues(q, values)) return;
-  Commit(q);
+  CommitDataSet(q);
   RequeryWithParams(q);
   Refill(view_, cbx_TestName, q, "TestTemplateName", name);
   setup_.cbx_TestNameSelect();
@@ -169,7 +169,7 @@ void TemplateSelection::deltest_bitemClick() {
   }
   if (!Confirmed(kDelete, "test")) return;
   q.Delete();
-  Commit(q);
+  CommitDataSet(q);
   Refill(view_, cbx_TestName, q, "TestTemplateName");
   setup_.cbx_TestNameSelect();
 }
@@ -189,7 +189,7 @@ void TemplateSelection::cbx_SampNameSelect() {
   const std::string notes = t.FieldByName("Notes").AsString();
 
   RequeryWithParams(module_.Qry_AllProd);
-  view_.SetItems(cbx_ProdName, FieldTexts(module_.Qry_AllProd, "ProductName"));
+  view_.SetItems(cbx_ProdName, TemplateFieldTexts(module_.Qry_AllProd, "ProductName"));
   ChooseOrType(view_, cbx_ProdName, product);
   identity_.cbx_ProdNameChange();
   ChooseOrType(view_, cbx_BatchNo, batch);
@@ -220,11 +220,11 @@ void TemplateSelection::savesamp_bitemClick() {
     t.FieldByName("BatchNumber").SetValue(Variant(batch));
     t.FieldByName("Notes").SetValue(Variant(notes));
     t.Post();
-    Commit(t);
+    CommitDataSet(t);
     return;
   }
   if (!AppendRecordValues(t, {Variant(name), Variant(product), Variant(batch), Variant(notes)})) return;
-  Commit(t);
+  CommitDataSet(t);
   t.Requery();  // the new name in its place in the order of the names
   Refill(view_, cbx_SampName, t, "SampleTemplateName", name);
   cbx_SampNameSelect();
@@ -246,7 +246,7 @@ void TemplateSelection::delsamp_bitemClick() {
   }
   if (!Confirmed(kDelete, "sample")) return;
   t.Delete();
-  Commit(t);
+  CommitDataSet(t);
   Refill(view_, cbx_SampName, t, "SampleTemplateName");
   cbx_SampNameSelect();
 }

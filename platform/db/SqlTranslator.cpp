@@ -20,7 +20,7 @@ struct Token {
 bool IsWordStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
 bool IsWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
-std::string Upper(std::string s) {
+std::string UpperCase(std::string s) {
   for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return s;
 }
@@ -146,7 +146,7 @@ TTranslatedSql TranslateSql(const std::string& accessSql) {
   TTranslatedSql result;
 
   const int first = NextSolid(t, -1);
-  const std::string verb = first >= 0 && t[first].kind == Tok::Word ? Upper(t[first].text) : "";
+  const std::string verb = first >= 0 && t[first].kind == Tok::Word ? UpperCase(t[first].text) : "";
   const bool ddl = verb == "CREATE" || verb == "ALTER";
 
   for (int i = 0; i < static_cast<int>(t.size()); ++i) {
@@ -155,7 +155,7 @@ TTranslatedSql TranslateSql(const std::string& accessSql) {
       result.ParamNames.push_back(tok.text);
       tok.text = "?";
     } else if (tok.kind == Tok::Word) {
-      const std::string up = Upper(tok.text);
+      const std::string up = UpperCase(tok.text);
       if (up == "DELETE") {
         const int star = NextSolid(t, i);
         if (star >= 0 && t[star].text == "*") {

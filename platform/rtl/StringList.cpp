@@ -8,7 +8,7 @@
 
 namespace {
 
-unsigned char FoldCase(unsigned char c) { return (c >= 'a' && c <= 'z') ? c - ('a' - 'A') : c; }
+unsigned char FoldAsciiCase(unsigned char c) { return (c >= 'a' && c <= 'z') ? c - ('a' - 'A') : c; }
 
 bool IsBlankOrControl(char c) { return static_cast<unsigned char>(c) <= ' '; }
 
@@ -24,8 +24,8 @@ int TStringList::Compare(std::string_view a, std::string_view b) const {
     unsigned char ca = static_cast<unsigned char>(a[i]);
     unsigned char cb = static_cast<unsigned char>(b[i]);
     if (!caseSensitive_) {
-      ca = FoldCase(ca);
-      cb = FoldCase(cb);
+      ca = FoldAsciiCase(ca);
+      cb = FoldAsciiCase(cb);
     }
     if (ca != cb) return ca < cb ? -1 : 1;
   }

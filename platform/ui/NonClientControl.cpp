@@ -5,7 +5,7 @@
 #include "Application.h"
 
 namespace {
-TMouseButton ButtonOf(Qt::MouseButton b) {
+TMouseButton MouseButtonOf(Qt::MouseButton b) {
   return b == Qt::RightButton ? mbRight : b == Qt::MiddleButton ? mbMiddle : mbLeft;
 }
 }  // namespace
@@ -49,7 +49,7 @@ void TNonClientControl::mousePressEvent(QMouseEvent* e) {
     return;
   }
   frameCaptured_ = true;
-  Guarded([&] { NCMouseDown(ButtonOf(e->button()), hit, wp); });
+  Guarded([&] { NCMouseDown(MouseButtonOf(e->button()), hit, wp); });
 }
 
 void TNonClientControl::mouseDoubleClickEvent(QMouseEvent* e) {
@@ -84,7 +84,7 @@ void TNonClientControl::mouseReleaseEvent(QMouseEvent* e) {
   const QPoint p = e->position().toPoint();
   if (frameCaptured_) {
     frameCaptured_ = false;
-    Guarded([&] { NCMouseUp(ButtonOf(e->button()), TPoint{p.x(), p.y()}); });
+    Guarded([&] { NCMouseUp(MouseButtonOf(e->button()), TPoint{p.x(), p.y()}); });
     return;
   }
   QMouseEvent moved(e->type(), e->position() - QPointF(clientRect_.Left, clientRect_.Top), e->globalPosition(),

@@ -26,7 +26,7 @@ T GetLittleEndian(const unsigned char* in) {
   return static_cast<T>(bits);
 }
 
-bool SameText(const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) == 0; }
+bool SameNameNoCase(const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) == 0; }
 
 const char* ValueName(TValueType t) {
   switch (t) {
@@ -225,7 +225,7 @@ void TReader::ReadRootComponent(TComponent& root) {
   root.BeginLoading();
   try {
     const std::string className = ReadString();
-    if (!SameText(className, root.ClassName()))
+    if (!SameNameNoCase(className, root.ClassName()))
       throw EReadError("Stream holds a " + className + ", not a " + root.ClassName());
     const std::string name = ReadString();
     if (!name.empty()) root.SetName(name);
@@ -353,7 +353,7 @@ void TReader::ReadPropValue(TPersistent& object, const TPropInfo& prop, const st
       }
       const std::string ident = ReadIdent();
       auto it = std::find_if(prop.EnumNames.begin(), prop.EnumNames.end(),
-                             [&](const std::string& n) { return SameText(n, ident); });
+                             [&](const std::string& n) { return SameNameNoCase(n, ident); });
       if (it == prop.EnumNames.end()) throw EReadError("Invalid property value " + ident);
       prop.SetOrdinal(object, it - prop.EnumNames.begin());
       break;
@@ -404,7 +404,7 @@ void TReader::ResolveFixups() {
   TComponent* root = Root();
   std::vector<TComponent*> targets;
   for (const Fixup& f : fixups_) {
-    TComponent* target = SameText(root->Name(), f.componentName) ? root : root->FindComponent(f.componentName);
+    TComponent* target = SameNameNoCase(root->Name(), f.componentName) ? root : root->FindComponent(f.componentName);
     if (!target) throw EReadError("Error reading " + f.name + ": component " + f.componentName + " not found");
     targets.push_back(target);
   }
@@ -421,7 +421,7 @@ void TReader::ResolveFixups() {
 
 void TReader::DefineProperty(const std::string& name, const std::function<void(TReader&)>& readData,
                              const std::function<void(TWriter&)>&, bool) {
-  if (pendingFound_ || pendingName_.empty() || !SameText(name, pendingName_) || !readData) return;
+  if (pendingFound_ || pendingName_.empty() || !SameNameNoCase(name, pendingName_) || !readData) return;
   pendingFound_ = true;
   const std::string saved = pendingName_;
   pendingName_.clear();  // the reader may read nested objects with defined properties of their own
@@ -433,7 +433,7 @@ void TReader::DefineProperty(const std::string& name, const std::function<void(T
 
 void TReader::DefineBinaryProperty(const std::string& name, const std::function<void(TStream&)>& readData,
                                    const std::function<void(TStream&)>&, bool) {
-  if (pendingFound_ || pendingName_.empty() || !SameText(name, pendingName_) || !readData) return;
+  if (pendingFound_ || pendingName_.empty() || !SameNameNoCase(name, pendingName_) || !readData) return;
   pendingFound_ = true;
   const std::string bytes = ReadBinary();
   TMemoryStream data;

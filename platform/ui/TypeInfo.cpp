@@ -11,18 +11,18 @@
 
 namespace {
 
-bool SameText(const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) == 0; }
+bool EqualNoCase(const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) == 0; }
 
 struct NoCase {
   bool operator()(const std::string& a, const std::string& b) const { return strcasecmp(a.c_str(), b.c_str()) < 0; }
 };
 
-std::map<std::string, const TClassInfo*, NoCase>& Registry() {
+std::map<std::string, const TClassInfo*, NoCase>& ClassRegistry() {
   static std::map<std::string, const TClassInfo*, NoCase> registry;
   return registry;
 }
 
-std::mutex& RegistryMutex() {
+std::mutex& ClassRegistryMutex() {
   static std::mutex m;
   return m;
 }
@@ -82,7 +82,7 @@ TClassInfo::TClassInfo(std::string name, const TClassInfo* parent, std::vector<T
     // A class may redeclare an inherited property (a new default or stored rule): it keeps
     // its inherited place.
     auto same = std::find_if(properties_.begin(), properties_.end(),
-                             [&](const TPropInfo* q) { return SameText(q->Name, p.Name); });
+                             [&](const TPropInfo* q) { return EqualNoCase(q->Name, p.Name); });
     if (same != properties_.end())
       *same = &p;
     else
@@ -92,7 +92,7 @@ TClassInfo::TClassInfo(std::string name, const TClassInfo* parent, std::vector<T
 
 const TPropInfo* TClassInfo::FindProperty(const std::string& name) const {
   for (const TPropInfo* p : properties_)
-    if (SameText(p->Name, name)) return p;
+    if (EqualNoCase(p->Name, name)) return p;
   return nullptr;
 }
 
@@ -108,18 +108,18 @@ TComponent* TClassInfo::Create(TComponent* owner) const {
 }
 
 void RegisterClass(const TClassInfo& info) {
-  std::lock_guard lock(RegistryMutex());
-  Registry()[info.Name()] = &info;
+  std::lock_guard lock(ClassRegistryMutex());
+  ClassRegistry()[info.Name()] = &info;
 }
 
 void UnRegisterClass(const TClassInfo& info) {
-  std::lock_guard lock(RegistryMutex());
-  auto it = Registry().find(info.Name());
-  if (it != Registry().end() && it->second == &info) Registry().erase(it);
+  std::lock_guard lock(ClassRegistryMutex());
+  auto it = ClassRegistry().find(info.Name());
+  if (it != ClassRegistry().end() && it->second == &info) ClassRegistry().erase(it);
 }
 
 const TClassInfo* FindClass(const std::string& name) {
-  std::lock_guard lock(RegistryMutex());
-  auto it = Registry().find(name);
-  return it == Registry().end() ? nullptr : it->second;
+  std::lock_guard lock(ClassRegistryMutex());
+  auto it = ClassRegistry().find(name);
+  return it == ClassRegistry().end() ? nullptr : it->second;
 }

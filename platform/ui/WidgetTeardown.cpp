@@ -10,12 +10,12 @@
 
 namespace {
 
-struct Listener {
+struct TeardownListener {
   int id;
   TWidgetTeardownListener fn;
 };
 
-thread_local std::vector<Listener> tListeners;
+thread_local std::vector<TeardownListener> tListeners;
 thread_local int tNextId = 0;
 // Widgets announced and not yet gone; a widget announced by its own destructor and again by
 // the component part's destruction is told only once.
@@ -39,7 +39,7 @@ int AddWidgetTeardownListener(TWidgetTeardownListener listener) {
 
 void RemoveWidgetTeardownListener(int id) {
   tListeners.erase(std::remove_if(tListeners.begin(), tListeners.end(),
-                                  [id](const Listener& l) { return l.id == id; }),
+                                  [id](const TeardownListener& l) { return l.id == id; }),
                    tListeners.end());
 }
 
@@ -53,9 +53,9 @@ void AnnounceWidgetTeardown(QWidget* widget) {
   });
   // Work on the ids, so listeners added or removed during the walk do no harm.
   std::vector<int> ids;
-  for (const Listener& l : tListeners) ids.push_back(l.id);
+  for (const TeardownListener& l : tListeners) ids.push_back(l.id);
   for (int id : ids) {
-    auto it = std::find_if(tListeners.begin(), tListeners.end(), [id](const Listener& l) { return l.id == id; });
+    auto it = std::find_if(tListeners.begin(), tListeners.end(), [id](const TeardownListener& l) { return l.id == id; });
     if (it == tListeners.end()) continue;
     TWidgetTeardownListener fn = it->fn;
     try {

@@ -9,14 +9,13 @@
 #include "Reader.h"
 #include "Screen.h"
 #include "Writer.h"
+#include "PlotGeometry.h"
 
 namespace {
 
 constexpr double kHuge = 1e300;
 
-bool Turned(TxRotationAngle rotation) {
-  return rotation == ira090 || rotation == ira270;
-}
+using plotgeom::Turned;
 
 }  // namespace
 

@@ -19,9 +19,7 @@ int Nearest(double x) {
   return static_cast<int>(std::nearbyint(std::clamp(x, -1e6, 1e6)));
 }
 
-bool Turned(TxRotationAngle rotation) {
-  return rotation == ira090 || rotation == ira270;
-}
+using plotgeom::Turned;
 
 TPenStyle PenStyleOf(TxPlotGridLineStyle style) {
   switch (style) {

@@ -8,11 +8,11 @@
 namespace {
 
 constexpr double kTiny = 1e-300;
-constexpr double kHuge = 1e300;
+constexpr double kHugeScale = 1e300;
 constexpr double kPixelLimit = 32000;
 
 // x rounded to the nearest integer, halves to even.
-double Nearest(double x) {
+double NearestScaleValue(double x) {
   return std::nearbyint(x);
 }
 
@@ -26,7 +26,7 @@ int BoundedGap(double gap) {
 }  // namespace
 
 bool TxPlotAxisScale::SetSpan(double value) {
-  value = std::clamp(value, kTiny, kHuge);
+  value = std::clamp(value, kTiny, kHugeScale);
   if (std::isnan(value)) value = kTiny;
   if (value == span_) return false;
   span_ = value;
@@ -35,7 +35,7 @@ bool TxPlotAxisScale::SetSpan(double value) {
 }
 
 bool TxPlotAxisScale::SetMin(double value) {
-  value = std::clamp(value, -kHuge, kHuge);
+  value = std::clamp(value, -kHugeScale, kHugeScale);
   if (value == min_ || std::isnan(value)) return false;
   min_ = value;
   return true;
@@ -65,7 +65,7 @@ void TxPlotAxisScale::SetScaleExtent(const TRect& extent, bool horizontal) {
   }
   if (reverse_) std::swap(startPixel_, endPixel_);
   pixelsPerUnit_ = (startPixel_ - endPixel_) / span_;
-  if (std::fabs(pixelsPerUnit_) > kHuge) pixelsPerUnit_ = 0;
+  if (std::fabs(pixelsPerUnit_) > kHugeScale) pixelsPerUnit_ = 0;
 }
 
 double TxPlotAxisScale::LogMin() const {
@@ -83,10 +83,10 @@ int TxPlotAxisScale::ValueToPixel(double value) const {
     const double decades = Log10(m + LogSpan()) - Log10(m);
     if (decades == 0) return 0;
     const double v = value > 0 ? value : 1;
-    const double offset = Nearest((Log10(v) - Log10(m)) * (startPixel_ - endPixel_) / decades);
+    const double offset = NearestScaleValue((Log10(v) - Log10(m)) * (startPixel_ - endPixel_) / decades);
     return static_cast<int>(std::clamp(startPixel_ - offset, -kPixelLimit, kPixelLimit));
   }
-  const double pixel = startPixel_ - Nearest((value - min_) * pixelsPerUnit_);
+  const double pixel = startPixel_ - NearestScaleValue((value - min_) * pixelsPerUnit_);
   if (std::isnan(pixel)) return startPixel_;
   return static_cast<int>(std::clamp(pixel, -kPixelLimit, kPixelLimit));
 }
@@ -142,12 +142,12 @@ int TxPlotAxisScale::ScaleLength() const {
 
 int TxPlotAxisScale::HorizontalEndGap(int labelLength, int zeroWidth, double stackingEndsMargin, bool cartesian) {
   if (cartesian) return 0;
-  return BoundedGap(Nearest(labelLength / 2.0) + Nearest(zeroWidth * stackingEndsMargin));
+  return BoundedGap(NearestScaleValue(labelLength / 2.0) + NearestScaleValue(zeroWidth * stackingEndsMargin));
 }
 
 int TxPlotAxisScale::VerticalEndGap(int labelHeight, int zeroHeight, double stackingEndsMargin, bool cartesian) {
   if (cartesian) return 0;
-  return BoundedGap((labelHeight + Nearest(zeroHeight * stackingEndsMargin)) / 2);
+  return BoundedGap((labelHeight + NearestScaleValue(zeroHeight * stackingEndsMargin)) / 2);
 }
 
 TRect TxPlotAxisScale::StackedExtent(const TRect& rect, bool horizontal, bool stackedBefore, bool stackedAfter,

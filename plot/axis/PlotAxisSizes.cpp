@@ -1,4 +1,5 @@
 #include "PlotAxisSizes.h"
+#include "PlotGeometry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,16 +15,14 @@ int Bounded(long long x) {
 }
 
 // x rounded to the nearest integer, halves to even; NaN counts as 0.
-int Nearest(double x) {
+int NearestSize(double x) {
   if (std::isnan(x)) return 0;
   const double limit = static_cast<double>(kSizeLimit);
   return static_cast<int>(std::nearbyint(std::clamp(x, -limit, limit)));
 }
 
 // Labels turned a quarter: their width lies along the other direction.
-bool Turned(TxRotationAngle rotation) {
-  return rotation == ira090 || rotation == ira270;
-}
+using plotgeom::Turned;
 
 }  // namespace
 
@@ -32,11 +31,11 @@ TxAxisSizes AxisRequiredSizes(const TxAxisSizeInput& in) {
   int title = 0;
   if (in.TitleShow && !in.Cartesian) {
     const double height = in.TitleHeight;
-    title = Nearest(height * in.TitleMargin + (in.TitleRotated ? in.TitleWidth : height));
+    title = NearestSize(height * in.TitleMargin + (in.TitleRotated ? in.TitleWidth : height));
   }
   int margin = 0, across = 0;
   if (in.LabelsVisible) {
-    margin = Nearest(in.LetterAHeight * in.LabelsMargin);
+    margin = NearestSize(in.LetterAHeight * in.LabelsMargin);
     const bool widthAcross = in.Horizontal == Turned(in.LabelsRotation);
     across = widthAcross ? in.WidestLabel : in.MinLabelHeight;
   }

@@ -17,7 +17,7 @@ namespace {
 // A point with a part in the extents: a pair of finite numbers, neither null nor empty.
 bool Valid(const TxPlotDataPoint& p) { return !p.Null && !p.Empty && std::isfinite(p.X) && std::isfinite(p.Y); }
 
-bool SameText(const std::string& a, const std::string& b) {
+bool SameAxisName(const std::string& a, const std::string& b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i)
     if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
@@ -201,9 +201,9 @@ void TxPlotChannelCustom::ObjectNameChanged(TxPlotObject* object) {
   if (!object) return;
   // An axis renamed before the channel first looked it up is still the channel's axis: it is
   // the one the channel would have found under its old name.
-  if (!xAxis_ && object->ObjectKind() == xokXAxis && SameText(object->PreviousName(), xAxisName_))
+  if (!xAxis_ && object->ObjectKind() == xokXAxis && SameAxisName(object->PreviousName(), xAxisName_))
     xAxis_ = static_cast<TxPlotXAxis*>(object);
-  if (!yAxis_ && object->ObjectKind() == xokYAxis && SameText(object->PreviousName(), yAxisName_))
+  if (!yAxis_ && object->ObjectKind() == xokYAxis && SameAxisName(object->PreviousName(), yAxisName_))
     yAxis_ = static_cast<TxPlotYAxis*>(object);
   if (object == xAxis_) xAxisName_ = object->Name();
   if (object == yAxis_) yAxisName_ = object->Name();
@@ -212,7 +212,7 @@ void TxPlotChannelCustom::ObjectNameChanged(TxPlotObject* object) {
 void TxPlotChannelCustom::ObjectFocused(TxPlotObject* object) {
   if (!object || object == this || !object->Focused()) return;
   if (object->ObjectKind() == xokLegend) return;
-  if (auto* cursor = dynamic_cast<TxPlotDataCursor*>(object); cursor && SameText(cursor->ChannelName(), Name()))
+  if (auto* cursor = dynamic_cast<TxPlotDataCursor*>(object); cursor && SameAxisName(cursor->ChannelName(), Name()))
     return;
   SetFocused(false);
 }

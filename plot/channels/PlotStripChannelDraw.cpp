@@ -15,7 +15,7 @@
 namespace {
 
 // A trace width of 1 is drawn as the thinnest pen (0); any other width as it is.
-int TracePenWidth(int width) { return width == 1 ? 0 : width; }
+int StripPenWidth(int width) { return width == 1 ? 0 : width; }
 
 // The rectangle ordered, with X and Y exchanged when the axes are reversed.
 TRect FigureRect(int left, int top, int right, int bottom, bool reversed) {
@@ -41,7 +41,7 @@ void TxPlotChannel::DrawTrace(TCanvas& canvas, bool axesReversed, TColor backgro
   }
   canvas.Pen.Color = Color();
   canvas.Pen.Style = static_cast<TPenStyle>(TraceLineStyle());
-  canvas.Pen.Width = TracePenWidth(TraceLineWidth());
+  canvas.Pen.Width = StripPenWidth(TraceLineWidth());
   canvas.Brush.Style = bsClear;
   canvas.BkColor = backgroundColor;
   if (digitalEnabled_) {

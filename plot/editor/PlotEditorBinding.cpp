@@ -37,7 +37,7 @@ std::string Identifier(const std::string& text) {
   return out;
 }
 
-std::string Trimmed(const std::string& text) {
+std::string TrimmedValue(const std::string& text) {
   return QString::fromStdString(text).trimmed().toStdString();
 }
 
@@ -552,7 +552,7 @@ void TxPlotEditorBinding::Load(const TPersistent& object, unsigned skip) {
 
 bool TxPlotEditorBinding::RowNumberOk(const TxBoundControl& c, std::string& text) const {
   text = static_cast<TxComponentEditorEdit*>(c.Widget)->AsString();
-  const std::string trimmed = Trimmed(text);
+  const std::string trimmed = TrimmedValue(text);
   if (trimmed.empty()) return false;
   if (IsFloat(c.Row->Kind)) {
     double v = 0;
@@ -589,7 +589,7 @@ void TxPlotEditorBinding::WriteRow(const TxBoundControl& c, TPersistent& object)
       break;
     case TxBindKind::IntegerEdit:
     case TxBindKind::IntegerUpDown: {
-      const int v = StrToInt(Trimmed(static_cast<TxComponentEditorEdit*>(c.Widget)->AsString()));
+      const int v = StrToInt(TrimmedValue(static_cast<TxComponentEditorEdit*>(c.Widget)->AsString()));
       if (p.Kind == tkFloat) {
         if (OnWrite) OnWrite(p.Name);
         p.SetFloat(object, v);
@@ -603,7 +603,7 @@ void TxPlotEditorBinding::WriteRow(const TxBoundControl& c, TPersistent& object)
       const std::string text = static_cast<TxComponentEditorEdit*>(c.Widget)->AsString();
       auto loaded = loadedFloats_.find(&row);
       const double v = loaded != loadedFloats_.end() && loaded->second.first == text ? loaded->second.second
-                                                                                     : StrToFloat(Trimmed(text));
+                                                                                     : StrToFloat(TrimmedValue(text));
       if (OnWrite) OnWrite(p.Name);
       if (p.Kind == tkFloat)
         p.SetFloat(object, v);

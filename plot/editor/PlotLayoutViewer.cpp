@@ -7,6 +7,7 @@
 #include "PlotText.h"
 #include "PlotTranslation.h"
 #include "Screen.h"
+#include "PlotGeometry.h"
 
 namespace {
 
@@ -17,10 +18,10 @@ constexpr double kEdgeStep = 1.25;
 
 int RoundEven(double value) { return static_cast<int>(std::nearbyint(value)); }
 
-bool Contains(const TRect& r, int x, int y) { return x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom; }
+using plotgeom::Contains;
 
 bool IsAxis(const TxPlotLayoutObject* o) { return o->ObjectKind() == xokXAxis || o->ObjectKind() == xokYAxis; }
-bool IsDataView(const TxPlotLayoutObject* o) { return o->ObjectKind() == xokDataView; }
+bool IsDataViewObject(const TxPlotLayoutObject* o) { return o->ObjectKind() == xokDataView; }
 bool IsPlaceholder(const TxPlotLayoutObject* o) { return o->ObjectKind() == xokPlaceholder; }
 
 }  // namespace
@@ -100,7 +101,7 @@ void TxPlotLayoutViewer::BuildBlocks(TCanvas& canvas) {
   const int pv = manager_->VerticalPlaceholder().ZOrder();
   for (TxPlotLayoutObject* o : Objects()) {
     TRect box{dLeft_, dTop_, dRight_, dBottom_};
-    if (!IsPlaceholder(o) && !IsDataView(o)) {
+    if (!IsPlaceholder(o) && !IsDataViewObject(o)) {
       const int z = o->ZOrder();
       if (o->IsHorizontal()) {
         if (z > ph) {
@@ -155,7 +156,7 @@ void TxPlotLayoutViewer::PaintObjects(TCanvas& canvas) {
   canvas.Pen.Style = psClear;
   canvas.Font = font_;
   for (TxPlotLayoutObject* o : Objects()) {
-    if (o == &manager_->VerticalPlaceholder() || IsDataView(o)) continue;
+    if (o == &manager_->VerticalPlaceholder() || IsDataViewObject(o)) continue;
     const TRect box = ViewerRect(o);
     canvas.Brush.Color = o == pressed_ ? clYellow : clSilver;
     canvas.Brush.Style = o->Visible() ? bsSolid : bsDiagCross;
@@ -236,7 +237,7 @@ TxPlotLayoutObject* TxPlotLayoutViewer::FindLevelObject(const TxPlotLayoutObject
       horizontal ? static_cast<TxPlotLayoutObject*>(&manager_->VerticalPlaceholder())
                  : static_cast<TxPlotLayoutObject*>(&manager_->HorizontalPlaceholder());
   for (TxPlotLayoutObject* o : Objects())
-    if (o != object && !IsDataView(o) && o != otherPlaceholder && o->IsHorizontal() == horizontal &&
+    if (o != object && !IsDataViewObject(o) && o != otherPlaceholder && o->IsHorizontal() == horizontal &&
         o->ZOrder() == zOrder)
       return o;
   return nullptr;
@@ -246,7 +247,7 @@ TxPlotLayoutObject* TxPlotLayoutViewer::FindLevelObject(const TxPlotLayoutObject
 
 void TxPlotLayoutViewer::MouseDownHook(TMouseButton button, TShiftState, int x, int y) {
   TxPlotLayoutObject* o = ObjectAt(x, y);
-  if (!o || IsDataView(o) || o->ObjectKind() == xokToolBar) return;
+  if (!o || IsDataViewObject(o) || o->ObjectKind() == xokToolBar) return;
   pressed_ = o;
   pressing_ = true;
   pressX_ = x;
@@ -302,7 +303,7 @@ void TxPlotLayoutViewer::MouseMoveHook(TShiftState shift, int x, int y) {
       edgeObject_ = o;
     }
   } else if (mode_ == 1 && pressing_) {
-    if (o && !IsDataView(o) && o != pressed_ && o->IsHorizontal() == pressed_->IsHorizontal() &&
+    if (o && !IsDataViewObject(o) && o != pressed_ && o->IsHorizontal() == pressed_->IsHorizontal() &&
         o->ZOrder() == pressed_->ZOrder())
       swapTarget_ = o;
     if (b) {
@@ -389,7 +390,7 @@ void TxPlotLayoutViewer::MouseUpHook(TMouseButton, TShiftState, int, int) {
         std::vector<TxPlotLayoutObject*> row;
         for (int i = 0; i < manager_->Count(); ++i) {
           TxPlotLayoutObject* o = manager_->Item(i);
-          if (o != pressed_ && !IsDataView(o) && o->IsHorizontal() == dropBlock_->Horizontal &&
+          if (o != pressed_ && !IsDataViewObject(o) && o->IsHorizontal() == dropBlock_->Horizontal &&
               o->ZOrder() == dropBlock_->ZOrder)
             row.push_back(o);
         }

@@ -7,12 +7,12 @@
 
 namespace {
 
-using Items = std::vector<TxLayoutItem>;
+using LayoutItems = std::vector<TxLayoutItem>;
 using Index = std::vector<int>;
 
 // x rounded to the nearest integer, halves to even; kept within a range no screen reaches
 // (NaN: 0), so that stored values of any size give no undefined conversion.
-int Nearest(double x) {
+int NearestLayoutPixel(double x) {
   if (std::isnan(x)) return 0;
   return static_cast<int>(std::nearbyint(std::clamp(x, -1e6, 1e6)));
 }
@@ -22,7 +22,7 @@ bool IsCartesian(const TxLayoutItem& item) {
 }
 
 // The largest thickness of the row zOrder of the list, not counting Cartesian axes.
-int RowThickness(const Items& items, const Index& list, int zOrder) {
+int RowThickness(const LayoutItems& items, const Index& list, int zOrder) {
   int result = 0;
   for (int i : list)
     if (items[i].ZOrder == zOrder && !IsCartesian(items[i])) result = std::max(result, items[i].RequiredThickness);
@@ -31,7 +31,7 @@ int RowThickness(const Items& items, const Index& list, int zOrder) {
 
 // The largest end space the list's objects need at one end, not counting Cartesian axes and
 // objects with a neighbour at that end.
-int EndSpace(const Items& items, const std::vector<TxLayoutPlacement>& out, const Index& list, bool atStart) {
+int EndSpace(const LayoutItems& items, const std::vector<TxLayoutPlacement>& out, const Index& list, bool atStart) {
   int result = 0;
   for (int i : list) {
     if (IsCartesian(items[i])) continue;
@@ -42,7 +42,7 @@ int EndSpace(const Items& items, const std::vector<TxLayoutPlacement>& out, cons
 }
 
 // The sum of the row thicknesses of the list, each ZOrder counted once.
-int SideDepth(const Items& items, const Index& list) {
+int SideDepth(const LayoutItems& items, const Index& list) {
   std::vector<int> seen;
   int result = 0;
   for (int i : list) {
@@ -54,7 +54,7 @@ int SideDepth(const Items& items, const Index& list) {
 }
 
 // Marks objects that share a row with a neighbour before or after them along the side.
-void MarkStacking(const Items& items, std::vector<TxLayoutPlacement>& out, const Index& list) {
+void MarkStacking(const LayoutItems& items, std::vector<TxLayoutPlacement>& out, const Index& list) {
   for (int i : list) out[i].StackedBefore = out[i].StackedAfter = false;
   int previous = -1;
   int previousZOrder = -1;
@@ -74,14 +74,14 @@ void MarkStacking(const Items& items, std::vector<TxLayoutPlacement>& out, const
   }
 }
 
-Index VisibleOnly(const Items& items, const Index& list) {
+Index VisibleOnly(const LayoutItems& items, const Index& list) {
   Index result;
   for (int i : list)
     if (items[i].Visible) result.push_back(i);
   return result;
 }
 
-int RowCountOf(const Items& items, const Index& list) {
+int RowCountOf(const LayoutItems& items, const Index& list) {
   std::vector<std::string> keys;
   for (int i : list) keys.push_back(LayoutSideKey(items[i].ZOrder, items[i].StartPercent));
   return LayoutRowCount(keys);
@@ -91,7 +91,7 @@ int RowCountOf(const Items& items, const Index& list) {
 
 std::string LayoutSideKey(int zOrder, double startPercent) {
   char buffer[48];
-  std::snprintf(buffer, sizeof buffer, "%03d%03d", zOrder, Nearest(startPercent));
+  std::snprintf(buffer, sizeof buffer, "%03d%03d", zOrder, NearestLayoutPixel(startPercent));
   return buffer;
 }
 
@@ -110,7 +110,7 @@ int LayoutRowCount(const std::vector<std::string>& keys) {
 }
 
 TxLayoutSides SortLayoutSides(const TxLayoutInput& input) {
-  const Items& items = input.Items;
+  const LayoutItems& items = input.Items;
   std::vector<std::pair<std::string, int>> top, bottom, left, right;
   for (int i = 0; i < static_cast<int>(items.size()); ++i) {
     const TxLayoutItem& item = items[i];
@@ -135,7 +135,7 @@ TxLayoutSides SortLayoutSides(const TxLayoutInput& input) {
 }
 
 TxLayoutResult LayoutPlot(const TxLayoutInput& input) {
-  const Items& items = input.Items;
+  const LayoutItems& items = input.Items;
   const int count = static_cast<int>(items.size());
   TxLayoutResult result;
   result.Items.resize(items.size());
@@ -261,25 +261,25 @@ TxLayoutResult LayoutPlot(const TxLayoutInput& input) {
       switch (item.Kind) {
         case TxLayoutKind::Toolbar: {
           const int length = input.Width - 2 * border;
-          rect.Left = border + Nearest(item.StartPercent / 100 * length);
-          rect.Right = border + Nearest(item.StopPercent / 100 * length) - 1;
+          rect.Left = border + NearestLayoutPixel(item.StartPercent / 100 * length);
+          rect.Right = border + NearestLayoutPixel(item.StopPercent / 100 * length) - 1;
           break;
         }
         case TxLayoutKind::Label: {
           const int base = border + input.OuterMarginLeft;
           const int length = input.Width - border - input.OuterMarginLeft - input.OuterMarginRight;
-          rect.Left = base + Nearest(item.StartPercent / 100 * length);
-          rect.Right = base + Nearest(item.StopPercent / 100 * length);
+          rect.Left = base + NearestLayoutPixel(item.StartPercent / 100 * length);
+          rect.Right = base + NearestLayoutPixel(item.StopPercent / 100 * length);
           break;
         }
         default:
-          rect.Left = view.Left + Nearest(viewWidth * item.StartPercent / 100);
-          rect.Right = view.Left + Nearest(viewWidth * item.StopPercent / 100);
+          rect.Left = view.Left + NearestLayoutPixel(viewWidth * item.StartPercent / 100);
+          rect.Right = view.Left + NearestLayoutPixel(viewWidth * item.StopPercent / 100);
           break;
       }
     } else if (item.Kind != TxLayoutKind::Toolbar) {
-      rect.Top = view.Bottom - Nearest(viewHeight * item.StopPercent / 100);
-      rect.Bottom = view.Bottom - Nearest(viewHeight * item.StartPercent / 100);
+      rect.Top = view.Bottom - NearestLayoutPixel(viewHeight * item.StopPercent / 100);
+      rect.Bottom = view.Bottom - NearestLayoutPixel(viewHeight * item.StartPercent / 100);
     }
   }
 

@@ -18,7 +18,7 @@ constexpr int kLineGrab = 5;
 // Half the side of a corner grip.
 constexpr int kGrip = 3;
 
-bool Contains(const TRect& r, int x, int y) { return x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom; }
+using plotgeom::Contains;
 
 bool Intersects(const TRect& a, const TRect& b) {
   return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
@@ -34,7 +34,7 @@ TRect Grip(int x, int y, const TRect& dataView) {
   return Intersection(TRect{x - kGrip, y - kGrip, x + kGrip, y + kGrip}, dataView);
 }
 
-int Nearest(double value) { return static_cast<int>(Round(value)); }
+int AnnotationPixel(double value) { return static_cast<int>(Round(value)); }
 
 const std::vector<std::string> kHorizontalNames{"xahCenter", "xahLeft", "xahRight"};
 const std::vector<std::string> kIndividualNames{"xpriDataView", "xpriChannel", "xpriAuto"};
@@ -383,8 +383,8 @@ void TxPlotAnnotation::DrawText(TCanvas& canvas, int xp, int yp, bool box) {
   canvas.Font = font_.Value();
   int tw = MaxLineWidth(canvas, text_);
   int th = TextBlockHeight(canvas, text_);
-  const int mh = Nearest(canvas.TextWidth("A") * textHorzMargin_);
-  const int mv = Nearest(canvas.TextHeight("A") * textVertMargin_);
+  const int mh = AnnotationPixel(canvas.TextWidth("A") * textHorzMargin_);
+  const int mv = AnnotationPixel(canvas.TextHeight("A") * textVertMargin_);
   if (box) {
     tw += 2 * outerMargin_;
     th += 2 * outerMargin_;
@@ -412,8 +412,8 @@ void TxPlotAnnotation::DrawText(TCanvas& canvas, int xp, int yp, bool box) {
 
 void TxPlotAnnotation::DrawTextRectangle(TCanvas& canvas, const TRect& box) {
   canvas.Font = font_.Value();
-  const int mh = Nearest(canvas.TextWidth("0") * textHorzMargin_);
-  const int mv = Nearest(canvas.TextHeight("A") * textVertMargin_);
+  const int mh = AnnotationPixel(canvas.TextWidth("0") * textHorzMargin_);
+  const int mv = AnnotationPixel(canvas.TextHeight("A") * textVertMargin_);
   const bool turned = textRotation_ == ira090 || textRotation_ == ira270;
   int tw = MaxLineWidth(canvas, text_);
   int th = TextBlockHeight(canvas, text_);

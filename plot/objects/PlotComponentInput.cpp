@@ -8,7 +8,7 @@
 
 namespace {
 
-bool IsAxis(const TxPlotObject* object) {
+bool IsAxisObject(const TxPlotObject* object) {
   return object->ObjectKind() == xokXAxis || object->ObjectKind() == xokYAxis;
 }
 
@@ -98,10 +98,10 @@ void TxPlotComponent::MouseDownHook(TMouseButton button, TShiftState shift, int 
   lastUpObject_ = nullptr;
   if (object) {
     if (plotShift & xpsShift) {
-      axisClick_ = IsAxis(object);
+      axisClick_ = IsAxisObject(object);
       object->SetFocused(true);
     } else if (plotShift & xpsCtrl) {
-      if (IsAxis(object)) {
+      if (IsAxisObject(object)) {
         axisClick_ = true;
         object->SetFocused(!object->Focused());
       } else {

@@ -9,12 +9,12 @@
 namespace {
 
 // An axis drawn inside the data view (with the other objects there), not around it.
-bool IsCartesian(const TxPlotAxis& axis) { return axis.CartesianStyle() != xpcsNone; }
+bool IsCartesianAxis(const TxPlotAxis& axis) { return axis.CartesianStyle() != xpcsNone; }
 
 // Clears a flag when the scope ends, also when an exception passes.
-struct FlagReset {
+struct PaintFlagReset {
   bool& flag;
-  ~FlagReset() { flag = false; }
+  ~PaintFlagReset() { flag = false; }
 };
 
 // Removes the clipping when the scope ends, also when an exception passes.
@@ -36,7 +36,7 @@ void TxPlotComponent::GenerateAllAxisTicks(TCanvas& canvas) {
 
 void TxPlotComponent::PaintPlot(TCanvas& canvas) {
   painting_ = true;
-  FlagReset paintingReset{painting_};
+  PaintFlagReset paintingReset{painting_};
   reserved_.clear();
   // Without a toolbar, a legend and a data view nothing is laid out or drawn.
   if (ToolBarCount() == 0 || LegendCount() == 0 || DataViewCount() == 0) {
@@ -112,9 +112,9 @@ void TxPlotComponent::PaintClippedObjects(TCanvas& canvas, TxPlotDataView& view,
   for (int i = 0; i < LimitCount(); ++i)
     if (!Limit(i)->DrawsUnderGrid()) add(Limit(i), TxPaintGroup::Limit);
   for (int i = 0; i < YAxisCount(); ++i)
-    if (IsCartesian(*YAxis(i))) add(YAxis(i), TxPaintGroup::CartesianYAxis);
+    if (IsCartesianAxis(*YAxis(i))) add(YAxis(i), TxPaintGroup::CartesianYAxis);
   for (int i = 0; i < XAxisCount(); ++i)
-    if (IsCartesian(*XAxis(i))) add(XAxis(i), TxPaintGroup::CartesianXAxis);
+    if (IsCartesianAxis(*XAxis(i))) add(XAxis(i), TxPaintGroup::CartesianXAxis);
   for (int i = 0; i < ChannelCount(); ++i)
     if (Channel(i)->Drawable()) add(Channel(i), TxPaintGroup::Channel);
   for (int i = 0; i < AnnotationCount(); ++i) add(Annotation(i), TxPaintGroup::Annotation);
@@ -138,9 +138,9 @@ void TxPlotComponent::DrawOuterObjects(TCanvas& canvas) {
     return axis.IsHorizontal() ? r.Right > r.Left : r.Bottom > r.Top;
   };
   for (int i = 0; i < XAxisCount(); ++i)
-    if (!IsCartesian(*XAxis(i)) && hasLength(*XAxis(i))) XAxis(i)->Draw(canvas, BackGroundColor());
+    if (!IsCartesianAxis(*XAxis(i)) && hasLength(*XAxis(i))) XAxis(i)->Draw(canvas, BackGroundColor());
   for (int i = 0; i < YAxisCount(); ++i)
-    if (!IsCartesian(*YAxis(i)) && hasLength(*YAxis(i))) YAxis(i)->Draw(canvas, BackGroundColor());
+    if (!IsCartesianAxis(*YAxis(i)) && hasLength(*YAxis(i))) YAxis(i)->Draw(canvas, BackGroundColor());
   for (int i = 0; i < LabelCount(); ++i) Label(i)->Draw(canvas, BackGroundColor());
   for (int i = 0; i < ToolBarCount(); ++i) ToolBar(i)->Draw(canvas, BackGroundColor());
 }

@@ -4,7 +4,7 @@
 
 namespace {
 template <class Event, class... Args>
-void Fire(const Event& event, Args&&... args) {
+void FireEvent(const Event& event, Args&&... args) {
   if (event) event(std::forward<Args>(args)...);
 }
 }  // namespace
@@ -45,104 +45,104 @@ void TxPlotComponent::DoAxisCustomizeLabel(TxPlotAxis* axis, std::string& text, 
 
 void TxPlotComponent::DoXAxisCustomizeHint(TxPlotAxis* axis, TxHintData& hint) {
   if (IsLoading()) return;
-  Fire(OnXAxisCustomizeHint, IndexInKind(axis), hint.Text);
+  FireEvent(OnXAxisCustomizeHint, IndexInKind(axis), hint.Text);
 }
 
 void TxPlotComponent::DoYAxisCustomizeHint(TxPlotAxis* axis, TxHintData& hint) {
   if (IsLoading()) return;
-  Fire(OnYAxisCustomizeHint, IndexInKind(axis), hint.Text);
+  FireEvent(OnYAxisCustomizeHint, IndexInKind(axis), hint.Text);
 }
 
 void TxPlotComponent::DoDataCursorCustomizeHint(TxPlotDataCursor* cursor, std::string& text) {
   if (IsLoading()) return;
-  Fire(OnDataCursorCustomizeHint, IndexInKind(cursor), text);
+  FireEvent(OnDataCursorCustomizeHint, IndexInKind(cursor), text);
 }
 
 void TxPlotComponent::DoDataPointCustomizeHint(TxPlotChannelCustom* channel, int dataIndex, TxHintData& hint) {
   if (IsLoading()) return;
-  Fire(OnDataPointCustomizeHint, IndexInKind(channel), dataIndex, hint.Text);
+  FireEvent(OnDataPointCustomizeHint, IndexInKind(channel), dataIndex, hint.Text);
 }
 
 void TxPlotComponent::DoToolBarCustomizeHint(TxPlotToolBar* toolBar, TxHintData& hint) {
   if (IsLoading()) return;
-  Fire(OnToolBarCustomizeHint, IndexInKind(toolBar), hint.Text);
+  FireEvent(OnToolBarCustomizeHint, IndexInKind(toolBar), hint.Text);
 }
 
 void TxPlotComponent::DoBeforeToolBarButtonClick(TxPlotToolBar* toolBar, int buttonType, bool& cancel) {
   if (IsLoading()) return;
-  Fire(OnBeforeToolBarButtonClick, IndexInKind(toolBar), buttonType, cancel);
+  FireEvent(OnBeforeToolBarButtonClick, IndexInKind(toolBar), buttonType, cancel);
 }
 
 void TxPlotComponent::DoToolBarButtonClick(TxPlotToolBar* toolBar, int buttonType) {
   if (IsLoading()) return;
-  Fire(OnToolBarButtonClick, IndexInKind(toolBar), buttonType);
+  FireEvent(OnToolBarButtonClick, IndexInKind(toolBar), buttonType);
 }
 
 void TxPlotComponent::DoDataCursorChange(TxPlotDataCursor* cursor) {
-  Fire(OnDataCursorChange, IndexInKind(cursor));
+  FireEvent(OnDataCursorChange, IndexInKind(cursor));
 }
 
 void TxPlotComponent::DoBeforeDataCursorUpdate(TxPlotDataCursor* cursor) {
   if (IsLoading()) return;
-  Fire(OnBeforeDataCursorUpdate, IndexInKind(cursor));
+  FireEvent(OnBeforeDataCursorUpdate, IndexInKind(cursor));
 }
 
 void TxPlotComponent::DoDataPointClick(TxPlotChannelCustom* channel, int dataIndex) {
   if (IsLoading()) return;
-  Fire(DoubleClickFlag() ? OnDblClickDataPoint : OnClickDataPoint, IndexInKind(channel), dataIndex);
+  FireEvent(DoubleClickFlag() ? OnDblClickDataPoint : OnClickDataPoint, IndexInKind(channel), dataIndex);
 }
 
 void TxPlotComponent::DoDataPointMouseDown(TxPlotChannelCustom* channel, int dataIndex, TxPlotMouseButton button,
                                            const TxPlotMouseData& data) {
   if (IsLoading()) return;
-  Fire(OnMouseDownDataPoint, IndexInKind(channel), dataIndex, button, channel->ShiftState(), data.X, data.Y);
+  FireEvent(OnMouseDownDataPoint, IndexInKind(channel), dataIndex, button, channel->ShiftState(), data.X, data.Y);
 }
 
 void TxPlotComponent::DoDataPointMouseMove(TxPlotChannelCustom* channel, int dataIndex, const TxPlotMouseData& data) {
   if (IsLoading()) return;
-  Fire(OnMouseMoveDataPoint, IndexInKind(channel), dataIndex, channel->ShiftState(), data.X, data.Y);
+  FireEvent(OnMouseMoveDataPoint, IndexInKind(channel), dataIndex, channel->ShiftState(), data.X, data.Y);
 }
 
 void TxPlotComponent::DoDataPointMouseUp(TxPlotChannelCustom* channel, int dataIndex, TxPlotMouseButton button,
                                          const TxPlotMouseData& data) {
   if (IsLoading()) return;
-  Fire(OnMouseUpDataPoint, IndexInKind(channel), dataIndex, button, channel->ShiftState(), data.X, data.Y);
+  FireEvent(OnMouseUpDataPoint, IndexInKind(channel), dataIndex, button, channel->ShiftState(), data.X, data.Y);
 }
 
 void TxPlotComponent::DoDataPointMoved(TxPlotChannelCustom* channel, int dataIndex, double oldX, double oldY,
                                        double newX, double newY) {
   if (IsLoading()) return;
-  Fire(OnDataPointMoved, IndexInKind(channel), dataIndex, oldX, oldY, newX, newY);
+  FireEvent(OnDataPointMoved, IndexInKind(channel), dataIndex, oldX, oldY, newX, newY);
 }
 
 void TxPlotComponent::DoAnnotationCoordinatesChange(TxPlotAnnotation* annotation) {
   if (IsLoading()) return;
-  Fire(OnAnnotationCoordinatesChange, IndexInKind(annotation));
+  FireEvent(OnAnnotationCoordinatesChange, IndexInKind(annotation));
 }
 
 void TxPlotComponent::DoAnnotationMoveUser(TxPlotAnnotation* annotation) {
   if (IsLoading()) return;
-  Fire(OnAnnotationMoveUser, IndexInKind(annotation));
+  FireEvent(OnAnnotationMoveUser, IndexInKind(annotation));
 }
 
 void TxPlotComponent::DoAnnotationResizeUser(TxPlotAnnotation* annotation) {
   if (IsLoading()) return;
-  Fire(OnAnnotationResizeUser, IndexInKind(annotation));
+  FireEvent(OnAnnotationResizeUser, IndexInKind(annotation));
 }
 
 void TxPlotComponent::DoAnnotationCoordinatesChangeFinished(TxPlotAnnotation* annotation) {
   if (IsLoading()) return;
-  Fire(OnAnnotationCoordinatesChangeFinished, IndexInKind(annotation));
+  FireEvent(OnAnnotationCoordinatesChangeFinished, IndexInKind(annotation));
 }
 
 void TxPlotComponent::DoLimitLine1PositionChange(TxPlotLimit* limit, double oldValue, double newValue) {
   if (IsLoading()) return;
-  Fire(OnLimitLine1PositionChange, IndexInKind(limit), oldValue, newValue);
+  FireEvent(OnLimitLine1PositionChange, IndexInKind(limit), oldValue, newValue);
 }
 
 void TxPlotComponent::DoLimitLine2PositionChange(TxPlotLimit* limit, double oldValue, double newValue) {
   if (IsLoading()) return;
-  Fire(OnLimitLine2PositionChange, IndexInKind(limit), oldValue, newValue);
+  FireEvent(OnLimitLine2PositionChange, IndexInKind(limit), oldValue, newValue);
 }
 
 // ---- axis input mirroring ----

@@ -13,7 +13,7 @@ std::string OneLine(std::string text) {
   return text;
 }
 
-bool SameText(const std::string& a, const std::string& b) {
+bool SameCaption(const std::string& a, const std::string& b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i)
     if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
@@ -75,7 +75,7 @@ void TxPlotDataCursor::BuildPopupMenu(TxPopupMenu& menu) {
     };
     TxMenuItem& flip = options.Add(TranslateText("Flip Alignment"));
     flip.Enabled = (style_ == xpcsValueXY || style_ == xpcsValueX || style_ == xpcsValueY) &&
-                   !SameText(channelName_, kDataCursorAllChannels);
+                   !SameCaption(channelName_, kDataCursorAllChannels);
     flip.OnClick = [this] {
       hintOrientationSide_ = hintOrientationSide_ == xosBottomRight ? xosTopLeft : xosBottomRight;
       Invalidate();

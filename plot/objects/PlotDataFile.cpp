@@ -47,7 +47,7 @@ bool SameTextView(std::string_view a, const char* b) {
 
 // A field with blanks around it reads as its number.
 // As plotfile::NumberOf, in a buffer kept from number to number.
-double NumberOf(std::string_view text) {
+double ViewNumberOf(std::string_view text) {
   thread_local std::string number;
   number.assign(TrimView(text));
   if (const std::size_t comma = number.find(','); comma != std::string::npos) number[comma] = '.';
@@ -88,7 +88,7 @@ PendingPoint PointOf(int channel, double x, std::string_view yText) {
   const std::string_view y = TrimView(yText);
   if (SameTextView(y, "NULL")) return {channel, true, false, x, 0};
   if (SameTextView(y, "EMPTY")) return {channel, false, true, x, 0};
-  return {channel, false, false, x, NumberOf(y)};
+  return {channel, false, false, x, ViewNumberOf(y)};
 }
 
 class CompactReader {
@@ -153,14 +153,14 @@ void ReadText(const std::vector<std::string_view>& lines, int channelCount, Take
       SplitFields(lines[li], separator, fields);
       if (sharedX) {
         if (TrimView(fields[0]).empty() || fields.size() < 2) continue;
-        const double x = NumberOf(fields[0]);
+        const double x = ViewNumberOf(fields[0]);
         for (std::size_t i = 0; i + 1 < fields.size() && static_cast<int>(i) < channelCount; ++i)
           if (!TrimView(fields[i + 1]).empty()) take(PointOf(static_cast<int>(i), x, fields[i + 1]));
       } else {
         const std::size_t pairs = fields.size() / 2;
         for (std::size_t i = 0; i < pairs && static_cast<int>(i) < channelCount; ++i) {
           if (TrimView(fields[2 * i]).empty() || TrimView(fields[2 * i + 1]).empty()) continue;
-          take(PointOf(static_cast<int>(i), NumberOf(fields[2 * i]), fields[2 * i + 1]));
+          take(PointOf(static_cast<int>(i), ViewNumberOf(fields[2 * i]), fields[2 * i + 1]));
         }
       }
     } catch (Exception& e) {

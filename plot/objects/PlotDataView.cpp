@@ -34,7 +34,7 @@ int NearestPixel(double value) {
   return static_cast<int>(std::nearbyint(std::clamp(value, -1e6, 1e6)));
 }
 
-void Line(TCanvas& canvas, int x1, int y1, int x2, int y2) {
+void ViewLine(TCanvas& canvas, int x1, int y1, int x2, int y2) {
   canvas.MoveTo(x1, y1);
   canvas.LineTo(x2, y2);
 }
@@ -197,10 +197,10 @@ void TxPlotDataView::DrawGrid(TCanvas& canvas, TColor backgroundColor) {
   canvas.Pen.Color = gridLineColor_;
   canvas.Pen.Style = psSolid;
   canvas.Pen.Width = 0;
-  if (gridLineShowLeft_) Line(canvas, rect.Left, rect.Top, rect.Left, rect.Bottom);
-  if (gridLineShowRight_) Line(canvas, rect.Right, rect.Top, rect.Right, rect.Bottom);
-  if (gridLineShowTop_) Line(canvas, rect.Left, rect.Top, rect.Right, rect.Top);
-  if (gridLineShowBottom_) Line(canvas, rect.Left, rect.Bottom, rect.Right + 1, rect.Bottom);
+  if (gridLineShowLeft_) ViewLine(canvas, rect.Left, rect.Top, rect.Left, rect.Bottom);
+  if (gridLineShowRight_) ViewLine(canvas, rect.Right, rect.Top, rect.Right, rect.Bottom);
+  if (gridLineShowTop_) ViewLine(canvas, rect.Left, rect.Top, rect.Right, rect.Top);
+  if (gridLineShowBottom_) ViewLine(canvas, rect.Left, rect.Bottom, rect.Right + 1, rect.Bottom);
 }
 
 void TxPlotDataView::Draw(TCanvas& canvas, TColor backgroundColor) {
@@ -211,10 +211,10 @@ void TxPlotDataView::Draw(TCanvas& canvas, TColor backgroundColor) {
   canvas.Pen.Style = psSolid;
   canvas.Pen.Width = 1;
   canvas.Brush.Style = bsClear;
-  Line(canvas, rect.Left, rect.Top, rect.Left, rect.Bottom);
-  Line(canvas, rect.Right, rect.Top, rect.Right, rect.Bottom);
-  Line(canvas, rect.Left, rect.Top, rect.Right, rect.Top);
-  Line(canvas, rect.Left, rect.Bottom, rect.Right + 1, rect.Bottom);
+  ViewLine(canvas, rect.Left, rect.Top, rect.Left, rect.Bottom);
+  ViewLine(canvas, rect.Right, rect.Top, rect.Right, rect.Bottom);
+  ViewLine(canvas, rect.Left, rect.Top, rect.Right, rect.Top);
+  ViewLine(canvas, rect.Left, rect.Bottom, rect.Right + 1, rect.Bottom);
   canvas.Font.Color = clWhite;
   DrawFocusRectangle(canvas, TRect{rect.Left, rect.Top, rect.Right + 1, rect.Bottom + 1});
 }

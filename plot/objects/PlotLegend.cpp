@@ -8,6 +8,7 @@
 #include "PlotComponent.h"
 #include "PlotText.h"
 #include "PlotValueFormat.h"
+#include "PlotGeometry.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ int CeilDivide(int numerator, int divisor) {
   return (numerator + divisor - 1) / divisor;
 }
 
-bool Contains(const TRect& r, int x, int y) { return x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom; }
+using plotgeom::Contains;
 
 TxPlotNotify Nothing() {
   return [](TPersistent*) {};

@@ -9,11 +9,11 @@
 namespace {
 
 // How far from a drawn line (each side) the mouse may grab it.
-constexpr int kGrab = 5;
+constexpr int kLimitGrab = 5;
 
-bool Contains(const TRect& r, int x, int y) { return x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom; }
+using plotgeom::Contains;
 
-void Line(TCanvas& canvas, TPoint from, TPoint to) {
+void LimitLine(TCanvas& canvas, TPoint from, TPoint to) {
   canvas.MoveTo(from.X, from.Y);
   canvas.LineTo(to.X, to.Y);
 }
@@ -185,11 +185,11 @@ void TxPlotLimit::DrawLine(TCanvas& canvas, const Frame& frame, TColor backgroun
   canvas.Brush.Color = backgroundColor;
   const int p = axis.ValueToPixel(line1Position_);
   if (onY) {
-    Line(canvas, frame.Point(frame.XMin, p), frame.Point(frame.XMax, p));
-    line1Hit_ = frame.Rect(frame.XMin, p - kGrab, frame.XMax, p + kGrab);
+    LimitLine(canvas, frame.Point(frame.XMin, p), frame.Point(frame.XMax, p));
+    line1Hit_ = frame.Rect(frame.XMin, p - kLimitGrab, frame.XMax, p + kLimitGrab);
   } else {
-    Line(canvas, frame.Point(p, frame.YMin), frame.Point(p, frame.YMax));
-    line1Hit_ = frame.Rect(p - kGrab, frame.YMin, p + kGrab, frame.YMax);
+    LimitLine(canvas, frame.Point(p, frame.YMin), frame.Point(p, frame.YMax));
+    line1Hit_ = frame.Rect(p - kLimitGrab, frame.YMin, p + kLimitGrab, frame.YMax);
   }
   line1Drawn_ = true;
 }
@@ -209,12 +209,12 @@ void TxPlotLimit::DrawBand(TCanvas& canvas, const Frame& frame) {
   canvas.Pen.Color = color_;
   canvas.Brush.Color = color_;
   canvas.Brush.Style = fillStyle_;
-  line1Hit_ = rect(p1 - kGrab, acrossMin, p1 + kGrab, acrossMax);
-  line2Hit_ = rect(p2 - kGrab, acrossMin, p2 + kGrab, acrossMax);
+  line1Hit_ = rect(p1 - kLimitGrab, acrossMin, p1 + kLimitGrab, acrossMax);
+  line2Hit_ = rect(p2 - kLimitGrab, acrossMin, p2 + kLimitGrab, acrossMax);
   line1Drawn_ = line2Drawn_ = true;
   const auto lines = [&] {
-    Line(canvas, point(p1, acrossMin), point(p1, acrossMax));
-    Line(canvas, point(p2, acrossMin), point(p2, acrossMax));
+    LimitLine(canvas, point(p1, acrossMin), point(p1, acrossMax));
+    LimitLine(canvas, point(p2, acrossMin), point(p2, acrossMax));
   };
   const TRect band = rect(p1, acrossMin, p2, acrossMax);
   if (fillStyle_ == bsSolid) {
@@ -265,8 +265,8 @@ void TxPlotLimit::DrawPolyBand(TCanvas& canvas, const Frame& frame) {
       canvas.Pen.Style = psClear;
       canvas.Polygon({a, c, d, b});
       canvas.Pen.Style = psSolid;
-      Line(canvas, a, c);
-      Line(canvas, b, d);
+      LimitLine(canvas, a, c);
+      LimitLine(canvas, b, d);
     }
   }
 }

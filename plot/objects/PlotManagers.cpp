@@ -9,7 +9,7 @@
 #include "Writer.h"
 
 namespace {
-std::string Lower(std::string text) {
+std::string LowerCase(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
   return text;
 }
@@ -103,9 +103,9 @@ TxPlotObject* TxPlotObjectManagerCustom::FindByName(const std::string& name) con
 }
 
 int TxPlotObjectManagerCustom::IndexOfName(const std::string& name) const {
-  const std::string wanted = Lower(name);
+  const std::string wanted = LowerCase(name);
   for (int i = 0; i < Count(); ++i)
-    if (Lower(list_[static_cast<std::size_t>(i)]->Name()) == wanted) return i;
+    if (LowerCase(list_[static_cast<std::size_t>(i)]->Name()) == wanted) return i;
   return -1;
 }
 
@@ -115,11 +115,11 @@ void TxPlotObjectManagerCustom::Add(TxPlotObject* object) {
 
 std::string TxPlotObjectManagerCustom::DefaultName() const {
   const std::string stem = BaseName();
-  const std::string lowerStem = Lower(stem);
+  const std::string lowerStem = LowerCase(stem);
   long long highest = 0;
   for (const TxPlotObject* object : list_) {
     const std::string& name = object->Name();
-    if (name.size() < stem.size() || Lower(name.substr(0, stem.size())) != lowerStem) continue;
+    if (name.size() < stem.size() || LowerCase(name.substr(0, stem.size())) != lowerStem) continue;
     long long value = 0;
     if (NumberAfterStem(name.substr(stem.size()), value) && value > highest) highest = value;
   }

@@ -6,18 +6,19 @@
 #include "PlotComponent.h"
 #include "PlotShapes.h"
 #include "PlotText.h"
+#include "PlotGeometry.h"
 
 namespace {
 
 // Side of a scroll button and its gap from the grid.
-constexpr int kButtonSize = 17;
+constexpr int kTableButtonSize = 17;
 constexpr int kButtonGap = 5;
 
-bool Contains(const TRect& r, int x, int y) { return x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom; }
+using plotgeom::Contains;
 
-int Nearest(double value) { return static_cast<int>(Round(value)); }
+int TablePixel(double value) { return static_cast<int>(Round(value)); }
 
-TxPlotNotify Nothing() {
+TxPlotNotify NoTableNotify() {
   return [](TPersistent*) {};
 }
 
@@ -26,7 +27,7 @@ TxPlotNotify Nothing() {
 // ---- buttons ----
 
 TxPlotTableButton::TxPlotTableButton(TxPlotComponent* owner, bool up)
-    : TxPlotButton(owner, Nothing(), Nothing(), Nothing(), Nothing()), up_(up) {
+    : TxPlotButton(owner, NoTableNotify(), NoTableNotify(), NoTableNotify(), NoTableNotify()), up_(up) {
   SetName(up ? "PlotTableUpButton" : "PlotTableDownButton");
   AutoRepeat = true;
 }
@@ -175,15 +176,15 @@ void TxPlotTable::CalcLayout(TCanvas& canvas) {
   canvas.Font = columnTitlesFont_.Value();
   const int wt = canvas.TextWidth("0");
   const int ht = canvas.TextHeight("0");
-  const int mt = Nearest(ht * marginTop_), mb = Nearest(ht * marginBottom_);
-  const int ml = Nearest(wt * marginLeft_), mr = Nearest(wt * marginRight_);
+  const int mt = TablePixel(ht * marginTop_), mb = TablePixel(ht * marginBottom_);
+  const int ml = TablePixel(wt * marginLeft_), mr = TablePixel(wt * marginRight_);
   gridRect_ = TRect{r.Left + ml, r.Top + mt, r.Right - mr, r.Bottom - mb};
   titleRect_ = TRect{gridRect_.Left, gridRect_.Top, gridRect_.Right, gridRect_.Top + (columnTitlesVisible_ ? ht : 0)};
 
   canvas.Font = dataFont_.Value();
   const int wd = canvas.TextWidth("0");
   const int hd = canvas.TextHeight("0");
-  rowHeight_ = hd + Nearest(hd * rowSpacing_);
+  rowHeight_ = hd + TablePixel(hd * rowSpacing_);
   const int count = DataRowCount();
   int shown = rowsMax_ != 0 && rowsMax_ < count ? rowsMax_ : count;
   gridRect_.Bottom = titleRect_.Bottom + shown * rowHeight_;
@@ -194,15 +195,15 @@ void TxPlotTable::CalcLayout(TCanvas& canvas) {
     if (!column->Visible) continue;
     if (column->AutoSize) {
       canvas.Font = columnTitlesFont_.Value();
-      int w = canvas.TextWidth(column->ColumnTitle) + Nearest(wt * columnSpacing_) + wt;
+      int w = canvas.TextWidth(column->ColumnTitle) + TablePixel(wt * columnSpacing_) + wt;
       canvas.Font = dataFont_.Value();
       const int index = static_cast<int>(&column - columns_.data());
       for (int row = 0; row < count; ++row)
-        w = std::max(w, canvas.TextWidth(CellText(index, row)) + Nearest(wd * columnSpacing_) + wd);
+        w = std::max(w, canvas.TextWidth(CellText(index, row)) + TablePixel(wd * columnSpacing_) + wd);
       column->PixelWidth = w;
       if (wd > 0) column->CharWidth = w / wd;
     } else {
-      column->PixelWidth = Nearest(column->CharWidth * wd);
+      column->PixelWidth = TablePixel(column->CharWidth * wd);
     }
     columnsWidth += column->PixelWidth;
   }
@@ -218,10 +219,10 @@ void TxPlotTable::CalcLayout(TCanvas& canvas) {
     if (Enabled()) {
       const int m = rowHeight_ / 2;
       const int left = gridRect_.Right + kButtonGap;
-      up_.SetRect(TRect{left, titleRect_.Bottom + m - 8, left + kButtonSize, titleRect_.Bottom + m + 9});
+      up_.SetRect(TRect{left, titleRect_.Bottom + m - 8, left + kTableButtonSize, titleRect_.Bottom + m + 9});
       const int last = titleRect_.Bottom + shown * rowHeight_ - m;
-      down_.SetRect(TRect{left, last - 8, left + kButtonSize, last + 9});
-      requiredWidth_ += kButtonSize + kButtonGap;
+      down_.SetRect(TRect{left, last - 8, left + kTableButtonSize, last + 9});
+      requiredWidth_ += kTableButtonSize + kButtonGap;
     }
     up_.SetVisible(true);
     down_.SetVisible(true);
@@ -255,7 +256,7 @@ void TxPlotTable::DrawCellText(TCanvas& canvas, const std::string& text, TRect c
                                double margin, int zeroWidth, TColor color) {
   canvas.Font.Color = color;
   canvas.Brush.Style = bsClear;
-  const int m = Nearest(margin * zeroWidth);
+  const int m = TablePixel(margin * zeroWidth);
   std::uint16_t flags = xtfSingleLine | xtfVCenter;
   if (alignment == xahLeft) {
     cell.Left += m;

@@ -7,13 +7,13 @@
 #include "PlotComponent.h"
 
 namespace {
-TxPlotNotify Nothing() {
+TxPlotNotify NoToolBarNotify() {
   return [](TPersistent*) {};
 }
 }  // namespace
 
 TxPlotToolBarButton::TxPlotToolBarButton(TxPlotToolBar* toolBar, TxPlotNotify onChange)
-    : TxPlotButton(toolBar->Owner(), std::move(onChange), Nothing(), Nothing(), Nothing()), toolBar_(toolBar) {}
+    : TxPlotButton(toolBar->Owner(), std::move(onChange), NoToolBarNotify(), NoToolBarNotify(), NoToolBarNotify()), toolBar_(toolBar) {}
 
 TxPlotToolBar::TxPlotToolBar(TxPlotComponent* owner, TxPlotNotify onChange, TxPlotNotify onInsert,
                              TxPlotNotify onRemove, TxPlotNotify onRename)

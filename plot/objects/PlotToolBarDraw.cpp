@@ -6,6 +6,7 @@
 #include "PlotAxis.h"
 #include "PlotComponent.h"
 #include "PlotToolBar.h"
+#include "PlotGeometry.h"
 
 // Outside any namespace, as Q_INIT_RESOURCE requires.
 static void InitToolBarImages() { Q_INIT_RESOURCE(plot_toolbar); }
@@ -14,7 +15,7 @@ namespace {
 // The pressed button's face: white less 16 in each of red, green and blue.
 constexpr TColor kPressedFace = 0xEFEFEF;
 
-bool Contains(const TRect& r, int x, int y) { return x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom; }
+using plotgeom::Contains;
 
 // Two one-pixel polylines inside `r` (right and bottom edges one pixel in): left and top in
 // `topLeft`, right and bottom in `bottomRight`.

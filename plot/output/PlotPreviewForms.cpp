@@ -20,7 +20,7 @@
 
 namespace {
 
-int Round(double value) { return static_cast<int>(std::nearbyint(value)); }
+int PreviewNearestEven(double value) { return static_cast<int>(std::nearbyint(value)); }
 
 QLabel* AddLabel(QWidget* parent, const char* text, int x, int y) {
   auto* label = new QLabel(QString::fromLatin1(text), parent);
@@ -173,14 +173,14 @@ void TxPlotPreviewForm::DrawPreviewPage(TCanvas& canvas) {
   int pw = 0, ph = 0;
   if (static_cast<double>(ah) / h > static_cast<double>(aw) / w) {
     pw = aw;
-    ph = Round(aw / w * h);
+    ph = PreviewNearestEven(aw / w * h);
   } else {
     ph = ah;
-    pw = Round(ah / h * w);
+    pw = PreviewNearestEven(ah / h * w);
   }
-  const int g = Round(pw / w);
-  const int printableWidth = pw - Round((Plot->PrintMarginLeft + Plot->PrintMarginRight) * g);
-  const int printableHeight = ph - Round((Plot->PrintMarginTop + Plot->PrintMarginBottom) * g);
+  const int g = PreviewNearestEven(pw / w);
+  const int printableWidth = pw - PreviewNearestEven((Plot->PrintMarginLeft + Plot->PrintMarginRight) * g);
+  const int printableHeight = ph - PreviewNearestEven((Plot->PrintMarginTop + Plot->PrintMarginBottom) * g);
 
   const int cx = boxWidth / 2, cy = boxHeight / 2;
   const TRect page{cx - pw / 2 - 5, cy - ph / 2 - 5, cx + pw / 2 - 5, cy + ph / 2 - 5};
@@ -202,10 +202,10 @@ void TxPlotPreviewForm::DrawPreviewPage(TCanvas& canvas) {
   // The picture is drawn at the fitted size: our metafile plays its records scaled from its
   // own frame into the rectangle, so the frame itself stays as recorded.
   int drawWidth = printableWidth, drawHeight = printableHeight;
-  if (rw >= rh) drawWidth = Round(picture->Width() * rh);
-  else drawHeight = Round(picture->Height() * rw);
-  const int x = page.Left + Round(g * Plot->PrintMarginLeft);
-  const int y = page.Top + Round(g * Plot->PrintMarginTop);
+  if (rw >= rh) drawWidth = PreviewNearestEven(picture->Width() * rh);
+  else drawHeight = PreviewNearestEven(picture->Height() * rw);
+  const int x = page.Left + PreviewNearestEven(g * Plot->PrintMarginLeft);
+  const int y = page.Top + PreviewNearestEven(g * Plot->PrintMarginTop);
   graphic->Draw(canvas, TRect{x, y, x + drawWidth, y + drawHeight});
 }
 

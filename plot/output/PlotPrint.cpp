@@ -14,7 +14,7 @@
 namespace {
 
 // Nearest integer, halves to the even neighbour.
-int Round(double value) { return static_cast<int>(std::nearbyint(value)); }
+int NearestEven(double value) { return static_cast<int>(std::nearbyint(value)); }
 
 TPrintDevice& RequirePrinter() {
   TPrintDevice* printer = ProcessPrinter();
@@ -108,8 +108,8 @@ void TxPlotComponent::PrintJob() {
   PrinterPaperSize(information, state.PaperWidth, state.PaperHeight);
   const int dpiX = printer.DpiX(), dpiY = printer.DpiY();
   const int offX = printer.PhysicalOffsetX(), offY = printer.PhysicalOffsetY();
-  state.PageWidth = Round(dpiX * state.PaperWidth);
-  state.PageHeight = Round(dpiY * state.PaperHeight);
+  state.PageWidth = NearestEven(dpiX * state.PaperWidth);
+  state.PageHeight = NearestEven(dpiY * state.PaperHeight);
 
   printer.BeginDoc(PrintDocumentName);
   SavedPrintState saved;
@@ -146,7 +146,7 @@ void TxPlotComponent::PrintJob() {
       const double k = std::min(kx, ky);
       const double left = dpiX * PrintMarginLeft - offX;
       const double top = dpiY * PrintMarginTop - offY;
-      const TRect target{Round(left), Round(top), Round(left + width() * k), Round(top + height() * k)};
+      const TRect target{NearestEven(left), NearestEven(top), NearestEven(left + width() * k), NearestEven(top + height() * k)};
       ForceLayout();
       DrawToPrinter(target);
       if (!axis || axis->Min() + axis->Span() <= axis->Min() || axis->Min() + axis->Span() >= state.PrintRangeEnd)

@@ -14,11 +14,11 @@
 #include "Reader.h"
 #include "Screen.h"
 #include "Writer.h"
+#include "common/RbRounding.h"
 
 namespace {
-int R(double value) { return static_cast<int>(Round(value)); }
 // A frame line of w points in tenths of a millimetre.
-double FrameLength(int points) { return R(points / 72.0 * 254.0); }
+double FrameLength(int points) { return RbRound(points / 72.0 * 254.0); }
 }  // namespace
 
 const TClassInfo& TRbCustomLabel::StaticClassInfo() {
@@ -402,7 +402,7 @@ void TRbCustomLabel::PrintLabel(int offsetX, int offsetY) {
 void TRbCustomLabel::PaintDesign(TCanvas& canvas) {
   if (IsPrinting()) return;
   TFont font = Font();
-  font.SetSize(R(font.Size() * Zoom() / 100.0));
+  font.SetSize(RbRound(font.Size() * Zoom() / 100.0));
   canvas.Font = font;
   TRbPrintable::PaintDesign(canvas);
   WrapLines();
@@ -414,7 +414,7 @@ void TRbCustomLabel::PaintDesign(TCanvas& canvas) {
     const double scale = Zoom() * Screen->PixelsPerInch() / 254.0 / 100.0;
     Frame().DrawFrame(canvas, TRect{0, 0, Width() - 1, Height() - 1}, scale, scale);
   }
-  const int offset = R(Zoom() * (Frame().Width() / 72.0 * Screen->PixelsPerInch()) / 100.0);
+  const int offset = RbRound(Zoom() * (Frame().Width() / 72.0 * Screen->PixelsPerInch()) / 100.0);
   int y = Frame().DrawTop() ? offset : 0;
   const int left = Frame().DrawLeft() ? offset : 0;
   const int step = canvas.TextHeight("W");

@@ -34,7 +34,7 @@ std::vector<QEventLoop*>& WaitingLoops() {
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
-QPushButton* Button(QWidget* parent, const char* name, const char* caption, int left, int top, int width,
+QPushButton* BuilderButton(QWidget* parent, const char* name, const char* caption, int left, int top, int width,
                     int height) {
   auto* button = new QPushButton(caption, parent);
   button->setObjectName(name);
@@ -138,19 +138,19 @@ TRbExpressionBuilder::TRbExpressionBuilder(TComponent* datasetOwner, TRbEvEnviro
   Edit->setGeometry(20, 36, 341, 91);
   auto* insertGroup = new QGroupBox("Insert at cursor position", MainPage);
   insertGroup->setGeometry(18, 134, 343, 81);
-  InsertDataFieldBtn = Button(insertGroup, "InsertDataFieldBtn", "&Database field", 10, 20, 100, 25);
-  InsertFunctionBtn = Button(insertGroup, "InsertFunctionBtn", "&Function", 120, 20, 100, 25);
-  InsertVariableBtn = Button(insertGroup, "InsertVariableBtn", "&Variable", 234, 20, 100, 25);
+  InsertDataFieldBtn = BuilderButton(insertGroup, "InsertDataFieldBtn", "&Database field", 10, 20, 100, 25);
+  InsertFunctionBtn = BuilderButton(insertGroup, "InsertFunctionBtn", "&Function", 120, 20, 100, 25);
+  InsertVariableBtn = BuilderButton(insertGroup, "InsertVariableBtn", "&Variable", 234, 20, 100, 25);
   int left = 10;
   for (const std::string& caption : RbOperatorCaptions()) {
-    QPushButton* button = Button(insertGroup, "", caption.c_str(), left, 52, 25, 21);
+    QPushButton* button = BuilderButton(insertGroup, "", caption.c_str(), left, 52, 25, 21);
     button->setObjectName(Q("Operator" + caption));
     OperatorBtns.push_back(button);
     connect(button, &QPushButton::clicked, this, [this, caption] { InsertText(RbOperatorText(caption)); });
     left += 25;
   }
-  Clear = Button(MainPage, "Clear", "&Clear", 20, kButtonTop, 56, 25);
-  ValidateBtn = Button(MainPage, "ValidateBtn", "Valida&te", 78, kButtonTop, 56, 25);
+  Clear = BuilderButton(MainPage, "Clear", "&Clear", 20, kButtonTop, 56, 25);
+  ValidateBtn = BuilderButton(MainPage, "ValidateBtn", "Valida&te", 78, kButtonTop, 56, 25);
   OK = PageButton(MainPage, "OK", "OK", 252, Confirmed, &MainResult);
   OK->setDefault(true);
   Cancel = PageButton(MainPage, "Cancel", "Cancel", 312, Cancelled, &MainResult);
@@ -228,7 +228,7 @@ TRbExpressionBuilder::TRbExpressionBuilder(TComponent* datasetOwner, TRbEvEnviro
   VariableValue->setWordWrap(true);
   VariableValue->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   VariableValue->setGeometry(184, 58, 145, 132);
-  ModifyVariables = Button(VariablePage, "ModifyVariables", "&Modify variables", 20, kButtonTop, 111, 25);
+  ModifyVariables = BuilderButton(VariablePage, "ModifyVariables", "&Modify variables", 20, kButtonTop, 111, 25);
   VariableOK = PageButton(VariablePage, "VariableOK", "OK", 252, Confirmed, &VariableResult);
   VariableCancel = PageButton(VariablePage, "VariableCancel", "Cancel", 312, Cancelled, &VariableResult);
   connect(AvailableVariables, &QListWidget::currentRowChanged, this, [this] { ShowVariable(); });
@@ -252,7 +252,7 @@ QWidget* TRbExpressionBuilder::MakePage(const char* name, const char* group) {
 
 QPushButton* TRbExpressionBuilder::PageButton(QWidget* page, const char* name, const char* caption, int left,
                                               int result, int* target) {
-  QPushButton* button = Button(page, name, caption, left, kButtonTop, 56, 25);
+  QPushButton* button = BuilderButton(page, name, caption, left, kButtonTop, 56, 25);
   connect(button, &QPushButton::clicked, this, [this, target, result] { SetResult(target, result); });
   return button;
 }
@@ -409,7 +409,7 @@ std::optional<std::vector<std::string>> TRbExpressionBuilder::RunParamsPage(cons
     auto* edit = new QLineEdit(box);
     edit->setObjectName(Q("Param" + std::to_string(i)));
     edit->setGeometry(10, 40 * i + 15, width - 60, 20);
-    auto* button = Button(box, "", "...", width - 40, 40 * i + 15, 20, 20);
+    auto* button = BuilderButton(box, "", "...", width - 40, 40 * i + 15, 20, 20);
     button->setObjectName(Q("ParamBuilder" + std::to_string(i)));
     connect(button, &QPushButton::clicked, this, [this, i] { Guarded([this, i] { ParamBuilderClick(i); }); });
     ParamLabels.push_back(label);

@@ -20,7 +20,7 @@ TRbEvValue Overflow() { return TRbEvValue::Error(RbResString(rsRbEvIntegerOverfl
 TRbEvValue DivideByZero() { return TRbEvValue::Error(RbResString(rsRbEvDivideByZero)); }
 
 template <class T>
-TRbEvValue Compare(TRbEvOperator code, const T& l, const T& r) {
+TRbEvValue CompareValues(TRbEvOperator code, const T& l, const T& r) {
   switch (code) {
     case opLess:
       return TRbEvValue::FromBoolean(l < r);
@@ -55,7 +55,7 @@ TRbEvValue IntegerOp(TRbEvOperator code, std::int32_t l, std::int32_t r) {
     case opAnd:
       return TRbEvValue::FromInteger(l & r);
     default:
-      return Compare(code, l, r);
+      return CompareValues(code, l, r);
   }
 }
 
@@ -74,7 +74,7 @@ TRbEvValue FloatOp(TRbEvOperator code, double l, double r) {
     case opAnd:
       return Incompatible(code, rsRbEvWordNumeric);
     default:
-      return Compare(code, l, r);
+      return CompareValues(code, l, r);
   }
 }
 
@@ -93,7 +93,7 @@ TRbEvValue StringOp(TRbEvOperator code, const std::string& l, const std::string&
       return Incompatible(code, rsRbEvWordString);
     default:
       // Byte-wise and case-sensitive; a proper prefix is less.
-      return Compare(code, l, r);
+      return CompareValues(code, l, r);
   }
 }
 

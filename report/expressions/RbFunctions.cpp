@@ -12,9 +12,9 @@
 
 namespace {
 
-TRbEvValue WrongArguments(const char* name) { return TRbEvValue::Error(RbResFormat(rsRbFnWrongArguments, {name})); }
+TRbEvValue FunctionWrongArguments(const char* name) { return TRbEvValue::Error(RbResFormat(rsRbFnWrongArguments, {name})); }
 
-TRbEvValue Overflow() { return TRbEvValue::Error(RbResString(rsRbEvIntegerOverflow)); }
+TRbEvValue FunctionOverflow() { return TRbEvValue::Error(RbResString(rsRbEvIntegerOverflow)); }
 
 // UPPER, LOWER and PRETTY: one string argument.
 template <class Convert>
@@ -31,7 +31,7 @@ bool FitsInt32(double value) { return value > -2147483649.0 && value < 214748364
 }  // namespace
 
 TRbEvValue TRbEvIfFunction::Compute() {
-  if (Args.size() != 3 || Args[0].Kind != evBoolean) return WrongArguments("IF");
+  if (Args.size() != 3 || Args[0].Kind != evBoolean) return FunctionWrongArguments("IF");
   return Args[0].Boolean ? Args[1] : Args[2];
 }
 
@@ -100,10 +100,10 @@ TRbEvValue TRbEvFalse::Compute() {
 }
 
 TRbEvValue TRbEvIntFunction::Compute() {
-  if (Args.size() != 1 || !Args[0].IsNumber()) return WrongArguments("INT");
+  if (Args.size() != 1 || !Args[0].IsNumber()) return FunctionWrongArguments("INT");
   if (Args[0].Kind == evInteger) return Args[0];
   const double truncated = std::trunc(Args[0].Float);
-  if (!FitsInt32(truncated)) return Overflow();
+  if (!FitsInt32(truncated)) return FunctionOverflow();
   return TRbEvValue::FromInteger(static_cast<std::int32_t>(truncated));
 }
 
@@ -120,7 +120,7 @@ TRbEvValue TRbEvSQRTFunction::Compute() {
 }
 
 TRbEvValue TRbEvDivFunction::Compute() {
-  if (Args.size() != 2 || !Args[0].IsNumber() || !Args[1].IsNumber()) return WrongArguments("DIV");
+  if (Args.size() != 2 || !Args[0].IsNumber() || !Args[1].IsNumber()) return FunctionWrongArguments("DIV");
   std::int64_t operands[2];
   for (int i = 0; i < 2; ++i) {
     const TRbEvValue& arg = Args[static_cast<std::size_t>(i)];
@@ -128,18 +128,18 @@ TRbEvValue TRbEvDivFunction::Compute() {
       operands[i] = arg.Integer;
     } else {
       // Halves to the even neighbour, so 6.5 becomes 6.
-      if (!FitsInt32(std::nearbyint(arg.Float))) return Overflow();
+      if (!FitsInt32(std::nearbyint(arg.Float))) return FunctionOverflow();
       operands[i] = Round(arg.Float);
     }
   }
   if (operands[1] == 0) return TRbEvValue::Error(RbResString(rsRbFnDivisionByZero));
   const std::int64_t quotient = operands[0] / operands[1];
-  if (!FitsInt32(static_cast<double>(quotient))) return Overflow();
+  if (!FitsInt32(static_cast<double>(quotient))) return FunctionOverflow();
   return TRbEvValue::FromInteger(static_cast<std::int32_t>(quotient));
 }
 
 TRbEvValue TRbEvTypeOfFunction::Compute() {
-  if (Args.size() != 1) return WrongArguments("TypeOf");
+  if (Args.size() != 1) return FunctionWrongArguments("TypeOf");
   return TRbEvValue::FromString(RbEvKindName(Args[0].Kind));
 }
 

@@ -10,9 +10,9 @@
 #include "RbController.h"
 #include "controls/RbPrintable.h"
 #include "output/RbPrinter.h"
+#include "common/RbRounding.h"
 
 namespace {
-int R(double value) { return static_cast<int>(Round(value)); }
 // Design pixels per tenth of a millimetre on the 96-dpi reference device.
 constexpr double kPixelsPerTenthMM = 0.37795;
 
@@ -79,7 +79,7 @@ void TRbCustomBand::PrintSelf() {
     if (NotifyController) NotifyController->NotifyExpressions(0);
     if (KeepOnOnePage && NeededHeight() > flow->SpaceLeft()) flow->AdvanceColumn();
     if (bandType_ == rbSummary && report->Page().Columns() > 1) {
-      flow->PenX = R(report->Page().Stored(TRbPage::LeftMarginIx));
+      flow->PenX = RbRound(report->Page().Stored(TRbPage::LeftMarginIx));
       flow->PenY = flow->LowestY;
     }
     // The export filter places the band where it starts printing, after any break above (the
@@ -131,7 +131,7 @@ void TRbCustomBand::PrintSelf() {
           frame_.ExportFrame(*report->ExportFilter, BandRect, printer->ScaleX(), printer->ScaleY());
         for (TRbPrintable* line : lines) {
           const int width = BandRect.Right - BandRect.Left;
-          const int x = BandRect.Left + R(static_cast<double>(width) * (line->Left() + line->Width() / 2) /
+          const int x = BandRect.Left + RbRound(static_cast<double>(width) * (line->Left() + line->Width() / 2) /
                                           std::max(1, Width()));
           canvas.Pen.Style = psSolid;
           canvas.Pen.Width = line->SpanPenWidth();
@@ -153,7 +153,7 @@ void TRbCustomBand::PrintSelf() {
       };
       RbPrintBandPasses(*flow, controls, expansion_, afterPass);
       size_.SetStoredValues(savedValues);
-      flow->PenY += R(size_.StoredHeight() + expansion_.Expansion);
+      flow->PenY += RbRound(size_.StoredHeight() + expansion_.Expansion);
       flow->LowestY = std::max(flow->LowestY, flow->PenY);
     }
     if (report->Exporting && report->ExportFilter)

@@ -24,9 +24,9 @@
 #include "controls/RbRichText.h"
 #include "controls/RbShape.h"
 #include "Screen.h"
+#include "common/RbRounding.h"
 
 namespace {
-int R(double value) { return static_cast<int>(Round(value)); }
 }  // namespace
 
 // --- TBandReportBands
@@ -197,10 +197,10 @@ void TCustomBandReport::LayoutBands() {
   if (IsLoading() || IsDestroying() || layingOut_) return;
   layingOut_ = true;
   page_.UsePixelsTemporarily();
-  const int left = R(page_.LeftMargin());
-  const int full = Width() - R(page_.LeftMargin() + page_.RightMargin());
-  const int column = (full - (page_.Columns() - 1) * R(page_.ColumnSpace())) / page_.Columns();
-  int top = R(page_.TopMargin());
+  const int left = RbRound(page_.LeftMargin());
+  const int full = Width() - RbRound(page_.LeftMargin() + page_.RightMargin());
+  const int column = (full - (page_.Columns() - 1) * RbRound(page_.ColumnSpace())) / page_.Columns();
+  int top = RbRound(page_.TopMargin());
   for (TRbCustomBand* band : bandList_) {
     TRbBandType type = band->BandType();
     int steps = 0;

@@ -1,9 +1,9 @@
 #include "RbDesignGeometry.h"
 
 #include "MathUtils.h"
+#include "common/RbRounding.h"
 
 namespace {
-int R(double value) { return static_cast<int>(Round(value)); }
 }  // namespace
 
 std::vector<TRbRulerLine> RbRulerLines(TRbUnit units, bool vertical, int extent, int p, int z,
@@ -12,33 +12,33 @@ std::vector<TRbRulerLine> RbRulerLines(TRbUnit units, bool vertical, int extent,
   if (z <= 0 || p <= 0) return lines;
   switch (units) {
     case TRbUnit::Inches: {
-      const int count = R(static_cast<double>(extent) / p / z * 400.0);
+      const int count = RbRound(static_cast<double>(extent) / p / z * 400.0);
       for (int i = 1; i <= count; ++i) {
         const bool major = i % 4 == 0;
         if (!major && z < 50) continue;
-        lines.push_back({R(i * static_cast<double>(p) / 4.0 * z / 100.0), major, major ? i / 4 : -1});
+        lines.push_back({RbRound(i * static_cast<double>(p) / 4.0 * z / 100.0), major, major ? i / 4 : -1});
       }
       break;
     }
     case TRbUnit::MM: {
       const double q = 1.0 / p * 5.08 / z * 100.0;
-      const int count = R(extent * q);
+      const int count = RbRound(extent * q);
       for (int i = 1; i <= count; ++i) {
         const bool major = i % 2 == 0;
         if (!major && z < 60) continue;
-        lines.push_back({R(i / q), major, major && z >= 60 ? i / 2 : -1});
+        lines.push_back({RbRound(i / q), major, major && z >= 60 ? i / 2 : -1});
       }
       break;
     }
     case TRbUnit::Characters: {
       if (vertical) {
         const double cell = CharacterCellWidth(fontSize);
-        const int count = R(extent / static_cast<double>(p) * 25.4 / cell / 10.0);
-        for (int i = 1; i <= count; ++i) lines.push_back({R(cell * i * p / 2.54), true, i * 10});
+        const int count = RbRound(extent / static_cast<double>(p) * 25.4 / cell / 10.0);
+        for (int i = 1; i <= count; ++i) lines.push_back({RbRound(cell * i * p / 2.54), true, i * 10});
       } else {
         const double cell = CharacterCellHeight(fontSize);
-        const int count = R(extent / static_cast<double>(p) * 25.4 / cell);
-        for (int j = 1; j <= count; ++j) lines.push_back({R(cell * j * p / 25.4), true, j});
+        const int count = RbRound(extent / static_cast<double>(p) * 25.4 / cell);
+        for (int j = 1; j <= count; ++j) lines.push_back({RbRound(cell * j * p / 25.4), true, j});
       }
       break;
     }
@@ -49,19 +49,19 @@ std::vector<TRbRulerLine> RbRulerLines(TRbUnit units, bool vertical, int extent,
 }
 
 TRbDesignRect RbMarginRect(const TRbDesignPage& page, int panelWidth, int panelHeight) {
-  return {R(page.LeftMargin), R(page.TopMargin), R(panelWidth - page.RightMargin),
-          R(panelHeight - page.BottomMargin)};
+  return {RbRound(page.LeftMargin), RbRound(page.TopMargin), RbRound(panelWidth - page.RightMargin),
+          RbRound(panelHeight - page.BottomMargin)};
 }
 
 std::vector<int> RbColumnLineXs(const TRbDesignPage& page) {
   std::vector<int> xs;
   if (page.Columns <= 1) return xs;
   const double c = static_cast<double>(
-      R((page.Width - page.LeftMargin - page.RightMargin - page.ColumnSpace * (page.Columns - 1)) /
+      RbRound((page.Width - page.LeftMargin - page.RightMargin - page.ColumnSpace * (page.Columns - 1)) /
         page.Columns));
   for (int i = 1; i < page.Columns; ++i) {
-    xs.push_back(R(page.LeftMargin + c * i + page.ColumnSpace * (i - 1)));
-    xs.push_back(R(page.LeftMargin + (page.ColumnSpace + c) * i));
+    xs.push_back(RbRound(page.LeftMargin + c * i + page.ColumnSpace * (i - 1)));
+    xs.push_back(RbRound(page.LeftMargin + (page.ColumnSpace + c) * i));
   }
   return xs;
 }

@@ -5,9 +5,9 @@
 #include "Canvas.h"
 #include "MathUtils.h"
 #include "RbFrame.h"
+#include "common/RbRounding.h"
 
 namespace {
-int R(double value) { return static_cast<int>(Round(value)); }
 
 void PaintLines(TCanvas& canvas, const TRbDesignScheme& scheme, TRbUnit units, bool vertical,
                 int width, int height, int p, int z, int fontSize, bool withNumbers) {
@@ -57,9 +57,9 @@ void RbPaintMargins(TCanvas& canvas, const TRbDesignScheme& scheme, const TRbDes
 
 void RbPaintPageFrame(TCanvas& canvas, const TRbFrame& frame, const TRbDesignPage& page) {
   frame.PreparePen(canvas.Pen);
-  const int left = R(page.LeftMargin), top = R(page.TopMargin);
-  const int right = R(page.Width - page.RightMargin - 1);
-  const int bottom = R(page.Length - page.BottomMargin - 1);
+  const int left = RbRound(page.LeftMargin), top = RbRound(page.TopMargin);
+  const int right = RbRound(page.Width - page.RightMargin - 1);
+  const int bottom = RbRound(page.Length - page.BottomMargin - 1);
   auto line = [&canvas](int x1, int y1, int x2, int y2) {
     canvas.MoveTo(x1, y1);
     canvas.LineTo(x2, y2);
@@ -74,7 +74,7 @@ void RbPaintColumnLines(TCanvas& canvas, const TRbDesignScheme& scheme, const TR
   canvas.Pen.Style = scheme.MarginStyle;
   canvas.Pen.Color = scheme.MarginColor;
   canvas.Pen.Width = 1;
-  const int top = R(page.TopMargin);
+  const int top = RbRound(page.TopMargin);
   for (int x : RbColumnLineXs(page)) {
     canvas.MoveTo(x, 0);
     canvas.LineTo(x, top);

@@ -1,9 +1,9 @@
 #include "RbPageFlow.h"
 
 #include "MathUtils.h"
+#include "common/RbRounding.h"
 
 namespace {
-int R(double value) { return static_cast<int>(Round(value)); }
 }  // namespace
 
 TRbPageFlow::TRbPageFlow(TRbFlowHost& host, const TRbFlowPage& page) : host_(host), page_(page) {
@@ -14,7 +14,7 @@ void TRbPageFlow::StartRun() {
   PenY = -1;
   PageNo = 0;
   ColumnNo = page_.Columns;
-  PenX = R(page_.LeftMargin);
+  PenX = RbRound(page_.LeftMargin);
   LowestY = 0;
   ColumnTop = 0;
   TitleJustPrinted = ColumnBreakPending = FinalPage = false;
@@ -22,8 +22,8 @@ void TRbPageFlow::StartRun() {
 
 int TRbPageFlow::SpaceLeft() const {
   if (Idle || PenY == -1) return 0;
-  if (Exporting && host_.FilterUnpaged()) return R(page_.Length);
-  return R(page_.Length - page_.BottomMargin - FooterReserve - PenY);
+  if (Exporting && host_.FilterUnpaged()) return RbRound(page_.Length);
+  return RbRound(page_.Length - page_.BottomMargin - FooterReserve - PenY);
 }
 
 void TRbPageFlow::OutputBand(TRbFlowBand* band) {
@@ -34,8 +34,8 @@ void TRbPageFlow::OutputBand(TRbFlowBand* band) {
     if (PenY == -1 && !Idle) AdvanceColumn();
     if (band == host_.FindBand(TRbFlowBandKind::Summary) && !LastPageFooter) FooterReserve = 0;
     const double length = page_.Length;
-    if (length - PenY >= R(band->Height() + page_.BottomMargin + FooterReserve))
-      PenY = R(length) - R(band->Height()) - R(page_.BottomMargin + FooterReserve);
+    if (length - PenY >= RbRound(band->Height() + page_.BottomMargin + FooterReserve))
+      PenY = RbRound(length) - RbRound(band->Height()) - RbRound(page_.BottomMargin + FooterReserve);
   }
   band->PrintSelf();
 }
@@ -43,17 +43,17 @@ void TRbPageFlow::OutputBand(TRbFlowBand* band) {
 void TRbPageFlow::AdvanceColumn() {
   if (ColumnNo == page_.Columns) {
     ColumnNo = 1;
-    PenX = R(page_.LeftMargin);
+    PenX = RbRound(page_.LeftMargin);
     NewPage();
   } else {
     int width;
     if (TRbFlowBand* detail = host_.FindBand(TRbFlowBandKind::Detail))
-      width = R(detail->Width());
+      width = RbRound(detail->Width());
     else
-      width = (R(page_.Width - (page_.LeftMargin + page_.RightMargin)) -
-               (page_.Columns - 1) * R(page_.ColumnSpace)) /
+      width = (RbRound(page_.Width - (page_.LeftMargin + page_.RightMargin)) -
+               (page_.Columns - 1) * RbRound(page_.ColumnSpace)) /
               page_.Columns;
-    PenX += width + R(page_.ColumnSpace);
+    PenX += width + RbRound(page_.ColumnSpace);
     PenY = ColumnTop;
     ++ColumnNo;
   }
@@ -70,7 +70,7 @@ void TRbPageFlow::NewPage() {
   ++PageNo;
   host_.SetConstant("PAGENUMBER", PageNo);
   if (DrawToCanvas || PageNo == 1) host_.StartPrinterPage();
-  PenY = R(page_.TopMargin);
+  PenY = RbRound(page_.TopMargin);
   LowestY = PenY;
   host_.StartPageEvent();
   host_.DrawBackImage();
@@ -78,13 +78,13 @@ void TRbPageFlow::NewPage() {
   ColumnTop = PenY;
   ColumnNo = 1;
   if (PageNo == 1)
-    if (TRbFlowBand* title = host_.FindBand(TRbFlowBandKind::Title)) ColumnTop += R(title->Height());
+    if (TRbFlowBand* title = host_.FindBand(TRbFlowBandKind::Title)) ColumnTop += RbRound(title->Height());
 }
 
 void TRbPageFlow::EndCurrentPage() {
   if (PageNo > 0) {
-    PenY = R(page_.Length - page_.BottomMargin - FooterReserve);
-    PenX = R(page_.LeftMargin);
+    PenY = RbRound(page_.Length - page_.BottomMargin - FooterReserve);
+    PenX = RbRound(page_.LeftMargin);
     if (!(FinalPage && !LastPageFooter)) OutputBand(host_.FindBand(TRbFlowBandKind::PageFooter));
     host_.PrintPageDecorations();
     host_.EndPageEvent();
@@ -111,7 +111,7 @@ void TRbPageFlow::ForcePageBreak() {
 }
 
 void TRbPageFlow::MakeRoom(double linkedHeight, bool isPageFooter, bool isDetail) {
-  const int needed = R(linkedHeight);
+  const int needed = RbRound(linkedHeight);
   const bool fits = PageNo != 0 && (isPageFooter || SpaceLeft() >= needed ||
                                     needed > page_.Length - (page_.TopMargin + page_.BottomMargin));
   if (!fits) {
@@ -123,7 +123,7 @@ void TRbPageFlow::MakeRoom(double linkedHeight, bool isPageFooter, bool isDetail
 }
 
 bool TRbPageFlow::CanExpand(double bandHeight, double expansion, double amount) const {
-  return SpaceLeft() >= R(bandHeight + expansion + amount);
+  return SpaceLeft() >= RbRound(bandHeight + expansion + amount);
 }
 
 void TRbPageFlow::MeasurePageFooters(const std::vector<TFooterChain>& footers) {

@@ -16,9 +16,9 @@
 #include "common/RbResStrings.h"
 #include "controls/RbTextMetrics.h"
 #include "TextMeasurer.h"
+#include "common/RbRounding.h"
 
 namespace {
-int R(double value) { return static_cast<int>(Round(value)); }
 
 // The report's printer and the one it owns, put back when the scope ends.
 struct KeptPrinter {
@@ -65,8 +65,8 @@ void TCustomBandReport::ApplyPrinterSettings() {
     printer_->SetPrinterIndex(s.PrinterIndex);
   device.SetPaperSize(page_.PaperSize());
   if (device.PaperSize() == TRbPaperSize::Custom) {
-    device.SetPhysWidth(R(page_.Stored(TRbPage::WidthIx)));
-    device.SetPhysLength(R(page_.Stored(TRbPage::LengthIx)));
+    device.SetPhysWidth(RbRound(page_.Stored(TRbPage::WidthIx)));
+    device.SetPhysLength(RbRound(page_.Stored(TRbPage::LengthIx)));
   }
   device.SetOrientation(page_.Orientation());
   device.SetCopies(s.Copies);

@@ -12,9 +12,9 @@
 #include "controls/RbPrintable.h"
 #include "output/RbPrinter.h"
 #include "common/RbResStrings.h"
+#include "common/RbRounding.h"
 
 namespace {
-int R(double value) { return static_cast<int>(Round(value)); }
 }  // namespace
 
 // --- the run
@@ -172,7 +172,7 @@ void TCustomBandReport::RunSteps(bool continued) {
     flow_->FirstPageHeader = (Options & FirstPageHeader) != 0;
     flow_->LastPageFooter = (Options & LastPageFooter) != 0;
     if (Exporting && ExportFilter && !ExportFilter->Running())
-      ExportFilter->BeginExport(R(page_.Stored(TRbPage::WidthIx)), R(page_.Stored(TRbPage::LengthIx)), Font);
+      ExportFilter->BeginExport(RbRound(page_.Stored(TRbPage::WidthIx)), RbRound(page_.Stored(TRbPage::LengthIx)), Font);
     flow_->MeasurePageFooters(FooterChains());
     for (TRbControl* child : Children()) {
       if (auto* band = dynamic_cast<TRbCustomBand*>(child)) band->SetParentReport(this);
@@ -187,7 +187,7 @@ void TCustomBandReport::RunSteps(bool continued) {
     mainController_->PrepareRun();
     ForEachPrintable([](TRbPrintable& p) { p.PrepareToPrint(); });
     PrintBody();
-    flow_->PenX = R(page_.Stored(TRbPage::LeftMarginIx));
+    flow_->PenX = RbRound(page_.Stored(TRbPage::LeftMarginIx));
     if (endsJob) {
       flow_->FinalPage = true;
       if (!StopRequested) flow_->EndCurrentPage();
@@ -258,8 +258,8 @@ void TCustomBandReport::DrawBackImage() {
   const TRbPrintableSize& size = backImage_->Size();
   const int left = printer_->HorzPos(size.Stored(TRbPrintableSize::LeftIx));
   const int top = printer_->VertPos(size.Stored(TRbPrintableSize::TopIx));
-  const TRect r{left, top, left + R(size.Stored(TRbPrintableSize::WidthIx) * printer_->ScaleX()),
-                top + R(size.Stored(TRbPrintableSize::HeightIx) * printer_->ScaleY())};
+  const TRect r{left, top, left + RbRound(size.Stored(TRbPrintableSize::WidthIx) * printer_->ScaleX()),
+                top + RbRound(size.Stored(TRbPrintableSize::HeightIx) * printer_->ScaleY())};
   backImage_->DrawBackground(*printer_->PageCanvas(), r);
   if (Exporting && ExportFilter) ExportFilter->PutGraphic(backImage_, left, top);
 }

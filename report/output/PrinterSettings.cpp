@@ -5,11 +5,11 @@
 #include <limits>
 
 #include "Application.h"
+#include "common/RbRounding.h"
 
 namespace {
-int RoundEven(double v) { return static_cast<int>(std::nearbyint(v)); }
 // Pixels at `dpi` to tenths of a millimetre; a device without a resolution gives 0.
-int PixelsToLayout(int pixels, int dpi) { return dpi > 0 ? RoundEven(static_cast<double>(pixels) / dpi * 254.0) : 0; }
+int PixelsToLayout(int pixels, int dpi) { return dpi > 0 ? RbRoundEven(static_cast<double>(pixels) / dpi * 254.0) : 0; }
 std::int16_t Short(int v) {
   return static_cast<std::int16_t>(std::clamp(v, static_cast<int>(std::numeric_limits<std::int16_t>::min()),
                                               static_cast<int>(std::numeric_limits<std::int16_t>::max())));
@@ -134,10 +134,10 @@ bool TPrinterSettings::SetPaperSize(TRbPaperSize size) {
 
 int TPrinterSettings::PaperWidth() const {
   if (paperSize_ == TRbPaperSize::Default || paperSize_ == TRbPaperSize::Custom) return physWidth_;
-  return RoundEven(RbPaperInfo(paperSize_).WidthMM * 10);
+  return RbRoundEven(RbPaperInfo(paperSize_).WidthMM * 10);
 }
 
 int TPrinterSettings::PaperLength() const {
   if (paperSize_ == TRbPaperSize::Default || paperSize_ == TRbPaperSize::Custom) return physLength_;
-  return RoundEven(RbPaperInfo(paperSize_).LengthMM * 10);
+  return RbRoundEven(RbPaperInfo(paperSize_).LengthMM * 10);
 }

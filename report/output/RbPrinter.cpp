@@ -11,12 +11,12 @@
 #include "RbPrinterSettings.h"
 #include "common/RbResStrings.h"
 #include "Screen.h"
+#include "common/RbRounding.h"
 
 bool PagesFromFile = false;
 
 namespace {
 constexpr double kDefaultScale = 0.37795;
-int RoundEven(double v) { return static_cast<int>(std::nearbyint(v)); }
 double ScreenScale() { return Screen->PixelsPerInch() / 254.0; }
 }  // namespace
 
@@ -65,10 +65,10 @@ bool TRbPrinter::InPrintRange() const {
   return (FirstPage <= 0 || pageTotal_ >= FirstPage) && (LastPage <= 0 || LastPage >= pageTotal_);
 }
 
-int TRbPrinter::HorzPos(double x) const { return RoundEven((x - leftShift_) * scaleX_); }
-int TRbPrinter::HorzSize(double x) const { return RoundEven(x * scaleX_); }
-int TRbPrinter::VertPos(double y) const { return RoundEven((y - topShift_) * scaleY_); }
-int TRbPrinter::VertSize(double y) const { return RoundEven(y * scaleY_); }
+int TRbPrinter::HorzPos(double x) const { return RbRoundEven((x - leftShift_) * scaleX_); }
+int TRbPrinter::HorzSize(double x) const { return RbRoundEven(x * scaleX_); }
+int TRbPrinter::VertPos(double y) const { return RbRoundEven((y - topShift_) * scaleY_); }
+int TRbPrinter::VertSize(double y) const { return RbRoundEven(y * scaleY_); }
 
 int TRbPrinter::PaperWidth() const {
   return settings_.Orientation() == poLandscape ? settings_.PaperLength() : settings_.PaperWidth();
@@ -284,8 +284,8 @@ void TRbPrinter::PrintStoredPages() {
     if (Application) Application->ProcessMessages();
     SetPageNumber(page);
     if (auto image = PageImage(page)) {
-      const TRect rect{RoundEven(-(offLeft * sx)), RoundEven(-(offTop * sy)), RoundEven((w - offLeft) * sx),
-                       RoundEven((l - offTop) * sy)};
+      const TRect rect{RbRoundEven(-(offLeft * sx)), RbRoundEven(-(offTop * sy)), RbRoundEven((w - offLeft) * sx),
+                       RbRoundEven((l - offTop) * sy)};
       image->Draw(device.Canvas(), rect);
     }
     if (cancelRequested_) {

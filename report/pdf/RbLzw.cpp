@@ -15,11 +15,11 @@ constexpr int kClearCode = 256;
 constexpr int kEndCode = 257;
 constexpr int kFirstFree = 258;
 constexpr int kTableSize = 4096;
-constexpr std::size_t kBufferSize = 8192;
+constexpr std::size_t kLzwBufferSize = 8192;
 
 class LzwEncoder {
 public:
-  explicit LzwEncoder(TStream& output) : output_(output), table_(kTableSize) { buffer_.reserve(kBufferSize); }
+  explicit LzwEncoder(TStream& output) : output_(output), table_(kTableSize) { buffer_.reserve(kLzwBufferSize); }
 
   void Encode(std::string_view input) {
     width_ = 9;
@@ -94,7 +94,7 @@ private:
       buffer_.push_back(static_cast<char>((accumulator_ >> (pending_ - 8)) & 0xFF));
       pending_ -= 8;
     }
-    if (buffer_.size() > kBufferSize - 6) Flush();
+    if (buffer_.size() > kLzwBufferSize - 6) Flush();
   }
 
   void Flush() {

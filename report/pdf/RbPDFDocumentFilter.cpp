@@ -18,12 +18,12 @@
 #include "output/RbPrinter.h"
 #include "Screen.h"
 #include "TextMeasurer.h"
+#include "common/RbRounding.h"
 
 namespace {
 
 constexpr double kPointsPerMillimetre = 72.0 / 25.4;
 
-int RoundEven(double v) { return static_cast<int>(std::nearbyint(v)); }
 
 }  // namespace
 
@@ -89,12 +89,12 @@ TRbPdfPageSetup TRbPDFDocumentFilter::CurrentSetup() const {
 
 int TRbPDFDocumentFilter::DevicePosX(double x) const {
   const TRbPrinter* printer = PagePrinter();
-  return printer ? printer->HorzPos(x) : RoundEven(x * CurrentSetup().HorzFactor);
+  return printer ? printer->HorzPos(x) : RbRoundEven(x * CurrentSetup().HorzFactor);
 }
 
 int TRbPDFDocumentFilter::DevicePosY(double y) const {
   const TRbPrinter* printer = PagePrinter();
-  return printer ? printer->VertPos(y) : RoundEven(y * CurrentSetup().VertFactor);
+  return printer ? printer->VertPos(y) : RbRoundEven(y * CurrentSetup().VertFactor);
 }
 
 void TRbPDFDocumentFilter::OpenPage() {
@@ -160,7 +160,7 @@ void TRbPDFDocumentFilter::PutText(const TFont& font, TColor, double x, double y
   // Measured at the device's resolution, so widths and the ascent are in the same units as
   // the position.
   if (!Measurer && !ownMeasurer_)
-    ownMeasurer_ = std::make_unique<TQtTextMeasurer>(std::max(1, RoundEven(CurrentSetup().HorzFactor * 254)));
+    ownMeasurer_ = std::make_unique<TQtTextMeasurer>(std::max(1, RbRoundEven(CurrentSetup().HorzFactor * 254)));
   const TTextMeasurer& measurer = Measurer ? *Measurer : *ownMeasurer_;
   int width = 0;
   if (alignment != taLeftJustify || underlined) {

@@ -75,7 +75,7 @@ struct TPictureNotDrawn {
 };
 
 // A bitmap of the given size, white, with the picture drawn into `rect`.
-QImage Render(const TGraphic& graphic, int width, int height, const TRect& rect) {
+QImage RenderGraphic(const TGraphic& graphic, int width, int height, const TRect& rect) {
   TBitmap bitmap(width, height);
   if (width > 0 && height > 0 && bitmap.Empty()) throw TPictureNotDrawn{width, height};
   graphic.Draw(bitmap.Canvas(), rect);
@@ -92,7 +92,7 @@ struct TRendered {
 // The bitmap is the picture at its own size, shown over the given device size.
 TRendered OwnSizeShownAs(const TGraphic& graphic, double width, double height) {
   TRendered r;
-  r.Image = Render(graphic, graphic.Width(), graphic.Height(), {0, 0, graphic.Width(), graphic.Height()});
+  r.Image = RenderGraphic(graphic, graphic.Width(), graphic.Height(), {0, 0, graphic.Width(), graphic.Height()});
   r.ScaleX = width / graphic.Width();
   r.ScaleY = height / graphic.Height();
   return r;
@@ -105,12 +105,12 @@ TRendered RenderImage(const TRbImage& control, const TGraphic& graphic, const TD
     return OwnSizeShownAs(graphic, box.W, box.H);
   TRendered r;
   if (control.Stretch() || &control == scale.PageBackground) {
-    r.Image = Render(graphic, wc, hc, {0, 0, wc, hc});
+    r.Image = RenderGraphic(graphic, wc, hc, {0, 0, wc, hc});
   } else if (control.Tag == kPrinterPixelsTag) {
     // The picture's pixels are printer pixels: shown at screen resolution / printer resolution.
     const double ratio = scale.PrinterDpi > 0 ? scale.ScreenPpi / scale.PrinterDpi : 1.0;
     const int height = static_cast<int>(std::lround(hc * ratio));
-    r.Image = Render(graphic, wc, height, {0, 0, graphic.Width(), graphic.Height()});
+    r.Image = RenderGraphic(graphic, wc, height, {0, 0, graphic.Width(), graphic.Height()});
     r.ScaleX = r.ScaleY = ratio;
   } else {
     // At its natural size, clipped to the box; centred as the page shows it.
@@ -120,7 +120,7 @@ TRendered RenderImage(const TRbImage& control, const TGraphic& graphic, const TD
       left = (wc - natural.cx) / 2;
       top = (hc - natural.cy) / 2;
     }
-    r.Image = Render(graphic, wc, hc, {left, top, left + natural.cx, top + natural.cy});
+    r.Image = RenderGraphic(graphic, wc, hc, {left, top, left + natural.cx, top + natural.cy});
   }
   return r;
 }
@@ -167,7 +167,7 @@ TRendered RenderGrDBImage(const TRbGrDBImage& control, const TGraphic& graphic, 
   const TSize natural = NaturalSize(graphic, scale);
   const int wc = static_cast<int>(box.W), hc = static_cast<int>(box.H);
   TRendered r;
-  r.Image = Render(graphic, wc, hc, {0, 0, natural.cx, natural.cy});
+  r.Image = RenderGraphic(graphic, wc, hc, {0, 0, natural.cx, natural.cy});
   r.ScaleX = wc > 0 ? w / wc : 1;
   r.ScaleY = hc > 0 ? h / hc : 1;
   return r;

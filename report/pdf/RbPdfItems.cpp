@@ -12,10 +12,10 @@ namespace {
 
 constexpr double kBezier = 0.55229;
 
-std::string Point(double x, double y) { return PdfFormat("%d %d", {PdfTrunc(x), PdfTrunc(y)}); }
+std::string PdfPoint(double x, double y) { return PdfFormat("%d %d", {PdfTrunc(x), PdfTrunc(y)}); }
 
 std::string LineSegment(double x0, double y0, double x1, double y1) {
-  return Point(x0, y0) + " m " + Point(x1, y1) + " l s";
+  return PdfPoint(x0, y0) + " m " + PdfPoint(x1, y1) + " l s";
 }
 
 std::string Curve(const std::array<double, 6>& v) {

@@ -5,10 +5,10 @@
 #include <cmath>
 
 #include "output/RbPrinter.h"
+#include "common/RbRounding.h"
 
 namespace {
 constexpr double kLetterWidth = 215.9, kLetterLength = 279.4;
-int RoundEven(double v) { return static_cast<int>(std::nearbyint(v)); }
 }  // namespace
 
 TRbPreview::TRbPreview(QWidget* parent) : QScrollArea(parent) {
@@ -76,8 +76,8 @@ void TRbPreview::UpdateImageSize() {
     w = printer_->HorzSize(printer_->PaperWidth() * zoom_ / 100.0) + 4;
     h = printer_->VertSize(printer_->PaperLength() * zoom_ / 100.0) + 4;
   } else {
-    w = RoundEven(kLetterWidth * zoom_ / 100.0) + 4;
-    h = RoundEven(kLetterLength * zoom_ / 100.0) + 4;
+    w = RbRoundEven(kLetterWidth * zoom_ / 100.0) + 4;
+    h = RbRoundEven(kLetterLength * zoom_ / 100.0) + 4;
   }
   image_->resize(w, h);
   const int left = w < width() ? (width() - w) / 2 : 0;
@@ -93,7 +93,7 @@ void TRbPreview::UpdateImageSize() {
 void TRbPreview::ZoomToFit() {
   const double wp = printer_ ? printer_->HorzSize(printer_->PaperWidth()) : kLetterWidth;
   const double hp = printer_ ? printer_->VertSize(printer_->PaperLength()) : kLetterLength;
-  if (wp > 0 && hp > 0) SetZoom(std::min(RoundEven(width() / wp * 95), RoundEven(height() / hp * 95)));
+  if (wp > 0 && hp > 0) SetZoom(std::min(RbRoundEven(width() / wp * 95), RbRoundEven(height() / hp * 95)));
   UpdateImageSize();
   zoomState_ = rbZoomToFit;
 }
@@ -101,9 +101,9 @@ void TRbPreview::ZoomToFit() {
 void TRbPreview::ZoomToWidth() {
   if (printer_) {
     const double wp = printer_->HorzSize(printer_->PaperWidth());
-    if (wp > 0) SetZoom(RoundEven(width() / wp * 90));
+    if (wp > 0) SetZoom(RbRoundEven(width() / wp * 90));
   } else {
-    SetZoom(RoundEven(width() / kLetterWidth * 95));
+    SetZoom(RbRoundEven(width() / kLetterWidth * 95));
   }
   UpdateImageSize();
   zoomState_ = rbZoomToWidth;

@@ -10,24 +10,24 @@
 #include "common/RbResStrings.h"
 
 namespace {
-QString Res(TRbResId id) { return QString::fromStdString(RbResString(id)); }
+QString SearchRes(TRbResId id) { return QString::fromStdString(RbResString(id)); }
 }  // namespace
 
 TSearchDlg::TSearchDlg(QWidget* parent) : QDialog(parent) {
   setObjectName("SearchDlg");
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-  setWindowTitle(Res(rsRbPrevFind));
-  Label1 = new QLabel(Res(rsRbPrevSearchText), this);
+  setWindowTitle(SearchRes(rsRbPrevFind));
+  Label1 = new QLabel(SearchRes(rsRbPrevSearchText), this);
   Label1->setObjectName("Label1");
   Edit1 = new QLineEdit(this);
   Edit1->setObjectName("Edit1");
   Label1->setBuddy(Edit1);
-  CheckBox1 = new QCheckBox(Res(rsRbPrevMatchCase), this);
+  CheckBox1 = new QCheckBox(SearchRes(rsRbPrevMatchCase), this);
   CheckBox1->setObjectName("CheckBox1");
-  SpeedButton1 = new QPushButton(Res(rsRbCancel), this);
+  SpeedButton1 = new QPushButton(SearchRes(rsRbCancel), this);
   SpeedButton1->setObjectName("SpeedButton1");
   SpeedButton1->setAutoDefault(false);
-  SpeedButton2 = new QPushButton(Res(rsRbPrevSearch), this);
+  SpeedButton2 = new QPushButton(SearchRes(rsRbPrevSearch), this);
   SpeedButton2->setObjectName("SpeedButton2");
   SpeedButton2->setDefault(true);
 

@@ -12,7 +12,7 @@
 #include "RbStandardPreview.h"
 
 namespace {
-std::string ResS(TRbResId id) { return RbResString(id); }
+std::string FilesResS(TRbResId id) { return RbResString(id); }
 }  // namespace
 
 void TRbStandardPreview::PrintClick() {
@@ -76,7 +76,7 @@ void TRbStandardPreview::PrintSetupClick() {
 void TRbStandardPreview::SaveClick() {
   if (!printer_ || printer_->State() != 2) return;
   TSaveDialog dialog;
-  dialog.Title = ResS(rsRbPrevSaveReport);
+  dialog.Title = FilesResS(rsRbPrevSaveReport);
   dialog.Filter = ExportFilterLibrary().SaveDialogFilter();
   dialog.DefaultExt = "RBP";
   dialog.Options |= ofOverwritePrompt;
@@ -100,13 +100,13 @@ void TRbStandardPreview::SaveClick() {
 void TRbStandardPreview::LoadClick() {
   if (!printer_) return;
   TOpenDialog dialog;
-  dialog.Title = ResS(rsRbPrevLoadReport);
-  dialog.Filter = ResS(rsRbBandReportFile) + " (*.RBP)|*.RBP";
+  dialog.Title = FilesResS(rsRbPrevLoadReport);
+  dialog.Filter = FilesResS(rsRbBandReportFile) + " (*.RBP)|*.RBP";
   if (!dialog.Execute()) return;
   const std::string name = dialog.FileName;
   std::error_code error;
   if (!std::filesystem::is_regular_file(name, error)) {
-    MessageDlg(ResS(rsRbPrevFileMissing), mtInformation, {mbOK});
+    MessageDlg(FilesResS(rsRbPrevFileMissing), mtInformation, {mbOK});
     return;
   }
   try {

@@ -8,7 +8,7 @@ namespace {
 
 TRbExportFilterClass XlsFilterClass() { return RbFilterClass<TRbXLSFilter>("TRbXLSFilter"); }
 
-int& LiveComponents() {
+int& LiveExcelComponents() {
   static int count = 0;
   return count;
 }
@@ -17,11 +17,11 @@ int& LiveComponents() {
 
 TRbExcelFilter::TRbExcelFilter(TComponent* owner) : TComponent(owner) {
   ExportFilterLibrary().AddFilter(XlsFilterClass());
-  ++LiveComponents();
+  ++LiveExcelComponents();
 }
 
 TRbExcelFilter::~TRbExcelFilter() {
-  if (--LiveComponents() == 0) ExportFilterLibrary().RemoveFilter(XlsFilterClass());
+  if (--LiveExcelComponents() == 0) ExportFilterLibrary().RemoveFilter(XlsFilterClass());
 }
 
 const TClassInfo& TRbExcelFilter::StaticClassInfo() {

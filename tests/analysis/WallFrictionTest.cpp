@@ -54,7 +54,7 @@ SampleInfoRow OfType(int testType) {
   return row;
 }
 
-StressDataRow WallRow(double normal, double shear, double displacement) {
+StressDataRow FrictionWallRow(double normal, double shear, double displacement) {
   return {0, normal, shear, 0, normal, displacement};
 }
 
@@ -62,9 +62,9 @@ StressDataRow WallRow(double normal, double shear, double displacement) {
 // first three steps; locus 3 a single point.
 FakeWallData WallFixture() {
   FakeWallData data;
-  data.Rows[1] = {WallRow(8, 3.25, 1.5), WallRow(6, 2.45, 1.5), WallRow(4, 1.65, 1.5), WallRow(2, 0.85, 1.5)};
-  data.Rows[2] = {WallRow(8, 4.4, 3), WallRow(6, 3.3, 3), WallRow(4, 2.4, 3)};
-  data.Rows[3] = {WallRow(5, 2.0, 4.5)};
+  data.Rows[1] = {FrictionWallRow(8, 3.25, 1.5), FrictionWallRow(6, 2.45, 1.5), FrictionWallRow(4, 1.65, 1.5), FrictionWallRow(2, 0.85, 1.5)};
+  data.Rows[2] = {FrictionWallRow(8, 4.4, 3), FrictionWallRow(6, 3.3, 3), FrictionWallRow(4, 2.4, 3)};
+  data.Rows[3] = {FrictionWallRow(5, 2.0, 4.5)};
   data.Samples[kSample] = OfType(2);
   return data;
 }
@@ -135,7 +135,7 @@ TEST(WallFrictionTest, WallLociRowsPlotAndLabels) {
 
 TEST(WallFrictionTest, MaximumWallLocusNeedsTwoPoints) {
   FakeWallData data;
-  data.Rows[4] = {WallRow(5, 2.0, 1)};
+  data.Rows[4] = {FrictionWallRow(5, 2.0, 1)};
   AnalysisMessages m;
   const WallLociResult r = AnalyzeWallLoci(data, kSample, true, m);
   EXPECT_TRUE(data.Displacements.empty());
@@ -148,7 +148,7 @@ TEST(WallFrictionTest, MaximumWallLocusNeedsTwoPoints) {
 
 TEST(WallFrictionTest, FitFailureIsReportedWithTheStepHeading) {
   FakeWallData data;
-  data.Rows[1] = {WallRow(5, 2.0, 1), WallRow(5, 2.5, 1)};
+  data.Rows[1] = {FrictionWallRow(5, 2.0, 1), FrictionWallRow(5, 2.5, 1)};
   AnalysisMessages m;
   EXPECT_THROW(AnalyzeWallLoci(data, kSample, false, m), Exception);
   EXPECT_EQ(m.AnalysisErrorText, "Error calculating Wall Displacement Loci.\r");

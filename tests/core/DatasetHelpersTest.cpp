@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class RecordingLog final : public ILogSink {
+class HelperRecordingLog final : public ILogSink {
 public:
   void LogLine(const std::string& line) override { lines.push_back(line); }
   std::vector<std::string> lines;
@@ -49,7 +49,7 @@ protected:
   ScopedDefaultClock useClock{clock};
   TScriptedDialogService dialogs;
   ScopedDialogService useDialogs{dialogs};
-  RecordingLog log;
+  HelperRecordingLog log;
   ScopedProgramLog useLog{log};
   TDbConnection conn;
   fs::path root;

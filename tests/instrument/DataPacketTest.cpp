@@ -12,18 +12,18 @@
 
 namespace {
 
-constexpr int kCom = 211;
+constexpr int kPacketCom = 211;
 
 class DataPacketTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    RegisterComPort(kCom, pty_.SlavePath());
+    RegisterComPort(kPacketCom, pty_.SlavePath());
     port_.SetBaud(115200);
     port_.SetInSize(0);
     port_.SetOutSize(16384);
     port_.SetAutoOpen(false);
     port_.SetPromptForPort(false);
-    port_.SetComNumber(kCom);
+    port_.SetComNumber(kPacketCom);
     port_.SetSynchronizer(ui_.Synchronizer());
     // The instrument link's packet: every carriage-return-terminated reply.
     packet_.StartCond = scAnyData;

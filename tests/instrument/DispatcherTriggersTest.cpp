@@ -14,17 +14,17 @@
 
 namespace {
 
-constexpr int kCom = 61;
+constexpr int kTriggerCom = 61;
 
 class DispatcherTriggersTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    RegisterComPort(kCom, pty_.SlavePath());
+    RegisterComPort(kTriggerCom, pty_.SlavePath());
     port_.SetBaud(115200);
     port_.SetOutSize(64);
     port_.SetAutoOpen(false);
     port_.SetPromptForPort(false);
-    port_.SetComNumber(kCom);
+    port_.SetComNumber(kTriggerCom);
     port_.SetSynchronizer(ui_.Synchronizer());
     port_.SetOpen(true);
     d_ = port_.ActiveDispatcher();

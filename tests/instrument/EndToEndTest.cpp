@@ -49,7 +49,7 @@ TestSettings BulkDensity() {
   return s;
 }
 
-RunRequest Request(const TestSettings& settings) {
+RunRequest EndToEndRequest(const TestSettings& settings) {
   RunRequest r;
   r.Product = "Limestone";
   r.Batch = "B-7";
@@ -76,7 +76,7 @@ protected:
     LidIndex = lid;
     SetupTestType = settings.TestType;
     ASSERT_TRUE(rig.Connect());
-    ASSERT_TRUE(rig.run.RunTest(Request(settings)));
+    ASSERT_TRUE(rig.run.RunTest(EndToEndRequest(settings)));
     rig.Advance(10 * 60 * 1000, [&] { return TestRunning; });
     ASSERT_TRUE(TestRunning);
   }

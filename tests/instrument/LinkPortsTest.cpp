@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int kCom = 212;
+constexpr int kLinkCom = 212;
 
 // A reply time-out that came while the instrument went away reached nobody who switched the
 // matcher on again (the link had already let go of the port). Connecting again must still hear
@@ -18,7 +18,7 @@ constexpr int kCom = 212;
 TEST(Rs232LinkPort, OpenedAgainItHearsRepliesAfterATimeOutNobodyAnswered) {
   ScopedComDirectory directory;
   PtyPair pty;
-  RegisterComPort(kCom, pty.SlavePath());
+  RegisterComPort(kLinkCom, pty.SlavePath());
   UiQueue ui;
   VirtualClock clock;
   TVTQComm port{clock};
@@ -42,7 +42,7 @@ TEST(Rs232LinkPort, OpenedAgainItHearsRepliesAfterATimeOutNobodyAnswered) {
   int timeOuts = 0;
   link.SetHandlers([&](const std::string& reply) { replies.push_back(reply); }, [&] { ++timeOuts; });
 
-  link.OpenPort(kCom);
+  link.OpenPort(kLinkCom);
   link.SetReplyTimeOut(1000);
   // A run's frames, the last one cut off as the line went dead.
   pty.Send("\x80" "0011\r");
@@ -54,7 +54,7 @@ TEST(Rs232LinkPort, OpenedAgainItHearsRepliesAfterATimeOutNobodyAnswered) {
   ASSERT_FALSE(packet.Enabled());
   link.ClosePort();
 
-  link.OpenPort(kCom);
+  link.OpenPort(kLinkCom);
   link.SetReplyTimeOut(300);
   pty.Send("\x84" "000000\r");
   ASSERT_TRUE(ui.RunUntil([&] { return replies.size() == 2; })) << "the port opened again stays deaf";

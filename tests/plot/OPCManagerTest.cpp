@@ -17,28 +17,28 @@
 
 namespace {
 
-std::vector<std::string> calls;
-std::int32_t nextHandle = 100;
+std::vector<std::string> managerCalls;
+std::int32_t managerNextHandle = 100;
 
-std::string Narrow(const char16_t* s) { return std::string(s, s + std::char_traits<char16_t>::length(s)); }
+std::string ManagerNarrow(const char16_t* s) { return std::string(s, s + std::char_traits<char16_t>::length(s)); }
 void FakeGroupAdd(std::int32_t* handle, const char16_t* name, const char16_t*, const char16_t*, void* sink,
                   std::int32_t rate) {
-  calls.push_back("add " + Narrow(name) + " " + std::to_string(rate) + (sink ? " sink" : ""));
-  *handle = nextHandle++;
+  managerCalls.push_back("add " + ManagerNarrow(name) + " " + std::to_string(rate) + (sink ? " sink" : ""));
+  *handle = managerNextHandle++;
 }
-void FakeGroupDelete(std::int32_t handle) { calls.push_back("delete " + std::to_string(handle)); }
+void FakeGroupDelete(std::int32_t handle) { managerCalls.push_back("delete " + std::to_string(handle)); }
 void FakeRate(std::int32_t handle, std::int32_t rate) {
-  calls.push_back("rate " + std::to_string(handle) + " " + std::to_string(rate));
+  managerCalls.push_back("rate " + std::to_string(handle) + " " + std::to_string(rate));
 }
 std::int32_t FakeCreated() { return 1; }
-void FakeDestroyed() { calls.push_back("destroyed"); }
+void FakeDestroyed() { managerCalls.push_back("destroyed"); }
 
 class OPCManager : public testing::Test {
 protected:
   TxOpcEntryPoints table;
   void SetUp() override {
-    calls.clear();
-    nextHandle = 100;
+    managerCalls.clear();
+    managerNextHandle = 100;
     table.GroupAdd = &FakeGroupAdd;
     table.GroupDelete = &FakeGroupDelete;
     table.GroupSetUpdateRate = &FakeRate;
@@ -78,7 +78,7 @@ TEST_F(OPCManager, GroupsHandlesAndReportsAsEvents) {
     manager.DeleteGroup(0);
     EXPECT_EQ(manager.GroupCount(), 1);
   }
-  EXPECT_EQ(calls, (std::vector<std::string>{"add Silo Line 500 sink", "add Mixer 250 sink", "rate 100 1000",
+  EXPECT_EQ(managerCalls, (std::vector<std::string>{"add Silo Line 500 sink", "add Mixer 250 sink", "rate 100 1000",
                                              "delete 100", "delete 101", "destroyed"}));
 }
 
@@ -98,7 +98,7 @@ TEST_F(OPCManager, WithoutLibraryOrWhileDesigningNothingIsRegistered) {
   designed.SetDesigning(true);
   designed.AddGroup("B", "Local", 500, "S");
   EXPECT_EQ(designed.Group(0)->Handle(), 0);
-  EXPECT_TRUE(calls.empty());
+  EXPECT_TRUE(managerCalls.empty());
 }
 
 TEST_F(OPCManager, GroupsStreamInOrderAndOnlyWhenThereAreAny) {
@@ -117,7 +117,7 @@ TEST_F(OPCManager, GroupsStreamInOrderAndOnlyWhenThereAreAny) {
   const std::string bytes = streamOf(source);
   EXPECT_NE(bytes.find("Groups"), std::string::npos);
 
-  calls.clear();
+  managerCalls.clear();
   TxOPCManager target;
   target.AddGroup("Old", "Local", 1, "X");
   TMemoryStream stream;

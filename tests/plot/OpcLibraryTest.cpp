@@ -12,29 +12,29 @@
 
 namespace {
 
-std::vector<std::string> calls;
-std::u16string lastError;
+std::vector<std::string> libraryCalls;
+std::u16string libraryLastError;
 
-void FakeGroupAdd(std::int32_t* handle, const char16_t* name, const char16_t* computer, const char16_t* server,
+void LibraryFakeGroupAdd(std::int32_t* handle, const char16_t* name, const char16_t* computer, const char16_t* server,
                   void*, std::int32_t rate) {
-  calls.push_back("GroupAdd " + std::string(name, name + std::char_traits<char16_t>::length(name)) + "|" +
+  libraryCalls.push_back("GroupAdd " + std::string(name, name + std::char_traits<char16_t>::length(name)) + "|" +
                   std::string(computer, computer + std::char_traits<char16_t>::length(computer)) + "|" +
                   std::string(server, server + std::char_traits<char16_t>::length(server)) + "|" +
                   std::to_string(rate));
   *handle = 42;
 }
 void FakeGroupSetUpdateRate(std::int32_t handle, std::int32_t rate) {
-  calls.push_back("Rate " + std::to_string(handle) + " " + std::to_string(rate));
+  libraryCalls.push_back("Rate " + std::to_string(handle) + " " + std::to_string(rate));
 }
-void FakeQuality(std::int32_t, std::uint16_t* q) { *q = 0xC0; }
+void LibraryFakeQuality(std::int32_t, std::uint16_t* q) { *q = 0xC0; }
 std::int32_t FakeManagerCreated() { return 7; }
-void FakeLastError(char16_t* text, std::int32_t size) {
-  const std::u16string e = lastError.substr(0, static_cast<std::size_t>(size - 1));
+void LibraryFakeLastError(char16_t* text, std::int32_t size) {
+  const std::u16string e = libraryLastError.substr(0, static_cast<std::size_t>(size - 1));
   std::copy(e.begin(), e.end(), text);
   text[e.size()] = 0;
 }
 
-std::string Message(const std::function<void()>& f) {
+std::string LibraryMessage(const std::function<void()>& f) {
   try {
     f();
   } catch (const Exception& e) {
@@ -47,13 +47,13 @@ class OpcLibrary : public testing::Test {
 protected:
   TxOpcEntryPoints table;
   void SetUp() override {
-    calls.clear();
-    lastError.clear();
-    table.GroupAdd = &FakeGroupAdd;
+    libraryCalls.clear();
+    libraryLastError.clear();
+    table.GroupAdd = &LibraryFakeGroupAdd;
     table.GroupSetUpdateRate = &FakeGroupSetUpdateRate;
-    table.SignalGetQuality = &FakeQuality;
+    table.SignalGetQuality = &LibraryFakeQuality;
     table.ManagerCreated = &FakeManagerCreated;
-    table.GetLastCallErrorString = &FakeLastError;
+    table.GetLastCallErrorString = &LibraryFakeLastError;
     OpcUseEntryPoints(&table);
   }
   void TearDown() override { OpcUseEntryPoints(nullptr); }
@@ -62,37 +62,37 @@ protected:
 TEST_F(OpcLibrary, WithoutLibraryNoCallAndOnlyWrappersRaise) {
   OpcUseEntryPoints(nullptr);
   EXPECT_TRUE(OpcLibraryMissing());
-  EXPECT_EQ(Message([] { OpcGroupAdd("G", "Local", "S", nullptr, 500); }), "Kelvra OPC DLL Not Found.");
-  EXPECT_EQ(Message([] { OpcSignalGetQuality(1); }), "Kelvra OPC DLL Not Found.");
-  EXPECT_EQ(Message([] { OpcSignalAdd("Local", "S", "I", "G", 500, 0, 0, nullptr); }), "Kelvra OPC DLL Not Found.");
+  EXPECT_EQ(LibraryMessage([] { OpcGroupAdd("G", "Local", "S", nullptr, 500); }), "Kelvra OPC DLL Not Found.");
+  EXPECT_EQ(LibraryMessage([] { OpcSignalGetQuality(1); }), "Kelvra OPC DLL Not Found.");
+  EXPECT_EQ(LibraryMessage([] { OpcSignalAdd("Local", "S", "I", "G", 500, 0, 0, nullptr); }), "Kelvra OPC DLL Not Found.");
   EXPECT_EQ(OpcManagerCreated(), 0);
   EXPECT_NO_THROW(OpcManagerDestroyed());
   EXPECT_EQ(OpcLastCallError(), "");
-  EXPECT_TRUE(calls.empty());
+  EXPECT_TRUE(libraryCalls.empty());
 }
 
 TEST_F(OpcLibrary, CallsPassArgumentsAndMissingEntryPointsAreNamed) {
   EXPECT_TRUE(OpcLibraryLoaded());
   EXPECT_EQ(OpcGroupAdd("Line 1", "Local", "Srv.1", nullptr, 250), 42);
   OpcGroupSetUpdateRate(42, 1000);
-  EXPECT_EQ(calls, (std::vector<std::string>{"GroupAdd Line 1|Local|Srv.1|250", "Rate 42 1000"}));
+  EXPECT_EQ(libraryCalls, (std::vector<std::string>{"GroupAdd Line 1|Local|Srv.1|250", "Rate 42 1000"}));
   EXPECT_EQ(OpcSignalGetQuality(3), 0xC0);
   EXPECT_EQ(OpcManagerCreated(), 7);
-  EXPECT_EQ(Message([] { OpcGroupDelete(42); }), "Function \"GroupDelete\" not found in \"xOPC2.dll\".");
-  EXPECT_EQ(Message([] { OpcSignalGetTimeStamp(1); }),
+  EXPECT_EQ(LibraryMessage([] { OpcGroupDelete(42); }), "Function \"GroupDelete\" not found in \"xOPC2.dll\".");
+  EXPECT_EQ(LibraryMessage([] { OpcSignalGetTimeStamp(1); }),
             "Function \"SignalGetTimeStamp\" not found in \"xOPC2.dll\".");
-  EXPECT_EQ(Message([] { OpcSignalAdd("Local", "S", "I", "G", 500, 0, 0, nullptr); }),
+  EXPECT_EQ(LibraryMessage([] { OpcSignalAdd("Local", "S", "I", "G", 500, 0, 0, nullptr); }),
             "Function \"SignalAdd\" not found in \"xOPC2.dll\".");
-  EXPECT_EQ(Message([] { OpcSignalSendData(1, 2.0); }), "Function \"SignalSendData\" not found in \"xOPC2.dll\".");
-  EXPECT_EQ(Message([] { OpcSignalGetData(1); }), "Function \"SignalGetData\" not found in \"xOPC2.dll\".");
+  EXPECT_EQ(LibraryMessage([] { OpcSignalSendData(1, 2.0); }), "Function \"SignalSendData\" not found in \"xOPC2.dll\".");
+  EXPECT_EQ(LibraryMessage([] { OpcSignalGetData(1); }), "Function \"SignalGetData\" not found in \"xOPC2.dll\".");
   EXPECT_NO_THROW(OpcManagerDestroyed());  // missing entry point: nothing, no message
 }
 
 TEST_F(OpcLibrary, LibraryErrorTextIsRaisedAfterTheCall) {
-  lastError = u"Server not available";
-  EXPECT_EQ(Message([] { OpcGroupAdd("G", "Local", "S", nullptr, 500); }), "Server not available");
-  EXPECT_EQ(calls.size(), 1u);
-  EXPECT_EQ(Message([] { OpcManagerCreated(); }), "Server not available");
+  libraryLastError = u"Server not available";
+  EXPECT_EQ(LibraryMessage([] { OpcGroupAdd("G", "Local", "S", nullptr, 500); }), "Server not available");
+  EXPECT_EQ(libraryCalls.size(), 1u);
+  EXPECT_EQ(LibraryMessage([] { OpcManagerCreated(); }), "Server not available");
   EXPECT_EQ(std::string(kOpcEntryPointNames[0]), "SignalAdd");
   EXPECT_EQ(std::string(kOpcEntryPointNames[48]), "GetLastCallErrorString");
 }

@@ -332,8 +332,8 @@ TEST_F(Channels, CursorTextsFollowTheStyle) {
 
 // ---- stream ----
 
-std::string StreamOf(TxXYPlot& plot) { return streamtest::Write(plot); }
-void ReadInto(TxXYPlot& plot, const std::string& bytes) { streamtest::Read(bytes, plot); }
+std::string ChannelStreamOf(TxXYPlot& plot) { return streamtest::Write(plot); }
+void ChannelReadInto(TxXYPlot& plot, const std::string& bytes) { streamtest::Read(bytes, plot); }
 
 // Every published property of the two channels as "Name=value" lines (fonts by their own).
 std::string PropertiesOf(const TxPlotChannelCustom& c) {
@@ -380,10 +380,10 @@ TEST_F(Channels, ThreeChannelsComeBackFromTheStreamWithEveryProperty) {
   c.SetXAxisTrackingEnabled(false);
   c.SetLogBufferSize(7);
   c.SetOPCUpdateRate(250);
-  const std::string bytes = StreamOf(source);
+  const std::string bytes = ChannelStreamOf(source);
 
   TxXYPlot target;
-  ReadInto(target, bytes);
+  ChannelReadInto(target, bytes);
   ASSERT_EQ(target.ChannelCount(), 3);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(PropertiesOf(*target.Channel(i)), PropertiesOf(*source.Channel(i))) << i;
   EXPECT_EQ(target.Channel(1)->DataStyle(), xpdsFullFeature);
@@ -392,7 +392,7 @@ TEST_F(Channels, ThreeChannelsComeBackFromTheStreamWithEveryProperty) {
 
 TEST_F(Channels, DefaultValuesAreNotWrittenButTheAlwaysWrittenOnesAre) {
   TxXYPlot source;
-  const std::string bytes = StreamOf(source);
+  const std::string bytes = ChannelStreamOf(source);
   for (const char* name : {"VisibleInLegend", "ClipToAxes", "TraceLineWidth", "MarkersSize", "MarkersStyle",
                            "RingBufferSize", "XAxisTrackingEnabled", "LoggingActive", "OPCUpdateRate", "LogFileName"})
     EXPECT_EQ(bytes.find(name), std::string::npos) << name;

@@ -18,14 +18,14 @@
 
 namespace {
 
-std::string ReadBytes(const std::string& fileName) {
+std::string ConfigReadBytes(const std::string& fileName) {
   std::ifstream in(fileName, std::ios::binary);
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
 }
 
-void WriteBytes(const std::string& fileName, const std::string& bytes) {
+void ConfigWriteBytes(const std::string& fileName, const std::string& bytes) {
   std::ofstream out(fileName, std::ios::binary | std::ios::trunc);
   out << bytes;
 }
@@ -38,7 +38,7 @@ std::vector<std::string> Lines(const std::string& bytes) {
   return out;
 }
 
-std::vector<std::string> PublishedValues(const TPersistent& object) {
+std::vector<std::string> ConfigPublishedValues(const TPersistent& object) {
   TStringList lines;
   WriteProperties(object, "", lines);
   std::vector<std::string> values;
@@ -59,7 +59,7 @@ std::vector<std::string> Snapshot(const TxPlotComponent& plot) {
   const auto add = [&](const char* kind, int count, auto get) {
     for (int i = 0; i < count; ++i) {
       out.push_back(std::string(kind) + std::to_string(i));
-      for (const std::string& v : PublishedValues(*get(i))) out.push_back(v);
+      for (const std::string& v : ConfigPublishedValues(*get(i))) out.push_back(v);
     }
   };
   add("Channel", plot.ChannelCount(), [&](int i) { return plot.Channel(i); });
@@ -106,7 +106,7 @@ protected:
 TEST_F(PlotConfigFile, DefaultPlotWritesCountsThenSectionsInKindOrder) {
   TxXYPlot plot;
   plot.SavePlotConfig(Path("default.cfg"));
-  const std::string bytes = ReadBytes(Path("default.cfg"));
+  const std::string bytes = ConfigReadBytes(Path("default.cfg"));
   ASSERT_GE(bytes.size(), 2u);
   EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n");
   const std::vector<std::string> lines = Lines(bytes);
@@ -139,7 +139,7 @@ TEST_F(PlotConfigFile, DefaultPlotWritesCountsThenSectionsInKindOrder) {
 
   plot.SetOptionSaveAllProperties(true);
   plot.SavePlotConfig(Path("all.cfg"));
-  const std::string all = ReadBytes(Path("all.cfg"));
+  const std::string all = ConfigReadBytes(Path("all.cfg"));
   EXPECT_NE(all.find("\r\nWidth = "), std::string::npos);
   EXPECT_EQ(all.find("\r\nName = "), std::string::npos);
 }
@@ -152,7 +152,7 @@ TEST_F(PlotConfigFile, RoundTripRebuildsEveryObjectNameAndProperty) {
   source.SavePlotConfig(Path("three.cfg"));
   EXPECT_EQ(saved, 1);
   EXPECT_EQ(source.PropertiesFileName(), Path("three.cfg"));
-  const std::string bytes = ReadBytes(Path("three.cfg"));
+  const std::string bytes = ConfigReadBytes(Path("three.cfg"));
   EXPECT_NE(bytes.find("Channel2.TitleText = Normal#13#10stress\r\n"), std::string::npos);
   EXPECT_NE(bytes.find("Limit0.Line1Position = 2.5\r\n"), std::string::npos);
 
@@ -169,7 +169,7 @@ TEST_F(PlotConfigFile, RoundTripRebuildsEveryObjectNameAndProperty) {
   EXPECT_EQ(target.AnnotationCount(), 0);
   source.DeleteAllAnnotations();
   EXPECT_EQ(Snapshot(target), Snapshot(source));
-  EXPECT_EQ(PublishedValues(target), PublishedValues(source));
+  EXPECT_EQ(ConfigPublishedValues(target), ConfigPublishedValues(source));
   EXPECT_EQ(target.Channel(2)->TitleText(), "Normal\r\nstress");
   EXPECT_EQ(target.Channel(0)->Count(), 0);
   EXPECT_EQ(target.PropertiesFileName(), Path("three.cfg"));
@@ -182,7 +182,7 @@ TEST_F(PlotConfigFile, ForeignVariantsLoad) {
   TxXYPlot source;
   Configure(source);
   source.SavePlotConfig(Path("base.cfg"));
-  const std::string base = ReadBytes(Path("base.cfg"));
+  const std::string base = ConfigReadBytes(Path("base.cfg"));
   struct Case {
     const char* what;
     std::string text;
@@ -197,7 +197,7 @@ TEST_F(PlotConfigFile, ForeignVariantsLoad) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    WriteBytes(Path("variant.cfg"), c.text);
+    ConfigWriteBytes(Path("variant.cfg"), c.text);
     TxXYPlot target;
     target.LoadPlotConfig(Path("variant.cfg"));
     ASSERT_EQ(target.LimitCount(), 1);
@@ -213,7 +213,7 @@ TEST_F(PlotConfigFile, BadFileLeavesThePlotAsItWas) {
   TxXYPlot source;
   Configure(source);
   source.SavePlotConfig(Path("good.cfg"));
-  const std::string good = ReadBytes(Path("good.cfg"));
+  const std::string good = ConfigReadBytes(Path("good.cfg"));
   struct Case {
     const char* what;
     std::string text;
@@ -231,7 +231,7 @@ TEST_F(PlotConfigFile, BadFileLeavesThePlotAsItWas) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    WriteBytes(Path("bad.cfg"), c.text);
+    ConfigWriteBytes(Path("bad.cfg"), c.text);
     TxXYPlot plot;
     plot.AddChannel();
     plot.Channel(1)->SetTitleText("Kept");
@@ -239,7 +239,7 @@ TEST_F(PlotConfigFile, BadFileLeavesThePlotAsItWas) {
     plot.Channel(1)->AddXY(2, 20);
     plot.AddAnnotation();
     const std::vector<std::string> before = Snapshot(plot);
-    const std::vector<std::string> ownBefore = PublishedValues(plot);
+    const std::vector<std::string> ownBefore = ConfigPublishedValues(plot);
     bool after = false;
     plot.OnAfterLoadProperties = [&](TxPlotComponent*) { after = true; };
     try {
@@ -253,7 +253,7 @@ TEST_F(PlotConfigFile, BadFileLeavesThePlotAsItWas) {
     }
     EXPECT_FALSE(after);
     EXPECT_EQ(Snapshot(plot), before);
-    EXPECT_EQ(PublishedValues(plot), ownBefore);
+    EXPECT_EQ(ConfigPublishedValues(plot), ownBefore);
     EXPECT_EQ(plot.Channel(1)->Count(), 2);
     EXPECT_TRUE(plot.PropertiesFileName().empty());
     EXPECT_FALSE(plot.Updating());
@@ -301,7 +301,7 @@ TEST_F(PlotConfigFile, EachToolBarSectionGoesToItsOwnToolBar) {
   EXPECT_EQ(oneBar.ToolBarCount(), 1);
   EXPECT_FALSE(oneBar.ToolBar(0)->Visible());
   EXPECT_NE(oneBar.ToolBar(0)->ZOrder(), 7);
-  EXPECT_EQ(PublishedValues(*oneBar.Legend(0)), PublishedValues(*source.Legend(0)));
+  EXPECT_EQ(ConfigPublishedValues(*oneBar.Legend(0)), ConfigPublishedValues(*source.Legend(0)));
 }
 
 TEST_F(PlotConfigFile, AnnotationsFileRoundTrip) {
@@ -320,7 +320,7 @@ TEST_F(PlotConfigFile, AnnotationsFileRoundTrip) {
   note->SetUserCanSize(true);
   note->SetShowFocusRect(false);
   source.SaveAnnotationsToFile(Path("notes.txt"));
-  const std::vector<std::string> lines = Lines(ReadBytes(Path("notes.txt")));
+  const std::vector<std::string> lines = Lines(ConfigReadBytes(Path("notes.txt")));
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines[0], "AnnotationCount = 3");
   EXPECT_NE(std::find(lines.begin(), lines.end(), "Annotation2.Name = Note 2"), lines.end());
@@ -344,7 +344,7 @@ TEST_F(PlotConfigFile, AnnotationsFileRoundTrip) {
   target.LoadAnnotationsFromFile(Path("notes.txt"));
   ASSERT_EQ(target.AnnotationCount(), 3);
   for (int i = 0; i < 3; ++i)
-    EXPECT_EQ(PublishedValues(*target.Annotation(i)), PublishedValues(*source.Annotation(i))) << i;
+    EXPECT_EQ(ConfigPublishedValues(*target.Annotation(i)), ConfigPublishedValues(*source.Annotation(i))) << i;
   EXPECT_EQ(target.Annotation(1)->Style(), xpasTextBox);
   EXPECT_EQ(target.Annotation(1)->Text(), "Hopper outlet\r\nB = 0.42 m");
   EXPECT_EQ(target.Annotation(1)->Font()->Size(), 13);
@@ -352,7 +352,7 @@ TEST_F(PlotConfigFile, AnnotationsFileRoundTrip) {
   EXPECT_EQ(target.Channel(0)->Count(), 1);
 
   // A count that does not convert replaces nothing.
-  WriteBytes(Path("bad.txt"), "AnnotationCount = many\r\n");
+  ConfigWriteBytes(Path("bad.txt"), "AnnotationCount = many\r\n");
   try {
     target.LoadAnnotationsFromFile(Path("bad.txt"));
     ADD_FAILURE();

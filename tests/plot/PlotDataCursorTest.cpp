@@ -429,7 +429,7 @@ TEST_F(DataCursor, ThePopupMenuOffersChannelStyleOptionsAndEditLast) {
             (std::vector<std::string>{"Channel", "Style", "Options", "Snap to Data-Point", "Edit..."}));
 }
 
-std::vector<std::string> PublishedValues(const TPersistent& object) {
+std::vector<std::string> CursorPublishedValues(const TPersistent& object) {
   TStringList lines;
   WriteProperties(object, "", lines);
   std::vector<std::string> values;
@@ -467,7 +467,7 @@ TEST_F(DataCursor, ACursorsPropertiesSurviveAStreamRoundTrip) {
   reader.ReadRootComponent(target);
 
   const TxPlotDataCursor& read = *target.DataCursor(0);
-  EXPECT_EQ(PublishedValues(read), PublishedValues(*cursor));
+  EXPECT_EQ(CursorPublishedValues(read), CursorPublishedValues(*cursor));
   EXPECT_EQ(read.Style(), xpcsInverseDeltaX);
   EXPECT_EQ(read.Font()->Size(), 13);
   EXPECT_TRUE(read.SnapToDataPoint());

@@ -18,19 +18,19 @@
 
 namespace {
 
-std::string ReadBytes(const std::string& fileName) {
+std::string DataFileReadBytes(const std::string& fileName) {
   std::ifstream in(fileName, std::ios::binary);
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
 }
 
-void WriteBytes(const std::string& fileName, const std::string& bytes) {
+void DataFileWriteBytes(const std::string& fileName, const std::string& bytes) {
   std::ofstream out(fileName, std::ios::binary | std::ios::trunc);
   out << bytes;
 }
 
-std::string Points(const TxPlotChannelCustom& c) {
+std::string DataFilePoints(const TxPlotChannelCustom& c) {
   std::ostringstream s;
   for (int i = 0; i < c.Count(); ++i) {
     s << c.XValue(i) << ":";
@@ -80,7 +80,7 @@ TEST_F(PlotDataFile, TextPairsLayoutAndRoundTrip) {
   plot.OnAfterSaveData = [&](TxPlotComponent*) { ++saved; };
   plot.SaveDataToFile(Path("pairs.txt"));
   EXPECT_EQ(saved, 1);
-  EXPECT_EQ(ReadBytes(Path("pairs.txt")),
+  EXPECT_EQ(DataFileReadBytes(Path("pairs.txt")),
             "A(X)\tA(Y)\tB(X)\tB(Y)\r\n"
             "1\t2.5\t10\t-4\r\n"
             "2\tNull\t\t\r\n"
@@ -89,8 +89,8 @@ TEST_F(PlotDataFile, TextPairsLayoutAndRoundTrip) {
   TxXYPlot back;
   back.AddChannel();
   back.LoadDataFromFile(Path("pairs.txt"));
-  EXPECT_EQ(Points(*back.Channel(0)), "1:2.5 2:null 3:empty ");
-  EXPECT_EQ(Points(*back.Channel(1)), "10:-4 ");
+  EXPECT_EQ(DataFilePoints(*back.Channel(0)), "1:2.5 2:null 3:empty ");
+  EXPECT_EQ(DataFilePoints(*back.Channel(1)), "10:-4 ");
   EXPECT_EQ(back.DataFileName(), Path("pairs.txt"));
 }
 
@@ -108,12 +108,12 @@ TEST_F(PlotDataFile, LoaderFindsSeparatorLayoutAndDecimalMark) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    WriteBytes(Path("in.txt"), c.file);
+    DataFileWriteBytes(Path("in.txt"), c.file);
     TxXYPlot plot;
     plot.AddChannel();
     plot.LoadDataFromFile(Path("in.txt"));
-    EXPECT_EQ(Points(*plot.Channel(0)), c.a);
-    EXPECT_EQ(Points(*plot.Channel(1)), c.b);
+    EXPECT_EQ(DataFilePoints(*plot.Channel(0)), c.a);
+    EXPECT_EQ(DataFilePoints(*plot.Channel(1)), c.b);
   }
 }
 
@@ -122,7 +122,7 @@ TEST_F(PlotDataFile, CompactIntervalBytes) {
   for (int i = 0; i < 5; ++i) plot.Channel(0)->AddXY(i * 0.5, i + 1);
   plot.SetDataFileFormat(1);
   plot.SaveDataToFile(Path("c.dat"));
-  const std::string bytes = ReadBytes(Path("c.dat"));
+  const std::string bytes = DataFileReadBytes(Path("c.dat"));
   const auto single = [](float f) {
     std::string s(4, '\0');
     std::memcpy(s.data(), &f, 4);
@@ -136,7 +136,7 @@ TEST_F(PlotDataFile, CompactIntervalBytes) {
   back.AddChannel();
   back.LoadDataFromFile(Path("c.dat"));
   EXPECT_EQ(back.Channel(0)->Count(), 5);
-  EXPECT_EQ(Points(*back.Channel(0)).substr(0, 12), "0:1 0.5:2 0:");
+  EXPECT_EQ(DataFilePoints(*back.Channel(0)).substr(0, 12), "0:1 0.5:2 0:");
   EXPECT_EQ(back.Channel(1)->Count(), 0);
 
   // Two channels of unequal length: the missing point is the placeholder, and a plot with one
@@ -165,13 +165,13 @@ TEST_F(PlotDataFile, BadFilesAddNothing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    WriteBytes(Path("bad"), c.file);
+    DataFileWriteBytes(Path("bad"), c.file);
     TxXYPlot plot;
     plot.Channel(0)->AddXY(7, 7);
     bool loaded = false;
     plot.OnAfterLoadData = [&](TxPlotComponent*) { loaded = true; };
     EXPECT_EQ(Message([&] { plot.LoadDataFromFile(Path("bad")); }).substr(0, c.message.size()), c.message);
-    EXPECT_EQ(Points(*plot.Channel(0)), "7:7 ");
+    EXPECT_EQ(DataFilePoints(*plot.Channel(0)), "7:7 ");
     EXPECT_FALSE(loaded);
     EXPECT_FALSE(plot.Updating());
   }
@@ -185,22 +185,22 @@ TEST_F(PlotDataFile, LogHeaderRowsAndBuffer) {
   plot.SetLogFileName(Path("plot.log"));
   plot.LogBufferSize = 2;
   plot.StartLogging(false);
-  EXPECT_EQ(ReadBytes(Path("plot.log")), "(X)\tA(Y)\tB(Y)\r\n");
+  EXPECT_EQ(DataFileReadBytes(Path("plot.log")), "(X)\tA(Y)\tB(Y)\r\n");
   plot.Channel(0)->AddXY(1, 10);
   plot.Channel(0)->AddXY(2, 20);
   plot.Channel(1)->AddPoint(true, false, 1, 0);
   EXPECT_EQ(plot.LogBufferedCount(), 1);  // a row counts once every channel has it
   plot.Channel(1)->AddXY(2, 0.5);
-  EXPECT_EQ(ReadBytes(Path("plot.log")), "(X)\tA(Y)\tB(Y)\r\n1\t10\tNull\r\n2\t20\t0.5\r\n");
+  EXPECT_EQ(DataFileReadBytes(Path("plot.log")), "(X)\tA(Y)\tB(Y)\r\n1\t10\tNull\r\n2\t20\t0.5\r\n");
   plot.Channel(0)->AddXY(3, 30);
   plot.Channel(1)->AddXY(3, 31);
   plot.StopLogging();
-  EXPECT_EQ(ReadBytes(Path("plot.log")).substr(36), "3\t30\t31\r\n");
+  EXPECT_EQ(DataFileReadBytes(Path("plot.log")).substr(36), "3\t30\t31\r\n");
 
   // Append keeps the file and starts a missing one.
   plot.SetLogFileName(Path("new.log"));
   plot.StartLogging(true);
-  EXPECT_EQ(ReadBytes(Path("new.log")), "");
+  EXPECT_EQ(DataFileReadBytes(Path("new.log")), "");
   plot.StopLogging();
 }
 
@@ -219,7 +219,7 @@ TEST_F(PlotDataFile, LoggingStates) {
   plot.ClearAllData();
   EXPECT_FALSE(plot.LoggingActive());
   EXPECT_EQ(plot.Channel(0)->Count(), 0);
-  EXPECT_EQ(ReadBytes(Path("s.log")), "(X)\tChannel 1(Y)\r\n1\t1\r\n2\t2\r\n");
+  EXPECT_EQ(DataFileReadBytes(Path("s.log")), "(X)\tChannel 1(Y)\r\n1\t1\r\n2\t2\r\n");
 
   // A channel cleared on its own while the plot logs: its lost rows are not written.
   plot.StartLogging(false);
@@ -227,7 +227,7 @@ TEST_F(PlotDataFile, LoggingStates) {
   plot.Channel(0)->AddXY(6, 6);
   plot.Channel(0)->Clear();
   EXPECT_NO_THROW(plot.StopLogging());
-  EXPECT_EQ(ReadBytes(Path("s.log")), "(X)\tChannel 1(Y)\r\n");
+  EXPECT_EQ(DataFileReadBytes(Path("s.log")), "(X)\tChannel 1(Y)\r\n");
   EXPECT_FALSE(plot.LoggingActive());
 }
 

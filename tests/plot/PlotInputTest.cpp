@@ -31,7 +31,7 @@ void Send(QWidget& w, QEvent::Type type, int x, int y, Qt::MouseButton button, Q
   QApplication::sendEvent(&w, &e);
 }
 
-void Click(QWidget& w, int x, int y, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+void ClickAt(QWidget& w, int x, int y, Qt::KeyboardModifiers mods = Qt::NoModifier) {
   Send(w, QEvent::MouseButtonPress, x, y, Qt::LeftButton, Qt::LeftButton, mods);
   Send(w, QEvent::MouseButtonRelease, x, y, Qt::LeftButton, Qt::NoButton, mods);
 }
@@ -81,19 +81,19 @@ TEST_F(PlotInput, AClickFocusesItsObjectKeepsAFocusedOneAndEmptyAreaDropsEveryFo
   plot.OnGotFocusChannel = [&](int) { ++gotFocus; };
   plot.OnLostFocusChannel = [&](int) { ++lostFocus; };
 
-  Click(plot, 120, 60);
+  ClickAt(plot, 120, 60);
   EXPECT_EQ(FocusedNames(), Names{"trace"});
   EXPECT_EQ(plot.LastUpObject(), channel);
-  Click(plot, 130, 70);
+  ClickAt(plot, 130, 70);
   EXPECT_TRUE(channel->Focused());
   EXPECT_EQ(gotFocus, 1);
   EXPECT_EQ(lostFocus, 0);
 
-  Click(plot, 10, 160);
+  ClickAt(plot, 10, 160);
   EXPECT_EQ(FocusedNames(), Names{"axis"});  // a plain click moves the focus
   EXPECT_EQ(lostFocus, 1);
 
-  Click(plot, 300, 20);
+  ClickAt(plot, 300, 20);
   EXPECT_TRUE(FocusedNames().empty());
   EXPECT_FALSE(axis->Focused());
   EXPECT_EQ(plot.LastUpObject(), nullptr);
@@ -102,10 +102,10 @@ TEST_F(PlotInput, AClickFocusesItsObjectKeepsAFocusedOneAndEmptyAreaDropsEveryFo
 TEST_F(PlotInput, AFocusedObjectWinsOverlapsAndARightClickDropsTheFocusBeforeChoosing) {
   TestChannel* first = AddChannel("first", {100, 50, 200, 100});
   TestChannel* second = AddChannel("second", {150, 50, 300, 100});
-  Click(plot, 250, 60);  // only the second
+  ClickAt(plot, 250, 60);  // only the second
   ASSERT_TRUE(second->Focused());
 
-  Click(plot, 160, 60);  // both: the focused one
+  ClickAt(plot, 160, 60);  // both: the focused one
   EXPECT_EQ(plot.LastUpObject(), second);
   EXPECT_EQ(FocusedNames(), Names{"second"});
 
@@ -125,14 +125,14 @@ TEST_F(PlotInput, CtrlClicksToggleAxesAndShiftOrCtrlKeepSeveralFocused) {
   TestXAxis* b = AddAxis("b", {200, 150, 400, 180});
   TestChannel* channel = AddChannel("trace", {100, 50, 200, 100});
 
-  Click(plot, 10, 160);
+  ClickAt(plot, 10, 160);
   ASSERT_EQ(FocusedNames(), Names{"a"});
-  Click(plot, 10, 160, Qt::ControlModifier);
+  ClickAt(plot, 10, 160, Qt::ControlModifier);
   EXPECT_TRUE(FocusedNames().empty());  // Ctrl on a focused axis drops it
-  Click(plot, 10, 160, Qt::ControlModifier);
-  Click(plot, 210, 160, Qt::ControlModifier);
+  ClickAt(plot, 10, 160, Qt::ControlModifier);
+  ClickAt(plot, 210, 160, Qt::ControlModifier);
   EXPECT_EQ(FocusedNames(), (Names{"a", "b"}));  // Ctrl on another axis adds it
-  Click(plot, 210, 160, Qt::ShiftModifier);
+  ClickAt(plot, 210, 160, Qt::ShiftModifier);
   EXPECT_EQ(FocusedNames(), (Names{"a", "b"}));  // Shift only focuses
 
   // While a Ctrl press on an axis is held the moves do nothing; the release ends that.
@@ -144,8 +144,8 @@ TEST_F(PlotInput, CtrlClicksToggleAxesAndShiftOrCtrlKeepSeveralFocused) {
   for (const std::string& input : a->Input) EXPECT_EQ(input.rfind("drag", 0), std::string::npos) << input;
 
   // Ctrl on another kind of object focuses it alone.
-  Click(plot, 210, 160, Qt::ControlModifier);
-  Click(plot, 120, 60, Qt::ControlModifier);
+  ClickAt(plot, 210, 160, Qt::ControlModifier);
+  ClickAt(plot, 120, 60, Qt::ControlModifier);
   EXPECT_EQ(FocusedNames(), Names{"trace"});
   EXPECT_FALSE(b->Focused());
   EXPECT_TRUE(channel->Focused());
@@ -154,8 +154,8 @@ TEST_F(PlotInput, CtrlClicksToggleAxesAndShiftOrCtrlKeepSeveralFocused) {
 TEST_F(PlotInput, FocusedAxesTakeAPressDragAndReleaseTogether) {
   TestXAxis* a = AddAxis("a", {0, 150, 200, 180});
   TestXAxis* b = AddAxis("b", {200, 150, 400, 180});
-  Click(plot, 10, 160);
-  Click(plot, 210, 160, Qt::ControlModifier);
+  ClickAt(plot, 10, 160);
+  ClickAt(plot, 210, 160, Qt::ControlModifier);
   ASSERT_EQ(FocusedNames(), (Names{"a", "b"}));
   a->Input.clear();
   b->Input.clear();
@@ -180,7 +180,7 @@ TEST_F(PlotInput, FocusedAxesTakeAPressDragAndReleaseTogether) {
 
 TEST_F(PlotInput, ADoubleClickReachesTheMouseUpAndEndsThere) {
   TestChannel* channel = AddChannel("trace", {100, 50, 200, 100});
-  Click(plot, 120, 60);
+  ClickAt(plot, 120, 60);
   Send(plot, QEvent::MouseButtonDblClick, 120, 60, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
   EXPECT_TRUE(plot.DoubleClickFlag());
   Send(plot, QEvent::MouseButtonRelease, 120, 60, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
@@ -191,7 +191,7 @@ TEST_F(PlotInput, ADoubleClickReachesTheMouseUpAndEndsThere) {
 TEST_F(PlotInput, WheelAndKeysReachOnlyTheFocusedObjects) {
   TestXAxis* a = AddAxis("a", {0, 150, 200, 180});
   TestXAxis* b = AddAxis("b", {200, 150, 400, 180});
-  Click(plot, 10, 160);
+  ClickAt(plot, 10, 160);
   a->Input.clear();
 
   QWheelEvent wheel(QPointF(300, 20), plot.mapToGlobal(QPointF(300, 20)), QPoint(), QPoint(0, 120), Qt::NoButton,
@@ -207,7 +207,7 @@ TEST_F(PlotInput, WheelAndKeysReachOnlyTheFocusedObjects) {
 TEST_F(PlotInput, NothingHappensAtDesignTime) {
   TestChannel* channel = AddChannel("trace", {100, 50, 200, 100});
   plot.SetDesigning(true);
-  Click(plot, 120, 60);
+  ClickAt(plot, 120, 60);
   Hover(plot, 130, 60);
   EXPECT_FALSE(channel->Focused());
   EXPECT_TRUE(channel->Input.empty());

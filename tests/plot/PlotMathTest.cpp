@@ -16,7 +16,7 @@ DoubleDynamicArray Table(std::initializer_list<double> values) {
   return t;
 }
 
-std::string MessageOf(const std::function<void()>& f) {
+std::string MathMessageOf(const std::function<void()>& f) {
   try {
     f();
   } catch (const Exception& e) {
@@ -86,7 +86,7 @@ TEST(PlotSpline, EqualXRaise) {
   EXPECT_THROW(SplineSecondDerivatives(Table({1, 1, 2}), Table({1, 2, 3}), 3, s1, sn, y2), EZeroDivide);
   EXPECT_THROW(SplineSecondDerivatives(Table({1, 2, 2}), Table({1, 2, 2}), 3, s1, sn, y2), EInvalidOp);
   EXPECT_THROW(SplineSecondDerivatives(Table({0, 1, 1}), Table({0, 1, 3}), 3, s1, sn, y2), EMathError);
-  EXPECT_EQ(MessageOf([] { SplineEvaluate(Table({1, 1}), Table({1, 2}), Table({0, 0}), 2, 1.0); }),
+  EXPECT_EQ(MathMessageOf([] { SplineEvaluate(Table({1, 1}), Table({1, 2}), Table({0, 0}), 2, 1.0); }),
             "Splint Error - xa's must be distinct");
 }
 
@@ -97,7 +97,7 @@ TEST(PlotInterpolation, PolynomialThroughAParabola) {
   EXPECT_NEAR(y, 6.25, 1e-12);
   PolynomialInterpolate(xa, ya, 3, 3.0, y, dy);
   EXPECT_NEAR(y, 9.0, 1e-12);
-  EXPECT_EQ(MessageOf([&] { PolynomialInterpolate(Table({1, 1, 3}), ya, 3, 2.0, y, dy); }),
+  EXPECT_EQ(MathMessageOf([&] { PolynomialInterpolate(Table({1, 1, 3}), ya, 3, 2.0, y, dy); }),
             "Polynomial Interpolation Error - Pause in Routine Data");
 }
 

@@ -639,8 +639,8 @@ namespace {
 
 using PlotStreaming = PlotFixture;
 
-std::string StreamOf(TxXYPlot& plot) { return streamtest::Write(plot); }
-void ReadInto(TxXYPlot& plot, const std::string& bytes) { streamtest::Read(bytes, plot); }
+std::string ObjectsStreamOf(TxXYPlot& plot) { return streamtest::Write(plot); }
+void ObjectsReadInto(TxXYPlot& plot, const std::string& bytes) { streamtest::Read(bytes, plot); }
 
 TEST_F(PlotStreaming, StreamedChannelsReplaceTheDefaultChannel) {
   TxXYPlot source;
@@ -650,7 +650,7 @@ TEST_F(PlotStreaming, StreamedChannelsReplaceTheDefaultChannel) {
   source.XAxis(0)->SetName("Time");
   source.DeleteAllLimits();
   source.AddAnnotation();
-  const std::string bytes = StreamOf(source);
+  const std::string bytes = ObjectsStreamOf(source);
   EXPECT_FALSE(source.Updating());  // writing does not hold the plot's repaints back
   EXPECT_EQ(bytes.find("LimitManager"), std::string::npos);  // a kind with no objects writes nothing
   EXPECT_EQ(bytes.find("AnnotationManager"), std::string::npos);
@@ -662,7 +662,7 @@ TEST_F(PlotStreaming, StreamedChannelsReplaceTheDefaultChannel) {
   target.OnAddChannel = [&](int) { ++adds; };
   TxPlotObject* oldChannel = target.Channel(0);
   (void)oldChannel;
-  ReadInto(target, bytes);
+  ObjectsReadInto(target, bytes);
   ASSERT_EQ(target.ChannelCount(), 2);
   EXPECT_EQ(target.Channel(0)->Name(), "Flow");
   EXPECT_EQ(target.Channel(1)->Name(), "Shear");
@@ -685,10 +685,10 @@ TEST_F(PlotStreaming, TranslationsComeBackWithTheSameWinner) {
   QImage image(24, 24, QImage::Format_ARGB32);
   image.fill(Qt::red);
   source.ImageList(1).Add(image);
-  const std::string bytes = StreamOf(source);
+  const std::string bytes = ObjectsStreamOf(source);
   EXPECT_NE(bytes.find("TranslationManager"), std::string::npos);
   TxXYPlot target;
-  ReadInto(target, bytes);
+  ObjectsReadInto(target, bytes);
   ASSERT_EQ(target.TranslationManager().Count(), 3);
   EXPECT_EQ(target.TranslateString("Edit..."), "second");
   EXPECT_EQ(target.TranslationManager().Items(0).OriginalString, "Zoom");
@@ -697,7 +697,7 @@ TEST_F(PlotStreaming, TranslationsComeBackWithTheSameWinner) {
   EXPECT_EQ(target.ImageList(1).Width(), 24);
   // A second round trip keeps it.
   TxXYPlot again;
-  ReadInto(again, StreamOf(target));
+  ObjectsReadInto(again, ObjectsStreamOf(target));
   EXPECT_EQ(again.TranslateString("Edit..."), "second");
 }
 
@@ -839,12 +839,12 @@ namespace {
 TEST_F(PlotStreaming, AFailingReadLeavesNoHalfRegisteredObject) {
   TxXYPlot source;
   source.Channel(0)->SetTitleText("Flow");
-  std::string bytes = StreamOf(source);
+  std::string bytes = ObjectsStreamOf(source);
   const std::size_t at = bytes.find("TitleText", bytes.find("ChannelManager"));
   ASSERT_NE(at, std::string::npos);
   bytes.replace(at, 9, "TitleTexx");
   TxXYPlot target;
-  EXPECT_ANY_THROW(ReadInto(target, bytes));
+  EXPECT_ANY_THROW(ObjectsReadInto(target, bytes));
   for (int i = 0; i < target.ObjectManager()->Count(); ++i)
     EXPECT_GE(target.IndexInKind(target.ObjectManager()->Items(i)), 0);
   EXPECT_EQ(target.ChannelCount(), 0);  // the kind was emptied; the broken channel is gone

@@ -20,7 +20,7 @@ using plottest::TestObject;
 
 using TestView = TestObject<TxPlotDataView>;
 // A channel that draws whether or not it holds points: the paint order is what is tested here.
-struct TestChannel : TestObject<TxXYPlotChannel> {
+struct PaintChannel : TestObject<TxXYPlotChannel> {
   using TestObject<TxXYPlotChannel>::TestObject;
   void PrepareDraw(TCanvas&) override { SetDrawable(true); }
 };
@@ -32,7 +32,7 @@ struct FilledLimit : TestLimit {
   bool DrawsUnderGrid() const override { return true; }
 };
 
-std::vector<std::string> Names(const std::vector<DrawRecord>& log) {
+std::vector<std::string> PaintNames(const std::vector<DrawRecord>& log) {
   std::vector<std::string> names;
   for (const DrawRecord& r : log) names.push_back(r.Name);
   return names;
@@ -54,8 +54,8 @@ protected:
     object->DrawLog = &log;
     return object;
   }
-  TestChannel* AddChannel(const std::string& name) {
-    return Add<TestChannel>(plot.MasterManager().ChannelManager(), name);
+  PaintChannel* AddChannel(const std::string& name) {
+    return Add<PaintChannel>(plot.MasterManager().ChannelManager(), name);
   }
   TestAnnotation* AddAnnotation(const std::string& name) {
     return Add<TestAnnotation>(plot.MasterManager().AnnotationManager(), name);
@@ -79,7 +79,7 @@ TEST_F(PlotPaint, InsideTheDataViewGroupsDrawInOrderAndEqualKeysInReverseOfAddit
 
   plot.PaintPlot(canvas);
 
-  EXPECT_EQ(Names(log), (std::vector<std::string>{"band", "view", "line", "channel 2", "channel 1", "annotation 2",
+  EXPECT_EQ(PaintNames(log), (std::vector<std::string>{"band", "view", "line", "channel 2", "channel 1", "annotation 2",
                                                    "annotation 1"}));
   // Each drawn with the data view's clip (one pixel wider to the right and bottom), the plot's
   // colour as background of a transparent data view, while the plot paints.
@@ -103,7 +103,7 @@ TEST_F(PlotPaint, TheLayerKeyOutranksTheGroup) {
 
   plot.PaintPlot(canvas);
 
-  EXPECT_EQ(Names(log), (std::vector<std::string>{"under the grid", "band", "view", "annotation", "on top"}));
+  EXPECT_EQ(PaintNames(log), (std::vector<std::string>{"under the grid", "band", "view", "annotation", "on top"}));
 }
 
 TEST_F(PlotPaint, CartesianAxesDrawInsideTheDataViewYBeforeXAndTheOthersOutside) {
@@ -119,7 +119,7 @@ TEST_F(PlotPaint, CartesianAxesDrawInsideTheDataViewYBeforeXAndTheOthersOutside)
 
   plot.PaintPlot(canvas);
 
-  EXPECT_EQ(Names(log), (std::vector<std::string>{"view", "line", "inner y", "inner x", "channel", "outer x",
+  EXPECT_EQ(PaintNames(log), (std::vector<std::string>{"view", "line", "inner y", "inner x", "channel", "outer x",
                                                    "outer y"}));
   EXPECT_TRUE(log[2].Clip.has_value());
   EXPECT_TRUE(log[3].Clip.has_value());
@@ -127,14 +127,14 @@ TEST_F(PlotPaint, CartesianAxesDrawInsideTheDataViewYBeforeXAndTheOthersOutside)
 }
 
 TEST_F(PlotPaint, ChannelsThatDidNotPrepareAreNotDrawn) {
-  struct Unprepared : TestChannel {
-    using TestChannel::TestChannel;
+  struct Unprepared : PaintChannel {
+    using PaintChannel::PaintChannel;
     void PrepareDraw(TCanvas&) override {}
   };
   Add<Unprepared>(plot.MasterManager().ChannelManager(), "unprepared");
   AddChannel("prepared");
   plot.PaintPlot(canvas);
-  EXPECT_EQ(Names(log), (std::vector<std::string>{"view", "prepared"}));
+  EXPECT_EQ(PaintNames(log), (std::vector<std::string>{"view", "prepared"}));
 }
 
 TEST_F(PlotPaint, OuterObjectsCursorsLegendsAndTablesFollowUnclippedThenAfterPaint) {
@@ -159,7 +159,7 @@ TEST_F(PlotPaint, OuterObjectsCursorsLegendsAndTablesFollowUnclippedThenAfterPai
 
   plot.PaintPlot(canvas);
 
-  EXPECT_EQ(Names(log), (std::vector<std::string>{"view", "x axis", "y axis", "label", "toolbar", "cursor", "legend",
+  EXPECT_EQ(PaintNames(log), (std::vector<std::string>{"view", "x axis", "y axis", "label", "toolbar", "cursor", "legend",
                                                    "table"}));
   for (std::size_t i = 1; i < log.size(); ++i) {
     SCOPED_TRACE(log[i].Name);
@@ -210,13 +210,13 @@ TEST_F(PlotPaint, WithoutAToolbarLegendOrDataViewOnlyTheBackgroundIsDrawn) {
 
 TEST_F(PlotPaint, ClippingIsRemovedWhenADrawRaises) {
   AddChannel("fine");
-  TestChannel* failing = AddChannel("failing");
+  PaintChannel* failing = AddChannel("failing");
   failing->FailDraw = true;
   AddAnnotation("after");
 
   EXPECT_THROW(plot.PaintPlot(canvas), Exception);
 
-  EXPECT_EQ(Names(log), (std::vector<std::string>{"view", "failing"}));
+  EXPECT_EQ(PaintNames(log), (std::vector<std::string>{"view", "failing"}));
   EXPECT_FALSE(canvas.ClipRect().has_value());
   ASSERT_FALSE(canvas.Calls().empty());
   EXPECT_EQ(canvas.Calls().back().Name, "ResetClip");

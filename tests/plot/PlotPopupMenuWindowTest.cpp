@@ -16,7 +16,7 @@
 
 namespace {
 
-void Send(QWidget& w, QEvent::Type type, TPoint at, Qt::MouseButton button, Qt::MouseButtons buttons) {
+void SendToMenu(QWidget& w, QEvent::Type type, TPoint at, Qt::MouseButton button, Qt::MouseButtons buttons) {
   const QPointF p(at.X, at.Y);
   QMouseEvent e(type, p, w.mapToGlobal(p), button, buttons, Qt::NoModifier);
   QApplication::sendEvent(&w, &e);
@@ -74,12 +74,12 @@ protected:
     if (QMenu* menu = plot.PopupMenuWindow()) menu->hide();
   }
   void RightClick(TPoint at) {
-    Send(plot, QEvent::MouseButtonPress, at, Qt::RightButton, Qt::RightButton);
-    Send(plot, QEvent::MouseButtonRelease, at, Qt::RightButton, Qt::NoButton);
+    SendToMenu(plot, QEvent::MouseButtonPress, at, Qt::RightButton, Qt::RightButton);
+    SendToMenu(plot, QEvent::MouseButtonRelease, at, Qt::RightButton, Qt::NoButton);
   }
   void LeftClick(TPoint at) {
-    Send(plot, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
-    Send(plot, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+    SendToMenu(plot, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+    SendToMenu(plot, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
   }
   // The menu on screen, or nullptr.
   QMenu* Shown() {

@@ -19,14 +19,14 @@
 
 namespace {
 
-std::string StreamOf(TxPlotComponent& plot) {
+std::string ComponentStreamOf(TxPlotComponent& plot) {
   TMemoryStream stream;
   TWriter writer(stream);
   writer.WriteRootComponent(plot);
   return stream.Bytes();
 }
 
-void ReadInto(TxPlotComponent& plot, const std::string& bytes) {
+void ComponentReadInto(TxPlotComponent& plot, const std::string& bytes) {
   TMemoryStream stream;
   stream.WriteBuffer(bytes.data(), static_cast<std::int64_t>(bytes.size()));
   stream.SetPosition(0);
@@ -35,7 +35,7 @@ void ReadInto(TxPlotComponent& plot, const std::string& bytes) {
 }
 
 // "Name = Value" for every stored published property, nested objects (fonts) included.
-std::vector<std::string> PublishedValues(const TPersistent& object) {
+std::vector<std::string> StreamPublishedValues(const TPersistent& object) {
   TStringList lines;
   WriteProperties(object, "", lines);
   std::vector<std::string> values;
@@ -81,14 +81,14 @@ TEST_F(PlotStream, EveryObjectComesBackPropertyByProperty) {
   source.Legend(0)->SetCanFocus(false);
 
   TxXYPlot target;
-  ReadInto(target, StreamOf(source));
+  ComponentReadInto(target, ComponentStreamOf(source));
 
   // (Placement moves the data view's rows with the objects added after they were set.)
   ASSERT_NE(source.DataViewZHorz, 1);
   ASSERT_NE(source.DataViewZVert, 1);
   EXPECT_EQ(target.DataViewZHorz, source.DataViewZHorz);
   EXPECT_EQ(target.DataViewZVert, source.DataViewZVert);
-  const std::vector<std::string> plotValues = PublishedValues(source), readValues = PublishedValues(target);
+  const std::vector<std::string> plotValues = StreamPublishedValues(source), readValues = StreamPublishedValues(target);
   for (std::size_t i = 0; i < plotValues.size() && i < readValues.size(); ++i) EXPECT_EQ(readValues[i], plotValues[i]);
   EXPECT_EQ(readValues.size(), plotValues.size());
   // Kind by kind (the object manager lists them in the order they were read).
@@ -99,7 +99,7 @@ TEST_F(PlotStream, EveryObjectComesBackPropertyByProperty) {
     ASSERT_EQ(targetKinds[k]->Count(), sourceKinds[k]->Count()) << sourceKinds[k]->BaseName();
     for (int i = 0; i < sourceKinds[k]->Count(); ++i) {
       SCOPED_TRACE(sourceKinds[k]->Items(i)->Name());
-      EXPECT_EQ(PublishedValues(*targetKinds[k]->Items(i)), PublishedValues(*sourceKinds[k]->Items(i)));
+      EXPECT_EQ(StreamPublishedValues(*targetKinds[k]->Items(i)), StreamPublishedValues(*sourceKinds[k]->Items(i)));
     }
   }
   EXPECT_EQ(target.YAxisCount(), 2);
@@ -117,7 +117,7 @@ TEST_F(PlotStream, ValuesAreWrittenInTheirFixedOrder) {
   for (int i = 0; i < 3; ++i) source.ImageList(i).Add(image);
   source.TranslationManager().Add().ReplacementString = "Bearbeiten...";
   source.OPCItems().Add().SetPropertyName("TitleText");
-  const std::string bytes = StreamOf(source);
+  const std::string bytes = ComponentStreamOf(source);
   // Each after the one before it (the data views' rows are published properties too, written
   // earlier when they are not 1).
   std::size_t last = bytes.find("DataViewZHorz");
@@ -135,7 +135,7 @@ TEST_F(PlotStream, ValuesAreWrittenInTheirFixedOrder) {
 TEST_F(PlotStream, AKindWithoutObjectsIsNotWrittenAndReadingKeepsTheTargetsOwn) {
   TxXYPlot source;
   ASSERT_EQ(source.LimitCount(), 0);
-  const std::string bytes = StreamOf(source);
+  const std::string bytes = ComponentStreamOf(source);
   EXPECT_EQ(bytes.find("LimitManager"), std::string::npos);
   EXPECT_NE(bytes.find("LabelManager"), std::string::npos);
 
@@ -143,7 +143,7 @@ TEST_F(PlotStream, AKindWithoutObjectsIsNotWrittenAndReadingKeepsTheTargetsOwn) 
   target.AddLimit();
   target.AddLimit();
   target.Limit(1)->SetName("Pass");
-  ReadInto(target, bytes);
+  ComponentReadInto(target, bytes);
   ASSERT_EQ(target.LimitCount(), 2);
   EXPECT_EQ(target.Limit(1)->Name(), "Pass");
 }
@@ -166,9 +166,9 @@ TEST_F(PlotStream, ToolbarZeroLeavesTheTitlesRow) {
     source.ToolBar(0)->SetZOrder(4);
     source.Label(0)->SetZOrder(c.labelZOrder);
     source.Label(0)->SetHorizontal(c.labelHorizontal);
-    const std::string bytes = StreamOf(source);
+    const std::string bytes = ComponentStreamOf(source);
     TxXYPlot target;
-    ReadInto(target, bytes);
+    ComponentReadInto(target, bytes);
     EXPECT_EQ(target.ToolBar(0)->ZOrder(), c.toolbarZOrder);
     EXPECT_EQ(target.Label(0)->ZOrder(), c.labelZOrder);
   }
@@ -183,12 +183,12 @@ TEST_F(PlotStream, ImageListsKeepTheirPixelsAndABrokenOneFailsTheRead) {
   QImage one(24, 24, QImage::Format_ARGB32);
   one.fill(qRgba(10, 20, 30, 255));
   source.ImageList(2).Add(one);
-  const std::string bytes = StreamOf(source);
+  const std::string bytes = ComponentStreamOf(source);
   EXPECT_NE(bytes.find("ImageList0"), std::string::npos);
   EXPECT_EQ(bytes.find("ImageList1"), std::string::npos);
 
   TxXYPlot target;
-  ReadInto(target, bytes);
+  ComponentReadInto(target, bytes);
   ASSERT_EQ(target.ImageList(0).Count(), 2);
   EXPECT_EQ(target.ImageList(1).Count(), 0);
   ASSERT_EQ(target.ImageList(2).Count(), 1);
@@ -204,7 +204,7 @@ TEST_F(PlotStream, ImageListsKeepTheirPixelsAndABrokenOneFailsTheRead) {
   refused.ImageList(2).Add(one);
   refused.ImageList(2).Add(one);
   try {
-    ReadInto(refused, broken);
+    ComponentReadInto(refused, broken);
     ADD_FAILURE() << "the broken image list was read";
   } catch (const EReadError& e) {
     EXPECT_NE(e.Message().find("Failed to read ImageList data from stream"), std::string::npos) << e.Message();
@@ -217,7 +217,7 @@ TEST_F(PlotStream, ImageListsKeepTheirPixelsAndABrokenOneFailsTheRead) {
 TEST_F(PlotStream, ReadingSuspendsPlacementAndRepaintsUntilLoaded) {
   TxXYPlot source;
   source.AddChannel();
-  const std::string bytes = StreamOf(source);
+  const std::string bytes = ComponentStreamOf(source);
 
   TxXYPlot target;
   static std::vector<bool> held;
@@ -227,7 +227,7 @@ TEST_F(PlotStream, ReadingSuspendsPlacementAndRepaintsUntilLoaded) {
         held.push_back(owner->Updating() && owner->LayoutSuspended());
         return new TxXYPlotChannel(owner, std::move(c), std::move(i), std::move(r), std::move(n));
       });
-  ReadInto(target, bytes);
+  ComponentReadInto(target, bytes);
   EXPECT_EQ(held, (std::vector<bool>{true, true}));
   EXPECT_FALSE(target.Updating());
   EXPECT_FALSE(target.LayoutSuspended());
@@ -235,7 +235,7 @@ TEST_F(PlotStream, ReadingSuspendsPlacementAndRepaintsUntilLoaded) {
 
 TEST_F(PlotStream, AfterASaveThePlotRepaintsOnTheNextChange) {
   TxXYPlot plot;
-  (void)StreamOf(plot);
+  (void)ComponentStreamOf(plot);
   EXPECT_FALSE(plot.Updating());
   EXPECT_FALSE(plot.LayoutSuspended());
   clock.Advance(1000);
@@ -247,7 +247,7 @@ TEST_F(PlotStream, AfterASaveThePlotRepaintsOnTheNextChange) {
   // A plot held in an update (or with placement suspended) before the save stays so.
   plot.BeginUpdate();
   plot.SuspendLayout();
-  (void)StreamOf(plot);
+  (void)ComponentStreamOf(plot);
   EXPECT_TRUE(plot.Updating());
   EXPECT_TRUE(plot.LayoutSuspended());
   plot.ResumeLayout();

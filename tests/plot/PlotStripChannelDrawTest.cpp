@@ -13,14 +13,14 @@
 
 namespace {
 
-using Points = std::vector<TPoint>;
+using StripPoints = std::vector<TPoint>;
 
 class StripDraw : public testing::Test, protected plottest::StripPlot {
 protected:
-  std::vector<Points> Polylines() const {
-    std::vector<Points> result;
+  std::vector<StripPoints> Polylines() const {
+    std::vector<StripPoints> result;
     for (const TCanvasCall& call : canvas.CallsNamed("Polyline")) {
-      Points points;
+      StripPoints points;
       for (std::size_t i = 0; i + 1 < call.Args.size(); i += 2) points.push_back({call.Args[i], call.Args[i + 1]});
       result.push_back(points);
     }
@@ -33,7 +33,7 @@ TEST_F(StripDraw, TheFastTraceDrawsEachPixelColumnOnce) {
   for (int i = 0; i < 1000; ++i) C().AddXY(i * 9.4 / 999, 50 + 40 * std::sin(i * 0.05));
   Paint(C());
   int strokes = 0, joins = 0;
-  for (const Points& line : Polylines()) {
+  for (const StripPoints& line : Polylines()) {
     ASSERT_EQ(line.size(), 2u);
     if (line[0].X == line[1].X)
       ++strokes;
@@ -61,7 +61,7 @@ TEST_F(StripDraw, ANullPointOrOneNotANumberLeavesAGapInTheFastTrace) {
     C().AddXY(4, 40);
     C().AddXY(5, 50);
     Paint(C());
-    EXPECT_EQ(Polylines(), (std::vector<Points>{{{80, 180}, {120, 160}}, {{200, 120}, {240, 100}}}));
+    EXPECT_EQ(Polylines(), (std::vector<StripPoints>{{{80, 180}, {120, 160}}, {{200, 120}, {240, 100}}}));
   }
 }
 
@@ -71,7 +71,7 @@ TEST_F(StripDraw, TheDigitalTraceHoldsEachLevelUntilItChanges) {
   const double ys[] = {0, 0, 5, 5, 0};
   for (int i = 0; i < 5; ++i) C().AddXY(i + 1, ys[i]);
   Paint(C());
-  EXPECT_EQ(Polylines(), (std::vector<Points>{{{80, 180}, {160, 180}},
+  EXPECT_EQ(Polylines(), (std::vector<StripPoints>{{{80, 180}, {160, 180}},
                                               {{160, 180}, {160, 20}},
                                               {{160, 20}, {240, 20}},
                                               {{240, 20}, {240, 180}}}));
@@ -91,7 +91,7 @@ TEST_F(StripDraw, StepsHoldTheLastValueToTheRightEdgeUnlessTerminated) {
     const char* what;
     TxPlotInterpolationStyle style;
     double xMin;
-    std::vector<Points> lines;
+    std::vector<StripPoints> lines;
   };
   // Y 0..10: 20 pixels a unit. Points (1, 1) and (2, 3).
   const Case cases[] = {
@@ -195,7 +195,7 @@ TEST_F(StripDraw, CandlesticksTakeTheBearishColourWhenTheyCloseLower) {
     C().AddXY(5, 4);
     C().SetHighLowValues(0, 8, 2, c.open, c.close);
     Paint(C());
-    EXPECT_EQ(Polylines(), (std::vector<Points>{{{240, 40}, {240, 160}}}));  // the shadow, high to low
+    EXPECT_EQ(Polylines(), (std::vector<StripPoints>{{{240, 40}, {240, 160}}}));  // the shadow, high to low
     const auto bodies = canvas.CallsNamed("Rectangle");
     ASSERT_EQ(bodies.size(), 1u);
     EXPECT_EQ(bodies[0].Brush.Color, c.body);

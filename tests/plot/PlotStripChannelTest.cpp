@@ -309,14 +309,14 @@ TEST_F(StripChannel, OPCValuesBecomePointsByTheXSource) {
 
 // ---- in a component stream ----
 
-std::string StreamOf(TxPlotComponent& plot) {
+std::string StripStreamOf(TxPlotComponent& plot) {
   TMemoryStream stream;
   TWriter writer(stream);
   writer.WriteRootComponent(plot);
   return stream.Bytes();
 }
 
-void ReadInto(TxPlotComponent& plot, const std::string& bytes) {
+void StripReadInto(TxPlotComponent& plot, const std::string& bytes) {
   TMemoryStream stream;
   stream.WriteBuffer(bytes.data(), static_cast<std::int64_t>(bytes.size()));
   stream.SetPosition(0);
@@ -324,7 +324,7 @@ void ReadInto(TxPlotComponent& plot, const std::string& bytes) {
   reader.ReadRootComponent(plot);
 }
 
-std::vector<std::string> PublishedValues(const TPersistent& object) {
+std::vector<std::string> StripPublishedValues(const TPersistent& object) {
   TStringList lines;
   WriteProperties(object, "", lines);
   std::vector<std::string> values;
@@ -354,9 +354,9 @@ TEST_F(StripChannel, TwoChannelsInDifferentStylesSurviveAStreamRoundTrip) {
   candles.SetFastDrawEnabled(false);
 
   TxPlot target;
-  ReadInto(target, StreamOf(plot));
+  StripReadInto(target, StripStreamOf(plot));
   ASSERT_EQ(target.ChannelCount(), 2);
-  for (int i = 0; i < 2; ++i) EXPECT_EQ(PublishedValues(*target.Channel(i)), PublishedValues(*plot.Channel(i)));
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(StripPublishedValues(*target.Channel(i)), StripPublishedValues(*plot.Channel(i)));
   EXPECT_EQ(target.Channel(0)->InterpolationStyle(), xpistCubicSpline);
   EXPECT_EQ(target.Channel(0)->BarBrushColor(), clNavy);
   EXPECT_EQ(target.Channel(0)->HighLowBarColor(), clAqua);

@@ -15,12 +15,12 @@
 
 namespace {
 
-struct ToolRun {
+struct RbpToolRun {
   int code;
   std::string out, err;
 };
 
-ToolRun Rbp(const std::vector<std::string>& args) {
+RbpToolRun Rbp(const std::vector<std::string>& args) {
   std::ostringstream out, err;
   const int code = RunRbpTool(args, out, err);
   return {code, out.str(), err.str()};
@@ -43,14 +43,14 @@ TEST(RbpTool, MakesDumpsAndPrintsThreePages) {
     if (compress) make.push_back("--compress");
     ASSERT_EQ(Rbp(make).code, 0);
 
-    const ToolRun dump = Rbp({"dump", rbp});
+    const RbpToolRun dump = Rbp({"dump", rbp});
     ASSERT_EQ(dump.code, 0) << dump.err;
     EXPECT_NE(dump.out.find("pages 3\n"), std::string::npos) << dump.out;
     EXPECT_NE(dump.out.find(compress ? "compressed yes" : "compressed no"), std::string::npos);
     EXPECT_NE(dump.out.find("page 2: 794 x 1123 px"), std::string::npos) << dump.out;
     EXPECT_NE(dump.out.find("Page 3 of 3"), std::string::npos);
 
-    const ToolRun print = Rbp({"print", rbp, pdf});
+    const RbpToolRun print = Rbp({"print", rbp, pdf});
     ASSERT_EQ(print.code, 0) << print.err;
     const std::string bytes = Slurp(pdf);
     EXPECT_EQ(bytes.substr(0, 5), "%PDF-");
@@ -62,7 +62,7 @@ TEST(RbpTool, MakesDumpsAndPrintsThreePages) {
 
 TEST(RbpTool, RefusesADamagedFile) {
   const std::string pdf = Temp("refused.pdf");
-  const ToolRun run = Rbp({"print", std::string(SARNIX_FIXTURES_DIR) + "/report/truncated.rbp", pdf});
+  const RbpToolRun run = Rbp({"print", std::string(SARNIX_FIXTURES_DIR) + "/report/truncated.rbp", pdf});
   EXPECT_EQ(run.code, 1);
   EXPECT_EQ(run.err.rfind("rbp_tool: Damaged report file: ", 0), 0u) << run.err;
   EXPECT_FALSE(FileExists(pdf));

@@ -28,7 +28,7 @@ namespace {
 
 // Native, German, French and Hebrew (right to left). "Save" is "Open" in German, so a French
 // translation made from the German text would read "Ouvrir".
-const char* const kStore =
+const char* const kTranslatorStore =
     "language\t0\t0\t\t1252\tNative\tNative\n"
     "language\t7\t1\t1\t1252\tGerman\tDeutsch\n"
     "language\t12\t1\t1\t1252\tFrench\tFrancais\n"
@@ -47,7 +47,7 @@ const char* const kStore =
     "scoped\t\t61116\tCtrl+\tSteuerung+\n"
     "text\tDisk full\tPlatte voll\n";
 
-enum { kNative, kGerman, kFrench, kHebrew, kJapanese };
+enum { kNativeLanguage, kGermanLanguage, kFrenchLanguage, kHebrewLanguage, kJapaneseLanguage };
 
 // A small form placed by hand (no layout), so positions can be followed.
 class TTestForm : public TForm {
@@ -98,7 +98,7 @@ protected:
   }
   TLxTextDictionary& MakeDictionary() {
     dictionary = std::make_unique<TLxTextDictionary>();
-    dictionary->LoadFromText(kStore, "test");
+    dictionary->LoadFromText(kTranslatorStore, "test");
     dictionary->SetCheckLevel(lxclNone);
     dictionary->SetOptions(kLxAllDictionaryOptions & ~LxOption(lxdoUpdateLocaleVariables));
     return *dictionary;
@@ -130,7 +130,7 @@ TEST_F(LxTranslatorTest, OpeningWithoutAnyDictionaryRaisesItsMessage) {
 
 TEST_F(LxTranslatorTest, ATranslatorWithoutTargetsNeverOpens) {
   auto& d = MakeDictionary();
-  d.SetLanguage(kGerman);
+  d.SetLanguage(kGermanLanguage);
   d.Open();
   auto& t = MakeTranslator({});
   t.Open();
@@ -141,7 +141,7 @@ TEST_F(LxTranslatorTest, ATranslatorWithoutTargetsNeverOpens) {
 
 TEST_F(LxTranslatorTest, EachLanguageStartsFromTheNativeTexts) {
   auto& d = MakeDictionary();
-  d.SetLanguage(kGerman);
+  d.SetLanguage(kGermanLanguage);
   auto& t = MakeTranslator();
   t.FormLoaded();  // opens the dictionary as well
   ASSERT_TRUE(t.IsOpen());
@@ -151,17 +151,17 @@ TEST_F(LxTranslatorTest, EachLanguageStartsFromTheNativeTexts) {
   EXPECT_EQ(Text(form->Label->toolTip()), "Ein Tipp");
   EXPECT_EQ(Text(form->Button->text()), "Oeffnen");
 
-  d.SetLanguage(kFrench);                               // the dictionary tells its translators
+  d.SetLanguage(kFrenchLanguage);                               // the dictionary tells its translators
   EXPECT_EQ(Text(form->Label->text()), "Enregistrer");  // not "Ouvrir", the French of "Open"
   EXPECT_EQ(Text(form->Button->text()), "Ouvrir");
   EXPECT_EQ(Text(form->Colours->itemText(0)), "Rouge");
 
-  d.SetLanguage(kNative);
+  d.SetLanguage(kNativeLanguage);
   EXPECT_EQ(Text(form->Label->text()), "Save");
   EXPECT_EQ(Text(form->windowTitle()), "Test form");
 
   // Detaching writes the native texts back.
-  d.SetLanguage(kGerman);
+  d.SetLanguage(kGermanLanguage);
   ASSERT_EQ(Text(form->Button->text()), "Oeffnen");
   t.Detach();
   EXPECT_FALSE(t.IsOpen());
@@ -171,7 +171,7 @@ TEST_F(LxTranslatorTest, EachLanguageStartsFromTheNativeTexts) {
 
 TEST_F(LxTranslatorTest, NamesAreNeverTranslated) {
   auto& d = MakeDictionary();
-  d.SetLanguage(kGerman);
+  d.SetLanguage(kGermanLanguage);
   auto& t = MakeTranslator({{"", "Caption"}, {"", "Name"}});
   auto* part = new TComponent(form.get());
   part->SetName("Open");
@@ -184,13 +184,13 @@ TEST_F(LxTranslatorTest, NamesAreNeverTranslated) {
 
 TEST_F(LxTranslatorTest, MenuCaptionsAreFoundWithAndWithoutTheirMarks) {
   auto& d = MakeDictionary();
-  d.SetLanguage(kGerman);
+  d.SetLanguage(kGermanLanguage);
   auto& t = MakeTranslator();
   t.Open();
   EXPECT_EQ(Text(form->Menu->title()), "&Datei");      // found with its mark
   EXPECT_EQ(Text(form->OpenItem->text()), "Oeffnen");  // "&Open" is not stored, "Open" is
   EXPECT_EQ(Text(form->SaveItem->text()), "Open");     // "Sa&ve" through "Save"
-  d.SetLanguage(kFrench);
+  d.SetLanguage(kFrenchLanguage);
   EXPECT_EQ(Text(form->SaveItem->text()), "Enregistrer");
 }
 
@@ -216,7 +216,7 @@ TEST_F(LxTranslatorTest, StripAccelerators) {
 
 TEST_F(LxTranslatorTest, AHiddenComboKeepsItsItemsAndAShownOneItsIndex) {
   auto& d = MakeDictionary();
-  d.SetLanguage(kGerman);
+  d.SetLanguage(kGermanLanguage);
   auto& t = MakeTranslator();
   t.Open();
   EXPECT_EQ(Text(form->Colours->itemText(0)), "Rot");
@@ -228,20 +228,20 @@ TEST_F(LxTranslatorTest, AHiddenComboKeepsItsItemsAndAShownOneItsIndex) {
 
 TEST_F(LxTranslatorTest, RightToLeftMirrorsAndUnmirrorsPositions) {
   auto& d = MakeDictionary();
-  d.SetLanguage(kGerman);
+  d.SetLanguage(kGermanLanguage);
   auto& t = MakeTranslator();
   t.Open();
   EXPECT_EQ(form->Button->x(), 10);
-  d.SetLanguage(kHebrew);
+  d.SetLanguage(kHebrewLanguage);
   EXPECT_TRUE(t.TargetRightToLeft());
   EXPECT_EQ(form->Button->x(), 200 - 60 - 10);
   EXPECT_EQ(form->Label->x(), 200 - 50 - 10);
   EXPECT_TRUE(t.Flags() & TLxCustomTranslator::kMirrored);
   EXPECT_EQ(form->layoutDirection(), Qt::RightToLeft);
   EXPECT_EQ(Text(form->Button->text()), "Patach");
-  d.SetLanguage(kHebrew);  // already mirrored: no second flip
+  d.SetLanguage(kHebrewLanguage);  // already mirrored: no second flip
   EXPECT_EQ(form->Button->x(), 130);
-  d.SetLanguage(kFrench);
+  d.SetLanguage(kFrenchLanguage);
   EXPECT_EQ(form->Button->x(), 10);
   EXPECT_EQ(form->Label->x(), 10);
   EXPECT_FALSE(t.Flags() & TLxCustomTranslator::kMirrored);
@@ -250,7 +250,7 @@ TEST_F(LxTranslatorTest, RightToLeftMirrorsAndUnmirrorsPositions) {
 
 TEST_F(LxTranslatorTest, AMemoIsTranslatedAsAWholeForItsOwnClassOnly) {
   auto& d = MakeDictionary();
-  d.SetLanguage(kGerman);
+  d.SetLanguage(kGermanLanguage);
   auto& t = MakeTranslator({{"TMemo", "Text"}});
   auto* memo = new QPlainTextEdit("A tip\r\n", form.get());
   memo->setObjectName("Memo1");
@@ -263,19 +263,19 @@ TEST_F(LxTranslatorTest, AMemoIsTranslatedAsAWholeForItsOwnClassOnly) {
 
 TEST_F(LxTranslatorTest, FarEastLanguagesScaleTheFormAndOthersScaleItBack) {
   auto& d = MakeDictionary();
-  d.SetLanguage(kGerman);
+  d.SetLanguage(kGermanLanguage);
   auto& t = MakeTranslator();
   t.SetMultiByteScale(150);
   int scaled = 0;
   t.OnScale = [&](TLxTranslator*, TLxObject) { ++scaled; };
   t.Open();
   EXPECT_EQ(scaled, 0);
-  d.SetLanguage(kJapanese);
+  d.SetLanguage(kJapaneseLanguage);
   EXPECT_EQ(scaled, 1);
   EXPECT_TRUE(t.Flags() & TLxCustomTranslator::kScaled);
   EXPECT_EQ(form->Button->geometry(), QRect(15, 60, 90, 36));
   EXPECT_EQ(form->width(), 300);
-  d.SetLanguage(kFrench);
+  d.SetLanguage(kFrenchLanguage);
   EXPECT_EQ(scaled, 2);
   EXPECT_EQ(form->Button->geometry(), QRect(10, 40, 60, 24));
   EXPECT_EQ(form->width(), 200);
@@ -399,7 +399,7 @@ TEST_F(LxTranslatorTest, ShortCutTextsPassThroughTheDictionaryWhileRedirected) {
   const TShortCut ctrlShiftF5 = scCtrl | scShift | (VK_F1 + 4);
   EXPECT_EQ(ShortCutToText(ctrlShiftF5), "Shift+Ctrl+F5");
   auto& d = MakeDictionary();
-  d.SetLanguage(kGerman);
+  d.SetLanguage(kGermanLanguage);
   d.Open();
   ASSERT_TRUE(RedirectionInstalled());
   // "Shift+" by its text, "Ctrl+" by its identifier before its text, then the key.
@@ -427,9 +427,9 @@ public:
 
 TEST_F(LxTranslatorTest, ResourceStringsLoadedDuringALookupComeBackUntranslated) {
   TReentrantDictionary d;
-  d.LoadFromText(kStore, "test");
+  d.LoadFromText(kTranslatorStore, "test");
   d.SetCheckLevel(lxclNone);
-  d.SetLanguage(kGerman);
+  d.SetLanguage(kGermanLanguage);
   d.Open();
   EXPECT_EQ(LoadResString(12, "Red"), "Rot");
   EXPECT_EQ(d.inner, "Open");  // not "Oeffnen"
@@ -451,7 +451,7 @@ TEST_F(LxTranslatorTest, ErrorMessagesEndWithAFullStop) {
     ASSERT_FALSE(app.OnException);
     auto& d = MakeDictionary();
     ASSERT_TRUE(app.OnException);
-    d.SetLanguage(kGerman);
+    d.SetLanguage(kGermanLanguage);
     d.Open();
     TScriptedDialogService dialogs;
     ScopedDialogService scope(dialogs);

@@ -54,7 +54,7 @@ struct DockForm {
 
 QRect Geometry(const QWidget* w) { return w->geometry(); }
 
-void Mouse(QWidget* w, QEvent::Type type, QPoint p, Qt::MouseButton button = Qt::LeftButton) {
+void DockMouse(QWidget* w, QEvent::Type type, QPoint p, Qt::MouseButton button = Qt::LeftButton) {
   const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
   QMouseEvent e(type, QPointF(p), QPointF(w->mapToGlobal(p)), button, buttons, Qt::NoModifier);
   QApplication::sendEvent(w, &e);
@@ -255,23 +255,23 @@ TEST(DkDock, CloseBoxClosesOnlyWhenReleasedInside) {
   };
   w->OnClose = [&](TDkCustomDockableWindow*) { ++closes; };
 
-  Mouse(w, QEvent::MouseButtonPress, inside);
+  DockMouse(w, QEvent::MouseButtonPress, inside);
   EXPECT_TRUE(w->CloseBoxPressed());
-  Mouse(w, QEvent::MouseMove, QPoint(40, 12));
+  DockMouse(w, QEvent::MouseMove, QPoint(40, 12));
   EXPECT_FALSE(w->CloseBoxPressed());
-  Mouse(w, QEvent::MouseButtonRelease, QPoint(40, 12));
+  DockMouse(w, QEvent::MouseButtonRelease, QPoint(40, 12));
   EXPECT_EQ(queries, 0);
   EXPECT_FALSE(w->isHidden());
 
-  Mouse(w, QEvent::MouseButtonPress, inside);
-  Mouse(w, QEvent::MouseButtonRelease, inside);
+  DockMouse(w, QEvent::MouseButtonPress, inside);
+  DockMouse(w, QEvent::MouseButtonRelease, inside);
   EXPECT_EQ(queries, 1);  // vetoed
   EXPECT_FALSE(w->isHidden());
   EXPECT_EQ(closes, 0);
 
   allow = true;
-  Mouse(w, QEvent::MouseButtonPress, inside);
-  Mouse(w, QEvent::MouseButtonRelease, inside);
+  DockMouse(w, QEvent::MouseButtonPress, inside);
+  DockMouse(w, QEvent::MouseButtonRelease, inside);
   EXPECT_EQ(queries, 2);
   EXPECT_TRUE(w->isHidden());
   EXPECT_EQ(closes, 1);
@@ -282,20 +282,20 @@ TEST(DkDock, HandleCursorDoubleClickAndDrag) {
   DockForm f;
   TTestDockableWindow* w = f.Window("W");
   w->SetCurrentDock(f.top);
-  Mouse(w, QEvent::MouseMove, QPoint(4, 10), Qt::NoButton);
+  DockMouse(w, QEvent::MouseMove, QPoint(4, 10), Qt::NoButton);
   EXPECT_EQ(w->cursor().shape(), Qt::SizeAllCursor);
-  Mouse(w, QEvent::MouseMove, QPoint(30, 10), Qt::NoButton);
+  DockMouse(w, QEvent::MouseMove, QPoint(30, 10), Qt::NoButton);
   EXPECT_EQ(w->cursor().shape(), Qt::ArrowCursor);
 
   std::vector<TPoint> drags;
   w->OnStartDrag = [&](TDkCustomDockableWindow*, TPoint p) { drags.push_back(p); };
-  Mouse(w, QEvent::MouseButtonPress, QPoint(4, 10));
-  Mouse(w, QEvent::MouseButtonRelease, QPoint(4, 10));
+  DockMouse(w, QEvent::MouseButtonPress, QPoint(4, 10));
+  DockMouse(w, QEvent::MouseButtonRelease, QPoint(4, 10));
   ASSERT_EQ(drags.size(), 1u);
   EXPECT_EQ(drags[0], (TPoint{-4, 8}));  // client coordinates
 
   // A double click on the handle floats the window; another docks it back to its last dock.
-  Mouse(w, QEvent::MouseButtonDblClick, QPoint(4, 10));
+  DockMouse(w, QEvent::MouseButtonDblClick, QPoint(4, 10));
   EXPECT_TRUE(w->Floating());
   ASSERT_NE(w->FloatParent(), nullptr);
   EXPECT_EQ(w->parentWidget(), w->FloatParent()->Client());

@@ -6,7 +6,7 @@
 
 namespace {
 
-TDkLayoutEntry Button(int w, int h = 22) {
+TDkLayoutEntry ButtonEntry(int w, int h = 22) {
   TDkLayoutEntry e;
   e.Size = {w, h};
   return e;
@@ -42,16 +42,16 @@ TEST(DkLayoutTest, DoubledLeadingAndTrailingSeparatorsAreHidden) {
     std::vector<TDkLayoutEntry> entries;
     std::vector<bool> shown;
   } cases[] = {
-      {{Button(23), Sep(), Sep(), Button(23)}, {true, true, false, true}},
-      {{Sep(), Button(23), Sep()}, {false, true, false}},
-      {{Button(23), Sep(), Button(23), Sep(), Sep()}, {true, true, true, false, false}},
+      {{ButtonEntry(23), Sep(), Sep(), ButtonEntry(23)}, {true, true, false, true}},
+      {{Sep(), ButtonEntry(23), Sep()}, {false, true, false}},
+      {{ButtonEntry(23), Sep(), ButtonEntry(23), Sep(), Sep()}, {true, true, true, false, false}},
   };
   for (auto& c : cases) {
     LayoutEntries(c.entries, Toolbar(), {});
     EXPECT_EQ(ShownFlags(c.entries), c.shown);
   }
   // A hidden item between two separators makes them doubled.
-  std::vector<TDkLayoutEntry> e{Button(23), Sep(), Button(23), Sep(), Button(23)};
+  std::vector<TDkLayoutEntry> e{ButtonEntry(23), Sep(), ButtonEntry(23), Sep(), ButtonEntry(23)};
   e[2].Visible = false;
   LayoutEntries(e, Toolbar(), {});
   EXPECT_EQ(ShownFlags(e), (std::vector<bool>{true, true, false, false, true}));
@@ -61,7 +61,7 @@ TEST(DkLayoutTest, DoubledLeadingAndTrailingSeparatorsAreHidden) {
 TEST(DkLayoutTest, WrapAt100WithThreeItemsOf40) {
   TDkLayoutParams p = Toolbar();
   p.WrapOffset = 100;
-  std::vector<TDkLayoutEntry> e{Button(40), Button(40), Button(40)};
+  std::vector<TDkLayoutEntry> e{ButtonEntry(40), ButtonEntry(40), ButtonEntry(40)};
   TDkLayoutResult r = LayoutEntries(e, p, {});
   EXPECT_EQ(r.LineCount, 2);
   EXPECT_EQ(e[0].Bounds, Rect(0, 0, 40, 22));
@@ -71,7 +71,7 @@ TEST(DkLayoutTest, WrapAt100WithThreeItemsOf40) {
 
   // A separator between the second and third becomes a 6-pixel line separator, stretched
   // across the bar.
-  std::vector<TDkLayoutEntry> s{Button(40), Button(40), Sep(), Button(40)};
+  std::vector<TDkLayoutEntry> s{ButtonEntry(40), ButtonEntry(40), Sep(), ButtonEntry(40)};
   r = LayoutEntries(s, p, {});
   EXPECT_EQ(r.LineCount, 2);
   EXPECT_TRUE(s[2].LineSeparator);
@@ -85,7 +85,7 @@ TEST(DkLayoutTest, SeparatorAfterForcedWrapBreaksUnlessNoLineBreak) {
   TDkLayoutParams p = Toolbar();
   p.WrapOffset = 100;
   for (bool noBreak : {false, true}) {
-    std::vector<TDkLayoutEntry> e{Button(60), Button(60), Sep(), Button(20)};
+    std::vector<TDkLayoutEntry> e{ButtonEntry(60), ButtonEntry(60), Sep(), ButtonEntry(20)};
     e[2].NoLineBreak = noBreak;
     TDkLayoutResult r = LayoutEntries(e, p, {});
     EXPECT_EQ(e[2].LineSeparator, !noBreak);
@@ -94,7 +94,7 @@ TEST(DkLayoutTest, SeparatorAfterForcedWrapBreaksUnlessNoLineBreak) {
 }
 
 TEST(DkLayoutTest, RightAlignOnlyWithAWrapOffset) {
-  std::vector<TDkLayoutEntry> e{Button(30), Button(30)};
+  std::vector<TDkLayoutEntry> e{ButtonEntry(30), ButtonEntry(30)};
   e[1].RightAlign = true;
   TDkLayoutParams p = Toolbar();
   LayoutEntries(e, p, {200, 0});
@@ -137,7 +137,7 @@ TEST(DkLayoutTest, VerticalViewsMirrorColumns) {
   TDkLayoutParams p = Toolbar();
   p.Orientation = dkvoVertical;
   p.WrapOffset = 50;
-  std::vector<TDkLayoutEntry> e{Button(23, 22), Button(23, 22), Button(23, 22)};
+  std::vector<TDkLayoutEntry> e{ButtonEntry(23, 22), ButtonEntry(23, 22), ButtonEntry(23, 22)};
   TDkLayoutResult r = LayoutEntries(e, p, {});
   EXPECT_EQ(r.LineCount, 2);
   EXPECT_EQ(r.Size, (TSize{46, 50}));
@@ -151,9 +151,9 @@ TEST(DkLayoutTest, ChevronHidesLowestPriorityFirstAndKeepsOneItem) {
   TDkLayoutParams p = Toolbar();
   p.ChevronOffset = 80;
   p.ChevronSize = 13;
-  TDkLayoutEntry chevron = Button(13);
+  TDkLayoutEntry chevron = ButtonEntry(13);
   chevron.Chevron = true;
-  std::vector<TDkLayoutEntry> e{Button(30), Button(30), Button(30), chevron};
+  std::vector<TDkLayoutEntry> e{ButtonEntry(30), ButtonEntry(30), ButtonEntry(30), chevron};
   p.Priority = {2, 0, 1};  // item 1 has the lowest priority
   TDkLayoutResult r = LayoutEntries(e, p, {});
   EXPECT_EQ(ShownFlags(e), (std::vector<bool>{true, false, true, true}));
@@ -169,7 +169,7 @@ TEST(DkLayoutTest, ChevronHidesLowestPriorityFirstAndKeepsOneItem) {
   LayoutEntries(e, p, {});
   EXPECT_EQ(ShownFlags(e), (std::vector<bool>{true, false, false, true}));
   // A trailing separator goes before any item.
-  std::vector<TDkLayoutEntry> s{Button(30), Button(30), Sep(), Button(30), chevron};
+  std::vector<TDkLayoutEntry> s{ButtonEntry(30), ButtonEntry(30), Sep(), ButtonEntry(30), chevron};
   s[3].Control = true;
   p.ChevronOffset = 80;
   r = LayoutEntries(s, p, {});
@@ -183,7 +183,7 @@ TEST(DkLayoutTest, EmptyBarKeepsMinimumAndToolbarItemsCentreAcrossTheLine) {
   EXPECT_EQ(r.Size, (TSize{23, 22}));
   EXPECT_EQ(r.BaseSize, (TPoint{23, 22}));
 
-  std::vector<TDkLayoutEntry> e{Button(23, 22), Sep(), Button(60, 30)};
+  std::vector<TDkLayoutEntry> e{ButtonEntry(23, 22), Sep(), ButtonEntry(60, 30)};
   r = LayoutEntries(e, Toolbar(), {});
   EXPECT_EQ(e[0].Bounds, Rect(0, 4, 23, 26));
   EXPECT_EQ(e[1].Bounds, Rect(23, 0, 29, 30));  // stretched across
@@ -193,7 +193,7 @@ TEST(DkLayoutTest, EmptyBarKeepsMinimumAndToolbarItemsCentreAcrossTheLine) {
   TDkLayoutParams p = Toolbar();
   p.Orientation = dkvoFloating;
   p.Margins = Rect(4, 2, 4, 1);
-  std::vector<TDkLayoutEntry> w{Button(30), Button(50)};
+  std::vector<TDkLayoutEntry> w{ButtonEntry(30), ButtonEntry(50)};
   w[0].SameWidth = w[1].SameWidth = true;
   r = LayoutEntries(w, p, {});
   EXPECT_EQ(w[0].Bounds, Rect(4, 2, 54, 24));
@@ -203,7 +203,7 @@ TEST(DkLayoutTest, EmptyBarKeepsMinimumAndToolbarItemsCentreAcrossTheLine) {
 
 TEST(DkLayoutTest, MenuRowsAfterToolbarItemsStartBelow) {
   TDkLayoutParams p;
-  std::vector<TDkLayoutEntry> e{Button(23), Button(23), Row(80), Row(60)};
+  std::vector<TDkLayoutEntry> e{ButtonEntry(23), ButtonEntry(23), Row(80), Row(60)};
   LayoutEntries(e, p, {});
   EXPECT_EQ(e[1].Bounds, Rect(23, 0, 46, 22));
   EXPECT_EQ(e[2].Bounds, Rect(0, 22, 80, 39));

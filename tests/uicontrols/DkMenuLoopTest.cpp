@@ -75,14 +75,14 @@ struct MenuFixture {
 };
 
 // A horizontal bar (menu-bar like) in a shown window.
-struct Bar {
-  explicit Bar(TDkCustomItem* root) : view(nullptr, nullptr, root, &window, true, false, false) {
+struct ShownBar {
+  explicit ShownBar(TDkCustomItem* root) : view(nullptr, nullptr, root, &window, true, false, false) {
     window.SetView(&view);
     window.move(100, 50);
     window.FitToView();
     window.show();
   }
-  ~Bar() { window.SetView(nullptr); }
+  ~ShownBar() { window.SetView(nullptr); }
   TDkViewWindow window;
   TDkView view;
 };
@@ -284,7 +284,7 @@ TEST(DkMenuLoopTest, BarInDropdownModeOpensSubmenusAtOnce) {
   f.Add(file, "&Open");
   StyledItem* copy = f.Add(edit, "&Copy");
   f.Watch(copy);
-  Bar bar(&f.root);
+  ShownBar bar(&f.root);
   bar.view.Select(bar.view.Find(file));
   Script()
       .Then([&] {
@@ -314,7 +314,7 @@ TEST(DkMenuLoopTest, BarKeysMoveBetweenMenusAndMinusIsTheWindowMenuKey) {
   StyledItem* edit = f.Add(&f.root, "&Edit", true);
   f.Add(file, "&Open");
   f.Add(edit, "&Copy");
-  Bar bar(&f.root);
+  ShownBar bar(&f.root);
   bar.window.activateWindow();
   QApplication::setActiveWindow(&bar.window);
   QApplication::processEvents();
@@ -384,7 +384,7 @@ TEST(DkMenuLoopTest, PressOnTheOpenBarItemAgainClosesItsMenu) {
   StyledItem* file = f.Add(&f.root, "&File", true);
   f.Add(&f.root, "&Edit", true);
   f.Add(file, "&Open");
-  Bar bar(&f.root);
+  ShownBar bar(&f.root);
   const QPoint onFile = CenterOf(&bar.view, file);
   QCursor::setPos(onFile);
   bar.view.Select(bar.view.Find(file));
@@ -412,7 +412,7 @@ TEST(DkMenuLoopTest, PressOnAnEmptyPartOfTheBarEndsTheLoopAndReachesTheBar) {
   MenuFixture f;
   StyledItem* file = f.Add(&f.root, "&File", true);
   f.Add(file, "&Open");
-  Bar bar(&f.root);
+  ShownBar bar(&f.root);
   bar.window.resize(bar.window.width() + 100, bar.window.height());
   struct PressCounter : QObject {
     int presses = 0;
@@ -466,7 +466,7 @@ TEST(DkMenuLoopTest, HintsShowWhileTrackingOnlyForItemsThatOpenOnClicks) {
   StyledItem* more = f.Add(&f.root, ">>", true);
   more->AddStyle(dksOpenOnClickOnly);
   more->SetHint("More Buttons|");
-  Bar bar(&f.root);
+  ShownBar bar(&f.root);
   bar.view.Select(bar.view.Find(file));
   std::string onMore, onFile;
   Script()
@@ -493,7 +493,7 @@ TEST(DkMenuLoopTest, AfterAClickOnTheBarTheMovesReachTheWidgetUnderThePointer) {
   MenuFixture f;
   StyledItem* alpha = f.Add(&f.root, "&Alpha");
   f.Watch(alpha);
-  Bar bar(&f.root);
+  ShownBar bar(&f.root);
   QWidget other;
   other.setMouseTracking(true);
   other.setGeometry(400, 300, 100, 100);

@@ -10,7 +10,7 @@
 
 namespace {
 
-QRgb Rgb(TColor c) {
+QRgb FrameRgb(TColor c) {
   const TColor v = ColorToRGB(c);
   return qRgb(GetRValue(v), GetGValue(v), GetBValue(v));
 }
@@ -30,12 +30,12 @@ TEST(DkPopupFrameTest, RaisedFrameIsThreePixelsWithAFaceRingInside) {
   const QImage img = Render(60, 50, [](TCanvas& c) { PaintPopupFrame(c, {60, 50}, false, clMenu); });
   const QRgb white = qRgb(255, 255, 255);
   // The edge: light at the top left, dark at the bottom right.
-  EXPECT_EQ(img.pixel(0, 20), Rgb(cl3DLight));
-  EXPECT_EQ(img.pixel(59, 20), Rgb(cl3DDkShadow));
-  EXPECT_EQ(img.pixel(1, 20), Rgb(clBtnHighlight));
-  EXPECT_EQ(img.pixel(58, 20), Rgb(clBtnShadow));
+  EXPECT_EQ(img.pixel(0, 20), FrameRgb(cl3DLight));
+  EXPECT_EQ(img.pixel(59, 20), FrameRgb(cl3DDkShadow));
+  EXPECT_EQ(img.pixel(1, 20), FrameRgb(clBtnHighlight));
+  EXPECT_EQ(img.pixel(58, 20), FrameRgb(clBtnShadow));
   for (const QPoint p : {QPoint(2, 2), QPoint(2, 30), QPoint(57, 30), QPoint(30, 47), QPoint(57, 47)})
-    EXPECT_EQ(img.pixel(p), Rgb(clBtnFace)) << p.x() << "," << p.y();
+    EXPECT_EQ(img.pixel(p), FrameRgb(clBtnFace)) << p.x() << "," << p.y();
   // The client area is left alone.
   for (const QPoint p : {QPoint(3, 3), QPoint(56, 46), QPoint(30, 25)})
     EXPECT_EQ(img.pixel(p), white) << p.x() << "," << p.y();
@@ -44,15 +44,15 @@ TEST(DkPopupFrameTest, RaisedFrameIsThreePixelsWithAFaceRingInside) {
 TEST(DkPopupFrameTest, FlatFrameIsAShadowRingAndTwoRingsOfTheWindowColour) {
   const QImage img = Render(60, 50, [](TCanvas& c) { PaintPopupFrame(c, {60, 50}, true, clMenu); });
   for (const QPoint p : {QPoint(0, 0), QPoint(59, 49), QPoint(0, 30), QPoint(30, 49)})
-    EXPECT_EQ(img.pixel(p), Rgb(clBtnShadow)) << p.x() << "," << p.y();
+    EXPECT_EQ(img.pixel(p), FrameRgb(clBtnShadow)) << p.x() << "," << p.y();
   for (const QPoint p : {QPoint(1, 1), QPoint(2, 2), QPoint(58, 48), QPoint(57, 47), QPoint(2, 30)})
-    EXPECT_EQ(img.pixel(p), Rgb(clMenu)) << p.x() << "," << p.y();
+    EXPECT_EQ(img.pixel(p), FrameRgb(clMenu)) << p.x() << "," << p.y();
   EXPECT_EQ(img.pixel(3, 3), qRgb(255, 255, 255));
 }
 
 TEST(DkPopupFrameTest, ScrollArrowsAreCentredTrianglesInTheirBands) {
   const QImage img = Render(100, 60, [](TCanvas& c) { PaintPopupScrollArrows(c, {100, 60}, true, true); });
-  const QRgb ink = Rgb(clMenuText);
+  const QRgb ink = FrameRgb(clMenuText);
   auto rowInk = [&](int y) {
     int first = -1, count = 0;
     for (int x = 0; x < img.width(); ++x)

@@ -18,7 +18,7 @@
 
 namespace {
 
-QRgb Rgb(TColor c) {
+QRgb WindowRgb(TColor c) {
   const TColor v = ColorToRGB(c);
   return qRgb(GetRValue(v), GetGValue(v), GetBValue(v));
 }
@@ -58,14 +58,14 @@ TEST(DkPopupWindowTest, PaintsTheFrameAroundTheItems) {
   PopupFixture f;
   const QImage img = f.window->grab().toImage().convertToFormat(QImage::Format_RGB32);
   const int w = img.width(), h = img.height();
-  EXPECT_EQ(img.pixel(0, h / 2), Rgb(cl3DLight));
-  EXPECT_EQ(img.pixel(w - 1, h / 2), Rgb(cl3DDkShadow));
-  EXPECT_EQ(img.pixel(2, h / 2), Rgb(clBtnFace));
+  EXPECT_EQ(img.pixel(0, h / 2), WindowRgb(cl3DLight));
+  EXPECT_EQ(img.pixel(w - 1, h / 2), WindowRgb(cl3DDkShadow));
+  EXPECT_EQ(img.pixel(2, h / 2), WindowRgb(clBtnFace));
   // Inside the frame: the menu background with the captions' ink somewhere on it.
   int ink = 0;
   for (int y = 3; y < h - 3; ++y)
     for (int x = 3; x < w - 3; ++x)
-      if (img.pixel(x, y) == Rgb(clMenuText)) ++ink;
+      if (img.pixel(x, y) == WindowRgb(clMenuText)) ++ink;
   EXPECT_GT(ink, 20);
   if (const char* dir = std::getenv("SARNIX_RENDER_DIR")) img.scaled(w * 3, h * 3).save(QString(dir) + "/popup.png");
 }
@@ -114,8 +114,8 @@ TEST(DkPopupWindowTest, SlidingPopupShowsItsSnapshotUntilASecondPopupCompletesIt
   EXPECT_EQ(first.window->mask().boundingRect(), QRect(0, 0, w, offset.Y + h));
   const QImage half = first.window->grab().toImage().convertToFormat(QImage::Format_RGB32);
   if (const char* dir = std::getenv("SARNIX_RENDER_DIR")) half.scaled(w * 3, h * 3).save(QString(dir) + "/slide.png");
-  EXPECT_EQ(half.pixel(w / 2, offset.Y + h - 1), Rgb(cl3DDkShadow)) << "the frame's bottom line, moved up";
-  EXPECT_EQ(half.pixel(w / 2, offset.Y + h - 2), Rgb(clBtnShadow));
+  EXPECT_EQ(half.pixel(w / 2, offset.Y + h - 1), WindowRgb(cl3DDkShadow)) << "the frame's bottom line, moved up";
+  EXPECT_EQ(half.pixel(w / 2, offset.Y + h - 2), WindowRgb(clBtnShadow));
 
   PopupFixture second;
   second.window->SetAnimationDirections(kDkAnimRightward);

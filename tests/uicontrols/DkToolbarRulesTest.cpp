@@ -195,7 +195,7 @@ TEST(DkToolbarRulesTest, ResizeDeadZoneHoldsOnlyUntilTheFirstChange) {
 }
 
 namespace {
-TDkKeySelectEntry Key(std::string caption, bool submenu = false, bool enabled = true) {
+TDkKeySelectEntry KeyEntry(std::string caption, bool submenu = false, bool enabled = true) {
   TDkKeySelectEntry e;
   e.Caption = std::move(caption);
   e.Submenu = submenu;
@@ -205,8 +205,8 @@ TDkKeySelectEntry Key(std::string caption, bool submenu = false, bool enabled = 
 }  // namespace
 
 TEST(DkToolbarRulesTest, KeyboardSelectDecisions) {
-  const std::vector<TDkKeySelectEntry> bar{Key("&File", true), Key("&Edit", true), Key("&Run"),
-                                           Key("E&xtra", false, false), Key("&Save"), Key("&Stop")};
+  const std::vector<TDkKeySelectEntry> bar{KeyEntry("&File", true), KeyEntry("&Edit", true), KeyEntry("&Run"),
+                                           KeyEntry("E&xtra", false, false), KeyEntry("&Save"), KeyEntry("&Stop")};
   struct Case {
     const char* name;
     char32_t key;

@@ -16,8 +16,8 @@
 
 namespace {
 
-constexpr int kPlotWidth = 760;
-constexpr int kPlotHeight = 500;
+constexpr int kAnnotationsPlotWidth = 760;
+constexpr int kAnnotationsPlotHeight = 500;
 constexpr int kViewerWidth = 420;
 
 // --screenshot OUT.png, or "" to run the window.
@@ -142,15 +142,15 @@ int RunAnnotationsDemo(int argc, char** argv) {
   TApplication application(argc, argv);
   QWidget window;
   window.setWindowTitle("plotdemo annotations");
-  window.resize(kPlotWidth + 20, kPlotHeight + 50);
+  window.resize(kAnnotationsPlotWidth + 20, kAnnotationsPlotHeight + 50);
   TxXYPlot plot(nullptr, &window);
-  plot.SetBounds(10, 10, kPlotWidth, kPlotHeight);
+  plot.SetBounds(10, 10, kAnnotationsPlotWidth, kAnnotationsPlotHeight);
   plot.SetTitleText("Annotations and a table");
   AddData(plot);
   AddAnnotations(plot);
   AddTable(plot);
   auto* status = new QLabel(&window);
-  status->setGeometry(10, kPlotHeight + 15, kPlotWidth, 30);
+  status->setGeometry(10, kAnnotationsPlotHeight + 15, kAnnotationsPlotWidth, 30);
   const auto show = [status, &plot](int index) {
     const TxPlotAnnotation* a = plot.Annotation(index);
     status->setText(QString::asprintf("annotation %d: X %.2f  Y %.2f  X2 %.2f  Y2 %.2f  W %.2f  H %.2f", index,
@@ -167,18 +167,18 @@ int RunLayoutViewerDemo(int argc, char** argv) {
   TApplication application(argc, argv);
   QWidget window;
   window.setWindowTitle("plotdemo layout-viewer");
-  window.resize(kPlotWidth + kViewerWidth + 30, kPlotHeight + 50);
+  window.resize(kAnnotationsPlotWidth + kViewerWidth + 30, kAnnotationsPlotHeight + 50);
   TxXYPlot plot(nullptr, &window);
-  plot.SetBounds(10, 10, kPlotWidth, kPlotHeight);
+  plot.SetBounds(10, 10, kAnnotationsPlotWidth, kAnnotationsPlotHeight);
   plot.SetTitleText("Drag the boxes on the right");
   AddData(plot);
   AddTable(plot);
   TxPlotLayoutViewer viewer(nullptr, &window);
-  viewer.SetBounds(kPlotWidth + 20, 10, kViewerWidth, kPlotHeight);
+  viewer.SetBounds(kAnnotationsPlotWidth + 20, 10, kViewerWidth, kAnnotationsPlotHeight);
   viewer.SetLayoutManager(&plot.LayoutManager());
   viewer.SetTranslationManager(&plot.TranslationManager());
   auto* status = new QLabel(&window);
-  status->setGeometry(10, kPlotHeight + 15, kPlotWidth + kViewerWidth, 30);
+  status->setGeometry(10, kAnnotationsPlotHeight + 15, kAnnotationsPlotWidth + kViewerWidth, 30);
   status->setText("Drag an object into another row or side; drag a box's end to change its extent.");
   int changes = 0;
   viewer.OnChange = [&](TxPlotLayoutViewer*) {

@@ -15,7 +15,7 @@
 
 namespace {
 
-const char* const kUsage =
+const char* const kConfigUsage =
     "usage: plotdemo config --save|--load FILE.cfg [--data FILE.txt] [--png OUT.png]\n"
     "  --save writes the configuration of a demo plot (three channels, two Y axes, a limit) and,\n"
     "  with --data, its points; --load builds a new plot from the files and compares it with the\n"
@@ -112,12 +112,12 @@ int RunConfigDemo(int argc, char** argv) {
     } else if (option == "--png") {
       png = argv[i + 1];
     } else {
-      std::cerr << kUsage;
+      std::cerr << kConfigUsage;
       return 2;
     }
   }
   if (mode.empty() || argc % 2 != 0) {
-    std::cerr << kUsage;
+    std::cerr << kConfigUsage;
     return 2;
   }
   QApplication app(argc, argv);

@@ -28,7 +28,7 @@ std::unique_ptr<TBitmap> LedImage(int size, TxBevelStyle bevel, bool active) {
   return led.PaintToBitmap();
 }
 
-void Caption(TCanvas& canvas, int left, int top, const std::string& text) {
+void LedCaption(TCanvas& canvas, int left, int top, const std::string& text) {
   canvas.Brush.Style = bsClear;
   canvas.TextOut(left, top, text);
 }
@@ -59,15 +59,15 @@ int RunLedDemo(int argc, char** argv) {
   int left = 20;
   for (const auto& style : styles) {
     canvas.Draw(left, 30, *LedImage(kLargeSize, style.bevel, active));
-    Caption(canvas, left, 140, std::string(style.name) + " 96 x 96");
+    LedCaption(canvas, left, 140, std::string(style.name) + " 96 x 96");
     left += kLargeSize + 40;
   }
   // The program's connection lamp, pixel for pixel, then magnified.
   const std::unique_ptr<TBitmap> lamp = LedImage(kSmallSize, xbsRaised, active);
   canvas.Draw(left, 30, *lamp);
   canvas.StretchDraw({left + 30, 30, left + 30 + kSmallSize * kMagnify, 30 + kSmallSize * kMagnify}, *lamp);
-  Caption(canvas, left, 140, "InstrLED 18 x 18, x5");
-  Caption(canvas, 20, 170, active ? "Active: True" : "Active: False");
+  LedCaption(canvas, left, 140, "InstrLED 18 x 18, x5");
+  LedCaption(canvas, 20, 170, active ? "Active: True" : "Active: False");
 
   if (!sheet.Image().save(QString::fromLocal8Bit(out.c_str()), "PNG")) {
     std::cerr << "Cannot write " << out << "\n";

@@ -13,7 +13,7 @@
 
 namespace {
 
-const char* const kUsage =
+const char* const kStripUsage =
     "usage: plotdemo strip --style STYLE OUT.png\n"
     "  paints a 700 x 420 strip-chart plot whose channel draws in STYLE into OUT.png:\n"
     "    fast     100000 points of a noisy wave, one stroke per pixel column\n"
@@ -138,14 +138,14 @@ int RunStripDemo(int argc, char** argv) {
     } else if (argv[i][0] != '-' && out.empty()) {
       out = argv[i];
     } else {
-      std::cerr << kUsage;
+      std::cerr << kStripUsage;
       return 2;
     }
   }
   const bool known = style == "fast" || style == "fill" || style == "bars" || style == "digital" ||
                      style == "steps" || style == "candles" || style == "spline";
   if (!known || out.empty()) {
-    std::cerr << kUsage;
+    std::cerr << kStripUsage;
     return 2;
   }
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);

@@ -92,7 +92,7 @@ bool IdsArg(const std::vector<std::string>& args, std::size_t& i, int highest, s
   return true;
 }
 
-constexpr const char* kUsage =
+constexpr const char* kComparisonUsage =
     "usage: sarnix-analyze <database> --sample-id N [page inputs]\n"
     "       sarnix-analyze <database> --compare ID[,ID...] [page inputs]\n"
     "       sarnix-analyze <database> --stats ID[,ID...] [--results ID[,ID...]] [--wall-angle-stress KPA]\n"
@@ -206,7 +206,7 @@ int RunSarnixAnalyzeModes(const std::vector<std::string>& args, std::ostream& ou
   const bool compare = std::count(args.begin(), args.end(), "--compare") > 0;
   const bool stats = std::count(args.begin(), args.end(), "--stats") > 0;
   if (std::count(args.begin(), args.end(), "--help") || std::count(args.begin(), args.end(), "-h")) {
-    out << kUsage;
+    out << kComparisonUsage;
     return 0;
   }
   if (!compare && !stats) return RunSarnixAnalyze(args, out, err);
@@ -245,7 +245,7 @@ int RunSarnixAnalyzeModes(const std::vector<std::string>& args, std::ostream& ou
     }
   }
   if (!ok || database.empty()) {
-    err << kUsage;
+    err << kComparisonUsage;
     return 2;
   }
 

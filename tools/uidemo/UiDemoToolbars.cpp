@@ -31,7 +31,7 @@ public:
   }
 };
 
-TDkItem* AddItem(TDkCustomItem* parent, TComponent* owner, const std::string& caption, TShortCut shortCut,
+TDkItem* AddToolbarItem(TDkCustomItem* parent, TComponent* owner, const std::string& caption, TShortCut shortCut,
                  QLabel* status) {
   auto* item = new TDkItem(owner);
   item->SetCaption(caption);
@@ -105,19 +105,19 @@ TToolbarsDemo* BuildToolbarsDemo() {
   auto* file = new TSubmenuItem(form);
   file->SetCaption("&File");
   menuBar->Items()->Add(file);
-  AddItem(file, form, "&Open...", scCtrl | 'O', demo->Status);
-  AddItem(file, form, "&Save", scCtrl | 'S', demo->Status);
+  AddToolbarItem(file, form, "&Open...", scCtrl | 'O', demo->Status);
+  AddToolbarItem(file, form, "&Save", scCtrl | 'S', demo->Status);
   auto* view = new TSubmenuItem(form);
   view->SetCaption("&View");
   menuBar->Items()->Add(view);
-  demo->ColorPrinting = AddItem(view, form, "&Color Printing", scCtrl | 'P', demo->Status);
+  demo->ColorPrinting = AddToolbarItem(view, form, "&Color Printing", scCtrl | 'P', demo->Status);
   demo->ColorPrinting->SetAutoCheck(true);
-  AddItem(menuBar->Items(), form, "&Run", VK_F1 + 8, demo->Status);
-  AddItem(menuBar->Items(), form, "&Stop", (VK_F1 + 8) | scShift, demo->Status);
+  AddToolbarItem(menuBar->Items(), form, "&Run", VK_F1 + 8, demo->Status);
+  AddToolbarItem(menuBar->Items(), form, "&Stop", (VK_F1 + 8) | scShift, demo->Status);
   auto* help = new TSubmenuItem(form);
   help->SetCaption("&Help");
   menuBar->Items()->Add(help);
-  AddItem(help, form, "&About", 0, demo->Status);
+  AddToolbarItem(help, form, "&About", 0, demo->Status);
 
   // A tool window in a left dock with a placed toolbar: template items, a control item and
   // a chevron for what does not fit.
@@ -136,8 +136,8 @@ TToolbarsDemo* BuildToolbarsDemo() {
   SetAlign(bar, alTop);
   bar->SetAutoResize(false);
   demo->SampleBar = bar;
-  AddItem(bar->Items(), form, "New", 0, demo->Status);
-  AddItem(bar->Items(), form, "Delete", 0, demo->Status);
+  AddToolbarItem(bar->Items(), form, "New", 0, demo->Status);
+  AddToolbarItem(bar->Items(), form, "Delete", 0, demo->Status);
   auto* separator = new TDkSeparatorItem(form);
   bar->Items()->Add(separator);
   auto* combo = new QComboBox(bar->Client());
@@ -145,7 +145,7 @@ TToolbarsDemo* BuildToolbarsDemo() {
   combo->addItems({"Sample 1", "Sample 2"});
   combo->resize(90, 20);
   bar->AddControlItem(bar->Items()->Count(), combo);
-  AddItem(bar->Items(), form, "Save", 0, demo->Status);
+  AddToolbarItem(bar->Items(), form, "Save", 0, demo->Status);
   // The window's own fields fill the rest of it, below the toolbar.
   auto* info = new QLabel("<table cellspacing=2><tr><td>Product:</td><td>Wheat flour</td></tr>"
                            "<tr><td>Batch:</td><td>B-0417</td></tr><tr><td>Sample:</td><td>1</td></tr></table>", window->Client());
@@ -156,9 +156,9 @@ TToolbarsDemo* BuildToolbarsDemo() {
   // Its context menu: switches that tick themselves, one with a shortcut of its own.
   auto* context = new TDkPopupMenu(form);
   context->SetName("sample_ppmn");
-  demo->ShowUnits = AddItem(context->Items(), form, "Show &Units", scCtrl | 'U', demo->Status);
+  demo->ShowUnits = AddToolbarItem(context->Items(), form, "Show &Units", scCtrl | 'U', demo->Status);
   demo->ShowUnits->SetAutoCheck(true);
-  AddItem(context->Items(), form, "&Lock Sample", 0, demo->Status)->SetAutoCheck(true);
+  AddToolbarItem(context->Items(), form, "&Lock Sample", 0, demo->Status)->SetAutoCheck(true);
   new TContextMenuOpener(context, info);
 
   // The rest of the form: an edit to type into and the line showing the last command.

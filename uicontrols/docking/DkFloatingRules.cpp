@@ -13,7 +13,7 @@ enum : int {
   kHtBottomRight = 17,
 };
 
-bool Within(int value, int low, int high) { return value >= low && value < high; }
+bool WithinRange(int value, int low, int high) { return value >= low && value < high; }
 
 }  // namespace
 
@@ -36,7 +36,7 @@ TRect DkFloatingCloseButtonRect(const TDkFloatingFrameOptions& o, int width) {
 }
 
 int DkFloatingHitTest(const TDkFloatingFrameOptions& o, int width, int height, TPoint p) {
-  if (!Within(p.X, 0, width) || !Within(p.Y, 0, height)) return kDkHitNowhere;
+  if (!WithinRange(p.X, 0, width) || !WithinRange(p.Y, 0, height)) return kDkHitNowhere;
   if (DkFloatingClientRect(o, width, height).Contains(p)) return kDkHitClient;
   if (DkFloatingCaptionRect(o, width).Contains(p)) {
     return DkFloatingCloseButtonRect(o, width).Contains(p) ? kDkHitCloseBox : kDkHitFloatCaption;
@@ -45,10 +45,10 @@ int DkFloatingHitTest(const TDkFloatingFrameOptions& o, int width, int height, T
 
   const int fx = o.Frame.X;
   const int fy = o.Frame.Y;
-  const bool left = Within(p.X, 0, fx);
-  const bool right = Within(p.X, width - fx - 1, width);
-  const bool top = Within(p.Y, 0, fy);
-  const bool bottom = Within(p.Y, height - fy - 1, height);
+  const bool left = WithinRange(p.X, 0, fx);
+  const bool right = WithinRange(p.X, width - fx - 1, width);
+  const bool top = WithinRange(p.Y, 0, fy);
+  const bool bottom = WithinRange(p.Y, height - fy - 1, height);
   if (!o.EightWayCorners) {
     if (top) return kHtTop;
     if (bottom) return kHtBottom;

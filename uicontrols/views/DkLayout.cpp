@@ -6,9 +6,9 @@ namespace {
 
 using Entries = std::vector<TDkLayoutEntry>;
 
-bool Vertical(const TDkLayoutParams& p) { return p.Orientation == dkvoVertical; }
-int Along(const TDkLayoutParams& p, TSize s) { return Vertical(p) ? s.cy : s.cx; }
-int Across(const TDkLayoutParams& p, TSize s) { return Vertical(p) ? s.cx : s.cy; }
+bool IsVerticalLayout(const TDkLayoutParams& p) { return p.Orientation == dkvoVertical; }
+int Along(const TDkLayoutParams& p, TSize s) { return IsVerticalLayout(p) ? s.cy : s.cx; }
+int Across(const TDkLayoutParams& p, TSize s) { return IsVerticalLayout(p) ? s.cx : s.cy; }
 
 // Hides separators that lead, follow another shown separator, or trail; returns the length
 // of what it hid.
@@ -71,7 +71,7 @@ int HideBehindChevron(Entries& e, const TDkLayoutParams& p, int total) {
   return total;
 }
 
-void Offset(TRect& r, int dx, int dy) {
+void ShiftRect(TRect& r, int dx, int dy) {
   r.Left += dx;
   r.Right += dx;
   r.Top += dy;
@@ -96,7 +96,7 @@ struct Placer {
   // returns the line's cross size.
   int FinishLine(bool lastLine) {
     if (line.empty()) return 0;
-    const bool vertical = Vertical(p);
+    const bool vertical = IsVerticalLayout(p);
     int cross = 0;
     for (int i : line) cross = std::max(cross, Across(p, e[static_cast<std::size_t>(i)].Size));
     if (p.IsToolbar) {
@@ -112,9 +112,9 @@ struct Placer {
         } else {
           const int shift = (cross - Across(p, x.Size)) / 2;
           if (vertical)
-            Offset(x.Bounds, shift, 0);
+            ShiftRect(x.Bounds, shift, 0);
           else
-            Offset(x.Bounds, 0, shift);
+            ShiftRect(x.Bounds, 0, shift);
         }
       }
     }
@@ -129,9 +129,9 @@ struct Placer {
         for (auto it = first; it != line.end(); ++it) {
           TRect& b = e[static_cast<std::size_t>(*it)].Bounds;
           if (vertical)
-            Offset(b, 0, target - end);
+            ShiftRect(b, 0, target - end);
           else
-            Offset(b, target - end, 0);
+            ShiftRect(b, target - end, 0);
         }
     }
     for (int i : line) Grow(e[static_cast<std::size_t>(i)].Bounds);
@@ -144,7 +144,7 @@ struct Placer {
 
 TDkLayoutResult LayoutEntries(Entries& e, const TDkLayoutParams& p, TSize size) {
   TDkLayoutResult result;
-  const bool vertical = Vertical(p);
+  const bool vertical = IsVerticalLayout(p);
 
   // Visibility.
   for (TDkLayoutEntry& x : e) {
@@ -299,7 +299,7 @@ TDkLayoutResult LayoutEntries(Entries& e, const TDkLayoutParams& p, TSize size) 
     result.ShowDownArrow = result.ScrollOffset < excess;
     for (TDkLayoutEntry& x : e) {
       if (!x.Shown && !x.LineSeparator) continue;
-      Offset(x.Bounds, 0, -result.ScrollOffset);
+      ShiftRect(x.Bounds, 0, -result.ScrollOffset);
       if ((result.ShowUpArrow && x.Bounds.Top < kDkScrollArrowBand) ||
           (result.ShowDownArrow && x.Bounds.Bottom > p.MaxHeight - kDkScrollArrowBand)) {
         x.Shown = false;

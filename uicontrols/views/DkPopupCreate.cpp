@@ -18,7 +18,7 @@ namespace {
 // Set once the first popup with its sound has shown (the process's first sound is slow).
 bool gPopupSoundPlayed = false;
 
-TRect ScreenRectOf(const TDkView& view, const TRect& r) {
+TRect ViewScreenRect(const TDkView& view, const TRect& r) {
   const QPoint o = view.Window() ? view.Window()->mapToGlobal(QPoint(0, 0)) : QPoint(0, 0);
   return Rect(r.Left + o.x(), r.Top + o.y(), r.Right + o.x(), r.Bottom + o.y());
 }
@@ -67,13 +67,13 @@ TDkPopupWindow* TDkCustomItem::CreatePopupWindow(TDkView* parentView, TDkItemVie
   TDkPopupPlacementInput in;
   if (parentView && parentViewer) {
     parentView->ValidatePositions();
-    in.ItemRect = ScreenRectOf(*parentView, parentViewer->Bounds);
+    in.ItemRect = ViewScreenRect(*parentView, parentViewer->Bounds);
     in.MonitorRect = parentView->MonitorRect.IsEmpty() ? MonitorAreaOfRect(in.ItemRect, false) : parentView->MonitorRect;
     in.HasParentView = true;
     in.ParentVertical = parentView->Orientation() == dkvoVertical;
     for (int i = 0; i < parentView->ViewerCount(); ++i) {
       const TDkItemViewer* v = parentView->Viewer(i);
-      if (v->Shown) in.ParentViewers.push_back(ScreenRectOf(*parentView, v->Bounds));
+      if (v->Shown) in.ParentViewers.push_back(ViewScreenRect(*parentView, v->Bounds));
     }
   } else {
     in.ItemRect = Rect(popupPoint.X, popupPoint.Y, popupPoint.X, popupPoint.Y);

@@ -15,11 +15,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Row {
+struct TransferRow {
   int id;
   std::string identity;  // product/batch/sample
   int stressRows;
-  bool operator==(const Row&) const = default;
+  bool operator==(const TransferRow&) const = default;
 };
 
 class DataSetTransferTest : public ::testing::Test {
@@ -49,8 +49,8 @@ protected:
       s.Execute();
     }
   }
-  static std::vector<Row> Rows(TDbConnection& c) {
-    std::vector<Row> rows;
+  static std::vector<TransferRow> Rows(TDbConnection& c) {
+    std::vector<TransferRow> rows;
     TSqlStatement st(c.Handle(), "SELECT s.SampleID, ProductName || '/' || BatchNumber || '/' || SampleNumber, "
                                  "(SELECT COUNT(*) FROM \"Stress Data\" d WHERE d.SampleID = s.SampleID) "
                                  "FROM \"Sample Information\" s ORDER BY s.SampleID");
@@ -64,7 +64,7 @@ protected:
     EXPECT_EQ(orphans.Column(0).AsInteger(), 0);
     return rows;
   }
-  static std::vector<Row> FileRows(const std::string& file) {
+  static std::vector<TransferRow> FileRows(const std::string& file) {
     TDbConnection c;
     OpenTestDatabase(c, file);
     return Rows(c);
@@ -92,22 +92,22 @@ TEST_F(DataSetTransferTest, BackupIntoANewThenAnExistingFileAndArchive) {
   fs::create_directories(fs::path(target).parent_path());
 
   transfer.Backup(target, blank, {1, 2}, false);
-  EXPECT_EQ(FileRows(target), (std::vector<Row>{{1, "Flour/B1/1", 3}, {2, "Flour/B1/2", 4}}));
+  EXPECT_EQ(FileRows(target), (std::vector<TransferRow>{{1, "Flour/B1/1", 3}, {2, "Flour/B1/2", 4}}));
   // Into the existing file: data set 1 again replaces its copy (no doubled stress rows).
   transfer.Backup(target, blank, {3, 1}, false);
-  EXPECT_EQ(FileRows(target), (std::vector<Row>{{1, "Flour/B1/1", 3}, {2, "Flour/B1/2", 4}, {3, "Sugar/B1/1", 2}}));
+  EXPECT_EQ(FileRows(target), (std::vector<TransferRow>{{1, "Flour/B1/1", 3}, {2, "Flour/B1/2", 4}, {3, "Sugar/B1/1", 2}}));
   EXPECT_EQ(Rows(working).size(), 3u);
   EXPECT_TRUE(log.empty());
 
   // Archive: the working rows go with their stress rows once copied.
   const std::string archive = dir / "archive.MDB";
   transfer.Backup(archive, blank, {2, 3}, true);
-  EXPECT_EQ(FileRows(archive), (std::vector<Row>{{2, "Flour/B1/2", 4}, {3, "Sugar/B1/1", 2}}));
-  EXPECT_EQ(Rows(working), (std::vector<Row>{{1, "Flour/B1/1", 3}}));
+  EXPECT_EQ(FileRows(archive), (std::vector<TransferRow>{{2, "Flour/B1/2", 4}, {3, "Sugar/B1/1", 2}}));
+  EXPECT_EQ(Rows(working), (std::vector<TransferRow>{{1, "Flour/B1/1", 3}}));
 
   // Restore brings them back under their SampleIDs.
   transfer.Restore(archive, {3, 2});
-  EXPECT_EQ(Rows(working), (std::vector<Row>{{1, "Flour/B1/1", 3}, {2, "Flour/B1/2", 4}, {3, "Sugar/B1/1", 2}}));
+  EXPECT_EQ(Rows(working), (std::vector<TransferRow>{{1, "Flour/B1/1", 3}, {2, "Flour/B1/2", 4}, {3, "Sugar/B1/1", 2}}));
   EXPECT_EQ(transfer.StoredIDs(), (std::vector<int>{3, 2}));
 }
 
@@ -120,7 +120,7 @@ TEST_F(DataSetTransferTest, SampleIDCollisionsInBothDirections) {
     bool restore;
     std::string theirs;  // product of the receiving file's SampleID 1
     double theirDate;
-    std::vector<Row> expected;
+    std::vector<TransferRow> expected;
     bool logged;
   };
   const Case cases[] = {
@@ -176,8 +176,8 @@ TEST_F(DataSetTransferTest, AFailureInsideADataSetLeavesBothFilesAsTheyWereForIt
   } catch (const EDatabaseError& e) {
     EXPECT_NE(e.Message().find("Flour / B1 / 2 (SampleID 2)"), std::string::npos) << e.Message();
   }
-  EXPECT_EQ(FileRows(archive), (std::vector<Row>{{1, "Flour/B1/1", 3}}));
-  EXPECT_EQ(Rows(working), (std::vector<Row>{{2, "Flour/B1/2", 4}, {3, "Flour/B1/3", 2}}));
+  EXPECT_EQ(FileRows(archive), (std::vector<TransferRow>{{1, "Flour/B1/1", 3}}));
+  EXPECT_EQ(Rows(working), (std::vector<TransferRow>{{2, "Flour/B1/2", 4}, {3, "Flour/B1/3", 2}}));
 }
 
 // A backup commits its data sets in groups: a failure in the middle of one still leaves the
@@ -199,7 +199,7 @@ TEST_F(DataSetTransferTest, AFailedBackupKeepsTheDataSetsBeforeTheFailure) {
     EXPECT_NE(e.Message().find("Flour / B1 / 3 (SampleID 3) could not be copied: "), std::string::npos)
         << e.Message();
   }
-  EXPECT_EQ(FileRows(backup), (std::vector<Row>{{1, "Flour/B1/1", 2}, {2, "Flour/B1/2", 2}}));
+  EXPECT_EQ(FileRows(backup), (std::vector<TransferRow>{{1, "Flour/B1/1", 2}, {2, "Flour/B1/2", 2}}));
   EXPECT_EQ(Rows(working).size(), 5u);
   EXPECT_EQ(transfer.StoredIDs(), (std::vector<int>{1, 2}));
 }

@@ -9,7 +9,7 @@
 
 namespace {
 
-std::vector<std::string> Names(const std::vector<const ControlEntry*>& entries) {
+std::vector<std::string> InventoryNames(const std::vector<const ControlEntry*>& entries) {
   std::vector<std::string> names;
   for (const ControlEntry* entry : entries) names.push_back(entry->Name);
   return names;
@@ -27,7 +27,7 @@ TEST(ControlInventory, NamesAreUniqueAndParentsComeFirst) {
 }
 
 TEST(ControlInventory, MainPagesInOrder) {
-  EXPECT_EQ(Names(ChildrenOf("pgctrl_main")),
+  EXPECT_EQ(InventoryNames(ChildrenOf("pgctrl_main")),
             (std::vector<std::string>{"tbsht_Tests", "tbsht_Analysis", "tbsht_Comparison", "tbsht_Statistics",
                                       "tbsht_Setup", "tbsht_Custom"}));
   std::vector<std::string> captions;
@@ -74,7 +74,7 @@ TEST(ControlInventory, TwentyEightDocksInTheirSheets) {
 TEST(ControlInventory, ToolWindowsFollowTheirListOnTheirDefaultDocks) {
   const auto& windows = MainFormControlList("FToolWindows").Members;
   ASSERT_EQ(windows.size(), 32u);
-  EXPECT_EQ(Names(EntriesOfClass("TDkToolWindow")).size(), 32u);
+  EXPECT_EQ(InventoryNames(EntriesOfClass("TDkToolWindow")).size(), 32u);
   for (std::size_t i = 0; i < windows.size(); ++i) {
     const ControlEntry* window = FindControlEntry(windows[i]);
     ASSERT_NE(window, nullptr) << windows[i];

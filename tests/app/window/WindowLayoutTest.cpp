@@ -47,7 +47,7 @@
 
 namespace {
 
-e2e::SessionOptions Options() {
+e2e::SessionOptions LayoutOptions() {
   e2e::SessionOptions options;
   options.onFailure = [](const std::string& what) { ADD_FAILURE() << what; };
   return options;
@@ -66,7 +66,7 @@ std::vector<TDkToolWindow*> PanesOn(const MainFormWidgets& widgets, const std::s
 
 // The widgets of `T` inside `root` that are shown.
 template <class T>
-std::vector<T*> Shown(QWidget* root) {
+std::vector<T*> ShownInLayout(QWidget* root) {
   std::vector<T*> shown;
   for (T* widget : root->findChildren<T*>())
     if (widget->isVisible()) shown.push_back(widget);
@@ -80,7 +80,7 @@ class WindowLayoutTest : public ::testing::Test {
 protected:
   // Runs the analysis scenario and calls `look` on every sheet it brings to the front.
   void WalkAnalysis(const std::function<void(const std::string&, const std::string&, e2e::WindowDriver&)>& look) {
-    e2e::Session session(Options());
+    e2e::Session session(LayoutOptions());
     const e2e::Scenario& scenario = *e2e::ScenarioRegistry::Instance().Find("analysis");
     EXPECT_EQ(e2e::RunScenario(session, scenario, {}, look), 0);
   }
@@ -88,19 +88,19 @@ protected:
 
 // The Tests page shows every test method, test type and option with its whole caption.
 TEST_F(WindowLayoutTest, TheTestsPageShowsWholeCaptions) {
-  e2e::Session session(Options());
+  e2e::Session session(LayoutOptions());
   int checked = 0;
   const int code = e2e::RunScenario(
       session, *e2e::ScenarioRegistry::Instance().Find("first-start"), [&](const std::string& step, e2e::WindowDriver& w) {
         if (step != "standard-template") return;
         QWidget* pane = w.Window().Widgets().Widget("test_tlwn");
         ASSERT_NE(pane, nullptr);
-        for (QAbstractButton* button : Shown<QAbstractButton>(pane)) {
+        for (QAbstractButton* button : ShownInLayout<QAbstractButton>(pane)) {
           if (!qobject_cast<QRadioButton*>(button) && !qobject_cast<QCheckBox*>(button)) continue;
           EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
           ++checked;
         }
-        for (QLabel* label : Shown<QLabel>(pane))
+        for (QLabel* label : ShownInLayout<QLabel>(pane))
           if (!label->wordWrap()) {
             EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
           }
@@ -132,7 +132,7 @@ TEST_F(WindowLayoutTest, ResultGridTitlesReadWhole) {
   int titles = 0;
   WalkAnalysis([&](const std::string& step, const std::string& sheet, e2e::WindowDriver& w) {
     QWidget* page = w.Window().Widgets().Widget(sheet);
-    for (QTableView* grid : Shown<QTableView>(page)) {
+    for (QTableView* grid : ShownInLayout<QTableView>(page)) {
       const std::string where = step + "/" + grid->objectName().toStdString();
       QHeaderView* header = grid->horizontalHeader();
       for (int c = 0; c < grid->model()->columnCount(); ++c) {
@@ -140,7 +140,7 @@ TEST_F(WindowLayoutTest, ResultGridTitlesReadWhole) {
         EXPECT_GE(header->sectionSize(c), header->sectionSizeHint(c)) << where << " column " << c;
       }
     }
-    for (QLabel* section : Shown<QLabel>(page)) {
+    for (QLabel* section : ShownInLayout<QLabel>(page)) {
       if (!section->wordWrap() || section->width() == 0 || section->text().isEmpty()) continue;
       const std::string where = step + "/" + section->objectName().toStdString();
       const int line = section->fontMetrics().lineSpacing();
@@ -186,8 +186,8 @@ TEST_F(WindowLayoutTest, LabelsStandClearOfTheGrids) {
   WalkAnalysis([&](const std::string& step, const std::string& sheet, e2e::WindowDriver& w) {
     const MainFormWidgets& widgets = w.Window().Widgets();
     for (TDkToolWindow* pane : PanesOn(widgets, sheet)) {
-      const std::vector<QTableView*> grids = Shown<QTableView>(pane);
-      for (QLabel* label : Shown<QLabel>(pane)) {
+      const std::vector<QTableView*> grids = ShownInLayout<QTableView>(pane);
+      for (QLabel* label : ShownInLayout<QLabel>(pane)) {
         // (A label in a collapsed panel is not seen at all.)
         if (label->text().isEmpty() || label->wordWrap() || label->visibleRegion().isEmpty()) continue;
         seen.insert(label->objectName().toStdString());
@@ -367,7 +367,7 @@ TEST_F(WindowLayoutTest, TheMassFlowDataShowEveryRowWhole) {
 // both stand on their sheet again, each wide and tall enough for its controls (the wall
 // friction file's Choose button can be clicked).
 TEST(WindowLayoutHopper, AFlowFunctionAfterAWallFrictionDataSetShowsBothHopperPanes) {
-  e2e::Session session(Options());
+  e2e::Session session(LayoutOptions());
   e2e::Scenario s{"hopper-panes", "", e2e::InstrumentKind::None, {}};
   auto ids = std::make_shared<std::array<int, 4>>();
   s.prepare = [ids](e2e::Session& session) {
@@ -400,7 +400,7 @@ TEST(WindowLayoutHopper, AFlowFunctionAfterAWallFrictionDataSetShowsBothHopperPa
 // A time consolidated data set's results, in the main window: every grid of the two flow
 // curves shows both rows without scrolling.
 TEST(WindowLayoutResults, ResultGridsOfTwoFlowCurvesShowBothRows) {
-  e2e::Session session(Options());
+  e2e::Session session(LayoutOptions());
   e2e::Scenario s{"two-curves", "", e2e::InstrumentKind::None, {}};
   auto ids = std::make_shared<std::array<int, 4>>();
   s.prepare = [ids](e2e::Session& session) {
@@ -435,7 +435,7 @@ TEST(WindowLayoutResults, ResultGridsOfTwoFlowCurvesShowBothRows) {
 // test type: a test type that hides a column leaves no empty title box, and a title is as wide
 // as its column and starts where the column's cells start.
 TEST_F(WindowLayoutTest, StepGridTitlesStandOverTheirColumns) {
-  e2e::Session session(Options());
+  e2e::Session session(LayoutOptions());
   int checked = 0;
   const int code = e2e::RunScenario(
       session, *e2e::ScenarioRegistry::Instance().Find("page-layouts"), [&](const std::string& step, e2e::WindowDriver& w) {
@@ -458,15 +458,15 @@ TEST_F(WindowLayoutTest, StepGridTitlesStandOverTheirColumns) {
         EXPECT_GE(columns.size(), 3u) << step;
         // The test method's controls for this test type read whole as well.
         QWidget* pane = w.Window().Widgets().Widget("test_tlwn");
-        for (QAbstractButton* button : Shown<QAbstractButton>(pane))
+        for (QAbstractButton* button : ShownInLayout<QAbstractButton>(pane))
           if (qobject_cast<QRadioButton*>(button) || qobject_cast<QCheckBox*>(button)) {
             EXPECT_GE(button->width(), button->sizeHint().width()) << step << ": " << button->text().toStdString();
           }
-        for (QLabel* label : Shown<QLabel>(pane))
+        for (QLabel* label : ShownInLayout<QLabel>(pane))
           if (!label->wordWrap()) {
             EXPECT_GE(label->width(), label->sizeHint().width()) << step << ": " << label->text().toStdString();
           }
-        for (QLineEdit* edit : Shown<QLineEdit>(pane))
+        for (QLineEdit* edit : ShownInLayout<QLineEdit>(pane))
           if (!edit->text().isEmpty() && !qobject_cast<QComboBox*>(edit->parentWidget())) {
             EXPECT_GE(edit->contentsRect().width() - 2 * 2, edit->fontMetrics().horizontalAdvance(edit->text()))
                 << step << ": " << edit->objectName().toStdString() << " \"" << edit->text().toStdString() << "\"";
@@ -484,7 +484,7 @@ TEST_F(WindowLayoutTest, StepGridTitlesStandOverTheirColumns) {
 // shows "Delete Sample" beside "New Sample" and "Save Sample", and three graphs ticked on the
 // Custom page all lie within the page.
 TEST_F(WindowLayoutTest, CrowdedPagesKeepTheirControlsInSight) {
-  e2e::Session session(Options());
+  e2e::Session session(LayoutOptions());
   const int code = e2e::RunScenario(
       session, *e2e::ScenarioRegistry::Instance().Find("page-layouts"), [&](const std::string& step, e2e::WindowDriver& w) {
         QApplication::processEvents();

@@ -13,8 +13,8 @@
 
 namespace {
 
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
-const double kInf = std::numeric_limits<double>::infinity();
+const double kMathNaN = std::numeric_limits<double>::quiet_NaN();
+const double kMathInf = std::numeric_limits<double>::infinity();
 
 template <typename E, typename F>
 void ExpectRaises(F f, const std::string& message) {
@@ -48,7 +48,7 @@ TEST(Round, HalvesToEvenInEveryRoundingMode) {
 }
 
 TEST(Round, NonFiniteAndOutOfRangeRaiseInvalidOp) {
-  for (double v : {kNaN, kInf, -kInf, 9223372036854775808.0, -9223372036854777856.0}) {
+  for (double v : {kMathNaN, kMathInf, -kMathInf, 9223372036854775808.0, -9223372036854777856.0}) {
     ExpectRaises<EInvalidOp>([&] { Round(v); }, "Invalid floating point operation");
     ExpectRaises<EInvalidOp>([&] { Trunc(v); }, "Invalid floating point operation");
   }
@@ -103,8 +103,8 @@ TEST(CheckedFloat, RaisesWhatTheOriginalTrapped) {
   ExpectRaises<EZeroDivide>([] { CheckedDiv(1, 0); }, zeroDiv);
   ExpectRaises<EZeroDivide>([] { CheckedDiv(-1, -0.0); }, zeroDiv);
   ExpectRaises<EInvalidOp>([] { CheckedDiv(0, 0); }, invalid);
-  ExpectRaises<EInvalidOp>([&] { CheckedDiv(kNaN, 1); }, invalid);
-  ExpectRaises<EInvalidOp>([&] { CheckedDiv(kInf, kInf); }, invalid);
+  ExpectRaises<EInvalidOp>([&] { CheckedDiv(kMathNaN, 1); }, invalid);
+  ExpectRaises<EInvalidOp>([&] { CheckedDiv(kMathInf, kMathInf); }, invalid);
   ExpectRaises<EOverflow>([] { CheckedDiv(1e308, 1e-308); }, overflow);
 
   EXPECT_EQ(CheckedSqrt(4), 2);
@@ -118,8 +118,8 @@ TEST(CheckedFloat, RaisesWhatTheOriginalTrapped) {
   ExpectRaises<EZeroDivide>([] { CheckedLn(0); }, zeroDiv);
   ExpectRaises<EInvalidOp>([] { CheckedLn(-1); }, invalid);
   EXPECT_EQ(CheckedFinite(1.5), 1.5);
-  ExpectRaises<EOverflow>([&] { CheckedFinite(-kInf); }, overflow);
-  ExpectRaises<EInvalidOp>([&] { CheckedFinite(kNaN); }, invalid);
+  ExpectRaises<EOverflow>([&] { CheckedFinite(-kMathInf); }, overflow);
+  ExpectRaises<EInvalidOp>([&] { CheckedFinite(kMathNaN); }, invalid);
   // All are math errors, for handlers that catch the family.
   EXPECT_THROW(CheckedDiv(1, 0), EMathError);
 }

@@ -13,7 +13,7 @@
 
 namespace {
 
-TFormatSettings Comma() {
+TFormatSettings ParseComma() {
   TFormatSettings s = DefaultFormatSettings();
   s.DecimalSeparator = ',';
   s.ThousandSeparator = '.';
@@ -27,7 +27,7 @@ struct FloatCase {
   double value;
 };
 
-const std::vector<FloatCase>& FloatCases() {
+const std::vector<FloatCase>& ParseFloatCases() {
   static const std::vector<FloatCase> cases = {
       {"1.5", false, true, 1.5},
       {"  1.5  ", false, true, 1.5},
@@ -72,9 +72,9 @@ const std::vector<FloatCase>& FloatCases() {
   return cases;
 }
 
-void RunFloatTable() {
-  for (const FloatCase& c : FloatCases()) {
-    const TFormatSettings s = c.comma ? Comma() : DefaultFormatSettings();
+void RunParseFloatTable() {
+  for (const FloatCase& c : ParseFloatCases()) {
+    const TFormatSettings s = c.comma ? ParseComma() : DefaultFormatSettings();
     double v = -12345;
     const bool ok = TryStrToFloat(c.text, v, s);
     EXPECT_EQ(ok, c.ok) << "'" << c.text << "'";
@@ -88,14 +88,14 @@ void RunFloatTable() {
 }  // namespace
 
 TEST(StrToFloat, AcceptRejectTable) {
-  RunFloatTable();
+  RunParseFloatTable();
 }
 
 TEST(StrToFloat, SameBitsInEveryRoundingMode) {
   const int saved = std::fegetround();
   for (int mode : {FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO, FE_TONEAREST}) {
     ASSERT_EQ(std::fesetround(mode), 0);
-    RunFloatTable();
+    RunParseFloatTable();
   }
   std::fesetround(saved);
 }
@@ -109,7 +109,7 @@ TEST(StrToFloat, RaisesWithTheOriginalMessage) {
   }
   EXPECT_EQ(StrToFloatDef("x", 2.5), 2.5);
   EXPECT_EQ(StrToFloatDef("1.25", 2.5), 1.25);
-  ScopedFormatSettings scoped(Comma());
+  ScopedFormatSettings scoped(ParseComma());
   EXPECT_EQ(StrToFloat("3,5"), 3.5);
   EXPECT_THROW(StrToFloat("3.5"), EConvertError);
 }

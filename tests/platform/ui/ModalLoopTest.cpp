@@ -21,7 +21,7 @@
 
 namespace {
 
-void Key(QWidget* w, int key) {
+void LoopKey(QWidget* w, int key) {
   QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
   QCoreApplication::sendEvent(w, &press);
   QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
@@ -60,7 +60,7 @@ TEST(ModalLoopTest, FilterSeesInputFirstAndQuitEndsTheLoop) {
     return e->type() != QEvent::KeyRelease;  // releases pass through
   });
   QTimer::singleShot(0, [&] {
-    Key(&w, Qt::Key_A);
+    LoopKey(&w, Qt::Key_A);
     QInputMethodEvent ime("x", {});
     QCoreApplication::sendEvent(&w, &ime);
     QTimer::singleShot(0, [&] { loop.Quit(); });
@@ -70,7 +70,7 @@ TEST(ModalLoopTest, FilterSeesInputFirstAndQuitEndsTheLoop) {
   EXPECT_EQ(keys, std::vector<int>{Qt::Key_A});
   EXPECT_TRUE(w.log.empty()) << "keys eaten, input-method text swallowed";
   // After the loop input flows normally again.
-  Key(&w, Qt::Key_B);
+  LoopKey(&w, Qt::Key_B);
   EXPECT_EQ(w.log, std::vector<std::string>{"key " + std::to_string(Qt::Key_B)});
 }
 
@@ -106,7 +106,7 @@ TEST(ModalLoopTest, ExceptionInTheFilterGoesToTheHandler) {
     return true;
   });
   QTimer::singleShot(0, [&] {
-    Key(&w, Qt::Key_A);
+    LoopKey(&w, Qt::Key_A);
     loop.Quit();
   });
   EXPECT_TRUE(loop.Exec());

@@ -23,21 +23,21 @@
 namespace {
 
 using namespace plottest;
-using K = TxBindKind;
+using BindKind = TxBindKind;
 
 std::vector<TxBindingRow> LimitRows() {
   return {
-      {{"General"}, K::StringEdit, "Name", "Name"},
-      {{"General"}, K::CheckBox, "Visible", "Visible"},
-      {{"General"}, K::IntegerUpDown, "Layer", "Layer"},
-      {{"General"}, K::Combo, "Style", "Style", {"Line X", "Line Y", "Band X", "Band Y", "Poly Band X", "Poly Band Y"}},
-      {{"General"}, K::FloatConverter, "Line 1 Position", "Line1Position"},
-      {{"General"}, K::FloatEdit, "Line 2 Position", "Line2Position"},
-      {{"General"}, K::IntegerEdit, "Width", "LineWidth", {}, 0, "Line"},
-      {{"General"}, K::Color, "Color", "Color"},
-      {{"Axes", "X"}, K::NameCombo, "X-Axis Name", "XAxisName", {}, 0, "", TxNameSource::XAxes},
-      {{"Axes", "Y"}, K::NameCombo, "Y-Axis Name", "YAxisName", {}, 0, "", TxNameSource::YAxesAll},
-      {{"General"}, K::IntegerUpDown, "Layer", "Layer"},  // written a second time
+      {{"General"}, BindKind::StringEdit, "Name", "Name"},
+      {{"General"}, BindKind::CheckBox, "Visible", "Visible"},
+      {{"General"}, BindKind::IntegerUpDown, "Layer", "Layer"},
+      {{"General"}, BindKind::Combo, "Style", "Style", {"Line X", "Line Y", "Band X", "Band Y", "Poly Band X", "Poly Band Y"}},
+      {{"General"}, BindKind::FloatConverter, "Line 1 Position", "Line1Position"},
+      {{"General"}, BindKind::FloatEdit, "Line 2 Position", "Line2Position"},
+      {{"General"}, BindKind::IntegerEdit, "Width", "LineWidth", {}, 0, "Line"},
+      {{"General"}, BindKind::Color, "Color", "Color"},
+      {{"Axes", "X"}, BindKind::NameCombo, "X-Axis Name", "XAxisName", {}, 0, "", TxNameSource::XAxes},
+      {{"Axes", "Y"}, BindKind::NameCombo, "Y-Axis Name", "YAxisName", {}, 0, "", TxNameSource::YAxesAll},
+      {{"General"}, BindKind::IntegerUpDown, "Layer", "Layer"},  // written a second time
   };
 }
 
@@ -182,8 +182,8 @@ TEST_F(PlotEditorBindingTest, NameCombosListTheSourceWithTranslatedMarkersAndWri
 
 TEST_F(PlotEditorBindingTest, SkippedRowsAreNeitherLoadedNorWritten) {
   TxPlotEditorBinding flagged{"Flagged",
-                              {{{"General"}, K::StringEdit, "Name", "Name"},
-                               {{"General"}, K::CheckBox, "Visible", "Visible", {}, xbrStripChart}}};
+                              {{{"General"}, BindKind::StringEdit, "Name", "Name"},
+                               {{"General"}, BindKind::CheckBox, "Visible", "Visible", {}, xbrStripChart}}};
   TxComponentEditorPageControl other{&form, &form};
   flagged.Build(form, other);
   std::vector<std::string> log;

@@ -23,12 +23,12 @@ unsigned Noise(int x, int y, int c) {
   return v * 2246822519u >> 7;
 }
 
-struct Kind {
+struct PngKind {
   int colorType;
   int depth;
 };
 
-class DecodeEveryKind : public testing::TestWithParam<std::tuple<Kind, int>> {};
+class DecodeEveryKind : public testing::TestWithParam<std::tuple<PngKind, int>> {};
 
 TEST_P(DecodeEveryKind, MatchesQtPixelForPixel) {
   const auto [kind, interlace] = GetParam();
@@ -52,12 +52,12 @@ TEST_P(DecodeEveryKind, MatchesQtPixelForPixel) {
   EXPECT_TRUE(pngtest::SameImage(pngtest::QtDecode(file), png.ToQImage(), kind.depth == 16 ? 1 : 0));
 }
 
-const Kind kKinds[] = {{0, 1}, {0, 2}, {0, 4}, {0, 8}, {0, 16}, {3, 1}, {3, 2}, {3, 4},
+const PngKind kKinds[] = {{0, 1}, {0, 2}, {0, 4}, {0, 8}, {0, 16}, {3, 1}, {3, 2}, {3, 4},
                        {3, 8}, {2, 8}, {2, 16}, {4, 8}, {4, 16}, {6, 8}, {6, 16}};
 
 INSTANTIATE_TEST_SUITE_P(Png, DecodeEveryKind, testing::Combine(testing::ValuesIn(kKinds), testing::Values(0, 1)),
                          [](const auto& info) {
-                           const Kind k = std::get<0>(info.param);
+                           const PngKind k = std::get<0>(info.param);
                            return "type" + std::to_string(k.colorType) + "_depth" + std::to_string(k.depth) +
                                   (std::get<1>(info.param) ? "_adam7" : "_plain");
                          });
@@ -156,7 +156,7 @@ TEST(PngDecode, ImageDataOverSeveralIdatChunksIsOneStreamWithEachCrcChecked) {
   EXPECT_THROW(Load(other, bad), EPngInvalidCRC);
 }
 
-std::vector<std::string> Names(const TPNGObject& png) {
+std::vector<std::string> PngNames(const TPNGObject& png) {
   std::vector<std::string> names;
   for (const auto& c : png.Chunks()) names.push_back(c->ChunkName());
   return names;
@@ -169,7 +169,7 @@ TEST(PngDecode, LateIdatAndChrmAreSkippedUnknownAncillaryKeptInPlace) {
   const std::string file = f.Build();
   TPNGObject png;
   Load(png, file);
-  EXPECT_EQ(Names(png), (std::vector<std::string>{"IHDR", "abCd", "IDAT", "tEXt", "IEND"}));
+  EXPECT_EQ(PngNames(png), (std::vector<std::string>{"IHDR", "abCd", "IDAT", "tEXt", "IEND"}));
   auto* text = png.Chunks().FindChunk<TChunktEXt>();
   ASSERT_NE(text, nullptr);
   EXPECT_EQ(text->Keyword, "Title");
@@ -274,7 +274,7 @@ TEST(PngDecode, ExceptionClassesAreDistinct) {
   critical.before = {{"ABCD", "x"}};
   EXPECT_THROW(Load(png, critical.Build()), EPNGUnknownCriticalChunk);
   // The chunks read so far, the failing one included, stay.
-  EXPECT_EQ(Names(png), (std::vector<std::string>{"IHDR", "ABCD"}));
+  EXPECT_EQ(PngNames(png), (std::vector<std::string>{"IHDR", "ABCD"}));
 }
 
 TEST(PngDecode, ImagesAboveTheMemoryLimitAreRefusedBeforeAllocating) {

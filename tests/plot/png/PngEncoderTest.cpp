@@ -26,7 +26,7 @@ QImage Gradient(int w, int h) {
   return image;
 }
 
-QImage Noise(int w, int h) {
+QImage EncoderNoise(int w, int h) {
   QImage image(w, h, QImage::Format_RGB32);
   std::uint32_t s = 12345;
   for (int y = 0; y < h; ++y)
@@ -119,7 +119,7 @@ TEST(PngEncode, IdatChunksHoldTheLimitExceptTheLastAndTheLimitIsAtLeast65535) {
   TPNGObject png;
   png.SetIdatDataLimit(1000);
   EXPECT_EQ(png.IdatDataLimit(), 65535);
-  png.AssignBitmapImage(Noise(220, 212), false, 0);
+  png.AssignBitmapImage(EncoderNoise(220, 212), false, 0);
   png.RowFilters = TPNGObject::RowFilterBit(rfNone);
   png.DeflateLevel = 0;
   const std::string file = pngtest::Save(png);
@@ -132,7 +132,7 @@ TEST(PngEncode, IdatChunksHoldTheLimitExceptTheLastAndTheLimitIsAtLeast65535) {
   EXPECT_EQ(sizes[1], 65535u);
   EXPECT_GT(sizes[2], 8000u);
   EXPECT_LT(sizes[2], 10000u);
-  EXPECT_TRUE(pngtest::SameImage(Noise(220, 212), pngtest::QtDecode(file)));
+  EXPECT_TRUE(pngtest::SameImage(EncoderNoise(220, 212), pngtest::QtDecode(file)));
   png.SetIdatDataLimit(100000);
   sizes.clear();
   for (const auto& [name, payload] : ChunksOf(pngtest::Save(png)))
@@ -248,7 +248,7 @@ TEST(PngEncode, PngfixAcceptsTheEncodersFiles) {
   for (TInterlaceMethod interlace : {ilNone, ilAdam7})
     for (TRowFilters set : {TPNGObject::RowFilterBit(rfSub), 31u}) {
       TPNGObject png;
-      png.AssignBitmapImage(Noise(70, 40), false, 0);
+      png.AssignBitmapImage(EncoderNoise(70, 40), false, 0);
       png.Interlacing = interlace;
       png.RowFilters = set;
       png.DeflateLevel = 9;

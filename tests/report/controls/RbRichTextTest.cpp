@@ -17,7 +17,7 @@
 
 namespace {
 
-std::string Lines(int from, int to) {
+std::string RichLines(int from, int to) {
   std::string text;
   for (int i = from; i <= to; ++i) text += (i > from ? "\n" : "") + std::string("line ") + std::to_string(i);
   return text;
@@ -71,7 +71,7 @@ TEST_F(RichTextReport, ALongTextGrowsTheBandByFiftyAndContinuesOnTheNextPage) {
   TRbBand* detail = Band(rbDetail, "Detail", 200);
   Rich(detail, 200);
   Band(rbSummary, "After", 20);
-  RunNotes({Lines(1, 30)});
+  RunNotes({RichLines(1, 30)});
   const auto sheets = Texts();
   ASSERT_GE(sheets.size(), 2u);
   // Every line once, in order, across the pages; the first page holds more than the box's five.
@@ -92,7 +92,7 @@ TEST_F(RichTextReport, ATextOfManyPagesPrintsEveryLineOnceToItsEnd) {
   TRbBand* detail = Band(rbDetail, "Detail", 200);
   Rich(detail, 200);
   Band(rbSummary, "After", 20);
-  RunNotes({Lines(1, 90)});
+  RunNotes({RichLines(1, 90)});
   const auto sheets = Texts();
   EXPECT_GE(sheets.size(), 4u);
   std::vector<std::string> all;
@@ -116,7 +116,7 @@ TEST_F(RichTextReport, ALineThatFitsNoPageIsReportedNotDropped) {
   auto* rich = Rich(detail, 200);
   rich->Font.SetSize(400);  // one line is taller than the page's printable height
   try {
-    RunNotes({Lines(1, 3)});
+    RunNotes({RichLines(1, 3)});
     FAIL() << "the text was dropped without a word";
   } catch (const ERbError& e) {
     EXPECT_STREQ(e.what(), "The text of notes cannot continue: its next line does not fit on an empty page");
@@ -127,7 +127,7 @@ TEST_F(RichTextReport, GrowthStopsAtTheFirstStepThatHoldsTheText) {
   TRbBand* detail = Band(rbDetail, "Detail", 100);
   Rich(detail, 100);
   Band(rbSummary, "After", 20);
-  RunNotes({Lines(1, 8)});
+  RunNotes({RichLines(1, 8)});
   const auto sheets = Texts();
   ASSERT_EQ(sheets[0].size(), 8u);
   const int step = sheets[0][1].second - sheets[0][0].second;
@@ -226,8 +226,8 @@ TEST_F(RichTextReport, ExportedPicturesHaveTheControlsSizeInEveryLocale) {
 TEST_F(RichTextReport, ExpandedHeightCoversTheTextAndStopsAtThePrintableHeight) {
   TRbBand* detail = Band(rbDetail, "Detail", 100);
   auto* rich = Rich(detail, 100);
-  notes->AppendRecord({Lines(1, 8)});
-  notes->AppendRecord({Lines(1, 300)});
+  notes->AppendRecord({RichLines(1, 8)});
+  notes->AppendRecord({RichLines(1, 300)});
   notes->First();
   report->RunReport();  // attaches the controls and sets the printer's scale
   rich->PrepareToPrint();

@@ -62,7 +62,7 @@ public:
   std::vector<Handed> handed;
 };
 
-std::unique_ptr<TBitmapGraphic> Bitmap(int w, int h, TColor color) {
+std::unique_ptr<TBitmapGraphic> ShapeBitmap(int w, int h, TColor color) {
   auto bitmap = std::make_unique<TBitmapGraphic>();
   bitmap->Bitmap().SetSize(w, h);
   bitmap->Bitmap().Canvas().Brush.Color = color;
@@ -160,12 +160,12 @@ TEST_F(ShapeReport, WhileExportingOnlyTheSpreadsheetsShareIsHandedOver) {
 
 TEST_F(ShapeReport, APictureAtNaturalSizeIsOneInchPerNinetySixPixelsClippedToTheBox) {
   auto* natural = Add<TRbImage>(0, 0, 100, 100);
-  natural->SetGraphic(Bitmap(96, 96, clRed).get());
+  natural->SetGraphic(ShapeBitmap(96, 96, clRed).get());
   auto* centred = Add<TRbImage>(500, 0, 400, 300);
-  centred->SetGraphic(Bitmap(96, 96, clRed).get());
+  centred->SetGraphic(ShapeBitmap(96, 96, clRed).get());
   centred->SetCenter(true);
   auto* stretched = Add<TRbImage>(1000, 0, 100, 50);
-  stretched->SetGraphic(Bitmap(96, 96, clRed).get());
+  stretched->SetGraphic(ShapeBitmap(96, 96, clRed).get());
   stretched->SetStretch(true);
   report->RunReport();
   const auto& calls = recorder->Sheets()[0]->Calls();
@@ -194,7 +194,7 @@ TEST(RbImage, AutoSizeAndThePictureThroughTheStream) {
   TRbImage image;
   EXPECT_EQ(image.Width(), 105);
   image.SetAutoSize(true);
-  image.SetGraphic(Bitmap(30, 20, clBlue).get());
+  image.SetGraphic(ShapeBitmap(30, 20, clBlue).get());
   EXPECT_EQ(image.Width(), 30);
   EXPECT_EQ(image.Height(), 20);
 
@@ -227,7 +227,7 @@ public:
     pics->AddField("Picture", ftMemo);
     pics->CreateDataSet();
     TMemoryStream bytes;
-    Bitmap(200, 100, clRed)->SaveToStream(bytes);
+    ShapeBitmap(200, 100, clRed)->SaveToStream(bytes);
     pics->AppendRecord({bytes.Bytes()});
     pics->AppendRecord({std::string()});
     pics->First();
@@ -304,7 +304,7 @@ TEST_F(DbImageReport, ANaturalSizePictureIsCentredAndClipped) {
 TEST(RbImage, ThePictureTravelsThroughTheComponentStream) {
   TRbImage written;
   written.SetCenter(true);
-  written.SetGraphic(Bitmap(12, 8, clNavy).get());
+  written.SetGraphic(ShapeBitmap(12, 8, clNavy).get());
   TMemoryStream stream;
   {
     TWriter writer(stream);

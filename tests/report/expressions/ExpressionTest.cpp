@@ -19,7 +19,7 @@ struct Case {
   KindText expected;
 };
 
-KindText Eval(const std::string& text, TRbEvEnvironment* local = nullptr) {
+KindText EvalExpression(const std::string& text, TRbEvEnvironment* local = nullptr) {
   TRbEvaluator evaluator;
   evaluator.SetLocalEnvironment(local);
   return Describe(evaluator.EvaluateText(text));
@@ -114,27 +114,27 @@ std::vector<Case> GrammarCases() {
 
 TEST(Expression, GrammarOperatorsAndErrorsTable) {
   ScopedFormatSettings settings;
-  for (const Case& c : GrammarCases()) EXPECT_EQ(Eval(c.expression), c.expected) << c.expression;
+  for (const Case& c : GrammarCases()) EXPECT_EQ(EvalExpression(c.expression), c.expected) << c.expression;
 }
 
 TEST(Expression, StringsAreCutTo255BytesOnACharacterBoundary) {
   const std::string ascii(300, 'x');
-  EXPECT_EQ(Eval("'" + ascii + "'"), Str(std::string(255, 'x')));
-  EXPECT_EQ(Eval("'" + std::string(200, 'a') + "' + '" + std::string(200, 'b') + "'"),
+  EXPECT_EQ(EvalExpression("'" + ascii + "'"), Str(std::string(255, 'x')));
+  EXPECT_EQ(EvalExpression("'" + std::string(200, 'a') + "' + '" + std::string(200, 'b') + "'"),
             Str(std::string(200, 'a') + std::string(55, 'b')));
   // 254 ASCII bytes and a two-byte character: byte 255 would split it, so it is left out.
   const std::string text = std::string(254, 'a') + "\xC3\xA9" + "z";
-  EXPECT_EQ(Eval("'" + text + "'"), Str(std::string(254, 'a')));
+  EXPECT_EQ(EvalExpression("'" + text + "'"), Str(std::string(254, 'a')));
   EXPECT_EQ(RbCutText(std::string(253, 'a') + "\xC3\xA9" + "z"), std::string(253, 'a') + "\xC3\xA9");
 }
 
 TEST(Expression, DeeplyNestedTextIsRefusedNotAStackOverflow) {
   const std::string deep = std::string(5000, '(') + "1" + std::string(5000, ')');
-  EXPECT_EQ(Eval(deep), Err("Expression too complex"));
+  EXPECT_EQ(EvalExpression(deep), Err("Expression too complex"));
   std::string chain = "1";
   for (int i = 0; i < 5000; ++i) chain += "+1";
-  EXPECT_EQ(Eval(chain), Err("Expression too complex"));
-  EXPECT_EQ(Eval(std::string(20, '(') + "2" + std::string(20, ')') + " * 3"), Int(6));
+  EXPECT_EQ(EvalExpression(chain), Err("Expression too complex"));
+  EXPECT_EQ(EvalExpression(std::string(20, '(') + "2" + std::string(20, ')') + " * 3"), Int(6));
 }
 
 // The swap of "+" and "-" on the right of a "-" leaves bracketed names alone.
@@ -145,9 +145,9 @@ TEST(Expression, SignExchangeSkipsBracketedNames) {
   local.DefineEntry("A*B", "2");
   local.DefineEntry("A/B", "50");
   local.Activate();
-  EXPECT_EQ(Eval("10 - 1 + [a+b]", &local), Int(13));
-  EXPECT_EQ(Eval("10 - [a-b]", &local), Int(-90));
-  EXPECT_EQ(Eval("8 / 2 * [a*b]", &local), Flt("8"));
+  EXPECT_EQ(EvalExpression("10 - 1 + [a+b]", &local), Int(13));
+  EXPECT_EQ(EvalExpression("10 - [a-b]", &local), Int(-90));
+  EXPECT_EQ(EvalExpression("8 / 2 * [a*b]", &local), Flt("8"));
   local.Deactivate();
 }
 
@@ -195,7 +195,7 @@ TEST(Expression, CommaDecimalSeparator) {
       {"1E3", Flt("1000")},
       {"1 + 2 * 3", Int(7)},
   };
-  for (const Case& c : cases) EXPECT_EQ(Eval(c.expression), c.expected) << c.expression;
+  for (const Case& c : cases) EXPECT_EQ(EvalExpression(c.expression), c.expected) << c.expression;
 }
 
 TEST(Expression, MessagesAndWordsAreResourceStrings) {
@@ -207,11 +207,11 @@ TEST(Expression, MessagesAndWordsAreResourceStrings) {
     if (native == "Missing %s") return std::string("Fehlt %d");  // does not fit its argument
     return native;
   });
-  EXPECT_EQ(Eval("'a' - 'b'"), Err("Kann subtrahieren-Ausdr\xC3\xBC""cke nicht Text"));
-  EXPECT_EQ(Eval("'x' + (1 = 1)"), Str("xWahr"));
-  EXPECT_EQ(Eval("'abc"), Err("Missing '"));  // the native pattern stands in
+  EXPECT_EQ(EvalExpression("'a' - 'b'"), Err("Kann subtrahieren-Ausdr\xC3\xBC""cke nicht Text"));
+  EXPECT_EQ(EvalExpression("'x' + (1 = 1)"), Str("xWahr"));
+  EXPECT_EQ(EvalExpression("'abc"), Err("Missing '"));  // the native pattern stands in
   SetResStringHook({});
-  EXPECT_EQ(Eval("'x' + (1 = 1)"), Str("xTrue"));
+  EXPECT_EQ(EvalExpression("'x' + (1 = 1)"), Str("xTrue"));
 }
 
 }  // namespace

@@ -14,19 +14,19 @@
 
 namespace {
 
-KindText Eval(const std::string& text) {
+KindText EvalFunction(const std::string& text) {
   TRbEvaluator evaluator;
   return Describe(evaluator.EvaluateText(text));
 }
 
-struct Case {
+struct FunctionCase {
   std::string expression;
   KindText expected;
 };
 
 TEST(Functions, Table) {
   ScopedFormatSettings settings;
-  const std::vector<Case> cases{
+  const std::vector<FunctionCase> cases{
       {"IF(1 = 1, 'a', 2)", Str("a")},
       {"IF(1 = 2, 'a', 2)", Int(2)},
       {"IF(1 = 2, 'a', 1 / 0)", Err("Cannot divide by 0")},
@@ -99,7 +99,7 @@ TEST(Functions, Table) {
       {"IF(TRUE, UPPER('a') + STR(DIV(9, 2)), 'b')", Str("A4")},
       {"COPY('abc',, 2)", Err("")},  // an empty argument is an error element
   };
-  for (const Case& c : cases) EXPECT_EQ(Eval(c.expression), c.expected) << c.expression;
+  for (const FunctionCase& c : cases) EXPECT_EQ(EvalFunction(c.expression), c.expected) << c.expression;
 }
 
 TEST(Functions, TimeAndDateUseTheProgramFormats) {
@@ -155,8 +155,8 @@ public:
 TEST(FunctionLibrary, RegisteredFunctionIsCalledByName) {
   if (!FunctionLibrary().Find("TWICE"))
     RegisterExpressionFunction(RbFunctionClass<TwiceFunction>, "TWICE", "TWICE(<X>)|Doubles <X>", "Tests", "2N");
-  EXPECT_EQ(Eval("twice(21) + 1"), Int(43));
-  EXPECT_EQ(Eval("TWICE('a')"), Err("TWICE wants an integer"));
+  EXPECT_EQ(EvalFunction("twice(21) + 1"), Int(43));
+  EXPECT_EQ(EvalFunction("TWICE('a')"), Err("TWICE wants an integer"));
 }
 
 }  // namespace

@@ -170,9 +170,9 @@ TEST_F(ReportTest, AnErrorInABandEventEndsTheRunAndTheReportRunsAgain) {
 }
 
 // Logs what a run hands to an export filter.
-class LoggingFilter : public TRbExportFilter {
+class ReportLoggingFilter : public TRbExportFilter {
 public:
-  LoggingFilter() : TRbExportFilter("out.x") {}
+  ReportLoggingFilter() : TRbExportFilter("out.x") {}
   void BeginExport(int width, int length, const TFont& font) override {
     log.push_back("BeginExport " + std::to_string(width) + "x" + std::to_string(length));
     TRbExportFilter::BeginExport(width, length, font);
@@ -195,7 +195,7 @@ TEST_F(ReportTest, AnExportRunHandsItsBandsToTheFilter) {
   Band(rbTitle, "Title", 100);
   Band(rbDetail, "Detail", 750);  // does not fit below the title
   markers[1]->Grow = 50;
-  LoggingFilter filter;
+  ReportLoggingFilter filter;
   report->Exporting = true;
   report->DrawToCanvas = false;
   report->ExportFilter = &filter;

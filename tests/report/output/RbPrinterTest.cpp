@@ -19,7 +19,7 @@
 
 namespace {
 
-std::string TempName(const std::string& leaf) {
+std::string PrinterTempName(const std::string& leaf) {
   return (std::filesystem::temp_directory_path() / ("r43_" + std::to_string(getpid()) + "_" + leaf)).string();
 }
 
@@ -188,7 +188,7 @@ TEST_F(RbPrinterTest, SavedFileGuessesThePaper) {
       {{9, 10}, true, TRbPaperSize::A4Small, poLandscape},
   };
   for (const auto& row : rows) {
-    const std::string name = TempName("guess.rbp");
+    const std::string name = PrinterTempName("guess.rbp");
     {
       TRbPrinter maker;
       if (row.landscape) maker.DeviceSettings().SetOrientation(poLandscape);

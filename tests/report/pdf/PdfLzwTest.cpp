@@ -12,7 +12,7 @@
 
 namespace {
 
-std::string Encode(const std::string& input) {
+std::string LzwEncode(const std::string& input) {
   TMemoryStream in, out;
   if (!input.empty()) in.WriteBuffer(input.data(), static_cast<std::int64_t>(input.size()));
   LZWEncode(in, out);
@@ -39,7 +39,7 @@ struct Decoded {
   bool Ended = false;
 };
 
-Decoded Decode(const std::string& stream) {
+Decoded LzwDecode(const std::string& stream) {
   Decoded result;
   std::vector<std::string> table;
   auto reset = [&] {
@@ -89,15 +89,15 @@ Decoded Decode(const std::string& stream) {
 }  // namespace
 
 TEST(PdfLzw, KnownCodeStreams) {
-  EXPECT_EQ(Hex(Encode("")), "80 40 40");                       // clear, end: 18 bits
-  EXPECT_EQ(Hex(Encode("\x41\x41\x41\x41")), "80 10 60 44 18 08");  // 256 65 258 65 257
-  EXPECT_EQ(Decode(Encode("AAAA")).Codes, (std::vector<int>{256, 65, 258, 65, 257}));
+  EXPECT_EQ(Hex(LzwEncode("")), "80 40 40");                       // clear, end: 18 bits
+  EXPECT_EQ(Hex(LzwEncode("\x41\x41\x41\x41")), "80 10 60 44 18 08");  // 256 65 258 65 257
+  EXPECT_EQ(LzwDecode(LzwEncode("AAAA")).Codes, (std::vector<int>{256, 65, 258, 65, 257}));
 }
 
 TEST(PdfLzw, LongRunOfOneByteUsesTheEntryCompletedInTheSamePass) {
   const std::string run(5000, '\x07');
-  const std::string coded = Encode(run);
-  const Decoded decoded = Decode(coded);
+  const std::string coded = LzwEncode(run);
+  const Decoded decoded = LzwDecode(coded);
   EXPECT_TRUE(decoded.Ended);
   EXPECT_EQ(decoded.Data, run);
   // Each code covers one byte more than the last: about sqrt(2 * 5000) codes.
@@ -111,7 +111,7 @@ TEST(PdfLzw, FullTableResetsToNineBitsAndLearnsAgain) {
   std::mt19937 random(49);
   std::string noise(20000, '\0');
   for (char& c : noise) c = static_cast<char>(random() & 0xFF);
-  const Decoded decoded = Decode(Encode(noise));
+  const Decoded decoded = LzwDecode(LzwEncode(noise));
   EXPECT_TRUE(decoded.Ended);
   EXPECT_EQ(decoded.Data, noise);
   ASSERT_GE(decoded.Clears, 2);  // the first and at least one reset
@@ -140,7 +140,7 @@ TEST(PdfLzw, RoundTripsVariedInput) {
   for (int i = 0; i < 256 * 40; ++i) bytes.push_back(static_cast<char>(i & 0xFF));
   inputs.push_back(bytes);
   for (const std::string& input : inputs) {
-    const Decoded decoded = Decode(Encode(input));
+    const Decoded decoded = LzwDecode(LzwEncode(input));
     EXPECT_TRUE(decoded.Ended) << input.size();
     EXPECT_EQ(decoded.Data, input) << input.size();
   }

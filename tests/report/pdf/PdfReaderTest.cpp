@@ -36,7 +36,7 @@ std::string Field(const std::string& text, const std::string& key) {
   return value;
 }
 
-TFont Font(const std::string& name, int size, TFontStyles style = 0, int charset = 1, TColor color = clBlack) {
+TFont ReaderFont(const std::string& name, int size, TFontStyles style = 0, int charset = 1, TColor color = clBlack) {
   TFont f;
   f.Name = name;
   f.SetSize(size);
@@ -62,13 +62,13 @@ protected:
     fs::create_directories(dir_);
     file_ = (dir_ / "report.pdf").string();
     TRbPDFDocumentFilter filter(file_);
-    filter.BeginExport(2100, 2970, Font("Arial", 10));
+    filter.BeginExport(2100, 2970, ReaderFont("Arial", 10));
     filter.StartPage();
-    filter.PutText(Font("Arial", 14, fsBold), clBlack, 200, 200, taLeftJustify, "Flow function report");
-    filter.PutText(Font("Arial", 10), clBlack, 200, 400, taLeftJustify, "Temperature 20 \xC2\xB0" "C");
-    filter.PutText(Font("Arial", 10, 0, 204), clBlack, 200, 500, taLeftJustify,
+    filter.PutText(ReaderFont("Arial", 14, fsBold), clBlack, 200, 200, taLeftJustify, "Flow function report");
+    filter.PutText(ReaderFont("Arial", 10), clBlack, 200, 400, taLeftJustify, "Temperature 20 \xC2\xB0" "C");
+    filter.PutText(ReaderFont("Arial", 10, 0, 204), clBlack, 200, 500, taLeftJustify,
                    "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 \xD0\xBC\xD0\xB8\xD1\x80");
-    filter.PutText(Font("Times New Roman", 12, fsItalic, 1, clRed), clBlack, 1900, 600, taRightJustify,
+    filter.PutText(ReaderFont("Times New Roman", 12, fsItalic, 1, clRed), clBlack, 1900, 600, taRightJustify,
                    "(right) \\ end");
     TPDFItemRec box;
     box.Kind = pikShape;
@@ -97,7 +97,7 @@ protected:
     filter.WriteItem(picture);
     filter.FinishPage();
     filter.StartPage();
-    filter.PutText(Font("Arial", 10), clBlack, 200, 200, taLeftJustify, "Second page");
+    filter.PutText(ReaderFont("Arial", 10), clBlack, 200, 200, taLeftJustify, "Second page");
     filter.FinishPage();
     filter.EndExport();
   }
@@ -255,7 +255,7 @@ TEST_F(PdfReaders, RenderingShowsFilledShapesAndTheImage) {
 TEST_F(PdfReaders, AnEmptyReportIsAValidOnePageFile) {
   if (!Have("qpdf") || !Have("pdfinfo")) GTEST_SKIP() << "qpdf or poppler-utils are not installed";
   TRbPDFDocumentFilter filter("");
-  filter.BeginExport(2159, 2794, Font("Arial", 10));  // US letter
+  filter.BeginExport(2159, 2794, ReaderFont("Arial", 10));  // US letter
   filter.StartPage();
   filter.FinishPage();
   filter.EndExport();

@@ -43,7 +43,7 @@
 
 namespace {
 
-std::string TempName(const std::string& leaf) {
+std::string PreviewTempName(const std::string& leaf) {
   return (std::filesystem::temp_directory_path() / ("s3p_" + std::to_string(getpid()) + "_" + leaf)).string();
 }
 
@@ -373,7 +373,7 @@ TEST_F(StandardPreviewTest, SaveWritesAReportFileOrRunsTheChosenFilter) {
     exportedTo = filter.TargetFileName() + "|" + filter.GetFilterName();
   };
   TRbStandardPreview& window = Window(*printer);
-  const std::string saved = TempName("saved.RBP");
+  const std::string saved = PreviewTempName("saved.RBP");
   dialogs.AnswerFiles({saved}, 1);
   window.SaveClick();
   EXPECT_EQ(dialogs.LastQuestion().fileDialog.Title, "Save report");
@@ -393,7 +393,7 @@ TEST_F(StandardPreviewTest, SaveWritesAReportFileOrRunsTheChosenFilter) {
 }
 
 TEST_F(StandardPreviewTest, LoadedFileHidesSaveAndPrintsItsStoredPages) {
-  const std::string name = TempName("load.RBP");
+  const std::string name = PreviewTempName("load.RBP");
   Printer({{"first"}, {"second"}})->WriteReportFile(name);
   auto printer = Pages(5);
   TRbStandardPreview& window = Window(*printer);
@@ -426,11 +426,11 @@ TEST_F(StandardPreviewTest, MissingOrDamagedFileChangesNothing) {
   auto printer = Pages(3);
   TRbStandardPreview& window = Window(*printer);
   window.ShowPageNumber(2);
-  dialogs.AnswerFiles({TempName("missing.RBP")});
+  dialogs.AnswerFiles({PreviewTempName("missing.RBP")});
   window.LoadClick();
   EXPECT_EQ(dialogs.Messages().back(), "File does not exist");
 
-  const std::string damaged = TempName("damaged.RBP");
+  const std::string damaged = PreviewTempName("damaged.RBP");
   {
     std::ofstream out(damaged, std::ios::binary);
     out << "RBP not really a report file, just bytes";

@@ -28,7 +28,7 @@ struct Record {
   std::string data;
 };
 
-std::string FileBytes(const std::string& path) {
+std::string XlsFileBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream out;
   out << in.rdbuf();
@@ -122,7 +122,7 @@ public:
     for (const auto& [x, y, text] : texts) filter.PutText(Font10(), clBlack, x, y, taLeftJustify, text);
     filter.FinishPage();
     filter.EndExport();
-    return Records(FileBytes(path));
+    return Records(XlsFileBytes(path));
   }
   void ExpectReadBack(const std::vector<std::string>& cells) { ::ExpectReadBack(path, cells); }
   ScopedFormatSettings settings;  // separators "." and ","
@@ -156,7 +156,7 @@ TEST(XlsFilter, Identity) {
 
 TEST_F(XlsFile, AReportWithoutTextsHoldsOnlyTheFixedRecords) {
   OnePage({});
-  EXPECT_EQ(FileBytes(path), kEmptyFile);
+  EXPECT_EQ(XlsFileBytes(path), kEmptyFile);
   ExpectReadBack({});
 }
 
@@ -221,7 +221,7 @@ TEST_F(XlsFile, APageWiderThan256ColumnsIsRefusedWithAClearError) {
   for (int i = 0; i < 256; ++i) wide.PutText(Font10(), clBlack, 10 + 10.0 * i, 200, taLeftJustify, "c");
   wide.FinishPage();
   wide.EndExport();
-  const auto records = Records(FileBytes(path));
+  const auto records = Records(XlsFileBytes(path));
   ASSERT_EQ(records.size(), kCell + 257);
   EXPECT_EQ(Word(records[kDims].data, 6), 256);
   EXPECT_EQ(Word(records[kCell + 255].data, 2), 255);
@@ -241,7 +241,7 @@ TEST_F(XlsFile, WithoutAReportPagesStillContinueDownwards) {
   }
   filter.EndExport();
   const std::vector<std::string> cells{"0 0 l one", "1 0 n 7", "2 0 l two", "3 0 n 7"};
-  EXPECT_EQ(CellsOf(Records(FileBytes(path))), cells);
+  EXPECT_EQ(CellsOf(Records(XlsFileBytes(path))), cells);
   ExpectReadBack(cells);
 }
 
@@ -258,7 +258,7 @@ TEST_F(XlsFile, WriteCellKindsAndRangeErrors) {
   EXPECT_THROW(filter.WriteRecordHeader(65536, 0), ERangeError);
   EXPECT_THROW(filter.WriteRecordHeader(0, 65536), ERangeError);
   filter.EndExport();
-  const auto records = Records(FileBytes(path));
+  const auto records = Records(XlsFileBytes(path));
   ASSERT_EQ(records.size(), kCell + 4);
   // Readers take the integer cell as 16 bits without sign: -7 goes as the number -7.
   EXPECT_EQ(records[kCell].number, 3);
@@ -329,13 +329,13 @@ TEST_F(XlsFile, AnExportBeyondTheSheetsRowsIsRefusedBeforeItsPageIsWritten) {
     if (c.fits) {
       filter.FinishPage();
       filter.EndExport();
-      const auto records = Records(FileBytes(path));
+      const auto records = Records(XlsFileBytes(path));
       ASSERT_EQ(records.size(), kCell + 65535 + 1);
       EXPECT_EQ(Word(records[kDims].data, 2), 65535);
       EXPECT_EQ(Word(records[kCell + 65534].data, 0), 65534);
       continue;
     }
-    const std::string before = FileBytes(path);
+    const std::string before = XlsFileBytes(path);
     try {
       filter.FinishPage();
       FAIL() << "an export of " << c.lines << " rows was written";
@@ -345,7 +345,7 @@ TEST_F(XlsFile, AnExportBeyondTheSheetsRowsIsRefusedBeforeItsPageIsWritten) {
     }
     // The refused sheet replaces nothing: the file written before stays as it was.
     filter.EndExport();
-    EXPECT_EQ(FileBytes(path), before);
+    EXPECT_EQ(XlsFileBytes(path), before);
   }
 }
 
@@ -426,7 +426,7 @@ TEST_F(XlsReport, ARunWritesItsLinesAndKeepsTheRowInTheFunctions) {
   }
   const std::vector<std::string> cells{"0 0 l Samples", "1 0 n 1", "1 1 n 10",
                                        "2 0 n 1",       "2 1 n 20", "3 0 n 2", "3 1 n 30"};
-  const auto records = Records(FileBytes(path));
+  const auto records = Records(XlsFileBytes(path));
   EXPECT_EQ(CellsOf(records), cells);
   EXPECT_EQ(Word(records[kDims].data, 2), 4);
   EXPECT_EQ(Word(records[kDims].data, 6), 2);
@@ -443,7 +443,7 @@ TEST_F(XlsReport, PagesContinueBelowThePreviousPage) {
   }
   const std::vector<std::string> cells{"0 0 l Samples", "1 0 n 1", "1 1 n 10", "2 0 n 1",
                                        "2 1 n 20",      "3 0 n 2", "3 1 n 30"};
-  EXPECT_EQ(CellsOf(Records(FileBytes(path))), cells);
+  EXPECT_EQ(CellsOf(Records(XlsFileBytes(path))), cells);
   EXPECT_GE(Pages(), 2);
   ExpectReadBack(path, cells);
 }
@@ -463,7 +463,7 @@ TEST_F(XlsReport, ConcatenatedReportsContinueBelowTheHighestRow) {
   const std::vector<std::string> cells{
       "0 0 l Samples", "1 0 n 1", "1 1 n 10", "2 0 n 1", "2 1 n 20", "3 0 n 2", "3 1 n 30",
       "4 0 l Samples", "5 0 n 1", "5 1 n 10", "6 0 n 1", "6 1 n 20", "7 0 n 2", "7 1 n 30"};
-  const auto records = Records(FileBytes(path));
+  const auto records = Records(XlsFileBytes(path));
   EXPECT_EQ(CellsOf(records), cells);
   EXPECT_EQ(Word(records[kDims].data, 2), 8);
   ExpectReadBack(path, cells);
@@ -475,7 +475,7 @@ TEST_F(XlsReport, AConcatenatedFileLeftOpenIsFinishedWhenTheFilterGoes) {
     filter.Concatenate = true;
     Run(filter);
   }
-  const auto records = Records(FileBytes(path));
+  const auto records = Records(XlsFileBytes(path));
   ASSERT_FALSE(records.empty());
   EXPECT_EQ(records.back().number, 0x000A);
   EXPECT_EQ(Word(records[kDims].data, 2), 4);

@@ -36,10 +36,10 @@ constexpr std::int64_t kRunLimitMs = 15 * 60 * 1000;
 
 // The sheets that show the run and its data set.
 const std::vector<std::string> kLiveSheets{"tbsht_R1Graph", "tbsht_R1Data", "tbsht_S1Graph"};
-const std::vector<std::string> kAnalysisSheets{"tbsht_R1Graph", "tbsht_S1Graph", "tbsht_S1Res",
+const std::vector<std::string> kLiveAnalysisSheets{"tbsht_R1Graph", "tbsht_S1Graph", "tbsht_S1Res",
                                                "tbsht_FL1Graph", "tbsht_FL1ResDat"};
 // The Comparison page's flow-function sheets (the two data sets are flow functions).
-const std::vector<std::string> kComparisonSheets{"tbsht_FLCGraph", "tbsht_FLCRes"};
+const std::vector<std::string> kLiveComparisonSheets{"tbsht_FLCGraph", "tbsht_FLCRes"};
 
 const char* const kProduct = "Limestone";
 const char* const kBatch = "L-7";
@@ -221,7 +221,7 @@ Scenario LiveTestScenario(InstrumentKind instrument) {
                        if (SlotSampleIDs[0] != remembered->firstSampleID) w.Fail("Open did not bring the saved data set back");
                        remembered->fingerprint = DataSetFingerprint(session);
                      },
-                     kAnalysisSheets});
+                     kLiveAnalysisSheets});
   // The program closed and started again: the same data set, opened with its raw data, shows
   // the same stress data and results.
   ScenarioStep restarted{"open-after-restart",
@@ -236,7 +236,7 @@ Scenario LiveTestScenario(InstrumentKind instrument) {
                              w.Fail("After the restart the data set shows otherwise:\nbefore:\n" +
                                     remembered->fingerprint + "after:\n" + now);
                          },
-                         kAnalysisSheets};
+                         kLiveAnalysisSheets};
   restarted.restartBefore = true;
   s.steps.push_back(std::move(restarted));
   s.steps.push_back({"connect-again", [](Session&, WindowDriver& w) { Connect(w); }});
@@ -268,7 +268,7 @@ Scenario LiveTestScenario(InstrumentKind instrument) {
                          if (Points(session, "ZuriComp_Plot", 2 * slot + 5) == 0)
                            w.Fail("The comparison plot has no flow function of slot " + std::to_string(slot));
                      },
-                     kComparisonSheets});
+                     kLiveComparisonSheets});
   return s;
 }
 
