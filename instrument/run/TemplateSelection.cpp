@@ -259,7 +259,7 @@ void TemplateSelection::ShowSampleTemplates(const std::string& last) {
   identity_.rbtn_SampNoClick(1);
   TDataSet& t = module_.Tbl_SampTemps;
   if (!t.Active()) t.Open();
-  const std::vector<std::string> names = FieldTexts(t, "SampleTemplateName");
+  const std::vector<std::string> names = TemplateFieldTexts(t, "SampleTemplateName");
   view_.SetItems(cbx_SampName, names);
   view_.SetItemIndex(cbx_SampName, names.empty() ? -1 : std::max(IndexOfName(names, last), 0));
   // A database without sample templates has nothing to apply (and nothing to report missing).
@@ -269,7 +269,7 @@ void TemplateSelection::ShowSampleTemplates(const std::string& last) {
 void TemplateSelection::ShowTestTemplates(const std::string& last, bool customOffered) {
   RequeryWithParams(module_.Qry_StandTests);
   RequeryWithParams(module_.Qry_CustomTests);
-  const std::vector<std::string> names = FieldTexts(module_.Qry_CustomTests, "TestTemplateName");
+  const std::vector<std::string> names = TemplateFieldTexts(module_.Qry_CustomTests, "TestTemplateName");
   view_.SetItems(cbx_TestName, names);
   view_.SetItemIndex(StandardGrp, 0);
   view_.SetItemIndex(cbx_TestName, names.empty() ? -1 : 0);

@@ -217,7 +217,7 @@ TEST_F(EndToEnd, StopInTheMiddleKeepsWhatWasMeasuredAndLiftsTheLid) {
   EXPECT_EQ(rig.view.analyses, 0);
   ExpectInstrumentAtRest(rig);
   // The next run's reset does not show the last run's end as its step.
-  ASSERT_TRUE(rig.run.RunTest(Request(FlowFunction())));
+  ASSERT_TRUE(rig.run.RunTest(EndToEndRequest(FlowFunction())));
   EXPECT_EQ(rig.view.stepText, "");
   rig.Advance(10 * 60 * 1000, [] { return TestRunning; });
   EXPECT_EQ(rig.view.stepText.rfind("1: ", 0), 0u) << rig.view.stepText;
