@@ -412,10 +412,17 @@ void MainFormWidgets::FinishToolWindows() {
     // on a small sheet the plot shrinks and the bar stays in sight.
     for (QWidget* child : window->Client()->findChildren<QWidget*>())
       if (dynamic_cast<TxXYPlot*>(child)) child->setMinimumSize(kLeastPlotSize);
-    // A pane's toolbar shows all its items: the pane is at least as wide as they are, rather
-    // than folding the last of them ("Delete Sample") behind the toolbar's extension button.
-    for (QToolBar* bar : window->Client()->findChildren<QToolBar*>())
-      bar->setMinimumWidth(bar->sizeHint().width());
+    // A pane's toolbar keeps its items in sight ("Delete Sample" never folds behind the
+    // toolbar's extension button), all but a fourth or later last one, which may fold there:
+    // the Tests page's sample pane would otherwise push the step grid past the window's edge.
+    for (QToolBar* bar : window->Client()->findChildren<QToolBar*>()) {
+      int least = bar->sizeHint().width();
+      const QList<QAction*> actions = bar->actions();
+      if (actions.size() > 3)
+        if (QWidget* last = bar->widgetForAction(actions.back()))
+          least -= last->sizeHint().width() - bar->iconSize().width() / 2;
+      bar->setMinimumWidth(least);
+    }
     if (dock) window->SetCurrentDock(dock);
     KeepPaneAtLeastItsContents(*window);
   }
