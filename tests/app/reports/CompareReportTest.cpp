@@ -146,14 +146,25 @@ TEST_F(CompareReportTest, RowsAreTheComparisonsInSlotOrder) {
   EXPECT_TRUE(Has(all, "Minimum Slope:") && Has(all, "Vuzi Index Stress:"));
 
   // Each row stands in its own table as one run of texts: the data set's number, then the
-  // values the comparison stored, as their fields show them, in the columns' order.
-  const auto row = [](TDataSet& rows, std::initializer_list<const char*> fields) {
+  // values the comparison stored, in the columns' order, each with its column's decimals
+  // (the display places of its unit's entry; the slope two, angles one).
+  struct Column {
+    const char* field;
+    int decimals;  // -1: a whole number
+  };
+  const auto mask = [](int decimals) {
+    return decimals > 0 ? "0." + std::string(static_cast<std::size_t>(decimals), '0') : std::string("0");
+  };
+  const auto row = [&](TDataSet& rows, const std::vector<Column>& columns) {
     std::vector<std::string> texts;
-    for (const char* field : fields) texts.push_back(rows.FieldByName(field).DisplayText());
+    for (const Column& c : columns) {
+      const TField& field = rows.FieldByName(c.field);
+      texts.push_back(c.decimals < 0 ? field.AsString() : FormatFloat(mask(c.decimals), field.AsFloat()));
+    }
     return texts;
   };
   const auto expectRows = [&](const char* table, const char* nextTable, TDataSet& rows,
-                              std::initializer_list<const char*> fields, int count) {
+                              const std::vector<Column>& columns, int count) {
     SCOPED_TRACE(table);
     ASSERT_TRUE(rows.Active());
     std::size_t from = Place(all, {table});
@@ -161,7 +172,7 @@ TEST_F(CompareReportTest, RowsAreTheComparisonsInSlotOrder) {
     ASSERT_LT(from, end);
     int n = 0;
     for (rows.First(); !rows.Eof(); rows.Next(), ++n) {
-      const std::vector<std::string> texts = row(rows, fields);
+      const std::vector<std::string> texts = row(rows, columns);
       const std::size_t place = Place(all, texts, from + 1);
       EXPECT_LT(place, end) << "row " << n << " not in its place: " << ::testing::PrintToString(texts);
       if (place < end) from = place;
@@ -173,18 +184,21 @@ TEST_F(CompareReportTest, RowsAreTheComparisonsInSlotOrder) {
   const std::size_t starchRow = Place(all, {"1", "Starch", "B1", "S1", "Vuzi Function"}, sets);
   const std::size_t flourRow = Place(all, {"2", "Flour", "B1", "S1", "Vuzi Function"}, starchRow);
   EXPECT_LT(flourRow, Place(all, {"Calculation Settings"}));
+  const int stress = UnitTypes[utNormalStress].DisplayPlaces, density = UnitTypes[utDensity].DisplayPlaces,
+            dimension = UnitTypes[utDimension].DisplayPlaces;
   expectRows("Loci Data", "Vuzi Function Results", module->Qry_CompLoci,
-             {"DataNo", "LocusNo", "DispSigmaE", "DispSigma1", "DispSigmaC", "DispDensity", "DeltaJ"}, 6);
+             {{"DataNo", -1}, {"LocusNo", -1}, {"DispSigmaE", stress}, {"DispSigma1", stress},
+              {"DispSigmaC", stress}, {"DispDensity", density}, {"DeltaJ", 1}},
+             6);
+  // The flow index is printed as the analysis report prints it, with a ratio's places.
   expectRows("Vuzi Function Results", "Critical Arching Values", module->Qry_CFLCurve,
-             {"DataNo", "Slope", "DispIntercept", "ZuriIndex"}, 2);
-  expectRows("Critical Rathole Values", "Legend", module->Qry_CFLCurve,
-             {"DataNo", "DispAStress", "DispARhoB", "ArchDeltaJ", "DispADim", "DispRStress", "DispRRhoB",
-              "RatholeDeltaJ", "DispRDim"},
+             {{"DataNo", -1}, {"Slope", 2}, {"DispIntercept", stress}, {"ZuriIndex", UnitTypes[utRatio].DisplayPlaces}},
              2);
-  // The slope with two decimals whatever the units.
-  TDataSet& curves = module->Qry_CFLCurve;
-  for (curves.First(); !curves.Eof(); curves.Next())
-    EXPECT_EQ(curves.FieldByName("Slope").DisplayText(), FormatFloat("0.00", curves.FieldByName("Slope").AsFloat()));
+  expectRows("Critical Rathole Values", "Legend", module->Qry_CFLCurve,
+             {{"DataNo", -1}, {"DispAStress", stress}, {"DispARhoB", density}, {"ArchDeltaJ", 1},
+              {"DispADim", dimension}, {"DispRStress", stress}, {"DispRRhoB", density}, {"RatholeDeltaJ", 1},
+              {"DispRDim", dimension}},
+             2);
 
   const std::string golden = std::string(SARNIX_FIXTURES_DIR) + "/compare-report/two-flow-functions.txt";
   const std::string text = PageDump(CompareReportForm()->DataRep->ReportPrinter());
