@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "Component.h"
 #include "ComponentStreamBytes.h"
@@ -151,41 +152,124 @@ TEST(LxTargets, TheLegacyPropertyIsReadFromAComponentStreamButNeverWritten) {
   EXPECT_EQ(damaged.targets.Count(), 0);
 }
 
+// The table keeps its items in the order they came, each where it was put: a translator holds
+// on to an item while it adds the next ones and writes its current text back into it.
 TEST(LxTranslatorTable, KeepsItsItemsInOrder) {
   TLxTranslatorTable table;
-  TComponent label;
-  auto item = std::make_unique<TLxTranslatorTableItem>();
-  item->Object = &label;
-  item->PropertyName = "Caption";
-  item->NativeText = "&Open";
-  item->NativeStripped = "Open";
-  table.Add(std::move(item));
-  ASSERT_EQ(table.Count(), 1);
-  EXPECT_EQ(table.Items(0).NativeText, "&Open");
+  TComponent label, button;
+  const struct {
+    const void* object;
+    const char* property;
+    const char* native;
+  } added[] = {{&label, "Caption", "&Open"}, {&button, "Caption", "Save"}, {&label, "Hint", "A tip"}};
+  std::vector<const TLxTranslatorTableItem*> places;
+  for (const auto& a : added) {
+    auto item = std::make_unique<TLxTranslatorTableItem>();
+    item->Object = a.object;
+    item->PropertyName = a.property;
+    item->NativeText = a.native;
+    places.push_back(item.get());
+    table.Add(std::move(item));
+  }
+  ASSERT_EQ(table.Count(), 3);
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(&table.Items(i), places[static_cast<std::size_t>(i)]);
+    EXPECT_EQ(table.Items(i).Object, added[i].object);
+    EXPECT_EQ(table.Items(i).PropertyName, added[i].property);
+    EXPECT_EQ(table.Items(i).NativeText, added[i].native);
+  }
+  table.Items(1).CurrentStripped = "Open";
+  const TLxTranslatorTable& read = table;
+  EXPECT_EQ(read.Items(1).CurrentStripped, "Open");
+  EXPECT_EQ(read.Items(0).CurrentStripped, "");
+
   table.Clear();
   EXPECT_EQ(table.Count(), 0);
+  auto again = std::make_unique<TLxTranslatorTableItem>();
+  again->NativeText = "Red";
+  table.Add(std::move(again));
+  ASSERT_EQ(table.Count(), 1);
+  EXPECT_EQ(table.Items(0).NativeText, "Red");
 }
 
-TEST(LxModules, TheEngineAddsNoModuleAndNoQueryIsAnswered) {
-  EXPECT_EQ(LxModules().Count(), 0);
-  TComponent control;
-  TLxBidirectionalState state;
-  EXPECT_FALSE(LxModules().CustomTranslate(nullptr, &control));
-  EXPECT_FALSE(LxModules().MirrorControl(nullptr, &control, state));
-  EXPECT_FALSE(LxModules().SetReadingOrder(nullptr, &control));
-
-  struct Mirroring : TLxModule {
-    bool MirrorControl(TComponent*, TComponent*, TLxBidirectionalState& s) override {
-      s.Flipped = true;
-      return true;
-    }
+// Each query asks the modules in list order and stops at the first that answers true; none
+// answering, or none there (as in this program, whose engine adds none), answers false. The
+// base module answers false to all four.
+TEST(LxModules, QueriesAskTheModulesInOrderUntilOneAnswers) {
+  enum Query { kCustom, kMirror, kUnmirror, kReadingOrder };
+  struct Asked {
+    int module;
+    Query query;
+    const void* translator;
+    const void* control;
+    const void* state;
+    bool operator==(const Asked&) const = default;
   };
-  TLxModules modules;
-  modules.Add(std::make_unique<TLxModule>());
-  modules.Add(std::make_unique<Mirroring>());
-  EXPECT_TRUE(modules.MirrorControl(nullptr, &control, state));
-  EXPECT_TRUE(state.Flipped);
-  EXPECT_FALSE(modules.UnmirrorControl(nullptr, &control, state));
+  std::vector<Asked> asked;
+  struct Recording : TLxModule {
+    Recording(int n, bool answer, std::vector<Asked>& log) : n(n), answer(answer), log(log) {}
+    bool Record(Query q, TComponent* t, TComponent* c, const void* s) {
+      log.push_back({n, q, t, c, s});
+      return answer;
+    }
+    bool CustomTranslate(TComponent* t, TComponent* c) override { return Record(kCustom, t, c, nullptr); }
+    bool MirrorControl(TComponent* t, TComponent* c, TLxBidirectionalState& s) override {
+      return Record(kMirror, t, c, &s);
+    }
+    bool UnmirrorControl(TComponent* t, TComponent* c, TLxBidirectionalState& s) override {
+      return Record(kUnmirror, t, c, &s);
+    }
+    bool SetReadingOrder(TComponent* t, TComponent* c) override { return Record(kReadingOrder, t, c, nullptr); }
+    int n;
+    bool answer;
+    std::vector<Asked>& log;
+  };
+  TComponent translator, control;
+  TLxBidirectionalState state;
+  const auto ask = [&](const TLxModules& modules, Query q) {
+    switch (q) {
+      case kCustom: return modules.CustomTranslate(&translator, &control);
+      case kMirror: return modules.MirrorControl(&translator, &control, state);
+      case kUnmirror: return modules.UnmirrorControl(&translator, &control, state);
+      case kReadingOrder: return modules.SetReadingOrder(&translator, &control);
+    }
+    return false;
+  };
+
+  const struct {
+    const char* name;
+    std::vector<bool> answers;  // one module each
+    bool answer;
+    std::vector<int> asked;  // the modules asked, in order
+  } cases[] = {
+      {"no module", {}, false, {}},
+      {"none answers", {false, false, false}, false, {0, 1, 2}},
+      {"the second answers", {false, true, true}, true, {0, 1}},
+      {"the first answers", {true, false}, true, {0}},
+  };
+  for (const auto& c : cases) {
+    TLxModules modules;
+    for (std::size_t i = 0; i < c.answers.size(); ++i)
+      modules.Add(std::make_unique<Recording>(static_cast<int>(i), c.answers[i], asked));
+    ASSERT_EQ(modules.Count(), static_cast<int>(c.answers.size()));
+    for (Query q : {kCustom, kMirror, kUnmirror, kReadingOrder}) {
+      SCOPED_TRACE(std::string(c.name) + ", query " + std::to_string(q));
+      asked.clear();
+      EXPECT_EQ(ask(modules, q), c.answer);
+      std::vector<Asked> expected;
+      const void* s = q == kMirror || q == kUnmirror ? &state : nullptr;
+      for (int m : c.asked) expected.push_back({m, q, &translator, &control, s});
+      EXPECT_EQ(asked, expected);
+    }
+  }
+
+  TLxModules base;
+  base.Add(std::make_unique<TLxModule>());
+  for (Query q : {kCustom, kMirror, kUnmirror, kReadingOrder}) EXPECT_FALSE(ask(base, q)) << q;
+  EXPECT_FALSE(state.Flipped);
+  EXPECT_EQ(&LxModules(), &LxModules());
+  EXPECT_EQ(LxModules().Count(), 0);
 }
 
 }  // namespace

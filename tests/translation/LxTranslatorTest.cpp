@@ -16,6 +16,7 @@
 #include "LxDictionaries.h"
 #include "LxError.h"
 #include "LxErrorHandler.h"
+#include "LxModules.h"
 #include "LxRedirection.h"
 #include "LxTextDictionary.h"
 #include "LxTranslator.h"
@@ -246,6 +247,25 @@ TEST_F(LxTranslatorTest, RightToLeftMirrorsAndUnmirrorsPositions) {
   EXPECT_EQ(form->Label->x(), 10);
   EXPECT_FALSE(t.Flags() & TLxCustomTranslator::kMirrored);
   EXPECT_EQ(form->layoutDirection(), Qt::LeftToRight);
+}
+
+// The translator asks the process's modules before it translates, mirrors, unmirrors or sets
+// the reading order of a control; it adds none itself, so through a whole round of languages
+// the list stays empty and the translator does every part of the work.
+TEST_F(LxTranslatorTest, TheEngineAddsNoModuleAndDoesTheWorkItself) {
+  ASSERT_EQ(LxModules().Count(), 0);
+  auto& d = MakeDictionary();
+  d.SetLanguage(kGermanLanguage);
+  auto& t = MakeTranslator();
+  t.Open();
+  for (int language : {kHebrewLanguage, kFrenchLanguage, kNativeLanguage}) {
+    d.SetLanguage(language);
+    EXPECT_EQ(LxModules().Count(), 0) << language;
+  }
+  d.SetLanguage(kHebrewLanguage);
+  EXPECT_EQ(form->Button->x(), 200 - 60 - 10);
+  EXPECT_EQ(Text(form->Button->text()), "Patach");
+  EXPECT_EQ(LxModules().Count(), 0);
 }
 
 TEST_F(LxTranslatorTest, AMemoIsTranslatedAsAWholeForItsOwnClassOnly) {

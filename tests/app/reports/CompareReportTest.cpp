@@ -58,6 +58,13 @@ protected:
   }
 };
 
+// Where `run` stands as consecutive texts at or after `from`; texts.size() when nowhere.
+std::size_t Place(const std::vector<std::string>& texts, const std::vector<std::string>& run, std::size_t from = 0) {
+  for (std::size_t i = from; i + run.size() <= texts.size(); ++i)
+    if (std::equal(run.begin(), run.end(), texts.begin() + static_cast<std::ptrdiff_t>(i))) return i;
+  return texts.size();
+}
+
 int Mask(std::initializer_list<int> bits) {
   int mask = 0;
   for (int bit : bits) mask |= 1 << bit;
@@ -138,19 +145,60 @@ TEST_F(CompareReportTest, RowsAreTheComparisonsInSlotOrder) {
   EXPECT_LT(at("Starch"), at("Flour"));
   EXPECT_TRUE(Has(all, "Minimum Slope:") && Has(all, "Vuzi Index Stress:"));
 
-  // Every curve row prints the slot's intercept, slope and critical values as the comparison
-  // stored them, with the column's decimals.
-  TDataSet& curves = module->Qry_CFLCurve;
-  ASSERT_TRUE(curves.Active());
-  int rows = 0;
-  for (curves.First(); !curves.Eof(); curves.Next(), ++rows) {
-    const int places = UnitTypes[utNormalStress].DisplayPlaces;
-    const std::string mask = places > 0 ? "0." + std::string(static_cast<std::size_t>(places), '0') : "0";
-    EXPECT_TRUE(Has(all, FormatFloat(mask, curves.FieldByName("DispIntercept").AsFloat()))) << rows;
-    EXPECT_TRUE(Has(all, FormatFloat("0.00", curves.FieldByName("Slope").AsFloat()))) << rows;
-    EXPECT_TRUE(Has(all, curves.FieldByName("DataNo").AsString())) << rows;
-  }
-  EXPECT_EQ(rows, 2);
+  // Each row stands in its own table as one run of texts: the data set's number, then the
+  // values the comparison stored, in the columns' order, each with its column's decimals
+  // (the display places of its unit's entry; the slope two, angles one).
+  struct Column {
+    const char* field;
+    int decimals;  // -1: a whole number
+  };
+  const auto mask = [](int decimals) {
+    return decimals > 0 ? "0." + std::string(static_cast<std::size_t>(decimals), '0') : std::string("0");
+  };
+  const auto row = [&](TDataSet& rows, const std::vector<Column>& columns) {
+    std::vector<std::string> texts;
+    for (const Column& c : columns) {
+      const TField& field = rows.FieldByName(c.field);
+      texts.push_back(c.decimals < 0 ? field.AsString() : FormatFloat(mask(c.decimals), field.AsFloat()));
+    }
+    return texts;
+  };
+  const auto expectRows = [&](const char* table, const char* nextTable, TDataSet& rows,
+                              const std::vector<Column>& columns, int count) {
+    SCOPED_TRACE(table);
+    ASSERT_TRUE(rows.Active());
+    std::size_t from = Place(all, {table});
+    const std::size_t end = nextTable ? Place(all, {nextTable}, from) : all.size();
+    ASSERT_LT(from, end);
+    int n = 0;
+    for (rows.First(); !rows.Eof(); rows.Next(), ++n) {
+      const std::vector<std::string> texts = row(rows, columns);
+      const std::size_t place = Place(all, texts, from + 1);
+      EXPECT_LT(place, end) << "row " << n << " not in its place: " << ::testing::PrintToString(texts);
+      if (place < end) from = place;
+    }
+    EXPECT_EQ(n, count);
+  };
+  // The data sets as the database holds them, in slot order.
+  const std::size_t sets = Place(all, {"Data Sets"});
+  const std::size_t starchRow = Place(all, {"1", "Starch", "B1", "S1", "Vuzi Function"}, sets);
+  const std::size_t flourRow = Place(all, {"2", "Flour", "B1", "S1", "Vuzi Function"}, starchRow);
+  EXPECT_LT(flourRow, Place(all, {"Calculation Settings"}));
+  const int stress = UnitTypes[utNormalStress].DisplayPlaces, density = UnitTypes[utDensity].DisplayPlaces,
+            dimension = UnitTypes[utDimension].DisplayPlaces;
+  expectRows("Loci Data", "Vuzi Function Results", module->Qry_CompLoci,
+             {{"DataNo", -1}, {"LocusNo", -1}, {"DispSigmaE", stress}, {"DispSigma1", stress},
+              {"DispSigmaC", stress}, {"DispDensity", density}, {"DeltaJ", 1}},
+             6);
+  // The flow index is printed as the analysis report prints it, with a ratio's places.
+  expectRows("Vuzi Function Results", "Critical Arching Values", module->Qry_CFLCurve,
+             {{"DataNo", -1}, {"Slope", 2}, {"DispIntercept", stress}, {"ZuriIndex", UnitTypes[utRatio].DisplayPlaces}},
+             2);
+  expectRows("Critical Rathole Values", "Legend", module->Qry_CFLCurve,
+             {{"DataNo", -1}, {"DispAStress", stress}, {"DispARhoB", density}, {"ArchDeltaJ", 1},
+              {"DispADim", dimension}, {"DispRStress", stress}, {"DispRRhoB", density}, {"RatholeDeltaJ", 1},
+              {"DispRDim", dimension}},
+             2);
 
   const std::string golden = std::string(SARNIX_FIXTURES_DIR) + "/compare-report/two-flow-functions.txt";
   const std::string text = PageDump(CompareReportForm()->DataRep->ReportPrinter());

@@ -19,7 +19,7 @@
 
 namespace {
 
-TEST(AboutBoxTest, OperatingSystemAndTimeStampTexts) {
+TEST(AboutBoxTest, OperatingSystemTexts) {
   struct Case {
     std::string osRelease, kernel, release, expected;
   };
@@ -32,13 +32,42 @@ TEST(AboutBoxTest, OperatingSystemAndTimeStampTexts) {
       {"", "", "", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(OperatingSystemText(c.osRelease, c.kernel, c.release), c.expected);
+}
 
-  ScopedFormatSettings pinned;
-  const TDateTime built = EncodeDateTime(1999, 12, 31, 12, 59, 58, 0);
-  EXPECT_EQ(PackedFileDateTime(built), 664758141u);
-  EXPECT_EQ(TimeStampText(built, dtNumber), "664758141");
-  EXPECT_EQ(TimeStampText(built, dtString), DateTimeToStr(built));
-  EXPECT_EQ(PackedFileDateTime(EncodeDateTime(1979, 1, 1, 0, 0, 0, 0)), 0u);
+// The build time as the time stamp shows it: the locale's date and time, or the packed
+// file-system form (two-second steps counted from 1980) as a number; the samples the box is
+// designed with are "12/31/99 12:59:58 PM" and "664758141".
+TEST(AboutBoxTest, TimeStampTexts) {
+  TFormatSettings twoDigitYears;
+  twoDigitYears.ShortDateFormat = "M/d/yy";
+  TFormatSettings german;
+  german.DateSeparator = '.';
+  german.ShortDateFormat = "dd/mm/yyyy";
+  german.LongTimeFormat = "hh:nn:ss";
+  struct Case {
+    const char* name;
+    TFormatSettings settings;
+    TDateTime when;
+    std::string text, number;
+  };
+  const Case cases[] = {
+      {"design sample", twoDigitYears, EncodeDateTime(1999, 12, 31, 12, 59, 58, 0), "12/31/99 12:59:58 PM",
+       "664758141"},
+      {"odd second, morning", twoDigitYears, EncodeDateTime(2024, 3, 5, 9, 7, 3, 0), "3/5/24 9:07:03 AM",
+       // (44 << 25) | (3 << 21) | (5 << 16) | (9 << 11) | (7 << 5) | 1: the odd second drops
+       "1483032801"},
+      {"another locale", german, EncodeDateTime(2024, 3, 5, 21, 7, 4, 0), "05.03.2024 21:07:04", "1483057378"},
+      {"the first packed day", DefaultFormatSettings(), EncodeDateTime(1980, 1, 1, 0, 0, 2, 0),
+       "1/1/1980 12:00:02 AM", "2162689"},
+      {"before 1980", DefaultFormatSettings(), EncodeDateTime(1979, 12, 31, 23, 59, 58, 0),
+       "12/31/1979 11:59:58 PM", "0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScopedFormatSettings pinned(c.settings);
+    EXPECT_EQ(TimeStampText(c.when, dtString), c.text);
+    EXPECT_EQ(TimeStampText(c.when, dtNumber), c.number);
+  }
 }
 
 TEST(HelpCommandsTest, HelpAndManualPresentAbsentAndUnopened) {
@@ -90,17 +119,44 @@ TEST(HelpCommandsTest, HelpAndManualPresentAbsentAndUnopened) {
   }
 }
 
-class AboutWindowTest : public apptest::MainWindowFixture {};
+class AboutWindowTest : public apptest::MainWindowFixture {
+protected:
+  // The about box as the About menu item shows it.
+  TAboutBox* ShowAbout() {
+    Start();
+    form->mni_AboutClick();
+    TAboutBox* about = form->AboutBox();
+    if (about) {
+      EXPECT_TRUE(about->isVisible());
+    }
+    return about;
+  }
+};
 
+// The product name is the program's title, two blanks and the mode suffix (empty here); each
+// folder stands beside its caption and, for a long path, as the label's hint.
 TEST_F(AboutWindowTest, AboutBoxTitleAndLogPanel) {
-  Start();
-  form->mni_AboutClick();
-  TAboutBox* about = form->AboutBox();
+  TAboutBox* about = ShowAbout();
   ASSERT_NE(about, nullptr);
-  EXPECT_TRUE(about->isVisible());
-  EXPECT_EQ(about->ProductName->text().toStdString(), ProgramTitle + "  " + ModeSuffix);
+  EXPECT_EQ(about->ProductName->text().toStdString(), "Sarnix Vuzi Pro V1.3 Build 23  ");
+  EXPECT_EQ(about->windowTitle().toStdString(), "About Sarnix Vuzi Pro / System Info");
   EXPECT_EQ(about->Label10->text().toStdString().rfind("SQLite 3.", 0), 0u);
   EXPECT_EQ(about->Label22->text().toStdString().rfind("Firmware Version ", 0), 0u);
+  const struct {
+    QLabel* label;
+    std::string under, ends;
+  } folders[] = {
+      {about->Label18, dir / "config", "VTQ/Sarnix Vuzi Pro/"},  // the settings folder
+      {about->Label20, dir / "docs", ""},                         // the documents folder
+      {about->Label11, dir / "data", "VTQ/Sarnix Vuzi Pro/"},    // the database folder
+  };
+  for (const auto& f : folders) {
+    const std::string text = f.label->text().toStdString();
+    SCOPED_TRACE(f.label->objectName().toStdString() + ": " + text);
+    EXPECT_EQ(text.rfind(f.under, 0), 0u);
+    EXPECT_TRUE(text.size() >= f.ends.size() && text.compare(text.size() - f.ends.size(), f.ends.size(), f.ends) == 0);
+    EXPECT_EQ(f.label->toolTip().toStdString(), text);
+  }
   EXPECT_EQ(about->height(), 445);
   EXPECT_GE(about->width(), 465);
   Shot("about-box", about);
@@ -115,6 +171,14 @@ TEST_F(AboutWindowTest, AboutBoxTitleAndLogPanel) {
   EXPECT_TRUE(panel->isHidden());
   box->click();
   EXPECT_FALSE(panel->isHidden());
+}
+
+// Started locked, the program names its secure mode after the two blanks.
+TEST_F(AboutWindowTest, TheProductNameCarriesTheSecureMode) {
+  options.adminLogin = [](const std::string&) { return false; };
+  TAboutBox* about = ShowAbout();
+  ASSERT_NE(about, nullptr);
+  EXPECT_EQ(about->ProductName->text().toStdString(), "Sarnix Vuzi Pro V1.3 Build 23  : Secure Mode");
 }
 
 }  // namespace
