@@ -153,6 +153,16 @@ struct TFilterEntry {
 std::vector<TFilterEntry> ParseDialogFilter(const std::string& filter);
 // Appends DefaultExt to a name that has no extension (only when DefaultExt is set).
 std::string ApplyDefaultExt(const std::string& fileName, const std::string& defaultExt);
+// The extension a filter pair stands for: "PDF" for "*.PDF" (its first pattern); empty for a
+// pattern that matches any file ("*.*", "*") or no pattern.
+std::string FilterExtension(const TFilterEntry& entry);
+// The name a save dialog hands back when the filter pair `filterIndex` (from 1) of `filter`
+// was chosen: a pair that stands for one file type makes the name end in one of its
+// extensions (compared regardless of case), appending the first when the name has another
+// extension or none, so that no file is written under another type's extension; a pair that
+// matches any file, or no pair, leaves the name to ApplyDefaultExt.
+std::string ApplySaveFilterExt(const std::string& fileName, const std::string& filter, int filterIndex,
+                               const std::string& defaultExt);
 
 // What the program asks of the dialog layer.
 class TDialogService {

@@ -2,8 +2,10 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -93,6 +95,7 @@ void TRbXLSFilter::OpenTarget(const std::string& fileName) {
   tempName_ = ExtractFilePath(fileName) + "." + ExtractFileName(fileName) + ".tmp-" + std::to_string(::getpid()) +
               "_" + std::to_string(counter++);
   failed_ = false;
+  blockColumn_ = blockWidth_ = blockIndex_ = 0;
   try {
     TRbAbstractExportFilter::OpenTarget(tempName_);
   } catch (const EStreamError&) {
@@ -216,16 +219,37 @@ void TRbXLSFilter::WritePage() {
     if (TForm* form = OpenProgressForm()) form->SetCaption(RbResString(rsRbXlsWriting));
   if (ReportCount > 0) row = SheetRowHigh;
 
-  // A sheet that cannot hold the page is refused before any of the page is written.
-  if (static_cast<std::int64_t>(row) + LineTotal > TRbXlsRecordWriter::MaxRows) {
-    failed_ = true;
-    throw ERbError(RbResFormat(rsRbXlsTooManyRows, {static_cast<int>(row + static_cast<std::int64_t>(LineTotal))}));
+  // Lines below the rows every reader takes continue in a new block of columns. A sheet that
+  // cannot hold the page so is refused before any of the page is written.
+  constexpr int kBlockRows = TRbXlsRecordWriter::ReadableRows;
+  {
+    std::int64_t r = row, left = LineTotal;
+    int first = blockColumn_, width = row < kBlockRows ? std::max(blockWidth_, ColumnTotal) : blockWidth_;
+    while (r + left > kBlockRows) {
+      left -= std::max<std::int64_t>(kBlockRows - r, 0);
+      r = 0;
+      first += width;
+      width = ColumnTotal;
+    }
+    if (first + ColumnTotal > TRbXlsRecordWriter::MaxColumns) {
+      failed_ = true;
+      const std::int64_t needed = static_cast<std::int64_t>(blockIndex_) * kBlockRows + row + LineTotal;
+      throw ERbError(RbResFormat(rsRbXlsTooManyRows, {static_cast<int>(std::min<std::int64_t>(needed, INT32_MAX))}));
+    }
   }
+  if (LineTotal > 0 && row < kBlockRows) blockWidth_ = std::max(blockWidth_, ColumnTotal);
+  const int pageFirstBlock = blockIndex_;
 
   const char separator = FormatSettings().ThousandSeparator;
   const auto& cells = GridCells();
   auto cell = cells.begin();
   for (int line = 0; line < LineTotal; ++line) {
+    if (row >= kBlockRows) {
+      blockColumn_ += blockWidth_;
+      blockWidth_ = ColumnTotal;
+      ++blockIndex_;
+      row = 0;
+    }
     if (progress && !continuing) {
       progress->SetProgress(line * 100 / LineTotal);
       if (Application) Application->ProcessMessages();
@@ -235,7 +259,7 @@ void TRbXLSFilter::WritePage() {
     for (; cell != cells.end() && cell->Line == line + 1; ++cell) {
       const std::string& text = PageEntries()[cell->Entry].EntryText;
       if (text.empty() || cell->Column > ColumnTotal) continue;
-      const int column = cell->Column - 1;
+      const int column = blockColumn_ + cell->Column - 1;
       const std::string clean = WithoutSeparator(text, separator);
       double value = 0;
       if (TryStrToFloat(clean, value)) {
@@ -256,6 +280,7 @@ void TRbXLSFilter::WritePage() {
   } catch (const EStreamError& e) {
     WriteFailed(e, errno);
   }
-  if (SheetRowHigh < row) SheetRowHigh = row;
+  // In a new block the rows start again from its top.
+  if (SheetRowHigh < row || blockIndex_ != pageFirstBlock) SheetRowHigh = row;
   if (rowElement) TRbEvEnvironment::StoreInteger(rowElement, row);
 }

@@ -6,7 +6,10 @@
 // separators removed) becomes a number cell, anything else a label.
 //
 // Without an owner report (no row entry) pages continue below the rows written so far.
-// A page wider than 256 columns raises ERbError: no spreadsheet reader holds more. The
+// A page wider than 256 columns raises ERbError: no spreadsheet reader holds more. Every reader
+// takes rows 0..16383: the lines beyond them continue at row 0 in a block of columns to the
+// right of the block before (as wide as the widest page in it); an export whose blocks would
+// pass 256 columns raises ERbError naming the limit, before its page is written. The
 // dimensions record carries the extents of the cells written; it is completed when the file
 // is closed. The sheet is written under a temporary name and replaces the file only when it is
 // complete; a failed export leaves the file as it was and names the file and the cause.
@@ -55,6 +58,11 @@ private:
   [[noreturn]] void WriteFailed(const std::exception& e, int error);
 
   std::unique_ptr<TRbXlsRecordWriter> writer_;
+  // The block of columns the rows are written into: its first column, its width so far and
+  // how many blocks came before it.
+  int blockColumn_ = 0;
+  int blockWidth_ = 0;
+  int blockIndex_ = 0;
   std::string lostLabel_;  // the first label written with "?" for characters it lost
   std::string lostField_;  // the label leading that label's line, if any
   // The sheet is written to tempName_ and renamed to finalName_ when it is complete.
