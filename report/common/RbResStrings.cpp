@@ -135,7 +135,7 @@ constexpr const char* kNative[] = {
     "A page of %d columns does not fit a spreadsheet of at most 256 columns",
     "The export needs %d rows: more than a spreadsheet file holds in blocks of 16,384 rows side by side within "
     "its 256 columns",
-    "The spreadsheet file cannot hold every character of %s (\"%s\"); they were written as \"?\"",
+    "The spreadsheet file cannot hold every character of %s; they were written as \"?\"",
     "The text of %s cannot continue: its next line does not fit on an empty page",
     "The picture of %s (%d x %d pixels) could not be drawn",
     "Argument %d - logical value",

@@ -1,6 +1,6 @@
 #pragma once
 // The value of a report expression or of any of its elements: a tagged union of a 32-bit
-// integer, a double, a string of at most 255 bytes, a Boolean or an error with its message.
+// integer, a double, a string of at most 255 characters, a Boolean or an error with its message.
 // Only the payload named by Kind is meaningful.
 #include <cstdint>
 #include <string>

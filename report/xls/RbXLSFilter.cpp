@@ -96,6 +96,7 @@ void TRbXLSFilter::OpenTarget(const std::string& fileName) {
               "_" + std::to_string(counter++);
   failed_ = false;
   blockColumn_ = blockWidth_ = blockIndex_ = 0;
+  columnHeadings_.clear();
   try {
     TRbAbstractExportFilter::OpenTarget(tempName_);
   } catch (const EStreamError&) {
@@ -161,11 +162,22 @@ void TRbXLSFilter::EndExport() {
 }
 
 std::string TRbXLSFilter::Warning() const {
-  if (lostLabel_.empty()) return {};
-  std::string field = lostField_;
-  while (!field.empty() && (field.back() == ':' || field.back() == ' ')) field.pop_back();
-  if (field.empty()) return RbResFormat(rsRbXlsLostCharacters, {std::string("a label"), lostLabel_});
-  return RbResFormat(rsRbXlsLostCharacters, {field, lostLabel_});
+  if (lost_.empty()) return {};
+  // Each field once, in the order met, with the first of its texts.
+  std::vector<std::string> named;
+  std::vector<std::string> fields;
+  for (const LostText& lost : lost_) {
+    std::string field = lost.Field;
+    while (!field.empty() && (field.back() == ':' || field.back() == ' ')) field.pop_back();
+    if (field.empty()) field = "a label";
+    if (std::find(fields.begin(), fields.end(), field) != fields.end()) continue;
+    fields.push_back(field);
+    named.push_back(field + " (\"" + lost.Text + "\")");
+  }
+  std::string list;
+  for (std::size_t i = 0; i < named.size(); ++i)
+    list += (i == 0 ? "" : i + 1 == named.size() ? " and " : ", ") + named[i];
+  return RbResFormat(rsRbXlsLostCharacters, {list});
 }
 
 void TRbXLSFilter::WriteRecordHeader(std::int64_t number, std::int64_t length) {
@@ -189,7 +201,7 @@ void TRbXLSFilter::WriteCell(int kind, std::int64_t row, const std::string& text
         writer_->WriteNumber(row, column, StrToFloat(text));
         break;
       default:
-        if (!writer_->WriteLabel(row, column, text) && lostLabel_.empty()) lostLabel_ = text;
+        if (!writer_->WriteLabel(row, column, text)) lost_.push_back({std::string(), text});
         break;
     }
   } catch (const EStreamError& e) {
@@ -255,7 +267,9 @@ void TRbXLSFilter::WritePage() {
       if (Application) Application->ProcessMessages();
     }
     // The page's texts come line by line, column by column, the first one of each place.
-    std::string heading;
+    std::string leading, colonLabel;  // the line's first text when a label; the last "...:" label
+    bool first = true, labelsOnly = true;
+    std::vector<std::pair<int, std::string>> labels;
     for (; cell != cells.end() && cell->Line == line + 1; ++cell) {
       const std::string& text = PageEntries()[cell->Entry].EntryText;
       if (text.empty() || cell->Column > ColumnTotal) continue;
@@ -264,14 +278,32 @@ void TRbXLSFilter::WritePage() {
       double value = 0;
       if (TryStrToFloat(clean, value)) {
         WriteCell(2, row, clean, column);
+        labelsOnly = false;
       } else {
-        const bool lostBefore = !lostLabel_.empty();
+        const std::size_t lostBefore = lost_.size();
         WriteCell(3, row, text, column);
-        // The field is named by the label that leads its line (the warning says "a label" when
-        // none does).
-        if (!lostBefore && !lostLabel_.empty()) lostField_ = heading;
-        if (heading.empty()) heading = text;
+        if (lost_.size() > lostBefore) {
+          // A field is named by its caption: the label before it ending in ":", else its
+          // column's heading, else the label leading its line.
+          std::string field = colonLabel;
+          if (field.empty())
+            if (const auto heading = columnHeadings_.find(column); heading != columnHeadings_.end())
+              field = heading->second;
+          if (field.empty() && !first) field = leading;
+          lost_.back().Field = field;
+        }
+        if (first) leading = text;
+        std::string trimmed = text;
+        while (!trimmed.empty() && trimmed.back() == ' ') trimmed.pop_back();
+        if (!trimmed.empty() && trimmed.back() == ':') colonLabel = trimmed;
+        labels.emplace_back(column, text);
       }
+      first = false;
+    }
+    // A line of two or more labels and nothing else heads the columns below it.
+    if (labelsOnly && labels.size() >= 2) {
+      columnHeadings_.clear();
+      for (const auto& [column, text] : labels) columnHeadings_[column] = text;
     }
     ++row;
   }

@@ -14,8 +14,10 @@
 // is closed. The sheet is written under a temporary name and replaces the file only when it is
 // complete; a failed export leaves the file as it was and names the file and the cause.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "export/RbAbstractExportFilter.h"
 #include "RbXlsRecordWriter.h"
@@ -45,8 +47,11 @@ public:
   // Raises ERangeError for values above 65535.
   void WriteRecordHeader(std::int64_t number, std::int64_t length);
 
-  // Names the first label that lost characters the file cannot hold (written as "?"), by the
-  // label leading its line; empty when every label was written whole.
+  // Names every field whose label lost characters the file cannot hold (written as "?"), each
+  // once with its first such text, by its caption: the nearest label on its left ending in
+  // ":", else the heading above it in its column (the last line of labels only), else the
+  // label leading its line; "a label" where none is found. Empty when every label was written
+  // whole.
   std::string Warning() const override;
 
   int ReportCount = 0;
@@ -63,8 +68,14 @@ private:
   int blockColumn_ = 0;
   int blockWidth_ = 0;
   int blockIndex_ = 0;
-  std::string lostLabel_;  // the first label written with "?" for characters it lost
-  std::string lostField_;  // the label leading that label's line, if any
+  // The labels written with "?" for characters they lost, each with its field's caption
+  // (empty: none found).
+  struct LostText {
+    std::string Field, Text;
+  };
+  std::vector<LostText> lost_;
+  // The headings of the sheet's columns: the texts of the last line of labels only.
+  std::map<int, std::string> columnHeadings_;
   // The sheet is written to tempName_ and renamed to finalName_ when it is complete.
   std::string finalName_, tempName_;
   bool failed_ = false;

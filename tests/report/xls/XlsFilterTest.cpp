@@ -300,12 +300,33 @@ TEST_F(XlsFile, LabelsWithCharactersTheFileCannotHoldWarnOnceNamingTheField) {
   filter.PutText(Font10(), clBlack, 400, 320, taLeftJustify, "\xC5\x81\xC3\xB3" "d\xC5\xBA \xE4\xB8\xAD");
   filter.FinishPage();
   filter.EndExport();
-  // The rest of each label is written; the first field that lost characters is named.
+  // The rest of each label is written; every field that lost characters is named.
   EXPECT_EQ(filter.Warning(),
-            "The spreadsheet file cannot hold every character of Product (\"Kalkstein \xCF\x83-\xCE\xA9\"); "
-            "they were written as \"?\"");
+            "The spreadsheet file cannot hold every character of Product (\"Kalkstein \xCF\x83-\xCE\xA9\") and "
+            "Batch (\"\xC5\x81\xC3\xB3" "d\xC5\xBA \xE4\xB8\xAD\"); they were written as \"?\"");
   ExpectReadBack({"0 0 l Density:", "0 1 l kg/m\xC2\xB3", "1 0 l Product:", "1 1 l Kalkstein ?-?", "2 0 l Batch:",
                   "2 1 l ?\xC3\xB3" "d? ?"});
+
+  // A table: the fields are named by the headings above their columns, each once; a label
+  // with neither a caption nor a heading is "a label".
+  TRbXLSFilter table(path);
+  table.BeginExport(2100, 2970, Font10());
+  table.StartPage();
+  table.PutText(Font10(), clBlack, 100, 200, taLeftJustify, "#");
+  table.PutText(Font10(), clBlack, 200, 200, taLeftJustify, "Product Name");
+  table.PutText(Font10(), clBlack, 600, 200, taLeftJustify, "Batch Number");
+  for (int i = 1; i <= 2; ++i) {
+    const double y = 200 + 60 * i;
+    table.PutText(Font10(), clBlack, 100, y, taLeftJustify, std::to_string(i));
+    table.PutText(Font10(), clBlack, 200, y, taLeftJustify, "Kalkstein \xCF\x83" + std::to_string(i));
+    table.PutText(Font10(), clBlack, 600, y, taLeftJustify, "\xC5\x81" + std::to_string(i));
+  }
+  table.PutText(Font10(), clBlack, 900, 500, taLeftJustify, "\xE4\xB8\xAD");
+  table.FinishPage();
+  table.EndExport();
+  EXPECT_EQ(table.Warning(),
+            "The spreadsheet file cannot hold every character of Product Name (\"Kalkstein \xCF\x83" "1\"), "
+            "Batch Number (\"\xC5\x81" "1\") and a label (\"\xE4\xB8\xAD\"); they were written as \"?\"");
 
   TRbXLSFilter whole(path);
   whole.BeginExport(2100, 2970, Font10());
