@@ -161,7 +161,7 @@ std::string FilterExtension(const TFilterEntry& entry) {
 }
 
 std::string ApplySaveFilterExt(const std::string& fileName, const std::string& filter, int filterIndex,
-                               const std::string& defaultExt) {
+                               const std::string& defaultExt, bool typeExtension) {
   if (fileName.empty()) return fileName;
   const std::vector<TFilterEntry> entries = ParseDialogFilter(filter);
   if (filterIndex < 1 || filterIndex > static_cast<int>(entries.size())) return ApplyDefaultExt(fileName, defaultExt);
@@ -169,16 +169,20 @@ std::string ApplySaveFilterExt(const std::string& fileName, const std::string& f
   const std::string wanted = FilterExtension(chosen);
   if (wanted.empty()) return ApplyDefaultExt(fileName, defaultExt);
   const std::size_t slash = fileName.find_last_of("/\\");
-  const std::string base = slash == std::string::npos ? fileName : fileName.substr(slash + 1);
-  if (base.empty()) return fileName;
-  for (const std::string& pattern : chosen.Patterns) {
-    const std::string ext = PatternExtension(pattern);
-    if (!ext.empty() && base.size() > ext.size() + 1 && base[base.size() - ext.size() - 1] == '.' &&
-        SameTextAscii(base.substr(base.size() - ext.size()), ext))
-      return fileName;
-  }
+  const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+  if (nameStart >= fileName.size()) return fileName;
+  const std::size_t dot = fileName.find_last_of('.');
+  const bool hasDot = dot != std::string::npos && dot >= nameStart;
   // A name typed with a closing dot ("ana1.") takes the extension behind that dot.
-  return fileName + (fileName.back() == '.' ? "" : ".") + wanted;
+  if (!hasDot || dot + 1 == fileName.size()) return fileName + (hasDot ? "" : ".") + wanted;
+  if (!typeExtension) return fileName;
+  const std::string typed = fileName.substr(dot + 1);
+  for (const std::string& pattern : chosen.Patterns)
+    if (SameTextAscii(PatternExtension(pattern), typed)) return fileName;
+  for (const TFilterEntry& entry : entries)
+    for (const std::string& pattern : entry.Patterns)
+      if (SameTextAscii(PatternExtension(pattern), typed)) return fileName.substr(0, dot + 1) + wanted;
+  return fileName + "." + wanted;
 }
 
 int MessageDlg(const std::string& message, TMsgDlgType type, TMsgDlgButtons buttons, int helpContext) {

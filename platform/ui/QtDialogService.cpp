@@ -40,13 +40,14 @@ QString StartFolder(const std::string& initialDir) {
 }
 
 // A file dialog that names a saved file after the type chosen in it: the default suffix follows
-// the chosen filter, and a typed name with another type's extension gets the chosen one, before
-// the dialog asks whether to replace an existing file (so it asks about the file written).
+// the chosen filter and, with ofTypeExtension, a typed name with another extension gets the
+// chosen one (ApplySaveFilterExt), before the dialog asks whether to replace an existing file,
+// so that it asks about the file that will be written.
 class TypedFileDialog : public QFileDialog {
 public:
   TypedFileDialog(QWidget* parent, const QString& title, const QString& folder, const std::string& filter,
-                  const std::string& defaultExt)
-      : QFileDialog(parent, title, folder), filter_(filter), defaultExt_(defaultExt) {
+                  const std::string& defaultExt, bool typeExtension)
+      : QFileDialog(parent, title, folder), filter_(filter), defaultExt_(defaultExt), typeExtension_(typeExtension) {
     connect(this, &QFileDialog::filterSelected, this, [this](const QString&) { FollowChosenType(); });
   }
 
@@ -69,7 +70,7 @@ public:
       const QStringList files = selectedFiles();
       if (files.size() == 1 && !files.front().isEmpty() && !QFileInfo(files.front()).isDir()) {
         const std::string typed = files.front().toStdString();
-        const std::string named = ApplySaveFilterExt(typed, filter_, ChosenFilterIndex(), defaultExt_);
+        const std::string named = ApplySaveFilterExt(typed, filter_, ChosenFilterIndex(), defaultExt_, typeExtension_);
         if (named != typed) selectFile(QString::fromStdString(named));
       }
     }
@@ -79,6 +80,7 @@ public:
 private:
   std::string filter_;
   std::string defaultExt_;
+  bool typeExtension_ = false;
 };
 
 QWidget* ActiveParent() {
@@ -173,7 +175,8 @@ bool TQtDialogService::InputQuery(const std::string& caption, const std::string&
 }
 
 bool TQtDialogService::ExecuteFileDialog(TOpenDialog& d) {
-  TypedFileDialog dlg(ActiveParent(), Q(d.Title), StartFolder(d.InitialDir), d.Filter, d.DefaultExt);
+  TypedFileDialog dlg(ActiveParent(), Q(d.Title), StartFolder(d.InitialDir), d.Filter, d.DefaultExt,
+                      (d.Options & ofTypeExtension) != 0);
   dlg.setOption(QFileDialog::DontUseNativeDialog, true);
   const bool save = d.IsSaveDialog();
   dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
@@ -196,7 +199,8 @@ bool TQtDialogService::ExecuteFileDialog(TOpenDialog& d) {
   const int chosen = filters.indexOf(dlg.selectedNameFilter());
   if (chosen >= 0) d.FilterIndex = chosen + 1;
   for (const QString& f : dlg.selectedFiles())
-    d.Files.push_back(save ? ApplySaveFilterExt(f.toStdString(), d.Filter, d.FilterIndex, d.DefaultExt)
+    d.Files.push_back(save ? ApplySaveFilterExt(f.toStdString(), d.Filter, d.FilterIndex, d.DefaultExt,
+                                                (d.Options & ofTypeExtension) != 0)
                            : ApplyDefaultExt(f.toStdString(), d.DefaultExt));
   d.FileName = d.Files.empty() ? std::string() : d.Files.front();
   if (!d.FileName.empty()) LastFileFolder() = QFileInfo(Q(d.FileName)).absolutePath();

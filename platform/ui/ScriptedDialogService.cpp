@@ -118,7 +118,8 @@ bool TScriptedDialogService::ExecuteFileDialog(TOpenDialog& dialog) {
   // A save dialog names the file after the type chosen, as the desktop's dialog does.
   for (const std::string& f : a->files)
     dialog.Files.push_back(dialog.IsSaveDialog()
-                               ? ApplySaveFilterExt(f, dialog.Filter, dialog.FilterIndex, dialog.DefaultExt)
+                               ? ApplySaveFilterExt(f, dialog.Filter, dialog.FilterIndex, dialog.DefaultExt,
+                                                    (dialog.Options & ofTypeExtension) != 0)
                                : ApplyDefaultExt(f, dialog.DefaultExt));
   dialog.FileName = dialog.Files.front();
   return true;

@@ -100,24 +100,34 @@ TEST(DialogsTest, FilterTextsParseIntoPairs) {
 }
 
 // A save dialog names the file after the type chosen in it; a filter of any file leaves the
-// default extension's rule.
+// default extension's rule. Asked to (ofTypeExtension), it never keeps another type's extension.
 TEST(DialogsTest, SaveDialogNamesTheFileAfterTheChosenType) {
   const std::string filter = "Report file(*.RBP)|*.RBP|PDF document (*.PDF)|*.PDF|Pictures|*.jpg;*.jpeg|All|*.*";
   struct Case {
     std::string typed;
     int index;
-    std::string named;
+    std::string named, namedAsType;  // without and with ofTypeExtension
   };
   const Case cases[] = {
-      {"/d/ana1", 1, "/d/ana1.RBP"},          {"/d/ana1", 2, "/d/ana1.PDF"},
-      {"/d/ana1.PDF", 2, "/d/ana1.PDF"},      {"/d/ana1.pdf", 2, "/d/ana1.pdf"},
-      {"/d/ana1.RBP", 2, "/d/ana1.RBP.PDF"},  {"/d/ana1.", 2, "/d/ana1.PDF"},
-      {"/d.x/ana1", 2, "/d.x/ana1.PDF"},      {"/d/pic.jpeg", 3, "/d/pic.jpeg"},
-      {"/d/pic", 3, "/d/pic.jpg"},            {"/d/run", 4, "/d/run.RBP"},
-      {"/d/run.txt", 4, "/d/run.txt"},        {"/d/ana1", 9, "/d/ana1.RBP"},
+      {"/d/ana1", 1, "/d/ana1.RBP", "/d/ana1.RBP"},
+      {"/d/ana1", 2, "/d/ana1.PDF", "/d/ana1.PDF"},
+      {"/d/ana1.PDF", 2, "/d/ana1.PDF", "/d/ana1.PDF"},
+      {"/d/ana1.pdf", 2, "/d/ana1.pdf", "/d/ana1.pdf"},
+      {"/d/ana1.RBP", 2, "/d/ana1.RBP", "/d/ana1.PDF"},
+      {"/d/ana1.rbp", 2, "/d/ana1.rbp", "/d/ana1.PDF"},
+      {"/d/ana1.", 2, "/d/ana1.PDF", "/d/ana1.PDF"},
+      {"/d/run.2024", 2, "/d/run.2024", "/d/run.2024.PDF"},
+      {"/d.x/ana1", 2, "/d.x/ana1.PDF", "/d.x/ana1.PDF"},
+      {"/d/pic.jpeg", 3, "/d/pic.jpeg", "/d/pic.jpeg"},
+      {"/d/pic", 3, "/d/pic.jpg", "/d/pic.jpg"},
+      {"/d/run", 4, "/d/run.RBP", "/d/run.RBP"},
+      {"/d/run.txt", 4, "/d/run.txt", "/d/run.txt"},
+      {"/d/ana1", 9, "/d/ana1.RBP", "/d/ana1.RBP"},
   };
-  for (const Case& c : cases)
+  for (const Case& c : cases) {
     EXPECT_EQ(ApplySaveFilterExt(c.typed, filter, c.index, "RBP"), c.named) << c.typed << " " << c.index;
+    EXPECT_EQ(ApplySaveFilterExt(c.typed, filter, c.index, "RBP", true), c.namedAsType) << c.typed << " " << c.index;
+  }
 
   TScriptedDialogService dialogs;
   ScopedDialogService scoped(dialogs);
@@ -125,6 +135,10 @@ TEST(DialogsTest, SaveDialogNamesTheFileAfterTheChosenType) {
   save.DefaultExt = "RBP";
   save.Filter = filter;
   dialogs.AnswerFiles({"/d/ana1"}, 2);
+  ASSERT_TRUE(save.Execute());
+  EXPECT_EQ(save.FileName, "/d/ana1.PDF");
+  save.Options |= ofTypeExtension;
+  dialogs.AnswerFiles({"/d/ana1.RBP"}, 2);
   ASSERT_TRUE(save.Execute());
   EXPECT_EQ(save.FileName, "/d/ana1.PDF");
 }
@@ -144,7 +158,8 @@ TEST(DialogsTest, QtSaveDialogNamesTheFileAfterTheChosenType) {
   };
   const Case cases[] = {
       {"ana1", 1, "ana1.PDF", false},
-      {"ana1.RBP", 1, "ana1.RBP.PDF", false},
+      {"ana1.RBP", 1, "ana1.PDF", false},
+      {"ana1.txt", 2, "ana1.txt.XLS", false},
       {"ana1", 2, "ana1.XLS", false},
       {"ana1", 0, "ana1.RBP", true},
   };
@@ -165,7 +180,7 @@ TEST(DialogsTest, QtSaveDialogNamesTheFileAfterTheChosenType) {
     save.DefaultExt = "RBP";
     save.Filter = "Report file(*.RBP)|*.RBP|PDF document (*.PDF)|*.PDF|Excel file format (*.XLS)|*.XLS";
     save.InitialDir = dir.string();
-    save.Options |= ofOverwritePrompt;
+    save.Options |= ofOverwritePrompt | ofTypeExtension;
     prompt.clear();
     QTimer::singleShot(0, [&] {
       auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());

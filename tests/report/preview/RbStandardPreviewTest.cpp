@@ -398,7 +398,7 @@ TEST_F(StandardPreviewTest, SaveWritesAReportFileOrRunsTheChosenFilter) {
 
 // Save names the file after the type chosen in the dialog, typed with or without an extension:
 // a PDF, a spreadsheet and a saved report file each under their own extension, never one type
-// under another's ("ana3.RBP" saved as PDF becomes "ana3.RBP.PDF", the saved report untouched).
+// under another's ("ana3.RBP" saved as PDF becomes "ana3.PDF", the saved report untouched).
 TEST_F(StandardPreviewTest, SaveNamesTheFileAfterTheChosenType) {
   TComponent owner;
   auto* report = new TBandReport(&owner);
@@ -440,7 +440,7 @@ TEST_F(StandardPreviewTest, SaveNamesTheFileAfterTheChosenType) {
       {"ana1", 1, "ana1.RBP", rbpStart},      {"ana2.RBP", 1, "ana2.RBP", rbpStart},
       {"ana1", pdfIndex, "ana1.PDF", pdfStart}, {"ana2.PDF", pdfIndex, "ana2.PDF", pdfStart},
       {"ana1", xlsIndex, "ana1.XLS", xlsStart}, {"ana2.XLS", xlsIndex, "ana2.XLS", xlsStart},
-      {"ana3.RBP", pdfIndex, "ana3.RBP.PDF", pdfStart},
+      {"ana3.RBP", pdfIndex, "ana3.PDF", pdfStart},    {"ana4.txt", xlsIndex, "ana4.txt.XLS", xlsStart},
   };
   for (const Case& c : cases) {
     dialogs.AnswerFiles({(dir / c.typed).string()}, c.filterIndex);
@@ -451,7 +451,7 @@ TEST_F(StandardPreviewTest, SaveNamesTheFileAfterTheChosenType) {
   // Only the files named above were written: ana1.RBP still holds the saved report.
   int files = 0;
   for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir)) ++files;
-  EXPECT_EQ(files, 7);
+  EXPECT_EQ(files, 8);
   EXPECT_EQ(ReadAll((dir / "ana1.RBP").string()).substr(0, 4), rbpStart);
   EXPECT_EQ(ReadAll((dir / "ana2.RBP").string()).substr(0, 4), rbpStart);
   windows.clear();
