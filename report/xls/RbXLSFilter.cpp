@@ -163,15 +163,18 @@ void TRbXLSFilter::EndExport() {
 
 std::string TRbXLSFilter::Warning() const {
   if (lost_.empty()) return {};
-  // Each field once, in the order met, with the first of its texts.
+  // Each field once, in the order met, with the first of its texts; a text the report prints
+  // again under another caption (a page heading repeating the product) is named once.
   std::vector<std::string> named;
-  std::vector<std::string> fields;
+  std::vector<std::string> fields, texts;
   for (const LostText& lost : lost_) {
     std::string field = lost.Field;
     while (!field.empty() && (field.back() == ':' || field.back() == ' ')) field.pop_back();
     if (field.empty()) field = "a label";
     if (std::find(fields.begin(), fields.end(), field) != fields.end()) continue;
+    if (std::find(texts.begin(), texts.end(), lost.Text) != texts.end()) continue;
     fields.push_back(field);
+    texts.push_back(lost.Text);
     named.push_back(field + " (\"" + lost.Text + "\")");
   }
   std::string list;

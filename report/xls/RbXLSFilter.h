@@ -48,7 +48,7 @@ public:
   void WriteRecordHeader(std::int64_t number, std::int64_t length);
 
   // Names every field whose label lost characters the file cannot hold (written as "?"), each
-  // once with its first such text, by its caption: the nearest label on its left ending in
+  // once with its first such text (a text repeated under another caption once), by its caption: the nearest label on its left ending in
   // ":", else the heading above it in its column (the last line of labels only), else the
   // label leading its line; "a label" where none is found. Empty when every label was written
   // whole.

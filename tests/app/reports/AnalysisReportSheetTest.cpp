@@ -99,9 +99,10 @@ TEST_F(AnalysisReportSheetTest, NotesArriveWholeAndLostLettersAreReportedOnce) {
   const auto messages = dialogs.Messages();
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_NE(messages[0].find("Product Name (\"Kalkstein \xCF\x83-\xCE\xA9\")"), std::string::npos) << messages[0];
-  EXPECT_NE(messages[0].find("Batch Number (\"\xC5\x81\xC3\xB3" "d\xC5\xBA \xE4\xB8\xAD\")"), std::string::npos)
+  EXPECT_NE(messages[0].find("Batch number (\"\xC5\x81\xC3\xB3" "d\xC5\xBA \xE4\xB8\xAD\")"), std::string::npos)
       << messages[0];
   EXPECT_EQ(messages[0].find("a label"), std::string::npos) << messages[0];
+  EXPECT_EQ(messages[0].find("Product ("), std::string::npos) << "the product named twice: " << messages[0];
   if (!cells) GTEST_SKIP() << "python3-xlrd is not installed";
   std::string sheetText;
   for (const std::string& label : Labels(*cells)) sheetText += label + " ";

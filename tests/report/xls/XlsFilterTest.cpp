@@ -308,7 +308,7 @@ TEST_F(XlsFile, LabelsWithCharactersTheFileCannotHoldWarnOnceNamingTheField) {
                   "2 1 l ?\xC3\xB3" "d? ?"});
 
   // A table: the fields are named by the headings above their columns, each once; a label
-  // with neither a caption nor a heading is "a label".
+  // with neither a caption nor a heading is "a label"; a text is named once.
   TRbXLSFilter table(path);
   table.BeginExport(2100, 2970, Font10());
   table.StartPage();
@@ -322,6 +322,9 @@ TEST_F(XlsFile, LabelsWithCharactersTheFileCannotHoldWarnOnceNamingTheField) {
     table.PutText(Font10(), clBlack, 600, y, taLeftJustify, "\xC5\x81" + std::to_string(i));
   }
   table.PutText(Font10(), clBlack, 900, 500, taLeftJustify, "\xE4\xB8\xAD");
+  // The product once more under a caption of its own (as a page heading repeats it): named once.
+  table.PutText(Font10(), clBlack, 100, 560, taLeftJustify, "Product:");
+  table.PutText(Font10(), clBlack, 300, 560, taLeftJustify, "Kalkstein \xCF\x83" "1");
   table.FinishPage();
   table.EndExport();
   EXPECT_EQ(table.Warning(),
