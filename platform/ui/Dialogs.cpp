@@ -139,6 +139,52 @@ std::string ApplyDefaultExt(const std::string& fileName, const std::string& defa
   return fileName + "." + defaultExt;
 }
 
+namespace {
+// The extension of a pattern "*.EXT" (empty for any other pattern and for "*.*").
+std::string PatternExtension(const std::string& pattern) {
+  if (pattern.size() < 3 || pattern.compare(0, 2, "*.") != 0) return {};
+  const std::string ext = pattern.substr(2);
+  if (ext.find_first_of("*?[]/\\") != std::string::npos) return {};
+  return ext;
+}
+
+bool SameTextAscii(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+           return lower(x) == lower(y);
+         });
+}
+}  // namespace
+
+std::string FilterExtension(const TFilterEntry& entry) {
+  return entry.Patterns.empty() ? std::string() : PatternExtension(entry.Patterns.front());
+}
+
+std::string ApplySaveFilterExt(const std::string& fileName, const std::string& filter, int filterIndex,
+                               const std::string& defaultExt, bool typeExtension) {
+  if (fileName.empty()) return fileName;
+  const std::vector<TFilterEntry> entries = ParseDialogFilter(filter);
+  if (filterIndex < 1 || filterIndex > static_cast<int>(entries.size())) return ApplyDefaultExt(fileName, defaultExt);
+  const TFilterEntry& chosen = entries[static_cast<std::size_t>(filterIndex - 1)];
+  const std::string wanted = FilterExtension(chosen);
+  if (wanted.empty()) return ApplyDefaultExt(fileName, defaultExt);
+  const std::size_t slash = fileName.find_last_of("/\\");
+  const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+  if (nameStart >= fileName.size()) return fileName;
+  const std::size_t dot = fileName.find_last_of('.');
+  const bool hasDot = dot != std::string::npos && dot >= nameStart;
+  // A name typed with a closing dot ("ana1.") takes the extension behind that dot.
+  if (!hasDot || dot + 1 == fileName.size()) return fileName + (hasDot ? "" : ".") + wanted;
+  if (!typeExtension) return fileName;
+  const std::string typed = fileName.substr(dot + 1);
+  for (const std::string& pattern : chosen.Patterns)
+    if (SameTextAscii(PatternExtension(pattern), typed)) return fileName;
+  for (const TFilterEntry& entry : entries)
+    for (const std::string& pattern : entry.Patterns)
+      if (SameTextAscii(PatternExtension(pattern), typed)) return fileName.substr(0, dot + 1) + wanted;
+  return fileName + "." + wanted;
+}
+
 int MessageDlg(const std::string& message, TMsgDlgType type, TMsgDlgButtons buttons, int helpContext) {
   return DialogService().MessageDlg(Caption(), message, type, buttons, helpContext);
 }

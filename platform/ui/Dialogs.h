@@ -62,6 +62,10 @@ enum TOpenOption : unsigned {
   ofCreatePrompt = 1u << 7,
   ofNoReadOnlyReturn = 1u << 8,
   ofEnableSizing = 1u << 9,
+  // A save dialog whose filters each stand for a file type: a typed extension of another of its
+  // types gives way to the chosen one, and any other extension is followed by it, so that no
+  // file of one type is named as another.
+  ofTypeExtension = 1u << 10,
 };
 
 // Open and save dialogs. Filter is "Text files|*.txt|All files|*.*": pairs of a caption and
@@ -153,6 +157,17 @@ struct TFilterEntry {
 std::vector<TFilterEntry> ParseDialogFilter(const std::string& filter);
 // Appends DefaultExt to a name that has no extension (only when DefaultExt is set).
 std::string ApplyDefaultExt(const std::string& fileName, const std::string& defaultExt);
+// The extension a filter pair stands for: "PDF" for "*.PDF" (its first pattern); empty for a
+// pattern that matches any file ("*.*", "*") or no pattern.
+std::string FilterExtension(const TFilterEntry& entry);
+// The name a save dialog hands back when the filter pair `filterIndex` (from 1) of `filter`
+// was chosen. A name without an extension takes the chosen pair's (its first pattern "*.EXT"),
+// or DefaultExt where the pair matches any file or there is no such pair (ApplyDefaultExt).
+// With `typeExtension` (ofTypeExtension) a name whose extension is not one of the chosen
+// pair's (compared regardless of case) ends in the chosen one: another pair's extension is
+// replaced, any other is kept and followed by it.
+std::string ApplySaveFilterExt(const std::string& fileName, const std::string& filter, int filterIndex,
+                               const std::string& defaultExt, bool typeExtension = false);
 
 // What the program asks of the dialog layer.
 class TDialogService {

@@ -39,6 +39,50 @@ QString StartFolder(const std::string& initialDir) {
   return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
 }
 
+// A file dialog that names a saved file after the type chosen in it: the default suffix follows
+// the chosen filter and, with ofTypeExtension, a typed name with another extension gets the
+// chosen one (ApplySaveFilterExt), before the dialog asks whether to replace an existing file,
+// so that it asks about the file that will be written.
+class TypedFileDialog : public QFileDialog {
+public:
+  TypedFileDialog(QWidget* parent, const QString& title, const QString& folder, const std::string& filter,
+                  const std::string& defaultExt, bool typeExtension)
+      : QFileDialog(parent, title, folder), filter_(filter), defaultExt_(defaultExt), typeExtension_(typeExtension) {
+    connect(this, &QFileDialog::filterSelected, this, [this](const QString&) { FollowChosenType(); });
+  }
+
+  // The chosen filter pair, counted from 1 (0: none).
+  int ChosenFilterIndex() const { return static_cast<int>(nameFilters().indexOf(selectedNameFilter())) + 1; }
+
+  void FollowChosenType() {
+    const std::vector<TFilterEntry> entries = ParseDialogFilter(filter_);
+    const int index = ChosenFilterIndex();
+    std::string ext = index >= 1 && index <= static_cast<int>(entries.size())
+                          ? FilterExtension(entries[static_cast<std::size_t>(index - 1)])
+                          : std::string();
+    if (ext.empty()) ext = defaultExt_;
+    setDefaultSuffix(QString::fromStdString(ext));
+  }
+
+  void accept() override {
+    if (acceptMode() == AcceptSave) {
+      FollowChosenType();
+      const QStringList files = selectedFiles();
+      if (files.size() == 1 && !files.front().isEmpty() && !QFileInfo(files.front()).isDir()) {
+        const std::string typed = files.front().toStdString();
+        const std::string named = ApplySaveFilterExt(typed, filter_, ChosenFilterIndex(), defaultExt_, typeExtension_);
+        if (named != typed) selectFile(QString::fromStdString(named));
+      }
+    }
+    QFileDialog::accept();
+  }
+
+private:
+  std::string filter_;
+  std::string defaultExt_;
+  bool typeExtension_ = false;
+};
+
 QWidget* ActiveParent() {
   return QApplication::activeWindow();
 }
@@ -131,7 +175,8 @@ bool TQtDialogService::InputQuery(const std::string& caption, const std::string&
 }
 
 bool TQtDialogService::ExecuteFileDialog(TOpenDialog& d) {
-  QFileDialog dlg(ActiveParent(), Q(d.Title), StartFolder(d.InitialDir));
+  TypedFileDialog dlg(ActiveParent(), Q(d.Title), StartFolder(d.InitialDir), d.Filter, d.DefaultExt,
+                      (d.Options & ofTypeExtension) != 0);
   dlg.setOption(QFileDialog::DontUseNativeDialog, true);
   const bool save = d.IsSaveDialog();
   dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
@@ -146,15 +191,19 @@ bool TQtDialogService::ExecuteFileDialog(TOpenDialog& d) {
     dlg.setNameFilters(filters);
     const int index = d.FilterIndex >= 1 && d.FilterIndex <= filters.size() ? d.FilterIndex - 1 : 0;
     dlg.selectNameFilter(filters[index]);
+    if (save) dlg.FollowChosenType();
   }
   if (!d.FileName.empty() && d.FileName.find('*') == std::string::npos) dlg.selectFile(Q(d.FileName));
   if (dlg.exec() != QDialog::Accepted) return false;
   d.Files.clear();
-  for (const QString& f : dlg.selectedFiles()) d.Files.push_back(ApplyDefaultExt(f.toStdString(), d.DefaultExt));
-  d.FileName = d.Files.empty() ? std::string() : d.Files.front();
-  if (!d.FileName.empty()) LastFileFolder() = QFileInfo(Q(d.FileName)).absolutePath();
   const int chosen = filters.indexOf(dlg.selectedNameFilter());
   if (chosen >= 0) d.FilterIndex = chosen + 1;
+  for (const QString& f : dlg.selectedFiles())
+    d.Files.push_back(save ? ApplySaveFilterExt(f.toStdString(), d.Filter, d.FilterIndex, d.DefaultExt,
+                                                (d.Options & ofTypeExtension) != 0)
+                           : ApplyDefaultExt(f.toStdString(), d.DefaultExt));
+  d.FileName = d.Files.empty() ? std::string() : d.Files.front();
+  if (!d.FileName.empty()) LastFileFolder() = QFileInfo(Q(d.FileName)).absolutePath();
   return !d.Files.empty();
 }
 

@@ -114,9 +114,14 @@ bool TScriptedDialogService::ExecuteFileDialog(TOpenDialog& dialog) {
   questions_.push_back(std::move(q));
   if (!a || a->files.empty()) return false;
   dialog.Files.clear();
-  for (const std::string& f : a->files) dialog.Files.push_back(ApplyDefaultExt(f, dialog.DefaultExt));
-  dialog.FileName = dialog.Files.front();
   if (a->filterIndex > 0) dialog.FilterIndex = a->filterIndex;
+  // A save dialog names the file after the type chosen, as the desktop's dialog does.
+  for (const std::string& f : a->files)
+    dialog.Files.push_back(dialog.IsSaveDialog()
+                               ? ApplySaveFilterExt(f, dialog.Filter, dialog.FilterIndex, dialog.DefaultExt,
+                                                    (dialog.Options & ofTypeExtension) != 0)
+                               : ApplyDefaultExt(f, dialog.DefaultExt));
+  dialog.FileName = dialog.Files.front();
   return true;
 }
 

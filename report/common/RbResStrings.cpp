@@ -133,8 +133,9 @@ constexpr const char* kNative[] = {
     "Excel spreadsheet",
     "Writing XLS file...",
     "A page of %d columns does not fit a spreadsheet of at most 256 columns",
-    "The export needs %d rows; a spreadsheet file holds at most 65,535 rows",
-    "The spreadsheet file cannot hold every character of %s (\"%s\"); they were written as \"?\"",
+    "The export needs %d rows: more than a spreadsheet file holds in blocks of 16,384 rows side by side within "
+    "its 256 columns",
+    "The spreadsheet file cannot hold every character of %s; they were written as \"?\"",
     "The text of %s cannot continue: its next line does not fit on an empty page",
     "The picture of %s (%d x %d pixels) could not be drawn",
     "Argument %d - logical value",

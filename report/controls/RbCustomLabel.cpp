@@ -141,10 +141,13 @@ int TRbCustomLabel::MeasureWidth(const std::string& text) const {
 int TRbCustomLabel::LineHeightPixels() const { return MulDiv(RbMeasureTextHeight(Font(), "W"), Zoom(), 100); }
 
 void TRbCustomLabel::BreakText(const std::string& text, std::vector<std::string>& lines) const {
+  // A line ends at CR LF, at LF alone and at CR alone: one paragraph break each.
   std::string clean;
   clean.reserve(text.size());
-  for (char c : text)
-    if (c != '\n') clean += c;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+    clean += text[i] == '\n' ? '\r' : text[i];
+  }
   BreakParagraph(std::move(clean), lines);
 }
 

@@ -137,6 +137,16 @@ int TRbFormatRange::Length() const {
 void TRbFormatRange::Release() { layoutWidth_ = -1; }
 
 int TRbFormatRange::Format(TCanvas* canvas, const TRect& rect, int startChar, const TFont& font, int dpi) {
+  return Lay(canvas, nullptr, rect, startChar, font, dpi);
+}
+
+int TRbFormatRange::FormatLines(std::vector<Line>& lines, const TRect& rect, int startChar, const TFont& font,
+                                int dpi) {
+  return Lay(nullptr, &lines, rect, startChar, font, dpi);
+}
+
+int TRbFormatRange::Lay(TCanvas* canvas, std::vector<Line>* placed, const TRect& rect, int startChar,
+                        const TFont& font, int dpi) {
   const int length = Length();
   if (startChar >= length) return length;
   const int width = std::max(1, rect.Right - rect.Left);
@@ -169,12 +179,13 @@ int TRbFormatRange::Format(TCanvas* canvas, const TRect& rect, int startChar, co
       }
       const double bottom = blockRect.top() + line.y() + line.height() - origin;
       if (bottom > height + 0.5) return first;
-      if (canvas) {
+      if (canvas || placed) {
         QString text = block.text().mid(line.textStart(), line.textLength());
         while (text.endsWith(QChar::LineSeparator) || text.endsWith(' ')) text.chop(1);
-        if (!text.isEmpty())
-          canvas->TextOut(rect.Left + static_cast<int>(line.x()),
-                          rect.Top + static_cast<int>(blockRect.top() + line.y() - origin), text.toStdString());
+        const int x = rect.Left + static_cast<int>(line.x());
+        const int y = rect.Top + static_cast<int>(blockRect.top() + line.y() - origin);
+        if (!text.isEmpty() && canvas) canvas->TextOut(x, y, text.toStdString());
+        if (!text.isEmpty() && placed) placed->push_back({x, y, text.toStdString()});
       }
     }
   }

@@ -6,6 +6,7 @@
 // text of a minimal RTF document into it.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Geometry.h"
 #include "Graphics.h"
@@ -36,10 +37,18 @@ public:
   // drawn there (each line's text at its place, in the canvas' font as the given font). Answers
   // the first character not fitted: Length() when everything from startChar fits.
   int Format(TCanvas* canvas, const TRect& rect, int startChar, const TFont& font, int dpi);
+  // One line Format placed: its top-left corner (device pixels, as the rectangle) and its text.
+  struct Line {
+    int X = 0, Y = 0;
+    std::string Text;
+  };
+  // As Format, handing the lines that fit to `lines` (appended) instead of drawing them.
+  int FormatLines(std::vector<Line>& lines, const TRect& rect, int startChar, const TFont& font, int dpi);
   // Forgets the layout (the next Format lays the text out again).
   void Release();
 
 private:
+  int Lay(TCanvas* canvas, std::vector<Line>* lines, const TRect& rect, int startChar, const TFont& font, int dpi);
   std::unique_ptr<QTextDocument> document_;
   int layoutWidth_ = -1;
   int layoutDpi_ = -1;

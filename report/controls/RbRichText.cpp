@@ -6,11 +6,8 @@
 #include "Canvas.h"
 #include "DataSet.h"
 #include "Field.h"
-#include "Metafile.h"
-#include "MetafileCanvas.h"
 #include "layout/RbBand.h"
 #include "layout/RbBandReport.h"
-#include "RbImage.h"
 #include "common/RbError.h"
 #include "output/RbPrinter.h"
 #include "common/RbResStrings.h"
@@ -49,11 +46,6 @@ TPersistentFont* TRbCustomRichText::FontObject() const {
   return &fontData_;
 }
 
-int& TRbCustomRichText::ExportCounter() {
-  static int counter = 0;
-  return counter;
-}
-
 void TRbCustomRichText::PrintAt(int offsetX, int offsetY) {
   TCustomBandReport* report = ParentReport();
   TRbPrinter* printer = report ? report->ReportPrinter() : nullptr;
@@ -89,32 +81,23 @@ void TRbCustomRichText::PrintAt(int offsetX, int offsetY) {
     SetPrintComplete(true);
     TRbPrintable::PrintAt(offsetX, offsetY);
   }
-  if (report->Exporting && report->ExportFilter) ExportPicture(target, start, offsetX, offsetY);
+  if (report->Exporting && report->ExportFilter) ExportLines(target, start);
   if (canvas) canvas->Font = saved;
   if (PrintComplete()) range_.Release();
 }
 
-void TRbCustomRichText::ExportPicture(const TRect& target, int startChar, int offsetX, int offsetY) {
+void TRbCustomRichText::ExportLines(const TRect& target, int startChar) {
+  // The lines printed here, in the box as it grew, go to the filter as text, as a label's do:
+  // a PDF can be searched and its text selected, a spreadsheet gets a cell per line.
   TCustomBandReport* report = ParentReport();
-  TRbPrinter* printer = report->ReportPrinter();
-  TRbImage image;
-  image.SetName(Name() + "_" + std::to_string(ExportCounter()++));
-  const int w = target.Right - target.Left, h = target.Bottom - target.Top;
-  auto metafile = std::make_unique<TMetafile>();
-  metafile->SetWidth(w);
-  metafile->SetHeight(h);
-  {
-    TMetafileCanvas canvas(*metafile, "", "");
-    range_.Format(&canvas, {0, 0, w, h}, startChar, Font, DeviceDpi(*printer));
-    canvas.Close();
+  const TRbPrinter& printer = *report->ReportPrinter();
+  std::vector<TRbFormatRange::Line> lines;
+  range_.FormatLines(lines, target, startChar, Font, DeviceDpi(printer));
+  for (const TRbFormatRange::Line& line : lines) {
+    const double x = line.X / printer.ScaleX() + printer.LeftShift();
+    const double y = line.Y / printer.ScaleY() + printer.TopShift();
+    report->ExportFilter->PutText(Font, Font.Color, x, y, taLeftJustify, line.Text);
   }
-  image.Picture().SetGraphic(std::move(metafile));
-  // The picture takes the control's place and size as stored (tenths of a millimetre), whatever
-  // units the locale shows lengths in.
-  image.Size().SetStoredValues(Size().StoredValues());
-  image.Size().ApplyToControl();
-  report->ExportFilter->PutGraphic(&image, printer->HorzPos(offsetX + Size().Stored(TRbPrintableSize::LeftIx)),
-                                   printer->VertPos(offsetY + Size().Stored(TRbPrintableSize::TopIx)));
 }
 
 void TRbCustomRichText::PrintClipped(int, int) {

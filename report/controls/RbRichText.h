@@ -4,8 +4,8 @@
 // ResumeCharIndex; with AutoStretch it grows the band in steps of 50 units until the text fits
 // or the page is full, and the rest continues on the next page. TRbDBRichText takes its text
 // from a memo field for every record; an RTF text is reduced to its text and line breaks.
-// While the report exports, each print's lines go to the filter as a metafile picture named
-// after the control, "_" and a process-wide counter.
+// While the report exports, each print's lines go to the filter as text lines in the control's
+// font, at their places in the box as it grew (a label's lines go the same way).
 #include <string>
 
 #include "PersistentFont.h"
@@ -39,8 +39,6 @@ public:
   void GetExpandedHeight(double& height) override;
   void PaintDesign(TCanvas& canvas) override;
 
-  // The next number the exported pictures' names take (process-wide).
-  static int& ExportCounter();
   // The stream face of Font ("Font.Name" ...), brought up to date with Font when asked for.
   TPersistentFont* FontObject() const;
 
@@ -48,7 +46,7 @@ protected:
   TRbFormatRange& Range() { return range_; }
 
 private:
-  void ExportPicture(const TRect& target, int startChar, int offsetX, int offsetY);
+  void ExportLines(const TRect& target, int startChar);
   TRbFormatRange range_;
   mutable TPersistentFont fontData_;
 };

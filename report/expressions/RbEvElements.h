@@ -67,7 +67,7 @@ class TRbEvElementString : public TRbEvElement {
 public:
   explicit TRbEvElementString(std::string_view text) : Text(RbCutText(text)) {}
   TRbEvValue Evaluate(TRbFiFo&) override { return TRbEvValue::FromString(Text); }
-  std::string Text;  // at most 255 bytes
+  std::string Text;  // at most 255 characters
 };
 
 class TRbEvElementError : public TRbEvElement {

@@ -6,10 +6,12 @@
 
 std::string RbCutText(std::string_view text) {
   if (text.size() <= kRbMaxText) return std::string(text);
-  std::size_t end = kRbMaxText;
-  // Step back over continuation bytes (10xxxxxx) so that the byte at `end`, the first one left
-  // out, starts a character.
-  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  // The first kRbMaxText characters (a character is one UTF-8 sequence).
+  std::size_t end = 0;
+  for (std::size_t count = 0; count < kRbMaxText && end < text.size(); ++count) {
+    ++end;
+    while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
+  }
   return std::string(text.substr(0, end));
 }
 

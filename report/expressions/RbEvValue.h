@@ -1,6 +1,6 @@
 #pragma once
 // The value of a report expression or of any of its elements: a tagged union of a 32-bit
-// integer, a double, a string of at most 255 bytes, a Boolean or an error with its message.
+// integer, a double, a string of at most 255 characters, a Boolean or an error with its message.
 // Only the payload named by Kind is meaningful.
 #include <cstdint>
 #include <string>
@@ -34,7 +34,7 @@ struct TRbEvValue {
     r.Boolean = v;
     return r;
   }
-  // Strings and messages are cut to 255 bytes (RbCutText).
+  // Strings and messages are cut to 255 characters (RbCutText).
   static TRbEvValue FromString(std::string_view v);
   static TRbEvValue Error(std::string_view message = {});
 
@@ -43,7 +43,7 @@ struct TRbEvValue {
   double Number() const { return Kind == evInteger ? static_cast<double>(Integer) : Float; }
 };
 
-// The first 255 bytes of text, shortened further so that no UTF-8 character is split.
+// The first 255 characters of text (a character is one UTF-8 sequence).
 std::string RbCutText(std::string_view text);
 
 // The text form used where operands of different kinds meet: an integer in decimal, a float in

@@ -70,23 +70,18 @@ TRbEvValue TRbEvDateFunction::Compute() {
 TRbEvValue TRbEvCopyFunction::Compute() {
   if (Args.size() != 3 || Args[0].Kind != evString || Args[1].Kind != evInteger || Args[2].Kind != evInteger)
     return TRbEvValue::Error();
+  // Characters, not bytes: the start and the length count the text's characters.
   const std::string& text = Args[0].Text;
-  const std::int64_t size = static_cast<std::int64_t>(text.size());
-  std::int64_t index = std::max<std::int64_t>(Args[1].Integer, 1) - 1;  // 1-based; 0 counts as 1
-  std::int64_t length = Args[2].Integer;
-  // Bytes, kept on character boundaries: a start inside a character moves on to the next one
-  // (the length shrinks by the bytes skipped), an end inside a character moves back to its start.
-  const auto continuation = [&text](std::int64_t at) {
-    return RbIsContinuationByte(static_cast<unsigned char>(text[static_cast<std::size_t>(at)]));
-  };
-  while (index < size && continuation(index)) {
-    ++index;
-    --length;
-  }
-  if (index >= size || length <= 0) return TRbEvValue::FromString("");
-  std::int64_t end = std::min(size, index + length);
-  while (end > index && end < size && continuation(end)) --end;
-  return TRbEvValue::FromString(text.substr(static_cast<std::size_t>(index), static_cast<std::size_t>(end - index)));
+  const std::int64_t index = std::max<std::int64_t>(Args[1].Integer, 1) - 1;  // 1-based; 0 counts as 1
+  const std::int64_t length = Args[2].Integer;
+  if (length <= 0) return TRbEvValue::FromString("");
+  std::size_t at = 0;
+  for (std::int64_t skipped = 0; skipped < index && at < text.size(); ++skipped)
+    at += std::min(RbCharLength(static_cast<unsigned char>(text[at])), text.size() - at);
+  std::size_t end = at;
+  for (std::int64_t taken = 0; taken < length && end < text.size(); ++taken)
+    end += std::min(RbCharLength(static_cast<unsigned char>(text[end])), text.size() - end);
+  return TRbEvValue::FromString(text.substr(at, end - at));
 }
 
 TRbEvValue TRbEvTrue::Compute() {

@@ -225,36 +225,66 @@ bool TRbPDFDocumentFilter::WriteGlyphText(const TFont& font, const TPDFItemRec& 
     file = fileOfFace_.emplace(key, TRbPdfEmbeddedFont::FileFor(font.Name, bold, italic)).first;
   if (file->second.empty()) return false;
   const int primary = CidFontOf(file->second);
-  // Runs of characters that one font shows, each written at the end of the one before.
+  // Runs of characters that one font shows, each written at the end of the one before. A
+  // character no installed font holds is shown by the font's missing-glyph box (glyph 0) in a
+  // run of its own that names the characters it stands for, so that the text layer keeps them.
   struct Run {
     int Font = 0;
     std::string Glyphs;
     int Advance = 0;  // 1000 units per em
+    std::string Missing;  // UTF-16BE (hex) of characters shown by the missing-glyph box
   };
   std::vector<Run> runs;
   for (const char32_t c : QString::fromStdString(text).toUcs4()) {
     int number = primary;
     std::uint32_t glyph = 0;
-    if (!document_.CidFonts[static_cast<std::size_t>(primary)]->Glyph(c, glyph)) {
+    bool held = document_.CidFonts[static_cast<std::size_t>(primary)]->Glyph(c, glyph);
+    if (!held) {
       const std::string other = TRbPdfEmbeddedFont::FileWith(c, bold, italic);
       if (!other.empty()) {
         number = CidFontOf(other);
-        document_.CidFonts[static_cast<std::size_t>(number)]->Glyph(c, glyph);
+        held = document_.CidFonts[static_cast<std::size_t>(number)]->Glyph(c, glyph);
       }
     }
+    if (!held) {
+      number = primary;
+      glyph = 0;
+    }
     TRbPdfEmbeddedFont& embedded = *document_.CidFonts[static_cast<std::size_t>(number)];
-    embedded.Use(glyph, c);
-    if (runs.empty() || runs.back().Font != number) runs.push_back({number, {}, 0});
+    // The missing-glyph box stands for no character of its own (character 0: none).
+    embedded.Use(glyph, held ? c : U'\0');
+    if (runs.empty() || runs.back().Font != number || runs.back().Missing.empty() == !held)
+      runs.push_back({number, {}, 0, {}});
     runs.back().Glyphs += RbPdfHex4(glyph);
     runs.back().Advance += embedded.Advance(glyph);
+    if (!held) {
+      if (c >= 0x10000) {
+        const char32_t v = c - 0x10000;
+        runs.back().Missing += RbPdfHex4(0xD800 + (v >> 10)) + RbPdfHex4(0xDC00 + (v & 0x3FF));
+      } else {
+        runs.back().Missing += RbPdfHex4(c);
+      }
+    }
   }
   const double baseline = PdfTrunc(Page().Height) - item.Y;
   const double size = std::abs(item.FontSize);
   double x = item.X;
   Page().AddText(PdfColorText(item.TextColor) + " rg");
   for (const Run& run : runs) {
+    if (!run.Missing.empty()) {
+      // Readers draw no glyph 0 of their own accord: its outline is drawn, and the text,
+      // invisible, keeps the characters for searching and copying.
+      TRbPdfEmbeddedFont& embedded = *document_.CidFonts[static_cast<std::size_t>(run.Font)];
+      const double step = embedded.Advance(0) * size / 1000.0;
+      std::string boxes;
+      for (std::size_t k = 0; k < run.Glyphs.size() / 4; ++k)
+        boxes += embedded.OutlinePath(0, x + k * step, baseline, size);
+      if (!boxes.empty()) Page().AddGraphics("q " + PdfColorText(item.TextColor) + " rg " + boxes + "f Q");
+      Page().AddText("/Span << /ActualText <FEFF" + run.Missing + "> >> BDC 3 Tr");
+    }
     Page().AddText(PdfFormat("/C%-2.2d", {run.Font}) + PdfFormat(" %d Tf", {item.FontSize}));
     Page().AddText(PdfFormat(" 1 0 0 1 %.2f %.2f Tm <", {x, baseline}) + run.Glyphs + "> Tj");
+    if (!run.Missing.empty()) Page().AddText("0 Tr EMC");
     x += run.Advance * size / 1000.0;
   }
   width = x - item.X;

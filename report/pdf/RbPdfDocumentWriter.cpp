@@ -208,6 +208,7 @@ void TRbPdfDocumentWriter::WriteCidFont(int number, const TRbPdfEmbeddedFont& fo
       "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
   std::vector<std::string> entries;
   for (const auto& [glyph, character] : font.Used()) {
+    if (character == 0) continue;  // the missing-glyph box shows no character
     std::string utf16;
     if (character >= 0x10000) {
       const char32_t v = character - 0x10000;

@@ -6,6 +6,7 @@
 #include <hb.h>
 
 #include <cmath>
+#include <cstdio>
 
 #include "Graphics.h"
 #include "common/RbError.h"
@@ -101,6 +102,70 @@ int TRbPdfEmbeddedFont::Scaled(double units) const { return static_cast<int>(std
 
 int TRbPdfEmbeddedFont::Advance(std::uint32_t glyph) const { return Scaled(hb_font_get_glyph_h_advance(font_, glyph)); }
 
+namespace {
+// Collects a glyph's outline as PDF path operators: quadratic curves become cubic ones.
+struct OutlineSink {
+  double x = 0, y = 0, scale = 1;
+  std::string path;
+  void Point(float px, float py) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.2f %.2f ", x + px * scale, y + py * scale);
+    path += buffer;
+  }
+};
+
+void OutlineMoveTo(hb_draw_funcs_t*, void* data, hb_draw_state_t*, float px, float py, void*) {
+  auto& sink = *static_cast<OutlineSink*>(data);
+  sink.Point(px, py);
+  sink.path += "m ";
+}
+
+void OutlineLineTo(hb_draw_funcs_t*, void* data, hb_draw_state_t*, float px, float py, void*) {
+  auto& sink = *static_cast<OutlineSink*>(data);
+  sink.Point(px, py);
+  sink.path += "l ";
+}
+
+void OutlineQuadraticTo(hb_draw_funcs_t*, void* data, hb_draw_state_t* state, float cx, float cy, float px, float py,
+                        void*) {
+  auto& sink = *static_cast<OutlineSink*>(data);
+  const float x0 = state->current_x, y0 = state->current_y;
+  sink.Point(x0 + 2.0f / 3.0f * (cx - x0), y0 + 2.0f / 3.0f * (cy - y0));
+  sink.Point(px + 2.0f / 3.0f * (cx - px), py + 2.0f / 3.0f * (cy - py));
+  sink.Point(px, py);
+  sink.path += "c ";
+}
+
+void OutlineCubicTo(hb_draw_funcs_t*, void* data, hb_draw_state_t*, float c1x, float c1y, float c2x, float c2y,
+                    float px, float py, void*) {
+  auto& sink = *static_cast<OutlineSink*>(data);
+  sink.Point(c1x, c1y);
+  sink.Point(c2x, c2y);
+  sink.Point(px, py);
+  sink.path += "c ";
+}
+
+void OutlineClose(hb_draw_funcs_t*, void* data, hb_draw_state_t*, void*) {
+  static_cast<OutlineSink*>(data)->path += "h ";
+}
+}  // namespace
+
+std::string TRbPdfEmbeddedFont::OutlinePath(std::uint32_t glyph, double x, double y, double size) const {
+  hb_draw_funcs_t* funcs = hb_draw_funcs_create();
+  hb_draw_funcs_set_move_to_func(funcs, OutlineMoveTo, nullptr, nullptr);
+  hb_draw_funcs_set_line_to_func(funcs, OutlineLineTo, nullptr, nullptr);
+  hb_draw_funcs_set_quadratic_to_func(funcs, OutlineQuadraticTo, nullptr, nullptr);
+  hb_draw_funcs_set_cubic_to_func(funcs, OutlineCubicTo, nullptr, nullptr);
+  hb_draw_funcs_set_close_path_func(funcs, OutlineClose, nullptr, nullptr);
+  OutlineSink sink;
+  sink.x = x;
+  sink.y = y;
+  sink.scale = size / upem_;
+  hb_font_get_glyph_shape(font_, glyph, funcs, &sink);
+  hb_draw_funcs_destroy(funcs);
+  return sink.path;
+}
+
 int TRbPdfEmbeddedFont::Ascent() const {
   hb_position_t v = 0;
   hb_ot_metrics_get_position_with_fallback(font_, HB_OT_METRICS_TAG_HORIZONTAL_ASCENDER, &v);
@@ -142,7 +207,7 @@ std::string TRbPdfEmbeddedFont::SubsetProgram() const {
   hb_set_t* characters = hb_subset_input_unicode_set(input);
   for (const auto& [glyph, character] : used_) {
     hb_set_add(glyphs, glyph);
-    hb_set_add(characters, character);
+    if (character != 0) hb_set_add(characters, character);
   }
   // Glyph numbers stay as they are: the page's text refers to them. Without the hinting
   // programs the glyphs are drawn as the readers draw their own fonts, and the file is smaller.

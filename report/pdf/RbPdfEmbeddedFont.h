@@ -34,9 +34,14 @@ public:
   bool Glyph(char32_t character, std::uint32_t& glyph) const;
   // The glyph's advance in 1000 units per em.
   int Advance(std::uint32_t glyph) const;
-  // Records a glyph as used for the character it shows (the first character kept).
+  // Records a glyph as used for the character it shows (the first character kept); character
+  // 0 for a glyph that shows none (the missing-glyph box).
   void Use(std::uint32_t glyph, char32_t character) { used_.emplace(glyph, character); }
   const std::map<std::uint32_t, char32_t>& Used() const { return used_; }
+
+  // The glyph's outline as PDF path operators (m, l, c, h), for a font `size` points high
+  // with its origin at (x, y) in points; empty for a glyph without an outline.
+  std::string OutlinePath(std::uint32_t glyph, double x, double y, double size) const;
 
   // In 1000 units per em.
   int Ascent() const;

@@ -79,7 +79,8 @@ void TRbStandardPreview::SaveClick() {
   dialog.Title = FilesResS(rsRbPrevSaveReport);
   dialog.Filter = ExportFilterLibrary().SaveDialogFilter();
   dialog.DefaultExt = "RBP";
-  dialog.Options |= ofOverwritePrompt;
+  // The file is named after the type chosen: never a PDF or a spreadsheet under "RBP".
+  dialog.Options |= ofOverwritePrompt | ofTypeExtension;
   if (!dialog.Execute()) return;
   try {
     if (dialog.FilterIndex <= 1) {

@@ -2,8 +2,10 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -93,6 +95,8 @@ void TRbXLSFilter::OpenTarget(const std::string& fileName) {
   tempName_ = ExtractFilePath(fileName) + "." + ExtractFileName(fileName) + ".tmp-" + std::to_string(::getpid()) +
               "_" + std::to_string(counter++);
   failed_ = false;
+  blockColumn_ = blockWidth_ = blockIndex_ = 0;
+  columnHeadings_.clear();
   try {
     TRbAbstractExportFilter::OpenTarget(tempName_);
   } catch (const EStreamError&) {
@@ -158,11 +162,25 @@ void TRbXLSFilter::EndExport() {
 }
 
 std::string TRbXLSFilter::Warning() const {
-  if (lostLabel_.empty()) return {};
-  std::string field = lostField_;
-  while (!field.empty() && (field.back() == ':' || field.back() == ' ')) field.pop_back();
-  if (field.empty()) return RbResFormat(rsRbXlsLostCharacters, {std::string("a label"), lostLabel_});
-  return RbResFormat(rsRbXlsLostCharacters, {field, lostLabel_});
+  if (lost_.empty()) return {};
+  // Each field once, in the order met, with the first of its texts; a text the report prints
+  // again under another caption (a page heading repeating the product) is named once.
+  std::vector<std::string> named;
+  std::vector<std::string> fields, texts;
+  for (const LostText& lost : lost_) {
+    std::string field = lost.Field;
+    while (!field.empty() && (field.back() == ':' || field.back() == ' ')) field.pop_back();
+    if (field.empty()) field = "a label";
+    if (std::find(fields.begin(), fields.end(), field) != fields.end()) continue;
+    if (std::find(texts.begin(), texts.end(), lost.Text) != texts.end()) continue;
+    fields.push_back(field);
+    texts.push_back(lost.Text);
+    named.push_back(field + " (\"" + lost.Text + "\")");
+  }
+  std::string list;
+  for (std::size_t i = 0; i < named.size(); ++i)
+    list += (i == 0 ? "" : i + 1 == named.size() ? " and " : ", ") + named[i];
+  return RbResFormat(rsRbXlsLostCharacters, {list});
 }
 
 void TRbXLSFilter::WriteRecordHeader(std::int64_t number, std::int64_t length) {
@@ -186,7 +204,7 @@ void TRbXLSFilter::WriteCell(int kind, std::int64_t row, const std::string& text
         writer_->WriteNumber(row, column, StrToFloat(text));
         break;
       default:
-        if (!writer_->WriteLabel(row, column, text) && lostLabel_.empty()) lostLabel_ = text;
+        if (!writer_->WriteLabel(row, column, text)) lost_.push_back({std::string(), text});
         break;
     }
   } catch (const EStreamError& e) {
@@ -216,38 +234,79 @@ void TRbXLSFilter::WritePage() {
     if (TForm* form = OpenProgressForm()) form->SetCaption(RbResString(rsRbXlsWriting));
   if (ReportCount > 0) row = SheetRowHigh;
 
-  // A sheet that cannot hold the page is refused before any of the page is written.
-  if (static_cast<std::int64_t>(row) + LineTotal > TRbXlsRecordWriter::MaxRows) {
-    failed_ = true;
-    throw ERbError(RbResFormat(rsRbXlsTooManyRows, {static_cast<int>(row + static_cast<std::int64_t>(LineTotal))}));
+  // Lines below the rows every reader takes continue in a new block of columns. A sheet that
+  // cannot hold the page so is refused before any of the page is written.
+  constexpr int kBlockRows = TRbXlsRecordWriter::ReadableRows;
+  {
+    std::int64_t r = row, left = LineTotal;
+    int first = blockColumn_, width = row < kBlockRows ? std::max(blockWidth_, ColumnTotal) : blockWidth_;
+    while (r + left > kBlockRows) {
+      left -= std::max<std::int64_t>(kBlockRows - r, 0);
+      r = 0;
+      first += width;
+      width = ColumnTotal;
+    }
+    if (first + ColumnTotal > TRbXlsRecordWriter::MaxColumns) {
+      failed_ = true;
+      const std::int64_t needed = static_cast<std::int64_t>(blockIndex_) * kBlockRows + row + LineTotal;
+      throw ERbError(RbResFormat(rsRbXlsTooManyRows, {static_cast<int>(std::min<std::int64_t>(needed, INT32_MAX))}));
+    }
   }
+  if (LineTotal > 0 && row < kBlockRows) blockWidth_ = std::max(blockWidth_, ColumnTotal);
+  const int pageFirstBlock = blockIndex_;
 
   const char separator = FormatSettings().ThousandSeparator;
   const auto& cells = GridCells();
   auto cell = cells.begin();
   for (int line = 0; line < LineTotal; ++line) {
+    if (row >= kBlockRows) {
+      blockColumn_ += blockWidth_;
+      blockWidth_ = ColumnTotal;
+      ++blockIndex_;
+      row = 0;
+    }
     if (progress && !continuing) {
       progress->SetProgress(line * 100 / LineTotal);
       if (Application) Application->ProcessMessages();
     }
     // The page's texts come line by line, column by column, the first one of each place.
-    std::string heading;
+    std::string leading, colonLabel;  // the line's first text when a label; the last "...:" label
+    bool first = true, labelsOnly = true;
+    std::vector<std::pair<int, std::string>> labels;
     for (; cell != cells.end() && cell->Line == line + 1; ++cell) {
       const std::string& text = PageEntries()[cell->Entry].EntryText;
       if (text.empty() || cell->Column > ColumnTotal) continue;
-      const int column = cell->Column - 1;
+      const int column = blockColumn_ + cell->Column - 1;
       const std::string clean = WithoutSeparator(text, separator);
       double value = 0;
       if (TryStrToFloat(clean, value)) {
         WriteCell(2, row, clean, column);
+        labelsOnly = false;
       } else {
-        const bool lostBefore = !lostLabel_.empty();
+        const std::size_t lostBefore = lost_.size();
         WriteCell(3, row, text, column);
-        // The field is named by the label that leads its line (the warning says "a label" when
-        // none does).
-        if (!lostBefore && !lostLabel_.empty()) lostField_ = heading;
-        if (heading.empty()) heading = text;
+        if (lost_.size() > lostBefore) {
+          // A field is named by its caption: the label before it ending in ":", else its
+          // column's heading, else the label leading its line.
+          std::string field = colonLabel;
+          if (field.empty())
+            if (const auto heading = columnHeadings_.find(column); heading != columnHeadings_.end())
+              field = heading->second;
+          if (field.empty() && !first) field = leading;
+          lost_.back().Field = field;
+        }
+        if (first) leading = text;
+        std::string trimmed = text;
+        while (!trimmed.empty() && trimmed.back() == ' ') trimmed.pop_back();
+        if (!trimmed.empty() && trimmed.back() == ':') colonLabel = trimmed;
+        labels.emplace_back(column, text);
       }
+      first = false;
+    }
+    // A line of two or more labels and nothing else heads the columns below it.
+    if (labelsOnly && labels.size() >= 2) {
+      columnHeadings_.clear();
+      for (const auto& [column, text] : labels) columnHeadings_[column] = text;
     }
     ++row;
   }
@@ -256,6 +315,7 @@ void TRbXLSFilter::WritePage() {
   } catch (const EStreamError& e) {
     WriteFailed(e, errno);
   }
-  if (SheetRowHigh < row) SheetRowHigh = row;
+  // In a new block the rows start again from its top.
+  if (SheetRowHigh < row || blockIndex_ != pageFirstBlock) SheetRowHigh = row;
   if (rowElement) TRbEvEnvironment::StoreInteger(rowElement, row);
 }

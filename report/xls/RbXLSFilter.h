@@ -6,13 +6,18 @@
 // separators removed) becomes a number cell, anything else a label.
 //
 // Without an owner report (no row entry) pages continue below the rows written so far.
-// A page wider than 256 columns raises ERbError: no spreadsheet reader holds more. The
+// A page wider than 256 columns raises ERbError: no spreadsheet reader holds more. Every reader
+// takes rows 0..16383: the lines beyond them continue at row 0 in a block of columns to the
+// right of the block before (as wide as the widest page in it); an export whose blocks would
+// pass 256 columns raises ERbError naming the limit, before its page is written. The
 // dimensions record carries the extents of the cells written; it is completed when the file
 // is closed. The sheet is written under a temporary name and replaces the file only when it is
 // complete; a failed export leaves the file as it was and names the file and the cause.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "export/RbAbstractExportFilter.h"
 #include "RbXlsRecordWriter.h"
@@ -42,8 +47,11 @@ public:
   // Raises ERangeError for values above 65535.
   void WriteRecordHeader(std::int64_t number, std::int64_t length);
 
-  // Names the first label that lost characters the file cannot hold (written as "?"), by the
-  // label leading its line; empty when every label was written whole.
+  // Names every field whose label lost characters the file cannot hold (written as "?"), each
+  // once with its first such text (a text repeated under another caption once), by its caption: the nearest label on its left ending in
+  // ":", else the heading above it in its column (the last line of labels only), else the
+  // label leading its line; "a label" where none is found. Empty when every label was written
+  // whole.
   std::string Warning() const override;
 
   int ReportCount = 0;
@@ -55,8 +63,19 @@ private:
   [[noreturn]] void WriteFailed(const std::exception& e, int error);
 
   std::unique_ptr<TRbXlsRecordWriter> writer_;
-  std::string lostLabel_;  // the first label written with "?" for characters it lost
-  std::string lostField_;  // the label leading that label's line, if any
+  // The block of columns the rows are written into: its first column, its width so far and
+  // how many blocks came before it.
+  int blockColumn_ = 0;
+  int blockWidth_ = 0;
+  int blockIndex_ = 0;
+  // The labels written with "?" for characters they lost, each with its field's caption
+  // (empty: none found).
+  struct LostText {
+    std::string Field, Text;
+  };
+  std::vector<LostText> lost_;
+  // The headings of the sheet's columns: the texts of the last line of labels only.
+  std::map<int, std::string> columnHeadings_;
   // The sheet is written to tempName_ and renamed to finalName_ when it is complete.
   std::string finalName_, tempName_;
   bool failed_ = false;

@@ -23,6 +23,9 @@ public:
   // The rows a sheet holds with its extent in the dimensions record (one past the last row,
   // 16 bits).
   static constexpr int MaxRows = 65535;
+  // The rows every reader of these files takes (0..16383): some refuse a sheet with a row
+  // beyond them, others drop the rest.
+  static constexpr int ReadableRows = 16384;
 
   explicit TRbXlsRecordWriter(TStream& stream) : stream_(stream) {}
 

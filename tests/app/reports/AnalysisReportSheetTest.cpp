@@ -84,22 +84,25 @@ TEST_F(AnalysisReportSheetTest, AHiddenPictureLeavesNoHeading) {
     for (const char* text : c.absent) EXPECT_FALSE(Has(labels, text)) << n << " unexpected " << text;
   }
 }
-// The sample's notes reach the sheet whole, every line of them; a product name with letters
-// the file cannot hold is written with "?" for them, and the export says so once, naming the
-// field.
+// The sample's notes reach the sheet whole, every line of them; a product name and a batch
+// number with letters the file cannot hold are written with "?" for them, and the export says
+// so once, naming both fields.
 TEST_F(AnalysisReportSheetTest, NotesArriveWholeAndLostLettersAreReportedOnce) {
   const int id = FlowFunction();
   std::string notes;
   for (int i = 1; i <= 12; ++i)
     notes += (i > 1 ? "\r\n" : "") + std::string("Note line ") + std::to_string(i) + " of the lot, kept dry at 21 \xC2\xB0" "C";
-  Db().Execute("UPDATE [Sample Information] SET Notes = :N, ProductName = :P WHERE SampleID = :I",
-               {notes, std::string("Kalkstein \xCF\x83-\xCE\xA9"), id});
+  Db().Execute("UPDATE [Sample Information] SET Notes = :N, ProductName = :P, BatchNumber = :B WHERE SampleID = :I",
+               {notes, std::string("Kalkstein \xCF\x83-\xCE\xA9"), std::string("\xC5\x81\xC3\xB3" "d\xC5\xBA \xE4\xB8\xAD"), id});
   dialogs.AnswerMessage(mrOk);
   const auto cells = Export(Request(id, 0, false), "notes.xls");
   const auto messages = dialogs.Messages();
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_NE(messages[0].find("Product Name"), std::string::npos) << messages[0];
-  EXPECT_NE(messages[0].find("Kalkstein \xCF\x83-\xCE\xA9"), std::string::npos) << messages[0];
+  EXPECT_NE(messages[0].find("Product Name (\"Kalkstein \xCF\x83-\xCE\xA9\")"), std::string::npos) << messages[0];
+  EXPECT_NE(messages[0].find("Batch number (\"\xC5\x81\xC3\xB3" "d\xC5\xBA \xE4\xB8\xAD\")"), std::string::npos)
+      << messages[0];
+  EXPECT_EQ(messages[0].find("a label"), std::string::npos) << messages[0];
+  EXPECT_EQ(messages[0].find("Product ("), std::string::npos) << "the product named twice: " << messages[0];
   if (!cells) GTEST_SKIP() << "python3-xlrd is not installed";
   std::string sheetText;
   for (const std::string& label : Labels(*cells)) sheetText += label + " ";
@@ -111,6 +114,26 @@ TEST_F(AnalysisReportSheetTest, NotesArriveWholeAndLostLettersAreReportedOnce) {
   // Gnumeric reads the same labels at the same places.
   if (xlstest::SsconvertAvailable()) {
     EXPECT_EQ(xlstest::LabelsSsconvertMisses(dir / "notes.xls", *cells), std::vector<std::string>{});
+  }
+}
+
+// Notes typed with line feeds (LF or CR LF) break their lines in the sheet as on the page: each
+// line is a label of its own, no two lines run together and no word is cut.
+TEST_F(AnalysisReportSheetTest, NotesBreakAtLineFeedsInTheSheetAsOnThePage) {
+  const int id = FlowFunction();
+  const std::string notes = "Sample dried overnight.\nSieved below 500 um.\r\nOperator AB.";
+  Db().Execute("UPDATE [Sample Information] SET Notes = :N WHERE SampleID = :I", {notes, id});
+  const auto cells = Export(Request(id, 0, false), "linefeeds.xls");
+  if (!cells) GTEST_SKIP() << "python3-xlrd is not installed";
+  const auto labels = Labels(*cells);
+  for (const char* line : {"Sample dried overnight.", "Sieved below 500 um.", "Operator AB."})
+    EXPECT_TRUE(Has(labels, line)) << line;
+  for (const std::string& label : labels) {
+    EXPECT_EQ(label.find("overnight.Sieved"), std::string::npos) << label;
+    EXPECT_EQ(label.find("um.Operator"), std::string::npos) << label;
+  }
+  if (xlstest::SsconvertAvailable()) {
+    EXPECT_EQ(xlstest::LabelsSsconvertMisses(dir / "linefeeds.xls", *cells), std::vector<std::string>{});
   }
 }
 }  // namespace

@@ -299,6 +299,22 @@ TEST_F(CompareReportTest, APrintIsFollowedByTheChosenComparisonPlots) {
 
 // The longest names a data set may have (30, 30 and 10 characters) and the longest test type
 // name are printed whole and reach their cells whole.
+// Letters the spreadsheet cannot hold, in the product name and the batch number of a data set
+// in the table: the export names both fields by their column headings, once each.
+TEST_F(CompareReportTest, LostLettersNameEveryFieldByItsHeading) {
+  const int id = FlowFunction(1);
+  Db().Execute("UPDATE [Sample Information] SET ProductName = :P, BatchNumber = :B WHERE SampleID = :I",
+               {std::string("Kalkstein \xCF\x83-\xCE\xA9"), std::string("\xC5\x81\xC3\xB3" "d\xC5\xBA"), id});
+  Compare({id, FlowFunction()});
+  dialogs.AnswerMessage(mrOk);
+  ASSERT_TRUE(ExportCompareReport(nullptr, *module, Request(kAllCompBoxes), dir / "lost.xls"));
+  const auto messages = dialogs.Messages();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].find("Product Name (\"Kalkstein \xCF\x83-\xCE\xA9\")"), std::string::npos) << messages[0];
+  EXPECT_NE(messages[0].find("Batch Number (\"\xC5\x81\xC3\xB3" "d\xC5\xBA\")"), std::string::npos) << messages[0];
+  EXPECT_EQ(messages[0].find("a label"), std::string::npos) << messages[0];
+}
+
 TEST_F(CompareReportTest, LongNamesReachTheSheetWhole) {
   const int id = FlowFunction(1);
   const std::string product = "Microcrystalline Cellulose 101", batch = "Lot 2026-12-13 North Silo A-17",

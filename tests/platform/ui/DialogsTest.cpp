@@ -2,7 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
 #include <QPushButton>
 #include <QTimer>
 
@@ -91,6 +97,113 @@ TEST(DialogsTest, FilterTextsParseIntoPairs) {
   EXPECT_TRUE(ParseDialogFilter("").empty());
   EXPECT_EQ(ApplyDefaultExt("/a.b/name", "XLS"), "/a.b/name.XLS");
   EXPECT_EQ(ApplyDefaultExt("/a/name.xls", "XLS"), "/a/name.xls");
+}
+
+// A save dialog names the file after the type chosen in it; a filter of any file leaves the
+// default extension's rule. Asked to (ofTypeExtension), it never keeps another type's extension.
+TEST(DialogsTest, SaveDialogNamesTheFileAfterTheChosenType) {
+  const std::string filter = "Report file(*.RBP)|*.RBP|PDF document (*.PDF)|*.PDF|Pictures|*.jpg;*.jpeg|All|*.*";
+  struct Case {
+    std::string typed;
+    int index;
+    std::string named, namedAsType;  // without and with ofTypeExtension
+  };
+  const Case cases[] = {
+      {"/d/ana1", 1, "/d/ana1.RBP", "/d/ana1.RBP"},
+      {"/d/ana1", 2, "/d/ana1.PDF", "/d/ana1.PDF"},
+      {"/d/ana1.PDF", 2, "/d/ana1.PDF", "/d/ana1.PDF"},
+      {"/d/ana1.pdf", 2, "/d/ana1.pdf", "/d/ana1.pdf"},
+      {"/d/ana1.RBP", 2, "/d/ana1.RBP", "/d/ana1.PDF"},
+      {"/d/ana1.rbp", 2, "/d/ana1.rbp", "/d/ana1.PDF"},
+      {"/d/ana1.", 2, "/d/ana1.PDF", "/d/ana1.PDF"},
+      {"/d/run.2024", 2, "/d/run.2024", "/d/run.2024.PDF"},
+      {"/d.x/ana1", 2, "/d.x/ana1.PDF", "/d.x/ana1.PDF"},
+      {"/d/pic.jpeg", 3, "/d/pic.jpeg", "/d/pic.jpeg"},
+      {"/d/pic", 3, "/d/pic.jpg", "/d/pic.jpg"},
+      {"/d/run", 4, "/d/run.RBP", "/d/run.RBP"},
+      {"/d/run.txt", 4, "/d/run.txt", "/d/run.txt"},
+      {"/d/ana1", 9, "/d/ana1.RBP", "/d/ana1.RBP"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ApplySaveFilterExt(c.typed, filter, c.index, "RBP"), c.named) << c.typed << " " << c.index;
+    EXPECT_EQ(ApplySaveFilterExt(c.typed, filter, c.index, "RBP", true), c.namedAsType) << c.typed << " " << c.index;
+  }
+
+  TScriptedDialogService dialogs;
+  ScopedDialogService scoped(dialogs);
+  TSaveDialog save;
+  save.DefaultExt = "RBP";
+  save.Filter = filter;
+  dialogs.AnswerFiles({"/d/ana1"}, 2);
+  ASSERT_TRUE(save.Execute());
+  EXPECT_EQ(save.FileName, "/d/ana1.PDF");
+  save.Options |= ofTypeExtension;
+  dialogs.AnswerFiles({"/d/ana1.RBP"}, 2);
+  ASSERT_TRUE(save.Execute());
+  EXPECT_EQ(save.FileName, "/d/ana1.PDF");
+}
+
+// The desktop's dialog: the name typed is given the chosen type's extension before the dialog
+// asks whether to replace a file, so it asks about the file that will be written.
+TEST(DialogsTest, QtSaveDialogNamesTheFileAfterTheChosenType) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("sarnix-savetype-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  std::ofstream(dir / "ana1.RBP") << "report";
+  struct Case {
+    std::string typed;
+    int type;  // combo row
+    std::string named;
+    bool asked;  // whether the dialog asks to replace a file
+  };
+  const Case cases[] = {
+      {"ana1", 1, "ana1.PDF", false},
+      {"ana1.RBP", 1, "ana1.PDF", false},
+      {"ana1.txt", 2, "ana1.txt.XLS", false},
+      {"ana1", 2, "ana1.XLS", false},
+      {"ana1", 0, "ana1.RBP", true},
+  };
+  TQtDialogService qt;
+  // Any question whether to replace a file is answered Yes and remembered.
+  std::string prompt;
+  QTimer answerer;
+  QObject::connect(&answerer, &QTimer::timeout, [&prompt] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      prompt = box->text().toStdString();
+      box->button(QMessageBox::Yes)->click();
+    }
+  });
+  answerer.start(5);
+  for (const Case& c : cases) {
+    TSaveDialog save;
+    save.Title = "Save report";
+    save.DefaultExt = "RBP";
+    save.Filter = "Report file(*.RBP)|*.RBP|PDF document (*.PDF)|*.PDF|Excel file format (*.XLS)|*.XLS";
+    save.InitialDir = dir.string();
+    save.Options |= ofOverwritePrompt | ofTypeExtension;
+    prompt.clear();
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      auto* combo = dialog->findChild<QComboBox*>("fileTypeCombo");
+      auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
+      ASSERT_NE(combo, nullptr);
+      ASSERT_NE(edit, nullptr);
+      combo->setCurrentIndex(c.type);
+      emit combo->activated(c.type);
+      emit combo->textActivated(combo->currentText());
+      edit->setText(QString::fromStdString(c.typed));
+      static_cast<QDialog*>(dialog)->accept();  // what the Save button does
+    });
+    ASSERT_TRUE(qt.ExecuteFileDialog(save)) << c.typed;
+    EXPECT_EQ(fs::path(save.FileName).filename().string(), c.named) << c.typed;
+    EXPECT_EQ(save.FilterIndex, c.type + 1);
+    EXPECT_EQ(!prompt.empty(), c.asked) << c.typed << ": " << prompt;
+    if (c.asked) {
+      EXPECT_NE(prompt.find(c.named), std::string::npos) << prompt;
+    }
+  }
+  fs::remove_all(dir);
 }
 
 TEST(DialogsTest, QtMessageDialogReturnsTheClickedButtonsResult) {

@@ -3,7 +3,9 @@
 // fields, the exported pictures' names, the expanded height and the RTF reader.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <sstream>
 
 #include "DataSet.h"
 #include "Metafile.h"
@@ -13,6 +15,8 @@
 #include "controls/RbRichText.h"
 #include "common/RbUnits.h"
 #include "xls/RbXLSFilter.h"
+#include "pdf/RbPDFDocumentFilter.h"
+#include "pdf/PdfTestSupport.h"
 #include "ReportFixture.h"
 
 namespace {
@@ -153,74 +157,79 @@ TEST_F(RichTextReport, AnEmptyFieldPrintsNothingAndCompletes) {
   EXPECT_NE(std::find(trace.begin(), trace.end(), "After@1:200"), trace.end());
 }
 
-TEST_F(RichTextReport, ExportedPicturesAreNamedAfterTheControlAndACounter) {
-  class Names : public TRbXLSFilter {
+// While the report exports, the lines printed go to the filter as text in the control's font,
+// each once, at the control's left edge and one below the other, and no picture goes with them.
+TEST_F(RichTextReport, ExportedLinesGoToTheFilterAsText) {
+  struct Put {
+    std::string text;
+    double x, y;
+    std::string font;
+  };
+  class Lines : public TRbXLSFilter {
   public:
     using TRbXLSFilter::TRbXLSFilter;
-    void PutGraphic(TRbPrintable* control, double, double) override { names.push_back(control->Name()); }
-    std::vector<std::string> names;
+    void PutText(const TFont& font, TColor color, double x, double y, TAlignment alignment,
+                 const std::string& text) override {
+      puts.push_back({text, x, y, font.Name});
+      TRbXLSFilter::PutText(font, color, x, y, alignment, text);
+    }
+    void PutGraphic(TRbPrintable* control, double, double) override { graphics.push_back(control->Name()); }
+    std::vector<Put> puts;
+    std::vector<std::string> graphics;
   };
   TRbBand* detail = Band(rbDetail, "Detail", 100);
   Rich(detail, 100);
-  TRbCustomRichText::ExportCounter() = 0;
   const std::string path = (std::filesystem::temp_directory_path() / "sarnix_rich.xls").string();
   {
-    Names filter(path);
+    Lines filter(path);
     filter.OwnerReport = report;
     report->ExportFilter = &filter;
     report->Exporting = true;
-    RunNotes({"first", "second"});
-    EXPECT_EQ(filter.names, (std::vector<std::string>{"notes_0", "notes_1"}));
+    RunNotes({"first\nsecond line", "third"});
+    report->Exporting = false;
+    report->ExportFilter = nullptr;
+    std::vector<std::string> texts;
+    for (const Put& put : filter.puts)
+      if (put.font == "DejaVu Sans") texts.push_back(put.text);
+    EXPECT_EQ(texts, (std::vector<std::string>{"first", "second line", "third"}));
+    EXPECT_TRUE(filter.graphics.empty());
+    ASSERT_EQ(filter.puts.size(), 3u);
+    for (const Put& put : filter.puts) EXPECT_NEAR(put.x, 200, 1) << put.text;  // margin 100 + left 100
+    EXPECT_GT(filter.puts[1].y, filter.puts[0].y);
   }
   std::filesystem::remove(path);
 }
 
-TEST_F(RichTextReport, ExportedPicturesHaveTheControlsSizeInEveryLocale) {
-  struct Picture {
-    double stored[4];
-    int width, height, expectedWidth, expectedHeight;
-  };
-  class Pictures : public TRbXLSFilter {
-  public:
-    using TRbXLSFilter::TRbXLSFilter;
-    void PutGraphic(TRbPrintable* control, double, double) override {
-      const auto* image = dynamic_cast<TRbImage*>(control);
-      ASSERT_NE(image, nullptr);
-      const TGraphic* graphic = image->Picture().Graphic();
-      ASSERT_NE(graphic, nullptr);
-      const TRbPrinter& printer = *OwnerReport->ReportPrinter();
-      const auto& size = image->Size();
-      got.push_back({{size.Stored(0), size.Stored(1), size.Stored(2), size.Stored(3)},
-                     graphic->Width(),
-                     graphic->Height(),
-                     printer.HorzSize(size.Stored(TRbPrintableSize::WidthIx)),
-                     printer.VertSize(size.Stored(TRbPrintableSize::HeightIx))});
-    }
-    std::vector<Picture> got;
-  };
-  const bool saved = MeasureInInches();
-  TRbBand* detail = Band(rbDetail, "Detail", 100);
-  auto* rich = Rich(detail, 150);
-  const std::string path = (std::filesystem::temp_directory_path() / "sarnix_rich_size.xls").string();
-  // The picture takes its units from the locale when it is made.
-  for (const bool inches : {false, true}) {
-    SCOPED_TRACE(inches ? "inches" : "millimetres");
-    MeasureInInches() = inches;
-    Pictures filter(path);
-    filter.OwnerReport = report;
-    report->ExportFilter = &filter;
-    report->Exporting = true;
-    RunNotes({""});
-    report->Exporting = false;
-    report->ExportFilter = nullptr;
-    ASSERT_FALSE(filter.got.empty());
-    const Picture& p = filter.got.back();
-    EXPECT_EQ(std::vector<double>(p.stored, p.stored + 4), rich->Size().StoredValues());
-    EXPECT_NEAR(p.width, p.expectedWidth, 1);
-    EXPECT_NEAR(p.height, p.expectedHeight, 1);
+// A stretched rich text of eight pages exported to PDF: every line reaches the PDF's text, read
+// back by poppler's pdftotext, once and in order, not only the lines of the box as stored.
+TEST_F(RichTextReport, AStretchedTextOfEightPagesReachesThePdfWhole) {
+  TRbBand* detail = Band(rbDetail, "Detail", 60);
+  Rich(detail, 60);  // three lines as stored
+  constexpr int kLines = 150;
+  const std::string pdf = (std::filesystem::temp_directory_path() / "sarnix_rich_pages.pdf").string();
+  notes->AppendRecord({RichLines(1, kLines)});
+  notes->First();
+  data = std::make_unique<TRbDbDataSet>(*notes);
+  report->SetDataSet(data.get());
+  {
+    TRbPDFDocumentFilter filter(pdf);
+    report->ExportToFilter(filter);
   }
-  std::filesystem::remove(path);
-  MeasureInInches() = saved;
+  if (!pdftest::Have("pdftotext")) GTEST_SKIP() << "poppler-utils is not installed";
+  const pdftest::Output out = pdftest::Exec("pdftotext -layout '" + pdf + "' -");
+  ASSERT_EQ(out.Status, 0) << out.Text;
+  EXPECT_GE(std::count(out.Text.begin(), out.Text.end(), '\f'), 8) << "pages";
+  std::vector<std::string> lines;
+  std::istringstream in(out.Text);
+  for (std::string line; std::getline(in, line);) {
+    line.erase(0, line.find_first_not_of(" \f"));
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    if (line.rfind("line ", 0) == 0) lines.push_back(line);
+  }
+  std::vector<std::string> expected;
+  for (int i = 1; i <= kLines; ++i) expected.push_back("line " + std::to_string(i));
+  EXPECT_EQ(lines, expected);
+  std::filesystem::remove(pdf);
 }
 
 TEST_F(RichTextReport, ExpandedHeightCoversTheTextAndStopsAtThePrintableHeight) {

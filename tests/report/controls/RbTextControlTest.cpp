@@ -52,6 +52,11 @@ TEST_F(TextControlTest, BreaksTextAtBlanksHyphensAndLineBreaks) {
       // Without WordWrap a word that does not fit is dropped and so is all that follows it.
       {"aa bb cc dd ee", 7, false, {"aa bb "}},
       {"A\r\nB", 50, true, {"A", "B"}},
+      // A line feed alone breaks the line as well, and CR LF is one break, not two.
+      {"A\nB", 50, true, {"A", "B"}},
+      {"A\n\nB", 50, true, {"A", "", "B"}},
+      {"A\r\n\r\nB\n", 50, true, {"A", "", "B", ""}},
+      {"ab cde\nf", 5, true, {"ab ", "cde", "f"}},
       {"A\r\rB", 50, true, {"A", "", "B"}},
       {"A\r", 50, true, {"A", ""}},
       {"", 50, true, {""}},

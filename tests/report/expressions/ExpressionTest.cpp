@@ -117,15 +117,19 @@ TEST(Expression, GrammarOperatorsAndErrorsTable) {
   for (const Case& c : GrammarCases()) EXPECT_EQ(EvalExpression(c.expression), c.expected) << c.expression;
 }
 
-TEST(Expression, StringsAreCutTo255BytesOnACharacterBoundary) {
+TEST(Expression, StringsAreCutTo255Characters) {
   const std::string ascii(300, 'x');
   EXPECT_EQ(EvalExpression("'" + ascii + "'"), Str(std::string(255, 'x')));
   EXPECT_EQ(EvalExpression("'" + std::string(200, 'a') + "' + '" + std::string(200, 'b') + "'"),
             Str(std::string(200, 'a') + std::string(55, 'b')));
-  // 254 ASCII bytes and a two-byte character: byte 255 would split it, so it is left out.
+  // Characters, not bytes: 254 ASCII letters and a two-byte character are 255 characters.
   const std::string text = std::string(254, 'a') + "\xC3\xA9" + "z";
-  EXPECT_EQ(EvalExpression("'" + text + "'"), Str(std::string(254, 'a')));
-  EXPECT_EQ(RbCutText(std::string(253, 'a') + "\xC3\xA9" + "z"), std::string(253, 'a') + "\xC3\xA9");
+  EXPECT_EQ(EvalExpression("'" + text + "'"), Str(std::string(254, 'a') + "\xC3\xA9"));
+  std::string wide, kept;
+  for (int i = 0; i < 300; ++i) wide += "\xE4\xB8\xAD";
+  for (int i = 0; i < 255; ++i) kept += "\xE4\xB8\xAD";
+  EXPECT_EQ(RbCutText(wide), kept);
+  EXPECT_EQ(RbCutText(std::string(253, 'a') + "\xC3\xA9" + "z"), std::string(253, 'a') + "\xC3\xA9" + "z");
 }
 
 TEST(Expression, DeeplyNestedTextIsRefusedNotAStackOverflow) {

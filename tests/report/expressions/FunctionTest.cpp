@@ -56,10 +56,20 @@ TEST(Functions, Table) {
       {"COPY('abcdef', 2, -1)", Err("")},  // a blank before the minus makes it a binary one
       {"COPY('abc', 2.0, 1)", Err("")},
       {"COPY('abc', 1)", Err("")},
-      // bytes, kept on character boundaries ("a", two-byte e-acute, "b")
-      {"COPY('a\xC3\xA9" "b', 2, 2)", Str("\xC3\xA9")},
-      {"COPY('a\xC3\xA9" "b', 1, 2)", Str("a")},
+      // characters, not bytes ("a", two-byte e-acute, "b")
+      {"COPY('a\xC3\xA9" "b', 2, 2)", Str("\xC3\xA9" "b")},
+      {"COPY('a\xC3\xA9" "b', 1, 2)", Str("a\xC3\xA9")},
       {"COPY('a\xC3\xA9" "b', 3, 2)", Str("b")},
+      {"COPY('\xC2\xB5m', 1, 1)", Str("\xC2\xB5")},                    // micro sign
+      {"COPY('\xC2\xB5m', 2, 1)", Str("m")},
+      {"COPY('kg/m\xC2\xB3', 5, 1)", Str("\xC2\xB3")},                 // superscript three
+      {"COPY('20 \xC2\xB0" "C', 4, 2)", Str("\xC2\xB0" "C")},          // degree sign
+      {"COPY('\xCF\x83\xCF\x83\xE4\xB8\xAD" "x', 2, 2)", Str("\xCF\x83\xE4\xB8\xAD")},  // sigma, zhong
+      {"COPY('\xE4\xB8\xAD" "abc', 2, 9)", Str("abc")},
+      {"UPPER('\xCF\x83 \xE4\xB8\xAD \xC2\xB0" "c')", Str("\xCE\xA3 \xE4\xB8\xAD \xC2\xB0" "C")},
+      {"LOWER('\xCE\xA3" "A')", Str("\xCF\x83" "a")},
+      {"PRETTY('\xCF\x83-\xCE\xA9')", Str("\xCE\xA3-\xCF\x89")},
+      {"PRETTY('\xE4\xB8\xAD" "ABC')", Str("\xE4\xB8\xAD" "abc")},
       {"TRUE", Bool(true)},
       {"false", Bool(false)},
       {"TRUE(1)", Err("Too many arguments")},

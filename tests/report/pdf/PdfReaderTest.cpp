@@ -267,3 +267,45 @@ TEST_F(PdfReaders, AnEmptyReportIsAValidOnePageFile) {
   EXPECT_EQ(Field(info.Text, "Pages"), "1");
   EXPECT_EQ(Field(info.Text, "Page size").substr(0, 13), "612 x 792 pts");
 }
+
+// Characters no installed font holds (Ethiopic here) keep their own code points in the text
+// layer, each its own, while the page shows the font's missing-glyph box for each of them; the
+// characters around them read as ever.
+TEST(PdfMissingGlyphs, KeepTheirCharactersInTheTextAndShowTheBox) {
+  const auto dir = fs::temp_directory_path() / ("sarnix-pdfmissing-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const std::string file = (dir / "missing.pdf").string();
+  const std::string ethiopic = "\xE1\x88\x80\xE1\x88\x81\xE1\x88\x82";  // U+1200..U+1202
+  if (!TRbPdfEmbeddedFont::FileWith(U'\x1200', false, false).empty())
+    GTEST_SKIP() << "an installed font holds Ethiopic";
+  {
+    TRbPDFDocumentFilter filter(file);
+    filter.BeginExport(2100, 2970, ReaderFont("Arial", 10));
+    filter.StartPage();
+    filter.PutText(ReaderFont("Arial", 20), clBlack, 200, 200, taLeftJustify, "ab " + ethiopic + " cd \xCF\x83");
+    filter.PutText(ReaderFont("Arial", 20), clBlack, 200, 600, taLeftJustify, ethiopic);
+    filter.EndExport();
+  }
+  if (!Have("pdftotext") || !Have("pdftoppm")) GTEST_SKIP() << "poppler-utils are not installed";
+  const Output text = Exec("pdftotext '" + file + "' -");
+  ASSERT_EQ(text.Status, 0) << text.Text;
+  EXPECT_NE(text.Text.find("ab " + ethiopic + " cd \xCF\x83"), std::string::npos) << text.Text;
+  EXPECT_EQ(text.Text.find("\xE1\x88\x80\xE1\x88\x80"), std::string::npos) << text.Text;
+  // The second line holds only the three boxes: ink where they stand (20 mm from the left,
+  // 60 mm from the top, about 7 mm high at 20 points), white paper beside them.
+  const std::string prefix = (dir / "page").string();
+  const Output render = Exec("pdftoppm -r 72 -f 1 -l 1 -png '" + file + "' '" + prefix + "'");
+  ASSERT_EQ(render.Status, 0) << render.Text;
+  QImage page(QString::fromStdString(prefix + "-1.png"));
+  ASSERT_FALSE(page.isNull());
+  auto ink = [&page](int left, int top, int right, int bottom) {
+    int dark = 0;
+    for (int y = top; y < bottom; ++y)
+      for (int x = left; x < right; ++x) dark += page.pixelColor(x, y).lightness() < 128 ? 1 : 0;
+    return dark;
+  };
+  const int top = static_cast<int>(60 / 25.4 * 72);
+  EXPECT_GT(ink(50, top, 120, top + 25), 20) << "no box drawn for the missing characters";
+  EXPECT_EQ(ink(200, top, 400, top + 25), 0);
+  if (!std::getenv("SARNIX_KEEP_PDF")) fs::remove_all(dir);
+}

@@ -27,7 +27,11 @@
 #include "Canvas.h"
 #include "Metafile.h"
 #include "MetafileCanvas.h"
+#include "layout/RbBand.h"
 #include "layout/RbBandReport.h"
+#include "controls/RbLabel.h"
+#include "pdf/RbPDFFilter.h"
+#include "xls/RbExcelFilter.h"
 #include "data/RbDataSetComponents.h"
 #include "export/RbExportFilterLibrary.h"
 #include "preview/RbPreview.h"
@@ -390,6 +394,69 @@ TEST_F(StandardPreviewTest, SaveWritesAReportFileOrRunsTheChosenFilter) {
   EXPECT_EQ(exportedTo, "/tmp/out.PTF|Preview test filter");
   ExportFilterLibrary().RemoveFilter(filterClass);
   std::filesystem::remove(saved);
+}
+
+// Save names the file after the type chosen in the dialog, typed with or without an extension:
+// a PDF, a spreadsheet and a saved report file each under their own extension, never one type
+// under another's ("ana3.RBP" saved as PDF becomes "ana3.PDF", the saved report untouched).
+TEST_F(StandardPreviewTest, SaveNamesTheFileAfterTheChosenType) {
+  TComponent owner;
+  auto* report = new TBandReport(&owner);
+  report->SetName("SaveTypeReport");
+  report->ShowProgress = false;
+  auto* band = new TRbBand(&owner);
+  band->SetName("Title");
+  band->SetParent(report);
+  band->SetBandType(rbTitle);
+  auto* label = new TRbLabel(&owner);
+  label->SetName("Heading");
+  label->SetParent(band);
+  label->SetCaption("Flow function 12.5");
+  new TRbPDFFilter(&owner);
+  new TRbExcelFilter(&owner);
+  report->Prepare();
+  ASSERT_NE(report->ReportPrinter(), nullptr);
+  TRbStandardPreview& window = Window(*report->ReportPrinter());
+
+  int pdfIndex = 0, xlsIndex = 0;
+  const auto& entries = ExportFilterLibrary().Filters();
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    if (entries[i].FilterClass.ClassName == "TRbPDFDocumentFilter") pdfIndex = static_cast<int>(i) + 2;
+    if (entries[i].FilterClass.ClassName == "TRbXLSFilter") xlsIndex = static_cast<int>(i) + 2;
+  }
+  ASSERT_GT(pdfIndex, 0);
+  ASSERT_GT(xlsIndex, 0);
+
+  const std::filesystem::path dir = PreviewTempName("savetypes");
+  std::filesystem::create_directories(dir);
+  const std::string pdfStart = "%PDF-", xlsStart("\x09\x08\x06\x00", 4), rbpStart("\x03\x00\x28\x00", 4);
+  struct Case {
+    std::string typed;
+    int filterIndex;
+    std::string written;
+    const std::string& start;
+  };
+  const Case cases[] = {
+      {"ana1", 1, "ana1.RBP", rbpStart},      {"ana2.RBP", 1, "ana2.RBP", rbpStart},
+      {"ana1", pdfIndex, "ana1.PDF", pdfStart}, {"ana2.PDF", pdfIndex, "ana2.PDF", pdfStart},
+      {"ana1", xlsIndex, "ana1.XLS", xlsStart}, {"ana2.XLS", xlsIndex, "ana2.XLS", xlsStart},
+      {"ana3.RBP", pdfIndex, "ana3.PDF", pdfStart},    {"ana4.txt", xlsIndex, "ana4.txt.XLS", xlsStart},
+  };
+  for (const Case& c : cases) {
+    dialogs.AnswerFiles({(dir / c.typed).string()}, c.filterIndex);
+    window.SaveClick();
+    const std::string bytes = ReadAll((dir / c.written).string());
+    EXPECT_EQ(bytes.substr(0, c.start.size()), c.start) << c.typed << " as filter " << c.filterIndex;
+  }
+  // Only the files named above were written: ana1.RBP still holds the saved report.
+  int files = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir)) ++files;
+  EXPECT_EQ(files, 8);
+  EXPECT_EQ(ReadAll((dir / "ana1.RBP").string()).substr(0, 4), rbpStart);
+  EXPECT_EQ(ReadAll((dir / "ana2.RBP").string()).substr(0, 4), rbpStart);
+  windows.clear();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  std::filesystem::remove_all(dir);
 }
 
 TEST_F(StandardPreviewTest, LoadedFileHidesSaveAndPrintsItsStoredPages) {

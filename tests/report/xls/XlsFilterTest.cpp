@@ -3,6 +3,7 @@
 // file read back by an independent reader.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -299,12 +300,36 @@ TEST_F(XlsFile, LabelsWithCharactersTheFileCannotHoldWarnOnceNamingTheField) {
   filter.PutText(Font10(), clBlack, 400, 320, taLeftJustify, "\xC5\x81\xC3\xB3" "d\xC5\xBA \xE4\xB8\xAD");
   filter.FinishPage();
   filter.EndExport();
-  // The rest of each label is written; the first field that lost characters is named.
+  // The rest of each label is written; every field that lost characters is named.
   EXPECT_EQ(filter.Warning(),
-            "The spreadsheet file cannot hold every character of Product (\"Kalkstein \xCF\x83-\xCE\xA9\"); "
-            "they were written as \"?\"");
+            "The spreadsheet file cannot hold every character of Product (\"Kalkstein \xCF\x83-\xCE\xA9\") and "
+            "Batch (\"\xC5\x81\xC3\xB3" "d\xC5\xBA \xE4\xB8\xAD\"); they were written as \"?\"");
   ExpectReadBack({"0 0 l Density:", "0 1 l kg/m\xC2\xB3", "1 0 l Product:", "1 1 l Kalkstein ?-?", "2 0 l Batch:",
                   "2 1 l ?\xC3\xB3" "d? ?"});
+
+  // A table: the fields are named by the headings above their columns, each once; a label
+  // with neither a caption nor a heading is "a label"; a text is named once.
+  TRbXLSFilter table(path);
+  table.BeginExport(2100, 2970, Font10());
+  table.StartPage();
+  table.PutText(Font10(), clBlack, 100, 200, taLeftJustify, "#");
+  table.PutText(Font10(), clBlack, 200, 200, taLeftJustify, "Product Name");
+  table.PutText(Font10(), clBlack, 600, 200, taLeftJustify, "Batch Number");
+  for (int i = 1; i <= 2; ++i) {
+    const double y = 200 + 60 * i;
+    table.PutText(Font10(), clBlack, 100, y, taLeftJustify, std::to_string(i));
+    table.PutText(Font10(), clBlack, 200, y, taLeftJustify, "Kalkstein \xCF\x83" + std::to_string(i));
+    table.PutText(Font10(), clBlack, 600, y, taLeftJustify, "\xC5\x81" + std::to_string(i));
+  }
+  table.PutText(Font10(), clBlack, 900, 500, taLeftJustify, "\xE4\xB8\xAD");
+  // The product once more under a caption of its own (as a page heading repeats it): named once.
+  table.PutText(Font10(), clBlack, 100, 560, taLeftJustify, "Product:");
+  table.PutText(Font10(), clBlack, 300, 560, taLeftJustify, "Kalkstein \xCF\x83" "1");
+  table.FinishPage();
+  table.EndExport();
+  EXPECT_EQ(table.Warning(),
+            "The spreadsheet file cannot hold every character of Product Name (\"Kalkstein \xCF\x83" "1\"), "
+            "Batch Number (\"\xC5\x81" "1\") and a label (\"\xE4\xB8\xAD\"); they were written as \"?\"");
 
   TRbXLSFilter whole(path);
   whole.BeginExport(2100, 2970, Font10());
@@ -315,35 +340,81 @@ TEST_F(XlsFile, LabelsWithCharactersTheFileCannotHoldWarnOnceNamingTheField) {
   EXPECT_EQ(whole.Warning(), "");
 }
 
-TEST_F(XlsFile, AnExportBeyondTheSheetsRowsIsRefusedBeforeItsPageIsWritten) {
+// Every reader takes rows 0..16383: an export of more lines continues at row 0 in a block of
+// columns beside the first, and both python3-xlrd and ssconvert read all of it.
+TEST_F(XlsFile, LinesBeyondTheRowsEveryReaderTakesContinueInABlockBeside) {
+  constexpr int kLines = 16385;
+  TRbXLSFilter filter(path);
+  filter.BeginExport(2100, 2970, Font10());
+  filter.StartPage();
+  for (int i = 0; i < kLines; ++i) {
+    filter.PutText(Font10(), clBlack, 100, 10.0 + 10.0 * i, taLeftJustify, "line " + std::to_string(i));
+    filter.PutText(Font10(), clBlack, 400, 10.0 + 10.0 * i, taLeftJustify, std::to_string(i));
+  }
+  filter.FinishPage();
+  filter.EndExport();
+  const auto records = Records(XlsFileBytes(path));
+  ASSERT_EQ(records.size(), kCell + 2 * kLines + 1);
+  EXPECT_EQ(Word(records[kDims].data, 2), 16384);  // one past the last row
+  EXPECT_EQ(Word(records[kDims].data, 6), 4);      // one past the last column
+  std::vector<std::string> expected;
+  for (int i = 0; i < kLines; ++i) {
+    const int row = i % 16384, column = i / 16384 * 2;
+    expected.push_back(std::to_string(row) + " " + std::to_string(column) + " l line " + std::to_string(i));
+    expected.push_back(std::to_string(row) + " " + std::to_string(column + 1) + " n " + std::to_string(i));
+  }
+  // The readers list the cells row by row.
+  std::stable_sort(expected.begin(), expected.end(), [](const std::string& a, const std::string& b) {
+    return std::stoi(a) < std::stoi(b);
+  });
+  if (xlstest::XlrdAvailable()) {
+    EXPECT_EQ(ReadBack(path), expected) << "read back by python3-xlrd";
+  }
+  if (xlstest::SsconvertAvailable()) {
+    EXPECT_EQ(xlstest::LabelsSsconvertMisses(path, expected), std::vector<std::string>{}) << "read by ssconvert";
+    const auto read = xlstest::SsconvertCells(path);
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(read->Messages.find("corrupt"), std::string::npos) << read->Messages;
+    EXPECT_EQ(read->Rows.size(), 16384u);
+  }
+}
+
+// Blocks that would pass the 256 columns are refused, naming the limit, before the page is
+// written; the file written before stays as it was.
+TEST_F(XlsFile, AnExportBeyondTheSheetsBlocksIsRefusedBeforeItsPageIsWritten) {
   struct Case {
+    int columns;  // on the first line; the other lines have one text each
     int lines;
     bool fits;
   };
-  for (const Case& c : {Case{65535, true}, Case{65536, false}, Case{70000, false}}) {
-    SCOPED_TRACE(c.lines);
+  const Case cases[] = {{128, 16385, true}, {129, 16385, false}, {1, 16384, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.columns) + " columns, " + std::to_string(c.lines) + " lines");
+    const std::string before = XlsFileBytes(path);
     TRbXLSFilter filter(path);
     filter.BeginExport(2100, 2970, Font10());
     filter.StartPage();
-    for (int i = 0; i < c.lines; ++i) filter.PutText(Font10(), clBlack, 100, 10.0 + 10.0 * i, taLeftJustify, "x");
+    for (int k = 0; k < c.columns; ++k) filter.PutText(Font10(), clBlack, 100 + 10.0 * k, 10, taLeftJustify, "h");
+    for (int i = 1; i < c.lines; ++i) filter.PutText(Font10(), clBlack, 100, 10.0 + 10.0 * i, taLeftJustify, "x");
     if (c.fits) {
       filter.FinishPage();
       filter.EndExport();
       const auto records = Records(XlsFileBytes(path));
-      ASSERT_EQ(records.size(), kCell + 65535 + 1);
-      EXPECT_EQ(Word(records[kDims].data, 2), 65535);
-      EXPECT_EQ(Word(records[kCell + 65534].data, 0), 65534);
+      ASSERT_EQ(records.size(), kCell + c.columns + (c.lines - 1) + 1);
+      EXPECT_EQ(Word(records[kDims].data, 2), 16384);
+      const Record& last = records[kCell + c.columns + c.lines - 2];
+      EXPECT_EQ(Word(last.data, 0), (c.lines - 1) % 16384);
+      EXPECT_EQ(Word(last.data, 2), (c.lines - 1) / 16384 * c.columns);
       continue;
     }
-    const std::string before = XlsFileBytes(path);
     try {
       filter.FinishPage();
       FAIL() << "an export of " << c.lines << " rows was written";
     } catch (const ERbError& e) {
       EXPECT_EQ(std::string(e.what()), "The export needs " + std::to_string(c.lines) +
-                                           " rows; a spreadsheet file holds at most 65,535 rows");
+                                           " rows: more than a spreadsheet file holds in blocks of 16,384 rows "
+                                           "side by side within its 256 columns");
     }
-    // The refused sheet replaces nothing: the file written before stays as it was.
     filter.EndExport();
     EXPECT_EQ(XlsFileBytes(path), before);
   }
