@@ -23,6 +23,8 @@ public:
   void Insert(int index, std::string s);
   void InsertObject(int index, std::string s, void* object);
   void Delete(int index);
+  // Deletes `count` lines from `index` on in one step (index + count <= Count).
+  void DeleteRange(int index, int count);
   void Clear() { items_.clear(); }
   void Exchange(int a, int b);
 

@@ -135,18 +135,47 @@ void WriteProperties(const TPersistent& object, const std::string& prefix, TStri
   WriteLines(object, Trim(prefix), lines, exclusions, 0);
 }
 
-void ReadProperties(TPersistent& object, const std::string& prefix, TStringList& lines) {
-  while (!lines.Empty()) {
+bool LineInSection(const std::string& line, const std::string& prefix) {
+  const std::size_t end = line.find('=');
+  if (end == std::string::npos) return false;
+  std::size_t begin = 0;
+  while (begin < end && static_cast<unsigned char>(line[begin]) <= ' ') ++begin;
+  if (end - begin <= prefix.size() || line[begin + prefix.size()] != '.') return false;
+  return strncasecmp(line.c_str() + begin, prefix.c_str(), prefix.size()) == 0;
+}
+
+namespace {
+
+// Applies the section's lines from `at` on; `at` is left at the first line not applied (the
+// failing one when a value does not convert).
+void ApplySectionLines(TPersistent& object, const std::string& prefix, const TStringList& lines, int& at) {
+  for (; at < lines.Count(); ++at) {
+    if (!prefix.empty() && !LineInSection(lines[at], prefix)) return;
     std::string name, value;
-    SplitAt(lines[0], '=', name, value);
-    if (!prefix.empty()) {
-      const std::size_t dot = name.find('.');
-      if (dot == std::string::npos || !SameText(name.substr(0, dot), prefix)) return;
-      name = name.substr(dot + 1);
-    }
+    SplitAt(lines[at], '=', name, value);
+    if (!prefix.empty()) name.erase(0, name.find('.') + 1);
     SetPropertyFromText(object, name, value);
-    lines.Delete(0);
   }
+}
+
+}  // namespace
+
+int ReadPropertiesAt(TPersistent& object, const std::string& prefix, const TStringList& lines, int from) {
+  int at = from < 0 ? 0 : from;
+  ApplySectionLines(object, prefix, lines, at);
+  return at;
+}
+
+void ReadProperties(TPersistent& object, const std::string& prefix, TStringList& lines) {
+  int at = 0;
+  try {
+    ApplySectionLines(object, prefix, lines, at);
+  } catch (...) {
+    // The lines applied before the failing one are used up; it stays on top.
+    lines.DeleteRange(0, at);
+    throw;
+  }
+  lines.DeleteRange(0, at);
 }
 
 void SetPropertyFromText(TPersistent& object, const std::string& name, const std::string& value) {

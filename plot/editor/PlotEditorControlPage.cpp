@@ -257,8 +257,8 @@ void TxPlotEditorControlPage::WireCommands() {
   save("PlotDataSavePicker", data, "dat", [this](const std::string& f) { SaveData(f); });
   open("PlotDataLoadPicker", "Data (*.dat)|*.dat|Log (*.log)|*.log|All Files (*.*)|*.*", "dat", false,
        [this](const std::string& f) { LoadData(f); });
-  save("PlotAnnotationsSavePicker", annotations, "dat", [this](const std::string& f) { SaveAnnotations(f); });
-  open("PlotAnnotationsLoadPicker", annotations, "dat", false, [this](const std::string& f) { LoadAnnotations(f); });
+  save("PlotAnnotationsSavePicker", annotations, "ano", [this](const std::string& f) { SaveAnnotations(f); });
+  open("PlotAnnotationsLoadPicker", annotations, "ano", false, [this](const std::string& f) { LoadAnnotations(f); });
 }
 
 void TxPlotEditorControlPage::Load() {

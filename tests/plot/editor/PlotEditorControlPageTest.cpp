@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "PlotComponent.h"
 #include "PlotEditorBinding.h"
@@ -232,6 +233,32 @@ TEST_F(EditorPages, ADataFileThatCannotBeReadLeavesThePointsAndAGoodOneReplacesT
   EXPECT_EQ(channel.Count(), 3);
   form->ControlPage().LoadData(saved);
   EXPECT_EQ(channel.Count(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+// A name typed without an extension gets one, the chosen filter's, in every File I/O saver.
+TEST_F(EditorPages, SavedFilesGetTheChosenFiltersExtensionOnce) {
+  plot.AddAnnotation();
+  struct Case {
+    const char* picker;
+    const char* written;
+  } cases[] = {{"PlotAnnotationsSavePicker", "demo_annos.ano"},
+               {"PlotPropertiesSavePicker", "demo_annos.cfg"},
+               {"PlotDataSavePicker", "demo_annos.dat"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.picker);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    dialogs.AnswerFiles({(dir / "demo_annos").string()});
+    General().Control<TxComponentEditorSavePicker>(c.picker)->click();
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{c.written});
+  }
+  EXPECT_TRUE(dialogs.Messages().empty());
 }
 
 }  // namespace
