@@ -16,11 +16,26 @@ namespace {
 
 TPropertyTextLog logHook = nullptr;
 
-void LogSkipped(const std::string& line) {
+// The live TPropertyTextLogLimit's state: -1 without one.
+int logMost = -1;
+long long logLeftOut = 0;
+
+void ReportSkipped(const std::string& line) {
   if (logHook)
     logHook(line);
   else if (Application)
     Application->Log(line);
+}
+
+// Whether the next skipped line is reported (its text is built only then).
+bool SkippedLineReported() {
+  if (logMost < 0) return true;
+  if (logMost == 0) {
+    ++logLeftOut;
+    return false;
+  }
+  --logMost;
+  return true;
 }
 
 std::string Trim(const std::string& s) {
@@ -100,6 +115,23 @@ void WriteLines(const TPersistent& object, const std::string& prefix, TStringLis
 }  // namespace
 
 void SetPropertyTextLog(TPropertyTextLog log) { logHook = log; }
+
+namespace {
+bool logSayHowMany = true;
+}  // namespace
+
+TPropertyTextLogLimit::TPropertyTextLogLimit(int most, bool sayHowMany) {
+  logMost = most < 0 ? 0 : most;
+  logLeftOut = 0;
+  logSayHowMany = sayHowMany;
+}
+
+TPropertyTextLogLimit::~TPropertyTextLogLimit() {
+  const long long leftOut = logLeftOut;
+  logMost = -1;
+  logLeftOut = 0;
+  if (logSayHowMany && leftOut > 0) ReportSkipped(std::to_string(leftOut) + " more property lines skipped");
+}
 
 bool SplitAt(const std::string& text, char separator, std::string& left, std::string& right) {
   const std::size_t at = text.find(separator);
@@ -184,7 +216,7 @@ void SetPropertyFromText(TPersistent& object, const std::string& name, const std
     const std::string head = name.substr(0, dot);
     TPersistent* held = GetObjectProperty(object, head);
     if (!held) {
-      LogSkipped("Property " + name + " skipped: " + head + " holds no object");
+      if (SkippedLineReported()) ReportSkipped("Property " + name + " skipped: " + head + " holds no object");
       return;
     }
     SetPropertyFromText(*held, name.substr(dot + 1), value);
@@ -192,7 +224,8 @@ void SetPropertyFromText(TPersistent& object, const std::string& name, const std
   }
   const TPropInfo* p = object.ClassInfo().FindProperty(name);
   if (!p || !p->HasSetter()) {
-    if (!name.empty()) LogSkipped("Property " + name + " skipped: " + object.ClassName() + " has no such property");
+    if (!name.empty() && SkippedLineReported())
+      ReportSkipped("Property " + name + " skipped: " + object.ClassName() + " has no such property");
     return;
   }
   switch (p->Kind) {

@@ -59,3 +59,14 @@ void WriteObjectProperties(TWriter& writer, TPersistent& object);
 // Where skipped lines are reported; by default the application log.
 using TPropertyTextLog = void (*)(const std::string& line);
 void SetPropertyTextLog(TPropertyTextLog log);
+
+// While one lives, at most `most` skipped lines are reported; when it ends, one more line
+// says how many were left out (unless `sayHowMany` is false). A file of a million unknown
+// lines then costs a few log lines, not a million. Not nested; user-interface thread only.
+class TPropertyTextLogLimit {
+public:
+  explicit TPropertyTextLogLimit(int most, bool sayHowMany = true);
+  ~TPropertyTextLogLimit();
+  TPropertyTextLogLimit(const TPropertyTextLogLimit&) = delete;
+  TPropertyTextLogLimit& operator=(const TPropertyTextLogLimit&) = delete;
+};

@@ -80,6 +80,8 @@ int AddOfKind(TxPlotComponent& plot, int kind) {
 // on a screen. A larger count is refused before anything is built.
 constexpr int kMaxOfKind[ckKindCount] = {256, 64, 64, 16, 16, 64, 256, 16, 64, 256};
 constexpr int kMaxAnnotations = 1000;
+// Lines of unknown names reported from one file.
+constexpr int kSkippedLinesReported = 20;
 // Corners of one polygon annotation.
 constexpr int kMaxPolygonCorners = 10000;
 
@@ -100,12 +102,56 @@ int CountValue(const std::string& name, const std::string& value, int most) {
   return count < 0 ? 0 : static_cast<int>(count);
 }
 
-// The list without its empty lines, in one pass.
-TStringList WithoutEmptyLines(const TStringList& lines) {
-  TStringList kept;
-  for (int i = 0; i < lines.Count(); ++i)
-    if (!lines[i].empty()) kept.Add(lines[i]);
-  return kept;
+// The head of the file: "File Type", the ten counts and the two Z orders. Each is the first
+// line of its name anywhere in the file, as the saver writes them at the top.
+constexpr int kHeadNames = 1 + ckKindCount + 2;
+constexpr int kFileTypeLine = 0, kZHorzLine = 1 + ckKindCount, kZVertLine = 2 + ckKindCount;
+
+std::string HeadName(int which) {
+  if (which == kFileTypeLine) return "File Type";
+  if (which == kZHorzLine) return "DataViewZHorz";
+  if (which == kZVertLine) return "DataViewZVert";
+  return std::string(kKindWords[which - 1]) + "Count";
+}
+
+struct TxHeadLines {
+  int index[kHeadNames];
+  std::string value[kHeadNames];
+};
+
+// Finds the head lines in one pass, then deletes them and the empty lines in another.
+TxHeadLines TakeHeadLines(TStringList& lines) {
+  TxHeadLines head;
+  std::string names[kHeadNames];
+  for (int n = 0; n < kHeadNames; ++n) {
+    head.index[n] = -1;
+    names[n] = HeadName(n);
+  }
+  int missing = kHeadNames;
+  for (int i = 0; i < lines.Count() && missing > 0; ++i) {
+    const std::string& line = lines[i];
+    const std::size_t equals = line.find('=');
+    if (equals == std::string::npos) continue;
+    std::size_t begin = 0, end = equals;
+    while (begin < end && static_cast<unsigned char>(line[begin]) <= ' ') ++begin;
+    while (end > begin && static_cast<unsigned char>(line[end - 1]) <= ' ') --end;
+    for (int n = 0; n < kHeadNames; ++n) {
+      if (head.index[n] >= 0 || names[n].size() != end - begin) continue;
+      if (strncasecmp(line.c_str() + begin, names[n].c_str(), end - begin) != 0) continue;
+      std::string name;
+      SplitAt(line, '=', name, head.value[n]);
+      head.index[n] = i;
+      --missing;
+      break;
+    }
+  }
+  lines.DeleteIf([&](int i, const std::string& text) {
+    if (text.empty()) return true;
+    for (int n = 0; n < kHeadNames; ++n)
+      if (head.index[n] == i) return true;
+    return false;
+  });
+  return head;
 }
 
 // Skips the lines of a section that has no object to go to; returns the first other line.
@@ -306,20 +352,23 @@ void TxPlotComponent::LoadPlotConfig(const std::string& fileName) {
   try {
     TStringList lines;
     lines.LoadFromFile(fileName);
-    lines = WithoutEmptyLines(lines);
-    std::string value;
-    if (!FindValue("File Type", value, lines) || !SameText(value, "Plot Config"))
+    const TxHeadLines found = TakeHeadLines(lines);
+    if (found.index[kFileTypeLine] < 0 || !SameText(found.value[kFileTypeLine], "Plot Config"))
       throw Exception("Incompatible Plot Configuration File Type");
     TxPlotConfigHead head;
-    for (int kind = 0; kind < ckKindCount; ++kind) {
-      const std::string name = std::string(kKindWords[kind]) + "Count";
-      if (FindValue(name, value, lines)) head.counts[kind] = CountValue(name, value, kMaxOfKind[kind]);
-    }
-    if ((head.hasZHorz = FindValue("DataViewZHorz", value, lines))) head.zHorz = StrToInt(value);
-    if ((head.hasZVert = FindValue("DataViewZVert", value, lines))) head.zVert = StrToInt(value);
+    for (int kind = 0; kind < ckKindCount; ++kind)
+      if (found.index[1 + kind] >= 0)
+        head.counts[kind] = CountValue(HeadName(1 + kind), found.value[1 + kind], kMaxOfKind[kind]);
+    if ((head.hasZHorz = found.index[kZHorzLine] >= 0)) head.zHorz = StrToInt(found.value[kZHorzLine]);
+    if ((head.hasZVert = found.index[kZVertLine] >= 0)) head.zVert = StrToInt(found.value[kZVertLine]);
 
-    // Every value converts on a plot nobody sees before this one loses anything.
-    Rebuild(*ScratchPlot(*this), head, lines);
+    // Every value converts on a plot nobody sees before this one loses anything. The lines
+    // skipped there are reported (a few of them); the same lines again on the plot are not.
+    {
+      TPropertyTextLogLimit fewLines(kSkippedLinesReported);
+      Rebuild(*ScratchPlot(*this), head, lines);
+    }
+    TPropertyTextLogLimit quiet(0, false);
 
     LoadBracket bracket(*this);
     // The log follows channels that are about to be replaced.
@@ -366,7 +415,11 @@ void TxPlotComponent::LoadAnnotationsFromFile(const std::string& fileName) {
       for (int i = 0; i < count; ++i)
         at = ReadAnnotationSection(*plot.Annotation(plot.AddAnnotation()), "Annotation" + std::to_string(i), list, at);
     };
-    apply(*ScratchPlot(*this), lines);
+    {
+      TPropertyTextLogLimit fewLines(kSkippedLinesReported);
+      apply(*ScratchPlot(*this), lines);
+    }
+    TPropertyTextLogLimit quiet(0, false);
     BeginUpdate();
     try {
       apply(*this, lines);

@@ -1,0 +1,101 @@
+// The plot configuration file loaded from files of 1 to 10 MB (a saved plot whose own lines
+// are followed by lines of names no property has, as a damaged or foreign file holds them),
+// next to reading the same file into its list of lines; and files whose counts ask for more
+// objects than a plot shows, which are refused.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "BenchApplication.h"
+#include "PlotComponent.h"
+#include "PropertyText.h"
+#include "StringList.h"
+
+namespace {
+
+std::string ConfigBenchFile(const std::string& name) {
+  return (std::filesystem::temp_directory_path() / ("bench-plot-config-" + name)).string();
+}
+
+// A saved plot of three channels, then unknown lines until the file holds `megabytes` MB.
+std::string PaddedConfigFile(int megabytes) {
+  const std::string file = ConfigBenchFile(std::to_string(megabytes) + "mb.cfg");
+  if (std::filesystem::exists(file)) return file;
+  TxXYPlot plot;
+  plot.AddChannel();
+  plot.AddChannel();
+  plot.SavePlotConfig(file);
+  std::ofstream out(file, std::ios::binary | std::ios::app);
+  const std::uintmax_t want = static_cast<std::uintmax_t>(megabytes) * 1000 * 1000;
+  std::uintmax_t size = std::filesystem::file_size(file);
+  for (int i = 0; size < want; ++i) {
+    const std::string line = "UnknownSetting" + std::to_string(i) + " = " + std::to_string(i % 997) + "\r\n";
+    out << line;
+    size += line.size();
+  }
+  return file;
+}
+
+void QuietPropertyLog(const std::string&) {}
+
+// LoadPlotConfig of the padded file: the plot rebuilt, every unknown line passed over.
+void BM_PlotConfigLoadPadded(benchmark::State& state) {
+  EnsureBenchApplication();
+  SetPropertyTextLog(QuietPropertyLog);
+  const std::string file = PaddedConfigFile(static_cast<int>(state.range(0)));
+  TxXYPlot plot;
+  for (auto _ : state) plot.LoadPlotConfig(file);
+  if (plot.ChannelCount() != 3) state.SkipWithError("the plot was not rebuilt");
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(file)));
+  SetPropertyTextLog(nullptr);
+}
+BENCHMARK(BM_PlotConfigLoadPadded)->Arg(1)->Arg(2)->Arg(5)->Arg(10)->Unit(benchmark::kMillisecond);
+
+// The reference: the same file read into its list of lines, as the loader's first step.
+void BM_PlotConfigReadLines(benchmark::State& state) {
+  const std::string file = PaddedConfigFile(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    TStringList lines;
+    lines.LoadFromFile(file);
+    benchmark::DoNotOptimize(lines.Count());
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(file)));
+}
+BENCHMARK(BM_PlotConfigReadLines)->Arg(1)->Arg(2)->Arg(5)->Arg(10)->Unit(benchmark::kMillisecond);
+
+// A saved plot whose channel or limit count asks for 10^3 to 10^6 objects: refused with the
+// line named, the plot unchanged.
+void BM_PlotConfigRefusedCount(benchmark::State& state) {
+  EnsureBenchApplication();
+  const bool limits = state.range(1) != 0;
+  const std::string file = ConfigBenchFile("count-" + std::to_string(state.range(0)) + (limits ? "-limits" : "") + ".cfg");
+  {
+    TxXYPlot source;
+    source.SavePlotConfig(file);
+    TStringList lines;
+    lines.LoadFromFile(file);
+    const std::string count = limits ? "LimitCount" : "ChannelCount";
+    for (int i = 0; i < lines.Count(); ++i)
+      if (lines[i].rfind(count + " = ", 0) == 0) lines.SetString(i, count + " = " + std::to_string(state.range(0)));
+    lines.SaveToFile(file);
+  }
+  TxXYPlot plot;
+  bool refused = true;
+  for (auto _ : state) {
+    try {
+      plot.LoadPlotConfig(file);
+      refused = false;
+    } catch (const std::exception&) {
+    }
+  }
+  if (!refused || plot.ChannelCount() != 1) state.SkipWithError("the count was not refused");
+  std::remove(file.c_str());
+}
+BENCHMARK(BM_PlotConfigRefusedCount)
+    ->ArgsProduct({{1000, 10000, 100000, 1000000}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace
