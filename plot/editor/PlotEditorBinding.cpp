@@ -1,5 +1,7 @@
 #include "PlotEditorBinding.h"
 
+#include <strings.h>
+
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -136,6 +138,39 @@ std::string TxPlotEditorBinding::NotANumberMessage(const std::string& caption, c
   return caption + ": '" + text + "' is not a number.";
 }
 
+std::string TxPlotEditorBinding::OutOfRangeMessage(const std::string& caption, const std::string& text, int lowest,
+                                                   int highest) {
+  return caption + ": '" + text + "' is not between " + std::to_string(lowest) + " and " + std::to_string(highest) +
+         ".";
+}
+
+bool TxPlotEditorBinding::DrawableRange(const std::string& property, int& lowest, int& highest) {
+  struct Range {
+    const char* property;
+    int lowest, highest;
+  };
+  // Pixels, unless said otherwise: what still draws inside a plot on a screen.
+  static const Range ranges[] = {
+      {"TraceLineWidth", 0, 50},      {"MarkersPenWidth", 0, 50},     {"BarPenWidth", 0, 50},
+      {"PenWidth", 0, 50},            {"LineWidth", 0, 50},           {"PointerPenWidth", 0, 50},
+      {"AnnotationDefaultPenWidth", 0, 50},
+      {"MarkersSize", 0, 100},        {"MajorLength", 0, 100},        {"MinorLength", 0, 100},
+      {"MinorCount", 0, 100},         {"OuterMargin", 0, 500},        {"OuterMarginLeft", 0, 500},
+      {"OuterMarginTop", 0, 500},     {"OuterMarginRight", 0, 500},   {"OuterMarginBottom", 0, 500},
+      {"InnerMargin", 0, 500},        {"LineColumnWidth", 0, 500},    {"LineColumnHeight", 0, 500},
+      {"CursorPrecision", 0, 15},     {"LabelsPrecision", 0, 15},     {"WrapColDesiredCount", 0, 256},
+      {"WrapRowDesiredCount", 0, 256}, {"WrapColAutoCountMax", 0, 256}, {"WrapRowAutoCountMax", 0, 256},
+      {"RowsMax", 0, 1000},
+  };
+  for (const Range& r : ranges)
+    if (strcasecmp(r.property, property.c_str()) == 0) {
+      lowest = r.lowest;
+      highest = r.highest;
+      return true;
+    }
+  return false;
+}
+
 std::string TxPlotEditorBinding::FieldCaption(const TxBindingRow& row) const {
   return row.Group.empty() ? row.Caption : row.Group + " " + row.Caption;
 }
@@ -242,8 +277,14 @@ void TxPlotEditorBinding::BuildRow(TComponent& owner, const TxBindingRow& row, T
       if (row.Kind == TxBindKind::IntegerUpDown) {
         auto* upDown = new TxUpDown(&owner, sheet);
         upDown->SetName(base + "UpDown");
-        upDown->Min = 0;
-        upDown->Max = 0;  // no limits: the property's setter has its own
+        int lowest = 0, highest = 0;
+        if (DrawableRange(row.Property, lowest, highest)) {
+          upDown->Min = lowest;
+          upDown->Max = highest;
+        } else {
+          upDown->Min = 0;
+          upDown->Max = 0;  // no limits: the property's setter has its own
+        }
         upDown->SetAssociate(edit);
         upDown->setFixedWidth(16);
         c.Helper = upDown;
@@ -566,8 +607,16 @@ bool TxPlotEditorBinding::CheckNumbers(const TPersistent& object, unsigned skip)
   for (const auto& c : controls_) {
     if (!IsNumeric(c.Row->Kind) || c.Row->Property.empty() || (c.Row->Flags & skip) != 0) continue;
     std::string text;
-    if (RowNumberOk(c, text)) continue;
-    DialogService().MessageDlg("", NotANumberMessage(FieldCaption(*c.Row), text), mtError, {mbOK}, 0);
+    std::string message;
+    int lowest = 0, highest = 0;
+    if (!RowNumberOk(c, text)) {
+      message = NotANumberMessage(FieldCaption(*c.Row), text);
+    } else if (!IsFloat(c.Row->Kind) && DrawableRange(c.Row->Property, lowest, highest)) {
+      const int v = StrToInt(TrimmedValue(text));
+      if (v < lowest || v > highest) message = OutOfRangeMessage(FieldCaption(*c.Row), text, lowest, highest);
+    }
+    if (message.empty()) continue;
+    DialogService().MessageDlg("", message, mtError, {mbOK}, 0);
     LoadRow(c, object);
     return false;
   }
