@@ -23,6 +23,18 @@
 
 namespace {
 
+// A tab's scroll area asks for room for its whole sheet, so that the editor opens at a size
+// that shows every control; made smaller than that, it scrolls.
+class TxSheetScrollArea : public QScrollArea {
+public:
+  QSize sizeHint() const override {
+    const QWidget* sheet = widget();
+    if (!sheet) return QScrollArea::sizeHint();
+    const int frame = 2 * frameWidth();
+    return sheet->sizeHint() + QSize(frame, frame);
+  }
+};
+
 // Rows of one column before the next column begins.
 constexpr int kLinesPerColumn = 7;
 
@@ -201,7 +213,7 @@ TxPlotEditorBinding::Tab& TxPlotEditorBinding::TabFor(TComponent& owner, TxCompo
   outer->setContentsMargins(6, 6, 6, 6);
   tab->Columns = new QHBoxLayout;
   outer->addLayout(tab->Columns);
-  tab->Page = new QScrollArea;
+  tab->Page = new TxSheetScrollArea;
   tab->Page->setFrameShape(QFrame::NoFrame);
   tab->Page->setWidgetResizable(true);
   tab->Page->setWidget(tab->Sheet);
@@ -267,8 +279,12 @@ void TxPlotEditorBinding::BuildRow(TComponent& owner, const TxBindingRow& row, T
       auto* edit = new TxComponentEditorEdit(&owner, sheet);
       c.Component = edit;
       c.Widget = edit;
-      // Numbers need little room; the pages are shown in a small form.
-      if (IsNumeric(row.Kind) || row.Kind == TxBindKind::Display) edit->setMaximumWidth(110);
+      // A number field is as wide as a number of 15 digits with its sign and point.
+      if (IsNumeric(row.Kind) || row.Kind == TxBindKind::Display) {
+        const int wide = edit->fontMetrics().horizontalAdvance(QStringLiteral("-0.00000000000000")) + 12;
+        edit->setMinimumWidth(wide);
+        edit->setMaximumWidth(std::max(110, wide));
+      }
       if (row.Kind == TxBindKind::Display) {
         edit->setReadOnly(true);
       } else {
