@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 
 #include "BenchApplication.h"
 #include "PlotComponent.h"
@@ -97,5 +98,31 @@ void BM_PlotConfigRefusedCount(benchmark::State& state) {
 BENCHMARK(BM_PlotConfigRefusedCount)
     ->ArgsProduct({{1000, 10000, 100000, 1000000}, {0, 1}})
     ->Unit(benchmark::kMicrosecond);
+
+// The most a file may ask for: every count at its limit (256 channels, labels and limits, 64
+// axes of each kind, tables and data cursors, 16 legends and data views), the objects built
+// with their defaults.
+void BM_PlotConfigLoadMostObjects(benchmark::State& state) {
+  EnsureBenchApplication();
+  const std::string file = ConfigBenchFile("most.cfg");
+  {
+    TxXYPlot source;
+    source.SavePlotConfig(file);
+    TStringList lines;
+    lines.LoadFromFile(file);
+    const std::pair<const char*, int> most[] = {{"ChannelCount", 256}, {"XAxisCount", 64},   {"YAxisCount", 64},
+                                                {"LegendCount", 16},   {"TableCount", 64},   {"LabelCount", 256},
+                                                {"DataViewCount", 16}, {"DataCursorCount", 64}, {"LimitCount", 256}};
+    for (int i = 0; i < lines.Count(); ++i)
+      for (const auto& [name, count] : most)
+        if (lines[i].rfind(std::string(name) + " = ", 0) == 0) lines.SetString(i, std::string(name) + " = " + std::to_string(count));
+    lines.SaveToFile(file);
+  }
+  TxXYPlot plot;
+  for (auto _ : state) plot.LoadPlotConfig(file);
+  if (plot.ChannelCount() != 256 || plot.LimitCount() != 256) state.SkipWithError("not every object was built");
+  std::remove(file.c_str());
+}
+BENCHMARK(BM_PlotConfigLoadMostObjects)->Unit(benchmark::kMillisecond);
 
 }  // namespace

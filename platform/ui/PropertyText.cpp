@@ -140,8 +140,14 @@ bool SplitAt(const std::string& text, char separator, std::string& left, std::st
     right.clear();
     return false;
   }
-  left = Trim(text.substr(0, at));
-  right = Trim(text.substr(at + 1));
+  // Trimmed in place of copies: a long file passes every line through here.
+  const auto assignTrimmed = [&text](std::string& out, std::size_t b, std::size_t e) {
+    while (b < e && static_cast<unsigned char>(text[b]) <= ' ') ++b;
+    while (e > b && static_cast<unsigned char>(text[e - 1]) <= ' ') --e;
+    out.assign(text, b, e - b);
+  };
+  assignTrimmed(left, 0, at);
+  assignTrimmed(right, at + 1, text.size());
   return true;
 }
 
@@ -181,9 +187,9 @@ namespace {
 // Applies the section's lines from `at` on; `at` is left at the first line not applied (the
 // failing one when a value does not convert).
 void ApplySectionLines(TPersistent& object, const std::string& prefix, const TStringList& lines, int& at) {
+  std::string name, value;
   for (; at < lines.Count(); ++at) {
     if (!prefix.empty() && !LineInSection(lines[at], prefix)) return;
-    std::string name, value;
     SplitAt(lines[at], '=', name, value);
     if (!prefix.empty()) name.erase(0, name.find('.') + 1);
     SetPropertyFromText(object, name, value);
