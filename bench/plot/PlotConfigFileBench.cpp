@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "BenchApplication.h"
+#include "PlotAnnotation.h"
 #include "PlotComponent.h"
 #include "PropertyText.h"
 #include "StringList.h"
@@ -124,5 +125,27 @@ void BM_PlotConfigLoadMostObjects(benchmark::State& state) {
   std::remove(file.c_str());
 }
 BENCHMARK(BM_PlotConfigLoadMostObjects)->Unit(benchmark::kMillisecond);
+
+// The most annotations a file may hold (1,000), each a polygon of 10 corners, saved and loaded.
+void BM_AnnotationsLoadMost(benchmark::State& state) {
+  EnsureBenchApplication();
+  const std::string file = ConfigBenchFile("annotations.ano");
+  {
+    TxXYPlot source;
+    for (int i = 0; i < 1000; ++i) {
+      TxPlotAnnotation& a = *source.Annotation(source.AddAnnotation());
+      a.SetStyle(xpasPolygon);
+      for (int k = 0; k < 10; ++k) a.AddPoint(i + k * 0.5, k * k);
+    }
+    source.SaveAnnotationsToFile(file);
+  }
+  TxXYPlot plot;
+  for (auto _ : state) plot.LoadAnnotationsFromFile(file);
+  if (plot.AnnotationCount() != 1000 || plot.Annotation(999)->PolygonPointCount() != 10)
+    state.SkipWithError("the annotations did not come back");
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(file)));
+  std::remove(file.c_str());
+}
+BENCHMARK(BM_AnnotationsLoadMost)->Unit(benchmark::kMillisecond);
 
 }  // namespace
