@@ -555,6 +555,13 @@ TEST(DataCursorOnPartialAxes, TheValueIsWhatTheAxisShowsUnderTheLine) {
       cursor->SetPointer1Position(50);
       cursor->RefreshValues();
       EXPECT_NEAR(cursor->ValueX(), 50, 1);
+      if (strip) continue;
+      // With the axes reversed the X pointer is a horizontal line, read on the vertical X axis.
+      plot.SetXYAxesReverse(true);
+      plot.ForceLayout();
+      cursor->SetPointer1Position(30);
+      cursor->RefreshValues();
+      EXPECT_NEAR(cursor->ValueX(), x->PixelToValue(plot.DataView(0)->PercentToYPixel(30)), 100.0 / x->ScaleLength());
     }
   }
 }
