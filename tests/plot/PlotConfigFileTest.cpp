@@ -427,15 +427,18 @@ TEST_F(PlotConfigFile, ThousandsOfUnknownLinesBetweenSectionsAreReadInOnePass) {
   Configure(source);
   source.SavePlotConfig(Path("good.cfg"));
   std::string text;
+  int unknown = 0;
   for (const std::string& line : Lines(ConfigReadBytes(Path("good.cfg")))) {
     text += line + "\r\n";
     if (line.rfind("Channel1.", 0) == 0 || line.rfind("HintsPause", 0) == 0)
-      for (int i = 0; i < 2000; ++i) text += "Channel1.NoSuchSetting" + std::to_string(i) + " = 1\r\n";
+      for (int i = 0; i < 2000; ++i, ++unknown) text += "Channel1.NoSuchSetting" + std::to_string(i) + " = 1\r\n";
   }
-  std::vector<std::string> skipped;
-  SetPropertyTextLog([](const std::string&) {});
+  static std::vector<std::string> logged;
+  logged.clear();
+  SetPropertyTextLog([](const std::string& line) { logged.push_back(line); });
   TxXYPlot target;
   target.LoadPlotConfig(Path("good.cfg"));
+  EXPECT_TRUE(logged.empty());
   const std::vector<std::string> clean = Snapshot(target);
   ConfigWriteBytes(Path("padded.cfg"), text);
   TxXYPlot padded;
@@ -443,6 +446,10 @@ TEST_F(PlotConfigFile, ThousandsOfUnknownLinesBetweenSectionsAreReadInOnePass) {
   SetPropertyTextLog(nullptr);
   EXPECT_EQ(Snapshot(padded), clean);
   EXPECT_EQ(ConfigPublishedValues(padded), ConfigPublishedValues(target));
+  // Of the lines of unknown names the first 20 are logged, then how many more, once.
+  ASSERT_EQ(logged.size(), 21u);
+  EXPECT_NE(logged[0].find("NoSuchSetting0"), std::string::npos) << logged[0];
+  EXPECT_EQ(logged.back(), std::to_string(unknown - 20) + " more property lines skipped");
 }
 
 // The list form keeps its contract: the lines taken are gone, a failing line stays on top.
