@@ -1,5 +1,5 @@
 // The plot configuration file loaded from files of 1 to 10 MB (a saved plot whose own lines
-// are followed by lines of names no property has, as a damaged or foreign file holds them),
+// are followed by short lines of names no property has, as a damaged or foreign file holds them),
 // next to reading the same file into its list of lines; and files whose counts ask for more
 // objects than a plot shows, which are refused.
 #include <benchmark/benchmark.h>
@@ -24,7 +24,7 @@ std::string ConfigBenchFile(const std::string& name) {
 
 // A saved plot of three channels, then unknown lines until the file holds `megabytes` MB.
 std::string PaddedConfigFile(int megabytes) {
-  const std::string file = ConfigBenchFile(std::to_string(megabytes) + "mb.cfg");
+  const std::string file = ConfigBenchFile(std::to_string(megabytes) + "mb-short.cfg");
   if (std::filesystem::exists(file)) return file;
   TxXYPlot plot;
   plot.AddChannel();
@@ -34,7 +34,8 @@ std::string PaddedConfigFile(int megabytes) {
   const std::uintmax_t want = static_cast<std::uintmax_t>(megabytes) * 1000 * 1000;
   std::uintmax_t size = std::filesystem::file_size(file);
   for (int i = 0; size < want; ++i) {
-    const std::string line = "UnknownSetting" + std::to_string(i) + " = " + std::to_string(i % 997) + "\r\n";
+    // Short lines, about 11 bytes each: 900,000 of them in 10 MB.
+    const std::string line = "U" + std::to_string(i % 100000) + " = " + std::to_string(i % 7) + "\r\n";
     out << line;
     size += line.size();
   }
