@@ -66,6 +66,7 @@ void BM_PlotConfigReadLines(benchmark::State& state) {
     benchmark::DoNotOptimize(lines.Count());
   }
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(file)));
+  std::remove(file.c_str());  // made again when asked for (the load runs first and keeps it)
 }
 BENCHMARK(BM_PlotConfigReadLines)->Arg(1)->Arg(2)->Arg(5)->Arg(10)->Unit(benchmark::kMillisecond);
 
