@@ -76,6 +76,13 @@ void TStringList::Delete(int index) {
   items_.erase(items_.begin() + index);
 }
 
+void TStringList::DeleteRange(int index, int count) {
+  if (count <= 0) return;
+  CheckIndex(index);
+  CheckIndex(index + count - 1);
+  items_.erase(items_.begin() + index, items_.begin() + index + count);
+}
+
 void TStringList::Exchange(int a, int b) {
   if (sorted_) RaiseSortedListError();
   CheckIndex(a);

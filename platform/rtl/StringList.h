@@ -23,6 +23,22 @@ public:
   void Insert(int index, std::string s);
   void InsertObject(int index, std::string s, void* object);
   void Delete(int index);
+  // Deletes `count` lines from `index` on in one step (index + count <= Count).
+  void DeleteRange(int index, int count);
+  // Deletes, in one pass, every line for which drop(index, text) is true (indexes as before
+  // the call); returns how many went.
+  template <class Drop>
+  int DeleteIf(Drop drop) {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+      if (drop(static_cast<int>(i), static_cast<const std::string&>(items_[i].text))) continue;
+      if (kept != i) items_[kept] = std::move(items_[i]);
+      ++kept;
+    }
+    const int dropped = static_cast<int>(items_.size() - kept);
+    items_.resize(kept);
+    return dropped;
+  }
   void Clear() { items_.clear(); }
   void Exchange(int a, int b);
 

@@ -16,11 +16,26 @@ namespace {
 
 TPropertyTextLog logHook = nullptr;
 
-void LogSkipped(const std::string& line) {
+// The live TPropertyTextLogLimit's state: -1 without one.
+int logMost = -1;
+long long logLeftOut = 0;
+
+void ReportSkipped(const std::string& line) {
   if (logHook)
     logHook(line);
   else if (Application)
     Application->Log(line);
+}
+
+// Whether the next skipped line is reported (its text is built only then).
+bool SkippedLineReported() {
+  if (logMost < 0) return true;
+  if (logMost == 0) {
+    ++logLeftOut;
+    return false;
+  }
+  --logMost;
+  return true;
 }
 
 std::string Trim(const std::string& s) {
@@ -101,6 +116,23 @@ void WriteLines(const TPersistent& object, const std::string& prefix, TStringLis
 
 void SetPropertyTextLog(TPropertyTextLog log) { logHook = log; }
 
+namespace {
+bool logSayHowMany = true;
+}  // namespace
+
+TPropertyTextLogLimit::TPropertyTextLogLimit(int most, bool sayHowMany) {
+  logMost = most < 0 ? 0 : most;
+  logLeftOut = 0;
+  logSayHowMany = sayHowMany;
+}
+
+TPropertyTextLogLimit::~TPropertyTextLogLimit() {
+  const long long leftOut = logLeftOut;
+  logMost = -1;
+  logLeftOut = 0;
+  if (logSayHowMany && leftOut > 0) ReportSkipped(std::to_string(leftOut) + " more property lines skipped");
+}
+
 bool SplitAt(const std::string& text, char separator, std::string& left, std::string& right) {
   const std::size_t at = text.find(separator);
   if (at == std::string::npos) {
@@ -108,8 +140,14 @@ bool SplitAt(const std::string& text, char separator, std::string& left, std::st
     right.clear();
     return false;
   }
-  left = Trim(text.substr(0, at));
-  right = Trim(text.substr(at + 1));
+  // Trimmed in place of copies: a long file passes every line through here.
+  const auto assignTrimmed = [&text](std::string& out, std::size_t b, std::size_t e) {
+    while (b < e && static_cast<unsigned char>(text[b]) <= ' ') ++b;
+    while (e > b && static_cast<unsigned char>(text[e - 1]) <= ' ') --e;
+    out.assign(text, b, e - b);
+  };
+  assignTrimmed(left, 0, at);
+  assignTrimmed(right, at + 1, text.size());
   return true;
 }
 
@@ -135,18 +173,47 @@ void WriteProperties(const TPersistent& object, const std::string& prefix, TStri
   WriteLines(object, Trim(prefix), lines, exclusions, 0);
 }
 
-void ReadProperties(TPersistent& object, const std::string& prefix, TStringList& lines) {
-  while (!lines.Empty()) {
-    std::string name, value;
-    SplitAt(lines[0], '=', name, value);
-    if (!prefix.empty()) {
-      const std::size_t dot = name.find('.');
-      if (dot == std::string::npos || !SameText(name.substr(0, dot), prefix)) return;
-      name = name.substr(dot + 1);
-    }
+bool LineInSection(const std::string& line, const std::string& prefix) {
+  const std::size_t end = line.find('=');
+  if (end == std::string::npos) return false;
+  std::size_t begin = 0;
+  while (begin < end && static_cast<unsigned char>(line[begin]) <= ' ') ++begin;
+  if (end - begin <= prefix.size() || line[begin + prefix.size()] != '.') return false;
+  return strncasecmp(line.c_str() + begin, prefix.c_str(), prefix.size()) == 0;
+}
+
+namespace {
+
+// Applies the section's lines from `at` on; `at` is left at the first line not applied (the
+// failing one when a value does not convert).
+void ApplySectionLines(TPersistent& object, const std::string& prefix, const TStringList& lines, int& at) {
+  std::string name, value;
+  for (; at < lines.Count(); ++at) {
+    if (!prefix.empty() && !LineInSection(lines[at], prefix)) return;
+    SplitAt(lines[at], '=', name, value);
+    if (!prefix.empty()) name.erase(0, name.find('.') + 1);
     SetPropertyFromText(object, name, value);
-    lines.Delete(0);
   }
+}
+
+}  // namespace
+
+int ReadPropertiesAt(TPersistent& object, const std::string& prefix, const TStringList& lines, int from) {
+  int at = from < 0 ? 0 : from;
+  ApplySectionLines(object, prefix, lines, at);
+  return at;
+}
+
+void ReadProperties(TPersistent& object, const std::string& prefix, TStringList& lines) {
+  int at = 0;
+  try {
+    ApplySectionLines(object, prefix, lines, at);
+  } catch (...) {
+    // The lines applied before the failing one are used up; it stays on top.
+    lines.DeleteRange(0, at);
+    throw;
+  }
+  lines.DeleteRange(0, at);
 }
 
 void SetPropertyFromText(TPersistent& object, const std::string& name, const std::string& value) {
@@ -155,7 +222,7 @@ void SetPropertyFromText(TPersistent& object, const std::string& name, const std
     const std::string head = name.substr(0, dot);
     TPersistent* held = GetObjectProperty(object, head);
     if (!held) {
-      LogSkipped("Property " + name + " skipped: " + head + " holds no object");
+      if (SkippedLineReported()) ReportSkipped("Property " + name + " skipped: " + head + " holds no object");
       return;
     }
     SetPropertyFromText(*held, name.substr(dot + 1), value);
@@ -163,7 +230,8 @@ void SetPropertyFromText(TPersistent& object, const std::string& name, const std
   }
   const TPropInfo* p = object.ClassInfo().FindProperty(name);
   if (!p || !p->HasSetter()) {
-    if (!name.empty()) LogSkipped("Property " + name + " skipped: " + object.ClassName() + " has no such property");
+    if (!name.empty() && SkippedLineReported())
+      ReportSkipped("Property " + name + " skipped: " + object.ClassName() + " has no such property");
     return;
   }
   switch (p->Kind) {

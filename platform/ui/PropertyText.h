@@ -37,6 +37,14 @@ void WriteProperties(const TPersistent& object, const std::string& prefix, TStri
 // stops at the first other line, which stays.
 void ReadProperties(TPersistent& object, const std::string& prefix, TStringList& lines);
 
+// The same from line `from` on, deleting nothing: applies the lines of the prefix from there
+// and returns the index of the first line it did not take. A reader that walks a long list
+// section by section passes the returned index on, so that the list is read once.
+int ReadPropertiesAt(TPersistent& object, const std::string& prefix, const TStringList& lines, int from);
+
+// True when `line`'s name (before "=") starts with `prefix` and a point (case-insensitive).
+bool LineInSection(const std::string& line, const std::string& prefix);
+
 // Sets the published property `name` (dotted through nested objects) from its text. A name
 // that no published property matches, or whose leading part holds no object, is skipped and
 // logged. Text that does not convert raises EConvertError; an ordinal outside its property's
@@ -51,3 +59,14 @@ void WriteObjectProperties(TWriter& writer, TPersistent& object);
 // Where skipped lines are reported; by default the application log.
 using TPropertyTextLog = void (*)(const std::string& line);
 void SetPropertyTextLog(TPropertyTextLog log);
+
+// While one lives, at most `most` skipped lines are reported; when it ends, one more line
+// says how many were left out (unless `sayHowMany` is false). A file of a million unknown
+// lines then costs a few log lines, not a million. Not nested; user-interface thread only.
+class TPropertyTextLogLimit {
+public:
+  explicit TPropertyTextLogLimit(int most, bool sayHowMany = true);
+  ~TPropertyTextLogLimit();
+  TPropertyTextLogLimit(const TPropertyTextLogLimit&) = delete;
+  TPropertyTextLogLimit& operator=(const TPropertyTextLogLimit&) = delete;
+};

@@ -59,12 +59,23 @@ public:
   // ---- mapping (the scale extent comes from CalcGeometry) ----
   int ValueToPixel(double value) const { return scale_.ValueToPixel(value); }
   double PixelToValue(int pixel) const { return scale_.PixelToValue(pixel); }
+  double PositionToValue(double position) const { return scale_.PositionToValue(position); }
+  bool HorizontalScale() const { return scale_.Horizontal(); }
+  // The value this axis shows under a line at `percent` of the data view `view` (from the
+  // left, or from the bottom for a vertical axis): what a data cursor's line reads. Before
+  // the first layout (no view or no scale extent yet), PercentToValue.
+  double ValueAtViewPercent(const TRect& view, double percent) const {
+    const bool horizontal = scale_.Horizontal();
+    const int length = horizontal ? view.Right - view.Left : view.Bottom - view.Top;
+    if (length <= 0 || scale_.ScaleLength() == 0) return PercentToValue(percent / 100);
+    return PositionToValue(horizontal ? view.Left + length * percent / 100 : view.Bottom - length * percent / 100);
+  }
   bool IsOnScale(double value) const { return scale_.IsOnScale(value); }
   int SpanToPixels(double delta) const { return scale_.SpanToPixels(delta); }
   int MinPixel() const { return scale_.MinPixel(); }
   int MaxPixel() const { return scale_.MaxPixel(); }
   double ValueToFraction(double value) const { return scale_.ValueToFraction(value); }
-  // The value at fraction F of the data view; 0 when StopPercent - StartPercent <= 0.
+  // The value at fraction F of the axis' length; 0 when StopPercent - StartPercent <= 0.
   double PercentToValue(double fraction) const { return scale_.PercentToValue(fraction, StartPercent(), StopPercent()); }
   int ScaleLength() const { return scale_.ScaleLength(); }
   int StartPixel() const { return scale_.StartPixel(); }

@@ -91,16 +91,18 @@ int TxPlotAxisScale::ValueToPixel(double value) const {
   return static_cast<int>(std::clamp(pixel, -kPixelLimit, kPixelLimit));
 }
 
-double TxPlotAxisScale::PixelToValue(int pixel) const {
+double TxPlotAxisScale::PixelToValue(int pixel) const { return PositionToValue(pixel); }
+
+double TxPlotAxisScale::PositionToValue(double pixel) const {
   double f;
   if (horizontal_) {
     if (extent_.Right == extent_.Left) return min_;
-    f = reverse_ ? double(extent_.Right - pixel) / (extent_.Right - extent_.Left)
-                 : double(pixel - extent_.Left) / (extent_.Right - extent_.Left);
+    f = reverse_ ? (extent_.Right - pixel) / (extent_.Right - extent_.Left)
+                 : (pixel - extent_.Left) / (extent_.Right - extent_.Left);
   } else {
     if (extent_.Bottom == extent_.Top) return min_;
-    f = reverse_ ? double(pixel - extent_.Top) / (extent_.Bottom - extent_.Top)
-                 : double(extent_.Bottom - pixel) / (extent_.Bottom - extent_.Top);
+    f = reverse_ ? (pixel - extent_.Top) / (extent_.Bottom - extent_.Top)
+                 : (extent_.Bottom - pixel) / (extent_.Bottom - extent_.Top);
   }
   if (scaleType_ == TxPlotScaleType::xpstLog10) {
     const double m = LogMin();
@@ -133,7 +135,7 @@ double TxPlotAxisScale::PercentToValue(double fraction, double startPercent, dou
     return Power(10, lo + (reverse_ ? 1 - fraction : fraction) * decades);
   }
   if (reverse_) return Max() - fraction * span_;
-  return (fraction * 100 - startPercent) / (stopPercent - startPercent) * span_ + min_;
+  return min_ + fraction * span_;
 }
 
 int TxPlotAxisScale::ScaleLength() const {

@@ -42,13 +42,16 @@ class TxPlotAxisScale {
 
   int ValueToPixel(double value) const;
   double PixelToValue(int pixel) const;
+  // The value at a position along the scale extent that need not be a whole pixel.
+  double PositionToValue(double position) const;
   bool IsOnScale(double value) const;
   int SpanToPixels(double delta) const;
   int MinPixel() const { return ValueToPixel(Min()); }
   int MaxPixel() const { return ValueToPixel(Max()); }
   double ValueToFraction(double value) const;
-  // The value at fraction F of the data view for an axis covering StartPercent to StopPercent
-  // of it; 0 when that part is empty.
+  // The value at fraction F of the axis' own length (the layout fits the data view to the
+  // axes, so this is also the fraction of the data view of a plot with one such axis); 0
+  // when the axis covers no part of its side (StopPercent <= StartPercent).
   double PercentToValue(double fraction, double startPercent, double stopPercent) const;
   int ScaleLength() const;
 

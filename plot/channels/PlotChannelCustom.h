@@ -279,6 +279,9 @@ public:
   // The legend row always; the data points only in the plot's select mode and while markers
   // (or bars) show: the first visible point whose rectangle holds the mouse.
   bool HitTest(const TxPlotMouseData& data) const override;
+  // The menu key and Shift+F10 open the channel's menu at the centre of its legend row; no
+  // menu while the channel has no row in a legend.
+  bool PopupCentre(int& x, int& y) const override;
   // OnMouseMoveDataPoint; with ShowDataPointHints the point's values as the hint, placed
   // beside the mouse inside data view 0.
   void DoHover(const TxPlotMouseData& data, TxHintData& hint) override;

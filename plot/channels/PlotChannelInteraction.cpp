@@ -13,6 +13,14 @@ TSize HintTextSize(const TxPlotComponent& plot, const std::string& text) {
 
 }  // namespace
 
+bool TxPlotChannelCustom::PopupCentre(int& x, int& y) const {
+  if (!visibleInLegend_ || legendRect_.Right <= legendRect_.Left || legendRect_.Bottom <= legendRect_.Top)
+    return false;
+  x = (legendRect_.Left + legendRect_.Right) / 2;
+  y = (legendRect_.Top + legendRect_.Bottom) / 2;
+  return true;
+}
+
 bool TxPlotChannelCustom::HitTest(const TxPlotMouseData& data) const {
   const TPoint p{data.X, data.Y};
   if (visibleInLegend_ && legendRect_.Contains(p)) return true;

@@ -498,6 +498,11 @@ void TxPlotChannel::UpdateDataCursor(TxPlotDataCursor& cursor) {
   TxPlotXAxis* xAxis = XAxis();
   TxPlotYAxis* yAxis = YAxis();
   const double scaler = xAxis ? xAxis->CursorScaler() : 0;
+  // What an axis shows under a pointer's line.
+  const TxPlotDataView* view = cursor.DataView();
+  const auto at = [view](const TxPlotAxis& axis, double fraction) {
+    return view ? axis.ValueAtViewPercent(view->GetRect(), fraction * 100) : axis.PercentToValue(fraction);
+  };
   switch (cursor.Style()) {
     case xpcsValueXY:
     case xpcsValueX:
@@ -506,7 +511,7 @@ void TxPlotChannel::UpdateDataCursor(TxPlotDataCursor& cursor) {
         status = xpvsNone;
         break;
       }
-      x = xAxis->PercentToValue(f1);
+      x = at(*xAxis, f1);
       status = ValueAtX(x, y);
       break;
     case xpcsDeltaX:
@@ -514,21 +519,21 @@ void TxPlotChannel::UpdateDataCursor(TxPlotDataCursor& cursor) {
         status = xpvsNone;
         break;
       }
-      x = scaler * std::fabs(xAxis->PercentToValue(f1) - xAxis->PercentToValue(f2));
+      x = scaler * std::fabs(at(*xAxis, f1) - at(*xAxis, f2));
       break;
     case xpcsDeltaY:
       if (!yAxis) {
         status = xpvsNone;
         break;
       }
-      y = std::fabs(yAxis->PercentToValue(f1) - yAxis->PercentToValue(f2)) * scaler;
+      y = std::fabs(at(*yAxis, f1) - at(*yAxis, f2)) * scaler;
       break;
     case xpcsInverseDeltaX: {
       if (!xAxis) {
         status = xpvsNone;
         break;
       }
-      const double d = std::fabs(xAxis->PercentToValue(f1) - xAxis->PercentToValue(f2));
+      const double d = std::fabs(at(*xAxis, f1) - at(*xAxis, f2));
       x = d != 0 && scaler != 0 ? 1 / (d * scaler) : std::numeric_limits<double>::infinity();
       break;
     }

@@ -117,20 +117,13 @@ TxXYPlotChannel::TxCursorValues TxXYPlotChannel::CursorValues(TxPlotDataCursorSt
                                                                const TxPlotDataView* view) const {
   TxCursorValues v;
   if (!HasAxes()) return v;
-  double p1x = XAxis()->PercentToValue(pointer1Position / 100.0);
-  double p2x = XAxis()->PercentToValue(pointer2Position / 100.0);
-  double p1y = YAxis()->PercentToValue(pointer1Position / 100.0);
-  double p2y = YAxis()->PercentToValue(pointer2Position / 100.0);
-  // An axis that covers only part of its side: the pointers' pixels on the data view, read
-  // back through the axis.
-  if (view && XAxis()->StartPercent() != 0 && XAxis()->StopPercent() != 100) {
-    p1x = XAxis()->PixelToValue(view->PercentToXPixel(pointer1Position));
-    p2x = XAxis()->PixelToValue(view->PercentToXPixel(pointer2Position));
-  }
-  if (view && YAxis()->StartPercent() != 0 && YAxis()->StopPercent() != 100) {
-    p1y = YAxis()->PixelToValue(view->PercentToYPixel(pointer1Position));
-    p2y = YAxis()->PixelToValue(view->PercentToYPixel(pointer2Position));
-  }
+  // What each axis shows under the pointers' lines; without a data view, the fractions of
+  // the axes' lengths.
+  const auto at = [view](const TxPlotAxis& axis, double percent) {
+    return view ? axis.ValueAtViewPercent(view->GetRect(), percent) : axis.PercentToValue(percent / 100.0);
+  };
+  const double p1x = at(*XAxis(), pointer1Position), p2x = at(*XAxis(), pointer2Position);
+  const double p1y = at(*YAxis(), pointer1Position), p2y = at(*YAxis(), pointer2Position);
   switch (style) {
     case xpcsValueXY: v = {p1x, p2y}; break;
     case xpcsValueX: v = {p1x, 0}; break;

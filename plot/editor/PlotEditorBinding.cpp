@@ -1,5 +1,7 @@
 #include "PlotEditorBinding.h"
 
+#include <strings.h>
+
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,6 +22,18 @@
 #include "xValueConverter.h"
 
 namespace {
+
+// A tab's scroll area asks for room for its whole sheet, so that the editor opens at a size
+// that shows every control; made smaller than that, it scrolls.
+class TxSheetScrollArea : public QScrollArea {
+public:
+  QSize sizeHint() const override {
+    const QWidget* sheet = widget();
+    if (!sheet) return QScrollArea::sizeHint();
+    const int frame = 2 * frameWidth();
+    return sheet->sizeHint() + QSize(frame, frame);
+  }
+};
 
 // Rows of one column before the next column begins.
 constexpr int kLinesPerColumn = 7;
@@ -136,6 +150,39 @@ std::string TxPlotEditorBinding::NotANumberMessage(const std::string& caption, c
   return caption + ": '" + text + "' is not a number.";
 }
 
+std::string TxPlotEditorBinding::OutOfRangeMessage(const std::string& caption, const std::string& text, int lowest,
+                                                   int highest) {
+  return caption + ": '" + text + "' is not between " + std::to_string(lowest) + " and " + std::to_string(highest) +
+         ".";
+}
+
+bool TxPlotEditorBinding::DrawableRange(const std::string& property, int& lowest, int& highest) {
+  struct Range {
+    const char* property;
+    int lowest, highest;
+  };
+  // Pixels, unless said otherwise: what still draws inside a plot on a screen.
+  static const Range ranges[] = {
+      {"TraceLineWidth", 0, 50},      {"MarkersPenWidth", 0, 50},     {"BarPenWidth", 0, 50},
+      {"PenWidth", 0, 50},            {"LineWidth", 0, 50},           {"PointerPenWidth", 0, 50},
+      {"AnnotationDefaultPenWidth", 0, 50},
+      {"MarkersSize", 0, 100},        {"MajorLength", 0, 100},        {"MinorLength", 0, 100},
+      {"MinorCount", 0, 100},         {"OuterMargin", 0, 500},        {"OuterMarginLeft", 0, 500},
+      {"OuterMarginTop", 0, 500},     {"OuterMarginRight", 0, 500},   {"OuterMarginBottom", 0, 500},
+      {"InnerMargin", 0, 500},        {"LineColumnWidth", 0, 500},    {"LineColumnHeight", 0, 500},
+      {"CursorPrecision", 0, 15},     {"LabelsPrecision", 0, 15},     {"WrapColDesiredCount", 0, 256},
+      {"WrapRowDesiredCount", 0, 256}, {"WrapColAutoCountMax", 0, 256}, {"WrapRowAutoCountMax", 0, 256},
+      {"RowsMax", 0, 1000},
+  };
+  for (const Range& r : ranges)
+    if (strcasecmp(r.property, property.c_str()) == 0) {
+      lowest = r.lowest;
+      highest = r.highest;
+      return true;
+    }
+  return false;
+}
+
 std::string TxPlotEditorBinding::FieldCaption(const TxBindingRow& row) const {
   return row.Group.empty() ? row.Caption : row.Group + " " + row.Caption;
 }
@@ -166,7 +213,7 @@ TxPlotEditorBinding::Tab& TxPlotEditorBinding::TabFor(TComponent& owner, TxCompo
   outer->setContentsMargins(6, 6, 6, 6);
   tab->Columns = new QHBoxLayout;
   outer->addLayout(tab->Columns);
-  tab->Page = new QScrollArea;
+  tab->Page = new TxSheetScrollArea;
   tab->Page->setFrameShape(QFrame::NoFrame);
   tab->Page->setWidgetResizable(true);
   tab->Page->setWidget(tab->Sheet);
@@ -232,8 +279,12 @@ void TxPlotEditorBinding::BuildRow(TComponent& owner, const TxBindingRow& row, T
       auto* edit = new TxComponentEditorEdit(&owner, sheet);
       c.Component = edit;
       c.Widget = edit;
-      // Numbers need little room; the pages are shown in a small form.
-      if (IsNumeric(row.Kind) || row.Kind == TxBindKind::Display) edit->setMaximumWidth(110);
+      // A number field is as wide as a number of 15 digits with its sign and point.
+      if (IsNumeric(row.Kind) || row.Kind == TxBindKind::Display) {
+        const int wide = edit->fontMetrics().horizontalAdvance(QStringLiteral("-0.00000000000000")) + 12;
+        edit->setMinimumWidth(wide);
+        edit->setMaximumWidth(std::max(110, wide));
+      }
       if (row.Kind == TxBindKind::Display) {
         edit->setReadOnly(true);
       } else {
@@ -242,8 +293,14 @@ void TxPlotEditorBinding::BuildRow(TComponent& owner, const TxBindingRow& row, T
       if (row.Kind == TxBindKind::IntegerUpDown) {
         auto* upDown = new TxUpDown(&owner, sheet);
         upDown->SetName(base + "UpDown");
-        upDown->Min = 0;
-        upDown->Max = 0;  // no limits: the property's setter has its own
+        int lowest = 0, highest = 0;
+        if (DrawableRange(row.Property, lowest, highest)) {
+          upDown->Min = lowest;
+          upDown->Max = highest;
+        } else {
+          upDown->Min = 0;
+          upDown->Max = 0;  // no limits: the property's setter has its own
+        }
         upDown->SetAssociate(edit);
         upDown->setFixedWidth(16);
         c.Helper = upDown;
@@ -566,8 +623,16 @@ bool TxPlotEditorBinding::CheckNumbers(const TPersistent& object, unsigned skip)
   for (const auto& c : controls_) {
     if (!IsNumeric(c.Row->Kind) || c.Row->Property.empty() || (c.Row->Flags & skip) != 0) continue;
     std::string text;
-    if (RowNumberOk(c, text)) continue;
-    DialogService().MessageDlg("", NotANumberMessage(FieldCaption(*c.Row), text), mtError, {mbOK}, 0);
+    std::string message;
+    int lowest = 0, highest = 0;
+    if (!RowNumberOk(c, text)) {
+      message = NotANumberMessage(FieldCaption(*c.Row), text);
+    } else if (!IsFloat(c.Row->Kind) && DrawableRange(c.Row->Property, lowest, highest)) {
+      const int v = StrToInt(TrimmedValue(text));
+      if (v < lowest || v > highest) message = OutOfRangeMessage(FieldCaption(*c.Row), text, lowest, highest);
+    }
+    if (message.empty()) continue;
+    DialogService().MessageDlg("", message, mtError, {mbOK}, 0);
     LoadRow(c, object);
     return false;
   }

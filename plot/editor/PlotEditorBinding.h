@@ -158,6 +158,11 @@ public:
 
   // The text a numeric field's refusal shows.
   static std::string NotANumberMessage(const std::string& caption, const std::string& text);
+  static std::string OutOfRangeMessage(const std::string& caption, const std::string& text, int lowest,
+                                       int highest);
+  // The whole numbers a property can draw (pen widths, marker sizes, margins, tick lengths,
+  // counts of rows and columns...): false for a property without such a range.
+  static bool DrawableRange(const std::string& property, int& lowest, int& highest);
 
 private:
   struct Tab;

@@ -1,6 +1,7 @@
 #include "PlotEditorControlPage.h"
 
 #include <QTabBar>
+#include <algorithm>
 
 #include "Dialogs.h"
 #include "Exceptions.h"
@@ -8,6 +9,9 @@
 #include "PlotEditorBinding.h"
 #include "PlotEditorForm.h"
 #include "PlotMasterManager.h"
+#include "PropertyText.h"
+#include "StrConvert.h"
+#include "StringList.h"
 #include "TypeInfo.h"
 
 // ---- the stand-in object the page's rows are bound to ----
@@ -257,8 +261,8 @@ void TxPlotEditorControlPage::WireCommands() {
   save("PlotDataSavePicker", data, "dat", [this](const std::string& f) { SaveData(f); });
   open("PlotDataLoadPicker", "Data (*.dat)|*.dat|Log (*.log)|*.log|All Files (*.*)|*.*", "dat", false,
        [this](const std::string& f) { LoadData(f); });
-  save("PlotAnnotationsSavePicker", annotations, "dat", [this](const std::string& f) { SaveAnnotations(f); });
-  open("PlotAnnotationsLoadPicker", annotations, "dat", false, [this](const std::string& f) { LoadAnnotations(f); });
+  save("PlotAnnotationsSavePicker", annotations, "ano", [this](const std::string& f) { SaveAnnotations(f); });
+  open("PlotAnnotationsLoadPicker", annotations, "ano", false, [this](const std::string& f) { LoadAnnotations(f); });
 }
 
 void TxPlotEditorControlPage::Load() {
@@ -340,9 +344,37 @@ void TxPlotEditorControlPage::SaveProperties(const std::string& fileName) {
   if (TxPlotComponent* plot = Plot()) Run([&] { plot->SavePropertiesToFile(fileName); });
 }
 
+namespace {
+
+// Channels holding points that a configuration file does not keep (it asks for fewer
+// channels). A file that cannot be read or counted drops nothing here: the load reports it.
+int ChannelsWithPointsDropped(const TxPlotComponent& plot, const std::string& fileName) {
+  int kept = 0;
+  try {
+    TStringList lines;
+    lines.LoadFromFile(fileName);
+    std::string value;
+    if (!FindValue("ChannelCount", value, lines) || !TryStrToInt(value, kept)) return 0;
+  } catch (const Exception&) {
+    return 0;
+  }
+  int dropped = 0;
+  for (int i = std::max(kept, 0); i < plot.ChannelCount(); ++i) dropped += plot.Channel(i)->Count() > 0;
+  return dropped;
+}
+
+}  // namespace
+
 void TxPlotEditorControlPage::LoadProperties(const std::string& fileName) {
   TxPlotComponent* plot = Plot();
   if (!plot) return;
+  // The file holds no points: the channels it keeps keep theirs, those it drops lose them.
+  if (const int dropped = ChannelsWithPointsDropped(*plot, fileName); dropped > 0) {
+    const std::string message = "The file has fewer channels than the plot: " + std::to_string(dropped) +
+                                (dropped == 1 ? " channel" : " channels") +
+                                " with plotted points will be removed. Load it anyway?";
+    if (MessageDlg(message, mtConfirmation, {mbYes, mbNo}) != mrYes) return;
+  }
   // The object pages follow the file; the Control page keeps what it shows.
   if (Run([&] { plot->LoadPropertiesFromFile(fileName); })) form_.RefreshAllPages();
 }

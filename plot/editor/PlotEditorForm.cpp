@@ -1,6 +1,10 @@
 #include "PlotEditorForm.h"
 
 #include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStyle>
+#include <QTabBar>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -65,6 +69,27 @@ TxPlotEditorForm::TxPlotEditorForm(TComponent* owner, TxPlotMasterManager* maste
   // Until the plot allows it, channels can be neither added nor removed here.
   SetChannelButtonsVisible(false);
   if (auto* plot = dynamic_cast<TxPlotComponent*>(owner)) BuildObjectPages(*plot);
+  FitToPages();
+}
+
+QSize TxPlotEditorForm::OpeningSize(const QSize& room) const {
+  // Room for the largest page with every tab and column, and for every page's tab in one row.
+  layout()->activate();
+  QSize want = layout()->sizeHint();
+  const QMargins margins = layout()->contentsMargins();
+  const int frame = pageControl_->style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+  want.setWidth(std::max(want.width(),
+                         pageControl_->tabBar()->sizeHint().width() + margins.left() + margins.right() + 2 * frame + 4));
+  // Never beyond the room given: there the pages scroll.
+  return want.expandedTo(QSize(576, 272)).boundedTo(room);
+}
+
+void TxPlotEditorForm::FitToPages() {
+  QSize room(1280, 800);
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) room = screen->availableGeometry().size();
+  // The window frame's share of the screen.
+  const QSize size = OpeningSize(room - QSize(16, 48));
+  SetClientSize(size.width(), size.height());
 }
 
 void TxPlotEditorForm::BuildObjectPages(TxPlotComponent& plot) {

@@ -76,6 +76,9 @@ public:
 
   // Fills every list from its manager (selecting entry 0) and loads each page after its list.
   void FillAllLists();
+  // The size that shows the largest page with every tab and column and every page's tab,
+  // within `room` (the form opens at it within the screen's room).
+  QSize OpeningSize(const QSize& room) const;
   void SetChannelButtonsVisible(bool visible);
 
   // ---- pages ----
@@ -191,6 +194,8 @@ private:
   void BuildShell(TxPlotEditorKind kind, const std::string& caption, const std::string& prefix,
                   const std::string& addName, bool listVisible);
   void BuildLayoutPage();
+  // Sizes the form to show its largest page and every page's tab, within the screen.
+  void FitToPages();
   void BuildObjectPages(TxPlotComponent& plot);
   void FillList(TxPlotEditorKind kind);
   void AfterCommit(TxPlotEditorKind kind);

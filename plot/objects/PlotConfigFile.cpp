@@ -5,9 +5,16 @@
 // succeeds is the plot itself rebuilt, so a bad value never leaves a half-deleted plot.
 #include <strings.h>
 
+#include <algorithm>
+#include <cctype>
 #include <memory>
+#include <vector>
 
 #include "Exceptions.h"
+#include "FloatFormat.h"
+#include "FormatSettings.h"
+#include "PlotAnnotation.h"
+#include "PlotChannelCustom.h"
 #include "PlotComponent.h"
 #include "PlotFileText.h"
 #include "PropertyText.h"
@@ -69,6 +76,15 @@ int AddOfKind(TxPlotComponent& plot, int kind) {
   }
 }
 
+// The most objects of each kind a file may ask for: more than a plot can lay out or tell apart
+// on a screen. A larger count is refused before anything is built.
+constexpr int kMaxOfKind[ckKindCount] = {256, 64, 64, 16, 16, 64, 256, 16, 64, 256};
+constexpr int kMaxAnnotations = 1000;
+// Lines of unknown names reported from one file.
+constexpr int kSkippedLinesReported = 20;
+// Corners of one polygon annotation.
+constexpr int kMaxPolygonCorners = 10000;
+
 // What the file says besides the sections, all converted before anything changes.
 struct TxPlotConfigHead {
   int counts[ckKindCount] = {};
@@ -76,20 +92,78 @@ struct TxPlotConfigHead {
   int zHorz = 0, zVert = 0;
 };
 
-// Removes the lines of a section that has no object to go to.
-void DropSection(const std::string& section, TStringList& lines) {
-  while (!lines.Empty()) {
-    std::string name, value;
-    SplitAt(lines[0], '=', name, value);
-    const std::size_t dot = name.find('.');
-    if (dot == std::string::npos || !SameText(name.substr(0, dot), section)) return;
-    lines.Delete(0);
+// A count line's value: refused, naming the line, when it does not convert or is more than
+// `most`.
+int CountValue(const std::string& name, const std::string& value, int most) {
+  const std::int64_t count = StrToInt64(value);
+  if (count > most)
+    throw Exception("Line \"" + name + " = " + value + "\": a plot shows " + std::to_string(most) +
+                    " at most");
+  return count < 0 ? 0 : static_cast<int>(count);
+}
+
+// The head of the file: "File Type", the ten counts and the two Z orders. Each is the first
+// line of its name anywhere in the file, as the saver writes them at the top.
+constexpr int kHeadNames = 1 + ckKindCount + 2;
+constexpr int kFileTypeLine = 0, kZHorzLine = 1 + ckKindCount, kZVertLine = 2 + ckKindCount;
+
+std::string HeadName(int which) {
+  if (which == kFileTypeLine) return "File Type";
+  if (which == kZHorzLine) return "DataViewZHorz";
+  if (which == kZVertLine) return "DataViewZVert";
+  return std::string(kKindWords[which - 1]) + "Count";
+}
+
+struct TxHeadLines {
+  int index[kHeadNames];
+  std::string value[kHeadNames];
+};
+
+// Finds the head lines in one pass, then deletes them and the empty lines in another.
+TxHeadLines TakeHeadLines(TStringList& lines) {
+  TxHeadLines head;
+  std::string names[kHeadNames];
+  for (int n = 0; n < kHeadNames; ++n) {
+    head.index[n] = -1;
+    names[n] = HeadName(n);
   }
+  int missing = kHeadNames;
+  for (int i = 0; i < lines.Count() && missing > 0; ++i) {
+    const std::string& line = lines[i];
+    const std::size_t equals = line.find('=');
+    if (equals == std::string::npos) continue;
+    std::size_t begin = 0, end = equals;
+    while (begin < end && static_cast<unsigned char>(line[begin]) <= ' ') ++begin;
+    while (end > begin && static_cast<unsigned char>(line[end - 1]) <= ' ') --end;
+    for (int n = 0; n < kHeadNames; ++n) {
+      if (head.index[n] >= 0 || names[n].size() != end - begin) continue;
+      if (strncasecmp(line.c_str() + begin, names[n].c_str(), end - begin) != 0) continue;
+      std::string name;
+      SplitAt(line, '=', name, head.value[n]);
+      head.index[n] = i;
+      --missing;
+      break;
+    }
+  }
+  lines.DeleteIf([&](int i, const std::string& text) {
+    if (text.empty()) return true;
+    for (int n = 0; n < kHeadNames; ++n)
+      if (head.index[n] == i) return true;
+    return false;
+  });
+  return head;
+}
+
+// Skips the lines of a section that has no object to go to; returns the first other line.
+int SkipSection(const std::string& section, const TStringList& lines, int at) {
+  while (at < lines.Count() && LineInSection(lines[at], section)) ++at;
+  return at;
 }
 
 // Deletes the plot's objects (toolbars and the title stay) and builds them again from the
-// sections, then gives the remaining lines to the plot itself.
-void Rebuild(TxPlotComponent& plot, const TxPlotConfigHead& head, TStringList lines) {
+// sections, then gives the remaining lines to the plot itself. The list is read once, from
+// the top down.
+void Rebuild(TxPlotComponent& plot, const TxPlotConfigHead& head, const TStringList& lines) {
   if (head.hasZHorz) plot.DataViewZHorz = head.zHorz;
   if (head.hasZVert) plot.DataViewZVert = head.zVert;
   plot.DeleteAllLegends();
@@ -102,6 +176,7 @@ void Rebuild(TxPlotComponent& plot, const TxPlotConfigHead& head, TStringList li
   plot.DeleteAllChannels();
   plot.DeleteAllAnnotations();
   plot.DeleteAllDataCursors();
+  int at = 0;
   for (int kind = 0; kind < ckKindCount; ++kind) {
     for (int i = 0; i < head.counts[kind]; ++i) {
       const std::string section = kKindWords[kind] + std::to_string(i);
@@ -115,13 +190,101 @@ void Rebuild(TxPlotComponent& plot, const TxPlotConfigHead& head, TStringList li
       } else {
         object = KindObject(plot, kind, AddOfKind(plot, kind));
       }
-      if (object)
-        ReadProperties(*object, section, lines);
-      else
-        DropSection(section, lines);
+      at = object ? ReadPropertiesAt(*object, section, lines, at) : SkipSection(section, lines, at);
     }
   }
-  ReadProperties(plot, "", lines);
+  ReadPropertiesAt(plot, "", lines, at);
+}
+
+TFormatSettings PointDecimals() {
+  TFormatSettings settings = DefaultFormatSettings();
+  settings.DecimalSeparator = '.';
+  return settings;
+}
+
+// A polygon annotation's corners follow its properties, two lines each:
+// "Annotation0.Corner0.X = 1.5" and "Annotation0.Corner0.Y = 2".
+void WriteCorners(const TxPlotAnnotation& annotation, const std::string& section, TStringList& lines) {
+  const TFormatSettings decimals = PointDecimals();
+  for (int k = 0; k < annotation.PolygonPointCount(); ++k) {
+    const std::string corner = section + ".Corner" + std::to_string(k);
+    lines.Add(corner + ".X = " + FloatToStr(annotation.PolygonPoint(k).X, decimals));
+    lines.Add(corner + ".Y = " + FloatToStr(annotation.PolygonPoint(k).Y, decimals));
+  }
+}
+
+// "Corner<k>.X" or "Corner<k>.Y": k and the axis; false for any other name.
+bool CornerName(const std::string& name, long long& index, bool& isX) {
+  if (name.size() < 9 || strncasecmp(name.c_str(), "Corner", 6) != 0) return false;
+  std::size_t at = 6;
+  index = 0;
+  while (at < name.size() && isdigit(static_cast<unsigned char>(name[at])) && index < 1000000000)
+    index = index * 10 + (name[at++] - '0');
+  if (at == 6 || at + 2 != name.size() || name[at] != '.') return false;
+  const char axis = static_cast<char>(toupper(static_cast<unsigned char>(name[at + 1])));
+  if (axis != 'X' && axis != 'Y') return false;
+  isX = axis == 'X';
+  return true;
+}
+
+// Applies one annotation's section from `at` on, its corners included; returns the first
+// line of another section.
+int ReadAnnotationSection(TxPlotAnnotation& annotation, const std::string& section, const TStringList& lines,
+                          int at) {
+  const TFormatSettings decimals = PointDecimals();
+  std::vector<TxPlotAnnotationPoint> corners;
+  for (; at < lines.Count() && LineInSection(lines[at], section); ++at) {
+    std::string name, value;
+    SplitAt(lines[at], '=', name, value);
+    name.erase(0, name.find('.') + 1);
+    long long index = 0;
+    bool isX = false;
+    if (!CornerName(name, index, isX)) {
+      SetPropertyFromText(annotation, name, value);
+      continue;
+    }
+    const auto have = static_cast<long long>(corners.size());
+    if (index > have || index < have - 1 || index >= kMaxPolygonCorners)
+      throw Exception("Line \"" + lines[at] + "\": corners are numbered from 0 in order, " +
+                      std::to_string(kMaxPolygonCorners) + " at most");
+    if (index == have) corners.push_back({0, 0});
+    std::string text = value;
+    if (const std::size_t comma = text.find(','); comma != std::string::npos) text[comma] = '.';
+    (isX ? corners.back().X : corners.back().Y) = StrToFloat(text, decimals);
+  }
+  if (!corners.empty() || annotation.PolygonPointCount() > 0) {
+    annotation.ClearPolygonPoints();
+    for (const TxPlotAnnotationPoint& corner : corners) annotation.AddPoint(corner.X, corner.Y);
+  }
+  return at;
+}
+
+// The points of each channel, with the channel's class.
+struct KeptPoints {
+  std::string className;
+  std::vector<TxPlotDataPoint> points;
+};
+
+std::vector<KeptPoints> TakePoints(const TxPlotComponent& plot) {
+  std::vector<KeptPoints> kept(static_cast<std::size_t>(plot.ChannelCount()));
+  for (int i = 0; i < plot.ChannelCount(); ++i) {
+    const TxPlotChannelCustom& channel = *plot.Channel(i);
+    KeptPoints& k = kept[static_cast<std::size_t>(i)];
+    k.className = channel.ClassName();
+    k.points.reserve(static_cast<std::size_t>(channel.Count()));
+    for (int p = 0; p < channel.Count(); ++p) k.points.push_back(channel.GetPoint(p));
+  }
+  return kept;
+}
+
+void GivePoints(TxPlotComponent& plot, const std::vector<KeptPoints>& kept) {
+  const int both = std::min(plot.ChannelCount(), static_cast<int>(kept.size()));
+  for (int i = 0; i < both; ++i) {
+    TxPlotChannelCustom& channel = *plot.Channel(i);
+    const KeptPoints& k = kept[static_cast<std::size_t>(i)];
+    if (k.points.empty() || channel.ClassName() != k.className) continue;
+    for (const TxPlotDataPoint& p : k.points) channel.AddPoint(p.Null, p.Empty, p.X, p.Y);
+  }
 }
 
 std::unique_ptr<TxPlotComponent> ScratchPlot(TxPlotComponent& plot) {
@@ -189,24 +352,31 @@ void TxPlotComponent::LoadPlotConfig(const std::string& fileName) {
   try {
     TStringList lines;
     lines.LoadFromFile(fileName);
-    for (int i = lines.Count() - 1; i >= 0; --i)
-      if (lines[i].empty()) lines.Delete(i);
-    std::string value;
-    if (!FindValue("File Type", value, lines) || !SameText(value, "Plot Config"))
+    const TxHeadLines found = TakeHeadLines(lines);
+    if (found.index[kFileTypeLine] < 0 || !SameText(found.value[kFileTypeLine], "Plot Config"))
       throw Exception("Incompatible Plot Configuration File Type");
     TxPlotConfigHead head;
     for (int kind = 0; kind < ckKindCount; ++kind)
-      if (FindValue(std::string(kKindWords[kind]) + "Count", value, lines)) head.counts[kind] = StrToInt(value);
-    if ((head.hasZHorz = FindValue("DataViewZHorz", value, lines))) head.zHorz = StrToInt(value);
-    if ((head.hasZVert = FindValue("DataViewZVert", value, lines))) head.zVert = StrToInt(value);
+      if (found.index[1 + kind] >= 0)
+        head.counts[kind] = CountValue(HeadName(1 + kind), found.value[1 + kind], kMaxOfKind[kind]);
+    if ((head.hasZHorz = found.index[kZHorzLine] >= 0)) head.zHorz = StrToInt(found.value[kZHorzLine]);
+    if ((head.hasZVert = found.index[kZVertLine] >= 0)) head.zVert = StrToInt(found.value[kZVertLine]);
 
-    // Every value converts on a plot nobody sees before this one loses anything.
-    Rebuild(*ScratchPlot(*this), head, lines);
+    // Every value converts on a plot nobody sees before this one loses anything. The lines
+    // skipped there are reported (a few of them); the same lines again on the plot are not.
+    {
+      TPropertyTextLogLimit fewLines(kSkippedLinesReported);
+      Rebuild(*ScratchPlot(*this), head, lines);
+    }
+    TPropertyTextLogLimit quiet(0, false);
 
     LoadBracket bracket(*this);
     // The log follows channels that are about to be replaced.
     if (LoggingActive()) StopLogging();
+    // The file holds no points: a channel it keeps (same index, same class) keeps its own.
+    std::vector<KeptPoints> kept = TakePoints(*this);
     Rebuild(*this, head, lines);
+    GivePoints(*this, kept);
   } catch (Exception& e) {
     e.SetMessage("Error Loading Properties - " + e.Message());
     throw;
@@ -219,7 +389,11 @@ void TxPlotComponent::SaveAnnotationsToFile(const std::string& fileName) {
   try {
     TStringList lines;
     lines.Add("AnnotationCount = " + std::to_string(AnnotationCount()));
-    for (int i = 0; i < AnnotationCount(); ++i) WriteProperties(*Annotation(i), "Annotation" + std::to_string(i), lines);
+    for (int i = 0; i < AnnotationCount(); ++i) {
+      const std::string section = "Annotation" + std::to_string(i);
+      WriteProperties(*Annotation(i), section, lines);
+      WriteCorners(*Annotation(i), section, lines);
+    }
     lines.SaveToFile(fileName);
   } catch (Exception& e) {
     e.SetMessage("Error Saving Annotations - " + e.Message());
@@ -234,13 +408,18 @@ void TxPlotComponent::LoadAnnotationsFromFile(const std::string& fileName) {
     std::string value;
     int count = 0;
     const bool hasCount = FindValue("AnnotationCount", value, lines);
-    if (hasCount) count = StrToInt(value);
-    const auto apply = [&](TxPlotComponent& plot, TStringList list) {
+    if (hasCount) count = CountValue("AnnotationCount", value, kMaxAnnotations);
+    const auto apply = [&](TxPlotComponent& plot, const TStringList& list) {
       plot.DeleteAllAnnotations();
+      int at = 0;
       for (int i = 0; i < count; ++i)
-        ReadProperties(*plot.Annotation(plot.AddAnnotation()), "Annotation" + std::to_string(i), list);
+        at = ReadAnnotationSection(*plot.Annotation(plot.AddAnnotation()), "Annotation" + std::to_string(i), list, at);
     };
-    apply(*ScratchPlot(*this), lines);
+    {
+      TPropertyTextLogLimit fewLines(kSkippedLinesReported);
+      apply(*ScratchPlot(*this), lines);
+    }
+    TPropertyTextLogLimit quiet(0, false);
     BeginUpdate();
     try {
       apply(*this, lines);

@@ -317,6 +317,10 @@ void TxPlotDataCursor::MoveHint(bool up) {
 
 // ---- snapping (strip-chart plots) ----
 
+double TxPlotDataCursor::ValueUnderLine(const TxPlotAxis& axis, double percent) const {
+  return dataView_ ? axis.ValueAtViewPercent(dataView_->GetRect(), percent) : axis.PercentToValue(percent / 100);
+}
+
 void TxPlotDataCursor::SnapPointer(int which) {
   if (!snapToDataPoint_ || !dynamic_cast<TxPlot*>(Owner()) || style_ == xpcsDeltaY) return;
   const double p = which == 1 ? pointer1Position_ : pointer2Position_;
@@ -325,7 +329,7 @@ void TxPlotDataCursor::SnapPointer(int which) {
     TxPlotChannelCustom* channel = BoundChannel();
     if (!channel || !channel->XAxis()) return;
     double distance = 0;
-    const int index = NearestPointIndex(*channel, channel->XAxis()->PercentToValue(p / 100), distance);
+    const int index = NearestPointIndex(*channel, ValueUnderLine(*channel->XAxis(), p), distance);
     snapChannelIndex_ = plot.ChannelIndexByName(channelName_);
     snapPointIndex_ = index;
     MovePointerToPoint(snapChannelIndex_, index, which, 0);
@@ -337,7 +341,7 @@ void TxPlotDataCursor::SnapPointer(int which) {
     TxPlotChannelCustom& channel = *plot.Channel(i);
     if (!channel.XAxis()) continue;
     double distance = 1e300;
-    const int index = NearestPointIndex(channel, channel.XAxis()->PercentToValue(p / 100), distance);
+    const int index = NearestPointIndex(channel, ValueUnderLine(*channel.XAxis(), p), distance);
     if (index >= 0 && distance < best) {
       best = distance;
       snapChannelIndex_ = i;

@@ -14,6 +14,7 @@
 #include "PlotDataCursorStyle.h"
 #include "PlotObject.h"
 
+class TxPlotAxis;
 class TxPlotChannelCustom;
 class TxPlotDataView;
 
@@ -125,6 +126,8 @@ public:
   // The index of the point of `channel` whose X lies nearest `value` and its distance; -1
   // (and 1e300) when there is none.
   static int NearestPointIndex(TxPlotChannelCustom& channel, double value, double& distance);
+  // What the axis shows under a line at `percent` of the data view.
+  double ValueUnderLine(const TxPlotAxis& axis, double percent) const;
   // Puts pointer `which` on point `pointIndex` + `step` (- `step` on a reverse-scale X axis) of
   // channel `channelIndex`, scrolling the X axis so that the point shows.
   void MovePointerToPoint(int channelIndex, int pointIndex, int which, int step);

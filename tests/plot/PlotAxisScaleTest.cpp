@@ -106,7 +106,10 @@ TEST(PlotAxisScale, LogMappingTreatsNonPositiveValuesAsOne) {
 TEST(PlotAxisScale, PercentToValue) {
   TxPlotAxisScale scale = Horizontal(0, 100, 0, 200);
   EXPECT_DOUBLE_EQ(scale.PercentToValue(0.25, 0, 100), 25);
-  EXPECT_DOUBLE_EQ(scale.PercentToValue(0.75, 50, 100), 50);
+  // The layout fits the data view to the axis: a fraction is one of the axis' own length,
+  // whatever part of its side the axis covers.
+  EXPECT_DOUBLE_EQ(scale.PercentToValue(0.75, 50, 100), 75);
+  EXPECT_DOUBLE_EQ(scale.PercentToValue(0.5, 25, 100), 50);
   EXPECT_EQ(scale.PercentToValue(0.75, 50, 50), 0);
   scale.SetReverseScale(true);
   EXPECT_DOUBLE_EQ(scale.PercentToValue(0.25, 50, 100), 75);

@@ -168,10 +168,11 @@ TEST_F(PlotAxis, ValuesMapThroughTheScaleExtent) {
   y->SetRect({0, 20, 30, 20});
   y->CalcGeometry(canvas);
   EXPECT_EQ(y->ValueToPixel(7), 20);
-  // With only part of the data view the percentage counts from StartPercent.
+  // With only part of its side the fraction is still one of the axis' own length: the
+  // layout fits the data view to it.
   x->SetReverseScale(false);
   x->SetStartPercent(50);
-  EXPECT_DOUBLE_EQ(x->PercentToValue(0.75), 50);
+  EXPECT_DOUBLE_EQ(x->PercentToValue(0.75), 75);
 }
 
 TEST_F(PlotAxis, RequiredThicknessCountsMarginsTicksAndTitle) {

@@ -171,7 +171,7 @@ TEST_F(PlotConfigFile, RoundTripRebuildsEveryObjectNameAndProperty) {
   EXPECT_EQ(Snapshot(target), Snapshot(source));
   EXPECT_EQ(ConfigPublishedValues(target), ConfigPublishedValues(source));
   EXPECT_EQ(target.Channel(2)->TitleText(), "Normal\r\nstress");
-  EXPECT_EQ(target.Channel(0)->Count(), 0);
+  EXPECT_EQ(target.Channel(0)->Count(), 1);  // the file holds no points: channel 0 keeps its own
   EXPECT_EQ(target.PropertiesFileName(), Path("three.cfg"));
   EXPECT_FALSE(target.Updating());
   EXPECT_FALSE(target.LayoutSuspended());
@@ -361,6 +361,187 @@ TEST_F(PlotConfigFile, AnnotationsFileRoundTrip) {
   }
   EXPECT_EQ(target.AnnotationCount(), 3);
   EXPECT_FALSE(target.Updating());
+}
+
+}  // namespace
+
+namespace {
+
+// Counts beyond what a plot can show are refused, naming the line, before anything is built:
+// the plot stays as it was.
+TEST_F(PlotConfigFile, CountsBeyondWhatAPlotCanShowAreRefusedNamingTheLine) {
+  TxXYPlot source;
+  Configure(source);
+  source.SavePlotConfig(Path("good.cfg"));
+  const std::string good = ConfigReadBytes(Path("good.cfg"));
+  struct Case {
+    std::string from, to, message;
+  } cases[] = {
+      {"ChannelCount = 3", "ChannelCount = 257",
+       "Error Loading Properties - Line \"ChannelCount = 257\": a plot shows 256 at most"},
+      {"LimitCount = 1", "LimitCount = 1000", "Error Loading Properties - Line \"LimitCount = 1000\": a plot shows 256 at most"},
+      {"YAxisCount = 2", "YAxisCount = 65", "Error Loading Properties - Line \"YAxisCount = 65\": a plot shows 64 at most"},
+      {"DataViewCount = 1", "DataViewCount = 99999999999",
+       "Error Loading Properties - Line \"DataViewCount = 99999999999\": a plot shows 16 at most"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.to);
+    ConfigWriteBytes(Path("many.cfg"), Replace(good, c.from, c.to));
+    TxXYPlot plot;
+    plot.Channel(0)->AddXY(1, 2);
+    const std::vector<std::string> before = Snapshot(plot);
+    try {
+      plot.LoadPlotConfig(Path("many.cfg"));
+      ADD_FAILURE() << "loaded";
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.Message(), c.message);
+    }
+    EXPECT_EQ(Snapshot(plot), before);
+    EXPECT_EQ(plot.Channel(0)->Count(), 1);
+    EXPECT_FALSE(plot.Updating());
+  }
+  // The most a plot shows loads.
+  ConfigWriteBytes(Path("most.cfg"), Replace(good, "ChannelCount = 3", "ChannelCount = 256"));
+  TxXYPlot plot;
+  plot.LoadPlotConfig(Path("most.cfg"));
+  EXPECT_EQ(plot.ChannelCount(), 256);
+  EXPECT_EQ(plot.Channel(2)->YAxisName(), "Stress axis");
+
+  // The annotations file's count likewise.
+  ConfigWriteBytes(Path("notes.txt"), "AnnotationCount = 100000\r\n");
+  plot.AddAnnotation();
+  try {
+    plot.LoadAnnotationsFromFile(Path("notes.txt"));
+    ADD_FAILURE() << "loaded";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), "Error Loading Annotations - Line \"AnnotationCount = 100000\": a plot shows 1000 at most");
+  }
+  EXPECT_EQ(plot.AnnotationCount(), 1);
+}
+
+// Sections are read from the top down in one pass: lines of no section, unknown names and
+// sections the plot has no object for are passed over, and every section still reaches its
+// object.
+TEST_F(PlotConfigFile, ThousandsOfUnknownLinesBetweenSectionsAreReadInOnePass) {
+  TxXYPlot source;
+  Configure(source);
+  source.SavePlotConfig(Path("good.cfg"));
+  std::string text;
+  int unknown = 0;
+  for (const std::string& line : Lines(ConfigReadBytes(Path("good.cfg")))) {
+    text += line + "\r\n";
+    if (line.rfind("Channel1.", 0) == 0 || line.rfind("HintsPause", 0) == 0)
+      for (int i = 0; i < 2000; ++i, ++unknown) text += "Channel1.NoSuchSetting" + std::to_string(i) + " = 1\r\n";
+  }
+  static std::vector<std::string> logged;
+  logged.clear();
+  SetPropertyTextLog([](const std::string& line) { logged.push_back(line); });
+  TxXYPlot target;
+  target.LoadPlotConfig(Path("good.cfg"));
+  EXPECT_TRUE(logged.empty());
+  const std::vector<std::string> clean = Snapshot(target);
+  ConfigWriteBytes(Path("padded.cfg"), text);
+  TxXYPlot padded;
+  padded.LoadPlotConfig(Path("padded.cfg"));
+  SetPropertyTextLog(nullptr);
+  EXPECT_EQ(Snapshot(padded), clean);
+  EXPECT_EQ(ConfigPublishedValues(padded), ConfigPublishedValues(target));
+  // Of the lines of unknown names the first 20 are logged, then how many more, once.
+  ASSERT_EQ(logged.size(), 21u);
+  EXPECT_NE(logged[0].find("NoSuchSetting0"), std::string::npos) << logged[0];
+  EXPECT_EQ(logged.back(), std::to_string(unknown - 20) + " more property lines skipped");
+}
+
+// The list form keeps its contract: the lines taken are gone, a failing line stays on top.
+TEST(PropertyTextReading, ReadPropertiesTakesItsSectionAndLeavesAFailingLineOnTop) {
+  TxXYPlot plot;
+  TStringList lines;
+  lines.SetText("Legend0.ZOrder = 4\r\nlegend0 . x = 1\r\nLegend0.Visible = 0\r\nLegend1.ZOrder = 5\r\n");
+  SetPropertyTextLog([](const std::string&) {});
+  ReadProperties(*plot.Legend(0), "Legend0", lines);
+  EXPECT_EQ(plot.Legend(0)->ZOrder(), 4);
+  ASSERT_EQ(lines.Count(), 3);
+  EXPECT_EQ(lines[0], "legend0 . x = 1");  // not the section: "legend0 " before the point
+
+  EXPECT_EQ(ReadPropertiesAt(*plot.Legend(0), "Legend0", lines, 1), 2);
+  EXPECT_FALSE(plot.Legend(0)->Visible());
+  EXPECT_EQ(lines.Count(), 3);  // the indexed form deletes nothing
+
+  lines.SetText("Legend0.ZOrder = 6\r\nLegend0.ZOrder = six\r\nLegend0.ZOrder = 7\r\n");
+  EXPECT_THROW(ReadProperties(*plot.Legend(0), "Legend0", lines), EConvertError);
+  EXPECT_EQ(plot.Legend(0)->ZOrder(), 6);
+  ASSERT_EQ(lines.Count(), 2);
+  EXPECT_EQ(lines[0], "Legend0.ZOrder = six");
+  SetPropertyTextLog(nullptr);
+}
+
+// The file holds no points: Load keeps the points of the channels it keeps (same index and
+// class) and the lines come back drawn; channels it does not keep go with their points.
+TEST_F(PlotConfigFile, LoadKeepsThePointsOfTheChannelsTheFileKeeps) {
+  TxXYPlot source;
+  source.AddChannel();
+  source.Channel(0)->SetColor(0x0000FF);
+  source.SavePlotConfig(Path("two.cfg"));
+
+  TxXYPlot plot;
+  plot.AddChannel();
+  plot.AddChannel();
+  for (int c = 0; c < 3; ++c)
+    for (int i = 0; i < 5; ++i) plot.Channel(c)->AddXY(i, 10 * c + i);
+  plot.Channel(1)->AddPoint(true, false, 5, 0);
+  plot.LoadPlotConfig(Path("two.cfg"));
+  ASSERT_EQ(plot.ChannelCount(), 2);
+  EXPECT_EQ(plot.Channel(0)->Color(), 0x0000FFu);
+  ASSERT_EQ(plot.Channel(0)->Count(), 5);
+  ASSERT_EQ(plot.Channel(1)->Count(), 6);
+  EXPECT_DOUBLE_EQ(plot.Channel(1)->YValue(4), 14);
+  EXPECT_TRUE(plot.Channel(1)->IsNull(5));
+  EXPECT_DOUBLE_EQ(plot.Channel(1)->RunningYMax(), 14);
+
+  // Ticking a channel visible again after the load shows its line.
+  plot.Channel(1)->SetVisible(false);
+  plot.Channel(1)->SetVisible(true);
+  plot.resize(400, 300);
+  plot.ForceLayout();
+  EXPECT_GT(plot.Channel(1)->DisplayYMax(), 13);
+}
+
+// Polygon corners go into the annotations file and come back.
+TEST_F(PlotConfigFile, PolygonCornersSurviveTheAnnotationsFile) {
+  TxXYPlot source;
+  TxPlotAnnotation& polygon = *source.Annotation(source.AddAnnotation());
+  polygon.SetStyle(xpasPolygon);
+  const std::vector<std::pair<double, double>> corners{{10, 20}, {40.25, 80}, {-1e-3, 1e12}};
+  for (const auto& [x, y] : corners) polygon.AddPoint(x, y);
+  source.AddAnnotation();  // a text after it keeps no corners
+  source.SaveAnnotationsToFile(Path("poly.ano"));
+  const std::string bytes = ConfigReadBytes(Path("poly.ano"));
+  EXPECT_NE(bytes.find("Annotation0.Corner1.X = 40.25\r\nAnnotation0.Corner1.Y = 80\r\n"), std::string::npos);
+
+  TxXYPlot target;
+  target.LoadAnnotationsFromFile(Path("poly.ano"));
+  ASSERT_EQ(target.AnnotationCount(), 2);
+  const TxPlotAnnotation& loaded = *target.Annotation(0);
+  EXPECT_EQ(loaded.Style(), xpasPolygon);
+  ASSERT_EQ(loaded.PolygonPointCount(), 3);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_DOUBLE_EQ(loaded.PolygonPoint(i).X, corners[static_cast<std::size_t>(i)].first) << i;
+    EXPECT_DOUBLE_EQ(loaded.PolygonPoint(i).Y, corners[static_cast<std::size_t>(i)].second) << i;
+  }
+  EXPECT_EQ(target.Annotation(1)->PolygonPointCount(), 0);
+  EXPECT_EQ(ConfigPublishedValues(loaded), ConfigPublishedValues(polygon));
+
+  // Corners out of order refuse the file and leave the annotations as they were.
+  ConfigWriteBytes(Path("bad.ano"), "AnnotationCount = 1\r\nAnnotation0.Style = 10\r\nAnnotation0.Corner0.X = 1\r\n"
+                                    "Annotation0.Corner5.X = 2\r\n");
+  try {
+    target.LoadAnnotationsFromFile(Path("bad.ano"));
+    ADD_FAILURE() << "loaded";
+  } catch (const Exception& e) {
+    EXPECT_NE(e.Message().find("Annotation0.Corner5.X = 2"), std::string::npos) << e.Message();
+  }
+  EXPECT_EQ(target.AnnotationCount(), 2);
+  EXPECT_EQ(target.Annotation(0)->PolygonPointCount(), 3);
 }
 
 }  // namespace

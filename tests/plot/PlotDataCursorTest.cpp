@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -493,6 +494,76 @@ TEST_F(DataCursor, APaintedPlotShowsThePointersInTheChannelColourAndTheHintBox) 
   ASSERT_TRUE(cursor->HintVisible());
   EXPECT_EQ(c.Pixels(box.Right - 3, box.Bottom - 2), ColorToRGB(clInfoBk));
   EXPECT_EQ(c.Pixels(box.Right - 1, box.Top + 2), plot.Channel(0)->Color());  // the outline
+}
+
+}  // namespace
+
+namespace {
+
+// With an axis that covers only part of its side the layout fits the data view to it; the
+// cursor reports what the axis shows under the pointer's line, for X (pointer 1) and Y
+// (pointer 2), on XY and strip-chart plots.
+TEST(DataCursorOnPartialAxes, TheValueIsWhatTheAxisShowsUnderTheLine) {
+  VirtualClock clock;
+  ScopedDefaultClock useClock{clock};
+  struct Case {
+    double start, stop;
+  } cases[] = {{25, 100}, {0, 75}, {20, 60}};
+  for (const bool strip : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::to_string(c.start) + ".." + std::to_string(c.stop) + (strip ? " strip" : " XY"));
+      std::unique_ptr<TxPlotComponent> owned;
+      if (strip)
+        owned = std::make_unique<TxPlot>();
+      else
+        owned = std::make_unique<TxXYPlot>();
+      TxPlotComponent& plot = *owned;
+      plot.resize(640, 480);
+      TxPlotXAxis* x = plot.XAxis(0);
+      TxPlotYAxis* y = plot.YAxis(0);
+      x->SetMin(0);
+      x->SetSpan(100);
+      y->SetMin(0);
+      y->SetSpan(10);
+      x->SetStartPercent(c.start);
+      x->SetStopPercent(c.stop);
+      y->SetStartPercent(c.start);
+      y->SetStopPercent(c.stop);
+      for (int i = 0; i <= 100; ++i) plot.Channel(0)->AddXY(i, i / 10.0);
+      TxPlotDataCursor* cursor = plot.DataCursor(0);
+      cursor->SetVisible(true);
+      plot.ForceLayout();
+      const TxPlotDataView& view = *plot.DataView(0);
+      ASSERT_GT(view.Width(), 0);
+      for (const double p : {10.0, 50.0, 90.0}) {
+        SCOPED_TRACE(p);
+        cursor->SetStyle(xpcsValueX);
+        cursor->SetPointer1Position(p);
+        cursor->RefreshValues();
+        // The line's pixel read back through the axis, within one pixel's worth.
+        const double underX = x->PixelToValue(view.PercentToXPixel(p));
+        EXPECT_NEAR(cursor->ValueX(), underX, 100.0 / x->ScaleLength()) << "line at pixel " << view.PercentToXPixel(p);
+        if (strip) continue;  // a strip chart's Y value is the trace's at that X
+        cursor->SetStyle(xpcsValueY);
+        cursor->SetPointer2Position(p);
+        cursor->RefreshValues();
+        const double underY = y->PixelToValue(view.PercentToYPixel(p));
+        EXPECT_NEAR(cursor->ValueY(), underY, 10.0 / y->ScaleLength()) << "line at pixel " << view.PercentToYPixel(p);
+      }
+      // The middle of the data view is the middle of the axis.
+      cursor->SetStyle(xpcsValueX);
+      cursor->SetPointer1Position(50);
+      cursor->RefreshValues();
+      EXPECT_NEAR(cursor->ValueX(), 50, 1);
+      if (strip) continue;
+      // With the axes reversed the X pointer is a horizontal line, read on the vertical X axis.
+      plot.SetXYAxesReverse(true);
+      plot.ForceLayout();
+      cursor->SetPointer1Position(30);
+      cursor->RefreshValues();
+      EXPECT_NEAR(cursor->ValueX(), x->PixelToValue(plot.DataView(0)->PercentToYPixel(30)), 100.0 / x->ScaleLength());
+    }
+  }
 }
 
 }  // namespace

@@ -280,3 +280,31 @@ TEST_F(Legend, ALegendOnABitmap) {
 }
 
 }  // namespace
+
+namespace {
+
+// A channel focused through its legend title opens its menu from the keyboard (Shift+F10 and
+// the menu key) at the centre of its title; without a title in a legend it opens none.
+TEST_F(Legend, AChannelsMenuOpensFromTheKeyboardAtTheCentreOfItsTitle) {
+  AddChannels(2);
+  L().SetRect(TRect{400, 0, 600, 200});
+  L().Layout(canvas);
+  L().Draw(canvas, clBlack);
+  const TRect title = Channel(1).LegendRect();
+  ASSERT_GT(title.Right, title.Left);
+  Channel(1).SetFocused(true);
+  const TPoint centre = plot.ClientToScreenPoint(TPoint{(title.Left + title.Right) / 2, (title.Top + title.Bottom) / 2});
+  int shown = 0;
+  for (const auto& [key, shift] : {std::pair{kVkF10, std::uint8_t{xpsShift}}, std::pair{kVkApps, std::uint8_t{0}}}) {
+    plot.ObjectManager()->KeyDownFocused(key, shift, plot.PopupMenu());
+    ASSERT_EQ(plot.PopupMenu().ShownCount(), ++shown) << key;
+    EXPECT_EQ(plot.PopupMenu().LastX(), centre.X);
+    EXPECT_EQ(plot.PopupMenu().LastY(), centre.Y);
+    EXPECT_GT(plot.PopupMenu().Count(), 0);
+  }
+  Channel(1).SetVisibleInLegend(false);
+  Channel(1).KeyDown(kVkApps, 0, plot.PopupMenu());
+  EXPECT_EQ(plot.PopupMenu().ShownCount(), shown);
+}
+
+}  // namespace

@@ -10,6 +10,7 @@
 #include "Bitmap.h"
 #include "ControlExport.h"
 #include "EditorControlsDemo.h"
+#include "PlotDemoEditorPages.h"
 #include "Exceptions.h"
 #include "Metafile.h"
 #include "MetafileCanvas.h"
@@ -50,6 +51,7 @@ int main(int argc, char** argv) {
   if (argc >= 2 && std::strcmp(argv[1], "preview") == 0) return RunPreviewDemo(argc, argv);
   if (argc >= 2 && std::strcmp(argv[1], "annotations") == 0) return RunAnnotationsDemo(argc, argv);
   if (argc >= 2 && std::strcmp(argv[1], "layout-viewer") == 0) return RunLayoutViewerDemo(argc, argv);
+  if (argc >= 2 && std::strcmp(argv[1], "editor-pages") == 0) return RunEditorPagesDemo(argc, argv);
   // The other modes only write files or text: they need no display.
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   if (argc >= 2 && std::strcmp(argv[1], "config") == 0) return RunConfigDemo(argc, argv);
@@ -69,6 +71,8 @@ int main(int argc, char** argv) {
                  "       plotdemo control --export DIR\n"
                  "  writes the demo control as DIR/control.bmp, control.emf, control.jpg (quality 100,\n"
                  "  progressive) and control.png (level 9) through the control's own exports\n"
+                 "       plotdemo editor-pages [--screenshots DIR]\n"
+                 "  opens a plot's run-time editor; pictures each of its pages into DIR\n"
                  "       plotdemo editor-controls [--screenshot OUT.png]\n"
                  "  shows every editor control on one form, or renders it into OUT.png\n"
                  "       plotdemo axis [--min M] [--span S] [--len PX] [--format STYLE]\n"

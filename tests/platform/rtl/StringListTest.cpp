@@ -166,3 +166,18 @@ TEST(StringListTest, FilesUseCrLfAndReadLfToo) {
 }
 
 }  // namespace
+
+TEST(StringListTest, DeleteRangeAndDeleteIfRemoveManyLinesAtOnce) {
+  TStringList list;
+  list.SetText("a\nb\n\nc\nd\n\ne\n");
+  int object = 0;
+  list.SetObject(3, &object);
+  EXPECT_EQ(list.DeleteIf([](int index, const std::string& text) { return text.empty() || index == 1; }), 3);
+  EXPECT_EQ(list.Text(), "a\r\nc\r\nd\r\ne\r\n");
+  EXPECT_EQ(list.Objects(1), &object);  // objects move with their lines
+  list.DeleteRange(1, 2);
+  EXPECT_EQ(list.Text(), "a\r\ne\r\n");
+  list.DeleteRange(0, 0);
+  EXPECT_THROW(list.DeleteRange(1, 2), EStringListError);
+  EXPECT_EQ(list.Count(), 2);
+}

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "PlotComponent.h"
 #include "PlotEditorBinding.h"
@@ -232,6 +233,107 @@ TEST_F(EditorPages, ADataFileThatCannotBeReadLeavesThePointsAndAGoodOneReplacesT
   EXPECT_EQ(channel.Count(), 3);
   form->ControlPage().LoadData(saved);
   EXPECT_EQ(channel.Count(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+// A name typed without an extension gets one, the chosen filter's, in every File I/O saver.
+TEST_F(EditorPages, SavedFilesGetTheChosenFiltersExtensionOnce) {
+  plot.AddAnnotation();
+  struct Case {
+    const char* picker;
+    const char* written;
+  } cases[] = {{"PlotAnnotationsSavePicker", "demo_annos.ano"},
+               {"PlotPropertiesSavePicker", "demo_annos.cfg"},
+               {"PlotDataSavePicker", "demo_annos.dat"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.picker);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    dialogs.AnswerFiles({(dir / "demo_annos").string()});
+    General().Control<TxComponentEditorSavePicker>(c.picker)->click();
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{c.written});
+  }
+  EXPECT_TRUE(dialogs.Messages().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// A whole number beyond what its property can draw is refused with a message naming the
+// field and the range; the property and the field keep their value. The range's ends are
+// taken.
+TEST_F(EditorPages, ANumberBeyondWhatItsPropertyCanDrawIsRefusedWithItsRange) {
+  TxPlotEditorBinding& channel = form->ObjectPage(K::Channel)->Binding();
+  auto& size = *channel.Control<TxComponentEditorEdit>("MarkersSize");
+  const int oldSize = plot.Channel(0)->MarkersSize();
+  struct Case {
+    TxComponentEditorEdit* edit;
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {&size, "100000", "Size: '100000' is not between 0 and 100."},
+      {&size, "-3", "Size: '-3' is not between 0 and 100."},
+      {channel.Control<TxComponentEditorEdit>("TraceLineWidth"), "51", "Line Width: '51' is not between 0 and 50."},
+      {&ControlEdit("OuterMarginLeft"), "100000", "is not between 0 and 500."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    dialogs.Clear();
+    ASSERT_NE(c.edit, nullptr);
+    const std::string before = c.edit->text().toStdString();
+    Type(*c.edit, c.text);
+    ASSERT_EQ(dialogs.Messages().size(), 1u);
+    EXPECT_NE(dialogs.Messages()[0].find(c.message), std::string::npos) << dialogs.Messages()[0];
+    EXPECT_EQ(c.edit->text().toStdString(), before);
+  }
+  EXPECT_EQ(plot.Channel(0)->MarkersSize(), oldSize);
+  EXPECT_EQ(plot.OuterMarginLeft, 5);
+  dialogs.Clear();
+  Type(size, "100");
+  EXPECT_EQ(plot.Channel(0)->MarkersSize(), 100);
+  EXPECT_TRUE(dialogs.Messages().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Properties Load keeps the points of the channels the file keeps; before a file that has
+// fewer channels removes some holding points, it asks, and No leaves the plot as it was.
+TEST_F(EditorPages, PropertiesLoadKeepsThePlottedPointsOrAsksBeforeDroppingThem) {
+  const std::string one = File("one.cfg");
+  plot.SavePropertiesToFile(one);
+  plot.AddChannel();
+  const std::string two = File("two.cfg");
+  plot.SavePropertiesToFile(two);
+  for (int c = 0; c < 2; ++c)
+    for (int i = 0; i < 4; ++i) plot.Channel(c)->AddXY(i, i * (c + 1));
+
+  form->ControlPage().LoadProperties(two);
+  EXPECT_TRUE(dialogs.Messages().empty());
+  ASSERT_EQ(plot.ChannelCount(), 2);
+  EXPECT_EQ(plot.Channel(0)->Count(), 4);
+  EXPECT_EQ(plot.Channel(1)->Count(), 4);
+
+  dialogs.AnswerMessage(mrNo);
+  form->ControlPage().LoadProperties(one);
+  ASSERT_EQ(dialogs.Messages().size(), 1u);
+  EXPECT_NE(dialogs.Messages()[0].find("1 channel with plotted points will be removed"), std::string::npos)
+      << dialogs.Messages()[0];
+  EXPECT_EQ(plot.ChannelCount(), 2);
+  EXPECT_EQ(plot.Channel(1)->Count(), 4);
+
+  dialogs.Clear();
+  dialogs.AnswerMessage(mrYes);
+  form->ControlPage().LoadProperties(one);
+  EXPECT_EQ(plot.ChannelCount(), 1);
+  EXPECT_EQ(plot.Channel(0)->Count(), 4);
 }
 
 }  // namespace

@@ -6,6 +6,9 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabBar>
 #include <QTimer>
 #include <string>
 #include <vector>
@@ -394,6 +397,68 @@ TEST_F(PlotEditor, TranslationReachesPagesPopupItemsAndTheNameLists) {
             (std::vector<std::string>{"<Keine>", plot.XAxis(0)->Name(), "<All>"}));
   EXPECT_EQ(form.NameList(TxPlotEditorForm::xnlChannels),
             (std::vector<std::string>{"<All>", plot.Channel(0)->Name()}));
+}
+
+}  // namespace
+
+namespace {
+
+// At the size it opens at on a 1280 x 800 screen the editor shows every page's tab in one row
+// and every tab and sub-tab of every page without scrolling, number fields wide enough for
+// their whole number; a larger window gives the pages more room.
+TEST_F(PlotEditor, AtItsOpeningSizeEveryTabAndColumnShowsAndALargerWindowShowsMore) {
+  plot.XAxis(0)->SetSpan(1.000923157);
+  TxPlotEditorForm& form = Open();
+  const QSize opening = form.OpeningSize(QSize(1280, 800) - QSize(16, 48));
+  EXPECT_LE(opening.width(), 1264);
+  EXPECT_LE(opening.height(), 752);
+  form.resize(opening);
+  auto* top = dynamic_cast<QTabWidget*>(form.FindComponent("PageControl"));
+  ASSERT_NE(top, nullptr);
+  QCoreApplication::processEvents();
+  EXPECT_LE(top->tabBar()->sizeHint().width(), top->tabBar()->width()) << "the page tabs need scroll arrows";
+
+  // Every page and sub-page made current in turn: no scroll area scrolls, no tab bar scrolls.
+  std::vector<std::string> cut;
+  const auto walk = [&](auto&& self, QTabWidget& tabs, const std::string& path) -> void {
+    for (int i = 0; i < tabs.count(); ++i) {
+      tabs.setCurrentIndex(i);
+      QCoreApplication::processEvents();
+      const std::string here = path + "/" + tabs.tabText(i).toStdString();
+      if (tabs.isVisible() && tabs.tabBar()->sizeHint().width() > tabs.tabBar()->width()) cut.push_back(here + " tabs");
+      QWidget* page = tabs.widget(i);
+      for (QScrollArea* area : page->findChildren<QScrollArea*>())
+        if (area->isVisible() && area->widget() &&
+            (area->horizontalScrollBar()->maximum() > 0 || area->verticalScrollBar()->maximum() > 0))
+          cut.push_back(here + " scrolls");
+      for (QTabWidget* inner : page->findChildren<QTabWidget*>(Qt::FindDirectChildrenOnly)) self(self, *inner, here);
+      for (QScrollArea* area : page->findChildren<QScrollArea*>())
+        if (area->widget())
+          for (QTabWidget* inner : area->widget()->findChildren<QTabWidget*>(Qt::FindDirectChildrenOnly))
+            self(self, *inner, here);
+    }
+  };
+  walk(walk, *top, "");
+  EXPECT_TRUE(cut.empty()) << ::testing::PrintToString(cut);
+
+  // The X axis span shows its whole number.
+  top->setCurrentIndex(TabNamed(*top, "X-Axes"));
+  QCoreApplication::processEvents();
+  auto* span = form.ObjectPage(K::XAxis)->Binding().Control<TxComponentEditorEdit>("Span");
+  ASSERT_NE(span, nullptr);
+  EXPECT_EQ(span->text().toStdString(), "1.000923157");
+  EXPECT_GE(span->contentsRect().width(), span->fontMetrics().horizontalAdvance(span->text()) + 4);
+
+  // Larger: the pages take the room.
+  QScrollArea* area = nullptr;
+  for (QScrollArea* a : top->currentWidget()->findChildren<QScrollArea*>())
+    if (a->isVisible()) area = a;
+  ASSERT_NE(area, nullptr);
+  const QSize before = area->viewport()->size();
+  form.resize(opening + QSize(200, 150));
+  QCoreApplication::processEvents();
+  EXPECT_GT(area->viewport()->width(), before.width());
+  EXPECT_GT(area->viewport()->height(), before.height());
 }
 
 }  // namespace
