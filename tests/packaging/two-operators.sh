@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Two operators of one PC, each with a home of their own, share the machine's common data
-# folder: sarnix-setup --system prepares it, each operator's console stores a complete test into
-# its one database, and each operator's sarnix-analyze reads the other's data set from it.
+# folder (set-group-id and group-writable, as the package makes it): the first operator's
+# sarnix-setup makes the database there, each operator's console stores a complete test into
+# it, and each operator's sarnix-analyze reads the other's data set from it.
 # Everything made there must stay writable by the folder's group. Run as root, the second
 # operator is a different user (nobody) who shares only the folder's group, so the file
 # permissions themselves are tried; otherwise both run under the caller's account.
@@ -28,12 +29,14 @@ fi
 mkdir -p "$root/anna" "$root/ben" "$common"
 if [ "$switch" -eq 1 ]; then
   chown nobody "$root/ben"
-  chgrp 100 "$common"  # "users", unless the machine has the package's group "sarnix"
+  chgrp 100 "$common"  # "users": the one group the two accounts share
 fi
-
-HOME=$root/anna "$setup" --system >"$root/setup.log" || { cat "$root/setup.log"; fail "sarnix-setup --system"; }
-[ -f "$database" ] || fail "no database in the common folder: $(cat "$root/setup.log")"
+chmod 2775 "$common"  # as the package's postinst leaves it
 group=$(stat -c %g "$common")
+
+# The first operator's own set-up makes the shared data folder and the database in it.
+HOME=$root/anna "$setup" >"$root/setup.log" || { cat "$root/setup.log"; fail "sarnix-setup"; }
+[ -f "$database" ] || fail "no database in the common folder: $(cat "$root/setup.log")"
 as_second=()
 [ "$switch" -eq 1 ] && as_second=(setpriv --reuid=nobody --regid=nogroup --groups="$group" --)
 
@@ -59,7 +62,10 @@ second=$(run_test "$root/ben" "Sugar")
 # Each reads the other's data set, and a third run by the first operator goes on after the second.
 analyze_as "$root/anna" "$second"
 analyze_as "$root/ben" "$first"
-grep -q Sugar "$root/anna/analysis-$second.csv" || fail "the first operator does not see the second's product"
+grep -q "^Consolidation Loci,$second," "$root/anna/analysis-$second.csv" ||
+  fail "the first operator's analysis of the second's data set has no loci"
+grep -q "^Consolidation Loci,$first," "$root/ben/analysis-$first.csv" ||
+  fail "the second operator's analysis of the first's data set has no loci"
 third=$(run_test "$root/anna" "Flour")
 [ "$third" != "$first" ] && [ "$third" != "$second" ] || fail "the third data set took an old SampleID ($third)"
 
@@ -75,4 +81,9 @@ while IFS= read -r -d '' item; do
   [ "$(stat -c %g "$item")" = "$group" ] || fail "$item is not in the folder's group $group"
   if [ -d "$item" ]; then case "${mode:6:1}" in s|S) ;; *) fail "$item is $mode: not set-group-id" ;; esac; fi
 done < <(find "$common" -print0)
+# The administrator's sarnix-setup --system finds nothing to repair.
+HOME=$root/anna "$setup" --system >"$root/system.log" || { cat "$root/system.log"; fail "sarnix-setup --system"; }
+if grep -E "^(permissions|group|not usable)" "$root/system.log"; then
+  fail "sarnix-setup --system had to repair what the programs made"
+fi
 echo "two operators stored data sets $first, $second and $third in $database and read each other's"

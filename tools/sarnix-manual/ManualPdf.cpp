@@ -8,6 +8,7 @@
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QTextBlock>
+#include <QTextBlockFormat>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFragment>
@@ -63,12 +64,18 @@ std::string WriteManualPdf(const std::string& markdownFile, const std::string& p
   const QString markdown = QString::fromUtf8(source.readAll());
 
   QTextDocument doc;
-  doc.setDefaultFont(QFont("DejaVu Sans", 10));
+  doc.setDefaultFont(QFont("DejaVu Sans", 10.5));
   // Pictures are named relative to the source, as in the repository.
   doc.setBaseUrl(QUrl::fromLocalFile(QFileInfo(source).absolutePath() + "/"));
   doc.setMarkdown(markdown, QTextDocument::MarkdownDialectGitHub);
   std::string missing;
   if (!FitPictures(doc, missing)) return "cannot read the picture " + missing + " of " + markdownFile;
+  // Lines a little apart, for reading on paper.
+  QTextCursor all(&doc);
+  all.select(QTextCursor::Document);
+  QTextBlockFormat spacing;
+  spacing.setLineHeight(115, QTextBlockFormat::ProportionalHeight);
+  all.mergeBlockFormat(spacing);
 
   const QString out = QString::fromStdString(pdfFile);
   {
