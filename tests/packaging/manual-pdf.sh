@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The manual prints: a PDF of several pages whose text has every chapter of the source, and a
-# picture that cannot be read fails the manual instead of leaving a hole.
+# The manual prints: a PDF of several pages whose text has every chapter of the source and
+# which shows every picture, and a picture that cannot be read fails the manual instead of
+# leaving a hole.
 #
 #   manual-pdf.sh SARNIX-MANUAL RZN.md
 set -euo pipefail
@@ -18,6 +19,11 @@ text=$(sed 's/ﬁ/fi/g; s/ﬂ/fl/g; s/ﬀ/ff/g' "$work/RZN.txt" | tr -s ' \n' ' 
 while IFS= read -r heading; do
   grep -qF "$heading" <<<"$text" || fail "the chapter \"$heading\" is not in the PDF"
 done < <(sed -nE 's/^#{2,3} +//p' "$source")
+
+# Every picture of the source is drawn into the PDF (not only its room left blank).
+wanted=$(grep -c '^!\[' "$source" || true)
+drawn=$(pdfimages -list "$work/RZN.pdf" | tail -n +3 | wc -l)
+[ "$drawn" -ge "$wanted" ] || fail "$drawn pictures in the PDF, $wanted in the source"
 
 printf '# Broken\n\n![gone](no-such-picture.png)\n' >"$work/broken.md"
 if "$tool" "$work/broken.md" "$work/broken.pdf" 2>"$work/err"; then fail "a missing picture was not reported"; fi

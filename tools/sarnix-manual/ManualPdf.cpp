@@ -45,6 +45,9 @@ bool FitPictures(QTextDocument& doc, std::string& missing) {
       missing = p.format.name().toStdString();
       return false;
     }
+    // Kept in the document itself: printing works on a copy of it, which has no base folder
+    // of its own to load the pictures from.
+    doc.addResource(QTextDocument::ImageResource, QUrl(p.format.name()), image);
     const double width = std::min<double>(image.width(), kTextWidthPx);
     p.format.setWidth(width);
     p.format.setHeight(width * image.height() / image.width());
