@@ -6,7 +6,7 @@
 #   the desktop entry (desktop-file-validate) and the AppStream metainfo (appstreamcli);
 #   the installed sarnix-setup --system into the root's /var/lib/sarnix, sarnix-analyze --help,
 #   a complete simulated test by the installed console into the shared database and its analysis;
-#   the installed program's libraries all found.
+#   the installed program's libraries all found, and the program started without a screen.
 #
 #   tools/check-package.sh PACKAGE.deb
 set -euo pipefail
@@ -58,6 +58,15 @@ grep -q "found: $root/fs/usr/share/sarnix/" "$root/setup.log" || fail "sarnix-se
 id=$(sed -n 's/^SampleID \([0-9]*\) written.*/\1/p' "$root/console.log" | tail -n 1)
 "$root/fs/usr/bin/sarnix-analyze" "$database" --sample-id "$id" >"$root/analysis.csv" ||
   fail "the analysis of the installed console's data set"
-[ ! -e "$HOME/.local/share/VTQ" ] || fail "the installed tools kept shared data in the user's folder"
+# The installed program starts (without a screen) on the installed program folder and the
+# shared folder, and is still running after a few seconds.
+mkdir -m 700 "$root/run"
+status=0
+XDG_RUNTIME_DIR=$root/run QT_QPA_PLATFORM=offscreen timeout 6 "$root/fs/usr/bin/sarnix" >"$root/program.log" 2>&1 ||
+  status=$?
+[ "$status" -eq 124 ] || { cat "$root/program.log"; fail "the installed program ended with $status before 6 seconds"; }
+cmp -s "$XDG_CONFIG_HOME/VTQ/Sarnix Vuzi Pro/Sarnix.INI" "$root/fs/usr/share/sarnix/Sarnix.INI" ||
+  fail "the installed program did not seed its settings from /usr/share/sarnix"
+[ ! -e "$HOME/.local/share/VTQ" ] || fail "the installed programs kept shared data in the user's folder"
 echo "check-package: $(basename "$deb") installs $(wc -l <"$here/packaging/package-files.txt") files;" \
-  "desktop entry and metainfo valid; sarnix-setup --system, sarnix-analyze --help and a simulated test ran from it"
+  "desktop entry and metainfo valid; sarnix-setup --system, sarnix-analyze --help, a simulated test and the program ran from it"
