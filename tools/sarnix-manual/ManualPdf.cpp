@@ -45,8 +45,8 @@ bool FitPictures(QTextDocument& doc, std::string& missing) {
       missing = p.format.name().toStdString();
       return false;
     }
-    // Kept in the document itself: printing works on a copy of it, which has no base folder
-    // of its own to load the pictures from.
+    // Printing lays out a copy of the document, which drew pictures that were only loaded from
+    // their files as blank boxes; kept as the document's own resources they go with the copy.
     doc.addResource(QTextDocument::ImageResource, QUrl(p.format.name()), image);
     const double width = std::min<double>(image.width(), kTextWidthPx);
     p.format.setWidth(width);
@@ -81,6 +81,7 @@ std::string WriteManualPdf(const std::string& markdownFile, const std::string& p
   all.mergeBlockFormat(spacing);
 
   const QString out = QString::fromStdString(pdfFile);
+  QFile::remove(out);  // an older manual must not pass for this one
   {
     QPdfWriter writer(out);
     writer.setTitle(QString::fromStdString(title));
