@@ -44,7 +44,7 @@ if [ "$mode" = console ]; then
   exec build/tools/sarnix-analyze/sarnix-analyze "$database" --sample-id "$sample_id"
 fi
 
-cmake --build build --target sarnix sarnix-setup instrument-sim
+cmake --build build --target sarnix sarnix-setup instrument-sim manual
 
 # The window needs a display: X11 unless the caller chose a platform.
 export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-xcb}"

@@ -27,7 +27,9 @@ function(sarnix_test name)
   target_compile_definitions(${name} PRIVATE
     SARNIX_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures"
     SARNIX_BINARY_DIR="${PROJECT_BINARY_DIR}")
-  set(env "QT_QPA_PLATFORM=offscreen;QT_FATAL_WARNINGS=0;ASAN_OPTIONS=detect_leaks=0")
+  # SARNIX_COMMON_DATA_DIR: a machine with the package installed keeps its operators' shared
+  # database in /var/lib/sarnix; the tests must never write into it.
+  set(env "QT_QPA_PLATFORM=offscreen;QT_FATAL_WARNINGS=0;ASAN_OPTIONS=detect_leaks=0;SARNIX_COMMON_DATA_DIR=/nonexistent/sarnix-tests")
   if(NOT T_SHARDS OR T_SHARDS LESS 2)
     add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 900)

@@ -90,7 +90,7 @@ void MakeDefaultSettings(const std::string& folder) {
 std::vector<std::string> SetupInstallation(const TSetupFolders& in) {
   const TSetupFolders f{WithSlash(in.SettingsFolder), WithSlash(in.SharedFolder), WithSlash(in.ProgramFolder)};
   std::vector<std::string> lines;
-  EnsureFolder(f.SettingsFolder, lines);
+  if (!f.SettingsFolder.empty()) EnsureFolder(f.SettingsFolder, lines);
   EnsureFolder(f.SharedFolder, lines);
   EnsureFolder(f.ProgramFolder, lines);
   EnsureFile(f.SharedFolder + kDatabaseFileName, lines, CreateDatabaseFile, UsableTestDatabase);

@@ -12,7 +12,7 @@ inline constexpr const char* kBlankDatabaseFileName = "BlankSX.mdb";
 inline constexpr const char* kProgramSubFolder = "VTQ/Sarnix Vuzi Pro/";
 
 struct TSetupFolders {
-  std::string SettingsFolder;  // each with a trailing "/"
+  std::string SettingsFolder;  // each with a trailing "/"; no settings folder when empty
   std::string SharedFolder;
   std::string ProgramFolder;
 };

@@ -1,5 +1,7 @@
 #include "Schema.h"
 
+#include <sys/stat.h>
+
 #include <cctype>
 #include <map>
 #include <memory>
@@ -80,6 +82,11 @@ void CreateDatabaseFile(const std::string& fileName) {
   conn.CreateIfMissing = true;
   try {
     conn.Open();
+    // SQLite makes a new file rw-r--r-- whatever the umask. A database gets what every other
+    // file gets, so that in the machine's common folder the operators' group may write it too.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::chmod(fileName.c_str(), 0666 & ~mask);
     CreateSchema(conn);
     conn.Close();
   } catch (...) {

@@ -9,6 +9,7 @@ packages=(
   fonts-liberation2 fonts-dejavu-core fonts-wqy-microhei
   libpng-tools emf2svg
   qpdf poppler-utils
+  desktop-file-utils appstream
   python3-xlrd gnumeric
   xvfb xauth xdotool openbox
 )

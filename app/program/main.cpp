@@ -1,12 +1,16 @@
 // The program: the guard against a second copy, then the main window on the real ports (the FTDI converter driver and the serial
-// ports), the data module with its progress box, then the message loop. The executable's folder
-// is the program folder the settings folder is seeded from.
+// ports), the data module with its progress box, then the message loop. The program folder the
+// settings folder is seeded from is the installed share/sarnix, or the executable's folder in a
+// build. On a PC whose users share the machine's data folder, what the program creates is
+// writable by the group as well.
 #include <QCoreApplication>
 
 #include <memory>
 
 #include "Application.h"
+#include "CommonDataFolder.h"
 #include "LibFtdiDriver.h"
+#include "ProgramFolder.h"
 #include "window/LocalInstanceRegistry.h"
 #include "window/MainForm.h"
 #include "window/ProgramMain.h"
@@ -19,9 +23,10 @@ int main(int argc, char** argv) {
   TLocalInstanceRegistry instances;
   instances.OnActivate = BringMainWindowForward;
   if (ProgInstCheck(instances)) return 0;
+  ShareNewFilesWithGroup();
   LibFtdiDriver driver;
   MainFormOptions options;
-  options.programFolder = QCoreApplication::applicationDirPath().toStdString();
+  options.programFolder = ProgramFolderFor(QCoreApplication::applicationDirPath().toStdString());
   options.driver = &driver;
   ProgramParts parts;
   parts.createMainWindow = [&options]() -> std::unique_ptr<IProgramMainWindow> {

@@ -27,7 +27,16 @@ void THelpCommands::ShowHelpContext(int context) {
   const std::string file = folder_ + kHelpFileName;
   std::error_code ec;
   if (!std::filesystem::is_regular_file(file, ec)) {
-    Report(std::string("The help file ") + kHelpFileName + " is not installed.");
+    const std::string missing = std::string("The help file ") + kHelpFileName + " is not installed.";
+    // The manual covers what the help file would: it is offered in its place.
+    if (std::filesystem::is_regular_file(folder_ + kManualFileName, ec)) {
+      if (log_) log_(missing);
+      if (MessageDlg(missing + "\nOpen the manual " + kManualFileName + " instead?", mtConfirmation, {mbYes, mbNo}) ==
+          mrYes)
+        OpenManual(1);
+      return;
+    }
+    Report(missing);
     return;
   }
   if (log_) log_("Help context " + std::to_string(context) + ": " + file);

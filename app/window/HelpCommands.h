@@ -3,7 +3,8 @@
 // for in the program folder and opened through the desktop. Help is asked for at the context
 // number of the active page (Tests 1 .. Custom 6); the desktop cannot be given the number, so
 // it is logged. A file that is not installed, or a desktop that cannot open it, is reported
-// with a message and a log line; the program goes on. (The help file's name: kHelpFileName.)
+// with a message and a log line; the program goes on; when the help file is missing and the
+// manual is there, the manual is offered instead. (The help file's name: kHelpFileName.)
 #include <functional>
 #include <string>
 

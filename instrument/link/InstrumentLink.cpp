@@ -4,8 +4,10 @@
 #include <charconv>
 
 #include "Application.h"
+#include "ComPortMap.h"
 #include "CoreHelpers.h"
 #include "DateUtils.h"
+#include "DeviceAccess.h"
 #include "FloatFormat.h"
 #include "HexCodec.h"
 #include "ProgramState.h"
@@ -139,6 +141,7 @@ void InstrumentLink::ConnectPort(int comNumber) {
   // Disconnecting blanked the port type; the port being connected keeps showing its own.
   view_.SetPortType(&port == &usb_ ? "USB" : "RS-232");
   openError_.clear();
+  accessProblem_.clear();
   try {
     port.OpenPort(comNumber);
     LinkType = &port == &usb_ ? 1 : 2;
@@ -146,6 +149,8 @@ void InstrumentLink::ConnectPort(int comNumber) {
     // The caller sees no instrument; the port is left closed. Why it failed is kept for tools.
     openError_ = std::string("COM") + std::to_string(comNumber) + " (" + (&port == &usb_ ? "USB" : "RS-232") +
                  "): " + e.what();
+    // A device this user may not open says which group may.
+    accessProblem_ = &port == &usb_ ? UsbConverterAccessProblem() : DeviceAccessProblem(ComPortDevicePath(comNumber));
     try {
       port.ClosePort();
     } catch (...) {
@@ -196,8 +201,9 @@ void InstrumentLink::btn_ConnectClick() {
     if (PumpWait) PumpWait(1000);
     if (!connected_) {
       awaitingScratchpad_ = false;
-      Log(kNoInstrument);
-      dialogs_.ShowError(kNoInstrument);
+      const std::string message = accessProblem_.empty() ? std::string(kNoInstrument) : kNoInstrument + ("\n" + accessProblem_);
+      Log(message);
+      dialogs_.ShowError(message);
     }
   } catch (const EUSBPortError& e) {
     dialogs_.ShowError(e.what());
@@ -221,9 +227,11 @@ void InstrumentLink::btn_SearchClick() {
   ListUSBComPorts();
   FillComPortList();
   int found = -1;
+  std::string accessProblem;  // of a port that could not be tried
   for (int i = 0; i < view_.PortItemCount() && found < 0; ++i) {
     try {
       ConnectPort(MapComPortItem(i, true));
+      if (accessProblem.empty()) accessProblem = accessProblem_;
       if (PumpWait) PumpWait(1000);
       if (connected_) found = i;
     } catch (const EUSBPortError&) {
@@ -235,8 +243,9 @@ void InstrumentLink::btn_SearchClick() {
     view_.SetPortItemIndex(found);
     COMportCbChange();
   } else {
-    dialogs_.ShowError(kNoInstrument);
-    Log(kNoInstrument);
+    const std::string message = accessProblem.empty() ? std::string(kNoInstrument) : kNoInstrument + ("\n" + accessProblem);
+    dialogs_.ShowError(message);
+    Log(message);
   }
 }
 

@@ -101,6 +101,9 @@ public:
   bool Connected() const { return connected_; }  // InstrLED active
   // Why the last ConnectPort could not open its port ("COM5 (RS-232): ..."); empty when it opened.
   const std::string& OpenError() const { return openError_; }
+  // When the last port failed to open because this user may not open its device: which group
+  // may, and what to do (DeviceAccess.h); empty otherwise.
+  const std::string& AccessProblem() const { return accessProblem_; }
 
   // Commands. Each returns false when the command could not be sent (after its retry).
   void SetReplyTimeOut(int ms) override;
@@ -187,6 +190,7 @@ private:
   std::string lostText_;
   std::string fwVer_;
   std::string openError_;
+  std::string accessProblem_;
   Clock::TimerId watchdogTimer_ = 0;
   bool watchdogOn_ = false;
 };

@@ -4,6 +4,8 @@
 #include <fstream>
 #include <string_view>
 
+#include "CommonDataFolder.h"
+
 namespace {
 
 std::string Env(const char* name) {
@@ -54,6 +56,9 @@ std::string ShellFolderPath(int folderId) {
       return XdgBase("XDG_CONFIG_HOME", ".config");
     case sfCommonAppData:
     case sfCommonDocuments:
+      // The machine's common folder once the package has made it; a developer's build without
+      // it keeps its data in the user's own folder.
+      if (SystemCommonDataFolderExists()) return SystemCommonDataFolder();
       return XdgBase("XDG_DATA_HOME", ".local/share");
     case sfPersonal:
       return UserDir("XDG_DOCUMENTS_DIR", "Documents");

@@ -29,7 +29,9 @@ enum ShellFolderId : int {
 // file-system folder for the identifier. Nothing is cached: every call reads the environment.
 //   AppData          $XDG_CONFIG_HOME, else ~/.config
 //   CommonAppData,
-//   CommonDocuments  $XDG_DATA_HOME, else ~/.local/share (one user owns the machine's data)
+//   CommonDocuments  the machine's common data folder when it exists (CommonDataFolder.h:
+//                    /var/lib/sarnix, shared by the PC's users), else $XDG_DATA_HOME, else
+//                    ~/.local/share (the user's own, as in a developer's build)
 //   Personal         $XDG_DOCUMENTS_DIR, else the user-dirs file, else ~/Documents
 //   Desktop(Dir)     $XDG_DESKTOP_DIR, else the user-dirs file, else ~/Desktop
 //   Templates        $XDG_TEMPLATES_DIR, else the user-dirs file, else ~/Templates

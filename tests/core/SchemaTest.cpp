@@ -1,6 +1,7 @@
 #include "Schema.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -181,6 +182,18 @@ TEST_F(SchemaTest, StressRowsGoWithTheirSampleAndTextsIgnoreCase) {
   c.Execute("INSERT INTO \"Test Templates\" (TestTemplateName) VALUES ('{Standard Density Test}'), ('My Test')");
   EXPECT_EQ(Count(c, "SELECT COUNT(*) FROM \"Test Templates\" WHERE TestTemplateName LIKE '{%'"), 1);
   EXPECT_EQ(Count(c, "SELECT COUNT(*) FROM \"Test Templates\" WHERE TestTemplateName NOT LIKE '{%'"), 1);
+}
+
+// A new database is as writable as any other new file: with the umask of the machine's common
+// folder the operators' group may write it.
+TEST_F(SchemaTest, NewDatabaseFollowsTheUmask) {
+  for (const mode_t mask : {mode_t{022}, mode_t{002}, mode_t{007}}) {
+    const mode_t saved = ::umask(mask);
+    const std::string name = (root / ("umask" + std::to_string(mask) + ".mdb")).string();
+    CreateDatabaseFile(name);
+    ::umask(saved);
+    EXPECT_EQ(fs::status(name).permissions(), static_cast<fs::perms>(0666 & ~mask)) << std::oct << mask;
+  }
 }
 
 TEST_F(SchemaTest, AnExistingDatabaseIsNeverOverwritten) {

@@ -5,10 +5,13 @@
 // per-machine registry store the administrator value K1 (no password unless --admin-password
 // names one) when it may write there: as root, or when $SARNIX_MACHINE_REGISTRY names the store.
 //
-//   sarnix-setup [--program-folder DIR] [--settings-folder DIR] [--shared-folder DIR]
+//   sarnix-setup [--system] [--program-folder DIR] [--settings-folder DIR] [--shared-folder DIR]
 //                [--admin-password TEXT]
 //
-// --program-folder names the folder of the program's executable (default: this tool's folder).
+// --program-folder names the program folder (default: the installed share/sarnix beside this
+// tool's bin folder, else this tool's folder). --system prepares the machine's common data
+// folder for every operator of the PC (/var/lib/sarnix, or $SARNIX_COMMON_DATA_DIR) instead of
+// the calling user's folders: the shared data folder and its database in it, group-writable.
 #include <unistd.h>
 
 #include <cstdlib>
@@ -21,24 +24,26 @@
 #include "DataModuleSetup.h"
 #include "Exceptions.h"
 #include "MachineRegistryWriter.h"
+#include "CommonDataFolder.h"
+#include "ProgramFolder.h"
 #include "ShellFolders.h"
+#include "SystemFolderSetup.h"
 
 namespace {
 
 void Usage() {
-  std::cerr << "usage: sarnix-setup [--program-folder DIR] [--settings-folder DIR] [--shared-folder DIR]"
+  std::cerr << "usage: sarnix-setup [--system] [--program-folder DIR] [--settings-folder DIR] [--shared-folder DIR]"
                " [--admin-password TEXT]\n";
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::error_code ec;
-  const std::filesystem::path self = std::filesystem::canonical("/proc/self/exe", ec);
   TSetupFolders folders;
   folders.SettingsFolder = WithSlash(ShellFolderPath(sfAppData)) + kProgramSubFolder;
   folders.SharedFolder = WithSlash(ShellFolderPath(sfCommonDocuments)) + kProgramSubFolder;
-  folders.ProgramFolder = ec ? std::string("./") : self.parent_path().string();
+  folders.ProgramFolder = ProgramFolderOfThisExecutable();
+  bool system = false;
   AdminKeyRequest admin;
   admin.machineFile = MachineRegistryFile();
   const char* machineEnv = std::getenv("SARNIX_MACHINE_REGISTRY");
@@ -46,6 +51,10 @@ int main(int argc, char** argv) {
 
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
+    if (arg == "--system") {
+      system = true;
+      continue;
+    }
     if (i + 1 >= argc) {
       Usage();
       return 2;
@@ -66,10 +75,25 @@ int main(int argc, char** argv) {
 
   try {
     int status = 0;
+    if (system) {
+      // The machine's folder, for every operator: no user's settings folder is made.
+      const std::string common = SystemCommonDataFolder();
+      for (const std::string& line : PrepareSystemCommonFolder(common)) {
+        std::cout << line << '\n';
+        if (line.starts_with(kNotUsable)) status = 1;
+      }
+      folders.SettingsFolder.clear();
+      folders.SharedFolder = WithSlash(common) + kProgramSubFolder;
+    }
+    // What is made in the machine's folder is the group's as much as the maker's.
+    ShareNewFilesWithGroup();
     for (const std::string& line : SetupInstallation(folders)) {
       std::cout << line << '\n';
       if (line.starts_with(kNotUsable)) status = 1;
     }
+    if (system)  // what the new database and raw-data file need of the group
+      for (const std::string& line : PrepareSystemCommonFolder(SystemCommonDataFolder()))
+        if (!line.starts_with("found: ")) std::cout << line << '\n';
     const AdminKeyOutcome outcome = SetupAdminKey(admin);
     for (const std::string& line : outcome.lines) std::cout << line << '\n';
     if (outcome.failed) status = 1;

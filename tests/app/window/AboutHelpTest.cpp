@@ -119,6 +119,32 @@ TEST(HelpCommandsTest, HelpAndManualPresentAbsentAndUnopened) {
   }
 }
 
+// Without the help file, Help offers the manual when it is installed, and opens it on Yes only.
+TEST(HelpCommandsTest, MissingHelpFileOffersTheManual) {
+  for (const int answer : {mrYes, mrNo}) {
+    SCOPED_TRACE(answer);
+    apptest::TempDir program;
+    apptest::WriteText(program / kManualFileName, "x");
+    TScriptedDialogService dialogs;
+    ScopedDialogService use(dialogs);
+    dialogs.AnswerMessage(answer);
+    std::vector<std::string> log, opened;
+    THelpCommands help(program.Path(), [&](const std::string& l) { log.push_back(l); },
+                       [&](const std::string& file) {
+                         opened.push_back(file);
+                         return true;
+                       });
+    help.ShowHelpContext(THelpCommands::PageHelpContext(0));
+    ASSERT_EQ(dialogs.Messages().size(), 1u);
+    EXPECT_EQ(dialogs.Messages()[0],
+              "The help file SarnixZuriPro.chm is not installed.\nOpen the manual RZN.pdf instead?");
+    EXPECT_EQ(dialogs.LastQuestion().type, mtConfirmation);
+    EXPECT_EQ(log, std::vector<std::string>{"The help file SarnixZuriPro.chm is not installed."});
+    EXPECT_EQ(opened, answer == mrYes ? std::vector<std::string>{program / kManualFileName}
+                                      : std::vector<std::string>{});
+  }
+}
+
 class AboutWindowTest : public apptest::MainWindowFixture {
 protected:
   // The about box as the About menu item shows it.
