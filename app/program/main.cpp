@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "Application.h"
+#include "BuildTime.h"
 #include "LibFtdiDriver.h"
 #include "window/LocalInstanceRegistry.h"
 #include "window/MainForm.h"
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
   MainFormOptions options;
   options.programFolder = QCoreApplication::applicationDirPath().toStdString();
   options.driver = &driver;
+  options.buildTime = ProgramBuildTime();
   ProgramParts parts;
   parts.createMainWindow = [&options]() -> std::unique_ptr<IProgramMainWindow> {
     return std::make_unique<TMainForm>(options);
