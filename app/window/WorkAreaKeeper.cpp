@@ -8,9 +8,15 @@
 
 #include "Monitors.h"
 
-TRect FrameWithinWorkArea(const TRect& frame, const TRect& work) {
+TRect FrameWithinWorkArea(const TRect& frame, const TRect& work, bool onlyWhenOff) {
   const int width = std::min(frame.Width(), work.Width());
   const int height = std::min(frame.Height(), work.Height());
+  const TRect shrunk{frame.Left, frame.Top, frame.Left + width, frame.Top + height};
+  // A frame as large as the work area has no room to be partly off: it is placed within.
+  const bool shrank = width != frame.Width() || height != frame.Height();
+  if (onlyWhenOff && !shrank && shrunk.Left < work.Right && shrunk.Right > work.Left && shrunk.Top < work.Bottom &&
+      shrunk.Bottom > work.Top)
+    return shrunk;
   const int left = std::clamp(frame.Left, work.Left, work.Right - width);
   const int top = std::clamp(frame.Top, work.Top, work.Bottom - height);
   return {left, top, left + width, top + height};
@@ -34,7 +40,7 @@ void TWorkAreaKeeper::LookForFrame() {
   }
 }
 
-void TWorkAreaKeeper::Fit() {
+void TWorkAreaKeeper::Fit(bool onlyWhenOff) {
   if (fitting_) return;
   fitting_ = true;
   struct Done {
@@ -58,7 +64,7 @@ void TWorkAreaKeeper::Fit() {
   if (size != window_.size()) window_.resize(size);
   const TRect wanted = FrameWithinWorkArea(
       {frame.left(), frame.top(), frame.left() + size.width() + extra.width(), frame.top() + size.height() + extra.height()},
-      work);
+      work, onlyWhenOff);
   if (wanted.Left != frame.left() || wanted.Top != frame.top()) window_.move(wanted.Left, wanted.Top);
 }
 
@@ -72,13 +78,19 @@ bool TWorkAreaKeeper::eventFilter(QObject* watched, QEvent* event) {
       }
       Fit();
       break;
-    case QEvent::LayoutRequest:
     case QEvent::ScreenChangeInternal:
       Fit();
       break;
+    case QEvent::LayoutRequest:
+      Fit(true);
+      break;
     case QEvent::Move:
+      if (!framed_ && window_.isVisible()) LookForFrame();
+      break;
     case QEvent::Resize:
       if (!framed_ && window_.isVisible()) LookForFrame();
+      // A size given from elsewhere (a stored placement) is kept within the work area too.
+      else if (framed_ && window_.isVisible()) Fit(true);
       break;
     default:
       break;
