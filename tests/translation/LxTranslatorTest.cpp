@@ -281,6 +281,38 @@ TEST_F(LxTranslatorTest, FarEastLanguagesScaleTheFormAndOthersScaleItBack) {
   EXPECT_EQ(form->width(), 200);
 }
 
+// A label with a font of its own takes the language's font as CharsetChange allows; a control
+// whose font is its parent's follows the form and is not touched.
+TEST_F(LxTranslatorTest, AControlsOwnFontFollowsTheLanguageAsCharsetChangeAllows) {
+  struct Case {
+    TLxCharsetChange change;
+    bool shown;
+    bool adapted;
+  };
+  for (const Case& c : {Case{lxccDisabled, true, false}, Case{lxccNormal, false, false}, Case{lxccNormal, true, true},
+                        Case{lxccAll, false, true}}) {
+    SCOPED_TRACE(std::to_string(c.change) + (c.shown ? " shown" : " not shown"));
+    auto& d = MakeDictionary();
+    d.SetLanguage(kGermanLanguage);
+    auto& t = MakeTranslator();
+    t.SetCharsetChange(c.change);
+    QFont own("Sans", 9);
+    own.setBold(true);
+    form->Label->setFont(own);
+    if (c.shown) form->show();
+    t.Open();
+    d.ActiveLanguage().FontName = "Serif";
+    d.ActiveLanguage().FontSize = 14;
+    t.Translate();
+    EXPECT_EQ(form->Label->font().family() == "Serif", c.adapted) << Text(form->Label->font().family());
+    EXPECT_EQ(form->Label->font().pointSize() == 14, c.adapted);
+    EXPECT_TRUE(form->Label->font().bold());
+    EXPECT_FALSE(form->Button->testAttribute(Qt::WA_SetFont));
+    form.reset();
+    dictionary.reset();
+  }
+}
+
 // The bytes of the two targets "Hint" and "Caption" for every class.
 const std::string kHintCaption = std::string("\x01\x02\x01\x02\x02", 5) +
                                  std::string("\x01\x06\x01*\x06\x04Hint\x02\x00\x00", 13) +
