@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTreeWidget>
 #include <QWidget>
 
 #include <memory>
@@ -310,6 +311,35 @@ TEST_F(LxTranslatorTest, AControlsOwnFontFollowsTheLanguageAsCharsetChangeAllows
     EXPECT_FALSE(form->Button->testAttribute(Qt::WA_SetFont));
     form.reset();
     dictionary.reset();
+  }
+}
+
+// A link label is translated by the words it shows, kept a link (no markup shown, also right
+// to left); a list view's column titles are its columns' captions. Both come back natively.
+TEST_F(LxTranslatorTest, LinkLabelsAndListColumnTitlesAreTranslatedAsTheyShow) {
+  auto& d = MakeDictionary();
+  d.SetLanguage(kNativeLanguage);
+  auto& t = MakeTranslator();
+  auto* link = new QLabel(R"(<a href="#" style="color:#0000ff">Save</a>)", form.get());
+  link->setObjectName("Link");
+  auto* list = new QTreeWidget(form.get());
+  list->setObjectName("FileList");
+  list->setHeaderLabels({"Red", "Green"});
+  t.Open();
+  const struct {
+    int language;
+    const char* caption;
+    const char* first;
+    const char* second;
+  } cases[] = {{kGermanLanguage, "Open", "Rot", "Gruen"},
+               {kHebrewLanguage, "Shmor", "Adom", "Yarok"},
+               {kNativeLanguage, "Save", "Red", "Green"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.language);
+    d.SetLanguage(c.language);
+    EXPECT_EQ(Text(link->text()), std::string(R"(<a href="#" style="color:#0000ff">)") + c.caption + "</a>");
+    EXPECT_EQ(Text(list->headerItem()->text(0)), c.first);
+    EXPECT_EQ(Text(list->headerItem()->text(1)), c.second);
   }
 }
 
