@@ -36,8 +36,14 @@ void TWorkAreaKeeper::LookForFrame() {
   framed_ = window_.frameGeometry().size() != window_.size();
   if (framed_) {
     frameWatch_.stop();
+    placing_ = true;
+    framedAt_.start();
     Fit();
   }
+}
+
+bool TWorkAreaKeeper::Placing() const {
+  return placing_ && framedAt_.elapsed() < kPlacingMs;
 }
 
 void TWorkAreaKeeper::Fit(bool onlyWhenOff) {
@@ -61,11 +67,17 @@ void TWorkAreaKeeper::Fit(bool onlyWhenOff) {
   const QSize most(std::max(1, work.Width() - extra.width()), std::max(1, work.Height() - extra.height()));
   if (layout) window_.setMinimumSize(layout->totalMinimumSize().boundedTo(most));
   const QSize size = window_.size().boundedTo(most);
-  if (size != window_.size()) window_.resize(size);
+  const bool shrank = size != window_.size();
+  if (shrank) window_.resize(size);
+  // While the window manager is still placing the newly framed window, its moves are not the
+  // user's: the window is placed within.
+  const bool keepPlace = onlyWhenOff && !shrank && !Placing();
   const TRect wanted = FrameWithinWorkArea(
       {frame.left(), frame.top(), frame.left() + size.width() + extra.width(), frame.top() + size.height() + extra.height()},
-      work, onlyWhenOff);
+      work, keepPlace);
   if (wanted.Left != frame.left() || wanted.Top != frame.top()) window_.move(wanted.Left, wanted.Top);
+  // Found within without a move: the window manager has placed it; from now on a move is the user's.
+  else if (!shrank) placing_ = false;
 }
 
 bool TWorkAreaKeeper::eventFilter(QObject* watched, QEvent* event) {
@@ -86,6 +98,7 @@ bool TWorkAreaKeeper::eventFilter(QObject* watched, QEvent* event) {
       break;
     case QEvent::Move:
       if (!framed_ && window_.isVisible()) LookForFrame();
+      else if (framed_ && window_.isVisible() && Placing()) Fit(true);
       break;
     case QEvent::Resize:
       if (!framed_ && window_.isVisible()) LookForFrame();

@@ -5,6 +5,7 @@
 // kept no larger than the work area, and brought back only when it lies wholly off the screen.
 // A layout that needs more room than the work area gives squeezes its contents instead of
 // widening the window past the screen's edge.
+#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 
@@ -37,4 +38,10 @@ private:
   int frameLooks_ = 0;
   void LookForFrame();
   bool fitting_ = false;
+  // The window manager places a newly framed window in steps of its own; until a fit finds it
+  // within the work area (for two seconds at most) every fit places it there.
+  static constexpr int kPlacingMs = 2000;
+  bool placing_ = false;
+  QElapsedTimer framedAt_;
+  bool Placing() const;
 };
