@@ -74,6 +74,16 @@ TEST_F(ResultTablesFitTest, EveryResultTableShowsItsColumnsAt1280x800) {
         << "columns " << ColumnsWidth(*grid) << " in a table " << grid->viewport()->width() << " wide";
   }
   EXPECT_GE(checked, 10);
+
+  // A pane made narrower than its table scrolls to the columns it cannot show.
+  auto* pane = dynamic_cast<TDkToolWindow*>(form->Widgets().Widget("M1Data_tlwn"));
+  auto* grid = form->Widgets().As<QTableView>("M1DataGrid");
+  ASSERT_TRUE(pane && grid);
+  ShowPagesOf(grid);
+  pane->SetClientAreaSize(150, pane->ClientAreaHeight());
+  QApplication::processEvents();
+  EXPECT_LE(grid->mapTo(pane, QPoint(grid->width(), 0)).x(), pane->width());
+  EXPECT_GT(grid->horizontalScrollBar()->maximum(), 0);
   form->close();
   form.reset();
   module.reset();
