@@ -20,7 +20,7 @@ namespace {
 
 // Makes every page on the way to `widget` shown and the current one of its tab widget (pages a
 // data set of another type would show included).
-void ShowPagesOf(QWidget* widget) {
+void ShowResultPagesOf(QWidget* widget) {
   for (QWidget* child = widget; child && child->parentWidget(); child = child->parentWidget())
     if (auto* tabs = qobject_cast<QTabWidget*>(child->parentWidget()->parentWidget()))
       if (const int index = tabs->indexOf(child); index >= 0) {
@@ -30,7 +30,7 @@ void ShowPagesOf(QWidget* widget) {
 }
 
 // The width all of a grid's shown columns take.
-int ColumnsWidth(const QTableView& grid) {
+int ResultColumnsWidth(const QTableView& grid) {
   int width = 0;
   const int columns = grid.model() ? grid.model()->columnCount() : 0;
   for (int c = 0; c < columns; ++c)
@@ -51,7 +51,7 @@ TEST_F(ResultTablesFitTest, EveryResultTableShowsItsColumnsAt1280x800) {
     SCOPED_TRACE(name);
     auto* grid = form->Widgets().As<QTableView>(name);
     ASSERT_NE(grid, nullptr);
-    ShowPagesOf(grid);
+    ShowResultPagesOf(grid);
     QApplication::processEvents();
     // The friction angle's panes show only for the data sets that have one: shown as they
     // would be (its pane and the panel of the table).
@@ -70,8 +70,8 @@ TEST_F(ResultTablesFitTest, EveryResultTableShowsItsColumnsAt1280x800) {
     EXPECT_LE(onSheet.right(), sheet->width() - 1) << "the table runs past its sheet: " << onSheet.right() << " of "
                                                    << sheet->width();
     const int scrollBar = grid->verticalScrollBar()->isVisible() ? 0 : grid->verticalScrollBar()->sizeHint().width();
-    EXPECT_LE(ColumnsWidth(*grid), grid->viewport()->width() - scrollBar)
-        << "columns " << ColumnsWidth(*grid) << " in a table " << grid->viewport()->width() << " wide";
+    EXPECT_LE(ResultColumnsWidth(*grid), grid->viewport()->width() - scrollBar)
+        << "columns " << ResultColumnsWidth(*grid) << " in a table " << grid->viewport()->width() << " wide";
   }
   EXPECT_GE(checked, 10);
 
@@ -79,7 +79,7 @@ TEST_F(ResultTablesFitTest, EveryResultTableShowsItsColumnsAt1280x800) {
   auto* pane = dynamic_cast<TDkToolWindow*>(form->Widgets().Widget("M1Data_tlwn"));
   auto* grid = form->Widgets().As<QTableView>("M1DataGrid");
   ASSERT_TRUE(pane && grid);
-  ShowPagesOf(grid);
+  ShowResultPagesOf(grid);
   pane->SetClientAreaSize(150, pane->ClientAreaHeight());
   QApplication::processEvents();
   EXPECT_LE(grid->mapTo(pane, QPoint(grid->width(), 0)).x(), pane->width());

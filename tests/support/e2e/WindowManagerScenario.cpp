@@ -79,7 +79,7 @@ bool XdotoolWhileRunning(const QStringList& arguments, int ms) {
   return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 
-QString Number(int n) { return QString::number(n); }
+QString CoordText(int n) { return QString::number(n); }
 
 // The main window's frame lies within the work area of its screen.
 void CheckFrameOnScreen(WindowDriver& w, const std::string& when) {
@@ -134,11 +134,11 @@ Scenario WindowManagerScenario() {
                        const QRect client = w.Window().geometry();
                        const QPoint drop(frame.left() + frame.width() / 2,
                                          frame.top() + std::max(4, (client.top() - frame.top()) / 2));
-                       QStringList script{"mousemove", Number(from.x()), Number(from.y()), "sleep", "0.3", "mousedown", "1"};
+                       QStringList script{"mousemove", CoordText(from.x()), CoordText(from.y()), "sleep", "0.3", "mousedown", "1"};
                        const auto moveTo = [&script](QPoint a, QPoint b, int steps) {
                          for (int i = 1; i <= steps; ++i)
-                           script << "sleep" << "0.05" << "mousemove" << Number(a.x() + (b.x() - a.x()) * i / steps)
-                                  << Number(a.y() + (b.y() - a.y()) * i / steps);
+                           script << "sleep" << "0.05" << "mousemove" << CoordText(a.x() + (b.x() - a.x()) * i / steps)
+                                  << CoordText(a.y() + (b.y() - a.y()) * i / steps);
                        };
                        moveTo(from, overDock, 8);
                        moveTo(overDock, drop, 12);
