@@ -4,7 +4,8 @@
 //   lx-targets FORM [--write]            detect the targets of FORM and print them (with --write
 //                                        they become the default targets in Targets.txt)
 //   lx-targets --demo FORM --shots DIR   translate FORM into two toy languages and back, saving
-//                                        a picture of each step in DIR
+//                                        a picture of each step in DIR (for a form without a
+//                                        window, a report's, a list of its captions)
 //   lx-targets --list                    the forms it knows
 //
 // The detection follows the per-machine registry values "Detect" (0 never, 1 ask first,
