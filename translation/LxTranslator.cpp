@@ -371,6 +371,8 @@ void TLxTranslator::TranslateObject(TLxObject object, TLxRestrictions restrictio
     }
   }
 
+  if (auto* widget = qobject_cast<QWidget*>(object.Q)) AdaptOwnFont(*widget, className, restrictions);
+
   // The registry side: published string, object and (where asked) integer properties.
   if (!object.P) return;
   TLxDictionary* d = Dictionary();
@@ -488,6 +490,23 @@ void TLxTranslator::ApplyLanguageFont() {
   if (!name.empty() && font.family().toStdString() != name) font.setFamily(QString::fromStdString(name));
   if (size > 0 && font.pointSize() != size) font.setPointSize(size);
   if (font != form->font()) form->setFont(font);
+}
+
+void TLxTranslator::AdaptOwnFont(QWidget& control, const std::string& className, TLxRestrictions restrictions) {
+  TLxDictionary* d = Dictionary();
+  if (!d || charsetChange_ == lxccDisabled || (restrictions & LxRestriction(lxrCharset)) || className == "TColumnTitle")
+    return;
+  // The form's own font is ApplyLanguageFont's; a font taken from the parent follows it.
+  if (control.isWindow() || !control.testAttribute(Qt::WA_SetFont)) return;
+  if (charsetChange_ == lxccNormal && !control.testAttribute(Qt::WA_WState_Created) &&
+      !(control.parentWidget() && control.parentWidget()->testAttribute(Qt::WA_WState_Created)))
+    return;
+  const TLxLanguage& language = d->ActiveLanguage();
+  QFont font = control.font();
+  if (!language.FontName.empty() && font.family().toStdString() != language.FontName)
+    font.setFamily(QString::fromStdString(language.FontName));
+  if (language.FontSize > 0 && font.pointSize() != language.FontSize) font.setPointSize(language.FontSize);
+  if (font != control.font()) control.setFont(font);
 }
 
 TLxBidirectionalState& TLxTranslator::StateOf(QWidget* control) {

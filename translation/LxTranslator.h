@@ -138,6 +138,10 @@ protected:
   virtual void MirrorControl(QWidget* control, TLxBidirectionalState& state);
   virtual void UnmirrorControl(QWidget* control, TLxBidirectionalState& state);
   virtual void CustomTranslate(TLxObject control);
+  // A control that keeps a font of its own (not its parent's) takes the active language's font
+  // name and size, as CharsetChange allows: never with lxccDisabled, always with lxccAll, with
+  // lxccNormal only once the control or its parent has its window.
+  void AdaptOwnFont(QWidget& control, const std::string& className, TLxRestrictions restrictions);
   virtual bool SetReadingOrder(TLxObject control);
   virtual void TranslateComponent(TLxObject component, TLxRestrictions restrictions);
 

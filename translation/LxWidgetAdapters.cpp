@@ -20,6 +20,7 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTextDocumentFragment>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -37,6 +38,50 @@ template <class W>
 TLxStringProperty StringProperty(const char* name, QString (W::*get)() const, void (W::*set)(const QString&)) {
   return {name, [get](QObject* o) { return S((static_cast<W*>(o)->*get)()); },
           [set](QObject* o, const std::string& v) { (static_cast<W*>(o)->*set)(Q(v)); }};
+}
+
+// A label's caption is the text it shows: for a label of rich text (a link) the words without
+// the markup, put back into the markup when set, so a translation never shows tags.
+bool ShowsRichText(const QLabel& label) {
+  return label.textFormat() == Qt::RichText ||
+         (label.textFormat() == Qt::AutoText && Qt::mightBeRichText(label.text()));
+}
+
+std::string LabelCaption(QObject* o) {
+  auto* label = static_cast<QLabel*>(o);
+  if (!ShowsRichText(*label)) return S(label->text());
+  return S(QTextDocumentFragment::fromHtml(label->text()).toPlainText());
+}
+
+void SetLabelCaption(QObject* o, const std::string& value) {
+  auto* label = static_cast<QLabel*>(o);
+  if (!ShowsRichText(*label)) {
+    label->setText(Q(value));
+    return;
+  }
+  const QString markup = label->text();
+  const QString shown = QTextDocumentFragment::fromHtml(markup).toPlainText().toHtmlEscaped();
+  const int at = shown.isEmpty() ? -1 : markup.indexOf(shown);
+  QString text = Q(value).toHtmlEscaped();
+  if (at >= 0) text = QString(markup).replace(at, shown.size(), text);
+  if (text != markup) label->setText(text);
+}
+
+// The titles of a list view's columns (its header).
+std::vector<std::string> ColumnTitles(QObject* o) {
+  auto* view = static_cast<QTreeWidget*>(o);
+  std::vector<std::string> titles;
+  if (QTreeWidgetItem* header = view->headerItem())
+    for (int c = 0; c < view->columnCount(); ++c) titles.push_back(S(header->text(c)));
+  return titles;
+}
+
+void SetColumnTitles(QObject* o, const std::vector<std::string>& titles) {
+  auto* view = static_cast<QTreeWidget*>(o);
+  QTreeWidgetItem* header = view->headerItem();
+  if (!header) return;
+  for (int c = 0; c < view->columnCount() && c < static_cast<int>(titles.size()); ++c)
+    if (S(header->text(c)) != titles[static_cast<std::size_t>(c)]) header->setText(c, Q(titles[static_cast<std::size_t>(c)]));
 }
 
 TLxStringProperty Hint() { return StringProperty<QWidget>("Hint", &QWidget::toolTip, &QWidget::setToolTip); }
@@ -184,7 +229,7 @@ const std::vector<Entry>& Entries() {
     e.push_back({Is<QToolButton>(), button("TSpeedButton")});
     e.push_back({Is<QAbstractButton>(), button("TButton")});
     e.push_back(
-        {Is<QLabel>(), {"TLabel", {StringProperty<QLabel>("Caption", &QLabel::text, &QLabel::setText), Hint()}}});
+        {Is<QLabel>(), {"TLabel", {{"Caption", &LabelCaption, &SetLabelCaption}, Hint()}}});
     e.push_back(
         {Is<QGroupBox>(),
          {"TGroupBox", {StringProperty<QGroupBox>("Caption", &QGroupBox::title, &QGroupBox::setTitle), Hint()}}});
@@ -194,7 +239,8 @@ const std::vector<Entry>& Entries() {
     e.push_back({Is<QComboBox>(), a});
     e.push_back({Is<QListWidget>(), {"TListBox", {Hint()}, {{"Items", &ListItems, &SetListItems}}}});
     e.push_back({Is<QTableWidget>(), {"TStringGrid", {Hint()}, {{"Cells", &GridCells, &SetGridCells}}}});
-    e.push_back({Is<QTreeWidget>(), {"TTreeView", {Hint()}}});
+    // The column titles are the captions of its columns.
+    e.push_back({Is<QTreeWidget>(), {"TTreeView", {Hint()}, {{"Caption", &ColumnTitles, &SetColumnTitles}}}});
 
     a = {"TMemo", {Hint()}, {MemoLines<QPlainTextEdit>()}};
     a.Memo = true;

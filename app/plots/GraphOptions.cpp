@@ -72,7 +72,9 @@ void TGraphOptions::LoadFromPlot(const TxXYPlot& plot, const std::vector<int>& l
   for (std::size_t i = 0; i < lineCount; ++i) {
     LineRec rec;
     if (const TxXYPlotChannel* channel = ListedChannel(plot, lines, i)) {
-      rec.Name = channel->Name();
+      // The name the legend shows: the channel's title, or its name when it has none.
+      const std::string& title = channel->TitleText();
+      rec.Name = title.find_first_not_of(" \t\r\n") == std::string::npos ? channel->Name() : title;
       rec.LineVisible = channel->TraceVisible();
       rec.Color = channel->Color();
       rec.LineWidth = static_cast<std::uint8_t>(channel->TraceLineWidth());

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "Application.h"
+#include "BuildTime.h"
 #include "CommonDataFolder.h"
 #include "LibFtdiDriver.h"
 #include "ProgramFolder.h"
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
   MainFormOptions options;
   options.programFolder = ProgramFolderFor(QCoreApplication::applicationDirPath().toStdString());
   options.driver = &driver;
+  options.buildTime = ProgramBuildTime();
   ProgramParts parts;
   parts.createMainWindow = [&options]() -> std::unique_ptr<IProgramMainWindow> {
     return std::make_unique<TMainForm>(options);

@@ -22,14 +22,14 @@ const std::array<ToolWindowLayoutRow, 32> DefaultToolWindowLayout{{
     {0, 0, 780, 126},  // FL1Res_tlwn
     {0, 126, 780, 234},  // FL1Data_tlwn
     {0, 0, 780, 571},  // FR1Graph_tlwn
-    {0, 0, 780, 126},  // FR1Res_tlwn
-    {0, 126, 780, 445},  // FR1Data_tlwn
+    {0, 0, 450, 126},  // FR1Res_tlwn
+    {0, 126, 450, 445},  // FR1Data_tlwn
     {0, 0, 780, 571},  // D1Graph_tlwn
-    {0, 0, 574, 126},  // D1Res_tlwn
-    {0, 126, 574, 340},  // D1Data_tlwn
+    {0, 0, 450, 126},  // D1Res_tlwn
+    {0, 126, 450, 340},  // D1Data_tlwn
     {0, 0, 780, 530},  // M1Graph_tlwn
-    {0, 0, 780, 233},  // M1Res_tlwn
-    {0, 233, 780, 234},  // M1Data_tlwn
+    {0, 0, 560, 233},  // M1Res_tlwn
+    {0, 233, 340, 234},  // M1Data_tlwn
     {0, 0, 992, 433},  // FLCGraph_tlwn
     {0, 0, 992, 433},  // FLCRes_tlwn
     {0, 0, 992, 433},  // FLCData_tlwn

@@ -3,7 +3,7 @@
 #include <sqlite3.h>
 #include <sys/utsname.h>
 
-#include <QFileInfo>
+#include <QDateTime>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPixmap>
@@ -90,8 +90,8 @@ std::string TimeStampText(TDateTime modified, TTimeStampDisplayType display) {
   return display == dtNumber ? std::to_string(PackedFileDateTime(modified)) : DateTimeToStr(modified);
 }
 
-TAboutBox::TAboutBox(std::string executable, TComponent* owner, QWidget* parent)
-    : TForm(owner, parent), executable_(std::move(executable)) {
+TAboutBox::TAboutBox(std::int64_t builtAt, TComponent* owner, QWidget* parent)
+    : TForm(owner, parent), builtAt_(builtAt) {
   SetName("AboutBox");
   SetCaption("About Sarnix Vuzi Pro / System Info");
   SetBorderStyle(bsDialog);
@@ -164,9 +164,8 @@ void TAboutBox::ShowInfo(const std::string& title, const std::string& firmwareVe
   const bool known = uname(&names) == 0;
   WinVerLabel->setText(QString::fromStdString(OperatingSystemText(
       ReadFile("/etc/os-release"), known ? names.sysname : "", known ? names.release : "")));
-  const QFileInfo exe(QString::fromStdString(executable_));
-  if (exe.exists()) {
-    const QDateTime when = exe.lastModified();
+  if (builtAt_ > 0) {
+    const QDateTime when = QDateTime::fromSecsSinceEpoch(builtAt_).toLocalTime();
     const QDate d = when.date();
     const QTime t = when.time();
     TimeStamp->setText(QString::fromStdString(TimeStampText(

@@ -1,6 +1,6 @@
 #pragma once
-// "About Sarnix Vuzi Pro / System Info" (TAboutBox): the program's title, the build time of the
-// executable (TTimeStamp), its folders, the operating system (TdtWinVerLabel: the Linux
+// "About Sarnix Vuzi Pro / System Info" (TAboutBox): the program's title, the time the program
+// was built (TTimeStamp), its folders, the operating system (TdtWinVerLabel: the Linux
 // distribution and kernel), the instrument's firmware version and the database (SQLite, since
 // the test database is an SQLite file) with its folder. Created once and reused; ShowInfo
 // refreshes the texts and shows the box without blocking the main window.
@@ -22,13 +22,14 @@ std::string OperatingSystemText(const std::string& osRelease, const std::string&
                                 const std::string& kernelRelease);
 // The packed 32-bit file-system form of a date and time (two-second steps from 1980).
 std::uint32_t PackedFileDateTime(TDateTime value);
-// A TTimeStamp's text for a file modified at `modified`.
+// A TTimeStamp's text for a program built at `modified`.
 std::string TimeStampText(TDateTime modified, TTimeStampDisplayType display);
 
 class TAboutBox : public TForm {
 public:
-  // `executable`: the file whose modification time is the build time.
-  explicit TAboutBox(std::string executable, TComponent* owner = nullptr, QWidget* parent = nullptr);
+  // `builtAt`: when the program was built, in seconds since 1970 (UTC); 0 when not known (the
+  // time stays empty). A copied program file keeps the time it was built.
+  explicit TAboutBox(std::int64_t builtAt, TComponent* owner = nullptr, QWidget* parent = nullptr);
 
   void ShowInfo(const std::string& title, const std::string& firmwareVersion);
 
@@ -44,5 +45,5 @@ public:
   QPushButton* OKButton = nullptr;
 
 private:
-  std::string executable_;
+  std::int64_t builtAt_ = 0;
 };

@@ -269,7 +269,7 @@ void TMainForm::ShowMainWindow(TData_Module& dataModule) {
     return ChooseDataSets(choice);
   });
   // Help, the manual and the about box.
-  about_ = std::make_unique<TAboutBox>(QCoreApplication::applicationFilePath().toStdString());
+  about_ = std::make_unique<TAboutBox>(options_.buildTime);
   help_ = std::make_unique<THelpCommands>(options_.programFolder, [this](const std::string& line) { log_->LogLine(line); });
   const auto showHelp = [this] {
     Guarded([this] {

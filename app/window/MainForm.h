@@ -68,6 +68,8 @@ struct MainFormOptions {
   std::function<bool(int comNumber)> portAvailable;
   // The store of the window placements (the per-user store of the environment when empty).
   TRegistryFiles registry;
+  // When the program was built, in seconds since 1970 (UTC); 0 when not known.
+  std::int64_t buildTime = 0;
 };
 
 class TMainForm : public TForm, public IProgramMainWindow {

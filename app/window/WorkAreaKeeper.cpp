@@ -8,9 +8,15 @@
 
 #include "Monitors.h"
 
-TRect FrameWithinWorkArea(const TRect& frame, const TRect& work) {
+TRect FrameWithinWorkArea(const TRect& frame, const TRect& work, bool onlyWhenOff) {
   const int width = std::min(frame.Width(), work.Width());
   const int height = std::min(frame.Height(), work.Height());
+  const TRect shrunk{frame.Left, frame.Top, frame.Left + width, frame.Top + height};
+  // A frame as large as the work area has no room to be partly off: it is placed within.
+  const bool shrank = width != frame.Width() || height != frame.Height();
+  if (onlyWhenOff && !shrank && shrunk.Left < work.Right && shrunk.Right > work.Left && shrunk.Top < work.Bottom &&
+      shrunk.Bottom > work.Top)
+    return shrunk;
   const int left = std::clamp(frame.Left, work.Left, work.Right - width);
   const int top = std::clamp(frame.Top, work.Top, work.Bottom - height);
   return {left, top, left + width, top + height};
@@ -30,11 +36,17 @@ void TWorkAreaKeeper::LookForFrame() {
   framed_ = window_.frameGeometry().size() != window_.size();
   if (framed_) {
     frameWatch_.stop();
+    placing_ = true;
+    framedAt_.start();
     Fit();
   }
 }
 
-void TWorkAreaKeeper::Fit() {
+bool TWorkAreaKeeper::Placing() const {
+  return placing_ && framedAt_.elapsed() < kPlacingMs;
+}
+
+void TWorkAreaKeeper::Fit(bool onlyWhenOff) {
   if (fitting_) return;
   fitting_ = true;
   struct Done {
@@ -55,11 +67,17 @@ void TWorkAreaKeeper::Fit() {
   const QSize most(std::max(1, work.Width() - extra.width()), std::max(1, work.Height() - extra.height()));
   if (layout) window_.setMinimumSize(layout->totalMinimumSize().boundedTo(most));
   const QSize size = window_.size().boundedTo(most);
-  if (size != window_.size()) window_.resize(size);
+  const bool shrank = size != window_.size();
+  if (shrank) window_.resize(size);
+  // While the window manager is still placing the newly framed window, its moves are not the
+  // user's: the window is placed within.
+  const bool keepPlace = onlyWhenOff && !shrank && !Placing();
   const TRect wanted = FrameWithinWorkArea(
       {frame.left(), frame.top(), frame.left() + size.width() + extra.width(), frame.top() + size.height() + extra.height()},
-      work);
+      work, keepPlace);
   if (wanted.Left != frame.left() || wanted.Top != frame.top()) window_.move(wanted.Left, wanted.Top);
+  // Found within without a move: the window manager has placed it; from now on a move is the user's.
+  else if (!shrank) placing_ = false;
 }
 
 bool TWorkAreaKeeper::eventFilter(QObject* watched, QEvent* event) {
@@ -72,13 +90,20 @@ bool TWorkAreaKeeper::eventFilter(QObject* watched, QEvent* event) {
       }
       Fit();
       break;
-    case QEvent::LayoutRequest:
     case QEvent::ScreenChangeInternal:
       Fit();
       break;
+    case QEvent::LayoutRequest:
+      Fit(true);
+      break;
     case QEvent::Move:
+      if (!framed_ && window_.isVisible()) LookForFrame();
+      else if (framed_ && window_.isVisible() && Placing()) Fit(true);
+      break;
     case QEvent::Resize:
       if (!framed_ && window_.isVisible()) LookForFrame();
+      // A size given from elsewhere (a stored placement) is kept within the work area too.
+      else if (framed_ && window_.isVisible()) Fit(true);
       break;
     default:
       break;

@@ -1,8 +1,11 @@
 #pragma once
 // Keeps a top-level window's frame within the work area of its monitor (the screen without
-// the desktop's panels): when it is shown, once the window manager has framed it, and at every
-// change of its layout. A layout that needs more room than the work area gives squeezes its
-// contents instead of widening the window past the screen's edge.
+// the desktop's panels), frame included: when it is shown, once the window manager has framed it
+// and when it changes screens it is placed within; at every change of its layout or size it is
+// kept no larger than the work area, and brought back only when it lies wholly off the screen.
+// A layout that needs more room than the work area gives squeezes its contents instead of
+// widening the window past the screen's edge.
+#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 
@@ -10,14 +13,17 @@
 
 class QWidget;
 
-// The frame rectangle moved and, where it is larger, shrunk to lie within `work`.
-TRect FrameWithinWorkArea(const TRect& frame, const TRect& work);
+// The frame rectangle moved and, where it is larger, shrunk to lie within `work`. With
+// `onlyWhenOff` a frame that fits and still overlaps `work` keeps its place: a window the user
+// moved partly off the screen stays there; one wholly off, or one that had to shrink, comes back.
+TRect FrameWithinWorkArea(const TRect& frame, const TRect& work, bool onlyWhenOff = false);
 
 class TWorkAreaKeeper : public QObject {
 public:
   explicit TWorkAreaKeeper(QWidget& window);
-  // Fits the window now.
-  void Fit();
+  // Fits the window now: placed wholly within the work area, or with `onlyWhenOff` moved only
+  // when it lies wholly outside it (its size is bounded either way).
+  void Fit(bool onlyWhenOff = false);
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -32,4 +38,10 @@ private:
   int frameLooks_ = 0;
   void LookForFrame();
   bool fitting_ = false;
+  // The window manager places a newly framed window in steps of its own; until a fit finds it
+  // within the work area (for two seconds at most) every fit places it there.
+  static constexpr int kPlacingMs = 2000;
+  bool placing_ = false;
+  QElapsedTimer framedAt_;
+  bool Placing() const;
 };

@@ -335,8 +335,9 @@ bool InstrumentLink::ReadScratchpad(std::uint8_t b, std::uint16_t w) {
 
 void InstrumentLink::SetStreaming(bool on) {
   // Recorded before the send: a send that fails ends the test, and the end's own streaming
-  // command must be the one that stays.
-  streaming_ = on;
+  // command must be the one that stays. With no port (the instrument is gone) nothing streams,
+  // and nothing is watched for silence.
+  streaming_ = on && OpenPortOfLink() != nullptr;
   watching_ = false;
   WatchWhileNeeded();
   if (on) ClearReceiveBuffer();
@@ -481,7 +482,8 @@ void InstrumentLink::CheckWatchdog() {
   // Homing, start finding and the lid lift belong to the run as much as the test itself.
   const bool finding = monitor_ && (monitor_->FindingHome() || monitor_->FindingStart());
   const bool lifting = monitor_ && monitor_->LidLiftWatch();
-  if (!(TestRunning || finding || lifting) || !streaming_) {
+  // A lost link has had its one message: no silence is reported after it.
+  if (!(TestRunning || finding || lifting) || !streaming_ || !lostText_.empty()) {
     watching_ = false;
     return;
   }

@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
+
 #include "Application.h"
 #include "MaskEdit.h"
 #include "RbExpressionBuilder.h"
@@ -23,7 +25,12 @@ TRbExprEditorForm::TRbExprEditorForm(QWidget* parent) : TRbLabelEditorForm(paren
   MaskLabel->adjustSize();
   WidthLabel->move(10, 90);
   HeightLabel->move(10, 118);
-  Value->setGeometry(86, 26, 227, 21);
+  // The fields start after the widest caption ("Format mask" is wider than the designed column).
+  int column = 86;
+  for (QLabel* label : {ValueLabel, MaskLabel, WidthLabel, HeightLabel})
+    column = std::max(column, label->x() + label->sizeHint().width() + 6);
+  const int fieldWidth = 313 - column;
+  Value->setGeometry(column, 26, fieldWidth, 21);
   ShowExprBuilder = new QPushButton("...", PropertiesGB);
   ShowExprBuilder->setObjectName("ShowExprBuilder");
   ShowExprBuilder->setGeometry(320, 24, 23, 22);
@@ -31,9 +38,9 @@ TRbExprEditorForm::TRbExprEditorForm(QWidget* parent) : TRbLabelEditorForm(paren
   Mask = new QComboBox(PropertiesGB);
   Mask->setObjectName("Mask");
   Mask->setEditable(true);
-  Mask->setGeometry(86, 54, 227, 21);
-  Width->SetBounds(86, 86, 51, 21);
-  Height->SetBounds(86, 114, 51, 21);
+  Mask->setGeometry(column, 54, fieldWidth, 21);
+  Width->SetBounds(column, 86, 51, 21);
+  Height->SetBounds(column, 114, 51, 21);
   AutoSize->move(182, 84);
   Stretch->move(182, 104);
   Transparent->move(182, 124);

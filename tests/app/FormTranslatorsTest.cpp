@@ -57,7 +57,7 @@ protected:
     auto noRows = [](const std::string&, const std::vector<int>&) { return std::vector<DataSetListRow>{}; };
     auto noChoice = [](const std::string&) { return std::vector<int>{}; };
     return {
-        {"about box", [] { return std::make_unique<TAboutBox>("/proc/self/exe"); }, kHintCaption},
+        {"about box", [] { return std::make_unique<TAboutBox>(0); }, kHintCaption},
         {"password dialog", [] { return std::make_unique<TPasswordDlg>(); }, kHintCaption},
         {"statistics report", [this] { return std::make_unique<TStats_Report>(nullptr, *module); }, kHintCaption},
         {"data management wizard",

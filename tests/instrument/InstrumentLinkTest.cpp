@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "InstrumentSimulator.h"
 #include "ProgramState.h"
 #include "Registry.h"
+#include "StatusMonitorTestSupport.h"
 #include "UsbPortNames.h"
 #include "VirtualFtdiDriver.h"
 
@@ -33,7 +35,10 @@ public:
   void SetPortType(const std::string& text) override { portType = text; }
   void ShowConnected(bool on) override { connected = on; }
   void SetCommGroupEnabled(bool enabled) override { commGroup = enabled; }
-  void ShowError(const std::string& text) override { errors.push_back(text); }
+  void ShowError(const std::string& text) override {
+    errors.push_back(text);
+    if (whileOpen) whileOpen();
+  }
 
   std::vector<std::string> items;
   int index = -1;
@@ -42,6 +47,8 @@ public:
   bool connected = false;
   bool commGroup = true;
   std::vector<std::string> errors;
+  // Runs while a message is open (a modal message's loop goes on running the timers).
+  std::function<void()> whileOpen;
 };
 
 // An RS-232 port where nothing answers.
@@ -555,6 +562,46 @@ TEST_F(InstrumentLinkTest, AnInstrumentThatIsGoneLosesTheLinkAtOnce) {
   }
   ConnectRs232();
   EXPECT_EQ(rs232_.opens, (std::vector<int>{3, 3, 3, 3, 3}));
+}
+
+// The instrument vanishes mid-test: the run's end lifts the lid (the lid lift watched, the stream
+// asked for) with no port left, and the user reads the loss's message for a while. The watchdog
+// ticks on behind that message but has nothing to say: one message per loss.
+TEST_F(InstrumentLinkTest, ALossMidTestGivesOneMessageAlsoWhileItIsOpen) {
+  MonitorEvents events;
+  FakeStatusLink statusLink(events);
+  FakeStatusView statusView(events);
+  FakeRunControl runControl(events);
+  StatusMonitor monitor(statusLink, statusView, runControl, offsets_, pad_, codec_,
+                        [this](const std::string& l) { log_.push_back(l); });
+  link_.SetStatusMonitor(&monitor);
+  ConnectRs232();
+  link_.OnEndTest = [&](const std::string&) {
+    TestRunning = false;
+    monitor.SetLidLiftWatch(true);
+    link_.SetAxialSpeed(-5);
+    link_.SetStreaming(true);
+  };
+  bool reading = false;
+  view_.whileOpen = [&] {
+    if (reading) return;
+    reading = true;
+    Run(12000);
+    reading = false;
+  };
+  link_.SetStreaming(true);
+  TestRunning = true;
+  rs232_.lost = "the connection was lost";
+  rs232_.failSends = true;
+  EXPECT_FALSE(link_.SetTorsionSpeed(1.0f));
+  Run(12000);
+  ASSERT_EQ(view_.errors.size(), 1u);
+  EXPECT_NE(view_.errors[0].find("was disconnected"), std::string::npos) << view_.errors[0];
+  EXPECT_FALSE(LoggedPart("not responding"));
+  EXPECT_FALSE(monitor.LidLiftWatch());
+  link_.SetStatusMonitor(nullptr);
+  link_.OnEndTest = nullptr;
+  view_.whileOpen = nullptr;
 }
 
 TEST_F(InstrumentLinkTest, DisconnectStopsTheInstrumentAndClosesThePort) {

@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTreeWidget>
 #include <QWidget>
 
 #include <memory>
@@ -299,6 +300,67 @@ TEST_F(LxTranslatorTest, FarEastLanguagesScaleTheFormAndOthersScaleItBack) {
   EXPECT_EQ(scaled, 2);
   EXPECT_EQ(form->Button->geometry(), QRect(10, 40, 60, 24));
   EXPECT_EQ(form->width(), 200);
+}
+
+// A label with a font of its own takes the language's font as CharsetChange allows; a control
+// whose font is its parent's follows the form and is not touched.
+TEST_F(LxTranslatorTest, AControlsOwnFontFollowsTheLanguageAsCharsetChangeAllows) {
+  struct Case {
+    TLxCharsetChange change;
+    bool shown;
+    bool adapted;
+  };
+  for (const Case& c : {Case{lxccDisabled, true, false}, Case{lxccNormal, false, false}, Case{lxccNormal, true, true},
+                        Case{lxccAll, false, true}}) {
+    SCOPED_TRACE(std::to_string(c.change) + (c.shown ? " shown" : " not shown"));
+    auto& d = MakeDictionary();
+    d.SetLanguage(kGermanLanguage);
+    auto& t = MakeTranslator();
+    t.SetCharsetChange(c.change);
+    QFont own("Sans", 9);
+    own.setBold(true);
+    form->Label->setFont(own);
+    if (c.shown) form->show();
+    t.Open();
+    d.ActiveLanguage().FontName = "Serif";
+    d.ActiveLanguage().FontSize = 14;
+    t.Translate();
+    EXPECT_EQ(form->Label->font().family() == "Serif", c.adapted) << Text(form->Label->font().family());
+    EXPECT_EQ(form->Label->font().pointSize() == 14, c.adapted);
+    EXPECT_TRUE(form->Label->font().bold());
+    EXPECT_FALSE(form->Button->testAttribute(Qt::WA_SetFont));
+    form.reset();
+    dictionary.reset();
+  }
+}
+
+// A link label is translated by the words it shows, kept a link (no markup shown, also right
+// to left); a list view's column titles are its columns' captions. Both come back natively.
+TEST_F(LxTranslatorTest, LinkLabelsAndListColumnTitlesAreTranslatedAsTheyShow) {
+  auto& d = MakeDictionary();
+  d.SetLanguage(kNativeLanguage);
+  auto& t = MakeTranslator();
+  auto* link = new QLabel(R"(<a href="#" style="color:#0000ff">Save</a>)", form.get());
+  link->setObjectName("Link");
+  auto* list = new QTreeWidget(form.get());
+  list->setObjectName("FileList");
+  list->setHeaderLabels({"Red", "Green"});
+  t.Open();
+  const struct {
+    int language;
+    const char* caption;
+    const char* first;
+    const char* second;
+  } cases[] = {{kGermanLanguage, "Open", "Rot", "Gruen"},
+               {kHebrewLanguage, "Shmor", "Adom", "Yarok"},
+               {kNativeLanguage, "Save", "Red", "Green"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.language);
+    d.SetLanguage(c.language);
+    EXPECT_EQ(Text(link->text()), std::string(R"(<a href="#" style="color:#0000ff">)") + c.caption + "</a>");
+    EXPECT_EQ(Text(list->headerItem()->text(0)), c.first);
+    EXPECT_EQ(Text(list->headerItem()->text(1)), c.second);
+  }
 }
 
 // The bytes of the two targets "Hint" and "Caption" for every class.

@@ -219,6 +219,42 @@ TEST(DkDragLoop, AMoveWithTheButtonUpEndsADragWhoseReleaseWasLost) {
   EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
 }
 
+// A long drag: into the left dock (it docks on the way), then a few hundred pixels on, where it
+// floats again, and released there; the release is lost and seen only with the next move, which
+// is over the left dock. The window stays floating where it was dropped.
+TEST(DkDragLoop, ALongDragWhoseReleaseIsSeenWithTheNextMoveEndsWhereItWasDropped) {
+  DragForm f;
+  TDkCustomDockableWindow* w = f.window;
+  w->SetFloatingPosition({300, 300});
+  w->MakeFloating(true);
+  TDkFloatingWindowParent* parent = w->FloatParent();
+  ASSERT_NE(parent, nullptr);
+  const QPoint captionGlobal = parent->mapToGlobal(QPoint(20, parent->ClientRectInWindow().Top - 5));
+  const QPoint grabOffset = captionGlobal - parent->pos();
+  const QPoint overLeft = f.left->mapToGlobal(QPoint(0, 150));
+  const QPoint dropped = Offset(overLeft, 420, 130);
+  bool dockedOnTheWay = false;
+  WhileTracking([&] { SendMouse(parent, QEvent::MouseButtonPress, captionGlobal); },
+                [&] {
+                  SendMouse(f.form.get(), QEvent::MouseMove, Offset(captionGlobal, -50, 0));
+                  SendMouse(f.form.get(), QEvent::MouseMove, overLeft);
+                  dockedOnTheWay = w->CurrentDock() == f.left && !w->Floating();
+                  for (int step = 1; step <= 6; ++step)
+                    SendMouse(f.form.get(), QEvent::MouseMove, Offset(overLeft, 70 * step, 130 * step / 6));
+                  // Released at `dropped`; the loop sees the button up only at the next move.
+                  SendMouse(f.form.get(), QEvent::MouseMove, Offset(overLeft, 1, 0), Qt::NoButton);
+                  SendMouse(f.form.get(), QEvent::MouseButtonRelease, Offset(overLeft, 1, 0), Qt::NoButton);
+                });
+  EXPECT_TRUE(dockedOnTheWay);
+  EXPECT_TRUE(w->Floating());
+  EXPECT_NE(w->CurrentDock(), f.left);
+  ASSERT_NE(w->FloatParent(), nullptr);
+  EXPECT_TRUE(w->FloatParent()->isVisible());
+  const QPoint landed = w->FloatParent()->pos() + grabOffset;
+  EXPECT_LE((landed - dropped).manhattanLength(), 4) << landed.x() << "," << landed.y();
+  EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+}
+
 TEST(DkDragLoop, AWindowThatCannotFloatShowsTheForbiddenCursorAndStays) {
   DragForm f;
   TDkCustomDockableWindow* w = f.window;

@@ -206,6 +206,31 @@ TEST(DkToolWindow, FloatingWindowKeptOnScreen) {
   SetMonitors(previous);
 }
 
+// Floated by a double click where its close box would lie off the screen (a pane docked past
+// the screen's edge), the window comes within the work area; one whose close box shows stays.
+TEST(DkToolWindow, AFloatedWindowWhoseCloseBoxIsOffTheScreenComesWithinIt) {
+  const TFixedMonitors desk({{Rect(0, 0, 800, 600), Rect(0, 0, 800, 570), true}});
+  const TMonitors* previous = SetMonitors(&desk);
+  ToolForm f;
+  TDkToolWindow* w = f.Window("T");
+  w->SetCurrentDock(f.top);
+  const struct {
+    TPoint at, expected;
+  } cases[] = {{{100, 100}, {100, 100}}, {{785, 100}, {-1, 100}}, {{300, -30}, {300, 0}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.at.X) + "," + std::to_string(c.at.Y));
+    w->SetFloatingPosition(c.at);
+    w->DoubleClickDock();
+    ASSERT_TRUE(w->Floating());
+    const int width = w->FloatParent()->width();
+    EXPECT_EQ(w->FloatingPosition(), Point(c.expected.X < 0 ? 800 - width : c.expected.X, c.expected.Y));
+    EXPECT_EQ(w->FloatParent()->pos(), QPoint(w->FloatingPosition().X, w->FloatingPosition().Y));
+    w->DoubleClickDock();  // docked again
+    ASSERT_FALSE(w->Floating());
+  }
+  SetMonitors(previous);
+}
+
 TEST(DkToolWindow, SizesComeBackFromAStream) {
   RegisterDockTestClasses();
   RegisterClass(TDkToolWindow::StaticClassInfo());

@@ -4,7 +4,8 @@
 //   lx-targets FORM [--write]            detect the targets of FORM and print them (with --write
 //                                        they become the default targets in Targets.txt)
 //   lx-targets --demo FORM --shots DIR   translate FORM into two toy languages and back, saving
-//                                        a picture of each step in DIR
+//                                        a picture of each step in DIR (for a form without a
+//                                        window, a report's, a list of its captions)
 //   lx-targets --list                    the forms it knows
 //
 // The detection follows the per-machine registry values "Detect" (0 never, 1 ask first,
@@ -20,6 +21,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iostream>
 #include <map>
@@ -103,7 +105,7 @@ public:
     auto noChoice = [](const std::string&) { return std::vector<int>{}; };
     std::unique_ptr<TComponent> form;
     if (name == "about") {
-      auto about = std::make_unique<TAboutBox>("/proc/self/exe");
+      auto about = std::make_unique<TAboutBox>(0);
       about->ShowInfo("Sarnix Vuzi Pro", "");
       about->hide();
       form = std::move(about);
@@ -219,20 +221,36 @@ int Demo(const std::string& name, const std::string& shots) {
   }
   auto* window = dynamic_cast<QWidget*>(form);
   TLxTranslator* translator = FindFormTranslator(*form);
-  if (!window || !translator) {
-    std::cerr << "lx-targets: the form \"" << name << "\" is no window with a translator; nothing to show\n";
+  if (!translator) {
+    std::cerr << "lx-targets: the form \"" << name << "\" has no translator; nothing to show\n";
     return 2;
   }
   std::filesystem::create_directories(shots);
   int number = 0;
+  // A window is pictured; a form without one (a report's) has its captions listed instead.
   auto shoot = [&](const std::string& stage) {
-    QApplication::processEvents();
-    const std::string file = shots + "/" + std::to_string(++number) + "-" + name + "-" + stage + ".png";
-    const bool saved = window->grab().save(QString::fromStdString(file));
-    std::cout << (saved ? "picture: " : "picture not saved: ") << file << " (" << window->windowTitle().toStdString()
-              << ")\n";
+    const std::string base = shots + "/" + std::to_string(++number) + "-" + name + "-" + stage;
+    if (window) {
+      QApplication::processEvents();
+      const std::string file = base + ".png";
+      const bool saved = window->grab().save(QString::fromStdString(file));
+      std::cout << (saved ? "picture: " : "picture not saved: ") << file << " ("
+                << window->windowTitle().toStdString() << ")\n";
+      return;
+    }
+    const std::string file = base + ".txt";
+    std::ofstream out(file);
+    for (int i = 0; i < form->ComponentCount(); ++i) {
+      TComponent* c = form->Components(i);
+      const TPropInfo* caption = c ? c->ClassInfo().FindProperty("Caption") : nullptr;
+      if (!caption || caption->Kind != tkString || !caption->HasGetter()) continue;
+      const std::string text = caption->GetString(*c);
+      if (!text.empty()) out << c->Name() << "\t" << text << "\n";
+    }
+    out.close();
+    std::cout << (out ? "captions: " : "captions not saved: ") << file << '\n';
   };
-  window->show();
+  if (window) window->show();
   shoot("native");
 
   TToyDictionary dictionary;
@@ -246,7 +264,7 @@ int Demo(const std::string& name, const std::string& shots) {
   shoot("reversed-right-to-left");
   translator->RestoreNative();
   shoot("native-again");
-  window->hide();
+  if (window) window->hide();
   return 0;
 }
 

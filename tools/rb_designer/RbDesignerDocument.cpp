@@ -1,5 +1,7 @@
 #include "RbDesignerDocument.h"
 
+#include "Exceptions.h"
+
 #include "layout/RbBand.h"
 #include "layout/RbBandReport.h"
 #include "controls/RbDBText.h"
@@ -109,6 +111,10 @@ void TRbDesignerDocument::Load(const std::string& fileName) {
   auto* report = new TBandReport(form_.get());
   try {
     TReader(stream).ReadRootComponent(*report);
+    // A design file ends where its report ends: bytes after it are damage, not a design.
+    if (const std::int64_t end = stream.Position(); end < stream.Size())
+      throw EReadError("The report design \"" + fileName + "\" has " + std::to_string(stream.Size() - end) +
+                       " unexpected bytes after its report, from offset " + std::to_string(end) + ".");
   } catch (...) {
     delete report;
     throw;

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QScreen>
 #include <QScrollArea>
 #include <QStatusBar>
 #include <QToolBar>
@@ -18,6 +19,11 @@
 #include "RbDesignerDocument.h"
 #include "controls/RbPrintable.h"
 #include "controls/RbPrintableEditor.h"
+
+namespace {
+// What a window manager's title bar and borders add to the window's height, at most.
+constexpr int kFrameAllowance = 48;
+}  // namespace
 
 TRbDesignerWindow::TRbDesignerWindow(TRbDesignerDocument& document, std::string fileName)
     : document_(document), fileName_(std::move(fileName)) {
@@ -38,7 +44,11 @@ TRbDesignerWindow::TRbDesignerWindow(TRbDesignerDocument& document, std::string 
   statusBar()->showMessage("Double-click a label or an expression to edit it.");
   Refresh();
   UpdateTitle();
-  resize(std::min(View->width() + 40, 1100), std::min(View->height() + 90, 860));
+  // The whole window, its status line included, on the screen's free area (its frame counted).
+  int most = 860;
+  if (const QScreen* screen = QGuiApplication::primaryScreen())
+    most = std::min(most, screen->availableGeometry().height() - kFrameAllowance);
+  resize(std::min(View->width() + 40, 1100), std::max(200, std::min(View->height() + 90, most)));
 }
 
 void TRbDesignerWindow::Refresh() {

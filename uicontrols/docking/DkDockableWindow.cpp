@@ -374,6 +374,20 @@ void TDkCustomDockableWindow::KeepOnScreen(bool onlyWhenOff) {
   SetFloatingPosition(DkKeepOnScreen(r, area, false).TopLeft());
 }
 
+void TDkCustomDockableWindow::KeepCloseBoxOnScreen() {
+  if (!floating_ || !floatParent_) return;
+  const TRect r = Bounds(floatingPosition_.X, floatingPosition_.Y, floatParent_->width(), floatParent_->height());
+  const TRect area = MonitorAreaOfRect(r, true);
+  const TDkFloatingFrameOptions options = floatParent_->FrameOptions();
+  TRect box = options.CloseButton ? DkFloatingCloseButtonRect(options, r.Width())
+                                  : TRect{r.Width() - 1, 0, r.Width(), 1};  // the top-right corner
+  box = {box.Left + r.Left, box.Top + r.Top, box.Right + r.Left, box.Bottom + r.Top};
+  const bool boxShown = box.Left >= area.Left && box.Top >= area.Top && box.Right <= area.Right &&
+                        box.Bottom <= area.Bottom;
+  if (boxShown && !IntersectRect(r, area).IsEmpty()) return;
+  SetFloatingPosition(DkKeepOnScreen(r, area, false).TopLeft());
+}
+
 // ---- row and position ----
 
 void TDkCustomDockableWindow::SetDockRow(int value) {
@@ -655,7 +669,7 @@ void TDkCustomDockableWindow::DoubleClickDock() {
     }
   } else if (dockMode_ == dmCanFloat) {
     MakeFloating(true);
-    KeepOnScreen(true);
+    KeepCloseBoxOnScreen();
   }
 }
 

@@ -69,6 +69,9 @@ public:
   // Moves a floating parent into the work area of its nearest monitor; with onlyWhenOff only
   // when it lies entirely outside.
   void KeepOnScreen(bool onlyWhenOff);
+  // Floating: keeps the caption's close box reachable. A parent whose close box lies outside the
+  // work area of its monitor (or that lies wholly outside it) is moved within the work area.
+  void KeepCloseBoxOnScreen();
   TPoint FloatingPosition() const { return floatingPosition_; }
   void SetFloatingPosition(TPoint screenPoint);
   // Whether the window should show now: visible and not changing place, and when floating,

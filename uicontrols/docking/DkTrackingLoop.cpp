@@ -56,6 +56,13 @@ private:
     switch (e->type()) {
       case QEvent::MouseMove:
         // The Ctrl key may have changed while another program had the keyboard.
+        // The button is up although no release came (the window system gave it to another
+        // window while the grab was lost): the drag ends as on a release, at the last position
+        // seen with the button held; this move's position came after the release.
+        if (!(e->buttons() & Qt::LeftButton)) {
+          End(true);
+          return true;
+        }
         if (((e->modifiers() & Qt::ControlModifier) != 0) != ctrl_) SetCtrl(!ctrl_);
         if (p.X != loop_.Last.X || p.Y != loop_.Last.Y) {
           loop_.Last = p;
@@ -64,9 +71,6 @@ private:
           });
           Regrab();
         }
-        // The button is up although no release came (the window system gave it to another
-        // window while the grab was lost): the drag ends here as on a release.
-        if (!ended && !(e->buttons() & Qt::LeftButton)) End(true);
         return true;
       case QEvent::MouseButtonRelease:
         if (e->button() == Qt::LeftButton) {

@@ -136,7 +136,7 @@ TEST_F(GraphOptsForm, ControlsShowTheWorkingCopyAndStoreWhatIsDone) {
   EXPECT_EQ(form.edt_Max->text(), "40.0000");
   EXPECT_TRUE(form.rbtn_Landscape->isChecked());
   EXPECT_EQ(form.lbx_DataLines->count(), 3);
-  EXPECT_EQ(form.lbx_DataLines->item(2)->text(), "Line 2");
+  EXPECT_EQ(form.lbx_DataLines->item(2)->text(), "Channel 3");  // as its legend names it
   EXPECT_EQ(form.cbx_Shape->count(), 11);  // the character marker is not offered
   EXPECT_TRUE(form.ckbx_Labels->isEnabled());
 
@@ -173,6 +173,19 @@ TEST_F(GraphOptsForm, ControlsShowTheWorkingCopyAndStoreWhatIsDone) {
   EXPECT_EQ(plot.XAxis(0)->TitleFont()->Name(), "Courier New");
   EXPECT_EQ(plot.XAxis(0)->LabelsFont()->Color(), 0x0000FF);
   EXPECT_EQ(plot.XAxis(0)->ScaleLinesColor(), 0x0000FF);
+}
+
+// The lines are listed by the names the plot's legend shows: a channel's title, else its name.
+TEST_F(GraphOptsForm, TheLinesAreListedByTheirLegendNames) {
+  plot.Channel(0)->SetTitleText("Limestone B-7");
+  plot.Channel(1)->SetTitleText("  ");
+  plot.Channel(2)->SetTitleText("Yield locus 2");
+  form.Options().LoadFromPlot(plot, {}, true);
+  form.FormShow();
+  ASSERT_EQ(form.lbx_DataLines->count(), 3);
+  EXPECT_EQ(form.lbx_DataLines->item(0)->text(), "Limestone B-7");
+  EXPECT_EQ(form.lbx_DataLines->item(1)->text(), "Line 1");
+  EXPECT_EQ(form.lbx_DataLines->item(2)->text(), "Yield locus 2");
 }
 
 TEST_F(GraphOptsForm, WithoutFurtherLabelsTheLabelsBoxIsDisabledAndWrittenOff) {

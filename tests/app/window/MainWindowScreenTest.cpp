@@ -59,10 +59,18 @@ TEST_F(MainWindowScreenTest, TheFrameStaysWithinTheWorkAreaAlsoWithALongWarning)
     warning->clear();
     warning->hide();
     within("after the warning");
-    // A window placed partly off the screen comes back within it.
-    form->move(work.Right - 100, work.Bottom - 100);
+    // A window the user moved partly off the screen stays there when its contents change (a
+    // tab is clicked); one wholly off the screen comes back within it.
+    const QPoint partly(work.Right - 300, work.Bottom - 200);
+    form->move(partly);
+    QApplication::processEvents();
+    pages->setCurrentWidget(form->Widgets().Widget("tbsht_Tests"));
     QApplication::postEvent(form.get(), new QEvent(QEvent::LayoutRequest));
-    within("moved off");
+    QApplication::processEvents();
+    EXPECT_EQ(form->frameGeometry().topLeft(), partly);
+    form->move(work.Right + 50, work.Bottom + 50);
+    QApplication::postEvent(form.get(), new QEvent(QEvent::LayoutRequest));
+    within("moved wholly off");
     form->close();
     form.reset();
     module.reset();
@@ -81,6 +89,23 @@ TEST(WorkAreaFit, AFrameIsMovedAndShrunkIntoTheWorkArea) {
       {{100, 100, 900, 700}, {100, 100, 900, 700}},   // inside: left as it is
   };
   for (const auto& c : cases) EXPECT_EQ(FrameWithinWorkArea(c.frame, work), c.fitted) << c.frame.Left << "," << c.frame.Top;
+}
+
+// Kept rather than placed: a frame that fits and still overlaps the work area keeps its place;
+// one wholly outside, or one that had to shrink, comes back.
+TEST(WorkAreaFit, OnlyAFrameWhollyOffTheWorkAreaIsMovedBack) {
+  const TRect work{0, 0, 1600, 870};
+  const struct {
+    TRect frame, kept;
+  } cases[] = {
+      {{1400, 700, 2200, 1300}, {1400, 700, 2200, 1300}},  // partly off at the bottom right: stays
+      {{-700, -20, 100, 580}, {-700, -20, 100, 580}},      // partly off at the top left: stays
+      {{10, 10, 1290, 910}, {10, 0, 1290, 870}},           // too tall: shrunk and placed within
+      {{1700, 100, 2500, 700}, {800, 100, 1600, 700}},     // wholly off to the right: back
+      {{100, 900, 900, 1500}, {100, 270, 900, 870}},       // wholly below: back
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(FrameWithinWorkArea(c.frame, work, true), c.kept) << c.frame.Left << "," << c.frame.Top;
 }
 
 }  // namespace

@@ -5,12 +5,17 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QTimer>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <unistd.h>
 
+#include "Exceptions.h"
 #include "Metafile.h"
 #include "layout/RbBandReport.h"
 #include "RbDesignerDocument.h"
@@ -92,7 +97,43 @@ TEST(RbDesigner, AnEditedReportReadsBackFromItsStreamFileAndPrintsTheChange) {
   TRbDesignerDocument damaged;
   EXPECT_ANY_THROW(damaged.Load(file.string()));
   EXPECT_FALSE(damaged.HasReport());
+
+  // A whole design followed by junk is refused too, naming where the junk starts, and the file
+  // is left as it was.
+  const std::string junked = bytes + std::string("\x07junk", 5);
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << junked;
+  TRbDesignerDocument trailing;
+  try {
+    trailing.Load(file.string());
+    ADD_FAILURE() << "a design with junk after its report was accepted";
+  } catch (const EReadError& e) {
+    EXPECT_NE(std::string(e.what()).find("offset " + std::to_string(bytes.size())), std::string::npos) << e.what();
+  }
+  EXPECT_FALSE(trailing.HasReport());
+  {
+    std::ifstream in(file, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), junked);
+  }
   std::filesystem::remove(file);
+}
+
+// The designer's window, status line included, fits the screen's free area; the expression
+// editor's "Format mask" caption is not covered by its box.
+TEST(RbDesigner, TheWindowFitsTheScreenAndTheExpressionEditorsCaptionsShowWhole) {
+  TRbDesignerDocument document;
+  document.BuildFixture();
+  TRbDesignerWindow window(document, "");
+  const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
+  EXPECT_LE(window.height() + 40, free.height()) << window.height() << " on " << free.height();
+
+  TRbExprEditorForm editor;
+  for (QLabel* caption : {editor.MaskLabel, editor.ValueLabel, editor.WidthLabel, editor.HeightLabel}) {
+    SCOPED_TRACE(caption->text().toStdString());
+    EXPECT_GE(caption->width(), caption->sizeHint().width());
+  }
+  EXPECT_LT(editor.MaskLabel->geometry().right(), editor.Mask->x());
+  EXPECT_LT(editor.ValueLabel->geometry().right(), editor.Value->x());
+  EXPECT_LE(editor.Mask->geometry().right(), editor.PropertiesGB->width());
 }
 
 }  // namespace

@@ -1,5 +1,13 @@
 #include "Scenarios.h"
 
+#include <QAbstractItemModel>
+#include <QScrollBar>
+#include <QTableView>
+
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "DkItems.h"
 #include "DkPopupMenu.h"
 #include "window/MainForm.h"
@@ -18,6 +26,34 @@ void TickCustomItem(WindowDriver& w, const std::string& name) {
   tools.CustomPopup()->Items()->FirePopup(nullptr, false);
   if (TDkCustomItem* item = tools.PopupItem(name)) item->Click();
   else w.Fail("the Custom page's popup has no item \"" + name + "\"");
+}
+
+// The width all of a grid's shown columns take.
+int ShownColumnsWidth(const QTableView& grid) {
+  int width = 0;
+  const int columns = grid.model() ? grid.model()->columnCount() : 0;
+  for (int c = 0; c < columns; ++c)
+    if (!grid.isColumnHidden(c)) width += grid.columnWidth(c);
+  return width;
+}
+
+// Every shown result table of the sheet lies within the sheet and shows all its columns (or, in
+// a pane made narrower, scrolls to them).
+void CheckResultTables(WindowDriver& w, const std::string& sheetName, const std::vector<const char*>& grids) {
+  QWidget* sheet = w.Find(sheetName);
+  if (!sheet) return;
+  for (const char* name : grids) {
+    auto* grid = qobject_cast<QTableView*>(w.Find(name));
+    if (!grid || !grid->isVisible()) continue;
+    const QRect onSheet(grid->mapTo(sheet, QPoint(0, 0)), grid->size());
+    if (onSheet.right() >= sheet->width())
+      w.Fail(std::string(name) + " runs past its sheet " + sheetName + ": to x=" + std::to_string(onSheet.right()) +
+             " of " + std::to_string(sheet->width()));
+    const int columns = ShownColumnsWidth(*grid);
+    if (columns > grid->viewport()->width() && grid->horizontalScrollBar()->maximum() <= 0)
+      w.Fail(std::string(name) + " cuts its columns (" + std::to_string(columns) + " px in " +
+             std::to_string(grid->viewport()->width()) + ") with nothing to scroll to them");
+  }
 }
 
 }  // namespace
@@ -39,6 +75,21 @@ Scenario PageLayoutScenario() {
                        for (const char* graph : {"custompu_item3", "custompu_item5", "custompu_item8"})
                          TickCustomItem(w, graph);
                      }});
+  // The result tables of the Analysis page in the default layout (the screen the tour runs on,
+  // 1280 x 800 for the smallest).
+  const std::vector<std::pair<const char*, std::vector<const char*>>> resultSheets{
+      {"tbsht_FL1ResDat", {"FL1ResGrid", "FL1DataGrid"}},
+      {"tbsht_FR1ResDat", {"FR1ResGrid", "FR1ZuriDataGrid", "FR1WallDataGrid", "FR1MaxWallDataGrid"}},
+      {"tbsht_D1ResDat", {"D1ResGrid", "D1ZuriDataGrid", "D1DensDataGrid"}},
+      {"tbsht_M1ResDat", {"M1ResGrid", "M1DataGrid"}},
+      {"tbsht_C1ResDat", {"C1ResGrid", "C1DataGrid"}}};
+  for (const auto& [sheet, grids] : resultSheets)
+    s.steps.push_back({std::string("result-tables-") + sheet, [sheet = std::string(sheet), grids = grids](Session&, WindowDriver& w) {
+                         w.ShowPage("tbsht_Analysis");
+                         if (!w.SheetOffered(sheet)) return;
+                         w.ShowSheet(sheet);
+                         CheckResultTables(w, sheet, grids);
+                       }});
   return s;
 }
 

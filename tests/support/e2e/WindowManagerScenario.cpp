@@ -5,6 +5,7 @@
 #include <QThread>
 
 #include <functional>
+#include <string>
 
 #include "DkDockableWindow.h"
 #include "DkFloatingWindowParent.h"
@@ -61,6 +62,25 @@ bool WindowManagerPresent() {
 
 TDkToolWindow* SamplePane(WindowDriver& w) { return dynamic_cast<TDkToolWindow*>(w.Find("sample_tlwn")); }
 
+// Runs one xdotool command line while the program goes on handling its events (a drag runs a
+// loop of its own until the button comes up); false when it could not run or failed.
+bool XdotoolWhileRunning(const QStringList& arguments, int ms) {
+  QProcess process;
+  process.setStandardOutputFile(QProcess::nullDevice());
+  process.setStandardErrorFile(QProcess::nullDevice());
+  process.start("xdotool", arguments);
+  if (!process.waitForStarted(3000)) return false;
+  Settle(ms, [&process] { return process.state() == QProcess::NotRunning; });
+  if (process.state() != QProcess::NotRunning) {
+    process.kill();
+    process.waitForFinished(1000);
+    return false;
+  }
+  return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+QString CoordText(int n) { return QString::number(n); }
+
 // The main window's frame lies within the work area of its screen.
 void CheckFrameOnScreen(WindowDriver& w, const std::string& when) {
   QWidget& window = w.Window();
@@ -96,6 +116,54 @@ Scenario WindowManagerScenario() {
                        pane->MakeFloating(true);
                        if (!Settle(1000, [pane] { return pane->FloatParent() && pane->FloatParent()->isVisible(); }))
                          w.Fail("the floated tool window is not shown");
+                     }});
+  s.steps.push_back({"long-drag", [](Session&, WindowDriver& w) {
+                       // As the user does with the mouse: the floating pane's caption is dragged
+                       // into the Tests page's dock (it docks on the way), on over the main
+                       // window's title bar (it floats again) and released there; the pointer then
+                       // moves on over the dock. The pane stays where it was dropped.
+                       if (QGuiApplication::platformName() != QLatin1String("xcb") || !WindowManagerPresent()) return;
+                       TDkToolWindow* pane = SamplePane(w);
+                       QWidget* dock = w.Find("tests_dock");
+                       if (!pane || !dock || !pane->Floating() || !pane->FloatParent()) return;
+                       TDkFloatingWindowParent* parent = pane->FloatParent();
+                       const QPoint grab(40, parent->ClientRectInWindow().Top / 2);
+                       const QPoint from = parent->mapToGlobal(grab);
+                       const QPoint overDock = dock->mapToGlobal(QPoint(20, dock->height() / 2));
+                       const QRect frame = w.Window().frameGeometry();
+                       const QRect client = w.Window().geometry();
+                       const QPoint drop(frame.left() + frame.width() / 2,
+                                         frame.top() + std::max(4, (client.top() - frame.top()) / 2));
+                       QStringList script{"mousemove", CoordText(from.x()), CoordText(from.y()), "sleep", "0.3", "mousedown", "1"};
+                       const auto moveTo = [&script](QPoint a, QPoint b, int steps) {
+                         for (int i = 1; i <= steps; ++i)
+                           script << "sleep" << "0.05" << "mousemove" << CoordText(a.x() + (b.x() - a.x()) * i / steps)
+                                  << CoordText(a.y() + (b.y() - a.y()) * i / steps);
+                       };
+                       moveTo(from, overDock, 8);
+                       moveTo(overDock, drop, 12);
+                       script << "sleep" << "0.3" << "mouseup" << "1" << "sleep" << "0.3";
+                       moveTo(drop, overDock, 6);
+                       if (!XdotoolWhileRunning(script, 15000)) {
+                         w.Fail("the drag could not be driven with xdotool");
+                         return;
+                       }
+                       Settle(800, [] { return false; });
+                       if (!pane->Floating() || !pane->FloatParent() || !pane->FloatParent()->isVisible()) {
+                         w.Fail("the dragged pane did not stay floating where it was dropped (it is " +
+                                std::string(pane->Floating() ? "floating but not shown" : "docked") + ")");
+                         return;
+                       }
+                       // It lands at the release: the pointer still over its frame (the frame
+                       // keeps its caption below the screen's top edge and takes the grab anew
+                       // when it floats again, so not to the pixel), nowhere near the pointer's
+                       // later place over the dock.
+                       const QRect landed = pane->FloatParent()->frameGeometry();
+                       if (!landed.adjusted(-60, -60, 60, 60).contains(drop) || landed.contains(overDock))
+                         w.Fail("the dragged pane landed at " + std::to_string(landed.x()) + "," +
+                                std::to_string(landed.y()) + " (" + std::to_string(landed.width()) + "x" +
+                                std::to_string(landed.height()) + "), not where it was dropped (" +
+                                std::to_string(drop.x()) + "," + std::to_string(drop.y()) + ")");
                      }});
   s.steps.push_back({"minimised", [](Session&, WindowDriver& w) {
                        if (!WindowManagerPresent()) return;

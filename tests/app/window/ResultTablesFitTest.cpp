@@ -1,0 +1,93 @@
+// The analysis and comparison result tables in the default layout of a 1280 x 800 screen: every
+// table shows all its columns, and a pane made narrower than its table scrolls to the rest.
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTableView>
+
+#include "MainWindowFixture.h"
+#include "DkToolWindow.h"
+#include "Monitors.h"
+#include "widgets/MainFormWidgets.h"
+
+using namespace apptest;
+
+namespace {
+
+// Makes every page on the way to `widget` shown and the current one of its tab widget (pages a
+// data set of another type would show included).
+void ShowResultPagesOf(QWidget* widget) {
+  for (QWidget* child = widget; child && child->parentWidget(); child = child->parentWidget())
+    if (auto* tabs = qobject_cast<QTabWidget*>(child->parentWidget()->parentWidget()))
+      if (const int index = tabs->indexOf(child); index >= 0) {
+        tabs->setTabVisible(index, true);
+        tabs->setCurrentWidget(child);
+      }
+}
+
+// The width all of a grid's shown columns take.
+int ResultColumnsWidth(const QTableView& grid) {
+  int width = 0;
+  const int columns = grid.model() ? grid.model()->columnCount() : 0;
+  for (int c = 0; c < columns; ++c)
+    if (!grid.isColumnHidden(c)) width += grid.columnWidth(c);
+  return width;
+}
+
+class ResultTablesFitTest : public MainWindowFixture {};
+
+TEST_F(ResultTablesFitTest, EveryResultTableShowsItsColumnsAt1280x800) {
+  TFixedMonitors monitors({{{0, 0, 1280, 800}, {0, 0, 1280, 800}, true}});
+  const TMonitors* previous = SetMonitors(&monitors);
+  Start();
+  int checked = 0;
+  for (const char* name : {"FR1ZuriDataGrid", "FR1WallDataGrid", "FR1MaxWallDataGrid", "D1ZuriDataGrid",
+                           "D1DensDataGrid", "M1DataGrid", "M1ResGrid", "FL1DataGrid", "FR1ResGrid", "D1ResGrid",
+                           "C1ResGrid", "C1DataGrid"}) {
+    SCOPED_TRACE(name);
+    auto* grid = form->Widgets().As<QTableView>(name);
+    ASSERT_NE(grid, nullptr);
+    ShowResultPagesOf(grid);
+    QApplication::processEvents();
+    // The friction angle's panes show only for the data sets that have one: shown as they
+    // would be (its pane and the panel of the table).
+    for (QWidget* w = grid; w && !w->isVisible() && !qobject_cast<QTabWidget*>(w->parentWidget()); w = w->parentWidget())
+      if (auto* tool = dynamic_cast<TDkToolWindow*>(w)) tool->SetVisible(true);
+      else w->show();
+    QApplication::processEvents();
+    EXPECT_TRUE(grid->isVisible());
+    if (!grid->isVisible()) continue;
+    // The sheet the table is on: the page of the nearest tab widget.
+    QWidget* sheet = grid;
+    while (sheet->parentWidget() && !qobject_cast<QTabWidget*>(sheet->parentWidget()->parentWidget()))
+      sheet = sheet->parentWidget();
+    const QRect onSheet(grid->mapTo(sheet, QPoint(0, 0)), grid->size());
+    ++checked;
+    EXPECT_LE(onSheet.right(), sheet->width() - 1) << "the table runs past its sheet: " << onSheet.right() << " of "
+                                                   << sheet->width();
+    const int scrollBar = grid->verticalScrollBar()->isVisible() ? 0 : grid->verticalScrollBar()->sizeHint().width();
+    EXPECT_LE(ResultColumnsWidth(*grid), grid->viewport()->width() - scrollBar)
+        << "columns " << ResultColumnsWidth(*grid) << " in a table " << grid->viewport()->width() << " wide";
+  }
+  EXPECT_GE(checked, 10);
+
+  // A pane made narrower than its table scrolls to the columns it cannot show.
+  auto* pane = dynamic_cast<TDkToolWindow*>(form->Widgets().Widget("M1Data_tlwn"));
+  auto* grid = form->Widgets().As<QTableView>("M1DataGrid");
+  ASSERT_TRUE(pane && grid);
+  ShowResultPagesOf(grid);
+  pane->SetClientAreaSize(150, pane->ClientAreaHeight());
+  QApplication::processEvents();
+  EXPECT_LE(grid->mapTo(pane, QPoint(grid->width(), 0)).x(), pane->width());
+  EXPECT_GT(grid->horizontalScrollBar()->maximum(), 0);
+  form->close();
+  form.reset();
+  module.reset();
+  SetMonitors(previous);
+}
+
+}  // namespace
