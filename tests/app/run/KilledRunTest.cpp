@@ -90,8 +90,10 @@ protected:
   bool RunChild(const std::string& killCase) {
     const std::string log = dir / "child.log";
     std::vector<std::string> env;
+    // The child runs its one test whole: no shard of the parent's run, no report file of it.
     for (char** e = environ; *e; ++e)
-      if (std::string(*e).rfind("SARNIX_KILL_", 0) != 0) env.emplace_back(*e);
+      if (std::string(*e).rfind("SARNIX_KILL_", 0) != 0 && std::string(*e).rfind("GTEST_", 0) != 0)
+        env.emplace_back(*e);
     env.push_back(std::string(kRootVariable) + "=" + dir.Path());
     env.push_back(std::string(kCaseVariable) + "=" + killCase);
     std::vector<char*> envp;
