@@ -108,6 +108,8 @@ void TDataManagement::ExportDataSets(int kind) {
   TSqlStatement find(p_.module->SX_Connect.Handle(),
                      "SELECT COALESCE(ProductName, ''), COALESCE(BatchNumber, ''), COALESCE(SampleNumber, '') "
                      "FROM \"Sample Information\" WHERE SampleID = ?");
+  // A data set that cannot be written does not stop the ones after it; each is named at the end.
+  std::string refused;
   for (int id : p_.list->Selection().ChosenIDs) {
     find.Reset();
     find.BindInt(1, id);
@@ -119,10 +121,20 @@ void TDataManagement::ExportDataSets(int kind) {
     if (kind == 1) {
       if (p_.exportSpreadsheet) p_.exportSpreadsheet(id, name);
     } else {
-      WriteExchangeFile(*p_.module, id, name);
+      try {
+        WriteExchangeFile(*p_.module, id, name);
+      } catch (const std::exception& e) {
+        Log("Export of " + name + ": " + e.what());
+        refused += std::string("\r") + e.what();
+      }
     }
   }
   RecentFolders[1] = ExistingFolderOrDefault(dialog.FileName);
+  if (!refused.empty()) {
+    working.Complete("Export Incomplete");
+    MessageDlg("Not every data set was exported." + refused, mtWarning, {mbOK});
+    return;
+  }
   working.Complete("Export Complete");
 }
 

@@ -234,7 +234,10 @@ bool ResolveImportDuplicate(TData_Module& module, const std::string& product, co
 
 void WriteExchangeFile(TData_Module& module, int sampleID, const std::string& fileName) {
   TDataSet& q = module.Qry_StressExternal;
-  if (!RequeryWithParams(q, {sampleID})) throw EDatabaseError("Cannot read the data set to export");
+  if (!RequeryWithParams(q, {sampleID})) throw EDatabaseError("Cannot read the data set to export to " + fileName);
+  // A file without rows would carry no data set: nothing is written.
+  if (q.IsEmpty())
+    throw EDatabaseError("\"" + fileName + "\" is not written: the data set holds no stress data.");
   q.SaveToFile(fileName);
 }
 

@@ -301,6 +301,25 @@ TEST_F(DataManagementTest, EveryImportFileIsTriedAndEachOutcomeListed) {
   EXPECT_NE(progress.shown.back(), "Import Complete");
 }
 
+// A data set without stress rows is not exported as an empty file: it is named at the end and
+// the data sets after it are exported.
+TEST_F(DataManagementTest, ADataSetWithoutStressRowsIsNamedNotExportedEmpty) {
+  const int a = AddDataSet({"Flour", "B1", "1"});
+  const int b = AddDataSet({"Flour", "B1", "2", 0, 3, 0, "dry", "", 0});
+  const int c = AddDataSet({"Sugar", "B1", "1"});
+  fs::create_directories(root / "out");
+  list->Choose({a, b, c});
+  dialogs.AnswerFiles({File("out/{destination folder}")});
+  dialogs.AnswerMessage(mrOk);
+  ops->ExportDataSets(2);
+  EXPECT_TRUE(fs::exists(root / "out/Flour_B1_1.ADTG"));
+  EXPECT_FALSE(fs::exists(root / "out/Flour_B1_2.ADTG"));
+  EXPECT_TRUE(fs::exists(root / "out/Sugar_B1_1.ADTG"));
+  ASSERT_FALSE(dialogs.Messages().empty());
+  const std::string said = dialogs.Messages().back();
+  EXPECT_NE(said.find("Flour_B1_2.ADTG\" is not written: the data set holds no stress data."), std::string::npos) << said;
+}
+
 // The working database chosen as the backup target is refused for what it is, before anything
 // is copied.
 TEST_F(DataManagementTest, TheWorkingDatabaseIsRefusedAsBackupTarget) {
