@@ -98,14 +98,6 @@ bool RunControl::PrepareRun(const RunRequest& req, bool overwrite) {
   sequencer_.SetStepTable(static_cast<int>(table.Rows.size()), table.Times);
   sequencer_.MutableState().CurrentStepNumber = 1;
   estimatedSeconds_ = ::EstimatedTestSeconds(table.Rows);
-  view_.PrepareDataSet(set.TestType);
-  raw_.ClearRows();
-  RawDataPresent = true;
-  SlotTestTypes[0] = set.TestType;
-  axialSpeed_ = set.AxialSpeed;
-  monitor_.SetSetupAxialSpeed(set.AxialSpeed);
-
-  PrepareLivePlots(RawPlot, sequencer_.StressPlot, estimatedSeconds_, raw_.Choice);
 
   // The "Sample Information" row.
   const TrofRec& trough = Troughs[TroughIndex];
@@ -128,6 +120,17 @@ bool RunControl::PrepareRun(const RunRequest& req, bool overwrite) {
   }
   samples_.EndRunStart(true);
   sample = row[3].AsString();
+
+  // The data set shown goes only now that the run's is stored: a start refused above leaves the
+  // window as it was, Save included.
+  view_.PrepareDataSet(set.TestType);
+  raw_.ClearRows();
+  RawDataPresent = true;
+  SlotTestTypes[0] = set.TestType;
+  axialSpeed_ = set.AxialSpeed;
+  monitor_.SetSetupAxialSpeed(set.AxialSpeed);
+
+  PrepareLivePlots(RawPlot, sequencer_.StressPlot, estimatedSeconds_, raw_.Choice);
 
   DataSaved = false;
   SlotSampleIDs[0] = id;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QCheckBox>
 #include <QPushButton>
 #include <QStatusBar>
@@ -251,6 +252,8 @@ TEST_F(RunUnderLockTest, RunTestUnderALockStartsWholeOrNotAtAll) {
                 << said[0] << "\n";
     }
     EXPECT_EQ(SamplesOfBatch("K1"), 0);
+    // Nothing to save: the window offers no Save for a data set that was never stored.
+    EXPECT_FALSE(form->Widgets().Action("savedata_bitem")->isEnabled());
     EXPECT_EQ(stepTable(), stepsBefore);
     EXPECT_EQ(stepTableSum(), sumBefore);
     EXPECT_TRUE(DataSaved);
