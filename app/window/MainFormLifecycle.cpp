@@ -191,6 +191,12 @@ void MainFormLifecycle::WriteChangedSettings() {
 void MainFormLifecycle::ApplicationEventsException(const std::exception& e) {
   Screen->SetCursor(crDefault);
   const std::string message = e.what();
+  // Without analysis errors the message stands alone (no empty line, no line ending in ": ").
+  if (AnalysisErrorText.empty()) {
+    MessageDlg(message, mtError, {mbOK});
+    parts_.view.AppendLog(message);
+    return;
+  }
   MessageDlg(message + "\n" + AnalysisErrorText, mtError, {mbOK});
   parts_.view.AppendLog(message + ": " + AnalysisErrorText);
 }

@@ -71,7 +71,8 @@ public:
   // A failure is logged.
   void WriteChangedSettings();
   // The application-wide handler: an error dialog with the message and AnalysisErrorText on a
-  // second line, the log line "message: AnalysisErrorText", and the default cursor again.
+  // second line, the log line "message: AnalysisErrorText" (the message alone when there are no
+  // analysis errors), and the default cursor again.
   void ApplicationEventsException(const std::exception& e);
 
   bool FirstShowPending() const { return firstShow_; }
