@@ -10,6 +10,9 @@
 #include <QCheckBox>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QApplication>
+#include <QTimer>
+#include <QWindow>
 
 #include <chrono>
 #include <filesystem>
@@ -20,6 +23,8 @@
 
 #include "ComboBox.h"
 #include "CoreHelpers.h"
+#include "window/DatabaseWaitPainter.h"
+#include "DbFailure.h"
 #include "DataModule.h"
 #include "datasets/DataSetCommands.h"
 #include "datasets/DataSetWiring.h"
@@ -272,6 +277,45 @@ TEST_F(RunUnderLockTest, RunTestUnderALockStartsWholeOrNotAtAll) {
   EXPECT_EQ(SamplesOfBatch("K2"), 1);
   EXPECT_EQ(RowsOnDisk(SlotSampleIDs[0]), RowsShown());
   EXPECT_TRUE(Save());
+}
+
+// While Run Test waits for the lock the window keeps its picture (it is painted afresh every
+// quarter second), while a timer due meanwhile waits until the write is over.
+TEST_F(RunUnderLockTest, TheWindowPaintsWhileItWaitsButTimersWait) {
+  struct PaintCounter : QObject {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::Paint) ++paints;
+      return false;
+    }
+  } counter;
+  int calls = 0, maxWaited = 0;
+  SetDatabaseBusyHook([&, painter = DatabaseWaitPainter()](int waited) {
+    ++calls;
+    maxWaited = std::max(maxWaited, waited);
+    painter(waited);
+  });
+  module->SX_Connect.BusyTimeoutMs = 1100;
+  qApp->installEventFilter(&counter);
+  PrepareRun("P1");
+  // The window is on the display.
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(form->windowHandle() && form->windowHandle()->isExposed());
+  const int paintsBefore = counter.paints;
+  bool timerRan = false;
+  QTimer::singleShot(0, [&] { timerRan = true; });
+  {
+    OtherProgramsLock lock(module->SX_Connect.FileName());
+    ClickRunTest();
+    EXPECT_FALSE(timerRan);
+  }
+  qApp->removeEventFilter(&counter);
+  SetDatabaseBusyHook({});
+  // About four rounds of a quarter second in the wait of 1.1 s, each painting the window.
+  EXPECT_GE(counter.paints - paintsBefore, 3) << calls << " calls, " << maxWaited << " ms waited";
+  EXPECT_TRUE(Idle());
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(timerRan);
 }
 
 // Save under a lock, with step results kept in memory by a run that a long lock stopped: while
