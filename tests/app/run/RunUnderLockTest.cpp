@@ -231,9 +231,9 @@ TEST_F(RunUnderLockTest, ALockDuringARunLosesNoStepResult) {
 TEST_F(RunUnderLockTest, RunTestUnderALockStartsWholeOrNotAtAll) {
   const auto stepTable = [this] { return Count("SELECT COUNT(*) FROM \"Test Stresses\""); };
   const auto stepTableSum = [this] { return Count("SELECT COALESCE(SUM(StepNumber * 7 + Action), 0) FROM \"Test Stresses\""); };
-  // Held throughout, and released half a wait too late (each statement of a preparation that
+  // Held throughout, and released two waits too late (each statement of a preparation that
   // waited on its own would then have found it gone).
-  for (const int releaseAfterMs : {-1, kOperationBoundMs * 3 / 2}) {
+  for (const int releaseAfterMs : {-1, kOperationBoundMs * 3}) {
     SCOPED_TRACE("released after " + std::to_string(releaseAfterMs) + " ms");
     PrepareRun("K1");
     // The stored step table differs from the one Run Test writes: any part of a write shows.
