@@ -1,11 +1,16 @@
 #pragma once
 // The data set of a run that has not been saved yet, marked in a small file next to the test
-// database. A run writes its "Sample Information" row when it starts and its stress data only
-// when the operator saves; a program that ends without either (a crash, a kill, a power cut)
-// leaves the row behind without its data. The next start finds the mark and removes that row
-// (with whatever of its data reached the database), so that no half data set is offered;
-// nothing else is touched.
+// database. A run writes its "Sample Information" row when it starts and a stress row after
+// every step; Save adds the raw data and the data set's results. A program that ends before
+// Save (a crash, a kill, a power cut) leaves the mark behind with whatever reached the
+// database, often a whole test.
+//
+// Each running program marks its run in a file of its own and holds a lock on it for as long as
+// it runs (the system drops the lock when the process ends, however it ends). The next start
+// finds the marks whose lock is free and offers their data sets to be kept or deleted; a mark
+// whose lock is held belongs to a program still running on the same database and is left alone.
 #include <string>
+#include <vector>
 
 class TData_Module;
 
@@ -14,28 +19,51 @@ struct UnsavedRun {
   std::string Product;
   std::string Batch;
   std::string Sample;
+  // The steps the run had planned (0 when the mark does not say) and the steps whose rows
+  // reached the database (filled in when a mark left behind is found).
+  int Steps = 0;
+  int StepsStored = 0;
+  // The mark file that named the run (filled in when a mark left behind is found).
+  std::string MarkFile;
   // "Product / Batch / Sample".
   std::string Identity() const;
+  // "12 of 14 steps stored", or "12 steps stored" when the planned number is not known.
+  std::string StoredText() const;
 };
 
 class UnsavedRunMark {
 public:
-  // The mark of the database of `dataModule` (its file's name with ".unsaved-run").
+  // The marks of the database of `dataModule` are named after its file, with ".unsaved-run."
+  // and the process id appended.
   explicit UnsavedRunMark(TData_Module& dataModule);
+  ~UnsavedRunMark();
+  UnsavedRunMark(const UnsavedRunMark&) = delete;
+  UnsavedRunMark& operator=(const UnsavedRunMark&) = delete;
 
-  // The run's row is written and the run begins: its data set is not saved yet.
+  // The run's row is written and the run begins: its data set is not saved yet. The mark is
+  // locked until Clear or the end of the process.
   void Set(const UnsavedRun& run);
   // Saved, or removed by the operator, or the program closes as it should.
   void Clear();
   const std::string& FileName() const { return file_; }
 
-  // At the start: the data set of a mark left behind is removed in one transaction when its
-  // row (same SampleID, product, batch and sample) is still there; the mark goes either way.
-  // Returns the run removed (SampleID 0 when there was none). Raises EDatabaseError when the
-  // database refuses; the mark then stays for the next start.
-  UnsavedRun Sweep();
+  // The runs of marks whose program has ended and whose "Sample Information" row (same
+  // SampleID, product, batch and sample) is still there, with the steps they stored. A mark
+  // whose row is gone is removed; a mark another running program holds is not touched.
+  std::vector<UnsavedRun> LeftBehind();
+  // Keeps the data set of a run left behind: its notes say it is incomplete and its mark goes.
+  // Raises EDatabaseError when the database refuses; the mark then stays for the next start.
+  void Keep(const UnsavedRun& run);
+  // Removes the data set of a run left behind (its row and stress data, in one transaction)
+  // and its mark. Raises EDatabaseError when the database refuses; the mark then stays.
+  void Delete(const UnsavedRun& run);
+
+  // The words put in front of the notes of a data set kept this way.
+  static std::string IncompleteNote(const UnsavedRun& run);
 
 private:
   TData_Module& m_;
-  std::string file_;
+  std::string base_;  // database file + ".unsaved-run"
+  std::string file_;  // this program's mark
+  int fd_ = -1;       // open (and locked) while the mark is set
 };

@@ -9,6 +9,7 @@
 #include "DataSetSelection.h"
 #include "DataSetTransfer.h"
 #include "Dialogs.h"
+#include "Exceptions.h"
 #include "ExchangeFiles.h"
 #include "FileDialogSetup.h"
 #include "LxDictionaries.h"
@@ -107,6 +108,8 @@ void TDataManagement::ExportDataSets(int kind) {
   TSqlStatement find(p_.module->SX_Connect.Handle(),
                      "SELECT COALESCE(ProductName, ''), COALESCE(BatchNumber, ''), COALESCE(SampleNumber, '') "
                      "FROM \"Sample Information\" WHERE SampleID = ?");
+  // A data set that cannot be written does not stop the ones after it; each is named at the end.
+  std::string refused;
   for (int id : p_.list->Selection().ChosenIDs) {
     find.Reset();
     find.BindInt(1, id);
@@ -118,10 +121,20 @@ void TDataManagement::ExportDataSets(int kind) {
     if (kind == 1) {
       if (p_.exportSpreadsheet) p_.exportSpreadsheet(id, name);
     } else {
-      WriteExchangeFile(*p_.module, id, name);
+      try {
+        WriteExchangeFile(*p_.module, id, name);
+      } catch (const std::exception& e) {
+        Log("Export of " + name + ": " + e.what());
+        refused += std::string("\r") + e.what();
+      }
     }
   }
   RecentFolders[1] = ExistingFolderOrDefault(dialog.FileName);
+  if (!refused.empty()) {
+    working.Complete("Export Incomplete");
+    MessageDlg("Not every data set was exported." + refused, mtWarning, {mbOK});
+    return;
+  }
   working.Complete("Export Complete");
 }
 
@@ -134,18 +147,36 @@ void TDataManagement::ImportDataSets() {
   if (!dialog.Execute()) return;
   std::vector<std::string> files = dialog.Files;
   if (files.empty() && !dialog.FileName.empty()) files.push_back(dialog.FileName);
+  std::string summary;
   {
+    bool refused = false;
     // An import that overwrites a data set removes the one stored before.
     AtEnd tell{[this] { TellStoredDataSetsChanged({}); }};
     Working working(*p_.progress, "Importing Files, Please Wait...", false);
     ReopenAtEnd reopen{*p_.module};
+    // Every file is tried; a file refused or not imported does not stop the ones after it. The
+    // outcome of each is logged and, when any file was refused, listed at the end (a file not
+    // imported for the operator's answer or with its failure already shown is listed too).
     for (const std::string& file : files) {
       int sampleID = 0;
-      ImportExternalFile(*p_.module, p_.module->Qry_BackupData, sampleID, file);
+      std::string outcome;
+      try {
+        outcome = ImportExternalFile(*p_.module, p_.module->Qry_BackupData, sampleID, file) ? "imported"
+                                                                                            : "not imported";
+      } catch (const std::exception& e) {
+        outcome = std::string("refused: ") + e.what();
+        refused = true;
+      }
+      Log("Import of " + file + ": " + outcome);
+      summary += "\r" + file + ": " + outcome;
     }
     RecentFolders[0] = ExistingFolderOrDefault(dialog.FileName);
-    working.Complete("Import Complete");
+    if (!refused) {
+      working.Complete("Import Complete");
+      return;
+    }
   }
+  MessageDlg("Not every file was imported." + summary, mtWarning, {mbOK});
 }
 
 void TDataManagement::BackupDataSets(bool archive) {
@@ -157,8 +188,12 @@ void TDataManagement::BackupDataSets(bool archive) {
                   Filter(kDatabaseFilterName, FileKindExts[0]));
   if (!p_.list->ShowList()) return;
   if (!dialog.Execute()) return;
-  if (archive && MessageDlg(kArchiveQuestion, mtConfirmation, {mbYes, mbNo}) != mrYes) return;
   const std::string target = fs::path(dialog.FileName).replace_extension(".MDB").string();
+  std::error_code same;
+  if (fs::equivalent(target, WorkingDatabase(), same))
+    throw EDatabaseError("\"" + target + "\" is the working database: the data sets cannot be " +
+                         (archive ? "archived" : "backed up") + " into it. Choose another file.");
+  if (archive && MessageDlg(kArchiveQuestion, mtConfirmation, {mbYes, mbNo}) != mrYes) return;
   Working working(*p_.progress, "Copying Data, Please Wait...", true);
   ReopenAtEnd reopen{*p_.module};
   TDataSetTransfer transfer(p_.module->SX_Connect, p_.log);

@@ -16,6 +16,7 @@
 #include "Exceptions.h"
 #include "ExchangeFiles.h"
 #include "FileDialogSetup.h"
+#include "FileUtils.h"
 #include "ProgramState.h"
 #include "RunStore.h"
 #include "Units.h"
@@ -405,7 +406,15 @@ void TDataSetCommands::SaveLog() {
   std::error_code ec;
   std::string text;
   for (const std::string& line : view_.LogLines()) text += line + "\n";
-  const std::string temp = file + ".tmp";
+  // A log reached through a symbolic link is written where the link points.
+  std::string target;
+  try {
+    target = ReplaceableFile(file);
+  } catch (const Exception&) {
+    MessageDlg("The log could not be saved to " + file + ": it is not a regular file.", mtError, {mbOK});
+    return;
+  }
+  const std::string temp = target + ".tmp";
   bool ok = false;
   {
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);
@@ -414,7 +423,7 @@ void TDataSetCommands::SaveLog() {
     ok = static_cast<bool>(out);
   }
   if (ok) {
-    fs::rename(temp, file, ec);
+    fs::rename(temp, target, ec);
     ok = !ec;
   }
   if (!ok) {

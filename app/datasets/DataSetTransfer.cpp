@@ -10,6 +10,8 @@
 
 #include "Connection.h"
 #include "Exceptions.h"
+#include "ExchangeFiles.h"
+#include "RunStore.h"
 #include "Schema.h"
 #include "SqlStatement.h"
 
@@ -265,6 +267,26 @@ void TDataSetTransfer::Transfer(const std::string& file, const std::vector<int>&
                            (archive ? "archived" : "copied") + ": " + e.Message());
     }
   }
+  // A data set stored under another SampleID takes its raw readings along, unless the data set
+  // it was copied from stays in the working database and keeps them (a backup copy).
+  if (!toFile || archive)
+    for (std::size_t i = 0; i < stored_.size(); ++i) {
+      if (stored_[i] == 0 || stored_[i] == ids[i]) continue;
+      TSqlStatement& st = statements.Get("SELECT COALESCE(ProductName, ''), COALESCE(BatchNumber, ''), "
+                                         "COALESCE(SampleNumber, '') FROM " + In(to, kSampleTable) +
+                                         " WHERE SampleID = ?");
+      st.BindInt(1, stored_[i]);
+      std::string raw;
+      if (st.Step())
+        raw = DbRunDataStore::RawDataFile(st.Column(0).AsString(), st.Column(1).AsString(), st.Column(2).AsString());
+      st.Reset();
+      if (raw.empty()) continue;
+      try {
+        RetagRawDataFile(raw, ids[i], stored_[i]);
+      } catch (const EDatabaseError& e) {
+        if (log_) log_(e.Message());
+      }
+    }
   // Everything copied reaches the disk before the backup is reported done.
   if (quickCopy) working_.ExecuteRaw(std::string("PRAGMA \"") + kAlias + "\".wal_checkpoint(TRUNCATE)");
 }

@@ -9,6 +9,7 @@
 #include "Dialogs.h"
 #include "Exceptions.h"
 #include "Field.h"
+#include "FileUtils.h"
 #include "xls/RbXlsRecordWriter.h"
 #include "Streams.h"
 
@@ -55,12 +56,13 @@ bool ExportDataSetToXLS(TDataSet& dataSet, const std::string& fileName) {
       ds.EnableControls();
     }
   } restore{dataSet};
-  std::unique_ptr<TFileStream> stream;
-  std::unique_ptr<TRbXlsRecordWriter> writer;
+  // The sheet is made in memory and replaces the file in one step: a failed export leaves the
+  // earlier file as it was and no cut file behind.
+  std::string failure;
   try {
-    stream = std::make_unique<TFileStream>(name, fmCreate);
-    writer = std::make_unique<TRbXlsRecordWriter>(*stream);
-    writer->BeginBiff2Sheet({"0", "0.00"});
+    TMemoryStream stream;
+    TRbXlsRecordWriter writer(stream);
+    writer.BeginBiff2Sheet({"0", "0.00"});
     dataSet.DisableControls();
     restore.active = true;
     dataSet.First();
@@ -72,12 +74,12 @@ bool ExportDataSetToXLS(TDataSet& dataSet, const std::string& fileName) {
     while (!dataSet.Eof()) {
       // A block past the sheet's last column would not be read: the export fails instead.
       if ((block + 1) * width > TRbXlsRecordWriter::MaxColumns)
-        throw ERangeError("The records need more than " + std::to_string(TRbXlsRecordWriter::MaxColumns) +
-                          " columns");
+        throw ERangeError("\"" + name + "\": the records need more than " +
+                          std::to_string(TRbXlsRecordWriter::MaxColumns) + " columns");
       for (int k = 0; k < width; ++k) {
         const int column = block * width + k;
-        if (row == 0) writer->WriteLabel(row, column, visible[static_cast<std::size_t>(k)]->DisplayName(), kLabelCell);
-        else WriteValue(*writer, row, column, *visible[static_cast<std::size_t>(k)]);
+        if (row == 0) writer.WriteLabel(row, column, visible[static_cast<std::size_t>(k)]->DisplayName(), kLabelCell);
+        else WriteValue(writer, row, column, *visible[static_cast<std::size_t>(k)]);
       }
       if (row > 0) dataSet.Next();
       if (++row > kXlsBlockRows) {
@@ -85,19 +87,12 @@ bool ExportDataSetToXLS(TDataSet& dataSet, const std::string& fileName) {
         row = 0;
       }
     }
-    writer->EndSheet();
+    writer.EndSheet();
+    WriteFileAtomic(name, stream.Bytes());
     return true;
-  } catch (const std::exception&) {
-    // What was written stays, closed as a sheet when the file still takes records.
-    if (writer) {
-      try {
-        writer->EndSheet();
-      } catch (...) {
-      }
-    }
+  } catch (const std::exception& e) {
+    failure = e.what();
   }
-  writer.reset();
-  stream.reset();
-  MessageDlg(kDataNotExported, mtError, {mbOK});
+  MessageDlg(std::string(kDataNotExported) + "\r" + failure, mtError, {mbOK});
   return false;
 }

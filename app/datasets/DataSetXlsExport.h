@@ -1,6 +1,7 @@
 #pragma once
-// A dataset's visible fields written as a worksheet file in the oldest spreadsheet record form,
-// record by record (no sheet held in memory): a header row of the fields' display labels, then
+// A dataset's visible fields written as a worksheet file in the oldest spreadsheet record form
+// (made in memory, then put in place of the file in one step, a failure leaving an earlier file
+// as it was and naming the file and the cause after "Data could not be exported!"): a header row of the fields' display labels, then
 // a row per record; after 16,383 records the records go on in the next block of columns, again
 // under a header row, so that no cell lies below row 16,384, the last one readers of this form
 // take. A dataset whose blocks would pass the sheet's 256th column fails the export there. Texts, dates and times are labels (Windows-1252, at most 255

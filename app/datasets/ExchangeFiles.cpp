@@ -1,8 +1,14 @@
 #include "ExchangeFiles.h"
 
+#include <sqlite3.h>
+
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <functional>
+#include <iterator>
+#include <map>
 #include <string_view>
 
 #include "Accessories.h"
@@ -72,6 +78,10 @@ struct NumberRule {
 
 constexpr double kBig = 1e300;  // "any finite value"
 constexpr double kSmallInt = 32767;
+constexpr double kLastDate = 2958465;  // 31 December 9999, the last day a date shows
+
+// The step types a "Stress Data" row takes (0 for a row without one).
+constexpr int kStepTypes[] = {0, stSteadyState, stPeak, stPeakAfterTimeConsolidation, stCriticalConsolidation};
 
 // The numbers of an exchange file as the database's columns and the test types take them.
 constexpr NumberRule kNumberRules[] = {
@@ -89,7 +99,8 @@ constexpr NumberRule kNumberRules[] = {
     {"FillDensity", 0, kBig, false, false},
     {"FillStress", 0, kBig, false, false},
     {"MaxStress", 0, kBig, false, false},
-    {"TestDate", -kBig, kBig, false, false},
+    {"TestDate", 0, kLastDate, false, false},
+    {"TestType", 0, 3, true, true},
     {"TestTime", -kBig, kBig, false, false},
     {"ConditionCount", 0, 255, false, true},
     {"StressCount", 0, 255, false, true},
@@ -124,6 +135,7 @@ constexpr const char* kDataSetColumns[] = {"SampleID", "ProductName", "BatchNumb
 // column named at the first value the database or the test types would not hold.
 void CheckExchangeRows(TDataSet& file, const std::function<void(const std::string&)>& refuse) {
   std::vector<Variant> first;
+  std::map<long long, int> stepRows;
   int row = 0;
   for (file.First(); !file.Eof(); file.Next()) {
     ++row;
@@ -150,6 +162,16 @@ void CheckExchangeRows(TDataSet& file, const std::function<void(const std::strin
       if (r.whole && std::trunc(x) != x) at(r.column, FloatToStr(x) + " is not a whole number");
       if (x < r.low) at(r.column, FloatToStr(x) + " is below the smallest value " + FloatToStr(r.low));
       if (x > r.high) at(r.column, FloatToStr(x) + " is above the largest value " + FloatToStr(r.high));
+    }
+    if (const TField* f = file.FindField("StepType"); f && !f->Value().IsNull()) {
+      const double type = f->AsFloat();
+      if (std::none_of(std::begin(kStepTypes), std::end(kStepTypes), [&](int t) { return t == type; }))
+        at("StepType", FloatToStr(type) + " is not a step type (0, 1, 2, 4 or 16)");
+    }
+    if (const TField* f = file.FindField("StepNumber"); f && !f->Value().IsNull()) {
+      const long long step = f->AsInteger();
+      if (const auto [it, added] = stepRows.emplace(step, row); !added)
+        at("StepNumber", "step " + std::to_string(step) + " is also in row " + std::to_string(it->second));
     }
     for (const TextRule& r : kTextRules) {
       const TField* f = file.FindField(r.column);
@@ -212,7 +234,10 @@ bool ResolveImportDuplicate(TData_Module& module, const std::string& product, co
 
 void WriteExchangeFile(TData_Module& module, int sampleID, const std::string& fileName) {
   TDataSet& q = module.Qry_StressExternal;
-  if (!RequeryWithParams(q, {sampleID})) throw EDatabaseError("Cannot read the data set to export");
+  if (!RequeryWithParams(q, {sampleID})) throw EDatabaseError("Cannot read the data set to export to " + fileName);
+  // A file without rows would carry no data set: nothing is written.
+  if (q.IsEmpty())
+    throw EDatabaseError("\"" + fileName + "\" is not written: the data set holds no stress data.");
   q.SaveToFile(fileName);
 }
 
@@ -229,6 +254,7 @@ bool ImportExternalFile(TData_Module& module, TDataSet& target, int& sampleID, c
   file.First();
   const auto field = [&](const char* name) -> TField& { return file.FieldByName(name); };
 
+  const int fileSampleID = static_cast<int>(field("SampleID").AsInteger());
   const std::string product = field("ProductName").AsString();
   const std::string batch = field("BatchNumber").AsString();
   std::string sample = field("SampleNumber").AsString();
@@ -288,9 +314,44 @@ bool ImportExternalFile(TData_Module& module, TDataSet& target, int& sampleID, c
     return undo();
   }
   sampleID = newID;
+  if (fileSampleID != newID) {
+    // The raw readings taken under the file's SampleID belong to the imported data set.
+    const std::string raw = DbRunDataStore::RawDataFile(product, batch, sample);
+    try {
+      RetagRawDataFile(raw, fileSampleID, newID);
+    } catch (const EDatabaseError& e) {
+      ProgramLog().LogLine("Importing '" + fileName + "': " + e.Message());
+      MessageDlg("The data set was imported, but its Raw Data could not be assigned to it.\r" + e.Message(),
+                 mtWarning, {mbOK});
+    }
+  }
   if (!info.Locate("SampleID", {newID})) {
     info.Requery();
     info.Locate("SampleID", {newID});
   }
   return true;
+}
+
+int RetagRawDataFile(const std::string& file, int from, int to) {
+  std::error_code ec;
+  if (from == to || !std::filesystem::is_regular_file(file, ec)) return 0;
+  sqlite3* db = nullptr;
+  const auto fail = [&](const std::string& what) {
+    const std::string reason = db ? sqlite3_errmsg(db) : "out of memory";
+    sqlite3_close(db);
+    throw EDatabaseError("The Raw Data file " + file + " could not be " + what + ": " + reason);
+  };
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) fail("opened");
+  sqlite3_busy_timeout(db, 5000);
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(db, "UPDATE Rows SET SampleID = ?1 WHERE SampleID = ?2", -1, &st, nullptr) != SQLITE_OK)
+    fail("changed");
+  sqlite3_bind_int(st, 1, to);
+  sqlite3_bind_int(st, 2, from);
+  const int rc = sqlite3_step(st);
+  sqlite3_finalize(st);
+  if (rc != SQLITE_DONE) fail("changed");
+  const int changed = sqlite3_changes(db);
+  sqlite3_close(db);
+  return changed;
 }

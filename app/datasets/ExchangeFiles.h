@@ -35,6 +35,14 @@ void WriteExchangeFile(TData_Module& module, int sampleID, const std::string& fi
 // the data set was added: `sampleID` is then its key and Tbl_SampInfo sits on its row. False
 // when the operator cancelled at the duplicate question or the rows could not be written
 // (reported by the append; nothing stays in the database). A file that cannot be read or lacks
-// a column raises EDatabaseError naming the file; a test type outside 0..3 raises ERangeError;
-// both before anything is written.
+// a column or holds a value outside what its column and the test types define (a test type
+// outside 0..3, an unknown step type, a step twice, an impossible date) raises EDatabaseError
+// naming the file, row and column, before anything is written. The data set's raw-data file,
+// when there is one with readings of the file's SampleID, follows it to its new SampleID.
 bool ImportExternalFile(TData_Module& module, TDataSet& target, int& sampleID, const std::string& fileName);
+
+// A data set got a new SampleID (import, restore, archive): the readings of its raw-data file
+// `file` taken under `from` are given `to`, in one transaction. Nothing happens when the file
+// does not exist or holds no such readings. Returns the readings changed; raises EDatabaseError
+// naming the file when it cannot be changed.
+int RetagRawDataFile(const std::string& file, int from, int to);

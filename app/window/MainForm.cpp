@@ -1,10 +1,13 @@
 #include "MainForm.h"
 
+#include <filesystem>
+
 #include <QAbstractButton>
 #include <QCloseEvent>
 #include <QAction>
 #include <QBoxLayout>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -233,10 +236,11 @@ void TMainForm::Guarded(const std::function<void()>& handler) {
 
 void TMainForm::ShowMainWindow(TData_Module& dataModule) {
   dataModule_ = &dataModule;
-  // A run the program did not live to see saved or discarded leaves no half data set behind.
+  // A run the program did not live to see saved or discarded is offered at the show: kept (the
+  // default) or deleted. The runs of programs still running on this database are not touched.
   unsavedRun_ = std::make_unique<UnsavedRunMark>(dataModule);
-  UnsavedRun swept;
-  Guarded([this, &swept] { swept = unsavedRun_->Sweep(); });
+  std::vector<UnsavedRun> leftBehind;
+  Guarded([this, &leftBehind] { leftBehind = unsavedRun_->LeftBehind(); });
   samples_ = std::make_unique<DbRunDataStore>(dataModule);
   steps_ = std::make_unique<DbStepTableStore>(dataModule);
   stress_ = std::make_unique<DbStressDataStore>(dataModule);
@@ -246,6 +250,9 @@ void TMainForm::ShowMainWindow(TData_Module& dataModule) {
   templates_ = std::make_unique<TemplateSelection>(dataModule, *setupView_, *setup_, *identity_);
 
   Clock& clock = options_.clock ? *options_.clock : DefaultClock();
+  // Step results that wait for another program's lock: the run goes on and says so.
+  stress_->SetClock(&clock);
+  stress_->OnBusy = [this](const std::string& text) { setupView_->SetRunStatusText(4, text); };
   const InstrumentSideParts parts{clock,    *linkView_, *linkView_, *runView_, *samples_, *steps_, *stress_,
                                   log_->Sink(), runCommands_->RawPlot(), runCommands_->StressPlot(), SharedFolder};
   if (options_.driver)
@@ -356,15 +363,48 @@ void TMainForm::ShowMainWindow(TData_Module& dataModule) {
   plots_ = std::make_unique<PlotCommandsWiring>(*widgets_, dataModule.SX_Connect, SettingsFolder);
   plots_->Wire(*this, [this](const std::function<void()>& handler) { Guarded(handler); });
   Guarded([this] { plots_->Commands().LoadPlotFilesAtStart(); });
+  WriteSettingsWhenChanged();
   lifecycle_->FormShow(dataModule);
   Show();
-  if (swept.SampleID > 0)
-    Guarded([this, &swept] {
-      const std::string text = "The test of " + swept.Identity() +
-                               " was not saved when the program last ended. Its incomplete data set has been removed.";
-      log_->LogLine(text);
-      MessageDlg(text, mtWarning, {mbOK});
-    });
+  for (const UnsavedRun& run : leftBehind) OfferUnsavedRun(run);
+}
+
+void TMainForm::WriteSettingsWhenChanged() {
+  // The settings a user changes on the set-up page are written when changed, not only at close:
+  // a program that does not live to close keeps them. Each write follows the control's own
+  // handler: lists through their change handler, buttons through a later connection.
+  QWidget* page = widgets_->Widget("tbsht_Setup");
+  if (!page) return;
+  const auto write = [this] {
+    if (lifecycle_ && !closed_) Guarded([this] { lifecycle_->WriteChangedSettings(); });
+  };
+  for (TComboBox* box : page->findChildren<TComboBox*>())
+    box->OnChange = [handler = box->OnChange, write] {
+      if (handler) handler();
+      write();
+    };
+  for (QAbstractButton* button : page->findChildren<QAbstractButton*>())
+    connect(button, &QAbstractButton::clicked, this, write);
+}
+
+void TMainForm::OfferUnsavedRun(const UnsavedRun& run) {
+  Guarded([this, &run] {
+    const std::string question = "The test of " + run.Identity() +
+                                 " was not finished or saved when the program last ended (" + run.StoredText() +
+                                 "). Keep it as an incomplete data set, or delete it?\r\rYes keeps it; No deletes it.";
+    log_->LogLine("The test of " + run.Identity() + " was not finished or saved when the program last ended (" +
+                  run.StoredText() + ").");
+    // Only a plain No deletes: a closed box keeps the data set.
+    if (MessageDlg(question, mtConfirmation, {mbYes, mbNo}) == mrNo) {
+      unsavedRun_->Delete(run);
+      std::error_code ec;
+      std::filesystem::remove(DbRunDataStore::RawDataFile(run.Product, run.Batch, run.Sample), ec);
+      log_->LogLine("The incomplete data set " + run.Identity() + " was deleted.");
+    } else {
+      unsavedRun_->Keep(run);
+      log_->LogLine("The incomplete data set " + run.Identity() + " was kept.");
+    }
+  });
 }
 
 void TMainForm::mni_AboutClick() {
@@ -507,7 +547,9 @@ void TMainForm::WireRun() {
                        [this](const std::function<void()>& handler) { Guarded(handler); });
   // The run's data set is marked unsaved from its first row until it is saved.
   side_->OnTestStarted = [this] {
-    unsavedRun_->Set({SlotSampleIDs[0], CurrentProductName, CurrentBatchNumber, CurrentSampleNumber});
+    UnsavedRun run{SlotSampleIDs[0], CurrentProductName, CurrentBatchNumber, CurrentSampleNumber};
+    Guarded([this, &run] { run.Steps = static_cast<int>(steps_->Rows().size()); });
+    unsavedRun_->Set(run);
   };
   dataSets_->Commands().OnSaved = [this] { unsavedRun_->Clear(); };
 }

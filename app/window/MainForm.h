@@ -51,6 +51,7 @@ class TTestSetupWidgetView;
 class TemplateSelection;
 class TestSetup;
 class UnsavedRunMark;
+struct UnsavedRun;
 
 struct MainFormOptions {
   FolderSource folders = SpecialFolderSource();
@@ -183,4 +184,9 @@ private:
   std::unique_ptr<PlotCommandsWiring> plots_;
   std::unique_ptr<UnsavedRunMark> unsavedRun_;
   bool closed_ = false;
+
+  // Asks whether the data set of a run a program left unsaved is kept (the default) or deleted.
+  void OfferUnsavedRun(const UnsavedRun& run);
+  // The set-up page's settings written whenever the user changes one.
+  void WriteSettingsWhenChanged();
 };

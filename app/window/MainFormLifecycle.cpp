@@ -128,6 +128,7 @@ void MainFormLifecycle::CreateSteps() {
   ReadSettings(settings, [this](const std::string& line) { parts_.view.AppendLog(line); });
   MaintDate = settings.MaintDate;
   if (OnApplySettings) OnApplySettings(settings);
+  written_ = settings;
 
   firstShow_ = true;
 }
@@ -163,6 +164,7 @@ bool MainFormLifecycle::FormClose(TData_Module& dataModule) {
       INIinfoRec settings;
       OnCollectSettings(settings);
       WriteSettings(settings);
+      written_ = settings;
     } catch (const std::exception& e) {
       // The program still closes; the next start reads the file it finds.
       parts_.view.AppendLog(std::string("The settings were not saved: ") + e.what());
@@ -173,9 +175,28 @@ bool MainFormLifecycle::FormClose(TData_Module& dataModule) {
   return true;
 }
 
+void MainFormLifecycle::WriteChangedSettings() {
+  if (!OnCollectSettings || ShuttingDown) return;
+  try {
+    INIinfoRec settings;
+    OnCollectSettings(settings);
+    if (written_ && settings == *written_) return;
+    WriteSettings(settings);
+    written_ = settings;
+  } catch (const std::exception& e) {
+    parts_.view.AppendLog(std::string("The settings were not saved: ") + e.what());
+  }
+}
+
 void MainFormLifecycle::ApplicationEventsException(const std::exception& e) {
   Screen->SetCursor(crDefault);
   const std::string message = e.what();
+  // Without analysis errors the message stands alone (no empty line, no line ending in ": ").
+  if (AnalysisErrorText.empty()) {
+    MessageDlg(message, mtError, {mbOK});
+    parts_.view.AppendLog(message);
+    return;
+  }
   MessageDlg(message + "\n" + AnalysisErrorText, mtError, {mbOK});
   parts_.view.AppendLog(message + ": " + AnalysisErrorText);
 }

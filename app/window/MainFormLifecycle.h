@@ -4,6 +4,7 @@
 // reports exceptions that nothing else handled (ApplicationEventsException).
 #include <exception>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -65,8 +66,13 @@ public:
   // settings collected and written (a failure is logged, the close goes on), the control lists
   // freed, ShuttingDown set last. Returns true when the window may be freed.
   bool FormClose(TData_Module& dataModule);
+  // The settings the window holds written at once when they differ from those read at creation
+  // or written last, so that a program that does not live to close keeps what the user chose.
+  // A failure is logged.
+  void WriteChangedSettings();
   // The application-wide handler: an error dialog with the message and AnalysisErrorText on a
-  // second line, the log line "message: AnalysisErrorText", and the default cursor again.
+  // second line, the log line "message: AnalysisErrorText" (the message alone when there are no
+  // analysis errors), and the default cursor again.
   void ApplicationEventsException(const std::exception& e);
 
   bool FirstShowPending() const { return firstShow_; }
@@ -77,6 +83,8 @@ private:
   void CreateSteps();
   std::string FolderOrFail(const std::function<std::string()>& folder, const char* what);
   void SeedSettingsFolder();
+
+  std::optional<INIinfoRec> written_;  // read at creation or written last
 
   MainFormParts parts_;
   bool firstShow_ = false;

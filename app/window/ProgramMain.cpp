@@ -9,6 +9,7 @@
 #include "AnalysisSetup.h"
 #include "Application.h"
 #include "DataModule.h"
+#include "DatabaseWaitPainter.h"
 #include "DatasetHelpers.h"
 #include "DbFailure.h"
 #include "Dialogs.h"
@@ -101,9 +102,7 @@ int RunProgram(ProgramParts parts) {
   window->ShowMainWindow(*dataModule);
   // While a write waits for a database lock another program holds (a few seconds at most), the
   // windows keep painting; timers and input wait, so that nothing runs in the middle of the write.
-  SetDatabaseBusyHook([](int) {
-    if (QCoreApplication::instance()) QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
-  });
+  SetDatabaseBusyHook(DatabaseWaitPainter());
   static const bool endHandlerInstalled = std::atexit(EndedWhileRunning) == 0;
   (void)endHandlerInstalled;
   int code = 0;

@@ -5,6 +5,7 @@
 #include "Accessories.h"
 #include "CoreHelpers.h"
 #include "DateUtils.h"
+#include "Exceptions.h"
 #include "ProgramState.h"
 #include "RunPage.h"
 #include "StepResults.h"
@@ -58,22 +59,36 @@ bool RunControl::RunTest(const RunRequest& req) {
     return false;
   }
   if (!view_.PromptSaveData()) return false;
-  std::string sample = req.SampleNumber;
+  bool overwrite = false;
   if (req.AutoNumber) {
-    // Taken with the row below.
-    sample.clear();
-  } else if (sample.empty()) {
+    // The number is taken with the row.
+  } else if (req.SampleNumber.empty()) {
     view_.ShowInformation("A sample number must be entered before running the test.");
     view_.FocusControl("cbx_SampNo");
     return false;
-  } else if (samples_.SampleExists(req.Product, req.Batch, sample)) {
+  } else if (samples_.SampleExists(req.Product, req.Batch, req.SampleNumber)) {
     if (!view_.AskYesNo("Do you wish to overwrite the existing file?")) {
       view_.EmptySampleNumber();
       view_.FocusControl("cbx_SampNo");
       return false;
     }
-    samples_.DeleteDataSet(req.Product, req.Batch, sample);
+    overwrite = true;
   }
+  try {
+    return PrepareRun(req, overwrite);
+  } catch (const EDatabaseError& e) {
+    // Nothing of the preparation is stored; the cause is said once.
+    samples_.EndRunStart(false);
+    view_.ShowErrorMessage("The test could not be started: " + e.Message());
+    return false;
+  }
+}
+
+bool RunControl::PrepareRun(const RunRequest& req, bool overwrite) {
+  // No question is asked from here on: the database's write lock is held until the row is written.
+  samples_.BeginRunStart();
+  std::string sample = req.AutoNumber ? std::string() : req.SampleNumber;
+  if (overwrite) samples_.DeleteDataSet(req.Product, req.Batch, sample);
   SampleWeight = req.Weight;
 
   // The step table of the run.
@@ -83,14 +98,6 @@ bool RunControl::RunTest(const RunRequest& req) {
   sequencer_.SetStepTable(static_cast<int>(table.Rows.size()), table.Times);
   sequencer_.MutableState().CurrentStepNumber = 1;
   estimatedSeconds_ = ::EstimatedTestSeconds(table.Rows);
-  view_.PrepareDataSet(set.TestType);
-  raw_.ClearRows();
-  RawDataPresent = true;
-  SlotTestTypes[0] = set.TestType;
-  axialSpeed_ = set.AxialSpeed;
-  monitor_.SetSetupAxialSpeed(set.AxialSpeed);
-
-  PrepareLivePlots(RawPlot, sequencer_.StressPlot, estimatedSeconds_, raw_.Choice);
 
   // The "Sample Information" row.
   const TrofRec& trough = Troughs[TroughIndex];
@@ -107,8 +114,23 @@ bool RunControl::RunTest(const RunRequest& req) {
                            set.ConditionStress, static_cast<int>(set.OptionsSet), static_cast<int>(set.OptionsSet2),
                            lid.PartNo, trough.PartNo, set.AxialSpeed, set.TorsionSpeed, 50, 1};
   const int id = req.AutoNumber ? samples_.AppendNextSample(row) : samples_.AppendSampleInformation(row);
-  if (id == 0) return false;
+  if (id == 0) {
+    samples_.EndRunStart(false);
+    return false;
+  }
+  samples_.EndRunStart(true);
   sample = row[3].AsString();
+
+  // The data set shown goes only now that the run's is stored: a start refused above leaves the
+  // window as it was, Save included.
+  view_.PrepareDataSet(set.TestType);
+  raw_.ClearRows();
+  RawDataPresent = true;
+  SlotTestTypes[0] = set.TestType;
+  axialSpeed_ = set.AxialSpeed;
+  monitor_.SetSetupAxialSpeed(set.AxialSpeed);
+
+  PrepareLivePlots(RawPlot, sequencer_.StressPlot, estimatedSeconds_, raw_.Choice);
 
   DataSaved = false;
   SlotSampleIDs[0] = id;

@@ -57,6 +57,11 @@ public:
     values[3] = NextSampleNumber(values[1].AsString(), values[2].AsString());
     return AppendSampleInformation(values);
   }
+  // The writes that prepare a run (an overwritten data set removed, the step table, the new
+  // row) are one transaction: begun at once, so that a lock held elsewhere refuses the start
+  // after one bounded wait (EDatabaseError), and ended by committing or by undoing all of it.
+  virtual void BeginRunStart() {}
+  virtual void EndRunStart(bool commit) { (void)commit; }
 };
 
 // Why a test run ended.
@@ -125,6 +130,8 @@ public:
   ILivePlot* RawPlot = nullptr;
 
 private:
+  // RunTest once its questions are answered: the writes in one transaction, then the reset.
+  bool PrepareRun(const RunRequest& request, bool overwrite);
   void Log(const std::string& line) const;
   void StopTimer();
 

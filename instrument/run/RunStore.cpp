@@ -12,6 +12,7 @@
 #include "DatasetHelpers.h"
 #include "DbFailure.h"
 #include "Exceptions.h"
+#include "Clock.h"
 #include "ProgramState.h"
 #include "RawDataCollector.h"
 #include "TestStressesTable.h"
@@ -112,8 +113,49 @@ void DbRunDataStore::DeleteDataSet(const std::string& product, const std::string
     t.Delete();
     Commit(t);
   }
+  if (runStart_) {
+    filesAtCommit_.push_back(RawDataFile(product, batch, sample));
+    return;
+  }
   std::error_code ec;
   std::filesystem::remove(RawDataFile(product, batch, sample), ec);
+}
+
+void DbRunDataStore::BeginRunStart() {
+  EndRunStart(false);
+  m_.SX_Connect.BeginTrans();
+  runStart_ = true;
+}
+
+void DbRunDataStore::EndRunStart(bool commit) {
+  if (!runStart_) return;
+  runStart_ = false;
+  std::vector<std::string> files;
+  files.swap(filesAtCommit_);
+  TDbConnection& c = m_.SX_Connect;
+  if (commit) {
+    try {
+      c.CommitTrans();
+    } catch (const EDatabaseError&) {
+      runStart_ = true;  // the caller undoes the rest
+      throw;
+    }
+    std::error_code ec;
+    for (const std::string& file : files) std::filesystem::remove(file, ec);
+    return;
+  }
+  if (c.InTransaction()) ResetTransaction(c);
+  // The tables may show rows that the undo removed.
+  for (TDataSet* ds : {static_cast<TDataSet*>(&m_.Tbl_SampInfo), static_cast<TDataSet*>(&m_.Qry_TestStresses)}) {
+    try {
+      if (ds->Active()) {
+        if (ds->LockType == ltBatchOptimistic) ds->CancelBatch(arAll);
+        ds->Requery();
+      }
+    } catch (const Exception&) {
+      ds->Close();
+    }
+  }
 }
 
 std::string DbRunDataStore::NextSampleNumber(const std::string& product, const std::string& batch) {
@@ -227,24 +269,78 @@ bool DbStressDataStore::ShowSample(int sampleID) {
 bool DbStressDataStore::AppendStressRow(const StressRow& r) {
   if (!ShowSample(r.SampleID)) return false;
   TDataSet& q = m_.Qry_CurrData;
-  if (!AppendRecordValues(q, {r.SampleID, r.StepNumber, r.StepType, r.StressStpt, r.LocusNo, r.ConditionStpt,
-                              static_cast<double>(r.NormalStress), static_cast<double>(r.ShearStress),
-                              static_cast<double>(r.Density), static_cast<double>(r.Temperature),
-                              static_cast<double>(r.Humidity)}))
-    return false;
+  const std::vector<Variant> values{r.SampleID, r.StepNumber, r.StepType, r.StressStpt, r.LocusNo, r.ConditionStpt,
+                                    static_cast<double>(r.NormalStress), static_cast<double>(r.ShearStress),
+                                    static_cast<double>(r.Density), static_cast<double>(r.Temperature),
+                                    static_cast<double>(r.Humidity)};
+  // The row is tried in the database as it is added, unless rows are already waiting for a
+  // lock to go (the write below tries them all). A trial that fails for a lock, a full disk or
+  // the device keeps the row unchecked: it is the write that says what became of it.
+  std::string failure;
+  const bool verify = q.VerifyOnPost;
+  struct RestoreVerify {
+    TDataSet& q;
+    bool verify;
+    ~RestoreVerify() { q.VerifyOnPost = verify; }
+  } restore{q, verify};
+  if (busySinceMs_ >= 0) q.VerifyOnPost = false;
   try {
-    Commit(q);
+    q.AppendRecord(values);
   } catch (const EDatabaseError& e) {
-    // The database cannot be written (a full disk, a lock held elsewhere): the rows stay in
-    // memory, pending, so that Save writes them once the cause is gone; the test cannot go on
-    // without storing its steps, and the caller ends it with this message.
-    if (IsStorageFailure(e.Message())) throw EDatabaseError(e.Message() + kRowsKept);
-    // The row cannot be written (its key is taken): it is dropped, the test goes on.
-    q.CancelBatch(arAll);
-    ReportDataError(std::string("Adding a record: Error adding a record.  ") + e.what());
-    return false;
+    if (!IsStorageFailure(e.Message())) {
+      ReportDataError(std::string("Adding a record: Error adding a record.  ") + e.Message());
+      return false;
+    }
+    failure = e.Message();
+    q.VerifyOnPost = false;
+    q.AppendRecord(values);
   }
+  if (failure.empty()) {
+    try {
+      Commit(q);
+    } catch (const EDatabaseError& e) {
+      if (!IsStorageFailure(e.Message())) {
+        // The row cannot be written (its key is taken): it is dropped, the test goes on.
+        q.CancelBatch(arAll);
+        ReportDataError(std::string("Adding a record: Error adding a record.  ") + e.what());
+        return false;
+      }
+      failure = e.Message();
+    }
+  }
+  if (failure.empty()) {
+    kept_.clear();
+    if (busySinceMs_ >= 0) EndBusy();
+    return true;
+  }
+  kept_.push_back(r);
+  const int rowsKept = static_cast<int>(kept_.size());
+  // A full disk or a failing device ends the test: the rows stay in memory, pending, so that
+  // Save writes them once the cause is gone, and the caller ends the run with this message.
+  if (!IsLockFailure(failure) || !clock_) {
+    EndBusy();
+    throw EDatabaseError(failure + kRowsKept);
+  }
+  // Another program holds the database: the test goes on, the rows wait in memory and are
+  // written with the next row once the lock is gone; a lock held past the bound ends the test
+  // as a full disk does.
+  const std::int64_t now = clock_->MonotonicMs();
+  if (busySinceMs_ < 0) busySinceMs_ = now;
+  const std::int64_t waited = now - busySinceMs_;
+  if (waited >= kLockBoundMs) {
+    EndBusy();
+    throw EDatabaseError(failure + "\rIt has been locked for " + std::to_string(waited / 1000) + " s." + kRowsKept);
+  }
+  if (OnBusy)
+    OnBusy("The database is busy (locked by another program) for " + std::to_string(waited / 1000) + " s: " +
+           std::to_string(rowsKept) + (rowsKept == 1 ? " step result is" : " step results are") +
+           " kept in memory and written when it is free.");
   return true;
+}
+
+void DbStressDataStore::EndBusy() {
+  busySinceMs_ = -1;
+  if (OnBusy) OnBusy("");
 }
 
 std::vector<StressRow> DbStressDataStore::LocusRows(int sampleID, int locusNo) const {
@@ -252,6 +348,17 @@ std::vector<StressRow> DbStressDataStore::LocusRows(int sampleID, int locusNo) c
   std::vector<StressRow> rows;
   if (!RequeryWithParams(q, {sampleID, locusNo})) return rows;
   for (q.First(); !q.Eof(); q.Next()) rows.push_back(ReadStressRow(q));
+  // Rows still waiting for a lock to go count as well: a tangent point is worked out from all
+  // the rows of the locus.
+  bool added = false;
+  for (const StressRow& k : kept_)
+    if (k.SampleID == sampleID && k.LocusNo == locusNo &&
+        std::none_of(rows.begin(), rows.end(), [&](const StressRow& x) { return x.StepNumber == k.StepNumber; })) {
+      rows.push_back(k);
+      added = true;
+    }
+  if (added)
+    std::stable_sort(rows.begin(), rows.end(), [](const StressRow& a, const StressRow& b) { return a.StepNumber < b.StepNumber; });
   return rows;
 }
 

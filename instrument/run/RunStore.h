@@ -2,11 +2,15 @@
 // The stores of a test run over the test database: the data sets in "Sample Information",
 // the step table "Test Stresses" and the rows of "Stress Data", through the data module's
 // tables and queries. The run control and the sequencer see only their store interfaces.
+#include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "RunControl.h"
 #include "TestSequencerStores.h"
 
+class Clock;
 class TData_Module;
 class RawDataCollector;
 
@@ -23,6 +27,11 @@ public:
   int AppendSampleInformation(const std::vector<Variant>& values) override;
   // Under the database's write lock from the number to the row.
   int AppendNextSample(std::vector<Variant>& values) override;
+  // One transaction of the database connection (BEGIN IMMEDIATE, so the one wait for a lock
+  // held elsewhere is at its start); a raw-data file of an overwritten data set is removed at
+  // the commit, and the tables shown are read again after an undo.
+  void BeginRunStart() override;
+  void EndRunStart(bool commit) override;
 
   // The file name of a data set's files: product_batch_sample, each part without the
   // characters a file name cannot hold (\ / : ? " < > |) and without points.
@@ -32,6 +41,8 @@ public:
 
 private:
   TData_Module& m_;
+  bool runStart_ = false;
+  std::vector<std::string> filesAtCommit_;
 };
 
 // The step table in Qry_TestStresses.
@@ -55,15 +66,30 @@ class DbStressDataStore final : public IStressDataStore {
 public:
   explicit DbStressDataStore(TData_Module& module) : m_(module) {}
 
+  // How long a run goes on while another program holds the database: its rows wait in memory
+  // and are written once the lock goes; a lock held longer ends the test as a full disk does.
+  static constexpr std::int64_t kLockBoundMs = 60 * 1000;
+  // The clock the lock's time is measured by; without one a lock ends the test at once.
+  void SetClock(Clock* clock) { clock_ = clock; }
+  // Told, while rows wait for a lock, what the window shows ("" when the wait is over).
+  std::function<void(const std::string&)> OnBusy;
+
+  // A row that the database refuses for a lock is kept and the run goes on (true); for a full
+  // disk or a failing device the row is kept and EDatabaseError ends the run.
   bool AppendStressRow(const StressRow& row) override;
   std::vector<StressRow> LocusRows(int sampleID, int locusNo) const override;
   void Reopen(int sampleID) override;
 
 private:
   bool ShowSample(int sampleID);
+  void EndBusy();
 
   TData_Module& m_;
   int shownSampleID_ = -1;
+  Clock* clock_ = nullptr;
+  std::int64_t busySinceMs_ = -1;  // -1: no row waits for a lock
+  // The rows not yet in the database (also in the query, pending), until a write succeeds.
+  std::vector<StressRow> kept_;
 };
 
 // The raw rows of the run go into the data module's raw-data query as well, where they stay

@@ -1,6 +1,7 @@
 #include "TestStressesTable.h"
 
 #include "DatasetHelpers.h"
+#include "Exceptions.h"
 #include "TestSettings.h"
 #include "Units.h"
 
@@ -26,10 +27,20 @@ int WriteTestStresses(TDataSet& testStresses, const StepTable& table, std::uint8
   ClearTable(testStresses);
   SetDisplayDecimals(testStresses, {"DispCStpt"},
                      UnitTypes[testType == ttWallFriction ? utDistance : utNormalStress].DisplayPlaces);
-  for (const StepRow& r : table.Rows)
-    AppendRecordValues(testStresses, {Variant(r.StepNumber), Variant(r.LocusNo), Variant(r.ConditionStpt),
-                                      Variant(r.StressStpt), Variant(r.LoadStpt), Variant(r.StepTime),
-                                      Variant(r.TorsionSpeed), Variant(r.Action)});
-  if (testStresses.LockType == ltBatchOptimistic) testStresses.UpdateBatch(arAll);
+  // The table is written whole or not at all: a row that cannot be added ends the write, and
+  // nothing of it stays pending for a later write of the table.
+  try {
+    for (const StepRow& r : table.Rows)
+      testStresses.AppendRecord({Variant(r.StepNumber), Variant(r.LocusNo), Variant(r.ConditionStpt),
+                                 Variant(r.StressStpt), Variant(r.LoadStpt), Variant(r.StepTime),
+                                 Variant(r.TorsionSpeed), Variant(r.Action)});
+    if (testStresses.LockType == ltBatchOptimistic) testStresses.UpdateBatch(arAll);
+  } catch (const EDatabaseError& e) {
+    if (testStresses.LockType == ltBatchOptimistic) testStresses.CancelBatch(arAll);
+    throw EDatabaseError("The step table could not be written: " + e.Message());
+  } catch (...) {
+    if (testStresses.LockType == ltBatchOptimistic) testStresses.CancelBatch(arAll);
+    throw;
+  }
   return static_cast<int>(table.Rows.size());
 }

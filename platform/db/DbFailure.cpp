@@ -36,6 +36,8 @@ bool IsStorageFailure(const std::string& message) {
   return false;
 }
 
+bool IsLockFailure(const std::string& message) { return message.find(kLocked) != std::string::npos; }
+
 void ResetTransaction(TDbConnection& c) {
   if (!c.InTransaction()) return;
   try {

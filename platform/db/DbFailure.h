@@ -17,6 +17,9 @@ std::string SqliteFailureText(sqlite3* db, int rc);
 // after a data set's name was put in front of it): the data it carried is still wanted and is
 // kept for a later attempt, unlike a row the database refuses for its content.
 bool IsStorageFailure(const std::string& message);
+// True for the message of a write that failed because another connection or program held the
+// database's lock: the write may succeed once the lock is gone.
+bool IsLockFailure(const std::string& message);
 
 // Ends an open transaction by rolling it back; when even that fails, the connection is opened
 // afresh, which drops what was not committed. Raises EDatabaseError only when the file cannot

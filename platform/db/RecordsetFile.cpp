@@ -117,7 +117,14 @@ constexpr int kMaxCellBytes = 16 * 1024 * 1024;
 
 }  // namespace
 
-void TDataSet::SaveToFile(const std::string& fileName) const {
+void TDataSet::SaveToFile(const std::string& linkOrFile) const {
+  // A file reached through a symbolic link is replaced where the link points.
+  std::string fileName;
+  try {
+    fileName = ReplaceableFile(linkOrFile);
+  } catch (const EFCreateError& e) {
+    throw EDatabaseError(e.Message());
+  }
   CheckActive();
   if (state_ == dsEdit || state_ == dsInsert) Error("Post or cancel the record being edited before saving");
   const std::string temp = dbfile::MakeTempFile(fileName, ".tmp-");

@@ -268,7 +268,33 @@ std::vector<std::string> FindFiles(const std::string& dir, std::string_view wild
   return names;
 }
 
-void WriteFileAtomic(const std::string& fileName, std::string_view bytes) {
+std::string LinkTarget(const std::string& fileName) {
+  fs::path path(fileName);
+  std::error_code ec;
+  // A chain of links is followed to its end (at most 40 links, as the system does).
+  for (int i = 0; i < 40 && fs::is_symlink(path, ec); ++i) {
+    const fs::path to = fs::read_symlink(path, ec);
+    if (ec) break;
+    path = to.is_absolute() ? to : path.parent_path() / to;
+  }
+  return path.string();
+}
+
+std::string ReplaceableFile(const std::string& fileName) {
+  const std::string target = LinkTarget(fileName);
+  struct stat existing {};
+  // A device, a pipe or a socket is never replaced by a file (a rename would put the file in its
+  // place): it is refused, named as the operator gave it.
+  if (::stat(target.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode) && !S_ISDIR(existing.st_mode))
+    throw EFCreateError("Cannot create file \"" + fileName + "\". " +
+                        (target == fileName ? std::string("It is not a regular file.")
+                                            : "It leads to \"" + target + "\", which is not a regular file."));
+  return target;
+}
+
+void WriteFileAtomic(const std::string& linkOrFile, std::string_view bytes) {
+  // A file reached through a symbolic link is replaced where the link points; the link stays.
+  const std::string fileName = ReplaceableFile(linkOrFile);
   struct stat existing {};
   const bool exists = StatPath(fileName, existing);
   if (exists && S_ISDIR(existing.st_mode))

@@ -54,4 +54,10 @@ std::vector<std::string> FindFiles(const std::string& dir, std::string_view wild
 // forces it to the disk and renames it over the target, so a failure leaves the old file
 // intact. Keeps the permissions of an existing file. Raises EFCreateError when the target is
 // marked read-only or the temporary file cannot be created, EWriteError when writing fails.
+// A file reached through a symbolic link is written where the link points.
 void WriteFileAtomic(const std::string& fileName, std::string_view bytes);
+// The file a name reaches: the end of its chain of symbolic links, or the name itself.
+std::string LinkTarget(const std::string& fileName);
+// The file that a write replacing `fileName` by a rename puts in place: LinkTarget. Raises
+// EFCreateError naming `fileName` when that is a device, pipe or socket.
+std::string ReplaceableFile(const std::string& fileName);

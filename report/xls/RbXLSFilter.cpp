@@ -91,8 +91,9 @@ void TRbXLSFilter::OpenTarget(const std::string& fileName) {
   if (FileExists(fileName) && FileIsReadOnly(fileName))
     throw EFCreateError("Cannot create file \"" + fileName + "\". " + std::strerror(EACCES));
   static std::atomic<unsigned> counter{0};
-  finalName_ = fileName;
-  tempName_ = ExtractFilePath(fileName) + "." + ExtractFileName(fileName) + ".tmp-" + std::to_string(::getpid()) +
+  // A file reached through a symbolic link is replaced where the link points.
+  finalName_ = ReplaceableFile(fileName);
+  tempName_ = ExtractFilePath(finalName_) + "." + ExtractFileName(finalName_) + ".tmp-" + std::to_string(::getpid()) +
               "_" + std::to_string(counter++);
   failed_ = false;
   blockColumn_ = blockWidth_ = blockIndex_ = 0;

@@ -7,6 +7,7 @@
 //   FullDisk disk(folder);   // installed for the life of the object, no limit yet
 //   disk.Allow(4096);        // 4 KB left
 //   disk.Allow(-1);          // space freed
+#include <signal.h>
 #include <sqlite3.h>
 
 #include <atomic>
@@ -21,6 +22,9 @@ struct State {
   std::string watched;
   std::atomic<long long> left{-1};  // bytes that may still be written; -1 = no limit
   std::atomic<int> refusals{0};
+  // Bytes written to watched files before the process is killed (SIGKILL, in the write that
+  // would pass the count); -1 = never.
+  std::atomic<long long> killAfter{-1};
 };
 
 inline State& Shared() {
@@ -42,6 +46,11 @@ inline int Read(sqlite3_file* f, void* p, int n, sqlite3_int64 o) { return R(f)-
 inline int Write(sqlite3_file* f, const void* p, int n, sqlite3_int64 o) {
   State& s = Shared();
   if (F(f)->watched) {
+    long long kill = s.killAfter.load();
+    if (kill >= 0) {
+      if (n > kill) ::raise(SIGKILL);
+      s.killAfter = kill - n;
+    }
     long long left = s.left.load();
     while (left >= 0) {
       if (n > left) {
@@ -147,6 +156,7 @@ public:
   ~FullDisk() {
     using namespace failing_vfs;
     Shared().left = -1;
+    Shared().killAfter = -1;
     sqlite3_vfs_unregister(&Shared().vfs);
     sqlite3_vfs_register(Shared().real, 1);
   }
@@ -155,6 +165,9 @@ public:
 
   // Bytes that may still be written to watched files; -1: no limit (space freed).
   void Allow(long long bytes) { failing_vfs::Shared().left = bytes; }
+  // The process is killed in the write that passes `bytes` more to watched files (a kill in the
+  // middle of a transaction, as a power cut does it); -1: never.
+  void KillAfter(long long bytes) { failing_vfs::Shared().killAfter = bytes; }
   // Writes refused so far.
   int Refusals() const { return failing_vfs::Shared().refusals; }
 };

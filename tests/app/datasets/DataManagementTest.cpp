@@ -8,6 +8,8 @@
 #include <QRadioButton>
 #include <QTreeWidget>
 
+#include <sqlite3.h>
+
 #include <filesystem>
 
 #include "Connection.h"
@@ -15,6 +17,7 @@
 #include "DataModuleSetup.h"
 #include "DataSetFixture.h"
 #include "datasets/DataSetSelection.h"
+#include "datasets/ExchangeFiles.h"
 #include "Exceptions.h"
 #include "SqlStatement.h"
 #include "datasets/ListDataForm.h"
@@ -266,6 +269,72 @@ TEST_F(DataManagementTest, ExportAndImportSeveralExchangeFiles) {
   EXPECT_EQ(ids, (std::vector<std::string>{"Flour/1:3", "Sugar/1:3", "Flour/3:3", "Flour/2:3"}));
   EXPECT_FALSE(SampleStored(b));
   EXPECT_EQ(progress.shown.back(), "Import Complete");
+}
+
+// Good, refused, good: every file is tried, the two good ones are imported, and the summary
+// names each file with its outcome, the refused one with its row and column.
+TEST_F(DataManagementTest, EveryImportFileIsTriedAndEachOutcomeListed) {
+  const int a = AddDataSet({"Flour", "B.1", "1"});
+  const int b = AddDataSet({"Flour", "B.1", "2"});
+  const int c = AddDataSet({"Sugar", "B1", "1"});
+  const std::string first = File("first.ADTG"), bad = File("bad.ADTG"), last = File("last.ADTG");
+  WriteExchangeFile(*module, a, first);
+  WriteExchangeFile(*module, b, bad);
+  WriteExchangeFile(*module, c, last);
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(bad.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "UPDATE Rows SET StepType = 99 WHERE rowid = 2", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+  module->SX_Connect.ExecuteRaw("DELETE FROM \"Sample Information\"");
+  module->Tbl_SampInfo.Requery();
+
+  dialogs.AnswerFiles({first, bad, last});
+  dialogs.AnswerMessage(mrOk);
+  ops->ImportDataSets();
+  EXPECT_EQ(Identities(module->SX_Connect.FileName()), (std::vector<std::string>{"Flour/1:3", "Sugar/1:3"}));
+  ASSERT_FALSE(dialogs.Messages().empty());
+  const std::string summary = dialogs.Messages().back();
+  EXPECT_EQ(summary.rfind("Not every file was imported.", 0), 0u) << summary;
+  for (const std::string& expected : {first + ": imported", last + ": imported", bad + ": refused: "})
+    EXPECT_NE(summary.find(expected), std::string::npos) << expected << "\n" << summary;
+  EXPECT_NE(summary.find("row 2, column StepType: 99 is not a step type"), std::string::npos) << summary;
+  EXPECT_NE(progress.shown.back(), "Import Complete");
+}
+
+// A data set without stress rows is not exported as an empty file: it is named at the end and
+// the data sets after it are exported.
+TEST_F(DataManagementTest, ADataSetWithoutStressRowsIsNamedNotExportedEmpty) {
+  const int a = AddDataSet({"Flour", "B1", "1"});
+  const int b = AddDataSet({"Flour", "B1", "2", 0, 3, 0, "dry", "", 0});
+  const int c = AddDataSet({"Sugar", "B1", "1"});
+  fs::create_directories(root / "out");
+  list->Choose({a, b, c});
+  dialogs.AnswerFiles({File("out/{destination folder}")});
+  dialogs.AnswerMessage(mrOk);
+  ops->ExportDataSets(2);
+  EXPECT_TRUE(fs::exists(root / "out/Flour_B1_1.ADTG"));
+  EXPECT_FALSE(fs::exists(root / "out/Flour_B1_2.ADTG"));
+  EXPECT_TRUE(fs::exists(root / "out/Sugar_B1_1.ADTG"));
+  ASSERT_FALSE(dialogs.Messages().empty());
+  const std::string said = dialogs.Messages().back();
+  EXPECT_NE(said.find("Flour_B1_2.ADTG\" is not written: the data set holds no stress data."), std::string::npos) << said;
+}
+
+// The working database chosen as the backup target is refused for what it is, before anything
+// is copied.
+TEST_F(DataManagementTest, TheWorkingDatabaseIsRefusedAsBackupTarget) {
+  const int a = AddDataSet({"Flour", "B.1", "1"});
+  for (const bool archive : {false, true}) {
+    list->Choose({a});
+    dialogs.AnswerFiles({module->SX_Connect.FileName()});
+    try {
+      ops->BackupDataSets(archive);
+      ADD_FAILURE() << "not refused";
+    } catch (const EDatabaseError& e) {
+      EXPECT_NE(e.Message().find("is the working database"), std::string::npos) << e.Message();
+    }
+  }
+  EXPECT_EQ(Identities(module->SX_Connect.FileName()), (std::vector<std::string>{"Flour/1:3"}));
 }
 
 class DataSetListTest : public apptest::DataSetFixture {

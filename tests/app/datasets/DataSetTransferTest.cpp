@@ -7,7 +7,10 @@
 
 #include "AppTestSupport.h"
 #include "Connection.h"
+#include "DataSet.h"
 #include "Exceptions.h"
+#include "ProgramState.h"
+#include "RunStore.h"
 #include "Schema.h"
 #include "SqlStatement.h"
 
@@ -153,6 +156,31 @@ TEST_F(DataSetTransferTest, SampleIDCollisionsInBothDirections) {
       EXPECT_NE(log[0].find("SampleID 1 belongs to another data set"), std::string::npos) << log[0];
     }
   }
+}
+
+// A data set restored under another SampleID takes the readings of its raw file along.
+TEST_F(DataSetTransferTest, ARestoredDataSetUnderANewSampleIDKeepsItsRawReadings) {
+  SharedFolder = dir.Path() + "/";
+  const std::string raw = DbRunDataStore::RawDataFile("Flour", "B1", "1");
+  {
+    TDataSet readings("Readings");
+    readings.AddField("SampleID", ftInteger);
+    readings.AddField("Time", ftFloat);
+    readings.CreateDataSet();
+    for (int i = 0; i < 4; ++i) readings.AppendRecord({1, i * 0.1});
+    readings.SaveToFile(raw);
+  }
+  const std::string other = dir / "other.MDB";
+  CreateDatabaseFile(other);
+  Add(working, 1, "Sugar", "1", 5);
+  AddToFile(other, 1, "Flour", "1", 3);
+  transfer.Restore(other, {1});
+  ASSERT_EQ(transfer.StoredIDs(), std::vector<int>{2});
+  TDataSet readings("Readings");
+  readings.LoadFromFile(raw);
+  ASSERT_EQ(readings.RecordCount(), 4);
+  for (readings.First(); !readings.Eof(); readings.Next()) EXPECT_EQ(readings.FieldByName("SampleID").AsInteger(), 2);
+  SharedFolder.clear();
 }
 
 // A write that fails in the middle of the second data set: that data set is neither in the

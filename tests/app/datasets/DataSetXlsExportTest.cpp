@@ -4,6 +4,10 @@
 // and every sheet read back by an independent reader.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -160,7 +164,7 @@ TEST_F(XlsExportTest, PastTheBlockTheRecordsGoOnInTheNextColumns) {
 }
 
 // A dataset whose blocks would pass the sheet's last column (256) is not written past it: the
-// export fails with its message rather than write cells no reader takes.
+// export fails with its message rather than write cells no reader takes, and leaves no file.
 TEST(XlsExportColumns, BlocksPastTheLastColumnFailTheExport) {
   apptest::TempDir dir;
   TScriptedDialogService dialogs;
@@ -180,11 +184,12 @@ TEST(XlsExportColumns, BlocksPastTheLastColumnFailTheExport) {
     if (!c.written) dialogs.AnswerMessage(mrOk);
     EXPECT_EQ(ExportDataSetToXLS(wide, file), c.written) << c.records;
     EXPECT_EQ(dialogs.Messages().size(), c.written ? 0u : 1u) << c.records;
-    if (!xlstest::XlrdAvailable()) continue;
+    EXPECT_EQ(std::filesystem::exists(file), c.written) << c.records;
+    if (!c.written || !xlstest::XlrdAvailable()) continue;
     // What was written is a sheet the reader takes, within the sheet's columns.
     const auto cells = xlstest::XlrdCells(file);
     ASSERT_TRUE(cells.has_value()) << c.records;
-    EXPECT_EQ(cells->size(), static_cast<std::size_t>(129 + c.records - (c.written ? 0 : 1))) << c.records;
+    EXPECT_EQ(cells->size(), static_cast<std::size_t>(129 + c.records)) << c.records;
   }
 }
 
@@ -229,7 +234,8 @@ TEST_F(XlsExportTest, AFileThatCannotBeCreatedIsReported) {
   dialogs.AnswerMessage(mrOk);
   EXPECT_FALSE(ExportDataSetToXLS(data, dir / "no-such-folder/run.XLS"));
   ASSERT_FALSE(dialogs.Messages().empty());
-  EXPECT_EQ(dialogs.Messages().back(), kDataNotExported);
+  EXPECT_EQ(dialogs.Messages().back().rfind(kDataNotExported, 0), 0u);
+  EXPECT_NE(dialogs.Messages().back().find("run.XLS"), std::string::npos) << dialogs.Messages().back();
   EXPECT_FALSE(std::filesystem::exists(dir / "no-such-folder"));
 }
 
@@ -252,9 +258,52 @@ TEST_F(XlsExportTest, AFileThatCannotBeWrittenIsReported) {
     const std::size_t shown = dialogs.Messages().size();
     EXPECT_FALSE(ExportDataSetToXLS(data, target)) << target;
     ASSERT_EQ(dialogs.Messages().size(), shown + 1) << target;
-    EXPECT_EQ(dialogs.Messages().back(), kDataNotExported) << target;
+    EXPECT_EQ(dialogs.Messages().back().rfind(kDataNotExported, 0), 0u) << target;
     EXPECT_EQ(data.RecNo(), 1) << target;
   }
   std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
 }
+
+// An export that fails part way (here at the file-size limit) leaves the earlier file byte for
+// byte and names the file and the cause; a file reached through a symbolic link is written
+// where the link points, the link staying a link.
+TEST_F(XlsExportTest, AFailedExportKeepsTheEarlierFileAndALinkStaysALink) {
+  for (int i = 0; i < 400; ++i) data.AppendRecord({"Limestone sample " + std::to_string(i), i, i * 0.5, 0});
+  const std::string target = dir / "run.XLS";
+  const std::string earlier = "the earlier export";
+  std::ofstream(target, std::ios::binary) << earlier;
+  {
+    struct rlimit old {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    struct sigaction ignore {}, previous {};
+    ignore.sa_handler = SIG_IGN;
+    ::sigaction(SIGXFSZ, &ignore, &previous);
+    struct rlimit small = old;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    dialogs.AnswerMessage(mrOk);
+    const bool exported = ExportDataSetToXLS(data, target);
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    ::sigaction(SIGXFSZ, &previous, nullptr);
+    EXPECT_FALSE(exported);
+  }
+  std::ifstream in(target, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), earlier);
+  ASSERT_FALSE(dialogs.Messages().empty());
+  const std::string said = dialogs.Messages().back();
+  EXPECT_EQ(said.rfind(kDataNotExported, 0), 0u) << said;
+  EXPECT_NE(said.find(target), std::string::npos) << said;
+  EXPECT_NE(said.find(std::strerror(EFBIG)), std::string::npos) << said;
+  std::size_t files = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.Path())) ++files;
+  EXPECT_EQ(files, 1u);
+
+  std::filesystem::create_directories(dir / "real");
+  std::ofstream(dir / "real/linked.XLS") << earlier;
+  std::filesystem::create_symlink(dir / "real/linked.XLS", dir / "link.XLS");
+  EXPECT_TRUE(ExportDataSetToXLS(data, dir / "link.XLS"));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.XLS"));
+  EXPECT_GT(std::filesystem::file_size(dir / "real/linked.XLS"), 4096u);
+}
+
 }  // namespace

@@ -10,7 +10,10 @@
 #include "AppTestSupport.h"
 #include "DataSetFixture.h"
 #include "Exceptions.h"
+#include "RunStore.h"
 #include "StepResults.h"
+
+#include <set>
 
 namespace {
 
@@ -147,6 +150,41 @@ TEST_F(ExchangeFilesTest, ADuplicateIsRenumberedOverwrittenOrCancelled) {
   }
 }
 
+// A data set re-imported over itself gets a new SampleID: its raw readings follow it, and a
+// raw file of another SampleID (another data set of that name) is left as it is.
+TEST_F(ExchangeFilesTest, TheRawReadingsFollowAReimportedDataSet) {
+  const auto writeRaw = [](int sampleID, const std::string& file) {
+    TDataSet raw("Raw");
+    raw.AddField("SampleID", ftInteger);
+    raw.AddField("Time", ftFloat);
+    raw.CreateDataSet();
+    for (int i = 0; i < 5; ++i) raw.AppendRecord({sampleID, i * 0.1});
+    raw.SaveToFile(file);
+  };
+  const auto idsOf = [](const std::string& file) {
+    TDataSet raw("Raw");
+    raw.LoadFromFile(file);
+    std::set<long long> ids;
+    for (raw.First(); !raw.Eof(); raw.Next()) ids.insert(raw.FieldByName("SampleID").AsInteger());
+    return ids;
+  };
+  for (const bool sameDataSet : {true, false}) {
+    SCOPED_TRACE(sameDataSet ? "its own readings" : "readings of another SampleID");
+    module->SX_Connect.ExecuteRaw("DELETE FROM \"Sample Information\"");
+    module->Tbl_SampInfo.Requery();
+    const int old = AddDataSet({.sample = "1"});
+    const std::string raw = DbRunDataStore::RawDataFile("Flour", "B1", "1");
+    writeRaw(sameDataSet ? old : old + 1000, raw);
+    const std::string file = Exported(old);
+    dialogs.Clear();
+    dialogs.AnswerMessage(mrNo);  // overwrite
+    int id = 0;
+    ASSERT_TRUE(Import(file, id));
+    ASSERT_NE(id, old);
+    EXPECT_EQ(idsOf(raw), (std::set<long long>{sameDataSet ? id : old + 1000}));
+  }
+}
+
 TEST_F(ExchangeFilesTest, AFileWithoutFillAndMaxStressTakesComputedValuesThroughItsLid) {
   // A lid of another size than the selected one.
   int fileLid = Lids.kLow;
@@ -228,14 +266,20 @@ TEST_F(ExchangeFilesTest, RefusedFilesNameFileAndReasonAndWriteNothing) {
   EXPECT_TRUE(dialogs.Questions().empty());
 }
 
-TEST_F(ExchangeFilesTest, AnUnknownTestTypeIsARangeErrorBeforeAnythingIsWritten) {
+TEST_F(ExchangeFilesTest, AnUnknownTestTypeIsRefusedBeforeAnythingIsWritten) {
   const int source = AddDataSet({});
   module->SX_Connect.ExecuteRaw("UPDATE \"Sample Information\" SET TestType = 300");
   const std::string file = Exported(source);
   module->SX_Connect.ExecuteRaw("DELETE FROM \"Sample Information\"");
   module->Tbl_SampInfo.Requery();
   int id = 0;
-  EXPECT_THROW(Import(file, id), ERangeError);
+  try {
+    Import(file, id);
+    ADD_FAILURE() << "not refused";
+  } catch (const EDatabaseError& e) {
+    EXPECT_NE(e.Message().find("row 1, column TestType: 300 is above the largest value 3"), std::string::npos)
+        << e.Message();
+  }
   EXPECT_EQ(SampleCount(), 0);
 }
 
@@ -255,10 +299,15 @@ TEST_F(ExchangeFilesTest, StressRowsThatCannotBeWrittenLeaveNoSampleRow) {
   module->Tbl_SampInfo.Requery();
 
   int id = 0;
-  EXPECT_FALSE(Import(file, id));
+  try {
+    Import(file, id);
+    ADD_FAILURE() << "not refused";
+  } catch (const EDatabaseError& e) {
+    EXPECT_NE(e.Message().find(file), std::string::npos) << e.Message();
+    EXPECT_NE(e.Message().find("row 2, column StepNumber: step 1 is also in row 1"), std::string::npos) << e.Message();
+  }
   EXPECT_EQ(id, 0);
   EXPECT_EQ(SampleCount(), 0);
-  EXPECT_FALSE(dialogs.Messages().empty());
   // The database is usable afterwards: the same data set imports from a sound file.
   dialogs.Clear();
   EXPECT_TRUE(Import(exported, id));
@@ -295,6 +344,12 @@ TEST_F(ExchangeFilesTest, ImplausibleValuesAreRefusedWithRowAndColumn) {
        "row 1, column ProductName: the text of 5000 characters is longer than the 30"},
       {"UPDATE Rows SET BatchNumber = ''", "row 1, column BatchNumber: the value is missing"},
       {"UPDATE Rows SET Density = 'dense' WHERE rowid = 2", "row 2, column Density holds the text 'dense'"},
+      {"UPDATE Rows SET StepType = 99 WHERE rowid = 2", "row 2, column StepType: 99 is not a step type"},
+      {"UPDATE Rows SET StepType = 3 WHERE rowid = 1", "row 1, column StepType: 3 is not a step type"},
+      {"UPDATE Rows SET TestType = NULL", "row 1, column TestType: the value is missing"},
+      {"UPDATE Rows SET TestDate = 1e300", "row 1, column TestDate: 1E300 is above the largest value"},
+      {"UPDATE Rows SET TestDate = -5", "row 1, column TestDate: -5 is below the smallest value 0"},
+      {"UPDATE Rows SET StepNumber = 1 WHERE rowid = 3", "row 3, column StepNumber: step 1 is also in row 1"},
   };
   int n = 0;
   for (const Case& c : cases) {

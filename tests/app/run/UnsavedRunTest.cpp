@@ -1,10 +1,17 @@
 // A program killed during a run: what it left on disk (the database with the run's "Sample
-// Information" row but not its stress data) is found at the next start, the half data set is
-// removed with a message, and the data set saved before is untouched.
+// Information" row and the stress rows of the steps done) is found at the next start and
+// offered: kept as an incomplete data set (the default) or deleted; the data set saved before
+// is untouched either way. The mark of a program still running on the database is left alone.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "ComboBox.h"
 #include "DataModule.h"
@@ -66,10 +73,41 @@ struct UnsavedRunTest : ::testing::Test {
   std::unique_ptr<e2e::Session> session;
 };
 
-TEST_F(UnsavedRunTest, AKilledRunLeavesNoHalfDataSetAndTheSavedOneUntouched) {
+// The files of the database folder as a kill at this moment would leave them.
+void CopyDatabaseFiles(const fs::path& database, const fs::path& to) {
+  fs::create_directories(to);
+  for (const fs::path& file : fs::directory_iterator(database.parent_path()))
+    if (file.filename().string().rfind(kDatabaseFileName, 0) == 0 && file.extension() != ".MDB-shm")
+      fs::copy_file(file, to / file.filename(), fs::copy_options::overwrite_existing);
+}
+
+void RestoreDatabaseFiles(const fs::path& database, const fs::path& from) {
+  for (const fs::path& file : fs::directory_iterator(database.parent_path()))
+    if (file.filename().string().rfind(kDatabaseFileName, 0) == 0) fs::remove(file);
+  for (const fs::path& file : fs::directory_iterator(from)) fs::copy_file(file, database.parent_path() / file.filename());
+}
+
+std::vector<fs::path> MarksOf(const fs::path& database) {
+  std::vector<fs::path> marks;
+  for (const fs::path& file : fs::directory_iterator(database.parent_path()))
+    if (file.filename().string().rfind(database.filename().string() + ".unsaved-run", 0) == 0) marks.push_back(file);
+  return marks;
+}
+
+std::string NotesOfSample(TData_Module& m, const std::string& sample) {
+  TSqlStatement notes(m.SX_Connect.Handle(), "SELECT Notes FROM \"Sample Information\" WHERE SampleNumber = ?");
+  notes.Bind(1, Variant(sample));
+  return notes.Step() ? notes.Column(0).AsString() : std::string();
+}
+
+// A run killed after its second step, started again twice from what the kill left: the first
+// start keeps the data set (the default answer), the second deletes it. The data set saved
+// before is untouched both times.
+TEST_F(UnsavedRunTest, AKilledRunIsOfferedKeptByDefaultOrDeleted) {
   const fs::path database = fs::path(session->Roots().SharedFolder()) / kDatabaseFileName;
   const fs::path atTheKill = fs::path(session->Roots().Root()) / "at-the-kill";
   int savedStressRows = 0;
+  int rowsAtTheKill = 0;
   session->Dialogs().ExpectMessage("Data Saved");
   session->Run([&](e2e::WindowDriver& w) {
     Connect(w);
@@ -79,36 +117,86 @@ TEST_F(UnsavedRunTest, AKilledRunLeavesNoHalfDataSetAndTheSavedOneUntouched) {
     TData_Module& m = *session->DataModule();
     savedStressRows = RowsOfSample(m, "Stress Data", "1");
     ASSERT_GT(savedStressRows, 0);
-    // The second run has written its first stress rows when the program is killed: what is on
-    // disk at that moment is kept aside, as the kill would leave it.
+    // The second run has written its first stress rows when the program is killed.
     StartQuickRun(w);
-    ASSERT_TRUE(w.WaitFor([&] { return Run().Sequencer().State().CurrentStepNumber >= 2; }, 60 * 60 * 1000)) << w.Log();
+    ASSERT_TRUE(w.WaitFor([&] { return Run().Sequencer().State().CurrentStepNumber >= 3; }, 60 * 60 * 1000)) << w.Log();
     EXPECT_EQ(RowsOfSample(m, "Sample Information", "2"), 1);
-    fs::create_directories(atTheKill);
-    for (const fs::path& file : fs::directory_iterator(database.parent_path()))
-      if (file.filename().string().rfind(kDatabaseFileName, 0) == 0 && file.extension() != ".MDB-shm")
-        fs::copy_file(file, atTheKill / file.filename());
+    rowsAtTheKill = RowsOfSample(m, "Stress Data", "2");
+    EXPECT_GT(rowsAtTheKill, 0);
+    CopyDatabaseFiles(database, atTheKill);
     session->Dialogs().ExpectMessage("The current data is unsaved", mrNo);
   });
-  // The files as the kill left them.
-  for (const fs::path& file : fs::directory_iterator(database.parent_path()))
-    if (file.filename().string().rfind(kDatabaseFileName, 0) == 0) fs::remove(file);
-  for (const fs::path& file : fs::directory_iterator(atTheKill)) fs::copy_file(file, database.parent_path() / file.filename());
-  ASSERT_TRUE(fs::exists(database.string() + ".unsaved-run"));
+  RestoreDatabaseFiles(database, atTheKill);
+  ASSERT_EQ(MarksOf(database).size(), 1u);
 
-  session->Dialogs().ExpectMessage("Limestone / L-7 / 2 was not saved when the program last ended");
+  // Kept: the question's default answer (Yes); the data set stays whole and says it is incomplete.
+  session->Dialogs().ExpectMessage("The test of Limestone / L-7 / 2 was not finished or saved when the program last ended (",
+                                   mrYes);
   session->Run([&](e2e::WindowDriver& w) {
+    TData_Module& m = *session->DataModule();
+    EXPECT_EQ(RowsOfSample(m, "Sample Information", "2"), 1);
+    EXPECT_EQ(RowsOfSample(m, "Stress Data", "2"), rowsAtTheKill);
+    EXPECT_EQ(NotesOfSample(m, "2").rfind("Incomplete test", 0), 0u) << NotesOfSample(m, "2");
+    EXPECT_EQ(RowsOfSample(m, "Stress Data", "1"), savedStressRows);
+    EXPECT_TRUE(w.Logged("Limestone / L-7 / 2 was kept")) << w.Log();
+  });
+  EXPECT_TRUE(MarksOf(database).empty());
+  EXPECT_TRUE(session->Dialogs().AllExpectedMet());
+  const std::vector<std::string> met = session->Dialogs().Met();
+  ASSERT_FALSE(met.empty());
+  EXPECT_NE(met.back().find("(" + std::to_string(rowsAtTheKill) + " of "), std::string::npos) << met.back();
+
+  // Deleted: only a plain No removes it, and only it.
+  RestoreDatabaseFiles(database, atTheKill);
+  session->Dialogs().ExpectMessage("The test of Limestone / L-7 / 2 was not finished or saved", mrNo);
+  session->Run([&](e2e::WindowDriver&) {
     TData_Module& m = *session->DataModule();
     for (const char* table : {"Sample Information", "Stress Data"}) EXPECT_EQ(RowsOfSample(m, table, "2"), 0) << table;
     EXPECT_EQ(RowsOfSample(m, "Sample Information", "1"), 1);
     EXPECT_EQ(RowsOfSample(m, "Stress Data", "1"), savedStressRows);
-    EXPECT_TRUE(w.Logged("Limestone / L-7 / 2 was not saved")) << w.Log();
   });
-  EXPECT_FALSE(fs::exists(database.string() + ".unsaved-run"));
+  EXPECT_TRUE(MarksOf(database).empty());
   EXPECT_TRUE(session->Dialogs().AllExpectedMet());
 
-  // A start after a clean close finds nothing to remove.
+  // A start after a clean close asks nothing.
   session->Run([&](e2e::WindowDriver&) { EXPECT_EQ(RowsOfSample(*session->DataModule(), "Sample Information", "1"), 1); });
+}
+
+// Another copy of the program runs a test on the same database: its mark is locked while it
+// runs, so a start here neither asks about its data set nor touches it; once that program has
+// ended (its lock gone) the data set is offered.
+TEST_F(UnsavedRunTest, TheMarkOfAProgramStillRunningIsLeftAlone) {
+  const fs::path database = fs::path(session->Roots().SharedFolder()) / kDatabaseFileName;
+  session->Dialogs().ExpectMessage("Data Saved");
+  session->Run([&](e2e::WindowDriver& w) {
+    Connect(w);
+    StartQuickRun(w);
+    ASSERT_TRUE(w.WaitFor([&] { return Run().Idle(); }, 60 * 60 * 1000)) << w.Log();
+    w.Click("savedata_bitem");
+  });
+  ASSERT_TRUE(session->Dialogs().AllExpectedMet());
+  // The other program's mark names the data set just saved, as a running test's would.
+  const fs::path mark = database.string() + ".unsaved-run.99999999";
+  {
+    TDbConnection c(database.string());
+    c.Open();
+    TSqlStatement id(c.Handle(), "SELECT SampleID FROM \"Sample Information\" WHERE SampleNumber = '1'");
+    ASSERT_TRUE(id.Step());
+    std::ofstream out(mark);
+    out << id.Column(0).AsInteger() << "\nLimestone\nL-7\n1\n2\n";
+  }
+  const int held = ::open(mark.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+  session->Run([&](e2e::WindowDriver&) { EXPECT_GT(RowsOfSample(*session->DataModule(), "Stress Data", "1"), 0); });
+  EXPECT_TRUE(fs::exists(mark));
+  for (const std::string& text : session->Dialogs().Met()) EXPECT_EQ(text.find("not finished or saved"), std::string::npos);
+  // The other program ends.
+  ::close(held);
+  session->Dialogs().ExpectMessage("The test of Limestone / L-7 / 1 was not finished or saved", mrYes);
+  session->Run([&](e2e::WindowDriver&) { EXPECT_EQ(RowsOfSample(*session->DataModule(), "Sample Information", "1"), 1); });
+  EXPECT_TRUE(session->Dialogs().AllExpectedMet());
+  EXPECT_FALSE(fs::exists(mark));
 }
 
 }  // namespace

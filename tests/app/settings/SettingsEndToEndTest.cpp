@@ -39,6 +39,33 @@ TEST(SettingsEndToEnd, ThePortAndUnitChosenInOneRunAreWrittenAtClose) {
   EXPECT_NE(settings.find("Section=4\n"), std::string::npos);
 }
 
+// A program that does not live to close keeps the port and unit chosen: they are in the file
+// as soon as they are chosen.
+TEST(SettingsEndToEnd, ThePortAndUnitAreWrittenWhenChosen) {
+  e2e::Session session(UsbOptions());
+  const std::string file = session.Roots().SettingsFolder() + "Sarnix.INI";
+  session.Dialogs().ExpectMessage("must be restarted", mrNo);
+  session.Run([&](e2e::WindowDriver& w) {
+    w.ShowPage("tbsht_Setup");
+    w.Choose("COMportCb", "5");
+    w.Click("btn_Connect");
+    EXPECT_TRUE(w.LedLit()) << w.Log();
+    EXPECT_NE(ReadText(file).find("PortNum=5\n"), std::string::npos) << ReadText(file);
+    w.Choose("cbx_StressUnits", "pounds/inch² (lb/in²)");
+    EXPECT_TRUE(w.WaitFor([&] { return ReadText(file).find("Stress=4\n") != std::string::npos; }, 2000))
+        << ReadText(file);
+    // The file as a kill now would leave it is put back after the close.
+    const std::string atTheKill = ReadText(file);
+    w.Window().close();
+    WriteText(file, atTheKill);
+  });
+  EXPECT_TRUE(session.Dialogs().AllExpectedMet());
+  session.Run([&](e2e::WindowDriver& w) {
+    EXPECT_EQ(w.Text("COMportCb"), "5");
+    EXPECT_EQ(w.Text("cbx_StressUnits"), "pounds/inch² (lb/in²)");
+  });
+}
+
 TEST(SettingsEndToEnd, TheStoredPortConnectsAtStartWithoutAClick) {
   e2e::Session session(UsbOptions());
   WriteText(session.Roots().SettingsFolder() + "Sarnix.INI", "[COMM]\nPortNum=5\n[UNITS]\nStress=4\n");

@@ -135,17 +135,17 @@ TEST(EndToEnd, AMissingAdministratorKeyStartsInSecureMode) {
   EXPECT_TRUE(session.Dialogs().AllExpectedMet());
 }
 
-// The window's application-wide handler: a dialog with the message and the analysis errors
-// below it, a log line joining them, both with the analysis errors empty.
+// The window's application-wide handler with the analysis errors empty: the message alone in
+// the dialog and the log, no empty line and no line ending in ": ".
 TEST(EndToEnd, TheApplicationHandlerShowsAndLogsAnEscapedException) {
   e2e::Session session(Options());
   session.Dialogs().ExpectMessage("msg");
   session.Run([&](e2e::WindowDriver& w) {
     AnalysisErrorText.clear();
     w.Window().Lifecycle().ApplicationEventsException(std::runtime_error("msg"));
-    EXPECT_TRUE(w.Log().ends_with("\nmsg: ")) << w.Log();
+    EXPECT_TRUE(w.Log().ends_with("\nmsg")) << w.Log();
   });
-  EXPECT_EQ(session.Dialogs().Met(), std::vector<std::string>{"msg\n"});
+  EXPECT_EQ(session.Dialogs().Met(), std::vector<std::string>{"msg"});
 }
 
 TEST(EndToEnd, AStandardTemplateShowsItsStepTable) {

@@ -250,7 +250,7 @@ struct HandlerCase {
 
 TEST_F(MainFormLifecycleTest, ApplicationHandlerShowsAndLogsWithTheAnalysisErrors) {
   MainFormLifecycle form(Parts());
-  const HandlerCase cases[] = {{"", "Division by zero\n", "Division by zero: "},
+  const HandlerCase cases[] = {{"", "Division by zero", "Division by zero"},
                                {"Locus 2 has too few points", "Division by zero\nLocus 2 has too few points",
                                 "Division by zero: Locus 2 has too few points"}};
   for (const HandlerCase& c : cases) {

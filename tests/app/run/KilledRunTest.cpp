@@ -1,0 +1,221 @@
+// A program killed (SIGKILL, as a power cut or the task manager ends it) during a run or in the
+// middle of Save: a child process runs the real window on the simulated instrument and is
+// killed at a chosen step, or in the Save's writes at a chosen byte; the next start on what it
+// left offers the data set, which keeps every step result that was on disk at the kill.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QStatusBar>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "ComboBox.h"
+#include "CoreHelpers.h"
+#include "DataModule.h"
+#include "DataModuleSetup.h"
+#include "datasets/DataSetCommands.h"
+#include "datasets/DataSetWiring.h"
+#include "FailingVfs.h"
+#include "InstrumentLink.h"
+#include "InstrumentSide.h"
+#include "MaskEdit.h"
+#include "ProgramState.h"
+#include "ProgressBox.h"
+#include "RunStore.h"
+#include "SimulatedInstrumentBus.h"
+#include "window/MainForm.h"
+#include "window/MainWindowFixture.h"
+#include "widgets/MainFormWidgets.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kRootVariable = "SARNIX_KILL_ROOT";
+constexpr const char* kCaseVariable = "SARNIX_KILL_CASE";
+
+class KilledRunTest : public apptest::MainWindowFixture {
+protected:
+  void TearDown() override {
+    form.reset();
+    module.reset();
+    delete SplashScreenForm;
+    MainWindowFixture::TearDown();
+  }
+
+  // The window's folders under `root` (in the child: the parent's test folder).
+  void UseRoot(const std::string& root) {
+    root_ = root;
+    options.folders = {[root] { return root + "/config"; }, [root] { return root + "/data"; },
+                       [root] { return root + "/docs"; }};
+    options.programFolder = root + "/program";
+    options.registry = {root + "/user.reg", ""};
+  }
+  void StartOnRoot() {
+    form = std::make_unique<TMainForm>(options);
+    SetupInstallation(TSetupFolders{SettingsFolder, SharedFolder, root_ + "/program/"});
+    module = std::make_unique<TData_Module>();
+    form->ShowMainWindow(*module);
+  }
+  int RowsShown() const { return module->Qry_CurrData.RecordCount(); }
+  long long Count(const std::string& sql) const {
+    TDbConnection c(module->SX_Connect.FileName());
+    c.Open();
+    TSqlStatement s(c.Handle(), sql);
+    return s.Step() ? s.Column(0).AsInteger() : -1;
+  }
+  std::string NotesOf(const std::string& batch) const {
+    TDbConnection c(module->SX_Connect.FileName());
+    c.Open();
+    TSqlStatement s(c.Handle(), "SELECT Notes FROM \"Sample Information\" WHERE BatchNumber = '" + batch + "'");
+    return s.Step() ? s.Column(0).AsString() : std::string();
+  }
+
+  // Runs the child with `killCase` on this test's folder; true when it was killed.
+  bool RunChild(const std::string& killCase) {
+    const std::string log = dir / "child.log";
+    std::vector<std::string> env;
+    // The child runs its one test whole: no shard of the parent's run, no report file of it.
+    for (char** e = environ; *e; ++e)
+      if (std::string(*e).rfind("SARNIX_KILL_", 0) != 0 && std::string(*e).rfind("GTEST_", 0) != 0)
+        env.emplace_back(*e);
+    env.push_back(std::string(kRootVariable) + "=" + dir.Path());
+    env.push_back(std::string(kCaseVariable) + "=" + killCase);
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string self = fs::read_symlink("/proc/self/exe").string();
+    std::string filter = "--gtest_filter=KilledRunTest.DISABLED_Child";
+    std::string disabled = "--gtest_also_run_disabled_tests";
+    char* argv[] = {self.data(), filter.data(), disabled.data(), nullptr};
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&files, 1, 2);
+    pid_t pid = 0;
+    const int rc = posix_spawn(&pid, self.c_str(), &files, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&files);
+    if (rc != 0) {
+      ADD_FAILURE() << "the child could not be started: " << rc;
+      return false;
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    if (!killed) {
+      std::ifstream in(log);
+      ADD_FAILURE() << "the child was not killed (status " << status << "):\n"
+                    << std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    return killed;
+  }
+
+  // Kills a child at `killCase`, then starts on what it left and keeps the data set offered.
+  void KillAndRestart(const std::string& killCase) {
+    ASSERT_TRUE(RunChild(killCase));
+    int shownAtKill = -1;
+    std::ifstream(dir / "shown") >> shownAtKill;
+    ASSERT_GT(shownAtKill, 0);
+    UseRoot(dir.Path());
+    dialogs.AnswerMessage(mrYes);  // keep
+    StartOnRoot();
+    const long long stored = Count("SELECT COUNT(*) FROM \"Stress Data\"");
+    const long long sets = Count("SELECT COUNT(*) FROM \"Sample Information\"");
+    const std::vector<std::string> said = dialogs.Messages();
+    ASSERT_EQ(said.size(), 1u) << testing::PrintToString(said);
+    const std::string expected = "The test of Limestone / K / 1 was not finished or saved when the program last ended (" +
+                                 std::to_string(stored) + " of ";
+    EXPECT_EQ(said[0].rfind(expected, 0), 0u) << said[0];
+    EXPECT_EQ(sets, 1);
+    EXPECT_EQ(NotesOf("K").rfind("Incomplete test", 0), 0u) << NotesOf("K");
+    // Every step result shown before the kill was on disk: nothing is lost.
+    EXPECT_EQ(stored, shownAtKill);
+    const std::string raw = DbRunDataStore::RawDataFile("Limestone", "K", "1");
+    std::string rawState = "no raw file";
+    if (fs::exists(raw)) {
+      TDataSet readings("Readings");
+      try {
+        readings.LoadFromFile(raw);
+        rawState = "raw file whole, " + std::to_string(readings.RecordCount()) + " readings";
+      } catch (const std::exception& e) {
+        rawState = std::string("raw file damaged: ") + e.what();
+        ADD_FAILURE() << rawState;
+      }
+    }
+    std::cout << "[kill " << killCase << "] shown at the kill " << shownAtKill << ", stored " << stored
+              << ", kept in memory 0 (the process is gone); next start asked: \"" << said[0] << "\"; " << rawState
+              << "\n";
+  }
+
+  std::string root_;
+};
+
+// The child: runs the quick test on the parent's folder and is killed where the case says:
+// "run:N" once the N-th step result is shown, "save:B" in the Save's writes after B bytes.
+TEST_F(KilledRunTest, DISABLED_Child) {
+  const char* root = std::getenv(kRootVariable);
+  const char* killCase = std::getenv(kCaseVariable);
+  if (!root || !killCase) GTEST_SKIP() << "run by KilledRunTest only";
+  FullDisk disk(root);
+  SimulatedInstrumentBus bus;
+  UseRoot(root);
+  options.driver = nullptr;
+  options.usbPort = &bus.usbPort;
+  options.rs232Port = &bus.rs232Port;
+  options.clock = &bus.clock;
+  StartOnRoot();
+  InstrumentLink& link = form->Instrument()->Link();
+  link.PumpWait = [&bus](int ms) { bus.Advance(ms); };
+  link.Delay = [](int ms) { DelayMs(ms); };
+  link.ConnectPort(1);
+  bus.Advance(2000, [&] { return link.Connected(); });
+  ASSERT_TRUE(link.Connected());
+  for (QAbstractButton* button : form->Widgets().Widget("StandardGrp")->findChildren<QAbstractButton*>())
+    if (button->text() == "Quick Vuzi Function Test (2 point)") button->click();
+  form->Widgets().As<TComboBox>("cbx_ProdName")->setEditText("Limestone");
+  form->Widgets().As<TComboBox>("cbx_BatchNo")->setEditText("K");
+  dynamic_cast<TCustomMaskEdit*>(form->Widgets().Widget("nedt_Weight"))->SetText("300");
+  form->Widgets().As<QPushButton>("btn_RunTest")->click();
+  const auto idle = [this] { return form->Instrument()->Run().Idle(); };
+  ASSERT_FALSE(idle());
+  const std::string which = killCase;
+  const auto noteShown = [&] { std::ofstream(std::string(root) + "/shown") << RowsShown() << "\n"; };
+  if (which.rfind("run:", 0) == 0) {
+    const int step = std::stoi(which.substr(4));
+    bus.Advance(3 * 3600 * 1000, [&] { return RowsShown() >= step || idle(); });
+    noteShown();
+    ::raise(SIGKILL);
+  }
+  bus.Advance(3 * 3600 * 1000, idle);
+  ASSERT_TRUE(idle());
+  noteShown();
+  form->Widgets().As<QCheckBox>("ckbx_SaveRawData")->setChecked(true);
+  disk.KillAfter(std::stoll(which.substr(5)));
+  form->DataSets()->Commands().Save();
+  ADD_FAILURE() << "Save ended without the kill, after writing "
+                << std::stoll(which.substr(5)) - failing_vfs::Shared().killAfter.load() << " bytes";
+  form.reset();
+  module.reset();
+}
+
+TEST_F(KilledRunTest, AKillAfterTheThirdStepKeepsItsThreeSteps) { KillAndRestart("run:3"); }
+TEST_F(KilledRunTest, AKillAfterTheTwelfthStepKeepsItsTwelveSteps) { KillAndRestart("run:12"); }
+TEST_F(KilledRunTest, AKillAtTheSavesFirstWriteKeepsTheWholeTest) { KillAndRestart("save:0"); }
+TEST_F(KilledRunTest, AKillInTheMiddleOfTheSaveKeepsTheWholeTest) { KillAndRestart("save:20000"); }
+
+}  // namespace

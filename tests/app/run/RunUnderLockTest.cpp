@@ -1,0 +1,360 @@
+// Another program holds the test database (a second connection with BEGIN EXCLUSIVE) at Run
+// Test, during a run and at Save. Nothing collected is lost: a run goes on while the lock
+// lasts up to its bound and writes the waiting step results when the lock goes, a longer lock
+// ends the run with everything kept, a refused start stores nothing and says so once, and Save
+// never reports a row it did not write.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QApplication>
+#include <QTimer>
+#include <QWindow>
+
+#include <chrono>
+#include <filesystem>
+#include <future>
+#include <iostream>
+#include <string>
+#include <thread>
+
+#include "ComboBox.h"
+#include "CoreHelpers.h"
+#include "window/DatabaseWaitPainter.h"
+#include "DbFailure.h"
+#include "DataModule.h"
+#include "datasets/DataSetCommands.h"
+#include "datasets/DataSetWiring.h"
+#include "InstrumentSide.h"
+#include "MaskEdit.h"
+#include "ProgramState.h"
+#include "RunStore.h"
+#include "SimulatedInstrumentBus.h"
+#include "SimulatedInstrumentWindowFixture.h"
+#include "window/MainForm.h"
+#include "widgets/MainFormWidgets.h"
+
+using namespace apptest;
+
+namespace {
+
+// A second program's hold on the database: BEGIN EXCLUSIVE on its own connection, released by
+// Release or after `releaseAfterMs` of wall time on a thread of its own.
+class OtherProgramsLock {
+public:
+  explicit OtherProgramsLock(const std::string& file, int releaseAfterMs = -1) {
+    if (releaseAfterMs < 0) {
+      Take(file);
+      return;
+    }
+    std::promise<void> taken;
+    auto held = taken.get_future();
+    thread_ = std::thread([this, file, releaseAfterMs, &taken] {
+      Take(file);
+      taken.set_value();
+      std::this_thread::sleep_for(std::chrono::milliseconds(releaseAfterMs));
+      Release();
+    });
+    held.wait();
+  }
+  ~OtherProgramsLock() {
+    if (thread_.joinable()) thread_.join();
+    Release();
+  }
+  void Release() {
+    if (c_ && c_->InTransaction()) c_->RollbackTrans();
+  }
+
+private:
+  void Take(const std::string& file) {
+    c_ = std::make_unique<TDbConnection>(file);
+    c_->Open();
+    c_->ExecuteRaw("BEGIN EXCLUSIVE");
+  }
+  std::unique_ptr<TDbConnection> c_;
+  std::thread thread_;
+};
+
+class RunUnderLockTest : public SimulatedInstrumentWindowFixture {
+protected:
+  void SetUp() override {
+    SimulatedInstrumentWindowFixture::SetUp();
+    // The bounded wait of one database operation, in wall time (the program's is 5 s).
+    module->SX_Connect.BusyTimeoutMs = kOperationBoundMs;
+  }
+
+  // The quick test chosen and the sample named, up to the click on Run Test.
+  void PrepareRun(const std::string& batch) {
+    for (QAbstractButton* button : form->Widgets().Widget("StandardGrp")->findChildren<QAbstractButton*>())
+      if (button->text() == "Quick Vuzi Function Test (2 point)") button->click();
+    form->Widgets().As<TComboBox>("cbx_ProdName")->setEditText("Limestone");
+    form->Widgets().As<TComboBox>("cbx_BatchNo")->setEditText(QString::fromStdString(batch));
+    dynamic_cast<TCustomMaskEdit*>(form->Widgets().Widget("nedt_Weight"))->SetText("300");
+  }
+  void ClickRunTest() { form->Widgets().As<QPushButton>("btn_RunTest")->click(); }
+  void StartRun(const std::string& batch) {
+    PrepareRun(batch);
+    ClickRunTest();
+  }
+  bool Idle() { return form->Instrument()->Run().Idle(); }
+  bool RunToEnd() {
+    bus.Advance(3 * 3600 * 1000, [this] { return Idle(); });
+    return Idle();
+  }
+  std::string RunStatus() const {
+    return form->Widgets().As<QStatusBar>("running_stat")->currentMessage().toStdString();
+  }
+  long long Count(const std::string& sql) const {
+    TDbConnection c(module->SX_Connect.FileName());
+    c.Open();
+    TSqlStatement s(c.Handle(), sql);
+    s.Step();
+    return s.Column(0).AsInteger();
+  }
+  long long RowsOnDisk(int sampleID) const {
+    return Count("SELECT COUNT(*) FROM \"Stress Data\" WHERE SampleID = " + std::to_string(sampleID));
+  }
+  long long SamplesOfBatch(const std::string& batch) const {
+    return Count("SELECT COUNT(*) FROM \"Sample Information\" WHERE BatchNumber = '" + batch + "'");
+  }
+  int RowsShown() const { return module->Qry_CurrData.RecordCount(); }
+  bool Save() {
+    form->Widgets().As<QCheckBox>("ckbx_SaveRawData")->setChecked(false);
+    return form->DataSets()->Commands().Save();
+  }
+  void Mark() { mark_ = dialogs.Messages().size(); }
+  std::vector<std::string> SaidSinceMark() const {
+    const auto messages = dialogs.Messages();
+    return {messages.begin() + static_cast<std::ptrdiff_t>(std::min(mark_, messages.size())), messages.end()};
+  }
+  bool Said(const std::string& text) const {
+    for (const std::string& m : SaidSinceMark())
+      if (m.find(text) != std::string::npos) return true;
+    return false;
+  }
+  // The rows a run of the quick test collects without any lock, and how long (on the run's
+  // clock) after the second step result the third one comes.
+  int RowsOfACleanRun() {
+    StartRun("CLEAN");
+    bus.Advance(3600 * 1000, [&] { return RowsShown() >= 2 || Idle(); });
+    const std::int64_t second = bus.clock.MonotonicMs();
+    bus.Advance(3600 * 1000, [&] { return RowsShown() >= 3 || Idle(); });
+    thirdRowAfterMs = bus.clock.MonotonicMs() - second;
+    EXPECT_TRUE(RunToEnd());
+    EXPECT_NE(RunStatus().find("TEST COMPLETE"), std::string::npos) << RunStatus();
+    const int rows = RowsShown();
+    EXPECT_TRUE(Save());
+    return rows;
+  }
+
+  static constexpr int kOperationBoundMs = 400;
+  std::int64_t thirdRowAfterMs = 0;
+  std::size_t mark_ = 0;
+};
+
+// Locks of 3, 12, 30 and 150 s (on the run's clock) taken after the second step result is on
+// disk. Up to the bound the run goes on and says the database is busy, the results wait in
+// memory and are written when the lock goes: the test completes with every row stored. The
+// 150 s lock ends the run as a full disk does, with every row kept, and Save writes them once
+// the lock is gone. At no moment is a row reported stored that is not on disk.
+TEST_F(RunUnderLockTest, ALockDuringARunLosesNoStepResult) {
+  const int clean = RowsOfACleanRun();
+  ASSERT_GT(clean, 4);
+  for (int seconds : {3, 12, 30, 150}) {
+    SCOPED_TRACE("lock of " + std::to_string(seconds) + " s");
+    const std::string batch = "M" + std::to_string(seconds);
+    Mark();
+    StartRun(batch);
+    const int id = SlotSampleIDs[0];
+    ASSERT_GT(id, 0);
+    // The lock begins a second before the third step result comes.
+    bus.Advance(3600 * 1000, [&] { return RowsShown() >= 2 || Idle(); });
+    bus.Advance(thirdRowAfterMs - 1000, [&] { return Idle(); });
+    ASSERT_FALSE(Idle());
+    ASSERT_EQ(RowsOnDisk(id), 2);
+    std::string busyText;
+    int shownAtRelease = 0;
+    long long storedAtRelease = 0;
+    {
+      OtherProgramsLock lock(module->SX_Connect.FileName());
+      const std::int64_t until = bus.clock.MonotonicMs() + seconds * 1000LL;
+      bus.Advance(seconds * 1000LL, [&] {
+        if (RunStatus().find("The database is busy") != std::string::npos) busyText = RunStatus();
+        return Idle() || bus.clock.MonotonicMs() >= until;
+      });
+      shownAtRelease = RowsShown();
+      storedAtRelease = RowsOnDisk(id);
+      EXPECT_LE(storedAtRelease, shownAtRelease);
+    }
+    const bool stoppedInLock = Idle();
+    ASSERT_TRUE(RunToEnd());
+    const bool complete = RunStatus().find("TEST COMPLETE") != std::string::npos;
+    const int shown = RowsShown();
+    const long long stored = RowsOnDisk(id);
+    const bool refusedRow = Said("Adding a record");
+    EXPECT_FALSE(refusedRow);
+    std::string endText = RunStatus();
+    for (const std::string& m : SaidSinceMark()) endText += " | " + m;
+    // Shown rows are the stored ones and the ones kept in memory; Save writes what is kept.
+    EXPECT_GE(shown, stored);
+    Mark();
+    const bool saved = Save();
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(Said("Data Saved"), saved);
+    EXPECT_EQ(RowsOnDisk(id), shown);
+    if (seconds * 1000LL < DbStressDataStore::kLockBoundMs) {
+      EXPECT_TRUE(complete) << endText;
+      EXPECT_EQ(shown, clean);
+      EXPECT_EQ(stored, shown);
+    } else {
+      EXPECT_FALSE(complete) << endText;
+      EXPECT_TRUE(stoppedInLock);
+      EXPECT_NE(endText.find("kept in memory"), std::string::npos) << endText;
+    }
+    // The third step result came during the lock: the window said the database was busy.
+    EXPECT_GT(shownAtRelease, 2);
+    EXPECT_NE(busyText.find("The database is busy (locked by another program) for "), std::string::npos) << busyText;
+    EXPECT_NE(busyText.find("kept in memory and written when it is free"), std::string::npos) << busyText;
+    std::cout << "[lock mid-run " << seconds << " s] shown at release " << shownAtRelease << ", stored at release "
+              << storedAtRelease << "; at the end: shown " << shown << ", stored " << stored << ", kept "
+              << (shown - stored) << "; after Save stored " << RowsOnDisk(id) << " (clean run " << clean
+              << "); busy text: \"" << busyText << "\"; end: " << endText << "\n";
+  }
+}
+
+// Run Test under a lock: a lock that goes within the bounded wait delays the start; one that
+// does not refuses it with one message naming the cause, with neither a data set nor a changed
+// step table stored; Run Test works once the lock is gone.
+TEST_F(RunUnderLockTest, RunTestUnderALockStartsWholeOrNotAtAll) {
+  const auto stepTable = [this] { return Count("SELECT COUNT(*) FROM \"Test Stresses\""); };
+  const auto stepTableSum = [this] { return Count("SELECT COALESCE(SUM(StepNumber * 7 + Action), 0) FROM \"Test Stresses\""); };
+  // Held throughout, and released two waits too late (each statement of a preparation that
+  // waited on its own would then have found it gone).
+  for (const int releaseAfterMs : {-1, kOperationBoundMs * 3}) {
+    SCOPED_TRACE("released after " + std::to_string(releaseAfterMs) + " ms");
+    PrepareRun("K1");
+    // The stored step table differs from the one Run Test writes: any part of a write shows.
+    {
+      TDbConnection c(module->SX_Connect.FileName());
+      c.Open();
+      c.ExecuteRaw("DELETE FROM \"Test Stresses\" WHERE StepNumber > 10");
+    }
+    const long long stepsBefore = stepTable();
+    const long long sumBefore = stepTableSum();
+    {
+      OtherProgramsLock lock(module->SX_Connect.FileName(), releaseAfterMs);
+      Mark();
+      ClickRunTest();
+      EXPECT_TRUE(Idle());
+      const auto said = SaidSinceMark();
+      ASSERT_EQ(said.size(), 1u) << testing::PrintToString(said);
+      EXPECT_EQ(said[0].rfind("The test could not be started: The database is locked by another program: ", 0), 0u)
+          << said[0];
+      std::cout << "[lock at Run Test, released after " << releaseAfterMs << " ms] messages " << said.size() << ": "
+                << said[0] << "\n";
+    }
+    EXPECT_EQ(SamplesOfBatch("K1"), 0);
+    // Nothing to save: the window offers no Save for a data set that was never stored.
+    EXPECT_FALSE(form->Widgets().Action("savedata_bitem")->isEnabled());
+    EXPECT_EQ(stepTable(), stepsBefore);
+    EXPECT_EQ(stepTableSum(), sumBefore);
+    EXPECT_TRUE(DataSaved);
+  }
+  PrepareRun("K2");
+  {
+    // Released within the wait: the start goes ahead.
+    OtherProgramsLock lock(module->SX_Connect.FileName(), kOperationBoundMs / 4);
+    Mark();
+    ClickRunTest();
+    EXPECT_TRUE(SaidSinceMark().empty());
+    EXPECT_FALSE(Idle());
+  }
+  ASSERT_TRUE(RunToEnd());
+  EXPECT_NE(RunStatus().find("TEST COMPLETE"), std::string::npos) << RunStatus();
+  EXPECT_EQ(SamplesOfBatch("K2"), 1);
+  EXPECT_EQ(RowsOnDisk(SlotSampleIDs[0]), RowsShown());
+  EXPECT_TRUE(Save());
+}
+
+// While Run Test waits for the lock the window keeps its picture (it is painted afresh every
+// quarter second), while a timer due meanwhile waits until the write is over.
+TEST_F(RunUnderLockTest, TheWindowPaintsWhileItWaitsButTimersWait) {
+  struct PaintCounter : QObject {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::Paint) ++paints;
+      return false;
+    }
+  } counter;
+  int calls = 0, maxWaited = 0;
+  SetDatabaseBusyHook([&, painter = DatabaseWaitPainter()](int waited) {
+    ++calls;
+    maxWaited = std::max(maxWaited, waited);
+    painter(waited);
+  });
+  module->SX_Connect.BusyTimeoutMs = 1100;
+  qApp->installEventFilter(&counter);
+  PrepareRun("P1");
+  // The window is on the display.
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(form->windowHandle() && form->windowHandle()->isExposed());
+  const int paintsBefore = counter.paints;
+  bool timerRan = false;
+  QTimer::singleShot(0, [&] { timerRan = true; });
+  {
+    OtherProgramsLock lock(module->SX_Connect.FileName());
+    ClickRunTest();
+    EXPECT_FALSE(timerRan);
+  }
+  qApp->removeEventFilter(&counter);
+  SetDatabaseBusyHook({});
+  // About four rounds of a quarter second in the wait of 1.1 s, each painting the window.
+  EXPECT_GE(counter.paints - paintsBefore, 3) << calls << " calls, " << maxWaited << " ms waited";
+  EXPECT_TRUE(Idle());
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(timerRan);
+}
+
+// Save under a lock, with step results kept in memory by a run that a long lock stopped: while
+// the lock holds past the wait, Save is refused and nothing is called saved; a lock that goes
+// within the wait is waited for, and Save then writes every row.
+TEST_F(RunUnderLockTest, SaveUnderALockNeverReportsWhatItDidNotWrite) {
+  StartRun("S1");
+  const int id = SlotSampleIDs[0];
+  bus.Advance(3600 * 1000, [&] { return RowsShown() >= 2 || Idle(); });
+  ASSERT_EQ(RowsOnDisk(id), 2);
+  int shown = 0;
+  {
+    OtherProgramsLock lock(module->SX_Connect.FileName());
+    ASSERT_TRUE(RunToEnd());
+    shown = RowsShown();
+    ASSERT_GT(shown, 2);
+    EXPECT_EQ(RowsOnDisk(id), 2);
+    Mark();
+    form->Widgets().As<QCheckBox>("ckbx_SaveRawData")->setChecked(true);
+    EXPECT_FALSE(form->DataSets()->Commands().Save());
+    EXPECT_FALSE(DataSaved);
+    EXPECT_FALSE(Said("Data Saved"));
+    EXPECT_TRUE(Said("locked by another program")) << testing::PrintToString(SaidSinceMark());
+    EXPECT_EQ(RowsOnDisk(id), 2);
+    EXPECT_EQ(RowsShown(), shown);
+    std::cout << "[lock at Save, held] shown " << shown << ", stored " << RowsOnDisk(id) << ": "
+              << testing::PrintToString(SaidSinceMark()) << "\n";
+  }
+  {
+    OtherProgramsLock lock(module->SX_Connect.FileName(), kOperationBoundMs / 4);
+    Mark();
+    form->Widgets().As<QCheckBox>("ckbx_SaveRawData")->setChecked(true);
+    EXPECT_TRUE(form->DataSets()->Commands().Save());
+    EXPECT_TRUE(Said("Data Saved"));
+    std::cout << "[lock at Save, released within the wait] " << testing::PrintToString(SaidSinceMark()) << "\n";
+  }
+  EXPECT_TRUE(DataSaved);
+  EXPECT_EQ(RowsOnDisk(id), shown);
+  EXPECT_TRUE(std::filesystem::exists(DbRunDataStore::RawDataFile("Limestone", "S1", "1")));
+}
+
+}  // namespace
