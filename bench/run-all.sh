@@ -127,6 +127,8 @@ COUNTERS = [
     ("bench_app", "BM_MinimalWindowProcessShown", "cpu_ms", None, "plain Qt window's process CPU up to shown (ms)"),
     ("bench_app", "BM_IdleProgramNothingConnected", "cpu_percent_of_core", 0.1, "program idle, nothing connected, % of a core"),
     ("bench_app", "BM_IdleProgramNothingConnected", "wakeups_per_s", None, "program idle, wake-ups a second"),
+    ("bench_app", "BM_IdleProgramInstrumentConnected", "cpu_percent_of_core", 0.1, "program idle, simulated instrument connected, % of a core"),
+    ("bench_app", "BM_IdleProgramInstrumentConnected", "wakeups_per_s", None, "program idle, simulated instrument connected, wake-ups a second"),
     ("bench_app", "BM_IdleQtWindow", "cpu_percent_of_core", None, "plain Qt window idle, % of a core"),
     ("bench_app", "BM_IdleQtWindow", "wakeups_per_s", None, "plain Qt window idle, wake-ups a second"),
     ("bench_app", "BM_FirstOpenDataSetOnTheWindow", "ratio", 3.0, "first Open of a session to the graph painted / one prepared SELECT after it"),
