@@ -158,10 +158,12 @@ void TDbDataSet::FetchSql(TRecordStore& store, const std::string& accessSql, con
     bool row = stmt.Step();
     sqlite3_stmt* h = stmt.Handle();
     const int n = stmt.ColumnCount();
+    store.Columns.reserve(store.Columns.size() + static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
       TStoreColumn c;
       c.Name = Text(sqlite3_column_name(h, i));
-      c.Type = FieldTypeFromDeclared(Text(sqlite3_column_decltype(h, i)), c.Size);
+      c.Type = KeepPrepared ? KeptFieldType(Text(sqlite3_column_decltype(h, i)), c.Size)
+                            : FieldTypeFromDeclared(Text(sqlite3_column_decltype(h, i)), c.Size);
       if (const TField* f = FindField(c.Name); f && !f->Calculated && f->DataType != ftUnknown) c.Type = f->DataType;
       c.OriginDatabase = Text(sqlite3_column_database_name(h, i));
       c.OriginTable = Text(sqlite3_column_table_name(h, i));
@@ -176,6 +178,17 @@ void TDbDataSet::FetchSql(TRecordStore& store, const std::string& accessSql, con
     Error(e.Message());
   }
   targetResolved_ = false;
+}
+
+TFieldType TDbDataSet::KeptFieldType(const std::string& declared, int& size) {
+  for (const KeptType& k : keptTypes_)
+    if (k.declared == declared) {
+      size = k.size;
+      return k.type;
+    }
+  const TFieldType type = FieldTypeFromDeclared(declared, size);
+  keptTypes_.push_back({declared, type, size});
+  return type;
 }
 
 const TDbDataSet::Target& TDbDataSet::ResolveTarget() {

@@ -112,6 +112,14 @@ private:
   bool targetResolved_ = false;
   std::string keptText_;  // the text keptTranslation_ was made from
   TTranslatedSql keptTranslation_;
+  // The field type of each declared column type met by a kept dataset, worked out once.
+  struct KeptType {
+    std::string declared;
+    TFieldType type;
+    int size;
+  };
+  std::vector<KeptType> keptTypes_;
+  TFieldType KeptFieldType(const std::string& declared, int& size);
   const TRecordStore* targetFor_ = nullptr;
   std::uint64_t targetStamp_ = 0;
   int savepointDepth_ = 0;
