@@ -150,15 +150,15 @@ std::vector<RawDataCollector::PlottedPoint> RawDataCollector::PlottedValuesOfLoa
 
 void RawDataCollector::PlotPoints(const std::vector<PlottedPoint>& points) {
   if (!Plot) return;
-  const int count = static_cast<int>(std::min<std::size_t>(points.size(), INT_MAX));
-  Plot->Reserve(0, count);
-  if (Choice.ShowY2) Plot->Reserve(1, count);
-  // One repaint for the block, also when adding fails part way.
+  // One repaint for the block (the room made for it included), also when adding fails part way.
   struct Block {
     ILivePlot& plot;
     explicit Block(ILivePlot& p) : plot(p) { plot.BeginUpdate(); }
     ~Block() { plot.EndUpdate(); }
   } block(*Plot);
+  const int count = static_cast<int>(std::min<std::size_t>(points.size(), INT_MAX));
+  Plot->Reserve(0, count);
+  if (Choice.ShowY2) Plot->Reserve(1, count);
   for (const PlottedPoint& p : points) {
     Plot->AddXY(0, p.x, p.y1);
     if (Choice.ShowY2) Plot->AddXY(1, p.x, p.y2);

@@ -76,10 +76,12 @@ TEST(LivePlotAdapter, ABlockOfPointsAsksForOneRepaintAndALiveReadingForTheNextFr
   std::vector<RawDataCollector::PlottedPoint> points(10000);
   for (std::size_t i = 0; i < points.size(); ++i) points[i] = {0.01 * i, 50.0 + i % 97, 3.0 * (i % 13)};
   int requests = plot->UpdateRequestCount();
+  const int repaints = plot->RepaintCount();
   raw.PlotPoints(points);
   EXPECT_EQ(plot->Channel(0)->Count(), 10000);
   EXPECT_EQ(plot->Channel(1)->Count(), 10000);
   EXPECT_LE(plot->UpdateRequestCount() - requests, 2);
+  EXPECT_LE(plot->RepaintCount() - repaints, 2) << "the block is added under the plot's update lock";
   EXPECT_FALSE(plot->Updating()) << "the block's lock ends with it";
 
   // A lock the caller holds stays in force past the block.
