@@ -19,6 +19,8 @@ std::unique_ptr<TDbQuery> MakeQuery(TDbConnection& connection, const std::string
   q->Connection = &connection;
   q->UpdateTable = table;
   q->LockType = ltOptimistic;
+  // Opened again for every key the engine looks up.
+  q->KeepPrepared = true;
   q->SQL.SetText(sql);
   return q;
 }

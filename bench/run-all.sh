@@ -36,6 +36,25 @@ fi
 out="$build/bench-results"
 mkdir -p "$out"
 status=0
+# Benchmarks whose times move with what ran before them in the same process (growing a vector
+# of 24 MB again and again depends on the state the earlier benchmarks left the heap in: 2.5 ms
+# alone, up to 800 ms after the rest of bench_plot) run in a process of their own, figure and
+# reference together; the program's main run leaves them out.
+alone_filter() {
+  case "$1" in
+    bench_plot) echo 'BM_NullListAdd|BM_VectorPushBack$' ;;
+    # The first Open of a session: its first repetition is also the first of the process.
+    bench_app) echo 'BM_FirstOpenDataSetOnTheWindow' ;;
+    *) echo '' ;;
+  esac
+}
+run_bench() {  # exe, output stem, extra arguments
+  local exe="$1" stem="$2"
+  shift 2
+  QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" "$exe" --benchmark_repetitions="$reps" \
+    --benchmark_report_aggregates_only=true --benchmark_out="$out/$stem.json" \
+    --benchmark_out_format=json "$@" > "$out/$stem.txt" 2> "$out/$stem.err"
+}
 for name in "${programs[@]}"; do
   exe="$(find "$build/bench" -maxdepth 2 -type f -name "$name" -perm -u+x | head -n 1)"
   if [[ -z "$exe" ]]; then
@@ -43,9 +62,18 @@ for name in "${programs[@]}"; do
     continue
   fi
   echo "running $name ($reps repetitions)..." >&2
-  if ! QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" "$exe" --benchmark_repetitions="$reps" \
-      --benchmark_report_aggregates_only=true --benchmark_out="$out/$name.json" \
-      --benchmark_out_format=json > "$out/$name.txt" 2> "$out/$name.err"; then
+  alone="$(alone_filter "$name")"
+  rm -f "$out/$name.alone.json"
+  if [[ -n "$alone" ]]; then
+    if ! run_bench "$exe" "$name" --benchmark_filter="-($alone)"; then
+      echo "$name: failed (exit $?), see $out/$name.err" >&2
+      status=1
+    fi
+    if ! run_bench "$exe" "$name.alone" --benchmark_filter="$alone"; then
+      echo "$name (alone): failed (exit $?), see $out/$name.alone.err" >&2
+      status=1
+    fi
+  elif ! run_bench "$exe" "$name"; then
     echo "$name: failed (exit $?), see $out/$name.err" >&2
     status=1
   fi
@@ -66,12 +94,16 @@ PAIRS = [
     ("bench_app", "BM_AnalyzeDataSetOnTheWindow", "BM_AnalyzeFlowFunctionDataSet", 3.0, "result pages on Open vs the engine alone"),
     ("bench_app", "BM_StartUpProcessToFirstShownWindow", "BM_MinimalWindowProcessShown", 2.0, "process start to the main window shown vs a plain Qt main window started the same way"),
     ("bench_app", "BM_StartUpToFirstShownWindow", None, None, "start to the main window shown, in the running benchmark process"),
+    ("bench_app", "BM_FirstOpenDataSetOnTheWindow", None, None, "first Open of a session, 10^5 raw readings, to the graph painted"),
     ("bench_app", "BM_AnalysisReportToPdf", "BM_AnalysisPagesOnQPdfWriter", 2.0, "analysis report to PDF vs QPdfWriter"),
     ("bench_analysis", "BM_AnalyzeFlowFunctionDataSet", "BM_ReadDataSetRows", 5.0, "analysis vs its queries"),
     ("bench_analysis", "BM_StatisticsOver1000DataSets", "BM_AnalyzeDataSet1000Times", 1.5, "statistics vs 1,000 analyses"),
     ("bench_plot", "BM_ChannelTrace/trace/100000", "BM_QtDrawPolyline/100000", 1.5, "raw-data trace repaint, 10^5 points"),
     ("bench_plot", "BM_ChannelTrace/trace/1000000", "BM_QtDrawPolyline/1000000", 1.0, "raw-data trace repaint, 10^6 points"),
     ("bench_plot", "BM_AddXYTracking", "BM_VectorPushBackXY", 5.0, "adding points with axis tracking"),
+    ("bench_plot", "BM_NullListAddGrowing", "BM_VectorPushBack", 3.0, "10^6 points into a growing store vs std::vector, in a process of their own"),
+    ("bench_app", "BM_AddPointsToShownPlot/block:1", "BM_AddPointsToHiddenPlot", None, "10^5 readings as one block into the shown raw-data plot, to the paint, vs the same into it hidden"),
+    ("bench_app", "BM_AddPointsToShownPlot/block:0", "BM_AddPointsToHiddenPlot", None, "10^5 live readings one by one into the shown raw-data plot, to the paint"),
     ("bench_plot", "BM_StripFastTrace", "BM_StripQtDrawPolyline", None, "strip chart trace"),
     ("bench_plot", "BM_PlotLoadDataText", "BM_CsvStrtodRead", None, "plot data file load vs strtod CSV"),
     ("bench_plot", "BM_PlotSaveDataText", "BM_CsvFprintfWrite", None, "plot data file save vs fprintf CSV"),
@@ -89,13 +121,22 @@ PAIRS = [
 COUNTERS = [
     ("bench_serial", "PortAndPacket/2750", "cpu_percent_of_core", 5.0, "serial path at 2,750 frames/s, % of a core"),
     ("bench_serial", "RawRead/2750", "cpu_percent_of_core", None, "raw read() at 2,750 frames/s, % of a core"),
+    ("bench_serial", "PortOpenQuiet", "cpu_percent_of_core", 0.1, "port open, line quiet, % of a core"),
+    ("bench_serial", "PortOpenQuiet", "wakeups_per_s", None, "port open, line quiet, wake-ups a second"),
     ("bench_app", "BM_StartUpProcessToFirstShownWindow", "cpu_ms", None, "start-up CPU of the process up to the window shown (ms)"),
     ("bench_app", "BM_MinimalWindowProcessShown", "cpu_ms", None, "plain Qt window's process CPU up to shown (ms)"),
     ("bench_app", "BM_IdleProgramNothingConnected", "cpu_percent_of_core", 0.1, "program idle, nothing connected, % of a core"),
     ("bench_app", "BM_IdleProgramNothingConnected", "wakeups_per_s", None, "program idle, wake-ups a second"),
+    ("bench_app", "BM_IdleProgramInstrumentConnected", "cpu_percent_of_core", 0.1, "program idle, simulated instrument connected, % of a core"),
+    ("bench_app", "BM_IdleProgramInstrumentConnected", "wakeups_per_s", None, "program idle, simulated instrument connected, wake-ups a second"),
     ("bench_app", "BM_IdleQtWindow", "cpu_percent_of_core", None, "plain Qt window idle, % of a core"),
     ("bench_app", "BM_IdleQtWindow", "wakeups_per_s", None, "plain Qt window idle, wake-ups a second"),
+    ("bench_app", "BM_FirstOpenDataSetOnTheWindow", "ratio", 3.0, "first Open of a session to the graph painted / one prepared SELECT after it"),
+    ("bench_app", "BM_ChangeRawDataYAxisOnTheWindow", "ratio", 2.0, "Y axis change of the raw-data graph, 10^5 readings, to the paint / the SELECT timed in the same iterations"),
+    ("bench_app", "BM_OpenDataSetOnTheWindow", "ratio", 3.0, "later Opens / the SELECT timed in the same iterations"),
     ("bench_app", "BM_OpenDataSetMemory", "added_mb", None, "memory added by opening 10^5 readings (MB)"),
+    ("bench_app", "BM_AddPointsToShownPlot/block:1", "update_requests", None, "paints asked of Qt for a block of 10^5 readings"),
+    ("bench_app", "BM_AddPointsToShownPlot/block:0", "update_requests", None, "paints asked of Qt for 10^5 live readings between two frames"),
     ("bench_app", "BM_OpenDataSetMemory", "ratio_to_readings", 2.0, "memory added by the Open / the readings as doubles"),
 ]
 UNIT = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
@@ -105,15 +146,18 @@ def key(name):
     return re.sub(r"/(iterations:\d+|manual_time|real_time|repeats:\d+)", "", name)
 
 results = {}
+def runs(prog):
+    for stem in (prog, prog + ".alone"):
+        path = os.path.join(out, stem + ".json")
+        if not os.path.exists(path):
+            continue
+        try:
+            yield from json.load(open(path)).get("benchmarks", [])
+        except ValueError:
+            continue
+
 for prog in programs:
-    path = os.path.join(out, prog + ".json")
-    if not os.path.exists(path):
-        continue
-    try:
-        data = json.load(open(path))
-    except ValueError:
-        continue
-    for b in data.get("benchmarks", []):
+    for b in runs(prog):
         if b.get("run_type") == "aggregate" and b.get("aggregate_name") != "median":
             continue
         name = key(b.get("run_name", b["name"]))

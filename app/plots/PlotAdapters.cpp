@@ -58,6 +58,16 @@ void XYLivePlot::Reserve(int channel, int points) {
   const long long wanted = static_cast<long long>(c->Count()) + points;
   if (wanted > c->Capacity() && wanted <= c->MaxCount()) c->SetCapacity(static_cast<int>(wanted));
 }
+void XYLivePlot::BeginUpdate() {
+  if (lockTaken_ || plot_.Updating()) return;
+  lockTaken_ = true;
+  plot_.BeginUpdate();
+}
+void XYLivePlot::EndUpdate() {
+  if (!lockTaken_) return;
+  lockTaken_ = false;
+  plot_.EndUpdate();
+}
 void XYLivePlot::ClearData() {
   plot_.ClearAllData();
   // A hidden plot is laid out by the paint that shows it (the start-up's template and axis

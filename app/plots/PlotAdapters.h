@@ -19,6 +19,9 @@ public:
   void SetAxisSpan(Axis axis, double span) override;
   void AddXY(int channel, double x, double y) override;
   void Reserve(int channel, int points) override;
+  // The plot's update lock, unless one is already in force (which then stays).
+  void BeginUpdate() override;
+  void EndUpdate() override;
   void ClearData() override;
   void SetAxisTitle(Axis axis, const std::string& title) override;
   bool LogScale(Axis axis) const override;
@@ -30,6 +33,7 @@ public:
 private:
   TxPlotAxis* AxisOf(Axis axis) const;
   TxXYPlot& plot_;
+  bool lockTaken_ = false;
 };
 
 class XYAnalysisPlot final : public AnalysisPlot {

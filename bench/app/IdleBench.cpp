@@ -10,10 +10,13 @@
 #include <QMainWindow>
 #include <QTimer>
 
+#include <pthread.h>
 #include <sys/resource.h>
 
 #include <chrono>
 #include <ctime>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -22,7 +25,9 @@
 #include "window/MainForm.h"
 #include "window/ProgramMain.h"
 #include "ProgramState.h"
+#include "Session.h"
 #include "TempRoots.h"
+#include "WindowDriver.h"
 #include "VirtualFtdiDriver.h"
 
 namespace {
@@ -35,6 +40,7 @@ double ProcessCpuSeconds() {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
+// Every thread's voluntary context switches (RUSAGE_SELF counts the process's threads).
 long VoluntarySwitches() {
   rusage u{};
   getrusage(RUSAGE_SELF, &u);
@@ -46,9 +52,33 @@ long VoluntarySwitches() {
 // benchmark's counters.
 constexpr int kSettleMs = 250;
 
+// A thread of the process left out of a measurement (a simulator serving the program): its
+// CPU time and its wake-ups (voluntary context switches, from /proc).
+struct ExcludedThread {
+  pthread_t thread{};
+  pid_t tid = 0;
+  double CpuSeconds() const {
+    clockid_t id;
+    timespec t{};
+    if (pthread_getcpuclockid(thread, &id) != 0 || clock_gettime(id, &t) != 0) return 0;
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+  }
+  long Switches() const {
+    std::ifstream status("/proc/self/task/" + std::to_string(tid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+      if (line.rfind("voluntary_ctxt_switches:", 0) == 0) return std::stol(line.substr(24));
+    return 0;
+  }
+};
+
 struct IdleMeter {
   double cpuSeconds = 0, wallSeconds = 0;
   long switches = 0;
+  const ExcludedThread* excluded = nullptr;
+
+  double Cpu() const { return ProcessCpuSeconds() - (excluded ? excluded->CpuSeconds() : 0); }
+  long Switches() const { return VoluntarySwitches() - (excluded ? excluded->Switches() : 0); }
 
   void Idle() {
     {
@@ -56,15 +86,15 @@ struct IdleMeter {
       QTimer::singleShot(kSettleMs, &settle, &QEventLoop::quit);
       settle.exec();
     }
-    const double cpu0 = ProcessCpuSeconds();
-    const long sw0 = VoluntarySwitches();
+    const double cpu0 = Cpu();
+    const long sw0 = Switches();
     const auto t0 = std::chrono::steady_clock::now();
     QEventLoop loop;
     QTimer::singleShot(kIdleMs, &loop, &QEventLoop::quit);
     loop.exec();
     wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    cpuSeconds += ProcessCpuSeconds() - cpu0;
-    switches += VoluntarySwitches() - sw0;
+    cpuSeconds += Cpu() - cpu0;
+    switches += Switches() - sw0;
   }
   void Report(benchmark::State& state) const {
     if (wallSeconds <= 0) return;
@@ -106,6 +136,63 @@ void BM_IdleProgramNothingConnected(benchmark::State& state) {
   meter.Report(state);
 }
 BENCHMARK(BM_IdleProgramNothingConnected)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The program idle with the simulated instrument connected over a pseudo-terminal (as
+// `instrument-sim --pty` serves it; the simulator's thread runs in this process and is left
+// out of the figures, as is the harness's look for modal windows): Connect on the Setup page,
+// the LED lit, then the same idle time. Only the link's own timers (its data watchdog while connected) and bytes that
+// arrive should wake it.
+void BM_IdleProgramInstrumentConnected(benchmark::State& state) {
+  BenchApp();
+  IdleMeter meter;
+  std::string failure;
+  double bytes = 0;
+  for (auto _ : state) {
+    e2e::SessionOptions options;
+    options.instrument = e2e::InstrumentKind::Pty;
+    options.onFailure = [&failure](const std::string& what) {
+      if (failure.empty()) failure = what;
+    };
+    e2e::Session session(options);
+    const std::string com = std::to_string(session.Pty()->ComNumber());
+    session.Run([&](e2e::WindowDriver& w) {
+      w.ShowPage("tbsht_Setup");
+      w.Choose("COMportCb", com);
+      w.Click("btn_Connect");
+      if (!w.WaitFor([&w] { return w.LedLit(); }, 5000)) {
+        failure = "the instrument did not connect";
+        return;
+      }
+      // The harness's look for modal windows (every 10 ms) and the simulator's thread (a 5 ms
+      // poll) are not the program's.
+      session.PauseWindowWatch(true);
+      ExcludedThread simulator;
+      simulator.thread = session.Pty()->ServerThread();
+      pthread_setname_np(simulator.thread, "sim-server");
+      for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        if (name == "sim-server") simulator.tid = static_cast<pid_t>(std::stol(task.path().filename().string()));
+      }
+      if (simulator.tid == 0) failure = "the simulator's thread was not found";
+      meter.excluded = &simulator;
+      const double before = meter.wallSeconds;
+      const std::uint64_t sent = session.Pty()->BytesSent();
+      meter.Idle();
+      meter.excluded = nullptr;
+      session.PauseWindowWatch(false);
+      state.SetIterationTime(meter.wallSeconds - before);
+      bytes += static_cast<double>(session.Pty()->BytesSent() - sent);
+      if (!w.LedLit()) failure = "the instrument went while idle";
+    });
+  }
+  if (!failure.empty()) state.SkipWithError(failure.c_str());
+  meter.Report(state);
+  // What the instrument sent meanwhile (a streaming instrument's frames wake the program).
+  if (meter.wallSeconds > 0) state.counters["instrument_bytes_per_s"] = bytes / meter.wallSeconds;
+}
+BENCHMARK(BM_IdleProgramInstrumentConnected)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_IdleQtWindow(benchmark::State& state) {
   BenchApp();

@@ -20,6 +20,7 @@
 #include "DataModule.h"
 #include "datasets/DataSetCommands.h"
 #include "datasets/DataSetWiring.h"
+#include "ComboBox.h"
 #include "Dialogs.h"
 #include "window/MainForm.h"
 #include "widgets/MainFormWidgets.h"
@@ -130,6 +131,148 @@ void BM_OpenDataSetOnTheWindow(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kRawRows);
 }
 BENCHMARK(BM_OpenDataSetOnTheWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// A change of the raw-data graph's Y axis with the 10^5 readings of an opened data set shown
+// (the Raw Data sheet in front): the user's choice in the Y axis box, the graph filled again
+// from the readings and painted by the window's events,
+// each iteration switching between the second and third choice. The reference is the SELECT of
+// the same rows, timed in the same iterations (counter `ratio`).
+void BM_ChangeRawDataYAxisOnTheWindow(benchmark::State& state) {
+  BenchApp();
+  std::string failure;
+  e2e::SessionOptions options;
+  options.onFailure = [&failure](const std::string& what) {
+    if (failure.empty()) failure = what;
+    std::fprintf(stderr, "%s\n", what.c_str());
+  };
+  e2e::Session session(options);
+  double selectSeconds = 0;
+  double changeSeconds = 0;
+  session.Run([&](e2e::WindowDriver& w) {
+    TMainForm& window = *session.Window();
+    TData_Module& m = *session.DataModule();
+    FixedChoice choice;
+    choice.id = WriteDataSetWithRawData(m);
+    TDataSetCommands& commands = window.DataSets()->Commands();
+    commands.Chooser = &choice;
+    auto* plot = window.Widgets().As<TxXYPlot>("RawData_Plot");
+    auto* yAxis = window.Widgets().As<TComboBox>("YaxisCb1");
+    w.ShowPage("tbsht_Analysis");
+    session.Dialogs().ExpectMessage("Do you want to display the Raw Data?", mrYes);
+    window.Widgets().Action("opendata_bitem")->trigger();
+    // The graph in sight, as the user changing its axis sees it: its paints are the window's.
+    w.ShowSheet("tbsht_RawOne");
+    QApplication::processEvents();
+    int paints = 0;
+    plot->OnAfterPaint = [&paints](TxPlotComponent*) { ++paints; };
+    if (!plot->isVisible()) state.SkipWithError("the raw-data graph is not in sight");
+    const std::string texts[2] = {yAxis->itemText(1).toStdString(), yAxis->itemText(2).toStdString()};
+    TSqlStatement select(m.SX_Connect.Handle(),
+                         "SELECT Time, TorsionalLoad, AxialLoad FROM \"Raw Data\" WHERE SampleID = ? ORDER BY Time");
+    int round = 0;
+    for (auto _ : state) {
+      const auto t0 = Clock::now();
+      select.Reset();
+      select.BindInt(1, choice.id);
+      double sum = 0;
+      while (select.Step()) sum += select.Column(0).AsFloat() + select.Column(1).AsFloat() + select.Column(2).AsFloat();
+      benchmark::DoNotOptimize(sum);
+      const auto t1 = Clock::now();
+      const int painted = paints;
+      w.Choose("YaxisCb1", texts[round++ % 2]);  // the choice, then the window's events
+      const auto t2 = Clock::now();
+      if (paints == painted) state.SkipWithError("the change was not painted");
+      state.SetIterationTime(Seconds(t1, t2));
+      selectSeconds += Seconds(t0, t1);
+      changeSeconds += Seconds(t1, t2);
+      if (plot->Channel(0)->Count() != kRawRows) state.SkipWithError("the raw-data plot lost points");
+    }
+    plot->OnAfterPaint = nullptr;
+    commands.Chooser = nullptr;
+  });
+  delete SplashScreenForm;
+  if (!failure.empty()) state.SkipWithError(failure.c_str());
+  const double n = static_cast<double>(state.iterations());
+  if (n > 0) {
+    state.counters["select_ms"] = selectSeconds / n * 1e3;
+    state.counters["ratio"] = selectSeconds > 0 ? changeSeconds / selectSeconds : 0;
+  }
+}
+BENCHMARK(BM_ChangeRawDataYAxisOnTheWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(6);
+
+// The first Open of a session: a program started afresh (a new session on the same kind of
+// database), the data set written, then one Open timed from the command to the raw-data plot
+// painted on the Raw Data sheet by the window's events, the Open's own queued events included
+// (they run before the paint a user sees). The
+// SELECT of the same rows runs after it, so the Open meets the database as the user's first
+// Open does. bench/run-all.sh runs it in a process of its own, so its first repetition is also
+// the first Open of the process.
+void BM_FirstOpenDataSetOnTheWindow(benchmark::State& state) {
+  BenchApp();
+  double selectSeconds = 0;
+  double openSeconds = 0;
+  std::string failure;
+  for (auto _ : state) {
+    e2e::SessionOptions options;
+    options.onFailure = [&failure](const std::string& what) {
+      if (failure.empty()) failure = what;
+      std::fprintf(stderr, "%s\n", what.c_str());
+    };
+    e2e::Session session(options);
+    session.Run([&](e2e::WindowDriver& w) {
+      TMainForm& window = *session.Window();
+      TData_Module& m = *session.DataModule();
+      FixedChoice choice;
+      choice.id = WriteDataSetWithRawData(m);
+      TDataSetCommands& commands = window.DataSets()->Commands();
+      commands.Chooser = &choice;
+      QAction* open = window.Widgets().Action("opendata_bitem");
+      auto* plot = window.Widgets().As<TxXYPlot>("RawData_Plot");
+      w.ShowPage("tbsht_Analysis");
+      w.ShowSheet("tbsht_RawOne");
+      QApplication::processEvents();
+      int paints = 0;
+      plot->OnAfterPaint = [&paints](TxPlotComponent*) { ++paints; };
+      const auto t0 = Clock::now();
+      session.Dialogs().ExpectMessage("Do you want to display the Raw Data?", mrYes);
+      open->trigger();
+      // The Open's queued events, then the Raw Data sheet in front (where the Open left it, or
+      // brought there as the user does) and its paint.
+      QApplication::processEvents();
+      if (!plot->isVisible()) w.ShowSheet("tbsht_RawOne");
+      if (paints == 0) QApplication::processEvents();
+      const auto t1 = Clock::now();
+      plot->OnAfterPaint = nullptr;
+      if (paints == 0) state.SkipWithError("the raw-data graph was not painted");
+      TSqlStatement select(m.SX_Connect.Handle(),
+                           "SELECT Time, TorsionalLoad, AxialLoad FROM \"Raw Data\" WHERE SampleID = ? ORDER BY Time");
+      select.BindInt(1, choice.id);
+      double sum = 0;
+      int rows = 0;
+      while (select.Step()) {
+        sum += select.Column(0).AsFloat() + select.Column(1).AsFloat() + select.Column(2).AsFloat();
+        ++rows;
+      }
+      benchmark::DoNotOptimize(sum);
+      const auto t2 = Clock::now();
+      state.SetIterationTime(Seconds(t0, t1));
+      openSeconds += Seconds(t0, t1);
+      selectSeconds += Seconds(t1, t2);
+      if (rows != kRawRows) state.SkipWithError("the SELECT lost rows");
+      if (SlotSampleIDs[0] != choice.id || !RawDataPresent) state.SkipWithError("the data set did not open");
+      if (plot->Channel(0)->Count() != kRawRows) state.SkipWithError("the raw-data plot lost points");
+      commands.Chooser = nullptr;
+    });
+    delete SplashScreenForm;
+  }
+  if (!failure.empty()) state.SkipWithError(failure.c_str());
+  const double n = static_cast<double>(state.iterations());
+  if (n > 0) {
+    state.counters["select_ms"] = selectSeconds / n * 1e3;
+    state.counters["ratio"] = selectSeconds > 0 ? openSeconds / selectSeconds : 0;
+  }
+}
+BENCHMARK(BM_FirstOpenDataSetOnTheWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The heap the program holds in use (allocated and not freed), in bytes.
 double HeapInUse() {

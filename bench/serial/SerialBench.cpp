@@ -121,8 +121,52 @@ void PortAndPacket(benchmark::State& state) {
   state.counters["cpu_percent_of_core"] = cpuPercent;
 }
 
+// The port open with the program's kind of packet and nothing arriving (an instrument connected
+// and quiet) for two seconds: the process's CPU and its wake-ups (voluntary context switches of
+// every thread) a second. Before the dispatch thread slept on its event, it turned every 50 ms.
+void PortOpenQuiet(benchmark::State& state) {
+  double cpuPercent = 0, wakeups = 0;
+  for (auto _ : state) {
+    ScopedComDirectory directory;
+    PtyPair pty;
+    RegisterComPort(232, pty.SlavePath());
+    TVTQComm port;
+    port.SetBaud(115200);
+    port.SetAutoOpen(false);
+    port.SetPromptForPort(false);
+    port.SetComNumber(232);
+    UiQueue consumer;
+    port.SetSynchronizer(consumer.Synchronizer());
+    TScDataPacket packet;
+    packet.StartCond = scAnyData;
+    packet.SetEndCond(ecString);
+    packet.SetEndString("\r");
+    packet.SetTimeOut(0);
+    packet.SetComPort(&port);
+    packet.SetEnabled(true);
+    port.SetOpen(true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));  // what the open set going
+
+    rusage u0{};
+    getrusage(RUSAGE_SELF, &u0);
+    const double cpu0 = ProcessCpuSeconds();
+    const auto t0 = std::chrono::steady_clock::now();
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    rusage u1{};
+    getrusage(RUSAGE_SELF, &u1);
+    cpuPercent = 100.0 * (ProcessCpuSeconds() - cpu0) / wall;
+    // The measuring thread's own sleep is one of them.
+    wakeups = static_cast<double>(u1.ru_nvcsw - u0.ru_nvcsw) / wall;
+    port.SetOpen(false);
+  }
+  state.counters["cpu_percent_of_core"] = cpuPercent;
+  state.counters["wakeups_per_s"] = wakeups;
+}
+
 }  // namespace
 
 // Argument: frames a second sent (0 = as fast as possible).
 BENCHMARK(RawRead)->Arg(0)->Arg(2750)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(PortAndPacket)->Arg(0)->Arg(2750)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(PortOpenQuiet)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -15,6 +15,9 @@ public:
   virtual void AddXY(int channel, double x, double y) = 0;
   // Room for `points` more points on the channel, made at once before adding many.
   virtual void Reserve(int /*channel*/, int /*points*/) {}
+  // Around a block of points: the plot repaints once, at the end, instead of once a point.
+  virtual void BeginUpdate() {}
+  virtual void EndUpdate() {}
   // All data of the plot cleared and its layout forced (a hidden plot's at the paint that shows it).
   virtual void ClearData() = 0;
   virtual void SetAxisTitle(Axis axis, const std::string& title) = 0;

@@ -150,6 +150,12 @@ std::vector<RawDataCollector::PlottedPoint> RawDataCollector::PlottedValuesOfLoa
 
 void RawDataCollector::PlotPoints(const std::vector<PlottedPoint>& points) {
   if (!Plot) return;
+  // One repaint for the block (the room made for it included), also when adding fails part way.
+  struct Block {
+    ILivePlot& plot;
+    explicit Block(ILivePlot& p) : plot(p) { plot.BeginUpdate(); }
+    ~Block() { plot.EndUpdate(); }
+  } block(*Plot);
   const int count = static_cast<int>(std::min<std::size_t>(points.size(), INT_MAX));
   Plot->Reserve(0, count);
   if (Choice.ShowY2) Plot->Reserve(1, count);

@@ -354,6 +354,8 @@ int TScBaseDispatcher::SetStatusTrigger(int handle, int value, bool activate) {
     t.Active = activate;
     // "Output sent" counts blocks queued from the arming on.
     if (activate && t.Kind() == stOutSent) outputSent_ = false;
+    // A waiting dispatch thread starts looking at the line.
+    if (activate) commEvent_.Set();
     return 0;
   }
   return kErrBadTriggerHandle;
@@ -376,6 +378,8 @@ int TScBaseDispatcher::SetTimerTrigger(int handle, int ticks, bool activate) {
     if (activate) {
       if (ticks != 0) t.Ticks = ticks;
       StartTickTimer(t.Timer, t.Ticks, clock_);
+      // A waiting dispatch thread learns when to wake.
+      commEvent_.Set();
     }
     t.Active = activate;
     return 0;
@@ -597,8 +601,10 @@ void TScBaseDispatcher::DispatchThreadExecute() {
   ++runningThreads_;
   dispatchThreadId_ = std::this_thread::get_id();
   acknowledge_.Set();
+  long wait = -1;
   while (!kill_ && !closePending_) {
-    commEvent_.Wait(50);
+    commEvent_.Wait(wait);
+    ++dispatchTurns_;
     if (kill_) break;
     const std::uint32_t mask = lastEventMask_.exchange(0);
     if (mask & (EV_BREAK | EV_ERR)) {
@@ -615,6 +621,7 @@ void TScBaseDispatcher::DispatchThreadExecute() {
     if (!closePending_ && !inNotification_)
       while (!kill_ && !closePending_ && (CheckStatusTriggers() || CheckTimerTriggers())) {
       }
+    wait = NextTurnMs();
   }
   dispatchThreadId_ = std::thread::id();
   --runningThreads_;
@@ -729,6 +736,33 @@ bool TScBaseDispatcher::ScanReceived() {
   lastNotified_ = received;
   Notify(APW_TRIGGERAVAIL, static_cast<std::uint32_t>(available), 0);
   return true;
+}
+
+long TScBaseDispatcher::NextTurnMs() {
+  // Received bytes, a write's end, a hang-up and a stop wake the thread through the comm
+  // event; what nothing announces is looked at every 50 ms while it matters: the bytes a full
+  // ring left in the device, a notification that kept the fresh bytes from the triggers, the
+  // line and output states of armed status triggers. A timer trigger wakes it when due.
+  constexpr long kTurnMs = 50;
+  {
+    std::lock_guard lock(receiveLock_);
+    if (inCount_ == ScDispatchReceiveRingSize || received_ != scanned_) return kTurnMs;
+  }
+  if (inNotification_) return kTurnMs;
+  std::lock_guard lock(generalLock_);
+  long wait = -1;
+  for (const auto& t : statusTriggers_)
+    if (t.Active) return kTurnMs;
+  const std::int64_t now = ReadMillisecondClock(clock_);
+  for (const auto& t : timers_) {
+    if (!t.Active) continue;
+    // Expired once the tick after ExpireTick begins; a clock that wrapped or moves by other
+    // rules than the system's (a test's) is looked at again within a turn.
+    const std::int64_t until = (std::int64_t{t.Timer.ExpireTick} + 1) * kScTickMs - now;
+    const long due = static_cast<long>(std::clamp<std::int64_t>(until, 1, kTurnMs));
+    wait = wait < 0 ? due : std::min(wait, due);
+  }
+  return wait;
 }
 
 bool TScBaseDispatcher::CheckStatusTriggers() {

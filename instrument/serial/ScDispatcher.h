@@ -136,6 +136,8 @@ public:
   void StartDispatcher();  // raises Exception "Dispatcher already started" when they run
   void StopDispatcher();
   bool ThreadsRunning() const { return runningThreads_.load() > 0; }
+  // How often the dispatch thread woke since the open (bytes, writes' ends, due timers, stop).
+  std::uint64_t DispatchTurns() const { return dispatchTurns_.load(); }
   bool InNotification() const { return inNotification_.load(); }
   bool ClosePending() const { return closePending_.load(); }
   bool OnDispatchThread() const { return std::this_thread::get_id() == dispatchThreadId_.load(); }
@@ -203,6 +205,8 @@ private:
   bool ScanReceived();
   bool CheckTimerTriggers();
   bool CheckStatusTriggers();
+  // The dispatch thread's wait for its next turn without a comm event (-1: none).
+  long NextTurnMs();
   int NextTriggerHandle();
   void AddLog(const std::string& text);
   bool Notify(std::uint32_t msg, std::uint32_t value, std::uint32_t data);
@@ -265,6 +269,7 @@ private:
   std::thread comThread_, dispThread_, outThread_;
   std::atomic<std::thread::id> dispatchThreadId_{};
   std::atomic<int> runningThreads_{0};
+  std::atomic<std::uint64_t> dispatchTurns_{0};
   std::atomic<bool> kill_{false};
   std::atomic<bool> closePending_{false};
   std::atomic<bool> inNotification_{false};

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <optional>
 #include <sstream>
 #include <strings.h>
 
@@ -131,31 +132,63 @@ TDbConnection& TDbDataSet::Conn() const {
 
 void TDbDataSet::FetchSql(TRecordStore& store, const std::string& accessSql, const std::vector<Variant>& params) {
   TDbConnection& conn = Conn();
-  const TTranslatedSql t = TranslateSql(accessSql);
+  if (!KeepPrepared || keptText_ != accessSql || keptTranslation_.Sql.empty()) {
+    keptText_.clear();
+    keptTranslation_ = TranslateSql(accessSql);
+    if (KeepPrepared) keptText_ = accessSql;
+  }
+  const TTranslatedSql& t = keptTranslation_;
   TAttachScope attach(conn, t.Attachments);
   try {
-    TSqlStatement stmt(conn.Handle(), t.Sql);
+    const bool kept = KeepPrepared && t.Attachments.empty();
+    std::optional<TSqlStatement> own;
+    if (!kept) own.emplace(conn.Handle(), t.Sql);
+    TSqlStatement& stmt = kept ? conn.Cached(t.Sql) : *own;
+    // A kept statement is reset when done (or failed), so it holds no read lock until the next open.
+    struct ResetKept {
+      TSqlStatement& stmt;
+      bool kept;
+      ~ResetKept() {
+        if (kept) stmt.Reset();
+      }
+    } resetKept{stmt, kept};
     for (size_t i = 0; i < t.ParamNames.size(); ++i) stmt.Bind(static_cast<int>(i + 1), params.at(i));
+    // The first step comes before the columns are read: it prepares a kept statement again when
+    // the schema changed since (a column added by an upgrade).
+    bool row = stmt.Step();
     sqlite3_stmt* h = stmt.Handle();
     const int n = stmt.ColumnCount();
+    store.Columns.reserve(store.Columns.size() + static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
       TStoreColumn c;
       c.Name = Text(sqlite3_column_name(h, i));
-      c.Type = FieldTypeFromDeclared(Text(sqlite3_column_decltype(h, i)), c.Size);
+      c.Type = KeepPrepared ? KeptFieldType(Text(sqlite3_column_decltype(h, i)), c.Size)
+                            : FieldTypeFromDeclared(Text(sqlite3_column_decltype(h, i)), c.Size);
       if (const TField* f = FindField(c.Name); f && !f->Calculated && f->DataType != ftUnknown) c.Type = f->DataType;
       c.OriginDatabase = Text(sqlite3_column_database_name(h, i));
       c.OriginTable = Text(sqlite3_column_table_name(h, i));
       c.OriginColumn = Text(sqlite3_column_origin_name(h, i));
       store.AddColumn(std::move(c));
     }
-    while (stmt.Step()) {
-      const std::uint32_t row = store.AppendRow();
-      for (int i = 0; i < n; ++i) store.Set(row, i, stmt.Column(i));
+    for (; row; row = stmt.Step()) {
+      const std::uint32_t r = store.AppendRow();
+      for (int i = 0; i < n; ++i) store.Set(r, i, stmt.Column(i));
     }
   } catch (const EDatabaseError& e) {
     Error(e.Message());
   }
   targetResolved_ = false;
+}
+
+TFieldType TDbDataSet::KeptFieldType(const std::string& declared, int& size) {
+  for (const KeptType& k : keptTypes_)
+    if (k.declared == declared) {
+      size = k.size;
+      return k.type;
+    }
+  const TFieldType type = FieldTypeFromDeclared(declared, size);
+  keptTypes_.push_back({declared, type, size});
+  return type;
 }
 
 const TDbDataSet::Target& TDbDataSet::ResolveTarget() {

@@ -8,6 +8,7 @@
 
 #include "Connection.h"
 #include "DataSet.h"
+#include "SqlTranslator.h"
 
 class TParameter {
 public:
@@ -78,6 +79,10 @@ public:
   // Key fields ";"-separated; the table's primary key when empty, and all the update table's
   // columns of the row when the table has none.
   std::string KeyFields;
+  // A dataset opened again and again with new parameter values (a look-up by key) keeps its
+  // translated text and takes its prepared statement from the connection's cache instead of
+  // preparing it at every open. A text that attaches files is prepared each time.
+  bool KeepPrepared = false;
 
 protected:
   bool Connected() const override { return Connection && Connection->Connected(); }
@@ -105,6 +110,16 @@ private:
   int ExecuteBound(const std::string& sql, const std::vector<Variant>& binds);
   Target target_;
   bool targetResolved_ = false;
+  std::string keptText_;  // the text keptTranslation_ was made from
+  TTranslatedSql keptTranslation_;
+  // The field type of each declared column type met by a kept dataset, worked out once.
+  struct KeptType {
+    std::string declared;
+    TFieldType type;
+    int size;
+  };
+  std::vector<KeptType> keptTypes_;
+  TFieldType KeptFieldType(const std::string& declared, int& size);
   const TRecordStore* targetFor_ = nullptr;
   std::uint64_t targetStamp_ = 0;
   int savepointDepth_ = 0;

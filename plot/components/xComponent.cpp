@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <cmath>
 #include <vector>
 
@@ -59,6 +60,11 @@ void TxComponent::RepaintNow() {
   pendingFull_ = false;
   lastRepaintTime_ = DefaultClock().Now();
   ++repaintCount_;
+  if (updateOutstanding_) return;
+  // A hidden control gets no paint until it is shown (which paints it whole), so only a
+  // request that can be carried out stays outstanding.
+  updateOutstanding_ = isVisible() && updatesEnabled();
+  ++updateRequestCount_;
   Invalidate();
 }
 
@@ -302,6 +308,12 @@ void TxComponent::LoadPropertiesFromFile(const std::string& fileName) {
 }
 
 // ---- painting ----
+
+void TxComponent::paintEvent(QPaintEvent* event) {
+  // What changes from here on needs a paint of its own.
+  updateOutstanding_ = false;
+  TCustomControl::paintEvent(event);
+}
 
 void TxComponent::Paint() {
   BufferedPaint();

@@ -10,6 +10,9 @@
 // EndUpdate carries one out. With AutoFrameRate and an UpdateFrameRate, at most that many
 // repaints a second start; a request held back is made once at the end of the frame
 // interval, so the last change of a burst always shows. Times come from DefaultClock().
+// A repaint asks the window system once: while a request is outstanding (asked, its paint not
+// begun) further repaints ride on it, so a burst of changes between two frames costs one
+// request and the paint that follows shows the last of them.
 //
 // The chain: TCustomControl > TxComponent > TxWinComponent (window layer, timer, lock,
 // transparency, OPC binding, image export) > TxCustomComponent > the concrete controls.
@@ -55,6 +58,8 @@ public:
   TDateTime LastRepaintTime() const { return lastRepaintTime_; }
   // How many repaints RepaintNow started so far.
   int RepaintCount() const { return repaintCount_; }
+  // How many of them asked the window system for a paint (the others rode on one outstanding).
+  int UpdateRequestCount() const { return updateRequestCount_; }
 
   // ---- properties ----
   int UpdateFrameRate() const { return updateFrameRate_; }
@@ -154,6 +159,7 @@ protected:
   void MouseMove(TShiftState shift, int x, int y) override;
   virtual void DblClick();
 
+  void paintEvent(QPaintEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -180,6 +186,9 @@ private:
   bool optionSaveAllProperties_ = false;
   bool opcQualityBad_ = false;
   int repaintCount_ = 0;
+  int updateRequestCount_ = 0;
+  // A paint asked of the window system and not begun yet.
+  bool updateOutstanding_ = false;
   Clock* heldBackClock_ = nullptr;
   Clock::TimerId heldBackTimer_ = 0;
   std::uint64_t heldBackSerial_ = 0;

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
+#include <QWidget>
 #include <filesystem>
 #include <optional>
 #include <fstream>
@@ -87,6 +88,35 @@ TEST_F(ComponentRepaint, UpdateLockIsAFlagAndFoldsChangesIntoOneRepaint) {
   c.EndUpdate();
   c.SetValue(10);
   EXPECT_EQ(c.RepaintCount(), before + 1);
+}
+
+// Without the frame-rate limit every change repaints, but a shown control asks the window
+// system once until the paint comes: the paint shows every change made before it, and a change
+// after it asks again. A hidden control keeps nothing outstanding, so its first paint on
+// showing is not mistaken for one still to come.
+TEST_F(ComponentRepaint, AShownControlAsksTheWindowSystemOnceUntilThePaintComes) {
+  QWidget window;
+  window.resize(200, 100);
+  auto* c = new TxDemoControl(nullptr, &window);
+  c->SetBounds(0, 0, 200, 100);
+  c->SetAutoFrameRate(false);
+  for (int v = 1; v <= 3; ++v) c->SetValue(v);
+  EXPECT_EQ(c->UpdateRequestCount(), c->RepaintCount()) << "hidden: nothing is outstanding";
+
+  window.show();
+  QApplication::processEvents();
+  const int repaints = c->RepaintCount();
+  const int requests = c->UpdateRequestCount();
+  for (int v = 10; v < 1010; ++v) c->SetValue(v);
+  EXPECT_EQ(c->RepaintCount(), repaints + 1000);
+  EXPECT_EQ(c->UpdateRequestCount(), requests + 1);
+  QApplication::processEvents();
+  EXPECT_FALSE(c->RepaintPending());
+  for (int round = 1; round <= 3; ++round) {
+    c->SetValue(2000 + round);
+    EXPECT_EQ(c->UpdateRequestCount(), requests + 1 + round) << "a change after a paint asks again";
+    QApplication::processEvents();
+  }
 }
 
 TEST_F(ComponentRepaint, FrameRateZeroRepaintsEveryRequest) {

@@ -1,14 +1,18 @@
 // The raw-data plot behind the run's live-plot interface: clearing lays a shown plot out at
-// once and leaves a hidden one to the paint that shows it, which draws the same picture.
+// once and leaves a hidden one to the paint that shows it, which draws the same picture; a
+// block of points asks for one repaint, a live reading for the next frame.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
 #include <QWidget>
 
 #include <memory>
 
 #include "Bitmap.h"
+#include "widgets/PlotDesigns.h"
 #include "PlotFixtures.h"
+#include "RawDataCollector.h"
 #include "plots/PlotAdapters.h"
 #include "UiTestEnvironment.h"
 
@@ -47,6 +51,59 @@ TEST(LivePlotAdapter, ClearingLaysAShownPlotOutAtOnceAndAHiddenOneWhenPainted) {
   const QImage fromShown = shown.plot->PaintToBitmap()->Image();
   const QImage fromHidden = hidden.plot->PaintToBitmap()->Image();
   EXPECT_EQ(fromShown, fromHidden);
+}
+
+// The raw-data plot as the window designs it, shown: the 10^4 points of an Open or of a change
+// of the axis choices ask the window system for a handful of repaints, not one a point (nor
+// one for every axis the tracking moves); live readings added between two frames share one
+// request, and each reading after a paint asks for the next frame.
+TEST(LivePlotAdapter, ABlockOfPointsAsksForOneRepaintAndALiveReadingForTheNextFrame) {
+  QWidget window;
+  window.resize(640, 480);
+  auto* plot = new TxXYPlot(nullptr, &window);
+  DesignPlot(*plot, *FindPlotDesign("RawData_Plot"));
+  plot->setGeometry(0, 0, 640, 480);
+  int paints = 0;
+  plot->OnAfterPaint = [&paints](TxPlotComponent*) { ++paints; };
+  window.show();
+  QApplication::processEvents();
+
+  XYLivePlot live(*plot);
+  live.EnableAllTracking();
+  RawDataCollector raw;
+  raw.Plot = &live;
+  raw.Choice.ShowY2 = true;
+  std::vector<RawDataCollector::PlottedPoint> points(10000);
+  for (std::size_t i = 0; i < points.size(); ++i) points[i] = {0.01 * i, 50.0 + i % 97, 3.0 * (i % 13)};
+  int requests = plot->UpdateRequestCount();
+  const int repaints = plot->RepaintCount();
+  raw.PlotPoints(points);
+  EXPECT_EQ(plot->Channel(0)->Count(), 10000);
+  EXPECT_EQ(plot->Channel(1)->Count(), 10000);
+  EXPECT_LE(plot->UpdateRequestCount() - requests, 2);
+  EXPECT_LE(plot->RepaintCount() - repaints, 2) << "the block is added under the plot's update lock";
+  EXPECT_FALSE(plot->Updating()) << "the block's lock ends with it";
+
+  // A lock the caller holds stays in force past the block.
+  plot->BeginUpdate();
+  raw.PlotPoints(points);
+  EXPECT_TRUE(plot->Updating());
+  plot->EndUpdate();
+  QApplication::processEvents();
+
+  requests = plot->UpdateRequestCount();
+  for (int i = 0; i < 10000; ++i) live.AddXY(0, 100.0 + i, i % 50);
+  EXPECT_LE(plot->UpdateRequestCount() - requests, 2) << "readings between two frames";
+
+  QApplication::processEvents();
+  for (int reading = 1; reading <= 3; ++reading) {
+    requests = plot->UpdateRequestCount();
+    const int painted = paints;
+    live.AddXY(0, 300.0 + reading, reading);
+    EXPECT_EQ(plot->UpdateRequestCount(), requests + 1);
+    QApplication::processEvents();
+    EXPECT_EQ(paints, painted + 1) << "reading " << reading << " is painted in the next frame";
+  }
 }
 
 }  // namespace

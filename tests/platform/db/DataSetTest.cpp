@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "DataSet.h"
 #include "DbDataSets.h"
 #include "DbTestSupport.h"
 #include "Exceptions.h"
+#include "SqlStatement.h"
+#include "SqlTranslator.h"
 
 namespace {
 
@@ -93,6 +96,51 @@ TEST_F(DataSetTest, NavigatesWithTheOriginalEofRule) {
   q.Open();
   EXPECT_TRUE(q.Eof() && q.Bof() && q.IsEmpty());
   EXPECT_EQ(q.RecNo(), 0);
+}
+
+// A look-up opened again for each key runs one statement prepared once, gives each key's rows,
+// sees a column an upgrade added meanwhile, edits through it, and holds no read lock between
+// opens (another connection writes meanwhile); a reopened connection prepares it anew.
+TEST_F(DataSetTest, AKeptPreparedQueryRunsOneStatementForEveryKey) {
+  TDbQuery q("Qry_Look");
+  q.Connection = &conn;
+  q.KeepPrepared = true;
+  q.UpdateTable = "Stress Data";
+  q.SQL.SetText(R"(SELECT * FROM "Stress Data" WHERE SampleID = :SampleID AND StepNumber = :Step)");
+  const auto lookUp = [&](int id, int step) {
+    q.Close();
+    q.Parameters[0].SetValue(id);
+    q.Parameters[1].SetValue(step);
+    q.Open();
+    return q.IsEmpty() ? -1.0 : q.FieldByName("NormalStress").AsFloat();
+  };
+  struct Case {
+    int id, step;
+    double normal;
+  };
+  for (const Case& c : {Case{1, 1, 1.5}, Case{2, 3, 8.0}, Case{1, 3, 6.0}, Case{3, 1, -1.0}})
+    EXPECT_DOUBLE_EQ(lookUp(c.id, c.step), c.normal) << c.id << "/" << c.step;
+  const std::string translated = TranslateSql(q.SQL.Text()).Sql;
+  EXPECT_EQ(sqlite3_stmt_status(conn.Cached(translated).Handle(), SQLITE_STMTSTATUS_RUN, 0), 4)
+      << "one statement ran every look-up";
+
+  {
+    TDbConnection other(file);
+    other.Open();
+    other.Execute(R"(UPDATE "Stress Data" SET NormalStress = 7.5 WHERE SampleID = 2 AND StepNumber = 3)");
+  }
+  conn.Execute(R"(ALTER TABLE "Stress Data" ADD Humidity REAL)");
+  EXPECT_DOUBLE_EQ(lookUp(2, 3), 7.5);
+  ASSERT_NE(q.FindField("Humidity"), nullptr) << "the column added since the statement was prepared";
+  q.Edit();
+  q.FieldByName("Humidity").SetAsFloat(40.0);
+  q.Post();
+  EXPECT_EQ(Count(R"(SELECT COUNT(*) FROM "Stress Data" WHERE Humidity = 40)"), 1);
+
+  q.Close();
+  conn.Close();
+  conn.Open();
+  EXPECT_DOUBLE_EQ(lookUp(1, 2), 3.0);
 }
 
 TEST_F(DataSetTest, UnassignedParameterFailsTheOpen) {

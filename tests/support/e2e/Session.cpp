@@ -95,6 +95,14 @@ void Session::WatchWindows() {
   if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
 }
 
+void Session::PauseWindowWatch(bool paused) {
+  if (!watcher_) return;
+  if (paused)
+    watcher_->stop();
+  else
+    watcher_->start();
+}
+
 int Session::Run(const std::function<void(WindowDriver&)>& inLoop) {
   // A restart: nothing of the program's state survives but what it stored.
   if (runs_++ > 0) ResetProgramState();

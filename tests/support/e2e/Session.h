@@ -75,6 +75,9 @@ public:
   // A modal window whose caption contains `captionFragment` is handed to `act` (which closes
   // it) when it opens; any other modal window is a failure and is cancelled.
   void ExpectModal(std::string captionFragment, std::function<void(QWidget&)> act);
+  // Stops (and restarts) the harness's look for modal windows every 10 ms, for a measurement
+  // of the program's own wake-ups while no window is expected.
+  void PauseWindowWatch(bool paused);
   // Hears every window the program opens besides the main window, once, while it is open.
   std::function<void(QWidget&)> OnWindowOpened;
 

@@ -52,6 +52,8 @@ public:
   int ComNumber() const { return server_->ComNumber(); }
   const std::string& DevicePath() const { return server_->DevicePath(); }
   std::uint64_t BytesSent() const { return server_->BytesSent(); }
+  // The thread serving the simulator (a measurement of the program leaves it out).
+  std::thread::native_handle_type ServerThread() { return thread_.native_handle(); }
 
 private:
   std::unique_ptr<SimulatorPtyServer> server_;
