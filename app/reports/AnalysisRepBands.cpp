@@ -62,7 +62,7 @@ const std::vector<RbBandSpec>& AnalysisReportBands() {
         Val("straight_line", kVal, Row(0), 300), Cap("lbl_angle_stress", "Vuzi Index Stress:", kCap, Row(1), 195),
         Val("angle_stress", kVal, Row(1), 100, R), ValUnit("s_unit2", kUnit, Row(1))}},
       {"HopperSettings", RbBandKind::Child, "Calc_Settings", nullptr, 72, false, true,
-       {Cap("lbl_hop_shape", "Hopper Shape:", kCap, 2, 195), Val("hop_shape", kVal, 2, 100),
+       {Cap("lbl_hop_shape", "Hopper Shape:", kCap, 2, 195), Val("hop_shape", kVal, 2, 175),
         Cap("lbl_archff", "Arching Vuzi Factor:", kCap, 19, 195), Val("arch_ff", kVal, 19, 100, R),
         Cap("lbl_dens_file", "Bulk Density File:", kCap, 36, 195), Val("dens_file", kVal, 36, 520),
         Cap("lbl_hopper_file", "Hopper Wall File:", kCap, 53, 195), Wrapped(Val("hop_wall_file", kVal, 53, 520)),

@@ -214,7 +214,10 @@ void ReportBuild::FillCalcSettings() {
   f.Band("Calc_Settings")->SetEnabled(tt != 3);
   const bool between = (tt == 2 && BetweenPointsFlags[0]) || (tt < 2 && BetweenPointsFlags[1]);
   f.SetCaption("straight_line", between ? "Straight line between points" : "Straight line over all points");
-  f.SetCaption("hop_shape", ConicalFlags[0] ? "Conical" : "Planar");
+  // The time curve's arching dimension takes the same shape as the instantaneous one: the
+  // report says so where a data set has both.
+  const std::string shape = ConicalFlags[0] ? "Conical" : "Planar";
+  f.SetCaption("hop_shape", tt == 1 ? shape + " (both curves)" : shape);
 }
 
 void ReportBuild::SetVisibility(const ReportFlags& o) {
