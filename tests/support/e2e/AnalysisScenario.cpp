@@ -229,7 +229,7 @@ Scenario AnalysisScenario() {
                               if (!pages->OpenDataSet(ids->at(1), false)) w.Fail("the data set did not open");
                               w.Click("rbtn_Conical1");
                               w.Click("btn_Calculate2");
-                            }, true},
+                            }, true, true},
                            {"the wall friction data set, wall lines between points", [&] {
                               if (!pages->OpenDataSet(ids->at(2), false)) w.Fail("the data set did not open");
                               w.Click("rbtn_btnpts0");
@@ -264,8 +264,13 @@ Scenario AnalysisScenario() {
                          if (SlotSampleIDs.at(0) > 0) CheckAnalysisNumbers(*pages, db, w, step);
                          CheckComparisonNumbers(*pages, db, w, step);
                          if (a.tool) CheckToolAgrees(*pages, db, w, step);
-                         if (a.report && SlotTestTypes.at(0) < 2)
+                         if (a.report && SlotTestTypes.at(0) < 2) {
+                           // The report with the flow function and hopper results the page
+                           // offers (the operator ticks them where a template left them out).
+                           for (const char* box : {"ckbx_FLR1", "ckbx_HR1"})
+                             if (!w.Checked(box)) w.Click(box);
                            CheckReportNumbers(*pages, *session.DataModule(), w, step + ", report");
+                         }
                        }
                      },
                      {"tbsht_FL1ResDat", "tbsht_M1ResDat", "tbsht_FLCRes", "tbsht_HopperComp"}});

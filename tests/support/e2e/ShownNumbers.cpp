@@ -34,6 +34,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <set>
 #include <vector>
 
 #include "AnalysisDriver.h"
@@ -42,6 +43,8 @@
 #include "pages/AnalysisPages.h"
 #include "reports/AnalysisRepForm.h"
 #include "reports/AnalysisReport.h"
+#include "reports/AnalysisReportWidgetPage.h"
+#include "reports/AnalysisReportWiring.h"
 #include "window/MainForm.h"
 #include "widgets/MainFormWidgets.h"
 #include "Metafile.h"
@@ -762,75 +765,135 @@ void CheckToolAgrees(TAnalysisPages& pages, TDbConnection& connection, WindowDri
   }
 }
 
+namespace {
+
+// Whether a printed text stands for the number a page shows: the same text, or a number that
+// rounds to it (the report may print a value with more decimals than the page).
+bool PrintedAs(const std::string& printed, std::string shown) {
+  shown.erase(0, shown.find_first_not_of(' '));
+  shown.erase(shown.find_last_not_of(' ') + 1);
+  if (printed == shown) return true;
+  char* end = nullptr;
+  const double value = std::strtod(printed.c_str(), &end);
+  if (printed.empty() || *end != '\0') return false;
+  const std::size_t point = shown.find('.');
+  const int decimals = point == std::string::npos ? 0 : static_cast<int>(shown.size() - point - 1);
+  char rounded[64];
+  std::snprintf(rounded, sizeof rounded, "%.*f", decimals, value);
+  return shown == rounded;
+}
+
+bool ValueText(const std::string& text) {
+  if (text == kNoFlowText || text == kFreeFlowText || text == kNoValueText) return true;
+  char* end = nullptr;
+  std::strtod(text.c_str(), &end);
+  return !text.empty() && *end == '\0';
+}
+
+// The value texts of a report section (from its heading to the next heading), row by row: a
+// time-consolidated data set's rows start with their curve's label ("Vuzi", "Time").
+std::vector<std::vector<std::string>> SectionRows(const std::vector<std::string>& texts, const std::string& heading,
+                                                  bool labelledRows) {
+  std::vector<std::vector<std::string>> rows;
+  const auto from = std::find(texts.begin(), texts.end(), heading);
+  if (from == texts.end()) return rows;
+  static const std::set<std::string> ends{"Vuzi Function Results", "Critical Arching Values", "Critical Rathole Values",
+                                          "Legend", "Densities", "Displacement Results"};
+  if (!labelledRows) rows.emplace_back();
+  for (auto at = from + 1; at != texts.end(); ++at) {
+    if (ends.count(*at) || at->rfind("Page ", 0) == 0) break;
+    if (labelledRows && (*at == "Vuzi" || *at == "Time")) rows.emplace_back();
+    else if (!rows.empty() && ValueText(*at)) rows.back().push_back(*at);
+  }
+  return rows;
+}
+
+}  // namespace
+
 void CheckReportNumbers(TAnalysisPages& pages, TData_Module& module, WindowDriver& w, const std::string& step) {
-  // The words of the report's pages, every section printed, for mass or for core flow.
-  auto printedWords = [&](bool core) {
-    std::vector<std::string> words;
-    AnalysisReportRequest request;
-    request.Title = "Sarnix Vuzi Pro";
-    request.SampleID = SlotSampleIDs.at(0);
-    request.ResultOpts1 = 0x7FFF8 | (core ? 1 << 22 : 0);
-    request.ShowZuriIndex = true;
-    request.Preview = false;
-    request.PrintPlots = false;
-    if (!PrintAnalysisReport(nullptr, module, request)) {
-      w.Fail(step + ": no report");
-      return words;
+  // The report as View Report prints it now: the page's own options, nothing analysed again.
+  AnalysisReportWiring* reports = w.Window().Reports();
+  if (!reports) return w.Fail(step + ": no report commands");
+  TAnalysisReportWidgetPage& page = reports->Page();
+  AnalysisReportRequest request;
+  request.Title = "Sarnix Vuzi Pro";
+  request.SampleID = SlotSampleIDs.at(0);
+  page.ReportOptions(request.ResultOpts1, request.ResultOpts2);
+  request.ShowPassFail = page.ShowPassFail();
+  request.ShowZuriIndex = page.ShowZuriIndex();
+  request.ShowDensityFile = page.ShowDensityFile();
+  request.WithResults = true;
+  request.Preview = false;
+  request.PrintPlots = false;
+  if (!PrintAnalysisReport(nullptr, module, request)) return w.Fail(step + ": no report");
+  std::vector<std::string> texts;
+  TRbPrinter* printer = AnalysisReportForm()->DataRep->ReportPrinter();
+  for (int p = 1; printer && p <= printer->PageTotal(); ++p)
+    for (std::string text : printer->PageImage(p)->Texts()) {
+      text.erase(0, text.find_first_not_of(' '));
+      text.erase(text.find_last_not_of(' ') + 1);
+      texts.push_back(text);
     }
-    TRbPrinter* printer = AnalysisReportForm()->DataRep->ReportPrinter();
-    for (int page = 1; printer && page <= printer->PageTotal(); ++page)
-      for (const std::string& text : printer->PageImage(page)->Texts()) {
-        // A text may carry its caption or unit in the same field: its words count one by one.
-        std::size_t from = 0;
-        while (from < text.size()) {
-          const std::size_t end = std::min(text.find(' ', from), text.size());
-          if (end > from) words.push_back(text.substr(from, end - from));
-          from = end + 1;
-        }
-      }
-    return words;
-  };
-  auto inReport = [&](const std::vector<std::string>& printed, const std::string& where, std::string shown) {
-    shown.erase(0, shown.find_first_not_of(' '));
-    if (shown.empty()) return;
-    // The report may print a length with one decimal more (its own decimals): a number that
-    // rounds to the shown text counts.
-    const std::size_t point = shown.find('.');
-    const int decimals = point == std::string::npos ? 0 : static_cast<int>(shown.size() - point - 1);
-    const bool found = std::any_of(printed.begin(), printed.end(), [&](const std::string& word) {
-      if (word == shown) return true;
-      char* end = nullptr;
-      const double value = std::strtod(word.c_str(), &end);
-      if (end == word.c_str() || *end != '\0') return false;
-      char rounded[64];
-      std::snprintf(rounded, sizeof rounded, "%.*f", decimals, value);
-      return shown == rounded;
-    });
-    if (!found) w.Fail(step + ": " + where + " shows \"" + shown + "\", which the report does not print");
-  };
+
   TResultPagesWidgetView& view = pages.View();
-  auto cell = [&](const char* grid, int column) {
+  QTableView* results = view.Grid("FL1ResGrid");
+  const int curves = results ? results->model()->rowCount() : 0;
+  auto cell = [&](const char* grid, int row, int column) {
     QTableView* table = view.Grid(grid);
-    if (!table || table->model()->rowCount() == 0) return std::string();
-    return table->model()->data(table->model()->index(0, column)).toString().toStdString();
+    if (!table || row >= table->model()->rowCount()) return std::string();
+    return table->model()->data(table->model()->index(row, column)).toString().toStdString();
   };
-  // An edit's number as the operator reads it (its text at rest, without the mask's blanks).
+  const bool labelled = curves > 1;
+  // The flow function results, at their row and column: slope, intercept, and the Vuzi Index
+  // where the page asks for it.
+  const auto functionRows = SectionRows(texts, "Vuzi Function Results", labelled);
+  if (!functionRows.empty()) {
+    if (static_cast<int>(functionRows.size()) != curves)
+      w.Fail(step + ": the report's Vuzi Function Results have " + std::to_string(functionRows.size()) +
+             " rows, the page " + std::to_string(curves));
+    for (int r = 0; r < curves && r < static_cast<int>(functionRows.size()); ++r) {
+      std::vector<std::string> expected{cell("FL1ResGrid", r, 1), cell("FL1ResGrid", r, 2)};
+      if (request.ShowZuriIndex) expected.push_back(cell("FL1ResGrid", r, 5));
+      const auto& printed = functionRows[static_cast<std::size_t>(r)];
+      bool same = printed.size() == expected.size();
+      for (std::size_t c = 0; same && c < expected.size(); ++c) same = PrintedAs(printed[c], expected[c]);
+      if (!same) {
+        std::string got, want;
+        for (const auto& t : printed) got += " " + t;
+        for (const auto& t : expected) want += " " + t;
+        w.Fail(step + ": the report's Vuzi Function Results row " + std::to_string(r + 1) + " prints" + got +
+               ", the page shows" + want);
+      }
+    }
+  }
+  // The critical dimension of each curve in its row: the arching dimension for mass flow, the
+  // rat-hole diameter for core flow (the page's choice).
+  const bool core = view.Checked("rbtn_Core");
+  const auto hopperRows = SectionRows(texts, core ? "Critical Rathole Values" : "Critical Arching Values", labelled);
+  for (int r = 0; r < curves && r < static_cast<int>(hopperRows.size()); ++r) {
+    const std::string shown = core ? cell("C1ResGrid", r, 0) : cell("M1ResGrid", r, 0);
+    const auto& printed = hopperRows[static_cast<std::size_t>(r)];
+    if (std::none_of(printed.begin(), printed.end(), [&](const std::string& t) { return PrintedAs(t, shown); }))
+      w.Fail(step + ": the report's " + (core ? "rat-hole diameter" : "arching dimension") + " of curve " +
+             std::to_string(r + 1) + " is not the page's \"" + shown + "\"");
+  }
+  // The inputs they were worked out with.
   auto entry = [&](const char* edit) {
     auto* number = dynamic_cast<TNumEdit*>(w.Find(edit));
     std::string text = number ? number->QLineEdit::text().toStdString() : std::string();
     text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
     return text;
   };
-  const std::vector<std::string> mass = printedWords(false);
-  inReport(mass, "the flow function's slope", cell("FL1ResGrid", 1));
-  inReport(mass, "the flow function's intercept", cell("FL1ResGrid", 2));
-  inReport(mass, "the flow index", cell("FL1ResGrid", 5));
-  inReport(mass, "the flow index stress", entry("nedt_ZuriIndex1"));
-  inReport(mass, "the arching dimension", cell("M1ResGrid", 0));
-  const std::vector<std::string> core = printedWords(true);
-  inReport(core, "the rat-hole diameter", cell("C1ResGrid", 0));
-  inReport(core, "the bin diameter", entry("nedt_BinDim1"));
-  inReport(core, "the bin height", entry("nedt_BinHt1"));
+  auto printedBeside = [&](const char* caption, const std::string& shown, const char* what) {
+    const auto at = std::find(texts.begin(), texts.end(), caption);
+    if (at == texts.end()) return;  // the report leaves the setting out with its section
+    const bool found = std::any_of(at + 1, std::min(at + 4, texts.end()), [&](const std::string& t) { return PrintedAs(t, shown); });
+    if (!found) w.Fail(step + ": the report's " + what + " is not the page's \"" + shown + "\"");
+  };
+  if (request.ShowZuriIndex) printedBeside("Vuzi Index Stress:", entry("nedt_ZuriIndex1"), "flow index stress");
+  printedBeside("Bin Diameter:", entry("nedt_BinDim1"), "bin diameter");
+  printedBeside("Bin Height:", entry("nedt_BinHt1"), "bin height");
+  printedBeside("Arching Vuzi Factor:", entry("nedt_ArchFF1"), "flow factor");
 }
 
 namespace {
