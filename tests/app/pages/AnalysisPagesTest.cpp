@@ -1087,8 +1087,8 @@ TEST_F(AnalysisPagesTest, GridsShowStoredValuesInTheUnitsOfTheirTitles) {
       {"S1ZuriResGrid", 7, "Density", 0.001, 4, "(g/cm³)"},  {"D1ZuriDataGrid", 2, "Density", 0.001, 4, "(g/cm³)"},
       {"M1DataGrid", 0, "ArchingDim", 0.001, 3, "(m)"},      {"FL1ResGrid", 2, "Intercept", 1000, 0, "(Pa)"},
       {"FL1ResGrid", 4, "RatholeStress", 1000, 0, "(Pa)"},   {"C1ResGrid", 0, "RatholeDim", 0.001, 3, "(m)"},
-      {"FR1ResGrid", 0, "ArchNormal", 1000, 0, "(Pa)"},      {"FR1ResGrid", 1, "ArchDeltaJ", 1, 1, ""},
-      {"FR1ResGrid", 2, "RatholeDeltaJ", 1, 1, ""},          {"M1ResGrid", 2, "ArchStress", 1000, 0, "(Pa)"},
+      {"FR1ResGrid", 0, "ArchNormal", 1000, 0, "(Pa)"},      {"FR1ResGrid", 1, "ArchDeltaJ", 1, 1, "(\u00B0)"},
+      {"FR1ResGrid", 2, "RatholeDeltaJ", 1, 1, "(\u00B0)"},  {"M1ResGrid", 2, "ArchStress", 1000, 0, "(Pa)"},
       {"C1ResGrid", 1, "RatholeStress", 1000, 0, "(Pa)"},
   };
   for (const Case& c : cases) {
@@ -1257,4 +1257,14 @@ TEST_F(AnalysisPagesTest, ComparisonCalculatesRefreshTheGrids) {
     ASSERT_TRUE(pages->CompareDataSet(2, Id(1)));
     ExpectSameTexts(shown, ShownTexts(view(), widgets, kComparisonResultGrids));
   }
+}
+
+// Every angle column names its unit, "(°)", in the unit row, as the other columns name theirs.
+TEST_F(AnalysisPagesTest, AngleColumnsNameTheirUnit) {
+  ASSERT_TRUE(pages->OpenDataSet(Id(1)));
+  const std::pair<const char*, int> angles[] = {{"S1ZuriResGrid", 3}, {"S1ZuriResGrid", 4}, {"FR1ResGrid", 1},
+                                                {"FR1ResGrid", 2},    {"FR1ZuriDataGrid", 2}, {"M1ResGrid", 1},
+                                                {"M1DataGrid", 1},    {"FRCResGrid", 2},      {"FRCResGrid", 3},
+                                                {"FR1WallDataGrid", 3}, {"H1WallResGrid", 1}};
+  for (const auto& [grid, column] : angles) EXPECT_EQ(view().ColumnTitle(grid, column), "(\u00B0)") << grid << " " << column;
 }

@@ -931,10 +931,26 @@ void CheckCompareReportNumbers(TData_Module& module, WindowDriver& w, const std:
                                                       {"DispRDim", UnitTypes[utDimension].DisplayPlaces}};
   const std::pair<const char*, int> lociColumns[] = {
       {"DispSigmaE", stress}, {"DispSigma1", stress}, {"DispSigmaC", stress}, {"DispDensity", density}, {"DeltaJ", 1}};
+  // What a loci row of a slot prints: a time consolidated slot its time strength in the
+  // strength column; a wall friction slot's wall points no density, its density steps and a
+  // density slot's points no angle.
+  auto printedField = [](TDataSet& rows, const std::string& field) -> std::string {
+    if (!rows.FindField("LocusNo")) return field;
+    const int slot = rows.FieldByName("DataNo").AsInteger();
+    const int locus = rows.FieldByName("LocusNo").AsInteger();
+    const int type = slot > 0 && slot < static_cast<int>(SlotTestTypes.size()) ? SlotTestTypes[slot] : 0;
+    const bool wallPoint = type == 2 && locus > 0 && locus <= kWallSlotDensityLocusOffset;
+    if (field == "DispSigmaC" && type == 1) return "DispSigmaCT";
+    if (field == "DispDensity" && wallPoint) return "";
+    if (field == "DeltaJ" && type >= 2 && !wallPoint) return "";
+    return field;
+  };
   auto check = [&](TDataSet& rows, const char* table, std::span<const std::pair<const char*, int>> columns) {
     int n = 0;
     for (rows.First(); !rows.Eof(); rows.Next(), ++n)
-      for (const auto& [field, decimals] : columns) {
+      for (const auto& [shownField, decimals] : columns) {
+        const std::string field = printedField(rows, shownField);
+        if (field.empty()) continue;
         TField& f = rows.FieldByName(field);
         // A text the data module gives in place of a number ("------", "no flow") is printed as it is.
         const std::string text = f.DataType == ftFloat && !f.IsNull() && f.DisplayText().find_first_of("0123456789") != std::string::npos
