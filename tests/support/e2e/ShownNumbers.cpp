@@ -712,6 +712,12 @@ std::string Cell(TResultPagesWidgetView& view, const char* grid, int row, int co
 
 void ExpectCell(WindowDriver& w, const std::string& where, const std::string& shown, const Expected& tool) {
   if (!tool.Matches(shown)) w.Fail(where + " shows \"" + shown + "\", sarnix-analyze gives " + tool.Describe());
+  // SARNIX_SHOWN_NUMBERS_LOG names a file that collects every comparison made (page, tool).
+  if (const char* log = std::getenv("SARNIX_SHOWN_NUMBERS_LOG"))
+    if (std::FILE* out = std::fopen(log, "a")) {
+      std::fprintf(out, "%s | page \"%s\" | sarnix-analyze %s\n", where.c_str(), shown.c_str(), tool.Describe().c_str());
+      std::fclose(out);
+    }
 }
 
 }  // namespace
