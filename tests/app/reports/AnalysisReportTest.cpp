@@ -227,6 +227,20 @@ TEST_F(AnalysisReportTest, LayoutSwitchTwiceGivesTheSameLayout) {
   EXPECT_FALSE(form.Control("notes")->Enabled());
 }
 
+// A critical value the page shows as a word ("free flow" where no outlet is needed, "no flow"
+// where none was found) is printed as that word in its curve's row, not as a number.
+TEST_F(AnalysisReportTest, CriticalValuesPrintTheWordsThePageShows) {
+  const int id = FlowFunction(1);
+  Analyze(id, 1);
+  Db().Execute("UPDATE [Vuzi Curves] SET ArchNormal = 0, ArchingDim = 0 WHERE SampleID = :I AND CurveType = 1", {id});
+  Db().Execute("UPDATE [Vuzi Curves] SET RatholeNormal = -1, RatholeDim = 0 WHERE SampleID = :I AND CurveType = 0", {id});
+  for (const auto& [mask, word] : {std::pair{kAllBoxes, "free flow"}, std::pair{kAllBoxes | kCore, "no flow"}}) {
+    ASSERT_TRUE(PrintAnalysisReport(nullptr, *module, Request(id, mask)));
+    const std::vector<std::string> all = AllTexts();
+    EXPECT_TRUE(Has(all, word)) << word;
+  }
+}
+
 // The texts of the report's pages, in print order, against stored files: one per test type.
 // The footer's date is left out. SARNIX_UPDATE_GOLDEN=1 writes the files anew.
 TEST_F(AnalysisReportTest, PageTextsMatchTheStoredOnesPerTestType) {
