@@ -804,7 +804,8 @@ std::vector<std::vector<std::string>> SectionRows(const std::vector<std::string>
   const auto from = std::find(texts.begin(), texts.end(), heading);
   if (from == texts.end()) return rows;
   static const std::set<std::string> ends{"Vuzi Function Results", "Critical Arching Values", "Critical Rathole Values",
-                                          "Legend", "Densities", "Displacement Results"};
+                                          "Legend", "Densities", "Displacement Results", "Stress Data",
+                                          "Density Curve Results", "Loci Data"};
   if (!labelledRows) rows.emplace_back();
   for (auto at = from + 1; at != texts.end(); ++at) {
     if (ends.count(*at) || at->rfind("Page ", 0) == 0) break;
@@ -969,6 +970,58 @@ void CheckCompareReportNumbers(TData_Module& module, WindowDriver& w, const std:
   };
   check(module.Qry_CFLCurve, "flow curve", curveColumns);
   check(module.Qry_CompLoci, "loci", lociColumns);
+
+  // By place: the "Vuzi Function Results" rows (slot, slope, intercept, Vuzi Index) and the
+  // critical dimensions of the hopper rows against the Comparison page's result grids.
+  TAnalysisPages* pages = w.Window().Analysis();
+  if (!pages) return;
+  TResultPagesWidgetView& view = pages->View();
+  auto rowsOf = [&](const char* grid) {
+    QTableView* table = view.Grid(grid);
+    return table ? GridTexts(*table) : Rows{};
+  };
+  const Rows results = rowsOf("FLCResGrid"), hopper = rowsOf("HCResGrid");
+  std::vector<std::string> texts;
+  for (const auto& page : PageTexts(CompareReportForm()->DataRep->ReportPrinter()))
+    for (std::string text : page) {
+      text.erase(0, text.find_first_not_of(' '));
+      text.erase(text.find_last_not_of(' ') + 1);
+      texts.push_back(text);
+    }
+  const auto function = SectionRows(texts, "Vuzi Function Results", false);
+  std::vector<std::string> expected;
+  for (const auto& row : results)
+    if (row.size() >= 7) {
+      expected.push_back(row[0].substr(row[0].find('#') + 1));
+      for (int c : {1, 2, 6}) expected.push_back(row[static_cast<std::size_t>(c)]);
+    }
+  const std::vector<std::string> printed = function.empty() ? std::vector<std::string>{} : function.front();
+  bool same = printed.size() == expected.size();
+  for (std::size_t i = 0; same && i < expected.size(); ++i) same = PrintedAs(printed[i], expected[i]);
+  if (!same) {
+    std::string got, want;
+    for (const auto& t : printed) got += " " + t;
+    for (const auto& t : expected) want += " " + t;
+    w.Fail(step + ": the report's Vuzi Function Results print" + got + ", the Comparison page shows" + want);
+  }
+  // Each slot's row of the critical values holds the page's arching dimension and rat-hole
+  // diameter, in the slot order of the page's rows.
+  // The rows follow both captions of the critical values.
+  const bool rathole = std::find(texts.begin(), texts.end(), "Critical Rathole Values") != texts.end();
+  const auto critical = SectionRows(texts, rathole ? "Critical Rathole Values" : "Critical Arching Values", false);
+  const std::vector<std::string> values = critical.empty() ? std::vector<std::string>{} : critical.front();
+  if (!hopper.empty() && values.empty()) return w.Fail(step + ": the report prints no critical values");
+  if (!hopper.empty() && values.size() % hopper.size() != 0)
+    return w.Fail(step + ": the report's critical values hold " + std::to_string(values.size()) + " values for " +
+                  std::to_string(hopper.size()) + " slots");
+  const std::size_t width = hopper.empty() ? 0 : values.size() / hopper.size();
+  for (std::size_t r = 0; r < hopper.size() && width > 0; ++r) {
+    const auto from = values.begin() + static_cast<long>(r * width), to = from + static_cast<long>(width);
+    for (int c : {1, 2})
+      if (std::none_of(from, to, [&](const std::string& t) { return PrintedAs(t, hopper[r][static_cast<std::size_t>(c)]); }))
+        w.Fail(step + ": the report's critical values of slot row " + std::to_string(r + 1) + " lack the page's \"" +
+               hopper[r][static_cast<std::size_t>(c)] + "\"");
+  }
 }
 
 void CheckStatsReportNumbers(TData_Module& module, WindowDriver& w, const std::string& step) {
