@@ -299,6 +299,9 @@ Scenario AnalysisScenario() {
                               CheckAnalysisNumbers(*pages, session.DataModule()->SX_Connect, w,
                                                    "other units, test type " + std::to_string(type));
                               if (type == 0) CheckReportNumbers(*pages, *session.DataModule(), w, "other units report");
+                              if (type < 2)
+                                CheckToolAgrees(*pages, session.DataModule()->SX_Connect, w,
+                                                "other units, sarnix-analyze, test type " + std::to_string(type));
                             }
                             // The four compared in those units too.
                             for (int slot = 1; slot <= 4; ++slot)
