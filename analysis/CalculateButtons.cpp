@@ -55,16 +55,27 @@ void FlowFunction(const AnalysisPageReader& page, AnalysisEngine& engine) {
   DrawLines(engine);
 }
 
+// The hopper design sheet's Calculate stands beside the flow factor, the bin's diameter and
+// height and the hopper shape: it uses all four. The loci's own arching dimensions take the
+// hopper shape, so a new shape works out the loci again before the hopper design.
 void HopperShape(const AnalysisPageReader& page, AnalysisEngine& engine) {
   const AnalysisPageInputs in = page.AnalysisPage();
   engine.Messages().Clear();
+  const bool shapeChanged = in.Conical != ConicalFlags[0];
   ArchZuriFactors[0] = in.ArchZuriFactor;
+  BinDiameters[0] = in.BinDiameter;
+  BinHeights[0] = in.BinHeight;
   ConicalFlags[0] = in.Conical;
   if (SlotZeroFilled()) {
-    if (SlotTestTypes.at(0) >= 2)
+    if (SlotTestTypes.at(0) >= 2) {
       engine.AnalyzeWallHopperAngles();
-    else
+    } else {
+      if (shapeChanged) {
+        engine.AnalyzeFailureLoci();
+        engine.AnalyzeZuriFunction();
+      }
       engine.AnalyzeHopperDesign();
+    }
   }
   DrawLines(engine);
 }
@@ -78,7 +89,7 @@ void BinSize(const AnalysisPageReader& page, AnalysisEngine& engine) {
 }
 
 void ComparisonFlowFunction(const AnalysisPageReader& page, AnalysisEngine& engine, ComparisonStore& store,
-                            AnalysisView& view) {
+                            AnalysisView& view, const ComparisonPlots& plots) {
   const AnalysisPageInputs in = page.ComparisonPage();
   const bool changed = in.ArchZuriFactor != ArchZuriFactors[1] || in.BinDiameter != BinDiameters[1] ||
                        in.BinHeight != BinHeights[1] || in.ZuriIndexStress != ZuriIndexStresses[1] ||
@@ -90,14 +101,15 @@ void ComparisonFlowFunction(const AnalysisPageReader& page, AnalysisEngine& engi
   ZuriIndexStresses[1] = in.ZuriIndexStress;
   BetweenPointsFlags[2] = in.BetweenPointsFlow;
   for (int s = kFirstComparisonSlot; s <= kLastComparisonSlot; ++s)
-    if (SlotSampleIDs.at(static_cast<std::size_t>(s)) > 0) AnalyzeComparisonSlot(store, s, engine.Messages(), view);
+    if (SlotSampleIDs.at(static_cast<std::size_t>(s)) > 0) AnalyzeComparisonSlot(store, s, engine.Messages(), view, plots);
 }
 
 void ComparisonCriticalValues(const AnalysisPageReader& page, AnalysisEngine& engine, ComparisonStore& store,
                               AnalysisView& view) {
   const AnalysisPageInputs in = page.ComparisonPage();
+  const bool shapeChanged = in.Conical != ConicalFlags[1];
   const bool changed = in.ArchZuriFactor != ArchZuriFactors[1] || in.BinDiameter != BinDiameters[1] ||
-                       in.BinHeight != BinHeights[1] || in.Conical != ConicalFlags[1];
+                       in.BinHeight != BinHeights[1] || shapeChanged;
   if (!changed) return;
   AnalysisMessages& messages = engine.Messages();
   messages.Clear();
@@ -109,6 +121,8 @@ void ComparisonCriticalValues(const AnalysisPageReader& page, AnalysisEngine& en
   for (int s = kFirstComparisonSlot; s <= kLastComparisonSlot; ++s) {
     if (SlotSampleIDs.at(static_cast<std::size_t>(s)) <= 0) continue;
     try {
+      // A slot's loci carry arching dimensions of the hopper shape: a new shape works them out again.
+      if (shapeChanged && SlotTestTypes.at(static_cast<std::size_t>(s)) < 2) CompareFailureLoci(store, s, messages);
       CompareCriticalValues(store, s, messages, &view);
     } catch (const Exception& e) {
       messages.AppendExceptionMessage(e.Message());
@@ -145,7 +159,7 @@ void StoreStatisticsPageInputs(const AnalysisPageInputs& in, float wallAngleStre
 }
 
 void CalculateClick(int tag, const AnalysisPageReader& page, AnalysisEngine& engine, ComparisonStore& comparison,
-                    AnalysisView& view) {
+                    AnalysisView& view, const ComparisonPlots& plots) {
   AnalysisMessages& messages = engine.Messages();
   try {
     switch (tag) {
@@ -153,7 +167,7 @@ void CalculateClick(int tag, const AnalysisPageReader& page, AnalysisEngine& eng
       case 1: FlowFunction(page, engine); break;
       case 2: HopperShape(page, engine); break;
       case 3: BinSize(page, engine); break;
-      case 4: ComparisonFlowFunction(page, engine, comparison, view); break;
+      case 4: ComparisonFlowFunction(page, engine, comparison, view, plots); break;
       case 5: ComparisonCriticalValues(page, engine, comparison, view); break;
       default: break;
     }

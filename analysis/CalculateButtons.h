@@ -5,6 +5,7 @@
 // CalculateClick with the button's Tag.
 #include "AnalysisDriver.h"
 #include "AnalysisEngine.h"
+#include "Comparison.h"
 #include "ComparisonStore.h"
 
 // The inputs as the pages' controls show them now, in base units.
@@ -31,11 +32,14 @@ void StoreStatisticsPageInputs(const AnalysisPageInputs& inputs, float wallAngle
 //      hopper angles
 //   1  flow factor, bin size, flow-index stress or the flow function's line choice changed:
 //      flow function and hopper design; the flow function lines always
-//   2  flow factor and hopper shape: hopper design (wall hopper angles on a wall test); lines
+//   2  flow factor, bin size and hopper shape (the inputs beside it): hopper design (wall
+//      hopper angles on a wall test), after the loci when the shape changed; lines
 //   3  bin size: hopper design of a flow function test (messages kept); lines
-//   4  comparison flow function inputs changed: every filled comparison slot analysed again
-//   5  comparison critical-value inputs changed: their critical values, errors per slot
+//   4  comparison flow function inputs changed: every filled comparison slot analysed again,
+//      drawn on `plots`
+//   5  comparison critical-value inputs changed: their critical values (after the loci when
+//      the shape changed), errors per slot
 // Changes are exact comparisons of the stored value with the newly read one. Messages are
 // shown under "Error Calculating:"; an exception of the program's family is appended.
 void CalculateClick(int tag, const AnalysisPageReader& page, AnalysisEngine& engine, ComparisonStore& comparison,
-                    AnalysisView& view);
+                    AnalysisView& view, const ComparisonPlots& plots = {});

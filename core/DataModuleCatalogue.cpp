@@ -185,7 +185,7 @@ void TData_Module::DefineDataSets() {
   AddLociDisplay(Qry_StatLoci);
   tableQuery(Qry_CompLoci, "Consolidation Loci", {});
   Qry_CompLoci.SQL.SetText(std::string("SELECT * FROM \"Consolidation Loci\"\nWHERE SampleID IN ") + kEightIDs +
-                           "\nAND DataNo IN (1,2,3,4,5,6,7,8) AND LocusNo <= 100\nORDER BY DataNo, LocusNo");
+                           "\nAND DataNo IN (1,2,3,4,5,6,7,8)\nORDER BY DataNo, LocusNo");
   AddLociDisplay(Qry_CompLoci);
   tableQuery(Qry_HopAngles, "Consolidation Loci",
              {"SELECT * FROM \"Consolidation Loci\"", "WHERE SampleID = :SampleID AND DataNo = 0",

@@ -439,13 +439,19 @@ void TDataSetCommands::AddRawDataUnits() {
   TDataSet& raw = m_.Qry_RawData;
   for (int i = 0; i < raw.FieldCount(); ++i) {
     TField& field = raw.Fields(i);
-    const std::string label = field.DisplayName();
-    if (field.Tag <= 0 || label.find('(') != std::string::npos) continue;
+    std::string label = field.DisplayName();
+    if (field.Tag <= 0) continue;
+    // The unit is named anew at each export (the display units may have changed since).
+    if (const std::size_t unit = label.find(" ("); unit != std::string::npos) label.erase(unit);
     if (field.Tag == 14) field.DisplayLabel = label + " (%RH)";
     else if (field.Tag == 15) field.DisplayLabel = label + " (mN\u00B7m)";
-    // The tagged fields hold the stored values, in the base unit of their quantity.
+    // The stored fields hold their quantity in its base unit; the calculated ones ("Disp...")
+    // in the display unit chosen.
     else if (field.Tag >= UnitTypeTable::kLow && field.Tag <= UnitTypeTable::kHigh)
-      field.DisplayLabel = label + " (" + ConvTypeToDescription(UnitTypes[field.Tag].BaseType) + ")";
+      field.DisplayLabel = label + " (" +
+                           ConvTypeToDescription(field.Calculated ? UnitTypes[field.Tag].DisplayType
+                                                                  : UnitTypes[field.Tag].BaseType) +
+                           ")";
   }
 }
 

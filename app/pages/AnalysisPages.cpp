@@ -224,12 +224,56 @@ void TAnalysisPages::Wire(QObject& context, Guard guard) {
     };
 }
 
+// The numbers of a page's edits shown in their format (a typed "3" as "3.0"), as an analysis
+// shows them: what the Calculate used is what the edits show.
+void TAnalysisPages::FormatInputs(int page) {
+  const std::string n = std::to_string(page);
+  for (const char* edit : {"nedt_ArchFF", "nedt_BinDim", "nedt_BinHt", "nedt_ZuriIndex", "nedt_PFMaxSlope",
+                           "nedt_PFMaxInt", "nedt_PFMinSlope", "nedt_PFMinInt"})
+    if (auto* box = widgets_.As<TNumEdit>(edit + n))
+      if (const std::optional<double> value = box->Value()) box->SetText(box->FormatValue(*value));
+}
+
 void TAnalysisPages::CalculateClick(int tag) {
+  FormatInputs(tag >= 4 ? 2 : 1);
+  if (tag >= 4) {
+    // The Comparison page's buttons: the slots analysed with the page's inputs, then every
+    // grid and the flow function graph show what they now hold.
+    ::CalculateClick(tag, *reader_, *engine_, *comparison_, *analysisView_, ComparisonPlotSet());
+    RefreshComparisonResults();
+    return;
+  }
   ::CalculateClick(tag, *reader_, *engine_, *comparison_, *analysisView_);
   if (SlotSampleIDs[0] != 0) {
     grids_->FillAnalysisGrids(SlotSampleIDs[0]);
     ShowLabels();
   }
+}
+
+void TAnalysisPages::RefreshComparisonResults() {
+  for (int slot = kFirstComparisonSlot; slot <= kLastComparisonSlot; ++slot)
+    if (const int sampleId = SlotSampleIDs.at(static_cast<std::size_t>(slot)); sampleId > 0)
+      grids_->FillComparisonGrids(slot, sampleId);
+  ShowGroupMaxStress();
+  DrawComparisonZuriGraph();
+}
+
+void TAnalysisPages::TemplateApplied() {
+  if (SlotSampleIDs.at(0) > 0) OpenDataSet(SlotSampleIDs.at(0), RawDataPresent);
+}
+
+void TAnalysisPages::ComparisonTemplateApplied() {
+  bool filled = false;
+  for (int slot = kFirstComparisonSlot; slot <= kLastComparisonSlot; ++slot)
+    filled = filled || SlotSampleIDs.at(static_cast<std::size_t>(slot)) > 0;
+  if (!filled) return;
+  try {
+    AnalyzeComparisonSlots();
+  } catch (const EConvertError& e) {
+    analysisView_->ShowErrorMessage(e.Message());
+    return;
+  }
+  RefreshComparisonResults();
 }
 
 bool TAnalysisPages::OpenDataSet(int sampleId, bool rawDataPresent) {

@@ -77,6 +77,12 @@ public:
   void AnalyzeStatistics(const std::array<bool, 19>& chosen, std::vector<std::uint8_t>& resultIds);
   // A Calculate button (Tag 0..5).
   void CalculateClick(int tag);
+  // After the Analysis page's template was put into its controls: an open data set is
+  // analysed again with them, as Open does, so the results shown belong to the inputs shown.
+  void TemplateApplied();
+  // After the Comparison page's template was put into its controls: every filled slot is
+  // analysed again with them and the grids and graphs show the new results.
+  void ComparisonTemplateApplied();
   // Empties the Analysis page: the data of its plots, its result grids and the warning.
   void ClearAnalysisView();
 
@@ -102,6 +108,11 @@ private:
   void DrawComparisonZuriGraph();
   void ShowStandardIndexBox(const char* box, int zuriChoice);
   void ShowGroupMaxStress();
+  // The edits of page 1 (Analysis) or 2 (Comparison) show their numbers in their format.
+  void FormatInputs(int page);
+  // Every filled slot's grids, the result rows, the group stress and the flow function graph
+  // from what the slots hold now.
+  void RefreshComparisonResults();
   void PlotListChanged(int row);
   void LegendOfShownLoci();
   void LegendOfTimeLines(bool timeData);

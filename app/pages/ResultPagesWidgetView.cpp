@@ -136,6 +136,14 @@ TResultPagesWidgetView::TResultPagesWidgetView(const MainFormWidgets& widgets) :
       plainModels_[entry.Name] = model;
     }
   }
+  // The angle columns carry their unit in the unit row like every other column; no unit choice
+  // changes it.
+  static const std::pair<const char*, std::vector<int>> kAngleColumns[] = {
+      {"S1ZuriResGrid", {3, 4}}, {"S1WallResGrid", {2}},      {"FR1ResGrid", {1, 2}}, {"FR1ZuriDataGrid", {2}},
+      {"FR1WallDataGrid", {3}},  {"FR1MaxWallDataGrid", {2}}, {"M1ResGrid", {1}},     {"M1DataGrid", {1}},
+      {"H1WallResGrid", {1}},    {"FRCResGrid", {2, 3}}};
+  for (const auto& [grid, columns] : kAngleColumns)
+    for (int column : columns) SetColumnTitle(grid, column, "(\u00B0)");
   LinkHeadersToGrids();
   // The flow function data of a time consolidated test: the colour keys of its two curves
   // title their column groups in one row over the column titles.

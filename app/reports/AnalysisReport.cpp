@@ -214,7 +214,10 @@ void ReportBuild::FillCalcSettings() {
   f.Band("Calc_Settings")->SetEnabled(tt != 3);
   const bool between = (tt == 2 && BetweenPointsFlags[0]) || (tt < 2 && BetweenPointsFlags[1]);
   f.SetCaption("straight_line", between ? "Straight line between points" : "Straight line over all points");
-  f.SetCaption("hop_shape", ConicalFlags[0] ? "Conical" : "Planar");
+  // The time curve's arching dimension takes the same shape as the instantaneous one: the
+  // report says so where a data set has both.
+  const std::string shape = ConicalFlags[0] ? "Conical" : "Planar";
+  f.SetCaption("hop_shape", tt == 1 ? shape + " (both curves)" : shape);
 }
 
 void ReportBuild::SetVisibility(const ReportFlags& o) {
@@ -248,7 +251,15 @@ void ReportBuild::SetVisibility(const ReportFlags& o) {
   f.Show({"img_DeltaJ3", "deg_unit3", "ratangle"}, o.Core && o.FRR);
   f.Show({"lbl_ratdens", "dn_unit3", "ratdens"}, o.Core && o.DR);
   f.Show({"lbl_ratdim", "d_unit2", "ratdim"}, o.Core && o.HR);
-  Enable({"Legend1"}, lowTT);
+  // The legend lists the symbols the report prints: the stresses over the loci, δ over an
+  // effective angle column, θ over the hopper half angles.
+  const bool loci = lowTT && (o.SR || o.FLD || o.FRD || o.DD);
+  const bool delta = lowTT && (o.FRD || ((o.Mass || o.Core) && o.FRR));
+  const bool theta = lowTT && o.Mass && o.HR;
+  f.Show({"img_legSigmaE", "lbl_legSigmaE", "img_legSigma1", "lbl_legSigma1", "img_legSigmaC", "lbl_legSigmaC"}, loci);
+  f.Show({"img_legDelta", "lbl_legDelta"}, delta);
+  f.Show({"img_legTheta", "lbl_legTheta"}, theta);
+  Enable({"Legend1"}, loci || delta || theta);
   Enable({"Legend2"}, tt > 1);
   f.Show({"lbl_legend"}, tt == 2 && (o.FRD || o.HR));
   f.Show({"img_phiW", "lbl_phiWDesc"}, tt == 2 && o.FRD);
@@ -336,6 +347,17 @@ void ReportBuild::CloseGaps() {
                              {{"lbl_dens_file", "dens_file"}, {"lbl_hopper_file", "hop_wall_file"}});
   SetBandPixelHeight(*f.Band("HopperSettings"), 22 + 17 * end + 2);
   if (!f.Control("angle_stress")->Enabled()) SetBandPixelHeight(*f.Band("Calc_Settings"), 22 + 17 + 4);
+  // The legend's shown lines one below the other.
+  int legend = 0;
+  for (const char* symbol : {"SigmaE", "Sigma1", "SigmaC", "Delta", "Theta"}) {
+    TRbPrintable* picture = f.Control(std::string("img_leg") + symbol);
+    TRbPrintable* caption = f.Control(std::string("lbl_leg") + symbol);
+    if (!picture || !caption || !caption->Enabled()) continue;
+    SetPixelTop(*picture, 22 + 17 * legend);
+    SetPixelTop(*caption, 22 + 17 * legend);
+    ++legend;
+  }
+  SetBandPixelHeight(*f.Band("Legend1"), 22 + 17 * legend + 3);
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 #include "CompareReport.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
+#include <utility>
 #include <span>
 
+#include "Comparison.h"
 #include "DataModule.h"
 #include "DatasetHelpers.h"
 #include "Field.h"
@@ -232,6 +235,46 @@ TCompare_Rep::TCompare_Rep(TComponent* owner, TData_Module& dm)
   // Rows print their fields' display texts; the data-set and locus numbers as they are.
   PrintDisplayTexts({"DataDetail", "LociDetail", "CurveDetail", "HopDetail", "StressDetail", "DensDetail"},
                     {"LocusNo", "DataNo"});
+  // The slot's test type and the locus number of the loci row at hand.
+  auto slotRow = [this] {
+    TField* dataNo = dm_.Qry_CompLoci.FindField("DataNo");
+    TField* locusNo = dm_.Qry_CompLoci.FindField("LocusNo");
+    const std::int64_t slot = dataNo ? dataNo->AsInteger() : 0;
+    const int type = slot > 0 && slot < static_cast<std::int64_t>(SlotTestTypes.size())
+                         ? SlotTestTypes[static_cast<std::size_t>(slot)]
+                         : -1;
+    return std::pair<int, std::int64_t>{type, locusNo ? locusNo->AsInteger() : 0};
+  };
+  // The loci of the flow functions and the wall points of a wall friction slot; a time
+  // consolidated slot's loci print the time consolidated unconfined strength, as its flow
+  // function on the Comparison page shows it. A wall friction slot's density steps belong to
+  // the stress data only.
+  Band("LociDetail")->BeforePrint = [this, slotRow](TRbCustomBand&, bool& print) {
+    const auto [type, locus] = slotRow();
+    print = locus <= kWallSlotDensityLocusOffset;
+    if (auto* strength = dynamic_cast<TRbDBText*>(Control("SigmaC")))
+      strength->SetDataField(type == 1 ? "DispSigmaCT" : "DispSigmaC");
+  };
+  // The stress data of a wall friction slot: its wall points with their wall angles (they
+  // have no density), its fill point and density steps with their densities (they have no
+  // angle); a bulk density slot's points have densities only.
+  auto shownWhen = [](TRbControl* control, std::function<bool()> shown) {
+    auto* text = dynamic_cast<TRbDBText*>(control);
+    if (!text) return;
+    text->OnPrint = [print = text->OnPrint, shown](TRbCustomLabel& sender, std::string& value) {
+      if (!shown()) {
+        value.clear();
+        return;
+      }
+      if (print) print(sender, value);
+    };
+  };
+  auto wallPoint = [slotRow] {
+    const auto [type, locus] = slotRow();
+    return type == 2 && locus > 0 && locus <= kWallSlotDensityLocusOffset;
+  };
+  shownWhen(Control("density2"), [wallPoint] { return !wallPoint(); });
+  shownWhen(Control("deltaJ2"), [slotRow, wallPoint] { return slotRow().first < 2 || wallPoint(); });
   Band("DataDetail")->BeforePrint = [this](TRbCustomBand&, bool&) {
     TField* type = dm_.Qry_CompInfo.FindField("TestType");
     const std::int64_t t = type ? type->AsInteger() : -1;

@@ -192,10 +192,14 @@ void TReportForm::PrintDisplayTexts(std::initializer_list<const char*> bands,
     if (!data) return;
     TField* field = data->DataSet().FindField(text.DataField());
     if (!field) return;
-    if (field->DataType == ftFloat && !text.Mask.empty())
+    const std::string shown = field->DisplayText();
+    // A word the data module gives in place of the number ("free flow", "no flow", dashes) is
+    // printed as the page shows it; a number with the column's mask.
+    const bool word = !shown.empty() && shown.find_first_of("0123456789") == std::string::npos;
+    if (field->DataType == ftFloat && !text.Mask.empty() && !word)
       value = field->IsNull() ? std::string() : FormatFloat(text.Mask, field->AsFloat());
     else
-      value = field->DisplayText();
+      value = shown;
   };
   const std::vector<std::string> kept(asStored.begin(), asStored.end());
   for (const char* band : bands)

@@ -64,6 +64,7 @@ bool TReportTemplateBar::Apply() {
     return false;
   }
   TemplateName = name;
+  if (OnApplied) OnApplied();
   return true;
 }
 

@@ -52,6 +52,8 @@ public:
 
   // The template last applied (kept with the settings).
   std::string TemplateName;
+  // Run after a template was put into the controls (the page analyses again with them).
+  std::function<void()> OnApplied;
 
 protected:
   // Puts the stored template `name` into the page's controls; false when it is not stored.

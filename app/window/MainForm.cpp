@@ -62,6 +62,8 @@
 #include "settings/UnitSelection.h"
 #include "toolwindows/WindowPlacements.h"
 #include "StatisticsDataSetList.h"
+#include "reports/AnalysisTemplateBar.h"
+#include "reports/ComparisonTemplateBar.h"
 #include "reports/StatisticsTemplateBar.h"
 #include "pages/StatisticsPage.h"
 #include "CalculateButtons.h"
@@ -326,6 +328,9 @@ void TMainForm::ShowMainWindow(TData_Module& dataModule) {
       [this](const std::function<void()>& h) { Guarded(h); },
       [this](TResultIDArray& resultIds) { AnalyzeStatistics(resultIds); },
       [this] { analysis_->AnalyzeComparisonSlots(); });
+  // A template applied while data sets are on the pages analyses them again with its inputs.
+  reports_->Templates().OnApplied = [this] { analysis_->TemplateApplied(); };
+  reports_->ComparisonTemplates().OnApplied = [this] { analysis_->ComparisonTemplateApplied(); };
   // Open picks its data set through the one open-data dialog.
   openChooser_ = std::make_unique<WindowOpenChooser>(*this);
   dataSets_->Commands().Chooser = openChooser_.get();

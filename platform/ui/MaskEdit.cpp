@@ -78,22 +78,34 @@ void TCustomMaskEdit::keyPressEvent(QKeyEvent* event) {
     return finish(from);
   }
   if (event->matches(QKeySequence::Paste) && !mask_.Empty()) {
-    // Pasted text is typed in character by character, so the mask filters it as keys.
+    // Pasted text is typed in character by character, so the mask judges it as keys; blanks
+    // are passed over. A character the mask refuses refuses the whole paste: the selection
+    // and the text stay as they were.
+    const TEditMask kept = mask_;
     if (to > from) mask_.Clear(from, to);
     int at = from;
     for (QChar c : QGuiApplication::clipboard()->text()) {
-      if (c.unicode() < 32 || c.unicode() >= 127) continue;
+      if (c.unicode() <= 32 || c.unicode() >= 127) continue;
       const int next = mask_.TypeAt(at, static_cast<char>(c.unicode()));
-      if (next >= 0) at = next;
+      if (next < 0) {
+        mask_ = kept;
+        event->accept();
+        Refused(static_cast<char>(c.unicode()));
+        return;
+      }
+      at = next;
     }
     return finish(at);
   }
   const QString typed = event->text();
   if (!command && typed.size() == 1 && typed[0].unicode() >= 32 && typed[0].unicode() < 127) {
+    // The key is judged before the selection goes: a refused key leaves text and selection.
+    const TEditMask kept = mask_;
     if (to > from) mask_.Clear(from, to);
     const int next = mask_.TypeAt(from, static_cast<char>(typed[0].unicode()));
     if (next < 0) {
-      finish(from);
+      mask_ = kept;
+      event->accept();
       Refused(static_cast<char>(typed[0].unicode()));
       return;
     }

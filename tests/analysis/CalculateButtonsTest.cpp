@@ -118,6 +118,55 @@ TEST_F(CalculateButtonsTest, ComparisonButtonsAnalyseTheFilledSlots) {
   EXPECT_TRUE(view.ErrorBoxes.empty());
 }
 
+// The hopper design's Calculate uses every input beside it (flow factor, bin diameter and
+// height, the hopper shape) and refreshes what depends on them: the stored results equal a
+// fresh analysis with those inputs, and each locus's arching dimension takes the shape
+// (g = 9.80665 m/s²: 1000 sigmaC / (g rho) for a plane hopper, twice that for a conical one).
+TEST_F(CalculateButtonsTest, HopperCalculateUsesTheBinSizeAndTheShapeBesideIt) {
+  const double ratholeBefore = Curve("RatholeDim");
+  pages.Analysis.BinDiameter = 3000;
+  pages.Analysis.BinHeight = 10000;
+  pages.Analysis.Conical = false;
+  Click(2);
+  EXPECT_EQ(BinDiameters[0], 3000);
+  EXPECT_EQ(BinHeights[0], 10000);
+  EXPECT_FALSE(ConicalFlags[0]);
+  const double rathole = Curve("RatholeDim"), arching = Curve("ArchingDim");
+  EXPECT_NE(rathole, ratholeBefore);
+  const std::string loci = "SELECT COUNT(*) FROM [Consolidation Loci] WHERE DataNo = 0 AND SampleID = " +
+                           std::to_string(id) + " AND LocusNo > 0 AND Density > 0 AND ";
+  const std::string plane = "ABS(ArchingDim - 1000 * 1000 * SigmaC / (9.80665 * Density)) < 1e-3 * ArchingDim";
+  const double count = QueryNumber(connection, loci + "1 = 1");
+  ASSERT_GT(count, 0);
+  EXPECT_EQ(QueryNumber(connection, loci + plane), count) << "every locus's arching dimension for a plane hopper";
+  // The same inputs opened afresh give the same numbers.
+  AnalyzeDataSet(engine, view, pages.Analysis, "Fixture /B1 /S1");
+  EXPECT_EQ(Curve("RatholeDim"), rathole);
+  EXPECT_EQ(Curve("ArchingDim"), arching);
+  // Back to conical: the loci follow again.
+  pages.Analysis.Conical = true;
+  Click(2);
+  const std::string conical = "ABS(ArchingDim - 2 * 1000 * 1000 * SigmaC / (9.80665 * Density)) < 1e-3 * ArchingDim";
+  EXPECT_EQ(QueryNumber(connection, loci + conical), count);
+  EXPECT_TRUE(view.ErrorBoxes.empty());
+}
+
+// The comparison's critical-value Calculate with a new hopper shape: each compared flow
+// function's loci take it too.
+TEST_F(CalculateButtonsTest, ComparisonShapeChangeReachesTheSlotsLoci) {
+  ComparisonListRow row;
+  StoreComparisonPageInputs(pages.Comparison);
+  ASSERT_TRUE(FillComparisonSlot(comparison, 1, id, messages, view, row));
+  pages.Comparison.Conical = false;
+  Click(5);
+  const std::string loci = "SELECT COUNT(*) FROM [Consolidation Loci] WHERE DataNo = 1 AND LocusNo > 0 AND Density > 0";
+  const double count = QueryNumber(connection, loci);
+  ASSERT_GT(count, 0);
+  EXPECT_EQ(QueryNumber(connection,
+                        loci + " AND ABS(ArchingDim - 1000 * 1000 * SigmaC / (9.80665 * Density)) < 1e-3 * ArchingDim"),
+            count);
+}
+
 TEST_F(CalculateButtonsTest, WallStraightLineChoiceReRunsTheWallAngles) {
   // A wall friction data set: one locus of falling steps, fitted by tau = 0.5 sigma + 2.0333.
   connection.Execute("INSERT INTO [Sample Information] (ProductName, BatchNumber, SampleNumber, FillDensity, "

@@ -98,17 +98,23 @@ TEST_F(ComparisonTest, GridAndReportQueriesOfAWallSlotSelectTheirOwnRows) {
   EXPECT_EQ(QueryRows(*module.ComparisonQueries[11], {Variant(bulk)}, "Density"),
             (Rows{{0, 700}, {1, 720}, {2, 760}}));
 
-  // The comparison report's rows: per slot its loci, wall points or density steps, no wall
-  // slot's density steps among its wall points.
+  // The comparison report's rows: per slot its loci, wall points or density steps; a wall
+  // slot's density steps (LocusNo 101 on) after its wall points, for its stress data (the
+  // report's loci table leaves them out).
   std::vector<Variant> ids{Variant(1), Variant(2), Variant(3), Variant(bulk)};
   for (int i = 0; i < 4; ++i) ids.emplace_back(0);
   ASSERT_TRUE(RequeryWithParams(module.Qry_CompLoci, ids));
   std::map<int, int> perSlot;
+  std::vector<int> wallLocusNumbers;
   for (module.Qry_CompLoci.First(); !module.Qry_CompLoci.Eof(); module.Qry_CompLoci.Next()) {
-    ++perSlot[module.Qry_CompLoci.FieldByName("DataNo").AsInteger()];
-    EXPECT_LE(module.Qry_CompLoci.FieldByName("LocusNo").AsInteger(), 100);
+    const int slot = module.Qry_CompLoci.FieldByName("DataNo").AsInteger();
+    const int locus = module.Qry_CompLoci.FieldByName("LocusNo").AsInteger();
+    ++perSlot[slot];
+    if (slot == 3) wallLocusNumbers.push_back(locus);
+    else EXPECT_LE(locus, 100) << slot;
   }
-  EXPECT_EQ(perSlot, (std::map<int, int>{{1, 3}, {2, 3}, {3, 6}, {4, 3}}));
+  EXPECT_EQ(perSlot, (std::map<int, int>{{1, 3}, {2, 3}, {3, 9}, {4, 3}}));
+  EXPECT_EQ(wallLocusNumbers, (std::vector<int>{0, 1, 2, 3, 4, 5, 101, 102, 103}));
 }
 
 TEST_F(ComparisonTest, FlowFunctionSlotsDrawTheComparisonGraph) {

@@ -1,7 +1,11 @@
 // The numeric, time, combo and file-save edits as widgets, offscreen.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -212,6 +216,56 @@ TEST_F(NumEditTest, ASignOrALetterTheMaskCannotHoldIsRefusedWithTheWarning) {
   ASSERT_EQ(2u, dialogs.Questions().size());
   EXPECT_EQ("Invalid entry. Entry must be between   0 and 9999.", dialogs.LastQuestion().text);
   EXPECT_EQ(mtWarning, dialogs.LastQuestion().type);
+}
+
+// A refused letter typed or pasted over a selection changes nothing: the number and its text
+// stay, the warning is shown, and leaving the edit keeps the value (it does not store 0).
+TEST_F(NumEditTest, ARefusedKeyOrPasteOverASelectionChangesNothing) {
+  auto* edit = new TNumEdit(&form, &form);
+  edit->SetMask("9999.99;1; ");
+  edit->SetMinimum(0);
+  edit->SetMaximum(9999);
+  edit->ShowMsg = true;
+  edit->SetValue(12);
+  Activate(*edit);
+  const std::string before = edit->Text();
+  struct Attempt {
+    const char* what;
+    std::function<void()> act;
+  } attempts[] = {{"typed x", [&] {
+                     QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, "x");
+                     QApplication::sendEvent(edit, &press);
+                   }},
+                  {"pasted x", [&] {
+                     QGuiApplication::clipboard()->setText("x");
+                     QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+                     QApplication::sendEvent(edit, &paste);
+                   }},
+                  {"pasted 7x", [&] {
+                     QGuiApplication::clipboard()->setText("7x");
+                     QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+                     QApplication::sendEvent(edit, &paste);
+                   }}};
+  for (const Attempt& a : attempts) {
+    SCOPED_TRACE(a.what);
+    dialogs.AnswerMessage(mrOk);
+    edit->selectAll();
+    a.act();
+    EXPECT_EQ(before, edit->Text());
+    EXPECT_EQ(12, edit->Value());
+    EXPECT_TRUE(edit->hasSelectedText()) << "the selection stays for the next key";
+  }
+  EXPECT_EQ(3u, dialogs.Questions().size()) << "each refusal warns";
+  MoveFocusAway();
+  EXPECT_EQ(12, edit->Value());
+  // A paste the mask takes still replaces the selection.
+  Activate(*edit);
+  edit->selectAll();
+  QGuiApplication::clipboard()->setText("7");
+  QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+  QApplication::sendEvent(edit, &paste);
+  MoveFocusAway();
+  EXPECT_EQ(7, edit->Value());
 }
 
 TEST_F(NumEditTest, TimeEdit) {

@@ -14,7 +14,9 @@
 
 #include "AppTestSupport.h"
 #include "DataSetFixture.h"
+#include "AnalysisSetup.h"
 #include "Exceptions.h"
+#include "Units.h"
 #include "datasets/ExchangeFiles.h"
 #include "RunStore.h"
 #include "../../report/XlsReadBack.h"
@@ -601,6 +603,26 @@ TEST_F(DataSetCommandsTest, ExportRawDataNamesTheUnitsOnce) {
   EXPECT_NE(std::find_if(cells->begin(), cells->end(),
                          [](const std::string& c) { return c.find("TorsionalLoad (mN\u00B7m)") != std::string::npos; }),
             cells->end());
+}
+}  // namespace
+
+namespace {
+// A calculated column of the raw data holds its values in the display unit: its label names
+// that unit (°F when chosen), the stored column beside it the base unit (°C), also when the
+// display unit changes between two exports.
+TEST_F(DataSetCommandsTest, ExportRawDataNamesTheUnitEachColumnHolds) {
+  NewRunDataSet({.product = "Flour", .batch = "B7", .sample = "2"}, 3);
+  const std::string file = (root / "raw.XLS").string();
+  TDataSet& raw = module->Qry_RawData;
+  for (const auto& [unit, shown] : {std::pair{TempC, "DispTemp (\u00B0C)"}, std::pair{TempF, "DispTemp (\u00B0F)"}}) {
+    TemperatureUnitType = unit;
+    BuildUnitTypes();
+    dialogs.AnswerFiles({file});
+    ASSERT_TRUE(commands->ExportRawData());
+    EXPECT_EQ(raw.FieldByName("DispTemp").DisplayName(), shown);
+    EXPECT_EQ(raw.FieldByName("Temperature").DisplayName(), "Temperature (\u00B0C)");
+  }
+  UseBaseDisplayUnitChoices();
 }
 }  // namespace
 

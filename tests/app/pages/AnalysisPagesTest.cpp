@@ -1087,8 +1087,8 @@ TEST_F(AnalysisPagesTest, GridsShowStoredValuesInTheUnitsOfTheirTitles) {
       {"S1ZuriResGrid", 7, "Density", 0.001, 4, "(g/cm³)"},  {"D1ZuriDataGrid", 2, "Density", 0.001, 4, "(g/cm³)"},
       {"M1DataGrid", 0, "ArchingDim", 0.001, 3, "(m)"},      {"FL1ResGrid", 2, "Intercept", 1000, 0, "(Pa)"},
       {"FL1ResGrid", 4, "RatholeStress", 1000, 0, "(Pa)"},   {"C1ResGrid", 0, "RatholeDim", 0.001, 3, "(m)"},
-      {"FR1ResGrid", 0, "ArchNormal", 1000, 0, "(Pa)"},      {"FR1ResGrid", 1, "ArchDeltaJ", 1, 1, ""},
-      {"FR1ResGrid", 2, "RatholeDeltaJ", 1, 1, ""},          {"M1ResGrid", 2, "ArchStress", 1000, 0, "(Pa)"},
+      {"FR1ResGrid", 0, "ArchNormal", 1000, 0, "(Pa)"},      {"FR1ResGrid", 1, "ArchDeltaJ", 1, 1, "(\u00B0)"},
+      {"FR1ResGrid", 2, "RatholeDeltaJ", 1, 1, "(\u00B0)"},  {"M1ResGrid", 2, "ArchStress", 1000, 0, "(Pa)"},
       {"C1ResGrid", 1, "RatholeStress", 1000, 0, "(Pa)"},
   };
   for (const Case& c : cases) {
@@ -1151,3 +1151,120 @@ TEST_F(AnalysisPagesTest, HiddenFlowFunctionLinesLeaveTheScaleAlone) {
 }
 
 }  // namespace
+
+namespace {
+
+// The texts a set of grids shows, grid by grid, row by row.
+using GridTexts = std::map<std::string, std::vector<std::vector<std::string>>>;
+
+GridTexts ShownTexts(TResultPagesWidgetView& view, const MainFormWidgets& widgets, const std::vector<std::string>& names) {
+  GridTexts texts;
+  for (const std::string& name : names) {
+    auto& rows = texts[name];
+    if (QTableView* grid = view.Grid(name)) {
+      const QAbstractItemModel& m = *grid->model();
+      for (int r = 0; r < m.rowCount(); ++r) {
+        auto& row = rows.emplace_back();
+        for (int c = 0; c < m.columnCount(); ++c) row.push_back(m.data(m.index(r, c)).toString().toStdString());
+      }
+    } else if (auto* strings = widgets.As<TStringGrid>(name)) {
+      for (int r = 1; r < strings->RowCount(); ++r) {
+        auto& row = rows.emplace_back();
+        for (int c = 0; c < strings->ColCount(); ++c) row.push_back(strings->Cells(c, r));
+      }
+    }
+  }
+  return texts;
+}
+
+void ExpectSameTexts(const GridTexts& shown, const GridTexts& fresh) {
+  for (const auto& [grid, rows] : fresh) {
+    const auto& had = shown.at(grid);
+    ASSERT_EQ(had.size(), rows.size()) << grid;
+    for (std::size_t r = 0; r < rows.size(); ++r)
+      for (std::size_t c = 0; c < rows[r].size(); ++c)
+        EXPECT_EQ(had[r][c], rows[r][c]) << grid << " row " << r + 1 << " column " << c;
+  }
+}
+
+const std::vector<std::string> kAnalysisResultGrids{"FL1ResGrid", "FL1DataGrid", "M1ResGrid", "M1DataGrid",
+                                                    "C1ResGrid",  "C1DataGrid",  "FR1ResGrid", "D1ResGrid"};
+const std::vector<std::string> kComparisonResultGrids{"FLCResGrid", "HCResGrid", "FRCResGrid", "DCResGrid",
+                                                      "FLCDataGrid1", "FLCDataGrid2"};
+
+}  // namespace
+
+// The Hopper Design sheet's Calculate uses the bin size and hopper shape beside it, and every
+// result that depends on them follows: after it the page shows what opening the data set
+// afresh with the same inputs shows (the core flow values from the new bin, each locus's
+// outlet and arching dimension of the chosen shape).
+TEST_F(AnalysisPagesTest, HopperCalculateRefreshesEveryResultOfItsInputs) {
+  ASSERT_TRUE(pages->OpenDataSet(Id(1)));
+  const GridTexts before = ShownTexts(view(), widgets, kAnalysisResultGrids);
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    std::vector<std::string> changedGrids;  // grids whose texts must differ from the start
+  } steps[] = {{"bin 3000 x 10000",
+                [&] {
+                  Type("nedt_BinDim1", "3000");
+                  Type("nedt_BinHt1", "10000");
+                },
+                {"C1ResGrid", "C1DataGrid"}},
+               {"plane", [&] { Click("rbtn_Plane1"); }, {"M1ResGrid", "M1DataGrid", "FL1DataGrid"}},
+               {"conical again", [&] { Click("rbtn_Conical1"); }, {}}};
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    s.change();
+    Click("btn_Calculate2");
+    // The numbers typed are shown in their format once used, as an analysis shows them.
+    EXPECT_EQ(widgets.As<TNumEdit>("nedt_BinDim1")->text().toStdString(), "3000.0");
+    const GridTexts shown = ShownTexts(view(), widgets, kAnalysisResultGrids);
+    for (const std::string& grid : s.changedGrids) EXPECT_NE(shown.at(grid), before.at(grid)) << grid;
+    ASSERT_TRUE(pages->OpenDataSet(Id(1)));
+    ExpectSameTexts(shown, ShownTexts(view(), widgets, kAnalysisResultGrids));
+  }
+}
+
+// The Comparison page's Calculate buttons: the grids show the new results at once, the same
+// as the slots filled afresh with those inputs.
+TEST_F(AnalysisPagesTest, ComparisonCalculatesRefreshTheGrids) {
+  ASSERT_TRUE(pages->CompareDataSet(1, Id(0)));
+  ASSERT_TRUE(pages->CompareDataSet(2, Id(1)));
+  for (const char* box : {"ckbx_Arch2", "ckbx_Rathole2"}) Click(box);
+  const GridTexts before = ShownTexts(view(), widgets, kComparisonResultGrids);
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    const char* button;
+    std::vector<std::string> changedGrids;
+  } steps[] = {{"flow index stress 5, between points",
+                [&] {
+                  Type("nedt_ZuriIndex2", "5");
+                  Click("rbtn_btnpts2");
+                },
+                "btn_Calculate4",
+                {"FLCResGrid"}},
+               {"bin 3000", [&] { Type("nedt_BinDim2", "3000"); }, "btn_Calculate5", {"HCResGrid"}},
+               {"plane", [&] { Click("rbtn_Plane2"); }, "btn_Calculate5", {"FLCResGrid"}}};
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    s.change();
+    Click(s.button);
+    const GridTexts shown = ShownTexts(view(), widgets, kComparisonResultGrids);
+    for (const std::string& grid : s.changedGrids) EXPECT_NE(shown.at(grid), before.at(grid)) << grid;
+    ASSERT_TRUE(pages->CompareDataSet(1, Id(0)));
+    ASSERT_TRUE(pages->CompareDataSet(2, Id(1)));
+    ExpectSameTexts(shown, ShownTexts(view(), widgets, kComparisonResultGrids));
+  }
+}
+
+// Every angle column names its unit, "(°)", in the unit row, as the other columns name theirs.
+TEST_F(AnalysisPagesTest, AngleColumnsNameTheirUnit) {
+  ASSERT_TRUE(pages->OpenDataSet(Id(1)));
+  const std::pair<const char*, int> angles[] = {{"S1ZuriResGrid", 3}, {"S1ZuriResGrid", 4}, {"FR1ResGrid", 1},
+                                                {"FR1ResGrid", 2},    {"FR1ZuriDataGrid", 2}, {"M1ResGrid", 1},
+                                                {"M1DataGrid", 1},    {"FRCResGrid", 2},      {"FRCResGrid", 3},
+                                                {"FR1WallDataGrid", 3}, {"H1WallResGrid", 1}};
+  for (const auto& [grid, column] : angles) EXPECT_EQ(view().ColumnTitle(grid, column), "(\u00B0)") << grid << " " << column;
+}

@@ -137,3 +137,20 @@ TEST_F(AnalysisReportSheetTest, NotesBreakAtLineFeedsInTheSheetAsOnThePage) {
   }
 }
 }  // namespace
+
+namespace {
+// The spreadsheet holds the words the page shows for critical values ("free flow", "no flow")
+// as labels, not a number 0.
+TEST_F(AnalysisReportSheetTest, CriticalValuesHoldTheWordsThePageShows) {
+  const int id = FlowFunction(1);
+  Analyze(id, 1);
+  Db().Execute("UPDATE [Vuzi Curves] SET ArchNormal = 0, ArchingDim = 0 WHERE SampleID = :I AND CurveType = 1", {id});
+  Db().Execute("UPDATE [Vuzi Curves] SET RatholeNormal = -1, RatholeDim = 0 WHERE SampleID = :I AND CurveType = 0", {id});
+  int n = 0;
+  for (const auto& [mask, word] : {std::pair{kAllBoxes, "free flow"}, std::pair{kAllBoxes | kCore, "no flow"}}) {
+    const auto cells = Export(Request(id, mask), "words" + std::to_string(++n) + ".xls");
+    if (!cells) GTEST_SKIP() << "python3-xlrd is not installed";
+    EXPECT_TRUE(Has(Labels(*cells), word)) << word;
+  }
+}
+}  // namespace

@@ -114,8 +114,8 @@ TEST_F(AnalysisReportTest, ABuildWithoutResultsHasTheDataTableOnly) {
 }
 
 // With the stress data table and every result section off, the page break after the table
-// leaves a last page with only the page header, the legend (always there for shear tests) and
-// the footer.
+// leaves a last page with only the page header and the footer: the legend lists the symbols
+// printed, and the stress data print none.
 TEST_F(AnalysisReportTest, OnlyTheDataTableEndsWithAPageOfHeaderAndFooter) {
   const int id = FlowFunction();
   Analyze(id, 0);
@@ -127,10 +127,33 @@ TEST_F(AnalysisReportTest, OnlyTheDataTableEndsWithAPageOfHeaderAndFooter) {
   last.erase(std::remove_if(last.begin(), last.end(),
                             [](const std::string& t) { return std::count(t.begin(), t.end(), '/') == 2; }),
              last.end());  // the footer's date
-  EXPECT_EQ(last, (std::vector<std::string>{"Product:", "Flour", "Batch:", "B1", "Sample:", "S1", "Legend",
-                                            "= Consolidation Endpoint", "= Major Principal Consolidating Stress",
-                                            "= Unconfined Failure Strength", "= Effective Angle of Internal Friction",
-                                            "= Hopper Half Angle", "Page 2", "of 2"}));
+  EXPECT_EQ(last, (std::vector<std::string>{"Product:", "Flour", "Batch:", "B1", "Sample:", "S1", "Page 2", "of 2"}));
+}
+
+// The legend lists only the symbols the report prints: the stresses with the loci, δ with an
+// effective angle column, θ with the hopper half angles.
+TEST_F(AnalysisReportTest, TheLegendListsOnlyTheSymbolsPrinted) {
+  const int id = FlowFunction();
+  Analyze(id, 0);
+  const char* const stresses[] = {"= Consolidation Endpoint", "= Major Principal Consolidating Stress",
+                                  "= Unconfined Failure Strength"};
+  struct Case {
+    int mask;
+    bool stresses, delta, theta;
+  } cases[] = {{Boxes({SR}), true, false, false},
+               {Boxes({SR, FRD}), true, true, false},
+               {Boxes({FLR}), false, false, false},
+               {Boxes({FLR, HR}), false, false, true},
+               {kAllBoxes, true, true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mask);
+    ASSERT_TRUE(PrintAnalysisReport(nullptr, *module, Request(id, c.mask)));
+    const std::vector<std::string> all = AllTexts();
+    for (const char* s : stresses) EXPECT_EQ(Has(all, s), c.stresses) << s;
+    EXPECT_EQ(Has(all, "= Effective Angle of Internal Friction"), c.delta);
+    EXPECT_EQ(Has(all, "= Hopper Half Angle"), c.theta);
+    EXPECT_EQ(Has(all, "Legend"), c.stresses || c.delta || c.theta);
+  }
 }
 
 // The three steady-state values are underlined by a line along their bottom edge: on the drawn
@@ -225,6 +248,20 @@ TEST_F(AnalysisReportTest, LayoutSwitchTwiceGivesTheSameLayout) {
   EXPECT_DOUBLE_EQ(left("CompName"), company);
   EXPECT_EQ(form.Label("tmp_lbl")->Caption(), "Dry lot");
   EXPECT_FALSE(form.Control("notes")->Enabled());
+}
+
+// A critical value the page shows as a word ("free flow" where no outlet is needed, "no flow"
+// where none was found) is printed as that word in its curve's row, not as a number.
+TEST_F(AnalysisReportTest, CriticalValuesPrintTheWordsThePageShows) {
+  const int id = FlowFunction(1);
+  Analyze(id, 1);
+  Db().Execute("UPDATE [Vuzi Curves] SET ArchNormal = 0, ArchingDim = 0 WHERE SampleID = :I AND CurveType = 1", {id});
+  Db().Execute("UPDATE [Vuzi Curves] SET RatholeNormal = -1, RatholeDim = 0 WHERE SampleID = :I AND CurveType = 0", {id});
+  for (const auto& [mask, word] : {std::pair{kAllBoxes, "free flow"}, std::pair{kAllBoxes | kCore, "no flow"}}) {
+    ASSERT_TRUE(PrintAnalysisReport(nullptr, *module, Request(id, mask)));
+    const std::vector<std::string> all = AllTexts();
+    EXPECT_TRUE(Has(all, word)) << word;
+  }
 }
 
 // The texts of the report's pages, in print order, against stored files: one per test type.

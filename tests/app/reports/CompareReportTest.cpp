@@ -2,6 +2,8 @@
 // test type and options, the data-set table in slot order, the numbers against the
 // comparison's rows, the spreadsheet export read back by an independent reader, a build
 // without data and the Comparison page's commands.
+#include <tuple>
+
 #include "AnalysisReportFixture.h"
 #include "CalculateButtons.h"
 #include "reports/CompareReport.h"
@@ -10,6 +12,7 @@
 #include "reports/ComparisonReportCommands.h"
 #include "ComparisonStore.h"
 #include "FloatFormat.h"
+#include "FlowFunctionFixture.h"
 
 namespace {
 using namespace reporttest;
@@ -207,6 +210,47 @@ TEST_F(CompareReportTest, RowsAreTheComparisonsInSlotOrder) {
     apptest::WriteText(golden, text);
   }
   EXPECT_EQ(text, apptest::ReadText(golden));
+}
+
+// A time consolidated slot's loci rows print its time consolidated unconfined strength (as
+// the Comparison page shows it), a flow function slot's its instantaneous one.
+TEST_F(CompareReportTest, ATimeSlotsLociPrintTheTimeStrength) {
+  const int instant = FlowFunction(0), time = FlowFunction(1);
+  Compare({instant, time});
+  ASSERT_TRUE(PrintCompareReport(nullptr, *module, Request(kAllCompBoxes)));
+  const auto all = Texts();
+  const int places = UnitTypes[utNormalStress].DisplayPlaces;
+  const std::string mask = places > 0 ? "0." + std::string(static_cast<std::size_t>(places), '0') : "0";
+  for (const auto& [slot, id, column] : {std::tuple{1, instant, "SigmaC"}, std::tuple{2, time, "SigmaCT"}}) {
+    const double value = QueryNumber(Db(), std::string("SELECT ") + column +
+                                               " FROM [Consolidation Loci] WHERE DataNo = " + std::to_string(slot) +
+                                               " AND LocusNo = 1 AND SampleID = " + std::to_string(id));
+    EXPECT_TRUE(Has(all, FormatFloat(mask, value))) << "slot " << slot << " " << column << " " << value;
+  }
+}
+
+// The stress data of a wall friction slot print its density steps with their densities, and
+// its wall points with their wall angles but no density (they have none): every row as the
+// Comparison page's friction and density grids show it.
+TEST_F(CompareReportTest, AWallSlotsStressDataPrintItsDensitiesAndAngles) {
+  const int wall = WallFriction();
+  Compare({wall, BulkDensity()});
+  ASSERT_TRUE(PrintCompareReport(nullptr, *module, Request(kAllCompBoxes)));
+  const auto all = Texts();
+  const auto from = std::find(all.begin(), all.end(), "Stress Data");
+  ASSERT_NE(from, all.end());
+  const std::vector<std::string> stressData(from, all.end());
+  const int places = UnitTypes[utDensity].DisplayPlaces;
+  const std::string mask = places > 0 ? "0." + std::string(static_cast<std::size_t>(places), '0') : "0";
+  int count = 0;
+  for (const double density : {820.0, 850.0, 870.0}) {
+    EXPECT_TRUE(Has(stressData, FormatFloat(mask, density))) << density;
+    ++count;
+  }
+  EXPECT_EQ(QueryNumber(Db(), "SELECT COUNT(*) FROM [Consolidation Loci] WHERE DataNo = 1 AND LocusNo > 100"), count)
+      << "the wall slot's density steps";
+  // No wall point prints a density of zero.
+  EXPECT_FALSE(Has(stressData, FormatFloat(mask, 0.0)));
 }
 
 // A build without rows hides the progress box and says so; the export then writes nothing.

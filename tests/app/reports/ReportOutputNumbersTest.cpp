@@ -218,7 +218,9 @@ protected:
       for (std::size_t s = 1; s <= ids.size(); ++s)
         for (const ResultRow& locus : store.LociOfSlot(ids[s - 1], static_cast<int>(s)))
           add({std::to_string(s), std::to_string(static_cast<int>(locus.at("LocusNo"))),
-               S(locus.at("SigmaE")), S(locus.at("Sigma1")), S(locus.at("SigmaC")), D(locus.at("Density")),
+               // A time consolidated slot's strength is its time consolidated one, as its page shows.
+               S(locus.at("SigmaE")), S(locus.at("Sigma1")), S(locus.at(types[s - 1] == 1 ? "SigmaCT" : "SigmaC")),
+               D(locus.at("Density")),
                Shown(locus.at("DeltaJ"), 1)});
       std::vector<ResultRow> curves;
       for (std::size_t s = 1; s <= ids.size(); ++s) curves.push_back(store.FindCurve(ids[s - 1], static_cast<int>(s)).value());
@@ -236,10 +238,13 @@ protected:
     } else {
       for (std::size_t s = 1; s <= ids.size(); ++s)
         for (const ResultRow& row : store.LociOfSlot(ids[s - 1], static_cast<int>(s))) {
-          // A wall slot's density steps (LocusNo 101 on) are not stress data.
-          if (row.at("LocusNo") > kWallSlotDensityLocusOffset) continue;
-          Row printed{std::to_string(s), S(row.at("SigmaE")), D(row.at("Density"))};
-          if (mt == 2) printed.push_back(Shown(row.at("DeltaJ"), 1));
+          // A wall slot's wall points carry their wall angle and no density; its fill point and
+          // density steps (LocusNo 101 on), like a density slot's points, a density and no angle.
+          const double locus = row.at("LocusNo");
+          const bool wallPoint = types[s - 1] == 2 && locus > 0 && locus <= kWallSlotDensityLocusOffset;
+          Row printed{std::to_string(s), S(row.at("SigmaE"))};
+          if (wallPoint) printed.push_back(Shown(row.at("DeltaJ"), 1));
+          else printed.push_back(D(row.at("Density")));
           add(printed);
         }
       if (!anyZuri) {

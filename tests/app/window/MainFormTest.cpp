@@ -16,6 +16,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -447,6 +449,74 @@ TEST_F(MainFormTest, AnAnalysisTemplateIsSavedAndAppliedThroughThePage) {
   EXPECT_EQ(combo->findText("Mine"), -1);
   EXPECT_EQ(combo->currentIndex(), 0);
   EXPECT_EQ(factor->text().toStdString(), blankFactor);
+}
+
+// A template applied while data sets are on the pages analyses them again with its inputs:
+// what the Analysis and Comparison grids show is what opening or comparing the data set afresh
+// with the inputs shown gives, for the blank template and for an own one alike.
+TEST_F(MainFormTest, ATemplateAppliedWithDataSetsOnThePagesAnalysesThemAgain) {
+  Start();
+  MainFormWidgets& w = form->Widgets();
+  TAnalysisPages& pages = *form->Analysis();
+  const int id = AddFlowFunctionDataSet(module->SX_Connect);
+  ASSERT_TRUE(pages.OpenDataSet(id));
+  ASSERT_TRUE(pages.CompareDataSet(1, id));
+  for (const char* box : {"ckbx_Arch2", "ckbx_Rathole2"})
+    if (!w.As<QAbstractButton>(box)->isChecked()) w.As<QAbstractButton>(box)->click();
+  using Texts = std::map<std::string, std::vector<std::string>>;
+  auto shown = [&](std::initializer_list<const char*> grids) {
+    Texts texts;
+    for (const char* name : grids) {
+      const QAbstractItemModel& m = *w.As<QTableView>(name)->model();
+      for (int r = 0; r < m.rowCount(); ++r)
+        for (int c = 0; c < m.columnCount(); ++c) texts[name].push_back(m.data(m.index(r, c)).toString().toStdString());
+    }
+    return texts;
+  };
+  const auto analysisGrids = {"FL1ResGrid", "FL1DataGrid", "M1ResGrid", "M1DataGrid", "C1ResGrid"};
+  const auto comparisonGrids = {"FLCResGrid", "HCResGrid"};
+  const bool metres = w.As<QLabel>("lbl_DistUnit7")->text() == "m";
+  struct Kind {
+    TReportTemplateBar& bar;
+    const char* combo;
+    const char* n;  // the page's edit suffix
+    const char* plane;
+    const char* betweenPoints;
+    std::initializer_list<const char*> grids;
+    std::function<void()> afresh;
+  } kinds[] = {{form->Reports()->Templates(), "cbx_AnalysisRep", "1", "rbtn_Plane1", "rbtn_btnpts1", analysisGrids,
+                [&] { ASSERT_TRUE(pages.OpenDataSet(id)); }},
+               {form->Reports()->ComparisonTemplates(), "cbx_CompRep", "2", "rbtn_Plane2", "rbtn_btnpts2",
+                comparisonGrids, [&] { ASSERT_TRUE(pages.CompareDataSet(1, id)); }}};
+  for (Kind& k : kinds) {
+    SCOPED_TRACE(k.combo);
+    auto* combo = w.As<QComboBox>(k.combo);
+    k.bar.New();
+    combo->setEditText("T2");
+    const std::string n = k.n;
+    w.As<TNumEdit>("nedt_ZuriIndex" + n)->SetText("5");
+    w.As<TNumEdit>("nedt_ArchFF" + n)->SetText("2");
+    w.As<TNumEdit>("nedt_BinDim" + n)->SetText(metres ? "3" : "3000");
+    w.As<TNumEdit>("nedt_BinHt" + n)->SetText(metres ? "10" : "10000");
+    for (const char* button : {k.plane, k.betweenPoints})
+      if (!w.As<QAbstractButton>(button)->isChecked()) w.As<QAbstractButton>(button)->click();
+    ASSERT_EQ(k.bar.Save(), TemplateSaveResult::Added);
+    std::vector<Texts> applied;
+    for (const bool own : {false, true}) {
+      SCOPED_TRACE(own ? "T2" : "blank");
+      if (own) {
+        combo->setCurrentIndex(combo->findText("T2"));
+        ASSERT_TRUE(k.bar.Apply());
+      } else {
+        k.bar.New();
+      }
+      applied.push_back(shown(k.grids));
+      k.afresh();
+      EXPECT_EQ(applied.back(), shown(k.grids));
+    }
+    EXPECT_NE(applied[0], applied[1]) << "the two templates give other results";
+  }
+  EXPECT_TRUE(dialogs.Messages().empty()) << dialogs.Messages().front();
 }
 
 // At a fresh start the blank template puts the analysis numbers into the edits of both pages:

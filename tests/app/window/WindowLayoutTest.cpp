@@ -276,7 +276,7 @@ TEST_F(WindowLayoutTest, WallResultsTitleEachColumnWithItsOwnUnit) {
         widgets.As<QTableView>("S1ZuriResGrid")->model()->headerData(1, Qt::Horizontal, Qt::EditRole).toString();
     EXPECT_EQ(titles[3], stress.toStdString());
     EXPECT_EQ(titles[1], "");
-    EXPECT_EQ(titles[2], "");
+    EXPECT_EQ(titles[2], "(\u00B0)");  // the wall angle in degrees
     EXPECT_FALSE(titles[0].empty());
     // The wall angle column holds angles (tens of degrees), the gradient their tangent.
     ASSERT_GT(grid->model()->rowCount(), 0);

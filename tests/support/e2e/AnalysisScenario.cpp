@@ -3,11 +3,16 @@
 #include <array>
 #include <memory>
 
+#include <QApplication>
 #include <QComboBox>
+
+#include <cstdio>
+#include <functional>
 
 #include "AnalysisDataSets.h"
 #include "AnalysisDriver.h"
 #include "pages/AnalysisPages.h"
+#include "ProgramState.h"
 #include "reports/AnalysisReportWiring.h"
 #include "reports/AnalysisTemplateBar.h"
 #include "pages/AnalysisWidgetView.h"
@@ -150,6 +155,125 @@ Scenario AnalysisScenario() {
                        if (!view.ColumnShown("FRCDataGrid2", 1)) w.Fail("a flow function slot lost its major principal stress");
                      },
                      kComparisonSheets});
+  // Every action that changes an input or a result, one after another on the open data sets and
+  // the filled comparison; after each the numbers shown are checked against the check's own
+  // analysis with the inputs shown, and where marked against sarnix-analyze and the report.
+  s.steps.push_back({"every-moment", [ids](Session& session, WindowDriver& w) {
+                       TAnalysisPages* pages = Pages(session, w);
+                       AnalysisReportWiring* reports = session.Window() ? session.Window()->Reports() : nullptr;
+                       if (!pages || !reports || !session.DataModule()) return;
+                       TDbConnection& db = session.DataModule()->SX_Connect;
+                       // A size typed in the display unit of the page's dimensions.
+                       auto size = [&w](int millimetres) {
+                         const std::string unit = w.Text("lbl_DistUnit7");
+                         if (unit == "mm") return std::to_string(millimetres);
+                         if (unit != "m") w.Fail("no size typed in " + unit);
+                         char text[32];
+                         std::snprintf(text, sizeof text, "%g", millimetres / 1000.0);
+                         return std::string(text);
+                       };
+                       auto chooseTemplate = [&](const char* combo, const std::string& name) {
+                         auto* box = session.Window()->Widgets().As<QComboBox>(combo);
+                         const int index = box ? box->findText(QString::fromStdString(name)) : -1;
+                         if (index < 0) return w.Fail("no template \"" + name + "\" in " + combo);
+                         box->setCurrentIndex(index);
+                         emit box->activated(index);  // as the operator's choice in the list
+                         QApplication::processEvents();
+                       };
+                       struct Action {
+                         const char* name;
+                         std::function<void()> act;
+                         bool tool = false;    // sarnix-analyze too
+                         bool report = false;  // the analysis report too
+                       };
+                       const Action actions[] = {
+                           {"open the flow function", [&] {
+                              w.ShowPage("tbsht_Analysis");
+                              if (!pages->OpenDataSet(ids->at(0), false)) w.Fail("the flow function did not open");
+                            }},
+                           {"flow function Calculate (5 kPa, between points)", [&] {
+                              w.Type("nedt_ZuriIndex1", "5");
+                              w.Click("rbtn_btnpts1");
+                              w.Click("btn_Calculate1");
+                            }},
+                           {"hopper Calculate with a new bin size", [&] {
+                              w.Type("nedt_BinDim1", size(3000));
+                              w.Type("nedt_BinHt1", size(10000));
+                              w.Click("btn_Calculate2");
+                            }, true, true},
+                           {"plane hopper, Calculate", [&] {
+                              w.Click("rbtn_Plane1");
+                              w.Click("btn_Calculate2");
+                            }},
+                           {"core flow", [&] { w.Click("rbtn_Core"); }},
+                           {"core Calculate with a new bin height", [&] {
+                              w.Type("nedt_BinHt1", size(9000));
+                              w.Click("btn_Calculate3");
+                            }},
+                           {"mass flow", [&] { w.Click("rbtn_Mass"); }},
+                           {"a Display box toggled", [&] {
+                              w.Click("ckbx_HR1");
+                              w.Click("ckbx_HR1");
+                            }},
+                           {"own template saved", [&] {
+                              session.Window()->Widgets().As<QComboBox>("cbx_AnalysisRep")->setEditText("Every Moment");
+                              if (reports->Templates().Save() != TemplateSaveResult::Added) w.Fail("the template was not saved");
+                            }},
+                           {"blank template applied with the data set open", [&] {
+                              chooseTemplate("cbx_AnalysisRep", "(blank report template)");
+                            }, true, true},
+                           {"own template applied with the data set open", [&] {
+                              chooseTemplate("cbx_AnalysisRep", "Every Moment");
+                            }, true, true},
+                           {"the time consolidated data set, conical, Calculate", [&] {
+                              if (!pages->OpenDataSet(ids->at(1), false)) w.Fail("the data set did not open");
+                              w.Click("rbtn_Conical1");
+                              w.Click("btn_Calculate2");
+                            }, true, true},
+                           {"the wall friction data set, wall lines between points", [&] {
+                              if (!pages->OpenDataSet(ids->at(2), false)) w.Fail("the data set did not open");
+                              w.Click("rbtn_btnpts0");
+                              w.Click("btn_Calculate0");
+                            }},
+                           {"the bulk density data set", [&] {
+                              if (!pages->OpenDataSet(ids->at(3), false)) w.Fail("the data set did not open");
+                            }},
+                           {"comparison flow function Calculate (5 kPa, between points)", [&] {
+                              w.ShowPage("tbsht_Comparison");
+                              w.Type("nedt_ZuriIndex2", "5");
+                              w.Click("rbtn_btnpts2");
+                              w.Click("btn_Calculate4");
+                            }, true},
+                           {"comparison hopper Calculate with a new bin size", [&] {
+                              w.Type("nedt_BinDim2", size(3000));
+                              w.Click("btn_Calculate5");
+                            }, true},
+                           {"comparison plane hopper, Calculate", [&] {
+                              w.Click("rbtn_Plane2");
+                              w.Click("btn_Calculate5");
+                            }, true},
+                           {"blank comparison template applied with the comparison filled", [&] {
+                              chooseTemplate("cbx_CompRep", "(blank report template)");
+                            }, true},
+                           {"comparison slot 2 cleared", [&] { pages->ClearComparisonSlot(2); }},
+                       };
+                       for (const Action& a : actions) {
+                         a.act();
+                         QApplication::processEvents();
+                         const std::string step = std::string("after ") + a.name;
+                         if (SlotSampleIDs.at(0) > 0) CheckAnalysisNumbers(*pages, db, w, step);
+                         CheckComparisonNumbers(*pages, db, w, step);
+                         if (a.tool) CheckToolAgrees(*pages, db, w, step);
+                         if (a.report && SlotTestTypes.at(0) < 2) {
+                           // The report with the flow function and hopper results the page
+                           // offers (the operator ticks them where a template left them out).
+                           for (const char* box : {"ckbx_FLR1", "ckbx_HR1"})
+                             if (!w.Checked(box)) w.Click(box);
+                           CheckReportNumbers(*pages, *session.DataModule(), w, step + ", report");
+                         }
+                       }
+                     },
+                     {"tbsht_FL1ResDat", "tbsht_M1ResDat", "tbsht_FLCRes", "tbsht_HopperComp"}});
   // Units of another system chosen (they take effect at the next start): after the restart the
   // pages show and analyse every data set in those units.
   s.steps.push_back({"other-units", [](Session& session, WindowDriver& w) {
@@ -175,6 +299,9 @@ Scenario AnalysisScenario() {
                               CheckAnalysisNumbers(*pages, session.DataModule()->SX_Connect, w,
                                                    "other units, test type " + std::to_string(type));
                               if (type == 0) CheckReportNumbers(*pages, *session.DataModule(), w, "other units report");
+                              if (type < 2)
+                                CheckToolAgrees(*pages, session.DataModule()->SX_Connect, w,
+                                                "other units, sarnix-analyze, test type " + std::to_string(type));
                             }
                             // The four compared in those units too.
                             for (int slot = 1; slot <= 4; ++slot)

@@ -18,15 +18,23 @@
 
 #include "reports/CompareReport.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemModel>
+#include <QCoreApplication>
+#include <QProcess>
+#include <QLineEdit>
 #include <QTableView>
 
 #include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <utility>
 #include <cmath>
 #include <optional>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <set>
 #include <vector>
 
 #include "AnalysisDriver.h"
@@ -35,6 +43,8 @@
 #include "pages/AnalysisPages.h"
 #include "reports/AnalysisRepForm.h"
 #include "reports/AnalysisReport.h"
+#include "reports/AnalysisReportWidgetPage.h"
+#include "reports/AnalysisReportWiring.h"
 #include "window/MainForm.h"
 #include "widgets/MainFormWidgets.h"
 #include "Metafile.h"
@@ -52,6 +62,9 @@
 #include "pages/ResultGrids.h"
 #include "pages/ResultPagesWidgetView.h"
 #include "StringGrid.h"
+#include "SqlStatement.h"
+#include "Connection.h"
+#include "DisplayFields.h"
 #include "WindowDriver.h"
 
 namespace e2e {
@@ -72,59 +85,351 @@ Rows GridTexts(QTableView& grid) {
   return rows;
 }
 
-void Compare(WindowDriver& w, const std::string& where, const std::string& shown, const std::string& computed) {
-  if (shown == computed) return;
-  w.Fail(where + (shown.empty() ? ": blank where the analysis gives \"" + computed + "\""
-                                : ": shows \"" + shown + "\", the analysis gives \"" + computed + "\""));
+// ---- The check's own formatter: the size of each unit the display may be chosen in, in its
+// family's reference unit (Pa, m, g/cm³), and the unit each quantity is stored in. The
+// decimals and the chosen display unit come from the unit table (UnitTypes).
+double UnitSize(const std::string& caption) {
+  static const std::map<std::string, double> sizes{
+      {"Pa", 1},       {"kPa", 1000},   {"N/m²", 1},      {"mN/m²", 0.001}, {"dyn/cm²", 0.1},   {"g/mm²", 9806.65},
+      {"lb/in²", 6895}, {"lb/ft²", 47.88}, {"m", 1},       {"cm", 0.01},     {"mm", 0.001},      {"in", 0.0254},
+      {"ft", 0.3048},  {"g/cm³", 1},    {"g/mm³", 1000},  {"kg/m³", 0.001}, {"lb/ft³", 0.016}};
+  const auto found = sizes.find(caption);
+  return found == sizes.end() ? 0.0 : found->second;
 }
 
-// The inputs are read from the edits' numbers: each must be the number the edit shows.
-void CheckEditsShowTheirNumbers(WindowDriver& w, const std::string& page, const std::string& step) {
-  for (const char* edit : {"nedt_ArchFF", "nedt_BinDim", "nedt_BinHt", "nedt_ZuriIndex", "nedt_PFMaxSlope",
-                           "nedt_PFMinSlope", "nedt_PFMaxInt", "nedt_PFMinInt"}) {
+const char* StoredUnit(int entry) {
+  switch (entry) {
+    case utDistance:
+    case utDimension: return "mm";
+    case utSetupStress:
+    case utNormalStress:
+    case utShearStress: return "kPa";
+    case utDensity: return "kg/m³";
+    default: return "";
+  }
+}
+
+// A stored value in the display unit chosen for `entry`; NaN when the unit is not known here.
+double InDisplayUnit(int entry, double stored) {
+  const double from = UnitSize(StoredUnit(entry)), to = UnitSize(UnitTypes[entry].Caption);
+  return from > 0 && to > 0 ? stored * from / to : std::nan("");
+}
+
+// A number typed in the display unit as stored: converted and kept to the stored decimals.
+double InStoredUnit(int entry, double shown) {
+  if (entry == 0) return shown;
+  const double from = UnitSize(UnitTypes[entry].Caption), to = UnitSize(StoredUnit(entry));
+  const double scale = std::pow(10.0, UnitTypes[entry].BasePlaces);
+  return std::round(shown * from / to * scale) / scale;
+}
+
+// What a cell is expected to show: a number to `decimals` places (the shown text must be it,
+// rounded: a float stored on the way may tip a last-place tie), a text, or nothing.
+struct Expected {
+  enum Kind { Number, Text, Blank, Any } kind = Blank;
+  double value = 0;
+  int decimals = 0;
+  std::string text;
+  std::string Describe() const {
+    if (kind == Text) return "\"" + text + "\"";
+    if (kind == Blank) return "blank";
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
+    return "\"" + std::string(buffer) + "\"";
+  }
+  bool Matches(const std::string& raw) const {
+    std::string shown = raw;
+    shown.erase(0, shown.find_first_not_of(' '));
+    shown.erase(shown.find_last_not_of(' ') + 1);
+    if (kind == Any) return true;
+    if (kind == Text) return shown == text;
+    if (kind == Blank) return shown.empty();
+    char* end = nullptr;
+    const double number = std::strtod(shown.c_str(), &end);
+    if (shown.empty() || *end != '\0') return false;
+    const std::size_t point = shown.find('.');
+    const int places = point == std::string::npos ? 0 : static_cast<int>(shown.size() - point - 1);
+    if (places != decimals) return false;
+    return std::fabs(number - value) <= 0.5 * std::pow(10.0, -decimals) * (1 + 1e-6) + 2e-6 * std::max(1.0, std::fabs(value));
+  }
+};
+
+// A value not stored (NULL, read as NaN) is shown as a blank cell.
+Expected Nothing() { return {}; }
+Expected Quantity(int entry, double stored) {
+  if (std::isnan(stored)) return Nothing();
+  return {Expected::Number, InDisplayUnit(entry, stored), UnitTypes[entry].DisplayPlaces, {}};
+}
+Expected Plain(double value, int decimals) {
+  if (std::isnan(value)) return Nothing();
+  return {Expected::Number, value, decimals, {}};
+}
+Expected TextOf(const std::string& text) { return {Expected::Text, 0, 0, text}; }
+Expected Unchecked() { return {Expected::Any, 0, 0, {}}; }
+
+bool IsNone(double v) { return std::fabs(v + 1) < 1e-9; }
+
+// The rows of one query of the check's copy of the database, NULL as NaN.
+std::vector<std::vector<double>> Numbers(TDbConnection& db, const std::string& sql, int sampleId, int dataNo = 0) {
+  TSqlStatement st(db.Handle(), sql);
+  if (st.ParamCount() >= 1) st.BindInt(1, sampleId);
+  if (st.ParamCount() >= 2) st.BindInt(2, dataNo);
+  std::vector<std::vector<double>> rows;
+  while (st.Step()) {
+    auto& row = rows.emplace_back();
+    for (int c = 0; c < st.ColumnCount(); ++c) {
+      const Variant v = st.Column(c);
+      row.push_back(v.IsNull() ? std::nan("") : v.AsFloat());
+    }
+  }
+  return rows;
+}
+
+Expected Maybe(double v, const std::function<Expected(double)>& shown) { return std::isnan(v) ? Nothing() : shown(v); }
+
+void CompareGrid(WindowDriver& w, const std::string& where, const Rows& shown, const std::vector<std::vector<Expected>>& expected) {
+  if (shown.size() != expected.size()) {
+    w.Fail(where + " shows " + std::to_string(shown.size()) + " rows, the inputs shown give " +
+           std::to_string(expected.size()));
+    return;
+  }
+  for (std::size_t r = 0; r < shown.size(); ++r)
+    for (std::size_t c = 0; c < expected[r].size(); ++c) {
+      const std::string cell = c < shown[r].size() ? shown[r][c] : std::string();
+      if (!expected[r][c].Matches(cell))
+        w.Fail(where + " row " + std::to_string(r + 1) + " column " + std::to_string(c) + ": shows \"" + cell +
+               "\", the inputs shown give " + expected[r][c].Describe());
+    }
+}
+
+// The program-wide analysis state the check's own analysis writes (the inputs in force, the
+// slots' point lists, the messages): put back as it was when the check ends.
+class KeepProgramState {
+public:
+  KeepProgramState()
+      : zuri_(SlotZuriFunction), time_(SlotTimeZuriFunction), density_(SlotDensity), locusAngle_(SlotLocusAngle),
+        effective_(SlotEffectiveAngle), wallLoci_(SlotWallLoci), wallAngles_(SlotWallAngles), factors_(ArchZuriFactors),
+        diameters_(BinDiameters), heights_(BinHeights), indexStresses_(ZuriIndexStresses), maxSlopes_(PFMaxSlopes),
+        minSlopes_(PFMinSlopes), maxIntercepts_(PFMaxIntercepts), minIntercepts_(PFMinIntercepts),
+        conical_(ConicalFlags), between_(BetweenPointsFlags), groupStress_(GroupMaxStress), fillDensity_(FillDensityShown),
+        fillStress_(FillStressShown), compIndex_(DensityCompIndex), compRatio_(DensityCompRatio),
+        recheck_(RecheckFillDensity), error_(AnalysisErrorText), warning_(AnalysisWarningText) {}
+  ~KeepProgramState() {
+    SlotZuriFunction = zuri_;
+    SlotTimeZuriFunction = time_;
+    SlotDensity = density_;
+    SlotLocusAngle = locusAngle_;
+    SlotEffectiveAngle = effective_;
+    SlotWallLoci = wallLoci_;
+    SlotWallAngles = wallAngles_;
+    ArchZuriFactors = factors_;
+    BinDiameters = diameters_;
+    BinHeights = heights_;
+    ZuriIndexStresses = indexStresses_;
+    PFMaxSlopes = maxSlopes_;
+    PFMinSlopes = minSlopes_;
+    PFMaxIntercepts = maxIntercepts_;
+    PFMinIntercepts = minIntercepts_;
+    ConicalFlags = conical_;
+    BetweenPointsFlags = between_;
+    GroupMaxStress = groupStress_;
+    FillDensityShown = fillDensity_;
+    FillStressShown = fillStress_;
+    DensityCompIndex = compIndex_;
+    DensityCompRatio = compRatio_;
+    RecheckFillDensity = recheck_;
+    AnalysisErrorText = error_;
+    AnalysisWarningText = warning_;
+  }
+
+private:
+  std::vector<StressPoints> zuri_, time_, density_, locusAngle_, effective_, wallLoci_, wallAngles_;
+  std::array<double, 3> factors_, diameters_, heights_, indexStresses_;
+  std::array<double, 2> maxSlopes_, minSlopes_, maxIntercepts_, minIntercepts_;
+  std::array<bool, 3> conical_;
+  std::array<bool, 4> between_;
+  double groupStress_;
+  float fillDensity_, fillStress_, compIndex_, compRatio_;
+  bool recheck_;
+  std::string error_, warning_;
+};
+
+// A copy of the test database taken at the check's moment: the check's own analysis writes
+// there, never into the database the page shows.
+class DatabaseCopy {
+public:
+  explicit DatabaseCopy(TDbConnection& from) {
+    static int count = 0;
+    path_ = std::filesystem::temp_directory_path() /
+            ("sarnix-shown-numbers-" + std::to_string(QCoreApplication::applicationPid()) + "-" + std::to_string(++count) + ".db");
+    std::filesystem::remove(path_);
+    std::string quoted;
+    for (char c : path_.string()) quoted += c == '\'' ? std::string("''") : std::string(1, c);
+    from.ExecuteRaw("VACUUM INTO '" + quoted + "'");
+    connection.Open(path_.string());
+  }
+  ~DatabaseCopy() {
+    connection.Close();
+    std::error_code ignored;
+    std::filesystem::remove(path_, ignored);
+  }
+  TDbConnection connection;
+
+private:
+  std::filesystem::path path_;
+};
+
+// The inputs as the edits and buttons of a page show them (suffix "1" the Analysis page, "2"
+// the Comparison page), read here from their texts and converted with the check's own units.
+std::optional<AnalysisPageInputs> ShownInputs(WindowDriver& w, const std::string& page, const std::string& step) {
+  AnalysisPageInputs in;
+  bool valid = true;
+  auto number = [&](const char* edit, int entry, double otherwise) {
     const std::string name = edit + page;
-    auto* number = dynamic_cast<TNumEdit*>(w.Window().Widgets().Widget(name));
-    if (!number) continue;
-    std::string shown = number->QLineEdit::text().toStdString();
+    auto* box = dynamic_cast<QLineEdit*>(w.Window().Widgets().Widget(name));
+    if (!box) return otherwise;  // a page without the field
+    std::string shown = box->text().toStdString();
     shown.erase(std::remove(shown.begin(), shown.end(), ' '), shown.end());
     char* end = nullptr;
     const double value = std::strtod(shown.c_str(), &end);
-    const std::optional<double> read = number->Value();
-    if (shown.empty() || *end != '\0' || !read || std::fabs(*read - value) > 1e-9 * std::max(1.0, std::fabs(value)))
-      w.Fail(step + ": " + name + " shows \"" + shown + "\", the analysis reads " +
-             (read ? std::to_string(*read) : std::string("nothing")));
+    if (shown.empty() || *end != '\0') {
+      w.Fail(step + ": " + name + " shows \"" + shown + "\", no number");
+      valid = false;
+      return 0.0;
+    }
+    return InStoredUnit(entry, value);
+  };
+  auto checked = [&](const std::string& name) {
+    auto* button = dynamic_cast<QAbstractButton*>(w.Window().Widgets().Widget(name));
+    return button && button->isChecked();
+  };
+  in.ArchZuriFactor = number("nedt_ArchFF", 0, in.ArchZuriFactor);
+  in.BinDiameter = number("nedt_BinDim", utDimension, in.BinDiameter);
+  in.BinHeight = number("nedt_BinHt", utDimension, in.BinHeight);
+  in.ZuriIndexStress = number("nedt_ZuriIndex", utSetupStress, in.ZuriIndexStress);
+  in.PFMaxSlope = number("nedt_PFMaxSlope", 0, in.PFMaxSlope);
+  in.PFMinSlope = number("nedt_PFMinSlope", 0, in.PFMinSlope);
+  in.PFMaxIntercept = number("nedt_PFMaxInt", utSetupStress, in.PFMaxIntercept);
+  in.PFMinIntercept = number("nedt_PFMinInt", utSetupStress, in.PFMinIntercept);
+  in.Conical = checked("rbtn_Conical" + page);
+  in.BetweenPointsFlow = checked("rbtn_btnpts" + page);
+  in.BetweenPointsWall = checked("rbtn_btnpts0");
+  if (!valid) return std::nullopt;
+  return in;
+}
+
+// The flow curve rows (CurveType order) and loci rows (LocusNo order) of a data set under
+// `dataNo`, with the columns the expectations below name.
+struct CurveRow {
+  double type, slope, intercept, archStress, ratholeStress, index, archNormal, ratholeNormal, archingDim, ratholeDim,
+      hopperAngle, archDeltaJ, ratholeDeltaJ, archRhoB, ratholeRhoB;
+};
+std::vector<CurveRow> CurveRows(TDbConnection& db, int sampleId, int dataNo, const char* only = "") {
+  std::vector<CurveRow> rows;
+  for (const auto& r : Numbers(db,
+                               std::string("SELECT CurveType, Slope, Intercept, ArchStress, RatholeStress, ZuriIndex, ArchNormal, "
+                                           "RatholeNormal, ArchingDim, RatholeDim, HopperAngle, ArchDeltaJ, "
+                                           "RatholeDeltaJ, ArchRhoB, RatholeRhoB FROM [Vuzi Curves] WHERE SampleID = ?1 "
+                                           "AND DataNo = ?2 ") + only + " ORDER BY CurveType",
+                               sampleId, dataNo))
+    rows.push_back({r[0], r[1], r[2], r[3], r[4], r[5], r[6], r[7], r[8], r[9], r[10], r[11], r[12], r[13], r[14]});
+  return rows;
+}
+
+// A critical value that exists only where its point was found (stress -1: dashes).
+Expected Critical(double normal, const Expected& shown) {
+  return shown.kind != Expected::Blank && IsNone(normal) ? TextOf(kNoValueText) : shown;
+}
+// A critical size: "no flow" where none was found, "free flow" where none is needed.
+Expected Size(double normal, double stored) {
+  if (std::isnan(stored)) return Nothing();
+  if (IsNone(normal)) return TextOf(kNoFlowText);
+  return normal > 0 ? Quantity(utDimension, stored) : TextOf(kFreeFlowText);
+}
+
+using Table = std::vector<std::vector<Expected>>;
+
+// The Analysis page's grids as the check works them out from its copy after its own analysis.
+std::map<std::string, Table> ExpectedAnalysisGrids(TDbConnection& db, int sampleId) {
+  std::map<std::string, Table> t;
+  const auto stress = [](double v) { return Quantity(utNormalStress, v); };
+  const auto shear = [](double v) { return Quantity(utShearStress, v); };
+  const auto dimension = [](double v) { return Quantity(utDimension, v); };
+  const auto density = [](double v) { return Quantity(utDensity, v); };
+  const auto angle = [](double v) { return Plain(v, 1); };
+  const auto ratio = [](double v) { return Plain(v, 2); };
+  for (const CurveRow& c : CurveRows(db, sampleId, 0)) {
+    t["FL1ResGrid"].push_back({TextOf(c.type == 0 ? "Instantaneous" : "Time"), ratio(c.slope), stress(c.intercept),
+                               Critical(c.archNormal, stress(c.archStress)),
+                               Critical(c.ratholeNormal, stress(c.ratholeStress)), ratio(c.index)});
+    t["FR1ResGrid"].push_back({Critical(c.archNormal, stress(c.archNormal)), Critical(c.archNormal, angle(c.archDeltaJ)),
+                               Critical(c.ratholeNormal, angle(c.ratholeDeltaJ))});
+    t["D1ResGrid"].push_back({Critical(c.archNormal, stress(c.archNormal)),
+                              Critical(c.archNormal, density(c.archRhoB)),
+                              Critical(c.ratholeNormal, density(c.ratholeRhoB))});
+    Expected hopper = IsNone(c.archNormal)   ? TextOf(kNoFlowText)
+                      : !(c.archNormal > 0)  ? TextOf(kFreeFlowText)
+                      : std::isnan(c.hopperAngle) ? TextOf(kNoValueText)
+                                                  : angle(c.hopperAngle);
+    t["M1ResGrid"].push_back({Size(c.archNormal, c.archingDim), hopper, Critical(c.archNormal, stress(c.archStress))});
+    t["C1ResGrid"].push_back({Size(c.ratholeNormal, c.ratholeDim), Critical(c.ratholeNormal, stress(c.ratholeStress))});
   }
+  for (const auto& l : Numbers(db,
+                               "SELECT SigmaE, Sigma1, SigmaC, DeltaJ, Angle, Cohesion, Density, SigmaCT, CohesionT, "
+                               "ArchingDim, ArchingDimT, HopperAngle FROM [Consolidation Loci] WHERE SampleID = ?1 AND "
+                               "DataNo = 0 AND LocusNo > 0 ORDER BY LocusNo",
+                               sampleId)) {
+    const double ratioOfStresses = l[2] > 0 ? l[1] / l[2] : std::nan("");
+    t["S1ZuriResGrid"].push_back({Maybe(l[0], stress), Maybe(l[1], stress), Maybe(l[2], stress), Maybe(l[3], angle),
+                                  Maybe(l[4], angle), Maybe(ratioOfStresses, ratio), Maybe(l[5], shear),
+                                  Maybe(l[6], density), Maybe(l[7], stress), Maybe(l[8], shear)});
+    t["FL1DataGrid"].push_back({Maybe(l[0], stress), Maybe(l[1], stress), Maybe(l[2], stress), Maybe(l[9], dimension),
+                                Maybe(l[7], stress), Maybe(l[10], dimension)});
+    t["FR1ZuriDataGrid"].push_back({Maybe(l[0], stress), Maybe(l[1], stress), Maybe(l[3], angle)});
+    t["D1ZuriDataGrid"].push_back({Maybe(l[0], stress), Maybe(l[1], stress), Maybe(l[6], density)});
+    t["M1DataGrid"].push_back({Maybe(l[9], dimension), std::isnan(l[11]) ? TextOf(kNoValueText) : angle(l[11]), Nothing()});
+  }
+  for (const auto& d : Numbers(db, "SELECT NormalStress, Density FROM Densities WHERE SampleID = ?1 ORDER BY StressNo", sampleId))
+    t["D1DensDataGrid"].push_back({Maybe(d[0], stress), Maybe(d[1], density)});
+  for (const auto& d : Numbers(db,
+                               "SELECT LocusNo, Displacement, Gradient, Angle, Cohesion, HopperAngle FROM Displacements "
+                               "WHERE SampleID = ?1 ORDER BY LocusNo",
+                               sampleId)) {
+    const Expected name = d[0] == 9 ? TextOf("Maximum Wall") : Maybe(d[1], [](double v) { return Quantity(utDistance, v); });
+    t["S1WallResGrid"].push_back({name, Maybe(d[2], ratio), Maybe(d[3], angle), Maybe(d[4], shear)});
+    t["H1WallResGrid"].push_back({name, Maybe(d[5], angle)});
+  }
+  for (const auto& a : Numbers(db,
+                               "SELECT LocusNo, Displacement, NormalStress, Depth, PhiW FROM [Wall Angles] WHERE "
+                               "SampleID = ?1 ORDER BY LocusNo, NormalStress",
+                               sampleId)) {
+    if (a[0] == 9)
+      t["FR1MaxWallDataGrid"].push_back({Maybe(a[2], stress), Maybe(a[3], dimension), Maybe(a[4], angle)});
+    else
+      t["FR1WallDataGrid"].push_back({Maybe(a[1], [](double v) { return Quantity(utDistance, v); }), Maybe(a[2], stress),
+                                      Maybe(a[3], dimension), Maybe(a[4], angle)});
+  }
+  for (const char* grid : {"FL1ResGrid", "FR1ResGrid", "D1ResGrid", "M1ResGrid", "C1ResGrid", "S1ZuriResGrid", "FL1DataGrid",
+                           "FR1ZuriDataGrid", "D1ZuriDataGrid", "M1DataGrid", "D1DensDataGrid", "S1WallResGrid",
+                           "H1WallResGrid", "FR1MaxWallDataGrid", "FR1WallDataGrid"})
+    t[grid];  // a grid the data set leaves empty is expected empty
+  return t;
 }
 
 }  // namespace
 
 void CheckAnalysisNumbers(TAnalysisPages& pages, TDbConnection& connection, WindowDriver& w, const std::string& step) {
   TResultPagesWidgetView& view = pages.View();
-  // What the page shows now.
-  std::map<std::string, Rows> grids;
-  for (const ResultGridQuery& q : AnalysisGridQueries())
-    if (QTableView* grid = view.Grid(q.Grid)) grids[q.Grid] = GridTexts(*grid);
-  const char* const labelNames[] = {"lbl_SSGradient", "lbl_SSCohesion", "lbl_SSAngle", "lbl_FillStress",
-                                    "lbl_FillDens",   "lbl_CompIndx",   "lbl_CompRatio"};
-  std::map<std::string, std::string> labels;
-  for (const char* name : labelNames) labels[name] = view.Caption(name);
-  std::vector<std::vector<std::string>> profile;
-  if (auto* grid = dynamic_cast<TStringGrid*>(w.Find("C1DataGrid")))
-    for (int row = 1; row < grid->RowCount(); ++row) {
-      std::vector<std::string>& cells = profile.emplace_back();
-      for (int column = 0; column < grid->ColCount(); ++column) cells.push_back(grid->Cells(column, row));
-    }
+  const int sampleId = SlotSampleIDs.at(0);
+  if (sampleId <= 0) return w.Fail(step + ": no data set is open");
+  const int testType = SlotTestTypes.at(0);
+  const std::optional<AnalysisPageInputs> inputs = ShownInputs(w, "1", step);
+  if (!inputs) return;
 
-  // The inputs the edits show, and the page's choices besides them.
-  CheckEditsShowTheirNumbers(w, "1", step);
-  AnalysisPageInputs inputs;
-  try {
-    inputs = pages.Reader().AnalysisPage();
-  } catch (const EConvertError& e) {
-    w.Fail(step + ": the page's edits hold no valid inputs: " + e.Message());
-    return;
-  }
-  AnalysisStore store{connection};
+  // The check's own analysis, with the inputs shown, on a copy of the database.
+  KeepProgramState keep;
+  DatabaseCopy copy(connection);
+  AnalysisStore store{copy.connection};
   AnalysisMessages messages;
   ProgramDisplayUnits units;
   AnalysisEngine engine{store, messages, units};
@@ -134,56 +439,68 @@ void CheckAnalysisNumbers(TAnalysisPages& pages, TDbConnection& connection, Wind
   engine.StandardIndexTicked = shownBy.StandardIndexTicked;
   engine.Files = shownBy.Files;
   RecordingAnalysisView recorder;
-  AnalyzeDataSet(engine, recorder, inputs, "check");
+  AnalyzeDataSet(engine, recorder, *inputs, "check");
 
-  const int sampleId = SlotSampleIDs.at(0);
-  for (const ResultGridQuery& q : AnalysisGridQueries()) {
-    QTableView* grid = view.Grid(q.Grid);
-    if (!grid) continue;
-    const Rows computed = ResultRowTexts(connection, q, sampleId, 0, grid->model()->columnCount(), units);
-    const Rows& shown = grids[q.Grid];
-    if (shown.size() != computed.size()) {
-      w.Fail(step + ": " + q.Grid + " shows " + std::to_string(shown.size()) + " rows, the analysis gives " +
-             std::to_string(computed.size()));
-      continue;
+  for (const auto& [grid, expected] : ExpectedAnalysisGrids(copy.connection, sampleId))
+    if (QTableView* table = view.Grid(grid)) CompareGrid(w, step + ": " + grid, GridTexts(*table), expected);
+
+  // The labels beside the grids: the steady-state line (or a wall friction data set's maximum
+  // wall locus), the fill point and the compressibility.
+  std::map<std::string, Expected> labels;
+  if (testType < 2) {
+    for (const auto& r : Numbers(copy.connection,
+                                 "SELECT SSGradient, SSCohesion, SSAngle FROM [Vuzi Curves] WHERE SampleID = ?1 AND "
+                                 "DataNo = 0 AND CurveType = 0",
+                                 sampleId)) {
+      labels["lbl_SSGradient"] = Plain(r[0], 2);
+      labels["lbl_SSCohesion"] = Quantity(utShearStress, r[1]);
+      labels["lbl_SSAngle"] = Plain(r[2], 1);
     }
-    for (std::size_t r = 0; r < shown.size(); ++r)
-      for (std::size_t c = 0; c < shown[r].size() && c < computed[r].size(); ++c)
-        Compare(w, step + ": " + q.Grid + " row " + std::to_string(r + 1) + " column " + std::to_string(c),
-                shown[r][c], computed[r][c]);
+    for (const auto& r : Numbers(copy.connection, "SELECT FillStress, FillDensity FROM [Sample Information] WHERE SampleID = ?1",
+                                 sampleId)) {
+      labels["lbl_FillStress"] = Quantity(utNormalStress, r[0]);
+      labels["lbl_FillDens"] = Quantity(utDensity, r[1]);
+    }
+  } else {
+    for (const auto& r : Numbers(copy.connection,
+                                 "SELECT Gradient, Cohesion, Angle FROM Displacements WHERE SampleID = ?1 AND LocusNo = 9",
+                                 sampleId)) {
+      labels["lbl_SSGradient"] = Plain(r[0], 2);
+      labels["lbl_SSCohesion"] = Quantity(utShearStress, r[1]);
+      labels["lbl_SSAngle"] = Plain(r[2], 1);
+    }
+    if (const auto& density = engine.DensityCurve(); density && !density->CompIndexText.empty()) {
+      labels["lbl_CompIndx"] = Plain(density->CompIndex, 2);
+      labels["lbl_CompRatio"] = Plain(density->CompRatio, 2);
+    }
   }
+  for (const auto& [name, expected] : labels)
+    if (!expected.Matches(view.Caption(name)))
+      w.Fail(step + ": " + name + " shows \"" + view.Caption(name) + "\", the inputs shown give " + expected.Describe());
 
-  std::map<std::string, std::string> expected{{"lbl_SSGradient", engine.Labels().SSGradient},
-                                              {"lbl_SSCohesion", engine.Labels().SSCohesion},
-                                              {"lbl_SSAngle", engine.Labels().SSAngle},
-                                              {"lbl_FillStress", engine.Labels().FillStress},
-                                              {"lbl_FillDens", engine.Labels().FillDensity}};
-  if (const auto& density = engine.DensityCurve()) {
-    expected["lbl_CompIndx"] = density->CompIndexText;
-    expected["lbl_CompRatio"] = density->CompRatioText;
+  // The rat-hole profile: ten depths from the bin height down, each with its diameters.
+  if (auto* grid = dynamic_cast<TStringGrid*>(w.Find("C1DataGrid")); grid && engine.Rathole()) {
+    std::map<std::pair<int, int>, std::string> cells;
+    for (const GridCell& cell : engine.Rathole()->Grid) cells[{cell.Row, cell.Column}] = cell.Text;
+    for (int row = 1; row < grid->RowCount(); ++row)
+      for (int column = 0; column < grid->ColCount(); ++column) {
+        const auto at = cells.find({row, column});
+        const std::string expected = at == cells.end() ? std::string() : at->second;
+        if (grid->Cells(column, row) != expected)
+          w.Fail(step + ": C1DataGrid row " + std::to_string(row) + " column " + std::to_string(column) + " shows \"" +
+                 grid->Cells(column, row) + "\", the inputs shown give \"" + expected + "\"");
+      }
+    if (testType < 2 && grid->RowCount() > 1 && !Quantity(utDimension, inputs->BinHeight).Matches(grid->Cells(0, 1)))
+      w.Fail(step + ": the rat-hole profile starts at \"" + grid->Cells(0, 1) + "\", not at the bin height shown");
   }
-  if (const auto& wall = engine.WallLoci(); wall && !wall->MaxGradientText.empty()) {
-    expected["lbl_SSGradient"] = wall->MaxGradientText;
-    expected["lbl_SSCohesion"] = wall->MaxCohesionText;
-    expected["lbl_SSAngle"] = wall->MaxAngleText;
-  }
-  for (const auto& [name, text] : expected) Compare(w, step + ": " + name, labels[name], text);
-
-  if (const auto& rathole = engine.Rathole())
-    for (const GridCell& cell : rathole->Grid)
-      if (cell.Row >= 1 && static_cast<std::size_t>(cell.Row) <= profile.size() &&
-          static_cast<std::size_t>(cell.Column) < profile[static_cast<std::size_t>(cell.Row - 1)].size())
-        Compare(w, step + ": C1DataGrid row " + std::to_string(cell.Row) + " column " + std::to_string(cell.Column),
-                profile[static_cast<std::size_t>(cell.Row - 1)][static_cast<std::size_t>(cell.Column)], cell.Text);
 }
 
 void CheckComparisonNumbers(TAnalysisPages& pages, TDbConnection& connection, WindowDriver& w, const std::string& step) {
   TResultPagesWidgetView& view = pages.View();
   const bool dimensions = view.ItemIndex("cbx_CZuri_Y") == 1;
-  const std::vector<ResultGridQuery>& queries = ComparisonResultQueries(dimensions);
   std::map<std::string, Rows> shown;
-  for (const ResultGridQuery& q : queries)
-    if (QTableView* grid = view.Grid(q.Grid)) shown[q.Grid] = GridTexts(*grid);
+  for (const char* grid : {"FLCResGrid", "FRCResGrid", "DCResGrid", "HCResGrid"})
+    if (QTableView* table = view.Grid(grid)) shown[grid] = GridTexts(*table);
   std::map<int, Rows> densityGrids, flowGrids, frictionGrids;
   for (int slot = kFirstComparisonSlot; slot <= kLastComparisonSlot; ++slot) {
     const std::string n = std::to_string(slot);
@@ -194,22 +511,24 @@ void CheckComparisonNumbers(TAnalysisPages& pages, TDbConnection& connection, Wi
   Rows compressibility;
   if (QTableView* grid = view.Grid("DCDensResGrid")) compressibility = GridTexts(*grid);
 
-  CheckEditsShowTheirNumbers(w, "2", step);
-  try {
-    StoreComparisonPageInputs(pages.Reader().ComparisonPage());
-  } catch (const EConvertError& e) {
-    w.Fail(step + ": the Comparison page's edits hold no valid inputs: " + e.Message());
-    return;
-  }
-  ComparisonStore store{connection};
+  const std::optional<AnalysisPageInputs> inputs = ShownInputs(w, "2", step);
+  if (!inputs) return;
+  KeepProgramState keep;
+  DatabaseCopy copy(connection);
+  StoreComparisonPageInputs(*inputs);
+  ComparisonStore store{copy.connection};
   AnalysisMessages messages;
-  ProgramDisplayUnits units;
-  int flowFunctions = 0;
-  for (int slot = kFirstComparisonSlot; slot <= kLastComparisonSlot; ++slot)
-    if (SlotSampleIDs.at(slot) > 0 && SlotTestTypes.at(slot) < 2) {
+  const auto stress = [](double v) { return Quantity(utNormalStress, v); };
+  // Each slot analysed again on the copy, as filling it does: loci, flow function, critical
+  // values; a wall friction slot's wall points; every density curve.
+  for (int slot = kFirstComparisonSlot; slot <= kLastComparisonSlot; ++slot) {
+    if (SlotSampleIDs.at(slot) <= 0) continue;
+    if (SlotTestTypes.at(slot) < 2) {
+      CompareFailureLoci(store, slot, messages);
+      CompareZuriFunction(store, slot, messages);
       CompareCriticalValues(store, slot, messages);
-      ++flowFunctions;
     }
+  }
   // Each slot's density curve worked out again: the points its density grid lists, in the
   // display units of the grid's columns (the stress of a flow function's point is its major
   // principal stress, else the normal stress), and the compressibility of the wall friction and
@@ -224,22 +543,19 @@ void CheckComparisonNumbers(TAnalysisPages& pages, TDbConnection& connection, Wi
     // test, while the graph shows it), a wall friction slot's maximum wall locus points with
     // their wall friction angles over their normal stress.
     auto checkPoints = [&](const std::string& grid, const Rows& rows, const StressPoints& points, int xColumn,
-                           const ResultColumn& y) {
-      if (rows.size() != points.size())
-        return w.Fail(step + ": " + grid + " shows " + std::to_string(rows.size()) + " rows for " +
-                      std::to_string(points.size()) + " points");
-      for (std::size_t r = 0; r < rows.size(); ++r) {
-        const std::string row = step + ": " + grid + " row " + std::to_string(r + 1);
-        Compare(w, row + " stress", rows[r].at(static_cast<std::size_t>(xColumn)),
-                ResultCellText({utNormalStress, 0, 3, 0}, points[r].X, 0, 0, units));
-        Compare(w, row + " value", rows[r].at(2), ResultCellText(y, points[r].Y, 0, 0, units));
+                           const std::function<Expected(double)>& y) {
+      Table expected;
+      for (const StressPoint& p : points) {
+        std::vector<Expected>& row = expected.emplace_back(3, Unchecked());
+        row[static_cast<std::size_t>(xColumn)] = stress(p.X);
+        row[2] = y(p.Y);
       }
+      CompareGrid(w, step + ": " + grid, rows, expected);
     };
     const std::string n = std::to_string(slot);
     if (type < 2) {
-      CompareZuriFunction(store, slot, messages);
-      if (!dimensions) checkPoints("FLCDataGrid" + n, flowGrids[slot], SlotZuriFunction.at(slot), 1, {utNormalStress, 0, 3, 0});
-      checkPoints("FRCDataGrid" + n, frictionGrids[slot], SlotEffectiveAngle.at(slot), 1, {0, 0, 1, 0});
+      if (!dimensions) checkPoints("FLCDataGrid" + n, flowGrids[slot], SlotZuriFunction.at(slot), 1, stress);
+      checkPoints("FRCDataGrid" + n, frictionGrids[slot], SlotEffectiveAngle.at(slot), 1, [](double v) { return Plain(v, 1); });
     } else {
       if (type == 2) {
         CompareWallFriction(store, slot, messages);
@@ -250,7 +566,7 @@ void CheckComparisonNumbers(TAnalysisPages& pages, TDbConnection& connection, Wi
           NormalizedLinearFit(wall, m, c, r2, true);
           for (const StressPoint& p : wall) angles.push_back({WallFrictionAngleAt(m, c, p.X), p.X});
         }
-        checkPoints("FRCDataGrid" + n, frictionGrids[slot], angles, 0, {0, 0, 1, 0});
+        checkPoints("FRCDataGrid" + n, frictionGrids[slot], angles, 0, [](double v) { return Plain(v, 1); });
       }
       CompareDensityCurve(store, slot, messages);
     }
@@ -274,9 +590,11 @@ void CheckComparisonNumbers(TAnalysisPages& pages, TDbConnection& connection, Wi
     const int stressColumn = type < 2 ? 1 : 0;
     for (std::size_t r = 0; r < rows.size(); ++r) {
       const std::string row = where + " row " + std::to_string(r + 1);
-      Compare(w, row + " stress", rows[r].at(stressColumn),
-              ResultCellText({utNormalStress, 0, 3, 0}, curve[r].X, 0, 0, units));
-      Compare(w, row + " density", rows[r].at(2), ResultCellText({utDensity, 0, 3, 0}, curve[r].Y, 0, 0, units));
+      if (!stress(curve[r].X).Matches(rows[r].at(stressColumn)))
+        w.Fail(row + " stress shows \"" + rows[r].at(stressColumn) + "\", the inputs shown give " + stress(curve[r].X).Describe());
+      if (!Quantity(utDensity, curve[r].Y).Matches(rows[r].at(2)))
+        w.Fail(row + " density shows \"" + rows[r].at(2) + "\", the inputs shown give " +
+               Quantity(utDensity, curve[r].Y).Describe());
     }
   }
   if (compressibility != computedCompressibility)
@@ -285,93 +603,304 @@ void CheckComparisonNumbers(TAnalysisPages& pages, TDbConnection& connection, Wi
            std::to_string(computedCompressibility.size()) + " (" +
            (computedCompressibility.empty() ? std::string() : computedCompressibility.front().at(1)) + " ...)");
 
-  for (const ResultGridQuery& q : queries) {
-    QTableView* grid = view.Grid(q.Grid);
-    if (!grid) continue;
-    Rows computed;
-    for (int slot = kFirstComparisonSlot; slot <= kLastComparisonSlot; ++slot)
-      if (SlotSampleIDs.at(slot) > 0 && SlotTestTypes.at(slot) < 2)
-        for (auto& row : ResultRowTexts(connection, q, SlotSampleIDs.at(slot), slot, grid->model()->columnCount(), units))
-          computed.push_back(std::move(row));
-    const Rows& rows = shown[q.Grid];
-    if (static_cast<int>(computed.size()) != flowFunctions || rows.size() != computed.size()) {
-      w.Fail(step + ": " + q.Grid + " shows " + std::to_string(rows.size()) + " rows for " +
-             std::to_string(flowFunctions) + " compared flow functions");
-      continue;
+  // The result rows of the compared flow functions, a row per slot in slot order.
+  std::map<std::string, Table> expected;
+  for (int slot = kFirstComparisonSlot; slot <= kLastComparisonSlot; ++slot) {
+    if (SlotSampleIDs.at(slot) <= 0 || SlotTestTypes.at(slot) >= 2) continue;
+    for (const CurveRow& c : CurveRows(copy.connection, SlotSampleIDs.at(slot), slot, "AND CurveType = 0")) {
+      const Expected name = TextOf("#" + std::to_string(slot));
+      const Expected arch = dimensions ? Size(c.archNormal, c.archingDim) : Critical(c.archNormal, stress(c.archStress));
+      Expected rathole = Critical(c.ratholeNormal, stress(c.ratholeStress));
+      if (dimensions) rathole = IsNone(c.ratholeNormal) ? TextOf(kNoFlowText)
+                                : c.ratholeNormal > 0   ? Quantity(utDimension, c.ratholeDim)
+                                                        : TextOf(kFreeFlowText);
+      expected["FLCResGrid"].push_back({name, Plain(c.slope, 2), stress(c.intercept),
+                                        Critical(c.archNormal, stress(c.archNormal)), arch, rathole, Plain(c.index, 2)});
+      expected["FRCResGrid"].push_back({name, Critical(c.archNormal, stress(c.archNormal)),
+                                        Critical(c.archNormal, Plain(c.archDeltaJ, 1)),
+                                        Critical(c.ratholeNormal, Plain(c.ratholeDeltaJ, 1))});
+      expected["DCResGrid"].push_back({name, Critical(c.archNormal, stress(c.archNormal)),
+                                       Critical(c.archNormal, Quantity(utDensity, c.archRhoB)),
+                                       Critical(c.ratholeNormal, Quantity(utDensity, c.ratholeRhoB))});
+      expected["HCResGrid"].push_back({name, Size(c.archNormal, c.archingDim),
+                                       IsNone(c.ratholeNormal) ? TextOf(kNoFlowText)
+                                       : c.ratholeNormal > 0   ? Quantity(utDimension, c.ratholeDim)
+                                                               : TextOf(kFreeFlowText)});
     }
-    for (std::size_t r = 0; r < rows.size(); ++r)
-      for (std::size_t c = 0; c < rows[r].size() && c < computed[r].size(); ++c)
-        Compare(w, step + ": " + q.Grid + " row " + std::to_string(r + 1) + " column " + std::to_string(c), rows[r][c],
-                computed[r][c]);
+  }
+  for (const auto& [grid, rows] : shown) CompareGrid(w, step + ": " + grid, rows, expected[grid]);
+}
+
+namespace {
+
+// The "Vuzi Curves" rows sarnix-analyze prints, by their header's column names.
+struct ToolCurve {
+  int dataNo = 0, curveType = 0;
+  double index = 0, archingDim = 0, ratholeDim = 0, archNormal = 0, ratholeNormal = 0;
+};
+
+std::vector<std::string> SplitCsv(const std::string& line) {
+  std::vector<std::string> cells;
+  std::string cell;
+  bool quoted = false;
+  for (char c : line) {
+    if (c == '"') quoted = !quoted;
+    else if (c == ',' && !quoted) cells.push_back(std::exchange(cell, {}));
+    else cell += c;
+  }
+  cells.push_back(cell);
+  return cells;
+}
+
+// sarnix-analyze as its own process on a copy of the database (it writes its rows there), with
+// the inputs shown in base units; its flow curves, or nothing (with a failure) when it failed.
+std::optional<std::vector<ToolCurve>> RunTool(TDbConnection& connection, const std::vector<std::string>& mode,
+                                              const AnalysisPageInputs& in, WindowDriver& w, const std::string& step) {
+  DatabaseCopy copy(connection);
+  const std::string database = copy.connection.FileName();
+  copy.connection.Close();
+  QStringList args{QString::fromStdString(database)};
+  for (const std::string& a : mode) args << QString::fromStdString(a);
+  auto number = [](double v) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.10g", v);
+    return QString(buffer);
+  };
+  args << "--flow-factor" << number(in.ArchZuriFactor) << "--bin-diameter" << number(in.BinDiameter) << "--bin-height"
+       << number(in.BinHeight) << "--index-stress" << number(in.ZuriIndexStress);
+  if (!in.Conical) args << "--plane";
+  if (in.BetweenPointsFlow) args << "--between-points";
+  QProcess tool;
+  tool.start(QString::fromUtf8(SARNIX_ANALYZE_TOOL), args);
+  if (!tool.waitForFinished(120000) || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0) {
+    w.Fail(step + ": sarnix-analyze " + args.join(' ').toStdString() + " failed: " +
+           tool.readAllStandardError().toStdString() + tool.readAllStandardOutput().toStdString());
+    return std::nullopt;
+  }
+  std::vector<ToolCurve> curves;
+  std::vector<std::string> header;
+  const QStringList lines = QString::fromUtf8(tool.readAllStandardOutput()).split('\n');
+  for (const QString& text : lines) {
+    const std::vector<std::string> cells = SplitCsv(text.trimmed().toStdString());
+    if (cells.empty()) continue;
+    if (cells[0] == "Table") header = cells;
+    if (cells[0] != "Vuzi Curves") continue;
+    auto at = [&](const char* column) {
+      const auto found = std::find(header.begin(), header.end(), column);
+      const std::size_t i = static_cast<std::size_t>(found - header.begin());
+      return found == header.end() || i >= cells.size() || cells[i].empty() ? std::nan("") : std::strtod(cells[i].c_str(), nullptr);
+    };
+    ToolCurve c;
+    c.dataNo = static_cast<int>(at("DataNo"));
+    c.curveType = static_cast<int>(at("CurveType"));
+    c.index = at("ZuriIndex");
+    c.archingDim = at("ArchingDim");
+    c.ratholeDim = at("RatholeDim");
+    c.archNormal = at("ArchNormal");
+    c.ratholeNormal = at("RatholeNormal");
+    curves.push_back(c);
+  }
+  if (curves.empty()) w.Fail(step + ": sarnix-analyze printed no flow curve");
+  return curves;
+}
+
+std::string Cell(TResultPagesWidgetView& view, const char* grid, int row, int column) {
+  QTableView* table = view.Grid(grid);
+  if (!table || row >= table->model()->rowCount()) return "(no row " + std::to_string(row + 1) + ")";
+  return table->model()->data(table->model()->index(row, column)).toString().toStdString();
+}
+
+void ExpectCell(WindowDriver& w, const std::string& where, const std::string& shown, const Expected& tool) {
+  if (!tool.Matches(shown)) w.Fail(where + " shows \"" + shown + "\", sarnix-analyze gives " + tool.Describe());
+  // SARNIX_SHOWN_NUMBERS_LOG names a file that collects every comparison made (page, tool).
+  if (const char* log = std::getenv("SARNIX_SHOWN_NUMBERS_LOG"))
+    if (std::FILE* out = std::fopen(log, "a")) {
+      std::fprintf(out, "%s | page \"%s\" | sarnix-analyze %s\n", where.c_str(), shown.c_str(), tool.Describe().c_str());
+      std::fclose(out);
+    }
+}
+
+}  // namespace
+
+void CheckToolAgrees(TAnalysisPages& pages, TDbConnection& connection, WindowDriver& w, const std::string& step) {
+  TResultPagesWidgetView& view = pages.View();
+  const int sampleId = SlotSampleIDs.at(0);
+  if (sampleId > 0 && SlotTestTypes.at(0) < 2) {
+    const std::optional<AnalysisPageInputs> in = ShownInputs(w, "1", step);
+    if (!in) return;
+    const auto curves = RunTool(connection, {"--sample-id", std::to_string(sampleId)}, *in, w, step);
+    if (!curves) return;
+    for (const ToolCurve& c : *curves) {
+      const int row = c.curveType;
+      const std::string where = step + ": curve " + std::to_string(c.curveType) + " ";
+      ExpectCell(w, where + "Vuzi Index", Cell(view, "FL1ResGrid", row, 5), Plain(c.index, 2));
+      ExpectCell(w, where + "arching dimension", Cell(view, "M1ResGrid", row, 0), Size(c.archNormal, c.archingDim));
+      ExpectCell(w, where + "rat-hole diameter", Cell(view, "C1ResGrid", row, 0),
+                 IsNone(c.ratholeNormal) ? TextOf(kNoFlowText)
+                 : c.ratholeNormal > 0   ? Quantity(utDimension, c.ratholeDim)
+                                         : TextOf(kFreeFlowText));
+    }
+  }
+  // The compared flow functions, in slot order, as --compare puts them into filled 1..
+  std::vector<int> filled;
+  std::string ids;
+  for (int slot = kFirstComparisonSlot; slot <= kLastComparisonSlot; ++slot)
+    if (SlotSampleIDs.at(slot) > 0) {
+      filled.push_back(slot);
+      ids += (ids.empty() ? "" : ",") + std::to_string(SlotSampleIDs.at(slot));
+    }
+  if (filled.empty()) return;
+  const std::optional<AnalysisPageInputs> in = ShownInputs(w, "2", step);
+  if (!in) return;
+  const auto curves = RunTool(connection, {"--compare", ids}, *in, w, step + " (comparison)");
+  if (!curves) return;
+  int row = 0;
+  for (std::size_t k = 0; k < filled.size(); ++k) {
+    if (SlotTestTypes.at(filled[k]) >= 2) continue;
+    for (const ToolCurve& c : *curves) {
+      if (c.dataNo != static_cast<int>(k) + kFirstComparisonSlot || c.curveType != 0) continue;
+      const std::string where = step + ": comparison slot #" + std::to_string(filled[k]) + " ";
+      ExpectCell(w, where + "Vuzi Index", Cell(view, "FLCResGrid", row, 6), Plain(c.index, 2));
+      ExpectCell(w, where + "arching dimension", Cell(view, "HCResGrid", row, 1), Size(c.archNormal, c.archingDim));
+      ExpectCell(w, where + "rat-hole diameter", Cell(view, "HCResGrid", row, 2),
+                 IsNone(c.ratholeNormal) ? TextOf(kNoFlowText)
+                 : c.ratholeNormal > 0   ? Quantity(utDimension, c.ratholeDim)
+                                         : TextOf(kFreeFlowText));
+    }
+    ++row;
   }
 }
 
+namespace {
+
+// Whether a printed text stands for the number a page shows: the same text, or a number that
+// rounds to it (the report may print a value with more decimals than the page).
+bool PrintedAs(const std::string& printed, std::string shown) {
+  shown.erase(0, shown.find_first_not_of(' '));
+  shown.erase(shown.find_last_not_of(' ') + 1);
+  if (printed == shown) return true;
+  char* end = nullptr;
+  const double value = std::strtod(printed.c_str(), &end);
+  if (printed.empty() || *end != '\0') return false;
+  const std::size_t point = shown.find('.');
+  const int decimals = point == std::string::npos ? 0 : static_cast<int>(shown.size() - point - 1);
+  char rounded[64];
+  std::snprintf(rounded, sizeof rounded, "%.*f", decimals, value);
+  return shown == rounded;
+}
+
+bool ValueText(const std::string& text) {
+  if (text == kNoFlowText || text == kFreeFlowText || text == kNoValueText) return true;
+  char* end = nullptr;
+  std::strtod(text.c_str(), &end);
+  return !text.empty() && *end == '\0';
+}
+
+// The value texts of a report section (from its heading to the next heading), row by row: a
+// time-consolidated data set's rows start with their curve's label ("Vuzi", "Time").
+std::vector<std::vector<std::string>> SectionRows(const std::vector<std::string>& texts, const std::string& heading,
+                                                  bool labelledRows) {
+  std::vector<std::vector<std::string>> rows;
+  const auto from = std::find(texts.begin(), texts.end(), heading);
+  if (from == texts.end()) return rows;
+  static const std::set<std::string> ends{"Vuzi Function Results", "Critical Arching Values", "Critical Rathole Values",
+                                          "Legend", "Densities", "Displacement Results", "Stress Data",
+                                          "Density Curve Results", "Loci Data"};
+  if (!labelledRows) rows.emplace_back();
+  for (auto at = from + 1; at != texts.end(); ++at) {
+    if (ends.count(*at) || at->rfind("Page ", 0) == 0) break;
+    if (labelledRows && (*at == "Vuzi" || *at == "Time")) rows.emplace_back();
+    else if (!rows.empty() && ValueText(*at)) rows.back().push_back(*at);
+  }
+  return rows;
+}
+
+}  // namespace
+
 void CheckReportNumbers(TAnalysisPages& pages, TData_Module& module, WindowDriver& w, const std::string& step) {
-  // The words of the report's pages, every section printed, for mass or for core flow.
-  auto printedWords = [&](bool core) {
-    std::vector<std::string> words;
-    AnalysisReportRequest request;
-    request.Title = "Sarnix Vuzi Pro";
-    request.SampleID = SlotSampleIDs.at(0);
-    request.ResultOpts1 = 0x7FFF8 | (core ? 1 << 22 : 0);
-    request.ShowZuriIndex = true;
-    request.Preview = false;
-    request.PrintPlots = false;
-    if (!PrintAnalysisReport(nullptr, module, request)) {
-      w.Fail(step + ": no report");
-      return words;
+  // The report as View Report prints it now: the page's own options, nothing analysed again.
+  AnalysisReportWiring* reports = w.Window().Reports();
+  if (!reports) return w.Fail(step + ": no report commands");
+  TAnalysisReportWidgetPage& page = reports->Page();
+  AnalysisReportRequest request;
+  request.Title = "Sarnix Vuzi Pro";
+  request.SampleID = SlotSampleIDs.at(0);
+  page.ReportOptions(request.ResultOpts1, request.ResultOpts2);
+  request.ShowPassFail = page.ShowPassFail();
+  request.ShowZuriIndex = page.ShowZuriIndex();
+  request.ShowDensityFile = page.ShowDensityFile();
+  request.WithResults = true;
+  request.Preview = false;
+  request.PrintPlots = false;
+  if (!PrintAnalysisReport(nullptr, module, request)) return w.Fail(step + ": no report");
+  std::vector<std::string> texts;
+  TRbPrinter* printer = AnalysisReportForm()->DataRep->ReportPrinter();
+  for (int p = 1; printer && p <= printer->PageTotal(); ++p)
+    for (std::string text : printer->PageImage(p)->Texts()) {
+      text.erase(0, text.find_first_not_of(' '));
+      text.erase(text.find_last_not_of(' ') + 1);
+      texts.push_back(text);
     }
-    TRbPrinter* printer = AnalysisReportForm()->DataRep->ReportPrinter();
-    for (int page = 1; printer && page <= printer->PageTotal(); ++page)
-      for (const std::string& text : printer->PageImage(page)->Texts()) {
-        // A text may carry its caption or unit in the same field: its words count one by one.
-        std::size_t from = 0;
-        while (from < text.size()) {
-          const std::size_t end = std::min(text.find(' ', from), text.size());
-          if (end > from) words.push_back(text.substr(from, end - from));
-          from = end + 1;
-        }
-      }
-    return words;
-  };
-  auto inReport = [&](const std::vector<std::string>& printed, const std::string& where, std::string shown) {
-    shown.erase(0, shown.find_first_not_of(' '));
-    if (shown.empty()) return;
-    // The report may print a length with one decimal more (its own decimals): a number that
-    // rounds to the shown text counts.
-    const std::size_t point = shown.find('.');
-    const int decimals = point == std::string::npos ? 0 : static_cast<int>(shown.size() - point - 1);
-    const bool found = std::any_of(printed.begin(), printed.end(), [&](const std::string& word) {
-      if (word == shown) return true;
-      char* end = nullptr;
-      const double value = std::strtod(word.c_str(), &end);
-      if (end == word.c_str() || *end != '\0') return false;
-      char rounded[64];
-      std::snprintf(rounded, sizeof rounded, "%.*f", decimals, value);
-      return shown == rounded;
-    });
-    if (!found) w.Fail(step + ": " + where + " shows \"" + shown + "\", which the report does not print");
-  };
+
   TResultPagesWidgetView& view = pages.View();
-  auto cell = [&](const char* grid, int column) {
+  QTableView* results = view.Grid("FL1ResGrid");
+  const int curves = results ? results->model()->rowCount() : 0;
+  auto cell = [&](const char* grid, int row, int column) {
     QTableView* table = view.Grid(grid);
-    if (!table || table->model()->rowCount() == 0) return std::string();
-    return table->model()->data(table->model()->index(0, column)).toString().toStdString();
+    if (!table || row >= table->model()->rowCount()) return std::string();
+    return table->model()->data(table->model()->index(row, column)).toString().toStdString();
   };
+  const bool labelled = curves > 1;
+  // The flow function results, at their row and column: slope, intercept, and the Vuzi Index
+  // where the page asks for it.
+  const auto functionRows = SectionRows(texts, "Vuzi Function Results", labelled);
+  if (!functionRows.empty()) {
+    if (static_cast<int>(functionRows.size()) != curves)
+      w.Fail(step + ": the report's Vuzi Function Results have " + std::to_string(functionRows.size()) +
+             " rows, the page " + std::to_string(curves));
+    for (int r = 0; r < curves && r < static_cast<int>(functionRows.size()); ++r) {
+      std::vector<std::string> expected{cell("FL1ResGrid", r, 1), cell("FL1ResGrid", r, 2)};
+      if (request.ShowZuriIndex) expected.push_back(cell("FL1ResGrid", r, 5));
+      const auto& printed = functionRows[static_cast<std::size_t>(r)];
+      bool same = printed.size() == expected.size();
+      for (std::size_t c = 0; same && c < expected.size(); ++c) same = PrintedAs(printed[c], expected[c]);
+      if (!same) {
+        std::string got, want;
+        for (const auto& t : printed) got += " " + t;
+        for (const auto& t : expected) want += " " + t;
+        w.Fail(step + ": the report's Vuzi Function Results row " + std::to_string(r + 1) + " prints" + got +
+               ", the page shows" + want);
+      }
+    }
+  }
+  // The critical dimension of each curve in its row: the arching dimension for mass flow, the
+  // rat-hole diameter for core flow (the page's choice).
+  const bool core = view.Checked("rbtn_Core");
+  const auto hopperRows = SectionRows(texts, core ? "Critical Rathole Values" : "Critical Arching Values", labelled);
+  for (int r = 0; r < curves && r < static_cast<int>(hopperRows.size()); ++r) {
+    const std::string shown = core ? cell("C1ResGrid", r, 0) : cell("M1ResGrid", r, 0);
+    const auto& printed = hopperRows[static_cast<std::size_t>(r)];
+    if (std::none_of(printed.begin(), printed.end(), [&](const std::string& t) { return PrintedAs(t, shown); }))
+      w.Fail(step + ": the report's " + (core ? "rat-hole diameter" : "arching dimension") + " of curve " +
+             std::to_string(r + 1) + " is not the page's \"" + shown + "\"");
+  }
+  // The inputs they were worked out with.
   auto entry = [&](const char* edit) {
     auto* number = dynamic_cast<TNumEdit*>(w.Find(edit));
-    return number ? number->Entry() : std::string();
+    std::string text = number ? number->QLineEdit::text().toStdString() : std::string();
+    text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
+    return text;
   };
-  const std::vector<std::string> mass = printedWords(false);
-  inReport(mass, "the flow function's slope", cell("FL1ResGrid", 1));
-  inReport(mass, "the flow function's intercept", cell("FL1ResGrid", 2));
-  inReport(mass, "the flow index", cell("FL1ResGrid", 5));
-  inReport(mass, "the flow index stress", entry("nedt_ZuriIndex1"));
-  inReport(mass, "the arching dimension", cell("M1ResGrid", 0));
-  const std::vector<std::string> core = printedWords(true);
-  inReport(core, "the rat-hole diameter", cell("C1ResGrid", 0));
-  inReport(core, "the bin diameter", entry("nedt_BinDim1"));
-  inReport(core, "the bin height", entry("nedt_BinHt1"));
+  auto printedBeside = [&](const char* caption, const std::string& shown, const char* what) {
+    const auto at = std::find(texts.begin(), texts.end(), caption);
+    if (at == texts.end()) return;  // the report leaves the setting out with its section
+    const bool found = std::any_of(at + 1, std::min(at + 4, texts.end()), [&](const std::string& t) { return PrintedAs(t, shown); });
+    if (!found) w.Fail(step + ": the report's " + what + " is not the page's \"" + shown + "\"");
+  };
+  if (request.ShowZuriIndex) printedBeside("Vuzi Index Stress:", entry("nedt_ZuriIndex1"), "flow index stress");
+  printedBeside("Bin Diameter:", entry("nedt_BinDim1"), "bin diameter");
+  printedBeside("Bin Height:", entry("nedt_BinHt1"), "bin height");
+  printedBeside("Arching Vuzi Factor:", entry("nedt_ArchFF1"), "flow factor");
 }
 
 namespace {
@@ -409,10 +938,26 @@ void CheckCompareReportNumbers(TData_Module& module, WindowDriver& w, const std:
                                                       {"DispRDim", UnitTypes[utDimension].DisplayPlaces}};
   const std::pair<const char*, int> lociColumns[] = {
       {"DispSigmaE", stress}, {"DispSigma1", stress}, {"DispSigmaC", stress}, {"DispDensity", density}, {"DeltaJ", 1}};
+  // What a loci row of a slot prints: a time consolidated slot its time strength in the
+  // strength column; a wall friction slot's wall points no density, its density steps and a
+  // density slot's points no angle.
+  auto printedField = [](TDataSet& rows, const std::string& field) -> std::string {
+    if (!rows.FindField("LocusNo")) return field;
+    const int slot = rows.FieldByName("DataNo").AsInteger();
+    const int locus = rows.FieldByName("LocusNo").AsInteger();
+    const int type = slot > 0 && slot < static_cast<int>(SlotTestTypes.size()) ? SlotTestTypes[slot] : 0;
+    const bool wallPoint = type == 2 && locus > 0 && locus <= kWallSlotDensityLocusOffset;
+    if (field == "DispSigmaC" && type == 1) return "DispSigmaCT";
+    if (field == "DispDensity" && wallPoint) return "";
+    if (field == "DeltaJ" && type >= 2 && !wallPoint) return "";
+    return field;
+  };
   auto check = [&](TDataSet& rows, const char* table, std::span<const std::pair<const char*, int>> columns) {
     int n = 0;
     for (rows.First(); !rows.Eof(); rows.Next(), ++n)
-      for (const auto& [field, decimals] : columns) {
+      for (const auto& [shownField, decimals] : columns) {
+        const std::string field = printedField(rows, shownField);
+        if (field.empty()) continue;
         TField& f = rows.FieldByName(field);
         // A text the data module gives in place of a number ("------", "no flow") is printed as it is.
         const std::string text = f.DataType == ftFloat && !f.IsNull() && f.DisplayText().find_first_of("0123456789") != std::string::npos
@@ -425,6 +970,58 @@ void CheckCompareReportNumbers(TData_Module& module, WindowDriver& w, const std:
   };
   check(module.Qry_CFLCurve, "flow curve", curveColumns);
   check(module.Qry_CompLoci, "loci", lociColumns);
+
+  // By place: the "Vuzi Function Results" rows (slot, slope, intercept, Vuzi Index) and the
+  // critical dimensions of the hopper rows against the Comparison page's result grids.
+  TAnalysisPages* pages = w.Window().Analysis();
+  if (!pages) return;
+  TResultPagesWidgetView& view = pages->View();
+  auto rowsOf = [&](const char* grid) {
+    QTableView* table = view.Grid(grid);
+    return table ? GridTexts(*table) : Rows{};
+  };
+  const Rows results = rowsOf("FLCResGrid"), hopper = rowsOf("HCResGrid");
+  std::vector<std::string> texts;
+  for (const auto& page : PageTexts(CompareReportForm()->DataRep->ReportPrinter()))
+    for (std::string text : page) {
+      text.erase(0, text.find_first_not_of(' '));
+      text.erase(text.find_last_not_of(' ') + 1);
+      texts.push_back(text);
+    }
+  const auto function = SectionRows(texts, "Vuzi Function Results", false);
+  std::vector<std::string> expected;
+  for (const auto& row : results)
+    if (row.size() >= 7) {
+      expected.push_back(row[0].substr(row[0].find('#') + 1));
+      for (int c : {1, 2, 6}) expected.push_back(row[static_cast<std::size_t>(c)]);
+    }
+  const std::vector<std::string> printed = function.empty() ? std::vector<std::string>{} : function.front();
+  bool same = printed.size() == expected.size();
+  for (std::size_t i = 0; same && i < expected.size(); ++i) same = PrintedAs(printed[i], expected[i]);
+  if (!same) {
+    std::string got, want;
+    for (const auto& t : printed) got += " " + t;
+    for (const auto& t : expected) want += " " + t;
+    w.Fail(step + ": the report's Vuzi Function Results print" + got + ", the Comparison page shows" + want);
+  }
+  // Each slot's row of the critical values holds the page's arching dimension and rat-hole
+  // diameter, in the slot order of the page's rows.
+  // The rows follow both captions of the critical values.
+  const bool rathole = std::find(texts.begin(), texts.end(), "Critical Rathole Values") != texts.end();
+  const auto critical = SectionRows(texts, rathole ? "Critical Rathole Values" : "Critical Arching Values", false);
+  const std::vector<std::string> values = critical.empty() ? std::vector<std::string>{} : critical.front();
+  if (!hopper.empty() && values.empty()) return w.Fail(step + ": the report prints no critical values");
+  if (!hopper.empty() && values.size() % hopper.size() != 0)
+    return w.Fail(step + ": the report's critical values hold " + std::to_string(values.size()) + " values for " +
+                  std::to_string(hopper.size()) + " slots");
+  const std::size_t width = hopper.empty() ? 0 : values.size() / hopper.size();
+  for (std::size_t r = 0; r < hopper.size() && width > 0; ++r) {
+    const auto from = values.begin() + static_cast<long>(r * width), to = from + static_cast<long>(width);
+    for (int c : {1, 2})
+      if (std::none_of(from, to, [&](const std::string& t) { return PrintedAs(t, hopper[r][static_cast<std::size_t>(c)]); }))
+        w.Fail(step + ": the report's critical values of slot row " + std::to_string(r + 1) + " lack the page's \"" +
+               hopper[r][static_cast<std::size_t>(c)] + "\"");
+  }
 }
 
 void CheckStatsReportNumbers(TData_Module& module, WindowDriver& w, const std::string& step) {

@@ -1,7 +1,9 @@
 #pragma once
-// Numbers shown are numbers computed: the result grids and labels of the Analysis page, read
-// as the operator sees them, against a second analysis of the same data set with the inputs
-// read back from the page's own edits, formatted in the page's display units and decimals.
+// Numbers shown are numbers computed: the result grids and labels of the Analysis and
+// Comparison pages, read as the operator sees them, against the check's own analysis of the
+// data sets on a copy of the database, with the inputs read from the texts of the pages' edits
+// and buttons, and its own formatter (the unit sizes here, the display unit and decimals from
+// the unit table). The expected side never goes through the grids' own queries or formatting.
 #include <string>
 
 class TAnalysisPages;
@@ -12,9 +14,9 @@ namespace e2e {
 
 class WindowDriver;
 
-// Fails through `w` for every cell or label the page shows blank or different from the second
+// Fails through `w` for every cell or label the page shows blank or different from the check's
 // analysis (and when the edits hold no valid inputs); `step` names the place in the messages.
-// The second analysis writes the same rows the page's own did when the inputs agree.
+// The program's database and analysis state are left as they were.
 void CheckAnalysisNumbers(TAnalysisPages& pages, TDbConnection& connection, WindowDriver& w, const std::string& step);
 // The same for the Comparison page's result grids: the critical values of every compared flow
 // function worked out again with the inputs of the Comparison page's edits.
@@ -23,6 +25,10 @@ void CheckAnalysisNumbers(TAnalysisPages& pages, TDbConnection& connection, Wind
 // inputs they were worked out with stand in it as the page shows them.
 void CheckReportNumbers(TAnalysisPages& pages, TData_Module& module, WindowDriver& w, const std::string& step);
 void CheckComparisonNumbers(TAnalysisPages& pages, TDbConnection& connection, WindowDriver& w, const std::string& step);
+// sarnix-analyze, run as its own process on a copy of the database with the inputs the pages
+// show, agrees with the pages on each flow curve's Vuzi Index, arching dimension and rat-hole
+// diameter: the Analysis page's data set (--sample-id) and the compared ones (--compare).
+void CheckToolAgrees(TAnalysisPages& pages, TDbConnection& connection, WindowDriver& w, const std::string& step);
 
 // The comparison report of the filled slots, every section printed: each row of the compared
 // data sets' loci and flow curves stands in it with its column's decimals.
