@@ -58,9 +58,12 @@ TEST_F(DispatcherIdleTest, AQuietLineWakesTheThreadOnlyForBytesAndAStopEndsItsWa
   }
   EXPECT_LE(TurnsWhileQuiet(), 1u) << "quiet again after the bytes";
 
-  // A stop releases the waiting threads: the close returns and none is left running.
-  port_.SetOpen(false);
+  // A stop releases the waiting threads: it returns and none is left running; the close
+  // (which deletes the dispatcher) follows.
+  d_->StopDispatcher();
   EXPECT_FALSE(d_->ThreadsRunning());
+  port_.SetOpen(false);
+  EXPECT_FALSE(port_.Open());
 }
 
 // An armed timer trigger is a reason to wake: while one runs the thread looks at it (its
