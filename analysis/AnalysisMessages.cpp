@@ -20,6 +20,7 @@ void AnalysisMessages::AppendExceptionMessage(std::string_view message) {
 }
 
 void AnalysisMessages::Clear() {
+  StoreFailed = false;
   AnalysisErrorText.clear();
   AnalysisWarningText.clear();
 }

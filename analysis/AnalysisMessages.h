@@ -29,6 +29,9 @@ public:
 
   std::string& AnalysisErrorText;
   std::string& AnalysisWarningText;
+  // The last run could not write its results to the database (a full disk, a lock, ...): what
+  // the pages show is more than the database holds, and a report read from it would be blank.
+  bool StoreFailed = false;
 
   // Carriage return + text.
   void AddWarning(std::string_view text);

@@ -30,6 +30,9 @@ template <class Body>
 void RunAnalysisDriver(AnalysisMessages& messages, AnalysisView& view, const std::string& heading, Body&& body) {
   try {
     body();
+  } catch (const EDatabaseError& e) {
+    messages.StoreFailed = true;
+    messages.AppendExceptionMessage(e.Message());
   } catch (const Exception& e) {
     messages.AppendExceptionMessage(e.Message());
   }

@@ -247,6 +247,12 @@ void TPlotCommands::EditGraph(int tag) {
     }
   } applyAfter{*this, *plot};
   ShowOptions(*plot, graphs_[tag].Channels, graphs_[tag].AutoScale);
+  // The looks chosen go to disk at once: a program that does not live to close keeps them.
+  try {
+    SaveGraphSettings(*plot, graphs_[tag].Channels, UserFileName(folder_, tag), graphs_[tag].AutoScale);
+  } catch (const Exception& e) {
+    LogLine("Plot settings not saved: " + e.Message());
+  }
 }
 
 void TPlotCommands::DefaultPlotSettings(int tag) {

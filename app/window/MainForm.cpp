@@ -59,6 +59,8 @@
 #include "run/RunPageView.h"
 #include "Settings.h"
 #include "settings/SettingsBinding.h"
+#include "SettingsWriteTrigger.h"
+#include "FileSync.h"
 #include "settings/UnitSelection.h"
 #include "toolwindows/WindowPlacements.h"
 #include "StatisticsDataSetList.h"
@@ -161,6 +163,9 @@ TMainForm::TMainForm(MainFormOptions options) : options_(std::move(options)) {
       settings_->Templates.Sample = templates_->LastSampleTemplate();
     settings_->CollectSettings(settings, side_ ? &side_->Link() : nullptr, linkView_.get());
   };
+  // A raw-data file half written by a Save that was killed belongs to the data set offered
+  // after the start: it waits for that question.
+  lifecycle_->SpareTempFile = [](const std::string& file) { return file.find(".RAW.tmp-") != std::string::npos; };
   lifecycle_->FormCreate();
 
   // Only a created window takes the program's keys and escaped exceptions.
@@ -323,7 +328,15 @@ void TMainForm::ShowMainWindow(TData_Module& dataModule) {
   // The Analysis page's View Report and Export.
   reports_ = std::make_unique<AnalysisReportWiring>(
       *this, *widgets_, dataModule, SplashProgressView(), analysis_->AnalysisViews(),
-      [this] { analysis_->OpenDataSet(SlotSampleIDs.at(0), RawDataPresent); },
+      [this] {
+        analysis_->OpenDataSet(SlotSampleIDs.at(0), RawDataPresent);
+        // A report reads the results from the database: results that did not reach it would
+        // print and export as blank cells.
+        if (analysis_->Messages().StoreFailed)
+          throw EDatabaseError(
+              "The report was not made: the analysis results could not be stored in the database, so the "
+              "report would show them blank. Nothing was printed or exported.");
+      },
       [this](const std::string& line) { log_->LogLine(line); },
       [this](const std::function<void()>& h) { Guarded(h); },
       [this](TResultIDArray& resultIds) { AnalyzeStatistics(resultIds); },
@@ -372,17 +385,29 @@ void TMainForm::ShowMainWindow(TData_Module& dataModule) {
   lifecycle_->FormShow(dataModule);
   Show();
   for (const UnsavedRun& run : leftBehind) OfferUnsavedRun(run);
+  // The half-written raw-data files no offered data set claimed.
+  // A file of an offered data set that could not be kept under its new name stays as it is.
+  const auto offered = [&leftBehind](const std::string& file) {
+    for (const UnsavedRun& run : leftBehind)
+      if (file.rfind(DbRunDataStore::RawDataFile(run.Product, run.Batch, run.Sample) + ".tmp-", 0) == 0) return true;
+    return false;
+  };
+  for (const std::string& file : dbfile::RemoveStaleTempFiles(SharedFolder, ".tmp-", offered))
+    log_->LogLine("Removed the unfinished file " + file);
 }
 
 void TMainForm::WriteSettingsWhenChanged() {
   // The settings a user changes on the set-up page are written when changed, not only at close:
   // a program that does not live to close keeps them. Each write follows the control's own
   // handler: lists through their change handler, buttons through a later connection.
-  QWidget* page = widgets_->Widget("tbsht_Setup");
-  if (!page) return;
   const auto write = [this] {
     if (lifecycle_ && !closed_) Guarded([this] { lifecycle_->WriteChangedSettings(); });
   };
+  QWidget* page = widgets_->Widget("tbsht_Setup");
+  if (!page) {
+    settingsWrite_ = std::make_unique<SettingsWriteTrigger>(*this, write);
+    return;
+  }
   for (TComboBox* box : page->findChildren<TComboBox*>())
     box->OnChange = [handler = box->OnChange, write] {
       if (handler) handler();
@@ -390,6 +415,8 @@ void TMainForm::WriteSettingsWhenChanged() {
     };
   for (QAbstractButton* button : page->findChildren<QAbstractButton*>())
     connect(button, &QAbstractButton::clicked, this, write);
+  // Elsewhere (pages, window places, templates chosen, folders, ...) shortly after each input.
+  settingsWrite_ = std::make_unique<SettingsWriteTrigger>(*this, write);
 }
 
 void TMainForm::OfferUnsavedRun(const UnsavedRun& run) {
@@ -400,14 +427,30 @@ void TMainForm::OfferUnsavedRun(const UnsavedRun& run) {
     log_->LogLine("The test of " + run.Identity() + " was not finished or saved when the program last ended (" +
                   run.StoredText() + ").");
     // Only a plain No deletes: a closed box keeps the data set.
+    const std::string raw = DbRunDataStore::RawDataFile(run.Product, run.Batch, run.Sample);
+    // What a Save killed while writing the raw readings left (never a file a running program
+    // still writes): it goes or stays with its data set.
+    const std::vector<std::string> unfinished = dbfile::StaleTempFiles(SharedFolder, ".tmp-", raw);
     if (MessageDlg(question, mtConfirmation, {mbYes, mbNo}) == mrNo) {
       unsavedRun_->Delete(run);
       std::error_code ec;
-      std::filesystem::remove(DbRunDataStore::RawDataFile(run.Product, run.Batch, run.Sample), ec);
+      std::filesystem::remove(raw, ec);
+      for (const std::string& file : unfinished) std::filesystem::remove(file, ec);
       log_->LogLine("The incomplete data set " + run.Identity() + " was deleted.");
     } else {
       unsavedRun_->Keep(run);
       log_->LogLine("The incomplete data set " + run.Identity() + " was kept.");
+      // Under a name no start removes; it is not the data set's raw file, which it may only
+      // be a part of.
+      for (std::size_t i = 0; i < unfinished.size(); ++i) {
+        std::string kept = raw + ".unfinished";
+        for (int n = 2; std::filesystem::exists(kept); ++n) kept = raw + ".unfinished-" + std::to_string(n);
+        std::error_code ec;
+        std::filesystem::rename(unfinished[i], kept, ec);
+        log_->LogLine(ec ? "The unfinished raw-data file " + unfinished[i] + " could not be kept as " + kept + ": " +
+                               ec.message()
+                         : "The unfinished raw-data file of " + run.Identity() + " is kept as " + kept);
+      }
     }
   });
 }

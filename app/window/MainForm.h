@@ -40,6 +40,7 @@ class TDkCustomItem;
 class TDkToolbar;
 class TLinkPageView;
 class TMainFormWidgetView;
+class SettingsWriteTrigger;
 class TMemoLog;
 class TRunCommands;
 class TRunPageView;
@@ -183,6 +184,8 @@ private:
   std::unique_ptr<TDataSetCommandHooks> runHooks_;
   std::unique_ptr<PlotCommandsWiring> plots_;
   std::unique_ptr<UnsavedRunMark> unsavedRun_;
+  // Last, so it stops watching before anything it writes from goes.
+  std::unique_ptr<SettingsWriteTrigger> settingsWrite_;
   bool closed_ = false;
 
   // Asks whether the data set of a run a program left unsaved is kept (the default) or deleted.

@@ -99,7 +99,7 @@ void MainFormLifecycle::CreateSteps() {
   parts_.view.AppendLog("Shared Path: " + SharedFolder);
   if (!DirectoryExists(SharedFolder)) ForceDirectories(SharedFolder);
   // Raw-data files half written when an earlier run of the program was ended.
-  for (const std::string& file : dbfile::RemoveStaleTempFiles(SharedFolder, ".tmp-"))
+  for (const std::string& file : dbfile::RemoveStaleTempFiles(SharedFolder, ".tmp-", SpareTempFile))
     parts_.view.AppendLog("Removed the unfinished file " + file);
   DocumentsFolder = FolderOrFail(parts_.folders.Personal, "documents");
   // Exports and reports are proposed in the documents folder: a new account may not have one

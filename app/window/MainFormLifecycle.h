@@ -53,6 +53,9 @@ public:
   // close (which FormClose then writes). Without them only the maintenance date is taken.
   std::function<void(const INIinfoRec&)> OnApplySettings;
   std::function<void(INIinfoRec&)> OnCollectSettings;
+  // Temporary files left in the shared folder that creation must not remove (those that may
+  // belong to a data set offered after the start).
+  std::function<bool(const std::string& file)> SpareTempFile;
 
   // Creation: cursor, title, folders (created when missing), seeding of the settings folder
   // from the program folder, help file name, the eight control lists, the accessory grids,

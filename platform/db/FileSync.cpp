@@ -1,6 +1,7 @@
 #include "FileSync.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -88,17 +89,50 @@ bool NamedAsTemp(const std::string& name, const std::string& suffix) {
 
 }  // namespace
 
-std::vector<std::string> RemoveStaleTempFiles(const std::string& folder, const std::string& suffix) {
+int HoldTempFile(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+void ReleaseTempFile(int hold) {
+  if (hold >= 0) ::close(hold);
+}
+
+std::vector<std::string> StaleTempFiles(const std::string& folder, const std::string& suffix,
+                                        const std::string& target) {
   namespace fs = std::filesystem;
-  std::vector<std::string> removed;
+  std::vector<std::string> stale;
   std::error_code ec;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
     const fs::directory_entry& entry = *it;
     std::error_code fileError;
-    if (!entry.is_regular_file(fileError) || !NamedAsTemp(entry.path().filename().string(), suffix)) continue;
+    const std::string name = entry.path().filename().string();
+    if (!entry.is_regular_file(fileError) || !NamedAsTemp(name, suffix)) continue;
+    if (!target.empty() && entry.path().string().rfind(target + suffix, 0) != 0) continue;
     const auto written = entry.last_write_time(fileError);
     if (fileError || written >= kProgramStart) continue;
-    if (fs::remove(entry.path(), fileError)) removed.push_back(entry.path().string());
+    // A file another program holds is being written now, however old its last write.
+    const int fd = ::open(entry.path().c_str(), O_RDONLY | O_CLOEXEC);
+    const bool held = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    if (fd >= 0) ::close(fd);
+    if (held) continue;
+    stale.push_back(entry.path().string());
+  }
+  return stale;
+}
+
+std::vector<std::string> RemoveStaleTempFiles(const std::string& folder, const std::string& suffix,
+                                              const std::function<bool(const std::string&)>& spare) {
+  std::vector<std::string> removed;
+  for (const std::string& file : StaleTempFiles(folder, suffix)) {
+    if (spare && spare(file)) continue;
+    std::error_code fileError;
+    if (std::filesystem::remove(file, fileError)) removed.push_back(file);
   }
   return removed;
 }

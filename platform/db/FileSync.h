@@ -2,6 +2,7 @@
 // Durable file replacement (FileUtils.h has the plain file operations) for the database layer: flush a file to disk, then rename it over
 // its target and flush the folder, so that after a power loss either the old or the new
 // file is there, never a part of one.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,10 +14,20 @@ void SyncFile(const std::string& path);
 void ReplaceFile(const std::string& source, const std::string& target);
 // A new empty file next to target with a unique name (target + suffix + random letters).
 std::string MakeTempFile(const std::string& target, const std::string& suffix);
-// Removes the files of a folder named as MakeTempFile names them (any target + suffix + its
-// eight hexadecimal digits, also with a journal's "-journal", "-wal" or "-shm" after them) that
-// were last written before this program started: the leftovers of a run that was ended while
-// writing. Other files are never touched. Returns the names removed.
-std::vector<std::string> RemoveStaleTempFiles(const std::string& folder, const std::string& suffix);
+// Marks a temporary file as being written by this program: an advisory lock held on it until
+// ReleaseTempFile (or the end of the process, however it ends). Returns -1 when the file cannot
+// be opened; the write goes on unmarked.
+int HoldTempFile(const std::string& path);
+void ReleaseTempFile(int hold);
+// The files of a folder named as MakeTempFile names them (any target + suffix + its eight
+// hexadecimal digits, also with a journal's "-journal", "-wal" or "-shm" after them) that were
+// last written before this program started and that no running program holds: the leftovers
+// of a program that was ended while writing. With a target, only that target's files.
+std::vector<std::string> StaleTempFiles(const std::string& folder, const std::string& suffix,
+                                        const std::string& target = {});
+// Removes the stale temporary files (see StaleTempFiles) for which spare, when given, says
+// false. Other files are never touched. Returns the names removed.
+std::vector<std::string> RemoveStaleTempFiles(const std::string& folder, const std::string& suffix,
+                                              const std::function<bool(const std::string&)>& spare = {});
 
 }  // namespace dbfile

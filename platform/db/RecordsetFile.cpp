@@ -128,6 +128,11 @@ void TDataSet::SaveToFile(const std::string& linkOrFile) const {
   CheckActive();
   if (state_ == dsEdit || state_ == dsInsert) Error("Post or cancel the record being edited before saving");
   const std::string temp = dbfile::MakeTempFile(fileName, ".tmp-");
+  // Held while it is written: a program started meanwhile leaves it alone.
+  struct Hold {
+    int fd;
+    ~Hold() { dbfile::ReleaseTempFile(fd); }
+  } hold{dbfile::HoldTempFile(temp)};
   try {
     {
       Db db;

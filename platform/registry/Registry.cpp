@@ -266,6 +266,11 @@ void TRegistry::Write(const std::string& name, int kind, std::string data) {
   }
   StoredValue fresh{name, static_cast<ValueKind>(kind), std::move(data)};
   if (StoredValue* value = FindValue(*key, name)) {
+    // A sound file that already holds the value is left as it is: settings written on every
+    // change leave the disk alone when nothing changed.
+    if (value->kind == fresh.kind && value->data == fresh.data && !scope.unreadable && !scope.oversized &&
+        scope.badLines == 0)
+      return;
     value->kind = fresh.kind;
     value->data = std::move(fresh.data);
   } else {

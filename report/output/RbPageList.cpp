@@ -263,6 +263,16 @@ void TRbPageList::LoadReportFile(const std::string& fileName) {
     } else if (stream_->Size() != headerLength_) {
       Damaged("bytes after the header");
     }
+  } catch (const ERbError& e) {
+    stream_ = std::move(previous);
+    headerLength_ = previousHeader;
+    pageTotal_ = previousTotal;
+    compressPages_ = previousCompress;
+    // The refusal names the file it refuses.
+    const std::string prefix = RbResFormat(rsRbDamagedReportFile, {""});
+    const std::string text = e.Message();
+    if (text.rfind(prefix, 0) != 0) throw;
+    throw ERbError(prefix + "\"" + fileName + "\": " + text.substr(prefix.size()));
   } catch (...) {
     stream_ = std::move(previous);
     headerLength_ = previousHeader;

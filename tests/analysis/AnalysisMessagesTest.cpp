@@ -63,6 +63,19 @@ TEST(AnalysisMessagesTest, DriverShowsNothingWhenAllWentWell) {
   EXPECT_TRUE(view.ErrorBoxes.empty());
 }
 
+// Only a failed database write marks the results as not stored; the next run starts clean.
+TEST(AnalysisMessagesTest, AFailedDatabaseWriteMarksTheResultsNotStored) {
+  AnalysisMessages m;
+  RecordingAnalysisView view;
+  RunAnalysisDriver(m, view, kErrorAnalyzingData, [] { throw EConvertError("no locus"); });
+  EXPECT_FALSE(m.StoreFailed);
+  RunAnalysisDriver(m, view, kErrorAnalyzingData, [] { throw EDatabaseError("database or disk is full"); });
+  EXPECT_TRUE(m.StoreFailed);
+  EXPECT_NE(m.AnalysisErrorText.find("database or disk is full"), std::string::npos);
+  m.Clear();
+  EXPECT_FALSE(m.StoreFailed);
+}
+
 TEST(AnalysisMessagesTest, ForeignExceptionsPassTheDriver) {
   AnalysisMessages m;
   RecordingAnalysisView view;

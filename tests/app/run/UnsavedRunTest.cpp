@@ -8,11 +8,13 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "AppTestSupport.h"
 #include "ComboBox.h"
 #include "DataModule.h"
 #include "InstrumentSide.h"
@@ -21,6 +23,7 @@
 #include "MaskEdit.h"
 #include "ProgramState.h"
 #include "RunControl.h"
+#include "RunStore.h"
 #include "Schema.h"
 #include "Session.h"
 #include "SqlStatement.h"
@@ -128,6 +131,18 @@ TEST_F(UnsavedRunTest, AKilledRunIsOfferedKeptByDefaultOrDeleted) {
   });
   RestoreDatabaseFiles(database, atTheKill);
   ASSERT_EQ(MarksOf(database).size(), 1u);
+  // What a Save killed while writing the raw readings leaves beside them, and the same for a
+  // data set nobody offers.
+  const fs::path shared = session->Roots().SharedFolder();
+  const fs::path raw = shared / (DbRunDataStore::DataSetFileName("Limestone", "L-7", "2") + ".RAW");
+  const fs::path unfinished = raw.string() + ".tmp-0a1b2c3d";
+  const fs::path otherUnfinished = shared / "Other_B_1.RAW.tmp-0a1b2c3e";
+  const auto leaveUnfinished = [](const fs::path& file) {
+    std::ofstream(file) << "half written";
+    fs::last_write_time(file, fs::file_time_type::clock::now() - std::chrono::hours(1));
+  };
+  leaveUnfinished(unfinished);
+  leaveUnfinished(otherUnfinished);
 
   // Kept: the question's default answer (Yes); the data set stays whole and says it is incomplete.
   session->Dialogs().ExpectMessage("The test of Limestone / L-7 / 2 was not finished or saved when the program last ended (",
@@ -141,6 +156,11 @@ TEST_F(UnsavedRunTest, AKilledRunIsOfferedKeptByDefaultOrDeleted) {
     EXPECT_TRUE(w.Logged("Limestone / L-7 / 2 was kept")) << w.Log();
   });
   EXPECT_TRUE(MarksOf(database).empty());
+  // The kept data set keeps its half-written raw file under a name no start removes.
+  EXPECT_FALSE(fs::exists(unfinished));
+  EXPECT_EQ(apptest::ReadText(raw.string() + ".unfinished"), "half written");
+  EXPECT_FALSE(fs::exists(otherUnfinished));
+  fs::remove(raw.string() + ".unfinished");
   EXPECT_TRUE(session->Dialogs().AllExpectedMet());
   const std::vector<std::string> met = session->Dialogs().Met();
   ASSERT_FALSE(met.empty());
@@ -148,6 +168,13 @@ TEST_F(UnsavedRunTest, AKilledRunIsOfferedKeptByDefaultOrDeleted) {
 
   // Deleted: only a plain No removes it, and only it.
   RestoreDatabaseFiles(database, atTheKill);
+  leaveUnfinished(unfinished);
+  // A file of the same name pattern that a running program holds is being written: never removed.
+  const fs::path written = raw.string() + ".tmp-0a1b2c3f";
+  leaveUnfinished(written);
+  const int hold = ::open(written.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(hold, 0);
+  ASSERT_EQ(::flock(hold, LOCK_EX | LOCK_NB), 0);
   session->Dialogs().ExpectMessage("The test of Limestone / L-7 / 2 was not finished or saved", mrNo);
   session->Run([&](e2e::WindowDriver&) {
     TData_Module& m = *session->DataModule();
@@ -156,6 +183,9 @@ TEST_F(UnsavedRunTest, AKilledRunIsOfferedKeptByDefaultOrDeleted) {
     EXPECT_EQ(RowsOfSample(m, "Stress Data", "1"), savedStressRows);
   });
   EXPECT_TRUE(MarksOf(database).empty());
+  EXPECT_FALSE(fs::exists(unfinished));
+  EXPECT_TRUE(fs::exists(written));
+  ::close(hold);
   EXPECT_TRUE(session->Dialogs().AllExpectedMet());
 
   // A start after a clean close asks nothing.

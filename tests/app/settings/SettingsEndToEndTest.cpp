@@ -2,6 +2,9 @@
 // instrument (COM 5 in the machine's store).
 #include <gtest/gtest.h>
 
+#include <QPoint>
+#include <QTabWidget>
+
 #include "AppTestSupport.h"
 #include "Dialogs.h"
 #include "window/MainForm.h"
@@ -63,6 +66,34 @@ TEST(SettingsEndToEnd, ThePortAndUnitAreWrittenWhenChosen) {
   session.Run([&](e2e::WindowDriver& w) {
     EXPECT_EQ(w.Text("COMportCb"), "5");
     EXPECT_EQ(w.Text("cbx_StressUnits"), "pounds/inch² (lb/in²)");
+  });
+}
+
+// Settings changed away from the set-up page are written without a close too: the page
+// shown (a change made by the program on the user's behalf as well as a click) and the place
+// of the main window. The files are read as a kill would leave them.
+TEST(SettingsEndToEnd, ChangesElsewhereAreWrittenWithoutAClose) {
+  e2e::Session session(UsbOptions());
+  const std::string file = session.Roots().SettingsFolder() + "Sarnix.INI";
+  const std::string places = session.Roots().UserConfig() + "/sarnix/user.reg";
+  session.Run([&](e2e::WindowDriver& w) {
+    w.ShowPage("tbsht_Tests");
+    auto* pages = w.Window().Widgets().As<QTabWidget>("pgctrl_main");
+    ASSERT_NE(pages, nullptr);
+    const std::string section = "Section=" + std::to_string(pages->currentIndex()) + "\n";
+    EXPECT_TRUE(w.WaitFor([&] { return ReadText(file).find(section) != std::string::npos; }, 2000))
+        << ReadText(file);
+    const std::string placesBefore = ReadText(places);
+    w.Window().move(w.Window().pos() + QPoint(37, 23));
+    EXPECT_TRUE(w.WaitFor([&] { return ReadText(places) != placesBefore; }, 2000));
+    const std::string atTheKill = ReadText(file);
+    w.Window().close();
+    WriteText(file, atTheKill);
+  });
+  session.Run([&](e2e::WindowDriver& w) {
+    auto* pages = w.Window().Widgets().As<QTabWidget>("pgctrl_main");
+    ASSERT_NE(pages, nullptr);
+    EXPECT_EQ(pages->currentWidget(), w.Find("tbsht_Tests"));
   });
 }
 

@@ -379,6 +379,53 @@ TEST_F(MainFormTest, TheAnalysisPageReportsAndExportsTheOpenedDataSet) {
   ReleaseAnalysisReportForm();
 }
 
+// With the data disk full the analysis cannot store its results: a report read from the
+// database would show them blank, so View Report and Export refuse, naming why, and write
+// no file.
+TEST_F(MainFormTest, AReportOfResultsThatWereNotStoredIsRefused) {
+  Start();
+  MainFormWidgets& w = form->Widgets();
+  auto* view = w.As<QPushButton>("btn_Report");
+  QAction* exportItem = w.Action("export_bitem");
+  ASSERT_TRUE(view && exportItem);
+  const int id = AddFlowFunctionDataSet(module->SX_Connect);
+  // The data disk is full: no analysis result reaches the database.
+  for (const char* table : {"Consolidation Loci", "Vuzi Curves", "Densities", "Displacements", "Wall Angles"})
+    for (const char* change : {"INSERT", "UPDATE", "DELETE"})
+      module->SX_Connect.ExecuteRaw(std::string("CREATE TRIGGER \"full ") + change + " " + table + "\" BEFORE " +
+                                    change + " ON \"" + table +
+                                    "\" BEGIN SELECT RAISE(FAIL, 'database or disk is full'); END");
+  struct Pick : IDataSetChooser {
+    int id;
+    explicit Pick(int i) : id(i) {}
+    int ChooseDataSet(const std::string&) override { return id; }
+  } pick{id};
+  TDataSetCommands& dataSets = form->DataSets()->Commands();
+  IDataSetChooser* chooser = dataSets.Chooser;
+  dataSets.Chooser = &pick;
+  dataSets.Open();
+  dataSets.Chooser = chooser;
+  dialogs.Clear();
+  form->Reports()->Commands().Preview = false;
+  const std::filesystem::path working = std::filesystem::current_path();
+  const std::filesystem::path out = dir / "exports";
+  std::filesystem::create_directories(out);
+  dialogs.AnswerFiles({(out / "flow.XLS").string()}, 1);
+  exportItem->trigger();
+  EXPECT_FALSE(std::filesystem::exists(out / "flow.XLS"));
+  view->click();
+  const std::vector<std::string> shown = dialogs.Messages();
+  EXPECT_EQ(std::count_if(shown.begin(), shown.end(),
+                          [](const std::string& m) {
+                            return m.find("The report was not made") != std::string::npos &&
+                                   m.find("database or disk is full") != std::string::npos;
+                          }),
+            2)
+      << ::testing::PrintToString(shown);
+  std::filesystem::current_path(working);
+  ReleaseAnalysisReportForm();
+}
+
 // The Analysis page's template bar: the blank template listed first and applied by New, a template
 // saved from the page and applied back, item 0 neither saved over nor deleted.
 TEST_F(MainFormTest, AnAnalysisTemplateIsSavedAndAppliedThroughThePage) {

@@ -34,6 +34,12 @@ TEST(StaleTempFiles, OnlyFilesOfTheTemporaryPatternWrittenBeforeTheStartGo) {
     fs::last_write_time(dir.File(c.name), c.old ? now - std::chrono::hours(1) : now + std::chrono::minutes(1));
   }
   fs::create_directory(dir.File("Old.RAW.tmp-00000000"));  // a folder is never removed
+  // An old file that a running program holds is still being written.
+  const std::string held = dir.File("Flour_B1_3.RAW.tmp-0a1b2c3d");
+  std::ofstream(held) << "x";
+  fs::last_write_time(held, now - std::chrono::hours(1));
+  const int hold = dbfile::HoldTempFile(held);
+  ASSERT_GE(hold, 0);
 
   const auto removed = dbfile::RemoveStaleTempFiles(dir.Path().string() + "/", ".tmp-");
   for (const Case& c : cases) {
@@ -42,6 +48,9 @@ TEST(StaleTempFiles, OnlyFilesOfTheTemporaryPatternWrittenBeforeTheStartGo) {
         << c.name;
   }
   EXPECT_TRUE(fs::is_directory(dir.File("Old.RAW.tmp-00000000")));
+  EXPECT_TRUE(fs::exists(held));
+  dbfile::ReleaseTempFile(hold);
+  EXPECT_EQ(dbfile::RemoveStaleTempFiles(dir.Path().string() + "/", ".tmp-"), std::vector<std::string>{held});
   EXPECT_TRUE(dbfile::RemoveStaleTempFiles(dir.File("missing"), ".tmp-").empty());
 }
 

@@ -225,7 +225,7 @@ TEST(RbPageList, DamagedFilesAreRefusedAndLeftAsTheyWere) {
       list.LoadReportFile(name);
       ADD_FAILURE() << leaf << " was accepted";
     } catch (const ERbError& e) {
-      EXPECT_EQ(std::string(e.what()).rfind("Damaged report file: ", 0), 0u) << e.what();
+      EXPECT_EQ(std::string(e.what()).rfind("Damaged report file: \"" + name + "\": ", 0), 0u) << e.what();
     }
     EXPECT_EQ(list.PageTotal(), 0) << leaf;
     EXPECT_EQ(FileBytes(name), before) << leaf;

@@ -505,7 +505,8 @@ TEST_F(StandardPreviewTest, MissingOrDamagedFileChangesNothing) {
   const std::string before = ReadAll(damaged);
   dialogs.AnswerFiles({damaged});
   window.LoadClick();
-  EXPECT_NE(dialogs.Messages().back().find("Damaged report file"), std::string::npos) << dialogs.Messages().back();
+  EXPECT_NE(dialogs.Messages().back().find("Damaged report file: \"" + damaged + "\""), std::string::npos)
+      << dialogs.Messages().back();
   EXPECT_EQ(printer->PageTotal(), 3);
   EXPECT_EQ(printer->State(), 2);
   EXPECT_NE(printer->PageImage(3), nullptr);

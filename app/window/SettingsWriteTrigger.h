@@ -1,0 +1,32 @@
+#pragma once
+// When the settings a user changes anywhere in the window are written: shortly after each
+// finished input (a released key or mouse button), each change of a page, and each move or
+// resize of a window whose place the program keeps. The write itself compares with what was
+// written last, so a trigger that changed nothing writes nothing.
+#include <QObject>
+#include <QTimer>
+
+#include <functional>
+
+class QWidget;
+
+class SettingsWriteTrigger : public QObject {
+ public:
+  // Watches the application's input and the page controls under window; write runs on the
+  // GUI thread, kDelayMs after the last trigger of a burst (a dragged window writes once).
+  SettingsWriteTrigger(QWidget& window, std::function<void()> write);
+  ~SettingsWriteTrigger() override;
+
+  static constexpr int kDelayMs = 300;
+
+  // Writes now when a write is pending.
+  void Flush();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  QWidget& window_;
+  std::function<void()> write_;
+  QTimer timer_;
+};
