@@ -154,3 +154,16 @@ TEST_F(AnalysisReportSheetTest, CriticalValuesHoldTheWordsThePageShows) {
   }
 }
 }  // namespace
+
+namespace {
+// The axial speed is stored as set on the Setup page, in mm/min; the sheet names that unit.
+TEST_F(AnalysisReportSheetTest, TheAxialSpeedCarriesTheUnitItIsIn) {
+  const int id = FlowFunction();
+  Analyze(id, 0);
+  const auto cells = Export(Request(id, kAllBoxes), "speed.xls");
+  if (!cells) GTEST_SKIP() << "python3-xlrd is not installed";
+  const auto labels = Labels(*cells);
+  EXPECT_TRUE(Has(labels, "mm/min"));
+  EXPECT_FALSE(Has(labels, "mm/sec"));
+}
+}  // namespace
