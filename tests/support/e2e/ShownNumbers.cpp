@@ -1043,11 +1043,19 @@ std::optional<StatsPageTable> ReadStatsPage(std::vector<std::string> texts) {
   auto at = std::find(texts.begin(), texts.end(), "Test Type");
   if (at == texts.end()) return std::nullopt;
   for (++at; at != texts.end() && at->size() >= 2 && at->front() == '(' && at->back() == ')'; ++at) ++table.columns;
-  const std::size_t width = 5 + table.columns;
+  // A row: its number, product, batch and sample, the test type (a long name wraps into more
+  // texts), then its values. It is kept as number, product, batch, sample, test type, values.
   while (at != texts.end() && *at != "Minimum" && at->rfind("Calculation Settings", 0) != 0) {
-    if (static_cast<std::size_t>(texts.end() - at) < width) return std::nullopt;
-    table.dataSetRows.emplace_back(at, at + static_cast<long>(width));
-    at += static_cast<long>(width);
+    if (texts.end() - at < 5) return std::nullopt;
+    std::vector<std::string> row(at, at + 4);
+    at += 4;
+    std::string type;
+    for (; at != texts.end() && !ValueText(*at); ++at) type += (type.empty() ? "" : " ") + *at;
+    row.push_back(type);
+    if (static_cast<std::size_t>(texts.end() - at) < table.columns) return std::nullopt;
+    row.insert(row.end(), at, at + static_cast<long>(table.columns));
+    at += static_cast<long>(table.columns);
+    table.dataSetRows.push_back(std::move(row));
   }
   at = std::find(at, texts.end(), "Standard Deviation");
   if (at == texts.end()) return std::nullopt;
