@@ -51,7 +51,7 @@ const std::vector<RbBandSpec>& AnalysisReportBands() {
         Cap("Test Time:", kCapM, Row(0), 115), Fld("test_time", "TestTime", kValM, Row(0), 145, L),
         Cap("Lid:", kCapM, Row(1), 115), Fld("lid", "Lid", kValM, Row(1), 145, L), Cap("Trough:", kCapM, Row(2), 115),
         Fld("trough", "Trough", kValM, Row(2), 145, L), Cap("Axial Speed:", kCapM, Row(3), 115),
-        Fld("axial_speed", "AxialSpeed", kValM, Row(3), 60), ValUnit("", kValM + 65, Row(3), 80, "mm/min"),
+        Fld("axial_speed", "AxialSpeed", kValM, Row(3), 60), ValUnit("", kValM + 65, Row(3), 80, "mm/sec"),
         Cap("lbl_TorsSpd", "Torsional Speed:", kCapM, Row(4), 115),
         Fld("tors_speed", "TorsionalSpeed", kValM, Row(4), 60), ValUnit("tsp_unit", kValM + 65, Row(4), 80, "rev/hr"),
         Cap("lbl_model", "Model #:", kCapM, Row(5), 115), Fld("model", "ModelNumber", kValM, Row(5), 60),

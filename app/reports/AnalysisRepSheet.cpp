@@ -47,7 +47,7 @@ const std::vector<std::vector<const char*>>& SheetColumns() {
        "DataHeader|Sample:", "DataTitles|Density", "dn_unit2", "density", "SS_Angle", "lbl_Angle2", "deg_unit6",
        "angle", "lbl_theta1", "deg_unit4", "hopangle", "compindex", "compratio", "lbl_theta2", "deg_unit",
        "hopangle2"},
-      {"ChildBand2|mm/min", "tsp_unit", "d_unit5", "d_unit6", "s_unit3", "s_unit4", "sampnum",
+      {"ChildBand2|mm/sec", "tsp_unit", "d_unit5", "d_unit6", "s_unit3", "s_unit4", "sampnum",
        "DataTitles|Temperature", "t_unit1", "temperature", "deg_unit5", "lbl_Cohesion2", "s_unit5", "cohesion",
        "lbl_critrat", "lbl_ratstress", "s_unit10", "ratstress"},
       {"CompName", "DataTitles|Humidity", "DataTitles|(%RH)", "humidity", "lbl_Cohesion1", "lbl_Density", "dn_unit4",

@@ -334,7 +334,7 @@ void ReportBuild::CloseGaps() {
        {"lbl_cond_stress", "s_unit1", "cond_stress"}, {"lbl_test_opts", "TestOpts"}});
   const int right = StackLines(f, 0,
                                {{"ChildBand2|Test Time:", "test_time"}, {"ChildBand2|Lid:", "lid"},
-                                {"ChildBand2|Trough:", "trough"}, {"ChildBand2|Axial Speed:", "ChildBand2|mm/min", "axial_speed"},
+                                {"ChildBand2|Trough:", "trough"}, {"ChildBand2|Axial Speed:", "ChildBand2|mm/sec", "axial_speed"},
                                 {"lbl_TorsSpd", "tsp_unit", "tors_speed"}});
   // The options label grows by its own lines; the band keeps room for the taller column.
   SetBandPixelHeight(*f.Band("ChildBand2"), 22 + 17 * std::max(left, right) + 4);
