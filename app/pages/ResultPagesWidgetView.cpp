@@ -326,7 +326,11 @@ std::string TResultPagesWidgetView::ColumnTitle(const std::string& grid, int col
 
 void TResultPagesWidgetView::SetColumnWidth(const std::string& grid, int column, int width) {
   if (auto* strings = widgets_.As<TStringGrid>(grid)) {
-    strings->SetColWidths(column, width < 0 ? strings->horizontalHeader()->defaultSectionSize() : width);
+    // A column narrowed below the header's least width (a column out of use) takes the width
+    // asked for, not a sliver that cuts its unit cell.
+    QHeaderView* header = strings->horizontalHeader();
+    if (width >= 0 && width < header->minimumSectionSize()) header->setMinimumSectionSize(width);
+    strings->SetColWidths(column, width < 0 ? header->defaultSectionSize() : width);
     return;
   }
   if (QTableView* view = Grid(grid))

@@ -12,6 +12,10 @@ constexpr const char* kFields[TRawDataGridModel::kColumns] = {
 // The unit of each column's values (0: none of the unit table).
 constexpr int kUnits[TRawDataGridModel::kColumns] = {0,          utNormalStress, utNormalStress, utTime, utLoad,
                                                      utDistance, 0,              utDistance,     utTemperature, 0};
+// The fixed unit of the columns outside the unit table: the torque reading is calibrated so that
+// the trough's torque factor turns it into a shear stress in mN/m², that is, it is in mN·m; the
+// humidity is relative.
+constexpr const char* kFixedTitles[TRawDataGridModel::kColumns] = {"", "", "", "", "", "", "(mN·m)", "", "", "(%RH)"};
 
 }  // namespace
 
@@ -61,7 +65,7 @@ QVariant TRawDataGridModel::headerData(int section, Qt::Orientation orientation,
   const auto c = static_cast<std::size_t>(section);
   // A title set by the result pages, else the unit caption of the column in the current units.
   if (titled_[c]) return titles_[c];
-  return kUnits[c] != 0 ? QString::fromStdString(UnitTypes[kUnits[c]].Caption) : QString();
+  return kUnits[c] != 0 ? QString::fromStdString(UnitTypes[kUnits[c]].Caption) : QString::fromUtf8(kFixedTitles[c]);
 }
 
 bool TRawDataGridModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant& value, int role) {

@@ -18,6 +18,10 @@ namespace {
 
 // The client size a pane had before it was sized to fill its page alone.
 constexpr const char* kOwnSize = "sizeBeforePageFill";
+// Its place along its dock row before it was moved to the row's start to fill its page alone.
+constexpr const char* kOwnPlace = "placeBeforePageFill";
+// The page a docked pane lies on (a pane's showing or hiding fits that page again).
+constexpr const char* kPaneSheet = "dockedPaneOfSheet";
 
 // The dock lying on `page`, if any.
 const ControlEntry* DockOf(std::string_view page) {
@@ -65,13 +69,26 @@ TDockedPaneFill::TDockedPaneFill(MainFormWidgets& widgets, const char* pageContr
       page->installEventFilter(this);
       if (const ControlEntry* dock = DockOf(sheet->Name))
         for (const ControlEntry* child : ChildrenOf(dock->Name))
-          if (auto* window = widgets_.As<TDkToolWindow>(child->Name)) WidenOnlyThePlot(*window);
+          if (auto* window = widgets_.As<TDkToolWindow>(child->Name)) {
+            WidenOnlyThePlot(*window);
+            // A companion withdrawn or offered while the page shows changes who is alone on it.
+            window->setProperty(kPaneSheet, QString::fromUtf8(sheet->Name));
+            window->installEventFilter(this);
+          }
     }
 }
 
 bool TDockedPaneFill::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::Resize || event->type() == QEvent::Show)
-    if (auto* page = qobject_cast<QWidget*>(watched); page && page->isVisible()) Fit(*page);
+  const QEvent::Type type = event->type();
+  if (auto* widget = qobject_cast<QWidget*>(watched)) {
+    const QVariant paneSheet = widget->property(kPaneSheet);
+    if (paneSheet.isValid()) {
+      if (type == QEvent::Show || type == QEvent::Hide)
+        if (QWidget* page = widgets_.Widget(paneSheet.toString().toStdString()); page && page->isVisible()) Fit(*page);
+    } else if ((type == QEvent::Resize || type == QEvent::Show) && widget->isVisible()) {
+      Fit(*widget);
+    }
+  }
   return QObject::eventFilter(watched, event);
 }
 
@@ -97,12 +114,23 @@ void TDockedPaneFill::Fit(QWidget& page) {
       if (std::string_view(entry.Class) != "TDkToolWindow") continue;
       auto* window = widgets_.As<TDkToolWindow>(entry.Name);
       if (!window || window->CurrentDock() != dock) continue;
+      const QVariant place = window->property(kOwnPlace);
+      if (place.isValid()) {
+        window->setProperty(kOwnPlace, QVariant());
+        window->SetDockPos(place.toInt());
+      }
       const QVariant own = window->property(kOwnSize);
       if (!own.isValid()) continue;
       window->setProperty(kOwnSize, QVariant());
       window->SetClientAreaSize(own.toSize().width(), own.toSize().height());
     }
     return;
+  }
+  // A pane left behind further along its row (its companion before it was withdrawn) moves to
+  // the row's start, so no empty stretch of the withdrawn one stays in front of it.
+  if (alone->DockPos() != 0) {
+    if (!alone->property(kOwnPlace).isValid()) alone->setProperty(kOwnPlace, alone->DockPos());
+    alone->SetDockPos(0);
   }
   // A page still being laid out (a few pixels) would squeeze the pane below its contents.
   if (page.width() < kSmallestPage.width() || page.height() < kSmallestPage.height()) return;

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QLabel>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QListWidget>
 #include <QTabWidget>
@@ -739,6 +740,26 @@ TEST_F(AnalysisPagesTest, MassAndCoreFlowSheets) {
   Click("rbtn_Mass");
   EXPECT_TRUE(view().Shown("tbsht_M1Graph"));
   EXPECT_FALSE(view().Shown("tbsht_C1Graph"));
+}
+
+// The rat-hole profile's unit cells show whole: a flow function has no time column (its width
+// goes to 1), a time consolidated data set has it back at full width.
+TEST_F(AnalysisPagesTest, TheRatholeProfileShowsItsUnitCellsWhole) {
+  auto* profile = widgets.As<TStringGrid>("C1DataGrid");
+  const QFontMetrics metrics(profile->font());
+  // The unit row as the window's unit choice writes it.
+  for (int column = 0; column < profile->ColCount(); ++column) profile->SetCells(column, 0, "(mm)");
+  for (int type : {0, 1, 0}) {
+    ASSERT_TRUE(pages->OpenDataSet(Id(type)));
+    Click("rbtn_Core");
+    EXPECT_EQ(profile->columnWidth(2) <= 1, type == 0) << type << ": " << profile->columnWidth(2);
+    for (int column = 0; column < profile->ColCount(); ++column) {
+      if (profile->columnWidth(column) <= 1) continue;
+      const QString unit = QString::fromStdString(profile->Cells(column, 0));
+      EXPECT_GE(profile->columnWidth(column), metrics.horizontalAdvance(unit) + 4) << type << " column " << column;
+    }
+    Click("rbtn_Mass");
+  }
 }
 
 // The critical stress, angle and density results show the arching column for mass flow and

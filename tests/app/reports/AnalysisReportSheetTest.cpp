@@ -1,6 +1,7 @@
 // The analysis report written to a spreadsheet, read back by an independent reader: the data
 // management wizard's variant (no results) and the column headings of the shown pictures.
 #include "AnalysisReportFixture.h"
+#include "widgets/ControlInventory.h"
 
 namespace {
 using namespace reporttest;
@@ -152,5 +153,30 @@ TEST_F(AnalysisReportSheetTest, CriticalValuesHoldTheWordsThePageShows) {
     if (!cells) GTEST_SKIP() << "python3-xlrd is not installed";
     EXPECT_TRUE(Has(Labels(*cells), word)) << word;
   }
+}
+}  // namespace
+
+namespace {
+// The axial speed is printed with the unit the Setup page names beside the speed it is set with
+// (the value is stored as set there), and with no other.
+TEST_F(AnalysisReportSheetTest, TheAxialSpeedCarriesTheUnitOfTheSetupPage) {
+  const ControlEntry* setupUnit = FindControlEntry("lbl_ASpeedUnit");
+  ASSERT_NE(setupUnit, nullptr);
+  const int id = FlowFunction();
+  Analyze(id, 0);
+  ASSERT_TRUE(PrintAnalysisReport(nullptr, *module, Request(id, kAllBoxes)));
+  const std::vector<std::string> printed = AllTexts();
+  const auto speed = std::find(printed.begin(), printed.end(), "Axial Speed:");
+  ASSERT_NE(speed, printed.end());
+  EXPECT_TRUE(Has(printed, setupUnit->Caption)) << setupUnit->Caption;
+  const auto cells = Export(Request(id, kAllBoxes), "speed.xls");
+  if (!cells) GTEST_SKIP() << "python3-xlrd is not installed";
+  const auto labels = Labels(*cells);
+  EXPECT_TRUE(Has(labels, setupUnit->Caption)) << setupUnit->Caption;
+  for (const char* other : {"mm/min", "mm/sec", "mm/s"})
+    if (std::string(other) != setupUnit->Caption) {
+      EXPECT_FALSE(Has(labels, other)) << other;
+      EXPECT_FALSE(Has(printed, other)) << other;
+    }
 }
 }  // namespace

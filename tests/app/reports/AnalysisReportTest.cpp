@@ -5,6 +5,7 @@
 #include "BitmapGraphic.h"
 #include "ShownPreview.h"
 #include "reports/SymbolPictures.h"
+#include "SqlStatement.h"
 
 namespace {
 using namespace reporttest;
@@ -262,6 +263,35 @@ TEST_F(AnalysisReportTest, CriticalValuesPrintTheWordsThePageShows) {
     const std::vector<std::string> all = AllTexts();
     EXPECT_TRUE(Has(all, word)) << word;
   }
+}
+
+// A time consolidated data set whose peaks after the time at rest stand low: the time curve
+// needs no outlet. Its row of the critical arching values prints "free flow" where the page
+// shows it, in the report and in the spreadsheet, not a dimension of 0.
+TEST_F(AnalysisReportTest, AFreeFlowingTimeCurvePrintsFreeFlow) {
+  const int id = FlowFunction();
+  Db().Execute("UPDATE [Sample Information] SET TestType = 1 WHERE SampleID = :I", {id});
+  Step(id, 1, 4, 2, 0.05, 0, 2, 3);
+  Step(id, 2, 4, 4, 0.1, 0, 4, 5);
+  Analyze(id, 1);
+  // The analysis itself finds free flow for the time curve and an outlet for the other.
+  const auto normal = [&](int curve) {
+    TSqlStatement query(Db().Handle(), "SELECT ArchNormal FROM \"Vuzi Curves\" WHERE SampleID = ? AND CurveType = ?");
+    query.BindInt(1, id);
+    query.BindInt(2, curve);
+    return query.Step() ? query.Column(0).AsFloat() : -1.0;
+  };
+  ASSERT_EQ(normal(1), 0.0) << "the time curve flows freely";
+  ASSERT_GT(normal(0), 0.0);
+  ASSERT_TRUE(PrintAnalysisReport(nullptr, *module, Request(id, kAllBoxes)));
+  const std::vector<std::string> all = AllTexts();
+  const auto critical = std::find(all.begin(), all.end(), "Critical Arching Values");
+  ASSERT_NE(critical, all.end());
+  const auto time = std::find(critical, all.end(), "Time");
+  ASSERT_NE(time, all.end());
+  const std::vector<std::string> row(time + 1, std::min(time + 6, all.end()));
+  EXPECT_NE(std::find(row.begin(), row.end(), "free flow"), row.end()) << ::testing::PrintToString(row);
+  for (const std::string& cell : row) EXPECT_NE(cell, "0") << ::testing::PrintToString(row);
 }
 
 // The texts of the report's pages, in print order, against stored files: one per test type.

@@ -150,6 +150,9 @@ TEST_F(MainFormRunTest, AQuickFlowFunctionRunsLiveToTestCompleteUnderTheLock) {
   W<QCheckBox>("yaxis2_ckbx")->click();
   EXPECT_EQ(Points("RawData_Plot", 0), RawGridRows());
   EXPECT_EQ(Points("RawData_Plot", 1), RawGridRows());
+  // Every axis names the unit of its values, the torque reading too.
+  EXPECT_EQ(W<TxXYPlot>("RawData_Plot")->YAxis(1)->Title(), "Torque (mN·m)");
+  EXPECT_EQ(W<TxXYPlot>("RawData_Plot")->XAxis(0)->Title(), "Time (s)");
   Shot("run-complete-raw-plot-torque.png", W<TxXYPlot>("RawData_Plot"));
 
   // A second run (the weight entered afresh) first asks whether to save the finished data set;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
 #include <QListWidget>
@@ -22,10 +23,13 @@
 #include "DkPopupMenu.h"
 #include "DkPopupWindow.h"
 #include "DkToolWindow.h"
+#include "FlowFunctionFixture.h"
 #include "LineGrid.h"
 #include "window/MainForm.h"
 #include "MainWindowFixture.h"
 #include "widgets/MainFormWidgets.h"
+#include "datasets/DataSetCommands.h"
+#include "datasets/DataSetWiring.h"
 #include "datasets/OpenDataForm.h"
 #include "ProgramState.h"
 #include "ScriptedDialogService.h"
@@ -96,6 +100,70 @@ TEST_F(MainFormViewsTest, TheViewMenuHidesWindowsTheirTabsAndTheirPage) {
   EXPECT_TRUE(Item("view_item8")->Checked());
   EXPECT_FALSE(Item("view_item9")->Checked());
   Shot("views-analysis-zuri.png");
+}
+
+// A wall friction data set withdraws the hopper graph; the next flow function offers it again,
+// with its tab, in mass flow and in core flow, without a Display box touched.
+TEST_F(MainFormViewsTest, TheHopperGraphComesBackAfterAWallFrictionDataSet) {
+  TDbConnection& db = module->SX_Connect;
+  const int flow = AddFlowFunctionDataSet(db);
+  db.Execute("INSERT INTO [Sample Information] (ProductName, BatchNumber, SampleNumber, FillDensity, FillStress, "
+             "TestType, StressCount) VALUES ('Steel', 'W1', 'S1', 800, 0.5, 2, 3)");
+  const int wall = static_cast<int>(db.LastInsertRowId());
+  int step = 0;
+  auto row = [&](int locus, double normal, double shear, double density) {
+    db.Execute("INSERT INTO [Stress Data] (SampleID, StepNumber, StepType, StressStpt, LocusNo, ConditionStpt, "
+               "NormalStress, ShearStress, Density) VALUES (:a, :b, 1, 0, :c, 0, :d, :e, :f)",
+               {wall, ++step, locus, normal, shear, density});
+  };
+  for (double n : {2.0, 4.0, 6.0}) row(0, n, 0, 800 + 10 * n);
+  for (double n : {6.0, 4.0, 2.0}) row(1, n, 0.4 * n + 0.2, 0);
+  // Whether the tab of a sheet is shown in the page control that holds it.
+  auto tabShown = [this](const char* sheet) {
+    QWidget* page = W().Widget(sheet);
+    for (QWidget* p = page ? page->parentWidget() : nullptr; p; p = p->parentWidget())
+      if (auto* tabs = qobject_cast<QTabWidget*>(p)) return tabs->indexOf(page) >= 0 && tabs->isTabVisible(tabs->indexOf(page));
+    return false;
+  };
+  // Opened as the Open command does, with the Hopper Design sheet in front.
+  struct Pick : IDataSetChooser {
+    int id = 0;
+    int ChooseDataSet(const std::string&) override { return id; }
+  } pick;
+  TDataSetCommands& dataSets = form->DataSets()->Commands();
+  IDataSetChooser* chooser = dataSets.Chooser;
+  dataSets.Chooser = &pick;
+  auto open = [&](int id) {
+    pick.id = id;
+    dataSets.Open();
+    return SlotSampleIDs[0] == id;
+  };
+  W().As<QTabWidget>("pgctrl_main")->setCurrentIndex(1);
+  W().As<QTabWidget>("pgctrl_analysis")->setCurrentIndex(5);
+  // A wall friction data set first of all, then a flow function.
+  ASSERT_TRUE(open(wall));
+  ASSERT_TRUE(open(flow));
+  EXPECT_TRUE(tabShown("tbsht_M1Graph"));
+  EXPECT_FALSE(Hidden("M1Graph_tlwn"));
+  for (const char* mode : {"rbtn_Mass", "rbtn_Core"}) {
+    ASSERT_TRUE(open(flow)) << mode;
+    W().As<QAbstractButton>(mode)->click();
+    const char* graph = std::string(mode) == "rbtn_Core" ? "tbsht_C1Graph" : "tbsht_M1Graph";
+    ASSERT_TRUE(tabShown(graph)) << mode;
+    // The graph in front when the wall friction data set comes.
+    QWidget* page = W().Widget(graph);
+    qobject_cast<QTabWidget*>(page->parentWidget()->parentWidget())->setCurrentWidget(page);
+    ASSERT_TRUE(open(wall)) << mode;
+    EXPECT_FALSE(tabShown("tbsht_M1Graph")) << mode;
+    ASSERT_TRUE(open(flow)) << mode;
+    // The wall friction data set left mass flow checked: its graph, results and sheet show.
+    EXPECT_TRUE(W().As<QAbstractButton>("rbtn_Mass")->isChecked()) << mode;
+    EXPECT_TRUE(W().As<QCheckBox>("ckbx_HG1")->isChecked()) << mode;
+    EXPECT_FALSE(Hidden("M1Graph_tlwn")) << mode;
+    for (const char* sheet : {"tbsht_M1Graph", "tbsht_M1ResDat", "tbsht_HopperOne"})
+      EXPECT_TRUE(tabShown(sheet)) << mode << " " << sheet;
+  }
+  dataSets.Chooser = chooser;
 }
 
 TEST_F(MainFormViewsTest, PaneBoxesShowAndHideTheirWindowsAndKeepTheirMarkWhenWithdrawn) {

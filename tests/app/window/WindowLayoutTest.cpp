@@ -397,6 +397,48 @@ TEST(WindowLayoutHopper, AFlowFunctionAfterAWallFrictionDataSetShowsBothHopperPa
   EXPECT_EQ(e2e::RunScenario(session, s), 0);
 }
 
+// A flow function, then a bulk density data set with its Results/Data sheet in front: the
+// density data, alone on the sheet once the results pane is withdrawn, starts at the top and
+// fills the sheet (no empty block where the results stood); the flow function again gives the
+// results pane its room back above the data.
+TEST(WindowLayoutDensity, TheDensityDataFillsItsSheetAfterAFlowFunction) {
+  e2e::Session session(LayoutOptions());
+  e2e::Scenario s{"density-pane", "", e2e::InstrumentKind::None, {}};
+  auto ids = std::make_shared<std::array<int, 4>>();
+  s.prepare = [ids](e2e::Session& session) {
+    *ids = e2e::WriteAnalysisDataSets(session.Roots().SharedFolder(), session.Failures());
+  };
+  s.steps.push_back({"flow-then-density", [ids](e2e::Session& session, e2e::WindowDriver& w) {
+                       w.ShowPage("tbsht_Analysis");
+                       TAnalysisPages* pages = session.Window()->Analysis();
+                       ASSERT_TRUE(pages->OpenDataSet(ids->at(0), false));
+                       w.ShowSheet("tbsht_D1ResDat");
+                       QApplication::processEvents();
+                       const MainFormWidgets& widgets = w.Window().Widgets();
+                       auto* results = widgets.As<TDkToolWindow>("D1Res_tlwn");
+                       auto* data = widgets.As<TDkToolWindow>("D1Data_tlwn");
+                       QWidget* sheet = widgets.Widget("tbsht_D1ResDat");
+                       ASSERT_TRUE(results && data && sheet);
+                       ASSERT_TRUE(results->isVisible());
+                       ASSERT_GT(data->mapTo(sheet, QPoint(0, 0)).y(), results->mapTo(sheet, QPoint(0, 0)).y());
+                       ASSERT_TRUE(pages->OpenDataSet(ids->at(3), false));
+                       QApplication::processEvents();
+                       EXPECT_FALSE(results->isVisible());
+                       EXPECT_TRUE(data->isVisible());
+                       const QRect place(data->mapTo(sheet, QPoint(0, 0)), data->size());
+                       EXPECT_LE(place.top(), 10) << "an empty block stands above the density data";
+                       EXPECT_GE(place.bottom(), sheet->height() - 10) << "the density data stop short of the sheet";
+                       EXPECT_GE(place.right(), sheet->width() - 10) << "the density data stop short of the sheet";
+                       ASSERT_TRUE(pages->OpenDataSet(ids->at(0), false));
+                       QApplication::processEvents();
+                       EXPECT_TRUE(results->isVisible());
+                       EXPECT_FALSE(results->visibleRegion().isEmpty());
+                       EXPECT_FALSE(data->visibleRegion().isEmpty());
+                       EXPECT_GT(data->mapTo(sheet, QPoint(0, 0)).y(), results->mapTo(sheet, QPoint(0, 0)).y());
+                     }});
+  EXPECT_EQ(e2e::RunScenario(session, s), 0);
+}
+
 // A time consolidated data set's results, in the main window: every grid of the two flow
 // curves shows both rows without scrolling.
 TEST(WindowLayoutResults, ResultGridsOfTwoFlowCurvesShowBothRows) {

@@ -19,6 +19,11 @@
 #include "DataModule.h"
 #include "Dialogs.h"
 #include "window/MainForm.h"
+#include "datasets/DataSetSelection.h"
+#include "datasets/MoveFilesForm.h"
+#include "datasets/ListDataForm.h"
+#include "Connection.h"
+#include <QRadioButton>
 #include "widgets/MainFormWidgets.h"
 #include "pages/ResultPagesWidgetView.h"
 #include "Scenarios.h"
@@ -28,6 +33,21 @@
 namespace e2e {
 
 namespace {
+
+// A copy of a data set under a new SampleID and another product name; its SampleID.
+int CopyDataSet(TDbConnection& db, int id) {
+  const std::string from = std::to_string(id);
+  db.ExecuteRaw("CREATE TEMP TABLE moment_sample AS SELECT * FROM \"Sample Information\" WHERE SampleID = " + from);
+  db.ExecuteRaw("UPDATE moment_sample SET SampleID = NULL, ProductName = 'Copied Flour', BatchNumber = 'C-1'");
+  db.ExecuteRaw("INSERT INTO \"Sample Information\" SELECT * FROM moment_sample");
+  const int copy = static_cast<int>(db.LastInsertRowId());
+  db.ExecuteRaw("CREATE TEMP TABLE moment_steps AS SELECT * FROM \"Stress Data\" WHERE SampleID = " + from);
+  db.ExecuteRaw("UPDATE moment_steps SET SampleID = " + std::to_string(copy));
+  db.ExecuteRaw("INSERT INTO \"Stress Data\" SELECT * FROM moment_steps");
+  db.ExecuteRaw("DROP TABLE moment_sample");
+  db.ExecuteRaw("DROP TABLE moment_steps");
+  return copy;
+}
 
 // Every sheet of the Analysis page, Graph before Results/Data, in tab order.
 const std::vector<std::string> kAnalysisSheets{
@@ -163,6 +183,7 @@ Scenario AnalysisScenario() {
                        AnalysisReportWiring* reports = session.Window() ? session.Window()->Reports() : nullptr;
                        if (!pages || !reports || !session.DataModule()) return;
                        TDbConnection& db = session.DataModule()->SX_Connect;
+                       auto copy = std::make_shared<int>(0);
                        // A size typed in the display unit of the page's dimensions.
                        auto size = [&w](int millimetres) {
                          const std::string unit = w.Text("lbl_DistUnit7");
@@ -256,6 +277,29 @@ Scenario AnalysisScenario() {
                               chooseTemplate("cbx_CompRep", "(blank report template)");
                             }, true},
                            {"comparison slot 2 cleared", [&] { pages->ClearComparisonSlot(2); }},
+                           {"a copy of the flow function compared in slot 5", [&] {
+                              *copy = CopyDataSet(db, ids->at(0));
+                              if (!pages->CompareDataSet(5, *copy)) w.Fail("slot 5 was not filled");
+                            }, true},
+                           {"the data set of slot 5 archived", [&] {
+                              // Through the Data File Management wizard: the slot's data set
+                              // leaves the database, and its slot with it.
+                              std::unique_ptr<Tmove_files_frm> wizard = w.Window().CreateDataManagementWizard();
+                              if (!wizard) return w.Fail("no data management wizard");
+                              wizard->rbtn_archive->setChecked(true);
+                              const int archived = *copy;
+                              wizard->ListRunner = [archived](Tlist_data_frm& list) {
+                                list.Selection().Add({archived});
+                                list.NumberRows();
+                                list.ok_bitemClick();
+                                return true;
+                              };
+                              session.Dialogs().ExpectFileDialog("Copy Data",
+                                                                 {session.Roots().Personal() + "/every-moment.MDB"});
+                              session.Dialogs().ExpectMessage("Are you sure you want to archive", mrYes);
+                              wizard->btn_NextClick();
+                              if (SlotSampleIDs.at(5) != 0) w.Fail("the archived data set stayed in slot 5");
+                            }},
                        };
                        for (const Action& a : actions) {
                          a.act();

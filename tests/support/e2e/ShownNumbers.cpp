@@ -1024,28 +1024,121 @@ void CheckCompareReportNumbers(TData_Module& module, WindowDriver& w, const std:
   }
 }
 
+namespace {
+// One page of the statistical report read by place: its unit row, then a row per data set (#,
+// product, batch, sample, test type, a value per result column) and the four statistics rows
+// (minimum, maximum, average, standard deviation), a value per result column each.
+struct StatsPageTable {
+  std::vector<std::vector<std::string>> dataSetRows;
+  std::vector<std::vector<std::string>> statisticsRows;
+  std::size_t columns = 0;
+};
+
+std::optional<StatsPageTable> ReadStatsPage(std::vector<std::string> texts) {
+  for (std::string& text : texts) {
+    text.erase(0, text.find_first_not_of(' '));
+    text.erase(text.find_last_not_of(' ') + 1);
+  }
+  StatsPageTable table;
+  auto at = std::find(texts.begin(), texts.end(), "Test Type");
+  if (at == texts.end()) return std::nullopt;
+  for (++at; at != texts.end() && at->size() >= 2 && at->front() == '(' && at->back() == ')'; ++at) ++table.columns;
+  // A row: its number, product, batch and sample, the test type (a long name wraps into more
+  // texts), then its values. It is kept as number, product, batch, sample, test type, values.
+  while (at != texts.end() && *at != "Minimum" && at->rfind("Calculation Settings", 0) != 0) {
+    if (texts.end() - at < 5) return std::nullopt;
+    std::vector<std::string> row(at, at + 4);
+    at += 4;
+    std::string type;
+    for (; at != texts.end() && !ValueText(*at); ++at) type += (type.empty() ? "" : " ") + *at;
+    row.push_back(type);
+    if (static_cast<std::size_t>(texts.end() - at) < table.columns) return std::nullopt;
+    row.insert(row.end(), at, at + static_cast<long>(table.columns));
+    at += static_cast<long>(table.columns);
+    table.dataSetRows.push_back(std::move(row));
+  }
+  at = std::find(at, texts.end(), "Standard Deviation");
+  if (at == texts.end()) return std::nullopt;
+  ++at;
+  for (int r = 0; r < 4; ++r) {
+    if (static_cast<std::size_t>(texts.end() - at) < table.columns) return std::nullopt;
+    table.statisticsRows.emplace_back(at, at + static_cast<long>(table.columns));
+    at += static_cast<long>(table.columns);
+  }
+  return table;
+}
+}  // namespace
+
 void CheckStatsReportNumbers(TData_Module& module, WindowDriver& w, const std::string& step) {
   if (!PrintStatsReport(nullptr, module, "Sarnix Vuzi Pro", ChosenResultIDs, false)) return w.Fail(step + ": no report");
   const auto pages = PageTexts(StatsReportForm()->DataRep->ReportPrinter());
-  const auto groupOf = [](int resultId) {
+  // A group of four chosen results fills one page; its results are the page's columns in order.
+  const auto placeOf = [](int resultId) {
     const auto at = std::find(ChosenResultIDs.begin(), ChosenResultIDs.end(), resultId);
-    return static_cast<std::size_t>(at - ChosenResultIDs.begin()) / 4;
+    const auto index = static_cast<std::size_t>(at - ChosenResultIDs.begin());
+    std::size_t column = 0;
+    for (std::size_t i = index / 4 * 4; i < index; ++i) column += ChosenResultIDs[i] != 0 ? 1 : 0;
+    return std::pair{index / 4, column};
   };
-  const auto onPage = [&](std::size_t group, int resultId, double value, const std::string& what) {
-    const std::string text = WithDecimals(value, UnitTypes[ResultRecOf(resultId).UnitType].DisplayPlaces);
-    if (group >= pages.size() || !Printed(pages[group], text))
-      w.Fail(step + ": " + what + " of result " + std::to_string(resultId) + " (" + text + ") is not on page " +
-             std::to_string(group + 1));
+  const auto expectedText = [](int resultId, double value) {
+    return WithDecimals(value, UnitTypes[ResultRecOf(resultId).UnitType].DisplayPlaces);
+  };
+  std::map<std::size_t, StatsPageTable> tables;
+  const auto tableOf = [&](std::size_t group) -> const StatsPageTable* {
+    if (auto found = tables.find(group); found != tables.end()) return &found->second;
+    if (group >= pages.size()) return nullptr;
+    const auto table = ReadStatsPage(pages[group]);
+    if (!table) return nullptr;
+    return &tables.emplace(group, *table).first->second;
+  };
+  const auto where = [&](int resultId, std::size_t group) {
+    return "result " + std::to_string(resultId) + " on page " + std::to_string(group + 1);
   };
   ComparisonStore store(module.SX_Connect);
   const std::vector<StatisticsRow> stats = store.Statistics();
   if (stats.empty()) w.Fail(step + ": the run left no statistics");
-  for (const StatisticsRow& r : stats)
-    for (const auto& [value, what] : {std::pair{r.Minimum, "minimum"}, std::pair{r.Maximum, "maximum"},
-                                      std::pair{r.Average, "average"}, std::pair{r.StdDev, "standard deviation"}})
-      onPage(groupOf(r.ResultID), r.ResultID, value, what);
-  for (const ResultSetRow& r : store.ResultSets())
-    if (!IsArchingResult(r.ResultID) || r.Value != -1) onPage(static_cast<std::size_t>(r.grouping), r.ResultID, r.Value, "a data set's value");
+  static const char* const kStatisticNames[] = {"minimum", "maximum", "average", "standard deviation"};
+  for (const StatisticsRow& r : stats) {
+    const auto [group, column] = placeOf(r.ResultID);
+    const StatsPageTable* table = tableOf(group);
+    if (!table || column >= table->columns) {
+      w.Fail(step + ": no column for " + where(r.ResultID, group));
+      continue;
+    }
+    const double values[] = {r.Minimum, r.Maximum, r.Average, r.StdDev};
+    for (std::size_t row = 0; row < 4; ++row) {
+      const std::string expected = expectedText(r.ResultID, values[row]);
+      const std::string& printed = table->statisticsRows[row][column];
+      if (printed != expected)
+        w.Fail(step + ": the " + kStatisticNames[row] + " of " + where(r.ResultID, group) + " prints \"" + printed +
+               "\" in its row and column, expected \"" + expected + "\"");
+    }
+  }
+  // Each data set's value in the row of its product, batch and sample, in its result's column.
+  for (const ResultSetRow& r : store.ResultSets()) {
+    const auto [group, column] = placeOf(r.ResultID);
+    const StatsPageTable* table = tableOf(group);
+    const std::optional<SampleInfoRow> info = store.FindSampleInfo(r.SampleID);
+    if (!table || !info || column >= table->columns) {
+      w.Fail(step + ": no place for data set " + std::to_string(r.SampleID) + "'s " + where(r.ResultID, group));
+      continue;
+    }
+    const auto row = std::find_if(table->dataSetRows.begin(), table->dataSetRows.end(), [&](const auto& cells) {
+      return cells[1] == info->ProductName && cells[2] == info->BatchNumber && cells[3] == info->SampleNumber;
+    });
+    if (row == table->dataSetRows.end()) {
+      w.Fail(step + ": no row for " + info->ProductName + " / " + info->BatchNumber + " / " + info->SampleNumber +
+             " on page " + std::to_string(group + 1));
+      continue;
+    }
+    // An arching result the analysis could not find prints as a word; the number is checked only.
+    if (IsArchingResult(r.ResultID) && r.Value == -1) continue;
+    const std::string expected = expectedText(r.ResultID, r.Value);
+    const std::string& printed = (*row)[5 + column];
+    if (printed != expected)
+      w.Fail(step + ": " + info->ProductName + " / " + info->SampleNumber + "'s " + where(r.ResultID, group) +
+             " prints \"" + printed + "\" in its row and column, expected \"" + expected + "\"");
+  }
 }
 
 }  // namespace e2e
