@@ -9,6 +9,7 @@
 #include <QLabel>
 
 #include "widgets/ControlInventory.h"
+#include "widgets/ComparisonSheetRows.h"
 #include "widgets/DockedPaneFill.h"
 #include "DkDock.h"
 #include "DkItems.h"
@@ -53,6 +54,7 @@ ToolWindowWiring::ToolWindowWiring(TComponent& owner, MainFormWidgets& widgets,
   BuildCustomPopup(owner);
   ArrangeDisplayGrid("DisplayGrp", "pgctrl_analysis");
   ArrangeDisplayGrid("DisplayCompGrp", "pgctrl_comparison");
+  CompactComparisonSheet(widgets_);
   for (const char* pages : {"pgctrl_analysis", "pgctrl_comparison"})
     if (QWidget* control = widgets_.Widget(pages)) new TDockedPaneFill(widgets_, pages, control);
   ArrangeCustomPage();

@@ -4,6 +4,7 @@
 
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -12,6 +13,9 @@
 #include "MainWindowFixture.h"
 #include "DkToolWindow.h"
 #include "Monitors.h"
+#include "PlotAxis.h"
+#include "PlotComponent.h"
+#include "QtGraphics.h"
 #include "widgets/MainFormWidgets.h"
 
 using namespace apptest;
@@ -84,6 +88,39 @@ TEST_F(ResultTablesFitTest, EveryResultTableShowsItsColumnsAt1280x800) {
   QApplication::processEvents();
   EXPECT_LE(grid->mapTo(pane, QPoint(grid->width(), 0)).x(), pane->width());
   EXPECT_GT(grid->horizontalScrollBar()->maximum(), 0);
+  form->close();
+  form.reset();
+  module.reset();
+  SetMonitors(previous);
+}
+
+// The Comparison page's flow function graph in the default layout of a 1280 x 800 screen: the
+// plot is tall enough to read and its Y axis is long enough for its whole title, unit included
+// (the list of data sets and the report's bar below the graphs once left it 190 px).
+TEST_F(ResultTablesFitTest, TheComparisonFlowFunctionPlotShowsItsWholeAxisTitleAt1280x800) {
+  TFixedMonitors monitors({{{0, 0, 1280, 800}, {0, 0, 1280, 800}, true}});
+  const TMonitors* previous = SetMonitors(&monitors);
+  Start();
+  auto* plot = form->Widgets().As<TxXYPlot>("ZuriComp_Plot");
+  ASSERT_NE(plot, nullptr);
+  ShowResultPagesOf(plot);
+  QApplication::processEvents();
+  ASSERT_TRUE(plot->isVisible());
+  ASSERT_LE(form->height(), 800);
+  (void)plot->grab();  // lays the plot's axes out as a paint does
+  EXPECT_GE(plot->height(), 300);
+  TxPlotAxis* axis = plot->YAxis(0);
+  ASSERT_NE(axis, nullptr);
+  EXPECT_NE(axis->Title().find("(kPa)"), std::string::npos) << axis->Title();
+  const int title = QFontMetrics(ToQFont(axis->TitleFont()->Value())).horizontalAdvance(QString::fromStdString(axis->Title()));
+  EXPECT_GE(axis->ScaleLength(), title) << "the axis is " << axis->ScaleLength() << " px long, its title " << title;
+  // The eight slots of the list show whole, without a scroll bar.
+  auto* list = form->Widgets().Widget("lvw_plotlist");
+  ASSERT_NE(list, nullptr);
+  auto* slotList = qobject_cast<QAbstractScrollArea*>(list);
+  ASSERT_NE(slotList, nullptr);
+  EXPECT_FALSE(slotList->verticalScrollBar()->isVisible());
+  EXPECT_LE(list->mapTo(form.get(), QPoint(0, list->height())).y(), form->height());
   form->close();
   form.reset();
   module.reset();

@@ -1,6 +1,7 @@
 #include "Scenarios.h"
 
 #include <QAbstractItemModel>
+#include <QFontMetrics>
 #include <QScrollBar>
 #include <QTableView>
 
@@ -10,6 +11,9 @@
 
 #include "DkItems.h"
 #include "DkPopupMenu.h"
+#include "PlotAxis.h"
+#include "PlotComponent.h"
+#include "QtGraphics.h"
 #include "window/MainForm.h"
 #include "widgets/MainFormWidgets.h"
 #include "toolwindows/ToolWindowWiring.h"
@@ -90,6 +94,21 @@ Scenario PageLayoutScenario() {
                          w.ShowSheet(sheet);
                          CheckResultTables(w, sheet, grids);
                        }});
+  // The Comparison page's flow function graph: its Y axis is long enough for its whole title.
+  s.steps.push_back({"comparison-graph-axis-title", [](Session&, WindowDriver& w) {
+                       w.ShowPage("tbsht_Comparison");
+                       w.ShowSheet("tbsht_FLCGraph");
+                       auto* plot = dynamic_cast<TxXYPlot*>(w.Find("ZuriComp_Plot"));
+                       if (!plot || !plot->isVisible() || !plot->YAxis(0)) return;
+                       (void)plot->grab();
+                       TxPlotAxis* axis = plot->YAxis(0);
+                       const int title = QFontMetrics(ToQFont(axis->TitleFont()->Value()))
+                                             .horizontalAdvance(QString::fromStdString(axis->Title()));
+                       if (axis->ScaleLength() < title)
+                         w.Fail("the comparison graph's Y axis is " + std::to_string(axis->ScaleLength()) +
+                                " px long, too short for its title \"" + axis->Title() + "\" (" +
+                                std::to_string(title) + " px)");
+                     }});
   return s;
 }
 
