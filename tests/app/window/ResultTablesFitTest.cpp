@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QAbstractButton>
 
 #include "MainWindowFixture.h"
 #include "DkToolWindow.h"
@@ -16,6 +17,7 @@
 #include "PlotAxis.h"
 #include "PlotComponent.h"
 #include "QtGraphics.h"
+#include "StringGrid.h"
 #include "widgets/MainFormWidgets.h"
 
 using namespace apptest;
@@ -121,6 +123,45 @@ TEST_F(ResultTablesFitTest, TheComparisonFlowFunctionPlotShowsItsWholeAxisTitleA
   ASSERT_NE(slotList, nullptr);
   EXPECT_FALSE(slotList->verticalScrollBar()->isVisible());
   EXPECT_LE(list->mapTo(form.get(), QPoint(0, list->height())).y(), form->height());
+  form->close();
+  form.reset();
+  module.reset();
+  SetMonitors(previous);
+}
+
+// The Tests page's accessory grids in the default layout of a 1280 x 800 screen: every part's
+// description shows whole (on a second line when the pane is too narrow for one), none runs past
+// the grid's edge.
+TEST_F(ResultTablesFitTest, TheAccessoryGridsShowTheirDescriptionsWholeAt1280x800) {
+  TFixedMonitors monitors({{{0, 0, 1280, 800}, {0, 0, 1280, 800}, true}});
+  const TMonitors* previous = SetMonitors(&monitors);
+  Start();
+  // A wall friction method offers the lids.
+  for (QAbstractButton* button : form->Widgets().Widget("StandardGrp")->findChildren<QAbstractButton*>())
+    if (button->text() == QLatin1String("Standard Wall Friction Test")) button->click();
+  QApplication::processEvents();
+  int described = 0;
+  for (const char* name : {"TroughStrGrid", "LidStrGrid"}) {
+    SCOPED_TRACE(name);
+    auto* grid = form->Widgets().As<TStringGrid>(name);
+    ASSERT_NE(grid, nullptr);
+    ASSERT_TRUE(grid->isVisible());
+    ASSERT_GE(grid->ColCount(), 2);
+    EXPECT_LE(grid->columnViewportPosition(1) + grid->columnWidth(1), grid->viewport()->width());
+    const QFontMetrics metrics(grid->font());
+    for (int row = grid->FixedRows(); row < grid->RowCount(); ++row) {
+      const QString text = QString::fromStdString(grid->Cells(1, row));
+      if (text.isEmpty()) continue;
+      ++described;
+      // The room a cell gives its text: the column less the item's margins on either side.
+      const QRect room(0, 0, grid->columnWidth(1) - 8, 10000);
+      const QRect needed = metrics.boundingRect(room, Qt::TextWordWrap, text);
+      EXPECT_LE(needed.width(), room.width()) << text.toStdString();
+      EXPECT_LE(needed.height(), grid->rowHeight(row)) << text.toStdString() << " in a row " << grid->rowHeight(row)
+                                                      << " px high, column " << grid->columnWidth(1);
+    }
+  }
+  EXPECT_GT(described, 4);
   form->close();
   form.reset();
   module.reset();
