@@ -2,6 +2,8 @@
 // table shows all its columns, and a pane made narrower than its table scrolls to the rest.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QFontMetrics>
@@ -162,6 +164,36 @@ TEST_F(ResultTablesFitTest, TheAccessoryGridsShowTheirDescriptionsWholeAt1280x80
     }
   }
   EXPECT_GT(described, 4);
+  form->close();
+  form.reset();
+  module.reset();
+  SetMonitors(previous);
+}
+
+// The Tests page in the default layout of a 1280 x 800 screen under a window manager with a tall
+// title bar (the window's client area 46 px shorter than the screen): the time estimate below the
+// panes stands clear of them.
+TEST_F(ResultTablesFitTest, TheTestsPagesTimeEstimateStandsBelowItsPanesUnderATallTitleBar) {
+  TFixedMonitors monitors({{{0, 0, 1280, 800}, {0, 0, 1280, 800}, true}});
+  const TMonitors* previous = SetMonitors(&monitors);
+  Start();
+  form->resize(form->width(), 800 - 46);
+  QApplication::processEvents();
+  QWidget* status = form->Widgets().Widget("running_stat");
+  QWidget* dock = form->Widgets().Widget("tests_dock");
+  ASSERT_TRUE(status && dock);
+  ASSERT_TRUE(status->isVisible());
+  ASSERT_LE(form->height(), 800 - 46);
+  QWidget* sheet = status->parentWidget();
+  int panesBottom = 0;
+  for (const char* pane : {"sample_tlwn", "test_tlwn"}) {
+    QWidget* window = form->Widgets().Widget(pane);
+    ASSERT_NE(window, nullptr);
+    panesBottom = std::max(panesBottom, window->mapTo(sheet, QPoint(0, window->height())).y());
+  }
+  EXPECT_LE(panesBottom, status->geometry().top()) << "the panes reach y=" << panesBottom << ", the time estimate starts at "
+                                                   << status->geometry().top();
+  EXPECT_LE(status->geometry().bottom(), sheet->height());
   form->close();
   form.reset();
   module.reset();

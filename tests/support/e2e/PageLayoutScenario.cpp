@@ -74,6 +74,21 @@ Scenario PageLayoutScenario() {
   s.steps.push_back({"bulk-density-template", [](Session&, WindowDriver& w) {
                        w.ClickItem("StandardGrp", "Standard Bulk Density Test");
                      }});
+  // The time estimate below the Tests page's panes stands clear of them, whatever the window
+  // manager's title bar leaves of the screen.
+  s.steps.push_back({"tests-page-time-estimate", [](Session&, WindowDriver& w) {
+                       QWidget* status = w.Find("running_stat");
+                       if (!status || !status->isVisible()) return;
+                       QWidget* sheet = status->parentWidget();
+                       for (const char* name : {"sample_tlwn", "test_tlwn"}) {
+                         QWidget* pane = w.Find(name);
+                         if (!pane || !pane->isVisible() || !sheet->isAncestorOf(pane)) continue;
+                         const int bottom = pane->mapTo(sheet, QPoint(0, pane->height())).y();
+                         if (bottom > status->geometry().top())
+                           w.Fail(std::string(name) + " reaches y=" + std::to_string(bottom) +
+                                  ", over the time estimate at y=" + std::to_string(status->geometry().top()));
+                       }
+                     }});
   s.steps.push_back({"custom-page-three-graphs", [](Session&, WindowDriver& w) {
                        w.ShowPage("tbsht_Custom");
                        for (const char* graph : {"custompu_item3", "custompu_item5", "custompu_item8"})
