@@ -30,7 +30,7 @@ const std::array<ToolWindowLayoutRow, 32> DefaultToolWindowLayout{{
     {0, 0, 450, 126},  // D1Res_tlwn
     {0, 126, 450, 340},  // D1Data_tlwn
     {0, 0, 780, 530},  // M1Graph_tlwn
-    {0, 0, 560, 233},  // M1Res_tlwn
+    {0, 0, 560, 368},  // M1Res_tlwn
     {0, 233, 340, 234},  // M1Data_tlwn
     {0, 0, 992, 433},  // FLCGraph_tlwn
     {0, 0, 992, 433},  // FLCRes_tlwn

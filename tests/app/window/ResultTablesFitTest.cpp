@@ -12,6 +12,8 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
 
 #include "MainWindowFixture.h"
 #include "DkToolWindow.h"
@@ -194,6 +196,37 @@ TEST_F(ResultTablesFitTest, TheTestsPagesTimeEstimateStandsBelowItsPanesUnderATa
   EXPECT_LE(panesBottom, status->geometry().top()) << "the panes reach y=" << panesBottom << ", the time estimate starts at "
                                                    << status->geometry().top();
   EXPECT_LE(status->geometry().bottom(), sheet->height());
+  form->close();
+  form.reset();
+  module.reset();
+  SetMonitors(previous);
+}
+
+// The Hopper Design results pane in the default layout of a 1280 x 800 screen, no data set
+// loaded: its fields, boxes and captions keep their height (none squeezed over the next) and lie
+// within the pane's sheet.
+TEST_F(ResultTablesFitTest, TheHopperResultsPaneKeepsItsFieldsWholeAt1280x800) {
+  TFixedMonitors monitors({{{0, 0, 1280, 800}, {0, 0, 1280, 800}, true}});
+  const TMonitors* previous = SetMonitors(&monitors);
+  Start();
+  auto* pane = dynamic_cast<TDkToolWindow*>(form->Widgets().Widget("M1Res_tlwn"));
+  ASSERT_NE(pane, nullptr);
+  ShowResultPagesOf(pane);
+  QApplication::processEvents();
+  ASSERT_TRUE(pane->isVisible());
+  QWidget* sheet = form->Widgets().Widget("tbsht_M1ResDat");
+  ASSERT_NE(sheet, nullptr);
+  int checked = 0;
+  for (QWidget* child : pane->Client()->findChildren<QWidget*>()) {
+    if (!child->isVisible()) continue;
+    if (!qobject_cast<QLineEdit*>(child) && !qobject_cast<QAbstractButton*>(child) && !qobject_cast<QLabel*>(child)) continue;
+    if (child->objectName().isEmpty()) continue;
+    SCOPED_TRACE(child->objectName().toStdString());
+    ++checked;
+    EXPECT_GE(child->height(), child->minimumSizeHint().height());
+    EXPECT_LE(child->mapTo(sheet, QPoint(0, child->height())).y(), sheet->height());
+  }
+  EXPECT_GT(checked, 5);
   form->close();
   form.reset();
   module.reset();
