@@ -16,6 +16,7 @@
 #include <QLineEdit>
 
 #include "MainWindowFixture.h"
+#include "DkDock.h"
 #include "DkToolWindow.h"
 #include "Monitors.h"
 #include "PlotAxis.h"
@@ -227,6 +228,42 @@ TEST_F(ResultTablesFitTest, TheHopperResultsPaneKeepsItsFieldsWholeAt1280x800) {
     EXPECT_LE(child->mapTo(sheet, QPoint(0, child->height())).y(), sheet->height());
   }
   EXPECT_GT(checked, 5);
+  form->close();
+  form.reset();
+  module.reset();
+  SetMonitors(previous);
+}
+
+// The Tests page in the default layout of a 1280 x 800 screen: when the sample pane leaves the
+// dock (it floats, or is closed), the test pane takes the page's width (no blank strip beside it);
+// when the sample pane comes back, the test pane takes its own width again beside it.
+TEST_F(ResultTablesFitTest, TheTestPaneLeftAloneTakesTheTestsPagesWidth) {
+  TFixedMonitors monitors({{{0, 0, 1280, 800}, {0, 0, 1280, 800}, true}});
+  const TMonitors* previous = SetMonitors(&monitors);
+  Start();
+  auto* sample = dynamic_cast<TDkToolWindow*>(form->Widgets().Widget("sample_tlwn"));
+  auto* test = dynamic_cast<TDkToolWindow*>(form->Widgets().Widget("test_tlwn"));
+  QWidget* sheet = form->Widgets().Widget("tbsht_Tests");
+  ASSERT_TRUE(sample && test && sheet);
+  QApplication::processEvents();
+  const int ownWidth = test->ClientAreaWidth();
+  const auto rightEdge = [&] { return test->mapTo(sheet, QPoint(test->width(), 0)).x(); };
+  for (const bool floats : {false, true}) {
+    SCOPED_TRACE(floats ? "floated" : "closed");
+    if (floats) sample->MakeFloating(true);
+    else sample->SetVisible(false);
+    QApplication::processEvents();
+    EXPECT_GE(rightEdge(), sheet->width() - 16) << "the test pane ends at x=" << rightEdge() << " of " << sheet->width();
+    EXPECT_LE(rightEdge(), sheet->width());
+    // The dock holds the whole pane (a pane wider than its dock is cut at the dock's edge).
+    QWidget* dock = form->Widgets().Widget("tests_dock");
+    EXPECT_GE(dock->mapTo(sheet, QPoint(dock->width(), 0)).x(), rightEdge());
+    if (floats) sample->SetCurrentDock(dynamic_cast<TDkDock*>(form->Widgets().Widget("tests_dock")));
+    sample->SetVisible(true);
+    QApplication::processEvents();
+    EXPECT_EQ(test->ClientAreaWidth(), ownWidth);
+    EXPECT_TRUE(sample->Docked());
+  }
   form->close();
   form.reset();
   module.reset();
