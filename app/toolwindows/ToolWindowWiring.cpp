@@ -9,6 +9,7 @@
 #include <QLabel>
 
 #include "widgets/ControlInventory.h"
+#include "widgets/ComparisonSheetRows.h"
 #include "widgets/DockedPaneFill.h"
 #include "DkDock.h"
 #include "DkItems.h"
@@ -53,8 +54,12 @@ ToolWindowWiring::ToolWindowWiring(TComponent& owner, MainFormWidgets& widgets,
   BuildCustomPopup(owner);
   ArrangeDisplayGrid("DisplayGrp", "pgctrl_analysis");
   ArrangeDisplayGrid("DisplayCompGrp", "pgctrl_comparison");
+  CompactComparisonSheet(widgets_);
   for (const char* pages : {"pgctrl_analysis", "pgctrl_comparison"})
     if (QWidget* control = widgets_.Widget(pages)) new TDockedPaneFill(widgets_, pages, control);
+  // The Tests page: the pane left alone in its dock (the other floats or is hidden) takes the
+  // page's width, no blank strip beside it.
+  if (QWidget* tests = widgets_.Widget("tbsht_Tests")) new TDockedPaneFill(widgets_, "tbsht_Tests", tests, TPaneFill::WidthOnly);
   ArrangeCustomPage();
   Wire(menuItems);
 }

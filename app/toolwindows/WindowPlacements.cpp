@@ -10,9 +10,11 @@
 #include "ToolWindowRules.h"
 #include "ToolWindowView.h"
 
+// The Tests page's panes leave the time estimate below them its row also on a 1280 x 800 screen
+// under a window manager whose title bar is 46 px tall.
 const std::array<ToolWindowLayoutRow, 32> DefaultToolWindowLayout{{
-    {0, 0, 285, 655},  // sample_tlwn
-    {1, 0, 596, 655},  // test_tlwn
+    {0, 0, 285, 624},  // sample_tlwn
+    {1, 0, 596, 624},  // test_tlwn
     {0, 0, 780, 571},  // R1Graph_tlwn
     {0, 0, 780, 571},  // R1Data_tlwn
     {0, 0, 780, 571},  // S1Graph_tlwn
@@ -28,7 +30,7 @@ const std::array<ToolWindowLayoutRow, 32> DefaultToolWindowLayout{{
     {0, 0, 450, 126},  // D1Res_tlwn
     {0, 126, 450, 340},  // D1Data_tlwn
     {0, 0, 780, 530},  // M1Graph_tlwn
-    {0, 0, 560, 233},  // M1Res_tlwn
+    {0, 0, 560, 368},  // M1Res_tlwn
     {0, 233, 340, 234},  // M1Data_tlwn
     {0, 0, 992, 433},  // FLCGraph_tlwn
     {0, 0, 992, 433},  // FLCRes_tlwn

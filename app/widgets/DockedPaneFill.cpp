@@ -1,6 +1,8 @@
 #include "DockedPaneFill.h"
 
 #include <QEvent>
+#include <QMetaObject>
+#include <QPointer>
 #include <QVariant>
 #include <QBoxLayout>
 #include <QWidget>
@@ -59,14 +61,23 @@ void WidenOnlyThePlot(TDkToolWindow& window) {
 
 }  // namespace
 
-TDockedPaneFill::TDockedPaneFill(MainFormWidgets& widgets, const char* pageControl, QObject* parent)
-    : QObject(parent), widgets_(widgets) {
+TDockedPaneFill::TDockedPaneFill(MainFormWidgets& widgets, const char* pageControl, QObject* parent, TPaneFill fill)
+    : QObject(parent), widgets_(widgets), fill_(fill) {
   std::vector<const ControlEntry*> sheets;
-  CollectDockedSheets(pageControl, sheets);
+  if (const ControlEntry* self = FindControlEntry(pageControl); self && std::string_view(self->Class) == "TTabSheet") {
+    if (DockOf(self->Name)) sheets.push_back(self);
+  } else {
+    CollectDockedSheets(pageControl, sheets);
+  }
   for (const ControlEntry* sheet : sheets)
     if (QWidget* page = widgets_.Widget(sheet->Name)) {
       page->setProperty("dockedPaneSheet", QString::fromUtf8(sheet->Name));
       page->installEventFilter(this);
+      // Where the page keeps its size while a pane leaves the dock (it floats): the dock's own
+      // change of size tells.
+      if (const ControlEntry* dock = DockOf(sheet->Name); dock && fill_ == TPaneFill::WidthOnly)
+        if (QWidget* dockWidget = widgets_.Widget(dock->Name); dockWidget && dockWidget->parentWidget() == page)
+          dockWidget->installEventFilter(this);
       if (const ControlEntry* dock = DockOf(sheet->Name))
         for (const ControlEntry* child : ChildrenOf(dock->Name))
           if (auto* window = widgets_.As<TDkToolWindow>(child->Name)) {
@@ -86,7 +97,15 @@ bool TDockedPaneFill::eventFilter(QObject* watched, QEvent* event) {
       if (type == QEvent::Show || type == QEvent::Hide)
         if (QWidget* page = widgets_.Widget(paneSheet.toString().toStdString()); page && page->isVisible()) Fit(*page);
     } else if ((type == QEvent::Resize || type == QEvent::Show) && widget->isVisible()) {
-      Fit(*widget);
+      if (!widget->property("dockedPaneSheet").isValid()) {
+        // The dock's page, fitted once the dock has finished its own arranging (a pane resized
+        // from within it would be laid out again at the dock's old thickness).
+        QPointer<QWidget> dockPage = widget->parentWidget();
+        QMetaObject::invokeMethod(this, [this, dockPage] { if (dockPage && dockPage->isVisible()) Fit(*dockPage); },
+                                  Qt::QueuedConnection);
+      } else {
+        Fit(*widget);
+      }
     }
   }
   return QObject::eventFilter(watched, event);
@@ -144,7 +163,7 @@ void TDockedPaneFill::Fit(QWidget& page) {
   const QSize frame(alone->width() - alone->ClientAreaWidth() + dock->width() - dockClient.Width(),
                     alone->height() - alone->ClientAreaHeight() + dock->height() - dockClient.Height());
   const int width = page.width() - place.x() - frame.width();
-  const int height = page.height() - place.y() - frame.height();
+  const int height = fill_ == TPaneFill::WidthOnly ? alone->ClientAreaHeight() : page.height() - place.y() - frame.height();
   if (width <= 0 || height <= 0) return;
   if (width == alone->ClientAreaWidth() && height == alone->ClientAreaHeight()) return;
   if (!alone->property(kOwnSize).isValid())

@@ -7,10 +7,16 @@
 
 class MainFormWidgets;
 
+// Whether the pane takes the page's height as well as its width. The Tests page keeps the row of
+// its time estimate below its panes: there the pane left alone takes the width only.
+enum class TPaneFill { WidthAndHeight, WidthOnly };
+
 class TDockedPaneFill : public QObject {
 public:
-  // Watches the pages of `pageControl` ("pgctrl_analysis") that hold a dock.
-  TDockedPaneFill(MainFormWidgets& widgets, const char* pageControl, QObject* parent);
+  // Watches the pages of `pageControl` ("pgctrl_analysis") that hold a dock, or the one tab
+  // sheet `pageControl` names ("tbsht_Tests").
+  TDockedPaneFill(MainFormWidgets& widgets, const char* pageControl, QObject* parent,
+                  TPaneFill fill = TPaneFill::WidthAndHeight);
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -19,4 +25,5 @@ private:
   void Fit(QWidget& page);
   static constexpr QSize kSmallestPage{200, 150};
   MainFormWidgets& widgets_;
+  TPaneFill fill_;
 };

@@ -1,13 +1,58 @@
 #include "MainFormWidgetView.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QPlainTextEdit>
 #include <QWidget>
+
+#include <algorithm>
 
 #include "AccessoryGrid.h"
 #include "ComboBox.h"
 #include "widgets/MainFormWidgets.h"
 #include "StringGrid.h"
+
+namespace {
+
+// An accessory grid shows each description whole in the room its pane gives: the part number
+// keeps the width of its longest, the description takes the rest of the grid's width and wraps
+// onto a second line when longer (no column runs past the grid's edge).
+class TAccessoryGridFit : public QObject {
+public:
+  explicit TAccessoryGridFit(TStringGrid& grid) : QObject(&grid), grid_(grid) {
+    setObjectName(kName);
+    grid.setWordWrap(true);
+    grid.setTextElideMode(Qt::ElideNone);
+    grid.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid.viewport()->installEventFilter(this);
+    Fit();
+  }
+  static constexpr const char* kName = "accessoryGridFit";
+  void Fit() {
+    if (grid_.ColCount() < 2) return;
+    grid_.resizeColumnToContents(0);
+    grid_.setColumnWidth(1, std::max(40, grid_.viewport()->width() - grid_.columnWidth(0)));
+    grid_.resizeRowsToContents();
+  }
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Resize) Fit();
+    return QObject::eventFilter(watched, event);
+  }
+
+private:
+  TStringGrid& grid_;
+};
+
+void WrapAccessoryDescriptions(TStringGrid& grid) {
+  // Found by its name: the class has no meta object of its own to be cast to.
+  if (QObject* fit = grid.findChild<QObject*>(TAccessoryGridFit::kName, Qt::FindDirectChildrenOnly))
+    static_cast<TAccessoryGridFit*>(fit)->Fit();
+  else new TAccessoryGridFit(grid);
+}
+
+}  // namespace
 
 void TMainFormWidgetView::AppendLog(const std::string& line) {
   if (auto* memo = widgets_.As<QPlainTextEdit>("DebugMemo")) memo->appendPlainText(QString::fromStdString(line));
@@ -46,4 +91,6 @@ void TMainFormWidgetView::FillAccessoryGrids() {
   auto* lidCombo = widgets_.As<TComboBox>("cbx_Lid");
   if (troughGrid && troughCombo) FillAccessoryGrid(*troughGrid, *troughCombo);
   if (lidGrid && lidCombo) FillAccessoryGrid(*lidGrid, *lidCombo);
+  for (TStringGrid* grid : {troughGrid, lidGrid})
+    if (grid) WrapAccessoryDescriptions(*grid);
 }

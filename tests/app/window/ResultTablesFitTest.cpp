@@ -2,16 +2,27 @@
 // table shows all its columns, and a pane made narrower than its table scrolls to the rest.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
 
 #include "MainWindowFixture.h"
+#include "DkDock.h"
 #include "DkToolWindow.h"
 #include "Monitors.h"
+#include "PlotAxis.h"
+#include "PlotComponent.h"
+#include "QtGraphics.h"
+#include "StringGrid.h"
 #include "widgets/MainFormWidgets.h"
 
 using namespace apptest;
@@ -84,6 +95,175 @@ TEST_F(ResultTablesFitTest, EveryResultTableShowsItsColumnsAt1280x800) {
   QApplication::processEvents();
   EXPECT_LE(grid->mapTo(pane, QPoint(grid->width(), 0)).x(), pane->width());
   EXPECT_GT(grid->horizontalScrollBar()->maximum(), 0);
+  form->close();
+  form.reset();
+  module.reset();
+  SetMonitors(previous);
+}
+
+// The Comparison page's flow function graph in the default layout of a 1280 x 800 screen: the
+// plot is tall enough to read and its Y axis is long enough for its whole title, unit included
+// (the list of data sets and the report's bar below the graphs once left it 190 px).
+TEST_F(ResultTablesFitTest, TheComparisonFlowFunctionPlotShowsItsWholeAxisTitleAt1280x800) {
+  TFixedMonitors monitors({{{0, 0, 1280, 800}, {0, 0, 1280, 800}, true}});
+  const TMonitors* previous = SetMonitors(&monitors);
+  Start();
+  auto* plot = form->Widgets().As<TxXYPlot>("ZuriComp_Plot");
+  ASSERT_NE(plot, nullptr);
+  ShowResultPagesOf(plot);
+  QApplication::processEvents();
+  ASSERT_TRUE(plot->isVisible());
+  ASSERT_LE(form->height(), 800);
+  (void)plot->grab();  // lays the plot's axes out as a paint does
+  EXPECT_GE(plot->height(), 300);
+  TxPlotAxis* axis = plot->YAxis(0);
+  ASSERT_NE(axis, nullptr);
+  EXPECT_NE(axis->Title().find("(kPa)"), std::string::npos) << axis->Title();
+  const int title = QFontMetrics(ToQFont(axis->TitleFont()->Value())).horizontalAdvance(QString::fromStdString(axis->Title()));
+  EXPECT_GE(axis->ScaleLength(), title) << "the axis is " << axis->ScaleLength() << " px long, its title " << title;
+  // The eight slots of the list show whole, without a scroll bar.
+  auto* list = form->Widgets().Widget("lvw_plotlist");
+  ASSERT_NE(list, nullptr);
+  auto* slotList = qobject_cast<QAbstractScrollArea*>(list);
+  ASSERT_NE(slotList, nullptr);
+  EXPECT_FALSE(slotList->verticalScrollBar()->isVisible());
+  EXPECT_LE(list->mapTo(form.get(), QPoint(0, list->height())).y(), form->height());
+  form->close();
+  form.reset();
+  module.reset();
+  SetMonitors(previous);
+}
+
+// The Tests page's accessory grids in the default layout of a 1280 x 800 screen: every part's
+// description shows whole (on a second line when the pane is too narrow for one), none runs past
+// the grid's edge.
+TEST_F(ResultTablesFitTest, TheAccessoryGridsShowTheirDescriptionsWholeAt1280x800) {
+  TFixedMonitors monitors({{{0, 0, 1280, 800}, {0, 0, 1280, 800}, true}});
+  const TMonitors* previous = SetMonitors(&monitors);
+  Start();
+  // A wall friction method offers the lids.
+  for (QAbstractButton* button : form->Widgets().Widget("StandardGrp")->findChildren<QAbstractButton*>())
+    if (button->text() == QLatin1String("Standard Wall Friction Test")) button->click();
+  QApplication::processEvents();
+  int described = 0;
+  for (const char* name : {"TroughStrGrid", "LidStrGrid"}) {
+    SCOPED_TRACE(name);
+    auto* grid = form->Widgets().As<TStringGrid>(name);
+    ASSERT_NE(grid, nullptr);
+    ASSERT_TRUE(grid->isVisible());
+    ASSERT_GE(grid->ColCount(), 2);
+    EXPECT_LE(grid->columnViewportPosition(1) + grid->columnWidth(1), grid->viewport()->width());
+    const QFontMetrics metrics(grid->font());
+    for (int row = grid->FixedRows(); row < grid->RowCount(); ++row) {
+      const QString text = QString::fromStdString(grid->Cells(1, row));
+      if (text.isEmpty()) continue;
+      ++described;
+      // The room a cell gives its text: the column less the item's margins on either side.
+      const QRect room(0, 0, grid->columnWidth(1) - 8, 10000);
+      const QRect needed = metrics.boundingRect(room, Qt::TextWordWrap, text);
+      EXPECT_LE(needed.width(), room.width()) << text.toStdString();
+      EXPECT_LE(needed.height(), grid->rowHeight(row)) << text.toStdString() << " in a row " << grid->rowHeight(row)
+                                                      << " px high, column " << grid->columnWidth(1);
+    }
+  }
+  EXPECT_GT(described, 4);
+  form->close();
+  form.reset();
+  module.reset();
+  SetMonitors(previous);
+}
+
+// The Tests page in the default layout of a 1280 x 800 screen under a window manager with a tall
+// title bar (the window's client area 46 px shorter than the screen): the time estimate below the
+// panes stands clear of them.
+TEST_F(ResultTablesFitTest, TheTestsPagesTimeEstimateStandsBelowItsPanesUnderATallTitleBar) {
+  TFixedMonitors monitors({{{0, 0, 1280, 800}, {0, 0, 1280, 800}, true}});
+  const TMonitors* previous = SetMonitors(&monitors);
+  Start();
+  form->resize(form->width(), 800 - 46);
+  QApplication::processEvents();
+  QWidget* status = form->Widgets().Widget("running_stat");
+  QWidget* dock = form->Widgets().Widget("tests_dock");
+  ASSERT_TRUE(status && dock);
+  ASSERT_TRUE(status->isVisible());
+  ASSERT_LE(form->height(), 800 - 46);
+  QWidget* sheet = status->parentWidget();
+  int panesBottom = 0;
+  for (const char* pane : {"sample_tlwn", "test_tlwn"}) {
+    QWidget* window = form->Widgets().Widget(pane);
+    ASSERT_NE(window, nullptr);
+    panesBottom = std::max(panesBottom, window->mapTo(sheet, QPoint(0, window->height())).y());
+  }
+  EXPECT_LE(panesBottom, status->geometry().top()) << "the panes reach y=" << panesBottom << ", the time estimate starts at "
+                                                   << status->geometry().top();
+  EXPECT_LE(status->geometry().bottom(), sheet->height());
+  form->close();
+  form.reset();
+  module.reset();
+  SetMonitors(previous);
+}
+
+// The Hopper Design results pane in the default layout of a 1280 x 800 screen, no data set
+// loaded: its fields, boxes and captions keep their height (none squeezed over the next) and lie
+// within the pane's sheet.
+TEST_F(ResultTablesFitTest, TheHopperResultsPaneKeepsItsFieldsWholeAt1280x800) {
+  TFixedMonitors monitors({{{0, 0, 1280, 800}, {0, 0, 1280, 800}, true}});
+  const TMonitors* previous = SetMonitors(&monitors);
+  Start();
+  auto* pane = dynamic_cast<TDkToolWindow*>(form->Widgets().Widget("M1Res_tlwn"));
+  ASSERT_NE(pane, nullptr);
+  ShowResultPagesOf(pane);
+  QApplication::processEvents();
+  ASSERT_TRUE(pane->isVisible());
+  QWidget* sheet = form->Widgets().Widget("tbsht_M1ResDat");
+  ASSERT_NE(sheet, nullptr);
+  int checked = 0;
+  for (QWidget* child : pane->Client()->findChildren<QWidget*>()) {
+    if (!child->isVisible()) continue;
+    if (!qobject_cast<QLineEdit*>(child) && !qobject_cast<QAbstractButton*>(child) && !qobject_cast<QLabel*>(child)) continue;
+    if (child->objectName().isEmpty()) continue;
+    SCOPED_TRACE(child->objectName().toStdString());
+    ++checked;
+    EXPECT_GE(child->height(), child->minimumSizeHint().height());
+    EXPECT_LE(child->mapTo(sheet, QPoint(0, child->height())).y(), sheet->height());
+  }
+  EXPECT_GT(checked, 5);
+  form->close();
+  form.reset();
+  module.reset();
+  SetMonitors(previous);
+}
+
+// The Tests page in the default layout of a 1280 x 800 screen: when the sample pane leaves the
+// dock (it floats, or is closed), the test pane takes the page's width (no blank strip beside it);
+// when the sample pane comes back, the test pane takes its own width again beside it.
+TEST_F(ResultTablesFitTest, TheTestPaneLeftAloneTakesTheTestsPagesWidth) {
+  TFixedMonitors monitors({{{0, 0, 1280, 800}, {0, 0, 1280, 800}, true}});
+  const TMonitors* previous = SetMonitors(&monitors);
+  Start();
+  auto* sample = dynamic_cast<TDkToolWindow*>(form->Widgets().Widget("sample_tlwn"));
+  auto* test = dynamic_cast<TDkToolWindow*>(form->Widgets().Widget("test_tlwn"));
+  QWidget* sheet = form->Widgets().Widget("tbsht_Tests");
+  ASSERT_TRUE(sample && test && sheet);
+  QApplication::processEvents();
+  const int ownWidth = test->ClientAreaWidth();
+  const auto rightEdge = [&] { return test->mapTo(sheet, QPoint(test->width(), 0)).x(); };
+  for (const bool floats : {false, true}) {
+    SCOPED_TRACE(floats ? "floated" : "closed");
+    if (floats) sample->MakeFloating(true);
+    else sample->SetVisible(false);
+    QApplication::processEvents();
+    EXPECT_GE(rightEdge(), sheet->width() - 16) << "the test pane ends at x=" << rightEdge() << " of " << sheet->width();
+    EXPECT_LE(rightEdge(), sheet->width());
+    // The dock holds the whole pane (a pane wider than its dock is cut at the dock's edge).
+    QWidget* dock = form->Widgets().Widget("tests_dock");
+    EXPECT_GE(dock->mapTo(sheet, QPoint(dock->width(), 0)).x(), rightEdge());
+    if (floats) sample->SetCurrentDock(dynamic_cast<TDkDock*>(form->Widgets().Widget("tests_dock")));
+    sample->SetVisible(true);
+    QApplication::processEvents();
+    EXPECT_EQ(test->ClientAreaWidth(), ownWidth);
+    EXPECT_TRUE(sample->Docked());
+  }
   form->close();
   form.reset();
   module.reset();

@@ -1,6 +1,7 @@
 #include "Scenarios.h"
 
 #include <QAbstractItemModel>
+#include <QFontMetrics>
 #include <QScrollBar>
 #include <QTableView>
 
@@ -10,6 +11,9 @@
 
 #include "DkItems.h"
 #include "DkPopupMenu.h"
+#include "PlotAxis.h"
+#include "PlotComponent.h"
+#include "QtGraphics.h"
 #include "window/MainForm.h"
 #include "widgets/MainFormWidgets.h"
 #include "toolwindows/ToolWindowWiring.h"
@@ -70,6 +74,21 @@ Scenario PageLayoutScenario() {
   s.steps.push_back({"bulk-density-template", [](Session&, WindowDriver& w) {
                        w.ClickItem("StandardGrp", "Standard Bulk Density Test");
                      }});
+  // The time estimate below the Tests page's panes stands clear of them, whatever the window
+  // manager's title bar leaves of the screen.
+  s.steps.push_back({"tests-page-time-estimate", [](Session&, WindowDriver& w) {
+                       QWidget* status = w.Find("running_stat");
+                       if (!status || !status->isVisible()) return;
+                       QWidget* sheet = status->parentWidget();
+                       for (const char* name : {"sample_tlwn", "test_tlwn"}) {
+                         QWidget* pane = w.Find(name);
+                         if (!pane || !pane->isVisible() || !sheet->isAncestorOf(pane)) continue;
+                         const int bottom = pane->mapTo(sheet, QPoint(0, pane->height())).y();
+                         if (bottom > status->geometry().top())
+                           w.Fail(std::string(name) + " reaches y=" + std::to_string(bottom) +
+                                  ", over the time estimate at y=" + std::to_string(status->geometry().top()));
+                       }
+                     }});
   s.steps.push_back({"custom-page-three-graphs", [](Session&, WindowDriver& w) {
                        w.ShowPage("tbsht_Custom");
                        for (const char* graph : {"custompu_item3", "custompu_item5", "custompu_item8"})
@@ -90,6 +109,21 @@ Scenario PageLayoutScenario() {
                          w.ShowSheet(sheet);
                          CheckResultTables(w, sheet, grids);
                        }});
+  // The Comparison page's flow function graph: its Y axis is long enough for its whole title.
+  s.steps.push_back({"comparison-graph-axis-title", [](Session&, WindowDriver& w) {
+                       w.ShowPage("tbsht_Comparison");
+                       w.ShowSheet("tbsht_FLCGraph");
+                       auto* plot = dynamic_cast<TxXYPlot*>(w.Find("ZuriComp_Plot"));
+                       if (!plot || !plot->isVisible() || !plot->YAxis(0)) return;
+                       (void)plot->grab();
+                       TxPlotAxis* axis = plot->YAxis(0);
+                       const int title = QFontMetrics(ToQFont(axis->TitleFont()->Value()))
+                                             .horizontalAdvance(QString::fromStdString(axis->Title()));
+                       if (axis->ScaleLength() < title)
+                         w.Fail("the comparison graph's Y axis is " + std::to_string(axis->ScaleLength()) +
+                                " px long, too short for its title \"" + axis->Title() + "\" (" +
+                                std::to_string(title) + " px)");
+                     }});
   return s;
 }
 

@@ -4,6 +4,7 @@
 #include <QProcess>
 #include <QThread>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -116,6 +117,18 @@ Scenario WindowManagerScenario() {
                        pane->MakeFloating(true);
                        if (!Settle(1000, [pane] { return pane->FloatParent() && pane->FloatParent()->isVisible(); }))
                          w.Fail("the floated tool window is not shown");
+                       // The test pane left alone in the dock takes the page's width: no blank strip.
+                       QWidget* test = w.Find("test_tlwn");
+                       QWidget* dock = w.Find("tests_dock");
+                       QWidget* sheet = w.Find("tbsht_Tests");
+                       Settle(300, [] { return false; });
+                       if (test && dock && sheet && test->isVisible()) {
+                         const int right = std::min(test->mapTo(sheet, QPoint(test->width(), 0)).x(),
+                                                    dock->mapTo(sheet, QPoint(dock->width(), 0)).x());
+                         if (right < sheet->width() - 16)
+                           w.Fail("the test pane left alone ends at x=" + std::to_string(right) + " of the page's " +
+                                  std::to_string(sheet->width()));
+                       }
                      }});
   s.steps.push_back({"long-drag", [](Session&, WindowDriver& w) {
                        // As the user does with the mouse: the floating pane's caption is dragged
