@@ -101,6 +101,12 @@ void TxPlotAxis::TrackAxisValue(double value) {
       blockRange_->MutableScale() = Scale();
       blockStarted_ = trackingStarted_;
     }
+    // Once started, a value inside the range moves no style's range when there are no
+    // margins and no minimum span to apply: the common case is a comparison.
+    if (blockStarted_ && tracking.TrackingMinMargin == 0 && tracking.TrackingMaxMargin == 0 &&
+        tracking.TrackingSpanMinimum == 0 && (!blockRange_->IsLog() || blockRange_->Min() > 0) &&
+        value >= blockRange_->Min() && value <= blockRange_->Max())
+      return;
     TxAxisTrackingState state{blockStarted_, 0, 0};
     ::TrackAxisValue(*blockRange_, tracking, state, value);
     blockStarted_ = state.TrackingStarted;

@@ -138,7 +138,7 @@ TEST_F(PlotAxisInput, ABlockOfTrackedValuesEndsOnTheRangeOfTrackingThemOneByOne)
   for (const TxPlotTrackingStyle style : styles)
     for (const TxPlotAlignFirstStyle first : firsts)
       for (const bool log : {false, true})
-        for (const int variant : {0, 1, 2}) {
+        for (const int variant : {0, 1, 2, 3}) {
           const auto setUp = [&](TxPlotXAxis& x) {
             x.SetMinSpan(log ? 1 : -3, 7.5);
             if (log) x.SetScaleType(TxPlotScaleType::xpstLog10);
@@ -154,6 +154,7 @@ TEST_F(PlotAxisInput, ABlockOfTrackedValuesEndsOnTheRangeOfTrackingThemOneByOne)
               x.SetTrackingIncrementStyle(xptisMajor);
               x.AdoptTicks({}, 5, 1);
             }
+            if (variant == 3) x.SetMin(-2);  // set directly: a log axis keeps it until a range is set
           };
           TxXYPlot single, block;
           setUp(*single.XAxis(0));
@@ -178,7 +179,7 @@ TEST_F(PlotAxisInput, ABlockOfTrackedValuesEndsOnTheRangeOfTrackingThemOneByOne)
           }
           ++checked;
         }
-  EXPECT_EQ(checked, 8 * 4 * 2 * 3);
+  EXPECT_EQ(checked, 8 * 4 * 2 * 4);
 
   // A range set or a reset during a block comes after the values tracked before it.
   TxPlotXAxis* x = plot.XAxis(0);
