@@ -58,12 +58,18 @@ void XYLivePlot::Reserve(int channel, int points) {
   const long long wanted = static_cast<long long>(c->Count()) + points;
   if (wanted > c->Capacity() && wanted <= c->MaxCount()) c->SetCapacity(static_cast<int>(wanted));
 }
+// A block also tracks the axes once: each point's tracking step is taken on a copy of the
+// range and the axis takes the range reached at the end (the same range, one change).
 void XYLivePlot::BeginUpdate() {
+  for (int i = 0; i < plot_.XAxisCount(); ++i) plot_.XAxis(i)->BeginBlockTracking();
+  for (int i = 0; i < plot_.YAxisCount(); ++i) plot_.YAxis(i)->BeginBlockTracking();
   if (lockTaken_ || plot_.Updating()) return;
   lockTaken_ = true;
   plot_.BeginUpdate();
 }
 void XYLivePlot::EndUpdate() {
+  for (int i = 0; i < plot_.XAxisCount(); ++i) plot_.XAxis(i)->EndBlockTracking();
+  for (int i = 0; i < plot_.YAxisCount(); ++i) plot_.YAxis(i)->EndBlockTracking();
   if (!lockTaken_) return;
   lockTaken_ = false;
   plot_.EndUpdate();

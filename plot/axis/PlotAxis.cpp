@@ -130,6 +130,7 @@ const TClassInfo& TxPlotAxis::StaticClassInfo() {
 // ---- range ----
 
 void TxPlotAxis::SetSpan(double value) {
+  FinishBlockTracking();
   const double oldSpan = Span();
   if (!scale_.SetSpan(value)) return;
   DoChange();
@@ -139,6 +140,7 @@ void TxPlotAxis::SetSpan(double value) {
 }
 
 void TxPlotAxis::SetMin(double value) {
+  FinishBlockTracking();
   const double oldMin = Min();
   if (!scale_.SetMin(value)) return;
   DoChange();
@@ -148,6 +150,7 @@ void TxPlotAxis::SetMin(double value) {
 }
 
 void TxPlotAxis::SetScaleType(TxPlotScaleType value) {
+  FinishBlockTracking();
   if (!scale_.SetScaleType(value)) return;
   DoChange();
 }

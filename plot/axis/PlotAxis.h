@@ -6,6 +6,7 @@
 // labels, title, tracking, cursor and legend formats. Min and Span changes raise the plot's
 // axis events; scrolling, zooming, tracking and the mouse, wheel and key input that change the
 // range are in PlotAxisInput.cpp.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -169,7 +170,17 @@ public:
   // switching off saves them.
   void SetTrackingEnabled(bool value);
   // Forgets the tracking of the channels' values: the next value is aligned as a first one.
-  virtual void ResetTracking() { trackingStarted_ = false; }
+  virtual void ResetTracking() {
+    FinishBlockTracking();
+    trackingStarted_ = false;
+  }
+  // Around a block of values tracked one after the other (the points of a block added at
+  // once): the range follows each value exactly as TrackAxisValue has it follow, on a copy of
+  // the scale, and the axis takes the range reached when the block ends, with one change and
+  // one set of change events. The styles that fit to the channels' extents and the alignment
+  // to the tick increments track value by value as before. Blocks nest.
+  void BeginBlockTracking() { ++blockTracking_; }
+  void EndBlockTracking();
   bool TrackingStarted() const { return trackingStarted_; }
   double ResumeMin() const { return resumeMin_; }
   double ResumeSpan() const { return resumeSpan_; }
@@ -314,6 +325,11 @@ private:
   TxAxisTicks ticks_;
   int side_ = 0;
   bool trackingStarted_ = false;
+  // Block tracking: the depth, and the range and start state reached so far.
+  int blockTracking_ = 0;
+  std::optional<TxPlainAxisRange> blockRange_;
+  bool blockStarted_ = false;
+  void FinishBlockTracking();
   TRect hitRect_;
   int requiredThickness_ = 0;
   int tickAndLabelThickness_ = 0;

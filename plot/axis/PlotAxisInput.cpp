@@ -25,6 +25,7 @@ struct FlagReset {
 }  // namespace
 
 void TxPlotAxis::SetMinSpan(double min, double span) {
+  FinishBlockTracking();  // a range set during a block comes after the values tracked before it
   const TxMinSpan request = MinSpanRequest(ScaleType(), min, span);
   if (request.Min == Min() && request.Span == Span()) return;
   const double oldMin = Min();
@@ -91,9 +92,45 @@ void TxPlotAxis::AdoptTicks(const std::vector<TxPlotTickObject>& ticks, double m
 }
 
 void TxPlotAxis::TrackAxisValue(double value) {
+  const TxAxisTracking tracking = TrackingSettings();
+  if (blockTracking_ > 0 && tracking.TrackingEnabled && tracking.TrackingIncrementStyle == xptisMinimum &&
+      tracking.TrackingStyle != xptsExpandCollapse && tracking.TrackingStyle != xptsExpandCollapseFast) {
+    // Steps that need nothing but the range: taken on the copy (no increments are read).
+    if (!blockRange_) {
+      blockRange_.emplace(Min(), Span(), ScaleType());
+      blockRange_->MutableScale() = Scale();
+      blockStarted_ = trackingStarted_;
+    }
+    // Once started, a value inside the range moves no style's range when there are no
+    // margins and no minimum span to apply: the common case is a comparison.
+    if (blockStarted_ && tracking.TrackingMinMargin == 0 && tracking.TrackingMaxMargin == 0 &&
+        tracking.TrackingSpanMinimum == 0 && (!blockRange_->IsLog() || blockRange_->Min() > 0) &&
+        value >= blockRange_->Min() && value <= blockRange_->Max())
+      return;
+    TxAxisTrackingState state{blockStarted_, 0, 0};
+    ::TrackAxisValue(*blockRange_, tracking, state, value);
+    blockStarted_ = state.TrackingStarted;
+    return;
+  }
+  FinishBlockTracking();
   TxAxisTrackingState state{trackingStarted_, MajorIncrement(), MinorIncrement()};
-  ::TrackAxisValue(*this, TrackingSettings(), state, value);
+  ::TrackAxisValue(*this, tracking, state, value);
   trackingStarted_ = state.TrackingStarted;
+}
+
+void TxPlotAxis::EndBlockTracking() {
+  if (blockTracking_ == 0 || --blockTracking_ > 0) return;
+  FinishBlockTracking();
+}
+
+void TxPlotAxis::FinishBlockTracking() {
+  if (!blockRange_) return;
+  const double min = blockRange_->Min();
+  const double span = blockRange_->Span();
+  const bool started = blockStarted_;
+  blockRange_.reset();
+  SetMinSpan(min, span);
+  trackingStarted_ = started;
 }
 
 void TxPlotAxis::AlignToIncrement() {

@@ -118,6 +118,90 @@ TEST_F(PlotAxisInput, TrackingThroughTheAxisFollowsTheStyles) {
   }
 }
 
+// A block of values (the points of a block added at once) ends on exactly the range and start
+// state the same values reach one at a time, for every style, first-value alignment, scale and
+// set of margins, with a single set of change events instead of one a value.
+TEST_F(PlotAxisInput, ABlockOfTrackedValuesEndsOnTheRangeOfTrackingThemOneByOne) {
+  std::vector<double> values;
+  unsigned seed = 12345;
+  for (int i = 0; i < 400; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    // Rising with noise, a fall and a rise again, with values below zero for the log scale.
+    const double noise = static_cast<double>((seed >> 8) % 2000) / 100.0 - 10.0;
+    values.push_back((i < 250 ? i * 0.37 : (400 - i) * 0.61 - 20) + noise);
+  }
+  const TxPlotTrackingStyle styles[] = {xptsScaleMinMax,   xptsScaleMax,       xptsScaleMin,
+                                        xptsScrollSmooth,  xptsScrollPage,     xptsExpandCollapse,
+                                        xptsExpandCollapseFast, xptsExpandMinMax};
+  const TxPlotAlignFirstStyle firsts[] = {xpafsMin, xpafsMax, xpafsAuto, xpafsNone};
+  int checked = 0;
+  for (const TxPlotTrackingStyle style : styles)
+    for (const TxPlotAlignFirstStyle first : firsts)
+      for (const bool log : {false, true})
+        for (const int variant : {0, 1, 2, 3}) {
+          const auto setUp = [&](TxPlotXAxis& x) {
+            x.SetMinSpan(log ? 1 : -3, 7.5);
+            if (log) x.SetScaleType(TxPlotScaleType::xpstLog10);
+            x.SetTrackingStyle(style);
+            x.SetTrackingAlignFirstStyle(first);
+            if (variant == 1) {
+              x.SetTrackingScrollCompressMax(30);
+              x.SetTrackingSpanMinimum(12);
+              x.SetTrackingMinMargin(0.5);
+              x.SetTrackingMaxMargin(1.25);
+            }
+            if (variant == 2) {
+              x.SetTrackingIncrementStyle(xptisMajor);
+              x.AdoptTicks({}, 5, 1);
+            }
+            if (variant == 3) x.SetMin(-2);  // set directly: a log axis keeps it until a range is set
+          };
+          TxXYPlot single, block;
+          setUp(*single.XAxis(0));
+          setUp(*block.XAxis(0));
+          for (const double v : values) single.XAxis(0)->TrackAxisValue(v);
+          int changes = 0;
+          block.OnXAxisMinSpanChange = [&](int, double, double, double, double) { ++changes; };
+          TxPlotXAxis& x = *block.XAxis(0);
+          x.BeginBlockTracking();
+          x.BeginBlockTracking();  // blocks nest
+          for (const double v : values) x.TrackAxisValue(v);
+          x.EndBlockTracking();
+          x.EndBlockTracking();
+          const std::string name = std::to_string(style) + "/" + std::to_string(first) + (log ? "/log" : "/lin") +
+                                   "/" + std::to_string(variant);
+          EXPECT_EQ(x.Min(), single.XAxis(0)->Min()) << name;
+          EXPECT_EQ(x.Span(), single.XAxis(0)->Span()) << name;
+          EXPECT_EQ(x.TrackingStarted(), single.XAxis(0)->TrackingStarted()) << name;
+          const bool byValue = variant == 2 || style == xptsExpandCollapse || style == xptsExpandCollapseFast;
+          if (!byValue) {
+            EXPECT_LE(changes, 1) << name;
+          }
+          ++checked;
+        }
+  EXPECT_EQ(checked, 8 * 4 * 2 * 4);
+
+  // A range set or a reset during a block comes after the values tracked before it.
+  TxPlotXAxis* x = plot.XAxis(0);
+  x->SetTrackingStyle(xptsExpandMinMax);
+  x->BeginBlockTracking();
+  x->TrackAxisValue(50);
+  x->TrackAxisValue(250);
+  EXPECT_EQ(x->Span(), 100);  // still the range before the block
+  x->SetMinSpan(10, 20);
+  x->TrackAxisValue(40);
+  x->EndBlockTracking();
+  EXPECT_EQ(x->Min(), 10);
+  EXPECT_EQ(x->Span(), 30);
+  x->BeginBlockTracking();
+  x->TrackAxisValue(100);
+  x->ResetTracking();
+  EXPECT_EQ(x->Span(), 90);
+  EXPECT_FALSE(x->TrackingStarted());
+  x->EndBlockTracking();
+  EXPECT_EQ(x->Span(), 90);
+}
+
 TEST_F(PlotAxisInput, FirstValuesAlignAndResetTrackingStartsAgain) {
   TxPlotXAxis* x = plot.XAxis(0);  // 0..100, first values aligned automatically
   x->TrackAxisValue(50);

@@ -83,6 +83,26 @@ TEST(LivePlotAdapter, ABlockOfPointsAsksForOneRepaintAndALiveReadingForTheNextFr
   EXPECT_LE(plot->UpdateRequestCount() - requests, 2);
   EXPECT_LE(plot->RepaintCount() - repaints, 2) << "the block is added under the plot's update lock";
   EXPECT_FALSE(plot->Updating()) << "the block's lock ends with it";
+  {
+    // The axes end where adding the same points one by one leaves them (tracked once a block).
+    QWidget other;
+    auto* byPoint = new TxXYPlot(nullptr, &other);
+    DesignPlot(*byPoint, *FindPlotDesign("RawData_Plot"));
+    XYLivePlot single(*byPoint);
+    single.EnableAllTracking();
+    for (const auto& p : points) {
+      single.AddXY(0, p.x, p.y1);
+      single.AddXY(1, p.x, p.y2);
+    }
+    for (int i = 0; i < plot->XAxisCount(); ++i) {
+      EXPECT_EQ(plot->XAxis(i)->Min(), byPoint->XAxis(i)->Min());
+      EXPECT_EQ(plot->XAxis(i)->Span(), byPoint->XAxis(i)->Span());
+    }
+    for (int i = 0; i < plot->YAxisCount(); ++i) {
+      EXPECT_EQ(plot->YAxis(i)->Min(), byPoint->YAxis(i)->Min()) << "Y axis " << i;
+      EXPECT_EQ(plot->YAxis(i)->Span(), byPoint->YAxis(i)->Span()) << "Y axis " << i;
+    }
+  }
 
   // A lock the caller holds stays in force past the block.
   plot->BeginUpdate();
