@@ -7,6 +7,7 @@
 
 #include "AppTestSupport.h"
 #include "Dialogs.h"
+#include "widgets/MainFormWidgets.h"
 #include "window/MainForm.h"
 #include "Session.h"
 #include "settings/UnitSelection.h"
