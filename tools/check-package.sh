@@ -59,13 +59,17 @@ id=$(sed -n 's/^SampleID \([0-9]*\) written.*/\1/p' "$root/console.log" | tail -
 "$root/fs/usr/bin/sarnix-analyze" "$database" --sample-id "$id" >"$root/analysis.csv" ||
   fail "the analysis of the installed console's data set"
 # The installed program starts (without a screen) on the installed program folder and the
-# shared folder, and is still running after a few seconds.
+# shared folder, and is still running after a few seconds. The program writes its settings as
+# they change (its first show already places windows and resolves folders), so the seed is
+# recognised by a key of its own added to the installed copy in this throwaway root.
+seed_mark="Seed=$(basename "$root")"
+printf '\n[CheckPackage]\n%s\n' "$seed_mark" >>"$root/fs/usr/share/sarnix/Sarnix.INI"
 mkdir -m 700 "$root/run"
 status=0
 XDG_RUNTIME_DIR=$root/run QT_QPA_PLATFORM=offscreen timeout 6 "$root/fs/usr/bin/sarnix" >"$root/program.log" 2>&1 ||
   status=$?
 [ "$status" -eq 124 ] || { cat "$root/program.log"; fail "the installed program ended with $status before 6 seconds"; }
-cmp -s "$XDG_CONFIG_HOME/VTQ/Sarnix Vuzi Pro/Sarnix.INI" "$root/fs/usr/share/sarnix/Sarnix.INI" ||
+grep -qx "$seed_mark" "$XDG_CONFIG_HOME/VTQ/Sarnix Vuzi Pro/Sarnix.INI" ||
   fail "the installed program did not seed its settings from /usr/share/sarnix"
 [ ! -e "$HOME/.local/share/VTQ" ] || fail "the installed programs kept shared data in the user's folder"
 echo "check-package: $(basename "$deb") installs $(wc -l <"$here/packaging/package-files.txt") files;" \
