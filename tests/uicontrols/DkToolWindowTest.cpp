@@ -3,6 +3,7 @@
 // through the position data.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QColor>
 #include <QImage>
 #include <QWidget>
@@ -229,6 +230,23 @@ TEST(DkToolWindow, AFloatedWindowWhoseCloseBoxIsOffTheScreenComesWithinIt) {
     ASSERT_FALSE(w->Floating());
   }
   SetMonitors(previous);
+}
+
+// A floating window that docks while it holds the focus hands the focus to its form: on a
+// desktop without a window manager nothing else would, and the program would turn inactive.
+TEST(DkToolWindow, AFloatingWindowThatDocksWithTheFocusHandsItToItsForm) {
+  TActiveApplication active;
+  ToolForm f;
+  TDkToolWindow* w = f.Window("T");
+  w->SetCurrentDock(f.top);
+  w->MakeFloating(true);
+  ASSERT_TRUE(w->Floating());
+  w->FloatParent()->activateWindow();
+  QApplication::processEvents();
+  ASSERT_EQ(QApplication::activeWindow(), w->FloatParent());
+  w->MakeFloating(false);
+  QApplication::processEvents();
+  EXPECT_EQ(QApplication::activeWindow(), f.form.get());
 }
 
 TEST(DkToolWindow, SizesComeBackFromAStream) {
