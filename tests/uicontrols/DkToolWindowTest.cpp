@@ -3,6 +3,7 @@
 // through the position data.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QColor>
 #include <QImage>
 #include <QWidget>
@@ -12,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "ApplicationState.h"
 #include "Color.h"
 #include "DkDock.h"
 #include "DkToolWindow.h"
@@ -229,6 +231,41 @@ TEST(DkToolWindow, AFloatedWindowWhoseCloseBoxIsOffTheScreenComesWithinIt) {
     ASSERT_FALSE(w->Floating());
   }
   SetMonitors(previous);
+}
+
+// A floating window that docks while it holds the focus hands the focus to its form: on a
+// desktop without a window manager nothing else would, and the program would turn inactive.
+TEST(DkToolWindow, AFloatingWindowThatDocksWithTheFocusHandsItToItsForm) {
+  TActiveApplication active;
+  ToolForm f;
+  TDkToolWindow* w = f.Window("T");
+  w->SetCurrentDock(f.top);
+  w->MakeFloating(true);
+  ASSERT_TRUE(w->Floating());
+  w->FloatParent()->activateWindow();
+  QApplication::processEvents();
+  ASSERT_EQ(QApplication::activeWindow(), w->FloatParent());
+  w->MakeFloating(false);
+  QApplication::processEvents();
+  EXPECT_EQ(QApplication::activeWindow(), f.form.get());
+}
+
+// One hidden because the program went inactive leaves the focus where it went: taking it back
+// would make the program active again and show the window again.
+TEST(DkToolWindow, AFloatingWindowHiddenWithAnInactiveProgramLeavesTheFocusAlone) {
+  TActiveApplication active;
+  ToolForm f;
+  TDkToolWindow* w = f.Window("T");
+  w->SetCurrentDock(f.top);
+  w->MakeFloating(true);
+  ASSERT_TRUE(w->Floating());
+  w->FloatParent()->activateWindow();
+  QApplication::processEvents();
+  ASSERT_EQ(QApplication::activeWindow(), w->FloatParent());
+  TApplicationState::Simulate(false);
+  QApplication::processEvents();
+  ASSERT_FALSE(w->FloatParent()->isVisible());
+  EXPECT_NE(QApplication::activeWindow(), f.form.get());
 }
 
 TEST(DkToolWindow, SizesComeBackFromAStream) {

@@ -1,13 +1,16 @@
 #include "DkFloatingWindowParent.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFont>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
 
 #include "Application.h"
+#include "ApplicationState.h"
 #include "CanvasGeometry.h"
 #include "Color.h"
 #include "DkDockableWindow.h"
@@ -244,6 +247,19 @@ void TDkFloatingWindowParent::closeEvent(QCloseEvent* e) {
   // The floating window stays; the request goes to the form it belongs to.
   e->ignore();
   if (ownerForm_) Guarded([this] { ownerForm_->close(); });
+}
+
+void TDkFloatingWindowParent::hideEvent(QHideEvent* e) {
+  TForm::hideEvent(e);
+  // A floating window that goes while it holds the input focus (it docks, or docks on the way
+  // of a drag) hands the focus to the form it belongs to. A window manager would do so; without
+  // one the focus falls to the desktop, the program turns inactive and hides its floating
+  // windows until the user clicks one of its windows. The focus may already be on its way (no
+  // active window yet), but the program is still active then; a window hidden because the
+  // program went inactive is left alone.
+  if (ownerForm_ && ownerForm_->isVisible() && !ownerForm_->isMinimized() && TApplicationState::Active() &&
+      (isActiveWindow() || !QApplication::activeWindow()))
+    ownerForm_->activateWindow();
 }
 
 void TDkFloatingWindowParent::keyPressEvent(QKeyEvent* e) {

@@ -111,7 +111,6 @@ Scenario WindowManagerScenario() {
                        if (w.Window().isMinimized() || !w.Window().isVisible()) w.Fail("the main window is not shown");
                      }});
   s.steps.push_back({"tool-window-floating", [](Session&, WindowDriver& w) {
-                       if (!WindowManagerPresent()) return;
                        TDkToolWindow* pane = SamplePane(w);
                        if (!pane) return;
                        pane->MakeFloating(true);
@@ -133,9 +132,10 @@ Scenario WindowManagerScenario() {
   s.steps.push_back({"long-drag", [](Session&, WindowDriver& w) {
                        // As the user does with the mouse: the floating pane's caption is dragged
                        // into the Tests page's dock (it docks on the way), on over the main
-                       // window's title bar (it floats again) and released there; the pointer then
-                       // moves on over the dock. The pane stays where it was dropped.
-                       if (QGuiApplication::platformName() != QLatin1String("xcb") || !WindowManagerPresent()) return;
+                       // window's title bar (it floats again; with no window manager, the window's
+                       // top edge) and released there; the pointer then moves on over the dock. The
+                       // pane stays where it was dropped.
+                       if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
                        TDkToolWindow* pane = SamplePane(w);
                        QWidget* dock = w.Find("tests_dock");
                        if (!pane || !dock || !pane->Floating() || !pane->FloatParent()) return;
