@@ -56,10 +56,11 @@ ToolWindowWiring::ToolWindowWiring(TComponent& owner, MainFormWidgets& widgets,
   ArrangeDisplayGrid("DisplayCompGrp", "pgctrl_comparison");
   CompactComparisonSheet(widgets_);
   for (const char* pages : {"pgctrl_analysis", "pgctrl_comparison"})
-    if (QWidget* control = widgets_.Widget(pages)) new TDockedPaneFill(widgets_, pages, control);
+    if (QWidget* control = widgets_.Widget(pages)) paneFills_.emplace_back(new TDockedPaneFill(widgets_, pages, control));
   // The Tests page: the pane left alone in its dock (the other floats or is hidden) takes the
   // page's width, no blank strip beside it.
-  if (QWidget* tests = widgets_.Widget("tbsht_Tests")) new TDockedPaneFill(widgets_, "tbsht_Tests", tests, TPaneFill::WidthOnly);
+  if (QWidget* tests = widgets_.Widget("tbsht_Tests"))
+    paneFills_.emplace_back(new TDockedPaneFill(widgets_, "tbsht_Tests", tests, TPaneFill::WidthOnly));
   ArrangeCustomPage();
   Wire(menuItems);
 }
@@ -68,6 +69,8 @@ ToolWindowWiring::~ToolWindowWiring() {
   // The windows outlive this part while the form tears down: they must not call back into it.
   for (int tag = 1; tag <= kToolWindowCount; ++tag)
     if (auto* window = widgets_.As<TDkToolWindow>(ToolWindowName(tag))) window->OnVisibleChanged = nullptr;
+  // Hiding the windows as the form tears down must not reach a fill after the widget table went.
+  for (const QPointer<TDockedPaneFill>& fill : paneFills_) delete fill.data();
 }
 
 TDkCustomItem* ToolWindowWiring::PopupItem(const std::string& name) const {

@@ -8,12 +8,16 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include <QPointer>
 
 #include "pages/ResultPagesView.h"
 #include "ToolWindowRules.h"
 #include "ToolWindowWidgetView.h"
 
 class MainFormWidgets;
+class TDockedPaneFill;
 class TComponent;
 class TDkCustomItem;
 class TDkPopupMenu;
@@ -57,4 +61,7 @@ private:
   TToolWindowWidgetView view_;
   ToolWindowRules rules_{view_};
   ToolWindowPaneRules paneRules_{rules_};
+  // The pane fills watch the pages and tool windows through the widget table; they go with this
+  // part, before the table, not with the pages they are parented to.
+  std::vector<QPointer<TDockedPaneFill>> paneFills_;
 };
