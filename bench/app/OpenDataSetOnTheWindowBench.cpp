@@ -44,6 +44,16 @@ double Seconds(Clock::time_point from, Clock::time_point to) {
   return std::chrono::duration<double>(to - from).count();
 }
 
+// Session options whose failures are printed and the first one kept in `failure`.
+e2e::SessionOptions RecordingFailures(std::string& failure) {
+  e2e::SessionOptions options;
+  options.onFailure = [&failure](const std::string& what) {
+    if (failure.empty()) failure = what;
+    std::fprintf(stderr, "%s\n", what.c_str());
+  };
+  return options;
+}
+
 // One data set in the session's database: its "Sample Information" row, its raw readings in
 // the "Raw Data" table and in its raw-data file as Save writes it. Returns its SampleID.
 int WriteDataSetWithRawData(TData_Module& m) {
@@ -71,12 +81,7 @@ struct FixedChoice : IDataSetChooser {
 void BM_OpenDataSetOnTheWindow(benchmark::State& state) {
   BenchApp();
   std::string failure;
-  e2e::SessionOptions options;
-  options.onFailure = [&failure](const std::string& what) {
-    if (failure.empty()) failure = what;
-    std::fprintf(stderr, "%s\n", what.c_str());
-  };
-  e2e::Session session(options);
+  e2e::Session session(RecordingFailures(failure));
   double selectSeconds = 0;
   double openSeconds = 0;
   session.Run([&](e2e::WindowDriver& w) {
@@ -140,12 +145,7 @@ BENCHMARK(BM_OpenDataSetOnTheWindow)->UseManualTime()->Unit(benchmark::kMillisec
 void BM_ChangeRawDataYAxisOnTheWindow(benchmark::State& state) {
   BenchApp();
   std::string failure;
-  e2e::SessionOptions options;
-  options.onFailure = [&failure](const std::string& what) {
-    if (failure.empty()) failure = what;
-    std::fprintf(stderr, "%s\n", what.c_str());
-  };
-  e2e::Session session(options);
+  e2e::Session session(RecordingFailures(failure));
   double selectSeconds = 0;
   double changeSeconds = 0;
   session.Run([&](e2e::WindowDriver& w) {
@@ -213,12 +213,7 @@ void BM_FirstOpenDataSetOnTheWindow(benchmark::State& state) {
   double openSeconds = 0;
   std::string failure;
   for (auto _ : state) {
-    e2e::SessionOptions options;
-    options.onFailure = [&failure](const std::string& what) {
-      if (failure.empty()) failure = what;
-      std::fprintf(stderr, "%s\n", what.c_str());
-    };
-    e2e::Session session(options);
+    e2e::Session session(RecordingFailures(failure));
     session.Run([&](e2e::WindowDriver& w) {
       TMainForm& window = *session.Window();
       TData_Module& m = *session.DataModule();
@@ -287,12 +282,7 @@ double HeapInUse() {
 void BM_OpenDataSetMemory(benchmark::State& state) {
   BenchApp();
   std::string failure;
-  e2e::SessionOptions options;
-  options.onFailure = [&failure](const std::string& what) {
-    if (failure.empty()) failure = what;
-    std::fprintf(stderr, "%s\n", what.c_str());
-  };
-  e2e::Session session(options);
+  e2e::Session session(RecordingFailures(failure));
   double added = 0;
   session.Run([&](e2e::WindowDriver& w) {
     TMainForm& window = *session.Window();
