@@ -7,10 +7,11 @@
 #include "Connection.h"
 #include "Schema.h"
 #include "SqlStatement.h"
+#include <unistd.h>
 
 // A fresh database file in the temporary folder, named after the test.
 inline std::string AnalysisFixtureFile(const std::string& name) {
-  const std::filesystem::path file = std::filesystem::temp_directory_path() / ("sarnix_engine_" + name + ".MDB");
+  const std::filesystem::path file = std::filesystem::temp_directory_path() / ("sarnix_engine_" + name + "_" + std::to_string(::getpid()) + ".MDB");
   std::filesystem::remove(file);
   std::filesystem::remove(file.string() + "-wal");
   std::filesystem::remove(file.string() + "-shm");

@@ -8,6 +8,7 @@
 #include "Canvas.h"
 #include "Exceptions.h"
 #include "UiTestEnvironment.h"
+#include <unistd.h>
 
 namespace {
 
@@ -210,7 +211,7 @@ TEST_F(CanvasPixels, DrawStretchDrawAndCopyRect) {
 
 TEST_F(CanvasPixels, BitmapSurvivesABmpRoundTrip) {
   c.SetPixel(3, 4, RGB(10, 20, 30));
-  const auto path = std::filesystem::temp_directory_path() / "sarnix_ui_roundtrip.bmp";
+  const auto path = std::filesystem::temp_directory_path() / ("sarnix_ui_roundtrip_" + std::to_string(::getpid()) + ".bmp");
   bmp.SaveToFile(path.string());
   TBitmap back;
   back.LoadFromFile(path.string());
@@ -223,7 +224,7 @@ TEST_F(CanvasPixels, BitmapSurvivesABmpRoundTrip) {
 TEST_F(CanvasPixels, LoadingAMissingOrBrokenFileRaises) {
   TBitmap b;
   EXPECT_THROW(b.LoadFromFile("/nonexistent/x.bmp"), EFOpenError);
-  const auto path = std::filesystem::temp_directory_path() / "sarnix_ui_broken.bmp";
+  const auto path = std::filesystem::temp_directory_path() / ("sarnix_ui_broken_" + std::to_string(::getpid()) + ".bmp");
   FILE* f = std::fopen(path.string().c_str(), "wb");
   std::fputs("BMnot a bitmap", f);
   std::fclose(f);

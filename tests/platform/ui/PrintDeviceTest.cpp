@@ -23,7 +23,7 @@ std::string Slurp(const std::string& name) {
 }
 
 TEST(PdfPrintDevice, WritesOnePdfPagePerSheetInTheSettingsSize) {
-  const std::string name = (std::filesystem::temp_directory_path() / "r43_device.pdf").string();
+  const std::string name = (std::filesystem::temp_directory_path() / ("r43_device_" + std::to_string(::getpid()) + ".pdf")).string();
   TPdfPrintDevice device(name);
   TPrintDeviceMode mode;
   ASSERT_TRUE(device.GetDeviceMode(mode));
@@ -105,6 +105,7 @@ TEST(PrintDevice, ProcessPrinterIsInstalledAndRemoved) {
 #include <QPrinterInfo>
 
 #include "SystemPrintDevice.h"
+#include <unistd.h>
 
 namespace {
 
@@ -136,7 +137,7 @@ TEST(SystemPrintDevice, ListsTheSystemPrintersWithTheDefaultSelected) {
 }
 
 TEST(SystemPrintDevice, CanvasOriginIsThePrintableCornerOfThePaper) {
-  const std::string name = (std::filesystem::temp_directory_path() / "m26_system_device.pdf").string();
+  const std::string name = (std::filesystem::temp_directory_path() / ("m26_system_device_" + std::to_string(::getpid()) + ".pdf")).string();
   TSystemPrintDevice device;
   device.SetOutputFileName(name);
   TPrintDeviceMode mode;

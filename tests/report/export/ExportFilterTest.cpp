@@ -10,6 +10,7 @@
 #include "export/RbAbstractExportFilter.h"
 #include "export/RbExportFilterLibrary.h"
 #include "export/RbPositions.h"
+#include <unistd.h>
 
 namespace {
 
@@ -70,7 +71,7 @@ public:
 };
 
 TEST(RbAbstractExportFilter, ProcessesPagesIntoAGrid) {
-  const std::string name = (std::filesystem::temp_directory_path() / "r43_grid.out").string();
+  const std::string name = (std::filesystem::temp_directory_path() / ("r43_grid_" + std::to_string(::getpid()) + ".out")).string();
   GridFilter filter(name);
   TFont font;
   font.SetSize(10);

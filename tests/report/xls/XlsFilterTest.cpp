@@ -21,6 +21,7 @@
 #include "xls/RbXLSFilter.h"
 #include "ReportFixture.h"
 #include "XlsReadBack.h"
+#include <unistd.h>
 
 namespace {
 
@@ -109,7 +110,7 @@ TFont Font10() {
 }
 
 std::string TempFile(const std::string& name) {
-  return (std::filesystem::temp_directory_path() / ("sarnix_xls_" + name + ".xls")).string();
+  return (std::filesystem::temp_directory_path() / ("sarnix_xls_" + name + "_" + std::to_string(::getpid()) + ".xls")).string();
 }
 
 class XlsFile : public ::testing::Test {
