@@ -3,6 +3,7 @@
 # the installed program would, without touching this machine's own folders:
 #   the package's name, its declared run-time dependencies and its maintainer scripts;
 #   its file list against packaging/package-files.txt;
+#   Debian's own package checks (lintian: no error and no warning);
 #   the desktop entry (desktop-file-validate) and the AppStream metainfo (appstreamcli);
 #   the installed sarnix-setup --system into the root's /var/lib/sarnix, sarnix-analyze --help,
 #   a complete simulated test by the installed console into the shared database and its analysis;
@@ -34,6 +35,14 @@ done
 dpkg -x "$deb" "$root/fs"
 diff -u "$here/packaging/package-files.txt" <(cd "$root/fs" && find . \( -type f -o -type l \) | sed 's|^\.||' | sort) ||
   fail "the package's files differ from packaging/package-files.txt"
+
+# Debian's checks of a package (copyright, changelog, manual pages, stripped programs, the
+# description, the maintainer scripts). lintian warns that it runs as root; that line is not a
+# finding of the package.
+lintian --tag-display-limit 0 "$deb" >"$root/lintian.log" 2>&1 || true
+grep -E '^[EW]: ' "$root/lintian.log" && fail "lintian found the above"
+grep -qE '^(running with root privileges|$)' "$root/lintian.log" || [ ! -s "$root/lintian.log" ] ||
+  { cat "$root/lintian.log"; fail "lintian did not run"; }
 
 desktop-file-validate "$root/fs/usr/share/applications/com.vantorq.sarnix.desktop" || fail "desktop entry"
 appstreamcli validate --no-net "$root/fs/usr/share/metainfo/com.vantorq.sarnix.metainfo.xml" >"$root/appstream.log" ||

@@ -9,7 +9,7 @@ packages=(
   fonts-liberation2 fonts-dejavu-core fonts-wqy-microhei
   libpng-tools emf2svg
   qpdf poppler-utils
-  desktop-file-utils appstream
+  desktop-file-utils appstream lintian
   python3-xlrd gnumeric
   xvfb xauth xdotool openbox
 )
