@@ -7,13 +7,6 @@
 
 namespace {
 
-// The style's spacing, or that of the common desktop styles when it names none.
-int LayoutSpacing(const QLayout& layout, QStyle::PixelMetric metric) {
-  const QWidget* parent = layout.parentWidget();
-  const int spacing = parent ? parent->style()->pixelMetric(metric, nullptr, parent) : -1;
-  return spacing >= 0 ? spacing : 6;
-}
-
 bool ItemShown(const QLayoutItem* item) { return item && !item->isEmpty(); }
 
 }  // namespace
@@ -93,9 +86,11 @@ QLayoutItem* TxEditorColumnLayout::takeAt(int index) {
   return taken;
 }
 
-int TxEditorColumnLayout::HSpacing() const { return LayoutSpacing(*this, QStyle::PM_LayoutHorizontalSpacing); }
-
-int TxEditorColumnLayout::VSpacing() const { return LayoutSpacing(*this, QStyle::PM_LayoutVerticalSpacing); }
+// The spacing set, else the style's, else that of the common desktop styles.
+int TxEditorColumnLayout::Spacing() const {
+  const int set = spacing();
+  return set >= 0 ? set : 6;
+}
 
 int TxEditorColumnLayout::SideWidth() const { return ItemShown(side_) ? side_->sizeHint().width() : 0; }
 
@@ -144,7 +139,7 @@ void TxEditorColumnLayout::MeasureRows() const {
   // For each number of columns the most even cut: the lowest column height that still fits
   // the rows into that many columns, filled from the first column on.
   const int n = static_cast<int>(measures_.size());
-  const int vsp = VSpacing();
+  const int vsp = Spacing();
   std::vector<int> heights;
   for (int a = 0; a < n; ++a) {
     int h = -vsp;
@@ -177,7 +172,7 @@ void TxEditorColumnLayout::MeasureRows() const {
 TxEditorColumnLayout::Arrangement TxEditorColumnLayout::Arrange(const std::vector<int>& starts) const {
   Arrangement a;
   a.Starts = starts;
-  const int hsp = HSpacing(), vsp = VSpacing();
+  const int hsp = Spacing(), vsp = Spacing();
   const int n = static_cast<int>(measures_.size());
   for (std::size_t c = 0; c < starts.size(); ++c) {
     const int end = c + 1 < starts.size() ? starts[c + 1] : n;
@@ -224,7 +219,7 @@ QSize TxEditorColumnLayout::sizeHint() const {
   QSize size(preferred_.Width, preferred_.Height);
   if (ItemShown(side_)) {
     const QSize side = side_->sizeHint();
-    size = QSize(size.width() + (size.width() > 0 ? HSpacing() : 0) + side.width(),
+    size = QSize(size.width() + (size.width() > 0 ? Spacing() : 0) + side.width(),
                  std::max(size.height(), side.height()));
   }
   return size + QSize(m.left() + m.right(), m.top() + m.bottom());
@@ -238,7 +233,7 @@ QSize TxEditorColumnLayout::minimumSize() const {
   QSize size(narrowest, tallestRow_);
   if (ItemShown(side_)) {
     const QSize side = side_->minimumSize();
-    size = QSize(size.width() + (size.width() > 0 ? HSpacing() : 0) + side.width(),
+    size = QSize(size.width() + (size.width() > 0 ? Spacing() : 0) + side.width(),
                  std::max(size.height(), side.height()));
   }
   return size + QSize(m.left() + m.right(), m.top() + m.bottom());
@@ -255,7 +250,7 @@ int TxEditorColumnLayout::heightForWidth(int width) const {
   int height = 0;
   if (ItemShown(side_)) {
     height = side_->minimumSize().height();
-    columns -= SideWidth() + HSpacing();
+    columns -= SideWidth() + Spacing();
   }
   height = std::max(height, Choose(columns, -1).Height);
   return height + m.top() + m.bottom();
@@ -265,7 +260,7 @@ void TxEditorColumnLayout::setGeometry(const QRect& rect) {
   QLayout::setGeometry(rect);
   MeasureRows();
   const QRect area = rect.marginsRemoved(contentsMargins());
-  const int hsp = HSpacing(), vsp = VSpacing();
+  const int hsp = Spacing(), vsp = Spacing();
   const bool side = ItemShown(side_);
   const Arrangement& a = Choose(area.width() - (side ? SideWidth() + hsp : 0), area.height());
   columnCount_ = static_cast<int>(a.Starts.size());

@@ -7,6 +7,8 @@
 // captions line up as in a form. A side widget (a tab's sub-pages) stands to the right of the
 // columns and takes the room left.
 //
+// Captions, fields, rows and columns stand `spacing()` apart.
+//
 // The size it asks for is the shape its rows were added in: a row added with `newColumn`
 // begins a column there.
 #include <QLayout>
@@ -61,8 +63,7 @@ private:
   // allows).
   const Arrangement& Choose(int width, int height) const;
   int SideWidth() const;
-  int HSpacing() const;
-  int VSpacing() const;
+  int Spacing() const;  // between captions and fields, rows and columns
 
   std::vector<Row> rows_;
   QLayoutItem* side_ = nullptr;
