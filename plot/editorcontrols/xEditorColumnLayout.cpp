@@ -270,6 +270,11 @@ void TxEditorColumnLayout::setGeometry(const QRect& rect) {
     growth = static_cast<QFormLayout::FieldGrowthPolicy>(
         parent->style()->styleHint(QStyle::SH_FormLayoutFieldGrowthPolicy, nullptr, parent));
 
+  // Laid out from the left, mirrored for a right-to-left window.
+  const Qt::LayoutDirection direction = parentWidget() ? parentWidget()->layoutDirection() : Qt::LeftToRight;
+  const auto place = [&](QLayoutItem* item, const QRect& r) {
+    item->setGeometry(QStyle::visualRect(direction, area, r));
+  };
   const int n = static_cast<int>(measures_.size());
   int x = area.left();
   for (std::size_t c = 0; c < a.Starts.size(); ++c) {
@@ -288,17 +293,17 @@ void TxEditorColumnLayout::setGeometry(const QRect& rect) {
       if (row.Caption) {
         if (ItemShown(row.Caption)) {
           const QSize caption = row.Caption->sizeHint();
-          row.Caption->setGeometry(
-              QRect(x, y, std::min(captions, caption.width()), std::min(m.Height, caption.height() * 7 / 4)));
+          place(row.Caption,
+                QRect(x, y, std::min(captions, caption.width()), std::min(m.Height, caption.height() * 7 / 4)));
         }
         const int room = columnWidth - captions - hsp;
         const bool grows = growth == QFormLayout::AllNonFixedFieldsGrow ||
                            (growth == QFormLayout::ExpandingFieldsGrow &&
                             (field->expandingDirections() & Qt::Horizontal));
         const int w = grows ? std::min(room, field->maximumSize().width()) : std::min(room, hint.width());
-        field->setGeometry(QRect(x + captions + hsp, y, std::max(w, 0), height));
+        place(field, QRect(x + captions + hsp, y, std::max(w, 0), height));
       } else {
-        field->setGeometry(QRect(x, y, std::min(columnWidth, field->maximumSize().width()), height));
+        place(field, QRect(x, y, std::min(columnWidth, field->maximumSize().width()), height));
       }
       y += m.Height + vsp;
     }
@@ -306,6 +311,6 @@ void TxEditorColumnLayout::setGeometry(const QRect& rect) {
   }
   if (side) {
     const int left = a.Starts.empty() || a.Width == 0 ? area.left() : area.left() + a.Width + hsp;
-    side_->setGeometry(QRect(left, area.top(), std::max(area.right() + 1 - left, 0), area.height()));
+    place(side_, QRect(left, area.top(), std::max(area.right() + 1 - left, 0), area.height()));
   }
 }

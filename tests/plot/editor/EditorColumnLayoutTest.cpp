@@ -126,6 +126,19 @@ TEST_F(ColumnLayoutSheet, RowsFlowIntoAsFewColumnsAsTheHeightAllowsAndSideBySide
   layout->setGeometry(QRect(0, 0, 300, 70));
   EXPECT_EQ(layout->ColumnCount(), 2);
   EXPECT_EQ(fields.back()->geometry().bottom(), 6 * 24 - 4 - 1);
+
+  // A hidden row (a control hidden with its caption) leaves no gap.
+  captions[0]->hide();
+  fields[0]->hide();
+  layout->setGeometry(QRect(0, 0, 440, 284));
+  EXPECT_EQ(fields[1]->pos(), QPoint(44, 0));
+  EXPECT_EQ(fields.back()->y(), 10 * 24);
+
+  // Right to left, as a form mirrors: the caption stands right of its field.
+  sheet.setLayoutDirection(Qt::RightToLeft);
+  layout->setGeometry(QRect(0, 0, 440, 284));
+  EXPECT_EQ(fields[1]->geometry(), QRect(440 - 44 - 100, 0, 100, 20));
+  EXPECT_EQ(captions[1]->geometry(), QRect(400, 0, 40, 20));
 }
 
 // ---- the editor's pages ----
