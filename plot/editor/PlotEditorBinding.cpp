@@ -399,6 +399,7 @@ void TxPlotEditorBinding::BuildRow(TComponent& owner, const TxBindingRow& row, T
     h->setSpacing(2);
     h->addWidget(c.Widget, 1);
     h->addWidget(c.HelperWidget);
+    h->addStretch(1);  // a field wider than its edit keeps the helper beside the edit
   }
   if (HasSideCaption(row.Kind)) c.Label = new QLabel(QString::fromStdString(row.Caption), sheet);
 
