@@ -170,13 +170,16 @@ std::vector<PageCase> RepresentativePages() {
 
 class EditorPagesFlow : public testing::Test {
 protected:
-  void SetUp() override {
-    plot.EditorFormStyle = 1;  // stay on top: shown without a modal wait
-    plot.AddLimit();
-    plot.MasterManager().ShowEditor();
-    form = plot.MasterManager().EditorForm();
+  // The editor of `kind` of plot, at the size it opens with on a 1280 x 800 screen.
+  void Open(std::unique_ptr<TxPlotComponent> kind) {
+    plot = std::move(kind);
+    plot->EditorFormStyle = 1;  // stay on top: shown without a modal wait
+    plot->AddLimit();
+    plot->MasterManager().ShowEditor();
+    form = plot->MasterManager().EditorForm();
     ASSERT_NE(form, nullptr);
     opening = form->OpeningSize(QSize(1280, 800) - QSize(16, 48));
+    Resize(opening);
   }
   void TearDown() override {
     if (form) form->close();
@@ -210,6 +213,7 @@ protected:
     EXPECT_NE(sheet, nullptr);
     if (!sheet) return {};
     QScrollArea* area = Show(sheet);
+    EXPECT_TRUE(sheet->isVisible()) << "the page is not shown";
     Seen seen;
     seen.scrollsAcross = area->horizontalScrollBar()->maximum() > 0;
     seen.scrolls = seen.scrollsAcross || area->verticalScrollBar()->maximum() > 0;
@@ -243,14 +247,14 @@ protected:
     Settle();
   }
 
-  TxXYPlot plot;
+  std::unique_ptr<TxPlotComponent> plot;
   TxPlotEditorForm* form = nullptr;
   QSize opening;
 };
 
 TEST_F(EditorPagesFlow, AtTheOpeningSizeEveryControlShowsAndATallerWindowNeedsFewerColumns) {
+  Open(std::make_unique<TxXYPlot>());
   const std::vector<PageCase> pages = RepresentativePages();
-  Resize(opening);
   std::vector<Seen> atOpening;
   for (const PageCase& page : pages) {
     atOpening.push_back(Look(page, true));
@@ -293,6 +297,25 @@ TEST_F(EditorPagesFlow, AtTheOpeningSizeEveryControlShowsAndATallerWindowNeedsFe
     EXPECT_FALSE(small.scrollsAcross) << page.what;
   }
   EXPECT_TRUE(Look(pages[2], false).scrolls);
+}
+
+TEST_F(EditorPagesFlow, AStripChartsChannelPagesFitAndFlowToo) {
+  // Tabs an XY plot hides: controls with sub-pages beside them, group boxes, a row the XY plot
+  // hides in a tab it shows.
+  Open(std::make_unique<TxPlot>());
+  const auto channels = [](TxPlotEditorForm& f) -> TxPlotEditorBinding& { return f.ObjectPage(K::Channel)->Binding(); };
+  const std::vector<PageCase> pages = {
+      {"Channels > High/Low (sub-pages beside two rows)", channels, {"High/Low"}},
+      {"Channels > High/Low > Open/Close (three group boxes)", channels, {"High/Low", "Open/Close"}},
+      {"Channels > Bar", channels, {"Bar"}},
+      {"Channels > Trace (interpolation shown)", channels, {"Trace"}},
+      {"Channels > General (fast draw shown)", channels, {"General"}},
+  };
+  for (const PageCase& page : pages) EXPECT_FALSE(Look(page, true).scrolls) << page.what;
+  Resize(QSize(opening.width(), 700));
+  for (const PageCase& page : pages) EXPECT_FALSE(Look(page, true).scrolls) << page.what;
+  Resize(QSize(560, 300));
+  for (const PageCase& page : pages) Look(page, false);
 }
 
 }  // namespace
