@@ -1,6 +1,6 @@
 // An editor tab's controls flowing into the room they have: the column layout on its own
 // (rows of known sizes), then the editor's pages at their opening size, in a taller window, in
-// a narrow one and in a small one.
+// a narrow one, a small one and a low, wide one.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -252,7 +252,7 @@ protected:
   QSize opening;
 };
 
-TEST_F(EditorPagesFlow, AtTheOpeningSizeEveryControlShowsAndATallerWindowNeedsFewerColumns) {
+TEST_F(EditorPagesFlow, ControlsShowAtTheOpeningSizeAndFlowIntoTallerNarrowSmallAndWideWindows) {
   Open(std::make_unique<TxXYPlot>());
   const std::vector<PageCase> pages = RepresentativePages();
   std::vector<Seen> atOpening;
@@ -296,7 +296,14 @@ TEST_F(EditorPagesFlow, AtTheOpeningSizeEveryControlShowsAndATallerWindowNeedsFe
     const Seen small = Look(page, false);
     EXPECT_FALSE(small.scrollsAcross) << page.what;
   }
-  EXPECT_TRUE(Look(pages[2], false).scrolls);
+  const Seen small = Look(pages[2], false);
+  EXPECT_TRUE(small.scrolls);
+
+  // As low, but wide: the columns stand side by side and nothing scrolls.
+  Resize(QSize(1200, 300));
+  const Seen wide = Look(pages[2], true);
+  EXPECT_FALSE(wide.scrolls);
+  EXPECT_GT(wide.columns, small.columns);
 }
 
 TEST_F(EditorPagesFlow, AStripChartsChannelPagesFitAndFlowToo) {
