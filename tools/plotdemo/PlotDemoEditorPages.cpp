@@ -68,11 +68,14 @@ int RunEditorPagesDemo(int argc, char** argv) {
   QString dir;
   int width = 0, height = 0;  // 0: the size the editor opens at
   for (int i = 2; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--screenshots") == 0 && i + 1 < argc) {
+    bool understood = i + 1 < argc;
+    if (understood && std::strcmp(argv[i], "--screenshots") == 0)
       dir = QString::fromLocal8Bit(argv[++i]);
-    } else if (std::strcmp(argv[i], "--size") == 0 && i + 1 < argc &&
-               std::sscanf(argv[++i], "%dx%d", &width, &height) == 2 && width > 0 && height > 0) {
-    } else {
+    else if (understood && std::strcmp(argv[i], "--size") == 0)
+      understood = std::sscanf(argv[++i], "%dx%d", &width, &height) == 2 && width > 0 && height > 0;
+    else
+      understood = false;
+    if (!understood) {
       std::cerr << "usage: plotdemo editor-pages [--screenshots DIR] [--size WIDTHxHEIGHT]\n";
       return 2;
     }
