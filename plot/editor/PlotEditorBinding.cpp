@@ -6,7 +6,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
-#include <QVBoxLayout>
 #include <algorithm>
 #include <cctype>
 #include <stdexcept>
@@ -18,6 +17,7 @@
 #include "Exceptions.h"
 #include "xEditorButtons.h"
 #include "xEditorChoices.h"
+#include "xEditorColumnLayout.h"
 #include "xEditorEdit.h"
 #include "xValueConverter.h"
 
@@ -35,7 +35,8 @@ public:
   }
 };
 
-// Rows of one column before the next column begins.
+// Rows of one column before the next column begins, in the shape a tab asks for; a taller
+// window holds more of them in a column.
 constexpr int kLinesPerColumn = 7;
 
 std::string Upper(std::string s) {
@@ -125,16 +126,15 @@ TxBindingRow BindingAction(std::vector<std::string> tab, TxBindKind kind, std::s
   return r;
 }
 
-// One tab sheet: its controls flow in columns of form layouts; a nested page control, when a
-// row names a sub-page, stands to their right.
+// One tab sheet: its controls flow in columns into the room the sheet has; a nested page
+// control, when a row names a sub-page, stands to their right.
 struct TxPlotEditorBinding::Tab {
   std::vector<std::string> Path;
   QWidget* Sheet = nullptr;
   QScrollArea* Page = nullptr;                   // the tab itself: the sheet, scrolled when too small
   TxComponentEditorPageControl* Host = nullptr;  // the page control the sheet is a tab of
-  QHBoxLayout* Columns = nullptr;
-  QFormLayout* Column = nullptr;
-  int Lines = 0;
+  TxEditorColumnLayout* Columns = nullptr;
+  int Lines = -1;  // of the column being filled in the tab's own shape; -1 before the first row
   std::string GroupName;
   QFormLayout* GroupLayout = nullptr;
   TxComponentEditorPageControl* SubPages = nullptr;
@@ -209,10 +209,8 @@ TxPlotEditorBinding::Tab& TxPlotEditorBinding::TabFor(TComponent& owner, TxCompo
   tab->Path = path;
   tab->Host = parentHost;
   tab->Sheet = new QWidget;
-  auto* outer = new QVBoxLayout(tab->Sheet);
-  outer->setContentsMargins(6, 6, 6, 6);
-  tab->Columns = new QHBoxLayout;
-  outer->addLayout(tab->Columns);
+  tab->Columns = new TxEditorColumnLayout(tab->Sheet);
+  tab->Columns->setContentsMargins(6, 6, 6, 6);
   tab->Page = new TxSheetScrollArea;
   tab->Page->setFrameShape(QFrame::NoFrame);
   tab->Page->setWidgetResizable(true);
@@ -239,22 +237,9 @@ void TxPlotEditorBinding::Build(TComponent& owner, TxComponentEditorPageControl&
     }
     BuildRow(owner, row, TabFor(owner, host, row.Tab));
   }
-  for (Tab* t : [&] {
-         std::vector<Tab*> v;
-         for (auto& t : tabs_) v.push_back(t.get());
-         return v;
-       }()) {
-    // Sub-pages stand to the right of the tab's own controls and take the room left.
-    if (t->SubPages)
-      t->Columns->addWidget(t->SubPages, 1);
-    else
-      t->Columns->addStretch(1);
-    auto* outer = static_cast<QVBoxLayout*>(t->Sheet->layout());
-    if (t->SubPages)
-      outer->setStretch(0, 1);
-    else
-      outer->addStretch(1);
-  }
+  // Sub-pages stand to the right of the tab's own controls and take the room left.
+  for (const auto& t : tabs_)
+    if (t->SubPages) t->Columns->SetSide(t->SubPages);
 }
 
 void TxPlotEditorBinding::BuildRow(TComponent& owner, const TxBindingRow& row, Tab& tab) {
@@ -414,37 +399,36 @@ void TxPlotEditorBinding::BuildRow(TComponent& owner, const TxBindingRow& row, T
     h->setSpacing(2);
     h->addWidget(c.Widget, 1);
     h->addWidget(c.HelperWidget);
+    h->addStretch(1);  // a field wider than its edit keeps the helper beside the edit
   }
   if (HasSideCaption(row.Kind)) c.Label = new QLabel(QString::fromStdString(row.Caption), sheet);
 
-  // Place it: into the row's group box, or straight into the tab's current column.
+  // Place it: into the row's group box, or straight into the tab's columns. A caption stays
+  // with its field and a group box with its members wherever the columns break.
+  const auto newColumn = [&tab](int needed) {
+    const bool fresh = tab.Lines < 0 || tab.Lines + needed > kLinesPerColumn;
+    if (fresh) tab.Lines = 0;
+    return fresh;
+  };
   if (!row.Group.empty() && !(tab.GroupLayout && tab.GroupName == row.Group)) {
-    if (!tab.Column || tab.Lines + 2 > kLinesPerColumn) {
-      tab.Column = new QFormLayout;
-      tab.Columns->addLayout(tab.Column);
-      tab.Lines = 0;
-    }
+    const bool fresh = newColumn(2);
     auto* box = new TxComponentEditorGroupBox(nullptr, sheet);
     box->setTitle(QString::fromStdString(row.Group));
     tab.GroupLayout = new QFormLayout(box);
     tab.GroupLayout->setContentsMargins(6, 4, 6, 4);
     tab.GroupName = row.Group;
-    tab.Column->addRow(box);
+    tab.Columns->AddRow(nullptr, box, fresh);
     tab.Lines += 1;
-  } else if (row.Group.empty()) {
+  }
+  if (row.Group.empty()) {
     tab.GroupLayout = nullptr;
     tab.GroupName.clear();
-    if (!tab.Column || tab.Lines + lines > kLinesPerColumn) {
-      tab.Column = new QFormLayout;
-      tab.Columns->addLayout(tab.Column);
-      tab.Lines = 0;
-    }
+    tab.Columns->AddRow(c.Label, field, newColumn(lines));
+  } else if (c.Label) {
+    tab.GroupLayout->addRow(c.Label, field);
+  } else {
+    tab.GroupLayout->addRow(field);
   }
-  QFormLayout* target = tab.GroupLayout ? tab.GroupLayout : tab.Column;
-  if (c.Label)
-    target->addRow(c.Label, field);
-  else
-    target->addRow(field);
   tab.Lines += lines;
 
   const std::size_t index = controls_.size();

@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QThread>
+#include <cstdio>
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -65,11 +66,17 @@ QList<QTabWidget*> SubPageControls(QWidget* page) {
 
 int RunEditorPagesDemo(int argc, char** argv) {
   QString dir;
+  int width = 0, height = 0;  // 0: the size the editor opens at
   for (int i = 2; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--screenshots") == 0 && i + 1 < argc) {
+    bool understood = i + 1 < argc;
+    if (understood && std::strcmp(argv[i], "--screenshots") == 0)
       dir = QString::fromLocal8Bit(argv[++i]);
-    } else {
-      std::cerr << "usage: plotdemo editor-pages [--screenshots DIR]\n";
+    else if (understood && std::strcmp(argv[i], "--size") == 0)
+      understood = std::sscanf(argv[++i], "%dx%d", &width, &height) == 2 && width > 0 && height > 0;
+    else
+      understood = false;
+    if (!understood) {
+      std::cerr << "usage: plotdemo editor-pages [--screenshots DIR] [--size WIDTHxHEIGHT]\n";
       return 2;
     }
   }
@@ -91,6 +98,11 @@ int RunEditorPagesDemo(int argc, char** argv) {
   if (!form) {
     std::cerr << "the editor did not open\n";
     return 1;
+  }
+  if (width > 0) {
+    // From the screen's corner, so that a taller window stays on the screen.
+    const QPoint frame = form->geometry().topLeft() - form->frameGeometry().topLeft();
+    form->setGeometry(QRect(frame, QSize(width, height)));
   }
   if (dir.isEmpty()) return application.Run();
 

@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
                  "       plotdemo control --export DIR\n"
                  "  writes the demo control as DIR/control.bmp, control.emf, control.jpg (quality 100,\n"
                  "  progressive) and control.png (level 9) through the control's own exports\n"
-                 "       plotdemo editor-pages [--screenshots DIR]\n"
+                 "       plotdemo editor-pages [--screenshots DIR] [--size WIDTHxHEIGHT]\n"
                  "  opens a plot's run-time editor; pictures each of its pages into DIR\n"
                  "       plotdemo editor-controls [--screenshot OUT.png]\n"
                  "  shows every editor control on one form, or renders it into OUT.png\n"
