@@ -191,6 +191,12 @@ public:
   double XMin();
   double YMax();
   double YMin();
+  // XMin, XMax and, with `withY`, YMin and YMax in one pass over the points, as those four
+  // give them (and with the same running values left).
+  struct TxExtents {
+    double XMin, XMax, YMin, YMax;
+  };
+  TxExtents Extents(bool withY);
   // The running values afresh from the valid points.
   void RecalcStatistics();
   int RunningCount() const { return runningCount_; }

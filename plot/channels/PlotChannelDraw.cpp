@@ -210,8 +210,30 @@ void TxPlotChannelCustom::DrawTrace(TCanvas& canvas, bool axesReversed, TColor b
     }
     run.clear();
   };
+  // Each point is mapped once: a segment whose ends both lie within the axes' ranges needs no
+  // clipping, and its ends are the two points as mapped (what ClipSegment would give for it);
+  // any other segment goes through ClipSegment.
+  const TxPlotXAxis& xAxis = *XAxis();
+  const TxPlotYAxis& yAxis = *YAxis();
+  const double xMin = xAxis.Min(), xMax = xAxis.Max(), yMin = yAxis.Min(), yMax = yAxis.Max();
+  const bool clipY = clipToAxes_;
+  struct Mapped {
+    bool inRange = false;  // needs no clipping
+    bool onScale = false;  // both pixels within the axes' extents (asked only with clipY)
+    TPoint at;
+  };
+  const auto map = [&](double x, double y) {
+    Mapped m;
+    m.inRange = x >= xMin && x <= xMax && (!clipY || (y >= yMin && y <= yMax));
+    if (!m.inRange) return m;
+    const int px = xAxis.ValueToPixel(x), py = yAxis.ValueToPixel(y);
+    m.onScale = !clipY || (xAxis.IsPixelOnScale(px) && yAxis.IsPixelOnScale(py));
+    m.at = axesReversed ? TPoint{py, px} : TPoint{px, py};
+    return m;
+  };
   bool joined = false;
   double lastX = 0, lastY = 0;
+  Mapped last;
   for (int i = FirstVisibleIndex(); i <= LastVisibleIndex(); ++i) {
     const TxPlotDataPoint p = GetPoint(i);
     if (p.Empty) continue;
@@ -220,13 +242,22 @@ void TxPlotChannelCustom::DrawTrace(TCanvas& canvas, bool axesReversed, TColor b
       joined = false;
       continue;
     }
+    const Mapped here = map(p.X, p.Y);
     if (joined) {
       TPen pen;
       pen.Color = PointTraceColor(i);
       pen.Style = static_cast<TPenStyle>(PointTraceLineStyle(i));
       pen.Width = TracePenWidth(PointTraceLineWidth(i));
       TPoint from, to;
-      if (!ClipSegment(axesReversed, lastX, lastY, p.X, p.Y, false, from, to)) {
+      bool drawn;
+      if (last.inRange && here.inRange) {
+        drawn = last.onScale && here.onScale;
+        from = last.at;
+        to = here.at;
+      } else {
+        drawn = ClipSegment(axesReversed, lastX, lastY, p.X, p.Y, false, from, to);
+      }
+      if (!drawn) {
         flush();
       } else if (!run.empty() && run.back() == from && pen.Color == runPen.Color && pen.Style == runPen.Style &&
                  pen.Width == runPen.Width) {
@@ -240,6 +271,7 @@ void TxPlotChannelCustom::DrawTrace(TCanvas& canvas, bool axesReversed, TColor b
     joined = true;
     lastX = p.X;
     lastY = p.Y;
+    last = here;
   }
   flush();
   canvas.Brush.Style = bsClear;

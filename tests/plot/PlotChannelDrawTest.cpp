@@ -2,6 +2,7 @@
 // rendered onto a bitmap checked by pixel probes.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -261,6 +262,69 @@ TEST_F(ChannelDrawing, EachSegmentTakesItsPointsPenWithWidthOneDrawnAsZero) {
   EXPECT_EQ(lines[0].Pen.Style, psDash);
   EXPECT_EQ(lines[1].Pen.Color, clAqua);
   EXPECT_EQ(lines[1].Pen.Width, 3);
+}
+
+// The trace maps each point once and joins the segments of points within the axes' ranges
+// itself; every segment must still be the one clipping that pair of points gives (DrawLine,
+// drawn from its left end). A wandering trace of many points that leaves and re-enters both
+// ranges, with gaps, clipped in Y and not, on axes the right way round and reversed.
+TEST_F(ChannelDrawing, ATraceDrawsTheSegmentsOfClippingEachPairOfPoints) {
+  using Segment = std::array<int, 4>;
+  // The segments of polylines that cover any pixel (a zero-length one covers none).
+  const auto segments = [](const std::vector<TCanvasCall>& lines) {
+    std::vector<Segment> out;
+    for (const TCanvasCall& line : lines)
+      for (std::size_t i = 0; i + 3 < line.Args.size(); i += 2) {
+        const Segment s{line.Args[i], line.Args[i + 1], line.Args[i + 2], line.Args[i + 3]};
+        if (s[0] != s[2] || s[1] != s[3]) out.push_back(s);
+      }
+    return out;
+  };
+  LayOut(0, 10, 0, 10);
+  plot.DisableAllTracking();
+  TxXYPlotChannel& c = Channel();
+  std::vector<std::pair<double, double>> points;
+  unsigned seed = 12345;
+  const auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<double>((seed >> 8) % 100000) / 100000.0;
+  };
+  double x = -1;
+  for (int i = 0; i < 20000; ++i) {
+    x += (next() - 0.3) * 0.01;  // mostly forwards, now and then back
+    // Between -2 and 12, with bursts of wide jumps.
+    const double y = 5 + 7 * std::sin(i * 0.01) + (next() - 0.5) * (i % 1000 < 20 ? 8 : 0.5);
+    const bool gap = i % 997 == 0;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    points.emplace_back(x, gap ? nan : y);
+    c.AddXY(x, gap ? nan : y);
+  }
+  ASSERT_LT(points.front().first, 0);
+  ASSERT_GT(points.back().first, 10);
+  for (const bool clip : {false, true})
+    for (const bool reversed : {false, true}) {
+      c.SetClipToAxes(clip);
+      canvas.Clear();
+      c.PrepareDraw(canvas);
+      c.DrawTrace(canvas, reversed, clNavy);
+      const std::vector<Segment> drawn = segments(canvas.CallsNamed("Polyline"));
+      TRecordingCanvas each;
+      std::vector<TCanvasCall> lines;
+      for (std::size_t i = 1; i < points.size(); ++i) {
+        const auto [x1, y1] = points[i - 1];
+        const auto [x2, y2] = points[i];
+        if (std::isnan(y1) || std::isnan(y2)) continue;
+        each.Clear();
+        c.DrawLine(each, reversed, x1, y1, x2, y2, false);
+        for (TCanvasCall line : each.CallsNamed("Polyline")) {
+          if (x1 > x2) line.Args = {line.Args[2], line.Args[3], line.Args[0], line.Args[1]};
+          lines.push_back(line);
+        }
+      }
+      const std::vector<Segment> expected = segments(lines);
+      ASSERT_GT(expected.size(), 1000u);
+      EXPECT_EQ(drawn, expected) << "clip " << clip << ", reversed " << reversed;
+    }
 }
 
 // A channel of two traces drawn on a bitmap: a solid diagonal and a dashed level line whose
