@@ -239,7 +239,9 @@ void TDataSet::LoadFromFile(const std::string& fileName) {
     }
     TSqlStatement rows(db.h, "SELECT * FROM Rows");
     if (rows.ColumnCount() != store.ColumnCount()) throw EDatabaseError("the rows do not match the column descriptions");
-    store.Reserve(static_cast<std::size_t>(std::min(rowCount, fileBytes / kMinRowBytes)));
+    const std::uint32_t reserved = static_cast<std::uint32_t>(
+        std::min<std::int64_t>({rowCount, fileBytes / kMinRowBytes, std::int64_t{UINT32_MAX}}));
+    store.Reserve(reserved);
     const int n = store.ColumnCount();
     std::vector<bool> numeric(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
@@ -247,12 +249,14 @@ void TDataSet::LoadFromFile(const std::string& fileName) {
       numeric[i] = kind != TColKind::Text && kind != TColKind::Any;
     }
     sqlite3_stmt* h = rows.Handle();
-    // The store grows a block of null rows at a time and is cut to the rows read at the end.
+    // The store grows a block of null rows at a time, within the room reserved for the rows
+    // the file declares (beyond it, a block at a time), and is cut to the rows read at the end.
     std::uint32_t row = 0;
     while (rows.Step()) {
       if (row == store.RowCount()) {
         if (row == UINT32_MAX) throw EDatabaseError("the file holds too many rows");
-        store.Resize(row + std::min<std::uint32_t>(kLoadBlockRows, UINT32_MAX - row));
+        const std::uint32_t block = std::min<std::uint32_t>(kLoadBlockRows, UINT32_MAX - row);
+        store.Resize(row < reserved ? std::min(reserved, row + block) : row + block);
       }
       for (int i = 0; i < n; ++i) {
         // A number column holds numbers or nothing: text there (a damaged or foreign file) is

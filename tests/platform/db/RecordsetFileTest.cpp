@@ -282,14 +282,19 @@ TEST(InMemoryDataSet, HoldsRawRowsCompactly) {
   EXPECT_EQ(raw.RecordCount(), kRows);
 }
 
-// A file of more rows than the reader takes in one block: every row comes back with its values
-// and nulls, a number where the column's kind cannot hold it is kept, and a damaged cell past
-// the first blocks is still refused at the load, with its row.
+// A file of more rows than the reader takes in one block: it takes the room its rows need, every
+// row comes back with its values and nulls, a number where the column's kind cannot hold it is
+// kept, and a damaged cell past the first blocks is still refused at the load, with its row.
 TEST(RecordsetFile, LoadsAFileOfManyBlocksWholeAndRefusesADamagedCellInAnyOfThem) {
   TempFolder dir;
   const std::string file = dir.File("many.RAW");
   constexpr int kRows = 9000;
   SaveRaw(file, kRows);
+  {
+    TDataSet clean;
+    clean.LoadFromFile(file);
+    EXPECT_LT(clean.MemoryBytes() / kRows, 150u) << "room for the rows the file declares, no more";
+  }
   RunSql(file, "UPDATE Rows SET AxialLoad = NULL WHERE rowid = 5000; UPDATE Rows SET StepNumber = 2.5 WHERE rowid = 4097");
   TDataSet raw("Qry_RawData");
   raw.LoadFromFile(file);
