@@ -3,8 +3,10 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "reports/AnalysisReportCommands.h"
 #include "ConvUtils.h"
@@ -171,10 +173,20 @@ void TDataSetCommands::LoadRawData(int sampleID, const std::string& file) {
   // would tell the controls bound to the readings).
   std::size_t foreign = 0;
   const int rowSampleID = raw.FieldByName("SampleID").Index();
-  for (int i = 0, n = raw.RecordCount(); i < n; ++i) {
-    const Variant id = raw.FieldValueAt(i, rowSampleID);
-    const std::int64_t value = id.IsNull() ? 0 : id.Type() == TVarType::Boolean ? id.RawInt() : id.AsInteger();
-    foreign += value != sampleID;
+  // Whole numbers straight from the store are the integers the field reads; anything else
+  // is read value by value.
+  std::vector<double> ids;
+  const bool whole = raw.NumbersInView(rowSampleID, ids) && std::all_of(ids.begin(), ids.end(), [](double v) {
+    return std::fabs(v) < 9.0e15 && std::trunc(v) == v;
+  });
+  if (whole) {
+    for (const double id : ids) foreign += id != static_cast<double>(sampleID);
+  } else {
+    for (int i = 0, n = raw.RecordCount(); i < n; ++i) {
+      const Variant id = raw.FieldValueAt(i, rowSampleID);
+      const std::int64_t value = id.IsNull() ? 0 : id.Type() == TVarType::Boolean ? id.RawInt() : id.AsInteger();
+      foreign += value != sampleID;
+    }
   }
   if (foreign != 0) {
     raw.SetFilter("SampleID = " + std::to_string(sampleID));

@@ -52,6 +52,16 @@ void XYLivePlot::AddXY(int channel, double x, double y) {
   threadcheck::Check("Live plot point");
   plot_.Channel(channel)->AddXY(x, y);
 }
+void XYLivePlot::AddPoints(std::span<const XYY> points, bool second) {
+  threadcheck::Check("Live plot point");
+  if (points.empty()) return;
+  TxXYPlotChannel* first = plot_.Channel(0);
+  TxXYPlotChannel* other = second ? plot_.Channel(1) : nullptr;
+  for (const XYY& p : points) {
+    first->AddXY(p.x, p.y1);
+    if (other) other->AddXY(p.x, p.y2);
+  }
+}
 void XYLivePlot::Reserve(int channel, int points) {
   TxPlotChannelCustom* c = plot_.Channel(channel);
   if (c->RingBufferSize() > 0) return;  // a ring keeps its size

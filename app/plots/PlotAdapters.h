@@ -18,6 +18,8 @@ public:
   void SetAxisMin(Axis axis, double min) override;
   void SetAxisSpan(Axis axis, double span) override;
   void AddXY(int channel, double x, double y) override;
+  // The channels are looked up once for the block.
+  void AddPoints(std::span<const XYY> points, bool second) override;
   void Reserve(int channel, int points) override;
   // The plot's update lock, unless one is already in force (which then stays).
   void BeginUpdate() override;

@@ -154,10 +154,12 @@ void AutoScalePlot(TxXYPlot& plot, bool fromZero) {
   for (int i = 0; i < plot.ChannelCount(); ++i) {
     TxXYPlotChannel& channel = *plot.Channel(i);
     if (!channel.Visible() || channel.Count() < 1) continue;
-    x.Add(channel.XMin(), channel.XMax());
     const TxPlotAxis* axis = channel.YAxis();
-    if (axis && axis == y0) yFirst.Add(channel.YMin(), channel.YMax());
-    if (axis && axis == y1) ySecond.Add(channel.YMin(), channel.YMax());
+    const bool first = axis && axis == y0, second = axis && axis == y1;
+    const TxPlotChannelCustom::TxExtents e = channel.Extents(first || second);
+    x.Add(e.XMin, e.XMax);
+    if (first) yFirst.Add(e.YMin, e.YMax);
+    if (second) ySecond.Add(e.YMin, e.YMax);
   }
   if (plot.XAxisCount() > 0) ScaleAxis(*plot.XAxis(0), x, fromZero);
   if (plot.YAxisCount() > 0) ScaleAxis(*plot.YAxis(0), yFirst, fromZero);

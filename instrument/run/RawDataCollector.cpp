@@ -126,6 +126,7 @@ std::vector<RawDataCollector::PlottedPoint> RawDataCollector::PlottedValuesOfLoa
   if (!q.Active()) return {};
   const std::size_t count = static_cast<std::size_t>(q.RecordCount());
   std::vector<PlottedPoint> points(count);
+  std::vector<double> numbers;
   // Only the fields of the axis choices are read, each once per row, and converted to the
   // display unit as ShownValue converts them, with the unit looked up once a column.
   auto column = [&](int item, double PlottedPoint::*member) {
@@ -133,6 +134,17 @@ std::vector<RawDataCollector::PlottedPoint> RawDataCollector::PlottedValuesOfLoa
     if (!name) return;  // no such quantity: plotted as 0
     const int field = q.FieldByName(name).Index();
     const int unit = ShownUnit(item);
+    // A number column is read straight from the store, with the same values.
+    if (q.NumbersInView(field, numbers) && numbers.size() == count) {
+      if (unit == 0) {
+        for (std::size_t i = 0; i < count; ++i)
+          points[i].*member = item == 0 ? numbers[i] : static_cast<float>(numbers[i]);
+        return;
+      }
+      const UnitValueConverter shown(UnitTypes[unit], true);
+      for (std::size_t i = 0; i < count; ++i) points[i].*member = shown(static_cast<float>(numbers[i]));
+      return;
+    }
     if (unit == 0) {
       for (std::size_t i = 0; i < count; ++i)
         points[i].*member = StoredValue(q.FieldValueAt(static_cast<int>(i), field), item);
@@ -159,8 +171,5 @@ void RawDataCollector::PlotPoints(const std::vector<PlottedPoint>& points) {
   const int count = static_cast<int>(std::min<std::size_t>(points.size(), INT_MAX));
   Plot->Reserve(0, count);
   if (Choice.ShowY2) Plot->Reserve(1, count);
-  for (const PlottedPoint& p : points) {
-    Plot->AddXY(0, p.x, p.y1);
-    if (Choice.ShowY2) Plot->AddXY(1, p.x, p.y2);
-  }
+  Plot->AddPoints(std::span<const PlottedPoint>(points.data(), static_cast<std::size_t>(count)), Choice.ShowY2);
 }

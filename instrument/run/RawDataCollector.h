@@ -56,9 +56,7 @@ public:
   void PlotAllRawData();
   // The plotted values of every row for the axis choices (y2 only while it is shown), each
   // converted once for the checks of the axes and the plot.
-  struct PlottedPoint {
-    double x = 0, y1 = 0, y2 = 0;
-  };
+  using PlottedPoint = ILivePlot::XYY;
   std::vector<PlottedPoint> PlottedValues() const;
   void PlotPoints(const std::vector<PlottedPoint>& points);
   // The rows of a run start empty and are collected into Rows again.

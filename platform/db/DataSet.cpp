@@ -399,6 +399,30 @@ Variant TDataSet::FieldValueAt(int recIndex, int fieldIndex) {
   return v;
 }
 
+bool TDataSet::NumbersInView(int fieldIndex, std::vector<double>& values) const {
+  threadcheck::Check("TDataSet::NumbersInView", Name);
+  CheckActive();
+  if (state_ != dsBrowse) return false;
+  const TField& f = Fields(fieldIndex);
+  if (f.Calculated) return false;
+  const TStoreColumn& c = store_.Columns[f.column_];
+  const auto& rows = Rows();
+  switch (c.Kind) {
+    case TColKind::Float:
+    case TColKind::DateTime:
+      values.resize(rows.size());
+      for (std::size_t i = 0; i < rows.size(); ++i) values[i] = c.Nulls[rows[i]] ? 0.0 : c.Doubles[rows[i]];
+      return true;
+    case TColKind::Int:
+    case TColKind::Bool:
+      values.resize(rows.size());
+      for (std::size_t i = 0; i < rows.size(); ++i)
+        values[i] = c.Nulls[rows[i]] ? 0.0 : static_cast<double>(c.Ints[rows[i]]);
+      return true;
+    default: return false;
+  }
+}
+
 std::string TDataSet::DisplayTextAt(int recIndex, int fieldIndex) {
   CheckActive();
   const auto& rows = Rows();

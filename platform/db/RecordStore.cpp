@@ -52,6 +52,21 @@ std::uint32_t TRecordStore::AppendRow() {
   return rows_++;
 }
 
+void TRecordStore::Resize(std::uint32_t rows) {
+  for (auto& c : Columns) {
+    c.Nulls.resize(rows, 1);
+    switch (c.Kind) {
+      case TColKind::Int:
+      case TColKind::Bool: c.Ints.resize(rows, 0); break;
+      case TColKind::Float:
+      case TColKind::DateTime: c.Doubles.resize(rows, 0); break;
+      case TColKind::Text: c.Texts.resize(rows); break;
+      case TColKind::Any: c.Anys.resize(rows); break;
+    }
+  }
+  rows_ = rows;
+}
+
 Variant TRecordStore::Get(std::uint32_t row, int col) const {
   const TStoreColumn& c = Columns[col];
   if (c.Kind == TColKind::Any) return c.Anys[row];

@@ -35,6 +35,8 @@ public:
   void Reserve(std::size_t rows);
   // Appends a row of nulls and returns its index.
   std::uint32_t AppendRow();
+  // Row count `rows`: new rows are nulls, rows beyond it are dropped.
+  void Resize(std::uint32_t rows);
   Variant Get(std::uint32_t row, int col) const;
   bool IsNull(std::uint32_t row, int col) const { return Columns[col].Nulls[row] != 0; }
   // Stores a value converted to the column's kind. A value that the kind cannot hold without

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -114,6 +115,8 @@ void CheckObjects(sqlite3* db) {
 constexpr std::int64_t kMinRowBytes = 4;
 constexpr int kMaxColumns = 2000;
 constexpr int kMaxCellBytes = 16 * 1024 * 1024;
+// Rows the store grows by while a file is read.
+constexpr std::uint32_t kLoadBlockRows = 4096;
 
 }  // namespace
 
@@ -236,7 +239,9 @@ void TDataSet::LoadFromFile(const std::string& fileName) {
     }
     TSqlStatement rows(db.h, "SELECT * FROM Rows");
     if (rows.ColumnCount() != store.ColumnCount()) throw EDatabaseError("the rows do not match the column descriptions");
-    store.Reserve(static_cast<std::size_t>(std::min(rowCount, fileBytes / kMinRowBytes)));
+    const std::uint32_t reserved = static_cast<std::uint32_t>(
+        std::min<std::int64_t>({rowCount, fileBytes / kMinRowBytes, std::int64_t{UINT32_MAX}}));
+    store.Reserve(reserved);
     const int n = store.ColumnCount();
     std::vector<bool> numeric(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
@@ -244,8 +249,15 @@ void TDataSet::LoadFromFile(const std::string& fileName) {
       numeric[i] = kind != TColKind::Text && kind != TColKind::Any;
     }
     sqlite3_stmt* h = rows.Handle();
+    // The store grows a block of null rows at a time, within the room reserved for the rows
+    // the file declares (beyond it, a block at a time), and is cut to the rows read at the end.
+    std::uint32_t row = 0;
     while (rows.Step()) {
-      const std::uint32_t row = store.AppendRow();
+      if (row == store.RowCount()) {
+        if (row == UINT32_MAX) throw EDatabaseError("the file holds too many rows");
+        const std::uint32_t block = std::min<std::uint32_t>(kLoadBlockRows, UINT32_MAX - row);
+        store.Resize(row < reserved ? std::min(reserved, row + block) : row + block);
+      }
       for (int i = 0; i < n; ++i) {
         // A number column holds numbers or nothing: text there (a damaged or foreign file) is
         // refused by its storage class and size alone, before anything is parsed.
@@ -262,15 +274,33 @@ void TDataSet::LoadFromFile(const std::string& fileName) {
                                " where a number belongs");
         }
         // Numbers by the storage class just read (a new row is all nulls already); text and
-        // blobs as the statement reads them.
+        // blobs as the statement reads them. A float into a float column and an integer into
+        // an integer one are stored here; the rest as the store converts them.
+        TStoreColumn& c = store.Columns[i];
         switch (type) {
-          case SQLITE_FLOAT: store.SetFloat(row, i, sqlite3_value_double(cell)); break;
-          case SQLITE_INTEGER: store.SetInteger(row, i, sqlite3_value_int64(cell)); break;
+          case SQLITE_FLOAT:
+            if (c.Kind == TColKind::Float || c.Kind == TColKind::DateTime) {
+              c.Doubles[row] = sqlite3_value_double(cell);
+              c.Nulls[row] = 0;
+            } else {
+              store.SetFloat(row, i, sqlite3_value_double(cell));
+            }
+            break;
+          case SQLITE_INTEGER:
+            if (c.Kind == TColKind::Int) {
+              c.Ints[row] = sqlite3_value_int64(cell);
+              c.Nulls[row] = 0;
+            } else {
+              store.SetInteger(row, i, sqlite3_value_int64(cell));
+            }
+            break;
           case SQLITE_NULL: break;
           default: store.Set(row, i, rows.Column(i)); break;
         }
       }
+      ++row;
     }
+    store.Resize(row);
     if (store.RowCount() != static_cast<std::uint64_t>(rowCount))
       throw EDatabaseError("the file holds " + std::to_string(store.RowCount()) + " of its " +
                            std::to_string(rowCount) + " rows");

@@ -222,17 +222,14 @@ void TQtCanvas::DoLine(TPoint from, TPoint to) {
   }
 }
 
-void TQtCanvas::ThinLine(TPoint a, TPoint b, int& phase, SolidRuns* runs) {
-  // Our own Bresenham walk: Qt drops the last pixel of its normalised direction, which is the
-  // start point for lines drawn right to left; here the end point is always the one left out.
-  QPainter& p = Painter();
-  const QColor penColor = ToQColor(Pen.Color);
-  const bool opaque = OpaqueBackground();
-  const QColor gapColor = ToQColor(BackgroundColor());
-  const QList<qreal> dashes = DashPattern(Pen.Style);
+// The state of a one-pixel pen that stays the same along a polyline.
+struct ThinLinePen {
+  QColor penColor;
+  bool opaque = false;
+  QColor gapColor;
+  QList<qreal> dashes;
   int period = 0;
-  for (qreal d : dashes) period += static_cast<int>(d);
-  auto isOn = [&](int ph) {
+  bool IsOn(int ph) const {
     if (period == 0) return true;
     int pos = ph % period;
     for (int i = 0; i < dashes.size(); ++i) {
@@ -241,7 +238,32 @@ void TQtCanvas::ThinLine(TPoint a, TPoint b, int& phase, SolidRuns* runs) {
       pos -= len;
     }
     return true;
-  };
+  }
+};
+
+ThinLinePen TQtCanvas::MakeThinLinePen() const {
+  ThinLinePen pen;
+  pen.penColor = ToQColor(Pen.Color);
+  pen.opaque = OpaqueBackground();
+  pen.gapColor = ToQColor(BackgroundColor());
+  pen.dashes = DashPattern(Pen.Style);
+  for (qreal d : pen.dashes) pen.period += static_cast<int>(d);
+  return pen;
+}
+
+void TQtCanvas::ThinLine(TPoint a, TPoint b, int& phase, SolidRuns* runs) {
+  ThinLine(a, b, phase, MakeThinLinePen(), runs);
+}
+
+void TQtCanvas::ThinLine(TPoint a, TPoint b, int& phase, const ThinLinePen& pen, SolidRuns* runs) {
+  // Our own Bresenham walk: Qt drops the last pixel of its normalised direction, which is the
+  // start point for lines drawn right to left; here the end point is always the one left out.
+  QPainter& p = Painter();
+  const QColor& penColor = pen.penColor;
+  const bool opaque = pen.opaque;
+  const QColor& gapColor = pen.gapColor;
+  const int period = pen.period;
+  const auto isOn = [&pen](int ph) { return pen.IsOn(ph); };
 
   const int dx = std::abs(b.X - a.X);
   const int dy = std::abs(b.Y - a.Y);
@@ -467,13 +489,14 @@ void TQtCanvas::DoPolyline(const std::vector<TPoint>& points) {
     int phase = 0;
     QPainter& p = Painter();
     const QColor color = ToQColor(Pen.Color);
-    if (DashPattern(Pen.Style).isEmpty() && SolidRuns::Apply(p, color)) {
+    const ThinLinePen pen = MakeThinLinePen();
+    if (pen.dashes.isEmpty() && SolidRuns::Apply(p, color)) {
       SolidRuns runs(p, color);
-      for (std::size_t i = 0; i + 1 < points.size(); ++i) ThinLine(points[i], points[i + 1], phase, &runs);
+      for (std::size_t i = 0; i + 1 < points.size(); ++i) ThinLine(points[i], points[i + 1], phase, pen, &runs);
       runs.Flush();
       return;
     }
-    for (std::size_t i = 0; i + 1 < points.size(); ++i) ThinLine(points[i], points[i + 1], phase);
+    for (std::size_t i = 0; i + 1 < points.size(); ++i) ThinLine(points[i], points[i + 1], phase, pen, nullptr);
     return;
   }
   QPolygon poly;

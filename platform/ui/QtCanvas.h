@@ -8,6 +8,7 @@
 class QPaintDevice;
 
 class SolidRuns;
+struct ThinLinePen;
 
 class TQtCanvas : public TCanvas {
 public:
@@ -56,6 +57,9 @@ private:
   // A one-pixel line without its end point; `phase` carries the dash pattern across segments.
   // With `runs`, the line's pixel runs go there to be filled later, joined with their neighbours.
   void ThinLine(TPoint from, TPoint to, int& phase, SolidRuns* runs = nullptr);
+  // The same with the pen's colours and dashes worked out once for a whole polyline.
+  void ThinLine(TPoint from, TPoint to, int& phase, const ThinLinePen& pen, SolidRuns* runs);
+  ThinLinePen MakeThinLinePen() const;
   QPen MakePen() const;
 
   QPainter* external_ = nullptr;

@@ -72,6 +72,7 @@ public:
     return PositionToValue(horizontal ? view.Left + length * percent / 100 : view.Bottom - length * percent / 100);
   }
   bool IsOnScale(double value) const { return scale_.IsOnScale(value); }
+  bool IsPixelOnScale(int pixel) const { return scale_.IsPixelOnScale(pixel); }
   int SpanToPixels(double delta) const { return scale_.SpanToPixels(delta); }
   int MinPixel() const { return scale_.MinPixel(); }
   int MaxPixel() const { return scale_.MaxPixel(); }

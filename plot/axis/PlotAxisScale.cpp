@@ -112,12 +112,6 @@ double TxPlotAxisScale::PositionToValue(double pixel) const {
   return min_ + span_ * f;
 }
 
-bool TxPlotAxisScale::IsOnScale(double value) const {
-  const int pixel = ValueToPixel(value);
-  if (horizontal_) return pixel >= extent_.Left && pixel <= extent_.Right;
-  return pixel >= extent_.Top && pixel <= extent_.Bottom;
-}
-
 int TxPlotAxisScale::SpanToPixels(double delta) const {
   return std::abs(ValueToPixel(min_ + delta) - ValueToPixel(min_));
 }

@@ -44,7 +44,11 @@ class TxPlotAxisScale {
   double PixelToValue(int pixel) const;
   // The value at a position along the scale extent that need not be a whole pixel.
   double PositionToValue(double position) const;
-  bool IsOnScale(double value) const;
+  bool IsOnScale(double value) const { return IsPixelOnScale(ValueToPixel(value)); }
+  // The pixel a value maps to lies within the scale extent.
+  bool IsPixelOnScale(int pixel) const {
+    return horizontal_ ? pixel >= extent_.Left && pixel <= extent_.Right : pixel >= extent_.Top && pixel <= extent_.Bottom;
+  }
   int SpanToPixels(double delta) const;
   int MinPixel() const { return ValueToPixel(Min()); }
   int MaxPixel() const { return ValueToPixel(Max()); }

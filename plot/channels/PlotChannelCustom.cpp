@@ -350,6 +350,24 @@ double TxPlotChannelCustom::YMin() {
   return runningYMin_ = result;
 }
 
+TxPlotChannelCustom::TxExtents TxPlotChannelCustom::Extents(bool withY) {
+  TxExtents e{kPlotNoMin, kPlotNoMax, kPlotNoMin, kPlotNoMax};
+  for (int i = 0, n = Count(); i < n; ++i)
+    if (const TxPlotDataPoint p = data_->GetPoint(i); Valid(p)) {
+      e.XMin = std::min(e.XMin, p.X);
+      e.XMax = std::max(e.XMax, p.X);
+      e.YMin = std::min(e.YMin, p.Y);
+      e.YMax = std::max(e.YMax, p.Y);
+    }
+  runningXMin_ = e.XMin;
+  runningXMax_ = e.XMax;
+  if (withY) {
+    runningYMin_ = e.YMin;
+    runningYMax_ = e.YMax;
+  }
+  return e;
+}
+
 void TxPlotChannelCustom::RecalcStatistics() {
   ResetRunningValues();
   for (int i = 0; i < Count(); ++i) {

@@ -7,6 +7,7 @@
 // display extents and the data-cursor values.
 #include <cstdint>
 #include <memory>
+#include <vector>
 #include <string>
 
 #include "PersistentFont.h"
@@ -191,6 +192,12 @@ public:
   double XMin();
   double YMax();
   double YMin();
+  // XMin, XMax and, with `withY`, YMin and YMax in one pass over the points, as those four
+  // give them (and with the same running values left).
+  struct TxExtents {
+    double XMin, XMax, YMin, YMax;
+  };
+  TxExtents Extents(bool withY);
   // The running values afresh from the valid points.
   void RecalcStatistics();
   int RunningCount() const { return runningCount_; }
@@ -254,6 +261,10 @@ public:
   // The polygon through the four mapped points, with the current pen and brush.
   void FillQuad(TCanvas& canvas, bool axesReversed, double x1, double y1, double x2, double y2, double x3,
                 double y3, double x4, double y4) const;
+  // A one-pixel solid polyline's stretches of consecutive points in one pixel column, each
+  // replaced by at most four points that cover the same pixels of that column (the first and
+  // last point kept, so the segments into and out of the column are the same).
+  static void CollapseTraceColumns(std::vector<TPoint>& points);
   static double LineYAt(double x, double x1, double y1, double x2, double y2);
   static double LineXAt(double y, double x1, double y1, double x2, double y2);
   bool MarkerIsDrawable(int index) const;

@@ -21,6 +21,63 @@ struct Pt {
 
 }  // namespace
 
+// A segment of a one-pixel line covers the pixels from its start towards its end, the end
+// left out. So the segments of a stretch of points in one column, y_a to y_b, cover every
+// pixel from their lowest to their highest y but y_b, and y_b too when it lies between them
+// or a segment of some length starts at it. The replacement walks first to the extreme that
+// is not y_b (or to either), then to the other, then to y_b: the same pixels.
+void TxPlotChannelCustom::CollapseTraceColumns(std::vector<TPoint>& points) {
+  const std::size_t n = points.size();
+  std::size_t out = 0;
+  for (std::size_t i = 0; i < n;) {
+    const int x = points[i].X;
+    std::size_t j = i + 1;
+    while (j < n && points[j].X == x) ++j;
+    if (j - i <= 4) {
+      while (i < j) points[out++] = points[i++];
+      continue;
+    }
+    int lo = points[i].Y, hi = lo;
+    // A segment of some length starts at the highest (lowest) y reached so far.
+    bool leavesHi = false, leavesLo = false;
+    for (std::size_t k = i; k < j; ++k) {
+      const int y = points[k].Y;
+      if (y > hi) {
+        hi = y;
+        leavesHi = false;
+      }
+      if (y < lo) {
+        lo = y;
+        leavesLo = false;
+      }
+      if (k + 1 < j && points[k + 1].Y != y) {
+        leavesHi = leavesHi || y == hi;
+        leavesLo = leavesLo || y == lo;
+      }
+    }
+    const int first = points[i].Y, last = points[j - 1].Y;
+    int ys[4];
+    int count = 0;
+    if (lo == hi) {
+      ys[count++] = first;
+    } else if ((last > lo && last < hi) || (last == hi ? leavesHi : leavesLo)) {
+      ys[count++] = first;
+      ys[count++] = last == hi ? hi : lo;
+      ys[count++] = last == hi ? lo : hi;
+      ys[count++] = last;
+    } else {
+      ys[count++] = first;
+      ys[count++] = last == hi ? lo : hi;
+      ys[count++] = last;
+    }
+    const std::size_t start = out;
+    for (int k = 0; k < count; ++k)
+      if (out == start || points[out - 1].Y != ys[k]) points[out++] = TPoint{x, ys[k]};
+    i = j;
+  }
+  points.resize(out);
+}
+
 double TxPlotChannelCustom::LineYAt(double x, double x1, double y1, double x2, double y2) {
   return y1 + (x - x1) * (y2 - y1) / (x2 - x1);
 }
@@ -204,14 +261,40 @@ void TxPlotChannelCustom::DrawTrace(TCanvas& canvas, bool axesReversed, TColor b
   canvas.Brush.Style = bsSolid;
   canvas.Brush.Color = backgroundColor;
   const auto flush = [&] {
+    // A one-pixel solid pen in copy mode paints a pixel the same however often it is
+    // covered: the points within a pixel column can be joined.
+    if (run.size() > 4 && runPen.Style == psSolid && runPen.Width <= 1 && runPen.Mode == pmCopy)
+      CollapseTraceColumns(run);
     if (run.size() >= 2) {
       canvas.Pen = runPen;
       canvas.Polyline(run);
     }
     run.clear();
   };
+  // Each point is mapped once: a segment whose ends both lie within the axes' ranges needs no
+  // clipping, and its ends are the two points as mapped (what ClipSegment would give for it);
+  // any other segment goes through ClipSegment.
+  const TxPlotXAxis& xAxis = *XAxis();
+  const TxPlotYAxis& yAxis = *YAxis();
+  const double xMin = xAxis.Min(), xMax = xAxis.Max(), yMin = yAxis.Min(), yMax = yAxis.Max();
+  const bool clipY = clipToAxes_;
+  struct Mapped {
+    bool inRange = false;  // needs no clipping
+    bool onScale = false;  // both pixels within the axes' extents (asked only with clipY)
+    TPoint at;
+  };
+  const auto map = [&](double x, double y) {
+    Mapped m;
+    m.inRange = x >= xMin && x <= xMax && (!clipY || (y >= yMin && y <= yMax));
+    if (!m.inRange) return m;
+    const int px = xAxis.ValueToPixel(x), py = yAxis.ValueToPixel(y);
+    m.onScale = !clipY || (xAxis.IsPixelOnScale(px) && yAxis.IsPixelOnScale(py));
+    m.at = axesReversed ? TPoint{py, px} : TPoint{px, py};
+    return m;
+  };
   bool joined = false;
   double lastX = 0, lastY = 0;
+  Mapped last;
   for (int i = FirstVisibleIndex(); i <= LastVisibleIndex(); ++i) {
     const TxPlotDataPoint p = GetPoint(i);
     if (p.Empty) continue;
@@ -220,13 +303,22 @@ void TxPlotChannelCustom::DrawTrace(TCanvas& canvas, bool axesReversed, TColor b
       joined = false;
       continue;
     }
+    const Mapped here = map(p.X, p.Y);
     if (joined) {
       TPen pen;
       pen.Color = PointTraceColor(i);
       pen.Style = static_cast<TPenStyle>(PointTraceLineStyle(i));
       pen.Width = TracePenWidth(PointTraceLineWidth(i));
       TPoint from, to;
-      if (!ClipSegment(axesReversed, lastX, lastY, p.X, p.Y, false, from, to)) {
+      bool drawn;
+      if (last.inRange && here.inRange) {
+        drawn = last.onScale && here.onScale;
+        from = last.at;
+        to = here.at;
+      } else {
+        drawn = ClipSegment(axesReversed, lastX, lastY, p.X, p.Y, false, from, to);
+      }
+      if (!drawn) {
         flush();
       } else if (!run.empty() && run.back() == from && pen.Color == runPen.Color && pen.Style == runPen.Style &&
                  pen.Width == runPen.Width) {
@@ -240,6 +332,7 @@ void TxPlotChannelCustom::DrawTrace(TCanvas& canvas, bool axesReversed, TColor b
     joined = true;
     lastX = p.X;
     lastY = p.Y;
+    last = here;
   }
   flush();
   canvas.Brush.Style = bsClear;

@@ -2,6 +2,9 @@
 // rendered onto a bitmap checked by pixel probes.
 #include <gtest/gtest.h>
 
+#include <QImage>
+
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -9,6 +12,7 @@
 #include <vector>
 
 #include "Bitmap.h"
+#include "RecordingCanvas.h"
 #include "PlotChannelTestSupport.h"
 #include "UiTestEnvironment.h"
 
@@ -261,6 +265,179 @@ TEST_F(ChannelDrawing, EachSegmentTakesItsPointsPenWithWidthOneDrawnAsZero) {
   EXPECT_EQ(lines[0].Pen.Style, psDash);
   EXPECT_EQ(lines[1].Pen.Color, clAqua);
   EXPECT_EQ(lines[1].Pen.Width, 3);
+}
+
+// The trace maps each point once and joins the segments of points within the axes' ranges
+// itself; every segment must still be the one clipping that pair of points gives (DrawLine,
+// drawn from its left end). A wandering trace of many points that leaves and re-enters both
+// ranges, with gaps, clipped in Y and not, on axes the right way round and reversed; in a
+// dashed pen, whose segments are drawn as they come.
+TEST_F(ChannelDrawing, ATraceDrawsTheSegmentsOfClippingEachPairOfPoints) {
+  using Segment = std::array<int, 4>;
+  // The segments of polylines that cover any pixel (a zero-length one covers none).
+  const auto segments = [](const std::vector<TCanvasCall>& lines) {
+    std::vector<Segment> out;
+    for (const TCanvasCall& line : lines)
+      for (std::size_t i = 0; i + 3 < line.Args.size(); i += 2) {
+        const Segment s{line.Args[i], line.Args[i + 1], line.Args[i + 2], line.Args[i + 3]};
+        if (s[0] != s[2] || s[1] != s[3]) out.push_back(s);
+      }
+    return out;
+  };
+  LayOut(0, 10, 0, 10);
+  plot.DisableAllTracking();
+  TxXYPlotChannel& c = Channel();
+  c.SetTraceLineStyle(xplsDash);
+  std::vector<std::pair<double, double>> points;
+  unsigned seed = 12345;
+  const auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<double>((seed >> 8) % 100000) / 100000.0;
+  };
+  double x = -1;
+  for (int i = 0; i < 20000; ++i) {
+    x += (next() - 0.3) * 0.01;  // mostly forwards, now and then back
+    // Between -2 and 12, with bursts of wide jumps.
+    const double y = 5 + 7 * std::sin(i * 0.01) + (next() - 0.5) * (i % 1000 < 20 ? 8 : 0.5);
+    const bool gap = i % 997 == 0;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    points.emplace_back(x, gap ? nan : y);
+    c.AddXY(x, gap ? nan : y);
+  }
+  ASSERT_LT(points.front().first, 0);
+  ASSERT_GT(points.back().first, 10);
+  for (const bool clip : {false, true})
+    for (const bool reversed : {false, true}) {
+      c.SetClipToAxes(clip);
+      canvas.Clear();
+      c.PrepareDraw(canvas);
+      c.DrawTrace(canvas, reversed, clNavy);
+      const std::vector<Segment> drawn = segments(canvas.CallsNamed("Polyline"));
+      TRecordingCanvas each;
+      std::vector<TCanvasCall> lines;
+      for (std::size_t i = 1; i < points.size(); ++i) {
+        const auto [x1, y1] = points[i - 1];
+        const auto [x2, y2] = points[i];
+        if (std::isnan(y1) || std::isnan(y2)) continue;
+        each.Clear();
+        c.DrawLine(each, reversed, x1, y1, x2, y2, false);
+        for (TCanvasCall line : each.CallsNamed("Polyline")) {
+          if (x1 > x2) line.Args = {line.Args[2], line.Args[3], line.Args[0], line.Args[1]};
+          lines.push_back(line);
+        }
+      }
+      const std::vector<Segment> expected = segments(lines);
+      ASSERT_GT(expected.size(), 1000u);
+      EXPECT_EQ(drawn, expected) << "clip " << clip << ", reversed " << reversed;
+    }
+}
+
+// A dense trace in a one-pixel solid pen joins the points within each pixel column and must
+// paint exactly the pixels of drawing every clipped segment on its own: 10^5 noisy readings
+// (many to a column, with bursts, gaps and stretches beyond both axes' ranges) drawn both ways
+// on bitmaps, clipped in Y and not, compared pixel by pixel.
+TEST_F(ChannelDrawing, ADenseSolidTracePaintsThePixelsOfItsSegmentsFromFarFewerPoints) {
+  LayOut(0, 10, 0, 10);
+  plot.DisableAllTracking();
+  TxXYPlotChannel& c = Channel();
+  c.SetColor(clLime);
+  std::vector<std::pair<double, double>> points;
+  unsigned seed = 777;
+  const auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<double>((seed >> 8) % 100000) / 100000.0;
+  };
+  constexpr int kPoints = 100000;
+  for (int i = 0; i < kPoints; ++i) {
+    const double x = -0.5 + 11.0 * i / kPoints + (i % 5000 < 50 ? (next() - 0.5) * 0.5 : 0);
+    double y = 5 + 6 * std::sin(x) + (next() - 0.5) * (i % 2000 < 30 ? 12 : 1.5);
+    if (i % 9973 == 0) y = std::numeric_limits<double>::quiet_NaN();
+    if (i % 7919 == 0) y = 5;  // a stretch at one level
+    points.emplace_back(x, y);
+    c.AddXY(x, y);
+  }
+  const auto blank = [](TBitmap& b) {
+    b.SetSize(480, 260);
+    b.Canvas().Brush.Color = clNavy;
+    b.Canvas().FillRect(TRect{0, 0, 480, 260});
+  };
+  for (const bool clip : {false, true}) {
+    SCOPED_TRACE(clip ? "clipped in Y" : "not clipped in Y");
+    c.SetClipToAxes(clip);
+    TBitmap joined;
+    blank(joined);
+    c.PrepareDraw(joined.Canvas());
+    c.DrawTrace(joined.Canvas(), false, clNavy);
+
+    TBitmap each;
+    blank(each);
+    TCanvas& e = each.Canvas();
+    e.Pen.Color = clLime;
+    e.Pen.Width = 0;
+    TRecordingCanvas one;
+    std::size_t segments = 0;
+    for (std::size_t i = 1; i < points.size(); ++i) {
+      const auto [x1, y1] = points[i - 1];
+      const auto [x2, y2] = points[i];
+      if (std::isnan(y1) || std::isnan(y2)) continue;
+      one.Clear();
+      c.DrawLine(one, false, x1, y1, x2, y2, false);
+      for (const TCanvasCall& line : one.CallsNamed("Polyline")) {
+        const TPoint a{line.Args[0], line.Args[1]}, b{line.Args[2], line.Args[3]};
+        e.Polyline(x1 > x2 ? std::vector<TPoint>{b, a} : std::vector<TPoint>{a, b});  // in the trace's direction
+        ++segments;
+      }
+    }
+    ASSERT_GT(segments, 50000u);
+    EXPECT_TRUE(joined.Image() == each.Image());
+    int differ = 0;
+    for (int y = 0; y < 260 && differ < 5; ++y)
+      for (int x = 0; x < 480 && differ < 5; ++x)
+        if (joined.Canvas().Pixels(x, y) != e.Pixels(x, y)) {
+          ++differ;
+          ADD_FAILURE() << "pixel " << x << ", " << y;
+        }
+
+    canvas.Clear();
+    c.PrepareDraw(canvas);
+    c.DrawTrace(canvas, false, clNavy);
+    std::size_t drawnPoints = 0;
+    for (const TCanvasCall& line : canvas.CallsNamed("Polyline")) drawnPoints += line.Args.size() / 2;
+    EXPECT_LT(drawnPoints, points.size() / 8) << "a few points a pixel column";
+  }
+}
+
+// Every way a stretch of points in one column can run, against its segments drawn one by one:
+// ups and downs, ending on the highest or lowest point reached before or only at the end,
+// repeated points, one level.
+TEST_F(ChannelDrawing, AColumnOfPointsKeepsThePixelsOfItsSegments) {
+  const std::vector<std::vector<int>> columns = {
+      {5, 10, 7},       {5, 3, 8},         {5, 8, 3, 8},     {5, 10},          {0, 10, 5, 10, 0},
+      {4, 4, 4, 4, 4},  {6, 2, 9, 2, 9},   {9, 9, 2, 2, 5},  {3, 7, 3, 7, 3},  {5, 5, 1, 9, 5, 5},
+      {2, 8, 4, 6, 5},  {8, 2, 6, 4, 8},   {1, 9, 1, 9, 1, 9}, {7, 3, 5, 3, 5, 3}, {5, 9, 6, 9, 8, 9}};
+  for (const auto& ys : columns)
+    for (const bool around : {false, true}) {
+      std::vector<TPoint> points;
+      if (around) points.push_back({3, 20});
+      for (int y : ys) points.push_back({5, y});
+      if (around) points.push_back({7, 15});
+      std::vector<TPoint> joined = points;
+      TxPlotChannelCustom::CollapseTraceColumns(joined);
+      EXPECT_LE(joined.size(), around ? 6u : 4u);
+      TBitmap a, b;
+      for (TBitmap* bitmap : {&a, &b}) {
+        bitmap->SetSize(12, 24);
+        bitmap->Canvas().Brush.Color = clBlack;
+        bitmap->Canvas().FillRect(TRect{0, 0, 12, 24});
+        bitmap->Canvas().Pen.Color = clWhite;
+        bitmap->Canvas().Pen.Width = 0;
+      }
+      a.Canvas().Polyline(joined);
+      for (std::size_t i = 1; i < points.size(); ++i) b.Canvas().Polyline({points[i - 1], points[i]});
+      std::string column;
+      for (int y : ys) column += std::to_string(y) + " ";
+      EXPECT_TRUE(a.Image() == b.Image()) << column << (around ? "with segments in and out" : "");
+    }
 }
 
 // A channel of two traces drawn on a bitmap: a solid diagonal and a dashed level line whose

@@ -269,6 +269,40 @@ TEST_F(Channels, AddEmptyJoinsTheTraceAndLeavesTheStatisticsAlone) {
                                              Y().ValueToPixel(3)}));
 }
 
+// The extremes read in one pass are those XMin, XMax, YMin and YMax read one at a time, and
+// leave the same running values (the Y ones only when asked for): over points with a null, a
+// point that is not a number, and a running maximum gone stale when its point was made null.
+TEST_F(Channels, TheExtremesInOnePassAreThoseOfReadingThemOneAtATime) {
+  LayOut(0, 10, 0, 10);
+  plot.DisableAllTracking();
+  plot.AddChannel();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double points[][2] = {{3, -2}, {-1, 7}, {nan, 4}, {8, nan}, {2, 9.5}, {-0.0, 0.0}, {5, -4}};
+  for (const bool withY : {false, true})
+    for (const int count : {0, 1, 7}) {
+      SCOPED_TRACE(std::to_string(count) + (withY ? " with Y" : ""));
+      for (int i = 0; i < 2; ++i) {
+        TxXYPlotChannel& c = Channel(i);
+        c.Clear();
+        for (int p = 0; p < count; ++p) c.AddXY(points[p][0], points[p][1]);
+        if (count > 4) c.SetNull(4, true);  // the running Y maximum 9.5 is now stale
+      }
+      TxXYPlotChannel& one = Channel(0);
+      TxXYPlotChannel& each = Channel(1);
+      const TxPlotChannelCustom::TxExtents e = one.Extents(withY);
+      EXPECT_EQ(e.XMin, each.XMin());
+      EXPECT_EQ(e.XMax, each.XMax());
+      if (withY) {
+        EXPECT_EQ(e.YMin, each.YMin());
+        EXPECT_EQ(e.YMax, each.YMax());
+      }
+      EXPECT_EQ(one.RunningXMin(), each.RunningXMin());
+      EXPECT_EQ(one.RunningXMax(), each.RunningXMax());
+      EXPECT_EQ(one.RunningYMin(), each.RunningYMin());
+      EXPECT_EQ(one.RunningYMax(), each.RunningYMax());
+    }
+}
+
 TEST_F(Channels, DisplayExtentsOfAHiddenOrAxislessChannelSayNothing) {
   LayOut(0, 10, 0, 10);
   TxXYPlotChannel& c = Channel();

@@ -282,4 +282,91 @@ TEST(InMemoryDataSet, HoldsRawRowsCompactly) {
   EXPECT_EQ(raw.RecordCount(), kRows);
 }
 
+// A file of more rows than the reader takes in one block: it takes the room its rows need, every
+// row comes back with its values and nulls, a number where the column's kind cannot hold it is
+// kept, and a damaged cell past the first blocks is still refused at the load, with its row.
+TEST(RecordsetFile, LoadsAFileOfManyBlocksWholeAndRefusesADamagedCellInAnyOfThem) {
+  TempFolder dir;
+  const std::string file = dir.File("many.RAW");
+  constexpr int kRows = 9000;
+  SaveRaw(file, kRows);
+  {
+    TDataSet clean;
+    clean.LoadFromFile(file);
+    EXPECT_LT(clean.MemoryBytes() / kRows, 150u) << "room for the rows the file declares, no more";
+  }
+  RunSql(file, "UPDATE Rows SET AxialLoad = NULL WHERE rowid = 5000; UPDATE Rows SET StepNumber = 2.5 WHERE rowid = 4097");
+  TDataSet raw("Qry_RawData");
+  raw.LoadFromFile(file);
+  ASSERT_EQ(raw.RecordCount(), kRows);
+  const int time = raw.FieldByName("Time").Index(), step = raw.FieldByName("StepNumber").Index();
+  const int axial = raw.FieldByName("AxialLoad").Index(), shearing = raw.FieldByName("Shearing").Index();
+  for (const int i : {0, 4095, 4097, 4098, 8191, 8192, 8999}) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(raw.FieldValueAt(i, time).AsFloat(), i / 2.0);
+    EXPECT_EQ(raw.FieldValueAt(i, step).AsInteger(), 1 + i / 10);
+    EXPECT_EQ(raw.FieldValueAt(i, axial).AsFloat(), 100.0 + i);
+    EXPECT_EQ(raw.FieldValueAt(i, shearing).AsBoolean(), i % 2 == 1);
+  }
+  EXPECT_TRUE(raw.FieldValueAt(4999, axial).IsNull());
+  EXPECT_EQ(raw.FieldValueAt(4096, step).AsFloat(), 2.5);
+
+  RunSql(file, "UPDATE Rows SET AxialLoad = 'abc' WHERE rowid = 8500");
+  try {
+    raw.LoadFromFile(file);
+    ADD_FAILURE() << "loaded";
+  } catch (const EDatabaseError& e) {
+    EXPECT_NE(std::string(e.what()).find("row 8500, column AxialLoad holds the text 'abc'"), std::string::npos)
+        << e.what();
+  }
+  EXPECT_EQ(raw.RecordCount(), kRows);
+  EXPECT_TRUE(raw.FieldValueAt(4999, axial).IsNull());
+}
+
+// The numbers of a field straight from the store are what FieldValueAt reads, record by
+// record under the filter, a null as 0 and true as 1; a field they cannot be read from so is
+// left to FieldValueAt.
+TEST(InMemoryDataSet, ReadsTheNumbersOfAFieldInViewAsFieldValueAtReadsThem) {
+  TDataSet ds("Numbers");
+  ds.AddField("Id", ftInteger);
+  ds.AddField("Value", ftFloat);
+  ds.AddField("When", ftDateTime);
+  ds.AddField("Flag", ftBoolean);
+  ds.AddField("Name", ftString, 10);
+  ds.AddCalcField("Twice", ftFloat);
+  ds.OnCalcFields = [](TDataSet& d) { d.FieldByName("Twice").SetAsFloat(2 * d.FieldByName("Value").AsFloat()); };
+  ds.CreateDataSet();
+  ds.AppendRecord({1, 1.5, Variant::FromDateTime(45000.25), true, "a"});
+  ds.AppendRecord({2, Variant(), Variant(), Variant(), "b"});
+  ds.AppendRecord({-3, -0.0, Variant::FromDateTime(1.0), false, "c"});
+  ds.AppendRecord({4, 1e300, Variant::FromDateTime(2.0), true, "d"});
+  const auto expected = [&ds](int field) {
+    std::vector<double> out;
+    for (int i = 0; i < ds.RecordCount(); ++i) {
+      const Variant v = ds.FieldValueAt(i, field);
+      out.push_back(v.IsNull() ? 0.0 : v.Type() == TVarType::Boolean ? static_cast<double>(v.RawInt()) : v.AsFloat());
+    }
+    return out;
+  };
+  for (const bool filtered : {false, true}) {
+    ds.SetFilter("Id > 1");
+    ds.SetFiltered(filtered);
+    for (const char* name : {"Id", "Value", "When", "Flag"}) {
+      SCOPED_TRACE(std::string(name) + (filtered ? ", filtered" : ""));
+      std::vector<double> numbers;
+      ASSERT_TRUE(ds.NumbersInView(ds.FieldByName(name).Index(), numbers));
+      EXPECT_EQ(numbers, expected(ds.FieldByName(name).Index()));
+      EXPECT_EQ(numbers.size(), filtered ? 2u : 4u);
+    }
+  }
+  std::vector<double> numbers{7};
+  EXPECT_FALSE(ds.NumbersInView(ds.FieldByName("Name").Index(), numbers));
+  EXPECT_FALSE(ds.NumbersInView(ds.FieldByName("Twice").Index(), numbers));
+  ds.First();
+  ds.Edit();
+  ds.FieldByName("Value").SetAsFloat(9);
+  EXPECT_FALSE(ds.NumbersInView(ds.FieldByName("Value").Index(), numbers)) << "the edited record reads its buffer";
+  EXPECT_EQ(numbers, std::vector<double>{7});
+}
+
 }  // namespace
