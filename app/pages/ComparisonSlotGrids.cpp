@@ -27,10 +27,13 @@ ComparisonSlotGrids::ComparisonSlotGrids(const MainFormWidgets& widgets, const s
   scroll->setObjectName(QString::fromStdString(pane + "_Slots"));
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setWidgetResizable(true);
+  // The stack is in the window before the grids move into it: a grid moved into a widget of
+  // another window would take the whole window's focus chain apart and back together.
   auto* stack = new QWidget;
   auto* stackLayout = new QVBoxLayout(stack);
   stackLayout->setContentsMargins(0, 0, 0, 0);
   stackLayout->setSpacing(8);
+  scroll->setWidget(stack);
   for (int slot = 1; slot <= kSlots; ++slot) {
     const std::string n = std::to_string(slot);
     QWidget* unitRow = widgets.Widget(header + n);
@@ -74,7 +77,6 @@ ComparisonSlotGrids::ComparisonSlotGrids(const MainFormWidgets& widgets, const s
     titleRows_[i] = titleRow;
   }
   stackLayout->addStretch(1);
-  scroll->setWidget(stack);
   column->addWidget(scroll, 1);
 }
 
