@@ -41,7 +41,9 @@ bool AppendRecordValues(TDataSet& dataSet, const std::vector<Variant>& values) {
   return true;
 }
 
-bool RequeryWithParams(TDataSet& dataSet, std::span<const Variant> values) {
+namespace {
+
+bool ReopenWithParams(TDataSet& dataSet, std::span<const Variant> values, bool pause) {
   dataSet.DisableControls();
   try {
     dataSet.Close();
@@ -51,7 +53,7 @@ bool RequeryWithParams(TDataSet& dataSet, std::span<const Variant> values) {
         for (int i = 0; i < count; ++i) query->Parameters[i].Clear();
         for (int i = 0; i < count && i < static_cast<int>(values.size()); ++i)
           query->Parameters[i].SetValue(values[i]);
-        DelayMs(100);
+        if (pause) DelayMs(100);
       }
     }
     dataSet.Open();
@@ -63,6 +65,16 @@ bool RequeryWithParams(TDataSet& dataSet, std::span<const Variant> values) {
   }
   dataSet.EnableControls();
   return true;
+}
+
+}  // namespace
+
+bool RequeryWithParams(TDataSet& dataSet, std::span<const Variant> values) {
+  return ReopenWithParams(dataSet, values, true);
+}
+
+bool OpenWithParams(TDataSet& dataSet, std::initializer_list<Variant> values) {
+  return ReopenWithParams(dataSet, std::span<const Variant>(values.begin(), values.size()), false);
 }
 
 void ClearTable(TDataSet& table) {

@@ -47,6 +47,9 @@ bool RequeryWithParams(TDataSet& dataSet, std::span<const Variant> values = {});
 inline bool RequeryWithParams(TDataSet& dataSet, std::initializer_list<Variant> values) {
   return RequeryWithParams(dataSet, std::span<const Variant>(values.begin(), values.size()));
 }
+// The same without the wait: opens a query the program keeps open from its start (the
+// raw-data query for no data set) with its parameters, reported as RequeryWithParams reports.
+bool OpenWithParams(TDataSet& dataSet, std::initializer_list<Variant> values);
 
 // Writes pending batch changes and deletes every record; errors are ignored. An open table
 // dataset is emptied by one delete of its whole table (also the rows that other datasets wrote

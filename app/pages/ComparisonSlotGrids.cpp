@@ -27,10 +27,13 @@ ComparisonSlotGrids::ComparisonSlotGrids(const MainFormWidgets& widgets, const s
   scroll->setObjectName(QString::fromStdString(pane + "_Slots"));
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setWidgetResizable(true);
+  // The stack is in the window before the grids move into it: a grid moved into a widget of
+  // another window would take the whole window's focus chain apart and back together.
   auto* stack = new QWidget;
   auto* stackLayout = new QVBoxLayout(stack);
   stackLayout->setContentsMargins(0, 0, 0, 0);
   stackLayout->setSpacing(8);
+  scroll->setWidget(stack);
   for (int slot = 1; slot <= kSlots; ++slot) {
     const std::string n = std::to_string(slot);
     QWidget* unitRow = widgets.Widget(header + n);
@@ -56,7 +59,6 @@ ComparisonSlotGrids::ComparisonSlotGrids(const MainFormWidgets& widgets, const s
       titles.push_back(title);
     }
     titles_[i] = titles;
-    titleLinks_[i] = new HeaderGridLink(titleRow, std::move(titles), table);
     layout->addWidget(titleRow);
     column->removeWidget(unitRow);
     column->removeWidget(table);
@@ -66,7 +68,7 @@ ComparisonSlotGrids::ComparisonSlotGrids(const MainFormWidgets& widgets, const s
     // The grid's own title row would stand empty under the units.
     table->horizontalHeader()->hide();
     layout->addWidget(table);
-    KeepGridHeightToRows(*table, kLeastRows, true);
+    tables_[i] = table;
     stackLayout->addWidget(block);
     block->hide();
     blocks_[i] = block;
@@ -74,8 +76,14 @@ ComparisonSlotGrids::ComparisonSlotGrids(const MainFormWidgets& widgets, const s
     titleRows_[i] = titleRow;
   }
   stackLayout->addStretch(1);
-  scroll->setWidget(stack);
   column->addWidget(scroll, 1);
+}
+
+void ComparisonSlotGrids::CompleteSlot(int slot) {
+  if (slot < 1 || slot > kSlots || !tables_[slot - 1] || titleLinks_[slot - 1]) return;
+  const std::size_t i = static_cast<std::size_t>(slot - 1);
+  titleLinks_[i] = new HeaderGridLink(titleRows_[i], titles_[i], tables_[i]);
+  KeepGridHeightToRows(*tables_[i], kLeastRows, true);
 }
 
 void ComparisonSlotGrids::ShowSlot(int slot, const std::string& name) {
@@ -89,7 +97,7 @@ void ComparisonSlotGrids::SetTitle(int slot, int column, const std::string& titl
   const auto& titles = titles_[slot - 1];
   if (column >= static_cast<int>(titles.size())) return;
   titles[column]->setText(QString::fromStdString(title));
-  titleLinks_[slot - 1]->Align();
+  if (titleLinks_[slot - 1]) titleLinks_[slot - 1]->Align();
 }
 
 std::string ComparisonSlotGrids::Title(int slot, int column) const {

@@ -99,6 +99,26 @@ void FitColumnsToTitles(QTableView& grid) {
 
 }  // namespace
 
+namespace {
+
+// The comparison slot grids ("FLCDataGrid1" .. "DCDataGrid8").
+bool IsComparisonSlotGrid(const std::string& grid) {
+  for (std::string_view prefix : {"FLCDataGrid", "FRCDataGrid", "DCDataGrid"})
+    if (grid.size() == prefix.size() + 1 && grid.rfind(prefix, 0) == 0 && grid.back() >= '1' && grid.back() <= '8')
+      return true;
+  return false;
+}
+
+// A grid that names its columns itself shows its plain model, each column at least as wide as
+// its title.
+void ShowPlainModel(QTableView& grid, QAbstractItemModel& model) {
+  grid.setModel(&model);
+  QObject::connect(&model, &QAbstractItemModel::headerDataChanged, &grid, [&grid] { FitColumnsToTitles(grid); });
+  FitColumnsToTitles(grid);
+}
+
+}  // namespace
+
 int TResultPagesWidgetView::GridColumns(const std::string& grid) {
   static const std::map<std::string, int> columns{
       {"RawDataGrid", 10},     {"S1ZuriResGrid", 10},    {"S1WallResGrid", 4}, {"S1DataGrid", 6},
@@ -128,12 +148,14 @@ TResultPagesWidgetView::TResultPagesWidgetView(const MainFormWidgets& widgets) :
     if (QTableView* grid = Grid(entry.Name)) {
       auto* model = new NamedColumnsModel(entry.Name, columns, grid);
       for (int c = 0; c < columns; ++c) model->setHorizontalHeaderItem(c, new QStandardItem(QString()));
-      grid->setModel(model);
-      grid->setMinimumHeight(80);
-      // The grid names its columns itself: each column is at least as wide as its title.
-      QObject::connect(model, &QAbstractItemModel::headerDataChanged, grid, [grid] { FitColumnsToTitles(*grid); });
-      FitColumnsToTitles(*grid);
       plainModels_[entry.Name] = model;
+      // A comparison slot's grid stays out of sight until its slot is filled: it takes its
+      // model when completed (CompleteGrid).
+      if (IsComparisonSlotGrid(entry.Name))
+        pendingGrids_.insert(entry.Name);
+      else
+        ShowPlainModel(*grid, *model);
+      grid->setMinimumHeight(80);
     }
   }
   // The angle columns carry their unit in the unit row like every other column; no unit choice
@@ -174,6 +196,29 @@ TResultPagesWidgetView::TResultPagesWidgetView(const MainFormWidgets& widgets) :
                                                                      {"DCData_tlwn", "hdr_DC_Data", "DCDataGrid"}}};
   for (const auto& [pane, header, grid] : kSlotPanes)
     if (widgets_.Widget(pane)) slotGrids_[grid] = std::make_unique<ComparisonSlotGrids>(widgets_, pane, header, grid);
+  // Whoever looks a slot grid up (to fill it, retitle it, read it, show it) finds it complete.
+  for (const std::string& name : pendingGrids_) widgets_.CompleteOnFirstLookup(name, [this, name] { CompleteGrid(name); });
+}
+
+void TResultPagesWidgetView::CompleteGrid(const std::string& name) {
+  if (!pendingGrids_.erase(name)) return;
+  widgets_.ForgetFirstLookup(name);
+  QTableView* grid = Grid(name);
+  auto model = plainModels_.find(name);
+  if (!grid || model == plainModels_.end()) return;
+  // In the order of a grid completed at once: its model, the unit row over it, its slot's
+  // title row and height.
+  ShowPlainModel(*grid, *model->second);
+  if (auto row = deferredLinks_.find(name); row != deferredLinks_.end()) {
+    auto [header, sections] = std::move(row->second);
+    deferredLinks_.erase(row);
+    for (const QLabel* section : sections) pendingSections_.erase(section);
+    const std::vector<QLabel*> linked = sections;
+    HeaderGridLink* link = new HeaderGridLink(header, std::move(sections), grid);
+    headerLinks_[name] = link;
+    for (const QLabel* section : linked) linkedSections_[section] = link;
+  }
+  if (auto [stack, slot] = SlotOf(name); stack) stack->CompleteSlot(slot);
 }
 
 std::pair<ComparisonSlotGrids*, int> TResultPagesWidgetView::SlotOf(const std::string& grid) const {
@@ -184,7 +229,10 @@ std::pair<ComparisonSlotGrids*, int> TResultPagesWidgetView::SlotOf(const std::s
 }
 
 void TResultPagesWidgetView::ShowComparisonSlot(int slot, const std::string& name) {
-  for (const auto& [prefix, grids] : slotGrids_) grids->ShowSlot(slot, name);
+  for (const auto& [prefix, grids] : slotGrids_) {
+    if (!name.empty()) CompleteGrid(prefix + std::to_string(slot));
+    grids->ShowSlot(slot, name);
+  }
 }
 
 void TResultPagesWidgetView::SetSlotTitle(const std::string& grid, int column, const std::string& title) {
@@ -228,6 +276,12 @@ void TResultPagesWidgetView::LinkHeadersToGrids() {
       }
     }
     if (!grid) continue;
+    if (pendingGrids_.count(gridName)) {
+      // Linked when the grid is completed.
+      for (const QLabel* section : sections) pendingSections_[section] = gridName;
+      deferredLinks_[gridName] = {header, std::move(sections)};
+      continue;
+    }
     const std::vector<QLabel*> linked = sections;
     HeaderGridLink* link = new HeaderGridLink(header, std::move(sections), grid);
     headerLinks_[gridName] = link;
@@ -239,7 +293,9 @@ void TResultPagesWidgetView::AlignHeaders() {
   for (auto& [grid, link] : headerLinks_) link->Align();
 }
 
-TResultPagesWidgetView::~TResultPagesWidgetView() = default;
+TResultPagesWidgetView::~TResultPagesWidgetView() {
+  for (const std::string& name : pendingGrids_) widgets_.ForgetFirstLookup(name);
+}
 
 void TResultPagesWidgetView::ShowControl(const std::string& name, bool show) {
   QWidget* w = widgets_.Widget(name);
@@ -255,6 +311,8 @@ void TResultPagesWidgetView::ShowControl(const std::string& name, bool show) {
     return;
   }
   if (IsClass(name, "THeaderSection")) {
+    // A section over a grid not yet completed is linked to it first.
+    if (auto pending = pendingSections_.find(w); pending != pendingSections_.end()) CompleteGrid(std::string(pending->second));
     // A section over a grid takes its column's width (none while collapsed).
     const bool changed = w->property(kCollapsed).toBool() != !show;
     w->setProperty(kCollapsed, !show);

@@ -8,12 +8,14 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "ResultPagesView.h"
 
 class ComparisonSlotGrids;
 class HeaderGridLink;
 class MainFormWidgets;
+class QLabel;
 class QWidget;
 class QAbstractItemModel;
 class QTableView;
@@ -80,6 +82,15 @@ private:
   std::map<std::string, HeaderGridLink*> headerLinks_;  // by grid; owned by their header rows
   std::map<const QWidget*, HeaderGridLink*> linkedSections_;  // each section's row
   std::map<std::string, std::unique_ptr<ComparisonSlotGrids>> slotGrids_;  // by grid name prefix
+  // The comparison slot grids not yet completed (model, unit row link, title row, height), the
+  // unit rows waiting to be linked to them and those rows' sections.
+  std::set<std::string> pendingGrids_;
+  std::map<std::string, std::pair<QWidget*, std::vector<QLabel*>>> deferredLinks_;
+  std::map<const QWidget*, std::string> pendingSections_;
+
+  // Completes a pending grid (at its first look-up, before its slot shows, before a section
+  // over it changes); nothing for a complete one.
+  void CompleteGrid(const std::string& name);
 
   // The slot grids of a grid named prefix + slot, and the slot (0 when not one of them).
   std::pair<ComparisonSlotGrids*, int> SlotOf(const std::string& grid) const;

@@ -125,12 +125,11 @@ public:
   explicit DesignedLines(TxXYPlot& plot) : plot_(plot) {
     const PlotDesign* design = FindPlotDesign(plot.Name());
     if (!design) return;
-    TxXYPlot designed;
-    DesignPlot(designed, *design);
-    for (int c = 0; c < plot.ChannelCount() && c < designed.ChannelCount(); ++c) {
+    const std::vector<bool>& traces = DesignedTraces(*design);
+    for (int c = 0; c < plot.ChannelCount() && c < static_cast<int>(traces.size()); ++c) {
       TxXYPlotChannel& channel = *plot.Channel(c);
       saved_.push_back(channel.TraceVisible());
-      channel.SetTraceVisible(designed.Channel(c)->TraceVisible());
+      channel.SetTraceVisible(traces[static_cast<std::size_t>(c)]);
     }
   }
   ~DesignedLines() {

@@ -137,8 +137,22 @@ MainFormWidgets::MainFormWidgets(TComponent& owner, QWidget& root) : owner_(owne
 
 QWidget* MainFormWidgets::Widget(std::string_view name) const {
   auto it = widgets_.find(name);
-  return it == widgets_.end() ? nullptr : it->second;
+  if (it == widgets_.end()) return nullptr;
+  if (!onFirstLookup_.empty())
+    if (auto pending = onFirstLookup_.find(name); pending != onFirstLookup_.end()) {
+      // Taken out first: the work may look the widget up itself.
+      std::function<void()> complete = std::move(pending->second);
+      onFirstLookup_.erase(pending);
+      complete();
+    }
+  return it->second;
 }
+
+void MainFormWidgets::CompleteOnFirstLookup(const std::string& name, std::function<void()> complete) const {
+  onFirstLookup_[name] = std::move(complete);
+}
+
+void MainFormWidgets::ForgetFirstLookup(const std::string& name) const { onFirstLookup_.erase(name); }
 
 QAction* MainFormWidgets::Action(std::string_view name) const {
   auto it = actions_.find(name);

@@ -2,6 +2,7 @@
 // Builds the widgets of a part of the control inventory and finds them by name. Each entry's
 // class decides its widget; containers lay their children out top to bottom, a label with the
 // field after it shares one row. Tool windows are docked on their default docks.
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -25,6 +26,8 @@ public:
   // of `skip` (the menu bar and the parts other code builds).
   void Build(std::string_view name, const std::vector<std::string>& skip = {});
 
+  // A widget by name. Work waiting for the name's first look-up (CompleteOnFirstLookup) is
+  // done first, so whoever looks a widget up finds it whole.
   QWidget* Widget(std::string_view name) const;
   QAction* Action(std::string_view name) const;
   template <class T>
@@ -33,6 +36,12 @@ public:
   }
   // Every built name, in inventory order.
   std::vector<std::string> BuiltNames() const;
+
+  // Work that completes a built widget which is not shown yet (its model, the links to the
+  // rows over it), done at the first look-up of `name`; whoever shows the widget looks it up
+  // first. Forget drops the work when its owner goes.
+  void CompleteOnFirstLookup(const std::string& name, std::function<void()> complete) const;
+  void ForgetFirstLookup(const std::string& name) const;
 
 private:
   QWidget* Make(const ControlEntry& entry, QWidget* parent);
@@ -43,6 +52,7 @@ private:
   QWidget& root_;
   std::map<std::string, QWidget*, std::less<>> widgets_;
   std::map<std::string, QAction*, std::less<>> actions_;
+  mutable std::map<std::string, std::function<void()>, std::less<>> onFirstLookup_;
   std::vector<std::string> order_;
   std::vector<std::pair<TDkToolWindow*, TDkDock*>> pendingWindows_;
   QWidget* pendingLabel_ = nullptr;

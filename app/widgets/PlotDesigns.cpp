@@ -1,5 +1,6 @@
 #include "PlotDesigns.h"
 
+#include <map>
 #include <string>
 
 #include "PlotAxis.h"
@@ -130,6 +131,21 @@ void DesignChannels(TxXYPlot& plot, const PlotDesign& d) {
   }
 }
 
+// The designed traces by plot tag, kept from the first plot given each design.
+std::map<int, std::vector<bool>>& KeptDesignedTraces() {
+  static std::map<int, std::vector<bool>> kept;
+  return kept;
+}
+
+void KeepDesignedTraces(const TxXYPlot& plot, const PlotDesign& d) {
+  auto& kept = KeptDesignedTraces();
+  if (kept.count(d.Tag)) return;
+  std::vector<bool> traces;
+  traces.reserve(static_cast<std::size_t>(plot.ChannelCount()));
+  for (int c = 0; c < plot.ChannelCount(); ++c) traces.push_back(plot.Channel(c)->TraceVisible());
+  kept.emplace(d.Tag, std::move(traces));
+}
+
 }  // namespace
 
 const std::vector<PlotDesign>& PlotDesigns() {
@@ -195,6 +211,16 @@ void DesignPlot(TxXYPlot& plot, const PlotDesign& d) {
   }
   DesignChannels(plot, d);
   plot.EndUpdate();
+  // A plot is designed when new, so its traces are the design's.
+  KeepDesignedTraces(plot, d);
+}
+
+const std::vector<bool>& DesignedTraces(const PlotDesign& design) {
+  auto& kept = KeptDesignedTraces();
+  if (auto it = kept.find(design.Tag); it != kept.end()) return it->second;
+  TxXYPlot designed;
+  DesignPlot(designed, design);
+  return kept.at(design.Tag);
 }
 
 std::vector<int> ListedLines(int tag) {

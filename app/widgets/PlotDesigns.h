@@ -31,6 +31,11 @@ const PlotDesign* FindPlotDesign(std::string_view name);
 // plot's toolbar (whose edit button opens it) is hidden and objects cannot be edited.
 void DesignPlot(TxXYPlot& plot, const PlotDesign& design);
 
+// Whether each channel of a plot as designed draws its trace, in channel order. The answer
+// depends on the design alone: it is taken from the first plot DesignPlot gives this design (or
+// from a plot designed for the purpose) and kept, so asking costs no plot.
+const std::vector<bool>& DesignedTraces(const PlotDesign& design);
+
 // The channels the graph options list as lines (empty: every channel); the other channels of
 // plots 2, 3 and 8 are drawn with the settings of a listed one.
 std::vector<int> ListedLines(int tag);

@@ -384,6 +384,6 @@ void ShowRawDataQueryRows(TData_Module& module, RawDataCollector& raw) {
 }
 
 void AttachRawDataQuery(TData_Module& module, RawDataCollector& raw) {
-  RequeryWithParams(module.Qry_RawData, {0});
+  OpenWithParams(module.Qry_RawData, {0});
   raw.Recordset = &module.Qry_RawData;
 }

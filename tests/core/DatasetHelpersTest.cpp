@@ -115,6 +115,28 @@ TEST_F(DatasetHelpersTest, RequeryWithParamsReportsAMissingParameterAndStaysClos
   EXPECT_TRUE(q.IsEmpty());
 }
 
+// The open of a query kept open from the start: the parameters and the reports of a re-query,
+// without its pause.
+TEST_F(DatasetHelpersTest, OpenWithParamsOpensWithoutThePauseAndReportsAsARequery) {
+  TDbQuery q("Qry_CurrData");
+  StressQuery(q, ltBatchOptimistic);
+  conn.Execute("INSERT INTO \"Stress Data\" (SampleID, StepNumber) VALUES (1, 1), (1, 2)");
+  const std::int64_t start = clock.MonotonicMs();
+  EXPECT_TRUE(OpenWithParams(q, {Variant(1)}));
+  EXPECT_TRUE(q.Active());
+  EXPECT_EQ(q.RecordCount(), 2);
+  EXPECT_TRUE(OpenWithParams(q, {Variant(0)}));
+  EXPECT_TRUE(q.IsEmpty());
+  EXPECT_EQ(clock.MonotonicMs(), start);
+  EXPECT_TRUE(log.lines.empty());
+
+  EXPECT_FALSE(OpenWithParams(q, {}));
+  EXPECT_FALSE(q.Active());
+  EXPECT_FALSE(q.ControlsDisabled());
+  EXPECT_EQ(log.lines, std::vector<std::string>{"Error updating query: Qry_CurrData"});
+  EXPECT_EQ(dialogs.Messages(), std::vector<std::string>{"Error updating query: Qry_CurrData"});
+}
+
 TEST_F(DatasetHelpersTest, ClearTableEmptiesBothWriteModes) {
   for (TLockType lock : {ltOptimistic, ltBatchOptimistic}) {
     conn.Execute("INSERT INTO \"Statistics\" (ResultID) VALUES (1), (2), (3)");

@@ -493,6 +493,35 @@ TEST_F(AnalysisPagesTest, ComparisonSlotGridsShowNameTitlesUnitsAndRows) {
   EXPECT_EQ(view().SlotTitle("FLCDataGrid2", 2), "Time Arching Dimension");
 }
 
+// A comparison slot's grid is completed (its model, the unit row and the title row over it, its
+// height) when first looked up or when its slot first shows, whatever its unit row went through
+// before: a unit section collapsed before then still stands over its column, with no width
+// while collapsed and the column's width once shown again.
+TEST_F(AnalysisPagesTest, ASlotGridIsWholeWhenItsSlotFirstShows) {
+  form.show();
+  view().ShowControl("hdr_DC_Data5_Section1", false);
+  view().ShowComparisonSlot(5, "Flour");
+  for (const char* sheet : {"tbsht_Comparison", FindControlEntry(FindControlEntry("tbsht_DCData")->Parent)->Parent,
+                            "tbsht_DCData"})
+    widgets.As<QTabWidget>(FindControlEntry(sheet)->Parent)->setCurrentWidget(widgets.Widget(sheet));
+  QApplication::processEvents();
+  QTableView* grid = view().Grid("DCDataGrid5");
+  ASSERT_TRUE(grid->isVisible());
+  ASSERT_NE(grid->model(), nullptr);
+  EXPECT_EQ(grid->model()->columnCount(), 3);
+  EXPECT_GE(grid->viewport()->height(), 3 * grid->verticalHeader()->defaultSectionSize());
+  auto* section = widgets.As<QLabel>("hdr_DC_Data5_Section1");
+  EXPECT_EQ(section->width(), 0);
+  view().ShowControl("hdr_DC_Data5_Section1", true);
+  QApplication::processEvents();
+  EXPECT_GT(section->width(), 0);
+  EXPECT_EQ(section->width(), grid->columnWidth(1));
+  // A grid looked up before its slot shows is whole too.
+  QTableView* hidden = widgets.As<QTableView>("FLCDataGrid6");
+  ASSERT_NE(hidden->model(), nullptr);
+  EXPECT_EQ(hidden->model()->columnCount(), 3);
+}
+
 // The core flow results of a time-consolidated data set (both flow curves) and its rat-hole
 // profile (a unit row and ten depths) show every row without scrolling.
 TEST_F(AnalysisPagesTest, CoreFlowGridsShowAllTheirRows) {
