@@ -1,16 +1,19 @@
 #include "Scenarios.h"
 
 #include <QAbstractItemModel>
+#include <QApplication>
 #include <QFontMetrics>
 #include <QScrollBar>
 #include <QTableView>
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "DkItems.h"
 #include "DkPopupMenu.h"
+#include "DkToolWindow.h"
 #include "PlotAxis.h"
 #include "PlotComponent.h"
 #include "QtGraphics.h"
@@ -109,6 +112,35 @@ Scenario PageLayoutScenario() {
                          w.ShowSheet(sheet);
                          CheckResultTables(w, sheet, grids);
                        }});
+  // The hopper's results pane made 400 px wider, as a resize by the user leaves it: the data
+  // pane beside it stays within the sheet (the dock makes the rows thinner) and a table that
+  // has lost room scrolls. The next step gives the pane its own width back.
+  auto ownWidth = std::make_shared<int>(0);
+  s.steps.push_back({"result-tables-widened-pane", [ownWidth](Session&, WindowDriver& w) {
+                       const std::string sheet = "tbsht_M1ResDat";
+                       w.ShowPage("tbsht_Analysis");
+                       auto* pane = dynamic_cast<TDkToolWindow*>(w.Find("M1Res_tlwn"));
+                       if (!pane || !w.SheetOffered(sheet)) return;
+                       w.ShowSheet(sheet);
+                       *ownWidth = pane->ContentWidth();
+                       pane->SetClientAreaSize(*ownWidth + 400, pane->ContentHeight());
+                       QApplication::processEvents();
+                       CheckResultTables(w, sheet, {"M1ResGrid", "M1DataGrid"});
+                       QWidget* page = w.Find(sheet);
+                       if (QWidget* data = w.Find("M1Data_tlwn"); page && data && data->isVisible()) {
+                         const int right = data->mapTo(page, QPoint(data->width(), 0)).x();
+                         if (right > page->width())
+                           w.Fail("the hopper data pane runs past its sheet: to x=" + std::to_string(right) + " of " +
+                                  std::to_string(page->width()));
+                       }
+                     }});
+  s.steps.push_back({"result-tables-pane-width-back", [ownWidth](Session&, WindowDriver& w) {
+                       auto* pane = dynamic_cast<TDkToolWindow*>(w.Find("M1Res_tlwn"));
+                       if (!pane || *ownWidth <= 0) return;
+                       pane->SetClientAreaSize(*ownWidth, pane->ContentHeight());
+                       QApplication::processEvents();
+                       CheckResultTables(w, "tbsht_M1ResDat", {"M1ResGrid", "M1DataGrid"});
+                     }});
   // The Comparison page's flow function graph: its Y axis is long enough for its whole title.
   s.steps.push_back({"comparison-graph-axis-title", [](Session&, WindowDriver& w) {
                        w.ShowPage("tbsht_Comparison");
