@@ -217,6 +217,7 @@ TEST(DkDockLayout, RowsBeyondTheRoomAcrossAreMadeThinnerTheThickestFirst) {
       offset += c.rows[i];
     }
     EXPECT_EQ(r.DockThickness, offset);
+    EXPECT_EQ(r.FullRowsThickness, 34 + 64 + 24);
     EXPECT_EQ(r.Windows[1].Thickness, 60);  // the content's own, whatever room it gets
   }
 }

@@ -302,6 +302,7 @@ void TDkDock::LayoutDockRows() {
   };
 
   const TDkDockLayoutResult r = LayoutDockRecords(in);
+  fullRowsThickness_ = r.FullRowsThickness;
   const std::vector<TDkCustomDockableWindow*> before = docked_;
   SplitAllowed = r.SplitAllowed;
   for (std::size_t i = 0; i < docked_.size(); ++i) {
@@ -383,8 +384,17 @@ void TDkDock::Resize() {
 
 bool TDkDock::eventFilter(QObject* watched, QEvent* event) {
   if (watched == parentWidget() && (event->type() == QEvent::Resize || event->type() == QEvent::Show) &&
-      !IsDestroying() && RoomAcross() != lastRoom_)
-    LayoutDockRows();
+      !IsDestroying()) {
+    const int room = RoomAcross();
+    // Laid out again only where the rows were or will be made thinner.
+    const auto fits = [this](int r) { return r == 0 || r >= fullRowsThickness_; };
+    if (room != lastRoom_) {
+      if (fits(room) && fits(lastRoom_))
+        lastRoom_ = room;
+      else
+        LayoutDockRows();
+    }
+  }
   return TNonClientControl::eventFilter(watched, event);
 }
 

@@ -146,6 +146,7 @@ private:
   int lineCountY_ = 0;
   int lastLength_ = -1;
   int lastRoom_ = -1;
+  int fullRowsThickness_ = 0;
   std::vector<TDkCustomDockableWindow*> docked_;
   std::vector<TDkCustomDockableWindow*> visible_;
 };

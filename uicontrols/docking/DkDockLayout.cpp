@@ -323,6 +323,7 @@ TDkDockLayoutResult LayoutDockRecords(const TDkLayoutInput& in) {
     rowOffset += thickness;
   }
 
+  out.FullRowsThickness = rowOffset;
   // Rows that together run past the room across the dock are made thinner; their windows keep
   // their content size and are only given less room.
   if (in.CrossLimit > 0 && !in.Designing && rowOffset > in.CrossLimit) {

@@ -63,6 +63,7 @@ struct TDkDockLayoutResult {
   std::vector<int> Order;                      // input indices in sorted layout order
   std::vector<int> RowThickness;               // per laid-out row, as laid out
   int DockThickness = 0;                       // lines included
+  int FullRowsThickness = 0;                   // the rows at their own thickness, lines not included
   bool SplitAllowed = false;
   bool Empty = false;  // no visible window
 };
