@@ -21,8 +21,10 @@
 #include "Monitors.h"
 #include "PlotAxis.h"
 #include "PlotComponent.h"
+#include "Registry.h"
 #include "QtGraphics.h"
 #include "StringGrid.h"
+#include "WindowPlacement.h"
 #include "widgets/MainFormWidgets.h"
 
 using namespace apptest;
@@ -155,9 +157,15 @@ TEST_F(ResultTablesFitTest, AWidenedResultPaneLeavesEveryTableOfItsSheetWithinIt
     check();
   }
   EXPECT_EQ(results->ContentWidth(), ownWidth + 400);  // the size the user gave stays the pane's own
+  // ... and is what the placement store keeps of it.
+  const int frame = results->width() - results->ClientAreaWidth();
   form->close();
   form.reset();
   module.reset();
+  ToolWindowPlacement written;
+  TRegistry registry(options.registry, [](const std::string&) {});
+  ReadWindowPlacement("M1Res_tlwn", written, registry);
+  EXPECT_EQ(written.Width, ownWidth + 400 + frame);
   SetMonitors(previous);
 }
 
