@@ -2,10 +2,13 @@
 
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QScrollBar>
 #include <QTableView>
+#include <QThread>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -63,6 +66,19 @@ void CheckResultTables(WindowDriver& w, const std::string& sheetName, const std:
   }
 }
 
+// Lets a window manager answer a resize (real time: it is another program) until `done` holds
+// or `ms` passed.
+bool SettleResize(int ms, const std::function<bool()>& done) {
+  QElapsedTimer timer;
+  timer.start();
+  for (;;) {
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+    if (done()) return true;
+    if (timer.elapsed() >= ms) return done();
+    QThread::msleep(10);
+  }
+}
+
 }  // namespace
 
 Scenario PageLayoutScenario() {
@@ -116,6 +132,7 @@ Scenario PageLayoutScenario() {
   // pane beside it stays within the sheet (the dock makes the rows thinner) and a table that
   // has lost room scrolls. The next step gives the pane its own width back.
   auto ownWidth = std::make_shared<int>(0);
+  auto mainWindow = std::make_shared<std::pair<QSize, Qt::WindowStates>>();
   s.steps.push_back({"result-tables-widened-pane", [ownWidth](Session&, WindowDriver& w) {
                        const std::string sheet = "tbsht_M1ResDat";
                        w.ShowPage("tbsht_Analysis");
@@ -134,7 +151,27 @@ Scenario PageLayoutScenario() {
                                   std::to_string(page->width()));
                        }
                      }});
-  s.steps.push_back({"result-tables-pane-width-back", [ownWidth](Session&, WindowDriver& w) {
+  // Then the main window made narrower: the panes of the sheet narrow with it and a table that
+  // has lost room scrolls.
+  s.steps.push_back({"result-tables-smaller-window", [mainWindow](Session&, WindowDriver& w) {
+                       QWidget& main = w.Window();
+                       *mainWindow = {main.size(), main.windowState()};
+                       main.showNormal();
+                       main.resize(900, main.height());
+                       SettleResize(1500, [&main] { return main.width() <= 900; });
+                       SettleResize(200, [] { return false; });
+                       CheckResultTables(w, "tbsht_M1ResDat", {"M1ResGrid", "M1DataGrid"});
+                     }});
+  s.steps.push_back({"result-tables-pane-width-back", [ownWidth, mainWindow](Session&, WindowDriver& w) {
+                       QWidget& main = w.Window();
+                       if (mainWindow->first.isValid()) {
+                         if (mainWindow->second & Qt::WindowMaximized)
+                           main.showMaximized();
+                         else
+                           main.resize(mainWindow->first);
+                         const QSize size = mainWindow->first;
+                         SettleResize(1500, [&main, size] { return main.size() == size; });
+                       }
                        auto* pane = dynamic_cast<TDkToolWindow*>(w.Find("M1Res_tlwn"));
                        if (!pane || *ownWidth <= 0) return;
                        pane->SetClientAreaSize(*ownWidth, pane->ContentHeight());
