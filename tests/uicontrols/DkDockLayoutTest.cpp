@@ -220,4 +220,12 @@ TEST(DkDockLayout, RowsBeyondTheRoomAcrossAreMadeThinnerTheThickestFirst) {
     EXPECT_EQ(r.FullRowsThickness, 34 + 64 + 24);
     EXPECT_EQ(r.Windows[1].Thickness, 60);  // the content's own, whatever room it gets
   }
+
+  // A bar cut to the dock's length and re-measured two lines thick is no thinner than that.
+  TDkLayoutInput wrapped = Dock(100, {Bar(0, 0, 160, 22)});
+  wrapped.Windows[0].Shrink = dksmWrap;
+  wrapped.Windows[0].MinLength = 60;
+  wrapped.Remeasure = [](int, int limit) { return limit > 0 ? 44 : 22; };
+  wrapped.CrossLimit = 30;
+  EXPECT_EQ(LayoutDockRecords(wrapped).RowThickness, std::vector<int>{48});
 }

@@ -314,7 +314,7 @@ void TDkDock::LayoutDockRows() {
     if (!in.Windows[i].Visible) continue;
     w->sizeLimit_ = res.SizeLimit;
     w->measuredThickness_ = res.Thickness;
-    w->thinnedByDock_ = (Vertical() ? res.Bounds.Width() : res.Bounds.Height()) < in.Windows[i].CrossSize + 4;
+    w->thinnedByDock_ = (Vertical() ? res.Bounds.Width() : res.Bounds.Height()) < res.Thickness + 4;
     w->SetBoundsByLibrary(res.Bounds);
     if (res.Remeasured) {
       // Cut to a new length: its controls move to fit.

@@ -305,8 +305,8 @@ TDkDockLayoutResult LayoutDockRecords(const TDkLayoutInput& in) {
     }
     int minimum = 0;
     for (Work* w : members) {
-      const int least = src(w).MinCrossSize > 0 ? std::min(src(w).MinCrossSize, src(w).CrossSize) : src(w).CrossSize;
-      minimum = std::max(minimum, least);
+      const int own = out.Windows[static_cast<std::size_t>(w->index)].Thickness;
+      minimum = std::max(minimum, src(w).MinCrossSize > 0 ? std::min(src(w).MinCrossSize, own) : own);
     }
     if (thickness > 0) {
       thickness += 4;
