@@ -95,6 +95,14 @@ ToolWindowPlacement WindowPlacements::GetToolWindowPlacement(const std::string& 
   }
   p.Width = widget->width();
   p.Height = widget->height();
+  // A pane its dock made thinner (its row did not fit the sheet) is written at its own size: on
+  // a larger window it gets that again.
+  if (auto* tool = dynamic_cast<TDkToolWindow*>(widget); tool && tool->Docked() && tool->ThinnedByDock() && tool->CurrentDock()) {
+    if (tool->CurrentDock()->Vertical())
+      p.Width = tool->ContentWidth() + tool->width() - tool->ClientAreaWidth();
+    else
+      p.Height = tool->ContentHeight() + tool->height() - tool->ClientAreaHeight();
+  }
   return p;
 }
 

@@ -95,7 +95,14 @@ bool TDockedPaneFill::eventFilter(QObject* watched, QEvent* event) {
     const QVariant paneSheet = widget->property(kPaneSheet);
     if (paneSheet.isValid()) {
       if (type == QEvent::Show || type == QEvent::Hide)
-        if (QWidget* page = widgets_.Widget(paneSheet.toString().toStdString()); page && page->isVisible()) Fit(*page);
+        if (QWidget* page = widgets_.Widget(paneSheet.toString().toStdString()); page && page->isVisible()) {
+          Fit(*page);
+          // Again once the pane has settled in its dock (a pane docking is shown before it counts
+          // as docked there, and a dock that keeps its thickness tells nothing of its own).
+          QPointer<QWidget> settled = page;
+          QMetaObject::invokeMethod(this, [this, settled] { if (settled && settled->isVisible()) Fit(*settled); },
+                                    Qt::QueuedConnection);
+        }
     } else if ((type == QEvent::Resize || type == QEvent::Show) && widget->isVisible()) {
       if (!widget->property("dockedPaneSheet").isValid()) {
         // The dock's page, fitted once the dock has finished its own arranging (a pane resized

@@ -189,3 +189,43 @@ TEST(DkDockLayout, BoundLinesAndVerticalDocks) {
   EXPECT_EQ(vr.Windows[1].Bounds, Bounds(34, 0, 24, 40));
   EXPECT_EQ(vr.DockThickness, 58);
 }
+
+TEST(DkDockLayout, RowsBeyondTheRoomAcrossAreMadeThinnerTheThickestFirst) {
+  // Rows 34, 64 and 24 thick (content plus the 4-pixel frame); the first may go down to 14,
+  // the second to 54, the third not below its content.
+  TDkLayoutInput in = Dock(300, {Bar(0, 0, 50, 30), Bar(1, 0, 50, 60), Bar(2, 0, 50, 20)});
+  in.Windows[0].MinCrossSize = 10;
+  in.Windows[1].MinCrossSize = 50;
+  struct Case {
+    int limit;
+    std::vector<int> rows;
+  } cases[] = {
+      {0, {34, 64, 24}},    // no limit
+      {200, {34, 64, 24}},  // room enough
+      {120, {34, 62, 24}},  // the thickest gives way alone
+      {100, {22, 54, 24}},  // down to its minimum, then the next
+      {80, {14, 54, 24}},   // every row at its minimum: they run past
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.limit);
+    in.CrossLimit = c.limit;
+    const TDkDockLayoutResult r = LayoutDockRecords(in);
+    EXPECT_EQ(r.RowThickness, c.rows);
+    int offset = 0;
+    for (std::size_t i = 0; i < c.rows.size(); ++i) {
+      EXPECT_EQ(r.Windows[i].Bounds, Bounds(0, offset, 50, c.rows[i]));
+      offset += c.rows[i];
+    }
+    EXPECT_EQ(r.DockThickness, offset);
+    EXPECT_EQ(r.FullRowsThickness, 34 + 64 + 24);
+    EXPECT_EQ(r.Windows[1].Thickness, 60);  // the content's own, whatever room it gets
+  }
+
+  // A bar cut to the dock's length and re-measured two lines thick is no thinner than that.
+  TDkLayoutInput wrapped = Dock(100, {Bar(0, 0, 160, 22)});
+  wrapped.Windows[0].Shrink = dksmWrap;
+  wrapped.Windows[0].MinLength = 60;
+  wrapped.Remeasure = [](int, int limit) { return limit > 0 ? 44 : 22; };
+  wrapped.CrossLimit = 30;
+  EXPECT_EQ(LayoutDockRecords(wrapped).RowThickness, std::vector<int>{48});
+}

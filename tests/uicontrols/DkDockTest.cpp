@@ -16,6 +16,7 @@
 
 #include "Color.h"
 #include "DkFloatingWindowParent.h"
+#include "DkToolWindow.h"
 #include "DockTestSupport.h"
 #include "Exceptions.h"
 #include "QtGraphics.h"
@@ -476,4 +477,60 @@ TEST(DkDock, OneRowDockShrinksTheLastWindowAndRearrangesIt) {
   ASSERT_FALSE(last->limits.empty());
   EXPECT_EQ(last->limits.back(), 40);  // re-measured for its new length
   EXPECT_GT(last->Arranged, 0);
+}
+
+// Tool windows side by side in a left dock whose rows together come to more than the sheet,
+// after the user widened one and as the sheet gets narrower and wider again: the rows end at
+// the sheet's edge, the thickest giving way first and none thinner than its window's minimum;
+// the windows keep the size the user gave them and take it back when there is room.
+TEST(DkDock, RowsThickerThanTheSheetAreMadeThinnerToEndAtItsEdge) {
+  DockForm f;
+  auto* wide = new TDkToolWindow(f.form.get());
+  wide->SetName("Wide");
+  wide->SetDockRow(0);
+  wide->SetCurrentDock(f.left);
+  wide->SetClientAreaSize(200, 150);
+  wide->MinClientWidth = 100;
+  auto* next = new TDkToolWindow(f.form.get());
+  next->SetName("Next");
+  next->SetDockRow(1);
+  next->SetCurrentDock(f.left);
+  next->SetClientAreaSize(250, 150);
+  QApplication::processEvents();
+  const int frame = wide->width() - wide->ClientAreaWidth();
+  ASSERT_EQ(next->x(), wide->width());
+  ASSERT_LE(next->geometry().right(), f.sheet->width() - 1);
+
+  const auto rightEdgeOnSheet = [&](const QWidget* w) { return w->mapTo(f.sheet, QPoint(w->width() - 1, 0)).x(); };
+  wide->SetClientAreaSize(450, 150);  // as a resize by the user leaves it
+  QApplication::processEvents();
+  EXPECT_EQ(rightEdgeOnSheet(next), f.sheet->width() - 1) << "the last window runs past the sheet";
+  EXPECT_EQ(next->width(), 250 + frame);  // the thinner row keeps its thickness
+  EXPECT_EQ(wide->ContentWidth(), 450);   // what the user gave it is remembered
+  // A new height given at the width it was left keeps its own width.
+  wide->SetClientAreaSize(wide->ClientAreaWidth(), 160);
+  EXPECT_EQ(wide->ContentWidth(), 450);
+  EXPECT_EQ(wide->ClientAreaHeight(), 160);
+
+  struct Case {
+    int sheetWidth;
+    int wideWidth, nextWidth;  // client widths as laid out
+  } cases[] = {
+      {700, 700 - 2 * frame - 250, 250},  // the thickest gives way first
+      {500, 250 - frame, 250 - frame},    // then both alike
+      {200, 100, 200 - 2 * frame - 100},  // none thinner than its minimum
+      {1000, 450, 250},                   // room again: the sizes the user gave
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sheetWidth);
+    f.tabs->resize(f.tabs->width() + c.sheetWidth - f.sheet->width(), f.tabs->height());
+    QApplication::processEvents();
+    ASSERT_EQ(f.sheet->width(), c.sheetWidth);
+    EXPECT_EQ(wide->width(), c.wideWidth + frame);
+    EXPECT_EQ(next->width(), c.nextWidth + frame);
+    EXPECT_LE(rightEdgeOnSheet(next), f.sheet->width() - 1);
+    EXPECT_EQ(f.left->width(), wide->width() + next->width());
+  }
+  EXPECT_EQ(wide->ContentWidth(), 450);
+  EXPECT_EQ(next->ContentWidth(), 250);
 }

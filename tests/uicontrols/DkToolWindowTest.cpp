@@ -65,6 +65,7 @@ TEST(DkToolWindow, NewWindowIs32By32) {
 
 TEST(DkToolWindow, DockedClientAreaAddsTheFrame) {
   ToolForm f;
+  f.form->resize(600, 800);  // room for the 645-pixel pane across the top dock
   TDkToolWindow* w = f.Window("T");
   w->SetCurrentDock(f.top);
   // 2 pixels of frame on every side and a 6-pixel handle.

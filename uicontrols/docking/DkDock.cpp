@@ -83,7 +83,9 @@ void TDkDock::SetDockParent(QWidget* parent) {
       throw EInvalidOperation(DkResourceString(TDkResource::DockInsideDockable));
     if (w->isWindow()) break;
   }
+  if (QWidget* old = parentWidget()) old->removeEventFilter(this);
   ReparentWidget(this, ContainerWidgetOf(parent));
+  if (QWidget* now = parentWidget()) now->installEventFilter(this);
   SetAlign(this, static_cast<TAlign>(static_cast<int>(alTop) + static_cast<int>(position_)));
 }
 
@@ -262,6 +264,8 @@ void TDkDock::LayoutDockRows() {
   in.SplitMode = SplitMode;
   in.FixAlign = fixAlign_;
   in.Designing = IsDesigning();
+  in.CrossLimit = RoomAcross();
+  lastRoom_ = in.CrossLimit;
   for (std::size_t i = 0; i < docked_.size(); ++i) {
     TDkCustomDockableWindow* w = docked_[i];
     TDkLayoutWindow rec;
@@ -283,6 +287,7 @@ void TDkDock::LayoutDockRows() {
       w->ShrinkLimit(minLength);
       rec.MinLength = minLength;
       rec.Shrink = w->ShrinkBehaviour();
+      rec.MinCrossSize = w->MinCrossSize(*this);
       rec.PreviousSizeLimit = w->sizeLimit_;
     }
     if (w == DraggedWindow) in.DraggedIndex = static_cast<int>(i);
@@ -297,6 +302,7 @@ void TDkDock::LayoutDockRows() {
   };
 
   const TDkDockLayoutResult r = LayoutDockRecords(in);
+  fullRowsThickness_ = r.FullRowsThickness;
   const std::vector<TDkCustomDockableWindow*> before = docked_;
   SplitAllowed = r.SplitAllowed;
   for (std::size_t i = 0; i < docked_.size(); ++i) {
@@ -308,6 +314,7 @@ void TDkDock::LayoutDockRows() {
     if (!in.Windows[i].Visible) continue;
     w->sizeLimit_ = res.SizeLimit;
     w->measuredThickness_ = res.Thickness;
+    w->thinnedByDock_ = (Vertical() ? res.Bounds.Width() : res.Bounds.Height()) < res.Thickness + 4;
     w->SetBoundsByLibrary(res.Bounds);
     if (res.Remeasured) {
       // Cut to a new length: its controls move to fit.
@@ -334,6 +341,26 @@ void TDkDock::LayoutDockRows() {
   ResizeToThickness(r.DockThickness);
 }
 
+int TDkDock::RoomAcross() const {
+  // A hidden parent's size is not its own yet (a tab sheet learns it when shown): no limit.
+  QWidget* parent = parentWidget();
+  if (!parent || !parent->isVisible()) return 0;
+  const TAlign align = AlignOf(this);
+  if (align == alClient || align == alCustom || align == alNone) return 0;
+  // What the parent's other edge controls across the same way leave.
+  int room = Vertical() ? parent->contentsRect().width() : parent->contentsRect().height();
+  const QObjectList children = parent->children();
+  for (QObject* object : children) {
+    auto* child = qobject_cast<QWidget*>(object);
+    if (!child || child == this || child->isWindow() || child->isHidden()) continue;
+    const TAlign other = AlignOf(child);
+    if (Vertical() ? (other == alLeft || other == alRight) : (other == alTop || other == alBottom))
+      room -= Vertical() ? child->width() : child->height();
+  }
+  room -= Vertical() ? lineCountX_ : lineCountY_;
+  return std::max(1, room);
+}
+
 void TDkDock::ResizeToThickness(int thickness) {
   const TAlign align = AlignOf(this);
   if (align == alClient || align == alCustom) return;
@@ -353,6 +380,22 @@ void TDkDock::Resize() {
     lastLength_ = length;
     LayoutDockRows();
   }
+}
+
+bool TDkDock::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == parentWidget() && (event->type() == QEvent::Resize || event->type() == QEvent::Show) &&
+      !IsDestroying()) {
+    const int room = RoomAcross();
+    // Laid out again only where the rows were or will be made thinner.
+    const auto fits = [this](int r) { return r == 0 || r >= fullRowsThickness_; };
+    if (room != lastRoom_) {
+      if (fits(room) && fits(lastRoom_))
+        lastRoom_ = room;
+      else
+        LayoutDockRows();
+    }
+  }
+  return TNonClientControl::eventFilter(watched, event);
 }
 
 int TDkDock::RowThickness(int row, bool* hasFullSize) const {

@@ -120,12 +120,16 @@ protected:
   void Loaded() override;
   void Resize() override;
   void moveEvent(QMoveEvent* event) override;
+  // The parent's resizes and shows: its room across the dock may have changed.
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void changeEvent(QEvent* event) override;
 
 private:
   friend class TDkCustomDockableWindow;
   bool ContainsControls() const;
   void ResizeToThickness(int thickness);
+  // The room the parent leaves across the dock for its rows; 0 = no limit.
+  int RoomAcross() const;
 
   TDkDockPosition position_ = dpTop;
   bool allowDrag_ = true;
@@ -141,6 +145,8 @@ private:
   int lineCountX_ = 0;
   int lineCountY_ = 0;
   int lastLength_ = -1;
+  int lastRoom_ = -1;
+  int fullRowsThickness_ = 0;
   std::vector<TDkCustomDockableWindow*> docked_;
   std::vector<TDkCustomDockableWindow*> visible_;
 };

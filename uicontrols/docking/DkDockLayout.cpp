@@ -1,6 +1,7 @@
 #include "DkDockLayout.h"
 
 #include <algorithm>
+#include <limits>
 #include <numeric>
 
 namespace {
@@ -65,6 +66,39 @@ int RowLength(const std::vector<Work*>& row) {
   return length;
 }
 
+// Row thicknesses made to fit `limit` together: the thickest rows give way first, each down to
+// its minimum, so that rows already thin enough keep their thickness. When even the minimums do
+// not fit, every row is at its minimum.
+std::vector<int> RowsWithin(const std::vector<int>& thickness, const std::vector<int>& minimum, int limit) {
+  const auto total = [&](int level) {
+    int sum = 0;
+    for (std::size_t r = 0; r < thickness.size(); ++r)
+      sum += std::max(minimum[r], std::min(thickness[r], level));
+    return sum;
+  };
+  if (total(std::numeric_limits<int>::max()) <= limit) return thickness;
+  // The highest level at which the rows fit (binary search over a sum that grows with it).
+  int low = 0;
+  int high = *std::max_element(thickness.begin(), thickness.end());
+  while (low < high) {
+    const int mid = low + (high - low + 1) / 2;
+    if (total(mid) <= limit)
+      low = mid;
+    else
+      high = mid - 1;
+  }
+  std::vector<int> result(thickness.size());
+  for (std::size_t r = 0; r < thickness.size(); ++r) result[r] = std::max(minimum[r], std::min(thickness[r], low));
+  // The pixels the level leaves over go to the rows it cut, first rows first.
+  int spare = limit - total(low);
+  for (std::size_t r = 0; r < thickness.size() && spare > 0; ++r)
+    if (result[r] < thickness[r] && result[r] == low && low >= minimum[r]) {
+      ++result[r];
+      --spare;
+    }
+  return result;
+}
+
 }  // namespace
 
 TDkDockLayoutResult LayoutDockRecords(const TDkLayoutInput& in) {
@@ -114,6 +148,7 @@ TDkDockLayoutResult LayoutDockRecords(const TDkLayoutInput& in) {
   RemoveEmptyRows(work);
 
   int rowOffset = 0;
+  std::vector<int> rowMinimum;  // per laid-out row: the thinnest its windows allow
   int highest = HighestRowOf(work);
   for (int row = 0; row <= highest; ++row) {
     // a. Lengths and wrapping.
@@ -138,6 +173,7 @@ TDkDockLayoutResult LayoutDockRecords(const TDkLayoutInput& in) {
     }
     if (members.empty()) {
       out.RowThickness.push_back(0);
+      rowMinimum.push_back(0);
       continue;
     }
     const auto isDragged = [&](const Work* w) { return w->index == in.DraggedIndex; };
@@ -267,7 +303,15 @@ TDkDockLayoutResult LayoutDockRecords(const TDkLayoutInput& in) {
       }
       thickness = std::max(thickness, r.Thickness);
     }
-    if (thickness > 0) thickness += 4;
+    int minimum = 0;
+    for (Work* w : members) {
+      const int own = out.Windows[static_cast<std::size_t>(w->index)].Thickness;
+      minimum = std::max(minimum, src(w).MinCrossSize > 0 ? std::min(src(w).MinCrossSize, own) : own);
+    }
+    if (thickness > 0) {
+      thickness += 4;
+      minimum += 4;
+    }
     for (Work* w : members) {
       TDkLayoutWindowResult& r = out.Windows[static_cast<std::size_t>(w->index)];
       r.Length = w->assigned;
@@ -275,7 +319,26 @@ TDkDockLayoutResult LayoutDockRecords(const TDkLayoutInput& in) {
                              : Bounds(w->pos, rowOffset, w->assigned, thickness);
     }
     out.RowThickness.push_back(thickness);
+    rowMinimum.push_back(std::min(minimum, thickness));
     rowOffset += thickness;
+  }
+
+  out.FullRowsThickness = rowOffset;
+  // Rows that together run past the room across the dock are made thinner; their windows keep
+  // their content size and are only given less room.
+  if (in.CrossLimit > 0 && !in.Designing && rowOffset > in.CrossLimit) {
+    const std::vector<int> fitted = RowsWithin(out.RowThickness, rowMinimum, in.CrossLimit);
+    std::vector<int> offset(fitted.size(), 0);
+    for (std::size_t r = 1; r < fitted.size(); ++r) offset[r] = offset[r - 1] + fitted[r - 1];
+    for (const Work& w : work) {
+      if (!w.visible) continue;
+      const auto row = static_cast<std::size_t>(w.row);
+      TDkLayoutWindowResult& r = out.Windows[static_cast<std::size_t>(w.index)];
+      r.Bounds = in.Vertical ? Bounds(offset[row], w.pos, fitted[row], w.assigned)
+                             : Bounds(w.pos, offset[row], w.assigned, fitted[row]);
+    }
+    out.RowThickness = fitted;
+    rowOffset = fitted.empty() ? 0 : offset.back() + fitted.back();
   }
 
   for (const Work& w : work) {

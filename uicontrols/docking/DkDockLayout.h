@@ -25,6 +25,7 @@ struct TDkLayoutWindow {
   int MinLength = 0;          // from ShrinkLimit; 0 = as long as the full length
   TDkShrinkMode Shrink = dksmNone;
   int CrossSize = 0;         // the content's thickness when not re-measured
+  int MinCrossSize = 0;      // the thinnest its content may be made; 0 = as thick as its content
   int PreviousSizeLimit = 0;  // the size limit the window holds now (0 = none)
 };
 
@@ -39,6 +40,9 @@ struct TDkLayoutInput {
   int DraggedIndex = -1;  // index into Windows, -1 when nothing is dragged
   bool FixAlign = false;
   bool Designing = false;
+  // Room across the dock for its rows (bound lines not counted); 0 = no limit. Rows that
+  // together are thicker are made thinner, the thickest first, down to their windows' minimum.
+  int CrossLimit = 0;
   // Thickness of a window whose size limit changed, measured for the new limit (0 = none).
   // Without it CrossSize stands.
   std::function<int(int index, int sizeLimit)> Remeasure;
@@ -49,7 +53,7 @@ struct TDkLayoutWindowResult {
   int Pos = 0;  // LaidOutPos
   int Length = 0;
   int SizeLimit = 0;   // 0 = no limit
-  int Thickness = 0;   // MeasuredThickness
+  int Thickness = 0;   // MeasuredThickness (the content's, also when its row is made thinner)
   bool Remeasured = false;
   TRect Bounds;        // in the dock's client area; only for visible windows
 };
@@ -57,8 +61,9 @@ struct TDkLayoutWindowResult {
 struct TDkDockLayoutResult {
   std::vector<TDkLayoutWindowResult> Windows;  // indexed like the input
   std::vector<int> Order;                      // input indices in sorted layout order
-  std::vector<int> RowThickness;               // per laid-out row
+  std::vector<int> RowThickness;               // per laid-out row, as laid out
   int DockThickness = 0;                       // lines included
+  int FullRowsThickness = 0;                   // the rows at their own thickness, lines not included
   bool SplitAllowed = false;
   bool Empty = false;  // no visible window
 };

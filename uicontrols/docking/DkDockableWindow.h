@@ -99,6 +99,9 @@ public:
   void SetStretch(bool value);
   int SizeLimit() const { return sizeLimit_; }
   int MeasuredThickness() const { return measuredThickness_; }
+  // The dock gave it less room across than its content wants (its rows did not fit the dock's
+  // parent); meaningful while docked.
+  bool ThinnedByDock() const { return thinnedByDock_; }
   bool NewRowBefore = false;
 
   // ---- frame ----
@@ -204,6 +207,12 @@ protected:
                                      TPoint& size) = 0;
   virtual void ShrinkLimit(int& minLength) { (void)minLength; }
   virtual TDkShrinkMode ShrinkBehaviour() { return dksmNone; }
+  // The thinnest the content may be made across `dock` when the dock's rows do not fit its
+  // parent; 0 = never thinner than the content.
+  virtual int MinCrossSize(const TDkDock& dock) const {
+    (void)dock;
+    return 0;
+  }
   virtual void BoundsChanging(int newWidth, int newHeight) {
     (void)newWidth;
     (void)newHeight;
@@ -267,6 +276,7 @@ private:
   bool stretch_ = false;
   int sizeLimit_ = 0;
   int measuredThickness_ = 0;
+  bool thinnedByDock_ = false;
   TBorderStyle borderStyle_ = bsSingle;
   TDkDragHandleStyle dragHandleStyle_ = dhSingle;
   bool closeButtonWhenDocked_ = false;

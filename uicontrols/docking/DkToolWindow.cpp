@@ -1,8 +1,12 @@
 #include "DkToolWindow.h"
 
+#include <algorithm>
 #include <cstdint>
 
+#include <QLayout>
+
 #include "Color.h"
+#include "DkDock.h"
 #include "TypeInfo.h"
 
 TDkToolWindow::TDkToolWindow(TComponent* owner) : TDkCustomDockableWindow(owner) {
@@ -45,6 +49,12 @@ int TDkToolWindow::ClientAreaHeight() const {
 void TDkToolWindow::SetClientAreaSize(int w, int h) {
   if (parentWidget()) {
     const TRect client = ClientRectInWindow();
+    // Made thinner by its dock: a size no thinner than it was given and no thicker than its own
+    // keeps its own (the user's or the form's); the dock thins it again as far as needed.
+    if (Docked() && ThinnedByDock() && CurrentDock()) {
+      if (CurrentDock()->Vertical() && w >= client.Width() && w <= contentWidth_) w = contentWidth_;
+      if (!CurrentDock()->Vertical() && h >= client.Height() && h <= contentHeight_) h = contentHeight_;
+    }
     w += width() - client.Width();
     h += height() - client.Height();
   }
@@ -80,6 +90,13 @@ void TDkToolWindow::BoundsChanging(int newWidth, int newHeight) {
   }
   contentWidth_ = newWidth;
   contentHeight_ = newHeight;
+}
+
+int TDkToolWindow::MinCrossSize(const TDkDock& dock) const {
+  // Never below what its controls need: a table inside scrolls, a row of fields does not.
+  const QLayout* layout = Client() ? Client()->layout() : nullptr;
+  const QSize least = layout ? layout->minimumSize() : QSize();
+  return std::max({1, dock.Vertical() ? MinClientWidth : MinClientHeight, dock.Vertical() ? least.width() : least.height()});
 }
 
 void TDkToolWindow::PaintClient(TCanvas& canvas) {

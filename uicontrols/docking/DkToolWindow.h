@@ -42,6 +42,9 @@ protected:
   void ArrangeForOrientation(bool canMoveControls, TBarOrientation current, bool floating, TDkDock* dock,
                              TPoint& size) override;
   void BoundsChanging(int newWidth, int newHeight) override;
+  // A docked tool window may be made as thin as its minimum client size: its controls then
+  // have less room (a table scrolls), its remembered size stays.
+  int MinCrossSize(const TDkDock& dock) const override;
   void PaintClient(TCanvas& canvas) override;
 
 private:

@@ -21,8 +21,10 @@
 #include "Monitors.h"
 #include "PlotAxis.h"
 #include "PlotComponent.h"
+#include "Registry.h"
 #include "QtGraphics.h"
 #include "StringGrid.h"
+#include "WindowPlacement.h"
 #include "widgets/MainFormWidgets.h"
 
 using namespace apptest;
@@ -98,6 +100,72 @@ TEST_F(ResultTablesFitTest, EveryResultTableShowsItsColumnsAt1280x800) {
   form->close();
   form.reset();
   module.reset();
+  SetMonitors(previous);
+}
+
+// A result pane the user made wider on the hopper's Results/Data sheet of a 1280 x 800 screen,
+// and then a smaller main window: both panes of the sheet stay within it (the pane beside the
+// widened one was cut off at the sheet's edge) and a table narrower than its columns scrolls.
+TEST_F(ResultTablesFitTest, AWidenedResultPaneLeavesEveryTableOfItsSheetWithinItAndScrolling) {
+  TFixedMonitors monitors({{{0, 0, 1280, 800}, {0, 0, 1280, 800}, true}});
+  const TMonitors* previous = SetMonitors(&monitors);
+  Start();
+  auto* results = dynamic_cast<TDkToolWindow*>(form->Widgets().Widget("M1Res_tlwn"));
+  auto* resultGrid = form->Widgets().As<QTableView>("M1ResGrid");
+  auto* dataGrid = form->Widgets().As<QTableView>("M1DataGrid");
+  QWidget* sheet = form->Widgets().Widget("tbsht_M1ResDat");
+  ASSERT_TRUE(results && resultGrid && dataGrid && sheet);
+  ShowResultPagesOf(resultGrid);
+  QApplication::processEvents();
+  ASSERT_TRUE(resultGrid->isVisible() && dataGrid->isVisible());
+  ASSERT_GE(dataGrid->mapTo(sheet, QPoint(0, 0)).x(), resultGrid->mapTo(sheet, QPoint(resultGrid->width(), 0)).x())
+      << "the data pane stands beside the results pane";
+
+  int scrolled = 0;
+  const auto check = [&] {
+    for (QTableView* grid : {resultGrid, dataGrid}) {
+      SCOPED_TRACE(grid->objectName().toStdString());
+      EXPECT_TRUE(grid->isVisible());
+      const int right = grid->mapTo(sheet, QPoint(grid->width(), 0)).x();
+      EXPECT_LE(right, sheet->width()) << "the table runs to x=" << right << " of a sheet " << sheet->width() << " wide";
+      if (ResultColumnsWidth(*grid) > grid->viewport()->width()) {
+        ++scrolled;
+        EXPECT_GT(grid->horizontalScrollBar()->maximum(), 0) << "columns " << ResultColumnsWidth(*grid) << " in "
+                                                               << grid->viewport()->width() << " and no scrolling";
+      }
+    }
+  };
+  const int ownWidth = results->ClientAreaWidth();
+  {
+    SCOPED_TRACE("the results pane made wider");
+    results->SetClientAreaSize(ownWidth + 400, results->ClientAreaHeight());
+    QApplication::processEvents();
+    check();
+  }
+  {
+    SCOPED_TRACE("the main window made smaller");
+    form->resize(860, form->height());
+    QApplication::processEvents();
+    ASSERT_LT(sheet->width(), 700);
+    check();
+    EXPECT_GT(scrolled, 0) << "no table narrower than its columns";
+  }
+  {
+    SCOPED_TRACE("the main window at its size again");
+    form->resize(1280, form->height());
+    QApplication::processEvents();
+    check();
+  }
+  EXPECT_EQ(results->ContentWidth(), ownWidth + 400);  // the size the user gave stays the pane's own
+  // ... and is what the placement store keeps of it.
+  const int frame = results->width() - results->ClientAreaWidth();
+  form->close();
+  form.reset();
+  module.reset();
+  ToolWindowPlacement written;
+  TRegistry registry(options.registry, [](const std::string&) {});
+  ReadWindowPlacement("M1Res_tlwn", written, registry);
+  EXPECT_EQ(written.Width, ownWidth + 400 + frame);
   SetMonitors(previous);
 }
 

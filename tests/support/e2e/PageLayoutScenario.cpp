@@ -1,16 +1,22 @@
 #include "Scenarios.h"
 
 #include <QAbstractItemModel>
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QScrollBar>
 #include <QTableView>
+#include <QThread>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "DkItems.h"
 #include "DkPopupMenu.h"
+#include "DkToolWindow.h"
 #include "PlotAxis.h"
 #include "PlotComponent.h"
 #include "QtGraphics.h"
@@ -57,6 +63,19 @@ void CheckResultTables(WindowDriver& w, const std::string& sheetName, const std:
     if (columns > grid->viewport()->width() && grid->horizontalScrollBar()->maximum() <= 0)
       w.Fail(std::string(name) + " cuts its columns (" + std::to_string(columns) + " px in " +
              std::to_string(grid->viewport()->width()) + ") with nothing to scroll to them");
+  }
+}
+
+// Lets a window manager answer a resize (real time: it is another program) until `done` holds
+// or `ms` passed.
+bool SettleResize(int ms, const std::function<bool()>& done) {
+  QElapsedTimer timer;
+  timer.start();
+  for (;;) {
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+    if (done()) return true;
+    if (timer.elapsed() >= ms) return done();
+    QThread::msleep(10);
   }
 }
 
@@ -109,6 +128,56 @@ Scenario PageLayoutScenario() {
                          w.ShowSheet(sheet);
                          CheckResultTables(w, sheet, grids);
                        }});
+  // The hopper's results pane made 400 px wider, as a resize by the user leaves it: the data
+  // pane beside it stays within the sheet (the dock makes the rows thinner) and a table that
+  // has lost room scrolls. The next step gives the pane its own width back.
+  auto ownWidth = std::make_shared<int>(0);
+  auto mainWindow = std::make_shared<std::pair<QSize, Qt::WindowStates>>();
+  s.steps.push_back({"result-tables-widened-pane", [ownWidth](Session&, WindowDriver& w) {
+                       const std::string sheet = "tbsht_M1ResDat";
+                       w.ShowPage("tbsht_Analysis");
+                       auto* pane = dynamic_cast<TDkToolWindow*>(w.Find("M1Res_tlwn"));
+                       if (!pane || !w.SheetOffered(sheet)) return;
+                       w.ShowSheet(sheet);
+                       *ownWidth = pane->ContentWidth();
+                       pane->SetClientAreaSize(*ownWidth + 400, pane->ContentHeight());
+                       QApplication::processEvents();
+                       CheckResultTables(w, sheet, {"M1ResGrid", "M1DataGrid"});
+                       QWidget* page = w.Find(sheet);
+                       if (QWidget* data = w.Find("M1Data_tlwn"); page && data && data->isVisible()) {
+                         const int right = data->mapTo(page, QPoint(data->width(), 0)).x();
+                         if (right > page->width())
+                           w.Fail("the hopper data pane runs past its sheet: to x=" + std::to_string(right) + " of " +
+                                  std::to_string(page->width()));
+                       }
+                     }});
+  // Then the main window made narrower: the panes of the sheet narrow with it and a table that
+  // has lost room scrolls.
+  s.steps.push_back({"result-tables-smaller-window", [mainWindow](Session&, WindowDriver& w) {
+                       QWidget& main = w.Window();
+                       *mainWindow = {main.size(), main.windowState()};
+                       main.showNormal();
+                       main.resize(900, main.height());
+                       SettleResize(1500, [&main] { return main.width() <= 900; });
+                       SettleResize(200, [] { return false; });
+                       CheckResultTables(w, "tbsht_M1ResDat", {"M1ResGrid", "M1DataGrid"});
+                     }});
+  s.steps.push_back({"result-tables-pane-width-back", [ownWidth, mainWindow](Session&, WindowDriver& w) {
+                       QWidget& main = w.Window();
+                       if (mainWindow->first.isValid()) {
+                         if (mainWindow->second & Qt::WindowMaximized)
+                           main.showMaximized();
+                         else
+                           main.resize(mainWindow->first);
+                         const QSize size = mainWindow->first;
+                         SettleResize(1500, [&main, size] { return main.size() == size; });
+                       }
+                       auto* pane = dynamic_cast<TDkToolWindow*>(w.Find("M1Res_tlwn"));
+                       if (!pane || *ownWidth <= 0) return;
+                       pane->SetClientAreaSize(*ownWidth, pane->ContentHeight());
+                       QApplication::processEvents();
+                       CheckResultTables(w, "tbsht_M1ResDat", {"M1ResGrid", "M1DataGrid"});
+                     }});
   // The Comparison page's flow function graph: its Y axis is long enough for its whole title.
   s.steps.push_back({"comparison-graph-axis-title", [](Session&, WindowDriver& w) {
                        w.ShowPage("tbsht_Comparison");
