@@ -43,11 +43,16 @@ public:
   void CheckDatabaseFile(const std::string& file);
 
 private:
-  void Transfer(const std::string& file, const std::vector<int>& ids, bool toFile, bool archive);
+  // `shownName`: the file as messages name it. `freshFile`: a backup file made for this backup
+  // under a temporary name, which nothing else reads until it is complete.
+  void Transfer(const std::string& file, const std::string& shownName, const std::vector<int>& ids, bool toFile,
+                bool archive, bool freshFile = false);
   int CopyOne(TransferStatements& statements, const std::string& from, const std::string& to, int id,
               const std::string& fileName, TSqlStatement& copySample, TSqlStatement& copyStress, bool log);
 
   TDbConnection& working_;
   LogLine log_;
   std::vector<int> stored_;
+  // The last transfer into a fresh file left it complete and in its journal mode.
+  bool freshFileDone_ = false;
 };
