@@ -297,20 +297,29 @@ void TDataSetTransfer::Transfer(const std::string& file, const std::string& show
   struct FinishFreshFile {
     TDataSetTransfer& self;
     bool fresh;
+    std::string journalMode;
     ~FinishFreshFile() {
-      if (!fresh) return;
+      if (!fresh || journalMode.empty()) return;
       try {
         self.working_.ExecuteRaw(std::string("PRAGMA \"") + kAlias + "\".synchronous = FULL; PRAGMA \"" + kAlias +
-                                 "\".journal_mode = WAL");
+                                 "\".journal_mode = " + journalMode);
         self.freshFileDone_ = true;
       } catch (const EDatabaseError&) {
         // freshFileDone_ stays false: the file is not put in place.
       }
     }
-  } finishFreshFile{*this, freshFile};
-  if (freshFile)
+  } finishFreshFile{*this, freshFile, {}};
+  if (freshFile) {
+    {
+      TSqlStatement mode(working_.Handle(), std::string("PRAGMA \"") + kAlias + "\".journal_mode");
+      finishFreshFile.journalMode = mode.Step() ? mode.Column(0).AsString() : "";
+    }
+    if (finishFreshFile.journalMode.empty() ||
+        finishFreshFile.journalMode.find_first_not_of("abcdefghijklmnopqrstuvwxyz") != std::string::npos)
+      throw EDatabaseError("the journal mode of \"" + shownName + "\" cannot be read");
     working_.ExecuteRaw(std::string("PRAGMA \"") + kAlias + "\".journal_mode = MEMORY; PRAGMA \"" + kAlias +
                         "\".synchronous = OFF");
+  }
   // A backup copy is made with the relation checks off: each data set's sample row goes in before
   // its stress rows, in the same transaction, so no check could fail; the working database is not
   // written. The checks are on again before the transfer returns.
