@@ -27,8 +27,10 @@ public:
   TDataSetTransfer(TDbConnection& working, LogLine log);
 
   // Copies the data sets into `target`, which is made from the blank database `blank` when it
-  // does not exist. `archive`: each copied data set is removed from the working database after
-  // its copy is stored. Raises EDatabaseError naming the data set it stopped at; a blank database that is
+  // does not exist: a new backup file is filled under a temporary name and takes the target's
+  // name once complete and on the disk (with the data sets copied before a failure, if one
+  // came). `archive`: each copied data set is removed from the working database after
+  // its copy is stored (a new archive file has its name from the start). Raises EDatabaseError naming the data set it stopped at; a blank database that is
   // missing or not one of this program, or a target that is not, is refused before anything is
   // copied.
   void Backup(const std::string& target, const std::string& blank, const std::vector<int>& ids, bool archive);
