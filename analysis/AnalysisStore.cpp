@@ -1,109 +1,203 @@
 #include "AnalysisStore.h"
 
-#include "SqlStatement.h"
+#include <strings.h>
 
 #include <algorithm>
 #include <cmath>
 
 #include "Connection.h"
 #include "DataSetRows.h"
-#include "DbDataSets.h"
 #include "Exceptions.h"
 #include "Field.h"
+#include "KeptSelect.h"
+#include "SqlStatement.h"
+#include "SqlTranslator.h"
 
 namespace {
 
-std::unique_ptr<TDbQuery> MakeQuery(TDbConnection& connection, const std::string& name, const std::string& table,
-                                    const std::string& sql) {
-  auto q = std::make_unique<TDbQuery>(name);
-  q->Connection = &connection;
-  q->UpdateTable = table;
-  q->LockType = ltOptimistic;
-  // Opened again for every key the engine looks up.
-  q->KeepPrepared = true;
-  q->SQL.SetText(sql);
-  return q;
-}
+bool SameColumnName(const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) == 0; }
 
-// Closes the query, gives it new parameter values and opens it again.
-void Reopen(TDbQuery& q, const std::vector<Variant>& values) {
-  q.Close();
-  for (int i = 0; i < q.Parameters.Count(); ++i) q.Parameters[i].SetValue(values.at(static_cast<std::size_t>(i)));
-  q.Open();
-}
-
-double FloatOf(const TDataSet& ds, const char* column) { return ds.FieldByName(column).AsFloat(); }
-
-LocusCurveRow LocusCurveOf(const TDataSet& ds) {
+// The curve values of the "Consolidation Loci" row `row` of a kept select.
+LocusCurveRow LocusCurveOf(const TKeptSelect& s, int row) {
+  auto value = [&](const char* column) { return s.AsFloat(row, s.ColumnOf(column)); };
   LocusCurveRow r;
-  r.Sigma1 = FloatOf(ds, "Sigma1");
-  r.SigmaC = FloatOf(ds, "SigmaC");
-  r.SigmaCT = FloatOf(ds, "SigmaCT");
-  r.Density = FloatOf(ds, "Density");
-  r.DeltaJ = FloatOf(ds, "DeltaJ");
-  r.Angle = FloatOf(ds, "Angle");
-  r.ArchingDim = FloatOf(ds, "ArchingDim");
-  r.ArchingDimT = FloatOf(ds, "ArchingDimT");
+  r.Sigma1 = value("Sigma1");
+  r.SigmaC = value("SigmaC");
+  r.SigmaCT = value("SigmaCT");
+  r.Density = value("Density");
+  r.DeltaJ = value("DeltaJ");
+  r.Angle = value("Angle");
+  r.ArchingDim = value("ArchingDim");
+  r.ArchingDimT = value("ArchingDimT");
   return r;
 }
 
 }  // namespace
 
 KeyedRows::KeyedRows(TDbConnection& connection, std::string table, std::vector<std::string> keyColumns)
-    : table_(std::move(table)), keyColumns_(std::move(keyColumns)) {
+    : connection_(connection), table_(std::move(table)), keyColumns_(std::move(keyColumns)) {
   std::string where;
   for (const auto& k : keyColumns_) where += (where.empty() ? "WHERE " : " AND ") + k + " = :" + k;
-  query_ = MakeQuery(connection, "Qry_" + table_, table_, "SELECT * FROM \"" + table_ + "\"\n" + where);
+  select_ = std::make_unique<TKeptSelect>(connection, "Qry_" + table_, "SELECT * FROM \"" + table_ + "\"\n" + where);
 }
 
 KeyedRows::~KeyedRows() = default;
 
-bool KeyedRows::Find(const std::vector<Variant>& key) {
-  Reopen(*query_, key);
-  return !query_->IsEmpty();
+bool KeyedRows::Find(const std::vector<Variant>& key) { return select_->Open(key, 1) > 0; }
+
+double KeyedRows::Float(const char* column) const {
+  const int c = select_->ColumnOf(column);
+  return select_->RowCount() > 0 ? select_->AsFloat(0, c) : 0.0;
 }
 
-double KeyedRows::Float(const char* column) const { return FloatOf(*query_, column); }
+std::int64_t KeyedRows::Integer(const char* column) const {
+  const int c = select_->ColumnOf(column);
+  return select_->RowCount() > 0 ? select_->AsInteger(0, c) : 0;
+}
 
-std::int64_t KeyedRows::Integer(const char* column) const { return query_->FieldByName(column).AsInteger(); }
+void KeyedRows::ResolveTarget() {
+  const TKeptSelect& s = *select_;
+  if (targetLayout_ == s.Layout()) return;
+  const std::string& owner = s.Name();
+  std::string database;
+  for (int i = 0; i < s.ColumnCount(); ++i) {
+    const TKeptColumn& c = s.Column(i);
+    if (!c.OriginTable.empty() && SameColumnName(c.OriginTable, table_)) {
+      database = c.OriginDatabase;
+      break;
+    }
+  }
+  if (database.empty()) database = "main";
+  qualified_ = QuoteIdent(database) + "." + QuoteIdent(table_);
+  tableColumns_.clear();
+  for (int i = 0; i < s.ColumnCount(); ++i)
+    if (SameColumnName(s.Column(i).OriginTable, table_) && SameColumnName(s.Column(i).OriginDatabase, database))
+      tableColumns_.push_back(i);
+  if (tableColumns_.empty()) throw EDatabaseError(owner + ": No column of the update table " + table_ + " in the dataset");
+  // The primary key from the table's description; a row is found by all its columns without one.
+  std::vector<std::pair<int, std::string>> pk;
+  {
+    TSqlStatement info(connection_.Handle(),
+                       "PRAGMA " + QuoteIdent(database) + ".table_info(" + QuoteIdent(table_) + ")");
+    while (info.Step()) {
+      const int order = static_cast<int>(info.Column(5).RawInt());
+      if (order > 0) pk.push_back({order, info.Column(1).RawString()});
+    }
+  }
+  std::sort(pk.begin(), pk.end());
+  rowKey_.clear();
+  for (const auto& [order, name] : pk) {
+    int column = -1;
+    for (int i : tableColumns_)
+      if (SameColumnName(s.Column(i).OriginColumn, name)) {
+        column = i;
+        break;
+      }
+    if (column < 0) {
+      rowKey_.clear();
+      break;
+    }
+    rowKey_.push_back(column);
+  }
+  keyOfColumn_.assign(static_cast<std::size_t>(s.ColumnCount()), -1);
+  for (int i = 0; i < s.ColumnCount(); ++i) {
+    const auto k = std::find(keyColumns_.begin(), keyColumns_.end(), s.Column(i).Name);
+    if (k != keyColumns_.end()) keyOfColumn_[static_cast<std::size_t>(i)] = static_cast<int>(k - keyColumns_.begin());
+  }
+  targetLayout_ = s.Layout();
+}
+
+int KeyedRows::Execute(const std::string& sql, const std::vector<Variant>& binds) {
+  try {
+    TSqlStatement& stmt = connection_.Cached(sql);
+    for (std::size_t i = 0; i < binds.size(); ++i) stmt.Bind(static_cast<int>(i + 1), binds[i]);
+    return stmt.Execute();
+  } catch (const EDatabaseError& e) {
+    throw EDatabaseError(select_->Name() + ": " + e.Message());
+  }
+}
+
+void KeyedRows::Update(const std::vector<Variant>& values) {
+  const TKeptSelect& s = *select_;
+  std::string set;
+  std::vector<Variant> binds;
+  for (int c : tableColumns_) {
+    const auto i = static_cast<std::size_t>(c);
+    if (values[i].SameAs(originals_[i])) continue;
+    if (!set.empty()) set += ", ";
+    set += QuoteIdent(s.Column(c).OriginColumn) + " = ?";
+    binds.push_back(values[i]);
+  }
+  if (set.empty()) return;  // nothing changed: nothing to write
+  std::string where;
+  for (int c : rowKey_.empty() ? tableColumns_ : rowKey_) {
+    if (!where.empty()) where += " AND ";
+    where += QuoteIdent(s.Column(c).OriginColumn) + " IS ?";
+    binds.push_back(originals_[static_cast<std::size_t>(c)]);
+  }
+  if (rowKey_.empty()) where = "rowid = (SELECT rowid FROM " + qualified_ + " WHERE " + where + " LIMIT 1)";
+  if (Execute("UPDATE " + qualified_ + " SET " + set + " WHERE " + where, binds) != 1)
+    throw EDatabaseError(s.Name() +
+                         ": Row cannot be located for updating. Some values may have been changed since it was last read.");
+}
+
+void KeyedRows::Insert(const std::vector<Variant>& values) {
+  const TKeptSelect& s = *select_;
+  std::string names, marks;
+  std::vector<Variant> binds;
+  for (int c : tableColumns_) {
+    const auto i = static_cast<std::size_t>(c);
+    if (values[i].IsNull()) continue;  // the column's default applies
+    if (!names.empty()) {
+      names += ", ";
+      marks += ", ";
+    }
+    names += QuoteIdent(s.Column(c).OriginColumn);
+    marks += "?";
+    binds.push_back(values[i]);
+  }
+  Execute(names.empty() ? "INSERT INTO " + qualified_ + " DEFAULT VALUES"
+                        : "INSERT INTO " + qualified_ + " (" + names + ") VALUES (" + marks + ")",
+          binds);
+}
 
 bool KeyedRows::Store(const std::vector<Variant>& key, const std::vector<ColumnValue>& columns, bool appendMissing) {
-  TDbQuery& q = *query_;
-  if (Find(key)) {
-    q.Edit();
+  const bool found = Find(key);
+  if (!found && !appendMissing) return false;
+  ResolveTarget();
+  const TKeptSelect& s = *select_;
+  const auto n = static_cast<std::size_t>(s.ColumnCount());
+  values_.resize(n);
+  if (found) {
+    originals_.resize(n);
+    for (std::size_t i = 0; i < n; ++i) originals_[i] = s.Value(0, static_cast<int>(i));
+    values_ = originals_;
   } else {
-    if (!appendMissing) return false;
-    q.Append();
-    for (int i = 0; i < q.FieldCount(); ++i) {
-      TField& f = q.Fields(i);
-      const auto k = std::find(keyColumns_.begin(), keyColumns_.end(), f.FieldName);
-      if (k != keyColumns_.end())
-        f.SetValue(key.at(static_cast<std::size_t>(k - keyColumns_.begin())));
-      else
-        f.SetAsFloat(0.0);
+    for (std::size_t i = 0; i < n; ++i) {
+      const TKeptColumn& c = s.Column(static_cast<int>(i));
+      const int k = keyOfColumn_[i];
+      values_[i] = TField::CoerceTo(c.Type, c.Name, k >= 0 ? key.at(static_cast<std::size_t>(k)) : Variant(0.0));
     }
   }
-  try {
-    // A value that is not a number is no value: the column is left empty.
-    for (const auto& [column, value] : columns) {
-      if (std::isnan(value))
-        q.FieldByName(column).Clear();
-      else
-        q.FieldByName(column).SetAsFloat(value);
-    }
-    q.Post();
-  } catch (...) {
-    if (q.State() != dsBrowse && q.State() != dsInactive) q.Cancel();
-    throw;
+  // A value that is not a number is no value: the column is left empty.
+  for (const auto& [column, value] : columns) {
+    const int i = s.ColumnOf(column);
+    const TKeptColumn& c = s.Column(i);
+    values_[static_cast<std::size_t>(i)] = std::isnan(value) ? Variant() : TField::CoerceTo(c.Type, c.Name, Variant(value));
   }
+  if (found)
+    Update(values_);
+  else
+    Insert(values_);
   return true;
 }
 
 AnalysisStore::AnalysisStore(TDbConnection& connection)
     : connection_(connection),
-      lociOfSample_(MakeQuery(connection, "Qry_ALoci", "Consolidation Loci",
-                              "SELECT * FROM \"Consolidation Loci\"\n"
-                              "WHERE SampleID = :SampleID AND DataNo = :DataNo AND LocusNo > 0\nORDER BY LocusNo")),
+      lociOfSample_(std::make_unique<TKeptSelect>(
+          connection, "Qry_ALoci",
+          "SELECT * FROM \"Consolidation Loci\"\n"
+          "WHERE SampleID = :SampleID AND DataNo = :DataNo AND LocusNo > 0\nORDER BY LocusNo")),
       sampleInfo_(connection, "Sample Information", {"SampleID"}),
       loci_(connection, "Consolidation Loci", {"SampleID", "LocusNo", "DataNo"}),
       curves_(connection, "Vuzi Curves", {"SampleID", "CurveType", "DataNo"}),
@@ -142,16 +236,17 @@ void AnalysisStore::StoreLocus(int sampleId, int locusNo, int dataNo, const Cons
 std::vector<LocusCurveRow> AnalysisStore::LociRows(int sampleId) { return LociRows(sampleId, 0); }
 
 std::vector<LocusCurveRow> AnalysisStore::LociRows(int sampleId, int dataNo) {
-  TDbQuery& q = *lociOfSample_;
-  Reopen(q, {sampleId, dataNo});
+  TKeptSelect& q = *lociOfSample_;
+  const int count = q.Open({sampleId, dataNo});
   std::vector<LocusCurveRow> rows;
-  for (q.First(); !q.Eof(); q.Next()) rows.push_back(LocusCurveOf(q));
+  rows.reserve(static_cast<std::size_t>(count));
+  for (int r = 0; r < count; ++r) rows.push_back(LocusCurveOf(q, r));
   return rows;
 }
 
 std::optional<LocusCurveRow> AnalysisStore::FindLocus(int sampleId, int locusNo) {
   if (!loci_.Find({sampleId, locusNo, 0})) return std::nullopt;
-  return LocusCurveOf(loci_.Row());
+  return LocusCurveOf(loci_.Rows(), 0);
 }
 
 void AnalysisStore::StoreLocusHopperValues(int sampleId, int locusNo, double archingDim, double hopperAngle) {

@@ -7,6 +7,7 @@
 // the step computes; a missing row is appended with the key, those columns and 0 in every
 // other column. Every write is posted at once. Database failures raise EDatabaseError, so
 // they reach the analysis message chain.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,12 +21,15 @@
 #include "WallFriction.h"
 
 class TDbConnection;
-class TDbQuery;
+class TKeptSelect;
 
 // One column and the value a step writes into it.
 using ColumnValue = std::pair<const char*, double>;
 
-// Rows of one table located by a fixed list of key columns.
+// Rows of one table located by a fixed list of key columns, read and written with statements
+// kept prepared on the connection. A row is read and written as a dataset over the table would:
+// values converted to each column's declared type, an update writes only the columns whose
+// value changed and finds the row by its primary key as it was read.
 class KeyedRows {
 public:
   KeyedRows(TDbConnection& connection, std::string table, std::vector<std::string> keyColumns);
@@ -33,12 +37,12 @@ public:
   KeyedRows(const KeyedRows&) = delete;
   KeyedRows& operator=(const KeyedRows&) = delete;
 
-  // Opens the row of this key (the first one when the key is partial); true when found. The
-  // row is then the current row of Row().
+  // Reads the row of this key (the first one when the key is partial); true when found. The
+  // column readers then read that row (0 for every column when none was found).
   bool Find(const std::vector<Variant>& key);
-  TDbQuery& Row() { return *query_; }
   double Float(const char* column) const;
   std::int64_t Integer(const char* column) const;
+  const TKeptSelect& Rows() const { return *select_; }
 
   // Sets the columns of the row of this key and posts it. A missing row is appended (the
   // key, the columns, 0 in every other column) when appendMissing is set, and left alone
@@ -46,9 +50,22 @@ public:
   bool Store(const std::vector<Variant>& key, const std::vector<ColumnValue>& columns, bool appendMissing = true);
 
 private:
+  // Where the table's rows are written: worked out again whenever the columns were read anew.
+  void ResolveTarget();
+  void Update(const std::vector<Variant>& values);
+  void Insert(const std::vector<Variant>& values);
+  int Execute(const std::string& sql, const std::vector<Variant>& binds);
+
+  TDbConnection& connection_;
   std::string table_;
   std::vector<std::string> keyColumns_;
-  std::unique_ptr<TDbQuery> query_;
+  std::unique_ptr<TKeptSelect> select_;
+  std::uint64_t targetLayout_ = 0;
+  std::string qualified_;               // "db"."Table"
+  std::vector<int> tableColumns_;       // selected columns of the table
+  std::vector<int> rowKey_;             // columns of its primary key; none: every column
+  std::vector<int> keyOfColumn_;        // per selected column, its place in the key or -1
+  std::vector<Variant> values_, originals_;
 };
 
 class AnalysisStore : public ConsolidationLociData,
@@ -97,7 +114,7 @@ public:
 
 private:
   TDbConnection& connection_;
-  std::unique_ptr<TDbQuery> lociOfSample_;
+  std::unique_ptr<TKeptSelect> lociOfSample_;
   KeyedRows sampleInfo_;
   KeyedRows loci_;
   KeyedRows curves_;

@@ -97,6 +97,8 @@ PAIRS = [
     ("bench_app", "BM_FirstOpenDataSetOnTheWindow", None, None, "first Open of a session, 10^5 raw readings, to the graph painted"),
     ("bench_app", "BM_AnalysisReportToPdf", "BM_AnalysisPagesOnQPdfWriter", 2.0, "analysis report to PDF vs QPdfWriter"),
     ("bench_analysis", "BM_AnalyzeFlowFunctionDataSet", "BM_ReadDataSetRows", 5.0, "analysis vs its queries"),
+    ("bench_app", "BM_BackupDataSets/every:1", "BM_SqliteOnlineBackup", 3.0, "backup of all 1,000 data sets into a new file vs SQLite's online backup"),
+    ("bench_app", "BM_BackupDataSets/every:2", "BM_SqliteOnlineBackup", None, "backup of every other data set into a new file vs SQLite's online backup of all"),
     ("bench_analysis", "BM_StatisticsOver1000DataSets", "BM_AnalyzeDataSet1000Times", 1.5, "statistics vs 1,000 analyses"),
     ("bench_plot", "BM_ChannelTrace/trace/100000", "BM_QtDrawPolyline/100000", 1.5, "raw-data trace repaint, 10^5 points"),
     ("bench_plot", "BM_ChannelTrace/trace/1000000", "BM_QtDrawPolyline/1000000", 1.0, "raw-data trace repaint, 10^6 points"),

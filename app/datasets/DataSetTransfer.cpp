@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <exception>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -11,6 +12,7 @@
 #include "Connection.h"
 #include "Exceptions.h"
 #include "ExchangeFiles.h"
+#include "FileSync.h"
 #include "RunStore.h"
 #include "Schema.h"
 #include "SqlStatement.h"
@@ -128,6 +130,45 @@ bool SameDataSet(TransferStatements& c, const std::string& from, const std::stri
   return same;
 }
 
+std::int64_t NumberOf(TDbConnection& c, const std::string& sql) {
+  TSqlStatement st(c.Handle(), sql);
+  return st.Step() ? st.Column(0).AsInteger() : 0;
+}
+
+// A new backup file that is to hold every data set of the working database takes the two tables
+// whole, their row records as they are (what a per-data-set copy would give, as no SampleID can
+// meet another in an empty file). Only when both files hold the same columns in the same order,
+// every SampleID is asked for and every stress row belongs to a data set. True when copied; on
+// false nothing was copied and the data sets go one by one (which names one that fails).
+bool CopyWholeTables(TDbConnection& c, const std::vector<int>& ids) {
+  for (const char* table : {kSampleTable, kStressTable})
+    if (Columns(c, "main", table) != Columns(c, kAlias, table)) return false;
+  std::vector<int> wanted = ids;
+  std::sort(wanted.begin(), wanted.end());
+  wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
+  std::vector<int> present;
+  {
+    TSqlStatement st(c.Handle(), "SELECT SampleID FROM " + In("main", kSampleTable) + " ORDER BY SampleID");
+    while (st.Step()) present.push_back(static_cast<int>(st.Column(0).AsInteger()));
+  }
+  if (present.empty() || present != wanted) return false;
+  if (NumberOf(c, "SELECT (SELECT COUNT(*) FROM " + In(kAlias, kSampleTable) + ") + (SELECT COUNT(*) FROM " +
+                      In(kAlias, kStressTable) + ")") != 0)
+    return false;
+  if (NumberOf(c, "SELECT COUNT(*) FROM (SELECT DISTINCT SampleID FROM " + In("main", kStressTable) +
+                      ") WHERE SampleID NOT IN (SELECT SampleID FROM " + In("main", kSampleTable) + ")") != 0)
+    return false;
+  try {
+    TDbTransaction t(c);
+    for (const char* table : {kSampleTable, kStressTable})
+      c.ExecuteRaw("INSERT INTO " + In(kAlias, table) + " SELECT * FROM " + In("main", table));
+    t.Commit();
+    return true;
+  } catch (const EDatabaseError&) {
+    return false;
+  }
+}
+
 int NextFreeID(TransferStatements& c, const std::string& schema) {
   TSqlStatement& st = c.Get("SELECT COALESCE(MAX(SampleID), 0) + 1 FROM " + In(schema, kSampleTable));
   st.Step();
@@ -165,36 +206,73 @@ void TDataSetTransfer::CheckDatabaseFile(const std::string& file) {
 void TDataSetTransfer::Backup(const std::string& target, const std::string& blank, const std::vector<int>& ids,
                               bool archive) {
   std::error_code ec;
-  if (!fs::exists(target, ec)) {
-    if (!fs::is_regular_file(blank, ec))
-      throw EDatabaseError("The blank database \"" + blank +
-                           "\" is missing, so no backup file can be made. Run sarnix-setup to put it in place.");
-    try {
-      CheckDatabaseFile(blank);
-    } catch (const EDatabaseError& e) {
-      throw EDatabaseError("The blank database cannot be used, so no backup file can be made: " + e.Message());
-    }
-    // Copied under a temporary name first, so a failed copy leaves no half file under the name.
-    const std::string temp = target + ".partial";
-    fs::remove(temp, ec);
-    fs::copy_file(blank, temp, ec);
+  if (fs::exists(target, ec)) {
+    CheckDatabaseFile(target);
+    Transfer(target, target, ids, true, archive);
+    return;
+  }
+  if (!fs::is_regular_file(blank, ec))
+    throw EDatabaseError("The blank database \"" + blank +
+                         "\" is missing, so no backup file can be made. Run sarnix-setup to put it in place.");
+  try {
+    CheckDatabaseFile(blank);
+  } catch (const EDatabaseError& e) {
+    throw EDatabaseError("The blank database cannot be used, so no backup file can be made: " + e.Message());
+  }
+  // Copied under a temporary name first, so a failed copy leaves no half file under the name.
+  const std::string temp = target + ".partial";
+  auto removeTemp = [&] {
+    for (const char* ending : {"", "-journal", "-wal", "-shm"}) fs::remove(temp + ending, ec);
+  };
+  removeTemp();
+  fs::copy_file(blank, temp, ec);
+  if (archive) {
+    // An archive's data sets leave the working database one by one: the file has its name first.
     if (!ec) fs::rename(temp, target, ec);
     if (ec) {
-      fs::remove(temp, ec);
+      removeTemp();
       throw EDatabaseError("\"" + target + "\" could not be made: " + ec.message());
     }
+    CheckDatabaseFile(target);
+    Transfer(target, target, ids, true, archive);
+    return;
   }
-  CheckDatabaseFile(target);
-  Transfer(target, ids, true, archive);
+  if (ec) {
+    removeTemp();
+    throw EDatabaseError("\"" + target + "\" could not be made: " + ec.message());
+  }
+  // A new backup file is filled under the temporary name and gets the target's name once it is
+  // complete and on the disk. The data sets copied before a failure stay copied: the file is put
+  // in place with them, and the failure is reported after.
+  std::exception_ptr failure;
+  try {
+    CheckDatabaseFile(temp);
+    Transfer(temp, target, ids, true, false, true);
+  } catch (const EDatabaseError&) {
+    failure = std::current_exception();
+  }
+  try {
+    if (!freshFileDone_) throw EDatabaseError("it could not be finished");
+    dbfile::SyncFile(temp);
+    dbfile::ReplaceFile(temp, target);
+  } catch (const EDatabaseError& e) {
+    removeTemp();
+    stored_.clear();
+    if (failure) std::rethrow_exception(failure);
+    throw EDatabaseError("\"" + target + "\" could not be made: " + e.Message());
+  }
+  if (failure) std::rethrow_exception(failure);
 }
 
 void TDataSetTransfer::Restore(const std::string& source, const std::vector<int>& ids) {
   CheckDatabaseFile(source);
-  Transfer(source, ids, false, false);
+  Transfer(source, source, ids, false, false);
 }
 
-void TDataSetTransfer::Transfer(const std::string& file, const std::vector<int>& ids, bool toFile, bool archive) {
+void TDataSetTransfer::Transfer(const std::string& file, const std::string& shownName, const std::vector<int>& ids,
+                                bool toFile, bool archive, bool freshFile) {
   stored_.clear();
+  freshFileDone_ = false;
   working_.Attach(file, kAlias);
   struct Detach {
     TDbConnection& c;
@@ -213,7 +291,58 @@ void TDataSetTransfer::Transfer(const std::string& file, const std::vector<int>&
   // working database, and a restore commit every data set durably on its own.
   const bool quickCopy = toFile && !archive;
   if (quickCopy) working_.ExecuteRaw(std::string("PRAGMA \"") + kAlias + "\".synchronous = NORMAL");
+  // A new backup file that nothing else reads before it is complete is written with its rollback
+  // journal in memory (a failed group is still undone) and without syncs, and is put back in the
+  // journal mode it was made with and flushed whole at the end, whether or not all data sets went.
+  struct FinishFreshFile {
+    TDataSetTransfer& self;
+    bool fresh;
+    std::string journalMode;
+    ~FinishFreshFile() {
+      if (!fresh || journalMode.empty()) return;
+      try {
+        self.working_.ExecuteRaw(std::string("PRAGMA \"") + kAlias + "\".synchronous = FULL; PRAGMA \"" + kAlias +
+                                 "\".journal_mode = " + journalMode);
+        self.freshFileDone_ = true;
+      } catch (const EDatabaseError&) {
+        // freshFileDone_ stays false: the file is not put in place.
+      }
+    }
+  } finishFreshFile{*this, freshFile, {}};
+  if (freshFile) {
+    {
+      TSqlStatement mode(working_.Handle(), std::string("PRAGMA \"") + kAlias + "\".journal_mode");
+      finishFreshFile.journalMode = mode.Step() ? mode.Column(0).AsString() : "";
+    }
+    if (finishFreshFile.journalMode.empty() ||
+        finishFreshFile.journalMode.find_first_not_of("abcdefghijklmnopqrstuvwxyz") != std::string::npos)
+      throw EDatabaseError("the journal mode of \"" + shownName + "\" cannot be read");
+    working_.ExecuteRaw(std::string("PRAGMA \"") + kAlias + "\".journal_mode = MEMORY; PRAGMA \"" + kAlias +
+                        "\".synchronous = OFF");
+  }
+  // A backup copy is made with the relation checks off: each data set's sample row goes in before
+  // its stress rows, in the same transaction, so no check could fail; the working database is not
+  // written. The checks are on again before the transfer returns.
+  struct RelationChecksOff {
+    TDbConnection& c;
+    bool off = false;
+    ~RelationChecksOff() {
+      if (!off) return;
+      try {
+        c.ExecuteRaw("PRAGMA foreign_keys = ON");
+      } catch (const EDatabaseError&) {
+      }
+    }
+  } relationChecksOff{working_};
+  if (quickCopy && !working_.InTransaction()) {
+    relationChecksOff.off = true;
+    working_.ExecuteRaw("PRAGMA foreign_keys = OFF");
+  }
   const std::size_t groupSize = quickCopy ? kBackupGroupSize : 1;
+  if (freshFile && CopyWholeTables(working_, ids)) {
+    stored_ = ids;
+    return;
+  }
   TransferStatements statements(working_);
   const std::unique_ptr<TSqlStatement> copySample = CopyStatement(working_, from, to, kSampleTable);
   const std::unique_ptr<TSqlStatement> copyStress = CopyStatement(working_, from, to, kStressTable);
@@ -231,7 +360,7 @@ void TDataSetTransfer::Transfer(const std::string& file, const std::vector<int>&
         group.emplace(working_);
         groupStart = i;
       }
-      stored_.push_back(CopyOne(statements, from, to, id, file, *copySample, *copyStress, true));
+      stored_.push_back(CopyOne(statements, from, to, id, shownName, *copySample, *copyStress, true));
       if (i + 1 - groupStart >= groupSize || i + 1 == ids.size()) {
         group->Commit();
         group.reset();
@@ -254,7 +383,7 @@ void TDataSetTransfer::Transfer(const std::string& file, const std::vector<int>&
         try {
           TDbTransaction again(working_);
           for (std::size_t j = groupStart; j < i; ++j)
-            if (stored_[j] != 0) CopyOne(statements, from, to, ids[j], file, *copySample, *copyStress, false);
+            if (stored_[j] != 0) CopyOne(statements, from, to, ids[j], shownName, *copySample, *copyStress, false);
           again.Commit();
         } catch (const EDatabaseError&) {
           stoppedAt = groupStart;
@@ -288,7 +417,7 @@ void TDataSetTransfer::Transfer(const std::string& file, const std::vector<int>&
       }
     }
   // Everything copied reaches the disk before the backup is reported done.
-  if (quickCopy) working_.ExecuteRaw(std::string("PRAGMA \"") + kAlias + "\".wal_checkpoint(TRUNCATE)");
+  if (quickCopy && !freshFile) working_.ExecuteRaw(std::string("PRAGMA \"") + kAlias + "\".wal_checkpoint(TRUNCATE)");
 }
 
 int TDataSetTransfer::CopyOne(TransferStatements& statements, const std::string& from, const std::string& to, int id,

@@ -27,8 +27,10 @@ public:
   TDataSetTransfer(TDbConnection& working, LogLine log);
 
   // Copies the data sets into `target`, which is made from the blank database `blank` when it
-  // does not exist. `archive`: each copied data set is removed from the working database after
-  // its copy is stored. Raises EDatabaseError naming the data set it stopped at; a blank database that is
+  // does not exist: a new backup file is filled under a temporary name and takes the target's
+  // name once complete and on the disk (with the data sets copied before a failure, if one
+  // came). `archive`: each copied data set is removed from the working database after
+  // its copy is stored (a new archive file has its name from the start). Raises EDatabaseError naming the data set it stopped at; a blank database that is
   // missing or not one of this program, or a target that is not, is refused before anything is
   // copied.
   void Backup(const std::string& target, const std::string& blank, const std::vector<int>& ids, bool archive);
@@ -43,11 +45,16 @@ public:
   void CheckDatabaseFile(const std::string& file);
 
 private:
-  void Transfer(const std::string& file, const std::vector<int>& ids, bool toFile, bool archive);
+  // `shownName`: the file as messages name it. `freshFile`: a backup file made for this backup
+  // under a temporary name, which nothing else reads until it is complete.
+  void Transfer(const std::string& file, const std::string& shownName, const std::vector<int>& ids, bool toFile,
+                bool archive, bool freshFile = false);
   int CopyOne(TransferStatements& statements, const std::string& from, const std::string& to, int id,
               const std::string& fileName, TSqlStatement& copySample, TSqlStatement& copyStress, bool log);
 
   TDbConnection& working_;
   LogLine log_;
   std::vector<int> stored_;
+  // The last transfer into a fresh file left it complete and in its journal mode.
+  bool freshFileDone_ = false;
 };

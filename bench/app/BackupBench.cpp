@@ -1,6 +1,6 @@
-// Backup of 1,000 data sets of 40 stress rows each into a new backup file (the data management
-// wizard's transfer: a file made from the blank database, attached, one transaction per data
-// set), next to SQLite's online backup of the whole working database into a new file.
+// Backup of 1,000 data sets of 40 stress rows each (and of every other one) into a new backup file
+// (the data management wizard's transfer: a file made from the blank database, attached, filled
+// and put in place), next to SQLite's online backup of the whole working database into a new file.
 #include <benchmark/benchmark.h>
 
 #include <sqlite3.h>
@@ -78,18 +78,22 @@ BackupFixture& Fixture() {
   return f;
 }
 
+// Every data set (the new file takes the two tables whole), and every other one (copied data set
+// by data set).
 void BM_BackupDataSets(benchmark::State& state) {
   BackupFixture& f = Fixture();
+  std::vector<int> ids;
+  for (std::size_t i = 0; i < f.ids.size(); i += static_cast<std::size_t>(state.range(0))) ids.push_back(f.ids[i]);
   for (auto _ : state) {
     state.PauseTiming();
     f.RemoveTarget();
     state.ResumeTiming();
     TDataSetTransfer transfer(f.connection, {});
-    transfer.Backup(f.Target(), f.blank, f.ids, false);
+    transfer.Backup(f.Target(), f.blank, ids, false);
   }
-  state.counters["data_sets"] = kDataSets;
+  state.counters["data_sets"] = static_cast<double>(ids.size());
 }
-BENCHMARK(BM_BackupDataSets)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BackupDataSets)->ArgName("every")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_SqliteOnlineBackup(benchmark::State& state) {
   BackupFixture& f = Fixture();

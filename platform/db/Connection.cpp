@@ -112,6 +112,7 @@ void TDbConnection::Open() {
 
 void TDbConnection::Close() {
   cache_.clear();
+  ++cacheGeneration_;
   if (db_) sqlite3_close_v2(db_);
   db_ = nullptr;
 }

@@ -3,6 +3,7 @@
 // Every connection runs with foreign keys on, a busy time-out and the WAL journal.
 // Opening refuses a file marked read-only and runs the caller's schema check before the
 // first write, so a file that is refused keeps every byte it had.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -65,11 +66,14 @@ public:
 
   // A prepared statement kept for the life of the connection (for the dataset writes).
   TSqlStatement& Cached(const std::string& sqliteSql);
+  // Counts the closes: a statement taken from Cached under another count is gone.
+  std::uint64_t CacheGeneration() const { return cacheGeneration_; }
 
 private:
   sqlite3* db_ = nullptr;
   std::string fileName_;
   std::map<std::string, std::unique_ptr<TSqlStatement>> cache_;
+  std::uint64_t cacheGeneration_ = 0;
 };
 
 // A transaction for the life of the scope: begun at construction (BEGIN IMMEDIATE), rolled back

@@ -11,10 +11,10 @@
 
 namespace {
 
-void RangeError(const TField& f, double v, double lo, double hi) {
+void RangeError(const std::string& fieldName, double v, double lo, double hi) {
   char buf[256];
   std::snprintf(buf, sizeof buf, "%g is not a valid value for field '%s'. The allowed range is %g to %g", v,
-                f.FieldName.c_str(), lo, hi);
+                fieldName.c_str(), lo, hi);
   throw ERangeError(buf);
 }
 
@@ -60,17 +60,25 @@ TDateTime TField::AsDateTime() const {
 
 std::string TField::FormatValue(const Variant& v, bool displayText) const {
   if (v.IsNull()) return {};
+  if (displayText && !DisplayFormat.empty()) {
+    switch (v.Type()) {
+      case TVarType::Float: return FormatFloat(DisplayFormat, v.RawDouble());
+      case TVarType::Integer: return FormatFloat(DisplayFormat, static_cast<double>(v.RawInt()));
+      case TVarType::DateTime: return FormatDateTime(DisplayFormat, v.RawDouble());
+      default: break;
+    }
+  }
+  return PlainText(DataType, v);
+}
+
+std::string TField::PlainText(TFieldType type, const Variant& v) {
+  if (v.IsNull()) return {};
   switch (v.Type()) {
-    case TVarType::Float:
-      if (displayText && !DisplayFormat.empty()) return FormatFloat(DisplayFormat, v.RawDouble());
-      return FloatToStr(v.RawDouble());
-    case TVarType::Integer:
-      if (displayText && !DisplayFormat.empty()) return FormatFloat(DisplayFormat, static_cast<double>(v.RawInt()));
-      return IntToStr(v.RawInt());
+    case TVarType::Float: return FloatToStr(v.RawDouble());
+    case TVarType::Integer: return IntToStr(v.RawInt());
     case TVarType::DateTime:
-      if (displayText && !DisplayFormat.empty()) return FormatDateTime(DisplayFormat, v.RawDouble());
-      if (DataType == ftDate) return DateToStr(v.RawDouble());
-      if (DataType == ftTime) return TimeToStr(v.RawDouble());
+      if (type == ftDate) return DateToStr(v.RawDouble());
+      if (type == ftTime) return TimeToStr(v.RawDouble());
       return DateTimeToStr(v.RawDouble());
     default: return v.AsString();
   }
@@ -94,9 +102,11 @@ std::string TField::Text() const {
   return FormatValue(Value(), false);
 }
 
-Variant TField::Coerce(const Variant& v) const {
+Variant TField::Coerce(const Variant& v) const { return CoerceTo(DataType, FieldName, v); }
+
+Variant TField::CoerceTo(TFieldType type, const std::string& fieldName, const Variant& v) {
   if (v.IsNull()) return v;
-  switch (DataType) {
+  switch (type) {
     case ftSmallint:
     case ftInteger:
     case ftLargeint:
@@ -105,16 +115,16 @@ Variant TField::Coerce(const Variant& v) const {
       if (v.Type() == TVarType::Boolean) i = v.RawInt();
       else if (v.Type() == TVarType::Float || v.Type() == TVarType::DateTime) {
         const double d = v.RawDouble();
-        if (!std::isfinite(d) || std::fabs(d) > 9.2e18) RangeError(*this, d, -9.2e18, 9.2e18);
+        if (!std::isfinite(d) || std::fabs(d) > 9.2e18) RangeError(fieldName, d, -9.2e18, 9.2e18);
         i = static_cast<std::int64_t>(std::nearbyint(d));
       } else if (v.Type() == TVarType::String) {
         i = StrToInt64(v.RawString());
       } else {
         i = v.RawInt();
       }
-      if (DataType == ftSmallint && (i < -32768 || i > 32767)) RangeError(*this, double(i), -32768, 32767);
-      if ((DataType == ftInteger || DataType == ftAutoInc) && (i < INT32_MIN || i > INT32_MAX))
-        RangeError(*this, double(i), INT32_MIN, INT32_MAX);
+      if (type == ftSmallint && (i < -32768 || i > 32767)) RangeError(fieldName, double(i), -32768, 32767);
+      if ((type == ftInteger || type == ftAutoInc) && (i < INT32_MIN || i > INT32_MAX))
+        RangeError(fieldName, double(i), INT32_MIN, INT32_MAX);
       return Variant(i);
     }
     case ftFloat:
@@ -127,7 +137,7 @@ Variant TField::Coerce(const Variant& v) const {
     case ftString:
     case ftMemo:
       if (v.Type() == TVarType::String) return v;
-      return Variant(FormatValue(v, false));
+      return Variant(PlainText(type, v));
     case ftUnknown: return v;
   }
   return v;

@@ -58,6 +58,10 @@ public:
 
   // The value converted to this field's type (what SetValue stores).
   Variant Coerce(const Variant& value) const;
+  // The same conversion for a field of this type and name (the name goes into a range error).
+  static Variant CoerceTo(TFieldType type, const std::string& fieldName, const Variant& value);
+  // The text of a value as a field of this type gives it for editing (no display format).
+  static std::string PlainText(TFieldType type, const Variant& value);
   // The display text of a given value of this field, without the OnGetText hook.
   std::string FormatValue(const Variant& value, bool displayText) const;
 

@@ -149,6 +149,32 @@ void TRecordStore::Set(std::uint32_t row, int col, const Variant& v) {
   c.Nulls[row] = 0;
 }
 
+Variant TRecordStore::StoredValue(TColKind kind, const Variant& v) {
+  const TVarType t = v.Type();
+  if (kind == TColKind::Any || t == TVarType::Null) return v;
+  switch (kind) {
+    case TColKind::Int:
+    case TColKind::Bool:
+      if (t == TVarType::Integer || t == TVarType::Boolean)
+        return kind == TColKind::Bool ? Variant(v.RawInt() != 0) : Variant(v.RawInt());
+      if ((t == TVarType::Float || t == TVarType::DateTime) && std::trunc(v.RawDouble()) == v.RawDouble() &&
+          std::fabs(v.RawDouble()) < 9.0e15)
+        return kind == TColKind::Bool ? Variant(v.RawDouble() != 0) : Variant(static_cast<std::int64_t>(v.RawDouble()));
+      return v;  // the column would turn into a variant column
+    case TColKind::Float:
+    case TColKind::DateTime: {
+      double d;
+      if (t == TVarType::Float || t == TVarType::DateTime) d = v.RawDouble();
+      else if (t == TVarType::Integer || t == TVarType::Boolean) d = static_cast<double>(v.RawInt());
+      else return v;
+      return kind == TColKind::DateTime ? Variant::FromDateTime(d) : Variant(d);
+    }
+    case TColKind::Text:
+    case TColKind::Any: return v;
+  }
+  return v;
+}
+
 void TRecordStore::SetFloat(std::uint32_t row, int col, double value) {
   TStoreColumn& c = Columns[col];
   if (c.Kind != TColKind::Float && c.Kind != TColKind::DateTime) return Set(row, col, Variant(value));

@@ -45,6 +45,9 @@ public:
   // Set of a float or an integer value, without making a Variant of it first.
   void SetFloat(std::uint32_t row, int col, double value);
   void SetInteger(std::uint32_t row, int col, std::int64_t value);
+  // What Get gives back for a value Set into a column of this kind (for readers that take
+  // values straight from a statement and must read them as a store would).
+  static Variant StoredValue(TColKind kind, const Variant& value);
   void Clear();
   std::size_t BytesUsed() const;
 

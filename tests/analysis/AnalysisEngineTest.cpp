@@ -11,6 +11,7 @@
 #include "AnalysisDatabaseTest.h"
 #include "FlowFunctionFixture.h"
 #include "Connection.h"
+#include "Exceptions.h"
 #include "ProgramState.h"
 #include "RecordingAnalysisPlot.h"
 #include "RecordingAnalysisView.h"
@@ -88,6 +89,46 @@ TEST_F(AnalysisEngineTest, CurveRowsKeepOtherStepsColumns) {
   EXPECT_EQ(Number("SELECT Slope FROM \"Vuzi Curves\" WHERE CurveType = 0"), 0.2);
   EXPECT_EQ(Number("SELECT ArchingDim FROM \"Vuzi Curves\" WHERE CurveType = 0"), 500);
   EXPECT_EQ(Number("SELECT SSGradient FROM \"Vuzi Curves\" WHERE CurveType = 0"), 0.6);
+}
+
+// The store keeps its look-ups prepared: what another connection wrote since is read, a key
+// column rewritten in place moves the row, and after the table's columns changed under the kept
+// statements every value still goes to and comes from the column of its name.
+TEST_F(AnalysisEngineTest, KeptLookUpsFollowTheRowsAndColumnsOfTheFile) {
+  AnalysisStore store(connection);
+  store.StoreZuriFunction(7, 0, 0, 0.2, 1.1, 0.3);
+  store.StoreArching(7, 0, CriticalArchingValues{3, 1, 800, 40, 500});
+  ASSERT_EQ(store.FindZuriCurve(7, 0)->Slope, 0.2);
+  {
+    TDbConnection other(file);
+    other.Open();
+    other.Execute("UPDATE [Vuzi Curves] SET Slope = 0.25, ArchDeltaJ = 41 WHERE SampleID = 7");
+  }
+  EXPECT_EQ(store.FindZuriCurve(7, 0)->Slope, 0.25);
+  EXPECT_EQ(store.FindZuriCurve(7, 0)->ArchDeltaJ, 41);
+  EXPECT_FALSE(store.FindZuriCurve(7, 1).has_value());
+
+  // "Wall Angles" rows are keyed by the displacement as well: it is rewritten in the row found.
+  store.PostWallAngle(7, WallAngleRow{1, 2.0, 0.5, 20, 1.5});
+  store.PostWallAngle(7, WallAngleRow{1, 2.0, 0.75, 21, 1.6});
+  EXPECT_EQ(Number("SELECT COUNT(*) FROM \"Wall Angles\""), 1);
+  EXPECT_EQ(Number("SELECT Displacement FROM \"Wall Angles\""), 0.75);
+  EXPECT_EQ(store.FindWallAngle(7, 1, 2.0)->PhiW, 21);
+
+  // A column dropped in front of the ones the steps use, one added at the end.
+  connection.ExecuteRaw("ALTER TABLE \"Vuzi Curves\" DROP COLUMN ZuriIndex; "
+                        "ALTER TABLE \"Vuzi Curves\" ADD COLUMN Extra FLOAT");
+  store.StoreRathole(7, 0, CriticalRatholeValues{4, 2, 810, 45, 600, {}});
+  EXPECT_EQ(Number("SELECT RatholeNormal FROM \"Vuzi Curves\" WHERE CurveType = 0"), 4);
+  EXPECT_EQ(Number("SELECT RatholeDim FROM \"Vuzi Curves\" WHERE CurveType = 0"), 600);
+  EXPECT_EQ(Number("SELECT ArchingDim FROM \"Vuzi Curves\" WHERE CurveType = 0"), 500);
+  EXPECT_EQ(store.FindZuriCurve(7, 0)->ArchNormal, 3);
+  store.StoreSteadyStateLine(7, 1, SteadyStateLine{0.7, 35, 0.3});  // appended: every other column 0
+  EXPECT_EQ(Number("SELECT Extra FROM \"Vuzi Curves\" WHERE DataNo = 1"), 0);
+  EXPECT_EQ(Number("SELECT Slope FROM \"Vuzi Curves\" WHERE DataNo = 1"), 0);
+  EXPECT_EQ(Number("SELECT SSAngle FROM \"Vuzi Curves\" WHERE DataNo = 1"), 35);
+  EXPECT_THROW(store.StoreZuriFunction(7, 0, 0, 0.2, 1.1, 0.3), EDatabaseError) << "no ZuriIndex column any more";
+  EXPECT_EQ(Number("SELECT Slope FROM \"Vuzi Curves\" WHERE CurveType = 0"), 0.25) << "nothing written";
 }
 
 TEST_F(AnalysisEngineTest, FlowFunctionDataSetAgainstReferenceValues) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "AppTestSupport.h"
 #include "Connection.h"
@@ -230,6 +231,103 @@ TEST_F(DataSetTransferTest, AFailedBackupKeepsTheDataSetsBeforeTheFailure) {
   EXPECT_EQ(FileRows(backup), (std::vector<TransferRow>{{1, "Flour/B1/1", 2}, {2, "Flour/B1/2", 2}}));
   EXPECT_EQ(Rows(working).size(), 5u);
   EXPECT_EQ(transfer.StoredIDs(), (std::vector<int>{1, 2}));
+}
+
+// Every table of a file as text, row by row in rowid order where the order is the table's own.
+std::vector<std::string> Dump(const std::string& file, const std::string& table, const std::string& order) {
+  TDbConnection c;
+  OpenTestDatabase(c, file);
+  std::vector<std::string> rows;
+  TSqlStatement st(c.Handle(), "SELECT * FROM \"" + table + "\" ORDER BY " + order);
+  while (st.Step()) {
+    std::string row;
+    for (int i = 0; i < st.ColumnCount(); ++i) {
+      const Variant v = st.Column(i);
+      row += (v.IsNull() ? std::string("NULL") : VarTypeName(v.Type()) + std::string(":") + v.AsString()) + "|";
+    }
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+std::string JournalMode(const std::string& file) {
+  TDbConnection c;
+  OpenTestDatabase(c, file);
+  TSqlStatement st(c.Handle(), "PRAGMA journal_mode");
+  st.Step();
+  return st.Column(0).AsString();
+}
+
+// A new backup file is made under a temporary name and put in place complete, in the journal
+// mode of the blank database. Every data set of the working database into a new file gives the
+// rows a copy of each data set into an existing empty file gives; stress rows without a data set
+// are never copied; a failure keeps the data sets before it, as in an existing file.
+TEST_F(DataSetTransferTest, ANewBackupFileHoldsWhatADataSetByDataSetCopyGives) {
+  Add(working, 1, "Flour", "1", 3);
+  Add(working, 4, "Sugar", "2", 5, 45001.5);
+  Add(working, 2, "Salt", "7", 0);
+  working.ExecuteRaw("UPDATE \"Stress Data\" SET ShearStress = NormalStress / 3, Temperature = NULL");
+  const std::vector<int> all{4, 1, 2};
+  struct Case {
+    std::string name;
+    std::vector<int> ids;
+    std::function<void()> before;
+  };
+  const std::string existing = dir / "existing.MDB";
+  const std::string fresh = dir / "fresh.MDB";
+  const Case cases[] = {
+      {"every data set", all, [] {}},
+      {"every data set, one twice", {1, 4, 1, 2}, [] {}},
+      {"some data sets", {4, 2}, [] {}},
+      {"stress rows of a data set that is gone",
+       all,
+       [&] { working.ExecuteRaw("PRAGMA foreign_keys = OFF; INSERT INTO \"Stress Data\" (SampleID, StepNumber) "
+                                "VALUES (9, 1); PRAGMA foreign_keys = ON"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.before();
+    for (const std::string& f : {existing, fresh})
+      for (const char* ending : {"", "-wal", "-shm"}) fs::remove(f + ending);
+    fs::copy_file(blank, existing);
+    transfer.Backup(existing, blank, c.ids, false);
+    const std::vector<int> stored = transfer.StoredIDs();
+    transfer.Backup(fresh, blank, c.ids, false);
+    EXPECT_EQ(transfer.StoredIDs(), stored);
+    EXPECT_EQ(Dump(fresh, "Sample Information", "SampleID"), Dump(existing, "Sample Information", "SampleID"));
+    EXPECT_EQ(Dump(fresh, "Stress Data", "SampleID, StepNumber"), Dump(existing, "Stress Data", "SampleID, StepNumber"));
+    EXPECT_EQ(Dump(fresh, "sqlite_sequence", "name"), Dump(existing, "sqlite_sequence", "name"));
+    EXPECT_EQ(JournalMode(fresh), "wal");
+    EXPECT_FALSE(fs::exists(fresh + ".partial"));
+  }
+  EXPECT_EQ(Dump(fresh, "Stress Data", "SampleID").size(), 8u) << "the stress row of no data set stays behind";
+  {
+    TSqlStatement checks(working.Handle(), "PRAGMA foreign_keys");
+    checks.Step();
+    EXPECT_EQ(checks.Column(0).AsInteger(), 1) << "the working connection checks relations again";
+  }
+
+  // A blank database whose copy refuses the third data set's second stress row.
+  const std::string failingBlank = dir / "failing blank.mdb";
+  fs::copy_file(blank, failingBlank);
+  {
+    TDbConnection c;
+    OpenTestDatabase(c, failingBlank);
+    c.ExecuteRaw("CREATE TRIGGER fail AFTER INSERT ON \"Stress Data\" WHEN NEW.SampleID = 1 AND NEW.StepNumber = 2 "
+                 "BEGIN SELECT RAISE(ABORT, 'disk trouble'); END;");
+  }
+  for (const std::string& f : {fresh})
+    for (const char* ending : {"", "-wal", "-shm"}) fs::remove(f + ending);
+  try {
+    transfer.Backup(fresh, failingBlank, {2, 4, 1}, false);
+    FAIL() << "no error";
+  } catch (const EDatabaseError& e) {
+    EXPECT_NE(e.Message().find("Flour / B1 / 1 (SampleID 1) could not be copied: "), std::string::npos) << e.Message();
+  }
+  EXPECT_EQ(FileRows(fresh), (std::vector<TransferRow>{{2, "Salt/B1/7", 0}, {4, "Sugar/B1/2", 5}}));
+  EXPECT_EQ(transfer.StoredIDs(), (std::vector<int>{2, 4}));
+  EXPECT_EQ(JournalMode(fresh), "wal");
+  EXPECT_FALSE(fs::exists(fresh + ".partial"));
 }
 
 // Files that are not databases of this program, and a missing blank database, are refused
