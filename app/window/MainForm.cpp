@@ -407,7 +407,10 @@ void TMainForm::WriteSettingsWhenChanged() {
   // a program that does not live to close keeps them. Each write follows the control's own
   // handler: lists through their change handler, buttons through a later connection.
   const auto write = [this] {
-    if (lifecycle_ && !closed_) Guarded([this] { lifecycle_->WriteChangedSettings(); });
+    if (closed_) return;
+    if (lifecycle_) Guarded([this] { lifecycle_->WriteChangedSettings(); });
+    // The plots' looks (a zoom, a scroll) as well: they are the user's settings too.
+    if (plots_) Guarded([this] { plots_->Commands().WriteChangedPlotFiles(); });
   };
   QWidget* page = widgets_->Widget("tbsht_Setup");
   if (!page) {
