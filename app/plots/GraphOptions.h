@@ -21,6 +21,7 @@ class TxXYPlot;
 struct TGraphFont {
   TFont Font;
   int Pitch = 0;
+  bool operator==(const TGraphFont&) const = default;
 };
 
 struct AxisRec {
@@ -29,6 +30,7 @@ struct AxisRec {
   double Min = 0;
   double Max = 0;
   std::uint8_t ScaleType = 0;  // 0 linear, 1 log10
+  bool operator==(const AxisRec&) const = default;
 };
 
 struct LineRec {
@@ -40,6 +42,7 @@ struct LineRec {
   std::uint8_t LineWidth = 2;
   std::uint8_t MarkersSize = 3;
   std::uint8_t MarkersStyle = 0;  // TxPlotMarkerStyle, circle 0 .. character 11
+  bool operator==(const LineRec&) const = default;
 };
 
 // The error texts of a refused colour ("\n" stands where the message breaks its line).
@@ -90,6 +93,8 @@ public:
   bool AutoScale = true;
   std::vector<AxisRec> Axes;      // every X axis, then every Y axis
   std::vector<LineRec> LineRecs;  // one per listed line
+
+  bool operator==(const TGraphOptions&) const = default;
 
 private:
   static double LimitValue(const std::string& text);

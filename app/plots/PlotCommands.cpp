@@ -215,6 +215,8 @@ void TPlotCommands::LoadPlotFilesAtStart() {
     } catch (const Exception& e) {
       LogLine(Format("Plot %d settings: %s", {tag, e.Message()}));
     }
+    // What the plot shows now is what its file gives it: nothing to write until it changes.
+    NoteLooksSaved(tag);
   }
 }
 
@@ -226,10 +228,33 @@ void TPlotCommands::SavePlotFilesAtClose() {
       // A companion's line visibility goes back into its master before the looks are read.
       GatherPlotLines(*plot);
       SaveGraphSettings(*plot, graphs_[tag].Channels, UserFileName(folder_, tag), graphs_[tag].AutoScale);
+      NoteLooksSaved(tag);
     } catch (const Exception& e) {
       LogLine(Format("Plot %d settings: %s", {tag, e.Message()}));
     }
   }
+}
+
+void TPlotCommands::WriteChangedPlotFiles() {
+  for (int tag = GraphTable::kLow; tag <= GraphTable::kHigh; ++tag) {
+    if (forPaper_.count(tag)) continue;
+    const std::optional<TGraphOptions> looks = LooksToSave(tag);
+    if (!looks) continue;
+    const auto saved = saved_.find(tag);
+    if (saved != saved_.end() && saved->second == *looks) continue;
+    try {
+      WriteConfigFile(*looks, UserFileName(folder_, tag));
+      saved_[tag] = *looks;
+      failing_.erase(tag);
+    } catch (const Exception& e) {
+      // Tried again at the next call; said once until a write succeeds.
+      if (failing_.insert(tag).second) LogLine(Format("Plot %d settings: %s", {tag, e.Message()}));
+    }
+  }
+}
+
+void TPlotCommands::NoteLooksSaved(int tag) {
+  if (std::optional<TGraphOptions> looks = LooksToSave(tag)) saved_[tag] = std::move(*looks);
 }
 
 void TPlotCommands::EditGraph(int tag) {
@@ -251,6 +276,7 @@ void TPlotCommands::EditGraph(int tag) {
   // The looks chosen go to disk at once: a program that does not live to close keeps them.
   try {
     SaveGraphSettings(*plot, graphs_[tag].Channels, UserFileName(folder_, tag), graphs_[tag].AutoScale);
+    NoteLooksSaved(tag);
   } catch (const Exception& e) {
     LogLine("Plot settings not saved: " + e.Message());
   }
@@ -267,6 +293,13 @@ void TPlotCommands::DefaultPlotSettings(int tag) {
 void TPlotCommands::SaveGraph(int tag) {
   TxXYPlot* plot = PlotOf(tag);
   if (!plot) return;
+  // Its looks are the image's until the dialog ends: not written meanwhile.
+  struct ForPaper {
+    std::set<int>& plots;
+    int tag;
+    ~ForPaper() { plots.erase(tag); }
+  } forPaper{forPaper_, tag};
+  forPaper_.insert(tag);
   if ((tag == 3 || tag == 7 || tag >= 8) && plot->LegendCount() > 0) plot->Legend(0)->SetVisible(true);
   const bool toolBarVisible = plot->ToolBarCount() > 0 && plot->ToolBar(0)->Visible();
   // The plot gets its place, toolbar and empty header back however the dialog ends.
@@ -300,6 +333,7 @@ void TPlotCommands::ShowHeader(TxXYPlot& plot, int tag) {
 void TPlotCommands::PlotBeforePrint(TxXYPlot& plot) {
   const int tag = static_cast<int>(plot.Tag);
   if (!PlotOf(tag)) return;
+  forPaper_.insert(tag);
   if (plot.LegendCount() > 0) plot.Legend(0)->SetVisible(true);
   if (!view_.ColorPrintChecked(tag)) MakeBlackAndWhite(plot, tag);
   ShowHeader(plot, tag);
@@ -313,6 +347,7 @@ void TPlotCommands::MakeBlackAndWhite(TxXYPlot& plot, int tag) {
   // The operator's looks go to disk now; a file that cannot be written does not stop the print.
   try {
     SaveGraphSettings(plot, graphs_[tag].Channels, UserFileName(folder_, tag), graphs_[tag].AutoScale);
+    NoteLooksSaved(tag);
   } catch (const Exception& e) {
     LogLine("Plot settings not saved: " + e.Message());
   }
@@ -361,6 +396,7 @@ void TPlotCommands::PlotAfterPrint(TxXYPlot& plot) {
   }
   HideHeader(plot);
   FillParent(plot);
+  forPaper_.erase(tag);
 }
 
 void TPlotCommands::ConnectPrintHandlers() {

@@ -11,6 +11,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -71,6 +73,11 @@ public:
   // other plots go on: plot files never stop the program.
   void LoadPlotFilesAtStart();
   void SavePlotFilesAtClose();
+  // Between the start and the close: each plot's looks (a zoom, a scroll, the defaults chosen,
+  // ...) written to its user file when they differ from those read or written last, so that a
+  // program that does not live to close keeps them. A plot whose looks are changed for paper
+  // (printing, saving its image) waits for the next call. A file that fails is logged.
+  void WriteChangedPlotFiles();
 
   // btn_EditGraph<n>: the options dialog on the plot's listed lines; the companions follow
   // their masters again whether it was accepted or cancelled.
@@ -108,6 +115,10 @@ public:
 private:
   struct PrintSnapshot;
   TxXYPlot* PlotOf(int tag) const;
+  // What the plot's user file would be given now: its companions' lines gathered into their
+  // masters as at the close, without touching the plot. None for a tag without a plot.
+  std::optional<TGraphOptions> LooksToSave(int tag) const;
+  void NoteLooksSaved(int tag);
   void ShowHeader(TxXYPlot& plot, int tag);
   void MakeBlackAndWhite(TxXYPlot& plot, int tag);
   void LogLine(const std::string& line) const;
@@ -116,4 +127,10 @@ private:
   GraphTable& graphs_;
   std::string folder_;
   std::map<int, std::unique_ptr<PrintSnapshot>> snapshots_;
+  // The looks each plot's user file was read or written with last.
+  std::map<int, TGraphOptions> saved_;
+  // Plots being printed or saved as an image, whose looks are the paper's for now.
+  std::set<int> forPaper_;
+  // Plots whose last write failed (said once in the log).
+  std::set<int> failing_;
 };

@@ -1,5 +1,8 @@
 // The master and companion channels of plots 2, 3 and 8 and the page labels coloured like
 // the lines: GatherPlotLines and ApplyPlotLines of TPlotCommands.
+#include <utility>
+#include <vector>
+
 #include "PlotAxis.h"
 #include "PlotCommands.h"
 #include "PlotComponent.h"
@@ -40,30 +43,55 @@ void CopyLine(const TxXYPlot& plot, int to, int from, unsigned what) {
   }
 }
 
-}  // namespace
-
-void GatherPlotLines(TxXYPlot& plot, bool overPoints1, bool overPoints2) {
-  switch (plot.Tag) {
+// The (master, companion) channels of plot `tag` whose companion's line visibility goes back
+// into the master as the looks are saved. No channel is both.
+std::vector<std::pair<int, int>> GatheredLinePairs(int tag, bool overPoints1, bool overPoints2) {
+  std::vector<std::pair<int, int>> pairs;
+  switch (tag) {
     case 2:
-      for (int i = 0; i <= 8; ++i) CopyTraceVisible(plot, 7 * i, 7 * i + 1);
+      for (int i = 0; i <= 8; ++i) pairs.emplace_back(7 * i, 7 * i + 1);
       break;
     case 3:
-      if (overPoints1) {
-        CopyTraceVisible(plot, 7, 8);
-        CopyTraceVisible(plot, 9, 10);
-      }
+      if (overPoints1) pairs = {{7, 8}, {9, 10}};
       break;
     case 8:
       if (overPoints2)
-        for (int i = 0; i <= 7; ++i) CopyTraceVisible(plot, 2 * i + 7, 2 * i + 8);
+        for (int i = 0; i <= 7; ++i) pairs.emplace_back(2 * i + 7, 2 * i + 8);
       break;
     default:
       break;
   }
+  return pairs;
+}
+
+}  // namespace
+
+void GatherPlotLines(TxXYPlot& plot, bool overPoints1, bool overPoints2) {
+  for (const auto& [master, companion] : GatheredLinePairs(static_cast<int>(plot.Tag), overPoints1, overPoints2))
+    CopyTraceVisible(plot, master, companion);
 }
 
 void TPlotCommands::GatherPlotLines(TxXYPlot& plot) {
   ::GatherPlotLines(plot, view_.OverPointsChecked(1), view_.OverPointsChecked(2));
+}
+
+std::optional<TGraphOptions> TPlotCommands::LooksToSave(int tag) const {
+  const TxXYPlot* plot = PlotOf(tag);
+  if (!plot) return std::nullopt;
+  const GraphRec& graph = graphs_[tag];
+  TGraphOptions looks;
+  looks.LoadFromPlot(*plot, graph.Channels, graph.AutoScale);
+  // A listed master's line as gathering would make it, the plot left as it is.
+  for (const auto& [master, companion] :
+       GatheredLinePairs(tag, view_.OverPointsChecked(1), view_.OverPointsChecked(2))) {
+    const TxXYPlotChannel* from = Ch(*plot, companion);
+    if (!from) continue;
+    for (std::size_t i = 0; i < looks.LineRecs.size(); ++i) {
+      const int channel = graph.Channels.empty() ? static_cast<int>(i) : graph.Channels[i];
+      if (channel == master) looks.LineRecs[i].LineVisible = from->TraceVisible();
+    }
+  }
+  return looks;
 }
 
 void TPlotCommands::ApplyPlotLines(TxXYPlot& plot) {

@@ -43,6 +43,7 @@
 #include "Dialogs.h"
 #include "DkToolbar.h"
 #include "FloatFormat.h"
+#include "Format.h"
 #include "InstrumentSide.h"
 #include "KeyPipeline.h"
 #include "run/LinkPageView.h"
@@ -70,6 +71,7 @@
 #include "pages/StatisticsPage.h"
 #include "CalculateButtons.h"
 #include "toolwindows/ToolWindowWiring.h"
+#include "ResString.h"
 #include "RunStore.h"
 #include "SampleIdentity.h"
 #include "TemplateSelection.h"
@@ -405,7 +407,10 @@ void TMainForm::WriteSettingsWhenChanged() {
   // a program that does not live to close keeps them. Each write follows the control's own
   // handler: lists through their change handler, buttons through a later connection.
   const auto write = [this] {
-    if (lifecycle_ && !closed_) Guarded([this] { lifecycle_->WriteChangedSettings(); });
+    if (closed_) return;
+    if (lifecycle_) Guarded([this] { lifecycle_->WriteChangedSettings(); });
+    // The plots' looks (a zoom, a scroll) as well: they are the user's settings too.
+    if (plots_) Guarded([this] { plots_->Commands().WriteChangedPlotFiles(); });
   };
   QWidget* page = widgets_->Widget("tbsht_Setup");
   if (!page) {
@@ -425,17 +430,23 @@ void TMainForm::WriteSettingsWhenChanged() {
 
 void TMainForm::OfferUnsavedRun(const UnsavedRun& run) {
   Guarded([this, &run] {
-    const std::string question = "The test of " + run.Identity() +
-                                 " was not finished or saved when the program last ended (" + run.StoredText() +
-                                 "). Keep it as an incomplete data set, or delete it?\r\rYes keeps it; No deletes it.";
+    // As resource strings, so a translation can replace the question and its buttons.
+    static constexpr TResStringRec kQuestion{
+        71371,
+        "The test of %s was not finished or saved when the program last ended (%s). Keep it as an incomplete data set, "
+        "or delete it?"};
+    static constexpr TResStringRec kKeep{71372, "Keep"};
+    static constexpr TResStringRec kDelete{71373, "Delete"};
+    const std::string question = Format(LoadResString(kQuestion), {run.Identity(), run.StoredText()});
     log_->LogLine("The test of " + run.Identity() + " was not finished or saved when the program last ended (" +
                   run.StoredText() + ").");
-    // Only a plain No deletes: a closed box keeps the data set.
+    // Only the Delete button deletes: Enter, Escape and a closed box keep the data set.
     const std::string raw = DbRunDataStore::RawDataFile(run.Product, run.Batch, run.Sample);
     // What a Save killed while writing the raw readings left (never a file a running program
     // still writes): it goes or stays with its data set.
     const std::vector<std::string> unfinished = dbfile::StaleTempFiles(SharedFolder, ".tmp-", raw);
-    if (MessageDlg(question, mtConfirmation, {mbYes, mbNo}) == mrNo) {
+    enum { Keep, Delete };
+    if (QuestionDlg(question, mtConfirmation, {LoadResString(kKeep), LoadResString(kDelete)}, Keep, Keep) == Delete) {
       unsavedRun_->Delete(run);
       std::error_code ec;
       std::filesystem::remove(raw, ec);

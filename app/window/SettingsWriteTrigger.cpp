@@ -32,6 +32,7 @@ bool SettingsWriteTrigger::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {
     case QEvent::MouseButtonRelease:
     case QEvent::KeyRelease:
+    case QEvent::Wheel:  // a plot's axis zooms or scrolls on the wheel
       timer_.start();
       break;
     case QEvent::Move:

@@ -1,8 +1,8 @@
 #pragma once
 // When the settings a user changes anywhere in the window are written: shortly after each
-// finished input (a released key or mouse button), each change of a page, and each move or
-// resize of a window whose place the program keeps. The write itself compares with what was
-// written last, so a trigger that changed nothing writes nothing.
+// finished input (a released key or mouse button, a turn of the wheel), each change of a page,
+// and each move or resize of a window whose place the program keeps. The write itself compares
+// with what was written last, so a trigger that changed nothing writes nothing.
 #include <QObject>
 #include <QTimer>
 

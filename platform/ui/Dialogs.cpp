@@ -193,6 +193,18 @@ void ShowMessage(const std::string& message) {
   DialogService().MessageDlg(Caption(), message, mtCustom, {mbOK}, 0);
 }
 
+int QuestionDlg(const std::string& message, TMsgDlgType type, const std::vector<std::string>& buttons,
+                int defaultButton, int cancelButton) {
+  TQuestion question;
+  question.Caption = Caption();
+  question.Message = message;
+  question.Type = type;
+  question.Buttons = buttons;
+  question.DefaultButton = defaultButton;
+  question.CancelButton = cancelButton;
+  return DialogService().Ask(question);
+}
+
 bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value) {
   return DialogService().InputQuery(caption, prompt, value);
 }

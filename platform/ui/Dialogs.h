@@ -169,12 +169,27 @@ std::string FilterExtension(const TFilterEntry& entry);
 std::string ApplySaveFilterExt(const std::string& fileName, const std::string& filter, int filterIndex,
                                const std::string& defaultExt, bool typeExtension = false);
 
+// A message box whose buttons the caller captions ("Keep", "Delete"), shown in the order
+// given. Enter presses DefaultButton; Escape and closing the box give CancelButton, so a box
+// the user only dismisses never gives another answer. The captions are shown as they are
+// given: a caller translates them as it translates its message.
+struct TQuestion {
+  std::string Caption;  // the window title of an mtCustom box; empty: the application's name
+  std::string Message;
+  TMsgDlgType Type = mtConfirmation;
+  std::vector<std::string> Buttons;
+  int DefaultButton = 0;
+  int CancelButton = 0;
+};
+
 // What the program asks of the dialog layer.
 class TDialogService {
 public:
   virtual ~TDialogService();
   virtual int MessageDlg(const std::string& caption, const std::string& message, TMsgDlgType type,
                          TMsgDlgButtons buttons, int helpContext) = 0;
+  // Returns the index of the button chosen (CancelButton when the box was dismissed).
+  virtual int Ask(const TQuestion& question) = 0;
   virtual bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value) = 0;
   virtual bool ExecuteFileDialog(TOpenDialog& dialog) = 0;
   virtual bool ExecuteColorDialog(TColorDialog& dialog) = 0;
@@ -202,5 +217,9 @@ private:
 // The caption is the application's title; MessageDlg returns the modal result of the button.
 int MessageDlg(const std::string& message, TMsgDlgType type, TMsgDlgButtons buttons, int helpContext = 0);
 void ShowMessage(const std::string& message);
+// A question with the caller's buttons under the application's title; returns the index of the
+// button chosen, `cancelButton` for Escape or a closed box.
+int QuestionDlg(const std::string& message, TMsgDlgType type, const std::vector<std::string>& buttons,
+                int defaultButton, int cancelButton);
 bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value);
 std::string InputBox(const std::string& caption, const std::string& prompt, const std::string& defaultValue);

@@ -118,6 +118,18 @@ QMessageBox::ButtonRole RoleOf(TMsgDlgBtn b) {
     default: return QMessageBox::RejectRole;
   }
 }
+// The title, text and icon of a message box: a title by its type, the caption for mtCustom.
+void SetUpMessageBox(QMessageBox& box, const std::string& caption, const std::string& message, TMsgDlgType type) {
+  static const char* const kTitles[] = {"Warning", "Error", "Information", "Confirm", ""};
+  if (type != mtCustom)
+    box.setWindowTitle(QString::fromUtf8(kTitles[type]));
+  else
+    box.setWindowTitle(caption.empty() ? QApplication::applicationName() : Q(caption));
+  box.setText(Q(message));
+  static const QMessageBox::Icon kIcons[] = {QMessageBox::Warning, QMessageBox::Critical, QMessageBox::Information,
+                                             QMessageBox::Question, QMessageBox::NoIcon};
+  box.setIcon(kIcons[type]);
+}
 }  // namespace
 
 std::string QtNameFilters(const std::string& filter) {
@@ -140,15 +152,7 @@ std::string QtNameFilters(const std::string& filter) {
 int TQtDialogService::MessageDlg(const std::string& caption, const std::string& message, TMsgDlgType type,
                                  TMsgDlgButtons buttons, int) {
   QMessageBox box(ActiveParent());
-  static const char* const kTitles[] = {"Warning", "Error", "Information", "Confirm", ""};
-  if (type != mtCustom)
-    box.setWindowTitle(QString::fromUtf8(kTitles[type]));
-  else
-    box.setWindowTitle(caption.empty() ? QApplication::applicationName() : Q(caption));
-  box.setText(Q(message));
-  static const QMessageBox::Icon kIcons[] = {QMessageBox::Warning, QMessageBox::Critical, QMessageBox::Information,
-                                             QMessageBox::Question, QMessageBox::NoIcon};
-  box.setIcon(kIcons[type]);
+  SetUpMessageBox(box, caption, message, type);
   std::vector<std::pair<QAbstractButton*, int>> map;
   QAbstractButton* cancelButton = nullptr;
   for (int b = mbYes; b <= mbHelp; ++b) {
@@ -165,6 +169,26 @@ int TQtDialogService::MessageDlg(const std::string& caption, const std::string& 
   for (auto& [button, result] : map)
     if (box.clickedButton() == button) return result;
   return cancelButton ? mrCancel : mrNone;
+}
+
+int TQtDialogService::Ask(const TQuestion& question) {
+  const int count = static_cast<int>(question.Buttons.size());
+  const int cancel = question.CancelButton >= 0 && question.CancelButton < count ? question.CancelButton : 0;
+  if (count == 0) return cancel;
+  QMessageBox box(ActiveParent());
+  SetUpMessageBox(box, question.Caption, question.Message, question.Type);
+  // One role for all: the buttons stand in the caller's order, whatever the desktop's layout
+  // does with roles; Enter and Escape are set explicitly.
+  std::vector<QPushButton*> buttons;
+  for (const std::string& caption : question.Buttons) buttons.push_back(box.addButton(Q(caption), QMessageBox::ActionRole));
+  const int byDefault = question.DefaultButton >= 0 && question.DefaultButton < count ? question.DefaultButton : cancel;
+  box.setDefaultButton(buttons[static_cast<std::size_t>(byDefault)]);
+  // Escape and the window's close button both give the escape button.
+  box.setEscapeButton(buttons[static_cast<std::size_t>(cancel)]);
+  box.exec();
+  for (int i = 0; i < count; ++i)
+    if (box.clickedButton() == buttons[static_cast<std::size_t>(i)]) return i;
+  return cancel;
 }
 
 bool TQtDialogService::InputQuery(const std::string& caption, const std::string& prompt, std::string& value) {

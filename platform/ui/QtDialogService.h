@@ -7,6 +7,7 @@ class TQtDialogService : public TDialogService {
 public:
   int MessageDlg(const std::string& caption, const std::string& message, TMsgDlgType type,
                  TMsgDlgButtons buttons, int helpContext) override;
+  int Ask(const TQuestion& question) override;
   bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value) override;
   bool ExecuteFileDialog(TOpenDialog& dialog) override;
   bool ExecuteColorDialog(TColorDialog& dialog) override;

@@ -45,6 +45,13 @@ void TScriptedDialogService::AnswerPrint(std::optional<PrintAnswer> answer) {
   answers_.push_back(std::move(a));
 }
 
+void TScriptedDialogService::AnswerQuestion(QuestionAnswer answer) {
+  Answer a;
+  a.kind = Kind::Question;
+  a.question = std::move(answer);
+  answers_.push_back(std::move(a));
+}
+
 const TScriptedDialogService::Question& TScriptedDialogService::LastQuestion() const {
   if (questions_.empty()) throw EInvalidOperation("No dialog has been shown");
   return questions_.back();
@@ -53,7 +60,7 @@ const TScriptedDialogService::Question& TScriptedDialogService::LastQuestion() c
 std::vector<std::string> TScriptedDialogService::Messages() const {
   std::vector<std::string> out;
   for (const Question& q : questions_)
-    if (q.kind == Kind::Message) out.push_back(q.text);
+    if (q.kind == Kind::Message || q.kind == Kind::Question) out.push_back(q.text);
   return out;
 }
 
@@ -82,6 +89,39 @@ int TScriptedDialogService::MessageDlg(const std::string& caption, const std::st
   questions_.push_back(q);
   if (a) return a->result;
   return buttons == TMsgDlgButtons{mbOK} ? mrOk : mrCancel;
+}
+
+int TScriptedDialogService::Ask(const TQuestion& question) {
+  Question q;
+  q.kind = Kind::Question;
+  q.caption = question.Caption;
+  q.text = question.Message;
+  q.type = question.Type;
+  q.choices = question.Buttons;
+  q.defaultChoice = question.DefaultButton;
+  q.cancelChoice = question.CancelButton;
+  q.chosen = question.CancelButton;
+  if (auto a = Take(Kind::Question)) {
+    switch (a->question.how) {
+      case QuestionAnswer::Button:
+        for (std::size_t i = 0; i < question.Buttons.size(); ++i)
+          if (question.Buttons[i] == a->question.caption) {
+            q.chosen = static_cast<int>(i);
+            q.answered = true;
+          }
+        break;
+      case QuestionAnswer::Enter:
+        q.chosen = question.DefaultButton;
+        q.answered = true;
+        break;
+      case QuestionAnswer::Escape:
+      case QuestionAnswer::Close:
+        q.answered = true;
+        break;
+    }
+  }
+  questions_.push_back(q);
+  return q.chosen;
 }
 
 bool TScriptedDialogService::InputQuery(const std::string& caption, const std::string& prompt, std::string& value) {

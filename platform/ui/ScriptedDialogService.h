@@ -1,7 +1,8 @@
 #pragma once
 // A dialog service for tests: answers come from a queue the test fills, and every question is
 // recorded. A question with no queued answer of its kind is answered like a cancelled dialog
-// (mrCancel, or mrOk for a dialog with only an OK button) and marked as unanswered.
+// (mrCancel, or mrOk for a dialog with only an OK button; a question with the caller's buttons
+// gives its cancel button) and marked as unanswered.
 #include <deque>
 #include <optional>
 #include <string>
@@ -11,7 +12,7 @@
 
 class TScriptedDialogService : public TDialogService {
 public:
-  enum class Kind { Message, Input, File, Color, Font, Print };
+  enum class Kind { Message, Input, File, Color, Font, Print, Question };
 
   // A file dialog's settings at the time it was shown.
   struct FileDialogSettings {
@@ -40,6 +41,21 @@ public:
     TPrintDeviceMode Returned{};
   };
 
+  // The answer to a question with the caller's buttons: a button by its caption, or what the
+  // box does on Enter (its default button), on Escape and when it is closed (its cancel button).
+  struct QuestionAnswer {
+    enum How { Button, Enter, Escape, Close };
+    // Not explicit, so a key is written as itself: AnswerQuestion(QuestionAnswer::Escape).
+    QuestionAnswer(How by = Enter) : how(by) {}
+    static QuestionAnswer Press(std::string caption) {
+      QuestionAnswer answer(Button);
+      answer.caption = std::move(caption);
+      return answer;
+    }
+    How how;
+    std::string caption;  // for Button
+  };
+
   struct Question {
     Kind kind = Kind::Message;
     std::string caption;
@@ -49,6 +65,10 @@ public:
     bool save = false;  // file dialog: a save dialog
     FileDialogSettings fileDialog;
     PrintDialogSettings printDialog;
+    // A question with the caller's buttons: their captions, the default and the cancel button,
+    // and the one chosen.
+    std::vector<std::string> choices;
+    int defaultChoice = 0, cancelChoice = 0, chosen = -1;
     bool answered = false;
   };
 
@@ -62,16 +82,19 @@ public:
   void AnswerFont(std::optional<TFont> font);
   // Print: the choice, or std::nullopt for Cancel.
   void AnswerPrint(std::optional<PrintAnswer> answer);
+  // A question with the caller's buttons; a caption it does not show leaves it unanswered.
+  void AnswerQuestion(QuestionAnswer answer);
 
   const std::vector<Question>& Questions() const { return questions_; }
   const Question& LastQuestion() const;
-  // Texts of all message dialogs asked so far.
+  // Texts of all message dialogs (also those with the caller's buttons) asked so far.
   std::vector<std::string> Messages() const;
   std::size_t PendingAnswers() const { return answers_.size(); }
   void Clear();
 
   int MessageDlg(const std::string& caption, const std::string& message, TMsgDlgType type,
                  TMsgDlgButtons buttons, int helpContext) override;
+  int Ask(const TQuestion& question) override;
   bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value) override;
   bool ExecuteFileDialog(TOpenDialog& dialog) override;
   bool ExecuteColorDialog(TColorDialog& dialog) override;
@@ -88,6 +111,7 @@ private:
     std::optional<TColor> color;
     std::optional<TFont> font;
     std::optional<PrintAnswer> print;
+    QuestionAnswer question;
   };
   std::optional<Answer> Take(Kind kind);
 

@@ -38,7 +38,8 @@ constexpr std::int64_t kConnectWaitMs = 2000;
 // A fast run gives up after a week of virtual time; the longest built-in test takes under three days.
 constexpr std::int64_t kFastLimitMs = 7LL * 24 * 3600 * 1000;
 
-// Message boxes of the data module printed; a question takes its first answer (OK, else Yes).
+// Message boxes of the data module printed; a question takes its first answer (OK, else Yes),
+// or its default button.
 class PrintingDialogs final : public TDialogService {
 public:
   explicit PrintingDialogs(std::ostream& err) : err_(err) {}
@@ -46,6 +47,11 @@ public:
                  int) override {
     err_ << "Message: " << message << std::endl;
     return buttons.Contains(mbOK) ? mrOk : buttons.Contains(mbYes) ? mrYes : mrCancel;
+  }
+  // A question with the program's own buttons takes its default button.
+  int Ask(const TQuestion& question) override {
+    err_ << "Message: " << question.Message << std::endl;
+    return question.DefaultButton;
   }
   bool InputQuery(const std::string&, const std::string&, std::string&) override { return false; }
   bool ExecuteFileDialog(TOpenDialog&) override { return false; }

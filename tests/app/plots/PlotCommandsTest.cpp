@@ -15,6 +15,7 @@
 #include "AppTestSupport.h"
 #include "EdgeAlign.h"
 #include "Exceptions.h"
+#include "FloatFormat.h"
 #include "FormatSettings.h"
 #include "plots/PlotCommands.h"
 #include "PlotDataView.h"
@@ -418,6 +419,72 @@ TEST_F(PlotCommands, StartReadsTheUserFilesOverTheDesignAndCloseWritesThem) {
   EXPECT_NO_THROW(nowhere.SavePlotFilesAtClose());
   EXPECT_NO_THROW(nowhere.LoadPlotFilesAtStart());
   EXPECT_EQ(lines.size(), 4u);
+}
+
+// Between the start and the close a plot's changed looks are written when asked: only the
+// plots that changed since they were read or written, a companion's line as its master's
+// (the plot left as it is), never the black and white of a print under way.
+TEST_F(PlotCommands, ChangedLooksAreWrittenBeforeTheCloseOnlyWhenChanged) {
+  namespace fs = std::filesystem;
+  const std::string folder = dir.Path() + "/";
+  const std::string rawFile = TPlotCommands::UserFileName(folder, 1);
+  const std::string stressFile = TPlotCommands::UserFileName(folder, 2);
+  TxXYPlot& raw = AddPlot(1);
+  TxXYPlot& stress = AddPlot(2, {.channels = 58}, {0, 7, 14, 21, 28, 35, 42, 49, 56});
+  commands.ConnectPrintHandlers();
+  commands.LoadPlotFilesAtStart();
+  commands.WriteChangedPlotFiles();
+  EXPECT_FALSE(fs::exists(rawFile));
+  EXPECT_FALSE(fs::exists(stressFile));
+
+  // A zoom: that plot's file, once.
+  raw.XAxis(0)->SetSpan(raw.XAxis(0)->Span() / 4);
+  commands.WriteChangedPlotFiles();
+  const std::string zoomed = apptest::ReadText(rawFile);
+  EXPECT_NE(zoomed.find("Maximum=" + FloatToStr(raw.XAxis(0)->Min() + raw.XAxis(0)->Span())), std::string::npos)
+      << zoomed;
+  EXPECT_FALSE(fs::exists(stressFile));
+  fs::remove(rawFile);
+  commands.WriteChangedPlotFiles();
+  EXPECT_FALSE(fs::exists(rawFile));
+
+  // The locus line of set 2 hidden (its companion draws it; the master stays hidden on screen).
+  ASSERT_FALSE(stress.Channel(7)->TraceVisible());
+  ASSERT_TRUE(stress.Channel(1)->TraceVisible());
+  stress.Channel(8)->SetTraceVisible(false);
+  commands.WriteChangedPlotFiles();
+  const std::string lines = apptest::ReadText(stressFile);
+  const auto lineVisible = [&lines](int line) {
+    const std::size_t at = lines.find("[LINE_" + std::to_string(line) + "]");
+    return at == std::string::npos ? std::string("none") : lines.substr(lines.find("Line_vis=", at) + 9, 1);
+  };
+  EXPECT_EQ(lineVisible(0), "1");
+  EXPECT_EQ(lineVisible(1), "0");
+  EXPECT_FALSE(stress.Channel(0)->TraceVisible());
+  EXPECT_FALSE(stress.Channel(7)->TraceVisible());
+
+  // A black-and-white print: its colours are the paper's, not the user's.
+  raw.XAxis(0)->SetSpan(raw.XAxis(0)->Span() * 2);
+  std::string duringPrint;
+  raw.OnBeforePrintPage = [&](int, bool) {
+    commands.WriteChangedPlotFiles();
+    duringPrint = apptest::ReadText(rawFile);
+  };
+  raw.PrintPlot();
+  EXPECT_EQ(duringPrint.find("Background=16777215"), std::string::npos) << duringPrint;
+  commands.WriteChangedPlotFiles();
+  EXPECT_EQ(apptest::ReadText(rawFile).find("Background=16777215"), std::string::npos);
+
+  // A file that cannot be written is tried at each call and logged once.
+  TPlotCommands nowhere{view, graphs, dir.Path() + "/missing/"};
+  std::vector<std::string> said;
+  nowhere.Log = [&](const std::string& line) { said.push_back(line); };
+  nowhere.LoadPlotFilesAtStart();
+  said.clear();
+  raw.XAxis(0)->SetSpan(raw.XAxis(0)->Span() * 3);
+  nowhere.WriteChangedPlotFiles();
+  nowhere.WriteChangedPlotFiles();
+  EXPECT_EQ(said.size(), 1u) << testing::PrintToString(said);
 }
 
 }  // namespace

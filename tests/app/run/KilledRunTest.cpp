@@ -125,14 +125,15 @@ protected:
     return killed;
   }
 
-  // Kills a child at `killCase`, then starts on what it left and keeps the data set offered.
-  void KillAndRestart(const std::string& killCase) {
+  // Kills a child at `killCase`, then starts on what it left and keeps the data set offered
+  // by `keep` (Enter, Escape, a closed box or the Keep button: each keeps it).
+  void KillAndRestart(const std::string& killCase, const TScriptedDialogService::QuestionAnswer& keep) {
     ASSERT_TRUE(RunChild(killCase));
     int shownAtKill = -1;
     std::ifstream(dir / "shown") >> shownAtKill;
     ASSERT_GT(shownAtKill, 0);
     UseRoot(dir.Path());
-    dialogs.AnswerMessage(mrYes);  // keep
+    dialogs.AnswerQuestion(keep);
     StartOnRoot();
     const long long stored = Count("SELECT COUNT(*) FROM \"Stress Data\"");
     const long long sets = Count("SELECT COUNT(*) FROM \"Sample Information\"");
@@ -141,6 +142,8 @@ protected:
     const std::string expected = "The test of Limestone / K / 1 was not finished or saved when the program last ended (" +
                                  std::to_string(stored) + " of ";
     EXPECT_EQ(said[0].rfind(expected, 0), 0u) << said[0];
+    EXPECT_TRUE(dialogs.LastQuestion().answered);
+    EXPECT_EQ(dialogs.LastQuestion().choices, (std::vector<std::string>{"Keep", "Delete"}));
     EXPECT_EQ(sets, 1);
     EXPECT_EQ(NotesOf("K").rfind("Incomplete test", 0), 0u) << NotesOf("K");
     // Every step result shown before the kill was on disk: nothing is lost.
@@ -213,9 +216,10 @@ TEST_F(KilledRunTest, DISABLED_Child) {
   module.reset();
 }
 
-TEST_F(KilledRunTest, AKillAfterTheThirdStepKeepsItsThreeSteps) { KillAndRestart("run:3"); }
-TEST_F(KilledRunTest, AKillAfterTheTwelfthStepKeepsItsTwelveSteps) { KillAndRestart("run:12"); }
-TEST_F(KilledRunTest, AKillAtTheSavesFirstWriteKeepsTheWholeTest) { KillAndRestart("save:0"); }
-TEST_F(KilledRunTest, AKillInTheMiddleOfTheSaveKeepsTheWholeTest) { KillAndRestart("save:20000"); }
+using Keep = TScriptedDialogService::QuestionAnswer;
+TEST_F(KilledRunTest, AKillAfterTheThirdStepKeepsItsThreeSteps) { KillAndRestart("run:3", Keep::Enter); }
+TEST_F(KilledRunTest, AKillAfterTheTwelfthStepKeepsItsTwelveSteps) { KillAndRestart("run:12", Keep::Escape); }
+TEST_F(KilledRunTest, AKillAtTheSavesFirstWriteKeepsTheWholeTest) { KillAndRestart("save:0", Keep::Close); }
+TEST_F(KilledRunTest, AKillInTheMiddleOfTheSaveKeepsTheWholeTest) { KillAndRestart("save:20000", Keep::Press("Keep")); }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // A program killed during a run: what it left on disk (the database with the run's "Sample
 // Information" row and the stress rows of the steps done) is found at the next start and
-// offered: kept as an incomplete data set (the default) or deleted; the data set saved before
-// is untouched either way. The mark of a program still running on the database is left alone.
+// offered: kept as an incomplete data set (the default, also for Escape or a closed box) or
+// deleted (only by its Delete button); the data set saved before is untouched either way. The mark of a program still running on the database is left alone.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -11,6 +11,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "widgets/MainFormWidgets.h"
 #include "MaskEdit.h"
 #include "ProgramState.h"
+#include "ResString.h"
 #include "RunControl.h"
 #include "RunStore.h"
 #include "Schema.h"
@@ -144,9 +146,11 @@ TEST_F(UnsavedRunTest, AKilledRunIsOfferedKeptByDefaultOrDeleted) {
   leaveUnfinished(unfinished);
   leaveUnfinished(otherUnfinished);
 
-  // Kept: the question's default answer (Yes); the data set stays whole and says it is incomplete.
-  session->Dialogs().ExpectMessage("The test of Limestone / L-7 / 2 was not finished or saved when the program last ended (",
-                                   mrYes);
+  // Kept: Enter, on the question's default button "Keep"; the data set stays whole and says it
+  // is incomplete.
+  using Answer = TScriptedDialogService::QuestionAnswer;
+  session->Dialogs().ExpectQuestion(
+      "The test of Limestone / L-7 / 2 was not finished or saved when the program last ended (", Answer::Enter);
   session->Run([&](e2e::WindowDriver& w) {
     TData_Module& m = *session->DataModule();
     EXPECT_EQ(RowsOfSample(m, "Sample Information", "2"), 1);
@@ -165,8 +169,15 @@ TEST_F(UnsavedRunTest, AKilledRunIsOfferedKeptByDefaultOrDeleted) {
   const std::vector<std::string> met = session->Dialogs().Met();
   ASSERT_FALSE(met.empty());
   EXPECT_NE(met.back().find("(" + std::to_string(rowsAtTheKill) + " of "), std::string::npos) << met.back();
+  EXPECT_NE(met.back().find("). Keep it as an incomplete data set, or delete it?"), std::string::npos) << met.back();
+  // Its buttons, and Keep for Enter, Escape and a closed box alike.
+  const TScriptedDialogService::Question& offer = session->Dialogs().LastQuestion();
+  EXPECT_EQ(offer.kind, TScriptedDialogService::Kind::Question);
+  EXPECT_EQ(offer.choices, (std::vector<std::string>{"Keep", "Delete"}));
+  EXPECT_EQ(offer.defaultChoice, 0);
+  EXPECT_EQ(offer.cancelChoice, 0);
 
-  // Deleted: only a plain No removes it, and only it.
+  // Deleted: only the Delete button removes it, and only it.
   RestoreDatabaseFiles(database, atTheKill);
   leaveUnfinished(unfinished);
   // A file of the same name pattern that a running program holds is being written: never removed.
@@ -175,7 +186,15 @@ TEST_F(UnsavedRunTest, AKilledRunIsOfferedKeptByDefaultOrDeleted) {
   const int hold = ::open(written.c_str(), O_RDONLY | O_CLOEXEC);
   ASSERT_GE(hold, 0);
   ASSERT_EQ(::flock(hold, LOCK_EX | LOCK_NB), 0);
-  session->Dialogs().ExpectMessage("The test of Limestone / L-7 / 2 was not finished or saved", mrNo);
+  // The buttons are captioned as a translation says, and the translated Delete deletes.
+  struct Translated {
+    TResStringHook native = SetResStringHook([](int, const std::string& text) {
+      return text == "Delete" ? std::string("Löschen") : text == "Keep" ? std::string("Behalten") : text;
+    });
+    ~Translated() { SetResStringHook(native); }
+  };
+  std::optional<Translated> translated(std::in_place);
+  session->Dialogs().ExpectQuestion("The test of Limestone / L-7 / 2 was not finished or saved", Answer::Press("Löschen"));
   session->Run([&](e2e::WindowDriver&) {
     TData_Module& m = *session->DataModule();
     for (const char* table : {"Sample Information", "Stress Data"}) EXPECT_EQ(RowsOfSample(m, table, "2"), 0) << table;
@@ -186,7 +205,9 @@ TEST_F(UnsavedRunTest, AKilledRunIsOfferedKeptByDefaultOrDeleted) {
   EXPECT_FALSE(fs::exists(unfinished));
   EXPECT_TRUE(fs::exists(written));
   ::close(hold);
+  translated.reset();
   EXPECT_TRUE(session->Dialogs().AllExpectedMet());
+  EXPECT_EQ(session->Dialogs().LastQuestion().choices, (std::vector<std::string>{"Behalten", "Löschen"}));
 
   // A start after a clean close asks nothing.
   session->Run([&](e2e::WindowDriver&) { EXPECT_EQ(RowsOfSample(*session->DataModule(), "Sample Information", "1"), 1); });
@@ -223,7 +244,8 @@ TEST_F(UnsavedRunTest, TheMarkOfAProgramStillRunningIsLeftAlone) {
   for (const std::string& text : session->Dialogs().Met()) EXPECT_EQ(text.find("not finished or saved"), std::string::npos);
   // The other program ends.
   ::close(held);
-  session->Dialogs().ExpectMessage("The test of Limestone / L-7 / 1 was not finished or saved", mrYes);
+  session->Dialogs().ExpectQuestion("The test of Limestone / L-7 / 1 was not finished or saved",
+                                    TScriptedDialogService::QuestionAnswer::Press("Keep"));
   session->Run([&](e2e::WindowDriver&) { EXPECT_EQ(RowsOfSample(*session->DataModule(), "Sample Information", "1"), 1); });
   EXPECT_TRUE(session->Dialogs().AllExpectedMet());
   EXPECT_FALSE(fs::exists(mark));

@@ -2,16 +2,27 @@
 // instrument (COM 5 in the machine's store).
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMouseEvent>
 #include <QPoint>
 #include <QTabWidget>
+#include <QThread>
+#include <QWheelEvent>
+
+#include <cmath>
 
 #include "AppTestSupport.h"
 #include "Dialogs.h"
+#include "IniFile.h"
+#include "PlotAxis.h"
+#include "PlotComponent.h"
 #include "widgets/MainFormWidgets.h"
 #include "window/MainForm.h"
 #include "Session.h"
 #include "settings/UnitSelection.h"
 #include "WindowDriver.h"
+#include "window/SettingsWriteTrigger.h"
 
 using apptest::ReadText;
 using apptest::WriteText;
@@ -95,6 +106,65 @@ TEST(SettingsEndToEnd, ChangesElsewhereAreWrittenWithoutAClose) {
     auto* pages = w.Window().Widgets().As<QTabWidget>("pgctrl_main");
     ASSERT_NE(pages, nullptr);
     EXPECT_EQ(pages->currentWidget(), w.Find("tbsht_Tests"));
+  });
+}
+
+// The range of a plot file's first axis (its first X axis); NaN where the file has none.
+std::pair<double, double> FileAxisRange(const std::string& file) {
+  const TMemIniFile ini(file);
+  return {ini.ReadFloat("AXIS_0", "Minimum", NAN), ini.ReadFloat("AXIS_0", "Maximum", NAN)};
+}
+
+bool SameRange(std::pair<double, double> a, double min, double max) {
+  const double tolerance = 1e-9 * std::max(1.0, std::fabs(max - min));
+  return std::fabs(a.first - min) <= tolerance && std::fabs(a.second - max) <= tolerance;
+}
+
+// A plot's zoom is the user's setting too: shortly after the wheel turn that made it, it is in
+// the plot's file with no close, and a start after a kill shows it.
+TEST(SettingsEndToEnd, APlotZoomIsWrittenWithoutAClose) {
+  e2e::Session session(UsbOptions());
+  const std::string file = session.Roots().SettingsFolder() + "user~plt1.cfg";
+  double min = 0, max = 0;
+  session.Run([&](e2e::WindowDriver& w) {
+    w.ShowSheet("tbsht_R1Graph");
+    auto* plot = w.Window().Widgets().As<TxXYPlot>("RawData_Plot");
+    ASSERT_NE(plot, nullptr);
+    plot->ForceLayout();
+    TxPlotAxis& axis = *plot->XAxis(0);
+    const TRect hit = axis.HitRect();
+    const QPointF at((hit.Left + hit.Right) / 2.0, (hit.Top + hit.Bottom) / 2.0);
+    // A click on the axis gives it the wheel; its own write is let pass first, so that only
+    // the wheel turn can write what follows.
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+      QMouseEvent click(type, at, plot->mapToGlobal(at), Qt::LeftButton,
+                        type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+      QApplication::sendEvent(plot, &click);
+    }
+    QElapsedTimer passed;
+    passed.start();
+    while (passed.elapsed() < 2 * SettingsWriteTrigger::kDelayMs) {
+      QApplication::processEvents();
+      QThread::msleep(5);
+    }
+    const double spanBefore = axis.Span();
+    QWheelEvent wheel(at, plot->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::ControlModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(plot, &wheel);
+    ASSERT_NE(axis.Span(), spanBefore) << "the wheel did not zoom";
+    min = axis.Min();
+    max = axis.Min() + axis.Span();
+    EXPECT_TRUE(w.WaitFor([&] { return SameRange(FileAxisRange(file), min, max); }, 2000)) << ReadText(file);
+    // The file as a kill now would leave it is put back after the close.
+    const std::string atTheKill = ReadText(file);
+    w.Window().close();
+    WriteText(file, atTheKill);
+  });
+  session.Run([&](e2e::WindowDriver& w) {
+    auto* plot = w.Window().Widgets().As<TxXYPlot>("RawData_Plot");
+    ASSERT_NE(plot, nullptr);
+    EXPECT_TRUE(SameRange({plot->XAxis(0)->Min(), plot->XAxis(0)->Min() + plot->XAxis(0)->Span()}, min, max))
+        << plot->XAxis(0)->Min() << " + " << plot->XAxis(0)->Span();
   });
 }
 

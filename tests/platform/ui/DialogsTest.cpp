@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -215,6 +216,90 @@ TEST(DialogsTest, QtMessageDialogReturnsTheClickedButtonsResult) {
       if (b->text() == "&No") b->click();
   });
   EXPECT_EQ(qt.MessageDlg("", "Overwrite?", mtConfirmation, {mbYes, mbNo}, 0), mrNo);
+}
+
+// A question with the caller's buttons: they are shown with their captions in the caller's
+// order; Enter gives the default button, Escape and closing the box the cancel button, never
+// another. The scripted service answers each case as the Qt box does.
+TEST(DialogsTest, AQuestionWithTheCallersButtonsIsDismissedOnlyToItsCancelButton) {
+  using Answer = TScriptedDialogService::QuestionAnswer;
+  struct Case {
+    std::vector<std::string> buttons;
+    int defaultButton, cancelButton;
+    Answer answer;
+    int chosen;
+  };
+  const std::vector<std::string> keepDelete{"Keep", "Delete"};
+  const std::vector<std::string> three{"Save", "Discard", "Cancel"};
+  const Case cases[] = {
+      {keepDelete, 0, 0, Answer::Enter, 0},
+      {keepDelete, 0, 0, Answer::Escape, 0},
+      {keepDelete, 0, 0, Answer::Close, 0},
+      {keepDelete, 0, 0, Answer::Press("Delete"), 1},
+      {keepDelete, 0, 0, Answer::Press("Keep"), 0},
+      {three, 0, 2, Answer::Enter, 0},
+      {three, 0, 2, Answer::Escape, 2},
+      {three, 0, 2, Answer::Close, 2},
+      {three, 0, 2, Answer::Press("Discard"), 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.answer.how) + " " + c.answer.caption + " of " + std::to_string(c.buttons.size()));
+    TQuestion question;
+    question.Message = "The test was not finished. Keep it?";
+    question.Buttons = c.buttons;
+    question.DefaultButton = c.defaultButton;
+    question.CancelButton = c.cancelButton;
+
+    TQtDialogService qt;
+    std::vector<std::string> shown;
+    std::string byDefault, byEscape;
+    bool stayedOpen = false;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      for (QAbstractButton* b : box->buttons()) shown.push_back(b->text().toStdString());
+      if (box->defaultButton()) byDefault = box->defaultButton()->text().toStdString();
+      if (box->escapeButton()) byEscape = box->escapeButton()->text().toStdString();
+      const auto key = [box](int code) {
+        QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier);
+        QApplication::sendEvent(box, &press);
+      };
+      switch (c.answer.how) {
+        case Answer::Enter: key(Qt::Key_Return); break;
+        case Answer::Escape: key(Qt::Key_Escape); break;
+        case Answer::Close: box->close(); break;
+        case Answer::Button:
+          for (QAbstractButton* b : box->buttons())
+            if (b->text().toStdString() == c.answer.caption) b->click();
+          break;
+      }
+      // A box the answer did not close is a failure; it is closed so that the test goes on.
+      QTimer::singleShot(100, [box, &stayedOpen] {
+        if (QApplication::activeModalWidget() != box) return;
+        stayedOpen = true;
+        box->done(0);
+      });
+    });
+    EXPECT_EQ(qt.Ask(question), c.chosen);
+    EXPECT_FALSE(stayedOpen);
+    EXPECT_EQ(shown, c.buttons);
+    EXPECT_EQ(byDefault, c.buttons[static_cast<std::size_t>(c.defaultButton)]);
+    EXPECT_EQ(byEscape, c.buttons[static_cast<std::size_t>(c.cancelButton)]);
+
+    TScriptedDialogService scripted;
+    scripted.AnswerQuestion(c.answer);
+    EXPECT_EQ(scripted.Ask(question), c.chosen);
+    EXPECT_TRUE(scripted.LastQuestion().answered);
+    EXPECT_EQ(scripted.LastQuestion().choices, c.buttons);
+  }
+  // Not answered, or answered with a button it does not show: the cancel button.
+  TScriptedDialogService scripted;
+  ScopedDialogService scoped(scripted);
+  EXPECT_EQ(QuestionDlg("Keep?", mtConfirmation, three, 0, 2), 2);
+  scripted.AnswerQuestion(Answer::Press("Delete"));
+  EXPECT_EQ(QuestionDlg("Keep?", mtConfirmation, three, 0, 2), 2);
+  EXPECT_FALSE(scripted.LastQuestion().answered);
+  EXPECT_EQ(scripted.Messages(), (std::vector<std::string>{"Keep?", "Keep?"}));
 }
 
 }  // namespace

@@ -19,6 +19,9 @@ public:
 
   // The next message dialog whose text contains `fragment` is answered with `modalResult`.
   void ExpectMessage(std::string fragment, int modalResult = mrOk);
+  // The next question with the program's own buttons whose text contains `fragment` is
+  // answered so: a button by its caption, or Enter, Escape or a closed box.
+  void ExpectQuestion(std::string fragment, QuestionAnswer answer);
   // The next file dialog whose title contains `fragment` returns `files` (empty: Cancel) and,
   // when `filterIndex` is not 0, that filter as chosen.
   void ExpectFileDialog(std::string fragment, std::vector<std::string> files, int filterIndex = 0);
@@ -32,18 +35,21 @@ public:
 
   int MessageDlg(const std::string& caption, const std::string& message, TMsgDlgType type, TMsgDlgButtons buttons,
                  int helpContext) override;
+  int Ask(const TQuestion& question) override;
   bool ExecuteFileDialog(TOpenDialog& dialog) override;
 
 private:
+  enum class What { Message, File, Question };
   struct Expected {
-    bool file = false;
+    What what = What::Message;
     std::string fragment;
     int modalResult = mrOk;
     std::vector<std::string> files;
     int filterIndex = 0;
+    QuestionAnswer question;
   };
   // Removes and returns the first expectation of the kind matching `text`.
-  bool Take(bool file, const std::string& text, Expected& found);
+  bool Take(What what, const std::string& text, Expected& found);
   void Meet(const std::string& text);
 
   FailureSink onFailure_;
