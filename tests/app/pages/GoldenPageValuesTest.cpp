@@ -8,8 +8,10 @@
 //   step <locus> <step type> <stress set-point> <condition set-point> <normal> <shear> <density>
 //   cell <grid> <row> <column> <text>      a grid cell as shown (the rest of the line)
 //   label <name> <text>                    a label's caption as shown (the rest of the line)
-//   hopper <fixture>                       the data set of that fixture is stored first and
-//                                          chosen as the separate wall friction file
+//   hopper <fixture>                       wherever it stands: the data set of that fixture is
+//                                          stored first and chosen as the hopper design's
+//                                          separate file (a flow function's wall friction
+//                                          file, a wall friction test's flow function)
 //   type <edit> <text>                     typed into a numeric edit, in the order of the lines
 //   click <button>                         clicked, in the order of the lines: the values
 //                                          after it are those of the inputs then on the page
