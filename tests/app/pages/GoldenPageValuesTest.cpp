@@ -6,10 +6,18 @@
 // Fixture lines ('#' starts a comment):
 //   sample <test type> <fill density> <fill stress> <stress count>
 //   step <locus> <step type> <stress set-point> <condition set-point> <normal> <shear> <density>
-//   cell <grid> <row> <column> <text>      a grid cell as shown
+//   cell <grid> <row> <column> <text>      a grid cell as shown (the rest of the line)
 //   label <name> <text>                    a label's caption as shown (the rest of the line)
+//   hopper <fixture>                       wherever it stands: the data set of that fixture is
+//                                          stored first and chosen as the hopper design's
+//                                          separate file (a flow function's wall friction
+//                                          file, a wall friction test's flow function)
+//   type <edit> <text>                     typed into a numeric edit, in the order of the lines
+//   click <button>                         clicked, in the order of the lines: the values
+//                                          after it are those of the inputs then on the page
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAbstractItemModel>
 #include <QTableView>
 
@@ -19,6 +27,7 @@
 #include <vector>
 
 #include "AnalysisPagesFixture.h"
+#include "NumEdit.h"
 #include "pages/AnalysisPages.h"
 #include "pages/ResultPagesWidgetView.h"
 #include "StringGrid.h"
@@ -42,7 +51,8 @@ struct PageValueFixture {
     double stpt, cond, normal, shear, density;
   };
   std::vector<Step> steps;
-  std::vector<PageValue> values;
+  std::string hopperFile;
+  std::vector<PageValue> values;  // the cells and labels to compare, and the actions between them
 };
 
 PageValueFixture ReadPageValues(const std::string& name) {
@@ -65,7 +75,14 @@ PageValueFixture ReadPageValues(const std::string& name) {
       f.steps.push_back(s);
     } else if (kind == "cell") {
       PageValue v{kind, {}, {}, 0, 0, number};
-      words >> v.control >> v.row >> v.column >> v.text;
+      words >> v.control >> v.row >> v.column;
+      std::getline(words >> std::ws, v.text);
+      f.values.push_back(v);
+    } else if (kind == "hopper") {
+      words >> f.hopperFile;
+    } else if (kind == "type" || kind == "click") {
+      PageValue v{kind, {}, {}, 0, 0, number};
+      words >> v.control >> v.text;
       f.values.push_back(v);
     } else if (kind == "label") {
       PageValue v{kind, {}, {}, 0, 0, number};
@@ -108,9 +125,21 @@ TEST_F(GoldenPageValuesTest, EachTestTypeShowsTheValuesWorkedOutByHand) {
     SCOPED_TRACE(name);
     const PageValueFixture f = ReadPageValues(name);
     ASSERT_FALSE(f.values.empty());
+    HopperFileID = f.hopperFile.empty() ? 0 : Store(ReadPageValues(f.hopperFile));
     ASSERT_TRUE(pages->OpenDataSet(Store(f)));
-    for (const PageValue& v : f.values)
-      EXPECT_EQ(Shown(v), v.text) << name << ":" << v.line << " " << v.control << " " << v.row << "," << v.column;
+    for (const PageValue& v : f.values) {
+      if (v.kind == "type") {
+        auto* edit = widgets.As<TNumEdit>(v.control);
+        ASSERT_NE(edit, nullptr) << name << ":" << v.line << " " << v.control;
+        edit->SetText(v.text);
+      } else if (v.kind == "click") {
+        auto* button = widgets.As<QAbstractButton>(v.control);
+        ASSERT_NE(button, nullptr) << name << ":" << v.line << " " << v.control;
+        button->click();
+      } else {
+        EXPECT_EQ(Shown(v), v.text) << name << ":" << v.line << " " << v.control << " " << v.row << "," << v.column;
+      }
+    }
   }
 }
 
