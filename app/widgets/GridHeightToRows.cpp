@@ -5,7 +5,11 @@
 #include <QScrollBar>
 #include <QTableView>
 
+#include <QEvent>
+
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 int GridHeightForRows(const QTableView& grid, int rows) {
   const int count = grid.model() ? grid.model()->rowCount() : 0;
@@ -21,6 +25,27 @@ int GridHeightForRows(const QTableView& grid, int rows) {
     height += bar.sizeHint().height();
   return height;
 }
+
+namespace {
+
+// Calls `fit` when the grid's horizontal scroll bar is shown or hidden (the grid shows and
+// hides the bar's holder, not the bar): the bar goes only after its range went back to 0, when
+// the height measured at the range's change still counted it.
+class TScrollBarShowWatcher : public QObject {
+public:
+  TScrollBarShowWatcher(QObject& parent, std::function<void()> fit) : QObject(&parent), fit_(std::move(fit)) {}
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent) fit_();
+    return QObject::eventFilter(watched, event);
+  }
+
+private:
+  std::function<void()> fit_;
+};
+
+}  // namespace
 
 void KeepGridHeightToRows(QTableView& grid, int leastRows, bool fixed) {
   auto fit = [&grid, leastRows, fixed] {
@@ -39,5 +64,9 @@ void KeepGridHeightToRows(QTableView& grid, int leastRows, bool fixed) {
   }
   // Columns that grow wider than the grid later (a row header shown) bring the scroll bar then.
   QObject::connect(grid.horizontalScrollBar(), &QScrollBar::rangeChanged, &grid, fit);
+  QScrollBar* bar = grid.horizontalScrollBar();
+  auto* watcher = new TScrollBarShowWatcher(grid, fit);
+  bar->installEventFilter(watcher);
+  if (QWidget* holder = bar->parentWidget(); holder && holder != &grid) holder->installEventFilter(watcher);
   fit();
 }

@@ -38,13 +38,19 @@ int LeastClientHeight(const TDkCustomDockableWindow& window) {
 // as the dock's length allows: first into the free length, then by taking the spare height
 // of the panes beside it (down to what their own controls need), never by pushing them off
 // the sheet. The pixels it may grow by.
+// The panes beside it are those of the row it was placed in. A pane the dock made thinner (the
+// sheet grew narrower than its rows) stands in the column the dock laid it out in, which may
+// differ when the rows wrapped; it grows within that column, where its table's scroll bar,
+// which came with the thinning, finds room.
 int MakeRoomAlongTheDock(TDkToolWindow& window, int wanted) {
   TDkDock* dock = window.CurrentDock();
   if (!dock || !dock->Vertical() || dock->height() <= 0) return wanted;
+  const bool laidOut = window.ThinnedByDock();
+  const auto rowOf = [laidOut](const TDkCustomDockableWindow& w) { return laidOut ? w.LaidOutRow() : w.DockRow(); };
   std::vector<TDkToolWindow*> others;
   int used = 0;
   for (TDkCustomDockableWindow* other : dock->VisibleWindows()) {
-    if (other->DockRow() != window.DockRow()) continue;
+    if (rowOf(*other) != rowOf(window)) continue;
     used += other->height();
     if (auto* tool = dynamic_cast<TDkToolWindow*>(other); tool && tool != &window) others.push_back(tool);
   }

@@ -169,6 +169,72 @@ TEST_F(ResultTablesFitTest, AWidenedResultPaneLeavesEveryTableOfItsSheetWithinIt
   SetMonitors(previous);
 }
 
+// The hopper's Results/Data sheet of a 1280 x 800 screen under a window manager's title bar, its
+// results pane made wider and then the main window narrower: the dock thins both panes and their
+// tables bring a horizontal scroll bar; each table's rows and its bar lie within its pane (the
+// data pane, laid out in a column of its own, grows into that column's free length). With the
+// window at its size again the bars go and so does the room kept for them: each table is as tall
+// as its rows, and its bottom edge lies within its pane.
+TEST_F(ResultTablesFitTest, ANarrowedResultPaneShowsItsTablesScrollBarAndGivesItsRoomBack) {
+  TFixedMonitors monitors({{{0, 0, 1280, 800}, {0, 0, 1280, 800}, true}});
+  const TMonitors* previous = SetMonitors(&monitors);
+  Start();
+  form->resize(form->width(), 800 - 46);
+  auto* results = dynamic_cast<TDkToolWindow*>(form->Widgets().Widget("M1Res_tlwn"));
+  auto* resultGrid = form->Widgets().As<QTableView>("M1ResGrid");
+  auto* dataGrid = form->Widgets().As<QTableView>("M1DataGrid");
+  QWidget* sheet = form->Widgets().Widget("tbsht_M1ResDat");
+  ASSERT_TRUE(results && resultGrid && dataGrid && sheet);
+  ShowResultPagesOf(resultGrid);
+  QApplication::processEvents();
+  ASSERT_TRUE(resultGrid->isVisible() && dataGrid->isVisible());
+  const int ownWidth = results->ClientAreaWidth();
+  results->SetClientAreaSize(ownWidth + 400, results->ClientAreaHeight());
+  QApplication::processEvents();
+
+  struct Case {
+    const char* what;
+    int width;
+    bool scrolls;  // the data table is narrower than its columns
+  };
+  for (const Case& c : {Case{"the main window made narrower", 860, true}, Case{"the main window at its size again", 1280, false}}) {
+    SCOPED_TRACE(c.what);
+    form->resize(c.width, form->height());
+    QApplication::processEvents();
+    QApplication::processEvents();
+    for (QTableView* grid : {resultGrid, dataGrid}) {
+      SCOPED_TRACE(grid->objectName().toStdString());
+      TDkToolWindow* pane = nullptr;
+      for (QWidget* w = grid->parentWidget(); w && !pane; w = w->parentWidget()) pane = dynamic_cast<TDkToolWindow*>(w);
+      ASSERT_NE(pane, nullptr);
+      // What shows of the pane: the part within the sheet.
+      const QRect shown = QRect(pane->mapTo(sheet, QPoint(0, 0)), pane->size()) & sheet->rect();
+      const QScrollBar* bar = grid->horizontalScrollBar();
+      if (grid == dataGrid) EXPECT_EQ(bar->isVisible(), c.scrolls);
+      const QRect viewport(grid->viewport()->mapTo(sheet, QPoint(0, 0)), grid->viewport()->size());
+      EXPECT_TRUE(shown.contains(viewport)) << "rows at y=" << viewport.top() << ".." << viewport.bottom()
+                                            << ", the pane shows y=" << shown.top() << ".." << shown.bottom();
+      if (bar->isVisible()) {
+        const QRect onSheet(bar->mapTo(sheet, QPoint(0, 0)), bar->size());
+        EXPECT_TRUE(shown.contains(onSheet)) << "the scroll bar at y=" << onSheet.top() << ".." << onSheet.bottom()
+                                             << ", the pane shows y=" << shown.top() << ".." << shown.bottom();
+        EXPECT_GE(bar->height(), bar->sizeHint().height());
+      } else {
+        const int rows = std::max(grid == dataGrid ? 3 : 2, grid->model()->rowCount());
+        EXPECT_EQ(grid->minimumHeight(), 2 * grid->frameWidth() + grid->horizontalHeader()->height() +
+                                             rows * grid->verticalHeader()->defaultSectionSize())
+            << "room kept for a scroll bar that is gone";
+        const int bottom = grid->mapTo(sheet, QPoint(0, grid->height())).y();
+        EXPECT_LE(bottom, shown.bottom() + 1) << "the table's bottom edge cut";
+      }
+    }
+  }
+  form->close();
+  form.reset();
+  module.reset();
+  SetMonitors(previous);
+}
+
 // The Comparison page's flow function graph in the default layout of a 1280 x 800 screen: the
 // plot is tall enough to read and its Y axis is long enough for its whole title, unit included
 // (the list of data sets and the report's bar below the graphs once left it 190 px).

@@ -66,6 +66,37 @@ void CheckResultTables(WindowDriver& w, const std::string& sheetName, const std:
   }
 }
 
+// Every shown result table of the sheet shows its rows and, when its columns scroll, its whole
+// scroll bar within what shows of its pane (the pane's part on the sheet); without a scroll bar
+// its bottom edge shows (no room is left kept for a bar that went).
+void CheckTablesWithinTheirPanes(WindowDriver& w, const std::string& sheetName, const std::vector<const char*>& grids) {
+  QWidget* sheet = w.Find(sheetName);
+  if (!sheet) return;
+  for (const char* name : grids) {
+    auto* grid = qobject_cast<QTableView*>(w.Find(name));
+    if (!grid || !grid->isVisible()) continue;
+    TDkToolWindow* pane = nullptr;
+    for (QWidget* up = grid->parentWidget(); up && !pane; up = up->parentWidget()) pane = dynamic_cast<TDkToolWindow*>(up);
+    if (!pane) continue;
+    const QRect shown = QRect(pane->mapTo(sheet, QPoint(0, 0)), pane->size()) & sheet->rect();
+    const auto span = [](const QRect& r) { return "y=" + std::to_string(r.top()) + ".." + std::to_string(r.bottom()); };
+    const QRect rows(grid->viewport()->mapTo(sheet, QPoint(0, 0)), grid->viewport()->size());
+    if (!shown.contains(rows))
+      w.Fail(std::string(name) + "'s rows at " + span(rows) + " run out of what shows of its pane, " + span(shown));
+    const QScrollBar* bar = grid->horizontalScrollBar();
+    if (bar->isVisible()) {
+      const QRect onSheet(bar->mapTo(sheet, QPoint(0, 0)), bar->size());
+      if (!shown.contains(onSheet) || bar->height() < bar->sizeHint().height())
+        w.Fail(std::string(name) + "'s scroll bar at " + span(onSheet) + " (" + std::to_string(bar->height()) +
+               " px) does not show whole within its pane, " + span(shown));
+    } else {
+      const QRect whole(grid->mapTo(sheet, QPoint(0, 0)), grid->size());
+      if (!shown.contains(whole))
+        w.Fail(std::string(name) + " at " + span(whole) + " is cut at its pane's edge, " + span(shown));
+    }
+  }
+}
+
 // Lets a window manager answer a resize (real time: it is another program) until `done` holds
 // or `ms` passed.
 bool SettleResize(int ms, const std::function<bool()>& done) {
@@ -152,7 +183,7 @@ Scenario PageLayoutScenario() {
                        }
                      }});
   // Then the main window made narrower: the panes of the sheet narrow with it and a table that
-  // has lost room scrolls.
+  // has lost room scrolls, its whole scroll bar within its pane.
   s.steps.push_back({"result-tables-smaller-window", [mainWindow](Session&, WindowDriver& w) {
                        QWidget& main = w.Window();
                        *mainWindow = {main.size(), main.windowState()};
@@ -161,6 +192,7 @@ Scenario PageLayoutScenario() {
                        SettleResize(1500, [&main] { return main.width() <= 900; });
                        SettleResize(200, [] { return false; });
                        CheckResultTables(w, "tbsht_M1ResDat", {"M1ResGrid", "M1DataGrid"});
+                       CheckTablesWithinTheirPanes(w, "tbsht_M1ResDat", {"M1ResGrid", "M1DataGrid"});
                      }});
   s.steps.push_back({"result-tables-pane-width-back", [ownWidth, mainWindow](Session&, WindowDriver& w) {
                        QWidget& main = w.Window();
@@ -177,6 +209,7 @@ Scenario PageLayoutScenario() {
                        pane->SetClientAreaSize(*ownWidth, pane->ContentHeight());
                        QApplication::processEvents();
                        CheckResultTables(w, "tbsht_M1ResDat", {"M1ResGrid", "M1DataGrid"});
+                       CheckTablesWithinTheirPanes(w, "tbsht_M1ResDat", {"M1ResGrid", "M1DataGrid"});
                      }});
   // The Comparison page's flow function graph: its Y axis is long enough for its whole title.
   s.steps.push_back({"comparison-graph-axis-title", [](Session&, WindowDriver& w) {
