@@ -34,7 +34,8 @@ namespace {
 
 using SteadyClock = std::chrono::steady_clock;
 
-// Milliseconds left until `deadline`, at least 0.
+// Milliseconds left until `deadline`, 0 to 1000: one poll slice, after which the caller looks
+// at the deadline again.
 int MsLeft(SteadyClock::time_point deadline) {
   const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now()).count();
   return left > 0 ? static_cast<int>(std::min<long long>(left, 1000)) : 0;
