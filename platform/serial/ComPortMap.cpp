@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -16,27 +18,53 @@ namespace {
 
 constexpr int kMaxComNumber = 256;
 
-std::map<int, std::string> ReadEntries(const std::string& file) {
-  std::map<int, std::string> entries;
+struct Entry {
+  std::string path;
+  long owner = 0;  // the process the entry lasts for; 0 for none
+};
+
+// A number of at most kMaxComNumber from the digits of `line` between `from` and `to`; 0 when
+// they are not all digits.
+int NumberIn(const std::string& line, std::size_t from, std::size_t to) {
+  int n = 0;
+  if (from >= to) return 0;
+  for (std::size_t i = from; i < to; ++i) {
+    if (!std::isdigit(static_cast<unsigned char>(line[i])) || n > kMaxComNumber) return 0;
+    n = n * 10 + (line[i] - '0');
+  }
+  return n <= kMaxComNumber ? n : 0;
+}
+
+bool ProcessRuns(long pid) { return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM; }
+
+std::map<int, Entry> ReadEntries(const std::string& file) {
+  std::map<int, Entry> entries;
+  std::map<int, long> owners;
   std::ifstream in(file);
   std::string line;
   while (std::getline(in, line)) {
-    if (line.size() < 5 || line.compare(0, 3, "COM") != 0) continue;
-    auto eq = line.find('=');
-    if (eq == std::string::npos || eq == 3) continue;
-    int n = 0;
-    bool digits = true;
-    for (std::size_t i = 3; i < eq; ++i) {
-      if (!std::isdigit(static_cast<unsigned char>(line[i])) || n > kMaxComNumber) {
-        digits = false;
-        break;
-      }
-      n = n * 10 + (line[i] - '0');
+    const auto eq = line.find('=');
+    if (eq == std::string::npos) continue;
+    if (line.compare(0, 5, "OWNER") == 0) {
+      if (const int n = NumberIn(line, 5, eq); n >= 1) owners[n] = std::atol(line.c_str() + eq + 1);
+      continue;
     }
+    if (line.size() < 5 || line.compare(0, 3, "COM") != 0) continue;
+    const int n = NumberIn(line, 3, eq);
     std::string path = line.substr(eq + 1);
     // An entry whose device is gone (a simulator killed before it could remove it) is stale.
     struct stat st {};
-    if (digits && n >= 1 && n <= kMaxComNumber && !path.empty() && ::stat(path.c_str(), &st) == 0) entries[n] = path;
+    if (n >= 1 && !path.empty() && ::stat(path.c_str(), &st) == 0) entries[n].path = std::move(path);
+  }
+  // So is one whose process has ended: a pseudo-terminal's node outlives its master for a
+  // moment, and its number is soon another program's.
+  for (const auto& [n, pid] : owners) {
+    const auto it = entries.find(n);
+    if (it == entries.end()) continue;
+    if (pid > 0 && !ProcessRuns(pid))
+      entries.erase(it);
+    else
+      it->second.owner = pid;
   }
   return entries;
 }
@@ -56,11 +84,14 @@ private:
   int fd_ = -1;
 };
 
-void WriteEntries(const std::string& file, const std::map<int, std::string>& entries) {
+void WriteEntries(const std::string& file, const std::map<int, Entry>& entries) {
   const std::string temp = file + ".tmp" + std::to_string(::getpid());
   {
     std::ofstream out(temp, std::ios::trunc);
-    for (const auto& [n, path] : entries) out << "COM" << n << '=' << path << '\n';
+    for (const auto& [n, entry] : entries) {
+      out << "COM" << n << '=' << entry.path << '\n';
+      if (entry.owner > 0) out << "OWNER" << n << '=' << entry.owner << '\n';
+    }
     out.flush();
     if (!out) {
       std::remove(temp.c_str());
@@ -97,17 +128,17 @@ std::string ComPortMapFile() {
 std::string ComPortDevicePath(int n) {
   if (n < 1 || n > kMaxComNumber) return {};
   auto entries = ReadEntries(ComPortMapFile());
-  if (auto it = entries.find(n); it != entries.end()) return it->second;
+  if (auto it = entries.find(n); it != entries.end()) return it->second.path;
   return "/dev/ttyS" + std::to_string(n - 1);
 }
 
-void RegisterComPort(int n, const std::string& path) {
+void RegisterComPort(int n, const std::string& path, long ownerPid) {
   if (n < 1 || n > kMaxComNumber || path.empty() || path.find('\n') != std::string::npos)
     throw EInOutError("Invalid COM port entry COM" + std::to_string(n), 87);
   const std::string file = ComPortMapFile();
   FileLock lock(file);
   auto entries = ReadEntries(file);
-  entries[n] = path;
+  entries[n] = Entry{path, ownerPid > 0 ? ownerPid : 0};
   WriteEntries(file, entries);
 }
 
@@ -119,7 +150,11 @@ void UnregisterComPort(int n) {
   WriteEntries(file, entries);
 }
 
-std::map<int, std::string> RegisteredComPorts() { return ReadEntries(ComPortMapFile()); }
+std::map<int, std::string> RegisteredComPorts() {
+  std::map<int, std::string> paths;
+  for (auto& [n, entry] : ReadEntries(ComPortMapFile())) paths[n] = std::move(entry.path);
+  return paths;
+}
 
 int FirstFreeComNumber(int from) {
   auto entries = RegisteredComPorts();

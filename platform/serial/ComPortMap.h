@@ -3,8 +3,8 @@
 // entry map to /dev/ttyS<n-1>; USB serial adapters and pseudo-terminals are registered by
 // number. The entries live in a small text file ("COM<n>=<path>" lines) whose location is
 // $SARNIX_COMPORTS, else $XDG_RUNTIME_DIR/sarnix-comports, else /tmp/sarnix-comports-<uid>.
-// Entries whose device path no longer exists are dropped when the file is read (and so left
-// out when it is next written).
+// Entries whose device path no longer exists, or whose owner process has ended, are dropped
+// when the file is read (and so left out when it is next written).
 #include <map>
 #include <string>
 
@@ -15,8 +15,11 @@ std::string ComPortMapFile();
 std::string ComPortDevicePath(int n);
 
 // Maps COM `n` to `path`, replacing an older entry. Throws EInOutError when the file cannot be
-// written. The file is rewritten atomically.
-void RegisterComPort(int n, const std::string& path);
+// written. The file is rewritten atomically. With `ownerPid` the entry lasts only while that
+// process runs ("OWNER<n>=<pid>" line): a pseudo-terminal's node can outlive its master's
+// process for a moment, and its number is soon reused, so the device path alone does not say
+// whether a killed simulator's entry is stale.
+void RegisterComPort(int n, const std::string& path, long ownerPid = 0);
 // Removes the entry of COM `n`; nothing happens when there is none.
 void UnregisterComPort(int n);
 // The registered entries.

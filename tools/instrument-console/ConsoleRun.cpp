@@ -37,6 +37,8 @@ constexpr std::int64_t kStepMs = 10;
 constexpr std::int64_t kConnectWaitMs = 2000;
 // A fast run gives up after a week of virtual time; the longest built-in test takes under three days.
 constexpr std::int64_t kFastLimitMs = 7LL * 24 * 3600 * 1000;
+// After a stop only the lid goes up, in well under a minute.
+constexpr std::int64_t kStopRestMs = 3 * 60 * 1000;
 
 // Message boxes of the data module printed; a question takes its first answer (OK, else Yes),
 // or its default button.
@@ -347,6 +349,7 @@ int RunConsoleTest(const ConsoleRunOptions& options, std::ostream& out, std::ost
     rig.Run().Raw().Choice = options.RawChoice;
     if (!rig.Run().RunTest(request)) return 1;
     bool stopped = false;
+    std::int64_t stoppedAtMs = 0;
     while (!rig.Idle()) {
       if (!rig.Step()) {
         err << "The test did not end in the time allowed." << std::endl;
@@ -354,7 +357,14 @@ int RunConsoleTest(const ConsoleRunOptions& options, std::ostream& out, std::ost
       }
       if (stop && *stop && !stopped) {
         stopped = true;
+        stoppedAtMs = rig.RunMs();
         rig.Run().StopTest();
+      }
+      // A stopped run that never comes to rest (an instrument that streams on but never reports
+      // its lid up) would keep the console, and whoever waits for it, for ever.
+      if (stopped && rig.RunMs() - stoppedAtMs > kStopRestMs) {
+        err << "The test had not come to rest " << kStopRestMs / 1000 << " s after it was stopped." << std::endl;
+        break;
       }
       if (options.OnStep) options.OnStep(rig.RunMs());
       if (rig.view.weightWanted) {

@@ -14,11 +14,13 @@ void OnSignal(int) { stopRequested = true; }
 int RunPtyServer(int comNumber, const SimulatorConfig& config) {
   if (comNumber <= 0) comNumber = FirstFreeComNumber(100);
   try {
+    // Caught before the device is announced: a stop that comes as soon as the starter has read
+    // it still lets the server take its COM entry back.
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
     SimulatorPtyServer server(config, comNumber);
     std::printf("%s\nCOM%d\n", server.DevicePath().c_str(), server.ComNumber());
     std::fflush(stdout);
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
     server.Run(stopRequested);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "instrument-sim: %s\n", e.what());

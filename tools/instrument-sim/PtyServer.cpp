@@ -49,7 +49,8 @@ SimulatorPtyServer::SimulatorPtyServer(SimulatorConfig config, int comNumber)
   // the program opens it.
   keep_ = ::open(path_.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (keep_ >= 0) MakeRaw(keep_);
-  if (comNumber_ > 0) RegisterComPort(comNumber_, path_);
+  // The entry lasts while this process runs, also when it is killed before it can remove it.
+  if (comNumber_ > 0) RegisterComPort(comNumber_, path_, static_cast<long>(::getpid()));
 }
 
 SimulatorPtyServer::~SimulatorPtyServer() {

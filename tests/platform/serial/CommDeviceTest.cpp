@@ -1,6 +1,7 @@
 #include "CommDevice.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -220,6 +221,27 @@ TEST_F(ComPortMapTest, EntriesWhoseDeviceIsGoneAreDropped) {
   std::ifstream in(file_);
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(text.find("COM151"), std::string::npos) << text;
+}
+
+// An entry registered for its owner's lifetime is stale once that process has ended, though
+// its device path still exists (a pseudo-terminal's node outlives its master for a moment,
+// and another program may open the same number at once).
+TEST_F(ComPortMapTest, EntriesWhoseOwnerHasEndedAreDropped) {
+  const std::string pts = Device("pts3"), other = Device("pts4"), plain = Device("pts5");
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ASSERT_GT(child, 0);
+  ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+  RegisterComPort(160, pts, child);
+  RegisterComPort(161, other, ::getpid());
+  RegisterComPort(162, plain);
+  EXPECT_EQ(RegisteredComPorts(), (std::map<int, std::string>{{161, other}, {162, plain}}));
+  EXPECT_EQ(ComPortDevicePath(160), "/dev/ttyS159");
+  EXPECT_EQ(FirstFreeComNumber(160), 160);
+  UnregisterComPort(162);  // a write keeps the live owner and leaves the stale entry out
+  std::ifstream in(file_);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text, "COM161=" + other + "\nOWNER161=" + std::to_string(::getpid()) + "\n");
 }
 
 }  // namespace
