@@ -119,11 +119,10 @@ QWidget* ClientOf(QWidget* widget) {
   return widget;
 }
 
-// Result panes that may hold more controls than a small screen's sheet has height for (the
-// hopper's results, the flow function's with every field of a time consolidated test), and the
-// rat-hole profile below the core flow results, which runs past it: their controls scroll
-// within the pane.
-constexpr std::string_view kScrollingPanes[] = {"FL1Res_tlwn", "M1Res_tlwn", "C1Res_tlwn", "C1Data_tlwn"};
+// The hopper's result panes hold more controls than a small screen's sheet has height for, and
+// the rat-hole profile below the core flow results runs past it: their controls scroll within
+// the pane.
+constexpr std::string_view kScrollingPanes[] = {"M1Res_tlwn", "C1Res_tlwn", "C1Data_tlwn"};
 
 }  // namespace
 

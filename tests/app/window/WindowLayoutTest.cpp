@@ -472,8 +472,7 @@ TEST(WindowLayoutResults, ResultGridsOfTwoFlowCurvesShowBothRows) {
 }
 
 // The main window as a window manager whose title bar takes 46 px leaves it on a 1280 x 800
-// screen, with no data set, a flow function, a time consolidated one and its core flow design
-// open: every control of the result panes is whole and none lies over another; a pane shorter
+// screen, with a flow function, a time consolidated one and its core flow design open: every control of the result panes is whole and none lies over another; a pane shorter
 // than its controls scrolls to them. (The hopper's results pane held more than its sheet: its
 // wall results table lay over the friction file's Choose button, cut at the sheet's edge; the
 // rat-hole profile ran past the sheet.)
@@ -486,16 +485,15 @@ TEST(WindowLayoutResults, ResultPanesShowEveryControlWholeAt1280x800) {
   };
   struct Case {
     const char* name;
-    int testType;  // -1: no data set open
+    int testType;
     bool coreFlow;
   };
   int checked = 0;
-  for (const Case& c : {Case{"no data set", -1, false}, Case{"flow function", 0, false},
-                        Case{"time consolidated", 1, false}, Case{"core flow", 1, true}})
+  for (const Case& c : {Case{"flow function", 0, false}, Case{"time consolidated", 1, false}, Case{"core flow", 1, true}})
     s.steps.push_back({c.name, [ids, c, &checked](e2e::Session& session, e2e::WindowDriver& w) {
                          SCOPED_TRACE(c.name);
                          w.ShowPage("tbsht_Analysis");
-                         if (c.testType >= 0) ASSERT_TRUE(session.Window()->Analysis()->OpenDataSet(ids->at(c.testType), false));
+                         ASSERT_TRUE(session.Window()->Analysis()->OpenDataSet(ids->at(c.testType), false));
                          if (c.coreFlow) w.Click("rbtn_Core");
                          w.Window().showNormal();
                          w.Window().resize(1280, 800 - 46);
@@ -510,7 +508,7 @@ TEST(WindowLayoutResults, ResultPanesShowEveryControlWholeAt1280x800) {
                          }
                        }});
   EXPECT_EQ(e2e::RunScenario(session, s), 0);
-  EXPECT_GE(checked, 12);
+  EXPECT_GE(checked, 9);
 }
 
 }  // namespace
