@@ -112,9 +112,17 @@ Button* WholeCaption(Button* button) {
 }
 
 QWidget* ClientOf(QWidget* widget) {
-  if (auto* window = dynamic_cast<TDkToolWindow*>(widget)) return window->Client();
+  if (auto* window = dynamic_cast<TDkToolWindow*>(widget)) {
+    if (QWidget* body = ScrollingBody(*window)) return body;
+    return window->Client();
+  }
   return widget;
 }
+
+// The hopper's result panes hold more controls than a small screen's sheet has height for, and
+// the rat-hole profile below the core flow results runs past it: their controls scroll within
+// the pane.
+constexpr std::string_view kScrollingPanes[] = {"M1Res_tlwn", "C1Res_tlwn", "C1Data_tlwn"};
 
 }  // namespace
 
@@ -207,6 +215,10 @@ QWidget* MainFormWidgets::Make(const ControlEntry& e, QWidget* parent) {
     window->SetName(e.Name);
     window->Tag = e.Tag;
     window->SetCaption(e.Caption);
+    if (Listed(kScrollingPanes, e.Name)) {
+      window->setObjectName(QUtf8(e.Name));
+      AddScrollingBody(*window);
+    }
     pendingWindows_.emplace_back(window, dynamic_cast<TDkDock*>(parent));
     return window;
   }

@@ -1,8 +1,14 @@
 #include "PaneMinimumSize.h"
 
+#include <QBoxLayout>
 #include <QEvent>
 #include <QLayout>
+#include <QMetaObject>
 #include <QObject>
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVariant>
 
 #include <algorithm>
 #include <vector>
@@ -12,27 +18,114 @@
 
 namespace {
 
-// Watches the window's client: a new layout request may mean a larger minimum.
-class TPaneMinimumWatcher : public QObject {
-public:
-  explicit TPaneMinimumWatcher(TDkToolWindow& window) : QObject(&window), window_(window) {}
+// The property of a pane holding its scrolling body.
+constexpr const char* kScrollingBody = "scrollingPaneBody";
+// A sheet smaller than this is still being laid out.
+constexpr QSize kLeastSheet{200, 150};
+// The least height a scrolling pane is cut to at its dock's edge: a few rows still scroll.
+constexpr int kLeastScrolledHeight = 60;
 
-protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Show) GrowPaneToItsContents(window_);
-    return QObject::eventFilter(watched, event);
+// The scroll area of a pane's scrolling body. Its width is never below the body's least width
+// (with the vertical bar's while that shows): the fields keep their width, the pane widens.
+// Its least height is small: the body scrolls instead.
+class TPaneBodyScroller : public QScrollArea {
+public:
+  explicit TPaneBodyScroller(QWidget* parent) : QScrollArea(parent) {
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { updateGeometry(); });
   }
 
-private:
-  TDkToolWindow& window_;
+  QSize sizeHint() const override { return widget() ? widget()->sizeHint() : QScrollArea::sizeHint(); }
+
+  QSize minimumSizeHint() const override {
+    if (!widget()) return QScrollArea::minimumSizeHint();
+    const QSize least = widget()->minimumSizeHint();
+    const int bar = verticalScrollBar()->maximum() > 0 ? verticalScrollBar()->sizeHint().width() : 0;
+    return {least.width() + bar, std::min(least.height(), kLeastScrolledHeight)};
+  }
 };
 
 // The least client height a pane's controls need (its present height for other windows).
 int LeastClientHeight(const TDkCustomDockableWindow& window) {
   const auto* tool = dynamic_cast<const TDkToolWindow*>(&window);
-  const QLayout* layout = tool && tool->Client() ? tool->Client()->layout() : nullptr;
-  return layout ? layout->minimumSize().height() : tool ? tool->ClientAreaHeight() : 0;
+  return tool ? LeastContentsSize(*tool).height() : 0;
 }
+
+// How far `window` runs past the inner edge of its dock, or of the sheet the dock lies on
+// where that comes first (negative: the room left below it). 0 for a pane not docked in a dock
+// that stacks its panes top to bottom.
+int OverrunOfItsDock(const TDkToolWindow& window) {
+  const TDkDock* dock = window.CurrentDock();
+  const QWidget* page = dock ? dock->parentWidget() : nullptr;
+  if (!page || !page->isVisible() || !dock->Vertical() || !dock->isAncestorOf(&window)) return 0;
+  // A sheet still being laid out (a few pixels) tells nothing of its length.
+  if (page->width() < kLeastSheet.width() || page->height() < kLeastSheet.height()) return 0;
+  const TRect inner = dock->ClientRectInWindow();
+  const int limit = std::min(page->height(), dock->y() + inner.Bottom);
+  return window.mapTo(page, QPoint(0, window.height())).y() - limit;
+}
+
+// A scrolling pane that runs past its dock's length (the sheet got shorter) is cut to end at
+// it, its body scrolling; one shorter than its body grows where the dock has room again.
+void FitScrollingPaneToItsDock(TDkToolWindow& window) {
+  if (!ScrollingBody(window) || !window.isVisible()) return;
+  const int overrun = OverrunOfItsDock(window);
+  if (overrun > 0) {
+    const int height = std::max(kLeastScrolledHeight, window.ClientAreaHeight() - overrun);
+    if (height < window.ClientAreaHeight()) window.SetClientAreaSize(window.ClientAreaWidth(), height);
+    return;
+  }
+  GrowPaneToItsContents(window);
+}
+
+// Watches the window's client: a new layout request may mean a larger minimum. For a scrolling
+// pane also its body and its dock (a shorter dock cuts the pane to its length).
+class TPaneMinimumWatcher : public QObject {
+public:
+  explicit TPaneMinimumWatcher(TDkToolWindow& window) : QObject(&window), window_(window) {}
+
+  void WatchDock() {
+    if (!ScrollingBody(window_)) return;
+    TDkDock* dock = window_.CurrentDock();
+    if (dock == dock_) return;
+    if (dock_) dock_->removeEventFilter(this);
+    dock_ = dock;
+    if (dock) dock->installEventFilter(this);
+  }
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const QEvent::Type type = event->type();
+    if (watched == dock_.data()) {
+      // Once the dock has finished its own arranging (it may thin its rows to the new size).
+      if ((type == QEvent::Resize || type == QEvent::Show) && !fitQueued_) {
+        fitQueued_ = true;
+        QMetaObject::invokeMethod(this, [this] {
+          fitQueued_ = false;
+          FitScrollingPaneToItsDock(window_);
+        }, Qt::QueuedConnection);
+      }
+      return QObject::eventFilter(watched, event);
+    }
+    if (type == QEvent::LayoutRequest || type == QEvent::Show) {
+      if (QWidget* body = ScrollingBody(window_); body && watched == body)
+        if (QWidget* scroller = body->parentWidget() ? body->parentWidget()->parentWidget() : nullptr)
+          scroller->updateGeometry();
+      GrowPaneToItsContents(window_);
+      if (watched == &window_ && type == QEvent::Show) {
+        WatchDock();
+        FitScrollingPaneToItsDock(window_);
+      }
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+private:
+  TDkToolWindow& window_;
+  QPointer<TDkDock> dock_;
+  bool fitQueued_ = false;
+};
 
 // In a dock that stacks its panes top to bottom, a pane grows by `wanted` pixels only as far
 // as the dock's length allows: first into the free length, then by taking the spare height
@@ -68,14 +161,47 @@ int MakeRoomAlongTheDock(TDkToolWindow& window, int wanted) {
 
 }  // namespace
 
+QWidget* ScrollingBody(const TDkToolWindow& window) {
+  return qobject_cast<QWidget*>(window.property(kScrollingBody).value<QObject*>());
+}
+
+QWidget* AddScrollingBody(TDkToolWindow& window) {
+  QWidget* client = window.Client();
+  auto* column = new QVBoxLayout(client);
+  column->setContentsMargins(0, 0, 0, 0);
+  auto* scroller = new TPaneBodyScroller(client);
+  scroller->setObjectName(window.objectName() + QStringLiteral("_scroller"));
+  auto* body = new QWidget;
+  body->setObjectName(window.objectName() + QStringLiteral("_body"));
+  scroller->setWidget(body);
+  // The pane's own background shows through, as behind the controls of any other pane.
+  body->setAutoFillBackground(false);
+  scroller->viewport()->setAutoFillBackground(false);
+  column->addWidget(scroller);
+  window.setProperty(kScrollingBody, QVariant::fromValue(static_cast<QObject*>(body)));
+  return body;
+}
+
+QSize LeastContentsSize(const TDkToolWindow& window) {
+  const QLayout* layout = window.Client() ? window.Client()->layout() : nullptr;
+  if (!layout) return {window.ClientAreaWidth(), window.ClientAreaHeight()};
+  QSize least = layout->minimumSize();
+  if (const QWidget* body = ScrollingBody(window); body && body->layout())
+    least.setHeight(std::max(least.height(), body->layout()->minimumSize().height()));
+  return least;
+}
+
 void GrowPaneToItsContents(TDkToolWindow& window) {
   const QLayout* layout = window.Client() ? window.Client()->layout() : nullptr;
   if (!layout || !window.parentWidget()) return;
-  const QSize least = layout->minimumSize();
+  const QSize least = LeastContentsSize(window);
   const int width = std::max(window.ClientAreaWidth(), least.width());
   int height = window.ClientAreaHeight();
   // Along the dock only while shown: the panes beside it are known and in place then.
   if (least.height() > height && window.isVisible()) height += MakeRoomAlongTheDock(window, least.height() - height);
+  // A scrolling pane ends at its dock's edge: its body scrolls to the rest.
+  if (ScrollingBody(window) && window.isVisible() && height > window.ClientAreaHeight())
+    height = std::max(window.ClientAreaHeight(), std::min(height, window.ClientAreaHeight() - OverrunOfItsDock(window)));
   if (width == window.ClientAreaWidth() && height == window.ClientAreaHeight()) return;
   window.SetClientAreaSize(width, height);
 }
@@ -85,5 +211,7 @@ void KeepPaneAtLeastItsContents(TDkToolWindow& window) {
   auto* watcher = new TPaneMinimumWatcher(window);
   window.Client()->installEventFilter(watcher);
   window.installEventFilter(watcher);
+  if (QWidget* body = ScrollingBody(window)) body->installEventFilter(watcher);
+  watcher->WatchDock();
   GrowPaneToItsContents(window);
 }

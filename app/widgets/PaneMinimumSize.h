@@ -5,9 +5,21 @@
 // whenever its contents come to need more room (captions and units set later). Along a dock
 // that stacks panes top to bottom it grows into the free length and the spare height of the
 // panes beside it, never pushing them off the sheet.
+class QSize;
+class QWidget;
 class TDkToolWindow;
 
 // Grows `window` to its contents' minimum now and from then on; the window owns the watcher.
 void KeepPaneAtLeastItsContents(TDkToolWindow& window);
 // Grows a docked `window` to its contents' minimum (no change when it is large enough).
 void GrowPaneToItsContents(TDkToolWindow& window);
+
+// Gives `window` a body that scrolls top to bottom within its client: its controls go into the
+// body. Such a pane still grows to its controls' height where its dock has room; where the dock
+// is shorter (a small screen) the pane ends at the dock's edge and its controls scroll, each
+// whole, never laid over one another. Returns the body.
+QWidget* AddScrollingBody(TDkToolWindow& window);
+// The scrolling body of `window`, or null for a pane whose controls fill its client.
+QWidget* ScrollingBody(const TDkToolWindow& window);
+// The least client size the controls of `window` need (a scrolling body's whole height).
+QSize LeastContentsSize(const TDkToolWindow& window);

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -339,7 +340,7 @@ TEST_F(ResultTablesFitTest, TheTestsPagesTimeEstimateStandsBelowItsPanesUnderATa
 
 // The Hopper Design results pane in the default layout of a 1280 x 800 screen, no data set
 // loaded: its fields, boxes and captions keep their height (none squeezed over the next) and lie
-// within the pane's sheet.
+// within the pane's sheet, where the pane shows them or once it scrolled to them.
 TEST_F(ResultTablesFitTest, TheHopperResultsPaneKeepsItsFieldsWholeAt1280x800) {
   TFixedMonitors monitors({{{0, 0, 1280, 800}, {0, 0, 1280, 800}, true}});
   const TMonitors* previous = SetMonitors(&monitors);
@@ -359,6 +360,11 @@ TEST_F(ResultTablesFitTest, TheHopperResultsPaneKeepsItsFieldsWholeAt1280x800) {
     SCOPED_TRACE(child->objectName().toStdString());
     ++checked;
     EXPECT_GE(child->height(), child->minimumSizeHint().height());
+    for (QWidget* up = child->parentWidget(); up && up != pane; up = up->parentWidget())
+      if (auto* area = qobject_cast<QScrollArea*>(up)) {
+        area->ensureWidgetVisible(child, 0, 0);
+        QApplication::processEvents();
+      }
     EXPECT_LE(child->mapTo(sheet, QPoint(0, child->height())).y(), sheet->height());
   }
   EXPECT_GT(checked, 5);

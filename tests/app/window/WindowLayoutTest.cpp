@@ -471,6 +471,53 @@ TEST(WindowLayoutResults, ResultGridsOfTwoFlowCurvesShowBothRows) {
   EXPECT_EQ(e2e::RunScenario(session, s), 0);
 }
 
+// The main window as a window manager whose title bar takes 46 px leaves it on a 1280 x 800
+// screen, before any data set is open (every field of the hopper design shows) and with a flow
+// function, a time consolidated one and its core flow design open: every control of the result
+// panes is whole and none lies over another; a pane shorter than its controls scrolls to them.
+// (The hopper's results pane held more than its sheet: its tables lay over the "Time
+// Consolidated" caption and the next table, the friction file's Choose button was cut at the
+// sheet's edge; the rat-hole profile ran past the sheet.)
+TEST(WindowLayoutResults, ResultPanesShowEveryControlWholeAt1280x800) {
+  e2e::Session session(LayoutOptions());
+  e2e::Scenario s{"result-panes", "", e2e::InstrumentKind::None, {}};
+  auto ids = std::make_shared<std::array<int, 4>>();
+  s.prepare = [ids](e2e::Session& session) {
+    *ids = e2e::WriteAnalysisDataSets(session.Roots().SharedFolder(), session.Failures());
+  };
+  const std::vector<const char*> everyResultSheet{"tbsht_S1Res",    "tbsht_FL1ResDat", "tbsht_FR1ResDat",
+                                                  "tbsht_D1ResDat", "tbsht_M1ResDat",  "tbsht_C1ResDat"};
+  struct Case {
+    const char* name;
+    int testType;  // -1: no data set open
+    bool coreFlow;
+    std::vector<const char*> sheets;
+  };
+  int checked = 0;
+  for (const Case& c : {Case{"no data set", -1, false, {"tbsht_M1ResDat"}}, Case{"flow function", 0, false, everyResultSheet},
+                        Case{"time consolidated", 1, false, everyResultSheet},
+                        Case{"core flow", 1, true, everyResultSheet}})
+    s.steps.push_back({c.name, [ids, c, &checked](e2e::Session& session, e2e::WindowDriver& w) {
+                         SCOPED_TRACE(c.name);
+                         w.ShowPage("tbsht_Analysis");
+                         if (c.testType >= 0)
+                           ASSERT_TRUE(session.Window()->Analysis()->OpenDataSet(ids->at(c.testType), false));
+                         if (c.coreFlow) w.Click("rbtn_Core");
+                         w.Window().showNormal();
+                         w.Window().resize(1280, 800 - 46);
+                         QApplication::processEvents();
+                         for (const char* sheet : c.sheets) {
+                           if (!w.SheetOffered(sheet)) continue;
+                           w.ShowSheet(sheet);
+                           QApplication::processEvents();
+                           e2e::CheckPaneControlsWhole(w, sheet);
+                           ++checked;
+                         }
+                       }});
+  EXPECT_EQ(e2e::RunScenario(session, s), 0);
+  EXPECT_GE(checked, 10);
+}
+
 }  // namespace
 
 // The step grid's titles stand over the grid's shown columns, one each, in order, for every

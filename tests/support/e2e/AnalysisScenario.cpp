@@ -55,6 +55,10 @@ const std::vector<std::string> kAnalysisSheets{
     "tbsht_FL1Graph", "tbsht_FL1ResDat", "tbsht_FR1Graph", "tbsht_FR1ResDat",   "tbsht_D1Graph",
     "tbsht_D1ResDat", "tbsht_M1Graph",   "tbsht_M1ResDat", "tbsht_C1Graph",     "tbsht_C1ResDat"};
 
+// The sheets holding result panes.
+constexpr const char* kResultSheets[] = {"tbsht_S1Res", "tbsht_FL1ResDat", "tbsht_FR1ResDat", "tbsht_D1ResDat",
+                                         "tbsht_M1ResDat", "tbsht_C1ResDat"};
+
 // The Comparison page's graphs, result tables and per-slot data.
 const std::vector<std::string> kComparisonSheets{"tbsht_FLCGraph", "tbsht_FLCRes",  "tbsht_FLCData", "tbsht_FRCGraph",
                                                  "tbsht_FRCRes",   "tbsht_FRCData", "tbsht_DCGraph", "tbsht_DCRes",
@@ -108,6 +112,17 @@ Scenario AnalysisScenario() {
                          }
                        },
                        kAnalysisSheets});
+    // Every control of the result panes whole, none laid over another (a pane shorter than
+    // its controls scrolls to them).
+    if (type <= 1)
+      s.steps.push_back({std::string(set.step) + "-result-panes", [](Session&, WindowDriver& w) {
+                           w.ShowPage("tbsht_Analysis");
+                           for (const char* sheet : kResultSheets) {
+                             if (!w.SheetOffered(sheet)) continue;
+                             w.ShowSheet(sheet);
+                             CheckPaneControlsWhole(w, sheet);
+                           }
+                         }});
   }
   // A template of the operator's own numbers saved, the blank one put back, the own one
   // applied: the flow function is analysed with the numbers the template shows.
@@ -372,6 +387,12 @@ Scenario AnalysisScenario() {
                        w.Click("rbtn_Core");
                      },
                      {"tbsht_C1Graph", "tbsht_C1ResDat"}});
+  s.steps.push_back({"core-flow-result-panes", [](Session&, WindowDriver& w) {
+                       w.ShowPage("tbsht_Analysis");
+                       if (!w.SheetOffered("tbsht_C1ResDat")) return w.Fail("the rat-hole results are not offered");
+                       w.ShowSheet("tbsht_C1ResDat");
+                       CheckPaneControlsWhole(w, "tbsht_C1ResDat");
+                     }});
   return s;
 }
 

@@ -1,7 +1,14 @@
 #include "Scenarios.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemModel>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QToolBar>
 #include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QScrollBar>
@@ -97,6 +104,29 @@ void CheckTablesWithinTheirPanes(WindowDriver& w, const std::string& sheetName, 
   }
 }
 
+// A control the operator reads or works: a label, a button or box, a field, a table, a
+// toolbar, a table's header row (their items and sections belong to them).
+bool IsPaneControl(const QWidget* widget) {
+  return widget->objectName().startsWith(QStringLiteral("hdr_")) || qobject_cast<const QLabel*>(widget) || qobject_cast<const QAbstractButton*>(widget) ||
+         qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget) ||
+         qobject_cast<const QComboBox*>(widget) || qobject_cast<const QAbstractItemView*>(widget) ||
+         qobject_cast<const QToolBar*>(widget);
+}
+
+// The shown controls of `client`, each not part of another control (a table's header, a
+// combo box's field) nor in a panel collapsed to nothing, with a size.
+std::vector<QWidget*> ShownPaneControls(QWidget* client) {
+  std::vector<QWidget*> controls;
+  for (QWidget* widget : client->findChildren<QWidget*>()) {
+    if (!widget->isVisible() || !IsPaneControl(widget) || widget->width() <= 0 || widget->height() <= 0) continue;
+    bool passedOver = false;
+    for (QWidget* up = widget->parentWidget(); up && up != client && !passedOver; up = up->parentWidget())
+      passedOver = IsPaneControl(up) || up->width() <= 0 || up->height() <= 0;
+    if (!passedOver) controls.push_back(widget);
+  }
+  return controls;
+}
+
 // Lets a window manager answer a resize (real time: it is another program) until `done` holds
 // or `ms` passed.
 bool SettleResize(int ms, const std::function<bool()>& done) {
@@ -111,6 +141,49 @@ bool SettleResize(int ms, const std::function<bool()>& done) {
 }
 
 }  // namespace
+
+void CheckPaneControlsWhole(WindowDriver& w, const std::string& sheetName) {
+  QWidget* sheet = w.Find(sheetName);
+  if (!sheet || !sheet->isVisible()) return;
+  const auto rectOf = [sheet](const QWidget* widget) { return QRect(widget->mapTo(sheet, QPoint(0, 0)), widget->size()); };
+  const auto text = [](const QRect& r) {
+    return "x=" + std::to_string(r.left()) + ".." + std::to_string(r.right()) + ", y=" + std::to_string(r.top()) + ".." +
+           std::to_string(r.bottom());
+  };
+  for (QWidget* child : sheet->findChildren<QWidget*>()) {
+    auto* pane = dynamic_cast<TDkToolWindow*>(child);
+    if (!pane || !pane->isVisible() || !pane->Client()) continue;
+    const std::string paneName = pane->objectName().toStdString();
+    // What shows of the pane's client: clipped by the sheet and everything it lies in.
+    const QRect visible = pane->visibleRegion().boundingRect();
+    const QRect shown = QRect(pane->mapTo(sheet, visible.topLeft()), visible.size()) & rectOf(pane->Client());
+    const std::vector<QWidget*> controls = ShownPaneControls(pane->Client());
+    for (QScrollArea* area : pane->Client()->findChildren<QScrollArea*>()) area->verticalScrollBar()->setValue(0);
+    QApplication::processEvents();
+    for (std::size_t i = 0; i < controls.size(); ++i)
+      for (std::size_t j = i + 1; j < controls.size(); ++j)
+        if (rectOf(controls[i]).intersects(rectOf(controls[j])))
+          w.Fail(paneName + ": " + controls[i]->objectName().toStdString() + " at " + text(rectOf(controls[i])) +
+                 " overlaps " + controls[j]->objectName().toStdString() + " at " + text(rectOf(controls[j])));
+    for (QWidget* control : controls) {
+      QRect view = shown;
+      QScrollArea* area = nullptr;
+      for (QWidget* up = control->parentWidget(); up && up != pane->Client() && !area; up = up->parentWidget())
+        area = qobject_cast<QScrollArea*>(up);
+      if (area) {
+        area->ensureWidgetVisible(control, 0, 0);
+        QApplication::processEvents();
+        view &= rectOf(area->viewport());
+      }
+      const std::string name = control->objectName().isEmpty() ? std::string(control->metaObject()->className())
+                                                                 : control->objectName().toStdString();
+      if (!view.contains(rectOf(control)))
+        w.Fail(paneName + ": " + name + " at " + text(rectOf(control)) + " is not whole within what shows of its pane, " +
+               text(view) + (area ? " (scrolled to it)" : ""));
+    }
+    for (QScrollArea* area : pane->Client()->findChildren<QScrollArea*>()) area->verticalScrollBar()->setValue(0);
+  }
+}
 
 Scenario PageLayoutScenario() {
   Scenario s{"page-layouts",
@@ -158,6 +231,7 @@ Scenario PageLayoutScenario() {
                          if (!w.SheetOffered(sheet)) return;
                          w.ShowSheet(sheet);
                          CheckResultTables(w, sheet, grids);
+                         CheckPaneControlsWhole(w, sheet);
                        }});
   // The hopper's results pane made 400 px wider, as a resize by the user leaves it: the data
   // pane beside it stays within the sheet (the dock makes the rows thinner) and a table that

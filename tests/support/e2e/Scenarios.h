@@ -99,6 +99,10 @@ Scenario WindowManagerScenario();
 // The layout of crowded pages: the Tests page's step grid for a wall-friction and then a
 // bulk-density standard template; the Custom page with three graphs ticked on its popup.
 Scenario PageLayoutScenario();
+// Every control of every pane shown on the tab sheet `sheet` is whole: no two shown controls
+// overlap, and each lies within what shows of its pane or its pane scrolls to it. Reports
+// through `w`; the pane scrolls back to its top.
+void CheckPaneControlsWhole(WindowDriver& w, const std::string& sheet);
 // The templates of the Tests page: a custom test template and a sample template saved, both
 // chosen again after a restart.
 Scenario TemplatesScenario();
