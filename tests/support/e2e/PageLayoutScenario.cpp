@@ -1,4 +1,5 @@
 #include "Scenarios.h"
+#include "WindowManagerSettle.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemModel>
@@ -127,19 +128,6 @@ std::vector<QWidget*> ShownPaneControls(QWidget* client) {
   return controls;
 }
 
-// Lets a window manager answer a resize (real time: it is another program) until `done` holds
-// or `ms` passed.
-bool SettleResize(int ms, const std::function<bool()>& done) {
-  QElapsedTimer timer;
-  timer.start();
-  for (;;) {
-    QApplication::processEvents(QEventLoop::AllEvents, 20);
-    if (done()) return true;
-    if (timer.elapsed() >= ms) return done();
-    QThread::msleep(10);
-  }
-}
-
 }  // namespace
 
 void CheckPaneControlsWhole(WindowDriver& w, const std::string& sheetName) {
@@ -263,8 +251,8 @@ Scenario PageLayoutScenario() {
                        *mainWindow = {main.size(), main.windowState()};
                        main.showNormal();
                        main.resize(900, main.height());
-                       SettleResize(1500, [&main] { return main.width() <= 900; });
-                       SettleResize(200, [] { return false; });
+                       SettleWithWindowManager(1500, [&main] { return main.width() <= 900; });
+                       SettleWithWindowManager(200, [] { return false; });
                        CheckResultTables(w, "tbsht_M1ResDat", {"M1ResGrid", "M1DataGrid"});
                        CheckTablesWithinTheirPanes(w, "tbsht_M1ResDat", {"M1ResGrid", "M1DataGrid"});
                      }});
@@ -276,7 +264,7 @@ Scenario PageLayoutScenario() {
                          else
                            main.resize(mainWindow->first);
                          const QSize size = mainWindow->first;
-                         SettleResize(1500, [&main, size] { return main.size() == size; });
+                         SettleWithWindowManager(1500, [&main, size] { return main.size() == size; });
                        }
                        auto* pane = dynamic_cast<TDkToolWindow*>(w.Find("M1Res_tlwn"));
                        if (!pane || *ownWidth <= 0) return;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "DkDockableWindow.h"
+#include "WindowManagerSettle.h"
 #include "DkFloatingWindowParent.h"
 #include "DkToolWindow.h"
 #include "window/MainForm.h"
@@ -21,19 +22,6 @@
 namespace e2e {
 
 namespace {
-
-// Lets the window manager answer (real time: it is another program) until `done` holds or
-// `ms` passed; returns `done()`.
-bool Settle(int ms, const std::function<bool()>& done) {
-  QElapsedTimer timer;
-  timer.start();
-  for (;;) {
-    QApplication::processEvents(QEventLoop::AllEvents, 20);
-    if (done()) return true;
-    if (timer.elapsed() >= ms) return done();
-    QThread::msleep(10);
-  }
-}
 
 // Runs xdotool with its output dropped; its exit code (-1 when it could not run).
 int Xdotool(const QStringList& arguments) {
@@ -71,7 +59,7 @@ bool XdotoolWhileRunning(const QStringList& arguments, int ms) {
   process.setStandardErrorFile(QProcess::nullDevice());
   process.start("xdotool", arguments);
   if (!process.waitForStarted(3000)) return false;
-  Settle(ms, [&process] { return process.state() == QProcess::NotRunning; });
+  SettleWithWindowManager(ms, [&process] { return process.state() == QProcess::NotRunning; });
   if (process.state() != QProcess::NotRunning) {
     process.kill();
     process.waitForFinished(1000);
@@ -106,7 +94,7 @@ Scenario WindowManagerScenario() {
   s.steps.push_back({"shown", [](Session&, WindowDriver& w) {
                        w.ShowPage("tbsht_Tests");
                        // The window manager frames the window and may move it.
-                       Settle(300, [] { return false; });
+                       SettleWithWindowManager(300, [] { return false; });
                        CheckFrameOnScreen(w, "at start");
                        if (w.Window().isMinimized() || !w.Window().isVisible()) w.Fail("the main window is not shown");
                      }});
@@ -114,13 +102,13 @@ Scenario WindowManagerScenario() {
                        TDkToolWindow* pane = SamplePane(w);
                        if (!pane) return;
                        pane->MakeFloating(true);
-                       if (!Settle(1000, [pane] { return pane->FloatParent() && pane->FloatParent()->isVisible(); }))
+                       if (!SettleWithWindowManager(1000, [pane] { return pane->FloatParent() && pane->FloatParent()->isVisible(); }))
                          w.Fail("the floated tool window is not shown");
                        // The test pane left alone in the dock takes the page's width: no blank strip.
                        QWidget* test = w.Find("test_tlwn");
                        QWidget* dock = w.Find("tests_dock");
                        QWidget* sheet = w.Find("tbsht_Tests");
-                       Settle(300, [] { return false; });
+                       SettleWithWindowManager(300, [] { return false; });
                        if (test && dock && sheet && test->isVisible()) {
                          const int right = std::min(test->mapTo(sheet, QPoint(test->width(), 0)).x(),
                                                     dock->mapTo(sheet, QPoint(dock->width(), 0)).x());
@@ -161,7 +149,7 @@ Scenario WindowManagerScenario() {
                          w.Fail("the drag could not be driven with xdotool");
                          return;
                        }
-                       Settle(800, [] { return false; });
+                       SettleWithWindowManager(800, [] { return false; });
                        if (!pane->Floating() || !pane->FloatParent() || !pane->FloatParent()->isVisible()) {
                          w.Fail("the dragged pane did not stay floating where it was dropped (it is " +
                                 std::string(pane->Floating() ? "floating but not shown" : "docked") + ")");
@@ -182,7 +170,7 @@ Scenario WindowManagerScenario() {
                        if (!WindowManagerPresent()) return;
                        TMainForm* window = &w.Window();
                        if (!AskWindowManager("windowminimize", *window)) window->showMinimized();
-                       if (!Settle(1500, [window] { return window->isMinimized(); }))
+                       if (!SettleWithWindowManager(1500, [window] { return window->isMinimized(); }))
                          w.Fail("the main window did not minimise");
                      }});
   s.steps.push_back({"restored", [](Session&, WindowDriver& w) {
@@ -193,13 +181,13 @@ Scenario WindowManagerScenario() {
                          window->showNormal();
                          window->activateWindow();
                        }
-                       Settle(1500, [window] { return !window->isMinimized() && window->isVisible(); });
+                       SettleWithWindowManager(1500, [window] { return !window->isMinimized() && window->isVisible(); });
                        // It stays restored: nothing minimises it again a moment later.
-                       Settle(700, [] { return false; });
+                       SettleWithWindowManager(700, [] { return false; });
                        if (window->isMinimized() || !window->isVisible())
                          w.Fail("the restored main window was minimised again");
                        TDkToolWindow* pane = SamplePane(w);
-                       if (pane && !Settle(1000, [pane] {
+                       if (pane && !SettleWithWindowManager(1000, [pane] {
                              return pane->FloatParent() && pane->FloatParent()->isVisible() &&
                                     !pane->FloatParent()->isMinimized();
                            }))
@@ -212,7 +200,7 @@ Scenario WindowManagerScenario() {
                        if (!pane) return;
                        // "Default Positions" docks every tool window where it was designed.
                        w.Click("DockDefBtn");
-                       Settle(300, [pane] { return !pane->Floating(); });
+                       SettleWithWindowManager(300, [pane] { return !pane->Floating(); });
                        if (pane->Floating()) w.Fail("the tool window did not dock again");
                      }});
   return s;
