@@ -130,11 +130,9 @@ void TxEditorColumnLayout::MeasureRows() const {
   }
   if (measures_.empty()) {
     arrangements_.push_back(Arrangement{});
-    preferred_ = arrangements_.front();
     return;
   }
-  preferred_ = Arrange(preferredStarts);
-  arrangements_.push_back(preferred_);
+  arrangements_.push_back(Arrange(preferredStarts));
 
   // For each number of columns the most even cut: the lowest column height that still fits
   // the rows into that many columns, filled from the first column on.
@@ -216,7 +214,8 @@ const TxEditorColumnLayout::Arrangement& TxEditorColumnLayout::Choose(int width,
 QSize TxEditorColumnLayout::sizeHint() const {
   MeasureRows();
   const QMargins m = contentsMargins();
-  QSize size(preferred_.Width, preferred_.Height);
+  const Arrangement& preferred = arrangements_.front();
+  QSize size(preferred.Width, preferred.Height);
   if (ItemShown(side_)) {
     const QSize side = side_->sizeHint();
     size = QSize(size.width() + (size.width() > 0 ? Spacing() : 0) + side.width(),
@@ -228,7 +227,7 @@ QSize TxEditorColumnLayout::sizeHint() const {
 QSize TxEditorColumnLayout::minimumSize() const {
   MeasureRows();
   const QMargins m = contentsMargins();
-  int narrowest = preferred_.Width;
+  int narrowest = arrangements_.front().Width;
   for (const Arrangement& a : arrangements_) narrowest = std::min(narrowest, a.Width);
   QSize size(narrowest, tallestRow_);
   if (ItemShown(side_)) {

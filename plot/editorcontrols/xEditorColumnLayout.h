@@ -72,7 +72,6 @@ private:
   // Measured on demand and forgotten on invalidate().
   mutable bool measured_ = false;
   mutable std::vector<Measure> measures_;
-  mutable Arrangement preferred_;
   mutable std::vector<Arrangement> arrangements_;  // the preferred one, then one per column count
   mutable int tallestRow_ = 0;
 };

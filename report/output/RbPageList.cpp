@@ -255,6 +255,12 @@ void TRbPageList::LoadReportFile(const std::string& fileName) {
   const std::int32_t previousTotal = pageTotal_;
   const bool previousCompress = compressPages_;
   stream_ = std::move(loaded);
+  const auto restore = [&] {
+    stream_ = std::move(previous);
+    headerLength_ = previousHeader;
+    pageTotal_ = previousTotal;
+    compressPages_ = previousCompress;
+  };
   try {
     ReadFileHeader();
     if (pageTotal_ > 0) {
@@ -264,20 +270,14 @@ void TRbPageList::LoadReportFile(const std::string& fileName) {
       Damaged("bytes after the header");
     }
   } catch (const ERbError& e) {
-    stream_ = std::move(previous);
-    headerLength_ = previousHeader;
-    pageTotal_ = previousTotal;
-    compressPages_ = previousCompress;
+    restore();
     // The refusal names the file it refuses.
     const std::string prefix = RbResFormat(rsRbDamagedReportFile, {""});
     const std::string text = e.Message();
     if (text.rfind(prefix, 0) != 0) throw;
     throw ERbError(prefix + "\"" + fileName + "\": " + text.substr(prefix.size()));
   } catch (...) {
-    stream_ = std::move(previous);
-    headerLength_ = previousHeader;
-    pageTotal_ = previousTotal;
-    compressPages_ = previousCompress;
+    restore();
     throw;
   }
 }

@@ -257,14 +257,7 @@ bool TRbPDFDocumentFilter::WriteGlyphText(const TFont& font, const TPDFItemRec& 
       runs.push_back({number, {}, 0, {}});
     runs.back().Glyphs += RbPdfHex4(glyph);
     runs.back().Advance += embedded.Advance(glyph);
-    if (!held) {
-      if (c >= 0x10000) {
-        const char32_t v = c - 0x10000;
-        runs.back().Missing += RbPdfHex4(0xD800 + (v >> 10)) + RbPdfHex4(0xDC00 + (v & 0x3FF));
-      } else {
-        runs.back().Missing += RbPdfHex4(c);
-      }
-    }
+    if (!held) runs.back().Missing += RbPdfUtf16Hex(c);
   }
   const double baseline = PdfTrunc(Page().Height) - item.Y;
   const double size = std::abs(item.FontSize);

@@ -46,6 +46,12 @@ std::string RbPdfHex4(std::uint32_t value) {
   return text;
 }
 
+std::string RbPdfUtf16Hex(char32_t character) {
+  if (character < 0x10000) return RbPdfHex4(character);
+  const char32_t v = character - 0x10000;
+  return RbPdfHex4(0xD800 + (v >> 10)) + RbPdfHex4(0xDC00 + (v & 0x3FF));
+}
+
 std::string RbPdfDeflate(const std::string& bytes) {
   uLongf size = compressBound(static_cast<uLong>(bytes.size()));
   std::string packed(size, '\0');
@@ -209,14 +215,7 @@ void TRbPdfDocumentWriter::WriteCidFont(int number, const TRbPdfEmbeddedFont& fo
   std::vector<std::string> entries;
   for (const auto& [glyph, character] : font.Used()) {
     if (character == 0) continue;  // the missing-glyph box shows no character
-    std::string utf16;
-    if (character >= 0x10000) {
-      const char32_t v = character - 0x10000;
-      utf16 = RbPdfHex4(0xD800 + (v >> 10)) + RbPdfHex4(0xDC00 + (v & 0x3FF));
-    } else {
-      utf16 = RbPdfHex4(character);
-    }
-    entries.push_back("<" + RbPdfHex4(glyph) + "> <" + utf16 + ">");
+    entries.push_back("<" + RbPdfHex4(glyph) + "> <" + RbPdfUtf16Hex(character) + ">");
   }
   for (std::size_t i = 0; i < entries.size(); i += 100) {
     const std::size_t n = std::min<std::size_t>(100, entries.size() - i);

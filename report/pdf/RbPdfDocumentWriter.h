@@ -39,6 +39,8 @@ struct TRbPdfDocument {
 std::string RbPdfDeflate(const std::string& bytes);
 // Four upper-case hexadecimal digits (the lowest 16 bits).
 std::string RbPdfHex4(std::uint32_t value);
+// A character as UTF-16BE in hexadecimal: four digits, eight for a surrogate pair.
+std::string RbPdfUtf16Hex(char32_t character);
 
 class TRbPdfDocumentWriter {
 public:

@@ -55,7 +55,6 @@ private:
     const TPoint p{e->globalPosition().toPoint().x(), e->globalPosition().toPoint().y()};
     switch (e->type()) {
       case QEvent::MouseMove:
-        // The Ctrl key may have changed while another program had the keyboard.
         // The button is up although no release came (the window system gave it to another
         // window while the grab was lost): the drag ends as on a release, at the last position
         // seen with the button held; this move's position came after the release.
@@ -63,6 +62,7 @@ private:
           End(true);
           return true;
         }
+        // The Ctrl key may have changed while another program had the keyboard.
         if (((e->modifiers() & Qt::ControlModifier) != 0) != ctrl_) SetCtrl(!ctrl_);
         if (p.X != loop_.Last.X || p.Y != loop_.Last.Y) {
           loop_.Last = p;
