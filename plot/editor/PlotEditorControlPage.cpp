@@ -347,14 +347,15 @@ void TxPlotEditorControlPage::SaveProperties(const std::string& fileName) {
 namespace {
 
 // Channels holding points that a configuration file does not keep (it asks for fewer
-// channels). A file that cannot be read or counted drops nothing here: the load reports it.
+// channels, or names no count and so builds none). A file that cannot be read, or whose count
+// is not a number, drops nothing here: the load refuses it.
 int ChannelsWithPointsDropped(const TxPlotComponent& plot, const std::string& fileName) {
   int kept = 0;
   try {
     TStringList lines;
     lines.LoadFromFile(fileName);
     std::string value;
-    if (!FindValue("ChannelCount", value, lines) || !TryStrToInt(value, kept)) return 0;
+    if (FindValue("ChannelCount", value, lines) && !TryStrToInt(value, kept)) return 0;
   } catch (const Exception&) {
     return 0;
   }

@@ -329,6 +329,23 @@ TEST_F(EditorPages, PropertiesLoadKeepsThePlottedPointsOrAsksBeforeDroppingThem)
   EXPECT_EQ(plot.ChannelCount(), 2);
   EXPECT_EQ(plot.Channel(1)->Count(), 4);
 
+  // A file that names no channel count builds no channels: it asks too.
+  const std::string none = File("none.cfg");
+  {
+    std::ifstream in(two);
+    std::ofstream out(none);
+    for (std::string line; std::getline(in, line);)
+      if (line.rfind("ChannelCount", 0) != 0) out << line << "\n";
+  }
+  dialogs.Clear();
+  dialogs.AnswerMessage(mrNo);
+  form->ControlPage().LoadProperties(none);
+  ASSERT_EQ(dialogs.Messages().size(), 1u);
+  EXPECT_NE(dialogs.Messages()[0].find("2 channels with plotted points will be removed"), std::string::npos)
+      << dialogs.Messages()[0];
+  EXPECT_EQ(plot.ChannelCount(), 2);
+  EXPECT_EQ(plot.Channel(0)->Count(), 4);
+
   dialogs.Clear();
   dialogs.AnswerMessage(mrYes);
   form->ControlPage().LoadProperties(one);
