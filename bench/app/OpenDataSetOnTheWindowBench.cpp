@@ -78,6 +78,68 @@ struct FixedChoice : IDataSetChooser {
   int ChooseDataSet(const std::string&) override { return id; }
 };
 
+// The session's window with one data set of kRawRows readings written, which the window's Open
+// command chooses while this lives.
+struct RawDataSetOnTheWindow {
+  explicit RawDataSetOnTheWindow(e2e::Session& session)
+      : window(*session.Window()),
+        m(*session.DataModule()),
+        commands(window.DataSets()->Commands()),
+        open(window.Widgets().Action("opendata_bitem")),
+        plot(window.Widgets().As<TxXYPlot>("RawData_Plot")) {
+    choice.id = WriteDataSetWithRawData(m);
+    commands.Chooser = &choice;
+  }
+  ~RawDataSetOnTheWindow() { commands.Chooser = nullptr; }
+  RawDataSetOnTheWindow(const RawDataSetOnTheWindow&) = delete;
+  RawDataSetOnTheWindow& operator=(const RawDataSetOnTheWindow&) = delete;
+
+  TMainForm& window;
+  TData_Module& m;
+  TDataSetCommands& commands;
+  QAction* open;
+  TxXYPlot* plot;
+  FixedChoice choice;
+};
+
+// The window's Open command with "Do you want to display the Raw Data?" answered Yes.
+void OpenWithRawData(e2e::Session& session, QAction* open) {
+  session.Dialogs().ExpectMessage("Do you want to display the Raw Data?", mrYes);
+  open->trigger();
+}
+
+// The reference: the data set's readings read with one prepared SELECT. Answers the rows read.
+constexpr const char* kSelectRawData =
+    "SELECT Time, TorsionalLoad, AxialLoad FROM \"Raw Data\" WHERE SampleID = ? ORDER BY Time";
+int ReadRawData(TSqlStatement& select, int id) {
+  select.Reset();
+  select.BindInt(1, id);
+  double sum = 0;
+  int rows = 0;
+  while (select.Step()) {
+    sum += select.Column(0).AsFloat() + select.Column(1).AsFloat() + select.Column(2).AsFloat();
+    ++rows;
+  }
+  benchmark::DoNotOptimize(sum);
+  return rows;
+}
+
+// Skips the run unless the data set is open with all its readings on the raw-data plot.
+void CheckOpened(benchmark::State& state, const RawDataSetOnTheWindow& set) {
+  if (SlotSampleIDs[0] != set.choice.id || !RawDataPresent) state.SkipWithError("the data set did not open");
+  if (set.plot->Channel(0)->Count() != kRawRows) state.SkipWithError("the raw-data plot lost points");
+}
+
+// The reference's time an iteration (counter `select_ms`) and the timed action's against it
+// (counter `ratio`).
+void CountAgainstSelect(benchmark::State& state, double selectSeconds, double timedSeconds) {
+  const double n = static_cast<double>(state.iterations());
+  if (n > 0) {
+    state.counters["select_ms"] = selectSeconds / n * 1e3;
+    state.counters["ratio"] = selectSeconds > 0 ? timedSeconds / selectSeconds : 0;
+  }
+}
+
 void BM_OpenDataSetOnTheWindow(benchmark::State& state) {
   BenchApp();
   std::string failure;
@@ -85,54 +147,32 @@ void BM_OpenDataSetOnTheWindow(benchmark::State& state) {
   double selectSeconds = 0;
   double openSeconds = 0;
   session.Run([&](e2e::WindowDriver& w) {
-    TMainForm& window = *session.Window();
-    TData_Module& m = *session.DataModule();
-    FixedChoice choice;
-    choice.id = WriteDataSetWithRawData(m);
-    TDataSetCommands& commands = window.DataSets()->Commands();
-    commands.Chooser = &choice;
-    QAction* open = window.Widgets().Action("opendata_bitem");
-    auto* plot = window.Widgets().As<TxXYPlot>("RawData_Plot");
+    RawDataSetOnTheWindow set(session);
+    TxXYPlot* plot = set.plot;
     // Open withdraws and offers the raw-data panes again (the Analysis page's tabs follow), so
     // the plot is painted into a picture of its size: the drawing of every point is timed
     // whichever tab is in front.
     w.ShowPage("tbsht_Analysis");
     QImage picture(plot->size(), QImage::Format_ARGB32_Premultiplied);
-    TSqlStatement select(m.SX_Connect.Handle(),
-                         "SELECT Time, TorsionalLoad, AxialLoad FROM \"Raw Data\" WHERE SampleID = ? ORDER BY Time");
+    TSqlStatement select(set.m.SX_Connect.Handle(), kSelectRawData);
     for (auto _ : state) {
       const auto t0 = Clock::now();
-      select.Reset();
-      select.BindInt(1, choice.id);
-      double sum = 0;
-      int rows = 0;
-      while (select.Step()) {
-        sum += select.Column(0).AsFloat() + select.Column(1).AsFloat() + select.Column(2).AsFloat();
-        ++rows;
-      }
-      benchmark::DoNotOptimize(sum);
+      const int rows = ReadRawData(select, set.choice.id);
       const auto t1 = Clock::now();
-      session.Dialogs().ExpectMessage("Do you want to display the Raw Data?", mrYes);
-      open->trigger();
+      OpenWithRawData(session, set.open);
       plot->render(&picture);
       const auto t2 = Clock::now();
       state.SetIterationTime(Seconds(t1, t2));
       selectSeconds += Seconds(t0, t1);
       openSeconds += Seconds(t1, t2);
       if (rows != kRawRows) state.SkipWithError("the SELECT lost rows");
-      if (SlotSampleIDs[0] != choice.id || !RawDataPresent) state.SkipWithError("the data set did not open");
-      if (plot->Channel(0)->Count() != kRawRows) state.SkipWithError("the raw-data plot lost points");
+      CheckOpened(state, set);
     }
-    commands.Chooser = nullptr;
   });
   // The progress box Open showed is the application's, on the session's clock: it goes first.
   delete SplashScreenForm;
   if (!failure.empty()) state.SkipWithError(failure.c_str());
-  const double n = static_cast<double>(state.iterations());
-  if (n > 0) {
-    state.counters["select_ms"] = selectSeconds / n * 1e3;
-    state.counters["ratio"] = selectSeconds > 0 ? openSeconds / selectSeconds : 0;
-  }
+  CountAgainstSelect(state, selectSeconds, openSeconds);
   state.SetItemsProcessed(state.iterations() * kRawRows);
 }
 BENCHMARK(BM_OpenDataSetOnTheWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -149,17 +189,11 @@ void BM_ChangeRawDataYAxisOnTheWindow(benchmark::State& state) {
   double selectSeconds = 0;
   double changeSeconds = 0;
   session.Run([&](e2e::WindowDriver& w) {
-    TMainForm& window = *session.Window();
-    TData_Module& m = *session.DataModule();
-    FixedChoice choice;
-    choice.id = WriteDataSetWithRawData(m);
-    TDataSetCommands& commands = window.DataSets()->Commands();
-    commands.Chooser = &choice;
-    auto* plot = window.Widgets().As<TxXYPlot>("RawData_Plot");
-    auto* yAxis = window.Widgets().As<TComboBox>("YaxisCb1");
+    RawDataSetOnTheWindow set(session);
+    TxXYPlot* plot = set.plot;
+    auto* yAxis = set.window.Widgets().As<TComboBox>("YaxisCb1");
     w.ShowPage("tbsht_Analysis");
-    session.Dialogs().ExpectMessage("Do you want to display the Raw Data?", mrYes);
-    window.Widgets().Action("opendata_bitem")->trigger();
+    OpenWithRawData(session, set.open);
     // The graph in sight, as the user changing its axis sees it: its paints are the window's.
     w.ShowSheet("tbsht_RawOne");
     QApplication::processEvents();
@@ -167,16 +201,11 @@ void BM_ChangeRawDataYAxisOnTheWindow(benchmark::State& state) {
     plot->OnAfterPaint = [&paints](TxPlotComponent*) { ++paints; };
     if (!plot->isVisible()) state.SkipWithError("the raw-data graph is not in sight");
     const std::string texts[2] = {yAxis->itemText(1).toStdString(), yAxis->itemText(2).toStdString()};
-    TSqlStatement select(m.SX_Connect.Handle(),
-                         "SELECT Time, TorsionalLoad, AxialLoad FROM \"Raw Data\" WHERE SampleID = ? ORDER BY Time");
+    TSqlStatement select(set.m.SX_Connect.Handle(), kSelectRawData);
     int round = 0;
     for (auto _ : state) {
       const auto t0 = Clock::now();
-      select.Reset();
-      select.BindInt(1, choice.id);
-      double sum = 0;
-      while (select.Step()) sum += select.Column(0).AsFloat() + select.Column(1).AsFloat() + select.Column(2).AsFloat();
-      benchmark::DoNotOptimize(sum);
+      ReadRawData(select, set.choice.id);
       const auto t1 = Clock::now();
       const int painted = paints;
       w.Choose("YaxisCb1", texts[round++ % 2]);  // the choice, then the window's events
@@ -188,15 +217,10 @@ void BM_ChangeRawDataYAxisOnTheWindow(benchmark::State& state) {
       if (plot->Channel(0)->Count() != kRawRows) state.SkipWithError("the raw-data plot lost points");
     }
     plot->OnAfterPaint = nullptr;
-    commands.Chooser = nullptr;
   });
   delete SplashScreenForm;
   if (!failure.empty()) state.SkipWithError(failure.c_str());
-  const double n = static_cast<double>(state.iterations());
-  if (n > 0) {
-    state.counters["select_ms"] = selectSeconds / n * 1e3;
-    state.counters["ratio"] = selectSeconds > 0 ? changeSeconds / selectSeconds : 0;
-  }
+  CountAgainstSelect(state, selectSeconds, changeSeconds);
 }
 BENCHMARK(BM_ChangeRawDataYAxisOnTheWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(6);
 
@@ -215,22 +239,15 @@ void BM_FirstOpenDataSetOnTheWindow(benchmark::State& state) {
   for (auto _ : state) {
     e2e::Session session(RecordingFailures(failure));
     session.Run([&](e2e::WindowDriver& w) {
-      TMainForm& window = *session.Window();
-      TData_Module& m = *session.DataModule();
-      FixedChoice choice;
-      choice.id = WriteDataSetWithRawData(m);
-      TDataSetCommands& commands = window.DataSets()->Commands();
-      commands.Chooser = &choice;
-      QAction* open = window.Widgets().Action("opendata_bitem");
-      auto* plot = window.Widgets().As<TxXYPlot>("RawData_Plot");
+      RawDataSetOnTheWindow set(session);
+      TxXYPlot* plot = set.plot;
       w.ShowPage("tbsht_Analysis");
       w.ShowSheet("tbsht_RawOne");
       QApplication::processEvents();
       int paints = 0;
       plot->OnAfterPaint = [&paints](TxPlotComponent*) { ++paints; };
       const auto t0 = Clock::now();
-      session.Dialogs().ExpectMessage("Do you want to display the Raw Data?", mrYes);
-      open->trigger();
+      OpenWithRawData(session, set.open);
       // The Open's queued events, then the Raw Data sheet in front (where the Open left it, or
       // brought there as the user does) and its paint.
       QApplication::processEvents();
@@ -239,33 +256,19 @@ void BM_FirstOpenDataSetOnTheWindow(benchmark::State& state) {
       const auto t1 = Clock::now();
       plot->OnAfterPaint = nullptr;
       if (paints == 0) state.SkipWithError("the raw-data graph was not painted");
-      TSqlStatement select(m.SX_Connect.Handle(),
-                           "SELECT Time, TorsionalLoad, AxialLoad FROM \"Raw Data\" WHERE SampleID = ? ORDER BY Time");
-      select.BindInt(1, choice.id);
-      double sum = 0;
-      int rows = 0;
-      while (select.Step()) {
-        sum += select.Column(0).AsFloat() + select.Column(1).AsFloat() + select.Column(2).AsFloat();
-        ++rows;
-      }
-      benchmark::DoNotOptimize(sum);
+      TSqlStatement select(set.m.SX_Connect.Handle(), kSelectRawData);
+      const int rows = ReadRawData(select, set.choice.id);
       const auto t2 = Clock::now();
       state.SetIterationTime(Seconds(t0, t1));
       openSeconds += Seconds(t0, t1);
       selectSeconds += Seconds(t1, t2);
       if (rows != kRawRows) state.SkipWithError("the SELECT lost rows");
-      if (SlotSampleIDs[0] != choice.id || !RawDataPresent) state.SkipWithError("the data set did not open");
-      if (plot->Channel(0)->Count() != kRawRows) state.SkipWithError("the raw-data plot lost points");
-      commands.Chooser = nullptr;
+      CheckOpened(state, set);
     });
     delete SplashScreenForm;
   }
   if (!failure.empty()) state.SkipWithError(failure.c_str());
-  const double n = static_cast<double>(state.iterations());
-  if (n > 0) {
-    state.counters["select_ms"] = selectSeconds / n * 1e3;
-    state.counters["ratio"] = selectSeconds > 0 ? openSeconds / selectSeconds : 0;
-  }
+  CountAgainstSelect(state, selectSeconds, openSeconds);
 }
 BENCHMARK(BM_FirstOpenDataSetOnTheWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -285,31 +288,22 @@ void BM_OpenDataSetMemory(benchmark::State& state) {
   e2e::Session session(RecordingFailures(failure));
   double added = 0;
   session.Run([&](e2e::WindowDriver& w) {
-    TMainForm& window = *session.Window();
-    TData_Module& m = *session.DataModule();
-    FixedChoice choice;
-    choice.id = WriteDataSetWithRawData(m);
-    TDataSetCommands& commands = window.DataSets()->Commands();
-    commands.Chooser = &choice;
-    QAction* open = window.Widgets().Action("opendata_bitem");
-    auto* plot = window.Widgets().As<TxXYPlot>("RawData_Plot");
+    RawDataSetOnTheWindow set(session);
+    TxXYPlot* plot = set.plot;
     w.ShowPage("tbsht_Analysis");
     QImage picture(plot->size(), QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
-      commands.ClearDataSet();
+      set.commands.ClearDataSet();
       plot->render(&picture);
       malloc_trim(0);
       const double before = HeapInUse();
       const auto t0 = Clock::now();
-      session.Dialogs().ExpectMessage("Do you want to display the Raw Data?", mrYes);
-      open->trigger();
+      OpenWithRawData(session, set.open);
       plot->render(&picture);
       state.SetIterationTime(Seconds(t0, Clock::now()));
       added += HeapInUse() - before;
-      if (SlotSampleIDs[0] != choice.id || !RawDataPresent) state.SkipWithError("the data set did not open");
-      if (plot->Channel(0)->Count() != kRawRows) state.SkipWithError("the raw-data plot lost points");
+      CheckOpened(state, set);
     }
-    commands.Chooser = nullptr;
   });
   delete SplashScreenForm;
   if (!failure.empty()) state.SkipWithError(failure.c_str());

@@ -51,6 +51,15 @@ double SendFrames(const PtyPair& pty, int frames, int perSecond) {
   return ThreadCpuSeconds() - cpu0;
 }
 
+// The program's kind of packet on `port`: any byte starts it, a carriage return ends it, no time-out.
+void SetUpFramePacket(TScDataPacket& packet, TVTQComm& port) {
+  packet.StartCond = scAnyData;
+  packet.SetEndCond(ecString);
+  packet.SetEndString("\r");
+  packet.SetTimeOut(0);
+  packet.SetComPort(&port);
+}
+
 void RawRead(benchmark::State& state) {
   const int frames = 2000;
   const int rate = static_cast<int>(state.range(0));
@@ -84,22 +93,13 @@ void PortAndPacket(benchmark::State& state) {
   for (auto _ : state) {
     ScopedComDirectory directory;
     PtyPair pty;
-    RegisterComPort(231, pty.SlavePath());
     TVTQComm port;
-    port.SetBaud(115200);
+    UiQueue consumer;
+    SetUpPortOnPty(port, pty, 231, consumer);
     port.SetInSize(0);
     port.SetOutSize(16384);
-    port.SetAutoOpen(false);
-    port.SetPromptForPort(false);
-    port.SetComNumber(231);
-    UiQueue consumer;
-    port.SetSynchronizer(consumer.Synchronizer());
     TScDataPacket packet;
-    packet.StartCond = scAnyData;
-    packet.SetEndCond(ecString);
-    packet.SetEndString("\r");
-    packet.SetTimeOut(0);
-    packet.SetComPort(&port);
+    SetUpFramePacket(packet, port);
     int got = 0;
     packet.OnStringPacket = [&](TScDataPacket&, const std::string& s) { got += s.size() == kFrame.size(); };
     packet.SetEnabled(true);
@@ -129,20 +129,11 @@ void PortOpenQuiet(benchmark::State& state) {
   for (auto _ : state) {
     ScopedComDirectory directory;
     PtyPair pty;
-    RegisterComPort(232, pty.SlavePath());
     TVTQComm port;
-    port.SetBaud(115200);
-    port.SetAutoOpen(false);
-    port.SetPromptForPort(false);
-    port.SetComNumber(232);
     UiQueue consumer;
-    port.SetSynchronizer(consumer.Synchronizer());
+    SetUpPortOnPty(port, pty, 232, consumer);
     TScDataPacket packet;
-    packet.StartCond = scAnyData;
-    packet.SetEndCond(ecString);
-    packet.SetEndString("\r");
-    packet.SetTimeOut(0);
-    packet.SetComPort(&port);
+    SetUpFramePacket(packet, port);
     packet.SetEnabled(true);
     port.SetOpen(true);
     std::this_thread::sleep_for(std::chrono::milliseconds(250));  // what the open set going

@@ -29,13 +29,8 @@ protected:
   };
 
   void SetUp() override {
-    RegisterComPort(kEdgesCom, pty_.SlavePath());
-    port_.SetBaud(115200);
+    SetUpPortOnPty(port_, pty_, kEdgesCom, ui_);
     port_.SetOutSize(kOutSize);
-    port_.SetAutoOpen(false);
-    port_.SetPromptForPort(false);
-    port_.SetComNumber(kEdgesCom);
-    port_.SetSynchronizer(ui_.Synchronizer());
     port_.SetOpen(true);  // the port's length trigger is 1
     d_ = port_.ActiveDispatcher();
     ASSERT_NE(d_, nullptr);

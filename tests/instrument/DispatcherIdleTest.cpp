@@ -17,12 +17,7 @@ constexpr int kIdleCom = 62;
 class DispatcherIdleTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    RegisterComPort(kIdleCom, pty_.SlavePath());
-    port_.SetBaud(115200);
-    port_.SetAutoOpen(false);
-    port_.SetPromptForPort(false);
-    port_.SetComNumber(kIdleCom);
-    port_.SetSynchronizer(ui_.Synchronizer());
+    SetUpPortOnPty(port_, pty_, kIdleCom, ui_);
     port_.SetOpen(true);
     d_ = port_.ActiveDispatcher();
     ASSERT_NE(d_, nullptr);

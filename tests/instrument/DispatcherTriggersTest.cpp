@@ -19,13 +19,8 @@ constexpr int kTriggerCom = 61;
 class DispatcherTriggersTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    RegisterComPort(kTriggerCom, pty_.SlavePath());
-    port_.SetBaud(115200);
+    SetUpPortOnPty(port_, pty_, kTriggerCom, ui_);
     port_.SetOutSize(64);
-    port_.SetAutoOpen(false);
-    port_.SetPromptForPort(false);
-    port_.SetComNumber(kTriggerCom);
-    port_.SetSynchronizer(ui_.Synchronizer());
     port_.SetOpen(true);
     d_ = port_.ActiveDispatcher();
     ASSERT_NE(d_, nullptr);

@@ -13,6 +13,7 @@
 
 #include "../platform/serial/PtyPair.h"
 #include "ComPortMap.h"
+#include "ScComPort.h"
 #include "ScDispatcher.h"
 
 class UiQueue {
@@ -99,3 +100,14 @@ public:
 private:
   std::filesystem::path file_;
 };
+
+// Sets `port` up for the pty mapped to COM `com`, its calls queued on `ui`: 115200 baud, opened
+// only when asked and without a prompt for the port. The caller opens it.
+inline void SetUpPortOnPty(TVTQComm& port, const PtyPair& pty, int com, UiQueue& ui) {
+  RegisterComPort(com, pty.SlavePath());
+  port.SetBaud(115200);
+  port.SetAutoOpen(false);
+  port.SetPromptForPort(false);
+  port.SetComNumber(com);
+  port.SetSynchronizer(ui.Synchronizer());
+}

@@ -70,7 +70,23 @@ using namespace apptest;
 namespace {
 
 // The real main window of MainWindowFixture.
-class MainFormTest : public MainWindowFixture {};
+class MainFormTest : public MainWindowFixture {
+protected:
+  // Opens the data set `id` with the window's Open command, as if the user chose it; the
+  // command's chooser is the previous one again afterwards.
+  void OpenDataSet(int id) {
+    struct Pick : IDataSetChooser {
+      int id;
+      explicit Pick(int i) : id(i) {}
+      int ChooseDataSet(const std::string&) override { return id; }
+    } pick{id};
+    TDataSetCommands& dataSets = form->DataSets()->Commands();
+    IDataSetChooser* chooser = dataSets.Chooser;
+    dataSets.Chooser = &pick;
+    dataSets.Open();
+    dataSets.Chooser = chooser;
+  }
+};
 
 TEST_F(MainFormTest, ShowsTheTestsPageWithAStandardTemplateAndAnUnlitLight) {
   Start();
@@ -154,16 +170,7 @@ TEST_F(MainFormTest, ADataSetArchivedThroughTheWizardLeavesTheWindow) {
   Start();
   ASSERT_TRUE(std::filesystem::exists(std::filesystem::path(options.programFolder) / kBlankDatabaseFileName));
   const int id = AddFlowFunctionDataSet(module->SX_Connect);
-  struct Pick : IDataSetChooser {
-    int id;
-    explicit Pick(int i) : id(i) {}
-    int ChooseDataSet(const std::string&) override { return id; }
-  } pick{id};
-  TDataSetCommands& dataSets = form->DataSets()->Commands();
-  IDataSetChooser* chooser = dataSets.Chooser;
-  dataSets.Chooser = &pick;
-  dataSets.Open();
-  dataSets.Chooser = chooser;
+  OpenDataSet(id);
   ASSERT_EQ(SlotSampleIDs[0], id);
   QAction* exportItem = form->Widgets().Action("export_bitem");
   ASSERT_TRUE(exportItem->isEnabled());
@@ -345,16 +352,7 @@ TEST_F(MainFormTest, TheAnalysisPageReportsAndExportsTheOpenedDataSet) {
   EXPECT_NE(Log().find(kNoCurrentData), std::string::npos) << Log();
 
   const int id = AddFlowFunctionDataSet(module->SX_Connect);
-  struct Pick : IDataSetChooser {
-    int id;
-    explicit Pick(int i) : id(i) {}
-    int ChooseDataSet(const std::string&) override { return id; }
-  } pick{id};
-  TDataSetCommands& dataSets = form->DataSets()->Commands();
-  IDataSetChooser* chooser = dataSets.Chooser;
-  dataSets.Chooser = &pick;
-  dataSets.Open();
-  dataSets.Chooser = chooser;
+  OpenDataSet(id);
   for (const Offered& o : table) EXPECT_EQ(enabled(o.name), o.withData) << o.name;
 
   dialogs.Clear();
@@ -395,16 +393,7 @@ TEST_F(MainFormTest, AReportOfResultsThatWereNotStoredIsRefused) {
       module->SX_Connect.ExecuteRaw(std::string("CREATE TRIGGER \"full ") + change + " " + table + "\" BEFORE " +
                                     change + " ON \"" + table +
                                     "\" BEGIN SELECT RAISE(FAIL, 'database or disk is full'); END");
-  struct Pick : IDataSetChooser {
-    int id;
-    explicit Pick(int i) : id(i) {}
-    int ChooseDataSet(const std::string&) override { return id; }
-  } pick{id};
-  TDataSetCommands& dataSets = form->DataSets()->Commands();
-  IDataSetChooser* chooser = dataSets.Chooser;
-  dataSets.Chooser = &pick;
-  dataSets.Open();
-  dataSets.Chooser = chooser;
+  OpenDataSet(id);
   dialogs.Clear();
   form->Reports()->Commands().Preview = false;
   const std::filesystem::path working = std::filesystem::current_path();

@@ -52,11 +52,31 @@ int ResultColumnsWidth(const QTableView& grid) {
   return width;
 }
 
-class ResultTablesFitTest : public MainWindowFixture {};
+// The window on one 1280 x 800 screen; a test starts it with Start. The window is closed and the
+// screens restored when the test ends, or earlier with CloseWindow.
+class ResultTablesFitTest : public MainWindowFixture {
+protected:
+  void SetUp() override {
+    MainWindowFixture::SetUp();
+    previous = SetMonitors(&monitors);
+  }
+  void TearDown() override {
+    if (form) CloseWindow();
+    SetMonitors(previous);
+    MainWindowFixture::TearDown();
+  }
+  // Closes the window, then lets it and the data module go.
+  void CloseWindow() {
+    form->close();
+    form.reset();
+    module.reset();
+  }
+
+  TFixedMonitors monitors = TFixedMonitors({{{0, 0, 1280, 800}, {0, 0, 1280, 800}, true}});
+  const TMonitors* previous = nullptr;
+};
 
 TEST_F(ResultTablesFitTest, EveryResultTableShowsItsColumnsAt1280x800) {
-  TFixedMonitors monitors({{{0, 0, 1280, 800}, {0, 0, 1280, 800}, true}});
-  const TMonitors* previous = SetMonitors(&monitors);
   Start();
   int checked = 0;
   for (const char* name : {"FR1ZuriDataGrid", "FR1WallDataGrid", "FR1MaxWallDataGrid", "D1ZuriDataGrid",
@@ -98,18 +118,12 @@ TEST_F(ResultTablesFitTest, EveryResultTableShowsItsColumnsAt1280x800) {
   QApplication::processEvents();
   EXPECT_LE(grid->mapTo(pane, QPoint(grid->width(), 0)).x(), pane->width());
   EXPECT_GT(grid->horizontalScrollBar()->maximum(), 0);
-  form->close();
-  form.reset();
-  module.reset();
-  SetMonitors(previous);
 }
 
 // A result pane the user made wider on the hopper's Results/Data sheet of a 1280 x 800 screen,
 // and then a smaller main window: both panes of the sheet stay within it (the pane beside the
 // widened one was cut off at the sheet's edge) and a table narrower than its columns scrolls.
 TEST_F(ResultTablesFitTest, AWidenedResultPaneLeavesEveryTableOfItsSheetWithinItAndScrolling) {
-  TFixedMonitors monitors({{{0, 0, 1280, 800}, {0, 0, 1280, 800}, true}});
-  const TMonitors* previous = SetMonitors(&monitors);
   Start();
   auto* results = dynamic_cast<TDkToolWindow*>(form->Widgets().Widget("M1Res_tlwn"));
   auto* resultGrid = form->Widgets().As<QTableView>("M1ResGrid");
@@ -160,14 +174,11 @@ TEST_F(ResultTablesFitTest, AWidenedResultPaneLeavesEveryTableOfItsSheetWithinIt
   EXPECT_EQ(results->ContentWidth(), ownWidth + 400);  // the size the user gave stays the pane's own
   // ... and is what the placement store keeps of it.
   const int frame = results->width() - results->ClientAreaWidth();
-  form->close();
-  form.reset();
-  module.reset();
+  CloseWindow();
   ToolWindowPlacement written;
   TRegistry registry(options.registry, [](const std::string&) {});
   ReadWindowPlacement("M1Res_tlwn", written, registry);
   EXPECT_EQ(written.Width, ownWidth + 400 + frame);
-  SetMonitors(previous);
 }
 
 // The hopper's Results/Data sheet of a 1280 x 800 screen under a window manager's title bar, its
@@ -177,8 +188,6 @@ TEST_F(ResultTablesFitTest, AWidenedResultPaneLeavesEveryTableOfItsSheetWithinIt
 // window at its size again the bars go and so does the room kept for them: each table is as tall
 // as its rows, and its bottom edge lies within its pane.
 TEST_F(ResultTablesFitTest, ANarrowedResultPaneShowsItsTablesScrollBarAndGivesItsRoomBack) {
-  TFixedMonitors monitors({{{0, 0, 1280, 800}, {0, 0, 1280, 800}, true}});
-  const TMonitors* previous = SetMonitors(&monitors);
   Start();
   form->resize(form->width(), 800 - 46);
   auto* results = dynamic_cast<TDkToolWindow*>(form->Widgets().Widget("M1Res_tlwn"));
@@ -230,18 +239,12 @@ TEST_F(ResultTablesFitTest, ANarrowedResultPaneShowsItsTablesScrollBarAndGivesIt
       }
     }
   }
-  form->close();
-  form.reset();
-  module.reset();
-  SetMonitors(previous);
 }
 
 // The Comparison page's flow function graph in the default layout of a 1280 x 800 screen: the
 // plot is tall enough to read and its Y axis is long enough for its whole title, unit included
 // (the list of data sets and the report's bar below the graphs once left it 190 px).
 TEST_F(ResultTablesFitTest, TheComparisonFlowFunctionPlotShowsItsWholeAxisTitleAt1280x800) {
-  TFixedMonitors monitors({{{0, 0, 1280, 800}, {0, 0, 1280, 800}, true}});
-  const TMonitors* previous = SetMonitors(&monitors);
   Start();
   auto* plot = form->Widgets().As<TxXYPlot>("ZuriComp_Plot");
   ASSERT_NE(plot, nullptr);
@@ -263,18 +266,12 @@ TEST_F(ResultTablesFitTest, TheComparisonFlowFunctionPlotShowsItsWholeAxisTitleA
   ASSERT_NE(slotList, nullptr);
   EXPECT_FALSE(slotList->verticalScrollBar()->isVisible());
   EXPECT_LE(list->mapTo(form.get(), QPoint(0, list->height())).y(), form->height());
-  form->close();
-  form.reset();
-  module.reset();
-  SetMonitors(previous);
 }
 
 // The Tests page's accessory grids in the default layout of a 1280 x 800 screen: every part's
 // description shows whole (on a second line when the pane is too narrow for one), none runs past
 // the grid's edge.
 TEST_F(ResultTablesFitTest, TheAccessoryGridsShowTheirDescriptionsWholeAt1280x800) {
-  TFixedMonitors monitors({{{0, 0, 1280, 800}, {0, 0, 1280, 800}, true}});
-  const TMonitors* previous = SetMonitors(&monitors);
   Start();
   // A wall friction method offers the lids.
   for (QAbstractButton* button : form->Widgets().Widget("StandardGrp")->findChildren<QAbstractButton*>())
@@ -302,18 +299,12 @@ TEST_F(ResultTablesFitTest, TheAccessoryGridsShowTheirDescriptionsWholeAt1280x80
     }
   }
   EXPECT_GT(described, 4);
-  form->close();
-  form.reset();
-  module.reset();
-  SetMonitors(previous);
 }
 
 // The Tests page in the default layout of a 1280 x 800 screen under a window manager with a tall
 // title bar (the window's client area 46 px shorter than the screen): the time estimate below the
 // panes stands clear of them.
 TEST_F(ResultTablesFitTest, TheTestsPagesTimeEstimateStandsBelowItsPanesUnderATallTitleBar) {
-  TFixedMonitors monitors({{{0, 0, 1280, 800}, {0, 0, 1280, 800}, true}});
-  const TMonitors* previous = SetMonitors(&monitors);
   Start();
   form->resize(form->width(), 800 - 46);
   QApplication::processEvents();
@@ -332,18 +323,12 @@ TEST_F(ResultTablesFitTest, TheTestsPagesTimeEstimateStandsBelowItsPanesUnderATa
   EXPECT_LE(panesBottom, status->geometry().top()) << "the panes reach y=" << panesBottom << ", the time estimate starts at "
                                                    << status->geometry().top();
   EXPECT_LE(status->geometry().bottom(), sheet->height());
-  form->close();
-  form.reset();
-  module.reset();
-  SetMonitors(previous);
 }
 
 // The Hopper Design results pane in the default layout of a 1280 x 800 screen, no data set
 // loaded: its fields, boxes and captions keep their height (none squeezed over the next) and lie
 // within the pane's sheet, where the pane shows them or once it scrolled to them.
 TEST_F(ResultTablesFitTest, TheHopperResultsPaneKeepsItsFieldsWholeAt1280x800) {
-  TFixedMonitors monitors({{{0, 0, 1280, 800}, {0, 0, 1280, 800}, true}});
-  const TMonitors* previous = SetMonitors(&monitors);
   Start();
   auto* pane = dynamic_cast<TDkToolWindow*>(form->Widgets().Widget("M1Res_tlwn"));
   ASSERT_NE(pane, nullptr);
@@ -368,18 +353,12 @@ TEST_F(ResultTablesFitTest, TheHopperResultsPaneKeepsItsFieldsWholeAt1280x800) {
     EXPECT_LE(child->mapTo(sheet, QPoint(0, child->height())).y(), sheet->height());
   }
   EXPECT_GT(checked, 5);
-  form->close();
-  form.reset();
-  module.reset();
-  SetMonitors(previous);
 }
 
 // The Tests page in the default layout of a 1280 x 800 screen: when the sample pane leaves the
 // dock (it floats, or is closed), the test pane takes the page's width (no blank strip beside it);
 // when the sample pane comes back, the test pane takes its own width again beside it.
 TEST_F(ResultTablesFitTest, TheTestPaneLeftAloneTakesTheTestsPagesWidth) {
-  TFixedMonitors monitors({{{0, 0, 1280, 800}, {0, 0, 1280, 800}, true}});
-  const TMonitors* previous = SetMonitors(&monitors);
   Start();
   auto* sample = dynamic_cast<TDkToolWindow*>(form->Widgets().Widget("sample_tlwn"));
   auto* test = dynamic_cast<TDkToolWindow*>(form->Widgets().Widget("test_tlwn"));
@@ -404,10 +383,6 @@ TEST_F(ResultTablesFitTest, TheTestPaneLeftAloneTakesTheTestsPagesWidth) {
     EXPECT_EQ(test->ClientAreaWidth(), ownWidth);
     EXPECT_TRUE(sample->Docked());
   }
-  form->close();
-  form.reset();
-  module.reset();
-  SetMonitors(previous);
 }
 
 }  // namespace
