@@ -8,19 +8,19 @@
 #include <fstream>
 
 #include "DataModule.h"
+#include "FileSync.h"
 #include "SqlStatement.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// True when no running process holds the lock of the mark `file` (its program has ended).
+// True when no running process holds the lock of the mark `file` (its program has ended): the
+// lock can be taken here, and is dropped again at once.
 bool MarkIsStale(const std::string& file) {
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
-  ::close(fd);  // closing drops the lock taken here
-  return free;
+  const int hold = dbfile::HoldTempFile(file);
+  dbfile::ReleaseTempFile(hold);
+  return hold >= 0;
 }
 
 bool ReadMark(const std::string& file, UnsavedRun& run) {
