@@ -226,20 +226,16 @@ void TDataSetTransfer::Backup(const std::string& target, const std::string& blan
   };
   removeTemp();
   fs::copy_file(blank, temp, ec);
-  if (archive) {
-    // An archive's data sets leave the working database one by one: the file has its name first.
-    if (!ec) fs::rename(temp, target, ec);
-    if (ec) {
-      removeTemp();
-      throw EDatabaseError("\"" + target + "\" could not be made: " + ec.message());
-    }
-    CheckDatabaseFile(target);
-    Transfer(target, target, ids, true, archive);
-    return;
-  }
+  // An archive's data sets leave the working database one by one: the file has its name first.
+  if (!ec && archive) fs::rename(temp, target, ec);
   if (ec) {
     removeTemp();
     throw EDatabaseError("\"" + target + "\" could not be made: " + ec.message());
+  }
+  if (archive) {
+    CheckDatabaseFile(target);
+    Transfer(target, target, ids, true, archive);
+    return;
   }
   // A new backup file is filled under the temporary name and gets the target's name once it is
   // complete and on the disk. The data sets copied before a failure stay copied: the file is put

@@ -258,10 +258,8 @@ bool ImportExternalFile(TData_Module& module, TDataSet& target, int& sampleID, c
   const std::string product = field("ProductName").AsString();
   const std::string batch = field("BatchNumber").AsString();
   std::string sample = field("SampleNumber").AsString();
+  // Within 0..3: CheckExchangeRows refused any other test type.
   const auto testType = field("TestType").AsInteger();
-  if (testType < 0 || testType > 3)
-    throw ERangeError("Cannot import '" + fileName + "': the test type " + std::to_string(testType) +
-                      " is not known");
   const float fillDensity = static_cast<float>(field("FillDensity").AsFloat());
   const Variant fillStress =
       file.FindField("FillStress")
