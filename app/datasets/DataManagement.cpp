@@ -119,7 +119,8 @@ void TDataManagement::ExportDataSets(int kind) {
                    "." + ext))
             .string();
     if (kind == 1) {
-      if (p_.exportSpreadsheet) p_.exportSpreadsheet(id, name);
+      // A sheet that could not be written has said why in a message of its own.
+      if (p_.exportSpreadsheet && !p_.exportSpreadsheet(id, name)) refused += "\r" + name;
     } else {
       try {
         WriteExchangeFile(*p_.module, id, name);

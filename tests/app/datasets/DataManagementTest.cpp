@@ -68,6 +68,9 @@ protected:
     CreateDatabaseFile((root / "program" / kBlankDatabaseFileName).string());
     list = std::make_unique<ScriptedList>(*module);
     list->selection.SourceDatabase = module->SX_Connect.FileName();
+    ops = std::make_unique<TDataManagement>(Parts());
+  }
+  DataManagementParts Parts() {
     DataManagementParts parts;
     parts.module = module.get();
     parts.list = list.get();
@@ -75,7 +78,7 @@ protected:
     parts.programFolder = (root / "program").string() + "/";
     parts.log = [this](const std::string& l) { log.push_back(l); };
     parts.storedDataSetsChanged = [this](const std::vector<int>& rewritten) { told.push_back(rewritten); };
-    ops = std::make_unique<TDataManagement>(parts);
+    return parts;
   }
   void TearDown() override {
     ops.reset();
@@ -269,6 +272,31 @@ TEST_F(DataManagementTest, ExportAndImportSeveralExchangeFiles) {
   EXPECT_EQ(ids, (std::vector<std::string>{"Flour/1:3", "Sugar/1:3", "Flour/3:3", "Flour/2:3"}));
   EXPECT_FALSE(SampleStored(b));
   EXPECT_EQ(progress.shown.back(), "Import Complete");
+}
+
+// Spreadsheets of two data sets, the second of which cannot be written: both are tried, and the
+// export ends incomplete, naming the file, instead of "Export Complete".
+TEST_F(DataManagementTest, AFailedSpreadsheetExportIsNotReportedAsComplete) {
+  const int a = AddDataSet({"Flour", "B.1", "1"});
+  const int b = AddDataSet({"Flour", "B.1", "2"});
+  std::vector<int> tried;
+  DataManagementParts parts = Parts();
+  parts.exportSpreadsheet = [&](int id, const std::string&) {
+    tried.push_back(id);
+    return id != b;
+  };
+  TDataManagement spreadsheets(parts);
+  fs::create_directories(root / "out");
+  list->Choose({a, b});
+  dialogs.AnswerFiles({File("out/{destination folder}")});
+  dialogs.AnswerMessage(mrOk);
+  spreadsheets.ExportDataSets(1);
+  EXPECT_EQ(tried, (std::vector<int>{a, b}));
+  EXPECT_EQ(progress.shown.back(), "Export Incomplete");
+  ASSERT_FALSE(dialogs.Messages().empty());
+  EXPECT_EQ(dialogs.Messages().back().rfind("Not every data set was exported.", 0), 0u) << dialogs.Messages().back();
+  EXPECT_NE(dialogs.Messages().back().find("Flour_B1_2."), std::string::npos) << dialogs.Messages().back();
+  EXPECT_EQ(dialogs.Messages().back().find("Flour_B1_1."), std::string::npos) << dialogs.Messages().back();
 }
 
 // Good, refused, good: every file is tried, the two good ones are imported, and the summary
