@@ -12,9 +12,11 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTimer>
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Application.h"
 #include "FormatSettings.h"
@@ -186,6 +188,23 @@ TEST_F(GraphOptsForm, TheLinesAreListedByTheirLegendNames) {
   EXPECT_EQ(form.lbx_DataLines->item(0)->text(), "Limestone B-7");
   EXPECT_EQ(form.lbx_DataLines->item(1)->text(), "Line 1");
   EXPECT_EQ(form.lbx_DataLines->item(2)->text(), "Yield locus 2");
+}
+
+// Tab walks the Axes box as it reads, top to bottom: the list, the limits, the scale, then the
+// axis font and the autoscaling box below them.
+TEST_F(GraphOptsForm, TabWalksTheAxesBoxInTheOrderItShows) {
+  const std::vector<QWidget*> shown{form.lbx_Axes, form.edt_Min, form.edt_Max, form.rbtn_Linear, form.rbtn_Log10,
+                                    form.btn_AxisFont, form.ckbx_Autoscale};
+  std::vector<QWidget*> visited;
+  QWidget* next = form.lbx_Axes;
+  for (int guard = 0; guard < 500 && visited.size() < shown.size(); ++guard, next = next->nextInFocusChain())
+    if (std::find(shown.begin(), shown.end(), next) != shown.end() &&
+        std::find(visited.begin(), visited.end(), next) == visited.end())
+      visited.push_back(next);
+  std::vector<std::string> names, expected;
+  for (QWidget* w : visited) names.push_back(w->objectName().toStdString());
+  for (QWidget* w : shown) expected.push_back(w->objectName().toStdString());
+  EXPECT_EQ(names, expected);
 }
 
 TEST_F(GraphOptsForm, WithoutFurtherLabelsTheLabelsBoxIsDisabledAndWrittenOff) {
