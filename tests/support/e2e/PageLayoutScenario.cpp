@@ -196,7 +196,8 @@ void ResizeMainWindow(WindowDriver& w, QSize size) {
   QWidget& main = w.Window();
   main.showNormal();
   SettleWithWindowManager(500, [&main] { return !main.isMaximized(); });
-  if (QScreen* screen = main.screen()) {
+  // The offscreen platform's screen is smaller than the desktop it plays: bound by a real one only.
+  if (QScreen* screen = main.screen(); screen && QGuiApplication::platformName() == QLatin1String("xcb")) {
     const QRect room = screen->availableGeometry();
     const QMargins frame(main.geometry().left() - main.frameGeometry().left(), main.geometry().top() - main.frameGeometry().top(),
                          main.frameGeometry().right() - main.geometry().right(), main.frameGeometry().bottom() - main.geometry().bottom());
