@@ -304,12 +304,16 @@ Scenario PageLayoutScenario() {
                        CheckTestsPageReachable(w);
                      }});
   auto beforeSmaller = std::make_shared<std::pair<QSize, Qt::WindowStates>>();
+  // Resized only on a real display: the offscreen platform keeps windows within its own small
+  // screen.
   s.steps.push_back({"tests-page-1100x700", [beforeSmaller](Session&, WindowDriver& w) {
+                       if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
                        *beforeSmaller = {w.Window().size(), w.Window().windowState()};
                        ResizeMainWindow(w, QSize(1100, 700));
                        CheckTestsPageReachable(w);
                      }});
   s.steps.push_back({"tests-page-window-back", [beforeSmaller](Session&, WindowDriver& w) {
+                       if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
                        QWidget& main = w.Window();
                        if (beforeSmaller->second & Qt::WindowMaximized) {
                          main.showMaximized();
