@@ -1,6 +1,8 @@
 #include "Schema.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <map>
@@ -83,10 +85,16 @@ void CreateDatabaseFile(const std::string& fileName) {
   try {
     conn.Open();
     // SQLite makes a new file rw-r--r-- whatever the umask. A database gets what every other
-    // file gets, so that in the machine's common folder the operators' group may write it too.
+    // new file gets, and in the machine's common folder the operators' group may write it too.
+    // The file is changed through a descriptor of the file itself, never through a link.
     const mode_t mask = ::umask(0);
     ::umask(mask);
-    ::chmod(fileName.c_str(), 0666 & ~mask);
+    const int fd = ::open(fileName.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0) {
+      ::fchmod(fd, 0666 & ~mask);
+      ShareWithFolderGroup(fd, ExtractFilePath(fileName));
+      ::close(fd);
+    }
     CreateSchema(conn);
     conn.Close();
   } catch (...) {

@@ -9,6 +9,7 @@
 
 #include "DataModule.h"
 #include "FileSync.h"
+#include "FileUtils.h"
 #include "SqlStatement.h"
 
 namespace {
@@ -68,9 +69,11 @@ UnsavedRunMark::~UnsavedRunMark() {
 
 void UnsavedRunMark::Set(const UnsavedRun& run) {
   // Written aside, locked and renamed, so that a crash leaves the old mark or the new one,
-  // whole, and the mark is never seen unlocked while this program runs.
-  const std::string part = file_ + ".new";
-  const int fd = ::open(part.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  // whole, and the mark is never seen unlocked while this program runs. The part is a new
+  // file under a name nobody can guess: in a folder other accounts may write, a name known
+  // beforehand could be a link planted there to a file of ours.
+  std::string part;
+  const int fd = CreateUniqueFile(file_ + ".", ".new", part, 0644);
   if (fd < 0) return;
   ::flock(fd, LOCK_EX | LOCK_NB);
   const std::string text = std::to_string(run.SampleID) + '\n' + run.Product + '\n' + run.Batch + '\n' + run.Sample +

@@ -9,7 +9,6 @@
 
 #include "Application.h"
 #include "BuildTime.h"
-#include "CommonDataFolder.h"
 #include "LibFtdiDriver.h"
 #include "ProgramFolder.h"
 #include "window/LocalInstanceRegistry.h"
@@ -24,7 +23,6 @@ int main(int argc, char** argv) {
   TLocalInstanceRegistry instances;
   instances.OnActivate = BringMainWindowForward;
   if (ProgInstCheck(instances)) return 0;
-  ShareNewFilesWithGroup();
   LibFtdiDriver driver;
   MainFormOptions options;
   options.programFolder = ProgramFolderFor(QCoreApplication::applicationDirPath().toStdString());

@@ -139,7 +139,10 @@ void TDataSet::SaveToFile(const std::string& linkOrFile) const {
   try {
     {
       Db db;
-      if (sqlite3_open_v2(temp.c_str(), &db.h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
+      // The temporary file is opened again by its name: a link put in its place meanwhile (by
+      // another account of a shared folder) is refused rather than written through.
+      if (sqlite3_open_v2(temp.c_str(), &db.h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW,
+                          nullptr) != SQLITE_OK)
         throw EDatabaseError(db.h ? sqlite3_errmsg(db.h) : "out of memory");
       db.Exec("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; PRAGMA page_size = 16384;"
               "PRAGMA application_id = " + std::to_string(kRecordsetApplicationId) +

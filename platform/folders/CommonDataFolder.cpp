@@ -1,7 +1,5 @@
 #include "CommonDataFolder.h"
 
-#include <sys/stat.h>
-
 #include <cstdlib>
 #include <filesystem>
 
@@ -15,11 +13,4 @@ std::string SystemCommonDataFolder() {
 bool SystemCommonDataFolderExists() {
   std::error_code ec;
   return std::filesystem::is_directory(SystemCommonDataFolder(), ec);
-}
-
-bool ShareNewFilesWithGroup() {
-  if (!SystemCommonDataFolderExists()) return false;
-  const mode_t old = ::umask(0);
-  ::umask(old & ~static_cast<mode_t>(S_IRWXG));
-  return true;
 }

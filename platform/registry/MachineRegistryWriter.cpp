@@ -46,7 +46,11 @@ void WriteMachineRegistryString(const std::string& file, const std::string& keyP
   }
   try {
     const std::string folder = ExtractFilePath(file);
+    const bool folderExisted = folder.empty() || DirectoryExists(folder);
     if (!folder.empty() && !ForceDirectories(folder)) throw ERegistryException(failed + "its folder cannot be made");
+    // A folder made for the store is every user's to read and only its owner's to change
+    // (rwxr-xr-x), whatever the umask of the one who runs this.
+    if (!folderExisted) ::chmod(folder.c_str(), 0755);
     WriteFileAtomic(file, FormatRegistryText(keys));
     // A new store is for every user of the machine to read; an existing one keeps its mode.
     if (!existed) ::chmod(file.c_str(), 0644);

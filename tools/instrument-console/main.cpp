@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "CommonDataFolder.h"
 #include "ConsoleLink.h"
 #include "ConsoleRun.h"
 #include "FloatFormat.h"
@@ -62,8 +61,6 @@ std::string ReadingLine(const InstrumentReading& r) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Data sets it stores in the machine's common folder stay the other operators' to change.
-  ShareNewFilesWithGroup();
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
   if (const auto code = RunConsoleTemplateModes({argv + 1, argv + argc}, std::cout, std::cerr, &g_stop)) return *code;

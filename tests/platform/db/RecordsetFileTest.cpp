@@ -13,6 +13,7 @@
 
 #include "DbTestSupport.h"
 #include "Exceptions.h"
+#include "OtherAccount.h"
 #include "RawDataFixture.h"
 
 namespace {
@@ -367,6 +368,32 @@ TEST(InMemoryDataSet, ReadsTheNumbersOfAFieldInViewAsFieldValueAtReadsThem) {
   ds.FieldByName("Value").SetAsFloat(9);
   EXPECT_FALSE(ds.NumbersInView(ds.FieldByName("Value").Index(), numbers)) << "the edited record reads its buffer";
   EXPECT_EQ(numbers, std::vector<double>{7});
+}
+
+// In a folder every operator may write, another operator's link under the name of our raw-data
+// file (to a file of ours) is refused, named, and what it leads to keeps its bytes.
+TEST(RecordsetFile, SaveRefusesALinkAnotherAccountPlanted) {
+  otheraccount::Account other;
+  std::string why;
+  if (!otheraccount::Available(other, why)) GTEST_SKIP() << why;
+  TempFolder dir;
+  ASSERT_EQ(0, ::chmod(dir.Path().c_str(), 0755));
+  const std::string common = dir.File("common");
+  ASSERT_TRUE(otheraccount::MakeSharedFolder(common));
+  const std::string victim = dir.File("bashrc");
+  std::ofstream(victim) << "mine";
+  const std::string raw = common + "/Limestone_L-7_2.RAW";
+  ASSERT_EQ(0, otheraccount::Run(other, [&] { return ::symlink(victim.c_str(), raw.c_str()) == 0 ? 0 : 1; }));
+  try {
+    SaveRaw(raw, 3);
+    ADD_FAILURE() << "the link was followed";
+  } catch (const EDatabaseError& e) {
+    EXPECT_EQ(e.Message(), "Cannot create file \"" + raw + "\". It is a link made by another account; it was not followed.");
+  }
+  std::ifstream in(victim);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), "mine");
+  for (const auto& e : std::filesystem::directory_iterator(common))
+    EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos) << e.path();
 }
 
 }  // namespace
