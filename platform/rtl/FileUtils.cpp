@@ -55,9 +55,9 @@ void CheckLinkOwner(const std::string& named, const std::string& link) {
   if (st.st_uid == ::geteuid() || st.st_uid == 0) return;
   struct stat folder {};
   const std::string dir = FolderOrDot(ExtractFilePath(ExcludeTrailingPathDelimiter(link)));
+  // Unlike the system's rule for sticky folders, the folder's owner is no exception: in the
+  // common folder an operator may put a folder of their own in the place of the shared one.
   if (::stat(dir.c_str(), &folder) != 0) return;
-  // As the system does in sticky folders: the folder's owner may place links there too.
-  if (st.st_uid == folder.st_uid) return;
   if ((folder.st_mode & (S_IWGRP | S_IWOTH)) == 0) return;
   throw EFCreateError("Cannot create file \"" + named + "\". " +
                       (link == named ? std::string("It") : "\"" + link + "\"") +
