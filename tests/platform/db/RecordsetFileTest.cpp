@@ -391,7 +391,8 @@ TEST(RecordsetFile, SaveRefusesALinkAnotherAccountPlanted) {
     EXPECT_EQ(e.Message(), "Cannot create file \"" + raw + "\". It is a link made by another account; it was not followed.");
   }
   std::ifstream in(victim);
-  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), "mine");
+  const std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_TRUE(kept == "mine") << "the file the link led to now holds " << kept.size() << " bytes";
   for (const auto& e : std::filesystem::directory_iterator(common))
     EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos) << e.path();
 }
