@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -153,7 +154,8 @@ std::vector<std::string> ForeignLinksOnTheWay(const std::string& folder, const s
       try {
         RefuseForeignLink(way);
       } catch (const EFCreateError&) {
-        lines.push_back(std::string(kNotUsable) + way + " is a link made by another account; it was not followed");
+        const std::string line = std::string(kNotUsable) + way + " is a link made by another account; it was not followed";
+        if (std::find(lines.begin(), lines.end(), line) == lines.end()) lines.push_back(line);  // once per link
         break;
       }
     }

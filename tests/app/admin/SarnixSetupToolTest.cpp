@@ -27,10 +27,12 @@ struct RunResult {
 
 class SarnixSetupTool : public testing::Test {
 protected:
-  // Runs the tool with a clean environment whose folders all lie in the temporary folder.
+  // Runs the tool with a clean environment whose folders all lie in the temporary folder, the
+  // machine's common folder too (never the machine's own).
   RunResult Run(const std::string& args, bool withMachineStore = true, const std::string& input = "") {
     std::string command = "printf '%s' '" + input + "' | env -i HOME='" + dir.Path() + "' XDG_CONFIG_HOME='" + (dir / "config") +
-                          "' XDG_DATA_HOME='" + (dir / "data") + "' XDG_DOCUMENTS_DIR='" + (dir / "docs") + "'";
+                          "' XDG_DATA_HOME='" + (dir / "data") + "' XDG_DOCUMENTS_DIR='" + (dir / "docs") +
+                          "' SARNIX_COMMON_DATA_DIR='" + (dir / "common") + "'";
     if (withMachineStore) command += " SARNIX_MACHINE_REGISTRY='" + machineFile + "'";
     command += std::string(" '") + SARNIX_SETUP_TOOL + "' --program-folder '" + (dir / "program") + "' " + args + " 2>&1";
     RunResult result;
@@ -105,6 +107,7 @@ TEST_F(SarnixSetupTool, APasswordOnTheCommandLineIsRefused) {
     EXPECT_NE(result.output.find("--admin-password-stdin"), std::string::npos) << result.output;
     EXPECT_FALSE(std::filesystem::exists(machineFile)) << args;
     EXPECT_FALSE(std::filesystem::exists(dir / "data")) << args;
+    EXPECT_FALSE(std::filesystem::exists(dir / "common")) << args;
   }
 }
 
@@ -113,7 +116,8 @@ TEST_F(SarnixSetupTool, APasswordOnTheCommandLineIsRefused) {
 TEST_F(SarnixSetupTool, APasswordTypedOnTheTerminalIsAskedTwiceAndNotShown) {
   const std::string program = SARNIX_SETUP_TOOL;
   const std::vector<std::string> env = {"HOME=" + dir.Path(), "XDG_CONFIG_HOME=" + (dir / "config"),
-                                        "XDG_DATA_HOME=" + (dir / "data"), "SARNIX_MACHINE_REGISTRY=" + machineFile};
+                                        "XDG_DATA_HOME=" + (dir / "data"), "SARNIX_MACHINE_REGISTRY=" + machineFile,
+                                        "SARNIX_COMMON_DATA_DIR=" + (dir / "common")};
   const auto typeOnTerminal = [&](const std::vector<std::string>& lines, std::string& shown) {
     int terminal = -1;
     const std::vector<std::string> args = {program, "--program-folder", dir / "program", "--admin-password"};

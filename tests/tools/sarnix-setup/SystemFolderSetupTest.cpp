@@ -127,7 +127,7 @@ TEST_F(SystemFolderSetupTest, LinksAnOperatorPutOnTheWayAreNamed) {
   ASSERT_EQ(0, otheraccount::Run(other_, [&] {
               return ::symlink(privateFolder.c_str(), (common + "/VTQ").c_str()) == 0 ? 0 : 1;
             }));
-  const std::vector<std::string> paths = {"VTQ/Sarnix Vuzi Pro/Sarnix.MDB"};
+  const std::vector<std::string> paths = {"VTQ/Sarnix Vuzi Pro/Sarnix.MDB", "VTQ/Sarnix Vuzi Pro/Blank_Raw_Data.RAW"};
   EXPECT_EQ(ForeignLinksOnTheWay(common_, paths),
             std::vector<std::string>{"not usable: " + common_ + "/VTQ is a link made by another account; it was not followed"});
   fs::remove(common_ + "/VTQ");
