@@ -1,6 +1,7 @@
 #include "DataSetCommands.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -422,29 +423,34 @@ void TDataSetCommands::SaveLog() {
   std::string target;
   try {
     target = ReplaceableFile(file);
-  } catch (const Exception&) {
-    MessageDlg("The log could not be saved to " + file + ": it is not a regular file.", mtError, {mbOK});
+  } catch (const Exception& e) {
+    MessageDlg("The log could not be saved to " + file + ": " + e.Message(), mtError, {mbOK});
     return;
   }
-  const std::string temp = target + ".tmp";
-  bool ok = false;
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.flush();
-    ok = static_cast<bool>(out);
+  // A new file under a name nobody can tell beforehand, never one a link planted there leads to.
+  std::string temp;
+  const int fd = CreateUniqueFile(ExtractFilePath(target) + "." + ExtractFileName(target) + ".tmp", "", temp);
+  bool ok = fd >= 0;
+  if (ok) {
+    std::size_t done = 0;
+    while (ok && done < text.size()) {
+      const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+      ok = n > 0;
+      if (ok) done += static_cast<std::size_t>(n);
+    }
+    // Read-only before it takes the log's name: the file itself, never what a name leads to.
+    ok = ok && ::fchmod(fd, 0444) == 0;
+    ok = (::close(fd) == 0) && ok;
   }
   if (ok) {
     fs::rename(temp, target, ec);
     ok = !ec;
   }
   if (!ok) {
-    fs::remove(temp, ec);
+    if (!temp.empty()) fs::remove(temp, ec);
     MessageDlg("The log could not be saved to " + file + ".", mtError, {mbOK});
     return;
   }
-  fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read,
-                  fs::perm_options::replace, ec);
 }
 
 void TDataSetCommands::AddRawDataUnits() {
