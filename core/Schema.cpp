@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 
+#include "CommonDataFolder.h"
 #include "Connection.h"
 #include "Exceptions.h"
 #include "FileSync.h"
@@ -150,5 +151,19 @@ void CheckTestDatabase(TDbConnection& connection) {
 void OpenTestDatabase(TDbConnection& connection, const std::string& connectionText) {
   connection.ConnectionString = connectionText;
   connection.CheckBeforeWrite = CheckTestDatabase;
-  connection.Open();
+  // A file the machine's operators share but this account may not change: which group may.
+  const std::string file = TDbConnection::FileFromConnectionString(connectionText);
+  try {
+    connection.Open();
+  } catch (const EDatabaseError& e) {
+    const std::string advice = DataAccessProblem(file);
+    if (advice.empty()) throw;
+    throw EDatabaseError(e.Message() + "\n" + advice);
+  }
+  // Opened, but this account could not make its journal or a raw-data file beside it: refused
+  // now rather than at the first write.
+  if (const std::string advice = DataAccessProblem(file); !advice.empty()) {
+    connection.Close();
+    throw EDatabaseError("The database '" + file + "' is read-only\n" + advice);
+  }
 }

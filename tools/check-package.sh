@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian package into a throwaway root (dpkg -x) and tries it there as a user of
 # the installed program would, without touching this machine's own folders:
-#   the package's name, its declared run-time dependencies and its maintainer scripts;
+#   the package's name, its declared run-time dependencies (and the recommended opener and PDF
+#   viewer) and its maintainer scripts;
 #   its file list against packaging/package-files.txt;
 #   Debian's own package checks (lintian: no error and no warning);
 #   the desktop entry (desktop-file-validate) and the AppStream metainfo (appstreamcli);
@@ -25,6 +26,10 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for lib in libqt6widgets6 libqt6printsupport6 libftdi1-2 libsqlite3-0 libharfbuzz0b libjpeg62-turbo zlib1g adduser; do
   grep -q "\b$lib\b" <<<"$depends" || fail "Depends lacks $lib: $depends"
 done
+# Help > Manual opens the manual through xdg-open, which needs a PDF viewer.
+recommends=$(dpkg-deb -f "$deb" Recommends)
+grep -q "\bxdg-utils\b" <<<"$recommends" && grep -q "\bpdf-viewer\b" <<<"$recommends" ||
+  fail "Recommends lacks xdg-utils or a PDF viewer: $recommends"
 mkdir "$root/control"
 dpkg-deb -e "$deb" "$root/control"
 for script in postinst postrm; do

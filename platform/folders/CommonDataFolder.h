@@ -8,6 +8,8 @@
 // $SARNIX_COMMON_DATA_DIR names another place for it (a throwaway root, a test).
 #include <string>
 
+#include "GroupAccess.h"
+
 inline constexpr const char* kSystemCommonDataFolder = "/var/lib/sarnix";
 inline constexpr const char* kCommonDataGroup = "sarnix";
 
@@ -16,3 +18,12 @@ std::string SystemCommonDataFolder();
 
 // True when the machine's common data folder exists (as a folder).
 bool SystemCommonDataFolderExists();
+
+// Why this account may not change the test data in `file` (the test database, a raw-data file)
+// or make files beside it, in words an operator can act on, as for the instrument's ports: the
+// group that may, and the command that adds the account to it (the machine's common data folder
+// belongs to the group "sarnix"). Empty when it may, when the group may not either (then no
+// group helps), or when the file does not exist.
+std::string DataAccessProblem(const std::string& file);
+// The advice for the facts of the file or its folder: empty when it may be used.
+std::string DataAccessAdvice(const GroupAccessFacts& facts);
