@@ -15,6 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -165,6 +166,9 @@ protected:
               << "\n";
   }
 
+  // Kills a child's Save in its raw-data file (`kill`) and keeps the data set at the next start.
+  void KillInTheRawFileAndKeep(const std::string& kill, bool whole);
+
   std::string root_;
 };
 
@@ -228,27 +232,36 @@ using Keep = TScriptedDialogService::QuestionAnswer;
 // temporary raw-data file that reads whole becomes its raw-data file (the question says so),
 // so the kept data set opens with every reading; one killed part way is not whole, stays
 // beside it as ".unfinished" (the question names it) and goes when the data set is deleted.
-TEST_F(KilledRunTest, AKillWhileTheRawFileIsWrittenKeepsItsReadingsWithTheDataSet) {
-  struct Case {
+TEST_F(KilledRunTest, AKillWhenTheRawFileIsWrittenWholeKeepsItsReadingsWithTheDataSet) {
+  KillInTheRawFileAndKeep("save:raw-closed", true);
+}
+TEST_F(KilledRunTest, AKillInTheMiddleOfTheRawFileKeepsItAsUnfinishedUntilTheDataSetGoes) {
+  KillInTheRawFileAndKeep("save:20000", false);
+}
+
+void KilledRunTest::KillInTheRawFileAndKeep(const std::string& kill, bool whole) {
+  const struct {
     const char* kill;
     bool whole;
-  };
-  for (const Case& c : {Case{"save:raw-closed", true}, Case{"save:20000", false}}) {
-    SCOPED_TRACE(c.kill);
-    for (const auto& entry : fs::directory_iterator(dir.Path())) fs::remove_all(entry.path());
+  } c{kill.c_str(), whole};
+  {
     ASSERT_TRUE(RunChild(c.kill));
     long long readings = -1;
     std::ifstream(dir / "readings") >> readings;
     ASSERT_GT(readings, 1000);
     UseRoot(dir.Path());
-    const std::string raw = DbRunDataStore::RawDataFile("Limestone", "K", "1");
     std::vector<std::string> temporary;
-    for (const auto& entry : fs::directory_iterator(dir / "data"))
-      if (entry.path().filename().string().find(".tmp-") != std::string::npos) temporary.push_back(entry.path().string());
+    for (const auto& entry : fs::recursive_directory_iterator(dir / "data"))
+      if (entry.path().filename().string().find(".RAW.tmp-") != std::string::npos)
+        temporary.push_back(entry.path().string());
     ASSERT_EQ(temporary.size(), 1u) << "the kill left no temporary raw-data file";
-    ASSERT_FALSE(fs::exists(raw));
+    // Written before the next start, as a program started after the kill sees it (this test
+    // process began before the child wrote it).
+    fs::last_write_time(temporary[0], fs::file_time_type::clock::now() - std::chrono::hours(1));
     dialogs.AnswerQuestion(Keep::Enter);
     StartOnRoot();
+    const std::string raw = DbRunDataStore::RawDataFile("Limestone", "K", "1");
+    EXPECT_EQ(fs::path(raw).parent_path(), fs::path(temporary[0]).parent_path());
     const std::vector<std::string> said = dialogs.Messages();
     ASSERT_EQ(said.size(), 1u) << testing::PrintToString(said);
     EXPECT_FALSE(fs::exists(temporary[0]));
@@ -298,10 +311,6 @@ TEST_F(KilledRunTest, AKillWhileTheRawFileIsWrittenKeepsItsReadingsWithTheDataSe
       EXPECT_FALSE(fs::exists(unfinished[0]));
       std::cout << "[kill " << c.kill << "] not whole, kept as " << unfinished[0] << " and deleted with its data set\n";
     }
-    form.reset();
-    module.reset();
-    delete SplashScreenForm;
-    SplashScreenForm = nullptr;
   }
 }
 
