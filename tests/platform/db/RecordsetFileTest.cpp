@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <fstream>
 #include <thread>
 
@@ -266,6 +269,43 @@ TEST(RecordsetFile, WriterKilledMidWriteLeavesTheOldFileIntact) {
   SaveRaw(file, 12);
   check.LoadFromFile(file);
   EXPECT_EQ(check.RecordCount(), 12);
+}
+
+// A write the system refuses at the file-size limit names that cause, as the other exports
+// do, not SQLite's "disk I/O error"; the earlier file stays and no temporary file is left.
+TEST(RecordsetFile, AWriteRefusedAtTheFileSizeLimitNamesTheCause) {
+  TempFolder dir;
+  const std::string file = dir.File("AB_15_3.ADTG");
+  SaveRaw(file, 10);
+  TDataSet big("Qry_RawData");
+  DefineRawDataFields(big);
+  big.CreateDataSet();
+  AppendRawRows(big, 20000);
+  std::string said;
+  {
+    struct rlimit old {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    struct sigaction ignore {}, previous {};
+    ignore.sa_handler = SIG_IGN;
+    ::sigaction(SIGXFSZ, &ignore, &previous);
+    struct rlimit small = old;
+    small.rlim_cur = 64 * 1024;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    try {
+      big.SaveToFile(file);
+    } catch (const EDatabaseError& e) {
+      said = e.Message();
+    }
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    ::sigaction(SIGXFSZ, &previous, nullptr);
+  }
+  EXPECT_NE(said.find(std::strerror(EFBIG)), std::string::npos) << said;
+  EXPECT_EQ(said.find("disk I/O error"), std::string::npos) << said;
+  EXPECT_NE(said.find(file), std::string::npos) << said;
+  TDataSet check;
+  check.LoadFromFile(file);
+  EXPECT_EQ(check.RecordCount(), 10);
+  EXPECT_EQ(TempFilesIn(dir), 0);
 }
 
 TEST(InMemoryDataSet, HoldsRawRowsCompactly) {
