@@ -75,7 +75,7 @@ std::vector<std::string> CellsOf(const std::vector<Record>& records) {
 
 // The read-back cells with Python's number text shortened as the stream operator writes it.
 std::vector<std::string> ReadBack(const std::string& path) {
-  if (!xlstest::XlrdAvailable()) return {};
+  if (!xlstest::RequireXlrd()) return {};
   auto cells = xlstest::XlrdCells(path);
   EXPECT_TRUE(cells.has_value()) << "the reader refused " << path;
   if (!cells) return {};
@@ -95,10 +95,10 @@ std::vector<std::string> ReadBack(const std::string& path) {
 
 // Read back by python3-xlrd (every cell) and by ssconvert (every label at its place).
 void ExpectReadBack(const std::string& path, const std::vector<std::string>& cells) {
-  if (xlstest::XlrdAvailable()) {
+  if (xlstest::RequireXlrd()) {
     EXPECT_EQ(ReadBack(path), cells) << "read back by python3-xlrd";
   }
-  if (xlstest::SsconvertAvailable()) {
+  if (xlstest::RequireSsconvert()) {
     EXPECT_EQ(xlstest::LabelsSsconvertMisses(path, cells), std::vector<std::string>{}) << "read by ssconvert";
   }
 }
@@ -227,7 +227,7 @@ TEST_F(XlsFile, APageWiderThan256ColumnsIsRefusedWithAClearError) {
   ASSERT_EQ(records.size(), kCell + 257);
   EXPECT_EQ(Word(records[kDims].data, 6), 256);
   EXPECT_EQ(Word(records[kCell + 255].data, 2), 255);
-  if (xlstest::XlrdAvailable()) {
+  if (xlstest::RequireXlrd()) {
     EXPECT_EQ(ReadBack(path).size(), 256u);
   }
 }
@@ -368,10 +368,10 @@ TEST_F(XlsFile, LinesBeyondTheRowsEveryReaderTakesContinueInABlockBeside) {
   std::stable_sort(expected.begin(), expected.end(), [](const std::string& a, const std::string& b) {
     return std::stoi(a) < std::stoi(b);
   });
-  if (xlstest::XlrdAvailable()) {
+  if (xlstest::RequireXlrd()) {
     EXPECT_EQ(ReadBack(path), expected) << "read back by python3-xlrd";
   }
-  if (xlstest::SsconvertAvailable()) {
+  if (xlstest::RequireSsconvert()) {
     EXPECT_EQ(xlstest::LabelsSsconvertMisses(path, expected), std::vector<std::string>{}) << "read by ssconvert";
     const auto read = xlstest::SsconvertCells(path);
     ASSERT_TRUE(read.has_value());
