@@ -118,6 +118,27 @@ TEST_F(AnalysisReportSheetTest, NotesArriveWholeAndLostLettersAreReportedOnce) {
   }
 }
 
+// Notes whose three lines each lose characters are named as the notes, every line counted: not
+// as the batch number beside their first line, nor by their own first line.
+TEST_F(AnalysisReportSheetTest, LostLettersOfTheNotesAreNamedAsTheNotesEveryLineCounted) {
+  const int id = FlowFunction();
+  const std::string one = "Line one \xC2\xB5\xC2\xB0 \xCF\x83" "1", two = "Line two \xC5\x81\xC3\xB3" "d\xC5\xBA",
+                    three = "Line three \xE4\xB8\xAD\xE6\x96\x87";
+  Db().Execute("UPDATE [Sample Information] SET Notes = :N, ProductName = 'Limestone', BatchNumber = 'B-7' "
+               "WHERE SampleID = :I",
+               {one + "\n" + two + "\n" + three, id});
+  dialogs.AnswerMessage(mrOk);
+  const auto cells = Export(Request(id, 0, false), "notes-lines.xls");
+  const auto messages = dialogs.Messages();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], "The spreadsheet file cannot hold every character of Notes (3 lines: \"" + one + "\", \"" + two +
+                             "\", \"" + three + "\"); they were written as \"?\"");
+  if (!cells) return;  // the missing reader or its refusal has failed the test
+  const auto labels = Labels(*cells);
+  for (const char* line : {"Line one \xC2\xB5\xC2\xB0 ?1", "Line two ?\xC3\xB3" "d?", "Line three ??"})
+    EXPECT_TRUE(Has(labels, line)) << line;
+}
+
 // Notes typed with line feeds (LF or CR LF) break their lines in the sheet as on the page: each
 // line is a label of its own, no two lines run together and no word is cut.
 TEST_F(AnalysisReportSheetTest, NotesBreakAtLineFeedsInTheSheetAsOnThePage) {

@@ -329,8 +329,36 @@ TEST_F(XlsFile, LabelsWithCharactersTheFileCannotHoldWarnOnceNamingTheField) {
   table.FinishPage();
   table.EndExport();
   EXPECT_EQ(table.Warning(),
-            "The spreadsheet file cannot hold every character of Product Name (\"Kalkstein \xCF\x83" "1\"), "
-            "Batch Number (\"\xC5\x81" "1\") and a label (\"\xE4\xB8\xAD\"); they were written as \"?\"");
+            "The spreadsheet file cannot hold every character of Product Name (2 lines: \"Kalkstein \xCF\x83" "1\", "
+            "\"Kalkstein \xCF\x83" "2\"), Batch Number (2 lines: \"\xC5\x81" "1\", \"\xC5\x81" "2\") and a label "
+            "(\"\xE4\xB8\xAD\"); they were written as \"?\"");
+
+  // A caption and its value, then a text beside them: the caption names only its own value. A
+  // caption ending its line names the lines below it in its column (notes under "Notes:"),
+  // every line counted, until another caption takes the column; a line of captions and values
+  // heads no columns.
+  TRbXLSFilter notes(path);
+  notes.BeginExport(2100, 2970, Font10());
+  notes.StartPage();
+  notes.PutText(Font10(), clBlack, 100, 200, taLeftJustify, "Product Name:");
+  notes.PutText(Font10(), clBlack, 400, 200, taLeftJustify, "Limestone");
+  notes.PutText(Font10(), clBlack, 900, 200, taLeftJustify, "Notes:");
+  notes.PutText(Font10(), clBlack, 100, 260, taLeftJustify, "Batch number:");
+  notes.PutText(Font10(), clBlack, 400, 260, taLeftJustify, "B-7");
+  notes.PutText(Font10(), clBlack, 900, 260, taLeftJustify, "one \xCF\x83");
+  notes.PutText(Font10(), clBlack, 900, 300, taLeftJustify, "two \xC5\x81");
+  notes.PutText(Font10(), clBlack, 100, 340, taLeftJustify, "Sample Number:");
+  notes.PutText(Font10(), clBlack, 400, 340, taLeftJustify, "\xE4\xB8\xAD");
+  notes.PutText(Font10(), clBlack, 900, 340, taLeftJustify, "three \xE4\xB8\xAD");
+  notes.PutText(Font10(), clBlack, 900, 400, taLeftJustify, "Test Time:");
+  notes.PutText(Font10(), clBlack, 1200, 400, taLeftJustify, "10:00");
+  notes.PutText(Font10(), clBlack, 900, 460, taLeftJustify, "\xCE\xA9");
+  notes.FinishPage();
+  notes.EndExport();
+  EXPECT_EQ(notes.Warning(),
+            "The spreadsheet file cannot hold every character of Notes (3 lines: \"one \xCF\x83\", \"two \xC5\x81\", "
+            "\"three \xE4\xB8\xAD\"), Sample Number (\"\xE4\xB8\xAD\") and a label (\"\xCE\xA9\"); they were "
+            "written as \"?\"");
 
   TRbXLSFilter whole(path);
   whole.BeginExport(2100, 2970, Font10());
