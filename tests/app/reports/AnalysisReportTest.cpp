@@ -214,7 +214,7 @@ TEST_F(AnalysisReportTest, SpreadsheetExportWritesTheSameCellsTwice) {
   ASSERT_TRUE(ExportAnalysisReport(nullptr, *module, Request(id, kAllBoxes), second));
   ASSERT_TRUE(std::filesystem::exists(first));
   if (const char* keep = std::getenv("SARNIX_APP_SHOTS")) std::filesystem::copy_file(first, std::string(keep) + "/analysis.xls", std::filesystem::copy_options::overwrite_existing);
-  if (!xlstest::XlrdAvailable()) GTEST_SKIP() << "python3-xlrd is not installed";
+  if (!xlstest::RequireXlrd()) return;
   const auto cells = xlstest::XlrdCells(first);
   ASSERT_TRUE(cells.has_value());
   EXPECT_EQ(cells, xlstest::XlrdCells(second));

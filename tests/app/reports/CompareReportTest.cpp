@@ -282,7 +282,7 @@ TEST_F(CompareReportTest, TheExportWritesWordsInsteadOfPicturesAndNoFooter) {
   ASSERT_TRUE(std::filesystem::exists(file));
   if (const char* keep = std::getenv("SARNIX_APP_SHOTS"))
     std::filesystem::copy_file(file, std::string(keep) + "/compare.xls", std::filesystem::copy_options::overwrite_existing);
-  if (!xlstest::XlrdAvailable()) GTEST_SKIP() << "python3-xlrd is not installed";
+  if (!xlstest::RequireXlrd()) return;
   const auto cells = xlstest::XlrdCells(file);
   ASSERT_TRUE(cells.has_value());
   const auto columnOf = [&](const std::string& text) { return SheetColumnOf(*cells, text); };
@@ -378,7 +378,7 @@ TEST_F(CompareReportTest, LongNamesReachTheSheetWhole) {
   }
   const std::string file = dir / "long.xls";
   ASSERT_TRUE(ExportCompareReport(nullptr, *module, Request(kAllCompBoxes), file));
-  if (!xlstest::XlrdAvailable()) GTEST_SKIP() << "python3-xlrd is not installed";
+  if (!xlstest::RequireXlrd()) return;
   const auto cells = xlstest::XlrdCells(file);
   ASSERT_TRUE(cells.has_value());
   const std::pair<std::string, int> expected[] = {
