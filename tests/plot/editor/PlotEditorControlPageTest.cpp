@@ -346,6 +346,24 @@ TEST_F(EditorPages, PropertiesLoadKeepsThePlottedPointsOrAsksBeforeDroppingThem)
   EXPECT_EQ(plot.ChannelCount(), 2);
   EXPECT_EQ(plot.Channel(0)->Count(), 4);
 
+  // A count beyond 32 bits is read once, as the load reads it: the load refuses it, so nothing
+  // is asked and every channel keeps its points.
+  const std::string negative = File("negative.cfg");
+  {
+    std::ifstream in(two);
+    std::ofstream out(negative);
+    for (std::string line; std::getline(in, line);)
+      out << (line.rfind("ChannelCount", 0) == 0 ? std::string("ChannelCount = -2147483649\r") : line) << "\n";
+  }
+  dialogs.Clear();
+  form->ControlPage().LoadProperties(negative);
+  ASSERT_EQ(dialogs.Messages().size(), 1u);
+  EXPECT_NE(dialogs.Messages()[0].find("Line \"ChannelCount = -2147483649\": a count is never negative"),
+            std::string::npos)
+      << dialogs.Messages()[0];
+  ASSERT_EQ(plot.ChannelCount(), 2);
+  EXPECT_EQ(plot.Channel(1)->Count(), 4);
+
   dialogs.Clear();
   dialogs.AnswerMessage(mrYes);
   form->ControlPage().LoadProperties(one);
