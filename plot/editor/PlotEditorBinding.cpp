@@ -8,6 +8,7 @@
 #include <QScrollArea>
 #include <algorithm>
 #include <cctype>
+#include <limits>
 #include <stdexcept>
 
 #include "Dialogs.h"
@@ -161,8 +162,9 @@ std::string TxPlotEditorBinding::OutOfRangeMessage(const std::string& caption, c
 bool TxPlotEditorBinding::DrawableRange(const std::string& property, int& lowest, int& highest) {
   TxPlotPropertyRange range;
   if (!PlotPropertyRange(property, range)) return false;
-  lowest = static_cast<int>(range.Lowest);
-  highest = static_cast<int>(range.Highest);
+  constexpr double kIntLow = std::numeric_limits<int>::min(), kIntHigh = std::numeric_limits<int>::max();
+  lowest = static_cast<int>(std::clamp(range.Lowest, kIntLow, kIntHigh));
+  highest = static_cast<int>(std::clamp(range.Highest, kIntLow, kIntHigh));
   return true;
 }
 

@@ -1,5 +1,8 @@
 // The plot configuration file and the annotations file: "Name = Value" lines, objects in
-// sections named by kind and index ("Channel0.Color = ..."), the plot's own lines last.
+// sections named by kind and index ("Channel0.Color = ..."), the plot's own lines last. A
+// load files every line under its section first (PlotConfigSections), so each object reads
+// its own lines wherever they stand; numbers are checked against their ranges
+// (PlotPropertyRanges) before they are set.
 //
 // Loading converts the whole file on a scratch plot of the same class first; only when that
 // succeeds is the plot itself rebuilt, so a bad value never leaves a half-deleted plot.

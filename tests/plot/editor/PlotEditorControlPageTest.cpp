@@ -265,8 +265,8 @@ TEST_F(EditorPages, SavedFilesGetTheChosenFiltersExtensionOnce) {
 
 namespace {
 
-// A whole number beyond what its property can draw is refused with a message naming the
-// field and the range; the property and the field keep their value. The range's ends are
+// A number beyond what its property can draw is refused with a message naming the field and
+// the range; the property and the field keep their value. The range's ends are
 // taken.
 TEST_F(EditorPages, ANumberBeyondWhatItsPropertyCanDrawIsRefusedWithItsRange) {
   TxPlotEditorBinding& channel = form->ObjectPage(K::Channel)->Binding();
@@ -281,6 +281,9 @@ TEST_F(EditorPages, ANumberBeyondWhatItsPropertyCanDrawIsRefusedWithItsRange) {
       {&size, "-3", "Size: '-3' is not between 0 and 100."},
       {channel.Control<TxComponentEditorEdit>("TraceLineWidth"), "51", "Line Width: '51' is not between 0 and 50."},
       {&ControlEdit("OuterMarginLeft"), "100000", "is not between 0 and 500."},
+      // Fractional numbers have their ranges too.
+      {form->ObjectPage(K::XAxis)->Binding().Control<TxComponentEditorEdit>("LabelsMinLength"), "1e20",
+       "Min Length: '1e20' is not between 0 and 100."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
