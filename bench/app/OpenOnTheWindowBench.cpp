@@ -204,6 +204,8 @@ void BM_OpenDataSetMemory(benchmark::State& state) {
   session.Run([&](e2e::WindowDriver& w) {
     OpenThroughTheWindow set(session, w, kRawRows);
     set.ShowRawDataSheet();
+    // Clear is offered once a data set is open.
+    if (!set.ClickOpen()) state.SkipWithError(set.Failure().c_str());
     for (auto _ : state) {
       if (!set.ClickClear()) state.SkipWithError(set.Failure().c_str());
       malloc_trim(0);
