@@ -328,7 +328,16 @@ TEST_F(AnalysisPagesTest, ComparisonLayoutFollowsTheComparedTestTypes) {
   EXPECT_FALSE(view().Shown("pnl_DC_DensRes"));
   EXPECT_EQ(XTitle("FrictComp_Plot"), "Normal Stress (kPa)");
   EXPECT_EQ(XTitle("DensComp_Plot"), "Normal Stress (kPa)");
-  EXPECT_EQ(Offered(17, 26), (std::set<std::string>{"ckbx_FRGC", "ckbx_FRDC", "ckbx_DGC", "ckbx_DRC", "ckbx_DDC"}));
+  // ... and their sheet, which would be empty, is not offered.
+  EXPECT_EQ(Offered(17, 26), (std::set<std::string>{"ckbx_FRGC", "ckbx_FRDC", "ckbx_DGC", "ckbx_DDC"}));
+  // A bulk density data set beside them as well: the same.
+  ASSERT_TRUE(pages->CompareDataSet(3, Id(3)));
+  EXPECT_FALSE(view().Shown("pnl_DC_DensRes"));
+  EXPECT_EQ(Offered(17, 26), (std::set<std::string>{"ckbx_DGC", "ckbx_DDC"}));
+  // Without the flow function the density results come back.
+  pages->ClearComparisonSlot(1);
+  EXPECT_TRUE(view().Shown("pnl_DC_DensRes"));
+  EXPECT_EQ(Offered(17, 26), (std::set<std::string>{"ckbx_DGC", "ckbx_DRC", "ckbx_DDC"}));
 }
 
 // The comparison plots' legends name the compared data sets only, not the empty slots.
