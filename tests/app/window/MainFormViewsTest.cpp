@@ -289,6 +289,9 @@ TEST_F(MainFormViewsTest, TheStatisticsListShowsItsTitlesAndTestTypesWhole) {
       const QString text = QString::fromStdString(grid->Cells(column, row));
       EXPECT_GT(grid->ColWidths(column), metrics.horizontalAdvance(text) + 4) << "\"" << text.toStdString() << "\" is cut";
     }
+  // ... and the list shows every column whole, without scrolling.
+  EXPECT_GE(grid->minimumWidth(), grid->columnViewportPosition(4) + grid->ColWidths(4));
+  if (grid->isVisible()) EXPECT_LE(grid->columnViewportPosition(4) + grid->ColWidths(4), grid->viewport()->width());
 }
 
 TEST_F(MainFormViewsTest, StatisticsAddChoosesThroughTheOpenDataDialog) {
