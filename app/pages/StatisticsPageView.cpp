@@ -4,7 +4,6 @@
 
 #include <QCheckBox>
 #include <QFontMetrics>
-#include <QScrollBar>
 #include <QTableWidgetSelectionRange>
 
 #include "LineGrid.h"
@@ -43,15 +42,13 @@ void TStatisticsPageView::PrepareGrid() {
   grid_->SetMaxLines(kMaxListLines);
   grid_->SetAutoSize(true);
   grid_->SetOptions(goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goRangeSelect | goRowSelect);
-  int columns = 0;
   for (int c = 0; c < 5; ++c) {
     grid_->SetColWidths(c, ColumnWidth(*grid_, c));
     grid_->SetCells(c, 0, kHeaders[c]);
-    columns += grid_->ColWidths(c);
   }
-  // The list as wide as its columns (and the scroll bar its 31 lines may need): the page has
-  // the room.
-  grid_->setMinimumWidth(columns + 2 * grid_->frameWidth() + grid_->verticalScrollBar()->sizeHint().width());
+  // The list asks for the width of its columns (the page has the room at the program's size); a
+  // smaller window narrows it, and it scrolls.
+  grid_->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
   grid_->SetRow(1);
   grid_->NumberLines();
 }

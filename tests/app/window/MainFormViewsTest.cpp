@@ -290,7 +290,7 @@ TEST_F(MainFormViewsTest, TheStatisticsListShowsItsTitlesAndTestTypesWhole) {
       EXPECT_GT(grid->ColWidths(column), metrics.horizontalAdvance(text) + 4) << "\"" << text.toStdString() << "\" is cut";
     }
   // ... and the list shows every column whole, without scrolling.
-  EXPECT_GE(grid->minimumWidth(), grid->columnViewportPosition(4) + grid->ColWidths(4));
+  EXPECT_GE(grid->sizeHint().width(), grid->columnViewportPosition(4) + grid->ColWidths(4));
   if (grid->isVisible()) EXPECT_LE(grid->columnViewportPosition(4) + grid->ColWidths(4), grid->viewport()->width());
 }
 
