@@ -366,8 +366,11 @@ void TMainForm::ShowMainWindow(TData_Module& dataModule) {
   const auto chooseHopperFile = [this](int tag) {
     Guarded([this, tag] {
       const int current = SlotTestTypes.empty() ? 0 : SlotTestTypes[0];
-      if (const auto pick = ChooseHopperFile(*openData_, dataModule_->SX_Connect, tag, current))
+      if (const auto pick = ChooseHopperFile(*openData_, dataModule_->SX_Connect, tag, current)) {
         analysis_->View().SetCaption(pick->Kind == 1 ? "lbl_DensFile" : "lbl_HopperFile", pick->Caption);
+        // The results shown are those of the data sets shown.
+        analysis_->HopperFileChosen();
+      }
     });
   };
   if (QAction* density = widgets_->Action("btn_DensFile"))

@@ -172,7 +172,12 @@ TEST_F(AnalysisReportSheetTest, CriticalValuesHoldTheWordsThePageShows) {
   for (const auto& [mask, word] : {std::pair{kAllBoxes, "free flow"}, std::pair{kAllBoxes | kCore, "no flow"}}) {
     const auto cells = Export(Request(id, mask), "words" + std::to_string(++n) + ".xls");
     if (!cells) return;  // the missing reader or its refusal has failed the test
-    EXPECT_TRUE(Has(Labels(*cells), word)) << word;
+    const std::vector<std::string> labels = Labels(*cells);
+    // The arching dimension and the hopper half angle of mass flow, the rathole diameter of
+    // core flow: each cell holds the whole word, none a cut part of it.
+    EXPECT_EQ(std::count(labels.begin(), labels.end(), word), n == 1 ? 2 : 1) << word;
+    for (const std::string& label : labels)
+      EXPECT_TRUE(label == word || std::string(word).rfind(label, 0) != 0 || label.size() < 3) << "\"" << label << "\"";
   }
 }
 }  // namespace

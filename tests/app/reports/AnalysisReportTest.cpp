@@ -290,8 +290,12 @@ TEST_F(AnalysisReportTest, AFreeFlowingTimeCurvePrintsFreeFlow) {
   const auto time = std::find(critical, all.end(), "Time");
   ASSERT_NE(time, all.end());
   const std::vector<std::string> row(time + 1, std::min(time + 6, all.end()));
-  EXPECT_NE(std::find(row.begin(), row.end(), "free flow"), row.end()) << ::testing::PrintToString(row);
-  for (const std::string& cell : row) EXPECT_NE(cell, "0") << ::testing::PrintToString(row);
+  // Both the arching dimension and the hopper half angle, each whole.
+  EXPECT_EQ(std::count(row.begin(), row.end(), "free flow"), 2) << ::testing::PrintToString(row);
+  for (const std::string& cell : row) {
+    EXPECT_NE(cell, "0") << ::testing::PrintToString(row);
+    EXPECT_NE(cell, "free") << ::testing::PrintToString(row);
+  }
 }
 
 // The texts of the report's pages, in print order, against stored files: one per test type.
