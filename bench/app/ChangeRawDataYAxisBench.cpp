@@ -33,21 +33,6 @@ double Seconds(Clock::time_point from, Clock::time_point to) {
   return std::chrono::duration<double>(to - from).count();
 }
 
-constexpr const char* kSelectRawData =
-    "SELECT Time, TorsionalLoad, AxialLoad FROM \"Raw Data\" WHERE SampleID = ? ORDER BY Time";
-int ReadRawData(TSqlStatement& select, int id) {
-  select.Reset();
-  select.BindInt(1, id);
-  double sum = 0;
-  int rows = 0;
-  while (select.Step()) {
-    sum += select.Column(0).AsFloat() + select.Column(1).AsFloat() + select.Column(2).AsFloat();
-    ++rows;
-  }
-  benchmark::DoNotOptimize(sum);
-  return rows;
-}
-
 void BM_ChangeRawDataYAxisOnTheWindow(benchmark::State& state) {
   BenchApp();
   std::string failure;
@@ -68,11 +53,11 @@ void BM_ChangeRawDataYAxisOnTheWindow(benchmark::State& state) {
     auto* yAxis = window.Widgets().As<TComboBox>("YaxisCb1");
     if (!plot->isVisible()) state.SkipWithError("the raw-data graph is not in sight");
     const std::string texts[2] = {yAxis->itemText(1).toStdString(), yAxis->itemText(2).toStdString()};
-    TSqlStatement select(set.Database(), kSelectRawData);
+    TSqlStatement select(set.Database(), kSelectPlottedRawData);
     int round = 0;
     for (auto _ : state) {
       const auto t0 = Clock::now();
-      ReadRawData(select, set.SampleID());
+      ReadPlottedRawData(select, set.SampleID());
       const auto t1 = Clock::now();
       const int painted = set.Paints();
       w.Choose("YaxisCb1", texts[round++ % 2]);  // the choice, then the window's events

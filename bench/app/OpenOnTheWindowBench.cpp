@@ -83,22 +83,6 @@ e2e::SessionOptions RecordingFailures(std::string& failure) {
   return options;
 }
 
-// The reference: the data set's readings read with one prepared SELECT. Answers the rows read.
-constexpr const char* kSelectRawData =
-    "SELECT Time, TorsionalLoad, AxialLoad FROM \"Raw Data\" WHERE SampleID = ? ORDER BY Time";
-__attribute__((noinline)) int ReadRawData(TSqlStatement& select, int id) {
-  select.Reset();
-  select.BindInt(1, id);
-  double sum = 0;
-  int rows = 0;
-  while (select.Step()) {
-    sum += select.Column(0).AsFloat() + select.Column(1).AsFloat() + select.Column(2).AsFloat();
-    ++rows;
-  }
-  benchmark::DoNotOptimize(sum);
-  return rows;
-}
-
 // The Open's figures against the SELECT's: select_ms, cpu_ms, select_cpu_ms, and the ratios of
 // the medians' sums, `ratio` (wall) and `cpu_ratio`.
 void CountAgainstSelect(benchmark::State& state, const Spent& select, const Spent& open) {
@@ -121,10 +105,10 @@ void BM_OpenDataSetOnTheWindow(benchmark::State& state) {
     OpenThroughTheWindow set(session, w, kRawRows);
     set.ShowRawDataSheet();
     if (!set.ClickOpen()) state.SkipWithError(set.Failure().c_str());  // the session's first Open
-    TSqlStatement query(set.Database(), kSelectRawData);
+    TSqlStatement query(set.Database(), kSelectPlottedRawData);
     for (auto _ : state) {
       int rows = 0;
-      select += Timed([&] { rows = ReadRawData(query, set.SampleID()); });
+      select += Timed([&] { rows = ReadPlottedRawData(query, set.SampleID()); });
       bool opened = false;
       const Spent spent = Timed([&] { opened = set.ClickOpen(); });
       open += spent;
@@ -242,9 +226,9 @@ int RunFirstOpenChild(int fd) {
       set.ShowRawDataSheet();
       open = Timed([&] { opened = set.ClickOpen(); });
       if (!opened) std::fprintf(stderr, "%s\n", set.Failure().c_str());
-      TSqlStatement query(set.Database(), kSelectRawData);
+      TSqlStatement query(set.Database(), kSelectPlottedRawData);
       int rows = 0;
-      select = Timed([&] { rows = ReadRawData(query, set.SampleID()); });
+      select = Timed([&] { rows = ReadPlottedRawData(query, set.SampleID()); });
       opened = opened && rows == kRawRows;
     });
   }

@@ -22,6 +22,24 @@
 #include "widgets/MainFormWidgets.h"
 #include "window/MainForm.h"
 
+#include <benchmark/benchmark.h>
+
+const char* const kSelectPlottedRawData =
+    "SELECT Time, TorsionalLoad, AxialLoad FROM \"Raw Data\" WHERE SampleID = ? ORDER BY Time";
+
+__attribute__((noinline)) int ReadPlottedRawData(TSqlStatement& select, int sampleID) {
+  select.Reset();
+  select.BindInt(1, sampleID);
+  double sum = 0;
+  int rows = 0;
+  while (select.Step()) {
+    sum += select.Column(0).AsFloat() + select.Column(1).AsFloat() + select.Column(2).AsFloat();
+    ++rows;
+  }
+  benchmark::DoNotOptimize(sum);
+  return rows;
+}
+
 namespace {
 
 // Counts every event the application delivers while it lives.

@@ -18,7 +18,14 @@ class WindowDriver;
 
 class QObject;
 class QWidget;
+class TSqlStatement;
 class TxXYPlot;
+
+// The reference of the Open benchmarks: the plotted columns of a data set's readings, read with
+// one prepared SELECT of this text. ReadPlottedRawData steps it through for `sampleID` and
+// answers the rows read.
+extern const char* const kSelectPlottedRawData;
+int ReadPlottedRawData(TSqlStatement& select, int sampleID);
 
 // Runs the application's events until a pass of the event loop delivers none: no posted event
 // is left (the queued work of what ran before, the layout and paint requests) and the window
