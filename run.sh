@@ -29,19 +29,12 @@ cmake -S . -B build -G Ninja >/dev/null
 
 if [ "$mode" = console ]; then
   cmake --build build --target sarnix-setup instrument-console sarnix-analyze
-  build/tools/sarnix-setup/sarnix-setup
   console=build/tools/instrument-console/instrument-console
   if [ ${#console_args[@]} -gt 0 ]; then
+    build/tools/sarnix-setup/sarnix-setup
     exec "$console" "${console_args[@]}"
   fi
-  log=$(mktemp)
-  trap 'rm -f "$log"' EXIT
-  "$console" --run "{Quick Vuzi Function Test}" --fast | tee "$log"
-  sample_id=$(sed -n 's/^SampleID \([0-9]*\) written.*/\1/p' "$log" | tail -n 1)
-  database="${XDG_DATA_HOME:-$HOME/.local/share}/VTQ/Sarnix Vuzi Pro/Sarnix.MDB"
-  echo
-  echo "Analysis of data set $sample_id in $database:"
-  exec build/tools/sarnix-analyze/sarnix-analyze "$database" --sample-id "$sample_id"
+  exec tools/console-demo.sh build/tools/sarnix-setup/sarnix-setup "$console" build/tools/sarnix-analyze/sarnix-analyze
 fi
 
 cmake --build build --target sarnix sarnix-setup instrument-sim manual

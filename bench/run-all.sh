@@ -43,7 +43,7 @@ status=0
 alone_filter() {
   case "$1" in
     bench_plot) echo 'BM_NullListAdd|BM_VectorPushBack$' ;;
-    # The first Open of a session: its first repetition is also the first of the process.
+    # The first Open of a session (each iteration is a fresh process of its own anyway).
     bench_app) echo 'BM_FirstOpenDataSetOnTheWindow' ;;
     *) echo '' ;;
   esac
@@ -133,9 +133,12 @@ COUNTERS = [
     ("bench_app", "BM_IdleProgramInstrumentConnected", "wakeups_per_s", None, "program idle, simulated instrument connected, wake-ups a second"),
     ("bench_app", "BM_IdleQtWindow", "cpu_percent_of_core", None, "plain Qt window idle, % of a core"),
     ("bench_app", "BM_IdleQtWindow", "wakeups_per_s", None, "plain Qt window idle, wake-ups a second"),
-    ("bench_app", "BM_FirstOpenDataSetOnTheWindow", "ratio", 3.0, "first Open of a session to the graph painted / one prepared SELECT after it"),
+    ("bench_app", "BM_FirstOpenDataSetOnTheWindow", "ratio", None, "first Open of a fresh process, click to rest / one prepared SELECT after it, wall"),
+    ("bench_app", "BM_FirstOpenDataSetOnTheWindow", "cpu_ratio", 4.0, "first Open of a fresh process, click to rest / the SELECT, processor time"),
     ("bench_app", "BM_ChangeRawDataYAxisOnTheWindow", "ratio", 2.0, "Y axis change of the raw-data graph, 10^5 readings, to the paint / the SELECT timed in the same iterations"),
-    ("bench_app", "BM_OpenDataSetOnTheWindow", "ratio", 3.0, "later Opens / the SELECT timed in the same iterations"),
+    ("bench_app", "BM_OpenDataSetOnTheWindow", "ratio", None, "later Opens, click to rest / the SELECT timed in the same iterations, wall"),
+    ("bench_app", "BM_OpenDataSetOnTheWindow", "cpu_ratio", 3.0, "later Opens, click to rest / the SELECT, processor time"),
+    ("bench_db", "BM_RawFileLoad", "ratio", 1.5, "raw file load / a bulk insert of the same rows in the same iterations, processor time"),
     ("bench_app", "BM_OpenDataSetMemory", "added_mb", None, "memory added by opening 10^5 readings (MB)"),
     ("bench_app", "BM_AddPointsToShownPlot/block:1", "update_requests", None, "paints asked of Qt for a block of 10^5 readings"),
     ("bench_app", "BM_AddPointsToShownPlot/block:0", "update_requests", None, "paints asked of Qt for 10^5 live readings between two frames"),

@@ -1,11 +1,14 @@
 #include "DataModuleSetup.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include "Connection.h"
 #include "DataSet.h"
 #include "DateUtils.h"
 #include "Exceptions.h"
+#include "FileUtils.h"
 #include "ProgramState.h"
 #include "Schema.h"
 #include "Settings.h"
@@ -25,8 +28,11 @@ void EnsureFolder(const std::string& folder, std::vector<std::string>& lines) {
     lines.push_back("found: " + folder);
     return;
   }
-  fs::create_directories(folder, ec);
-  if (ec) throw EInOutError("Cannot create the folder \"" + folder + "\": " + ec.message(), ec.value());
+  // Made one folder at a time, so that one made in the machine's common folder is the group's too.
+  if (!ForceDirectories(folder)) {
+    const int error = errno ? errno : EIO;
+    throw EInOutError("Cannot create the folder \"" + folder + "\": " + std::strerror(error), error);
+  }
   lines.push_back("created: " + folder);
 }
 

@@ -16,6 +16,8 @@ inline constexpr const char* kNoValueText = "------";
 inline constexpr const char* kNoFlowText = "no flow";
 inline constexpr const char* kFreeFlowText = "free flow";
 inline constexpr const char* kNoVuziText = "No Vuzi";
+// The unit the axial speed is set and stored in (the Setup page names it beside the speed).
+inline constexpr const char* kAxialSpeedUnitText = "mm/sec";
 
 // The test type that chooses the condition entry (3 distance for wall friction, else 7).
 using TTestTypeSource = std::function<int()>;

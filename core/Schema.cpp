@@ -1,11 +1,14 @@
 #include "Schema.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <map>
 #include <memory>
 
+#include "CommonDataFolder.h"
 #include "Connection.h"
 #include "Exceptions.h"
 #include "FileSync.h"
@@ -83,10 +86,16 @@ void CreateDatabaseFile(const std::string& fileName) {
   try {
     conn.Open();
     // SQLite makes a new file rw-r--r-- whatever the umask. A database gets what every other
-    // file gets, so that in the machine's common folder the operators' group may write it too.
+    // new file gets, and in the machine's common folder the operators' group may write it too.
+    // The file is changed through a descriptor of the file itself, never through a link.
     const mode_t mask = ::umask(0);
     ::umask(mask);
-    ::chmod(fileName.c_str(), 0666 & ~mask);
+    const int fd = ::open(fileName.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0) {
+      ::fchmod(fd, 0666 & ~mask);
+      ShareWithFolderGroup(fd, ExtractFilePath(fileName));
+      ::close(fd);
+    }
     CreateSchema(conn);
     conn.Close();
   } catch (...) {
@@ -142,5 +151,19 @@ void CheckTestDatabase(TDbConnection& connection) {
 void OpenTestDatabase(TDbConnection& connection, const std::string& connectionText) {
   connection.ConnectionString = connectionText;
   connection.CheckBeforeWrite = CheckTestDatabase;
-  connection.Open();
+  // A file the machine's operators share but this account may not change: which group may.
+  const std::string file = TDbConnection::FileFromConnectionString(connectionText);
+  try {
+    connection.Open();
+  } catch (const EDatabaseError& e) {
+    const std::string advice = DataAccessProblem(file);
+    if (advice.empty()) throw;
+    throw EDatabaseError(e.Message() + "\n" + advice);
+  }
+  // Opened, but this account could not make its journal or a raw-data file beside it: refused
+  // now rather than at the first write.
+  if (const std::string advice = DataAccessProblem(file); !advice.empty()) {
+    connection.Close();
+    throw EDatabaseError("The database '" + file + "' is read-only\n" + advice);
+  }
 }

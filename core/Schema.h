@@ -48,5 +48,7 @@ std::vector<std::string> TableColumnNames(TDbConnection& connection, const std::
 void CheckTestDatabase(TDbConnection& connection);
 // The one way a test database is opened (the program, the tools): connectionText is the
 // program's connection text or a plain file name. A missing, foreign, empty or read-only file
-// is refused with an EDatabaseError naming it and is left byte for byte as it was.
+// is refused with an EDatabaseError naming it and is left byte for byte as it was; a file whose
+// group may change it but this account may not is refused with the group and the command that
+// adds the account to it.
 void OpenTestDatabase(TDbConnection& connection, const std::string& connectionText);

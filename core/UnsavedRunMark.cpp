@@ -4,11 +4,14 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
 #include "DataModule.h"
 #include "FileSync.h"
+#include "FileUtils.h"
 #include "SqlStatement.h"
 
 namespace {
@@ -66,27 +69,42 @@ UnsavedRunMark::~UnsavedRunMark() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-void UnsavedRunMark::Set(const UnsavedRun& run) {
+bool UnsavedRunMark::Set(const UnsavedRun& run) {
+  failure_.clear();
   // Written aside, locked and renamed, so that a crash leaves the old mark or the new one,
-  // whole, and the mark is never seen unlocked while this program runs.
-  const std::string part = file_ + ".new";
-  const int fd = ::open(part.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return;
+  // whole, and the mark is never seen unlocked while this program runs. The part is a new
+  // file under a name nobody can guess: in a folder other accounts may write, a name known
+  // beforehand could be a link planted there to a file of ours.
+  std::string part;
+  const int fd = CreateUniqueFile(file_ + ".", ".new", part, 0644);
+  if (fd < 0) return Failed("it cannot be created");
   ::flock(fd, LOCK_EX | LOCK_NB);
   const std::string text = std::to_string(run.SampleID) + '\n' + run.Product + '\n' + run.Batch + '\n' + run.Sample +
                            '\n' + std::to_string(run.Steps) + '\n';
+  errno = 0;
   if (::write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size()) || ::fsync(fd) != 0) {
+    Failed("it cannot be written");
     ::close(fd);
     ::unlink(part.c_str());
-    return;
+    return false;
   }
   if (::rename(part.c_str(), file_.c_str()) != 0) {
+    Failed("it cannot be put in place");
     ::close(fd);
     ::unlink(part.c_str());
-    return;
+    return false;
   }
   if (fd_ >= 0) ::close(fd_);
   fd_ = fd;
+  return true;
+}
+
+bool UnsavedRunMark::Failed(const std::string& what) {
+  // errno of the call that failed; a short write leaves it as it was, so it is named as such.
+  const int error = errno;
+  failure_ = "The run's mark " + file_ + " was not written (" + what + ": " +
+             (error != 0 ? std::strerror(error) : "short write") + ")";
+  return false;
 }
 
 void UnsavedRunMark::Clear() {

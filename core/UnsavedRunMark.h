@@ -41,8 +41,10 @@ public:
   UnsavedRunMark& operator=(const UnsavedRunMark&) = delete;
 
   // The run's row is written and the run begins: its data set is not saved yet. The mark is
-  // locked until Clear or the end of the process.
-  void Set(const UnsavedRun& run);
+  // locked until Clear or the end of the process. False when the mark could not be written
+  // (a crash would then not be offered at the next start); Failure says why.
+  bool Set(const UnsavedRun& run);
+  const std::string& Failure() const { return failure_; }
   // Saved, or removed by the operator, or the program closes as it should.
   void Clear();
   const std::string& FileName() const { return file_; }
@@ -66,4 +68,7 @@ private:
   std::string base_;  // database file + ".unsaved-run"
   std::string file_;  // this program's mark
   int fd_ = -1;       // open (and locked) while the mark is set
+  std::string failure_;  // why the last Set failed ("" when it did not)
+
+  bool Failed(const std::string& what);
 };

@@ -13,7 +13,7 @@ trap 'rm -rf "$shots"' EXIT
 tools/sarnix-tour/tours-on-display.sh --tour "$build/tools/sarnix-tour/sarnix-tour" --shots "$shots" --wm openbox \
   first-start connect analysis report data-management >/dev/null
 pictures=(
-  first-start/03-standard-template-main-window.png:tests-page.png
+  first-start/01-tests-page-main-window.png:tests-page.png
   connect/05-connect-main-window.png:setup-connected.png
   analysis/05-flow-function-tbsht-S1Graph.png:stress-data-graph.png
   analysis/06-flow-function-tbsht-S1Res.png:failure-loci-results.png

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian package into a throwaway root (dpkg -x) and tries it there as a user of
 # the installed program would, without touching this machine's own folders:
-#   the package's name, its declared run-time dependencies and its maintainer scripts;
+#   the package's name, its declared run-time dependencies (and the recommended opener and PDF
+#   viewer) and its maintainer scripts;
 #   its file list against packaging/package-files.txt;
 #   Debian's own package checks (lintian: no error and no warning);
 #   the desktop entry (desktop-file-validate) and the AppStream metainfo (appstreamcli);
@@ -25,6 +26,10 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for lib in libqt6widgets6 libqt6printsupport6 libftdi1-2 libsqlite3-0 libharfbuzz0b libjpeg62-turbo zlib1g adduser; do
   grep -q "\b$lib\b" <<<"$depends" || fail "Depends lacks $lib: $depends"
 done
+# Help > Manual opens the manual through xdg-open, which needs a PDF viewer.
+recommends=$(dpkg-deb -f "$deb" Recommends)
+grep -q "\bxdg-utils\b" <<<"$recommends" && grep -q "\bpdf-viewer\b" <<<"$recommends" ||
+  fail "Recommends lacks xdg-utils or a PDF viewer: $recommends"
 mkdir "$root/control"
 dpkg-deb -e "$deb" "$root/control"
 for script in postinst postrm; do
@@ -55,11 +60,18 @@ export SARNIX_COMMON_DATA_DIR=$root/fs/var/lib/sarnix SARNIX_MACHINE_REGISTRY=$r
 export HOME=$root/home XDG_CONFIG_HOME=$root/home/.config XDG_DATA_HOME=$root/home/.local/share
 export ASAN_OPTIONS=detect_leaks=0
 mkdir -p "$HOME"
+# The modes below are those of a machine whose users keep the usual umask.
+umask 022
 "$root/fs/usr/bin/sarnix-setup" --system >"$root/setup.log" || { cat "$root/setup.log"; fail "sarnix-setup --system"; }
 database="$root/fs/var/lib/sarnix/VTQ/Sarnix Vuzi Pro/Sarnix.MDB"
 [ -f "$database" ] || fail "sarnix-setup --system made no database: $(cat "$root/setup.log")"
 mode=$(stat -c %A "$root/fs/var/lib/sarnix")
 [ "${mode:4:3}" = rws ] || fail "the common folder is $mode, not group-writable and set-group-id"
+# The database is the operators' group's to write; the registry store's folder only root's.
+mode=$(stat -c %A "$database")
+[ "${mode:4:2}" = rw ] || fail "the common database is $mode, not group-writable"
+mode=$(stat -c %a "$root/fs/etc/sarnix")
+[ "$mode" = 755 ] || fail "the registry store's folder etc/sarnix is $mode, not 755"
 grep -q "found: $root/fs/usr/share/sarnix/" "$root/setup.log" || fail "sarnix-setup did not use the installed program folder"
 "$root/fs/usr/bin/sarnix-analyze" --help | grep -q "^usage: sarnix-analyze" || fail "sarnix-analyze --help"
 "$root/fs/usr/bin/sarnix-console" --run "{Quick Vuzi Function Test}" --fast >"$root/console.log" 2>&1 ||
@@ -80,6 +92,9 @@ XDG_RUNTIME_DIR=$root/run QT_QPA_PLATFORM=offscreen timeout 6 "$root/fs/usr/bin/
 [ "$status" -eq 124 ] || { cat "$root/program.log"; fail "the installed program ended with $status before 6 seconds"; }
 grep -qx "$seed_mark" "$XDG_CONFIG_HOME/VTQ/Sarnix Vuzi Pro/Sarnix.INI" ||
   fail "the installed program did not seed its settings from /usr/share/sarnix"
+# What the program writes into the user's own folders keeps the user's umask, common folder or not.
+mode=$(stat -c %a "$XDG_CONFIG_HOME/VTQ/Sarnix Vuzi Pro/Sarnix.INI")
+[ "$mode" = 644 ] || fail "the settings the program wrote to the user's folder are $mode, not 644 (umask 022)"
 [ ! -e "$HOME/.local/share/VTQ" ] || fail "the installed programs kept shared data in the user's folder"
 echo "check-package: $(basename "$deb") installs $(wc -l <"$here/packaging/package-files.txt") files;" \
   "desktop entry and metainfo valid; sarnix-setup --system, sarnix-analyze --help, a simulated test and the program ran from it"

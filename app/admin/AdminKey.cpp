@@ -21,7 +21,8 @@ std::string AdminKeyPath(const std::string& subKey) {
 }
 
 bool IsWellFormedStoredPassword(const std::string& stored) {
-  return !stored.empty() && stored.size() <= kStoredLength && AllDigits(stored);
+  // A value that unscrambles to blanks alone would be matched by an empty entry.
+  return !stored.empty() && stored.size() <= kStoredLength && AllDigits(stored) && !UnscramblePassword(stored).empty();
 }
 
 std::string UnscramblePassword(const std::string& stored) {

@@ -15,7 +15,8 @@ inline constexpr int kMaxPasswordLength = 10;
 // "\SOFTWARE\Vantorq Engineering Labs, Inc.\" + subKey + "\" under the per-machine root.
 std::string AdminKeyPath(const std::string& subKey);
 
-// True when `stored` can be unscrambled: 1 to 30 characters, all decimal digits.
+// True when `stored` can be unscrambled to a password: 1 to 30 characters, all decimal digits,
+// not all of them blanks once unscrambled (an empty entry would match that).
 bool IsWellFormedStoredPassword(const std::string& stored);
 
 // Pads `stored` on the left with "0" to 30 characters and turns each group of three digits

@@ -1,6 +1,7 @@
 #include "DataSetCommands.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -235,11 +236,43 @@ void TDataSetCommands::Open() {
   view_.AnalyzeDataSet();
 }
 
-bool TDataSetCommands::SaveRawData(int sampleID) {
+long long TDataSetCommands::WholeRawDataReadings(const std::string& file, int sampleID) {
+  TDataSet readings("RawDataCheck");
+  try {
+    readings.LoadFromFile(file);
+    const TField* owner = readings.FindField("SampleID");
+    if (!owner || readings.IsEmpty()) return -1;
+    const int column = owner->Index();
+    for (int i = 0, n = readings.RecordCount(); i < n; ++i) {
+      const Variant id = readings.FieldValueAt(i, column);
+      if (id.IsNull() || id.AsInteger() != sampleID) return -1;
+    }
+    return readings.RecordCount();
+  } catch (const std::exception&) {
+    return -1;
+  }
+}
+
+std::vector<std::string> TDataSetCommands::UnfinishedRawFiles(const std::string& raw) {
+  std::vector<std::string> files;
+  const fs::path path(raw);
+  const std::string prefix = path.filename().string() + ".unfinished";
+  std::error_code ec;
+  for (const fs::directory_entry& entry : fs::directory_iterator(path.parent_path(), ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name == prefix || (name.rfind(prefix + "-", 0) == 0 && name.size() > prefix.size() + 1 &&
+                           name.find_first_not_of("0123456789", prefix.size() + 1) == std::string::npos))
+      files.push_back(entry.path().string());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+std::string TDataSetCommands::RawDataFileToWrite(int sampleID) {
   const std::string file = RawDataFileOf(sampleID);
   if (file.empty()) {
     MessageDlg("The Raw Data could not be saved: the data set is not stored.", mtError, {mbOK});
-    return false;
+    return {};
   }
   // A file of another data set with the same name is replaced only when the operator agrees.
   if (fs::exists(file)) {
@@ -255,8 +288,12 @@ bool TDataSetCommands::SaveRawData(int sampleID) {
     if (other && MessageDlg("The file " + file +
                                 " holds the Raw Data of another data set.\rDo you want to replace it?",
                             mtWarning, {mbYes, mbNo}) != mrYes)
-      return false;
+      return {};
   }
+  return file;
+}
+
+bool TDataSetCommands::SaveRawData(const std::string& file) {
   view_.AppendLog("Raw Data File: " + file);
   try {
     // Written to a temporary file that replaces the old one only when complete.
@@ -273,7 +310,13 @@ bool TDataSetCommands::Save() {
   {
     BusyCursor busy(progress_);
     const int sampleID = SlotSampleIDs[0];
-    if (view_.SaveRawDataChecked() && !SaveRawData(sampleID)) return false;
+    // The question comes before any write; the rows are written first and the raw-data file
+    // only after them, so a Save the database refuses leaves the disk as it was.
+    std::string rawFile;
+    if (view_.SaveRawDataChecked()) {
+      rawFile = RawDataFileToWrite(sampleID);
+      if (rawFile.empty()) return false;
+    }
     try {
       TDataSet& t = m_.Tbl_SampInfo;
       t.Close();
@@ -289,6 +332,7 @@ bool TDataSetCommands::Save() {
       MessageDlg("The data could not be saved.\r" + e.Message(), mtError, {mbOK});
       return false;
     }
+    if (!rawFile.empty() && !SaveRawData(rawFile)) return false;
     DataSaved = true;
     EnableSaveItems(false, false);
   }
@@ -309,6 +353,16 @@ void TDataSetCommands::Delete() {
         if (t.LockType == ltBatchOptimistic) t.UpdateBatch(arAll);
       }
     };
+    // What an unfinished Save left of the raw data goes with the data set.
+    const auto removeUnfinished = [&] {
+      if (file.empty() || LocateSample(sampleID)) return;
+      for (const std::string& unfinished : UnfinishedRawFiles(file)) {
+        std::error_code ec;
+        fs::remove(unfinished, ec);
+        view_.AppendLog(ec ? "The unfinished Raw Data file " + unfinished + " could not be deleted: " + ec.message()
+                           : "The unfinished Raw Data file " + unfinished + " was deleted.");
+      }
+    };
     if (fs::exists(file)) {
       const int answer = MessageDlg(
           "What would you like to delete?\r\rClick \"Yes\" to delete only the Raw Data;\r"
@@ -320,11 +374,13 @@ void TDataSetCommands::Delete() {
       std::error_code ec;
       fs::remove(file, ec);
       if (ec) view_.AppendLog("The Raw Data file " + file + " could not be deleted: " + ec.message());
+      if (answer == mrYesToAll) removeUnfinished();
     } else {
       if (MessageDlg("Are you sure you want to permanently delete this data file?", mtConfirmation, mbOKCancel) !=
           mrOk)
         return;
       deleteRow();
+      removeUnfinished();
     }
   }
   BusyCursor busy(progress_);
@@ -422,29 +478,34 @@ void TDataSetCommands::SaveLog() {
   std::string target;
   try {
     target = ReplaceableFile(file);
-  } catch (const Exception&) {
-    MessageDlg("The log could not be saved to " + file + ": it is not a regular file.", mtError, {mbOK});
+  } catch (const Exception& e) {
+    MessageDlg("The log could not be saved to " + file + ": " + e.Message(), mtError, {mbOK});
     return;
   }
-  const std::string temp = target + ".tmp";
-  bool ok = false;
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.flush();
-    ok = static_cast<bool>(out);
+  // A new file under a name nobody can tell beforehand, never one a link planted there leads to.
+  std::string temp;
+  const int fd = CreateUniqueFile(ExtractFilePath(target) + "." + ExtractFileName(target) + ".tmp", "", temp);
+  bool ok = fd >= 0;
+  if (ok) {
+    std::size_t done = 0;
+    while (ok && done < text.size()) {
+      const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+      ok = n > 0;
+      if (ok) done += static_cast<std::size_t>(n);
+    }
+    // Read-only before it takes the log's name: the file itself, never what a name leads to.
+    ok = ok && ::fchmod(fd, 0444) == 0;
+    ok = (::close(fd) == 0) && ok;
   }
   if (ok) {
     fs::rename(temp, target, ec);
     ok = !ec;
   }
   if (!ok) {
-    fs::remove(temp, ec);
+    if (!temp.empty()) fs::remove(temp, ec);
     MessageDlg("The log could not be saved to " + file + ".", mtError, {mbOK});
     return;
   }
-  fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read,
-                  fs::perm_options::replace, ec);
 }
 
 void TDataSetCommands::AddRawDataUnits() {

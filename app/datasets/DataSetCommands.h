@@ -88,6 +88,12 @@ public:
 
   // The raw-data file of a data set by its key; empty when the data set is not stored.
   std::string RawDataFileOf(int sampleID);
+  // The readings of a raw-data file that reads whole (its row count, fields and every row's
+  // values check, as at Open) and holds only readings of `sampleID`; -1 otherwise.
+  static long long WholeRawDataReadings(const std::string& file, int sampleID);
+  // What a Save that did not finish left of a data set's raw-data file `raw` and a start kept
+  // beside it: raw + ".unfinished", ".unfinished-2", ...
+  static std::vector<std::string> UnfinishedRawFiles(const std::string& raw);
 
   // After stored data sets were changed elsewhere (archived, restored, overwritten by an
   // import): a current data set no longer in the working database is let go as after Delete,
@@ -97,7 +103,10 @@ public:
 
 private:
   bool LocateSample(int sampleID);
-  bool SaveRawData(int sampleID);
+  // The raw-data file a Save writes, once the operator agreed to replace another data set's
+  // file of that name; empty when the raw data is not to be written.
+  std::string RawDataFileToWrite(int sampleID);
+  bool SaveRawData(const std::string& file);
   void LoadRawData(int sampleID, const std::string& file);
 
   TData_Module& m_;

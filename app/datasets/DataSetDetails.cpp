@@ -2,6 +2,7 @@
 
 #include "DataModule.h"
 #include "DatasetHelpers.h"
+#include "DisplayFields.h"
 #include "Dialogs.h"
 #include "ProgramState.h"
 #include "Units.h"
@@ -85,7 +86,7 @@ std::optional<TDataSetDetails> ReadDataSetDetails(const TDataSet& q) {
   }
   t[9] = {"Lid", text("Lid")};
   t[10] = {"Trough", text("Trough")};
-  t[11] = {"Axial Speed", text("AxialSpeed") + " mm/s"};
+  t[11] = {"Axial Speed", text("AxialSpeed") + " " + kAxialSpeedUnitText};
   t[12] = {"Torsional Speed", text("TorsionalSpeed") + " rev/hr"};
 
   d.Options = DetailsOptionLines(testType, static_cast<int>(q.FieldByName("OptionsSet").AsInteger()),

@@ -262,6 +262,25 @@ void TAnalysisPages::TemplateApplied() {
   if (SlotSampleIDs.at(0) > 0) OpenDataSet(SlotSampleIDs.at(0), RawDataPresent);
 }
 
+void TAnalysisPages::HopperFileChosen() {
+  const int sampleId = SlotSampleIDs.at(0);
+  if (sampleId <= 0) return;
+  const std::optional<SampleInfoRow> info = store_->FindSampleInfo(sampleId);
+  if (!info) return;
+  AnalysisPageInputs inputs;
+  try {
+    inputs = reader_->AnalysisPage();
+  } catch (const EConvertError& e) {
+    analysisView_->ShowErrorMessage(e.Message());
+    return;
+  }
+  AnalyzeDataSet(*engine_, *analysisView_, inputs, HopperFileCaption(*info));
+  grids_->FillAnalysisGrids(sampleId);
+  ShowLabels();
+  LegendOfShownLoci();
+  LegendOfTimeLines(info->TestType == 1);
+}
+
 void TAnalysisPages::ComparisonTemplateApplied() {
   bool filled = false;
   for (int slot = kFirstComparisonSlot; slot <= kLastComparisonSlot; ++slot)

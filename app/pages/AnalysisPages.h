@@ -80,6 +80,9 @@ public:
   // After the Analysis page's template was put into its controls: an open data set is
   // analysed again with them, as Open does, so the results shown belong to the inputs shown.
   void TemplateApplied();
+  // After a separate data set of the hopper design was chosen: the open data set is analysed
+  // again with the page's inputs and that choice, its layout and other choices kept.
+  void HopperFileChosen();
   // After the Comparison page's template was put into its controls: every filled slot is
   // analysed again with them and the grids and graphs show the new results.
   void ComparisonTemplateApplied();

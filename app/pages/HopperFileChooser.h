@@ -2,7 +2,8 @@
 // The hopper design's file buttons (btn_HopperFilesClick): the open-data dialog offers the one
 // test type the button asks for (tag 1 bulk density, 2 wall friction; on a wall friction data
 // set density asks for wall friction and wall friction for a flow function) and the chosen
-// data set becomes DensityFileID (kind 1) or HopperFileID (kinds 2 and 3) for the next analysis.
+// data set becomes DensityFileID (kind 1) or HopperFileID (kinds 2 and 3); the window then
+// analyses the open data set with it.
 #include <optional>
 #include <string>
 

@@ -18,6 +18,10 @@ constexpr const char* kRadioPairs[14] = {"rbtn_btnpts0", "rbtn_overpts0", "rbtn_
                                          "rbtn_Conical2", "rbtn_Plane2",  "rbtn_btnpts3",  "rbtn_overpts3",
                                          "rbtn_Conical3", "rbtn_Plane3"};
 
+// The mass flow results of a flow function: the bin size and the critical values' grid.
+constexpr const char* kFlowOnlyHopperControls[] = {"lbl_BinDim1", "nedt_BinDim1", "lbl_DistUnit7", "lbl_BinHt1",
+                                                   "nedt_BinHt1", "lbl_DistUnit9", "M1ResGrid"};
+
 constexpr const char* kAcrossStress = "Major Principal Consolidating Stress ";
 constexpr const char* kNormalStress = "Normal Stress ";
 
@@ -142,6 +146,7 @@ void ResultPages::ConfigureResultPages(int t) {
 
   Offer({"ckbx_HG1", "ckbx_HD1"}, true);
   Show({"rbtn_Mass", "rbtn_Core", "pnl_H1_ZuriRes"}, true);
+  for (const char* name : kFlowOnlyHopperControls) view_.ShowControl(name, true);
   Show({"pnl_M1_TimeRes", "pnl_M1_TimeData", "pnl_C1_TimeData"}, false);
   ShowSections("hdr_MassData", {2}, false);
   ShowColumns("M1DataGrid", {2}, false);
@@ -180,9 +185,11 @@ void ResultPages::ConfigureResultPages(int t) {
             "pnl_WallFrict"},
            true);
       Offer({"ckbx_DR1", "ckbx_FRR1", "ckbx_FLG1", "ckbx_FLR1", "ckbx_FLD1", "ckbx_HG1", "ckbx_HD1"}, false);
-      Show({"pnl_Stress_ZuriRes", "pnl_FR1_ZuriData", "ckbx_HopFile", "pnl_D1_ZuriData", "rbtn_Mass", "rbtn_Core",
-            "pnl_H1_ZuriRes"},
+      Show({"pnl_Stress_ZuriRes", "pnl_FR1_ZuriData", "ckbx_HopFile", "pnl_D1_ZuriData", "rbtn_Mass", "rbtn_Core"},
            false);
+      // The hopper results keep the shape and its Calculate, which work out the wall hopper
+      // angles again; the bin size and the flow function's critical values are not the wall's.
+      for (const char* name : kFlowOnlyHopperControls) view_.ShowControl(name, false);
       view_.SetChecked("ckbx_HopFile", true);
       handlers_.ckbx_HopperFileClick();
       view_.SetCaption("hdr_RawData_Section1", "Displacement");
@@ -235,6 +242,9 @@ void ResultPages::ConfigureComparisonPages() {
     Offer({"ckbx_HRC", "ckbx_FRRC", "ckbx_FLGC", "ckbx_FLRC", "ckbx_FLDC"}, false);
     view_.ShowControl("pnl_DC_ZuriRes", false);
     if (!hasZuri) view_.ShowControl("pnl_DC_DensRes", true);
+    // With a flow function among them both density result panels stay collapsed: the results
+    // sheet would be offered empty.
+    else Offer({"ckbx_DRC"}, false);
     SetAxisTitle("FrictComp_Plot", true, kNormalStress + S);
     SetAxisTitle("DensComp_Plot", true, kNormalStress + S);
   }

@@ -1,6 +1,9 @@
 #include "StatisticsPageView.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QTableWidgetSelectionRange>
 
 #include "LineGrid.h"
@@ -11,6 +14,19 @@ namespace {
 constexpr int kMaxListLines = 31;
 constexpr int kColumnWidths[] = {20, 185, 185, 65, 190};
 const char* const kHeaders[] = {"#", "Product Name", "Batch Number", "Sample #", "Test Type"};
+// The longest texts a column holds besides its title: a sample number of ten characters, the
+// longest test type name.
+const char* const kLongestCells[] = {"31", "", "", "S-00000000", "Time Consolidated Vuzi Function"};
+
+// The designed width, or more where the title or the longest text needs it in the grid's font.
+int ColumnWidth(const QWidget& grid, int column) {
+  const QFontMetrics metrics(grid.font());
+  const int margin = 2 * metrics.horizontalAdvance(QLatin1Char('M'));
+  int width = kColumnWidths[column];
+  for (const char* text : {kHeaders[column], kLongestCells[column]})
+    width = std::max(width, metrics.horizontalAdvance(QString::fromUtf8(text)) + margin);
+  return width;
+}
 
 }  // namespace
 
@@ -27,9 +43,12 @@ void TStatisticsPageView::PrepareGrid() {
   grid_->SetAutoSize(true);
   grid_->SetOptions(goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goRangeSelect | goRowSelect);
   for (int c = 0; c < 5; ++c) {
-    grid_->SetColWidths(c, kColumnWidths[c]);
+    grid_->SetColWidths(c, ColumnWidth(*grid_, c));
     grid_->SetCells(c, 0, kHeaders[c]);
   }
+  // The list asks for the width of its columns (the page has the room at the program's size); a
+  // smaller window narrows it, and it scrolls.
+  grid_->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
   grid_->SetRow(1);
   grid_->NumberLines();
 }

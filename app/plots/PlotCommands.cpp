@@ -3,9 +3,11 @@
 #include <algorithm>
 
 #include <QLayout>
+#include <QTemporaryDir>
 #include <QWidget>
 
 #include "DatasetHelpers.h"
+#include "Dialogs.h"
 #include "EdgeAlign.h"
 #include "Exceptions.h"
 #include "FileUtils.h"
@@ -142,6 +144,31 @@ private:
   TxXYPlot& plot_;
   std::vector<bool> saved_;
 };
+
+// The plot's objects as its built-in design gives them (a plot that a file or the editor left
+// unable to paint paints again); the channels the design keeps keep their points. When channels
+// beyond the design hold points, the operator is asked first; false when they keep them.
+bool RebuildAsDesigned(TxXYPlot& plot) {
+  const PlotDesign* design = FindPlotDesign(plot.Name());
+  if (!design) return false;
+  int dropped = 0;
+  for (int c = design->Channels; c < plot.ChannelCount(); ++c) dropped += plot.Channel(c)->Count() > 0;
+  if (dropped > 0) {
+    const std::string message = "The plot has more channels than its design: " + std::to_string(dropped) +
+                                (dropped == 1 ? " channel" : " channels") +
+                                " with plotted points will be removed. Restore the design anyway?";
+    if (MessageDlg(message, mtConfirmation, {mbYes, mbNo}) != mrYes) return false;
+  }
+  QTemporaryDir scratch;
+  if (!scratch.isValid()) throw EInOutError("No folder for the plot's design", 0);
+  const std::string file = scratch.path().toStdString() + "/design.cfg";
+  TxXYPlot designed;
+  designed.SetName(plot.Name());
+  DesignPlot(designed, *design);
+  designed.SavePlotConfig(file);
+  plot.LoadPlotConfig(file);
+  return true;
+}
 
 }  // namespace
 
@@ -285,6 +312,11 @@ void TPlotCommands::EditGraph(int tag) {
 void TPlotCommands::DefaultPlotSettings(int tag) {
   TxXYPlot* plot = PlotOf(tag);
   if (!plot) return;
+  try {
+    RebuildAsDesigned(*plot);
+  } catch (const Exception& e) {
+    LogLine(Format("Plot %d design: %s", {tag, e.Message()}));
+  }
   LoadGraphSettings(*plot, graphs_[tag].Channels, DefaultFileName(folder_, tag), graphs_[tag].AutoScale, Log);
   ApplyPlotLines(*plot);
   if (graphs_[tag].AutoScale) AutoScalePlot(*plot, tag != 1);

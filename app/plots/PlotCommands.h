@@ -82,8 +82,10 @@ public:
   // btn_EditGraph<n>: the options dialog on the plot's listed lines; the companions follow
   // their masters again whether it was accepted or cancelled.
   void EditGraph(int tag);
-  // plt<n>def_bitem: the plot's design from its "def~plt<n>.cfg", then scaled when its
-  // auto-scale flag is set (the raw-data plot from its data, the others from 0).
+  // plt<n>def_bitem: the plot's objects rebuilt as its built-in design has them (the channels
+  // kept keep their points; asked first when channels beyond the design hold points), its
+  // design from its "def~plt<n>.cfg", then scaled when its auto-scale flag is set (the raw-data
+  // plot from its data, the others from 0). A plot whose paint failed paints again.
   void DefaultPlotSettings(int tag);
   // btn_SaveGraph<n>: the plot at 1050 x 790 with the header in "File Names", saved through
   // the plot's save-image dialog; the plot's size, toolbar and header are put back also when

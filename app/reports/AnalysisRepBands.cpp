@@ -15,6 +15,9 @@ constexpr int kCap = 0, kVal = 200, kUnit = 305, kCap2 = 380, kVal2 = 510, kUnit
 constexpr int kNotes = 455, kCapM = 455, kValM = 575;
 // Column titles and their unit labels in the table headers.
 constexpr int kTitleTop = 22, kUnitTop = 54, kHeaderHeight = 74;
+// The hopper half angle prints "free flow" and "no flow" in place of a number; the critical
+// rathole columns to its right print only for core flow, where it is left out.
+constexpr int kHopperAngleWidth = 85;
 }  // namespace
 
 const std::vector<RbBandSpec>& AnalysisReportBands() {
@@ -143,8 +146,9 @@ const std::vector<RbBandSpec>& AnalysisReportBands() {
         Title("lbl_archdens", "Density", 135, kTitleTop, 75), Unit("dn_unit5", 135, kUnitTop, 75),
         Pic("img_DeltaJ2", "Delta", 265, kTitleTop), Word("lbl_DeltaJ2", 215, kTitleTop, 50),
         Unit("deg_unit2", 215, kUnitTop, 50, R, "(\u00B0)"), Title("lbl_archdim", "Dimension", 270, kTitleTop, 75),
-        Unit("d_unit1", 270, kUnitTop, 75), Pic("img_theta1", "Theta", 395, kTitleTop),
-        Word("lbl_theta1", 350, kTitleTop, 45), Unit("deg_unit4", 350, kUnitTop, 45, R, "(\u00B0)"),
+        Unit("d_unit1", 270, kUnitTop, 75), Pic("img_theta1", "Theta", 350 + kHopperAngleWidth, kTitleTop),
+        Word("lbl_theta1", 350, kTitleTop, kHopperAngleWidth),
+        Unit("deg_unit4", 350, kUnitTop, kHopperAngleWidth, R, "(\u00B0)"),
         Cap("lbl_critrat", "Critical Rathole Values", 400, 2, 320, M),
         Title("lbl_ratstress", "Stress", 400, kTitleTop, 70), Unit("s_unit10", 400, kUnitTop, 70),
         Title("lbl_ratdens", "Density", 475, kTitleTop, 85), Unit("dn_unit3", 475, kUnitTop, 85),
@@ -154,7 +158,7 @@ const std::vector<RbBandSpec>& AnalysisReportBands() {
       {"HopDetail", RbBandKind::SubDetail, nullptr, "Qry_AFLCurve", 17, false, true,
        {Val("curvetype2", 0, 0, 60, R), Fld("archstress", "DispAStress", 65, 0, 65),
         Fld("archdens", "DispARhoB", 135, 0, 75), Fld("archangle", "ArchDeltaJ", 215, 0, 50),
-        Fld("archdim", "DispADim", 270, 0, 75), Fld("hopangle", "HopperAngle", 350, 0, 45),
+        Fld("archdim", "DispADim", 270, 0, 75), Fld("hopangle", "HopperAngle", 350, 0, kHopperAngleWidth),
         Fld("ratstress", "DispRStress", 400, 0, 70), Fld("ratdens", "DispRRhoB", 475, 0, 85),
         Fld("ratangle", "RatholeDeltaJ", 565, 0, 60), Fld("ratdim", "DispRDim", 630, 0, 90)}},
       {"DensityHeader", RbBandKind::GroupHeader, "DensityDetail", nullptr, kHeaderHeight, true, true,

@@ -273,6 +273,15 @@ TCompare_Rep::TCompare_Rep(TComponent* owner, TData_Module& dm)
     const auto [type, locus] = slotRow();
     return type == 2 && locus > 0 && locus <= kWallSlotDensityLocusOffset;
   };
+  // The stress of a row is the normal stress its density or wall angle belongs to: the
+  // consolidation endpoint of a flow function's locus, a step's normal stress. A flow
+  // function's fill row carries its fill stress as its major principal stress (its endpoint is
+  // none), so that is printed there.
+  Band("StressDetail")->BeforePrint = [this, slotRow](TRbCustomBand&, bool&) {
+    const auto [type, locus] = slotRow();
+    if (auto* stress = dynamic_cast<TRbDBText*>(Control("SigmaE2")))
+      stress->SetDataField(type >= 0 && type < 2 && locus == 0 ? "DispSigma1" : "DispSigmaE");
+  };
   shownWhen(Control("density2"), [wallPoint] { return !wallPoint(); });
   shownWhen(Control("deltaJ2"), [slotRow, wallPoint] { return slotRow().first < 2 || wallPoint(); });
   Band("DataDetail")->BeforePrint = [this](TRbCustomBand&, bool&) {

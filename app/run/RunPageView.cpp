@@ -56,6 +56,12 @@ void TRunPageView::LockUIForTest(bool lock) {
   else status_.LockUIForTest(lock);
 }
 
+void TRunPageView::UnlockAfterLinkLoss() {
+  threadcheck::Check("Run page lock");
+  if (Page) Page->UnlockKeepingEntries(CustomMethod && CustomMethod());
+  else status_.LockUIForTest(false);
+}
+
 void TRunPageView::PrepareDataSet(std::uint8_t testType) {
   DataSets->ClearDataSet();
   // The run collects raw readings: the result pages offer the raw-data panes again, which

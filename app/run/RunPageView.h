@@ -22,6 +22,7 @@ public:
 
   // Through the run page's lock once the run has joined the window.
   void LockUIForTest(bool lock) override;
+  void UnlockAfterLinkLoss() override;
   void ShowAlarmMessage(const std::string& text) override { status_.ShowAlarmMessage(text); }
   void PrepareRawDataView() override { status_.PrepareRawDataView(); }
   void HideSplashScreen() override { status_.HideSplashScreen(); }

@@ -81,6 +81,9 @@ std::vector<UnitTitleTarget> StressTargets() {
     for (const char* header : {"hdr_FRC_Data", "hdr_DC_Data"})
       for (int s = 0; s <= 1; ++s) t.push_back({header + std::to_string(n), TitleKind::HeaderSection, s, ""});
   }
+  // Over major principal or normal stress, as the test types of the data sets shown ask.
+  for (const char* plot : {"FrictAngle_Plot", "Density_Plot", "FrictComp_Plot", "DensComp_Plot"})
+    t.push_back({plot, TitleKind::XAxisUnit, 0, ""});
   t.push_back({"StressData_Plot", TitleKind::XAxis, 0, "Normal Stress "});
   t.push_back({"StressData_Plot", TitleKind::YAxis, 0, "Shear Stress "});
   for (const char* plot : {"ZuriCurve_Plot", "ZuriComp_Plot"}) {
@@ -276,6 +279,15 @@ void UnitSelection::SetTitle(const UnitTitleTarget& target, const std::string& t
       if (target.Index < sections.size()) sections[target.Index]->setText(q);
       return;
     }
+    case TitleKind::XAxisUnit:
+      if (auto* plot = dynamic_cast<TxXYPlot*>(widget); plot && target.Index < plot->XAxisCount()) {
+        TxPlotAxis* axis = plot->XAxis(target.Index);
+        std::string title = axis->Title();
+        if (const std::size_t open = title.rfind(" ("); open != std::string::npos && title.back() == ')')
+          title.erase(open);
+        axis->SetTitle(title + " " + text);
+      }
+      return;
     case TitleKind::XAxis:
     case TitleKind::YAxis:
       if (auto* plot = dynamic_cast<TxXYPlot*>(widget)) {

@@ -47,6 +47,7 @@ enum class UnitTitleKind {
   HeaderCell,     // cell Index of row 0 := "(U)"
   XAxis,          // title of X axis Index := Prefix + "(U)"
   YAxis,          // title of Y axis Index := Prefix + "(U)"
+  XAxisUnit,      // title of X axis Index: its words kept (they follow the test type), "(U)" after them
 };
 struct UnitTitleTarget {
   std::string Control;

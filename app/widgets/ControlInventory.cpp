@@ -1,5 +1,7 @@
 #include "ControlInventory.h"
 
+#include "DisplayFields.h"
+
 #include <unordered_map>
 #include <vector>
 
@@ -325,7 +327,7 @@ constexpr ControlEntry kEntries[] = {
     {"lbl_TSpeedUnit", "TLabel", "TestSpeedsGrp", "rev/hr", 0},
     {"lbl_ASpeed", "TLabel", "TestSpeedsGrp", "Axial Speed", 0},
     {"nedt_ASpeed", "TNumEdit", "TestSpeedsGrp", "", 0},
-    {"lbl_ASpeedUnit", "TLabel", "TestSpeedsGrp", "mm/sec", 0},
+    {"lbl_ASpeedUnit", "TLabel", "TestSpeedsGrp", kAxialSpeedUnitText, 0},
     {"CommGrp", "TGroupBox", "tbsht_Setup", "Communication", 0},
     {"lbl_ComPort", "TLabel", "CommGrp", "Port", 0},
     {"COMportCb", "TComboBox", "CommGrp", "", 0},

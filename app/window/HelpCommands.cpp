@@ -1,21 +1,32 @@
 #include "HelpCommands.h"
 
-#include <QDesktopServices>
-#include <QUrl>
-
 #include <filesystem>
 
 #include "DataModuleSetup.h"
 #include "Dialogs.h"
 #include "MainFormLifecycle.h"
 
+namespace {
+
+// What the desktop needs to open `file`.
+std::string ViewerFor(const std::string& file) {
+  const std::string ext = std::filesystem::path(file).extension().string();
+  if (ext == ".pdf" || ext == ".PDF") return "a PDF viewer (for example evince or okular)";
+  if (ext == ".chm" || ext == ".CHM") return "a viewer for CHM help files (for example xchm)";
+  return "a program that opens " + (ext.empty() ? std::string("this file") : ext + " files");
+}
+
+std::string StatusText(const DesktopOpenResult& result) {
+  return result.exitStatus < 0 ? std::string("it crashed") : "exit status " + std::to_string(result.exitStatus);
+}
+
+}  // namespace
+
 THelpCommands::THelpCommands(std::string programFolder, std::function<void(const std::string&)> log,
-                             std::function<bool(const std::string&)> opener)
+                             DesktopOpenerFunction opener)
     : folder_(WithSlash(std::move(programFolder))), log_(std::move(log)), opener_(std::move(opener)) {
   if (!opener_)
-    opener_ = [](const std::string& file) {
-      return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file)));
-    };
+    opener_ = [this](const std::string& path, DesktopOpenDone done) { desktop_.Open(path, std::move(done)); };
 }
 
 void THelpCommands::Report(const std::string& text) {
@@ -40,7 +51,7 @@ void THelpCommands::ShowHelpContext(int context) {
     return;
   }
   if (log_) log_("Help context " + std::to_string(context) + ": " + file);
-  if (!opener_(file)) Report(kHelpOpenFailed);
+  Open(file);
 }
 
 void THelpCommands::OpenManual(int tag) {
@@ -50,5 +61,39 @@ void THelpCommands::OpenManual(int tag) {
     Report("Error #2: The specified file was not found.");
     return;
   }
-  if (!opener_(file)) Report(kHelpOpenFailed);
+  Open(file);
+}
+
+void THelpCommands::Open(const std::string& file) {
+  opener_(file, [this, file](const DesktopOpenResult& result) {
+    if (result.kind != DesktopOpenResult::Opened) OpenFailed(file, result);
+  });
+}
+
+void THelpCommands::OpenFailed(const std::string& file, const DesktopOpenResult& result) {
+  if (result.kind == DesktopOpenResult::OpenerMissing) {
+    Report(std::string(kNoOpeningProgram) + "\nThe desktop's opener " + kDesktopOpenerProgram +
+           " is missing: install the package xdg-utils and " + ViewerFor(file) + ".\nThe file is " + file + ".");
+    return;
+  }
+  if (result.exitStatus == 2) {
+    Report("Error #2: The specified file was not found.\nThe file is " + file + ".");
+    return;
+  }
+  // 3: no program for the file; 4: the desktop's program for it failed (a desktop environment's
+  // opener answers so when it has none).
+  const bool noProgram = result.exitStatus == 3 || result.exitStatus == 4;
+  const std::string text = std::string(noProgram ? kNoOpeningProgram : kHelpOpenFailed) + "\n" +
+                           kDesktopOpenerProgram + " could not open " + file + " (" + StatusText(result) +
+                           "): install " + ViewerFor(file) + " and try again.";
+  if (log_) log_(text);
+  const std::string folder = std::filesystem::path(file).parent_path().string();
+  if (MessageDlg(text + "\nShow the folder " + folder + "?", mtError, {mbYes, mbNo}) != mrYes) return;
+  opener_(folder, [this, folder](const DesktopOpenResult& shown) {
+    if (shown.kind == DesktopOpenResult::Opened) return;
+    Report(std::string(kHelpOpenFailed) + "\nThe folder " + folder + " could not be shown either (" +
+           (shown.kind == DesktopOpenResult::OpenerMissing ? std::string(kDesktopOpenerProgram) + " is missing"
+                                                            : StatusText(shown)) +
+           ").");
+  });
 }

@@ -1,21 +1,27 @@
 #pragma once
 // Help and the manual. The help file "SarnixZuriPro.chm" and the manual "RZN.pdf" are looked
-// for in the program folder and opened through the desktop. Help is asked for at the context
-// number of the active page (Tests 1 .. Custom 6); the desktop cannot be given the number, so
-// it is logged. A file that is not installed, or a desktop that cannot open it, is reported
-// with a message and a log line; the program goes on; when the help file is missing and the
-// manual is there, the manual is offered instead. (The help file's name: kHelpFileName.)
+// for in the program folder and opened through the desktop (xdg-open, run as a process whose
+// exit status is read). Help is asked for at the context number of the active page (Tests 1 ..
+// Custom 6); the desktop cannot be given the number, so it is logged. A file that is not
+// installed, or a desktop that cannot open it, is reported with a message and a log line naming
+// the file and what to install (xdg-utils, a viewer for the file); when the desktop has no
+// program for the file the folder is offered instead. The program goes on; when the help file is
+// missing and the manual is there, the manual is offered instead. (The help file's name:
+// kHelpFileName.)
 #include <functional>
 #include <string>
 
+#include "DesktopOpener.h"
+
 inline constexpr const char* kManualFileName = "RZN.pdf";
 inline constexpr const char* kHelpOpenFailed = "Error Opening Help Application.";
+inline constexpr const char* kNoOpeningProgram = "Error #31: The application used to open this file was not found.";
 
 class THelpCommands {
 public:
-  // `opener` opens a file through the desktop (xdg-open by default); false when it cannot.
+  // `opener` opens a file or folder through the desktop (by default xdg-open, TDesktopOpener).
   THelpCommands(std::string programFolder, std::function<void(const std::string&)> log,
-                std::function<bool(const std::string&)> opener = {});
+                DesktopOpenerFunction opener = {});
 
   // help_bitemClick: the help file at the context of the page `pageIndex` (0 = Tests).
   void ShowHelpContext(int context);
@@ -25,8 +31,11 @@ public:
 
 private:
   void Report(const std::string& text);
+  void Open(const std::string& file);
+  void OpenFailed(const std::string& file, const DesktopOpenResult& result);
 
   std::string folder_;
   std::function<void(const std::string&)> log_;
-  std::function<bool(const std::string&)> opener_;
+  TDesktopOpener desktop_;
+  DesktopOpenerFunction opener_;
 };

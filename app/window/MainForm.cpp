@@ -33,6 +33,7 @@
 #include "datasets/DataSetHooks.h"
 #include "reports/AnalysisReportWiring.h"
 #include "pages/AnalysisWidgetView.h"
+#include "datasets/DataSetCommands.h"
 #include "datasets/DataSetWiring.h"
 #include "reports/AnalysisReport.h"
 #include "DataModuleSetup.h"
@@ -262,6 +263,16 @@ void TMainForm::ShowMainWindow(TData_Module& dataModule) {
   // Step results that wait for another program's lock: the run goes on and says so.
   stress_->SetClock(&clock);
   stress_->OnBusy = [this](const std::string& text) { setupView_->SetRunStatusText(4, text); };
+  // Kept step results written after the test's end: the end says "TEST COMPLETE" again.
+  stress_->OnAllWritten = [this] {
+    if (setupView_->RunStatusText(3).rfind("TEST COMPLETE: ", 0) != 0) return;
+    setupView_->SetRunStatusText(3, "TEST COMPLETE");
+    // The analysis the test's end left for this moment (its data set still the current one).
+    if (SlotSampleIDs[0] > 0 && analysis_)
+      Guarded([this] { analysis_->OpenDataSet(SlotSampleIDs[0], RawDataPresent); });
+  };
+  // The run's changes of the step table wait for a lock as its step results do.
+  steps_->KeepWritesWith(stress_.get());
   const InstrumentSideParts parts{clock,    *linkView_, *linkView_, *runView_, *samples_, *steps_, *stress_,
                                   log_->Sink(), runCommands_->RawPlot(), runCommands_->StressPlot(), SharedFolder};
   if (options_.driver)
@@ -355,8 +366,11 @@ void TMainForm::ShowMainWindow(TData_Module& dataModule) {
   const auto chooseHopperFile = [this](int tag) {
     Guarded([this, tag] {
       const int current = SlotTestTypes.empty() ? 0 : SlotTestTypes[0];
-      if (const auto pick = ChooseHopperFile(*openData_, dataModule_->SX_Connect, tag, current))
+      if (const auto pick = ChooseHopperFile(*openData_, dataModule_->SX_Connect, tag, current)) {
         analysis_->View().SetCaption(pick->Kind == 1 ? "lbl_DensFile" : "lbl_HopperFile", pick->Caption);
+        // The results shown are those of the data sets shown.
+        analysis_->HopperFileChosen();
+      }
     });
   };
   if (QAction* density = widgets_->Action("btn_DensFile"))
@@ -437,33 +451,82 @@ void TMainForm::OfferUnsavedRun(const UnsavedRun& run) {
         "or delete it?"};
     static constexpr TResStringRec kKeep{71372, "Keep"};
     static constexpr TResStringRec kDelete{71373, "Delete"};
-    const std::string question = Format(LoadResString(kQuestion), {run.Identity(), run.StoredText()});
+    std::string question = Format(LoadResString(kQuestion), {run.Identity(), run.StoredText()});
     log_->LogLine("The test of " + run.Identity() + " was not finished or saved when the program last ended (" +
                   run.StoredText() + ").");
-    // Only the Delete button deletes: Enter, Escape and a closed box keep the data set.
     const std::string raw = DbRunDataStore::RawDataFile(run.Product, run.Batch, run.Sample);
     // What a Save killed while writing the raw readings left (never a file a running program
-    // still writes): it goes or stays with its data set.
-    const std::vector<std::string> unfinished = dbfile::StaleTempFiles(SharedFolder, ".tmp-", raw);
+    // still writes): it goes or stays with its data set. The newest one that reads whole
+    // becomes the data set's raw-data file when it is kept; the others only part of it.
+    std::vector<std::string> unfinished = dbfile::StaleTempFiles(SharedFolder, ".tmp-", raw);
+    std::sort(unfinished.begin(), unfinished.end(), [](const std::string& a, const std::string& b) {
+      std::error_code ea, eb;
+      return std::filesystem::last_write_time(a, ea) > std::filesystem::last_write_time(b, eb);
+    });
+    std::string whole;
+    long long readings = -1;
+    for (const std::string& file : unfinished)
+      if ((readings = TDataSetCommands::WholeRawDataReadings(file, run.SampleID)) > 0) {
+        whole = file;
+        break;
+      }
+    std::vector<std::pair<std::string, std::string>> partial;  // file, the name it is kept under
+    for (const std::string& file : unfinished) {
+      if (file == whole) continue;
+      std::string kept = raw + ".unfinished";
+      for (int n = 2; std::filesystem::exists(kept) || std::any_of(partial.begin(), partial.end(), [&](const auto& p) {
+                        return p.second == kept;
+                      });
+           ++n)
+        kept = raw + ".unfinished-" + std::to_string(n);
+      partial.emplace_back(file, kept);
+    }
+    if (!whole.empty())
+      question += "\r\rThe raw data of an unfinished Save (" + std::to_string(readings) +
+                  " readings) is whole: kept, it becomes the data set's raw data.";
+    for (const auto& [file, kept] : partial)
+      question += "\r\rThe raw-data file " + file + " of an unfinished Save is not whole: kept, it stays beside the " +
+                  "data set as " + kept + ".";
+    // Only the Delete button deletes: Enter, Escape and a closed box keep the data set.
     enum { Keep, Delete };
-    if (QuestionDlg(question, mtConfirmation, {LoadResString(kKeep), LoadResString(kDelete)}, Keep, Keep) == Delete) {
-      unsavedRun_->Delete(run);
+    const bool remove =
+        QuestionDlg(question, mtConfirmation, {LoadResString(kKeep), LoadResString(kDelete)}, Keep, Keep) == Delete;
+    // A refusal (another program's lock, a full disk) leaves the data set, its files and its
+    // mark as they were: the question comes again at the next start.
+    try {
+      if (remove) unsavedRun_->Delete(run);
+      else unsavedRun_->Keep(run);
+    } catch (const EDatabaseError& e) {
+      const std::string said = "The incomplete data set " + run.Identity() + " was not " +
+                               (remove ? "deleted" : "kept as incomplete (its notes were not written)") + ": " +
+                               e.Message() + "\rIt is offered again at the next start.";
+      log_->LogLine(said);
+      MessageDlg(said, mtError, {mbOK});
+      return;
+    }
+    if (remove) {
       std::error_code ec;
       std::filesystem::remove(raw, ec);
       for (const std::string& file : unfinished) std::filesystem::remove(file, ec);
+      for (const std::string& file : TDataSetCommands::UnfinishedRawFiles(raw)) std::filesystem::remove(file, ec);
       log_->LogLine("The incomplete data set " + run.Identity() + " was deleted.");
     } else {
-      unsavedRun_->Keep(run);
       log_->LogLine("The incomplete data set " + run.Identity() + " was kept.");
+      if (!whole.empty()) {
+        std::error_code ec;
+        std::filesystem::rename(whole, raw, ec);
+        if (ec) partial.emplace_back(whole, raw + ".unfinished-" + std::to_string(partial.size() + 2));
+        log_->LogLine(ec ? "The raw data of " + run.Identity() + " (" + whole + ") could not become its raw-data file: " +
+                               ec.message()
+                         : "The raw data of " + run.Identity() + " (" + std::to_string(readings) +
+                               " readings) is kept as its raw-data file " + raw);
+      }
       // Under a name no start removes; it is not the data set's raw file, which it may only
       // be a part of.
-      for (std::size_t i = 0; i < unfinished.size(); ++i) {
-        std::string kept = raw + ".unfinished";
-        for (int n = 2; std::filesystem::exists(kept); ++n) kept = raw + ".unfinished-" + std::to_string(n);
+      for (const auto& [file, kept] : partial) {
         std::error_code ec;
-        std::filesystem::rename(unfinished[i], kept, ec);
-        log_->LogLine(ec ? "The unfinished raw-data file " + unfinished[i] + " could not be kept as " + kept + ": " +
-                               ec.message()
+        std::filesystem::rename(file, kept, ec);
+        log_->LogLine(ec ? "The unfinished raw-data file " + file + " could not be kept as " + kept + ": " + ec.message()
                          : "The unfinished raw-data file of " + run.Identity() + " is kept as " + kept);
       }
     }
@@ -612,9 +675,22 @@ void TMainForm::WireRun() {
   side_->OnTestStarted = [this] {
     UnsavedRun run{SlotSampleIDs[0], CurrentProductName, CurrentBatchNumber, CurrentSampleNumber};
     Guarded([this, &run] { run.Steps = static_cast<int>(steps_->Rows().size()); });
-    unsavedRun_->Set(run);
+    // Without its mark a run the program does not live to save is not offered at the next
+    // start: the log and the status say so.
+    if (unsavedRun_->Set(run)) {
+      setupView_->SetRunStatusText(2, "");
+    } else {
+      log_->LogLine(unsavedRun_->Failure() + ": if the program ends before Save, this run is not offered at the next "
+                    "start.");
+      setupView_->SetRunStatusText(2, "The run's mark was not written: a crash would not be offered at the next start");
+    }
   };
-  dataSets_->Commands().OnSaved = [this] { unsavedRun_->Clear(); };
+  dataSets_->Commands().OnSaved = [this] {
+    unsavedRun_->Clear();
+    setupView_->SetRunStatusText(2, "");
+    // Save wrote the kept step results: the status says so at once.
+    stress_->RetryKept();
+  };
 }
 
 void TMainForm::WireSetupPage() {

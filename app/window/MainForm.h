@@ -88,6 +88,8 @@ public:
   MainFormLifecycle& Lifecycle() { return *lifecycle_; }
   // Null before ShowMainWindow.
   InstrumentSide* Instrument() { return side_.get(); }
+  // The run's stores of step results and their kept writes.
+  const DbStressDataStore* RunWrites() const { return stress_.get(); }
   TestSetup* Setup() { return setup_.get(); }
   // The sample identity and the test and sample templates (null before ShowMainWindow).
   SampleIdentity* Identity() { return identity_.get(); }

@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QLayout>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -24,18 +25,12 @@ TRect FrameWithinWorkArea(const TRect& frame, const TRect& work, bool onlyWhenOf
 
 TWorkAreaKeeper::TWorkAreaKeeper(QWidget& window) : QObject(&window), window_(window) {
   window.installEventFilter(this);
-  frameWatch_.setInterval(100);
-  connect(&frameWatch_, &QTimer::timeout, this, [this] { LookForFrame(); });
 }
 
 void TWorkAreaKeeper::LookForFrame() {
-  if (framed_ || !window_.isVisible() || ++frameLooks_ > 30) {
-    frameWatch_.stop();
-    return;
-  }
+  if (framed_ || !window_.isVisible()) return;
   framed_ = window_.frameGeometry().size() != window_.size();
   if (framed_) {
-    frameWatch_.stop();
     placing_ = true;
     framedAt_.start();
     Fit();
@@ -81,12 +76,18 @@ void TWorkAreaKeeper::Fit(bool onlyWhenOff) {
 }
 
 bool TWorkAreaKeeper::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == nativeWindow_) {
+    // The window system shows the window: a window manager has framed it by then.
+    if (event->type() == QEvent::Expose && !framed_) LookForFrame();
+    return false;
+  }
   if (watched != &window_) return false;
   switch (event->type()) {
     case QEvent::Show:
-      if (!framed_) {
-        frameLooks_ = 0;
-        frameWatch_.start();
+      if (QWindow* native = window_.windowHandle(); native && native != nativeWindow_) {
+        if (nativeWindow_) nativeWindow_->removeEventFilter(this);
+        nativeWindow_ = native;
+        native->installEventFilter(this);
       }
       Fit();
       break;

@@ -7,7 +7,8 @@
 // widening the window past the screen's edge.
 #include <QElapsedTimer>
 #include <QObject>
-#include <QTimer>
+#include <QPointer>
+#include <QWindow>
 
 #include "Geometry.h"
 
@@ -31,11 +32,11 @@ protected:
 private:
   QWidget& window_;
   // The window manager's frame is known once the shown window has a frame larger than its
-  // client area. It comes a moment after the window is shown, with no event of its own: the
-  // keeper looks for it a few times.
+  // client area. A window manager frames the window before the window system shows it (the
+  // native window's expose) and moves it into its frame (a move): the keeper looks at those
+  // events, and without a window manager it finds no frame and waits for nothing.
   bool framed_ = false;
-  QTimer frameWatch_;
-  int frameLooks_ = 0;
+  QPointer<QWindow> nativeWindow_;
   void LookForFrame();
   bool fitting_ = false;
   // The window manager places a newly framed window in steps of its own; until a fit finds it

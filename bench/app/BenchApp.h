@@ -45,6 +45,10 @@ T& KeepForTheRun(std::unique_ptr<T> object) {
 // "window") on the installed roots at `root` and reports its CPU time on `fd` once shown.
 int RunStartUpChild(const std::string& which, const std::string& root, int fd);
 
+// bench_app started as a first-Open child (see OpenOnTheWindowBench.cpp): one Open of a data set
+// in a new session; reports its figures and the reference's on `fd`.
+int RunFirstOpenChild(int fd);
+
 // Ends what the benchmarks kept, newest first, then the application object.
 inline void EndBenchApp() {
   std::vector<std::function<void()>>& endings = BenchAppEndings();

@@ -14,6 +14,12 @@ int main(int argc, char** argv) {
     EndBenchApp();
     return status;
   }
+  const std::string firstOpen = "--first-open-child=";
+  if (argc == 2 && std::string(argv[1]).rfind(firstOpen, 0) == 0) {
+    const int status = RunFirstOpenChild(std::atoi(argv[1] + firstOpen.size()));
+    EndBenchApp();
+    return status;
+  }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

@@ -13,6 +13,7 @@
 #include "Connection.h"
 #include "DataModule.h"
 #include "DatasetHelpers.h"
+#include "OpenThroughTheWindow.h"
 #include "ProgramState.h"
 #include "Schema.h"
 #include "SqlStatement.h"
@@ -73,20 +74,9 @@ void BM_OpenRawDataFile(benchmark::State& state) {
 
 void BM_SelectRawRows(benchmark::State& state) {
   OpenFixture& f = Fixture();
-  TSqlStatement select(f.module->SX_Connect.Handle(),
-                       "SELECT Time, TorsionalLoad, AxialLoad FROM \"Raw Data\" WHERE SampleID = ? ORDER BY Time");
-  for (auto _ : state) {
-    select.Reset();
-    select.BindInt(1, kSampleID);
-    double sum = 0;
-    int rows = 0;
-    while (select.Step()) {
-      sum += select.Column(0).AsFloat() + select.Column(1).AsFloat() + select.Column(2).AsFloat();
-      ++rows;
-    }
-    benchmark::DoNotOptimize(sum);
-    if (rows != kRawRows) state.SkipWithError("rows lost");
-  }
+  TSqlStatement select(f.module->SX_Connect.Handle(), kSelectPlottedRawData);
+  for (auto _ : state)
+    if (ReadPlottedRawData(select, kSampleID) != kRawRows) state.SkipWithError("rows lost");
   state.SetItemsProcessed(state.iterations() * kRawRows);
 }
 

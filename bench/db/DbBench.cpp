@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <ctime>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -86,8 +87,44 @@ void BM_RawFileSave(benchmark::State& state) {
 }
 BENCHMARK(BM_RawFileSave)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The plain alternative: one table, one prepared INSERT, one transaction, into a new file.
+void BulkInsert(const std::string& file) {
+  std::filesystem::remove(file);
+  sqlite3* db = nullptr;
+  sqlite3_open(file.c_str(), &db);
+  sqlite3_exec(db,
+               "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; BEGIN; CREATE TABLE Rows (Time REAL, "
+               "AxialLoad REAL, AxialDistance REAL, TorsionalLoad REAL, TorsionalDistance REAL, Temperature REAL, "
+               "Humidity REAL);",
+               nullptr, nullptr, nullptr);
+  sqlite3_stmt* stmt = nullptr;
+  sqlite3_prepare_v2(db, "INSERT INTO Rows VALUES (?, ?, ?, ?, ?, ?, ?)", -1, &stmt, nullptr);
+  for (int i = 0; i < kRawRows; ++i) {
+    sqlite3_bind_double(stmt, 1, i * 0.1);
+    for (int k = 1; k < 7; ++k) sqlite3_bind_double(stmt, k + 1, i + k * 0.5);
+    sqlite3_step(stmt);
+    sqlite3_reset(stmt);
+  }
+  sqlite3_finalize(stmt);
+  sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+}
+
+double ThreadCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// The load's time moves with what the machine does meanwhile (a shared machine's load comes and
+// goes within seconds), so its reference runs in the same iterations, right after it: each
+// iteration times a load and then a bulk insert (counter `insert_ms`, processor time of this
+// thread, like the iteration's), and `ratio` is the one against the other. One load before the
+// timed ones takes the heap to the size the loads need and the file into the page cache, which
+// the first timed load would otherwise pay alone.
 void BM_RawFileLoad(benchmark::State& state) {
   const std::string file = TempPath("load.RAW");
+  const std::string bulk = TempPath("load-reference.db");
   {
     TDataSet raw;
     DefineReadings(raw);
@@ -95,40 +132,41 @@ void BM_RawFileLoad(benchmark::State& state) {
     FillReadings(raw, kRawRows);
     raw.SaveToFile(file);
   }
+  {
+    TDataSet warm;
+    warm.LoadFromFile(file);
+  }
+  BulkInsert(bulk);
+  double loadSeconds = 0, insertSeconds = 0;
   for (auto _ : state) {
-    TDataSet raw;
-    raw.LoadFromFile(file);
-    benchmark::DoNotOptimize(raw.RecordCount());
+    const double t0 = ThreadCpuSeconds();
+    {
+      TDataSet raw;
+      raw.LoadFromFile(file);
+      benchmark::DoNotOptimize(raw.RecordCount());
+    }
+    const double t1 = ThreadCpuSeconds();
+    BulkInsert(bulk);
+    const double t2 = ThreadCpuSeconds();
+    state.SetIterationTime(t1 - t0);
+    loadSeconds += t1 - t0;
+    insertSeconds += t2 - t1;
   }
   std::filesystem::remove(file);
+  std::filesystem::remove(bulk);
+  const double n = static_cast<double>(state.iterations());
+  if (n > 0) {
+    state.counters["insert_ms"] = insertSeconds / n * 1e3;
+    state.counters["ratio"] = insertSeconds > 0 ? loadSeconds / insertSeconds : 0;
+  }
   state.SetItemsProcessed(state.iterations() * kRawRows);
 }
-BENCHMARK(BM_RawFileLoad)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RawFileLoad)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The plain alternative: one table, one prepared INSERT, one transaction.
 void BM_SqliteBulkInsert(benchmark::State& state) {
   const std::string file = TempPath("bulk.db");
-  for (auto _ : state) {
-    std::filesystem::remove(file);
-    sqlite3* db = nullptr;
-    sqlite3_open(file.c_str(), &db);
-    sqlite3_exec(db,
-                 "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; BEGIN; CREATE TABLE Rows (Time REAL, "
-                 "AxialLoad REAL, AxialDistance REAL, TorsionalLoad REAL, TorsionalDistance REAL, Temperature REAL, "
-                 "Humidity REAL);",
-                 nullptr, nullptr, nullptr);
-    sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO Rows VALUES (?, ?, ?, ?, ?, ?, ?)", -1, &stmt, nullptr);
-    for (int i = 0; i < kRawRows; ++i) {
-      sqlite3_bind_double(stmt, 1, i * 0.1);
-      for (int k = 1; k < 7; ++k) sqlite3_bind_double(stmt, k + 1, i + k * 0.5);
-      sqlite3_step(stmt);
-      sqlite3_reset(stmt);
-    }
-    sqlite3_finalize(stmt);
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_close(db);
-  }
+  for (auto _ : state) BulkInsert(file);
   std::filesystem::remove(file);
   state.SetItemsProcessed(state.iterations() * kRawRows);
 }

@@ -221,7 +221,11 @@ void RunControl::EndTestRun() {
   monitor_.SetResumeAfterWeight(false);
   sequencer_.ClearStickSlip();
   view_.ShowTimeCaption("Estimated Total Time:");
-  view_.LockUIForTest(false);
+  if (reason == TestEndReason::Disconnected || reason == TestEndReason::CommandFailed ||
+      reason == TestEndReason::NotResponding)
+    view_.UnlockAfterLinkLoss();
+  else
+    view_.LockUIForTest(false);
   if (runActive_) {
     runActive_ = false;
     if (OnTestEnded) OnTestEnded(reason);

@@ -36,6 +36,9 @@ public:
   virtual void ShowProgress(const std::string& text, int seconds) = 0;
   // Weight button hidden and the sample identity disabled again.
   virtual void HideWeightEntry() = 0;
+  // The window unlocked after a run that the instrument's loss ended (the line hung up, commands
+  // refused, no frames): what the operator typed, the sample weight too, stays as it was.
+  virtual void UnlockAfterLinkLoss() { LockUIForTest(false); }
 };
 
 class IRunDataStore {

@@ -49,7 +49,11 @@ void PrepareLivePlots(ILivePlot* raw, ILivePlot* stress, int estimatedSeconds, c
   }
 }
 
-void RunPage::LockUIForTest(bool busy, bool customMethod) {
+void RunPage::LockUIForTest(bool busy, bool customMethod) { SetLocked(busy, customMethod, true); }
+
+void RunPage::UnlockKeepingEntries(bool customMethod) { SetLocked(false, customMethod, false); }
+
+void RunPage::SetLocked(bool busy, bool customMethod, bool clearWeight) {
   view_.SetEnabled("btn_StopTest", busy);
   view_.SetEnabled("Stop_bitem", busy);
   for (const std::string& control : RunLockedControls()) view_.SetEnabled(control, !busy);
@@ -61,7 +65,7 @@ void RunPage::LockUIForTest(bool busy, bool customMethod) {
   if (!busy) {
     view_.SetRunningPanel(1, "");
     view_.SetRunningPanel(5, "");
-    view_.SetText("nedt_Weight", "0");
+    if (clearWeight) view_.SetText("nedt_Weight", "0");
   }
   ShowBusyAnimation("Animate1", busy);
 }

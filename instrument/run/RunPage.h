@@ -39,7 +39,11 @@ public:
   RunPage(IRunPageView& view, RawDataCollector& raw) : view_(view), raw_(raw) {}
 
   // `customMethod`: the custom test method is selected (Part of the set-up); SecureMode is read.
+  // Unlocked, the sample weight shows "0": the next sample is weighed anew.
   void LockUIForTest(bool busy, bool customMethod);
+  // Unlocked after a run the instrument's loss ended: as LockUIForTest(false, ...), but the
+  // sample weight the operator typed stays, since the link going changes nothing of the sample.
+  void UnlockKeepingEntries(bool customMethod);
   void ShowBusyAnimation(const std::string& animation, bool on);
   // OnChange of XaxisCb, YaxisCb1, YaxisCb2 and OnClick of yaxis2_ckbx: the choice read from
   // the combos, then cbx_axisChange.
@@ -51,6 +55,7 @@ public:
   void CheckRawLogScales(const std::vector<RawDataCollector::PlottedPoint>& points);
 
 private:
+  void SetLocked(bool busy, bool customMethod, bool clearWeight);
   IRunPageView& view_;
   RawDataCollector& raw_;
   bool changing_ = false;

@@ -240,22 +240,73 @@ void DbStepTableStore::SetLoadStpt(int stepNumber, double load) {
   TDataSet& ds = m_.Qry_TestStresses;
   EnsureOpen(ds);
   if (!ds.Locate("StepNumber", {stepNumber})) return;
-  ds.Edit();
-  ds.FieldByName("LoadStpt").SetValue(load);
-  ds.Post();
+  const auto change = [&ds, load] {
+    ds.Edit();
+    ds.FieldByName("LoadStpt").SetValue(load);
+    try {
+      ds.Post();
+    } catch (...) {
+      ds.Cancel();
+      throw;
+    }
+  };
+  if (keeper_) {
+    keeper_->WriteStepTableChange(ds, change);
+    return;
+  }
+  change();
   Commit(ds);
 }
 
 void DbStepTableStore::AppendStep(const StepRow& r) {
   TDataSet& ds = m_.Qry_TestStresses;
   EnsureOpen(ds);
-  if (AppendRecordValues(ds, {r.StepNumber, r.LocusNo, r.ConditionStpt, r.StressStpt, r.LoadStpt, r.StepTime,
-                              r.TorsionSpeed, r.Action}))
-    Commit(ds);
+  const std::vector<Variant> values{r.StepNumber, r.LocusNo, r.ConditionStpt, r.StressStpt, r.LoadStpt, r.StepTime,
+                                    r.TorsionSpeed, r.Action};
+  if (keeper_) {
+    keeper_->WriteStepTableChange(ds, [&ds, &values] { ds.AppendRecord(values); });
+    return;
+  }
+  if (AppendRecordValues(ds, values)) Commit(ds);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Stress data
+
+namespace {
+
+// The connection tries a write at once, without its usual wait for a lock held elsewhere, for
+// the life of the scope (when `on`).
+class NoLockWait {
+public:
+  NoLockWait(TDbConnection& c, bool on) : c_(c), was_(c.BusyTimeoutMs) {
+    if (on) c.BusyTimeoutMs = 0;
+  }
+  ~NoLockWait() { c_.BusyTimeoutMs = was_; }
+  NoLockWait(const NoLockWait&) = delete;
+  NoLockWait& operator=(const NoLockWait&) = delete;
+
+private:
+  TDbConnection& c_;
+  int was_;
+};
+
+// The cause of a storage failure in a few words, for the status.
+std::string CauseOf(const std::string& failure) {
+  if (IsLockFailure(failure)) return "the database is locked";
+  if (failure.find("The disk is full") != std::string::npos) return "the disk is full";
+  return "the database could not be written";
+}
+
+}  // namespace
+
+DbStressDataStore::~DbStressDataStore() { StopRetry(); }
+
+void DbStressDataStore::SetClock(Clock* clock) {
+  StopRetry();
+  clock_ = clock;
+  clockSerial_ = clock ? clock->Serial() : 0;
+}
 
 bool DbStressDataStore::ShowSample(int sampleID) {
   TDataSet& q = m_.Qry_CurrData;
@@ -266,6 +317,170 @@ bool DbStressDataStore::ShowSample(int sampleID) {
   return true;
 }
 
+DbStressDataStore::Outcome DbStressDataStore::Write(TDataSet& ds, const std::function<void()>& change,
+                                                    std::string& failure) {
+  // Tried at once: with the run's clock the window's thread never waits for a lock.
+  NoLockWait noWait(m_.SX_Connect, clock_ != nullptr);
+  // The change is tried in the database as it is made, unless writes are already kept for a
+  // lock (the write below tries them all). A trial that fails for a lock, a full disk or the
+  // device makes the change unchecked: it is the write that says what became of it.
+  const bool verify = ds.VerifyOnPost;
+  struct RestoreVerify {
+    TDataSet& ds;
+    bool verify;
+    ~RestoreVerify() { ds.VerifyOnPost = verify; }
+  } restore{ds, verify};
+  if (busySinceMs_ >= 0) ds.VerifyOnPost = false;
+  failure.clear();
+  ended_ = false;
+  try {
+    change();
+  } catch (const EDatabaseError& e) {
+    if (!IsStorageFailure(e.Message())) {
+      ReportDataError(std::string("Adding a record: Error adding a record.  ") + e.Message());
+      return Outcome::Refused;
+    }
+    failure = e.Message();
+    ds.VerifyOnPost = false;
+    change();
+  }
+  if (&ds == &m_.Qry_TestStresses) ++keptSteps_;
+  if (failure.empty()) {
+    failure = WriteKept();
+    if (refusedIn_ == &ds) return Outcome::Refused;
+  }
+  if (failure.empty()) {
+    if (busySinceMs_ >= 0 || retryTimer_ != 0) Settled();
+    return Outcome::Written;
+  }
+  lastFailure_ = failure;
+  return Outcome::Kept;
+}
+
+std::string DbStressDataStore::WriteKept() {
+  std::string failure;
+  refusedIn_ = nullptr;
+  const auto write = [this, &failure](TDataSet& ds, const std::function<void()>& written) {
+    if (!ds.Active() || !ds.UpdatesPending()) {
+      written();
+      return;
+    }
+    try {
+      ds.UpdateBatch(arAll);
+      written();
+    } catch (const EDatabaseError& e) {
+      if (IsStorageFailure(e.Message())) {
+        if (failure.empty()) failure = e.Message();
+        return;
+      }
+      // A row the database refuses for its content (its key is taken): it is dropped, the test
+      // goes on.
+      ds.CancelBatch(arAll);
+      written();
+      refusedIn_ = &ds;
+      ReportDataError(std::string("Adding a record: Error adding a record.  ") + e.Message());
+    }
+  };
+  if (keptSteps_ > 0) write(m_.Qry_TestStresses, [this] { keptSteps_ = 0; });
+  write(m_.Qry_CurrData, [this] { kept_.clear(); });
+  if (!failure.empty()) lastFailure_ = failure;
+  return failure;
+}
+
+void DbStressDataStore::Kept(const std::string& failure) {
+  // A full disk or a failing device ends the test: the rows stay in memory, pending, so that
+  // Save writes them once the cause is gone, and the caller ends the run with this message.
+  if (!IsLockFailure(failure) || !clock_) {
+    StopRetry();
+    busySinceMs_ = -1;
+    if (OnBusy) OnBusy("");
+    throw EDatabaseError(failure + kRowsKept);
+  }
+  // Another program holds the database: the test goes on, the rows wait in memory and are
+  // written by the retry once the lock is gone; a lock held past the bound ends the test as a
+  // full disk does (the retries go on: what the lock kept is written when it goes).
+  const std::int64_t now = clock_->MonotonicMs();
+  if (busySinceMs_ < 0) busySinceMs_ = now;
+  StartRetry();
+  const std::int64_t waited = now - busySinceMs_;
+  if (waited >= kLockBoundMs) {
+    if (OnBusy) OnBusy("");
+    throw EDatabaseError(failure + "\rIt has been locked for " + std::to_string(waited / 1000) + " s." + kRowsKept);
+  }
+  ShowBusy();
+}
+
+void DbStressDataStore::ShowBusy() {
+  // After the test's end its step text says what waits.
+  if (!OnBusy || !clock_ || busySinceMs_ < 0 || ended_) return;
+  const std::int64_t waited = clock_->MonotonicMs() - busySinceMs_;
+  OnBusy("The database is busy (locked by another program) for " + std::to_string(waited / 1000) + " s: " +
+         WaitingWhat() + " kept in memory and written when it is free.");
+}
+
+std::string DbStressDataStore::WaitingWhat() const {
+  const int rows = static_cast<int>(kept_.size());
+  std::string what;
+  if (rows > 0 || keptSteps_ == 0) what = std::to_string(rows) + (rows == 1 ? " step result" : " step results");
+  if (keptSteps_ > 0)
+    what += (rows > 0 ? " and " : "") + std::to_string(keptSteps_) +
+            (keptSteps_ == 1 ? " change of the step table" : " changes of the step table");
+  return what + (rows + keptSteps_ == 1 ? " is" : " are");
+}
+
+void DbStressDataStore::Settled() {
+  busySinceMs_ = -1;
+  ended_ = false;
+  StopRetry();
+  if (OnBusy) OnBusy("");
+  if (OnAllWritten) OnAllWritten();
+}
+
+void DbStressDataStore::StartRetry() {
+  if (retryTimer_ != 0 || !clock_) return;
+  retryTimer_ = clock_->StartTimer(kRetryMs, true, [this] { RetryKept(); });
+}
+
+void DbStressDataStore::StopRetry() {
+  if (retryTimer_ != 0 && clock_ && Clock::Exists(clock_, clockSerial_)) clock_->StopTimer(retryTimer_);
+  retryTimer_ = 0;
+}
+
+void DbStressDataStore::RetryKept() {
+  // What Save wrote, or what went with a data set cleared unsaved, waits no more.
+  if (!(m_.Qry_CurrData.Active() && m_.Qry_CurrData.UpdatesPending())) kept_.clear();
+  if (!(m_.Qry_TestStresses.Active() && m_.Qry_TestStresses.UpdatesPending())) keptSteps_ = 0;
+  if (kept_.empty() && keptSteps_ == 0) {
+    Settled();
+    return;
+  }
+  // A query being edited is left for the next round.
+  for (const TDataSet* ds :
+       {static_cast<const TDataSet*>(&m_.Qry_CurrData), static_cast<const TDataSet*>(&m_.Qry_TestStresses)})
+    if (ds->State() == dsEdit || ds->State() == dsInsert) return;
+  std::string failure;
+  {
+    NoLockWait noWait(m_.SX_Connect, clock_ != nullptr);
+    failure = WriteKept();
+  }
+  if (failure.empty()) {
+    Settled();
+    return;
+  }
+  if (!IsLockFailure(failure)) {
+    // A full disk or a failing device: the rows wait for Save.
+    StopRetry();
+    return;
+  }
+  if (busySinceMs_ < 0 && clock_) busySinceMs_ = clock_->MonotonicMs();
+  ShowBusy();
+}
+
+std::string DbStressDataStore::WaitingText() const {
+  if (kept_.empty() && keptSteps_ == 0) return {};
+  return WaitingWhat() + " not stored yet (" + CauseOf(lastFailure_) + ")";
+}
+
 bool DbStressDataStore::AppendStressRow(const StressRow& r) {
   if (!ShowSample(r.SampleID)) return false;
   TDataSet& q = m_.Qry_CurrData;
@@ -273,74 +488,21 @@ bool DbStressDataStore::AppendStressRow(const StressRow& r) {
                                     static_cast<double>(r.NormalStress), static_cast<double>(r.ShearStress),
                                     static_cast<double>(r.Density), static_cast<double>(r.Temperature),
                                     static_cast<double>(r.Humidity)};
-  // The row is tried in the database as it is added, unless rows are already waiting for a
-  // lock to go (the write below tries them all). A trial that fails for a lock, a full disk or
-  // the device keeps the row unchecked: it is the write that says what became of it.
   std::string failure;
-  const bool verify = q.VerifyOnPost;
-  struct RestoreVerify {
-    TDataSet& q;
-    bool verify;
-    ~RestoreVerify() { q.VerifyOnPost = verify; }
-  } restore{q, verify};
-  if (busySinceMs_ >= 0) q.VerifyOnPost = false;
-  try {
-    q.AppendRecord(values);
-  } catch (const EDatabaseError& e) {
-    if (!IsStorageFailure(e.Message())) {
-      ReportDataError(std::string("Adding a record: Error adding a record.  ") + e.Message());
-      return false;
-    }
-    failure = e.Message();
-    q.VerifyOnPost = false;
-    q.AppendRecord(values);
-  }
-  if (failure.empty()) {
-    try {
-      Commit(q);
-    } catch (const EDatabaseError& e) {
-      if (!IsStorageFailure(e.Message())) {
-        // The row cannot be written (its key is taken): it is dropped, the test goes on.
-        q.CancelBatch(arAll);
-        ReportDataError(std::string("Adding a record: Error adding a record.  ") + e.what());
-        return false;
-      }
-      failure = e.Message();
-    }
-  }
-  if (failure.empty()) {
-    kept_.clear();
-    if (busySinceMs_ >= 0) EndBusy();
-    return true;
+  switch (Write(q, [&q, &values] { q.AppendRecord(values); }, failure)) {
+    case Outcome::Written: return true;
+    case Outcome::Refused: return false;
+    case Outcome::Kept: break;
   }
   kept_.push_back(r);
-  const int rowsKept = static_cast<int>(kept_.size());
-  // A full disk or a failing device ends the test: the rows stay in memory, pending, so that
-  // Save writes them once the cause is gone, and the caller ends the run with this message.
-  if (!IsLockFailure(failure) || !clock_) {
-    EndBusy();
-    throw EDatabaseError(failure + kRowsKept);
-  }
-  // Another program holds the database: the test goes on, the rows wait in memory and are
-  // written with the next row once the lock is gone; a lock held past the bound ends the test
-  // as a full disk does.
-  const std::int64_t now = clock_->MonotonicMs();
-  if (busySinceMs_ < 0) busySinceMs_ = now;
-  const std::int64_t waited = now - busySinceMs_;
-  if (waited >= kLockBoundMs) {
-    EndBusy();
-    throw EDatabaseError(failure + "\rIt has been locked for " + std::to_string(waited / 1000) + " s." + kRowsKept);
-  }
-  if (OnBusy)
-    OnBusy("The database is busy (locked by another program) for " + std::to_string(waited / 1000) + " s: " +
-           std::to_string(rowsKept) + (rowsKept == 1 ? " step result is" : " step results are") +
-           " kept in memory and written when it is free.");
+  Kept(failure);
   return true;
 }
 
-void DbStressDataStore::EndBusy() {
-  busySinceMs_ = -1;
-  if (OnBusy) OnBusy("");
+void DbStressDataStore::WriteStepTableChange(TDataSet& table, const std::function<void()>& change) {
+  std::string failure;
+  if (Write(table, change, failure) != Outcome::Kept) return;
+  Kept(failure);
 }
 
 std::vector<StressRow> DbStressDataStore::LocusRows(int sampleID, int locusNo) const {
@@ -364,14 +526,27 @@ std::vector<StressRow> DbStressDataStore::LocusRows(int sampleID, int locusNo) c
 
 void DbStressDataStore::Reopen(int sampleID) {
   TDataSet& q = m_.Qry_CurrData;
-  if (q.Active()) {
-    try {
-      Commit(q);
-    } catch (const EDatabaseError& e) {
+  if (q.Active() || keptSteps_ > 0) {
+    std::string failure;
+    {
+      NoLockWait noWait(m_.SX_Connect, clock_ != nullptr);
+      failure = WriteKept();
+    }
+    if (!failure.empty()) {
       // Shown afresh the data set would lose the rows not yet written: they stay as they are.
-      ReportDataError(e.Message() + kRowsKept);
+      // A lock's rows are written by the retries once it goes; the status says they wait.
+      if (IsLockFailure(failure) && clock_) {
+        if (busySinceMs_ < 0) busySinceMs_ = clock_->MonotonicMs();
+        StartRetry();
+        ended_ = true;
+        if (OnBusy) OnBusy("");
+        return;
+      }
+      StopRetry();
+      ReportDataError(failure + kRowsKept);
       return;
     }
+    if (busySinceMs_ >= 0 || retryTimer_ != 0) Settled();
   }
   shownSampleID_ = -1;
   ShowSample(sampleID);

@@ -11,6 +11,7 @@
 #include "TestSequencerStores.h"
 
 class Clock;
+class TDataSet;
 class TData_Module;
 class RawDataCollector;
 
@@ -45,6 +46,8 @@ private:
   std::vector<std::string> filesAtCommit_;
 };
 
+class DbStressDataStore;
+
 // The step table in Qry_TestStresses.
 class DbStepTableStore final : public IStepTableStore {
 public:
@@ -53,43 +56,95 @@ public:
   std::vector<StepRow> Rows() const override;
   // Written with the display places of SetupTestType.
   void Replace(const std::vector<StepRow>& rows) override;
+  // A run's changes: through the stress store's kept writes when one is given (a lock keeps
+  // them in memory as it keeps step results), else written at once.
   void SetLoadStpt(int stepNumber, double load) override;
   void AppendStep(const StepRow& row) override;
+  void KeepWritesWith(DbStressDataStore* keeper) { keeper_ = keeper; }
 
 private:
   TData_Module& m_;
+  DbStressDataStore* keeper_ = nullptr;
 };
 
 // Stress rows through the stress-data query of the current data set (Qry_CurrData) and the
 // rows of one locus through Qry_StressByLocus.
+//
+// Every write of a run (its stress rows and the changes of its step table) goes one path: it is
+// tried at once, without waiting for a lock another program holds; what cannot be written is
+// kept in memory (pending in its query, shown with the rest) and tried again about every second
+// on the run's clock, and at each later write, until the database takes it. The window's thread
+// never waits for the lock.
 class DbStressDataStore final : public IStressDataStore {
 public:
   explicit DbStressDataStore(TData_Module& module) : m_(module) {}
+  ~DbStressDataStore() override;
+  DbStressDataStore(const DbStressDataStore&) = delete;
+  DbStressDataStore& operator=(const DbStressDataStore&) = delete;
 
   // How long a run goes on while another program holds the database: its rows wait in memory
   // and are written once the lock goes; a lock held longer ends the test as a full disk does.
+  // Counted from the first write the lock refused to now, and started afresh by every write
+  // that goes through.
   static constexpr std::int64_t kLockBoundMs = 60 * 1000;
-  // The clock the lock's time is measured by; without one a lock ends the test at once.
-  void SetClock(Clock* clock) { clock_ = clock; }
+  // How often kept writes are tried again.
+  static constexpr std::int64_t kRetryMs = 1000;
+  // The clock the lock's time is measured and the retries run by; without one a lock ends the
+  // test at once (after the connection's usual wait).
+  void SetClock(Clock* clock);
   // Told, while rows wait for a lock, what the window shows ("" when the wait is over).
   std::function<void(const std::string&)> OnBusy;
+  // Told when every kept write has reached the database (or was written by Save).
+  std::function<void()> OnAllWritten;
 
   // A row that the database refuses for a lock is kept and the run goes on (true); for a full
   // disk or a failing device the row is kept and EDatabaseError ends the run.
   bool AppendStressRow(const StressRow& row) override;
   std::vector<StressRow> LocusRows(int sampleID, int locusNo) const override;
+  // At the end of a test: writes what is kept; under a lock the rows stay kept (the retries go
+  // on) and the query is not shown afresh.
   void Reopen(int sampleID) override;
+  int RowsWaiting() const override { return static_cast<int>(kept_.size()); }
+  // "2 step results are not stored yet (the database is locked)", or "" when nothing waits.
+  std::string WaitingText() const override;
+
+  // A change of the step table (`change` edits or appends a row of `table`) on the same path
+  // as the stress rows.
+  void WriteStepTableChange(TDataSet& table, const std::function<void()>& change);
+  int StepTableChangesWaiting() const { return keptSteps_; }
+  // The retry: writes the kept rows when the database is free (the timer calls it).
+  void RetryKept();
 
 private:
+  enum class Outcome { Written, Kept, Refused };
   bool ShowSample(int sampleID);
-  void EndBusy();
+  Outcome Write(TDataSet& ds, const std::function<void()>& change, std::string& failure);
+  // Writes every kept change; "" when all went, else the storage failure.
+  std::string WriteKept();
+  // A write was kept for `failure`: a lock lets the run go on (up to the bound), anything else
+  // ends it with EDatabaseError.
+  void Kept(const std::string& failure);
+  void ShowBusy();
+  // "2 step results are", "1 change of the step table is", ...
+  std::string WaitingWhat() const;
+  void Settled();
+  void StartRetry();
+  void StopRetry();
 
   TData_Module& m_;
   int shownSampleID_ = -1;
   Clock* clock_ = nullptr;
-  std::int64_t busySinceMs_ = -1;  // -1: no row waits for a lock
+  std::uint64_t clockSerial_ = 0;
+  std::uint64_t retryTimer_ = 0;
+  std::int64_t busySinceMs_ = -1;  // -1: nothing waits for a lock
+  bool ended_ = false;             // the test ended with writes kept
+  std::string lastFailure_;
   // The rows not yet in the database (also in the query, pending), until a write succeeds.
   std::vector<StressRow> kept_;
+  // Step-table changes not yet in the database (pending in Qry_TestStresses).
+  int keptSteps_ = 0;
+  // The query whose rows the last write dropped for their content (reported).
+  const TDataSet* refusedIn_ = nullptr;
 };
 
 // The raw rows of the run go into the data module's raw-data query as well, where they stay

@@ -94,11 +94,15 @@ void TestSequencer::StepTimerTick() {
 
 void TestSequencer::TestComplete() {
   ender_.EndTestRun();
-  view_.ShowStepText("TEST COMPLETE");
-  Log("TEST COMPLETE");
   stress_.Reopen(SlotSampleIDs[0]);
+  // Step results still kept in memory (a lock over the last ones) are not called stored.
+  const std::string waiting = stress_.WaitingText();
+  view_.ShowStepText(waiting.empty() ? "TEST COMPLETE" : "TEST COMPLETE: " + waiting);
+  Log(waiting.empty() ? "TEST COMPLETE" : "TEST COMPLETE: " + waiting);
   RecheckFillDensity = true;
-  view_.AnalyzeDataSet();
+  // The analysis stores its results: with step results waiting for a lock it comes once they
+  // are written (the window runs it then).
+  if (waiting.empty()) view_.AnalyzeDataSet();
 }
 
 void TestSequencer::LoadStep() {

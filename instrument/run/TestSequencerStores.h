@@ -1,6 +1,7 @@
 #pragma once
 // Where the sequencer reads its step table and writes its stress rows. The data module's
 // datasets stand behind them in the program; the in-memory stores serve tests and tools.
+#include <string>
 #include <vector>
 
 #include "StepResults.h"
@@ -25,6 +26,10 @@ public:
   virtual std::vector<StressRow> LocusRows(int sampleID, int locusNo) const = 0;
   // Writes what is pending and shows the data set's rows afresh (at the end of a test).
   virtual void Reopen(int sampleID) = 0;
+  // Step results shown but kept in memory, not yet in the database, and what the status says
+  // of them ("" when none waits).
+  virtual int RowsWaiting() const { return 0; }
+  virtual std::string WaitingText() const { return {}; }
 };
 
 class MemoryStepTable final : public IStepTableStore {

@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "Exceptions.h"
+#include "FileUtils.h"
 
 namespace dbfile {
 
@@ -52,22 +53,14 @@ void ReplaceFile(const std::string& source, const std::string& target) {
 }
 
 std::string MakeTempFile(const std::string& target, const std::string& suffix) {
-  // Created with O_EXCL and mode 0666 so the process umask decides the permissions, as for
-  // any other data file; mkstemp would leave the finished file readable by its owner only.
-  static std::atomic<unsigned> counter{0};
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    const unsigned n = counter.fetch_add(1) ^ static_cast<unsigned>(::getpid()) * 2654435761u;
-    char tag[16];
-    std::snprintf(tag, sizeof tag, "%08x", n + static_cast<unsigned>(attempt));
-    const std::string name = target + suffix + tag;
-    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) {
-      ::close(fd);
-      return name;
-    }
-    if (errno != EEXIST) break;
-  }
-  Fail("Cannot create a temporary file for", target);
+  // Created new (never an existing name, never through a link) under a name nobody can guess,
+  // with mode 0666 so the process umask decides the permissions, as for any other data file
+  // (mkstemp would leave the finished file readable by its owner only).
+  std::string name;
+  const int fd = CreateUniqueFile(target + suffix, "", name);
+  if (fd < 0) Fail("Cannot create a temporary file for", target);
+  ::close(fd);
+  return name;
 }
 
 namespace {

@@ -12,7 +12,8 @@ namespace dbfile {
 void SyncFile(const std::string& path);
 // rename(2) of source over target plus a flush of the target's folder.
 void ReplaceFile(const std::string& source, const std::string& target);
-// A new empty file next to target with a unique name (target + suffix + random letters).
+// A new empty file next to target with a unique name (target + suffix + eight random
+// hexadecimal digits), made as CreateUniqueFile makes it.
 std::string MakeTempFile(const std::string& target, const std::string& suffix);
 // Marks a temporary file as being written by this program: an advisory lock held on it until
 // ReleaseTempFile (or the end of the process, however it ends). Returns -1 when the file cannot

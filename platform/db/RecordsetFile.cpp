@@ -4,9 +4,11 @@
 #include "RecordsetFile.h"
 
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -115,6 +117,23 @@ void CheckObjects(sqlite3* db) {
 constexpr std::int64_t kMinRowBytes = 4;
 constexpr int kMaxColumns = 2000;
 constexpr int kMaxCellBytes = 16 * 1024 * 1024;
+// A write the system refused gives SQLite's "disk I/O error" and, at the file-size limit, no
+// error number; the file standing at the limit names that cause, as the other writers say it.
+std::string WithSystemCause(sqlite3* db, const std::string& file, const std::string& message) {
+  const std::string generic = "disk I/O error";
+  const auto at = message.find(generic);
+  if (at == std::string::npos) return message;
+  std::string cause;
+  if (const int error = db ? sqlite3_system_errno(db) : 0; error != 0) cause = std::strerror(error);
+  struct rlimit limit {};
+  struct stat st {};
+  if (cause.empty() && ::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+      ::stat(file.c_str(), &st) == 0 && static_cast<rlim_t>(st.st_size) + 65536 >= limit.rlim_cur)
+    cause = std::strerror(EFBIG);
+  if (cause.empty()) return message;
+  return message.substr(0, at) + cause + message.substr(at + generic.size());
+}
+
 // Rows the store grows by while a file is read.
 constexpr std::uint32_t kLoadBlockRows = 4096;
 
@@ -139,51 +158,58 @@ void TDataSet::SaveToFile(const std::string& linkOrFile) const {
   try {
     {
       Db db;
-      if (sqlite3_open_v2(temp.c_str(), &db.h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
+      // The temporary file is opened again by its name: a link put in its place meanwhile (by
+      // another account of a shared folder) is refused rather than written through.
+      if (sqlite3_open_v2(temp.c_str(), &db.h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW,
+                          nullptr) != SQLITE_OK)
         throw EDatabaseError(db.h ? sqlite3_errmsg(db.h) : "out of memory");
-      db.Exec("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; PRAGMA page_size = 16384;"
-              "PRAGMA application_id = " + std::to_string(kRecordsetApplicationId) +
-              "; PRAGMA user_version = " + std::to_string(kRecordsetFormatVersion) + "; BEGIN;");
-      std::string columns;
-      for (const auto& c : store_.Columns)
-        columns += (columns.empty() ? "" : ", ") + QuoteIdent(c.Name) + DeclaredType(c.Kind);
-      db.Exec("CREATE TABLE Recordset (Key TEXT PRIMARY KEY, Value);"
-              "CREATE TABLE Fields (Position INTEGER PRIMARY KEY, Name TEXT NOT NULL, DataType TEXT NOT NULL, "
-              "Size INTEGER NOT NULL);"
-              "CREATE TABLE Rows (" + columns + ");");
-      const auto& rows = Rows();
-      {
-        TSqlStatement meta(db.h, "INSERT INTO Recordset (Key, Value) VALUES (?, ?)");
-        const std::pair<const char*, Variant> entries[] = {
-            {"Format", Variant("Sarnix recordset")},
-            {"Version", Variant(kRecordsetFormatVersion)},
-            {"RowCount", Variant(static_cast<std::int64_t>(rows.size()))},
-            {"Name", Variant(Name)}};
-        for (const auto& [key, value] : entries) {
-          meta.Reset();
-          meta.Bind(1, Variant(key));
-          meta.Bind(2, value);
-          meta.Execute();
+      try {
+        db.Exec("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; PRAGMA page_size = 16384;"
+                "PRAGMA application_id = " + std::to_string(kRecordsetApplicationId) +
+                "; PRAGMA user_version = " + std::to_string(kRecordsetFormatVersion) + "; BEGIN;");
+        std::string columns;
+        for (const auto& c : store_.Columns)
+          columns += (columns.empty() ? "" : ", ") + QuoteIdent(c.Name) + DeclaredType(c.Kind);
+        db.Exec("CREATE TABLE Recordset (Key TEXT PRIMARY KEY, Value);"
+                "CREATE TABLE Fields (Position INTEGER PRIMARY KEY, Name TEXT NOT NULL, DataType TEXT NOT NULL, "
+                "Size INTEGER NOT NULL);"
+                "CREATE TABLE Rows (" + columns + ");");
+        const auto& rows = Rows();
+        {
+          TSqlStatement meta(db.h, "INSERT INTO Recordset (Key, Value) VALUES (?, ?)");
+          const std::pair<const char*, Variant> entries[] = {
+              {"Format", Variant("Sarnix recordset")},
+              {"Version", Variant(kRecordsetFormatVersion)},
+              {"RowCount", Variant(static_cast<std::int64_t>(rows.size()))},
+              {"Name", Variant(Name)}};
+          for (const auto& [key, value] : entries) {
+            meta.Reset();
+            meta.Bind(1, Variant(key));
+            meta.Bind(2, value);
+            meta.Execute();
+          }
+          TSqlStatement field(db.h, "INSERT INTO Fields (Position, Name, DataType, Size) VALUES (?, ?, ?, ?)");
+          for (int i = 0; i < store_.ColumnCount(); ++i) {
+            const auto& c = store_.Columns[i];
+            field.Reset();
+            field.Bind(1, Variant(i));
+            field.Bind(2, Variant(c.Name));
+            field.Bind(3, Variant(FieldTypeName(c.Type)));
+            field.Bind(4, Variant(c.Size));
+            field.Execute();
+          }
         }
-        TSqlStatement field(db.h, "INSERT INTO Fields (Position, Name, DataType, Size) VALUES (?, ?, ?, ?)");
-        for (int i = 0; i < store_.ColumnCount(); ++i) {
-          const auto& c = store_.Columns[i];
-          field.Reset();
-          field.Bind(1, Variant(i));
-          field.Bind(2, Variant(c.Name));
-          field.Bind(3, Variant(FieldTypeName(c.Type)));
-          field.Bind(4, Variant(c.Size));
-          field.Execute();
+        std::string marks;
+        for (int i = 0; i < store_.ColumnCount(); ++i) marks += i ? ", ?" : "?";
+        TSqlStatement insert(db.h, "INSERT INTO Rows VALUES (" + marks + ")");
+        for (std::uint32_t row : rows) {
+          for (int i = 0; i < store_.ColumnCount(); ++i) BindCell(insert, i + 1, store_.Columns[i], row);
+          insert.Execute();
         }
+        db.Exec("COMMIT");
+      } catch (const Exception& e) {
+        throw EDatabaseError(WithSystemCause(db.h, temp, e.Message()));
       }
-      std::string marks;
-      for (int i = 0; i < store_.ColumnCount(); ++i) marks += i ? ", ?" : "?";
-      TSqlStatement insert(db.h, "INSERT INTO Rows VALUES (" + marks + ")");
-      for (std::uint32_t row : rows) {
-        for (int i = 0; i < store_.ColumnCount(); ++i) BindCell(insert, i + 1, store_.Columns[i], row);
-        insert.Execute();
-      }
-      db.Exec("COMMIT");
     }
     dbfile::SyncFile(temp);
     dbfile::ReplaceFile(temp, fileName);

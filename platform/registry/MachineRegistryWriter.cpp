@@ -1,6 +1,8 @@
 #include "MachineRegistryWriter.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
@@ -9,6 +11,20 @@
 #include "RegistryStore.h"
 
 using namespace registry_detail;
+
+namespace {
+
+// Sets the mode of what stands at `path` through a descriptor opened without following a link,
+// so that a link put in its place is never what gets the mode (no trailing "/": one would
+// make the kernel follow a link there).
+void SetStoreModeNoFollow(const std::string& path, mode_t mode) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fchmod(fd, mode);
+  ::close(fd);
+}
+
+}  // namespace
 
 std::string MachineRegistryFile() { return DefaultRegistryFiles().LocalMachine; }
 
@@ -46,10 +62,14 @@ void WriteMachineRegistryString(const std::string& file, const std::string& keyP
   }
   try {
     const std::string folder = ExtractFilePath(file);
+    const bool folderExisted = folder.empty() || DirectoryExists(folder);
     if (!folder.empty() && !ForceDirectories(folder)) throw ERegistryException(failed + "its folder cannot be made");
+    // A folder made for the store is every user's to read and only its owner's to change
+    // (rwxr-xr-x), whatever the umask of the one who runs this.
+    if (!folderExisted) SetStoreModeNoFollow(ExcludeTrailingPathDelimiter(folder), 0755);
     WriteFileAtomic(file, FormatRegistryText(keys));
     // A new store is for every user of the machine to read; an existing one keeps its mode.
-    if (!existed) ::chmod(file.c_str(), 0644);
+    if (!existed) SetStoreModeNoFollow(file, 0644);
   } catch (const ERegistryException&) {
     throw;
   } catch (const Exception& e) {

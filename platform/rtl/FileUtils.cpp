@@ -2,15 +2,19 @@
 
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <vector>
 
 #include "Exceptions.h"
 
@@ -35,17 +39,29 @@ private:
   std::string path_;
 };
 
-// Creates a uniquely named temporary file beside `target` (permissions 0666 less the umask);
-// returns its descriptor, or -1 with errno set.
+// Creates a uniquely named temporary file beside `target` (permissions 0666 less the umask,
+// the group's widened in a folder shared with it); returns its descriptor, or -1 with errno set.
 int CreateTempBeside(const std::string& target, std::string& tempName) {
-  static std::atomic<unsigned> counter{0};
-  const std::string base = ExtractFilePath(target) + "." + ExtractFileName(target) + ".tmp";
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    tempName = base + std::to_string(::getpid()) + "_" + std::to_string(counter++);
-    const int fd = ::open(tempName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0 || errno != EEXIST) return fd;
-  }
-  return -1;
+  return CreateUniqueFile(ExtractFilePath(target) + "." + ExtractFileName(target) + ".tmp", "", tempName);
+}
+
+std::string FolderOrDot(const std::string& folder) { return folder.empty() ? std::string(".") : folder; }
+
+// Raises the error RefuseForeignLink describes when `link` is a symbolic link made by another
+// account in a folder others may write; `named` is the file the caller asked for.
+void CheckLinkOwner(const std::string& named, const std::string& link) {
+  struct stat st {};
+  if (::lstat(link.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return;
+  if (st.st_uid == ::geteuid() || st.st_uid == 0) return;
+  struct stat folder {};
+  const std::string dir = FolderOrDot(ExtractFilePath(ExcludeTrailingPathDelimiter(link)));
+  // Unlike the system's rule for sticky folders, the folder's owner is no exception: in the
+  // common folder an operator may put a folder of their own in the place of the shared one.
+  if (::stat(dir.c_str(), &folder) != 0) return;
+  if ((folder.st_mode & (S_IWGRP | S_IWOTH)) == 0) return;
+  throw EFCreateError("Cannot create file \"" + named + "\". " +
+                      (link == named ? std::string("It") : "\"" + link + "\"") +
+                      " is a link made by another account; it was not followed.");
 }
 
 void SyncFolderOf(const std::string& fileName) {
@@ -93,8 +109,25 @@ bool DirectoryExists(const std::string& dirName) {
 
 bool ForceDirectories(const std::string& dirName) {
   if (dirName.empty()) throw EInOutError("Unable to create directory", ENOENT);
-  std::error_code ec;
-  fs::create_directories(fs::path(ExcludeTrailingPathDelimiter(dirName)), ec);
+  const fs::path path(ExcludeTrailingPathDelimiter(dirName));
+  // The missing folders, innermost first; each is made by this process, so that one made in a
+  // folder shared with its group is shared in turn.
+  std::vector<fs::path> missing;
+  for (fs::path p = path; !p.empty() && !DirectoryExists(p.string()); p = p.parent_path()) {
+    missing.push_back(p);
+    if (p == p.parent_path()) break;
+  }
+  for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+    if (::mkdir(it->c_str(), 0777) != 0) {
+      if (errno == EEXIST && DirectoryExists(it->string())) continue;
+      return false;
+    }
+    const int fd = ::open(it->c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd >= 0) {
+      ShareWithFolderGroup(fd, it->parent_path().string());
+      ::close(fd);
+    }
+  }
   return DirectoryExists(dirName);
 }
 
@@ -139,6 +172,7 @@ bool CopyFile(const std::string& source, const std::string& target, bool failIfE
   ::close(in);
   if (ok) {
     ::fchmod(out, st.st_mode & 07777);
+    ShareWithFolderGroup(out, ExtractFilePath(target));
     const struct timespec times[2] = {st.st_atim, st.st_mtim};
     ::futimens(out, times);
     ok = ::fsync(out) == 0;
@@ -281,7 +315,16 @@ std::string LinkTarget(const std::string& fileName) {
 }
 
 std::string ReplaceableFile(const std::string& fileName) {
-  const std::string target = LinkTarget(fileName);
+  // Each link of the chain is asked whether it may be followed.
+  fs::path path(fileName);
+  std::error_code ec;
+  for (int i = 0; i < 40 && fs::is_symlink(path, ec); ++i) {
+    CheckLinkOwner(fileName, path.string());
+    const fs::path to = fs::read_symlink(path, ec);
+    if (ec) break;
+    path = to.is_absolute() ? to : path.parent_path() / to;
+  }
+  const std::string target = path.string();
   struct stat existing {};
   // A device, a pipe or a socket is never replaced by a file (a rename would put the file in its
   // place): it is refused, named as the operator gave it.
@@ -290,6 +333,42 @@ std::string ReplaceableFile(const std::string& fileName) {
                         (target == fileName ? std::string("It is not a regular file.")
                                             : "It leads to \"" + target + "\", which is not a regular file."));
   return target;
+}
+
+void RefuseForeignLink(const std::string& fileName) { CheckLinkOwner(fileName, fileName); }
+
+bool IsGroupSharedFolder(const std::string& folder) {
+  struct stat st {};
+  return ::stat(FolderOrDot(folder).c_str(), &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & S_ISGID) &&
+         (st.st_mode & S_IWGRP);
+}
+
+void ShareWithFolderGroup(int fd, const std::string& folderOf) {
+  if (fd < 0 || !IsGroupSharedFolder(folderOf)) return;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return;
+  mode_t mode = st.st_mode & 07777;
+  mode |= (mode & S_IRWXU) >> 3;
+  if (S_ISDIR(st.st_mode)) mode |= S_ISGID;
+  if (mode != (st.st_mode & 07777)) ::fchmod(fd, mode);
+}
+
+int CreateUniqueFile(const std::string& prefix, const std::string& suffix, std::string& name, unsigned mode) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::uint32_t random = 0;
+    if (::getrandom(&random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) return -1;
+    char tag[16];
+    std::snprintf(tag, sizeof tag, "%08x", static_cast<unsigned>(random));
+    name = prefix + tag + suffix;
+    const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, static_cast<mode_t>(mode));
+    if (fd >= 0) {
+      ShareWithFolderGroup(fd, ExtractFilePath(name));
+      return fd;
+    }
+    if (errno != EEXIST) return -1;
+  }
+  errno = EEXIST;
+  return -1;
 }
 
 void WriteFileAtomic(const std::string& linkOrFile, std::string_view bytes) {

@@ -54,10 +54,32 @@ std::vector<std::string> FindFiles(const std::string& dir, std::string_view wild
 // forces it to the disk and renames it over the target, so a failure leaves the old file
 // intact. Keeps the permissions of an existing file. Raises EFCreateError when the target is
 // marked read-only or the temporary file cannot be created, EWriteError when writing fails.
-// A file reached through a symbolic link is written where the link points.
+// A file reached through a symbolic link is written where the link points, unless the link is
+// one ReplaceableFile refuses. A new file gets the group's rights as ShareWithFolderGroup says.
 void WriteFileAtomic(const std::string& fileName, std::string_view bytes);
 // The file a name reaches: the end of its chain of symbolic links, or the name itself.
 std::string LinkTarget(const std::string& fileName);
 // The file that a write replacing `fileName` by a rename puts in place: LinkTarget. Raises
-// EFCreateError naming `fileName` when that is a device, pipe or socket.
+// EFCreateError naming `fileName` when that is a device, pipe or socket, or when one of the
+// links on the way is one that RefuseForeignLink refuses.
 std::string ReplaceableFile(const std::string& fileName);
+
+// In a folder that other accounts may write (group- or world-writable, as the machine's common
+// data folder), a symbolic link made by another account than this process's (or root) is never
+// followed: whoever planted it would choose which of our files we write. Raises EFCreateError
+// "Cannot create file "<fileName>". "<link>" is a link made by another account; it was not
+// followed." for such a link; anything else (no link, no such file) passes.
+void RefuseForeignLink(const std::string& fileName);
+
+// True when `folder` is shared with its group the way the machine's common data folder is:
+// set-group-id and group-writable. What this process makes there is the group's to change too.
+bool IsGroupSharedFolder(const std::string& folder);
+// Gives the file or folder just made as `fd`, when its folder `folderOf` is shared with its
+// group (IsGroupSharedFolder), the group's rights as the owner's; elsewhere the umask stands.
+void ShareWithFolderGroup(int fd, const std::string& folderOf);
+
+// Creates a new file `prefix` + 8 random hexadecimal digits + `suffix` with O_CREAT | O_EXCL |
+// O_NOFOLLOW (no existing name, no link, is ever opened), permissions `mode` less the umask,
+// widened for the group by ShareWithFolderGroup; returns its descriptor (read-write) and sets
+// `name`, or -1 with errno set.
+int CreateUniqueFile(const std::string& prefix, const std::string& suffix, std::string& name, unsigned mode = 0666);

@@ -113,9 +113,13 @@ TFileStream::TFileStream(const std::string& fileName, unsigned mode) : fileName_
     // An existing file that is marked read-only is not overwritten, even by a privileged user.
     if (FileExists(fileName) && FileIsReadOnly(fileName))
       throw EFCreateError("Cannot create file \"" + fileName + "\". " + std::strerror(EACCES));
+    RefuseForeignLink(fileName);
+    struct stat before {};
+    const bool existed = ::lstat(fileName.c_str(), &before) == 0;
     fd_ = ::open(fileName.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd_ < 0)
       throw EFCreateError("Cannot create file \"" + fileName + "\". " + std::strerror(errno));
+    if (!existed) ShareWithFolderGroup(fd_, ExtractFilePath(fileName));
     return;
   }
   int flags = O_RDONLY;

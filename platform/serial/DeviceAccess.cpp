@@ -1,10 +1,5 @@
 #include "DeviceAccess.h"
 
-#include <grp.h>
-#include <pwd.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -23,43 +18,19 @@ std::string FirstLine(const std::filesystem::path& file) {
 }  // namespace
 
 std::string DeviceAccessAdvice(const DeviceAccessFacts& f) {
-  if (f.mayOpen) return {};
-  const std::string account = f.user.empty() ? std::string("Your account") : "The account " + f.user;
-  if (f.group.empty() || !f.groupMayOpen)
+  if (f.mayUse) return {};
+  if (f.group.empty() || !f.groupMayUse)
     return "Only its owner may open " + f.path +
            ". The package's device rule lets the group plugdev open the instrument's USB converter;"
            " reinstall the package or reconnect the converter, or ask the administrator.";
   if (f.listedInGroup)
-    return account + " was added to the group \"" + f.group + "\", which may open " + f.path +
+    return AccountText(f) + " was added to the group \"" + f.group + "\", which may open " + f.path +
            ", after this login: log out and in again, then connect.";
-  return account + " is not in the group \"" + f.group + "\", which may open " + f.path +
-         ". Ask the administrator to add it (adduser " + (f.user.empty() ? std::string("USER") : f.user) + " " +
-         f.group + "), then log out and in again.";
+  return AccountText(f) + " is not in the group \"" + f.group + "\", which may open " + f.path +
+         ". Ask the administrator to add it (" + AddToGroupCommand(f) + "), then log out and in again.";
 }
 
-DeviceAccessFacts ReadDeviceAccessFacts(const std::string& path) {
-  DeviceAccessFacts facts;
-  facts.path = path;
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return facts;
-  facts.mayOpen = ::access(path.c_str(), R_OK | W_OK) == 0;
-  if (facts.mayOpen) return facts;
-  facts.groupMayOpen = (st.st_mode & (S_IRGRP | S_IWGRP)) == (S_IRGRP | S_IWGRP);
-  if (const group* g = ::getgrgid(st.st_gid)) facts.group = g->gr_name;
-  if (const passwd* pw = ::getpwuid(::getuid())) {
-    facts.user = pw->pw_name;
-    int count = 64;
-    std::vector<gid_t> groups(count);
-    if (::getgrouplist(pw->pw_name, pw->pw_gid, groups.data(), &count) < 0) {
-      groups.resize(count);
-      ::getgrouplist(pw->pw_name, pw->pw_gid, groups.data(), &count);
-    }
-    groups.resize(count > 0 ? count : 0);
-    for (gid_t g : groups)
-      if (g == st.st_gid) facts.listedInGroup = true;
-  }
-  return facts;
-}
+DeviceAccessFacts ReadDeviceAccessFacts(const std::string& path) { return ReadGroupAccessFacts(path, kReadWriteUse); }
 
 std::string DeviceAccessProblem(const std::string& path) { return DeviceAccessAdvice(ReadDeviceAccessFacts(path)); }
 

@@ -6,20 +6,15 @@
 // group counts from its next login.
 #include <string>
 
-// What is known about one device file and the calling process.
-struct DeviceAccessFacts {
-  std::string path;
-  bool mayOpen = true;          // the process may read and write it
-  std::string group;            // the file's group ("" when it has no name)
-  bool groupMayOpen = false;    // the group may read and write it
-  std::string user;             // the account's name
-  bool listedInGroup = false;   // the group database lists the account in the group
-};
+#include "GroupAccess.h"
+
+// What is known about one device file and the calling process (mayUse: it may read and write it).
+using DeviceAccessFacts = GroupAccessFacts;
 
 // The advice for `facts`: empty when the device may be opened.
 std::string DeviceAccessAdvice(const DeviceAccessFacts& facts);
 
-// The facts of a device file for this process; mayOpen stays true when the file does not
+// The facts of a device file for this process; mayUse stays true when the file does not
 // exist (nothing to advise then).
 DeviceAccessFacts ReadDeviceAccessFacts(const std::string& path);
 

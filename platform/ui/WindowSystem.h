@@ -3,8 +3,31 @@
 // outlines and popups place frameless top-level windows themselves and read the pointer
 // anywhere on the desktop, which native Wayland does not allow: the program runs on X11
 // (XWayland under a Wayland session).
+#include <string>
 
 // Called first thing in main, before the application object exists: asks Qt for X11 ("xcb")
 // when no platform was chosen (QT_QPA_PLATFORM unset) and an X display is there; a platform
 // set by the user is left as it is. Answers the platform now chosen ("" for Qt's default).
 const char* PreferX11WindowSystem();
+
+// Why the program can have no windows, known before the application object exists: "DISPLAY is
+// not set" when X11 is wanted (no platform chosen, or "xcb") and no X display is named; empty
+// otherwise (another platform was chosen, or a display is named: whether it can be reached
+// shows when the application object is made).
+std::string MissingDisplayReason();
+
+// The words a program ends with when it has no display: "No display: TITLE needs an X11
+// desktop (REASON)".
+std::string NoDisplayMessage(const std::string& title, const std::string& reason);
+
+// While it lives, a window system that cannot start (Qt's fatal error while the application
+// object is made, as for a display that cannot be reached) ends the process with
+// NoDisplayMessage on standard error and exit status 1 rather than with Qt's abort. Other
+// messages go on to the handler that was in place.
+class ScopedWindowSystemStart {
+public:
+  explicit ScopedWindowSystemStart(std::string title);
+  ~ScopedWindowSystemStart();
+  ScopedWindowSystemStart(const ScopedWindowSystemStart&) = delete;
+  ScopedWindowSystemStart& operator=(const ScopedWindowSystemStart&) = delete;
+};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "PlotMath.h"
 
@@ -76,19 +77,31 @@ double TxPlotAxisScale::LogSpan() const {
   return span_ > 0 ? span_ : 1;
 }
 
-int TxPlotAxisScale::ValueToPixel(double value) const {
-  if (startPixel_ == endPixel_ || span_ <= kTiny) return (startPixel_ + endPixel_) / 2;
+long double TxPlotAxisScale::ValueToOffset(double value) const {
+  if (startPixel_ == endPixel_ || span_ <= kTiny) return startPixel_ - (startPixel_ + endPixel_) / 2;
   if (scaleType_ == TxPlotScaleType::xpstLog10) {
     const double m = LogMin();
     const double decades = Log10(m + LogSpan()) - Log10(m);
-    if (decades == 0) return 0;
-    const double v = value > 0 ? value : 1;
-    const double offset = NearestScaleValue((Log10(v) - Log10(m)) * (startPixel_ - endPixel_) / decades);
-    return static_cast<int>(std::clamp(startPixel_ - offset, -kPixelLimit, kPixelLimit));
+    if (decades == 0) return startPixel_;
+    // A value of 0 or below lies below every positive one: as far down as the smallest.
+    const double logValue = value > 0 ? Log10(value) : Log10(std::numeric_limits<double>::denorm_min());
+    return (logValue - Log10(m)) * (startPixel_ - endPixel_) / decades;
   }
-  const double pixel = startPixel_ - NearestScaleValue((value - min_) * pixelsPerUnit_);
-  if (std::isnan(pixel)) return startPixel_;
-  return static_cast<int>(std::clamp(pixel, -kPixelLimit, kPixelLimit));
+  const double offset = (value - min_) * pixelsPerUnit_;
+  if (std::isfinite(offset) || std::isnan(value)) return offset;
+  // Beyond the double's range: the same product in extended precision keeps its size.
+  return (static_cast<long double>(value) - min_) * pixelsPerUnit_;
+}
+
+int TxPlotAxisScale::OffsetToPixel(long double offset) const {
+  if (std::isnan(offset)) return startPixel_;
+  const long double pixel = startPixel_ - std::nearbyint(offset);
+  return static_cast<int>(std::clamp<long double>(pixel, -kPixelLimit, kPixelLimit));
+}
+
+int TxPlotAxisScale::ValueToPixel(double value) const {
+  if (scaleType_ == TxPlotScaleType::xpstLog10 && value <= 0) value = 1;
+  return OffsetToPixel(ValueToOffset(value));
 }
 
 double TxPlotAxisScale::PixelToValue(int pixel) const { return PositionToValue(pixel); }

@@ -41,6 +41,14 @@ class TxPlotAxisScale {
   double PixelsPerUnit() const { return pixelsPerUnit_; }
 
   int ValueToPixel(double value) const;
+  // Where a value lies as ValueToPixel places it, before rounding and without limit: the
+  // pixel is StartPixel() minus the offset rounded to the nearest integer, halves to even.
+  // Linear in pixels on either scale type, so a straight line between two points is straight
+  // in offsets too; where the double overflows the result is still its size (extended
+  // precision). On a log10 scale a value of 0 or below lies beyond the smallest positive one.
+  long double ValueToOffset(double value) const;
+  // StartPixel() - the offset rounded, within +-32000 pixels; StartPixel() for NaN.
+  int OffsetToPixel(long double offset) const;
   double PixelToValue(int pixel) const;
   // The value at a position along the scale extent that need not be a whole pixel.
   double PositionToValue(double position) const;

@@ -50,7 +50,9 @@ void TxPlotAxisTicker::UpdateTickPixels() {
 }
 
 int TxPlotAxisTicker::MaxLabelWidth(const TxTextMeasure& measure) {
-  std::int64_t widest = Round(measure.Width("0") * format_.LabelsMinLength);
+  // A stored minimum of any size gives a width no screen reaches, never a failed rounding.
+  const double least = measure.Width("0") * format_.LabelsMinLength;
+  std::int64_t widest = least > 0 ? Round(std::min(least, 1e6)) : 0;
   const double sample = (std::trunc(scale_.Min() / scale_.Span()) + 1) * scale_.Span();
   widest = std::max<std::int64_t>(widest, measure.Width(Formatter().FormatMeasuredLabel(sample)));
   for (const TxPlotTickObject& tick : ticks_.Ticks) widest = std::max<std::int64_t>(widest, measure.Width(tick.Text));
@@ -79,7 +81,7 @@ void TxPlotAxisTicker::PlaceTicks(const TxTextMeasure& measure) {
   const bool turned = settings_.LabelsRotation == ira090 || settings_.LabelsRotation == ira270;
   const bool along = scale_.Horizontal() != turned;  // the label's width lies along the axis
   const double pitchValue = along ? widest + w0 * (separation + 1) : h0 * (separation + 1);
-  const std::int64_t pitch = std::max<std::int64_t>(Round(pitchValue), 1);
+  const std::int64_t pitch = std::max<std::int64_t>(Round(std::min(pitchValue, 1e9)), 1);
   const int length = scale_.ScaleLength();
   int n = std::max(static_cast<int>(length / pitch), 1);
 

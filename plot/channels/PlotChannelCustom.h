@@ -344,6 +344,8 @@ private:
   // is drawn.
   bool ClipSegment(bool axesReversed, double x1, double y1, double x2, double y2, bool percentMode, TPoint& from,
                    TPoint& to) const;
+  bool ClipPercentSegment(bool axesReversed, double x1, double y1, double x2, double y2, TPoint& from,
+                          TPoint& to) const;
 
   mutable TxPlotXAxis* xAxis_ = nullptr;
   mutable TxPlotYAxis* yAxis_ = nullptr;

@@ -100,47 +100,105 @@ TPoint TxPlotChannelCustom::MapPoint(bool axesReversed, double x, double y, bool
   return axesReversed ? TPoint{py, px} : TPoint{px, py};
 }
 
+namespace {
+
+// The part of the segment a..b (offsets along each axis, see ValueToOffset) within the box
+// lo..hi, found along the segment itself so that the part keeps its direction. False when no
+// part lies within. An end inside stays as it was.
+bool ClipToBox(long double& ax, long double& ay, long double& bx, long double& by, const long double lo[2],
+               const long double hi[2]) {
+  const long double d[2] = {bx - ax, by - ay};
+  const long double a[2] = {ax, ay};
+  long double t0 = 0, t1 = 1;
+  int edge0[2] = {-1, 0}, edge1[2] = {-1, 0};  // the axis and side each clipped end lies on
+  for (int k = 0; k < 2; ++k) {
+    if (d[k] == 0) {
+      if (a[k] < lo[k] || a[k] > hi[k]) return false;
+      continue;
+    }
+    long double tLo = (lo[k] - a[k]) / d[k], tHi = (hi[k] - a[k]) / d[k];
+    int sideLo = 0, sideHi = 1;
+    if (tLo > tHi) {
+      std::swap(tLo, tHi);
+      std::swap(sideLo, sideHi);
+    }
+    if (tLo > t0) {
+      t0 = tLo;
+      edge0[0] = k;
+      edge0[1] = sideLo;
+    }
+    if (tHi < t1) {
+      t1 = tHi;
+      edge1[0] = k;
+      edge1[1] = sideHi;
+    }
+    if (t0 > t1) return false;
+  }
+  const long double a0[2] = {ax, ay};
+  long double from[2] = {ax, ay}, to[2] = {bx, by};
+  if (edge0[0] >= 0)
+    for (int k = 0; k < 2; ++k) from[k] = k == edge0[0] ? (edge0[1] ? hi[k] : lo[k]) : a0[k] + t0 * d[k];
+  if (edge1[0] >= 0)
+    for (int k = 0; k < 2; ++k) to[k] = k == edge1[0] ? (edge1[1] ? hi[k] : lo[k]) : a0[k] + t1 * d[k];
+  ax = from[0];
+  ay = from[1];
+  bx = to[0];
+  by = to[1];
+  return true;
+}
+
+}  // namespace
+
 bool TxPlotChannelCustom::ClipSegment(bool axesReversed, double x1, double y1, double x2, double y2, bool percentMode,
                                       TPoint& from, TPoint& to) const {
   TxPlotXAxis* xAxis = XAxis();
   TxPlotYAxis* yAxis = YAxis();
   if (!xAxis || (!percentMode && !yAxis)) return false;
+  if (percentMode) return ClipPercentSegment(axesReversed, x1, y1, x2, y2, from, to);
+  // Clipped where it is drawn: in pixels (as offsets from each axis' start pixel), where the
+  // segment is straight on log axes too and far points keep their direction. The X axis'
+  // range always bounds it; the Y axis' range with ClipToAxes, otherwise what a screen holds.
+  const TxPlotAxisScale& xs = xAxis->Scale();
+  const TxPlotAxisScale& ys = yAxis->Scale();
+  long double ax = xs.ValueToOffset(x1), ay = ys.ValueToOffset(y1);
+  long double bx = xs.ValueToOffset(x2), by = ys.ValueToOffset(y2);
+  if (std::isnan(ax) || std::isnan(ay) || std::isnan(bx) || std::isnan(by)) return false;
+  const long double xLength = xs.ValueToOffset(xs.Max());
+  long double lo[2] = {std::min<long double>(0, xLength), 0}, hi[2] = {std::max<long double>(0, xLength), 0};
+  if (clipToAxes_) {
+    const long double yLength = ys.ValueToOffset(ys.Max());
+    lo[1] = std::min<long double>(0, yLength);
+    hi[1] = std::max<long double>(0, yLength);
+  } else {
+    // Pixels within +-32000 of the origin: far beyond any screen, within what the canvas draws.
+    lo[1] = ys.StartPixel() - 32000.0L;
+    hi[1] = ys.StartPixel() + 32000.0L;
+  }
+  if (!ClipToBox(ax, ay, bx, by, lo, hi)) return false;
+  const int px1 = xs.OffsetToPixel(ax), py1 = ys.OffsetToPixel(ay);
+  const int px2 = xs.OffsetToPixel(bx), py2 = ys.OffsetToPixel(by);
+  from = axesReversed ? TPoint{py1, px1} : TPoint{px1, py1};
+  to = axesReversed ? TPoint{py2, px2} : TPoint{px2, py2};
+  return true;
+}
+
+// A digital trace's level is a percent of the data view: clipped to the X axis' range in
+// values, its level as it is.
+bool TxPlotChannelCustom::ClipPercentSegment(bool axesReversed, double x1, double y1, double x2, double y2,
+                                             TPoint& from, TPoint& to) const {
+  TxPlotXAxis* xAxis = XAxis();
   Pt l{x1, y1}, r{x2, y2};
   const bool swapped = x1 > x2;
   if (swapped) std::swap(l, r);
-
   const double xMin = xAxis->Min(), xMax = xAxis->Max();
   const bool xVisible = (l.X >= xMin && l.X <= xMax) || (r.X >= xMin && r.X <= xMax) || (l.X < xMin && r.X > xMax);
-  const bool clipY = clipToAxes_ && !percentMode;
-  bool yVisible = true;
-  if (clipY) {
-    const double yMin = yAxis->Min(), yMax = yAxis->Max();
-    yVisible = (l.Y >= yMin && l.Y <= yMax) || (r.Y >= yMin && r.Y <= yMax) || (l.Y < yMin && r.Y > yMax) ||
-               (l.Y > yMax && r.Y < yMin);
-  }
-  if (!xVisible || !yVisible) return false;
-
+  if (!xVisible) return false;
   const Pt l0 = l, r0 = r;
   if (l.X < xMin) l = {xMin, LineYAt(xMin, l0.X, l0.Y, r0.X, r0.Y)};
   if (r.X > xMax) r = {xMax, LineYAt(xMax, l0.X, l0.Y, r0.X, r0.Y)};
-
-  bool inside = true;
-  if (clipY) {
-    const double yMin = yAxis->Min(), yMax = yAxis->Max();
-    const Pt a = l, b = r;
-    for (Pt* end : {&l, &r}) {
-      if (end->Y < yMin)
-        *end = {LineXAt(yMin, a.X, a.Y, b.X, b.Y), yMin};
-      else if (end->Y > yMax)
-        *end = {LineXAt(yMax, a.X, a.Y, b.X, b.Y), yMax};
-    }
-    inside = xAxis->IsOnScale(l.X) && yAxis->IsOnScale(l.Y) && xAxis->IsOnScale(r.X) && yAxis->IsOnScale(r.Y);
-  } else if (percentMode && clipToAxes_) {
-    inside = xAxis->IsOnScale(l.X) && xAxis->IsOnScale(r.X);
-  }
-  if (!inside) return false;
-  from = MapPoint(axesReversed, l.X, l.Y, percentMode);
-  to = MapPoint(axesReversed, r.X, r.Y, percentMode);
+  if (clipToAxes_ && !(xAxis->IsOnScale(l.X) && xAxis->IsOnScale(r.X))) return false;
+  from = MapPoint(axesReversed, l.X, l.Y, true);
+  to = MapPoint(axesReversed, r.X, r.Y, true);
   if (swapped) std::swap(from, to);
   return true;
 }
@@ -271,9 +329,10 @@ void TxPlotChannelCustom::DrawTrace(TCanvas& canvas, bool axesReversed, TColor b
     }
     run.clear();
   };
-  // Each point is mapped once: a segment whose ends both lie within the axes' ranges needs no
-  // clipping, and its ends are the two points as mapped (what ClipSegment would give for it);
-  // any other segment goes through ClipSegment.
+  // Each point is mapped once: a segment whose ends both lie within the axes' ranges (without
+  // ClipToAxes: X within its range, Y within what the canvas draws) needs no clipping, and its
+  // ends are the two points as mapped (what ClipSegment would give for it); any other segment
+  // goes through ClipSegment.
   const TxPlotXAxis& xAxis = *XAxis();
   const TxPlotYAxis& yAxis = *YAxis();
   const double xMin = xAxis.Min(), xMax = xAxis.Max(), yMin = yAxis.Min(), yMax = yAxis.Max();
@@ -283,11 +342,15 @@ void TxPlotChannelCustom::DrawTrace(TCanvas& canvas, bool axesReversed, TColor b
     bool onScale = false;  // both pixels within the axes' extents (asked only with clipY)
     TPoint at;
   };
+  const TxPlotAxisScale& yScale = yAxis.Scale();
   const auto map = [&](double x, double y) {
     Mapped m;
-    m.inRange = x >= xMin && x <= xMax && (!clipY || (y >= yMin && y <= yMax));
-    if (!m.inRange) return m;
-    const int px = xAxis.ValueToPixel(x), py = yAxis.ValueToPixel(y);
+    if (!(x >= xMin && x <= xMax) || (clipY && !(y >= yMin && y <= yMax))) return m;
+    const long double yOffset = yScale.ValueToOffset(y);
+    // Without ClipToAxes a point beyond what the canvas draws is placed by clipping.
+    if (!clipY && !(std::fabs(yScale.StartPixel() - yOffset) < 32000)) return m;
+    m.inRange = true;
+    const int px = xAxis.ValueToPixel(x), py = yScale.OffsetToPixel(yOffset);
     m.onScale = !clipY || (xAxis.IsPixelOnScale(px) && yAxis.IsPixelOnScale(py));
     m.at = axesReversed ? TPoint{py, px} : TPoint{px, py};
     return m;

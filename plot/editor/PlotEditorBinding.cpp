@@ -8,6 +8,7 @@
 #include <QScrollArea>
 #include <algorithm>
 #include <cctype>
+#include <limits>
 #include <stdexcept>
 
 #include "Dialogs.h"
@@ -15,6 +16,8 @@
 #include "StrConvert.h"
 #include "TypeInfo.h"
 #include "Exceptions.h"
+#include "FloatFormat.h"
+#include "PlotPropertyRanges.h"
 #include "xEditorButtons.h"
 #include "xEditorChoices.h"
 #include "xEditorColumnLayout.h"
@@ -157,30 +160,12 @@ std::string TxPlotEditorBinding::OutOfRangeMessage(const std::string& caption, c
 }
 
 bool TxPlotEditorBinding::DrawableRange(const std::string& property, int& lowest, int& highest) {
-  struct Range {
-    const char* property;
-    int lowest, highest;
-  };
-  // Pixels, unless said otherwise: what still draws inside a plot on a screen.
-  static const Range ranges[] = {
-      {"TraceLineWidth", 0, 50},      {"MarkersPenWidth", 0, 50},     {"BarPenWidth", 0, 50},
-      {"PenWidth", 0, 50},            {"LineWidth", 0, 50},           {"PointerPenWidth", 0, 50},
-      {"AnnotationDefaultPenWidth", 0, 50},
-      {"MarkersSize", 0, 100},        {"MajorLength", 0, 100},        {"MinorLength", 0, 100},
-      {"MinorCount", 0, 100},         {"OuterMargin", 0, 500},        {"OuterMarginLeft", 0, 500},
-      {"OuterMarginTop", 0, 500},     {"OuterMarginRight", 0, 500},   {"OuterMarginBottom", 0, 500},
-      {"InnerMargin", 0, 500},        {"LineColumnWidth", 0, 500},    {"LineColumnHeight", 0, 500},
-      {"CursorPrecision", 0, 15},     {"LabelsPrecision", 0, 15},     {"WrapColDesiredCount", 0, 256},
-      {"WrapRowDesiredCount", 0, 256}, {"WrapColAutoCountMax", 0, 256}, {"WrapRowAutoCountMax", 0, 256},
-      {"RowsMax", 0, 1000},
-  };
-  for (const Range& r : ranges)
-    if (strcasecmp(r.property, property.c_str()) == 0) {
-      lowest = r.lowest;
-      highest = r.highest;
-      return true;
-    }
-  return false;
+  TxPlotPropertyRange range;
+  if (!PlotPropertyRange(property, range)) return false;
+  constexpr double kIntLow = std::numeric_limits<int>::min(), kIntHigh = std::numeric_limits<int>::max();
+  lowest = static_cast<int>(std::clamp(range.Lowest, kIntLow, kIntHigh));
+  highest = static_cast<int>(std::clamp(range.Highest, kIntLow, kIntHigh));
+  return true;
 }
 
 std::string TxPlotEditorBinding::FieldCaption(const TxBindingRow& row) const {
@@ -614,6 +599,12 @@ bool TxPlotEditorBinding::CheckNumbers(const TPersistent& object, unsigned skip)
     } else if (!IsFloat(c.Row->Kind) && DrawableRange(c.Row->Property, lowest, highest)) {
       const int v = StrToInt(TrimmedValue(text));
       if (v < lowest || v > highest) message = OutOfRangeMessage(FieldCaption(*c.Row), text, lowest, highest);
+    } else if (TxPlotPropertyRange range; IsFloat(c.Row->Kind) && PlotPropertyRange(c.Row->Property, range)) {
+      double v = 0;
+      TryStrToFloat(TrimmedValue(text), v);
+      if (!(v >= range.Lowest && v <= range.Highest))
+        message = FieldCaption(*c.Row) + ": '" + text + "' is not between " + FloatToStr(range.Lowest) + " and " +
+                  FloatToStr(range.Highest) + ".";
     }
     if (message.empty()) continue;
     DialogService().MessageDlg("", message, mtError, {mbOK}, 0);

@@ -347,20 +347,17 @@ void TxPlotEditorControlPage::SaveProperties(const std::string& fileName) {
 namespace {
 
 // Channels holding points that a configuration file does not keep (it asks for fewer
-// channels, or names no count and so builds none). A file that cannot be read, or whose count
-// is not a number, drops nothing here: the load refuses it.
+// channels, or names no count and so builds none), the count read as the load reads it. A
+// file whose head the load refuses drops nothing here.
 int ChannelsWithPointsDropped(const TxPlotComponent& plot, const std::string& fileName) {
   int kept = 0;
   try {
-    TStringList lines;
-    lines.LoadFromFile(fileName);
-    std::string value;
-    if (FindValue("ChannelCount", value, lines) && !TryStrToInt(value, kept)) return 0;
+    kept = TxPlotComponent::PlotConfigChannelCount(fileName);
   } catch (const Exception&) {
     return 0;
   }
   int dropped = 0;
-  for (int i = std::max(kept, 0); i < plot.ChannelCount(); ++i) dropped += plot.Channel(i)->Count() > 0;
+  for (int i = kept; i < plot.ChannelCount(); ++i) dropped += plot.Channel(i)->Count() > 0;
   return dropped;
 }
 

@@ -1,11 +1,15 @@
 // The plot configuration file and the annotations file: "Name = Value" lines, objects in
-// sections named by kind and index ("Channel0.Color = ..."), the plot's own lines last.
+// sections named by kind and index ("Channel0.Color = ..."), the plot's own lines last. A
+// load files every line under its section first (PlotConfigSections), so each object reads
+// its own lines wherever they stand; numbers are checked against their ranges
+// (PlotPropertyRanges) before they are set.
 //
 // Loading converts the whole file on a scratch plot of the same class first; only when that
 // succeeds is the plot itself rebuilt, so a bad value never leaves a half-deleted plot.
 #include <strings.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cctype>
 #include <memory>
 #include <vector>
@@ -16,7 +20,9 @@
 #include "PlotAnnotation.h"
 #include "PlotChannelCustom.h"
 #include "PlotComponent.h"
+#include "PlotConfigSections.h"
 #include "PlotFileText.h"
+#include "PlotPropertyRanges.h"
 #include "PropertyText.h"
 #include "StrConvert.h"
 #include "StringList.h"
@@ -92,14 +98,13 @@ struct TxPlotConfigHead {
   int zHorz = 0, zVert = 0;
 };
 
-// A count line's value: refused, naming the line, when it does not convert or is more than
-// `most`.
-int CountValue(const std::string& name, const std::string& value, int most) {
+// A count line's value: refused, naming the line, when it does not convert, is negative or is
+// more than `most`.
+int CountValue(const std::string& line, const std::string& value, int most) {
   const std::int64_t count = StrToInt64(value);
-  if (count > most)
-    throw Exception("Line \"" + name + " = " + value + "\": a plot shows " + std::to_string(most) +
-                    " at most");
-  return count < 0 ? 0 : static_cast<int>(count);
+  if (count > most) throw Exception("Line \"" + line + "\": a plot shows " + std::to_string(most) + " at most");
+  if (count < 0) throw Exception("Line \"" + line + "\": a count is never negative");
+  return static_cast<int>(count);
 }
 
 // The head of the file: "File Type", the ten counts and the two Z orders. Each is the first
@@ -114,56 +119,79 @@ std::string HeadName(int which) {
   return std::string(kKindWords[which - 1]) + "Count";
 }
 
-struct TxHeadLines {
-  int index[kHeadNames];
-  std::string value[kHeadNames];
-};
+TxPlotConfigSections ConfigSections() {
+  std::vector<TxPlotConfigSections::Kind> kinds;
+  for (int kind = 0; kind < ckKindCount; ++kind) kinds.push_back({kKindWords[kind], kMaxOfKind[kind]});
+  std::vector<std::string> names;
+  for (int n = 0; n < kHeadNames; ++n) names.push_back(HeadName(n));
+  return TxPlotConfigSections(std::move(kinds), std::move(names));
+}
 
-// Finds the head lines in one pass, then deletes them and the empty lines in another.
-TxHeadLines TakeHeadLines(TStringList& lines) {
-  TxHeadLines head;
-  std::string names[kHeadNames];
-  for (int n = 0; n < kHeadNames; ++n) {
-    head.index[n] = -1;
-    names[n] = HeadName(n);
-  }
-  int missing = kHeadNames;
-  for (int i = 0; i < lines.Count() && missing > 0; ++i) {
-    const std::string& line = lines[i];
-    const std::size_t equals = line.find('=');
-    if (equals == std::string::npos) continue;
-    std::size_t begin = 0, end = equals;
-    while (begin < end && static_cast<unsigned char>(line[begin]) <= ' ') ++begin;
-    while (end > begin && static_cast<unsigned char>(line[end - 1]) <= ' ') --end;
-    for (int n = 0; n < kHeadNames; ++n) {
-      if (head.index[n] >= 0 || names[n].size() != end - begin) continue;
-      if (strncasecmp(line.c_str() + begin, names[n].c_str(), end - begin) != 0) continue;
-      std::string name;
-      SplitAt(line, '=', name, head.value[n]);
-      head.index[n] = i;
-      --missing;
-      break;
-    }
-  }
-  lines.DeleteIf([&](int i, const std::string& text) {
-    if (text.empty()) return true;
-    for (int n = 0; n < kHeadNames; ++n)
-      if (head.index[n] == i) return true;
-    return false;
-  });
+// The file type checked and the counts and Z orders converted: the one reading of them that
+// every caller shares.
+TxPlotConfigHead ReadHead(const TxPlotConfigSections& file) {
+  std::string line, value;
+  if (!file.HeadLine(kFileTypeLine, line, value) || !SameText(value, "Plot Config"))
+    throw Exception("Incompatible Plot Configuration File Type");
+  TxPlotConfigHead head;
+  for (int kind = 0; kind < ckKindCount; ++kind)
+    if (file.HeadLine(1 + kind, line, value)) head.counts[kind] = CountValue(line, value, kMaxOfKind[kind]);
+  if ((head.hasZHorz = file.HeadLine(kZHorzLine, line, value))) head.zHorz = StrToInt(value);
+  if ((head.hasZVert = file.HeadLine(kZVertLine, line, value))) head.zVert = StrToInt(value);
   return head;
 }
 
-// Skips the lines of a section that has no object to go to; returns the first other line.
-int SkipSection(const std::string& section, const TStringList& lines, int at) {
-  while (at < lines.Count() && LineInSection(lines[at], section)) ++at;
-  return at;
+// The published property a dotted name reaches from `object`, or nullptr.
+const TPropInfo* PropertyAt(const TPersistent& object, const std::string& name) {
+  const TPersistent* at = &object;
+  std::size_t from = 0;
+  for (std::size_t dot; (dot = name.find('.', from)) != std::string::npos; from = dot + 1) {
+    at = GetObjectProperty(*at, name.substr(from, dot - from));
+    if (!at) return nullptr;
+  }
+  return at->ClassInfo().FindProperty(name.substr(from));
 }
 
-// Deletes the plot's objects (toolbars and the title stay) and builds them again from the
-// sections, then gives the remaining lines to the plot itself. The list is read once, from
-// the top down.
-void Rebuild(TxPlotComponent& plot, const TxPlotConfigHead& head, const TStringList& lines) {
+// A number outside its property's range, or not finite, is refused naming the line; a value
+// that does not convert is left for the setter to refuse.
+void CheckValue(const TPersistent& object, const std::string& name, const std::string& value,
+                const std::string& line) {
+  const TPropInfo* p = PropertyAt(object, name);
+  if (!p || (p->Kind != tkInteger && p->Kind != tkFloat)) return;
+  double v = 0;
+  if (p->Kind == tkFloat) {
+    std::string text = value;
+    if (const std::size_t comma = text.find(','); comma != std::string::npos) text[comma] = '.';
+    if (!TryStrToFloat(text, v, plotfile::PointSettings())) return;
+  } else {
+    std::int64_t i = 0;
+    if (!TryStrToInt64(value, i)) return;
+    v = static_cast<double>(i);
+  }
+  TxPlotPropertyRange range;
+  if (PlotPropertyRange(p->Name, range)) {
+    if (!(v >= range.Lowest && v <= range.Highest))
+      throw Exception("Line \"" + line + "\": " + p->Name + " is between " + FloatToStr(range.Lowest) + " and " +
+                      FloatToStr(range.Highest));
+  } else if (!std::isfinite(v)) {
+    throw Exception("Line \"" + line + "\": not a finite number");
+  }
+}
+
+// One "Name = Value" line set on `object`; in a section the name's first part (the section)
+// is dropped.
+void ApplyLine(TPersistent& object, const std::string& line, bool inSection) {
+  std::string name, value;
+  SplitAt(line, '=', name, value);
+  if (inSection) name.erase(0, name.find('.') + 1);
+  CheckValue(object, name, value, line);
+  SetPropertyFromText(object, name, value);
+}
+
+// Deletes the plot's objects (toolbars and the title stay) and builds them again, each from
+// its own section wherever its lines stand in the file, then gives the remaining lines to the
+// plot itself.
+void Rebuild(TxPlotComponent& plot, const TxPlotConfigHead& head, const TxPlotConfigSections& file) {
   if (head.hasZHorz) plot.DataViewZHorz = head.zHorz;
   if (head.hasZVert) plot.DataViewZVert = head.zVert;
   plot.DeleteAllLegends();
@@ -176,10 +204,9 @@ void Rebuild(TxPlotComponent& plot, const TxPlotConfigHead& head, const TStringL
   plot.DeleteAllChannels();
   plot.DeleteAllAnnotations();
   plot.DeleteAllDataCursors();
-  int at = 0;
+  std::vector<int> used(ckKindCount, 0);
   for (int kind = 0; kind < ckKindCount; ++kind) {
     for (int i = 0; i < head.counts[kind]; ++i) {
-      const std::string section = kKindWords[kind] + std::to_string(i);
       TPersistent* object = nullptr;
       if (kind == ckToolBar) {
         // Toolbars are never created: each section goes to the toolbar of its index.
@@ -190,10 +217,12 @@ void Rebuild(TxPlotComponent& plot, const TxPlotConfigHead& head, const TStringL
       } else {
         object = KindObject(plot, kind, AddOfKind(plot, kind));
       }
-      at = object ? ReadPropertiesAt(*object, section, lines, at) : SkipSection(section, lines, at);
+      if (!object) break;
+      used[static_cast<std::size_t>(kind)] = i + 1;
+      for (int at = 0; at < file.SectionLineCount(kind, i); ++at) ApplyLine(*object, file.SectionLine(kind, i, at), true);
     }
   }
-  ReadPropertiesAt(plot, "", lines, at);
+  file.ForEachOtherLine(used, [&plot](const std::string& line) { ApplyLine(plot, line, false); });
 }
 
 TFormatSettings PointDecimals() {
@@ -227,36 +256,37 @@ bool CornerName(const std::string& name, long long& index, bool& isX) {
   return true;
 }
 
-// Applies one annotation's section from `at` on, its corners included; returns the first
-// line of another section.
-int ReadAnnotationSection(TxPlotAnnotation& annotation, const std::string& section, const TStringList& lines,
-                          int at) {
+// Applies one annotation's section, its corners included.
+void ReadAnnotationSection(TxPlotAnnotation& annotation, const TxPlotConfigSections& file, int index) {
   const TFormatSettings decimals = PointDecimals();
   std::vector<TxPlotAnnotationPoint> corners;
-  for (; at < lines.Count() && LineInSection(lines[at], section); ++at) {
+  for (int at = 0; at < file.SectionLineCount(0, index); ++at) {
+    const std::string line = file.SectionLine(0, index, at);
     std::string name, value;
-    SplitAt(lines[at], '=', name, value);
+    SplitAt(line, '=', name, value);
     name.erase(0, name.find('.') + 1);
-    long long index = 0;
+    long long cornerIndex = 0;
     bool isX = false;
-    if (!CornerName(name, index, isX)) {
+    if (!CornerName(name, cornerIndex, isX)) {
+      CheckValue(annotation, name, value, line);
       SetPropertyFromText(annotation, name, value);
       continue;
     }
     const auto have = static_cast<long long>(corners.size());
-    if (index > have || index < have - 1 || index >= kMaxPolygonCorners)
-      throw Exception("Line \"" + lines[at] + "\": corners are numbered from 0 in order, " +
+    if (cornerIndex > have || cornerIndex < have - 1 || cornerIndex >= kMaxPolygonCorners)
+      throw Exception("Line \"" + line + "\": corners are numbered from 0 in order, " +
                       std::to_string(kMaxPolygonCorners) + " at most");
-    if (index == have) corners.push_back({0, 0});
+    if (cornerIndex == have) corners.push_back({0, 0});
     std::string text = value;
     if (const std::size_t comma = text.find(','); comma != std::string::npos) text[comma] = '.';
-    (isX ? corners.back().X : corners.back().Y) = StrToFloat(text, decimals);
+    const double v = StrToFloat(text, decimals);
+    if (!std::isfinite(v)) throw Exception("Line \"" + line + "\": not a finite number");
+    (isX ? corners.back().X : corners.back().Y) = v;
   }
   if (!corners.empty() || annotation.PolygonPointCount() > 0) {
     annotation.ClearPolygonPoints();
     for (const TxPlotAnnotationPoint& corner : corners) annotation.AddPoint(corner.X, corner.Y);
   }
-  return at;
 }
 
 // The points of each channel, with the channel's class.
@@ -350,23 +380,15 @@ void TxPlotComponent::SavePlotConfig(const std::string& fileName) {
 void TxPlotComponent::LoadPlotConfig(const std::string& fileName) {
   if (OnBeforeLoadProperties) OnBeforeLoadProperties(this);
   try {
-    TStringList lines;
-    lines.LoadFromFile(fileName);
-    const TxHeadLines found = TakeHeadLines(lines);
-    if (found.index[kFileTypeLine] < 0 || !SameText(found.value[kFileTypeLine], "Plot Config"))
-      throw Exception("Incompatible Plot Configuration File Type");
-    TxPlotConfigHead head;
-    for (int kind = 0; kind < ckKindCount; ++kind)
-      if (found.index[1 + kind] >= 0)
-        head.counts[kind] = CountValue(HeadName(1 + kind), found.value[1 + kind], kMaxOfKind[kind]);
-    if ((head.hasZHorz = found.index[kZHorzLine] >= 0)) head.zHorz = StrToInt(found.value[kZHorzLine]);
-    if ((head.hasZVert = found.index[kZVertLine] >= 0)) head.zVert = StrToInt(found.value[kZVertLine]);
+    TxPlotConfigSections file = ConfigSections();
+    file.LoadFromFile(fileName);
+    const TxPlotConfigHead head = ReadHead(file);
 
     // Every value converts on a plot nobody sees before this one loses anything. The lines
     // skipped there are reported (a few of them); the same lines again on the plot are not.
     {
       TPropertyTextLogLimit fewLines(kSkippedLinesReported);
-      Rebuild(*ScratchPlot(*this), head, lines);
+      Rebuild(*ScratchPlot(*this), head, file);
     }
     TPropertyTextLogLimit quiet(0, false);
 
@@ -375,7 +397,7 @@ void TxPlotComponent::LoadPlotConfig(const std::string& fileName) {
     if (LoggingActive()) StopLogging();
     // The file holds no points: a channel it keeps (same index, same class) keeps its own.
     std::vector<KeptPoints> kept = TakePoints(*this);
-    Rebuild(*this, head, lines);
+    Rebuild(*this, head, file);
     GivePoints(*this, kept);
   } catch (Exception& e) {
     e.SetMessage("Error Loading Properties - " + e.Message());
@@ -383,6 +405,12 @@ void TxPlotComponent::LoadPlotConfig(const std::string& fileName) {
   }
   propertiesFileName_ = fileName;
   if (OnAfterLoadProperties) OnAfterLoadProperties(this);
+}
+
+int TxPlotComponent::PlotConfigChannelCount(const std::string& fileName) {
+  TxPlotConfigSections file = ConfigSections();
+  file.LoadFromFile(fileName);
+  return ReadHead(file).counts[ckChannel];
 }
 
 void TxPlotComponent::SaveAnnotationsToFile(const std::string& fileName) {
@@ -403,26 +431,23 @@ void TxPlotComponent::SaveAnnotationsToFile(const std::string& fileName) {
 
 void TxPlotComponent::LoadAnnotationsFromFile(const std::string& fileName) {
   try {
-    TStringList lines;
-    lines.LoadFromFile(fileName);
-    std::string value;
+    TxPlotConfigSections file({{"Annotation", kMaxAnnotations}}, {"AnnotationCount"});
+    file.LoadFromFile(fileName);
+    std::string line, value;
     int count = 0;
-    const bool hasCount = FindValue("AnnotationCount", value, lines);
-    if (hasCount) count = CountValue("AnnotationCount", value, kMaxAnnotations);
-    const auto apply = [&](TxPlotComponent& plot, const TStringList& list) {
+    if (file.HeadLine(0, line, value)) count = CountValue(line, value, kMaxAnnotations);
+    const auto apply = [&](TxPlotComponent& plot) {
       plot.DeleteAllAnnotations();
-      int at = 0;
-      for (int i = 0; i < count; ++i)
-        at = ReadAnnotationSection(*plot.Annotation(plot.AddAnnotation()), "Annotation" + std::to_string(i), list, at);
+      for (int i = 0; i < count; ++i) ReadAnnotationSection(*plot.Annotation(plot.AddAnnotation()), file, i);
     };
     {
       TPropertyTextLogLimit fewLines(kSkippedLinesReported);
-      apply(*ScratchPlot(*this), lines);
+      apply(*ScratchPlot(*this));
     }
     TPropertyTextLogLimit quiet(0, false);
     BeginUpdate();
     try {
-      apply(*this, lines);
+      apply(*this);
     } catch (...) {
       EndUpdate();
       throw;

@@ -1,9 +1,16 @@
 #include "RbPageList.h"
 
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 
 #include "DateUtils.h"
+#include "Exceptions.h"
+#include "FileUtils.h"
 #include "Metafile.h"
 #include "UiExceptions.h"
 #include "RbCompress.h"
@@ -47,17 +54,22 @@ std::vector<std::uint8_t> RbConvertHeader(const std::vector<std::uint8_t>& heade
 TRbPageList::TRbPageList() = default;
 TRbPageList::~TRbPageList() = default;
 
-void TRbPageList::Damaged(const char* what) { throw ERbError(RbResFormat(rsRbDamagedReportFile, {what})); }
+void TRbPageList::Damaged(const std::string& what) const {
+  // A loaded file is named, so the message says which file the operator has to replace.
+  throw ERbError(RbResFormat(rsRbDamagedReportFile, {fileName_.empty() ? what : "\"" + fileName_ + "\": " + what}));
+}
 
 void TRbPageList::SetPageStream(std::unique_ptr<TRbStream> stream) {
   std::lock_guard lock(guard_);
   stream_ = std::move(stream);
+  fileName_.clear();
   headerLength_ = kRbHeaderLength;
 }
 
 void TRbPageList::ReleaseStream() {
   std::lock_guard lock(guard_);
   stream_.reset();
+  fileName_.clear();
 }
 
 TRbStream& TRbPageList::Stream() {
@@ -124,7 +136,7 @@ void TRbPageList::AddPageBody(const std::vector<std::uint8_t>& body) {
   TRbStream& s = Stream();
   std::lock_guard streamLock(s.Guard());
   if (s.Size() + static_cast<std::int64_t>(body.size()) + 16 > std::numeric_limits<std::int32_t>::max()) {
-    throw ERbError(RbResFormat(rsRbDamagedReportFile, {"page stream too large"}));
+    Damaged("page stream too large");
   }
   ++pageTotal_;
   if (pageTotal_ == 1) WriteFileHeader();
@@ -242,8 +254,41 @@ std::optional<std::vector<std::uint8_t>> TRbPageList::GetPageBody(std::int32_t p
 
 void TRbPageList::SaveReportFile(const std::string& fileName) {
   std::lock_guard lock(guard_);
-  TFileStream file(fileName, fmCreate);
-  Stream().CopyToStream(file);
+  TRbStream& source = Stream();
+  // The report is written under a temporary name beside the file and replaces it only when it
+  // is complete: a failed save leaves the earlier file as it was.
+  const std::string target = ReplaceableFile(fileName);
+  if (FileExists(target) && FileIsReadOnly(target))
+    throw EFCreateError("Cannot create file \"" + fileName + "\". " + std::strerror(EACCES));
+  static std::atomic<unsigned> counter{0};
+  const std::string temp = ExtractFilePath(target) + "." + ExtractFileName(target) + ".tmp-" +
+                           std::to_string(::getpid()) + "_" + std::to_string(counter++);
+  const auto failed = [&](const std::exception& e, int error) {
+    ::unlink(temp.c_str());
+    throw EWriteError("The report file \"" + fileName + "\" could not be written: " +
+                      (error != 0 ? std::string(std::strerror(error)) : std::string(e.what())));
+  };
+  std::unique_ptr<TFileStream> file;
+  try {
+    file = std::make_unique<TFileStream>(temp, fmCreate);
+  } catch (const EFCreateError&) {
+    const int error = errno;
+    throw EFCreateError("Cannot create file \"" + fileName + "\". " + std::strerror(error));
+  }
+  try {
+    errno = 0;
+    source.CopyToStream(*file);
+    file->Flush();
+    file.reset();
+  } catch (const EStreamError& e) {
+    const int error = errno;
+    file.reset();
+    failed(e, error);
+  }
+  if (::rename(temp.c_str(), target.c_str()) != 0) {
+    const int error = errno;
+    failed(EWriteError("rename"), error);
+  }
 }
 
 void TRbPageList::LoadReportFile(const std::string& fileName) {
@@ -251,47 +296,67 @@ void TRbPageList::LoadReportFile(const std::string& fileName) {
   auto loaded = std::make_unique<TRbStream>(fileName);
   // Read into the list, and put the previous state back when the file is refused.
   std::unique_ptr<TRbStream> previous = std::move(stream_);
+  std::string previousName = std::move(fileName_);
   const int previousHeader = headerLength_;
   const std::int32_t previousTotal = pageTotal_;
   const bool previousCompress = compressPages_;
   stream_ = std::move(loaded);
+  fileName_ = fileName;
   const auto restore = [&] {
     stream_ = std::move(previous);
+    fileName_ = std::move(previousName);
     headerLength_ = previousHeader;
     pageTotal_ = previousTotal;
     compressPages_ = previousCompress;
   };
   try {
     ReadFileHeader();
+    // Every page's picture is read and checked once, in order: the walk from one record to the
+    // next is a single step, so the whole check is linear in the file's size.
+    for (std::int32_t page = 1; page <= pageTotal_; ++page) ReadPage(page);
     if (pageTotal_ > 0) {
-      GetPageBody(pageTotal_);
       if (stream_->Position() != stream_->Size()) Damaged("bytes after the last page");
     } else if (stream_->Size() != headerLength_) {
       Damaged("bytes after the header");
     }
   } catch (const ERbError& e) {
-    restore();
-    // The refusal names the file it refuses.
     const std::string prefix = RbResFormat(rsRbDamagedReportFile, {""});
     const std::string text = e.Message();
-    if (text.rfind(prefix, 0) != 0) throw;
-    throw ERbError(prefix + "\"" + fileName + "\": " + text.substr(prefix.size()));
+    const std::string named = prefix + "\"" + fileName + "\": ";
+    restore();
+    // The refusal names the file it refuses (the page coder's own messages do not know it).
+    if (text.rfind(prefix, 0) != 0 || text.rfind(named, 0) == 0) throw;
+    throw ERbError(named + text.substr(prefix.size()));
   } catch (...) {
     restore();
     throw;
   }
 }
 
+std::unique_ptr<TMetafile> TRbPageList::ReadPage(std::int32_t pageNumber) {
+  try {
+    auto body = GetPageBody(pageNumber);
+    if (!body) return nullptr;
+    auto metafile = std::make_unique<TMetafile>();
+    metafile->SetData(std::move(*body));
+    return metafile;
+  } catch (const EInvalidGraphic&) {
+    Damaged("page " + std::to_string(pageNumber) + ": page is not a sound metafile");
+  } catch (const ERbError& e) {
+    // Name the page in the message: "Damaged report file: "name": page 3: coded page length".
+    const std::string prefix = RbResFormat(rsRbDamagedReportFile, {""});
+    std::string text = e.Message();
+    if (text.rfind(prefix, 0) != 0) throw;
+    text.erase(0, prefix.size());
+    const std::string named = "\"" + fileName_ + "\": ";
+    if (!fileName_.empty() && text.rfind(named, 0) == 0) text.erase(0, named.size());
+    Damaged("page " + std::to_string(pageNumber) + ": " + text);
+  }
+}
+
 void TRbPageList::AddPage(const TMetafile& metafile) { AddPageBody(metafile.Data()); }
 
 std::unique_ptr<TMetafile> TRbPageList::GetPage(std::int32_t pageNumber) {
-  auto body = GetPageBody(pageNumber);
-  if (!body) return nullptr;
-  auto metafile = std::make_unique<TMetafile>();
-  try {
-    metafile->SetData(std::move(*body));
-  } catch (const EInvalidGraphic&) {
-    Damaged("page is not a sound metafile");
-  }
-  return metafile;
+  std::lock_guard lock(guard_);
+  return ReadPage(pageNumber);
 }

@@ -47,7 +47,8 @@ public:
 
   // Appends one page; writes the file header first when this is page 1.
   void AddPage(const TMetafile& metafile);
-  // The page's metafile, or none for a number outside 1..PageTotal.
+  // The page's metafile, or none for a number outside 1..PageTotal; a damaged page raises
+  // ERbError naming the page (and the file, when loaded from one).
   std::unique_ptr<TMetafile> GetPage(std::int32_t pageNumber);
 
   // The same with the body as bytes: the metafile exactly as recorded.
@@ -66,10 +67,13 @@ public:
   // takes the page count and the compression flag from it.
   void ReadFileHeader();
 
-  // Writes the whole stream to the file, replacing it.
+  // Writes the whole stream to the file, replacing it only when complete (through a temporary
+  // file beside it): on failure the earlier file stays as it was, and EWriteError (EFCreateError
+  // when it cannot even be begun) names the file and the cause.
   void SaveReportFile(const std::string& fileName);
-  // Replaces the stream by one on the file and reads it; the whole record chain is walked
-  // once, so a damaged file fails here. On failure the list keeps its previous stream.
+  // Replaces the stream by one on the file and reads it; the whole record chain is walked and
+  // every page's picture is decoded and checked once, so a damaged file fails here, its message
+  // naming the file and the page. On failure the list keeps its previous stream.
   void LoadReportFile(const std::string& fileName);
   void ClearPages() { pageTotal_ = 0; }
 
@@ -82,8 +86,11 @@ private:
   // Reads the body of the record whose head was just read; `recordEnd` is its next offset.
   std::vector<std::uint8_t> ReadBody(std::int64_t recordEnd);
 
-  // Raises ERbError "Damaged report file: <what>".
-  [[noreturn]] static void Damaged(const char* what);
+  // Raises ERbError "Damaged report file: <what>", naming the loaded file when there is one.
+  [[noreturn]] void Damaged(const std::string& what) const;
+  // Page `pageNumber`'s body read and checked as a picture (none outside 1..PageTotal);
+  // failures name the page.
+  std::unique_ptr<TMetafile> ReadPage(std::int32_t pageNumber);
   std::int32_t ReadInt32At(std::int64_t offset);
 
   std::recursive_mutex guard_;
@@ -91,6 +98,7 @@ private:
   bool compressPages_ = false;
   std::int32_t pageTotal_ = 0;
   std::unique_ptr<TRbStream> stream_;
+  std::string fileName_;  // the file the stream reads, when it was loaded from one
   TRbOutline outline_;
 };
 

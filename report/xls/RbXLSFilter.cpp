@@ -164,23 +164,47 @@ void TRbXLSFilter::EndExport() {
 
 std::string TRbXLSFilter::Warning() const {
   if (lost_.empty()) return {};
-  // Each field once, in the order met, with the first of its texts; a text the report prints
-  // again under another caption (a page heading repeating the product) is named once.
-  std::vector<std::string> named;
-  std::vector<std::string> fields, texts;
+  // Each field once, in the order met, with every line it lost characters on counted and its
+  // first texts quoted; a text the report prints again under another caption (a page heading
+  // repeating the product) is named once, under the field it came with first.
+  struct Field {
+    std::string Name;
+    std::vector<std::string> Texts;  // distinct, in the order met
+    int Lines = 0;
+  };
+  std::vector<Field> fields;
+  const auto named = [&](const std::string& text) {
+    for (const Field& field : fields)
+      if (std::find(field.Texts.begin(), field.Texts.end(), text) != field.Texts.end()) return &field;
+    return static_cast<const Field*>(nullptr);
+  };
   for (const LostText& lost : lost_) {
-    std::string field = lost.Field;
-    while (!field.empty() && (field.back() == ':' || field.back() == ' ')) field.pop_back();
-    if (field.empty()) field = "a label";
-    if (std::find(fields.begin(), fields.end(), field) != fields.end()) continue;
-    if (std::find(texts.begin(), texts.end(), lost.Text) != texts.end()) continue;
-    fields.push_back(field);
-    texts.push_back(lost.Text);
-    named.push_back(field + " (\"" + lost.Text + "\")");
+    std::string name = lost.Field;
+    while (!name.empty() && (name.back() == ':' || name.back() == ' ')) name.pop_back();
+    if (name.empty()) name = "a label";
+    auto field = std::find_if(fields.begin(), fields.end(), [&](const Field& f) { return f.Name == name; });
+    const Field* earlier = named(lost.Text);
+    if (earlier && (field == fields.end() || earlier != &*field)) continue;
+    if (field == fields.end()) {
+      fields.push_back({name, {}, 0});
+      field = fields.end() - 1;
+    }
+    ++field->Lines;
+    if (!earlier) field->Texts.push_back(lost.Text);
+  }
+  constexpr std::size_t kQuoted = 3;
+  std::vector<std::string> parts;
+  for (const Field& field : fields) {
+    std::string quoted;
+    for (std::size_t i = 0; i < field.Texts.size() && i < kQuoted; ++i)
+      quoted += (i == 0 ? "\"" : ", \"") + field.Texts[i] + "\"";
+    if (field.Texts.size() > kQuoted) quoted += " and " + std::to_string(field.Texts.size() - kQuoted) + " more";
+    parts.push_back(field.Lines == 1 ? field.Name + " (" + quoted + ")"
+                                     : field.Name + " (" + std::to_string(field.Lines) + " lines: " + quoted + ")");
   }
   std::string list;
-  for (std::size_t i = 0; i < named.size(); ++i)
-    list += (i == 0 ? "" : i + 1 == named.size() ? " and " : ", ") + named[i];
+  for (std::size_t i = 0; i < parts.size(); ++i)
+    list += (i == 0 ? "" : i + 1 == parts.size() ? " and " : ", ") + parts[i];
   return RbResFormat(rsRbXlsLostCharacters, {list});
 }
 
@@ -271,9 +295,12 @@ void TRbXLSFilter::WritePage() {
       if (Application) Application->ProcessMessages();
     }
     // The page's texts come line by line, column by column, the first one of each place.
-    std::string leading, colonLabel;  // the line's first text when a label; the last "...:" label
+    std::string leading;  // the line's first text when a label
+    std::string caption;  // the "...:" label just before the current text, still waiting for its value
     bool first = true, labelsOnly = true;
     std::vector<std::pair<int, std::string>> labels;
+    std::vector<std::pair<int, std::string>> captions;  // the line's "...:" labels and their columns
+    bool endsWithCaption = false;
     for (; cell != cells.end() && cell->Line == line + 1; ++cell) {
       const std::string& text = PageEntries()[cell->Entry].EntryText;
       if (text.empty() || cell->Column > ColumnTotal) continue;
@@ -283,13 +310,15 @@ void TRbXLSFilter::WritePage() {
       if (TryStrToFloat(clean, value)) {
         WriteCell(2, row, clean, column);
         labelsOnly = false;
+        caption.clear();
+        endsWithCaption = false;
       } else {
         const std::size_t lostBefore = lost_.size();
         WriteCell(3, row, text, column);
         if (lost_.size() > lostBefore) {
-          // A field is named by its caption: the label before it ending in ":", else its
-          // column's heading, else the label leading its line.
-          std::string field = colonLabel;
+          // A field is named by its own caption: the "...:" label just before it on its line,
+          // else the caption or heading over its column, else the label leading its line.
+          std::string field = caption;
           if (field.empty())
             if (const auto heading = columnHeadings_.find(column); heading != columnHeadings_.end())
               field = heading->second;
@@ -299,15 +328,31 @@ void TRbXLSFilter::WritePage() {
         if (first) leading = text;
         std::string trimmed = text;
         while (!trimmed.empty() && trimmed.back() == ' ') trimmed.pop_back();
-        if (!trimmed.empty() && trimmed.back() == ':') colonLabel = trimmed;
+        endsWithCaption = !trimmed.empty() && trimmed.back() == ':';
+        if (endsWithCaption) {
+          caption = trimmed;
+          captions.emplace_back(column, trimmed);
+        } else {
+          caption.clear();
+        }
         labels.emplace_back(column, text);
       }
       first = false;
     }
-    // A line of two or more labels and nothing else heads the columns below it.
-    if (labelsOnly && labels.size() >= 2) {
+    if (labelsOnly && labels.size() >= 2 && captions.empty()) {
+      // A line of two or more labels, none of them a caption, and nothing else heads the
+      // columns below it.
       columnHeadings_.clear();
       for (const auto& [column, text] : labels) columnHeadings_[column] = text;
+    } else {
+      // A caption with its value beside it ends what its column was headed by; a caption that
+      // ends its line heads its column below it (the lines of the notes under "Notes:").
+      for (std::size_t i = 0; i < captions.size(); ++i) {
+        if (endsWithCaption && i + 1 == captions.size())
+          columnHeadings_[captions[i].first] = captions[i].second;
+        else
+          columnHeadings_.erase(captions[i].first);
+      }
     }
     ++row;
   }

@@ -75,6 +75,29 @@ TEST_F(RunPageTest, LockUIForTestSetsEveryControlOfTheRunPage) {
   EXPECT_EQ(RunLockedControls().size(), 25u);
 }
 
+// After a run the instrument's loss ended, the window unlocks as after any run, but the weight
+// the operator typed stays.
+TEST_F(RunPageTest, UnlockingAfterALinkLossKeepsTheSampleWeight) {
+  for (const bool custom : {false, true}) {
+    SCOPED_TRACE(custom);
+    view = {};
+    view.checked["ckbx_RD1"] = true;
+    view.text["nedt_Weight"] = "150";
+    page.LockUIForTest(false, custom);
+    const RecordingRunPageView unlocked = view;
+    view = {};
+    view.checked["ckbx_RD1"] = true;
+    view.text["nedt_Weight"] = "150";
+    page.UnlockKeepingEntries(custom);
+    EXPECT_EQ(unlocked.text.at("nedt_Weight"), "0");
+    EXPECT_EQ(view.text.at("nedt_Weight"), "150");
+    EXPECT_EQ(view.enabled, unlocked.enabled);
+    EXPECT_EQ(view.visible, unlocked.visible);
+    EXPECT_EQ(view.panels, unlocked.panels);
+    EXPECT_EQ(view.animation, unlocked.animation);
+  }
+}
+
 TEST_F(RunPageTest, LivePlotsArePreparedWithSpansOnlyWhenTheyAutoScale) {
   RecordingPlot stress;
   RawPlotChoice choice;

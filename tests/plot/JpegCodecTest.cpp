@@ -55,7 +55,7 @@ TEST(JpegCodec, ProgressiveAndBaselineFramesAndFidelity) {
 
 TEST(JpegCodec, AnIndependentDecoderReadsWhatWasWritten) {
   if (std::system("command -v djpeg > /dev/null 2>&1") != 0)
-    GTEST_SKIP() << "djpeg (libjpeg-turbo-progs, tools/install-deps.sh) is not installed";
+    FAIL() << "djpeg (libjpeg-turbo-progs, tools/install-deps.sh) is not installed";
   const std::string dir = (std::filesystem::temp_directory_path() / ("jpeg-" + std::to_string(getpid()))).string();
   std::filesystem::create_directories(dir);
   for (bool progressive : {false, true}) {

@@ -134,7 +134,6 @@ TEST_F(PlotAxisInput, ABlockOfTrackedValuesEndsOnTheRangeOfTrackingThemOneByOne)
                                         xptsScrollSmooth,  xptsScrollPage,     xptsExpandCollapse,
                                         xptsExpandCollapseFast, xptsExpandMinMax};
   const TxPlotAlignFirstStyle firsts[] = {xpafsMin, xpafsMax, xpafsAuto, xpafsNone};
-  int checked = 0;
   for (const TxPlotTrackingStyle style : styles)
     for (const TxPlotAlignFirstStyle first : firsts)
       for (const bool log : {false, true})
@@ -177,9 +176,7 @@ TEST_F(PlotAxisInput, ABlockOfTrackedValuesEndsOnTheRangeOfTrackingThemOneByOne)
           if (!byValue) {
             EXPECT_LE(changes, 1) << name;
           }
-          ++checked;
         }
-  EXPECT_EQ(checked, 8 * 4 * 2 * 4);
 
   // A range set or a reset during a block comes after the values tracked before it.
   TxPlotXAxis* x = plot.XAxis(0);

@@ -295,6 +295,22 @@ TEST(PlotAxisTicks, MaxLabelWidthWidensTheMinimumLength) {
   EXPECT_EQ(axis.Ticker().MaxLabelWidth(Fixed()), 80);
 }
 
+// A minimum length or label separation of any size gives ticks (one, far apart), never a
+// failed rounding that would stop the plot's paint.
+TEST(PlotAxisTicks, AnyMinimumLengthOrSeparationGivesTicks) {
+  for (const double length : {1e20, 1e300}) {
+    Axis axis(0, 100, 400);
+    axis.format.LabelsMinLength = length;
+    EXPECT_EQ(axis.Ticker().MaxLabelWidth(Fixed()), 1000000) << length;
+    ASSERT_NO_THROW(axis.Generate()) << length;
+    EXPECT_FALSE(axis.Values(xptkMajor).empty()) << length;
+  }
+  Axis apart(0, 100, 400);
+  apart.settings.LabelSeparation = 1e300;
+  ASSERT_NO_THROW(apart.Generate());
+  EXPECT_FALSE(apart.Values(xptkMajor).empty());
+}
+
 TEST(PlotAxisTicks, PixelsAreUpdatedWhenGenerationFails) {
   Axis axis(0, 100, 400);
   axis.format.OnCustomizeLabel = [](double value, std::string&) {

@@ -11,8 +11,12 @@
 
 #include "Clock.h"
 #include "Exceptions.h"
+#include "FloatFormat.h"
+#include "FormatSettings.h"
 #include "PlotComponent.h"
+#include "PlotPropertyRanges.h"
 #include "PropertyText.h"
+#include "StrConvert.h"
 #include "StringList.h"
 #include "UiTestEnvironment.h"
 
@@ -542,6 +546,179 @@ TEST_F(PlotConfigFile, PolygonCornersSurviveTheAnnotationsFile) {
   }
   EXPECT_EQ(target.AnnotationCount(), 2);
   EXPECT_EQ(target.Annotation(0)->PolygonPointCount(), 3);
+}
+
+}  // namespace
+
+namespace {
+
+// Each object reads its own section wherever its lines stand: a comment or an unknown line
+// anywhere, sections in another order, lines of a section scattered, blank lines of every
+// kind, all give the plot the clean file gives.
+TEST_F(PlotConfigFile, ALinesPlaceInTheFileDoesNotMatter) {
+  TxXYPlot source;
+  Configure(source);
+  source.Legend(0)->SetMarginLeft(3.5);
+  source.Channel(2)->SetColor(0x123456);
+  source.SavePlotConfig(Path("good.cfg"));
+  const std::string good = ConfigReadBytes(Path("good.cfg"));
+  const std::vector<std::string> lines = Lines(good);
+  const auto join = [](const std::vector<std::string>& list, const char* end) {
+    std::string text;
+    for (const std::string& l : list) text += l + end;
+    return text;
+  };
+  std::vector<std::string> reversed(lines.rbegin(), lines.rend());
+  // Every third line moved to the end: each section's lines now lie in two places.
+  std::vector<std::string> scattered, moved;
+  for (std::size_t i = 0; i < lines.size(); ++i) (i % 3 == 1 ? moved : scattered).push_back(lines[i]);
+  scattered.insert(scattered.end(), moved.begin(), moved.end());
+  std::string blanks;
+  for (const std::string& l : lines) blanks += "\r\r\n\n  \t\r" + l + "\r";
+  struct Case {
+    const char* what;
+    std::string text;
+  } cases[] = {
+      {"a comment after the head",
+       Replace(good, "DataViewZVert = 2\r\n", "DataViewZVert = 2\r\n# checked by the lab, 14 Dec\r\n")},
+      {"an unknown line after the head", Replace(good, "DataViewZVert = 2\r\n", "DataViewZVert = 2\r\nFoo = 1\r\n")},
+      {"unknown lines inside sections",
+       Replace(Replace(good, "Channel1.Name", "Channel1.Nonsense = 2\r\nXAxis7.Color = 1\r\nChannel1.Name"),
+               "Legend0.", "Channel01.Color = 255\r\n; note\r\nLegend0.")},
+      {"every line in reverse order", join(reversed, "\r\n")},
+      {"sections split and scattered", join(scattered, "\n")},
+      {"blank lines of every kind between all lines", blanks},
+  };
+  TxXYPlot clean;
+  clean.LoadPlotConfig(Path("good.cfg"));
+  ASSERT_EQ(clean.Legend(0)->MarginLeft(), 3.5);
+  const std::vector<std::string> expected = Snapshot(clean);
+  SetPropertyTextLog([](const std::string&) {});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ConfigWriteBytes(Path("variant.cfg"), c.text);
+    TxXYPlot target;
+    target.LoadPlotConfig(Path("variant.cfg"));
+    EXPECT_EQ(Snapshot(target), expected);
+    EXPECT_EQ(ConfigPublishedValues(target), ConfigPublishedValues(clean));
+    EXPECT_EQ(target.Channel(2)->Color(), 0x123456u);
+    EXPECT_EQ(target.Channel(2)->YAxisName(), "Stress axis");
+  }
+  SetPropertyTextLog(nullptr);
+}
+
+// A number outside the range its property may take, or not a finite number, refuses the file
+// naming the line; the plot stays as it was.
+TEST_F(PlotConfigFile, NumbersOutsideTheirRangeAreRefusedNamingTheLine) {
+  TxXYPlot source;
+  Configure(source);
+  source.SavePlotConfig(Path("good.cfg"));
+  const std::string good = ConfigReadBytes(Path("good.cfg"));
+  struct Case {
+    std::string line, message;
+  } cases[] = {
+      {"XAxis0.MinorCount = 2147483647", "MinorCount is between 0 and 100"},
+      {"XAxis0.MinorCount = -1", "MinorCount is between 0 and 100"},
+      {"Channel0.MarkersSize = 1000000", "MarkersSize is between 0 and 100"},
+      {"Channel1.TraceLineWidth = 51", "TraceLineWidth is between 0 and 50"},
+      {"XAxis0.LabelsMinLength = 1e20", "LabelsMinLength is between 0 and 100"},
+      {"YAxis0.LabelSeparation = 100.5", "LabelSeparation is between 0 and 100"},
+      {"YAxis1.Span = 1e301", "Span is between 0 and 1E300"},
+      {"Legend0.MarginLeft = -0,5", "MarginLeft is between 0 and 100"},
+      {"Legend0.RowSpacing = -1e-9", "RowSpacing is between 0 and 100"},
+      {"DataView0.StartPercent = 101", "StartPercent is between 0 and 100"},
+      {"OuterMarginLeft = 100000", "OuterMarginLeft is between 0 and 500"},
+      {"TitleMargin = 1e9", "TitleMargin is between 0 and 100"},
+      {"ChannelCount = -2147483649", "a count is never negative"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    // The bad line last, after the plot's own lines: its place does not matter. A count
+    // replaces the file's own.
+    const bool count = c.line.rfind("ChannelCount", 0) == 0;
+    ConfigWriteBytes(Path("bad.cfg"), count ? Replace(good, "ChannelCount = 3", c.line) : good + c.line + "\r\n");
+    TxXYPlot plot;
+    plot.Channel(0)->AddXY(1, 2);
+    const std::vector<std::string> before = Snapshot(plot);
+    try {
+      plot.LoadPlotConfig(Path("bad.cfg"));
+      ADD_FAILURE() << "loaded";
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.Message(), "Error Loading Properties - Line \"" + c.line + "\": " + c.message);
+    }
+    EXPECT_EQ(Snapshot(plot), before);
+    EXPECT_EQ(plot.Channel(0)->Count(), 1);
+  }
+}
+
+// A file with every ranged number at the end of its range loads, lays out and paints; so do
+// the annotations of such a file.
+TEST_F(PlotConfigFile, AFileAtEveryBoundLoadsAndPaints) {
+  TxXYPlot source;
+  Configure(source);
+  source.SavePlotConfig(Path("good.cfg"));
+  for (const bool highest : {true, false}) {
+    SCOPED_TRACE(highest ? "highest" : "lowest");
+    std::string text;
+    int ranged = 0;
+    for (const std::string& line : Lines(ConfigReadBytes(Path("good.cfg")))) {
+      const std::string name = line.substr(0, line.find(" = "));
+      TxPlotPropertyRange range;
+      if (PlotPropertyRange(name.substr(name.rfind('.') + 1), range)) {
+        text += name + " = " + FloatToStr(highest ? range.Highest : range.Lowest) + "\r\n";
+        ++ranged;
+      } else {
+        text += line + "\r\n";
+      }
+    }
+    EXPECT_GT(ranged, 100);
+    ConfigWriteBytes(Path("bounds.cfg"), text);
+    TxXYPlot plot;
+    for (int i = 0; i < 100; ++i) plot.Channel(0)->AddXY(i, i % 7);
+    plot.resize(640, 480);
+    ASSERT_NO_THROW(plot.LoadPlotConfig(Path("bounds.cfg")));
+    EXPECT_EQ(plot.ChannelCount(), 3);
+    EXPECT_EQ(plot.XAxis(0)->MinorCount(), highest ? 100 : 0);
+    EXPECT_NO_THROW(plot.ForceLayout());
+    EXPECT_NO_THROW(plot.PaintToBitmap());
+  }
+}
+
+// Every default value lies within its property's range: a plot saved untouched loads again.
+TEST(PlotPropertyRanges, EveryDefaultLiesWithinItsRange) {
+  TxXYPlot plot;
+  plot.AddLimit();
+  plot.AddTable();
+  plot.AddAnnotation();
+  TStringList lines;
+  const auto add = [&](const TPersistent& object) { WriteProperties(object, "", lines); };
+  add(plot);
+  add(*plot.Channel(0));
+  add(*plot.XAxis(0));
+  add(*plot.YAxis(0));
+  add(*plot.ToolBar(0));
+  add(*plot.Legend(0));
+  add(*plot.Table(0));
+  add(*plot.Label(0));
+  add(*plot.DataView(0));
+  add(*plot.DataCursor(0));
+  add(*plot.Limit(0));
+  add(*plot.Annotation(0));
+  int ranged = 0;
+  for (int i = 0; i < lines.Count(); ++i) {
+    std::string name, value;
+    SplitAt(lines[i], '=', name, value);
+    TxPlotPropertyRange range;
+    if (!PlotPropertyRange(name.substr(name.rfind('.') + 1), range)) continue;
+    ++ranged;
+    const double v = StrToFloat(value, [] {
+      TFormatSettings s = DefaultFormatSettings();
+      s.DecimalSeparator = '.';
+      return s;
+    }());
+    EXPECT_TRUE(v >= range.Lowest && v <= range.Highest) << lines[i];
+  }
+  EXPECT_GT(ranged, 50);
 }
 
 }  // namespace

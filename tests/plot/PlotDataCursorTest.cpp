@@ -540,15 +540,15 @@ TEST(DataCursorOnPartialAxes, TheValueIsWhatTheAxisShowsUnderTheLine) {
         cursor->SetStyle(xpcsValueX);
         cursor->SetPointer1Position(p);
         cursor->RefreshValues();
-        // The line's pixel read back through the axis, within one pixel's worth.
-        const double underX = x->PixelToValue(view.PercentToXPixel(p));
-        EXPECT_NEAR(cursor->ValueX(), underX, 100.0 / x->ScaleLength()) << "line at pixel " << view.PercentToXPixel(p);
+        // The layout fits the data view to the axes: a line at p percent of the data view
+        // lies at p percent of each axis, X 0..100 and Y 0..10. Within a pixel's worth, as
+        // the line stands on whole pixels.
+        EXPECT_NEAR(cursor->ValueX(), p, 100.0 / x->ScaleLength());
         if (strip) continue;  // a strip chart's Y value is the trace's at that X
         cursor->SetStyle(xpcsValueY);
         cursor->SetPointer2Position(p);
         cursor->RefreshValues();
-        const double underY = y->PixelToValue(view.PercentToYPixel(p));
-        EXPECT_NEAR(cursor->ValueY(), underY, 10.0 / y->ScaleLength()) << "line at pixel " << view.PercentToYPixel(p);
+        EXPECT_NEAR(cursor->ValueY(), p / 10, 10.0 / y->ScaleLength());
       }
       // The middle of the data view is the middle of the axis.
       cursor->SetStyle(xpcsValueX);
@@ -561,7 +561,7 @@ TEST(DataCursorOnPartialAxes, TheValueIsWhatTheAxisShowsUnderTheLine) {
       plot.ForceLayout();
       cursor->SetPointer1Position(30);
       cursor->RefreshValues();
-      EXPECT_NEAR(cursor->ValueX(), x->PixelToValue(plot.DataView(0)->PercentToYPixel(30)), 100.0 / x->ScaleLength());
+      EXPECT_NEAR(cursor->ValueX(), 30, 100.0 / x->ScaleLength());
     }
   }
 }

@@ -2,8 +2,10 @@
 // Reads a spreadsheet file back with independent readers and lists its cells as "row column
 // kind value" lines (kind "n" number, "l" label; labels in UTF-8, numbers as Python's repr),
 // row by row: python3-xlrd, given no encoding (it goes by the file's code-page record), and
-// Gnumeric's ssconvert, whose CSV text gives the cells' texts. Tests skip a reader that is not
-// installed.
+// Gnumeric's ssconvert, whose CSV text gives the cells' texts. Both are provisioned by
+// tools/install-deps.sh: a test that asks for a reader that is missing fails, it is never skipped.
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -16,12 +18,15 @@
 
 namespace xlstest {
 
-// The system interpreter, where the distribution's xlrd lives.
-inline std::string Python() { return std::filesystem::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3"; }
+// The system's interpreter, where the distribution's python3-xlrd lives; never a python3 that
+// PATH finds first (a user's own installation without xlrd).
+inline std::string Python() { return "/usr/bin/python3"; }
 
-inline bool XlrdAvailable() {
+// Whether python3-xlrd runs; when it does not, the calling test has failed.
+inline bool RequireXlrd() {
   static const bool available =
       std::system((Python() + " -c 'import xlrd' >/dev/null 2>&1").c_str()) == 0;
+  if (!available) ADD_FAILURE() << "python3-xlrd is not installed for " << Python() << " (tools/install-deps.sh)";
   return available;
 }
 
@@ -61,8 +66,10 @@ inline std::optional<std::vector<std::string>> XlrdCells(const std::string& path
   return lines;
 }
 
-inline bool SsconvertAvailable() {
+// Whether Gnumeric's ssconvert runs; when it does not, the calling test has failed.
+inline bool RequireSsconvert() {
   static const bool available = std::system("command -v ssconvert >/dev/null 2>&1") == 0;
+  if (!available) ADD_FAILURE() << "ssconvert (gnumeric) is not installed (tools/install-deps.sh)";
   return available;
 }
 

@@ -25,6 +25,9 @@ struct State {
   // Bytes written to watched files before the process is killed (SIGKILL, in the write that
   // would pass the count); -1 = never.
   std::atomic<long long> killAfter{-1};
+  // The process is killed when a file whose name holds this text is closed (all its writes
+  // done, nothing after them yet); "" = never.
+  std::string killAtCloseOf;
 };
 
 inline State& Shared() {
@@ -35,13 +38,17 @@ inline State& Shared() {
 struct File {
   sqlite3_file base;
   bool watched;
+  bool killAtClose;
   sqlite3_file* real() { return reinterpret_cast<sqlite3_file*>(this + 1); }
 };
 
 inline File* F(sqlite3_file* f) { return reinterpret_cast<File*>(f); }
 inline sqlite3_file* R(sqlite3_file* f) { return F(f)->real(); }
 
-inline int Close(sqlite3_file* f) { return R(f)->pMethods->xClose(R(f)); }
+inline int Close(sqlite3_file* f) {
+  if (F(f)->killAtClose) ::raise(SIGKILL);
+  return R(f)->pMethods->xClose(R(f));
+}
 inline int Read(sqlite3_file* f, void* p, int n, sqlite3_int64 o) { return R(f)->pMethods->xRead(R(f), p, n, o); }
 inline int Write(sqlite3_file* f, const void* p, int n, sqlite3_int64 o) {
   State& s = Shared();
@@ -94,6 +101,8 @@ inline int Open(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int*
   State& s = Shared();
   File* file = F(f);
   file->watched = name && std::strstr(name, s.watched.c_str()) != nullptr;
+  file->killAtClose = name && !s.killAtCloseOf.empty() && std::strstr(name, s.killAtCloseOf.c_str()) != nullptr &&
+                      (flags & SQLITE_OPEN_MAIN_DB) != 0;
   const int rc = s.real->xOpen(s.real, name, file->real(), flags, outFlags);
   // Without methods of its own the file counts as not opened, as SQLite expects.
   f->pMethods = rc == SQLITE_OK && file->real()->pMethods ? Methods() : nullptr;
@@ -157,6 +166,7 @@ public:
     using namespace failing_vfs;
     Shared().left = -1;
     Shared().killAfter = -1;
+    Shared().killAtCloseOf.clear();
     sqlite3_vfs_unregister(&Shared().vfs);
     sqlite3_vfs_register(Shared().real, 1);
   }
@@ -168,6 +178,8 @@ public:
   // The process is killed in the write that passes `bytes` more to watched files (a kill in the
   // middle of a transaction, as a power cut does it); -1: never.
   void KillAfter(long long bytes) { failing_vfs::Shared().killAfter = bytes; }
+  // The process is killed when the file being written whose name holds `text` is closed.
+  void KillAtCloseOf(const std::string& text) { failing_vfs::Shared().killAtCloseOf = text; }
   // Writes refused so far.
   int Refusals() const { return failing_vfs::Shared().refusals; }
 };

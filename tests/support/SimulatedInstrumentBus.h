@@ -4,7 +4,9 @@
 // command reaches the simulator as bytes at the moment it is sent, and the simulator's bytes
 // come back as packets cut at each carriage return. Time moves 10 ms at a time; timers and the
 // link's watchdog fire on the virtual clock, and frames the instrument sends while a handler
-// blocks (DelayMs) queue up and are handled afterwards.
+// blocks (DelayMs) queue up and are handled afterwards. Unplug pulls the instrument's cable: its
+// frames stop, what is sent is refused and the open port says the line was lost, as a hung-up
+// serial line does.
 //
 // Link with: instrument, instrument_sim.
 #include <cstdint>
@@ -41,6 +43,7 @@ public:
   inline void Send(const std::string& bytes) override;
   inline void SetReplyTimeOut(int ms) override;
   inline void ClearReceiveBuffer() override;
+  inline std::string LostCause() override;
 
 private:
   friend class SimulatedInstrumentBus;
@@ -72,6 +75,7 @@ public:
   // Feeds what the simulator has sent up to now to the link.
   void Pump() {
     CatchUp();
+    if (unplugged_) pending_.clear();
     SimulatedLinkPort& port = ActivePort();
     for (std::size_t cr; (cr = pending_.find('\r')) != std::string::npos;) {
       std::string packet = pending_.substr(0, cr + 1);
@@ -95,6 +99,13 @@ public:
     sim.OnHostBytes(bytes);
   }
   void DropReceived() { pending_.clear(); }
+  // The cable pulled (the simulator runs on, unheard) and put back.
+  void Unplug() {
+    unplugged_ = true;
+    pending_.clear();
+  }
+  void PlugBackIn() { unplugged_ = false; }
+  bool Unplugged() const { return unplugged_; }
 
   VirtualClock clock;
   ScopedDefaultClock scopedClock{clock};
@@ -107,11 +118,16 @@ private:
 
   std::int64_t origin_ = 0;
   std::string pending_;
+  bool unplugged_ = false;
 };
 
 inline void SimulatedLinkPort::Send(const std::string& bytes) {
   if (!open_) throw std::runtime_error("Port not open");
+  if (bus_.Unplugged()) throw std::runtime_error("Write failed: the device is gone");
   bus_.HostBytes(bytes);
+}
+inline std::string SimulatedLinkPort::LostCause() {
+  return open_ && bus_.Unplugged() ? "the connection was lost (cable pulled or instrument switched off)" : "";
 }
 inline void SimulatedLinkPort::SetReplyTimeOut(int ms) {
   timeOutMs_ = ms;

@@ -241,6 +241,28 @@ TEST_F(PtySimulatorTest, AComNumberWithoutDeviceSaysWhichPortFailedAndWhy) {
   EXPECT_NE(out.find("No Instrument Connected."), std::string::npos) << out;
 }
 
+// Installed, the console is sarnix-console: its usage texts name it as it was started.
+TEST_F(PtySimulatorTest, TheUsageNamesTheConsoleAsItWasStarted) {
+  const fs::path installed = folder / "sarnix-console";
+  fs::create_symlink(SARNIX_INSTRUMENT_CONSOLE, installed);
+  struct Case {
+    std::vector<std::string> args;
+    std::string firstLine;
+  };
+  const Case cases[] = {
+      {{}, "usage: sarnix-console --sim [--seconds N]\n"},
+      {{"--run"}, "usage: sarnix-console --list-templates\n"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args{installed.string()};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const ProgramRun run = RunProgram(args, kConsoleLimit);
+    EXPECT_EQ(run.status, 2) << run.output;
+    EXPECT_EQ(run.output.substr(0, run.output.find('\n') + 1), c.firstLine) << run.output;
+    EXPECT_EQ(run.output.find("instrument-console"), std::string::npos) << run.output;
+  }
+}
+
 // A test template run over the serial line on real time: homing, start finding, the first step
 // loaded and its load reached, then stopped as Ctrl-C stops it (a whole test takes minutes).
 TEST_F(PtySimulatorTest, ATestRunsOverTheSerialLineUntilStopped) {

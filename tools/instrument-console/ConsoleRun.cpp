@@ -198,9 +198,11 @@ public:
     link.ConnectPort(com);
     for (std::int64_t t = 0; t < kConnectWaitMs && !link.Connected() && link.OpenError().empty(); t += kStepMs) Step();
     if (link.Connected()) return true;
-    if (!link.OpenError().empty())
+    if (!link.OpenError().empty()) {
       err_ << "Cannot open " << link.OpenError() << std::endl;
-    else
+      // A port this account may not open: which group may, as the window says it.
+      if (!link.AccessProblem().empty()) err_ << link.AccessProblem() << std::endl;
+    } else
       err_ << "COM" << com << " (" << (link.IsUSBComPort(com) ? "USB" : "RS-232")
            << "): no calibration block came back within " << kConnectWaitMs / 1000 << " s" << std::endl;
     return false;
@@ -291,10 +293,11 @@ void UseBaseUnits() {
   BuildUnitTypes();
 }
 
-int Usage(std::ostream& err) {
-  err << "usage: instrument-console --list-templates\n"
-         "       instrument-console --run NAME [--fast | --com N] [--db DIR] [--product P] [--batch B] [--weight G]\n"
-         "                          [--material free-flowing|cohesive|very-cohesive|stick-slip] [--seed S]\n";
+int Usage(std::ostream& err, const std::string& name) {
+  const std::string indent(name.size(), ' ');
+  err << "usage: " << name << " --list-templates\n"
+      << "       " << name << " --run NAME [--fast | --com N] [--db DIR] [--product P] [--batch B] [--weight G]\n"
+      << "       " << indent << "   [--material free-flowing|cohesive|very-cohesive|stick-slip] [--seed S]\n";
   return 2;
 }
 
@@ -313,6 +316,8 @@ int RunConsoleTest(const ConsoleRunOptions& options, std::ostream& out, std::ost
     SharedFolder = WithSlash(options.DataFolder.empty() ? DefaultDataFolder() : options.DataFolder);
     MaintDate = Now();  // compacting the database is the program's business, not the console's
     TData_Module module;
+    // Where the data set goes, for whoever reads it afterwards.
+    out << "Test database: " << SharedFolder << kDatabaseFileName << std::endl;
 
     // The template applied to the set-up and read back as the main window does it.
     ConsoleSetupView setupView;
@@ -387,13 +392,20 @@ int RunConsoleTest(const ConsoleRunOptions& options, std::ostream& out, std::ost
   }
 }
 
+std::string ConsoleProgramName(const char* argv0) {
+  const std::string path = argv0 ? argv0 : "";
+  const std::string name = path.substr(path.rfind('/') + 1);
+  return name.empty() ? std::string(kConsoleProgramName) : name;
+}
+
 std::optional<int> RunConsoleTemplateModes(const std::vector<std::string>& args, std::ostream& out,
-                                           std::ostream& err, const std::atomic<bool>* stop) {
+                                           std::ostream& err, const std::atomic<bool>* stop,
+                                           const std::string& programName) {
   const bool list = std::find(args.begin(), args.end(), "--list-templates") != args.end();
   const bool runMode = std::find(args.begin(), args.end(), "--run") != args.end();
   if (!list && !runMode) return std::nullopt;
   if (list) {
-    if (args.size() != 1) return Usage(err);
+    if (args.size() != 1) return Usage(err, programName);
     for (const TestRec& rec : BuiltInTests) out << rec.Name << '\n';
     return 0;
   }
@@ -410,7 +422,7 @@ std::optional<int> RunConsoleTemplateModes(const std::vector<std::string>& args,
     else if (a == "--weight" && hasValue) options.Weight = std::strtof(args[++i].c_str(), nullptr);
     else if (a == "--material" && hasValue) options.Material = args[++i];
     else if (a == "--seed" && hasValue) options.Seed = static_cast<std::uint32_t>(std::strtoul(args[++i].c_str(), nullptr, 10));
-    else return Usage(err);
+    else return Usage(err, programName);
   }
   return RunConsoleTest(options, out, err, stop);
 }

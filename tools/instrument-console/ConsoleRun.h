@@ -39,8 +39,15 @@ std::string DefaultDataFolder();
 int RunConsoleTest(const ConsoleRunOptions& options, std::ostream& out, std::ostream& err,
                    const std::atomic<bool>* stop = nullptr);
 
+inline constexpr const char* kConsoleProgramName = "instrument-console";
+
+// The name the console was started by (argv[0] without its folder; the package installs it as
+// sarnix-console), kConsoleProgramName when there is none.
+std::string ConsoleProgramName(const char* argv0);
+
 // The modes "--list-templates" and "--run NAME [--fast | --com N] [--db DIR] [--product P]
 // [--batch B] [--weight G] [--material M] [--seed S]": their exit code, or nullopt when `args`
-// ask for neither.
+// ask for neither. The usage text names the program `programName`.
 std::optional<int> RunConsoleTemplateModes(const std::vector<std::string>& args, std::ostream& out,
-                                           std::ostream& err, const std::atomic<bool>* stop = nullptr);
+                                           std::ostream& err, const std::atomic<bool>* stop = nullptr,
+                                           const std::string& programName = kConsoleProgramName);

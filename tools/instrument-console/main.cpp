@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "CommonDataFolder.h"
 #include "ConsoleLink.h"
 #include "ConsoleRun.h"
 #include "FloatFormat.h"
@@ -34,12 +33,15 @@ void OnSignal(int) { g_stop = true; }
 constexpr const char* kSimSerial = "SXSIM001";
 constexpr int kSimComNumber = 250;
 
-int Usage() {
+int Usage(const std::string& name) {
+  const std::string indent(name.size(), ' ');
   std::fprintf(stderr,
-               "usage: instrument-console --sim [--seconds N]\n"
-               "       instrument-console --com N [--seconds N]\n"
-               "       instrument-console --list-templates\n"
-               "       instrument-console --run NAME [--fast | --com N] [--db DIR] [--product P] [--batch B] [--weight G]\n");
+               "usage: %s --sim [--seconds N]\n"
+               "       %s --com N [--seconds N]\n"
+               "       %s --list-templates\n"
+               "       %s --run NAME [--fast | --com N] [--db DIR] [--product P] [--batch B] [--weight G]\n"
+               "       %s   [--material free-flowing|cohesive|very-cohesive|stick-slip] [--seed S]\n",
+               name.c_str(), name.c_str(), name.c_str(), name.c_str(), indent.c_str());
   return 2;
 }
 
@@ -62,11 +64,12 @@ std::string ReadingLine(const InstrumentReading& r) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Data sets it stores in the machine's common folder stay the other operators' to change.
-  ShareNewFilesWithGroup();
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
-  if (const auto code = RunConsoleTemplateModes({argv + 1, argv + argc}, std::cout, std::cerr, &g_stop)) return *code;
+  // Installed, the console is called sarnix-console: its usage says the name it was started by.
+  const std::string name = ConsoleProgramName(argc > 0 ? argv[0] : nullptr);
+  if (const auto code = RunConsoleTemplateModes({argv + 1, argv + argc}, std::cout, std::cerr, &g_stop, name))
+    return *code;
   bool sim = false;
   int com = 0;
   double seconds = 10;
@@ -75,9 +78,9 @@ int main(int argc, char** argv) {
     if (a == "--sim") sim = true;
     else if (a == "--com" && i + 1 < argc) com = std::atoi(argv[++i]);
     else if (a == "--seconds" && i + 1 < argc) seconds = std::atof(argv[++i]);
-    else return Usage();
+    else return Usage(name);
   }
-  if (!sim && com <= 0) return Usage();
+  if (!sim && com <= 0) return Usage(name);
 
   try {
     Clock& clock = DefaultClock();
@@ -123,9 +126,11 @@ int main(int argc, char** argv) {
     link.ConnectPort(com);
     for (int waited = 0; waited < 2000 && !link.Connected() && link.OpenError().empty() && !g_stop; waited += 100) queue.Pump(clock, 100);
     if (!link.Connected()) {
-      if (!link.OpenError().empty())
+      if (!link.OpenError().empty()) {
         std::fprintf(stderr, "Cannot open %s\n", link.OpenError().c_str());
-      else
+        // A port this account may not open: which group may, as the window says it.
+        if (!link.AccessProblem().empty()) std::fprintf(stderr, "%s\n", link.AccessProblem().c_str());
+      } else
         std::fprintf(stderr, "COM%d: no calibration block came back within 2 s\n", com);
       std::printf("No Instrument Connected.\n");
       link.DisconnectInstrument();

@@ -1,17 +1,22 @@
 #include "SystemFolderSetup.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <optional>
+#include <vector>
 
 #include "CommonDataFolder.h"
 #include "DataModuleSetup.h"
 #include "Exceptions.h"
+#include "FileUtils.h"
 
 namespace fs = std::filesystem;
 
@@ -31,12 +36,17 @@ std::string ModeText(mode_t mode) {
   return text;
 }
 
-// Gives one item the group and the group's rights; lines for what changed or failed.
-void Share(const std::string& path, std::optional<gid_t> group, std::vector<std::string>& lines) {
-  struct stat st {};
-  if (::lstat(path.c_str(), &st) != 0 || S_ISLNK(st.st_mode)) return;  // links are left alone
+// Folders deeper than this below the common folder are left as they are: the walk holds a
+// descriptor per level.
+constexpr int kMaxDepth = 32;
+
+// Gives the item open as `fd` (`st` its status, `path` its name for the lines) the group and
+// the group's rights. Only the descriptor is changed, never a path: whatever is put in the
+// item's place meanwhile, the change lands on the item that was opened.
+void ShareOpenItem(int fd, const struct stat& st, const std::string& path, std::optional<gid_t> group,
+                   std::vector<std::string>& lines) {
   if (group && st.st_gid != *group) {
-    if (::chown(path.c_str(), static_cast<uid_t>(-1), *group) == 0)
+    if (::fchown(fd, static_cast<uid_t>(-1), *group) == 0)
       lines.push_back(std::string("group ") + kCommonDataGroup + ": " + path);
     else
       lines.push_back(std::string(kNotUsable) + path + ": cannot give it to the group " + kCommonDataGroup + " (" +
@@ -47,10 +57,57 @@ void Share(const std::string& path, std::optional<gid_t> group, std::vector<std:
   wanted |= S_IRGRP | S_IWGRP;
   if (folder) wanted |= S_ISGID | S_IRWXU | S_IRWXG | S_IROTH | S_IXOTH;
   if (wanted == (st.st_mode & 07777)) return;
-  if (::chmod(path.c_str(), wanted) == 0)
+  if (::fchmod(fd, wanted) == 0)
     lines.push_back("permissions " + ModeText(wanted) + ": " + path);
   else
     lines.push_back(std::string(kNotUsable) + path + ": cannot make it group-writable (" + std::strerror(errno) + ")");
+}
+
+// Shares what the folder open as `dirFd` holds, by descriptors only. Each entry is opened
+// below the folder's descriptor without following a link (O_NOFOLLOW, a link is skipped); what
+// is opened is checked by its descriptor to be a plain file or a folder; a file with more than
+// one name (a hard link to something elsewhere) is left alone; a folder is entered through the
+// descriptor that was opened, never by its name again.
+void ShareBelow(int dirFd, const std::string& path, std::optional<gid_t> group, std::vector<std::string>& lines,
+                int depth) {
+  const int listFd = ::dup(dirFd);
+  if (listFd < 0) return;
+  DIR* dir = ::fdopendir(listFd);
+  if (!dir) {
+    ::close(listFd);
+    return;
+  }
+  std::vector<std::string> names;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name != "." && name != "..") names.push_back(name);
+  }
+  ::closedir(dir);
+  for (const std::string& name : names) {
+    const std::string itemPath = path + "/" + name;
+    const int fd = ::openat(dirFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) continue;  // a link (ELOOP), gone meanwhile, or not to be opened: left alone
+    struct stat st {};
+    const bool plain = ::fstat(fd, &st) == 0 && (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode));
+    if (!plain) {
+      ::close(fd);
+      continue;
+    }
+    if (S_ISREG(st.st_mode) && st.st_nlink > 1) {
+      lines.push_back("left alone: " + itemPath + " (it has other names elsewhere: a hard link)");
+      ::close(fd);
+      continue;
+    }
+    ShareOpenItem(fd, st, itemPath, group, lines);
+    if (S_ISDIR(st.st_mode)) {
+      if (depth < kMaxDepth)
+        ShareBelow(fd, itemPath, group, lines, depth + 1);
+      else
+        lines.push_back("left alone: what lies below " + itemPath + " (deeper than " + std::to_string(kMaxDepth) +
+                        " folders)");
+    }
+    ::close(fd);
+  }
 }
 
 }  // namespace
@@ -73,9 +130,35 @@ std::vector<std::string> PrepareSystemCommonFolder(const std::string& folder) {
   if (!group)
     lines.push_back(std::string("note: the group \"") + kCommonDataGroup +
                     "\" does not exist; the folder keeps its group (the package makes the group)");
-  Share(folder, group, lines);
-  for (auto it = fs::recursive_directory_iterator(folder, fs::directory_options::skip_permission_denied, ec);
-       !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
-    Share(it->path().string(), group, lines);
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  struct stat st {};
+  if (fd < 0 || ::fstat(fd, &st) != 0) {
+    lines.push_back(std::string(kNotUsable) + folder + ": cannot open it (" + std::strerror(errno) +
+                    "); a link is not followed");
+    if (fd >= 0) ::close(fd);
+    return lines;
+  }
+  ShareOpenItem(fd, st, folder, group, lines);
+  ShareBelow(fd, folder, group, lines, 1);
+  ::close(fd);
+  return lines;
+}
+
+std::vector<std::string> ForeignLinksOnTheWay(const std::string& folder, const std::vector<std::string>& paths) {
+  std::vector<std::string> lines;
+  for (const std::string& path : paths) {
+    std::string way = folder;
+    for (const fs::path& part : fs::path(path)) {
+      if (part.empty()) continue;
+      way += "/" + part.string();
+      try {
+        RefuseForeignLink(way);
+      } catch (const EFCreateError&) {
+        const std::string line = std::string(kNotUsable) + way + " is a link made by another account; it was not followed";
+        if (std::find(lines.begin(), lines.end(), line) == lines.end()) lines.push_back(line);  // once per link
+        break;
+      }
+    }
+  }
   return lines;
 }

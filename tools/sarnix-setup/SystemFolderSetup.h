@@ -11,4 +11,14 @@
 // "permissions rwxrwsr-x: <path>", "note: ..." (the group does not exist), or
 // "not usable: ..." (kNotUsable) when the folder or an item below it could not be shared.
 // Raises EInOutError when the folder cannot be made.
+//
+// Root never acts on a path inside the folder: the walk goes by descriptors, opening each item
+// below its folder's descriptor without following a link, and changes what it opened. Links,
+// devices, pipes and sockets are skipped, a file with other names elsewhere (a hard link) is
+// left alone ("left alone: ..."), and no folder is entered through a link.
 std::vector<std::string> PrepareSystemCommonFolder(const std::string& folder);
+
+// The "not usable: ..." lines for the links another account made on the way to each of
+// `paths` (relative to `folder`, each part of the way asked), which the set-up refuses to
+// follow; empty when there are none.
+std::vector<std::string> ForeignLinksOnTheWay(const std::string& folder, const std::vector<std::string>& paths);

@@ -53,6 +53,8 @@ TEST(AdminKey, WellFormedStoredValues) {
   EXPECT_FALSE(IsWellFormedStoredPassword(""));
   EXPECT_FALSE(IsWellFormedStoredPassword("12a"));
   EXPECT_FALSE(IsWellFormedStoredPassword(kAdminStored + "1"));
+  // Ten groups that each give a blank: every key letter XOR 32, its lower-case code.
+  EXPECT_FALSE(IsWellFormedStoredPassword("113117105108116109097114115104"));
 }
 
 // The per-machine store as the installation leaves it, and the login against it.
@@ -85,9 +87,11 @@ TEST_F(AdminLoginTest, MarkerUnlocksWithoutADialog) {
 
 TEST_F(AdminLoginTest, UnusableValuesAreACorruptKey) {
   // Missing file, missing value, empty value, a value of another type, a value with a
-  // non-digit group (which would otherwise unlock with an empty entry) and an overlong one.
+  // non-digit group, one whose groups all unscramble to blanks (either would otherwise unlock
+  // with an empty entry) and an overlong one.
   const std::vector<std::string> lines = {"", "\"Other\"=\"1\"", "\"K1\"=\"\"", "\"K1\"=dword:00000001",
                                           "\"K1\"=\"01601700400502610909711411510X\"",
+                                          "\"K1\"=\"113117105108116109097114115104\"",
                                           "\"K1\"=\"0160170040050261090971141151040\""};
   for (std::size_t i = 0; i <= lines.size(); ++i) {
     if (i < lines.size()) StoreValue(lines[i]);

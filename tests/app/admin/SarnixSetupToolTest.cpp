@@ -1,14 +1,19 @@
 // sarnix-setup run as a program against temporary folders and machine stores.
 #include <gtest/gtest.h>
 
+#include <poll.h>
+#include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "admin/AdminKey.h"
 #include "admin/AdminLogin.h"
 #include "AppTestSupport.h"
+#include "OtherAccount.h"
 #include "ScriptedDialogService.h"
 
 using namespace apptest;
@@ -22,10 +27,12 @@ struct RunResult {
 
 class SarnixSetupTool : public testing::Test {
 protected:
-  // Runs the tool with a clean environment whose folders all lie in the temporary folder.
-  RunResult Run(const std::string& args, bool withMachineStore = true) {
-    std::string command = "env -i HOME='" + dir.Path() + "' XDG_CONFIG_HOME='" + (dir / "config") +
-                          "' XDG_DATA_HOME='" + (dir / "data") + "' XDG_DOCUMENTS_DIR='" + (dir / "docs") + "'";
+  // Runs the tool with a clean environment whose folders all lie in the temporary folder, the
+  // machine's common folder too (never the machine's own).
+  RunResult Run(const std::string& args, bool withMachineStore = true, const std::string& input = "") {
+    std::string command = "printf '%s' '" + input + "' | env -i HOME='" + dir.Path() + "' XDG_CONFIG_HOME='" + (dir / "config") +
+                          "' XDG_DATA_HOME='" + (dir / "data") + "' XDG_DOCUMENTS_DIR='" + (dir / "docs") +
+                          "' SARNIX_COMMON_DATA_DIR='" + (dir / "common") + "'";
     if (withMachineStore) command += " SARNIX_MACHINE_REGISTRY='" + machineFile + "'";
     command += std::string(" '") + SARNIX_SETUP_TOOL + "' --program-folder '" + (dir / "program") + "' " + args + " 2>&1";
     RunResult result;
@@ -67,7 +74,7 @@ TEST_F(SarnixSetupTool, WritesTheMarkerOnceIntoAWritableStore) {
 
 TEST_F(SarnixSetupTool, KeepsOtherValuesAndAnExistingPassword) {
   WriteText(machineFile, "[SOFTWARE\\Other]\n\"PortName\"=\"COM7\"\n");
-  ASSERT_EQ(Run("--admin-password lab42").status, 0);
+  ASSERT_EQ(Run("--admin-password-stdin", true, "lab42\n").status, 0);
   EXPECT_EQ(StoredK1(), ScramblePassword("LAB42"));
   EXPECT_NE(ReadText(machineFile).find("\"PortName\"=\"COM7\""), std::string::npos);
   // Without a password an existing K1 is never replaced by the marker.
@@ -84,10 +91,92 @@ TEST_F(SarnixSetupTool, KeepsOtherValuesAndAnExistingPassword) {
 }
 
 TEST_F(SarnixSetupTool, RefusesAPasswordItCannotStore) {
-  RunResult result = Run("--admin-password 'two words'");
+  RunResult result = Run("--admin-password-stdin", true, "two words\n");
   EXPECT_EQ(result.status, 1);
   EXPECT_NE(result.output.find("not usable: --admin-password"), std::string::npos) << result.output;
   EXPECT_FALSE(std::filesystem::exists(machineFile));
+}
+
+// Every account sees a command line in the process list, and the shell keeps it: a password
+// named there is refused before anything is made, with the ways that are taken.
+TEST_F(SarnixSetupTool, APasswordOnTheCommandLineIsRefused) {
+  for (const std::string args : {"--admin-password lab42", "--admin-password=lab42", "--system --admin-password lab42"}) {
+    RunResult result = Run(args);
+    EXPECT_EQ(result.status, 2) << args;
+    EXPECT_NE(result.output.find("not taken from the command line"), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("--admin-password-stdin"), std::string::npos) << result.output;
+    EXPECT_FALSE(std::filesystem::exists(machineFile)) << args;
+    EXPECT_FALSE(std::filesystem::exists(dir / "data")) << args;
+    EXPECT_FALSE(std::filesystem::exists(dir / "common")) << args;
+  }
+}
+
+// Typed on the terminal: asked twice, never shown, and never on the command line, which
+// another account reads while the tool waits (where the test runs as root).
+TEST_F(SarnixSetupTool, APasswordTypedOnTheTerminalIsAskedTwiceAndNotShown) {
+  const std::string program = SARNIX_SETUP_TOOL;
+  const std::vector<std::string> env = {"HOME=" + dir.Path(), "XDG_CONFIG_HOME=" + (dir / "config"),
+                                        "XDG_DATA_HOME=" + (dir / "data"), "SARNIX_MACHINE_REGISTRY=" + machineFile,
+                                        "SARNIX_COMMON_DATA_DIR=" + (dir / "common")};
+  const auto typeOnTerminal = [&](const std::vector<std::string>& lines, std::string& shown) {
+    int terminal = -1;
+    const std::vector<std::string> args = {program, "--program-folder", dir / "program", "--admin-password"};
+    std::vector<char*> argv, envp;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+    const pid_t pid = ::forkpty(&terminal, nullptr, nullptr, nullptr);
+    if (pid == 0) {
+      ::execve(argv[0], argv.data(), envp.data());
+      ::_exit(127);
+    }
+    // Waits up to ten seconds for `text` on the terminal.
+    const auto waitFor = [&](const std::string& text) {
+      for (int i = 0; i < 1000 && shown.find(text) == std::string::npos; ++i) {
+        pollfd p{terminal, POLLIN, 0};
+        if (::poll(&p, 1, 10) <= 0) continue;
+        char buffer[256];
+        const ssize_t n = ::read(terminal, buffer, sizeof buffer);
+        if (n <= 0) break;
+        shown.append(buffer, static_cast<std::size_t>(n));
+      }
+      return shown.find(text) != std::string::npos;
+    };
+    std::string cmdline;
+    if (waitFor("Administrator password: ")) {
+      cmdline = ReadText("/proc/" + std::to_string(pid) + "/cmdline");
+      otheraccount::Account other;
+      std::string why;
+      if (otheraccount::Available(other, why)) {
+        // Another account reads the waiting tool's command line, as ps does.
+        const std::string proc = "/proc/" + std::to_string(pid) + "/cmdline";
+        EXPECT_EQ(0, otheraccount::Run(other, [&] { return ::access(proc.c_str(), R_OK) == 0 ? 0 : 1; }));
+      }
+      for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0 && !waitFor("again: ")) break;
+        const std::string line = lines[i] + "\n";
+        EXPECT_EQ(::write(terminal, line.data(), line.size()), static_cast<ssize_t>(line.size()));
+      }
+    }
+    waitFor("\x04");  // everything up to the end
+    ::close(terminal);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    EXPECT_EQ(cmdline.find("lab42"), std::string::npos) << cmdline;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+
+  std::string shown;
+  EXPECT_EQ(typeOnTerminal({"lab42", "lab24"}, shown), 1) << shown;
+  EXPECT_NE(shown.find("the two entries differ; nothing was changed"), std::string::npos) << shown;
+  EXPECT_FALSE(std::filesystem::exists(machineFile));
+
+  shown.clear();
+  EXPECT_EQ(typeOnTerminal({"lab42", "lab42"}, shown), 0) << shown;
+  EXPECT_NE(shown.find("Type it again: "), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("lab42"), std::string::npos) << shown;  // not echoed
+  EXPECT_EQ(StoredK1(), ScramblePassword("LAB42"));
 }
 
 TEST_F(SarnixSetupTool, ReadOnlyStoreIsReportedWithHowToSetIt) {

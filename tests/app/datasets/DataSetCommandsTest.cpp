@@ -596,7 +596,7 @@ TEST_F(DataSetCommandsTest, ExportRawDataNamesTheUnitsOnce) {
   EXPECT_EQ(raw.FieldByName("Humidity").DisplayName(), "Humidity (%RH)");
   EXPECT_EQ(raw.FieldByName("TorsionalLoad").DisplayName(), "TorsionalLoad (mN\u00B7m)");
   ASSERT_TRUE(fs::exists(file));
-  if (!xlstest::XlrdAvailable()) GTEST_SKIP() << "python3-xlrd is not installed";
+  if (!xlstest::RequireXlrd()) return;
   const auto cells = xlstest::XlrdCells(file);
   ASSERT_TRUE(cells.has_value());
   EXPECT_TRUE(std::count(cells->begin(), cells->end(), "0 1 l Time (s)") == 1) << (*cells)[1];
@@ -635,7 +635,7 @@ TEST_F(DataSetCommandsTest, ExportRawDataWritesEveryReadingAsStored) {
   const std::string file = (root / "readings.XLS").string();
   dialogs.AnswerFiles({file});
   ASSERT_TRUE(commands->ExportRawData());
-  if (!xlstest::XlrdAvailable()) GTEST_SKIP() << "python3-xlrd is not installed";
+  if (!xlstest::RequireXlrd()) return;
   const auto cells = xlstest::XlrdCells(file);
   ASSERT_TRUE(cells.has_value());
   std::map<std::pair<int, int>, std::string> sheet;  // (row, column) -> "kind value"

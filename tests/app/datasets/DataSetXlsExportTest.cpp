@@ -86,13 +86,13 @@ TEST_F(XlsExportTest, TwoRecordsAreTheseBytes) {
                                Number(1, 2, 1.5) + Label(2, 0, "Sugar") + Number(2, 1, 70000, kIntAttr) + kEof;
   EXPECT_EQ(ReadBytes(file), expected);
   EXPECT_EQ(data.RecNo(), 1);  // back at the first record
-  if (!xlstest::XlrdAvailable()) GTEST_SKIP() << "python3-xlrd is not installed";
+  if (!xlstest::RequireXlrd()) return;
   const auto cells = xlstest::XlrdCells(file);
   EXPECT_EQ(cells, (std::vector<std::string>{"0 0 l Product", "0 1 l Count", "0 2 l Stress (kPa)", "1 0 l Flour \u00B0",
                                              "1 1 n 7.0", "1 2 n 1.5", "2 0 l Sugar", "2 1 n 70000.0"}));
   // Gnumeric reads the labels too (it drops them without the cell format record), and the
   // numbers as they are.
-  if (!xlstest::SsconvertAvailable() || !cells) return;
+  if (!xlstest::RequireSsconvert() || !cells) return;
   EXPECT_EQ(xlstest::LabelsSsconvertMisses(file, *cells), std::vector<std::string>{});
   const auto read = xlstest::SsconvertCells(file);
   ASSERT_TRUE(read.has_value());
@@ -104,7 +104,7 @@ TEST_F(XlsExportTest, AnEmptyDatasetHasNoCellsNotEvenTheHeader) {
   const std::string file = dir / "empty.xls";
   ASSERT_TRUE(ExportDataSetToXLS(data, file));
   EXPECT_EQ(ReadBytes(file), Head(0, 0) + kEof);
-  if (!xlstest::XlrdAvailable()) GTEST_SKIP() << "python3-xlrd is not installed";
+  if (!xlstest::RequireXlrd()) return;
   EXPECT_EQ(xlstest::XlrdCells(file), std::vector<std::string>{});
 }
 
@@ -131,7 +131,7 @@ TEST_F(XlsExportTest, PastTheBlockTheRecordsGoOnInTheNextColumns) {
   std::ostringstream half;
   half << 0.5 * kXlsBlockRows;
   const std::string lastRow = "P," + std::to_string(kXlsBlockRows) + "," + half.str();
-  if (xlstest::XlrdAvailable()) {
+  if (xlstest::RequireXlrd()) {
     const auto cells = xlstest::XlrdCells(file + ".XLS");
     ASSERT_TRUE(cells.has_value()) << "python3-xlrd refused the file";
     EXPECT_EQ(cells->size(), static_cast<std::size_t>(3 * (kXlsBlockRows + 1) + 6));
@@ -140,7 +140,7 @@ TEST_F(XlsExportTest, PastTheBlockTheRecordsGoOnInTheNextColumns) {
                                     std::to_string(kXlsBlockRows) + " 1 n " + std::to_string(kXlsBlockRows) + ".0"})
       EXPECT_NE(std::find(cells->begin(), cells->end(), cell), cells->end()) << cell;
   }
-  if (xlstest::SsconvertAvailable()) {
+  if (xlstest::RequireSsconvert()) {
     const auto read = xlstest::SsconvertCells(file + ".XLS");
     ASSERT_TRUE(read.has_value());
     ASSERT_EQ(read->Rows.size(), static_cast<std::size_t>(kXlsBlockRows + 1));
@@ -185,7 +185,7 @@ TEST(XlsExportColumns, BlocksPastTheLastColumnFailTheExport) {
     EXPECT_EQ(ExportDataSetToXLS(wide, file), c.written) << c.records;
     EXPECT_EQ(dialogs.Messages().size(), c.written ? 0u : 1u) << c.records;
     EXPECT_EQ(std::filesystem::exists(file), c.written) << c.records;
-    if (!c.written || !xlstest::XlrdAvailable()) continue;
+    if (!c.written || !xlstest::RequireXlrd()) continue;
     // What was written is a sheet the reader takes, within the sheet's columns.
     const auto cells = xlstest::XlrdCells(file);
     ASSERT_TRUE(cells.has_value()) << c.records;
@@ -211,7 +211,7 @@ TEST(XlsExportFieldTypes, OtherTypesAreNumbersOrTheirDisplayText) {
                                        data.FieldByName("When").DisplayText()};
   const std::string file = dir / "types.XLS";
   ASSERT_TRUE(ExportDataSetToXLS(data, file));
-  if (!xlstest::XlrdAvailable()) GTEST_SKIP() << "python3-xlrd is not installed";
+  if (!xlstest::RequireXlrd()) return;
   const auto cells = xlstest::XlrdCells(file);
   ASSERT_TRUE(cells.has_value());
   ASSERT_EQ(cells->size(), 10u);

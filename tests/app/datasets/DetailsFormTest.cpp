@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "datasets/DataSetDetails.h"
+#include "widgets/ControlInventory.h"
 #include "DataSetFixture.h"
 #include "StringGrid.h"
 #include "UiTestEnvironment.h"
@@ -89,7 +90,11 @@ TEST_F(DetailsFormTest, SampleAndMethodRowsCarryTheirUnits) {
   EXPECT_EQ(Name(8), "");
   EXPECT_EQ(Value(9), "L-6");
   EXPECT_EQ(Value(10), "T-6");
-  EXPECT_EQ(Value(11), "1.5 mm/s");
+  // The unit the Setup page names beside the axial speed.
+  const ControlEntry* speedUnit = FindControlEntry("lbl_ASpeedUnit");
+  ASSERT_NE(speedUnit, nullptr);
+  EXPECT_EQ(std::string(speedUnit->Caption), "mm/sec");
+  EXPECT_EQ(Value(11), "1.5 mm/sec");
   EXPECT_EQ(Value(12), "18 rev/hr");
   EXPECT_EQ(Notes(), "dry");
   EXPECT_TRUE(form->NotesMemo->isReadOnly());

@@ -138,10 +138,12 @@ TEST_F(AnalysisPagesTest, EachTestTypeIsLaidOutAndAnalysed) {
        "Steady State", "(kPa)", "Major Principal Consolidating Stress (kPa)",
        "Effective Angle of Internal Friction (°)", "Major Principal Consolidating Stress (kPa)"},
       {2, {"ckbx_SG1", "ckbx_SR1", "ckbx_SD1", "ckbx_FRG1", "ckbx_FRD1", "ckbx_DG1", "ckbx_DD1", "ckbx_HR1"},
+       // The hopper results keep the shape and its Calculate (the wall hopper angles), not the
+       // bin size and the flow function's critical values.
        {"pnl_Stress_WallRes", "pnl_FR1_WallData", "pnl_D1_DensData", "pnl_H1_WallRes", "tlbr_WallStress",
-        "pnl_WallFrict"},
-       {"pnl_Stress_ZuriRes", "pnl_FR1_ZuriData", "pnl_D1_ZuriData", "rbtn_Mass", "rbtn_Core", "pnl_H1_ZuriRes",
-        "ckbx_HopFile"},
+        "pnl_WallFrict", "pnl_H1_ZuriRes", "btn_Calculate2"},
+       {"pnl_Stress_ZuriRes", "pnl_FR1_ZuriData", "pnl_D1_ZuriData", "rbtn_Mass", "rbtn_Core", "nedt_BinDim1",
+        "nedt_BinHt1", "M1ResGrid", "ckbx_HopFile"},
        "Maximum Wall", "(mm)", "Normal Stress (kPa)", "Effective Angle of Wall Friction (°)", "Normal Stress (kPa)"},
       {3, {"ckbx_DG1", "ckbx_DD1"}, {"pnl_D1_DensData"}, {"pnl_D1_ZuriData", "hdr_RawData_Section6"},
        "Steady State", "(kPa)", "Major Principal Consolidating Stress (kPa)",
@@ -328,7 +330,16 @@ TEST_F(AnalysisPagesTest, ComparisonLayoutFollowsTheComparedTestTypes) {
   EXPECT_FALSE(view().Shown("pnl_DC_DensRes"));
   EXPECT_EQ(XTitle("FrictComp_Plot"), "Normal Stress (kPa)");
   EXPECT_EQ(XTitle("DensComp_Plot"), "Normal Stress (kPa)");
-  EXPECT_EQ(Offered(17, 26), (std::set<std::string>{"ckbx_FRGC", "ckbx_FRDC", "ckbx_DGC", "ckbx_DRC", "ckbx_DDC"}));
+  // ... and their sheet, which would be empty, is not offered.
+  EXPECT_EQ(Offered(17, 26), (std::set<std::string>{"ckbx_FRGC", "ckbx_FRDC", "ckbx_DGC", "ckbx_DDC"}));
+  // A bulk density data set beside them as well: the same.
+  ASSERT_TRUE(pages->CompareDataSet(3, Id(3)));
+  EXPECT_FALSE(view().Shown("pnl_DC_DensRes"));
+  EXPECT_EQ(Offered(17, 26), (std::set<std::string>{"ckbx_DGC", "ckbx_DDC"}));
+  // Without the flow function the density results come back.
+  pages->ClearComparisonSlot(1);
+  EXPECT_TRUE(view().Shown("pnl_DC_DensRes"));
+  EXPECT_EQ(Offered(17, 26), (std::set<std::string>{"ckbx_DGC", "ckbx_DRC", "ckbx_DDC"}));
 }
 
 // The comparison plots' legends name the compared data sets only, not the empty slots.

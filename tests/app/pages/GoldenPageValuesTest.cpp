@@ -1,7 +1,10 @@
 // The page values of one data set of each test type against a table worked out by hand: each
 // fixture in tests/fixtures/page-values holds a small data set whose loci lie exactly on
 // straight lines, the values the pages must show, and in its comments the steps that give them
-// (nothing of the analysis code is used for the expected side).
+// (nothing of the analysis code is used for the expected side). Two more flow function data
+// sets: one whose flow function is no straight line (the Vuzi Index and the critical arching
+// differ between points and over all points), one whose critical arching lies beyond its last
+// point (found by the iteration on the logarithmic fit).
 //
 // Fixture lines ('#' starts a comment):
 //   sample <test type> <fill density> <fill stress> <stress count>
@@ -121,7 +124,8 @@ protected:
 };
 
 TEST_F(GoldenPageValuesTest, EachTestTypeShowsTheValuesWorkedOutByHand) {
-  for (const char* name : {"flow-function.txt", "time-consolidated.txt", "wall-friction.txt", "bulk-density.txt"}) {
+  for (const char* name : {"flow-function.txt", "flow-function-curved.txt", "flow-function-log-arching.txt",
+                           "time-consolidated.txt", "wall-friction.txt", "bulk-density.txt"}) {
     SCOPED_TRACE(name);
     const PageValueFixture f = ReadPageValues(name);
     ASSERT_FALSE(f.values.empty());

@@ -27,6 +27,7 @@
 #include "RecordingPrintDevice.h"
 #include "ScriptedDialogService.h"
 #include "UiTestEnvironment.h"
+#include "widgets/PlotDesigns.h"
 
 namespace {
 
@@ -383,6 +384,67 @@ TEST_F(PlotCommands, APlotBeforeAndAfterDefaultSettings) {
   EXPECT_EQ(plot.LabelByName("Subtitle")->Caption(), "Fixture subtitle");
   EXPECT_TRUE(plot.DataView(0)->GridShow());
   EXPECT_NEAR(plot.XAxis(0)->Span(), 11, 1e-9);  // scaled again from 0
+}
+
+// The raw-data plot as the window has it, holding a data set's points, is given a label length
+// no text can have (set in code, past the ranges a file or the editor allow): the paint fails.
+// The defaults rebuild it as designed: it paints again, toolbar and all, and keeps its points.
+TEST_F(PlotCommands, DefaultSettingsBringBackAPlotWhosePaintFails) {
+  QWidget parent;
+  parent.resize(640, 480);
+  auto* plot = new TxXYPlot(nullptr, &parent);
+  plot->SetName("RawData_Plot");
+  DesignPlot(*plot, *FindPlotDesign("RawData_Plot"));
+  plot->SetBounds(0, 0, 640, 480);
+  graphs[1].Plot = plot;
+  commands.LoadPlotFilesAtStart();
+  for (int i = 0; i < 5; ++i) {
+    plot->Channel(0)->AddXY(100 + i, i);
+    plot->Channel(1)->AddXY(100 + i, 10 - i);
+  }
+  AutoScalePlot(*plot, false);
+  ASSERT_NO_THROW(plot->PaintToBitmap());
+  plot->YAxis(0)->SetLabelsMinLength(1e20);
+  ASSERT_THROW(plot->PaintToBitmap(), Exception);
+
+  commands.DefaultPlotSettings(1);
+  EXPECT_NO_THROW(plot->PaintToBitmap());
+  ASSERT_GT(plot->ToolBarCount(), 0);
+  EXPECT_TRUE(plot->ToolBar(0)->Visible());
+  ASSERT_EQ(plot->Channel(0)->Count(), 5);
+  EXPECT_EQ(plot->Channel(1)->Count(), 5);
+  EXPECT_DOUBLE_EQ(plot->Channel(0)->XValue(4), 104);
+  EXPECT_DOUBLE_EQ(plot->Channel(1)->YValue(4), 6);
+  EXPECT_DOUBLE_EQ(plot->XAxis(0)->Min(), 100);  // scaled from its data again
+  EXPECT_DOUBLE_EQ(plot->YAxis(0)->LabelsMinLength(), 5);  // a new axis's
+  EXPECT_TRUE(log.empty()) << log.front();
+}
+
+// A channel added beyond the design that holds points goes only when the operator says so.
+TEST_F(PlotCommands, DefaultSettingsAskBeforeAChannelBeyondTheDesignLosesItsPoints) {
+  for (const int answer : {mrNo, mrYes}) {
+    SCOPED_TRACE(answer);
+    QWidget parent;
+    parent.resize(640, 480);
+    auto* plot = new TxXYPlot(nullptr, &parent);
+    plot->SetName("RawData_Plot");
+    DesignPlot(*plot, *FindPlotDesign("RawData_Plot"));  // two channels
+    graphs[1].Plot = plot;
+    commands.LoadPlotFilesAtStart();
+    plot->Channel(0)->AddXY(1, 2);
+    plot->Channel(plot->AddChannel())->AddXY(3, 4);
+    plot->YAxis(0)->SetLabelsMinLength(40);
+    dialogs.Clear();
+    dialogs.AnswerMessage(answer);
+    commands.DefaultPlotSettings(1);
+    ASSERT_EQ(dialogs.Messages().size(), 1u);
+    EXPECT_NE(dialogs.Messages()[0].find("more channels than its design: 1 channel with plotted points"),
+              std::string::npos);
+    EXPECT_EQ(plot->ChannelCount(), answer == mrYes ? 2 : 3);
+    EXPECT_EQ(plot->Channel(0)->Count(), 1);
+    EXPECT_DOUBLE_EQ(plot->YAxis(0)->LabelsMinLength(), answer == mrYes ? 5 : 40);
+    graphs[1].Plot = nullptr;
+  }
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ protected:
     const std::string file = dir / name;
     EXPECT_TRUE(ExportAnalysisReport(nullptr, *module, request, file));
     EXPECT_TRUE(std::filesystem::exists(file));
-    if (!xlstest::XlrdAvailable()) return std::nullopt;
+    if (!xlstest::RequireXlrd()) return std::nullopt;
     auto cells = xlstest::XlrdCells(file);
     EXPECT_TRUE(cells.has_value()) << name;
     return cells;
@@ -36,7 +36,7 @@ TEST_F(AnalysisReportSheetTest, TheWizardsVariantHoldsTheDataTableOnly) {
   const int id = FlowFunction();
   AnalysisReportRequest request = Request(id, 0, false);
   const auto cells = Export(request, "wizard.xls");
-  if (!cells) GTEST_SKIP() << "python3-xlrd is not installed";
+  if (!cells) return;  // the missing reader or its refusal has failed the test
   const auto labels = Labels(*cells);
   ExpectSections(labels, {"Sarnix Vuzi Pro", "ANALYSIS REPORT", "Sample Description", "Test Method", "Data", "Step",
                           "Normal Stress", "Dry lot"},
@@ -79,7 +79,7 @@ TEST_F(AnalysisReportSheetTest, AHiddenPictureLeavesNoHeading) {
     const int id = c.testType == 0 ? FlowFunction() : WallFriction();
     Analyze(id, c.testType);
     const auto cells = Export(Request(id, c.mask), "headings" + std::to_string(++n) + ".xls");
-    if (!cells) GTEST_SKIP() << "python3-xlrd is not installed";
+    if (!cells) return;  // the missing reader or its refusal has failed the test
     const auto labels = Labels(*cells);
     for (const char* text : c.present) EXPECT_TRUE(Has(labels, text)) << n << " missing " << text;
     for (const char* text : c.absent) EXPECT_FALSE(Has(labels, text)) << n << " unexpected " << text;
@@ -104,7 +104,7 @@ TEST_F(AnalysisReportSheetTest, NotesArriveWholeAndLostLettersAreReportedOnce) {
       << messages[0];
   EXPECT_EQ(messages[0].find("a label"), std::string::npos) << messages[0];
   EXPECT_EQ(messages[0].find("Product ("), std::string::npos) << "the product named twice: " << messages[0];
-  if (!cells) GTEST_SKIP() << "python3-xlrd is not installed";
+  if (!cells) return;  // the missing reader or its refusal has failed the test
   std::string sheetText;
   for (const std::string& label : Labels(*cells)) sheetText += label + " ";
   for (int i = 1; i <= 12; ++i) {
@@ -113,9 +113,30 @@ TEST_F(AnalysisReportSheetTest, NotesArriveWholeAndLostLettersAreReportedOnce) {
   }
   EXPECT_NE(sheetText.find("Kalkstein ?-?"), std::string::npos);
   // Gnumeric reads the same labels at the same places.
-  if (xlstest::SsconvertAvailable()) {
+  if (xlstest::RequireSsconvert()) {
     EXPECT_EQ(xlstest::LabelsSsconvertMisses(dir / "notes.xls", *cells), std::vector<std::string>{});
   }
+}
+
+// Notes whose three lines each lose characters are named as the notes, every line counted: not
+// as the batch number beside their first line, nor by their own first line.
+TEST_F(AnalysisReportSheetTest, LostLettersOfTheNotesAreNamedAsTheNotesEveryLineCounted) {
+  const int id = FlowFunction();
+  const std::string one = "Line one \xC2\xB5\xC2\xB0 \xCF\x83" "1", two = "Line two \xC5\x81\xC3\xB3" "d\xC5\xBA",
+                    three = "Line three \xE4\xB8\xAD\xE6\x96\x87";
+  Db().Execute("UPDATE [Sample Information] SET Notes = :N, ProductName = 'Limestone', BatchNumber = 'B-7' "
+               "WHERE SampleID = :I",
+               {one + "\n" + two + "\n" + three, id});
+  dialogs.AnswerMessage(mrOk);
+  const auto cells = Export(Request(id, 0, false), "notes-lines.xls");
+  const auto messages = dialogs.Messages();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], "The spreadsheet file cannot hold every character of Notes (3 lines: \"" + one + "\", \"" + two +
+                             "\", \"" + three + "\"); they were written as \"?\"");
+  if (!cells) return;  // the missing reader or its refusal has failed the test
+  const auto labels = Labels(*cells);
+  for (const char* line : {"Line one \xC2\xB5\xC2\xB0 ?1", "Line two ?\xC3\xB3" "d?", "Line three ??"})
+    EXPECT_TRUE(Has(labels, line)) << line;
 }
 
 // Notes typed with line feeds (LF or CR LF) break their lines in the sheet as on the page: each
@@ -125,7 +146,7 @@ TEST_F(AnalysisReportSheetTest, NotesBreakAtLineFeedsInTheSheetAsOnThePage) {
   const std::string notes = "Sample dried overnight.\nSieved below 500 um.\r\nOperator AB.";
   Db().Execute("UPDATE [Sample Information] SET Notes = :N WHERE SampleID = :I", {notes, id});
   const auto cells = Export(Request(id, 0, false), "linefeeds.xls");
-  if (!cells) GTEST_SKIP() << "python3-xlrd is not installed";
+  if (!cells) return;  // the missing reader or its refusal has failed the test
   const auto labels = Labels(*cells);
   for (const char* line : {"Sample dried overnight.", "Sieved below 500 um.", "Operator AB."})
     EXPECT_TRUE(Has(labels, line)) << line;
@@ -133,7 +154,7 @@ TEST_F(AnalysisReportSheetTest, NotesBreakAtLineFeedsInTheSheetAsOnThePage) {
     EXPECT_EQ(label.find("overnight.Sieved"), std::string::npos) << label;
     EXPECT_EQ(label.find("um.Operator"), std::string::npos) << label;
   }
-  if (xlstest::SsconvertAvailable()) {
+  if (xlstest::RequireSsconvert()) {
     EXPECT_EQ(xlstest::LabelsSsconvertMisses(dir / "linefeeds.xls", *cells), std::vector<std::string>{});
   }
 }
@@ -150,8 +171,13 @@ TEST_F(AnalysisReportSheetTest, CriticalValuesHoldTheWordsThePageShows) {
   int n = 0;
   for (const auto& [mask, word] : {std::pair{kAllBoxes, "free flow"}, std::pair{kAllBoxes | kCore, "no flow"}}) {
     const auto cells = Export(Request(id, mask), "words" + std::to_string(++n) + ".xls");
-    if (!cells) GTEST_SKIP() << "python3-xlrd is not installed";
-    EXPECT_TRUE(Has(Labels(*cells), word)) << word;
+    if (!cells) return;  // the missing reader or its refusal has failed the test
+    const std::vector<std::string> labels = Labels(*cells);
+    // The arching dimension and the hopper half angle of mass flow, the rathole diameter of
+    // core flow: each cell holds the whole word, none a cut part of it.
+    EXPECT_EQ(std::count(labels.begin(), labels.end(), word), n == 1 ? 2 : 1) << word;
+    for (const std::string& label : labels)
+      EXPECT_TRUE(label == word || std::string(word).rfind(label, 0) != 0 || label.size() < 3) << "\"" << label << "\"";
   }
 }
 }  // namespace
@@ -170,7 +196,7 @@ TEST_F(AnalysisReportSheetTest, TheAxialSpeedCarriesTheUnitOfTheSetupPage) {
   ASSERT_NE(speed, printed.end());
   EXPECT_TRUE(Has(printed, setupUnit->Caption)) << setupUnit->Caption;
   const auto cells = Export(Request(id, kAllBoxes), "speed.xls");
-  if (!cells) GTEST_SKIP() << "python3-xlrd is not installed";
+  if (!cells) return;  // the missing reader or its refusal has failed the test
   const auto labels = Labels(*cells);
   EXPECT_TRUE(Has(labels, setupUnit->Caption)) << setupUnit->Caption;
   for (const char* other : {"mm/min", "mm/sec", "mm/s"})

@@ -214,7 +214,7 @@ TEST_F(AnalysisReportTest, SpreadsheetExportWritesTheSameCellsTwice) {
   ASSERT_TRUE(ExportAnalysisReport(nullptr, *module, Request(id, kAllBoxes), second));
   ASSERT_TRUE(std::filesystem::exists(first));
   if (const char* keep = std::getenv("SARNIX_APP_SHOTS")) std::filesystem::copy_file(first, std::string(keep) + "/analysis.xls", std::filesystem::copy_options::overwrite_existing);
-  if (!xlstest::XlrdAvailable()) GTEST_SKIP() << "python3-xlrd is not installed";
+  if (!xlstest::RequireXlrd()) return;
   const auto cells = xlstest::XlrdCells(first);
   ASSERT_TRUE(cells.has_value());
   EXPECT_EQ(cells, xlstest::XlrdCells(second));
@@ -290,8 +290,12 @@ TEST_F(AnalysisReportTest, AFreeFlowingTimeCurvePrintsFreeFlow) {
   const auto time = std::find(critical, all.end(), "Time");
   ASSERT_NE(time, all.end());
   const std::vector<std::string> row(time + 1, std::min(time + 6, all.end()));
-  EXPECT_NE(std::find(row.begin(), row.end(), "free flow"), row.end()) << ::testing::PrintToString(row);
-  for (const std::string& cell : row) EXPECT_NE(cell, "0") << ::testing::PrintToString(row);
+  // Both the arching dimension and the hopper half angle, each whole.
+  EXPECT_EQ(std::count(row.begin(), row.end(), "free flow"), 2) << ::testing::PrintToString(row);
+  for (const std::string& cell : row) {
+    EXPECT_NE(cell, "0") << ::testing::PrintToString(row);
+    EXPECT_NE(cell, "free") << ::testing::PrintToString(row);
+  }
 }
 
 // The texts of the report's pages, in print order, against stored files: one per test type.

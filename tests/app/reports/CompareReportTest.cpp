@@ -2,6 +2,7 @@
 // test type and options, the data-set table in slot order, the numbers against the
 // comparison's rows, the spreadsheet export read back by an independent reader, a build
 // without data and the Comparison page's commands.
+#include <cstdio>
 #include <tuple>
 
 #include "AnalysisReportFixture.h"
@@ -253,6 +254,38 @@ TEST_F(CompareReportTest, AWallSlotsStressDataPrintItsDensitiesAndAngles) {
   EXPECT_FALSE(Has(stressData, FormatFloat(mask, 0.0)));
 }
 
+// A flow function beside a wall friction data set: its rows of the stress data print, by place,
+// the stress each density belongs to: the fill density at the fill stress (0.5 kPa as stored,
+// not 0), each locus's density at its consolidation endpoint (the normal stress of its end
+// points, 3 and 6 kPa: worked out from the steps by hand).
+TEST_F(CompareReportTest, AFlowSlotsStressDataPrintTheFillStressAndTheEndpoints) {
+  Compare({FlowFunction(0), WallFriction()});
+  ASSERT_TRUE(PrintCompareReport(nullptr, *module, Request(kAllCompBoxes)));
+  std::vector<std::string> all = Texts();
+  for (std::string& text : all) {
+    text.erase(0, text.find_first_not_of(' '));
+    text.erase(text.find_last_not_of(' ') + 1);
+  }
+  const std::size_t from = Place(all, {"Stress Data"});
+  ASSERT_LT(from, all.size());
+  const auto fixed = [](double value, int places) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.*f", places, value);
+    return std::string(text);
+  };
+  const int stress = UnitTypes[utNormalStress].DisplayPlaces, density = UnitTypes[utDensity].DisplayPlaces;
+  ASSERT_EQ(UnitTypes[utNormalStress].Caption, "kPa");
+  ASSERT_EQ(UnitTypes[utDensity].Caption, "kg/m³");
+  std::size_t at = from;
+  for (const auto& [sigma, rho] : {std::pair{0.5, 400.0}, std::pair{3.0, 500.0}, std::pair{6.0, 600.0}}) {
+    const std::vector<std::string> row{"1", fixed(sigma, stress), fixed(rho, density)};
+    const std::size_t found = Place(all, row, at);
+    ASSERT_LT(found, all.size()) << ::testing::PrintToString(row) << " in "
+                                 << ::testing::PrintToString(std::vector<std::string>(all.begin() + static_cast<long>(from), all.end()));
+    at = found + row.size();
+  }
+}
+
 // A build without rows hides the progress box and says so; the export then writes nothing.
 TEST_F(CompareReportTest, NoComparedDataIsReportedAndShowsNothing) {
   CollectingLog log;
@@ -282,7 +315,7 @@ TEST_F(CompareReportTest, TheExportWritesWordsInsteadOfPicturesAndNoFooter) {
   ASSERT_TRUE(std::filesystem::exists(file));
   if (const char* keep = std::getenv("SARNIX_APP_SHOTS"))
     std::filesystem::copy_file(file, std::string(keep) + "/compare.xls", std::filesystem::copy_options::overwrite_existing);
-  if (!xlstest::XlrdAvailable()) GTEST_SKIP() << "python3-xlrd is not installed";
+  if (!xlstest::RequireXlrd()) return;
   const auto cells = xlstest::XlrdCells(file);
   ASSERT_TRUE(cells.has_value());
   const auto columnOf = [&](const std::string& text) { return SheetColumnOf(*cells, text); };
@@ -378,7 +411,7 @@ TEST_F(CompareReportTest, LongNamesReachTheSheetWhole) {
   }
   const std::string file = dir / "long.xls";
   ASSERT_TRUE(ExportCompareReport(nullptr, *module, Request(kAllCompBoxes), file));
-  if (!xlstest::XlrdAvailable()) GTEST_SKIP() << "python3-xlrd is not installed";
+  if (!xlstest::RequireXlrd()) return;
   const auto cells = xlstest::XlrdCells(file);
   ASSERT_TRUE(cells.has_value());
   const std::pair<std::string, int> expected[] = {

@@ -102,7 +102,7 @@ void ExpectPdfNumbers(const std::string& text, const ExpectedNumbers& expected, 
 // of its own, in order, and the sheet holds no other numbers than the expected ones it is to
 // hold as numbers.
 void ExpectSheetNumbers(const std::string& file, const ExpectedNumbers& expected, const std::string& what) {
-  if (!xlstest::XlrdAvailable()) return;
+  if (!xlstest::RequireXlrd()) return;
   const auto cells = xlstest::XlrdCells(file);
   ASSERT_TRUE(cells.has_value()) << what;
   std::map<int, std::vector<double>> rows;
@@ -349,7 +349,7 @@ CompareReportRequest Everything() {
 // Flow functions (one time-consolidated), wall friction alone and bulk density alone: each
 // table the report prints carries the comparison's values, in the PDF and in the sheet.
 TEST_F(ReportOutputNumbersTest, TheComparisonsNumbersInThePdfAndTheSheet) {
-  if (!pdftest::Have("pdftotext")) GTEST_SKIP() << "poppler-utils are not installed";
+  if (!pdftest::Require("pdftotext")) return;
   struct Case {
     const char* name;
     std::vector<int> types;
@@ -377,7 +377,7 @@ TEST_F(ReportOutputNumbersTest, TheComparisonsNumbersInThePdfAndTheSheet) {
 // density results: the values of each data set, the statistics and the settings memo, in the
 // PDF and in the sheet.
 TEST_F(ReportOutputNumbersTest, TheStatisticsNumbersInThePdfAndTheSheet) {
-  if (!pdftest::Have("pdftotext")) GTEST_SKIP() << "poppler-utils are not installed";
+  if (!pdftest::Require("pdftotext")) return;
   struct Case {
     const char* name;
     std::vector<int> types;

@@ -171,7 +171,7 @@ TEST_F(StatsReportTest, TheExportPutsSamplesAndResultsInTheirColumns) {
   ASSERT_TRUE(std::filesystem::exists(file));
   if (const char* keep = std::getenv("SARNIX_APP_SHOTS"))
     std::filesystem::copy_file(file, std::string(keep) + "/stats.xls", std::filesystem::copy_options::overwrite_existing);
-  if (!xlstest::XlrdAvailable()) GTEST_SKIP() << "python3-xlrd is not installed";
+  if (!xlstest::RequireXlrd()) return;
   const auto cells = xlstest::XlrdCells(file);
   ASSERT_TRUE(cells.has_value());
   if (std::getenv("SARNIX_SHOW_CELLS"))
@@ -225,7 +225,7 @@ TEST_F(StatsReportTest, LongNamesReachTheSheetWhole) {
   }
   const std::string file = dir / "long.xls";
   ASSERT_TRUE(ExportStatsReport(nullptr, *module, "Sarnix Vuzi Pro", ids, file));
-  if (!xlstest::XlrdAvailable()) GTEST_SKIP() << "python3-xlrd is not installed";
+  if (!xlstest::RequireXlrd()) return;
   const auto cells = xlstest::XlrdCells(file);
   ASSERT_TRUE(cells.has_value());
   const std::pair<std::string, int> expected[] = {

@@ -15,6 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -165,6 +166,9 @@ protected:
               << "\n";
   }
 
+  // Kills a child's Save in its raw-data file (`kill`) and keeps the data set at the next start.
+  void KillInTheRawFileAndKeep(const std::string& kill, bool whole);
+
   std::string root_;
 };
 
@@ -208,7 +212,13 @@ TEST_F(KilledRunTest, DISABLED_Child) {
   ASSERT_TRUE(idle());
   noteShown();
   form->Widgets().As<QCheckBox>("ckbx_SaveRawData")->setChecked(true);
-  disk.KillAfter(std::stoll(which.substr(5)));
+  std::ofstream(std::string(root) + "/readings") << module->Qry_RawData.RecordCount() << "\n";
+  // "save:raw-closed": once the raw readings' temporary file is written whole, before it
+  // takes the raw-data file's name.
+  if (which == "save:raw-closed")
+    disk.KillAtCloseOf(".tmp-");
+  else
+    disk.KillAfter(std::stoll(which.substr(5)));
   form->DataSets()->Commands().Save();
   ADD_FAILURE() << "Save ended without the kill, after writing "
                 << std::stoll(which.substr(5)) - failing_vfs::Shared().killAfter.load() << " bytes";
@@ -217,6 +227,93 @@ TEST_F(KilledRunTest, DISABLED_Child) {
 }
 
 using Keep = TScriptedDialogService::QuestionAnswer;
+
+// A Save killed while it writes the raw readings: the next start keeps the data set, and a
+// temporary raw-data file that reads whole becomes its raw-data file (the question says so),
+// so the kept data set opens with every reading; one killed part way is not whole, stays
+// beside it as ".unfinished" (the question names it) and goes when the data set is deleted.
+TEST_F(KilledRunTest, AKillWhenTheRawFileIsWrittenWholeKeepsItsReadingsWithTheDataSet) {
+  KillInTheRawFileAndKeep("save:raw-closed", true);
+}
+TEST_F(KilledRunTest, AKillInTheMiddleOfTheRawFileKeepsItAsUnfinishedUntilTheDataSetGoes) {
+  KillInTheRawFileAndKeep("save:20000", false);
+}
+
+void KilledRunTest::KillInTheRawFileAndKeep(const std::string& kill, bool whole) {
+  const struct {
+    const char* kill;
+    bool whole;
+  } c{kill.c_str(), whole};
+  {
+    ASSERT_TRUE(RunChild(c.kill));
+    long long readings = -1;
+    std::ifstream(dir / "readings") >> readings;
+    ASSERT_GT(readings, 1000);
+    UseRoot(dir.Path());
+    std::vector<std::string> temporary;
+    for (const auto& entry : fs::recursive_directory_iterator(dir / "data"))
+      if (entry.path().filename().string().find(".RAW.tmp-") != std::string::npos)
+        temporary.push_back(entry.path().string());
+    ASSERT_EQ(temporary.size(), 1u) << "the kill left no temporary raw-data file";
+    // Written before the next start, as a program started after the kill sees it (this test
+    // process began before the child wrote it).
+    fs::last_write_time(temporary[0], fs::file_time_type::clock::now() - std::chrono::hours(1));
+    dialogs.AnswerQuestion(Keep::Enter);
+    StartOnRoot();
+    const std::string raw = DbRunDataStore::RawDataFile("Limestone", "K", "1");
+    EXPECT_EQ(fs::path(raw).parent_path(), fs::path(temporary[0]).parent_path());
+    const std::vector<std::string> said = dialogs.Messages();
+    ASSERT_EQ(said.size(), 1u) << testing::PrintToString(said);
+    EXPECT_FALSE(fs::exists(temporary[0]));
+    if (c.whole) {
+      EXPECT_NE(said[0].find("The raw data of an unfinished Save (" + std::to_string(readings) + " readings) is whole"),
+                std::string::npos)
+          << said[0];
+      ASSERT_TRUE(fs::exists(raw));
+      EXPECT_TRUE(TDataSetCommands::UnfinishedRawFiles(raw).empty());
+      // Opened as the Open command does, with its raw data shown.
+      struct Pick : IDataSetChooser {
+        int id = 0;
+        int ChooseDataSet(const std::string&) override { return id; }
+      } pick;
+      pick.id = static_cast<int>(Count("SELECT SampleID FROM \"Sample Information\" WHERE BatchNumber = 'K'"));
+      TDataSetCommands& commands = form->DataSets()->Commands();
+      commands.Chooser = &pick;
+      dialogs.AnswerMessage(mrYes);
+      commands.Open();
+      commands.Chooser = nullptr;
+      EXPECT_EQ(SlotSampleIDs[0], pick.id);
+      EXPECT_EQ(module->Qry_RawData.RecordCount(), readings);
+      EXPECT_TRUE(RawDataPresent);
+      std::cout << "[kill " << c.kill << "] the kept data set opens with " << module->Qry_RawData.RecordCount()
+                << " of its " << readings << " readings; asked: \"" << said[0] << "\"\n";
+    } else {
+      EXPECT_FALSE(fs::exists(raw));
+      const std::vector<std::string> unfinished = TDataSetCommands::UnfinishedRawFiles(raw);
+      ASSERT_EQ(unfinished.size(), 1u);
+      EXPECT_NE(said[0].find(temporary[0]), std::string::npos) << said[0];
+      EXPECT_NE(said[0].find(unfinished[0]), std::string::npos) << said[0];
+      EXPECT_EQ(TDataSetCommands::WholeRawDataReadings(unfinished[0], SlotSampleIDs[0]), -1);
+      // Deleted later, the data set takes it along.
+      struct Pick : IDataSetChooser {
+        int id = 0;
+        int ChooseDataSet(const std::string&) override { return id; }
+      } pick;
+      pick.id = static_cast<int>(Count("SELECT SampleID FROM \"Sample Information\" WHERE BatchNumber = 'K'"));
+      TDataSetCommands& commands = form->DataSets()->Commands();
+      commands.Chooser = &pick;
+      commands.Open();
+      commands.Chooser = nullptr;
+      ASSERT_EQ(SlotSampleIDs[0], pick.id);
+      dialogs.AnswerMessage(mrOk);
+      commands.Delete();
+      EXPECT_EQ(Count("SELECT COUNT(*) FROM \"Sample Information\""), 0);
+      EXPECT_FALSE(fs::exists(unfinished[0]));
+      std::cout << "[kill " << c.kill << "] not whole, kept as " << unfinished[0] << " and deleted with its data set\n";
+    }
+  }
+}
+
 TEST_F(KilledRunTest, AKillAfterTheThirdStepKeepsItsThreeSteps) { KillAndRestart("run:3", Keep::Enter); }
 TEST_F(KilledRunTest, AKillAfterTheTwelfthStepKeepsItsTwelveSteps) { KillAndRestart("run:12", Keep::Escape); }
 TEST_F(KilledRunTest, AKillAtTheSavesFirstWriteKeepsTheWholeTest) { KillAndRestart("save:0", Keep::Close); }

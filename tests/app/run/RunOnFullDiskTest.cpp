@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QPushButton>
+#include <QPlainTextEdit>
 #include <QStatusBar>
 
 #include <filesystem>
@@ -141,6 +142,46 @@ TEST_F(RunOnFullDiskTest, ASaveWithRawDataOnAFullDiskIsRefused) {
   disk.Allow(-1);
   EXPECT_TRUE(Save(true));
   EXPECT_TRUE(std::filesystem::exists(DbRunDataStore::RawDataFile("Limestone", "R1", "1")));
+}
+
+// The run's unsaved mark cannot be written (a folder stands where the mark goes): the run goes
+// on, and the log and the status say that a crash would not be offered at the next start; the
+// next run whose mark is written clears the status.
+TEST_F(RunOnFullDiskTest, ARunMarkThatCannotBeWrittenIsLoggedAndShown) {
+  const auto markFiles = [this] {
+    std::vector<std::filesystem::path> marks;
+    const std::filesystem::path db(module->SX_Connect.FileName());
+    for (const auto& entry : std::filesystem::directory_iterator(db.parent_path()))
+      if (entry.path().filename().string().rfind(db.filename().string() + ".unsaved-run", 0) == 0)
+        marks.push_back(entry.path());
+    return marks;
+  };
+  // The mark's name is its program's: found from a first run's mark.
+  StartRun("M0");
+  ASSERT_FALSE(form->Instrument()->Run().Idle());
+  std::vector<std::filesystem::path> marks = markFiles();
+  ASSERT_EQ(marks.size(), 1u);
+  const std::filesystem::path mark = marks[0];
+  ASSERT_TRUE(RunToEnd());
+  ASSERT_TRUE(Save(false));
+  ASSERT_FALSE(std::filesystem::exists(mark));
+  std::filesystem::create_directories(mark / "taken");
+  const auto* log = form->Widgets().As<QPlainTextEdit>("DebugMemo");
+  ASSERT_NE(log, nullptr);
+  StartRun("M1");
+  EXPECT_FALSE(form->Instrument()->Run().Idle());
+  const std::string logged = log->toPlainText().toStdString();
+  EXPECT_NE(logged.find("The run's mark " + mark.string() + " was not written"), std::string::npos) << logged;
+  EXPECT_NE(logged.find("this run is not offered at the next start"), std::string::npos) << logged;
+  EXPECT_NE(RunStatus().find("a crash would not be offered at the next start"), std::string::npos) << RunStatus();
+  ASSERT_TRUE(RunToEnd());
+  ASSERT_TRUE(Save(false));
+  std::filesystem::remove_all(mark);
+  StartRun("M2");
+  EXPECT_EQ(RunStatus().find("a crash would not be offered"), std::string::npos) << RunStatus();
+  EXPECT_TRUE(std::filesystem::exists(mark));
+  ASSERT_TRUE(RunToEnd());
+  ASSERT_TRUE(Save(false));
 }
 
 // Another program holds the database's write lock at Run Test for longer than the wait's bound:

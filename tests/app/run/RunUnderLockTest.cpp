@@ -17,7 +17,10 @@
 #include <chrono>
 #include <filesystem>
 #include <future>
+#include <cstdio>
 #include <iostream>
+#include <map>
+#include <random>
 #include <string>
 #include <thread>
 
@@ -225,6 +228,264 @@ TEST_F(RunUnderLockTest, ALockDuringARunLosesNoStepResult) {
   }
 }
 
+// The lock table: locks of another program taken at seeded random moments of the quick test's
+// clock (anywhere in the run, not only before a step result) and at the Standard test's
+// tangent-load moment (the pre-shear's result, when the run appends its two steps to the step
+// table), each held a few seconds of the run's clock. In every row: no box opens during the
+// run, the rows shown are the rows stored plus the rows kept at every moment, what was kept is
+// written within about a second of the lock's end, the step table is whole, and the end says
+// "TEST COMPLETE" only when everything is stored.
+TEST_F(RunUnderLockTest, LocksAtAnyMomentOfTheRunKeepEveryRowAndOpenNoBox) {
+  // A lock at `atMs` of the run's clock, or (tangent > 0) as the pre-shear of the tangent-th
+  // consolidation level of the Standard test returns to zero torque, just before its result
+  // comes and the run appends its two tangent-load steps.
+  struct Row {
+    std::string test;
+    std::int64_t atMs;
+    std::int64_t lengthMs;
+    int tangent = 0;
+  };
+  struct Clean {
+    int rows = 0;
+    long long steps = 0;
+    std::int64_t durationMs = 0;
+    std::int64_t tangentMs = -1;  // when the step table first grew
+  };
+  const DbStressDataStore* writes = form->RunWrites();
+  ASSERT_NE(writes, nullptr);
+  TDbConnection reader(module->SX_Connect.FileName());
+  reader.Open();
+  const auto onDisk = [&reader](const std::string& sql) {
+    TSqlStatement st(reader.Handle(), sql);
+    st.Step();
+    return st.Column(0).AsInteger();
+  };
+  const auto stepTableOnDisk = [&] { return onDisk("SELECT COUNT(*) FROM \"Test Stresses\""); };
+  const auto choose = [this](const QString& test) {
+    for (QAbstractButton* button : form->Widgets().Widget("StandardGrp")->findChildren<QAbstractButton*>())
+      if (button->text() == test) button->click();
+  };
+  const auto start = [&](const QString& test, const std::string& batch) {
+    PrepareRun(batch);
+    choose(test);
+    ClickRunTest();
+  };
+  const QString quick = "Quick Vuzi Function Test (2 point)";
+  const QString standard = "Standard Vuzi Function Test";
+  std::map<std::string, Clean> clean;
+  for (const auto& [name, test] : {std::pair{std::string("quick"), quick}, std::pair{std::string("standard"), standard}}) {
+    start(test, "CLEAN-" + name);
+    ASSERT_FALSE(Idle()) << name;
+    Clean& c = clean[name];
+    const std::int64_t t0 = bus.clock.MonotonicMs();
+    int stepRows = module->Qry_TestStresses.RecordCount();
+    bus.Advance(3 * 3600 * 1000, [&] {
+      if (c.tangentMs < 0 && module->Qry_TestStresses.RecordCount() > stepRows) c.tangentMs = bus.clock.MonotonicMs() - t0;
+      stepRows = module->Qry_TestStresses.RecordCount();
+      return Idle();
+    });
+    ASSERT_TRUE(Idle());
+    c.durationMs = bus.clock.MonotonicMs() - t0;
+    c.rows = RowsShown();
+    c.steps = stepTableOnDisk();
+    EXPECT_NE(RunStatus().find("TEST COMPLETE"), std::string::npos) << RunStatus();
+    EXPECT_TRUE(Save());
+  }
+  ASSERT_GT(clean["standard"].tangentMs, 0);
+
+  // Seeded moments over the quick test's whole run (the generator's numbers are the same on
+  // every library; the mapping is done here).
+  std::mt19937 random(9110);
+  std::vector<Row> table;
+  const std::int64_t lengths[] = {3000, 12000, 30000};
+  for (int i = 0; i < 9; ++i)
+    table.push_back({"quick", 2000 + static_cast<std::int64_t>(random() % static_cast<unsigned>(clean["quick"].durationMs - 4000)),
+                     lengths[random() % 3]});
+  for (const std::int64_t length : {3000, 12000, 30000}) table.push_back({"standard", -1, length, 1});
+  table.push_back({"standard", -1, 12000, 3});
+  table.push_back({"standard", -1, 150000, 5});
+
+  std::cout << "test      lock at  length | boxes  shown!=stored+kept  kept at release  written after  step table  "
+               "stored/shown  end\n";
+  int n = 0;
+  for (const Row& row : table) {
+    SCOPED_TRACE(row.test + " lock at " + std::to_string(row.atMs) + " ms for " + std::to_string(row.lengthMs) + " ms");
+    const std::string batch = "L" + std::to_string(++n);
+    Mark();
+    start(row.test == "quick" ? quick : standard, batch);
+    ASSERT_FALSE(Idle());
+    const int id = SlotSampleIDs[0];
+    const std::int64_t t0 = bus.clock.MonotonicMs();
+    int mismatches = 0;
+    std::string firstMismatch;
+    std::int64_t lastCheck = -1;
+    int lastShown = -1, lastKept = -1;
+    // Rows shown = rows stored + rows kept, checked whenever the shown or kept count moves and
+    // every second besides.
+    const auto check = [&] {
+      const int shown = RowsShown();
+      const int kept = writes->RowsWaiting();
+      const std::int64_t now = bus.clock.MonotonicMs();
+      if (shown == lastShown && kept == lastKept && now - lastCheck < 1000) return;
+      lastShown = shown;
+      lastKept = kept;
+      lastCheck = now;
+      const long long stored = onDisk("SELECT COUNT(*) FROM \"Stress Data\" WHERE SampleID = " + std::to_string(id));
+      // The step table shown holds what is stored of it; appended steps kept for the lock as
+      // well (a kept change of a step's load adds no row).
+      const int stepsShown = module->Qry_TestStresses.RecordCount();
+      const long long stepsStored = stepTableOnDisk();
+      if ((shown != stored + kept || stepsShown < stepsStored) && mismatches++ == 0)
+        firstMismatch = "at " + std::to_string(now - t0) + " ms: shown " + std::to_string(shown) + ", stored " +
+                        std::to_string(stored) + ", kept " + std::to_string(kept) + "; step table shown " +
+                        std::to_string(stepsShown) + ", stored " + std::to_string(stepsStored);
+    };
+    if (row.tangent > 0) {
+      // The tangent-th pre-shear returning to zero torque.
+      int seen = 0;
+      bool wasReturning = false;
+      bus.Advance(3 * 3600 * 1000, [&] {
+        check();
+        const SequencerState& state = form->Instrument()->Run().Sequencer().State();
+        const bool returning = state.ReturningToZero && (state.StepAction & acTangentLoad) != 0;
+        if (returning && !wasReturning) ++seen;
+        wasReturning = returning;
+        return Idle() || (returning && seen == row.tangent);
+      });
+    } else {
+      bus.Advance(row.atMs, [&] {
+        check();
+        return Idle();
+      });
+    }
+    const std::int64_t lockedAt = bus.clock.MonotonicMs() - t0;
+    ASSERT_FALSE(Idle()) << "the run ended before the lock";
+    int keptAtRelease = 0;
+    {
+      OtherProgramsLock lock(module->SX_Connect.FileName());
+      bus.Advance(row.lengthMs, [&] {
+        check();
+        return false;
+      });
+      keptAtRelease = writes->RowsWaiting() + writes->StepTableChangesWaiting();
+    }
+    const std::int64_t released = bus.clock.MonotonicMs();
+    const bool stoppedInLock = Idle();
+    std::int64_t writtenAfter = 0;
+    if (keptAtRelease > 0) {
+      bus.Advance(10000, [&] {
+        check();
+        return writes->RowsWaiting() + writes->StepTableChangesWaiting() == 0;
+      });
+      writtenAfter = bus.clock.MonotonicMs() - released;
+      EXPECT_EQ(writes->RowsWaiting() + writes->StepTableChangesWaiting(), 0);
+      EXPECT_LE(writtenAfter, DbStressDataStore::kRetryMs + 100);
+    }
+    bus.Advance(3 * 3600 * 1000, [&] {
+      check();
+      return Idle();
+    });
+    ASSERT_TRUE(Idle());
+    check();
+    const std::vector<std::string> boxes = SaidSinceMark();
+    const int shown = RowsShown();
+    const long long stored = onDisk("SELECT COUNT(*) FROM \"Stress Data\" WHERE SampleID = " + std::to_string(id));
+    const long long steps = stepTableOnDisk();
+    const std::string end = RunStatus();
+    EXPECT_EQ(mismatches, 0) << firstMismatch;
+    EXPECT_EQ(stored, shown);
+    EXPECT_EQ(end.find("not stored"), std::string::npos) << end;
+    if (row.lengthMs < DbStressDataStore::kLockBoundMs) {
+      EXPECT_TRUE(boxes.empty()) << testing::PrintToString(boxes);
+      EXPECT_EQ(shown, clean[row.test].rows);
+      EXPECT_EQ(steps, clean[row.test].steps);
+      // The lock ended before the run: everything is stored and the end says so, plainly.
+      EXPECT_NE(end.find("TEST COMPLETE"), std::string::npos) << end;
+    } else {
+      // Past the bound the run stops, as on a full disk, with one message at its end and every
+      // row it collected kept, then written when the lock goes.
+      EXPECT_TRUE(stoppedInLock);
+      EXPECT_EQ(end.find("TEST COMPLETE"), std::string::npos) << end;
+      ASSERT_EQ(boxes.size(), 1u) << testing::PrintToString(boxes);
+      EXPECT_NE(boxes[0].find("kept in memory"), std::string::npos) << boxes[0];
+      EXPECT_EQ(steps, module->Qry_TestStresses.RecordCount());
+    }
+    std::printf("%-8s %8lld %7lld | %5zu %19d %16d %12lld ms %6lld/%-4lld %6lld/%-5d %s\n", row.test.c_str(),
+                static_cast<long long>(lockedAt), static_cast<long long>(row.lengthMs), boxes.size(), mismatches,
+                keptAtRelease, static_cast<long long>(writtenAfter), steps, clean[row.test].steps, stored, shown,
+                end.c_str());
+    EXPECT_TRUE(Save());
+  }
+}
+
+// A lock over the test's last step result: the end says what is not stored yet, and turns to
+// the plain "TEST COMPLETE" once the retry has written it after the lock.
+TEST_F(RunUnderLockTest, TheEndSaysWhatIsNotStoredYet) {
+  const int clean = RowsOfACleanRun();
+  StartRun("END");
+  const int id = SlotSampleIDs[0];
+  bus.Advance(3 * 3600 * 1000, [&] { return RowsShown() >= clean - 1 || Idle(); });
+  ASSERT_FALSE(Idle());
+  Mark();
+  {
+    OtherProgramsLock lock(module->SX_Connect.FileName());
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_EQ(RowsShown(), clean);
+    EXPECT_EQ(RowsOnDisk(id), clean - 1);
+    EXPECT_NE(RunStatus().find("TEST COMPLETE: 1 step result is not stored yet (the database is locked)"),
+              std::string::npos)
+        << RunStatus();
+    EXPECT_EQ(RunStatus().find("The database is busy"), std::string::npos) << RunStatus();
+    EXPECT_TRUE(SaidSinceMark().empty()) << testing::PrintToString(SaidSinceMark());
+    bus.Advance(5000);
+    EXPECT_NE(RunStatus().find("not stored yet"), std::string::npos) << RunStatus();
+  }
+  bus.Advance(DbStressDataStore::kRetryMs + 50);
+  EXPECT_EQ(RowsOnDisk(id), clean);
+  EXPECT_NE(RunStatus().find("TEST COMPLETE"), std::string::npos) << RunStatus();
+  EXPECT_EQ(RunStatus().find("not stored"), std::string::npos) << RunStatus();
+  EXPECT_TRUE(SaidSinceMark().empty()) << testing::PrintToString(SaidSinceMark());
+  EXPECT_TRUE(Save());
+}
+
+// While step results wait for a lock the window's thread does not wait: each write is tried
+// once, at once, and the busy time is the time the database was really locked: six 4 s locks
+// 1 s apart never add up to the bound.
+TEST_F(RunUnderLockTest, ARunsWriteNeverWaitsAndTheBoundCountsOnlyLockedTime) {
+  StartRun("NW");
+  const int id = SlotSampleIDs[0];
+  bus.Advance(3600 * 1000, [&] { return RowsShown() >= 2 || Idle(); });
+  ASSERT_FALSE(Idle());
+  int calls = 0, longest = 0;
+  SetDatabaseBusyHook([&](int waited) {
+    ++calls;
+    longest = std::max(longest, waited);
+  });
+  module->SX_Connect.BusyTimeoutMs = 5000;
+  const DbStressDataStore* writes = form->RunWrites();
+  Mark();
+  // Six 4 s locks with 1 s free between them, fifteen times over (90 s, past the 60 s bound).
+  std::int64_t longestKeptMs = 0;
+  for (int i = 0; i < 15 && !Idle(); ++i) {
+    {
+      OtherProgramsLock lock(module->SX_Connect.FileName());
+      bus.Advance(4000, [&] { return Idle(); });
+    }
+    const std::int64_t free = bus.clock.MonotonicMs();
+    bus.Advance(1000, [&] { return Idle(); });
+    EXPECT_EQ(writes->RowsWaiting(), 0) << "kept " << (bus.clock.MonotonicMs() - free) << " ms after the lock went";
+    longestKeptMs = std::max(longestKeptMs, bus.clock.MonotonicMs() - free);
+  }
+  SetDatabaseBusyHook({});
+  EXPECT_FALSE(Idle()) << RunStatus();
+  EXPECT_EQ(calls, 0) << "the window's thread waited up to " << longest << " ms";
+  ASSERT_TRUE(RunToEnd());
+  EXPECT_NE(RunStatus().find("TEST COMPLETE"), std::string::npos) << RunStatus();
+  EXPECT_EQ(RunStatus().find("not stored"), std::string::npos) << RunStatus();
+  EXPECT_TRUE(SaidSinceMark().empty()) << testing::PrintToString(SaidSinceMark());
+  EXPECT_EQ(RowsOnDisk(id), RowsShown());
+}
+
 // Run Test under a lock: a lock that goes within the bounded wait delays the start; one that
 // does not refuses it with one message naming the cause, with neither a data set nor a changed
 // step table stored; Run Test works once the lock is gone.
@@ -282,13 +543,17 @@ TEST_F(RunUnderLockTest, RunTestUnderALockStartsWholeOrNotAtAll) {
 // While Run Test waits for the lock the window keeps its picture (it is painted afresh every
 // quarter second), while a timer due meanwhile waits until the write is over.
 TEST_F(RunUnderLockTest, TheWindowPaintsWhileItWaitsButTimersWait) {
+  // Repaint rounds of the top-level window: one repaint sends a Paint event to every child as
+  // well, so only the window's own are counted.
   struct PaintCounter : QObject {
+    QObject* window = nullptr;
     int paints = 0;
-    bool eventFilter(QObject*, QEvent* event) override {
-      if (event->type() == QEvent::Paint) ++paints;
+    bool eventFilter(QObject* object, QEvent* event) override {
+      if (event->type() == QEvent::Paint && object == window) ++paints;
       return false;
     }
   } counter;
+  counter.window = form.get();
   int calls = 0, maxWaited = 0;
   SetDatabaseBusyHook([&, painter = DatabaseWaitPainter()](int waited) {
     ++calls;
@@ -341,6 +606,8 @@ TEST_F(RunUnderLockTest, SaveUnderALockNeverReportsWhatItDidNotWrite) {
     EXPECT_TRUE(Said("locked by another program")) << testing::PrintToString(SaidSinceMark());
     EXPECT_EQ(RowsOnDisk(id), 2);
     EXPECT_EQ(RowsShown(), shown);
+    // A refused Save leaves the disk as it found it: no raw-data file either.
+    EXPECT_FALSE(std::filesystem::exists(DbRunDataStore::RawDataFile("Limestone", "S1", "1")));
     std::cout << "[lock at Save, held] shown " << shown << ", stored " << RowsOnDisk(id) << ": "
               << testing::PrintToString(SaidSinceMark()) << "\n";
   }

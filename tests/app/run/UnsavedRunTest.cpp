@@ -251,4 +251,63 @@ TEST_F(UnsavedRunTest, TheMarkOfAProgramStillRunningIsLeftAlone) {
   EXPECT_FALSE(fs::exists(mark));
 }
 
+// A Keep the database refuses at the start (another program holds its lock from the question
+// on): the message says what was not done and that the data set comes again at the next
+// start; the mark stays, and the next start offers it and keeps it.
+TEST_F(UnsavedRunTest, AKeepRefusedByALockSaysWhatWasNotDoneAndAsksAgainNextTime) {
+  const fs::path database = fs::path(session->Roots().SharedFolder()) / kDatabaseFileName;
+  session->Dialogs().ExpectMessage("Data Saved");
+  session->Run([&](e2e::WindowDriver& w) {
+    Connect(w);
+    StartQuickRun(w);
+    ASSERT_TRUE(w.WaitFor([&] { return Run().Idle(); }, 60 * 60 * 1000)) << w.Log();
+    w.Click("savedata_bitem");
+  });
+  ASSERT_TRUE(session->Dialogs().AllExpectedMet());
+  // A mark left behind by a program that has ended, naming the data set just saved.
+  const fs::path mark = database.string() + ".unsaved-run.99999998";
+  {
+    TDbConnection c(database.string());
+    c.Open();
+    TSqlStatement id(c.Handle(), "SELECT SampleID FROM \"Sample Information\" WHERE SampleNumber = '1'");
+    ASSERT_TRUE(id.Step());
+    std::ofstream(mark) << id.Column(0).AsInteger() << "\nLimestone\nL-7\n1\n2\n";
+  }
+  TDbConnection other(database.string());
+  other.Open();
+  session->Dialogs().OnDialog = [&](const std::string& text) {
+    if (text.find("not finished or saved") != std::string::npos) other.ExecuteRaw("BEGIN EXCLUSIVE");
+  };
+  session->Dialogs().ExpectQuestion("The test of Limestone / L-7 / 1 was not finished or saved",
+                                    TScriptedDialogService::QuestionAnswer::Press("Keep"));
+  session->Dialogs().ExpectMessage("The incomplete data set Limestone / L-7 / 1 was not kept as incomplete");
+  session->Run([&](e2e::WindowDriver&) {
+    if (other.InTransaction()) other.RollbackTrans();
+  });
+  session->Dialogs().OnDialog = {};
+  if (other.InTransaction()) other.RollbackTrans();
+  other.Close();
+  EXPECT_TRUE(session->Dialogs().AllExpectedMet()) << testing::PrintToString(session->Dialogs().UnmetExpectations());
+  const std::vector<std::string> met = session->Dialogs().Met();
+  ASSERT_FALSE(met.empty());
+  EXPECT_NE(met.back().find("The database is locked by another program"), std::string::npos) << met.back();
+  EXPECT_NE(met.back().find("It is offered again at the next start."), std::string::npos) << met.back();
+  EXPECT_TRUE(fs::exists(mark));
+  {
+    TDbConnection c(database.string());
+    c.Open();
+    TSqlStatement notes(c.Handle(), "SELECT COALESCE(Notes, '') FROM \"Sample Information\" WHERE SampleNumber = '1'");
+    ASSERT_TRUE(notes.Step());
+    EXPECT_EQ(notes.Column(0).AsString().find("Incomplete test"), std::string::npos);
+  }
+  // Asked again, and kept.
+  session->Dialogs().ExpectQuestion("The test of Limestone / L-7 / 1 was not finished or saved",
+                                    TScriptedDialogService::QuestionAnswer::Press("Keep"));
+  session->Run([&](e2e::WindowDriver&) {
+    EXPECT_EQ(NotesOfSample(*session->DataModule(), "1").rfind("Incomplete test", 0), 0u);
+  });
+  EXPECT_TRUE(session->Dialogs().AllExpectedMet());
+  EXPECT_FALSE(fs::exists(mark));
+}
+
 }  // namespace

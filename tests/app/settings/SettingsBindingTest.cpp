@@ -284,6 +284,10 @@ TEST_F(SettingsBindingTest, TheResultPagesCarryTheUnitsInEffect) {
   EXPECT_EQ(plot->XAxis(0)->Title(), "Normal Stress (lb/ft²)");
   EXPECT_EQ(plot->YAxis(0)->Title(), "Shear Stress (lb/ft²)");
   EXPECT_EQ(W<TxXYPlot>("Density_Plot")->YAxis(0)->Title(), "Bulk Density (lb/ft³)");
+  // The plots over a stress (empty until a data set is shown) name it in the unit in force too.
+  for (const char* over : {"FrictAngle_Plot", "Density_Plot", "FrictComp_Plot", "DensComp_Plot"})
+    EXPECT_TRUE(W<TxXYPlot>(over)->XAxis(0)->Title().ends_with("Stress (lb/ft²)")) << over << ": "
+                                                                                  << W<TxXYPlot>(over)->XAxis(0)->Title();
   for (const char* edit : {"nedt_PFMinInt1", "nedt_ZuriIndex2", "nedt_MaxStress"})
     EXPECT_EQ(W<TNumEdit>(edit)->Mask(), UnitEditMask(UnitTypes[utSetupStress])) << edit;
 }

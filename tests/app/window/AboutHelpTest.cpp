@@ -5,11 +5,19 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <optional>
 
 #include "window/AboutBox.h"
 #include "AppTestSupport.h"
 #include "DateUtils.h"
 #include "FormatSettings.h"
+#include "window/DesktopOpener.h"
 #include "window/HelpCommands.h"
 #include "window/MainFormLifecycle.h"
 #include "widgets/MainFormWidgets.h"
@@ -70,22 +78,33 @@ TEST(AboutBoxTest, TimeStampTexts) {
   }
 }
 
-TEST(HelpCommandsTest, HelpAndManualPresentAbsentAndUnopened) {
+// An opener that answers at once with `result` and records the file names it was given.
+DesktopOpenerFunction RecordingOpener(std::vector<std::string>& opened, DesktopOpenResult result = {}) {
+  return [&opened, result](const std::string& path, DesktopOpenDone done) {
+    opened.push_back(path);
+    done(result);
+  };
+}
+
+std::vector<std::string> FileNames(const std::vector<std::string>& paths) {
+  std::vector<std::string> names;
+  for (const std::string& p : paths) names.push_back(p.substr(p.rfind('/') + 1));
+  return names;
+}
+
+TEST(HelpCommandsTest, HelpAndManualPresentAndAbsent) {
   struct Case {
     const char* name;
     bool installed;
-    bool opens;
     bool manual;
     std::vector<std::string> opened;  // by file name
     std::string message;              // empty: none
   };
   const Case cases[] = {
-      {"help installed", true, true, false, {kHelpFileName}, ""},
-      {"help absent", false, true, false, {}, "The help file SarnixZuriPro.chm is not installed."},
-      {"help unopened", true, false, false, {kHelpFileName}, "Error Opening Help Application."},
-      {"manual installed", true, true, true, {kManualFileName}, ""},
-      {"manual absent", false, true, true, {}, "Error #2: The specified file was not found."},
-      {"manual unopened", true, false, true, {kManualFileName}, "Error Opening Help Application."},
+      {"help installed", true, false, {kHelpFileName}, ""},
+      {"help absent", false, false, {}, "The help file SarnixZuriPro.chm is not installed."},
+      {"manual installed", true, true, {kManualFileName}, ""},
+      {"manual absent", false, true, {}, "Error #2: The specified file was not found."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -95,16 +114,12 @@ TEST(HelpCommandsTest, HelpAndManualPresentAbsentAndUnopened) {
     TScriptedDialogService dialogs;
     ScopedDialogService use(dialogs);
     std::vector<std::string> log, opened;
-    THelpCommands help(program.Path(), [&](const std::string& l) { log.push_back(l); },
-                       [&](const std::string& file) {
-                         opened.push_back(file.substr(file.rfind('/') + 1));
-                         return c.opens;
-                       });
+    THelpCommands help(program.Path(), [&](const std::string& l) { log.push_back(l); }, RecordingOpener(opened));
     if (c.manual)
       help.OpenManual(1);
     else
       help.ShowHelpContext(THelpCommands::PageHelpContext(1));
-    EXPECT_EQ(opened, c.opened);
+    EXPECT_EQ(FileNames(opened), c.opened);
     if (c.message.empty()) {
       EXPECT_TRUE(dialogs.Messages().empty());
     } else {
@@ -119,6 +134,70 @@ TEST(HelpCommandsTest, HelpAndManualPresentAbsentAndUnopened) {
   }
 }
 
+// A desktop that cannot open the file says so: the file, what is missing and what to install;
+// when it has no program for the file, its folder is offered and shown on Yes.
+TEST(HelpCommandsTest, AnUnopenedFileIsNamedWithWhatToInstallAndItsFolderOffered) {
+  using R = DesktopOpenResult;
+  struct Case {
+    const char* name;
+    bool manual;
+    R result;
+    std::string first;                // the message's first line
+    std::vector<std::string> mention;  // besides the file's path
+    bool offersFolder;
+  };
+  const Case cases[] = {
+      {"no xdg-open", true, {R::OpenerMissing, 0}, kNoOpeningProgram, {"xdg-open is missing", "xdg-utils", "PDF viewer"},
+       false},
+      {"no PDF viewer", true, {R::Failed, 3}, kNoOpeningProgram, {"exit status 3", "install a PDF viewer"}, true},
+      {"the desktop's viewer failed", true, {R::Failed, 4}, kNoOpeningProgram, {"exit status 4", "PDF viewer"}, true},
+      {"the opener crashed", true, {R::Failed, -1}, kHelpOpenFailed, {"crashed", "PDF viewer"}, true},
+      {"the opener's arguments", true, {R::Failed, 1}, kHelpOpenFailed, {"exit status 1"}, true},
+      {"gone meanwhile", true, {R::Failed, 2}, "Error #2: The specified file was not found.", {}, false},
+      {"no CHM viewer", false, {R::Failed, 3}, kNoOpeningProgram, {"CHM help files"}, true},
+  };
+  for (const Case& c : cases) {
+    for (const int answer : {mrYes, mrNo}) {
+      SCOPED_TRACE(std::string(c.name) + (answer == mrYes ? ", Yes" : ", No"));
+      apptest::TempDir program;
+      for (const char* f : {kHelpFileName, kManualFileName}) apptest::WriteText(program / f, "x");
+      const std::string file = program / (c.manual ? kManualFileName : kHelpFileName);
+      TScriptedDialogService dialogs;
+      ScopedDialogService use(dialogs);
+      dialogs.AnswerMessage(answer);
+      std::vector<std::string> log, opened;
+      THelpCommands help(program.Path(), [&](const std::string& l) { log.push_back(l); }, RecordingOpener(opened, c.result));
+      if (c.manual)
+        help.OpenManual(1);
+      else
+        help.ShowHelpContext(THelpCommands::PageHelpContext(0));
+      ASSERT_GE(dialogs.Messages().size(), 1u);
+      const std::string text = dialogs.Messages()[0];
+      EXPECT_EQ(text.substr(0, text.find('\n')), c.first) << text;
+      EXPECT_NE(text.find(file), std::string::npos) << text;
+      for (const std::string& m : c.mention) EXPECT_NE(text.find(m), std::string::npos) << m << " in " << text;
+      // The log has the message without the question (after the help context's line).
+      ASSERT_GE(log.size(), c.manual ? 1u : 2u);
+      const std::string& logged = log[c.manual ? 0 : 1];
+      EXPECT_EQ(text.rfind(logged, 0), 0u) << logged;
+      EXPECT_EQ(logged.find("Show the folder"), std::string::npos);
+      EXPECT_EQ(dialogs.LastQuestion().type, mtError);
+      std::vector<std::string> expectedOpened{file};
+      if (c.offersFolder) {
+        EXPECT_NE(text.find("\nShow the folder " + program.Path() + "?"), std::string::npos) << text;
+        if (answer == mrYes) expectedOpened.push_back(program.Path());
+      } else {
+        EXPECT_EQ(text.find("Show the folder"), std::string::npos) << text;
+      }
+      EXPECT_EQ(opened, expectedOpened);
+      // The folder could not be shown either (the same opener): said once, without asking again.
+      const std::size_t messages = c.offersFolder && answer == mrYes ? 2u : 1u;
+      ASSERT_EQ(dialogs.Messages().size(), messages);
+      if (messages == 2) EXPECT_NE(dialogs.Messages()[1].find("could not be shown either"), std::string::npos);
+    }
+  }
+}
+
 // Without the help file, Help offers the manual when it is installed, and opens it on Yes only.
 TEST(HelpCommandsTest, MissingHelpFileOffersTheManual) {
   for (const int answer : {mrYes, mrNo}) {
@@ -129,11 +208,7 @@ TEST(HelpCommandsTest, MissingHelpFileOffersTheManual) {
     ScopedDialogService use(dialogs);
     dialogs.AnswerMessage(answer);
     std::vector<std::string> log, opened;
-    THelpCommands help(program.Path(), [&](const std::string& l) { log.push_back(l); },
-                       [&](const std::string& file) {
-                         opened.push_back(file);
-                         return true;
-                       });
+    THelpCommands help(program.Path(), [&](const std::string& l) { log.push_back(l); }, RecordingOpener(opened));
     help.ShowHelpContext(THelpCommands::PageHelpContext(0));
     ASSERT_EQ(dialogs.Messages().size(), 1u);
     EXPECT_EQ(dialogs.Messages()[0],
@@ -143,6 +218,83 @@ TEST(HelpCommandsTest, MissingHelpFileOffersTheManual) {
     EXPECT_EQ(opened, answer == mrYes ? std::vector<std::string>{program / kManualFileName}
                                       : std::vector<std::string>{});
   }
+}
+
+// PATH holds only a folder of this test's, optionally with a stand-in for xdg-open that records
+// its arguments and ends with `status`.
+class FakeXdgOpen {
+public:
+  explicit FakeXdgOpen(std::optional<int> status) {
+    if (const char* path = std::getenv("PATH")) oldPath_ = path;
+    if (status) {
+      const std::string script = bin_ / "xdg-open";
+      apptest::WriteText(script, "#!/bin/sh\nprintf '%s\\n' \"$*\" >>'" + Calls() + "'\nexit " +
+                                     std::to_string(*status) + "\n");
+      std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    }
+    setenv("PATH", bin_.Path().c_str(), 1);
+  }
+  ~FakeXdgOpen() { setenv("PATH", oldPath_.c_str(), 1); }
+  std::string Calls() const { return bin_ / "calls"; }
+
+private:
+  apptest::TempDir bin_;
+  std::string oldPath_;
+};
+
+bool WaitFor(const std::function<bool()>& done, int ms = 20000) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!done() && timer.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  return done();
+}
+
+// The opener runs as a process and its exit status is what counts: xdg-open that finds no
+// program for the file ends with 3, one that opened it with 0, a missing one cannot start.
+TEST(DesktopOpenerTest, TheOpenersExitStatusDecides) {
+  using R = DesktopOpenResult;
+  struct Case {
+    const char* name;
+    std::optional<int> status;
+    R::Kind kind;
+    int exitStatus;
+  };
+  const Case cases[] = {
+      {"opened", 0, R::Opened, 0},
+      {"no program for the file", 3, R::Failed, 3},
+      {"no xdg-open", std::nullopt, R::OpenerMissing, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeXdgOpen xdg(c.status);
+    std::optional<R> result;
+    {
+      TDesktopOpener opener;
+      opener.Open("/a folder/RZN.pdf", [&](const R& r) { result = r; });
+      ASSERT_TRUE(WaitFor([&] { return result.has_value(); }));
+    }
+    EXPECT_EQ(result->kind, c.kind);
+    EXPECT_EQ(result->exitStatus, c.exitStatus);
+    EXPECT_EQ(apptest::ReadText(xdg.Calls()), c.status ? "/a folder/RZN.pdf\n" : "");
+  }
+}
+
+// Help > Manual on a desktop without a PDF viewer: the real opener's failure is reported, and
+// Yes shows the program folder through it.
+TEST(DesktopOpenerTest, TheManualWithoutAViewerIsReportedAndItsFolderShown) {
+  FakeXdgOpen xdg(3);
+  apptest::TempDir program;
+  apptest::WriteText(program / kManualFileName, "x");
+  TScriptedDialogService dialogs;
+  ScopedDialogService use(dialogs);
+  dialogs.AnswerMessage(mrYes);
+  std::vector<std::string> log;
+  THelpCommands help(program.Path(), [&](const std::string& l) { log.push_back(l); });
+  help.OpenManual(1);
+  ASSERT_TRUE(WaitFor([&] { return dialogs.Messages().size() == 2; })) << ::testing::PrintToString(dialogs.Messages());
+  EXPECT_NE(dialogs.Messages()[0].find(program / kManualFileName), std::string::npos) << dialogs.Messages()[0];
+  EXPECT_NE(dialogs.Messages()[0].find("PDF viewer"), std::string::npos) << dialogs.Messages()[0];
+  EXPECT_EQ(apptest::ReadText(xdg.Calls()), program / kManualFileName + "\n" + program.Path() + "\n");
 }
 
 class AboutWindowTest : public apptest::MainWindowFixture {

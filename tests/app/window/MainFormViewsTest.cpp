@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QListWidget>
 #include <QPushButton>
 #include <QPainter>
@@ -269,6 +270,28 @@ TEST_F(MainFormViewsTest, StatisticsPageListsTheChosenDataSetsAndOffersTheirResu
   EXPECT_EQ(grid->Cells(1, 1), "Lactose");
   EXPECT_EQ(grid->Cells(2, 1), "L-18");
   EXPECT_EQ(SlotSampleIDs.size(), 10u);
+}
+
+// Each column of the list is as wide as its title and the longest text it holds (a sample number
+// of ten characters, the longest test type name): none is cut.
+TEST_F(MainFormViewsTest, TheStatisticsListShowsItsTitlesAndTestTypesWhole) {
+  auto* grid = W().As<TLineGrid>("FileListGrid");
+  ASSERT_NE(grid, nullptr);
+  for (const char* row : {"'Lactose', 'L-17', 'S-12345678', 1", "'Starch', 'S-2', '7', 3"})
+    module->SX_Connect.Execute(
+        std::string("INSERT INTO [Sample Information] (ProductName, BatchNumber, SampleNumber, TestType) VALUES (") + row + ")");
+  form->Statistics().SetChooser([](const std::string&) { return std::vector<int>{1, 2}; });
+  W().Action("add_bitem")->trigger();
+  ASSERT_EQ(grid->Cells(4, 1), "Time Consolidated Vuzi Function");
+  const QFontMetrics metrics(grid->font());
+  for (int row = 0; row < grid->RowCount(); ++row)
+    for (int column = 0; column < grid->ColCount(); ++column) {
+      const QString text = QString::fromStdString(grid->Cells(column, row));
+      EXPECT_GT(grid->ColWidths(column), metrics.horizontalAdvance(text) + 4) << "\"" << text.toStdString() << "\" is cut";
+    }
+  // ... and the list shows every column whole, without scrolling.
+  EXPECT_GE(grid->sizeHint().width(), grid->columnViewportPosition(4) + grid->ColWidths(4));
+  if (grid->isVisible()) EXPECT_LE(grid->columnViewportPosition(4) + grid->ColWidths(4), grid->viewport()->width());
 }
 
 TEST_F(MainFormViewsTest, StatisticsAddChoosesThroughTheOpenDataDialog) {

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QTabWidget>
+#include <QThread>
 
 #include "MainWindowFixture.h"
 #include "widgets/MainFormWidgets.h"
@@ -106,6 +108,32 @@ TEST(WorkAreaFit, OnlyAFrameWhollyOffTheWorkAreaIsMovedBack) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(FrameWithinWorkArea(c.frame, work, true), c.kept) << c.frame.Left << "," << c.frame.Top;
+}
+
+// Without a window manager no frame comes: once the window is shown and its events are done,
+// the keeper does not wake the program to look for one.
+TEST(WorkAreaKeeperIdle, AShownWindowWithoutAWindowManagerIsNotPolledForAFrame) {
+  QWidget window;
+  window.resize(400, 300);
+  new TWorkAreaKeeper(window);
+  window.show();
+  QApplication::processEvents();
+  struct TimerEvents : QObject {
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+      count += event->type() == QEvent::Timer;
+      return false;
+    }
+  } timers;
+  qApp->installEventFilter(&timers);
+  QElapsedTimer waited;
+  waited.start();
+  while (waited.elapsed() < 350) {
+    QApplication::processEvents();
+    QThread::msleep(10);
+  }
+  qApp->removeEventFilter(&timers);
+  EXPECT_EQ(timers.count, 0);
 }
 
 }  // namespace

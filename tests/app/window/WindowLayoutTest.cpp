@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QComboBox>
+#include <QListWidget>
+#include <QPushButton>
 #include <QLayout>
 #include <QRadioButton>
 #include <QScreen>
@@ -19,6 +21,7 @@
 #include <QToolBar>
 
 #include <array>
+#include <cstdio>
 #include <cmath>
 #include <algorithm>
 #include <memory>
@@ -27,6 +30,9 @@
 #include <set>
 
 #include "AnalysisDataSets.h"
+#include "FlowFunctionFixture.h"
+#include "datasets/OpenDataDlg.h"
+#include "datasets/OpenDataForm.h"
 #include "pages/AnalysisPages.h"
 #include "reports/AnalysisRepForm.h"
 #include "AppTestSupport.h"
@@ -393,6 +399,71 @@ TEST(WindowLayoutHopper, AFlowFunctionAfterAWallFrictionDataSetShowsBothHopperPa
                        EXPECT_TRUE(choose->isVisible());
                        EXPECT_GE(choose->visibleRegion().boundingRect().height(), choose->sizeHint().height() - 2)
                            << "Choose is cut off";
+                     }});
+  EXPECT_EQ(e2e::RunScenario(session, s), 0);
+}
+
+// A wall friction data set's hopper results: the hopper shape and its Calculate stand on the
+// sheet whole (the flow function's bin size and results are not offered), and a flow function
+// file chosen there is analysed with at once: the wall hopper angles are the ones worked out
+// with it (as stored by that analysis), none left at 0.
+TEST(WindowLayoutHopper, AWallFrictionDataSetsHopperSheetCalculatesWithTheChosenFlowFunction) {
+  e2e::Session session(LayoutOptions());
+  e2e::Scenario s{"wall-hopper", "", e2e::InstrumentKind::None, {}};
+  auto ids = std::make_shared<std::array<int, 4>>();
+  s.prepare = [ids](e2e::Session& session) {
+    *ids = e2e::WriteAnalysisDataSets(session.Roots().SharedFolder(), session.Failures());
+  };
+  s.steps.push_back({"wall-hopper", [ids](e2e::Session& session, e2e::WindowDriver& w) {
+                       w.ShowPage("tbsht_Analysis");
+                       TAnalysisPages* pages = session.Window()->Analysis();
+                       // The arching flow factor of the operator's silo, typed beside the flow
+                       // function (a low one leaves the critical point where no wall angle is found).
+                       w.Type("nedt_ArchFF1", "6");
+                       ASSERT_TRUE(pages->OpenDataSet(ids->at(2), false));
+                       w.ShowSheet("tbsht_M1ResDat");
+                       QApplication::processEvents();
+                       const MainFormWidgets& widgets = w.Window().Widgets();
+                       for (const char* name : {"rbtn_Conical1", "rbtn_Plane1", "btn_Calculate2", "btn_HopperFile"}) {
+                         QWidget* control = widgets.Widget(name);
+                         ASSERT_TRUE(control) << name;
+                         EXPECT_TRUE(control->isVisible()) << name;
+                         EXPECT_GE(control->visibleRegion().boundingRect().height(), control->sizeHint().height() - 2)
+                             << name << " is cut off";
+                       }
+                       for (const char* name : {"nedt_BinDim1", "nedt_BinHt1", "M1ResGrid"})
+                         EXPECT_FALSE(widgets.Widget(name)->isVisible()) << name;
+                       // Choose, with the time consolidated ones ticked: the time consolidated flow function.
+                       session.Window()->OpenData()->Runner = [](Topen_data_frm& form) {
+                         form.ckbx_Time->setChecked(true);
+                         form.cbx_ProdNames->setCurrentIndex(form.cbx_ProdNames->findText("Flour"));
+                         form.btn_Open->click();
+                         return form.ModalResult() == mrOk;
+                       };
+                       w.Click("btn_HopperFile");
+                       ASSERT_EQ(HopperFileID, ids->at(1));
+                       auto* grid = widgets.As<QTableView>("H1WallResGrid");
+                       ASSERT_TRUE(grid && grid->model());
+                       TDbConnection& db = session.DataModule()->SX_Connect;
+                       int loci = 0;
+                       for (int row = 0; row < grid->model()->rowCount(); ++row) {
+                         const std::string shown = grid->model()->data(grid->model()->index(row, 1)).toString().toStdString();
+                         if (grid->model()->data(grid->model()->index(row, 0)).toString() == "Maximum Wall") continue;
+                         const double stored = QueryNumber(
+                             db, "SELECT HopperAngle FROM Displacements WHERE SampleID = " + std::to_string(ids->at(2)) +
+                                     " ORDER BY LocusNo LIMIT 1 OFFSET " + std::to_string(row));
+                         EXPECT_GT(stored, 1.0) << "locus " << row + 1 << " shows " << shown;
+                         char expected[32];
+                         std::snprintf(expected, sizeof expected, "%.1f", stored);
+                         EXPECT_EQ(shown, expected) << "locus " << row + 1;
+                         ++loci;
+                       }
+                       EXPECT_GE(loci, 2);
+                       // The flow function again: its bin size and results come back.
+                       ASSERT_TRUE(pages->OpenDataSet(ids->at(0), false));
+                       QApplication::processEvents();
+                       for (const char* name : {"nedt_BinDim1", "nedt_BinHt1", "M1ResGrid", "btn_Calculate2"})
+                         EXPECT_TRUE(widgets.Widget(name)->isVisible()) << name;
                      }});
   EXPECT_EQ(e2e::RunScenario(session, s), 0);
 }

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <fstream>
 #include <thread>
 
@@ -13,6 +16,7 @@
 
 #include "DbTestSupport.h"
 #include "Exceptions.h"
+#include "OtherAccount.h"
 #include "RawDataFixture.h"
 
 namespace {
@@ -267,6 +271,43 @@ TEST(RecordsetFile, WriterKilledMidWriteLeavesTheOldFileIntact) {
   EXPECT_EQ(check.RecordCount(), 12);
 }
 
+// A write the system refuses at the file-size limit names that cause, as the other exports
+// do, not SQLite's "disk I/O error"; the earlier file stays and no temporary file is left.
+TEST(RecordsetFile, AWriteRefusedAtTheFileSizeLimitNamesTheCause) {
+  TempFolder dir;
+  const std::string file = dir.File("AB_15_3.ADTG");
+  SaveRaw(file, 10);
+  TDataSet big("Qry_RawData");
+  DefineRawDataFields(big);
+  big.CreateDataSet();
+  AppendRawRows(big, 20000);
+  std::string said;
+  {
+    struct rlimit old {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    struct sigaction ignore {}, previous {};
+    ignore.sa_handler = SIG_IGN;
+    ::sigaction(SIGXFSZ, &ignore, &previous);
+    struct rlimit small = old;
+    small.rlim_cur = 64 * 1024;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    try {
+      big.SaveToFile(file);
+    } catch (const EDatabaseError& e) {
+      said = e.Message();
+    }
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    ::sigaction(SIGXFSZ, &previous, nullptr);
+  }
+  EXPECT_NE(said.find(std::strerror(EFBIG)), std::string::npos) << said;
+  EXPECT_EQ(said.find("disk I/O error"), std::string::npos) << said;
+  EXPECT_NE(said.find(file), std::string::npos) << said;
+  TDataSet check;
+  check.LoadFromFile(file);
+  EXPECT_EQ(check.RecordCount(), 10);
+  EXPECT_EQ(TempFilesIn(dir), 0);
+}
+
 TEST(InMemoryDataSet, HoldsRawRowsCompactly) {
   TDataSet raw("Qry_RawData");
   DefineRawDataFields(raw);
@@ -367,6 +408,33 @@ TEST(InMemoryDataSet, ReadsTheNumbersOfAFieldInViewAsFieldValueAtReadsThem) {
   ds.FieldByName("Value").SetAsFloat(9);
   EXPECT_FALSE(ds.NumbersInView(ds.FieldByName("Value").Index(), numbers)) << "the edited record reads its buffer";
   EXPECT_EQ(numbers, std::vector<double>{7});
+}
+
+// In a folder every operator may write, another operator's link under the name of our raw-data
+// file (to a file of ours) is refused, named, and what it leads to keeps its bytes.
+TEST(RecordsetFile, SaveRefusesALinkAnotherAccountPlanted) {
+  otheraccount::Account other;
+  std::string why;
+  if (!otheraccount::Available(other, why)) GTEST_SKIP() << why;
+  TempFolder dir;
+  ASSERT_EQ(0, ::chmod(dir.Path().c_str(), 0755));
+  const std::string common = dir.File("common");
+  ASSERT_TRUE(otheraccount::MakeSharedFolder(common));
+  const std::string victim = dir.File("bashrc");
+  std::ofstream(victim) << "mine";
+  const std::string raw = common + "/Limestone_L-7_2.RAW";
+  ASSERT_EQ(0, otheraccount::Run(other, [&] { return ::symlink(victim.c_str(), raw.c_str()) == 0 ? 0 : 1; }));
+  try {
+    SaveRaw(raw, 3);
+    ADD_FAILURE() << "the link was followed";
+  } catch (const EDatabaseError& e) {
+    EXPECT_EQ(e.Message(), "Cannot create file \"" + raw + "\". It is a link made by another account; it was not followed.");
+  }
+  std::ifstream in(victim);
+  const std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_TRUE(kept == "mine") << "the file the link led to now holds " << kept.size() << " bytes";
+  for (const auto& e : std::filesystem::directory_iterator(common))
+    EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos) << e.path();
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "CommonDataFolder.h"
+#include "FileUtils.h"
 #include "ProgramFolder.h"
 #include "ShellFolders.h"
 
@@ -66,14 +67,25 @@ TEST_F(ShellFoldersTest, CommonFoldersAreTheMachinesOnceItExists) {
   EXPECT_EQ(SystemCommonDataFolder(), kSystemCommonDataFolder);
 }
 
+// What a program makes in the machine's common folder the other operators may change; what it
+// makes in the user's own folders (exports, reports, settings) keeps the user's umask, which
+// no program of ours changes.
 TEST_F(ShellFoldersTest, FilesMadeForTheCommonFolderAreGroupWritable) {
   const mode_t saved = ::umask(0022);
-  EXPECT_FALSE(ShareNewFilesWithGroup());  // no common folder: the umask stays
-  EXPECT_EQ(::umask(0077), 0022u);
-  std::filesystem::create_directories(home_ / "var-lib-sarnix");
-  EXPECT_TRUE(ShareNewFilesWithGroup());
-  // The group gets what the owner gets; others keep what the umask gave them.
-  EXPECT_EQ(::umask(saved), 0007u);
+  const std::string common = SystemCommonDataFolder();
+  std::filesystem::create_directories(common);
+  std::filesystem::permissions(common, static_cast<std::filesystem::perms>(02775));  // as the package makes it
+  ASSERT_TRUE(ForceDirectories(common + "/VTQ/Sarnix Vuzi Pro"));
+  WriteFileAtomic(common + "/VTQ/Sarnix Vuzi Pro/Limestone_L-7_2.RAW", "raw");
+  ASSERT_TRUE(ForceDirectories(ShellFolderPath(sfPersonal)));
+  WriteFileAtomic(ShellFolderPath(sfPersonal) + "/Limestone.XLS", "export");
+  EXPECT_EQ(::umask(saved), 0022u);
+  const auto mode = [](const std::string& path) {
+    return static_cast<unsigned>(std::filesystem::status(path).permissions()) & 07777u;
+  };
+  EXPECT_EQ(mode(common + "/VTQ/Sarnix Vuzi Pro"), 02775u);
+  EXPECT_EQ(mode(common + "/VTQ/Sarnix Vuzi Pro/Limestone_L-7_2.RAW"), 0664u);
+  EXPECT_EQ(mode(ShellFolderPath(sfPersonal) + "/Limestone.XLS"), 0644u);
 }
 
 TEST_F(ShellFoldersTest, ProgramFolderOfAnInstalledAndABuiltProgram) {

@@ -9,8 +9,11 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "Exceptions.h"
+#include "OtherAccount.h"
+#include "Streams.h"
 
 namespace {
 
@@ -161,6 +164,107 @@ TEST_F(FileUtilsTest, WriteFileAtomicReplacesOrKeepsTheOldFile) {
   EXPECT_EQ(std::string("second\0", 7), Read("Sarnix.INI"));
   EXPECT_THROW(WriteFileAtomic(dir_ + "missing/x.INI", "x"), EFCreateError);
   EXPECT_TRUE(Leftovers().empty());
+}
+
+// A folder every operator may write, as the machine's common data folder: a link another
+// account planted there under a name our program is about to write (to one of our files, or
+// dangling where we may create one) is refused and named; nothing it leads to is written or
+// made. Our own links there, and links in folders only their owner may write, are followed.
+TEST_F(FileUtilsTest, ALinkAnotherAccountPlantedInASharedFolderIsNotFollowed) {
+  otheraccount::Account other;
+  std::string why;
+  if (!otheraccount::Available(other, why)) GTEST_SKIP() << why;
+  ASSERT_EQ(0, ::chmod(dir_.c_str(), 0755));
+  const std::string common = dir_ + "common/";
+  ASSERT_TRUE(otheraccount::MakeSharedFolder(common));
+  ASSERT_TRUE(ForceDirectories(dir_ + "own"));
+  Write("own/.bashrc", "mine");
+  const std::string victim = dir_ + "own/.bashrc";
+  const std::string missing = dir_ + "own/made-by-us";
+  ASSERT_EQ(0, otheraccount::Run(other, [&] {
+              return ::symlink(victim.c_str(), (common + "Limestone_L-7_2.RAW").c_str()) == 0 &&
+                             ::symlink(missing.c_str(), (common + "dangling.RAW").c_str()) == 0
+                         ? 0
+                         : 1;
+            }));
+
+  const std::pair<const char*, std::function<void(const std::string&)>> writers[] = {
+      {"WriteFileAtomic", [](const std::string& name) { WriteFileAtomic(name, "raw data"); }},
+      {"TFileStream", [](const std::string& name) { TFileStream(name, fmCreate).Write("raw data", 8); }},
+      {"ReplaceableFile", [](const std::string& name) { ReplaceableFile(name); }},
+  };
+  for (const auto& [writer, write] : writers)
+    for (const std::string& link : {common + "Limestone_L-7_2.RAW", common + "dangling.RAW"}) {
+      try {
+        write(link);
+        ADD_FAILURE() << writer << " followed " << link;
+      } catch (const EFCreateError& e) {
+        EXPECT_EQ(e.Message(), "Cannot create file \"" + link +
+                                   "\". It is a link made by another account; it was not followed.")
+            << writer;
+      }
+    }
+  EXPECT_EQ(Read("own/.bashrc"), "mine");
+  EXPECT_FALSE(std::filesystem::exists(missing));
+  EXPECT_TRUE(std::filesystem::is_symlink(common + "Limestone_L-7_2.RAW"));  // left as it was
+
+  // A link of our own in the shared folder leads where it points.
+  ASSERT_EQ(0, ::symlink((dir_ + "own/report.txt").c_str(), (common + "report.txt").c_str()));
+  WriteFileAtomic(common + "report.txt", "ours");
+  EXPECT_EQ(Read("own/report.txt"), "ours");
+  // So does another account's link in a folder nobody else may write.
+  ASSERT_EQ(0, ::symlink((dir_ + "own/kept.txt").c_str(), (dir_ + "own/link.txt").c_str()));
+  ASSERT_EQ(0, ::lchown((dir_ + "own/link.txt").c_str(), other.uid, other.gid));
+  WriteFileAtomic(dir_ + "own/link.txt", "followed");
+  EXPECT_EQ(Read("own/kept.txt"), "followed");
+}
+
+// The group gets the owner's rights on what is made in a folder shared with it (set-group-id
+// and group-writable, as the machine's common data folder), folders pass that on; everywhere
+// else the user's umask decides, and the umask itself is never changed.
+TEST_F(FileUtilsTest, WhatIsMadeInASharedFolderIsTheGroupsAndNothingElseIs) {
+  const mode_t saved = ::umask(022);
+  const std::string common = dir_ + "common/";
+  ASSERT_TRUE(ForceDirectories(common));
+  ASSERT_EQ(0, ::chmod(common.c_str(), 02775));
+  Write("source.mdb", "backup");
+  ::chmod((dir_ + "source.mdb").c_str(), 0644);
+  WriteFileAtomic(common + "Limestone_L-7_2.RAW", "raw");
+  { TFileStream(common + "Report.PDF", fmCreate).Write("pdf", 3); }
+  ASSERT_TRUE(CopyFile(dir_ + "source.mdb", common + "Backup.mdb", true));
+  ASSERT_TRUE(ForceDirectories(common + "VTQ/Sarnix Vuzi Pro"));
+  WriteFileAtomic(dir_ + "Export.XLS", "mine");
+  { TFileStream(dir_ + "Mine.PDF", fmCreate).Write("pdf", 3); }
+  ASSERT_TRUE(ForceDirectories(dir_ + "own/folder"));
+  const mode_t umaskAfter = ::umask(saved);
+  EXPECT_EQ(umaskAfter, 022u);
+
+  const auto mode = [](const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0u;
+  };
+  const std::pair<std::string, unsigned> expected[] = {
+      {common + "Limestone_L-7_2.RAW", 0664}, {common + "Report.PDF", 0664},   {common + "Backup.mdb", 0664},
+      {common + "VTQ", 02775},                {common + "VTQ/Sarnix Vuzi Pro", 02775},
+      {dir_ + "Export.XLS", 0644},            {dir_ + "Mine.PDF", 0644},      {dir_ + "own/folder", 0755},
+  };
+  for (const auto& [path, wanted] : expected) EXPECT_EQ(mode(path), wanted) << std::oct << path;
+}
+
+// The temporary files a write makes are new files under names nobody can tell beforehand.
+TEST_F(FileUtilsTest, UniqueFilesAreNewAndUnguessable) {
+  std::string first, second;
+  const int a = CreateUniqueFile(dir_ + "Sarnix.MDB.", ".new", first);
+  const int b = CreateUniqueFile(dir_ + "Sarnix.MDB.", ".new", second);
+  ASSERT_GE(a, 0);
+  ASSERT_GE(b, 0);
+  ::close(a);
+  ::close(b);
+  EXPECT_NE(first, second);
+  for (const std::string& name : {first, second}) {
+    EXPECT_EQ(name.size(), (dir_ + "Sarnix.MDB.").size() + 8 + 4) << name;
+    EXPECT_TRUE(name.ends_with(".new")) << name;
+  }
 }
 
 }  // namespace

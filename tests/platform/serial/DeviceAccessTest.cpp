@@ -55,19 +55,19 @@ TEST(DeviceAccessTest, ReadsTheDeviceFileAndFindsTheConverterInSysfs) {
 
   // Absent device files need no advice; the converter's device file is found by bus and number.
   EXPECT_EQ(DeviceAccessProblem((root / "dev/none").string()), "");
-  EXPECT_EQ(ReadDeviceAccessFacts((root / "dev/none").string()).mayOpen, true);
+  EXPECT_EQ(ReadDeviceAccessFacts((root / "dev/none").string()).mayUse, true);
   EXPECT_EQ(UsbConverterAccessProblem((root / "sys").string(), (root / "dev").string()), "");
   write(root / "dev/001/004", "");
   fs::permissions(root / "dev/001/004", fs::perms::owner_read);  // not writable: like a device of root's
   const DeviceAccessFacts facts = ReadDeviceAccessFacts((root / "dev/001/004").string());
   if (::geteuid() != 0) {  // root may open anything
-    EXPECT_FALSE(facts.mayOpen);
-    EXPECT_FALSE(facts.groupMayOpen);
+    EXPECT_FALSE(facts.mayUse);
+    EXPECT_FALSE(facts.groupMayUse);
     EXPECT_NE(UsbConverterAccessProblem((root / "sys").string(), (root / "dev").string())
                   .find("Only its owner may open " + (root / "dev/001/004").string()),
               std::string::npos);
   } else {
-    EXPECT_TRUE(facts.mayOpen);
+    EXPECT_TRUE(facts.mayUse);
   }
   fs::remove_all(root);
 }

@@ -51,4 +51,30 @@ TEST(WindowSystemTest, ChoosesX11OnlyWhenNothingIsChosenAndADisplayExists) {
   }
 }
 
+// X11 is wanted when no platform or "xcb" was chosen; then a display must be named.
+TEST(WindowSystemTest, AMissingDisplayIsKnownBeforeQtStarts) {
+  struct Case {
+    const char* platform;
+    const char* display;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {nullptr, nullptr, "DISPLAY is not set"},
+      {nullptr, "", "DISPLAY is not set"},
+      {"xcb", nullptr, "DISPLAY is not set"},
+      {"", nullptr, "DISPLAY is not set"},
+      {nullptr, ":0", ""},
+      {"offscreen", nullptr, ""},
+      {"wayland", nullptr, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.platform ? c.platform : "(unset)") + " " + (c.display ? c.display : "(unset)"));
+    ScopedEnv platform("QT_QPA_PLATFORM", c.platform);
+    ScopedEnv display("DISPLAY", c.display);
+    EXPECT_EQ(MissingDisplayReason(), c.reason);
+  }
+  EXPECT_EQ(NoDisplayMessage("Sarnix Vuzi Pro", "DISPLAY is not set"),
+            "No display: Sarnix Vuzi Pro needs an X11 desktop (DISPLAY is not set)");
+}
+
 }  // namespace

@@ -265,8 +265,8 @@ TEST_F(EditorPages, SavedFilesGetTheChosenFiltersExtensionOnce) {
 
 namespace {
 
-// A whole number beyond what its property can draw is refused with a message naming the
-// field and the range; the property and the field keep their value. The range's ends are
+// A number beyond what its property can draw is refused with a message naming the field and
+// the range; the property and the field keep their value. The range's ends are
 // taken.
 TEST_F(EditorPages, ANumberBeyondWhatItsPropertyCanDrawIsRefusedWithItsRange) {
   TxPlotEditorBinding& channel = form->ObjectPage(K::Channel)->Binding();
@@ -281,6 +281,9 @@ TEST_F(EditorPages, ANumberBeyondWhatItsPropertyCanDrawIsRefusedWithItsRange) {
       {&size, "-3", "Size: '-3' is not between 0 and 100."},
       {channel.Control<TxComponentEditorEdit>("TraceLineWidth"), "51", "Line Width: '51' is not between 0 and 50."},
       {&ControlEdit("OuterMarginLeft"), "100000", "is not between 0 and 500."},
+      // Fractional numbers have their ranges too.
+      {form->ObjectPage(K::XAxis)->Binding().Control<TxComponentEditorEdit>("LabelsMinLength"), "1e20",
+       "Min Length: '1e20' is not between 0 and 100."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -345,6 +348,24 @@ TEST_F(EditorPages, PropertiesLoadKeepsThePlottedPointsOrAsksBeforeDroppingThem)
       << dialogs.Messages()[0];
   EXPECT_EQ(plot.ChannelCount(), 2);
   EXPECT_EQ(plot.Channel(0)->Count(), 4);
+
+  // A count beyond 32 bits is read once, as the load reads it: the load refuses it, so nothing
+  // is asked and every channel keeps its points.
+  const std::string negative = File("negative.cfg");
+  {
+    std::ifstream in(two);
+    std::ofstream out(negative);
+    for (std::string line; std::getline(in, line);)
+      out << (line.rfind("ChannelCount", 0) == 0 ? std::string("ChannelCount = -2147483649\r") : line) << "\n";
+  }
+  dialogs.Clear();
+  form->ControlPage().LoadProperties(negative);
+  ASSERT_EQ(dialogs.Messages().size(), 1u);
+  EXPECT_NE(dialogs.Messages()[0].find("Line \"ChannelCount = -2147483649\": a count is never negative"),
+            std::string::npos)
+      << dialogs.Messages()[0];
+  ASSERT_EQ(plot.ChannelCount(), 2);
+  EXPECT_EQ(plot.Channel(1)->Count(), 4);
 
   dialogs.Clear();
   dialogs.AnswerMessage(mrYes);

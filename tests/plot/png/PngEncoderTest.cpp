@@ -241,7 +241,7 @@ TEST(PngEncode, PaletteBitmapWithTransparentColour) {
 }
 
 TEST(PngEncode, PngfixAcceptsTheEncodersFiles) {
-  if (std::system("command -v pngfix >/dev/null 2>&1") != 0) GTEST_SKIP() << "pngfix (libpng-tools) not installed";
+  if (std::system("command -v pngfix >/dev/null 2>&1") != 0) FAIL() << "pngfix (libpng-tools, tools/install-deps.sh) is not installed";
   const fs::path dir = fs::temp_directory_path() / ("sarnix-pngfix-" + std::to_string(::getpid()));
   fs::create_directories(dir);
   int n = 0;

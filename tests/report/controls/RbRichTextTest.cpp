@@ -216,7 +216,7 @@ TEST_F(RichTextReport, AStretchedTextOfEightPagesReachesThePdfWhole) {
     TRbPDFDocumentFilter filter(pdf);
     report->ExportToFilter(filter);
   }
-  if (!pdftest::Have("pdftotext")) GTEST_SKIP() << "poppler-utils is not installed";
+  if (!pdftest::Require("pdftotext")) return;
   const pdftest::Output out = pdftest::Exec("pdftotext -layout '" + pdf + "' -");
   ASSERT_EQ(out.Status, 0) << out.Text;
   EXPECT_GE(std::count(out.Text.begin(), out.Text.end(), '\f'), 8) << "pages";

@@ -78,9 +78,9 @@ TEST(ReportDemo, ExportsTheReportToASpreadsheetFile) {
   std::ifstream in(path, std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::optional<std::vector<std::string>> cells;
-  if (xlstest::XlrdAvailable()) cells = xlstest::XlrdCells(path);
+  if (xlstest::RequireXlrd()) cells = xlstest::XlrdCells(path);
   std::filesystem::remove(path);
-  if (xlstest::XlrdAvailable()) {  // read back by python3-xlrd: titles as labels, data as numbers
+  if (xlstest::RequireXlrd()) {  // read back by python3-xlrd: titles as labels, data as numbers
     ASSERT_TRUE(cells.has_value());
     for (const char* cell : {"0 0 l Shear tests of bulk solids", "2 1 l Sample", "4 1 n 1.0", "4 2 n 631.0",
                              "34 0 l 24 samples"})
@@ -102,7 +102,7 @@ TEST(ReportDemo, ExportsTheReportToAPdfFile) {
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(bytes.substr(0, 8), "%PDF-1.3");
   EXPECT_NE(bytes.find("> Tj"), std::string::npos);  // texts are written by glyph number
-  if (pdftest::Have("pdfinfo") && pdftest::Have("qpdf")) {
+  if (pdftest::Require("pdfinfo") && pdftest::Require("qpdf")) {
     EXPECT_EQ(pdftest::Exec("qpdf --check '" + path + "'").Status, 0);
     const std::string info = pdftest::Exec("pdfinfo '" + path + "'").Text;
     EXPECT_NE(info.find("Pages:           2\n"), std::string::npos) << info;

@@ -3,7 +3,11 @@
 // record with the " EMF" signature and its own byte count at 48), filled with a pattern.
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
+
+#include "Metafile.h"
+#include "MetafileCanvas.h"
 
 inline std::vector<std::uint8_t> FakeMetafileBody(std::uint32_t size, std::uint8_t seed) {
   std::vector<std::uint8_t> body(size);
@@ -21,4 +25,17 @@ inline std::int32_t Int32At(const std::vector<std::uint8_t>& b, std::size_t at) 
   std::int32_t v;
   std::memcpy(&v, b.data() + at, 4);
   return v;
+}
+
+// A recorded metafile, as a report page is: a frame, a line and the text, so bodies differ.
+inline std::vector<std::uint8_t> PictureBody(const std::string& text) {
+  TMetafile page;
+  page.SetWidth(200);
+  page.SetHeight(100);
+  {
+    TMetafileCanvas canvas(page, "test", "");
+    canvas.Rectangle(2, 2, 198, 98);
+    canvas.TextOut(10, 10, text);
+  }
+  return page.Data();
 }

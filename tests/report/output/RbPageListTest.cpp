@@ -2,6 +2,7 @@
 // to pages either way, spilling to a temporary file, old headers and damaged files.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "Exceptions.h"
+#include "FileSizeLimit.h"
 #include "FileUtils.h"
 #include "PageStreamSupport.h"
 #include "common/RbError.h"
@@ -51,9 +54,11 @@ void RebaseRecords(std::vector<std::uint8_t>& file, std::size_t headerLength) {
   }
 }
 
-// A list with three pages of 100, 300 and 200 bytes.
+// A list with three pages of 100, 300 and 200 bytes shaped like metafiles, or (pictures) three
+// recorded metafiles, as a saved report holds.
 struct ThreePages {
-  explicit ThreePages(bool compress, std::int32_t memoryLimit = 250000) {
+  explicit ThreePages(bool compress, std::int32_t memoryLimit = 250000, bool pictures = false) {
+    if (pictures) bodies = {PictureBody("page one"), PictureBody("page two, longer"), PictureBody("page 3")};
     list.SetCompressPages(compress);
     list.SetPageStream(std::make_unique<TRbStream>(memoryLimit));
     for (std::size_t i = 0; i < bodies.size(); ++i) list.AddPageBody(bodies[i]);
@@ -147,7 +152,7 @@ TEST(RbPageList, CompressedBodyStartsWithItsLengthAndCodedBytes) {
 
 TEST(RbPageList, SavesAndLoadsTakingCompressionFromTheFile) {
   for (bool compress : {false, true}) {
-    ThreePages pages(compress, 0);
+    ThreePages pages(compress, 0, true);
     pages.list.WriteFileHeader();
     const std::string name = TempName("save.rbp");
     pages.list.SaveReportFile(name);
@@ -164,7 +169,7 @@ TEST(RbPageList, SavesAndLoadsTakingCompressionFromTheFile) {
 }
 
 TEST(RbPageList, OldHeadersAreFoundAndConverted) {
-  ThreePages pages(false);
+  ThreePages pages(false, 250000, true);
   pages.list.WriteFileHeader();
   auto bytes = StreamBytes(*pages.list.PageStream());
   // Build the same file with a 124-byte header: date at 12, bytes 20 and 21, filler from 22,
@@ -230,6 +235,115 @@ TEST(RbPageList, DamagedFilesAreRefusedAndLeftAsTheyWere) {
     EXPECT_EQ(list.PageTotal(), 0) << leaf;
     EXPECT_EQ(FileBytes(name), before) << leaf;
   }
+}
+
+// Load reads every page's picture: a bit flipped inside page 3 of a three-page file refuses
+// the file, naming it and the page, and the list keeps what it showed before.
+TEST(RbPageList, DamageInsideALaterPageIsRefusedNamingFileAndPage) {
+  for (bool compress : {false, true}) {
+    SCOPED_TRACE(compress ? "compressed" : "plain");
+    ThreePages pages(compress, 250000, true);
+    pages.list.WriteFileHeader();
+    const auto sound = StreamBytes(*pages.list.PageStream());
+    // Page 3's record: its start is in the file's last four bytes; its body starts 8 bytes on
+    // (12 with compression: the picture's length comes first).
+    const std::size_t record = static_cast<std::size_t>(Int32At(sound, sound.size() - 4));
+    const std::size_t body = record + (compress ? 12 : 8);
+    const std::string name = TempName(compress ? "flip-c.rbp" : "flip.rbp");
+
+    TRbPageList shown;
+    shown.SetPageStream(std::make_unique<TRbStream>(250000));
+    const auto before = PictureBody("shown before");
+    shown.AddPageBody(before);
+    // Every byte of page 3's picture flipped in turn (one bit each): none is accepted while the
+    // page cannot be read; the mutants the reader still takes show a page that reads.
+    int refused = 0;
+    const std::size_t end = sound.size() - 4;
+    for (std::size_t at = body; at < end; ++at) {
+      auto damaged = sound;
+      damaged[at] ^= static_cast<std::uint8_t>(1u << (at % 8));
+      WriteFile(name, damaged);
+      try {
+        shown.LoadReportFile(name);
+      } catch (const ERbError& e) {
+        ++refused;
+        const std::string text = e.what();
+        EXPECT_EQ(text.rfind("Damaged report file: \"" + name + "\": page 3: ", 0), 0u) << text;
+        EXPECT_EQ(shown.PageTotal(), 1);
+        EXPECT_EQ(*shown.GetPageBody(1), before);
+        EXPECT_EQ(FileBytes(name), damaged);
+        continue;
+      }
+      EXPECT_EQ(shown.PageTotal(), 3);
+      EXPECT_NO_THROW(shown.GetPage(3)) << "byte " << at << " accepted by Load, refused on view";
+      shown.SetPageStream(std::make_unique<TRbStream>(250000));
+      shown.ClearPages();
+      shown.AddPageBody(before);
+    }
+    EXPECT_GT(refused, 0);
+    DeleteFile(name);
+  }
+}
+
+// A page damaged after Load (the file changed under the shown report) is named with its file
+// and page when it is read.
+TEST(RbPageList, APageReadLaterNamesItsFileAndPage) {
+  ThreePages pages(false, 250000, true);
+  pages.list.WriteFileHeader();
+  auto bytes = StreamBytes(*pages.list.PageStream());
+  const std::string name = TempName("later.rbp");
+  WriteFile(name, bytes);
+  TRbPageList list;
+  list.LoadReportFile(name);
+  // The same length, page 2's picture header record made unreadable in place.
+  const std::size_t page2 = static_cast<std::size_t>(Int32At(bytes, 128 + 4));
+  bytes[page2 + 8 + 4] = 0xFF;  // the header record's size
+  bytes[page2 + 8 + 5] = 0xFF;
+  {
+    std::fstream out(name, std::ios::binary | std::ios::in | std::ios::out);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+  try {
+    list.GetPage(2);
+    ADD_FAILURE() << "a damaged page was read";
+  } catch (const ERbError& e) {
+    EXPECT_EQ(std::string(e.what()).rfind("Damaged report file: \"" + name + "\": page 2: ", 0), 0u) << e.what();
+  }
+  DeleteFile(name);
+}
+
+// A save that fails half-way (here: the file size limit, as a full disk) leaves the earlier
+// report file byte for byte and no temporary file, and says which file failed and why; a
+// save that succeeds replaces the earlier file.
+TEST(RbPageList, AFailedSaveKeepsTheEarlierFile) {
+  const std::filesystem::path dir = TempName("save-dir");
+  std::filesystem::create_directories(dir);
+  const std::string name = (dir / "old.RBP").string();
+  ThreePages earlier(false, 250000, true);
+  earlier.list.WriteFileHeader();
+  earlier.list.SaveReportFile(name);
+  const auto old = FileBytes(name);
+  ASSERT_FALSE(old.empty());
+
+  ThreePages larger(true, 250000, true);
+  for (int i = 0; i < 40; ++i) larger.list.AddPageBody(PictureBody("a page of the larger report " + std::to_string(i)));
+  larger.list.WriteFileHeader();
+  ASSERT_GT(larger.list.PageStream()->Size(), static_cast<std::int64_t>(old.size()) + 4096);
+  try {
+    reporttest::FileSizeLimit limit(old.size() + 1024);
+    larger.list.SaveReportFile(name);
+    ADD_FAILURE() << "the save did not fail";
+  } catch (const EWriteError& e) {
+    EXPECT_EQ(std::string(e.what()), "The report file \"" + name + "\" could not be written: " + std::strerror(EFBIG));
+  }
+  EXPECT_EQ(FileBytes(name), old);
+  int files = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir)) ++files;
+  EXPECT_EQ(files, 1);
+
+  larger.list.SaveReportFile(name);
+  EXPECT_EQ(FileBytes(name), StreamBytes(*larger.list.PageStream()));
+  std::filesystem::remove_all(dir);
 }
 
 TEST(RbPageList, NoPagesLeavesOnlyTheHeader) {

@@ -22,7 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 
 using pdftest::Exec;
-using pdftest::Have;
+using pdftest::Require;
 using pdftest::Output;
 
 // The value after "key:" on its line, without surrounding blanks.
@@ -137,14 +137,14 @@ TEST(PdfFontMetrics, InstalledStandInsGiveTheMetricsAt1000UnitsPerEm) {
 }
 
 TEST_F(PdfReaders, QpdfFindsNoErrors) {
-  if (!Have("qpdf")) GTEST_SKIP() << "qpdf is not installed";
+  if (!Require("qpdf")) return;
   const Output out = Exec("qpdf --check '" + file_ + "'");
   EXPECT_EQ(out.Status, 0) << out.Text;
   EXPECT_NE(out.Text.find("No syntax or stream encoding errors found"), std::string::npos) << out.Text;
 }
 
 TEST_F(PdfReaders, PdfinfoCountsPagesAndSizes) {
-  if (!Have("pdfinfo")) GTEST_SKIP() << "poppler-utils are not installed";
+  if (!Require("pdfinfo")) return;
   const Output out = Exec("pdfinfo '" + file_ + "'");
   EXPECT_EQ(out.Status, 0) << out.Text;
   EXPECT_EQ(Field(out.Text, "Pages"), "2");
@@ -155,7 +155,7 @@ TEST_F(PdfReaders, PdfinfoCountsPagesAndSizes) {
 }
 
 TEST_F(PdfReaders, PdffontsListsEveryFontEmbeddedOncePerFace) {
-  if (!Have("pdffonts")) GTEST_SKIP() << "poppler-utils are not installed";
+  if (!Require("pdffonts")) return;
   const Output out = Exec("pdffonts '" + file_ + "'");
   EXPECT_EQ(out.Status, 0) << out.Text;
   std::istringstream lines(out.Text);
@@ -181,7 +181,7 @@ TEST_F(PdfReaders, PdffontsListsEveryFontEmbeddedOncePerFace) {
 }
 
 TEST_F(PdfReaders, PdftotextReadsTheTexts) {
-  if (!Have("pdftotext")) GTEST_SKIP() << "poppler-utils are not installed";
+  if (!Require("pdftotext")) return;
   const Output out = Exec("pdftotext -layout '" + file_ + "' -");
   EXPECT_EQ(out.Status, 0) << out.Text;
   for (const char* text : {"Flow function report", "Temperature 20 \xC2\xB0" "C",
@@ -192,7 +192,7 @@ TEST_F(PdfReaders, PdftotextReadsTheTexts) {
 }
 
 TEST_F(PdfReaders, TextSitsWhereThePageLayoutPutsIt) {
-  if (!Have("pdftotext")) GTEST_SKIP() << "poppler-utils are not installed";
+  if (!Require("pdftotext")) return;
   const Output out = Exec("pdftotext -bbox '" + file_ + "' -");
   // "Flow" was put at 20 mm from the left and 20 mm from the top of the paper (56.7 points);
   // its box starts there: positions are places on the paper, which a shift by the page's top
@@ -217,7 +217,7 @@ TEST_F(PdfReaders, TextSitsWhereThePageLayoutPutsIt) {
 }
 
 TEST_F(PdfReaders, InlineImageDecodesToTheSamePixels) {
-  if (!Have("pdfimages")) GTEST_SKIP() << "poppler-utils are not installed";
+  if (!Require("pdfimages")) return;
   const std::string prefix = (dir_ / "img").string();
   const Output out = Exec("pdfimages -png '" + file_ + "' '" + prefix + "'");
   ASSERT_EQ(out.Status, 0) << out.Text;
@@ -233,7 +233,7 @@ TEST_F(PdfReaders, InlineImageDecodesToTheSamePixels) {
 }
 
 TEST_F(PdfReaders, RenderingShowsFilledShapesAndTheImage) {
-  if (!Have("pdftoppm")) GTEST_SKIP() << "poppler-utils are not installed";
+  if (!Require("pdftoppm")) return;
   const std::string prefix = (dir_ / "page").string();
   const Output out = Exec("pdftoppm -r 72 -f 1 -l 1 -png '" + file_ + "' '" + prefix + "'");
   ASSERT_EQ(out.Status, 0) << out.Text;
@@ -253,7 +253,7 @@ TEST_F(PdfReaders, RenderingShowsFilledShapesAndTheImage) {
 }
 
 TEST_F(PdfReaders, AnEmptyReportIsAValidOnePageFile) {
-  if (!Have("qpdf") || !Have("pdfinfo")) GTEST_SKIP() << "qpdf or poppler-utils are not installed";
+  if (!Require("qpdf") || !Require("pdfinfo")) return;
   TRbPDFDocumentFilter filter("");
   filter.BeginExport(2159, 2794, ReaderFont("Arial", 10));  // US letter
   filter.StartPage();
@@ -286,7 +286,7 @@ TEST(PdfMissingGlyphs, KeepTheirCharactersInTheTextAndShowTheBox) {
     filter.PutText(ReaderFont("Arial", 20), clBlack, 200, 600, taLeftJustify, ethiopic);
     filter.EndExport();
   }
-  if (!Have("pdftotext") || !Have("pdftoppm")) GTEST_SKIP() << "poppler-utils are not installed";
+  if (!Require("pdftotext") || !Require("pdftoppm")) return;
   const Output text = Exec("pdftotext '" + file + "' -");
   ASSERT_EQ(text.Status, 0) << text.Text;
   EXPECT_NE(text.Text.find("ab " + ethiopic + " cd \xCF\x83"), std::string::npos) << text.Text;

@@ -39,7 +39,7 @@ namespace {
 namespace fs = std::filesystem;
 
 using pdftest::Exec;
-using pdftest::Have;
+using pdftest::Require;
 using pdftest::Output;
 
 // The picture: left half red, right half green, 64 x 32 pixels.
@@ -121,7 +121,7 @@ protected:
     preview_.save(QString::fromStdString((dir_ / "preview.png").string()));
     TRbPDFDocumentFilter filter(pdf_);
     report->ExportToFilter(filter);
-    if (Have("pdftoppm")) {
+    if (Require("pdftoppm")) {
       Exec("pdftoppm -r 96 -f 1 -l 1 -png '" + pdf_ + "' '" + (dir_ / "pdf").string() + "'");
       rendered_ = QImage(QString::fromStdString((dir_ / "pdf-1.png").string())).convertToFormat(QImage::Format_RGB32);
     }
@@ -206,7 +206,7 @@ protected:
 }  // namespace
 
 TEST_F(PdfReportExport, QpdfAndPdfinfoAcceptTheFile) {
-  if (!Have("qpdf") || !Have("pdfinfo")) GTEST_SKIP() << "qpdf or poppler-utils are not installed";
+  if (!Require("qpdf") || !Require("pdfinfo")) return;
   const Output check = Exec("qpdf --check '" + pdf_ + "'");
   EXPECT_EQ(check.Status, 0) << check.Text;
   const Output info = Exec("pdfinfo '" + pdf_ + "'");
@@ -215,7 +215,7 @@ TEST_F(PdfReportExport, QpdfAndPdfinfoAcceptTheFile) {
 }
 
 TEST_F(PdfReportExport, TextSitsWhereThePreviewShowsIt) {
-  if (!Have("pdftotext")) GTEST_SKIP() << "poppler-utils are not installed";
+  if (!Require("pdftotext")) return;
   const Output out = Exec("pdftotext -bbox '" + pdf_ + "' -");
   auto word = [&out](const std::string& text) {
     const auto at = out.Text.find(">" + text + "<");
@@ -264,7 +264,7 @@ TEST_F(PdfReportExport, PageContentsAreDeflatedAsTheFormAsks) {
 }
 
 TEST_F(PdfReportExport, CharactersOutsideTheCodePageAreShownWithEmbeddedUnicodeFonts) {
-  if (!Have("pdftotext") || !Have("pdffonts")) GTEST_SKIP() << "poppler-utils are not installed";
+  if (!Require("pdftotext") || !Require("pdffonts")) return;
   const Output text = Exec("pdftotext '" + pdf_ + "' -");
   EXPECT_NE(text.Text.find("Kalkstein \xCF\x83-\xCE\xA9 \xC5\x81\xC3\xB3" "d\xC5\xBA"), std::string::npos) << text.Text;
   EXPECT_NE(text.Text.find("\xE4\xB8\xAD"), std::string::npos) << text.Text;
@@ -285,7 +285,7 @@ TEST_F(PdfReportExport, CharactersOutsideTheCodePageAreShownWithEmbeddedUnicodeF
 }
 
 TEST_F(PdfReportExport, AnUnderlineIsALineUnderTheTextAsInThePreview) {
-  if (rendered_.isNull()) GTEST_SKIP() << "poppler-utils are not installed";
+  if (rendered_.isNull()) FAIL() << "pdftoppm (poppler-utils, tools/install-deps.sh) rendered no page";
   // The underlined label's cell: 54 to 64 mm below the top margin, 25 mm from the left.
   const QRect area(90, 315, 460, 45);
   const Box want = Find(preview_, area, IsDark), got = Find(rendered_, area, IsDark);
@@ -305,7 +305,7 @@ TEST_F(PdfReportExport, AnUnderlineIsALineUnderTheTextAsInThePreview) {
 }
 
 TEST_F(PdfReportExport, ShapesAndThePictureCoverThePreviewsPixels) {
-  if (rendered_.isNull()) GTEST_SKIP() << "poppler-utils are not installed";
+  if (rendered_.isNull()) FAIL() << "pdftoppm (poppler-utils, tools/install-deps.sh) rendered no page";
   rendered_.save(QString::fromStdString((dir_ / "rendered.png").string()));
   const QRect area(0, 0, 600, 500);
   struct Probe {
@@ -343,7 +343,7 @@ TEST_F(PdfReportExport, ShapesAndThePictureCoverThePreviewsPixels) {
 }
 
 TEST_F(PdfReportExport, TheInlinePictureDecodesToItsPixels) {
-  if (!Have("qpdf")) GTEST_SKIP() << "qpdf is not installed";
+  if (!Require("qpdf")) return;
   const std::string external = (dir_ / "external.pdf").string();
   Output out = Exec("qpdf --externalize-inline-images --ii-min-bytes=0 '" + pdf_ + "' '" + external + "'");
   ASSERT_EQ(out.Status, 0) << out.Text;

@@ -32,8 +32,13 @@ inline Output Exec(const std::string& command) {
   return out;
 }
 
-// Whether a tool (qpdf, pdfinfo, pdftotext, pdftoppm) is installed.
-inline bool Have(const std::string& tool) { return Exec("command -v " + tool).Status == 0; }
+// Whether a reader (qpdf, or pdfinfo, pdftotext, pdftoppm ... of poppler-utils) is installed;
+// tools/install-deps.sh provisions them, so a missing one fails the calling test.
+inline bool Require(const std::string& tool) {
+  const bool installed = Exec("command -v " + tool).Status == 0;
+  if (!installed) ADD_FAILURE() << tool << " is not installed (tools/install-deps.sh)";
+  return installed;
+}
 
 // Every width 500, metrics of a plain sans font; no installed font is read.
 inline TTFontrec FixedFont(const TRbPdfFont&) {

@@ -18,6 +18,7 @@
 #include <QWheelEvent>
 #include <QAction>
 #include <QLabel>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -514,6 +515,28 @@ TEST_F(StandardPreviewTest, MissingOrDamagedFileChangesNothing) {
   EXPECT_FALSE(PagesFromFile);
   EXPECT_TRUE(window.SaveReport->isEnabled());
   EXPECT_EQ(ReadAll(damaged), before);
+
+  // A saved three-page report whose page 3 picture is damaged (its header record claims more
+  // bytes than the picture holds): refused at Load, naming the file and the page.
+  Printer({{"first"}, {"second"}, {"third"}})->WriteReportFile(damaged);
+  std::string bytes = ReadAll(damaged);
+  std::int32_t page3 = 0;
+  std::memcpy(&page3, bytes.data() + bytes.size() - 4, 4);
+  bytes[static_cast<std::size_t>(page3) + 8 + 4] = '\xFF';  // the picture's header record size
+  bytes[static_cast<std::size_t>(page3) + 8 + 5] = '\xFF';
+  {
+    std::ofstream out(damaged, std::ios::binary | std::ios::trunc);
+    out << bytes;
+  }
+  dialogs.AnswerFiles({damaged});
+  window.LoadClick();
+  EXPECT_EQ(dialogs.Messages().back().rfind("Damaged report file: \"" + damaged + "\": page 3: ", 0), 0u)
+      << dialogs.Messages().back();
+  EXPECT_EQ(printer->PageTotal(), 3);
+  EXPECT_EQ(window.RbPreview->PageNumber(), 2);
+  EXPECT_NE(window.PreviewTitle(), damaged);
+  EXPECT_FALSE(PagesFromFile);
+  EXPECT_EQ(ReadAll(damaged), bytes);
   std::filesystem::remove(damaged);
 }
 

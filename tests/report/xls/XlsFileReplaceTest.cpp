@@ -2,7 +2,6 @@
 // half-way (here: the process's file size limit) leaves the earlier file byte for byte, no
 // temporary file behind, and a message naming the file and the cause.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -14,6 +13,7 @@
 
 #include "Controls.h"
 #include "Exceptions.h"
+#include "FileSizeLimit.h"
 #include "xls/RbXLSFilter.h"
 
 namespace {
@@ -25,25 +25,7 @@ std::string Bytes(const std::string& file) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Writing more than `bytes` to any file fails with EFBIG while the object lives.
-class FileSizeLimit {
-public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-    getrlimit(RLIMIT_FSIZE, &previous_);
-    rlimit limit = previous_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &previous_);
-    std::signal(SIGXFSZ, previousHandler_);
-  }
-
-private:
-  rlimit previous_{};
-  void (*previousHandler_)(int) = nullptr;
-};
+using reporttest::FileSizeLimit;
 
 void ExportLines(const std::string& file, int lines) {
   TRbXLSFilter filter(file);

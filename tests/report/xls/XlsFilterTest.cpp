@@ -75,7 +75,7 @@ std::vector<std::string> CellsOf(const std::vector<Record>& records) {
 
 // The read-back cells with Python's number text shortened as the stream operator writes it.
 std::vector<std::string> ReadBack(const std::string& path) {
-  if (!xlstest::XlrdAvailable()) return {};
+  if (!xlstest::RequireXlrd()) return {};
   auto cells = xlstest::XlrdCells(path);
   EXPECT_TRUE(cells.has_value()) << "the reader refused " << path;
   if (!cells) return {};
@@ -95,10 +95,10 @@ std::vector<std::string> ReadBack(const std::string& path) {
 
 // Read back by python3-xlrd (every cell) and by ssconvert (every label at its place).
 void ExpectReadBack(const std::string& path, const std::vector<std::string>& cells) {
-  if (xlstest::XlrdAvailable()) {
+  if (xlstest::RequireXlrd()) {
     EXPECT_EQ(ReadBack(path), cells) << "read back by python3-xlrd";
   }
-  if (xlstest::SsconvertAvailable()) {
+  if (xlstest::RequireSsconvert()) {
     EXPECT_EQ(xlstest::LabelsSsconvertMisses(path, cells), std::vector<std::string>{}) << "read by ssconvert";
   }
 }
@@ -227,7 +227,7 @@ TEST_F(XlsFile, APageWiderThan256ColumnsIsRefusedWithAClearError) {
   ASSERT_EQ(records.size(), kCell + 257);
   EXPECT_EQ(Word(records[kDims].data, 6), 256);
   EXPECT_EQ(Word(records[kCell + 255].data, 2), 255);
-  if (xlstest::XlrdAvailable()) {
+  if (xlstest::RequireXlrd()) {
     EXPECT_EQ(ReadBack(path).size(), 256u);
   }
 }
@@ -329,8 +329,36 @@ TEST_F(XlsFile, LabelsWithCharactersTheFileCannotHoldWarnOnceNamingTheField) {
   table.FinishPage();
   table.EndExport();
   EXPECT_EQ(table.Warning(),
-            "The spreadsheet file cannot hold every character of Product Name (\"Kalkstein \xCF\x83" "1\"), "
-            "Batch Number (\"\xC5\x81" "1\") and a label (\"\xE4\xB8\xAD\"); they were written as \"?\"");
+            "The spreadsheet file cannot hold every character of Product Name (2 lines: \"Kalkstein \xCF\x83" "1\", "
+            "\"Kalkstein \xCF\x83" "2\"), Batch Number (2 lines: \"\xC5\x81" "1\", \"\xC5\x81" "2\") and a label "
+            "(\"\xE4\xB8\xAD\"); they were written as \"?\"");
+
+  // A caption and its value, then a text beside them: the caption names only its own value. A
+  // caption ending its line names the lines below it in its column (notes under "Notes:"),
+  // every line counted, until another caption takes the column; a line of captions and values
+  // heads no columns.
+  TRbXLSFilter notes(path);
+  notes.BeginExport(2100, 2970, Font10());
+  notes.StartPage();
+  notes.PutText(Font10(), clBlack, 100, 200, taLeftJustify, "Product Name:");
+  notes.PutText(Font10(), clBlack, 400, 200, taLeftJustify, "Limestone");
+  notes.PutText(Font10(), clBlack, 900, 200, taLeftJustify, "Notes:");
+  notes.PutText(Font10(), clBlack, 100, 260, taLeftJustify, "Batch number:");
+  notes.PutText(Font10(), clBlack, 400, 260, taLeftJustify, "B-7");
+  notes.PutText(Font10(), clBlack, 900, 260, taLeftJustify, "one \xCF\x83");
+  notes.PutText(Font10(), clBlack, 900, 300, taLeftJustify, "two \xC5\x81");
+  notes.PutText(Font10(), clBlack, 100, 340, taLeftJustify, "Sample Number:");
+  notes.PutText(Font10(), clBlack, 400, 340, taLeftJustify, "\xE4\xB8\xAD");
+  notes.PutText(Font10(), clBlack, 900, 340, taLeftJustify, "three \xE4\xB8\xAD");
+  notes.PutText(Font10(), clBlack, 900, 400, taLeftJustify, "Test Time:");
+  notes.PutText(Font10(), clBlack, 1200, 400, taLeftJustify, "10:00");
+  notes.PutText(Font10(), clBlack, 900, 460, taLeftJustify, "\xCE\xA9");
+  notes.FinishPage();
+  notes.EndExport();
+  EXPECT_EQ(notes.Warning(),
+            "The spreadsheet file cannot hold every character of Notes (3 lines: \"one \xCF\x83\", \"two \xC5\x81\", "
+            "\"three \xE4\xB8\xAD\"), Sample Number (\"\xE4\xB8\xAD\") and a label (\"\xCE\xA9\"); they were "
+            "written as \"?\"");
 
   TRbXLSFilter whole(path);
   whole.BeginExport(2100, 2970, Font10());
@@ -368,10 +396,10 @@ TEST_F(XlsFile, LinesBeyondTheRowsEveryReaderTakesContinueInABlockBeside) {
   std::stable_sort(expected.begin(), expected.end(), [](const std::string& a, const std::string& b) {
     return std::stoi(a) < std::stoi(b);
   });
-  if (xlstest::XlrdAvailable()) {
+  if (xlstest::RequireXlrd()) {
     EXPECT_EQ(ReadBack(path), expected) << "read back by python3-xlrd";
   }
-  if (xlstest::SsconvertAvailable()) {
+  if (xlstest::RequireSsconvert()) {
     EXPECT_EQ(xlstest::LabelsSsconvertMisses(path, expected), std::vector<std::string>{}) << "read by ssconvert";
     const auto read = xlstest::SsconvertCells(path);
     ASSERT_TRUE(read.has_value());

@@ -4,7 +4,11 @@
 #include <memory>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableView>
 
 #include <cstdio>
 #include <functional>
@@ -22,6 +26,8 @@
 #include "datasets/DataSetSelection.h"
 #include "datasets/MoveFilesForm.h"
 #include "datasets/ListDataForm.h"
+#include "datasets/OpenDataDlg.h"
+#include "datasets/OpenDataForm.h"
 #include "Connection.h"
 #include <QRadioButton>
 #include "widgets/MainFormWidgets.h"
@@ -188,6 +194,9 @@ Scenario AnalysisScenario() {
                            view.ColumnShown("DCDataGrid4", 1))
                          w.Fail("a wall friction or bulk density slot shows a major principal stress column");
                        if (!view.ColumnShown("FRCDataGrid2", 1)) w.Fail("a flow function slot lost its major principal stress");
+                       // The comparison report prints their stress data in place of the flow
+                       // function tables.
+                       if (session.DataModule()) CheckCompareReportNumbers(*session.DataModule(), w, "mixed comparison report");
                      },
                      kComparisonSheets});
   // Every action that changes an input or a result, one after another on the open data sets and
@@ -270,6 +279,54 @@ Scenario AnalysisScenario() {
                               if (!pages->OpenDataSet(ids->at(2), false)) w.Fail("the data set did not open");
                               w.Click("rbtn_btnpts0");
                               w.Click("btn_Calculate0");
+                            }},
+                           {"a flow function file chosen for the wall friction data set", [&] {
+                              // Hopper Design, Results/Data, "Choose": the time consolidated
+                              // flow function. The wall hopper angles are worked out with it at once.
+                              TOpenDataDlg* dialog = w.Window().OpenData();
+                              if (!dialog) return w.Fail("no open-data dialog");
+                              dialog->Runner = [&w](Topen_data_frm& form) {
+                                // The dialog offers flow functions; the operator ticks the time
+                                // consolidated ones too.
+                                form.ckbx_Time->setChecked(true);
+                                const int index = form.cbx_ProdNames->findText("Flour");
+                                if (index < 0) {
+                                  w.Fail("the flow function file's dialog does not offer Flour");
+                                  return false;
+                                }
+                                form.cbx_ProdNames->setCurrentIndex(index);
+                                form.btn_Open->click();
+                                return form.ModalResult() == mrOk;
+                              };
+                              // The arching flow factor of the operator's silo, typed beside the
+                              // flow function (a low one leaves no wall angle to be found).
+                              w.Type("nedt_ArchFF1", "6");
+                              w.ShowSheet("tbsht_M1ResDat");
+                              w.Click("btn_HopperFile");
+                              dialog->Runner = nullptr;
+                              if (HopperFileID != ids->at(1)) w.Fail("the chosen flow function file is not the hopper design's");
+                              // Hopper angles were found (the numbers check then compares them).
+                              QTableView* angles = pages->View().Grid("H1WallResGrid");
+                              bool found = false;
+                              for (int row = 0; angles && row < angles->model()->rowCount(); ++row)
+                                found = found || angles->model()->index(row, 1).data().toString() != "0.0";
+                              if (!found) w.Fail("the wall hopper angles are all 0.0 after the flow function file was chosen");
+                              // The shape and its Calculate stand on the sheet, whole.
+                              QApplication::processEvents();
+                              for (const char* name : {"rbtn_Plane1", "btn_Calculate2"}) {
+                                QWidget* control = w.Find(name);
+                                if (!control || !control->isVisible() ||
+                                    control->visibleRegion().boundingRect().height() < control->sizeHint().height() - 2)
+                                  w.Fail(std::string(name) + " cannot be reached on the wall friction data set's hopper sheet");
+                              }
+                            }},
+                           {"the wall friction data set, plane hopper, Calculate", [&] {
+                              w.Click("rbtn_Plane1");
+                              w.Click("btn_Calculate2");
+                            }},
+                           {"the wall friction data set, conical hopper, Calculate", [&] {
+                              w.Click("rbtn_Conical1");
+                              w.Click("btn_Calculate2");
                             }},
                            {"the bulk density data set", [&] {
                               if (!pages->OpenDataSet(ids->at(3), false)) w.Fail("the data set did not open");

@@ -161,7 +161,7 @@ Scenario CompareStatsScenario() {
              InstrumentKind::None, {}};
   // The flow function, the time flow function and a copy of the flow function under another
   // product name.
-  auto ids = std::make_shared<std::array<int, 3>>();
+  auto ids = std::make_shared<std::array<int, 4>>();
   s.prepare = [ids](Session& session) {
     const std::array<int, 4> made = WriteAnalysisDataSets(session.Roots().SharedFolder(), session.Failures(), true);
     TDbConnection db;
@@ -175,7 +175,7 @@ Scenario CompareStatsScenario() {
     db.ExecuteRaw("UPDATE d SET SampleID = " + std::to_string(copy) + ", ShearStress = ShearStress * 1.1");
     db.ExecuteRaw("INSERT INTO \"Stress Data\" SELECT * FROM d");
     db.Close();
-    *ids = {made[0], made[1], copy};
+    *ids = {made[0], made[1], copy, made[2]};
   };
   s.steps.push_back({"compare", [ids](Session& session, WindowDriver& w) {
                        TMainForm* window = session.Window();
@@ -199,7 +199,7 @@ Scenario CompareStatsScenario() {
                        w.ShowPage("tbsht_Statistics");
                        StatisticsDataSetList* list = session.Window()->Statistics().List();
                        if (!list) return w.Fail("The Statistics page has no data-set list");
-                       list->add_bitemClick({ids->begin(), ids->end()});
+                       list->add_bitemClick({ids->begin(), ids->begin() + 3});
                        for (const char* box : {"ckbx_FF_Slope", "ckbx_FF_Int", "ckbx_ZuriIndex", "ckbx_Arch_Dim",
                                                "ckbx_Rat_Dim"})
                          if (!w.Checked(box)) w.Click(box);
@@ -240,6 +240,19 @@ Scenario CompareStatsScenario() {
                        if (session.DataModule()->Qry_RawData.IsEmpty()) w.Fail("The data set opened without raw readings");
                        commands.ExportRawData();
                        if (!std::filesystem::exists(file)) w.Fail("Export Raw Data wrote no spreadsheet");
+                     }});
+  // A wall friction data set beside the two flow functions: the report prints their stress
+  // data (each row's stress, density and angle) in place of the flow function tables.
+  s.steps.push_back({"compare-wall-friction", [ids](Session& session, WindowDriver& w) {
+                       TMainForm* window = session.Window();
+                       if (!window || !window->Analysis()) return w.Fail("The main window has no analysis pages");
+                       w.ShowPage("tbsht_Comparison");
+                       if (!window->Analysis()->CompareDataSet(3, ids->at(3))) w.Fail("Slot 3 was not filled");
+                       auto pagesSeen = std::make_shared<int>(0);
+                       WalkPreviewPages(session, pagesSeen, "comparison-report-wall.pdf");
+                       w.Click("btn_CompRep");
+                       if (*pagesSeen == 0) w.Fail("The comparison report's preview showed no page");
+                       CheckCompareReportNumbers(*session.DataModule(), w, "comparison report with a wall friction data set");
                      }});
   return s;
 }

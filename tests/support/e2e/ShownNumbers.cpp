@@ -876,13 +876,39 @@ void CheckReportNumbers(TAnalysisPages& pages, TData_Module& module, WindowDrive
   // The critical dimension of each curve in its row: the arching dimension for mass flow, the
   // rat-hole diameter for core flow (the page's choice).
   const bool core = view.Checked("rbtn_Core");
-  const auto hopperRows = SectionRows(texts, core ? "Critical Rathole Values" : "Critical Arching Values", labelled);
-  for (int r = 0; r < curves && r < static_cast<int>(hopperRows.size()); ++r) {
-    const std::string shown = core ? cell("C1ResGrid", r, 0) : cell("M1ResGrid", r, 0);
-    const auto& printed = hopperRows[static_cast<std::size_t>(r)];
-    if (std::none_of(printed.begin(), printed.end(), [&](const std::string& t) { return PrintedAs(t, shown); }))
-      w.Fail(step + ": the report's " + (core ? "rat-hole diameter" : "arching dimension") + " of curve " +
-             std::to_string(r + 1) + " is not the page's \"" + shown + "\"");
+  const char* heading = core ? "Critical Rathole Values" : "Critical Arching Values";
+  auto hopperRows = SectionRows(texts, heading, labelled);
+  // Curve rows without their "Vuzi" and "Time" labels (the report leaves the curve type
+  // column out with the loci): the section's values split evenly into the page's rows.
+  if (labelled && hopperRows.empty()) {
+    const auto values = SectionRows(texts, heading, false);
+    if (!values.empty() && curves > 0 && values.front().size() % static_cast<std::size_t>(curves) == 0) {
+      const std::size_t width = values.front().size() / static_cast<std::size_t>(curves);
+      for (std::size_t from = 0; from < values.front().size(); from += width)
+        hopperRows.emplace_back(values.front().begin() + static_cast<long>(from),
+                                values.front().begin() + static_cast<long>(from + width));
+    }
+  }
+  // By place: the row ends with the arching dimension and the hopper half angle (mass flow) or
+  // the rat-hole diameter (core flow), each whole as the page shows it ("free flow", "no flow"
+  // or the number).
+  const bool hopperColumns = (request.ResultOpts1 >> 18) & 1;
+  for (int r = 0; hopperColumns && r < curves; ++r) {
+    const std::vector<std::string> shown =
+        core ? std::vector<std::string>{cell("C1ResGrid", r, 0)}
+             : std::vector<std::string>{cell("M1ResGrid", r, 0), cell("M1ResGrid", r, 1)};
+    const std::vector<std::string> printed =
+        r < static_cast<int>(hopperRows.size()) ? hopperRows[static_cast<std::size_t>(r)] : std::vector<std::string>{};
+    bool same = printed.size() >= shown.size();
+    for (std::size_t c = 0; same && c < shown.size(); ++c)
+      same = PrintedAs(printed[printed.size() - shown.size() + c], shown[c]);
+    if (!same) {
+      std::string got, want;
+      for (const auto& t : printed) got += " \"" + t + "\"";
+      for (const auto& t : shown) want += " \"" + t + "\"";
+      w.Fail(step + ": the report's " + (core ? "rat-hole diameter" : "arching dimension and hopper angle") +
+             " of curve " + std::to_string(r + 1) + " end the row" + got + ", the page shows" + want);
+    }
   }
   // The inputs they were worked out with.
   auto entry = [&](const char* edit) {
@@ -915,6 +941,68 @@ bool Printed(const std::vector<std::string>& texts, const std::string& text) {
 }
 }  // namespace
 
+namespace {
+// The comparison report's "Stress Data" (printed when a wall friction or bulk density data set
+// is compared) read by place: each row of the compared data sets' "Consolidation Loci" rows, in
+// slot and locus order, as its cells in column order: the slot, the stress the row's density
+// or wall angle belongs to (a flow function's fill row: its fill stress; every other row: the
+// normal stress stored as its consolidation endpoint), the density (none for a wall point) and,
+// when the highest test type is wall friction, the angle (a flow function's locus and a wall
+// point only). The values come from the stored rows in the check's own units and decimals.
+void CheckCompareStressData(TDbConnection& db, std::vector<std::string> texts, int highest, WindowDriver& w,
+                            const std::string& step) {
+  for (std::string& text : texts) {
+    text.erase(0, text.find_first_not_of(' '));
+    text.erase(text.find_last_not_of(' ') + 1);
+  }
+  texts.erase(std::remove(texts.begin(), texts.end(), std::string()), texts.end());
+  auto at = std::find(texts.begin(), texts.end(), "Stress Data");
+  if (at == texts.end()) return w.Fail(step + ": the comparison report prints no Stress Data");
+  std::string ids;
+  for (int slot = kFirstComparisonSlot; slot <= kLastComparisonSlot; ++slot)
+    ids += (ids.empty() ? "" : ",") + std::to_string(SlotSampleIDs.at(slot));
+  const auto rows = Numbers(db,
+                            "SELECT L.DataNo, L.LocusNo, L.SigmaE, L.Density, L.DeltaJ, S.FillStress FROM "
+                            "[Consolidation Loci] L JOIN [Sample Information] S ON S.SampleID = L.SampleID WHERE "
+                            "L.SampleID IN (" + ids + ") AND L.DataNo BETWEEN 1 AND 8 ORDER BY L.DataNo, L.LocusNo",
+                            0);
+  if (rows.empty()) return w.Fail(step + ": no compared rows for the Stress Data");
+  int n = 0;
+  for (const auto& r : rows) {
+    ++n;
+    const int slot = static_cast<int>(r[0]), locus = static_cast<int>(r[1]);
+    const int type = SlotTestTypes.at(static_cast<std::size_t>(slot));
+    const bool wallPoint = type == 2 && locus > 0 && locus <= kWallSlotDensityLocusOffset;
+    std::vector<Expected> cells{TextOf(std::to_string(slot)),
+                                Quantity(utNormalStress, type < 2 && locus == 0 ? r[5] : r[2])};
+    if (!wallPoint) cells.push_back(Quantity(utDensity, r[3]));
+    if (highest == 2 && (type < 2 || wallPoint)) cells.push_back(Plain(r[4], 1));
+    cells.erase(std::remove_if(cells.begin(), cells.end(), [](const Expected& e) { return e.kind == Expected::Blank; }),
+                cells.end());
+    // The row's cells stand side by side right after the row before, or a few texts later (a
+    // page break puts the page's footer and the table's titles between two rows).
+    auto found = texts.end();
+    const auto last = texts.end() - at > 24 ? at + 24 : texts.end();
+    for (auto from = at; from < last && from + static_cast<long>(cells.size()) <= texts.end(); ++from) {
+      bool same = true;
+      for (std::size_t c = 0; same && c < cells.size(); ++c) same = cells[c].Matches(*(from + static_cast<long>(c)));
+      if (same) {
+        found = from;
+        break;
+      }
+    }
+    if (found == texts.end()) {
+      std::string want;
+      for (const Expected& e : cells) want += " " + e.Describe();
+      w.Fail(step + ": the comparison report's Stress Data row " + std::to_string(n) + " (slot " + std::to_string(slot) +
+             ", locus " + std::to_string(locus) + ") is not printed as" + want);
+      continue;
+    }
+    at = found + static_cast<long>(cells.size());
+  }
+}
+}  // namespace
+
 void CheckCompareReportNumbers(TData_Module& module, WindowDriver& w, const std::string& step) {
   CompareReportRequest request;
   request.Title = "Sarnix Vuzi Pro";
@@ -928,6 +1016,12 @@ void CheckCompareReportNumbers(TData_Module& module, WindowDriver& w, const std:
   std::vector<std::string> all;
   for (const auto& page : PageTexts(CompareReportForm()->DataRep->ReportPrinter()))
     all.insert(all.end(), page.begin(), page.end());
+  // A wall friction or bulk density data set among them: the flow function tables are left out
+  // for all, the stress data print instead.
+  int highest = 0;
+  for (int slot = kFirstComparisonSlot; slot <= kLastComparisonSlot; ++slot)
+    if (SlotSampleIDs.at(slot) > 0) highest = std::max(highest, static_cast<int>(SlotTestTypes.at(slot)));
+  if (highest > 1) return CheckCompareStressData(module.SX_Connect, all, highest, w, step);
   const int stress = UnitTypes[utNormalStress].DisplayPlaces, density = UnitTypes[utDensity].DisplayPlaces;
   const std::pair<const char*, int> curveColumns[] = {{"Slope", 2},
                                                       {"DispIntercept", stress},

@@ -1,9 +1,11 @@
 #pragma once
 // Numbers shown are numbers computed: the result grids and labels of the Analysis and
-// Comparison pages, read as the operator sees them, against the check's own analysis of the
-// data sets on a copy of the database, with the inputs read from the texts of the pages' edits
-// and buttons, and its own formatter (the unit sizes here, the display unit and decimals from
-// the unit table). The expected side never goes through the grids' own queries or formatting.
+// Comparison pages, read as the operator sees them, against a second run of the program's
+// analysis engine on a copy of the database, with the inputs read from the texts of the pages'
+// edits and buttons, and its own formatter (the unit sizes here, the display unit and decimals
+// from the unit table). The expected side never goes through the grids' own queries or
+// formatting; it does go through the engine, so this checks that the pages show what the engine
+// gives for the inputs shown, not the engine's arithmetic (the hand-worked page values do that).
 #include <string>
 
 class TAnalysisPages;

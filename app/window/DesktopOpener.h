@@ -1,0 +1,43 @@
+#pragma once
+// Opens a file or a folder through the desktop: the opener xdg-open runs as a process of its own
+// and its exit status says whether the desktop had a program for the file. Its end is reported
+// through a callback from the event loop, since xdg-open may run as long as the viewer it
+// started (without a desktop environment it waits for the viewer). The opener's messages go to
+// the program's own output; it reads nothing.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QProcess;
+
+inline constexpr const char* kDesktopOpenerProgram = "xdg-open";
+
+struct DesktopOpenResult {
+  enum Kind { Opened, OpenerMissing, Failed };
+  Kind kind = Opened;
+  // Of Failed: xdg-open's exit status (1 its arguments, 2 no such file, 3 no program for the
+  // file, 4 the program failed), or -1 when it crashed.
+  int exitStatus = 0;
+};
+
+using DesktopOpenDone = std::function<void(const DesktopOpenResult&)>;
+// Opens `path`; `done` hears the outcome once (possibly only much later).
+using DesktopOpenerFunction = std::function<void(const std::string& path, DesktopOpenDone done)>;
+
+class TDesktopOpener {
+public:
+  TDesktopOpener();
+  // An opener still running when the owner goes is stopped; a viewer it started stays open.
+  ~TDesktopOpener();
+  TDesktopOpener(const TDesktopOpener&) = delete;
+  TDesktopOpener& operator=(const TDesktopOpener&) = delete;
+
+  void Open(const std::string& path, DesktopOpenDone done);
+
+private:
+  void Finish(QProcess* process, const DesktopOpenResult& result);
+
+  struct Running;
+  std::vector<std::unique_ptr<Running>> running_;
+};

@@ -1,0 +1,239 @@
+// The Open of a data set with 100,000 raw readings in the running program, as the operator
+// opens it: Open's tool button clicked, the data set chosen in the open-data dialog, "Do you
+// want to display the Raw Data?" answered Yes, timed until the window is at rest (no queued
+// event left, the Raw Data sheet in front and its graph painted). In the same run and on the same
+// database, the reference: the graph's three columns of the same rows read with one prepared
+// SELECT from the "Raw Data" table. Wall time and processor time (the process's) of both.
+//
+// The first Open of a session runs in a process of its own each time (bench_app
+// --first-open-child=FD), so every repetition is a first Open of a fresh process.
+#include <benchmark/benchmark.h>
+
+#include <malloc.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <string>
+
+#include "BenchApp.h"
+#include "OpenThroughTheWindow.h"
+#include "ProgressBox.h"
+#include "Session.h"
+#include "SqlStatement.h"
+#include "WindowDriver.h"
+
+// What these benchmarks time is the window's Open from the click to rest; the Open command
+// called directly and a plot rendered into a picture are not the user's Open, and do not
+// compile here.
+#pragma GCC poison render trigger Commands Chooser DataSets
+
+namespace {
+
+constexpr int kRawRows = 100000;
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point from, Clock::time_point to) {
+  return std::chrono::duration<double>(to - from).count();
+}
+
+double ProcessCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// Wall and processor seconds of one timed action.
+struct Spent {
+  double wall = 0, cpu = 0;
+  Spent& operator+=(const Spent& o) {
+    wall += o.wall;
+    cpu += o.cpu;
+    return *this;
+  }
+};
+
+template <typename F>
+Spent Timed(F&& f) {
+  const double c0 = ProcessCpuSeconds();
+  const auto t0 = Clock::now();
+  f();
+  const auto t1 = Clock::now();
+  return {Seconds(t0, t1), ProcessCpuSeconds() - c0};
+}
+
+// The progress box an Open showed is the application's, on the session's clock: it goes with
+// the session.
+void DeleteProgressBox() {
+  delete SplashScreenForm;
+  SplashScreenForm = nullptr;
+}
+
+// Session options whose failures are printed and the first one kept in `failure`.
+e2e::SessionOptions RecordingFailures(std::string& failure) {
+  e2e::SessionOptions options;
+  options.onFailure = [&failure](const std::string& what) {
+    if (failure.empty()) failure = what;
+    std::fprintf(stderr, "%s\n", what.c_str());
+  };
+  return options;
+}
+
+// The Open's figures against the SELECT's: select_ms, cpu_ms, select_cpu_ms, and the ratios of
+// the medians' sums, `ratio` (wall) and `cpu_ratio`.
+void CountAgainstSelect(benchmark::State& state, const Spent& select, const Spent& open) {
+  const double n = static_cast<double>(state.iterations());
+  if (n <= 0) return;
+  state.counters["select_ms"] = select.wall / n * 1e3;
+  state.counters["cpu_ms"] = open.cpu / n * 1e3;
+  state.counters["select_cpu_ms"] = select.cpu / n * 1e3;
+  state.counters["ratio"] = select.wall > 0 ? open.wall / select.wall : 0;
+  state.counters["cpu_ratio"] = select.cpu > 0 ? open.cpu / select.cpu : 0;
+}
+
+// Later Opens: the same data set opened again and again in one session, the SELECT before each.
+void BM_OpenDataSetOnTheWindow(benchmark::State& state) {
+  BenchApp();
+  std::string failure;
+  e2e::Session session(RecordingFailures(failure));
+  Spent select, open;
+  session.Run([&](e2e::WindowDriver& w) {
+    OpenThroughTheWindow set(session, w, kRawRows);
+    set.ShowRawDataSheet();
+    if (!set.ClickOpen()) state.SkipWithError(set.Failure().c_str());  // the session's first Open
+    TSqlStatement query(set.Database(), kSelectPlottedRawData);
+    for (auto _ : state) {
+      int rows = 0;
+      select += Timed([&] { rows = ReadPlottedRawData(query, set.SampleID()); });
+      bool opened = false;
+      const Spent spent = Timed([&] { opened = set.ClickOpen(); });
+      open += spent;
+      state.SetIterationTime(spent.wall);
+      if (rows != kRawRows) state.SkipWithError("the SELECT lost rows");
+      if (!opened) state.SkipWithError(set.Failure().c_str());
+    }
+  });
+  DeleteProgressBox();
+  if (!failure.empty()) state.SkipWithError(failure.c_str());
+  CountAgainstSelect(state, select, open);
+  state.SetItemsProcessed(state.iterations() * kRawRows);
+}
+BENCHMARK(BM_OpenDataSetOnTheWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Spawns this program as a first-Open child; its four figures (the Open's wall and processor
+// seconds, the SELECT's) or none when it failed.
+bool FirstOpenInNewProcess(Spent& open, Spent& select) {
+  int fds[2];
+  char exe[4096] = {};
+  if (readlink("/proc/self/exe", exe, sizeof exe - 1) <= 0 || pipe(fds) != 0) return false;
+  const std::string mode = "--first-open-child=" + std::to_string(fds[1]);
+  char* argv[] = {exe, const_cast<char*>(mode.c_str()), nullptr};
+  pid_t pid = 0;
+  if (posix_spawn(&pid, exe, nullptr, nullptr, argv, environ) != 0) {
+    close(fds[0]);
+    close(fds[1]);
+    return false;
+  }
+  close(fds[1]);
+  double figures[4] = {};
+  const bool reported = read(fds[0], figures, sizeof figures) == static_cast<ssize_t>(sizeof figures);
+  close(fds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (!reported || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
+  open = {figures[0], figures[1]};
+  select = {figures[2], figures[3]};
+  return true;
+}
+
+// The first Open of a program started afresh: each iteration a new process (the program's
+// session, the data set written, the Raw Data sheet in front), one Open timed from the click to
+// rest, and the SELECT of the same rows after it, so the Open meets the database as the user's
+// first Open does.
+void BM_FirstOpenDataSetOnTheWindow(benchmark::State& state) {
+  Spent select, open;
+  for (auto _ : state) {
+    Spent o, s;
+    if (!FirstOpenInNewProcess(o, s)) {
+      state.SkipWithError("the first-Open child failed");
+      break;
+    }
+    state.SetIterationTime(o.wall);
+    open += o;
+    select += s;
+  }
+  CountAgainstSelect(state, select, open);
+}
+BENCHMARK(BM_FirstOpenDataSetOnTheWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The heap the program holds in use (allocated and not freed), in bytes.
+double HeapInUse() {
+  const struct mallinfo2 m = mallinfo2();
+  return static_cast<double>(m.uordblks) + static_cast<double>(m.hblkhd);
+}
+
+// The memory an Open of the 100,000 readings adds to the running program, from the data set
+// cleared (Clear's tool button) to the data set shown with its raw-data graph painted: the heap
+// in use after less the heap in use before (counter `added_mb`), beside the readings' own size as
+// doubles (13 values a row, counter `readings_mb`) and their ratio (`ratio_to_readings`).
+void BM_OpenDataSetMemory(benchmark::State& state) {
+  BenchApp();
+  std::string failure;
+  e2e::Session session(RecordingFailures(failure));
+  double added = 0;
+  session.Run([&](e2e::WindowDriver& w) {
+    OpenThroughTheWindow set(session, w, kRawRows);
+    set.ShowRawDataSheet();
+    // Clear is offered once a data set is open.
+    if (!set.ClickOpen()) state.SkipWithError(set.Failure().c_str());
+    for (auto _ : state) {
+      if (!set.ClickClear()) state.SkipWithError(set.Failure().c_str());
+      malloc_trim(0);
+      const double before = HeapInUse();
+      bool opened = false;
+      state.SetIterationTime(Timed([&] { opened = set.ClickOpen(); }).wall);
+      added += HeapInUse() - before;
+      if (!opened) state.SkipWithError(set.Failure().c_str());
+    }
+  });
+  DeleteProgressBox();
+  if (!failure.empty()) state.SkipWithError(failure.c_str());
+  const double n = static_cast<double>(state.iterations());
+  const double readings = static_cast<double>(kRawRows) * 13 * sizeof(double);
+  if (n > 0) {
+    state.counters["added_mb"] = added / n / 1e6;
+    state.counters["readings_mb"] = readings / 1e6;
+    state.counters["ratio_to_readings"] = added / n / readings;
+  }
+}
+BENCHMARK(BM_OpenDataSetMemory)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+int RunFirstOpenChild(int fd) {
+  BenchApp();
+  std::string failure;
+  Spent open, select;
+  bool opened = false;
+  {
+    e2e::Session session(RecordingFailures(failure));
+    session.Run([&](e2e::WindowDriver& w) {
+      OpenThroughTheWindow set(session, w, kRawRows);
+      set.ShowRawDataSheet();
+      open = Timed([&] { opened = set.ClickOpen(); });
+      if (!opened) std::fprintf(stderr, "%s\n", set.Failure().c_str());
+      TSqlStatement query(set.Database(), kSelectPlottedRawData);
+      int rows = 0;
+      select = Timed([&] { rows = ReadPlottedRawData(query, set.SampleID()); });
+      opened = opened && rows == kRawRows;
+    });
+  }
+  DeleteProgressBox();
+  if (!opened || !failure.empty()) return 1;
+  const double figures[4] = {open.wall, open.cpu, select.wall, select.cpu};
+  return write(fd, figures, sizeof figures) == static_cast<ssize_t>(sizeof figures) ? 0 : 1;
+}

@@ -1,0 +1,188 @@
+#include "OpenThroughTheWindow.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QEvent>
+#include <QListWidget>
+#include <QPushButton>
+#include <QToolBar>
+
+#include "DataModule.h"
+#include "datasets/OpenDataForm.h"
+#include "Dialogs.h"
+#include "PlotComponent.h"
+#include "PlotXYChannel.h"
+#include "ProgramState.h"
+#include "RunStore.h"
+#include "Session.h"
+#include "SqlStatement.h"
+#include "StoredDataSets.h"
+#include "WindowDriver.h"
+#include "widgets/MainFormWidgets.h"
+#include "window/MainForm.h"
+
+#include <benchmark/benchmark.h>
+
+const char* const kSelectPlottedRawData =
+    "SELECT Time, TorsionalLoad, AxialLoad FROM \"Raw Data\" WHERE SampleID = ? ORDER BY Time";
+
+__attribute__((noinline)) int ReadPlottedRawData(TSqlStatement& select, int sampleID) {
+  select.Reset();
+  select.BindInt(1, sampleID);
+  double sum = 0;
+  int rows = 0;
+  while (select.Step()) {
+    sum += select.Column(0).AsFloat() + select.Column(1).AsFloat() + select.Column(2).AsFloat();
+    ++rows;
+  }
+  benchmark::DoNotOptimize(sum);
+  return rows;
+}
+
+namespace {
+
+// Counts every event the application delivers while it lives.
+class EventCount : public QObject {
+public:
+  EventCount() { qApp->installEventFilter(this); }
+  ~EventCount() override { qApp->removeEventFilter(this); }
+  long count = 0;
+
+protected:
+  bool eventFilter(QObject*, QEvent*) override {
+    ++count;
+    return false;
+  }
+};
+
+// Hands the open-data dialog to `answer` as soon as it shows, after its own show events.
+class DialogWatch : public QObject {
+public:
+  explicit DialogWatch(std::function<void(QWidget&)> answer) : answer_(std::move(answer)) {
+    qApp->installEventFilter(this);
+  }
+  ~DialogWatch() override { qApp->removeEventFilter(this); }
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Show) return false;
+    if (auto* dialog = dynamic_cast<Topen_data_frm*>(watched))
+      QMetaObject::invokeMethod(
+          this, [this, dialog] { answer_(*dialog); }, Qt::QueuedConnection);
+    return false;
+  }
+
+private:
+  std::function<void(QWidget&)> answer_;
+};
+
+// One data set in the session's database: its "Sample Information" row, its raw readings in
+// the "Raw Data" table and in its raw-data file as Save writes it. Returns its SampleID.
+int WriteDataSetWithRawData(TData_Module& m, int rows) {
+  constexpr int id = 1;
+  m.SX_Connect.BeginTrans();
+  TSqlStatement sample(m.SX_Connect.Handle(),
+                       "INSERT INTO \"Sample Information\" (SampleID, ProductName, BatchNumber, SampleNumber, "
+                       "TestType, FillDensity, TestDate) VALUES (?, 'Flour', 'B1', '1', 0, 650, 45000)");
+  sample.BindInt(1, id);
+  sample.Execute();
+  benchdata::InsertRawReadings(m.SX_Connect.Handle(), id, rows);
+  m.SX_Connect.CommitTrans();
+  if (m.Tbl_SampInfo.Active()) m.Tbl_SampInfo.Requery();
+  RequeryWithParams(m.Qry_RawData, {id});
+  m.Qry_RawData.SaveToFile(DbRunDataStore::RawDataFile("Flour", "B1", "1"));
+  m.ReopenQuiet(m.Qry_RawData, {0});
+  return id;
+}
+
+}  // namespace
+
+long RunToRest() {
+  EventCount delivered;
+  long total = 0;
+  do {
+    delivered.count = 0;
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    total += delivered.count;
+  } while (delivered.count > 0);
+  return total;
+}
+
+OpenThroughTheWindow::OpenThroughTheWindow(e2e::Session& session, e2e::WindowDriver& w, int rows)
+    : session_(session), w_(w), rows_(rows) {
+  TMainForm& window = *session.Window();
+  plot_ = window.Widgets().As<TxXYPlot>("RawData_Plot");
+  sampleID_ = WriteDataSetWithRawData(*session.DataModule(), rows);
+  if (plot_) plot_->OnAfterPaint = [this](TxPlotComponent*) { ++paints_; };
+  session_.PauseWindowWatch(true);
+  dialogWatch_ = new DialogWatch([this](QWidget& dialog) { AnswerOpenDialog(dialog); });
+}
+
+OpenThroughTheWindow::~OpenThroughTheWindow() {
+  delete dialogWatch_;
+  if (plot_) plot_->OnAfterPaint = nullptr;
+  session_.PauseWindowWatch(false);
+}
+
+sqlite3* OpenThroughTheWindow::Database() const { return session_.DataModule()->SX_Connect.Handle(); }
+
+bool OpenThroughTheWindow::Fail(const std::string& what) {
+  if (failure_.empty()) failure_ = what;
+  return false;
+}
+
+void OpenThroughTheWindow::ShowRawDataSheet() {
+  w_.ShowPage("tbsht_Analysis");
+  w_.ShowSheet("tbsht_RawOne");
+  RunToRest();
+}
+
+void OpenThroughTheWindow::AnswerOpenDialog(QWidget& shown) {
+  auto& dialog = dynamic_cast<Topen_data_frm&>(shown);
+  const std::string sample = "1";
+  const QList<QListWidgetItem*> found = dialog.lbx_SampNos->findItems(QString::fromStdString(sample), Qt::MatchExactly);
+  if (found.isEmpty()) {
+    Fail("The open-data dialog does not offer sample " + sample);
+    dialog.btn_Cancel->click();
+    return;
+  }
+  dialog.lbx_SampNos->setCurrentItem(found.front(), QItemSelectionModel::ClearAndSelect);
+  dialog.btn_Open->click();
+}
+
+void OpenThroughTheWindow::ClickToolButton(const char* name) {
+  QAction* action = session_.Window()->Widgets().Action(name);
+  QAbstractButton* button = nullptr;
+  if (action)
+    for (QObject* holder : action->associatedObjects())
+      if (auto* bar = qobject_cast<QToolBar*>(holder))
+        if (auto* b = qobject_cast<QAbstractButton*>(bar->widgetForAction(action))) button = b;
+  if (!button || !button->isVisible() || !button->isEnabled()) {
+    Fail(std::string("The tool button \"") + name + "\" cannot be clicked");
+    return;
+  }
+  button->click();
+  RunToRest();
+}
+
+bool OpenThroughTheWindow::ClickOpen() {
+  const int paintsBefore = paints_;
+  session_.Dialogs().ExpectMessage("Do you want to display the Raw Data?", mrYes);
+  ClickToolButton("opendata_bitem");
+  if (!failure_.empty()) return false;
+  if (!plot_ || !plot_->isVisible()) {
+    w_.ShowSheet("tbsht_RawOne");
+    RunToRest();
+  }
+  if (SlotSampleIDs[0] != sampleID_ || !RawDataPresent) return Fail("the data set did not open");
+  if (plot_->Channel(0)->Count() != rows_) return Fail("the raw-data graph lost readings");
+  if (paints_ == paintsBefore) return Fail("the raw-data graph was not painted");
+  return true;
+}
+
+bool OpenThroughTheWindow::ClickClear() {
+  ClickToolButton("cleardata_bitem");
+  return failure_.empty();
+}

@@ -1,0 +1,138 @@
+// sarnix-setup --system as root runs it at every install and upgrade, on a folder every operator
+// may write: whatever an operator puts there (links planted before the walk, a file swapped for
+// a link while it runs, a hard link), root changes nothing outside the folder.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <grp.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "OtherAccount.h"
+#include "SystemFolderSetup.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Mode {
+  unsigned mode = 0;
+  gid_t group = 0;
+  bool operator==(const Mode&) const = default;
+};
+
+// The group the walk gives: "sarnix" where the machine has it, else the folder keeps its own.
+gid_t SharedGroup() {
+  const group* g = ::getgrnam("sarnix");
+  return g ? g->gr_gid : otheraccount::kSharedGroup;
+}
+
+Mode ModeOf(const std::string& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) return {};
+  return {static_cast<unsigned>(st.st_mode & 07777), st.st_gid};
+}
+
+bool MakeFile(const std::string& path, unsigned mode) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+  if (fd < 0) return false;
+  ::fchmod(fd, mode);
+  return ::close(fd) == 0;
+}
+
+class SystemFolderSetupTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    if (!otheraccount::Available(other_, why_)) GTEST_SKIP() << why_;
+    char pattern[] = "/tmp/sarnix_system_XXXXXX";
+    ASSERT_NE(nullptr, ::mkdtemp(pattern));
+    root_ = pattern;
+    ASSERT_EQ(0, ::chmod(root_.c_str(), 0755));
+    common_ = root_ + "/var-lib-sarnix";
+    ASSERT_TRUE(otheraccount::MakeSharedFolder(common_));
+    // Root's own files outside the folder, which no operator may read or change.
+    ASSERT_EQ(0, ::mkdir((root_ + "/etc").c_str(), 0755));
+    for (const char* name : {"/etc/shadow", "/etc/gshadow", "/etc/hard"})
+      ASSERT_TRUE(MakeFile(root_ + name, 0600)) << name;
+    ASSERT_EQ(0, ::mkdir((root_ + "/etc/private").c_str(), 0700));
+  }
+  void TearDown() override {
+    if (!root_.empty()) fs::remove_all(root_);
+  }
+
+  otheraccount::Account other_;
+  std::string why_, root_, common_;
+};
+
+TEST_F(SystemFolderSetupTest, RootNeverChangesWhatAnOperatorsLinksLeadTo) {
+  const std::string shadow = root_ + "/etc/shadow";
+  const std::string gshadow = root_ + "/etc/gshadow";
+  const std::string privateFolder = root_ + "/etc/private";
+  const std::string common = common_;
+  // Planted before the walk: links to a file and to a folder outside, a folder of the
+  // operator's with a link in it, and a file of the operator's that the walk is to share.
+  ASSERT_EQ(0, otheraccount::Run(other_, [&] {
+              const bool ok = ::symlink(gshadow.c_str(), (common + "/Sarnix.MDB.unsaved-run.1.new").c_str()) == 0 &&
+                              ::symlink(privateFolder.c_str(), (common + "/VTQ").c_str()) == 0 &&
+                              ::mkdir((common + "/mine").c_str(), 0755) == 0 &&
+                              ::symlink(gshadow.c_str(), (common + "/mine/deeper").c_str()) == 0 &&
+                              MakeFile(common + "/mine/Limestone_L-7_2.RAW", 0600);
+              return ok ? 0 : 1;
+            }));
+  // On a machine that lets anyone link any file (protected_hardlinks off), a hard link.
+  ASSERT_EQ(0, ::link((root_ + "/etc/hard").c_str(), (common_ + "/hard").c_str()));
+
+  // Swapped during the walk: a file of the operator's and a link to root's file take turns
+  // under one name, as fast as the operator's process can rename them.
+  const pid_t racer = otheraccount::Start(other_, [&] {
+    const std::string name = common + "/swap", file = common + "/swap.file", link = common + "/swap.link";
+    for (;;) {
+      const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+      if (fd >= 0) ::close(fd);
+      ::rename(file.c_str(), name.c_str());
+      ::symlink(shadow.c_str(), link.c_str());
+      ::rename(link.c_str(), name.c_str());
+    }
+    return 0;
+  });
+  ASSERT_GT(racer, 0);
+  int walks = 0;
+  for (; walks < 3000 && ModeOf(shadow).mode == 0600; ++walks) PrepareSystemCommonFolder(common_);
+  otheraccount::Stop(racer);
+
+  EXPECT_EQ(ModeOf(shadow), (Mode{0600, 0})) << "after " << walks << " walks";
+  EXPECT_EQ(ModeOf(gshadow), (Mode{0600, 0}));
+  EXPECT_EQ(ModeOf(root_ + "/etc/hard"), (Mode{0600, 0}));
+  EXPECT_EQ(ModeOf(privateFolder), (Mode{0700, 0}));
+  // What the operator made in the folder itself is shared all the same.
+  EXPECT_EQ(ModeOf(common_ + "/mine"), (Mode{02775, SharedGroup()}));
+  EXPECT_EQ(ModeOf(common_ + "/mine/Limestone_L-7_2.RAW"), (Mode{0660, SharedGroup()}));
+  const std::vector<std::string> lines = PrepareSystemCommonFolder(common_);
+  EXPECT_NE(std::find(lines.begin(), lines.end(),
+                      "left alone: " + common_ + "/hard (it has other names elsewhere: a hard link)"),
+            lines.end());
+}
+
+// The set-up makes the shared data folder and its files below the common folder; a link an
+// operator put on the way is named, and root goes no further.
+TEST_F(SystemFolderSetupTest, LinksAnOperatorPutOnTheWayAreNamed) {
+  const std::string privateFolder = root_ + "/etc/private";
+  const std::string common = common_;
+  ASSERT_EQ(0, otheraccount::Run(other_, [&] {
+              return ::symlink(privateFolder.c_str(), (common + "/VTQ").c_str()) == 0 ? 0 : 1;
+            }));
+  const std::vector<std::string> paths = {"VTQ/Sarnix Vuzi Pro/Sarnix.MDB", "VTQ/Sarnix Vuzi Pro/Blank_Raw_Data.RAW"};
+  EXPECT_EQ(ForeignLinksOnTheWay(common_, paths),
+            std::vector<std::string>{"not usable: " + common_ + "/VTQ is a link made by another account; it was not followed"});
+  fs::remove(common_ + "/VTQ");
+  ASSERT_EQ(0, ::symlink(privateFolder.c_str(), (common_ + "/VTQ").c_str()));  // root's own link is followed
+  EXPECT_TRUE(ForeignLinksOnTheWay(common_, paths).empty());
+}
+
+}  // namespace
