@@ -23,6 +23,10 @@ namespace {
 constexpr const char* kScrollingBody = "scrollingPaneBody";
 // The property of a pane that fits its dock: as wide as its controls ask for, as long as its dock.
 constexpr const char* kFitsItsDock = "paneFitsItsDock";
+// The property of a pane cut to its dock's length holding the client height it had before.
+constexpr const char* kUncutHeight = "paneUncutHeight";
+// The property of a pane holding the client size it last asked its dock for.
+constexpr const char* kAskedClientSize = "paneAskedClientSize";
 // A sheet smaller than this is still being laid out.
 constexpr QSize kLeastSheet{200, 150};
 // The least height a scrolling pane is cut to at its dock's edge: a few rows still scroll.
@@ -57,8 +61,6 @@ public:
     setFrameShape(QFrame::NoFrame);
     // The section is sized here: the view's size, never below what its controls need.
     setWidgetResizable(false);
-    for (QScrollBar* bar : {horizontalScrollBar(), verticalScrollBar()})
-      connect(bar, &QScrollBar::rangeChanged, this, [this] { updateGeometry(); });
   }
 
   QSize sizeHint() const override {
@@ -154,13 +156,37 @@ int OverrunOfItsDock(const TDkToolWindow& window) {
 // it, its body scrolling; one shorter than its body grows where the dock has room again.
 void FitScrollingPaneToItsDock(TDkToolWindow& window) {
   if (!GivesWayAlongItsDock(window) || !window.isVisible()) return;
-  const int overrun = OverrunOfItsDock(window);
+  int overrun = OverrunOfItsDock(window);
+  // A pane placed part way along its row (dropped there) that runs past the dock's end first
+  // moves up into the empty stretch before it: the stretch goes, not the pane's controls.
+  if (overrun > 0 && window.Docked() && window.CurrentDock() && window.CurrentDock()->Vertical() && window.DockPos() > 0) {
+    int before = 0;  // where the pane before it in its row ends
+    for (TDkCustomDockableWindow* other : window.CurrentDock()->VisibleWindows())
+      if (other != &window && other->LaidOutRow() == window.LaidOutRow() && other->y() < window.y())
+        before = std::max(before, other->y() + other->height());
+    const int up = std::min(overrun, window.y() - before);
+    if (up > 0) {
+      window.SetDockPos(std::max(0, window.DockPos() - up));
+      overrun = OverrunOfItsDock(window);
+    }
+  }
   if (overrun > 0) {
     const QLayout* layout = window.Client() ? window.Client()->layout() : nullptr;
     const int least = std::max(kLeastScrolledHeight, layout ? layout->minimumSize().height() : 0);
     const int height = std::max(least, window.ClientAreaHeight() - overrun);
-    if (height < window.ClientAreaHeight()) window.SetClientAreaSize(window.ClientAreaWidth(), height);
+    if (height < window.ClientAreaHeight()) {
+      // Its own height, to come back to where the dock has room again.
+      if (!window.property(kUncutHeight).isValid()) window.setProperty(kUncutHeight, window.ClientAreaHeight());
+      window.SetClientAreaSize(window.ClientAreaWidth(), height);
+    }
     return;
+  }
+  // Cut before (the sheet was shorter, or still being laid out): back towards its own height
+  // as far as the dock has room.
+  if (const QVariant uncut = window.property(kUncutHeight); uncut.isValid()) {
+    const int height = std::min(uncut.toInt(), window.ClientAreaHeight() - overrun);
+    if (height >= uncut.toInt()) window.setProperty(kUncutHeight, QVariant());
+    if (height > window.ClientAreaHeight()) window.SetClientAreaSize(window.ClientAreaWidth(), height);
   }
   GrowPaneToItsContents(window);
 }
@@ -185,13 +211,13 @@ protected:
     const QEvent::Type type = event->type();
     if (watched == dock_.data()) {
       // Once the dock has finished its own arranging (it may thin its rows to the new size).
-      if ((type == QEvent::Resize || type == QEvent::Show) && !fitQueued_) {
-        fitQueued_ = true;
-        QMetaObject::invokeMethod(this, [this] {
-          fitQueued_ = false;
-          FitScrollingPaneToItsDock(window_);
-        }, Qt::QueuedConnection);
-      }
+      if (type == QEvent::Resize || type == QEvent::Show) QueueFit();
+      return QObject::eventFilter(watched, event);
+    }
+    // Placed anew along its dock (dropped there, or moved by the panes around it): fitted to
+    // the dock's length once the dock has finished arranging.
+    if (watched == &window_ && type == QEvent::Move && window_.Docked()) {
+      QueueFit();
       return QObject::eventFilter(watched, event);
     }
     if (type == QEvent::LayoutRequest || type == QEvent::Show) {
@@ -208,6 +234,16 @@ protected:
   }
 
 private:
+  void QueueFit() {
+    if (fitQueued_) return;
+    fitQueued_ = true;
+    QMetaObject::invokeMethod(this, [this] {
+      fitQueued_ = false;
+      WatchDock();
+      FitScrollingPaneToItsDock(window_);
+    }, Qt::QueuedConnection);
+  }
+
   TDkToolWindow& window_;
   QPointer<TDkDock> dock_;
   bool fitQueued_ = false;
@@ -290,6 +326,14 @@ void GrowPaneToItsContents(TDkToolWindow& window) {
   if (GivesWayAlongItsDock(window) && window.isVisible() && height > window.ClientAreaHeight())
     height = std::max(window.ClientAreaHeight(), std::min(height, window.ClientAreaHeight() - OverrunOfItsDock(window)));
   if (width == window.ClientAreaWidth() && height == window.ClientAreaHeight()) return;
+  // A pane its dock made thinner than asked for stays so while it asks for the same size: asking
+  // again would only have the dock arrange it once more, its controls then asking for their
+  // size once more, endlessly.
+  const QSize asked(width, height);
+  if (window.ThinnedByDock() && window.property(kAskedClientSize).toSize() == asked &&
+      height == window.ClientAreaHeight())
+    return;
+  window.setProperty(kAskedClientSize, asked);
   window.SetClientAreaSize(width, height);
 }
 

@@ -5,9 +5,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEventLoop>
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMainWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -265,6 +268,32 @@ TEST_F(GraphOptsForm, CancelChangesNothingAndAcceptApplies) {
     EXPECT_EQ(plot.LabelByName("Title")->Caption(), accepted ? "Changed" : "Fixture title");
     EXPECT_EQ(plot.BackGroundColor(), background);
   }
+}
+
+// A window closed a moment before (one deleted once closed, as a report preview) may still be
+// the active one while its deletion waits: the dialog does not open over it, or its deletion
+// during the dialog would take the dialog along.
+TEST_F(GraphOptsForm, AWindowDeletedOnCloseDoesNotTakeTheDialogAlong) {
+  QPointer<QMainWindow> closing = new QMainWindow;
+  closing->setAttribute(Qt::WA_DeleteOnClose);
+  closing->show();
+  QApplication::setActiveWindow(closing);
+  // Closed from within an event loop, as the preview is by its own: the deletion waits for the
+  // next loop at that level, the dialog's.
+  QEventLoop loop;
+  QTimer::singleShot(0, [&] {
+    closing->close();
+    loop.quit();
+  });
+  loop.exec();
+  ASSERT_FALSE(closing.isNull());
+  QTimer::singleShot(0, [] {
+    if (QWidget* dialog = QApplication::activeModalWidget())
+      dialog->findChild<QPushButton*>("btn_Cancel")->click();
+  });
+  bool autoScale = true;
+  EXPECT_FALSE(ShowGraphOptions(plot, {}, autoScale));
+  EXPECT_TRUE(closing.isNull());
 }
 
 TEST_F(GraphOptsForm, RendersItsPages) {
