@@ -11,7 +11,7 @@ packages=(
   qpdf poppler-utils
   desktop-file-utils appstream lintian
   python3-xlrd gnumeric
-  xvfb xauth xdotool openbox
+  xvfb xauth xdotool openbox metacity
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -85,8 +85,10 @@ Tmove_files_frm::Tmove_files_frm(DataManagementParts parts, TDataSetSelection::L
   layout->addLayout(panels);
   layout->addLayout(buttons);
   rbtn_MoveTypeClick();
+  // The dialog keeps the size its controls ask for, and grows with them: a translated caption
+  // longer than the native one is shown whole.
+  layout->setSizeConstraint(QLayout::SetFixedSize);
   adjustSize();
-  setFixedSize(size());
   CenterOnScreen();
   // The form's translator for dictionary "Dictionary1" (captions and hints of every control);
   // it opens only when a dictionary exists, so as shipped no text changes.

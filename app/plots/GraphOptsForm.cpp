@@ -349,7 +349,9 @@ void Tfrm_GraphOpts::done(int result) {
 }
 
 bool ShowGraphOptions(TxXYPlot& plot, const std::vector<int>& lines, bool& autoScale) {
-  Tfrm_GraphOpts form(nullptr, QApplication::activeWindow());
+  // Over the plot's own window, which outlives the dialog: the window active at the moment may
+  // be one closing on its own (a report preview deleted once closed), taking the dialog with it.
+  Tfrm_GraphOpts form(nullptr, plot.window());
   form.SetCaption(Format(LoadResString(kOptionsCaption), {plot.PrintDocumentName}));
   form.Options().LoadFromPlot(plot, lines, autoScale);
   if (form.ShowModal() != mrOk) return false;

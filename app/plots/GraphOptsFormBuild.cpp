@@ -75,11 +75,12 @@ void Tfrm_GraphOpts::BuildControls() {
   auto* axes = NamedControl(new QGroupBox(QStringLiteral("Axes"), this), "grp_Axes");
   lbx_Axes = NamedControl(new QListWidget(axes), "lbx_Axes");
   lbx_Axes->setFixedHeight(70);
-  btn_AxisFont = NamedControl(new QPushButton(QStringLiteral("Font..."), axes), "btn_AxisFont");
   edt_Min = NamedControl(new QLineEdit(axes), "edt_Min", 1);
   edt_Max = NamedControl(new QLineEdit(axes), "edt_Max", 2);
   rbtn_Linear = NamedControl(new QRadioButton(QStringLiteral("Linear"), axes), "rbtn_Linear", 1);
   rbtn_Log10 = NamedControl(new QRadioButton(QStringLiteral("Log10"), axes), "rbtn_Log10", 2);
+  // Made after the fields above it: Tab reaches it in the order the box shows its controls.
+  btn_AxisFont = NamedControl(new QPushButton(QStringLiteral("Font..."), axes), "btn_AxisFont");
   ckbx_Autoscale = NamedControl(new QCheckBox(QStringLiteral("Allow Graph Autoscaling"), axes), "ckbx_Autoscale");
   auto* axesGrid = new QGridLayout(axes);
   axesGrid->addWidget(lbx_Axes, 0, 0, 4, 1);

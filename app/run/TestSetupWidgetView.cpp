@@ -415,10 +415,17 @@ void TTestSetupWidgetView::ApplyStepGridColumns() {
     grid->setColumnWidth(c, StepColumnWidth(i, title));
   }
   if (stepTitles_) stepTitles_->SetColumns(titleColumns);
-  // The grid is as wide as its shown columns, so every step's setpoints read without scrolling
-  // sideways; the pane grows to hold it.
-  int width = 2 * grid->frameWidth() + grid->verticalScrollBar()->sizeHint().width();
-  for (int c = 0; c < stepModel_->columnCount(); ++c)
-    if (!grid->isColumnHidden(c)) width += grid->columnWidth(c);
-  grid->setMinimumWidth(width);
+  // The grid asks to be as wide as its shown columns, so every step's setpoints read without
+  // scrolling sideways where the page has room: the pane grows to hold it. Where the page is
+  // narrower (a small screen) it gives way down to its first two columns and scrolls sideways
+  // to the others.
+  grid->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+  int least = 2 * grid->frameWidth() + grid->verticalScrollBar()->sizeHint().width();
+  int columns = 0;
+  for (int c = 0; c < stepModel_->columnCount() && columns < 2; ++c)
+    if (!grid->isColumnHidden(c)) {
+      least += grid->columnWidth(c);
+      ++columns;
+    }
+  grid->setMinimumWidth(least);
 }

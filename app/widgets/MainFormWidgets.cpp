@@ -120,9 +120,21 @@ QWidget* ClientOf(QWidget* widget) {
 }
 
 // The hopper's result panes hold more controls than a small screen's sheet has height for, and
-// the rat-hole profile below the core flow results runs past it: their controls scroll within
-// the pane.
-constexpr std::string_view kScrollingPanes[] = {"M1Res_tlwn", "C1Res_tlwn", "C1Data_tlwn"};
+// the rat-hole profile below the core flow results runs past it, as do the flow function's
+// results above their data on a 1024 x 768 screen: their controls scroll within the pane.
+constexpr std::string_view kScrollingPanes[] = {"M1Res_tlwn", "C1Res_tlwn", "C1Data_tlwn", "FL1Res_tlwn"};
+
+// The Tests page's panes: as wide as their controls ask for where the page has room, and
+// within the page's height, their controls giving way (scrolling), where it has not.
+constexpr std::string_view kPanesFittingTheirDock[] = {"sample_tlwn", "test_tlwn"};
+
+// Pane toolbars none of whose items fold behind the extension button.
+constexpr std::string_view kToolbarsShowingAll[] = {"sample_tlbr"};
+
+// Sections of a pane that scroll where the pane is short of room, and the least of them that
+// shows then.
+constexpr std::string_view kShortRoomSections[] = {"pnl_Test"};
+constexpr QSize kShortRoomLeast(200, 160);
 
 }  // namespace
 
@@ -422,6 +434,12 @@ void MainFormWidgets::Place(const ControlEntry& e, QWidget* widget, QWidget* par
     layout->addWidget(widget);
     return;
   }
+  // The test method's settings give way where the Tests page is narrow: they scroll, and the
+  // step table and the run commands beside them keep their room.
+  if (Listed(kShortRoomSections, e.Name)) {
+    layout->addWidget(ScrollWhenShort(*widget, kShortRoomLeast.width(), kShortRoomLeast.height()), 0);
+    return;
+  }
   // Page controls below other controls take the room their page leaves.
   if (Is(e, "TPageControl")) {
     layout->addWidget(widget, 10);
@@ -439,17 +457,21 @@ void MainFormWidgets::FinishToolWindows() {
     for (QWidget* child : window->Client()->findChildren<QWidget*>())
       if (dynamic_cast<TxXYPlot*>(child)) child->setMinimumSize(kLeastPlotSize);
     // A pane's toolbar keeps its items in sight ("Delete Sample" never folds behind the
-    // toolbar's extension button), all but a fourth or later last one, which may fold there:
-    // the Tests page's sample pane would otherwise push the step grid past the window's edge.
+    // toolbar's extension button), all but a fourth or later last one of a graph's toolbar,
+    // which may fold there, whole: the bar is never narrower than its other items and the
+    // extension button. The sample pane's commands all stay in sight ("Data Management" is
+    // used the most).
     for (QToolBar* bar : window->Client()->findChildren<QToolBar*>()) {
       int least = bar->sizeHint().width();
       const QList<QAction*> actions = bar->actions();
-      if (actions.size() > 3)
+      const QWidget* extension = bar->findChild<QWidget*>(QStringLiteral("qt_toolbar_ext_button"));
+      if (actions.size() > 3 && extension && !Listed(kToolbarsShowingAll, bar->objectName().toStdString()))
         if (QWidget* last = bar->widgetForAction(actions.back()))
-          least -= last->sizeHint().width() - bar->iconSize().width() / 2;
+          least -= last->sizeHint().width() - extension->sizeHint().width();
       bar->setMinimumWidth(least);
     }
     if (dock) window->SetCurrentDock(dock);
+    if (Listed(kPanesFittingTheirDock, window->Name())) FitPaneToItsDock(*window);
     KeepPaneAtLeastItsContents(*window);
   }
   pendingWindows_.clear();

@@ -2,6 +2,7 @@
 
 #include <QBoxLayout>
 #include <QEvent>
+#include <QResizeEvent>
 #include <QLayout>
 #include <QMetaObject>
 #include <QObject>
@@ -20,6 +21,12 @@ namespace {
 
 // The property of a pane holding its scrolling body.
 constexpr const char* kScrollingBody = "scrollingPaneBody";
+// The property of a pane that fits its dock: as wide as its controls ask for, as long as its dock.
+constexpr const char* kFitsItsDock = "paneFitsItsDock";
+// The property of a pane cut to its dock's length holding the client height it had before.
+constexpr const char* kUncutHeight = "paneUncutHeight";
+// The property of a pane holding the client size it last asked its dock for.
+constexpr const char* kAskedClientSize = "paneAskedClientSize";
 // A sheet smaller than this is still being laid out.
 constexpr QSize kLeastSheet{200, 150};
 // The least height a scrolling pane is cut to at its dock's edge: a few rows still scroll.
@@ -46,6 +53,78 @@ public:
   }
 };
 
+// The frame of a section that scrolls where its pane is short of room: it asks for the
+// section's whole size, and gives way down to a few rows and columns of it.
+class TSectionScroller : public QScrollArea {
+public:
+  TSectionScroller(QWidget* parent, QSize least) : QScrollArea(parent), least_(least) {
+    setFrameShape(QFrame::NoFrame);
+    // The section is sized here: the view's size, never below what its controls need.
+    setWidgetResizable(false);
+  }
+
+  QSize sizeHint() const override {
+    if (!widget()) return QScrollArea::sizeHint();
+    return widget()->sizeHint().expandedTo(widget()->minimumSizeHint());
+  }
+
+  // The section's controls came to need another size (a test type's fields shown or hidden):
+  // it takes it, so the scroll bars reach all of it.
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == widget() && event->type() == QEvent::LayoutRequest && !fitQueued_) {
+      fitQueued_ = true;
+      updateGeometry();
+      QMetaObject::invokeMethod(this, [this] {
+        fitQueued_ = false;
+        FitSection();
+      }, Qt::QueuedConnection);
+    }
+    return QScrollArea::eventFilter(watched, event);
+  }
+
+  void FitSection() {
+    QWidget* section = widget();
+    if (!section) return;
+    const QSize size = viewport()->size().expandedTo(section->minimumSizeHint()).boundedTo(section->maximumSize());
+    if (size != section->size()) section->resize(size);
+  }
+
+protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QScrollArea::resizeEvent(event);
+    FitSection();
+  }
+
+  QSize minimumSizeHint() const override {
+    if (!widget()) return QScrollArea::minimumSizeHint();
+    const QSize whole = widget()->minimumSizeHint();
+    // Never narrower than its widest control: each control shows whole once scrolled to.
+    int widest = least_.width();
+    const QMargins margins = widget()->layout() ? widget()->layout()->contentsMargins() : QMargins();
+    for (QWidget* child : widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+      if (!child->isHidden())
+        widest = std::max(widest, child->minimumSizeHint().expandedTo(child->minimumSize()).width() + margins.left() + margins.right());
+    // Room for the scroll bar that shows once the section is cut the other way.
+    const int across = whole.width() > widest ? horizontalScrollBar()->sizeHint().height() : 0;
+    const int down = whole.height() > least_.height() ? verticalScrollBar()->sizeHint().width() : 0;
+    return {std::min(whole.width(), widest + down), std::min(whole.height(), least_.height() + across)};
+  }
+
+private:
+  QSize least_;
+  bool fitQueued_ = false;
+};
+
+// A pane whose controls scroll where its dock is short: a scrolling body, or a section that
+// scrolls when short of room.
+bool GivesWayAlongItsDock(const TDkToolWindow& window) {
+  if (ScrollingBody(window) || window.property(kFitsItsDock).toBool()) return true;
+  if (!window.Client()) return false;
+  for (QScrollArea* area : window.Client()->findChildren<QScrollArea*>())
+    if (dynamic_cast<TSectionScroller*>(area)) return true;
+  return false;
+}
+
 // The least client height a pane's controls need (its present height for other windows).
 int LeastClientHeight(const TDkCustomDockableWindow& window) {
   const auto* tool = dynamic_cast<const TDkToolWindow*>(&window);
@@ -62,19 +141,52 @@ int OverrunOfItsDock(const TDkToolWindow& window) {
   // A sheet still being laid out (a few pixels) tells nothing of its length.
   if (page->width() < kLeastSheet.width() || page->height() < kLeastSheet.height()) return 0;
   const TRect inner = dock->ClientRectInWindow();
-  const int limit = std::min(page->height(), dock->y() + inner.Bottom);
+  int limit = std::min(page->height(), dock->y() + inner.Bottom);
+  // A control of the sheet below the dock's top and across from it (a status strip along the
+  // sheet's foot) ends the dock's length as well.
+  const QRect across(dock->x(), dock->y(), dock->width(), page->height() - dock->y());
+  for (const QWidget* sibling : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (sibling != dock && !sibling->isHidden() && !sibling->isWindow() && sibling->y() > dock->y() &&
+        across.intersects(sibling->geometry()))
+      limit = std::min(limit, sibling->y());
   return window.mapTo(page, QPoint(0, window.height())).y() - limit;
 }
 
 // A scrolling pane that runs past its dock's length (the sheet got shorter) is cut to end at
 // it, its body scrolling; one shorter than its body grows where the dock has room again.
 void FitScrollingPaneToItsDock(TDkToolWindow& window) {
-  if (!ScrollingBody(window) || !window.isVisible()) return;
-  const int overrun = OverrunOfItsDock(window);
+  if (!GivesWayAlongItsDock(window) || !window.isVisible()) return;
+  int overrun = OverrunOfItsDock(window);
+  // A pane placed part way along its row (dropped there) that runs past the dock's end first
+  // moves up into the empty stretch before it: the stretch goes, not the pane's controls.
+  if (overrun > 0 && window.Docked() && window.CurrentDock() && window.CurrentDock()->Vertical() && window.DockPos() > 0) {
+    int before = 0;  // where the pane before it in its row ends
+    for (TDkCustomDockableWindow* other : window.CurrentDock()->VisibleWindows())
+      if (other != &window && other->LaidOutRow() == window.LaidOutRow() && other->y() < window.y())
+        before = std::max(before, other->y() + other->height());
+    const int up = std::min(overrun, window.y() - before);
+    if (up > 0) {
+      window.SetDockPos(std::max(0, window.DockPos() - up));
+      overrun = OverrunOfItsDock(window);
+    }
+  }
   if (overrun > 0) {
-    const int height = std::max(kLeastScrolledHeight, window.ClientAreaHeight() - overrun);
-    if (height < window.ClientAreaHeight()) window.SetClientAreaSize(window.ClientAreaWidth(), height);
+    const QLayout* layout = window.Client() ? window.Client()->layout() : nullptr;
+    const int least = std::max(kLeastScrolledHeight, layout ? layout->minimumSize().height() : 0);
+    const int height = std::max(least, window.ClientAreaHeight() - overrun);
+    if (height < window.ClientAreaHeight()) {
+      // Its own height, to come back to where the dock has room again.
+      if (!window.property(kUncutHeight).isValid()) window.setProperty(kUncutHeight, window.ClientAreaHeight());
+      window.SetClientAreaSize(window.ClientAreaWidth(), height);
+    }
     return;
+  }
+  // Cut before (the sheet was shorter, or still being laid out): back towards its own height
+  // as far as the dock has room.
+  if (const QVariant uncut = window.property(kUncutHeight); uncut.isValid()) {
+    const int height = std::min(uncut.toInt(), window.ClientAreaHeight() - overrun);
+    if (height >= uncut.toInt()) window.setProperty(kUncutHeight, QVariant());
+    if (height > window.ClientAreaHeight()) window.SetClientAreaSize(window.ClientAreaWidth(), height);
   }
   GrowPaneToItsContents(window);
 }
@@ -86,7 +198,7 @@ public:
   explicit TPaneMinimumWatcher(TDkToolWindow& window) : QObject(&window), window_(window) {}
 
   void WatchDock() {
-    if (!ScrollingBody(window_)) return;
+    if (!GivesWayAlongItsDock(window_)) return;
     TDkDock* dock = window_.CurrentDock();
     if (dock == dock_) return;
     if (dock_) dock_->removeEventFilter(this);
@@ -99,13 +211,13 @@ protected:
     const QEvent::Type type = event->type();
     if (watched == dock_.data()) {
       // Once the dock has finished its own arranging (it may thin its rows to the new size).
-      if ((type == QEvent::Resize || type == QEvent::Show) && !fitQueued_) {
-        fitQueued_ = true;
-        QMetaObject::invokeMethod(this, [this] {
-          fitQueued_ = false;
-          FitScrollingPaneToItsDock(window_);
-        }, Qt::QueuedConnection);
-      }
+      if (type == QEvent::Resize || type == QEvent::Show) QueueFit();
+      return QObject::eventFilter(watched, event);
+    }
+    // Placed anew along its dock (dropped there, or moved by the panes around it): fitted to
+    // the dock's length once the dock has finished arranging.
+    if (watched == &window_ && type == QEvent::Move && window_.Docked()) {
+      QueueFit();
       return QObject::eventFilter(watched, event);
     }
     if (type == QEvent::LayoutRequest || type == QEvent::Show) {
@@ -122,6 +234,16 @@ protected:
   }
 
 private:
+  void QueueFit() {
+    if (fitQueued_) return;
+    fitQueued_ = true;
+    QMetaObject::invokeMethod(this, [this] {
+      fitQueued_ = false;
+      WatchDock();
+      FitScrollingPaneToItsDock(window_);
+    }, Qt::QueuedConnection);
+  }
+
   TDkToolWindow& window_;
   QPointer<TDkDock> dock_;
   bool fitQueued_ = false;
@@ -195,14 +317,23 @@ void GrowPaneToItsContents(TDkToolWindow& window) {
   const QLayout* layout = window.Client() ? window.Client()->layout() : nullptr;
   if (!layout || !window.parentWidget()) return;
   const QSize least = LeastContentsSize(window);
-  const int width = std::max(window.ClientAreaWidth(), least.width());
+  int width = std::max(window.ClientAreaWidth(), least.width());
+  if (window.property(kFitsItsDock).toBool()) width = std::max(width, layout->sizeHint().width());
   int height = window.ClientAreaHeight();
   // Along the dock only while shown: the panes beside it are known and in place then.
   if (least.height() > height && window.isVisible()) height += MakeRoomAlongTheDock(window, least.height() - height);
   // A scrolling pane ends at its dock's edge: its body scrolls to the rest.
-  if (ScrollingBody(window) && window.isVisible() && height > window.ClientAreaHeight())
+  if (GivesWayAlongItsDock(window) && window.isVisible() && height > window.ClientAreaHeight())
     height = std::max(window.ClientAreaHeight(), std::min(height, window.ClientAreaHeight() - OverrunOfItsDock(window)));
   if (width == window.ClientAreaWidth() && height == window.ClientAreaHeight()) return;
+  // A pane its dock made thinner than asked for stays so while it asks for the same size: asking
+  // again would only have the dock arrange it once more, its controls then asking for their
+  // size once more, endlessly.
+  const QSize asked(width, height);
+  if (window.ThinnedByDock() && window.property(kAskedClientSize).toSize() == asked &&
+      height == window.ClientAreaHeight())
+    return;
+  window.setProperty(kAskedClientSize, asked);
   window.SetClientAreaSize(width, height);
 }
 
@@ -215,3 +346,16 @@ void KeepPaneAtLeastItsContents(TDkToolWindow& window) {
   watcher->WatchDock();
   GrowPaneToItsContents(window);
 }
+
+QWidget* ScrollWhenShort(QWidget& section, int leastWidth, int leastHeight) {
+  auto* scroller = new TSectionScroller(section.parentWidget(), {leastWidth, leastHeight});
+  scroller->setObjectName(section.objectName() + QStringLiteral("_scroller"));
+  scroller->setWidget(&section);
+  scroller->FitSection();
+  // The pane's own background shows through, as behind the controls of any other pane.
+  section.setAutoFillBackground(false);
+  scroller->viewport()->setAutoFillBackground(false);
+  return scroller;
+}
+
+void FitPaneToItsDock(TDkToolWindow& window) { window.setProperty(kFitsItsDock, true); }

@@ -23,3 +23,14 @@ QWidget* AddScrollingBody(TDkToolWindow& window);
 QWidget* ScrollingBody(const TDkToolWindow& window);
 // The least client size the controls of `window` need (a scrolling body's whole height).
 QSize LeastContentsSize(const TDkToolWindow& window);
+
+// Puts `section`, a part of a pane's controls, into a frame that scrolls both ways where the
+// pane has less room than the section asks for (a small screen, a narrowed window): the pane
+// may be made as narrow as `leastWidth` and as short as `leastHeight` there, and the section's
+// controls stay whole and reachable by scrolling. The frame asks for the section's whole size
+// where there is room. Returns the frame, to be placed in the section's stead.
+QWidget* ScrollWhenShort(QWidget& section, int leastWidth, int leastHeight);
+// Makes `window` (before KeepPaneAtLeastItsContents) as wide as its controls ask for where its
+// dock has room (the dock makes it thinner, down to its controls' least width, where it has
+// not) and ends it at its dock's length, its controls giving way, like a scrolling pane's.
+void FitPaneToItsDock(TDkToolWindow& window);

@@ -83,8 +83,11 @@ private:
   bool typeExtension_ = false;
 };
 
+// The window a dialog opens over. A window closed a moment ago may still count as active until
+// its deletion (one deleted on close): a dialog over it would go with it, so none is used then.
 QWidget* ActiveParent() {
-  return QApplication::activeWindow();
+  QWidget* active = QApplication::activeWindow();
+  return active && active->isVisible() ? active : nullptr;
 }
 
 const char* ButtonText(TMsgDlgBtn b) {

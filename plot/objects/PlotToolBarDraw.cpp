@@ -62,10 +62,18 @@ void TxPlotToolBar::Draw(TCanvas& canvas, TColor) {
     canvas.DrawEdge(edge, EDGE_RAISED, BF_RECT);
   }
   // Always left to right, also in a vertical toolbar.
+  // A button the bar has no room for is left out whole (never drawn cut at the bar's edge),
+  // and so are the ones after it.
   int x = Left() + 3;
+  bool room = true;
   for (auto& button : buttons_) {
     if (!button->Visible()) continue;
     const int width = button->Separator ? 10 : size;
+    room = room && x + width <= GetRect().Right - 1;
+    if (!room) {
+      button->SetRect(TRect{x, Top() + 3, x, Top() + 3});
+      continue;
+    }
     button->SetRect(TRect{x, Top() + 3, x + width, Top() + 3 + size});
     button->Draw(canvas, clBtnFace);
     x += width;

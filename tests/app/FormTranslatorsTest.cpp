@@ -4,6 +4,9 @@
 // picture exactly as it was.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QRadioButton>
 #include <QImage>
 #include <QLayout>
 #include <QWidget>
@@ -159,6 +162,40 @@ TEST_F(FormTranslatorsTest, NoFormChangesWithItsTranslator) {
     }
     if (Application) Application->OnException = handler;
   }
+}
+
+// Translated into longer texts (capitals are wider), the data management wizard grows with its
+// captions: every choice reads whole.
+TEST_F(FormTranslatorsTest, TheWizardGrowsWithTranslatedCaptions) {
+  auto noRows = [](const std::string&, const std::vector<int>&) { return std::vector<DataSetListRow>{}; };
+  auto noChoice = [](const std::string&) { return std::vector<int>{}; };
+  Tmove_files_frm form(DataManagementParts{module.get()}, noRows, noChoice, false);
+  form.show();
+  const auto handler = Application ? Application->OnException : TApplication::ExceptionEvent{};
+  {
+    TLxTextDictionary capitals;
+    capitals.SetDictionaryName("Dictionary1");
+    capitals.LoadFromText(
+        "language\t9\t1\t1\t1252\tEnglish\tEnglish\nlanguage\t7\t1\t1\t1252\tCapitals\tCapitals\n", "capitals");
+    for (QAbstractButton* button : form.findChildren<QAbstractButton*>())
+      capitals.AddText(button->text().toStdString(), {button->text().toUpper().toStdString()});
+    capitals.SetCheckLevel(lxclNone);
+    capitals.SetOptions(kLxAllDictionaryOptions & ~LxOption(lxdoUpdateLocaleVariables) &
+                        ~LxOption(lxdoTranslateResourceStrings));
+    capitals.SetLanguage(1);
+    TLxTranslator* translator = FindFormTranslator(form);
+    ASSERT_NE(translator, nullptr);
+    translator->FormLoaded();
+    QApplication::processEvents();
+    ASSERT_EQ(form.rbtn_imp_DB->text(), "RESTORE DATA FROM BACKUP / ARCHIVE");
+    for (QRadioButton* button : form.findChildren<QRadioButton*>()) {
+      EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
+      const QRect inForm(button->mapTo(&form, QPoint(0, 0)), button->size());
+      EXPECT_TRUE(form.rect().contains(inForm)) << button->text().toStdString();
+    }
+    translator->RestoreNative();
+  }
+  if (Application) Application->OnException = handler;
 }
 
 }  // namespace

@@ -63,6 +63,30 @@ TEST(DkDockLayout, ThreeBarsWrapFromTheFirstThatDoesNotFit) {
   EXPECT_EQ(later.Windows[3].Row, 2);
 }
 
+// A window dropped along a row that has no room left for it moves on to a row of its own and
+// starts it: the place it asked for along the full row leaves no empty stretch before it there.
+TEST(DkDockLayout, AWrappedWindowStartsTheRowItMovedOnTo) {
+  struct Case {
+    const char* what;
+    std::vector<TDkLayoutWindow> windows;
+    std::vector<int> wrappedPos;  // along the new row, by window index from 1
+  } cases[] = {
+      {"dropped after the first, past its end", {Bar(0, 0, 150), Bar(0, 170, 120)}, {0}},
+      {"dropped well along the row", {Bar(0, 0, 150), Bar(0, 230, 120)}, {0}},
+      {"two moved on keep their spacing", {Bar(0, 0, 150), Bar(0, 160, 60), Bar(0, 230, 30)}, {0, 70}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const TDkDockLayoutResult r = LayoutDockRecords(Dock(200, c.windows));
+    ASSERT_EQ(r.Windows.size(), c.windows.size());
+    EXPECT_EQ(r.Windows[0].Row, 0);
+    for (std::size_t i = 1; i < c.windows.size(); ++i) {
+      EXPECT_EQ(r.Windows[i].Row, 1) << i;
+      EXPECT_EQ(r.Windows[i].Bounds.Left, c.wrappedPos[i - 1]) << i;
+    }
+  }
+}
+
 TEST(DkDockLayout, LimitToOneRowShrinksInsteadOfWrapping) {
   std::vector<TDkLayoutWindow> bars = {Bar(0, -1, 80), Bar(1, -1, 80), Bar(2, -1, 80)};
   for (TDkLayoutWindow& b : bars) {

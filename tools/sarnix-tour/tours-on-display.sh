@@ -59,6 +59,7 @@ echo "display $DISPLAY ($screen)${wm:+, window manager $wm}"
 if [ -n "$wm" ]; then
   case "$wm" in
     openbox) "$wm" --sm-disable >/dev/null 2>&1 & ;;
+    metacity) "$wm" --sm-disable --no-composite >/dev/null 2>&1 & ;;
     *) "$wm" >/dev/null 2>&1 & ;;
   esac
   pids+=($!)

@@ -18,6 +18,7 @@ struct Work {
   int overlap = 0;
   int requested = 0;
   int pos = 0;
+  bool wrapped = false;  // moved on to a row of its own: it starts that row
 };
 
 int HighestRowOf(const std::vector<Work>& work) {
@@ -166,6 +167,7 @@ TDkDockLayoutResult LayoutDockRecords(const TDkLayoutInput& in) {
       sum += src.Shrink == dksmChevron ? w.min : w.full;
       if (!members.empty() && sum > available && !in.LimitToOneRow) {
         for (std::size_t later = k; later < work.size(); ++later) ++work[later].row;
+        w.wrapped = true;
         ++highest;
         break;
       }
@@ -195,6 +197,9 @@ TDkDockLayoutResult LayoutDockRecords(const TDkLayoutInput& in) {
     int prevEnd = 0;
     for (std::size_t m = 0; m < members.size(); ++m) {
       Work* w = members[m];
+      // A window the row before had no room for starts the row it moved on to: its place was
+      // asked for along the row before, and would leave an empty stretch in front of it here.
+      if (m == 0 && w->wrapped) shift = -src(w).DockPos;
       int requested = (position == 0 && (src(w).FullSize || src(w).Stretch)) ? 0 : src(w).DockPos + shift;
       requested = std::max(requested, minSum);
       w->requested = requested;

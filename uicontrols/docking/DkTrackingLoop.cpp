@@ -1,14 +1,20 @@
 #include "DkTrackingLoop.h"
 
 #include <QCoreApplication>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
 namespace {
+
+// How often the loop makes sure the pointer is still grabbed, in milliseconds.
+constexpr int kRegrabInterval = 100;
 
 class LoopFilter : public QObject {
 public:
@@ -41,6 +47,12 @@ public:
   }
 
 private:
+  static TPoint PointerNow(TPoint reported) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) return reported;
+    const QPoint now = QCursor::pos();
+    return {now.x(), now.y()};
+  }
+
   bool Mouse(QObject* watched, QMouseEvent* e) {
     const bool windowLevel = qobject_cast<QWindow*>(watched) != nullptr;
     if (ended) {
@@ -52,9 +64,12 @@ private:
       }
       return true;
     }
-    const TPoint p{e->globalPosition().toPoint().x(), e->globalPosition().toPoint().y()};
+    TPoint p{e->globalPosition().toPoint().x(), e->globalPosition().toPoint().y()};
     switch (e->type()) {
       case QEvent::MouseMove:
+        // On X11 the pointer's place as the server has it: a move Qt made up for a window
+        // that appeared or moved under the pointer may carry an old place.
+        if (e->buttons() & Qt::LeftButton) p = PointerNow(p);
         // The button is up although no release came (the window system gave it to another
         // window while the grab was lost): the drag ends as on a release, at the last position
         // seen with the button held; this move's position came after the release.
@@ -117,9 +132,37 @@ private:
     }
   }
 
-  void Regrab() {
-    if (capture_ && capture_->isVisible() && QWidget::mouseGrabber() != capture_) capture_->grabMouse();
+public:
+  // Keeps the pointer grabbed by the top-level window `capture` lies in now. The capture may
+  // move to another window during the loop (a pane docks into a form and floats again in a
+  // new frame): the grab moves with it, else the pointer's moves outside the program's windows
+  // (over a window manager's title bar) would reach another window. A window not yet mapped
+  // refuses the grab; it is asked again on the next move.
+  //
+  // `again` grabs anew even where the grab seems held: a window manager that takes a new
+  // window into its frame unmaps it for a moment, and the window system drops the grab then.
+  void Regrab(bool again = false) {
+    if (!capture_ || !capture_->isVisible()) return;
+    QWindow* window = capture_->window()->windowHandle();
+    if (!window) return;
+    if (window == grabbed_ && QWidget::mouseGrabber() == capture_) {
+      if (again && !ended) window->setMouseGrabEnabled(true);
+      return;
+    }
+    if (grabbed_ && grabbed_ != window) grabbed_->setMouseGrabEnabled(false);
+    grabbed_ = nullptr;
+    if (QWidget::mouseGrabber() != capture_) capture_->grabMouse();
+    if (window->setMouseGrabEnabled(true)) grabbed_ = window;
   }
+
+  // Gives up the grab the loop holds, on whichever window it is.
+  void Release() {
+    if (QWidget* g = QWidget::mouseGrabber(); g && g == capture_) g->releaseMouse();
+    if (grabbed_) grabbed_->setMouseGrabEnabled(false);
+    grabbed_ = nullptr;
+  }
+
+private:
 
   void End(bool accept) {
     if (ended) return;
@@ -132,6 +175,7 @@ private:
   TDkTrackingLoop& loop_;
   QEventLoop& events_;
   QPointer<QWidget> capture_;
+  QPointer<QWindow> grabbed_;
   bool ctrl_ = loop_.CtrlDown;
   bool passRelease_ = false;
 };
@@ -142,15 +186,15 @@ bool TDkTrackingLoop::Run(QWidget* capture, TPoint start) {
   Last = start;
   QEventLoop events;
   LoopFilter filter(*this, events, capture);
-  QPointer<QWidget> grabbed;
-  if (capture && capture->isVisible()) {
-    capture->grabMouse();
-    grabbed = capture;
-  }
+  filter.Regrab();
+  QTimer regrab;
+  QObject::connect(&regrab, &QTimer::timeout, &filter, [&filter] { filter.Regrab(true); });
+  regrab.start(kRegrabInterval);
   QCoreApplication::instance()->installEventFilter(&filter);
   events.exec();
+  regrab.stop();
   QCoreApplication::instance()->removeEventFilter(&filter);
-  if (QWidget* g = QWidget::mouseGrabber(); g && (g == grabbed || g == capture)) g->releaseMouse();
+  filter.Release();
   if (filter.error) std::rethrow_exception(filter.error);
   return filter.ended && filter.accepted;
 }

@@ -5,16 +5,21 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEventLoop>
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMainWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTimer>
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Application.h"
 #include "FormatSettings.h"
@@ -188,6 +193,23 @@ TEST_F(GraphOptsForm, TheLinesAreListedByTheirLegendNames) {
   EXPECT_EQ(form.lbx_DataLines->item(2)->text(), "Yield locus 2");
 }
 
+// Tab walks the Axes box as it reads, top to bottom: the list, the limits, the scale, then the
+// axis font and the autoscaling box below them.
+TEST_F(GraphOptsForm, TabWalksTheAxesBoxInTheOrderItShows) {
+  const std::vector<QWidget*> shown{form.lbx_Axes, form.edt_Min, form.edt_Max, form.rbtn_Linear, form.rbtn_Log10,
+                                    form.btn_AxisFont, form.ckbx_Autoscale};
+  std::vector<QWidget*> visited;
+  QWidget* next = form.lbx_Axes;
+  for (int guard = 0; guard < 500 && visited.size() < shown.size(); ++guard, next = next->nextInFocusChain())
+    if (std::find(shown.begin(), shown.end(), next) != shown.end() &&
+        std::find(visited.begin(), visited.end(), next) == visited.end())
+      visited.push_back(next);
+  std::vector<std::string> names, expected;
+  for (QWidget* w : visited) names.push_back(w->objectName().toStdString());
+  for (QWidget* w : shown) expected.push_back(w->objectName().toStdString());
+  EXPECT_EQ(names, expected);
+}
+
 TEST_F(GraphOptsForm, WithoutFurtherLabelsTheLabelsBoxIsDisabledAndWrittenOff) {
   TxXYPlot bare;
   BuildFixturePlot(bare, 6, {.fileNamesLabel = false});
@@ -246,6 +268,32 @@ TEST_F(GraphOptsForm, CancelChangesNothingAndAcceptApplies) {
     EXPECT_EQ(plot.LabelByName("Title")->Caption(), accepted ? "Changed" : "Fixture title");
     EXPECT_EQ(plot.BackGroundColor(), background);
   }
+}
+
+// A window closed a moment before (one deleted once closed, as a report preview) may still be
+// the active one while its deletion waits: the dialog does not open over it, or its deletion
+// during the dialog would take the dialog along.
+TEST_F(GraphOptsForm, AWindowDeletedOnCloseDoesNotTakeTheDialogAlong) {
+  QPointer<QMainWindow> closing = new QMainWindow;
+  closing->setAttribute(Qt::WA_DeleteOnClose);
+  closing->show();
+  QApplication::setActiveWindow(closing);
+  // Closed from within an event loop, as the preview is by its own: the deletion waits for the
+  // next loop at that level, the dialog's.
+  QEventLoop loop;
+  QTimer::singleShot(0, [&] {
+    closing->close();
+    loop.quit();
+  });
+  loop.exec();
+  ASSERT_FALSE(closing.isNull());
+  QTimer::singleShot(0, [] {
+    if (QWidget* dialog = QApplication::activeModalWidget())
+      dialog->findChild<QPushButton*>("btn_Cancel")->click();
+  });
+  bool autoScale = true;
+  EXPECT_FALSE(ShowGraphOptions(plot, {}, autoScale));
+  EXPECT_TRUE(closing.isNull());
 }
 
 TEST_F(GraphOptsForm, RendersItsPages) {

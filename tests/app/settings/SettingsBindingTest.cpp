@@ -337,6 +337,7 @@ TEST_F(SettingsBindingTest, AcceptingTheRestartClosesTheWindowAndTheNextStartUse
 
 TEST_F(SettingsBindingTest, WithoutPlacementsEveryToolWindowTakesItsDefaultPlaceAndAllAreWrittenAtClose) {
   Start();
+  QCoreApplication::processEvents();  // the panes settle in their docks
   auto* test = dynamic_cast<TDkToolWindow*>(W<QWidget>("test_tlwn"));
   ASSERT_NE(test, nullptr);
   EXPECT_EQ(test->DockRow(), 1);
@@ -349,7 +350,14 @@ TEST_F(SettingsBindingTest, WithoutPlacementsEveryToolWindowTakesItsDefaultPlace
   const int frame = sample->width() - sample->ClientAreaWidth();
   EXPECT_EQ(sample->width(),
             std::max(DefaultToolWindowLayout[0].Width, sample->Client()->layout()->minimumSize().width() + frame));
-  EXPECT_EQ(test->height(), DefaultToolWindowLayout[1].Height);
+  // The designed height, or where the page is shorter, down to the time estimate along the
+  // page's foot: the pane ends there, its controls giving way.
+  const int designed = DefaultToolWindowLayout[1].Height;
+  if (test->height() != designed) {
+    EXPECT_LT(test->height(), designed);
+    QWidget* page = W<QWidget>("tbsht_Tests");
+    EXPECT_EQ(test->mapTo(page, QPoint(0, test->height())).y(), W<QWidget>("running_stat")->mapTo(page, QPoint(0, 0)).y());
+  }
   form->close();
   form.reset();
   TRegistry registry = Registry();

@@ -193,7 +193,9 @@ TEST(HelpCommandsTest, AnUnopenedFileIsNamedWithWhatToInstallAndItsFolderOffered
       // The folder could not be shown either (the same opener): said once, without asking again.
       const std::size_t messages = c.offersFolder && answer == mrYes ? 2u : 1u;
       ASSERT_EQ(dialogs.Messages().size(), messages);
-      if (messages == 2) EXPECT_NE(dialogs.Messages()[1].find("could not be shown either"), std::string::npos);
+      if (messages == 2) {
+        EXPECT_NE(dialogs.Messages()[1].find("could not be shown either"), std::string::npos);
+      }
     }
   }
 }

@@ -291,7 +291,9 @@ TEST_F(MainFormViewsTest, TheStatisticsListShowsItsTitlesAndTestTypesWhole) {
     }
   // ... and the list shows every column whole, without scrolling.
   EXPECT_GE(grid->sizeHint().width(), grid->columnViewportPosition(4) + grid->ColWidths(4));
-  if (grid->isVisible()) EXPECT_LE(grid->columnViewportPosition(4) + grid->ColWidths(4), grid->viewport()->width());
+  if (grid->isVisible()) {
+    EXPECT_LE(grid->columnViewportPosition(4) + grid->ColWidths(4), grid->viewport()->width());
+  }
 }
 
 TEST_F(MainFormViewsTest, StatisticsAddChoosesThroughTheOpenDataDialog) {

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QTabWidget>
 #include <QThread>
+#include <QTimer>
 
 #include "MainWindowFixture.h"
 #include "widgets/MainFormWidgets.h"
@@ -118,13 +119,20 @@ TEST(WorkAreaKeeperIdle, AShownWindowWithoutAWindowManagerIsNotPolledForAFrame) 
   new TWorkAreaKeeper(window);
   window.show();
   QApplication::processEvents();
+  // Timers of the window and what it owns (the keeper and its timers, also one kept as a member
+  // without a parent): those of widgets other tests left behind do not count.
   struct TimerEvents : QObject {
+    QObject* window = nullptr;
     int count = 0;
-    bool eventFilter(QObject*, QEvent* event) override {
-      count += event->type() == QEvent::Timer;
+    bool eventFilter(QObject* receiver, QEvent* event) override {
+      if (event->type() != QEvent::Timer) return false;
+      bool ours = qobject_cast<QTimer*>(receiver) && !receiver->parent();  // a timer kept as a member
+      for (QObject* o = receiver; o && !ours; o = o->parent()) ours = o == window;
+      count += ours;
       return false;
     }
   } timers;
+  timers.window = &window;
   qApp->installEventFilter(&timers);
   QElapsedTimer waited;
   waited.start();

@@ -220,7 +220,9 @@ TEST_F(ResultTablesFitTest, ANarrowedResultPaneShowsItsTablesScrollBarAndGivesIt
       // What shows of the pane: the part within the sheet.
       const QRect shown = QRect(pane->mapTo(sheet, QPoint(0, 0)), pane->size()) & sheet->rect();
       const QScrollBar* bar = grid->horizontalScrollBar();
-      if (grid == dataGrid) EXPECT_EQ(bar->isVisible(), c.scrolls);
+      if (grid == dataGrid) {
+        EXPECT_EQ(bar->isVisible(), c.scrolls);
+      }
       const QRect viewport(grid->viewport()->mapTo(sheet, QPoint(0, 0)), grid->viewport()->size());
       EXPECT_TRUE(shown.contains(viewport)) << "rows at y=" << viewport.top() << ".." << viewport.bottom()
                                             << ", the pane shows y=" << shown.top() << ".." << shown.bottom();

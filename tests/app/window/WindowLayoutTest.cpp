@@ -641,7 +641,8 @@ TEST_F(WindowLayoutTest, StepGridTitlesStandOverTheirColumns) {
 }
 
 // Crowded pages keep their controls in sight at the default window size: the sample toolbar
-// shows "Delete Sample" beside "New Sample" and "Save Sample", and three graphs ticked on the
+// shows all its commands, "Delete Sample" and "Data Management" beside "New Sample" and "Save
+// Sample", and three graphs ticked on the
 // Custom page all lie within the page.
 TEST_F(WindowLayoutTest, CrowdedPagesKeepTheirControlsInSight) {
   e2e::Session session(LayoutOptions());
@@ -652,7 +653,7 @@ TEST_F(WindowLayoutTest, CrowdedPagesKeepTheirControlsInSight) {
         if (step == "wall-friction-template") {
           auto* bar = widgets.As<QToolBar>("sample_tlbr");
           ASSERT_NE(bar, nullptr);
-          for (const char* item : {"newsamp_bitem", "savesamp_bitem", "delsamp_bitem"}) {
+          for (const char* item : {"newsamp_bitem", "savesamp_bitem", "delsamp_bitem", "btn_Manage"}) {
             QWidget* button = bar->widgetForAction(widgets.Action(item));
             ASSERT_NE(button, nullptr) << item;
             EXPECT_TRUE(button->isVisible()) << item << " is behind the toolbar's extension";

@@ -3,6 +3,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemModel>
+#include <QAction>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
@@ -12,10 +13,13 @@
 #include <QToolBar>
 #include <QElapsedTimer>
 #include <QFontMetrics>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTableView>
 #include <QThread>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -128,6 +132,83 @@ std::vector<QWidget*> ShownPaneControls(QWidget* client) {
   return controls;
 }
 
+// Every shown command of the toolbars on `sheetName` shows whole: within its toolbar and
+// within what shows of the toolbar (a command that finds no room goes behind the toolbar's
+// extension button whole, none is cut by it or by the pane's edge). `allShown` lists toolbars
+// none of whose commands may fold away.
+void CheckToolbarCommandsWhole(WindowDriver& w, const std::string& sheetName, const std::vector<const char*>& allShown) {
+  QWidget* sheet = w.Find(sheetName);
+  if (!sheet || !sheet->isVisible()) return;
+  const auto rectIn = [](const QWidget* widget, const QWidget* in) { return QRect(widget->mapTo(in, QPoint(0, 0)), widget->size()); };
+  for (QToolBar* bar : sheet->findChildren<QToolBar*>()) {
+    if (!bar->isVisible() || bar->width() <= 0) continue;
+    const QRect visible = bar->visibleRegion().boundingRect();
+    const QWidget* extension = bar->findChild<QWidget*>(QStringLiteral("qt_toolbar_ext_button"));
+    const bool folded = extension && extension->isVisible();
+    const bool mustShowAll = std::find_if(allShown.begin(), allShown.end(), [bar](const char* name) {
+                               return bar->objectName() == QLatin1String(name);
+                             }) != allShown.end();
+    for (QAction* action : bar->actions()) {
+      QWidget* button = bar->widgetForAction(action);
+      if (!button || !action->isVisible()) continue;
+      const std::string name = bar->objectName().toStdString() + "'s \"" + action->text().toStdString() + "\"";
+      if (!button->isVisible()) {
+        if (mustShowAll) w.Fail(name + " is behind the toolbar's extension button");
+        continue;
+      }
+      const QRect at = rectIn(button, bar);
+      if (!visible.contains(at))
+        w.Fail(name + " at x=" + std::to_string(at.left()) + ".." + std::to_string(at.right()) +
+               " is cut: what shows of its toolbar is x=" + std::to_string(visible.left()) + ".." +
+               std::to_string(visible.right()));
+      if (folded && rectIn(extension, bar).intersects(at))
+        w.Fail(name + " lies under the toolbar's extension button");
+    }
+  }
+}
+
+// Every command of the Tests page and every column of its step table can be reached: the
+// commands whole within what shows of their panes (scrolled to where a pane scrolls), the
+// table within the page with a scroll bar to the columns it has no room for, each pane within
+// the page.
+void CheckTestsPageReachable(WindowDriver& w) {
+  w.ShowPage("tbsht_Tests");
+  QApplication::processEvents();
+  const std::string sheet = "tbsht_Tests";
+  QWidget* page = w.Find(sheet);
+  if (!page || !page->isVisible()) return;
+  for (const char* name : {"sample_tlwn", "test_tlwn"}) {
+    QWidget* pane = w.Find(name);
+    if (!pane || !pane->isVisible() || !page->isAncestorOf(pane)) continue;
+    const QRect at(pane->mapTo(page, QPoint(0, 0)), pane->size());
+    if (!page->rect().contains(at))
+      w.Fail(std::string(name) + " at x=" + std::to_string(at.left()) + ".." + std::to_string(at.right()) + ", y=" +
+             std::to_string(at.top()) + ".." + std::to_string(at.bottom()) + " runs past its page of " +
+             std::to_string(page->width()) + "x" + std::to_string(page->height()));
+  }
+  CheckResultTables(w, sheet, {"LoadsGrid"});
+  CheckPaneControlsWhole(w, sheet);
+  CheckToolbarCommandsWhole(w, sheet, {"sample_tlbr"});
+}
+
+// The main window made `size` (as far as the screen allows), settled with the window manager.
+void ResizeMainWindow(WindowDriver& w, QSize size) {
+  QWidget& main = w.Window();
+  main.showNormal();
+  SettleWithWindowManager(500, [&main] { return !main.isMaximized(); });
+  // The offscreen platform's screen is smaller than the desktop it plays: bound by a real one only.
+  if (QScreen* screen = main.screen(); screen && QGuiApplication::platformName() == QLatin1String("xcb")) {
+    const QRect room = screen->availableGeometry();
+    const QMargins frame(main.geometry().left() - main.frameGeometry().left(), main.geometry().top() - main.frameGeometry().top(),
+                         main.frameGeometry().right() - main.geometry().right(), main.frameGeometry().bottom() - main.geometry().bottom());
+    size = size.boundedTo(QSize(room.width() - frame.left() - frame.right(), room.height() - frame.top() - frame.bottom()));
+    if (!room.contains(QRect(main.frameGeometry().topLeft(), size.grownBy(frame)))) main.move(room.topLeft());
+  }
+  main.resize(size);
+  SettleWithWindowManager(1500, [&main, size] { return main.size() == size; });
+  SettleWithWindowManager(300, [] { return false; });
+}
+
 }  // namespace
 
 void CheckPaneControlsWhole(WindowDriver& w, const std::string& sheetName) {
@@ -148,9 +229,16 @@ void CheckPaneControlsWhole(WindowDriver& w, const std::string& sheetName) {
     const std::vector<QWidget*> controls = ShownPaneControls(pane->Client());
     for (QScrollArea* area : pane->Client()->findChildren<QScrollArea*>()) area->verticalScrollBar()->setValue(0);
     QApplication::processEvents();
+    // What shows of a control: a control in a scroll area is cut by the area's view.
+    const auto shownOf = [&](QWidget* control) {
+      QRect r = rectOf(control);
+      for (QWidget* up = control->parentWidget(); up && up != pane->Client(); up = up->parentWidget())
+        if (auto* area = qobject_cast<QScrollArea*>(up)) r &= rectOf(area->viewport());
+      return r;
+    };
     for (std::size_t i = 0; i < controls.size(); ++i)
       for (std::size_t j = i + 1; j < controls.size(); ++j)
-        if (rectOf(controls[i]).intersects(rectOf(controls[j])))
+        if (shownOf(controls[i]).intersects(shownOf(controls[j])))
           w.Fail(paneName + ": " + controls[i]->objectName().toStdString() + " at " + text(rectOf(controls[i])) +
                  " overlaps " + controls[j]->objectName().toStdString() + " at " + text(rectOf(controls[j])));
     for (QWidget* control : controls) {
@@ -159,8 +247,16 @@ void CheckPaneControlsWhole(WindowDriver& w, const std::string& sheetName) {
       for (QWidget* up = control->parentWidget(); up && up != pane->Client() && !area; up = up->parentWidget())
         area = qobject_cast<QScrollArea*>(up);
       if (area) {
-        area->ensureWidgetVisible(control, 0, 0);
+        // Scrolled to once the area has settled (a pending layout may move the view); the whole
+        // control, not only a field's text cursor.
+        const auto scrollTo = [area, control] {
+          if (!area->widget() || !area->widget()->isAncestorOf(control)) return;
+          const QRect r(control->mapTo(area->widget(), QPoint(0, 0)), control->size());
+          area->ensureVisible(r.center().x(), r.center().y(), r.width() / 2 + 1, r.height() / 2 + 1);
+        };
+        scrollTo();
         QApplication::processEvents();
+        scrollTo();
         view &= rectOf(area->viewport());
       }
       const std::string name = control->objectName().isEmpty() ? std::string(control->metaObject()->className())
@@ -200,10 +296,55 @@ Scenario PageLayoutScenario() {
                                   ", over the time estimate at y=" + std::to_string(status->geometry().top()));
                        }
                      }});
+  // Every command of the Tests page and every column of its step table can be reached on the
+  // screen the tour runs on, and in a window made 1100 x 700 (where the screen allows).
+  s.steps.push_back({"tests-page-reachable", [](Session&, WindowDriver& w) {
+                       w.ShowPage("tbsht_Tests");
+                       w.ClickItem("StandardGrp", "Standard Vuzi Function Test");
+                       CheckTestsPageReachable(w);
+                     }});
+  auto beforeSmaller = std::make_shared<std::pair<QSize, Qt::WindowStates>>();
+  // Resized only on a real display: the offscreen platform keeps windows within its own small
+  // screen.
+  s.steps.push_back({"tests-page-1100x700", [beforeSmaller](Session&, WindowDriver& w) {
+                       if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
+                       *beforeSmaller = {w.Window().size(), w.Window().windowState()};
+                       ResizeMainWindow(w, QSize(1100, 700));
+                       CheckTestsPageReachable(w);
+                     }});
+  s.steps.push_back({"tests-page-window-back", [beforeSmaller](Session&, WindowDriver& w) {
+                       if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
+                       QWidget& main = w.Window();
+                       if (beforeSmaller->second & Qt::WindowMaximized) {
+                         main.showMaximized();
+                         SettleWithWindowManager(1500, [&main] { return main.isMaximized(); });
+                       } else if (beforeSmaller->first.isValid()) {
+                         ResizeMainWindow(w, beforeSmaller->first);
+                       }
+                       SettleWithWindowManager(300, [] { return false; });
+                       CheckTestsPageReachable(w);
+                     }});
   s.steps.push_back({"custom-page-three-graphs", [](Session&, WindowDriver& w) {
                        w.ShowPage("tbsht_Custom");
                        for (const char* graph : {"custompu_item3", "custompu_item5", "custompu_item8"})
                          TickCustomItem(w, graph);
+                     }});
+  // The graphs' toolbars show each command whole or fold it whole behind their extension button.
+  s.steps.push_back({"plot-toolbars", [](Session&, WindowDriver& w) {
+                       const std::pair<const char*, std::vector<const char*>> pages[] = {
+                           {"tbsht_Analysis",
+                            {"tbsht_R1Graph", "tbsht_S1Graph", "tbsht_FL1Graph", "tbsht_FR1Graph", "tbsht_D1Graph",
+                             "tbsht_M1Graph", "tbsht_C1Graph"}},
+                           {"tbsht_Comparison", {"tbsht_FLCGraph", "tbsht_FRCGraph", "tbsht_DCGraph"}}};
+                       for (const auto& [page, sheets] : pages) {
+                         w.ShowPage(page);
+                         for (const char* sheet : sheets) {
+                           if (!w.SheetOffered(sheet)) continue;
+                           w.ShowSheet(sheet);
+                           QApplication::processEvents();
+                           CheckToolbarCommandsWhole(w, sheet, {});
+                         }
+                       }
                      }});
   // The result tables of the Analysis page in the default layout (the screen the tour runs on,
   // 1280 x 800 for the smallest).
@@ -280,6 +421,12 @@ Scenario PageLayoutScenario() {
                        auto* plot = dynamic_cast<TxXYPlot*>(w.Find("ZuriComp_Plot"));
                        if (!plot || !plot->isVisible() || !plot->YAxis(0)) return;
                        (void)plot->grab();
+                       // Laid out for a screen of 1280 x 800 or more; a smaller one leaves the
+                       // graph shorter than its axis title.
+                       if (QScreen* screen = w.Window().screen();
+                           screen && QGuiApplication::platformName() == QLatin1String("xcb") &&
+                           (screen->size().width() < 1280 || screen->size().height() < 800))
+                         return;
                        TxPlotAxis* axis = plot->YAxis(0);
                        const int title = QFontMetrics(ToQFont(axis->TitleFont()->Value()))
                                              .horizontalAdvance(QString::fromStdString(axis->Title()));

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "DkDockableWindow.h"
 #include "WindowManagerSettle.h"
@@ -82,6 +83,39 @@ void CheckFrameOnScreen(WindowDriver& w, const std::string& when) {
            std::to_string(window.frameGeometry().height()) + "+" + std::to_string(window.frameGeometry().x()) + "+" +
            std::to_string(window.frameGeometry().y()) + " leaves the screen's work area " +
            std::to_string(area.width()) + "x" + std::to_string(area.height()));
+}
+
+// How far from the release point a pane dropped floating may land: its frame keeps its caption
+// below the screen's top edge, so not to the pixel.
+constexpr int kLandingSlack = 12;
+
+// The Tests page's docked panes leave no empty band: a pane alone in its laid-out row (one the
+// dock moved on to a row of its own) starts at
+// the dock's top, and none reaches over the time estimate below the dock.
+void CheckDockedPanesFillTheirPage(WindowDriver& w) {
+  QWidget* dock = w.Find("tests_dock");
+  QWidget* status = w.Find("running_stat");
+  QWidget* page = w.Find("tbsht_Tests");
+  if (!dock || !status || !page || !page->isVisible()) return;
+  std::vector<TDkToolWindow*> docked;
+  for (const char* name : {"sample_tlwn", "test_tlwn"})
+    if (auto* pane = dynamic_cast<TDkToolWindow*>(w.Find(name)); pane && !pane->Floating() && pane->isVisible() && page->isAncestorOf(pane))
+      docked.push_back(pane);
+  const int dockTop = dock->mapTo(page, QPoint(0, 0)).y();
+  const int strip = status->mapTo(page, QPoint(0, 0)).y();
+  for (TDkToolWindow* pane : docked) {
+    const std::string name = pane->objectName().toStdString();
+    const int top = pane->mapTo(page, QPoint(0, 0)).y();
+    const int bottom = pane->mapTo(page, QPoint(0, pane->height())).y();
+    const bool alone = std::none_of(docked.begin(), docked.end(), [pane](const TDkToolWindow* other) {
+      return other != pane && other->LaidOutRow() == pane->LaidOutRow();
+    });
+    if (alone && top > dockTop + 8)
+      w.Fail(name + ", alone in its row, starts at y=" + std::to_string(top) + " below an empty band from the dock's top at y=" +
+             std::to_string(dockTop));
+    if (bottom > strip)
+      w.Fail(name + " reaches y=" + std::to_string(bottom) + ", over the time estimate at y=" + std::to_string(strip));
+  }
 }
 
 }  // namespace
@@ -160,7 +194,8 @@ Scenario WindowManagerScenario() {
                        // when it floats again, so not to the pixel), nowhere near the pointer's
                        // later place over the dock.
                        const QRect landed = pane->FloatParent()->frameGeometry();
-                       if (!landed.adjusted(-60, -60, 60, 60).contains(drop) || landed.contains(overDock))
+                       if (!landed.adjusted(-kLandingSlack, -kLandingSlack, kLandingSlack, kLandingSlack).contains(drop) ||
+                           landed.contains(overDock))
                          w.Fail("the dragged pane landed at " + std::to_string(landed.x()) + "," +
                                 std::to_string(landed.y()) + " (" + std::to_string(landed.width()) + "x" +
                                 std::to_string(landed.height()) + "), not where it was dropped (" +
@@ -193,6 +228,33 @@ Scenario WindowManagerScenario() {
                            }))
                          w.Fail("the floating tool window did not come back with its owner");
                        CheckFrameOnScreen(w, "restored");
+                     }});
+  s.steps.push_back({"dropped-on-dock", [](Session&, WindowDriver& w) {
+                       // The floating pane dragged by its caption onto the Tests page's dock,
+                       // over the left edge of the test pane, and released there: it docks, its
+                       // top at the dock's top.
+                       if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
+                       TDkToolWindow* pane = SamplePane(w);
+                       QWidget* dock = w.Find("tests_dock");
+                       if (!pane || !dock || !pane->Floating() || !pane->FloatParent()) return;
+                       TDkFloatingWindowParent* parent = pane->FloatParent();
+                       const QPoint from = parent->mapToGlobal(QPoint(40, parent->ClientRectInWindow().Top / 2));
+                       const QPoint to = dock->mapToGlobal(QPoint(30, dock->height() / 3));
+                       QStringList script{"mousemove", CoordText(from.x()), CoordText(from.y()), "sleep", "0.3", "mousedown", "1"};
+                       for (int i = 1; i <= 10; ++i)
+                         script << "sleep" << "0.05" << "mousemove" << CoordText(from.x() + (to.x() - from.x()) * i / 10)
+                                << CoordText(from.y() + (to.y() - from.y()) * i / 10);
+                       script << "sleep" << "0.3" << "mouseup" << "1" << "sleep" << "0.3";
+                       if (!XdotoolWhileRunning(script, 15000)) {
+                         w.Fail("the drag could not be driven with xdotool");
+                         return;
+                       }
+                       SettleWithWindowManager(800, [] { return false; });
+                       if (pane->Floating() || !pane->isVisible()) {
+                         w.Fail("the pane dropped onto the Tests page's dock did not dock there");
+                         return;
+                       }
+                       CheckDockedPanesFillTheirPage(w);
                      }});
   s.steps.push_back({"tool-window-docked", [](Session&, WindowDriver& w) {
                        if (!WindowManagerPresent()) return;
