@@ -174,6 +174,11 @@ void ComparisonStore::ClearResultTables() {
   resultSetKeys_.clear();
 }
 
+void ComparisonStore::ForgetClearedResultTables() {
+  resultSetsCleared_ = false;
+  resultSetKeys_.clear();
+}
+
 void ComparisonStore::WriteResultSet(const ResultSetRow& r) {
   // After the table was emptied here, a key not written since cannot be located, so its
   // search is left out and the row is inserted at once.

@@ -78,6 +78,8 @@ public:
 
   // "Result Sets" and "Statistics".
   void ClearResultTables();
+  // After the emptying was rolled back: every later write of "Result Sets" looks for its row.
+  void ForgetClearedResultTables();
   void WriteResultSet(const ResultSetRow& row);
   // The values of one result, ordered by SampleID.
   std::vector<double> ResultValues(int resultID);

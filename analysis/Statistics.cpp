@@ -32,6 +32,23 @@ std::string DataSetName(const std::optional<SampleInfoRow>& info, int sampleId) 
 constexpr const char* kNoDensityStepsNote = ": no density steps; not used for the group maximum stress.";
 constexpr const char* kLeftOutNote = "; left out of their statistics.";
 
+// Until the pass is committed the store does not count on "Result Sets" being empty: after a
+// rollback it holds the rows of the pass before again.
+class ResultTablesScope {
+public:
+  explicit ResultTablesScope(ComparisonStore& store) : store_(store) {}
+  ~ResultTablesScope() {
+    if (!committed_) store_.ForgetClearedResultTables();
+  }
+  ResultTablesScope(const ResultTablesScope&) = delete;
+  ResultTablesScope& operator=(const ResultTablesScope&) = delete;
+  void Committed() { committed_ = true; }
+
+private:
+  ComparisonStore& store_;
+  bool committed_ = false;
+};
+
 }  // namespace
 
 StatisticsRow ComputeResultStatistics(int resultID, const std::vector<double>& values, int places) {
@@ -166,6 +183,12 @@ ResultRow StatisticsRun::ResultSource(int group, int slot, int sampleId) {
 void StatisticsRun::AnalyzeStatistics(const std::array<bool, kResultCount>& chosen, TResultIDArray& resultIds) {
   messages_.Clear();
   wall_.clear();
+  TDbConnection& c = store_.Connection();
+  // The whole pass is one transaction: its rows are results derived from the stored data
+  // sets, so a pass that does not end leaves the rows of the pass before it. A lock at the
+  // start raises from here, before anything is changed.
+  TDbTransaction pass(c);
+  ResultTablesScope cleared(store_);
   store_.ClearResultTables();
   // Rows of an earlier run may sit under other slot numbers: start from none.
   store_.DeleteStatisticsRows();
@@ -198,49 +221,44 @@ void StatisticsRun::AnalyzeStatistics(const std::array<bool, kResultCount>& chos
         view_.AddLogLine("Statistics, Analyzing: " + info->ProductName + " /" + info->BatchNumber + " /" +
                          info->SampleNumber);
       }
-      TDbConnection& c = store_.Connection();
-      c.BeginTrans();
-      try {
-        switch (SlotTestTypes[i]) {
-          case 0:
-          case 1:
-            CompareFailureLoci(store_, s, messages_);
-            StatZuriFunction(s);
-            CompareCriticalValues(store_, s, messages_, &view_);
-            break;
-          case 2:
-            StatWallFriction(s);
-            StatDensityAtStress(s);
-            break;
-          case 3:
-            StatDensityAtStress(s);
-            break;
-          default:
-            break;
-        }
-        std::map<int, ResultRow> sources;
-        std::string missing;  // captions of the results without a value
-        for (std::size_t k = 0; k < resultIds.size(); ++k) {
-          const ResultRec& rec = ResultRecOf(resultIds[k]);
-          const int group = rec.Group >= 1 && rec.Group <= 4 ? rec.Group : 1;
-          if (!sources.count(group)) sources[group] = ResultSource(group, s, sampleId);
-          const ResultRow& src = sources[group];
-          const auto column = src.find(rec.Column);
-          if (column == src.end() || !GroupHasValue(group, s)) {
-            missing += (missing.empty() ? "" : ", ") + std::string(rec.Caption);
-            continue;
-          }
-          const auto arch = src.find("ArchNormal");
-          const double value = ResultDisplayValue(rec, column->second, arch == src.end() ? 0 : arch->second, units_);
-          store_.WriteResultSet(MakeResultSetRow(static_cast<int>(k), s, sampleId, rec.ResultID, value));
-        }
-        if (!missing.empty())
-          notes += kAnalysisLineBreak + DataSetName(info, sampleId) + ": no value for " + missing + kLeftOutNote;
-        c.CommitTrans();
-      } catch (...) {
-        c.CommitTrans();  // rows written so far stay
-        throw;
+      switch (SlotTestTypes[i]) {
+        case 0:
+        case 1:
+          CompareFailureLoci(store_, s, messages_);
+          StatZuriFunction(s);
+          CompareCriticalValues(store_, s, messages_, &view_);
+          break;
+        case 2:
+          StatWallFriction(s);
+          StatDensityAtStress(s);
+          break;
+        case 3:
+          StatDensityAtStress(s);
+          break;
+        default:
+          break;
       }
+      std::map<int, ResultRow> sources;
+      std::string missing;  // captions of the results without a value
+      for (std::size_t k = 0; k < resultIds.size(); ++k) {
+        const ResultRec& rec = ResultRecOf(resultIds[k]);
+        const int group = rec.Group >= 1 && rec.Group <= 4 ? rec.Group : 1;
+        if (!sources.count(group)) sources[group] = ResultSource(group, s, sampleId);
+        const ResultRow& src = sources[group];
+        const auto column = src.find(rec.Column);
+        if (column == src.end() || !GroupHasValue(group, s)) {
+          missing += (missing.empty() ? "" : ", ") + std::string(rec.Caption);
+          continue;
+        }
+        const auto arch = src.find("ArchNormal");
+        const double value = ResultDisplayValue(rec, column->second, arch == src.end() ? 0 : arch->second, units_);
+        store_.WriteResultSet(MakeResultSetRow(static_cast<int>(k), s, sampleId, rec.ResultID, value));
+      }
+      if (!missing.empty())
+        notes += kAnalysisLineBreak + DataSetName(info, sampleId) + ": no value for " + missing + kLeftOutNote;
+      // A write that failed inside a step may have made the database roll the pass back by
+      // itself (a full disk, an I/O error): later writes would be stored one by one without it.
+      if (!c.InTransaction()) throw EDatabaseError(kStatisticsPassRolledBack);
       if (!messages_.AnalysisErrorText.empty()) {
         collected += kAnalysisLineBreak + heading + kAnalysisLineBreak + messages_.AnalysisErrorText + kAnalysisLineBreak;
         messages_.AnalysisErrorText.clear();
@@ -249,17 +267,26 @@ void StatisticsRun::AnalyzeStatistics(const std::array<bool, kResultCount>& chos
     heading.clear();
     messages_.AnalysisErrorText = collected;
     ComputeResultStatistics(resultIds);
-    // The steps' own warnings are not shown; the data sets left out are.
-    messages_.AnalysisWarningText = notes.empty() ? notes : notes.substr(1);
-    if (!messages_.Empty()) ShowAnalysisMessages(messages_, "", view_);
+    if (!c.InTransaction()) throw EDatabaseError(kStatisticsPassRolledBack);
+    pass.Commit();
+    cleared.Committed();
   } catch (const Exception& e) {
+    // Nothing of this pass is stored: the rows of the pass before stay, and the messages are
+    // shown after the rollback, not while the database is held.
+    try {
+      pass.Rollback();
+    } catch (const Exception&) {
+      // A rollback that failed is tried again at the end of the scope.
+    }
+    messages_.StoreFailed = true;
     // The error names the data set it came from.
     if (!heading.empty() && messages_.AnalysisErrorText.find(heading) == std::string::npos)
       messages_.RecordError(heading);
     messages_.AppendExceptionMessage(e.Message());
-    messages_.AnalysisWarningText = notes.empty() ? notes : notes.substr(1);
-    ShowAnalysisMessages(messages_, "", view_);
   }
+  // The steps' own warnings are not shown; the data sets left out are.
+  messages_.AnalysisWarningText = notes.empty() ? notes : notes.substr(1);
+  if (!messages_.Empty()) ShowAnalysisMessages(messages_, "", view_);
 }
 
 void StatisticsRun::ComputeResultStatistics(const TResultIDArray& resultIds) {

@@ -16,6 +16,8 @@
 
 inline constexpr const char* kErrorAnalyzingDataSetOf = "Error Analyzing Data Set: %s / %s / %s.";
 inline constexpr const char* kNoDataFilesChosen = "No data files are chosen.";
+inline constexpr const char* kStatisticsPassRolledBack =
+    "The database ended the statistics transaction: no statistics were stored.";
 
 // Statistics of one result over its values (display units). The arching results (ids 4..7)
 // leave out values that round to -1 (no crossing). With no counted value, minimum and
@@ -53,6 +55,10 @@ public:
   // steps) gets no "Result Sets" row for it and takes no part in its statistics; a wall
   // friction or bulk density data set without density steps takes no part in the group
   // maximum stress. Each such data set is listed in the warning text, which is shown.
+  // The pass writes its rows in one transaction, committed before anything is shown: a pass
+  // ended by an exception is rolled back, the rows of the pass before stay as they were, and
+  // StoreFailed is set (the database holds none of this pass's results). A lock at the start
+  // raises EDatabaseError before anything is changed.
   void AnalyzeStatistics(const std::array<bool, kResultCount>& chosen, TResultIDArray& resultIds);
 
   // The steps by slot.

@@ -595,6 +595,10 @@ std::vector<int> TMainForm::ChooseDataSets(const DataSetChoice& choice) {
 void TMainForm::AnalyzeStatistics(std::vector<std::uint8_t>& resultIds) {
   if (StatisticsDataSetList* list = statistics_->List()) list->LoadStatisticsDataSets();
   analysis_->AnalyzeStatistics(ReadStatisticsTemplateControls(*widgets_).Results, resultIds);
+  if (analysis_->Messages().StoreFailed)
+    throw EDatabaseError(
+        "The report was not made: the statistics of the listed data sets could not be stored in the database, "
+        "which still holds those of an earlier run. Nothing was printed or exported.");
 }
 
 void TMainForm::WireTestsPage() {

@@ -127,7 +127,9 @@ public:
   // The statistics run of the Statistics page (AnalyzeStatistics): the data sets of its list
   // with its ticked and enabled result boxes and the inputs its edits and buttons show, into
   // "Result Sets" and "Statistics"; `resultIds` lists the chosen ids. A field without a valid
-  // number raises EConvertError naming it before anything is analysed.
+  // number raises EConvertError naming it before anything is analysed. A run that ended with a
+  // failure, its error shown, stored nothing and left the rows of the run before: EDatabaseError,
+  // so that no report is made of those.
   void AnalyzeStatistics(std::vector<std::uint8_t>& resultIds);
   // A menu item of the menu bar by its inventory name (nullptr when none).
   TDkCustomItem* MenuItem(const std::string& name) const;

@@ -417,4 +417,101 @@ TEST_F(ComparisonTest, ResultSetRowsAreUpdatedByTheirKeyBeforeAndAfterAClear) {
   }
 }
 
+// Every row of the tables a statistics pass writes, in rowid order.
+std::string StatisticsTables(TDbConnection& db) {
+  std::string text;
+  for (const char* table : {"Result Sets", "Statistics", "Consolidation Loci", "Vuzi Curves"}) {
+    TSqlStatement st(db.Handle(), std::string("SELECT * FROM \"") + table + "\" ORDER BY rowid");
+    text += table;
+    while (st.Step()) {
+      text += "\n";
+      for (int i = 0; i < st.ColumnCount(); ++i) text += st.Column(i).AsString() + "|";
+    }
+    text += "\n";
+  }
+  return text;
+}
+
+// A pass that fails part way (a refused write, the database rolling back by itself, the last
+// write of the statistics) leaves the rows of the pass before as they were, says what failed
+// and is marked as not stored; the store then looks for the old rows again before writing.
+TEST_F(ComparisonTest, AStatisticsPassThatFailsPartWayLeavesTheRowsOfThePassBefore) {
+  struct Case {
+    const char* name;
+    const char* table;
+    const char* when;
+    const char* raise;
+    const char* message;
+    const char* heading;
+  };
+  const Case cases[] = {
+      {"a refused write of the third data set", "Result Sets", "NEW.SampleID = 3",
+       "RAISE(FAIL, 'database or disk is full')", "database or disk is full",
+       "Error Analyzing Data Set: Steel / B1 / S1."},
+      {"the database rolls the pass back", "Result Sets", "NEW.SampleID = 3", "RAISE(ROLLBACK, 'disk I/O error')",
+       "disk I/O error", "Error Analyzing Data Set: Steel / B1 / S1."},
+      {"the last write, of the statistics", "Statistics", "NEW.ResultID = 16",
+       "RAISE(FAIL, 'database or disk is full')", "database or disk is full", nullptr},
+  };
+  auto chosen = NoResultsChosen();
+  for (int id : {1, 16}) chosen[static_cast<std::size_t>(id - 1)] = true;
+  const BaseDisplayUnits units(3);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ComparisonStore store(db);
+    StatisticsRun run(store, units, messages, view);
+    TResultIDArray ids;
+    SlotSampleIDs.resize(9);
+    SlotTestTypes.resize(9);
+    PutInSlot(9, 1, 0);
+    PutInSlot(10, 2, 0);
+    run.AnalyzeStatistics(chosen, ids);
+    ASSERT_TRUE(view.Errors.empty()) << view.Errors.front();
+    ASSERT_EQ(store.Statistics().size(), 2u);
+    const std::string before = StatisticsTables(db);
+
+    PutInSlot(11, 3, 2);
+    db.ExecuteRaw(std::string("CREATE TRIGGER refuse BEFORE INSERT ON \"") + c.table + "\" WHEN " + c.when +
+                  " BEGIN SELECT " + c.raise + "; END");
+    run.AnalyzeStatistics(chosen, ids);
+    db.ExecuteRaw("DROP TRIGGER refuse");
+    EXPECT_FALSE(db.InTransaction());
+    EXPECT_EQ(StatisticsTables(db), before);
+    EXPECT_TRUE(messages.StoreFailed);
+    ASSERT_EQ(view.Errors.size(), 1u);
+    const std::string& error = view.Errors[0];
+    EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    if (c.heading) {
+      EXPECT_NE(error.find(c.heading), std::string::npos) << error;
+    }
+
+    // The old rows are found again: a write of their key changes the row, adds none.
+    store.WriteResultSet(MakeResultSetRow(0, 9, 1, 16, 999));
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM \"Result Sets\" WHERE SampleID = 1 AND ResultID = 16"), 1);
+    view.Errors.clear();
+  }
+}
+
+// A database held by another program: the pass raises at its start, nothing changed.
+TEST_F(ComparisonTest, AStatisticsPassOnALockedDatabaseChangesNothing) {
+  ComparisonStore store(db);
+  const BaseDisplayUnits units(3);
+  StatisticsRun run(store, units, messages, view);
+  TResultIDArray ids;
+  PutInSlot(9, 1, 0);
+  run.AnalyzeStatistics(NoResultsChosen(), ids);
+  const std::string before = StatisticsTables(db);
+  const std::string file = db.FileName();
+  db.Close();
+  db.BusyTimeoutMs = 50;
+  db.Open(file);
+  TDbConnection other(file);
+  other.Open();
+  other.BeginTrans();
+  EXPECT_THROW(run.AnalyzeStatistics(NoResultsChosen(), ids), EDatabaseError);
+  other.RollbackTrans();
+  EXPECT_FALSE(db.InTransaction());
+  EXPECT_EQ(StatisticsTables(db), before);
+}
+
 }  // namespace

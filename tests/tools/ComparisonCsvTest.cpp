@@ -106,6 +106,20 @@ TEST_F(ComparisonCsvTest, StatsModeOverTheListedDataSets) {
   EXPECT_EQ(Count("SELECT COUNT(*) FROM \"Consolidation Loci\" WHERE SampleID = 3 AND DataNo >= 9"), 0);
 }
 
+// A run that fails part way stores nothing: the rows of the run before are not printed as its
+// own, only the error is.
+TEST_F(ComparisonCsvTest, StatsModePrintsNoRowsOfARunThatWasNotStored) {
+  ASSERT_EQ(Run({"--stats", "1,2"}), 0) << err.str() << out.str();
+  ASSERT_FALSE(Section(Lines(out.str()), "Statistics").empty());
+  db.ExecuteRaw("CREATE TRIGGER \"full\" BEFORE INSERT ON \"Consolidation Loci\" WHEN NEW.DataNo = 10 "
+                "BEGIN SELECT RAISE(FAIL, 'database or disk is full'); END");
+  EXPECT_EQ(Run({"--stats", "2,1"}), 1) << err.str() << out.str();
+  const auto lines = Lines(out.str());
+  EXPECT_TRUE(Section(lines, "Result Sets").empty()) << out.str();
+  EXPECT_TRUE(Section(lines, "Statistics").empty()) << out.str();
+  EXPECT_NE(out.str().find("database or disk is full"), std::string::npos) << out.str();
+}
+
 TEST_F(ComparisonCsvTest, CompareAnalysesEverySlotAtTheFinalGroupStress) {
   // A bulk density test up to 3 kPa after the wall friction test (up to 6 kPa): the group
   // stress falls to 3 kPa, and the wall slot's group density follows it.

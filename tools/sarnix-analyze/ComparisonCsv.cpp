@@ -151,7 +151,8 @@ int Stats(ComparisonStore& store, std::vector<int> ids, const std::vector<int>& 
   StatisticsRun run(store, units, messages, view);
   TResultIDArray resultIds;
   run.AnalyzeStatistics(chosen, resultIds);
-  WriteStatisticsCsv(store, out);
+  // A run that failed stored nothing: the tables still hold the rows of an earlier run.
+  if (!messages.StoreFailed) WriteStatisticsCsv(store, out);
   WriteMessagesCsv(view.Errors, view.Warnings, out);
   return view.Errors.empty() ? 0 : 1;
 }

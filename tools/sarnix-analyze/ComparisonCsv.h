@@ -25,7 +25,7 @@ void WriteStatisticsCsv(ComparisonStore& store, std::ostream& out);
 // the comparison list does, and prints WriteComparisonCsv. --stats lists the data sets (by
 // SampleID, each once) from slot 9 on, runs the statistics over the nineteen results or the
 // listed ones, leaving out those the listed test types disable as the Statistics page does,
-// and prints WriteStatisticsCsv. Both end with the messages (WriteMessagesCsv). Without
+// and prints WriteStatisticsCsv (not when the run failed and stored nothing). Both end with the messages (WriteMessagesCsv). Without
 // either mode the arguments go to RunSarnixAnalyze. Returns 0 without errors, 1 when the
 // analysis reported errors, 2 for a wrong command line, a database that cannot be opened or
 // an unknown data set.

@@ -32,6 +32,7 @@
 #include "NumEdit.h"
 #include "reports/ComparisonTemplateBar.h"
 #include "pages/StatisticsPage.h"
+#include "reports/StatisticsReportCommands.h"
 #include "reports/StatisticsTemplateBar.h"
 #include "datasets/DataSetCommands.h"
 #include "datasets/DataSetWiring.h"
@@ -413,6 +414,33 @@ TEST_F(MainFormTest, AReportOfResultsThatWereNotStoredIsRefused) {
       << ::testing::PrintToString(shown);
   std::filesystem::current_path(working);
   ReleaseAnalysisReportForm();
+}
+
+// A statistics run that fails part way stores nothing and leaves the rows of the run before:
+// View Report shows the run's error and then refuses, naming why, rather than print those rows.
+TEST_F(MainFormTest, AStatisticsReportOfARunThatWasNotStoredIsRefused) {
+  Start();
+  TDbConnection& db = module->SX_Connect;
+  const int first = AddFlowFunctionDataSet(db);
+  const int second = AddFlowFunctionDataSet(db);
+  form->Statistics().SetChooser([&](const std::string&) { return std::vector<int>{first, second}; });
+  MainFormWidgets& w = form->Widgets();
+  w.Action("add_bitem")->trigger();
+  auto* view = w.As<QPushButton>("btn_StatRep");
+  ASSERT_TRUE(view);
+  form->Reports()->StatisticsCommands().Preview = false;
+  // The disk fills while the second data set's rows are written (statistics slot 10).
+  db.ExecuteRaw("CREATE TRIGGER \"full\" BEFORE INSERT ON \"Consolidation Loci\" WHEN NEW.DataNo = 10 "
+                "BEGIN SELECT RAISE(FAIL, 'database or disk is full'); END");
+  dialogs.Clear();
+  view->click();
+  const std::vector<std::string> shown = dialogs.Messages();
+  ASSERT_EQ(shown.size(), 2u) << ::testing::PrintToString(shown);
+  EXPECT_NE(shown[0].find("Error Analyzing Data Set: Fixture / B1 / S1."), std::string::npos) << shown[0];
+  EXPECT_NE(shown[0].find("database or disk is full"), std::string::npos) << shown[0];
+  EXPECT_EQ(shown[1].rfind("The report was not made", 0), 0u) << shown[1];
+  EXPECT_EQ(QueryNumber(db, "SELECT COUNT(*) FROM [Consolidation Loci] WHERE DataNo >= 9"), 0);
+  EXPECT_FALSE(db.InTransaction());
 }
 
 // The Analysis page's template bar: the blank template listed first and applied by New, a template
