@@ -677,7 +677,11 @@ void TMainForm::WireRun() {
                        [this](const std::function<void()>& handler) { Guarded(handler); });
   // The run's data set is marked unsaved from its first row until it is saved.
   side_->OnTestStarted = [this] {
-    UnsavedRun run{SlotSampleIDs[0], CurrentProductName, CurrentBatchNumber, CurrentSampleNumber};
+    UnsavedRun run;
+    run.SampleID = SlotSampleIDs[0];
+    run.Product = CurrentProductName;
+    run.Batch = CurrentBatchNumber;
+    run.Sample = CurrentSampleNumber;
     Guarded([this, &run] { run.Steps = static_cast<int>(steps_->Rows().size()); });
     // Without its mark a run the program does not live to save is not offered at the next
     // start: the log and the status say so.

@@ -571,8 +571,9 @@ TEST(WindowLayoutResults, ResultPanesShowEveryControlWholeAt1280x800) {
     s.steps.push_back({c.name, [ids, c, &checked](e2e::Session& session, e2e::WindowDriver& w) {
                          SCOPED_TRACE(c.name);
                          w.ShowPage("tbsht_Analysis");
-                         if (c.testType >= 0)
+                         if (c.testType >= 0) {
                            ASSERT_TRUE(session.Window()->Analysis()->OpenDataSet(ids->at(c.testType), false));
+                         }
                          if (c.coreFlow) w.Click("rbtn_Core");
                          w.Window().showNormal();
                          w.Window().resize(1280, 800 - 46);
