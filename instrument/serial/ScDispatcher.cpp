@@ -106,6 +106,8 @@ int TScBaseDispatcher::Open(const std::string& deviceName, int baud, std::uint32
     outSize_ = outSize;
   }
   writeError_ = 0;
+  writeFailedNotice_ = false;
+  lineLostPending_ = 0;
   std::lock_guard general(generalLock_);
   GetComState(dcb_);
   dtrAuto_ = flags & ScDtrFlow;
