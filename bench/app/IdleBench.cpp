@@ -140,8 +140,8 @@ BENCHMARK(BM_IdleProgramNothingConnected)->UseManualTime()->Unit(benchmark::kMil
 // The program idle with the simulated instrument connected over a pseudo-terminal (as
 // `instrument-sim --pty` serves it; the simulator's thread runs in this process and is left
 // out of the figures, as is the harness's look for modal windows): Connect on the Setup page,
-// the LED lit, then the same idle time. Only the link's own timers (its data watchdog while connected) and bytes that
-// arrive should wake it.
+// the LED lit, then the same idle time. Only bytes that arrive should wake it: with the stream
+// off the link keeps no timer (its port reports a line that goes away).
 void BM_IdleProgramInstrumentConnected(benchmark::State& state) {
   BenchApp();
   IdleMeter meter;

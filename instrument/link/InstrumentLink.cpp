@@ -57,12 +57,16 @@ InstrumentLink::InstrumentLink(ILinkView& view, ILinkDialogs& dialogs, ILinkPort
                    [this] { PortPacketTimeOut(); });
   rs232_.SetHandlers([this](const std::string& p) { PortStringPacket(rs232_.Name(), p); },
                      [this] { PortPacketTimeOut(); });
+  for (ILinkPort* port : {&usb_, &rs232_})
+    port->SetLostHandler([this] { Guarded([this] { PortLost(); }); });
 }
 
 InstrumentLink::~InstrumentLink() {
   if (watchdogOn_) clock_.StopTimer(watchdogTimer_);
   usb_.SetHandlers(nullptr, nullptr);
   rs232_.SetHandlers(nullptr, nullptr);
+  usb_.SetLostHandler(nullptr);
+  rs232_.SetLostHandler(nullptr);
 }
 
 void InstrumentLink::ResetProtocolState() {
@@ -257,9 +261,10 @@ void InstrumentLink::ShowConnected(bool on) {
 }
 
 void InstrumentLink::WatchWhileNeeded() {
-  // Only a connected or streaming link, or one lost while it was, has anything to watch: with
-  // nothing connected the program does not wake for it.
-  const bool needed = connected_ || streaming_ || !lostText_.empty();
+  // Only a streaming link, or one lost while it was connected, has anything to watch: with the
+  // stream off the program does not wake for it. A line that goes away meanwhile is reported by
+  // its port (PortLost).
+  const bool needed = streaming_ || !lostText_.empty();
   if (needed == watchdogOn_) return;
   watchdogOn_ = needed;
   if (needed) watchdogTimer_ = clock_.StartTimer(250, true, [this] { Guarded([this] { CheckWatchdog(); }); });
@@ -466,13 +471,22 @@ void InstrumentLink::PortPacketTimeOut() {
 // ---------------------------------------------------------------------------------------------
 // Watchdog
 
+void InstrumentLink::LookAtLine() {
+  if (ILinkPort* port = OpenPortOfLink(); port && connected_ && port->IsOpen())
+    if (const std::string cause = port->LostCause(); !cause.empty()) LinkLost(cause);
+}
+
+void InstrumentLink::PortLost() {
+  threadcheck::Check("InstrumentLink line lost");
+  LookAtLine();
+}
+
 void InstrumentLink::CheckWatchdog() {
   struct Rearm {
     InstrumentLink& link;
     ~Rearm() { link.WatchWhileNeeded(); }
   } rearm{*this};
-  if (ILinkPort* port = OpenPortOfLink(); port && connected_ && port->IsOpen())
-    if (const std::string cause = port->LostCause(); !cause.empty()) LinkLost(cause);
+  LookAtLine();
   if (!lostText_.empty() && !connected_ && !endingTest_ && !losing_ &&
       (TestRunning || (monitor_ && (monitor_->FindingHome() || monitor_->FindingStart())))) {
     losing_ = true;

@@ -123,9 +123,13 @@ public:
   void PortPacketTimeOut();
 
   // Looks at the connected port and the data watchdog (a repeating timer calls it every
-  // 250 ms while the link is connected, streaming or lost). A port whose line hung up loses the
-  // link at once; switching the stream on starts the watchdog's count anew.
+  // 250 ms while the host has the stream on, and while a lost link is being wound up). A port
+  // whose line hung up loses the link at once; switching the stream on starts the watchdog's
+  // count anew.
   void CheckWatchdog();
+  // A port says it cannot reach its instrument any more: when it is the connected one and
+  // tells why (LostCause), the link is lost at once, stream or not.
+  void PortLost();
 
   // Protocol state.
   bool AwaitingScratchpad() const { return awaitingScratchpad_; }
@@ -142,6 +146,8 @@ public:
 private:
   // Runs the watchdog's timer while there is something to watch, and stops it when not.
   void WatchWhileNeeded();
+  // Loses the link when its open, connected port says why it cannot reach the instrument.
+  void LookAtLine();
   ILinkPort* OpenPortOfLink() const;
   void HandleDataFrame(const std::string& packet);
   void HandleScratchpadReply(const std::string& packet, const std::string& senderName);

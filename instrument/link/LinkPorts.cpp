@@ -30,6 +30,8 @@ void Rs232LinkPort::SetHandlers(PacketHandler onPacket, TimeOutHandler onTimeOut
   };
 }
 
+void Rs232LinkPort::SetLostHandler(LostHandler onLost) { port_.OnLineLost = std::move(onLost); }
+
 void Rs232LinkPort::OpenPort(int comNumber) {
   port_.SetComNumber(comNumber);
   port_.SetOpen(true);

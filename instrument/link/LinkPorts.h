@@ -13,6 +13,7 @@ class ILinkPort {
 public:
   using PacketHandler = std::function<void(const std::string& packet)>;
   using TimeOutHandler = std::function<void()>;
+  using LostHandler = std::function<void()>;
   virtual ~ILinkPort() = default;
 
   // Name of the component that delivers packets: "USBPort" or "RS232PortPacket".
@@ -33,6 +34,10 @@ public:
   // Why the open port cannot reach its instrument any more, in the words the log and the
   // message use (the line hung up, writes failing); empty while it can, or cannot tell.
   virtual std::string LostCause() { return {}; }
+  // Called on the user-interface thread when the open port finds that it cannot reach its
+  // instrument any more (LostCause then says why). A port that can tell must say so here: the
+  // link asks LostCause of its own accord only while the instrument streams.
+  virtual void SetLostHandler(LostHandler onLost) { (void)onLost; }
 };
 
 class UsbLinkPort final : public ILinkPort {
@@ -68,6 +73,7 @@ public:
   void ClearReceiveBuffer() override { port_.FlushBuffers(); }
   void AfterTimeOut() override { packet_.SetEnabled(true); }
   std::string LostCause() override;
+  void SetLostHandler(LostHandler onLost) override;
 
 private:
   TVTQComm& port_;

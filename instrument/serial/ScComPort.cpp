@@ -132,6 +132,7 @@ void TScCustomComPort::DoOpen() {
     dispatcher_->ComName = "COM" + std::to_string(comNumber_);
     dispatcher_->SetSynchronizer(synchronizer_);
     dispatcher_->SetLogSink(log_);
+    HearLineLost(*dispatcher_);
     std::uint32_t flags = (dtr_ ? ScDtrOn : 0) | (rts_ ? ScRtsOn : 0) | ((hwFlow_ & hwfUseDTR) ? ScDtrFlow : 0) |
                           ((hwFlow_ & hwfUseRTS) ? ScRtsFlow : 0);
     int rc = dispatcher_->Open("\\\\.\\COM" + std::to_string(comNumber_), baud_, flags, outSize_, inSize_, stopBits_,
@@ -169,6 +170,27 @@ void TScCustomComPort::DoOpen() {
     }
     throw;
   }
+}
+
+void TScCustomComPort::HearLineLost(TScBaseDispatcher& dispatcher) {
+  const TScBaseDispatcher* reporter = &dispatcher;
+  std::weak_ptr<Token> token = token_;
+  ScSynchronizer post = synchronizer_;
+  // The dispatch thread is stopped before the port lets go of its dispatcher, so the port
+  // outlives every call of this handler; the call it queues may not, and looks first.
+  dispatcher.RegisterEventTriggerHandler(this, [this, reporter, token, post](std::uint32_t msg, std::uint32_t, std::int32_t) {
+    if (msg != APW_LINELOST) return;
+    if (!post) {
+      if (OnLineLost) OnLineLost();
+      return;
+    }
+    post([reporter, token] {
+      auto t = token.lock();
+      TScCustomComPort* port = t ? t->port : nullptr;
+      if (port && port->state_ == State::Opened && port->dispatcher_.get() == reporter && port->OnLineLost)
+        port->OnLineLost();
+    });
+  });
 }
 
 void TScCustomComPort::DoClose() {

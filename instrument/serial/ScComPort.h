@@ -84,6 +84,12 @@ public:
 
   std::function<void()> OnPortOpen;
   std::function<void()> OnPortClose;
+  // The open port's line is gone: it hung up (the other end closed, a converter unplugged) or a
+  // write to the device failed. Runs on the user-interface thread through the synchronizer
+  // (without one, on the dispatch thread), once for each time the dispatcher finds it so, after
+  // the packets of the bytes received before it; a report that arrives once the port was closed
+  // is dropped.
+  std::function<void()> OnLineLost;
 
   // Queues `s` for sending and returns before the bytes reach the line. Raises ECommNotOpen
   // when closed, EOutputBufferTooSmall when `s` does not fit the free output space (nothing is
@@ -127,6 +133,8 @@ private:
   };
 
   void DoOpen();
+  // Hands the dispatcher's lost-line notices of `dispatcher` to OnLineLost.
+  void HearLineLost(TScBaseDispatcher& dispatcher);
   void DoClose();
   void CheckComNumber();
   void NotifyUsers(int kind);

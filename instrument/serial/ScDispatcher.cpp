@@ -106,6 +106,8 @@ int TScBaseDispatcher::Open(const std::string& deviceName, int baud, std::uint32
     outSize_ = outSize;
   }
   writeError_ = 0;
+  writeFailedNotice_ = false;
+  lineLostPending_ = 0;
   std::lock_guard general(generalLock_);
   GetComState(dcb_);
   dtrAuto_ = flags & ScDtrFlow;
@@ -611,6 +613,8 @@ void TScBaseDispatcher::DispatchThreadExecute() {
       TComStat stat;
       lineError_ |= StatusRead(stat);
     }
+    if ((mask & EV_ERR) && DeviceHungUp()) lineLostPending_ |= ScLineHungUp;
+    if (writeFailedNotice_.exchange(false)) lineLostPending_ |= ScLineWriteFailed;
     ReadIntoRing();
     if (!inNotification_) {
       modemStatus_ = static_cast<std::uint8_t>(ModemStatusRead());
@@ -618,6 +622,7 @@ void TScBaseDispatcher::DispatchThreadExecute() {
       }
     }
     release_.Set();
+    if (!closePending_ && !inNotification_) ReportLineLost();
     if (!closePending_ && !inNotification_)
       while (!kill_ && !closePending_ && (CheckStatusTriggers() || CheckTimerTriggers())) {
       }
@@ -653,6 +658,9 @@ void TScBaseDispatcher::OutThreadExecute() {
         writeError_ = error;
         Log("Device write failed on " + ComName + " (system error " + std::to_string(error) + "), " +
             std::to_string(piece) + " bytes not sent");
+        // The dispatch thread tells the handlers.
+        writeFailedNotice_ = true;
+        commEvent_.Set();
         written = piece;
       }
       if (general_ || kill_) break;
@@ -739,16 +747,17 @@ bool TScBaseDispatcher::ScanReceived() {
 }
 
 long TScBaseDispatcher::NextTurnMs() {
-  // Received bytes, a write's end, a hang-up and a stop wake the thread through the comm
-  // event; what nothing announces is looked at every 50 ms while it matters: the bytes a full
-  // ring left in the device, a notification that kept the fresh bytes from the triggers, the
-  // line and output states of armed status triggers. A timer trigger wakes it when due.
+  // Received bytes, a write's end or failure, a hang-up and a stop wake the thread through the
+  // comm event; what nothing announces is looked at every 50 ms while it matters: the bytes a
+  // full ring left in the device, a notification that kept the fresh bytes from the triggers or
+  // a lost line from the handlers, the line and output states of armed status triggers. A timer
+  // trigger wakes it when due.
   constexpr long kTurnMs = 50;
   {
     std::lock_guard lock(receiveLock_);
     if (inCount_ == ScDispatchReceiveRingSize || received_ != scanned_) return kTurnMs;
   }
-  if (inNotification_) return kTurnMs;
+  if (inNotification_ || lineLostPending_ != 0) return kTurnMs;
   std::lock_guard lock(generalLock_);
   long wait = -1;
   for (const auto& t : statusTriggers_)
@@ -791,6 +800,15 @@ bool TScBaseDispatcher::CheckStatusTriggers() {
   if (handle == 0) return false;
   Notify(APW_TRIGGERSTATUS, static_cast<std::uint32_t>(handle), value);
   return true;
+}
+
+void TScBaseDispatcher::ReportLineLost() {
+  for (const std::uint32_t what : {ScLineHungUp, ScLineWriteFailed}) {
+    if (!(lineLostPending_ & what) || kill_ || closePending_) continue;
+    lineLostPending_ &= ~what;
+    AddLog(what == ScLineHungUp ? "Line hung up" : "Write failed");
+    Notify(APW_LINELOST, what, 0);
+  }
 }
 
 void TScBaseDispatcher::AddLog(const std::string& text) {

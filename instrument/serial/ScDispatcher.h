@@ -25,6 +25,11 @@ constexpr std::uint32_t APW_TRIGGERAVAIL = 0x7E01;   // value: byte count
 constexpr std::uint32_t APW_TRIGGERDATA = 0x7E02;    // value: handle
 constexpr std::uint32_t APW_TRIGGERTIMER = 0x7E03;   // value: handle
 constexpr std::uint32_t APW_TRIGGERSTATUS = 0x7E04;  // value: handle
+// The line is gone, once for each time it is found so: value ScLineHungUp when the device's line
+// hung up (its other end closed, a converter unplugged), ScLineWriteFailed when a write to the
+// device failed. Sent after the bytes received before it were offered to the handlers.
+constexpr std::uint32_t APW_LINELOST = 0x7E05;
+constexpr std::uint32_t ScLineHungUp = 1, ScLineWriteFailed = 2;
 
 constexpr int ScDispatchReceiveRingSize = 8192;
 
@@ -205,6 +210,8 @@ private:
   bool ScanReceived();
   bool CheckTimerTriggers();
   bool CheckStatusTriggers();
+  // Tells the handlers of a line found lost (APW_LINELOST), once per finding.
+  void ReportLineLost();
   // The dispatch thread's wait for its next turn without a comm event (-1: none).
   long NextTurnMs();
   int NextTriggerHandle();
@@ -244,6 +251,10 @@ private:
   bool outputReady_ = false, general_ = false;
   int inSize_ = 0, outSize_ = 0;
   std::atomic<std::uint32_t> writeError_{0};
+  // Set by the output thread when a write failed, taken by the dispatch thread.
+  std::atomic<bool> writeFailedNotice_{false};
+  // What the dispatch thread found of a lost line and has not told its handlers yet.
+  std::uint32_t lineLostPending_ = 0;
 
   // Triggers and handlers, under the general lock.
   std::recursive_mutex generalLock_;

@@ -281,7 +281,9 @@ bool TCommDevice::WaitCommEvent(std::uint32_t& events, int timeoutMs) {
     int rc = ::poll(fds, watchDevice ? 2 : 1, slice);
     if (rc < 0 && errno != EINTR) return FailErrno();
     if (rc > 0 && (fds[0].revents & POLLIN)) DrainWake();
-    if (watchDevice && (fds[1].revents & (POLLHUP | POLLERR)) && !(fds[1].revents & POLLIN)) {
+    // A hung-up line reads as readable too (its reads end at once); it is a hang-up once no
+    // received byte is left to read.
+    if (watchDevice && (fds[1].revents & (POLLHUP | POLLERR)) && InQueue() == 0) {
       hangupReported_ = true;
       if (mask & EV_ERR) {
         events |= EV_ERR;

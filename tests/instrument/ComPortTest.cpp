@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <thread>
 #include <vector>
 
 #include "CommDevice.h"
@@ -115,6 +117,44 @@ TEST_F(ComPortTest, AFailedDeviceWriteIsReportedOnTheNextPutString) {
   }
   std::lock_guard lock(m);
   EXPECT_NE(log.front().find("Device write failed"), std::string::npos);
+}
+
+// A line that goes away is told to the port's user on the user-interface thread: once for the
+// hang-up (which stays), once more for a write that failed on it. A report still queued when
+// the port closes is dropped.
+TEST_F(ComPortTest, ALostLineIsToldOnTheUserInterfaceThreadOncePerFinding) {
+  port_.SetComNumber(kCom);
+  port_.SetOpen(true);
+  std::vector<std::thread::id> told;
+  port_.OnLineLost = [&] { told.push_back(std::this_thread::get_id()); };
+  pty_.HangUp();
+  ASSERT_TRUE(ui_.RunUntil([&] { return told.size() == 1; }));
+  EXPECT_EQ(told[0], std::this_thread::get_id());
+  EXPECT_TRUE(port_.ActiveDispatcher()->DeviceHungUp());
+  EXPECT_FALSE(ui_.RunUntil([&] { return told.size() > 1; }, 300));
+  port_.PutString("lost\r");
+  ASSERT_TRUE(ui_.RunUntil([&] { return told.size() == 2; }));
+  EXPECT_TRUE(port_.ActiveDispatcher()->WriteFailed());
+  EXPECT_FALSE(ui_.RunUntil([&] { return told.size() > 2; }, 300));
+  port_.SetOpen(false);
+
+  PtyPair other;
+  RegisterComPort(kCom + 2, other.SlavePath());
+  UiQueue queue;
+  std::atomic<int> queued{0};
+  port_.SetSynchronizer([&queued, post = queue.Synchronizer()](std::function<void()> call) {
+    ++queued;
+    post(std::move(call));
+  });
+  port_.SetComNumber(kCom + 2);
+  port_.SetOpen(true);
+  told.clear();
+  other.HangUp();
+  for (int i = 0; i < 500 && queued == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_EQ(queued, 1);
+  port_.SetOpen(false);
+  queue.RunPending();
+  EXPECT_TRUE(told.empty());
 }
 
 TEST_F(ComPortTest, UsersHearOpenClosingClosedLastRegisteredFirst) {

@@ -74,7 +74,13 @@ public:
   void SetReplyTimeOut(int ms) override { timeOut = ms; }
   void ClearReceiveBuffer() override {}
   std::string LostCause() override { return open ? lost : std::string(); }
+  void SetLostHandler(LostHandler handler) override { onLost = std::move(handler); }
+  // The port finds its line gone and says so, as the serial port does.
+  void ReportLost() {
+    if (onLost) onLost();
+  }
 
+  LostHandler onLost;
   std::vector<int> opens;
   bool open = false;
   int com = 0;
@@ -471,15 +477,72 @@ TEST_F(InstrumentLinkTest, WatchdogEndsATestWithoutData) {
                           [](const std::string& l) { return l.find("Instrument not responding") != std::string::npos; }));
 }
 
-// With nothing connected the link keeps no timer, so an idle program does not wake for it; a
-// connected link is watched.
-TEST_F(InstrumentLinkTest, WatchdogTicksOnlyWhileALinkIsThereToWatch) {
+// The watchdog ticks only while the stream is on (or a lost link is wound up): with nothing
+// connected, and with a connected instrument that does not stream, the link keeps no timer and
+// an idle program does not wake for it.
+TEST_F(InstrumentLinkTest, WatchdogTicksOnlyWhileTheInstrumentStreams) {
   EXPECT_EQ(clock_.MsToNextTimer(), -1);
   Run(1000);
   EXPECT_EQ(clock_.MsToNextTimer(), -1);
-  Connect();
-  EXPECT_GE(clock_.MsToNextTimer(), 0);
-  EXPECT_LE(clock_.MsToNextTimer(), 250);
+  for (const bool usb : {true, false}) {
+    SCOPED_TRACE(usb ? "USB" : "RS-232");
+    if (usb) Connect(); else ConnectRs232();
+    EXPECT_EQ(clock_.MsToNextTimer(), -1);
+    link_.SetStreaming(true);
+    EXPECT_GT(clock_.MsToNextTimer(), 0);
+    EXPECT_LE(clock_.MsToNextTimer(), 250);
+    link_.SetStreaming(false);
+    EXPECT_EQ(clock_.MsToNextTimer(), -1);
+    link_.DisconnectInstrument();
+    EXPECT_EQ(clock_.MsToNextTimer(), -1);
+  }
+}
+
+// With no timer running, the port's own report of a line gone loses a connected link at once,
+// idle or in a test's pause for a fresh sample, as the watchdog does while the stream is on; a
+// report the port cannot explain changes nothing.
+TEST_F(InstrumentLinkTest, APortThatReportsItsLineGoneLosesTheLinkWithoutAnyTimer) {
+  struct Case {
+    const char* name;
+    bool running;
+    std::string cause;
+  };
+  for (const Case& c : {Case{"idle", false, "the connection was lost"}, Case{"a test's pause", true, "the connection was lost"},
+                        Case{"nothing to say", false, ""}}) {
+    SCOPED_TRACE(c.name);
+    ConnectRs232();
+    std::vector<bool> endedForLoss;
+    link_.OnEndTest = [&](const std::string&) { endedForLoss.push_back(link_.EndingForLoss()); };
+    view_.errors.clear();
+    TestRunning = c.running;
+    link_.SetStreaming(false);
+    Run(5000);
+    ASSERT_EQ(clock_.MsToNextTimer(), -1);
+    ASSERT_TRUE(link_.Connected());
+    rs232_.lost = c.cause;
+    rs232_.ReportLost();
+    const bool lost = !c.cause.empty();
+    EXPECT_EQ(link_.Connected(), !lost);
+    EXPECT_EQ(view_.connected, !lost);
+    EXPECT_EQ(rs232_.open, !lost);
+    EXPECT_EQ(LoggedPart("The instrument on COM3 was disconnected: the connection was lost."), lost);
+    EXPECT_EQ(endedForLoss, c.running ? std::vector<bool>{true} : std::vector<bool>{});
+    EXPECT_EQ(TestRunning, c.running && !lost);
+    ASSERT_EQ(view_.errors.size(), c.running ? 1u : 0u);
+    if (c.running) {
+      EXPECT_NE(view_.errors[0].find("the data collected so far are kept"), std::string::npos);
+    }
+    // A report of the same loss again, or from a port that is closed, is not a second loss.
+    rs232_.ReportLost();
+    Run(1000);
+    EXPECT_EQ(endedForLoss.size(), c.running ? 1u : 0u);
+    EXPECT_EQ(view_.errors.size(), c.running ? 1u : 0u);
+    rs232_.lost.clear();
+    link_.OnEndTest = nullptr;
+    TestRunning = false;
+    link_.DisconnectInstrument();
+    log_.clear();
+  }
 }
 
 TEST_F(InstrumentLinkTest, WatchdogSleepsWhileTheStreamIsOffAndCountsAfreshWhenItIsOn) {

@@ -5,8 +5,8 @@
 // come back as packets cut at each carriage return. Time moves 10 ms at a time; timers and the
 // link's watchdog fire on the virtual clock, and frames the instrument sends while a handler
 // blocks (DelayMs) queue up and are handled afterwards. Unplug pulls the instrument's cable: its
-// frames stop, what is sent is refused and the open port says the line was lost, as a hung-up
-// serial line does.
+// frames stop, what is sent is refused, and the open port reports at the next Pump that the line
+// was lost and says why, as a hung-up serial line does.
 //
 // Link with: instrument, instrument_sim.
 #include <cstdint>
@@ -44,6 +44,7 @@ public:
   inline void SetReplyTimeOut(int ms) override;
   inline void ClearReceiveBuffer() override;
   inline std::string LostCause() override;
+  void SetLostHandler(LostHandler onLost) override { onLost_ = std::move(onLost); }
 
 private:
   friend class SimulatedInstrumentBus;
@@ -51,6 +52,7 @@ private:
   std::string name_;
   PacketHandler onPacket_;
   TimeOutHandler onTimeOut_;
+  LostHandler onLost_;
   bool open_ = false;
   int com_ = 0;
   int timeOutMs_ = 0;
@@ -88,6 +90,11 @@ public:
       port.lastPacketMs_ = clock.MonotonicMs();
       if (port.onTimeOut_) port.onTimeOut_();
     }
+    // An open port finds its line gone once.
+    if (unplugged_ && !lossTold_ && port.IsOpen()) {
+      lossTold_ = true;
+      if (port.onLost_) port.onLost_();
+    }
   }
   // Brings the simulator up to the clock; what it sent waits for the next Pump.
   void CatchUp() {
@@ -102,6 +109,7 @@ public:
   // The cable pulled (the simulator runs on, unheard) and put back.
   void Unplug() {
     unplugged_ = true;
+    lossTold_ = false;
     pending_.clear();
   }
   void PlugBackIn() { unplugged_ = false; }
@@ -119,6 +127,7 @@ private:
   std::int64_t origin_ = 0;
   std::string pending_;
   bool unplugged_ = false;
+  bool lossTold_ = false;
 };
 
 inline void SimulatedLinkPort::Send(const std::string& bytes) {

@@ -5,6 +5,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -118,6 +119,25 @@ TEST(CommDevice, EventsQueueCountsReadsAndWrites) {
 
   EXPECT_EQ(device->WriteFile("\x87" "01\r", 4), 4);
   EXPECT_EQ(pty.Receive(4), "\x87" "01\r");
+}
+
+// The other end going away (a pseudo-terminal's master closed, as a converter unplugged) is one
+// error event, at once; the line stays hung up without another event.
+TEST(CommDevice, AHangUpIsOneErrorEvent) {
+  PtyPair pty;
+  auto device = OpenOrFail(pty.SlavePath());
+  ASSERT_TRUE(device);
+  ASSERT_TRUE(device->SetCommMask(EV_RXCHAR | EV_ERR));
+  EXPECT_FALSE(device->HungUp());
+  pty.HangUp();
+  std::uint32_t events = 0;
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_TRUE(device->WaitCommEvent(events, 3000));
+  EXPECT_EQ(events, EV_ERR);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
+  EXPECT_TRUE(device->HungUp());
+  ASSERT_TRUE(device->WaitCommEvent(events, 100));
+  EXPECT_EQ(events, 0u);
 }
 
 TEST(CommDevice, ClearingTheMaskReleasesAWaitingThread) {

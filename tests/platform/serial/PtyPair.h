@@ -28,10 +28,16 @@ public:
   }
   ~PtyPair() {
     if (keep_ >= 0) ::close(keep_);
-    ::close(master_);
+    if (master_ >= 0) ::close(master_);
   }
   PtyPair(const PtyPair&) = delete;
   PtyPair& operator=(const PtyPair&) = delete;
+
+  // The instrument's end goes away (a cable pulled): the slave's line hangs up, its writes fail.
+  void HangUp() {
+    if (master_ >= 0) ::close(master_);
+    master_ = -1;
+  }
 
   const std::string& SlavePath() const { return path_; }
   int Master() const { return master_; }
