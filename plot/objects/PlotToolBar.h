@@ -146,10 +146,15 @@ public:
   void Draw(TCanvas& canvas, TColor backgroundColor) override;
   // The first visible button under the point, else the toolbar.
   TxPlotObject* ObjectAt(int x, int y) override;
-  void BuildPopupMenu(TxPopupMenu& menu) override {
-    TxPlotLayoutObject::BuildPopupMenu(menu);
-    AddEditMenuItem(menu);
-  }
+  // The buttons the bar had no room for (those behind its chevron), then Edit...
+  void BuildPopupMenu(TxPopupMenu& menu) override;
+  // A left click on the chevron shows the buttons behind it as a menu.
+  void MouseUp(TxPlotMouseButton button, std::uint8_t shift, int x, int y, int screenX, int screenY,
+               bool doubleClick, TxPopupMenu& menu) override;
+  // The visible buttons the last paint had no room for, left to right.
+  const std::vector<TxPlotToolBarButton*>& LeftOut() const { return leftOut_; }
+  // Where the last paint drew the chevron (empty when every button had room).
+  TRect ChevronRect() const { return chevron_; }
   // 28 with small buttons, else 36.
   int RequiredThickness(TCanvas&) override { return smallButtons_ ? 28 : 36; }
 
@@ -173,6 +178,10 @@ private:
 
   std::vector<std::unique_ptr<TxPlotToolBarButton>> buttons_;
   std::vector<TxPlotToolBarButton*> separators_;
+  std::vector<TxPlotToolBarButton*> leftOut_;
+  TRect chevron_{};
+  // Adds a menu item for each button behind the chevron.
+  void AddLeftOutItems(TxPopupMenu& menu);
   std::vector<TxPlotToolBarButton*> byType_;
   TCustomImageList images_;
   TxPlotToolBarButton *resume_ = nullptr, *pause_ = nullptr, *scroll_ = nullptr, *zoom_ = nullptr,

@@ -26,6 +26,32 @@ void TxPlotToolBar::GroupClicked(TxPlotButton* button) {
   if (button->GroupIndex != 0) groupClicked_ = button;
 }
 
+void TxPlotToolBar::AddLeftOutItems(TxPopupMenu& menu) {
+  for (TxPlotToolBarButton* button : leftOut_) {
+    TxMenuItem& item = menu.Add(TranslateText(button->Hint));
+    item.Enabled = button->Enabled();
+    item.OnClick = [button] {
+      if (button->OnClick) button->OnClick(button);
+    };
+  }
+}
+
+void TxPlotToolBar::BuildPopupMenu(TxPopupMenu& menu) {
+  TxPlotLayoutObject::BuildPopupMenu(menu);
+  AddLeftOutItems(menu);
+  AddEditMenuItem(menu);
+}
+
+void TxPlotToolBar::MouseUp(TxPlotMouseButton button, std::uint8_t shift, int x, int y, int screenX, int screenY,
+                            bool doubleClick, TxPopupMenu& menu) {
+  const bool onChevron = button == xmbLeft && !leftOut_.empty() && Contains(chevron_, x, y);
+  TxPlotLayoutObject::MouseUp(button, shift, x, y, screenX, screenY, doubleClick, menu);
+  if (!onChevron) return;
+  menu.Clear();
+  AddLeftOutItems(menu);
+  menu.Popup(screenX, screenY);
+}
+
 void TxPlotToolBar::Clicked(TxPlotToolBarButtonType type) {
   try {
     Execute(type);

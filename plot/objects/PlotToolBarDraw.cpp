@@ -63,21 +63,37 @@ void TxPlotToolBar::Draw(TCanvas& canvas, TColor) {
   }
   // Always left to right, also in a vertical toolbar.
   // A button the bar has no room for is left out whole (never drawn cut at the bar's edge),
-  // and so are the ones after it.
+  // and so are the ones after it: they go behind a chevron at the bar's end, which shows them
+  // as a menu.
+  const int end = GetRect().Right - 1;
+  int whole = Left() + 3;
+  for (auto& button : buttons_)
+    if (button->Visible()) whole += button->Separator ? 10 : size;
+  const int chevronWidth = size / 2 + 2;
+  const int limit = whole <= end ? end : end - chevronWidth;
+  leftOut_.clear();
+  chevron_ = TRect{};
   int x = Left() + 3;
   bool room = true;
   for (auto& button : buttons_) {
     if (!button->Visible()) continue;
     const int width = button->Separator ? 10 : size;
-    room = room && x + width <= GetRect().Right - 1;
+    room = room && x + width <= limit;
     if (!room) {
       button->SetRect(TRect{x, Top() + 3, x, Top() + 3});
+      if (!button->Separator) leftOut_.push_back(button.get());
       continue;
     }
     button->SetRect(TRect{x, Top() + 3, x + width, Top() + 3 + size});
     button->Draw(canvas, clBtnFace);
     x += width;
   }
+  if (leftOut_.empty()) return;
+  chevron_ = TRect{end - chevronWidth, Top() + 3, end, Top() + 3 + size};
+  canvas.Font.Color = clBtnText;
+  canvas.Brush.Style = bsClear;
+  TRect text = chevron_;
+  canvas.DrawText("\xc2\xbb", text, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
 }
 
 TxPlotObject* TxPlotToolBar::ObjectAt(int x, int y) {

@@ -4,6 +4,8 @@
 // saving, printing, copying).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -514,6 +516,48 @@ TEST_F(PlotToolBarTest, FlatButtonsShowAFrameOnlyWhenHotOrPressedAndTheBorderCan
   // Leaving the button cools it down.
   plottest::Mouse(plot, QEvent::MouseMove, 250, 200, Qt::NoButton, Qt::NoButton);
   EXPECT_FALSE(copy->Hot);
+}
+
+// A plot narrower than its toolbar's buttons: those without room are left out whole and go
+// behind a chevron at the bar's end; a click on it lists them, and each runs its action.
+TEST_F(PlotToolBarTest, ButtonsWithoutRoomGoBehindTheChevronWhole) {
+  plot.SetBounds(0, 0, 300, 300);
+  plot.ForceLayout();
+  TBitmap bitmap(300, 300);
+  plot.PaintToCanvas(bitmap.Canvas());
+  const TRect face = bar->GetRect();
+  const TRect chevron = bar->ChevronRect();
+  ASSERT_FALSE(bar->LeftOut().empty());
+  EXPECT_EQ(bar->LeftOut().back(), bar->Button(xptbbtPrint));
+  EXPECT_LE(chevron.Right, face.Right);
+  EXPECT_GT(chevron.Right - chevron.Left, 0);
+  // Every button drawn is whole and before the chevron; the ones left out take no room.
+  for (int type = xptbbtResume; type <= xptbbtPrint; ++type) {
+    const TxPlotToolBarButton* b = bar->Button(static_cast<TxPlotToolBarButtonType>(type));
+    if (!b || !b->Visible()) continue;
+    const bool out = std::find(bar->LeftOut().begin(), bar->LeftOut().end(), b) != bar->LeftOut().end();
+    if (out)
+      EXPECT_EQ(b->Right, b->Left) << TypeName(type);
+    else
+      EXPECT_LE(b->Right, chevron.Left) << TypeName(type);
+  }
+  // The chevron's menu: the buttons left out by their hints, in order; Print prints.
+  const int shown = plot.PopupMenu().ShownCount();
+  plottest::Click(plot, (chevron.Left + chevron.Right) / 2, (chevron.Top + chevron.Bottom) / 2);
+  ASSERT_EQ(plot.PopupMenu().ShownCount(), shown + 1);
+  TxPopupMenu& menu = plot.PopupMenu();
+  ASSERT_EQ(menu.Count(), static_cast<int>(bar->LeftOut().size()));
+  EXPECT_EQ(menu.Item(menu.Count() - 1).Caption, "Print");
+  events.clear();
+  menu.Item(menu.Count() - 1).OnClick();
+  EXPECT_EQ(events, (Events{"before Print", "after Print"}));
+  // Wide enough again: no chevron, nothing left out.
+  plot.SetBounds(0, 0, 500, 300);
+  plot.ForceLayout();
+  TBitmap wide(500, 300);
+  plot.PaintToCanvas(wide.Canvas());
+  EXPECT_TRUE(bar->LeftOut().empty());
+  EXPECT_EQ(bar->ChevronRect().Right - bar->ChevronRect().Left, 0);
 }
 
 TEST_F(PlotToolBarTest, ObjectAtAnswersTheButtonUnderThePoint) {
