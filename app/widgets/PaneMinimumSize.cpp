@@ -23,6 +23,9 @@ namespace {
 constexpr const char* kScrollingBody = "scrollingPaneBody";
 // The property of a pane that fits its dock: as wide as its controls ask for, as long as its dock.
 constexpr const char* kFitsItsDock = "paneFitsItsDock";
+// The property of a pane holding a section that scrolls when short of room (found once, when
+// the pane is first kept at its contents' size).
+constexpr const char* kHasShortRoomSection = "paneHasShortRoomSection";
 // The property of a pane cut to its dock's length holding the client height it had before.
 constexpr const char* kUncutHeight = "paneUncutHeight";
 // The property of a pane holding the client size it last asked its dock for.
@@ -115,14 +118,11 @@ private:
   bool fitQueued_ = false;
 };
 
-// A pane whose controls scroll where its dock is short: a scrolling body, or a section that
-// scrolls when short of room.
+// A pane whose controls scroll where its dock is short: a scrolling body, one that fits its
+// dock, or one with a section that scrolls when short of room.
 bool GivesWayAlongItsDock(const TDkToolWindow& window) {
-  if (ScrollingBody(window) || window.property(kFitsItsDock).toBool()) return true;
-  if (!window.Client()) return false;
-  for (QScrollArea* area : window.Client()->findChildren<QScrollArea*>())
-    if (dynamic_cast<TSectionScroller*>(area)) return true;
-  return false;
+  return ScrollingBody(window) || window.property(kFitsItsDock).toBool() ||
+         window.property(kHasShortRoomSection).toBool();
 }
 
 // The least client height a pane's controls need (its present height for other windows).
@@ -339,6 +339,9 @@ void GrowPaneToItsContents(TDkToolWindow& window) {
 
 void KeepPaneAtLeastItsContents(TDkToolWindow& window) {
   if (!window.Client()) return;
+  // A pane with a section that scrolls when short of room gives way along its dock as well.
+  for (QScrollArea* area : window.Client()->findChildren<QScrollArea*>())
+    if (dynamic_cast<TSectionScroller*>(area)) window.setProperty(kHasShortRoomSection, true);
   auto* watcher = new TPaneMinimumWatcher(window);
   window.Client()->installEventFilter(watcher);
   window.installEventFilter(watcher);
