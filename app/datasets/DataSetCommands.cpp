@@ -275,22 +275,23 @@ std::string TDataSetCommands::RawDataFileToWrite(int sampleID) {
     return {};
   }
   // A file of another data set with the same name is replaced only when the operator agrees.
-  if (fs::exists(file)) {
-    TDataSet existing("ExistingRawData");
-    bool other = false;
-    try {
-      existing.LoadFromFile(file);
-      existing.First();
-      other = !existing.Eof() && existing.FieldByName("SampleID").AsInteger() != sampleID;
-    } catch (const Exception&) {
-      other = false;  // a damaged file holds nothing worth keeping
-    }
-    if (other && MessageDlg("The file " + file +
-                                " holds the Raw Data of another data set.\rDo you want to replace it?",
-                            mtWarning, {mbYes, mbNo}) != mrYes)
-      return {};
-  }
+  if (RawFileOfAnotherDataSet(file, sampleID) &&
+      MessageDlg("The file " + file + " holds the Raw Data of another data set.\rDo you want to replace it?",
+                 mtWarning, {mbYes, mbNo}) != mrYes)
+    return {};
   return file;
+}
+
+bool TDataSetCommands::RawFileOfAnotherDataSet(const std::string& file, int sampleID) {
+  if (!fs::exists(file)) return false;
+  TDataSet existing("ExistingRawData");
+  try {
+    existing.LoadFromFile(file);
+    existing.First();
+    return !existing.Eof() && existing.FieldByName("SampleID").AsInteger() != sampleID;
+  } catch (const Exception&) {
+    return false;  // a damaged file holds nothing worth keeping
+  }
 }
 
 bool TDataSetCommands::SaveRawData(const std::string& file) {
@@ -363,7 +364,8 @@ void TDataSetCommands::Delete() {
                            : "The unfinished Raw Data file " + unfinished + " was deleted.");
       }
     };
-    if (fs::exists(file)) {
+    // A raw-data file of another data set of the same names is not this one's to delete.
+    if (fs::exists(file) && !RawFileOfAnotherDataSet(file, sampleID)) {
       const int answer = MessageDlg(
           "What would you like to delete?\r\rClick \"Yes\" to delete only the Raw Data;\r"
           "Click \"Yes To All\" to delete both the Raw and Stress Data.",

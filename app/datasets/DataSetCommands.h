@@ -94,6 +94,9 @@ public:
   // What a Save that did not finish left of a data set's raw-data file `raw` and a start kept
   // beside it: raw + ".unfinished", ".unfinished-2", ...
   static std::vector<std::string> UnfinishedRawFiles(const std::string& raw);
+  // Whether `file` exists and holds the readings of another data set than `sampleID` (a data
+  // set of the same product, batch and sample names). A damaged file holds nothing worth keeping.
+  static bool RawFileOfAnotherDataSet(const std::string& file, int sampleID);
 
   // After stored data sets were changed elsewhere (archived, restored, overwritten by an
   // import): a current data set no longer in the working database is let go as after Delete,

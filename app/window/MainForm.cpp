@@ -471,22 +471,36 @@ void TMainForm::OfferUnsavedRun(const UnsavedRun& run) {
         break;
       }
     std::vector<std::pair<std::string, std::string>> partial;  // file, the name it is kept under
-    for (const std::string& file : unfinished) {
-      if (file == whole) continue;
+    // A name beside the raw-data file that neither a file nor another kept one has.
+    const auto freeKeptName = [&raw, &partial] {
       std::string kept = raw + ".unfinished";
       for (int n = 2; std::filesystem::exists(kept) || std::any_of(partial.begin(), partial.end(), [&](const auto& p) {
                         return p.second == kept;
                       });
            ++n)
         kept = raw + ".unfinished-" + std::to_string(n);
-      partial.emplace_back(file, kept);
+      return kept;
+    };
+    for (const std::string& file : unfinished)
+      if (file != whole) partial.emplace_back(file, freeKeptName());
+    // The raw-data file under the data set's names may be another data set's (one of the same
+    // names): it is neither replaced nor deleted with this one; the whole raw data stays beside.
+    const bool rawIsAnothers = TDataSetCommands::RawFileOfAnotherDataSet(raw, run.SampleID);
+    std::string wholeKept;  // where the whole raw data stays when the raw-data file is another's
+    if (!whole.empty() && rawIsAnothers) {
+      wholeKept = freeKeptName();
+      partial.emplace_back(whole, wholeKept);
     }
     if (!whole.empty())
-      question += "\r\rThe raw data of an unfinished Save (" + std::to_string(readings) +
-                  " readings) is whole: kept, it becomes the data set's raw data.";
-    for (const auto& [file, kept] : partial)
+      question += "\r\rThe raw data of an unfinished Save (" + std::to_string(readings) + " readings) is whole: " +
+                  (rawIsAnothers ? "the raw-data file " + raw + " holds the Raw Data of another data set, so kept, it " +
+                                       "stays beside the data set as " + wholeKept + "."
+                                 : std::string("kept, it becomes the data set's raw data."));
+    for (const auto& [file, kept] : partial) {
+      if (file == whole) continue;
       question += "\r\rThe raw-data file " + file + " of an unfinished Save is not whole: kept, it stays beside the " +
                   "data set as " + kept + ".";
+    }
     // Only the Delete button deletes: Enter, Escape and a closed box keep the data set.
     enum { Keep, Delete };
     const bool remove =
@@ -506,16 +520,16 @@ void TMainForm::OfferUnsavedRun(const UnsavedRun& run) {
     }
     if (remove) {
       std::error_code ec;
-      std::filesystem::remove(raw, ec);
+      if (!rawIsAnothers) std::filesystem::remove(raw, ec);
       for (const std::string& file : unfinished) std::filesystem::remove(file, ec);
       for (const std::string& file : TDataSetCommands::UnfinishedRawFiles(raw)) std::filesystem::remove(file, ec);
       log_->LogLine("The incomplete data set " + run.Identity() + " was deleted.");
     } else {
       log_->LogLine("The incomplete data set " + run.Identity() + " was kept.");
-      if (!whole.empty()) {
+      if (!whole.empty() && !rawIsAnothers) {
         std::error_code ec;
         std::filesystem::rename(whole, raw, ec);
-        if (ec) partial.emplace_back(whole, raw + ".unfinished-" + std::to_string(partial.size() + 2));
+        if (ec) partial.emplace_back(whole, freeKeptName());
         log_->LogLine(ec ? "The raw data of " + run.Identity() + " (" + whole + ") could not become its raw-data file: " +
                                ec.message()
                          : "The raw data of " + run.Identity() + " (" + std::to_string(readings) +

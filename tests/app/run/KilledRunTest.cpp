@@ -167,7 +167,7 @@ protected:
   }
 
   // Kills a child's Save in its raw-data file (`kill`) and keeps the data set at the next start.
-  void KillInTheRawFileAndKeep(const std::string& kill, bool whole);
+  void KillInTheRawFileAndKeep(const std::string& kill, bool whole, bool rawOfAnother = false);
 
   std::string root_;
 };
@@ -238,8 +238,14 @@ TEST_F(KilledRunTest, AKillWhenTheRawFileIsWrittenWholeKeepsItsReadingsWithTheDa
 TEST_F(KilledRunTest, AKillInTheMiddleOfTheRawFileKeepsItAsUnfinishedUntilTheDataSetGoes) {
   KillInTheRawFileAndKeep("save:20000", false);
 }
+// The raw-data file under the same names holds another data set's readings: it is neither
+// replaced by the whole raw data kept (that stays beside as ".unfinished") nor deleted with
+// the kept data set.
+TEST_F(KilledRunTest, TheRawFileOfAnotherDataSetOfTheSameNamesIsNeitherReplacedNorDeleted) {
+  KillInTheRawFileAndKeep("save:raw-closed", true, true);
+}
 
-void KilledRunTest::KillInTheRawFileAndKeep(const std::string& kill, bool whole) {
+void KilledRunTest::KillInTheRawFileAndKeep(const std::string& kill, bool whole, bool rawOfAnother) {
   const struct {
     const char* kill;
     bool whole;
@@ -258,13 +264,51 @@ void KilledRunTest::KillInTheRawFileAndKeep(const std::string& kill, bool whole)
     // Written before the next start, as a program started after the kill sees it (this test
     // process began before the child wrote it).
     fs::last_write_time(temporary[0], fs::file_time_type::clock::now() - std::chrono::hours(1));
+    const std::string raw = (fs::path(temporary[0]).parent_path() / "Limestone_K_1.RAW").string();
+    constexpr int kOtherSampleID = 999;
+    if (rawOfAnother) {
+      TDataSet readings("Readings");
+      readings.AddField("SampleID", ftInteger);
+      readings.AddField("Time", ftFloat);
+      readings.CreateDataSet();
+      for (int i = 0; i < 4; ++i) readings.AppendRecord({kOtherSampleID, i * 0.1});
+      readings.SaveToFile(raw);
+    }
     dialogs.AnswerQuestion(Keep::Enter);
     StartOnRoot();
-    const std::string raw = DbRunDataStore::RawDataFile("Limestone", "K", "1");
+    EXPECT_EQ(raw, DbRunDataStore::RawDataFile("Limestone", "K", "1"));
     EXPECT_EQ(fs::path(raw).parent_path(), fs::path(temporary[0]).parent_path());
     const std::vector<std::string> said = dialogs.Messages();
     ASSERT_EQ(said.size(), 1u) << testing::PrintToString(said);
     EXPECT_FALSE(fs::exists(temporary[0]));
+    if (rawOfAnother) {
+      EXPECT_NE(said[0].find("holds the Raw Data of another data set"), std::string::npos) << said[0];
+      const int kept = static_cast<int>(Count("SELECT SampleID FROM \"Sample Information\" WHERE BatchNumber = 'K'"));
+      EXPECT_TRUE(TDataSetCommands::RawFileOfAnotherDataSet(raw, kept));
+      EXPECT_EQ(TDataSetCommands::WholeRawDataReadings(raw, kOtherSampleID), 4);
+      const std::vector<std::string> unfinished = TDataSetCommands::UnfinishedRawFiles(raw);
+      ASSERT_EQ(unfinished.size(), 1u);
+      EXPECT_NE(said[0].find(unfinished[0]), std::string::npos) << said[0];
+      EXPECT_EQ(TDataSetCommands::WholeRawDataReadings(unfinished[0], kept), readings);
+      // Deleted later, the data set takes its own readings along and leaves the other's file.
+      struct Pick : IDataSetChooser {
+        int id = 0;
+        int ChooseDataSet(const std::string&) override { return id; }
+      } pick;
+      pick.id = kept;
+      TDataSetCommands& commands = form->DataSets()->Commands();
+      commands.Chooser = &pick;
+      dialogs.AnswerMessage(mrNo);  // not the other data set's raw data
+      commands.Open();
+      commands.Chooser = nullptr;
+      ASSERT_EQ(SlotSampleIDs[0], pick.id);
+      dialogs.AnswerMessage(mrOk);
+      commands.Delete();
+      EXPECT_EQ(Count("SELECT COUNT(*) FROM \"Sample Information\" WHERE BatchNumber = 'K'"), 0);
+      EXPECT_FALSE(fs::exists(unfinished[0]));
+      EXPECT_EQ(TDataSetCommands::WholeRawDataReadings(raw, kOtherSampleID), 4);
+      return;
+    }
     if (c.whole) {
       EXPECT_NE(said[0].find("The raw data of an unfinished Save (" + std::to_string(readings) + " readings) is whole"),
                 std::string::npos)
