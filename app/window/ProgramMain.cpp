@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QEvent>
 
+#include <malloc.h>
+
 #include <cstdlib>
 #include <iostream>
 
@@ -79,7 +81,23 @@ std::unique_ptr<TData_Module> CreateProgramDataModule() {
   return module;
 }
 
+namespace {
+
+// A data set's readings and their graph take blocks of several megabytes, made anew at every
+// Open. By default the C library hands blocks of that size straight back to the system when they
+// are freed, so every Open had them mapped and faulted in afresh (a seventh of the Open's time).
+// The heap keeps them instead, up to well above what a large data set needs, for the next Open.
+void KeepFreedBlocksForReuse() {
+  constexpr int kSeparatelyMappedFrom = 32 << 20;
+  constexpr int kReturnedToTheSystemAbove = 128 << 20;
+  mallopt(M_MMAP_THRESHOLD, kSeparatelyMappedFrom);
+  mallopt(M_TRIM_THRESHOLD, kReturnedToTheSystemAbove);
+}
+
+}  // namespace
+
 int RunProgram(ProgramParts parts) {
+  KeepFreedBlocksForReuse();
   if (Application) Application->Title = kApplicationTitle;
   // The unit families exist before any window does.
   RegisterUnitConversions();

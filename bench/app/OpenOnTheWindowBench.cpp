@@ -224,6 +224,9 @@ int RunFirstOpenChild(int fd) {
     session.Run([&](e2e::WindowDriver& w) {
       OpenThroughTheWindow set(session, w, kRawRows);
       set.ShowRawDataSheet();
+      // The program keeps freed blocks for reuse: what writing the data set freed goes back to
+      // the system, so that the Open meets the heap of a program that has opened nothing yet.
+      malloc_trim(0);
       open = Timed([&] { opened = set.ClickOpen(); });
       if (!opened) std::fprintf(stderr, "%s\n", set.Failure().c_str());
       TSqlStatement query(set.Database(), kSelectPlottedRawData);

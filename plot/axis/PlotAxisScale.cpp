@@ -95,8 +95,14 @@ long double TxPlotAxisScale::ValueToOffset(double value) const {
 
 int TxPlotAxisScale::OffsetToPixel(long double offset) const {
   if (std::isnan(offset)) return startPixel_;
-  const long double pixel = startPixel_ - std::nearbyint(offset);
-  return static_cast<int>(std::clamp<long double>(pixel, -kPixelLimit, kPixelLimit));
+  // An offset within reach of the screen is a double (ValueToOffset computes it as one and only
+  // goes to extended precision beyond the double's range), so it is rounded as a double: the same
+  // pixel as rounding the long double, without the extended-precision rounding's cost per point.
+  if (std::fabs(offset) < 1e15L) {
+    const double pixel = startPixel_ - std::nearbyint(static_cast<double>(offset));
+    return static_cast<int>(std::clamp(pixel, -kPixelLimit, kPixelLimit));
+  }
+  return offset > 0 ? static_cast<int>(-kPixelLimit) : static_cast<int>(kPixelLimit);
 }
 
 int TxPlotAxisScale::ValueToPixel(double value) const {
