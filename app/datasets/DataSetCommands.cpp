@@ -268,6 +268,29 @@ std::vector<std::string> TDataSetCommands::UnfinishedRawFiles(const std::string&
   return files;
 }
 
+bool TDataSetCommands::UnfinishedRawFileIsOwnedBy(const std::string& unfinished, const std::string& raw,
+                                                  int sampleID) {
+  TDataSet readings("UnfinishedRawData");
+  try {
+    readings.LoadFromFile(unfinished);
+    readings.First();
+    if (!readings.Eof()) {
+      const TField* owner = readings.FindField("SampleID");
+      return owner && !owner->IsNull() && owner->AsInteger() == sampleID;
+    }
+  } catch (const Exception&) {
+    // Cut off part way: whose it is shows only in the names it is filed under.
+  }
+  TSqlStatement others(m_.SX_Connect.Handle(),
+                       "SELECT ProductName, BatchNumber, SampleNumber FROM \"Sample Information\" WHERE SampleID <> ?");
+  others.Bind(1, Variant(sampleID));
+  while (others.Step()) {
+    const auto text = [&](int column) { return others.Column(column).IsNull() ? "" : others.Column(column).AsString(); };
+    if (DbRunDataStore::RawDataFile(text(0), text(1), text(2)) == raw) return false;
+  }
+  return true;
+}
+
 std::string TDataSetCommands::RawDataFileToWrite(int sampleID) {
   const std::string file = RawDataFileOf(sampleID);
   if (file.empty()) {
@@ -354,10 +377,16 @@ void TDataSetCommands::Delete() {
         if (t.LockType == ltBatchOptimistic) t.UpdateBatch(arAll);
       }
     };
-    // What an unfinished Save left of the raw data goes with the data set.
+    // What an unfinished Save left of the raw data goes with the data set; what an unfinished
+    // Save of another data set of the same names left stays.
     const auto removeUnfinished = [&] {
       if (file.empty() || LocateSample(sampleID)) return;
       for (const std::string& unfinished : UnfinishedRawFiles(file)) {
+        if (!UnfinishedRawFileIsOwnedBy(unfinished, file, sampleID)) {
+          view_.AppendLog("The unfinished Raw Data file " + unfinished +
+                          " was kept: it may hold the readings of another data set of the same names.");
+          continue;
+        }
         std::error_code ec;
         fs::remove(unfinished, ec);
         view_.AppendLog(ec ? "The unfinished Raw Data file " + unfinished + " could not be deleted: " + ec.message()

@@ -97,6 +97,10 @@ public:
   // Whether `file` exists and holds the readings of another data set than `sampleID` (a data
   // set of the same product, batch and sample names). A damaged file holds nothing worth keeping.
   static bool RawFileOfAnotherDataSet(const std::string& file, int sampleID);
+  // Whether the unfinished raw-data file `unfinished` (of the raw-data file `raw`) is the
+  // data set `sampleID`'s to delete with it: its readings are that data set's, or none of it can
+  // be read and no other stored data set has the same raw-data file.
+  bool UnfinishedRawFileIsOwnedBy(const std::string& unfinished, const std::string& raw, int sampleID);
 
   // After stored data sets were changed elsewhere (archived, restored, overwritten by an
   // import): a current data set no longer in the working database is let go as after Delete,

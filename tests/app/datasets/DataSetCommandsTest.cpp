@@ -423,6 +423,50 @@ TEST_F(DataSetCommandsTest, DeleteAsksByWhetherARawDataFileExists) {
   }
 }
 
+// Two data sets of the same names share one raw-data file name, and so the names an unfinished
+// Save's raw data is kept under. Deleting one takes along only what is its own: a kept file with
+// its readings, or one cut off before any reading when no other data set has those names; a
+// file of the other's readings, or one cut off while the other still has the names, stays.
+TEST_F(DataSetCommandsTest, DeleteTakesAlongOnlyTheUnfinishedRawFilesOfItsOwn) {
+  const DataSetSpec spec{.product = "Limestone", .batch = "K", .sample = "1"};
+  const int first = AddDataSet(spec);
+  const int second = AddDataSet(spec);
+  const std::string raw = DbRunDataStore::RawDataFile("Limestone", "K", "1");
+  const auto readingsOf = [&](const std::string& file, int sampleID) {
+    TDataSet readings("Readings");
+    readings.AddField("SampleID", ftInteger);
+    readings.AddField("Time", ftFloat);
+    readings.CreateDataSet();
+    for (int i = 0; i < 3; ++i) readings.AppendRecord({sampleID, i * 0.1});
+    readings.SaveToFile(file);
+  };
+  const std::string ofFirst = raw + ".unfinished", ofSecond = raw + ".unfinished-2", cut = raw + ".unfinished-3";
+  readingsOf(ofFirst, first);
+  readingsOf(ofSecond, second);
+  apptest::WriteText(cut, "SQLite format 3");  // cut off before its first page was whole
+  ASSERT_EQ(TDataSetCommands::UnfinishedRawFiles(raw).size(), 3u);
+
+  const auto remove = [&](int id) {
+    SlotSampleIDs[0] = id;
+    dialogs.Clear();
+    dialogs.AnswerMessage(mrOk);  // no raw-data file: the plain question
+    commands->Delete();
+    EXPECT_FALSE(SampleStored(id));
+  };
+  remove(first);
+  EXPECT_FALSE(fs::exists(ofFirst));
+  EXPECT_TRUE(fs::exists(ofSecond)) << "the other data set's readings went with this one";
+  EXPECT_TRUE(fs::exists(cut)) << "a cut-off file that may be the other data set's went with this one";
+  EXPECT_EQ(RowsIn(ofSecond, second), 3);
+  bool toldKept = false;
+  for (const std::string& line : view.log) toldKept = toldKept || line.find(cut + " was kept") != std::string::npos;
+  EXPECT_TRUE(toldKept);
+
+  remove(second);
+  EXPECT_FALSE(fs::exists(ofSecond));
+  EXPECT_FALSE(fs::exists(cut)) << "no data set of these names is left to own it";
+}
+
 // The data management wizard archives (removes) or restores (rewrites) stored data sets behind
 // the window's back: a data set the window shows that left the database is let go, as after
 // Delete; one rewritten is shown again; the others are left alone.
