@@ -40,6 +40,9 @@ public:
   virtual int SelectedComparisonItem() const = 0;
   // ShowDataDetails (the details window, modal).
   virtual void ShowDataDetails(int sampleID, const std::string& caption) = 0;
+  // While kept (calls nest), a sheet in front that clearing takes away comes back to the front
+  // when what follows offers it again (the Open clears the data set shown, then shows another).
+  virtual void KeepSheetsInFront(bool) {}
 };
 
 // The open-data dialog as Open uses it: the chosen SampleID, -1 when cancelled or nothing

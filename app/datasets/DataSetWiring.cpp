@@ -52,6 +52,9 @@ void TDataSetWidgetView::ClearAnalysisView() {
 void TDataSetWidgetView::WithdrawRawDataPanes() {
   if (OnWithdrawRawDataPanes) OnWithdrawRawDataPanes();
 }
+void TDataSetWidgetView::KeepSheetsInFront(bool keep) {
+  if (OnKeepSheetsInFront) OnKeepSheetsInFront(keep);
+}
 void TDataSetWidgetView::RedrawRawData() {
   if (OnRedrawRawData) OnRedrawRawData();
 }

@@ -27,6 +27,7 @@ public:
   std::function<void(int testType)> OnConfigureResultPages;
   std::function<int()> OnSelectedComparisonItem;
   std::function<void(int sampleID, const std::string& caption)> OnShowDataDetails;
+  std::function<void(bool keep)> OnKeepSheetsInFront;
 
   void SetItemEnabled(const std::string& name, bool enabled) override;
   bool SaveRawDataChecked() const override;
@@ -42,6 +43,7 @@ public:
   std::vector<std::string> LogLines() const override;
   int SelectedComparisonItem() const override;
   void ShowDataDetails(int sampleID, const std::string& caption) override;
+  void KeepSheetsInFront(bool keep) override;
 
 private:
   MainFormWidgets& widgets_;

@@ -255,9 +255,40 @@ void TToolWindowWidgetView::ShowControls(bool show, const std::vector<std::strin
     const bool shown = show && Enabled(name);
     const ControlEntry* entry = FindControlEntry(name);
     if (entry && std::string_view(entry->Class) == "TTabSheet") {
-      if (auto* tabs = qobject_cast<QTabWidget*>(Widget(entry->Parent))) tabs->setTabVisible(tabs->indexOf(widget), shown);
+      if (auto* tabs = qobject_cast<QTabWidget*>(Widget(entry->Parent))) ShowSheet(*tabs, *widget, shown);
     } else {
       widget->setVisible(shown);
     }
   }
+}
+
+void TToolWindowWidgetView::KeepSheetsInFront(bool keep) {
+  keepingFront_ += keep ? 1 : -1;
+  if (keepingFront_ <= 0) {
+    keepingFront_ = 0;
+    withdrawnFront_.clear();
+  }
+}
+
+void TToolWindowWidgetView::ShowSheet(QTabWidget& tabs, QWidget& sheet, bool shown) {
+  const int index = tabs.indexOf(&sheet);
+  if (index < 0) return;
+  std::erase_if(withdrawnFront_, [](const WithdrawnFront& w) { return !w.tabs || !w.sheet || !w.standIn; });
+  const auto same = [&](const WithdrawnFront& w) { return w.tabs == &tabs; };
+  if (!shown) {
+    const bool inFront = tabs.isTabVisible(index) && tabs.currentWidget() == &sheet;
+    tabs.setTabVisible(index, false);
+    if (keepingFront_ > 0 && inFront && tabs.currentWidget() && tabs.currentWidget() != &sheet) {
+      std::erase_if(withdrawnFront_, same);
+      withdrawnFront_.push_back({&tabs, &sheet, tabs.currentWidget()});
+    }
+    return;
+  }
+  const bool wasHidden = !tabs.isTabVisible(index);
+  tabs.setTabVisible(index, true);
+  if (!wasHidden) return;
+  const auto found = std::find_if(withdrawnFront_.begin(), withdrawnFront_.end(), same);
+  if (found == withdrawnFront_.end() || found->sheet != &sheet) return;
+  if (tabs.currentWidget() == found->standIn) tabs.setCurrentWidget(&sheet);
+  withdrawnFront_.erase(found);
 }

@@ -4,12 +4,16 @@
 // wiring), items are found through a lookup (the menu bar's and the Custom page popup's),
 // everything else by its inventory name. A control not built reads as hidden, disabled and
 // unchecked, except "rbtn_Mass", which reads as designed (checked) until its page exists.
+#include <QPointer>
+
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "ToolWindowView.h"
 
 class MainFormWidgets;
+class QTabWidget;
 class QWidget;
 class TDkCustomItem;
 
@@ -30,11 +34,25 @@ public:
   void ActivateSheet(const std::string& sheet) override;
   void SetActivePageIndex(const std::string& pageControl, int index) override;
   void ShowControls(bool show, const std::vector<std::string>& controls) override;
+  // While kept (calls nest), a sheet in front whose panes are withdrawn and offered again comes
+  // back to the front, unless another sheet was brought there in between: one command that
+  // clears what a sheet shows and fills it again leaves the operator where they were.
+  void KeepSheetsInFront(bool keep);
 
 private:
   QWidget* Widget(const std::string& name) const;
   TDkCustomItem* Item(const std::string& name) const { return items_ ? items_(name) : nullptr; }
 
+  void ShowSheet(QTabWidget& tabs, QWidget& sheet, bool shown);
+
   const MainFormWidgets& widgets_;
   ItemLookup items_;
+  // A sheet in front that went while sheets are kept in front, and the sheet its tabs put in
+  // front in its place.
+  int keepingFront_ = 0;
+  struct WithdrawnFront {
+    QPointer<QTabWidget> tabs;
+    QPointer<QWidget> sheet, standIn;
+  };
+  std::vector<WithdrawnFront> withdrawnFront_;
 };

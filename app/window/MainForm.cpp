@@ -338,6 +338,7 @@ void TMainForm::ShowMainWindow(TData_Module& dataModule) {
   dataSetView.OnWithdrawRawDataPanes = [this] {
     toolWindows_->Rules().EnablePaneBoxes(false, {"ckbx_RG1", "ckbx_RD1"});
   };
+  dataSetView.OnKeepSheetsInFront = [this](bool keep) { toolWindows_->KeepSheetsInFront(keep); };
   // The Analysis page's View Report and Export.
   reports_ = std::make_unique<AnalysisReportWiring>(
       *this, *widgets_, dataModule, SplashProgressView(), analysis_->AnalysisViews(),

@@ -231,6 +231,34 @@ TEST_F(MainFormRunTest, AFinishedRunSavedWithRawDataOpensAgainWithItsRawDataPlot
   EXPECT_FALSE(Enabled("ckbx_SaveRawData"));
   Shot("reopened-raw-plot.png", W<TxXYPlot>("RawData_Plot"));
 
+  // Opened again with its Raw Data sheet in front: the sheet stays in front (the Open's clearing
+  // withdraws it only for a moment), with every reading on its plot.
+  QWidget* rawSheet = form->Widgets().Widget("tbsht_RawOne");
+  QTabWidget* sheets = nullptr;
+  for (QWidget* w = rawSheet; w && !sheets; w = w->parentWidget()) sheets = qobject_cast<QTabWidget*>(w);
+  ASSERT_TRUE(sheets);
+  ASSERT_TRUE(sheets->isTabVisible(sheets->indexOf(rawSheet)));
+  sheets->setCurrentWidget(rawSheet);
+  commands.Chooser = &choice;
+  dialogs.AnswerMessage(mrYes);
+  form->Widgets().Action("opendata_bitem")->trigger();
+  commands.Chooser = dialog;
+  EXPECT_EQ(dialogs.Messages().back(), "Do you want to display the Raw Data?");
+  EXPECT_EQ(sheets->currentWidget(), rawSheet);
+  EXPECT_EQ(Points("RawData_Plot", 0), readings);
+  // Cleared, the sheet goes; a later Open offers it again and leaves in front what is there.
+  form->Widgets().Action("cleardata_bitem")->trigger();
+  EXPECT_FALSE(sheets->isTabVisible(sheets->indexOf(rawSheet)));
+  QWidget* inFront = sheets->currentWidget();
+  ASSERT_NE(inFront, rawSheet);
+  commands.Chooser = &choice;
+  dialogs.AnswerMessage(mrYes);
+  form->Widgets().Action("opendata_bitem")->trigger();
+  commands.Chooser = dialog;
+  EXPECT_TRUE(sheets->isTabVisible(sheets->indexOf(rawSheet)));
+  EXPECT_EQ(sheets->currentWidget(), inFront);
+  sheets->setCurrentWidget(rawSheet);
+
   // An axis chooser redraws the readings against the chosen column; the plot is scaled to them
   // only when its graph options ask for it, else the axis keeps the range it was given.
   auto* plot = W<TxXYPlot>("RawData_Plot");
