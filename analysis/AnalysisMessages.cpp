@@ -1,5 +1,7 @@
 #include "AnalysisMessages.h"
 
+#include <algorithm>
+
 void AnalysisMessages::AddWarning(std::string_view text) {
   AnalysisWarningText += kAnalysisLineBreak;
   AnalysisWarningText += text;
@@ -19,8 +21,17 @@ void AnalysisMessages::AppendExceptionMessage(std::string_view message) {
   AnalysisErrorText += message;
 }
 
+void AnalysisMessages::MarkSlotStored(int slot, bool stored) {
+  const auto at = std::lower_bound(UnstoredSlots.begin(), UnstoredSlots.end(), slot);
+  const bool listed = at != UnstoredSlots.end() && *at == slot;
+  if (stored && listed) UnstoredSlots.erase(at);
+  if (!stored && !listed) UnstoredSlots.insert(at, slot);
+  StoreFailed = !UnstoredSlots.empty();
+}
+
 void AnalysisMessages::Clear() {
   StoreFailed = false;
+  UnstoredSlots.clear();
   AnalysisErrorText.clear();
   AnalysisWarningText.clear();
 }

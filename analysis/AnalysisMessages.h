@@ -8,6 +8,7 @@
 // the exception's message.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "Exceptions.h"
 
@@ -32,6 +33,9 @@ public:
   // The last run could not write its results to the database (a full disk, a lock, ...): what
   // the pages show is more than the database holds, and a report read from it would be blank.
   bool StoreFailed = false;
+  // The comparison slots whose results the database refused when they were last analysed, in
+  // ascending order; StoreFailed is set while any is listed. Set through MarkSlotStored.
+  std::vector<int> UnstoredSlots;
 
   // Carriage return + text.
   void AddWarning(std::string_view text);
@@ -42,6 +46,11 @@ public:
   // Carriage return + message: what a driver does with an exception that reached it.
   void AppendExceptionMessage(std::string_view message);
 
+  // After a comparison slot was analysed: whether its results reached the database. The slot
+  // is listed in UnstoredSlots or taken off it, and StoreFailed says whether any slot is left.
+  void MarkSlotStored(int slot, bool stored);
+
+  // Both texts emptied, StoreFailed cleared and no slot listed.
   void Clear();
   bool Empty() const { return AnalysisErrorText.empty() && AnalysisWarningText.empty(); }
 };

@@ -100,8 +100,7 @@ void ComparisonFlowFunction(const AnalysisPageReader& page, AnalysisEngine& engi
   BinHeights[1] = in.BinHeight;
   ZuriIndexStresses[1] = in.ZuriIndexStress;
   BetweenPointsFlags[2] = in.BetweenPointsFlow;
-  for (int s = kFirstComparisonSlot; s <= kLastComparisonSlot; ++s)
-    if (SlotSampleIDs.at(static_cast<std::size_t>(s)) > 0) AnalyzeComparisonSlot(store, s, engine.Messages(), view, plots);
+  AnalyzeComparisonSlots(store, engine.Messages(), view, plots);
 }
 
 void ComparisonCriticalValues(const AnalysisPageReader& page, AnalysisEngine& engine, ComparisonStore& store,
@@ -124,6 +123,9 @@ void ComparisonCriticalValues(const AnalysisPageReader& page, AnalysisEngine& en
       // A slot's loci carry arching dimensions of the hopper shape: a new shape works them out again.
       if (shapeChanged && SlotTestTypes.at(static_cast<std::size_t>(s)) < 2) CompareFailureLoci(store, s, messages);
       CompareCriticalValues(store, s, messages, &view);
+    } catch (const EDatabaseError& e) {
+      messages.AppendExceptionMessage(e.Message());
+      messages.MarkSlotStored(s, false);
     } catch (const Exception& e) {
       messages.AppendExceptionMessage(e.Message());
     }

@@ -319,8 +319,11 @@ std::string GroupMaxStressCaption(double groupMaxStress, int displayPlaces) {
 
 void AnalyzeComparisonSlot(ComparisonStore& store, int slot, AnalysisMessages& messages, AnalysisView& view,
                            const ComparisonPlots& plots) {
-  messages.Clear();
+  // The texts are the slot's own; the slots of the run that were not stored stay marked.
+  messages.AnalysisErrorText.clear();
+  messages.AnalysisWarningText.clear();
   const std::string heading = FormatAnalysisText(kErrorAnalyzingDataSetNo, slot);
+  bool stored = true;
   try {
     const std::size_t i = Index(slot);
     const auto info = store.FindSampleInfo(SlotSampleIDs[i]);
@@ -346,11 +349,33 @@ void AnalyzeComparisonSlot(ComparisonStore& store, int slot, AnalysisMessages& m
     }
     messages.AnalysisWarningText.clear();
     if (!messages.AnalysisErrorText.empty()) ShowAnalysisMessages(messages, heading, view);
+  } catch (const EDatabaseError& e) {
+    // The database refused (a lock, a full disk): the slot's rows are missing or an earlier run's.
+    stored = false;
+    messages.AppendExceptionMessage(e.Message());
+    ShowAnalysisMessages(messages, heading, view);
   } catch (const Exception& e) {
     messages.AppendExceptionMessage(e.Message());
     ShowAnalysisMessages(messages, heading, view);
   }
+  messages.MarkSlotStored(slot, stored);
   messages.AnalysisErrorText.clear();
+}
+
+void AnalyzeComparisonSlots(ComparisonStore& store, AnalysisMessages& messages, AnalysisView& view,
+                            const ComparisonPlots& plots) {
+  messages.Clear();
+  for (int slot = kFirstComparisonSlot; slot <= kLastComparisonSlot; ++slot)
+    if (SlotSampleIDs.at(Index(slot)) > 0) AnalyzeComparisonSlot(store, slot, messages, view, plots);
+}
+
+std::string ComparisonSlotsText(const std::vector<int>& slots) {
+  std::string text = slots.size() == 1 ? "data set " : "data sets ";
+  for (std::size_t k = 0; k < slots.size(); ++k) {
+    if (k > 0) text += k + 1 == slots.size() ? " and " : ", ";
+    text += "#" + std::to_string(slots[k]);
+  }
+  return text;
 }
 
 void ClearComparisonSlot(ComparisonStore& store, int slot) {

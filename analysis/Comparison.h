@@ -99,9 +99,19 @@ std::string GroupMaxStressCaption(double groupMaxStress, int displayPlaces);
 
 // One slot analysed again (a flow function slot redraws the comparison flow function graph
 // and its lines); errors are shown under "Error Analyzing Data Set #<slot>:",
-// warnings are dropped unless an exception ends the run. Nothing escapes.
+// warnings are dropped unless an exception ends the run. Nothing escapes. A database error
+// (a lock, a full disk) marks the slot as not stored (messages.MarkSlotStored); a slot
+// analysed without one is taken off that list. The slots of other slots' runs stay marked.
 void AnalyzeComparisonSlot(ComparisonStore& store, int slot, AnalysisMessages& messages, AnalysisView& view,
                            const ComparisonPlots& plots = {});
+// One comparison run: every filled slot (1..8) analysed again in order. It starts with no
+// slot marked; after it, messages.UnstoredSlots lists the slots whose results the database
+// refused and StoreFailed says whether there is any.
+void AnalyzeComparisonSlots(ComparisonStore& store, AnalysisMessages& messages, AnalysisView& view,
+                            const ComparisonPlots& plots = {});
+// The slots named for a message: "data set #3", "data sets #1 and #3",
+// "data sets #1, #2 and #3".
+std::string ComparisonSlotsText(const std::vector<int>& slots);
 
 // Empties the slot: every "Consolidation Loci" and "Vuzi Curves" row of its data set under
 // its DataNo, and its SlotSampleIDs / SlotTestTypes entries.

@@ -435,13 +435,10 @@ bool TAnalysisPages::CompareDataSet(int slot, int sampleId) {
 
 void TAnalysisPages::AnalyzeComparisonSlots() {
   StoreComparisonPageInputs(reader_->ComparisonPage());
-  const ComparisonPlots plots = ComparisonPlotSet();
-  for (int slot = kFirstComparisonSlot; slot <= kLastComparisonSlot; ++slot) {
-    const int sampleId = SlotSampleIDs.at(static_cast<std::size_t>(slot));
-    if (sampleId <= 0) continue;
-    AnalyzeComparisonSlot(*comparison_, slot, *messages_, *analysisView_, plots);
-    grids_->FillComparisonGrids(slot, sampleId);
-  }
+  ::AnalyzeComparisonSlots(*comparison_, *messages_, *analysisView_, ComparisonPlotSet());
+  for (int slot = kFirstComparisonSlot; slot <= kLastComparisonSlot; ++slot)
+    if (const int sampleId = SlotSampleIDs.at(static_cast<std::size_t>(slot)); sampleId > 0)
+      grids_->FillComparisonGrids(slot, sampleId);
 }
 
 void TAnalysisPages::ClearComparisonSlot(int slot) {

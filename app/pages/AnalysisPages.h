@@ -61,7 +61,8 @@ public:
   // Puts a stored data set into a comparison slot (1..8) and lays the Comparison page out.
   bool CompareDataSet(int slot, int sampleId);
   // Analyses every filled comparison slot again with the Comparison page's inputs (the
-  // comparison report's step before it is built).
+  // comparison report's step before it is built). Messages().UnstoredSlots lists the slots
+  // whose results the database refused.
   void AnalyzeComparisonSlots();
   // Empties comparison slot 1..8: its result rows, its list row, its grids and its curves; the
   // group's stress follows, with the density slots compared at it again.

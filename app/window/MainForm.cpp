@@ -28,6 +28,7 @@
 #include "pages/HopperFileChooser.h"
 #include "pages/ResultPagesWidgetView.h"
 #include "ComboBox.h"
+#include "Comparison.h"
 #include "widgets/ControlInventory.h"
 #include "DataModule.h"
 #include "datasets/DataSetHooks.h"
@@ -354,7 +355,16 @@ void TMainForm::ShowMainWindow(TData_Module& dataModule) {
       [this](const std::string& line) { log_->LogLine(line); },
       [this](const std::function<void()>& h) { Guarded(h); },
       [this](TResultIDArray& resultIds) { AnalyzeStatistics(resultIds); },
-      [this] { analysis_->AnalyzeComparisonSlots(); });
+      [this] {
+        analysis_->AnalyzeComparisonSlots();
+        // The comparison report reads its rows from the database: a slot whose rows did not
+        // reach it would print blank or with an earlier comparison's values.
+        if (const AnalysisMessages& messages = analysis_->Messages(); messages.StoreFailed)
+          throw EDatabaseError("The report was not made: the comparison results of " +
+                               ComparisonSlotsText(messages.UnstoredSlots) +
+                               " could not be stored in the database, so the report would show them blank or "
+                               "from an earlier comparison. Nothing was printed or exported.");
+      });
   // A template applied while data sets are on the pages analyses them again with its inputs.
   reports_->Templates().OnApplied = [this] { analysis_->TemplateApplied(); };
   reports_->ComparisonTemplates().OnApplied = [this] { analysis_->ComparisonTemplateApplied(); };

@@ -118,6 +118,33 @@ TEST_F(CalculateButtonsTest, ComparisonButtonsAnalyseTheFilledSlots) {
   EXPECT_TRUE(view.ErrorBoxes.empty());
 }
 
+// The comparison's Calculate buttons write the slots' rows again: a slot whose rows the
+// database refused (a full disk) is marked as not stored, as in a comparison run.
+TEST_F(CalculateButtonsTest, ComparisonButtonsMarkASlotTheDatabaseRefused) {
+  ComparisonListRow row;
+  StoreComparisonPageInputs(pages.Comparison);
+  ASSERT_TRUE(FillComparisonSlot(comparison, 2, id, messages, view, row));
+  ASSERT_FALSE(messages.StoreFailed);
+  for (const char* change : {"INSERT", "UPDATE"})
+    connection.ExecuteRaw(std::string("CREATE TRIGGER \"full ") + change + "\" BEFORE " + change +
+                          " ON \"Vuzi Curves\" WHEN NEW.DataNo = 2 "
+                          "BEGIN SELECT RAISE(FAIL, 'database or disk is full'); END");
+  struct Case {
+    int tag;
+    double factor;  // a new flow factor, so that the button runs
+  };
+  for (const Case c : {Case{5, 1.2}, Case{4, 1.1}}) {
+    SCOPED_TRACE(c.tag);
+    view.ErrorBoxes.clear();
+    pages.Comparison.ArchZuriFactor = c.factor;
+    Click(c.tag);
+    EXPECT_TRUE(messages.StoreFailed);
+    EXPECT_EQ(messages.UnstoredSlots, std::vector<int>{2});
+    ASSERT_FALSE(view.ErrorBoxes.empty());
+    EXPECT_NE(view.ErrorBoxes.back().find("database or disk is full"), std::string::npos) << view.ErrorBoxes.back();
+  }
+}
+
 // The hopper design's Calculate uses every input beside it (flow factor, bin diameter and
 // height, the hopper shape) and refreshes what depends on them: the stored results equal a
 // fresh analysis with those inputs, and each locus's arching dimension takes the shape

@@ -417,6 +417,73 @@ TEST_F(ComparisonTest, ResultSetRowsAreUpdatedByTheirKeyBeforeAndAfterAClear) {
   }
 }
 
+// A comparison run whose rows the database refuses (another program's lock, a full disk while
+// one slot's rows are written) says so per slot, as before, and stays marked as not stored,
+// naming the slots, after the slots that followed were stored; the next run that stores every
+// slot clears the mark.
+TEST_F(ComparisonTest, AComparisonRunTheDatabaseRefusedStaysMarkedAsNotStored) {
+  struct Case {
+    const char* name;
+    bool lock;                  // else a full disk for slot 1's rows
+    std::vector<int> unstored;  // the slots named afterwards
+    const char* message;
+  };
+  const Case cases[] = {
+      {"another program holds the database", true, {1, 2}, "locked"},
+      {"the disk fills while slot 1's rows are written", false, {1}, "database or disk is full"},
+  };
+  const std::string file = db.FileName();
+  db.Close();
+  db.BusyTimeoutMs = 50;
+  db.Open(file);
+  ComparisonStore store(db);
+  PutInSlot(1, 1, 0);
+  PutInSlot(2, 2, 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    view.Errors.clear();
+    AnalyzeComparisonSlots(store, messages, view);
+    ASSERT_TRUE(view.Errors.empty()) << view.Errors.front();
+    ASSERT_FALSE(messages.StoreFailed);
+
+    TDbConnection other(file);
+    if (c.lock) {
+      other.Open();
+      other.BeginTrans();
+    } else {
+      for (const char* change : {"INSERT", "UPDATE"})
+        db.ExecuteRaw(std::string("CREATE TRIGGER \"full ") + change + "\" BEFORE " + change +
+                      " ON \"Consolidation Loci\" WHEN NEW.DataNo = 1 "
+                      "BEGIN SELECT RAISE(FAIL, 'database or disk is full'); END");
+    }
+    AnalyzeComparisonSlots(store, messages, view);
+    if (c.lock) {
+      other.RollbackTrans();
+    } else {
+      db.ExecuteRaw("DROP TRIGGER \"full INSERT\"; DROP TRIGGER \"full UPDATE\"");
+    }
+    EXPECT_TRUE(messages.StoreFailed);
+    EXPECT_EQ(messages.UnstoredSlots, c.unstored);
+    // One message per slot refused, under its heading, as the user saw them before.
+    ASSERT_EQ(view.Errors.size(), c.unstored.size()) << ::testing::PrintToString(view.Errors);
+    for (std::size_t k = 0; k < c.unstored.size(); ++k) {
+      EXPECT_NE(view.Errors[k].find("Error Analyzing Data Set #" + std::to_string(c.unstored[k]) + ":"),
+                std::string::npos)
+          << view.Errors[k];
+      EXPECT_NE(view.Errors[k].find(c.message), std::string::npos) << view.Errors[k];
+    }
+
+    view.Errors.clear();
+    AnalyzeComparisonSlots(store, messages, view);
+    EXPECT_TRUE(view.Errors.empty()) << view.Errors.front();
+    EXPECT_FALSE(messages.StoreFailed);
+    EXPECT_TRUE(messages.UnstoredSlots.empty());
+  }
+  EXPECT_EQ(ComparisonSlotsText({3}), "data set #3");
+  EXPECT_EQ(ComparisonSlotsText({1, 3}), "data sets #1 and #3");
+  EXPECT_EQ(ComparisonSlotsText({1, 2, 8}), "data sets #1, #2 and #8");
+}
+
 // Every row of the tables a statistics pass writes, in rowid order.
 std::string StatisticsTables(TDbConnection& db) {
   std::string text;

@@ -120,6 +120,27 @@ TEST_F(ComparisonCsvTest, StatsModePrintsNoRowsOfARunThatWasNotStored) {
   EXPECT_NE(out.str().find("database or disk is full"), std::string::npos) << out.str();
 }
 
+// A comparison whose rows the database refused prints none: they are read back from the
+// tables, where that slot holds the rows of the run before (another flow factor). The messages
+// say what was not written, and the exit says the run failed.
+TEST_F(ComparisonCsvTest, CompareModePrintsNoRowsOfARunThatWasNotStored) {
+  ASSERT_EQ(Run({"--compare", "1,2"}), 0) << err.str() << out.str();
+  ASSERT_FALSE(Section(Lines(out.str()), "Vuzi Curves").empty());
+  for (const char* change : {"INSERT", "UPDATE"})
+    db.ExecuteRaw(std::string("CREATE TRIGGER \"full ") + change + "\" BEFORE " + change +
+                  " ON \"Vuzi Curves\" WHEN NEW.DataNo = 2 "
+                  "BEGIN SELECT RAISE(FAIL, 'database or disk is full'); END");
+  EXPECT_EQ(Run({"--compare", "1,2", "--flow-factor", "1.6"}), 1) << err.str() << out.str();
+  const auto lines = Lines(out.str());
+  for (const char* section : {"Slot Header", "Consolidation Loci", "Vuzi Curves"})
+    EXPECT_TRUE(Section(lines, section).empty()) << section << "\n" << out.str();
+  EXPECT_NE(out.str().find("No comparison rows were written: the comparison results of data set #2 could not be "
+                           "stored in the database."),
+            std::string::npos)
+      << out.str();
+  EXPECT_NE(out.str().find("database or disk is full"), std::string::npos) << out.str();
+}
+
 TEST_F(ComparisonCsvTest, CompareAnalysesEverySlotAtTheFinalGroupStress) {
   // A bulk density test up to 3 kPa after the wall friction test (up to 6 kPa): the group
   // stress falls to 3 kPa, and the wall slot's group density follows it.

@@ -116,9 +116,14 @@ int Compare(ComparisonStore& store, const std::vector<int>& ids, std::ostream& o
   // A later slot may have changed the group maximum stress: every slot is analysed again at
   // the final one (as the report path does), so the rows agree with the caption.
   view.Errors.clear();
-  for (int s = kFirstComparisonSlot; s < kFirstComparisonSlot + static_cast<int>(ids.size()); ++s)
-    AnalyzeComparisonSlot(store, s, messages, view);
-  WriteComparisonCsv(store, kDisplayPlaces, out);
+  AnalyzeComparisonSlots(store, messages, view);
+  // The rows are read back from the tables: a slot the database refused would print as blank
+  // or with an earlier comparison's values.
+  if (messages.StoreFailed)
+    view.ShowErrorMessage("No comparison rows were written: the comparison results of " +
+                          ComparisonSlotsText(messages.UnstoredSlots) + " could not be stored in the database.");
+  else
+    WriteComparisonCsv(store, kDisplayPlaces, out);
   WriteMessagesCsv(view.Errors, view.Warnings, out);
   return view.Errors.empty() ? 0 : 1;
 }

@@ -28,6 +28,8 @@
 #include "reports/AnalysisReportCommands.h"
 #include "reports/AnalysisReportWiring.h"
 #include "reports/AnalysisTemplateBar.h"
+#include "reports/CompareReport.h"
+#include "reports/ComparisonReportCommands.h"
 #include "pages/AnalysisWidgetView.h"
 #include "NumEdit.h"
 #include "reports/ComparisonTemplateBar.h"
@@ -441,6 +443,59 @@ TEST_F(MainFormTest, AStatisticsReportOfARunThatWasNotStoredIsRefused) {
   EXPECT_EQ(shown[1].rfind("The report was not made", 0), 0u) << shown[1];
   EXPECT_EQ(QueryNumber(db, "SELECT COUNT(*) FROM [Consolidation Loci] WHERE DataNo >= 9"), 0);
   EXPECT_FALSE(db.InTransaction());
+}
+
+// The disk fills while data set #2's comparison rows are written: the report would print them
+// blank or as the comparison before left them, so Export and View Report each show the slot's
+// error and then refuse, naming the data set; no file is written and no report made. With room
+// on the disk again the report is made.
+TEST_F(MainFormTest, AComparisonReportOfResultsThatWereNotStoredIsRefused) {
+  Start();
+  TDbConnection& db = module->SX_Connect;
+  const int first = AddFlowFunctionDataSet(db);
+  const int second = AddFlowFunctionDataSet(db);
+  TAnalysisPages& pages = *form->Analysis();
+  ASSERT_TRUE(pages.CompareDataSet(1, first));
+  ASSERT_TRUE(pages.CompareDataSet(2, second));
+  MainFormWidgets& w = form->Widgets();
+  auto* view = w.As<QPushButton>("btn_CompRep");
+  QAction* exportItem = w.Action("comp_exp_bitem");
+  ASSERT_TRUE(view && exportItem);
+  form->Reports()->ComparisonCommands().Preview = false;
+  ReleaseCompareReportForm();
+  for (const char* table : {"Consolidation Loci", "Vuzi Curves"})
+    for (const char* change : {"INSERT", "UPDATE"})
+      db.ExecuteRaw(std::string("CREATE TRIGGER \"full ") + change + " " + table + "\" BEFORE " + change + " ON \"" +
+                    table + "\" WHEN NEW.DataNo = 2 BEGIN SELECT RAISE(FAIL, 'database or disk is full'); END");
+  dialogs.Clear();
+  const std::filesystem::path working = std::filesystem::current_path();
+  const std::filesystem::path out = dir / "exports";
+  std::filesystem::create_directories(out);
+  dialogs.AnswerFiles({(out / "compare.XLS").string()}, 1);
+  exportItem->trigger();
+  EXPECT_FALSE(std::filesystem::exists(out / "compare.XLS"));
+  view->click();
+  EXPECT_EQ(CompareReportForm(), nullptr);
+  const std::vector<std::string> shown = dialogs.Messages();
+  ASSERT_EQ(shown.size(), 4u) << ::testing::PrintToString(shown);
+  for (std::size_t k : {0u, 2u}) {
+    EXPECT_NE(shown[k].find("Error Analyzing Data Set #2:"), std::string::npos) << shown[k];
+    EXPECT_NE(shown[k].find("database or disk is full"), std::string::npos) << shown[k];
+  }
+  for (std::size_t k : {1u, 3u})
+    EXPECT_EQ(shown[k],
+              "The report was not made: the comparison results of data set #2 could not be stored in the database, "
+              "so the report would show them blank or from an earlier comparison. Nothing was printed or exported.");
+
+  for (const char* table : {"Consolidation Loci", "Vuzi Curves"})
+    for (const char* change : {"INSERT", "UPDATE"})
+      db.ExecuteRaw(std::string("DROP TRIGGER \"full ") + change + " " + table + "\"");
+  dialogs.Clear();
+  view->click();
+  EXPECT_TRUE(dialogs.Messages().empty()) << dialogs.Messages().front();
+  EXPECT_NE(CompareReportForm(), nullptr);
+  std::filesystem::current_path(working);
+  ReleaseCompareReportForm();
 }
 
 // The Analysis page's template bar: the blank template listed first and applied by New, a template
