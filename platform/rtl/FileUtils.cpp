@@ -371,29 +371,41 @@ int CreateUniqueFile(const std::string& prefix, const std::string& suffix, std::
   return -1;
 }
 
-void WriteFileAtomic(const std::string& linkOrFile, std::string_view bytes) {
+void WriteFileAtomic(const std::string& linkOrFile, std::string_view bytes, int* error) {
+  const auto fail = [error](auto exception, int code) {
+    if (error) *error = code;
+    throw exception;
+  };
+  if (error) *error = 0;
   // A file reached through a symbolic link is replaced where the link points; the link stays.
   const std::string fileName = ReplaceableFile(linkOrFile);
   struct stat existing {};
   const bool exists = StatPath(fileName, existing);
   if (exists && S_ISDIR(existing.st_mode))
-    throw EFCreateError("Cannot create file \"" + fileName + "\". " + std::strerror(EISDIR));
+    fail(EFCreateError("Cannot create file \"" + fileName + "\". " + std::strerror(EISDIR)), EISDIR);
   if (exists && (existing.st_mode & S_IWUSR) == 0)
-    throw EFCreateError("Cannot create file \"" + fileName + "\". " + std::strerror(EACCES));
+    fail(EFCreateError("Cannot create file \"" + fileName + "\". " + std::strerror(EACCES)), EACCES);
 
   std::string tempName;
   const int fd = CreateTempBeside(fileName, tempName);
-  if (fd < 0) throw EFCreateError("Cannot create file \"" + fileName + "\". " + std::strerror(errno));
+  if (fd < 0) {
+    const int code = errno;
+    fail(EFCreateError("Cannot create file \"" + fileName + "\". " + std::strerror(code)), code);
+  }
   TempFileGuard guard(tempName);
 
   if (exists) ::fchmod(fd, existing.st_mode & 07777);
   const bool written = WriteAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
   const int writeErrno = errno;
   const bool closed = ::close(fd) == 0;
-  if (!written || !closed)
-    throw EWriteError("Cannot write file \"" + fileName + "\". " + std::strerror(written ? errno : writeErrno));
-  if (::rename(tempName.c_str(), fileName.c_str()) != 0)
-    throw EFCreateError("Cannot create file \"" + fileName + "\". " + std::strerror(errno));
+  if (!written || !closed) {
+    const int code = written ? errno : writeErrno;
+    fail(EWriteError("Cannot write file \"" + fileName + "\". " + std::strerror(code)), code);
+  }
+  if (::rename(tempName.c_str(), fileName.c_str()) != 0) {
+    const int code = errno;
+    fail(EFCreateError("Cannot create file \"" + fileName + "\". " + std::strerror(code)), code);
+  }
   guard.Release();
   SyncFolderOf(fileName);
 }

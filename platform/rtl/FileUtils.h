@@ -56,7 +56,9 @@ std::vector<std::string> FindFiles(const std::string& dir, std::string_view wild
 // marked read-only or the temporary file cannot be created, EWriteError when writing fails.
 // A file reached through a symbolic link is written where the link points, unless the link is
 // one ReplaceableFile refuses. A new file gets the group's rights as ShareWithFolderGroup says.
-void WriteFileAtomic(const std::string& fileName, std::string_view bytes);
+// When it raises, `error` (if given) holds the system's error code of the cause, 0 when the
+// cause was a refused link.
+void WriteFileAtomic(const std::string& fileName, std::string_view bytes, int* error = nullptr);
 // The file a name reaches: the end of its chain of symbolic links, or the name itself.
 std::string LinkTarget(const std::string& fileName);
 // The file that a write replacing `fileName` by a rename puts in place: LinkTarget. Raises

@@ -1,17 +1,16 @@
 #include "RbPageList.h"
 
-#include <unistd.h>
-
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <string_view>
 
 #include "DateUtils.h"
 #include "Exceptions.h"
 #include "FileUtils.h"
 #include "Metafile.h"
+#include "Streams.h"
 #include "UiExceptions.h"
 #include "RbCompress.h"
 #include "common/RbError.h"
@@ -255,39 +254,30 @@ std::optional<std::vector<std::uint8_t>> TRbPageList::GetPageBody(std::int32_t p
 void TRbPageList::SaveReportFile(const std::string& fileName) {
   std::lock_guard lock(guard_);
   TRbStream& source = Stream();
-  // The report is written under a temporary name beside the file and replaces it only when it
-  // is complete: a failed save leaves the earlier file as it was.
+  // The shared writer puts the complete report in place in one step: a failed save leaves the
+  // earlier file as it was, and its temporary file is a new one under a name nobody can tell
+  // beforehand, so nothing another account planted beside the report is ever written. A report
+  // is a few MB at most; it is handed over whole from memory, as a PDF is.
   const std::string target = ReplaceableFile(fileName);
   if (FileExists(target) && FileIsReadOnly(target))
     throw EFCreateError("Cannot create file \"" + fileName + "\". " + std::strerror(EACCES));
-  static std::atomic<unsigned> counter{0};
-  const std::string temp = ExtractFilePath(target) + "." + ExtractFileName(target) + ".tmp-" +
-                           std::to_string(::getpid()) + "_" + std::to_string(counter++);
-  const auto failed = [&](const std::exception& e, int error) {
-    ::unlink(temp.c_str());
-    throw EWriteError("The report file \"" + fileName + "\" could not be written: " +
-                      (error != 0 ? std::string(std::strerror(error)) : std::string(e.what())));
-  };
-  std::unique_ptr<TFileStream> file;
+  TMemoryStream bytes;
   try {
-    file = std::make_unique<TFileStream>(temp, fmCreate);
-  } catch (const EFCreateError&) {
-    const int error = errno;
-    throw EFCreateError("Cannot create file \"" + fileName + "\". " + std::strerror(error));
-  }
-  try {
-    errno = 0;
-    source.CopyToStream(*file);
-    file->Flush();
-    file.reset();
+    source.CopyToStream(bytes);
   } catch (const EStreamError& e) {
-    const int error = errno;
-    file.reset();
-    failed(e, error);
+    throw EWriteError("The report file \"" + fileName + "\" could not be written: " + e.what());
   }
-  if (::rename(temp.c_str(), target.c_str()) != 0) {
-    const int error = errno;
-    failed(EWriteError("rename"), error);
+  int error = 0;
+  try {
+    WriteFileAtomic(target, std::string_view(reinterpret_cast<const char*>(bytes.Memory()),
+                                             static_cast<std::size_t>(bytes.Size())),
+                    &error);
+  } catch (const EFCreateError&) {
+    // A refused link names itself; any other cause is told for the name the operator gave.
+    if (error == 0) throw;
+    throw EFCreateError("Cannot create file \"" + fileName + "\". " + std::strerror(error));
+  } catch (const EWriteError&) {
+    throw EWriteError("The report file \"" + fileName + "\" could not be written: " + std::strerror(error));
   }
 }
 

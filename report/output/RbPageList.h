@@ -67,9 +67,9 @@ public:
   // takes the page count and the compression flag from it.
   void ReadFileHeader();
 
-  // Writes the whole stream to the file, replacing it only when complete (through a temporary
-  // file beside it): on failure the earlier file stays as it was, and EWriteError (EFCreateError
-  // when it cannot even be begun) names the file and the cause.
+  // Writes the whole stream to the file through WriteFileAtomic, replacing it only when complete
+  // and keeping its permissions: on failure the earlier file stays as it was, and EWriteError
+  // (EFCreateError when it cannot even be begun) names the file and the cause.
   void SaveReportFile(const std::string& fileName);
   // Replaces the stream by one on the file and reads it; the whole record chain is walked and
   // every page's picture is decoded and checked once, so a damaged file fails here, its message

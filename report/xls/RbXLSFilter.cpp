@@ -1,14 +1,12 @@
 #include "RbXLSFilter.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <string_view>
 
 #include <QApplication>
 #include <QWidget>
@@ -26,6 +24,7 @@
 #include "output/RbPrinter.h"
 #include "common/RbResStrings.h"
 #include "StrConvert.h"
+#include "Streams.h"
 #include "TypeInfo.h"
 
 namespace {
@@ -86,26 +85,19 @@ void TRbXLSFilter::BeginExport(int paperWidth, int paperLength, const TFont& fon
 }
 
 void TRbXLSFilter::OpenTarget(const std::string& fileName) {
-  // The sheet is written under a temporary name beside the file and replaces it only when it is
-  // complete: a failed export leaves the file it was replacing as it was.
+  // The sheet is built in memory and replaces the file only when it is complete, through the
+  // shared writer (a new temporary file under a name nobody can tell beforehand, renamed in): a
+  // failed export leaves the file it was replacing as it was.
   if (FileExists(fileName) && FileIsReadOnly(fileName))
     throw EFCreateError("Cannot create file \"" + fileName + "\". " + std::strerror(EACCES));
-  static std::atomic<unsigned> counter{0};
   // A file reached through a symbolic link is replaced where the link points.
   finalName_ = ReplaceableFile(fileName);
-  tempName_ = ExtractFilePath(finalName_) + "." + ExtractFileName(finalName_) + ".tmp-" + std::to_string(::getpid()) +
-              "_" + std::to_string(counter++);
+  givenName_ = fileName;
   failed_ = false;
   blockColumn_ = blockWidth_ = blockIndex_ = 0;
   columnHeadings_.clear();
-  try {
-    TRbAbstractExportFilter::OpenTarget(tempName_);
-  } catch (const EStreamError&) {
-    const int error = errno;
-    tempName_.clear();
-    throw EFCreateError("Cannot create file \"" + fileName + "\". " + std::strerror(error));
-  }
-  writer_ = std::make_unique<TRbXlsRecordWriter>(*TargetStream());
+  sheet_ = std::make_unique<TMemoryStream>();
+  writer_ = std::make_unique<TRbXlsRecordWriter>(*sheet_);
   try {
     writer_->BeginSheet();
   } catch (const EStreamError& e) {
@@ -121,35 +113,34 @@ void TRbXLSFilter::OpenTarget(const std::string& fileName) {
 }
 
 void TRbXLSFilter::CloseTarget() {
-  const bool open = writer_ != nullptr;
-  try {
-    if (writer_) {
-      auto writer = std::move(writer_);
-      if (!failed_) {
-        try {
-          writer->EndSheet();
-          if (auto* file = dynamic_cast<TFileStream*>(TargetStream())) file->Flush();
-        } catch (const EStreamError& e) {
-          WriteFailed(e, errno);
-        }
+  // The writer goes before the sheet it writes into.
+  const std::unique_ptr<TMemoryStream> sheet = std::move(sheet_);
+  if (writer_) {
+    const auto writer = std::move(writer_);
+    if (!failed_) {
+      try {
+        writer->EndSheet();
+      } catch (const EStreamError& e) {
+        WriteFailed(e, errno);
       }
     }
-    TRbAbstractExportFilter::CloseTarget();
-    if (!open || tempName_.empty()) return;
-    if (failed_) {
-      // The failure or refusal was raised where it happened; the file stays as it was.
-      ::unlink(tempName_.c_str());
-      tempName_.clear();
-      return;
-    }
-    if (::rename(tempName_.c_str(), finalName_.c_str()) != 0)
-      throw EWriteError("The spreadsheet \"" + finalName_ + "\" could not be written: " + std::strerror(errno));
-    tempName_.clear();
-  } catch (...) {
-    TRbAbstractExportFilter::CloseTarget();
-    if (!tempName_.empty()) ::unlink(tempName_.c_str());
-    tempName_.clear();
-    throw;
+  }
+  TRbAbstractExportFilter::CloseTarget();
+  // A failure or refusal was raised where it happened; the file stays as it was.
+  if (!sheet || failed_) return;
+  int error = 0;
+  try {
+    WriteFileAtomic(finalName_,
+                    std::string_view(reinterpret_cast<const char*>(sheet->Memory()), static_cast<std::size_t>(sheet->Size())),
+                    &error);
+  } catch (const EFCreateError&) {
+    failed_ = true;
+    // A refused link names itself; any other cause is told for the name the export was given.
+    if (error == 0) throw;
+    throw EFCreateError("Cannot create file \"" + givenName_ + "\". " + std::strerror(error));
+  } catch (const EWriteError&) {
+    failed_ = true;
+    throw EWriteError("The spreadsheet \"" + finalName_ + "\" could not be written: " + std::strerror(error));
   }
 }
 

@@ -11,14 +11,16 @@
 // right of the block before (as wide as the widest page in it); an export whose blocks would
 // pass 256 columns raises ERbError naming the limit, before its page is written. The
 // dimensions record carries the extents of the cells written; it is completed when the file
-// is closed. The sheet is written under a temporary name and replaces the file only when it is
-// complete; a failed export leaves the file as it was and names the file and the cause.
+// is closed. The sheet is built in memory and replaces the file through WriteFileAtomic only
+// when it is complete (permissions kept); a failed export leaves the file as it was and names
+// the file and the cause.
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "Streams.h"
 #include "export/RbAbstractExportFilter.h"
 #include "RbXlsRecordWriter.h"
 
@@ -76,7 +78,9 @@ private:
   std::vector<LostText> lost_;
   // The headings of the sheet's columns: the texts of the last line of labels only.
   std::map<int, std::string> columnHeadings_;
-  // The sheet is written to tempName_ and renamed to finalName_ when it is complete.
-  std::string finalName_, tempName_;
+  // The sheet is built in sheet_ and put in place of finalName_ (where the name the export was
+  // given, givenName_, leads) by WriteFileAtomic when it is complete.
+  std::unique_ptr<TMemoryStream> sheet_;
+  std::string finalName_, givenName_;
   bool failed_ = false;
 };

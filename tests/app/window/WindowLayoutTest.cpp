@@ -405,8 +405,8 @@ TEST(WindowLayoutHopper, AFlowFunctionAfterAWallFrictionDataSetShowsBothHopperPa
 
 // A wall friction data set's hopper results: the hopper shape and its Calculate stand on the
 // sheet whole (the flow function's bin size and results are not offered), and a flow function
-// file chosen there is analysed with at once: the wall hopper angles are the ones worked out
-// with it (as stored by that analysis), none left at 0.
+// file chosen there is analysed with at once: each wall locus shows and stores the hopper angle
+// worked out with that flow function, none left at 0.
 TEST(WindowLayoutHopper, AWallFrictionDataSetsHopperSheetCalculatesWithTheChosenFlowFunction) {
   e2e::Session session(LayoutOptions());
   e2e::Scenario s{"wall-hopper", "", e2e::InstrumentKind::None, {}};
@@ -444,21 +444,34 @@ TEST(WindowLayoutHopper, AWallFrictionDataSetsHopperSheetCalculatesWithTheChosen
                        ASSERT_EQ(HopperFileID, ids->at(1));
                        auto* grid = widgets.As<QTableView>("H1WallResGrid");
                        ASSERT_TRUE(grid && grid->model());
+                       // Worked out by hand from the stored stress data (flow factor 6, conical).
+                       // Flour's time consolidated loci (sigma_1, sigma_ct, delta): (0.7009, 0.2354,
+                       // 37.72), (2.6446, 0.8690, 40.16), (10.1257, 2.8991, 40.72). All lie above
+                       // sigma_1 / 6, so the critical point comes from the fit sigma_ct = 0.998387
+                       // ln sigma_1 + 0.358675 iterated past the last point: sigma_1c = 20.1417, and
+                       // delta there on the fit 1.121968 ln sigma_1 + 38.435549 is 41.8046. Sugar's
+                       // wall loci (m, c): (0.630350, 0.727743), (0.661479, 0.717916), (0.669650,
+                       // 0.713190) meet the Mohr circle at sigma_1c in phi'_w = 34.7247, 36.0124,
+                       // 36.3381; theta = 90 - 75.5175 / 2 - (phi'_w + asin(sin phi'_w / sin delta)) / 2.
+                       struct HopperAngle {
+                         double theta;
+                         const char* shown;
+                       };
+                       static constexpr HopperAngle kAngles[] = {{5.5241, "5.5"}, {3.2903, "3.3"}, {2.7032, "2.7"}};
                        TDbConnection& db = session.DataModule()->SX_Connect;
-                       int loci = 0;
+                       std::size_t loci = 0;
                        for (int row = 0; row < grid->model()->rowCount(); ++row) {
                          const std::string shown = grid->model()->data(grid->model()->index(row, 1)).toString().toStdString();
                          if (grid->model()->data(grid->model()->index(row, 0)).toString() == "Maximum Wall") continue;
+                         ASSERT_LT(loci, std::size(kAngles)) << "locus " << row + 1 << " shows " << shown;
                          const double stored = QueryNumber(
                              db, "SELECT HopperAngle FROM Displacements WHERE SampleID = " + std::to_string(ids->at(2)) +
                                      " ORDER BY LocusNo LIMIT 1 OFFSET " + std::to_string(row));
-                         EXPECT_GT(stored, 1.0) << "locus " << row + 1 << " shows " << shown;
-                         char expected[32];
-                         std::snprintf(expected, sizeof expected, "%.1f", stored);
-                         EXPECT_EQ(shown, expected) << "locus " << row + 1;
+                         EXPECT_NEAR(stored, kAngles[loci].theta, 1e-4) << "locus " << row + 1;
+                         EXPECT_EQ(shown, kAngles[loci].shown) << "locus " << row + 1;
                          ++loci;
                        }
-                       EXPECT_GE(loci, 2);
+                       EXPECT_EQ(loci, std::size(kAngles));
                        // The flow function again: its bin size and results come back.
                        ASSERT_TRUE(pages->OpenDataSet(ids->at(0), false));
                        QApplication::processEvents();

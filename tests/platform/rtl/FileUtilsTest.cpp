@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cmath>
 #include <ctime>
 #include <filesystem>
@@ -160,9 +161,12 @@ TEST_F(FileUtilsTest, WriteFileAtomicReplacesOrKeepsTheOldFile) {
   EXPECT_EQ(0640u, st.st_mode & 0777);
 
   FileSetReadOnly(name, true);
-  EXPECT_THROW(WriteFileAtomic(name, "third"), EFCreateError);
+  int error = 0;
+  EXPECT_THROW(WriteFileAtomic(name, "third", &error), EFCreateError);
+  EXPECT_EQ(error, EACCES);
   EXPECT_EQ(std::string("second\0", 7), Read("Sarnix.INI"));
-  EXPECT_THROW(WriteFileAtomic(dir_ + "missing/x.INI", "x"), EFCreateError);
+  EXPECT_THROW(WriteFileAtomic(dir_ + "missing/x.INI", "x", &error), EFCreateError);
+  EXPECT_EQ(error, ENOENT);
   EXPECT_TRUE(Leftovers().empty());
 }
 

@@ -1,6 +1,9 @@
 // The page stream and saved report file at byte level: the header, the record chain, walking
 // to pages either way, spilling to a temporary file, old headers and damaged files.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -14,6 +17,7 @@
 #include "Exceptions.h"
 #include "FileSizeLimit.h"
 #include "FileUtils.h"
+#include "OtherAccount.h"
 #include "PageStreamSupport.h"
 #include "common/RbError.h"
 #include "output/RbPageList.h"
@@ -39,6 +43,21 @@ void WriteFile(const std::string& name, const std::vector<std::uint8_t>& bytes) 
 
 std::string TempName(const std::string& leaf) {
   return (std::filesystem::temp_directory_path() / ("r43_" + std::to_string(getpid()) + "_" + leaf)).string();
+}
+
+// Names beside a report that anyone could tell before a save: a dot, the report's name,
+// ".tmp-", this process's id and a count of the saves made so far.
+std::vector<std::string> GuessableTempNames(const std::string& report) {
+  std::vector<std::string> names;
+  for (int count = 0; count < 256; ++count)
+    names.push_back(ExtractFilePath(report) + "." + ExtractFileName(report) + ".tmp-" + std::to_string(getpid()) + "_" +
+                    std::to_string(count));
+  return names;
+}
+
+unsigned ModeOf(const std::string& name) {
+  struct stat st {};
+  return ::stat(name.c_str(), &st) == 0 ? st.st_mode & 07777 : 0u;
 }
 
 // Moves the records after a shorter header: every offset they hold drops by the difference.
@@ -343,6 +362,115 @@ TEST(RbPageList, AFailedSaveKeepsTheEarlierFile) {
 
   larger.list.SaveReportFile(name);
   EXPECT_EQ(FileBytes(name), StreamBytes(*larger.list.PageStream()));
+  std::filesystem::remove_all(dir);
+}
+
+// A save replaces a report in place of the earlier one: with the earlier file's permissions
+// (here kept from the group and the others), and where the operator's own link to it leads, the
+// link left as it was.
+TEST(RbPageList, ASaveKeepsTheReportsPermissionsAndItsLink) {
+  const mode_t savedUmask = ::umask(022);
+  const std::filesystem::path dir = TempName("kept-mode");
+  std::filesystem::create_directories(dir / "reports");
+  const std::string real = (dir / "reports" / "ana1.RBP").string();
+  const std::string link = (dir / "ana1.RBP").string();
+  ASSERT_EQ(0, ::symlink(real.c_str(), link.c_str()));
+  ThreePages earlier(false, 250000, true);
+  earlier.list.WriteFileHeader();
+  earlier.list.SaveReportFile(link);
+  EXPECT_EQ(FileBytes(real), StreamBytes(*earlier.list.PageStream()));
+  EXPECT_EQ(ModeOf(real), 0644u);
+  ASSERT_EQ(0, ::chmod(real.c_str(), 0640));
+
+  ThreePages later(true, 250000, true);
+  later.list.AddPageBody(PictureBody("a fourth page"));
+  later.list.WriteFileHeader();
+  for (const std::string& name : {link, real}) {
+    later.list.SaveReportFile(name);
+    EXPECT_EQ(FileBytes(real), StreamBytes(*later.list.PageStream())) << name;
+    EXPECT_EQ(ModeOf(real), 0640u) << name;
+    EXPECT_TRUE(std::filesystem::is_symlink(link)) << name;
+  }
+  ::umask(savedUmask);
+  std::filesystem::remove_all(dir);
+}
+
+// Whoever may write the report's folder can give one of its files (here the raw data of a data
+// set) a second name, a hard link, at every name a temporary file could have if its name could
+// be told beforehand. A save never opens an existing name: the linked file keeps its bytes.
+TEST(RbPageList, ASaveNeverWritesAFileAlreadyLyingBesideTheReport) {
+  const std::filesystem::path dir = TempName("planted");
+  std::filesystem::create_directories(dir);
+  const std::string name = (dir / "ana1.RBP").string();
+  const std::string rawData = (dir / "Limestone_L-7_2.RAW").string();
+  const std::vector<std::uint8_t> raw = {'r', 'a', 'w', 0, 1, 2};
+  WriteFile(rawData, raw);
+  for (const std::string& planted : GuessableTempNames(name)) ASSERT_EQ(0, ::link(rawData.c_str(), planted.c_str()));
+
+  ThreePages pages(false, 250000, true);
+  pages.list.WriteFileHeader();
+  pages.list.SaveReportFile(name);
+  EXPECT_EQ(FileBytes(name), StreamBytes(*pages.list.PageStream()));
+  EXPECT_EQ(FileBytes(rawData), raw);
+  struct stat st {};
+  ASSERT_EQ(0, ::stat(rawData.c_str(), &st));
+  EXPECT_EQ(st.st_nlink, 257u);  // every name planted is still there
+  std::filesystem::remove_all(dir);
+}
+
+// Another operator plants, in the common folder where a report is saved, at every name a
+// temporary file could have if it could be told beforehand: a symbolic link to one of our own
+// files elsewhere, then a file of its own. Neither is opened: the save succeeds, the report is
+// this account's, what the links lead to and the planted files are untouched.
+TEST(RbPageList, WhatAnotherAccountPlantsBesideASharedReportIsNeverWritten) {
+  otheraccount::Account other;
+  std::string why;
+  if (!otheraccount::Available(other, why)) GTEST_SKIP() << why;
+  const std::filesystem::path dir = TempName("two-operators");
+  std::filesystem::create_directories(dir / "own");
+  ASSERT_EQ(0, ::chmod(dir.c_str(), 0755));
+  const std::string common = (dir / "common").string() + "/";
+  ASSERT_TRUE(otheraccount::MakeSharedFolder(common));
+  const std::string ownFile = (dir / "own" / ".bashrc").string();
+  WriteFile(ownFile, {'m', 'i', 'n', 'e'});
+  const std::string name = common + "ana1.RBP";
+  const std::vector<std::string> planted = GuessableTempNames(name);
+
+  const auto save = [&](const char* what) {
+    ThreePages pages(false, 250000, true);
+    pages.list.AddPageBody(PictureBody(what));
+    pages.list.WriteFileHeader();
+    try {
+      pages.list.SaveReportFile(name);
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << what << ": " << e.what();
+    }
+    EXPECT_EQ(FileBytes(name), StreamBytes(*pages.list.PageStream())) << what;
+    struct stat st {};
+    ASSERT_EQ(0, ::stat(name.c_str(), &st));
+    EXPECT_EQ(st.st_uid, ::geteuid()) << what;
+  };
+
+  ASSERT_EQ(0, otheraccount::Run(other, [&] {
+              for (const std::string& at : planted)
+                if (::symlink(ownFile.c_str(), at.c_str()) != 0) return 1;
+              return 0;
+            }));
+  save("links planted");
+  EXPECT_EQ(FileBytes(ownFile), std::vector<std::uint8_t>({'m', 'i', 'n', 'e'}));
+  for (const std::string& at : planted) ASSERT_TRUE(std::filesystem::is_symlink(at)) << at;
+
+  ASSERT_EQ(0, otheraccount::Run(other, [&] {
+              for (const std::string& at : planted) {
+                if (::unlink(at.c_str()) != 0) return 1;
+                const int fd = ::open(at.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+                if (fd < 0 || ::fchmod(fd, 0666) != 0) return 2;
+                ::close(fd);
+              }
+              return 0;
+            }));
+  save("files planted");
+  for (const std::string& at : planted) ASSERT_EQ(std::filesystem::file_size(at), 0u) << at;
   std::filesystem::remove_all(dir);
 }
 

@@ -2,6 +2,7 @@
 // half-way (here: the process's file size limit) leaves the earlier file byte for byte, no
 // temporary file behind, and a message naming the file and the cause.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -14,6 +15,7 @@
 #include "Controls.h"
 #include "Exceptions.h"
 #include "FileSizeLimit.h"
+#include "FileUtils.h"
 #include "xls/RbXLSFilter.h"
 
 namespace {
@@ -63,6 +65,35 @@ TEST(XlsFileReplace, AnExportFailingHalfWayKeepsTheFileItWasReplacing) {
   ExportLines(file, 300);
   EXPECT_GT(Bytes(file).size(), before.size());
   EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+  fs::remove_all(dir);
+}
+
+// Whoever may write the folder can give one of its files (here the raw data of a data set) a
+// second name, a hard link, at every name a temporary file could have if its name could be told
+// beforehand (a dot, the file's name, ".tmp-", the process id, a count). The export never opens
+// an existing name: the linked file keeps its bytes; the sheet replaces the earlier one with its
+// permissions.
+TEST(XlsFileReplace, AnExportWritesNoFileLyingBesideItsOwnAndKeepsItsPermissions) {
+  const mode_t savedUmask = ::umask(022);
+  const fs::path dir = fs::temp_directory_path() / ("sx-xls-planted-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const std::string file = (dir / "Results.XLS").string();
+  const std::string rawData = (dir / "Limestone_L-7_2.RAW").string();
+  std::ofstream(rawData, std::ios::binary) << "raw data";
+  for (int count = 0; count < 256; ++count) {
+    const std::string planted = (dir / (".Results.XLS.tmp-" + std::to_string(::getpid()) + "_" + std::to_string(count))).string();
+    ASSERT_EQ(0, ::link(rawData.c_str(), planted.c_str()));
+  }
+  ExportLines(file, 20);
+  const std::string before = Bytes(file);
+  ASSERT_EQ(0, ::chmod(file.c_str(), 0640));
+  ExportLines(file, 30);
+  EXPECT_GT(Bytes(file).size(), before.size());
+  EXPECT_EQ(Bytes(rawData), "raw data");
+  struct stat st {};
+  ASSERT_EQ(0, ::stat(file.c_str(), &st));
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  ::umask(savedUmask);
   fs::remove_all(dir);
 }
 
