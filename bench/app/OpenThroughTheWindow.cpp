@@ -115,7 +115,11 @@ OpenThroughTheWindow::OpenThroughTheWindow(e2e::Session& session, e2e::WindowDri
   TMainForm& window = *session.Window();
   plot_ = window.Widgets().As<TxXYPlot>("RawData_Plot");
   sampleID_ = WriteDataSetWithRawData(*session.DataModule(), rows);
-  if (plot_) plot_->OnAfterPaint = [this](TxPlotComponent*) { ++paints_; };
+  if (plot_)
+    plot_->OnAfterPaint = [this](TxPlotComponent*) {
+      ++paints_;
+      lastPaintedPoints_ = plot_->Channel(0)->Count();
+    };
   session_.PauseWindowWatch(true);
   dialogWatch_ = new DialogWatch([this](QWidget& dialog) { AnswerOpenDialog(dialog); });
 }
@@ -178,7 +182,10 @@ bool OpenThroughTheWindow::ClickOpen() {
   }
   if (SlotSampleIDs[0] != sampleID_ || !RawDataPresent) return Fail("the data set did not open");
   if (plot_->Channel(0)->Count() != rows_) return Fail("the raw-data graph lost readings");
-  if (paints_ == paintsBefore) return Fail("the raw-data graph was not painted");
+  // The paint that counts is the one of the graph filled: the cleared graph is painted too
+  // while the progress box shows.
+  if (paints_ == paintsBefore || lastPaintedPoints_ != rows_)
+    return Fail("the raw-data graph was not painted with its readings");
   return true;
 }
 

@@ -70,5 +70,6 @@ private:
   int rows_ = 0;
   int sampleID_ = 0;
   int paints_ = 0;
+  int lastPaintedPoints_ = -1;  // the graph's points at its last paint
   std::string failure_;
 };
