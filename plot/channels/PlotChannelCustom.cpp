@@ -249,8 +249,6 @@ int TxPlotChannelCustom::AddPoint(bool null, bool empty, double x, double y) {
   ++runningCount_;
   runningXSum_ += x;
   runningYSum_ += y;
-  runningXMean_ = static_cast<double>(runningXSum_ / runningCount_);
-  runningYMean_ = static_cast<double>(runningYSum_ / runningCount_);
 
   if (xAxisTrackingEnabled_ || yAxisTrackingEnabled_) {
     // A value that is not a finite number would leave the axis without a range.
@@ -279,7 +277,6 @@ int TxPlotChannelCustom::AddPoint(bool null, bool empty, double x, double y) {
 void TxPlotChannelCustom::ResetRunningValues() {
   runningCount_ = 0;
   runningXSum_ = runningYSum_ = 0;
-  runningXMean_ = runningYMean_ = 0;
   runningXMin_ = runningYMin_ = kPlotNoMin;
   runningXMax_ = runningYMax_ = kPlotNoMax;
 }
@@ -380,10 +377,6 @@ void TxPlotChannelCustom::RecalcStatistics() {
     ++runningCount_;
     runningXSum_ += p.X;
     runningYSum_ += p.Y;
-  }
-  if (runningCount_ > 0) {
-    runningXMean_ = static_cast<double>(runningXSum_ / runningCount_);
-    runningYMean_ = static_cast<double>(runningYSum_ / runningCount_);
   }
 }
 

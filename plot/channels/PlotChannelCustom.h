@@ -203,10 +203,12 @@ public:
   int RunningCount() const { return runningCount_; }
   virtual double RunningXMin() const { return runningXMin_; }
   virtual double RunningXMax() const { return runningXMax_; }
-  double RunningXMean() const { return runningXMean_; }
+  // The means are worked out when asked (a division in extended precision at every added point
+  // cost more than the rest of its running values).
+  double RunningXMean() const { return runningCount_ > 0 ? static_cast<double>(runningXSum_ / runningCount_) : 0; }
   virtual double RunningYMin() const { return runningYMin_; }
   virtual double RunningYMax() const { return runningYMax_; }
-  double RunningYMean() const { return runningYMean_; }
+  double RunningYMean() const { return runningCount_ > 0 ? static_cast<double>(runningYSum_ / runningCount_) : 0; }
   // 0 and Count - 1, or -1 without points.
   int FirstIndex() const { return Count() > 0 ? 0 : -1; }
   int LastIndex() const { return Count() - 1; }
@@ -367,9 +369,9 @@ private:
   std::string logFileName_;
   TPropVariant tag_;
   int runningCount_ = 0;
-  double runningXMin_ = kPlotNoMin, runningXMax_ = kPlotNoMax, runningXMean_ = 0;
+  double runningXMin_ = kPlotNoMin, runningXMax_ = kPlotNoMax;
   long double runningXSum_ = 0;
-  double runningYMin_ = kPlotNoMin, runningYMax_ = kPlotNoMax, runningYMean_ = 0;
+  double runningYMin_ = kPlotNoMin, runningYMax_ = kPlotNoMax;
   long double runningYSum_ = 0;
   TxPlotDataStyle dataStyle_ = xpdsStandard;
   mutable TPersistentFont markersFont_;
