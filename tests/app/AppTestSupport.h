@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "admin/AdminLogin.h"
+#include "DataSet.h"
 #include "Dialogs.h"
 
 namespace apptest {
@@ -40,6 +41,17 @@ private:
 inline void WriteText(const std::string& file, const std::string& text) {
   std::filesystem::create_directories(std::filesystem::path(file).parent_path());
   std::ofstream(file, std::ios::binary) << text;
+}
+
+// A raw-data file of `rows` readings of the data set `sampleID` (its SampleID and a time each),
+// as a Save writes one.
+inline void WriteRawReadings(const std::string& file, int sampleID, int rows) {
+  TDataSet readings("Readings");
+  readings.AddField("SampleID", ftInteger);
+  readings.AddField("Time", ftFloat);
+  readings.CreateDataSet();
+  for (int i = 0; i < rows; ++i) readings.AppendRecord({sampleID, i * 0.1});
+  readings.SaveToFile(file);
 }
 
 inline std::string ReadText(const std::string& file) {

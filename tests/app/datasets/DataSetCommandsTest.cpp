@@ -432,17 +432,9 @@ TEST_F(DataSetCommandsTest, DeleteTakesAlongOnlyTheUnfinishedRawFilesOfItsOwn) {
   const int first = AddDataSet(spec);
   const int second = AddDataSet(spec);
   const std::string raw = DbRunDataStore::RawDataFile("Limestone", "K", "1");
-  const auto readingsOf = [&](const std::string& file, int sampleID) {
-    TDataSet readings("Readings");
-    readings.AddField("SampleID", ftInteger);
-    readings.AddField("Time", ftFloat);
-    readings.CreateDataSet();
-    for (int i = 0; i < 3; ++i) readings.AppendRecord({sampleID, i * 0.1});
-    readings.SaveToFile(file);
-  };
   const std::string ofFirst = raw + ".unfinished", ofSecond = raw + ".unfinished-2", cut = raw + ".unfinished-3";
-  readingsOf(ofFirst, first);
-  readingsOf(ofSecond, second);
+  apptest::WriteRawReadings(ofFirst, first, 3);
+  apptest::WriteRawReadings(ofSecond, second, 3);
   apptest::WriteText(cut, "SQLite format 3");  // cut off before its first page was whole
   ASSERT_EQ(TDataSetCommands::UnfinishedRawFiles(raw).size(), 3u);
 

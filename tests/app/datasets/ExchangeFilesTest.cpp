@@ -153,14 +153,7 @@ TEST_F(ExchangeFilesTest, ADuplicateIsRenumberedOverwrittenOrCancelled) {
 // A data set re-imported over itself gets a new SampleID: its raw readings follow it, and a
 // raw file of another SampleID (another data set of that name) is left as it is.
 TEST_F(ExchangeFilesTest, TheRawReadingsFollowAReimportedDataSet) {
-  const auto writeRaw = [](int sampleID, const std::string& file) {
-    TDataSet raw("Raw");
-    raw.AddField("SampleID", ftInteger);
-    raw.AddField("Time", ftFloat);
-    raw.CreateDataSet();
-    for (int i = 0; i < 5; ++i) raw.AppendRecord({sampleID, i * 0.1});
-    raw.SaveToFile(file);
-  };
+  const auto writeRaw = [](int sampleID, const std::string& file) { apptest::WriteRawReadings(file, sampleID, 5); };
   const auto idsOf = [](const std::string& file) {
     TDataSet raw("Raw");
     raw.LoadFromFile(file);

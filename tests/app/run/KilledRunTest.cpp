@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "AppTestSupport.h"
 #include "ComboBox.h"
 #include "CoreHelpers.h"
 #include "DataModule.h"
@@ -266,14 +267,7 @@ void KilledRunTest::KillInTheRawFileAndKeep(const std::string& kill, bool whole,
     fs::last_write_time(temporary[0], fs::file_time_type::clock::now() - std::chrono::hours(1));
     const std::string raw = (fs::path(temporary[0]).parent_path() / "Limestone_K_1.RAW").string();
     constexpr int kOtherSampleID = 999;
-    if (rawOfAnother) {
-      TDataSet readings("Readings");
-      readings.AddField("SampleID", ftInteger);
-      readings.AddField("Time", ftFloat);
-      readings.CreateDataSet();
-      for (int i = 0; i < 4; ++i) readings.AppendRecord({kOtherSampleID, i * 0.1});
-      readings.SaveToFile(raw);
-    }
+    if (rawOfAnother) apptest::WriteRawReadings(raw, kOtherSampleID, 4);
     dialogs.AnswerQuestion(Keep::Enter);
     StartOnRoot();
     EXPECT_EQ(raw, DbRunDataStore::RawDataFile("Limestone", "K", "1"));
