@@ -94,7 +94,8 @@ void ComparisonFlowFunction(const AnalysisPageReader& page, AnalysisEngine& engi
   const bool changed = in.ArchZuriFactor != ArchZuriFactors[1] || in.BinDiameter != BinDiameters[1] ||
                        in.BinHeight != BinHeights[1] || in.ZuriIndexStress != ZuriIndexStresses[1] ||
                        in.BetweenPointsFlow != BetweenPointsFlags[2];
-  if (!changed) return;
+  // A slot whose results the database refused is analysed again even with the inputs unchanged.
+  if (!changed && engine.Messages().UnstoredSlots.empty()) return;
   ArchZuriFactors[1] = in.ArchZuriFactor;
   BinDiameters[1] = in.BinDiameter;
   BinHeights[1] = in.BinHeight;
@@ -111,7 +112,11 @@ void ComparisonCriticalValues(const AnalysisPageReader& page, AnalysisEngine& en
                        in.BinHeight != BinHeights[1] || shapeChanged;
   if (!changed) return;
   AnalysisMessages& messages = engine.Messages();
+  // The critical values are only part of a slot's rows: a slot whose rows the database refused
+  // before stays marked until it is analysed whole.
+  const std::vector<int> unstored = messages.UnstoredSlots;
   messages.Clear();
+  for (const int s : unstored) messages.MarkSlotStored(s, false);
   ArchZuriFactors[1] = in.ArchZuriFactor;
   BinDiameters[1] = in.BinDiameter;
   BinHeights[1] = in.BinHeight;

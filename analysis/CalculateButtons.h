@@ -35,10 +35,10 @@ void StoreStatisticsPageInputs(const AnalysisPageInputs& inputs, float wallAngle
 //   2  flow factor, bin size and hopper shape (the inputs beside it): hopper design (wall
 //      hopper angles on a wall test), after the loci when the shape changed; lines
 //   3  bin size: hopper design of a flow function test (messages kept); lines
-//   4  comparison flow function inputs changed: every filled comparison slot analysed again,
-//      drawn on `plots`
+//   4  comparison flow function inputs changed, or a slot's results refused by the database
+//      before: every filled comparison slot analysed again, drawn on `plots`
 //   5  comparison critical-value inputs changed: their critical values (after the loci when
-//      the shape changed), errors per slot
+//      the shape changed), errors per slot; a slot refused before stays marked not stored
 // Changes are exact comparisons of the stored value with the newly read one. Messages are
 // shown under "Error Calculating:"; an exception of the program's family is appended.
 void CalculateClick(int tag, const AnalysisPageReader& page, AnalysisEngine& engine, ComparisonStore& comparison,

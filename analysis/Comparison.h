@@ -33,6 +33,9 @@ struct ComparisonGraphOptions {
   int Choice = 0;                    // cbx_CZuri_Y: 0 unconfined failure strength, 1 arching diameter
   bool StandardIndexTicked = false;  // ckbx_StandInd2
   std::array<bool, 8> SlotTicked{};  // the list's check boxes, slot s at s-1
+  // The slots whose results the database refused, slot s at s-1: their loci in the tables are
+  // an earlier comparison's, so they are not drawn.
+  std::array<bool, 8> SlotNotStored{};
 };
 
 // The comparison plots of the Comparison page; each may be null (the statistics draw nothing).

@@ -32,7 +32,7 @@ void DrawComparisonZuriGraph(ComparisonStore& store, AnalysisPlot& plot, const C
   for (int s = kFirstComparisonSlot; s <= kLastComparisonSlot; ++s) {
     const auto i = static_cast<std::size_t>(s);
     const int type = SlotTestTypes.at(i);
-    if (SlotSampleIDs.at(i) <= 0 || type > 1) continue;
+    if (SlotSampleIDs.at(i) <= 0 || type > 1 || options.SlotNotStored[i - 1]) continue;
     StressPoints curve;
     for (const LocusCurveRow& r : store.LociRows(SlotSampleIDs[i], s)) {
       const double y = choice == 0 ? (type == 1 ? r.SigmaCT : r.SigmaC) : (type == 1 ? r.ArchingDimT : r.ArchingDim);

@@ -24,7 +24,8 @@ std::array<StraightLine, 7> ComparisonZuriLines(const DisplayUnits& units);
 
 // cbx_CZuri_YChange: label and Y title of the choice, for every filled slot of test type 0
 // or 1 its loci (SigmaC / SigmaCT, or the arching dimension) on 2s+5 and their fitted line on
-// 2s+6 (shown when fitted lines are chosen and the slot is ticked), the standard index lines
+// 2s+6 (shown when fitted lines are chosen and the slot is ticked; a slot the options mark as
+// not stored has neither), the standard index lines
 // (ckbx_StandInd2), channels 0..6 cleared, with choice 0 drawn again.
 void DrawComparisonZuriGraph(ComparisonStore& store, AnalysisPlot& plot, const ComparisonGraphOptions& options,
                              const DisplayUnits& units);

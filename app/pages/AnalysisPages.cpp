@@ -91,6 +91,7 @@ TAnalysisPages::TAnalysisPages(const MainFormWidgets& widgets, TData_Module& dat
   outputs.WallBoxes = analysisView_.get();
   engine_ = std::make_unique<AnalysisEngine>(*store_, *messages_, *units_, outputs);
   grids_ = std::make_unique<ResultGrids>(dataModule.SX_Connect, *view_, *units_);
+  grids_->SetSlotStored([this](int slot) { return !SlotNotStored(slot); });
   PrepareControls();
 }
 
@@ -400,6 +401,7 @@ bool TAnalysisPages::CompareDataSet(int slot, int sampleId) {
   const ComparisonPlots plots = ComparisonPlotSet();
   ComparisonListRow row;
   const double groupStressBefore = GroupMaxStress;
+  const std::vector<int> unstoredBefore = messages_->UnstoredSlots;
   if (!FillComparisonSlot(*comparison_, slot, sampleId, *messages_, *analysisView_, row, plots)) {
     slotShown_[slot - 1] = false;
     return false;
@@ -412,6 +414,7 @@ bool TAnalysisPages::CompareDataSet(int slot, int sampleId) {
       const auto i = static_cast<std::size_t>(other);
       if (other == slot || SlotSampleIDs.at(i) <= 0 || SlotTestTypes.at(i) < 2) continue;
       AnalyzeComparisonSlot(*comparison_, other, *messages_, *analysisView_, plots);
+      grids_->FillComparisonGrids(other, SlotSampleIDs.at(i));
     }
   const std::string name = "#" + std::to_string(slot) + "  " + row.ProductName + " / " + row.BatchNumber + " / " +
                            row.SampleNumber + "  (" + row.TestTypeText + ")";
@@ -429,16 +432,26 @@ bool TAnalysisPages::CompareDataSet(int slot, int sampleId) {
   grids_->FillComparisonGrids(slot, sampleId);
   view_->ShowComparisonSlot(slot, name);
   pages_->ConfigureComparisonPages();
+  RedrawIfNotStored(unstoredBefore);
   LegendOfFilledSlots(plots);
   return true;
 }
 
 void TAnalysisPages::AnalyzeComparisonSlots() {
   StoreComparisonPageInputs(reader_->ComparisonPage());
+  const std::vector<int> unstoredBefore = messages_->UnstoredSlots;
   ::AnalyzeComparisonSlots(*comparison_, *messages_, *analysisView_, ComparisonPlotSet());
   for (int slot = kFirstComparisonSlot; slot <= kLastComparisonSlot; ++slot)
     if (const int sampleId = SlotSampleIDs.at(static_cast<std::size_t>(slot)); sampleId > 0)
       grids_->FillComparisonGrids(slot, sampleId);
+  RedrawIfNotStored(unstoredBefore);
+}
+
+// The analysis draws the flow function graph as each slot is analysed, with the slots marked
+// not stored before it; while a slot is or was marked, the graph is drawn again from the
+// marks the analysis left.
+void TAnalysisPages::RedrawIfNotStored(const std::vector<int>& unstoredBefore) {
+  if (!unstoredBefore.empty() || !messages_->UnstoredSlots.empty()) DrawComparisonZuriGraph();
 }
 
 void TAnalysisPages::ClearComparisonSlot(int slot) {
@@ -464,6 +477,7 @@ void TAnalysisPages::ClearComparisonSlot(int slot) {
       const auto o = static_cast<std::size_t>(other);
       if (SlotSampleIDs.at(o) <= 0 || SlotTestTypes.at(o) < 2) continue;
       AnalyzeComparisonSlot(*comparison_, other, *messages_, *analysisView_, plots);
+      grids_->FillComparisonGrids(other, SlotSampleIDs.at(o));
     }
   grids_->ClearComparisonRow(slot);
   view_->ShowComparisonSlot(slot, "");
@@ -522,7 +536,14 @@ ComparisonPlots TAnalysisPages::ComparisonPlotSet() {
   plots.ZuriGraph.Choice = std::max(0, view_->ItemIndex("cbx_CZuri_Y"));
   plots.ZuriGraph.StandardIndexTicked = view_->Checked("ckbx_StandInd2");
   plots.ZuriGraph.SlotTicked = slotShown_;
+  for (int slot = kFirstComparisonSlot; slot <= kLastComparisonSlot; ++slot)
+    plots.ZuriGraph.SlotNotStored.at(static_cast<std::size_t>(slot - 1)) = SlotNotStored(slot);
   return plots;
+}
+
+bool TAnalysisPages::SlotNotStored(int slot) const {
+  const std::vector<int>& unstored = messages_->UnstoredSlots;
+  return std::find(unstored.begin(), unstored.end(), slot) != unstored.end();
 }
 
 // cbx_CZuri_YChange and ckbx_StandInd2: the comparison flow function graph drawn again, with

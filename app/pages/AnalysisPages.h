@@ -109,6 +109,11 @@ private:
   void PrepareControls();
   void ShowLabels();
   ComparisonPlots ComparisonPlotSet();
+  // The database refused the slot's results when it was last analysed (Messages().UnstoredSlots):
+  // its rows in the tables are an earlier comparison's, so its grids, result rows and flow
+  // function curve show none of them until it is analysed and stored again.
+  bool SlotNotStored(int slot) const;
+  void RedrawIfNotStored(const std::vector<int>& unstoredBefore);
   void DrawComparisonZuriGraph();
   void ShowStandardIndexBox(const char* box, int zuriChoice);
   void ShowGroupMaxStress();

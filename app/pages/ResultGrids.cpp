@@ -84,6 +84,9 @@ QString CellText(const ResultColumn& column, const Variant& v, double archNormal
   return QString::fromStdString(ResultCellText(c, v.AsFloat(), archNormal, ratholeNormal, units));
 }
 
+// No data set has this key: a grid filled with it empties.
+constexpr int kNoDataSet = -1;
+
 }  // namespace
 
 const std::vector<ResultGridQuery>& AnalysisGridQueries() {
@@ -243,8 +246,9 @@ void ResultGrids::FillAnalysisGrids(int sampleId) {
 
 void ResultGrids::FillComparisonGrids(int slot, int sampleId) {
   FillComparisonFlowGrid(slot, sampleId);
-  Fill({SlotGrid("FRCDataGrid", slot), SlotLociSql("DeltaJ"), {kStress, kStress, kAngle}}, sampleId, slot);
-  Fill({SlotGrid("DCDataGrid", slot), SlotDensitySql(), {kStress, kStress, kDensity}}, sampleId, slot);
+  const int shown = SlotStored(slot) ? sampleId : kNoDataSet;
+  Fill({SlotGrid("FRCDataGrid", slot), SlotLociSql("DeltaJ"), {kStress, kStress, kAngle}}, shown, slot);
+  Fill({SlotGrid("DCDataGrid", slot), SlotDensitySql(), {kStress, kStress, kDensity}}, shown, slot);
   UpdateComparisonHeaders(slot);
   FillComparisonResults();
 }
@@ -261,7 +265,7 @@ void ResultGrids::FillComparisonFlowGrid(int slot, int sampleId) {
   view_.SetSlotTitle(SlotGrid("FLCDataGrid", slot), 2,
                      std::string(time ? "Time " : "") + (dimensions ? "Arching Dimension" : "Unconfined Strength"));
   Fill({SlotGrid("FLCDataGrid", slot), SlotLociSql(third), {kStress, kStress, dimensions ? kDimension : kStress}},
-       sampleId, slot);
+       SlotStored(slot) ? sampleId : kNoDataSet, slot);
 }
 
 void ResultGrids::RefillComparisonFlowGrids() {
@@ -320,7 +324,7 @@ const std::vector<ResultGridQuery>& ComparisonResultQueries(bool dimensions) {
 }
 
 // The results of the compared flow functions (wall friction and bulk density slots have none),
-// one row per slot in slot order.
+// one row per stored slot in slot order.
 void ResultGrids::FillComparisonResults() {
   const bool dimensions = view_.ItemIndex("cbx_CZuri_Y") == 1;
   view_.SetCaption("hdr_FLC_Res_Section4", dimensions ? "Arching Dimension" : "Arching Stress");
@@ -333,7 +337,8 @@ void ResultGrids::FillComparisonResults() {
       if (auto* model = qobject_cast<QStandardItemModel*>(view->model())) model->removeRows(0, model->rowCount());
     for (int slot = kFirstComparisonSlot; slot <= kLastComparisonSlot && slot < static_cast<int>(SlotSampleIDs.size());
          ++slot)
-      if (SlotSampleIDs[slot] > 0 && slot < static_cast<int>(SlotTestTypes.size()) && SlotTestTypes[slot] < 2)
+      if (SlotSampleIDs[slot] > 0 && slot < static_cast<int>(SlotTestTypes.size()) && SlotTestTypes[slot] < 2 &&
+          SlotStored(slot))
         Fill(query, SlotSampleIDs[slot], slot, true);
   }
   FillCompressibility();
@@ -354,8 +359,8 @@ std::vector<std::string> CompressibilityRowTexts(TDbConnection& connection, int 
   return row;
 }
 
-// The compressibility of the compared wall friction and bulk density data sets, a row per slot
-// in slot order: each compared at the group's maximum stress.
+// The compressibility of the compared wall friction and bulk density data sets, a row per stored
+// slot in slot order: each compared at the group's maximum stress.
 void ResultGrids::FillCompressibility() {
   QTableView* view = view_.Grid("DCDensResGrid");
   auto* model = view ? qobject_cast<QStandardItemModel*>(view->model()) : nullptr;
@@ -363,7 +368,9 @@ void ResultGrids::FillCompressibility() {
   model->removeRows(0, model->rowCount());
   for (int slot = kFirstComparisonSlot; slot <= kLastComparisonSlot && slot < static_cast<int>(SlotSampleIDs.size());
        ++slot) {
-    if (SlotSampleIDs[slot] <= 0 || slot >= static_cast<int>(SlotTestTypes.size()) || SlotTestTypes[slot] < 2) continue;
+    if (SlotSampleIDs[slot] <= 0 || slot >= static_cast<int>(SlotTestTypes.size()) || SlotTestTypes[slot] < 2 ||
+        !SlotStored(slot))
+      continue;
     QList<QStandardItem*> cells;
     for (const std::string& text : CompressibilityRowTexts(connection_, slot, SlotSampleIDs[slot])) {
       auto* item = new QStandardItem(QString::fromStdString(text));

@@ -4,7 +4,9 @@
 // units; each column shows its value converted to the display unit its title names, with that
 // unit's display decimals (slopes, ratios and indices with two decimals, angles with one). A
 // missing value leaves its cell empty.
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class DisplayUnits;
@@ -62,9 +64,15 @@ class ResultGrids {
 public:
   ResultGrids(TDbConnection& connection, TResultPagesWidgetView& view, const DisplayUnits& units)
       : connection_(connection), view_(view), units_(units) {}
+  // Whether a comparison slot's rows in the database are its last analysis's. A slot whose
+  // results the database refused shows none of the rows the tables still hold (an earlier
+  // comparison's): its slot grids stay empty and it has no row in the result and
+  // compressibility grids. Without it every slot's rows are shown.
+  void SetSlotStored(std::function<bool(int slot)> stored) { slotStored_ = std::move(stored); }
   // The Analysis page's grids for the current data set (DataNo 0).
   void FillAnalysisGrids(int sampleId);
-  // The slot's grids of the Comparison page (DataNo = slot) and the comparison result rows.
+  // The slot's grids of the Comparison page (DataNo = slot) and the comparison result rows;
+  // a slot not stored (SetSlotStored) has its grids emptied.
   void FillComparisonGrids(int slot, int sampleId);
   void ClearComparisonRow(int slot);
   // The comparison result grids: a row per filled slot (`SlotSampleIDs`) with a flow function,
@@ -82,8 +90,10 @@ private:
   void FillComparisonFlowGrid(int slot, int sampleId);
   // The slot's friction and density grids show the columns its test type has.
   void UpdateComparisonHeaders(int slot);
+  bool SlotStored(int slot) const { return !slotStored_ || slotStored_(slot); }
 
   TDbConnection& connection_;
   TResultPagesWidgetView& view_;
   const DisplayUnits& units_;
+  std::function<bool(int slot)> slotStored_;
 };

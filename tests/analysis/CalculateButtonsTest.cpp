@@ -145,6 +145,42 @@ TEST_F(CalculateButtonsTest, ComparisonButtonsMarkASlotTheDatabaseRefused) {
   }
 }
 
+// The critical values are only part of a slot's rows: a slot the database refused stays marked
+// through them, and the flow function's Calculate analyses it again, with its inputs as they
+// were, once there is room: then it is stored and taken off the list.
+TEST_F(CalculateButtonsTest, ARefusedSlotStaysMarkedUntilItIsAnalysedWhole) {
+  ComparisonListRow row;
+  StoreComparisonPageInputs(pages.Comparison);
+  ASSERT_TRUE(FillComparisonSlot(comparison, 2, id, messages, view, row));
+  auto diskFull = [&](bool full) {
+    for (const char* table : {"Consolidation Loci", "Vuzi Curves"})
+      for (const char* change : {"INSERT", "UPDATE"}) {
+        const std::string trigger = std::string("\"full ") + change + " " + table + "\"";
+        connection.ExecuteRaw(full ? "CREATE TRIGGER " + trigger + " BEFORE " + change + " ON \"" + table +
+                                         "\" WHEN NEW.DataNo = 2 BEGIN SELECT RAISE(FAIL, 'database or disk is full'); END"
+                                   : "DROP TRIGGER " + trigger);
+      }
+  };
+  diskFull(true);
+  pages.Comparison.ZuriIndexStress = 5;
+  Click(4);
+  ASSERT_EQ(messages.UnstoredSlots, std::vector<int>{2});
+  diskFull(false);
+  pages.Comparison.BinDiameter = 3000;
+  Click(5);
+  EXPECT_EQ(messages.UnstoredSlots, std::vector<int>{2}) << "its flow index is the earlier comparison's";
+  EXPECT_TRUE(messages.StoreFailed);
+  connection.Execute("UPDATE [Vuzi Curves] SET Slope = 99 WHERE DataNo = 2");
+  Click(4);
+  EXPECT_TRUE(messages.UnstoredSlots.empty());
+  EXPECT_FALSE(messages.StoreFailed);
+  EXPECT_REL(comparison.FindCurve(id, 2)->at("Slope"), 0.1907823867, 1e-8);
+  // Nothing refused and nothing changed: nothing runs.
+  connection.Execute("UPDATE [Vuzi Curves] SET Slope = 99 WHERE DataNo = 2");
+  Click(4);
+  EXPECT_EQ(comparison.FindCurve(id, 2)->at("Slope"), 99);
+}
+
 // The hopper design's Calculate uses every input beside it (flow factor, bin diameter and
 // height, the hopper shape) and refreshes what depends on them: the stored results equal a
 // fresh analysis with those inputs, and each locus's arching dimension takes the shape

@@ -24,6 +24,7 @@
 
 #include "AnalysisEngine.h"
 #include "Comparison.h"
+#include "ComparisonList.h"
 #include "ComparisonStore.h"
 #include "CoreHelpers.h"
 #include "CurveHelpers.h"
@@ -1318,6 +1319,86 @@ TEST_F(AnalysisPagesTest, ComparisonCalculatesRefreshTheGrids) {
     ASSERT_TRUE(pages->CompareDataSet(2, Id(1)));
     ExpectSameTexts(shown, ShownTexts(view(), widgets, kComparisonResultGrids));
   }
+}
+
+// The disk fills while the comparison rows of slots 2 (a flow function) and 3 (bulk density)
+// are written after a new flow factor: the tables keep those slots' rows of the comparison
+// before, so the page shows none of them (the slots' grids, their result and compressibility
+// rows, slot 2's flow function curve), also after the graph's quantity changes, while slot 1
+// shows its new results. With room again the next Calculate shows the slots' new results.
+TEST_F(AnalysisPagesTest, ASlotWhoseResultsWereNotStoredShowsNoEarlierRows) {
+  ASSERT_TRUE(pages->CompareDataSet(1, Id(0)));
+  ASSERT_TRUE(pages->CompareDataSet(2, Id(1)));
+  ASSERT_TRUE(pages->CompareDataSet(3, Id(3)));
+  TDbConnection& db = module->SX_Connect;
+  auto stored = [&](const char* column, int slot) {
+    TSqlStatement st(db.Handle(), std::string("SELECT ") + column +
+                                      " FROM [Vuzi Curves] WHERE SampleID = ?1 AND DataNo = ?2 AND CurveType = 0");
+    st.BindInt(1, SlotSampleIDs.at(static_cast<std::size_t>(slot)));
+    st.BindInt(2, slot);
+    EXPECT_TRUE(st.Step()) << column << " of slot " << slot;
+    return st.Column(0).AsFloat();
+  };
+  auto cell = [&](const char* grid, int row, int column) {
+    QAbstractItemModel& m = *view().Grid(grid)->model();
+    return m.data(m.index(row, column)).toString().toStdString();
+  };
+  auto rowNames = [&](const char* grid) {
+    std::vector<std::string> names;
+    for (int r = 0; r < Rows(grid); ++r) names.push_back(cell(grid, r, 0));
+    return names;
+  };
+  auto diskFull = [&](bool full) {
+    for (const char* table : {"Consolidation Loci", "Vuzi Curves"})
+      for (const char* change : {"INSERT", "UPDATE"}) {
+        const std::string trigger = std::string("\"full ") + change + " " + table + "\"";
+        db.ExecuteRaw(full ? "CREATE TRIGGER " + trigger + " BEFORE " + change + " ON \"" + table +
+                                 "\" WHEN NEW.DataNo IN (2, 3) BEGIN SELECT RAISE(FAIL, 'database or disk is full'); END"
+                           : "DROP TRIGGER " + trigger);
+      }
+  };
+  const double factor = std::stod(widgets.As<TNumEdit>("nedt_ArchFF2")->text().toStdString());
+  const double slot1Before = stored("ArchStress", 1), slot2Before = stored("ArchStress", 2);
+  ASSERT_EQ(Rows("DCDensResGrid"), 1);
+  const std::string compressibility = cell("DCDensResGrid", 0, 1);
+
+  diskFull(true);
+  Type("nedt_ArchFF2", FormatFloat("0.0", factor + 0.2));
+  Click("btn_Calculate4");
+  ASSERT_EQ(pages->Messages().UnstoredSlots, (std::vector<int>{2, 3}));
+  ASSERT_EQ(stored("ArchStress", 2), slot2Before) << "the table keeps the comparison before";
+  ASSERT_NE(stored("ArchStress", 1), slot1Before);
+  auto expectLeftOut = [&](const std::string& when) {
+    SCOPED_TRACE(when);
+    for (const char* grid : {"FLCDataGrid2", "FRCDataGrid2", "DCDataGrid2", "DCDataGrid3"}) EXPECT_EQ(Rows(grid), 0) << grid;
+    EXPECT_GT(Rows("FLCDataGrid1"), 0);
+    for (const char* grid : {"FLCResGrid", "FRCResGrid", "DCResGrid", "HCResGrid"})
+      EXPECT_EQ(rowNames(grid), std::vector<std::string>{"#1"}) << grid;
+    EXPECT_EQ(Rows("DCDensResGrid"), 0);
+    EXPECT_EQ(Points("ZuriComp_Plot", ComparisonZuriPointsChannel(2)), 0);
+    EXPECT_EQ(Points("ZuriComp_Plot", ComparisonZuriLineChannel(2)), 0);
+    EXPECT_GT(Points("ZuriComp_Plot", ComparisonZuriPointsChannel(1)), 0);
+  };
+  expectLeftOut("after the Calculate");
+  EXPECT_NEAR(std::stod(cell("FLCResGrid", 0, 4)), stored("ArchStress", 1), 0.0006) << "slot 1's new result";
+  auto* quantity = widgets.As<TComboBox>("cbx_CZuri_Y");
+  for (int choice : {1, 0}) {
+    quantity->SetItemIndex(choice);
+    quantity->OnChange();
+    expectLeftOut("graph quantity " + std::to_string(choice));
+  }
+
+  diskFull(false);
+  Type("nedt_ArchFF2", FormatFloat("0.0", factor + 0.4));
+  Click("btn_Calculate4");
+  EXPECT_TRUE(pages->Messages().UnstoredSlots.empty());
+  ASSERT_NE(stored("ArchStress", 2), slot2Before);
+  EXPECT_EQ(rowNames("FLCResGrid"), (std::vector<std::string>{"#1", "#2"}));
+  EXPECT_NEAR(std::stod(cell("FLCResGrid", 1, 4)), stored("ArchStress", 2), 0.0006) << "slot 2's new result";
+  for (const char* grid : {"FLCDataGrid2", "FRCDataGrid2", "DCDataGrid2", "DCDataGrid3"}) EXPECT_GT(Rows(grid), 0) << grid;
+  EXPECT_GT(Points("ZuriComp_Plot", ComparisonZuriPointsChannel(2)), 0);
+  EXPECT_EQ(rowNames("DCDensResGrid"), std::vector<std::string>{"#3"});
+  EXPECT_EQ(cell("DCDensResGrid", 0, 1), compressibility) << "the group's stress is the same";
 }
 
 // Every angle column names its unit, "(°)", in the unit row, as the other columns name theirs.
