@@ -1380,8 +1380,12 @@ TEST_F(AnalysisPagesTest, ASlotWhoseResultsWereNotStoredShowsNoEarlierRows) {
     EXPECT_GT(Points("ZuriComp_Plot", ComparisonZuriPointsChannel(1)), 0);
   };
   expectLeftOut("after the Calculate");
-  Shot("comparison-slot-not-stored-graph", "tbsht_Comparison", "tbsht_ZuriComp", "tbsht_FLCGraph");
-  Shot("comparison-slot-not-stored-data", "tbsht_Comparison", "tbsht_ZuriComp", "tbsht_FLCData");
+  if (const char* folder = std::getenv("SARNIX_APP_SHOTS"))
+    for (const char* name : {"FLCResGrid", "FLCDataGrid1", "FLCDataGrid2", "ZuriComp_Plot"}) {
+      QWidget* w = widgets.Widget(name);
+      w->resize(700, 260);
+      w->grab().save(QString::fromStdString(std::string(folder) + "/not-stored-" + name + ".png"));
+    }
   EXPECT_NEAR(std::stod(cell("FLCResGrid", 0, 4)), stored("ArchStress", 1), 0.0006) << "slot 1's new result";
   auto* quantity = widgets.As<TComboBox>("cbx_CZuri_Y");
   for (int choice : {1, 0}) {
