@@ -18,6 +18,7 @@
 #include "FileSizeLimit.h"
 #include "FileUtils.h"
 #include "OtherAccount.h"
+#include "PrivateTempFolder.h"
 #include "PageStreamSupport.h"
 #include "common/RbError.h"
 #include "output/RbPageList.h"
@@ -370,7 +371,7 @@ TEST(RbPageList, AFailedSaveKeepsTheEarlierFile) {
 // link left as it was.
 TEST(RbPageList, ASaveKeepsTheReportsPermissionsAndItsLink) {
   const mode_t savedUmask = ::umask(022);
-  const std::filesystem::path dir = TempName("kept-mode");
+  const std::filesystem::path dir = testsupport::MakePrivateTempFolder("rbp-kept-mode");
   std::filesystem::create_directories(dir / "reports");
   const std::string real = (dir / "reports" / "ana1.RBP").string();
   const std::string link = (dir / "ana1.RBP").string();
@@ -426,7 +427,7 @@ TEST(RbPageList, WhatAnotherAccountPlantsBesideASharedReportIsNeverWritten) {
   otheraccount::Account other;
   std::string why;
   if (!otheraccount::Available(other, why)) GTEST_SKIP() << why;
-  const std::filesystem::path dir = TempName("two-operators");
+  const std::filesystem::path dir = testsupport::MakePrivateTempFolder("rbp-two-operators");
   std::filesystem::create_directories(dir / "own");
   ASSERT_EQ(0, ::chmod(dir.c_str(), 0755));
   const std::string common = (dir / "common").string() + "/";

@@ -16,6 +16,7 @@
 #include "Exceptions.h"
 #include "FileSizeLimit.h"
 #include "FileUtils.h"
+#include "PrivateTempFolder.h"
 #include "xls/RbXLSFilter.h"
 
 namespace {
@@ -75,8 +76,7 @@ TEST(XlsFileReplace, AnExportFailingHalfWayKeepsTheFileItWasReplacing) {
 // permissions.
 TEST(XlsFileReplace, AnExportWritesNoFileLyingBesideItsOwnAndKeepsItsPermissions) {
   const mode_t savedUmask = ::umask(022);
-  const fs::path dir = fs::temp_directory_path() / ("sx-xls-planted-" + std::to_string(::getpid()));
-  fs::create_directories(dir);
+  const fs::path dir = testsupport::MakePrivateTempFolder("sx-xls-planted");
   const std::string file = (dir / "Results.XLS").string();
   const std::string rawData = (dir / "Limestone_L-7_2.RAW").string();
   std::ofstream(rawData, std::ios::binary) << "raw data";
