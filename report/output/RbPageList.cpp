@@ -258,9 +258,6 @@ void TRbPageList::SaveReportFile(const std::string& fileName) {
   // earlier file as it was, and its temporary file is a new one under a name nobody can tell
   // beforehand, so nothing another account planted beside the report is ever written. A report
   // is a few MB at most; it is handed over whole from memory, as a PDF is.
-  const std::string target = ReplaceableFile(fileName);
-  if (FileExists(target) && FileIsReadOnly(target))
-    throw EFCreateError("Cannot create file \"" + fileName + "\". " + std::strerror(EACCES));
   TMemoryStream bytes;
   try {
     source.CopyToStream(bytes);
@@ -269,8 +266,10 @@ void TRbPageList::SaveReportFile(const std::string& fileName) {
   }
   int error = 0;
   try {
-    WriteFileAtomic(target, std::string_view(reinterpret_cast<const char*>(bytes.Memory()),
-                                             static_cast<std::size_t>(bytes.Size())),
+    // The writer replaces a file reached through the operator's own link where the link points,
+    // and refuses a read-only one (EACCES, told below for the name given).
+    WriteFileAtomic(fileName,
+                    std::string_view(reinterpret_cast<const char*>(bytes.Memory()), static_cast<std::size_t>(bytes.Size())),
                     &error);
   } catch (const EFCreateError&) {
     // A refused link names itself; any other cause is told for the name the operator gave.
