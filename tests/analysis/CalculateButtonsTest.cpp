@@ -4,6 +4,7 @@
 
 #include "AnalysisTestSupport.h"
 #include "Comparison.h"
+#include "FullDiskTriggers.h"
 #include "AnalysisDatabaseTest.h"
 #include "FlowFunctionFixture.h"
 #include "ProgramState.h"
@@ -125,10 +126,7 @@ TEST_F(CalculateButtonsTest, ComparisonButtonsMarkASlotTheDatabaseRefused) {
   StoreComparisonPageInputs(pages.Comparison);
   ASSERT_TRUE(FillComparisonSlot(comparison, 2, id, messages, view, row));
   ASSERT_FALSE(messages.StoreFailed);
-  for (const char* change : {"INSERT", "UPDATE"})
-    connection.ExecuteRaw(std::string("CREATE TRIGGER \"full ") + change + "\" BEFORE " + change +
-                          " ON \"Vuzi Curves\" WHEN NEW.DataNo = 2 "
-                          "BEGIN SELECT RAISE(FAIL, 'database or disk is full'); END");
+  const FullDiskTriggers full(connection, {"Vuzi Curves"}, "NEW.DataNo = 2");
   struct Case {
     int tag;
     double factor;  // a new flow factor, so that the button runs
@@ -152,20 +150,11 @@ TEST_F(CalculateButtonsTest, ARefusedSlotStaysMarkedUntilItIsAnalysedWhole) {
   ComparisonListRow row;
   StoreComparisonPageInputs(pages.Comparison);
   ASSERT_TRUE(FillComparisonSlot(comparison, 2, id, messages, view, row));
-  auto diskFull = [&](bool full) {
-    for (const char* table : {"Consolidation Loci", "Vuzi Curves"})
-      for (const char* change : {"INSERT", "UPDATE"}) {
-        const std::string trigger = std::string("\"full ") + change + " " + table + "\"";
-        connection.ExecuteRaw(full ? "CREATE TRIGGER " + trigger + " BEFORE " + change + " ON \"" + table +
-                                         "\" WHEN NEW.DataNo = 2 BEGIN SELECT RAISE(FAIL, 'database or disk is full'); END"
-                                   : "DROP TRIGGER " + trigger);
-      }
-  };
-  diskFull(true);
+  FullDiskTriggers full(connection, {"Consolidation Loci", "Vuzi Curves"}, "NEW.DataNo = 2");
   pages.Comparison.ZuriIndexStress = 5;
   Click(4);
   ASSERT_EQ(messages.UnstoredSlots, std::vector<int>{2});
-  diskFull(false);
+  full.Room();
   pages.Comparison.BinDiameter = 3000;
   Click(5);
   EXPECT_EQ(messages.UnstoredSlots, std::vector<int>{2}) << "its flow index is the earlier comparison's";

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "AnalysisEngine.h"
 #include "AnalysisSetup.h"
+#include "FullDiskTriggers.h"
 #include "CalculateButtons.h"
 #include "ComparisonList.h"
 #include "RecordingAnalysisPlot.h"
@@ -447,20 +450,16 @@ TEST_F(ComparisonTest, AComparisonRunTheDatabaseRefusedStaysMarkedAsNotStored) {
     ASSERT_FALSE(messages.StoreFailed);
 
     TDbConnection other(file);
-    if (c.lock) {
-      other.Open();
-      other.BeginTrans();
-    } else {
-      for (const char* change : {"INSERT", "UPDATE"})
-        db.ExecuteRaw(std::string("CREATE TRIGGER \"full ") + change + "\" BEFORE " + change +
-                      " ON \"Consolidation Loci\" WHEN NEW.DataNo = 1 "
-                      "BEGIN SELECT RAISE(FAIL, 'database or disk is full'); END");
-    }
-    AnalyzeComparisonSlots(store, messages, view);
-    if (c.lock) {
-      other.RollbackTrans();
-    } else {
-      db.ExecuteRaw("DROP TRIGGER \"full INSERT\"; DROP TRIGGER \"full UPDATE\"");
+    {
+      std::optional<FullDiskTriggers> full;
+      if (c.lock) {
+        other.Open();
+        other.BeginTrans();
+      } else {
+        full.emplace(db, std::initializer_list<const char*>{"Consolidation Loci"}, "NEW.DataNo = 1");
+      }
+      AnalyzeComparisonSlots(store, messages, view);
+      if (c.lock) other.RollbackTrans();
     }
     EXPECT_TRUE(messages.StoreFailed);
     EXPECT_EQ(messages.UnstoredSlots, c.unstored);

@@ -9,6 +9,7 @@
 
 #include "AnalysisTestSupport.h"
 #include "CsvLines.h"
+#include "FullDiskTriggers.h"
 #include "Comparison.h"
 #include "ThreeDataSetsTest.h"
 
@@ -126,10 +127,7 @@ TEST_F(ComparisonCsvTest, StatsModePrintsNoRowsOfARunThatWasNotStored) {
 TEST_F(ComparisonCsvTest, CompareModePrintsNoRowsOfARunThatWasNotStored) {
   ASSERT_EQ(Run({"--compare", "1,2"}), 0) << err.str() << out.str();
   ASSERT_FALSE(Section(Lines(out.str()), "Vuzi Curves").empty());
-  for (const char* change : {"INSERT", "UPDATE"})
-    db.ExecuteRaw(std::string("CREATE TRIGGER \"full ") + change + "\" BEFORE " + change +
-                  " ON \"Vuzi Curves\" WHEN NEW.DataNo = 2 "
-                  "BEGIN SELECT RAISE(FAIL, 'database or disk is full'); END");
+  const FullDiskTriggers full(db, {"Vuzi Curves"}, "NEW.DataNo = 2");
   EXPECT_EQ(Run({"--compare", "1,2", "--flow-factor", "1.6"}), 1) << err.str() << out.str();
   const auto lines = Lines(out.str());
   for (const char* section : {"Slot Header", "Consolidation Loci", "Vuzi Curves"})

@@ -25,6 +25,7 @@
 #include "AnalysisEngine.h"
 #include "Comparison.h"
 #include "ComparisonList.h"
+#include "FullDiskTriggers.h"
 #include "ComparisonStore.h"
 #include "CoreHelpers.h"
 #include "CurveHelpers.h"
@@ -1348,21 +1349,12 @@ TEST_F(AnalysisPagesTest, ASlotWhoseResultsWereNotStoredShowsNoEarlierRows) {
     for (int r = 0; r < Rows(grid); ++r) names.push_back(cell(grid, r, 0));
     return names;
   };
-  auto diskFull = [&](bool full) {
-    for (const char* table : {"Consolidation Loci", "Vuzi Curves"})
-      for (const char* change : {"INSERT", "UPDATE"}) {
-        const std::string trigger = std::string("\"full ") + change + " " + table + "\"";
-        db.ExecuteRaw(full ? "CREATE TRIGGER " + trigger + " BEFORE " + change + " ON \"" + table +
-                                 "\" WHEN NEW.DataNo IN (2, 3) BEGIN SELECT RAISE(FAIL, 'database or disk is full'); END"
-                           : "DROP TRIGGER " + trigger);
-      }
-  };
   const double factor = std::stod(widgets.As<TNumEdit>("nedt_ArchFF2")->text().toStdString());
   const double slot1Before = stored("ArchStress", 1), slot2Before = stored("ArchStress", 2);
   ASSERT_EQ(Rows("DCDensResGrid"), 1);
   const std::string compressibility = cell("DCDensResGrid", 0, 1);
 
-  diskFull(true);
+  FullDiskTriggers full(db, {"Consolidation Loci", "Vuzi Curves"}, "NEW.DataNo IN (2, 3)");
   Type("nedt_ArchFF2", FormatFloat("0.0", factor + 0.2));
   Click("btn_Calculate4");
   ASSERT_EQ(pages->Messages().UnstoredSlots, (std::vector<int>{2, 3}));
@@ -1394,7 +1386,7 @@ TEST_F(AnalysisPagesTest, ASlotWhoseResultsWereNotStoredShowsNoEarlierRows) {
     expectLeftOut("graph quantity " + std::to_string(choice));
   }
 
-  diskFull(false);
+  full.Room();
   Type("nedt_ArchFF2", FormatFloat("0.0", factor + 0.4));
   Click("btn_Calculate4");
   EXPECT_TRUE(pages->Messages().UnstoredSlots.empty());

@@ -169,6 +169,18 @@ protected:
 
   // Kills a child's Save in its raw-data file (`kill`) and keeps the data set at the next start.
   void KillInTheRawFileAndKeep(const std::string& kill, bool whole, bool rawOfAnother = false);
+  // Open as its command does, `sampleID` chosen in the open-data dialog.
+  void OpenChosen(int sampleID) {
+    struct Pick : IDataSetChooser {
+      int id = 0;
+      int ChooseDataSet(const std::string&) override { return id; }
+    } pick;
+    pick.id = sampleID;
+    TDataSetCommands& commands = form->DataSets()->Commands();
+    commands.Chooser = &pick;
+    commands.Open();
+    commands.Chooser = nullptr;
+  }
 
   std::string root_;
 };
@@ -285,19 +297,11 @@ void KilledRunTest::KillInTheRawFileAndKeep(const std::string& kill, bool whole,
       EXPECT_NE(said[0].find(unfinished[0]), std::string::npos) << said[0];
       EXPECT_EQ(TDataSetCommands::WholeRawDataReadings(unfinished[0], kept), readings);
       // Deleted later, the data set takes its own readings along and leaves the other's file.
-      struct Pick : IDataSetChooser {
-        int id = 0;
-        int ChooseDataSet(const std::string&) override { return id; }
-      } pick;
-      pick.id = kept;
-      TDataSetCommands& commands = form->DataSets()->Commands();
-      commands.Chooser = &pick;
       dialogs.AnswerMessage(mrNo);  // not the other data set's raw data
-      commands.Open();
-      commands.Chooser = nullptr;
-      ASSERT_EQ(SlotSampleIDs[0], pick.id);
+      OpenChosen(kept);
+      ASSERT_EQ(SlotSampleIDs[0], kept);
       dialogs.AnswerMessage(mrOk);
-      commands.Delete();
+      form->DataSets()->Commands().Delete();
       EXPECT_EQ(Count("SELECT COUNT(*) FROM \"Sample Information\" WHERE BatchNumber = 'K'"), 0);
       EXPECT_FALSE(fs::exists(unfinished[0]));
       EXPECT_EQ(TDataSetCommands::WholeRawDataReadings(raw, kOtherSampleID), 4);
@@ -310,17 +314,10 @@ void KilledRunTest::KillInTheRawFileAndKeep(const std::string& kill, bool whole,
       ASSERT_TRUE(fs::exists(raw));
       EXPECT_TRUE(TDataSetCommands::UnfinishedRawFiles(raw).empty());
       // Opened as the Open command does, with its raw data shown.
-      struct Pick : IDataSetChooser {
-        int id = 0;
-        int ChooseDataSet(const std::string&) override { return id; }
-      } pick;
-      pick.id = static_cast<int>(Count("SELECT SampleID FROM \"Sample Information\" WHERE BatchNumber = 'K'"));
-      TDataSetCommands& commands = form->DataSets()->Commands();
-      commands.Chooser = &pick;
+      const int kept = static_cast<int>(Count("SELECT SampleID FROM \"Sample Information\" WHERE BatchNumber = 'K'"));
       dialogs.AnswerMessage(mrYes);
-      commands.Open();
-      commands.Chooser = nullptr;
-      EXPECT_EQ(SlotSampleIDs[0], pick.id);
+      OpenChosen(kept);
+      EXPECT_EQ(SlotSampleIDs[0], kept);
       EXPECT_EQ(module->Qry_RawData.RecordCount(), readings);
       EXPECT_TRUE(RawDataPresent);
       std::cout << "[kill " << c.kill << "] the kept data set opens with " << module->Qry_RawData.RecordCount()
@@ -333,18 +330,11 @@ void KilledRunTest::KillInTheRawFileAndKeep(const std::string& kill, bool whole,
       EXPECT_NE(said[0].find(unfinished[0]), std::string::npos) << said[0];
       EXPECT_EQ(TDataSetCommands::WholeRawDataReadings(unfinished[0], SlotSampleIDs[0]), -1);
       // Deleted later, the data set takes it along.
-      struct Pick : IDataSetChooser {
-        int id = 0;
-        int ChooseDataSet(const std::string&) override { return id; }
-      } pick;
-      pick.id = static_cast<int>(Count("SELECT SampleID FROM \"Sample Information\" WHERE BatchNumber = 'K'"));
-      TDataSetCommands& commands = form->DataSets()->Commands();
-      commands.Chooser = &pick;
-      commands.Open();
-      commands.Chooser = nullptr;
-      ASSERT_EQ(SlotSampleIDs[0], pick.id);
+      const int kept = static_cast<int>(Count("SELECT SampleID FROM \"Sample Information\" WHERE BatchNumber = 'K'"));
+      OpenChosen(kept);
+      ASSERT_EQ(SlotSampleIDs[0], kept);
       dialogs.AnswerMessage(mrOk);
-      commands.Delete();
+      form->DataSets()->Commands().Delete();
       EXPECT_EQ(Count("SELECT COUNT(*) FROM \"Sample Information\""), 0);
       EXPECT_FALSE(fs::exists(unfinished[0]));
       std::cout << "[kill " << c.kill << "] not whole, kept as " << unfinished[0] << " and deleted with its data set\n";

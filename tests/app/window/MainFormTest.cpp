@@ -24,6 +24,7 @@
 
 #include "pages/AnalysisPages.h"
 #include "ComparisonList.h"
+#include "FullDiskTriggers.h"
 #include "reports/AnalysisReport.h"
 #include "reports/AnalysisReportCommands.h"
 #include "reports/AnalysisReportWiring.h"
@@ -463,10 +464,7 @@ TEST_F(MainFormTest, AComparisonReportOfResultsThatWereNotStoredIsRefused) {
   ASSERT_TRUE(view && exportItem);
   form->Reports()->ComparisonCommands().Preview = false;
   ReleaseCompareReportForm();
-  for (const char* table : {"Consolidation Loci", "Vuzi Curves"})
-    for (const char* change : {"INSERT", "UPDATE"})
-      db.ExecuteRaw(std::string("CREATE TRIGGER \"full ") + change + " " + table + "\" BEFORE " + change + " ON \"" +
-                    table + "\" WHEN NEW.DataNo = 2 BEGIN SELECT RAISE(FAIL, 'database or disk is full'); END");
+  FullDiskTriggers full(db, {"Consolidation Loci", "Vuzi Curves"}, "NEW.DataNo = 2");
   dialogs.Clear();
   const std::filesystem::path working = std::filesystem::current_path();
   const std::filesystem::path out = dir / "exports";
@@ -487,9 +485,7 @@ TEST_F(MainFormTest, AComparisonReportOfResultsThatWereNotStoredIsRefused) {
               "The report was not made: the comparison results of data set #2 could not be stored in the database, "
               "so the report would show them blank or from an earlier comparison. Nothing was printed or exported.");
 
-  for (const char* table : {"Consolidation Loci", "Vuzi Curves"})
-    for (const char* change : {"INSERT", "UPDATE"})
-      db.ExecuteRaw(std::string("DROP TRIGGER \"full ") + change + " " + table + "\"");
+  full.Room();
   dialogs.Clear();
   view->click();
   EXPECT_TRUE(dialogs.Messages().empty()) << dialogs.Messages().front();
