@@ -92,6 +92,15 @@ void TxPlotAxis::AdoptTicks(const std::vector<TxPlotTickObject>& ticks, double m
 }
 
 void TxPlotAxis::TrackAxisValueStep(double value) {
+  // Beyond the Max of a block's range scaled at both ends, with nothing but the range to
+  // apply: the step is the range grown to the value, Min kept (rising values, as time is).
+  if (value > blockInsideMax_ && blockInsideMin_ <= blockInsideMax_ && trackingStyle_ == xptsScaleMinMax &&
+      BlockStepNeedsOnlyTheRange()) {
+    blockRange_->SetMinSpan(blockInsideMin_, value - blockInsideMin_);
+    blockInsideMin_ = blockRange_->Min();
+    blockInsideMax_ = blockRange_->Max();
+    return;
+  }
   const TxAxisTracking tracking = TrackingSettings();
   if (blockTracking_ > 0 && tracking.TrackingEnabled && tracking.TrackingIncrementStyle == xptisMinimum &&
       tracking.TrackingStyle != xptsExpandCollapse && tracking.TrackingStyle != xptsExpandCollapseFast) {
