@@ -57,6 +57,16 @@ void XYLivePlot::AddPoints(std::span<const XYY> points, bool second) {
   if (points.empty()) return;
   TxXYPlotChannel* first = plot_.Channel(0);
   TxXYPlotChannel* other = second ? plot_.Channel(1) : nullptr;
+  // Each channel tells the plot of its new points once.
+  struct PointBlock {
+    TxXYPlotChannel* channel;
+    explicit PointBlock(TxXYPlotChannel* c) : channel(c) {
+      if (channel) channel->BeginPointBlock();
+    }
+    ~PointBlock() {
+      if (channel) channel->EndPointBlock();
+    }
+  } firstBlock(first), otherBlock(other);
   for (const XYY& p : points) {
     first->AddXY(p.x, p.y1);
     if (other) other->AddXY(p.x, p.y2);

@@ -269,11 +269,21 @@ void TDataSet::LoadFromFile(const std::string& fileName) {
         std::min<std::int64_t>({rowCount, fileBytes / kMinRowBytes, std::int64_t{UINT32_MAX}}));
     store.Reserve(reserved);
     const int n = store.ColumnCount();
-    std::vector<bool> numeric(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i) {
-      const TColKind kind = KindOfFieldType(store.Columns[i].Type);
-      numeric[i] = kind != TColKind::Text && kind != TColKind::Any;
-    }
+    // What each column takes straight from SQLite's storage class, worked out once.
+    // (A value the column's kind cannot hold changes the kind: it is worked out again then.)
+    struct ColumnReading {
+      bool numeric;  // text or binary data there is refused
+      bool floats;   // a float is stored as it is
+      bool ints;     // an integer is stored as it is
+    };
+    std::vector<ColumnReading> reading(static_cast<std::size_t>(n));
+    const auto readingOf = [&store](int i) {
+      const TColKind kind = store.Columns[i].Kind;
+      const TColKind declared = KindOfFieldType(store.Columns[i].Type);
+      return ColumnReading{declared != TColKind::Text && declared != TColKind::Any,
+                           kind == TColKind::Float || kind == TColKind::DateTime, kind == TColKind::Int};
+    };
+    for (int i = 0; i < n; ++i) reading[i] = readingOf(i);
     sqlite3_stmt* h = rows.Handle();
     // The store grows a block of null rows at a time, within the room reserved for the rows
     // the file declares (beyond it, a block at a time), and is cut to the rows read at the end.
@@ -284,44 +294,52 @@ void TDataSet::LoadFromFile(const std::string& fileName) {
         const std::uint32_t block = std::min<std::uint32_t>(kLoadBlockRows, UINT32_MAX - row);
         store.Resize(row < reserved ? std::min(reserved, row + block) : row + block);
       }
+      TStoreColumn* columns = store.Columns.data();
       for (int i = 0; i < n; ++i) {
-        // A number column holds numbers or nothing: text there (a damaged or foreign file) is
-        // refused by its storage class and size alone, before anything is parsed.
-        // The cell is read once (an unprotected value, good until the next step).
+        // The cell is read once (an unprotected value, good until the next step). Numbers go
+        // by the storage class just read (a new row is all nulls already): a float into a
+        // float column and an integer into an integer one are stored here; the rest as the
+        // store converts them.
         sqlite3_value* cell = sqlite3_column_value(h, i);
-        const int type = sqlite3_value_type(cell);
-        if (numeric[i] && (type == SQLITE_TEXT || type == SQLITE_BLOB)) {
-          const int bytes = sqlite3_column_bytes(h, i);
-          std::string shown;
-          if (type == SQLITE_TEXT && bytes <= 40) shown = " '" + rows.Column(i).RawString() + "'";
-          throw EDatabaseError("row " + std::to_string(row + 1) + ", column " + store.Columns[i].Name + " holds " +
-                               (type == SQLITE_TEXT ? "the text" + shown : std::string("binary data")) +
-                               (shown.empty() ? " of " + std::to_string(bytes) + " bytes" : "") +
-                               " where a number belongs");
-        }
-        // Numbers by the storage class just read (a new row is all nulls already); text and
-        // blobs as the statement reads them. A float into a float column and an integer into
-        // an integer one are stored here; the rest as the store converts them.
-        TStoreColumn& c = store.Columns[i];
-        switch (type) {
+        TStoreColumn& c = columns[i];
+        switch (sqlite3_value_type(cell)) {
           case SQLITE_FLOAT:
-            if (c.Kind == TColKind::Float || c.Kind == TColKind::DateTime) {
+            if (reading[i].floats) {
               c.Doubles[row] = sqlite3_value_double(cell);
               c.Nulls[row] = 0;
             } else {
               store.SetFloat(row, i, sqlite3_value_double(cell));
+              reading[i] = readingOf(i);
             }
             break;
           case SQLITE_INTEGER:
-            if (c.Kind == TColKind::Int) {
+            if (reading[i].ints) {
               c.Ints[row] = sqlite3_value_int64(cell);
               c.Nulls[row] = 0;
             } else {
               store.SetInteger(row, i, sqlite3_value_int64(cell));
+              reading[i] = readingOf(i);
             }
             break;
           case SQLITE_NULL: break;
-          default: store.Set(row, i, rows.Column(i)); break;
+          default: {
+            // A number column holds numbers or nothing: text there (a damaged or foreign file)
+            // is refused by its storage class and size alone, before anything is parsed.
+            if (reading[i].numeric) {
+              const bool text = sqlite3_value_type(cell) == SQLITE_TEXT;
+              const int bytes = sqlite3_column_bytes(h, i);
+              std::string shown;
+              if (text && bytes <= 40) shown = " '" + rows.Column(i).RawString() + "'";
+              throw EDatabaseError("row " + std::to_string(row + 1) + ", column " + c.Name + " holds " +
+                                   (text ? "the text" + shown : std::string("binary data")) +
+                                   (shown.empty() ? " of " + std::to_string(bytes) + " bytes" : "") +
+                                   " where a number belongs");
+            }
+            // Text and blobs as the statement reads them.
+            store.Set(row, i, rows.Column(i));
+            reading[i] = readingOf(i);
+            break;
+          }
         }
       }
       ++row;

@@ -156,8 +156,15 @@ public:
   void ZoomAxis(double factor);
   // The range becomes the part of the axis the rectangle covers (the zoom box).
   void SetRangeFromPixels(const TRect& rect);
-  // One tracking step for a channel's new value (nothing while tracking is off).
-  void TrackAxisValue(double value);
+  // One tracking step for a channel's new value (nothing while tracking is off). Inside a
+  // block, a value within the range reached so far moves nothing when the settings need
+  // nothing but the range (no margins, no minimum span, no alignment to increments, a style
+  // that does not collapse): that case is decided here, without a call, as it is the common
+  // one of a block of many points.
+  void TrackAxisValue(double value) {
+    if (value >= blockInsideMin_ && value <= blockInsideMax_ && BlockStepNeedsOnlyTheRange()) return;
+    TrackAxisValueStep(value);
+  }
   void AlignToIncrement();
   // Fits the range to the channels' display extents (fast: their running extremes).
   void ZoomToFit();
@@ -330,6 +337,15 @@ private:
   int blockTracking_ = 0;
   std::optional<TxPlainAxisRange> blockRange_;
   bool blockStarted_ = false;
+  // The block's range while a value inside it needs no step (the block started, and on a log
+  // scale a Min above 0); an empty interval otherwise.
+  double blockInsideMin_ = 1, blockInsideMax_ = 0;
+  bool BlockStepNeedsOnlyTheRange() const {
+    return blockTracking_ > 0 && trackingEnabled_ && trackingIncrementStyle_ == xptisMinimum &&
+           trackingStyle_ != xptsExpandCollapse && trackingStyle_ != xptsExpandCollapseFast &&
+           trackingMinMargin_ == 0 && trackingMaxMargin_ == 0 && trackingSpanMinimum_ == 0;
+  }
+  void TrackAxisValueStep(double value);
   void FinishBlockTracking();
   TRect hitRect_;
   int requiredThickness_ = 0;

@@ -91,7 +91,16 @@ void TxPlotAxis::AdoptTicks(const std::vector<TxPlotTickObject>& ticks, double m
   UpdateTickPixels();
 }
 
-void TxPlotAxis::TrackAxisValue(double value) {
+void TxPlotAxis::TrackAxisValueStep(double value) {
+  // Beyond the Max of a block's range scaled at both ends, with nothing but the range to
+  // apply: the step is the range grown to the value, Min kept (rising values, as time is).
+  if (value > blockInsideMax_ && blockInsideMin_ <= blockInsideMax_ && trackingStyle_ == xptsScaleMinMax &&
+      BlockStepNeedsOnlyTheRange()) {
+    blockRange_->SetMinSpan(blockInsideMin_, value - blockInsideMin_);
+    blockInsideMin_ = blockRange_->Min();
+    blockInsideMax_ = blockRange_->Max();
+    return;
+  }
   const TxAxisTracking tracking = TrackingSettings();
   if (blockTracking_ > 0 && tracking.TrackingEnabled && tracking.TrackingIncrementStyle == xptisMinimum &&
       tracking.TrackingStyle != xptsExpandCollapse && tracking.TrackingStyle != xptsExpandCollapseFast) {
@@ -102,14 +111,22 @@ void TxPlotAxis::TrackAxisValue(double value) {
       blockStarted_ = trackingStarted_;
     }
     // Once started, a value inside the range moves no style's range when there are no
-    // margins and no minimum span to apply: the common case is a comparison.
-    if (blockStarted_ && tracking.TrackingMinMargin == 0 && tracking.TrackingMaxMargin == 0 &&
-        tracking.TrackingSpanMinimum == 0 && (!blockRange_->IsLog() || blockRange_->Min() > 0) &&
-        value >= blockRange_->Min() && value <= blockRange_->Max())
-      return;
-    TxAxisTrackingState state{blockStarted_, 0, 0};
-    ::TrackAxisValue(*blockRange_, tracking, state, value);
-    blockStarted_ = state.TrackingStarted;
+    // margins and no minimum span to apply: the common case is a comparison (made again in
+    // TrackAxisValue against the interval kept below).
+    const auto inside = [&] { return blockStarted_ && (!blockRange_->IsLog() || blockRange_->Min() > 0); };
+    if (!(inside() && tracking.TrackingMinMargin == 0 && tracking.TrackingMaxMargin == 0 &&
+          tracking.TrackingSpanMinimum == 0 && value >= blockRange_->Min() && value <= blockRange_->Max())) {
+      TxAxisTrackingState state{blockStarted_, 0, 0};
+      ::TrackAxisValue(*blockRange_, tracking, state, value);
+      blockStarted_ = state.TrackingStarted;
+    }
+    if (inside()) {
+      blockInsideMin_ = blockRange_->Min();
+      blockInsideMax_ = blockRange_->Max();
+    } else {
+      blockInsideMin_ = 1;
+      blockInsideMax_ = 0;
+    }
     return;
   }
   FinishBlockTracking();
@@ -125,6 +142,8 @@ void TxPlotAxis::EndBlockTracking() {
 
 void TxPlotAxis::FinishBlockTracking() {
   if (!blockRange_) return;
+  blockInsideMin_ = 1;
+  blockInsideMax_ = 0;
   const double min = blockRange_->Min();
   const double span = blockRange_->Span();
   const bool started = blockStarted_;

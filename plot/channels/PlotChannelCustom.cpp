@@ -238,7 +238,7 @@ int TxPlotChannelCustom::AddPoint(bool null, bool empty, double x, double y) {
   // A point that is not a pair of finite numbers is kept (it breaks the trace) but has no
   // part in the running values or the tracking.
   if (!std::isfinite(x) || !std::isfinite(y)) {
-    DoChange();
+    PointsChanged();
     return index;
   }
 
@@ -270,8 +270,14 @@ int TxPlotChannelCustom::AddPoint(bool null, bool empty, double x, double y) {
       if (yAxisTrackingEnabled_ && YAxis() && !null && !empty) track(*YAxis(), y);
     }
   }
-  DoChange();
+  PointsChanged();
   return index;
+}
+
+void TxPlotChannelCustom::EndPointBlock() {
+  if (pointBlock_ == 0 || --pointBlock_ > 0 || !pointBlockChanged_) return;
+  pointBlockChanged_ = false;
+  DoChange();
 }
 
 void TxPlotChannelCustom::ResetRunningValues() {

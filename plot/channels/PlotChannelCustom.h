@@ -148,6 +148,10 @@ public:
   virtual int AddXY(double x, double y);
   // Appends a point, updates the running statistics, tracks the axes and notifies.
   int AddPoint(bool null, bool empty, double x, double y);
+  // Points appended between these notify once, when the outermost block ends (the same
+  // change the plot would have been told of at each point). Blocks nest.
+  void BeginPointBlock() { ++pointBlock_; }
+  void EndPointBlock();
   // Forgets every point and the running statistics; style, settings and axes stay.
   virtual void Clear();
   int Count() const { return data_->Count(); }
@@ -368,6 +372,14 @@ private:
   char logSeparator_ = '\t';  // the plot's separator when logging started
   std::string logFileName_;
   TPropVariant tag_;
+  int pointBlock_ = 0;
+  bool pointBlockChanged_ = false;
+  void PointsChanged() {
+    if (pointBlock_ > 0)
+      pointBlockChanged_ = true;
+    else
+      DoChange();
+  }
   int runningCount_ = 0;
   double runningXMin_ = kPlotNoMin, runningXMax_ = kPlotNoMax;
   long double runningXSum_ = 0;

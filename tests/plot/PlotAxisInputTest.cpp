@@ -137,7 +137,7 @@ TEST_F(PlotAxisInput, ABlockOfTrackedValuesEndsOnTheRangeOfTrackingThemOneByOne)
   for (const TxPlotTrackingStyle style : styles)
     for (const TxPlotAlignFirstStyle first : firsts)
       for (const bool log : {false, true})
-        for (const int variant : {0, 1, 2, 3}) {
+        for (const int variant : {0, 1, 2, 3, 4}) {
           const auto setUp = [&](TxPlotXAxis& x) {
             x.SetMinSpan(log ? 1 : -3, 7.5);
             if (log) x.SetScaleType(TxPlotScaleType::xpstLog10);
@@ -158,13 +158,19 @@ TEST_F(PlotAxisInput, ABlockOfTrackedValuesEndsOnTheRangeOfTrackingThemOneByOne)
           TxXYPlot single, block;
           setUp(*single.XAxis(0));
           setUp(*block.XAxis(0));
-          for (const double v : values) single.XAxis(0)->TrackAxisValue(v);
+          // Variant 4: a margin set halfway through the values (inside the block) applies to the
+          // values after it, those inside the range reached so far included.
+          const auto track = [&](TxPlotXAxis& x, std::size_t i) {
+            if (variant == 4 && i == values.size() / 2) x.SetTrackingMaxMargin(2.5);
+            x.TrackAxisValue(values[i]);
+          };
+          for (std::size_t i = 0; i < values.size(); ++i) track(*single.XAxis(0), i);
           int changes = 0;
           block.OnXAxisMinSpanChange = [&](int, double, double, double, double) { ++changes; };
           TxPlotXAxis& x = *block.XAxis(0);
           x.BeginBlockTracking();
           x.BeginBlockTracking();  // blocks nest
-          for (const double v : values) x.TrackAxisValue(v);
+          for (std::size_t i = 0; i < values.size(); ++i) track(x, i);
           x.EndBlockTracking();
           x.EndBlockTracking();
           const std::string name = std::to_string(style) + "/" + std::to_string(first) + (log ? "/log" : "/lin") +
@@ -172,7 +178,8 @@ TEST_F(PlotAxisInput, ABlockOfTrackedValuesEndsOnTheRangeOfTrackingThemOneByOne)
           EXPECT_EQ(x.Min(), single.XAxis(0)->Min()) << name;
           EXPECT_EQ(x.Span(), single.XAxis(0)->Span()) << name;
           EXPECT_EQ(x.TrackingStarted(), single.XAxis(0)->TrackingStarted()) << name;
-          const bool byValue = variant == 2 || style == xptsExpandCollapse || style == xptsExpandCollapseFast;
+          const bool byValue =
+              variant == 2 || variant == 4 || style == xptsExpandCollapse || style == xptsExpandCollapseFast;
           if (!byValue) {
             EXPECT_LE(changes, 1) << name;
           }
