@@ -69,7 +69,8 @@ class TxPlotAxisScale {
     // only goes to extended precision beyond the double's range), so it is rounded as a
     // double: the same pixel as rounding the long double, without the extended-precision
     // rounding's cost per point.
-    if (std::fabs(offset) < static_cast<long double>(kNearOffset)) return NearOffsetToPixel(static_cast<double>(offset));
+    if (std::fabs(offset) < static_cast<long double>(kNearOffset))
+      return NearOffsetToPixel(static_cast<double>(offset));
     return offset > 0 ? static_cast<int>(-kPixelLimit) : static_cast<int>(kPixelLimit);
   }
   // The pieces of ValueToPixel for a caller that maps many values: on a linear scale with a

@@ -322,7 +322,6 @@ void TxPlotChannelCustom::DrawTrace(TCanvas& canvas, bool axesReversed, TColor b
   thread_local std::vector<TPoint> runStore;
   std::vector<TPoint>& run = runStore;
   run.clear();
-  run.reserve(static_cast<std::size_t>(lastIndex - firstIndex) + 2);
   TPen runPen;
   // The gaps of a dashed or dotted pen show the plot's background.
   canvas.BkMode = bkOpaque;
