@@ -8,9 +8,7 @@
 
 namespace {
 
-constexpr double kTiny = 1e-300;
 constexpr double kHugeScale = 1e300;
-constexpr double kPixelLimit = 32000;
 
 // x rounded to the nearest integer, halves to even.
 double NearestScaleValue(double x) {
@@ -27,8 +25,8 @@ int BoundedGap(double gap) {
 }  // namespace
 
 bool TxPlotAxisScale::SetSpan(double value) {
-  value = std::clamp(value, kTiny, kHugeScale);
-  if (std::isnan(value)) value = kTiny;
+  value = std::clamp(value, kTinySpan, kHugeScale);
+  if (std::isnan(value)) value = kTinySpan;
   if (value == span_) return false;
   span_ = value;
   SetScaleExtent(extent_, horizontal_);
@@ -77,37 +75,13 @@ double TxPlotAxisScale::LogSpan() const {
   return span_ > 0 ? span_ : 1;
 }
 
-long double TxPlotAxisScale::ValueToOffset(double value) const {
-  if (startPixel_ == endPixel_ || span_ <= kTiny) return startPixel_ - (startPixel_ + endPixel_) / 2;
-  if (scaleType_ == TxPlotScaleType::xpstLog10) {
-    const double m = LogMin();
-    const double decades = Log10(m + LogSpan()) - Log10(m);
-    if (decades == 0) return startPixel_;
-    // A value of 0 or below lies below every positive one: as far down as the smallest.
-    const double logValue = value > 0 ? Log10(value) : Log10(std::numeric_limits<double>::denorm_min());
-    return (logValue - Log10(m)) * (startPixel_ - endPixel_) / decades;
-  }
-  const double offset = (value - min_) * pixelsPerUnit_;
-  if (std::isfinite(offset) || std::isnan(value)) return offset;
-  // Beyond the double's range: the same product in extended precision keeps its size.
-  return (static_cast<long double>(value) - min_) * pixelsPerUnit_;
-}
-
-int TxPlotAxisScale::OffsetToPixel(long double offset) const {
-  if (std::isnan(offset)) return startPixel_;
-  // An offset within reach of the screen is a double (ValueToOffset computes it as one and only
-  // goes to extended precision beyond the double's range), so it is rounded as a double: the same
-  // pixel as rounding the long double, without the extended-precision rounding's cost per point.
-  if (std::fabs(offset) < 1e15L) {
-    const double pixel = startPixel_ - std::nearbyint(static_cast<double>(offset));
-    return static_cast<int>(std::clamp(pixel, -kPixelLimit, kPixelLimit));
-  }
-  return offset > 0 ? static_cast<int>(-kPixelLimit) : static_cast<int>(kPixelLimit);
-}
-
-int TxPlotAxisScale::ValueToPixel(double value) const {
-  if (scaleType_ == TxPlotScaleType::xpstLog10 && value <= 0) value = 1;
-  return OffsetToPixel(ValueToOffset(value));
+long double TxPlotAxisScale::LogValueToOffset(double value) const {
+  const double m = LogMin();
+  const double decades = Log10(m + LogSpan()) - Log10(m);
+  if (decades == 0) return startPixel_;
+  // A value of 0 or below lies below every positive one: as far down as the smallest.
+  const double logValue = value > 0 ? Log10(value) : Log10(std::numeric_limits<double>::denorm_min());
+  return (logValue - Log10(m)) * (startPixel_ - endPixel_) / decades;
 }
 
 double TxPlotAxisScale::PixelToValue(int pixel) const { return PositionToValue(pixel); }

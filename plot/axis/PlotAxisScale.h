@@ -3,6 +3,9 @@
 // the scale extent is the rectangle whose ends along the axis carry Min and Max (swapped
 // with ReverseScale). Horizontal axes run left to right, vertical ones bottom to top. The
 // mapping follows Span and ReverseScale at once, not only at the next layout.
+#include <algorithm>
+#include <cmath>
+
 #include "Geometry.h"
 
 enum class TxPlotScaleType { xpstLinear, xpstLog10 };
@@ -40,15 +43,46 @@ class TxPlotAxisScale {
   int EndPixel() const { return endPixel_; }
   double PixelsPerUnit() const { return pixelsPerUnit_; }
 
-  int ValueToPixel(double value) const;
+  // The mapping of values to pixels is defined here, in the header: a trace maps every point
+  // through it, and a call for each would cost as much as the arithmetic.
+  int ValueToPixel(double value) const {
+    if (scaleType_ == TxPlotScaleType::xpstLog10 && value <= 0) value = 1;
+    return OffsetToPixel(ValueToOffset(value));
+  }
   // Where a value lies as ValueToPixel places it, before rounding and without limit: the
   // pixel is StartPixel() minus the offset rounded to the nearest integer, halves to even.
   // Linear in pixels on either scale type, so a straight line between two points is straight
   // in offsets too; where the double overflows the result is still its size (extended
   // precision). On a log10 scale a value of 0 or below lies beyond the smallest positive one.
-  long double ValueToOffset(double value) const;
+  long double ValueToOffset(double value) const {
+    if (!HasLength()) return startPixel_ - (startPixel_ + endPixel_) / 2;
+    if (scaleType_ == TxPlotScaleType::xpstLog10) return LogValueToOffset(value);
+    const double offset = LinearOffset(value);
+    if (std::isfinite(offset) || std::isnan(value)) return offset;
+    // Beyond the double's range: the same product in extended precision keeps its size.
+    return (static_cast<long double>(value) - min_) * pixelsPerUnit_;
+  }
   // StartPixel() - the offset rounded, within +-32000 pixels; StartPixel() for NaN.
-  int OffsetToPixel(long double offset) const;
+  int OffsetToPixel(long double offset) const {
+    if (std::isnan(offset)) return startPixel_;
+    // An offset within reach of the screen is a double (ValueToOffset computes it as one and
+    // only goes to extended precision beyond the double's range), so it is rounded as a
+    // double: the same pixel as rounding the long double, without the extended-precision
+    // rounding's cost per point.
+    if (std::fabs(offset) < static_cast<long double>(kNearOffset))
+      return NearOffsetToPixel(static_cast<double>(offset));
+    return offset > 0 ? static_cast<int>(-kPixelLimit) : static_cast<int>(kPixelLimit);
+  }
+  // The pieces of ValueToPixel for a caller that maps many values: on a linear scale with a
+  // length, a value's offset is LinearOffset(value), and a pixel whose offset IsNearOffset is
+  // NearOffsetToPixel(offset); what is not near (too far, infinite, NaN) goes to ValueToPixel.
+  bool MapsLinearly() const { return HasLength() && scaleType_ == TxPlotScaleType::xpstLinear; }
+  double LinearOffset(double value) const { return (value - min_) * pixelsPerUnit_; }
+  static bool IsNearOffset(double offset) { return std::fabs(offset) < kNearOffset; }
+  int NearOffsetToPixel(double offset) const {
+    const double pixel = startPixel_ - std::nearbyint(offset);
+    return static_cast<int>(std::clamp(pixel, -kPixelLimit, kPixelLimit));
+  }
   double PixelToValue(int pixel) const;
   // The value at a position along the scale extent that need not be a whole pixel.
   double PositionToValue(double position) const;
@@ -82,6 +116,17 @@ class TxPlotAxisScale {
                                  bool stackedAfter, int gap);
 
  private:
+  // The smallest span SetSpan keeps.
+  static constexpr double kTinySpan = 1e-300;
+  // How far from the origin OffsetToPixel places a pixel at most.
+  static constexpr double kPixelLimit = 32000;
+  // Offsets below this size are rounded as doubles.
+  static constexpr double kNearOffset = 1e15;
+
+  // The extent has two ends and the span is above the smallest.
+  bool HasLength() const { return !(startPixel_ == endPixel_ || span_ <= kTinySpan); }
+  // ValueToOffset on a log10 scale with a length.
+  long double LogValueToOffset(double value) const;
   // Min and Span as a log10 scale maps them: 1 for a value of 0 or below.
   double LogMin() const;
   double LogSpan() const;

@@ -15,6 +15,10 @@ namespace {
 // A trace width of 1 is drawn as the thinnest pen (0); any other width as it is.
 int TracePenWidth(int width) { return width == 1 ? 0 : width; }
 
+bool SameTracePen(const TPen& a, const TPen& b) {
+  return a.Color == b.Color && a.Style == b.Style && a.Width == b.Width;
+}
+
 struct Pt {
   double X, Y;
 };
@@ -302,15 +306,21 @@ void TxPlotChannelCustom::DrawMarker(TCanvas& canvas, int index, TColor backgrou
 
 void TxPlotChannelCustom::DrawTrace(TCanvas& canvas, bool axesReversed, TColor backgroundColor) const {
   if (!traceVisible_ || !HasAxes()) return;
-  canvas.Pen.Color = Color();
-  canvas.Pen.Style = static_cast<TPenStyle>(TraceLineStyle());
-  canvas.Pen.Width = TracePenWidth(TraceLineWidth());
+  TPen channelPen;
+  channelPen.Color = Color();
+  channelPen.Style = static_cast<TPenStyle>(TraceLineStyle());
+  channelPen.Width = TracePenWidth(TraceLineWidth());
+  canvas.Pen.Color = channelPen.Color;
+  canvas.Pen.Style = channelPen.Style;
+  canvas.Pen.Width = channelPen.Width;
   canvas.Brush.Style = bsClear;
-  if (LastVisibleIndex() <= FirstVisibleIndex()) return;
+  const int firstIndex = FirstVisibleIndex(), lastIndex = LastVisibleIndex();
+  if (lastIndex <= firstIndex) return;
   // Segments that continue one another in the same pen are drawn as one polyline: the same
   // pixels as one two-point polyline each, in far fewer calls.
   // The point list is kept from paint to paint (a trace of many points would regrow it each time).
-  thread_local std::vector<TPoint> run;
+  thread_local std::vector<TPoint> runStore;
+  std::vector<TPoint>& run = runStore;
   run.clear();
   TPen runPen;
   // The gaps of a dashed or dotted pen show the plot's background.
@@ -329,73 +339,103 @@ void TxPlotChannelCustom::DrawTrace(TCanvas& canvas, bool axesReversed, TColor b
     }
     run.clear();
   };
+  // Each segment in its point's pen; a store without a pen per point gives every point the
+  // channel's.
+  const TxPlotDataCustomList& data = Data();
+  const bool penPerPoint = data.KeepsTraceAttributesPerPoint();
+  const auto penAt = [&](int i) {
+    if (!penPerPoint) return channelPen;
+    TPen pen;
+    pen.Color = PointTraceColor(i);
+    pen.Style = static_cast<TPenStyle>(PointTraceLineStyle(i));
+    pen.Width = TracePenWidth(PointTraceLineWidth(i));
+    return pen;
+  };
   // Each point is mapped once: a segment whose ends both lie within the axes' ranges (without
   // ClipToAxes: X within its range, Y within what the canvas draws) needs no clipping, and its
   // ends are the two points as mapped (what ClipSegment would give for it); any other segment
   // goes through ClipSegment.
-  const TxPlotXAxis& xAxis = *XAxis();
-  const TxPlotYAxis& yAxis = *YAxis();
-  const double xMin = xAxis.Min(), xMax = xAxis.Max(), yMin = yAxis.Min(), yMax = yAxis.Max();
+  // Copies of the scales, which nothing a paint does changes: the compiler may keep what they
+  // hold in registers over the whole loop.
+  const TxPlotAxisScale xScale = XAxis()->Scale();
+  const TxPlotAxisScale yScale = YAxis()->Scale();
+  const double xMin = xScale.Min(), xMax = xScale.Max(), yMin = yScale.Min(), yMax = yScale.Max();
   const bool clipY = clipToAxes_;
+  // On a linear scale a value's offset is a double near the origin: mapped by the scale's
+  // own steps for it, else by its general mapping.
+  const bool xLinear = xScale.MapsLinearly(), yLinear = yScale.MapsLinearly();
+  const auto xPixel = [&](double x) {
+    if (xLinear) {
+      const double offset = xScale.LinearOffset(x);
+      if (TxPlotAxisScale::IsNearOffset(offset)) return xScale.NearOffsetToPixel(offset);
+    }
+    return xScale.ValueToPixel(x);
+  };
   struct Mapped {
     bool inRange = false;  // needs no clipping
     bool onScale = false;  // both pixels within the axes' extents (asked only with clipY)
     TPoint at;
   };
-  const TxPlotAxisScale& yScale = yAxis.Scale();
   const auto map = [&](double x, double y) {
     Mapped m;
     if (!(x >= xMin && x <= xMax) || (clipY && !(y >= yMin && y <= yMax))) return m;
-    const long double yOffset = yScale.ValueToOffset(y);
+    const double yNear = yLinear ? yScale.LinearOffset(y) : 0;
+    const bool yIsNear = yLinear && TxPlotAxisScale::IsNearOffset(yNear);
+    const long double yOffset = yIsNear ? yNear : yScale.ValueToOffset(y);
     // Without ClipToAxes a point beyond what the canvas draws is placed by clipping.
     if (!clipY && !(std::fabs(yScale.StartPixel() - yOffset) < 32000)) return m;
     m.inRange = true;
-    const int px = xAxis.ValueToPixel(x), py = yScale.OffsetToPixel(yOffset);
-    m.onScale = !clipY || (xAxis.IsPixelOnScale(px) && yAxis.IsPixelOnScale(py));
+    const int px = xPixel(x), py = yIsNear ? yScale.NearOffsetToPixel(yNear) : yScale.OffsetToPixel(yOffset);
+    m.onScale = !clipY || (xScale.IsPixelOnScale(px) && yScale.IsPixelOnScale(py));
     m.at = axesReversed ? TPoint{py, px} : TPoint{px, py};
     return m;
   };
   bool joined = false;
   double lastX = 0, lastY = 0;
   Mapped last;
-  for (int i = FirstVisibleIndex(); i <= LastVisibleIndex(); ++i) {
-    const TxPlotDataPoint p = GetPoint(i);
-    if (p.Empty) continue;
-    // A coordinate that is not a finite number has no place on the axes: a gap, as Null.
-    if (p.Null || !std::isfinite(p.X) || !std::isfinite(p.Y)) {
-      joined = false;
-      continue;
-    }
-    const Mapped here = map(p.X, p.Y);
-    if (joined) {
-      TPen pen;
-      pen.Color = PointTraceColor(i);
-      pen.Style = static_cast<TPenStyle>(PointTraceLineStyle(i));
-      pen.Width = TracePenWidth(PointTraceLineWidth(i));
-      TPoint from, to;
-      bool drawn;
-      if (last.inRange && here.inRange) {
-        drawn = last.onScale && here.onScale;
-        from = last.at;
-        to = here.at;
-      } else {
-        drawn = ClipSegment(axesReversed, lastX, lastY, p.X, p.Y, false, from, to);
+  // The points are read a stretch at a time.
+  constexpr int kStretch = 256;
+  TxPlotDataPoint points[kStretch];
+  for (int first = firstIndex;;) {
+    const int count = std::min(kStretch, lastIndex - first + 1);
+    data.GetPoints(first, count, points);
+    for (int k = 0; k < count; ++k) {
+      const int i = first + k;
+      const TxPlotDataPoint& p = points[k];
+      if (p.Empty) continue;
+      // A coordinate that is not a finite number has no place on the axes: a gap, as Null.
+      if (p.Null || !std::isfinite(p.X) || !std::isfinite(p.Y)) {
+        joined = false;
+        continue;
       }
-      if (!drawn) {
-        flush();
-      } else if (!run.empty() && run.back() == from && pen.Color == runPen.Color && pen.Style == runPen.Style &&
-                 pen.Width == runPen.Width) {
-        if (!(to == run.back())) run.push_back(to);
-      } else {
-        flush();
-        run = {from, to};
-        runPen = pen;
+      const Mapped here = map(p.X, p.Y);
+      if (joined) {
+        TPoint from, to;
+        bool drawn;
+        if (last.inRange && here.inRange) {
+          drawn = last.onScale && here.onScale;
+          from = last.at;
+          to = here.at;
+        } else {
+          drawn = ClipSegment(axesReversed, lastX, lastY, p.X, p.Y, false, from, to);
+        }
+        if (!drawn) {
+          flush();
+        } else if (!run.empty() && run.back() == from && (!penPerPoint || SameTracePen(penAt(i), runPen))) {
+          if (!(to == run.back())) run.push_back(to);
+        } else {
+          flush();
+          run = {from, to};
+          runPen = penAt(i);
+        }
       }
+      joined = true;
+      lastX = p.X;
+      lastY = p.Y;
+      last = here;
     }
-    joined = true;
-    lastX = p.X;
-    lastY = p.Y;
-    last = here;
+    if (count == lastIndex - first + 1) break;
+    first += count;
   }
   flush();
   canvas.Brush.Style = bsClear;

@@ -83,6 +83,10 @@ void TxPlotDataCustomList::Grow() {
   SetCapacity(static_cast<int>(next));
 }
 
+void TxPlotDataCustomList::GetPoints(int first, int count, TxPlotDataPoint* out) const {
+  for (int k = 0; k < count; ++k) out[k] = GetPoint(first + k);
+}
+
 int TxPlotDataCustomList::MapIndex(int index) const {
   if (index < 0 || index >= count_) throw Exception("Index out of Bounds");
   if (head_ == 0) return index;

@@ -74,6 +74,12 @@ public:
   // Removes the N oldest points; N outside 0..Count()-1 raises the store's message.
   virtual void DeleteFirst(int n);
   virtual TxPlotDataPoint GetPoint(int index) const = 0;
+  // Points first to first + count - 1 into out, each as GetPoint reads it (and the same
+  // exception for an index outside the points): a stretch in one call.
+  virtual void GetPoints(int first, int count, TxPlotDataPoint* out) const;
+  // Whether the store keeps the trace's attributes (Color, TraceLineStyle, TraceLineWidth)
+  // per point; when not, every point answers with those of Attributes.
+  virtual bool KeepsTraceAttributesPerPoint() const { return false; }
 
   // Capacity + Capacity div 4 above 64 records, + 16 from 9 to 64, + 4 up to 8.
   void Grow();

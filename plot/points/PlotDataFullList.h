@@ -36,6 +36,7 @@ public:
   int Add(bool null, bool empty, double x, double y) override;
   void DeleteFirst(int n) override;
   TxPlotDataPoint GetPoint(int index) const override;
+  bool KeepsTraceAttributesPerPoint() const override { return true; }
 
   struct Record {
     double X;

@@ -63,3 +63,15 @@ TxPlotDataPoint TxPlotDataNullList::GetPoint(int index) const {
   const Record& r = At(index);
   return {r.X, r.Y, (r.Flags & kEmpty) != 0, (r.Flags & kNull) != 0};
 }
+
+void TxPlotDataNullList::GetPoints(int first, int count, TxPlotDataPoint* out) const {
+  if (count <= 0) return;
+  int place = MapIndex(first);
+  if (count > count_ - first) MapIndex(count_);  // a stretch past the last point raises as GetPoint would
+  const Record* records = RecordAt<Record>(0);
+  for (int k = 0; k < count; ++k) {
+    const Record& r = records[place];
+    out[k] = {r.X, r.Y, (r.Flags & kEmpty) != 0, (r.Flags & kNull) != 0};
+    if (++place == count_) place = 0;
+  }
+}

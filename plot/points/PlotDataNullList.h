@@ -26,6 +26,8 @@ public:
   // New points take their marker visibility and style from the channel's attributes.
   int Add(bool null, bool empty, double x, double y) override;
   TxPlotDataPoint GetPoint(int index) const override;
+  // Straight from the records, following a wrapped ring.
+  void GetPoints(int first, int count, TxPlotDataPoint* out) const override;
 
   struct Record {
     double X;

@@ -103,6 +103,47 @@ TEST(PlotAxisScale, LogMappingTreatsNonPositiveValuesAsOne) {
   EXPECT_EQ(scale.ValueToPixel(1e-300), -32000);
 }
 
+// The steps a caller mapping many values takes: a linear scale with a length maps a value
+// whose offset is near by them to the pixel ValueToPixel gives; a scale without a length or
+// on log10 does not map linearly, and far or infinite offsets are not near.
+TEST(PlotAxisScale, TheLinearStepsGiveValueToPixelForNearOffsets) {
+  struct Case {
+    const char* name;
+    double min, span;
+    int left, right;
+    bool reverse, log, linear;
+  };
+  const Case cases[] = {
+      {"plain", 0, 10, 40, 440, false, false, true},
+      {"reversed", -3, 0.7, 40, 440, true, false, true},
+      {"wide span", -1e12, 3e12, 0, 1000, false, false, true},
+      {"no extent", 0, 10, 40, 40, false, false, false},
+      {"log10", 1, 1000, 40, 440, false, true, false},
+  };
+  const double values[] = {-1e300, -2e9, -7.25, -0.5, 0, 1e-300, 0.125, 2.5, 3.3333333333333335, 9.99, 10, 11.0625,
+                           5e8, 1e17, 1.7e308, INFINITY};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TxPlotAxisScale scale = Horizontal(c.min, c.span, c.left, c.right);
+    scale.SetReverseScale(c.reverse);
+    if (c.log) scale.SetScaleType(TxPlotScaleType::xpstLog10);
+    EXPECT_EQ(scale.MapsLinearly(), c.linear);
+    if (!c.linear) continue;
+    int near = 0;
+    for (double v : values) {
+      const double offset = scale.LinearOffset(v);
+      if (!TxPlotAxisScale::IsNearOffset(offset)) {
+        EXPECT_TRUE(!std::isfinite(offset) || std::fabs(offset) >= 1e15) << v;
+        continue;
+      }
+      ++near;
+      EXPECT_EQ(static_cast<long double>(offset), scale.ValueToOffset(v)) << v;
+      EXPECT_EQ(scale.NearOffsetToPixel(offset), scale.ValueToPixel(v)) << v;
+    }
+    EXPECT_GT(near, 5);
+  }
+}
+
 TEST(PlotAxisScale, PercentToValue) {
   TxPlotAxisScale scale = Horizontal(0, 100, 0, 200);
   EXPECT_DOUBLE_EQ(scale.PercentToValue(0.25, 0, 100), 25);

@@ -332,6 +332,118 @@ TEST_F(ChannelDrawing, ATraceDrawsTheSegmentsOfClippingEachPairOfPoints) {
     }
 }
 
+// The trace reads its points a stretch at a time and maps them on linear scales by the
+// scales' steps for a near offset. On every store (a wrapped ring read across its end, a pen
+// kept per point), on log and reversed scales, clipped in Y and not, its segments must be
+// those of clipping each pair of points as the store gives them one by one, each segment in
+// its second point's pen. Drawn dashed so that every segment comes as it is.
+TEST_F(ChannelDrawing, EveryStoreAndScaleDrawsTheSegmentsOfClippingEachPairInItsPointsPen) {
+  struct Case {
+    const char* name;
+    TxPlotDataStyle style;
+    int ring;  // 0: a growing list
+    bool log, reverse;
+  };
+  const Case cases[] = {
+      {"standard", xpdsStandard, 0, false, false},
+      {"standard ring, wrapped", xpdsStandard, 15000, false, false},
+      {"compact ring, wrapped", xpdsCompact, 15000, false, false},
+      {"full-feature ring, wrapped", xpdsFullFeature, 15000, false, false},
+      {"log scales", xpdsStandard, 0, true, false},
+      {"reversed scales, wrapped ring", xpdsStandard, 15000, false, true},
+      {"reversed log scales, full feature", xpdsFullFeature, 0, true, true},
+  };
+  struct Drawn {
+    std::array<int, 4> ends;
+    TColor color;
+    TPenStyle style;
+    int width;
+    bool operator==(const Drawn&) const = default;
+  };
+  // The segments of polylines that cover any pixel (a zero-length one covers none).
+  const auto segments = [](const std::vector<TCanvasCall>& lines) {
+    std::vector<Drawn> out;
+    for (const TCanvasCall& line : lines)
+      for (std::size_t i = 0; i + 3 < line.Args.size(); i += 2) {
+        const std::array<int, 4> s{line.Args[i], line.Args[i + 1], line.Args[i + 2], line.Args[i + 3]};
+        if (s[0] != s[2] || s[1] != s[3]) out.push_back({s, line.Pen.Color, line.Pen.Style, line.Pen.Width});
+      }
+    return out;
+  };
+  plot.DisableAllTracking();
+  TxXYPlotChannel& c = Channel();
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    c.Clear();
+    c.SetDataStyle(k.style);
+    c.SetRingBufferSize(k.ring);
+    c.SetTraceLineStyle(xplsDash);
+    for (TxPlotAxis* axis : {static_cast<TxPlotAxis*>(&X()), static_cast<TxPlotAxis*>(&Y())}) {
+      axis->SetScaleType(k.log ? TxPlotScaleType::xpstLog10 : TxPlotScaleType::xpstLinear);
+      axis->SetReverseScale(k.reverse);
+    }
+    if (k.log)
+      LayOut(0.5, 10, 0.5, 10);
+    else
+      LayOut(0, 10, 0, 10);
+    unsigned seed = 4242;
+    const auto next = [&seed] {
+      seed = seed * 1103515245u + 12345u;
+      return static_cast<double>((seed >> 8) % 100000) / 100000.0;
+    };
+    for (int i = 0; i < 20000; ++i) {
+      if (i % 300 == 0) {
+        c.SetColor(i % 600 == 0 ? clLime : clAqua);
+        c.SetTraceLineWidth(i % 900 == 0 ? 2 : 3);
+      }
+      // From -1 to 11, now and then back.
+      const double x = -1 + 12.0 * i / 20000 + (next() - 0.5) * 0.05;
+      const double y = 5 + 7 * std::sin(i * 0.01) + (next() - 0.5) * (i % 1000 < 20 ? 8 : 0.5);
+      c.AddPoint(i % 1499 == 0, i % 1201 == 0, x, i % 997 == 0 ? std::numeric_limits<double>::quiet_NaN() : y);
+    }
+    ASSERT_EQ(c.Count(), k.ring > 0 ? k.ring : 20000);
+    for (const bool clip : {false, true}) {
+      c.SetClipToAxes(clip);
+      canvas.Clear();
+      c.PrepareDraw(canvas);
+      ASSERT_TRUE(c.Drawable());
+      ASSERT_EQ(c.FirstVisibleIndex(), 0);
+      c.DrawTrace(canvas, false, clNavy);
+      const std::vector<Drawn> drawn = segments(canvas.CallsNamed("Polyline"));
+
+      TRecordingCanvas each;
+      std::vector<TCanvasCall> lines;
+      bool joined = false;
+      TxPlotDataPoint last;
+      for (int i = 0; i < c.Count(); ++i) {
+        const TxPlotDataPoint p = c.GetPoint(i);
+        if (p.Empty) continue;
+        if (p.Null || !std::isfinite(p.X) || !std::isfinite(p.Y)) {
+          joined = false;
+          continue;
+        }
+        if (joined) {
+          each.Clear();
+          each.Pen.Color = c.PointTraceColor(i);
+          each.Pen.Style = static_cast<TPenStyle>(c.PointTraceLineStyle(i));
+          each.Pen.Width = c.PointTraceLineWidth(i);
+          c.DrawLine(each, false, last.X, last.Y, p.X, p.Y, false);
+          for (TCanvasCall line : each.CallsNamed("Polyline")) {
+            if (last.X > p.X) line.Args = {line.Args[2], line.Args[3], line.Args[0], line.Args[1]};
+            lines.push_back(line);
+          }
+        }
+        joined = true;
+        last = p;
+      }
+      const std::vector<Drawn> expected = segments(lines);
+      ASSERT_GT(expected.size(), 1000u) << "clip " << clip;
+      EXPECT_TRUE(drawn == expected) << "clip " << clip << ": " << drawn.size() << " segments drawn, "
+                                     << expected.size() << " expected";
+    }
+  }
+}
+
 // A dense trace in a one-pixel solid pen joins the points within each pixel column and must
 // paint exactly the pixels of drawing every clipped segment on its own: 10^5 noisy readings
 // (many to a column, with bursts, gaps and stretches beyond both axes' ranges) drawn both ways

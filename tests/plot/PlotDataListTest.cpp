@@ -182,6 +182,36 @@ TEST(PlotDataList, IndexesOutsideTheListAreRefused) {
   }
 }
 
+// A stretch read in one call is each point as GetPoint reads it, across the end of a wrapped
+// ring too; a stretch reaching outside the points raises as GetPoint does.
+TEST(PlotDataList, AStretchOfPointsReadsAsEachPointAlone) {
+  for (const StoreKind& kind : AllStores())
+    for (const int ring : {0, 7}) {
+      SCOPED_TRACE(kind.name + (ring ? ", wrapped ring" : ""));
+      auto list = kind.make();
+      list->SetRingBufferSize(ring);
+      for (int i = 0; i < 11; ++i) list->Add(i % 4 == 1, i % 3 == 2, i + 0.5, -i * 2.0);
+      ASSERT_EQ(list->Head() != 0, ring != 0);
+      const struct {
+        int first, count;
+      } stretches[] = {{0, list->Count()}, {1, 3}, {2, list->Count() - 2}, {list->Count() - 1, 1}, {3, 0}};
+      for (const auto& s : stretches) {
+        std::vector<TxPlotDataPoint> got(static_cast<std::size_t>(s.count) + 1, TxPlotDataPoint{-7, -7, true, true});
+        list->GetPoints(s.first, s.count, got.data());
+        for (int k = 0; k < s.count; ++k) {
+          const TxPlotDataPoint one = list->GetPoint(s.first + k);
+          const TxPlotDataPoint& p = got[static_cast<std::size_t>(k)];
+          EXPECT_TRUE(p.X == one.X && p.Y == one.Y && p.Empty == one.Empty && p.Null == one.Null)
+              << s.first << "+" << k;
+        }
+        EXPECT_EQ(got.back().X, -7) << "nothing written past the stretch";
+      }
+      TxPlotDataPoint out[4];
+      EXPECT_EQ(MessageOf([&] { list->GetPoints(-1, 2, out); }), "Index out of Bounds");
+      EXPECT_EQ(MessageOf([&] { list->GetPoints(list->Count() - 2, 3, out); }), "Index out of Bounds");
+    }
+}
+
 TEST(PlotDataList, SetCapacityCutsTheCountAndKeepsTheFirstPoints) {
   TxPlotDataFullList list;
   AddXs(list, {1, 2, 3, 4, 5});
@@ -236,6 +266,9 @@ TEST(PlotDataList, ChannelColourReachesExistingPointsOnlyWithoutPerPointAttribut
     list->Attributes.Color = clBlue;
     list->Add(false, false, 2, 2);
   }
+  EXPECT_FALSE(nullList.KeepsTraceAttributesPerPoint());
+  EXPECT_FALSE(TxPlotDataCompactList().KeepsTraceAttributesPerPoint());
+  EXPECT_TRUE(fullList.KeepsTraceAttributesPerPoint());
   EXPECT_EQ(nullList.GetColor(0), clBlue);
   EXPECT_EQ(nullList.GetColor(1), clBlue);
   EXPECT_EQ(fullList.GetColor(0), clRed);
