@@ -275,13 +275,15 @@ void TDataSet::LoadFromFile(const std::string& fileName) {
       bool numeric;  // text or binary data there is refused
       bool floats;   // a float is stored as it is
       bool ints;     // an integer is stored as it is
+      bool bools;    // an integer is stored as true or false
     };
     std::vector<ColumnReading> reading(static_cast<std::size_t>(n));
     const auto readingOf = [&store](int i) {
       const TColKind kind = store.Columns[i].Kind;
       const TColKind declared = KindOfFieldType(store.Columns[i].Type);
       return ColumnReading{declared != TColKind::Text && declared != TColKind::Any,
-                           kind == TColKind::Float || kind == TColKind::DateTime, kind == TColKind::Int};
+                           kind == TColKind::Float || kind == TColKind::DateTime, kind == TColKind::Int,
+                           kind == TColKind::Bool};
     };
     for (int i = 0; i < n; ++i) reading[i] = readingOf(i);
     sqlite3_stmt* h = rows.Handle();
@@ -313,8 +315,9 @@ void TDataSet::LoadFromFile(const std::string& fileName) {
             }
             break;
           case SQLITE_INTEGER:
-            if (reading[i].ints) {
-              c.Ints[row] = sqlite3_value_int64(cell);
+            if (reading[i].ints || reading[i].bools) {
+              const std::int64_t value = sqlite3_value_int64(cell);
+              c.Ints[row] = reading[i].bools ? value != 0 : value;
               c.Nulls[row] = 0;
             } else {
               store.SetInteger(row, i, sqlite3_value_int64(cell));
