@@ -346,6 +346,8 @@ private:
            trackingMinMargin_ == 0 && trackingMaxMargin_ == 0 && trackingSpanMinimum_ == 0;
   }
   void TrackAxisValueStep(double value);
+  // The interval becomes the block's range (kept) or empty.
+  void KeepBlockInterval(bool kept);
   void FinishBlockTracking();
   TRect hitRect_;
   int requiredThickness_ = 0;

@@ -97,8 +97,7 @@ void TxPlotAxis::TrackAxisValueStep(double value) {
   if (value > blockInsideMax_ && blockInsideMin_ <= blockInsideMax_ && trackingStyle_ == xptsScaleMinMax &&
       BlockStepNeedsOnlyTheRange()) {
     blockRange_->SetMinSpan(blockInsideMin_, value - blockInsideMin_);
-    blockInsideMin_ = blockRange_->Min();
-    blockInsideMax_ = blockRange_->Max();
+    KeepBlockInterval(true);
     return;
   }
   const TxAxisTracking tracking = TrackingSettings();
@@ -120,19 +119,18 @@ void TxPlotAxis::TrackAxisValueStep(double value) {
       ::TrackAxisValue(*blockRange_, tracking, state, value);
       blockStarted_ = state.TrackingStarted;
     }
-    if (inside()) {
-      blockInsideMin_ = blockRange_->Min();
-      blockInsideMax_ = blockRange_->Max();
-    } else {
-      blockInsideMin_ = 1;
-      blockInsideMax_ = 0;
-    }
+    KeepBlockInterval(inside());
     return;
   }
   FinishBlockTracking();
   TxAxisTrackingState state{trackingStarted_, MajorIncrement(), MinorIncrement()};
   ::TrackAxisValue(*this, tracking, state, value);
   trackingStarted_ = state.TrackingStarted;
+}
+
+void TxPlotAxis::KeepBlockInterval(bool kept) {
+  blockInsideMin_ = kept ? blockRange_->Min() : 1;
+  blockInsideMax_ = kept ? blockRange_->Max() : 0;
 }
 
 void TxPlotAxis::EndBlockTracking() {
@@ -142,8 +140,7 @@ void TxPlotAxis::EndBlockTracking() {
 
 void TxPlotAxis::FinishBlockTracking() {
   if (!blockRange_) return;
-  blockInsideMin_ = 1;
-  blockInsideMax_ = 0;
+  KeepBlockInterval(false);
   const double min = blockRange_->Min();
   const double span = blockRange_->Span();
   const bool started = blockStarted_;

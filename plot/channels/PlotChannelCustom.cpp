@@ -355,20 +355,13 @@ double TxPlotChannelCustom::YMin() {
 
 TxPlotChannelCustom::TxExtents TxPlotChannelCustom::Extents(bool withY) {
   TxExtents e{kPlotNoMin, kPlotNoMax, kPlotNoMin, kPlotNoMax};
-  // The points are read a stretch at a time.
-  constexpr int kStretch = 256;
-  TxPlotDataPoint points[kStretch];
-  for (int first = 0, n = Count(); first < n; first += kStretch) {
-    const int count = std::min(kStretch, n - first);
-    data_->GetPoints(first, count, points);
-    for (int k = 0; k < count; ++k)
-      if (const TxPlotDataPoint& p = points[k]; Valid(p)) {
-        e.XMin = std::min(e.XMin, p.X);
-        e.XMax = std::max(e.XMax, p.X);
-        e.YMin = std::min(e.YMin, p.Y);
-        e.YMax = std::max(e.YMax, p.Y);
-      }
-  }
+  data_->ForEachPoint(0, Count() - 1, [&e](int, const TxPlotDataPoint& p) {
+    if (!Valid(p)) return;
+    e.XMin = std::min(e.XMin, p.X);
+    e.XMax = std::max(e.XMax, p.X);
+    e.YMin = std::min(e.YMin, p.Y);
+    e.YMax = std::max(e.YMax, p.Y);
+  });
   runningXMin_ = e.XMin;
   runningXMax_ = e.XMax;
   if (withY) {

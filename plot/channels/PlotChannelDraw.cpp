@@ -393,7 +393,9 @@ void TxPlotChannelCustom::DrawTrace(TCanvas& canvas, bool axesReversed, TColor b
   bool joined = false;
   double lastX = 0, lastY = 0;
   Mapped last;
-  // The points are read a stretch at a time.
+  // The points are read a stretch at a time (as ForEachPoint reads them; written out here, the
+  // loop's state stays in registers, which a visiting lambda's references cost a twentieth of
+  // the paint).
   constexpr int kStretch = 256;
   TxPlotDataPoint points[kStretch];
   for (int first = firstIndex;;) {

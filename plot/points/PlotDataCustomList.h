@@ -77,6 +77,18 @@ public:
   // Points first to first + count - 1 into out, each as GetPoint reads it (and the same
   // exception for an index outside the points): a stretch in one call.
   virtual void GetPoints(int first, int count, TxPlotDataPoint* out) const;
+  // Calls visit(index, point) for the points first to last in order, read a stretch at a time
+  // (GetPoints): the way to walk many points.
+  template <typename Visit>
+  void ForEachPoint(int first, int last, Visit&& visit) const {
+    constexpr int kStretch = 256;
+    TxPlotDataPoint points[kStretch];
+    for (int at = first; at <= last; at += kStretch) {
+      const int count = last - at + 1 < kStretch ? last - at + 1 : kStretch;
+      GetPoints(at, count, points);
+      for (int k = 0; k < count; ++k) visit(at + k, static_cast<const TxPlotDataPoint&>(points[k]));
+    }
+  }
   // Whether the store keeps the trace's attributes (Color, TraceLineStyle, TraceLineWidth)
   // per point; when not, every point answers with those of Attributes.
   virtual bool KeepsTraceAttributesPerPoint() const { return false; }

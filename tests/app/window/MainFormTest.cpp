@@ -392,11 +392,9 @@ TEST_F(MainFormTest, AReportOfResultsThatWereNotStoredIsRefused) {
   ASSERT_TRUE(view && exportItem);
   const int id = AddFlowFunctionDataSet(module->SX_Connect);
   // The data disk is full: no analysis result reaches the database.
-  for (const char* table : {"Consolidation Loci", "Vuzi Curves", "Densities", "Displacements", "Wall Angles"})
-    for (const char* change : {"INSERT", "UPDATE", "DELETE"})
-      module->SX_Connect.ExecuteRaw(std::string("CREATE TRIGGER \"full ") + change + " " + table + "\" BEFORE " +
-                                    change + " ON \"" + table +
-                                    "\" BEGIN SELECT RAISE(FAIL, 'database or disk is full'); END");
+  FullDiskTriggers full(module->SX_Connect,
+                        {"Consolidation Loci", "Vuzi Curves", "Densities", "Displacements", "Wall Angles"}, "",
+                        {"INSERT", "UPDATE", "DELETE"});
   OpenDataSet(id);
   dialogs.Clear();
   form->Reports()->Commands().Preview = false;
@@ -433,8 +431,7 @@ TEST_F(MainFormTest, AStatisticsReportOfARunThatWasNotStoredIsRefused) {
   ASSERT_TRUE(view);
   form->Reports()->StatisticsCommands().Preview = false;
   // The disk fills while the second data set's rows are written (statistics slot 10).
-  db.ExecuteRaw("CREATE TRIGGER \"full\" BEFORE INSERT ON \"Consolidation Loci\" WHEN NEW.DataNo = 10 "
-                "BEGIN SELECT RAISE(FAIL, 'database or disk is full'); END");
+  FullDiskTriggers full(db, {"Consolidation Loci"}, "NEW.DataNo = 10", {"INSERT"});
   dialogs.Clear();
   view->click();
   const std::vector<std::string> shown = dialogs.Messages();

@@ -75,7 +75,11 @@ TEST(XlsFileReplace, AnExportFailingHalfWayKeepsTheFileItWasReplacing) {
 // an existing name: the linked file keeps its bytes; the sheet replaces the earlier one with its
 // permissions.
 TEST(XlsFileReplace, AnExportWritesNoFileLyingBesideItsOwnAndKeepsItsPermissions) {
-  const mode_t savedUmask = ::umask(022);
+  // The umask is given back however the test ends.
+  struct Umask {
+    mode_t saved = ::umask(022);
+    ~Umask() { ::umask(saved); }
+  } umaskKept;
   const fs::path dir = testsupport::MakePrivateTempFolder("sx-xls-planted");
   const std::string file = (dir / "Results.XLS").string();
   const std::string rawData = (dir / "Limestone_L-7_2.RAW").string();
@@ -93,7 +97,6 @@ TEST(XlsFileReplace, AnExportWritesNoFileLyingBesideItsOwnAndKeepsItsPermissions
   struct stat st {};
   ASSERT_EQ(0, ::stat(file.c_str(), &st));
   EXPECT_EQ(st.st_mode & 07777, 0640u);
-  ::umask(savedUmask);
   fs::remove_all(dir);
 }
 
