@@ -1,11 +1,15 @@
 // The plot configuration file loaded from files of 1 to 10 MB (a saved plot whose own lines
 // are followed by short lines of names no property has, as a damaged or foreign file holds them),
-// next to reading the same file into its list of lines; and files whose counts ask for more
-// objects than a plot shows, which are refused.
+// next to reading the same file into its list of lines; 10 MB files of other damage (bare line
+// breaks, lines of "=" alone, deeply dotted names) against their own reading; files whose counts
+// ask for more objects than a plot shows, which are refused; and the paint of a plot loaded with
+// every ranged number at its highest or lowest, next to a default plot's.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <memory>
 #include <fstream>
 #include <string>
 #include <utility>
@@ -13,6 +17,8 @@
 #include "BenchApplication.h"
 #include "PlotAnnotation.h"
 #include "PlotComponent.h"
+#include "PlotPropertyRanges.h"
+#include "FloatFormat.h"
 #include "PropertyText.h"
 #include "StringList.h"
 
@@ -69,6 +75,111 @@ void BM_PlotConfigReadLines(benchmark::State& state) {
   std::remove(file.c_str());  // made again when asked for (the load runs first and keeps it)
 }
 BENCHMARK(BM_PlotConfigReadLines)->Arg(1)->Arg(2)->Arg(5)->Arg(10)->Unit(benchmark::kMillisecond);
+
+// The process's peak resident memory in MB (VmHWM): meaningful when a benchmark runs in a
+// process of its own (--benchmark_filter).
+double PeakResidentMb() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+  return 0;
+}
+
+// Damage of another kind filling a saved plot up to 10 MB: 0 bare line feeds, 1 bare carriage
+// returns, 2 lines of "=" alone, 3 names of a hundred dots' depth no object has.
+const char* const kDamageNames[] = {"bare LF", "bare CR", "\"=\" lines", "dotted names"};
+
+std::string DamagedConfigFile(int kind) {
+  const std::string file = ConfigBenchFile("damage-" + std::to_string(kind) + ".cfg");
+  if (std::filesystem::exists(file)) return file;
+  TxXYPlot plot;
+  plot.AddChannel();
+  plot.AddChannel();
+  plot.SavePlotConfig(file);
+  std::string dotted;
+  for (int i = 0; i < 100; ++i) dotted += "Level" + std::to_string(i) + ".";
+  const std::string piece = kind == 0 ? std::string(4096, '\n')
+                            : kind == 1 ? std::string(4096, '\r')
+                            : kind == 2 ? std::string("=\r\n")
+                                        : dotted + "Value = 1\r\n";
+  std::ofstream out(file, std::ios::binary | std::ios::app);
+  for (std::uintmax_t size = std::filesystem::file_size(file); size < 10u * 1000 * 1000; size += piece.size()) out << piece;
+  return file;
+}
+
+void BM_PlotConfigLoadDamaged(benchmark::State& state) {
+  EnsureBenchApplication();
+  SetPropertyTextLog(QuietPropertyLog);
+  const std::string file = DamagedConfigFile(static_cast<int>(state.range(0)));
+  TxXYPlot plot;
+  for (auto _ : state) plot.LoadPlotConfig(file);
+  if (plot.ChannelCount() != 3) state.SkipWithError("the plot was not rebuilt");
+  state.SetLabel(kDamageNames[state.range(0)]);
+  state.counters["peak_MB"] = PeakResidentMb();
+  SetPropertyTextLog(nullptr);
+}
+BENCHMARK(BM_PlotConfigLoadDamaged)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+// Its references: the same file's bytes read into memory (0), and the file read into a list of
+// lines (1), as the loader read it before it filed each line under its section in one pass.
+void BM_PlotConfigReadDamaged(benchmark::State& state) {
+  const std::string file = DamagedConfigFile(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    if (state.range(1) == 0) {
+      std::ifstream in(file, std::ios::binary);
+      std::string bytes(std::filesystem::file_size(file), '\0');
+      in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+      benchmark::DoNotOptimize(bytes.data());
+    } else {
+      TStringList lines;
+      lines.LoadFromFile(file);
+      benchmark::DoNotOptimize(lines.Count());
+    }
+  }
+  state.SetLabel(std::string(kDamageNames[state.range(0)]) + (state.range(1) == 0 ? ", bytes" : ", list of lines"));
+  state.counters["peak_MB"] = PeakResidentMb();
+}
+BENCHMARK(BM_PlotConfigReadDamaged)->ArgsProduct({{0, 1, 2, 3}, {0, 1}})->Unit(benchmark::kMillisecond);
+
+// A plot of 640 x 480 with three channels and 100 points, its configuration the default (0) or
+// every ranged number at its highest (1) or lowest (2), painted into a picture.
+void BM_PlotPaintAtEveryBound(benchmark::State& state) {
+  EnsureBenchApplication();
+  const std::string file = ConfigBenchFile("bounds-" + std::to_string(state.range(0)) + ".cfg");
+  {
+    TxXYPlot source;
+    source.AddChannel();
+    source.AddChannel();
+    source.SavePlotConfig(file);
+    if (state.range(0) != 0) {
+      TStringList lines;
+      lines.LoadFromFile(file);
+      for (int i = 0; i < lines.Count(); ++i) {
+        const std::string line = lines[i];
+        const std::string name = line.substr(0, line.find(" = "));
+        TxPlotPropertyRange range;
+        if (PlotPropertyRange(name.substr(name.rfind('.') + 1), range))
+          lines.SetString(i, name + " = " + FloatToStr(state.range(0) == 1 ? range.Highest : range.Lowest));
+      }
+      lines.SaveToFile(file);
+    }
+  }
+  TxXYPlot plot;
+  for (int i = 0; i < 100; ++i) plot.Channel(0)->AddXY(i, i % 7);
+  plot.resize(640, 480);
+  plot.LoadPlotConfig(file);
+  for (int c = 1; c < plot.ChannelCount(); ++c)
+    for (int i = 0; i < 100; ++i) plot.Channel(c)->AddXY(i, (i + c) % 5);
+  for (auto _ : state) {
+    plot.ForceLayout();
+    std::unique_ptr<TBitmap> picture = plot.PaintToBitmap();
+    benchmark::DoNotOptimize(picture.get());
+  }
+  state.SetLabel(state.range(0) == 0 ? "default" : state.range(0) == 1 ? "every bound highest" : "every bound lowest");
+  std::remove(file.c_str());
+}
+BENCHMARK(BM_PlotPaintAtEveryBound)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 // A saved plot whose channel or limit count asks for 10^3 to 10^6 objects: refused with the
 // line named, the plot unchanged.

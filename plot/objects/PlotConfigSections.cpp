@@ -36,8 +36,18 @@ void TxPlotConfigSections::SetText(std::string text) {
 
 // Lines end at CR, LF or CR LF.
 std::size_t TxPlotConfigSections::LineEnd(std::size_t begin) const {
-  const std::size_t end = text_.find_first_of("\r\n", begin);
-  return end == std::string::npos ? text_.size() : end;
+  const char* const text = text_.data();
+  const std::size_t size = text_.size();
+  while (begin < size && text[begin] != '\r' && text[begin] != '\n') ++begin;
+  return begin;
+}
+
+// Empty lines, a run of line breaks, passed over in one go.
+std::size_t TxPlotConfigSections::SkipLineBreaks(std::size_t at) const {
+  const char* const text = text_.data();
+  const std::size_t size = text_.size();
+  while (at < size && (text[at] == '\r' || text[at] == '\n')) ++at;
+  return at;
 }
 
 std::size_t TxPlotConfigSections::NextLine(std::size_t end) const {
@@ -90,7 +100,8 @@ TxPlotConfigSections::LineClass TxPlotConfigSections::Classify(std::size_t begin
 void TxPlotConfigSections::File() {
   headAt_.assign(headNames_.size(), kNone);
   lines_.assign(kinds_.size(), {});
-  for (std::size_t begin = 0; begin < text_.size();) {
+  const std::size_t size = text_.size();
+  for (std::size_t begin = SkipLineBreaks(0); begin < size; begin = SkipLineBreaks(begin)) {
     const std::size_t end = LineEnd(begin);
     int which = 0, kind = 0, index = 0;
     switch (Classify(begin, end, which, kind, index)) {
@@ -136,7 +147,8 @@ std::string TxPlotConfigSections::SectionLine(int kind, int index, int at) const
 
 void TxPlotConfigSections::ForEachOtherLine(const std::vector<int>& used,
                                             const std::function<void(const std::string&)>& line) const {
-  for (std::size_t begin = 0; begin < text_.size();) {
+  const std::size_t size = text_.size();
+  for (std::size_t begin = SkipLineBreaks(0); begin < size; begin = SkipLineBreaks(begin)) {
     const std::size_t end = LineEnd(begin);
     int which = 0, kind = 0, index = 0;
     bool other = false;

@@ -3,7 +3,8 @@
 // "Kind<index>.Name = Value" goes under its section wherever it stands in the file; a head
 // line ("File Type", a count) is the first line of its name anywhere; every other line with a
 // name is the plot's own. Empty lines and lines without "=" or without a name cost nothing
-// beyond reading them; the file is held once, and each section line costs one offset.
+// beyond reading them (a run of line breaks is passed over in one go); the file is held once,
+// and each section line costs one offset.
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -38,6 +39,7 @@ private:
   LineClass Classify(std::size_t begin, std::size_t end, int& which, int& kind, int& index) const;
   std::size_t LineEnd(std::size_t begin) const;
   std::size_t NextLine(std::size_t end) const;
+  std::size_t SkipLineBreaks(std::size_t at) const;
   void File();
 
   std::vector<Kind> kinds_;

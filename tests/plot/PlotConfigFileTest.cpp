@@ -198,6 +198,11 @@ TEST_F(PlotConfigFile, ForeignVariantsLoad) {
          for (const std::string& l : Lines(base)) t += l + "\n\n";
          return t;
        }()},
+      {"CR line ends, runs of mixed breaks, no break at the end", [&] {
+         std::string t = "\r\n\r\r";
+         for (const std::string& l : Lines(base)) t += (t.size() > 4 ? "\r\r\n\n\r" : "") + l;
+         return t;
+       }()},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
