@@ -32,6 +32,7 @@ std::string ConfigBenchFile(const std::string& name) {
 std::string PaddedConfigFile(int megabytes) {
   const std::string file = ConfigBenchFile(std::to_string(megabytes) + "mb-short.cfg");
   if (std::filesystem::exists(file)) return file;
+  EnsureBenchApplication();  // the file is a plot saved by a plot
   TxXYPlot plot;
   plot.AddChannel();
   plot.AddChannel();
@@ -50,27 +51,36 @@ std::string PaddedConfigFile(int megabytes) {
 
 void QuietPropertyLog(const std::string&) {}
 
-// LoadPlotConfig of the padded file: the plot rebuilt, every unknown line passed over.
-void BM_PlotConfigLoadPadded(benchmark::State& state) {
+// LoadPlotConfig of a saved plot of three channels followed by damage, the skipped lines not
+// logged: the plot rebuilt at every iteration.
+void TimeConfigLoads(benchmark::State& state, const std::string& file) {
   EnsureBenchApplication();
   SetPropertyTextLog(QuietPropertyLog);
-  const std::string file = PaddedConfigFile(static_cast<int>(state.range(0)));
   TxXYPlot plot;
   for (auto _ : state) plot.LoadPlotConfig(file);
   if (plot.ChannelCount() != 3) state.SkipWithError("the plot was not rebuilt");
-  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(file)));
   SetPropertyTextLog(nullptr);
+}
+
+// The loader's first step before it filed each line under its section in one pass.
+int ReadIntoLines(const std::string& file) {
+  TStringList lines;
+  lines.LoadFromFile(file);
+  return lines.Count();
+}
+
+// LoadPlotConfig of the padded file: the plot rebuilt, every unknown line passed over.
+void BM_PlotConfigLoadPadded(benchmark::State& state) {
+  const std::string file = PaddedConfigFile(static_cast<int>(state.range(0)));
+  TimeConfigLoads(state, file);
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(file)));
 }
 BENCHMARK(BM_PlotConfigLoadPadded)->Arg(1)->Arg(2)->Arg(5)->Arg(10)->Unit(benchmark::kMillisecond);
 
 // The reference: the same file read into its list of lines, as the loader's first step.
 void BM_PlotConfigReadLines(benchmark::State& state) {
   const std::string file = PaddedConfigFile(static_cast<int>(state.range(0)));
-  for (auto _ : state) {
-    TStringList lines;
-    lines.LoadFromFile(file);
-    benchmark::DoNotOptimize(lines.Count());
-  }
+  for (auto _ : state) benchmark::DoNotOptimize(ReadIntoLines(file));
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(file)));
   std::remove(file.c_str());  // made again when asked for (the load runs first and keeps it)
 }
@@ -93,6 +103,7 @@ const char* const kDamageNames[] = {"bare LF", "bare CR", "\"=\" lines", "dotted
 std::string DamagedConfigFile(int kind) {
   const std::string file = ConfigBenchFile("damage-" + std::to_string(kind) + ".cfg");
   if (std::filesystem::exists(file)) return file;
+  EnsureBenchApplication();  // the file is a plot saved by a plot
   TxXYPlot plot;
   plot.AddChannel();
   plot.AddChannel();
@@ -109,15 +120,9 @@ std::string DamagedConfigFile(int kind) {
 }
 
 void BM_PlotConfigLoadDamaged(benchmark::State& state) {
-  EnsureBenchApplication();
-  SetPropertyTextLog(QuietPropertyLog);
-  const std::string file = DamagedConfigFile(static_cast<int>(state.range(0)));
-  TxXYPlot plot;
-  for (auto _ : state) plot.LoadPlotConfig(file);
-  if (plot.ChannelCount() != 3) state.SkipWithError("the plot was not rebuilt");
+  TimeConfigLoads(state, DamagedConfigFile(static_cast<int>(state.range(0))));
   state.SetLabel(kDamageNames[state.range(0)]);
   state.counters["peak_MB"] = PeakResidentMb();
-  SetPropertyTextLog(nullptr);
 }
 BENCHMARK(BM_PlotConfigLoadDamaged)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
@@ -132,13 +137,12 @@ void BM_PlotConfigReadDamaged(benchmark::State& state) {
       in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
       benchmark::DoNotOptimize(bytes.data());
     } else {
-      TStringList lines;
-      lines.LoadFromFile(file);
-      benchmark::DoNotOptimize(lines.Count());
+      benchmark::DoNotOptimize(ReadIntoLines(file));
     }
   }
   state.SetLabel(std::string(kDamageNames[state.range(0)]) + (state.range(1) == 0 ? ", bytes" : ", list of lines"));
   state.counters["peak_MB"] = PeakResidentMb();
+  if (state.range(1) == 1) std::remove(file.c_str());  // the last to read it; made again when asked for
 }
 BENCHMARK(BM_PlotConfigReadDamaged)->ArgsProduct({{0, 1, 2, 3}, {0, 1}})->Unit(benchmark::kMillisecond);
 
