@@ -28,15 +28,20 @@ std::string ConfigBenchFile(const std::string& name) {
   return (std::filesystem::temp_directory_path() / ("bench-plot-config-" + name)).string();
 }
 
-// A saved plot of three channels, then unknown lines until the file holds `megabytes` MB.
-std::string PaddedConfigFile(int megabytes) {
-  const std::string file = ConfigBenchFile(std::to_string(megabytes) + "mb-short.cfg");
-  if (std::filesystem::exists(file)) return file;
-  EnsureBenchApplication();  // the file is a plot saved by a plot
+// The head of every damaged file: a default plot of three channels as it saves itself.
+void SaveThreeChannelPlot(const std::string& file) {
+  EnsureBenchApplication();
   TxXYPlot plot;
   plot.AddChannel();
   plot.AddChannel();
   plot.SavePlotConfig(file);
+}
+
+// A saved plot of three channels, then unknown lines until the file holds `megabytes` MB.
+std::string PaddedConfigFile(int megabytes) {
+  const std::string file = ConfigBenchFile(std::to_string(megabytes) + "mb-short.cfg");
+  if (std::filesystem::exists(file)) return file;
+  SaveThreeChannelPlot(file);
   std::ofstream out(file, std::ios::binary | std::ios::app);
   const std::uintmax_t want = static_cast<std::uintmax_t>(megabytes) * 1000 * 1000;
   std::uintmax_t size = std::filesystem::file_size(file);
@@ -103,11 +108,7 @@ const char* const kDamageNames[] = {"bare LF", "bare CR", "\"=\" lines", "dotted
 std::string DamagedConfigFile(int kind) {
   const std::string file = ConfigBenchFile("damage-" + std::to_string(kind) + ".cfg");
   if (std::filesystem::exists(file)) return file;
-  EnsureBenchApplication();  // the file is a plot saved by a plot
-  TxXYPlot plot;
-  plot.AddChannel();
-  plot.AddChannel();
-  plot.SavePlotConfig(file);
+  SaveThreeChannelPlot(file);
   std::string dotted;
   for (int i = 0; i < 100; ++i) dotted += "Level" + std::to_string(i) + ".";
   const std::string piece = kind == 0 ? std::string(4096, '\n')
