@@ -145,9 +145,56 @@ private:
   std::vector<bool> saved_;
 };
 
+// What the window decides on a plot beside its looks, as the pages and the analysis set it:
+// which axes, channels, traces and legend entries show, the axes' titles (the quantities and
+// units chosen) and the limits' places. A rebuild from the design keeps them for the objects
+// the design keeps, so that the plot goes on showing what the window's controls say.
+class WindowChoices {
+public:
+  explicit WindowChoices(const TxXYPlot& plot) {
+    for (int i = 0; i < plot.XAxisCount(); ++i) xAxes_.push_back({plot.XAxis(i)->Visible(), plot.XAxis(i)->Title()});
+    for (int i = 0; i < plot.YAxisCount(); ++i) yAxes_.push_back({plot.YAxis(i)->Visible(), plot.YAxis(i)->Title()});
+    for (int i = 0; i < plot.ChannelCount(); ++i) {
+      const TxPlotChannelCustom& c = *plot.Channel(i);
+      channels_.push_back({c.Visible(), c.TraceVisible(), c.VisibleInLegend()});
+    }
+    for (int i = 0; i < plot.LimitCount(); ++i) limits_.push_back(plot.Limit(i)->Line1Position());
+  }
+  void PutBack(TxXYPlot& plot) const {
+    const auto upTo = [](std::size_t kept, int count) { return std::min(kept, static_cast<std::size_t>(count)); };
+    for (std::size_t i = 0; i < upTo(xAxes_.size(), plot.XAxisCount()); ++i) xAxes_[i].PutBack(*plot.XAxis(static_cast<int>(i)));
+    for (std::size_t i = 0; i < upTo(yAxes_.size(), plot.YAxisCount()); ++i) yAxes_[i].PutBack(*plot.YAxis(static_cast<int>(i)));
+    for (std::size_t i = 0; i < upTo(channels_.size(), plot.ChannelCount()); ++i) {
+      TxPlotChannelCustom& c = *plot.Channel(static_cast<int>(i));
+      c.SetVisible(channels_[i].visible);
+      c.SetTraceVisible(channels_[i].trace);
+      c.SetVisibleInLegend(channels_[i].inLegend);
+    }
+    for (std::size_t i = 0; i < upTo(limits_.size(), plot.LimitCount()); ++i)
+      plot.Limit(static_cast<int>(i))->SetLine1Position(limits_[i]);
+  }
+
+private:
+  struct Axis {
+    bool visible;
+    std::string title;
+    void PutBack(TxPlotAxis& axis) const {
+      axis.SetVisible(visible);
+      axis.SetTitle(title);
+    }
+  };
+  struct Channel {
+    bool visible, trace, inLegend;
+  };
+  std::vector<Axis> xAxes_, yAxes_;
+  std::vector<Channel> channels_;
+  std::vector<double> limits_;
+};
+
 // The plot's objects as its built-in design gives them (a plot that a file or the editor left
-// unable to paint paints again); the channels the design keeps keep their points. When channels
-// beyond the design hold points, the operator is asked first; false when they keep them.
+// unable to paint paints again), with the window's choices kept; the channels the design keeps
+// keep their points. When channels beyond the design hold points, the operator is asked first;
+// false when they keep them.
 bool RebuildAsDesigned(TxXYPlot& plot) {
   const PlotDesign* design = FindPlotDesign(plot.Name());
   if (!design) return false;
@@ -166,7 +213,9 @@ bool RebuildAsDesigned(TxXYPlot& plot) {
   designed.SetName(plot.Name());
   DesignPlot(designed, *design);
   designed.SavePlotConfig(file);
+  const WindowChoices choices(plot);
   plot.LoadPlotConfig(file);
+  choices.PutBack(plot);
   return true;
 }
 

@@ -83,7 +83,8 @@ public:
   // their masters again whether it was accepted or cancelled.
   void EditGraph(int tag);
   // plt<n>def_bitem: the plot's objects rebuilt as its built-in design has them (the channels
-  // kept keep their points; asked first when channels beyond the design hold points), its
+  // kept keep their points; asked first when channels beyond the design hold points; what the
+  // window shows of axes, channels and limits and the axes' titles kept), its
   // design from its "def~plt<n>.cfg", then scaled when its auto-scale flag is set (the raw-data
   // plot from its data, the others from 0). A plot whose paint failed paints again.
   void DefaultPlotSettings(int tag);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QColor>
 #include <QLabel>
@@ -16,6 +17,7 @@
 #include "AnalysisSetup.h"
 #include "AppTestSupport.h"
 #include "Clock.h"
+#include "ComboBox.h"
 #include "DataModule.h"
 #include "DataModuleSetup.h"
 #include "FileUtils.h"
@@ -126,6 +128,48 @@ TEST_F(PlotCommandsWiringTest, DefaultPlotSettingsKeepTheFlowFunctionLines) {
   Plot(2).Channel(1)->SetTraceVisible(false);
   Item("plt2def_bitem")->trigger();
   EXPECT_TRUE(Plot(2).Channel(1)->TraceVisible());
+}
+
+// Default Plot Settings gives a plot back its looks, not what the window's controls decide:
+// the raw-data plot's second Y axis and its line show while their box is ticked, and the axes
+// keep the quantities chosen and the units in force (lb/ft² from the settings).
+TEST_F(PlotCommandsWiringTest, DefaultPlotSettingsKeepWhatTheWindowsControlsShow) {
+  WriteText(dir / "config/VTQ/Sarnix Vuzi Pro/Sarnix.INI", "[UNITS]\nStress=3\n");
+  Start();
+  auto* second = form->Widgets().As<QAbstractButton>("yaxis2_ckbx");
+  ASSERT_NE(second, nullptr);
+  for (const bool on : {true, false}) {
+    SCOPED_TRACE(on ? "second Y axis ticked" : "second Y axis not ticked");
+    if (second->isChecked() != on) second->click();
+    ASSERT_EQ(Plot(1).YAxis(1)->Visible(), on);
+    Item("plt1def_bitem")->trigger();
+    EXPECT_EQ(Plot(1).YAxis(1)->Visible(), on);
+    EXPECT_EQ(Plot(1).Channel(1)->Visible(), on);
+  }
+  // The raw-data plot's first Y axis shows the torque when the operator chooses it.
+  auto* y1 = form->Widgets().As<TComboBox>("YaxisCb1");
+  ASSERT_NE(y1, nullptr);
+  int torque = -1;
+  for (int i = 0; i < y1->count(); ++i)
+    if (y1->itemText(i).startsWith("Torque")) torque = i;
+  ASSERT_GE(torque, 0);
+  y1->setCurrentIndex(torque);
+  emit y1->activated(torque);
+  const struct {
+    int tag;
+    bool xAxis;
+    std::string title;
+  } titles[] = {{1, false, "Torque (mN·m)"},
+                {2, true, "Normal Stress (lb/ft²)"},
+                {2, false, "Shear Stress (lb/ft²)"}};
+  for (const auto& t : titles) {
+    SCOPED_TRACE(t.title);
+    // The rebuild makes the plot's objects anew: each is looked up again.
+    const auto title = [&] { return t.xAxis ? Plot(t.tag).XAxis(0)->Title() : Plot(t.tag).YAxis(0)->Title(); };
+    ASSERT_EQ(title(), t.title);
+    Item(Format("plt%ddef_bitem", {t.tag}))->trigger();
+    EXPECT_EQ(title(), t.title);
+  }
 }
 
 TEST_F(PlotCommandsWiringTest, ALocusLineHiddenThroughItsCompanionStaysHiddenAfterARestart) {
