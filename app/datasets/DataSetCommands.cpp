@@ -357,6 +357,7 @@ bool TDataSetCommands::Save() {
       if (q.Active() && q.UpdatesPending()) q.UpdateBatch(arAll);
       if (!LocateSample(sampleID)) throw EDatabaseError("The data set is not stored in the database.");
       CheckStoredRows(m_, sampleID);
+      if (StoreWaitingResults) StoreWaitingResults();
     } catch (const EDatabaseError& e) {
       // Nothing is reported saved that is not on disk; the rows stay in memory for another try.
       view_.AppendLog("The data could not be saved: " + e.Message());

@@ -63,6 +63,10 @@ public:
 
   // Set by the window once the open-data dialog exists; Open does nothing without it.
   IDataSetChooser* Chooser = nullptr;
+  // In Save, after the rows: stores what else of the current data set waits for the database
+  // (the analysis at a test's end); throws EDatabaseError when it cannot, and Save reports
+  // the data set not saved.
+  std::function<void()> StoreWaitingResults;
   // After a save of the current data set went through.
   std::function<void()> OnSaved;
 

@@ -264,13 +264,11 @@ void TMainForm::ShowMainWindow(TData_Module& dataModule) {
   // Step results that wait for another program's lock: the run goes on and says so.
   stress_->SetClock(&clock);
   stress_->OnBusy = [this](const std::string& text) { setupView_->SetRunStatusText(4, text); };
-  // Kept step results written after the test's end: the end says "TEST COMPLETE" again.
+  // Kept step results and the analysis written after the test's end: the end says "TEST
+  // COMPLETE" again.
   stress_->OnAllWritten = [this] {
     if (setupView_->RunStatusText(3).rfind("TEST COMPLETE: ", 0) != 0) return;
     setupView_->SetRunStatusText(3, "TEST COMPLETE");
-    // The analysis the test's end left for this moment (its data set still the current one).
-    if (SlotSampleIDs[0] > 0 && analysis_)
-      Guarded([this] { analysis_->OpenDataSet(SlotSampleIDs[0], RawDataPresent); });
   };
   // The run's changes of the step table wait for a lock as its step results do.
   steps_->KeepWritesWith(stress_.get());
@@ -688,7 +686,14 @@ void TMainForm::WireTestsPage() {
 // The run on the window: its commands, its result pages and its analysis at "TEST COMPLETE".
 void TMainForm::WireRun() {
   runView_->ConfigureResultPages = [this](int testType) { analysis_->Pages().ConfigureResultPages(testType); };
-  runView_->OnAnalyzeDataSet = [this] { analysis_->OpenDataSet(SlotSampleIDs[0], RawDataPresent); };
+  // The analysis at "TEST COMPLETE" stores its results as the run's writes do: while the
+  // database is locked it waits, and runs once it is free.
+  runView_->OnAnalyzeDataSet = [this] {
+    const int sampleID = SlotSampleIDs[0];
+    stress_->WriteAnalysis(sampleID, [this, sampleID] {
+      Guarded([this, sampleID] { analysis_->OpenDataSet(sampleID, RawDataPresent); });
+    });
+  };
   runView_->CurrentStatus = [this](int panel, const std::string& text) { dataSets_->View().SetStatusPanel(panel, text); };
   runView_->RunOnlyHooks().OnClear = [this] {
     for (ILivePlot* plot : {runCommands_->RawPlot(), runCommands_->StressPlot()})
@@ -718,6 +723,8 @@ void TMainForm::WireRun() {
       setupView_->SetRunStatusText(2, "The run's mark was not written: a crash would not be offered at the next start");
     }
   };
+  // Save stores an analysis still waiting for the database, or reports the data set not saved.
+  dataSets_->Commands().StoreWaitingResults = [this] { stress_->WriteKeptAnalysis(); };
   dataSets_->Commands().OnSaved = [this] {
     unsavedRun_->Clear();
     setupView_->SetRunStatusText(2, "");

@@ -428,7 +428,69 @@ std::string DbStressDataStore::WaitingWhat() const {
   return what + (rows + keptSteps_ == 1 ? " is" : " are");
 }
 
+void DbStressDataStore::WriteAnalysis(int sampleID, std::function<void()> analyse) {
+  analysis_ = std::move(analyse);
+  analysisSampleID_ = sampleID;
+  // After the step results kept before it: whatever writes them (the retry, or Save) runs it.
+  if (!kept_.empty() || keptSteps_ > 0) return;
+  if (RunAnalysis(false).empty()) return;
+  // Locked: the retry runs it once the database is free; the test's end says that it waits.
+  if (busySinceMs_ < 0) busySinceMs_ = clock_->MonotonicMs();
+  ended_ = true;
+  StartRetry();
+  if (OnBusy) OnBusy("");
+}
+
+void DbStressDataStore::WriteKeptAnalysis() {
+  if (const std::string failure = RunAnalysis(true); !failure.empty())
+    throw EDatabaseError("The results of the analysis could not be stored: " + failure);
+}
+
+std::string DbStressDataStore::RunAnalysis(bool wait) {
+  if (!analysis_) return {};
+  std::function<void()> analyse;
+  analyse.swap(analysis_);
+  if (SlotSampleIDs[0] != analysisSampleID_) return {};
+  // One transaction, taken at once (or with the usual wait when `wait`), holds the database
+  // for all the analysis writes: a lock taken meanwhile cannot stop it part way.
+  TDbConnection& c = m_.SX_Connect;
+  bool own = false;
+  if (!c.InTransaction()) {
+    try {
+      NoLockWait noWait(c, !wait && clock_ != nullptr);
+      c.BeginTrans();
+      own = true;
+    } catch (const EDatabaseError& e) {
+      if (IsLockFailure(e.Message()) && (clock_ || wait)) {
+        analysis_.swap(analyse);
+        lastFailure_ = e.Message();
+        return e.Message();
+      }
+      // Without a clock nothing retries: the analysis runs and reports what fails, as elsewhere.
+    }
+  }
+  const auto commit = [&c, own] {
+    if (!own || !c.InTransaction()) return;
+    try {
+      c.CommitTrans();
+    } catch (const EDatabaseError& e) {
+      ResetTransaction(c);
+      ReportDataError("The results of the analysis could not be stored: " + e.Message());
+    }
+  };
+  try {
+    analyse();
+  } catch (...) {
+    commit();
+    throw;
+  }
+  commit();
+  return {};
+}
+
 void DbStressDataStore::Settled() {
+  // A kept analysis of a data set that is no longer the current one waits no more.
+  if (analysis_ && SlotSampleIDs[0] != analysisSampleID_) analysis_ = nullptr;
   busySinceMs_ = -1;
   ended_ = false;
   StopRetry();
@@ -450,7 +512,7 @@ void DbStressDataStore::RetryKept() {
   // What Save wrote, or what went with a data set cleared unsaved, waits no more.
   if (!(m_.Qry_CurrData.Active() && m_.Qry_CurrData.UpdatesPending())) kept_.clear();
   if (!(m_.Qry_TestStresses.Active() && m_.Qry_TestStresses.UpdatesPending())) keptSteps_ = 0;
-  if (kept_.empty() && keptSteps_ == 0) {
+  if (kept_.empty() && keptSteps_ == 0 && !analysis_) {
     Settled();
     return;
   }
@@ -463,6 +525,8 @@ void DbStressDataStore::RetryKept() {
     NoLockWait noWait(m_.SX_Connect, clock_ != nullptr);
     failure = WriteKept();
   }
+  // The analysis at the test's end comes after the step results it analyses.
+  if (failure.empty()) failure = RunAnalysis(false);
   if (failure.empty()) {
     Settled();
     return;
@@ -477,8 +541,11 @@ void DbStressDataStore::RetryKept() {
 }
 
 std::string DbStressDataStore::WaitingText() const {
-  if (kept_.empty() && keptSteps_ == 0) return {};
-  return WaitingWhat() + " not stored yet (" + CauseOf(lastFailure_) + ")";
+  const std::string cause = " (" + CauseOf(lastFailure_) + ")";
+  if (kept_.empty() && keptSteps_ == 0)
+    return analysis_ ? "the results are waiting for the database" + cause + " and are analysed when it is free"
+                     : std::string();
+  return WaitingWhat() + " not stored yet" + cause + (analysis_ ? "; the results are analysed once they are" : "");
 }
 
 bool DbStressDataStore::AppendStressRow(const StressRow& r) {

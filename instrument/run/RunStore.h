@@ -105,8 +105,20 @@ public:
   // on) and the query is not shown afresh.
   void Reopen(int sampleID) override;
   int RowsWaiting() const override { return static_cast<int>(kept_.size()); }
-  // "2 step results are not stored yet (the database is locked)", or "" when nothing waits.
+  // "2 step results are not stored yet (the database is locked)", "the results are waiting for
+  // the database (...)" when only the analysis waits, or "" when nothing waits.
   std::string WaitingText() const override;
+
+  // The analysis at the test's end (`analyse` fills the result pages and stores their rows)
+  // goes the same path: when nothing else is kept it runs at once, in one transaction taken
+  // without waiting; else (a lock, or step results still kept) it is kept and the retry runs it
+  // right after the kept writes, once the database takes them. A kept analysis of a data set
+  // that is no longer the current one is dropped.
+  void WriteAnalysis(int sampleID, std::function<void()> analyse);
+  bool AnalysisWaiting() const { return static_cast<bool>(analysis_); }
+  // Save: runs a kept analysis now, with the connection's usual wait for a lock; throws
+  // EDatabaseError (nothing stored) when the database still refuses.
+  void WriteKeptAnalysis();
 
   // A change of the step table (`change` edits or appends a row of `table`) on the same path
   // as the stress rows.
@@ -127,6 +139,9 @@ private:
   void ShowBusy();
   // "2 step results are", "1 change of the step table is", ...
   std::string WaitingWhat() const;
+  // Runs the kept analysis in its transaction: "" when it ran (or was dropped), else the lock
+  // failure that keeps it.
+  std::string RunAnalysis(bool wait);
   void Settled();
   void StartRetry();
   void StopRetry();
@@ -143,6 +158,9 @@ private:
   std::vector<StressRow> kept_;
   // Step-table changes not yet in the database (pending in Qry_TestStresses).
   int keptSteps_ = 0;
+  // The analysis at the test's end, kept until the database takes its results, and its data set.
+  std::function<void()> analysis_;
+  int analysisSampleID_ = 0;
   // The query whose rows the last write dropped for their content (reported).
   const TDataSet* refusedIn_ = nullptr;
 };

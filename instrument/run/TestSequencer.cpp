@@ -95,14 +95,16 @@ void TestSequencer::StepTimerTick() {
 void TestSequencer::TestComplete() {
   ender_.EndTestRun();
   stress_.Reopen(SlotSampleIDs[0]);
-  // Step results still kept in memory (a lock over the last ones) are not called stored.
+  RecheckFillDensity = true;
+  // The analysis stores its results: the window runs it on the path of the run's writes, which
+  // keeps it while the database is locked or step results wait, and runs it once they are
+  // written and the database is free.
+  view_.AnalyzeDataSet();
+  // Step results still kept in memory (a lock over the last ones) are not called stored, nor
+  // an analysis that waits called done.
   const std::string waiting = stress_.WaitingText();
   view_.ShowStepText(waiting.empty() ? "TEST COMPLETE" : "TEST COMPLETE: " + waiting);
   Log(waiting.empty() ? "TEST COMPLETE" : "TEST COMPLETE: " + waiting);
-  RecheckFillDensity = true;
-  // The analysis stores its results: with step results waiting for a lock it comes once they
-  // are written (the window runs it then).
-  if (waiting.empty()) view_.AnalyzeDataSet();
 }
 
 void TestSequencer::LoadStep() {

@@ -33,6 +33,7 @@
 #include "datasets/DataSetWiring.h"
 #include "InstrumentSide.h"
 #include "MaskEdit.h"
+#include "PlotComponent.h"
 #include "ProgramState.h"
 #include "RunStore.h"
 #include "SimulatedInstrumentBus.h"
@@ -440,12 +441,91 @@ TEST_F(RunUnderLockTest, TheEndSaysWhatIsNotStoredYet) {
     bus.Advance(5000);
     EXPECT_NE(RunStatus().find("not stored yet"), std::string::npos) << RunStatus();
   }
+  EXPECT_EQ(form->Widgets().As<TxXYPlot>("ZuriCurve_Plot")->Channel(7)->Count(), 0);
   bus.Advance(DbStressDataStore::kRetryMs + 50);
   EXPECT_EQ(RowsOnDisk(id), clean);
+  // The analysis followed the step results it analyses.
+  EXPECT_GT(form->Widgets().As<TxXYPlot>("ZuriCurve_Plot")->Channel(7)->Count(), 0);
   EXPECT_NE(RunStatus().find("TEST COMPLETE"), std::string::npos) << RunStatus();
   EXPECT_EQ(RunStatus().find("not stored"), std::string::npos) << RunStatus();
   EXPECT_TRUE(SaidSinceMark().empty()) << testing::PrintToString(SaidSinceMark());
   EXPECT_TRUE(Save());
+}
+
+// A lock taken after the last step result is stored and held over "TEST COMPLETE": the analysis
+// at the end, which stores its results, waits for the database as the run's writes do. No box
+// opens, the status says the results wait, and the pages fill once the lock goes (by the retry,
+// or by a Save right after the release). A Save while the lock holds is refused and says so;
+// Save afterwards stores the analysed results.
+TEST_F(RunUnderLockTest, ALockOverTheEndAnalysesTheTestOnceTheDatabaseIsFree) {
+  const int clean = RowsOfACleanRun();
+  const auto lociOnDisk = [this](int id) {
+    return Count("SELECT COUNT(*) FROM [Consolidation Loci] WHERE DataNo = 0 AND SampleID = " + std::to_string(id));
+  };
+  const auto flowFunctionPoints = [this] { return form->Widgets().As<TxXYPlot>("ZuriCurve_Plot")->Channel(7)->Count(); };
+  // The clean run's analysis: the points and rows the analysed test shows.
+  const int cleanPoints = flowFunctionPoints();
+  const long long cleanLoci = lociOnDisk(SlotSampleIDs[0]);
+  ASSERT_GT(cleanPoints, 0);
+  ASSERT_GT(cleanLoci, 0);
+  for (const bool saveInLock : {false, true}) {
+    SCOPED_TRACE(saveInLock ? "Save during the lock" : "the retry after the lock");
+    const std::string batch = saveInLock ? "E2" : "E1";
+    StartRun(batch);
+    const int id = SlotSampleIDs[0];
+    ASSERT_GT(id, 0);
+    // The lock is taken just after the last step result is stored, before the step timer's next
+    // tick says "TEST COMPLETE".
+    bus.Advance(3600 * 1000, [&] { return RowsShown() >= clean || Idle(); });
+    ASSERT_EQ(RowsOnDisk(id), clean) << "the last step result is not stored before the lock";
+    ASSERT_EQ(RunStatus().find("TEST COMPLETE"), std::string::npos) << RunStatus();
+    Mark();
+    {
+      OtherProgramsLock lock(module->SX_Connect.FileName());
+      bus.Advance(12000);
+      EXPECT_TRUE(SaidSinceMark().empty()) << testing::PrintToString(SaidSinceMark());
+      EXPECT_NE(RunStatus().find("TEST COMPLETE: the results are waiting for the database (the database is locked) "
+                                 "and are analysed when it is free"),
+                std::string::npos)
+          << RunStatus();
+      EXPECT_EQ(flowFunctionPoints(), 0);
+      EXPECT_EQ(lociOnDisk(id), 0);
+      if (saveInLock) {
+        // Refused while the analysis cannot store its results: nothing is called saved.
+        EXPECT_FALSE(Save());
+        EXPECT_FALSE(DataSaved);
+        EXPECT_FALSE(Said("Data Saved"));
+        EXPECT_TRUE(Said("The data could not be saved.\rThe results of the analysis could not be stored: The "
+                         "database is locked by another program"))
+            << testing::PrintToString(SaidSinceMark());
+        EXPECT_EQ(lociOnDisk(id), 0);
+        Mark();
+      }
+    }
+    if (!saveInLock) {
+      bus.Advance(DbStressDataStore::kRetryMs + 100);
+      EXPECT_EQ(flowFunctionPoints(), cleanPoints);
+      EXPECT_EQ(lociOnDisk(id), cleanLoci);
+      EXPECT_EQ(RunStatus().find("waiting"), std::string::npos) << RunStatus();
+      EXPECT_NE(RunStatus().find("TEST COMPLETE"), std::string::npos) << RunStatus();
+    }
+    // Save stores the analysed test (the Save right after the release analyses it first).
+    if (saveInLock) {
+      EXPECT_EQ(flowFunctionPoints(), 0);
+    }
+    EXPECT_TRUE(Save());
+    EXPECT_TRUE(Said("Data Saved"));
+    EXPECT_TRUE(DataSaved);
+    EXPECT_EQ(flowFunctionPoints(), cleanPoints);
+    EXPECT_EQ(lociOnDisk(id), cleanLoci);
+    EXPECT_EQ(RowsOnDisk(id), clean);
+    const auto said = SaidSinceMark();
+    EXPECT_EQ(said.size(), 1u) << testing::PrintToString(said);
+    bus.Advance(DbStressDataStore::kRetryMs + 100);
+    EXPECT_EQ(lociOnDisk(id), cleanLoci);
+    EXPECT_EQ(SaidSinceMark().size(), 1u) << testing::PrintToString(SaidSinceMark());
+    ASSERT_TRUE(RunToEnd());
+  }
 }
 
 // While step results wait for a lock the window's thread does not wait: each write is tried
