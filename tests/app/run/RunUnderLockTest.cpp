@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <future>
@@ -23,6 +24,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "ComboBox.h"
 #include "CoreHelpers.h"
@@ -139,15 +141,20 @@ protected:
       if (m.find(text) != std::string::npos) return true;
     return false;
   }
-  // The rows a run of the quick test collects without any lock, and how long (on the run's
-  // clock) after the second step result the third one comes.
+  // The rows a run of the quick test collects without any lock, when (on the run's clock, from
+  // Run Test) each step result comes, and how long after the second step result the third one
+  // comes.
   int RowsOfACleanRun() {
     StartRun("CLEAN");
-    bus.Advance(3600 * 1000, [&] { return RowsShown() >= 2 || Idle(); });
-    const std::int64_t second = bus.clock.MonotonicMs();
-    bus.Advance(3600 * 1000, [&] { return RowsShown() >= 3 || Idle(); });
-    thirdRowAfterMs = bus.clock.MonotonicMs() - second;
-    EXPECT_TRUE(RunToEnd());
+    const std::int64_t t0 = bus.clock.MonotonicMs();
+    rowAtMs.clear();
+    bus.Advance(3 * 3600 * 1000, [&] {
+      while (static_cast<int>(rowAtMs.size()) < RowsShown()) rowAtMs.push_back(bus.clock.MonotonicMs() - t0);
+      return Idle();
+    });
+    EXPECT_TRUE(Idle());
+    EXPECT_GE(rowAtMs.size(), 3u);
+    if (rowAtMs.size() >= 3) thirdRowAfterMs = rowAtMs[2] - rowAtMs[1];
     EXPECT_NE(RunStatus().find("TEST COMPLETE"), std::string::npos) << RunStatus();
     const int rows = RowsShown();
     EXPECT_TRUE(Save());
@@ -156,6 +163,7 @@ protected:
 
   static constexpr int kOperationBoundMs = 400;
   std::int64_t thirdRowAfterMs = 0;
+  std::vector<std::int64_t> rowAtMs;
   std::size_t mark_ = 0;
 };
 
@@ -529,13 +537,19 @@ TEST_F(RunUnderLockTest, ALockOverTheEndAnalysesTheTestOnceTheDatabaseIsFree) {
 }
 
 // While step results wait for a lock the window's thread does not wait: each write is tried
-// once, at once, and the busy time is the time the database was really locked: six 4 s locks
-// 1 s apart never add up to the bound.
+// once, at once. A lock is taken a second before each step result of the run comes and held
+// 8 s (less where results come closer), with free time between: no 10 ms step of the run takes
+// more than 50 ms of real time while the database is locked (the connection's own wait is 5 s),
+// what each lock kept is written within about a second of its end, and the bound counts only
+// the time the database was really locked: the locks add up to well past it and never stop the
+// run.
 TEST_F(RunUnderLockTest, ARunsWriteNeverWaitsAndTheBoundCountsOnlyLockedTime) {
+  using namespace std::chrono;
+  const int clean = RowsOfACleanRun();
+  const std::vector<std::int64_t> rowAt = rowAtMs;
+  ASSERT_EQ(static_cast<int>(rowAt.size()), clean);
   StartRun("NW");
   const int id = SlotSampleIDs[0];
-  bus.Advance(3600 * 1000, [&] { return RowsShown() >= 2 || Idle(); });
-  ASSERT_FALSE(Idle());
   int calls = 0, longest = 0;
   SetDatabaseBusyHook([&](int waited) {
     ++calls;
@@ -544,26 +558,63 @@ TEST_F(RunUnderLockTest, ARunsWriteNeverWaitsAndTheBoundCountsOnlyLockedTime) {
   module->SX_Connect.BusyTimeoutMs = 5000;
   const DbStressDataStore* writes = form->RunWrites();
   Mark();
-  // Six 4 s locks with 1 s free between them, fifteen times over (90 s, past the 60 s bound).
-  std::int64_t longestKeptMs = 0;
-  for (int i = 0; i < 15 && !Idle(); ++i) {
+  constexpr std::int64_t kStepBoundMs = 50;
+  std::int64_t lockedMs = 0, longestStepMs = 0, longestKeptMs = 0;
+  int locks = 0, locksThatKept = 0;
+  // When each step result of this run came (the run's clock at Run Test differs from the clean
+  // run's: the locks are placed after the previous result by the clean run's spacing).
+  std::vector<std::int64_t> seenAt;
+  const auto watch = [&] {
+    while (static_cast<int>(seenAt.size()) < RowsShown()) seenAt.push_back(bus.clock.MonotonicMs());
+    return Idle();
+  };
+  for (std::size_t k = 1; k < rowAt.size() && !Idle(); ++k) {
+    bus.Advance(3600 * 1000, [&] { return watch() || seenAt.size() >= k; });
+    ASSERT_GE(seenAt.size(), k) << RunStatus();
+    const std::int64_t from = seenAt[k - 1] + (rowAt[k] - rowAt[k - 1]) - 1000;
+    // At least 2 s free before the next lock: the retry's second and some more.
+    const std::int64_t gap = k + 1 < rowAt.size() ? rowAt[k + 1] - rowAt[k] : 10000;
+    const std::int64_t length = std::min<std::int64_t>(8000, gap - 2000);
+    if (length < 2000 || from < bus.clock.MonotonicMs()) continue;
+    bus.Advance(from - bus.clock.MonotonicMs(), watch);
+    ASSERT_FALSE(Idle()) << RunStatus();
+    ASSERT_EQ(seenAt.size(), k) << "a step result came before its lock";
+    bool kept = false;
     {
       OtherProgramsLock lock(module->SX_Connect.FileName());
-      bus.Advance(4000, [&] { return Idle(); });
+      auto last = steady_clock::now();
+      bus.Advance(length, [&] {
+        const auto now = steady_clock::now();
+        longestStepMs = std::max<std::int64_t>(longestStepMs, duration_cast<milliseconds>(now - last).count());
+        last = now;
+        kept = kept || writes->RowsWaiting() > 0;
+        return watch();
+      });
     }
+    ++locks;
+    lockedMs += length;
+    if (kept) ++locksThatKept;
     const std::int64_t free = bus.clock.MonotonicMs();
-    bus.Advance(1000, [&] { return Idle(); });
+    bus.Advance(DbStressDataStore::kRetryMs + 100, [&] { return watch() || writes->RowsWaiting() == 0; });
     EXPECT_EQ(writes->RowsWaiting(), 0) << "kept " << (bus.clock.MonotonicMs() - free) << " ms after the lock went";
     longestKeptMs = std::max(longestKeptMs, bus.clock.MonotonicMs() - free);
   }
   SetDatabaseBusyHook({});
-  EXPECT_FALSE(Idle()) << RunStatus();
+  std::cout << "[short locks over every step result] " << locks << " locks, " << locksThatKept << " kept a result, "
+            << lockedMs << " ms locked in all; longest step while locked " << longestStepMs
+            << " ms; kept at most " << longestKeptMs << " ms after a lock went\n";
+  // Every lock kept a step result, and together they were held well past the bound.
+  EXPECT_EQ(locksThatKept, locks);
+  EXPECT_GT(lockedMs, DbStressDataStore::kLockBoundMs + 30000);
+  EXPECT_LE(longestStepMs, kStepBoundMs) << "the window's thread was blocked while the database was locked";
   EXPECT_EQ(calls, 0) << "the window's thread waited up to " << longest << " ms";
   ASSERT_TRUE(RunToEnd());
   EXPECT_NE(RunStatus().find("TEST COMPLETE"), std::string::npos) << RunStatus();
   EXPECT_EQ(RunStatus().find("not stored"), std::string::npos) << RunStatus();
   EXPECT_TRUE(SaidSinceMark().empty()) << testing::PrintToString(SaidSinceMark());
-  EXPECT_EQ(RowsOnDisk(id), RowsShown());
+  EXPECT_EQ(RowsShown(), clean);
+  EXPECT_EQ(RowsOnDisk(id), clean);
+  EXPECT_TRUE(Save());
 }
 
 // Run Test under a lock: a lock that goes within the bounded wait delays the start; one that
