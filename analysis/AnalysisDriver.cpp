@@ -1,29 +1,44 @@
 #include "AnalysisDriver.h"
 
+#include <optional>
+
 #include "AnalysisTexts.h"
 #include "Connection.h"
+#include "DbFailure.h"
 #include "ProgramState.h"
 
 namespace {
 
 // The rows of one run are written in one transaction, committed also when a step fails: each
 // step has posted its rows, and the rows written before a failure stay as they would without
-// it. One commit instead of one per row keeps the run short.
+// it. One commit instead of one per row keeps the run short. `atOnce`: the transaction is
+// begun without waiting for a lock held elsewhere.
 class RunTransaction {
 public:
-  explicit RunTransaction(TDbConnection& c) : c_(c), own_(c.Connected() && !c.InTransaction()) {
-    if (own_) c_.BeginTrans();
+  explicit RunTransaction(TDbConnection& c, bool atOnce = false) : c_(c), own_(c.Connected() && !c.InTransaction()) {
+    if (!own_) return;
+    const int wait = c_.BusyTimeoutMs;
+    if (atOnce) c_.BusyTimeoutMs = 0;
+    try {
+      c_.BeginTrans();
+    } catch (...) {
+      c_.BusyTimeoutMs = wait;
+      throw;
+    }
+    c_.BusyTimeoutMs = wait;
   }
-  ~RunTransaction() {
+  ~RunTransaction() { Finish(); }
+  void Commit() {
+    if (own_) c_.CommitTrans();
+  }
+  // Committed if still open, a failure of the commit passed over (the steps reported theirs).
+  void Finish() noexcept {
     if (own_ && c_.InTransaction()) {
       try {
         c_.CommitTrans();
       } catch (...) {
       }
     }
-  }
-  void Commit() {
-    if (own_) c_.CommitTrans();
   }
   RunTransaction(const RunTransaction&) = delete;
   RunTransaction& operator=(const RunTransaction&) = delete;
@@ -50,14 +65,31 @@ void StoreAnalysisPageInputs(const AnalysisPageInputs& inputs) {
 }
 
 void AnalyzeDataSet(AnalysisEngine& engine, AnalysisView& view, const AnalysisPageInputs& inputs,
-                    const std::string& dataSetText) {
+                    const std::string& dataSetText, LockedAtStart locked) {
+  TDbConnection& connection = engine.Store().Connection();
+  // A lock that is thrown is met before anything changes.
+  std::optional<RunTransaction> begun;
+  if (locked != LockedAtStart::Reported) {
+    try {
+      begun.emplace(connection, locked == LockedAtStart::ThrownAtOnce);
+    } catch (const EDatabaseError& e) {
+      if (IsLockFailure(e.Message())) throw EAnalysisLocked(e.Message());
+      // Any other failure is reported with the analysis's errors, as it would be without.
+    }
+  }
   AnalysisMessages& messages = engine.Messages();
   ClearAnalysisMessages(messages, view);
   engine.ResetResults();
   view.AddLogLine("Analysis, Analyzing: " + dataSetText);
   RunAnalysisDriver(messages, view, kErrorAnalyzingData, [&] {
     StoreAnalysisPageInputs(inputs);
-    RunTransaction transaction(engine.Store().Connection());
+    std::optional<RunTransaction> late;
+    RunTransaction& transaction = begun ? *begun : late.emplace(connection);
+    // Ended before the driver shows a message, also when a step fails.
+    struct Finish {
+      RunTransaction& t;
+      ~Finish() { t.Finish(); }
+    } finish{transaction};
     switch (SlotTestTypes.at(0)) {
       case 0:
       case 1:

@@ -6,6 +6,7 @@
 
 #include "AnalysisEngine.h"
 #include "AnalysisView.h"
+#include "Exceptions.h"
 
 // The analysis page's inputs in base units; the defaults are those its controls show at
 // start-up (flow factor 1.4, bin 2 m by 8 m, flow index at 10 kPa, pass/fail slopes 2 and
@@ -29,6 +30,19 @@ struct AnalysisPageInputs {
 // and 1) and ConicalFlags.
 void StoreAnalysisPageInputs(const AnalysisPageInputs& inputs);
 
+// What AnalyzeDataSet does when another program holds the database as the analysis begins to
+// store its results.
+enum class LockedAtStart {
+  Reported,      // waits the connection's usual time, then reports it with the analysis's errors
+  Thrown,        // waits the connection's usual time, then throws EAnalysisLocked
+  ThrownAtOnce,  // does not wait: throws EAnalysisLocked at once
+};
+// The analysis did not start for a lock: nothing was cleared, analysed, stored or shown.
+class EAnalysisLocked : public EDatabaseError {
+public:
+  using EDatabaseError::EDatabaseError;
+};
+
 // Analyses the data set of slot 0 (SlotSampleIDs[0], SlotTestTypes[0]): clears the messages
 // and the engine's results of the previous data set,
 // logs "Analysis, Analyzing: " + dataSetText, stores the inputs, then by test type
@@ -36,6 +50,7 @@ void StoreAnalysisPageInputs(const AnalysisPageInputs& inputs);
 //   2     wall loci, density curve, wall angles, wall hopper angles
 //   3     density curve
 // and shows the messages under "Error Analyzing Data:". A failing step ends the run; its
-// exception's message is appended to the error chain.
+// exception's message is appended to the error chain. The run's transaction ends before any
+// message is shown.
 void AnalyzeDataSet(AnalysisEngine& engine, AnalysisView& view, const AnalysisPageInputs& inputs,
-                    const std::string& dataSetText);
+                    const std::string& dataSetText, LockedAtStart locked = LockedAtStart::Reported);

@@ -296,7 +296,7 @@ void TAnalysisPages::ComparisonTemplateApplied() {
   RefreshComparisonResults();
 }
 
-bool TAnalysisPages::OpenDataSet(int sampleId, bool rawDataPresent) {
+bool TAnalysisPages::OpenDataSet(int sampleId, bool rawDataPresent, LockedAtStart locked) {
   const std::optional<SampleInfoRow> info = store_->FindSampleInfo(sampleId);
   if (!info) {
     analysisView_->ShowErrorMessage("Could not find Sample Information.");
@@ -317,7 +317,7 @@ bool TAnalysisPages::OpenDataSet(int sampleId, bool rawDataPresent) {
   engine_->StandardIndexTicked = view_->Checked("ckbx_StandInd1");
   engine_->Files.UseDensityFile = view_->Checked("ckbx_ShowDensFile");
   pages_->ConfigureResultPages(info->TestType);
-  AnalyzeDataSet(*engine_, *analysisView_, inputs, HopperFileCaption(*info));
+  AnalyzeDataSet(*engine_, *analysisView_, inputs, HopperFileCaption(*info), locked);
   grids_->FillAnalysisGrids(sampleId);
   ShowLabels();
   LegendOfShownLoci();

@@ -12,6 +12,7 @@
 #include <vector>
 #include <cstdint>
 
+#include "AnalysisDriver.h"
 #include "ResultPagesView.h"
 
 class AnalysisEngine;
@@ -56,8 +57,9 @@ public:
 
   // Loads the stored data set into slot 0, lays the pages out for its test type and analyses
   // it. False (with the message shown) when the data set is not found or an input is not a
-  // number.
-  bool OpenDataSet(int sampleId, bool rawDataPresent = false);
+  // number. `locked`: what a lock another program holds as the analysis begins does (thrown as
+  // EAnalysisLocked, the pages not analysed).
+  bool OpenDataSet(int sampleId, bool rawDataPresent = false, LockedAtStart locked = LockedAtStart::Reported);
   // Puts a stored data set into a comparison slot (1..8) and lays the Comparison page out.
   bool CompareDataSet(int slot, int sampleId);
   // Analyses every filled comparison slot again with the Comparison page's inputs (the

@@ -20,6 +20,7 @@
 #include "AccessorySelection.h"
 #include "pages/AnalysisPages.h"
 #include "pages/ResultPages.h"
+#include "AnalysisDriver.h"
 #include "AnalysisSetup.h"
 #include "Application.h"
 #include "WindowThread.h"
@@ -690,8 +691,16 @@ void TMainForm::WireRun() {
   // database is locked it waits, and runs once it is free.
   runView_->OnAnalyzeDataSet = [this] {
     const int sampleID = SlotSampleIDs[0];
-    stress_->WriteAnalysis(sampleID, [this, sampleID] {
-      Guarded([this, sampleID] { analysis_->OpenDataSet(sampleID, RawDataPresent); });
+    stress_->WriteAnalysis(sampleID, [this, sampleID](bool wait) {
+      std::string locked;
+      Guarded([&] {
+        try {
+          analysis_->OpenDataSet(sampleID, RawDataPresent, wait ? LockedAtStart::Thrown : LockedAtStart::ThrownAtOnce);
+        } catch (const EAnalysisLocked& e) {
+          locked = e.Message();
+        }
+      });
+      return locked;
     });
   };
   runView_->CurrentStatus = [this](int panel, const std::string& text) { dataSets_->View().SetStatusPanel(panel, text); };

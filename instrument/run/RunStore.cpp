@@ -428,12 +428,12 @@ std::string DbStressDataStore::WaitingWhat() const {
   return what + (rows + keptSteps_ == 1 ? " is" : " are");
 }
 
-void DbStressDataStore::WriteAnalysis(int sampleID, std::function<void()> analyse) {
+void DbStressDataStore::WriteAnalysis(int sampleID, Analysis analyse) {
   analysis_ = std::move(analyse);
   analysisSampleID_ = sampleID;
   // After the step results kept before it: whatever writes them (the retry, or Save) runs it.
   if (!kept_.empty() || keptSteps_ > 0) return;
-  if (RunAnalysis(false).empty()) return;
+  if (RunAnalysis(false).empty() || !clock_) return;
   // Locked: the retry runs it once the database is free; the test's end says that it waits.
   if (busySinceMs_ < 0) busySinceMs_ = clock_->MonotonicMs();
   ended_ = true;
@@ -448,44 +448,17 @@ void DbStressDataStore::WriteKeptAnalysis() {
 
 std::string DbStressDataStore::RunAnalysis(bool wait) {
   if (!analysis_) return {};
-  std::function<void()> analyse;
+  Analysis analyse;
   analyse.swap(analysis_);
   if (SlotSampleIDs[0] != analysisSampleID_) return {};
-  // One transaction, taken at once (or with the usual wait when `wait`), holds the database
-  // for all the analysis writes: a lock taken meanwhile cannot stop it part way.
-  TDbConnection& c = m_.SX_Connect;
-  bool own = false;
-  if (!c.InTransaction()) {
-    try {
-      NoLockWait noWait(c, !wait && clock_ != nullptr);
-      c.BeginTrans();
-      own = true;
-    } catch (const EDatabaseError& e) {
-      if (IsLockFailure(e.Message()) && (clock_ || wait)) {
-        analysis_.swap(analyse);
-        lastFailure_ = e.Message();
-        return e.Message();
-      }
-      // Without a clock nothing retries: the analysis runs and reports what fails, as elsewhere.
-    }
+  // Without the run's clock nothing retries: it waits as long as the connection does.
+  const std::string failure = analyse(wait || !clock_);
+  // Kept again, unless the analysis itself gave a newer one.
+  if (!failure.empty()) {
+    if (!analysis_) analysis_.swap(analyse);
+    lastFailure_ = failure;
   }
-  const auto commit = [&c, own] {
-    if (!own || !c.InTransaction()) return;
-    try {
-      c.CommitTrans();
-    } catch (const EDatabaseError& e) {
-      ResetTransaction(c);
-      ReportDataError("The results of the analysis could not be stored: " + e.Message());
-    }
-  };
-  try {
-    analyse();
-  } catch (...) {
-    commit();
-    throw;
-  }
-  commit();
-  return {};
+  return failure;
 }
 
 void DbStressDataStore::Settled() {

@@ -109,12 +109,15 @@ public:
   // the database (...)" when only the analysis waits, or "" when nothing waits.
   std::string WaitingText() const override;
 
-  // The analysis at the test's end (`analyse` fills the result pages and stores their rows)
-  // goes the same path: when nothing else is kept it runs at once, in one transaction taken
-  // without waiting; else (a lock, or step results still kept) it is kept and the retry runs it
-  // right after the kept writes, once the database takes them. A kept analysis of a data set
-  // that is no longer the current one is dropped.
-  void WriteAnalysis(int sampleID, std::function<void()> analyse);
+  // The analysis at the test's end goes the same path. `analyse(wait)` fills the result pages
+  // and stores their rows in one transaction; when a lock held elsewhere refuses that
+  // transaction's start (at once, or after the connection's usual wait when `wait`) it does
+  // nothing and returns the failure. When nothing else is kept it is tried at once; kept (for a
+  // lock, or after step results still kept), the retry runs it right after the kept writes,
+  // once the database takes them. A kept analysis of a data set that is no longer the current
+  // one is dropped.
+  using Analysis = std::function<std::string(bool wait)>;
+  void WriteAnalysis(int sampleID, Analysis analyse);
   bool AnalysisWaiting() const { return static_cast<bool>(analysis_); }
   // Save: runs a kept analysis now, with the connection's usual wait for a lock; throws
   // EDatabaseError (nothing stored) when the database still refuses.
@@ -139,8 +142,8 @@ private:
   void ShowBusy();
   // "2 step results are", "1 change of the step table is", ...
   std::string WaitingWhat() const;
-  // Runs the kept analysis in its transaction: "" when it ran (or was dropped), else the lock
-  // failure that keeps it.
+  // Runs the kept analysis: "" when it ran (or was dropped), else the lock failure that keeps
+  // it.
   std::string RunAnalysis(bool wait);
   void Settled();
   void StartRetry();
@@ -159,7 +162,7 @@ private:
   // Step-table changes not yet in the database (pending in Qry_TestStresses).
   int keptSteps_ = 0;
   // The analysis at the test's end, kept until the database takes its results, and its data set.
-  std::function<void()> analysis_;
+  Analysis analysis_;
   int analysisSampleID_ = 0;
   // The query whose rows the last write dropped for their content (reported).
   const TDataSet* refusedIn_ = nullptr;

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <utility>
 
 #include "AnalysisStore.h"
 #include "Connection.h"
+#include "Exceptions.h"
 #include "AnalysisDatabaseTest.h"
 #include "FlowFunctionFixture.h"
 #include "ProgramState.h"
@@ -127,6 +130,67 @@ TEST_F(AnalysisDriverTest, StepsByTestType) {
   EXPECT_FALSE(ConicalFlags[0]);
   EXPECT_TRUE(BetweenPointsFlags[1]);
   EXPECT_EQ(ArchZuriFactors[1], 0);
+}
+
+// A lock another program holds as the analysis begins: reported with the analysis's errors
+// after the usual wait, or thrown (after the wait, or at once) before anything is cleared,
+// logged or stored. Once it goes, the run's transaction ends before its error box is shown:
+// the box never keeps the database from other programs.
+TEST_F(AnalysisDriverTest, ALockAtTheStartIsReportedOrThrownBeforeAnythingChanges) {
+  const int id = AddDataSet(0);
+  // A data set whose analysis ends in an error box (two failure points of one normal stress).
+  AddRow(id, 1, 1, 1, 4, 4, 4, 2.2);
+  AddRow(id, 2, 2, 1, 4, 4, 4, 2.5);
+  AddRow(id, 3, 2, 1, 4, 4, 4, 2.6);
+  SlotSampleIDs[0] = id;
+  SlotTestTypes[0] = 0;
+  // Checks, at every box, whether the analysis still holds the database.
+  struct BoxView : RecordingAnalysisView {
+    TDbConnection* connection = nullptr;
+    bool boxInTransaction = false;
+    void ShowErrorMessage(const std::string& text) override {
+      boxInTransaction = boxInTransaction || connection->InTransaction();
+      RecordingAnalysisView::ShowErrorMessage(text);
+    }
+  } boxes;
+  boxes.connection = &connection;
+  connection.BusyTimeoutMs = 300;
+  const auto analyze = [&](LockedAtStart locked) { AnalyzeDataSet(engine, boxes, AnalysisPageInputs{}, "P /B /S", locked); };
+  {
+    TDbConnection other(file);
+    other.Open();
+    other.ExecuteRaw("BEGIN EXCLUSIVE");
+    for (const auto& [locked, waits] : {std::pair{LockedAtStart::Thrown, true}, std::pair{LockedAtStart::ThrownAtOnce, false}}) {
+      SCOPED_TRACE(waits ? "after the wait" : "at once");
+      AnalysisErrorText = "the previous data set's";
+      const auto start = std::chrono::steady_clock::now();
+      EXPECT_THROW(analyze(locked), EAnalysisLocked);
+      const auto tookMs =
+          std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+      if (waits)
+        EXPECT_GE(tookMs, 300);
+      else
+        EXPECT_LT(tookMs, 100);
+      EXPECT_EQ(AnalysisErrorText, "the previous data set's");
+      EXPECT_TRUE(boxes.LogLines.empty());
+      EXPECT_TRUE(boxes.ErrorBoxes.empty());
+      EXPECT_FALSE(connection.InTransaction());
+    }
+    analyze(LockedAtStart::Reported);
+    ASSERT_EQ(boxes.ErrorBoxes.size(), 1u);
+    EXPECT_NE(boxes.ErrorBoxes[0].find("The database is locked by another program"), std::string::npos)
+        << boxes.ErrorBoxes[0];
+    other.RollbackTrans();
+  }
+  for (const LockedAtStart locked : {LockedAtStart::Reported, LockedAtStart::Thrown, LockedAtStart::ThrownAtOnce}) {
+    SCOPED_TRACE(static_cast<int>(locked));
+    boxes.ErrorBoxes.clear();
+    analyze(locked);
+    ASSERT_EQ(boxes.ErrorBoxes.size(), 1u);
+    EXPECT_NE(boxes.ErrorBoxes[0].find("All x-axis values are equal"), std::string::npos) << boxes.ErrorBoxes[0];
+    EXPECT_FALSE(boxes.boxInTransaction);
+    EXPECT_FALSE(connection.InTransaction());
+  }
 }
 
 // Records the steps the driver runs instead of running them.
