@@ -155,12 +155,15 @@ TEST_F(AnalysisDriverTest, ALockAtTheStartIsReportedOrThrownBeforeAnythingChange
   } boxes;
   boxes.connection = &connection;
   connection.BusyTimeoutMs = 300;
-  const auto analyze = [&](LockedAtStart locked) { AnalyzeDataSet(engine, boxes, AnalysisPageInputs{}, "P /B /S", locked); };
+  const auto analyze = [&](LockedAtStart locked) {
+    AnalyzeDataSet(engine, boxes, AnalysisPageInputs{}, "P /B /S", locked);
+  };
   {
     TDbConnection other(file);
     other.Open();
     other.ExecuteRaw("BEGIN EXCLUSIVE");
-    for (const auto& [locked, waits] : {std::pair{LockedAtStart::Thrown, true}, std::pair{LockedAtStart::ThrownAtOnce, false}}) {
+    for (const auto& [locked, waits] :
+         {std::pair{LockedAtStart::Thrown, true}, std::pair{LockedAtStart::ThrownAtOnce, false}}) {
       SCOPED_TRACE(waits ? "after the wait" : "at once");
       AnalysisErrorText = "the previous data set's";
       const auto start = std::chrono::steady_clock::now();

@@ -470,7 +470,9 @@ TEST_F(RunUnderLockTest, ALockOverTheEndAnalysesTheTestOnceTheDatabaseIsFree) {
   const auto lociOnDisk = [this](int id) {
     return Count("SELECT COUNT(*) FROM [Consolidation Loci] WHERE DataNo = 0 AND SampleID = " + std::to_string(id));
   };
-  const auto flowFunctionPoints = [this] { return form->Widgets().As<TxXYPlot>("ZuriCurve_Plot")->Channel(7)->Count(); };
+  const auto flowFunctionPoints = [this] {
+    return form->Widgets().As<TxXYPlot>("ZuriCurve_Plot")->Channel(7)->Count();
+  };
   // The clean run's analysis: the points and rows the analysed test shows.
   const int cleanPoints = flowFunctionPoints();
   const long long cleanLoci = lociOnDisk(SlotSampleIDs[0]);
