@@ -68,7 +68,8 @@ plant='printf "COM%s=%s\n" "$2" "$3" >"$1"'
 if [ ! -e "$old" ] && "${outsider[@]}" sh -c "$plant" sh "$old" "$com" "$pty"; then planted_old=1; fi
 
 # The operator's folder made first by the outsider, with the list in it.
-"${outsider[@]}" sh -c 'mkdir -m 700 "$1" && '"${plant//\$1/\$1/sarnix-comports}" sh "$tmp/sarnix-0" "$com" "$pty"
+"${outsider[@]}" mkdir -m 700 "$tmp/sarnix-0"
+"${outsider[@]}" sh -c "$plant" sh "$tmp/sarnix-0/sarnix-comports" "$com" "$pty"
 status=$(console_run "$root/planted-folder.log")
 [ "$status" -ne 0 ] || { cat "$root/planted-folder.log"; fail "the operator's console used the outsider's simulator"; }
 grep -qF "The list of COM ports was not used: the folder \"$tmp/sarnix-0\" belongs to another account." \
