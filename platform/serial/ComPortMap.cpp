@@ -61,7 +61,9 @@ ListPlace Place() {
 // folder, not a link, this account's own, and of no other account's to enter or change.
 // Otherwise why not.
 std::string PrivateFolderRefusal(const std::string& folder) {
-  if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+  if (::mkdir(folder.c_str(), 0700) == 0)
+    ::fchmodat(AT_FDCWD, folder.c_str(), 0700, AT_SYMLINK_NOFOLLOW);  // whatever the umask took away
+  else if (errno != EEXIST)
     return "the folder \"" + folder + "\" cannot be made (" + std::strerror(errno) + ")";
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) {
@@ -78,7 +80,7 @@ std::string PrivateFolderRefusal(const std::string& folder) {
     refusal = "the folder \"" + folder + "\" belongs to another account";
   else if (st.st_mode & (S_IRWXG | S_IRWXO))
     refusal = "the folder \"" + folder + "\" is open to other accounts (it must be rwx------)";
-  else if ((st.st_mode & S_IRWXU) != S_IRWXU && ::fchmod(fd, S_IRWXU) != 0)  // made under a narrow umask
+  else if ((st.st_mode & S_IRWXU) != S_IRWXU && ::fchmod(fd, S_IRWXU) != 0)
     refusal = "the folder \"" + folder + "\" cannot be made rwx------ (" + std::strerror(errno) + ")";
   ::close(fd);
   return refusal;

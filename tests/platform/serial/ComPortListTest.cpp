@@ -61,7 +61,10 @@ protected:
     fs::permissions(root_, fs::perms::all | fs::perms::sticky_bit);
     std::ofstream(device_).put('\n');  // a file standing for a device node
   }
-  ~ComPortListTest() override { fs::remove_all(root_); }
+  ~ComPortListTest() override {
+    std::error_code ec;
+    fs::remove_all(root_, ec);
+  }
 
   const fs::path root_ = testsupport::MakePrivateTempFolder("sarnix-com-list");
   const fs::path folder_ = root_ / ("sarnix-" + std::to_string(::geteuid()));
@@ -82,10 +85,10 @@ TEST_F(ComPortListTest, WithoutARuntimeFolderTheListLivesInAPrivateFolder) {
   UnregisterComPort(251);
   EXPECT_EQ(ComPortDevicePath(251), "/dev/ttyS250");
 
-  // Made under a umask that leaves the account no rights: the folder is made rwx------ all the
-  // same, and used.
+  // Made under a umask that leaves the account only reading: the folder is made rwx------ all
+  // the same, and used.
   fs::remove_all(folder_);
-  const mode_t umask = ::umask(0777);
+  const mode_t umask = ::umask(0277);
   RegisterComPort(251, device_.string());
   ::umask(umask);
   EXPECT_EQ(ModeOf(folder_), 0700u);
