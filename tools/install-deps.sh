@@ -4,6 +4,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev libgl-dev libftdi1-dev libsqlite3-dev libjpeg62-turbo-dev libjpeg-turbo-progs zlib1g-dev
+  libsodium-dev
   libharfbuzz-dev libfontconfig-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 fonts-dejavu-core fonts-wqy-microhei

@@ -1,6 +1,7 @@
 #include "AdminKey.h"
 
-#include <cstdio>
+#include <sodium.h>
+
 #include <cstring>
 
 namespace {
@@ -12,6 +13,17 @@ bool AllDigits(const std::string& text) {
   for (char c : text)
     if (c < '0' || c > '9') return false;
   return true;
+}
+
+// The salted hash of `text` as it stands. The limits are libsodium's for a login a person waits
+// for (about a tenth of a second and 64 MiB on a PC): every guess costs an attacker as much.
+std::optional<std::string> HashText(const std::string& text) {
+  if (::sodium_init() < 0) return std::nullopt;
+  char hashed[crypto_pwhash_STRBYTES];
+  if (::crypto_pwhash_str(hashed, text.data(), text.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                          crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+    return std::nullopt;
+  return std::string(hashed);
 }
 
 }  // namespace
@@ -47,20 +59,42 @@ std::string PasswordUpperCase(std::string text) {
   return text;
 }
 
-std::optional<std::string> ScramblePassword(const std::string& password) {
-  if (password.empty() || password.size() > static_cast<std::size_t>(kMaxPasswordLength)) return std::nullopt;
+bool IsHashedStoredPassword(const std::string& stored) {
+  // libsodium reads the value as a C string of fewer than crypto_pwhash_STRBYTES bytes; it
+  // answers -1 for one it cannot read as a hash.
+  if (stored.empty() || stored.front() != '$' || stored.size() >= crypto_pwhash_STRBYTES ||
+      stored.find('\0') != std::string::npos || ::sodium_init() < 0)
+    return false;
+  return ::crypto_pwhash_str_needs_rehash(stored.c_str(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                                          crypto_pwhash_MEMLIMIT_INTERACTIVE) != -1;
+}
+
+bool IsUsableStoredPassword(const std::string& stored) {
+  return IsHashedStoredPassword(stored) || IsWellFormedStoredPassword(stored);
+}
+
+bool StoredPasswordAccepts(const std::string& stored, const std::string& entry) {
+  const std::string upper = PasswordUpperCase(entry);
+  if (IsHashedStoredPassword(stored))
+    return ::crypto_pwhash_str_verify(stored.c_str(), upper.data(), upper.size()) == 0;
+  return stored != kNoPasswordMarker && IsWellFormedStoredPassword(stored) && upper == UnscramblePassword(stored);
+}
+
+bool IsStorablePassword(const std::string& password) {
+  if (password.empty() || password.size() > static_cast<std::size_t>(kMaxPasswordLength)) return false;
   for (char c : password)
-    if (c <= ' ' || c > '~') return std::nullopt;
-  std::string upper = PasswordUpperCase(password);
-  upper.resize(kGroups, ' ');
-  std::string stored;
-  for (int i = 0; i < kGroups; ++i) {
-    char group[8];
-    std::snprintf(group, sizeof group, "%03d",
-                  static_cast<unsigned char>(kScrambleKey[i]) ^ static_cast<unsigned char>(upper[i]));
-    stored += group;
-  }
-  // The marker means "no password"; a password that scrambles to it could never be asked for.
-  if (stored == kNoPasswordMarker) return std::nullopt;
-  return stored;
+    if (c <= ' ' || c > '~') return false;
+  return true;
+}
+
+std::optional<std::string> HashPassword(const std::string& password) {
+  if (!IsStorablePassword(password)) return std::nullopt;
+  return HashText(PasswordUpperCase(password));
+}
+
+std::optional<std::string> HashedFormOfOldStoredPassword(const std::string& stored) {
+  if (stored == kNoPasswordMarker || !IsWellFormedStoredPassword(stored)) return std::nullopt;
+  // The entry's upper-case form is compared with the unscrambled text as it stands, so the
+  // hash of that text accepts exactly the entries the old value accepted.
+  return HashText(UnscramblePassword(stored));
 }

@@ -27,16 +27,15 @@ std::string ReadStoredPassword(const std::string& subKey, TRegistry& registry) {
 bool AdminLogin(const std::string& subKey, TRegistry& registry, IPasswordDialog& dialog) {
   const std::string stored = ReadStoredPassword(subKey, registry);
   if (stored == kNoPasswordMarker) return true;
-  // A value that does not unscramble would match an empty entry: it is as corrupt as a
-  // missing one.
-  if (!IsWellFormedStoredPassword(stored)) {
+  // Neither a hash nor an old value that unscrambles (which would match an empty entry): as
+  // corrupt as a missing one.
+  if (!IsUsableStoredPassword(stored)) {
     MessageDlg(std::string(kCorruptKeyMessage) + "\n\n" + kSecureStartText, mtError, {mbOK});
     return false;
   }
-  const std::string password = UnscramblePassword(stored);
   for (int attempt = 1; attempt <= kTries; ++attempt) {
     if (dialog.ShowModal() != mrOk) return false;
-    if (PasswordUpperCase(dialog.Password()) == password) return true;
+    if (StoredPasswordAccepts(stored, dialog.Password())) return true;
     if (attempt < kTries) MessageDlg(kIncorrectPasswordMessage, mtError, {mbOK});
   }
   MessageDlg(std::string(kPasswordNeededMessage) + "\n\n" + kSecureStartText, mtError, {mbOK});

@@ -1,7 +1,7 @@
 #pragma once
 // The administrator lock: decides once per run whether the editing functions are available.
-// The stored password is read from the per-machine registry store (read only) and compared
-// with what the operator types into the password dialog.
+// The stored password is read from the per-machine registry store (read only) and the
+// operator's entry in the password dialog is checked against it.
 #include <string>
 
 #include "Registry.h"
@@ -21,8 +21,8 @@ public:
 };
 
 // True: all functions; false: secure mode. Messages go through the dialog service.
-// A missing key or value, an empty value and a value that is not 1 to 30 decimal digits all
-// count as a corrupt key: its message is shown and the result is false.
+// A missing key or value, an empty value and a value that is neither a password hash nor 1 to
+// 30 decimal digits all count as a corrupt key: its message is shown and the result is false.
 bool AdminLogin(const std::string& subKey, TRegistry& registry, IPasswordDialog& dialog);
 // On the per-machine store named by the environment, with the program's password dialog.
 bool AdminLogin(const std::string& subKey);

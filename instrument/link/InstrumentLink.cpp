@@ -155,6 +155,12 @@ void InstrumentLink::ConnectPort(int comNumber) {
                  "): " + e.what();
     // A device this user may not open says which group may.
     accessProblem_ = &port == &usb_ ? UsbConverterAccessProblem() : DeviceAccessProblem(ComPortDevicePath(comNumber));
+    // A list of COM ports another account put in this account's way was not used: the number
+    // went to its default device.
+    if (&port == &rs232_)
+      if (const std::string refusal = ComPortListRefusal(); !refusal.empty())
+        accessProblem_ = "The list of COM ports was not used: " + refusal + "." +
+                         (accessProblem_.empty() ? std::string() : "\n" + accessProblem_);
     try {
       port.ClosePort();
     } catch (...) {

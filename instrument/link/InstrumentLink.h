@@ -102,7 +102,8 @@ public:
   // Why the last ConnectPort could not open its port ("COM5 (RS-232): ..."); empty when it opened.
   const std::string& OpenError() const { return openError_; }
   // When the last port failed to open because this user may not open its device: which group
-  // may, and what to do (DeviceAccess.h); empty otherwise.
+  // may, and what to do (DeviceAccess.h); when the list of COM ports was refused (another
+  // account's, ComPortMap.h), that first; empty otherwise.
   const std::string& AccessProblem() const { return accessProblem_; }
 
   // Commands. Each returns false when the command could not be sent (after its retry).

@@ -78,5 +78,6 @@ bool ComPortAvailable(int n) {
   std::uint32_t error = 0;
   auto device = TCommDevice::Open(ComPortDevicePath(n), error);
   if (device) return true;
-  return error == ERROR_ACCESS_DENIED;
+  // Held by another program, or refused to this account: the port is there.
+  return error == ERROR_ACCESS_DENIED || error == ERROR_PRIVILEGE_NOT_HELD;
 }

@@ -12,7 +12,8 @@ public:
   explicit TScWin32Dispatcher(Clock& clock = DefaultClock()) : TScBaseDispatcher(clock) {}
   ~TScWin32Dispatcher() override;
 
-  // The system error of the last failed device open (2 missing, 5 in use).
+  // The system error of the last failed device open (2 missing, 5 in use, 1314 refused to this
+  // account).
   std::uint32_t LastOpenError() const { return lastOpenError_; }
 
 protected:

@@ -2,12 +2,14 @@
 
 #include "ScBackend.h"
 #include "ScExcept.h"
+#include "ScStrMap.h"
 
 namespace {
 constexpr int kErrNoPortSelected = -2011;
 constexpr int kErrNullApi = -3001;
 constexpr int kErrCommNotOpen = -2007;
 constexpr int kErrAlreadyOpen = -2008;
+constexpr int kErrPermissionRefused = -1314;  // the device's system error ERROR_PRIVILEGE_NOT_HELD
 constexpr int kErrBadId = -2001;
 constexpr int kErrDeviceWrite = -160;
 }  // namespace
@@ -139,6 +141,8 @@ void TScCustomComPort::DoOpen() {
                                dataBits_, parity_);
     if (rc == -5) rc = kErrAlreadyOpen;
     if (rc == -2 || rc == -3) rc = kErrBadId;
+    // Not another program's hold on the port: its permissions refuse this account.
+    if (rc == kErrPermissionRefused) throw EOpenComm(ErrorMessageText(-rc), rc);
     if (rc != 0) RaiseForErrorCode(this, rc);
     state_ = State::Opened;
     dispatcher_->ChangeLengthTrigger(triggerLength_);

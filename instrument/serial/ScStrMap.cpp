@@ -104,6 +104,7 @@ const char* PortErrorText(std::int64_t number) {
     case 31: return "The device is not working (unplugged or switched off?)";
     case 87: return "A setting of the port is not valid";
     case 995: return "The operation was cancelled";
+    case 1314: return "Permission to open the port was refused";
     default: return nullptr;
   }
 }

@@ -75,6 +75,7 @@ std::uint32_t CommErrorFromErrno(int err) {
       return ERROR_FILE_NOT_FOUND;
     case EACCES:
     case EPERM:
+      return ERROR_PRIVILEGE_NOT_HELD;
     case EBUSY:
     case EWOULDBLOCK:
       return ERROR_ACCESS_DENIED;

@@ -2,8 +2,8 @@
 // A serial device with the calls of the classic COM-port API, on termios. The device is opened
 // exclusively and put into raw 115200 8N1 mode without flow control before any byte flows.
 // Every call that can fail returns false (or -1) and leaves a classic system error number in
-// LastError(): 2 no such device, 5 in use, 6 invalid handle, 87 invalid parameter, 995
-// operation aborted, 31 any other failure.
+// LastError(): 2 no such device, 5 in use, 1314 this account may not open it, 6 invalid handle,
+// 87 invalid parameter, 995 operation aborted, 31 any other failure.
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -21,6 +21,8 @@ constexpr std::uint32_t ERROR_NOT_ENOUGH_MEMORY = 8;
 constexpr std::uint32_t ERROR_GEN_FAILURE = 31;
 constexpr std::uint32_t ERROR_INVALID_PARAMETER = 87;
 constexpr std::uint32_t ERROR_OPERATION_ABORTED = 995;
+// The device's permissions refuse this account (EACCES, EPERM), where 5 says another holds it.
+constexpr std::uint32_t ERROR_PRIVILEGE_NOT_HELD = 1314;
 
 // Parity, stop bits.
 constexpr std::uint8_t NOPARITY = 0, ODDPARITY = 1, EVENPARITY = 2, MARKPARITY = 3, SPACEPARITY = 4;

@@ -9,6 +9,7 @@
 
 #include "CommDevice.h"
 #include "ScBackend.h"
+#include "RefusedFileAccess.h"
 #include "ScExcept.h"
 #include "SerialTestSupport.h"
 
@@ -59,13 +60,40 @@ TEST_F(ComPortTest, OpenFailuresRaiseTheirClassesAndLeaveTheComponentClean) {
   auto holder = TCommDevice::Open(pty_.SlavePath(), error);
   ASSERT_TRUE(holder);
   port_.SetComNumber(kCom);
-  EXPECT_THROW(port_.SetOpen(true), EAlreadyOpen);
+  try {
+    port_.SetOpen(true);
+    FAIL() << "opened a port another holds";
+  } catch (const EAlreadyOpen& e) {
+    EXPECT_STREQ(e.what(), "ie_Open - device already open");
+  }
   EXPECT_FALSE(port_.Open());
   EXPECT_TRUE(ComPortAvailable(kCom)) << "a held port still exists";
   EXPECT_FALSE(ComPortAvailable(kCom + 1));
   EXPECT_FALSE(ComPortAvailable(0));
 
   holder.reset();
+  port_.SetOpen(true);
+  EXPECT_TRUE(port_.Open());
+}
+
+// A port whose device this account may not open is refused for that, not as one another
+// program holds; the port is still offered.
+TEST_F(ComPortTest, APermissionRefusalIsNamedSo) {
+  port_.SetComNumber(kCom);
+  {
+    RefusedFileAccess refused(pty_.SlavePath());
+    try {
+      port_.SetOpen(true);
+      FAIL() << "opened a port the account may not open";
+    } catch (const EAlreadyOpen& e) {
+      ADD_FAILURE() << "refused as already open: " << e.what();
+    } catch (const EOpenComm& e) {
+      EXPECT_STREQ(e.what(), "Permission to open the port was refused");
+    }
+    EXPECT_FALSE(port_.Open());
+    EXPECT_EQ(port_.ActiveDispatcher(), nullptr);
+    EXPECT_TRUE(ComPortAvailable(kCom));
+  }
   port_.SetOpen(true);
   EXPECT_TRUE(port_.Open());
 }

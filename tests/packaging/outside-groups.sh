@@ -93,5 +93,9 @@ HOME=$root/ben SARNIX_COMPORTS=$root/comports "${outsider[@]}" "$console" --com 
 grep -qF "The account nobody is not in the group \"dialout\", which may open $port" "$root/port.log" &&
   grep -qF "(adduser nobody dialout)" "$root/port.log" ||
   { cat "$root/port.log"; fail "the console does not name the group dialout"; }
+# Its first refusal line says the permission was refused: no other program holds the port.
+grep -qF "Cannot open COM7 (RS-232): Permission to open the port was refused" "$root/port.log" &&
+  ! grep -qF "already open" "$root/port.log" ||
+  { cat "$root/port.log"; fail "the console does not say that the port's permission was refused"; }
 
 echo "outside the groups $group and dialout, the window, the console, sarnix-analyze and sarnix-setup say so"

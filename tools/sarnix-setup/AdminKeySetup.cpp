@@ -6,10 +6,16 @@
 
 namespace {
 
-bool HasAdminValue(const std::string& machineFile) {
+bool HasAdminValue(const std::string& machineFile, std::string& stored) {
   TRegistry registry(TRegistryFiles{std::string(), machineFile}, [](const std::string&) {});
   registry.SetRootKey(HKEY_LOCAL_MACHINE);
-  return registry.OpenKeyReadOnly(AdminKeyPath(kAdminSubKey)) && registry.ValueExists(kAdminValueName);
+  if (!registry.OpenKeyReadOnly(AdminKeyPath(kAdminSubKey)) || !registry.ValueExists(kAdminValueName)) return false;
+  try {
+    stored = registry.ReadString(kAdminValueName);
+  } catch (const ERegistryException&) {
+    stored.clear();  // a value of another type: kept as it is
+  }
+  return true;
 }
 
 std::string HowToWrite(const std::string& machineFile) {
@@ -26,21 +32,45 @@ AdminKeyOutcome SetupAdminKey(const AdminKeyRequest& request) {
   std::string value;
   std::string done;
   if (request.adminPassword) {
-    std::optional<std::string> stored = ScramblePassword(*request.adminPassword);
-    if (!stored) {
+    if (!IsStorablePassword(*request.adminPassword)) {
       outcome.lines.push_back("not usable: --admin-password: 1 to 10 printable characters without blanks");
+      outcome.failed = true;
+      return outcome;
+    }
+    std::optional<std::string> stored = HashPassword(*request.adminPassword);
+    if (!stored) {
+      outcome.lines.push_back("not set: " + where + ": the password's hash could not be computed (not enough "
+                              "memory); nothing was changed");
       outcome.failed = true;
       return outcome;
     }
     value = *stored;
     done = "set: " + where + " (administrator password)";
   } else {
-    if (HasAdminValue(request.machineFile)) {
+    std::string existing;
+    if (!HasAdminValue(request.machineFile, existing)) {
+      value = kNoPasswordMarker;
+      done = "created: " + where + " (no administrator password)";
+    } else {
       outcome.lines.push_back("found: " + where);
-      return outcome;
+      // A password in the old form can be read back by every account: stored again as its
+      // hash, which accepts the same entries.
+      if (!IsWellFormedStoredPassword(existing) || existing == kNoPasswordMarker) return outcome;
+      if (!request.mayWrite) {
+        outcome.lines.push_back("  the administrator password there is in the old form every account can read back; "
+                                "run sarnix-setup as root (sudo) to store it as a one-way hash");
+        return outcome;
+      }
+      std::optional<std::string> hashed = HashedFormOfOldStoredPassword(existing);
+      if (!hashed) {
+        outcome.lines.push_back("not set: " + where + ": the password's hash could not be computed (not enough "
+                                "memory); the old form was kept");
+        outcome.failed = true;
+        return outcome;
+      }
+      value = *hashed;
+      done = "set: " + where + " (the administrator password, now as a one-way hash instead of the old form)";
     }
-    value = kNoPasswordMarker;
-    done = "created: " + where + " (no administrator password)";
   }
   if (!request.mayWrite) {
     outcome.lines.push_back((request.adminPassword ? "not set: " : "missing: ") + where);

@@ -7,7 +7,7 @@
 struct AdminKeyRequest {
   std::string machineFile;                  // the per-machine store
   bool mayWrite = false;                    // root, or the store named by the environment
-  std::optional<std::string> adminPassword; // --admin-password: stored scrambled
+  std::optional<std::string> adminPassword; // --admin-password: stored hashed
 };
 
 struct AdminKeyOutcome {
@@ -16,6 +16,7 @@ struct AdminKeyOutcome {
 };
 
 // Without a password: writes the no-password marker when K1 is missing and the store may be
-// written, else says how to; an existing K1 is kept. With one: stores its scrambled upper-case
-// form (replacing any K1) when the store may be written.
+// written, else says how to; an existing K1 is kept, but one in the old readable form is stored
+// again as the hash that accepts the same entries. With one: stores the salted hash of its
+// upper-case form (replacing any K1) when the store may be written.
 AdminKeyOutcome SetupAdminKey(const AdminKeyRequest& request);

@@ -55,6 +55,11 @@ void ShareOpenItem(int fd, const struct stat& st, const std::string& path, std::
   const bool folder = S_ISDIR(st.st_mode);
   mode_t wanted = st.st_mode & 07777;
   wanted |= S_IRGRP | S_IWGRP;
+  // A program of an operator's that runs as its owner or its group, made writable by the whole
+  // group (and given the group "sarnix"), would hand that account or the group to whoever may
+  // write or run it: what is shared carries no set-user-id or set-group-id bit. A folder keeps
+  // its set-group-id bit, which gives what is made in it the folder's group.
+  wanted &= ~(S_ISUID | (folder ? 0 : S_ISGID));
   if (folder) wanted |= S_ISGID | S_IRWXU | S_IRWXG | S_IROTH | S_IXOTH;
   if (wanted == (st.st_mode & 07777)) return;
   if (::fchmod(fd, wanted) == 0)

@@ -3,7 +3,9 @@
 // the one test database of the PC. The folder is made when missing and, as far as this process
 // may, given to the group "sarnix" (when that group exists), set-group-id and group-writable
 // (rwxrwsr-x), with everything below it group-writable and in that group, so that what one
-// operator stores the next one can read and change. Permissions are only ever added.
+// operator stores the next one can read and change. Permissions are only ever added, but for
+// the set-user-id and set-group-id bits, which what is shared loses (a folder keeps its
+// set-group-id bit).
 #include <string>
 #include <vector>
 

@@ -75,11 +75,12 @@ TEST_F(SarnixSetupTool, WritesTheMarkerOnceIntoAWritableStore) {
 TEST_F(SarnixSetupTool, KeepsOtherValuesAndAnExistingPassword) {
   WriteText(machineFile, "[SOFTWARE\\Other]\n\"PortName\"=\"COM7\"\n");
   ASSERT_EQ(Run("--admin-password-stdin", true, "lab42\n").status, 0);
-  EXPECT_EQ(StoredK1(), ScramblePassword("LAB42"));
+  const std::string stored = StoredK1();
+  EXPECT_TRUE(IsHashedStoredPassword(stored)) << stored;
   EXPECT_NE(ReadText(machineFile).find("\"PortName\"=\"COM7\""), std::string::npos);
   // Without a password an existing K1 is never replaced by the marker.
   ASSERT_EQ(Run("").status, 0);
-  EXPECT_EQ(StoredK1(), ScramblePassword("LAB42"));
+  EXPECT_EQ(StoredK1(), stored);
 
   // The program unlocks with the password in any case.
   TScriptedDialogService dialogs;
@@ -88,6 +89,77 @@ TEST_F(SarnixSetupTool, KeepsOtherValuesAndAnExistingPassword) {
   TRegistry registry(TRegistryFiles{dir / "user.reg", machineFile}, [](const std::string&) {});
   EXPECT_TRUE(AdminLogin(kAdminSubKey, registry, dialog));
   EXPECT_TRUE(dialogs.Questions().empty());
+}
+
+// The store every account may read, as the tool leaves it, holds neither the password nor the
+// form it used to be kept in (the password's upper case XOR a key every copy carries, worked by
+// hand: 'L' ^ 'Q' = 29, 'A' ^ 'U' = 20, 'B' ^ 'I' = 11, '4' ^ 'L' = 120, '2' ^ 'T' = 102, then the
+// five blanks' groups); what it holds accepts the password and refuses others.
+TEST_F(SarnixSetupTool, ThePasswordCannotBeReadBackFromTheStore) {
+  RunResult result = Run("--admin-password-stdin", true, "Lab42\n");
+  ASSERT_EQ(result.status, 0) << result.output;
+  EXPECT_NE(result.output.find("set: " + machineFile + " K1"), std::string::npos) << result.output;
+  const std::string text = ReadText(machineFile);
+  for (const std::string readable : {"LAB42", "Lab42", "lab42", "029020011120102109097114115104", "29020011120102"})
+    EXPECT_EQ(text.find(readable), std::string::npos) << readable << " in " << text;
+  EXPECT_NE(text.find("\"K1\"=\"$argon2id$"), std::string::npos) << text;
+  // Every account reads the store, as the program's login does.
+  EXPECT_EQ(std::filesystem::status(machineFile).permissions() & std::filesystem::perms::others_read,
+            std::filesystem::perms::others_read);
+
+  TScriptedDialogService dialogs;
+  ScopedDialogService scope(dialogs);
+  TRegistry registry(TRegistryFiles{dir / "user.reg", machineFile}, [](const std::string&) {});
+  ScriptedPasswordDialog wrong({"lab43", "LAB4", "LAB42 "});
+  EXPECT_FALSE(AdminLogin(kAdminSubKey, registry, wrong));
+  EXPECT_EQ(wrong.shown, 3);
+  ScriptedPasswordDialog right({"lab42"});
+  EXPECT_TRUE(AdminLogin(kAdminSubKey, registry, right));
+}
+
+// A store an earlier version wrote keeps the password in the old readable form: the program
+// still accepts it; setting a password, or the next run of the tool where it may write the store
+// (the package's upgrade), stores the hash instead.
+TEST_F(SarnixSetupTool, AnOldFormPasswordIsStoredHashedWhenTheToolNextWrites) {
+  // "ADMIN" in the old form (see AdminLockTest).
+  const std::string oldAdmin = "016017004005026109097114115104";
+  const auto storeOldForm = [&] {
+    WriteText(machineFile, "[SOFTWARE\\Vantorq Engineering Labs, Inc.\\Sarnix Vuzi Pro\\1.3.23]\n\"K1\"=\"" + oldAdmin +
+                               "\"\n[SOFTWARE\\Other]\n\"PortName\"=\"COM7\"\n");
+  };
+  const auto login = [&](const std::string& entry) {
+    TScriptedDialogService dialogs;
+    ScopedDialogService scope(dialogs);
+    TRegistry registry(TRegistryFiles{dir / "user.reg", machineFile}, [](const std::string&) {});
+    ScriptedPasswordDialog dialog({entry, std::nullopt});
+    return AdminLogin(kAdminSubKey, registry, dialog);
+  };
+
+  storeOldForm();
+  EXPECT_TRUE(login("Admin"));
+  RunResult set = Run("--admin-password-stdin", true, "lab42\n");
+  ASSERT_EQ(set.status, 0) << set.output;
+  EXPECT_TRUE(IsHashedStoredPassword(StoredK1())) << StoredK1();
+  EXPECT_EQ(ReadText(machineFile).find(oldAdmin), std::string::npos);
+  EXPECT_TRUE(login("lab42"));
+  EXPECT_FALSE(login("admin"));
+
+  // Without a password: the same password, now hashed; the other values stay.
+  storeOldForm();
+  RunResult upgrade = Run("");
+  ASSERT_EQ(upgrade.status, 0) << upgrade.output;
+  EXPECT_NE(upgrade.output.find("found: " + machineFile + " K1"), std::string::npos) << upgrade.output;
+  EXPECT_NE(upgrade.output.find("now as a one-way hash"), std::string::npos) << upgrade.output;
+  EXPECT_TRUE(IsHashedStoredPassword(StoredK1())) << StoredK1();
+  const std::string text = ReadText(machineFile);
+  EXPECT_EQ(text.find(oldAdmin), std::string::npos) << text;
+  EXPECT_EQ(text.find("ADMIN"), std::string::npos) << text;
+  EXPECT_NE(text.find("\"PortName\"=\"COM7\""), std::string::npos) << text;
+  EXPECT_TRUE(login("admin"));
+  EXPECT_FALSE(login("admin1"));
+  // A further run finds the hash and leaves the store as it is.
+  ASSERT_EQ(Run("").status, 0);
+  EXPECT_EQ(ReadText(machineFile), text);
 }
 
 TEST_F(SarnixSetupTool, RefusesAPasswordItCannotStore) {
@@ -176,7 +248,7 @@ TEST_F(SarnixSetupTool, APasswordTypedOnTheTerminalIsAskedTwiceAndNotShown) {
   EXPECT_EQ(typeOnTerminal({"lab42", "lab42"}, shown), 0) << shown;
   EXPECT_NE(shown.find("Type it again: "), std::string::npos) << shown;
   EXPECT_EQ(shown.find("lab42"), std::string::npos) << shown;  // not echoed
-  EXPECT_EQ(StoredK1(), ScramblePassword("LAB42"));
+  EXPECT_TRUE(StoredPasswordAccepts(StoredK1(), "LAB42")) << StoredK1();
 }
 
 TEST_F(SarnixSetupTool, ReadOnlyStoreIsReportedWithHowToSetIt) {

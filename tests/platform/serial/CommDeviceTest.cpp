@@ -16,6 +16,7 @@
 #include "ComPortMap.h"
 #include "Exceptions.h"
 #include "PtyPair.h"
+#include "RefusedFileAccess.h"
 
 namespace {
 
@@ -86,6 +87,18 @@ TEST(CommDevice, OpenErrorsMapToMissingAndInUse) {
 
   first.reset();
   EXPECT_TRUE(TCommDevice::Open(pty.SlavePath(), error)) << "released on close";
+}
+
+// A device whose permissions refuse the account is not one another program holds.
+TEST(CommDevice, APermissionRefusalIsNotInUse) {
+  PtyPair pty;
+  std::uint32_t error = 0;
+  {
+    RefusedFileAccess refused(pty.SlavePath());
+    EXPECT_FALSE(TCommDevice::Open(pty.SlavePath(), error));
+    EXPECT_EQ(error, ERROR_PRIVILEGE_NOT_HELD);
+  }
+  EXPECT_TRUE(TCommDevice::Open(pty.SlavePath(), error)) << "the permissions given back";
 }
 
 TEST(CommDevice, EventsQueueCountsReadsAndWrites) {

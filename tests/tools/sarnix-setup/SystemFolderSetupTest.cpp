@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iomanip>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,10 @@ struct Mode {
   gid_t group = 0;
   bool operator==(const Mode&) const = default;
 };
+
+std::ostream& operator<<(std::ostream& out, const Mode& m) {
+  return out << "mode " << std::oct << std::setfill('0') << std::setw(4) << m.mode << std::dec << " group " << m.group;
+}
 
 // The group the walk gives: "sarnix" where the machine has it, else the folder keeps its own.
 gid_t SharedGroup() {
@@ -133,6 +139,32 @@ TEST_F(SystemFolderSetupTest, LinksAnOperatorPutOnTheWayAreNamed) {
   fs::remove(common_ + "/VTQ");
   ASSERT_EQ(0, ::symlink(privateFolder.c_str(), (common_ + "/VTQ").c_str()));  // root's own link is followed
   EXPECT_TRUE(ForeignLinksOnTheWay(common_, paths).empty());
+}
+
+// An operator's program that runs as its owner or group: shared by root's walk (given the
+// group, made group-writable), it would let every member rewrite what runs as that account and
+// let anyone who runs it act as the group. What is shared loses its set-id bits; a folder keeps
+// the set-group-id bit that gives what is made in it the folder's group.
+TEST_F(SystemFolderSetupTest, SharedFilesLoseTheirSetIdBits) {
+  const std::string common = common_;
+  ASSERT_EQ(0, otheraccount::Run(other_, [&] {
+              const bool ok = MakeFile(common + "/tool", 06755) && MakeFile(common + "/group-tool", 02750) &&
+                              MakeFile(common + "/Limestone_L-7_2.RAW", 02644) &&
+                              ::mkdir((common + "/mine").c_str(), 0755) == 0 &&
+                              ::chmod((common + "/mine").c_str(), 06755) == 0;
+              return ok ? 0 : 1;
+            }));
+  // As the operator left them (the folder's group: the set-group-id bits stay).
+  ASSERT_EQ(ModeOf(common_ + "/tool").mode, 06755u);
+  ASSERT_EQ(ModeOf(common_ + "/group-tool").mode, 02750u);
+  ASSERT_EQ(ModeOf(common_ + "/mine").mode, 06755u);
+
+  PrepareSystemCommonFolder(common_);
+  EXPECT_EQ(ModeOf(common_ + "/tool"), (Mode{0775, SharedGroup()}));
+  EXPECT_EQ(ModeOf(common_ + "/group-tool"), (Mode{0770, SharedGroup()}));
+  EXPECT_EQ(ModeOf(common_ + "/Limestone_L-7_2.RAW"), (Mode{0664, SharedGroup()}));
+  EXPECT_EQ(ModeOf(common_ + "/mine"), (Mode{02775, SharedGroup()}));
+  EXPECT_EQ(ModeOf(common_), (Mode{02775, SharedGroup()}));
 }
 
 }  // namespace
