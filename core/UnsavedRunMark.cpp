@@ -1,52 +1,90 @@
 #include "UnsavedRunMark.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <exception>
 #include <filesystem>
-#include <fstream>
+#include <string>
+#include <vector>
 
 #include "DataModule.h"
-#include "FileSync.h"
-#include "FileUtils.h"
+#include "Exceptions.h"
+#include "FolderDoor.h"
 #include "SqlStatement.h"
+#include "Variant.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// True when no running process holds the lock of the mark `file` (its program has ended): the
-// lock can be taken here, and is dropped again at once.
-bool MarkIsStale(const std::string& file) {
-  const int hold = dbfile::HoldTempFile(file);
-  dbfile::ReleaseTempFile(hold);
-  return hold >= 0;
+// The "Sample Information" row a mark names: its key and its three names, as a mark wrote them.
+constexpr const char* kIdentityWhere = " WHERE SampleID = ? AND ProductName = ? AND BatchNumber = ? AND SampleNumber = ?";
+
+void BindIdentity(TSqlStatement& statement, const UnsavedRun& run) {
+  statement.BindInt(1, run.SampleID);
+  statement.Bind(2, Variant(run.Product));
+  statement.Bind(3, Variant(run.Batch));
+  statement.Bind(4, Variant(run.Sample));
 }
 
-bool ReadMark(const std::string& file, UnsavedRun& run) {
-  std::ifstream in(file);
-  if (!in) return false;
-  std::string id, steps;
-  std::getline(in, id);
-  std::getline(in, run.Product);
-  std::getline(in, run.Batch);
-  std::getline(in, run.Sample);
-  std::getline(in, steps);
+// The names in the door's folder, sorted; none when it cannot be listed.
+std::vector<std::string> NamesIn(const TFolderDoor& door) {
+  std::vector<std::string> names;
+  const int fd = ::openat(door.Fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return names;
+  DIR* dir = ::fdopendir(fd);
+  if (!dir) {
+    ::close(fd);
+    return names;
+  }
+  while (const dirent* entry = ::readdir(dir)) names.emplace_back(entry->d_name);
+  ::closedir(dir);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A mark is a few short lines; anything longer is not one of ours and is read no further.
+constexpr std::size_t kMostMarkBytes = 64 * 1024;
+
+// Reads the mark open at `fd` (from its start).
+void ReadMark(int fd, UnsavedRun& run) {
+  std::string text;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    text.append(buffer, static_cast<std::size_t>(n));
+    if (text.size() >= kMostMarkBytes) break;
+  }
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (lines.size() < 5 && start < text.size()) {
+    const std::size_t end = text.find('\n', start);
+    lines.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  lines.resize(5);
+  run.Product = lines[1];
+  run.Batch = lines[2];
+  run.Sample = lines[3];
   try {
-    run.SampleID = std::stoi(id);
+    run.SampleID = std::stoi(lines[0]);
   } catch (const std::exception&) {
     run.SampleID = 0;
   }
   try {
-    run.Steps = steps.empty() ? 0 : std::stoi(steps);
+    run.Steps = lines[4].empty() ? 0 : std::stoi(lines[4]);
   } catch (const std::exception&) {
     run.Steps = 0;
   }
-  run.MarkFile = file;
-  return true;
 }
 
 }  // namespace
@@ -55,28 +93,58 @@ std::string UnsavedRun::Identity() const { return Product + " / " + Batch + " / 
 
 std::string UnsavedRun::StoredText() const {
   const std::string stored = std::to_string(StepsStored);
-  const std::string unit = (Steps > 0 ? Steps : StepsStored) == 1 ? " step stored" : " steps stored";
-  return Steps > 0 ? stored + " of " + std::to_string(Steps) + unit : stored + unit;
+  // More steps stored than the mark says: the run added steps its mark was not rewritten with.
+  const bool known = Steps > 0 && Steps >= StepsStored;
+  const std::string unit = (known ? Steps : StepsStored) == 1 ? " step stored" : " steps stored";
+  return known ? stored + " of " + std::to_string(Steps) + unit : stored + unit;
 }
 
 UnsavedRunMark::UnsavedRunMark(TData_Module& dataModule)
     : m_(dataModule),
       base_(dataModule.SX_Connect.FileName() + ".unsaved-run"),
-      file_(base_ + "." + std::to_string(::getpid())) {}
+      file_(base_ + "." + std::to_string(::getpid())),
+      name_(fs::path(file_).filename().string()) {}
 
 UnsavedRunMark::~UnsavedRunMark() {
   // The mark stays for the next start unless it was cleared; only the lock goes.
   if (fd_ >= 0) ::close(fd_);
 }
 
-bool UnsavedRunMark::Set(const UnsavedRun& run) {
+const TFolderDoor* UnsavedRunMark::Door(std::string& why) {
+  if (!door_) try {
+      const std::string folder = fs::path(base_).parent_path().string();
+      door_ = std::make_unique<TFolderDoor>(folder.empty() ? std::string(".") : folder);
+    } catch (const Exception& e) {
+      why = e.Message();
+      return nullptr;
+    }
+  return door_.get();
+}
+
+bool UnsavedRunMark::Set(const UnsavedRun& run) { return Write(run); }
+
+bool UnsavedRunMark::SetSteps(int steps) {
   failure_.clear();
+  if (fd_ < 0 || run_.Steps == steps) return true;
+  UnsavedRun run = run_;
+  run.Steps = steps;
+  return Write(run);
+}
+
+bool UnsavedRunMark::Write(const UnsavedRun& run) {
+  failure_.clear();
+  std::string why;
+  const TFolderDoor* door = Door(why);
+  if (!door) {
+    failure_ = "The run's mark " + file_ + " was not written (" + why + ")";
+    return false;
+  }
   // Written aside, locked and renamed, so that a crash leaves the old mark or the new one,
   // whole, and the mark is never seen unlocked while this program runs. The part is a new
   // file under a name nobody can guess: in a folder other accounts may write, a name known
   // beforehand could be a link planted there to a file of ours.
   std::string part;
-  const int fd = CreateUniqueFile(file_ + ".", ".new", part, 0644);
+  const int fd = door->CreateUnique(name_ + ".", ".new", part, 0644);
   if (fd < 0) return Failed("it cannot be created");
   ::flock(fd, LOCK_EX | LOCK_NB);
   const std::string text = std::to_string(run.SampleID) + '\n' + run.Product + '\n' + run.Batch + '\n' + run.Sample +
@@ -85,17 +153,20 @@ bool UnsavedRunMark::Set(const UnsavedRun& run) {
   if (::write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size()) || ::fsync(fd) != 0) {
     Failed("it cannot be written");
     ::close(fd);
-    ::unlink(part.c_str());
+    door->Remove(part);
     return false;
   }
-  if (::rename(part.c_str(), file_.c_str()) != 0) {
+  if (!door->Rename(part, name_)) {
     Failed("it cannot be put in place");
     ::close(fd);
-    ::unlink(part.c_str());
+    door->Remove(part);
     return false;
   }
+  // The new name reaches the disk with the folder's entries, as the mark's text did.
+  door->Sync();
   if (fd_ >= 0) ::close(fd_);
   fd_ = fd;
+  run_ = run;
   return true;
 }
 
@@ -107,46 +178,60 @@ bool UnsavedRunMark::Failed(const std::string& what) {
   return false;
 }
 
+void UnsavedRunMark::RemoveMark(const std::string& file) {
+  std::string why;
+  if (const TFolderDoor* door = Door(why)) door->Remove(fs::path(file).filename().string());
+}
+
 void UnsavedRunMark::Clear() {
-  std::error_code ec;
-  fs::remove(file_, ec);
+  RemoveMark(file_);
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
+  run_ = UnsavedRun{};
 }
 
 std::vector<UnsavedRun> UnsavedRunMark::LeftBehind() {
   std::vector<UnsavedRun> runs;
-  const fs::path base(base_);
-  std::error_code ec;
-  const std::string prefix = base.filename().string();
-  std::vector<std::string> marks;
-  for (const fs::directory_entry& entry : fs::directory_iterator(base.parent_path(), ec)) {
-    const std::string name = entry.path().filename().string();
+  passedOver_.clear();
+  std::string why;
+  const TFolderDoor* door = Door(why);
+  if (!door) {
+    passedOver_.push_back(why);
+    return runs;
+  }
+  const std::string prefix = fs::path(base_).filename().string();
+  for (const std::string& name : NamesIn(*door)) {
     // This program's own mark, the marks of other programs, and the single mark earlier
     // versions wrote; not the parts being written.
     if (name.rfind(prefix, 0) != 0) continue;
     if (name.size() != prefix.size() && name[prefix.size()] != '.') continue;
     if (name.ends_with(".new")) continue;
-    marks.push_back(entry.path().string());
-  }
-  for (const std::string& mark : marks) {
-    if (mark == file_ && fd_ >= 0) continue;
-    if (!MarkIsStale(mark)) continue;
+    if (name == name_ && fd_ >= 0) continue;
+    // Opened once, without waiting (a FIFO is refused, not waited on), and read from the
+    // descriptor whose lock says whether its program has ended.
+    const int fd = door->OpenFile(name, O_RDONLY);
+    if (fd < 0) {
+      if (errno != ENOENT) passedOver_.push_back(TFolderDoor::LastRefusal());
+      continue;
+    }
+    // A lock held: the program that wrote the mark still runs.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      ::close(fd);
+      continue;
+    }
     UnsavedRun run;
-    if (!ReadMark(mark, run)) continue;
+    ReadMark(fd, run);
+    ::close(fd);
+    run.MarkFile = door->PathOf(name);
     bool present = false;
     if (run.SampleID > 0) {
       TSqlStatement info(m_.SX_Connect.Handle(),
-                         "SELECT COUNT(*) FROM \"Sample Information\" WHERE SampleID = ? AND ProductName = ? AND "
-                         "BatchNumber = ? AND SampleNumber = ?");
-      info.BindInt(1, run.SampleID);
-      info.Bind(2, Variant(run.Product));
-      info.Bind(3, Variant(run.Batch));
-      info.Bind(4, Variant(run.Sample));
+                         std::string("SELECT COUNT(*) FROM \"Sample Information\"") + kIdentityWhere);
+      BindIdentity(info, run);
       present = info.Step() && info.Column(0).AsInteger() > 0;
     }
     if (!present) {
-      fs::remove(mark, ec);
+      door->Remove(name);
       continue;
     }
     TSqlStatement steps(m_.SX_Connect.Handle(),
@@ -169,21 +254,15 @@ void UnsavedRunMark::Keep(const UnsavedRun& run) {
   notes.Bind(1, Variant(IncompleteNote(run)));
   notes.BindInt(2, run.SampleID);
   notes.Execute();
-  std::error_code ec;
-  fs::remove(run.MarkFile, ec);
+  RemoveMark(run.MarkFile);
 }
 
 void UnsavedRunMark::Delete(const UnsavedRun& run) {
   TDbConnection& db = m_.SX_Connect;
   db.BeginTrans();
   try {
-    TSqlStatement info(db.Handle(),
-                       "DELETE FROM \"Sample Information\" WHERE SampleID = ? AND ProductName = ? AND "
-                       "BatchNumber = ? AND SampleNumber = ?");
-    info.BindInt(1, run.SampleID);
-    info.Bind(2, Variant(run.Product));
-    info.Bind(3, Variant(run.Batch));
-    info.Bind(4, Variant(run.Sample));
+    TSqlStatement info(db.Handle(), std::string("DELETE FROM \"Sample Information\"") + kIdentityWhere);
+    BindIdentity(info, run);
     if (info.Execute() > 0)
       for (const char* table : {"Stress Data", "Raw Data"}) {
         TSqlStatement rows(db.Handle(), std::string("DELETE FROM \"") + table + "\" WHERE SampleID = ?");
@@ -195,6 +274,5 @@ void UnsavedRunMark::Delete(const UnsavedRun& run) {
     if (db.InTransaction()) db.RollbackTrans();
     throw;
   }
-  std::error_code ec;
-  fs::remove(run.MarkFile, ec);
+  RemoveMark(run.MarkFile);
 }

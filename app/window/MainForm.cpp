@@ -253,6 +253,9 @@ void TMainForm::ShowMainWindow(TData_Module& dataModule) {
   unsavedRun_ = std::make_unique<UnsavedRunMark>(dataModule);
   std::vector<UnsavedRun> leftBehind;
   Guarded([this, &leftBehind] { leftBehind = unsavedRun_->LeftBehind(); });
+  // What lies at a mark's name but is not a mark to read (a FIFO, another account's link).
+  for (const std::string& passed : unsavedRun_->PassedOver())
+    log_->LogLine(passed + " It was passed over as a mark of an unsaved run.");
   samples_ = std::make_unique<DbRunDataStore>(dataModule);
   steps_ = std::make_unique<DbStepTableStore>(dataModule);
   stress_ = std::make_unique<DbStressDataStore>(dataModule);
@@ -531,8 +534,18 @@ void TMainForm::OfferUnsavedRun(const UnsavedRun& run) {
     if (remove) {
       std::error_code ec;
       if (!rawIsAnothers) std::filesystem::remove(raw, ec);
-      for (const std::string& file : unfinished) std::filesystem::remove(file, ec);
-      for (const std::string& file : TDataSetCommands::UnfinishedRawFiles(raw)) std::filesystem::remove(file, ec);
+      // What an unfinished Save left goes only when it is this data set's: a file another data
+      // set of the same file name left or keeps beside it stays.
+      std::vector<std::string> leftovers = unfinished;
+      for (const std::string& file : TDataSetCommands::UnfinishedRawFiles(raw)) leftovers.push_back(file);
+      for (const std::string& file : leftovers) {
+        if (!dataSets_->Commands().UnfinishedRawFileIsOwnedBy(file, raw, run.SampleID)) {
+          log_->LogLine("The unfinished raw-data file " + file +
+                        " was kept: it may hold the readings of another data set of the same names.");
+          continue;
+        }
+        std::filesystem::remove(file, ec);
+      }
       log_->LogLine("The incomplete data set " + run.Identity() + " was deleted.");
     } else {
       log_->LogLine("The incomplete data set " + run.Identity() + " was kept.");
@@ -734,6 +747,11 @@ void TMainForm::WireRun() {
   };
   // Save stores an analysis still waiting for the database, or reports the data set not saved.
   dataSets_->Commands().StoreWaitingResults = [this] { stress_->WriteKeptAnalysis(); };
+  // The steps the run adds (at a tangent load) are counted in its mark as well.
+  side_->Run().Sequencer().OnStepsAdded = [this](int steps) {
+    if (!unsavedRun_->SetSteps(steps))
+      log_->LogLine(unsavedRun_->Failure() + ": it still counts the steps the run had before.");
+  };
   dataSets_->Commands().OnSaved = [this] {
     unsavedRun_->Clear();
     setupView_->SetRunStatusText(2, "");

@@ -238,6 +238,7 @@ void TestSequencer::FinishStep() {
       steps_.AppendStep({s.CurrentStepNumber + 2, s.StepLocusNo, s.StepConditionStpt, s.StepConditionStpt,
                          StressToLoad(static_cast<float>(s.StepConditionStpt)), times_.SSStepTime, s.StepTorsionSpeed,
                          acShearSteadyState});
+      if (OnStepsAdded) OnStepsAdded(static_cast<int>(steps_.Rows().size()));
       DelayMs(300);
     } else {
       s.CurrentStepNumber += 2;

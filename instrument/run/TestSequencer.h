@@ -99,6 +99,9 @@ public:
   ILivePlot* StressPlot = nullptr;
   // Raised after a "Stress Data" row has been appended (the window refreshes its table).
   std::function<void(const StressRow&)> OnStressRowWritten;
+  // Raised after the run added steps to its table (the two at a tangent load), with the number
+  // of steps the run has now.
+  std::function<void(int)> OnStepsAdded;
 
 private:
   void TestComplete();

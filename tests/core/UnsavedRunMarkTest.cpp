@@ -1,16 +1,23 @@
 // The mark of a run not saved yet lies beside the test database, in the machine's common folder
 // that every operator may write: a link another operator planted under a name the mark's
-// writing could be expected to use never leads the mark into a file of ours.
+// writing could be expected to use never leads the mark into a file of ours, and nothing
+// planted at a mark's name holds up the start that looks for marks left behind.
 #include "UnsavedRunMark.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "Clock.h"
 #include "DataModule.h"
@@ -18,10 +25,13 @@
 #include "ProgramState.h"
 #include "Schema.h"
 #include "ScriptedDialogService.h"
+#include "SqlStatement.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+using namespace std::chrono_literals;
 
 std::string ReadAll(const std::string& file) {
   std::ifstream in(file, std::ios::binary);
@@ -80,6 +90,99 @@ TEST_F(UnsavedRunMarkTest, APlantedLinkNeverLeadsTheMarkIntoAnotherFile) {
   EXPECT_EQ(st.st_mode & 0777, 0664u);
   EXPECT_TRUE(fs::is_symlink(planted));  // left as it was
   mark.Clear();
+}
+
+// Another operator plants a FIFO at one mark's name and, at another, a link of its own to a
+// FIFO: the start passes both over at once (opening a FIFO nobody writes would wait for ever),
+// says what each is, leaves them as they are, and still offers the run a real mark names.
+TEST_F(UnsavedRunMarkTest, AFifoOrAnotherAccountsLinkAtAMarkNameIsPassedOverAtOnce) {
+  auto module = std::make_unique<TData_Module>();
+  module->SX_Connect.ExecuteRaw(
+      "INSERT INTO \"Sample Information\" (SampleID, ProductName, BatchNumber, SampleNumber) VALUES (7, 'Limestone', "
+      "'L-7', '2')");
+  const std::string marks = SharedFolder + kDatabaseFileName + ".unsaved-run.";
+  const std::string fifo = marks + "4242", link = marks + "4243", real = marks + "4244";
+  const std::string pipe = SharedFolder + "pipe";
+  ASSERT_EQ(0, otheraccount::Run(other, [&] {
+              return ::mkfifo(fifo.c_str(), 0666) == 0 && ::mkfifo(pipe.c_str(), 0666) == 0 &&
+                             ::symlink(pipe.c_str(), link.c_str()) == 0
+                         ? 0
+                         : 1;
+            }));
+  std::ofstream(real) << "7\nLimestone\nL-7\n2\n14\n";
+
+  UnsavedRunMark mark(*module);
+  std::future<std::vector<UnsavedRun>> looking = std::async(std::launch::async, [&mark] { return mark.LeftBehind(); });
+  const bool inTime = looking.wait_for(1s) == std::future_status::ready;
+  // A look held up on a FIFO is let go (a writer opens each and goes), so that the test ends.
+  for (int round = 0; round < 200 && looking.wait_for(50ms) != std::future_status::ready; ++round)
+    for (const std::string& name : {fifo, pipe})
+      if (const int writer = ::open(name.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC); writer >= 0) ::close(writer);
+  ASSERT_TRUE(inTime) << "the look for marks left behind waited on a FIFO";
+  const std::vector<UnsavedRun> runs = looking.get();
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(runs[0].SampleID, 7);
+  EXPECT_EQ(runs[0].MarkFile, real);
+  EXPECT_EQ(runs[0].Steps, 14);
+  EXPECT_EQ(mark.PassedOver(),
+            (std::vector<std::string>{
+                "Cannot open \"" + fifo + "\": it is a FIFO, not a regular file; it was not opened.",
+                "Cannot open \"" + link + "\": it is a link made by another account; it was not followed."}));
+  struct stat st {};
+  EXPECT_EQ(0, ::lstat(fifo.c_str(), &st));
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  EXPECT_TRUE(fs::is_symlink(link));
+  // The run is kept as ever; this program's own mark is written, locked and cleared beside them.
+  mark.Keep(runs[0]);
+  EXPECT_FALSE(fs::exists(real));
+  UnsavedRun run = runs[0];
+  ASSERT_TRUE(mark.Set(run)) << mark.Failure();
+  EXPECT_EQ(ReadAll(mark.FileName()), "7\nLimestone\nL-7\n2\n14\n");
+  mark.Clear();
+  EXPECT_FALSE(fs::exists(mark.FileName()));
+}
+
+// The steps a run adds after Run Test (two at each tangent load) are written into its mark,
+// which stays locked by the running program throughout.
+TEST_F(UnsavedRunMarkTest, TheStepsARunAddsAreWrittenIntoItsMark) {
+  auto module = std::make_unique<TData_Module>();
+  UnsavedRunMark mark(*module);
+  UnsavedRun run;
+  run.SampleID = 9;
+  run.Product = "Limestone";
+  run.Batch = "L-7";
+  run.Sample = "3";
+  run.Steps = 35;
+  ASSERT_TRUE(mark.Set(run)) << mark.Failure();
+  ASSERT_TRUE(mark.SetSteps(37)) << mark.Failure();
+  EXPECT_EQ(ReadAll(mark.FileName()), "9\nLimestone\nL-7\n3\n37\n");
+  const int other = ::open(mark.FileName().c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(other, 0);
+  EXPECT_NE(0, ::flock(other, LOCK_EX | LOCK_NB));
+  ::close(other);
+  mark.Clear();
+  // Without a mark set there is nothing to rewrite.
+  EXPECT_TRUE(mark.SetSteps(39));
+  EXPECT_FALSE(fs::exists(mark.FileName()));
+}
+
+// The count the question and the notes give: never more steps stored than the run had.
+TEST(UnsavedRunText, SaysTheStepsStoredOfTheStepsTheRunHad) {
+  const struct {
+    int steps, stored;
+    const char* text;
+  } cases[] = {
+      {14, 12, "12 of 14 steps stored"}, {1, 1, "1 of 1 step stored"}, {0, 1, "1 step stored"},
+      {0, 5, "5 steps stored"},
+      // A mark not rewritten after the run added steps: the run's number is not known.
+      {35, 40, "40 steps stored"},
+  };
+  for (const auto& c : cases) {
+    UnsavedRun run;
+    run.Steps = c.steps;
+    run.StepsStored = c.stored;
+    EXPECT_EQ(run.StoredText(), c.text) << c.steps << " " << c.stored;
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QPushButton>
+#include <QString>
 #include <QStatusBar>
 
 #include <fcntl.h>
@@ -25,6 +26,7 @@
 
 #include "AppTestSupport.h"
 #include "ComboBox.h"
+#include "Connection.h"
 #include "CoreHelpers.h"
 #include "DataModule.h"
 #include "DataModuleSetup.h"
@@ -37,7 +39,9 @@
 #include "ProgramState.h"
 #include "ProgressBox.h"
 #include "RunStore.h"
+#include "Schema.h"
 #include "SimulatedInstrumentBus.h"
+#include "SqlStatement.h"
 #include "window/MainForm.h"
 #include "window/MainWindowFixture.h"
 #include "widgets/MainFormWidgets.h"
@@ -50,6 +54,9 @@ namespace fs = std::filesystem;
 
 constexpr const char* kRootVariable = "SARNIX_KILL_ROOT";
 constexpr const char* kCaseVariable = "SARNIX_KILL_CASE";
+constexpr const char* kProductVariable = "SARNIX_KILL_PRODUCT";
+constexpr const char* kTestVariable = "SARNIX_KILL_TEST";
+constexpr const char* kQuickTest = "Quick Vuzi Function Test (2 point)";
 
 class KilledRunTest : public apptest::MainWindowFixture {
 protected:
@@ -88,8 +95,16 @@ protected:
     return s.Step() ? s.Column(0).AsString() : std::string();
   }
 
-  // Runs the child with `killCase` on this test's folder; true when it was killed.
-  bool RunChild(const std::string& killCase) {
+  // Lets the window and its data module go, as the end of a program does (without its close).
+  void Stop() {
+    form.reset();
+    module.reset();
+  }
+
+  // Runs the child with `killCase` on this test's folder, its run of `test` on a data set of
+  // `product`; true when it was killed.
+  bool RunChild(const std::string& killCase, const std::string& product = "Limestone",
+                const std::string& test = kQuickTest) {
     const std::string log = dir / "child.log";
     std::vector<std::string> env;
     // The child runs its one test whole: no shard of the parent's run, no report file of it.
@@ -98,6 +113,8 @@ protected:
         env.emplace_back(*e);
     env.push_back(std::string(kRootVariable) + "=" + dir.Path());
     env.push_back(std::string(kCaseVariable) + "=" + killCase);
+    env.push_back(std::string(kProductVariable) + "=" + product);
+    env.push_back(std::string(kTestVariable) + "=" + test);
     std::vector<char*> envp;
     for (std::string& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
@@ -185,12 +202,15 @@ protected:
   std::string root_;
 };
 
-// The child: runs the quick test on the parent's folder and is killed where the case says:
-// "run:N" once the N-th step result is shown, "save:B" in the Save's writes after B bytes.
+// The child: runs the test the parent names (the quick test unless it says) on the parent's
+// folder and is killed where the case says: "run:N" once the N-th step result is shown,
+// "save:B" in the Save's writes after B bytes.
 TEST_F(KilledRunTest, DISABLED_Child) {
   const char* root = std::getenv(kRootVariable);
   const char* killCase = std::getenv(kCaseVariable);
   if (!root || !killCase) GTEST_SKIP() << "run by KilledRunTest only";
+  const char* product = std::getenv(kProductVariable);
+  const char* test = std::getenv(kTestVariable);
   FullDisk disk(root);
   SimulatedInstrumentBus bus;
   UseRoot(root);
@@ -206,8 +226,8 @@ TEST_F(KilledRunTest, DISABLED_Child) {
   bus.Advance(2000, [&] { return link.Connected(); });
   ASSERT_TRUE(link.Connected());
   for (QAbstractButton* button : form->Widgets().Widget("StandardGrp")->findChildren<QAbstractButton*>())
-    if (button->text() == "Quick Vuzi Function Test (2 point)") button->click();
-  form->Widgets().As<TComboBox>("cbx_ProdName")->setEditText("Limestone");
+    if (button->text() == QString::fromStdString(test ? test : kQuickTest)) button->click();
+  form->Widgets().As<TComboBox>("cbx_ProdName")->setEditText(QString::fromStdString(product ? product : "Limestone"));
   form->Widgets().As<TComboBox>("cbx_BatchNo")->setEditText("K");
   dynamic_cast<TCustomMaskEdit*>(form->Widgets().Widget("nedt_Weight"))->SetText("300");
   form->Widgets().As<QPushButton>("btn_RunTest")->click();
@@ -217,11 +237,11 @@ TEST_F(KilledRunTest, DISABLED_Child) {
   const auto noteShown = [&] { std::ofstream(std::string(root) + "/shown") << RowsShown() << "\n"; };
   if (which.rfind("run:", 0) == 0) {
     const int step = std::stoi(which.substr(4));
-    bus.Advance(3 * 3600 * 1000, [&] { return RowsShown() >= step || idle(); });
+    bus.Advance(12 * 3600 * 1000, [&] { return RowsShown() >= step || idle(); });
     noteShown();
     ::raise(SIGKILL);
   }
-  bus.Advance(3 * 3600 * 1000, idle);
+  bus.Advance(12 * 3600 * 1000, idle);
   ASSERT_TRUE(idle());
   noteShown();
   form->Widgets().As<QCheckBox>("ckbx_SaveRawData")->setChecked(true);
@@ -340,6 +360,87 @@ void KilledRunTest::KillInTheRawFileAndKeep(const std::string& kill, bool whole,
       std::cout << "[kill " << c.kill << "] not whole, kept as " << unfinished[0] << " and deleted with its data set\n";
     }
   }
+}
+
+// Three data sets of one raw-data file name (a '.' is left out of file names): A, Limestone,
+// saved with its raw data; B, Lime.stone, killed when its Save's raw file was written whole and
+// kept at the next start, its readings beside A's file as ".unfinished"; C, Limest.one, killed
+// during its run and deleted at the start after. C's Delete takes none of B's readings, nor A's.
+TEST_F(KilledRunTest, AStartUpDeleteTakesOnlyItsOwnRunsRawReadings) {
+  ASSERT_TRUE(RunChild("save:raw-closed", "Lime.stone"));
+  long long readingsOfB = -1;
+  std::ifstream(dir / "readings") >> readingsOfB;
+  ASSERT_GT(readingsOfB, 1000);
+  UseRoot(dir.Path());
+  std::vector<fs::path> temporary;
+  for (const auto& entry : fs::recursive_directory_iterator(dir / "data"))
+    if (entry.path().filename().string().find(".RAW.tmp-") != std::string::npos) temporary.push_back(entry.path());
+  ASSERT_EQ(temporary.size(), 1u) << "the kill left no temporary raw-data file";
+  fs::last_write_time(temporary[0], fs::file_time_type::clock::now() - std::chrono::hours(1));
+  const fs::path folder = temporary[0].parent_path();
+  const std::string raw = (folder / "Limestone_K_1.RAW").string();
+  const std::string keptOfB = raw + ".unfinished";
+  // A: its row and its raw-data file, as Save leaves them.
+  int a = 0;
+  {
+    TDbConnection c((folder / kDatabaseFileName).string());
+    c.Open();
+    c.ExecuteRaw("INSERT INTO \"Sample Information\" (ProductName, BatchNumber, SampleNumber) VALUES "
+                 "('Limestone', 'K', '1')");
+    TSqlStatement id(c.Handle(), "SELECT SampleID FROM \"Sample Information\" WHERE ProductName = 'Limestone'");
+    ASSERT_TRUE(id.Step());
+    a = static_cast<int>(id.Column(0).AsInteger());
+  }
+  apptest::WriteRawReadings(raw, a, 4);
+
+  dialogs.AnswerQuestion(Keep::Enter);
+  StartOnRoot();
+  const auto idOf = [this](const std::string& product) {
+    return static_cast<int>(Count("SELECT SampleID FROM \"Sample Information\" WHERE ProductName = '" + product + "'"));
+  };
+  const int b = idOf("Lime.stone");
+  ASSERT_GT(b, 0);
+  ASSERT_EQ(dialogs.Messages().size(), 1u) << testing::PrintToString(dialogs.Messages());
+  EXPECT_NE(dialogs.Messages()[0].find("the raw-data file " + raw + " holds the Raw Data of another data set, so kept, "
+                                       "it stays beside the data set as " + keptOfB + "."),
+            std::string::npos)
+      << dialogs.Messages()[0];
+  ASSERT_EQ(TDataSetCommands::WholeRawDataReadings(keptOfB, b), readingsOfB);
+  Stop();
+
+  ASSERT_TRUE(RunChild("run:3", "Limest.one"));
+  dialogs.AnswerQuestion(Keep::Press("Delete"));
+  StartOnRoot();
+  const std::vector<std::string> said = dialogs.Messages();
+  ASSERT_EQ(said.size(), 2u) << testing::PrintToString(said);
+  EXPECT_EQ(said[1].rfind("The test of Limest.one / K / 1 was not finished or saved when the program last ended (3 of "),
+            0u)
+      << said[1];
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM \"Sample Information\" WHERE ProductName = 'Limest.one'"), 0);
+  // B's readings and A's file stay, each with its data set.
+  EXPECT_EQ(TDataSetCommands::WholeRawDataReadings(keptOfB, b), readingsOfB);
+  EXPECT_EQ(TDataSetCommands::WholeRawDataReadings(raw, a), 4);
+  EXPECT_EQ(idOf("Lime.stone"), b);
+  EXPECT_EQ(idOf("Limestone"), a);
+  EXPECT_NE(Log().find("The unfinished raw-data file " + keptOfB + " was kept"), std::string::npos) << Log();
+}
+
+// A Standard test adds two steps at each locus's tangent load: a run killed after them is
+// offered, and kept, with the steps it had at the kill, not those of its table at Run Test.
+// Its table has 35 steps at Run Test, seven a locus, each locus followed by two numbers kept
+// for its tangent steps (nine numbers a locus); at the 40th step result the fourth locus's
+// pair has been added (at step 34) and the fifth's not yet (at step 43): 35 + 4 x 2 = 43.
+TEST_F(KilledRunTest, AStandardRunKilledAfterItsTangentStepsCountsThem) {
+  ASSERT_TRUE(RunChild("run:40", "Limestone", "Standard Vuzi Function Test"));
+  UseRoot(dir.Path());
+  dialogs.AnswerQuestion(Keep::Enter);
+  StartOnRoot();
+  const std::vector<std::string> said = dialogs.Messages();
+  ASSERT_EQ(said.size(), 1u) << testing::PrintToString(said);
+  EXPECT_EQ(said[0],
+            "The test of Limestone / K / 1 was not finished or saved when the program last ended (40 of 43 steps "
+            "stored). Keep it as an incomplete data set, or delete it?");
+  EXPECT_EQ(NotesOf("K"), "Incomplete test: the program ended before it was finished or saved (40 of 43 steps stored).");
 }
 
 TEST_F(KilledRunTest, AKillAfterTheThirdStepKeepsItsThreeSteps) { KillAndRestart("run:3", Keep::Enter); }

@@ -6,13 +6,18 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "AppTestSupport.h"
@@ -249,6 +254,68 @@ TEST_F(UnsavedRunTest, TheMarkOfAProgramStillRunningIsLeftAlone) {
   session->Run([&](e2e::WindowDriver&) { EXPECT_EQ(RowsOfSample(*session->DataModule(), "Sample Information", "1"), 1); });
   EXPECT_TRUE(session->Dialogs().AllExpectedMet());
   EXPECT_FALSE(fs::exists(mark));
+}
+
+// Another operator made a FIFO at a mark's name: the start does not wait on it (it would wait
+// until someone wrote to it), says in the log what it passed over, leaves it, and offers the run
+// of the real mark beside it.
+TEST_F(UnsavedRunTest, AFifoAtAMarksNameHoldsUpNoStart) {
+  const fs::path database = fs::path(session->Roots().SharedFolder()) / kDatabaseFileName;
+  session->Dialogs().ExpectMessage("Data Saved");
+  session->Run([&](e2e::WindowDriver& w) {
+    Connect(w);
+    StartQuickRun(w);
+    ASSERT_TRUE(w.WaitFor([&] { return Run().Idle(); }, 60 * 60 * 1000)) << w.Log();
+    w.Click("savedata_bitem");
+  });
+  ASSERT_TRUE(session->Dialogs().AllExpectedMet());
+  const fs::path mark = database.string() + ".unsaved-run.99999997";
+  {
+    TDbConnection c(database.string());
+    c.Open();
+    TSqlStatement id(c.Handle(), "SELECT SampleID FROM \"Sample Information\" WHERE SampleNumber = '1'");
+    ASSERT_TRUE(id.Step());
+    std::ofstream(mark) << id.Column(0).AsInteger() << "\nLimestone\nL-7\n1\n2\n";
+  }
+  const fs::path fifo = database.string() + ".unsaved-run.4242";
+  ASSERT_EQ(0, ::mkfifo(fifo.c_str(), 0666));
+  // A start held up on the FIFO is let go after a while (a writer opens it and goes), so that
+  // the test ends and says so.
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool shown = false;
+  std::atomic<bool> heldUp{false};
+  const auto show = [&] {
+    std::lock_guard<std::mutex> lock(mutex);
+    shown = true;
+    changed.notify_all();
+  };
+  std::thread watch([&] {
+    std::unique_lock<std::mutex> lock(mutex);
+    if (changed.wait_for(lock, std::chrono::seconds(30), [&] { return shown; })) return;
+    heldUp = true;
+    do
+      if (const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC); writer >= 0) ::close(writer);
+    while (!changed.wait_for(lock, std::chrono::milliseconds(20), [&] { return shown; }));
+  });
+  session->Dialogs().ExpectQuestion("The test of Limestone / L-7 / 1 was not finished or saved",
+                                    TScriptedDialogService::QuestionAnswer::Press("Keep"));
+  session->Run([&](e2e::WindowDriver& w) {
+    show();
+    EXPECT_TRUE(w.Logged("Cannot open \"" + fifo.string() +
+                         "\": it is a FIFO, not a regular file; it was not opened. It was passed over as a mark of an "
+                         "unsaved run."))
+        << w.Log();
+    EXPECT_EQ(NotesOfSample(*session->DataModule(), "1").rfind("Incomplete test", 0), 0u);
+  });
+  show();
+  watch.join();
+  EXPECT_FALSE(heldUp) << "the start waited on the FIFO";
+  EXPECT_TRUE(session->Dialogs().AllExpectedMet());
+  EXPECT_FALSE(fs::exists(mark));
+  struct stat st {};
+  EXPECT_EQ(0, ::lstat(fifo.c_str(), &st));
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 // A Keep the database refuses at the start (another program holds its lock from the question
