@@ -264,22 +264,41 @@ void TAnalysisPages::TemplateApplied() {
 }
 
 void TAnalysisPages::HopperFileChosen() {
+  if (SlotSampleIDs.at(0) > 0) AnalyzeShownDataSet();
+}
+
+bool TAnalysisPages::AnalyzeShownDataSet() {
   const int sampleId = SlotSampleIDs.at(0);
-  if (sampleId <= 0) return;
   const std::optional<SampleInfoRow> info = store_->FindSampleInfo(sampleId);
-  if (!info) return;
+  if (!info) {
+    analysisView_->ShowErrorMessage("Could not find Sample Information.");
+    return false;
+  }
   AnalysisPageInputs inputs;
   try {
     inputs = reader_->AnalysisPage();
   } catch (const EConvertError& e) {
     analysisView_->ShowErrorMessage(e.Message());
-    return;
+    return false;
   }
-  AnalyzeDataSet(*engine_, *analysisView_, inputs, HopperFileCaption(*info));
+  Analyze(sampleId, *info, inputs);
+  return true;
+}
+
+void TAnalysisPages::ReadAnalysisChoices() {
+  engine_->ZuriYChoice = std::max(0, view_->ItemIndex("cbx_Zuri_Y"));
+  engine_->WallFrictAxis = static_cast<WallAngleAxis>(std::max(0, view_->ItemIndex("cbx_WallFrict")));
+  engine_->StandardIndexTicked = view_->Checked("ckbx_StandInd1");
+  engine_->Files.UseDensityFile = view_->Checked("ckbx_ShowDensFile");
+}
+
+void TAnalysisPages::Analyze(int sampleId, const SampleInfoRow& info, const AnalysisPageInputs& inputs) {
+  ReadAnalysisChoices();
+  AnalyzeDataSet(*engine_, *analysisView_, inputs, HopperFileCaption(info));
   grids_->FillAnalysisGrids(sampleId);
   ShowLabels();
   LegendOfShownLoci();
-  LegendOfTimeLines(info->TestType == 1);
+  LegendOfTimeLines(info.TestType == 1);
 }
 
 void TAnalysisPages::ComparisonTemplateApplied() {
@@ -312,16 +331,8 @@ bool TAnalysisPages::OpenDataSet(int sampleId, bool rawDataPresent) {
   SlotSampleIDs.at(0) = sampleId;
   SlotTestTypes.at(0) = static_cast<std::uint8_t>(info->TestType);
   RawDataPresent = rawDataPresent;
-  engine_->ZuriYChoice = std::max(0, view_->ItemIndex("cbx_Zuri_Y"));
-  engine_->WallFrictAxis = static_cast<WallAngleAxis>(std::max(0, view_->ItemIndex("cbx_WallFrict")));
-  engine_->StandardIndexTicked = view_->Checked("ckbx_StandInd1");
-  engine_->Files.UseDensityFile = view_->Checked("ckbx_ShowDensFile");
   pages_->ConfigureResultPages(info->TestType);
-  AnalyzeDataSet(*engine_, *analysisView_, inputs, HopperFileCaption(*info));
-  grids_->FillAnalysisGrids(sampleId);
-  ShowLabels();
-  LegendOfShownLoci();
-  LegendOfTimeLines(info->TestType == 1);
+  Analyze(sampleId, *info, inputs);
   return true;
 }
 
