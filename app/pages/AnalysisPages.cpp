@@ -490,6 +490,8 @@ void TAnalysisPages::ClearComparisonSlot(int slot) {
       AnalyzeComparisonSlot(*comparison_, other, *messages_, *analysisView_, plots);
       grids_->FillComparisonGrids(other, SlotSampleIDs.at(o));
     }
+  // The caption names the stress the densities shown were taken at.
+  ShowGroupMaxStress();
   grids_->ClearComparisonRow(slot);
   view_->ShowComparisonSlot(slot, "");
   pages_->ConfigureComparisonPages();
@@ -570,7 +572,10 @@ void TAnalysisPages::DrawComparisonZuriGraph() {
 
 // The stress the compared densities are taken at, as stored (kPa), beside the compressibility.
 void TAnalysisPages::ShowGroupMaxStress() {
-  view_->SetCaption("lbl_GrpMaxStress", GroupMaxStressCaption(GroupMaxStress, UnitTypes[utShearStress].DisplayPlaces));
+  // Without a density slot no densities are compared: no stress to name.
+  view_->SetCaption("lbl_GrpMaxStress", GroupMaxStress >= kNoGroupMaxStress
+                                            ? std::string()
+                                            : GroupMaxStressCaption(GroupMaxStress, UnitTypes[utShearStress].DisplayPlaces));
 }
 
 // The standard flow index lines belong to the unconfined failure strength graph: their box

@@ -1060,4 +1060,49 @@ TEST_F(MainFormTest, ViewReportAndExportKeepTheChosenDensityDataSet) {
   std::filesystem::current_path(working);
 }
 
+// Clearing the density slot whose top step sets the group's stress: the other slot is compared
+// at its own top step, and the caption says so with its values. Slot 1 has densities 725, 750
+// and 800 kg/m3 at 2, 4 and 8 kPa, slot 2 the same at 1, 2 and 4 kPa, both filled at 650 kg/m3:
+// at 4 kPa slot 1's index is (1 - 650/750) x 100 = 13.33 and its ratio 750/650 = 1.15; at 8 kPa
+// (1 - 650/800) x 100 = 18.75 and 800/650 = 1.23. With no density slot left no stress is named.
+TEST_F(MainFormTest, ClearingASlotRecaptionsTheGroupStressWithItsValues) {
+  Start();
+  TDbConnection& db = module->SX_Connect;
+  const auto addDensity = [&db](const char* sample, double top) {
+    db.Execute("INSERT INTO [Sample Information] (ProductName, BatchNumber, SampleNumber, FillDensity, FillStress, "
+               "TestType, StressCount) VALUES ('Cement', 'C-5', :s, 650, 0.5, 3, 3)",
+               {std::string(sample)});
+    const int id = static_cast<int>(db.LastInsertRowId());
+    int step = 0;
+    for (const double share : {0.25, 0.5, 1.0})
+      db.Execute("INSERT INTO [Stress Data] (SampleID, StepNumber, StepType, LocusNo, NormalStress, Density) "
+                 "VALUES (:a, :b, 0, 0, :n, :d)",
+                 {id, ++step, share * top, 700 + 100 * share});
+    return id;
+  };
+  const int high = addDensity("1", 8), low = addDensity("2", 4);
+  TAnalysisPages& pages = *form->Analysis();
+  ASSERT_TRUE(pages.CompareDataSet(1, high));
+  ASSERT_TRUE(pages.CompareDataSet(2, low));
+  MainFormWidgets& w = form->Widgets();
+  QAbstractItemModel& compressibility = *w.As<QTableView>("DCDensResGrid")->model();
+  const auto shown = [&] {
+    std::vector<std::string> texts{w.As<QLabel>("lbl_GrpMaxStress")->text().toStdString()};
+    for (int column = 0; column < compressibility.columnCount(); ++column)
+      texts.push_back(compressibility.data(compressibility.index(0, column)).toString().toStdString());
+    return texts;
+  };
+  EXPECT_EQ(shown(), (std::vector<std::string>{"Based on densities at 4.000 kPa", "#1", "13.33", "1.15"}));
+  auto* list = w.As<QListWidget>("lvw_plotlist");
+  list->setCurrentRow(1);
+  w.Action("clearcomp_bitem")->trigger();
+  EXPECT_EQ(SlotSampleIDs[2], 0);
+  EXPECT_EQ(shown(), (std::vector<std::string>{"Based on densities at 8.000 kPa", "#1", "18.75", "1.23"}));
+  // The last density slot cleared: no stress is named.
+  list->setCurrentRow(0);
+  w.Action("clearcomp_bitem")->trigger();
+  EXPECT_EQ(w.As<QLabel>("lbl_GrpMaxStress")->text().toStdString(), "");
+  EXPECT_TRUE(dialogs.Messages().empty()) << dialogs.Messages().front();
+}
+
 }  // namespace
