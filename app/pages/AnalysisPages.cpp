@@ -264,22 +264,42 @@ void TAnalysisPages::TemplateApplied() {
 }
 
 void TAnalysisPages::HopperFileChosen() {
+  if (SlotSampleIDs.at(0) > 0) AnalyzeShownDataSet();
+}
+
+bool TAnalysisPages::AnalyzeShownDataSet() {
   const int sampleId = SlotSampleIDs.at(0);
-  if (sampleId <= 0) return;
   const std::optional<SampleInfoRow> info = store_->FindSampleInfo(sampleId);
-  if (!info) return;
+  if (!info) {
+    analysisView_->ShowErrorMessage("Could not find Sample Information.");
+    return false;
+  }
   AnalysisPageInputs inputs;
   try {
     inputs = reader_->AnalysisPage();
   } catch (const EConvertError& e) {
     analysisView_->ShowErrorMessage(e.Message());
-    return;
+    return false;
   }
-  AnalyzeDataSet(*engine_, *analysisView_, inputs, HopperFileCaption(*info));
+  Analyze(sampleId, *info, inputs);
+  return true;
+}
+
+void TAnalysisPages::ReadAnalysisChoices() {
+  engine_->ZuriYChoice = std::max(0, view_->ItemIndex("cbx_Zuri_Y"));
+  engine_->WallFrictAxis = static_cast<WallAngleAxis>(std::max(0, view_->ItemIndex("cbx_WallFrict")));
+  engine_->StandardIndexTicked = view_->Checked("ckbx_StandInd1");
+  engine_->Files.UseDensityFile = view_->Checked("ckbx_ShowDensFile");
+}
+
+void TAnalysisPages::Analyze(int sampleId, const SampleInfoRow& info, const AnalysisPageInputs& inputs,
+                             LockedAtStart locked) {
+  ReadAnalysisChoices();
+  AnalyzeDataSet(*engine_, *analysisView_, inputs, HopperFileCaption(info), locked);
   grids_->FillAnalysisGrids(sampleId);
   ShowLabels();
   LegendOfShownLoci();
-  LegendOfTimeLines(info->TestType == 1);
+  LegendOfTimeLines(info.TestType == 1);
 }
 
 void TAnalysisPages::ComparisonTemplateApplied() {
@@ -312,16 +332,8 @@ bool TAnalysisPages::OpenDataSet(int sampleId, bool rawDataPresent, LockedAtStar
   SlotSampleIDs.at(0) = sampleId;
   SlotTestTypes.at(0) = static_cast<std::uint8_t>(info->TestType);
   RawDataPresent = rawDataPresent;
-  engine_->ZuriYChoice = std::max(0, view_->ItemIndex("cbx_Zuri_Y"));
-  engine_->WallFrictAxis = static_cast<WallAngleAxis>(std::max(0, view_->ItemIndex("cbx_WallFrict")));
-  engine_->StandardIndexTicked = view_->Checked("ckbx_StandInd1");
-  engine_->Files.UseDensityFile = view_->Checked("ckbx_ShowDensFile");
   pages_->ConfigureResultPages(info->TestType);
-  AnalyzeDataSet(*engine_, *analysisView_, inputs, HopperFileCaption(*info), locked);
-  grids_->FillAnalysisGrids(sampleId);
-  ShowLabels();
-  LegendOfShownLoci();
-  LegendOfTimeLines(info->TestType == 1);
+  Analyze(sampleId, *info, inputs, locked);
   return true;
 }
 
@@ -479,6 +491,8 @@ void TAnalysisPages::ClearComparisonSlot(int slot) {
       AnalyzeComparisonSlot(*comparison_, other, *messages_, *analysisView_, plots);
       grids_->FillComparisonGrids(other, SlotSampleIDs.at(o));
     }
+  // The caption names the stress the densities shown were taken at.
+  ShowGroupMaxStress();
   grids_->ClearComparisonRow(slot);
   view_->ShowComparisonSlot(slot, "");
   pages_->ConfigureComparisonPages();
@@ -559,7 +573,10 @@ void TAnalysisPages::DrawComparisonZuriGraph() {
 
 // The stress the compared densities are taken at, as stored (kPa), beside the compressibility.
 void TAnalysisPages::ShowGroupMaxStress() {
-  view_->SetCaption("lbl_GrpMaxStress", GroupMaxStressCaption(GroupMaxStress, UnitTypes[utShearStress].DisplayPlaces));
+  // Without a density slot no densities are compared: no stress to name.
+  view_->SetCaption("lbl_GrpMaxStress", GroupMaxStress >= kNoGroupMaxStress
+                                            ? std::string()
+                                            : GroupMaxStressCaption(GroupMaxStress, UnitTypes[utShearStress].DisplayPlaces));
 }
 
 // The standard flow index lines belong to the unconfined failure strength graph: their box

@@ -19,12 +19,14 @@ class AnalysisEngine;
 class AnalysisMessages;
 class AnalysisStore;
 class ComparisonStore;
+struct AnalysisPageInputs;
 struct ComparisonPlots;
 class MainFormWidgets;
 class ProgramDisplayUnits;
 class QObject;
 class ResultGrids;
 class ResultPages;
+struct SampleInfoRow;
 class TAnalysisPageWidgetReader;
 class TAnalysisWidgetView;
 class TData_Module;
@@ -86,6 +88,11 @@ public:
   // After a separate data set of the hopper design was chosen: the open data set is analysed
   // again with the page's inputs and that choice, its layout and other choices kept.
   void HopperFileChosen();
+  // Analyses the open data set (slot 0) again with the inputs and choices on the page, the
+  // chosen density and wall friction data sets included, and leaves the page's layout and
+  // choices as they are (View Report's and Export's analysis). False (with the message shown)
+  // when the data set is not found or an input is not a number.
+  bool AnalyzeShownDataSet();
   // After the Comparison page's template was put into its controls: every filled slot is
   // analysed again with them and the grids and graphs show the new results.
   void ComparisonTemplateApplied();
@@ -109,6 +116,12 @@ public:
 
 private:
   void PrepareControls();
+  // The engine takes the page's choices (the flow function axis, the wall angle axis, the
+  // standard index lines, the separate density data set) and analyses the data set in slot 0;
+  // the grids, labels and legends show the results.
+  void ReadAnalysisChoices();
+  void Analyze(int sampleId, const SampleInfoRow& info, const AnalysisPageInputs& inputs,
+               LockedAtStart locked = LockedAtStart::Reported);
   void ShowLabels();
   ComparisonPlots ComparisonPlotSet();
   // The database refused the slot's results when it was last analysed (Messages().UnstoredSlots):

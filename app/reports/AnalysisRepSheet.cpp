@@ -85,6 +85,8 @@ void TAnalysis_Rep::UseTextHeadings() {
   // the band instead of being cut at the label's one-line height.
   Label("tmp_lbl")->SetWordWrap(true);
   Label("tmp_lbl")->SetAutoStretch(true);
+  // The operator's notes as written: a line that reads as a number stays that text.
+  Label("tmp_lbl")->HoldsTextValue = true;
   Show({"notes"}, false);
   UseWordLabels(kWordLabels);
   PlaceSheetColumns(*this, 125, SheetColumns());

@@ -299,6 +299,9 @@ void ReportBuild::FillSettingsValues(const ReportFlags& o) {
   f.SetCaption("dens_file", densityFile);
   f.Show({"lbl_dens_file", "dens_file"}, r.ShowDensityFile && tt < 2 && !densityFile.empty());
   const std::string wallFile = o.Mass ? SampleText(HopperFileID) : std::string();
+  // The separate data set of the hopper design: a wall friction set's is a flow function, as the
+  // page names it.
+  f.SetCaption("lbl_hopper_file", tt == 2 ? "Vuzi Function File:" : "Hopper Wall File:");
   f.SetCaption("hop_wall_file", wallFile);
   f.Show({"lbl_hopper_file", "hop_wall_file"}, o.Mass && !wallFile.empty());
 }

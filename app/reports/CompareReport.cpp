@@ -257,7 +257,7 @@ TCompare_Rep::TCompare_Rep(TComponent* owner, TData_Module& dm)
   };
   // The stress data of a wall friction slot: its wall points with their wall angles (they
   // have no density), its fill point and density steps with their densities (they have no
-  // angle); a bulk density slot's points have densities only.
+  // angle); a bulk density slot's points have densities only; a flow function slot's no wall angle.
   auto shownWhen = [](TRbControl* control, std::function<bool()> shown) {
     auto* text = dynamic_cast<TRbDBText*>(control);
     if (!text) return;
@@ -283,7 +283,9 @@ TCompare_Rep::TCompare_Rep(TComponent* owner, TData_Module& dm)
       stress->SetDataField(type >= 0 && type < 2 && locus == 0 ? "DispSigma1" : "DispSigmaE");
   };
   shownWhen(Control("density2"), [wallPoint] { return !wallPoint(); });
-  shownWhen(Control("deltaJ2"), [slotRow, wallPoint] { return slotRow().first < 2 || wallPoint(); });
+  // The column is the wall's angle: a flow function slot's rows have none (their internal
+  // friction angle stands in the loci table), so its cells stay empty.
+  shownWhen(Control("deltaJ2"), [wallPoint] { return wallPoint(); });
   Band("DataDetail")->BeforePrint = [this](TRbCustomBand&, bool&) {
     TField* type = dm_.Qry_CompInfo.FindField("TestType");
     const std::int64_t t = type ? type->AsInteger() : -1;

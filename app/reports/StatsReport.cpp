@@ -111,7 +111,9 @@ void TStats_Report::FillGroupStatistics(std::int16_t group) {
     compressibility = compressibility || id >= 18;
     const int column = i + 1;
     SetCaption(NumberedName("Func", column), TranslateString(rec.Caption));
-    SetCaption(NumberedName("units", column), "(" + TranslateString(UnitTypes[rec.UnitType].Caption) + ")");
+    // A ratio (a slope, an index) has no unit: nothing in parentheses.
+    const std::string unit = TranslateString(UnitTypes[rec.UnitType].Caption);
+    SetCaption(NumberedName("units", column), unit.empty() ? std::string() : "(" + unit + ")");
     const std::string mask = DecimalsMask(UnitTypes[rec.UnitType].DisplayPlaces);
     for (int k = 0; k < 4; ++k) {
       TField& field = stats.FieldByName(kStatFields[k]);

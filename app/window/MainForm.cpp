@@ -45,6 +45,7 @@
 #include <QCoreApplication>
 #include "Dialogs.h"
 #include "DkToolbar.h"
+#include "Exceptions.h"
 #include "FloatFormat.h"
 #include "Format.h"
 #include "InstrumentSide.h"
@@ -346,7 +347,11 @@ void TMainForm::ShowMainWindow(TData_Module& dataModule) {
   reports_ = std::make_unique<AnalysisReportWiring>(
       *this, *widgets_, dataModule, SplashProgressView(), analysis_->AnalysisViews(),
       [this] {
-        analysis_->OpenDataSet(SlotSampleIDs.at(0), RawDataPresent);
+        // The report and the export show what the page shows: the data set analysed again with
+        // the page's inputs and its chosen density and wall friction data sets, the page as it is.
+        if (!analysis_->AnalyzeShownDataSet())
+          throw Exception("The report was not made: the data set could not be analysed with the inputs on the page. "
+                          "Nothing was printed or exported.");
         // A report reads the results from the database: results that did not reach it would
         // print and export as blank cells.
         if (analysis_->Messages().StoreFailed)

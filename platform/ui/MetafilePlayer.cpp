@@ -1,6 +1,7 @@
 #include "MetafilePlayer.h"
 
 #include <QImage>
+#include <algorithm>
 #include <cmath>
 
 #include "Bitmap.h"
@@ -33,18 +34,24 @@ TMetafilePlayer::TMetafilePlayer(const TMetafile& metafile) : metafile_(metafile
 namespace {
 // Coordinates from the records are outside input: kept within a range the canvas handles.
 constexpr double kCoordinateLimit = 1 << 24;
-int Place(int origin, std::int32_t value, double scale, bool identity) {
+// A point is placed at most the target's size (kReachFactor times it, at least kMinimumReach
+// pixels) beyond the target's edges: a damaged coordinate far outside the page then costs what a line across
+// the page costs (a dotted line a billion pixels long would be drawn dot by dot). A page's own
+// drawing stays on or near its target and is placed as recorded.
+constexpr double kReachFactor = 1;
+constexpr double kMinimumReach = 1000;
+int Place(int origin, std::int32_t value, double scale, bool identity, double low, double high) {
   const double v = identity ? double(origin) + value : origin + std::nearbyint(value * scale);
-  return static_cast<int>(std::clamp(v, -kCoordinateLimit, kCoordinateLimit));
+  return static_cast<int>(std::clamp(v, low, high));
 }
 }  // namespace
 
 int TMetafilePlayer::X(std::int32_t x) const {
-  return Place(rect_.Left, x, sx_, identity_);
+  return Place(rect_.Left, x, sx_, identity_, low_.X, high_.X);
 }
 
 int TMetafilePlayer::Y(std::int32_t y) const {
-  return Place(rect_.Top, y, sy_, identity_);
+  return Place(rect_.Top, y, sy_, identity_, low_.Y, high_.Y);
 }
 
 TRect TMetafilePlayer::R(const std::uint8_t* p) const {
@@ -66,6 +73,11 @@ void TMetafilePlayer::Play(TCanvas& canvas, const TRect& rect) {
   sx_ = w > 0 ? double(rect.Width()) / w : 1.0;
   sy_ = h > 0 ? double(rect.Height()) / h : 1.0;
   identity_ = sx_ == 1.0 && sy_ == 1.0;
+  const double reach =
+      kReachFactor * std::max({kMinimumReach, std::abs(double(rect.Width())), std::abs(double(rect.Height()))});
+  const auto bound = [](double v) { return std::clamp(v, -kCoordinateLimit, kCoordinateLimit); };
+  low_ = {bound(std::min(rect.Left, rect.Right) - reach), bound(std::min(rect.Top, rect.Bottom) - reach)};
+  high_ = {bound(std::max(rect.Left, rect.Right) + reach), bound(std::max(rect.Top, rect.Bottom) + reach)};
   baseClip_ = canvas.ClipRegion();
   skipRegion_ = false;
   skipInverts_ = 0;

@@ -56,6 +56,11 @@ private:
   TRect rect_;
   double sx_ = 1, sy_ = 1;
   bool identity_ = true;
+  // The canvas area points are placed within: the target and a reach around it.
+  struct Corner {
+    double X = 0, Y = 0;
+  };
+  Corner low_, high_;
   TClipRegion baseClip_;
   bool skipRegion_ = false;       // the next region record repeats a clip comment
   std::uint32_t skipInverts_ = 0;  // pixel inversions that repeat a focus comment

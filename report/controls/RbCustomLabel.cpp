@@ -382,7 +382,12 @@ void TRbCustomLabel::PrintLabel(int offsetX, int offsetY) {
       if (alignment == taCenter) deviceX -= textWidth / 2;
       canvas->TextOut(deviceX, printer->VertPos(y), line);
     }
-    if (filter) filter->PutText(Font(), Color(), x, y, alignment, line);
+    if (filter) {
+      if (PrintsTextValue())
+        filter->PutTextValue(Font(), Color(), x, y, alignment, line);
+      else
+        filter->PutText(Font(), Color(), x, y, alignment, line);
+    }
     y += lineH;
     ++NextLine;
     ++progress_;

@@ -60,6 +60,13 @@ public:
   // A "FontSize" read from a stored form (0 until one is read); applied after loading.
   int StoredFontSize = 0;
 
+  // The text is a text value as written (a name, an identifier, a note): an export that tells
+  // numbers from texts keeps it a text even where it reads as a number ("007", "3,5", "1E5").
+  // Set for a label filled with such a text; a DB text bound to a stored text or memo field is
+  // one by itself. Not stored with the form.
+  bool HoldsTextValue = false;
+  virtual bool PrintsTextValue() const { return HoldsTextValue; }
+
   // True when the control prints PrintText, false when it prints Lines.
   virtual bool UsesCaptionText() const { return true; }
   // Rebuilds WrappedLines (nothing while the control has no parent).

@@ -44,6 +44,10 @@ void TRbDBText::SetDataField(const std::string& field) {
 
 bool TRbDBText::MirrorsAlignment() const { return !boundField_ || !boundField_->IsNumericOrDate(); }
 
+bool TRbDBText::PrintsTextValue() const {
+  return HoldsTextValue || (boundField_ && boundField_->IsStoredText());
+}
+
 void TRbDBText::Bind() {
   boundField_ = nullptr;
   boundFieldIndex_ = -1;

@@ -28,6 +28,8 @@ public:
   // instead and leaves `text` unchanged.
   void GetFieldString(std::string& text) override;
 
+  // A stored text or memo field's value stays a text wherever it is exported.
+  bool PrintsTextValue() const override;
   bool UsesCaptionText() const override { return !holdsMemo_; }
   bool GrowsWithContent() const override { return true; }
   void GetExpandedHeight(double& height) override;

@@ -96,7 +96,8 @@ void TRbCustomRichText::ExportLines(const TRect& target, int startChar) {
   for (const TRbFormatRange::Line& line : lines) {
     const double x = line.X / printer.ScaleX() + printer.LeftShift();
     const double y = line.Y / printer.ScaleY() + printer.TopShift();
-    report->ExportFilter->PutText(Font, Font.Color, x, y, taLeftJustify, line.Text);
+    // Rich text is written prose: a line of it stays a text even where it reads as a number.
+    report->ExportFilter->PutTextValue(Font, Font.Color, x, y, taLeftJustify, line.Text);
   }
 }
 

@@ -40,6 +40,9 @@ public:
   virtual double AsDateTime() const { return AsFloat(); }
   // A memo or blob field: its value is a (multi-line) text printed as lines.
   virtual bool IsBlob() const { return false; }
+  // A text the dataset holds as it was written (a name, an identifier, a note), not a text
+  // made for display from a number: an export keeps it a text even where it reads as one.
+  virtual bool IsStoredText() const { return false; }
   // Integer, float, date and time fields (and auto-increment ones): they keep their alignment
   // under right-to-left reading.
   virtual bool IsNumericOrDate() const {

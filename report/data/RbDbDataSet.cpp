@@ -44,6 +44,9 @@ public:
   std::string DisplayText() const override { return field_->DisplayText(); }
   double AsDateTime() const override { return field_->AsDateTime(); }
   bool IsBlob() const override { return field_->DataType == ftMemo; }
+  bool IsStoredText() const override {
+    return !field_->Calculated && (field_->DataType == ftString || field_->DataType == ftMemo);
+  }
 
 private:
   TField* field_;

@@ -25,6 +25,12 @@ void TRbAbstractExportFilter::PutText(const TFont& font, TColor, double x, doubl
   entries_.push_back({text, x, y, alignment, font});
 }
 
+void TRbAbstractExportFilter::PutTextValue(const TFont& font, TColor, double x, double y, TAlignment alignment,
+                                           const std::string& text) {
+  gridValid_ = false;
+  entries_.push_back({text, x, y, alignment, font, true});
+}
+
 void TRbAbstractExportFilter::FinishPage() {
   ProcessPage();
   ClearEntries();

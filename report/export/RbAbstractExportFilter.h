@@ -15,6 +15,7 @@ struct TTextEntry {
   double PosY = 0;  // after ProcessPage: the line number
   TAlignment TextAlign = taLeftJustify;
   TFont TextFont;
+  bool TextValue = false;  // put by PutTextValue: a text even where it reads as a number
 };
 
 class TRbAbstractExportFilter : public TRbExportFilter {
@@ -33,6 +34,8 @@ public:
   void PutBand(TRbCustomBand*, double, double, double) override {}
   void PutText(const TFont& font, TColor color, double x, double y, TAlignment alignment,
                const std::string& text) override;
+  void PutTextValue(const TFont& font, TColor color, double x, double y, TAlignment alignment,
+                    const std::string& text) override;
 
   // Creates (or replaces) the file and opens it as TargetStream.
   virtual void OpenTarget(const std::string& fileName);

@@ -48,6 +48,13 @@ public:
   // X and Y in tenths of a millimetre on the page.
   virtual void PutText(const TFont& font, TColor color, double x, double y, TAlignment alignment,
                        const std::string& text);
+  // A line of a text value (a name, an identifier, a note as written): a format that tells
+  // numbers from texts keeps it a text even where it reads as a number. The others take it as
+  // any text.
+  virtual void PutTextValue(const TFont& font, TColor color, double x, double y, TAlignment alignment,
+                            const std::string& text) {
+    PutText(font, color, x, y, alignment, text);
+  }
 
   bool Running() const { return running_; }
   const std::string& TargetFileName() const { return targetFileName_; }

@@ -77,8 +77,11 @@ TRbStream& TRbPageList::Stream() {
 }
 
 std::int32_t TRbPageList::ReadInt32() {
+  TRbStream& s = Stream();
+  // A file that ends inside a record is damage, named like any other (not a bare read error).
+  if (s.Position() + 4 > s.Size()) Damaged("file cut short");
   std::uint8_t b[4];
-  Stream().ReadBuffer(b, 4);
+  s.ReadBuffer(b, 4);
   return static_cast<std::int32_t>(b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<std::uint32_t>(b[3]) << 24));
 }
 

@@ -293,17 +293,23 @@ void TRbXLSFilter::WritePage() {
     std::vector<std::pair<int, std::string>> captions;  // the line's "...:" labels and their columns
     bool endsWithCaption = false;
     for (; cell != cells.end() && cell->Line == line + 1; ++cell) {
-      const std::string& text = PageEntries()[cell->Entry].EntryText;
+      const TTextEntry& entry = PageEntries()[cell->Entry];
+      const std::string& text = entry.EntryText;
       if (text.empty() || cell->Column > ColumnTotal) continue;
       const int column = blockColumn_ + cell->Column - 1;
-      const std::string clean = WithoutSeparator(text, separator);
+      // A number as the report formatted it; a text value (a name, an identifier, a note) stays
+      // the text it is, separators and leading zeros kept, and takes a number's place on its line.
+      const std::string clean = entry.TextValue ? text : WithoutSeparator(text, separator);
       double value = 0;
-      if (TryStrToFloat(clean, value)) {
-        WriteCell(2, row, clean, column);
+      const bool number = !entry.TextValue && TryStrToFloat(clean, value);
+      if (number) WriteCell(2, row, clean, column);
+      if (number || entry.TextValue) {
+        // A value: it neither heads a column nor captions what follows.
         labelsOnly = false;
         caption.clear();
         endsWithCaption = false;
-      } else {
+      }
+      if (!number) {
         const std::size_t lostBefore = lost_.size();
         WriteCell(3, row, text, column);
         if (lost_.size() > lostBefore) {
@@ -316,6 +322,8 @@ void TRbXLSFilter::WritePage() {
           if (field.empty() && !first) field = leading;
           lost_.back().Field = field;
         }
+      }
+      if (!number && !entry.TextValue) {
         if (first) leading = text;
         std::string trimmed = text;
         while (!trimmed.empty() && trimmed.back() == ' ') trimmed.pop_back();

@@ -76,6 +76,32 @@ TEST_F(AnalysisReportTest, OptionsChooseColumnsAndLines) {
   }
 }
 
+// The hopper design's separate data set is named as the page names it, the name beside it: a
+// flow function's wall friction set as the wall file, a wall friction set's flow function as
+// the flow function file.
+TEST_F(AnalysisReportTest, TheHopperDesignsSeparateDataSetIsNamedForWhatItIs) {
+  const int flow = FlowFunction(), wall = WallFriction();
+  struct Case {
+    int id, testType, file;
+    const char* caption;
+    const char* other;
+    const char* name;
+  } cases[] = {{flow, 0, wall, "Hopper Wall File:", "Vuzi Function File:", "Steel/B1/S1"},
+               {wall, 2, flow, "Vuzi Function File:", "Hopper Wall File:", "Flour/B1/S1"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.caption);
+    HopperFileID = c.file;
+    Analyze(c.id, c.testType);
+    ASSERT_TRUE(PrintAnalysisReport(nullptr, *module, Request(c.id, Boxes({HR}))));
+    const auto all = AllTexts();
+    const auto at = std::find(all.begin(), all.end(), c.caption);
+    ASSERT_TRUE(at != all.end() && at + 1 != all.end()) << ::testing::PrintToString(all);
+    EXPECT_EQ(*(at + 1), c.name);
+    EXPECT_FALSE(Has(all, c.other));
+  }
+  HopperFileID = 0;
+}
+
 TEST_F(AnalysisReportTest, WallFrictionWithOnlyWallAngles) {
   const int id = WallFriction();
   Analyze(id, 2);

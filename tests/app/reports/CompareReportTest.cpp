@@ -257,7 +257,7 @@ TEST_F(CompareReportTest, AWallSlotsStressDataPrintItsDensitiesAndAngles) {
 // A flow function beside a wall friction data set: its rows of the stress data print, by place,
 // the stress each density belongs to: the fill density at the fill stress (0.5 kPa as stored,
 // not 0), each locus's density at its consolidation endpoint (the normal stress of its end
-// points, 3 and 6 kPa: worked out from the steps by hand).
+// points, 3 and 6 kPa: worked out from the steps by hand), and no wall angle.
 TEST_F(CompareReportTest, AFlowSlotsStressDataPrintTheFillStressAndTheEndpoints) {
   Compare({FlowFunction(0), WallFriction()});
   ASSERT_TRUE(PrintCompareReport(nullptr, *module, Request(kAllCompBoxes)));
@@ -283,6 +283,10 @@ TEST_F(CompareReportTest, AFlowSlotsStressDataPrintTheFillStressAndTheEndpoints)
     ASSERT_LT(found, all.size()) << ::testing::PrintToString(row) << " in "
                                  << ::testing::PrintToString(std::vector<std::string>(all.begin() + static_cast<long>(from), all.end()));
     at = found + row.size();
+    // The wall angle's column stays empty: the next text is the next row's slot number (a flow
+    // function has no wall angle; its internal friction angle or 0.0 would stand under φW).
+    ASSERT_LT(at, all.size());
+    EXPECT_TRUE(all[at] == "1" || all[at] == "2") << all[at] << " after " << ::testing::PrintToString(row);
   }
 }
 

@@ -5,6 +5,7 @@
 // that the analyses, the inputs or the page count do not account for. Skips a reader that is
 // not installed.
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <regex>
 #include <set>
@@ -401,6 +402,67 @@ TEST_F(ReportOutputNumbersTest, TheStatisticsNumbersInThePdfAndTheSheet) {
     const std::string sheet = dir / "stats.xls";
     ASSERT_TRUE(ExportStatsReport(nullptr, *module, "Sarnix Vuzi Pro", results, sheet)) << c.name;
     ExpectSheetNumbers(sheet, expected, std::string(c.name) + " (sheet)");
+  }
+}
+
+// Texts of the data set that read as numbers ("1E5", "3,5" with the thousands separator, "1.10",
+// "007") are written as the texts they are in every report's sheet, for python3-xlrd and for
+// Gnumeric alike; the numbers of numeric fields stay numbers.
+TEST_F(ReportOutputNumbersTest, TextsThatReadAsNumbersStayTextsInEverySheet) {
+  std::vector<int> ids;
+  for (int k = 0; k < 2; ++k) {
+    const int id = FlowFunction();
+    Db().Execute("UPDATE [Sample Information] SET ProductName = '1E5', BatchNumber = '3,5', SampleNumber = '1.10', "
+                 "Notes = '007', Lid = '0.50' WHERE SampleID = :I",
+                 {id});
+    ids.push_back(id);
+  }
+  Analyze(ids[0], 0);
+  Compare(ids);
+  const TResultIDArray results = RunStatistics(Db(), ids, {0, 0}, {1, 2});
+  struct Case {
+    const char* name;
+    std::function<bool(const std::string&)> exportTo;
+    std::vector<std::string> texts;  // label cells that must be there
+    double number;                   // a number cell that must be there (a numeric field)
+  } cases[] = {
+      {"analysis",
+       [&](const std::string& file) { return ExportAnalysisReport(nullptr, *module, Request(ids[0], kAllBoxes), file); },
+       {"1E5", "3,5", "1.10", "007", "0.50"}, 400.0},
+      {"comparison", [&](const std::string& file) { return ExportCompareReport(nullptr, *module, Everything(), file); },
+       {"1E5", "3,5", "1.10"}, 2.0},
+      {"statistics",
+       [&](const std::string& file) {
+         return ExportStatsReport(nullptr, *module, "Sarnix Vuzi Pro", results, file);
+       },
+       {"1E5", "3,5", "1.10"}, 2.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string file = dir / (std::string(c.name) + ".xls");
+    ASSERT_TRUE(c.exportTo(file));
+    if (!xlstest::RequireXlrd()) return;
+    const auto cells = xlstest::XlrdCells(file);
+    ASSERT_TRUE(cells.has_value());
+    std::multiset<std::string> labels;
+    std::multiset<double> numbers;
+    for (const std::string& cell : *cells) {
+      std::istringstream in(cell);
+      int row = 0, column = 0;
+      std::string kind, value;
+      in >> row >> column >> kind;
+      std::getline(in, value);
+      value.erase(0, 1);
+      if (kind == "l") labels.insert(value);
+      if (kind == "n") numbers.insert(std::stod(value));
+    }
+    for (const std::string& text : c.texts) EXPECT_GE(labels.count(text), 1u) << text << "\n" << ::testing::PrintToString(*cells);
+    // What they would have become as numbers (no other number of these data sets is one of them).
+    for (const double wrong : {100000.0, 35.0, 1.1}) EXPECT_EQ(numbers.count(wrong), 0u) << wrong;
+    EXPECT_GE(numbers.count(c.number), 1u) << c.number;
+    if (xlstest::RequireSsconvert()) {
+      EXPECT_EQ(xlstest::LabelsSsconvertMisses(file, *cells), std::vector<std::string>{});
+    }
   }
 }
 }  // namespace

@@ -183,6 +183,17 @@ TEST_F(StatsReportTest, TheExportPutsSamplesAndResultsInTheirColumns) {
       {"Results", 6},            {"Vuzi Function Slope", 6}, {"Vuzi Function Intercept", 7}, {"Vuzi Index", 8},
       {"Critical Arching Stress", 9}, {"Critical Rathole Stress", 6}, {"STATISTICAL REPORT", 5}};
   for (const auto& [text, column] : expected) EXPECT_EQ(columnOf(text), column) << text;
+  // The unit row: the slope and the flow index are ratios, without a unit (no "()").
+  std::vector<std::string> units;
+  const int unitRow = std::stoi(*std::find_if(cells->begin(), cells->end(), [](const std::string& cell) {
+    return cell.find(" l Batch Number") != std::string::npos;
+  }));
+  for (int column = 5; column <= 8; ++column) {
+    const std::string at = std::to_string(unitRow) + " " + std::to_string(column) + " l ";
+    const auto cell = std::find_if(cells->begin(), cells->end(), [&at](const std::string& c) { return c.rfind(at, 0) == 0; });
+    units.push_back(cell == cells->end() ? "" : cell->substr(at.size()));
+  }
+  EXPECT_EQ(units, (std::vector<std::string>{"", "(kPa)", "", "(kPa)"}));
   EXPECT_EQ(columnOf("Page 1"), 0);
   EXPECT_EQ(columnOf("Calculation Settings:"), 2);
 }

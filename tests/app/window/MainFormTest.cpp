@@ -41,6 +41,11 @@
 #include "datasets/DataSetWiring.h"
 #include "datasets/ListDataForm.h"
 #include "datasets/MoveFilesForm.h"
+#include "datasets/OpenDataForm.h"
+#include "DateUtils.h"
+#include "Metafile.h"
+#include "output/RbPrinter.h"
+#include "reports/AnalysisRepForm.h"
 #include "AnalysisSetup.h"
 #include "FlowFunctionFixture.h"
 #include "PlotComponent.h"
@@ -59,6 +64,7 @@
 #include "UsbPortNames.h"
 #include "KeyPipeline.h"
 #include "window/MainForm.h"
+#include "../../report/XlsReadBack.h"
 #include "MainWindowFixture.h"
 #include "widgets/MainFormWidgets.h"
 #include "ProgramState.h"
@@ -960,6 +966,143 @@ TEST_F(MainFormTest, AMissingFolderEndsTheCreationWithoutTakingTheKeys) {
   options.folders.Personal = [] { return std::string(kPathNotAvailable); };
   EXPECT_THROW(TMainForm{options}, EStartupError);
   EXPECT_EQ(TKeyPipeline::Instance().MainForm(), nullptr);
+}
+
+// The hopper design's separate density data set chosen on the page (the box ticked before or
+// after Open): View Report and Export analyse with it and print what the page shows, and the
+// page keeps the file and its numbers. The density data set's densities lie on rho = 400 +
+// 25 sigma (kg/m3, kPa); the flow function's arching point has sigma1 2.037 kPa and sigmaC 1.455
+// kPa, so the arching density is 400 + 25 x 2.037 = 450.9 kg/m3 and the conical arching
+// dimension 2 x 1455 / (450.9 x 9.80665) = 0.658 m (with the flow function's own densities,
+// 650 + 75 x 1.537 / 2.242 = 701.4 kg/m3 and 0.423 m).
+TEST_F(MainFormTest, ViewReportAndExportKeepTheChosenDensityDataSet) {
+  Start();
+  MainFormWidgets& w = form->Widgets();
+  TDbConnection& db = module->SX_Connect;
+  const int flow = AddFlowFunctionDataSet(db);
+  db.Execute("INSERT INTO [Sample Information] (ProductName, BatchNumber, SampleNumber, FillDensity, FillStress, "
+             "TestType, StressCount, TestDate) VALUES ('Chalk', 'K-2', '4', 412.5, 0.5, 3, 4, :D)",
+             {::Date()});
+  const int density = static_cast<int>(db.LastInsertRowId());
+  int step = 0;
+  for (const double n : {2.0, 4.0, 6.0, 8.0})
+    db.Execute("INSERT INTO [Stress Data] (SampleID, StepNumber, StepType, LocusNo, NormalStress, Density) "
+               "VALUES (:a, :b, 0, 0, :n, :d)",
+               {density, ++step, n, 400 + 25 * n});
+  const auto cell = [&w](const char* grid, int row, int column) {
+    const QAbstractItemModel& m = *w.As<QTableView>(grid)->model();
+    return m.data(m.index(row, column)).toString().toStdString();
+  };
+  // The arching dimension and stress, the arching and rat-hole densities, the rat-hole diameter.
+  const auto shown = [&] {
+    return std::vector<std::string>{cell("M1ResGrid", 0, 0), cell("M1ResGrid", 0, 2), cell("D1ResGrid", 0, 1),
+                                    cell("D1ResGrid", 0, 2), cell("C1ResGrid", 0, 0),
+                                    w.As<QLabel>("lbl_DensFile")->text().toStdString()};
+  };
+  const std::vector<std::string> withFile{"0.658", "1.455", "450.9", "608.4", "1.206", "Chalk /K-2 /4"};
+  form->OpenData()->Runner = [](Topen_data_frm& dialog) {
+    dialog.cbx_ProdNames->setCurrentIndex(dialog.cbx_ProdNames->findText("Chalk"));
+    dialog.btn_Open->click();
+    return dialog.ModalResult() == mrOk;
+  };
+  form->Reports()->Commands().Preview = false;
+  const std::filesystem::path working = std::filesystem::current_path();
+  const std::filesystem::path out = dir / "exports";
+  std::filesystem::create_directories(out);
+  auto* box = w.As<QCheckBox>("ckbx_ShowDensFile");
+  for (const bool tickFirst : {true, false}) {
+    SCOPED_TRACE(tickFirst ? "ticked before Open" : "ticked after Open");
+    if (box->isChecked()) box->click();
+    if (tickFirst) box->click();
+    OpenDataSet(flow);
+    EXPECT_EQ(shown(), (std::vector<std::string>{"0.423", "1.455", "701.4", "819.1", "1.002", ""}));
+    if (!tickFirst) box->click();
+    w.Action("btn_DensFile")->trigger();
+    ASSERT_EQ(DensityFileID, density);
+    EXPECT_EQ(shown(), withFile);
+
+    dialogs.Clear();
+    w.As<QPushButton>("btn_Report")->click();
+    EXPECT_TRUE(dialogs.Messages().empty()) << dialogs.Messages().front();
+    ASSERT_NE(AnalysisReportForm(), nullptr);
+    TRbPrinter* printer = AnalysisReportForm()->DataRep->ReportPrinter();
+    ASSERT_EQ(printer->PageTotal(), 1);
+    const std::vector<std::string> texts = printer->PageImage(1)->Texts();
+    const auto after = [&texts](const std::string& text) {
+      const auto at = std::find(texts.begin(), texts.end(), text);
+      return at == texts.end() || at + 1 == texts.end() ? std::string("(none)") : *(at + 1);
+    };
+    EXPECT_EQ(after("Bulk Density File:"), "Chalk/K-2/4") << ::testing::PrintToString(texts);
+    // The critical arching values' row: stress, density, dimension, hopper angle.
+    const auto row = std::find(texts.begin(), texts.end(), "1.455");
+    ASSERT_TRUE(texts.end() - row >= 4) << ::testing::PrintToString(texts);
+    EXPECT_EQ(std::vector<std::string>(row, row + 4), (std::vector<std::string>{"1.455", "450.9", "0.658", "------"}));
+    ReleaseAnalysisReportForm();
+    EXPECT_EQ(shown(), withFile);
+    EXPECT_EQ(DensityFileID, density);
+
+    const std::string sheet = (out / (tickFirst ? "first.XLS" : "after.XLS")).string();
+    dialogs.AnswerFiles({sheet}, 1);
+    w.Action("export_bitem")->trigger();
+    EXPECT_TRUE(dialogs.Messages().empty()) << dialogs.Messages().front();
+    EXPECT_EQ(shown(), withFile);
+    if (!xlstest::RequireXlrd()) continue;
+    const auto cells = xlstest::XlrdCells(sheet);
+    ASSERT_TRUE(cells.has_value());
+    const auto has = [&cells](const std::string& kindValue) {
+      return std::any_of(cells->begin(), cells->end(), [&](const std::string& c) {
+        return c.size() > kindValue.size() && c.compare(c.size() - kindValue.size(), kindValue.size(), kindValue) == 0;
+      });
+    };
+    for (const char* present : {" l Chalk/K-2/4", " n 450.9", " n 0.658"}) EXPECT_TRUE(has(present)) << present;
+    for (const char* absent : {" n 701.4", " n 0.423"}) EXPECT_FALSE(has(absent)) << absent;
+  }
+  std::filesystem::current_path(working);
+}
+
+// Clearing the density slot whose top step sets the group's stress: the other slot is compared
+// at its own top step, and the caption says so with its values. Slot 1 has densities 725, 750
+// and 800 kg/m3 at 2, 4 and 8 kPa, slot 2 the same at 1, 2 and 4 kPa, both filled at 650 kg/m3:
+// at 4 kPa slot 1's index is (1 - 650/750) x 100 = 13.33 and its ratio 750/650 = 1.15; at 8 kPa
+// (1 - 650/800) x 100 = 18.75 and 800/650 = 1.23. With no density slot left no stress is named.
+TEST_F(MainFormTest, ClearingASlotRecaptionsTheGroupStressWithItsValues) {
+  Start();
+  TDbConnection& db = module->SX_Connect;
+  const auto addDensity = [&db](const char* sample, double top) {
+    db.Execute("INSERT INTO [Sample Information] (ProductName, BatchNumber, SampleNumber, FillDensity, FillStress, "
+               "TestType, StressCount) VALUES ('Cement', 'C-5', :s, 650, 0.5, 3, 3)",
+               {std::string(sample)});
+    const int id = static_cast<int>(db.LastInsertRowId());
+    int step = 0;
+    for (const double share : {0.25, 0.5, 1.0})
+      db.Execute("INSERT INTO [Stress Data] (SampleID, StepNumber, StepType, LocusNo, NormalStress, Density) "
+                 "VALUES (:a, :b, 0, 0, :n, :d)",
+                 {id, ++step, share * top, 700 + 100 * share});
+    return id;
+  };
+  const int high = addDensity("1", 8), low = addDensity("2", 4);
+  TAnalysisPages& pages = *form->Analysis();
+  ASSERT_TRUE(pages.CompareDataSet(1, high));
+  ASSERT_TRUE(pages.CompareDataSet(2, low));
+  MainFormWidgets& w = form->Widgets();
+  QAbstractItemModel& compressibility = *w.As<QTableView>("DCDensResGrid")->model();
+  const auto shown = [&] {
+    std::vector<std::string> texts{w.As<QLabel>("lbl_GrpMaxStress")->text().toStdString()};
+    for (int column = 0; column < compressibility.columnCount(); ++column)
+      texts.push_back(compressibility.data(compressibility.index(0, column)).toString().toStdString());
+    return texts;
+  };
+  EXPECT_EQ(shown(), (std::vector<std::string>{"Based on densities at 4.000 kPa", "#1", "13.33", "1.15"}));
+  auto* list = w.As<QListWidget>("lvw_plotlist");
+  list->setCurrentRow(1);
+  w.Action("clearcomp_bitem")->trigger();
+  EXPECT_EQ(SlotSampleIDs[2], 0);
+  EXPECT_EQ(shown(), (std::vector<std::string>{"Based on densities at 8.000 kPa", "#1", "18.75", "1.23"}));
+  // The last density slot cleared: no stress is named.
+  list->setCurrentRow(0);
+  w.Action("clearcomp_bitem")->trigger();
+  EXPECT_EQ(w.As<QLabel>("lbl_GrpMaxStress")->text().toStdString(), "");
+  EXPECT_TRUE(dialogs.Messages().empty()) << dialogs.Messages().front();
 }
 
 }  // namespace

@@ -3,13 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <QPrinter>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 
 #include "Canvas.h"
+#include "EmfFormat.h"
 #include "Exceptions.h"
+#include "Metafile.h"
+#include "MetafileCanvas.h"
+#include "MetafileWalker.h"
 #include "PdfPrintDevice.h"
 #include "RecordingPrintDevice.h"
 #include "PdfPageCount.h"
@@ -50,6 +56,58 @@ TEST(PdfPrintDevice, WritesOnePdfPagePerSheetInTheSettingsSize) {
   const std::string bytes = Slurp(name);
   EXPECT_EQ(CountPdfPages(bytes), 2);
   EXPECT_NE(bytes.find("/MediaBox [0 0 842.000000 595.000000]"), std::string::npos);  // A4 landscape
+  std::filesystem::remove(name);
+}
+
+// A page whose dotted line, pen position or dashed rectangle has one coordinate damaged far
+// off the page (about 1.3e9, the largest integer, or their negatives) prints to PDF at the cost
+// of the sound page: a file of about its size (the line is not drawn dot by dot across a
+// billion pixels, 14 MB and seconds).
+TEST(PdfPrintDevice, ACoordinateDamagedFarOffThePageCostsWhatTheSoundPageCosts) {
+  TMetafile page;
+  page.SetWidth(794);
+  page.SetHeight(1123);
+  {
+    TMetafileCanvas canvas(page, "test", "");
+    canvas.Pen.Style = psDot;
+    canvas.MoveTo(40, 60);
+    canvas.LineTo(700, 60);
+    canvas.Pen.Style = psDash;
+    canvas.Rectangle(40, 100, 700, 400);
+    canvas.TextOut(50, 120, "Sample Description");
+  }
+  const std::vector<std::uint8_t> sound = page.Data();
+  const std::string name = (std::filesystem::temp_directory_path() / ("r43_far_" + std::to_string(::getpid()) + ".pdf")).string();
+  const auto printed = [&name](const std::vector<std::uint8_t>& bytes) {
+    TMetafile picture;
+    picture.SetData(bytes);
+    TPdfPrintDevice device(name);
+    device.BeginDoc("far");
+    picture.Draw(device.Canvas(), TRect{0, 0, device.PhysicalWidth(), device.PhysicalHeight()});
+    device.EndDoc();
+    return Slurp(name).size();
+  };
+  const std::size_t soundSize = printed(sound);
+  // Where each record's coordinates are: x and y of the pen position and the line's end, the
+  // rectangle's corners.
+  struct Field {
+    std::uint32_t type, at;
+  } fields[] = {{emf::EMR_MOVETOEX, 8}, {emf::EMR_MOVETOEX, 12}, {emf::EMR_LINETO, 8},    {emf::EMR_LINETO, 12},
+                {emf::EMR_RECTANGLE, 8}, {emf::EMR_RECTANGLE, 16}, {emf::EMR_RECTANGLE, 20}};
+  const TMetafileWalker walker(sound.data(), sound.size());
+  int damaged = 0;
+  for (const Field& f : fields)
+    for (const TMetafileRecord& r : walker.Records()) {
+      if (r.Type != f.type) continue;
+      for (const std::int32_t far : {1300000000, -1300000000, INT32_MAX, INT32_MIN}) {
+        SCOPED_TRACE("record " + std::to_string(f.type) + " byte " + std::to_string(f.at) + " = " + std::to_string(far));
+        std::vector<std::uint8_t> bytes = sound;
+        std::memcpy(bytes.data() + (r.Data - sound.data()) + f.at, &far, 4);
+        EXPECT_LE(printed(bytes), 4 * soundSize) << "the sound page's PDF has " << soundSize << " bytes";
+        ++damaged;
+      }
+    }
+  EXPECT_EQ(damaged, 4 * 7);
   std::filesystem::remove(name);
 }
 

@@ -158,21 +158,28 @@ TEST_F(RichTextReport, AnEmptyFieldPrintsNothingAndCompletes) {
   EXPECT_NE(std::find(trace.begin(), trace.end(), "After@1:200"), trace.end());
 }
 
-// While the report exports, the lines printed go to the filter as text in the control's font,
-// each once, at the control's left edge and one below the other, and no picture goes with them.
+// While the report exports, the lines printed go to the filter as text values in the control's
+// font, each once, at the control's left edge and one below the other, and no picture goes with
+// them.
 TEST_F(RichTextReport, ExportedLinesGoToTheFilterAsText) {
   struct Put {
     std::string text;
     double x, y;
     std::string font;
+    bool value;  // put as a text value: a sheet keeps it a text
   };
   class Lines : public TRbXLSFilter {
   public:
     using TRbXLSFilter::TRbXLSFilter;
     void PutText(const TFont& font, TColor color, double x, double y, TAlignment alignment,
                  const std::string& text) override {
-      puts.push_back({text, x, y, font.Name});
+      puts.push_back({text, x, y, font.Name, false});
       TRbXLSFilter::PutText(font, color, x, y, alignment, text);
+    }
+    void PutTextValue(const TFont& font, TColor color, double x, double y, TAlignment alignment,
+                      const std::string& text) override {
+      puts.push_back({text, x, y, font.Name, true});
+      TRbXLSFilter::PutTextValue(font, color, x, y, alignment, text);
     }
     void PutGraphic(TRbPrintable* control, double, double) override { graphics.push_back(control->Name()); }
     std::vector<Put> puts;
@@ -196,6 +203,7 @@ TEST_F(RichTextReport, ExportedLinesGoToTheFilterAsText) {
     EXPECT_TRUE(filter.graphics.empty());
     ASSERT_EQ(filter.puts.size(), 3u);
     for (const Put& put : filter.puts) EXPECT_NEAR(put.x, 200, 1) << put.text;  // margin 100 + left 100
+    for (const Put& put : filter.puts) EXPECT_TRUE(put.value) << put.text;     // written prose
     EXPECT_GT(filter.puts[1].y, filter.puts[0].y);
   }
   std::filesystem::remove(path);

@@ -305,6 +305,38 @@ TEST(RbPageList, DamageInsideALaterPageIsRefusedNamingFileAndPage) {
   }
 }
 
+// A file cut short inside a later page's record (in its page number, its link, its length or
+// its picture) is refused naming the file and the page, as other damage is, never as a bare
+// stream error.
+TEST(RbPageList, AFileCutInsideALaterPageNamesFileAndPage) {
+  for (bool compress : {false, true}) {
+    SCOPED_TRACE(compress ? "compressed" : "plain");
+    ThreePages pages(compress, 250000, true);
+    pages.list.WriteFileHeader();
+    const auto sound = StreamBytes(*pages.list.PageStream());
+    const std::size_t page2 = static_cast<std::size_t>(Int32At(sound, 128 + 4));
+    const std::size_t page3 = static_cast<std::size_t>(Int32At(sound, sound.size() - 4));
+    const std::string name = TempName(compress ? "cut-c.rbp" : "cut.rbp");
+    for (const auto& [page, start] : {std::pair<int, std::size_t>{2, page2}, {3, page3}})
+      for (const std::size_t after : {2u, 4u, 6u, 8u, 10u, 12u, 20u}) {
+        SCOPED_TRACE("page " + std::to_string(page) + " cut " + std::to_string(after) + " bytes after its start");
+        WriteFile(name, std::vector<std::uint8_t>(sound.begin(), sound.begin() + static_cast<long>(start + after)));
+        TRbPageList list;
+        list.SetPageStream(std::make_unique<TRbStream>(1000));
+        try {
+          list.LoadReportFile(name);
+          ADD_FAILURE() << "a cut file was accepted";
+        } catch (const Exception& e) {
+          EXPECT_EQ(std::string(e.what()).rfind("Damaged report file: \"" + name + "\": page " + std::to_string(page) + ": ", 0),
+                    0u)
+              << e.what();
+        }
+        EXPECT_EQ(list.PageTotal(), 0);
+      }
+    DeleteFile(name);
+  }
+}
+
 // A page damaged after Load (the file changed under the shown report) is named with its file
 // and page when it is read.
 TEST(RbPageList, APageReadLaterNamesItsFileAndPage) {

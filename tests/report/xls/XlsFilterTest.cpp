@@ -180,6 +180,29 @@ TEST_F(XlsFile, TextsBecomeNumbersAndLabelsOnTheGridWithTheTrueExtents) {
   ExpectReadBack(cells);
 }
 
+// A text value (a name, an identifier, a note) is written as the text it is, separators and
+// leading zeros kept, where the same text put as a formatted number becomes that number; read
+// back so by python3-xlrd and by Gnumeric.
+TEST_F(XlsFile, TextValuesStayTextsWhereTheyReadAsNumbers) {
+  const std::vector<std::string> texts{"3,5", "007", "1.10", "1E5"};
+  {
+    TRbXLSFilter filter(path);
+    filter.BeginExport(2100, 2970, Font10());
+    filter.StartPage();
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+      const double y = 200 + 60.0 * static_cast<double>(i);
+      filter.PutTextValue(Font10(), clBlack, 100, y, taLeftJustify, texts[i]);
+      filter.PutText(Font10(), clBlack, 400, y, taLeftJustify, texts[i]);
+    }
+    filter.FinishPage();
+    filter.EndExport();
+  }
+  const std::vector<std::string> cells{"0 0 l 3,5", "0 1 n 35",  "1 0 l 007", "1 1 n 7",
+                                       "2 0 l 1.10", "2 1 n 1.1", "3 0 l 1E5", "3 1 n 100000"};
+  EXPECT_EQ(CellsOf(Records(XlsFileBytes(path))), cells);
+  ExpectReadBack(cells);
+}
+
 TEST_F(XlsFile, LabelsAreWindows1252CutTo255Characters) {
   const std::string longText = std::string(254, 'x') + "\xC2\xB0" + "yz";  // 257 characters
   const auto records = OnePage({{100, 200, "20 \xC2\xB0" "C"}, {100, 260, longText}});

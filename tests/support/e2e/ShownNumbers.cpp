@@ -976,7 +976,8 @@ void CheckCompareStressData(TDbConnection& db, std::vector<std::string> texts, i
     std::vector<Expected> cells{TextOf(std::to_string(slot)),
                                 Quantity(utNormalStress, type < 2 && locus == 0 ? r[5] : r[2])};
     if (!wallPoint) cells.push_back(Quantity(utDensity, r[3]));
-    if (highest == 2 && (type < 2 || wallPoint)) cells.push_back(Plain(r[4], 1));
+    // The wall angle's column: a wall point's angle; a flow function has no wall angle.
+    if (highest == 2 && wallPoint) cells.push_back(Plain(r[4], 1));
     cells.erase(std::remove_if(cells.begin(), cells.end(), [](const Expected& e) { return e.kind == Expected::Blank; }),
                 cells.end());
     // The row's cells stand side by side right after the row before, or a few texts later (a
@@ -1119,16 +1120,17 @@ void CheckCompareReportNumbers(TData_Module& module, WindowDriver& w, const std:
 }
 
 namespace {
-// One page of the statistical report read by place: its unit row, then a row per data set (#,
-// product, batch, sample, test type, a value per result column) and the four statistics rows
-// (minimum, maximum, average, standard deviation), a value per result column each.
+// One page of the statistical report read by place: its unit row (a ratio's cell is empty),
+// then a row per data set (#, product, batch, sample, test type, a value per result column) and
+// the four statistics rows (minimum, maximum, average, standard deviation), a value per result
+// column each. `columns`: the results of the page's group.
 struct StatsPageTable {
   std::vector<std::vector<std::string>> dataSetRows;
   std::vector<std::vector<std::string>> statisticsRows;
   std::size_t columns = 0;
 };
 
-std::optional<StatsPageTable> ReadStatsPage(std::vector<std::string> texts) {
+std::optional<StatsPageTable> ReadStatsPage(std::vector<std::string> texts, std::size_t columns) {
   for (std::string& text : texts) {
     text.erase(0, text.find_first_not_of(' '));
     text.erase(text.find_last_not_of(' ') + 1);
@@ -1136,7 +1138,10 @@ std::optional<StatsPageTable> ReadStatsPage(std::vector<std::string> texts) {
   StatsPageTable table;
   auto at = std::find(texts.begin(), texts.end(), "Test Type");
   if (at == texts.end()) return std::nullopt;
-  for (++at; at != texts.end() && at->size() >= 2 && at->front() == '(' && at->back() == ')'; ++at) ++table.columns;
+  table.columns = columns;
+  // The unit texts that stand (a ratio's unit cell is empty and prints nothing).
+  ++at;
+  while (at != texts.end() && at->size() >= 2 && at->front() == '(' && at->back() == ')') ++at;
   // A row: its number, product, batch and sample, the test type (a long name wraps into more
   // texts), then its values. It is kept as number, product, batch, sample, test type, values.
   while (at != texts.end() && *at != "Minimum" && at->rfind("Calculation Settings", 0) != 0) {
@@ -1181,7 +1186,10 @@ void CheckStatsReportNumbers(TData_Module& module, WindowDriver& w, const std::s
   const auto tableOf = [&](std::size_t group) -> const StatsPageTable* {
     if (auto found = tables.find(group); found != tables.end()) return &found->second;
     if (group >= pages.size()) return nullptr;
-    const auto table = ReadStatsPage(pages[group]);
+    std::size_t columns = 0;
+    for (std::size_t i = group * 4; i < std::min(ChosenResultIDs.size(), group * 4 + 4); ++i)
+      columns += ChosenResultIDs[i] != 0 ? 1 : 0;
+    const auto table = ReadStatsPage(pages[group], columns);
     if (!table) return nullptr;
     return &tables.emplace(group, *table).first->second;
   };
