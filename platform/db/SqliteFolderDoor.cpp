@@ -31,10 +31,11 @@ std::set<std::string>& Opened() {
 // The default VFS's open(2). Only what the rules allow is opened, by the door's descriptor walk;
 // SQLite's own O_NOFOLLOW gives way to the rules (its names are resolved under them already, see
 // FullPathname), so that a link the user made at a side file's name works as the name itself.
-// A folder is opened read-only for the syncs of its entries; /dev/null is what SQLite puts on
-// the standard descriptors when they are closed.
+// A folder is opened read-only for the syncs of its entries. The two devices SQLite opens by
+// their fixed names pass as they are: /dev/null, which it puts on the standard descriptors when
+// they are closed, and /dev/urandom, its source of random names.
 int DoorOpen(const char* path, int flags, int mode) {
-  if (std::strcmp(path, "/dev/null") == 0) return ::open(path, flags, mode);
+  if (std::strcmp(path, "/dev/null") == 0 || std::strcmp(path, "/dev/urandom") == 0) return ::open(path, flags, mode);
   const int fd = TFolderDoor::OpenPath(path, flags & ~(O_NOFOLLOW | O_CLOEXEC), static_cast<unsigned>(mode));
   if (fd >= 0) return fd;
   const int error = errno;
