@@ -168,6 +168,12 @@ struct TFolderDoorWalk {
     }
     const int fd = ::openat(cur, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     const int error = errno;
+    if (fd < 0 && error == EACCES) {
+      // A folder this account may pass but not list: its files are still reached by name
+      // through the O_PATH descriptor (only Sync, which needs a readable one, fails).
+      if (canonical) *canonical = walked;
+      return cur;
+    }
     ::close(cur);
     if (fd < 0) return Refuse(error, SystemReason("Cannot open the folder " + Quoted(shown), error));
     if (canonical) *canonical = walked;

@@ -70,7 +70,8 @@ public:
   bool RenameNoReplace(const std::string& from, const std::string& to) const;
   // unlinkat of a file, link, FIFO or socket at `name`; never a folder (EISDIR).
   bool Remove(const std::string& name) const;
-  // Forces the folder's entries (new, renamed, removed names) to the disk.
+  // Forces the folder's entries (new, renamed, removed names) to the disk; false in a folder
+  // this account may pass but not list.
   bool Sync() const;
 
   // Splits `path` into its folder and its last name, opens a door on the folder and opens the
