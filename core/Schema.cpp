@@ -94,7 +94,13 @@ void CreateDatabaseFile(const std::string& fileName) {
   }
   struct stat st {};
   if (door->Stat(name, st)) {
-    if (S_ISLNK(st.st_mode)) throw EDatabaseError(failed + "a link stands at its name; it was not followed.");
+    if (S_ISLNK(st.st_mode)) {
+      // A link of the user's own (or root's, or in a folder nobody else may write) names where
+      // the database goes, as it did; another account's link in a shared folder is refused.
+      std::string resolved;
+      if (!TFolderDoor::Resolve(fileName, resolved)) throw EDatabaseError(failed + TFolderDoor::LastRefusal());
+      if (resolved != fileName) return CreateDatabaseFile(resolved);
+    }
     throw EDatabaseError("The database \"" + fileName + "\" exists already");
   }
   // Made under a new name nobody can tell beforehand (0666 less the umask, and the group's in
