@@ -31,7 +31,10 @@ const std::string& SchemaSql();
 void CreateSchema(TDbConnection& connection);
 
 // Creates a new database file with the schema. Raises EDatabaseError when the file exists
-// already, so an existing database is never touched.
+// already, so an existing database is never touched; a link at the name is followed only as
+// the folder door follows links (another account's link in a shared folder is refused). The file is
+// made under a temporary name in the folder's descriptor and renamed in without replacing
+// anything: nothing is ever created where a link at the name points.
 void CreateDatabaseFile(const std::string& fileName);
 
 // The columns of a table of the current schema in their order; empty for an unknown table.

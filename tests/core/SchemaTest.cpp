@@ -95,6 +95,26 @@ TEST_F(SchemaTest, EveryTableHasItsColumnsInOrder) {
   }
 }
 
+// A new database is made under a temporary name and put in place without replacing anything;
+// the user's own links at its name (dangling, to a data disk) and on the way still lead where
+// they point, and an existing file is never replaced.
+TEST_F(SchemaTest, ANewDatabaseGoesWhereTheUsersOwnLinksPoint) {
+  fs::create_directories(root / "disk");
+  fs::create_directory_symlink(root / "disk", root / "Documents");
+  fs::create_symlink(root / "disk" / "Named.MDB", root / "Named.MDB");
+  CreateDatabaseFile((root / "Documents" / "Sarnix.MDB").string());
+  CreateDatabaseFile((root / "Named.MDB").string());
+  for (const char* name : {"Sarnix.MDB", "Named.MDB"}) {
+    EXPECT_TRUE(fs::is_regular_file(root / "disk" / name)) << name;
+    TDbConnection c((root / "disk" / name).string());
+    ASSERT_NO_THROW(OpenTestDatabase(c, (root / "disk" / name).string())) << name;
+  }
+  EXPECT_TRUE(fs::is_symlink(root / "Named.MDB"));
+  EXPECT_THROW(CreateDatabaseFile((root / "Named.MDB").string()), EDatabaseError);
+  for (const auto& e : fs::directory_iterator(root / "disk"))
+    EXPECT_EQ(e.path().filename().string().find(".new-"), std::string::npos) << e.path();
+}
+
 TEST_F(SchemaTest, ColumnTypesMapToTheirFieldTypes) {
   struct Case {
     const char* column;

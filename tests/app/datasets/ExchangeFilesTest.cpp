@@ -104,6 +104,19 @@ TEST_F(ExchangeFilesTest, AFileOfThisInstallationImportsWithItsStoredValues) {
   EXPECT_DOUBLE_EQ(q.FieldByName("NormalStress").AsFloat(), 5.0);
 }
 
+// The user's documents folder reached through a link of the user's own (a linked data disk):
+// the export is written there and reads back.
+TEST_F(ExchangeFilesTest, ExportsIntoAFolderReachedThroughTheUsersOwnLink) {
+  const int source = AddDataSet({.product = "Sugar", .steps = 3});
+  std::filesystem::create_directories(root / "disk");
+  std::filesystem::create_directory_symlink(root / "disk", root / "Documents");
+  const std::string file = Exported(source, "Documents/Sugar.ADTG");
+  EXPECT_TRUE(std::filesystem::is_regular_file(root / "disk" / "Sugar.ADTG"));
+  TDataSet back("Back");
+  back.LoadFromFile(file);
+  EXPECT_EQ(back.RecordCount(), 3);
+}
+
 TEST_F(ExchangeFilesTest, ADuplicateIsRenumberedOverwrittenOrCancelled) {
   struct Case {
     const char* name;

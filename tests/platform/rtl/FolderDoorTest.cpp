@@ -188,6 +188,21 @@ TEST_F(FolderDoorTest, WorksOnTheFolderItOpenedWhateverBecomesOfItsName) {
   EXPECT_TRUE(std::filesystem::exists(dir_ + "b/" + name));
 }
 
+// A folder another account may pass but not list (rwx--x--x): its files open as before.
+TEST_F(FolderDoorTest, AFolderThatMayBePassedButNotListedStillOpens) {
+  otheraccount::Account other;
+  std::string why;
+  if (!otheraccount::Available(other, why)) GTEST_SKIP() << why;
+  ASSERT_EQ(0, ::chmod(dir_.c_str(), 0711));
+  Write(dir_ + "plain", "bytes");
+  const std::string folder = dir_;
+  EXPECT_EQ(0, otheraccount::Run(other, [&] {
+              const int fd = TFolderDoor::OpenPath(folder + "plain", O_RDONLY);
+              char byte = 0;
+              return fd >= 0 && ::read(fd, &byte, 1) == 1 && byte == 'b' ? 0 : 1;
+            }));
+}
+
 TEST_F(FolderDoorTest, MissingFolderRaisesNamingIt) {
   try {
     const TFolderDoor door(dir_ + "missing");
