@@ -6,7 +6,9 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cmath>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -221,6 +223,149 @@ TEST_F(FileUtilsTest, ALinkAnotherAccountPlantedInASharedFolderIsNotFollowed) {
   ASSERT_EQ(0, ::lchown((dir_ + "own/link.txt").c_str(), other.uid, other.gid));
   WriteFileAtomic(dir_ + "own/link.txt", "followed");
   EXPECT_EQ(Read("own/kept.txt"), "followed");
+}
+
+// Another operator toggles a link at the name a report is saved under, between no file and a
+// link to a file of ours: at whatever moment the toggle falls, each save either writes the name
+// itself or refuses the link, and never reaches the file the link leads to. (The folders are on
+// a memory file system where there is one: every save flushes its file and folder.)
+TEST(FileUtilsRaceTest, ALinkToggledDuringSavesNeverLeadsTheWriterToAnotherFile) {
+  otheraccount::Account other;
+  std::string why;
+  if (!otheraccount::Available(other, why)) GTEST_SKIP() << why;
+  const std::string tmp = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "/tmp";
+  std::string pattern = tmp + "/sarnix_toggle_XXXXXX";
+  ASSERT_NE(nullptr, mkdtemp(pattern.data()));
+  const std::string dir = pattern + "/";
+  struct Cleanup {
+    std::string dir;
+    ~Cleanup() { std::filesystem::remove_all(dir); }
+  } cleanup{dir};
+  ASSERT_EQ(0, ::chmod(dir.c_str(), 0755));
+  const std::string common = dir + "common/";
+  ASSERT_TRUE(otheraccount::MakeSharedFolder(common));
+  const std::string victim = dir + "thesis.txt";
+  std::ofstream(victim) << "mine";
+  const std::string report = common + "Report.txt";
+
+  const pid_t toggler = otheraccount::Start(other, [&] {
+    for (;;) {
+      ::unlink(report.c_str());
+      ::symlink(victim.c_str(), report.c_str());
+    }
+    return 0;
+  });
+  ASSERT_GT(toggler, 0);
+  int written = 0, refused = 0;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(12);
+  for (int i = 0; i < 40000 && std::chrono::steady_clock::now() < deadline; ++i) {
+    try {
+      WriteFileAtomic(report, "report");
+      ++written;
+    } catch (const EFCreateError&) {
+      ++refused;
+    }
+    std::ifstream in(victim);
+    const std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (kept != "mine") {
+      ADD_FAILURE() << "save " << i + 1 << " wrote through the link into " << victim;
+      break;
+    }
+  }
+  otheraccount::Stop(toggler);
+  EXPECT_GT(written, 0);
+  EXPECT_GT(refused, 0);
+  EXPECT_TRUE(std::filesystem::is_regular_file(victim) && !std::filesystem::is_symlink(victim));
+}
+
+// A save replaces a file only when this account may write that file itself, and the file put in
+// its place keeps the group and the mode (and the owner, where this account may give it one) of
+// the one it replaced: another account's report is neither taken over nor locked away from the
+// group it was shared with.
+TEST_F(FileUtilsTest, ASaveReplacesOnlyWhatThisAccountMayWriteAndKeepsItsOwnersAndMode) {
+  otheraccount::Account other;
+  std::string why;
+  if (!otheraccount::Available(other, why)) GTEST_SKIP() << why;
+  ASSERT_EQ(0, ::chmod(dir_.c_str(), 0755));
+  const std::string common = dir_ + "common/";  // both accounts may write here
+  ASSERT_TRUE(otheraccount::MakeSharedFolder(common));
+  const std::string others = dir_ + "others/";  // the other account's own folder
+  ASSERT_TRUE(ForceDirectories(others));
+  ASSERT_EQ(0, ::chown(others.c_str(), other.uid, other.gid));
+  constexpr gid_t kLabGroup = 1500;  // a group neither account is in
+  const uid_t root = 0;
+  const gid_t users = otheraccount::kSharedGroup;
+  const std::string denied = std::strerror(EACCES);
+
+  struct Case {
+    const char* what;
+    std::string file;
+    uid_t uid;
+    gid_t gid;
+    mode_t mode;
+    bool asOther;     // saved by the other account, else by this one (root)
+    std::string outcome;  // "written", or the message of the refusal
+    uid_t uidAfter;
+    gid_t gidAfter;
+  };
+  const Case cases[] = {
+      {"another account's report it may only read", common + "Anna.txt", root, users, 0644, true,
+       "Cannot create file \"" + common + "Anna.txt\". " + denied, root, users},
+      {"another account's report its group may write", common + "Shared.txt", root, users, 0664, true, "written",
+       other.uid, users},
+      {"our own report of a group we are not in", dir_ + "Ours.txt", root, kLabGroup, 0660, false, "written", root,
+       kLabGroup},
+      {"another account's report we may write", others + "Ben.txt", other.uid, kLabGroup, 0640, false, "written",
+       other.uid, kLabGroup},
+      {"the other account's own report of its second group", others + "Group.txt", other.uid, users, 0660, true,
+       "written", other.uid, users},
+      {"the other account's own report of a group it is not in", others + "Lab.txt", other.uid, kLabGroup, 0660, true,
+       "Cannot create file \"" + others + "Lab.txt\". Its group (1500) cannot be kept: " +
+           std::strerror(EPERM) + "; the file was left as it was.",
+       other.uid, kLabGroup},
+      // A group with no more rights than anyone has loses nothing by the change.
+      {"the other account's own report of a group it is not in that reads as anyone", others + "Open.txt", other.uid,
+       kLabGroup, 0644, true, "written", other.uid, other.gid},
+  };
+  for (const Case& c : cases) {
+    std::ofstream(c.file) << "before";
+    ASSERT_EQ(0, ::chown(c.file.c_str(), c.uid, c.gid));
+    ASSERT_EQ(0, ::chmod(c.file.c_str(), c.mode));
+    std::string outcome;
+    const auto save = [&c]() -> std::string {
+      try {
+        WriteFileAtomic(c.file, "after");
+        return "written";
+      } catch (const EFCreateError& e) {
+        return e.Message();
+      }
+    };
+    if (c.asOther) {
+      int channel[2];
+      ASSERT_EQ(0, ::pipe(channel));
+      const int rc = otheraccount::Run(other, [&] {
+        const std::string said = save();
+        return ::write(channel[1], said.data(), said.size()) == static_cast<ssize_t>(said.size()) ? 0 : 1;
+      });
+      ::close(channel[1]);
+      char buffer[512];
+      ssize_t n = 0;
+      while ((n = ::read(channel[0], buffer, sizeof buffer)) > 0) outcome.append(buffer, static_cast<std::size_t>(n));
+      ::close(channel[0]);
+      ASSERT_EQ(rc, 0) << c.what;
+    } else {
+      outcome = save();
+    }
+    EXPECT_EQ(outcome, c.outcome) << c.what;
+    struct stat st {};
+    ASSERT_EQ(0, ::stat(c.file.c_str(), &st)) << c.what;
+    EXPECT_EQ(Read(c.file.substr(dir_.size())), c.outcome == "written" ? "after" : "before") << c.what;
+    EXPECT_EQ(st.st_uid, c.uidAfter) << c.what;
+    EXPECT_EQ(st.st_gid, c.gidAfter) << c.what;
+    EXPECT_EQ(st.st_mode & 07777, c.mode) << std::oct << c.what;
+  }
+  for (const auto& e : std::filesystem::recursive_directory_iterator(dir_))
+    EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
 }
 
 // The group gets the owner's rights on what is made in a folder shared with it (set-group-id
