@@ -265,6 +265,15 @@ TEST(FileUtilsRaceTest, ALinkToggledDuringSavesNeverLeadsTheWriterToAnotherFile)
     } catch (const EFCreateError&) {
       ++refused;
     }
+    // The raw-data save asks where its file is to go the same way.
+    try {
+      const std::string target = ReplaceableFile(report);
+      if (target != report) {
+        ADD_FAILURE() << "save " << i + 1 << " was sent through the link to " << target;
+        break;
+      }
+    } catch (const EFCreateError&) {
+    }
     std::ifstream in(victim);
     const std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (kept != "mine") {
