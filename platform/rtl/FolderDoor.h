@@ -1,0 +1,92 @@
+#pragma once
+// The one door through which the program opens, creates, renames and deletes files inside a
+// folder other accounts may write (the machine's common data folder), and which every other
+// folder goes through as well so that the rules are the same everywhere.
+//
+// A door holds the folder open as a descriptor and works relative to it: after the door is
+// made, nobody can change which folder it reaches by renaming or swapping names above it.
+// The names handed to it are single names (no '/').
+//
+// The rules:
+//  - Only a regular file is ever opened. A FIFO, socket or device at the name is refused at
+//    once (it is opened with O_NONBLOCK, so a FIFO nobody writes never blocks), and the
+//    descriptor is closed before anything is read or written.
+//  - A symbolic link is followed only when this account or root made it, or when the folder
+//    holding it may be written by nobody else (in the user's own folders every link works as
+//    before). The link's owner is taken from the link itself, opened once (O_PATH), and its
+//    text is read from that same descriptor: never by asking again by name.
+//  - The same holds for every link on the way to the folder when the door is made.
+//  - Rename and Remove work on the names in the held folder (renameat, unlinkat); Remove never
+//    removes a folder; neither follows a link at the name.
+//
+// A refusal answers -1 or false with errno set and records, for this thread, a sentence
+// naming the file and saying why (LastRefusal), for the messages that name the file.
+#include <sys/stat.h>
+
+#include <string>
+
+class TFolderDoor {
+public:
+  // Opens the folder once. Raises EFOpenError naming the folder when it cannot (missing, not
+  // a folder, no access, or reached through a link another account made in a shared folder).
+  explicit TFolderDoor(const std::string& folder);
+  ~TFolderDoor();
+  TFolderDoor(const TFolderDoor&) = delete;
+  TFolderDoor& operator=(const TFolderDoor&) = delete;
+  TFolderDoor(TFolderDoor&& other) noexcept;
+  TFolderDoor& operator=(TFolderDoor&&) = delete;
+
+  int Fd() const { return fd_; }
+  // The folder as given, with a trailing '/' (for messages and for the names made from it).
+  const std::string& Folder() const { return folder_; }
+  // Folder() + name.
+  std::string PathOf(const std::string& name) const { return folder_ + name; }
+  // True when accounts other than this one and root may create or remove names here: the
+  // folder is group- or world-writable, or belongs to another account.
+  bool OthersMayWrite() const;
+  // True when the folder is shared with its group the way the common data folder is
+  // (set-group-id and group-writable).
+  bool SharedWithGroup() const;
+
+  // Opens `name` with `flags` (O_RDONLY/O_WRONLY/O_RDWR, O_CREAT, O_EXCL, O_TRUNC, O_APPEND)
+  // under the rules above; O_NOFOLLOW, O_NONBLOCK and O_CLOEXEC are added, O_NONBLOCK is taken
+  // off again on the descriptor returned. A link allowed by the rules is followed to its end
+  // (under the same rules in each folder it passes). Answers the descriptor, or -1 with errno
+  // set (ENXIO for a FIFO or socket, ENODEV for a device, EISDIR for a folder, EPERM for a link
+  // another account made, EINVAL for a name with '/').
+  int OpenFile(const std::string& name, int flags, unsigned mode = 0666) const;
+  // Creates a new file `prefix` + 8 random hexadecimal digits + `suffix` in the folder
+  // (O_CREAT | O_EXCL, so no existing name or link is ever opened), permissions `mode` less
+  // the umask, the group's widened as the owner's when SharedWithGroup. Answers its descriptor
+  // (read-write) and sets `name` (the name in the folder), or -1 with errno set.
+  int CreateUnique(const std::string& prefix, const std::string& suffix, std::string& name,
+                   unsigned mode = 0666) const;
+
+  // What is at `name` itself (a link is not followed); false when nothing is.
+  bool Stat(const std::string& name, struct stat& st) const;
+  // renameat within the folder; replaces an existing `to` as rename does.
+  bool Rename(const std::string& from, const std::string& to) const;
+  // As Rename, but fails with EEXIST when `to` exists.
+  bool RenameNoReplace(const std::string& from, const std::string& to) const;
+  // unlinkat of a file, link, FIFO or socket at `name`; never a folder (EISDIR).
+  bool Remove(const std::string& name) const;
+  // Forces the folder's entries (new, renamed, removed names) to the disk.
+  bool Sync() const;
+
+  // Splits `path` into its folder and its last name, opens a door on the folder and opens the
+  // name through it: OpenFile for a whole path. -1 with errno set (and LastRefusal) when the
+  // folder or the file is refused.
+  static int OpenPath(const std::string& path, int flags, unsigned mode = 0666);
+  // The sentence saying why this thread's last refused call refused, naming the file; empty
+  // when none was refused yet.
+  static std::string LastRefusal();
+
+private:
+  TFolderDoor(int fd, std::string folder) : fd_(fd), folder_(std::move(folder)) {}
+  int OpenFollowing(const std::string& name, int flags, unsigned mode, int linksLeft) const;
+
+  int fd_ = -1;
+  std::string folder_;
+
+  friend struct TFolderDoorWalk;
+};
