@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "Exceptions.h"
+#include "FolderDoor.h"
+#include "LinkEnd.h"
 
 namespace fs = std::filesystem;
 
@@ -315,20 +317,12 @@ std::string LinkTarget(const std::string& fileName) {
 }
 
 std::string ReplaceableFile(const std::string& fileName) {
-  // Each link of the chain is asked whether it may be followed.
-  fs::path path(fileName);
-  std::error_code ec;
-  for (int i = 0; i < 40 && fs::is_symlink(path, ec); ++i) {
-    CheckLinkOwner(fileName, path.string());
-    const fs::path to = fs::read_symlink(path, ec);
-    if (ec) break;
-    path = to.is_absolute() ? to : path.parent_path() / to;
-  }
-  const std::string target = path.string();
-  struct stat existing {};
+  int error = 0;
+  const TLinkEnd end = TLinkEnd::Find(fileName, error);
+  const std::string target = end.Path();
   // A device, a pipe or a socket is never replaced by a file (a rename would put the file in its
   // place): it is refused, named as the operator gave it.
-  if (::stat(target.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode) && !S_ISDIR(existing.st_mode))
+  if (end.Exists && !S_ISREG(end.St.st_mode) && !S_ISDIR(end.St.st_mode))
     throw EFCreateError("Cannot create file \"" + fileName + "\". " +
                         (target == fileName ? std::string("It is not a regular file.")
                                             : "It leads to \"" + target + "\", which is not a regular file."));
@@ -371,41 +365,112 @@ int CreateUniqueFile(const std::string& prefix, const std::string& suffix, std::
   return -1;
 }
 
+namespace {
+
+// True when the group of a file of mode `mode` may do more with it than anyone else may: a file
+// that changes its group then locks that group out.
+bool GroupHasOwnRights(mode_t mode) { return (((mode & S_IRWXG) >> 3) & ~mode & S_IRWXO) != 0; }
+
+}  // namespace
+
 void WriteFileAtomic(const std::string& linkOrFile, std::string_view bytes, int* error) {
-  const auto fail = [error](auto exception, int code) {
+  int code = 0;
+  const auto fail = [&](auto exception) {
     if (error) *error = code;
     throw exception;
   };
+  const auto cannot = [&](const std::string& name, int cause) {
+    code = cause;
+    fail(EFCreateError("Cannot create file \"" + name + "\". " + std::strerror(cause)));
+  };
   if (error) *error = 0;
   // A file reached through a symbolic link is replaced where the link points; the link stays.
-  const std::string fileName = ReplaceableFile(linkOrFile);
+  // Everything below works in the folder of the link's end, held open: whatever is renamed or
+  // linked meanwhile, nothing but the name there is replaced.
+  TLinkEnd end;
   struct stat existing {};
-  const bool exists = StatPath(fileName, existing);
-  if (exists && S_ISDIR(existing.st_mode))
-    fail(EFCreateError("Cannot create file \"" + fileName + "\". " + std::strerror(EISDIR)), EISDIR);
-  if (exists && (existing.st_mode & S_IWUSR) == 0)
-    fail(EFCreateError("Cannot create file \"" + fileName + "\". " + std::strerror(EACCES)), EACCES);
+  bool exists = false;
+  // A link put at the name after it was looked at is met in the next round.
+  for (int round = 0;; ++round) {
+    try {
+      end = TLinkEnd::Find(linkOrFile, code);
+    } catch (const EFCreateError& e) {
+      fail(e);
+    }
+    existing = end.St;
+    exists = end.Exists;
+    const std::string fileName = end.Path();
+    if (exists && S_ISDIR(existing.st_mode)) cannot(fileName, EISDIR);
+    if (exists && !S_ISREG(existing.st_mode)) {
+      code = 0;  // named as ReplaceableFile names it
+      fail(EFCreateError("Cannot create file \"" + linkOrFile + "\". " +
+                         (fileName == linkOrFile ? std::string("It is not a regular file.")
+                                                 : "It leads to \"" + fileName + "\", which is not a regular file.")));
+    }
+    // "Read-only" stands even for a privileged user.
+    if (exists && (existing.st_mode & S_IWUSR) == 0) cannot(fileName, EACCES);
+    if (!exists) break;
+    // Only a file this account may write itself is replaced: asked of the file at the name
+    // (never through a link), and what was opened is what is described from here on.
+    const int probe =
+        ::openat(end.Door->Fd(), end.Name.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (probe < 0 && errno == ELOOP && round < 40) continue;
+    if (probe < 0 && errno != ENOENT) cannot(fileName, errno);
+    exists = probe >= 0;
+    if (exists) {
+      const bool described = ::fstat(probe, &existing) == 0;
+      const int cause = errno;
+      ::close(probe);
+      if (!described) cannot(fileName, cause);
+      if (!S_ISREG(existing.st_mode)) cannot(fileName, EINVAL);
+    }
+    break;
+  }
+  const TFolderDoor& folder = *end.Door;
+  const std::string fileName = end.Path();
 
   std::string tempName;
-  const int fd = CreateTempBeside(fileName, tempName);
-  if (fd < 0) {
-    const int code = errno;
-    fail(EFCreateError("Cannot create file \"" + fileName + "\". " + std::strerror(code)), code);
-  }
-  TempFileGuard guard(tempName);
+  const int fd = folder.CreateUnique("." + end.Name + ".tmp", "", tempName);
+  if (fd < 0) cannot(fileName, errno);
+  // Deletes the temporary file unless released.
+  struct Temp {
+    const TFolderDoor& folder;
+    std::string name;
+    ~Temp() {
+      if (!name.empty()) folder.Remove(name);
+    }
+  } temp{folder, tempName};
+  const auto closeAndFail = [&](const std::string& why, int cause) {
+    ::close(fd);
+    code = cause;
+    fail(EFCreateError("Cannot create file \"" + fileName + "\". " + why));
+  };
 
-  if (exists) ::fchmod(fd, existing.st_mode & 07777);
+  if (exists) {
+    // The file put in place keeps the owner (where this account may give it one), the group and
+    // the mode of the one it replaces.
+    struct stat made {};
+    if (::fstat(fd, &made) != 0) closeAndFail(std::strerror(errno), errno);
+    const uid_t owner = ::geteuid() == 0 ? existing.st_uid : static_cast<uid_t>(-1);
+    if ((owner != static_cast<uid_t>(-1) && owner != made.st_uid) || existing.st_gid != made.st_gid) {
+      if (::fchown(fd, owner, existing.st_gid) != 0 && ::fchown(fd, static_cast<uid_t>(-1), existing.st_gid) != 0 &&
+          GroupHasOwnRights(existing.st_mode)) {
+        const int cause = errno;
+        closeAndFail("Its group (" + std::to_string(existing.st_gid) + ") cannot be kept: " + std::strerror(cause) +
+                         "; the file was left as it was.",
+                     cause);
+      }
+    }
+    if (::fchmod(fd, existing.st_mode & 07777) != 0) closeAndFail(std::strerror(errno), errno);
+  }
   const bool written = WriteAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
   const int writeErrno = errno;
   const bool closed = ::close(fd) == 0;
   if (!written || !closed) {
-    const int code = written ? errno : writeErrno;
-    fail(EWriteError("Cannot write file \"" + fileName + "\". " + std::strerror(code)), code);
+    code = written ? errno : writeErrno;
+    fail(EWriteError("Cannot write file \"" + fileName + "\". " + std::strerror(code)));
   }
-  if (::rename(tempName.c_str(), fileName.c_str()) != 0) {
-    const int code = errno;
-    fail(EFCreateError("Cannot create file \"" + fileName + "\". " + std::strerror(code)), code);
-  }
-  guard.Release();
-  SyncFolderOf(fileName);
+  if (!folder.Rename(tempName, end.Name)) cannot(fileName, errno);
+  temp.name.clear();
+  folder.Sync();
 }

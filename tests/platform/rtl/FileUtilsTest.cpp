@@ -285,6 +285,8 @@ TEST(FileUtilsRaceTest, ALinkToggledDuringSavesNeverLeadsTheWriterToAnotherFile)
   EXPECT_GT(written, 0);
   EXPECT_GT(refused, 0);
   EXPECT_TRUE(std::filesystem::is_regular_file(victim) && !std::filesystem::is_symlink(victim));
+  for (const auto& e : std::filesystem::directory_iterator(common))
+    EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
 }
 
 // A save replaces a file only when this account may write that file itself, and the file put in
