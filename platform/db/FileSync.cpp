@@ -15,6 +15,7 @@
 
 #include "Exceptions.h"
 #include "FileUtils.h"
+#include "FolderDoor.h"
 
 namespace dbfile {
 
@@ -34,8 +35,9 @@ std::string FolderOf(const std::string& path) {
 }  // namespace
 
 void SyncFile(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) Fail("Cannot open", path);
+  // Through the door: a FIFO or device put at the name is refused at once, never waited on.
+  const int fd = TFolderDoor::OpenPath(path, O_RDONLY);
+  if (fd < 0) throw EDatabaseError(TFolderDoor::LastRefusal());
   const int rc = ::fsync(fd);
   const int err = errno;
   ::close(fd);
@@ -83,7 +85,7 @@ bool NamedAsTemp(const std::string& name, const std::string& suffix) {
 }  // namespace
 
 int HoldTempFile(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = TFolderDoor::OpenPath(path, O_RDONLY);
   if (fd < 0) return -1;
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     ::close(fd);

@@ -8,7 +8,9 @@
 
 namespace dbfile {
 
-// Raises EDatabaseError when the file cannot be flushed.
+// Raises EDatabaseError when the file cannot be flushed, or at once when it is not a regular
+// file (a FIFO put at the name is never waited on) or is reached through a link the folder door
+// refuses.
 void SyncFile(const std::string& path);
 // rename(2) of source over target plus a flush of the target's folder.
 void ReplaceFile(const std::string& source, const std::string& target);
@@ -17,7 +19,8 @@ void ReplaceFile(const std::string& source, const std::string& target);
 std::string MakeTempFile(const std::string& target, const std::string& suffix);
 // Marks a temporary file as being written by this program: an advisory lock held on it until
 // ReleaseTempFile (or the end of the process, however it ends). Returns -1 when the file cannot
-// be opened; the write goes on unmarked.
+// be opened or is not a regular file (as SyncFile); the write goes on unmarked. A save that made
+// the file itself holds it from the start instead (HeldTempFile.h).
 int HoldTempFile(const std::string& path);
 void ReleaseTempFile(int hold);
 // The files of a folder named as MakeTempFile names them (any target + suffix + its eight

@@ -18,8 +18,8 @@
 
 #include "DataSet.h"
 #include "Exceptions.h"
-#include "FileSync.h"
 #include "FileUtils.h"
+#include "HeldTempFile.h"
 #include "SqlStatement.h"
 #include "SqlTranslator.h"
 
@@ -149,12 +149,10 @@ void TDataSet::SaveToFile(const std::string& linkOrFile) const {
   }
   CheckActive();
   if (state_ == dsEdit || state_ == dsInsert) Error("Post or cancel the record being edited before saving");
-  const std::string temp = dbfile::MakeTempFile(fileName, ".tmp-");
-  // Held while it is written: a program started meanwhile leaves it alone.
-  struct Hold {
-    int fd;
-    ~Hold() { dbfile::ReleaseTempFile(fd); }
-  } hold{dbfile::HoldTempFile(temp)};
+  // Held while it is written (a program started meanwhile leaves it alone), through the
+  // descriptor it was made with: removed again unless it took the file's place.
+  THeldTempFile held(fileName, ".tmp-");
+  const std::string& temp = held.Path();
   try {
     {
       Db db;
@@ -211,10 +209,9 @@ void TDataSet::SaveToFile(const std::string& linkOrFile) const {
         throw EDatabaseError(WithSystemCause(db.h, temp, e.Message()));
       }
     }
-    dbfile::SyncFile(temp);
-    dbfile::ReplaceFile(temp, fileName);
+    held.Sync();
+    held.Replace();
   } catch (const Exception& e) {
-    DeleteFile(temp);
     Error("Cannot save the recordset to '" + fileName + "': " + e.Message());
   }
 }

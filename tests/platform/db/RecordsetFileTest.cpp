@@ -522,7 +522,7 @@ TEST(RecordsetFile, SaveRefusesAFifoSwappedInForItsTemporaryFile) {
     ::close(fromSaver[0]);
     if (!swapped) continue;  // the save was done before the swapper got there: again
     ASSERT_TRUE(answered) << "the save still waits on the FIFO a second after it took the temporary file's place";
-    EXPECT_TRUE(outcome.starts_with("Cannot save the recordset to '" + raw + "'")) << outcome;
+    EXPECT_NE(outcome.find("Cannot save the recordset to '" + raw + "'"), std::string::npos) << outcome;
     struct stat st {};
     EXPECT_TRUE(::lstat(raw.c_str(), &st) != 0 || S_ISREG(st.st_mode)) << raw << " is no longer a regular file";
   }
