@@ -19,6 +19,7 @@
 #include "FloatFormat.h"
 #include "ProgramState.h"
 #include "RunStore.h"
+#include "SqliteFolderDoor.h"
 #include "StepResults.h"
 
 namespace {
@@ -339,6 +340,7 @@ int RetagRawDataFile(const std::string& file, int from, int to) {
     sqlite3_close(db);
     throw EDatabaseError("The Raw Data file " + file + " could not be " + what + ": " + reason);
   };
+  UseFolderDoorForSqlite();
   if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) fail("opened");
   sqlite3_busy_timeout(db, 5000);
   sqlite3_stmt* st = nullptr;

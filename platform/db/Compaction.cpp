@@ -5,6 +5,7 @@
 #include "Exceptions.h"
 #include "FileUtils.h"
 #include "SqlStatement.h"
+#include "SqliteFolderDoor.h"
 
 namespace {
 
@@ -12,6 +13,7 @@ namespace {
 class ExclusiveHold {
 public:
   explicit ExclusiveHold(const std::string& file) : file_(file) {
+    UseFolderDoorForSqlite();
     if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
       const std::string msg = db_ ? sqlite3_errmsg(db_) : "out of memory";
       Close();

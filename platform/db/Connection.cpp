@@ -9,6 +9,7 @@
 #include "Exceptions.h"
 #include "FileSync.h"
 #include "FileUtils.h"
+#include "SqliteFolderDoor.h"
 
 namespace {
 
@@ -17,6 +18,12 @@ std::string Trim(const std::string& s) {
   while (a < b && std::isspace(static_cast<unsigned char>(s[a]))) ++a;
   while (b > a && std::isspace(static_cast<unsigned char>(s[b - 1]))) --b;
   return s.substr(a, b - a);
+}
+
+// SQLite's message, with the reason the folder door refused a file when it did (it names the file).
+std::string WithRefusal(const std::string& message) {
+  const std::string refusal = TakeSqliteDoorRefusal();
+  return refusal.empty() ? message : message + ". " + refusal;
 }
 
 std::string Upper(std::string s) {
@@ -52,6 +59,7 @@ void TDbConnection::Open(const std::string& connectionString) {
 
 void TDbConnection::Open() {
   Close();
+  UseFolderDoorForSqlite();
   const std::string file = FileFromConnectionString(ConnectionString);
   if (file.empty()) throw EDatabaseError("The connection text names no database file (DBQ=)");
   const bool inMemory = file == ":memory:";
@@ -71,8 +79,9 @@ void TDbConnection::Open() {
   // for the lock, so a file whose identity changed by then is opened again under its name.
   for (int attempt = 0;; ++attempt) {
     sqlite3* db = nullptr;
+    TakeSqliteDoorRefusal();
     if (sqlite3_open_v2(file.c_str(), &db, flags, nullptr) != SQLITE_OK) {
-      const std::string msg = db ? sqlite3_errmsg(db) : "out of memory";
+      const std::string msg = WithRefusal(db ? sqlite3_errmsg(db) : "out of memory");
       sqlite3_close(db);
       throw EDatabaseError("Cannot open database '" + file + "': " + msg);
     }
@@ -91,7 +100,7 @@ void TDbConnection::Open() {
         TSqlStatement probe(db_, "SELECT count(*) FROM sqlite_master");
         probe.Step();
       } catch (const EDatabaseError& e) {
-        throw EDatabaseError("Cannot open database '" + file + "': " + e.Message());
+        throw EDatabaseError("Cannot open database '" + file + "': " + WithRefusal(e.Message()));
       }
       struct stat now;
       if (exists && attempt < 3 && ::stat(file.c_str(), &now) == 0 &&
@@ -163,7 +172,12 @@ void TDbConnection::Attach(const std::string& fileName, const std::string& alias
   if (!FileExists(fileName)) throw EDatabaseError("Could not find file '" + fileName + "'");
   TSqlStatement stmt(Handle(), "ATTACH DATABASE ? AS " + QuoteIdent(alias));
   stmt.Bind(1, Variant(fileName));
-  stmt.Execute();
+  TakeSqliteDoorRefusal();
+  try {
+    stmt.Execute();
+  } catch (const EDatabaseError& e) {
+    throw EDatabaseError(WithRefusal(e.Message()));
+  }
 }
 
 void TDbConnection::Detach(const std::string& alias) {

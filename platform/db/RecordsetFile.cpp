@@ -22,10 +22,12 @@
 #include "HeldTempFile.h"
 #include "SqlStatement.h"
 #include "SqlTranslator.h"
+#include "SqliteFolderDoor.h"
 
 namespace {
 
 struct Db {
+  Db() { UseFolderDoorForSqlite(); }
   sqlite3* h = nullptr;
   ~Db() { sqlite3_close_v2(h); }
   void Exec(const std::string& sql) {
@@ -156,10 +158,10 @@ void TDataSet::SaveToFile(const std::string& linkOrFile) const {
   try {
     {
       Db db;
-      // The temporary file is opened again by its name: a link put in its place meanwhile (by
-      // another account of a shared folder) is refused rather than written through.
-      if (sqlite3_open_v2(temp.c_str(), &db.h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW,
-                          nullptr) != SQLITE_OK)
+      // The temporary file is opened again by its name, through the folder door's rules: a
+      // link another account put in its place meanwhile is refused rather than written through,
+      // while the user's own links on the way (a linked data folder) keep working.
+      if (sqlite3_open_v2(temp.c_str(), &db.h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
         throw EDatabaseError(db.h ? sqlite3_errmsg(db.h) : "out of memory");
       try {
         db.Exec("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; PRAGMA page_size = 16384;"

@@ -98,7 +98,10 @@ void RefuseType(const struct stat& st, const std::string& path) {
 struct TFolderDoorWalk {
   // Answers an O_RDONLY | O_DIRECTORY descriptor, or -1 with errno and the refusal set.
   // `shown` is the path named in refusals.
-  static int Open(int start, const std::string& path, const std::string& shown, int& linksLeft) {
+  // `walked` ends as the folder's path without links ("." and ".." taken out) when `path` is
+  // absolute; `shown` is the path named in refusals.
+  static int Open(int start, const std::string& path, const std::string& shown, int& linksLeft,
+                  std::string* canonical = nullptr) {
     int cur = !path.empty() && path[0] == '/' ? OpenRoot() : ::openat(start, ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (cur < 0) return Refuse(errno, SystemReason("Cannot open the folder " + Quoted(shown), errno));
     std::deque<std::string> parts;
@@ -108,6 +111,18 @@ struct TFolderDoorWalk {
       const std::string part = parts.front();
       parts.pop_front();
       if (part == ".") continue;
+      if (part == "..") {
+        const int up = ::openat(cur, "..", O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (up < 0) {
+          const int error = errno;
+          ::close(cur);
+          return Refuse(error, SystemReason("Cannot open the folder " + Quoted(shown), error));
+        }
+        ::close(cur);
+        cur = up;
+        if (walked.size() > 1) walked.erase(walked.find_last_of('/', walked.size() - 2) + 1);
+        continue;
+      }
       const int next = ::openat(cur, part.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
       struct stat st {};
       if (next < 0 || ::fstat(next, &st) != 0) {
@@ -155,6 +170,7 @@ struct TFolderDoorWalk {
     const int error = errno;
     ::close(cur);
     if (fd < 0) return Refuse(error, SystemReason("Cannot open the folder " + Quoted(shown), error));
+    if (canonical) *canonical = walked;
     return fd;
   }
 };
@@ -331,6 +347,61 @@ int TFolderDoor::OpenPath(const std::string& path, int flags, unsigned mode) {
   if (fd < 0) return -1;
   const TFolderDoor door(fd, dir);
   return door.OpenFollowing(name, flags, mode, links);
+}
+
+int TFolderDoor::OpenFolder(const std::string& path) {
+  int links = kMostLinks;
+  return TFolderDoorWalk::Open(AT_FDCWD, path.empty() ? std::string(".") : path, path.empty() ? "." : path, links);
+}
+
+bool TFolderDoor::Resolve(const std::string& path, std::string& resolved) {
+  std::string absolute = path;
+  if (absolute.empty() || absolute[0] != '/') {
+    char cwd[4096];
+    if (!::getcwd(cwd, sizeof cwd)) return Refuse(errno, SystemReason("Cannot open " + Quoted(path), errno)) == 0;
+    absolute = IncludeTrailingPathDelimiter(cwd) + absolute;
+  }
+  int links = kMostLinks;
+  for (;;) {
+    const std::size_t slash = absolute.find_last_of('/');
+    std::string last = absolute.substr(slash + 1);
+    std::string dir = absolute.substr(0, slash + 1);
+    if (last == "." || last == "..") {
+      dir = absolute;
+      last.clear();
+    }
+    std::string folder;
+    const int fd = TFolderDoorWalk::Open(AT_FDCWD, dir, path, links, &folder);
+    if (fd < 0) return false;
+    if (last.empty()) {
+      ::close(fd);
+      resolved = folder;
+      return true;
+    }
+    const int link = ::openat(fd, last.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    struct stat st {};
+    if (link < 0 || ::fstat(link, &st) != 0 || !S_ISLNK(st.st_mode)) {
+      // Nothing there yet, or no link: the name as it stands.
+      if (link >= 0) ::close(link);
+      ::close(fd);
+      resolved = folder + last;
+      return true;
+    }
+    const bool allowed = OwnOrRoots(st) || !OthersMayWriteFolder(fd);
+    ::close(fd);
+    if (!allowed) {
+      ::close(link);
+      return Refuse(EPERM, "Cannot open " + Quoted(folder + last) +
+                               ": it is a link made by another account; it was not followed.") == 0;
+    }
+    std::string text;
+    const bool read = LinkText(link, text);
+    const int error = errno;
+    ::close(link);
+    if (!read) return Refuse(error, SystemReason("Cannot open " + Quoted(folder + last), error)) == 0;
+    if (--links < 0 || text.empty()) return Refuse(ELOOP, SystemReason("Cannot open " + Quoted(path), ELOOP)) == 0;
+    absolute = text[0] == '/' ? text : folder + text;
+  }
 }
 
 std::string TFolderDoor::LastRefusal() { return lastRefusal; }

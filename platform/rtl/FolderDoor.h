@@ -77,6 +77,14 @@ public:
   // name through it: OpenFile for a whole path. -1 with errno set (and LastRefusal) when the
   // folder or the file is refused.
   static int OpenPath(const std::string& path, int flags, unsigned mode = 0666);
+  // Opens the folder `path` as the constructor does: a descriptor (O_RDONLY | O_DIRECTORY) for
+  // the caller to close, or -1 with errno set (and LastRefusal).
+  static int OpenFolder(const std::string& path);
+  // The path `path` reaches with every link on the way and at its end followed (as far as the
+  // rules allow) and "." and ".." taken out: an absolute path without links. A missing last name
+  // is kept as it is. False with errno set (and LastRefusal) when a link is refused or a
+  // folder on the way cannot be opened.
+  static bool Resolve(const std::string& path, std::string& resolved);
   // The sentence saying why this thread's last refused call refused, naming the file; empty
   // when none was refused yet.
   static std::string LastRefusal();

@@ -14,6 +14,8 @@
 #include <cstring>
 #include <string>
 
+#include "SqliteFolderDoor.h"
+
 namespace failing_vfs {
 
 struct State {
@@ -137,6 +139,7 @@ public:
     State& s = Shared();
     sqlite3_initialize();
     if (!s.real) {
+      UseFolderDoorForSqlite();  // wrapped, so that the folder door stays on under the failures
       s.real = sqlite3_vfs_find(nullptr);
       sqlite3_vfs& v = s.vfs;
       v.iVersion = 2;

@@ -1,0 +1,163 @@
+#include "SqliteFolderDoor.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <mutex>
+#include <set>
+#include <string>
+#include <utility>
+
+#include "Exceptions.h"
+#include "FolderDoor.h"
+
+namespace {
+
+thread_local std::string refusal;
+
+sqlite3_vfs* real = nullptr;
+sqlite3_vfs door{};
+
+std::mutex openedMutex;
+std::set<std::string>& Opened() {
+  static std::set<std::string> names;
+  return names;
+}
+
+// The default VFS's open(2). Only what the rules allow is opened, by the door's descriptor walk;
+// SQLite's own O_NOFOLLOW gives way to the rules (its names are resolved under them already, see
+// FullPathname), so that a link the user made at a side file's name works as the name itself.
+// A folder is opened read-only for the syncs of its entries; /dev/null is what SQLite puts on
+// the standard descriptors when they are closed.
+int DoorOpen(const char* path, int flags, int mode) {
+  if (std::strcmp(path, "/dev/null") == 0) return ::open(path, flags, mode);
+  const int fd = TFolderDoor::OpenPath(path, flags & ~(O_NOFOLLOW | O_CLOEXEC), static_cast<unsigned>(mode));
+  if (fd >= 0) return fd;
+  const int error = errno;
+  if (error == EISDIR && (flags & O_ACCMODE) == O_RDONLY && !(flags & O_CREAT)) {
+    const int folder = TFolderDoor::OpenFolder(path);
+    if (folder >= 0) return folder;
+  }
+  refusal = TFolderDoor::LastRefusal();
+  errno = error;
+  return -1;
+}
+
+bool IsHex(const std::string& text) {
+  if (text.empty()) return false;
+  for (const char c : text)
+    if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
+  return true;
+}
+
+// A side file of a database this process opened: its journal, WAL, shared memory or a
+// super-journal SQLite names "<database>-mj" and hexadecimal digits.
+bool OwnSideFile(const std::string& name) {
+  const std::lock_guard<std::mutex> lock(openedMutex);
+  for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+    const std::size_t n = std::strlen(suffix);
+    if (name.size() > n && name.compare(name.size() - n, n, suffix) == 0 && Opened().count(name.substr(0, name.size() - n)))
+      return true;
+  }
+  const std::size_t mj = name.rfind("-mj");
+  return mj != std::string::npos && IsHex(name.substr(mj + 3)) && Opened().count(name.substr(0, mj));
+}
+
+int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
+  if (name && (flags & SQLITE_OPEN_MAIN_DB)) {
+    const std::lock_guard<std::mutex> lock(openedMutex);
+    Opened().insert(name);
+  }
+  return real->xOpen(real, name, file, flags, outFlags);
+}
+
+int Delete(sqlite3_vfs*, const char* name, int syncDir) {
+  // A name that is not a side file of ours comes from a journal's text, which whoever could
+  // write the journal chose. Not deleting it is what keeps their file; the transaction it
+  // belonged to is over either way, so SQLite is told it is done.
+  if (!OwnSideFile(name)) return SQLITE_OK;
+  return real->xDelete(real, name, syncDir);
+}
+
+// The full name under the door's rules: links followed as far as they are allowed, refused
+// otherwise. SQLite names the journal and the WAL after it, beside the file it reaches.
+int FullPathname(sqlite3_vfs*, const char* name, int size, char* out) {
+  std::string resolved;
+  if (!TFolderDoor::Resolve(name, resolved)) {
+    if (errno == EPERM || errno == ELOOP) {
+      refusal = TFolderDoor::LastRefusal();
+      return SQLITE_CANTOPEN;
+    }
+    // A folder missing on the way (or not to be opened): the name as it is, made absolute;
+    // the open says what is missing. It is never resolved by path, which would follow links
+    // the rules refuse.
+    resolved = name;
+    if (resolved.empty() || resolved[0] != '/') {
+      char cwd[4096];
+      if (!::getcwd(cwd, sizeof cwd)) return SQLITE_CANTOPEN;
+      resolved = std::string(cwd) + "/" + resolved;
+    }
+  }
+  if (resolved.size() + 1 > static_cast<std::size_t>(size)) return SQLITE_CANTOPEN;
+  std::memcpy(out, resolved.c_str(), resolved.size() + 1);
+  return SQLITE_OK;
+}
+
+int Access(sqlite3_vfs*, const char* n, int flags, int* out) { return real->xAccess(real, n, flags, out); }
+void* DlOpen(sqlite3_vfs*, const char* n) { return real->xDlOpen(real, n); }
+void DlError(sqlite3_vfs*, int n, char* out) { real->xDlError(real, n, out); }
+void (*DlSym(sqlite3_vfs*, void* h, const char* sym))(void) { return real->xDlSym(real, h, sym); }
+void DlClose(sqlite3_vfs*, void* h) { real->xDlClose(real, h); }
+int Randomness(sqlite3_vfs*, int n, char* out) { return real->xRandomness(real, n, out); }
+int Sleep(sqlite3_vfs*, int us) { return real->xSleep(real, us); }
+int CurrentTime(sqlite3_vfs*, double* t) { return real->xCurrentTime(real, t); }
+int GetLastError(sqlite3_vfs*, int n, char* out) { return real->xGetLastError(real, n, out); }
+int CurrentTimeInt64(sqlite3_vfs*, sqlite3_int64* t) { return real->xCurrentTimeInt64(real, t); }
+int SetSystemCall(sqlite3_vfs*, const char* name, sqlite3_syscall_ptr call) {
+  return real->xSetSystemCall(real, name, call);
+}
+sqlite3_syscall_ptr GetSystemCall(sqlite3_vfs*, const char* name) { return real->xGetSystemCall(real, name); }
+const char* NextSystemCall(sqlite3_vfs*, const char* name) { return real->xNextSystemCall(real, name); }
+
+}  // namespace
+
+void UseFolderDoorForSqlite() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    real = sqlite3_vfs_find("unix");
+    if (!real || real->iVersion < 3) throw EDatabaseError("SQLite has no unix file system layer");
+    if (real->xSetSystemCall(real, "open", reinterpret_cast<sqlite3_syscall_ptr>(&DoorOpen)) != SQLITE_OK)
+      throw EDatabaseError("SQLite's unix file system layer cannot be guarded");
+    door = *real;
+    door.zName = "sarnix-door";
+    door.pNext = nullptr;
+    door.xOpen = Open;
+    door.xDelete = Delete;
+    door.xAccess = Access;
+    door.xFullPathname = FullPathname;
+    door.xDlOpen = DlOpen;
+    door.xDlError = DlError;
+    door.xDlSym = DlSym;
+    door.xDlClose = DlClose;
+    door.xRandomness = Randomness;
+    door.xSleep = Sleep;
+    door.xCurrentTime = CurrentTime;
+    door.xGetLastError = GetLastError;
+    door.xCurrentTimeInt64 = CurrentTimeInt64;
+    door.xSetSystemCall = SetSystemCall;
+    door.xGetSystemCall = GetSystemCall;
+    door.xNextSystemCall = NextSystemCall;
+    sqlite3_vfs_register(&door, 1);
+  });
+}
+
+namespace {
+// In place before anything in a program that holds this layer opens a database.
+const bool installedAtStart = (UseFolderDoorForSqlite(), true);
+}  // namespace
+
+std::string TakeSqliteDoorRefusal() { return std::exchange(refusal, std::string()); }

@@ -1,0 +1,20 @@
+#pragma once
+// SQLite reaches every file it opens (the database, its journal, WAL and shared-memory files,
+// a super-journal, a folder it syncs) through the folder door's rules (FolderDoor.h), and
+// deletes only the side files of the databases this process opened:
+//  - only regular files are opened, a FIFO or device never blocks (refused at once);
+//  - a link is followed only when this account or root made it, or nobody else may write the
+//    folder it is in; the database's own name is resolved under the same rules, so the
+//    journal lies beside the file the name reaches (as SQLite's own resolution would);
+//  - a file is deleted only when it is "<database>-journal", "-wal", "-shm" or a super-journal
+//    "<database>-mj..." of a database this process opened: the super-journal a planted hot
+//    journal names is never deleted, whatever it names.
+// UseFolderDoorForSqlite installs this once for the process (a VFS over the default one,
+// made the default, and the default VFS's open call); every opener of SQLite calls it first.
+#include <string>
+
+void UseFolderDoorForSqlite();
+
+// Why the last of this thread's SQLite opens refused a file (a sentence naming it), cleared by
+// the call; empty when none was refused since the last call.
+std::string TakeSqliteDoorRefusal();
