@@ -1,14 +1,20 @@
 #include "DataModuleSetup.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 
 #include "Connection.h"
 #include "DataSet.h"
 #include "DateUtils.h"
 #include "Exceptions.h"
 #include "FileUtils.h"
+#include "FolderDoor.h"
 #include "ProgramState.h"
 #include "Schema.h"
 #include "Settings.h"
@@ -41,9 +47,45 @@ using FileCheck = std::string (*)(const std::string& file);
 
 std::string AnyFile(const std::string&) { return {}; }
 
+// Root's look at the operators' database: by the descriptor of what stands at the name, never
+// by SQLite, which would act on the side files any operator may put beside it (a journal it
+// would play back, a super-journal it would delete). A single-named regular file that begins
+// with SQLite's header passes; the tables are the program's to check when an operator opens it.
+std::string DatabaseFileProblem(const std::string& file) {
+  std::unique_ptr<TFolderDoor> door;
+  try {
+    door = std::make_unique<TFolderDoor>(ExtractFilePath(file));
+  } catch (const EFOpenError& e) {
+    return e.Message();
+  }
+  const int fd = door->OpenFile(ExtractFileName(file), O_RDONLY);
+  if (fd < 0) return TFolderDoor::LastRefusal();
+  struct stat st {};
+  char header[16] = {};
+  const bool stated = ::fstat(fd, &st) == 0;
+  const ssize_t got = ::pread(fd, header, sizeof header, 0);
+  ::close(fd);
+  if (!stated) return std::strerror(errno);
+  if (st.st_nlink > 1) return "it has other names elsewhere (a hard link); it was left alone";
+  if (got != static_cast<ssize_t>(sizeof header) || std::memcmp(header, "SQLite format 3", 16) != 0)
+    return "it is not a database";
+  return {};
+}
+
+// Whether `file` lies in a folder other accounts may write (the machine's common folder).
+bool InSharedFolder(const std::string& file) {
+  try {
+    return TFolderDoor(ExtractFilePath(file)).OthersMayWrite();
+  } catch (const EFOpenError&) {
+    return true;
+  }
+}
+
 // The test database must be a database with the tables that the program can write. The check
-// opens it the way the program does, which refuses a wrong file without changing it.
+// opens it the way the program does, which refuses a wrong file without changing it; root only
+// looks at one in a folder the operators may write (DatabaseFileProblem).
 std::string UsableTestDatabase(const std::string& file) {
+  if (::geteuid() == 0 && InSharedFolder(file)) return DatabaseFileProblem(file);
   try {
     TDbConnection connection;
     OpenTestDatabase(connection, file);

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <map>
 #include <memory>
 
@@ -13,6 +14,7 @@
 #include "Exceptions.h"
 #include "FileSync.h"
 #include "FileUtils.h"
+#include "FolderDoor.h"
 #include "SqlStatement.h"
 #include "SqlTranslator.h"
 
@@ -80,31 +82,48 @@ void CreateSchema(TDbConnection& connection) {
 }
 
 void CreateDatabaseFile(const std::string& fileName) {
-  if (FileExists(fileName)) throw EDatabaseError("The database \"" + fileName + "\" exists already");
-  TDbConnection conn(fileName);
-  conn.CreateIfMissing = true;
+  const std::string name = ExtractFileName(fileName);
+  const std::string failed = "Cannot create the database \"" + fileName + "\": ";
+  // Everything below goes through the folder, opened once: a name swapped for a link meanwhile
+  // (in the machine's common folder, by any operator) leads nowhere.
+  std::unique_ptr<TFolderDoor> door;
+  try {
+    door = std::make_unique<TFolderDoor>(ExtractFilePath(fileName));
+  } catch (const EFOpenError& e) {
+    throw EDatabaseError(failed + e.Message());
+  }
+  struct stat st {};
+  if (door->Stat(name, st)) {
+    if (S_ISLNK(st.st_mode)) throw EDatabaseError(failed + "a link stands at its name; it was not followed.");
+    throw EDatabaseError("The database \"" + fileName + "\" exists already");
+  }
+  // Made under a new name nobody can tell beforehand (0666 less the umask, and the group's in
+  // the machine's common folder), filled, and only then put in place, where it never replaces
+  // anything that stands at the name by then: so nothing is ever made where a link points.
+  std::string temp;
+  const int fd = door->CreateUnique("." + name + ".new-", "", temp);
+  if (fd < 0) throw EDatabaseError(failed + TFolderDoor::LastRefusal());
+  ::close(fd);
+  const auto removeTemp = [&] {
+    for (const char* side : {"", "-wal", "-shm", "-journal"}) door->Remove(temp + side);
+  };
+  TDbConnection conn(door->PathOf(temp));
   try {
     conn.Open();
-    // SQLite makes a new file rw-r--r-- whatever the umask. A database gets what every other
-    // new file gets, and in the machine's common folder the operators' group may write it too.
-    // The file is changed through a descriptor of the file itself, never through a link.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    const int fd = ::open(fileName.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd >= 0) {
-      ::fchmod(fd, 0666 & ~mask);
-      ShareWithFolderGroup(fd, ExtractFilePath(fileName));
-      ::close(fd);
-    }
     CreateSchema(conn);
     conn.Close();
   } catch (...) {
     conn.Close();
-    DeleteFile(fileName);
-    DeleteFile(fileName + "-wal");
-    DeleteFile(fileName + "-shm");
+    removeTemp();
     throw;
   }
+  if (!door->RenameNoReplace(temp, name)) {
+    const int error = errno;
+    removeTemp();
+    throw EDatabaseError(error == EEXIST ? "The database \"" + fileName + "\" exists already"
+                                         : failed + TFolderDoor::LastRefusal());
+  }
+  door->Sync();
 }
 
 const std::vector<TSchemaColumn>& SchemaColumns(const std::string& table) {

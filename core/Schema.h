@@ -31,7 +31,9 @@ const std::string& SchemaSql();
 void CreateSchema(TDbConnection& connection);
 
 // Creates a new database file with the schema. Raises EDatabaseError when the file exists
-// already, so an existing database is never touched.
+// already (or a link stands at its name), so an existing database is never touched. The file is
+// made under a temporary name in the folder's descriptor and renamed in without replacing
+// anything: nothing is ever created where a link at the name points.
 void CreateDatabaseFile(const std::string& fileName);
 
 // The columns of a table of the current schema in their order; empty for an unknown table.

@@ -1,8 +1,12 @@
 #include "DataSetTransfer.h"
 
+#include <fcntl.h>
 #include <strings.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <map>
@@ -13,6 +17,8 @@
 #include "Exceptions.h"
 #include "ExchangeFiles.h"
 #include "FileSync.h"
+#include "FileUtils.h"
+#include "FolderDoor.h"
 #include "RunStore.h"
 #include "Schema.h"
 #include "SqlStatement.h"
@@ -28,6 +34,29 @@ constexpr const char* kStressTable = "Stress Data";
 constexpr std::size_t kBackupGroupSize = 250;
 
 std::string Quoted(const std::string& name) { return "\"" + name + "\""; }
+
+// Copies the file `source` into the open file `fd`; empty when done, else what failed.
+std::string CopyBytes(const std::string& source, int fd) {
+  const int in = TFolderDoor::OpenPath(source, O_RDONLY);
+  if (in < 0) return TFolderDoor::LastRefusal();
+  char buffer[65536];
+  std::string failed;
+  for (;;) {
+    const ssize_t n = ::read(in, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) failed = std::strerror(errno);
+    if (n <= 0) break;
+    for (ssize_t done = 0; done < n && failed.empty();) {
+      const ssize_t w = ::write(fd, buffer + done, static_cast<std::size_t>(n - done));
+      if (w < 0 && errno == EINTR) continue;
+      if (w <= 0) failed = std::strerror(w < 0 ? errno : ENOSPC);
+      else done += w;
+    }
+    if (!failed.empty()) break;
+  }
+  ::close(in);
+  return failed;
+}
 std::string In(const std::string& schema, const std::string& table) { return Quoted(schema) + "." + Quoted(table); }
 
 std::vector<std::string> Columns(TDbConnection& c, const std::string& schema, const std::string& table) {
@@ -219,18 +248,31 @@ void TDataSetTransfer::Backup(const std::string& target, const std::string& blan
   } catch (const EDatabaseError& e) {
     throw EDatabaseError("The blank database cannot be used, so no backup file can be made: " + e.Message());
   }
-  // Copied under a temporary name first, so a failed copy leaves no half file under the name.
-  const std::string temp = target + ".partial";
+  // Copied under a new temporary name first, so a failed copy leaves no half file under the
+  // name. The target's folder may be one every operator writes: the copy is made through its
+  // door, under a name nobody can tell beforehand, and never through a link.
+  std::unique_ptr<TFolderDoor> door;
+  try {
+    door = std::make_unique<TFolderDoor>(ExtractFilePath(target));
+  } catch (const EFOpenError& e) {
+    throw EDatabaseError("\"" + target + "\" could not be made: " + e.Message());
+  }
+  const std::string targetName = ExtractFileName(target);
+  std::string tempName;
+  const int tempFd = door->CreateUnique("." + targetName + ".partial-", "", tempName);
+  if (tempFd < 0) throw EDatabaseError("\"" + target + "\" could not be made: " + TFolderDoor::LastRefusal());
+  const std::string temp = door->PathOf(tempName);
   auto removeTemp = [&] {
-    for (const char* ending : {"", "-journal", "-wal", "-shm"}) fs::remove(temp + ending, ec);
+    for (const char* ending : {"", "-journal", "-wal", "-shm"}) door->Remove(tempName + ending);
   };
-  removeTemp();
-  fs::copy_file(blank, temp, ec);
-  // An archive's data sets leave the working database one by one: the file has its name first.
-  if (!ec && archive) fs::rename(temp, target, ec);
-  if (ec) {
+  std::string failed = CopyBytes(blank, tempFd);
+  ::close(tempFd);
+  // An archive's data sets leave the working database one by one: the file has its name first
+  // (where nothing stands meanwhile: a link put there is not replaced, nor followed).
+  if (failed.empty() && archive && !door->RenameNoReplace(tempName, targetName)) failed = TFolderDoor::LastRefusal();
+  if (!failed.empty()) {
     removeTemp();
-    throw EDatabaseError("\"" + target + "\" could not be made: " + ec.message());
+    throw EDatabaseError("\"" + target + "\" could not be made: " + failed);
   }
   if (archive) {
     CheckDatabaseFile(target);

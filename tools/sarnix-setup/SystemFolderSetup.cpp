@@ -17,6 +17,7 @@
 #include "DataModuleSetup.h"
 #include "Exceptions.h"
 #include "FileUtils.h"
+#include "FolderDoor.h"
 
 namespace fs = std::filesystem;
 
@@ -130,11 +131,13 @@ std::vector<std::string> PrepareSystemCommonFolder(const std::string& folder) {
   if (!group)
     lines.push_back(std::string("note: the group \"") + kCommonDataGroup +
                     "\" does not exist; the folder keeps its group (the package makes the group)");
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  // Opened through the folder door: a link root or the administrator made on the way (the
+  // folder on a data disk mounted elsewhere) is followed, one another account made is not.
+  const int fd = TFolderDoor::OpenFolder(folder);
   struct stat st {};
   if (fd < 0 || ::fstat(fd, &st) != 0) {
-    lines.push_back(std::string(kNotUsable) + folder + ": cannot open it (" + std::strerror(errno) +
-                    "); a link is not followed");
+    lines.push_back(std::string(kNotUsable) + folder + ": cannot open it (" +
+                    (fd < 0 ? TFolderDoor::LastRefusal() : std::string(std::strerror(errno))) + ")");
     if (fd >= 0) ::close(fd);
     return lines;
   }

@@ -3,13 +3,19 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 
 #include "AppTestSupport.h"
 #include "Connection.h"
 #include "DataSet.h"
 #include "Exceptions.h"
+#include "OtherAccount.h"
 #include "ProgramState.h"
 #include "RunStore.h"
 #include "Schema.h"
@@ -28,6 +34,13 @@ struct TransferRow {
 
 class DataSetTransferTest : public ::testing::Test {
 protected:
+  // Temporary copies a backup left beside its target.
+  int PartialFiles() const {
+    int n = 0;
+    for (const auto& e : fs::directory_iterator(dir.Path()))
+      n += e.path().filename().string().find(".partial") != std::string::npos;
+    return n;
+  }
   void SetUp() override {
     blank = dir / "program/BlankSX.mdb";
     fs::create_directories(dir / "program");
@@ -298,7 +311,7 @@ TEST_F(DataSetTransferTest, ANewBackupFileHoldsWhatADataSetByDataSetCopyGives) {
     EXPECT_EQ(Dump(fresh, "Stress Data", "SampleID, StepNumber"), Dump(existing, "Stress Data", "SampleID, StepNumber"));
     EXPECT_EQ(Dump(fresh, "sqlite_sequence", "name"), Dump(existing, "sqlite_sequence", "name"));
     EXPECT_EQ(JournalMode(fresh), "wal");
-    EXPECT_FALSE(fs::exists(fresh + ".partial"));
+    EXPECT_EQ(PartialFiles(), 0);
   }
   EXPECT_EQ(Dump(fresh, "Stress Data", "SampleID").size(), 8u) << "the stress row of no data set stays behind";
   {
@@ -327,7 +340,7 @@ TEST_F(DataSetTransferTest, ANewBackupFileHoldsWhatADataSetByDataSetCopyGives) {
   EXPECT_EQ(FileRows(fresh), (std::vector<TransferRow>{{2, "Salt/B1/7", 0}, {4, "Sugar/B1/2", 5}}));
   EXPECT_EQ(transfer.StoredIDs(), (std::vector<int>{2, 4}));
   EXPECT_EQ(JournalMode(fresh), "wal");
-  EXPECT_FALSE(fs::exists(fresh + ".partial"));
+  EXPECT_EQ(PartialFiles(), 0);
 }
 
 // Files that are not databases of this program, and a missing blank database, are refused
@@ -358,6 +371,52 @@ TEST_F(DataSetTransferTest, ForeignFilesAndAMissingBlankAreRefused) {
   EXPECT_EQ(apptest::ReadText(text), "just some text\n");
   EXPECT_FALSE(fs::exists(dir / "new.MDB"));
   EXPECT_EQ(Rows(working).size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+std::string FileBytes(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// In the machine's common folder another operator made "Backup.MDB" a link to a database of
+// ours (and then a link to where a new file of ours would be made): the backup is refused and
+// named, or made in the common folder itself; what the links lead to stays as it was.
+TEST_F(DataSetTransferTest, ABackupNeverGoesThroughAnotherOperatorsLink) {
+  otheraccount::Account other;
+  std::string why;
+  if (!otheraccount::Available(other, why)) GTEST_SKIP() << why;
+  Add(working, 1, "Flour", "1", 3);
+  ASSERT_EQ(0, ::chmod(dir.Path().c_str(), 0755));
+  const std::string common = dir / "common";
+  ASSERT_TRUE(otheraccount::MakeSharedFolder(common));
+  const std::string mine = dir / "mine";
+  ASSERT_EQ(0, ::mkdir(mine.c_str(), 0700));
+  const std::string privateDb = mine + "/private.MDB", created = mine + "/created.MDB";
+  CreateDatabaseFile(privateDb);
+  const std::string before = FileBytes(privateDb);
+  const std::string backup = common + "/Backup.MDB", fresh = common + "/Fresh.MDB";
+  ASSERT_EQ(0, otheraccount::Run(other, [&] {
+              return ::symlink(privateDb.c_str(), backup.c_str()) == 0 && ::symlink(created.c_str(), fresh.c_str()) == 0
+                         ? 0
+                         : 1;
+            }));
+  try {
+    transfer.Backup(backup, blank, {1}, false);
+    ADD_FAILURE() << "backed up through the link";
+  } catch (const EDatabaseError& e) {
+    EXPECT_NE(e.Message().find("\"" + backup + "\""), std::string::npos) << e.Message();
+    EXPECT_NE(e.Message().find("another account"), std::string::npos) << e.Message();
+  }
+  EXPECT_EQ(FileBytes(privateDb), before);
+  // A dangling link: the new backup file takes the link's place in the common folder.
+  transfer.Backup(fresh, blank, {1}, false);
+  EXPECT_FALSE(fs::exists(created));
+  EXPECT_FALSE(fs::is_symlink(fresh));
+  EXPECT_EQ(FileRows(fresh), (std::vector<TransferRow>{{1, "Flour/B1/1", 3}}));
 }
 
 }  // namespace

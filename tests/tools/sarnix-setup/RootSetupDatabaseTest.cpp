@@ -1,0 +1,186 @@
+// Root's set-up of the operators' database in the machine's common folder, with an operator
+// working against it: root never opens that database with SQLite (a journal an operator put
+// beside it is not played back, a FIFO there hangs nothing), never creates a file where an
+// operator's link points, and the links root or the user made on the way keep working.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <iostream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "DataModuleSetup.h"
+#include "OtherAccount.h"
+#include "SystemFolderSetup.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Bytes(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A rollback journal SQLite takes for a crash's hot journal, whose end names `super` as the
+// transaction's super-journal: SQLite deletes that file after the (empty) playback.
+std::string HotJournalNaming(const std::string& super) {
+  std::string bytes(512, 'X');
+  bytes += super;
+  std::uint32_t sum = 0;
+  for (const char c : super) sum += static_cast<std::uint32_t>(static_cast<int>(c));
+  for (const std::uint32_t value : {static_cast<std::uint32_t>(super.size()), sum})
+    for (int shift = 24; shift >= 0; shift -= 8) bytes += static_cast<char>((value >> shift) & 0xff);
+  bytes += std::string("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7", 8);
+  return bytes;
+}
+
+bool HasLine(const std::vector<std::string>& lines, const std::string& start, const std::string& part) {
+  for (const std::string& line : lines)
+    if (line.rfind(start, 0) == 0 && line.find(part) != std::string::npos) return true;
+  return false;
+}
+
+class RootSetupDatabaseTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    if (!otheraccount::Available(other_, why_)) GTEST_SKIP() << why_;
+    char pattern[] = "/tmp/sarnix_rootsetup_XXXXXX";
+    ASSERT_NE(nullptr, ::mkdtemp(pattern));
+    root_ = pattern;
+    ASSERT_EQ(0, ::chmod(root_.c_str(), 0755));
+    common_ = root_ + "/var-lib-sarnix";
+    ASSERT_TRUE(otheraccount::MakeSharedFolder(common_));
+    // Root's own files, which no operator may read or change.
+    ASSERT_EQ(0, ::mkdir((root_ + "/etc").c_str(), 0700));
+    shadow_ = root_ + "/etc/shadow";
+    std::ofstream(shadow_) << "root:*:20000:0:99999:7:::";
+    ASSERT_EQ(0, ::chmod(shadow_.c_str(), 0600));
+    folders_ = {"", common_ + "/data/", root_ + "/program/"};
+    database_ = folders_.SharedFolder + "Sarnix.MDB";
+  }
+  void TearDown() override {
+    if (!root_.empty()) fs::remove_all(root_);
+  }
+
+  otheraccount::Account other_;
+  std::string why_, root_, common_, shadow_, database_;
+  TSetupFolders folders_;
+};
+
+TEST_F(RootSetupDatabaseTest, AJournalAnOperatorPlantedIsNeitherPlayedBackNorWaitedOn) {
+  ASSERT_TRUE(HasLine(SetupInstallation(folders_), "created: ", database_));
+  const std::string journal = database_ + "-journal";
+  const std::string shadow = shadow_;
+  ASSERT_EQ(0, otheraccount::Run(other_, [&] {
+              const std::string bytes = HotJournalNaming(shadow);
+              const int fd = ::open(journal.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0664);
+              return fd >= 0 && ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) &&
+                             ::close(fd) == 0
+                         ? 0
+                         : 1;
+            }));
+  EXPECT_TRUE(HasLine(SetupInstallation(folders_), "found: ", database_));
+  EXPECT_EQ("root:*:20000:0:99999:7:::", Bytes(shadow_)) << "the file the journal named";
+
+  // A FIFO at the journal's name: the set-up at install time does not wait for whoever opens it.
+  ASSERT_TRUE(fs::remove(journal));
+  ASSERT_EQ(0, otheraccount::Run(other_, [&] { return ::mkfifo(journal.c_str(), 0664) == 0 ? 0 : 1; }));
+  auto setup = std::async(std::launch::async, [&] { return SetupInstallation(folders_); });
+  if (setup.wait_for(std::chrono::seconds(1)) != std::future_status::ready) {
+    ADD_FAILURE() << "the set-up waits on the FIFO";
+    const int writer = ::open(journal.c_str(), O_RDWR | O_NONBLOCK);
+    ASSERT_EQ(1, ::write(writer, "", 1));
+    ::close(writer);
+    setup.wait();
+    return;
+  }
+  EXPECT_TRUE(HasLine(setup.get(), "found: ", database_));
+}
+
+// The database moved away and its name toggled as a link to where root would make a file:
+// whatever the timing, root's set-up makes nothing there.
+TEST_F(RootSetupDatabaseTest, ALinkToggledAtTheDatabasesNameGetsNothingCreated) {
+  ASSERT_TRUE(HasLine(SetupInstallation(folders_), "created: ", database_));
+  ASSERT_TRUE(fs::remove(database_));
+  const std::string target = root_ + "/etc/nologin";
+  const std::string database = database_, spare = folders_.SharedFolder + "spare";
+  const pid_t racer = otheraccount::Start(other_, [&] {
+    for (;;) {
+      ::symlink(target.c_str(), spare.c_str());
+      ::rename(spare.c_str(), database.c_str());
+      ::unlink(database.c_str());
+    }
+    return 0;
+  });
+  ASSERT_GT(racer, 0);
+  int rounds = 0, created = 0;
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(8);
+  for (; rounds < 3000 && std::chrono::steady_clock::now() < end && !fs::exists(target); ++rounds) {
+    try {
+      created += HasLine(SetupInstallation(folders_), "created: ", database_);
+    } catch (const std::exception&) {
+      // Refused: the link stood at the name when the new file was to be put there.
+    }
+    struct stat st {};
+    if (::lstat(database_.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(database_.c_str());
+  }
+  otheraccount::Stop(racer);
+  EXPECT_FALSE(fs::exists(target)) << "made after " << rounds << " rounds";
+  std::cout << rounds << " rounds, the database made in " << created << "\n";
+  EXPECT_GT(created, 0) << "the database was made in none of " << rounds << " rounds";
+  for (const auto& e : fs::directory_iterator(folders_.SharedFolder))
+    EXPECT_EQ(std::string::npos, e.path().filename().string().find(".new-")) << e.path();
+}
+
+// An operator's links at the database's name and on the way to it are refused and named; what
+// they lead to is left as it was.
+TEST_F(RootSetupDatabaseTest, AnOperatorsLinksAreNamedAndNotFollowed) {
+  const std::string shadow = shadow_, database = database_, folder = folders_.SharedFolder;
+  ASSERT_TRUE(otheraccount::MakeSharedFolder(folder));
+  ASSERT_EQ(0, otheraccount::Run(other_, [&] { return ::symlink(shadow.c_str(), database.c_str()) == 0 ? 0 : 1; }));
+  const std::vector<std::string> lines = SetupInstallation(folders_);
+  EXPECT_TRUE(HasLine(lines, "not usable: ", "another account")) << testing::PrintToString(lines);
+  EXPECT_EQ("root:*:20000:0:99999:7:::", Bytes(shadow_));
+
+  // The shared data folder itself a link to a folder of root's.
+  ASSERT_GT(fs::remove_all(folder), 0u);
+  const std::string privateFolder = root_ + "/etc";
+  ASSERT_EQ(0, otheraccount::Run(other_, [&] {
+              return ::symlink(privateFolder.c_str(), folder.substr(0, folder.size() - 1).c_str()) == 0 ? 0 : 1;
+            }));
+  try {
+    SetupInstallation(folders_);
+    ADD_FAILURE() << "the set-up went through the link";
+  } catch (const std::exception& e) {
+    EXPECT_NE(std::string::npos, std::string(e.what()).find(common_ + "/data")) << e.what();
+    EXPECT_NE(std::string::npos, std::string(e.what()).find("another account")) << e.what();
+  }
+  EXPECT_FALSE(fs::exists(privateFolder + "/Sarnix.MDB"));
+}
+
+// The common folder reached through root's own link (a data disk mounted elsewhere,
+// SARNIX_COMMON_DATA_DIR naming the link): prepared and filled as the folder itself.
+TEST_F(RootSetupDatabaseTest, TheCommonFolderThroughRootsOwnLinkWorks) {
+  const std::string linked = root_ + "/linked-common";
+  ASSERT_EQ(0, ::symlink(common_.c_str(), linked.c_str()));
+  for (const std::string& line : PrepareSystemCommonFolder(linked))
+    EXPECT_NE(0u, line.rfind("not usable: ", 0)) << line;
+  const TSetupFolders through{"", linked + "/data/", root_ + "/program/"};
+  for (const std::string& line : SetupInstallation(through))
+    EXPECT_NE(0u, line.rfind("not usable: ", 0)) << line;
+  EXPECT_TRUE(fs::is_regular_file(common_ + "/data/Sarnix.MDB"));
+  EXPECT_TRUE(fs::is_regular_file(common_ + "/data/Blank_Raw_Data.RAW"));
+}
+
+}  // namespace
