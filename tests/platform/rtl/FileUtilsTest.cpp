@@ -226,36 +226,62 @@ TEST_F(FileUtilsTest, ALinkAnotherAccountPlantedInASharedFolderIsNotFollowed) {
 }
 
 // Another operator toggles a link at the name a report is saved under, between no file and a
-// link to a file of ours: at whatever moment the toggle falls, each save either writes the name
-// itself or refuses the link, and never reaches the file the link leads to. (The folders are on
-// a memory file system where there is one: every save flushes its file and folder.)
-TEST(FileUtilsRaceTest, ALinkToggledDuringSavesNeverLeadsTheWriterToAnotherFile) {
-  otheraccount::Account other;
-  std::string why;
-  if (!otheraccount::Available(other, why)) GTEST_SKIP() << why;
-  const std::string tmp = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "/tmp";
-  std::string pattern = tmp + "/sarnix_toggle_XXXXXX";
-  ASSERT_NE(nullptr, mkdtemp(pattern.data()));
-  const std::string dir = pattern + "/";
-  struct Cleanup {
-    std::string dir;
-    ~Cleanup() { std::filesystem::remove_all(dir); }
-  } cleanup{dir};
-  ASSERT_EQ(0, ::chmod(dir.c_str(), 0755));
-  const std::string common = dir + "common/";
-  ASSERT_TRUE(otheraccount::MakeSharedFolder(common));
-  const std::string victim = dir + "thesis.txt";
-  std::ofstream(victim) << "mine";
-  const std::string report = common + "Report.txt";
+// link to a file of ours (the folders are on a memory file system where there is one: every save
+// flushes its file and folder).
+class FileUtilsRaceTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    if (!otheraccount::Available(other_, skipWhy_)) return;
+    const std::string tmp = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "/tmp";
+    std::string pattern = tmp + "/sarnix_toggle_XXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(pattern.data()));
+    dir_ = pattern + "/";
+    ASSERT_EQ(0, ::chmod(dir_.c_str(), 0755));
+    common_ = dir_ + "common/";
+    ASSERT_TRUE(otheraccount::MakeSharedFolder(common_));
+    victim_ = dir_ + "thesis.txt";
+    std::ofstream(victim_) << "mine";
+    report_ = common_ + "Report.txt";
+  }
+  void TearDown() override {
+    if (toggler_ > 0) otheraccount::Stop(toggler_);
+    if (!dir_.empty()) std::filesystem::remove_all(dir_);
+  }
+  // Starts the other account toggling the link; false (the test skipped) where it cannot run.
+  bool StartToggling() {
+    if (!skipWhy_.empty()) return false;
+    const std::string report = report_, victim = victim_;
+    toggler_ = otheraccount::Start(other_, [report, victim] {
+      for (;;) {
+        ::unlink(report.c_str());
+        ::symlink(victim.c_str(), report.c_str());
+      }
+      return 0;
+    });
+    return toggler_ > 0;
+  }
+  std::string Victim() const {
+    std::ifstream in(victim_);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }
+  void ExpectNoLeftovers() {
+    otheraccount::Stop(toggler_);
+    toggler_ = -1;
+    EXPECT_TRUE(std::filesystem::is_regular_file(victim_) && !std::filesystem::is_symlink(victim_));
+    for (const auto& e : std::filesystem::directory_iterator(common_))
+      EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+  }
 
-  const pid_t toggler = otheraccount::Start(other, [&] {
-    for (;;) {
-      ::unlink(report.c_str());
-      ::symlink(victim.c_str(), report.c_str());
-    }
-    return 0;
-  });
-  ASSERT_GT(toggler, 0);
+  otheraccount::Account other_;
+  std::string skipWhy_, dir_, common_, victim_, report_;
+  pid_t toggler_ = -1;
+};
+
+// At whatever moment the toggle falls, each save either writes the name itself or refuses the
+// link, and never reaches the file the link leads to.
+TEST_F(FileUtilsRaceTest, ALinkToggledDuringSavesNeverLeadsTheWriterToAnotherFile) {
+  if (!StartToggling()) GTEST_SKIP() << skipWhy_;
+  const std::string& report = report_;
   int written = 0, refused = 0;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(12);
   for (int i = 0; i < 40000 && std::chrono::steady_clock::now() < deadline; ++i) {
@@ -274,19 +300,45 @@ TEST(FileUtilsRaceTest, ALinkToggledDuringSavesNeverLeadsTheWriterToAnotherFile)
       }
     } catch (const EFCreateError&) {
     }
-    std::ifstream in(victim);
-    const std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (kept != "mine") {
-      ADD_FAILURE() << "save " << i + 1 << " wrote through the link into " << victim;
+    if (Victim() != "mine") {
+      ADD_FAILURE() << "save " << i + 1 << " wrote through the link into " << victim_;
       break;
     }
   }
-  otheraccount::Stop(toggler);
   EXPECT_GT(written, 0);
   EXPECT_GT(refused, 0);
-  EXPECT_TRUE(std::filesystem::is_regular_file(victim) && !std::filesystem::is_symlink(victim));
-  for (const auto& e : std::filesystem::directory_iterator(common))
-    EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+  ExpectNoLeftovers();
+}
+
+// The same toggle under a file stream: a report exported or a plot log started (created, or
+// emptied when there) and a log appended to. Each open either reaches the name itself or is
+// refused; the file the link leads to is never emptied nor written.
+TEST_F(FileUtilsRaceTest, ALinkToggledDuringFileStreamOpensNeverLeadsThemToAnotherFile) {
+  if (!StartToggling()) GTEST_SKIP() << skipWhy_;
+  const std::pair<const char*, unsigned> modes[] = {{"fmCreate", fmCreate}, {"fmOpenReadWrite", fmOpenReadWrite}};
+  int opened = 0, refused = 0;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+  for (int i = 0; i < 20000 && std::chrono::steady_clock::now() < deadline && !HasFailure(); ++i)
+    for (const auto& [name, mode] : modes) {
+      try {
+        TFileStream stream(report_, mode);
+        stream.Seek(0, soEnd);
+        stream.WriteBuffer("log", 3);
+        ++opened;
+      } catch (const EFCreateError&) {
+        ++refused;
+      } catch (const EFOpenError&) {
+        ++refused;
+      }
+      if (Victim() != "mine") {
+        ADD_FAILURE() << name << " open " << i + 1 << " went through the link into " << victim_ << ": \""
+                      << Victim() << "\"";
+        break;
+      }
+    }
+  EXPECT_GT(opened, 0);
+  EXPECT_GT(refused, 0);
+  ExpectNoLeftovers();
 }
 
 // A save replaces a file only when this account may write that file itself, and the file put in
