@@ -26,11 +26,14 @@ void ReleaseTempFile(int hold);
 // The files of a folder named as MakeTempFile names them (any target + suffix + its eight
 // hexadecimal digits, also with a journal's "-journal", "-wal" or "-shm" after them) that were
 // last written before this program started and that no running program holds: the leftovers
-// of a program that was ended while writing. With a target, only that target's files.
+// of a program that was ended while writing. With a target, only that target's files. Each name
+// is looked at once through the folder's door, from a descriptor opened without following a link
+// and without waiting: a FIFO or a link at a name is passed over at once.
 std::vector<std::string> StaleTempFiles(const std::string& folder, const std::string& suffix,
                                         const std::string& target = {});
 // Removes the stale temporary files (see StaleTempFiles) for which spare, when given, says
-// false. Other files are never touched. Returns the names removed.
+// false. Other files are never touched: each goes from the folder held open (never a folder,
+// never what a link leads to). Returns the names removed.
 std::vector<std::string> RemoveStaleTempFiles(const std::string& folder, const std::string& suffix,
                                               const std::function<bool(const std::string&)>& spare = {});
 
