@@ -14,6 +14,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <memory>
 #include <vector>
 
 #include "Exceptions.h"
@@ -27,25 +28,6 @@ namespace {
 bool StatPath(const std::string& path, struct stat& st) { return !path.empty() && ::stat(path.c_str(), &st) == 0; }
 
 unsigned char FoldCase(unsigned char c) { return (c >= 'a' && c <= 'z') ? c - ('a' - 'A') : c; }
-
-// Deletes a temporary file unless released.
-class TempFileGuard {
-public:
-  explicit TempFileGuard(std::string path) : path_(std::move(path)) {}
-  ~TempFileGuard() {
-    if (!path_.empty()) ::unlink(path_.c_str());
-  }
-  void Release() { path_.clear(); }
-
-private:
-  std::string path_;
-};
-
-// Creates a uniquely named temporary file beside `target` (permissions 0666 less the umask,
-// the group's widened in a folder shared with it); returns its descriptor, or -1 with errno set.
-int CreateTempBeside(const std::string& target, std::string& tempName) {
-  return CreateUniqueFile(ExtractFilePath(target) + "." + ExtractFileName(target) + ".tmp", "", tempName);
-}
 
 std::string FolderOrDot(const std::string& folder) { return folder.empty() ? std::string(".") : folder; }
 
@@ -64,16 +46,6 @@ void CheckLinkOwner(const std::string& named, const std::string& link) {
   throw EFCreateError("Cannot create file \"" + named + "\". " +
                       (link == named ? std::string("It") : "\"" + link + "\"") +
                       " is a link made by another account; it was not followed.");
-}
-
-void SyncFolderOf(const std::string& fileName) {
-  std::string dir = ExtractFilePath(fileName);
-  if (dir.empty()) dir = ".";
-  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd >= 0) {
-    ::fsync(fd);
-    ::close(fd);
-  }
 }
 
 bool WriteAll(int fd, const char* data, std::size_t size) {
@@ -144,21 +116,48 @@ bool RenameFile(const std::string& oldName, const std::string& newName) {
 }
 
 bool CopyFile(const std::string& source, const std::string& target, bool failIfExists) {
-  struct stat st {};
-  if (!StatPath(source, st) || S_ISDIR(st.st_mode)) return false;
-  if (DirectoryExists(target)) return false;
-  const bool exists = FileExists(target);
-  if (exists && (failIfExists || FileIsReadOnly(target))) return false;
-
-  const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+  // The source through the door: a FIFO is not waited on, another account's link in a shared
+  // folder is not followed.
+  const int in = TFolderDoor::OpenPath(source, O_RDONLY);
   if (in < 0) return false;
+  struct stat st {};
+  if (::fstat(in, &st) != 0) {
+    ::close(in);
+    return false;
+  }
+  // The target's folder is held open from here on: the checks, the temporary file and the
+  // replacement all happen in that one folder, whatever is renamed or linked above it meanwhile.
+  std::unique_ptr<TFolderDoor> door;
+  try {
+    door = std::make_unique<TFolderDoor>(ExtractFilePath(target));
+  } catch (const EFOpenError&) {
+    ::close(in);
+    return false;
+  }
+  const std::string name = ExtractFileName(target);
+  struct stat there {};
+  const bool exists = !name.empty() && ::fstatat(door->Fd(), name.c_str(), &there, 0) == 0;
+  // An existing target is replaced only when it is a file this account may write that is not
+  // marked read-only.
+  if (name.empty() || name == "." || name == ".." || (exists && S_ISDIR(there.st_mode)) ||
+      (exists && (failIfExists || (there.st_mode & S_IWUSR) == 0 ||
+                  ::faccessat(door->Fd(), name.c_str(), W_OK, AT_EACCESS) != 0))) {
+    ::close(in);
+    return false;
+  }
   std::string tempName;
-  const int out = CreateTempBeside(target, tempName);
+  const int out = door->CreateUnique("." + name + ".tmp", "", tempName);
   if (out < 0) {
     ::close(in);
     return false;
   }
-  TempFileGuard guard(tempName);
+  struct Temp {
+    const TFolderDoor& folder;
+    std::string name;
+    ~Temp() {
+      if (!name.empty()) folder.Remove(name);
+    }
+  } temp{*door, tempName};
   bool ok = true;
   std::vector<char> buffer(1 << 16);
   for (;;) {
@@ -173,18 +172,20 @@ bool CopyFile(const std::string& source, const std::string& target, bool failIfE
   }
   ::close(in);
   if (ok) {
-    ::fchmod(out, st.st_mode & 07777);
-    ShareWithFolderGroup(out, ExtractFilePath(target));
+    mode_t mode = st.st_mode & 07777;
+    // In a folder shared with its group, the group may do with the copy what its owner may.
+    if (door->SharedWithGroup()) mode |= (mode & S_IRWXU) >> 3;
+    ::fchmod(out, mode);
     const struct timespec times[2] = {st.st_atim, st.st_mtim};
     ::futimens(out, times);
     ok = ::fsync(out) == 0;
   }
   ok = (::close(out) == 0) && ok;
   if (!ok) return false;
-  ok = failIfExists ? RenameNoReplace(tempName, target) : ::rename(tempName.c_str(), target.c_str()) == 0;
+  ok = failIfExists ? door->RenameNoReplace(tempName, name) : door->Rename(tempName, name);
   if (!ok) return false;
-  guard.Release();
-  SyncFolderOf(target);
+  temp.name.clear();
+  door->Sync();
   return true;
 }
 

@@ -21,7 +21,8 @@ bool DeleteFile(const std::string& fileName);
 bool RenameFile(const std::string& oldName, const std::string& newName);
 // Copies the bytes and the modification time. With failIfExists an existing target is kept
 // and the call fails; otherwise the target is replaced in one step (not when it is marked
-// read-only).
+// read-only or this account may not write it). The source is opened and the target's folder
+// held through the folder door (FolderDoor.h): the copy is made and renamed in that folder.
 bool CopyFile(const std::string& source, const std::string& target, bool failIfExists);
 
 // "Read-only" is the absence of the owner's write permission.

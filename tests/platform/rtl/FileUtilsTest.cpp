@@ -225,6 +225,57 @@ TEST_F(FileUtilsTest, ALinkAnotherAccountPlantedInASharedFolderIsNotFollowed) {
   EXPECT_EQ(Read("own/kept.txt"), "followed");
 }
 
+// Another account puts a link to a folder of ours in the shared folder, under the name of a
+// folder the program writes into: a copy (a settings file seeded, a damaged file kept aside), a
+// save and a file stream refuse the way, and nothing in our folder is replaced or made.
+TEST_F(FileUtilsTest, AFolderOnTheWayLinkedByAnotherAccountIsNotEntered) {
+  otheraccount::Account other;
+  std::string why;
+  if (!otheraccount::Available(other, why)) GTEST_SKIP() << why;
+  ASSERT_EQ(0, ::chmod(dir_.c_str(), 0755));
+  const std::string common = dir_ + "common/";
+  ASSERT_TRUE(otheraccount::MakeSharedFolder(common));
+  ASSERT_TRUE(ForceDirectories(dir_ + "own"));
+  Write("own/Sarnix.INI", "mine");
+  Write("source.INI", "seeded");
+  const std::string own = dir_ + "own";
+  ASSERT_EQ(0, otheraccount::Run(other, [&] { return ::symlink(own.c_str(), (common + "VTQ").c_str()) == 0 ? 0 : 1; }));
+
+  const std::pair<const char*, std::function<bool(const std::string&)>> writers[] = {
+      {"CopyFile replacing", [&](const std::string& name) { return CopyFile(dir_ + "source.INI", name, false); }},
+      {"CopyFile new", [&](const std::string& name) { return CopyFile(dir_ + "source.INI", name, true); }},
+      {"WriteFileAtomic",
+       [](const std::string& name) {
+         try {
+           WriteFileAtomic(name, "saved");
+           return true;
+         } catch (const EFCreateError&) {
+           return false;
+         }
+       }},
+      {"TFileStream",
+       [](const std::string& name) {
+         try {
+           TFileStream(name, fmCreate).Write("saved", 5);
+           return true;
+         } catch (const EFCreateError&) {
+           return false;
+         }
+       }},
+  };
+  for (const auto& [writer, write] : writers) {
+    EXPECT_FALSE(write(common + "VTQ/Sarnix.INI")) << writer;
+    EXPECT_FALSE(write(common + "VTQ/New.INI")) << writer;
+  }
+  EXPECT_EQ(Read("own/Sarnix.INI"), "mine");
+  EXPECT_FALSE(std::filesystem::exists(dir_ + "own/New.INI"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_ + "own"), std::filesystem::directory_iterator()), 1);
+  // A link of our own there is followed as before.
+  ASSERT_EQ(0, ::symlink(own.c_str(), (common + "Mine").c_str()));
+  EXPECT_TRUE(CopyFile(dir_ + "source.INI", common + "Mine/Sarnix.INI", false));
+  EXPECT_EQ(Read("own/Sarnix.INI"), "seeded");
+}
+
 // Another operator toggles a link at the name a report is saved under, between no file and a
 // link to a file of ours (the folders are on a memory file system where there is one: every save
 // flushes its file and folder).
