@@ -5,20 +5,22 @@
 
 #include <sqlite3.h>
 #include <sys/resource.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <new>
 #include <stdexcept>
 
 #include "DataSet.h"
 #include "Exceptions.h"
 #include "FileUtils.h"
+#include "FolderDoor.h"
 #include "HeldTempFile.h"
 #include "SqlStatement.h"
 #include "SqlTranslator.h"
@@ -66,14 +68,27 @@ void BindCell(TSqlStatement& stmt, int index, const TStoreColumn& c, std::uint32
 }
 
 // The header's own checks: an SQLite file whose page count fits its length.
+// The file is opened once through the folder door (a FIFO or another account's link in a shared
+// folder is refused at once) and described and read from that descriptor.
 std::int64_t CheckHeader(const std::string& fileName) {
-  struct stat st;
-  if (::stat(fileName.c_str(), &st) != 0) throw EDatabaseError("the file does not exist");
+  const int fd = TFolderDoor::OpenPath(fileName, O_RDONLY);
+  if (fd < 0) throw EDatabaseError(errno == ENOENT ? std::string("the file does not exist") : TFolderDoor::LastRefusal());
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) throw EDatabaseError(std::strerror(errno));
   if (st.st_size == 0) throw EDatabaseError("the file is empty");
   unsigned char h[100] = {};
-  std::ifstream in(fileName, std::ios::binary);
-  in.read(reinterpret_cast<char*>(h), sizeof h);
-  if (in.gcount() < 100 || std::memcmp(h, "SQLite format 3", 16) != 0)
+  std::size_t got = 0;
+  while (got < sizeof h) {
+    const ssize_t n = ::pread(fd, h + got, sizeof h - got, static_cast<off_t>(got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  if (got < sizeof h || std::memcmp(h, "SQLite format 3", 16) != 0)
     throw EDatabaseError("the file is not a recordset file");
   unsigned pageSize = (h[16] << 8) | h[17];
   if (pageSize == 1) pageSize = 65536;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <poll.h>
+#include <stdio.h>
 #include <signal.h>
 #include <sys/inotify.h>
 #include <sys/resource.h>
@@ -8,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -527,6 +530,71 @@ TEST(RecordsetFile, SaveRefusesAFifoSwappedInForItsTemporaryFile) {
     EXPECT_TRUE(::lstat(raw.c_str(), &st) != 0 || S_ISREG(st.st_mode)) << raw << " is no longer a regular file";
   }
   EXPECT_TRUE(swapped) << "the swapper never came in time";
+}
+
+// Another operator swaps a raw-data file in the shared folder with a FIFO, over and over (one
+// atomic exchange of the two names each time). Loading the file (opening a data set, offering an
+// unsaved run) never waits on the FIFO: every load ends, with the readings or with a refusal.
+// The loads run in children that are ended if they have not finished a few seconds after they
+// were due to end.
+TEST(RecordsetFile, LoadNeverWaitsOnAFifoSwappedInForTheFile) {
+  otheraccount::Account other;
+  std::string why;
+  if (!otheraccount::Available(other, why)) GTEST_SKIP() << why;
+  TempFolder dir;
+  ASSERT_EQ(0, ::chmod(dir.Path().c_str(), 0755));
+  const std::string common = dir.File("common") + "/";
+  ASSERT_TRUE(otheraccount::MakeSharedFolder(common));
+  const std::string raw = common + "Limestone_L-7_2.RAW", fifo = common + "swap";
+  SaveRaw(raw, 10);
+  ASSERT_EQ(0, ::mkfifo(fifo.c_str(), 0666));
+  const pid_t swapper = otheraccount::Start(other, [&] {
+    for (;;) ::renameat2(AT_FDCWD, raw.c_str(), AT_FDCWD, fifo.c_str(), RENAME_EXCHANGE);
+    return 0;
+  });
+  ASSERT_GT(swapper, 0);
+
+  constexpr auto kLoading = std::chrono::seconds(2);
+  constexpr int kLoaders = 3;
+  struct Loader {
+    pid_t pid = -1;
+    int said = -1;
+  } loaders[kLoaders];
+  for (Loader& loader : loaders) {
+    int channel[2];
+    ASSERT_EQ(0, ::pipe(channel));
+    loader.pid = ::fork();
+    ASSERT_GE(loader.pid, 0);
+    if (loader.pid == 0) {
+      long loads = 0;
+      for (const auto end = std::chrono::steady_clock::now() + kLoading; std::chrono::steady_clock::now() < end;) {
+        try {
+          TDataSet ds("Qry_RawData");
+          ds.LoadFromFile(raw);
+        } catch (const Exception&) {
+        }
+        ++loads;
+      }
+      ::_exit(::write(channel[1], &loads, sizeof loads) == static_cast<ssize_t>(sizeof loads) ? 0 : 1);
+    }
+    ::close(channel[1]);
+    loader.said = channel[0];
+  }
+  const auto due = std::chrono::steady_clock::now() + kLoading + std::chrono::seconds(3);
+  int finished = 0;
+  for (Loader& loader : loaders) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(due - std::chrono::steady_clock::now());
+    pollfd done{loader.said, POLLIN, 0};
+    long loads = 0;
+    if (::poll(&done, 1, static_cast<int>(std::max<long long>(0, left.count()))) == 1 &&
+        ::read(loader.said, &loads, sizeof loads) == static_cast<ssize_t>(sizeof loads) && loads > 0)
+      ++finished;
+    ::kill(loader.pid, SIGKILL);
+    ::waitpid(loader.pid, nullptr, 0);
+    ::close(loader.said);
+  }
+  otheraccount::Stop(swapper);
+  EXPECT_EQ(finished, kLoaders) << "a load still waits on the FIFO";
 }
 
 }  // namespace
