@@ -92,13 +92,30 @@ bool ForceDirectories(const std::string& dirName) {
     if (p == p.parent_path()) break;
   }
   for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
-    if (::mkdir(it->c_str(), 0777) != 0) {
-      if (errno == EEXIST && DirectoryExists(it->string())) continue;
+    // Made in its parent held open (FolderDoor.h): a link another account put on the way in a
+    // folder others may write is not followed, so no folder is made where it points.
+    std::unique_ptr<TFolderDoor> parent;
+    try {
+      parent = std::make_unique<TFolderDoor>(it->parent_path().string());
+    } catch (const EFOpenError&) {
+      return false;  // errno tells why
+    }
+    const std::string name = it->filename().string();
+    if (::mkdirat(parent->Fd(), name.c_str(), 0777) != 0) {
+      struct stat st {};
+      // Made meanwhile (a link there is judged when the next folder is entered through it).
+      if (errno == EEXIST && ::fstatat(parent->Fd(), name.c_str(), &st, 0) == 0 && S_ISDIR(st.st_mode)) continue;
+      if (errno == EEXIST) errno = ENOTDIR;
       return false;
     }
-    const int fd = ::open(it->c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = ::openat(parent->Fd(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd >= 0) {
-      ShareWithFolderGroup(fd, it->parent_path().string());
+      // One made in a folder shared with its group is shared in turn.
+      struct stat st {};
+      if (parent->SharedWithGroup() && ::fstat(fd, &st) == 0) {
+        const mode_t mode = (st.st_mode & 07777) | ((st.st_mode & S_IRWXU) >> 3) | S_ISGID;
+        if (mode != (st.st_mode & 07777)) ::fchmod(fd, mode);
+      }
       ::close(fd);
     }
   }

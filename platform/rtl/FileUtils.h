@@ -12,8 +12,9 @@ constexpr char PathDelim = '/';
 
 bool FileExists(const std::string& fileName);       // an existing file that is not a folder
 bool DirectoryExists(const std::string& dirName);
-// Creates the folder and every missing parent. Raises EInOutError "Unable to create
-// directory" for an empty name.
+// Creates the folder and every missing parent, each in its parent held open through the folder
+// door: a link another account put on the way in a folder others may write is not followed (false,
+// nothing made). Raises EInOutError "Unable to create directory" for an empty name.
 bool ForceDirectories(const std::string& dirName);
 // Fails (false) when the file is missing or marked read-only.
 bool DeleteFile(const std::string& fileName);

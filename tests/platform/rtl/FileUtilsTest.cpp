@@ -227,7 +227,8 @@ TEST_F(FileUtilsTest, ALinkAnotherAccountPlantedInASharedFolderIsNotFollowed) {
 
 // Another account puts a link to a folder of ours in the shared folder, under the name of a
 // folder the program writes into: a copy (a settings file seeded, a damaged file kept aside), a
-// save and a file stream refuse the way, and nothing in our folder is replaced or made.
+// save, a file stream and the making of folders refuse the way, and nothing in our folder is
+// replaced or made.
 TEST_F(FileUtilsTest, AFolderOnTheWayLinkedByAnotherAccountIsNotEntered) {
   otheraccount::Account other;
   std::string why;
@@ -267,6 +268,8 @@ TEST_F(FileUtilsTest, AFolderOnTheWayLinkedByAnotherAccountIsNotEntered) {
     EXPECT_FALSE(write(common + "VTQ/Sarnix.INI")) << writer;
     EXPECT_FALSE(write(common + "VTQ/New.INI")) << writer;
   }
+  // Nor is a folder made there (the shared data folder of an installation made again).
+  EXPECT_FALSE(ForceDirectories(common + "VTQ/Sarnix Vuzi Pro"));
   EXPECT_EQ(Read("own/Sarnix.INI"), "mine");
   EXPECT_FALSE(std::filesystem::exists(dir_ + "own/New.INI"));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_ + "own"), std::filesystem::directory_iterator()), 1);
@@ -274,6 +277,8 @@ TEST_F(FileUtilsTest, AFolderOnTheWayLinkedByAnotherAccountIsNotEntered) {
   ASSERT_EQ(0, ::symlink(own.c_str(), (common + "Mine").c_str()));
   EXPECT_TRUE(CopyFile(dir_ + "source.INI", common + "Mine/Sarnix.INI", false));
   EXPECT_EQ(Read("own/Sarnix.INI"), "seeded");
+  EXPECT_TRUE(ForceDirectories(common + "Mine/Sarnix Vuzi Pro"));
+  EXPECT_TRUE(std::filesystem::is_directory(dir_ + "own/Sarnix Vuzi Pro"));
 }
 
 // Another operator toggles a link at the name a report is saved under, between no file and a
