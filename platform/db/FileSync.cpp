@@ -50,6 +50,19 @@ void SyncFile(const std::string& path) {
 }
 
 void ReplaceFile(const std::string& source, const std::string& target) {
+  if (ExtractFilePath(source) == ExtractFilePath(target)) {
+    // Both names in one folder, held open: the rename and the flush happen in that folder,
+    // whatever is renamed or linked above it meanwhile.
+    std::unique_ptr<TFolderDoor> door;
+    try {
+      door = std::make_unique<TFolderDoor>(ExtractFilePath(target));
+    } catch (const EFOpenError& e) {
+      throw EDatabaseError("Cannot rename to '" + target + "': " + e.Message());
+    }
+    if (!door->Rename(ExtractFileName(source), ExtractFileName(target))) Fail("Cannot rename to", target);
+    door->Sync();  // best effort: some file systems refuse a folder flush
+    return;
+  }
   if (std::rename(source.c_str(), target.c_str()) != 0) Fail("Cannot rename to", target);
   const int fd = ::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd >= 0) {

@@ -12,7 +12,8 @@ namespace dbfile {
 // file (a FIFO put at the name is never waited on) or is reached through a link the folder door
 // refuses.
 void SyncFile(const std::string& path);
-// rename(2) of source over target plus a flush of the target's folder.
+// rename(2) of source over target plus a flush of the target's folder; two names in one folder
+// are renamed in that folder held open through the folder door (renameat).
 void ReplaceFile(const std::string& source, const std::string& target);
 // A new empty file next to target with a unique name (target + suffix + eight random
 // hexadecimal digits), made as CreateUniqueFile makes it.
