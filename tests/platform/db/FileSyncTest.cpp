@@ -7,12 +7,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 
 #include "DbTestSupport.h"
 #include "Exceptions.h"
 #include "FileSync.h"
+#include "OtherAccount.h"
 
 namespace {
 
@@ -59,6 +64,42 @@ TEST(FileSync, AFifoAtTheNameIsRefusedAtOnce) {
     ::close(channel[0]);
     EXPECT_TRUE(answered) << calls[i].first << " still waits on the FIFO after a second";
     EXPECT_EQ(said, expected[i].second) << calls[i].first;
+  }
+}
+
+// A replacement in one folder happens in that folder: through the shared folder, a folder on
+// the way that another account linked to a folder of ours is not entered (nothing of ours is
+// renamed over another file of ours); the user's own link and a plain folder work.
+TEST(FileSync, ReplaceFileRenamesInTheFolderItWasGivenOnly) {
+  otheraccount::Account other;
+  std::string why;
+  if (!otheraccount::Available(other, why)) GTEST_SKIP() << why;
+  TempFolder dir;
+  ASSERT_EQ(0, ::chmod(dir.Path().c_str(), 0755));
+  const std::string common = dir.File("common") + "/", own = dir.File("own") + "/";
+  ASSERT_TRUE(otheraccount::MakeSharedFolder(common));
+  ASSERT_EQ(0, ::mkdir(own.c_str(), 0755));
+  const auto write = [](const std::string& file, const char* text) { std::ofstream(file) << text; };
+  const auto read = [](const std::string& file) {
+    std::ifstream in(file);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  };
+  write(own + "TEMPSarnix.MDB", "new");
+  write(own + "Sarnix.MDB", "mine");
+  ASSERT_EQ(0, otheraccount::Run(other, [&] { return ::symlink(own.c_str(), (common + "VTQ").c_str()) == 0 ? 0 : 1; }));
+  EXPECT_THROW(dbfile::ReplaceFile(common + "VTQ/TEMPSarnix.MDB", common + "VTQ/Sarnix.MDB"), EDatabaseError);
+  EXPECT_EQ(read(own + "Sarnix.MDB"), "mine");
+  EXPECT_EQ(read(own + "TEMPSarnix.MDB"), "new");
+
+  ASSERT_EQ(0, ::symlink(own.c_str(), (common + "Mine").c_str()));
+  dbfile::ReplaceFile(common + "Mine/TEMPSarnix.MDB", common + "Mine/Sarnix.MDB");
+  EXPECT_EQ(read(own + "Sarnix.MDB"), "new");
+  EXPECT_FALSE(std::filesystem::exists(own + "TEMPSarnix.MDB"));
+  try {
+    dbfile::ReplaceFile(own + "missing", own + "Sarnix.MDB");
+    ADD_FAILURE() << "replaced by a missing file";
+  } catch (const EDatabaseError& e) {
+    EXPECT_EQ(e.Message(), "Cannot rename to '" + own + "Sarnix.MDB': " + std::strerror(ENOENT));
   }
 }
 
