@@ -20,6 +20,8 @@
 #include "ExchangeFiles.h"
 #include "FileDialogSetup.h"
 #include "FileUtils.h"
+#include "FolderDoor.h"
+#include "LinkEnd.h"
 #include "ProgramState.h"
 #include "RunStore.h"
 #include "Units.h"
@@ -510,20 +512,27 @@ void TDataSetCommands::SaveLog() {
     return;
   // A log saved earlier is read-only; the overwrite was confirmed, so the new text goes to a
   // temporary file that takes the old one's place.
-  std::error_code ec;
   std::string text;
   for (const std::string& line : view_.LogLines()) text += line + "\n";
-  // A log reached through a symbolic link is written where the link points.
-  std::string target;
+  // A log reached through a symbolic link is written where the link points: the name's links
+  // are followed one at a time and the folder at the end is held open (LinkEnd.h); the new log
+  // is made and renamed in that folder.
+  TLinkEnd end;
   try {
-    target = ReplaceableFile(file);
+    int error = 0;
+    end = TLinkEnd::Find(file, error);
+    // A device, a pipe, a socket or a folder is never replaced by the log.
+    if (end.Exists && !S_ISREG(end.St.st_mode))
+      throw EFCreateError("Cannot create file \"" + file + "\". " +
+                          (end.Path() == file ? std::string("It is not a regular file.")
+                                              : "It leads to \"" + end.Path() + "\", which is not a regular file."));
   } catch (const Exception& e) {
     MessageDlg("The log could not be saved to " + file + ": " + e.Message(), mtError, {mbOK});
     return;
   }
   // A new file under a name nobody can tell beforehand, never one a link planted there leads to.
   std::string temp;
-  const int fd = CreateUniqueFile(ExtractFilePath(target) + "." + ExtractFileName(target) + ".tmp", "", temp);
+  const int fd = end.Door->CreateUnique("." + end.Name + ".tmp", "", temp);
   bool ok = fd >= 0;
   if (ok) {
     std::size_t done = 0;
@@ -536,15 +545,13 @@ void TDataSetCommands::SaveLog() {
     ok = ok && ::fchmod(fd, 0444) == 0;
     ok = (::close(fd) == 0) && ok;
   }
-  if (ok) {
-    fs::rename(temp, target, ec);
-    ok = !ec;
-  }
+  if (ok) ok = end.Door->Rename(temp, end.Name);
   if (!ok) {
-    if (!temp.empty()) fs::remove(temp, ec);
+    if (fd >= 0) end.Door->Remove(temp);
     MessageDlg("The log could not be saved to " + file + ".", mtError, {mbOK});
     return;
   }
+  end.Door->Sync();
 }
 
 void TDataSetCommands::AddRawDataUnits() {

@@ -1,20 +1,25 @@
 #include "FileSync.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string_view>
 
 #include "Exceptions.h"
 #include "FileUtils.h"
+#include "FolderDoor.h"
 
 namespace dbfile {
 
@@ -34,8 +39,9 @@ std::string FolderOf(const std::string& path) {
 }  // namespace
 
 void SyncFile(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) Fail("Cannot open", path);
+  // Through the door: a FIFO or device put at the name is refused at once, never waited on.
+  const int fd = TFolderDoor::OpenPath(path, O_RDONLY);
+  if (fd < 0) throw EDatabaseError(TFolderDoor::LastRefusal());
   const int rc = ::fsync(fd);
   const int err = errno;
   ::close(fd);
@@ -44,6 +50,19 @@ void SyncFile(const std::string& path) {
 }
 
 void ReplaceFile(const std::string& source, const std::string& target) {
+  if (ExtractFilePath(source) == ExtractFilePath(target)) {
+    // Both names in one folder, held open: the rename and the flush happen in that folder,
+    // whatever is renamed or linked above it meanwhile.
+    std::unique_ptr<TFolderDoor> door;
+    try {
+      door = std::make_unique<TFolderDoor>(ExtractFilePath(target));
+    } catch (const EFOpenError& e) {
+      throw EDatabaseError("Cannot rename to '" + target + "': " + e.Message());
+    }
+    if (!door->Rename(ExtractFileName(source), ExtractFileName(target))) Fail("Cannot rename to", target);
+    door->Sync();  // best effort: some file systems refuse a folder flush
+    return;
+  }
   if (std::rename(source.c_str(), target.c_str()) != 0) Fail("Cannot rename to", target);
   const int fd = ::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd >= 0) {
@@ -66,7 +85,11 @@ std::string MakeTempFile(const std::string& target, const std::string& suffix) {
 namespace {
 
 // When this program started: temporary files written since may belong to it.
-const std::filesystem::file_time_type kProgramStart = std::filesystem::file_time_type::clock::now();
+const timespec kProgramStart = [] {
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  return now;
+}();
 
 bool NamedAsTemp(const std::string& name, const std::string& suffix) {
   const std::size_t at = name.rfind(suffix);
@@ -83,7 +106,7 @@ bool NamedAsTemp(const std::string& name, const std::string& suffix) {
 }  // namespace
 
 int HoldTempFile(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = TFolderDoor::OpenPath(path, O_RDONLY);
   if (fd < 0) return -1;
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     ::close(fd);
@@ -96,36 +119,73 @@ void ReleaseTempFile(int hold) {
   if (hold >= 0) ::close(hold);
 }
 
+namespace {
+
+// The stale temporary files of the folder `door` holds (see StaleTempFiles): their names there.
+// Each is looked at once, from a descriptor opened without following a link and without waiting
+// (a FIFO or anything else put at the name is passed over at once): its type, its age and
+// whether a running program holds it are all asked of that descriptor.
+std::vector<std::string> StaleNames(const TFolderDoor& door, const std::string& folder, const std::string& suffix,
+                                    const std::string& target) {
+  std::vector<std::string> stale;
+  const int listed = ::dup(door.Fd());
+  if (listed < 0) return stale;
+  DIR* entries = ::fdopendir(listed);
+  if (!entries) {
+    ::close(listed);
+    return stale;
+  }
+  while (const dirent* entry = ::readdir(entries)) {
+    const std::string name = entry->d_name;
+    if (!NamedAsTemp(name, suffix)) continue;
+    if (!target.empty() && (std::filesystem::path(folder) / name).string().rfind(target + suffix, 0) != 0) continue;
+    const int fd = ::openat(door.Fd(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat st {};
+    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    const bool old = regular && (st.st_mtim.tv_sec < kProgramStart.tv_sec ||
+                                 (st.st_mtim.tv_sec == kProgramStart.tv_sec && st.st_mtim.tv_nsec < kProgramStart.tv_nsec));
+    // A file another program holds is being written now, however old its last write.
+    const bool held = old && ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    if (old && !held) stale.push_back(name);
+  }
+  ::closedir(entries);
+  std::sort(stale.begin(), stale.end());
+  return stale;
+}
+
+// A door on `folder`, or none when it cannot be opened (nothing is swept there then).
+std::unique_ptr<TFolderDoor> SweptFolder(const std::string& folder) {
+  try {
+    return std::make_unique<TFolderDoor>(folder);
+  } catch (const EFOpenError&) {
+    return nullptr;
+  }
+}
+
+}  // namespace
+
 std::vector<std::string> StaleTempFiles(const std::string& folder, const std::string& suffix,
                                         const std::string& target) {
-  namespace fs = std::filesystem;
   std::vector<std::string> stale;
-  std::error_code ec;
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    const fs::directory_entry& entry = *it;
-    std::error_code fileError;
-    const std::string name = entry.path().filename().string();
-    if (!entry.is_regular_file(fileError) || !NamedAsTemp(name, suffix)) continue;
-    if (!target.empty() && entry.path().string().rfind(target + suffix, 0) != 0) continue;
-    const auto written = entry.last_write_time(fileError);
-    if (fileError || written >= kProgramStart) continue;
-    // A file another program holds is being written now, however old its last write.
-    const int fd = ::open(entry.path().c_str(), O_RDONLY | O_CLOEXEC);
-    const bool held = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-    if (fd >= 0) ::close(fd);
-    if (held) continue;
-    stale.push_back(entry.path().string());
-  }
+  const auto door = SweptFolder(folder);
+  if (!door) return stale;
+  for (const std::string& name : StaleNames(*door, folder, suffix, target))
+    stale.push_back((std::filesystem::path(folder) / name).string());
   return stale;
 }
 
 std::vector<std::string> RemoveStaleTempFiles(const std::string& folder, const std::string& suffix,
                                               const std::function<bool(const std::string&)>& spare) {
   std::vector<std::string> removed;
-  for (const std::string& file : StaleTempFiles(folder, suffix)) {
+  const auto door = SweptFolder(folder);
+  if (!door) return removed;
+  for (const std::string& name : StaleNames(*door, folder, suffix, {})) {
+    const std::string file = (std::filesystem::path(folder) / name).string();
     if (spare && spare(file)) continue;
-    std::error_code fileError;
-    if (std::filesystem::remove(file, fileError)) removed.push_back(file);
+    // Removed from the folder held open: never a folder, never what a link leads to.
+    if (door->Remove(name)) removed.push_back(file);
   }
   return removed;
 }

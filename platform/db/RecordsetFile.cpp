@@ -5,21 +5,23 @@
 
 #include <sqlite3.h>
 #include <sys/resource.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <new>
 #include <stdexcept>
 
 #include "DataSet.h"
 #include "Exceptions.h"
-#include "FileSync.h"
 #include "FileUtils.h"
+#include "FolderDoor.h"
+#include "HeldTempFile.h"
 #include "SqlStatement.h"
 #include "SqlTranslator.h"
 #include "SqliteFolderDoor.h"
@@ -66,14 +68,27 @@ void BindCell(TSqlStatement& stmt, int index, const TStoreColumn& c, std::uint32
 }
 
 // The header's own checks: an SQLite file whose page count fits its length.
+// The file is opened once through the folder door (a FIFO or another account's link in a shared
+// folder is refused at once) and described and read from that descriptor.
 std::int64_t CheckHeader(const std::string& fileName) {
-  struct stat st;
-  if (::stat(fileName.c_str(), &st) != 0) throw EDatabaseError("the file does not exist");
+  const int fd = TFolderDoor::OpenPath(fileName, O_RDONLY);
+  if (fd < 0) throw EDatabaseError(errno == ENOENT ? std::string("the file does not exist") : TFolderDoor::LastRefusal());
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) throw EDatabaseError(std::strerror(errno));
   if (st.st_size == 0) throw EDatabaseError("the file is empty");
   unsigned char h[100] = {};
-  std::ifstream in(fileName, std::ios::binary);
-  in.read(reinterpret_cast<char*>(h), sizeof h);
-  if (in.gcount() < 100 || std::memcmp(h, "SQLite format 3", 16) != 0)
+  std::size_t got = 0;
+  while (got < sizeof h) {
+    const ssize_t n = ::pread(fd, h + got, sizeof h - got, static_cast<off_t>(got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  if (got < sizeof h || std::memcmp(h, "SQLite format 3", 16) != 0)
     throw EDatabaseError("the file is not a recordset file");
   unsigned pageSize = (h[16] << 8) | h[17];
   if (pageSize == 1) pageSize = 65536;
@@ -151,12 +166,10 @@ void TDataSet::SaveToFile(const std::string& linkOrFile) const {
   }
   CheckActive();
   if (state_ == dsEdit || state_ == dsInsert) Error("Post or cancel the record being edited before saving");
-  const std::string temp = dbfile::MakeTempFile(fileName, ".tmp-");
-  // Held while it is written: a program started meanwhile leaves it alone.
-  struct Hold {
-    int fd;
-    ~Hold() { dbfile::ReleaseTempFile(fd); }
-  } hold{dbfile::HoldTempFile(temp)};
+  // Held while it is written (a program started meanwhile leaves it alone), through the
+  // descriptor it was made with: removed again unless it took the file's place.
+  THeldTempFile held(fileName, ".tmp-");
+  const std::string& temp = held.Path();
   try {
     {
       Db db;
@@ -213,10 +226,9 @@ void TDataSet::SaveToFile(const std::string& linkOrFile) const {
         throw EDatabaseError(WithSystemCause(db.h, temp, e.Message()));
       }
     }
-    dbfile::SyncFile(temp);
-    dbfile::ReplaceFile(temp, fileName);
+    held.Sync();
+    held.Replace();
   } catch (const Exception& e) {
-    DeleteFile(temp);
     Error("Cannot save the recordset to '" + fileName + "': " + e.Message());
   }
 }

@@ -14,9 +14,12 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <memory>
 #include <vector>
 
 #include "Exceptions.h"
+#include "FolderDoor.h"
+#include "LinkEnd.h"
 
 namespace fs = std::filesystem;
 
@@ -25,25 +28,6 @@ namespace {
 bool StatPath(const std::string& path, struct stat& st) { return !path.empty() && ::stat(path.c_str(), &st) == 0; }
 
 unsigned char FoldCase(unsigned char c) { return (c >= 'a' && c <= 'z') ? c - ('a' - 'A') : c; }
-
-// Deletes a temporary file unless released.
-class TempFileGuard {
-public:
-  explicit TempFileGuard(std::string path) : path_(std::move(path)) {}
-  ~TempFileGuard() {
-    if (!path_.empty()) ::unlink(path_.c_str());
-  }
-  void Release() { path_.clear(); }
-
-private:
-  std::string path_;
-};
-
-// Creates a uniquely named temporary file beside `target` (permissions 0666 less the umask,
-// the group's widened in a folder shared with it); returns its descriptor, or -1 with errno set.
-int CreateTempBeside(const std::string& target, std::string& tempName) {
-  return CreateUniqueFile(ExtractFilePath(target) + "." + ExtractFileName(target) + ".tmp", "", tempName);
-}
 
 std::string FolderOrDot(const std::string& folder) { return folder.empty() ? std::string(".") : folder; }
 
@@ -62,16 +46,6 @@ void CheckLinkOwner(const std::string& named, const std::string& link) {
   throw EFCreateError("Cannot create file \"" + named + "\". " +
                       (link == named ? std::string("It") : "\"" + link + "\"") +
                       " is a link made by another account; it was not followed.");
-}
-
-void SyncFolderOf(const std::string& fileName) {
-  std::string dir = ExtractFilePath(fileName);
-  if (dir.empty()) dir = ".";
-  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd >= 0) {
-    ::fsync(fd);
-    ::close(fd);
-  }
 }
 
 bool WriteAll(int fd, const char* data, std::size_t size) {
@@ -118,13 +92,30 @@ bool ForceDirectories(const std::string& dirName) {
     if (p == p.parent_path()) break;
   }
   for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
-    if (::mkdir(it->c_str(), 0777) != 0) {
-      if (errno == EEXIST && DirectoryExists(it->string())) continue;
+    // Made in its parent held open (FolderDoor.h): a link another account put on the way in a
+    // folder others may write is not followed, so no folder is made where it points.
+    std::unique_ptr<TFolderDoor> parent;
+    try {
+      parent = std::make_unique<TFolderDoor>(it->parent_path().string());
+    } catch (const EFOpenError&) {
+      return false;  // errno tells why
+    }
+    const std::string name = it->filename().string();
+    if (::mkdirat(parent->Fd(), name.c_str(), 0777) != 0) {
+      struct stat st {};
+      // Made meanwhile (a link there is judged when the next folder is entered through it).
+      if (errno == EEXIST && ::fstatat(parent->Fd(), name.c_str(), &st, 0) == 0 && S_ISDIR(st.st_mode)) continue;
+      if (errno == EEXIST) errno = ENOTDIR;
       return false;
     }
-    const int fd = ::open(it->c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = ::openat(parent->Fd(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd >= 0) {
-      ShareWithFolderGroup(fd, it->parent_path().string());
+      // One made in a folder shared with its group is shared in turn.
+      struct stat st {};
+      if (parent->SharedWithGroup() && ::fstat(fd, &st) == 0) {
+        const mode_t mode = (st.st_mode & 07777) | ((st.st_mode & S_IRWXU) >> 3) | S_ISGID;
+        if (mode != (st.st_mode & 07777)) ::fchmod(fd, mode);
+      }
       ::close(fd);
     }
   }
@@ -142,21 +133,48 @@ bool RenameFile(const std::string& oldName, const std::string& newName) {
 }
 
 bool CopyFile(const std::string& source, const std::string& target, bool failIfExists) {
-  struct stat st {};
-  if (!StatPath(source, st) || S_ISDIR(st.st_mode)) return false;
-  if (DirectoryExists(target)) return false;
-  const bool exists = FileExists(target);
-  if (exists && (failIfExists || FileIsReadOnly(target))) return false;
-
-  const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+  // The source through the door: a FIFO is not waited on, another account's link in a shared
+  // folder is not followed.
+  const int in = TFolderDoor::OpenPath(source, O_RDONLY);
   if (in < 0) return false;
+  struct stat st {};
+  if (::fstat(in, &st) != 0) {
+    ::close(in);
+    return false;
+  }
+  // The target's folder is held open from here on: the checks, the temporary file and the
+  // replacement all happen in that one folder, whatever is renamed or linked above it meanwhile.
+  std::unique_ptr<TFolderDoor> door;
+  try {
+    door = std::make_unique<TFolderDoor>(ExtractFilePath(target));
+  } catch (const EFOpenError&) {
+    ::close(in);
+    return false;
+  }
+  const std::string name = ExtractFileName(target);
+  struct stat there {};
+  const bool exists = !name.empty() && ::fstatat(door->Fd(), name.c_str(), &there, 0) == 0;
+  // An existing target is replaced only when it is a file this account may write that is not
+  // marked read-only.
+  if (name.empty() || name == "." || name == ".." || (exists && S_ISDIR(there.st_mode)) ||
+      (exists && (failIfExists || (there.st_mode & S_IWUSR) == 0 ||
+                  ::faccessat(door->Fd(), name.c_str(), W_OK, AT_EACCESS) != 0))) {
+    ::close(in);
+    return false;
+  }
   std::string tempName;
-  const int out = CreateTempBeside(target, tempName);
+  const int out = door->CreateUnique("." + name + ".tmp", "", tempName);
   if (out < 0) {
     ::close(in);
     return false;
   }
-  TempFileGuard guard(tempName);
+  struct Temp {
+    const TFolderDoor& folder;
+    std::string name;
+    ~Temp() {
+      if (!name.empty()) folder.Remove(name);
+    }
+  } temp{*door, tempName};
   bool ok = true;
   std::vector<char> buffer(1 << 16);
   for (;;) {
@@ -171,18 +189,20 @@ bool CopyFile(const std::string& source, const std::string& target, bool failIfE
   }
   ::close(in);
   if (ok) {
-    ::fchmod(out, st.st_mode & 07777);
-    ShareWithFolderGroup(out, ExtractFilePath(target));
+    mode_t mode = st.st_mode & 07777;
+    // In a folder shared with its group, the group may do with the copy what its owner may.
+    if (door->SharedWithGroup()) mode |= (mode & S_IRWXU) >> 3;
+    ::fchmod(out, mode);
     const struct timespec times[2] = {st.st_atim, st.st_mtim};
     ::futimens(out, times);
     ok = ::fsync(out) == 0;
   }
   ok = (::close(out) == 0) && ok;
   if (!ok) return false;
-  ok = failIfExists ? RenameNoReplace(tempName, target) : ::rename(tempName.c_str(), target.c_str()) == 0;
+  ok = failIfExists ? door->RenameNoReplace(tempName, name) : door->Rename(tempName, name);
   if (!ok) return false;
-  guard.Release();
-  SyncFolderOf(target);
+  temp.name.clear();
+  door->Sync();
   return true;
 }
 
@@ -315,20 +335,12 @@ std::string LinkTarget(const std::string& fileName) {
 }
 
 std::string ReplaceableFile(const std::string& fileName) {
-  // Each link of the chain is asked whether it may be followed.
-  fs::path path(fileName);
-  std::error_code ec;
-  for (int i = 0; i < 40 && fs::is_symlink(path, ec); ++i) {
-    CheckLinkOwner(fileName, path.string());
-    const fs::path to = fs::read_symlink(path, ec);
-    if (ec) break;
-    path = to.is_absolute() ? to : path.parent_path() / to;
-  }
-  const std::string target = path.string();
-  struct stat existing {};
+  int error = 0;
+  const TLinkEnd end = TLinkEnd::Find(fileName, error);
+  const std::string target = end.Path();
   // A device, a pipe or a socket is never replaced by a file (a rename would put the file in its
   // place): it is refused, named as the operator gave it.
-  if (::stat(target.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode) && !S_ISDIR(existing.st_mode))
+  if (end.Exists && !S_ISREG(end.St.st_mode) && !S_ISDIR(end.St.st_mode))
     throw EFCreateError("Cannot create file \"" + fileName + "\". " +
                         (target == fileName ? std::string("It is not a regular file.")
                                             : "It leads to \"" + target + "\", which is not a regular file."));
@@ -371,41 +383,112 @@ int CreateUniqueFile(const std::string& prefix, const std::string& suffix, std::
   return -1;
 }
 
+namespace {
+
+// True when the group of a file of mode `mode` may do more with it than anyone else may: a file
+// that changes its group then locks that group out.
+bool GroupHasOwnRights(mode_t mode) { return (((mode & S_IRWXG) >> 3) & ~mode & S_IRWXO) != 0; }
+
+}  // namespace
+
 void WriteFileAtomic(const std::string& linkOrFile, std::string_view bytes, int* error) {
-  const auto fail = [error](auto exception, int code) {
+  int code = 0;
+  const auto fail = [&](auto exception) {
     if (error) *error = code;
     throw exception;
   };
+  const auto cannot = [&](const std::string& name, int cause) {
+    code = cause;
+    fail(EFCreateError("Cannot create file \"" + name + "\". " + std::strerror(cause)));
+  };
   if (error) *error = 0;
   // A file reached through a symbolic link is replaced where the link points; the link stays.
-  const std::string fileName = ReplaceableFile(linkOrFile);
+  // Everything below works in the folder of the link's end, held open: whatever is renamed or
+  // linked meanwhile, nothing but the name there is replaced.
+  TLinkEnd end;
   struct stat existing {};
-  const bool exists = StatPath(fileName, existing);
-  if (exists && S_ISDIR(existing.st_mode))
-    fail(EFCreateError("Cannot create file \"" + fileName + "\". " + std::strerror(EISDIR)), EISDIR);
-  if (exists && (existing.st_mode & S_IWUSR) == 0)
-    fail(EFCreateError("Cannot create file \"" + fileName + "\". " + std::strerror(EACCES)), EACCES);
+  bool exists = false;
+  // A link put at the name after it was looked at is met in the next round.
+  for (int round = 0;; ++round) {
+    try {
+      end = TLinkEnd::Find(linkOrFile, code);
+    } catch (const EFCreateError& e) {
+      fail(e);
+    }
+    existing = end.St;
+    exists = end.Exists;
+    const std::string fileName = end.Path();
+    if (exists && S_ISDIR(existing.st_mode)) cannot(fileName, EISDIR);
+    if (exists && !S_ISREG(existing.st_mode)) {
+      code = 0;  // named as ReplaceableFile names it
+      fail(EFCreateError("Cannot create file \"" + linkOrFile + "\". " +
+                         (fileName == linkOrFile ? std::string("It is not a regular file.")
+                                                 : "It leads to \"" + fileName + "\", which is not a regular file.")));
+    }
+    // "Read-only" stands even for a privileged user.
+    if (exists && (existing.st_mode & S_IWUSR) == 0) cannot(fileName, EACCES);
+    if (!exists) break;
+    // Only a file this account may write itself is replaced: asked of the file at the name
+    // (never through a link), and what was opened is what is described from here on.
+    const int probe =
+        ::openat(end.Door->Fd(), end.Name.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (probe < 0 && errno == ELOOP && round < 40) continue;
+    if (probe < 0 && errno != ENOENT) cannot(fileName, errno);
+    exists = probe >= 0;
+    if (exists) {
+      const bool described = ::fstat(probe, &existing) == 0;
+      const int cause = errno;
+      ::close(probe);
+      if (!described) cannot(fileName, cause);
+      if (!S_ISREG(existing.st_mode)) cannot(fileName, EINVAL);
+    }
+    break;
+  }
+  const TFolderDoor& folder = *end.Door;
+  const std::string fileName = end.Path();
 
   std::string tempName;
-  const int fd = CreateTempBeside(fileName, tempName);
-  if (fd < 0) {
-    const int code = errno;
-    fail(EFCreateError("Cannot create file \"" + fileName + "\". " + std::strerror(code)), code);
-  }
-  TempFileGuard guard(tempName);
+  const int fd = folder.CreateUnique("." + end.Name + ".tmp", "", tempName);
+  if (fd < 0) cannot(fileName, errno);
+  // Deletes the temporary file unless released.
+  struct Temp {
+    const TFolderDoor& folder;
+    std::string name;
+    ~Temp() {
+      if (!name.empty()) folder.Remove(name);
+    }
+  } temp{folder, tempName};
+  const auto closeAndFail = [&](const std::string& why, int cause) {
+    ::close(fd);
+    code = cause;
+    fail(EFCreateError("Cannot create file \"" + fileName + "\". " + why));
+  };
 
-  if (exists) ::fchmod(fd, existing.st_mode & 07777);
+  if (exists) {
+    // The file put in place keeps the owner (where this account may give it one), the group and
+    // the mode of the one it replaces.
+    struct stat made {};
+    if (::fstat(fd, &made) != 0) closeAndFail(std::strerror(errno), errno);
+    const uid_t owner = ::geteuid() == 0 ? existing.st_uid : static_cast<uid_t>(-1);
+    if ((owner != static_cast<uid_t>(-1) && owner != made.st_uid) || existing.st_gid != made.st_gid) {
+      if (::fchown(fd, owner, existing.st_gid) != 0 && ::fchown(fd, static_cast<uid_t>(-1), existing.st_gid) != 0 &&
+          GroupHasOwnRights(existing.st_mode)) {
+        const int cause = errno;
+        closeAndFail("Its group (" + std::to_string(existing.st_gid) + ") cannot be kept: " + std::strerror(cause) +
+                         "; the file was left as it was.",
+                     cause);
+      }
+    }
+    if (::fchmod(fd, existing.st_mode & 07777) != 0) closeAndFail(std::strerror(errno), errno);
+  }
   const bool written = WriteAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
   const int writeErrno = errno;
   const bool closed = ::close(fd) == 0;
   if (!written || !closed) {
-    const int code = written ? errno : writeErrno;
-    fail(EWriteError("Cannot write file \"" + fileName + "\". " + std::strerror(code)), code);
+    code = written ? errno : writeErrno;
+    fail(EWriteError("Cannot write file \"" + fileName + "\". " + std::strerror(code)));
   }
-  if (::rename(tempName.c_str(), fileName.c_str()) != 0) {
-    const int code = errno;
-    fail(EFCreateError("Cannot create file \"" + fileName + "\". " + std::strerror(code)), code);
-  }
-  guard.Release();
-  SyncFolderOf(fileName);
+  if (!folder.Rename(tempName, end.Name)) cannot(fileName, errno);
+  temp.name.clear();
+  folder.Sync();
 }

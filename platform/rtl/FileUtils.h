@@ -12,8 +12,9 @@ constexpr char PathDelim = '/';
 
 bool FileExists(const std::string& fileName);       // an existing file that is not a folder
 bool DirectoryExists(const std::string& dirName);
-// Creates the folder and every missing parent. Raises EInOutError "Unable to create
-// directory" for an empty name.
+// Creates the folder and every missing parent, each in its parent held open through the folder
+// door: a link another account put on the way in a folder others may write is not followed (false,
+// nothing made). Raises EInOutError "Unable to create directory" for an empty name.
 bool ForceDirectories(const std::string& dirName);
 // Fails (false) when the file is missing or marked read-only.
 bool DeleteFile(const std::string& fileName);
@@ -21,7 +22,8 @@ bool DeleteFile(const std::string& fileName);
 bool RenameFile(const std::string& oldName, const std::string& newName);
 // Copies the bytes and the modification time. With failIfExists an existing target is kept
 // and the call fails; otherwise the target is replaced in one step (not when it is marked
-// read-only).
+// read-only or this account may not write it). The source is opened and the target's folder
+// held through the folder door (FolderDoor.h): the copy is made and renamed in that folder.
 bool CopyFile(const std::string& source, const std::string& target, bool failIfExists);
 
 // "Read-only" is the absence of the owner's write permission.
@@ -52,18 +54,25 @@ std::vector<std::string> FindFiles(const std::string& dir, std::string_view wild
 
 // Replaces the file's contents in one step: writes a temporary file in the same folder,
 // forces it to the disk and renames it over the target, so a failure leaves the old file
-// intact. Keeps the permissions of an existing file. Raises EFCreateError when the target is
-// marked read-only or the temporary file cannot be created, EWriteError when writing fails.
-// A file reached through a symbolic link is written where the link points, unless the link is
-// one ReplaceableFile refuses. A new file gets the group's rights as ShareWithFolderGroup says.
+// intact. Works from the folder's descriptor (TLinkEnd, FolderDoor.h): the folder is opened once
+// and the file made, renamed and flushed relative to it, each link on the way decided once from
+// the link itself. A file reached through a symbolic link is written where the link points,
+// unless the link is one ReplaceableFile refuses.
+// An existing file is replaced only when this account may write that file itself; the new file
+// keeps its mode, its group and, where this account may give it one (root), its owner. Raises
+// EFCreateError when the target is marked read-only (even for root), this account may not write
+// it ("Permission denied"), its group cannot be kept while that group has rights others lack, or
+// the temporary file cannot be created; EWriteError when writing fails. A new file gets the
+// group's rights as ShareWithFolderGroup says.
 // When it raises, `error` (if given) holds the system's error code of the cause, 0 when the
-// cause was a refused link.
+// cause was a refused link or a target that is not a regular file.
 void WriteFileAtomic(const std::string& fileName, std::string_view bytes, int* error = nullptr);
 // The file a name reaches: the end of its chain of symbolic links, or the name itself.
 std::string LinkTarget(const std::string& fileName);
-// The file that a write replacing `fileName` by a rename puts in place: LinkTarget. Raises
-// EFCreateError naming `fileName` when that is a device, pipe or socket, or when one of the
-// links on the way is one that RefuseForeignLink refuses.
+// The file that a write replacing `fileName` by a rename puts in place: the end of its chain of
+// links, each decided once from the link itself (TLinkEnd). Raises EFCreateError naming
+// `fileName` when that is a device, pipe or socket, or when a link at the name or on the way is
+// one the folder door refuses (another account's, in a folder others may write).
 std::string ReplaceableFile(const std::string& fileName);
 
 // In a folder that other accounts may write (group- or world-writable, as the machine's common

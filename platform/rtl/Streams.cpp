@@ -7,9 +7,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <string>
+#include <utility>
 
 #include "Exceptions.h"
 #include "FileUtils.h"
+#include "LinkEnd.h"
 
 // --- TStream -------------------------------------------------------------------------------
 
@@ -108,38 +111,109 @@ void TMemoryStream::SaveToFile(const std::string& fileName) const {
 
 // --- TFileStream ---------------------------------------------------------------------------
 
+namespace {
+
+// As many rounds as the system follows links in one path: each round meets a link put at the
+// name after the last one was decided.
+constexpr int kMostStreamRounds = 40;
+
+struct StreamOpenFailure {
+  int code;         // the system's error code, or 0 for a refusal of the link rules
+  std::string why;  // the sentence after "Cannot create/open file "<name>". "
+};
+
+// Opens `fileName` for a stream. The name's links are followed one at a time, each decided from
+// the link itself (TLinkEnd: another account's link in a folder others may write is refused);
+// the end is then opened in its folder, held open, without following a link (one put there
+// meanwhile is decided in the next round) and without waiting on a FIFO; only a regular file is
+// kept, and one whose write permission is removed is not opened for writing. With `create`, a
+// missing file is made new (O_EXCL) and an existing one is emptied only after these checks, on
+// the descriptor that passed them. Answers the descriptor, or -1 with `failure` set.
+int OpenStreamFile(const std::string& fileName, int access, bool create, StreamOpenFailure& failure) {
+  const auto fail = [&failure](int code, std::string why) {
+    failure = {code, std::move(why)};
+    return -1;
+  };
+  const std::string prefix = "Cannot create file \"" + fileName + "\". ";
+  for (int round = 0; round < kMostStreamRounds; ++round) {
+    TLinkEnd end;
+    int code = 0;
+    try {
+      end = TLinkEnd::Find(fileName, code);
+    } catch (const EFCreateError& e) {
+      // Told as Find tells it, after this stream's own opening words.
+      const std::string& message = e.Message();
+      return fail(code, message.rfind(prefix, 0) == 0 ? message.substr(prefix.size()) : message);
+    }
+    const std::string target = end.Path();
+    const auto notRegular = [&] {
+      return fail(0, target == fileName ? std::string("It is not a regular file.")
+                                        : "It leads to \"" + target + "\", which is not a regular file.");
+    };
+    if (end.Name.empty() || end.Name == "." || end.Name == ".." || (end.Exists && S_ISDIR(end.St.st_mode)))
+      return fail(EISDIR, std::strerror(EISDIR));
+    if (end.Exists && !S_ISREG(end.St.st_mode)) return notRegular();
+    const int folder = end.Door->Fd();
+    constexpr int kOpenFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    int fd = ::openat(folder, end.Name.c_str(), access | kOpenFlags);
+    bool created = false;
+    if (fd < 0 && errno == ENOENT && create) {
+      fd = ::openat(folder, end.Name.c_str(), access | O_CREAT | O_EXCL | kOpenFlags, 0666);
+      if (fd < 0 && errno == EEXIST) continue;  // made meanwhile: looked at again
+      created = fd >= 0;
+    }
+    if (fd < 0 && errno == ELOOP) continue;  // a link put at the name meanwhile
+    if (fd < 0) return fail(errno, std::strerror(errno));
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+      code = errno;
+      ::close(fd);
+      return fail(code, std::strerror(code));
+    }
+    if (!S_ISREG(st.st_mode)) {
+      ::close(fd);
+      if (S_ISDIR(st.st_mode)) return fail(EISDIR, std::strerror(EISDIR));
+      return notRegular();
+    }
+    // "Read-only" stands even for a privileged user.
+    if (access != O_RDONLY && !created && (st.st_mode & S_IWUSR) == 0) {
+      ::close(fd);
+      return fail(EACCES, std::strerror(EACCES));
+    }
+    const int status = ::fcntl(fd, F_GETFL);
+    if (status >= 0) ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
+    if (created && end.Door->SharedWithGroup()) {
+      // In a folder shared with its group, the group may do with a new file what its owner may.
+      const mode_t mode = (st.st_mode & 07777) | ((st.st_mode & S_IRWXU) >> 3);
+      if (mode != (st.st_mode & 07777)) ::fchmod(fd, mode);
+    }
+    if (create && !created && ::ftruncate(fd, 0) != 0) {
+      code = errno;
+      ::close(fd);
+      return fail(code, std::strerror(code));
+    }
+    return fd;
+  }
+  return fail(ELOOP, std::strerror(ELOOP));
+}
+
+}  // namespace
+
 TFileStream::TFileStream(const std::string& fileName, unsigned mode) : fileName_(fileName) {
+  StreamOpenFailure failure{};
   if (mode == fmCreate) {
-    // An existing file that is marked read-only is not overwritten, even by a privileged user.
-    if (FileExists(fileName) && FileIsReadOnly(fileName))
-      throw EFCreateError("Cannot create file \"" + fileName + "\". " + std::strerror(EACCES));
-    RefuseForeignLink(fileName);
-    struct stat before {};
-    const bool existed = ::lstat(fileName.c_str(), &before) == 0;
-    fd_ = ::open(fileName.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd_ < 0)
-      throw EFCreateError("Cannot create file \"" + fileName + "\". " + std::strerror(errno));
-    if (!existed) ShareWithFolderGroup(fd_, ExtractFilePath(fileName));
+    fd_ = OpenStreamFile(fileName, O_RDWR, true, failure);
+    if (fd_ < 0) throw EFCreateError("Cannot create file \"" + fileName + "\". " + failure.why);
     return;
   }
-  int flags = O_RDONLY;
+  int access = O_RDONLY;
   switch (mode & 0x3) {
-    case fmOpenWrite: flags = O_WRONLY; break;
-    case fmOpenReadWrite: flags = O_RDWR; break;
+    case fmOpenWrite: access = O_WRONLY; break;
+    case fmOpenReadWrite: access = O_RDWR; break;
     default: break;
   }
-  if (flags != O_RDONLY && FileExists(fileName) && FileIsReadOnly(fileName))
-    throw EFOpenError("Cannot open file \"" + fileName + "\". " + std::strerror(EACCES));
-  fd_ = ::open(fileName.c_str(), flags | O_CLOEXEC);
-  if (fd_ >= 0) {
-    struct stat st {};
-    if (::fstat(fd_, &st) == 0 && S_ISDIR(st.st_mode)) {
-      ::close(fd_);
-      fd_ = -1;
-      errno = EISDIR;
-    }
-  }
-  if (fd_ < 0) throw EFOpenError("Cannot open file \"" + fileName + "\". " + std::strerror(errno));
+  fd_ = OpenStreamFile(fileName, access, false, failure);
+  if (fd_ < 0) throw EFOpenError("Cannot open file \"" + fileName + "\". " + failure.why);
 }
 
 TFileStream::~TFileStream() {

@@ -1,11 +1,13 @@
 #include "Bitmap.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include <QBuffer>
+#include <QByteArray>
 #include <QPainter>
-#include <cstdio>
+#include <string_view>
 
 #include "Exceptions.h"
+#include "FileUtils.h"
+#include "Streams.h"
 #include "QtCanvas.h"
 #include "UiExceptions.h"
 
@@ -67,24 +69,23 @@ void TBitmap::SetImage(const QImage& image) {
 }
 
 void TBitmap::LoadFromFile(const std::string& fileName) {
-  const QString name = QString::fromStdString(fileName);
-  if (!QFileInfo::exists(name)) throw EFOpenError("Cannot open file \"" + fileName + "\". No such file");
+  // Read as any file stream reads (never waiting on a FIFO, never through another account's link
+  // in a shared folder), then decoded from memory.
+  TMemoryStream data;
+  data.LoadFromFile(fileName);
   QImage loaded;
-  if (!loaded.load(name, "BMP")) throw EInvalidGraphic("Bitmap image is not valid: " + fileName);
+  if (!loaded.loadFromData(data.Memory(), static_cast<int>(data.Size()), "BMP"))
+    throw EInvalidGraphic("Bitmap image is not valid: " + fileName);
   SetImage(loaded);
 }
 
 void TBitmap::SaveToFile(const std::string& fileName) const {
-  const QString name = QString::fromStdString(fileName);
-  const QString temp = name + ".tmp";
   const QImage rgb = Image().convertToFormat(QImage::Format_RGB888);
-  if (rgb.isNull() || !rgb.save(temp, "BMP")) {
-    QFile::remove(temp);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  if (rgb.isNull() || !buffer.open(QIODevice::WriteOnly) || !rgb.save(&buffer, "BMP"))
     throw EFCreateError("Cannot create file \"" + fileName + "\"");
-  }
-  // rename() replaces an existing file in one step, so a failed save never loses the old one.
-  if (std::rename(temp.toLocal8Bit().constData(), name.toLocal8Bit().constData()) != 0) {
-    QFile::remove(temp);
-    throw EFCreateError("Cannot create file \"" + fileName + "\"");
-  }
+  // Replaced in one step, so a failed save never loses the old file; the temporary file has a
+  // name nobody can tell beforehand.
+  WriteFileAtomic(fileName, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }

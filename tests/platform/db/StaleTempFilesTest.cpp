@@ -1,11 +1,20 @@
 // The start-up sweep of temporary files that an ended program left behind.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
 #include <fstream>
+#include <string>
 
 #include "DbTestSupport.h"
 #include "FileSync.h"
+#include "OtherAccount.h"
 
 namespace {
 
@@ -52,6 +61,78 @@ TEST(StaleTempFiles, OnlyFilesOfTheTemporaryPatternWrittenBeforeTheStartGo) {
   dbfile::ReleaseTempFile(hold);
   EXPECT_EQ(dbfile::RemoveStaleTempFiles(dir.Path().string() + "/", ".tmp-"), std::vector<std::string>{held});
   EXPECT_TRUE(dbfile::RemoveStaleTempFiles(dir.File("missing"), ".tmp-").empty());
+}
+
+// Another operator swaps the name of an old temporary file in the shared folder, over and over,
+// for a FIFO and back. The start-up sweep (and the offer of an unsaved run, which asks for one
+// target's files) never waits on the FIFO: every sweep ends. The sweeps run in a child that is
+// ended if it has not finished them a few seconds after they were due to end.
+TEST(StaleTempFiles, AFifoSwappedInDuringTheSweepIsNeverWaitedOn) {
+  otheraccount::Account other;
+  std::string why;
+  if (!otheraccount::Available(other, why)) GTEST_SKIP() << why;
+  TempFolder dir;
+  ASSERT_EQ(0, ::chmod(dir.Path().c_str(), 0755));
+  const std::string common = dir.File("common") + "/";
+  ASSERT_TRUE(otheraccount::MakeSharedFolder(common));
+  const std::string name = common + "Flour_B1_1.RAW.tmp-0a1b2c3d";
+  const std::string fifo = common + "fifo", file = common + "file";
+  const pid_t swapper = otheraccount::Start(other, [&] {
+    const timespec old[2] = {{0, UTIME_OMIT}, {1000000000, 0}};  // 2001: both look left behind
+    for (;;) {
+      ::mkfifo(fifo.c_str(), 0666);
+      ::utimensat(AT_FDCWD, fifo.c_str(), old, 0);
+      ::rename(fifo.c_str(), name.c_str());
+      const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+      if (fd >= 0) {
+        ::futimens(fd, old);
+        ::close(fd);
+      }
+      ::rename(file.c_str(), name.c_str());
+    }
+    return 0;
+  });
+  ASSERT_GT(swapper, 0);
+
+  // A few programs starting at once, as on a busy machine: each sweeps over and over.
+  constexpr auto kSweeping = std::chrono::seconds(2);
+  constexpr int kSweepers = 3;
+  struct Sweeper {
+    pid_t pid = -1;
+    int said = -1;
+  } sweepers[kSweepers];
+  for (Sweeper& sweeper : sweepers) {
+    int channel[2];
+    ASSERT_EQ(0, ::pipe(channel));
+    sweeper.pid = ::fork();
+    ASSERT_GE(sweeper.pid, 0);
+    if (sweeper.pid == 0) {
+      long sweeps = 0;
+      for (const auto end = std::chrono::steady_clock::now() + kSweeping; std::chrono::steady_clock::now() < end;) {
+        dbfile::StaleTempFiles(common, ".tmp-", common + "Flour_B1_1.RAW");
+        dbfile::RemoveStaleTempFiles(common, ".tmp-");
+        ++sweeps;
+      }
+      ::_exit(::write(channel[1], &sweeps, sizeof sweeps) == static_cast<ssize_t>(sizeof sweeps) ? 0 : 1);
+    }
+    ::close(channel[1]);
+    sweeper.said = channel[0];
+  }
+  const auto due = std::chrono::steady_clock::now() + kSweeping + std::chrono::seconds(3);
+  int finished = 0;
+  for (Sweeper& sweeper : sweepers) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(due - std::chrono::steady_clock::now());
+    pollfd done{sweeper.said, POLLIN, 0};
+    long sweeps = 0;
+    if (::poll(&done, 1, static_cast<int>(std::max<long long>(0, left.count()))) == 1 &&
+        ::read(sweeper.said, &sweeps, sizeof sweeps) == static_cast<ssize_t>(sizeof sweeps) && sweeps > 0)
+      ++finished;
+    ::kill(sweeper.pid, SIGKILL);
+    ::waitpid(sweeper.pid, nullptr, 0);
+    ::close(sweeper.said);
+  }
+  otheraccount::Stop(swapper);
+  EXPECT_EQ(finished, kSweepers) << "a sweep still waits on the FIFO";
 }
 
 }  // namespace

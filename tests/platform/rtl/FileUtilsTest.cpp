@@ -6,7 +6,9 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cmath>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -221,6 +223,268 @@ TEST_F(FileUtilsTest, ALinkAnotherAccountPlantedInASharedFolderIsNotFollowed) {
   ASSERT_EQ(0, ::lchown((dir_ + "own/link.txt").c_str(), other.uid, other.gid));
   WriteFileAtomic(dir_ + "own/link.txt", "followed");
   EXPECT_EQ(Read("own/kept.txt"), "followed");
+}
+
+// Another account puts a link to a folder of ours in the shared folder, under the name of a
+// folder the program writes into: a copy (a settings file seeded, a damaged file kept aside), a
+// save, a file stream and the making of folders refuse the way, and nothing in our folder is
+// replaced or made.
+TEST_F(FileUtilsTest, AFolderOnTheWayLinkedByAnotherAccountIsNotEntered) {
+  otheraccount::Account other;
+  std::string why;
+  if (!otheraccount::Available(other, why)) GTEST_SKIP() << why;
+  ASSERT_EQ(0, ::chmod(dir_.c_str(), 0755));
+  const std::string common = dir_ + "common/";
+  ASSERT_TRUE(otheraccount::MakeSharedFolder(common));
+  ASSERT_TRUE(ForceDirectories(dir_ + "own"));
+  Write("own/Sarnix.INI", "mine");
+  Write("source.INI", "seeded");
+  const std::string own = dir_ + "own";
+  ASSERT_EQ(0, otheraccount::Run(other, [&] { return ::symlink(own.c_str(), (common + "VTQ").c_str()) == 0 ? 0 : 1; }));
+
+  const std::pair<const char*, std::function<bool(const std::string&)>> writers[] = {
+      {"CopyFile replacing", [&](const std::string& name) { return CopyFile(dir_ + "source.INI", name, false); }},
+      {"CopyFile new", [&](const std::string& name) { return CopyFile(dir_ + "source.INI", name, true); }},
+      {"WriteFileAtomic",
+       [](const std::string& name) {
+         try {
+           WriteFileAtomic(name, "saved");
+           return true;
+         } catch (const EFCreateError&) {
+           return false;
+         }
+       }},
+      {"TFileStream",
+       [](const std::string& name) {
+         try {
+           TFileStream(name, fmCreate).Write("saved", 5);
+           return true;
+         } catch (const EFCreateError&) {
+           return false;
+         }
+       }},
+  };
+  for (const auto& [writer, write] : writers) {
+    EXPECT_FALSE(write(common + "VTQ/Sarnix.INI")) << writer;
+    EXPECT_FALSE(write(common + "VTQ/New.INI")) << writer;
+  }
+  // Nor is a folder made there (the shared data folder of an installation made again).
+  EXPECT_FALSE(ForceDirectories(common + "VTQ/Sarnix Vuzi Pro"));
+  EXPECT_EQ(Read("own/Sarnix.INI"), "mine");
+  EXPECT_FALSE(std::filesystem::exists(dir_ + "own/New.INI"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_ + "own"), std::filesystem::directory_iterator()), 1);
+  // A link of our own there is followed as before.
+  ASSERT_EQ(0, ::symlink(own.c_str(), (common + "Mine").c_str()));
+  EXPECT_TRUE(CopyFile(dir_ + "source.INI", common + "Mine/Sarnix.INI", false));
+  EXPECT_EQ(Read("own/Sarnix.INI"), "seeded");
+  EXPECT_TRUE(ForceDirectories(common + "Mine/Sarnix Vuzi Pro"));
+  EXPECT_TRUE(std::filesystem::is_directory(dir_ + "own/Sarnix Vuzi Pro"));
+}
+
+// Another operator toggles a link at the name a report is saved under, between no file and a
+// link to a file of ours (the folders are on a memory file system where there is one: every save
+// flushes its file and folder).
+class FileUtilsRaceTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    if (!otheraccount::Available(other_, skipWhy_)) return;
+    const std::string tmp = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "/tmp";
+    std::string pattern = tmp + "/sarnix_toggle_XXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(pattern.data()));
+    dir_ = pattern + "/";
+    ASSERT_EQ(0, ::chmod(dir_.c_str(), 0755));
+    common_ = dir_ + "common/";
+    ASSERT_TRUE(otheraccount::MakeSharedFolder(common_));
+    victim_ = dir_ + "thesis.txt";
+    std::ofstream(victim_) << "mine";
+    report_ = common_ + "Report.txt";
+  }
+  void TearDown() override {
+    if (toggler_ > 0) otheraccount::Stop(toggler_);
+    if (!dir_.empty()) std::filesystem::remove_all(dir_);
+  }
+  // Starts the other account toggling the link; false (the test skipped) where it cannot run.
+  bool StartToggling() {
+    if (!skipWhy_.empty()) return false;
+    const std::string report = report_, victim = victim_;
+    toggler_ = otheraccount::Start(other_, [report, victim] {
+      for (;;) {
+        ::unlink(report.c_str());
+        ::symlink(victim.c_str(), report.c_str());
+      }
+      return 0;
+    });
+    return toggler_ > 0;
+  }
+  std::string Victim() const {
+    std::ifstream in(victim_);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }
+  void ExpectNoLeftovers() {
+    otheraccount::Stop(toggler_);
+    toggler_ = -1;
+    EXPECT_TRUE(std::filesystem::is_regular_file(victim_) && !std::filesystem::is_symlink(victim_));
+    for (const auto& e : std::filesystem::directory_iterator(common_))
+      EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+  }
+
+  otheraccount::Account other_;
+  std::string skipWhy_, dir_, common_, victim_, report_;
+  pid_t toggler_ = -1;
+};
+
+// At whatever moment the toggle falls, each save either writes the name itself or refuses the
+// link, and never reaches the file the link leads to.
+TEST_F(FileUtilsRaceTest, ALinkToggledDuringSavesNeverLeadsTheWriterToAnotherFile) {
+  if (!StartToggling()) GTEST_SKIP() << skipWhy_;
+  const std::string& report = report_;
+  int written = 0, refused = 0;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(12);
+  for (int i = 0; i < 40000 && std::chrono::steady_clock::now() < deadline; ++i) {
+    try {
+      WriteFileAtomic(report, "report");
+      ++written;
+    } catch (const EFCreateError&) {
+      ++refused;
+    }
+    // The raw-data save asks where its file is to go the same way.
+    try {
+      const std::string target = ReplaceableFile(report);
+      if (target != report) {
+        ADD_FAILURE() << "save " << i + 1 << " was sent through the link to " << target;
+        break;
+      }
+    } catch (const EFCreateError&) {
+    }
+    if (Victim() != "mine") {
+      ADD_FAILURE() << "save " << i + 1 << " wrote through the link into " << victim_;
+      break;
+    }
+  }
+  EXPECT_GT(written, 0);
+  EXPECT_GT(refused, 0);
+  ExpectNoLeftovers();
+}
+
+// The same toggle under a file stream: a report exported or a plot log started (created, or
+// emptied when there) and a log appended to. Each open either reaches the name itself or is
+// refused; the file the link leads to is never emptied nor written.
+TEST_F(FileUtilsRaceTest, ALinkToggledDuringFileStreamOpensNeverLeadsThemToAnotherFile) {
+  if (!StartToggling()) GTEST_SKIP() << skipWhy_;
+  const std::pair<const char*, unsigned> modes[] = {{"fmCreate", fmCreate}, {"fmOpenReadWrite", fmOpenReadWrite}};
+  int opened = 0, refused = 0;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+  for (int i = 0; i < 20000 && std::chrono::steady_clock::now() < deadline && !HasFailure(); ++i)
+    for (const auto& [name, mode] : modes) {
+      try {
+        TFileStream stream(report_, mode);
+        stream.Seek(0, soEnd);
+        stream.WriteBuffer("log", 3);
+        ++opened;
+      } catch (const EFCreateError&) {
+        ++refused;
+      } catch (const EFOpenError&) {
+        ++refused;
+      }
+      if (Victim() != "mine") {
+        ADD_FAILURE() << name << " open " << i + 1 << " went through the link into " << victim_ << ": \""
+                      << Victim() << "\"";
+        break;
+      }
+    }
+  EXPECT_GT(opened, 0);
+  EXPECT_GT(refused, 0);
+  ExpectNoLeftovers();
+}
+
+// A save replaces a file only when this account may write that file itself, and the file put in
+// its place keeps the group and the mode (and the owner, where this account may give it one) of
+// the one it replaced: another account's report is neither taken over nor locked away from the
+// group it was shared with.
+TEST_F(FileUtilsTest, ASaveReplacesOnlyWhatThisAccountMayWriteAndKeepsItsOwnersAndMode) {
+  otheraccount::Account other;
+  std::string why;
+  if (!otheraccount::Available(other, why)) GTEST_SKIP() << why;
+  ASSERT_EQ(0, ::chmod(dir_.c_str(), 0755));
+  const std::string common = dir_ + "common/";  // both accounts may write here
+  ASSERT_TRUE(otheraccount::MakeSharedFolder(common));
+  const std::string others = dir_ + "others/";  // the other account's own folder
+  ASSERT_TRUE(ForceDirectories(others));
+  ASSERT_EQ(0, ::chown(others.c_str(), other.uid, other.gid));
+  constexpr gid_t kLabGroup = 1500;  // a group neither account is in
+  const uid_t root = 0;
+  const gid_t users = otheraccount::kSharedGroup;
+  const std::string denied = std::strerror(EACCES);
+
+  struct Case {
+    const char* what;
+    std::string file;
+    uid_t uid;
+    gid_t gid;
+    mode_t mode;
+    bool asOther;     // saved by the other account, else by this one (root)
+    std::string outcome;  // "written", or the message of the refusal
+    uid_t uidAfter;
+    gid_t gidAfter;
+  };
+  const Case cases[] = {
+      {"another account's report it may only read", common + "Anna.txt", root, users, 0644, true,
+       "Cannot create file \"" + common + "Anna.txt\". " + denied, root, users},
+      {"another account's report its group may write", common + "Shared.txt", root, users, 0664, true, "written",
+       other.uid, users},
+      {"our own report of a group we are not in", dir_ + "Ours.txt", root, kLabGroup, 0660, false, "written", root,
+       kLabGroup},
+      {"another account's report we may write", others + "Ben.txt", other.uid, kLabGroup, 0640, false, "written",
+       other.uid, kLabGroup},
+      {"the other account's own report of its second group", others + "Group.txt", other.uid, users, 0660, true,
+       "written", other.uid, users},
+      {"the other account's own report of a group it is not in", others + "Lab.txt", other.uid, kLabGroup, 0660, true,
+       "Cannot create file \"" + others + "Lab.txt\". Its group (1500) cannot be kept: " +
+           std::strerror(EPERM) + "; the file was left as it was.",
+       other.uid, kLabGroup},
+      // A group with no more rights than anyone has loses nothing by the change.
+      {"the other account's own report of a group it is not in that reads as anyone", others + "Open.txt", other.uid,
+       kLabGroup, 0644, true, "written", other.uid, other.gid},
+  };
+  for (const Case& c : cases) {
+    std::ofstream(c.file) << "before";
+    ASSERT_EQ(0, ::chown(c.file.c_str(), c.uid, c.gid));
+    ASSERT_EQ(0, ::chmod(c.file.c_str(), c.mode));
+    std::string outcome;
+    const auto save = [&c]() -> std::string {
+      try {
+        WriteFileAtomic(c.file, "after");
+        return "written";
+      } catch (const EFCreateError& e) {
+        return e.Message();
+      }
+    };
+    if (c.asOther) {
+      int channel[2];
+      ASSERT_EQ(0, ::pipe(channel));
+      const int rc = otheraccount::Run(other, [&] {
+        const std::string said = save();
+        return ::write(channel[1], said.data(), said.size()) == static_cast<ssize_t>(said.size()) ? 0 : 1;
+      });
+      ::close(channel[1]);
+      char buffer[512];
+      ssize_t n = 0;
+      while ((n = ::read(channel[0], buffer, sizeof buffer)) > 0) outcome.append(buffer, static_cast<std::size_t>(n));
+      ::close(channel[0]);
+      ASSERT_EQ(rc, 0) << c.what;
+    } else {
+      outcome = save();
+    }
+    EXPECT_EQ(outcome, c.outcome) << c.what;
+    struct stat st {};
+    ASSERT_EQ(0, ::stat(c.file.c_str(), &st)) << c.what;
+    EXPECT_EQ(Read(c.file.substr(dir_.size())), c.outcome == "written" ? "after" : "before") << c.what;
+    EXPECT_EQ(st.st_uid, c.uidAfter) << c.what;
+    EXPECT_EQ(st.st_gid, c.gidAfter) << c.what;
+    EXPECT_EQ(st.st_mode & 07777, c.mode) << std::oct << c.what;
+  }
+  for (const auto& e : std::filesystem::recursive_directory_iterator(dir_))
+    EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
 }
 
 // The group gets the owner's rights on what is made in a folder shared with it (set-group-id

@@ -1,9 +1,14 @@
 #include "Streams.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <string>
+#include <utility>
 
 #include "Exceptions.h"
 #include "FileUtils.h"
@@ -85,6 +90,36 @@ TEST_F(StreamsTest, OpenAndCreateFailuresNameTheFile) {
   TMemoryStream m;
   m.LoadFromFile(locked);
   EXPECT_EQ("keep", m.Bytes());
+}
+
+// A FIFO at the name (or at the end of a link of ours) is no file to write or read: every mode
+// refuses it at once and names it, and nothing is written into it. (The test holds the FIFO open
+// itself, so that an open that waited for a writer would not wait here.)
+TEST_F(StreamsTest, AFifoAtTheNameIsRefusedInEveryMode) {
+  const std::string fifo = dir_ + "Plot.log";
+  ASSERT_EQ(0, ::mkfifo(fifo.c_str(), 0666));
+  ASSERT_EQ(0, ::symlink(fifo.c_str(), (dir_ + "link.log").c_str()));
+  const int held = ::open(fifo.c_str(), O_RDWR | O_NONBLOCK);
+  ASSERT_GE(held, 0);
+  const std::pair<const char*, unsigned> modes[] = {
+      {"fmCreate", fmCreate}, {"fmOpenRead", fmOpenRead}, {"fmOpenWrite", fmOpenWrite}, {"fmOpenReadWrite", fmOpenReadWrite}};
+  for (const auto& [name, mode] : modes)
+    for (const auto& [file, why] :
+         {std::pair{fifo, std::string("It is not a regular file.")},
+          std::pair{dir_ + "link.log", "It leads to \"" + fifo + "\", which is not a regular file."}}) {
+      const std::string verb = mode == fmCreate ? "create" : "open";
+      try {
+        TFileStream stream(file, mode);
+        if (mode != fmOpenRead) stream.Write("x", 1);
+        ADD_FAILURE() << name << " opened " << file;
+      } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), "Cannot " + verb + " file \"" + file + "\". " + why) << name;
+      }
+    }
+  char byte = 0;
+  EXPECT_EQ(-1, ::read(held, &byte, 1));  // nothing was written into it
+  ::close(held);
+  EXPECT_TRUE(std::filesystem::is_fifo(fifo));
 }
 
 TEST_F(StreamsTest, CopyFromWholeSourceOrCount) {

@@ -1,14 +1,19 @@
 // Device semantics of the QPainter canvas, checked pixel by pixel on a bitmap.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QImage>
 #include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "Bitmap.h"
 #include "Canvas.h"
 #include "Exceptions.h"
+#include "OtherAccount.h"
 #include "UiTestEnvironment.h"
-#include <unistd.h>
 
 namespace {
 
@@ -219,6 +224,49 @@ TEST_F(CanvasPixels, BitmapSurvivesABmpRoundTrip) {
   EXPECT_EQ(back.Width(), 40);
   EXPECT_EQ(back.Height(), 30);
   EXPECT_EQ(back.Canvas().Pixels(3, 4), RGB(10, 20, 30));
+}
+
+// In a folder other operators may write, one of them links the name a bitmap was once written
+// under before it took its own (the file's name with ".tmp" added) to a file of ours, and puts a
+// FIFO at the name of a bitmap we open: the save writes neither through the link nor anything but
+// its own file, and the load refuses the FIFO at once, naming it.
+TEST_F(CanvasPixels, ABitmapIsNeitherSavedThroughAPlantedLinkNorLoadedFromAFifo) {
+  otheraccount::Account other;
+  std::string why;
+  if (!otheraccount::Available(other, why)) GTEST_SKIP() << why;
+  char pattern[] = "/tmp/sarnix_ui_shared_XXXXXX";
+  ASSERT_NE(nullptr, ::mkdtemp(pattern));
+  const std::string dir = std::string(pattern) + "/";
+  struct Cleanup {
+    std::string dir;
+    ~Cleanup() { std::filesystem::remove_all(dir); }
+  } cleanup{dir};
+  ASSERT_EQ(0, ::chmod(dir.c_str(), 0755));
+  const std::string common = dir + "common/", victim = dir + "thesis.txt";
+  ASSERT_TRUE(otheraccount::MakeSharedFolder(common));
+  std::ofstream(victim) << "mine";
+  const std::string plot = common + "Plot.bmp", fifo = common + "Other.bmp";
+  ASSERT_EQ(0, otheraccount::Run(other, [&] {
+              return ::symlink(victim.c_str(), (plot + ".tmp").c_str()) == 0 && ::mkfifo(fifo.c_str(), 0666) == 0 ? 0 : 1;
+            }));
+  c.SetPixel(3, 4, RGB(10, 20, 30));
+  bmp.SaveToFile(plot);
+  std::ifstream in(victim);
+  const std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_TRUE(kept == "mine") << "the save wrote through the link into " << victim;
+  TBitmap back;
+  back.LoadFromFile(plot);
+  EXPECT_EQ(back.Canvas().Pixels(3, 4), RGB(10, 20, 30));
+  // Held open here as well, so that a load that opened the FIFO would not wait for a writer.
+  const int held = ::open(fifo.c_str(), O_RDWR | O_NONBLOCK);
+  ASSERT_GE(held, 0);
+  try {
+    back.LoadFromFile(fifo);
+    ADD_FAILURE() << "loaded from the FIFO";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), "Cannot open file \"" + fifo + "\". It is not a regular file.");
+  }
+  ::close(held);
 }
 
 TEST_F(CanvasPixels, LoadingAMissingOrBrokenFileRaises) {

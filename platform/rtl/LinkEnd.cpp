@@ -1,0 +1,102 @@
+#include "LinkEnd.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "Exceptions.h"
+#include "FileUtils.h"
+
+namespace {
+
+// As many links as the system follows in one path.
+constexpr int kMostLinksToEnd = 40;
+
+[[noreturn]] void RefuseEnd(const std::string& fileName, const std::string& why, int code, int& error) {
+  error = code;
+  throw EFCreateError("Cannot create file \"" + fileName + "\". " + why);
+}
+
+[[noreturn]] void FailEnd(const std::string& fileName, int code, int& error) {
+  RefuseEnd(fileName, std::strerror(code), code, error);
+}
+
+// A door on `folder`; a refusal names `fileName` and gives the door's reason.
+std::unique_ptr<TFolderDoor> OpenEndDoor(const std::string& fileName, const std::string& folder, int& error) {
+  try {
+    return std::make_unique<TFolderDoor>(folder);
+  } catch (const EFOpenError& e) {
+    // The door leaves the cause in errno; a refused link is told as one, with no system error.
+    const int code = errno;
+    RefuseEnd(fileName, e.Message(), code == EPERM ? 0 : code, error);
+  }
+}
+
+// The text of the link `linkFd` (opened O_PATH | O_NOFOLLOW) holds; false with errno set.
+bool ReadLinkText(int linkFd, std::string& text) {
+  std::string buffer(256, '\0');
+  for (;;) {
+    const ssize_t n = ::readlinkat(linkFd, "", buffer.data(), buffer.size());
+    if (n < 0) return false;
+    if (static_cast<std::size_t>(n) < buffer.size()) {
+      text.assign(buffer.data(), static_cast<std::size_t>(n));
+      return true;
+    }
+    buffer.resize(buffer.size() * 2);
+  }
+}
+
+struct LinkFd {
+  int fd;
+  ~LinkFd() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+}  // namespace
+
+TLinkEnd TLinkEnd::Find(const std::string& fileName, int& error) {
+  error = 0;
+  TLinkEnd end;
+  end.Name = ExtractFileName(fileName);
+  end.Door = OpenEndDoor(fileName, ExtractFilePath(fileName), error);
+  for (int links = 0;; ++links) {
+    if (end.Name.empty() || end.Name == "." || end.Name == "..") {
+      // A name ending in '/' or a folder's own entries: what is there is a folder.
+      end.Exists = ::fstatat(end.Door->Fd(), end.Name.empty() ? "." : end.Name.c_str(), &end.St, 0) == 0;
+      if (!end.Exists) FailEnd(fileName, errno, error);
+      return end;
+    }
+    const LinkFd link{::openat(end.Door->Fd(), end.Name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC)};
+    if (link.fd < 0) {
+      if (errno != ENOENT) FailEnd(fileName, errno, error);
+      end.Exists = false;
+      return end;
+    }
+    struct stat st {};
+    if (::fstat(link.fd, &st) != 0) FailEnd(fileName, errno, error);
+    if (!S_ISLNK(st.st_mode)) {
+      end.Exists = true;
+      end.St = st;
+      return end;
+    }
+    const std::string linkPath = end.Path();
+    // In a folder others may write, whoever planted a link there would choose which of our files
+    // we write: only the user's own links and root's are followed.
+    if (st.st_uid != ::geteuid() && st.st_uid != 0 && end.Door->OthersMayWrite())
+      RefuseEnd(fileName,
+             (linkPath == fileName ? std::string("It") : "\"" + linkPath + "\"") +
+                 " is a link made by another account; it was not followed.",
+             0, error);
+    std::string text;
+    if (!ReadLinkText(link.fd, text)) FailEnd(fileName, errno, error);
+    if (links >= kMostLinksToEnd || text.empty()) FailEnd(fileName, text.empty() ? ENOENT : ELOOP, error);
+    const std::size_t slash = text.find_last_of('/');
+    end.Name = slash == std::string::npos ? text : text.substr(slash + 1);
+    if (slash == std::string::npos) continue;  // a name in the same folder
+    const std::string folder = text.substr(0, slash + 1);
+    end.Door = OpenEndDoor(fileName, folder[0] == '/' ? folder : end.Door->Folder() + folder, error);
+  }
+}
