@@ -183,7 +183,11 @@ void MainFormLifecycle::WriteChangedSettings() {
     if (written_ && settings == *written_) return;
     WriteSettings(settings);
     written_ = settings;
+    unsavedCause_.clear();
   } catch (const std::exception& e) {
+    // Every input tries again: the failure is logged once while its cause stays the same.
+    if (e.what() == unsavedCause_) return;
+    unsavedCause_ = e.what();
     parts_.view.AppendLog(std::string("The settings were not saved: ") + e.what());
   }
 }
