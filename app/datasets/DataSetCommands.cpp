@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -522,26 +524,30 @@ void TDataSetCommands::SaveLog() {
   }
   // A new file under a name nobody can tell beforehand, never one a link planted there leads to.
   std::string temp;
+  // The first failure's cause (a full disk, the file-size limit, ...) is what the message names.
+  int error = 0;
+  const auto failed = [&error](bool failure) {
+    if (failure && error == 0) error = errno != 0 ? errno : EIO;
+    return failure;
+  };
   const int fd = CreateUniqueFile(ExtractFilePath(target) + "." + ExtractFileName(target) + ".tmp", "", temp);
-  bool ok = fd >= 0;
-  if (ok) {
+  if (!failed(fd < 0)) {
     std::size_t done = 0;
-    while (ok && done < text.size()) {
+    while (error == 0 && done < text.size()) {
       const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-      ok = n > 0;
-      if (ok) done += static_cast<std::size_t>(n);
+      if (!failed(n <= 0)) done += static_cast<std::size_t>(n);
     }
     // Read-only before it takes the log's name: the file itself, never what a name leads to.
-    ok = ok && ::fchmod(fd, 0444) == 0;
-    ok = (::close(fd) == 0) && ok;
+    if (error == 0) failed(::fchmod(fd, 0444) != 0);
+    failed(::close(fd) != 0);
   }
-  if (ok) {
+  if (error == 0) {
     fs::rename(temp, target, ec);
-    ok = !ec;
+    if (ec) error = ec.value();
   }
-  if (!ok) {
-    if (!temp.empty()) fs::remove(temp, ec);
-    MessageDlg("The log could not be saved to " + file + ".", mtError, {mbOK});
+  if (error != 0) {
+    if (fd >= 0) fs::remove(temp, ec);
+    MessageDlg("The log could not be saved to " + file + ": " + std::strerror(error) + ".", mtError, {mbOK});
     return;
   }
 }

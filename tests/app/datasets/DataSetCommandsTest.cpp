@@ -10,12 +10,16 @@
 
 #include <chrono>
 #include <map>
+#include <optional>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "AppTestSupport.h"
 #include "DataSetFixture.h"
 #include "AnalysisSetup.h"
 #include "Exceptions.h"
+#include "FileSizeLimit.h"
 #include "Units.h"
 #include "datasets/ExchangeFiles.h"
 #include "RunStore.h"
@@ -597,6 +601,39 @@ TEST_F(DataSetCommandsTest, SaveLogWritesAReadOnlyLogAndOverwritesOneOnConfirmat
   dialogs.AnswerFiles({});
   commands->SaveLog();
   EXPECT_EQ(dialogs.LastQuestion().fileDialog.FileName, "AB_15_3");
+}
+
+// A log that cannot be written is not saved: the message names the file and the cause, and no
+// part of it is left behind.
+TEST_F(DataSetCommandsTest, SaveLogThatCannotBeWrittenNamesTheCause) {
+  view.log = std::vector<std::string>(400, std::string(99, 'x'));  // 40 kB
+  const std::string atTheLimit = DocumentsFolder + "limit.LOG";
+  const std::string aFolder = DocumentsFolder + "folder.LOG";
+  fs::create_directory(aFolder);
+  const struct {
+    std::string file;
+    bool limited;  // at a file-size limit of 8 kB
+    std::string said;
+  } cases[] = {
+      {atTheLimit, true, "The log could not be saved to " + atTheLimit + ": File too large."},
+      {aFolder, false, "The log could not be saved to " + aFolder + ": Is a directory."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    {
+      std::optional<testsupport::FileSizeLimit> limit;
+      if (c.limited) limit.emplace(8192);
+      dialogs.AnswerFiles({c.file});
+      commands->SaveLog();
+    }
+    ASSERT_FALSE(dialogs.Messages().empty());
+    EXPECT_EQ(dialogs.Messages().back(), c.said);
+  }
+  EXPECT_FALSE(fs::exists(atTheLimit));
+  EXPECT_TRUE(fs::is_directory(aFolder));
+  std::vector<std::string> left;
+  for (const auto& entry : fs::directory_iterator(DocumentsFolder)) left.push_back(entry.path().filename().string());
+  EXPECT_EQ(left, std::vector<std::string>{"folder.LOG"});
 }
 
 TEST_F(DataSetCommandsTest, DetailsShowTheCurrentOrTheSelectedComparisonDataSet) {
