@@ -10,8 +10,15 @@ class TDbConnection;
 
 // SQLite's message for a failure with result code rc, led by its cause when the database could
 // not be written: "The disk is full: ", "The database is locked by another program: " or "The
-// disk could not be written: ", with the database file named.
+// disk could not be written: " (with the system's cause, see WithSystemCause), with the
+// database file named.
 std::string SqliteFailureText(sqlite3* db, int rc);
+
+// `message` with SQLite's "disk I/O error" replaced by the system's words for the cause, as the
+// other writers say it ("File too large", "No space left on device", ...): the error number the
+// connection `db` kept, else "File too large" when `file` or its journal stands at the process's
+// file-size limit (a write refused there may leave no error number). Unchanged otherwise.
+std::string WithSystemCause(sqlite3* db, const std::string& file, const std::string& message);
 
 // True for the message of a write that failed for want of space, a lock or the device (also
 // after a data set's name was put in front of it): the data it carried is still wanted and is
