@@ -8,6 +8,7 @@
 #include "DataModule.h"
 #include "DataModuleSetup.h"
 #include "DatasetHelpers.h"
+#include "DbFailure.h"
 #include "Dialogs.h"
 #include "FileSync.h"
 #include "FileUtils.h"
@@ -194,7 +195,8 @@ void MainFormLifecycle::WriteChangedSettings() {
 
 void MainFormLifecycle::ApplicationEventsException(const std::exception& e) {
   Screen->SetCursor(crDefault);
-  const std::string message = e.what();
+  // A data set's failure is told without the data set's name, which the operator never saw.
+  const std::string message = OperatorText(e);
   // Without analysis errors the message stands alone (no empty line, no line ending in ": ").
   if (AnalysisErrorText.empty()) {
     MessageDlg(message, mtError, {mbOK});

@@ -59,6 +59,11 @@ std::string SqliteFailureText(sqlite3* db, int rc) {
   return std::string(cause) + msg + (file.empty() ? std::string() : " (" + file + ")");
 }
 
+std::string OperatorText(const std::exception& e) {
+  if (const auto* failure = dynamic_cast<const EDataSetError*>(&e)) return failure->Cause();
+  return e.what();
+}
+
 bool IsStorageFailure(const std::string& message) {
   for (const char* cause : {kDiskFull, kLocked, kNotWritten})
     if (message.find(cause) != std::string::npos) return true;

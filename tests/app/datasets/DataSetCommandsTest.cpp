@@ -213,6 +213,13 @@ TEST_F(DataSetCommandsTest, ARawDataFileThatCannotBeWrittenLeavesTheDataSetUnsav
   EXPECT_TRUE(fs::is_directory(fs::path(file) / "keep"));
   EXPECT_EQ(dialogs.LastQuestion().type, mtError);
   EXPECT_EQ(view.log.back().rfind("The Raw Data could not be saved: ", 0), 0u);
+  // Said in the operator's words, without the program's name for the raw-data query.
+  EXPECT_EQ(dialogs.Messages().back().rfind("The Raw Data could not be saved.\rCannot save the recordset to '" + file +
+                                                "': ",
+                                            0),
+            0u)
+      << dialogs.Messages().back();
+  EXPECT_EQ(dialogs.Messages().back().find("Qry_"), std::string::npos) << dialogs.Messages().back();
   EXPECT_EQ(progress.busy, 0);
   // No leftovers of the attempt.
   for (const auto& e : fs::directory_iterator(root))
@@ -634,6 +641,49 @@ TEST_F(DataSetCommandsTest, SaveLogThatCannotBeWrittenNamesTheCause) {
   std::vector<std::string> left;
   for (const auto& entry : fs::directory_iterator(DocumentsFolder)) left.push_back(entry.path().filename().string());
   EXPECT_EQ(left, std::vector<std::string>{"folder.LOG"});
+}
+
+// Delete while another program holds the database: the data set stays, with its raw data and as
+// the current one, and the message says that nothing was changed and why; once the lock is gone
+// the same Delete removes it.
+TEST_F(DataSetCommandsTest, ADeleteUnderALockSaysTheDataSetWasNotDeleted) {
+  const int id = NewRunDataSet({}, 3);
+  const std::string raw = SharedFolder + "Flour_B1_1.RAW";
+  module->Qry_RawData.SaveToFile(raw);
+  module->SX_Connect.BusyTimeoutMs = 50;
+  const std::string database = module->SX_Connect.FileName();
+  const auto rowsOf = [&](const char* table) {
+    TDbConnection c(database);
+    c.Open();
+    TSqlStatement count(c.Handle(), std::string("SELECT COUNT(*) FROM \"") + table + "\" WHERE SampleID = ?");
+    count.Bind(1, Variant(id));
+    count.Step();
+    return count.Column(0).AsInteger();
+  };
+  const long long stressRows = rowsOf("Stress Data");
+  {
+    TDbConnection other(database);
+    other.Open();
+    other.ExecuteRaw("BEGIN EXCLUSIVE");
+    dialogs.AnswerMessage(mrYesToAll);
+    dialogs.AnswerMessage(mrOk);
+    commands->Delete();
+    ASSERT_FALSE(dialogs.Messages().empty());
+    EXPECT_EQ(dialogs.Messages().back(),
+              "The data set was not deleted; nothing was changed.\rThe database is locked by another program: "
+              "database is locked (" +
+                  database + ")");
+    other.RollbackTrans();
+  }
+  EXPECT_EQ(SlotSampleIDs[0], id);
+  EXPECT_TRUE(fs::exists(raw));
+  EXPECT_EQ(rowsOf("Sample Information"), 1);
+  EXPECT_EQ(rowsOf("Stress Data"), stressRows);
+  dialogs.AnswerMessage(mrYesToAll);
+  commands->Delete();
+  EXPECT_EQ(SlotSampleIDs[0], 0);
+  EXPECT_FALSE(fs::exists(raw));
+  EXPECT_EQ(rowsOf("Sample Information"), 0);
 }
 
 TEST_F(DataSetCommandsTest, DetailsShowTheCurrentOrTheSelectedComparisonDataSet) {
