@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "DataSetXlsExport.h"
 #include "DataModule.h"
 #include "DatasetHelpers.h"
+#include "DbFailure.h"
 #include "Dialogs.h"
 #include "Exceptions.h"
 #include "ExchangeFiles.h"
@@ -167,7 +170,7 @@ void TDataSetCommands::LoadRawData(int sampleID, const std::string& file) {
     m_.ReopenQuiet(raw, {0});
     progress_.HideProgress();
     // The refusal names the file and, for a damaged cell, its row and column.
-    MessageDlg(std::string(kCorruptRawData) + "\r" + e.Message(), mtError, {mbOK});
+    MessageDlg(std::string(kCorruptRawData) + "\r" + OperatorText(e), mtError, {mbOK});
     return;
   }
   // Names of different data sets can give one file name ("A/B" and "AB"): rows of another
@@ -332,8 +335,8 @@ bool TDataSetCommands::SaveRawData(const std::string& file) {
     // Written to a temporary file that replaces the old one only when complete.
     m_.Qry_RawData.SaveToFile(file);
   } catch (const Exception& e) {
-    view_.AppendLog("The Raw Data could not be saved: " + e.Message());
-    MessageDlg("The Raw Data could not be saved.\r" + e.Message(), mtError, {mbOK});
+    view_.AppendLog("The Raw Data could not be saved: " + OperatorText(e));
+    MessageDlg("The Raw Data could not be saved.\r" + OperatorText(e), mtError, {mbOK});
     return false;
   }
   return true;
@@ -362,8 +365,8 @@ bool TDataSetCommands::Save() {
       if (StoreWaitingResults) StoreWaitingResults();
     } catch (const EDatabaseError& e) {
       // Nothing is reported saved that is not on disk; the rows stay in memory for another try.
-      view_.AppendLog("The data could not be saved: " + e.Message());
-      MessageDlg("The data could not be saved.\r" + e.Message(), mtError, {mbOK});
+      view_.AppendLog("The data could not be saved: " + OperatorText(e));
+      MessageDlg("The data could not be saved.\r" + OperatorText(e), mtError, {mbOK});
       return false;
     }
     if (!rawFile.empty() && !SaveRawData(rawFile)) return false;
@@ -380,12 +383,24 @@ void TDataSetCommands::Delete() {
   if (LocateSample(sampleID)) {
     const std::string file = RawDataFileOf(sampleID);
     TDataSet& t = m_.Tbl_SampInfo;
+    // True when the data set is gone; a refused delete (a lock, a full disk) changes nothing and
+    // says so.
     const auto deleteRow = [&] {
-      if (m_.Qry_CurrData.Active() && m_.Qry_CurrData.UpdatesPending()) m_.Qry_CurrData.CancelBatch(arAll);
       if (LocateSample(sampleID)) {
-        t.Delete();
-        if (t.LockType == ltBatchOptimistic) t.UpdateBatch(arAll);
+        try {
+          t.Delete();
+          if (t.LockType == ltBatchOptimistic) t.UpdateBatch(arAll);
+        } catch (const EDatabaseError& e) {
+          if (t.Active() && t.UpdatesPending()) t.CancelBatch(arAll);
+          const std::string said = "The data set was not deleted; nothing was changed.\r" + OperatorText(e);
+          view_.AppendLog(said);
+          MessageDlg(said, mtError, {mbOK});
+          return false;
+        }
       }
+      // Stress rows still waiting for the database went with their data set.
+      if (m_.Qry_CurrData.Active() && m_.Qry_CurrData.UpdatesPending()) m_.Qry_CurrData.CancelBatch(arAll);
+      return true;
     };
     // What an unfinished Save left of the raw data goes with the data set; what an unfinished
     // Save of another data set of the same names left stays.
@@ -410,7 +425,7 @@ void TDataSetCommands::Delete() {
           "Click \"Yes To All\" to delete both the Raw and Stress Data.",
           mtConfirmation, {mbYes, mbCancel, mbYesToAll});
       if (answer != mrYes && answer != mrYesToAll) return;
-      if (answer == mrYesToAll) deleteRow();
+      if (answer == mrYesToAll && !deleteRow()) return;
       BusyCursor busy(progress_);
       std::error_code ec;
       fs::remove(file, ec);
@@ -420,7 +435,7 @@ void TDataSetCommands::Delete() {
       if (MessageDlg("Are you sure you want to permanently delete this data file?", mtConfirmation, mbOKCancel) !=
           mrOk)
         return;
-      deleteRow();
+      if (!deleteRow()) return;
       removeUnfinished();
     }
   }
@@ -532,23 +547,27 @@ void TDataSetCommands::SaveLog() {
   }
   // A new file under a name nobody can tell beforehand, never one a link planted there leads to.
   std::string temp;
+  // The first failure's cause (a full disk, the file-size limit, ...) is what the message names.
+  int error = 0;
+  const auto failed = [&error](bool failure) {
+    if (failure && error == 0) error = errno != 0 ? errno : EIO;
+    return failure;
+  };
   const int fd = end.Door->CreateUnique("." + end.Name + ".tmp", "", temp);
-  bool ok = fd >= 0;
-  if (ok) {
+  if (!failed(fd < 0)) {
     std::size_t done = 0;
-    while (ok && done < text.size()) {
+    while (error == 0 && done < text.size()) {
       const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-      ok = n > 0;
-      if (ok) done += static_cast<std::size_t>(n);
+      if (!failed(n <= 0)) done += static_cast<std::size_t>(n);
     }
     // Read-only before it takes the log's name: the file itself, never what a name leads to.
-    ok = ok && ::fchmod(fd, 0444) == 0;
-    ok = (::close(fd) == 0) && ok;
+    if (error == 0) failed(::fchmod(fd, 0444) != 0);
+    failed(::close(fd) != 0);
   }
-  if (ok) ok = end.Door->Rename(temp, end.Name);
-  if (!ok) {
+  if (error == 0 && !end.Door->Rename(temp, end.Name)) error = errno != 0 ? errno : EIO;
+  if (error != 0) {
     if (fd >= 0) end.Door->Remove(temp);
-    MessageDlg("The log could not be saved to " + file + ".", mtError, {mbOK});
+    MessageDlg("The log could not be saved to " + file + ": " + std::strerror(error) + ".", mtError, {mbOK});
     return;
   }
   end.Door->Sync();

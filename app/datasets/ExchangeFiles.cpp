@@ -14,6 +14,7 @@
 #include "Accessories.h"
 #include "DataModule.h"
 #include "DatasetHelpers.h"
+#include "DbFailure.h"
 #include "Dialogs.h"
 #include "Exceptions.h"
 #include "FloatFormat.h"
@@ -239,7 +240,12 @@ void WriteExchangeFile(TData_Module& module, int sampleID, const std::string& fi
   // A file without rows would carry no data set: nothing is written.
   if (q.IsEmpty())
     throw EDatabaseError("\"" + fileName + "\" is not written: the data set holds no stress data.");
-  q.SaveToFile(fileName);
+  try {
+    q.SaveToFile(fileName);
+  } catch (const EDatabaseError& e) {
+    // Said to the operator as it is: without the query's name.
+    throw EDatabaseError(OperatorText(e));
+  }
 }
 
 bool ImportExternalFile(TData_Module& module, TDataSet& target, int& sampleID, const std::string& fileName) {

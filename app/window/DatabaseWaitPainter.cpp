@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QThread>
 #include <QWidget>
 
 namespace {
@@ -12,7 +13,9 @@ constexpr int kRepaintEveryMs = 250;
 
 std::function<void(int waitedMs)> DatabaseWaitPainter() {
   return [lastRound = -1](int waitedMs) mutable {
-    if (!QCoreApplication::instance()) return;
+    // Widgets are touched on the window's thread only: a wait on another thread paints nothing.
+    const QCoreApplication* application = QCoreApplication::instance();
+    if (!application || QThread::currentThread() != application->thread()) return;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
     // A new wait starts at 0: its first repaint comes after the first quarter second.
     if (waitedMs < kRepaintEveryMs) {

@@ -8,6 +8,7 @@
 #include "DataModule.h"
 #include "DataModuleSetup.h"
 #include "DatasetHelpers.h"
+#include "DbFailure.h"
 #include "Dialogs.h"
 #include "FileSync.h"
 #include "FileUtils.h"
@@ -183,14 +184,19 @@ void MainFormLifecycle::WriteChangedSettings() {
     if (written_ && settings == *written_) return;
     WriteSettings(settings);
     written_ = settings;
+    unsavedCause_.clear();
   } catch (const std::exception& e) {
+    // Every input tries again: the failure is logged once while its cause stays the same.
+    if (e.what() == unsavedCause_) return;
+    unsavedCause_ = e.what();
     parts_.view.AppendLog(std::string("The settings were not saved: ") + e.what());
   }
 }
 
 void MainFormLifecycle::ApplicationEventsException(const std::exception& e) {
   Screen->SetCursor(crDefault);
-  const std::string message = e.what();
+  // A data set's failure is told without the data set's name, which the operator never saw.
+  const std::string message = OperatorText(e);
   // Without analysis errors the message stands alone (no empty line, no line ending in ": ").
   if (AnalysisErrorText.empty()) {
     MessageDlg(message, mtError, {mbOK});

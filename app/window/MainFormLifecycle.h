@@ -71,7 +71,7 @@ public:
   bool FormClose(TData_Module& dataModule);
   // The settings the window holds written at once when they differ from those read at creation
   // or written last, so that a program that does not live to close keeps what the user chose.
-  // A failure is logged.
+  // A failure is logged once, and again when its cause changes or after a write succeeded.
   void WriteChangedSettings();
   // The application-wide handler: an error dialog with the message and AnalysisErrorText on a
   // second line, the log line "message: AnalysisErrorText" (the message alone when there are no
@@ -88,6 +88,7 @@ private:
   void SeedSettingsFolder();
 
   std::optional<INIinfoRec> written_;  // read at creation or written last
+  std::string unsavedCause_;           // the failure of the last write of changed settings, logged
 
   MainFormParts parts_;
   bool firstShow_ = false;

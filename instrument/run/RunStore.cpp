@@ -414,8 +414,9 @@ void DbStressDataStore::ShowBusy() {
   // After the test's end its step text says what waits.
   if (!OnBusy || !clock_ || busySinceMs_ < 0 || ended_) return;
   const std::int64_t waited = clock_->MonotonicMs() - busySinceMs_;
-  OnBusy("The database is busy (locked by another program) for " + std::to_string(waited / 1000) + " s: " +
-         WaitingWhat() + " kept in memory and written when it is free.");
+  // Short enough to stand on the status line beside the step and the time at 1024 px.
+  OnBusy("Database locked for " + std::to_string(waited / 1000) + " s: " + WaitingWhat() +
+         " kept and written when it is free.");
 }
 
 std::string DbStressDataStore::WaitingWhat() const {

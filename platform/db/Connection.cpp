@@ -135,7 +135,9 @@ void TDbConnection::ExecuteRaw(const std::string& sql) {
   char* err = nullptr;
   if (const int rc = sqlite3_exec(Handle(), sql.c_str(), nullptr, nullptr, &err); rc != SQLITE_OK) {
     std::string msg = SqliteFailureText(db_, sqlite3_extended_errcode(db_));
-    if (err && msg.find(err) == std::string::npos) msg = err;
+    // The statement's own text when it is not the connection's (which the failure text holds,
+    // its "disk I/O error" given the system's cause).
+    if (err && msg.find(err) == std::string::npos && std::string(err) != sqlite3_errmsg(db_)) msg = err;
     sqlite3_free(err);
     throw EDatabaseError(msg);
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <strings.h>
 
+#include "DbFailure.h"
 #include "Exceptions.h"
 #include "ThreadCheck.h"
 
@@ -10,9 +11,7 @@ TDataSet::TDataSet(std::string name) : Name(std::move(name)) {}
 
 TDataSet::~TDataSet() = default;
 
-void TDataSet::Error(const std::string& message) const {
-  throw EDatabaseError(Name.empty() ? message : Name + ": " + message);
-}
+void TDataSet::Error(const std::string& message) const { throw EDataSetError(Name, message); }
 
 // ---------------------------------------------------------------- fields
 

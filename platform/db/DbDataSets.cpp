@@ -399,7 +399,7 @@ void TDbTable::FetchRows(TRecordStore& store) {
 void TDbCommand::RefreshParameters() { Parameters.Rebuild(ParseParamNames(CommandText)); }
 
 int TDbCommand::Execute() {
-  if (!Connection || !Connection->Connected()) throw EDatabaseError(Name + ": Connection is not open");
+  if (!Connection || !Connection->Connected()) throw EDataSetError(Name, "Connection is not open");
   std::vector<Variant> values;
   if (ParamCheck) {
     RefreshParameters();

@@ -1,9 +1,13 @@
 #include "DbFailure.h"
 
 #include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 
 #include "Connection.h"
 #include "Exceptions.h"
@@ -16,18 +20,48 @@ constexpr const char* kNotWritten = "The disk could not be written: ";
 
 }  // namespace
 
+std::string WithSystemCause(sqlite3* db, const std::string& file, const std::string& message) {
+  const std::string generic = "disk I/O error";
+  const auto at = message.find(generic);
+  if (at == std::string::npos) return message;
+  std::string cause;
+  if (const int error = db ? sqlite3_system_errno(db) : 0; error != 0) cause = std::strerror(error);
+  // At the limit the write may fail with no error number: the file or its journal standing
+  // within a page run of the limit names the cause.
+  struct rlimit limit {};
+  if (cause.empty() && !file.empty() && ::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+    for (const char* part : {"", "-wal", "-journal"}) {
+      struct stat st {};
+      if (::stat((file + part).c_str(), &st) == 0 && static_cast<rlim_t>(st.st_size) + 65536 >= limit.rlim_cur) {
+        cause = std::strerror(EFBIG);
+        break;
+      }
+    }
+  if (cause.empty()) return message;
+  return message.substr(0, at) + cause + message.substr(at + generic.size());
+}
+
 std::string SqliteFailureText(sqlite3* db, int rc) {
   std::string msg = db ? sqlite3_errmsg(db) : "out of memory";
   const char* cause = nullptr;
+  const char* name = db ? sqlite3_db_filename(db, "main") : nullptr;
+  const std::string file = name ? name : "";
   switch (rc & 0xff) {
     case SQLITE_FULL: cause = kDiskFull; break;
     case SQLITE_BUSY:
     case SQLITE_LOCKED: cause = kLocked; break;
-    case SQLITE_IOERR: cause = kNotWritten; break;
+    case SQLITE_IOERR:
+      cause = kNotWritten;
+      msg = WithSystemCause(db, file, msg);
+      break;
     default: return msg;
   }
-  const char* file = db ? sqlite3_db_filename(db, "main") : nullptr;
-  return std::string(cause) + msg + (file && *file ? std::string(" (") + file + ")" : std::string());
+  return std::string(cause) + msg + (file.empty() ? std::string() : " (" + file + ")");
+}
+
+std::string OperatorText(const std::exception& e) {
+  if (const auto* failure = dynamic_cast<const EDataSetError*>(&e)) return failure->Cause();
+  return e.what();
 }
 
 bool IsStorageFailure(const std::string& message) {

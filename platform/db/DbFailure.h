@@ -2,16 +2,42 @@
 // Failures of writes to the database: their cause in the user's words, how to tell a write that
 // failed for want of space, a lock or the device from a row refused for its content, and how a
 // connection is brought back to a known state after a failed commit or rollback.
+#include <exception>
 #include <functional>
 #include <string>
+
+#include "Exceptions.h"
 
 struct sqlite3;
 class TDbConnection;
 
+// A failure a data set raised: its message leads with the data set's name, for the log; the
+// cause alone is what the operator is told, who knows nothing of the program's data sets.
+class EDataSetError : public EDatabaseError {
+public:
+  EDataSetError(const std::string& dataSet, const std::string& cause)
+      : EDatabaseError(dataSet.empty() ? cause : dataSet + ": " + cause), cause_(cause) {}
+  const std::string& Cause() const noexcept { return cause_; }
+
+private:
+  std::string cause_;
+};
+
+// The text of a failure for a message to the operator: a data set's failure without the data
+// set's name, any other one as it is.
+std::string OperatorText(const std::exception& e);
+
 // SQLite's message for a failure with result code rc, led by its cause when the database could
 // not be written: "The disk is full: ", "The database is locked by another program: " or "The
-// disk could not be written: ", with the database file named.
+// disk could not be written: " (with the system's cause, see WithSystemCause), with the
+// database file named.
 std::string SqliteFailureText(sqlite3* db, int rc);
+
+// `message` with SQLite's "disk I/O error" replaced by the system's words for the cause, as the
+// other writers say it ("File too large", "No space left on device", ...): the error number the
+// connection `db` kept, else "File too large" when `file` or its journal stands at the process's
+// file-size limit (a write refused there may leave no error number). Unchanged otherwise.
+std::string WithSystemCause(sqlite3* db, const std::string& file, const std::string& message);
 
 // True for the message of a write that failed for want of space, a lock or the device (also
 // after a data set's name was put in front of it): the data it carried is still wanted and is

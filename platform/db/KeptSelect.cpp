@@ -4,6 +4,7 @@
 #include <strings.h>
 
 #include "Connection.h"
+#include "DbFailure.h"
 #include "Exceptions.h"
 #include "RecordStore.h"
 #include "SqlStatement.h"
@@ -53,7 +54,7 @@ int TKeptSelect::Open(const std::vector<Variant>& params, int maxRows) {
     }
   } catch (const EDatabaseError& e) {
     rows_ = 0;
-    throw EDatabaseError(name_ + ": " + e.Message());
+    throw EDataSetError(name_, e.Message());
   }
   return rows_;
 }

@@ -18,6 +18,7 @@
 #include <stdexcept>
 
 #include "DataSet.h"
+#include "DbFailure.h"
 #include "Exceptions.h"
 #include "FileUtils.h"
 #include "FolderDoor.h"
@@ -134,23 +135,6 @@ void CheckObjects(sqlite3* db) {
 constexpr std::int64_t kMinRowBytes = 4;
 constexpr int kMaxColumns = 2000;
 constexpr int kMaxCellBytes = 16 * 1024 * 1024;
-// A write the system refused gives SQLite's "disk I/O error" and, at the file-size limit, no
-// error number; the file standing at the limit names that cause, as the other writers say it.
-std::string WithSystemCause(sqlite3* db, const std::string& file, const std::string& message) {
-  const std::string generic = "disk I/O error";
-  const auto at = message.find(generic);
-  if (at == std::string::npos) return message;
-  std::string cause;
-  if (const int error = db ? sqlite3_system_errno(db) : 0; error != 0) cause = std::strerror(error);
-  struct rlimit limit {};
-  struct stat st {};
-  if (cause.empty() && ::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
-      ::stat(file.c_str(), &st) == 0 && static_cast<rlim_t>(st.st_size) + 65536 >= limit.rlim_cur)
-    cause = std::strerror(EFBIG);
-  if (cause.empty()) return message;
-  return message.substr(0, at) + cause + message.substr(at + generic.size());
-}
-
 // Rows the store grows by while a file is read.
 constexpr std::uint32_t kLoadBlockRows = 4096;
 

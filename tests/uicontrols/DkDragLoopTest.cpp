@@ -605,7 +605,6 @@ TEST(DkFloatingWindow, PaintsARaisedBorderACaptionAndACloseButton) {
     for (int y = 6; y < 17; ++y)
       if (image.pixel(x, y) == ToQColor(clCaptionText).rgb()) ++textPixels;
   EXPECT_GT(textPixels, 10);
-  image.save("/tmp/u35b/floating.png");
 }
 
 TEST(DkFloatingWindow, AFormThatGoesLeavesItsFloatingWindowsIntact) {

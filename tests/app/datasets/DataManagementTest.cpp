@@ -242,6 +242,24 @@ TEST_F(DataManagementTest, TheWindowHearsOfArchiveAndRestoreAlsoAfterAFailure) {
   EXPECT_EQ(told[1], (std::vector<int>{a}));
 }
 
+// An exchange file that cannot be written is named with its cause in the operator's words: the
+// program's name for the query that wrote it is not.
+TEST_F(DataManagementTest, AnExchangeFileThatCannotBeWrittenIsToldWithoutTheQuerysName) {
+  const int a = AddDataSet({"Flour", "B.1", "1"});
+  fs::create_directories(root / "out" / "Flour_B1_1.ADTG" / "keep");  // a folder where the file goes
+  list->Choose({a});
+  dialogs.AnswerFiles({File("out/{destination folder}")});
+  dialogs.AnswerMessage(mrOk);
+  ops->ExportDataSets(2);
+  EXPECT_EQ(progress.shown.back(), "Export Incomplete");
+  ASSERT_FALSE(dialogs.Messages().empty());
+  const std::string said = dialogs.Messages().back();
+  const std::string file = (root / "out" / "Flour_B1_1.ADTG").string();
+  EXPECT_EQ(said.rfind("Not every data set was exported.\rCannot save the recordset to '" + file + "': ", 0), 0u)
+      << said;
+  EXPECT_EQ(said.find("Qry_"), std::string::npos) << said;
+}
+
 // Three data sets exported as exchange files, then imported again: the duplicate questions are
 // answered renumber, overwrite and cancel.
 TEST_F(DataManagementTest, ExportAndImportSeveralExchangeFiles) {

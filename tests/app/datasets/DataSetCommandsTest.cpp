@@ -10,12 +10,16 @@
 
 #include <chrono>
 #include <map>
+#include <optional>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "AppTestSupport.h"
 #include "DataSetFixture.h"
 #include "AnalysisSetup.h"
 #include "Exceptions.h"
+#include "FileSizeLimit.h"
 #include "Units.h"
 #include "datasets/ExchangeFiles.h"
 #include "RunStore.h"
@@ -209,6 +213,13 @@ TEST_F(DataSetCommandsTest, ARawDataFileThatCannotBeWrittenLeavesTheDataSetUnsav
   EXPECT_TRUE(fs::is_directory(fs::path(file) / "keep"));
   EXPECT_EQ(dialogs.LastQuestion().type, mtError);
   EXPECT_EQ(view.log.back().rfind("The Raw Data could not be saved: ", 0), 0u);
+  // Said in the operator's words, without the program's name for the raw-data query.
+  EXPECT_EQ(dialogs.Messages().back().rfind("The Raw Data could not be saved.\rCannot save the recordset to '" + file +
+                                                "': ",
+                                            0),
+            0u)
+      << dialogs.Messages().back();
+  EXPECT_EQ(dialogs.Messages().back().find("Qry_"), std::string::npos) << dialogs.Messages().back();
   EXPECT_EQ(progress.busy, 0);
   // No leftovers of the attempt.
   for (const auto& e : fs::directory_iterator(root))
@@ -597,6 +608,82 @@ TEST_F(DataSetCommandsTest, SaveLogWritesAReadOnlyLogAndOverwritesOneOnConfirmat
   dialogs.AnswerFiles({});
   commands->SaveLog();
   EXPECT_EQ(dialogs.LastQuestion().fileDialog.FileName, "AB_15_3");
+}
+
+// A log that cannot be written is not saved: the message names the file and the cause, and no
+// part of it is left behind.
+TEST_F(DataSetCommandsTest, SaveLogThatCannotBeWrittenNamesTheCause) {
+  view.log = std::vector<std::string>(400, std::string(99, 'x'));  // 40 kB
+  const std::string atTheLimit = DocumentsFolder + "limit.LOG";
+  const std::string aFolder = DocumentsFolder + "folder.LOG";
+  fs::create_directory(aFolder);
+  const struct {
+    std::string file;
+    bool limited;  // at a file-size limit of 8 kB
+    std::string said;
+  } cases[] = {
+      {atTheLimit, true, "The log could not be saved to " + atTheLimit + ": File too large."},
+      {aFolder, false, "The log could not be saved to " + aFolder + ": Is a directory."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    {
+      std::optional<testsupport::FileSizeLimit> limit;
+      if (c.limited) limit.emplace(8192);
+      dialogs.AnswerFiles({c.file});
+      commands->SaveLog();
+    }
+    ASSERT_FALSE(dialogs.Messages().empty());
+    EXPECT_EQ(dialogs.Messages().back(), c.said);
+  }
+  EXPECT_FALSE(fs::exists(atTheLimit));
+  EXPECT_TRUE(fs::is_directory(aFolder));
+  std::vector<std::string> left;
+  for (const auto& entry : fs::directory_iterator(DocumentsFolder)) left.push_back(entry.path().filename().string());
+  EXPECT_EQ(left, std::vector<std::string>{"folder.LOG"});
+}
+
+// Delete while another program holds the database: the data set stays, with its raw data and as
+// the current one, and the message says that nothing was changed and why; once the lock is gone
+// the same Delete removes it.
+TEST_F(DataSetCommandsTest, ADeleteUnderALockSaysTheDataSetWasNotDeleted) {
+  const int id = NewRunDataSet({}, 3);
+  const std::string raw = SharedFolder + "Flour_B1_1.RAW";
+  module->Qry_RawData.SaveToFile(raw);
+  module->SX_Connect.BusyTimeoutMs = 50;
+  const std::string database = module->SX_Connect.FileName();
+  const auto rowsOf = [&](const char* table) {
+    TDbConnection c(database);
+    c.Open();
+    TSqlStatement count(c.Handle(), std::string("SELECT COUNT(*) FROM \"") + table + "\" WHERE SampleID = ?");
+    count.Bind(1, Variant(id));
+    count.Step();
+    return count.Column(0).AsInteger();
+  };
+  const long long stressRows = rowsOf("Stress Data");
+  {
+    TDbConnection other(database);
+    other.Open();
+    other.ExecuteRaw("BEGIN EXCLUSIVE");
+    dialogs.AnswerMessage(mrYesToAll);
+    dialogs.AnswerMessage(mrOk);
+    commands->Delete();
+    ASSERT_FALSE(dialogs.Messages().empty());
+    EXPECT_EQ(dialogs.Messages().back(),
+              "The data set was not deleted; nothing was changed.\rThe database is locked by another program: "
+              "database is locked (" +
+                  database + ")");
+    other.RollbackTrans();
+  }
+  EXPECT_EQ(SlotSampleIDs[0], id);
+  EXPECT_TRUE(fs::exists(raw));
+  EXPECT_EQ(rowsOf("Sample Information"), 1);
+  EXPECT_EQ(rowsOf("Stress Data"), stressRows);
+  dialogs.AnswerMessage(mrYesToAll);
+  commands->Delete();
+  EXPECT_EQ(SlotSampleIDs[0], 0);
+  EXPECT_FALSE(fs::exists(raw));
+  EXPECT_EQ(rowsOf("Sample Information"), 0);
 }
 
 TEST_F(DataSetCommandsTest, DetailsShowTheCurrentOrTheSelectedComparisonDataSet) {

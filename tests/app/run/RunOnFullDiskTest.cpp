@@ -18,6 +18,7 @@
 #include "datasets/DataSetCommands.h"
 #include "datasets/DataSetWiring.h"
 #include "FailingVfs.h"
+#include "FileSizeLimit.h"
 #include "InstrumentSide.h"
 #include "window/MainForm.h"
 #include "widgets/MainFormWidgets.h"
@@ -234,6 +235,35 @@ TEST_F(RunOnFullDiskTest, TheIdentityEditsTakeWhatTheirColumnsHold) {
     combo->setEditText(QString::fromStdString(c.typed));
     EXPECT_EQ(combo->currentText().size(), c.kept) << c.combo;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// At the process's file-size limit (its signal ignored) a run's write fails as on a full disk:
+// the run ends with the cause in the system's words ("File too large", not SQLite's "disk I/O
+// error"), the rows collected stay in memory, and Save writes every one once the limit is gone.
+TEST_F(RunOnFullDiskTest, ARunAtTheFileSizeLimitSaysFileTooLargeAndKeepsItsRows) {
+  Mark();
+  StartRun("L1");
+  const int sampleID = SlotSampleIDs[0];
+  ASSERT_GT(sampleID, 0);
+  bus.Advance(3600 * 1000, [this] { return RowsShown() >= 2 || form->Instrument()->Run().Idle(); });
+  ASSERT_FALSE(form->Instrument()->Run().Idle());
+  {
+    testsupport::FileSizeLimit limit(1024);
+    ASSERT_TRUE(RunToEnd());
+  }
+  const int collected = RowsShown();
+  EXPECT_TRUE(Said("The disk could not be written: File too large")) << RunStatus();
+  EXPECT_FALSE(Said("disk I/O error"));
+  EXPECT_TRUE(Said("kept in memory"));
+  EXPECT_LT(RowsOnDisk(sampleID), collected);
+  Mark();
+  EXPECT_TRUE(Save(false));
+  EXPECT_TRUE(Said("Data Saved"));
+  EXPECT_EQ(RowsOnDisk(sampleID), collected);
 }
 
 }  // namespace

@@ -194,7 +194,7 @@ TEST_F(RunUnderLockTest, ALockDuringARunLosesNoStepResult) {
       OtherProgramsLock lock(module->SX_Connect.FileName());
       const std::int64_t until = bus.clock.MonotonicMs() + seconds * 1000LL;
       bus.Advance(seconds * 1000LL, [&] {
-        if (RunStatus().find("The database is busy") != std::string::npos) busyText = RunStatus();
+        if (RunStatus().find("Database locked for ") != std::string::npos) busyText = RunStatus();
         return Idle() || bus.clock.MonotonicMs() >= until;
       });
       shownAtRelease = RowsShown();
@@ -228,8 +228,8 @@ TEST_F(RunUnderLockTest, ALockDuringARunLosesNoStepResult) {
     }
     // The third step result came during the lock: the window said the database was busy.
     EXPECT_GT(shownAtRelease, 2);
-    EXPECT_NE(busyText.find("The database is busy (locked by another program) for "), std::string::npos) << busyText;
-    EXPECT_NE(busyText.find("kept in memory and written when it is free"), std::string::npos) << busyText;
+    EXPECT_NE(busyText.find("Database locked for "), std::string::npos) << busyText;
+    EXPECT_NE(busyText.find(" kept and written when it is free."), std::string::npos) << busyText;
     std::cout << "[lock mid-run " << seconds << " s] shown at release " << shownAtRelease << ", stored at release "
               << storedAtRelease << "; at the end: shown " << shown << ", stored " << stored << ", kept "
               << (shown - stored) << "; after Save stored " << RowsOnDisk(id) << " (clean run " << clean
@@ -444,7 +444,7 @@ TEST_F(RunUnderLockTest, TheEndSaysWhatIsNotStoredYet) {
     EXPECT_NE(RunStatus().find("TEST COMPLETE: 1 step result is not stored yet (the database is locked)"),
               std::string::npos)
         << RunStatus();
-    EXPECT_EQ(RunStatus().find("The database is busy"), std::string::npos) << RunStatus();
+    EXPECT_EQ(RunStatus().find("Database locked for "), std::string::npos) << RunStatus();
     EXPECT_TRUE(SaidSinceMark().empty()) << testing::PrintToString(SaidSinceMark());
     bus.Advance(5000);
     EXPECT_NE(RunStatus().find("not stored yet"), std::string::npos) << RunStatus();
@@ -755,6 +755,32 @@ TEST_F(RunUnderLockTest, SaveUnderALockNeverReportsWhatItDidNotWrite) {
   EXPECT_TRUE(DataSaved);
   EXPECT_EQ(RowsOnDisk(id), shown);
   EXPECT_TRUE(std::filesystem::exists(DbRunDataStore::RawDataFile("Limestone", "S1", "1")));
+}
+
+}  // namespace
+
+namespace {
+
+// The status line while the database is locked during a run, with the data set, the step and
+// the time beside the lock's text, stands whole in a window 1024 px wide: nothing is cut.
+TEST_F(RunUnderLockTest, TheBusyStatusFitsTheStatusLineAt1024Pixels) {
+  form->resize(1024, 768);
+  QApplication::processEvents();
+  StartRun("W1");
+  bus.Advance(3600 * 1000, [&] { return RowsShown() >= 2 || Idle(); });
+  ASSERT_FALSE(Idle());
+  OtherProgramsLock lock(module->SX_Connect.FileName());
+  const auto busy = [&] { return RunStatus().find("step result is kept") != std::string::npos; };
+  bus.Advance(600 * 1000, [&] { return busy() || Idle(); });
+  bus.Advance(12 * 1000, [&] { return Idle(); });
+  QApplication::processEvents();
+  const std::string shown = RunStatus();
+  ASSERT_TRUE(busy()) << shown;
+  EXPECT_NE(shown.find(" 12 s"), std::string::npos) << shown;
+  const auto* bar = form->Widgets().As<QStatusBar>("running_stat");
+  // The status bar draws its message from 6 px to 12 px before its right edge.
+  EXPECT_LE(bar->fontMetrics().horizontalAdvance(QString::fromStdString(shown)), bar->width() - 18)
+      << "\"" << shown << "\" in a status bar " << bar->width() << " px wide";
 }
 
 }  // namespace

@@ -9,7 +9,11 @@
 #include <QTableView>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "AppTestSupport.h"
 #include "Clock.h"
@@ -231,6 +235,41 @@ TEST_F(SettingsBindingTest, ASettingsFileThatCannotBeWrittenIsLoggedAndTheCloseG
   form->close();
   EXPECT_TRUE(form->Closed());
   EXPECT_NE(Log().find("The settings were not saved"), std::string::npos);
+}
+
+// While the settings file cannot be written every input tries again: the failure is logged
+// once, again when its cause changes, and again when it fails after a write that succeeded.
+TEST_F(SettingsBindingTest, ASettingsFileThatCannotBeWrittenIsLoggedOncePerCause) {
+  Start();
+  const auto logged = [&] {
+    std::vector<std::string> lines;
+    std::istringstream log(Log());
+    for (std::string line; std::getline(log, line);)
+      if (line.find("The settings were not saved") != std::string::npos) lines.push_back(line);
+    return lines;
+  };
+  QCheckBox* box = W<QCheckBox>(kAdvancedOptionBoxes[2]);
+  const auto inputs = [&](int n) {
+    for (int i = 0; i < n; ++i) box->click();
+  };
+  const std::string file = SettingsFile();
+  std::filesystem::remove(file);
+  std::filesystem::create_directory(file);  // a folder where the file should be
+  inputs(5);
+  ASSERT_EQ(logged().size(), 1u) << Log();
+  std::filesystem::remove(file);
+  std::filesystem::create_symlink("no-such-folder/Sarnix.INI", file);  // a link to a folder that is not there
+  inputs(5);
+  ASSERT_EQ(logged().size(), 2u) << Log();
+  EXPECT_NE(logged()[0], logged()[1]);
+  std::filesystem::remove(file);
+  inputs(1);  // written
+  EXPECT_TRUE(std::filesystem::is_regular_file(file));
+  std::filesystem::remove(file);
+  std::filesystem::create_symlink("no-such-folder/Sarnix.INI", file);
+  inputs(4);
+  ASSERT_EQ(logged().size(), 3u) << Log();
+  EXPECT_EQ(logged()[2], logged()[1]);
 }
 
 TEST_F(SettingsBindingTest, APlacementStoreThatCannotBeWrittenStillLeavesTheSettingsFile) {

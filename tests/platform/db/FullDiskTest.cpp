@@ -4,12 +4,16 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <string>
 
 #include "DbDataSets.h"
 #include "DbFailure.h"
 #include "DbTestSupport.h"
 #include "Exceptions.h"
 #include "FailingVfs.h"
+#include "FileSizeLimit.h"
 
 namespace {
 
@@ -74,6 +78,36 @@ TEST_F(FullDiskTest, RowsReportedWrittenAreTheRowsOnDiskAtEveryLevelOfFreeSpace)
     EXPECT_FALSE(q.UpdatesPending());
     EXPECT_EQ(RowsOnDisk(), 17);
   }
+}
+
+// At the process's file-size limit (its signal ignored) a run's write fails as on a full disk,
+// with the system's words for the cause, as the exports say it, not SQLite's "disk I/O error";
+// the rows stay pending and are written once the limit is gone.
+TEST_F(FullDiskTest, AWriteAtTheFileSizeLimitSaysFileTooLarge) {
+  Prepare();
+  std::uintmax_t largest = 0;
+  for (const char* suffix : {"", "-wal"}) largest = std::max(largest, std::filesystem::file_size(file + suffix));
+  std::string failure;
+  int reported = 3;
+  {
+    testsupport::FileSizeLimit limit(largest + 8192);
+    for (int step = 4; step <= 40 && failure.empty(); ++step) {
+      q.AppendRecord({1, step, step * 1.0, step * 0.5});
+      try {
+        q.UpdateBatch();
+        ++reported;
+      } catch (const EDatabaseError& e) {
+        failure = e.Message();
+      }
+    }
+  }
+  ASSERT_FALSE(failure.empty()) << "no write reached the limit";
+  EXPECT_EQ(failure, "The disk could not be written: File too large (" + file + ")");
+  EXPECT_TRUE(IsStorageFailure(failure));
+  EXPECT_TRUE(q.UpdatesPending());
+  EXPECT_EQ(RowsOnDisk(), reported);
+  q.UpdateBatch();
+  EXPECT_EQ(RowsOnDisk(), reported + 1);
 }
 
 TEST_F(FullDiskTest, AFailedCommitOfATransactionRollsItBackAndLaterWritesCommit) {

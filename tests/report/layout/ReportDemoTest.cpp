@@ -10,10 +10,10 @@
 #include <optional>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "pdf/PdfTestSupport.h"
+#include "PrivateTempFolder.h"
 #include "ReportDemo.h"
 #include "UiTestEnvironment.h"
 #include "XlsReadBack.h"
@@ -29,6 +29,16 @@ std::vector<std::string> Events(const std::string& output) {
     if (!line.empty() && line[0] != ' ' && line[0] != '+' && line[0] != '-') events.push_back(line);
   return events;
 }
+
+// A folder of the test's own for what the demo writes, removed with its files at the end.
+struct OwnFolder {
+  const std::filesystem::path path = testsupport::MakePrivateTempFolder("sx-report-demo");
+  ~OwnFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+  }
+  std::string File(const std::string& name) const { return (path / name).string(); }
+};
 
 std::size_t Count(const std::string& output, const std::string& line) {
   std::size_t n = 0;
@@ -59,7 +69,8 @@ TEST(ReportDemo, AChainOfTwoReportsPrintsAsOneJob) {
 }
 
 TEST(ReportDemo, WritesThePagesOnTheReportsPaper) {
-  const std::string dir = "/tmp/report-demo-test-" + std::to_string(getpid());
+  const OwnFolder folder;
+  const std::string dir = folder.File("pages");
   std::ostringstream out, err;
   ASSERT_EQ(RunReportDemo({"--pages", dir}, out, err), 0) << err.str();
   EXPECT_EQ(out.str(), "2 pages\n");
@@ -67,12 +78,12 @@ TEST(ReportDemo, WritesThePagesOnTheReportsPaper) {
     QImage image(QString::fromStdString(dir + "/page-" + std::to_string(page) + ".png"));
     EXPECT_EQ(image.size(), QSize(559, 794)) << page;  // 148 x 210 mm at 96 dpi
   }
-  std::filesystem::remove_all(dir);
   EXPECT_EQ(RunReportDemo({"--nonsense"}, out, err), 2);
 }
 
 TEST(ReportDemo, ExportsTheReportToASpreadsheetFile) {
-  const std::string path = "/tmp/report-demo-test-" + std::to_string(getpid()) + ".xls";
+  const OwnFolder folder;
+  const std::string path = folder.File("report.xls");
   std::ostringstream out, err;
   ASSERT_EQ(RunReportDemo({"--xls", path}, out, err), 0) << err.str();
   std::ifstream in(path, std::ios::binary);
@@ -95,7 +106,8 @@ TEST(ReportDemo, ExportsTheReportToASpreadsheetFile) {
 }
 
 TEST(ReportDemo, ExportsTheReportToAPdfFile) {
-  const std::string path = "/tmp/report-demo-test-" + std::to_string(getpid()) + ".pdf";
+  const OwnFolder folder;
+  const std::string path = folder.File("report.pdf");
   std::ostringstream out, err;
   ASSERT_EQ(RunReportDemo({"--pdf", path}, out, err), 0) << err.str();
   std::ifstream in(path, std::ios::binary);
@@ -130,7 +142,8 @@ TEST(ReportDemo, ExportsTheReportToAPdfFile) {
 // The run shown in the standard preview window, written as a picture once the run has ended:
 // the tool bar above, the thumbnails on the left, the first page as a white sheet.
 TEST(ReportDemo, ShotOfThePreviewWindowAfterTheRun) {
-  const std::string path = "/tmp/report-demo-test-" + std::to_string(getpid()) + "-shot.png";
+  const OwnFolder folder;
+  const std::string path = folder.File("report-shot.png");
   std::ostringstream out, err;
   ASSERT_EQ(RunReportDemo({"--shot", path}, out, err), 0) << err.str();
   EXPECT_EQ(out.str(), "2 pages\n");

@@ -382,7 +382,7 @@ TEST(RbPageList, AFailedSaveKeepsTheEarlierFile) {
   larger.list.WriteFileHeader();
   ASSERT_GT(larger.list.PageStream()->Size(), static_cast<std::int64_t>(old.size()) + 4096);
   try {
-    reporttest::FileSizeLimit limit(old.size() + 1024);
+    testsupport::FileSizeLimit limit(old.size() + 1024);
     larger.list.SaveReportFile(name);
     ADD_FAILURE() << "the save did not fail";
   } catch (const EWriteError& e) {

@@ -121,7 +121,6 @@ TEST(RbPreview, APageIsDrawnFramedWithAShadow) {
       {198, 1, green, "beside the sheet"},  {150, 200, white, "sheet"},              {10, 10, qRgb(255, 0, 0), "page"},
   };
   for (const Probe& p : probes) EXPECT_EQ(image.pixel(p.x, p.y), p.colour) << p.what;
-  image.save("/tmp/rbpreview-page.png");
 
   // Without a page nothing is drawn unless framed.
   QImage empty(50, 50, QImage::Format_RGB32);
@@ -147,7 +146,6 @@ TEST(RbPreview, RenderedOffscreen) {
   preview.SetPreviewPrinter(&printer);
   preview.ZoomToFit();
   const QImage shot = preview.grab().toImage();
-  shot.save("/tmp/rbpreview-control.png");
   const QPoint at = preview.Image()->mapTo(&preview, QPoint(0, 0));
   EXPECT_EQ(shot.pixel(at.x(), at.y()), qRgb(0, 0, 0));  // the frame's corner
   preview.SetPreviewPrinter(nullptr);

@@ -28,7 +28,7 @@ std::string Bytes(const std::string& file) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-using reporttest::FileSizeLimit;
+using testsupport::FileSizeLimit;
 
 void ExportLines(const std::string& file, int lines) {
   TRbXLSFilter filter(file);

@@ -5,7 +5,7 @@
 
 #include <csignal>
 
-namespace reporttest {
+namespace testsupport {
 
 class FileSizeLimit {
 public:
@@ -28,4 +28,4 @@ private:
   void (*previousHandler_)(int) = nullptr;
 };
 
-}  // namespace reporttest
+}  // namespace testsupport
