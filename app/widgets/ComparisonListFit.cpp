@@ -7,7 +7,7 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <utility>
+#include <vector>
 
 #include "PlotAxis.h"
 #include "PlotComponent.h"

@@ -275,11 +275,13 @@ TEST_F(ResultTablesFitTest, TheComparisonFlowFunctionPlotShowsItsWholeAxisTitleA
     EXPECT_NE(axis->Title().find("(kPa)"), std::string::npos) << axis->Title();
     const int title =
         QFontMetrics(ToQFont(axis->TitleFont()->Value())).horizontalAdvance(QString::fromStdString(axis->Title()));
-    // The list takes its rows after the plot's paint (grab lays the axes out as a paint does).
+    // The list takes its rows after the plot's paint (grab lays the axes out as a paint does),
+    // and the page is laid out again after that.
     const int eight = 8 * rowHeight;
     WaitFor([&] {
       (void)plot->grab();
-      return axis->ScaleLength() >= title && (c.height < 800 || list->viewport()->height() >= eight);
+      return axis->ScaleLength() >= title && (c.height < 800 || list->viewport()->height() >= eight) &&
+             list->mapTo(form.get(), QPoint(0, list->height())).y() <= form->height();
     }, 3000);
     EXPECT_GE(plot->height(), 300);
     EXPECT_GE(axis->ScaleLength(), title) << "the axis is " << axis->ScaleLength() << " px long, its title " << title;
