@@ -9,6 +9,12 @@ function(sarnix_add_subdirs)
   endforeach()
 endfunction()
 
+# What every test, and every program the build runs, runs with under AddressSanitizer:
+# LeakSanitizer on, so that a leak fails the test (or the build step) like any other fault;
+# tests/lsan.supp names the few leaks inside system libraries.
+set(SARNIX_ASAN_OPTIONS "ASAN_OPTIONS=detect_leaks=1"
+    "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
+
 # The test programs' own sources (not the libraries they test) are compiled with -Og: a test
 # source is long straight-line checks, and -O2 spent more than half of its compile time
 # optimising them (measured on the largest test source: 24 s at -O2, 10 s at -Og).
@@ -29,7 +35,7 @@ function(sarnix_test name)
     SARNIX_BINARY_DIR="${PROJECT_BINARY_DIR}")
   # SARNIX_COMMON_DATA_DIR: a machine with the package installed keeps its operators' shared
   # database in /var/lib/sarnix; the tests must never write into it.
-  set(env "QT_QPA_PLATFORM=offscreen;QT_FATAL_WARNINGS=0;ASAN_OPTIONS=detect_leaks=0;SARNIX_COMMON_DATA_DIR=/nonexistent/sarnix-tests")
+  set(env "QT_QPA_PLATFORM=offscreen;QT_FATAL_WARNINGS=0;${SARNIX_ASAN_OPTIONS};SARNIX_COMMON_DATA_DIR=/nonexistent/sarnix-tests")
   if(NOT T_SHARDS OR T_SHARDS LESS 2)
     add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 900)

@@ -2,7 +2,8 @@
 # Installs the Debian 12 packages the build, the tests and the program need, when missing.
 set -euo pipefail
 packages=(
-  build-essential cmake ninja-build ccache pkg-config
+  build-essential cmake ninja-build ccache pkg-config universal-ctags
+  clang libclang-rt-14-dev
   qt6-base-dev libgl-dev libftdi1-dev libsqlite3-dev libjpeg62-turbo-dev libjpeg-turbo-progs zlib1g-dev
   libsodium-dev
   libharfbuzz-dev libfontconfig-dev

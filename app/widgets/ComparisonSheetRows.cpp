@@ -7,11 +7,18 @@
 
 #include <initializer_list>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "Comparison.h"
+#include "ComparisonListFit.h"
 #include "MainFormWidgets.h"
+#include "PlotComponent.h"
 
 namespace {
+
+// The fewest slots the list shows where the graphs above it need its room.
+constexpr int kLeastComparisonListRows = 3;
 
 // Lays the panel's controls out anew: `rows` lists, row by row, the controls of each row; a
 // row of one control that stretches (the list) takes the panel's width.
@@ -56,9 +63,14 @@ void CompactComparisonSheet(MainFormWidgets& widgets) {
       probe->setFlags(probe->flags() | Qt::ItemIsUserCheckable);
       probe->setCheckState(Qt::Unchecked);
     }
-    const int height = list->sizeHintForRow(0) * kLastComparisonSlot + 2 * list->frameWidth() + 2;
+    const int row = list->sizeHintForRow(0);
     delete probe;
     list->setMaximumHeight(QWIDGETSIZE_MAX);
-    list->setFixedHeight(height);
+    // Where the window is too short for the graphs' axis titles, the list gives them rows.
+    std::vector<TxXYPlot*> plots;
+    for (const char* name : {"ZuriComp_Plot", "FrictComp_Plot", "DensComp_Plot"})
+      if (auto* plot = widgets.As<TxXYPlot>(name)) plots.push_back(plot);
+    new TComparisonListFit(list, std::move(plots), row, 2 * list->frameWidth() + 2, kLastComparisonSlot,
+                           kLeastComparisonListRows);
   }
 }

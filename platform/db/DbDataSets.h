@@ -120,8 +120,6 @@ private:
   };
   std::vector<KeptType> keptTypes_;
   TFieldType KeptFieldType(const std::string& declared, int& size);
-  const TRecordStore* targetFor_ = nullptr;
-  std::uint64_t targetStamp_ = 0;
   int savepointDepth_ = 0;
   friend class TDbQuery;
   friend class TDbTable;

@@ -1,9 +1,12 @@
 #include "WindowSystem.h"
 
+#include <QString>
 #include <QtGlobal>
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <utility>
 
 namespace {
 

@@ -12,7 +12,7 @@ constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 // Section indices are read up to this many digits: any index a file may use has fewer.
 constexpr int kMostIndexDigits = 9;
 
-bool Blank(char c) { return static_cast<unsigned char>(c) <= ' '; }
+bool BlankChar(char c) { return static_cast<unsigned char>(c) <= ' '; }
 
 }  // namespace
 
@@ -62,8 +62,8 @@ TxPlotConfigSections::LineClass TxPlotConfigSections::Classify(std::size_t begin
   const std::size_t equals = line.find('=');
   if (equals == std::string_view::npos) return LineClass::Skip;
   std::size_t b = 0, e = equals;
-  while (b < e && Blank(line[b])) ++b;
-  while (e > b && Blank(line[e - 1])) --e;
+  while (b < e && BlankChar(line[b])) ++b;
+  while (e > b && BlankChar(line[e - 1])) --e;
   if (b == e) return LineClass::Skip;
   const std::string_view name = line.substr(b, e - b);
 
@@ -127,8 +127,8 @@ bool TxPlotConfigSections::HeadLine(int which, std::string& line, std::string& v
   line.assign(text_, begin, LineEnd(begin) - begin);
   const std::size_t equals = line.find('=');
   std::size_t b = equals + 1, e = line.size();
-  while (b < e && Blank(line[b])) ++b;
-  while (e > b && Blank(line[e - 1])) --e;
+  while (b < e && BlankChar(line[b])) ++b;
+  while (e > b && BlankChar(line[e - 1])) --e;
   value.assign(line, b, e - b);
   return true;
 }

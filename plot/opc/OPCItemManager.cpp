@@ -11,7 +11,7 @@
 
 namespace {
 
-bool Blank(const std::string& s) {
+bool BlankText(const std::string& s) {
   for (const char c : s)
     if (static_cast<unsigned char>(c) > ' ') return false;
   return true;
@@ -109,7 +109,7 @@ void TxOPCItem::Connect() {
   if (OpcLibraryMissing() || Suppressed()) return;
   if (autoError_) UpdateError();
   if (signalHandle_ != 0) Disconnect();
-  if (Blank(propertyName_) || (Blank(groupName_) && Blank(serverName_)) || Blank(itemName_)) return;
+  if (BlankText(propertyName_) || (BlankText(groupName_) && BlankText(serverName_)) || BlankText(itemName_)) return;
   if (Active()) Disconnect();
   const std::uint16_t requestedType = propertyKind_ == tkString ? 8 : 0;
   signalHandle_ =

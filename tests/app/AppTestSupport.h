@@ -1,10 +1,15 @@
 #pragma once
-// Shared pieces of the app tests: a temporary folder, a machine store file and a scripted
-// password dialog.
+// Shared pieces of the app tests: a temporary folder, a machine store file, a scripted
+// password dialog and a wait on the event loop.
 #include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -81,5 +86,13 @@ private:
   std::size_t next_ = 0;
   std::string typed_;
 };
+
+// Runs the event loop until done() holds or ms milliseconds have passed; returns done().
+inline bool WaitFor(const std::function<bool()>& done, int ms = 20000) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!done() && timer.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  return done();
+}
 
 }  // namespace apptest

@@ -25,7 +25,6 @@ unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_RUNTIME_DIR
 common=$root/common
 database="$common/VTQ/Sarnix Vuzi Pro/Sarnix.MDB"
 export SARNIX_COMMON_DATA_DIR=$common SARNIX_MACHINE_REGISTRY=$root/machine.reg
-export ASAN_OPTIONS=detect_leaks=0
 
 # The common folder as the package leaves it, of a group nobody is not in ("users").
 mkdir -p "$common" "$root/admin" "$root/ben"

@@ -36,7 +36,7 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 unset XDG_RUNTIME_DIR SARNIX_COMPORTS
-export TMPDIR=$tmp HOME=$root/admin ASAN_OPTIONS=detect_leaks=0
+export TMPDIR=$tmp HOME=$root/admin
 mkdir -p "$HOME"
 outsider=(setpriv --reuid=nobody --regid=nogroup --clear-groups --)
 com=233

@@ -128,7 +128,7 @@ protected:
 };
 
 // A repeatable sequence in 0..1.
-struct Noise {
+struct RepeatableNoise {
   unsigned seed;
   double Next() {
     seed = seed * 1103515245u + 12345u;
@@ -138,7 +138,7 @@ struct Noise {
 
 TEST_F(TraceClipping, AZoomedLogAxisGetsItsSegmentsWhereTheyAreDrawn) {
   plot.DisableAllTracking();
-  Noise noise{92};
+  RepeatableNoise noise{92};
   std::vector<std::pair<double, double>> points;
   // 1,000 points over 4,096 units, Y from 10 to 100,000: many segments cross the zoomed
   // window's edges, across decades.
@@ -156,7 +156,7 @@ TEST_F(TraceClipping, APointFarOffTheAxesKeepsItsSegmentsDirection) {
   plot.DisableAllTracking();
   // The line from (0, 1e6) to (20, -1000) crosses the visible Y range at x = 19.98.
   const std::vector<std::pair<double, double>> two{{0, 1e6}, {20, -1000}};
-  Noise noise{7};
+  RepeatableNoise noise{7};
   std::vector<std::pair<double, double>> walk;
   for (int i = 0; i <= 400; ++i) {
     const double r = noise.Next();
@@ -180,7 +180,7 @@ TEST_F(TraceClipping, APointFarOffTheAxesKeepsItsSegmentsDirection) {
 
 TEST_F(TraceClipping, ValuesNearTheLargestAnAxisHoldsLoseNoSegment) {
   plot.DisableAllTracking();
-  Noise noise{1300};
+  RepeatableNoise noise{1300};
   std::vector<std::pair<double, double>> points;
   for (int i = 0; i <= 300; ++i) {
     const double r = noise.Next();

@@ -2,13 +2,20 @@
 # Runs tour scenarios on the X11 window system of a display of their own: a fresh Xvfb screen,
 # with a window manager when one is named. Pictures go to SHOTS/<scenario>.
 #
-#   tours-on-display.sh --tour PATH/sarnix-tour --shots DIR [--wm openbox] [--screen 1600x900] SCENARIO...
+#   tours-on-display.sh --tour PATH/sarnix-tour --shots DIR [--wm openbox] [--screen 1600x900]
+#                       [--wm-font 'DejaVu Sans Bold 28'] SCENARIO...
+#
+# The window manager reads its settings from a folder of the run's own, never from the user's:
+# each run starts from the defaults (a user's desktop settings would change the frames, and
+# metacity would write an option it is given into them). --wm-font gives metacity's frames the
+# font of their titles (GTK's font: its frames follow the GTK theme), which sets how tall its
+# title bars are.
 #
 # Exits 77 (skipped) when Xvfb or the window manager is not installed; else 0 when every
 # scenario ran without a failure.
 set -uo pipefail
 
-tour="" shots="" wm="" screen="1600x900"
+tour="" shots="" wm="" screen="1600x900" wm_font=""
 scenarios=()
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -16,11 +23,12 @@ while [ $# -gt 0 ]; do
     --shots) shots="$2"; shift 2 ;;
     --wm) wm="$2"; shift 2 ;;
     --screen) screen="$2"; shift 2 ;;
+    --wm-font) wm_font="$2"; shift 2 ;;
     *) scenarios+=("$1"); shift ;;
   esac
 done
 if [ -z "$tour" ] || [ -z "$shots" ] || [ ${#scenarios[@]} -eq 0 ]; then
-  echo "usage: $0 --tour PATH --shots DIR [--wm NAME] [--screen WxH] SCENARIO..." >&2
+  echo "usage: $0 --tour PATH --shots DIR [--wm NAME] [--screen WxH] [--wm-font FONT] SCENARIO..." >&2
   exit 2
 fi
 if ! command -v Xvfb >/dev/null; then
@@ -34,9 +42,11 @@ fi
 
 # A display number nobody uses; Xvfb tells which one it took.
 pids=()
+settings=$(mktemp -d)
 cleanup() {
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
   wait 2>/dev/null
+  rm -rf "$settings"
 }
 trap cleanup EXIT
 displayfd=$(mktemp)
@@ -54,12 +64,18 @@ if [ -z "$number" ]; then
 fi
 export DISPLAY=":$number"
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
-echo "display $DISPLAY ($screen)${wm:+, window manager $wm}"
+echo "display $DISPLAY ($screen)${wm:+, window manager $wm}${wm_font:+, its font $wm_font}"
 
 if [ -n "$wm" ]; then
   case "$wm" in
-    openbox) "$wm" --sm-disable >/dev/null 2>&1 & ;;
-    metacity) "$wm" --sm-disable --no-composite >/dev/null 2>&1 & ;;
+    openbox) XDG_CONFIG_HOME="$settings" "$wm" --sm-disable >/dev/null 2>&1 & ;;
+    metacity)
+      # Without a compositor, as the frames were always meant to be tried (its frames then have
+      # visible borders and a taller title bar than a composited one's).
+      mkdir -p "$settings/glib-2.0/settings" "$settings/gtk-3.0"
+      [ -n "$wm_font" ] && printf '[Settings]\ngtk-font-name=%s\n' "$wm_font" >"$settings/gtk-3.0/settings.ini"
+      GSETTINGS_BACKEND=keyfile XDG_CONFIG_HOME="$settings" "$wm" --sm-disable --compositor=none >/dev/null 2>&1 &
+      ;;
     *) "$wm" >/dev/null 2>&1 & ;;
   esac
   pids+=($!)

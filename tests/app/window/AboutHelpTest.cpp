@@ -5,12 +5,9 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QCoreApplication>
-#include <QElapsedTimer>
 
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <optional>
 
 #include "window/AboutBox.h"
@@ -244,13 +241,6 @@ private:
   std::string oldPath_;
 };
 
-bool WaitFor(const std::function<bool()>& done, int ms = 20000) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done() && timer.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  return done();
-}
-
 // The opener runs as a process and its exit status is what counts: xdg-open that finds no
 // program for the file ends with 3, one that opened it with 0, a missing one cannot start.
 TEST(DesktopOpenerTest, TheOpenersExitStatusDecides) {
@@ -273,7 +263,7 @@ TEST(DesktopOpenerTest, TheOpenersExitStatusDecides) {
     {
       TDesktopOpener opener;
       opener.Open("/a folder/RZN.pdf", [&](const R& r) { result = r; });
-      ASSERT_TRUE(WaitFor([&] { return result.has_value(); }));
+      ASSERT_TRUE(apptest::WaitFor([&] { return result.has_value(); }));
     }
     EXPECT_EQ(result->kind, c.kind);
     EXPECT_EQ(result->exitStatus, c.exitStatus);
@@ -293,7 +283,7 @@ TEST(DesktopOpenerTest, TheManualWithoutAViewerIsReportedAndItsFolderShown) {
   std::vector<std::string> log;
   THelpCommands help(program.Path(), [&](const std::string& l) { log.push_back(l); });
   help.OpenManual(1);
-  ASSERT_TRUE(WaitFor([&] { return dialogs.Messages().size() == 2; })) << ::testing::PrintToString(dialogs.Messages());
+  ASSERT_TRUE(apptest::WaitFor([&] { return dialogs.Messages().size() == 2; })) << ::testing::PrintToString(dialogs.Messages());
   EXPECT_NE(dialogs.Messages()[0].find(program / kManualFileName), std::string::npos) << dialogs.Messages()[0];
   EXPECT_NE(dialogs.Messages()[0].find("PDF viewer"), std::string::npos) << dialogs.Messages()[0];
   EXPECT_EQ(apptest::ReadText(xdg.Calls()), program / kManualFileName + "\n" + program.Path() + "\n");

@@ -3,8 +3,6 @@
 // program started a second time.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
 
@@ -69,13 +67,6 @@ TEST(InstanceGuardTest, CountNumberAndActionRules) {
   EXPECT_EQ(second.activated, 1);
 }
 
-bool WaitFor(const std::function<bool()>& done, int ms = 20000) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done() && timer.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  return done();
-}
-
 TEST(InstanceGuardTest, TheFirstCopyHoldsTheLockAndIsAskedToComeForward) {
   apptest::TempDir runtime;
   TLocalInstanceRegistry first(runtime.Path());
@@ -86,7 +77,7 @@ TEST(InstanceGuardTest, TheFirstCopyHoldsTheLockAndIsAskedToComeForward) {
     TLocalInstanceRegistry second(runtime.Path());
     EXPECT_EQ(second.Instances().size(), 2u);
     second.ActivateOther();
-    EXPECT_TRUE(WaitFor([&] { return activated == 1; }));
+    EXPECT_TRUE(apptest::WaitFor([&] { return activated == 1; }));
   }
   // The first copy still holds the lock after the second has gone.
   TLocalInstanceRegistry third(runtime.Path());
@@ -115,14 +106,14 @@ TEST(InstanceGuardTest, ASecondProgramEndsAtOnceAndBringsTheFirstForward) {
   program.setWorkingDirectory(QString::fromStdString(home.Path()));
   program.start(SARNIX_PROGRAM, {});
   ASSERT_TRUE(program.waitForStarted(10000));
-  EXPECT_TRUE(WaitFor([&] { return program.state() == QProcess::NotRunning; }));
+  EXPECT_TRUE(apptest::WaitFor([&] { return program.state() == QProcess::NotRunning; }));
   if (program.state() != QProcess::NotRunning) {
     program.kill();
     program.waitForFinished(5000);
   }
   EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(program.exitCode(), 0);
-  EXPECT_TRUE(WaitFor([&] { return activated == 1; }));
+  EXPECT_TRUE(apptest::WaitFor([&] { return activated == 1; }));
   EXPECT_TRUE(std::filesystem::is_empty(home.Path()));
 }
 #endif

@@ -15,6 +15,7 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 
 #include "MainWindowFixture.h"
 #include "DkDock.h"
@@ -245,7 +246,10 @@ TEST_F(ResultTablesFitTest, ANarrowedResultPaneShowsItsTablesScrollBarAndGivesIt
 
 // The Comparison page's flow function graph in the default layout of a 1280 x 800 screen: the
 // plot is tall enough to read and its Y axis is long enough for its whole title, unit included
-// (the list of data sets and the report's bar below the graphs once left it 190 px).
+// (the list of data sets and the report's bar below the graphs once left it 190 px). So too under
+// a window manager's frame, however tall its title bar: metacity's frames without a compositor
+// (42 px title bar and 5 px borders) once left the axis 201 px for a title of 210; the list
+// below then gives up rows, down to three, and shows all eight again when the window has room.
 TEST_F(ResultTablesFitTest, TheComparisonFlowFunctionPlotShowsItsWholeAxisTitleAt1280x800) {
   Start();
   auto* plot = form->Widgets().As<TxXYPlot>("ZuriComp_Plot");
@@ -254,20 +258,43 @@ TEST_F(ResultTablesFitTest, TheComparisonFlowFunctionPlotShowsItsWholeAxisTitleA
   QApplication::processEvents();
   ASSERT_TRUE(plot->isVisible());
   ASSERT_LE(form->height(), 800);
-  (void)plot->grab();  // lays the plot's axes out as a paint does
-  EXPECT_GE(plot->height(), 300);
-  TxPlotAxis* axis = plot->YAxis(0);
-  ASSERT_NE(axis, nullptr);
-  EXPECT_NE(axis->Title().find("(kPa)"), std::string::npos) << axis->Title();
-  const int title = QFontMetrics(ToQFont(axis->TitleFont()->Value())).horizontalAdvance(QString::fromStdString(axis->Title()));
-  EXPECT_GE(axis->ScaleLength(), title) << "the axis is " << axis->ScaleLength() << " px long, its title " << title;
-  // The eight slots of the list show whole, without a scroll bar.
-  auto* list = form->Widgets().Widget("lvw_plotlist");
+  auto* list = form->Widgets().As<QListWidget>("lvw_plotlist");
   ASSERT_NE(list, nullptr);
-  auto* slotList = qobject_cast<QAbstractScrollArea*>(list);
-  ASSERT_NE(slotList, nullptr);
-  EXPECT_FALSE(slotList->verticalScrollBar()->isVisible());
-  EXPECT_LE(list->mapTo(form.get(), QPoint(0, list->height())).y(), form->height());
+  const int rowHeight = list->sizeHintForRow(0);
+  ASSERT_GT(rowHeight, 0);
+  struct Case {
+    const char* frame;
+    int height;  // the window's client height
+  };
+  for (const Case& c : {Case{"no frame", 800}, Case{"metacity's frame without a compositor", 800 - 47},
+                        Case{"a title bar twice as tall", 800 - 47 - 42}, Case{"no frame again", 800}}) {
+    SCOPED_TRACE(c.frame);
+    form->resize(form->width(), c.height);
+    TxPlotAxis* axis = plot->YAxis(0);
+    ASSERT_NE(axis, nullptr);
+    EXPECT_NE(axis->Title().find("(kPa)"), std::string::npos) << axis->Title();
+    const int title =
+        QFontMetrics(ToQFont(axis->TitleFont()->Value())).horizontalAdvance(QString::fromStdString(axis->Title()));
+    // The list takes its rows after the plot's paint (grab lays the axes out as a paint does),
+    // and the page is laid out again after that.
+    const int eight = 8 * rowHeight;
+    WaitFor([&] {
+      (void)plot->grab();
+      return axis->ScaleLength() >= title && (c.height < 800 || list->viewport()->height() >= eight) &&
+             list->mapTo(form.get(), QPoint(0, list->height())).y() <= form->height();
+    }, 3000);
+    EXPECT_GE(plot->height(), 300);
+    EXPECT_GE(axis->ScaleLength(), title) << "the axis is " << axis->ScaleLength() << " px long, its title " << title;
+    // The list shows whole rows, at least three, within the window; all eight without a scroll
+    // bar where the window has room.
+    const int rows = list->viewport()->height() / rowHeight;
+    EXPECT_GE(rows, 3);
+    EXPECT_LE(list->mapTo(form.get(), QPoint(0, list->height())).y(), form->height());
+    if (c.height == 800) {
+      EXPECT_EQ(rows, 8);
+      EXPECT_FALSE(list->verticalScrollBar()->isVisible());
+    }
+  }
 }
 
 // The Tests page's accessory grids in the default layout of a 1280 x 800 screen: every part's

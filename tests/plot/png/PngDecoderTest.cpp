@@ -17,7 +17,7 @@ using pngfixture::Chunk;
 using pngfixture::Fixture;
 using pngtest::Load;
 
-unsigned Noise(int x, int y, int c) {
+unsigned NoiseSample(int x, int y, int c) {
   unsigned v = unsigned(x) * 2654435761u ^ unsigned(y) * 40503u ^ unsigned(c) * 97u;
   v ^= v >> 13;
   return v * 2246822519u >> 7;
@@ -38,7 +38,7 @@ TEST_P(DecodeEveryKind, MatchesQtPixelForPixel) {
   f.colorType = kind.colorType;
   f.depth = kind.depth;
   f.interlace = interlace;
-  f.sample = Noise;
+  f.sample = NoiseSample;
   // Two palette entries not opaque (per-pixel alpha), so palette alpha is compared too.
   if (kind.colorType == 3)
     f.before.push_back({"tRNS", std::string("\x80\x00\xFF\x40", 4).substr(0, std::min(4, 1 << kind.depth))});
@@ -137,7 +137,7 @@ TEST(PngDecode, ImageDataOverSeveralIdatChunksIsOneStreamWithEachCrcChecked) {
   Fixture f;
   f.width = 40;
   f.height = 30;
-  f.sample = Noise;
+  f.sample = NoiseSample;
   f.idatPieces = 5;
   const std::string file = f.Build();
   TPNGObject png;

@@ -430,6 +430,12 @@ Scenario PageLayoutScenario() {
                        TxPlotAxis* axis = plot->YAxis(0);
                        const int title = QFontMetrics(ToQFont(axis->TitleFont()->Value()))
                                              .horizontalAdvance(QString::fromStdString(axis->Title()));
+                       // The page fits the list below the graphs to the graph's last paint: the
+                       // axis may take a few turns of the event loop to get its length.
+                       SettleWithWindowManager(2000, [plot, axis, title] {
+                         (void)plot->grab();
+                         return axis->ScaleLength() >= title;
+                       });
                        if (axis->ScaleLength() < title)
                          w.Fail("the comparison graph's Y axis is " + std::to_string(axis->ScaleLength()) +
                                 " px long, too short for its title \"" + axis->Title() + "\" (" +
