@@ -92,3 +92,9 @@ bool PlotPropertyRange(const std::string& name, TxPlotPropertyRange& range) {
     }
   return false;
 }
+
+std::vector<std::string> PlotPropertyRangeNames() {
+  std::vector<std::string> names;
+  for (const Entry& e : kRanges) names.emplace_back(e.name);
+  return names;
+}
