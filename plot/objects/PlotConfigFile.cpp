@@ -23,6 +23,7 @@
 #include "PlotComponent.h"
 #include "PlotConfigSections.h"
 #include "PlotFileText.h"
+#include "PersistentFont.h"
 #include "PlotPropertyRanges.h"
 #include "PropertyText.h"
 #include "StrConvert.h"
@@ -158,9 +159,10 @@ TxPlotConfigHead ReadHead(const TxPlotConfigSections& file) {
   return head;
 }
 
-// The published property a dotted name reaches from `object`, or nullptr.
-const TPropInfo* PropertyAt(const TPersistent& object, const std::string& name) {
-  const TPersistent* at = &object;
+// The published property a dotted name reaches from `object`, or nullptr; `at` is left at
+// the object that holds it.
+const TPropInfo* PropertyAt(const TPersistent& object, const std::string& name, const TPersistent*& at) {
+  at = &object;
   std::size_t from = 0;
   for (std::size_t dot; (dot = name.find('.', from)) != std::string::npos; from = dot + 1) {
     at = GetObjectProperty(*at, name.substr(from, dot - from));
@@ -173,14 +175,24 @@ const TPropInfo* PropertyAt(const TPersistent& object, const std::string& name) 
 // outside the values its property takes, are refused naming the line.
 void CheckValue(const TPersistent& object, const std::string& name, const std::string& value,
                 const std::string& line) {
-  const TPropInfo* p = PropertyAt(object, name);
+  const TPersistent* holder = nullptr;
+  const TPropInfo* p = PropertyAt(object, name, holder);
   if (!p || !p->HasSetter()) return;
   const bool ordinal = p->Kind == tkInteger || p->Kind == tkChar || p->Kind == tkEnumeration;
   if (!ordinal && p->Kind != tkFloat) return;
   double lowest = ordinal ? static_cast<double>(p->MinValue) : -HUGE_VAL;
   double highest = ordinal ? static_cast<double>(p->MaxValue) : HUGE_VAL;
   TxPlotPropertyRange range;
-  if (PlotPropertyRange(p->Name, range)) {
+  if (dynamic_cast<const TPersistentFont*>(holder)) {
+    // A font's size, bounded as the editor's font dialog bounds it.
+    const int limit = SameText(p->Name, "Height") ? kPlotFontHeightLimit
+                      : SameText(p->Name, "Size") ? kPlotFontSizeLimit
+                                                  : 0;
+    if (limit > 0) {
+      lowest = -limit;
+      highest = limit;
+    }
+  } else if (PlotPropertyRange(p->Name, range)) {
     lowest = std::max(lowest, range.Lowest);
     highest = std::min(highest, range.Highest);
   }

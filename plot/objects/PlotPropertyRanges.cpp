@@ -2,6 +2,8 @@
 
 #include <strings.h>
 
+#include <algorithm>
+
 namespace {
 
 struct Entry {
@@ -98,3 +100,5 @@ std::vector<std::string> PlotPropertyRangeNames() {
   for (const Entry& e : kRanges) names.emplace_back(e.name);
   return names;
 }
+
+int BoundedPlotFontHeight(int height) { return std::clamp(height, -kPlotFontHeightLimit, kPlotFontHeightLimit); }

@@ -14,5 +14,13 @@ struct TxPlotPropertyRange {
 // case-insensitive). False for a property without one.
 bool PlotPropertyRange(const std::string& name, TxPlotPropertyRange& range);
 
+// A font's Height in pixels (negative: the character height, positive: the cell height) lies
+// within this bound, its Size in points within the points of the same pixels at 96 pixels per
+// inch: larger fonts draw nothing a plot can show. The editor's font dialog keeps to it too.
+constexpr int kPlotFontHeightLimit = 1000;
+constexpr int kPlotFontSizeLimit = kPlotFontHeightLimit * 72 / 96;
+// The font height bounded by kPlotFontHeightLimit.
+int BoundedPlotFontHeight(int height);
+
 // Every property the table gives a range, in table order.
 std::vector<std::string> PlotPropertyRangeNames();

@@ -193,6 +193,12 @@ TEST_F(PlotConfigFile, ForeignVariantsLoad) {
   } cases[] = {
       {"comma decimal mark", Replace(base, "Line1Position = 2.5", "Line1Position = 2,5")},
       {"lower-case file type", Replace(base, "File Type = Plot Config", "file type = plot config")},
+      {"a UTF-8 byte order mark", "\xEF\xBB\xBF" + base},
+      {"a byte order mark and LF line ends", [&] {
+         std::string t = "\xEF\xBB\xBF";
+         for (const std::string& l : Lines(base)) t += l + "\n";
+         return t;
+       }()},
       {"LF line ends and blank lines", [&] {
          std::string t;
          for (const std::string& l : Lines(base)) t += l + "\n\n";
@@ -634,6 +640,10 @@ TEST_F(PlotConfigFile, NumbersOutsideTheirRangeAreRefusedNamingTheLine) {
       {"DataView0.StartPercent = 101", "StartPercent is between 0 and 100"},
       {"OuterMarginLeft = 100000", "OuterMarginLeft is between 0 and 500"},
       {"TitleMargin = 1e9", "TitleMargin is between 0 and 100"},
+      {"TitleFont.Height = 1000000", "Height is between -1000 and 1000"},
+      {"Legend0.Font.Height = -1000000", "Height is between -1000 and 1000"},
+      {"XAxis0.LabelsFont.Height = 1001", "Height is between -1000 and 1000"},
+      {"TitleFont.Size = 751", "Size is between -750 and 750"},
       {"ChannelCount = -2147483649", "a count is never negative"},
   };
   for (const Case& c : cases) {
