@@ -1,6 +1,8 @@
 #include "PlotCommands.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
 
 #include <QLayout>
 #include <QTemporaryDir>
@@ -358,9 +360,21 @@ void TPlotCommands::EditGraph(int tag) {
   }
 }
 
+namespace {
+
+// The plots whose title names the quantity the window's controls chose (the analysis titles
+// them with each drawing, as it titles their axes): the flow function, the friction angle and
+// the comparison flow function graphs.
+bool TitleNamesTheQuantity(int tag) { return tag == 3 || tag == 4 || tag == 8; }
+
+}  // namespace
+
 void TPlotCommands::DefaultPlotSettings(int tag) {
   TxXYPlot* plot = PlotOf(tag);
   if (!plot) return;
+  // Such a title is the window's, as the axes' titles are: the defaults do not give it back.
+  std::optional<std::string> title;
+  if (TitleNamesTheQuantity(tag) && plot->LabelCount() > 0) title = plot->Label(0)->Caption();
   try {
     RebuildAsDesigned(*plot);
   } catch (const Exception& e) {
@@ -368,6 +382,7 @@ void TPlotCommands::DefaultPlotSettings(int tag) {
   }
   LoadGraphSettings(*plot, graphs_[tag].Channels, DefaultFileName(folder_, tag), graphs_[tag].AutoScale, Log);
   ApplyPlotLines(*plot);
+  if (title && plot->LabelCount() > 0) plot->Label(0)->SetCaption(*title);
   if (graphs_[tag].AutoScale) AutoScalePlot(*plot, tag != 1);
 }
 

@@ -195,8 +195,8 @@ void ToolWindowRules::ckbx_AnalysisOptsClick(const std::string& box) {
   const int tag = PaneBoxTag(box);
   if (tag == 0) return;
   const bool visible = view_.Enabled(box) && view_.Checked(box);
-  view_.SetVisible(ToolWindowName(tag), visible);
-  if (IsHopperBox(tag)) view_.SetVisible(ToolWindowName(tag + kCoreTwinOffset), visible);
+  SetWindowVisible(ToolWindowName(tag), visible);
+  if (IsHopperBox(tag)) SetWindowVisible(ToolWindowName(tag + kCoreTwinOffset), visible);
 }
 
 void ToolWindowRules::EnablePaneBoxes(bool enable, const std::vector<std::string>& boxes) {
@@ -215,8 +215,16 @@ void ToolWindowRules::EnablePaneBoxes(bool enable, const std::vector<std::string
     view_.SetVisible(ViewItemName(tag), enable);
     view_.SetVisible(CustomPopupItemName(tag), enable);
     const bool core = IsHopperBox(tag) && view_.Checked("rbtn_Core");
-    view_.SetVisible(ToolWindowName(core ? tag + kCoreTwinOffset : tag), view_.Enabled(box) && view_.Checked(box));
+    SetWindowVisible(ToolWindowName(core ? tag + kCoreTwinOffset : tag), view_.Enabled(box) && view_.Checked(box));
   }
+}
+
+void ToolWindowRules::SetWindowVisible(const std::string& window, bool visible) {
+  const bool was = view_.Visible(window);
+  view_.SetVisible(window, visible);
+  if (was != visible) return;  // its visibility event told the sheets
+  for (int tag = 1; tag <= kToolWindowCount; ++tag)
+    if (ToolWindowName(tag) == window) tlwnVisibleChanged(tag);
 }
 
 void ToolWindowRules::ShowIfAnyShown(const std::vector<std::string>& controls, const std::vector<std::string>& targets) {

@@ -61,5 +61,10 @@ public:
   void ShowIfAnyEnabled(const std::vector<std::string>& controls, const std::string& target);
 
 private:
+  // Shows or hides a tool window; its sheets follow it also when its visibility does not
+  // change (a window's visibility event tells only of a change), so a window shown never
+  // stands on a sheet that stays hidden.
+  void SetWindowVisible(const std::string& window, bool visible);
+
   IToolWindowView& view_;
 };

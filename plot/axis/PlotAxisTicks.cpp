@@ -129,44 +129,56 @@ void TxPlotAxisTicker::PlaceTicks(const TxTextMeasure& measure) {
   ticks_.MinorIncrement = ticks_.MajorIncrement / (minorCount + 1.0);
 
   double increment = ticks_.MajorIncrement;
-  double s = FirstTick(increment);
+  double origin = 0, index = 0;
+  double s = FirstTick(increment, origin, index);
   const double minor = ticks_.MinorIncrement;
-  const int calendarStep = ticks_.MonthSteps || ticks_.YearSteps ? static_cast<int>(Round(increment)) : 0;
   const double min = TickMin();
   const double max = min + scale_.Span();
-  const bool minors = minorCount >= 1 && !ticks_.MonthSteps && !ticks_.YearSteps && minor != 0;
-  while (s <= max + increment) {
-    AddTick(xptkMajor, s);
+  const auto runaway = [&] {
+    // Too many ticks or a step too small to move on.
+    ClearTicks();
+    AddTick(xptkMajor, min + scale_.Span() / 2);
+  };
+  if (ticks_.MonthSteps || ticks_.YearSteps) {
+    const int calendarStep = static_cast<int>(Round(increment));
+    while (s <= max + increment) {
+      AddTick(xptkMajor, s);
+      s = ticks_.MonthSteps ? IncMonth(s, calendarStep) : AddYears(s, calendarStep);
+      if (ticks_.Ticks.size() > kMaxAxisTicks) return runaway();
+    }
+    return;
+  }
+  // Each tick is computed from its index, never by adding steps, so a label reads the value
+  // the axis names however many minor steps lie before it.
+  const bool minors = minorCount >= 1 && minor != 0;
+  for (;; index += 1) {
+    const double major = origin + index * increment;
+    if (!(major <= max + increment)) return;
+    AddTick(xptkMajor, major);
     if (minors) {
-      for (int i = 0; i < minorCount && ticks_.Ticks.size() <= kMaxAxisTicks && s + minor != s; ++i) {
-        s += minor;
-        AddTick(xptkMinor, s);
-      }
-      s += minor;
-    } else if (ticks_.MonthSteps) {
-      s = IncMonth(s, calendarStep);
-    } else if (ticks_.YearSteps) {
-      s = AddYears(s, calendarStep);
-    } else {
-      if (s + increment == s) break;
-      s += increment;
+      if (major + minor == major) return runaway();
+      for (int i = 1; i <= minorCount && ticks_.Ticks.size() <= kMaxAxisTicks; ++i)
+        AddTick(xptkMinor, major + i * minor);
     }
-    if (ticks_.Ticks.size() > kMaxAxisTicks || s + minor == s) {
-      // Runaway: too many ticks or a step too small to move on.
-      ClearTicks();
-      AddTick(xptkMajor, min + scale_.Span() / 2);
-      return;
-    }
+    const double next = origin + (index + 1) * increment;
+    if (ticks_.Ticks.size() > kMaxAxisTicks || (minors && next == major)) return runaway();
+    if (next == major) return;
   }
 }
 
-double TxPlotAxisTicker::FirstTick(double& increment) {
+double TxPlotAxisTicker::FirstTick(double& increment, double& origin, double& index) {
   const double min = TickMin();
   const double desiredStart = settings_.DesiredStart;
   if (desiredStart != 0 && min <= desiredStart && desiredStart <= min + scale_.Span()) {
-    double s = desiredStart;
-    while (s > min && s - increment != s) s -= increment;
-    return s;
+    // The last whole step back from the desired start that reaches Min.
+    origin = desiredStart;
+    index = 0;
+    if (increment > 0 && desiredStart > min && desiredStart - increment != desiredStart) {
+      index = -std::ceil((desiredStart - min) / increment);
+      if (origin + (index + 1) * increment <= min) index += 1;
+      if (origin + index * increment > min) index -= 1;
+    }
+    return origin + index * increment;
   }
   if (ticks_.MonthSteps || ticks_.YearSteps) {
     const double lowest = ticks_.MonthSteps ? kMonthStepsMinDay : kYearStepsMinDay;
@@ -192,7 +204,9 @@ double TxPlotAxisTicker::FirstTick(double& increment) {
     TxDateTimeParts firstOfYear{kKeepDatePart, 1, 1, kKeepDatePart, kKeepDatePart, kKeepDatePart, kKeepDatePart};
     return AddYears(ReplaceYear(ReplaceDateTimeParts(scale_.Min(), firstOfYear), v), -k);
   }
-  return std::trunc(min / increment) * increment - increment;
+  origin = 0;
+  index = std::trunc(min / increment) - 1;
+  return index * increment;
 }
 
 int TxPlotAxisTicker::NiceIncrement(int n) {

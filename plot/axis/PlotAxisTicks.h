@@ -72,7 +72,8 @@ private:
   TxPlotValueFormatter Formatter() { return TxPlotValueFormatter(scale_, format_); }
   // Min for tick positions: a log10 scale treats a Min of 0 or below as 1, as its mapping does.
   double TickMin() const;
-  double FirstTick(double& increment);
+  // The first major tick; a linear one also as origin + index * increment (index whole).
+  double FirstTick(double& increment, double& origin, double& index);
   void PlaceTicks(const TxTextMeasure& measure);
 
   TxPlotAxisScale& scale_;

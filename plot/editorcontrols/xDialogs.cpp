@@ -6,6 +6,7 @@
 #include "Dialogs.h"
 #include "FileUtils.h"
 #include "PlotControls.h"
+#include "PlotPropertyRanges.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ bool TxFontDialog::Execute() {
   const TFont& chosen = dialog.Font;
   font_.Color = chosen.Color;
   font_.Name = chosen.Name;
-  font_.SetHeight(chosen.Height());
+  font_.SetHeight(BoundedPlotFontHeight(chosen.Height()));
   if (Lower(chosen.Name) != Lower(faceName)) font_.Charset = chosen.Charset;
   font_.Style = chosen.Style;
   return true;

@@ -205,8 +205,9 @@ public:
   // Rebuilds the plot from a configuration file. The whole file is read and every value
   // converted (on a scratch plot of the same class) before anything is deleted, so a bad
   // file leaves the plot as it was. Failures: "Error Loading Properties - " + message.
-  // Each object reads the lines of its own section wherever they stand; numbers outside their
-  // range (PlotPropertyRanges) are refused naming the line.
+  // Each object reads the lines of its own section wherever they stand; every refused value
+  // (one that does not convert, is not finite or lies outside its range, PlotPropertyRanges)
+  // is refused naming the line.
   void LoadPlotConfig(const std::string& fileName);
   // The channels a load of the file builds, read as the load reads it; raises what the load
   // raises for its type line and counts.

@@ -2,7 +2,7 @@
 // sections named by kind and index ("Channel0.Color = ..."), the plot's own lines last. A
 // load files every line under its section first (PlotConfigSections), so each object reads
 // its own lines wherever they stand; numbers are checked against their ranges
-// (PlotPropertyRanges) before they are set.
+// (PlotPropertyRanges) before they are set, and every refused value names its line.
 //
 // Loading converts the whole file on a scratch plot of the same class first; only when that
 // succeeds is the plot itself rebuilt, so a bad value never leaves a half-deleted plot.
@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cctype>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "PlotComponent.h"
 #include "PlotConfigSections.h"
 #include "PlotFileText.h"
+#include "PersistentFont.h"
 #include "PlotPropertyRanges.h"
 #include "PropertyText.h"
 #include "StrConvert.h"
@@ -98,13 +100,27 @@ struct TxPlotConfigHead {
   int zHorz = 0, zVert = 0;
 };
 
+[[noreturn]] void RefuseLine(const std::string& line, const std::string& why) {
+  throw Exception("Line \"" + line + "\": " + why);
+}
+
 // A count line's value: refused, naming the line, when it does not convert, is negative or is
 // more than `most`.
 int CountValue(const std::string& line, const std::string& value, int most) {
-  const std::int64_t count = StrToInt64(value);
+  std::int64_t count = 0;
+  if (!TryStrToInt64(value, count)) RefuseLine(line, "a count is a whole number from 0 to " + std::to_string(most));
   if (count > most) throw Exception("Line \"" + line + "\": a plot shows " + std::to_string(most) + " at most");
   if (count < 0) throw Exception("Line \"" + line + "\": a count is never negative");
   return static_cast<int>(count);
+}
+
+// A Z order from its head line, refused naming the line when it does not convert.
+int HeadInteger(const std::string& line, const std::string& name, const std::string& value) {
+  int v = 0;
+  if (!TryStrToInt(value, v))
+    RefuseLine(line, name + " is a whole number between " + std::to_string(std::numeric_limits<int>::min()) +
+                         " and " + std::to_string(std::numeric_limits<int>::max()));
+  return v;
 }
 
 // The head of the file: "File Type", the ten counts and the two Z orders. Each is the first
@@ -136,14 +152,17 @@ TxPlotConfigHead ReadHead(const TxPlotConfigSections& file) {
   TxPlotConfigHead head;
   for (int kind = 0; kind < ckKindCount; ++kind)
     if (file.HeadLine(1 + kind, line, value)) head.counts[kind] = CountValue(line, value, kMaxOfKind[kind]);
-  if ((head.hasZHorz = file.HeadLine(kZHorzLine, line, value))) head.zHorz = StrToInt(value);
-  if ((head.hasZVert = file.HeadLine(kZVertLine, line, value))) head.zVert = StrToInt(value);
+  if ((head.hasZHorz = file.HeadLine(kZHorzLine, line, value)))
+    head.zHorz = HeadInteger(line, HeadName(kZHorzLine), value);
+  if ((head.hasZVert = file.HeadLine(kZVertLine, line, value)))
+    head.zVert = HeadInteger(line, HeadName(kZVertLine), value);
   return head;
 }
 
-// The published property a dotted name reaches from `object`, or nullptr.
-const TPropInfo* PropertyAt(const TPersistent& object, const std::string& name) {
-  const TPersistent* at = &object;
+// The published property a dotted name reaches from `object`, or nullptr; `at` is left at
+// the object that holds it.
+const TPropInfo* PropertyAt(const TPersistent& object, const std::string& name, const TPersistent*& at) {
+  at = &object;
   std::size_t from = 0;
   for (std::size_t dot; (dot = name.find('.', from)) != std::string::npos; from = dot + 1) {
     at = GetObjectProperty(*at, name.substr(from, dot - from));
@@ -152,29 +171,53 @@ const TPropInfo* PropertyAt(const TPersistent& object, const std::string& name) 
   return at->ClassInfo().FindProperty(name.substr(from));
 }
 
-// A number outside its property's range, or not finite, is refused naming the line; a value
-// that does not convert is left for the setter to refuse.
+// A number outside its property's range, not finite or not a number at all, and an ordinal
+// outside the values its property takes, are refused naming the line.
 void CheckValue(const TPersistent& object, const std::string& name, const std::string& value,
                 const std::string& line) {
-  const TPropInfo* p = PropertyAt(object, name);
-  if (!p || (p->Kind != tkInteger && p->Kind != tkFloat)) return;
+  const TPersistent* holder = nullptr;
+  const TPropInfo* p = PropertyAt(object, name, holder);
+  if (!p || !p->HasSetter()) return;
+  const bool ordinal = p->Kind == tkInteger || p->Kind == tkChar || p->Kind == tkEnumeration;
+  if (!ordinal && p->Kind != tkFloat) return;
+  double lowest = ordinal ? static_cast<double>(p->MinValue) : -HUGE_VAL;
+  double highest = ordinal ? static_cast<double>(p->MaxValue) : HUGE_VAL;
+  TxPlotPropertyRange range;
+  if (dynamic_cast<const TPersistentFont*>(holder)) {
+    // A font's size, bounded as the editor's font dialog bounds it.
+    const int limit = SameText(p->Name, "Height") ? kPlotFontHeightLimit
+                      : SameText(p->Name, "Size") ? kPlotFontSizeLimit
+                                                  : 0;
+    if (limit > 0) {
+      lowest = -limit;
+      highest = limit;
+    }
+  } else if (PlotPropertyRange(p->Name, range)) {
+    lowest = std::max(lowest, range.Lowest);
+    highest = std::min(highest, range.Highest);
+  }
+  const std::string between = FloatToStr(lowest) + " and " + FloatToStr(highest);
   double v = 0;
   if (p->Kind == tkFloat) {
     std::string text = value;
     if (const std::size_t comma = text.find(','); comma != std::string::npos) text[comma] = '.';
-    if (!TryStrToFloat(text, v, plotfile::PointSettings())) return;
+    if (!TryStrToFloat(text, v, plotfile::PointSettings()) || !std::isfinite(v))
+      RefuseLine(line, p->Name + (std::isfinite(lowest) ? " is between " + between : " is a finite number"));
   } else {
-    std::int64_t i = 0;
-    if (!TryStrToInt64(value, i)) return;
-    v = static_cast<double>(i);
+    // 32 bits, as the setter reads it.
+    int i = 0;
+    if (!TryStrToInt(value, i)) RefuseLine(line, p->Name + " is a whole number between " + between);
+    v = i;
   }
-  TxPlotPropertyRange range;
-  if (PlotPropertyRange(p->Name, range)) {
-    if (!(v >= range.Lowest && v <= range.Highest))
-      throw Exception("Line \"" + line + "\": " + p->Name + " is between " + FloatToStr(range.Lowest) + " and " +
-                      FloatToStr(range.Highest));
-  } else if (!std::isfinite(v)) {
-    throw Exception("Line \"" + line + "\": not a finite number");
+  if (!(v >= lowest && v <= highest)) RefuseLine(line, p->Name + " is between " + between);
+}
+
+// Sets the property; a value its setter refuses is refused naming the line.
+void SetLine(TPersistent& object, const std::string& name, const std::string& value, const std::string& line) {
+  try {
+    SetPropertyFromText(object, name, value);
+  } catch (const Exception& e) {
+    RefuseLine(line, e.Message());
   }
 }
 
@@ -185,7 +228,7 @@ void ApplyLine(TPersistent& object, const std::string& line, bool inSection) {
   SplitAt(line, '=', name, value);
   if (inSection) name.erase(0, name.find('.') + 1);
   CheckValue(object, name, value, line);
-  SetPropertyFromText(object, name, value);
+  SetLine(object, name, value, line);
 }
 
 // Deletes the plot's objects (toolbars and the title stay) and builds them again, each from
@@ -269,7 +312,7 @@ void ReadAnnotationSection(TxPlotAnnotation& annotation, const TxPlotConfigSecti
     bool isX = false;
     if (!CornerName(name, cornerIndex, isX)) {
       CheckValue(annotation, name, value, line);
-      SetPropertyFromText(annotation, name, value);
+      SetLine(annotation, name, value, line);
       continue;
     }
     const auto have = static_cast<long long>(corners.size());
@@ -279,8 +322,8 @@ void ReadAnnotationSection(TxPlotAnnotation& annotation, const TxPlotConfigSecti
     if (cornerIndex == have) corners.push_back({0, 0});
     std::string text = value;
     if (const std::size_t comma = text.find(','); comma != std::string::npos) text[comma] = '.';
-    const double v = StrToFloat(text, decimals);
-    if (!std::isfinite(v)) throw Exception("Line \"" + line + "\": not a finite number");
+    double v = 0;
+    if (!TryStrToFloat(text, v, decimals) || !std::isfinite(v)) RefuseLine(line, "a corner is a finite number");
     (isX ? corners.back().X : corners.back().Y) = v;
   }
   if (!corners.empty() || annotation.PolygonPointCount() > 0) {

@@ -30,6 +30,8 @@ void TxPlotConfigSections::LoadFromFile(const std::string& fileName) {
 }
 
 void TxPlotConfigSections::SetText(std::string text) {
+  // A UTF-8 byte order mark, as editors write one, is no part of the first line.
+  if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
   text_ = std::move(text);
   File();
 }

@@ -2,6 +2,8 @@
 
 #include <strings.h>
 
+#include <algorithm>
+
 namespace {
 
 struct Entry {
@@ -92,3 +94,11 @@ bool PlotPropertyRange(const std::string& name, TxPlotPropertyRange& range) {
     }
   return false;
 }
+
+std::vector<std::string> PlotPropertyRangeNames() {
+  std::vector<std::string> names;
+  for (const Entry& e : kRanges) names.emplace_back(e.name);
+  return names;
+}
+
+int BoundedPlotFontHeight(int height) { return std::clamp(height, -kPlotFontHeightLimit, kPlotFontHeightLimit); }

@@ -126,6 +126,8 @@ void TxPlotToolBarButton::Draw(TCanvas& canvas, TColor) {
   int x = Left + Width() / 2 - Images->Width() / 2;
   int y = Top + Height() / 2 - Images->Height() / 2;
   const bool pressed = MouseIsDown() || Down();
+  // A plot that takes no input (locked while a run feeds it) shows every button disabled.
+  const bool usable = Enabled() && (!Owner() || Owner()->isEnabled());
   TRect r = GetRect();
   canvas.Brush.Style = bsSolid;
   if (!Flat) {
@@ -143,7 +145,7 @@ void TxPlotToolBarButton::Draw(TCanvas& canvas, TColor) {
       canvas.Brush.Color = kPressedFace;
       canvas.FillRect(r);
     }
-    if (Enabled()) {
+    if (usable) {
       if (pressed) {
         ++x;
         ++y;
@@ -153,7 +155,7 @@ void TxPlotToolBarButton::Draw(TCanvas& canvas, TColor) {
       }
     }
   }
-  if (ImageIndex >= 0) Images->Draw(canvas, x, y, ImageIndex, Enabled());
+  if (ImageIndex >= 0) Images->Draw(canvas, x, y, ImageIndex, usable);
 }
 
 void TxPlotToolBarButton::MouseMove(TxHintData& hint, std::uint8_t shift, int x, int y, int screenX, int screenY,

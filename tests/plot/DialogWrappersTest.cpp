@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "Clock.h"
 #include "ScriptedDialogService.h"
@@ -147,6 +148,14 @@ TEST_F(DialogWrappers, ColourAndFontDialogsShowWhateverTheirOwner) {
   ASSERT_TRUE(font.Execute());
   EXPECT_EQ(font.Font().Charset, 5);
   EXPECT_EQ(font.Font().Name, "Courier New");
+
+  // A height no plot can show is bounded as a configuration file bounds it.
+  for (const auto& [height, bounded] : {std::pair{1000000, 1000}, {-1000000, -1000}, {-1000, -1000}, {999, 999}}) {
+    chosen.SetHeight(height);
+    dialogs.AnswerFont(chosen);
+    ASSERT_TRUE(font.Execute());
+    EXPECT_EQ(font.Font().Height(), bounded) << height;
+  }
 }
 
 TEST_F(DialogWrappers, SavePickerAddsUntitledToAFolderAndTellsTheForm) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "DateUtils.h"
@@ -54,6 +55,40 @@ void ExpectValues(const std::vector<double>& actual, const std::vector<double>& 
   ASSERT_EQ(actual.size(), expected.size()) << ::testing::PrintToString(actual);
   for (std::size_t i = 0; i < expected.size(); ++i)
     EXPECT_NEAR(actual[i], expected[i], 1e-9 * std::max(1.0, std::fabs(expected[i]))) << "tick " << i;
+}
+
+// With a hundred minor ticks between majors and labels of 15 significant digits, every major
+// tick is the value the axis names and its label reads it: no major tick carries the rounding
+// of the minor steps before it.
+TEST(PlotAxisTicks, LabelsAtAHundredMinorTicksReadTheExactValues) {
+  struct Case {
+    const char* what;
+    double min, span, desiredStart;
+    std::vector<double> values;
+    std::vector<std::string> texts;
+  } cases[] = {
+      {"thousands", 0, 10000, 0, {0, 1000, 2000, 3000, 4000, 5000, 6000, 7000, 8000, 9000, 10000},
+       {"0.0000000000", "1000.0000000000", "2000.0000000000", "3000.0000000000", "4000.0000000000",
+        "5000.0000000000", "6000.0000000000", "7000.0000000000", "8000.0000000000", "9000.0000000000",
+        "10000.0000000000"}},
+      {"tenths below zero", -1, 0.5, 0, {-1, -0.9, -0.8, -0.7, -0.6, -0.5},
+       {"-1.000000000000000", "-0.900000000000000", "-0.800000000000000", "-0.700000000000000",
+        "-0.600000000000000", "-0.500000000000000"}},
+      {"from a desired start", 0, 100, 7, {7, 17, 27, 37, 47, 57, 67, 77, 87, 97},
+       {"7.000000000000", "17.000000000000", "27.000000000000", "37.000000000000", "47.000000000000",
+        "57.000000000000", "67.000000000000", "77.000000000000", "87.000000000000", "97.000000000000"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Axis axis(c.min, c.span, 400);
+    axis.settings.MinorCount = 100;
+    axis.settings.DesiredStart = c.desiredStart;
+    axis.format.LabelsPrecision = 15;
+    axis.Generate(Fixed(2, 16));
+    ExpectValues(axis.Values(xptkMajor), c.values);
+    EXPECT_EQ(axis.Texts(), c.texts);
+    EXPECT_GE(axis.Values(xptkMinor).size(), 100 * (c.values.size() - 1));
+  }
 }
 
 TEST(PlotAxisTicks, LinearStepsFromTheLabelPitch) {

@@ -193,6 +193,12 @@ TEST_F(PlotConfigFile, ForeignVariantsLoad) {
   } cases[] = {
       {"comma decimal mark", Replace(base, "Line1Position = 2.5", "Line1Position = 2,5")},
       {"lower-case file type", Replace(base, "File Type = Plot Config", "file type = plot config")},
+      {"a UTF-8 byte order mark", "\xEF\xBB\xBF" + base},
+      {"a byte order mark and LF line ends", [&] {
+         std::string t = "\xEF\xBB\xBF";
+         for (const std::string& l : Lines(base)) t += l + "\n";
+         return t;
+       }()},
       {"LF line ends and blank lines", [&] {
          std::string t;
          for (const std::string& l : Lines(base)) t += l + "\n\n";
@@ -233,7 +239,7 @@ TEST_F(PlotConfigFile, BadFileLeavesThePlotAsItWas) {
       {"no type", good.substr(good.find("\r\n") + 2),
        "Error Loading Properties - Incompatible Plot Configuration File Type"},
       {"count in letters", Replace(good, "ChannelCount = 3", "ChannelCount = three"),
-       "Error Loading Properties - 'three' is not a valid integer value"},
+       "Error Loading Properties - Line \"ChannelCount = three\": a count is a whole number from 0 to 256"},
       {"bad value in a late section", Replace(good, "Limit0.Line1Position = 2.5", "Limit0.Line1Position = high"),
        ""},
       {"bad value in the plot's lines", Replace(good, "HintsPause = 750", "HintsPause = slow"), ""},
@@ -634,6 +640,10 @@ TEST_F(PlotConfigFile, NumbersOutsideTheirRangeAreRefusedNamingTheLine) {
       {"DataView0.StartPercent = 101", "StartPercent is between 0 and 100"},
       {"OuterMarginLeft = 100000", "OuterMarginLeft is between 0 and 500"},
       {"TitleMargin = 1e9", "TitleMargin is between 0 and 100"},
+      {"TitleFont.Height = 1000000", "Height is between -1000 and 1000"},
+      {"Legend0.Font.Height = -1000000", "Height is between -1000 and 1000"},
+      {"XAxis0.LabelsFont.Height = 1001", "Height is between -1000 and 1000"},
+      {"TitleFont.Size = 751", "Size is between -750 and 750"},
       {"ChannelCount = -2147483649", "a count is never negative"},
   };
   for (const Case& c : cases) {
@@ -642,6 +652,68 @@ TEST_F(PlotConfigFile, NumbersOutsideTheirRangeAreRefusedNamingTheLine) {
     // replaces the file's own.
     const bool count = c.line.rfind("ChannelCount", 0) == 0;
     ConfigWriteBytes(Path("bad.cfg"), count ? Replace(good, "ChannelCount = 3", c.line) : good + c.line + "\r\n");
+    TxXYPlot plot;
+    plot.Channel(0)->AddXY(1, 2);
+    const std::vector<std::string> before = Snapshot(plot);
+    try {
+      plot.LoadPlotConfig(Path("bad.cfg"));
+      ADD_FAILURE() << "loaded";
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.Message(), "Error Loading Properties - Line \"" + c.line + "\": " + c.message);
+    }
+    EXPECT_EQ(Snapshot(plot), before);
+    EXPECT_EQ(plot.Channel(0)->Count(), 1);
+  }
+}
+
+// Every value that does not convert to what its property takes is refused naming its line,
+// as a number outside its range is; the plot stays as it was.
+TEST_F(PlotConfigFile, ValuesThatDoNotConvertAreRefusedNamingTheLine) {
+  TxXYPlot source;
+  Configure(source);
+  source.SavePlotConfig(Path("good.cfg"));
+  const std::string good = ConfigReadBytes(Path("good.cfg"));
+  struct Case {
+    std::string line, message;
+  } cases[] = {
+      // not a number, or not finite, in a ranged and an unranged floating point property
+      {"XAxis0.Span = nan", "Span is between 0 and 1E300"},
+      {"XAxis0.Span = inf", "Span is between 0 and 1E300"},
+      {"YAxis0.Min = -inf", "Min is between -1E300 and 1E300"},
+      {"YAxis0.Min = 1e400", "Min is between -1E300 and 1E300"},
+      {"Limit0.Line1Position = nan", "Line1Position is a finite number"},
+      {"Limit0.Line1Position = inf", "Line1Position is a finite number"},
+      {"Limit0.Line1Position = -inf", "Line1Position is a finite number"},
+      {"Limit0.Line1Position = -Infinity", "Line1Position is a finite number"},
+      {"Limit0.Line1Position = high", "Line1Position is a finite number"},
+      {"Limit0.Line1Position = ", "Line1Position is a finite number"},
+      // not a whole number in a ranged and an unranged integer property
+      {"XAxis0.MinorCount = 1e300", "MinorCount is a whole number between 0 and 100"},
+      {"XAxis0.MinorCount = nan", "MinorCount is a whole number between 0 and 100"},
+      {"XAxis0.MinorCount = 2.5", "MinorCount is a whole number between 0 and 100"},
+      {"HintsPause = 1e300", "HintsPause is a whole number between -2147483648 and 2147483647"},
+      {"HintsPause = inf", "HintsPause is a whole number between -2147483648 and 2147483647"},
+      {"HintsPause = 2147483648", "HintsPause is a whole number between -2147483648 and 2147483647"},
+      {"HintsPause = slow", "HintsPause is a whole number between -2147483648 and 2147483647"},
+      {"Channel0.Color = green", "Color is a whole number between -2147483648 and 2147483647"},
+      // an enumeration and a Boolean outside their values
+      {"BorderStyle = 3", "BorderStyle is between 0 and 2"},
+      {"BorderStyle = -1", "BorderStyle is between 0 and 2"},
+      {"BorderStyle = xbsRaised", "BorderStyle is a whole number between 0 and 2"},
+      {"PrintOrientation = 1e300", "PrintOrientation is a whole number between 0 and 1"},
+      {"TitleVisible = 2", "TitleVisible is between 0 and 1"},
+      {"TitleVisible = True", "TitleVisible is a whole number between 0 and 1"},
+      // the head's lines
+      {"DataViewZHorz = top", "DataViewZHorz is a whole number between -2147483648 and 2147483647"},
+      {"ChannelCount = 1e300", "a count is a whole number from 0 to 256"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    // A head line replaces the file's own (the first of its name counts); any other goes last.
+    std::string text = good + c.line + "\r\n";
+    if (c.line.rfind("ChannelCount", 0) == 0) text = Replace(good, "ChannelCount = 3", c.line);
+    if (c.line.rfind("DataViewZHorz", 0) == 0) text = Replace(good, "DataViewZHorz = 2", c.line);
+    ConfigWriteBytes(Path("bad.cfg"), text);
     TxXYPlot plot;
     plot.Channel(0)->AddXY(1, 2);
     const std::vector<std::string> before = Snapshot(plot);

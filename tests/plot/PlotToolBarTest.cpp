@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QTimer>
+#include <QWidget>
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -434,6 +435,43 @@ TEST_F(PlotToolBarTest, CursorAndSelectDownChanges) {
   plot.EnableAllTracking();
   bar->ExecuteCursor();  // no cursor to show: tracking still pauses
   EXPECT_FALSE(AnyTracking());
+}
+
+// A plot that takes no input (locked while a run feeds it) shows every button disabled, its
+// own state kept; enabled again, the buttons show as they are. The widget itself repaints.
+TEST_F(PlotToolBarTest, ALockedPlotShowsItsButtonsDisabled) {
+  plot.DisableAllTracking();  // Resume enabled: its picture green
+  const auto green = [&](const QImage& image, TxPlotToolBarButtonType type) {
+    const TxPlotToolBarButton* b = bar->Button(type);
+    for (int y = b->Top; y < b->Bottom; ++y)
+      for (int x = b->Left; x < b->Right; ++x)
+        if (image.pixelColor(x, y) == QColor(0, 255, 0)) return true;
+    return false;
+  };
+  const auto painted = [&] {
+    TBitmap bitmap(500, 300);
+    plot.PaintToCanvas(bitmap.Canvas());
+    return bitmap.Image();
+  };
+  const auto onScreen = [&] { return plot.grab().toImage().convertToFormat(QImage::Format_RGB32); };
+  EXPECT_TRUE(green(painted(), xptbbtResume));
+  EXPECT_TRUE(green(onScreen(), xptbbtResume));
+
+  plot.setEnabled(false);
+  EXPECT_FALSE(green(painted(), xptbbtResume));
+  EXPECT_FALSE(green(onScreen(), xptbbtResume));
+  EXPECT_TRUE(bar->Button(xptbbtResume)->Enabled());
+  // Disabled through the window that holds it, the same.
+  plot.setEnabled(true);
+  QWidget holder;
+  plot.setParent(&holder);
+  holder.setEnabled(false);
+  EXPECT_FALSE(green(painted(), xptbbtResume));
+
+  holder.setEnabled(true);
+  EXPECT_TRUE(green(painted(), xptbbtResume));
+  EXPECT_TRUE(green(onScreen(), xptbbtResume));
+  plot.setParent(nullptr);
 }
 
 TEST_F(PlotToolBarTest, TheToolbarIsDrawnWithItsButtons) {

@@ -172,6 +172,35 @@ TEST_F(PlotCommandsWiringTest, DefaultPlotSettingsKeepWhatTheWindowsControlsShow
   }
 }
 
+// The flow function graph's title names the quantity its Y axis shows, before and after
+// Default Plot Settings, for each quantity the window offers.
+TEST_F(PlotCommandsWiringTest, TheFlowFunctionGraphsTitleFollowsItsYQuantityAfterDefaultPlotSettings) {
+  Start();
+  const int id = AddFlowFunctionDataSet(module->SX_Connect);
+  ASSERT_TRUE(form->Analysis()->OpenDataSet(id));
+  auto* quantity = form->Widgets().As<TComboBox>("cbx_Zuri_Y");
+  ASSERT_NE(quantity, nullptr);
+  ASSERT_EQ(quantity->count(), 2);
+  const struct {
+    int item;
+    std::string title, yAxis;
+  } cases[] = {{1, "Normalized Vuzi Function Graph", "Potential Arching Diameter"},
+               {0, "Vuzi Function Graph", "Unconfined Failure Strength"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.title);
+    quantity->SetItemIndex(c.item);
+    quantity->OnChange();
+    // The rebuild makes the plot's objects anew: each is looked up again.
+    const auto title = [&] { return Plot(3).Label(0)->Caption(); };
+    const auto yAxis = [&] { return Plot(3).YAxis(0)->Title(); };
+    ASSERT_EQ(title(), c.title);
+    ASSERT_EQ(yAxis().rfind(c.yAxis, 0), 0u) << yAxis();
+    Item("plt3def_bitem")->trigger();
+    EXPECT_EQ(title(), c.title);
+    EXPECT_EQ(yAxis().rfind(c.yAxis, 0), 0u) << yAxis();
+  }
+}
+
 TEST_F(PlotCommandsWiringTest, ALocusLineHiddenThroughItsCompanionStaysHiddenAfterARestart) {
   Start();
   // The stress plot draws locus 1's line through companion channel 1, not through master 0.

@@ -6,6 +6,9 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
+#include <QColor>
+#include <QCoreApplication>
+#include <QImage>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -16,11 +19,13 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
 #include "AnalysisSetup.h"
 #include "AppTestSupport.h"
+#include "Bitmap.h"
 #include "ComboBox.h"
 #include "CoreHelpers.h"
 #include "datasets/DataSetCommands.h"
@@ -28,6 +33,7 @@
 #include "DataModule.h"
 #include "DataModuleSetup.h"
 #include "DatasetHelpers.h"
+#include "FlowFunctionFixture.h"
 #include "TestSettings.h"
 #include "InstrumentSide.h"
 #include "window/MainForm.h"
@@ -36,6 +42,7 @@
 #include "window/MainWindowFixture.h"
 #include "MaskEdit.h"
 #include "PlotComponent.h"
+#include "PlotToolBar.h"
 #include "PlotXYChannel.h"
 #include "ProgressBox.h"
 #include "ProgramState.h"
@@ -488,6 +495,123 @@ TEST_F(MainFormRunTest, ClearWithdrawsTheRawDataPanesAndARunOrAnOpenOffersThemAg
   run("P-2");
   offered("second run started", true, false);
   stop();
+}
+
+// A run shows its live raw-data plot where the controls say it is, whatever data set was open
+// before it: one opened without displaying its raw data, and one stored without readings.
+TEST_F(MainFormRunTest, ARunAfterAnOpenWithoutRawDataShowsItsLivePlot) {
+  auto* graphBox = W<QCheckBox>("ckbx_RG1");
+  QWidget* graph = form->Widgets().Widget("R1Graph_tlwn");
+  ASSERT_TRUE(graph);
+  const auto sheetShown = [&](const char* name) {
+    QWidget* sheet = form->Widgets().Widget(name);
+    QTabWidget* tabs = nullptr;
+    for (QWidget* w = sheet; w && !tabs; w = w->parentWidget()) tabs = qobject_cast<QTabWidget*>(w);
+    return tabs && tabs->indexOf(sheet) >= 0 && tabs->isTabVisible(tabs->indexOf(sheet));
+  };
+  const auto run = [&](const std::string& batch) {
+    Identify("Limestone", batch, "300");
+    const std::size_t asked = dialogs.Messages().size();
+    W<QPushButton>("btn_RunTest")->click();
+    ASSERT_EQ(dialogs.Messages().size(), asked) << dialogs.Messages().back();
+    ASSERT_FALSE(Idle());
+  };
+  const auto stop = [&] {
+    bus.Advance(120000, [this] { return TestRunning && Points("RawData_Plot", 0) > 50; });
+    W<QPushButton>("btn_StopTest")->click();
+    bus.Advance(60000, [this] { return Idle(); });
+    ASSERT_TRUE(Idle());
+  };
+  const auto save = [&](bool raw) {
+    W<QCheckBox>("ckbx_SaveRawData")->setChecked(raw);
+    form->Widgets().Action("savedata_bitem")->trigger();
+    EXPECT_TRUE(DataSaved);
+    return SlotSampleIDs[0];
+  };
+  // Whether the live plot's Pause button is drawn usable: its picture keeps its blue.
+  const auto pauseDrawnUsable = [&] {
+    auto* plot = W<TxXYPlot>("RawData_Plot");
+    TBitmap bitmap(plot->width(), plot->height());
+    plot->PaintToCanvas(bitmap.Canvas());
+    const QImage image = bitmap.Image();
+    const TxPlotToolBarButton* pause = plot->ToolBar(0)->Button(xptbbtPause);
+    for (int y = pause->Top; y < pause->Bottom; ++y)
+      for (int x = pause->Left; x < pause->Right; ++x)
+        if (image.pixelColor(x, y) == QColor(0, 0, 255)) return true;
+    return false;
+  };
+  // The live plot on its sheet, its pane shown and ticked, receiving the run's readings; on
+  // the Analysis page with its sheets in front, the operator sees it.
+  const auto livePlotShown = [&](const char* when) {
+    SCOPED_TRACE(when);
+    QCoreApplication::processEvents();
+    W<QTabWidget>("pgctrl_main")->setCurrentWidget(form->Widgets().Widget("tbsht_Analysis"));
+    W<QTabWidget>("pgctrl_analysis")->setCurrentWidget(form->Widgets().Widget("tbsht_RawOne"));
+    EXPECT_TRUE(W<TxXYPlot>("RawData_Plot")->isVisible());
+    EXPECT_TRUE(graphBox->isEnabled());
+    EXPECT_TRUE(graphBox->isChecked());
+    EXPECT_FALSE(graph->isHidden());
+    EXPECT_TRUE(sheetShown("tbsht_RawOne"));
+    EXPECT_TRUE(sheetShown("tbsht_R1Graph"));
+    EXPECT_EQ(Points("RawData_Plot", 0), 0);
+    bus.Advance(120000, [this] { return TestRunning && Points("RawData_Plot", 0) > 50; });
+    EXPECT_GT(Points("RawData_Plot", 0), 50);
+    EXPECT_TRUE(sheetShown("tbsht_RawOne"));
+    EXPECT_TRUE(sheetShown("tbsht_R1Graph"));
+    // Locked while the run feeds it, the plot's buttons show disabled, Pause among them (which
+    // the tracking enables).
+    EXPECT_FALSE(W<TxXYPlot>("RawData_Plot")->isEnabled());
+    EXPECT_TRUE(W<TxXYPlot>("RawData_Plot")->ToolBar(0)->Button(xptbbtPause)->Enabled());
+    EXPECT_FALSE(pauseDrawnUsable());
+  };
+
+  // A data set stored before this start, its raw-data file beside it.
+  const int stored = AddFlowFunctionDataSet(module->SX_Connect);
+  const std::string rawFile = DbRunDataStore::RawDataFile("Fixture", "B1", "S1");
+  std::filesystem::create_directories(std::filesystem::path(rawFile).parent_path());
+  std::ofstream(rawFile) << "readings";
+  TDataSetCommands& commands = form->DataSets()->Commands();
+  IDataSetChooser* dialog = commands.Chooser;
+  FixedChoice choice;
+  choice.sampleID = stored;
+  commands.Chooser = &choice;
+  ChooseStandard(kQuickFlowFunction);
+
+  // Opened first thing on the Analysis page, answering No to displaying its raw data, then a
+  // run from the Tests page.
+  W<QTabWidget>("pgctrl_main")->setCurrentWidget(form->Widgets().Widget("tbsht_Analysis"));
+  dialogs.AnswerMessage(mrNo);
+  form->Widgets().Action("opendata_bitem")->trigger();
+  ASSERT_EQ(SlotSampleIDs[0], stored);
+  ASSERT_FALSE(dialogs.Messages().empty());
+  EXPECT_EQ(dialogs.Messages().back(), "Do you want to display the Raw Data?");
+  EXPECT_FALSE(RawDataPresent);
+  QCoreApplication::processEvents();
+  W<QTabWidget>("pgctrl_main")->setCurrentWidget(form->Widgets().Widget("tbsht_Tests"));
+  QCoreApplication::processEvents();
+  run("N-1");
+  livePlotShown("after an Open answered No");
+  stop();
+  // The run over, the plot and its buttons are usable again.
+  EXPECT_TRUE(W<TxXYPlot>("RawData_Plot")->isEnabled());
+  W<TxXYPlot>("RawData_Plot")->EnableAllTracking();
+  EXPECT_TRUE(pauseDrawnUsable());
+  save(false);
+
+  // Opened when it has no readings (no question), then a run.
+  std::filesystem::remove(rawFile);
+  const std::size_t asked = dialogs.Messages().size();
+  form->Widgets().Action("opendata_bitem")->trigger();
+  ASSERT_EQ(SlotSampleIDs[0], stored);
+  EXPECT_EQ(dialogs.Messages().size(), asked);
+  EXPECT_FALSE(RawDataPresent);
+  QCoreApplication::processEvents();
+  W<QTabWidget>("pgctrl_main")->setCurrentWidget(form->Widgets().Widget("tbsht_Tests"));
+  QCoreApplication::processEvents();
+  run("N-2");
+  livePlotShown("after an Open of a data set without readings");
+  stop();
+  commands.Chooser = dialog;
 }
 
 }  // namespace

@@ -175,6 +175,39 @@ TEST_F(ToolWindowRulesTest, EachSheetFollowsItsOwnWindows) {
   EXPECT_TRUE(view.Shown("tbsht_Tests"));
 }
 
+// A window shown whose sheets stayed hidden (its visibility event tells only of a change, so
+// one that never came leaves them so) gets its sheets back when its panes are offered and
+// when its box is ticked: the sheets agree with what the controls say is shown.
+TEST_F(ToolWindowRulesTest, OfferingOrTickingAShownWindowShowsItsSheets) {
+  const auto hideSheetsBehindItsBack = [&] {
+    view.collapsed.insert("tbsht_R1Graph");
+    view.collapsed.insert("tbsht_R1Data");
+    view.collapsed.insert("tbsht_RawOne");
+  };
+  const auto sheetsShown = [&](const char* when) {
+    SCOPED_TRACE(when);
+    EXPECT_TRUE(view.Visible("R1Graph_tlwn"));
+    EXPECT_TRUE(view.Shown("tbsht_R1Graph"));
+    EXPECT_TRUE(view.Shown("tbsht_R1Data"));
+    EXPECT_TRUE(view.Shown("tbsht_RawOne"));
+  };
+  hideSheetsBehindItsBack();
+  rules.EnablePaneBoxes(true, {"ckbx_RG1", "ckbx_RD1"});
+  sheetsShown("offered");
+
+  hideSheetsBehindItsBack();
+  ASSERT_TRUE(view.Checked("ckbx_RG1"));
+  rules.ckbx_AnalysisOptsClick("ckbx_RG1");
+  rules.ckbx_AnalysisOptsClick("ckbx_RD1");
+  sheetsShown("ticked");
+
+  // Withdrawn, the sheets go with the windows as before.
+  rules.EnablePaneBoxes(false, {"ckbx_RG1", "ckbx_RD1"});
+  EXPECT_FALSE(view.Visible("R1Graph_tlwn"));
+  EXPECT_FALSE(view.Shown("tbsht_R1Graph"));
+  EXPECT_FALSE(view.Shown("tbsht_RawOne"));
+}
+
 TEST_F(ToolWindowRulesTest, CoreFlowRoutesTheHopperItemsToTheCoreWindows) {
   view.ChooseCoreFlow();
   EXPECT_EQ(rules.ToolWindowOfView(17), "C1Graph_tlwn");
