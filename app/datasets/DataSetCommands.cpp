@@ -537,6 +537,10 @@ void TDataSetCommands::SaveLog() {
     int error = 0;
     end = TLinkEnd::Find(file, error);
     // A device, a pipe, a socket or a folder is never replaced by the log.
+    if (end.Exists && S_ISDIR(end.St.st_mode)) {
+      MessageDlg("The log could not be saved to " + file + ": " + std::strerror(EISDIR) + ".", mtError, {mbOK});
+      return;
+    }
     if (end.Exists && !S_ISREG(end.St.st_mode))
       throw EFCreateError("Cannot create file \"" + file + "\". " +
                           (end.Path() == file ? std::string("It is not a regular file.")
