@@ -54,6 +54,14 @@ void THelpCommands::OneAtATime(const std::string& text, std::function<void()> sh
     if (!said) waiting_.push_back({text, std::move(show)});
     return;
   }
+  // Whatever ends the showing (a box that fails included), the next outcome shows its box.
+  struct Done {
+    THelpCommands& help;
+    ~Done() {
+      help.shown_.clear();
+      help.showing_ = false;
+    }
+  } done{*this};
   showing_ = true;
   shown_ = text;
   show();
@@ -63,8 +71,6 @@ void THelpCommands::OneAtATime(const std::string& text, std::function<void()> sh
     shown_ = next.text;
     next.show();
   }
-  shown_.clear();
-  showing_ = false;
 }
 
 void THelpCommands::ShowHelpContext(int context) {
