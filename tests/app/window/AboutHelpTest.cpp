@@ -335,6 +335,7 @@ public:
   }
   ~FakeXdgOpen() { setenv("PATH", oldPath_.c_str(), 1); }
   std::string Calls() const { return bin_ / "calls"; }
+  const apptest::TempDir& Folder() const { return bin_; }
 
 private:
   apptest::TempDir bin_;
@@ -394,6 +395,60 @@ TEST(DesktopOpenerTest, TheManualWithoutAViewerIsReportedAndItsFolderShown) {
   EXPECT_NE(dialogs.Messages()[0].find(program / kManualFileName), std::string::npos) << dialogs.Messages()[0];
   EXPECT_NE(dialogs.Messages()[0].find("PDF viewer"), std::string::npos) << dialogs.Messages()[0];
   EXPECT_EQ(apptest::ReadText(xdg.Calls()), program / kManualFileName + "\n" + program.Path() + "\n");
+}
+
+// Sets an environment variable for a test and puts the old value back.
+class ScopedEnvVar {
+public:
+  ScopedEnvVar(const char* name, const std::string& value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    setenv(name, value.c_str(), 1);
+  }
+  ~ScopedEnvVar() {
+    if (old_) setenv(name_, old_->c_str(), 1);
+    else unsetenv(name_);
+  }
+
+private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+// The desktop's program for a file as xdg-mime names it (a stand-in on PATH), with its entry's
+// Name from the applications folder; none when xdg-mime names none or is missing.
+TEST(DesktopOpenerTest, TheDesktopsProgramForAFileIsNamed) {
+  struct Case {
+    const char* name;
+    std::optional<std::string> defaultEntry;  // xdg-mime's answer; nullopt: no xdg-mime
+    bool asked;
+    std::string entry, entryName;
+  };
+  const Case cases[] = {
+      {"a named entry", "org.example.Viewer.desktop", true, "org.example.Viewer.desktop", "Document Viewer"},
+      {"an entry that is not installed", "gone.desktop", true, "gone.desktop", ""},
+      {"no program", "", true, "", ""},
+      {"no xdg-mime", std::nullopt, false, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeXdgOpen xdg(std::nullopt);  // PATH: this test's folder alone
+    apptest::TempDir data;
+    ScopedEnvVar dataHome("XDG_DATA_HOME", data.Path());
+    std::filesystem::create_directories(data / "applications");
+    apptest::WriteText(data / "applications/org.example.Viewer.desktop",
+                       "[Desktop Action New]\nName=New Window\n[Desktop Entry]\nType=Application\nName=Document Viewer\n");
+    if (c.defaultEntry) {
+      const std::string script = xdg.Folder() / "xdg-mime";
+      apptest::WriteText(script, "#!/bin/sh\ncase \"$2\" in\n  filetype) echo application/pdf ;;\n"
+                                 "  default) [ \"$3\" = application/pdf ] && echo '" + *c.defaultEntry +
+                                     "' ;;\nesac\nexit 0\n");
+      std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    }
+    const DesktopProgram program = DesktopProgramFor("/a folder/RZN.pdf");
+    EXPECT_EQ(program.asked, c.asked);
+    EXPECT_EQ(program.entry, c.entry);
+    EXPECT_EQ(program.name, c.entryName);
+  }
 }
 
 class AboutWindowTest : public apptest::MainWindowFixture {
