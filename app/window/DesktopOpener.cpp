@@ -1,10 +1,62 @@
 #include "DesktopOpener.h"
 
+#include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QString>
 #include <QStringList>
 
 #include <algorithm>
+#include <optional>
+
+namespace {
+
+// xdg-mime's answer to `arguments`: its first line, or nothing when it did not run or failed.
+std::optional<QString> AskXdgMime(const QStringList& arguments) {
+  QProcess process;
+  process.setStandardInputFile(QProcess::nullDevice());
+  process.setProcessChannelMode(QProcess::SeparateChannels);
+  process.start(QStringLiteral("xdg-mime"), arguments);
+  if (!process.waitForFinished(3000)) {
+    process.kill();
+    process.waitForFinished(1000);
+    return std::nullopt;
+  }
+  if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) return std::nullopt;
+  return QString::fromLocal8Bit(process.readAllStandardOutput()).section(QLatin1Char('\n'), 0, 0).trimmed();
+}
+
+// The Name of the desktop entry `entry` (looked for where the desktop keeps them), or empty.
+std::string EntryName(const QString& entry) {
+  const QString file = QStandardPaths::locate(QStandardPaths::ApplicationsLocation, entry);
+  QFile in(file);
+  if (file.isEmpty() || !in.open(QIODevice::ReadOnly | QIODevice::Text)) return {};
+  bool inEntry = false;
+  while (!in.atEnd()) {
+    const QString line = QString::fromUtf8(in.readLine()).trimmed();
+    if (line.startsWith(QLatin1Char('['))) {
+      inEntry = line == QLatin1String("[Desktop Entry]");
+    } else if (inEntry && line.startsWith(QLatin1String("Name="))) {
+      return line.mid(5).trimmed().toStdString();
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
+DesktopProgram DesktopProgramFor(const std::string& path) {
+  DesktopProgram program;
+  const std::optional<QString> type = AskXdgMime({QStringLiteral("query"), QStringLiteral("filetype"),
+                                                  QString::fromStdString(path)});
+  if (!type || type->isEmpty()) return program;
+  const std::optional<QString> entry = AskXdgMime({QStringLiteral("query"), QStringLiteral("default"), *type});
+  if (!entry) return program;
+  program.asked = true;
+  program.entry = entry->toStdString();
+  if (!entry->isEmpty()) program.name = EntryName(*entry);
+  return program;
+}
 
 struct TDesktopOpener::Running {
   std::unique_ptr<QProcess> process;

@@ -21,6 +21,16 @@ struct DesktopOpenResult {
   int exitStatus = 0;
 };
 
+// The program the desktop opens a file with, as xdg-mime names it (its desktop entry).
+struct DesktopProgram {
+  bool asked = false;      // false: xdg-mime is missing or did not answer
+  std::string entry;       // the desktop entry's file name, empty when there is none
+  std::string name;        // the entry's Name, empty when it cannot be read
+};
+// Asks xdg-mime (waiting a few seconds at most) which program opens `path`.
+DesktopProgram DesktopProgramFor(const std::string& path);
+using DesktopProgramFunction = std::function<DesktopProgram(const std::string& path)>;
+
 using DesktopOpenDone = std::function<void(const DesktopOpenResult&)>;
 // Opens `path`; `done` hears the outcome once (possibly only much later).
 using DesktopOpenerFunction = std::function<void(const std::string& path, DesktopOpenDone done)>;

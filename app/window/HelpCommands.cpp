@@ -1,5 +1,6 @@
 #include "HelpCommands.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "DataModuleSetup.h"
@@ -16,6 +17,14 @@ std::string ViewerFor(const std::string& file) {
   return "a program that opens " + (ext.empty() ? std::string("this file") : ext + " files");
 }
 
+// The kind of file, for "the program that opens ...".
+std::string FilesLike(const std::string& file) {
+  const std::string ext = std::filesystem::path(file).extension().string();
+  if (ext == ".pdf" || ext == ".PDF") return "PDF files";
+  if (ext == ".chm" || ext == ".CHM") return "CHM help files";
+  return ext.empty() ? std::string("this file") : ext + " files";
+}
+
 std::string StatusText(const DesktopOpenResult& result) {
   return result.exitStatus < 0 ? std::string("it crashed") : "exit status " + std::to_string(result.exitStatus);
 }
@@ -23,15 +32,45 @@ std::string StatusText(const DesktopOpenResult& result) {
 }  // namespace
 
 THelpCommands::THelpCommands(std::string programFolder, std::function<void(const std::string&)> log,
-                             DesktopOpenerFunction opener)
-    : folder_(WithSlash(std::move(programFolder))), log_(std::move(log)), opener_(std::move(opener)) {
+                             DesktopOpenerFunction opener, DesktopProgramFunction programFor)
+    : folder_(WithSlash(std::move(programFolder))), log_(std::move(log)), opener_(std::move(opener)),
+      programFor_(std::move(programFor)) {
+  if (!programFor_) programFor_ = DesktopProgramFor;
   if (!opener_)
     opener_ = [this](const std::string& path, DesktopOpenDone done) { desktop_.Open(path, std::move(done)); };
 }
 
 void THelpCommands::Report(const std::string& text) {
   if (log_) log_(text);
-  MessageDlg(text, mtError, {mbOK});
+  OneAtATime(text, [text] { MessageDlg(text, mtError, {mbOK}); });
+}
+
+void THelpCommands::OneAtATime(const std::string& text, std::function<void()> show) {
+  if (showing_) {
+    // A box is up (the outcome of an earlier click): this one waits for it, unless it would say
+    // the same again.
+    const bool said = text == shown_ || std::any_of(waiting_.begin(), waiting_.end(),
+                                                    [&text](const Waiting& w) { return w.text == text; });
+    if (!said) waiting_.push_back({text, std::move(show)});
+    return;
+  }
+  // Whatever ends the showing (a box that fails included), the next outcome shows its box.
+  struct Done {
+    THelpCommands& help;
+    ~Done() {
+      help.shown_.clear();
+      help.showing_ = false;
+    }
+  } done{*this};
+  showing_ = true;
+  shown_ = text;
+  show();
+  while (!waiting_.empty()) {
+    Waiting next = std::move(waiting_.front());
+    waiting_.pop_front();
+    shown_ = next.text;
+    next.show();
+  }
 }
 
 void THelpCommands::ShowHelpContext(int context) {
@@ -80,20 +119,35 @@ void THelpCommands::OpenFailed(const std::string& file, const DesktopOpenResult&
     Report("Error #2: The specified file was not found.\nThe file is " + file + ".");
     return;
   }
-  // 3: no program for the file; 4: the desktop's program for it failed (a desktop environment's
-  // opener answers so when it has none).
-  const bool noProgram = result.exitStatus == 3 || result.exitStatus == 4;
-  const std::string text = std::string(noProgram ? kNoOpeningProgram : kHelpOpenFailed) + "\n" +
-                           kDesktopOpenerProgram + " could not open " + file + " (" + StatusText(result) +
-                           "): install " + ViewerFor(file) + " and try again.";
+  // 3: no program for the file. 4: the program for it failed; a desktop environment's opener
+  // also answers 4 when it has none, so the desktop is asked which program that is.
+  bool noProgram = result.exitStatus == 3;
+  std::string text;
+  if (result.exitStatus == 4) {
+    const DesktopProgram program = programFor_(file);
+    noProgram = program.asked && program.entry.empty();
+    if (!noProgram) {
+      std::string which = "The program that opens " + FilesLike(file);
+      if (!program.entry.empty())
+        which += program.name.empty() ? " (" + program.entry + ")" : ", " + program.name + " (" + program.entry + "),";
+      text = std::string(kHelpOpenFailed) + "\n" + which + " ended with an error (" + StatusText(result) +
+             ") on " + file + ".";
+    }
+  }
+  if (text.empty())
+    text = std::string(noProgram ? kNoOpeningProgram : kHelpOpenFailed) + "\n" + kDesktopOpenerProgram +
+           " could not open " + file + " (" + StatusText(result) + "): install " + ViewerFor(file) +
+           " and try again.";
   if (log_) log_(text);
   const std::string folder = std::filesystem::path(file).parent_path().string();
-  if (MessageDlg(text + "\nShow the folder " + folder + "?", mtError, {mbYes, mbNo}) != mrYes) return;
-  opener_(folder, [this, folder](const DesktopOpenResult& shown) {
-    if (shown.kind == DesktopOpenResult::Opened) return;
-    Report(std::string(kHelpOpenFailed) + "\nThe folder " + folder + " could not be shown either (" +
-           (shown.kind == DesktopOpenResult::OpenerMissing ? std::string(kDesktopOpenerProgram) + " is missing"
-                                                            : StatusText(shown)) +
-           ").");
+  OneAtATime(text, [this, text, folder] {
+    if (MessageDlg(text + "\nShow the folder " + folder + "?", mtError, {mbYes, mbNo}) != mrYes) return;
+    opener_(folder, [this, folder](const DesktopOpenResult& shown) {
+      if (shown.kind == DesktopOpenResult::Opened) return;
+      Report(std::string(kHelpOpenFailed) + "\nThe folder " + folder + " could not be shown either (" +
+             (shown.kind == DesktopOpenResult::OpenerMissing ? std::string(kDesktopOpenerProgram) + " is missing"
+                                                              : StatusText(shown)) +
+             ").");
+    });
   });
 }

@@ -268,7 +268,11 @@ void TMainForm::ShowMainWindow(TData_Module& dataModule) {
   Clock& clock = options_.clock ? *options_.clock : DefaultClock();
   // Step results that wait for another program's lock: the run goes on and says so.
   stress_->SetClock(&clock);
-  stress_->OnBusy = [this](const std::string& text) { setupView_->SetRunStatusText(4, text); };
+  // The busy text stands in the time's caption while it lasts; the caption comes back after it.
+  stress_->OnBusy = [this](const std::string& text) {
+    setupView_->SetRunStatusText(
+        4, !text.empty() ? text : TestRunning ? "Estimated Time Left:" : "Estimated Total Time:");
+  };
   // Kept step results and the analysis written after the test's end: the end says "TEST
   // COMPLETE" again.
   stress_->OnAllWritten = [this] {

@@ -6,6 +6,7 @@
 #include "CoreHelpers.h"
 #include "DateUtils.h"
 #include "Exceptions.h"
+#include "NumberHelpers.h"
 #include "ProgramState.h"
 #include "RunPage.h"
 #include "StepResults.h"
@@ -226,6 +227,8 @@ void RunControl::EndTestRun() {
     view_.UnlockAfterLinkLoss();
   else
     view_.LockUIForTest(false);
+  // The unlock takes the time left away: the caption goes back to the run's estimated total.
+  view_.ShowTimeLeft(SecondsToTimeText(0, true, estimatedSeconds_));
   if (runActive_) {
     runActive_ = false;
     if (OnTestEnded) OnTestEnded(reason);

@@ -277,6 +277,7 @@ StepTable TestSetup::btn_DispStressesClick() {
   ShowControls(view_, true, {pnl_LoadsGrid});
 
   estimatedTestSeconds_ = ::EstimatedTestSeconds(table.Rows);
+  view_.SetRunStatusText(4, "Estimated Total Time:");
   view_.SetRunStatusText(5, SecondsToTimeText(0, true, estimatedTestSeconds_));
   steps.First();
   return table;

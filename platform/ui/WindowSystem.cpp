@@ -15,6 +15,11 @@ std::string Env(const char* name) {
   return value ? value : "";
 }
 
+// No platform chosen, or X11 ("xcb", with or without its options).
+bool WantsX11(const std::string& platform) {
+  return platform.empty() || platform == "xcb" || platform.rfind("xcb:", 0) == 0;
+}
+
 // The start being guarded (one at a time: the program makes one application object).
 std::string guardedTitle;
 QtMessageHandler previousHandler = nullptr;
@@ -26,9 +31,16 @@ void WindowSystemStartHandler(QtMsgType type, const QMessageLogContext& context,
     return;
   }
   const std::string display = Env("DISPLAY");
-  const std::string reason = display.empty() ? std::string("no window system could be started")
-                                             : "the display " + display + " cannot be opened";
-  std::fprintf(stderr, "%s\n", NoDisplayMessage(guardedTitle, reason).c_str());
+  const std::string platform = Env("QT_QPA_PLATFORM");
+  std::string said;
+  if (!WantsX11(platform)) {
+    said = PlatformPluginMessage(guardedTitle, platform, display);
+  } else {
+    const std::string reason = display.empty() ? std::string("no window system could be started")
+                                               : "the display " + display + " cannot be opened";
+    said = NoDisplayMessage(guardedTitle, reason);
+  }
+  std::fprintf(stderr, "%s\n", said.c_str());
   std::fflush(stderr);
   std::_Exit(1);
 }
@@ -46,12 +58,19 @@ const char* PreferX11WindowSystem() {
 
 std::string MissingDisplayReason() {
   const std::string platform = Env("QT_QPA_PLATFORM");
-  if (!platform.empty() && platform != "xcb" && platform.rfind("xcb:", 0) != 0) return {};
+  if (!WantsX11(platform)) return {};
   return Env("DISPLAY").empty() ? "DISPLAY is not set" : "";
 }
 
 std::string NoDisplayMessage(const std::string& title, const std::string& reason) {
   return "No display: " + title + " needs an X11 desktop (" + reason + ")";
+}
+
+std::string PlatformPluginMessage(const std::string& title, const std::string& platform, const std::string& display) {
+  std::string text = "Cannot start: " + title + " could not load the window system plugin \"" + platform +
+                     "\" (QT_QPA_PLATFORM=" + platform + "). Unset QT_QPA_PLATFORM";
+  text += display.empty() ? std::string(" and set DISPLAY to an X11 display") : " to use the X11 display " + display;
+  return text + ", or install the plugin \"" + platform + "\".";
 }
 
 ScopedWindowSystemStart::ScopedWindowSystemStart(std::string title) {

@@ -20,9 +20,15 @@ std::string MissingDisplayReason();
 // desktop (REASON)".
 std::string NoDisplayMessage(const std::string& title, const std::string& reason);
 
+// The words a program ends with when the platform `platform` the user chose in QT_QPA_PLATFORM
+// (not X11) could not be loaded or started: which plugin, and what to do (unset the variable to
+// use the X11 display `display` when one is named, or install the plugin).
+std::string PlatformPluginMessage(const std::string& title, const std::string& platform, const std::string& display);
+
 // While it lives, a window system that cannot start (Qt's fatal error while the application
-// object is made, as for a display that cannot be reached) ends the process with
-// NoDisplayMessage on standard error and exit status 1 rather than with Qt's abort. Other
+// object is made) ends the process with exit status 1 rather than with Qt's abort, saying why
+// on standard error: PlatformPluginMessage when a platform other than X11 was chosen, else
+// NoDisplayMessage (a display that cannot be reached). Other
 // messages go on to the handler that was in place.
 class ScopedWindowSystemStart {
 public:

@@ -313,9 +313,14 @@ bool TxWinComponent::event(QEvent* e) {
   return TxComponent::event(e);
 }
 
-bool TxWinComponent::focusNextPrevChild(bool) {
-  // Tab and Shift+Tab reach the control's key handling.
-  return false;
+bool TxWinComponent::focusNextPrevChild(bool next) {
+  // Tab and Shift+Tab move on to the next or previous control of the window, as everywhere
+  // else, unless the control keeps them for itself just now (never for good: it would trap the
+  // keyboard).
+  bool keep = false;
+  Guarded([&] { keep = WantsTabHook(); });
+  if (keep) return false;  // the key goes on to the control's key handling
+  return TxComponent::focusNextPrevChild(next);
 }
 
 void TxWinComponent::keyPressEvent(QKeyEvent* e) {

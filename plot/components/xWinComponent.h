@@ -1,6 +1,7 @@
 #pragma once
 // TxWinComponent: the window layer under the plot library's controls. It connects the base's
-// hooks to the window system (focus, every key, wheel, colour changes), gives each control a
+// hooks to the window system (focus, every key but Tab and Shift+Tab, which move the focus on
+// as in every other control, wheel, colour changes), gives each control a
 // lock, a private timer with a first-shot delay and an optional transparent background,
 // binds published properties to OPC items, and exports the control's image as BMP (the
 // base's ExportBitmap), EMF, JPEG and PNG files or a JPEG image.
@@ -86,6 +87,10 @@ public:
   void ExportPNG(const std::string& fileName, int level);
 
 protected:
+  // True while the control uses Tab and Shift+Tab itself (a control editing text, while it
+  // edits): they then reach its key handling instead of moving the focus on. None does by default.
+  virtual bool WantsTabHook() { return false; }
+
   void KeyDown(int& key, TShiftState shift) override;
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
   void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;

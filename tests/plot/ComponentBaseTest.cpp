@@ -422,17 +422,22 @@ TEST_F(ComponentTimer, FirstShotDelayThenInterval) {
 
 class KeyCountingControl : public TxDemoControl {
 public:
+  using TxDemoControl::TxDemoControl;
   int downs = 0, ups = 0, presses = 0;
   int lastKey = 0;
+  bool wantsTab = false;
   void KeyDownHook(int& key, TShiftState) override {
     ++downs;
     lastKey = key;
   }
   void KeyUpHook(int&, TShiftState) override { ++ups; }
   void KeyPressHook(char&) override { ++presses; }
+
+protected:
+  bool WantsTabHook() override { return wantsTab; }
 };
 
-TEST_F(ComponentTimer, AKeyReachesTheKeyDownHookOnceTabIncluded) {
+TEST_F(ComponentTimer, AKeyReachesTheKeyDownHookOnce) {
   KeyCountingControl c;
   c.SetBounds(0, 0, 100, 60);
   c.show();
@@ -441,14 +446,48 @@ TEST_F(ComponentTimer, AKeyReachesTheKeyDownHookOnceTabIncluded) {
   QApplication::sendEvent(&c, &press);
   EXPECT_EQ(c.downs, 1);
   EXPECT_EQ(c.lastKey, VK_RIGHT);
-  QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, "\t");
-  QApplication::sendEvent(&c, &tab);
-  EXPECT_EQ(c.downs, 2);
-  EXPECT_EQ(c.lastKey, VK_TAB);
-  EXPECT_EQ(c.presses, 1);
-  QKeyEvent release(QEvent::KeyRelease, Qt::Key_Tab, Qt::NoModifier, "\t");
+  QKeyEvent release(QEvent::KeyRelease, Qt::Key_Right, Qt::NoModifier);
   QApplication::sendEvent(&c, &release);
   EXPECT_EQ(c.ups, 1);
+}
+
+// Tab and Shift+Tab move the focus on from a control, forwards and back, so the keyboard is never
+// trapped in it; only a control that keeps them just now (editing text) receives them.
+TEST_F(ComponentTimer, TabAndShiftTabLeaveAControlUnlessItKeepsThem) {
+  QWidget window;
+  window.resize(300, 100);
+  QWidget before(&window), after(&window);
+  for (QWidget* w : {&before, &after}) w->setFocusPolicy(Qt::StrongFocus);
+  KeyCountingControl c(nullptr, &window);
+  QWidget::setTabOrder(&before, &c);
+  QWidget::setTabOrder(&c, &after);
+  window.show();
+  struct Case {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    bool wantsTab;
+    QWidget* focusAfter;  // nullptr: the control itself
+  };
+  const Case cases[] = {
+      {"Tab", Qt::Key_Tab, Qt::NoModifier, false, &after},
+      {"Shift+Tab", Qt::Key_Backtab, Qt::ShiftModifier, false, &before},
+      {"Tab kept while editing", Qt::Key_Tab, Qt::NoModifier, true, nullptr},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    c.downs = 0;
+    c.wantsTab = k.wantsTab;
+    c.setFocus();
+    ASSERT_EQ(window.focusWidget(), &c);
+    QKeyEvent press(QEvent::KeyPress, k.key, k.modifiers, "\t");
+    QApplication::sendEvent(&c, &press);
+    EXPECT_EQ(window.focusWidget(), k.focusAfter ? k.focusAfter : &c);
+    EXPECT_EQ(c.downs, k.focusAfter ? 0 : 1);
+    if (!k.focusAfter) {
+      EXPECT_EQ(c.lastKey, VK_TAB);
+    }
+  }
 }
 
 class MouseRecordingControl : public TxDemoControl {

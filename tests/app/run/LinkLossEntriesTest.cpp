@@ -5,6 +5,7 @@
 
 #include <QAbstractSpinBox>
 #include <QPlainTextEdit>
+#include <QStatusBar>
 
 #include <map>
 #include <memory>
@@ -84,6 +85,9 @@ TEST_F(LinkLossEntriesTest, WhatTheOperatorTypedOutlivesTheLoss) {
     EXPECT_FALSE(w.LedLit());
     EXPECT_TRUE(w.Enabled("SampIDGrp"));
     EXPECT_EQ(Entries(w), typed);
+    // The time's caption goes back to the estimated total, with the total after it.
+    const std::string status = widgets.As<QStatusBar>("running_stat")->currentMessage().toStdString();
+    EXPECT_EQ(status, "TEST STOPPED   Estimated Total Time:   00:10:50");
 
     // Back again, the next sample runs on the weight shown: no question about it.
     session->Simulated()->PlugBackIn();

@@ -327,6 +327,7 @@ TEST_F(MainFormRunTest, ARunWithoutProductOrWeightDoesNotStart) {
 
 TEST_F(MainFormRunTest, StopInTheMiddleEndsTheRunAndUnlocks) {
   ChooseStandard(kQuickFlowFunction);
+  EXPECT_EQ(RunStatus(), "Estimated Total Time:   00:10:50");
   Identify("Limestone", "S-1", "300");
   W<QPushButton>("btn_RunTest")->click();
   bus.Advance(120000, [this] { return TestRunning && Points("RawData_Plot", 0) > 100; });
@@ -336,6 +337,8 @@ TEST_F(MainFormRunTest, StopInTheMiddleEndsTheRunAndUnlocks) {
   form->Widgets().Action("Stop_bitem")->trigger();
   EXPECT_FALSE(TestRunning);
   EXPECT_NE(RunStatus().find("TEST STOPPED BY USER"), std::string::npos) << RunStatus();
+  // The time's caption goes back to the estimated total, with the total after it, as before the run.
+  EXPECT_EQ(RunStatus(), "TEST STOPPED BY USER   Estimated Total Time:   00:10:50");
   bus.Advance(60000, [this] { return Idle(); });
   EXPECT_TRUE(Idle());
   EXPECT_TRUE(Enabled("btn_RunTest"));

@@ -6,9 +6,11 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <utility>
 
 #include "window/AboutBox.h"
 #include "AppTestSupport.h"
@@ -147,7 +149,7 @@ TEST(HelpCommandsTest, AnUnopenedFileIsNamedWithWhatToInstallAndItsFolderOffered
       {"no xdg-open", true, {R::OpenerMissing, 0}, kNoOpeningProgram, {"xdg-open is missing", "xdg-utils", "PDF viewer"},
        false},
       {"no PDF viewer", true, {R::Failed, 3}, kNoOpeningProgram, {"exit status 3", "install a PDF viewer"}, true},
-      {"the desktop's viewer failed", true, {R::Failed, 4}, kNoOpeningProgram, {"exit status 4", "PDF viewer"}, true},
+      {"the desktop has no viewer", true, {R::Failed, 4}, kNoOpeningProgram, {"exit status 4", "PDF viewer"}, true},
       {"the opener crashed", true, {R::Failed, -1}, kHelpOpenFailed, {"crashed", "PDF viewer"}, true},
       {"the opener's arguments", true, {R::Failed, 1}, kHelpOpenFailed, {"exit status 1"}, true},
       {"gone meanwhile", true, {R::Failed, 2}, "Error #2: The specified file was not found.", {}, false},
@@ -163,7 +165,9 @@ TEST(HelpCommandsTest, AnUnopenedFileIsNamedWithWhatToInstallAndItsFolderOffered
       ScopedDialogService use(dialogs);
       dialogs.AnswerMessage(answer);
       std::vector<std::string> log, opened;
-      THelpCommands help(program.Path(), [&](const std::string& l) { log.push_back(l); }, RecordingOpener(opened, c.result));
+      // The desktop's answer when asked for the program: there is none.
+      THelpCommands help(program.Path(), [&](const std::string& l) { log.push_back(l); }, RecordingOpener(opened, c.result),
+                         [](const std::string&) { return DesktopProgram{true, "", ""}; });
       if (c.manual)
         help.OpenManual(1);
       else
@@ -195,6 +199,99 @@ TEST(HelpCommandsTest, AnUnopenedFileIsNamedWithWhatToInstallAndItsFolderOffered
       }
     }
   }
+}
+
+// A viewer that ran and failed (xdg-open's 4 while the desktop names a program) is named, not
+// blamed on a missing one; when the desktop cannot be asked, the kind of file says which.
+TEST(HelpCommandsTest, AViewerThatFailedIsNamed) {
+  struct Case {
+    const char* name;
+    DesktopProgram program;
+    std::string second;  // the message's second line, "<file>" standing for the manual's path
+  };
+  const Case cases[] = {
+      {"named", {true, "org.example.Viewer.desktop", "Document Viewer"},
+       "The program that opens PDF files, Document Viewer (org.example.Viewer.desktop), ended with an error "
+       "(exit status 4) on <file>."},
+      {"an entry without a name", {true, "viewer.desktop", ""},
+       "The program that opens PDF files (viewer.desktop) ended with an error (exit status 4) on <file>."},
+      {"the desktop cannot be asked", {false, "", ""},
+       "The program that opens PDF files ended with an error (exit status 4) on <file>."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    apptest::TempDir program;
+    apptest::WriteText(program / kManualFileName, "x");
+    const std::string file = program / kManualFileName;
+    TScriptedDialogService dialogs;
+    ScopedDialogService use(dialogs);
+    dialogs.AnswerMessage(mrNo);
+    std::vector<std::string> log, opened, asked;
+    THelpCommands help(program.Path(), [&](const std::string& l) { log.push_back(l); },
+                       RecordingOpener(opened, {DesktopOpenResult::Failed, 4}), [&](const std::string& path) {
+                         asked.push_back(path);
+                         return c.program;
+                       });
+    help.OpenManual(1);
+    std::string second = c.second;
+    second.replace(second.find("<file>"), 6, file);
+    const std::string message = "Error Opening Help Application.\n" + second;
+    ASSERT_EQ(dialogs.Messages().size(), 1u);
+    EXPECT_EQ(dialogs.Messages()[0], message + "\nShow the folder " + program.Path() + "?");
+    EXPECT_EQ(log, std::vector<std::string>{message});
+    EXPECT_EQ(asked, std::vector<std::string>{file});
+  }
+}
+
+// Scripted boxes that count how many are up at once; `whileUp` runs while the next box is up
+// (other outcomes arriving meanwhile).
+class NestingDialogs : public TScriptedDialogService {
+public:
+  int MessageDlg(const std::string& caption, const std::string& message, TMsgDlgType type, TMsgDlgButtons buttons,
+                 int helpContext) override {
+    ++up_;
+    deepest = std::max(deepest, up_);
+    const int answer = TScriptedDialogService::MessageDlg(caption, message, type, buttons, helpContext);
+    if (auto run = std::exchange(whileUp, {})) run();
+    --up_;
+    return answer;
+  }
+  std::function<void()> whileUp;
+  int deepest = 0;
+
+private:
+  int up_ = 0;
+};
+
+// Quick clicks on Help > Manual and Help whose viewers fail: one box at a time; a box that would
+// say the same as one shown is only logged, another waits for the one that is up.
+TEST(HelpCommandsTest, FailuresOfQuickClicksShowOneBoxAtATime) {
+  apptest::TempDir program;
+  for (const char* f : {kHelpFileName, kManualFileName}) apptest::WriteText(program / f, "x");
+  NestingDialogs dialogs;
+  ScopedDialogService use(dialogs);
+  std::vector<DesktopOpenDone> pending;
+  std::vector<std::string> log;
+  THelpCommands help(
+      program.Path(), [&](const std::string& l) { log.push_back(l); },
+      [&](const std::string&, DesktopOpenDone done) { pending.push_back(std::move(done)); },
+      [](const std::string&) { return DesktopProgram{false, "", ""}; });
+  for (int click = 0; click < 3; ++click) help.OpenManual(1);
+  help.ShowHelpContext(THelpCommands::PageHelpContext(0));
+  ASSERT_EQ(pending.size(), 4u);
+  const DesktopOpenResult failed{DesktopOpenResult::Failed, 4};
+  dialogs.whileUp = [&] {
+    for (std::size_t i = 1; i < pending.size(); ++i) pending[i](failed);
+  };
+  pending[0](failed);
+  EXPECT_EQ(dialogs.deepest, 1);
+  ASSERT_EQ(dialogs.Messages().size(), 2u) << ::testing::PrintToString(dialogs.Messages());
+  EXPECT_NE(dialogs.Messages()[0].find(program / kManualFileName), std::string::npos) << dialogs.Messages()[0];
+  EXPECT_NE(dialogs.Messages()[1].find(program / kHelpFileName), std::string::npos) << dialogs.Messages()[1];
+  // Every outcome is logged (after the help context's line).
+  EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                          [](const std::string& l) { return l.rfind(kHelpOpenFailed, 0) == 0; }),
+            4);
 }
 
 // Without the help file, Help offers the manual when it is installed, and opens it on Yes only.
@@ -235,6 +332,7 @@ public:
   }
   ~FakeXdgOpen() { setenv("PATH", oldPath_.c_str(), 1); }
   std::string Calls() const { return bin_ / "calls"; }
+  const apptest::TempDir& Folder() const { return bin_; }
 
 private:
   apptest::TempDir bin_;
@@ -287,6 +385,60 @@ TEST(DesktopOpenerTest, TheManualWithoutAViewerIsReportedAndItsFolderShown) {
   EXPECT_NE(dialogs.Messages()[0].find(program / kManualFileName), std::string::npos) << dialogs.Messages()[0];
   EXPECT_NE(dialogs.Messages()[0].find("PDF viewer"), std::string::npos) << dialogs.Messages()[0];
   EXPECT_EQ(apptest::ReadText(xdg.Calls()), program / kManualFileName + "\n" + program.Path() + "\n");
+}
+
+// Sets an environment variable for a test and puts the old value back.
+class ScopedEnvVar {
+public:
+  ScopedEnvVar(const char* name, const std::string& value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    setenv(name, value.c_str(), 1);
+  }
+  ~ScopedEnvVar() {
+    if (old_) setenv(name_, old_->c_str(), 1);
+    else unsetenv(name_);
+  }
+
+private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+// The desktop's program for a file as xdg-mime names it (a stand-in on PATH), with its entry's
+// Name from the applications folder; none when xdg-mime names none or is missing.
+TEST(DesktopOpenerTest, TheDesktopsProgramForAFileIsNamed) {
+  struct Case {
+    const char* name;
+    std::optional<std::string> defaultEntry;  // xdg-mime's answer; nullopt: no xdg-mime
+    bool asked;
+    std::string entry, entryName;
+  };
+  const Case cases[] = {
+      {"a named entry", "org.example.Viewer.desktop", true, "org.example.Viewer.desktop", "Document Viewer"},
+      {"an entry that is not installed", "gone.desktop", true, "gone.desktop", ""},
+      {"no program", "", true, "", ""},
+      {"no xdg-mime", std::nullopt, false, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeXdgOpen xdg(std::nullopt);  // PATH: this test's folder alone
+    apptest::TempDir data;
+    ScopedEnvVar dataHome("XDG_DATA_HOME", data.Path());
+    std::filesystem::create_directories(data / "applications");
+    apptest::WriteText(data / "applications/org.example.Viewer.desktop",
+                       "[Desktop Action New]\nName=New Window\n[Desktop Entry]\nType=Application\nName=Document Viewer\n");
+    if (c.defaultEntry) {
+      const std::string script = xdg.Folder() / "xdg-mime";
+      apptest::WriteText(script, "#!/bin/sh\ncase \"$2\" in\n  filetype) echo application/pdf ;;\n"
+                                 "  default) [ \"$3\" = application/pdf ] && echo '" + *c.defaultEntry +
+                                     "' ;;\nesac\nexit 0\n");
+      std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    }
+    const DesktopProgram program = DesktopProgramFor("/a folder/RZN.pdf");
+    EXPECT_EQ(program.asked, c.asked);
+    EXPECT_EQ(program.entry, c.entry);
+    EXPECT_EQ(program.name, c.entryName);
+  }
 }
 
 class AboutWindowTest : public apptest::MainWindowFixture {

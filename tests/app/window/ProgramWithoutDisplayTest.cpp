@@ -18,12 +18,24 @@ TEST(ProgramWithoutDisplayTest, SaysWhatIsMissingAndEndsWithStatusOne) {
     const char* name;
     const char* display;  // nullptr: unset
     std::string said;
+    const char* platform = nullptr;  // QT_QPA_PLATFORM; nullptr: unset
   };
   const Case cases[] = {
       {"no display named", nullptr, "No display: Sarnix Vuzi Pro needs an X11 desktop (DISPLAY is not set)\n"},
       // A display number no X server of this machine listens on.
       {"a display that cannot be opened", ":59321",
        "No display: Sarnix Vuzi Pro needs an X11 desktop (the display :59321 cannot be opened)\n"},
+      // A platform chosen by the user that is not installed (or misspelt): the plugin is named,
+      // whatever the display.
+      {"a platform plugin that is not there", ":59321",
+       "Cannot start: Sarnix Vuzi Pro could not load the window system plugin \"wayland-nowhere\" "
+       "(QT_QPA_PLATFORM=wayland-nowhere). Unset QT_QPA_PLATFORM to use the X11 display :59321, or install the "
+       "plugin \"wayland-nowhere\".\n",
+       "wayland-nowhere"},
+      {"a misspelt platform without a display", nullptr,
+       "Cannot start: Sarnix Vuzi Pro could not load the window system plugin \"xbc\" (QT_QPA_PLATFORM=xbc). "
+       "Unset QT_QPA_PLATFORM and set DISPLAY to an X11 display, or install the plugin \"xbc\".\n",
+       "xbc"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -31,6 +43,7 @@ TEST(ProgramWithoutDisplayTest, SaysWhatIsMissingAndEndsWithStatusOne) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "QT_QPA_PLATFORM", "WAYLAND_DISPLAY"}) env.remove(name);
     if (c.display) env.insert("DISPLAY", c.display);
+    if (c.platform) env.insert("QT_QPA_PLATFORM", c.platform);
     env.insert("HOME", QString::fromStdString(home.Path()));
     for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR", "XDG_CACHE_HOME"})
       env.insert(name, QString::fromStdString(home / name));

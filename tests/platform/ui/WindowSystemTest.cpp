@@ -77,4 +77,16 @@ TEST(WindowSystemTest, AMissingDisplayIsKnownBeforeQtStarts) {
             "No display: Sarnix Vuzi Pro needs an X11 desktop (DISPLAY is not set)");
 }
 
+// A platform the user chose that cannot start is named with what to do; X11 is not blamed.
+TEST(WindowSystemTest, AChosenPlatformThatCannotStartIsNamed) {
+  EXPECT_EQ(PlatformPluginMessage("Sarnix Vuzi Pro", "wayland", ":66"),
+            "Cannot start: Sarnix Vuzi Pro could not load the window system plugin \"wayland\" "
+            "(QT_QPA_PLATFORM=wayland). Unset QT_QPA_PLATFORM to use the X11 display :66, or install the plugin "
+            "\"wayland\".");
+  EXPECT_EQ(PlatformPluginMessage("Sarnix Vuzi Pro", "xbc", ""),
+            "Cannot start: Sarnix Vuzi Pro could not load the window system plugin \"xbc\" "
+            "(QT_QPA_PLATFORM=xbc). Unset QT_QPA_PLATFORM and set DISPLAY to an X11 display, or install the plugin "
+            "\"xbc\".");
+}
+
 }  // namespace
