@@ -46,20 +46,6 @@ bool OthersMayWriteFolder(int fd) {
 
 bool OwnOrRoots(const struct stat& st) { return st.st_uid == ::geteuid() || st.st_uid == 0; }
 
-// Reads the text of the link `linkFd` (opened O_PATH | O_NOFOLLOW) holds; false when it cannot.
-bool LinkText(int linkFd, std::string& text) {
-  std::string buffer(256, '\0');
-  for (;;) {
-    const ssize_t n = ::readlinkat(linkFd, "", buffer.data(), buffer.size());
-    if (n < 0) return false;
-    if (static_cast<std::size_t>(n) < buffer.size()) {
-      text.assign(buffer.data(), static_cast<std::size_t>(n));
-      return true;
-    }
-    buffer.resize(buffer.size() * 2);
-  }
-}
-
 void SplitInto(const std::string& path, std::deque<std::string>& parts, bool front) {
   std::deque<std::string> split;
   std::size_t start = 0;
@@ -150,7 +136,7 @@ struct TFolderDoorWalk {
                                  " is a link made by another account; it was not followed.");
       }
       std::string text;
-      const bool read = LinkText(next, text);
+      const bool read = TFolderDoor::ReadLinkText(next, text);
       const int error = errno;
       ::close(next);
       if (!read || --linksLeft < 0 || text.empty()) {
@@ -256,7 +242,7 @@ int TFolderDoor::OpenFollowing(const std::string& name, int flags, unsigned mode
       return Refuse(EPERM, "Cannot open " + Quoted(path) + ": it is a link made by another account; it was not followed.");
     }
     std::string text;
-    const bool read = LinkText(link, text);
+    const bool read = TFolderDoor::ReadLinkText(link, text);
     const int readError = errno;
     ::close(link);
     if (!read) return Refuse(readError, SystemReason("Cannot open " + Quoted(path), readError));
@@ -401,7 +387,7 @@ bool TFolderDoor::Resolve(const std::string& path, std::string& resolved) {
                                ": it is a link made by another account; it was not followed.") == 0;
     }
     std::string text;
-    const bool read = LinkText(link, text);
+    const bool read = TFolderDoor::ReadLinkText(link, text);
     const int error = errno;
     ::close(link);
     if (!read) return Refuse(error, SystemReason("Cannot open " + Quoted(folder + last), error)) == 0;
@@ -411,3 +397,16 @@ bool TFolderDoor::Resolve(const std::string& path, std::string& resolved) {
 }
 
 std::string TFolderDoor::LastRefusal() { return lastRefusal; }
+
+bool TFolderDoor::ReadLinkText(int linkFd, std::string& text) {
+  std::string buffer(256, '\0');
+  for (;;) {
+    const ssize_t n = ::readlinkat(linkFd, "", buffer.data(), buffer.size());
+    if (n < 0) return false;
+    if (static_cast<std::size_t>(n) < buffer.size()) {
+      text.assign(buffer.data(), static_cast<std::size_t>(n));
+      return true;
+    }
+    buffer.resize(buffer.size() * 2);
+  }
+}

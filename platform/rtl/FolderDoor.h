@@ -89,6 +89,8 @@ public:
   // The sentence saying why this thread's last refused call refused, naming the file; empty
   // when none was refused yet.
   static std::string LastRefusal();
+  // The text of the link `linkFd` (opened O_PATH | O_NOFOLLOW) holds; false with errno set.
+  static bool ReadLinkText(int linkFd, std::string& text);
 
 private:
   TFolderDoor(int fd, std::string folder) : fd_(fd), folder_(std::move(folder)) {}

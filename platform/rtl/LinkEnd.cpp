@@ -34,20 +34,6 @@ std::unique_ptr<TFolderDoor> OpenEndDoor(const std::string& fileName, const std:
   }
 }
 
-// The text of the link `linkFd` (opened O_PATH | O_NOFOLLOW) holds; false with errno set.
-bool ReadLinkText(int linkFd, std::string& text) {
-  std::string buffer(256, '\0');
-  for (;;) {
-    const ssize_t n = ::readlinkat(linkFd, "", buffer.data(), buffer.size());
-    if (n < 0) return false;
-    if (static_cast<std::size_t>(n) < buffer.size()) {
-      text.assign(buffer.data(), static_cast<std::size_t>(n));
-      return true;
-    }
-    buffer.resize(buffer.size() * 2);
-  }
-}
-
 struct LinkFd {
   int fd;
   ~LinkFd() {
@@ -91,7 +77,7 @@ TLinkEnd TLinkEnd::Find(const std::string& fileName, int& error) {
                  " is a link made by another account; it was not followed.",
              0, error);
     std::string text;
-    if (!ReadLinkText(link.fd, text)) FailEnd(fileName, errno, error);
+    if (!TFolderDoor::ReadLinkText(link.fd, text)) FailEnd(fileName, errno, error);
     if (links >= kMostLinksToEnd || text.empty()) FailEnd(fileName, text.empty() ? ENOENT : ELOOP, error);
     const std::size_t slash = text.find_last_of('/');
     end.Name = slash == std::string::npos ? text : text.substr(slash + 1);
