@@ -4,15 +4,19 @@
 // one group with the test (the group of the shared folder). Only a test run as root may switch
 // accounts; elsewhere Available says why not, and the test is skipped with that reason.
 #include <grp.h>
+#include <poll.h>
 #include <pwd.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace otheraccount {
 
@@ -76,6 +80,48 @@ inline int Run(const Account& account, const std::function<int()>& body) { retur
 inline bool MakeSharedFolder(const std::string& folder) {
   return (::mkdir(folder.c_str(), 0755) == 0 || errno == EEXIST) && ::chown(folder.c_str(), 0, kSharedGroup) == 0 &&
          ::chmod(folder.c_str(), 02775) == 0;
+}
+
+// Runs `round` over and over for `span` in each of `count` child processes of this account, as
+// a few programs starting at once on a busy machine would: how many of them ended their span and
+// said so within three seconds after it. A child still held up then (on a FIFO, say) is killed.
+inline int ChildrenThatFinish(int count, std::chrono::milliseconds span, const std::function<void()>& round) {
+  struct Child {
+    pid_t pid = -1;
+    int said = -1;
+  };
+  std::vector<Child> children(static_cast<std::size_t>(count));
+  for (Child& child : children) {
+    int channel[2];
+    if (::pipe(channel) != 0) continue;
+    child.pid = ::fork();
+    if (child.pid == 0) {
+      long rounds = 0;
+      for (const auto end = std::chrono::steady_clock::now() + span; std::chrono::steady_clock::now() < end; ++rounds)
+        round();
+      ::_exit(::write(channel[1], &rounds, sizeof rounds) == static_cast<ssize_t>(sizeof rounds) ? 0 : 1);
+    }
+    ::close(channel[1]);
+    child.said = channel[0];
+  }
+  const auto due = std::chrono::steady_clock::now() + span + std::chrono::seconds(3);
+  int finished = 0;
+  for (Child& child : children) {
+    if (child.pid <= 0) {
+      if (child.said >= 0) ::close(child.said);
+      continue;
+    }
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(due - std::chrono::steady_clock::now());
+    pollfd done{child.said, POLLIN, 0};
+    long rounds = 0;
+    if (::poll(&done, 1, static_cast<int>(std::max<long long>(0, left.count()))) == 1 &&
+        ::read(child.said, &rounds, sizeof rounds) == static_cast<ssize_t>(sizeof rounds) && rounds > 0)
+      ++finished;
+    ::kill(child.pid, SIGKILL);
+    ::waitpid(child.pid, nullptr, 0);
+    ::close(child.said);
+  }
+  return finished;
 }
 
 }  // namespace otheraccount

@@ -554,45 +554,14 @@ TEST(RecordsetFile, LoadNeverWaitsOnAFifoSwappedInForTheFile) {
   });
   ASSERT_GT(swapper, 0);
 
-  constexpr auto kLoading = std::chrono::seconds(2);
   constexpr int kLoaders = 3;
-  struct Loader {
-    pid_t pid = -1;
-    int said = -1;
-  } loaders[kLoaders];
-  for (Loader& loader : loaders) {
-    int channel[2];
-    ASSERT_EQ(0, ::pipe(channel));
-    loader.pid = ::fork();
-    ASSERT_GE(loader.pid, 0);
-    if (loader.pid == 0) {
-      long loads = 0;
-      for (const auto end = std::chrono::steady_clock::now() + kLoading; std::chrono::steady_clock::now() < end;) {
-        try {
-          TDataSet ds("Qry_RawData");
-          ds.LoadFromFile(raw);
-        } catch (const Exception&) {
-        }
-        ++loads;
-      }
-      ::_exit(::write(channel[1], &loads, sizeof loads) == static_cast<ssize_t>(sizeof loads) ? 0 : 1);
+  const int finished = otheraccount::ChildrenThatFinish(kLoaders, std::chrono::seconds(2), [&raw] {
+    try {
+      TDataSet ds("Qry_RawData");
+      ds.LoadFromFile(raw);
+    } catch (const Exception&) {
     }
-    ::close(channel[1]);
-    loader.said = channel[0];
-  }
-  const auto due = std::chrono::steady_clock::now() + kLoading + std::chrono::seconds(3);
-  int finished = 0;
-  for (Loader& loader : loaders) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(due - std::chrono::steady_clock::now());
-    pollfd done{loader.said, POLLIN, 0};
-    long loads = 0;
-    if (::poll(&done, 1, static_cast<int>(std::max<long long>(0, left.count()))) == 1 &&
-        ::read(loader.said, &loads, sizeof loads) == static_cast<ssize_t>(sizeof loads) && loads > 0)
-      ++finished;
-    ::kill(loader.pid, SIGKILL);
-    ::waitpid(loader.pid, nullptr, 0);
-    ::close(loader.said);
-  }
+  });
   otheraccount::Stop(swapper);
   EXPECT_EQ(finished, kLoaders) << "a load still waits on the FIFO";
 }

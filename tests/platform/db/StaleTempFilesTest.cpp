@@ -95,42 +95,11 @@ TEST(StaleTempFiles, AFifoSwappedInDuringTheSweepIsNeverWaitedOn) {
   ASSERT_GT(swapper, 0);
 
   // A few programs starting at once, as on a busy machine: each sweeps over and over.
-  constexpr auto kSweeping = std::chrono::seconds(2);
   constexpr int kSweepers = 3;
-  struct Sweeper {
-    pid_t pid = -1;
-    int said = -1;
-  } sweepers[kSweepers];
-  for (Sweeper& sweeper : sweepers) {
-    int channel[2];
-    ASSERT_EQ(0, ::pipe(channel));
-    sweeper.pid = ::fork();
-    ASSERT_GE(sweeper.pid, 0);
-    if (sweeper.pid == 0) {
-      long sweeps = 0;
-      for (const auto end = std::chrono::steady_clock::now() + kSweeping; std::chrono::steady_clock::now() < end;) {
-        dbfile::StaleTempFiles(common, ".tmp-", common + "Flour_B1_1.RAW");
-        dbfile::RemoveStaleTempFiles(common, ".tmp-");
-        ++sweeps;
-      }
-      ::_exit(::write(channel[1], &sweeps, sizeof sweeps) == static_cast<ssize_t>(sizeof sweeps) ? 0 : 1);
-    }
-    ::close(channel[1]);
-    sweeper.said = channel[0];
-  }
-  const auto due = std::chrono::steady_clock::now() + kSweeping + std::chrono::seconds(3);
-  int finished = 0;
-  for (Sweeper& sweeper : sweepers) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(due - std::chrono::steady_clock::now());
-    pollfd done{sweeper.said, POLLIN, 0};
-    long sweeps = 0;
-    if (::poll(&done, 1, static_cast<int>(std::max<long long>(0, left.count()))) == 1 &&
-        ::read(sweeper.said, &sweeps, sizeof sweeps) == static_cast<ssize_t>(sizeof sweeps) && sweeps > 0)
-      ++finished;
-    ::kill(sweeper.pid, SIGKILL);
-    ::waitpid(sweeper.pid, nullptr, 0);
-    ::close(sweeper.said);
-  }
+  const int finished = otheraccount::ChildrenThatFinish(kSweepers, std::chrono::seconds(2), [&common] {
+    dbfile::StaleTempFiles(common, ".tmp-", common + "Flour_B1_1.RAW");
+    dbfile::RemoveStaleTempFiles(common, ".tmp-");
+  });
   otheraccount::Stop(swapper);
   EXPECT_EQ(finished, kSweepers) << "a sweep still waits on the FIFO";
 }
