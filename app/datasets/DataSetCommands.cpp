@@ -42,6 +42,16 @@ private:
   IProgressView& p_;
 };
 
+// The settings stay as the user left them while a command changes the window on its own.
+class SettingsWritesHeld {
+public:
+  explicit SettingsWritesHeld(IDataSetView& v) : v_(v) { v_.HoldSettingsWrites(true); }
+  ~SettingsWritesHeld() { v_.HoldSettingsWrites(false); }
+
+private:
+  IDataSetView& v_;
+};
+
 std::string TypeName(int testType, const char* const (&names)[4]) {
   return testType >= 0 && testType <= 3 ? names[testType] : "";
 }
@@ -154,6 +164,7 @@ void TDataSetCommands::ClearDataSet() {
 }
 
 void TDataSetCommands::Clear() {
+  SettingsWritesHeld held(view_);
   if (PromptSaveData() != mrCancel) ClearDataSet();
 }
 
@@ -206,6 +217,7 @@ void TDataSetCommands::LoadRawData(int sampleID, const std::string& file) {
 }
 
 void TDataSetCommands::Open() {
+  SettingsWritesHeld held(view_);
   if (PromptSaveData() == mrCancel) return;
   if (!Chooser) return;
   const int chosen = Chooser->ChooseDataSet("Open Stress Data File");

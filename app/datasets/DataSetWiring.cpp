@@ -55,6 +55,9 @@ void TDataSetWidgetView::WithdrawRawDataPanes() {
 void TDataSetWidgetView::KeepSheetsInFront(bool keep) {
   if (OnKeepSheetsInFront) OnKeepSheetsInFront(keep);
 }
+void TDataSetWidgetView::HoldSettingsWrites(bool hold) {
+  if (OnHoldSettingsWrites) OnHoldSettingsWrites(hold);
+}
 void TDataSetWidgetView::RedrawRawData() {
   if (OnRedrawRawData) OnRedrawRawData();
 }
