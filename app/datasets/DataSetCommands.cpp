@@ -230,6 +230,12 @@ void TDataSetCommands::Open() {
     explicit KeptInFront(IDataSetView& v) : view(v) { view.KeepSheetsInFront(true); }
     ~KeptInFront() { view.KeepSheetsInFront(false); }
   } keptInFront(view_);
+  // The page cleared, the question and the page filled again are painted as one change.
+  struct PaintsHeld {
+    IDataSetView& view;
+    explicit PaintsHeld(IDataSetView& v) : view(v) { view.HoldPaints(true); }
+    ~PaintsHeld() { view.HoldPaints(false); }
+  } paintsHeld(view_);
   ClearDataSet();
   if (!LocateSample(chosen)) return;
   const TDataSet& t = m_.Tbl_SampInfo;

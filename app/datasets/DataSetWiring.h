@@ -46,10 +46,12 @@ public:
   void ShowDataDetails(int sampleID, const std::string& caption) override;
   void KeepSheetsInFront(bool keep) override;
   void HoldSettingsWrites(bool hold) override;
+  void HoldPaints(bool hold) override;
 
 private:
   MainFormWidgets& widgets_;
   QLabel* panels_[4] = {};
+  int paintsHeld_ = 0;
 };
 
 class DataSetWiring {
