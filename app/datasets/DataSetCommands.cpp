@@ -45,6 +45,16 @@ private:
   IProgressView& p_;
 };
 
+// The settings stay as the user left them while a command changes the window on its own.
+class SettingsWritesHeld {
+public:
+  explicit SettingsWritesHeld(IDataSetView& v) : v_(v) { v_.HoldSettingsWrites(true); }
+  ~SettingsWritesHeld() { v_.HoldSettingsWrites(false); }
+
+private:
+  IDataSetView& v_;
+};
+
 std::string TypeName(int testType, const char* const (&names)[4]) {
   return testType >= 0 && testType <= 3 ? names[testType] : "";
 }
@@ -157,6 +167,7 @@ void TDataSetCommands::ClearDataSet() {
 }
 
 void TDataSetCommands::Clear() {
+  SettingsWritesHeld held(view_);
   if (PromptSaveData() != mrCancel) ClearDataSet();
 }
 
@@ -209,6 +220,7 @@ void TDataSetCommands::LoadRawData(int sampleID, const std::string& file) {
 }
 
 void TDataSetCommands::Open() {
+  SettingsWritesHeld held(view_);
   if (PromptSaveData() == mrCancel) return;
   if (!Chooser) return;
   const int chosen = Chooser->ChooseDataSet("Open Stress Data File");
@@ -221,6 +233,12 @@ void TDataSetCommands::Open() {
     explicit KeptInFront(IDataSetView& v) : view(v) { view.KeepSheetsInFront(true); }
     ~KeptInFront() { view.KeepSheetsInFront(false); }
   } keptInFront(view_);
+  // The page cleared, the question and the page filled again are painted as one change.
+  struct PaintsHeld {
+    IDataSetView& view;
+    explicit PaintsHeld(IDataSetView& v) : view(v) { view.HoldPaints(true); }
+    ~PaintsHeld() { view.HoldPaints(false); }
+  } paintsHeld(view_);
   ClearDataSet();
   if (!LocateSample(chosen)) return;
   const TDataSet& t = m_.Tbl_SampInfo;

@@ -43,6 +43,12 @@ public:
   // While kept (calls nest), a sheet in front that clearing takes away comes back to the front
   // when what follows offers it again (the Open clears the data set shown, then shows another).
   virtual void KeepSheetsInFront(bool) {}
+  // While held (calls nest), what the window shows changing writes no settings: the Open and
+  // Clear change pages, panes and plots on their own, and their questions are no settings.
+  virtual void HoldSettingsWrites(bool) {}
+  // While held (calls nest), the pages are not painted: the Open clears what they show and asks
+  // its question before it fills them again, and they are painted once, filled, after it.
+  virtual void HoldPaints(bool) {}
 };
 
 // The open-data dialog as Open uses it: the chosen SampleID, -1 when cancelled or nothing

@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QStatusBar>
 #include <QTextBlock>
+#include <QWidget>
 
 #include "DataModule.h"
 #include "DetailsForm.h"
@@ -54,6 +55,19 @@ void TDataSetWidgetView::WithdrawRawDataPanes() {
 }
 void TDataSetWidgetView::KeepSheetsInFront(bool keep) {
   if (OnKeepSheetsInFront) OnKeepSheetsInFront(keep);
+}
+void TDataSetWidgetView::HoldSettingsWrites(bool hold) {
+  if (OnHoldSettingsWrites) OnHoldSettingsWrites(hold);
+}
+void TDataSetWidgetView::HoldPaints(bool hold) {
+  QWidget* pages = widgets_.Widget("pgctrl_main");
+  if (!pages) return;
+  if (hold) {
+    if (paintsHeld_++ == 0) pages->setUpdatesEnabled(false);
+  } else if (paintsHeld_ > 0 && --paintsHeld_ == 0) {
+    // Paints what changed: the whole page, once.
+    pages->setUpdatesEnabled(true);
+  }
 }
 void TDataSetWidgetView::RedrawRawData() {
   if (OnRedrawRawData) OnRedrawRawData();

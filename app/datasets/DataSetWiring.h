@@ -28,6 +28,7 @@ public:
   std::function<int()> OnSelectedComparisonItem;
   std::function<void(int sampleID, const std::string& caption)> OnShowDataDetails;
   std::function<void(bool keep)> OnKeepSheetsInFront;
+  std::function<void(bool hold)> OnHoldSettingsWrites;
 
   void SetItemEnabled(const std::string& name, bool enabled) override;
   bool SaveRawDataChecked() const override;
@@ -44,10 +45,13 @@ public:
   int SelectedComparisonItem() const override;
   void ShowDataDetails(int sampleID, const std::string& caption) override;
   void KeepSheetsInFront(bool keep) override;
+  void HoldSettingsWrites(bool hold) override;
+  void HoldPaints(bool hold) override;
 
 private:
   MainFormWidgets& widgets_;
   QLabel* panels_[4] = {};
+  int paintsHeld_ = 0;
 };
 
 class DataSetWiring {

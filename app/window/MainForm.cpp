@@ -347,6 +347,9 @@ void TMainForm::ShowMainWindow(TData_Module& dataModule) {
     toolWindows_->Rules().EnablePaneBoxes(false, {"ckbx_RG1", "ckbx_RD1"});
   };
   dataSetView.OnKeepSheetsInFront = [this](bool keep) { toolWindows_->KeepSheetsInFront(keep); };
+  dataSetView.OnHoldSettingsWrites = [this](bool hold) {
+    if (settingsWrite_) settingsWrite_->Hold(hold);
+  };
   // The Analysis page's View Report and Export.
   reports_ = std::make_unique<AnalysisReportWiring>(
       *this, *widgets_, dataModule, SplashProgressView(), analysis_->AnalysisViews(),

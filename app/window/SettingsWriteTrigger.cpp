@@ -14,7 +14,9 @@ SettingsWriteTrigger::SettingsWriteTrigger(QWidget& window, std::function<void()
   });
   // Pages chosen by the program on a user's behalf count as well as a click on a tab.
   for (QTabWidget* pages : window_.findChildren<QTabWidget*>())
-    connect(pages, &QTabWidget::currentChanged, this, [this] { timer_.start(); });
+    connect(pages, &QTabWidget::currentChanged, this, [this] {
+      if (held_ == 0) timer_.start();
+    });
   if (qApp) qApp->installEventFilter(this);
 }
 
@@ -28,7 +30,16 @@ void SettingsWriteTrigger::Flush() {
   if (write_) write_();
 }
 
+void SettingsWriteTrigger::Hold(bool hold) {
+  if (!hold) {
+    if (held_ > 0) --held_;
+    return;
+  }
+  if (held_++ == 0) Flush();
+}
+
 bool SettingsWriteTrigger::eventFilter(QObject* watched, QEvent* event) {
+  if (held_ > 0) return false;
   switch (event->type()) {
     case QEvent::MouseButtonRelease:
     case QEvent::KeyRelease:

@@ -3,6 +3,10 @@
 // finished input (a released key or mouse button, a turn of the wheel), each change of a page,
 // and each move or resize of a window whose place the program keeps. The write itself compares
 // with what was written last, so a trigger that changed nothing writes nothing.
+//
+// A command that changes the window on its own for a while (an Open clears the data set shown,
+// asks its question with the window half changed and fills it again) holds the trigger: what it
+// changes, and the input that answers its questions, write nothing.
 #include <QObject>
 #include <QTimer>
 
@@ -21,6 +25,9 @@ class SettingsWriteTrigger : public QObject {
 
   // Writes now when a write is pending.
   void Flush();
+  // While held (the holds are counted) nothing triggers a write. The first hold writes what was
+  // pending from before it, the user's last change, before the command changes anything.
+  void Hold(bool hold);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -29,4 +36,5 @@ class SettingsWriteTrigger : public QObject {
   QWidget& window_;
   std::function<void()> write_;
   QTimer timer_;
+  int held_ = 0;
 };

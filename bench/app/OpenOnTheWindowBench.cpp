@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -106,6 +107,7 @@ void BM_OpenDataSetOnTheWindow(benchmark::State& state) {
     set.ShowRawDataSheet();
     if (!set.ClickOpen()) state.SkipWithError(set.Failure().c_str());  // the session's first Open
     TSqlStatement query(set.Database(), kSelectPlottedRawData);
+    const int graphPaints = set.GraphWidgetPaints(), windowPaints = set.WindowPaints();
     for (auto _ : state) {
       int rows = 0;
       select += Timed([&] { rows = ReadPlottedRawData(query, set.SampleID()); });
@@ -116,6 +118,10 @@ void BM_OpenDataSetOnTheWindow(benchmark::State& state) {
       if (rows != kRawRows) state.SkipWithError("the SELECT lost rows");
       if (!opened) state.SkipWithError(set.Failure().c_str());
     }
+    // The paints an Open makes: of the raw-data graph, and of all the main window's widgets.
+    const double n = std::max<double>(1, static_cast<double>(state.iterations()));
+    state.counters["graph_paints"] = (set.GraphWidgetPaints() - graphPaints) / n;
+    state.counters["window_paints"] = (set.WindowPaints() - windowPaints) / n;
   });
   DeleteProgressBox();
   if (!failure.empty()) state.SkipWithError(failure.c_str());

@@ -4,7 +4,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QToolBar>
 
@@ -14,6 +16,7 @@
 #include "PlotComponent.h"
 #include "PlotXYChannel.h"
 #include "ProgramState.h"
+#include "QtDialogService.h"
 #include "RunStore.h"
 #include "Session.h"
 #include "SqlStatement.h"
@@ -77,6 +80,42 @@ private:
   std::function<void(QWidget&)> answer_;
 };
 
+// Presses Enter (the default button) on a message box as soon as it shows, after its own show
+// events, as the user answers it; counts the paints of the main window's widgets and of the
+// raw-data graph among them.
+class BoxAndPaintWatch : public QObject {
+public:
+  BoxAndPaintWatch(QWidget& window, QWidget* graph) : window_(window), graph_(graph) { qApp->installEventFilter(this); }
+  ~BoxAndPaintWatch() override { qApp->removeEventFilter(this); }
+  int paints = 0;
+  int graphPaints = 0;
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (!watched->isWidgetType()) return false;
+    if (event->type() == QEvent::Paint && static_cast<QWidget*>(watched)->window() == &window_) {
+      ++paints;
+      if (watched == graph_) ++graphPaints;
+    }
+    if (event->type() == QEvent::Show)
+      if (auto* box = qobject_cast<QMessageBox*>(watched))
+        QMetaObject::invokeMethod(
+            this,
+            [box] {
+              for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+                QKeyEvent key(type, Qt::Key_Return, Qt::NoModifier);
+                QApplication::sendEvent(box->focusWidget() ? box->focusWidget() : box, &key);
+              }
+            },
+            Qt::QueuedConnection);
+    return false;
+  }
+
+private:
+  QWidget& window_;
+  QWidget* graph_;
+};
+
 // One data set in the session's database: its "Sample Information" row, its raw readings in
 // the "Raw Data" table and in its raw-data file as Save writes it. Returns its SampleID.
 int WriteDataSetWithRawData(TData_Module& m, int rows) {
@@ -122,9 +161,19 @@ OpenThroughTheWindow::OpenThroughTheWindow(e2e::Session& session, e2e::WindowDri
     };
   session_.PauseWindowWatch(true);
   dialogWatch_ = new DialogWatch([this](QWidget& dialog) { AnswerOpenDialog(dialog); });
+  boxWatch_ = new BoxAndPaintWatch(window, plot_);
+  // The question shows as the program's real box, whose event loop runs until the user's Enter
+  // answers it; the script then gives the program the same answer.
+  session_.Dialogs().OnDialog = [this](const std::string& text) {
+    if (text.find("Do you want to display the Raw Data?") == std::string::npos) return;
+    if (TQtDialogService().MessageDlg("Confirm", text, mtConfirmation, {mbYes, mbNo}, 0) != mrYes)
+      Fail("the question's box was not answered Yes");
+  };
 }
 
 OpenThroughTheWindow::~OpenThroughTheWindow() {
+  session_.Dialogs().OnDialog = nullptr;
+  delete boxWatch_;
   delete dialogWatch_;
   if (plot_) plot_->OnAfterPaint = nullptr;
   session_.PauseWindowWatch(false);
@@ -170,6 +219,9 @@ void OpenThroughTheWindow::ClickToolButton(const char* name) {
   button->click();
   RunToRest();
 }
+
+int OpenThroughTheWindow::WindowPaints() const { return static_cast<BoxAndPaintWatch*>(boxWatch_)->paints; }
+int OpenThroughTheWindow::GraphWidgetPaints() const { return static_cast<BoxAndPaintWatch*>(boxWatch_)->graphPaints; }
 
 bool OpenThroughTheWindow::ClickOpen() {
   const int paintsBefore = paints_;

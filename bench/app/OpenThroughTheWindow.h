@@ -2,7 +2,8 @@
 // The Open of a data set as the operator does it in the running main window, for the Open
 // benchmarks: a data set of raw readings written into the session's database and its raw-data
 // file; then the Open tool button clicked, the data set chosen in the open-data dialog when it
-// shows, "Do you want to display the Raw Data?" answered Yes, and the window's events run until
+// shows, "Do you want to display the Raw Data?" shown as the program's real box and answered Yes
+// by an Enter key press once it shows, and the window's events run until
 // it is at rest (RunToRest), the Raw Data sheet in front and its graph painted.
 //
 // It offers the click and nothing of the Open's insides: what it times is what the user waits
@@ -56,6 +57,10 @@ public:
   sqlite3* Database() const;
   // Paints of the raw-data graph since this was made.
   int Paints() const { return paints_; }
+  // Paints of the main window's widgets since this was made, and of the raw-data graph's widget
+  // among them (Paints() also counts the graph drawn into a picture to lay it out).
+  int WindowPaints() const;
+  int GraphWidgetPaints() const;
   const std::string& Failure() const { return failure_; }
 
 private:
@@ -67,6 +72,7 @@ private:
   e2e::WindowDriver& w_;
   TxXYPlot* plot_ = nullptr;
   QObject* dialogWatch_ = nullptr;
+  QObject* boxWatch_ = nullptr;
   int rows_ = 0;
   int sampleID_ = 0;
   int paints_ = 0;

@@ -1,5 +1,6 @@
 #include "xComponent.h"
 
+#include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -309,9 +310,34 @@ void TxComponent::LoadPropertiesFromFile(const std::string& fileName) {
 
 // ---- painting ----
 
+bool TxComponent::event(QEvent* event) {
+  switch (event->type()) {
+    case QEvent::Show:
+      // Qt posts its request for the first paint right after this event.
+      showUpdatePosted_ = true;
+      paintedWholeSinceShown_ = false;
+      break;
+    case QEvent::Hide:
+      showUpdatePosted_ = false;
+      break;
+    case QEvent::UpdateLater:
+      if (showUpdatePosted_) {
+        showUpdatePosted_ = false;
+        // The control was painted whole after it was shown and nothing changed since: a second
+        // paint would draw the same again.
+        if (paintedWholeSinceShown_ && !updateOutstanding_) return true;
+      }
+      break;
+    default:
+      break;
+  }
+  return TCustomControl::event(event);
+}
+
 void TxComponent::paintEvent(QPaintEvent* event) {
   // What changes from here on needs a paint of its own.
   updateOutstanding_ = false;
+  if (showUpdatePosted_ && event->rect().contains(rect())) paintedWholeSinceShown_ = true;
   TCustomControl::paintEvent(event);
 }
 

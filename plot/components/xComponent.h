@@ -159,6 +159,7 @@ protected:
   void MouseMove(TShiftState shift, int x, int y) override;
   virtual void DblClick();
 
+  bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
@@ -189,6 +190,10 @@ private:
   int updateRequestCount_ = 0;
   // A paint asked of the window system and not begun yet.
   bool updateOutstanding_ = false;
+  // Qt asks for a paint of a control it shows by a posted event; a control painted whole before
+  // that event arrives (a repaint of the window made at once) needs it no more.
+  bool showUpdatePosted_ = false;
+  bool paintedWholeSinceShown_ = false;
   Clock* heldBackClock_ = nullptr;
   Clock::TimerId heldBackTimer_ = 0;
   std::uint64_t heldBackSerial_ = 0;

@@ -2,25 +2,37 @@
 // analysis toolbar, its details window, the log saved and the view cleared.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
+#include <QEvent>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QToolBar>
 #include <QWidget>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
+#include "AnalysisDataSets.h"
 #include "AppTestSupport.h"
 #include "DataModule.h"
 #include "datasets/DataSetWiring.h"
 #include "DatasetHelpers.h"
+#include "datasets/DataSetCommands.h"
 #include "datasets/DetailsForm.h"
 #include "datasets/ExchangeFiles.h"
 #include "window/MainForm.h"
+#include "PlotComponent.h"
+#include "PlotXYChannel.h"
 #include "ProgramState.h"
 #include "Session.h"
 #include "StringGrid.h"
 #include "UiTestEnvironment.h"
 #include "WindowDriver.h"
+#include "widgets/MainFormWidgets.h"
 
 namespace fs = std::filesystem;
 
@@ -128,6 +140,122 @@ TEST(DataSetEndToEnd, ClosingAsksTheSaveQuestionAndCancelKeepsTheProgramRunning)
   });
   EXPECT_EQ(code, 0);
   EXPECT_NE(id, 0);
+  EXPECT_TRUE(session.Dialogs().AllExpectedMet());
+}
+
+}  // namespace
+
+namespace {
+
+// Counts the paints of the raw-data graph (and the points it held at each) and of any widget on
+// the Analysis page.
+class PaintCount : public QObject {
+public:
+  PaintCount(TxXYPlot& graph, QWidget& page) : graph_(graph), page_(page) { qApp->installEventFilter(this); }
+  ~PaintCount() override { qApp->removeEventFilter(this); }
+  int graph = 0;
+  int graphWithPoints = 0;  // paints of the graph holding `points` readings
+  int page = 0;
+  int points = -1;
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Paint || !watched->isWidgetType()) return false;
+    auto* widget = static_cast<QWidget*>(watched);
+    if (widget == &graph_) {
+      ++graph;
+      if (graph_.Channel(0)->Count() == points) ++graphWithPoints;
+    }
+    if (widget == &page_ || page_.isAncestorOf(widget)) ++page;
+    return false;
+  }
+
+private:
+  TxXYPlot& graph_;
+  QWidget& page_;
+};
+
+// Runs the events until a pass delivers none, as a modal box's event loop would between inputs.
+void RunEvents() {
+  for (int pass = 0; pass < 20; ++pass) {
+    QCoreApplication::sendPostedEvents();
+    QApplication::processEvents(QEventLoop::AllEvents);
+  }
+}
+
+QAbstractButton* ToolButton(TMainForm& window, const char* action) {
+  if (QAction* item = window.Widgets().Action(action))
+    for (QObject* holder : item->associatedObjects())
+      if (auto* bar = qobject_cast<QToolBar*>(holder))
+        if (auto* button = qobject_cast<QAbstractButton*>(bar->widgetForAction(item))) return button;
+  return nullptr;
+}
+
+void ClickWithTheMouse(QAbstractButton& button) {
+  const QPointF at(button.width() / 2.0, button.height() / 2.0);
+  for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+    QMouseEvent click(type, at, button.mapToGlobal(at), Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&button, &click);
+  }
+}
+
+// An Open clicked with the Raw Data graph in front and "Do you want to display the Raw Data?"
+// answered Yes after the events ran as under a shown box: the page is not laid out or painted
+// while the question shows, and the graph is painted once, with its readings, after it.
+TEST(DataSetEndToEnd, AnOpenPaintsTheRawDataGraphOnceAfterTheDataAreIn) {
+  e2e::SessionOptions options;
+  options.onFailure = [](const std::string& what) { ADD_FAILURE() << what; };
+  e2e::Session session(options);
+  const std::array<int, 4> ids = e2e::WriteAnalysisDataSets(session.Roots().SharedFolder(), session.Failures(), true);
+  session.Run([&](e2e::WindowDriver& w) {
+    TMainForm& window = *session.Window();
+    struct Pick : IDataSetChooser {
+      int id = 0;
+      int ChooseDataSet(const std::string&) override { return id; }
+    } pick;
+    pick.id = ids[0];
+    TDataSetCommands& commands = window.DataSets()->Commands();
+    IDataSetChooser* chooser = commands.Chooser;
+    commands.Chooser = &pick;
+    auto* graph = window.Widgets().As<TxXYPlot>("RawData_Plot");
+    QWidget* page = w.Find("tbsht_Analysis");
+    QAbstractButton* open = ToolButton(window, "opendata_bitem");
+    ASSERT_TRUE(graph && page && open);
+    w.ShowPage("tbsht_Analysis");
+    session.Dialogs().ExpectMessage("Do you want to display the Raw Data?", mrYes);
+    ClickWithTheMouse(*open);
+    w.ShowSheet("tbsht_R1Graph");
+    RunEvents();
+    ASSERT_TRUE(graph->isVisible());
+    const int readings = graph->Channel(0)->Count();
+    ASSERT_GT(readings, 0);
+
+    for (int round = 0; round < 2; ++round) {
+      SCOPED_TRACE("Open " + std::to_string(round + 1));
+      PaintCount paints(*graph, *page);
+      paints.points = readings;
+      int graphAtTheQuestion = -1, pageAtTheQuestion = -1;
+      session.Dialogs().OnDialog = [&](const std::string& text) {
+        if (text.find("display the Raw Data") == std::string::npos) return;
+        const int graphBefore = paints.graph, pageBefore = paints.page;
+        RunEvents();
+        graphAtTheQuestion = paints.graph - graphBefore;
+        pageAtTheQuestion = paints.page - pageBefore;
+      };
+      session.Dialogs().ExpectMessage("Do you want to display the Raw Data?", mrYes);
+      ClickWithTheMouse(*open);
+      RunEvents();
+      session.Dialogs().OnDialog = nullptr;
+      EXPECT_EQ(SlotSampleIDs[0], ids[0]);
+      EXPECT_TRUE(graph->isVisible());
+      EXPECT_EQ(graphAtTheQuestion, 0);
+      EXPECT_EQ(pageAtTheQuestion, 0);
+      EXPECT_EQ(paints.graph, 1);
+      EXPECT_EQ(paints.graphWithPoints, 1);
+    }
+    commands.Chooser = chooser;
+  });
   EXPECT_TRUE(session.Dialogs().AllExpectedMet());
 }
 

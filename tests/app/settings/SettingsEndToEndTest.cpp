@@ -10,13 +10,20 @@
 #include <QThread>
 #include <QWheelEvent>
 
+#include <array>
 #include <cmath>
+#include <string>
+#include <vector>
 
+#include "AnalysisDataSets.h"
 #include "AppTestSupport.h"
+#include "datasets/DataSetCommands.h"
+#include "datasets/DataSetWiring.h"
 #include "Dialogs.h"
 #include "IniFile.h"
 #include "PlotAxis.h"
 #include "PlotComponent.h"
+#include "ProgramState.h"
 #include "widgets/MainFormWidgets.h"
 #include "window/MainForm.h"
 #include "Session.h"
@@ -166,6 +173,96 @@ TEST(SettingsEndToEnd, APlotZoomIsWrittenWithoutAClose) {
     EXPECT_TRUE(SameRange({plot->XAxis(0)->Min(), plot->XAxis(0)->Min() + plot->XAxis(0)->Span()}, min, max))
         << plot->XAxis(0)->Min() << " + " << plot->XAxis(0)->Span();
   });
+}
+
+// Runs the window's events for twice the time the settings writer waits after a trigger: a
+// write that anything before asked for has happened by the end.
+void RunPastTheWriteDelay() {
+  QElapsedTimer passed;
+  passed.start();
+  while (passed.elapsed() < 2 * SettingsWriteTrigger::kDelayMs) {
+    QApplication::processEvents();
+    QThread::msleep(5);
+  }
+}
+
+// The settings files as a kill would leave them.
+std::vector<std::string> SettingsFiles(e2e::Session& session) {
+  return {ReadText(session.Roots().SettingsFolder() + "Sarnix.INI"),
+          ReadText(session.Roots().UserConfig() + "/sarnix/user.reg"),
+          ReadText(session.Roots().SettingsFolder() + "user~plt1.cfg")};
+}
+
+// Clicks Open on the Analysis page's toolbar with `sampleId` chosen in the open-data dialog.
+void ClickOpen(e2e::Session& session, e2e::WindowDriver& w, int sampleId) {
+  struct Pick : IDataSetChooser {
+    int id;
+    explicit Pick(int i) : id(i) {}
+    int ChooseDataSet(const std::string&) override { return id; }
+  } pick{sampleId};
+  TDataSetCommands& commands = session.Window()->DataSets()->Commands();
+  IDataSetChooser* chooser = commands.Chooser;
+  commands.Chooser = &pick;
+  w.ClickItem("analysis_tlbr", "Open");
+  commands.Chooser = chooser;
+}
+
+// An Open changes pages, panes and the raw-data graph on its own and asks its question with
+// the window half changed (another sheet in front, the raw-data panes away, the graph empty):
+// neither the files a kill during the question leaves nor those after the Open, answered Yes
+// or No, differ from before it; nor after a Clear. A page the user chooses afterwards is written.
+TEST(SettingsEndToEnd, AnOpenOrAClearWritesNoSettingsButTheUsersNextChangeIs) {
+  e2e::SessionOptions options;
+  options.onFailure = [](const std::string& what) { ADD_FAILURE() << what; };
+  e2e::Session session(options);
+  const std::array<int, 4> ids = e2e::WriteAnalysisDataSets(session.Roots().SharedFolder(), session.Failures(), true);
+  session.Run([&](e2e::WindowDriver& w) {
+    // Where the user opens from: a data set with its Raw Data sheet in front, settled.
+    w.ShowPage("tbsht_Analysis");
+    session.Dialogs().ExpectMessage("Do you want to display the Raw Data?", mrYes);
+    ClickOpen(session, w, ids[0]);
+    w.ShowSheet("tbsht_RawOne");
+    RunPastTheWriteDelay();
+    const std::vector<std::string> before = SettingsFiles(session);
+    ASSERT_FALSE(before[0].empty());
+    ASSERT_FALSE(before[1].empty());
+
+    std::vector<std::string> atTheQuestion;
+    session.Dialogs().OnDialog = [&](const std::string& text) {
+      if (text.find("display the Raw Data") == std::string::npos) return;
+      RunPastTheWriteDelay();
+      atTheQuestion = SettingsFiles(session);
+    };
+    for (const int answer : {mrYes, mrNo}) {
+      SCOPED_TRACE(answer == mrYes ? "answered Yes" : "answered No");
+      atTheQuestion.clear();
+      session.Dialogs().ExpectMessage("Do you want to display the Raw Data?", answer);
+      ClickOpen(session, w, ids[0]);
+      EXPECT_EQ(SlotSampleIDs[0], ids[0]);
+      EXPECT_EQ(RawDataPresent, answer == mrYes);
+      ASSERT_EQ(atTheQuestion.size(), before.size()) << "the question was not asked";
+      for (std::size_t i = 0; i < before.size(); ++i) EXPECT_EQ(atTheQuestion[i], before[i]) << "file " << i;
+      RunPastTheWriteDelay();
+      const std::vector<std::string> after = SettingsFiles(session);
+      for (std::size_t i = 0; i < before.size(); ++i) EXPECT_EQ(after[i], before[i]) << "file " << i;
+    }
+    session.Dialogs().OnDialog = nullptr;
+
+    w.ClickItem("analysis_tlbr", "Clear");
+    EXPECT_EQ(SlotSampleIDs[0], 0);
+    RunPastTheWriteDelay();
+    const std::vector<std::string> cleared = SettingsFiles(session);
+    for (std::size_t i = 0; i < before.size(); ++i) EXPECT_EQ(cleared[i], before[i]) << "file " << i;
+
+    w.ShowPage("tbsht_Tests");
+    auto* pages = w.Window().Widgets().As<QTabWidget>("pgctrl_main");
+    ASSERT_NE(pages, nullptr);
+    const std::string section = "Section=" + std::to_string(pages->currentIndex()) + "\n";
+    RunPastTheWriteDelay();
+    EXPECT_NE(ReadText(session.Roots().SettingsFolder() + "Sarnix.INI").find(section), std::string::npos)
+        << section << ReadText(session.Roots().SettingsFolder() + "Sarnix.INI");
+  });
+  EXPECT_TRUE(session.Dialogs().AllExpectedMet());
 }
 
 TEST(SettingsEndToEnd, TheStoredPortConnectsAtStartWithoutAClick) {
