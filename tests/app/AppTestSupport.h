@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QThread>
 
 #include <filesystem>
 #include <fstream>
@@ -93,6 +94,16 @@ inline bool WaitFor(const std::function<bool()>& done, int ms = 20000) {
   timer.start();
   while (!done() && timer.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   return done();
+}
+
+// Runs the event loop for ms milliseconds, with short pauses, so timers due meanwhile fire.
+inline void RunEventsFor(int ms) {
+  QElapsedTimer passed;
+  passed.start();
+  while (passed.elapsed() < ms) {
+    QCoreApplication::processEvents();
+    QThread::msleep(5);
+  }
 }
 
 }  // namespace apptest

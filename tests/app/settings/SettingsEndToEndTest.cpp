@@ -177,15 +177,6 @@ TEST(SettingsEndToEnd, APlotZoomIsWrittenWithoutAClose) {
 
 // Runs the window's events for twice the time the settings writer waits after a trigger: a
 // write that anything before asked for has happened by the end.
-void RunPastTheWriteDelay() {
-  QElapsedTimer passed;
-  passed.start();
-  while (passed.elapsed() < 2 * SettingsWriteTrigger::kDelayMs) {
-    QApplication::processEvents();
-    QThread::msleep(5);
-  }
-}
-
 // The settings files as a kill would leave them.
 std::vector<std::string> SettingsFiles(e2e::Session& session) {
   return {ReadText(session.Roots().SettingsFolder() + "Sarnix.INI"),
@@ -222,7 +213,7 @@ TEST(SettingsEndToEnd, AnOpenOrAClearWritesNoSettingsButTheUsersNextChangeIs) {
     session.Dialogs().ExpectMessage("Do you want to display the Raw Data?", mrYes);
     ClickOpen(session, w, ids[0]);
     w.ShowSheet("tbsht_RawOne");
-    RunPastTheWriteDelay();
+    apptest::RunEventsFor(2 * SettingsWriteTrigger::kDelayMs);  // past the write delay
     const std::vector<std::string> before = SettingsFiles(session);
     ASSERT_FALSE(before[0].empty());
     ASSERT_FALSE(before[1].empty());
@@ -230,7 +221,7 @@ TEST(SettingsEndToEnd, AnOpenOrAClearWritesNoSettingsButTheUsersNextChangeIs) {
     std::vector<std::string> atTheQuestion;
     session.Dialogs().OnDialog = [&](const std::string& text) {
       if (text.find("display the Raw Data") == std::string::npos) return;
-      RunPastTheWriteDelay();
+      apptest::RunEventsFor(2 * SettingsWriteTrigger::kDelayMs);  // past the write delay
       atTheQuestion = SettingsFiles(session);
     };
     for (const int answer : {mrYes, mrNo}) {
@@ -242,7 +233,7 @@ TEST(SettingsEndToEnd, AnOpenOrAClearWritesNoSettingsButTheUsersNextChangeIs) {
       EXPECT_EQ(RawDataPresent, answer == mrYes);
       ASSERT_EQ(atTheQuestion.size(), before.size()) << "the question was not asked";
       for (std::size_t i = 0; i < before.size(); ++i) EXPECT_EQ(atTheQuestion[i], before[i]) << "file " << i;
-      RunPastTheWriteDelay();
+      apptest::RunEventsFor(2 * SettingsWriteTrigger::kDelayMs);  // past the write delay
       const std::vector<std::string> after = SettingsFiles(session);
       for (std::size_t i = 0; i < before.size(); ++i) EXPECT_EQ(after[i], before[i]) << "file " << i;
     }
@@ -250,7 +241,7 @@ TEST(SettingsEndToEnd, AnOpenOrAClearWritesNoSettingsButTheUsersNextChangeIs) {
 
     w.ClickItem("analysis_tlbr", "Clear");
     EXPECT_EQ(SlotSampleIDs[0], 0);
-    RunPastTheWriteDelay();
+    apptest::RunEventsFor(2 * SettingsWriteTrigger::kDelayMs);  // past the write delay
     const std::vector<std::string> cleared = SettingsFiles(session);
     for (std::size_t i = 0; i < before.size(); ++i) EXPECT_EQ(cleared[i], before[i]) << "file " << i;
 
@@ -258,7 +249,7 @@ TEST(SettingsEndToEnd, AnOpenOrAClearWritesNoSettingsButTheUsersNextChangeIs) {
     auto* pages = w.Window().Widgets().As<QTabWidget>("pgctrl_main");
     ASSERT_NE(pages, nullptr);
     const std::string section = "Section=" + std::to_string(pages->currentIndex()) + "\n";
-    RunPastTheWriteDelay();
+    apptest::RunEventsFor(2 * SettingsWriteTrigger::kDelayMs);  // past the write delay
     EXPECT_NE(ReadText(session.Roots().SettingsFolder() + "Sarnix.INI").find(section), std::string::npos)
         << section << ReadText(session.Roots().SettingsFolder() + "Sarnix.INI");
   });

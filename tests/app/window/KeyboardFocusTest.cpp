@@ -50,7 +50,7 @@ protected:
 };
 
 // The names in `walk` up to where it comes back to `start` (all of it when it never does).
-std::vector<std::string> Round(const std::vector<std::string>& walk, const std::string& start) {
+std::vector<std::string> TabRound(const std::vector<std::string>& walk, const std::string& start) {
   std::vector<std::string> round;
   for (const std::string& name : walk) {
     round.push_back(name);
@@ -77,7 +77,7 @@ TEST_F(KeyboardFocusTest, TabWalksTheSetupPagePastTheInstrumentLamp) {
   ASSERT_EQ(NameOf(Focused()), "nedt_TSpeed");
   const std::vector<std::string> forth = Walk(40);
   ExpectEachStepMoves("nedt_TSpeed", forth);
-  const std::vector<std::string> round = Round(forth, "nedt_TSpeed");
+  const std::vector<std::string> round = TabRound(forth, "nedt_TSpeed");
   ASSERT_GE(round.size(), 7u) << ::testing::PrintToString(forth);
   EXPECT_EQ(std::vector<std::string>(round.begin(), round.begin() + 6),
             (std::vector<std::string>{"nedt_ASpeed", "COMportCb", "btn_Connect", "btn_Search", "InstrLED",

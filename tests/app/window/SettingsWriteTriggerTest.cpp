@@ -9,20 +9,12 @@
 #include <QThread>
 #include <QWidget>
 
+#include "AppTestSupport.h"
 #include "window/SettingsWriteTrigger.h"
 
 namespace {
 
 // Runs the events for twice the writer's delay: a write asked for before has happened.
-void RunPastTheWriteDelay() {
-  QElapsedTimer passed;
-  passed.start();
-  while (passed.elapsed() < 2 * SettingsWriteTrigger::kDelayMs) {
-    QApplication::processEvents();
-    QThread::msleep(5);
-  }
-}
-
 struct Window {
   QWidget window;
   QTabWidget* pages = new QTabWidget(&window);
@@ -40,13 +32,13 @@ TEST(SettingsWriteTrigger, PagesChangedWhileHeldWriteNothingAndTheNextChangeDoes
   w.pages->setCurrentIndex(1);
   trigger.Hold(false);
   w.pages->setCurrentIndex(2);
-  RunPastTheWriteDelay();
+  apptest::RunEventsFor(2 * SettingsWriteTrigger::kDelayMs);  // past the write delay
   EXPECT_EQ(w.writes, 0);
   trigger.Hold(false);
-  RunPastTheWriteDelay();
+  apptest::RunEventsFor(2 * SettingsWriteTrigger::kDelayMs);  // past the write delay
   EXPECT_EQ(w.writes, 0) << "the end of a hold is no change";
   w.pages->setCurrentIndex(0);
-  RunPastTheWriteDelay();
+  apptest::RunEventsFor(2 * SettingsWriteTrigger::kDelayMs);  // past the write delay
   EXPECT_EQ(w.writes, 1);
 }
 
@@ -59,7 +51,7 @@ TEST(SettingsWriteTrigger, AChangeWaitingWhenAHoldBeginsIsWrittenAtOnceAndOnce) 
   EXPECT_EQ(w.writes, 1);
   w.pages->setCurrentIndex(2);
   trigger.Hold(false);
-  RunPastTheWriteDelay();
+  apptest::RunEventsFor(2 * SettingsWriteTrigger::kDelayMs);  // past the write delay
   EXPECT_EQ(w.writes, 1);
 }
 

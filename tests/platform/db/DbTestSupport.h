@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "Connection.h"
@@ -23,6 +25,12 @@ public:
 private:
   std::filesystem::path path_;
 };
+
+// The whole contents of `file` (empty when it cannot be read).
+inline std::string FileBytes(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 inline const char* TestSchema() {
   return R"(

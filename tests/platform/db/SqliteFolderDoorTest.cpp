@@ -27,11 +27,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Bytes(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 void AppendBigEndian(std::string& bytes, std::uint32_t value) {
   for (int shift = 24; shift >= 0; shift -= 8) bytes += static_cast<char>((value >> shift) & 0xff);
 }
@@ -93,7 +88,7 @@ TEST_F(SqliteFolderDoorTest, APlantedHotJournalDeletesNothingItNames) {
   std::ofstream(secret) << "root:*:20000:0:99999:7:::";
   ASSERT_EQ(0, ::chmod(secret.c_str(), 0600));
   for (const std::string& named : {precious, secret}) {
-    const std::string before = Bytes(named);
+    const std::string before = FileBytes(named);
     const std::string journal = database_ + "-journal";
     ASSERT_TRUE(PlantAsOperator([&] {
       std::ofstream(journal, std::ios::binary) << HotJournalNaming(named);
@@ -105,7 +100,7 @@ TEST_F(SqliteFolderDoorTest, APlantedHotJournalDeletesNothingItNames) {
       EXPECT_EQ(2, CountRows(database_, "SELECT count(*) FROM \"Sample Information\""));
     }
     EXPECT_TRUE(fs::exists(named)) << named << " was deleted";
-    EXPECT_EQ(before, Bytes(named));
+    EXPECT_EQ(before, FileBytes(named));
     fs::remove(journal);
   }
 }
@@ -162,11 +157,11 @@ TEST_F(SqliteFolderDoorTest, LinksAnotherOperatorPlantedAreRefusedAndNamed) {
   if (!otheraccount::Available(other_, why_)) GTEST_SKIP() << why_;
   const std::string privateDb = mine_ + "private.MDB";
   MakeTestDatabase(privateDb);
-  const std::string before = Bytes(privateDb);
+  const std::string before = FileBytes(privateDb);
   const std::string privateFolder = mine_ + "folder";
   ASSERT_EQ(0, ::mkdir(privateFolder.c_str(), 0700));
   MakeTestDatabase(privateFolder + "/Sarnix.MDB");
-  const std::string beforeInFolder = Bytes(privateFolder + "/Sarnix.MDB");
+  const std::string beforeInFolder = FileBytes(privateFolder + "/Sarnix.MDB");
   const std::string linkedDb = shared_ + "Linked.MDB", linkedFolder = shared_ + "VTQ",
                     backup = shared_ + "Backup.MDB", dangling = shared_ + "New.MDB";
   const std::string created = mine_ + "created.MDB";
@@ -212,8 +207,8 @@ TEST_F(SqliteFolderDoorTest, LinksAnotherOperatorPlantedAreRefusedAndNamed) {
       EXPECT_NE(std::string::npos, e.Message().find("\"" + backup + "\"")) << e.Message();
     }
   }
-  EXPECT_EQ(before, Bytes(privateDb));
-  EXPECT_EQ(beforeInFolder, Bytes(privateFolder + "/Sarnix.MDB"));
+  EXPECT_EQ(before, FileBytes(privateDb));
+  EXPECT_EQ(beforeInFolder, FileBytes(privateFolder + "/Sarnix.MDB"));
   EXPECT_FALSE(fs::exists(created));
 }
 
