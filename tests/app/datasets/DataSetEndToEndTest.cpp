@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QPushButton>
 #include <QPlainTextEdit>
 #include <QWidget>
 
@@ -124,6 +125,8 @@ TEST(DataSetEndToEnd, TheOpenDialogListsRowsAnotherProgramChangedWhileTheWindowR
                        w.ShowPage("tbsht_Analysis");
                        ASSERT_TRUE(session.Window()->Analysis()->OpenDataSet(ids->at(0), false));
                        std::vector<std::string> products, batches;
+                       // The first opening opens Flour (the window reads it), the second is cancelled.
+                       bool openChosen = true;
                        session.Window()->OpenData()->Runner = [&](Topen_data_frm& form) {
                          products.clear();
                          for (int i = 0; i < form.cbx_ProdNames->count(); ++i)
@@ -132,11 +135,15 @@ TEST(DataSetEndToEnd, TheOpenDialogListsRowsAnotherProgramChangedWhileTheWindowR
                          batches.clear();
                          for (int i = 0; i < form.cbx_BatchNos->count(); ++i)
                            batches.push_back(form.cbx_BatchNos->itemText(i).toStdString());
-                         return false;
+                         if (!openChosen) return false;
+                         form.btn_Open->click();
+                         return form.ModalResult() == mrOk;
                        };
                        w.Click("opendata_bitem");
                        EXPECT_EQ(products, (std::vector<std::string>{"Flour", "Limestone", "Salt", "Sugar"}));
                        EXPECT_EQ(batches, std::vector<std::string>{"B-2"});
+                       EXPECT_EQ(session.Window()->DataSets()->View().StatusPanel(1), "Flour / B-2 / 1");
+                       openChosen = false;
 
                        // 72686 is 2099-01-01 as a stored day number: after today, so Sugar leaves the list.
                        const std::string file = session.DataModule()->SX_Connect.FileName();
