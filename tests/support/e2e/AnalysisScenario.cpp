@@ -320,6 +320,23 @@ Scenario AnalysisScenario() {
                                   w.Fail(std::string(name) + " cannot be reached on the wall friction data set's hopper sheet");
                               }
                             }},
+                           {"the wall friction data set, a flow factor typed on its hopper sheet, Calculate", [&] {
+                              // With "Set Arching Flow Factor" ticked the factor the wall hopper
+                              // angles use stands on their sheet; a new one typed there is used.
+                              const bool ticked = w.Checked("ckbx_ShowArchFF");
+                              if (!ticked) w.Click("ckbx_ShowArchFF");
+                              w.ShowSheet("tbsht_M1ResDat");
+                              QApplication::processEvents();
+                              QWidget* factor = w.Find("nedt_ArchFF1");
+                              if (!factor || !factor->isVisible() ||
+                                  factor->visibleRegion().boundingRect().height() < factor->sizeHint().height() - 2)
+                                return w.Fail("the arching flow factor cannot be reached on the wall friction data set's hopper sheet");
+                              if (w.Text("nedt_ArchFF1") != "6") w.Fail("the hopper sheet shows the flow factor " + w.Text("nedt_ArchFF1") + ", not the 6 typed");
+                              w.Type("nedt_ArchFF1", "4");
+                              w.Click("btn_Calculate2");
+                              // The option goes back as it was: the later steps see the Setup they had.
+                              if (!ticked) w.Click("ckbx_ShowArchFF");
+                            }},
                            {"the wall friction data set, plane hopper, Calculate", [&] {
                               w.Click("rbtn_Plane1");
                               w.Click("btn_Calculate2");
