@@ -11,12 +11,14 @@
 #include <QTableView>
 
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 
 #include "AnalysisDataSets.h"
 #include "AnalysisDriver.h"
 #include "pages/AnalysisPages.h"
 #include "ProgramState.h"
+#include "reports/AnalysisReportCommands.h"
 #include "reports/AnalysisReportWiring.h"
 #include "reports/AnalysisTemplateBar.h"
 #include "pages/AnalysisWidgetView.h"
@@ -256,6 +258,61 @@ Scenario AnalysisScenario() {
                               w.Click("btn_Calculate3");
                             }},
                            {"mass flow", [&] { w.Click("rbtn_Mass"); }},
+                           {"a separate density data set chosen, then View Report and Export", [&] {
+                              // "Use Separate Density Data Set" ticked, Hopper Design > Results/Data >
+                              // Density File: the bulk density data set. View Report and Export work
+                              // with it and leave the page, the file and its name as they were.
+                              // The flow function opened again through Open (which offers Export).
+                              if (!w.Checked("ckbx_ShowDensFile")) w.Click("ckbx_ShowDensFile");
+                              TOpenDataDlg* dialog = w.Window().OpenData();
+                              if (!dialog) return w.Fail("no open-data dialog");
+                              std::string product = "Limestone";
+                              dialog->Runner = [&w, &product](Topen_data_frm& form) {
+                                const int index = form.cbx_ProdNames->findText(QString::fromStdString(product));
+                                if (index < 0) {
+                                  w.Fail("the open-data dialog does not offer " + product);
+                                  return false;
+                                }
+                                form.cbx_ProdNames->setCurrentIndex(index);
+                                form.btn_Open->click();
+                                return form.ModalResult() == mrOk;
+                              };
+                              w.Click("opendata_bitem");
+                              if (SlotSampleIDs.at(0) != ids->at(0)) return w.Fail("Open did not open the flow function");
+                              product = "Salt";
+                              w.ShowSheet("tbsht_M1ResDat");
+                              w.ClickItem("tlbr_DensFile", "Density File");
+                              dialog->Runner = nullptr;
+                              if (DensityFileID != ids->at(3)) return w.Fail("the chosen density file is not the hopper design's");
+                              const std::string name = w.Text("lbl_DensFile");
+                              if (name.empty()) w.Fail("the chosen density file is not named on the page");
+                              QTableView* arching = pages->View().Grid("M1ResGrid");
+                              auto archingRow = [&] {
+                                std::string row;
+                                for (int c = 0; arching && c < arching->model()->columnCount(); ++c)
+                                  row += arching->model()->index(0, c).data().toString().toStdString() + "|";
+                                return row;
+                              };
+                              const std::string before = archingRow();
+                              auto unchanged = [&](const std::string& after) {
+                                if (DensityFileID != ids->at(3)) w.Fail(after + " dropped the chosen density file");
+                                if (w.Text("lbl_DensFile") != name)
+                                  w.Fail(after + " changed the density file's name to \"" + w.Text("lbl_DensFile") + "\"");
+                                if (archingRow() != before) w.Fail(after + " changed the arching values to " + archingRow());
+                              };
+                              TAnalysisReportCommands& commands = reports->Commands();
+                              const bool preview = commands.Preview;
+                              commands.Preview = false;
+                              w.Click("btn_Report");
+                              commands.Preview = preview;
+                              unchanged("View Report");
+                              const std::string sheet = session.Roots().Personal() + "/density-file.XLS";
+                              std::filesystem::create_directories(session.Roots().Personal());
+                              session.Dialogs().ExpectFileDialog("Export Data", {sheet});
+                              w.ClickItem("analysis_tlbr", "Export");
+                              if (!std::filesystem::exists(sheet)) w.Fail("Export with a density file wrote no spreadsheet");
+                              unchanged("Export");
+                            }, false, true},
                            {"a Display box toggled", [&] {
                               w.Click("ckbx_HR1");
                               w.Click("ckbx_HR1");
