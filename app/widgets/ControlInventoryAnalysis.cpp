@@ -105,9 +105,6 @@ constexpr ControlEntry kAnalysisEntries[] = {
     {"lbl_PFMinInt1", "TLabel", "pnl_PassFail1", "Lower Limit Intercept", 0},
     {"nedt_PFMinInt1", "TNumEdit", "pnl_PassFail1", "", 0},
     {"lbl_StressUnit2", "TLabel", "pnl_PassFail1", "", 0},
-    {"pnl_ArchFF1", "TPanel", "FL1Graph_tlwn", "", 0},
-    {"lbl_ArchFF1", "TLabel", "pnl_ArchFF1", "Arching Vuzi Factor", 0},
-    {"nedt_ArchFF1", "TNumEdit", "pnl_ArchFF1", "", 0},
     {"ZuriCurve_Plot", "TxXYPlot", "FL1Graph_tlwn", "", 3},
     {"pnl_ZuriIndex1", "TPanel", "FL1Res_tlwn", "", 0},
     {"lbl_ZuriIndex1", "TLabel", "pnl_ZuriIndex1", "Vuzi Index Stress", 0},
@@ -199,6 +196,12 @@ constexpr ControlEntry kAnalysisEntries[] = {
     {"lbl_BinHt1", "TLabel", "pnl_H1_ZuriRes", "Bin Height", 0},
     {"nedt_BinHt1", "TNumEdit", "pnl_H1_ZuriRes", "", 0},
     {"lbl_DistUnit9", "TLabel", "pnl_H1_ZuriRes", "", 0},
+    // The arching flow factor stands beside the hopper shape and the Calculate that reads both:
+    // the hopper results are offered for the flow functions and for a wall friction data set,
+    // whose hopper angles take it from the flow function file chosen there.
+    {"pnl_ArchFF1", "TPanel", "pnl_H1_ZuriRes", "", 0},
+    {"lbl_ArchFF1", "TLabel", "pnl_ArchFF1", "Arching Vuzi Factor", 0},
+    {"nedt_ArchFF1", "TNumEdit", "pnl_ArchFF1", "", 0},
     {"pnl_Conical1", "TPanel", "pnl_H1_ZuriRes", "", 0},
     {"rbtn_Conical1", "TRadioButton", "pnl_Conical1", "Conical", 5},
     {"pnl_Plane1", "TPanel", "pnl_H1_ZuriRes", "", 0},

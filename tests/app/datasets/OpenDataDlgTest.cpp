@@ -445,6 +445,40 @@ TEST_F(OpenDataTest, AnotherDatabaseFileIsAttachedUnderItsOwnNameAndLeftAsItWas)
   EXPECT_EQ(attached, 1);
 }
 
+// Rows another program changes while the window runs (the sqlite3 shell here): the next
+// opening of the same dialog lists the renamed batch and the data set whose date now falls in
+// the range, as it lists a data set added meanwhile.
+TEST_F(OpenDataTest, TheNextOpeningListsRowsAnotherProgramChanged) {
+  TScriptedDialogService dialogs;
+  ScopedDialogService scopedDialogs(dialogs);
+  const auto owned = MakeDialog();
+  TOpenDataDlg& dlg = *owned;
+  Names shownProducts, shownBatches;
+  dlg.Runner = [&](Topen_data_frm& form) {
+    shownProducts.clear();
+    for (int i = 0; i < form.cbx_ProdNames->count(); ++i) shownProducts.push_back(form.cbx_ProdNames->itemText(i).toStdString());
+    form.cbx_ProdNames->setCurrentIndex(form.cbx_ProdNames->findText("Alpha"));
+    shownBatches.clear();
+    for (int i = 0; i < form.cbx_BatchNos->count(); ++i) shownBatches.push_back(form.cbx_BatchNos->itemText(i).toStdString());
+    return false;
+  };
+  EXPECT_FALSE(dlg.Execute());
+  EXPECT_EQ(shownProducts, (Names{"Alpha", "Beta", "Gamma"}));
+  EXPECT_EQ(shownBatches, (Names{"B1", "B2"}));
+
+  // 45000 is 2023-03-15 as a stored day number.
+  const std::string sql = "UPDATE [Sample Information] SET BatchNumber = 'B7' WHERE SampleID = " +
+                          std::to_string(ids["Alpha/B2/S1"]) + "; UPDATE [Sample Information] SET TestDate = 45000 " +
+                          "WHERE SampleID = " + std::to_string(ids["Omega/B1/S1"]) + ";";
+  const std::string command = "sqlite3 '" + file + "' \"" + sql + "\"";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+
+  EXPECT_FALSE(dlg.Execute());
+  EXPECT_EQ(shownProducts, (Names{"Alpha", "Beta", "Gamma", "Omega"}));
+  EXPECT_EQ(shownBatches, (Names{"B1", "B7"}));
+  EXPECT_TRUE(dialogs.Messages().empty());
+}
+
 TEST_F(OpenDataTest, FormRendersItsLists) {
   const auto owned = MakeDialog();
   TOpenDataDlg& dlg = *owned;

@@ -419,12 +419,18 @@ TEST(WindowLayoutHopper, AWallFrictionDataSetsHopperSheetCalculatesWithTheChosen
                        TAnalysisPages* pages = session.Window()->Analysis();
                        // The arching flow factor of the operator's silo, typed beside the flow
                        // function (a low one leaves the critical point where no wall angle is found).
+                       // The operator asked to adjust it (Setup): the wall set's hopper results show
+                       // it beside the shape and the Calculate that read it.
+                       auto* adjust = w.Window().Widgets().As<QAbstractButton>("ckbx_ShowArchFF");
+                       ASSERT_TRUE(adjust);
+                       if (!adjust->isChecked()) adjust->click();
                        w.Type("nedt_ArchFF1", "6");
                        ASSERT_TRUE(pages->OpenDataSet(ids->at(2), false));
                        w.ShowSheet("tbsht_M1ResDat");
                        QApplication::processEvents();
                        const MainFormWidgets& widgets = w.Window().Widgets();
-                       for (const char* name : {"rbtn_Conical1", "rbtn_Plane1", "btn_Calculate2", "btn_HopperFile"}) {
+                       EXPECT_EQ(w.Text("nedt_ArchFF1"), "6");
+                       for (const char* name : {"rbtn_Conical1", "rbtn_Plane1", "btn_Calculate2", "btn_HopperFile", "nedt_ArchFF1"}) {
                          QWidget* control = widgets.Widget(name);
                          ASSERT_TRUE(control) << name;
                          EXPECT_TRUE(control->isVisible()) << name;
@@ -472,6 +478,17 @@ TEST(WindowLayoutHopper, AWallFrictionDataSetsHopperSheetCalculatesWithTheChosen
                          ++loci;
                        }
                        EXPECT_EQ(loci, std::size(kAngles));
+                       // A factor of 1.4 typed where it is shown, then Calculate: every time
+                       // consolidated locus lies below sigma_1 / 1.4 (0.2354 < 0.5006, 0.8690 < 1.8890,
+                       // 2.8991 < 7.2326) and the fit stays below it towards zero, so the powder forms
+                       // no arch there: no critical stress, and no hopper angle (0.0) at any locus.
+                       w.Type("nedt_ArchFF1", "1.4");
+                       w.Click("btn_Calculate2");
+                       for (int row = 0; row < grid->model()->rowCount(); ++row) {
+                         if (grid->model()->data(grid->model()->index(row, 0)).toString() == "Maximum Wall") continue;
+                         EXPECT_EQ(grid->model()->data(grid->model()->index(row, 1)).toString().toStdString(), "0.0")
+                             << "locus " << row + 1 << " at flow factor 1.4";
+                       }
                        // The flow function again: its bin size and results come back.
                        ASSERT_TRUE(pages->OpenDataSet(ids->at(0), false));
                        QApplication::processEvents();

@@ -11,12 +11,14 @@
 #include <QTableView>
 
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 
 #include "AnalysisDataSets.h"
 #include "AnalysisDriver.h"
 #include "pages/AnalysisPages.h"
 #include "ProgramState.h"
+#include "reports/AnalysisReportCommands.h"
 #include "reports/AnalysisReportWiring.h"
 #include "reports/AnalysisTemplateBar.h"
 #include "pages/AnalysisWidgetView.h"
@@ -256,6 +258,61 @@ Scenario AnalysisScenario() {
                               w.Click("btn_Calculate3");
                             }},
                            {"mass flow", [&] { w.Click("rbtn_Mass"); }},
+                           {"a separate density data set chosen, then View Report and Export", [&] {
+                              // "Use Separate Density Data Set" ticked, Hopper Design > Results/Data >
+                              // Density File: the bulk density data set. View Report and Export work
+                              // with it and leave the page, the file and its name as they were.
+                              // The flow function opened again through Open (which offers Export).
+                              if (!w.Checked("ckbx_ShowDensFile")) w.Click("ckbx_ShowDensFile");
+                              TOpenDataDlg* dialog = w.Window().OpenData();
+                              if (!dialog) return w.Fail("no open-data dialog");
+                              std::string product = "Limestone";
+                              dialog->Runner = [&w, &product](Topen_data_frm& form) {
+                                const int index = form.cbx_ProdNames->findText(QString::fromStdString(product));
+                                if (index < 0) {
+                                  w.Fail("the open-data dialog does not offer " + product);
+                                  return false;
+                                }
+                                form.cbx_ProdNames->setCurrentIndex(index);
+                                form.btn_Open->click();
+                                return form.ModalResult() == mrOk;
+                              };
+                              w.Click("opendata_bitem");
+                              if (SlotSampleIDs.at(0) != ids->at(0)) return w.Fail("Open did not open the flow function");
+                              product = "Salt";
+                              w.ShowSheet("tbsht_M1ResDat");
+                              w.ClickItem("tlbr_DensFile", "Density File");
+                              dialog->Runner = nullptr;
+                              if (DensityFileID != ids->at(3)) return w.Fail("the chosen density file is not the hopper design's");
+                              const std::string name = w.Text("lbl_DensFile");
+                              if (name.empty()) w.Fail("the chosen density file is not named on the page");
+                              QTableView* arching = pages->View().Grid("M1ResGrid");
+                              auto archingRow = [&] {
+                                std::string row;
+                                for (int c = 0; arching && c < arching->model()->columnCount(); ++c)
+                                  row += arching->model()->index(0, c).data().toString().toStdString() + "|";
+                                return row;
+                              };
+                              const std::string before = archingRow();
+                              auto unchanged = [&](const std::string& after) {
+                                if (DensityFileID != ids->at(3)) w.Fail(after + " dropped the chosen density file");
+                                if (w.Text("lbl_DensFile") != name)
+                                  w.Fail(after + " changed the density file's name to \"" + w.Text("lbl_DensFile") + "\"");
+                                if (archingRow() != before) w.Fail(after + " changed the arching values to " + archingRow());
+                              };
+                              TAnalysisReportCommands& commands = reports->Commands();
+                              const bool preview = commands.Preview;
+                              commands.Preview = false;
+                              w.Click("btn_Report");
+                              commands.Preview = preview;
+                              unchanged("View Report");
+                              const std::string sheet = session.Roots().Personal() + "/density-file.XLS";
+                              std::filesystem::create_directories(session.Roots().Personal());
+                              session.Dialogs().ExpectFileDialog("Export Data", {sheet});
+                              w.ClickItem("analysis_tlbr", "Export");
+                              if (!std::filesystem::exists(sheet)) w.Fail("Export with a density file wrote no spreadsheet");
+                              unchanged("Export");
+                            }, false, true},
                            {"a Display box toggled", [&] {
                               w.Click("ckbx_HR1");
                               w.Click("ckbx_HR1");
@@ -319,6 +376,23 @@ Scenario AnalysisScenario() {
                                     control->visibleRegion().boundingRect().height() < control->sizeHint().height() - 2)
                                   w.Fail(std::string(name) + " cannot be reached on the wall friction data set's hopper sheet");
                               }
+                            }},
+                           {"the wall friction data set, a flow factor typed on its hopper sheet, Calculate", [&] {
+                              // With "Set Arching Flow Factor" ticked the factor the wall hopper
+                              // angles use stands on their sheet; a new one typed there is used.
+                              const bool ticked = w.Checked("ckbx_ShowArchFF");
+                              if (!ticked) w.Click("ckbx_ShowArchFF");
+                              w.ShowSheet("tbsht_M1ResDat");
+                              QApplication::processEvents();
+                              QWidget* factor = w.Find("nedt_ArchFF1");
+                              if (!factor || !factor->isVisible() ||
+                                  factor->visibleRegion().boundingRect().height() < factor->sizeHint().height() - 2)
+                                return w.Fail("the arching flow factor cannot be reached on the wall friction data set's hopper sheet");
+                              if (w.Text("nedt_ArchFF1") != "6") w.Fail("the hopper sheet shows the flow factor " + w.Text("nedt_ArchFF1") + ", not the 6 typed");
+                              w.Type("nedt_ArchFF1", "4");
+                              w.Click("btn_Calculate2");
+                              // The option goes back as it was: the later steps see the Setup they had.
+                              if (!ticked) w.Click("ckbx_ShowArchFF");
                             }},
                            {"the wall friction data set, plane hopper, Calculate", [&] {
                               w.Click("rbtn_Plane1");
