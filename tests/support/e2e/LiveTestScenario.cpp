@@ -186,6 +186,56 @@ void CompareInSlot(Session& session, WindowDriver& w, int slot, const std::strin
   if (SlotSampleIDs[slot] <= 0) w.Fail("Comparison slot " + std::to_string(slot) + " was not filled");
 }
 
+// The run's live raw-data plot where the controls say it is: with the Display panel's Raw Data
+// Graph box and the View menu's item ticked, the Raw Data sheet is offered on the Analysis page,
+// its plot shows in front and keeps receiving readings. `when` names the moment for a failure.
+void CheckLivePlotShown(Session& session, WindowDriver& w, const std::string& when) {
+  w.ShowPage("tbsht_Analysis");
+  if (!w.Checked("ckbx_RG1")) w.Fail(when + ": the Display panel's Raw Data Graph box is not ticked");
+  w.Click("mni_View");  // the menu ticks what it shows as it opens
+  if (!w.Checked("mni_RawGraph")) w.Fail(when + ": the View menu's Raw Data Graph is not ticked");
+  if (!w.SheetOffered("tbsht_R1Graph")) {
+    w.Fail(when + ": the controls say the Raw Data Graph is shown, and the Analysis page has no Raw Data sheet");
+    return;
+  }
+  w.ShowSheet("tbsht_R1Graph");
+  auto* plot = session.Window()->Widgets().As<TxXYPlot>("RawData_Plot");
+  if (!plot || !plot->isVisible()) w.Fail(when + ": the Raw Data sheet in front does not show the raw-data plot");
+}
+
+// Run Test after a data set was opened: the live raw-data plot is shown and receives readings
+// while the run goes on, and is shown with them at "TEST COMPLETE".
+void RunAfterOpen(Session& session, WindowDriver& w, const std::string& how) {
+  ChooseQuickTemplate(session, w);
+  w.Click("btn_RunTest");
+  if (RunningStatus(session).find(std::string(kProduct) + " / " + kBatch) == std::string::npos)
+    w.Fail("After " + how + " the run did not start: \"" + RunningStatus(session) + "\"");
+  if (!w.WaitFor([&] { return RawPoints(session) > 100; }, 3 * 60 * 1000))
+    w.Fail("After " + how + " the live raw-data plot got no readings");
+  CheckLivePlotShown(session, w, "During the run after " + how);
+  const int before = RawPoints(session);
+  if (!w.WaitFor([&] { return RawPoints(session) > before + 100; }, 3 * 60 * 1000))
+    w.Fail("After " + how + " the live raw-data plot in front stopped receiving readings");
+  WaitForTestComplete(session, w);
+  CheckLivePlotShown(session, w, "At TEST COMPLETE after " + how);
+  if (RawPoints(session) <= before) w.Fail("After " + how + " the raw-data plot at TEST COMPLETE lost its readings");
+  // Kept, so that the next Open has nothing unsaved to ask about.
+  session.Dialogs().ExpectMessage("Data Saved");
+  w.Click("savedata_bitem");
+  if (!DataSaved) w.Fail("After " + how + " the run was not saved");
+}
+
+// Open on the Analysis page: sample `sample` chosen in the open-data dialog, the raw data
+// question answered `answer` (none asked when `answer` is 0: a data set stored without them).
+void OpenAnswering(Session& session, WindowDriver& w, const std::string& sample, int answer) {
+  w.ShowPage("tbsht_Analysis");
+  session.ExpectModal("Open Stress Data File", [&w, sample](QWidget& shown) { ChooseSample(w, shown, sample); });
+  if (answer != 0) session.Dialogs().ExpectMessage("Do you want to display the Raw Data?", answer);
+  w.Click("opendata_bitem");
+  if (answer == mrYes && RawPoints(session) == 0) w.Fail("The data set opened with its raw data shows none");
+  if (answer != mrYes && RawPoints(session) != 0) w.Fail("The data set opened without raw data shows some");
+}
+
 // What the current data set's stress data and results looked like before the restart.
 struct Remembered {
   std::string fingerprint;
@@ -269,6 +319,52 @@ Scenario LiveTestScenario(InstrumentKind instrument) {
                            w.Fail("The comparison plot has no flow function of slot " + std::to_string(slot));
                      },
                      kLiveComparisonSheets});
+  return s;
+}
+
+Scenario RunAfterOpenScenario(InstrumentKind instrument) {
+  Scenario s{"run-after-open",
+             "a quick flow-function run after each way of opening a data set (its raw data shown, not shown, "
+             "stored without them), the live raw-data plot in front on the Analysis page",
+             instrument, {}};
+  s.realTimeRun = instrument != InstrumentKind::Simulated;
+  s.steps.push_back({"connect", [](Session&, WindowDriver& w) { Connect(w); }});
+  // Two data sets to open: sample 1 saved with its raw data, sample 2 without them.
+  s.steps.push_back({"first-run-saved-with-raw-data", [](Session& session, WindowDriver& w) {
+                       ChooseQuickTemplate(session, w);
+                       StartRun(session, w, "1");
+                       WaitForTestComplete(session, w);
+                       SaveWithRawData(session, w);
+                     }});
+  s.steps.push_back({"second-run-saved-without", [](Session& session, WindowDriver& w) {
+                       ChooseQuickTemplate(session, w);
+                       StartRun(session, w, "2");
+                       WaitForTestComplete(session, w);
+                       session.Dialogs().ExpectMessage("Data Saved");
+                       w.Click("savedata_bitem");
+                       if (!DataSaved) w.Fail("The data set was not saved");
+                     }});
+  struct Opening {
+    const char* step;
+    const char* how;
+    const char* sample;
+    int answer;
+  };
+  for (const Opening& o : {Opening{"run-after-open-yes", "an Open answered Yes", "1", mrYes},
+                           Opening{"run-after-open-no", "an Open answered No", "1", mrNo},
+                           Opening{"run-after-open-without-readings", "opening a data set without readings", "2", 0}}) {
+    const Opening opening = o;
+    // Each on a program started afresh, as an operator's first run of the day follows an Open.
+    ScenarioStep step{opening.step,
+                      [opening](Session& session, WindowDriver& w) {
+                        OpenAnswering(session, w, opening.sample, opening.answer);
+                        Connect(w);
+                        RunAfterOpen(session, w, opening.how);
+                      },
+                      {"tbsht_R1Graph"}};
+    step.restartBefore = true;
+    s.steps.push_back(std::move(step));
+  }
   return s;
 }
 

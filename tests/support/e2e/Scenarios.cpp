@@ -23,6 +23,7 @@ ScenarioRegistry::ScenarioRegistry() {
   Add(AnalysisScenario());
   Add(GraphOptionsScenario());
   Add(LiveTestScenario());
+  Add(RunAfterOpenScenario());
   Add(ReportScenario());
   Add(CompareStatsScenario());
   Add(WindowManagerScenario());

@@ -85,6 +85,12 @@ Scenario GraphOptionsScenario();
 // Comparison page, chosen through the open-data dialog. `instrument` Simulated runs the same
 // steps on virtual time (the app tests).
 Scenario LiveTestScenario(InstrumentKind instrument = InstrumentKind::Usb);
+// A run after each way of opening a data set: Open with its raw data shown, Open answered No to
+// showing them, and a data set stored without readings; each time the Raw Data sheet is offered
+// on the Analysis page with the Display panel and View menu ticked, its live plot in front
+// receiving readings during the run and showing them at "TEST COMPLETE". `instrument` Simulated
+// runs on virtual time (the tours and the app tests).
+Scenario RunAfterOpenScenario(InstrumentKind instrument = InstrumentKind::Simulated);
 // The analysis report: a flow function's report viewed page by page in the preview, exported
 // to a spreadsheet, and an analysis template saved and applied.
 Scenario ReportScenario();
