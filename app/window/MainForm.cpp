@@ -1,5 +1,7 @@
 #include "MainForm.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include <QAbstractButton>
@@ -41,6 +43,7 @@
 #include "DataModuleSetup.h"
 #include "datasets/MoveFilesForm.h"
 #include "AboutBox.h"
+#include "FolderDoor.h"
 #include "HelpCommands.h"
 #include <QCoreApplication>
 #include "Dialogs.h"
@@ -544,8 +547,8 @@ void TMainForm::OfferUnsavedRun(const UnsavedRun& run) {
       return;
     }
     if (remove) {
-      std::error_code ec;
-      if (!rawIsAnothers) std::filesystem::remove(raw, ec);
+      // In the common data folder names go only through its door (no link on the way followed).
+      if (!rawIsAnothers) TFolderDoor::RemovePath(raw);
       // What an unfinished Save left goes only when it is this data set's: a file another data
       // set of the same file name left or keeps beside it stays.
       std::vector<std::string> leftovers = unfinished;
@@ -556,27 +559,28 @@ void TMainForm::OfferUnsavedRun(const UnsavedRun& run) {
                         " was kept: it may hold the readings of another data set of the same names.");
           continue;
         }
-        std::filesystem::remove(file, ec);
+        TFolderDoor::RemovePath(file);
       }
       log_->LogLine("The incomplete data set " + run.Identity() + " was deleted.");
     } else {
       log_->LogLine("The incomplete data set " + run.Identity() + " was kept.");
       if (!whole.empty() && !rawIsAnothers) {
-        std::error_code ec;
-        std::filesystem::rename(whole, raw, ec);
-        if (ec) partial.emplace_back(whole, freeKeptName());
-        log_->LogLine(ec ? "The raw data of " + run.Identity() + " (" + whole + ") could not become its raw-data file: " +
-                               ec.message()
+        const bool renamed = TFolderDoor::RenamePath(whole, raw);
+        const int cause = errno;
+        if (!renamed) partial.emplace_back(whole, freeKeptName());
+        log_->LogLine(!renamed ? "The raw data of " + run.Identity() + " (" + whole +
+                                     ") could not become its raw-data file: " + std::strerror(cause)
                          : "The raw data of " + run.Identity() + " (" + std::to_string(readings) +
                                " readings) is kept as its raw-data file " + raw);
       }
       // Under a name no start removes; it is not the data set's raw file, which it may only
       // be a part of.
       for (const auto& [file, kept] : partial) {
-        std::error_code ec;
-        std::filesystem::rename(file, kept, ec);
-        log_->LogLine(ec ? "The unfinished raw-data file " + file + " could not be kept as " + kept + ": " + ec.message()
-                         : "The unfinished raw-data file of " + run.Identity() + " is kept as " + kept);
+        const bool renamed = TFolderDoor::RenamePath(file, kept);
+        const int cause = errno;
+        log_->LogLine(!renamed ? "The unfinished raw-data file " + file + " could not be kept as " + kept + ": " +
+                                     std::strerror(cause)
+                               : "The unfinished raw-data file of " + run.Identity() + " is kept as " + kept);
       }
     }
   });

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "FolderDoor.h"
 #include "Connection.h"
 #include "DataModule.h"
 #include "DatasetHelpers.h"
@@ -117,8 +118,7 @@ void DbRunDataStore::DeleteDataSet(const std::string& product, const std::string
     filesAtCommit_.push_back(RawDataFile(product, batch, sample));
     return;
   }
-  std::error_code ec;
-  std::filesystem::remove(RawDataFile(product, batch, sample), ec);
+  TFolderDoor::RemovePath(RawDataFile(product, batch, sample));
 }
 
 void DbRunDataStore::BeginRunStart() {
@@ -140,8 +140,7 @@ void DbRunDataStore::EndRunStart(bool commit) {
       runStart_ = true;  // the caller undoes the rest
       throw;
     }
-    std::error_code ec;
-    for (const std::string& file : files) std::filesystem::remove(file, ec);
+    for (const std::string& file : files) TFolderDoor::RemovePath(file);
     return;
   }
   if (c.InTransaction()) ResetTransaction(c);

@@ -341,6 +341,36 @@ int TFolderDoor::OpenPath(const std::string& path, int flags, unsigned mode) {
   return door.OpenFollowing(name, flags, mode, links);
 }
 
+namespace {
+
+// The folder part of `path` (up to its last '/', "." when none) and the name after it.
+std::pair<std::string, std::string> FolderAndName(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return {".", path};
+  return {path.substr(0, slash + 1), path.substr(slash + 1)};
+}
+
+}  // namespace
+
+bool TFolderDoor::RemovePath(const std::string& path) {
+  const auto [dir, name] = FolderAndName(path);
+  const int fd = OpenFolder(dir);
+  if (fd < 0) return false;
+  return TFolderDoor(fd, dir).Remove(name);
+}
+
+bool TFolderDoor::RenamePath(const std::string& from, const std::string& to) {
+  const auto [dir, name] = FolderAndName(from);
+  const auto [toDir, toName] = FolderAndName(to);
+  if (toDir != dir) {
+    errno = EXDEV;
+    return false;
+  }
+  const int fd = OpenFolder(dir);
+  if (fd < 0) return false;
+  return TFolderDoor(fd, dir).Rename(name, toName);
+}
+
 int TFolderDoor::OpenFolder(const std::string& path) {
   int links = kMostLinks;
   return TFolderDoorWalk::Open(AT_FDCWD, path.empty() ? std::string(".") : path, path.empty() ? "." : path, links);

@@ -78,6 +78,11 @@ public:
   // name through it: OpenFile for a whole path. -1 with errno set (and LastRefusal) when the
   // folder or the file is refused.
   static int OpenPath(const std::string& path, int flags, unsigned mode = 0666);
+  // Remove and Rename for whole paths: a door on the folder of `path`, the names in it (both
+  // names of a rename lie in that folder). False with errno set when the folder is refused or
+  // the call fails.
+  static bool RemovePath(const std::string& path);
+  static bool RenamePath(const std::string& from, const std::string& to);
   // Opens the folder `path` as the constructor does: a descriptor (O_RDONLY | O_DIRECTORY) for
   // the caller to close, or -1 with errno set (and LastRefusal).
   static int OpenFolder(const std::string& path);

@@ -1,4 +1,5 @@
 #include "FileUtils.h"
+#include "FolderDoor.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -268,8 +269,11 @@ TEST_F(FileUtilsTest, AFolderOnTheWayLinkedByAnotherAccountIsNotEntered) {
     EXPECT_FALSE(write(common + "VTQ/Sarnix.INI")) << writer;
     EXPECT_FALSE(write(common + "VTQ/New.INI")) << writer;
   }
-  // Nor is a folder made there (the shared data folder of an installation made again).
+  // Nor is a folder made there (the shared data folder of an installation made again), nor a
+  // name of ours removed or renamed through it.
   EXPECT_FALSE(ForceDirectories(common + "VTQ/Sarnix Vuzi Pro"));
+  EXPECT_FALSE(TFolderDoor::RenamePath(common + "VTQ/Sarnix.INI", common + "VTQ/Moved.INI"));
+  EXPECT_FALSE(TFolderDoor::RemovePath(common + "VTQ/Sarnix.INI"));
   EXPECT_EQ(Read("own/Sarnix.INI"), "mine");
   EXPECT_FALSE(std::filesystem::exists(dir_ + "own/New.INI"));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_ + "own"), std::filesystem::directory_iterator()), 1);
