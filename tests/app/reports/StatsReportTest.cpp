@@ -1,9 +1,12 @@
 // The statistical report over a statistics run of the test database: groups of four results
 // on pages of their own, the footer's statistics and settings memo, the empty list, the
 // spreadsheet export read back by an independent reader, and the Statistics page's commands.
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "AnalysisEngine.h"
 #include "AnalysisReportFixture.h"

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QCheckBox>
+#include <QRect>
 #include <QFontMetrics>
 #include <QListWidget>
 #include <QPushButton>
