@@ -25,6 +25,7 @@
 #include "PlotComponent.h"
 #include "PlotLimit.h"
 #include "StringGrid.h"
+#include "TabVisibility.h"
 
 namespace {
 
@@ -302,7 +303,7 @@ void TResultPagesWidgetView::ShowControl(const std::string& name, bool show) {
   if (!w) return;
   if (IsClass(name, "TTabSheet")) {
     auto [tabs, index] = TabOf(w);
-    if (tabs && index >= 0) tabs->setTabVisible(index, show);
+    if (tabs && index >= 0) SetTabShown(*tabs, index, show);
     return;
   }
   if (IsClass(name, "TPanel")) {

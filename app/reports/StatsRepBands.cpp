@@ -9,8 +9,11 @@ using namespace reportitems;
 // The four result columns, right-aligned.
 constexpr int kResultLeft[4] = {542, 646, 750, 854};
 constexpr int kResultWidth = 100;
-// The rows of the footer: minimum, maximum, average, standard deviation.
-constexpr int kStatTop[4] = {6, 24, 42, 60};
+// The rows of the footer: minimum, maximum, average, standard deviation, on the lines of the
+// settings memo beside them (its first line at 6, one line every 15 pixels). Between the memo's
+// lines a row's caption and its values fall to different lines when a reader lays the text out
+// by lines (a PDF's text, a copy of it): each statistic shares a line with a memo line instead.
+constexpr int kStatTop[4] = {6, 21, 36, 51};
 
 std::vector<RbItemSpec> StatsResultColumns(const char* prefix, int top, K kind, int height = 17) {
   static const std::vector<std::string> names = [] {

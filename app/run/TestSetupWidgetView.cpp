@@ -25,6 +25,7 @@
 #include "widgets/MainFormWidgets.h"
 #include "MaskEdit.h"
 #include "NumEdit.h"
+#include "TabVisibility.h"
 
 namespace {
 
@@ -321,7 +322,7 @@ void TTestSetupWidgetView::SetTabVisible(SetupControl control, bool visible) {
   QWidget* sheet = Find(control);
   for (QWidget* p = sheet ? sheet->parentWidget() : nullptr; p; p = p->parentWidget())
     if (auto* tabs = qobject_cast<QTabWidget*>(p)) {
-      tabs->setTabVisible(tabs->indexOf(sheet), visible);
+      SetTabShown(*tabs, tabs->indexOf(sheet), visible);
       return;
     }
 }

@@ -13,6 +13,7 @@
 #include "DkCustomItem.h"
 #include "DkDock.h"
 #include "DkToolWindow.h"
+#include "TabVisibility.h"
 #include "widgets/MainFormWidgets.h"
 
 namespace {
@@ -277,7 +278,7 @@ void TToolWindowWidgetView::ShowSheet(QTabWidget& tabs, QWidget& sheet, bool sho
   const auto same = [&](const WithdrawnFront& w) { return w.tabs == &tabs; };
   if (!shown) {
     const bool inFront = tabs.isTabVisible(index) && tabs.currentWidget() == &sheet;
-    tabs.setTabVisible(index, false);
+    SetTabShown(tabs, index, false);
     if (keepingFront_ > 0 && inFront && tabs.currentWidget() && tabs.currentWidget() != &sheet) {
       std::erase_if(withdrawnFront_, same);
       withdrawnFront_.push_back({&tabs, &sheet, tabs.currentWidget()});
@@ -285,7 +286,7 @@ void TToolWindowWidgetView::ShowSheet(QTabWidget& tabs, QWidget& sheet, bool sho
     return;
   }
   const bool wasHidden = !tabs.isTabVisible(index);
-  tabs.setTabVisible(index, true);
+  SetTabShown(tabs, index, true);
   if (!wasHidden) return;
   const auto found = std::find_if(withdrawnFront_.begin(), withdrawnFront_.end(), same);
   if (found == withdrawnFront_.end() || found->sheet != &sheet) return;

@@ -13,6 +13,7 @@
 
 #include "Dialogs.h"
 #include "PersistentFont.h"
+#include "TabVisibility.h"
 #include "StrConvert.h"
 #include "TypeInfo.h"
 #include "Exceptions.h"
@@ -448,7 +449,7 @@ TxComponentEditorPageControl* TxPlotEditorBinding::SubPages(const std::vector<st
 
 void TxPlotEditorBinding::SetTabVisible(const std::vector<std::string>& path, bool visible) {
   for (const auto& t : tabs_)
-    if (t->Path == path) t->Host->setTabVisible(t->Host->indexOf(t->Page), visible);
+    if (t->Path == path) SetTabShown(*t->Host, t->Host->indexOf(t->Page), visible);
 }
 
 bool TxPlotEditorBinding::TabVisible(const std::vector<std::string>& path) const {

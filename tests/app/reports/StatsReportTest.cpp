@@ -1,7 +1,12 @@
 // The statistical report over a statistics run of the test database: groups of four results
 // on pages of their own, the footer's statistics and settings memo, the empty list, the
 // spreadsheet export read back by an independent reader, and the Statistics page's commands.
+#include <algorithm>
 #include <cmath>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "AnalysisEngine.h"
 #include "AnalysisReportFixture.h"
@@ -16,6 +21,7 @@
 #include "StatisticsList.h"
 #include "reports/StatisticsReportCommands.h"
 #include "reports/StatsReport.h"
+#include "../../report/pdf/PdfTestSupport.h"
 
 namespace {
 using namespace reporttest;
@@ -196,6 +202,85 @@ TEST_F(StatsReportTest, TheExportPutsSamplesAndResultsInTheirColumns) {
   EXPECT_EQ(units, (std::vector<std::string>{"", "(kPa)", "", "(kPa)"}));
   EXPECT_EQ(columnOf("Page 1"), 0);
   EXPECT_EQ(columnOf("Calculation Settings:"), 2);
+}
+
+// Each statistic's caption stands on the line of its values, beside the settings memo, in the
+// PDF as a text reader lays it out (pdftotext -layout) and in the sheet: the first group has
+// five memo lines, the second three. The values are the statistics of the two data sets
+// (slopes 0.12 and 0.14, intercepts 0.616 and 0.800 kPa, ...), with their units' decimals.
+TEST_F(StatsReportTest, EachStatisticStandsOnTheLineOfItsValues) {
+  const std::vector<ListedDataSet> listed{{ScaledFlowFunction(1.0, "Flour"), 0},
+                                          {ScaledFlowFunction(1.2, "Starch"), 0}};
+  const TResultIDArray ids = Run(listed, {1, 2, 3, 5, 9});
+  struct Row {
+    const char* caption;
+    std::vector<std::string> values[2];  // group 1, group 2
+  };
+  const Row rows[] = {{"Minimum", {{"0.12", "0.616", "0.18", "0.739"}, {"1.788"}}},
+                      {"Maximum", {{"0.14", "0.800", "0.22", "0.995"}, {"2.118"}}},
+                      {"Average", {{"0.13", "0.708", "0.20", "0.867"}, {"1.953"}}},
+                      {"Standard Deviation", {{"0.01", "0.130", "0.03", "0.181"}, {"0.233"}}}};
+
+  if (pdftest::Require("pdftotext")) {
+    ASSERT_TRUE(PrintStatsReport(nullptr, *module, "Sarnix Vuzi Pro", ids, false));
+    const std::string file = dir / "stats.pdf";
+    TRbPDFDocumentFilter filter(file);
+    StatsReportForm()->DataRep->ExportToFilter(filter);
+    const pdftest::Output out = pdftest::Exec("pdftotext -layout '" + file + "' -");
+    ASSERT_EQ(out.Status, 0) << out.Text;
+    // The pages' lines; a page ends at a form feed.
+    std::vector<std::vector<std::string>> pages(1);
+    std::istringstream text(out.Text);
+    for (std::string line; std::getline(text, line);) {
+      for (std::size_t feed; (feed = line.find('\f')) != std::string::npos;) {
+        pages.emplace_back();
+        line.erase(0, feed + 1);
+      }
+      pages.back().push_back(line);
+    }
+    ASSERT_GE(pages.size(), 2u);
+    for (std::size_t group = 0; group < 2; ++group)
+      for (const Row& row : rows) {
+        const auto& lines = pages[group];
+        const auto at = std::find_if(lines.begin(), lines.end(),
+                                     [&](const std::string& l) { return l.find(row.caption) != std::string::npos; });
+        ASSERT_NE(at, lines.end()) << row.caption;
+        // The numbers after the caption on its line.
+        std::istringstream words(at->substr(at->find(row.caption) + std::string(row.caption).size()));
+        std::vector<std::string> values;
+        for (std::string word; words >> word;) values.push_back(word);
+        EXPECT_EQ(values, row.values[group]) << "page " << group + 1 << ", " << row.caption << ": \"" << *at << "\"";
+      }
+  }
+
+  const std::string sheet = dir / "stats.xls";
+  ASSERT_TRUE(ExportStatsReport(nullptr, *module, "Sarnix Vuzi Pro", ids, sheet));
+  if (!xlstest::RequireXlrd()) return;
+  const auto cells = xlstest::XlrdCells(sheet);
+  ASSERT_TRUE(cells.has_value());
+  // "row column kind text": each row's caption (sheet column 5) and numbers (columns 6..9).
+  std::map<int, std::string> captions;
+  std::map<int, std::vector<double>> numbers;
+  for (const std::string& cell : *cells) {
+    std::istringstream parts(cell);
+    int row = 0, column = 0;
+    std::string kind, value;
+    parts >> row >> column >> kind;
+    std::getline(parts >> std::ws, value);
+    if (column == 4 && kind == "l") captions[row] = value;
+    if (column >= 5 && kind == "n") numbers[row].push_back(std::stod(value));
+  }
+  for (const Row& r : rows) {
+    std::vector<int> at;
+    for (const auto& [row, caption] : captions)
+      if (caption == r.caption) at.push_back(row);
+    ASSERT_EQ(at.size(), 2u) << r.caption;
+    for (std::size_t group = 0; group < 2; ++group) {
+      std::vector<double> expected;
+      for (const std::string& v : r.values[group]) expected.push_back(std::stod(v));
+      EXPECT_EQ(numbers[at[group]], expected) << "sheet row " << at[group] << ", " << r.caption;
+    }
+  }
 }
 
 // The longest names a data set may have (30, 30 and 10 characters) and the longest test type

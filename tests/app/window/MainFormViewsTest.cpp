@@ -2,11 +2,14 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QCoreApplication>
 #include <QCheckBox>
+#include <QRect>
 #include <QFontMetrics>
 #include <QListWidget>
 #include <QPushButton>
 #include <QPainter>
+#include <QTabBar>
 #include <QTabWidget>
 
 #include <cstdlib>
@@ -201,6 +204,46 @@ TEST_F(MainFormViewsTest, PaneBoxesShowAndHideTheirWindowsAndKeepTheirMarkWhenWi
   EXPECT_TRUE(TabShown("pgctrl_comparison", 3));
   W().As<QTabWidget>("pgctrl_main")->setCurrentIndex(2);
   Shot("views-comparison-page.png");
+}
+
+// A run started from the Tests page offers the raw-data panes one box after the other while
+// the Analysis page is behind it (after an Open that withdrew them). When the operator brings
+// the Analysis page to the front, its tab bar has a place for the Raw Data tab, and that tab
+// a place for its Graph and Data tabs: a tab the controls call shown can be seen and clicked.
+TEST_F(MainFormViewsTest, PanesOfferedWhileTheirPageIsBehindGetTabsTheOperatorSees) {
+  auto* pages = W().As<QTabWidget>("pgctrl_main");
+  auto* analysis = W().As<QTabWidget>("pgctrl_analysis");
+  auto* raw = W().As<QTabWidget>("pgctrl_RawOne");
+  ASSERT_TRUE(pages && analysis && raw);
+  ASSERT_TRUE(form->isVisible());
+  // Where the operator would click: the tab bar answers the tab's own index there.
+  const auto clickable = [](QTabWidget& tabs, int index) {
+    QCoreApplication::processEvents();
+    const QRect place = tabs.tabBar()->tabRect(index);
+    return tabs.tabBar()->isVisible() && !place.isEmpty() && tabs.tabBar()->tabAt(place.center()) == index;
+  };
+  pages->setCurrentWidget(W().Widget("tbsht_Analysis"));
+  ASSERT_TRUE(clickable(*analysis, 0));
+  // The Open of a data set without readings, on the Analysis page.
+  form->ToolWindows().Rules().EnablePaneBoxes(false, {"ckbx_RG1", "ckbx_RD1"});
+  EXPECT_FALSE(TabShown("pgctrl_analysis", 0));
+  // Run Test on the Tests page: the result pages offer the panes, one box at a time.
+  pages->setCurrentWidget(W().Widget("tbsht_Tests"));
+  QCoreApplication::processEvents();
+  form->ToolWindows().PaneRules().EnablePaneBoxes(true, "ckbx_RG1");
+  form->ToolWindows().PaneRules().EnablePaneBoxes(true, "ckbx_RD1");
+  pages->setCurrentWidget(W().Widget("tbsht_Analysis"));
+  EXPECT_TRUE(TabShown("pgctrl_analysis", 0));
+  EXPECT_TRUE(clickable(*analysis, 0)) << "the Raw Data tab has no place on the Analysis page's tab bar";
+  analysis->setCurrentIndex(0);
+  EXPECT_TRUE(clickable(*raw, 0)) << "the Graph tab has no place on the Raw Data sheet";
+  EXPECT_TRUE(clickable(*raw, 1)) << "the Data tab has no place on the Raw Data sheet";
+  for (int index = 1; index < analysis->count(); ++index) {
+    if (analysis->isTabVisible(index)) {
+      EXPECT_TRUE(clickable(*analysis, index)) << index;
+    }
+  }
+  Shot("views-raw-data-offered-behind.png");
 }
 
 TEST_F(MainFormViewsTest, ThePopupDocksOnTheCustomPageWhichTheViewMenuThenOpens) {

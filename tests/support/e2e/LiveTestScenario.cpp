@@ -194,11 +194,12 @@ void CheckLivePlotShown(Session& session, WindowDriver& w, const std::string& wh
   if (!w.Checked("ckbx_RG1")) w.Fail(when + ": the Display panel's Raw Data Graph box is not ticked");
   w.Click("mni_View");  // the menu ticks what it shows as it opens
   if (!w.Checked("mni_RawGraph")) w.Fail(when + ": the View menu's Raw Data Graph is not ticked");
-  if (!w.SheetOffered("tbsht_R1Graph")) {
+  // The sheet's tabs as the operator sees and clicks them: a tab the widget calls visible may
+  // still have no place on its bar.
+  if (!w.SheetOffered("tbsht_R1Graph") || !w.ClickSheetTabs("tbsht_R1Graph")) {
     w.Fail(when + ": the controls say the Raw Data Graph is shown, and the Analysis page has no Raw Data sheet");
     return;
   }
-  w.ShowSheet("tbsht_R1Graph");
   auto* plot = session.Window()->Widgets().As<TxXYPlot>("RawData_Plot");
   if (!plot || !plot->isVisible()) w.Fail(when + ": the Raw Data sheet in front does not show the raw-data plot");
 }

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTabBar>
 #include <QTabWidget>
 
 #include <utility>
@@ -157,6 +158,25 @@ bool WindowDriver::SheetOffered(const std::string& name) const {
     return false;
   }
   return offered;
+}
+
+bool WindowDriver::ClickSheetTabs(const std::string& name) {
+  std::vector<std::pair<QTabWidget*, int>> chain;
+  if (!WalkSheets(window_.Widgets(), name, [&](QTabWidget& tabs, int index) { chain.emplace_back(&tabs, index); })) {
+    Fail("\"" + name + "\" is not a tab sheet of the main window");
+    return false;
+  }
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    QApplication::processEvents();
+    QTabBar* bar = it->first->tabBar();
+    const QRect place = bar->tabRect(it->second);
+    if (!it->first->isTabVisible(it->second) || !bar->isVisible() || place.isEmpty() ||
+        bar->tabAt(place.center()) != it->second)
+      return false;
+    it->first->setCurrentIndex(it->second);
+  }
+  QApplication::processEvents();
+  return true;
 }
 
 std::string WindowDriver::Text(const std::string& name) const {

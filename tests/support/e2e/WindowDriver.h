@@ -39,6 +39,10 @@ public:
   void ShowSheet(const std::string& name);
   // Whether the tab of sheet `name` and those of the sheets it lies on are shown.
   bool SheetOffered(const std::string& name) const;
+  // Clicks down to sheet `name` by its tabs, as the operator does: each tab, outermost first,
+  // where its tab bar shows it. False (nothing more clicked) at a tab that is hidden or has no
+  // place on its bar.
+  bool ClickSheetTabs(const std::string& name);
 
   std::string Text(const std::string& name) const;  // caption, label, field or list text
   bool Enabled(const std::string& name) const;
