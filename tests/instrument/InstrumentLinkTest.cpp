@@ -738,8 +738,8 @@ TEST_F(InstrumentLinkTest, AnInstrumentThatIsGoneLosesTheLinkAtOnce) {
 }
 
 // The instrument vanishes mid-test: the run's end lifts the lid (the lid lift watched, the stream
-// asked for) with no port left, and the user reads the loss's message for a while. The watchdog
-// ticks on behind that message but has nothing to say: one message per loss.
+// asked for) with no port left, and the user reads the loss's message for a while. A watchdog
+// tick behind that message has nothing to say: one message per loss.
 TEST_F(InstrumentLinkTest, ALossMidTestGivesOneMessageAlsoWhileItIsOpen) {
   MonitorEvents events;
   FakeStatusLink statusLink(events);
