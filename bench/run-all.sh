@@ -8,7 +8,8 @@
 # BUILD_DIR defaults to build-rel when it exists (RelWithDebInfo, -DSARNIX_BUILD_BENCH=ON), else
 # build; PROGRAM is a name such as bench_plot (all when none is given). The JSON output of each
 # program stays in BUILD_DIR/bench-results. On a shared machine only the ratios count: a figure
-# and its reference ran in the same program run, under the same load.
+# and its reference ran in the same program run, under the same load; each row gives the load
+# average (one minute) at the start and the end of the run it comes from.
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -62,6 +63,7 @@ for name in "${programs[@]}"; do
     continue
   fi
   echo "running $name ($reps repetitions)..." >&2
+  load_start="$(cut -d' ' -f1 /proc/loadavg)"
   alone="$(alone_filter "$name")"
   rm -f "$out/$name.alone.json"
   if [[ -n "$alone" ]]; then
@@ -77,6 +79,7 @@ for name in "${programs[@]}"; do
     echo "$name: failed (exit $?), see $out/$name.err" >&2
     status=1
   fi
+  echo "$load_start $(cut -d' ' -f1 /proc/loadavg)" > "$out/$name.load"
 done
 
 {
@@ -88,7 +91,9 @@ python3 - "$out" "${programs[@]}" <<'EOF'
 import json, os, re, sys
 
 out, programs = sys.argv[1], sys.argv[2:]
-# figure, reference (None: a figure on its own), goal ratio (or absolute goal), note
+# figure, reference (None: a figure on its own; "@counter": the reference timed in the same
+# iterations, its milliseconds in that counter and the ratio in the counter `ratio`), goal
+# ratio (or absolute goal), note
 PAIRS = [
     ("bench_app", "BM_OpenDataSetOnTheWindow", "BM_SelectRawRows", 3.0, "open 10^5 raw readings on the window vs one prepared SELECT"),
     ("bench_app", "BM_AnalyzeDataSetOnTheWindow", "BM_AnalyzeFlowFunctionDataSet", 3.0, "result pages on Open vs the engine alone"),
@@ -111,7 +116,8 @@ PAIRS = [
     ("bench_plot", "BM_PlotSaveDataText", "BM_CsvFprintfWrite", None, "plot data file save vs fprintf CSV"),
     ("bench_db", "BM_RecordsetAppend", "BM_VectorAppend", 5.0, "recordset append"),
     ("bench_db", "BM_RawFileSave", "BM_SqliteBulkInsert", 1.5, "raw file save"),
-    ("bench_db", "BM_RawFileLoad", "BM_SqliteBulkInsert", 1.5, "raw file load"),
+    ("bench_db", "BM_RawFileLoad", "@insert_ms", 1.5, "raw file load vs a bulk insert of the same rows, processor time of the thread"),
+    ("bench_app", "BM_ChangeRawDataYAxisOnTheWindow", "@select_ms", 2.0, "Y axis change of the raw-data graph, 10^5 readings, to the paint vs the SELECT, processor time of the process"),
     ("bench_db", "BM_LocateByKey", "BM_IndexedSelect", 2.0, "Locate by key"),
     ("bench_core", "BM_DataModuleStart", "BM_BareSqliteOpen", 20.0, "data module start"),
     ("bench_report", "BM_EvaluatorOverRecordset", "BM_SqliteSum", 3.0, "report evaluator over a recordset"),
@@ -131,20 +137,30 @@ COUNTERS = [
     ("bench_app", "BM_IdleProgramNothingConnected", "wakeups_per_s", None, "program idle, wake-ups a second"),
     ("bench_app", "BM_IdleProgramInstrumentConnected", "cpu_percent_of_core", 0.1, "program idle, simulated instrument connected, % of a core"),
     ("bench_app", "BM_IdleProgramInstrumentConnected", "wakeups_per_s", None, "program idle, simulated instrument connected, wake-ups a second"),
+    ("bench_app", "BM_IdleProgramInstrumentLost", "cpu_percent_of_core", 0.1, "program idle after its instrument went away, % of a core"),
+    ("bench_app", "BM_IdleProgramInstrumentLost", "wakeups_per_s", None, "program idle after its instrument went away, wake-ups a second"),
+    ("bench_app", "BM_IdleProgramNothingConnected", "settle_ms", None, "the start's own work after the first show, to the first quiet quarter second (ms)"),
     ("bench_app", "BM_IdleQtWindow", "cpu_percent_of_core", None, "plain Qt window idle, % of a core"),
     ("bench_app", "BM_IdleQtWindow", "wakeups_per_s", None, "plain Qt window idle, wake-ups a second"),
     ("bench_app", "BM_FirstOpenDataSetOnTheWindow", "ratio", None, "first Open of a fresh process, click to rest / one prepared SELECT after it, wall"),
     ("bench_app", "BM_FirstOpenDataSetOnTheWindow", "cpu_ratio", 4.0, "first Open of a fresh process, click to rest / the SELECT, processor time"),
-    ("bench_app", "BM_ChangeRawDataYAxisOnTheWindow", "ratio", 2.0, "Y axis change of the raw-data graph, 10^5 readings, to the paint / the SELECT timed in the same iterations"),
     ("bench_app", "BM_OpenDataSetOnTheWindow", "ratio", None, "later Opens, click to rest / the SELECT timed in the same iterations, wall"),
     ("bench_app", "BM_OpenDataSetOnTheWindow", "cpu_ratio", 3.0, "later Opens, click to rest / the SELECT, processor time"),
-    ("bench_db", "BM_RawFileLoad", "ratio", 1.5, "raw file load / a bulk insert of the same rows in the same iterations, processor time"),
     ("bench_app", "BM_OpenDataSetMemory", "added_mb", None, "memory added by opening 10^5 readings (MB)"),
     ("bench_app", "BM_AddPointsToShownPlot/block:1", "update_requests", None, "paints asked of Qt for a block of 10^5 readings"),
     ("bench_app", "BM_AddPointsToShownPlot/block:0", "update_requests", None, "paints asked of Qt for 10^5 live readings between two frames"),
     ("bench_app", "BM_OpenDataSetMemory", "ratio_to_readings", 2.0, "memory added by the Open / the readings as doubles"),
 ]
 UNIT = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
+# Benchmarks whose manual time is processor time, not wall time.
+MANUAL_CPU = {"BM_RawFileLoad", "BM_ChangeRawDataYAxisOnTheWindow"}
+
+LOAD = {}
+for prog in programs:
+    try:
+        LOAD[prog] = "-".join(open(os.path.join(out, prog + ".load")).read().split())
+    except OSError:
+        LOAD[prog] = "?"
 
 def key(name):
     # run names without the decorations of iterations and timing
@@ -168,7 +184,7 @@ for prog in programs:
         name = key(b.get("run_name", b["name"]))
         timed = "manual_time" in b["name"] or "real_time" in b["name"]
         ms = (b["real_time"] if timed else b["cpu_time"]) * UNIT.get(b.get("time_unit", "ns"), 1e-6)
-        results[(prog, name)] = (ms, b, "wall" if timed else "CPU")
+        results[(prog, name)] = (ms, b, "wall" if timed and name not in MANUAL_CPU else "CPU")
 
 def fmt(ms):
     if ms >= 100: return "%.0f ms" % ms
@@ -177,15 +193,19 @@ def fmt(ms):
     return "%.1f ns" % (ms * 1e6)
 
 used = set()
-print("| program | figure | median | reference | median | ratio | goal | |")
-print("|---|---|---|---|---|---|---|---|")
+print("| program | load | figure | median | reference | median | ratio | goal | |")
+print("|---|---|---|---|---|---|---|---|---|")
 for prog, fig, ref, goal, note in PAIRS:
     if (prog, fig) not in results:
         continue
     used.add((prog, fig))
-    ms, _, kind = results[(prog, fig)]
-    row = ["`%s`" % prog, "`%s` (%s)" % (fig, note), "%s %s" % (fmt(ms), kind)]
-    if ref and (prog, ref) in results:
+    ms, b, kind = results[(prog, fig)]
+    row = ["`%s`" % prog, LOAD[prog], "`%s` (%s)" % (fig, note), "%s %s" % (fmt(ms), kind)]
+    if ref and ref.startswith("@") and b.get(ref[1:]) is not None and b.get("ratio") is not None:
+        ratio = b["ratio"]
+        row += ["the same iterations (`%s`)" % ref[1:], "%s %s" % (fmt(b[ref[1:]]), kind), "%.2fx" % ratio]
+        row += ["within %gx" % goal, "met" if ratio <= goal else "NOT met"] if goal else ["", ""]
+    elif ref and not ref.startswith("@") and (prog, ref) in results:
         used.add((prog, ref))
         rms, _, rkind = results[(prog, ref)]
         ratio = ms / rms if rms > 0 else float("inf")
@@ -204,16 +224,16 @@ for prog, fig, counter, goal, note in COUNTERS:
     value = results[(prog, fig)][1].get(counter)
     if value is None:
         continue
-    row = ["`%s`" % prog, "`%s` (%s)" % (fig, note), "%.3g" % value, "", "", "",
+    row = ["`%s`" % prog, LOAD[prog], "`%s` (%s)" % (fig, note), "%.3g" % value, "", "", "",
            "under %g" % goal if goal else "", ("met" if value < goal else "NOT met") if goal else ""]
     print("| " + " | ".join(row) + " |")
 
 print()
-print("| program | benchmark | median | |")
-print("|---|---|---|---|")
+print("| program | load | benchmark | median | |")
+print("|---|---|---|---|---|")
 for (prog, name), (ms, b, kind) in sorted(results.items()):
     if (prog, name) in used:
         continue
-    print("| `%s` | `%s` | %s | %s |" % (prog, name, fmt(ms), kind))
+    print("| `%s` | %s | `%s` | %s | %s |" % (prog, LOAD[prog], name, fmt(ms), kind))
 EOF
 exit $status

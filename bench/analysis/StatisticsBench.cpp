@@ -1,7 +1,13 @@
 // Statistics over 1,000 flow function data sets of one database (each analysed again, its
 // results written to "Result Sets", then minimum, maximum, average and deviation per result)
 // next to the analysis of the same 1,000 data sets one after the other as the analysis page
-// does it.
+// does it. Each side runs one untimed pass first: the first analysis of a data set writes its
+// results and commits them, each later one finds them as they were and writes nothing, so
+// without it the reference's first repetition alone paid for 1,000 commits and the ratio of
+// the two moved with the number of repetitions (0.11x-1.04x). The timed passes run in functions
+// of their own (the untimed one in another), so that an instruction count can be taken of them
+// alone: valgrind --tool=callgrind --toggle-collect='*StatisticsPass*' (or '*ReferencePass*'),
+// the count over the iterations (noipa: identical passes are not folded into one function).
 #include <benchmark/benchmark.h>
 
 #include "AnalysisDriver.h"
@@ -47,6 +53,24 @@ ManyDataSets& Database() {
   return db;
 }
 
+template <class Pass>
+__attribute__((noipa)) void UntimedPass(const Pass& pass) {
+  pass();
+  benchmark::ClobberMemory();
+}
+
+template <class Pass>
+__attribute__((noipa)) void StatisticsPass(const Pass& pass) {
+  pass();
+  benchmark::ClobberMemory();
+}
+
+template <class Pass>
+__attribute__((noipa)) void ReferencePass(const Pass& pass) {
+  pass();
+  benchmark::ClobberMemory();
+}
+
 void BM_StatisticsOver1000DataSets(benchmark::State& state) {
   ResetProgramState();
   TDbConnection connection(Database().file);
@@ -66,13 +90,15 @@ void BM_StatisticsOver1000DataSets(benchmark::State& state) {
   for (int id : Database().ids) listed.push_back({id, 0});
   const auto chosen = EnabledResultBoxes(ResultGroupsFor(listed));
   StatisticsRun run(store, units, messages, view);
-  for (auto _ : state) {
+  const auto pass = [&] {
     LoadStatisticsSlots(listed);
     TResultIDArray ids;
     run.AnalyzeStatistics(chosen, ids);
     if (!messages.AnalysisErrorText.empty()) state.SkipWithError(messages.AnalysisErrorText.c_str());
     benchmark::DoNotOptimize(ids);
-  }
+  };
+  UntimedPass(pass);  // the results of every data set written once
+  for (auto _ : state) StatisticsPass(pass);
   state.counters["results"] = static_cast<double>(store.ResultSets().size());
 }
 BENCHMARK(BM_StatisticsOver1000DataSets)->Unit(benchmark::kMillisecond)->Iterations(2);
@@ -87,13 +113,15 @@ void BM_AnalyzeDataSet1000Times(benchmark::State& state) {
   AnalysisEngine engine(store, messages, units);
   SilentView view;
   SlotTestTypes[0] = 0;
-  for (auto _ : state) {
+  const auto pass = [&] {
     for (int id : Database().ids) {
       SlotSampleIDs[0] = id;
       AnalyzeDataSet(engine, view, AnalysisPageInputs{}, "Bench /B /S");
       if (!messages.AnalysisErrorText.empty()) state.SkipWithError(messages.AnalysisErrorText.c_str());
     }
-  }
+  };
+  UntimedPass(pass);  // the results of every data set written and committed once
+  for (auto _ : state) ReferencePass(pass);
 }
 BENCHMARK(BM_AnalyzeDataSet1000Times)->Unit(benchmark::kMillisecond)->Iterations(2);
 

@@ -2,12 +2,17 @@
 // (the Raw Data sheet in front): the user's choice in the Y axis box, the graph filled again
 // from the readings and painted by the window's events, each iteration switching between the
 // second and third choice. The reference is the SELECT of the same rows, timed in the same
-// iterations (counter `ratio`).
+// iterations (counter `ratio`). Both are timed in processor time of the process (the paint's
+// helper threads included): wall time on a shared machine is mostly the wait for a core, and
+// its ratio moved 1.6x-3.7x with the load where the instructions stayed at 0.77x. The change
+// and the SELECT run in functions of their own, so that an instruction count can be taken of
+// each alone (valgrind --tool=callgrind --toggle-collect='*TimedYAxisChange*', and
+// '*ReadPlottedRawData*' for the reference).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 
-#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <string>
 
@@ -27,10 +32,15 @@ namespace {
 
 constexpr int kRawRows = 100000;
 
-using Clock = std::chrono::steady_clock;
+double ProcessCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
-double Seconds(Clock::time_point from, Clock::time_point to) {
-  return std::chrono::duration<double>(to - from).count();
+// The user's choice in the Y axis box, then the window's events (the graph filled and painted).
+__attribute__((noinline)) void TimedYAxisChange(e2e::WindowDriver& w, const std::string& text) {
+  w.Choose("YaxisCb1", text);
 }
 
 void BM_ChangeRawDataYAxisOnTheWindow(benchmark::State& state) {
@@ -55,19 +65,21 @@ void BM_ChangeRawDataYAxisOnTheWindow(benchmark::State& state) {
     const std::string texts[2] = {yAxis->itemText(1).toStdString(), yAxis->itemText(2).toStdString()};
     TSqlStatement select(set.Database(), kSelectPlottedRawData);
     int round = 0;
+    session.PauseWindowWatch(true);  // the harness's look for modal windows is not the program's
     for (auto _ : state) {
-      const auto t0 = Clock::now();
+      const double t0 = ProcessCpuSeconds();
       ReadPlottedRawData(select, set.SampleID());
-      const auto t1 = Clock::now();
+      const double t1 = ProcessCpuSeconds();
       const int painted = set.Paints();
-      w.Choose("YaxisCb1", texts[round++ % 2]);  // the choice, then the window's events
-      const auto t2 = Clock::now();
+      TimedYAxisChange(w, texts[round++ % 2]);
+      const double t2 = ProcessCpuSeconds();
       if (set.Paints() == painted) state.SkipWithError("the change was not painted");
-      state.SetIterationTime(Seconds(t1, t2));
-      selectSeconds += Seconds(t0, t1);
-      changeSeconds += Seconds(t1, t2);
+      state.SetIterationTime(t2 - t1);
+      selectSeconds += t1 - t0;
+      changeSeconds += t2 - t1;
       if (plot->Channel(0)->Count() != kRawRows) state.SkipWithError("the raw-data plot lost points");
     }
+    session.PauseWindowWatch(false);
   });
   delete SplashScreenForm;
   SplashScreenForm = nullptr;

@@ -1,8 +1,8 @@
 // The program idle with nothing connected: the main window started as in start-up (no
 // converter attached, no serial port available) and left alone in its event loop for two
-// seconds. The figures are the process's CPU over the idle time (every thread's) and its
-// voluntary context switches a second (the wake-ups); the reference is a plain Qt main window
-// idle the same time in the same loop.
+// seconds once the start's own work is over. The figures are the process's CPU over the idle
+// time (every thread's) and its voluntary context switches a second (the wake-ups); the
+// reference is a plain Qt main window idle the same time in the same loop.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -47,10 +47,18 @@ long VoluntarySwitches() {
   return u.ru_nvcsw;
 }
 
-// Lets the event loop run kIdleMs (after the events of the first show and what they post in
-// turn, given kSettleMs) and reports the process's CPU and wake-ups over that time into the
-// benchmark's counters.
+// Lets the event loop run kIdleMs once the start is over and reports the process's CPU and
+// wake-ups over that time into the benchmark's counters. The start goes on after the first
+// show at its own pace: the settings are written SettingsWriteTrigger::kDelayMs after the
+// show's page change (on a fresh settings store some thirty file replacements, each synced),
+// and a measure that began a fixed 250 ms after the show counted that write as idle (0.4-0.7 %
+// of a core and 130 wake-ups a second, where the program idles at 0.01 %). The loop runs in
+// slices of kSettleMs until one passes quietly; the time that took is the counter
+// `settle_ms`.
 constexpr int kSettleMs = 250;
+constexpr int kMaxSettleSlices = 40;
+// A quiet slice: the wait for the slice's own timer, and at most one wake-up besides.
+constexpr long kQuietSliceSwitches = 2;
 
 // A thread of the process left out of a measurement (a simulator serving the program): its
 // CPU time and its wake-ups (voluntary context switches, from /proc).
@@ -73,19 +81,31 @@ struct ExcludedThread {
 };
 
 struct IdleMeter {
-  double cpuSeconds = 0, wallSeconds = 0;
+  double cpuSeconds = 0, wallSeconds = 0, settleSeconds = 0;
   long switches = 0;
+  bool settled = true;
   const ExcludedThread* excluded = nullptr;
 
   double Cpu() const { return ProcessCpuSeconds() - (excluded ? excluded->CpuSeconds() : 0); }
   long Switches() const { return VoluntarySwitches() - (excluded ? excluded->Switches() : 0); }
 
-  void Idle() {
-    {
+  // Runs the event loop until a slice passes quietly; false when none did.
+  bool Settle() {
+    const auto t0 = std::chrono::steady_clock::now();
+    bool quiet = false;
+    for (int slice = 0; slice < kMaxSettleSlices && !quiet; ++slice) {
+      const long sw0 = Switches();
       QEventLoop settle;
       QTimer::singleShot(kSettleMs, &settle, &QEventLoop::quit);
       settle.exec();
+      quiet = Switches() - sw0 <= kQuietSliceSwitches;
     }
+    settleSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    return quiet;
+  }
+
+  void Idle() {
+    if (!Settle()) settled = false;
     const double cpu0 = Cpu();
     const long sw0 = Switches();
     const auto t0 = std::chrono::steady_clock::now();
@@ -100,8 +120,19 @@ struct IdleMeter {
     if (wallSeconds <= 0) return;
     state.counters["cpu_percent_of_core"] = 100 * cpuSeconds / wallSeconds;
     state.counters["wakeups_per_s"] = static_cast<double>(switches) / wallSeconds;
+    state.counters["settle_ms"] = settleSeconds * 1e3;
+    if (!settled) state.SkipWithError("the program did not come to rest within 10 s of its start");
   }
 };
+
+// Connect on the Setup page to the session's simulated instrument on its pseudo-terminal; false
+// when the lamp did not light.
+bool ConnectThePty(e2e::Session& session, e2e::WindowDriver& w) {
+  w.ShowPage("tbsht_Setup");
+  w.Choose("COMportCb", std::to_string(session.Pty()->ComNumber()));
+  w.Click("btn_Connect");
+  return w.WaitFor([&w] { return w.LedLit(); }, 5000);
+}
 
 void BM_IdleProgramNothingConnected(benchmark::State& state) {
   BenchApp();
@@ -154,12 +185,8 @@ void BM_IdleProgramInstrumentConnected(benchmark::State& state) {
       if (failure.empty()) failure = what;
     };
     e2e::Session session(options);
-    const std::string com = std::to_string(session.Pty()->ComNumber());
     session.Run([&](e2e::WindowDriver& w) {
-      w.ShowPage("tbsht_Setup");
-      w.Choose("COMportCb", com);
-      w.Click("btn_Connect");
-      if (!w.WaitFor([&w] { return w.LedLit(); }, 5000)) {
+      if (!ConnectThePty(session, w)) {
         failure = "the instrument did not connect";
         return;
       }
@@ -193,6 +220,42 @@ void BM_IdleProgramInstrumentConnected(benchmark::State& state) {
   if (meter.wallSeconds > 0) state.counters["instrument_bytes_per_s"] = bytes / meter.wallSeconds;
 }
 BENCHMARK(BM_IdleProgramInstrumentConnected)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The program idle after its instrument went away: connected as above, then the simulator's
+// pseudo-terminal is gone (the cable pulled), the lamp goes out, and the same idle time. A link
+// lost while no run goes on has nothing to watch until the next Connect.
+void BM_IdleProgramInstrumentLost(benchmark::State& state) {
+  BenchApp();
+  IdleMeter meter;
+  std::string failure;
+  for (auto _ : state) {
+    e2e::SessionOptions options;
+    options.instrument = e2e::InstrumentKind::Pty;
+    options.onFailure = [&failure](const std::string& what) {
+      if (failure.empty()) failure = what;
+    };
+    e2e::Session session(options);
+    session.Run([&](e2e::WindowDriver& w) {
+      if (!ConnectThePty(session, w)) {
+        failure = "the instrument did not connect";
+        return;
+      }
+      session.UnplugPty();
+      if (!w.WaitFor([&w] { return !w.LedLit(); }, 5000)) {
+        failure = "the instrument's going was not seen";
+        return;
+      }
+      session.PauseWindowWatch(true);  // the harness's look for modal windows is not the program's
+      const double before = meter.wallSeconds;
+      meter.Idle();
+      session.PauseWindowWatch(false);
+      state.SetIterationTime(meter.wallSeconds - before);
+    });
+  }
+  if (!failure.empty()) state.SkipWithError(failure.c_str());
+  meter.Report(state);
+}
+BENCHMARK(BM_IdleProgramInstrumentLost)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_IdleQtWindow(benchmark::State& state) {
   BenchApp();

@@ -260,17 +260,26 @@ void InstrumentLink::btn_SearchClick() {
 }
 
 void InstrumentLink::ShowConnected(bool on) {
-  if (on) lostText_.clear();
+  if (on) {
+    lostText_.clear();
+    lookAfterCommand_ = false;
+  }
   connected_ = on;
   WatchWhileNeeded();
   view_.ShowConnected(on);
 }
 
+bool InstrumentLink::RunGoingOn() const {
+  return TestRunning || (monitor_ && (monitor_->FindingHome() || monitor_->FindingStart()));
+}
+
 void InstrumentLink::WatchWhileNeeded() {
-  // Only a streaming link, or one lost while it was connected, has anything to watch: with the
-  // stream off the program does not wake for it. A line that goes away meanwhile is reported by
-  // its port (PortLost).
-  const bool needed = streaming_ || !lostText_.empty();
+  // Only a streaming link has anything to watch: with the stream off the program does not wake
+  // for it, and a line that goes away meanwhile is reported by its port (PortLost). A lost link
+  // is looked at only while a run goes on that its loss has to end, or once after a command
+  // was addressed to it (a run that was beginning); an idle program with a lost instrument
+  // keeps no timer.
+  const bool needed = streaming_ || (!lostText_.empty() && (lookAfterCommand_ || RunGoingOn()));
   if (needed == watchdogOn_) return;
   watchdogOn_ = needed;
   if (needed) watchdogTimer_ = clock_.StartTimer(250, true, [this] { Guarded([this] { CheckWatchdog(); }); });
@@ -305,7 +314,17 @@ bool InstrumentLink::SendCommand(const std::string& command) {
   const std::string logForm = "Tx: " + prefix + rest;
   ILinkPort* port = OpenPortOfLink();
   lastCommandOk_ = true;
-  if (!port) return true;  // no link: nothing to send to
+  if (!port) {
+    // No link: nothing to send to. A command for a lost link may come from a run that began
+    // after the loss (its first command was the one that failed): the watchdog looks once,
+    // when the handler that sent it has returned, and ends that run. The commands of the
+    // run's own end, sent while the loss ends it, begin nothing.
+    if (!lostText_.empty() && !losing_ && !endingTest_ && !lookAfterCommand_) {
+      lookAfterCommand_ = true;
+      WatchWhileNeeded();
+    }
+    return true;
+  }
   const std::string bytes = command + '\r';
   std::string firstError;
   try {
@@ -492,6 +511,7 @@ void InstrumentLink::CheckWatchdog() {
     InstrumentLink& link;
     ~Rearm() { link.WatchWhileNeeded(); }
   } rearm{*this};
+  lookAfterCommand_ = false;
   LookAtLine();
   if (!lostText_.empty() && !connected_ && !endingTest_ && !losing_ &&
       (TestRunning || (monitor_ && (monitor_->FindingHome() || monitor_->FindingStart())))) {

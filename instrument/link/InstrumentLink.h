@@ -124,9 +124,9 @@ public:
   void PortPacketTimeOut();
 
   // Looks at the connected port and the data watchdog (a repeating timer calls it every
-  // 250 ms while the host has the stream on, and while a lost link is being wound up). A port
-  // whose line hung up loses the link at once; switching the stream on starts the watchdog's
-  // count anew.
+  // 250 ms while the host has the stream on, and after a loss while a run goes on or a command
+  // was addressed to the lost link; never for a lost link while idle). A port whose line hung
+  // up loses the link at once; switching the stream on starts the watchdog's count anew.
   void CheckWatchdog();
   // A port says it cannot reach its instrument any more: when it is the connected one and
   // tells why (LostCause), the link is lost at once, stream or not.
@@ -147,6 +147,8 @@ public:
 private:
   // Runs the watchdog's timer while there is something to watch, and stops it when not.
   void WatchWhileNeeded();
+  // A test, homing or start finding.
+  bool RunGoingOn() const;
   // Loses the link when its open, connected port says why it cannot reach the instrument.
   void LookAtLine();
   ILinkPort* OpenPortOfLink() const;
@@ -195,6 +197,8 @@ private:
   // Why the link was lost, until the next connect: a run that begins its homing after the
   // loss (its first command was the one that failed) ends at the next look.
   std::string lostText_;
+  // A command was addressed to the lost link since the watchdog last looked.
+  bool lookAfterCommand_ = false;
   std::string fwVer_;
   std::string openError_;
   std::string accessProblem_;

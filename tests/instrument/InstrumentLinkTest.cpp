@@ -138,7 +138,7 @@ protected:
   // handled, otherwise they wait (as during a blocking delay).
   void Run(std::int64_t ms, bool pump = true) {
     for (std::int64_t t = 0; t < ms; t += kStep) {
-      clock_.Advance(kStep);
+      Advance(kStep);
       driver_.RunPeers(kStep);
       silence_ += kStep;
       if (!pump) continue;
@@ -150,6 +150,17 @@ protected:
         silence_ = 0;
       }
     }
+  }
+  // Advances the virtual clock as VirtualClock::Advance does, counting the timer ticks that
+  // fire on the way in timerTicks_.
+  void Advance(std::int64_t ms) {
+    const std::int64_t target = clock_.MonotonicMs() + ms;
+    for (std::int64_t next = clock_.MsToNextTimer(); next >= 0 && clock_.MonotonicMs() + next <= target;
+         next = clock_.MsToNextTimer()) {
+      clock_.Sleep(next);
+      timerTicks_ += clock_.RunDueTimers();
+    }
+    clock_.Sleep(target - clock_.MonotonicMs());
   }
   void Connect() {
     link_.ListUSBComPorts();
@@ -192,6 +203,7 @@ protected:
   FakeView view_;
   InstrumentLink link_;
   std::int64_t silence_ = 0;
+  int timerTicks_ = 0;
 };
 
 TEST_F(InstrumentLinkTest, PortListAndMapping) {
@@ -545,6 +557,104 @@ TEST_F(InstrumentLinkTest, APortThatReportsItsLineGoneLosesTheLinkWithoutAnyTime
   }
 }
 
+// A lost instrument leaves nothing to watch while no run goes on: from the loss (or from the end
+// of the run it ended) to the next Connect the link keeps no timer, so an idle program does not
+// wake for it, however the loss was found.
+TEST_F(InstrumentLinkTest, ALostInstrumentKeepsNoTimerWhileIdle) {
+  struct Case {
+    const char* name;
+    bool streaming;
+    bool running;
+    bool byCommand;
+  };
+  for (const Case& c : {Case{"hang-up reported by the port", false, false, false},
+                        Case{"hang-up seen while the stream is on", true, false, false},
+                        Case{"failed write", false, false, true},
+                        Case{"hang-up ending a test", true, true, false},
+                        Case{"failed write ending a test", false, true, true}}) {
+    SCOPED_TRACE(c.name);
+    ConnectRs232();
+    std::vector<bool> endedForLoss;
+    link_.OnEndTest = [&](const std::string&) {
+      endedForLoss.push_back(link_.EndingForLoss());
+      link_.SetAxialSpeed(0);  // the run's own end: sent to no port
+      link_.SetStreaming(false);
+    };
+    link_.SetStreaming(c.streaming);
+    TestRunning = c.running;
+    rs232_.lost = "the connection was lost";
+    timerTicks_ = 0;
+    if (c.byCommand) {
+      rs232_.failSends = true;
+      EXPECT_FALSE(link_.SetTorsionSpeed(1.0f));
+    } else if (c.streaming) {
+      Run(300);  // the watchdog's look finds the line gone
+    } else {
+      rs232_.ReportLost();
+    }
+    ASSERT_FALSE(link_.Connected());
+    EXPECT_FALSE(TestRunning);
+    EXPECT_EQ(endedForLoss, c.running ? std::vector<bool>{true} : std::vector<bool>{});
+    // Ticks up to the loss are the stream's watchdog; none comes after an idle loss.
+    const int ticksToLoss = timerTicks_;
+    Run(500);
+    if (!c.running) {
+      EXPECT_EQ(timerTicks_, ticksToLoss);
+    }
+    timerTicks_ = 0;
+    Run(5000);
+    EXPECT_EQ(timerTicks_, 0);
+    EXPECT_EQ(clock_.MsToNextTimer(), -1);
+    rs232_.lost.clear();
+    rs232_.failSends = false;
+    link_.OnEndTest = nullptr;
+    log_.clear();
+  }
+}
+
+// A run that begins after the loss (its first command was the one that failed, and the homing
+// is under way once that command has returned) is still ended for the loss, once, with its
+// data kept; after that the link keeps no timer.
+TEST_F(InstrumentLinkTest, ARunBegunAfterTheLossIsEndedAndThenNothingTicks) {
+  MonitorEvents events;
+  FakeStatusLink statusLink(events);
+  FakeStatusView statusView(events);
+  FakeRunControl runControl(events);
+  StatusMonitor monitor(statusLink, statusView, runControl, offsets_, pad_, codec_,
+                        [this](const std::string& l) { log_.push_back(l); });
+  link_.SetStatusMonitor(&monitor);
+  ConnectRs232();
+  std::vector<bool> endedForLoss;
+  link_.OnEndTest = [&](const std::string&) {
+    endedForLoss.push_back(link_.EndingForLoss());
+    monitor.CancelFinding();
+    link_.SetAxialSpeed(0);
+  };
+  rs232_.lost = "the connection was lost";
+  rs232_.failSends = true;
+  // The reset of a run: stream on (refused: the link is lost), homing, the motor down.
+  link_.SetStreaming(true);
+  ASSERT_FALSE(link_.Connected());
+  monitor.BeginHoming();
+  link_.SetAxialSpeed(-5);
+  EXPECT_TRUE(endedForLoss.empty());  // not from inside the run's own command
+  Run(300);
+  EXPECT_EQ(endedForLoss, std::vector<bool>{true});
+  EXPECT_FALSE(monitor.FindingHome());
+  ASSERT_EQ(view_.errors.size(), 1u);
+  EXPECT_NE(view_.errors[0].find("was disconnected"), std::string::npos) << view_.errors[0];
+  EXPECT_NE(view_.errors[0].find("the data collected so far are kept"), std::string::npos);
+  Run(300);
+  timerTicks_ = 0;
+  Run(5000);
+  EXPECT_EQ(timerTicks_, 0);
+  EXPECT_EQ(clock_.MsToNextTimer(), -1);
+  EXPECT_EQ(endedForLoss.size(), 1u);
+  EXPECT_EQ(view_.errors.size(), 1u);
+  link_.SetStatusMonitor(nullptr);
+  link_.OnEndTest = nullptr;
+}
+
 TEST_F(InstrumentLinkTest, WatchdogSleepsWhileTheStreamIsOffAndCountsAfreshWhenItIsOn) {
   Connect();
   std::vector<std::string> ended;
@@ -628,8 +738,8 @@ TEST_F(InstrumentLinkTest, AnInstrumentThatIsGoneLosesTheLinkAtOnce) {
 }
 
 // The instrument vanishes mid-test: the run's end lifts the lid (the lid lift watched, the stream
-// asked for) with no port left, and the user reads the loss's message for a while. The watchdog
-// ticks on behind that message but has nothing to say: one message per loss.
+// asked for) with no port left, and the user reads the loss's message for a while. A watchdog
+// tick behind that message has nothing to say: one message per loss.
 TEST_F(InstrumentLinkTest, ALossMidTestGivesOneMessageAlsoWhileItIsOpen) {
   MonitorEvents events;
   FakeStatusLink statusLink(events);
