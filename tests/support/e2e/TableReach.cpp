@@ -287,20 +287,27 @@ void AddTableReachSteps(Scenario& s, const ResizeWindow& resize) {
                            }
                          },
                          Names(kAnalysisTableSheets)});
-    // The four compared.
-    s.steps.push_back({"tables-comparison" + suffix,
-                       [ids, smaller](Session& session, WindowDriver& w) {
-                         if (smaller && QGuiApplication::platformName() != QLatin1String("xcb")) return;
-                         TAnalysisPages* pages = session.Window() ? session.Window()->Analysis() : nullptr;
-                         if (!pages) return w.Fail("the main window has no Analysis page");
-                         w.ShowPage("tbsht_Comparison");
-                         for (int slot = 1; slot <= 4; ++slot)
-                           if (!pages->CompareDataSet(slot, ids->at(static_cast<std::size_t>(slot - 1))))
-                             w.Fail("comparison slot " + std::to_string(slot) + " was not filled");
-                         TickAll(w, kComparisonDisplayBoxes);
-                         CheckSheets(w, kComparisonTableSheets, "the four test types compared, " + SizeOf(w.Window()));
-                       },
-                       Names(kComparisonTableSheets)});
+    // The two flow functions compared (the flow function, friction angle, density and hopper
+    // sheets), then all four test types (a wall friction and a bulk density data set leave the
+    // density curves).
+    for (const bool allFour : {false, true})
+      s.steps.push_back({std::string(allFour ? "tables-comparison-four-types" : "tables-comparison-flow-functions") + suffix,
+                         [ids, smaller, allFour](Session& session, WindowDriver& w) {
+                           if (smaller && QGuiApplication::platformName() != QLatin1String("xcb")) return;
+                           TAnalysisPages* pages = session.Window() ? session.Window()->Analysis() : nullptr;
+                           if (!pages) return w.Fail("the main window has no Analysis page");
+                           w.ShowPage("tbsht_Comparison");
+                           for (int slot = 1; slot <= 4; ++slot)
+                             if (!allFour && slot > 2)
+                               pages->ClearComparisonSlot(slot);
+                             else if (!pages->CompareDataSet(slot, ids->at(static_cast<std::size_t>(slot - 1))))
+                               w.Fail("comparison slot " + std::to_string(slot) + " was not filled");
+                           TickAll(w, kComparisonDisplayBoxes);
+                           CheckSheets(w, kComparisonTableSheets,
+                                       std::string(allFour ? "the four test types" : "two flow functions") +
+                                           " compared, " + SizeOf(w.Window()));
+                         },
+                         Names(kComparisonTableSheets)});
   }
   s.steps.push_back({"tables-window-back", [before, resize](Session&, WindowDriver& w) {
                        if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
