@@ -56,8 +56,11 @@ std::vector<QScrollArea*> ScrollAreasAround(QWidget* widget) {
 // Scrolls the scroll areas `widget` lies in, as the operator does, until `part` (in the
 // widget's own coordinates) shows as far as they can bring it.
 void ScrollPanesTo(QWidget* widget, const QRect& part) {
+  const std::vector<QScrollArea*> areas = ScrollAreasAround(widget);
+  if (areas.empty()) return;
+  // Twice: a pane that has scrolled may lay itself out again.
   for (int turn = 0; turn < 2; ++turn) {
-    for (QScrollArea* area : ScrollAreasAround(widget)) {
+    for (QScrollArea* area : areas) {
       const QRect r(widget->mapTo(area->widget(), part.topLeft()), part.size());
       area->ensureVisible(r.center().x(), r.center().y(), r.width() / 2 + 1, r.height() / 2 + 1);
     }
