@@ -438,6 +438,11 @@ void MainFormWidgets::Place(const ControlEntry& e, QWidget* widget, QWidget* par
   // step table and the run commands beside them keep their room.
   if (Listed(kShortRoomSections, e.Name)) {
     layout->addWidget(ScrollWhenShort(*widget, kShortRoomLeast.width(), kShortRoomLeast.height()), 0);
+    // They take the width they ask for before the column beside them takes more than its least:
+    // the step table gives way first (it scrolls sideways to its other columns), and no empty
+    // band stands beside it while the settings are cut.
+    if (auto* columns = qobject_cast<QBoxLayout*>(into->layout()); columns && columns != layout)
+      columns->setStretchFactor(layout, 0);
     return;
   }
   // Page controls below other controls take the room their page leaves.

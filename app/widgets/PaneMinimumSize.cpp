@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTableView>
 #include <QVariant>
 
 #include <algorithm>
@@ -26,6 +27,10 @@ constexpr const char* kFitsItsDock = "paneFitsItsDock";
 // The property of a pane holding a section that scrolls when short of room (found once, when
 // the pane is first kept at its contents' size).
 constexpr const char* kHasShortRoomSection = "paneHasShortRoomSection";
+// The property of a pane holding a table (found once, when the pane is first kept at its
+// contents' size): the table gives way where the pane is short of room, its rows and columns
+// scrolling.
+constexpr const char* kHoldsATable = "paneHoldsATable";
 // The property of a pane cut to its dock's length holding the client height it had before.
 constexpr const char* kUncutHeight = "paneUncutHeight";
 // The property of a pane holding the client size it last asked its dock for.
@@ -119,16 +124,25 @@ private:
 };
 
 // A pane whose controls scroll where its dock is short: a scrolling body, one that fits its
-// dock, or one with a section that scrolls when short of room.
+// dock, one with a section that scrolls when short of room, or one holding a table.
 bool GivesWayAlongItsDock(const TDkToolWindow& window) {
   return ScrollingBody(window) || window.property(kFitsItsDock).toBool() ||
-         window.property(kHasShortRoomSection).toBool();
+         window.property(kHasShortRoomSection).toBool() || window.property(kHoldsATable).toBool();
 }
 
 // The least client height a pane's controls need (its present height for other windows).
 int LeastClientHeight(const TDkCustomDockableWindow& window) {
   const auto* tool = dynamic_cast<const TDkToolWindow*>(&window);
   return tool ? LeastContentsSize(*tool).height() : 0;
+}
+
+// The least client height `window` keeps when a pane beside it along its dock needs room for
+// its controls: a pane whose body scrolls keeps a few rows of it (the rest scrolls), any other
+// what its controls need.
+int LeastHeightGivenWay(const TDkToolWindow& window) {
+  if (!ScrollingBody(window)) return LeastClientHeight(window);
+  const QLayout* layout = window.Client() ? window.Client()->layout() : nullptr;
+  return std::max(kLeastScrolledHeight, layout ? layout->minimumSize().height() : 0);
 }
 
 // How far `window` runs past the inner edge of its dock, or of the sheet the dock lies on
@@ -251,8 +265,9 @@ private:
 
 // In a dock that stacks its panes top to bottom, a pane grows by `wanted` pixels only as far
 // as the dock's length allows: first into the free length, then by taking the spare height
-// of the panes beside it (down to what their own controls need), never by pushing them off
-// the sheet. The pixels it may grow by.
+// of the panes beside it (down to what their own controls need, or, for a pane whose own
+// controls do not scroll, to a few rows of a body that scrolls), never by pushing them off the
+// sheet. The pixels it may grow by.
 // The panes beside it are those of the row it was placed in. A pane the dock made thinner (the
 // sheet grew narrower than its rows) stands in the column the dock laid it out in, which may
 // differ when the rows wrapped; it grows within that column, where its table's scroll bar,
@@ -272,7 +287,9 @@ int MakeRoomAlongTheDock(TDkToolWindow& window, int wanted) {
   int room = std::max(0, dock->height() - used);
   for (TDkToolWindow* other : others) {
     if (room >= wanted) break;
-    const int spare = other->ClientAreaHeight() - LeastClientHeight(*other);
+    // A pane whose own body scrolls takes no rows from another one's.
+    const int least = ScrollingBody(window) ? LeastClientHeight(*other) : LeastHeightGivenWay(*other);
+    const int spare = other->ClientAreaHeight() - least;
     const int take = std::min(spare, wanted - room);
     if (take <= 0) continue;
     other->SetClientAreaSize(other->ClientAreaWidth(), other->ClientAreaHeight() - take);
@@ -342,6 +359,9 @@ void KeepPaneAtLeastItsContents(TDkToolWindow& window) {
   // A pane with a section that scrolls when short of room gives way along its dock as well.
   for (QScrollArea* area : window.Client()->findChildren<QScrollArea*>())
     if (dynamic_cast<TSectionScroller*>(area)) window.setProperty(kHasShortRoomSection, true);
+  // So does a pane holding a table: it ends at its dock's length, the table there showing fewer
+  // rows with its scroll bars, rather than running past the sheet's edge with them.
+  if (!window.Client()->findChildren<QTableView*>().isEmpty()) window.setProperty(kHoldsATable, true);
   auto* watcher = new TPaneMinimumWatcher(window);
   window.Client()->installEventFilter(watcher);
   window.installEventFilter(watcher);

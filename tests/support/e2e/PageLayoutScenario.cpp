@@ -32,6 +32,7 @@
 #include "PlotAxis.h"
 #include "PlotComponent.h"
 #include "QtGraphics.h"
+#include "TableReach.h"
 #include "window/MainForm.h"
 #include "widgets/MainFormWidgets.h"
 #include "toolwindows/ToolWindowWiring.h"
@@ -189,6 +190,7 @@ void CheckTestsPageReachable(WindowDriver& w) {
   CheckResultTables(w, sheet, {"LoadsGrid"});
   CheckPaneControlsWhole(w, sheet);
   CheckToolbarCommandsWhole(w, sheet, {"sample_tlbr"});
+  CheckTestSettingsUnscrolledAcross(w);
 }
 
 // The main window made `size` (as far as the screen allows), settled with the window manager.
@@ -360,6 +362,7 @@ Scenario PageLayoutScenario() {
                          if (!w.SheetOffered(sheet)) return;
                          w.ShowSheet(sheet);
                          CheckResultTables(w, sheet, grids);
+                         CheckTableColumnsReachable(w, sheet);
                          CheckPaneControlsWhole(w, sheet);
                        }});
   // The hopper's results pane made 400 px wider, as a resize by the user leaves it: the data
@@ -396,6 +399,7 @@ Scenario PageLayoutScenario() {
                        SettleWithWindowManager(200, [] { return false; });
                        CheckResultTables(w, "tbsht_M1ResDat", {"M1ResGrid", "M1DataGrid"});
                        CheckTablesWithinTheirPanes(w, "tbsht_M1ResDat", {"M1ResGrid", "M1DataGrid"});
+                       CheckTableColumnsReachable(w, "tbsht_M1ResDat");
                      }});
   s.steps.push_back({"result-tables-pane-width-back", [ownWidth, mainWindow](Session&, WindowDriver& w) {
                        QWidget& main = w.Window();
@@ -441,6 +445,8 @@ Scenario PageLayoutScenario() {
                                 " px long, too short for its title \"" + axis->Title() + "\" (" +
                                 std::to_string(title) + " px)");
                      }});
+  // Every table of every results and data sheet, for each test type.
+  AddTableReachSteps(s, ResizeMainWindow);
   return s;
 }
 

@@ -103,7 +103,9 @@ Scenario CompareStatsScenario();
 // the tool window docked again. Waits for the window manager in real time.
 Scenario WindowManagerScenario();
 // The layout of crowded pages: the Tests page's step grid for a wall-friction and then a
-// bulk-density standard template; the Custom page with three graphs ticked on its popup.
+// bulk-density standard template; the Custom page with three graphs ticked on its popup; every
+// table of every results and data sheet with a data set of each test type open and compared
+// (TableReach.h).
 Scenario PageLayoutScenario();
 // Every control of every pane shown on the tab sheet `sheet` is whole: no two shown controls
 // overlap, and each lies within what shows of its pane or its pane scrolls to it. Reports
