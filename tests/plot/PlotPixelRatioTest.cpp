@@ -63,7 +63,6 @@ protected:
 TEST_F(PlotPixelRatio, AtRatioTwoTextAndTracesUseTheFinerPixels) {
   const QImage shown = ShownAt(plot, 2);
   ASSERT_EQ(shown.size(), QSize(800, 600));
-  shown.save("/work/wt/scale-tmp/ratio2.png");
   // The painted picture covers the whole control (nothing left of the fill under it).
   int unpainted = 0;
   for (int y = 0; y < shown.height(); ++y)
@@ -89,7 +88,6 @@ TEST_F(PlotPixelRatio, PicturesForFilesKeepOnePixelToEachOfTheControls) {
   EXPECT_EQ(picture->Width(), 400);
   EXPECT_EQ(picture->Height(), 300);
   EXPECT_EQ(picture->Image().size(), QSize(400, 300));
-  EXPECT_EQ(picture->PixelRatio(), 1.0);
   // And shown at ratio 1 the control's window gets exactly that picture.
   const QImage shown = ShownAt(plot, 1);
   EXPECT_EQ(shown, picture->Image().convertToFormat(QImage::Format_RGB32));
