@@ -8,16 +8,21 @@
 
 namespace {
 
+// A page asks for its least size, or more where its controls ask for more.
 class TWindowPage : public QWidget {
 public:
-  QSize minimumSizeHint() const override { return QWidget::minimumSizeHint().expandedTo(LeastPageSize()); }
+  explicit TWindowPage(QSize least) : least_(least) {}
+  QSize minimumSizeHint() const override { return QWidget::minimumSizeHint().expandedTo(least_); }
+
+private:
+  QSize least_;
 };
 
 }  // namespace
 
 QSize LeastPageSize() { return {1000, 620}; }
 
-QWidget* NewWindowPage() { return new TWindowPage; }
+QWidget* NewWindowPage() { return new TWindowPage(LeastPageSize()); }
 
 QWidget* ScrollPagesBelowLeastSize(QTabWidget& pages) {
   auto* frame = new QScrollArea(pages.parentWidget());
