@@ -588,9 +588,10 @@ void TQtCanvas::DoCopyRect(const TRect& dest, TCanvas& source, const TRect& sour
 TColor TQtCanvas::DoGetPixel(int x, int y) const {
   const QImage* image = BackingImage();
   if (!image) return CLR_INVALID;
-  // The image pixel at the logical pixel's top-left corner.
+  // The first image pixel wholly within the logical pixel.
   const qreal ratio = image->devicePixelRatio();
-  const QPoint at = ratio == 1 ? QPoint(x, y) : QPointF(x * ratio, y * ratio).toPoint();
+  const QPoint at = ratio == 1 ? QPoint(x, y)
+                               : QPoint(static_cast<int>(std::ceil(x * ratio)), static_cast<int>(std::ceil(y * ratio)));
   if (!image->valid(at) || !ClipRegion().Contains({x, y})) return CLR_INVALID;
   return FromQColor(QColor(image->pixel(at)));
 }

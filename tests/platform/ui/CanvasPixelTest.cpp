@@ -328,6 +328,13 @@ TEST(CanvasPixelRatio, PixelsAndCopyRectReadTheLogicalPixel) {
   EXPECT_EQ(plain.Canvas().Pixels(4, 5), clRed);
   EXPECT_EQ(plain.Canvas().Pixels(2, 4), clWhite);
   EXPECT_EQ(plain.Canvas().Pixels(5, 6), clWhite);
+  // At 150 % a logical pixel's image pixels straddle its edges: the one wholly within it counts.
+  TBitmap scaled(10, 10, 1.5);
+  scaled.Canvas().Brush.Color = clRed;
+  scaled.Canvas().FillRect({1, 1, 2, 2});
+  EXPECT_EQ(scaled.Canvas().Pixels(1, 1), clRed);
+  EXPECT_EQ(scaled.Canvas().Pixels(0, 0), clWhite);
+  EXPECT_EQ(scaled.Canvas().Pixels(2, 2), clWhite);
 }
 
 // A slanting one-pixel line on finer pixels covers the logical pixels the plain bitmap's line

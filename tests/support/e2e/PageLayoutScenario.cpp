@@ -216,8 +216,8 @@ void ResizeMainWindow(WindowDriver& w, QSize size) {
 
 }  // namespace
 
-// Whether `widget` lies in the window's pages scrolled where the window is smaller than they are
-// laid out for, and they scroll now.
+// The frame of the window's pages, where `widget` lies in them and they scroll now (the window
+// is smaller than they are laid out for); else null.
 static const QScrollArea* ScrolledPage(const QWidget& widget) {
   for (const QWidget* up = widget.parentWidget(); up; up = up->parentWidget())
     if (up->objectName() == QLatin1String("pages_scroller"))
@@ -275,8 +275,8 @@ void CheckPaneControlsWhole(WindowDriver& w, const std::string& sheetName) {
       }
       // Where the window's page scrolls, scrolled to the control: what shows of the pane then.
       if (const QScrollArea* frame = ScrolledPage(*pane)) {
-        // A control larger than the page's view cannot show whole: that it fills the view once
-        // scrolled to is checked with every command (CheckCommandsInReach).
+        // A control larger than the page's view cannot show whole: that each of its ends can be
+        // brought into view is checked with every command (CheckCommandsInReach).
         if (control->width() > frame->viewport()->width() || control->height() > frame->viewport()->height()) continue;
         BringIntoView(*control);
         const QRect now = pane->visibleRegion().boundingRect();
