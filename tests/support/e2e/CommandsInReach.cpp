@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "WindowDriver.h"
+#include "widgets/MainFormWidgets.h"
 #include "window/MainForm.h"
 
 namespace e2e {
