@@ -22,6 +22,7 @@
 #include "DkToolWindow.h"
 #include "LineGrid.h"
 #include "NumEdit.h"
+#include "PageScroller.h"
 #include "PaneMinimumSize.h"
 #include "PlotComponent.h"
 #include "PlotDesigns.h"
@@ -136,6 +137,9 @@ constexpr std::string_view kToolbarsShowingAll[] = {"sample_tlbr"};
 constexpr std::string_view kShortRoomSections[] = {"pnl_Test"};
 constexpr QSize kShortRoomLeast(200, 160);
 
+// The window's pages.
+constexpr std::string_view kWindowPages = "pgctrl_main";
+
 }  // namespace
 
 const std::vector<std::string>& StandardTestCaptions() {
@@ -212,7 +216,8 @@ void MainFormWidgets::Build(std::string_view name, const std::vector<std::string
 QWidget* MainFormWidgets::Make(const ControlEntry& e, QWidget* parent) {
   QWidget* into = ClientOf(parent);
   if (Is(e, "TPageControl")) return new QTabWidget(into);
-  if (Is(e, "TTabSheet")) return new QWidget;
+  // The window's pages keep their least size: below it they scroll.
+  if (Is(e, "TTabSheet")) return std::string_view(e.Parent) == kWindowPages ? NewWindowPage() : new QWidget;
   if (Is(e, "TDkDock")) {
     auto* dock = new TDkDock(&owner_, into);
     dock->SetName(e.Name);
@@ -445,8 +450,11 @@ void MainFormWidgets::Place(const ControlEntry& e, QWidget* widget, QWidget* par
       columns->setStretchFactor(layout, 0);
     return;
   }
-  // Page controls below other controls take the room their page leaves.
+  // Page controls below other controls take the room their page leaves; the window's pages
+  // scroll where the window is smaller than they are laid out for.
   if (Is(e, "TPageControl")) {
+    if (std::string_view(e.Name) == kWindowPages)
+      if (auto* tabs = qobject_cast<QTabWidget*>(widget)) widget = ScrollPagesBelowLeastSize(*tabs);
     layout->addWidget(widget, 10);
     return;
   }

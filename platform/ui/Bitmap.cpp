@@ -3,6 +3,8 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QPainter>
+#include <algorithm>
+#include <cmath>
 #include <string_view>
 
 #include "Exceptions.h"
@@ -14,6 +16,10 @@
 TBitmap::TBitmap() = default;
 
 TBitmap::TBitmap(int width, int height) {
+  SetSize(width, height);
+}
+
+TBitmap::TBitmap(int width, int height, double pixelRatio) : ratio_(pixelRatio > 0 ? pixelRatio : 1) {
   SetSize(width, height);
 }
 
@@ -32,7 +38,11 @@ void TBitmap::SetSize(int width, int height) {
   EndPaint();
   QImage next;
   if (width > 0 && height > 0) {
-    next = QImage(width, height, QImage::Format_RGB32);
+    // Whole image pixels covering every logical one.
+    next = ratio_ == 1 ? QImage(width, height, QImage::Format_RGB32)
+                       : QImage(static_cast<int>(std::ceil(width * ratio_)), static_cast<int>(std::ceil(height * ratio_)),
+                                QImage::Format_RGB32);
+    next.setDevicePixelRatio(ratio_);
     next.fill(Qt::white);
     if (!image_.isNull()) {
       QPainter p(&next);
@@ -40,6 +50,8 @@ void TBitmap::SetSize(int width, int height) {
     }
   }
   image_ = next;
+  width_ = image_.isNull() ? 0 : width;
+  height_ = image_.isNull() ? 0 : height;
 }
 
 TCanvas& TBitmap::Canvas() {
@@ -66,6 +78,9 @@ void TBitmap::Assign(const TBitmap& source) {
 void TBitmap::SetImage(const QImage& image) {
   EndPaint();
   image_ = image.isNull() ? QImage() : image.convertToFormat(QImage::Format_RGB32);
+  ratio_ = image_.isNull() ? 1 : image_.devicePixelRatio();
+  width_ = image_.isNull() ? 0 : static_cast<int>(std::lround(image_.width() / ratio_));
+  height_ = image_.isNull() ? 0 : static_cast<int>(std::lround(image_.height() / ratio_));
 }
 
 void TBitmap::LoadFromFile(const std::string& fileName) {

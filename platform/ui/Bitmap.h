@@ -12,15 +12,21 @@ class TBitmap {
 public:
   TBitmap();
   TBitmap(int width, int height);
+  // A picture of `width` x `height` logical pixels held at `pixelRatio` image pixels to each
+  // (a screen scaled 150 % or 200 %): drawing on its canvas and Width/Height count logical
+  // pixels, Image() holds the finer pixels and carries the ratio.
+  TBitmap(int width, int height, double pixelRatio);
   ~TBitmap();
   TBitmap(const TBitmap&) = delete;
   TBitmap& operator=(const TBitmap&) = delete;
 
-  int Width() const { return image_.width(); }
-  int Height() const { return image_.height(); }
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  // Image pixels to each logical pixel (1 unless given).
+  double PixelRatio() const { return ratio_; }
   void SetWidth(int width) { SetSize(width, Height()); }
   void SetHeight(int height) { SetSize(Width(), height); }
-  // Keeps the picture's top-left part.
+  // Keeps the picture's top-left part (and the pixel ratio).
   void SetSize(int width, int height);
   bool Empty() const { return image_.isNull(); }
 
@@ -31,6 +37,7 @@ public:
   // The picture as it stands (drawing so far is included).
   const QImage& Image() const;
   void Assign(const TBitmap& source);
+  // Takes the image and its pixel ratio; its logical size is its size divided by the ratio.
   void SetImage(const QImage& image);
 
   // BMP files. Load raises EFOpenError for a missing file and EInvalidGraphic for a file that
@@ -42,5 +49,8 @@ private:
   void EndPaint() const;
 
   QImage image_;
+  int width_ = 0;
+  int height_ = 0;
+  double ratio_ = 1;
   std::unique_ptr<TQtCanvas> canvas_;
 };

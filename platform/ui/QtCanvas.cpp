@@ -6,7 +6,11 @@
 #include <QPaintEngine>
 #include <QTransform>
 #include <QPainterPath>
+#include <QPen>
+#include <QPointF>
 #include <QPolygon>
+#include <QRectF>
+#include <QSizeF>
 #include <cmath>
 
 #include "Bitmap.h"
@@ -154,6 +158,15 @@ int TQtCanvas::PixelsPerInch() const {
   return device_->logicalDpiY();
 }
 
+double TQtCanvas::DevicePixelRatio() const {
+  // A widget's paint lands on the window's backing store (or, for a grab or a render, on the
+  // picture asked for): that device's pixels count.
+  const QPaintDevice* target = device_;
+  if (external_ && external_->isActive() && external_->paintEngine() && external_->paintEngine()->paintDevice())
+    target = external_->paintEngine()->paintDevice();
+  return target ? target->devicePixelRatio() : 1.0;
+}
+
 const QImage* TQtCanvas::BackingImage() const {
   if (device_ && device_->devType() == QInternal::Image) return static_cast<const QImage*>(device_);
   return nullptr;
@@ -229,6 +242,8 @@ struct ThinLinePen {
   QColor gapColor;
   QList<qreal> dashes;
   int period = 0;
+  // The device has finer pixels than the canvas's coordinates (a screen scaled 150 %, 200 %).
+  bool finer = false;
   bool IsOn(int ph) const {
     if (period == 0) return true;
     int pos = ph % period;
@@ -248,6 +263,7 @@ ThinLinePen TQtCanvas::MakeThinLinePen() const {
   pen.gapColor = ToQColor(BackgroundColor());
   pen.dashes = DashPattern(Pen.Style);
   for (qreal d : pen.dashes) pen.period += static_cast<int>(d);
+  pen.finer = DevicePixelRatio() != 1;
   return pen;
 }
 
@@ -290,6 +306,24 @@ void TQtCanvas::ThinLine(TPoint a, TPoint b, int& phase, const ThinLinePen& pen,
     }
     runLength = 0;
   };
+  // A slope on finer pixels steps by them: the line is drawn there, one logical pixel wide,
+  // along the same logical pixels of its major axis (the end point left out). Along a row or a
+  // column the logical pixels below are already exact.
+  if (pen.finer && dx != 0 && dy != 0) {
+    const double ux = double(b.X - a.X) / steps, uy = double(b.Y - a.Y) / steps;
+    QPen line(penColor, 1.0, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+    if (period != 0) {
+      line.setDashPattern(pen.dashes);
+      line.setDashOffset(phase % period);
+    }
+    p.setPen(line);
+    p.setBrush(Qt::NoBrush);
+    p.setBackgroundMode(opaque && period != 0 ? Qt::OpaqueMode : Qt::TransparentMode);
+    p.setBackground(gapColor);
+    p.drawLine(QPointF(a.X + 0.5 - ux / 2, a.Y + 0.5 - uy / 2), QPointF(b.X + 0.5 - ux / 2, b.Y + 0.5 - uy / 2));
+    phase += steps;
+    return;
+  }
   // A solid line along a row or a column is one run: the walk below would find it pixel by pixel.
   if (period == 0 && (dx == 0 || dy == 0)) {
     runStart = xMajor ? a.X : a.Y;
@@ -538,8 +572,14 @@ void TQtCanvas::DoCopyRect(const TRect& dest, TCanvas& source, const TRect& sour
   if (auto* src = dynamic_cast<TQtCanvas*>(&source)) src->EndPaint();
   const QImage* image = source.BackingImage();
   if (!image || dest.IsEmpty() || sourceRect.IsEmpty()) return;
-  // A copy, so copying within one bitmap reads the picture as it was before.
-  const QImage part = image->copy(ToQRect(sourceRect));
+  // A copy, so copying within one bitmap reads the picture as it was before; an image of finer
+  // pixels gives the finer pixels under the logical rectangle.
+  const qreal ratio = image->devicePixelRatio();
+  const QRect from = ToQRect(sourceRect);
+  QImage part = image->copy(ratio == 1 ? from
+                                       : QRectF(from.x() * ratio, from.y() * ratio, from.width() * ratio,
+                                                from.height() * ratio).toAlignedRect());
+  part.setDevicePixelRatio(1);
   QPainter& p = Painter();
   p.setCompositionMode(QPainter::CompositionMode_SourceOver);
   p.drawImage(ToQRect(dest), part);
@@ -547,9 +587,13 @@ void TQtCanvas::DoCopyRect(const TRect& dest, TCanvas& source, const TRect& sour
 
 TColor TQtCanvas::DoGetPixel(int x, int y) const {
   const QImage* image = BackingImage();
-  if (!image || !image->valid(x, y)) return CLR_INVALID;
-  if (!ClipRegion().Contains({x, y})) return CLR_INVALID;
-  return FromQColor(QColor(image->pixel(x, y)));
+  if (!image) return CLR_INVALID;
+  // The first image pixel wholly within the logical pixel.
+  const qreal ratio = image->devicePixelRatio();
+  const QPoint at = ratio == 1 ? QPoint(x, y)
+                               : QPoint(static_cast<int>(std::ceil(x * ratio)), static_cast<int>(std::ceil(y * ratio)));
+  if (!image->valid(at) || !ClipRegion().Contains({x, y})) return CLR_INVALID;
+  return FromQColor(QColor(image->pixel(at)));
 }
 
 void TQtCanvas::DoSetPixel(int x, int y, TColor color) {
@@ -585,5 +629,10 @@ std::optional<TRect> TQtCanvas::DeviceRect() const {
   // A caller's painter may scale or move our coordinates (printing); then the device's pixels
   // say nothing about them.
   if (external_ && !external_->worldTransform().isIdentity()) return std::nullopt;
+  // An image counts its own pixels; drawing on it counts logical ones.
+  if (device_->devType() == QInternal::Image && device_->devicePixelRatio() != 1) {
+    const QSizeF logical = static_cast<const QImage*>(device_)->deviceIndependentSize();
+    return TRect{0, 0, static_cast<int>(std::ceil(logical.width())), static_cast<int>(std::ceil(logical.height()))};
+  }
   return TRect{0, 0, device_->width(), device_->height()};
 }

@@ -26,6 +26,9 @@ public:
   int PixelsPerInch() const;
 
   const QImage* BackingImage() const override;
+  // Pixels of the device drawn on to each logical pixel: the screen's ratio (150 %, 200 %) for
+  // a widget's paint and a grab, an image's own ratio, 1 for a printer.
+  double DevicePixelRatio() const;
 
 protected:
   void DoLine(TPoint from, TPoint to) override;

@@ -15,6 +15,7 @@
 #include "PlotText.h"
 #include "PropertyNames.h"
 #include "PropertyText.h"
+#include "QtCanvas.h"
 #include "StringList.h"
 
 const TClassInfo& TxComponent::StaticClassInfo() {
@@ -353,10 +354,15 @@ void TxComponent::BufferedPaint() {
       TxComponent* self;
       ~Unlocker() { self->Unlock(); }
     } unlocker{this};
-    if (paintBuffer_ && paintBuffer_->Width() == width() && paintBuffer_->Height() == height())
+    // Drawn at the pixels of what it is shown on (a screen scaled 150 % or 200 % has finer
+    // pixels than the control's coordinates): text and lines stay sharp.
+    const auto* target = dynamic_cast<const TQtCanvas*>(&Canvas());
+    const double ratio = target ? target->DevicePixelRatio() : devicePixelRatioF();
+    if (paintBuffer_ && paintBuffer_->Width() == width() && paintBuffer_->Height() == height() &&
+        paintBuffer_->PixelRatio() == ratio)
       paintBuffer_->Erase();
     else
-      paintBuffer_ = std::make_unique<TBitmap>(width(), height());
+      paintBuffer_ = std::make_unique<TBitmap>(width(), height(), ratio);
     TBitmap& buffer = *paintBuffer_;
     TCanvas& canvas = buffer.Canvas();
     canvas.Brush.Style = bsSolid;

@@ -1,11 +1,13 @@
 #include "xWinComponent.h"
 
 #include <QFocusEvent>
+#include <QImage>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 #include "Application.h"
 #include "Exceptions.h"
@@ -158,7 +160,10 @@ void TxWinComponent::CaptureParentImage() {
     return;
   }
   // What the parent draws under the control, without its children.
-  QImage under(w, h, QImage::Format_RGB32);
+  // At the screen's pixels, as the control's own paint is drawn.
+  const double ratio = devicePixelRatioF();
+  QImage under(static_cast<int>(std::ceil(w * ratio)), static_cast<int>(std::ceil(h * ratio)), QImage::Format_RGB32);
+  under.setDevicePixelRatio(ratio);
   under.fill(Qt::white);
   parent->render(&under, QPoint(), QRegion(geometry()), QWidget::DrawWindowBackground);
   transparencyBitmap_->SetImage(under);

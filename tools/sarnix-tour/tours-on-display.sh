@@ -11,6 +11,10 @@
 # font of their titles (GTK's font: its frames follow the GTK theme), which sets how tall its
 # title bars are.
 #
+# The environment passes on to the program: QT_SCALE_FACTOR=2 on a 1920x1080 screen plays a
+# screen scaled 200 % (the window then has 960 x 540 of the program's pixels; xdotool's
+# coordinates are the screen's own pixels).
+#
 # Exits 77 (skipped) when Xvfb or the window manager is not installed; else 0 when every
 # scenario ran without a failure.
 set -uo pipefail

@@ -183,11 +183,11 @@ TEST_F(ResultTablesFitTest, AWidenedResultPaneLeavesEveryTableOfItsSheetWithinIt
 }
 
 // The hopper's Results/Data sheet of a 1280 x 800 screen under a window manager's title bar, its
-// results pane made wider and then the main window narrower: the dock thins both panes and their
-// tables bring a horizontal scroll bar; each table's rows and its bar lie within its pane (the
-// data pane, laid out in a column of its own, grows into that column's free length). With the
-// window at its size again the bars go and so does the room kept for them: each table is as tall
-// as its rows, and its bottom edge lies within its pane.
+// results pane made wider and then the main window narrower than its pages are laid out for:
+// the pages keep their least width and scroll sideways, and each table's rows and its bar (where
+// it has one) lie within its pane (the data pane, laid out in a column of its own, grows into
+// that column's free length). With the window at its size again the bars go and so does the room
+// kept for them: each table is as tall as its rows, and its bottom edge lies within its pane.
 TEST_F(ResultTablesFitTest, ANarrowedResultPaneShowsItsTablesScrollBarAndGivesItsRoomBack) {
   Start();
   form->resize(form->width(), 800 - 46);
@@ -208,11 +208,17 @@ TEST_F(ResultTablesFitTest, ANarrowedResultPaneShowsItsTablesScrollBarAndGivesIt
     int width;
     bool scrolls;  // the data table is narrower than its columns
   };
-  for (const Case& c : {Case{"the main window made narrower", 860, true}, Case{"the main window at its size again", 1280, false}}) {
+  for (const Case& c : {Case{"the main window made narrower", 860, false}, Case{"the main window at its size again", 1280, false}}) {
     SCOPED_TRACE(c.what);
     form->resize(c.width, form->height());
     QApplication::processEvents();
     QApplication::processEvents();
+    // Narrower than the pages' least width, the window's pages scroll sideways to the rest.
+    if (auto* frame = form->findChild<QScrollArea*>(QStringLiteral("pages_scroller"))) {
+      EXPECT_EQ(frame->horizontalScrollBar()->maximum() > 0, c.width < 1000);
+    } else {
+      ADD_FAILURE() << "the window's pages lie in no scrolling frame";
+    }
     for (QTableView* grid : {resultGrid, dataGrid}) {
       SCOPED_TRACE(grid->objectName().toStdString());
       TDkToolWindow* pane = nullptr;

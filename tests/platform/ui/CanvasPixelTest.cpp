@@ -5,9 +5,11 @@
 #include <unistd.h>
 
 #include <QImage>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 
 #include "Bitmap.h"
 #include "Canvas.h"
@@ -281,3 +283,88 @@ TEST_F(CanvasPixels, LoadingAMissingOrBrokenFileRaises) {
 }
 
 }  // namespace
+
+// A bitmap with finer pixels than its coordinates (a screen scaled 200 % or 150 %): drawing and
+// reading count logical pixels, the image holds the finer ones.
+TEST(CanvasPixelRatio, ABitmapAtARatioCountsLogicalPixels) {
+  struct Case {
+    int width, height;
+    double ratio;
+    QSize image;
+  };
+  for (const Case& k : {Case{40, 30, 2.0, {80, 60}}, Case{5, 3, 1.5, {8, 5}}, Case{7, 9, 1.0, {7, 9}}}) {
+    SCOPED_TRACE(k.ratio);
+    TBitmap b(k.width, k.height, k.ratio);
+    EXPECT_EQ(b.Width(), k.width);
+    EXPECT_EQ(b.Height(), k.height);
+    EXPECT_EQ(b.Image().size(), k.image);
+    EXPECT_EQ(b.Image().devicePixelRatio(), k.ratio);
+    // Resized, it keeps its ratio.
+    b.SetSize(k.width * 2, k.height);
+    EXPECT_EQ(b.Width(), k.width * 2);
+    EXPECT_EQ(b.Image().devicePixelRatio(), k.ratio);
+  }
+}
+
+TEST(CanvasPixelRatio, PixelsAndCopyRectReadTheLogicalPixel) {
+  TBitmap fine(20, 20, 2);
+  TCanvas& c = fine.Canvas();
+  c.Brush.Color = clRed;
+  c.FillRect({3, 4, 5, 6});
+  // Logical (3,4)..(4,5) are the image's (6,8)..(9,11).
+  const QImage& image = fine.Image();
+  EXPECT_EQ(image.pixel(6, 8) & 0xFFFFFF, 0xFF0000u);
+  EXPECT_EQ(image.pixel(9, 11) & 0xFFFFFF, 0xFF0000u);
+  EXPECT_EQ(image.pixel(5, 8) & 0xFFFFFF, 0xFFFFFFu);
+  EXPECT_EQ(c.Pixels(3, 4), clRed);
+  EXPECT_EQ(c.Pixels(4, 5), clRed);
+  EXPECT_EQ(c.Pixels(2, 4), clWhite);
+  EXPECT_EQ(c.Pixels(5, 5), clWhite);
+  EXPECT_EQ(c.Pixels(20, 0), CLR_INVALID);
+  // Copied into a bitmap of one pixel each: the same logical pixels.
+  TBitmap plain(10, 10);
+  plain.Canvas().CopyRect({0, 0, 10, 10}, c, {0, 0, 10, 10});
+  EXPECT_EQ(plain.Canvas().Pixels(3, 4), clRed);
+  EXPECT_EQ(plain.Canvas().Pixels(4, 5), clRed);
+  EXPECT_EQ(plain.Canvas().Pixels(2, 4), clWhite);
+  EXPECT_EQ(plain.Canvas().Pixels(5, 6), clWhite);
+  // At 150 % a logical pixel's image pixels straddle its edges: the one wholly within it counts.
+  TBitmap scaled(10, 10, 1.5);
+  scaled.Canvas().Brush.Color = clRed;
+  scaled.Canvas().FillRect({1, 1, 2, 2});
+  EXPECT_EQ(scaled.Canvas().Pixels(1, 1), clRed);
+  EXPECT_EQ(scaled.Canvas().Pixels(0, 0), clWhite);
+  EXPECT_EQ(scaled.Canvas().Pixels(2, 2), clWhite);
+}
+
+// A slanting one-pixel line on finer pixels covers the logical pixels the plain bitmap's line
+// covers along its major axis, the end point left out, stepping by the finer pixels.
+TEST(CanvasPixelRatio, ASlantingLineSpansTheSamePixels) {
+  for (const auto& [from, to] : {std::pair{TPoint{2, 2}, TPoint{12, 7}}, std::pair{TPoint{12, 7}, TPoint{2, 2}}}) {
+    TBitmap plain(20, 20);
+    TBitmap fine(20, 20, 2);
+    for (TBitmap* b : {&plain, &fine}) {
+      b->Canvas().Pen.Color = clBlack;
+      b->Canvas().MoveTo(from.X, from.Y);
+      b->Canvas().LineTo(to.X, to.Y);
+    }
+    // The columns with ink, in logical pixels.
+    const auto columns = [](const QImage& image, int ratio) {
+      std::pair<int, int> span{image.width(), -1};
+      for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+          if ((image.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF) span = {std::min(span.first, x / ratio), std::max(span.second, x / ratio)};
+      return span;
+    };
+    EXPECT_EQ(columns(fine.Image(), 2), columns(plain.Image(), 1));
+    // Not the plain line doubled: some 2 x 2 squares are part ink.
+    const QImage& image = fine.Image();
+    int mixed = 0;
+    for (int y = 0; y + 1 < image.height(); y += 2)
+      for (int x = 0; x + 1 < image.width(); x += 2) {
+        const QRgb a = image.pixel(x, y);
+        mixed += image.pixel(x + 1, y) != a || image.pixel(x, y + 1) != a || image.pixel(x + 1, y + 1) != a;
+      }
+    EXPECT_GT(mixed, 5);
+  }
+}

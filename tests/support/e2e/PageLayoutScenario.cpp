@@ -1,4 +1,5 @@
 #include "Scenarios.h"
+#include "CommandsInReach.h"
 #include "WindowManagerSettle.h"
 
 #include <QAbstractButton>
@@ -143,7 +144,8 @@ void CheckToolbarCommandsWhole(WindowDriver& w, const std::string& sheetName, co
   const auto rectIn = [](const QWidget* widget, const QWidget* in) { return QRect(widget->mapTo(in, QPoint(0, 0)), widget->size()); };
   for (QToolBar* bar : sheet->findChildren<QToolBar*>()) {
     if (!bar->isVisible() || bar->width() <= 0) continue;
-    const QRect visible = bar->visibleRegion().boundingRect();
+    BringIntoView(*bar);
+    QRect visible = bar->visibleRegion().boundingRect();
     const QWidget* extension = bar->findChild<QWidget*>(QStringLiteral("qt_toolbar_ext_button"));
     const bool folded = extension && extension->isVisible();
     const bool mustShowAll = std::find_if(allShown.begin(), allShown.end(), [bar](const char* name) {
@@ -158,6 +160,9 @@ void CheckToolbarCommandsWhole(WindowDriver& w, const std::string& sheetName, co
         continue;
       }
       const QRect at = rectIn(button, bar);
+      // Where the window's page scrolls, scrolled to the command.
+      BringIntoView(*button);
+      visible = bar->visibleRegion().boundingRect();
       if (!visible.contains(at))
         w.Fail(name + " at x=" + std::to_string(at.left()) + ".." + std::to_string(at.right()) +
                " is cut: what shows of its toolbar is x=" + std::to_string(visible.left()) + ".." +
@@ -213,6 +218,16 @@ void ResizeMainWindow(WindowDriver& w, QSize size) {
 
 }  // namespace
 
+// The frame of the window's pages, where `widget` lies in them and they scroll now (the window
+// is smaller than they are laid out for); else null.
+static const QScrollArea* ScrolledPage(const QWidget& widget) {
+  for (const QWidget* up = widget.parentWidget(); up; up = up->parentWidget())
+    if (up->objectName() == QLatin1String("pages_scroller"))
+      if (auto* frame = qobject_cast<const QScrollArea*>(up))
+        return frame->horizontalScrollBar()->maximum() > 0 || frame->verticalScrollBar()->maximum() > 0 ? frame : nullptr;
+  return nullptr;
+}
+
 void CheckPaneControlsWhole(WindowDriver& w, const std::string& sheetName) {
   QWidget* sheet = w.Find(sheetName);
   if (!sheet || !sheet->isVisible()) return;
@@ -259,8 +274,17 @@ void CheckPaneControlsWhole(WindowDriver& w, const std::string& sheetName) {
         scrollTo();
         QApplication::processEvents();
         scrollTo();
-        view &= rectOf(area->viewport());
       }
+      // Where the window's page scrolls, scrolled to the control: what shows of the pane then.
+      if (const QScrollArea* frame = ScrolledPage(*pane)) {
+        // A control larger than the page's view cannot show whole: that each of its ends can be
+        // brought into view is checked with every command (CheckCommandsInReach).
+        if (control->width() > frame->viewport()->width() || control->height() > frame->viewport()->height()) continue;
+        BringIntoView(*control);
+        const QRect now = pane->visibleRegion().boundingRect();
+        view = QRect(pane->mapTo(sheet, now.topLeft()), now.size()) & rectOf(pane->Client());
+      }
+      if (area) view &= rectOf(area->viewport());
       const std::string name = control->objectName().isEmpty() ? std::string(control->metaObject()->className())
                                                                  : control->objectName().toStdString();
       if (!view.contains(rectOf(control)))
@@ -445,6 +469,9 @@ Scenario PageLayoutScenario() {
                                 " px long, too short for its title \"" + axis->Title() + "\" (" +
                                 std::to_string(title) + " px)");
                      }});
+  // Every command of every page and sheet can be brought into view, on the screen the tour
+  // runs on (a screen scaled 200 % leaves the window 960 x 540 of its pixels).
+  s.steps.push_back({"commands-in-reach", [](Session&, WindowDriver& w) { CheckCommandsInReach(w); }});
   // Every table of every results and data sheet, for each test type.
   AddTableReachSteps(s, ResizeMainWindow);
   return s;

@@ -69,7 +69,9 @@ bool XdotoolWhileRunning(const QStringList& arguments, int ms) {
   return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 
-QString CoordText(int n) { return QString::number(n); }
+// A point of the screen as xdotool counts it: in the screen's own pixels, which a screen scaled
+// 150 % or 200 % has more of than the program's coordinates (the screens start at 0).
+QString CoordText(int n) { return QString::number(qRound(n * qApp->devicePixelRatio())); }
 
 // The main window's frame lies within the work area of its screen.
 void CheckFrameOnScreen(WindowDriver& w, const std::string& when) {
