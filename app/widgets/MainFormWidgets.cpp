@@ -265,6 +265,9 @@ QWidget* MainFormWidgets::Make(const ControlEntry& e, QWidget* parent) {
     // that folded behind it where the bar is short of room.
     if (auto* extension = bar->findChild<QWidget*>(QStringLiteral("qt_toolbar_ext_button")))
       extension->setFocusPolicy(Qt::TabFocus);
+    // The flat buttons show no mark of the focus of their own: a dotted frame shows which one
+    // Space runs (the buttons keep their size).
+    bar->setStyleSheet(QStringLiteral("QToolButton:focus { border: 1px dotted palette(highlight); border-radius: 2px; }"));
     return bar;
   }
   if (Is(e, "TComboBox")) {

@@ -278,8 +278,9 @@ Scenario KeyboardScenario() {
     const std::string name = page;
     s.steps.push_back({std::string("keys-") + (page + 6), [name](Session&, WindowDriver& w) { Keyboard(w).WorkPage(name); }});
   }
-  // A flow function opened with Open and its details shown with Details, both run with Space
-  // once Tab has reached them; then the page with the data set's commands enabled.
+  // The page without a data set; a flow function opened with Open (run with Space once Tab has
+  // reached it); the page with the data set's commands enabled; its details shown with Details
+  // the same way (the focus stays on Details in the step's picture).
   s.steps.push_back({"keys-Analysis", [ids](Session& session, WindowDriver& w) {
                        Keyboard keys(w);
                        TOpenDataDlg* dialog = w.Window().OpenData();
@@ -298,6 +299,7 @@ Scenario KeyboardScenario() {
                        if (keys.RunCommand("opendata_bitem", "Analysis page") && SlotSampleIDs.at(0) != ids->at(0))
                          w.Fail("Space on Open (which has the focus) did not open the flow function");
                        dialog->Runner = nullptr;
+                       keys.WorkPage("tbsht_Analysis");
                        auto shown = std::make_shared<bool>(false);
                        session.ExpectModal("Current Data Set Details", [shown](QWidget& window) {
                          *shown = true;
@@ -305,7 +307,6 @@ Scenario KeyboardScenario() {
                        });
                        if (keys.RunCommand("details_bitem", "Analysis page") && !w.WaitFor([shown] { return *shown; }, 2000))
                          w.Fail("Space on Details (which has the focus) does not show the data set's details");
-                       keys.WorkPage("tbsht_Analysis");
                      }});
   s.steps.push_back({"keys-Comparison", [](Session&, WindowDriver& w) { Keyboard(w).WorkPage("tbsht_Comparison"); }});
   return s;
