@@ -2,9 +2,8 @@
 // page, and on each sheet of its page controls (chosen on their tab rows with the arrow keys),
 // Tab goes round the window's controls: it never stays on one control, comes back to where it
 // started, and on the way reaches every command the window shows there (the toolbars' commands
-// and the buttons); Shift+Tab goes round the other way as well. A command reached runs with
-// Space.
-#include <QAbstractButton>
+// and the buttons); Shift+Tab goes round the other way as well; F10 opens the menu bar and
+// Escape closes it. A command reached runs with Space.
 #include <QAction>
 #include <QComboBox>
 #include <QApplication>
@@ -13,6 +12,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
+#include <QTimer>
 #include <QToolButton>
 
 #include <array>
@@ -20,11 +20,11 @@
 #include <memory>
 #include <set>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "AnalysisDataSets.h"
 #include "Controls.h"
+#include "DkMenuLoop.h"
 #include "datasets/OpenDataDlg.h"
 #include "datasets/OpenDataForm.h"
 #include "ProgramState.h"
@@ -40,7 +40,7 @@ namespace {
 // More presses than any round of the window's controls takes.
 constexpr int kMostPresses = 600;
 
-// The control's name: its own, a toolbar command's, or "tabs of" / "<class> in" its nearest named
+// The control's name: its own, a toolbar command's, or "tabs of" / "<class> of" its nearest named
 // ancestor.
 std::string NameOf(const QWidget* widget) {
   if (!widget) return "(nothing)";
@@ -230,6 +230,7 @@ public:
     sheetsChecked_ = 0;
     if (!TabTo(row, where)) return;
     Explore(*row, where, index);
+    OpenMenuBar(where);
     if (commandsSeen_ == 0 && sheetsChecked_ > 0) w_.Fail(where + ": no command shown on the page was found to check");
     std::printf("keyboard: %s: %d sheet(s), %d command(s) checked\n", where.c_str(), sheetsVisited_, commandsSeen_);
   }
@@ -248,6 +249,36 @@ public:
     Press(Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
     QApplication::processEvents();
     return true;
+  }
+
+  // F10 opens the menu bar (its menus hold the window's other commands) and Escape closes it
+  // again, whichever control has the focus.
+  void OpenMenuBar(const std::string& where) {
+    bool opened = false;
+    // Looked at from within the menu's loop (every 10 ms, for at most a second): Escape ends it.
+    // The timer goes once F10 has been handled.
+    QTimer look;
+    int looks = 0;
+    QObject::connect(&look, &QTimer::timeout, [this, &opened, &looks, &look] {
+      if (DkMenuLoopRunning()) {
+        opened = true;
+        Press(Qt::Key_Escape);
+      } else if (++looks > 100) {
+        look.stop();
+      }
+    });
+    // The window has the keyboard (a dialog that closed may have left no window active).
+    if (!window_.isActiveWindow()) {
+      window_.activateWindow();
+      w_.WaitFor([this] { return window_.isActiveWindow(); }, 1000);
+    }
+    look.start(10);
+    const std::string from = NameOf(Focused());
+    Press(Qt::Key_F10);
+    QApplication::processEvents();
+    look.stop();
+    if (!opened) w_.Fail(where + ": F10 on " + from + " does not open the menu bar");
+    if (DkMenuLoopRunning()) w_.Fail(where + ": Escape does not close the menu bar");
   }
 
 private:
