@@ -319,11 +319,7 @@ bool TxWinComponent::event(QEvent* e) {
     const int code = VirtualKeyOf(key->key());
     bool uses = true;
     Guarded([&] { uses = UsesKeyHook(code, ShiftOf(key->modifiers())); });
-    if (uses) {
-      e->accept();
-      return true;
-    }
-    e->ignore();
+    e->setAccepted(uses);
     return true;
   }
   return TxComponent::event(e);
