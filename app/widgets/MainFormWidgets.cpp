@@ -198,6 +198,10 @@ void MainFormWidgets::Build(std::string_view name, const std::vector<std::string
       auto* bar = qobject_cast<QToolBar*>(parent);
       QAction* action = bar ? bar->addAction(QUtf8(entry.Caption)) : new QAction(QUtf8(entry.Caption), parent);
       action->setObjectName(QUtf8(entry.Name));
+      // A toolbar's commands stand in the Tab order of their page (Space runs the one that has
+      // the focus), as its buttons do; a click leaves the focus where it was.
+      if (bar)
+        if (QWidget* button = bar->widgetForAction(action)) button->setFocusPolicy(Qt::TabFocus);
       if (std::string_view(entry.Name) == "Stop_bitem") action->setEnabled(false);
       actions_.emplace(entry.Name, action);
       order_.push_back(entry.Name);
@@ -262,6 +266,13 @@ QWidget* MainFormWidgets::Make(const ControlEntry& e, QWidget* parent) {
   if (Is(e, "TDkToolbar")) {
     auto* bar = new QToolBar(into);
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    // The extension button stands in the Tab order too: Space opens the menu of the commands
+    // that folded behind it where the bar is short of room.
+    if (auto* extension = bar->findChild<QWidget*>(QStringLiteral("qt_toolbar_ext_button")))
+      extension->setFocusPolicy(Qt::TabFocus);
+    // The flat buttons show no mark of the focus of their own: a dotted frame shows which one
+    // Space runs (the buttons keep their size).
+    bar->setStyleSheet(QStringLiteral("QToolButton:focus { border: 1px dotted palette(highlight); border-radius: 2px; }"));
     return bar;
   }
   if (Is(e, "TComboBox")) {
@@ -287,6 +298,9 @@ QWidget* MainFormWidgets::Make(const ControlEntry& e, QWidget* parent) {
     // Bound to its dataset by the view that owns it.
     auto* grid = new QTableView(into);
     grid->verticalHeader()->hide();
+    // Tab moves on to the next control (the arrows move between the cells): a table that kept
+    // it would hold the keyboard for good.
+    grid->setTabKeyNavigation(false);
     return grid;
   }
   if (Is(e, "TNumEdit")) {
@@ -325,6 +339,8 @@ QWidget* MainFormWidgets::Make(const ControlEntry& e, QWidget* parent) {
   }
   if (Is(e, "TMemo")) {
     auto* memo = new QPlainTextEdit(into);
+    // Tab moves on to the next control, as from every field of a form.
+    memo->setTabChangesFocus(true);
     memo->setMinimumHeight(60);
     return memo;
   }

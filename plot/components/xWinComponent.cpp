@@ -10,10 +10,12 @@
 #include <cmath>
 
 #include "Application.h"
+#include "Controls.h"
 #include "Exceptions.h"
 #include "Filer.h"
 #include "FloatFormat.h"
 #include "PropertyNames.h"
+#include "ShortCut.h"
 #include "StrConvert.h"
 #include "Timer.h"
 
@@ -305,14 +307,24 @@ void TxWinComponent::DblClick() {
   }
 }
 
+bool TxWinComponent::UsesKeyHook(int key, TShiftState shift) {
+  // The keys typed or navigated with; Ctrl and Alt combinations and the function keys are the
+  // window's shortcuts and mnemonics unless the control claims them.
+  const bool functionKey = key >= VK_F1 && key <= VK_F24;
+  int result = (shift & (ssCtrl | ssAlt)) == 0 && !functionKey ? 1 : 0;
+  WantSpecialKeyHook(key, result);
+  return result != 0;
+}
+
 bool TxWinComponent::event(QEvent* e) {
   if (e->type() == QEvent::ShortcutOverride) {
-    // The control wants every key itself, shortcuts included; it is asked about each.
+    // A key the control uses stays with it even where the window has a shortcut on it; any
+    // other goes on to the window's shortcuts (and comes back as a key press when none takes it).
     auto* key = static_cast<QKeyEvent*>(e);
-    int code = VirtualKeyOf(key->key());
-    int result = 1;
-    Guarded([&] { WantSpecialKeyHook(code, result); });
-    e->accept();
+    const int code = VirtualKeyOf(key->key());
+    bool uses = true;
+    Guarded([&] { uses = UsesKeyHook(code, ShiftOf(key->modifiers())); });
+    e->setAccepted(uses);
     return true;
   }
   return TxComponent::event(e);

@@ -1,7 +1,8 @@
 #pragma once
 // TxWinComponent: the window layer under the plot library's controls. It connects the base's
 // hooks to the window system (focus, every key but Tab and Shift+Tab, which move the focus on
-// as in every other control, wheel, colour changes), gives each control a
+// as in every other control, and the window's shortcuts on keys the control does not use, wheel,
+// colour changes), gives each control a
 // lock, a private timer with a first-shot delay and an optional transparent background,
 // binds published properties to OPC items, and exports the control's image as BMP (the
 // base's ExportBitmap), EMF, JPEG and PNG files or a JPEG image.
@@ -90,6 +91,11 @@ protected:
   // True while the control uses Tab and Shift+Tab itself (a control editing text, while it
   // edits): they then reach its key handling instead of moving the focus on. None does by default.
   virtual bool WantsTabHook() { return false; }
+  // True for a key (with its shift state) the control uses, which a window shortcut on the same
+  // key must not take from it while the control has the focus. By default the keys pressed
+  // without Ctrl and Alt, except the function keys, and those WantSpecialKeyHook claims; every
+  // other key reaches the window's shortcuts and mnemonics.
+  virtual bool UsesKeyHook(int key, TShiftState shift);
 
   void KeyDown(int& key, TShiftState shift) override;
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;

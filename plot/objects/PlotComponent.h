@@ -436,6 +436,9 @@ protected:
   void DoubleClickHook() override;
   bool MouseWheelHook(int wheelDelta, TShiftState shift, TPoint mousePos) override;
   void KeyDownHook(int& key, TShiftState shift) override;
+  // Also Ctrl with the arrow, page, Home and End keys (the data cursor's second pointer) and
+  // Shift+F10 (an object's menu).
+  bool UsesKeyHook(int key, TShiftState shift) override;
   // Losing the keyboard focus or the mouse leaving the window ends the hint and the hover, as
   // another window taking the mouse would.
   void LostFocusHook() override;

@@ -3,6 +3,7 @@
 #include <QContextMenuEvent>
 #include <exception>
 
+#include "Controls.h"
 #include "PlotButton.h"
 #include "PlotComponent.h"
 
@@ -201,6 +202,14 @@ bool TxPlotComponent::MouseWheelHook(int wheelDelta, TShiftState shift, TPoint m
 void TxPlotComponent::KeyDownHook(int& key, TShiftState shift) {
   if (IsDesigning()) return;
   ObjectManager()->KeyDownFocused(key, PlotShiftOf(shift), PopupMenu());
+}
+
+bool TxPlotComponent::UsesKeyHook(int key, TShiftState shift) {
+  if (TxCustomComponent::UsesKeyHook(key, shift)) return true;
+  if (shift & ssAlt) return false;
+  const bool moves = key == VK_LEFT || key == VK_RIGHT || key == VK_UP || key == VK_DOWN || key == VK_PRIOR ||
+                     key == VK_NEXT || key == VK_HOME || key == VK_END;
+  return moves || (key == kVkF10 && shift == ssShift);
 }
 
 void TxPlotComponent::LostFocusHook() {

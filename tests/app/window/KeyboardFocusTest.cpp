@@ -5,8 +5,14 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QTabWidget>
+#include <QToolButton>
+#include <QAction>
 #include <QWidget>
+#include <QTabBar>
+#include <QTest>
+#include <QKeySequence>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -23,9 +29,12 @@ protected:
     pages->setCurrentWidget(form->Widgets().Widget(sheet));
   }
   QWidget* Focused() const { return form->Widgets().Widget("pgctrl_main")->window()->focusWidget(); }
-  // The control's name; a page control's tab bar as "tabs of" its nearest named ancestor.
+  // The control's name; a toolbar's button by its command's; a page control's tab bar as "tabs
+  // of" its nearest named ancestor.
   static std::string NameOf(const QWidget* w) {
     if (!w) return "(none)";
+    if (auto* tool = qobject_cast<const QToolButton*>(w); tool && tool->defaultAction())
+      return tool->defaultAction()->objectName().toStdString();
     if (w->objectName() != QLatin1String("qt_tabwidget_tabbar")) return w->objectName().toStdString();
     for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget())
       if (!p->objectName().isEmpty()) return "tabs of " + p->objectName().toStdString();
@@ -63,7 +72,10 @@ std::vector<std::string> TabRound(const std::vector<std::string>& walk, const st
 void ExpectEachStepMoves(const std::string& start, const std::vector<std::string>& walk) {
   std::string previous = start;
   for (const std::string& name : walk) {
-    EXPECT_NE(name, previous) << ::testing::PrintToString(walk);
+    if (name == previous) {
+      ADD_FAILURE() << "the focus stays on " << name << ": " << ::testing::PrintToString(walk);
+      return;
+    }
     previous = name;
   }
 }
@@ -78,21 +90,22 @@ TEST_F(KeyboardFocusTest, TabWalksTheSetupPagePastTheInstrumentLamp) {
   const std::vector<std::string> forth = Walk(40);
   ExpectEachStepMoves("nedt_TSpeed", forth);
   const std::vector<std::string> round = TabRound(forth, "nedt_TSpeed");
-  ASSERT_GE(round.size(), 7u) << ::testing::PrintToString(forth);
-  EXPECT_EQ(std::vector<std::string>(round.begin(), round.begin() + 6),
+  ASSERT_GE(round.size(), 8u) << ::testing::PrintToString(forth);
+  EXPECT_EQ(std::vector<std::string>(round.begin(), round.begin() + 7),
             (std::vector<std::string>{"nedt_ASpeed", "COMportCb", "btn_Connect", "btn_Search", "InstrLED",
-                                      "ckbx_techsupport"}));
+                                      "savelog_bitem", "ckbx_techsupport"}));
   EXPECT_EQ(round.back(), "nedt_TSpeed") << ::testing::PrintToString(forth);
 
-  // Back from Technical Support Display: over the lamp to the speeds.
+  // Back from Technical Support Display: over Save Log and the lamp to the speeds.
   form->Widgets().Widget("ckbx_techsupport")->setFocus();
-  const std::vector<std::string> back = Walk(6, true);
+  const std::vector<std::string> back = Walk(7, true);
   ExpectEachStepMoves("ckbx_techsupport", back);
-  EXPECT_EQ(back, (std::vector<std::string>{"InstrLED", "btn_Search", "btn_Connect", "COMportCb", "nedt_ASpeed",
-                                            "nedt_TSpeed"}));
+  EXPECT_EQ(back, (std::vector<std::string>{"savelog_bitem", "InstrLED", "btn_Search", "btn_Connect", "COMportCb",
+                                            "nedt_ASpeed", "nedt_TSpeed"}));
 }
 
-// On the Analysis page Tab and Shift+Tab leave the graph for the controls around it.
+// On the Analysis page Tab and Shift+Tab leave the graph for the controls around it: its
+// toolbar's first command, the Y axis choice before it.
 TEST_F(KeyboardFocusTest, TabAndShiftTabLeaveTheGraphOnTheAnalysisPage) {
   Start();
   ShowPage("tbsht_Analysis");
@@ -104,7 +117,80 @@ TEST_F(KeyboardFocusTest, TabAndShiftTabLeaveTheGraphOnTheAnalysisPage) {
     ASSERT_EQ(Focused(), graph);
     const std::vector<std::string> walk = Walk(3, back);
     ExpectEachStepMoves("RawData_Plot", walk);
-    EXPECT_EQ(walk.front(), back ? "YaxisCb2" : "tabs of pgctrl_main") << ::testing::PrintToString(walk);
+    EXPECT_EQ(walk.front(), back ? "YaxisCb2" : "btn_EditGraph1") << ::testing::PrintToString(walk);
+  }
+}
+
+// The toolbars' commands stand in the Tab order of their pages: Tab from the pages' tab row goes
+// round the page (never staying on a control: the step table and the notes let it move on)
+// and passes each of them. A table of pages and the commands they show.
+TEST_F(KeyboardFocusTest, TabReachesEveryToolbarCommandOfThePage) {
+  struct PageCommands {
+    const char* sheet;
+    std::vector<std::string> commands;
+  };
+  const std::vector<std::string> window{"DockDefBtn", "Help_bitem"};
+  const PageCommands pages[] = {
+      {"tbsht_Tests", {"newsamp_bitem", "savesamp_bitem", "delsamp_bitem", "btn_Manage"}},
+      {"tbsht_Analysis", {"opendata_bitem", "import_bitem", "NewRep_bitem", "DelRep_bitem", "SaveOneRep_bitem"}},
+      {"tbsht_Comparison", {"NewCompRep_bitem", "DelCompRep_bitem", "SaveCompRep_bitem"}},
+      {"tbsht_Statistics", {"NewStatRep_bitem", "DelStatRep_bitem", "SaveStatRep_bitem", "add_bitem"}},
+      {"tbsht_Setup", {"savelog_bitem"}},
+  };
+  Start();
+  auto* tabs = form->Widgets().As<QTabWidget>("pgctrl_main");
+  ASSERT_NE(tabs, nullptr);
+  for (const PageCommands& page : pages) {
+    SCOPED_TRACE(page.sheet);
+    ShowPage(page.sheet);
+    tabs->tabBar()->setFocus();
+    const std::vector<std::string> walk = Walk(300);
+    ExpectEachStepMoves("tabs of pgctrl_main", walk);
+    const std::vector<std::string> round = TabRound(walk, "tabs of pgctrl_main");
+    EXPECT_EQ(round.back(), "tabs of pgctrl_main") << ::testing::PrintToString(walk);
+    std::vector<std::string> expected = page.commands;
+    expected.insert(expected.end(), window.begin(), window.end());
+    std::vector<std::string> missing;
+    for (const std::string& command : expected)
+      if (std::find(round.begin(), round.end(), command) == round.end()) missing.push_back(command);
+    EXPECT_TRUE(missing.empty()) << "not reached: " << ::testing::PrintToString(missing);
+  }
+}
+
+// While a graph has the focus the window's shortcuts on keys the graph does not use work (Ctrl
+// with a letter, a function key); the keys it moves its cursor and axes with stay with it even
+// where the window has a shortcut on them.
+TEST_F(KeyboardFocusTest, WindowShortcutsWorkWhileAGraphHasTheFocus) {
+  Start();
+  ShowPage("tbsht_Analysis");
+  form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  QWidget* graph = form->Widgets().Widget("RawData_Plot");
+  ASSERT_NE(graph, nullptr);
+  struct Case {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    bool reachesTheWindow;
+  };
+  const Case cases[] = {
+      {Qt::Key_K, Qt::ControlModifier, true},  {Qt::Key_F5, Qt::NoModifier, true},
+      {Qt::Key_F5, Qt::ShiftModifier, true},   {Qt::Key_Left, Qt::NoModifier, false},
+      {Qt::Key_Right, Qt::ControlModifier, false}, {Qt::Key_PageUp, Qt::ControlModifier, false},
+      {Qt::Key_Escape, Qt::NoModifier, false},
+  };
+  for (const Case& c : cases) {
+    const QKeySequence sequence(QKeyCombination(c.modifiers, c.key));
+    SCOPED_TRACE(sequence.toString().toStdString());
+    QAction shortcut(form.get());
+    shortcut.setShortcut(sequence);
+    form->addAction(&shortcut);
+    int triggered = 0;
+    QObject::connect(&shortcut, &QAction::triggered, [&triggered] { ++triggered; });
+    graph->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), graph);
+    QTest::keyClick(graph, c.key, c.modifiers);
+    EXPECT_EQ(triggered, c.reachesTheWindow ? 1 : 0);
+    form->removeAction(&shortcut);
   }
 }
 

@@ -30,6 +30,7 @@ ScenarioRegistry::ScenarioRegistry() {
   Add(PageLayoutScenario());
   Add(DataManagementScenario());
   Add(TemplatesScenario());
+  Add(KeyboardScenario());
 }
 
 void ScenarioRegistry::Add(Scenario scenario) {

@@ -114,5 +114,10 @@ void CheckPaneControlsWhole(WindowDriver& w, const std::string& sheet);
 // The templates of the Tests page: a custom test template and a sample template saved, both
 // chosen again after a restart.
 Scenario TemplatesScenario();
+// The keyboard alone: on every page and every sheet of its page controls (chosen with the arrow
+// keys on their tab rows), Tab and Shift+Tab go round the window's controls, never staying on
+// one, and Tab reaches every command shown; F10 opens the menu bar; Space on Open and on Details
+// runs them.
+Scenario KeyboardScenario();
 
 }  // namespace e2e

@@ -1,0 +1,346 @@
+// The keyboard scenario: every page of the main window worked by the keyboard alone. On each
+// page, and on each sheet of its page controls (chosen on their tab rows with the arrow keys),
+// Tab goes round the window's controls: it never stays on one control, comes back to where it
+// started, and on the way reaches every command the window shows there (the toolbars' commands
+// and the buttons); Shift+Tab goes round the other way as well; F10 opens the menu bar and
+// Escape closes it. A command reached runs with Space.
+#include <QAction>
+#include <QComboBox>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QTimer>
+#include <QToolButton>
+
+#include <array>
+#include <cstdio>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "AnalysisDataSets.h"
+#include "Controls.h"
+#include "DkMenuLoop.h"
+#include "datasets/OpenDataDlg.h"
+#include "datasets/OpenDataForm.h"
+#include "ProgramState.h"
+#include "Scenarios.h"
+#include "window/MainForm.h"
+#include "widgets/MainFormWidgets.h"
+#include "WindowDriver.h"
+
+namespace e2e {
+
+namespace {
+
+// More presses than any round of the window's controls takes.
+constexpr int kMostPresses = 600;
+
+// The control's name: its own, a toolbar command's, or "tabs of" / "<class> of" its nearest named
+// ancestor.
+std::string NameOf(const QWidget* widget) {
+  if (!widget) return "(nothing)";
+  if (auto* tool = qobject_cast<const QToolButton*>(widget); tool && tool->defaultAction() &&
+                                                            !tool->defaultAction()->objectName().isEmpty())
+    return tool->defaultAction()->objectName().toStdString();
+  if (!widget->objectName().isEmpty() && !widget->objectName().startsWith(QStringLiteral("qt_")))
+    return widget->objectName().toStdString();
+  std::string kind = qobject_cast<const QTabBar*>(widget) ? "tabs" : widget->metaObject()->className();
+  for (const QWidget* up = widget->parentWidget(); up; up = up->parentWidget())
+    if (!up->objectName().isEmpty() && !up->objectName().startsWith(QStringLiteral("qt_")))
+      return kind + " of " + up->objectName().toStdString();
+  return kind;
+}
+
+// The page control that the sheet holding the tab row `row` lies on.
+QTabWidget* OuterPages(const QTabBar& row) {
+  const QWidget* pages = row.parentWidget();
+  for (QWidget* up = pages ? pages->parentWidget() : nullptr; up; up = up->parentWidget())
+    if (auto* tabs = qobject_cast<QTabWidget*>(up)) return tabs;
+  return nullptr;
+}
+
+// A command the window shows now: a toolbar's command or a button.
+struct Command {
+  std::string name;
+  QWidget* control;  // the toolbar's button for the command, or the button
+};
+
+class Keyboard {
+public:
+  explicit Keyboard(WindowDriver& w) : w_(w), window_(w.Window()) {}
+
+  QWidget* Focused() const { return window_.focusWidget(); }
+
+  // A key pressed and released at the control that has the focus (the window when none has).
+  void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = {}) {
+    QWidget* at = Focused() ? Focused() : &window_;
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QApplication::sendEvent(at, &press);
+    at = Focused() ? Focused() : &window_;
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+    QApplication::sendEvent(at, &release);
+  }
+  void Tab(bool back = false) {
+    if (back) Press(Qt::Key_Backtab, Qt::ShiftModifier, QStringLiteral("\t"));
+    else Press(Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+  }
+
+  // Tab until `target` has the focus; false (and a failure) when it is not reached.
+  bool TabTo(QWidget* target, const std::string& where) {
+    if (!Focused()) Tab();
+    for (int i = 0; i < kMostPresses && Focused() != target; ++i) {
+      QWidget* from = Focused();
+      Tab();
+      if (Focused() == from) break;
+    }
+    if (Focused() == target) return true;
+    w_.Fail(where + ": Tab does not reach " + NameOf(target) + " (the focus is left on " + NameOf(Focused()) + ")");
+    return false;
+  }
+
+  // The page (or sheet) `index` of the tab row `bar`, which has the focus, chosen with the arrow
+  // keys.
+  bool ArrowTo(QTabBar& bar, int index) {
+    for (int i = 0; i <= bar.count() && bar.currentIndex() != index; ++i)
+      Press(index > bar.currentIndex() ? Qt::Key_Right : Qt::Key_Left);
+    QApplication::processEvents();
+    return bar.currentIndex() == index;
+  }
+
+  // Tab (or Shift+Tab) from `start`, which has the focus, until the focus comes back to it: the
+  // controls on the way. Each press must move the focus on.
+  std::vector<QWidget*> Round(QWidget* start, bool back, const std::string& where) {
+    std::vector<QWidget*> passed;
+    const std::string key = back ? "Shift+Tab" : "Tab";
+    for (int i = 0; i < kMostPresses; ++i) {
+      QWidget* from = Focused();
+      Tab(back);
+      QWidget* to = Focused();
+      if (!to) {
+        w_.Fail(where + ": " + key + " on " + NameOf(from) + " leaves no control with the focus");
+        return passed;
+      }
+      if (to == from) {
+        w_.Fail(where + ": " + key + " stays on " + NameOf(from));
+        return passed;
+      }
+      if (to == start) return passed;
+      passed.push_back(to);
+    }
+    std::string last;
+    for (std::size_t i = passed.size() > 6 ? passed.size() - 6 : 0; i < passed.size(); ++i) last += " " + NameOf(passed[i]);
+    w_.Fail(where + ": " + key + " never comes back to " + NameOf(start) + " (it circles:" + last + ")");
+    return passed;
+  }
+
+  // The commands the window shows now: each shown toolbar's commands (its buttons; a command
+  // folded behind the toolbar's extension button has its button hidden) and the shown, enabled
+  // buttons.
+  std::vector<Command> ShownCommands() const {
+    std::vector<Command> commands;
+    for (QToolBar* bar : window_.findChildren<QToolBar*>()) {
+      if (!bar->isVisible() || bar->window() != &window_) continue;
+      for (QAction* action : bar->actions()) {
+        if (action->isSeparator() || !action->isVisible() || !action->isEnabled()) continue;
+        auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action));
+        if (!button) continue;  // a control on the toolbar (a check box), not a command
+        commands.push_back({action->objectName().isEmpty() ? action->text().toStdString()
+                                                            : action->objectName().toStdString(),
+                            button});
+      }
+    }
+    for (QPushButton* button : window_.findChildren<QPushButton*>())
+      if (button->window() == &window_ && button->isVisible() && button->isEnabled())
+        commands.push_back({NameOf(button), button});
+    return commands;
+  }
+
+  // Every command shown now lies on the round; each one missing is told once per page.
+  void CheckCommandsOnRound(const std::vector<QWidget*>& round, QWidget* start, const std::string& where) {
+    std::set<QWidget*> reached(round.begin(), round.end());
+    reached.insert(start);
+    for (const Command& command : ShownCommands()) {
+      ++commandsSeen_;
+      if (reached.count(command.control)) continue;
+      const bool folded = !command.control->isVisible();
+      if (folded) {
+        // Folded where its toolbar is short of room: the extension button's menu holds it.
+        QWidget* bar = command.control->parentWidget();
+        QWidget* extension = bar ? bar->findChild<QWidget*>(QStringLiteral("qt_toolbar_ext_button")) : nullptr;
+        if (extension && extension->isVisible() && reached.count(extension)) continue;
+      }
+      if (!told_.insert(command.name).second) continue;
+      if (folded)
+        w_.Fail(where + ": " + command.name + " is folded behind its toolbar's extension button, out of Tab's reach");
+      else
+        w_.Fail(where + ": Tab never reaches " + command.name);
+    }
+  }
+
+  // On the tab row `bar` (which has the focus), each offered sheet in turn (or only `only`): the
+  // rounds both ways, their commands, then the tab rows inside the sheet the same way.
+  void Explore(QTabBar& bar, const std::string& where, int only = -1) {
+    auto* tabs = qobject_cast<QTabWidget*>(bar.parentWidget());
+    if (!tabs) return;
+    for (int i = 0; i < bar.count(); ++i) {
+      if ((only >= 0 && i != only) || !bar.isTabVisible(i) || !bar.isTabEnabled(i)) continue;
+      const std::string here = where + " > " + bar.tabText(i).toStdString();
+      if (Focused() != &bar && !TabTo(&bar, here)) return;
+      if (!ArrowTo(bar, i)) {
+        w_.Fail(here + ": the arrow keys on the tab row do not bring the sheet to the front");
+        continue;
+      }
+      ++sheetsVisited_;
+      const std::vector<QWidget*> forth = Round(&bar, false, here);
+      if (Focused() != &bar) return;
+      CheckCommandsOnRound(forth, &bar, here);
+      ++sheetsChecked_;
+      Round(&bar, true, here);
+      if (Focused() != &bar) return;
+      // The tab rows inside this sheet, as Tab reaches them.
+      QWidget* sheet = tabs->widget(i);
+      std::vector<QTabBar*> inner;
+      for (QWidget* control : forth)
+        if (auto* row = qobject_cast<QTabBar*>(control); row && sheet->isAncestorOf(row) && OuterPages(*row) == tabs)
+          inner.push_back(row);
+      for (QTabBar* row : inner) {
+        if (!TabTo(row, here)) return;
+        Explore(*row, here);
+      }
+    }
+  }
+
+  // The page `pageName` of the main window chosen from the pages' tab row by the keyboard, then
+  // explored.
+  void WorkPage(const std::string& pageName) {
+    auto* pages = window_.Widgets().As<QTabWidget>("pgctrl_main");
+    QWidget* page = w_.Find(pageName);
+    if (!pages || !page) return;
+    QTabBar* row = pages->tabBar();
+    const int index = pages->indexOf(page);
+    const std::string where = pages->tabText(index).toStdString() + " page";
+    told_.clear();
+    commandsSeen_ = 0;
+    sheetsVisited_ = 0;
+    sheetsChecked_ = 0;
+    if (!TabTo(row, where)) return;
+    Explore(*row, where, index);
+    OpenMenuBar(where);
+    if (commandsSeen_ == 0 && sheetsChecked_ > 0) w_.Fail(where + ": no command shown on the page was found to check");
+    std::printf("keyboard: %s: %d sheet(s), %d command(s) checked\n", where.c_str(), sheetsVisited_, commandsSeen_);
+  }
+
+  // Brings the focus to the toolbar command `name` by Tab and runs it with Space; false when Tab
+  // does not reach it.
+  bool RunCommand(const std::string& name, const std::string& where) {
+    QAction* action = window_.Widgets().Action(name);
+    auto* bar = action ? qobject_cast<QToolBar*>(action->parent()) : nullptr;
+    QWidget* button = bar ? bar->widgetForAction(action) : nullptr;
+    if (!button) {
+      w_.Fail(where + ": " + name + " has no button on a toolbar");
+      return false;
+    }
+    if (!TabTo(button, where)) return false;
+    Press(Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    QApplication::processEvents();
+    return true;
+  }
+
+  // F10 opens the menu bar (its menus hold the window's other commands) and Escape closes it
+  // again, whichever control has the focus.
+  void OpenMenuBar(const std::string& where) {
+    bool opened = false;
+    // Looked at from within the menu's loop (every 10 ms, for at most a second): Escape ends it.
+    // The timer goes once F10 has been handled.
+    QTimer look;
+    int looks = 0;
+    QObject::connect(&look, &QTimer::timeout, [this, &opened, &looks, &look] {
+      if (DkMenuLoopRunning()) {
+        opened = true;
+        Press(Qt::Key_Escape);
+      } else if (++looks > 100) {
+        look.stop();
+      }
+    });
+    // The window has the keyboard (a dialog that closed may have left no window active).
+    if (!window_.isActiveWindow()) {
+      window_.activateWindow();
+      w_.WaitFor([this] { return window_.isActiveWindow(); }, 1000);
+    }
+    look.start(10);
+    const std::string from = NameOf(Focused());
+    Press(Qt::Key_F10);
+    QApplication::processEvents();
+    look.stop();
+    if (!opened) w_.Fail(where + ": F10 on " + from + " does not open the menu bar");
+    if (DkMenuLoopRunning()) w_.Fail(where + ": Escape does not close the menu bar");
+  }
+
+private:
+  WindowDriver& w_;
+  TMainForm& window_;
+  std::set<std::string> told_;
+  int commandsSeen_ = 0;
+  int sheetsVisited_ = 0;
+  int sheetsChecked_ = 0;  // whose round came back to its tab row
+};
+
+}  // namespace
+
+Scenario KeyboardScenario() {
+  Scenario s{"keyboard",
+             "every page worked by the keyboard alone: Tab reaches each command of each page and sheet "
+             "and never stays on one control",
+             InstrumentKind::None, {}};
+  auto ids = std::make_shared<std::array<int, 4>>();
+  s.prepare = [ids](Session& session) {
+    *ids = WriteAnalysisDataSets(session.Roots().SharedFolder(), session.Failures());
+  };
+  s.steps.push_back({"window-active", [](Session&, WindowDriver& w) {
+                       w.Window().activateWindow();
+                       w.Wait(50);
+                     }});
+  for (const char* page : {"tbsht_Tests", "tbsht_Setup", "tbsht_Statistics", "tbsht_Custom"}) {
+    const std::string name = page;
+    s.steps.push_back({std::string("keys-") + (page + 6), [name](Session&, WindowDriver& w) { Keyboard(w).WorkPage(name); }});
+  }
+  // The page without a data set; a flow function opened with Open (run with Space once Tab has
+  // reached it); the page with the data set's commands enabled; its details shown with Details
+  // the same way (the focus stays on Details in the step's picture).
+  s.steps.push_back({"keys-Analysis", [ids](Session& session, WindowDriver& w) {
+                       Keyboard keys(w);
+                       TOpenDataDlg* dialog = w.Window().OpenData();
+                       if (!dialog) return w.Fail("no open-data dialog");
+                       dialog->Runner = [&w](Topen_data_frm& form) {
+                         const int index = form.cbx_ProdNames->findText(QStringLiteral("Limestone"));
+                         if (index < 0) {
+                           w.Fail("the open-data dialog does not offer the flow function's product");
+                           return false;
+                         }
+                         form.cbx_ProdNames->setCurrentIndex(index);
+                         form.btn_Open->click();
+                         return form.ModalResult() == mrOk;
+                       };
+                       keys.WorkPage("tbsht_Analysis");
+                       if (keys.RunCommand("opendata_bitem", "Analysis page") && SlotSampleIDs.at(0) != ids->at(0))
+                         w.Fail("Space on Open (which has the focus) did not open the flow function");
+                       dialog->Runner = nullptr;
+                       keys.WorkPage("tbsht_Analysis");
+                       auto shown = std::make_shared<bool>(false);
+                       session.ExpectModal("Current Data Set Details", [shown](QWidget& window) {
+                         *shown = true;
+                         static_cast<TForm&>(window).SetModalResult(mrOk);
+                       });
+                       if (keys.RunCommand("details_bitem", "Analysis page") && !w.WaitFor([shown] { return *shown; }, 2000))
+                         w.Fail("Space on Details (which has the focus) does not show the data set's details");
+                     }});
+  s.steps.push_back({"keys-Comparison", [](Session&, WindowDriver& w) { Keyboard(w).WorkPage("tbsht_Comparison"); }});
+  return s;
+}
+
+}  // namespace e2e
