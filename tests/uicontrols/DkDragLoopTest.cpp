@@ -158,6 +158,34 @@ TEST(DkDragLoop, DraggedAlongItsRowAWindowMovesInTheRow) {
   EXPECT_EQ(w->x(), x + 40);
 }
 
+// A live drag into the upper quarter of the window's own row asks for a new row before it: the
+// window keeps that row after the release, also when the dock is laid out again later (a resize).
+TEST(DkDragLoop, ANewRowAskedForByALiveDragStaysAfterTheRelease) {
+  DragForm f;
+  TDkCustomDockableWindow* w = f.window;
+  auto* second = new TTestDockableWindow(f.form.get());
+  second->SetName("Second");
+  second->SetDockPos(200);
+  second->SetCurrentDock(f.top);
+  ASSERT_EQ(w->LaidOutRow(), second->LaidOutRow());
+  const QPoint start = second->mapToGlobal(f.Handle());
+  // The outline's centre 9 pixels above the row's middle: within its upper quarter.
+  const QPoint drop = Offset(start, 0, -9);
+  WhileTracking([&] { SendMouse(second, QEvent::MouseButtonPress, start); },
+                [&] {
+                  SendMouse(f.form.get(), QEvent::MouseMove, Offset(start, 0, -4));
+                  SendMouse(f.form.get(), QEvent::MouseMove, drop);
+                  SendMouse(f.form.get(), QEvent::MouseButtonRelease, drop, Qt::NoButton);
+                });
+  ASSERT_EQ(second->CurrentDock(), f.top);
+  EXPECT_EQ(second->LaidOutRow(), 0);
+  EXPECT_EQ(w->LaidOutRow(), 1);
+  f.top->LayoutDockRows();
+  EXPECT_EQ(second->LaidOutRow(), 0);
+  EXPECT_EQ(w->LaidOutRow(), 1);
+  EXPECT_LT(second->y(), w->y());
+}
+
 TEST(DkDragLoop, AFloatingWindowDroppedOverADockJoinsItAndOneDroppedInPlaceStays) {
   DragForm f;
   TDkCustomDockableWindow* w = f.window;
