@@ -186,6 +186,43 @@ TEST(DkDragLoop, ANewRowAskedForByALiveDragStaysAfterTheRelease) {
   EXPECT_LT(second->y(), w->y());
 }
 
+// A left dock that packs its rows, two windows one below the other in its column: the lower one
+// dragged by its handle and released over the upper half of the upper one goes above it; the
+// column keeps no empty stretch before or between them.
+TEST(DkDragLoop, InAPackedColumnAWindowReleasedOverTheUpperHalfOfAnotherGoesAboveIt) {
+  DragForm f;
+  f.left->SetPackRows(true);
+  auto* upper = new TTestDockableWindow(f.form.get());
+  upper->SetName("Upper");
+  upper->Content = {60, 100};
+  upper->SetCurrentDock(f.left);
+  auto* lower = new TTestDockableWindow(f.form.get());
+  lower->SetName("Lower");
+  lower->Content = {60, 100};
+  lower->SetDockPos(150);
+  lower->SetCurrentDock(f.left);
+  ASSERT_EQ(upper->LaidOutRow(), lower->LaidOutRow());
+  ASSERT_EQ(upper->y(), 0);
+  ASSERT_EQ(lower->y(), upper->height());  // packed: no stretch of 150 - its length
+  const QPoint handle(lower->width() / 2, 3);
+  const QPoint start = lower->mapToGlobal(handle);
+  // A quarter down the upper window.
+  const QPoint drop = upper->mapToGlobal(QPoint(handle.x(), upper->height() / 4));
+  WhileTracking([&] { SendMouse(lower, QEvent::MouseButtonPress, start); },
+                [&] {
+                  SendMouse(f.form.get(), QEvent::MouseMove, Offset(start, 0, -30));
+                  SendMouse(f.form.get(), QEvent::MouseMove, drop);
+                  SendMouse(f.form.get(), QEvent::MouseButtonRelease, drop, Qt::NoButton);
+                });
+  ASSERT_EQ(lower->CurrentDock(), f.left);
+  EXPECT_EQ(lower->LaidOutRow(), upper->LaidOutRow());
+  EXPECT_EQ(lower->y(), 0);
+  EXPECT_EQ(upper->y(), lower->height());
+  f.left->LayoutDockRows();
+  EXPECT_EQ(lower->y(), 0);
+  EXPECT_EQ(upper->y(), lower->height());
+}
+
 TEST(DkDragLoop, AFloatingWindowDroppedOverADockJoinsItAndOneDroppedInPlaceStays) {
   DragForm f;
   TDkCustomDockableWindow* w = f.window;

@@ -221,6 +221,26 @@ TEST(DkDragRules, DropRowHalfRuleWhereTheWindowDoesNotFit) {
   }
 }
 
+// A window dropped into a packed row goes before the first other window whose middle lies beyond
+// the place it is dropped at; the place returned sorts it there among the others' places.
+TEST(DkDragRules, APackedRowOrdersADroppedWindowByTheOthersMiddles) {
+  // Three windows end to end: 0..126, 126..360, 360..500 (middles 63, 243, 430).
+  const std::vector<TDkRowSpan> others = {{0, 126}, {126, 234}, {360, 140}};
+  struct Case {
+    int requested;
+    int before;  // index of the window it goes before (3: after all)
+  } cases[] = {{-20, 0}, {0, 0}, {62, 0}, {63, 1}, {125, 1}, {200, 1}, {242, 1}, {243, 2}, {400, 2}, {430, 3}, {900, 3}};
+  for (const Case& c : cases) {
+    const int pos = DkPackedDropPos(others, c.requested);
+    for (int i = 0; i < 3; ++i)
+      if (i < c.before)
+        EXPECT_GT(pos, others[static_cast<std::size_t>(i)].Pos) << "dropped at " << c.requested << ", window " << i;
+      else
+        EXPECT_LT(pos, others[static_cast<std::size_t>(i)].Pos) << "dropped at " << c.requested << ", window " << i;
+  }
+  EXPECT_EQ(DkPackedDropPos({}, 155), 155);
+}
+
 TEST(DkDragRules, DropRowEdgesOfTheWalk) {
   // Rows start after the dock's bound lines.
   EXPECT_TRUE(DkChooseDropRow({{26, false}}, 2, 7, false).NewRowBefore);

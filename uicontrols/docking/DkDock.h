@@ -53,9 +53,10 @@ public:
   bool LimitToOneRow() const { return limitToOneRow_; }
   void SetLimitToOneRow(bool value) { limitToOneRow_ = value; }
   // The windows of each row stand end to end from the row's start (default False): a window
-  // dropped part way along a row takes its place in the row's order, never leaving an empty
-  // stretch before it; a drop onto a row it does not fit along whole opens a new row before or
-  // after that row, on the side of the row's middle the pointer is released on.
+  // dropped part way along a row goes before the first window there whose middle lies beyond
+  // the drop, never leaving an empty stretch before it; a drop onto a row it does not fit along
+  // whole opens a new row before or after that row, on the side of the row's middle the pointer
+  // is released on.
   bool PackRows() const { return packRows_; }
   void SetPackRows(bool value);
   TColor Color() const { return color_; }

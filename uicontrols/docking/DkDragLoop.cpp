@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -187,6 +188,17 @@ void TDkDragLoop::DockDrag(TDkCustomDockableWindow* w, TPoint clientPoint, TPoin
       }
       w->dockRow_ = r.Row;
       w->dockPos_ = r.Pos;
+      // In a packed row the place only orders: the window goes before the first other window
+      // of the row whose middle lies below (beyond) the place it is dropped at.
+      if (dock->PackRows() && !r.NewRowBefore && !dock->SplitMode) {
+        std::vector<TDkRowSpan> others;
+        for (TDkCustomDockableWindow* other : dock->VisibleWindows())
+          if (other != w && other->DockRow() == r.Row)
+            others.push_back({other->DockPos(), dock->Vertical() ? other->height() : other->width()});
+        std::stable_sort(others.begin(), others.end(),
+                         [](const TDkRowSpan& a, const TDkRowSpan& b) { return a.Pos < b.Pos; });
+        w->dockPos_ = DkPackedDropPos(others, r.Pos);
+      }
       if (w->currentDock_ != dock || !w->docked_) w->SetParent(dock);
       // A live drag lays the dock out at every move and keeps the windows' own places until the
       // release: a new row asked for (NewRowBefore holds for this layout only) stays only so.

@@ -111,6 +111,15 @@ TDkDropRowResult DkChooseDropRow(const std::vector<TDkDropRow>& rows, int rowsSt
   return {static_cast<int>(rows.size()), false};
 }
 
+int DkPackedDropPos(const std::vector<TDkRowSpan>& others, int requested) {
+  std::size_t next = 0;
+  while (next < others.size() && others[next].Pos + others[next].Length / 2 <= requested) ++next;
+  int pos = requested;
+  if (next > 0) pos = std::max(pos, others[next - 1].Pos + 1);
+  if (next < others.size()) pos = std::min(pos, others[next].Pos - 1);
+  return pos;
+}
+
 bool DkSplitStarts(bool splitAllowed, bool overStartDock, bool inStartRow, bool verticalDock,
                    TPoint dragStart, TPoint pointer) {
   if (!splitAllowed || !overStartDock || !inStartRow) return false;

@@ -96,6 +96,17 @@ struct TDkDropRowResult {
 TDkDropRowResult DkChooseDropRow(const std::vector<TDkDropRow>& rows, int rowsStart, int centre,
                                  bool draggedFullSize);
 
+// One window of a packed row as a drop sees it: its requested place and its length along the row.
+struct TDkRowSpan {
+  int Pos = 0;
+  int Length = 0;
+};
+
+// The place along a packed row for a window dropped with its requested place at `requested`
+// among the row's other windows (`others`, in their order): it goes before the first window whose
+// middle lies beyond `requested`, and the place returned sorts it there.
+int DkPackedDropPos(const std::vector<TDkRowSpan>& others, int requested);
+
 // Whether a drag inside its own row becomes a split: still allowed, over the starting dock
 // and row, and moved more than 9 pixels along the dock since the drag started.
 bool DkSplitStarts(bool splitAllowed, bool overStartDock, bool inStartRow, bool verticalDock,
