@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QTabWidget>
 #include <QTimer>
@@ -701,3 +702,27 @@ TEST(DkFloatingWindow, AFormThatGoesLeavesItsFloatingWindowsIntact) {
   EXPECT_EQ(follower->FloatParent(), nullptr);
   EXPECT_EQ(follower->parentWidget(), nullptr);
 }
+
+// A form that goes while a window it owns floats with the focus on one of its controls: the
+// floating frame, freed later, names none of the freed controls as its focus (a widget made
+// afterwards would ask the frame's window for its focus object and read the freed control).
+TEST(DkFloatingWindow, AFormThatGoesLeavesNoFloatingFrameFocusedOnAFreedControl) {
+  TActiveApplication active;
+  auto form = std::make_unique<TForm>();
+  form->show();
+  auto* pane = new TDkToolWindow(form.get());
+  pane->SetName("Pane");
+  pane->setParent(form.get());
+  auto* edit = new QLineEdit(pane->Client());
+  pane->MakeFloating(true);
+  ASSERT_NE(pane->FloatParent(), nullptr);
+  edit->setFocus();
+  ASSERT_EQ(pane->FloatParent()->focusWidget(), edit);
+  const void* freed = edit;
+  form.reset();
+  for (QWidget* window : QApplication::topLevelWidgets())
+    EXPECT_NE(static_cast<const void*>(window->focusWidget()), freed) << window->metaObject()->className();
+  QLineEdit after;  // reads the focus window's focus object
+  QApplication::processEvents();
+}
+

@@ -6,10 +6,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QMouseEvent>
+#include <QRect>
 #include <QTimer>
 
 #include <algorithm>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -57,9 +57,6 @@ protected:
   }
   void TearDown() override {
     if (form) {
-      // Closed with its panes docked: a window closed with a pane floating leaves the next
-      // window's making reading a freed control.
-      if (sample && sample->Floating()) DefaultPositions();
       form->close();
       form.reset();
       module.reset();
