@@ -229,6 +229,9 @@ QWidget* MainFormWidgets::Make(const ControlEntry& e, QWidget* parent) {
     // The docks stack their rows side by side and their windows top to bottom in a row, as
     // the default layout places them (a row's second window starts below the first).
     dock->SetPosition(dpLeft);
+    // The panes of a row stand one below the other from the dock's top, never below an empty
+    // band: a pane dropped part way down takes its place in the row's order.
+    dock->SetPackRows(true);
     return dock;
   }
   if (Is(e, "TDkToolWindow")) {

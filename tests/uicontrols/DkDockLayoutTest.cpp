@@ -173,6 +173,42 @@ TEST(DkDockLayout, GapsOverlapsAndShifting) {
   EXPECT_EQ(ties.Windows[1].Pos, 95);
 }
 
+// A dock that packs its rows: the windows of a row stand end to end from its start, in the order
+// their requested places give, whatever gaps those places would leave.
+TEST(DkDockLayout, PackedRowsLeaveNoGapBeforeOrBetweenWindows) {
+  struct Case {
+    const char* what;
+    std::vector<TDkLayoutWindow> windows;
+    bool dragged;              // the last window is being dragged
+    std::vector<TRect> bounds;  // by window index
+  } cases[] = {
+      {"alone in its column, asked for part way down", {Bar(0, 0, 300, 40), Bar(1, 155, 520, 60)}, false,
+       {Bounds(0, 0, 44, 300), Bounds(44, 0, 64, 520)}},
+      {"dragged there", {Bar(0, 0, 300, 40), Bar(1, 155, 520, 60)}, true,
+       {Bounds(0, 0, 44, 300), Bounds(44, 0, 64, 520)}},
+      {"two in a column with gaps between", {Bar(0, 250, 100, 40), Bar(0, 40, 150, 40)}, false,
+       {Bounds(0, 150, 44, 100), Bounds(0, 0, 44, 150)}},
+      {"a new column asked for part way down", {Bar(0, 0, 300, 40), Bar(1, 0, 300, 40), Bar(2, 290, 400, 30)}, true,
+       {Bounds(0, 0, 44, 300), Bounds(44, 0, 44, 300), Bounds(88, 0, 34, 400)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TDkLayoutInput in = Dock(600, c.windows);
+    in.Vertical = true;
+    in.PackRows = true;
+    if (c.dragged) in.DraggedIndex = static_cast<int>(c.windows.size()) - 1;
+    const TDkDockLayoutResult r = LayoutDockRecords(in);
+    for (std::size_t i = 0; i < c.bounds.size(); ++i) {
+      EXPECT_EQ(r.Windows[i].Bounds, c.bounds[i]) << "window " << i;
+      EXPECT_EQ(r.Windows[i].Pos, c.bounds[i].Top) << "window " << i;
+    }
+  }
+  // Unpacked, the same column keeps the gap it asked for.
+  TDkLayoutInput loose = Dock(600, {Bar(0, 0, 300, 40), Bar(1, 155, 420, 60)});
+  loose.Vertical = true;
+  EXPECT_EQ(LayoutDockRecords(loose).Windows[1].Pos, 155);
+}
+
 TEST(DkDockLayout, GapsArePulledInFrontOfTheDraggedWindow) {
   TDkLayoutInput in = Dock(300, {Bar(0, 0, 50), Bar(0, 100, 50), Bar(0, 120, 50), Bar(0, 250, 50)});
   in.DraggedIndex = 2;

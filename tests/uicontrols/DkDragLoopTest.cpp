@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QTabWidget>
 #include <QTimer>
@@ -156,6 +157,71 @@ TEST(DkDragLoop, DraggedAlongItsRowAWindowMovesInTheRow) {
   EXPECT_EQ(w->CurrentDock(), f.top);
   EXPECT_EQ(w->LaidOutRow(), second->LaidOutRow());
   EXPECT_EQ(w->x(), x + 40);
+}
+
+// A live drag into the upper quarter of the window's own row asks for a new row before it: the
+// window keeps that row after the release, also when the dock is laid out again later (a resize).
+TEST(DkDragLoop, ANewRowAskedForByALiveDragStaysAfterTheRelease) {
+  DragForm f;
+  TDkCustomDockableWindow* w = f.window;
+  auto* second = new TTestDockableWindow(f.form.get());
+  second->SetName("Second");
+  second->SetDockPos(200);
+  second->SetCurrentDock(f.top);
+  ASSERT_EQ(w->LaidOutRow(), second->LaidOutRow());
+  const QPoint start = second->mapToGlobal(f.Handle());
+  // The outline's centre 9 pixels above the row's middle: within its upper quarter.
+  const QPoint drop = Offset(start, 0, -9);
+  WhileTracking([&] { SendMouse(second, QEvent::MouseButtonPress, start); },
+                [&] {
+                  SendMouse(f.form.get(), QEvent::MouseMove, Offset(start, 0, -4));
+                  SendMouse(f.form.get(), QEvent::MouseMove, drop);
+                  SendMouse(f.form.get(), QEvent::MouseButtonRelease, drop, Qt::NoButton);
+                });
+  ASSERT_EQ(second->CurrentDock(), f.top);
+  EXPECT_EQ(second->LaidOutRow(), 0);
+  EXPECT_EQ(w->LaidOutRow(), 1);
+  f.top->LayoutDockRows();
+  EXPECT_EQ(second->LaidOutRow(), 0);
+  EXPECT_EQ(w->LaidOutRow(), 1);
+  EXPECT_LT(second->y(), w->y());
+}
+
+// A left dock that packs its rows, two windows one below the other in its column: the lower one
+// dragged by its handle and released over the upper half of the upper one goes above it; the
+// column keeps no empty stretch before or between them.
+TEST(DkDragLoop, InAPackedColumnAWindowReleasedOverTheUpperHalfOfAnotherGoesAboveIt) {
+  DragForm f;
+  f.left->SetPackRows(true);
+  auto* upper = new TTestDockableWindow(f.form.get());
+  upper->SetName("Upper");
+  upper->Content = {60, 100};
+  upper->SetCurrentDock(f.left);
+  auto* lower = new TTestDockableWindow(f.form.get());
+  lower->SetName("Lower");
+  lower->Content = {60, 100};
+  lower->SetDockPos(150);
+  lower->SetCurrentDock(f.left);
+  ASSERT_EQ(upper->LaidOutRow(), lower->LaidOutRow());
+  ASSERT_EQ(upper->y(), 0);
+  ASSERT_EQ(lower->y(), upper->height());  // packed: no stretch of 150 - its length
+  const QPoint handle(lower->width() / 2, 3);
+  const QPoint start = lower->mapToGlobal(handle);
+  // A quarter down the upper window.
+  const QPoint drop = upper->mapToGlobal(QPoint(handle.x(), upper->height() / 4));
+  WhileTracking([&] { SendMouse(lower, QEvent::MouseButtonPress, start); },
+                [&] {
+                  SendMouse(f.form.get(), QEvent::MouseMove, Offset(start, 0, -30));
+                  SendMouse(f.form.get(), QEvent::MouseMove, drop);
+                  SendMouse(f.form.get(), QEvent::MouseButtonRelease, drop, Qt::NoButton);
+                });
+  ASSERT_EQ(lower->CurrentDock(), f.left);
+  EXPECT_EQ(lower->LaidOutRow(), upper->LaidOutRow());
+  EXPECT_EQ(lower->y(), 0);
+  EXPECT_EQ(upper->y(), lower->height());
+  f.left->LayoutDockRows();
+  EXPECT_EQ(lower->y(), 0);
+  EXPECT_EQ(upper->y(), lower->height());
 }
 
 TEST(DkDragLoop, AFloatingWindowDroppedOverADockJoinsItAndOneDroppedInPlaceStays) {
@@ -636,3 +702,27 @@ TEST(DkFloatingWindow, AFormThatGoesLeavesItsFloatingWindowsIntact) {
   EXPECT_EQ(follower->FloatParent(), nullptr);
   EXPECT_EQ(follower->parentWidget(), nullptr);
 }
+
+// A form that goes while a window it owns floats with the focus on one of its controls: the
+// floating frame, freed later, names none of the freed controls as its focus (a widget made
+// afterwards would ask the frame's window for its focus object and read the freed control).
+TEST(DkFloatingWindow, AFormThatGoesLeavesNoFloatingFrameFocusedOnAFreedControl) {
+  TActiveApplication active;
+  auto form = std::make_unique<TForm>();
+  form->show();
+  auto* pane = new TDkToolWindow(form.get());
+  pane->SetName("Pane");
+  pane->setParent(form.get());
+  auto* edit = new QLineEdit(pane->Client());
+  pane->MakeFloating(true);
+  ASSERT_NE(pane->FloatParent(), nullptr);
+  edit->setFocus();
+  ASSERT_EQ(pane->FloatParent()->focusWidget(), edit);
+  const void* freed = edit;
+  form.reset();
+  for (QWidget* window : QApplication::topLevelWidgets())
+    EXPECT_NE(static_cast<const void*>(window->focusWidget()), freed) << window->metaObject()->className();
+  QLineEdit after;  // reads the focus window's focus object
+  QApplication::processEvents();
+}
+

@@ -203,6 +203,44 @@ TEST(DkDragRules, DropRowHalfRuleForFullSize) {
   EXPECT_FALSE(after.NewRowBefore);
 }
 
+// A row the window does not fit along beside its other windows is never joined: the pointer in its
+// first half opens a new row before it, in its second half one after it.
+TEST(DkDragRules, DropRowHalfRuleWhereTheWindowDoesNotFit) {
+  // A narrow row 0 the window fits beside, then a wide row 1 (100..500) it does not.
+  const std::vector<TDkDropRow> rows = {{100, false, true}, {400, false, false}};
+  struct Case {
+    int centre;
+    int row;
+    bool newRow;
+  } cases[] = {{10, 0, true},  {50, 0, false}, {100, 1, true}, {150, 1, true},
+               {299, 1, true}, {300, 2, false}, {499, 2, false}};
+  for (const Case& c : cases) {
+    const TDkDropRowResult r = DkChooseDropRow(rows, 0, c.centre, false);
+    EXPECT_EQ(r.Row, c.row) << "centre " << c.centre;
+    EXPECT_EQ(r.NewRowBefore, c.newRow) << "centre " << c.centre;
+  }
+}
+
+// A window dropped into a packed row goes before the first other window whose middle lies beyond
+// the place it is dropped at; the place returned sorts it there among the others' places.
+TEST(DkDragRules, APackedRowOrdersADroppedWindowByTheOthersMiddles) {
+  // Three windows end to end: 0..126, 126..360, 360..500 (middles 63, 243, 430).
+  const std::vector<TDkRowSpan> others = {{0, 126}, {126, 234}, {360, 140}};
+  struct Case {
+    int requested;
+    int before;  // index of the window it goes before (3: after all)
+  } cases[] = {{-20, 0}, {0, 0}, {62, 0}, {63, 1}, {125, 1}, {200, 1}, {242, 1}, {243, 2}, {400, 2}, {430, 3}, {900, 3}};
+  for (const Case& c : cases) {
+    const int pos = DkPackedDropPos(others, c.requested);
+    for (int i = 0; i < 3; ++i)
+      if (i < c.before)
+        EXPECT_GT(pos, others[static_cast<std::size_t>(i)].Pos) << "dropped at " << c.requested << ", window " << i;
+      else
+        EXPECT_LT(pos, others[static_cast<std::size_t>(i)].Pos) << "dropped at " << c.requested << ", window " << i;
+  }
+  EXPECT_EQ(DkPackedDropPos({}, 155), 155);
+}
+
 TEST(DkDragRules, DropRowEdgesOfTheWalk) {
   // Rows start after the dock's bound lines.
   EXPECT_TRUE(DkChooseDropRow({{26, false}}, 2, 7, false).NewRowBefore);
@@ -324,4 +362,28 @@ TEST(DkDragRules, DockDropInSplitModeKeepsTheRow) {
   EXPECT_EQ(s.Row, 1);  // centre x 43 is in the middle of row 1 (26..52)
   EXPECT_FALSE(s.NewRowBefore);
   EXPECT_EQ(s.Pos, 80);
+}
+
+// A dock that packs its rows chooses the row by where the pointer is, not by the outline's centre:
+// a window grabbed near its left edge and released over the left half of a wide row it does not
+// fit beside goes before that row, whatever its outline reaches over.
+TEST(DkDragRules, APackedDockChoosesTheRowByThePointer) {
+  TDkDockDropInput in = Drop({200, 80, 646, 700}, {0, 0});
+  in.VerticalDock = true;
+  in.SplitAllowed = false;
+  in.Rows = {{1264, false, false}};
+  in.PointerInDock = {240, 180};  // the outline's centre is at x=423, the row's middle at 632
+  in.PackRows = true;
+  TDkDockDropResult r = DkDockDrop(in);
+  EXPECT_EQ(r.Row, 0);
+  EXPECT_TRUE(r.NewRowBefore);
+  in.PointerInDock = {640, 180};
+  r = DkDockDrop(in);
+  EXPECT_EQ(r.Row, 1);
+  EXPECT_FALSE(r.NewRowBefore);
+  // Without packing the outline's centre decides: x=423 is short of the middle, so before.
+  in.PackRows = false;
+  in.Outline = {420, 80, 866, 700};  // centre 643
+  r = DkDockDrop(in);
+  EXPECT_EQ(r.Row, 1);
 }

@@ -47,6 +47,8 @@ const TClassInfo& TDkDock::StaticClassInfo() {
           .Default(0)
           .Boolean("LimitToOneRow", &D::LimitToOneRow, &D::SetLimitToOneRow)
           .Default(0)
+          .Boolean("PackRows", &D::PackRows, &D::SetPackRows)
+          .Default(0)
           .Boolean("Visible", [](const D& d) { return !d.isHidden(); }, [](D& d, bool v) { d.setVisible(v); })
           .Default(1)
           .Method("OnInsertRemoveBar")
@@ -122,6 +124,12 @@ void TDkDock::SetBoundLines(TDkDockBoundLines value) {
 void TDkDock::SetFixAlign(bool value) {
   if (value == fixAlign_) return;
   fixAlign_ = value;
+  LayoutDockRows();
+}
+
+void TDkDock::SetPackRows(bool value) {
+  if (value == packRows_) return;
+  packRows_ = value;
   LayoutDockRows();
 }
 
@@ -261,6 +269,7 @@ void TDkDock::LayoutDockRows() {
   in.LineCountX = lineCountX_;
   in.LineCountY = lineCountY_;
   in.LimitToOneRow = limitToOneRow_;
+  in.PackRows = packRows_;
   in.SplitMode = SplitMode;
   in.FixAlign = fixAlign_;
   in.Designing = IsDesigning();

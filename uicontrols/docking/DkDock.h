@@ -52,6 +52,13 @@ public:
   void SetFixAlign(bool value);
   bool LimitToOneRow() const { return limitToOneRow_; }
   void SetLimitToOneRow(bool value) { limitToOneRow_ = value; }
+  // The windows of each row stand end to end from the row's start (default False): a window
+  // dropped part way along a row goes before the first window there whose middle lies beyond
+  // the drop, never leaving an empty stretch before it; a drop onto a row it does not fit along
+  // whole opens a new row before or after that row, on the side of the row's middle the pointer
+  // is released on.
+  bool PackRows() const { return packRows_; }
+  void SetPackRows(bool value);
   TColor Color() const { return color_; }
   void SetColor(TColor value);
   // The background provider (none by default): the old one forgets the dock, the new one is
@@ -136,6 +143,7 @@ private:
   TDkDockBoundLines boundLines_ = 0;
   bool fixAlign_ = false;
   bool limitToOneRow_ = false;
+  bool packRows_ = false;
   TColor color_ = clBtnFace;
   TDkBasicBackground* background_ = nullptr;
   bool backgroundOnToolbars_ = true;

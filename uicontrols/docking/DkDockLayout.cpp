@@ -202,6 +202,8 @@ TDkDockLayoutResult LayoutDockRecords(const TDkLayoutInput& in) {
       if (m == 0 && w->wrapped) shift = -src(w).DockPos;
       int requested = (position == 0 && (src(w).FullSize || src(w).Stretch)) ? 0 : src(w).DockPos + shift;
       requested = std::max(requested, minSum);
+      // A packed row leaves no gap: each window starts where the one before it ends.
+      if (in.PackRows) requested = std::min(requested, position);
       w->requested = requested;
       if (isDragged(w)) draggedRequested = requested;
       if (requested > position) {

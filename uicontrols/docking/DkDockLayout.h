@@ -36,6 +36,9 @@ struct TDkLayoutInput {
   int LineCountX = 0;  // bound lines on the left and right edges (0 to 2)
   int LineCountY = 0;  // bound lines on the top and bottom edges (0 to 2)
   bool LimitToOneRow = false;
+  // The windows of a row stand end to end from the row's start: their requested positions only
+  // order them, and no empty stretch is left before or between them.
+  bool PackRows = false;
   bool SplitMode = false;
   int DraggedIndex = -1;  // index into Windows, -1 when nothing is dragged
   bool FixAlign = false;

@@ -136,9 +136,16 @@ TDkCustomDockableWindow::~TDkCustomDockableWindow() {
     TDkFloatingWindowParent* parent = floatParent_;
     floatParent_ = nullptr;
     parent->hosted_ = nullptr;
-    if (parentWidget() == parent->Client()) QWidget::setParent(nullptr);
+    if (parentWidget() == parent->Client()) {
+      ForgetFocusIn(*parent);
+      QWidget::setParent(nullptr);
+    }
     delete parent;
   }
+}
+
+void TDkCustomDockableWindow::ForgetFocusIn(QWidget& frame) {
+  if (QWidget* focus = frame.focusWidget(); focus && (focus == this || isAncestorOf(focus))) focus->clearFocus();
 }
 
 // ---- places ----
@@ -786,7 +793,12 @@ void TDkCustomDockableWindow::Notification(TComponent* component, TOperation ope
       // Floating over a form that goes: an always-on-top window stays without one, any other
       // leaves its floating parent and waits, hidden, for a new place.
       floatParent_->ownerForm_ = nullptr;
-      if (floatingMode_ == fmOnTopOfParentForm && !IsDestroying()) SetParent(nullptr);
+      if (floatingMode_ == fmOnTopOfParentForm && !IsDestroying()) {
+        // The frame, freed later, forgets a control of ours holding its focus: one leaving for
+        // no parent stays its focus child, and the control may go before the frame does.
+        ForgetFocusIn(*floatParent_);
+        SetParent(nullptr);
+      }
     }
   }
 }

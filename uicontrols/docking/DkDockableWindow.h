@@ -258,6 +258,9 @@ private:
   void ApplyArrangedSize(TPoint clientSize);
   void NotifyMove();
   void UpdateFloatingList();
+  // Clears the focus of `frame` (a floating parent this window leaves) where a control of this
+  // window holds it: a widget leaving for no parent stays its old window's focus child.
+  void ForgetFocusIn(QWidget& frame);
   void RecalcFrameIfDocked();
   void SetFloatingFlagForLoad(bool value);
 

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -125,10 +126,17 @@ void TDkDragLoop::DockDrag(TDkCustomDockableWindow* w, TPoint clientPoint, TPoin
       t.Drag.OutlineSize = size;
     }
     const int highest = dock->HighestRow(true);
+    // In a dock that packs its rows, whether the window fits along each row beside the row's
+    // other windows (a row it does not fit cannot take it in).
+    const int room = dock->Vertical() ? dock->Client()->height() : dock->Client()->width();
+    const int length = dock->Vertical() ? t.Drag.OutlineSize.Y : t.Drag.OutlineSize.X;
     for (int row = 0; row <= highest; ++row) {
       bool full = false;
       const int thickness = dock->RowThickness(row, &full);
-      t.Rows.push_back({thickness, full});
+      int used = 0;
+      for (TDkCustomDockableWindow* other : dock->VisibleWindows())
+        if (other != w && other->LaidOutRow() == row) used += dock->Vertical() ? other->height() : other->width();
+      t.Rows.push_back({thickness, full, !dock->PackRows() || used + length <= room});
     }
     targets.push_back(std::move(t));
   }
@@ -151,7 +159,8 @@ void TDkDragLoop::DockDrag(TDkCustomDockableWindow* w, TPoint clientPoint, TPoin
   const TCursor startCursor = w->cursor().shape() == Qt::SizeAllCursor ? crSizeAll : crDefault;
   Screen->SetCursor(startCursor);
 
-  const auto apply = [&](TPoint pointer) {
+  // `commit`: the layout's rows and positions become the windows' own (the drop at the release).
+  const auto apply = [&](TPoint pointer, bool commit) {
     if (target >= 0) {
       Target& t = targets[static_cast<std::size_t>(target)];
       TDkDock* dock = t.Dock;
@@ -159,6 +168,9 @@ void TDkDragLoop::DockDrag(TDkCustomDockableWindow* w, TPoint clientPoint, TPoin
       TDkDockDropInput in;
       in.Outline = Bounds(topLeft.x(), topLeft.y(), outline.Width(), outline.Height());
       in.VerticalDock = dock->Vertical();
+      in.PackRows = dock->PackRows();
+      const QPoint inDock = dock->Client()->mapFromGlobal(QPoint(pointer.X, pointer.Y));
+      in.PointerInDock = {inDock.x(), inDock.y()};
       in.SplitMode = dock->SplitMode;
       in.DockRow = w->dockRow_;
       in.Rows = t.Rows;
@@ -176,8 +188,21 @@ void TDkDragLoop::DockDrag(TDkCustomDockableWindow* w, TPoint clientPoint, TPoin
       }
       w->dockRow_ = r.Row;
       w->dockPos_ = r.Pos;
+      // In a packed row the place only orders: the window goes before the first other window
+      // of the row whose middle lies below (beyond) the place it is dropped at.
+      if (dock->PackRows() && !r.NewRowBefore && !dock->SplitMode) {
+        std::vector<TDkRowSpan> others;
+        for (TDkCustomDockableWindow* other : dock->VisibleWindows())
+          if (other != w && other->DockRow() == r.Row)
+            others.push_back({other->DockPos(), dock->Vertical() ? other->height() : other->width()});
+        std::stable_sort(others.begin(), others.end(),
+                         [](const TDkRowSpan& a, const TDkRowSpan& b) { return a.Pos < b.Pos; });
+        w->dockPos_ = DkPackedDropPos(others, r.Pos);
+      }
       if (w->currentDock_ != dock || !w->docked_) w->SetParent(dock);
-      if (!smooth) dock->CommitPositions = true;
+      // A live drag lays the dock out at every move and keeps the windows' own places until the
+      // release: a new row asked for (NewRowBefore holds for this layout only) stays only so.
+      if (!smooth || commit) dock->CommitPositions = true;
       w->NewRowBefore = r.NewRowBefore;
       dock->LayoutDockRows();
       w->NewRowBefore = false;
@@ -226,7 +251,7 @@ void TDkDragLoop::DockDrag(TDkCustomDockableWindow* w, TPoint clientPoint, TPoin
       const TRect* oldRect = old.IsEmpty() ? nullptr : &old;
       DrawDragOutline(*outlineWindow, newRect, oldRect, target >= 0, oldOverDock, floatingFrame.Frame.X);
     } else if (!outline.IsEmpty()) {
-      apply(pointer);
+      apply(pointer, false);
     }
   };
 
@@ -263,7 +288,7 @@ void TDkDragLoop::DockDrag(TDkCustomDockableWindow* w, TPoint clientPoint, TPoin
   accepted = loop.Run(w, screenPoint);
   const bool wasSplit = startDockGuard && startDockGuard->SplitMode;
   cleanup.Run();
-  if (accepted && !outline.IsEmpty()) apply(loop.Last);
+  if (accepted && !outline.IsEmpty()) apply(loop.Last, true);
   if (w->UseLastDock() && w->currentDock_) w->SetLastDock(w->currentDock_);
   if (w->floatParent_ && !w->floating_) {
     TDkFloatingWindowParent* parent = w->floatParent_;

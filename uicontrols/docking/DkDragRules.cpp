@@ -100,7 +100,7 @@ TDkDropRowResult DkChooseDropRow(const std::vector<TDkDropRow>& rows, int rowsSt
   for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
     const int thickness = rows[row].Thickness;
     if (thickness <= 0) continue;
-    if (rows[row].HasFullSize || draggedFullSize) {
+    if (rows[row].HasFullSize || draggedFullSize || !rows[row].Fits) {
       if (centre < pos + thickness / 2) return {row, true};
     } else {
       if (centre < pos + thickness / 4) return {row, true};
@@ -109,6 +109,15 @@ TDkDropRowResult DkChooseDropRow(const std::vector<TDkDropRow>& rows, int rowsSt
     pos += thickness;
   }
   return {static_cast<int>(rows.size()), false};
+}
+
+int DkPackedDropPos(const std::vector<TDkRowSpan>& others, int requested) {
+  std::size_t next = 0;
+  while (next < others.size() && others[next].Pos + others[next].Length / 2 <= requested) ++next;
+  int pos = requested;
+  if (next > 0) pos = std::max(pos, others[next - 1].Pos + 1);
+  if (next < others.size()) pos = std::min(pos, others[next].Pos - 1);
+  return pos;
 }
 
 bool DkSplitStarts(bool splitAllowed, bool overStartDock, bool inStartRow, bool verticalDock,
@@ -152,8 +161,10 @@ TDkDockDropResult DkDockDrop(const TDkDockDropInput& in) {
   if (in.SplitMode) {
     r.Row = in.DockRow;
   } else {
-    const int centre =
-        in.VerticalDock ? (in.Outline.Left + in.Outline.Right) / 2 : (in.Outline.Top + in.Outline.Bottom) / 2;
+    const TPoint& p = in.PointerInDock;
+    const int centre = in.PackRows ? (in.VerticalDock ? p.X : p.Y)
+                       : in.VerticalDock ? (in.Outline.Left + in.Outline.Right) / 2
+                                         : (in.Outline.Top + in.Outline.Bottom) / 2;
     const TDkDropRowResult row = DkChooseDropRow(in.Rows, in.RowsStart, centre, in.DraggedFullSize);
     r.Row = row.Row;
     r.NewRowBefore = row.NewRowBefore;

@@ -79,6 +79,7 @@ TDkDragMoveResult DkDragMove(const TDkDragMoveInput& input);
 struct TDkDropRow {
   int Thickness = 0;
   bool HasFullSize = false;  // the row holds a FullSize window
+  bool Fits = true;          // the dragged window fits along the row beside its other windows
 };
 
 struct TDkDropRowResult {
@@ -90,9 +91,21 @@ struct TDkDropRowResult {
 // coordinates; rows are walked from `rowsStart`) lands in. Rows of thickness 0 are skipped.
 // In rows holding a FullSize window, or for a FullSize window, the first half asks for a new
 // row before the row; elsewhere the first quarter asks for a new row and the middle half
-// joins. Beyond every row the window takes the next free row number.
+// joins. A row the window does not fit along cannot be joined: its first half asks for a new
+// row before it. Beyond every row the window takes the next free row number.
 TDkDropRowResult DkChooseDropRow(const std::vector<TDkDropRow>& rows, int rowsStart, int centre,
                                  bool draggedFullSize);
+
+// One window of a packed row as a drop sees it: its requested place and its length along the row.
+struct TDkRowSpan {
+  int Pos = 0;
+  int Length = 0;
+};
+
+// The place along a packed row for a window dropped with its requested place at `requested`
+// among the row's other windows (`others`, in their order): it goes before the first window whose
+// middle lies beyond `requested`, and the place returned sorts it there.
+int DkPackedDropPos(const std::vector<TDkRowSpan>& others, int requested);
 
 // Whether a drag inside its own row becomes a split: still allowed, over the starting dock
 // and row, and moved more than 9 pixels along the dock since the drag started.
@@ -115,6 +128,10 @@ TRect DkResizeTrackRect(const TRect& start, int edge, TPoint offset, const TDkRe
 struct TDkDockDropInput {
   TRect Outline;  // in the dock's client coordinates
   bool VerticalDock = false;
+  // A dock that packs its rows: the row is chosen by the pointer (PointerInDock, in the dock's
+  // client coordinates) rather than by the outline's centre.
+  bool PackRows = false;
+  TPoint PointerInDock;
   bool SplitMode = false;  // the dock is in split mode: the row stays
   int DockRow = 0;         // the window's row now
   std::vector<TDkDropRow> Rows;
@@ -135,7 +152,8 @@ struct TDkDockDropResult {
   bool StartSplit = false;    // the dock switches to split mode
 };
 
-// The row comes from the outline's centre across the dock (or stays in split mode); a new
+// The row comes from the outline's centre across the dock, or the pointer's in a dock that
+// packs its rows (or stays in split mode); a new
 // row ends any chance of a split; over the starting dock and row a move of more than 9 pixels
 // along the dock starts the split, and anywhere else the chance is gone.
 TDkDockDropResult DkDockDrop(const TDkDockDropInput& input);

@@ -2,13 +2,16 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QProcess>
+#include <QRect>
 #include <QThread>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "DkDock.h"
 #include "DkDockableWindow.h"
 #include "WindowManagerSettle.h"
 #include "DkFloatingWindowParent.h"
@@ -91,11 +94,14 @@ void CheckFrameOnScreen(WindowDriver& w, const std::string& when) {
 // below the screen's top edge, so not to the pixel.
 constexpr int kLandingSlack = 12;
 
-// The Tests page's docked panes leave no empty band: a pane alone in its laid-out row (one the
-// dock moved on to a row of its own) starts at
-// the dock's top, and none reaches over the time estimate below the dock.
-void CheckDockedPanesFillTheirPage(WindowDriver& w) {
-  QWidget* dock = w.Find("tests_dock");
+// A pane's rectangle on the Tests page.
+QRect OnPage(const QWidget* page, const QWidget* pane) { return {pane->mapTo(page, QPoint(0, 0)), pane->size()}; }
+
+// The Tests page's docked panes leave no empty band: each starts at the top of the dock's client
+// area or where the pane above it in its column ends (measured, not read from the dock), and
+// none reaches over the time estimate below the dock.
+void CheckDockedPanesFillTheirPage(WindowDriver& w, const std::string& when) {
+  auto* dock = dynamic_cast<TDkDock*>(w.Find("tests_dock"));
   QWidget* status = w.Find("running_stat");
   QWidget* page = w.Find("tbsht_Tests");
   if (!dock || !status || !page || !page->isVisible()) return;
@@ -103,21 +109,51 @@ void CheckDockedPanesFillTheirPage(WindowDriver& w) {
   for (const char* name : {"sample_tlwn", "test_tlwn"})
     if (auto* pane = dynamic_cast<TDkToolWindow*>(w.Find(name)); pane && !pane->Floating() && pane->isVisible() && page->isAncestorOf(pane))
       docked.push_back(pane);
-  const int dockTop = dock->mapTo(page, QPoint(0, 0)).y();
+  const int dockTop = dock->Client()->mapTo(page, QPoint(0, 0)).y();
   const int strip = status->mapTo(page, QPoint(0, 0)).y();
   for (TDkToolWindow* pane : docked) {
     const std::string name = pane->objectName().toStdString();
-    const int top = pane->mapTo(page, QPoint(0, 0)).y();
-    const int bottom = pane->mapTo(page, QPoint(0, pane->height())).y();
-    const bool alone = std::none_of(docked.begin(), docked.end(), [pane](const TDkToolWindow* other) {
-      return other != pane && other->LaidOutRow() == pane->LaidOutRow();
-    });
-    if (alone && top > dockTop + 8)
-      w.Fail(name + ", alone in its row, starts at y=" + std::to_string(top) + " below an empty band from the dock's top at y=" +
-             std::to_string(dockTop));
-    if (bottom > strip)
-      w.Fail(name + " reaches y=" + std::to_string(bottom) + ", over the time estimate at y=" + std::to_string(strip));
+    const QRect r = OnPage(page, pane);
+    int above = dockTop;  // where the pane above it in its column ends
+    for (TDkToolWindow* other : docked) {
+      const QRect o = OnPage(page, other);
+      if (other != pane && o.left() < r.right() && r.left() < o.right() && o.top() < r.top())
+        above = std::max(above, o.bottom() + 1);
+    }
+    if (r.top() != above)
+      w.Fail(when + ": " + name + " starts at y=" + std::to_string(r.top()) + ", below an empty band of " +
+             std::to_string(r.top() - above) + " px from y=" + std::to_string(above));
+    if (r.bottom() + 1 > strip)
+      w.Fail(when + ": " + name + " reaches y=" + std::to_string(r.bottom() + 1) + ", over the time estimate at y=" +
+             std::to_string(strip));
   }
+}
+
+// Drags with the mouse, as the user does, from `from` to `to` (screen) in a few steps and
+// releases there; false (and a failure) when xdotool could not drive it.
+bool DragWithTheMouse(WindowDriver& w, QPoint from, QPoint to) {
+  QStringList script{"mousemove", CoordText(from.x()), CoordText(from.y()), "sleep", "0.3", "mousedown", "1"};
+  for (int i = 1; i <= 10; ++i)
+    script << "sleep" << "0.05" << "mousemove" << CoordText(from.x() + (to.x() - from.x()) * i / 10)
+           << CoordText(from.y() + (to.y() - from.y()) * i / 10);
+  script << "sleep" << "0.3" << "mouseup" << "1" << "sleep" << "0.3";
+  if (!XdotoolWhileRunning(script, 15000)) {
+    w.Fail("the drag could not be driven with xdotool");
+    return false;
+  }
+  SettleWithWindowManager(800, [] { return false; });
+  return true;
+}
+
+// The main window as a picture beside the tour's others (a step's own pictures come after it).
+void SavePicture(WindowDriver& w, const std::string& name) {
+  if (const char* folder = std::getenv("SARNIX_TOUR_SHOTS"))
+    w.Window().grab().save(QString::fromStdString(std::string(folder) + "/" + name + ".png"));
+}
+
+std::string Text(const QRect& r) {
+  return std::to_string(r.width()) + "x" + std::to_string(r.height()) + "+" + std::to_string(r.x()) + "+" +
+         std::to_string(r.y());
 }
 
 }  // namespace
@@ -232,31 +268,92 @@ Scenario WindowManagerScenario() {
                        CheckFrameOnScreen(w, "restored");
                      }});
   s.steps.push_back({"dropped-on-dock", [](Session&, WindowDriver& w) {
-                       // The floating pane dragged by its caption onto the Tests page's dock,
-                       // over the left edge of the test pane, and released there: it docks, its
-                       // top at the dock's top.
+                       // The floating pane dragged by its caption onto the Tests page's dock (the
+                       // test pane alone in it spans the page) and released at points over the
+                       // dock's left half: it docks at the left, before the test pane, its top at
+                       // the dock's top. Floated again between the drops.
                        if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
                        TDkToolWindow* pane = SamplePane(w);
-                       QWidget* dock = w.Find("tests_dock");
-                       if (!pane || !dock || !pane->Floating() || !pane->FloatParent()) return;
-                       TDkFloatingWindowParent* parent = pane->FloatParent();
-                       const QPoint from = parent->mapToGlobal(QPoint(40, parent->ClientRectInWindow().Top / 2));
-                       const QPoint to = dock->mapToGlobal(QPoint(30, dock->height() / 3));
-                       QStringList script{"mousemove", CoordText(from.x()), CoordText(from.y()), "sleep", "0.3", "mousedown", "1"};
-                       for (int i = 1; i <= 10; ++i)
-                         script << "sleep" << "0.05" << "mousemove" << CoordText(from.x() + (to.x() - from.x()) * i / 10)
-                                << CoordText(from.y() + (to.y() - from.y()) * i / 10);
-                       script << "sleep" << "0.3" << "mouseup" << "1" << "sleep" << "0.3";
-                       if (!XdotoolWhileRunning(script, 15000)) {
-                         w.Fail("the drag could not be driven with xdotool");
+                       auto* test = dynamic_cast<TDkToolWindow*>(w.Find("test_tlwn"));
+                       auto* dock = dynamic_cast<TDkDock*>(w.Find("tests_dock"));
+                       QWidget* page = w.Find("tbsht_Tests");
+                       if (!pane || !test || !dock || !page || !pane->Floating() || !pane->FloatParent()) return;
+                       // Per cent of the dock's client width and height.
+                       const QPoint points[] = {{3, 33}, {12, 75}, {22, 15}, {33, 55}, {45, 88}};
+                       for (const QPoint& at : points) {
+                         const std::string where = "released at " + std::to_string(at.x()) + "% across, " +
+                                                   std::to_string(at.y()) + "% down the dock";
+                         if (!pane->Floating()) {
+                           pane->MakeFloating(true);
+                           SettleWithWindowManager(1000, [pane] { return pane->FloatParent() && pane->FloatParent()->isVisible(); });
+                         }
+                         TDkFloatingWindowParent* parent = pane->FloatParent();
+                         if (!parent) {
+                           w.Fail(where + ": the pane did not float again");
+                           return;
+                         }
+                         const QPoint from = parent->mapToGlobal(QPoint(40, parent->ClientRectInWindow().Top / 2));
+                         const QWidget* client = dock->Client();
+                         const QPoint to = client->mapToGlobal(QPoint(client->width() * at.x() / 100, client->height() * at.y() / 100));
+                         if (!DragWithTheMouse(w, from, to)) return;
+                         SavePicture(w, "dropped-on-dock-" + std::to_string(at.x()) + "-" + std::to_string(at.y()));
+                         if (pane->Floating() || !pane->isVisible()) {
+                           w.Fail(where + ": the pane did not dock there");
+                           continue;
+                         }
+                         const QRect s = OnPage(page, pane);
+                         const QRect t = OnPage(page, test);
+                         if (s.right() >= t.left())
+                           w.Fail(where + ": the sample pane " + Text(s) + " docked after the test pane " + Text(t) +
+                                  ", not at the dock's left end");
+                         CheckDockedPanesFillTheirPage(w, where);
+                       }
+                     }});
+  s.steps.push_back({"test-pane-part-way-down", [](Session&, WindowDriver& w) {
+                       // The test pane dragged by its handle down its own column and released part
+                       // way down the page: it stays in its column, its top at the dock's top.
+                       if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
+                       auto* test = dynamic_cast<TDkToolWindow*>(w.Find("test_tlwn"));
+                       auto* dock = dynamic_cast<TDkDock*>(w.Find("tests_dock"));
+                       QWidget* page = w.Find("tbsht_Tests");
+                       if (!test || !dock || !page || test->Floating() || !test->isVisible()) return;
+                       const QPoint from = test->mapToGlobal(QPoint(40, 5));
+                       const QPoint to = test->mapToGlobal(QPoint(test->width() / 2, 0)) + QPoint(0, dock->Client()->height() * 2 / 5);
+                       if (!DragWithTheMouse(w, from, to)) return;
+                       if (test->Floating()) {
+                         w.Fail("the test pane released over its own column floated");
                          return;
                        }
-                       SettleWithWindowManager(800, [] { return false; });
-                       if (pane->Floating() || !pane->isVisible()) {
-                         w.Fail("the pane dropped onto the Tests page's dock did not dock there");
+                       const QRect t = OnPage(page, test);
+                       const int x = page->mapFromGlobal(to).x();
+                       if (x < t.left() || x > t.right())
+                         w.Fail("the test pane released at x=" + std::to_string(x) + " stands at " + Text(t));
+                       CheckDockedPanesFillTheirPage(w, "the test pane released part way down");
+                     }});
+  s.steps.push_back({"sample-pane-right-of-test-pane", [](Session&, WindowDriver& w) {
+                       // The sample pane dragged by its handle over the right end of the test pane
+                       // and released part way down: it docks to the right of the test pane, under
+                       // the pointer, at the dock's top.
+                       if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
+                       TDkToolWindow* pane = SamplePane(w);
+                       auto* test = dynamic_cast<TDkToolWindow*>(w.Find("test_tlwn"));
+                       auto* dock = dynamic_cast<TDkDock*>(w.Find("tests_dock"));
+                       QWidget* page = w.Find("tbsht_Tests");
+                       if (!pane || !test || !dock || !page || pane->Floating() || test->Floating()) return;
+                       const QPoint from = pane->mapToGlobal(QPoint(40, 5));
+                       const QPoint to = test->mapToGlobal(QPoint(test->width() - 20, dock->Client()->height() / 2));
+                       if (!DragWithTheMouse(w, from, to)) return;
+                       if (pane->Floating()) {
+                         w.Fail("the sample pane released over the test pane floated");
                          return;
                        }
-                       CheckDockedPanesFillTheirPage(w);
+                       const QRect s = OnPage(page, pane);
+                       const QRect t = OnPage(page, test);
+                       const int x = page->mapFromGlobal(to).x();
+                       if (s.left() <= t.right() || x < s.left() || x > s.right())
+                         w.Fail("the sample pane released at x=" + std::to_string(x) + " stands at " + Text(s) +
+                                ", the test pane at " + Text(t));
+                       CheckDockedPanesFillTheirPage(w, "the sample pane moved right of the test pane");
                      }});
   s.steps.push_back({"tool-window-docked", [](Session&, WindowDriver& w) {
                        if (!WindowManagerPresent()) return;
@@ -266,6 +363,7 @@ Scenario WindowManagerScenario() {
                        w.Click("DockDefBtn");
                        SettleWithWindowManager(300, [pane] { return !pane->Floating(); });
                        if (pane->Floating()) w.Fail("the tool window did not dock again");
+                       CheckDockedPanesFillTheirPage(w, "default positions");
                      }});
   return s;
 }
