@@ -4,7 +4,10 @@
 #include "Exceptions.h"
 #include "PlotAxis.h"
 #include "PlotComponent.h"
+#include "PlotGeometry.h"
 #include "PlotToolBar.h"
+
+using plotgeom::Contains;
 
 void TxPlotToolBar::Frame(TxPlotToolBarButtonType type, const std::function<void()>& work, bool afterEvent) {
   // The group release belongs to this click only; a nested action must not take it.
