@@ -310,9 +310,10 @@ std::string Listed(const std::map<std::string, int>& writes) {
 }
 
 // The start writes no settings: a first start makes each file it needs once (the settings
-// file and the plot files copied from the program folder), a later start writes none, the
-// window shown and its events run well past the settings writer's delay. The files a user's
-// change writes after that are each replaced once.
+// file and the plot files copied from the program folder, the plots' designs, the key of the
+// window placements), a later start writes none, the window shown and its events run well past
+// the settings writer's delay. The files a user's change writes after that (a page with other
+// panes, the window's place: several placements) are each replaced once.
 TEST(SettingsEndToEnd, AStartWritesNoSettingsAndAFirstStartEachFileOnce) {
   e2e::SessionOptions options;
   options.onFailure = [](const std::string& what) { ADD_FAILURE() << what; };
