@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <filesystem>
+#include <string>
+#include <system_error>
 
 #include "DatasetHelpers.h"
 #include "IniFile.h"
@@ -93,6 +95,9 @@ void WriteFontKeys(TMemIniFile& ini, const std::string& section, const std::stri
 
 void WriteConfigFile(const TGraphOptions& o, const std::string& fileName) {
   TMemIniFile ini(fileName);
+  std::error_code absent;
+  const bool existed = std::filesystem::is_regular_file(fileName, absent);
+  const std::string before = ini.Text();
   ini.WriteString(kTextKey, "Title_Text", o.TitleCaption);
   ini.WriteString(kTextKey, "Subtitle_text", o.SubtitleCaption);
   ini.WriteBool(kTextKey, "Title_vis", o.TitleVisible);
@@ -129,6 +134,8 @@ void WriteConfigFile(const TGraphOptions& o, const std::string& fileName) {
     ini.WriteBool(section, "Marker_hollow", line.MarkersHollow);
     ini.WriteInteger(section, "Marker_shape", line.MarkersStyle);
   }
+  // A file that holds these looks already (a plot's design at every start) is left alone.
+  if (existed && ini.Text() == before) return;
   ini.UpdateFile();
 }
 

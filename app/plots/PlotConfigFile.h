@@ -1,5 +1,5 @@
 #pragma once
-// The plot configuration files "def~plt%d.cfg" (a plot's design, rewritten at every start)
+// The plot configuration files "def~plt%d.cfg" (a plot's design, put there at every start)
 // and "user~plt%d.cfg" (the operator's looks): profile files with the sections "TEXT",
 // "GENERAL", "AXIS_k" (one per axis, X axes first) and "LINE_k" (one per listed line), each
 // font as a group of six keys ("<prefix>_Charset", "_Color", "_Name", "_Pitch", "_Size",
@@ -20,8 +20,9 @@ class TxXYPlot;
 // Receives the log lines of values refused while reading.
 using TPlotConfigLog = std::function<void(const std::string& line)>;
 
-// Writes every key of the working copy; the file is replaced atomically. Raises
-// EIniFileException when the file cannot be written.
+// Writes every key of the working copy; the file is replaced atomically, unless it holds every
+// key as written already (then it is left as it is). Raises EIniFileException when the file
+// cannot be written.
 void WriteConfigFile(const TGraphOptions& options, const std::string& fileName);
 // Reads every key into the working copy; the number of axis and line sections read is the
 // number of axes and lines the working copy already has. A missing file reads as all defaults.

@@ -183,21 +183,42 @@ void WindowPlacements::DockDefBtnClick() {
 }
 
 void WindowPlacements::ReadAll(TRegistry& registry, const TRegistryLog& log) {
-  for (int tag = 1; tag <= kToolWindowCount + 1; ++tag) {
-    const std::string window = tag <= kToolWindowCount ? ToolWindowName(tag) : std::string(kMainWindowName);
-    ToolWindowPlacement placement;
-    ReadWindowPlacement(window, placement, registry, log ? log : Log);
-    if (!ApplyToolWindowPlacement(window, placement)) {
-      // The rest keep their designed layout; the main window its designed place.
-      DockDefBtnClick();
-      return;
+  const TRegistryLog& say = log ? log : Log;
+  // The store is read once for all placements (and the key made on a first start written once).
+  registry.BeginUpdate();
+  try {
+    for (int tag = 1; tag <= kToolWindowCount + 1; ++tag) {
+      const std::string window = tag <= kToolWindowCount ? ToolWindowName(tag) : std::string(kMainWindowName);
+      ToolWindowPlacement placement;
+      ReadWindowPlacement(window, placement, registry, say);
+      if (!ApplyToolWindowPlacement(window, placement)) {
+        // The rest keep their designed layout; the main window its designed place.
+        DockDefBtnClick();
+        break;
+      }
     }
+  } catch (...) {
+    registry.CancelUpdate();
+    throw;
+  }
+  try {
+    registry.EndUpdate();
+  } catch (const ERegistryException& e) {
+    if (say) say("Window placements: " + e.Message());
   }
 }
 
 void WindowPlacements::WriteAll(TRegistry& registry) const {
-  for (int tag = 1; tag <= kToolWindowCount + 1; ++tag) {
-    const std::string window = tag <= kToolWindowCount ? ToolWindowName(tag) : std::string(kMainWindowName);
-    WriteWindowPlacement(window, GetToolWindowPlacement(window), registry);
+  // One replacement of the store for all placements, none when none changed.
+  registry.BeginUpdate();
+  try {
+    for (int tag = 1; tag <= kToolWindowCount + 1; ++tag) {
+      const std::string window = tag <= kToolWindowCount ? ToolWindowName(tag) : std::string(kMainWindowName);
+      WriteWindowPlacement(window, GetToolWindowPlacement(window), registry);
+    }
+  } catch (...) {
+    registry.CancelUpdate();
+    throw;
   }
+  registry.EndUpdate();
 }

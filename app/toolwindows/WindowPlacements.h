@@ -50,10 +50,11 @@ public:
   // pane box shows when the box is enabled, and the box is checked.
   void DockDefBtnClick();
 
-  // Every tool window in Tag order, then the main window. The first missing placement stops
-  // the reading and puts every tool window at its default place.
+  // Every tool window in Tag order, then the main window, from one reading of the store. The
+  // first missing placement stops the reading and puts every tool window at its default place.
   void ReadAll(TRegistry& registry, const TRegistryLog& log = {});
-  // All 33 placements. Raises ERegistryException when the registry cannot be written.
+  // All 33 placements, in one replacement of the store (none when all are stored already).
+  // Raises ERegistryException when the registry cannot be written.
   void WriteAll(TRegistry& registry) const;
 
   // The dock numbered 1..28; nullptr for any other number.

@@ -426,12 +426,21 @@ void TMainForm::ShowMainWindow(TData_Module& dataModule) {
   plots_->Wire(*this, [this](const std::function<void()>& handler) { Guarded(handler); });
   Guarded([this] { plots_->Commands().LoadPlotFilesAtStart(); });
   WriteSettingsWhenChanged();
-  lifecycle_->FormShow(dataModule);
-  Show();
-  // The program takes the input focus when it starts. A window manager gives it to a newly
-  // mapped window; on a desktop without one nothing does, and the program would stay inactive
-  // (its floating tool windows hidden) until the user clicks one of its windows.
-  activateWindow();
+  {
+    // What the start shows (the Tests page, the window placed and sized) is what was read or
+    // the design: no change of the user's, nothing to write.
+    settingsWrite_->Hold(true);
+    const struct Release {
+      SettingsWriteTrigger& trigger;
+      ~Release() { trigger.Hold(false); }
+    } release{*settingsWrite_};
+    lifecycle_->FormShow(dataModule);
+    Show();
+    // The program takes the input focus when it starts. A window manager gives it to a newly
+    // mapped window; on a desktop without one nothing does, and the program would stay inactive
+    // (its floating tool windows hidden) until the user clicks one of its windows.
+    activateWindow();
+  }
   for (const UnsavedRun& run : leftBehind) OfferUnsavedRun(run);
   // The half-written raw-data files no offered data set claimed.
   // A file of an offered data set that could not be kept under its new name stays as it is.

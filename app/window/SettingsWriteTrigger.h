@@ -6,7 +6,8 @@
 //
 // A command that changes the window on its own for a while (an Open clears the data set shown,
 // asks its question with the window half changed and fills it again) holds the trigger: what it
-// changes, and the input that answers its questions, write nothing.
+// changes, and the input that answers its questions, write nothing. So does the start while it
+// shows the window (its page chosen, the window placed and sized): a start writes no settings.
 #include <QObject>
 #include <QTimer>
 

@@ -49,12 +49,11 @@ long VoluntarySwitches() {
 
 // Lets the event loop run kIdleMs once the start is over and reports the process's CPU and
 // wake-ups over that time into the benchmark's counters. The start goes on after the first
-// show at its own pace: the settings are written SettingsWriteTrigger::kDelayMs after the
-// show's page change (on a fresh settings store some thirty file replacements, each synced),
-// and a measure that began a fixed 250 ms after the show counted that write as idle (0.4-0.7 %
-// of a core and 130 wake-ups a second, where the program idles at 0.01 %). The loop runs in
-// slices of kSettleMs until one passes quietly; the time that took is the counter
-// `settle_ms`.
+// show at its own pace (its first paint; once also a settings write 300 ms after the show, some
+// thirty file replacements, each synced, which a measure that began a fixed 250 ms after the
+// show counted as idle: 0.4-0.7 % of a core and 130 wake-ups a second, where the program idles
+// at 0.01 %). The loop runs in slices of kSettleMs until one passes quietly; the time that took
+// is the counter `settle_ms`.
 constexpr int kSettleMs = 250;
 constexpr int kMaxSettleSlices = 40;
 // A quiet slice: the wait for the slice's own timer, and at most one wake-up besides.

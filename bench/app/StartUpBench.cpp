@@ -4,7 +4,10 @@
 // The same start-up as a process of its own (process start, application object, main window
 // shown), next to a plain Qt main window started the same way: both run this program anew
 // (bench_app --start-up-child=program|window ROOT FD), which reports its CPU time on the pipe
-// FD once the window is shown; the figure is the time from the spawn to that report.
+// FD once the window is shown; the figure is the time from the spawn to that report. Under
+// `valgrind --tool=callgrind --trace-children=yes` each child also dumps its instruction count
+// at that report: part 1 of its profile (callgrind.out.PID.1) is the start to the window shown,
+// the rest the process's end.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -16,6 +19,14 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+// Under callgrind the child's count up to the report is dumped on its own (part 1 of its
+// profile), so the instructions to the window shown leave out the process's end.
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define SARNIX_DUMP_COUNTS(what) CALLGRIND_DUMP_STATS_AT(what)
+#else
+#define SARNIX_DUMP_COUNTS(what) ((void)0)
+#endif
 
 #include <chrono>
 #include <ctime>
@@ -156,7 +167,8 @@ BENCHMARK(BM_MinimalWindowProcessShown)->UseManualTime()->Unit(benchmark::kMilli
 }  // namespace
 
 int RunStartUpChild(const std::string& which, const std::string& root, int fd) {
-  auto report = [fd] {
+  auto report = [fd, &which] {
+    SARNIX_DUMP_COUNTS(which == "window" ? "plain window shown" : "program's window shown");
     const double cpu = ProcessCpuSeconds();
     return write(fd, &cpu, sizeof cpu) == static_cast<ssize_t>(sizeof cpu);
   };

@@ -32,6 +32,13 @@ struct TRegistry::Scope {
   bool oversized = false;   // too big to be ours: copied aside byte for byte before a write
 };
 
+struct TRegistry::Update {
+  int depth = 0;
+  std::string file;            // the scope file kept; empty until the first use
+  std::unique_ptr<Scope> kept;
+  bool changed = false;
+};
+
 TRegistryFiles DefaultRegistryFiles() {
   std::string home = EnvOr("HOME", "");
   std::string config = EnvOr("XDG_CONFIG_HOME", home.empty() ? std::string() : home + "/.config");
@@ -45,6 +52,10 @@ TRegistry::TRegistry() : TRegistry(DefaultRegistryFiles()) {}
 
 TRegistry::TRegistry(TRegistryFiles files, TRegistryLog log)
     : files_(std::move(files)), log_(std::move(log)) {}
+
+TRegistry::~TRegistry() = default;
+TRegistry::TRegistry(TRegistry&&) noexcept = default;
+TRegistry& TRegistry::operator=(TRegistry&&) noexcept = default;
 
 void TRegistry::Log(const std::string& line) const {
   if (log_)
@@ -62,9 +73,41 @@ const std::string& TRegistry::ScopeFile() const {
 
 bool TRegistry::ScopeWritable() const { return rootKey_ == HKEY_CURRENT_USER && !files_.CurrentUser.empty(); }
 
-TRegistry::Scope TRegistry::LoadScope() const {
-  Scope scope;
+TRegistry::Scope* TRegistry::Kept() const {
   const std::string& file = ScopeFile();
+  if (!update_ || file.empty()) return nullptr;
+  if (!update_->kept) {
+    update_->file = file;
+    update_->kept = std::make_unique<Scope>(ReadScope(file));
+  }
+  return update_->file == file ? update_->kept.get() : nullptr;
+}
+
+const TRegistry::Scope& TRegistry::Current(Scope& fresh) const {
+  if (const Scope* kept = Kept()) return *kept;
+  fresh = ReadScope(ScopeFile());
+  return fresh;
+}
+
+TRegistry::Scope TRegistry::LoadScope() const {
+  if (const Scope* kept = Kept()) return *kept;
+  return ReadScope(ScopeFile());
+}
+
+void TRegistry::StoreScope(Scope scope) {
+  Scope* kept = Kept();
+  if (!kept) {
+    SaveScope(scope, ScopeFile());
+    return;
+  }
+  // Refused at once, as a single write would be.
+  if (scope.unreadable) SaveScope(scope, update_->file);
+  *kept = std::move(scope);
+  update_->changed = true;
+}
+
+TRegistry::Scope TRegistry::ReadScope(const std::string& file) const {
+  Scope scope;
   struct stat st {};
   if (file.empty() || ::stat(file.c_str(), &st) != 0) return scope;
   std::ifstream in;
@@ -97,8 +140,7 @@ TRegistry::Scope TRegistry::LoadScope() const {
   return scope;
 }
 
-void TRegistry::SaveScope(Scope& scope) const {
-  const std::string& file = ScopeFile();
+void TRegistry::SaveScope(const Scope& scope, const std::string& file) const {
   // A file that was not read whole would lose what was not read: it is never replaced.
   if (scope.unreadable)
     throw ERegistryException("Failed to write registry file \"" + file +
@@ -141,12 +183,14 @@ bool TRegistry::OpenKey(const std::string& key, bool canCreate) {
     if (static_cast<unsigned char>(c) < 0x20) return false;
   if (ScopeFile().empty()) return false;
   std::string path = ResolvePath(key);
-  Scope scope = LoadScope();
-  if (!KeyOrChildExists(scope.keys, path)) {
+  Scope fresh;
+  const Scope& current = Current(fresh);
+  if (!KeyOrChildExists(current.keys, path)) {
     if (!canCreate || !ScopeWritable()) return false;
+    Scope scope = &current == &fresh ? std::move(fresh) : current;
     scope.keys.push_back({path, {}});
     try {
-      SaveScope(scope);
+      StoreScope(std::move(scope));
     } catch (const ERegistryException& e) {
       Log(e.Message());
       return false;
@@ -172,12 +216,14 @@ void TRegistry::CloseKey() {
 
 bool TRegistry::KeyExists(const std::string& key) const {
   if (ScopeFile().empty()) return false;
-  return KeyOrChildExists(LoadScope().keys, ResolvePath(key));
+  Scope fresh;
+  return KeyOrChildExists(Current(fresh).keys, ResolvePath(key));
 }
 
 bool TRegistry::GetDataInfo(const std::string& name, TRegDataInfo& info) const {
   info = TRegDataInfo{};
-  Scope scope = LoadScope();
+  Scope fresh;
+  const Scope& scope = Current(fresh);
   const StoredKey* key = FindKey(scope.keys, currentPath_);
   const StoredValue* value = key ? FindValue(*key, name) : nullptr;
   if (!value) return false;
@@ -216,14 +262,16 @@ TRegDataType TRegistry::GetDataType(const std::string& name) const {
 
 std::vector<std::string> TRegistry::GetValueNames() const {
   std::vector<std::string> names;
-  Scope scope = LoadScope();
+  Scope fresh;
+  const Scope& scope = Current(fresh);
   if (const StoredKey* key = FindKey(scope.keys, currentPath_))
     for (const StoredValue& value : key->values) names.push_back(value.name);
   return names;
 }
 
 std::string TRegistry::ReadString(const std::string& name) const {
-  Scope scope = LoadScope();
+  Scope fresh;
+  const Scope& scope = Current(fresh);
   const StoredKey* key = FindKey(scope.keys, currentPath_);
   const StoredValue* value = key ? FindValue(*key, name) : nullptr;
   if (!value) return std::string();
@@ -232,7 +280,8 @@ std::string TRegistry::ReadString(const std::string& name) const {
 }
 
 int TRegistry::ReadInteger(const std::string& name) const {
-  Scope scope = LoadScope();
+  Scope fresh;
+  const Scope& scope = Current(fresh);
   const StoredKey* key = FindKey(scope.keys, currentPath_);
   const StoredValue* value = key ? FindValue(*key, name) : nullptr;
   if (!value) throw ERegistryException("Failed to get data for '" + name + "'");
@@ -245,7 +294,8 @@ int TRegistry::ReadInteger(const std::string& name) const {
 }
 
 int TRegistry::ReadBinaryData(const std::string& name, void* buffer, int bufSize) const {
-  Scope scope = LoadScope();
+  Scope fresh;
+  const Scope& scope = Current(fresh);
   const StoredKey* key = FindKey(scope.keys, currentPath_);
   const StoredValue* value = key ? FindValue(*key, name) : nullptr;
   if (!value) return 0;
@@ -276,7 +326,7 @@ void TRegistry::Write(const std::string& name, int kind, std::string data) {
   } else {
     key->values.push_back(std::move(fresh));
   }
-  SaveScope(scope);
+  StoreScope(std::move(scope));
 }
 
 void TRegistry::WriteString(const std::string& name, const std::string& value) {
@@ -305,7 +355,7 @@ bool TRegistry::DeleteValue(const std::string& name) {
     if (SameText(it->name, name)) {
       key->values.erase(it);
       try {
-        SaveScope(scope);
+        StoreScope(std::move(scope));
       } catch (const ERegistryException& e) {
         Log(e.Message());
         return false;
@@ -314,3 +364,17 @@ bool TRegistry::DeleteValue(const std::string& name) {
     }
   return false;
 }
+
+void TRegistry::BeginUpdate() {
+  if (!update_) update_ = std::make_unique<Update>();
+  ++update_->depth;
+}
+
+void TRegistry::EndUpdate() {
+  if (!update_) return;
+  if (--update_->depth > 0) return;
+  const std::unique_ptr<Update> update = std::move(update_);
+  if (update->changed) SaveScope(*update->kept, update->file);
+}
+
+void TRegistry::CancelUpdate() { update_.reset(); }

@@ -3,12 +3,14 @@
 // scopes. The per-user scope is a text file under $XDG_CONFIG_HOME (default ~/.config)
 // "/sarnix/user.reg"; the per-machine scope is read only, from "/etc/sarnix/machine.reg" or
 // the file named by $SARNIX_MACHINE_REGISTRY. Every operation reads the file afresh and every
-// write replaces it atomically, so two objects (or two runs) never keep stale copies.
+// write replaces it atomically, so two objects (or two runs) never keep stale copies; only
+// between BeginUpdate and EndUpdate is the file read once and replaced once, for a batch.
 // A damaged file is read as far as it is readable and logged; it never raises. A file that
 // cannot be read whole is never replaced: a write to it fails (one over 16 MB, not ours, is
 // first kept byte for byte as "<file>.bad" and then replaced).
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -48,6 +50,10 @@ public:
   // Default files; log lines go to standard error.
   TRegistry();
   explicit TRegistry(TRegistryFiles files, TRegistryLog log = {});
+  // An update still open is dropped (see CancelUpdate).
+  ~TRegistry();
+  TRegistry(TRegistry&&) noexcept;
+  TRegistry& operator=(TRegistry&&) noexcept;
 
   HKEY RootKey() const { return rootKey_; }
   // Closes the open key.
@@ -84,15 +90,36 @@ public:
   void WriteBinaryData(const std::string& name, const void* buffer, int bufSize);
   bool DeleteValue(const std::string& name);
 
+  // A batch: from BeginUpdate to EndUpdate the scope file is read once, on its first use, and
+  // kept; the reads in between see it with the changes made since, and the changes (values
+  // written or deleted, keys created) wait. EndUpdate replaces the file once when anything
+  // changed, nothing when nothing did; it raises ERegistryException as a single write would
+  // (the batch is over then, its changes not stored). Pairs nest: the outermost EndUpdate
+  // writes. CancelUpdate ends every open pair and drops the waiting changes. Only the scope the
+  // root key names when the file is first used is kept; another scope is read and written as
+  // without a batch.
+  void BeginUpdate();
+  void EndUpdate();
+  void CancelUpdate();
+
 private:
   struct Scope;
+  // The scope of the root key as read from its file, or as the open update keeps it.
   Scope LoadScope() const;
-  void SaveScope(Scope& scope) const;
+  // The same without a copy: the kept scope, or `fresh` read from the file.
+  const Scope& Current(Scope& fresh) const;
+  Scope ReadScope(const std::string& file) const;
+  // Into the open update's kept scope, or the file replaced now.
+  void StoreScope(Scope scope);
+  void SaveScope(const Scope& scope, const std::string& file) const;
   const std::string& ScopeFile() const;
   bool ScopeWritable() const;
   std::string ResolvePath(const std::string& key) const;
   void Log(const std::string& line) const;
   void Write(const std::string& name, int kind, std::string data);
+  struct Update;
+  // The scope the open update keeps for the file of the root key; null without one.
+  Scope* Kept() const;
 
   TRegistryFiles files_;
   TRegistryLog log_;
@@ -100,4 +127,5 @@ private:
   std::string currentPath_;
   bool keyOpen_ = false;
   bool keyReadOnly_ = false;
+  std::unique_ptr<Update> update_;
 };

@@ -10,8 +10,14 @@
 #include <QThread>
 #include <QWheelEvent>
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
 #include <array>
+#include <cerrno>
 #include <cmath>
+#include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -254,6 +260,97 @@ TEST(SettingsEndToEnd, AnOpenOrAClearWritesNoSettingsButTheUsersNextChangeIs) {
         << section << ReadText(session.Roots().SettingsFolder() + "Sarnix.INI");
   });
   EXPECT_TRUE(session.Dialogs().AllExpectedMet());
+}
+
+// How often each file in the folders watched was written, as the system saw it: put in place
+// by a rename (a replacement) or made at its name (a copy). The writers' own temporary files
+// (hidden names) are left out.
+class FileWrites {
+public:
+  explicit FileWrites(const std::vector<std::string>& folders) : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+    for (const std::string& folder : folders) {
+      std::filesystem::create_directories(folder);
+      const int watch = inotify_add_watch(fd_, folder.c_str(), IN_MOVED_TO | IN_CREATE);
+      EXPECT_GE(watch, 0) << folder;
+      folders_[watch] = folder;
+    }
+  }
+  ~FileWrites() { close(fd_); }
+  FileWrites(const FileWrites&) = delete;
+  FileWrites& operator=(const FileWrites&) = delete;
+
+  // The writes since the last call, by file name (folder and name).
+  std::map<std::string, int> Take() {
+    std::map<std::string, int> writes;
+    alignas(inotify_event) char buffer[64 * 1024];
+    for (;;) {
+      const ssize_t got = read(fd_, buffer, sizeof buffer);
+      if (got <= 0) {
+        EXPECT_TRUE(got < 0 && errno == EAGAIN) << "the file events could not be read";
+        return writes;
+      }
+      for (ssize_t at = 0; at < got;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+        EXPECT_EQ(event->mask & IN_Q_OVERFLOW, 0u) << "file events were lost";
+        if (event->len > 0 && event->name[0] != '.') ++writes[folders_[event->wd] + "/" + event->name];
+        at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+      }
+    }
+  }
+
+private:
+  int fd_;
+  std::map<int, std::string> folders_;
+};
+
+std::string Listed(const std::map<std::string, int>& writes) {
+  std::string text;
+  for (const auto& [file, count] : writes) text += "\n  " + file + ": " + std::to_string(count);
+  return text;
+}
+
+// The start writes no settings: a first start makes each file it needs once (the settings
+// file and the plot files copied from the program folder, the plots' designs, the key of the
+// window placements), a later start writes none, the window shown and its events run well past
+// the settings writer's delay. The files a user's change writes after that (a page with other
+// panes, the window's place: several placements) are each replaced once.
+TEST(SettingsEndToEnd, AStartWritesNoSettingsAndAFirstStartEachFileOnce) {
+  e2e::SessionOptions options;
+  options.onFailure = [](const std::string& what) { ADD_FAILURE() << what; };
+  e2e::Session session(options);
+  const std::string settings = session.Roots().SettingsFolder();
+  const std::string places = session.Roots().UserConfig() + "/sarnix";
+  // The folders exist so that they can be watched; they hold nothing yet.
+  FileWrites writes({settings.substr(0, settings.size() - 1), places});
+  const auto settle = [] { apptest::RunEventsFor(3 * SettingsWriteTrigger::kDelayMs); };
+
+  std::map<std::string, int> first;
+  session.Run([&](e2e::WindowDriver&) {
+    settle();
+    first = writes.Take();
+  });
+  writes.Take();  // the close's
+  for (const auto& [file, count] : first) EXPECT_EQ(count, 1) << file << Listed(first);
+  EXPECT_EQ(first.count(settings + "Sarnix.INI"), 1u) << Listed(first);
+
+  for (int start = 2; start <= 3; ++start) {
+    SCOPED_TRACE("start " + std::to_string(start));
+    std::map<std::string, int> later, changed;
+    session.Run([&](e2e::WindowDriver& w) {
+      settle();
+      later = writes.Take();
+      // A change of the user's (another page, with other panes, and the window's place) writes
+      // each file it touches once.
+      w.ShowPage(start == 2 ? "tbsht_Analysis" : "tbsht_Setup");
+      w.Window().move(w.Window().pos() + QPoint(37, 23));
+      settle();
+      changed = writes.Take();
+    });
+    writes.Take();  // the close's
+    EXPECT_TRUE(later.empty()) << Listed(later);
+    EXPECT_EQ(changed, (std::map<std::string, int>{{settings + "Sarnix.INI", 1}, {places + "/user.reg", 1}}))
+        << Listed(changed);
+  }
 }
 
 TEST(SettingsEndToEnd, TheStoredPortConnectsAtStartWithoutAClick) {

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <array>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
 
 namespace fs = std::filesystem;
 
@@ -190,6 +193,125 @@ TEST_F(RegistryTest, FilesNotReadWholeAreNeverReplacedWithoutACopy) {
   } catch (const ERegistryException& e) {
     EXPECT_NE(e.Message().find(files.CurrentUser), std::string::npos) << e.Message();
   }
+}
+
+// The file's identity on the disk: a replacement gives it a new one.
+ino_t FileId(const std::string& file) {
+  struct stat st {};
+  return ::stat(file.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+// A batch: the file stays as it was until the update ends, the update's own reads see its
+// changes, and the end replaces the file once with all of them, or not at all when nothing
+// changed. Pairs nest; a cancelled update leaves the file as it was.
+TEST_F(RegistryTest, AnUpdateReplacesTheFileOnceAtItsEnd) {
+  {
+    TRegistry reg = Make();
+    ASSERT_TRUE(reg.OpenKey(kKey, true));
+    reg.WriteInteger("Same", 1);
+    reg.WriteInteger("Changed", 2);
+    reg.WriteString("Deleted", "old");
+  }
+  const std::string before = ReadRaw(files.CurrentUser);
+  const ino_t id = FileId(files.CurrentUser);
+  ASSERT_NE(id, 0u);
+
+  TRegistry reg = Make();
+  reg.BeginUpdate();
+  reg.BeginUpdate();
+  ASSERT_TRUE(reg.OpenKey(kKey, false));
+  reg.WriteInteger("Same", 1);
+  reg.WriteInteger("Changed", 3);
+  EXPECT_TRUE(reg.DeleteValue("Deleted"));
+  const unsigned char bytes[3] = {1, 2, 3};
+  reg.WriteBinaryData("New", bytes, 3);
+  ASSERT_TRUE(reg.OpenKey("\\Software\\Made", true));
+  reg.WriteString("Text", "made in the update");
+  // The update's own reads see its changes; the file and another reader do not.
+  EXPECT_EQ(reg.ReadString("Text"), "made in the update");
+  ASSERT_TRUE(reg.OpenKey(kKey, false));
+  EXPECT_EQ(reg.ReadInteger("Changed"), 3);
+  EXPECT_FALSE(reg.ValueExists("Deleted"));
+  EXPECT_EQ(reg.GetDataSize("New"), 3);
+  EXPECT_EQ(ReadRaw(files.CurrentUser), before);
+  {
+    TRegistry other = Make();
+    ASSERT_TRUE(other.OpenKey(kKey, false));
+    EXPECT_EQ(other.ReadInteger("Changed"), 2);
+    EXPECT_FALSE(other.KeyExists("\\Software\\Made"));
+  }
+  reg.EndUpdate();  // the inner pair
+  EXPECT_EQ(ReadRaw(files.CurrentUser), before);
+  EXPECT_EQ(FileId(files.CurrentUser), id);
+  reg.EndUpdate();
+  EXPECT_NE(FileId(files.CurrentUser), id);
+  {
+    TRegistry other = Make();
+    ASSERT_TRUE(other.OpenKey(kKey, false));
+    EXPECT_EQ(other.ReadInteger("Same"), 1);
+    EXPECT_EQ(other.ReadInteger("Changed"), 3);
+    EXPECT_FALSE(other.ValueExists("Deleted"));
+    EXPECT_EQ(other.GetDataSize("New"), 3);
+    ASSERT_TRUE(other.OpenKey("\\Software\\Made", false));
+    EXPECT_EQ(other.ReadString("Text"), "made in the update");
+  }
+
+  // Nothing changed: nothing written.
+  const std::string written = ReadRaw(files.CurrentUser);
+  const ino_t writtenId = FileId(files.CurrentUser);
+  reg.BeginUpdate();
+  ASSERT_TRUE(reg.OpenKey(kKey, true));
+  reg.WriteInteger("Changed", 3);
+  reg.WriteBinaryData("New", bytes, 3);
+  EXPECT_FALSE(reg.DeleteValue("Deleted"));
+  reg.EndUpdate();
+  EXPECT_EQ(FileId(files.CurrentUser), writtenId);
+
+  // Cancelled: nothing written, and the next reads see the file.
+  reg.BeginUpdate();
+  reg.WriteInteger("Changed", 4);
+  reg.CancelUpdate();
+  EXPECT_EQ(FileId(files.CurrentUser), writtenId);
+  EXPECT_EQ(reg.ReadInteger("Changed"), 3);
+  reg.EndUpdate();  // no update open: nothing
+  EXPECT_EQ(ReadRaw(files.CurrentUser), written);
+  EXPECT_TRUE(log.empty()) << log.front();
+}
+
+// In an update a damaged file is kept aside once, at the end; a file that cannot be read whole
+// refuses each write at once, as without an update, and the end writes nothing.
+TEST_F(RegistryTest, AnUpdateOfAFileNotReadWholeFailsAsSingleWritesDo) {
+  fs::create_directories(fs::path(files.CurrentUser).parent_path());
+  const std::string damaged = "[Software\\Vantorq Engineering\\Sarnix]\n\"Keep\"=dword:00000007\n\"Cut\"=hex:0";
+  WriteRaw(files.CurrentUser, damaged);
+  {
+    TRegistry reg = Make();
+    reg.BeginUpdate();
+    ASSERT_TRUE(reg.OpenKey(kKey, false));
+    reg.WriteInteger("A", 1);
+    reg.WriteInteger("B", 2);
+    EXPECT_FALSE(fs::exists(files.CurrentUser + ".bad"));
+    EXPECT_EQ(ReadRaw(files.CurrentUser), damaged);
+    reg.EndUpdate();
+  }
+  EXPECT_EQ(ReadRaw(files.CurrentUser + ".bad"), damaged);
+  {
+    TRegistry reg = Make();
+    ASSERT_TRUE(reg.OpenKey(kKey, false));
+    EXPECT_EQ(reg.ReadInteger("Keep"), 7);
+    EXPECT_EQ(reg.ReadInteger("A"), 1);
+    EXPECT_EQ(reg.ReadInteger("B"), 2);
+  }
+
+  fs::remove(files.CurrentUser);
+  fs::create_directories(files.CurrentUser);  // something that cannot be read as a file
+  TRegistry reg = Make();
+  reg.BeginUpdate();
+  EXPECT_FALSE(reg.OpenKey(kKey, true));
+  reg.SetRootKey(HKEY_CURRENT_USER);
+  EXPECT_THROW(reg.WriteInteger("A", 1), ERegistryException);
+  EXPECT_NO_THROW(reg.EndUpdate());
+  EXPECT_TRUE(fs::is_directory(files.CurrentUser));
 }
 
 TEST_F(RegistryTest, DefaultFilesFollowTheEnvironment) {
