@@ -31,7 +31,7 @@ std::string Describe(const QRect& r) {
          std::to_string(r.bottom());
 }
 
-std::string NameOf(const QWidget& widget) {
+std::string CommandName(const QWidget& widget) {
   if (!widget.objectName().isEmpty()) return widget.objectName().toStdString();
   // A toolbar's command: its toolbar and caption.
   if (auto* button = qobject_cast<const QAbstractButton*>(&widget); button && widget.parentWidget())
@@ -82,7 +82,7 @@ void CheckOne(WindowDriver& w, QWidget& widget, const std::string& where) {
     const QRect shown = ShownPart(widget);
     if (shown.contains(part)) continue;
     const QPoint at = widget.mapTo(widget.window(), QPoint(0, 0));
-    w.Fail(where + ": " + NameOf(widget) + " (" + std::to_string(whole.width()) + "x" + std::to_string(whole.height()) +
+    w.Fail(where + ": " + CommandName(widget) + " (" + std::to_string(whole.width()) + "x" + std::to_string(whole.height()) +
            " at " + Describe(whole.translated(at)) + " in the window) cannot be brought into view" +
            (part == whole ? std::string() : ", its part " + Describe(part.translated(at))) + ": " +
            (shown.isEmpty() ? std::string("none of it shows") : "only " + Describe(shown.translated(at)) + " shows"));
@@ -112,7 +112,7 @@ void CheckPage(WindowDriver& w, QWidget& page, const std::string& where) {
     // The scroll bars of a table, the way to its rows and columns.
     if (auto* view = qobject_cast<QAbstractItemView*>(child))
       for (QScrollBar* bar : {view->horizontalScrollBar(), view->verticalScrollBar()})
-        if (bar && Showing(*bar)) CheckOne(w, *bar, where + " (" + NameOf(*view) + "'s scroll bar)");
+        if (bar && Showing(*bar)) CheckOne(w, *bar, where + " (" + CommandName(*view) + "'s scroll bar)");
   }
   for (QTabWidget* tabs : inner) {
     const int before = tabs->currentIndex();

@@ -42,7 +42,7 @@ constexpr int kMostPresses = 600;
 
 // The control's name: its own, a toolbar command's, or "tabs of" / "<class> of" its nearest named
 // ancestor.
-std::string NameOf(const QWidget* widget) {
+std::string FocusName(const QWidget* widget) {
   if (!widget) return "(nothing)";
   if (auto* tool = qobject_cast<const QToolButton*>(widget); tool && tool->defaultAction() &&
                                                             !tool->defaultAction()->objectName().isEmpty())
@@ -99,7 +99,7 @@ public:
       if (Focused() == from) break;
     }
     if (Focused() == target) return true;
-    w_.Fail(where + ": Tab does not reach " + NameOf(target) + " (the focus is left on " + NameOf(Focused()) + ")");
+    w_.Fail(where + ": Tab does not reach " + FocusName(target) + " (the focus is left on " + FocusName(Focused()) + ")");
     return false;
   }
 
@@ -122,19 +122,19 @@ public:
       Tab(back);
       QWidget* to = Focused();
       if (!to) {
-        w_.Fail(where + ": " + key + " on " + NameOf(from) + " leaves no control with the focus");
+        w_.Fail(where + ": " + key + " on " + FocusName(from) + " leaves no control with the focus");
         return passed;
       }
       if (to == from) {
-        w_.Fail(where + ": " + key + " stays on " + NameOf(from));
+        w_.Fail(where + ": " + key + " stays on " + FocusName(from));
         return passed;
       }
       if (to == start) return passed;
       passed.push_back(to);
     }
     std::string last;
-    for (std::size_t i = passed.size() > 6 ? passed.size() - 6 : 0; i < passed.size(); ++i) last += " " + NameOf(passed[i]);
-    w_.Fail(where + ": " + key + " never comes back to " + NameOf(start) + " (it circles:" + last + ")");
+    for (std::size_t i = passed.size() > 6 ? passed.size() - 6 : 0; i < passed.size(); ++i) last += " " + FocusName(passed[i]);
+    w_.Fail(where + ": " + key + " never comes back to " + FocusName(start) + " (it circles:" + last + ")");
     return passed;
   }
 
@@ -156,7 +156,7 @@ public:
     }
     for (QPushButton* button : window_.findChildren<QPushButton*>())
       if (button->window() == &window_ && button->isVisible() && button->isEnabled())
-        commands.push_back({NameOf(button), button});
+        commands.push_back({FocusName(button), button});
     return commands;
   }
 
@@ -273,7 +273,7 @@ public:
       w_.WaitFor([this] { return window_.isActiveWindow(); }, 1000);
     }
     look.start(10);
-    const std::string from = NameOf(Focused());
+    const std::string from = FocusName(Focused());
     Press(Qt::Key_F10);
     QApplication::processEvents();
     look.stop();

@@ -209,11 +209,11 @@ void CheckSheets(WindowDriver& w, const char* const (&sheets)[N], const std::str
   }
 }
 
-struct TestType {
+struct TableTestType {
   const char* step;
   const char* name;
 };
-constexpr TestType kTestTypes[] = {{"flow-function", "flow function"},
+constexpr TableTestType kTestTypes[] = {{"flow-function", "flow function"},
                                    {"time-flow-function", "time flow function"},
                                    {"wall-friction", "wall friction"},
                                    {"bulk-density", "bulk density"}};
