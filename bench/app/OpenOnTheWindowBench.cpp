@@ -21,6 +21,7 @@
 #include <string>
 
 #include "BenchApp.h"
+#include "InstructionCount.h"
 #include "OpenThroughTheWindow.h"
 #include "ProgressBox.h"
 #include "Session.h"
@@ -97,6 +98,8 @@ void CountAgainstSelect(benchmark::State& state, const Spent& select, const Spen
 }
 
 // Later Opens: the same data set opened again and again in one session, the SELECT before each.
+// Under callgrind (bench/open-instructions.sh) the session's first Open, each later Open and each
+// SELECT are counted in dumps of their own: "first-open", "later-open", "select".
 void BM_OpenDataSetOnTheWindow(benchmark::State& state) {
   BenchApp();
   std::string failure;
@@ -105,14 +108,18 @@ void BM_OpenDataSetOnTheWindow(benchmark::State& state) {
   session.Run([&](e2e::WindowDriver& w) {
     OpenThroughTheWindow set(session, w, kRawRows);
     set.ShowRawDataSheet();
-    if (!set.ClickOpen()) state.SkipWithError(set.Failure().c_str());  // the session's first Open
+    // The session's first Open, on a heap that has opened nothing (see RunFirstOpenChild).
+    malloc_trim(0);
+    bool first = false;
+    Counted("first-open", [&] { first = set.ClickOpen(); });
+    if (!first) state.SkipWithError(set.Failure().c_str());
     TSqlStatement query(set.Database(), kSelectPlottedRawData);
     const int graphPaints = set.GraphWidgetPaints(), windowPaints = set.WindowPaints();
     for (auto _ : state) {
       int rows = 0;
-      select += Timed([&] { rows = ReadPlottedRawData(query, set.SampleID()); });
+      select += Timed([&] { Counted("select", [&] { rows = ReadPlottedRawData(query, set.SampleID()); }); });
       bool opened = false;
-      const Spent spent = Timed([&] { opened = set.ClickOpen(); });
+      const Spent spent = Timed([&] { Counted("later-open", [&] { opened = set.ClickOpen(); }); });
       open += spent;
       state.SetIterationTime(spent.wall);
       if (rows != kRawRows) state.SkipWithError("the SELECT lost rows");
