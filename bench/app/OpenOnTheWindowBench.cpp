@@ -189,41 +189,65 @@ double HeapInUse() {
   return static_cast<double>(m.uordblks) + static_cast<double>(m.hblkhd);
 }
 
-// The memory an Open of the 100,000 readings adds to the running program, from the data set
-// cleared (Clear's tool button) to the data set shown with its raw-data graph painted: the heap
-// in use after less the heap in use before (counter `added_mb`), beside the readings' own size as
-// doubles (13 values a row, counter `readings_mb`) and their ratio (`ratio_to_readings`).
+// The resident memory of the process (VmRSS), in bytes.
+double ResidentBytes() {
+  std::FILE* status = std::fopen("/proc/self/status", "r");
+  if (!status) return 0;
+  char line[256];
+  double kb = 0;
+  while (std::fgets(line, sizeof line, status))
+    if (std::sscanf(line, "VmRSS: %lf kB", &kb) == 1) break;
+  std::fclose(status);
+  return kb * 1024;
+}
+
+// The memory the session's first Open of the 100,000 readings adds to the running program and
+// keeps, from before the Open (the program started, the Raw Data sheet shown, nothing opened yet)
+// to the data set shown with its raw-data graph painted: the heap in use after less the heap in
+// use before (counter `added_mb`) and the same of the resident memory (`added_rss_mb`), beside
+// the readings' own size as doubles (13 values a row, `readings_mb`) and their ratios
+// (`ratio_to_readings`, `rss_ratio_to_readings`). Each iteration a session of its own; what an
+// Open after a Clear adds again is `later_added_mb`.
 void BM_OpenDataSetMemory(benchmark::State& state) {
   BenchApp();
-  std::string failure;
-  e2e::Session session(RecordingFailures(failure));
-  double added = 0;
-  session.Run([&](e2e::WindowDriver& w) {
-    OpenThroughTheWindow set(session, w, kRawRows);
-    set.ShowRawDataSheet();
-    // Clear is offered once a data set is open.
-    if (!set.ClickOpen()) state.SkipWithError(set.Failure().c_str());
-    for (auto _ : state) {
-      if (!set.ClickClear()) state.SkipWithError(set.Failure().c_str());
-      malloc_trim(0);
-      const double before = HeapInUse();
-      bool opened = false;
-      state.SetIterationTime(Timed([&] { opened = set.ClickOpen(); }).wall);
-      added += HeapInUse() - before;
-      if (!opened) state.SkipWithError(set.Failure().c_str());
+  double added = 0, addedRss = 0, laterAdded = 0;
+  for (auto _ : state) {
+    std::string failure;
+    {
+      e2e::Session session(RecordingFailures(failure));
+      session.Run([&](e2e::WindowDriver& w) {
+        OpenThroughTheWindow set(session, w, kRawRows);
+        set.ShowRawDataSheet();
+        malloc_trim(0);
+        const double before = HeapInUse(), rssBefore = ResidentBytes();
+        bool opened = false;
+        state.SetIterationTime(Timed([&] { opened = set.ClickOpen(); }).wall);
+        added += HeapInUse() - before;
+        addedRss += ResidentBytes() - rssBefore;
+        if (!opened) state.SkipWithError(set.Failure().c_str());
+        // A later Open, after a Clear, on the heap the first one left.
+        if (!set.ClickClear()) state.SkipWithError(set.Failure().c_str());
+        malloc_trim(0);
+        const double cleared = HeapInUse();
+        if (!set.ClickOpen()) state.SkipWithError(set.Failure().c_str());
+        laterAdded += HeapInUse() - cleared;
+      });
     }
-  });
-  DeleteProgressBox();
-  if (!failure.empty()) state.SkipWithError(failure.c_str());
+    DeleteProgressBox();
+    if (!failure.empty()) state.SkipWithError(failure.c_str());
+  }
   const double n = static_cast<double>(state.iterations());
   const double readings = static_cast<double>(kRawRows) * 13 * sizeof(double);
   if (n > 0) {
     state.counters["added_mb"] = added / n / 1e6;
+    state.counters["added_rss_mb"] = addedRss / n / 1e6;
+    state.counters["later_added_mb"] = laterAdded / n / 1e6;
     state.counters["readings_mb"] = readings / 1e6;
     state.counters["ratio_to_readings"] = added / n / readings;
+    state.counters["rss_ratio_to_readings"] = addedRss / n / readings;
   }
 }
-BENCHMARK(BM_OpenDataSetMemory)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OpenDataSetMemory)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
