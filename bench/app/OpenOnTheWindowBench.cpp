@@ -43,29 +43,33 @@ double Seconds(Clock::time_point from, Clock::time_point to) {
   return std::chrono::duration<double>(to - from).count();
 }
 
-double ProcessCpuSeconds() {
+double CpuSeconds(clockid_t clock) {
   timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  clock_gettime(clock, &t);
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
+double ProcessCpuSeconds() { return CpuSeconds(CLOCK_PROCESS_CPUTIME_ID); }
 
 // Wall and processor seconds of one timed action.
+// (`thread`: the processor time of the calling thread alone, the window's; the rest of `cpu` is
+// what other threads of the process spent meanwhile, Qt's raster thread pool filling for it.)
 struct Spent {
-  double wall = 0, cpu = 0;
+  double wall = 0, cpu = 0, thread = 0;
   Spent& operator+=(const Spent& o) {
     wall += o.wall;
     cpu += o.cpu;
+    thread += o.thread;
     return *this;
   }
 };
 
 template <typename F>
 Spent Timed(F&& f) {
-  const double c0 = ProcessCpuSeconds();
+  const double c0 = ProcessCpuSeconds(), th0 = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
   const auto t0 = Clock::now();
   f();
   const auto t1 = Clock::now();
-  return {Seconds(t0, t1), ProcessCpuSeconds() - c0};
+  return {Seconds(t0, t1), ProcessCpuSeconds() - c0, CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - th0};
 }
 
 // The progress box an Open showed is the application's, on the session's clock: it goes with
@@ -95,6 +99,9 @@ void CountAgainstSelect(benchmark::State& state, const Spent& select, const Spen
   state.counters["select_cpu_ms"] = select.cpu / n * 1e3;
   state.counters["ratio"] = select.wall > 0 ? open.wall / select.wall : 0;
   state.counters["cpu_ratio"] = select.cpu > 0 ? open.cpu / select.cpu : 0;
+  // The window's thread alone, against the same SELECT (which runs on that thread alone).
+  state.counters["thread_cpu_ms"] = open.thread / n * 1e3;
+  state.counters["thread_cpu_ratio"] = select.thread > 0 ? open.thread / select.thread : 0;
 }
 
 // Later Opens: the same data set opened again and again in one session, the SELECT before each.
@@ -137,8 +144,8 @@ void BM_OpenDataSetOnTheWindow(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenDataSetOnTheWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// Spawns this program as a first-Open child; its four figures (the Open's wall and processor
-// seconds, the SELECT's) or none when it failed.
+// Spawns this program as a first-Open child; its six figures (the Open's wall, processor and
+// thread seconds, the SELECT's) or none when it failed.
 bool FirstOpenInNewProcess(Spent& open, Spent& select) {
   int fds[2];
   char exe[4096] = {};
@@ -152,14 +159,14 @@ bool FirstOpenInNewProcess(Spent& open, Spent& select) {
     return false;
   }
   close(fds[1]);
-  double figures[4] = {};
+  double figures[6] = {};
   const bool reported = read(fds[0], figures, sizeof figures) == static_cast<ssize_t>(sizeof figures);
   close(fds[0]);
   int status = 0;
   waitpid(pid, &status, 0);
   if (!reported || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
-  open = {figures[0], figures[1]};
-  select = {figures[2], figures[3]};
+  open = {figures[0], figures[1], figures[2]};
+  select = {figures[3], figures[4], figures[5]};
   return true;
 }
 
@@ -274,6 +281,6 @@ int RunFirstOpenChild(int fd) {
   }
   DeleteProgressBox();
   if (!opened || !failure.empty()) return 1;
-  const double figures[4] = {open.wall, open.cpu, select.wall, select.cpu};
+  const double figures[6] = {open.wall, open.cpu, open.thread, select.wall, select.cpu, select.thread};
   return write(fd, figures, sizeof figures) == static_cast<ssize_t>(sizeof figures) ? 0 : 1;
 }
