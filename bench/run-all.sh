@@ -139,10 +139,14 @@ COUNTERS = [
     ("bench_app", "BM_OpenDataSetOnTheWindow", "ratio", None, "later Opens, click to rest / the SELECT timed in the same iterations, wall"),
     ("bench_app", "BM_OpenDataSetOnTheWindow", "cpu_ratio", 3.0, "later Opens, click to rest / the SELECT, processor time"),
     ("bench_db", "BM_RawFileLoad", "ratio", 1.5, "raw file load / a bulk insert of the same rows in the same iterations, processor time"),
-    ("bench_app", "BM_OpenDataSetMemory", "added_mb", None, "memory added by opening 10^5 readings (MB)"),
+    ("bench_app", "BM_OpenDataSetMemory", "added_mb", None, "heap the session's first Open of 10^5 readings adds and keeps (MB)"),
+    ("bench_app", "BM_OpenDataSetMemory", "added_rss_mb", None, "resident memory the session's first Open of 10^5 readings adds (MB)"),
+    ("bench_app", "BM_OpenDataSetMemory", "rss_ratio_to_readings", 2.0, "resident memory the first Open adds / the readings as doubles"),
+    ("bench_app", "BM_OpenDataSetMemory", "later_added_mb", None, "heap an Open after a Clear adds (MB)"),
+    ("bench_app", "BM_OpenDataSetOnTheWindow", "thread_cpu_ratio", None, "later Opens, the window thread's processor time / the SELECT's"),
     ("bench_app", "BM_AddPointsToShownPlot/block:1", "update_requests", None, "paints asked of Qt for a block of 10^5 readings"),
     ("bench_app", "BM_AddPointsToShownPlot/block:0", "update_requests", None, "paints asked of Qt for 10^5 live readings between two frames"),
-    ("bench_app", "BM_OpenDataSetMemory", "ratio_to_readings", 2.0, "memory added by the Open / the readings as doubles"),
+    ("bench_app", "BM_OpenDataSetMemory", "ratio_to_readings", 2.0, "heap the first Open adds / the readings as doubles"),
 ]
 UNIT = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
 

@@ -355,24 +355,13 @@ double TxPlotChannelCustom::YMin() {
 
 TxPlotChannelCustom::TxExtents TxPlotChannelCustom::Extents(bool withY) {
   TxExtents e{kPlotNoMin, kPlotNoMax, kPlotNoMin, kPlotNoMax};
-  // The points are read a stretch at a time, as ForEachPoint reads them; written out here, the
-  // extremes stay in registers (a visiting lambda's reference to them cost half the walk).
-  double xMin = e.XMin, xMax = e.XMax, yMin = e.YMin, yMax = e.YMax;
-  constexpr int kStretch = 256;
-  TxPlotDataPoint points[kStretch];
-  for (int first = 0, last = Count() - 1; first <= last; first += kStretch) {
-    const int count = std::min(kStretch, last - first + 1);
-    data_->GetPoints(first, count, points);
-    for (int k = 0; k < count; ++k) {
-      const TxPlotDataPoint& p = points[k];
-      if (!Valid(p)) continue;
-      xMin = std::min(xMin, p.X);
-      xMax = std::max(xMax, p.X);
-      yMin = std::min(yMin, p.Y);
-      yMax = std::max(yMax, p.Y);
-    }
-  }
-  e = {xMin, xMax, yMin, yMax};
+  data_->ForEachPoint(0, Count() - 1, [&e](int, const TxPlotDataPoint& p) {
+    if (!Valid(p)) return;
+    e.XMin = std::min(e.XMin, p.X);
+    e.XMax = std::max(e.XMax, p.X);
+    e.YMin = std::min(e.YMin, p.Y);
+    e.YMax = std::max(e.YMax, p.Y);
+  });
   runningXMin_ = e.XMin;
   runningXMax_ = e.XMax;
   if (withY) {
