@@ -43,8 +43,10 @@ status=0
 alone_filter() {
   case "$1" in
     bench_plot) echo 'BM_NullListAdd|BM_VectorPushBack$' ;;
-    # The first Open of a session (each iteration is a fresh process of its own anyway).
-    bench_app) echo 'BM_FirstOpenDataSetOnTheWindow' ;;
+    # The first Open of a session (each iteration is a fresh process of its own anyway), and
+    # the memory the session's first Open adds, which after the other benchmarks would meet
+    # Qt's caches already filled.
+    bench_app) echo 'BM_FirstOpenDataSetOnTheWindow|BM_OpenDataSetMemory' ;;
     *) echo '' ;;
   esac
 }
