@@ -44,8 +44,10 @@ status=0
 alone_filter() {
   case "$1" in
     bench_plot) echo 'BM_NullListAdd|BM_VectorPushBack$' ;;
-    # The first Open of a session (each iteration is a fresh process of its own anyway).
-    bench_app) echo 'BM_FirstOpenDataSetOnTheWindow' ;;
+    # The first Open of a session (each iteration is a fresh process of its own anyway), and
+    # the memory the session's first Open adds, which after the other benchmarks would meet
+    # Qt's caches already filled.
+    bench_app) echo 'BM_FirstOpenDataSetOnTheWindow|BM_OpenDataSetMemory' ;;
     *) echo '' ;;
   esac
 }
@@ -146,10 +148,14 @@ COUNTERS = [
     ("bench_app", "BM_FirstOpenDataSetOnTheWindow", "cpu_ratio", 4.0, "first Open of a fresh process, click to rest / the SELECT, processor time"),
     ("bench_app", "BM_OpenDataSetOnTheWindow", "ratio", None, "later Opens, click to rest / the SELECT timed in the same iterations, wall"),
     ("bench_app", "BM_OpenDataSetOnTheWindow", "cpu_ratio", 3.0, "later Opens, click to rest / the SELECT, processor time"),
-    ("bench_app", "BM_OpenDataSetMemory", "added_mb", None, "memory added by opening 10^5 readings (MB)"),
+    ("bench_app", "BM_OpenDataSetMemory", "added_mb", None, "heap the session's first Open of 10^5 readings adds and keeps (MB)"),
+    ("bench_app", "BM_OpenDataSetMemory", "added_rss_mb", None, "resident memory the session's first Open of 10^5 readings adds (MB)"),
+    ("bench_app", "BM_OpenDataSetMemory", "rss_ratio_to_readings", 2.0, "resident memory the first Open adds / the readings as doubles"),
+    ("bench_app", "BM_OpenDataSetMemory", "later_added_mb", None, "heap an Open after a Clear adds (MB)"),
+    ("bench_app", "BM_OpenDataSetOnTheWindow", "thread_cpu_ratio", None, "later Opens, the window thread's processor time / the SELECT's"),
     ("bench_app", "BM_AddPointsToShownPlot/block:1", "update_requests", None, "paints asked of Qt for a block of 10^5 readings"),
     ("bench_app", "BM_AddPointsToShownPlot/block:0", "update_requests", None, "paints asked of Qt for 10^5 live readings between two frames"),
-    ("bench_app", "BM_OpenDataSetMemory", "ratio_to_readings", 2.0, "memory added by the Open / the readings as doubles"),
+    ("bench_app", "BM_OpenDataSetMemory", "ratio_to_readings", 2.0, "heap the first Open adds / the readings as doubles"),
 ]
 UNIT = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
 # Benchmarks whose manual time is processor time, not wall time.

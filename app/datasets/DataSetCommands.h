@@ -46,8 +46,9 @@ public:
   // While held (calls nest), what the window shows changing writes no settings: the Open and
   // Clear change pages, panes and plots on their own, and their questions are no settings.
   virtual void HoldSettingsWrites(bool) {}
-  // While held (calls nest), the pages are not painted: the Open clears what they show and asks
-  // its question before it fills them again, and they are painted once, filled, after it.
+  // While held (calls nest), the pages are neither painted nor laid out: the Open clears what
+  // they show and asks its question before it fills them again, and they are laid out and
+  // painted once, filled, after it.
   virtual void HoldPaints(bool) {}
 };
 

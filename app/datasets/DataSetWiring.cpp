@@ -11,6 +11,9 @@
 #include "DataModule.h"
 #include "DetailsForm.h"
 #include "widgets/MainFormWidgets.h"
+#include "widgets/PageChangeHold.h"
+
+TDataSetWidgetView::~TDataSetWidgetView() = default;
 
 TDataSetWidgetView::TDataSetWidgetView(MainFormWidgets& widgets) : widgets_(widgets) {
   // current_stat: "Current Data:", the data set's name, "Test Type:", the test type's name.
@@ -63,10 +66,10 @@ void TDataSetWidgetView::HoldPaints(bool hold) {
   QWidget* pages = widgets_.Widget("pgctrl_main");
   if (!pages) return;
   if (hold) {
-    if (paintsHeld_++ == 0) pages->setUpdatesEnabled(false);
+    if (paintsHeld_++ == 0) pageHold_ = std::make_unique<TPageChangeHold>(*pages);
   } else if (paintsHeld_ > 0 && --paintsHeld_ == 0) {
-    // Paints what changed: the whole page, once.
-    pages->setUpdatesEnabled(true);
+    // Lays out and paints what changed: the whole page, once.
+    pageHold_.reset();
   }
 }
 void TDataSetWidgetView::RedrawRawData() {

@@ -15,6 +15,7 @@ class MainFormWidgets;
 class QStatusBar;
 class QLabel;
 class TData_Module;
+class TPageChangeHold;
 class Tfrm_Details;
 class QWidget;
 
@@ -22,6 +23,7 @@ class QWidget;
 class TDataSetWidgetView : public IDataSetView {
 public:
   explicit TDataSetWidgetView(MainFormWidgets& widgets);
+  ~TDataSetWidgetView() override;
 
   std::function<void()> OnClearAnalysisView, OnWithdrawRawDataPanes, OnRedrawRawData, OnAnalyzeDataSet;
   std::function<void(int testType)> OnConfigureResultPages;
@@ -52,6 +54,7 @@ private:
   MainFormWidgets& widgets_;
   QLabel* panels_[4] = {};
   int paintsHeld_ = 0;
+  std::unique_ptr<TPageChangeHold> pageHold_;  // while paints are held
 };
 
 class DataSetWiring {

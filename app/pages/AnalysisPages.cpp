@@ -316,7 +316,14 @@ void TAnalysisPages::ComparisonTemplateApplied() {
   RefreshComparisonResults();
 }
 
+void TAnalysisPages::ConfigureResultPagesBeforeOpen(int testType) {
+  pages_->ConfigureResultPages(testType);
+  configuredBeforeOpen_ = testType;
+  configuredWithRawData_ = RawDataPresent;
+}
+
 bool TAnalysisPages::OpenDataSet(int sampleId, bool rawDataPresent, LockedAtStart locked) {
+  const int configured = std::exchange(configuredBeforeOpen_, -1);
   const std::optional<SampleInfoRow> info = store_->FindSampleInfo(sampleId);
   if (!info) {
     analysisView_->ShowErrorMessage("Could not find Sample Information.");
@@ -332,7 +339,8 @@ bool TAnalysisPages::OpenDataSet(int sampleId, bool rawDataPresent, LockedAtStar
   SlotSampleIDs.at(0) = sampleId;
   SlotTestTypes.at(0) = static_cast<std::uint8_t>(info->TestType);
   RawDataPresent = rawDataPresent;
-  pages_->ConfigureResultPages(info->TestType);
+  if (configured != info->TestType || configuredWithRawData_ != rawDataPresent)
+    pages_->ConfigureResultPages(info->TestType);
   Analyze(sampleId, *info, inputs, locked);
   return true;
 }

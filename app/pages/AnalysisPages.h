@@ -62,6 +62,10 @@ public:
   // number. `locked`: what a lock another program holds as the analysis begins does (thrown as
   // EAnalysisLocked, the pages not analysed).
   bool OpenDataSet(int sampleId, bool rawDataPresent = false, LockedAtStart locked = LockedAtStart::Reported);
+  // Lays the pages out for a test type ahead of OpenDataSet, as a command that opens a data
+  // set does (so that they are laid out also when the analysis cannot begin): the OpenDataSet
+  // that follows, for that test type and raw data, lays them out no second time.
+  void ConfigureResultPagesBeforeOpen(int testType);
   // Puts a stored data set into a comparison slot (1..8) and lays the Comparison page out.
   bool CompareDataSet(int slot, int sampleId);
   // Analyses every filled comparison slot again with the Comparison page's inputs (the
@@ -115,6 +119,10 @@ public:
   TPaneOffers* PaneOffers() { return ownPanes_.get(); }
 
 private:
+  // The test type and raw data the pages were laid out for by ConfigureResultPagesBeforeOpen,
+  // until the next OpenDataSet (-1: none).
+  int configuredBeforeOpen_ = -1;
+  bool configuredWithRawData_ = false;
   void PrepareControls();
   // The engine takes the page's choices (the flow function axis, the wall angle axis, the
   // standard index lines, the separate density data set) and analyses the data set in slot 0;

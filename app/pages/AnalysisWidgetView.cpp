@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QLayout>
 
 #include <optional>
 
@@ -42,14 +43,25 @@ void TAnalysisWidgetView::AddLogLine(const std::string& line) {
 void TAnalysisWidgetView::ShowErrorMessage(const std::string& text) { MessageDlg(text, mtError, {mbOK}); }
 
 void TAnalysisWidgetView::ShowWarning(const std::string& caption) {
-  if (auto* label = widgets_.As<QLabel>("lbl_SampWarning")) {
+  auto* label = widgets_.As<QLabel>("lbl_SampWarning");
+  QWidget* icon = widgets_.Widget("img_SampWarn");
+  if (label) {
     // However long, the warning wraps within the page's width; it never widens the window.
     label->setWordWrap(true);
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     label->setText(QString::fromStdString(caption));
-    label->setVisible(true);
   }
-  if (QWidget* icon = widgets_.Widget("img_SampWarn")) icon->setVisible(true);
+  // A widget shown lays out its panel and the panel's shown ancestors at once: the label and
+  // its icon, side by side on one panel, come into view with one layout, the icon's, not one
+  // each (the label is shown while its panel's layout waits).
+  QLayout* panel = label && icon && label->parentWidget() == icon->parentWidget() && !label->isVisibleTo(label->parentWidget())
+                       ? label->parentWidget()->layout()
+                       : nullptr;
+  const bool waits = panel && panel->isEnabled();
+  if (waits) panel->setEnabled(false);
+  if (label) label->setVisible(true);
+  if (waits) panel->setEnabled(true);
+  if (icon) icon->setVisible(true);
 }
 
 void TAnalysisWidgetView::HideWarning() {

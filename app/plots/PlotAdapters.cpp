@@ -97,8 +97,10 @@ void XYLivePlot::EndUpdate() {
 void XYLivePlot::ClearData() {
   plot_.ClearAllData();
   // A hidden plot is laid out by the paint that shows it (the start-up's template and axis
-  // choices clear it several times before the window is shown, each a whole paint).
-  if (plot_.isVisible()) plot_.ForceLayout();
+  // choices clear it several times before the window is shown, each a whole paint), and a plot
+  // whose paints are held by the page it stands on (an Open clearing and filling the page) by
+  // the paint after the hold.
+  if (plot_.isVisible() && plot_.updatesEnabled()) plot_.ForceLayout();
 }
 void XYLivePlot::SetAxisTitle(Axis axis, const std::string& title) {
   if (TxPlotAxis* a = AxisOf(axis)) a->SetTitle(title);

@@ -7,8 +7,15 @@
 
 namespace {
 
-const std::vector<std::string>& Windows() { return MainFormControlList("FToolWindows").Members; }
-const std::vector<std::string>& Boxes() { return MainFormControlList("FPaneBoxes").Members; }
+// The lists are the inventory's, fixed for the program's life: looked up once.
+const std::vector<std::string>& Windows() {
+  static const std::vector<std::string>& windows = MainFormControlList("FToolWindows").Members;
+  return windows;
+}
+const std::vector<std::string>& Boxes() {
+  static const std::vector<std::string>& boxes = MainFormControlList("FPaneBoxes").Members;
+  return boxes;
+}
 
 // A row of the Display grid: its panel and boxes.
 struct PaneRow {
@@ -80,7 +87,7 @@ std::string PaneBoxName(int tag) {
 
 std::string ViewItemName(int tag) {
   if (tag < 1 || tag > kViewItemCount) return {};
-  const std::vector<const ControlEntry*> items = ChildrenOf("mni_View");
+  static const std::vector<const ControlEntry*> items = ChildrenOf("mni_View");
   return tag <= static_cast<int>(items.size()) ? items[tag - 1]->Name : std::string();
 }
 

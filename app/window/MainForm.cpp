@@ -340,7 +340,7 @@ void TMainForm::ShowMainWindow(TData_Module& dataModule) {
     analysis_->ClearAnalysisView();
     runCommands_->RedrawRawData();  // the raw-data query is empty by now
   };
-  dataSetView.OnConfigureResultPages = [this](int testType) { analysis_->Pages().ConfigureResultPages(testType); };
+  dataSetView.OnConfigureResultPages = [this](int testType) { analysis_->ConfigureResultPagesBeforeOpen(testType); };
   dataSetView.OnAnalyzeDataSet = [this] { analysis_->OpenDataSet(SlotSampleIDs.at(0), RawDataPresent); };
   // The raw-data plot is the run's: it redraws what the raw-data query holds.
   dataSetView.OnRedrawRawData = [this] { runCommands_->RedrawRawData(); };

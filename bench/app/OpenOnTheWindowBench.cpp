@@ -21,6 +21,7 @@
 #include <string>
 
 #include "BenchApp.h"
+#include "InstructionCount.h"
 #include "OpenThroughTheWindow.h"
 #include "ProgressBox.h"
 #include "Session.h"
@@ -42,29 +43,33 @@ double Seconds(Clock::time_point from, Clock::time_point to) {
   return std::chrono::duration<double>(to - from).count();
 }
 
-double ProcessCpuSeconds() {
+double CpuSeconds(clockid_t clock) {
   timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  clock_gettime(clock, &t);
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
+double ProcessCpuSeconds() { return CpuSeconds(CLOCK_PROCESS_CPUTIME_ID); }
 
 // Wall and processor seconds of one timed action.
+// (`thread`: the processor time of the calling thread alone, the window's; the rest of `cpu` is
+// what other threads of the process spent meanwhile, Qt's raster thread pool filling for it.)
 struct Spent {
-  double wall = 0, cpu = 0;
+  double wall = 0, cpu = 0, thread = 0;
   Spent& operator+=(const Spent& o) {
     wall += o.wall;
     cpu += o.cpu;
+    thread += o.thread;
     return *this;
   }
 };
 
 template <typename F>
 Spent Timed(F&& f) {
-  const double c0 = ProcessCpuSeconds();
+  const double c0 = ProcessCpuSeconds(), th0 = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
   const auto t0 = Clock::now();
   f();
   const auto t1 = Clock::now();
-  return {Seconds(t0, t1), ProcessCpuSeconds() - c0};
+  return {Seconds(t0, t1), ProcessCpuSeconds() - c0, CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - th0};
 }
 
 // The progress box an Open showed is the application's, on the session's clock: it goes with
@@ -94,9 +99,14 @@ void CountAgainstSelect(benchmark::State& state, const Spent& select, const Spen
   state.counters["select_cpu_ms"] = select.cpu / n * 1e3;
   state.counters["ratio"] = select.wall > 0 ? open.wall / select.wall : 0;
   state.counters["cpu_ratio"] = select.cpu > 0 ? open.cpu / select.cpu : 0;
+  // The window's thread alone, against the same SELECT (which runs on that thread alone).
+  state.counters["thread_cpu_ms"] = open.thread / n * 1e3;
+  state.counters["thread_cpu_ratio"] = select.thread > 0 ? open.thread / select.thread : 0;
 }
 
 // Later Opens: the same data set opened again and again in one session, the SELECT before each.
+// Under callgrind (bench/open-instructions.sh) the session's first Open, each later Open and each
+// SELECT are counted in dumps of their own: "first-open", "later-open", "select".
 void BM_OpenDataSetOnTheWindow(benchmark::State& state) {
   BenchApp();
   std::string failure;
@@ -105,14 +115,18 @@ void BM_OpenDataSetOnTheWindow(benchmark::State& state) {
   session.Run([&](e2e::WindowDriver& w) {
     OpenThroughTheWindow set(session, w, kRawRows);
     set.ShowRawDataSheet();
-    if (!set.ClickOpen()) state.SkipWithError(set.Failure().c_str());  // the session's first Open
+    // The session's first Open, on a heap that has opened nothing (see RunFirstOpenChild).
+    malloc_trim(0);
+    bool first = false;
+    Counted("first-open", [&] { first = set.ClickOpen(); });
+    if (!first) state.SkipWithError(set.Failure().c_str());
     TSqlStatement query(set.Database(), kSelectPlottedRawData);
     const int graphPaints = set.GraphWidgetPaints(), windowPaints = set.WindowPaints();
     for (auto _ : state) {
       int rows = 0;
-      select += Timed([&] { rows = ReadPlottedRawData(query, set.SampleID()); });
+      select += Timed([&] { Counted("select", [&] { rows = ReadPlottedRawData(query, set.SampleID()); }); });
       bool opened = false;
-      const Spent spent = Timed([&] { opened = set.ClickOpen(); });
+      const Spent spent = Timed([&] { Counted("later-open", [&] { opened = set.ClickOpen(); }); });
       open += spent;
       state.SetIterationTime(spent.wall);
       if (rows != kRawRows) state.SkipWithError("the SELECT lost rows");
@@ -130,8 +144,8 @@ void BM_OpenDataSetOnTheWindow(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenDataSetOnTheWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// Spawns this program as a first-Open child; its four figures (the Open's wall and processor
-// seconds, the SELECT's) or none when it failed.
+// Spawns this program as a first-Open child; its six figures (the Open's wall, processor and
+// thread seconds, the SELECT's) or none when it failed.
 bool FirstOpenInNewProcess(Spent& open, Spent& select) {
   int fds[2];
   char exe[4096] = {};
@@ -145,14 +159,14 @@ bool FirstOpenInNewProcess(Spent& open, Spent& select) {
     return false;
   }
   close(fds[1]);
-  double figures[4] = {};
+  double figures[6] = {};
   const bool reported = read(fds[0], figures, sizeof figures) == static_cast<ssize_t>(sizeof figures);
   close(fds[0]);
   int status = 0;
   waitpid(pid, &status, 0);
   if (!reported || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
-  open = {figures[0], figures[1]};
-  select = {figures[2], figures[3]};
+  open = {figures[0], figures[1], figures[2]};
+  select = {figures[3], figures[4], figures[5]};
   return true;
 }
 
@@ -182,41 +196,65 @@ double HeapInUse() {
   return static_cast<double>(m.uordblks) + static_cast<double>(m.hblkhd);
 }
 
-// The memory an Open of the 100,000 readings adds to the running program, from the data set
-// cleared (Clear's tool button) to the data set shown with its raw-data graph painted: the heap
-// in use after less the heap in use before (counter `added_mb`), beside the readings' own size as
-// doubles (13 values a row, counter `readings_mb`) and their ratio (`ratio_to_readings`).
+// The resident memory of the process (VmRSS), in bytes.
+double ResidentBytes() {
+  std::FILE* status = std::fopen("/proc/self/status", "r");
+  if (!status) return 0;
+  char line[256];
+  double kb = 0;
+  while (std::fgets(line, sizeof line, status))
+    if (std::sscanf(line, "VmRSS: %lf kB", &kb) == 1) break;
+  std::fclose(status);
+  return kb * 1024;
+}
+
+// The memory the session's first Open of the 100,000 readings adds to the running program and
+// keeps, from before the Open (the program started, the Raw Data sheet shown, nothing opened yet)
+// to the data set shown with its raw-data graph painted: the heap in use after less the heap in
+// use before (counter `added_mb`) and the same of the resident memory (`added_rss_mb`), beside
+// the readings' own size as doubles (13 values a row, `readings_mb`) and their ratios
+// (`ratio_to_readings`, `rss_ratio_to_readings`). Each iteration a session of its own; what an
+// Open after a Clear adds again is `later_added_mb`.
 void BM_OpenDataSetMemory(benchmark::State& state) {
   BenchApp();
-  std::string failure;
-  e2e::Session session(RecordingFailures(failure));
-  double added = 0;
-  session.Run([&](e2e::WindowDriver& w) {
-    OpenThroughTheWindow set(session, w, kRawRows);
-    set.ShowRawDataSheet();
-    // Clear is offered once a data set is open.
-    if (!set.ClickOpen()) state.SkipWithError(set.Failure().c_str());
-    for (auto _ : state) {
-      if (!set.ClickClear()) state.SkipWithError(set.Failure().c_str());
-      malloc_trim(0);
-      const double before = HeapInUse();
-      bool opened = false;
-      state.SetIterationTime(Timed([&] { opened = set.ClickOpen(); }).wall);
-      added += HeapInUse() - before;
-      if (!opened) state.SkipWithError(set.Failure().c_str());
+  double added = 0, addedRss = 0, laterAdded = 0;
+  for (auto _ : state) {
+    std::string failure;
+    {
+      e2e::Session session(RecordingFailures(failure));
+      session.Run([&](e2e::WindowDriver& w) {
+        OpenThroughTheWindow set(session, w, kRawRows);
+        set.ShowRawDataSheet();
+        malloc_trim(0);
+        const double before = HeapInUse(), rssBefore = ResidentBytes();
+        bool opened = false;
+        state.SetIterationTime(Timed([&] { opened = set.ClickOpen(); }).wall);
+        added += HeapInUse() - before;
+        addedRss += ResidentBytes() - rssBefore;
+        if (!opened) state.SkipWithError(set.Failure().c_str());
+        // A later Open, after a Clear, on the heap the first one left.
+        if (!set.ClickClear()) state.SkipWithError(set.Failure().c_str());
+        malloc_trim(0);
+        const double cleared = HeapInUse();
+        if (!set.ClickOpen()) state.SkipWithError(set.Failure().c_str());
+        laterAdded += HeapInUse() - cleared;
+      });
     }
-  });
-  DeleteProgressBox();
-  if (!failure.empty()) state.SkipWithError(failure.c_str());
+    DeleteProgressBox();
+    if (!failure.empty()) state.SkipWithError(failure.c_str());
+  }
   const double n = static_cast<double>(state.iterations());
   const double readings = static_cast<double>(kRawRows) * 13 * sizeof(double);
   if (n > 0) {
     state.counters["added_mb"] = added / n / 1e6;
+    state.counters["added_rss_mb"] = addedRss / n / 1e6;
+    state.counters["later_added_mb"] = laterAdded / n / 1e6;
     state.counters["readings_mb"] = readings / 1e6;
     state.counters["ratio_to_readings"] = added / n / readings;
+    state.counters["rss_ratio_to_readings"] = addedRss / n / readings;
   }
 }
-BENCHMARK(BM_OpenDataSetMemory)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OpenDataSetMemory)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
@@ -243,6 +281,6 @@ int RunFirstOpenChild(int fd) {
   }
   DeleteProgressBox();
   if (!opened || !failure.empty()) return 1;
-  const double figures[4] = {open.wall, open.cpu, select.wall, select.cpu};
+  const double figures[6] = {open.wall, open.cpu, open.thread, select.wall, select.cpu, select.thread};
   return write(fd, figures, sizeof figures) == static_cast<ssize_t>(sizeof figures) ? 0 : 1;
 }

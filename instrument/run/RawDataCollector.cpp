@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <span>
+#include <vector>
 
 #include "DataSet.h"
 #include "DatasetHelpers.h"
@@ -108,23 +110,54 @@ void RawDataCollector::PlotRawDataPoint(const RawRow& row) {
   if (Choice.ShowY2) Plot->AddXY(1, x, ColumnValue(row, Choice.Y2));
 }
 
-void RawDataCollector::PlotAllRawData() { PlotPoints(PlottedValues()); }
+void RawDataCollector::PlotAllRawData() {
+  if (!Plot) return;
+  // The values are converted and plotted a stretch of rows at a time: all of them are never
+  // held beside the plot's own copy. One repaint for the whole, as PlotPoints.
+  struct Block {
+    ILivePlot& plot;
+    explicit Block(ILivePlot& p) : plot(p) { plot.BeginUpdate(); }
+    ~Block() { plot.EndUpdate(); }
+  } block(*Plot);
+  const std::size_t rows = PlottedRowCount();
+  const int count = static_cast<int>(std::min<std::size_t>(rows, INT_MAX));
+  Plot->Reserve(0, count);
+  if (Choice.ShowY2) Plot->Reserve(1, count);
+  constexpr std::size_t kStretch = 4096;
+  std::vector<PlottedPoint> points;
+  for (std::size_t first = 0; first < static_cast<std::size_t>(count); first += kStretch) {
+    points = PlottedValues(first, std::min(kStretch, static_cast<std::size_t>(count) - first));
+    Plot->AddPoints(std::span<const PlottedPoint>(points.data(), points.size()), Choice.ShowY2);
+  }
+}
+
+std::size_t RawDataCollector::PlottedRowCount() const {
+  if (!loaded_) return Rows.size();
+  return loaded_->Active() ? static_cast<std::size_t>(loaded_->RecordCount()) : 0;
+}
 
 std::vector<RawDataCollector::PlottedPoint> RawDataCollector::PlottedValues() const {
-  if (loaded_) return PlottedValuesOfLoadedRows();
-  std::vector<PlottedPoint> points(Rows.size());
-  for (std::size_t i = 0; i < Rows.size(); ++i) {
-    points[i].x = ColumnValue(Rows[i], Choice.X);
-    points[i].y1 = ColumnValue(Rows[i], Choice.Y1);
-    if (Choice.ShowY2) points[i].y2 = ColumnValue(Rows[i], Choice.Y2);
+  return PlottedValues(0, PlottedRowCount());
+}
+
+std::vector<RawDataCollector::PlottedPoint> RawDataCollector::PlottedValues(std::size_t first, std::size_t count) const {
+  if (first > PlottedRowCount()) return {};
+  count = std::min(count, PlottedRowCount() - first);
+  if (loaded_) return PlottedValuesOfLoadedRows(first, count);
+  std::vector<PlottedPoint> points(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    const RawRow& row = Rows[first + i];
+    points[i].x = ColumnValue(row, Choice.X);
+    points[i].y1 = ColumnValue(row, Choice.Y1);
+    if (Choice.ShowY2) points[i].y2 = ColumnValue(row, Choice.Y2);
   }
   return points;
 }
 
-std::vector<RawDataCollector::PlottedPoint> RawDataCollector::PlottedValuesOfLoadedRows() const {
+std::vector<RawDataCollector::PlottedPoint> RawDataCollector::PlottedValuesOfLoadedRows(std::size_t first,
+                                                                                     std::size_t count) const {
   TDataSet& q = *loaded_;
   if (!q.Active()) return {};
-  const std::size_t count = static_cast<std::size_t>(q.RecordCount());
   std::vector<PlottedPoint> points(count);
   std::vector<double> numbers;
   // Only the fields of the axis choices are read, each once per row, and converted to the
@@ -135,7 +168,7 @@ std::vector<RawDataCollector::PlottedPoint> RawDataCollector::PlottedValuesOfLoa
     const int field = q.FieldByName(name).Index();
     const int unit = ShownUnit(item);
     // A number column is read straight from the store, with the same values.
-    if (q.NumbersInView(field, numbers) && numbers.size() == count) {
+    if (q.NumbersInView(field, first, count, numbers) && numbers.size() == count) {
       if (unit == 0) {
         for (std::size_t i = 0; i < count; ++i)
           points[i].*member = item == 0 ? numbers[i] : static_cast<float>(numbers[i]);
@@ -145,14 +178,15 @@ std::vector<RawDataCollector::PlottedPoint> RawDataCollector::PlottedValuesOfLoa
       for (std::size_t i = 0; i < count; ++i) points[i].*member = shown(static_cast<float>(numbers[i]));
       return;
     }
+    const auto at = [&](std::size_t i) {
+      return StoredValue(q.FieldValueAt(static_cast<int>(first + i), field), item);
+    };
     if (unit == 0) {
-      for (std::size_t i = 0; i < count; ++i)
-        points[i].*member = StoredValue(q.FieldValueAt(static_cast<int>(i), field), item);
+      for (std::size_t i = 0; i < count; ++i) points[i].*member = at(i);
       return;
     }
     const UnitValueConverter shown(UnitTypes[unit], true);
-    for (std::size_t i = 0; i < count; ++i)
-      points[i].*member = shown(static_cast<float>(StoredValue(q.FieldValueAt(static_cast<int>(i), field), item)));
+    for (std::size_t i = 0; i < count; ++i) points[i].*member = shown(static_cast<float>(at(i)));
   };
   column(Choice.X, &PlottedPoint::x);
   column(Choice.Y1, &PlottedPoint::y1);

@@ -2,6 +2,7 @@
 // The raw readings of a running test: every data frame advances the test time by 0.01 s
 // (counted from frames, so it does not drift); every RawRowInterval-th frame adds a raw-data
 // row and every PlotPointInterval-th frame a point of the live raw-data plot.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -52,12 +53,16 @@ public:
   // The plotted value of a row for an axis choice, in display units.
   static double ColumnValue(const RawRow& row, int item);
   void PlotRawDataPoint(const RawRow& row);
-  // Every row again (after a change of the axis choices).
+  // Every row again (after a change of the axis choices), in one block of the plot, converted
+  // and added a stretch of rows at a time.
   void PlotAllRawData();
   // The plotted values of every row for the axis choices (y2 only while it is shown), each
-  // converted once for the checks of the axes and the plot.
+  // converted once for the checks of the axes and the plot; of the `count` rows from `first`.
   using PlottedPoint = ILivePlot::XYY;
   std::vector<PlottedPoint> PlottedValues() const;
+  std::vector<PlottedPoint> PlottedValues(std::size_t first, std::size_t count) const;
+  // The rows plotted: those of the loaded data set when one is shown, else Rows.
+  std::size_t PlottedRowCount() const;
   void PlotPoints(const std::vector<PlottedPoint>& points);
   // The rows of a run start empty and are collected into Rows again.
   void ClearRows();
@@ -78,7 +83,7 @@ public:
   std::uint16_t PlotPointInterval = 10;
 
 private:
-  std::vector<PlottedPoint> PlottedValuesOfLoadedRows() const;
+  std::vector<PlottedPoint> PlottedValuesOfLoadedRows(std::size_t first, std::size_t count) const;
 
   std::uint64_t frames_ = 0;
   TDataSet* loaded_ = nullptr;

@@ -87,9 +87,17 @@ void RunPage::cbx_axisChange() {
   try {
     if (raw_.Plot) raw_.Plot->ClearData();
     SetRawAxisTitles();
-    const std::vector<RawDataCollector::PlottedPoint> points = raw_.PlottedValues();
-    CheckRawLogScales(points);
-    raw_.PlotPoints(points);
+    // A log axis is checked against every plotted value before the first is plotted; with no
+    // log axis there is nothing to check, and the values are plotted a stretch at a time.
+    const bool logAxis = raw_.Plot && (raw_.Plot->LogScale(ILivePlot::XAxis) || raw_.Plot->LogScale(ILivePlot::YAxis0) ||
+                                       raw_.Plot->LogScale(ILivePlot::YAxis1));
+    if (logAxis) {
+      const std::vector<RawDataCollector::PlottedPoint> points = raw_.PlottedValues();
+      CheckRawLogScales(points);
+      raw_.PlotPoints(points);
+    } else {
+      raw_.PlotAllRawData();
+    }
     if (raw_.Plot && raw_.Plot->AutoScale()) raw_.Plot->AutoScalePlot();
   } catch (...) {
     view_.SetHourglass(false);

@@ -401,22 +401,30 @@ Variant TDataSet::FieldValueAt(int recIndex, int fieldIndex) {
 bool TDataSet::NumbersInView(int fieldIndex, std::vector<double>& values) const {
   threadcheck::Check("TDataSet::NumbersInView", Name);
   CheckActive();
+  return NumbersInView(fieldIndex, 0, Rows().size(), values);
+}
+
+bool TDataSet::NumbersInView(int fieldIndex, std::size_t first, std::size_t count, std::vector<double>& values) const {
+  threadcheck::Check("TDataSet::NumbersInView", Name);
+  CheckActive();
   if (state_ != dsBrowse) return false;
   const TField& f = Fields(fieldIndex);
   if (f.Calculated) return false;
   const TStoreColumn& c = store_.Columns[f.column_];
   const auto& rows = Rows();
+  if (first > rows.size() || count > rows.size() - first) return false;
+  const std::uint32_t* row = rows.data() + first;
   switch (c.Kind) {
     case TColKind::Float:
     case TColKind::DateTime:
-      values.resize(rows.size());
-      for (std::size_t i = 0; i < rows.size(); ++i) values[i] = c.Nulls[rows[i]] ? 0.0 : c.Doubles[rows[i]];
+      values.resize(count);
+      for (std::size_t i = 0; i < count; ++i) values[i] = c.Nulls[row[i]] ? 0.0 : c.Doubles[row[i]];
       return true;
     case TColKind::Int:
     case TColKind::Bool:
-      values.resize(rows.size());
-      for (std::size_t i = 0; i < rows.size(); ++i)
-        values[i] = c.Nulls[rows[i]] ? 0.0 : static_cast<double>(c.Ints[rows[i]]);
+      values.resize(count);
+      for (std::size_t i = 0; i < count; ++i)
+        values[i] = c.Nulls[row[i]] ? 0.0 : static_cast<double>(c.Ints[row[i]]);
       return true;
     default: return false;
   }

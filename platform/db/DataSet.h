@@ -130,6 +130,9 @@ public:
   // left alone) when the field is not a number column, is calculated, or a record is being
   // edited: FieldValueAt reads such values.
   bool NumbersInView(int fieldIndex, std::vector<double>& values) const;
+  // The same of the `count` records in view from the `first` (false as well when they reach
+  // beyond the records in view): a stretch at a time, without a copy of the whole column.
+  bool NumbersInView(int fieldIndex, std::size_t first, std::size_t count, std::vector<double>& values) const;
 
   // --- persistence as a one-table recordset file (RecordsetFile.cpp). Save writes the
   // records in view (under the filter, if one is on); Load replaces the dataset's rows only

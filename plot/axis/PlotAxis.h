@@ -340,6 +340,11 @@ private:
   // The block's range while a value inside it needs no step (the block started, and on a log
   // scale a Min above 0); an empty interval otherwise.
   double blockInsideMin_ = 1, blockInsideMax_ = 0;
+  // A run of rising values beyond Max: the range's growth to the last of them, given to the
+  // block's range when anything else reads or steps it (GrowBlockRange).
+  bool blockGrowing_ = false;
+  double blockGrowMin_ = 0, blockGrowTo_ = 0;
+  void GrowBlockRange();
   bool BlockStepNeedsOnlyTheRange() const {
     return blockTracking_ > 0 && trackingEnabled_ && trackingIncrementStyle_ == xptisMinimum &&
            trackingStyle_ != xptsExpandCollapse && trackingStyle_ != xptsExpandCollapseFast &&

@@ -94,12 +94,18 @@ void TxPlotAxis::AdoptTicks(const std::vector<TxPlotTickObject>& ticks, double m
 void TxPlotAxis::TrackAxisValueStep(double value) {
   // Beyond the Max of a block's range scaled at both ends, with nothing but the range to
   // apply: the step is the range grown to the value, Min kept (rising values, as time is).
+  // Only the last of a run of such values is given to the range (each would replace the span
+  // the one before left, Min staying); the interval inside is the one that step would keep: Min,
+  // and Min plus the span the scale stores.
   if (value > blockInsideMax_ && blockInsideMin_ <= blockInsideMax_ && trackingStyle_ == xptsScaleMinMax &&
       BlockStepNeedsOnlyTheRange()) {
-    blockRange_->SetMinSpan(blockInsideMin_, value - blockInsideMin_);
-    KeepBlockInterval(true);
+    blockGrowing_ = true;
+    blockGrowMin_ = blockInsideMin_;
+    blockGrowTo_ = value;
+    blockInsideMax_ = blockInsideMin_ + TxPlotAxisScale::StoredSpan(value - blockInsideMin_);
     return;
   }
+  GrowBlockRange();
   const TxAxisTracking tracking = TrackingSettings();
   if (blockTracking_ > 0 && tracking.TrackingEnabled && tracking.TrackingIncrementStyle == xptisMinimum &&
       tracking.TrackingStyle != xptsExpandCollapse && tracking.TrackingStyle != xptsExpandCollapseFast) {
@@ -128,7 +134,14 @@ void TxPlotAxis::TrackAxisValueStep(double value) {
   trackingStarted_ = state.TrackingStarted;
 }
 
+void TxPlotAxis::GrowBlockRange() {
+  if (!blockGrowing_) return;
+  blockGrowing_ = false;
+  if (blockRange_) blockRange_->SetMinSpan(blockGrowMin_, blockGrowTo_ - blockGrowMin_);
+}
+
 void TxPlotAxis::KeepBlockInterval(bool kept) {
+  GrowBlockRange();
   blockInsideMin_ = kept ? blockRange_->Min() : 1;
   blockInsideMax_ = kept ? blockRange_->Max() : 0;
 }
@@ -139,6 +152,7 @@ void TxPlotAxis::EndBlockTracking() {
 }
 
 void TxPlotAxis::FinishBlockTracking() {
+  GrowBlockRange();
   if (!blockRange_) return;
   KeepBlockInterval(false);
   const double min = blockRange_->Min();

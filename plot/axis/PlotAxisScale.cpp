@@ -24,9 +24,13 @@ int BoundedGap(double gap) {
 
 }  // namespace
 
-bool TxPlotAxisScale::SetSpan(double value) {
+double TxPlotAxisScale::StoredSpan(double value) {
   value = std::clamp(value, kTinySpan, kHugeScale);
-  if (std::isnan(value)) value = kTinySpan;
+  return std::isnan(value) ? kTinySpan : value;
+}
+
+bool TxPlotAxisScale::SetSpan(double value) {
+  value = StoredSpan(value);
   if (value == span_) return false;
   span_ = value;
   SetScaleExtent(extent_, horizontal_);

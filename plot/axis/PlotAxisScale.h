@@ -27,6 +27,8 @@ class TxPlotAxisScale {
   // Clamp to 1e-300..1e300 (any negative value becomes 1e-300); true when the stored value
   // changed.
   bool SetSpan(double value);
+  // The span SetSpan stores for `value`.
+  static double StoredSpan(double value);
   // Clamp to -1e300..1e300; true when the stored value changed.
   bool SetMin(double value);
   TxPlotScaleType ScaleType() const { return scaleType_; }

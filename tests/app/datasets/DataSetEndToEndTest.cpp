@@ -148,7 +148,8 @@ TEST(DataSetEndToEnd, ClosingAsksTheSaveQuestionAndCancelKeepsTheProgramRunning)
 namespace {
 
 // Counts the paints of the raw-data graph (and the points it held at each) and of any widget on
-// the Analysis page.
+// the Analysis page, and the layouts of the page: the layout requests and the resizes its
+// widgets were handed.
 class PaintCount : public QObject {
 public:
   PaintCount(TxXYPlot& graph, QWidget& page) : graph_(graph), page_(page) { qApp->installEventFilter(this); }
@@ -156,12 +157,17 @@ public:
   int graph = 0;
   int graphWithPoints = 0;  // paints of the graph holding `points` readings
   int page = 0;
+  int pageLayouts = 0;
   int points = -1;
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() != QEvent::Paint || !watched->isWidgetType()) return false;
+    if (!watched->isWidgetType()) return false;
     auto* widget = static_cast<QWidget*>(watched);
+    if ((event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize) &&
+        (widget == &page_ || page_.isAncestorOf(widget)))
+      ++pageLayouts;
+    if (event->type() != QEvent::Paint) return false;
     if (widget == &graph_) {
       ++graph;
       if (graph_.Channel(0)->Count() == points) ++graphWithPoints;
@@ -235,13 +241,14 @@ TEST(DataSetEndToEnd, AnOpenPaintsTheRawDataGraphOnceAfterTheDataAreIn) {
       SCOPED_TRACE("Open " + std::to_string(round + 1));
       PaintCount paints(*graph, *page);
       paints.points = readings;
-      int graphAtTheQuestion = -1, pageAtTheQuestion = -1;
+      int graphAtTheQuestion = -1, pageAtTheQuestion = -1, layoutsAtTheQuestion = -1;
       session.Dialogs().OnDialog = [&](const std::string& text) {
         if (text.find("display the Raw Data") == std::string::npos) return;
-        const int graphBefore = paints.graph, pageBefore = paints.page;
+        const int graphBefore = paints.graph, pageBefore = paints.page, layoutsBefore = paints.pageLayouts;
         RunEvents();
         graphAtTheQuestion = paints.graph - graphBefore;
         pageAtTheQuestion = paints.page - pageBefore;
+        layoutsAtTheQuestion = paints.pageLayouts - layoutsBefore;
       };
       session.Dialogs().ExpectMessage("Do you want to display the Raw Data?", mrYes);
       ClickWithTheMouse(*open);
@@ -251,6 +258,9 @@ TEST(DataSetEndToEnd, AnOpenPaintsTheRawDataGraphOnceAfterTheDataAreIn) {
       EXPECT_TRUE(graph->isVisible());
       EXPECT_EQ(graphAtTheQuestion, 0);
       EXPECT_EQ(pageAtTheQuestion, 0);
+      EXPECT_EQ(layoutsAtTheQuestion, 0);
+      // The page is laid out after the answer, as the data set opened needs.
+      EXPECT_GT(paints.pageLayouts, 0);
       EXPECT_EQ(paints.graph, 1);
       EXPECT_EQ(paints.graphWithPoints, 1);
     }

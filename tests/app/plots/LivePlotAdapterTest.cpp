@@ -32,9 +32,10 @@ struct LivePlotOnAWindow {
   int paints = 0;
 };
 
-TEST(LivePlotAdapter, ClearingLaysAShownPlotOutAtOnceAndAHiddenOneWhenPainted) {
-  LivePlotOnAWindow shown(true), hidden(false);
-  for (LivePlotOnAWindow* w : {&shown, &hidden}) {
+TEST(LivePlotAdapter, ClearingLaysAShownPlotOutAtOnceAndAHiddenOrHeldOneWhenPainted) {
+  LivePlotOnAWindow shown(true), hidden(false), held(true);
+  held.window.setUpdatesEnabled(false);  // the page it stands on paints nothing for now
+  for (LivePlotOnAWindow* w : {&shown, &hidden, &held}) {
     XYLivePlot live(*w->plot);
     live.EnableAllTracking();
     for (int i = 0; i < 50; ++i) live.AddXY(0, i, i * i);
@@ -46,11 +47,13 @@ TEST(LivePlotAdapter, ClearingLaysAShownPlotOutAtOnceAndAHiddenOneWhenPainted) {
   }
   EXPECT_EQ(shown.paints, 1) << "a shown plot is laid out when cleared";
   EXPECT_EQ(hidden.paints, 0) << "a hidden plot waits for the paint that shows it";
+  EXPECT_EQ(held.paints, 0) << "a plot whose paints are held waits for the paint after the hold";
 
   hidden.window.show();
+  held.window.setUpdatesEnabled(true);
   const QImage fromShown = shown.plot->PaintToBitmap()->Image();
-  const QImage fromHidden = hidden.plot->PaintToBitmap()->Image();
-  EXPECT_EQ(fromShown, fromHidden);
+  EXPECT_EQ(fromShown, hidden.plot->PaintToBitmap()->Image());
+  EXPECT_EQ(fromShown, held.plot->PaintToBitmap()->Image());
 }
 
 // The raw-data plot as the window designs it, shown: the 10^4 points of an Open or of a change

@@ -405,6 +405,18 @@ TEST(InMemoryDataSet, ReadsTheNumbersOfAFieldInViewAsFieldValueAtReadsThem) {
       ASSERT_TRUE(ds.NumbersInView(ds.FieldByName(name).Index(), numbers));
       EXPECT_EQ(numbers, expected(ds.FieldByName(name).Index()));
       EXPECT_EQ(numbers.size(), filtered ? 2u : 4u);
+      // A stretch of the records in view reads as the same stretch of the whole.
+      const std::vector<double> whole = expected(ds.FieldByName(name).Index());
+      for (std::size_t first = 0; first <= whole.size(); ++first)
+        for (std::size_t count = 0; first + count <= whole.size(); ++count) {
+          std::vector<double> stretch;
+          ASSERT_TRUE(ds.NumbersInView(ds.FieldByName(name).Index(), first, count, stretch));
+          EXPECT_EQ(stretch, std::vector<double>(whole.begin() + first, whole.begin() + first + count));
+        }
+      std::vector<double> beyond{7};
+      EXPECT_FALSE(ds.NumbersInView(ds.FieldByName(name).Index(), whole.size(), 1, beyond));
+      EXPECT_FALSE(ds.NumbersInView(ds.FieldByName(name).Index(), 1, whole.size(), beyond));
+      EXPECT_EQ(beyond, std::vector<double>{7});
     }
   }
   std::vector<double> numbers{7};

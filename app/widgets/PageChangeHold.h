@@ -1,0 +1,32 @@
+#pragma once
+// A change of a widget tree made in several steps that the user sees as one (the data set
+// shown cleared, a question, the tree filled again): while held, the tree is neither painted
+// nor laid out. Its paints are held by Qt's updates switch; the layout requests posted to it or
+// to any widget within it are kept back here, so an event loop that runs meanwhile (a modal
+// question's) lays out none of the in-between state. At the end the tree is painted once and
+// each widget whose layout was asked for is laid out once, before that paint.
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+#include <vector>
+
+class QEvent;
+
+class TPageChangeHold : public QObject {
+public:
+  explicit TPageChangeHold(QWidget& tree);
+  ~TPageChangeHold() override;
+  TPageChangeHold(const TPageChangeHold&) = delete;
+  TPageChangeHold& operator=(const TPageChangeHold&) = delete;
+
+  // Layout requests kept back so far (each widget once).
+  std::size_t LayoutsKept() const { return kept_.size(); }
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+  QPointer<QWidget> tree_;
+  std::vector<QPointer<QWidget>> kept_;
+};
