@@ -124,6 +124,16 @@ struct IdleMeter {
   }
 };
 
+// A session with the simulated instrument on a pseudo-terminal; its first failure is kept.
+e2e::SessionOptions PtySessionOptions(std::string& failure) {
+  e2e::SessionOptions options;
+  options.instrument = e2e::InstrumentKind::Pty;
+  options.onFailure = [&failure](const std::string& what) {
+    if (failure.empty()) failure = what;
+  };
+  return options;
+}
+
 // Connect on the Setup page to the session's simulated instrument on its pseudo-terminal; false
 // when the lamp did not light.
 bool ConnectThePty(e2e::Session& session, e2e::WindowDriver& w) {
@@ -178,12 +188,7 @@ void BM_IdleProgramInstrumentConnected(benchmark::State& state) {
   std::string failure;
   double bytes = 0;
   for (auto _ : state) {
-    e2e::SessionOptions options;
-    options.instrument = e2e::InstrumentKind::Pty;
-    options.onFailure = [&failure](const std::string& what) {
-      if (failure.empty()) failure = what;
-    };
-    e2e::Session session(options);
+    e2e::Session session(PtySessionOptions(failure));
     session.Run([&](e2e::WindowDriver& w) {
       if (!ConnectThePty(session, w)) {
         failure = "the instrument did not connect";
@@ -228,12 +233,7 @@ void BM_IdleProgramInstrumentLost(benchmark::State& state) {
   IdleMeter meter;
   std::string failure;
   for (auto _ : state) {
-    e2e::SessionOptions options;
-    options.instrument = e2e::InstrumentKind::Pty;
-    options.onFailure = [&failure](const std::string& what) {
-      if (failure.empty()) failure = what;
-    };
-    e2e::Session session(options);
+    e2e::Session session(PtySessionOptions(failure));
     session.Run([&](e2e::WindowDriver& w) {
       if (!ConnectThePty(session, w)) {
         failure = "the instrument did not connect";

@@ -77,6 +77,18 @@ double StoredValue(const Variant& v, int item) {
   return item == 0 ? d : static_cast<float>(d);
 }
 
+// One repaint for a block of points, also when adding fails part way.
+class RawPlotUpdate {
+ public:
+  explicit RawPlotUpdate(ILivePlot& plot) : plot_(plot) { plot_.BeginUpdate(); }
+  ~RawPlotUpdate() { plot_.EndUpdate(); }
+  RawPlotUpdate(const RawPlotUpdate&) = delete;
+  RawPlotUpdate& operator=(const RawPlotUpdate&) = delete;
+
+ private:
+  ILivePlot& plot_;
+};
+
 }  // namespace
 
 double RawDataCollector::ColumnValue(const RawRow& row, int item) {
@@ -114,11 +126,7 @@ void RawDataCollector::PlotAllRawData() {
   if (!Plot) return;
   // The values are converted and plotted a stretch of rows at a time: all of them are never
   // held beside the plot's own copy. One repaint for the whole, as PlotPoints.
-  struct Block {
-    ILivePlot& plot;
-    explicit Block(ILivePlot& p) : plot(p) { plot.BeginUpdate(); }
-    ~Block() { plot.EndUpdate(); }
-  } block(*Plot);
+  const RawPlotUpdate block(*Plot);
   const std::size_t rows = PlottedRowCount();
   const int count = static_cast<int>(std::min<std::size_t>(rows, INT_MAX));
   Plot->Reserve(0, count);
@@ -197,11 +205,7 @@ std::vector<RawDataCollector::PlottedPoint> RawDataCollector::PlottedValuesOfLoa
 void RawDataCollector::PlotPoints(const std::vector<PlottedPoint>& points) {
   if (!Plot) return;
   // One repaint for the block (the room made for it included), also when adding fails part way.
-  struct Block {
-    ILivePlot& plot;
-    explicit Block(ILivePlot& p) : plot(p) { plot.BeginUpdate(); }
-    ~Block() { plot.EndUpdate(); }
-  } block(*Plot);
+  const RawPlotUpdate block(*Plot);
   const int count = static_cast<int>(std::min<std::size_t>(points.size(), INT_MAX));
   Plot->Reserve(0, count);
   if (Choice.ShowY2) Plot->Reserve(1, count);
