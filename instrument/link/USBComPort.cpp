@@ -58,13 +58,22 @@ TPacketThread::~TPacketThread() {
 
 void TPacketThread::Suspend() {
   std::lock_guard lock(mutex_);
+  if (!suspended_) ++changes_;
   suspended_ = true;
+}
+
+void TPacketThread::SetTimeOut(std::uint32_t ms) {
+  if (timeOut_.exchange(ms) != ms) ++changes_;
 }
 
 void TPacketThread::Resume() {
   {
     std::lock_guard lock(mutex_);
-    if (suspended_) resumedAtMs_ = clock_.MonotonicMs();
+    if (suspended_) {
+      resumedAtMs_ = clock_.MonotonicMs();
+      ++resumes_;
+      ++changes_;
+    }
     suspended_ = false;
   }
   cv_.notify_all();
@@ -87,13 +96,17 @@ void TPacketThread::ApplyPriority() {
 void TPacketThread::Execute() {
   TThreadPriority applied = tpNormal;
   std::int64_t start = clock_.MonotonicMs();
+  std::uint64_t resumesSeen = 0;
   while (!terminated_) {
+    std::uint64_t changesSeen = 0;
     {
       std::unique_lock lock(mutex_);
-      if (suspended_) {
-        cv_.wait(lock, [this] { return !suspended_ || terminated_; });
+      if (suspended_) cv_.wait(lock, [this] { return !suspended_ || terminated_; });
+      if (resumes_ != resumesSeen) {
+        resumesSeen = resumes_;
         start = resumedAtMs_;
       }
+      changesSeen = changes_;
     }
     if (terminated_) break;
     if (priority_ != applied) {
@@ -103,8 +116,10 @@ void TPacketThread::Execute() {
     const std::uint32_t t = timeOut_;
     const std::int64_t span = t == 0 ? 1000 : t;
     const std::int64_t deadline = start + span;
-    const FtEvent::WaitResult result = event_.WaitUntil(deadline, clock_);
+    const FtEvent::WaitResult result =
+        event_.WaitUntil(deadline, clock_, [this, changesSeen] { return changes_ != changesSeen; });
     if (terminated_) break;
+    if (result == FtEvent::wrInterrupted) continue;  // waits again on the new terms
     if (result == FtEvent::wrSignaled) {
       synchronize_(receive_);
       start = clock_.MonotonicMs();

@@ -47,7 +47,9 @@ int BaudRateValue(TBaudRate rate);
 
 // The reader thread: waits on the receive event for at most the time-out (1000 ms when it is
 // 0) and runs the receive call, or the time-out call when a time-out is set, on the
-// user-interface thread, waiting until it has run. Created suspended.
+// user-interface thread, waiting until it has run. Created suspended. A wait under way ends when
+// the thread is suspended or resumed or its time-out changes, so a new time-out counts at once
+// (from the wait's start, or from the resume).
 class TPacketThread {
 public:
   TPacketThread(Clock& clock, std::function<void()> receive, std::function<void()> timeOut,
@@ -56,7 +58,7 @@ public:
   TPacketThread(const TPacketThread&) = delete;
   TPacketThread& operator=(const TPacketThread&) = delete;
 
-  void SetTimeOut(std::uint32_t ms) { timeOut_ = ms; }
+  void SetTimeOut(std::uint32_t ms);
   std::uint32_t TimeOut() const { return timeOut_; }
   void Suspend();
   void Resume();
@@ -80,6 +82,8 @@ private:
   std::condition_variable cv_;
   bool suspended_ = true;
   std::int64_t resumedAtMs_ = 0;  // the first wait after a resume runs from here
+  std::uint64_t resumes_ = 0;      // resumes so far (under mutex_)
+  std::atomic<std::uint64_t> changes_{0};  // suspends, resumes and time-out changes so far
   FtEvent event_;
   std::thread thread_;
 };

@@ -43,7 +43,8 @@ bool FtEvent::IsSet() const {
   return signaled_;
 }
 
-FtEvent::WaitResult FtEvent::WaitUntil(std::int64_t deadlineMs, const Clock& clock) {
+FtEvent::WaitResult FtEvent::WaitUntil(std::int64_t deadlineMs, const Clock& clock,
+                                       const std::function<bool()>& interrupted) {
   std::unique_lock lock(mutex_);
   for (;;) {
     if (signaled_) {
@@ -52,6 +53,7 @@ FtEvent::WaitResult FtEvent::WaitUntil(std::int64_t deadlineMs, const Clock& clo
     }
     const std::int64_t left = deadlineMs - clock.MonotonicMs();
     if (left <= 0) return wrTimeout;
+    if (interrupted && interrupted()) return wrInterrupted;
     cv_.wait_for(lock, std::chrono::milliseconds(std::min<std::int64_t>(left, 10)));
   }
 }

@@ -3,6 +3,7 @@
 // the calls, their status codes and flags, and the receive event the driver signals.
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -49,15 +50,16 @@ inline constexpr int kFtSerialBufferSize = 40;
 // An auto-reset event: Set wakes one wait, which resets it.
 class FtEvent {
 public:
-  enum WaitResult { wrSignaled, wrTimeout };
+  enum WaitResult { wrSignaled, wrTimeout, wrInterrupted };
 
   void Set();
   void Reset();
   bool IsSet() const;
   // Waits until the event is set or the clock reaches `deadlineMs` (of clock.MonotonicMs()).
   // Looks at the clock at least every 10 ms of real time, so a virtual clock advanced by
-  // another thread ends the wait as well.
-  WaitResult WaitUntil(std::int64_t deadlineMs, const Clock& clock);
+  // another thread ends the wait as well. `interrupted`, where given, is asked as often: true
+  // ends the wait with wrInterrupted (the waiter's terms changed).
+  WaitResult WaitUntil(std::int64_t deadlineMs, const Clock& clock, const std::function<bool()>& interrupted = {});
 
 private:
   mutable std::mutex mutex_;

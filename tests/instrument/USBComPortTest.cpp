@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Registry.h"
@@ -195,6 +197,21 @@ TEST_F(USBComPortTest, TimeOutsRepeatWhileSetAlsoAfterClose) {
   port_.SetOpen(false);
   clock_.Advance(300);
   ASSERT_TRUE(ui_.RunUntil([&] { return timeOuts_ == 4; }));
+  EXPECT_TRUE(packets_.empty());
+}
+
+// A time-out set while the reader waits counts at once, from the start of that wait: the wait
+// does not run on to the end the old time-out gave it.
+TEST_F(USBComPortTest, ATimeOutSetWhileTheReaderWaitsCountsAtOnce) {
+  port_.SetTimeOut(1000);
+  OpenOn(4);  // the reader waits from 0 ms with 1000 ms to go
+  // Lets the reader go into that wait; what follows holds whether it did or not.
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  port_.SetTimeOut(300);
+  clock_.Advance(300);
+  ASSERT_TRUE(ui_.RunUntil([&] { return timeOuts_ == 1; }, 2000));
+  clock_.Advance(300);
+  ASSERT_TRUE(ui_.RunUntil([&] { return timeOuts_ == 2; }, 2000));
   EXPECT_TRUE(packets_.empty());
 }
 
