@@ -436,6 +436,9 @@ void TMainForm::ShowMainWindow(TData_Module& dataModule) {
     } release{*settingsWrite_};
     lifecycle_->FormShow(dataModule);
     Show();
+    // The keyboard starts on the page tabs, not on the first toolbar command (Space there would
+    // run it: Default Positions would undo the user's pane layout).
+    if (QWidget* pages = widgets_->Widget("pgctrl_main")) pages->setFocus(Qt::OtherFocusReason);
     // The program takes the input focus when it starts. A window manager gives it to a newly
     // mapped window; on a desktop without one nothing does, and the program would stay inactive
     // (its floating tool windows hidden) until the user clicks one of its windows.

@@ -68,6 +68,13 @@ std::vector<std::string> TabRound(const std::vector<std::string>& walk, const st
   return round;
 }
 
+// The window starts with the keyboard on its page tabs, not on a toolbar command that Space
+// would run.
+TEST_F(KeyboardFocusTest, TheStartFocusesThePageTabs) {
+  Start();
+  EXPECT_EQ(NameOf(Focused()), "tabs of pgctrl_main");
+}
+
 // No control keeps the focus: each Tab (Shift+Tab) moves it on.
 void ExpectEachStepMoves(const std::string& start, const std::vector<std::string>& walk) {
   std::string previous = start;
