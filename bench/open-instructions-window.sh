@@ -77,13 +77,14 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 [[ -s "$displayfd" ]] || { echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(head -n1 "$displayfd")"
+DISPLAY=":$(head -n1 "$displayfd")"
+export DISPLAY
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 
 valgrind --tool=callgrind --instr-atstart=no --callgrind-out-file="$dir/callgrind.out" \
   "$work/program/sarnix" >"$work/program.txt" 2>"$work/valgrind.txt" &
 pid=$!
-pids+=($pid)
+pids+=("$pid")
 
 fail() {
   echo "$*" >&2
