@@ -38,7 +38,7 @@ else
   trap 'rm -rf "$dir"' EXIT
 fi
 load_before="$(cut -d' ' -f1-3 /proc/loadavg)"
-QT_QPA_PLATFORM=offscreen valgrind --tool=callgrind --collect-atstart=no \
+QT_QPA_PLATFORM=offscreen valgrind --tool=callgrind --instr-atstart=no \
   --callgrind-out-file="$dir/callgrind.out" "$exe" --benchmark_filter='BM_OpenDataSetOnTheWindow/' \
   > "$dir/bench.txt" 2> "$dir/valgrind.txt" || { cat "$dir/valgrind.txt" >&2; exit 1; }
 grep -q 'BM_OpenDataSetOnTheWindow' "$dir/bench.txt" && ! grep -q 'error_occurred\|ERROR' "$dir/bench.txt" ||
@@ -52,7 +52,9 @@ counts = {}
 for path in glob.glob(folder + "/callgrind.out.*"):
     text = open(path, errors="replace").read()
     trigger = re.search(r"^desc: Trigger: Client Request: (\S+)", text, re.M)
-    total = re.search(r"^(?:summary|totals): (\d+)", text, re.M)
+    # "totals" sums the costs dumped; "summary" can fall short of it where the dump follows a
+    # start of instrumentation.
+    total = re.search(r"^totals: (\d+)", text, re.M) or re.search(r"^summary: (\d+)", text, re.M)
     part = re.search(r"^part: (\d+)", text, re.M)
     if trigger and total:
         counts.setdefault(trigger.group(1), []).append((int(part.group(1)) if part else 0, int(total.group(1))))

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "BenchApp.h"
+#include "OpenThroughTheWindow.h"
 
 int main(int argc, char** argv) {
   const std::string child = "--start-up-child=";
@@ -20,6 +21,9 @@ int main(int argc, char** argv) {
     EndBenchApp();
     return status;
   }
+  const std::string writeDataSet = "--write-open-data-set=";
+  if (argc == 2 && std::string(argv[1]).rfind(writeDataSet, 0) == 0)
+    return WriteOpenDataSetInto(argv[1] + writeDataSet.size(), 100000);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

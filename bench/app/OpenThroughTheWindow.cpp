@@ -4,20 +4,24 @@
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
-#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QToolBar>
 
+#include <cstdio>
+
 #include "DataModule.h"
 #include "datasets/OpenDataForm.h"
 #include "Dialogs.h"
+#include "Exceptions.h"
 #include "PlotComponent.h"
 #include "PlotXYChannel.h"
 #include "ProgramState.h"
 #include "QtDialogService.h"
 #include "RunStore.h"
+#include "Schema.h"
 #include "Session.h"
 #include "SqlStatement.h"
 #include "StoredDataSets.h"
@@ -44,6 +48,18 @@ __attribute__((noinline)) int ReadPlottedRawData(TSqlStatement& select, int samp
 }
 
 namespace {
+
+// Clicks `button` as the mouse does: a press and a release of the left button at its middle. A
+// mouse's release repaints the button at once (Qt flushes its paint before the slots run), which
+// paints whatever else is waiting in the window; QAbstractButton::click() does not.
+void ClickWithTheMouse(QAbstractButton& button) {
+  const QPointF at = QRectF(button.rect()).center();
+  const QPointF global = button.mapToGlobal(at);
+  QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&button, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(&button, &release);
+}
 
 // Counts every event the application delivers while it lives.
 class EventCount : public QObject {
@@ -80,8 +96,8 @@ private:
   std::function<void(QWidget&)> answer_;
 };
 
-// Presses Enter (the default button) on a message box as soon as it shows, after its own show
-// events, as the user answers it; counts the paints of the main window's widgets and of the
+// Clicks the default button (Yes) of a message box with the mouse as soon as it shows, after its
+// own show events, as the user answers it; counts the paints of the main window's widgets and of the
 // raw-data graph among them.
 class BoxAndPaintWatch : public QObject {
 public:
@@ -102,10 +118,7 @@ protected:
         QMetaObject::invokeMethod(
             this,
             [box] {
-              for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
-                QKeyEvent key(type, Qt::Key_Return, Qt::NoModifier);
-                QApplication::sendEvent(box->focusWidget() ? box->focusWidget() : box, &key);
-              }
+              if (QAbstractButton* yes = box->defaultButton()) ClickWithTheMouse(*yes);
             },
             Qt::QueuedConnection);
     return false;
@@ -149,6 +162,19 @@ long RunToRest() {
   return total;
 }
 
+int WriteOpenDataSetInto(const std::string& sharedFolder, int rows) {
+  try {
+    SharedFolder = sharedFolder;
+    TData_Module module;
+    const int id = WriteDataSetWithRawData(module, rows);
+    std::printf("SampleID %d with %d readings written into %s%s\n", id, rows, sharedFolder.c_str(), kDatabaseFileName);
+    return 0;
+  } catch (const Exception& e) {
+    std::fprintf(stderr, "The data set was not written: %s\n", e.Message().c_str());
+    return 1;
+  }
+}
+
 OpenThroughTheWindow::OpenThroughTheWindow(e2e::Session& session, e2e::WindowDriver& w, int rows)
     : session_(session), w_(w), rows_(rows) {
   TMainForm& window = *session.Window();
@@ -162,8 +188,8 @@ OpenThroughTheWindow::OpenThroughTheWindow(e2e::Session& session, e2e::WindowDri
   session_.PauseWindowWatch(true);
   dialogWatch_ = new DialogWatch([this](QWidget& dialog) { AnswerOpenDialog(dialog); });
   boxWatch_ = new BoxAndPaintWatch(window, plot_);
-  // The question shows as the program's real box, whose event loop runs until the user's Enter
-  // answers it; the script then gives the program the same answer.
+  // The question shows as the program's real box, whose event loop runs until the user's click on
+  // Yes answers it; the script then gives the program the same answer.
   session_.Dialogs().OnDialog = [this](const std::string& text) {
     if (text.find("Do you want to display the Raw Data?") == std::string::npos) return;
     if (TQtDialogService().MessageDlg("Confirm", text, mtConfirmation, {mbYes, mbNo}, 0) != mrYes)
@@ -202,7 +228,7 @@ void OpenThroughTheWindow::AnswerOpenDialog(QWidget& shown) {
     return;
   }
   dialog.lbx_SampNos->setCurrentItem(found.front(), QItemSelectionModel::ClearAndSelect);
-  dialog.btn_Open->click();
+  ClickWithTheMouse(*dialog.btn_Open);
 }
 
 void OpenThroughTheWindow::ClickToolButton(const char* name) {
@@ -216,7 +242,7 @@ void OpenThroughTheWindow::ClickToolButton(const char* name) {
     Fail(std::string("The tool button \"") + name + "\" cannot be clicked");
     return;
   }
-  button->click();
+  ClickWithTheMouse(*button);
   RunToRest();
 }
 

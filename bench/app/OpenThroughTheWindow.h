@@ -3,7 +3,7 @@
 // benchmarks: a data set of raw readings written into the session's database and its raw-data
 // file; then the Open tool button clicked, the data set chosen in the open-data dialog when it
 // shows, "Do you want to display the Raw Data?" shown as the program's real box and answered Yes
-// by an Enter key press once it shows, and the window's events run until
+// by a click on Yes once it shows, and the window's events run until
 // it is at rest (RunToRest), the Raw Data sheet in front and its graph painted.
 //
 // It offers the click and nothing of the Open's insides: what it times is what the user waits
@@ -32,6 +32,12 @@ int ReadPlottedRawData(TSqlStatement& select, int sampleID);
 // is left (the queued work of what ran before, the layout and paint requests) and the window
 // system has nothing more to deliver. Answers the number of events delivered.
 long RunToRest();
+
+// bench_app --write-open-data-set=FOLDER (bench/open-instructions-window.sh): the data set of
+// `rows` readings the Open benchmarks open, written into the test database of the shared data
+// folder FOLDER (with its slash) and its raw-data file there, as the benchmarks write it, for the
+// real program to open. Answers the exit status: 0 when written, 1 with a message when not.
+int WriteOpenDataSetInto(const std::string& sharedFolder, int rows);
 
 class OpenThroughTheWindow {
 public:
