@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "Exceptions.h"
+#include "FolderDoor.h"
 
 namespace {
 
@@ -157,7 +158,14 @@ std::map<int, Entry> ReadEntries(const ListPlace& place) {
 class FileLock {
 public:
   explicit FileLock(const std::string& file) {
+    // Only a plain file of this account's is locked: a pipe or another account's file planted at
+    // the name is passed over (the registration then goes on unlocked, as when the lock cannot be made).
     fd_ = ::open((file + ".lock").c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    struct stat st {};
+    if (fd_ >= 0 && (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid())) {
+      ::close(fd_);
+      fd_ = -1;
+    }
     if (fd_ >= 0) ::flock(fd_, LOCK_EX);
   }
   ~FileLock() {
@@ -169,17 +177,21 @@ private:
 };
 
 void WriteEntries(const std::string& file, const std::map<int, Entry>& entries) {
-  const std::string temp = file + ".tmp" + std::to_string(::getpid());
-  {
-    std::ostringstream out;
-    for (const auto& [n, entry] : entries) {
-      out << "COM" << n << '=' << entry.path << '\n';
-      if (entry.owner > 0) out << "OWNER" << n << '=' << entry.owner << '\n';
-    }
-    const std::string text = out.str();
-    // A new file of this process's, never one another account put at the name (nor a link).
-    ::unlink(temp.c_str());
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  const std::string failed = "Cannot write the COM port list \"" + file + "\"";
+  const std::size_t slash = file.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : file.substr(0, slash);
+  const std::string name = slash == std::string::npos ? file : file.substr(slash + 1);
+  std::ostringstream out;
+  for (const auto& [n, entry] : entries) {
+    out << "COM" << n << '=' << entry.path << '\n';
+    if (entry.owner > 0) out << "OWNER" << n << '=' << entry.owner << '\n';
+  }
+  const std::string text = out.str();
+  try {
+    // A new file under a name nobody can foresee, made and renamed in the folder held open.
+    const TFolderDoor door(folder);
+    std::string temp;
+    const int fd = door.CreateUnique(name + ".tmp", "", temp);
     bool written = fd >= 0;
     for (std::size_t done = 0; written && done < text.size();) {
       const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
@@ -188,14 +200,12 @@ void WriteEntries(const std::string& file, const std::map<int, Entry>& entries) 
       if (written) done += static_cast<std::size_t>(n);
     }
     if (fd >= 0 && ::close(fd) != 0) written = false;
-    if (!written) {
-      if (fd >= 0) std::remove(temp.c_str());
-      throw EInOutError("Cannot write the COM port list \"" + file + "\"", 29);
+    if (!written || !door.Rename(temp, name)) {
+      if (fd >= 0) door.Remove(temp);
+      throw EInOutError(failed, 29);
     }
-  }
-  if (std::rename(temp.c_str(), file.c_str()) != 0) {
-    std::remove(temp.c_str());
-    throw EInOutError("Cannot write the COM port list \"" + file + "\"", 29);
+  } catch (const EFOpenError&) {
+    throw EInOutError(failed, 29);
   }
 }
 
