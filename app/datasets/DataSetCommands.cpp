@@ -584,6 +584,8 @@ void TDataSetCommands::SaveLog() {
     }
     // Read-only before it takes the log's name: the file itself, never what a name leads to.
     if (error == 0) failed(::fchmod(fd, 0444) != 0);
+    // On the disk before it takes the old log's place: a crash then leaves one log or the other.
+    if (error == 0) failed(::fdatasync(fd) != 0);
     failed(::close(fd) != 0);
   }
   if (error == 0 && !end.Door->Rename(temp, end.Name)) error = errno != 0 ? errno : EIO;

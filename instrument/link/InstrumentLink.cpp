@@ -513,8 +513,7 @@ void InstrumentLink::CheckWatchdog() {
   } rearm{*this};
   lookAfterCommand_ = false;
   LookAtLine();
-  if (!lostText_.empty() && !connected_ && !endingTest_ && !losing_ &&
-      (TestRunning || (monitor_ && (monitor_->FindingHome() || monitor_->FindingStart())))) {
+  if (!lostText_.empty() && !connected_ && !endingTest_ && !losing_ && RunGoingOn()) {
     losing_ = true;
     EndTestForLoss();
     return;

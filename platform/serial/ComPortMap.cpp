@@ -14,7 +14,7 @@
 #include <sstream>
 
 #include "Exceptions.h"
-#include "FolderDoor.h"
+#include "FileUtils.h"
 
 namespace {
 
@@ -177,35 +177,16 @@ private:
 };
 
 void WriteEntries(const std::string& file, const std::map<int, Entry>& entries) {
-  const std::string failed = "Cannot write the COM port list \"" + file + "\"";
-  const std::size_t slash = file.rfind('/');
-  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : file.substr(0, slash);
-  const std::string name = slash == std::string::npos ? file : file.substr(slash + 1);
   std::ostringstream out;
   for (const auto& [n, entry] : entries) {
     out << "COM" << n << '=' << entry.path << '\n';
     if (entry.owner > 0) out << "OWNER" << n << '=' << entry.owner << '\n';
   }
-  const std::string text = out.str();
   try {
-    // A new file under a name nobody can foresee, made and renamed in the folder held open.
-    const TFolderDoor door(folder);
-    std::string temp;
-    const int fd = door.CreateUnique(name + ".tmp", "", temp);
-    bool written = fd >= 0;
-    for (std::size_t done = 0; written && done < text.size();) {
-      const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-      if (n < 0 && errno == EINTR) continue;
-      written = n > 0;
-      if (written) done += static_cast<std::size_t>(n);
-    }
-    if (fd >= 0 && ::close(fd) != 0) written = false;
-    if (!written || !door.Rename(temp, name)) {
-      if (fd >= 0) door.Remove(temp);
-      throw EInOutError(failed, 29);
-    }
-  } catch (const EFOpenError&) {
-    throw EInOutError(failed, 29);
+    // A new file under a name nobody can foresee, synced and renamed in the folder held open.
+    WriteFileAtomic(file, out.str());
+  } catch (const Exception&) {
+    throw EInOutError("Cannot write the COM port list \"" + file + "\"", 29);
   }
 }
 

@@ -79,8 +79,9 @@ void TBitmap::SetImage(const QImage& image) {
   EndPaint();
   image_ = image.isNull() ? QImage() : image.convertToFormat(QImage::Format_RGB32);
   ratio_ = image_.isNull() ? 1 : image_.devicePixelRatio();
-  width_ = image_.isNull() ? 0 : static_cast<int>(std::lround(image_.width() / ratio_));
-  height_ = image_.isNull() ? 0 : static_cast<int>(std::lround(image_.height() / ratio_));
+  // SetSize makes ceil(size x ratio) pixels; this is its inverse (for ratios of 1 and more).
+  width_ = image_.isNull() ? 0 : LogicalPixels(image_.width(), ratio_);
+  height_ = image_.isNull() ? 0 : LogicalPixels(image_.height(), ratio_);
 }
 
 void TBitmap::LoadFromFile(const std::string& fileName) {

@@ -1,5 +1,6 @@
 #pragma once
 // A 24-bit picture in memory with a canvas to draw on it. A new or enlarged bitmap is white.
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -7,6 +8,10 @@
 
 class TCanvas;
 class TQtCanvas;
+
+// The logical size of `pixels` device pixels that a size made at `ratio` (ceil(size x ratio), as
+// TBitmap::SetSize makes them) stands for: exact for ratios of 1 and more.
+inline int LogicalPixels(int pixels, double ratio) { return static_cast<int>(std::floor(pixels / ratio + 1e-9)); }
 
 class TBitmap {
 public:

@@ -631,8 +631,9 @@ std::optional<TRect> TQtCanvas::DeviceRect() const {
   if (external_ && !external_->worldTransform().isIdentity()) return std::nullopt;
   // An image counts its own pixels; drawing on it counts logical ones.
   if (device_->devType() == QInternal::Image && device_->devicePixelRatio() != 1) {
-    const QSizeF logical = static_cast<const QImage*>(device_)->deviceIndependentSize();
-    return TRect{0, 0, static_cast<int>(std::ceil(logical.width())), static_cast<int>(std::ceil(logical.height()))};
+    const auto* image = static_cast<const QImage*>(device_);
+    const double ratio = image->devicePixelRatio();
+    return TRect{0, 0, LogicalPixels(image->width(), ratio), LogicalPixels(image->height(), ratio)};
   }
   return TRect{0, 0, device_->width(), device_->height()};
 }

@@ -292,13 +292,19 @@ TEST(CanvasPixelRatio, ABitmapAtARatioCountsLogicalPixels) {
     double ratio;
     QSize image;
   };
-  for (const Case& k : {Case{40, 30, 2.0, {80, 60}}, Case{5, 3, 1.5, {8, 5}}, Case{7, 9, 1.0, {7, 9}}}) {
+  for (const Case& k : {Case{40, 30, 2.0, {80, 60}}, Case{5, 3, 1.5, {8, 5}}, Case{7, 9, 1.0, {7, 9}},
+                        Case{5, 3, 1.25, {7, 4}}, Case{5, 3, 1.75, {9, 6}}, Case{4, 2, 1.5, {6, 3}}}) {
     SCOPED_TRACE(k.ratio);
     TBitmap b(k.width, k.height, k.ratio);
     EXPECT_EQ(b.Width(), k.width);
     EXPECT_EQ(b.Height(), k.height);
     EXPECT_EQ(b.Image().size(), k.image);
     EXPECT_EQ(b.Image().devicePixelRatio(), k.ratio);
+    // Its picture taken over by another bitmap gives the same logical size.
+    TBitmap copy(1, 1);
+    copy.SetImage(b.Image());
+    EXPECT_EQ(copy.Width(), k.width);
+    EXPECT_EQ(copy.Height(), k.height);
     // Resized, it keeps its ratio.
     b.SetSize(k.width * 2, k.height);
     EXPECT_EQ(b.Width(), k.width * 2);
