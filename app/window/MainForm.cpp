@@ -741,6 +741,10 @@ void TMainForm::WireRun() {
           locked = e.Message();
         }
       });
+      // Run for Save (which waits), results the database refused (a full disk, say) are a
+      // failure too: Save then says the data set was not saved. The analysis showed the cause.
+      if (locked.empty() && wait && analysis_->Messages().StoreFailed)
+        locked = "the database did not take them (the message before this one says why)";
       return locked;
     });
   };

@@ -538,6 +538,44 @@ TEST_F(RunUnderLockTest, ALockOverTheEndAnalysesTheTestOnceTheDatabaseIsFree) {
   }
 }
 
+// The analysis kept over the end is run by Save once the lock is gone, but the database refuses
+// its results (as a full disk would): Save says the data set was not saved, keeps the analysis,
+// and stores it once the database takes it.
+TEST_F(RunUnderLockTest, SaveSaysNotSavedWhenTheWaitingAnalysisIsRefused) {
+  const int clean = RowsOfACleanRun();
+  StartRun("R1");
+  const int id = SlotSampleIDs[0];
+  ASSERT_GT(id, 0);
+  bus.Advance(3600 * 1000, [&] { return RowsShown() >= clean || Idle(); });
+  ASSERT_EQ(RowsOnDisk(id), clean);
+  const auto lociOnDisk = [this, id] {
+    return Count("SELECT COUNT(*) FROM [Consolidation Loci] WHERE DataNo = 0 AND SampleID = " + std::to_string(id));
+  };
+  {
+    OtherProgramsLock lock(module->SX_Connect.FileName());
+    bus.Advance(12000);
+    ASSERT_NE(RunStatus().find("waiting for the database"), std::string::npos) << RunStatus();
+  }
+  const auto exec = [this](const std::string& sql) {
+    TDbConnection c(module->SX_Connect.FileName());
+    c.Open();
+    c.ExecuteRaw(sql);
+  };
+  exec("CREATE TRIGGER refuse BEFORE INSERT ON [Consolidation Loci] BEGIN SELECT RAISE(ABORT, 'refused'); END");
+  Mark();
+  EXPECT_FALSE(Save());
+  EXPECT_FALSE(DataSaved);
+  EXPECT_FALSE(Said("Data Saved")) << testing::PrintToString(SaidSinceMark());
+  EXPECT_TRUE(Said("The results of the analysis could not be stored")) << testing::PrintToString(SaidSinceMark());
+  EXPECT_EQ(lociOnDisk(), 0);
+  exec("DROP TRIGGER refuse");
+  Mark();
+  EXPECT_TRUE(Save());
+  EXPECT_TRUE(Said("Data Saved")) << testing::PrintToString(SaidSinceMark());
+  EXPECT_GT(lociOnDisk(), 0);
+  ASSERT_TRUE(RunToEnd());
+}
+
 // While step results wait for a lock the window's thread does not wait: each write is tried
 // once, at once. A lock is taken a second before each step result of the run comes and held
 // 8 s (less where results come closer), with free time between: no 10 ms step of the run takes
