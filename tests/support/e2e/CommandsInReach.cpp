@@ -152,7 +152,10 @@ QRect ShownPart(const QWidget& widget) {
 
 void CheckCommandsInReach(WindowDriver& w) {
   auto* pages = w.Window().Widgets().As<QTabWidget>("pgctrl_main");
-  if (!pages) return;
+  if (!pages) {
+    w.Fail("the window's pages (pgctrl_main) are not there");
+    return;
+  }
   // A window filling a screen of 1024 x 768 or more has room for its pages: they do not scroll.
   QWidget& window = w.Window();
   if (const QScreen* screen = window.screen(); screen && window.isMaximized() &&

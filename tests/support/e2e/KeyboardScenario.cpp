@@ -220,7 +220,10 @@ public:
   void WorkPage(const std::string& pageName) {
     auto* pages = window_.Widgets().As<QTabWidget>("pgctrl_main");
     QWidget* page = w_.Find(pageName);
-    if (!pages || !page) return;
+    if (!pages || !page) {
+      w_.Fail("the page " + pageName + " is not there");
+      return;
+    }
     QTabBar* row = pages->tabBar();
     const int index = pages->indexOf(page);
     const std::string where = pages->tabText(index).toStdString() + " page";
