@@ -333,8 +333,7 @@ void ResultGrids::FillComparisonResults() {
   view_.SetColumnTitle("FLCResGrid", 4, unit);
   view_.SetColumnTitle("FLCResGrid", 5, unit);
   for (const ResultGridQuery& query : ComparisonResultQueries(dimensions)) {
-    if (QTableView* view = view_.Grid(query.Grid))
-      if (auto* model = qobject_cast<QStandardItemModel*>(view->model())) model->removeRows(0, model->rowCount());
+    view_.ClearRows(query.Grid);
     for (int slot = kFirstComparisonSlot; slot <= kLastComparisonSlot && slot < static_cast<int>(SlotSampleIDs.size());
          ++slot)
       if (SlotSampleIDs[slot] > 0 && slot < static_cast<int>(SlotTestTypes.size()) && SlotTestTypes[slot] < 2 &&
@@ -362,15 +361,15 @@ std::vector<std::string> CompressibilityRowTexts(TDbConnection& connection, int 
 // The compressibility of the compared wall friction and bulk density data sets, a row per stored
 // slot in slot order: each compared at the group's maximum stress.
 void ResultGrids::FillCompressibility() {
-  QTableView* view = view_.Grid("DCDensResGrid");
-  auto* model = view ? qobject_cast<QStandardItemModel*>(view->model()) : nullptr;
-  if (!model) return;
-  model->removeRows(0, model->rowCount());
+  view_.ClearRows("DCDensResGrid");
   for (int slot = kFirstComparisonSlot; slot <= kLastComparisonSlot && slot < static_cast<int>(SlotSampleIDs.size());
        ++slot) {
     if (SlotSampleIDs[slot] <= 0 || slot >= static_cast<int>(SlotTestTypes.size()) || SlotTestTypes[slot] < 2 ||
         !SlotStored(slot))
       continue;
+    QTableView* view = view_.Grid("DCDensResGrid");
+    auto* model = view ? qobject_cast<QStandardItemModel*>(view->model()) : nullptr;
+    if (!model) return;
     QList<QStandardItem*> cells;
     for (const std::string& text : CompressibilityRowTexts(connection_, slot, SlotSampleIDs[slot])) {
       auto* item = new QStandardItem(QString::fromStdString(text));

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QBoxLayout>
+#include <QEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QRadioButton>
@@ -102,11 +103,13 @@ void FitColumnsToTitles(QTableView& grid) {
 
 namespace {
 
-// The comparison slot grids ("FLCDataGrid1" .. "DCDataGrid8").
-bool IsComparisonSlotGrid(const std::string& grid) {
-  for (std::string_view prefix : {"FLCDataGrid", "FRCDataGrid", "DCDataGrid"})
-    if (grid.size() == prefix.size() + 1 && grid.rfind(prefix, 0) == 0 && grid.back() >= '1' && grid.back() <= '8')
-      return true;
+// The grids measured with their model from the start: those whose height follows their rows
+// (their panes are sized with it) and the flow function data, whose column groups are captioned
+// over its columns.
+bool KeepsItsModelFromTheStart(const std::string& grid) {
+  for (std::string_view name : {"FL1ResGrid", "FR1ResGrid", "D1ResGrid", "M1ResGrid", "C1ResGrid", "M1DataGrid",
+                                "FL1DataGrid"})
+    if (grid == name) return true;
   return false;
 }
 
@@ -150,12 +153,16 @@ TResultPagesWidgetView::TResultPagesWidgetView(const MainFormWidgets& widgets) :
       auto* model = new NamedColumnsModel(entry.Name, columns, grid);
       for (int c = 0; c < columns; ++c) model->setHorizontalHeaderItem(c, new QStandardItem(QString()));
       plainModels_[entry.Name] = model;
-      // A comparison slot's grid stays out of sight until its slot is filled: it takes its
-      // model when completed (CompleteGrid).
-      if (IsComparisonSlotGrid(entry.Name))
-        pendingGrids_.insert(entry.Name);
-      else
+      // A grid takes its model when completed (CompleteGrid): at its first look-up or its first
+      // show, whichever comes first (a comparison slot's grid stays out of sight until its slot
+      // is filled). The grids whose height follows their rows, or whose column groups are
+      // captioned, are measured with their model from the start.
+      if (KeepsItsModelFromTheStart(entry.Name)) {
         ShowPlainModel(*grid, *model);
+      } else {
+        pendingGrids_.insert(entry.Name);
+        widgets_.HoldTitlesModel(entry.Name, model);
+      }
       grid->setMinimumHeight(80);
     }
   }
@@ -197,19 +204,33 @@ TResultPagesWidgetView::TResultPagesWidgetView(const MainFormWidgets& widgets) :
                                                                      {"DCData_tlwn", "hdr_DC_Data", "DCDataGrid"}}};
   for (const auto& [pane, header, grid] : kSlotPanes)
     if (widgets_.Widget(pane)) slotGrids_[grid] = std::make_unique<ComparisonSlotGrids>(widgets_, pane, header, grid);
-  // Whoever looks a slot grid up (to fill it, retitle it, read it, show it) finds it complete.
-  for (const std::string& name : pendingGrids_) widgets_.CompleteOnFirstLookup(name, [this, name] { CompleteGrid(name); });
+  // Whoever looks a grid up (to fill it, read it, show a column) finds it complete, and so does
+  // whoever sees it; its column titles wait on its model meanwhile.
+  for (const std::string& name : pendingGrids_) {
+    widgets_.CompleteOnFirstLookup(name, [this, name] { CompleteGrid(name); });
+    if (QWidget* grid = widgets_.Peek(name)) grid->installEventFilter(showWatcher_.get());
+  }
+}
+
+bool TResultPagesWidgetView::ShowWatcher::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Show) view_.CompleteGrid(watched->objectName().toStdString());
+  return QObject::eventFilter(watched, event);
 }
 
 void TResultPagesWidgetView::CompleteGrid(const std::string& name) {
   if (!pendingGrids_.erase(name)) return;
   widgets_.ForgetFirstLookup(name);
   QTableView* grid = Grid(name);
+  if (grid) grid->removeEventFilter(showWatcher_.get());
   auto model = plainModels_.find(name);
   if (!grid || model == plainModels_.end()) return;
   // In the order of a grid completed at once: its model, the unit row over it, its slot's
   // title row and height.
   ShowPlainModel(*grid, *model->second);
+  if (auto hidden = hiddenWhilePending_.find(name); hidden != hiddenWhilePending_.end()) {
+    for (const auto& [column, isHidden] : hidden->second) grid->setColumnHidden(column, isHidden);
+    hiddenWhilePending_.erase(hidden);
+  }
   if (auto row = deferredLinks_.find(name); row != deferredLinks_.end()) {
     auto [header, sections] = std::move(row->second);
     deferredLinks_.erase(row);
@@ -312,11 +333,11 @@ void TResultPagesWidgetView::ShowControl(const std::string& name, bool show) {
     return;
   }
   if (IsClass(name, "THeaderSection")) {
-    // A section over a grid not yet completed is linked to it first.
-    if (auto pending = pendingSections_.find(w); pending != pendingSections_.end()) CompleteGrid(std::string(pending->second));
     // A section over a grid takes its column's width (none while collapsed).
     const bool changed = w->property(kCollapsed).toBool() != !show;
     w->setProperty(kCollapsed, !show);
+    // A section over a grid not yet completed waits for its link, which lays it out then.
+    if (pendingSections_.count(w)) return;
     // Only the row of the section is laid out again, and only when the section changed.
     if (auto link = linkedSections_.find(w); link == linkedSections_.end())
       w->setMaximumWidth(show ? kUnlimited : w->minimumWidth());
@@ -359,25 +380,40 @@ bool TResultPagesWidgetView::Enabled(const std::string& name) const {
 QTableView* TResultPagesWidgetView::Grid(const std::string& name) const { return widgets_.As<QTableView>(name); }
 
 void TResultPagesWidgetView::ShowColumn(const std::string& grid, int column, bool show) {
+  // A grid not yet completed hides its columns when it takes its model.
+  if (pendingGrids_.count(grid)) {
+    if (column >= 0 && column < GridColumns(grid)) hiddenWhilePending_[grid][column] = !show;
+    return;
+  }
   if (QTableView* view = Grid(grid)) view->setColumnHidden(column, !show);
 }
 
 bool TResultPagesWidgetView::ColumnShown(const std::string& grid, int column) const {
+  if (pendingGrids_.count(grid)) {
+    if (column < 0 || column >= GridColumns(grid)) return false;
+    auto hidden = hiddenWhilePending_.find(grid);
+    if (hidden == hiddenWhilePending_.end()) return true;
+    auto it = hidden->second.find(column);
+    return it == hidden->second.end() || !it->second;
+  }
   QTableView* view = Grid(grid);
   return view && !view->isColumnHidden(column);
 }
 
 void TResultPagesWidgetView::SetColumnTitle(const std::string& grid, int column, const std::string& title) {
-  if (QTableView* view = Grid(grid); view && view->model())
-    view->model()->setHeaderData(column, Qt::Horizontal, QString::fromStdString(title));
-  if (auto* strings = widgets_.As<TStringGrid>(grid); strings && strings->RowCount() > 0)
-    strings->SetCells(column, 0, title);
+  // A grid not yet completed keeps the title on the model it takes then.
+  if (auto* strings = dynamic_cast<TStringGrid*>(widgets_.Peek(grid))) {
+    if (strings->RowCount() > 0) strings->SetCells(column, 0, title);
+  } else if (QAbstractItemModel* titles = widgets_.TitlesModel(grid)) {
+    titles->setHeaderData(column, Qt::Horizontal, QString::fromStdString(title));
+  }
 }
 
 std::string TResultPagesWidgetView::ColumnTitle(const std::string& grid, int column) const {
   // The title as set, without a column name shown over it.
-  if (QTableView* view = Grid(grid); view && view->model())
-    return view->model()->headerData(column, Qt::Horizontal, Qt::EditRole).toString().toStdString();
+  if (dynamic_cast<TStringGrid*>(widgets_.Peek(grid)) == nullptr)
+    if (QAbstractItemModel* titles = widgets_.TitlesModel(grid))
+      return titles->headerData(column, Qt::Horizontal, Qt::EditRole).toString().toStdString();
   if (auto* strings = widgets_.As<TStringGrid>(grid); strings && strings->RowCount() > 0)
     return strings->Cells(column, 0);
   return {};
@@ -473,4 +509,10 @@ void TResultPagesWidgetView::BindGrid(const std::string& grid, QAbstractItemMode
   auto plain = plainModels_.find(grid);
   view->setModel(model ? model : (plain != plainModels_.end() ? plain->second : nullptr));
   if (auto link = headerLinks_.find(grid); link != headerLinks_.end()) link->second->Align();
+}
+
+void TResultPagesWidgetView::ClearRows(const std::string& grid) {
+  if (pendingGrids_.count(grid)) return;
+  if (QTableView* view = Grid(grid))
+    if (auto* model = qobject_cast<QStandardItemModel*>(view->model())) model->removeRows(0, model->rowCount());
 }

@@ -3,7 +3,10 @@
 // own visibility: a panel gets its minimum height 0 as its maximum, a header section over a
 // grid no width (otherwise its minimum width as its maximum); a tab sheet loses its tab. The
 // sections of a header row take the widths of the columns of the grid below it. The result grids get their
-// columns here (the ones without a dataset a plain model of that many columns).
+// columns here (the ones without a dataset a plain model of that many columns); a grid takes
+// its plain model and the link to the header row over it at its first look-up or show.
+#include <QObject>
+
 #include <map>
 #include <memory>
 #include <set>
@@ -18,6 +21,7 @@ class MainFormWidgets;
 class QLabel;
 class QWidget;
 class QAbstractItemModel;
+class QEvent;
 class QTableView;
 class TxXYPlot;
 class XYAnalysisPlot;
@@ -59,6 +63,8 @@ public:
   // Shows a dataset in a result grid (its columns as the grid has them); null restores the
   // grid's plain model.
   void BindGrid(const std::string& grid, QAbstractItemModel* model);
+  // Empties a grid's plain rows; a grid not yet completed has none and is left as it is.
+  void ClearRows(const std::string& grid);
 
   // Columns of the result grids.
   static int GridColumns(const std::string& grid);
@@ -82,13 +88,26 @@ private:
   std::map<std::string, HeaderGridLink*> headerLinks_;  // by grid; owned by their header rows
   std::map<const QWidget*, HeaderGridLink*> linkedSections_;  // each section's row
   std::map<std::string, std::unique_ptr<ComparisonSlotGrids>> slotGrids_;  // by grid name prefix
-  // The comparison slot grids not yet completed (model, unit row link, title row, height), the
-  // unit rows waiting to be linked to them and those rows' sections.
+  // The grids not yet completed (model, unit row link; a comparison slot's title row and
+  // height), the unit rows waiting to be linked to them and those rows' sections.
   std::set<std::string> pendingGrids_;
   std::map<std::string, std::pair<QWidget*, std::vector<QLabel*>>> deferredLinks_;
   std::map<const QWidget*, std::string> pendingSections_;
+  // The columns shown (false) or hidden (true) while their grid was pending, by grid.
+  std::map<std::string, std::map<int, bool>> hiddenWhilePending_;
 
-  // Completes a pending grid (at its first look-up, before its slot shows, before a section
+  // Completes a pending grid when it is first shown.
+  class ShowWatcher : public QObject {
+  public:
+    explicit ShowWatcher(TResultPagesWidgetView& view) : view_(view) {}
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    TResultPagesWidgetView& view_;
+  };
+  std::unique_ptr<ShowWatcher> showWatcher_ = std::make_unique<ShowWatcher>(*this);
+
+  // Completes a pending grid (at its first look-up or show, before its slot shows, before a section
   // over it changes); nothing for a complete one.
   void CompleteGrid(const std::string& name);
 

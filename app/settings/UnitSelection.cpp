@@ -254,20 +254,25 @@ void UnitSelection::RetitleAll() {
 }
 
 void UnitSelection::SetTitle(const UnitTitleTarget& target, const std::string& text) {
+  const QString q = QString::fromStdString(text);
+  if (target.Kind == TitleKind::Column) {
+    // A grid not yet completed keeps its titles on the model it takes then.
+    QWidget* widget = widgets_.Peek(target.Control);
+    if (auto* grid = dynamic_cast<TStringGrid*>(widget)) {
+      if (target.Index < grid->columnCount()) grid->SetCells(target.Index, 0, text);
+    } else if (QAbstractItemModel* titles = widgets_.TitlesModel(target.Control)) {
+      titles->setHeaderData(target.Index, Qt::Horizontal, q);
+    }
+    return;
+  }
   QWidget* widget = widgets_.Widget(target.Control);
   if (!widget) return;  // a control of a page that is not built
-  const QString q = QString::fromStdString(text);
   switch (target.Kind) {
     case TitleKind::Text:
     case TitleKind::SpacedText:
       if (auto* label = qobject_cast<QLabel*>(widget)) label->setText(q);
       return;
     case TitleKind::Column:
-      if (auto* grid = dynamic_cast<TStringGrid*>(widget)) {
-        if (target.Index < grid->columnCount()) grid->SetCells(target.Index, 0, text);
-      } else if (auto* view = qobject_cast<QTableView*>(widget); view && view->model()) {
-        view->model()->setHeaderData(target.Index, Qt::Horizontal, q);
-      }
       return;
     case TitleKind::HeaderCell:
       if (auto* grid = dynamic_cast<TStringGrid*>(widget); grid && target.Index < grid->columnCount())

@@ -1,5 +1,6 @@
 #include "MainFormWidgets.h"
 
+#include <QAbstractItemModel>
 #include <QAction>
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -167,6 +168,7 @@ QWidget* MainFormWidgets::Widget(std::string_view name) const {
       // Taken out first: the work may look the widget up itself.
       std::function<void()> complete = std::move(pending->second);
       onFirstLookup_.erase(pending);
+      if (auto held = heldTitles_.find(name); held != heldTitles_.end()) heldTitles_.erase(held);
       complete();
     }
   return it->second;
@@ -176,7 +178,25 @@ void MainFormWidgets::CompleteOnFirstLookup(const std::string& name, std::functi
   onFirstLookup_[name] = std::move(complete);
 }
 
-void MainFormWidgets::ForgetFirstLookup(const std::string& name) const { onFirstLookup_.erase(name); }
+void MainFormWidgets::ForgetFirstLookup(const std::string& name) const {
+  onFirstLookup_.erase(name);
+  heldTitles_.erase(name);
+}
+
+QWidget* MainFormWidgets::Peek(std::string_view name) const {
+  auto it = widgets_.find(name);
+  return it == widgets_.end() ? nullptr : it->second;
+}
+
+QAbstractItemModel* MainFormWidgets::TitlesModel(std::string_view name) const {
+  if (auto held = heldTitles_.find(name); held != heldTitles_.end()) return held->second;
+  auto* grid = qobject_cast<QTableView*>(Peek(name));
+  return grid ? grid->model() : nullptr;
+}
+
+void MainFormWidgets::HoldTitlesModel(const std::string& name, QAbstractItemModel* model) const {
+  heldTitles_[name] = model;
+}
 
 QAction* MainFormWidgets::Action(std::string_view name) const {
   auto it = actions_.find(name);

@@ -10,6 +10,7 @@
 
 #include "ControlInventory.h"
 
+class QAbstractItemModel;
 class QAction;
 class QWidget;
 class TComponent;
@@ -42,6 +43,14 @@ public:
   // first. Forget drops the work when its owner goes.
   void CompleteOnFirstLookup(const std::string& name, std::function<void()> complete) const;
   void ForgetFirstLookup(const std::string& name) const;
+  // A widget by name without the work waiting for its first look-up: for what may wait with it.
+  QWidget* Peek(std::string_view name) const;
+  // The model whose header data title a grid's columns: the grid's own, or, while the grid waits
+  // for its first look-up, the model it takes then (held from HoldTitlesModel to the first
+  // look-up or ForgetFirstLookup), so that titles set or read meanwhile neither complete the grid
+  // nor go astray. Null for a name that is no grid.
+  QAbstractItemModel* TitlesModel(std::string_view name) const;
+  void HoldTitlesModel(const std::string& name, QAbstractItemModel* model) const;
 
 private:
   QWidget* Make(const ControlEntry& entry, QWidget* parent);
@@ -53,6 +62,7 @@ private:
   std::map<std::string, QWidget*, std::less<>> widgets_;
   std::map<std::string, QAction*, std::less<>> actions_;
   mutable std::map<std::string, std::function<void()>, std::less<>> onFirstLookup_;
+  mutable std::map<std::string, QAbstractItemModel*, std::less<>> heldTitles_;
   std::vector<std::string> order_;
   std::vector<std::pair<TDkToolWindow*, TDkDock*>> pendingWindows_;
   QWidget* pendingLabel_ = nullptr;

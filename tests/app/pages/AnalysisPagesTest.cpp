@@ -1408,3 +1408,76 @@ TEST_F(AnalysisPagesTest, AngleColumnsNameTheirUnit) {
                                                 {"FR1WallDataGrid", 3}, {"H1WallResGrid", 1}};
   for (const auto& [grid, column] : angles) EXPECT_EQ(view().ColumnTitle(grid, column), "(\u00B0)") << grid << " " << column;
 }
+
+namespace {
+
+// The grids of the pages not shown at the start take their model, the header row over them and
+// what was set on them meanwhile (unit titles, hidden columns, collapsed sections) when first
+// shown or first looked up, not before: each is then as a grid completed at once would be.
+TEST_F(AnalysisPagesTest, AGridNotYetShownIsWholeWhenFirstShownOrLookedUp) {
+  auto* mainPages = widgets.As<QTabWidget>("pgctrl_main");
+  mainPages->setCurrentWidget(widgets.Widget("tbsht_Tests"));
+  form.show();
+  QApplication::processEvents();
+  const char* const waiting[] = {"FLCResGrid", "HCResGrid", "DCDensResGrid", "S1WallResGrid"};
+  auto modelOf = [&](const char* grid) { return qobject_cast<QTableView*>(widgets.Peek(grid))->model(); };
+  for (const char* grid : waiting) EXPECT_EQ(modelOf(grid), nullptr) << grid << " has its model before it shows";
+
+  // While they wait: another stress and distance unit, a column hidden, a section collapsed.
+  StressUnitType = StressPa;
+  DistanceUnitType = DistM;
+  BuildUnitTypes();
+  UnitSelection(widgets, {}).RetitleAll();
+  view().ShowColumn("FLCResGrid", 6, false);
+  view().ShowControl("hdr_FLC_Res_Section6", false);
+  EXPECT_EQ(view().ColumnTitle("FLCResGrid", 2), "(Pa)");
+  EXPECT_FALSE(view().ColumnShown("FLCResGrid", 6));
+  EXPECT_TRUE(view().ColumnShown("FLCResGrid", 1));
+  std::vector<bool> shownWhileWaiting;
+  for (int c = 0; c < 7; ++c) shownWhileWaiting.push_back(view().ColumnShown("FLCResGrid", c));
+  for (const char* grid : waiting) EXPECT_EQ(modelOf(grid), nullptr) << grid << " completed by a title or a column";
+
+  // Shown: the comparison results' sheet selected from the main page down.
+  std::vector<std::string> sheets;
+  for (const ControlEntry* e = FindControlEntry("FLCResGrid"); e; e = FindControlEntry(e->Parent))
+    if (std::string_view(e->Class) == "TTabSheet") sheets.insert(sheets.begin(), e->Name);
+  ASSERT_EQ(sheets.front(), "tbsht_Comparison");
+  for (const std::string& sheet : sheets)
+    widgets.As<QTabWidget>(FindControlEntry(sheet)->Parent)->setCurrentWidget(widgets.Widget(sheet));
+  QApplication::processEvents();
+  auto* results = qobject_cast<QTableView*>(widgets.Peek("FLCResGrid"));
+  ASSERT_TRUE(results->isVisible());
+  ASSERT_NE(results->model(), nullptr) << "not completed when shown";
+  EXPECT_EQ(results->model()->columnCount(), 7);
+  for (int c = 2; c <= 5; ++c)
+    EXPECT_EQ(results->model()->headerData(c, Qt::Horizontal, Qt::EditRole).toString().toStdString(), "(Pa)") << c;
+  for (int c = 0; c < 7; ++c) EXPECT_EQ(results->isColumnHidden(c), !shownWhileWaiting[c]) << c;
+  EXPECT_TRUE(results->isColumnHidden(6));
+  EXPECT_FALSE(results->isColumnHidden(1));
+  // The header row stands over the columns: no room for a hidden column's section.
+  int x = results->frameWidth() - results->horizontalHeader()->offset();
+  for (int c = 0; c < 7; ++c) {
+    auto* section = widgets.As<QLabel>("hdr_FLC_Res_Section" + std::to_string(c));
+    const int width = results->isColumnHidden(c) ? 0 : results->columnWidth(c);
+    EXPECT_EQ(section->geometry().x(), x) << "section " << c;
+    EXPECT_EQ(section->width(), width) << "section " << c;
+    x += width;
+  }
+
+  // Looked up before it shows: complete with the titles set while it waited.
+  auto* hopper = view().Grid("HCResGrid");
+  ASSERT_NE(hopper->model(), nullptr);
+  EXPECT_EQ(hopper->model()->headerData(1, Qt::Horizontal, Qt::EditRole).toString().toStdString(), "(m)");
+  EXPECT_EQ(hopper->model()->headerData(2, Qt::Horizontal, Qt::EditRole).toString().toStdString(), "(m)");
+  // A grid naming its columns itself is as wide as its titles once shown.
+  for (const std::string& sheet : {std::string("tbsht_DensityComp"), std::string("tbsht_DCRes")})
+    widgets.As<QTabWidget>(FindControlEntry(sheet)->Parent)->setCurrentWidget(widgets.Widget(sheet));
+  QApplication::processEvents();
+  auto* densities = qobject_cast<QTableView*>(widgets.Peek("DCDensResGrid"));
+  ASSERT_NE(densities->model(), nullptr);
+  EXPECT_EQ(densities->model()->headerData(0, Qt::Horizontal).toString().toStdString(), "Data Set");
+  for (int c = 0; c < 3; ++c)
+    EXPECT_GE(densities->columnWidth(c), densities->horizontalHeader()->sectionSizeHint(c)) << c;
+}
+
+}  // namespace
