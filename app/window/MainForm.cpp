@@ -306,8 +306,7 @@ void TMainForm::ShowMainWindow(TData_Module& dataModule) {
     choice.Title = title;
     return ChooseDataSets(choice);
   });
-  // Help, the manual and the about box.
-  about_ = std::make_unique<TAboutBox>(options_.buildTime);
+  // Help and the manual; the about box is built when first asked for.
   help_ = std::make_unique<THelpCommands>(options_.programFolder, [this](const std::string& line) { log_->LogLine(line); });
   const auto showHelp = [this] {
     Guarded([this] {
@@ -598,9 +597,14 @@ void TMainForm::OfferUnsavedRun(const UnsavedRun& run) {
   });
 }
 
+TAboutBox* TMainForm::AboutBox() {
+  if (!about_ && dataModule_) about_ = std::make_unique<TAboutBox>(options_.buildTime);
+  return about_.get();
+}
+
 void TMainForm::mni_AboutClick() {
-  if (!about_) return;
-  about_->ShowInfo(ProgramTitle + "  " + ModeSuffix, side_ ? side_->Link().FWVer() : std::string());
+  if (TAboutBox* about = AboutBox())
+    about->ShowInfo(ProgramTitle + "  " + ModeSuffix, side_ ? side_->Link().FWVer() : std::string());
 }
 
 DataManagementParts TMainForm::DataManagementPartsOf() {

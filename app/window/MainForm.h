@@ -111,8 +111,8 @@ public:
   // The one open-data dialog (null before ShowMainWindow) and the choice every command that
   // picks data sets makes through it (empty before ShowMainWindow, for Cancel or no choice).
   TOpenDataDlg* OpenData() { return openData_.get(); }
-  // The about box (null before ShowMainWindow), help and the manual.
-  TAboutBox* AboutBox() { return about_.get(); }
+  // The about box (null before ShowMainWindow; built at its first use), help and the manual.
+  TAboutBox* AboutBox();
   THelpCommands* Help() { return help_.get(); }
   // mni_AboutClick: the title with two blanks before the mode suffix, and the firmware version.
   void mni_AboutClick();
