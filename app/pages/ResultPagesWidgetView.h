@@ -107,8 +107,8 @@ private:
   };
   std::unique_ptr<ShowWatcher> showWatcher_ = std::make_unique<ShowWatcher>(*this);
 
-  // Completes a pending grid (at its first look-up or show, before its slot shows, before a section
-  // over it changes); nothing for a complete one.
+  // Completes a pending grid (at its first look-up or show, before its slot shows); nothing for
+  // a complete one. A section collapsed or shown over it before then is laid out by the link.
   void CompleteGrid(const std::string& name);
 
   // The slot grids of a grid named prefix + slot, and the slot (0 when not one of them).
