@@ -16,7 +16,9 @@ namespace {
 
 // An accessory grid shows each description whole in the room its pane gives: the part number
 // keeps the width of its longest, the description takes the rest of the grid's width and wraps
-// onto a second line when longer (no column runs past the grid's edge).
+// onto a second line when longer (no column runs past the grid's edge). The resizes of one pass
+// of events (a start's or a page's layouts settling) are met by one fit after them, before the
+// paint they ask for (paint requests are posted at a lower priority).
 class TAccessoryGridFit : public QObject {
 public:
   explicit TAccessoryGridFit(TStringGrid& grid) : QObject(&grid), grid_(grid) {
@@ -37,12 +39,22 @@ public:
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Resize) Fit();
+    if (event->type() == QEvent::Resize && !fitPosted_) {
+      fitPosted_ = true;
+      QMetaObject::invokeMethod(
+          this,
+          [this] {
+            fitPosted_ = false;
+            Fit();
+          },
+          Qt::QueuedConnection);
+    }
     return QObject::eventFilter(watched, event);
   }
 
 private:
   TStringGrid& grid_;
+  bool fitPosted_ = false;
 };
 
 void WrapAccessoryDescriptions(TStringGrid& grid) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -334,6 +336,35 @@ TEST_F(ResultTablesFitTest, TheAccessoryGridsShowTheirDescriptionsWholeAt1280x80
     }
   }
   EXPECT_GT(described, 4);
+}
+
+// The window resized three times in one pass of events (as a start's or a drag's layouts settle):
+// each accessory grid is fitted once, after the resizes and before the paint, to the last width.
+TEST_F(ResultTablesFitTest, TheAccessoryGridsAreFittedOnceAfterTheResizesOfOnePass) {
+  Start();
+  for (QAbstractButton* button : form->Widgets().Widget("StandardGrp")->findChildren<QAbstractButton*>())
+    if (button->text() == QLatin1String("Standard Wall Friction Test")) button->click();
+  QApplication::processEvents();
+  std::vector<std::pair<TStringGrid*, int>> fits;
+  for (const char* name : {"TroughStrGrid", "LidStrGrid"}) {
+    auto* grid = form->Widgets().As<TStringGrid>(name);
+    ASSERT_NE(grid, nullptr);
+    ASSERT_TRUE(grid->isVisible());
+    ASSERT_GE(grid->ColCount(), 2);
+    fits.emplace_back(grid, 0);
+  }
+  for (auto& [grid, count] : fits)
+    QObject::connect(grid->horizontalHeader(), &QHeaderView::sectionResized, grid,
+                     [&count = count](int column, int, int) { count += column == 1 ? 1 : 0; });
+  const int width = form->width();
+  for (int narrower : {240, 160, 80}) form->resize(width - narrower, form->height());
+  for (const auto& [grid, count] : fits) EXPECT_EQ(count, 0) << "fitted before the pass ended";
+  QApplication::processEvents();
+  for (const auto& [grid, count] : fits) {
+    SCOPED_TRACE(grid->objectName().toStdString());
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(grid->columnWidth(1), std::max(40, grid->viewport()->width() - grid->columnWidth(0)));
+  }
 }
 
 // The Tests page in the default layout of a 1280 x 800 screen under a window manager with a tall
