@@ -96,7 +96,7 @@ bool ForceDirectories(const std::string& dirName) {
     // folder others may write is not followed, so no folder is made where it points.
     std::unique_ptr<TFolderDoor> parent;
     try {
-      parent = std::make_unique<TFolderDoor>(it->parent_path().string());
+      parent = std::make_unique<TFolderDoor>(it->parent_path().string(), TFolderDoor::Use::Names);
     } catch (const EFOpenError&) {
       return false;  // errno tells why
     }
@@ -202,8 +202,8 @@ bool CopyFile(const std::string& source, const std::string& target, bool failIfE
   ok = failIfExists ? door->RenameNoReplace(tempName, name) : door->Rename(tempName, name);
   if (!ok) return false;
   temp.name.clear();
-  door->Sync();
-  return true;
+  // The copy is not told done while its name may still be lost to a power cut.
+  return door->Sync();
 }
 
 bool FileIsReadOnly(const std::string& fileName) {
@@ -336,7 +336,7 @@ std::string LinkTarget(const std::string& fileName) {
 
 std::string ReplaceableFile(const std::string& fileName) {
   int error = 0;
-  const TLinkEnd end = TLinkEnd::Find(fileName, error);
+  const TLinkEnd end = TLinkEnd::Find(fileName, error, TFolderDoor::Use::Names);
   const std::string target = end.Path();
   // A device, a pipe or a socket is never replaced by a file (a rename would put the file in its
   // place): it is refused, named as the operator gave it.
@@ -411,7 +411,7 @@ void WriteFileAtomic(const std::string& linkOrFile, std::string_view bytes, int*
   // A link put at the name after it was looked at is met in the next round.
   for (int round = 0;; ++round) {
     try {
-      end = TLinkEnd::Find(linkOrFile, code);
+      end = TLinkEnd::Find(linkOrFile, code, TFolderDoor::Use::Read);
     } catch (const EFCreateError& e) {
       fail(e);
     }
@@ -490,5 +490,9 @@ void WriteFileAtomic(const std::string& linkOrFile, std::string_view bytes, int*
   }
   if (!folder.Rename(tempName, end.Name)) cannot(fileName, errno);
   temp.name.clear();
-  folder.Sync();
+  if (!folder.Sync()) {
+    code = errno;
+    fail(EWriteError("Cannot write file \"" + fileName + "\". " + TFolderDoor::LastRefusal() +
+                     " The new file is in place, but a power cut may still bring back the old one."));
+  }
 }
