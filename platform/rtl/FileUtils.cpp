@@ -111,11 +111,7 @@ bool ForceDirectories(const std::string& dirName) {
     const int fd = ::openat(parent->Fd(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd >= 0) {
       // One made in a folder shared with its group is shared in turn.
-      struct stat st {};
-      if (parent->SharedWithGroup() && ::fstat(fd, &st) == 0) {
-        const mode_t mode = (st.st_mode & 07777) | ((st.st_mode & S_IRWXU) >> 3) | S_ISGID;
-        if (mode != (st.st_mode & 07777)) ::fchmod(fd, mode);
-      }
+      if (parent->SharedWithGroup()) ShareOpenWithGroup(fd);
       ::close(fd);
     }
   }
@@ -189,10 +185,8 @@ bool CopyFile(const std::string& source, const std::string& target, bool failIfE
   }
   ::close(in);
   if (ok) {
-    mode_t mode = st.st_mode & 07777;
     // In a folder shared with its group, the group may do with the copy what its owner may.
-    if (door->SharedWithGroup()) mode |= (mode & S_IRWXU) >> 3;
-    ::fchmod(out, mode);
+    ::fchmod(out, door->SharedWithGroup() ? GroupSharedMode(st.st_mode) : st.st_mode & 07777);
     const struct timespec times[2] = {st.st_atim, st.st_mtim};
     ::futimens(out, times);
     ok = ::fsync(out) == 0;
@@ -357,12 +351,18 @@ bool IsGroupSharedFolder(const std::string& folder) {
 
 void ShareWithFolderGroup(int fd, const std::string& folderOf) {
   if (fd < 0 || !IsGroupSharedFolder(folderOf)) return;
+  ShareOpenWithGroup(fd);
+}
+
+mode_t GroupSharedMode(mode_t mode) {
+  return (mode & 07777) | ((mode & S_IRWXU) >> 3) | (S_ISDIR(mode) ? S_ISGID : 0);
+}
+
+void ShareOpenWithGroup(int fd) {
   struct stat st {};
   if (::fstat(fd, &st) != 0) return;
-  mode_t mode = st.st_mode & 07777;
-  mode |= (mode & S_IRWXU) >> 3;
-  if (S_ISDIR(st.st_mode)) mode |= S_ISGID;
-  if (mode != (st.st_mode & 07777)) ::fchmod(fd, mode);
+  const mode_t shared = GroupSharedMode(st.st_mode);
+  if (shared != (st.st_mode & 07777)) ::fchmod(fd, shared);
 }
 
 int CreateUniqueFile(const std::string& prefix, const std::string& suffix, std::string& name, unsigned mode) {

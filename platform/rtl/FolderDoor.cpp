@@ -281,13 +281,7 @@ int TFolderDoor::CreateUnique(const std::string& prefix, const std::string& suff
       return Refuse(EINVAL, "Cannot create " + Quoted(PathOf(name)) + ": not a name of a file in the folder.");
     const int fd = ::openat(fd_, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, static_cast<mode_t>(mode));
     if (fd >= 0) {
-      if (SharedWithGroup()) {
-        struct stat st {};
-        if (::fstat(fd, &st) == 0) {
-          const mode_t shared = (st.st_mode & 07777) | ((st.st_mode & S_IRWXU) >> 3);
-          if (shared != (st.st_mode & 07777)) ::fchmod(fd, shared);
-        }
-      }
+      if (SharedWithGroup()) ShareOpenWithGroup(fd);
       return fd;
     }
     if (errno != EEXIST) return Refuse(errno, SystemReason("Cannot create " + Quoted(PathOf(name)), errno));
