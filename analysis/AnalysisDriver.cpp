@@ -5,6 +5,7 @@
 #include "AnalysisTexts.h"
 #include "Connection.h"
 #include "DbFailure.h"
+#include "NoLockWait.h"
 #include "ProgramState.h"
 
 namespace {
@@ -17,15 +18,8 @@ class RunTransaction {
 public:
   explicit RunTransaction(TDbConnection& c, bool atOnce = false) : c_(c), own_(c.Connected() && !c.InTransaction()) {
     if (!own_) return;
-    const int wait = c_.BusyTimeoutMs;
-    if (atOnce) c_.BusyTimeoutMs = 0;
-    try {
-      c_.BeginTrans();
-    } catch (...) {
-      c_.BusyTimeoutMs = wait;
-      throw;
-    }
-    c_.BusyTimeoutMs = wait;
+    const NoLockWait noWait(c_, atOnce);
+    c_.BeginTrans();
   }
   ~RunTransaction() { Finish(); }
   void Commit() {

@@ -1,11 +1,9 @@
 #include "UnsavedRunMark.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <exception>
@@ -36,16 +34,7 @@ void BindIdentity(TSqlStatement& statement, const UnsavedRun& run) {
 // The names in the door's folder, sorted; none when it cannot be listed.
 std::vector<std::string> NamesIn(const TFolderDoor& door) {
   std::vector<std::string> names;
-  const int fd = ::openat(door.Fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return names;
-  DIR* dir = ::fdopendir(fd);
-  if (!dir) {
-    ::close(fd);
-    return names;
-  }
-  while (const dirent* entry = ::readdir(dir)) names.emplace_back(entry->d_name);
-  ::closedir(dir);
-  std::sort(names.begin(), names.end());
+  door.List(names);
   return names;
 }
 
@@ -163,11 +152,14 @@ bool UnsavedRunMark::Write(const UnsavedRun& run) {
     return false;
   }
   // The new name reaches the disk with the folder's entries, as the mark's text did.
-  door->Sync();
+  const bool synced = door->Sync();
   if (fd_ >= 0) ::close(fd_);
   fd_ = fd;
   run_ = run;
-  return true;
+  if (!synced)
+    failure_ = "The run's mark " + file_ + " was written, but may be lost to a power cut (" +
+               TFolderDoor::LastRefusal() + ")";
+  return synced;
 }
 
 bool UnsavedRunMark::Failed(const std::string& what) {

@@ -553,7 +553,7 @@ void TDataSetCommands::SaveLog() {
   TLinkEnd end;
   try {
     int error = 0;
-    end = TLinkEnd::Find(file, error);
+    end = TLinkEnd::Find(file, error, TFolderDoor::Use::Read);
     // A device, a pipe, a socket or a folder is never replaced by the log.
     if (end.Exists && S_ISDIR(end.St.st_mode)) {
       MessageDlg("The log could not be saved to " + file + ": " + std::strerror(EISDIR) + ".", mtError, {mbOK});
@@ -594,7 +594,10 @@ void TDataSetCommands::SaveLog() {
     MessageDlg("The log could not be saved to " + file + ": " + std::strerror(error) + ".", mtError, {mbOK});
     return;
   }
-  end.Door->Sync();
+  if (!end.Door->Sync())
+    MessageDlg("The log was saved to " + file + ", but not yet for sure: " + TFolderDoor::LastRefusal() +
+                   " A power cut may still bring back the old log.",
+               mtWarning, {mbOK});
 }
 
 void TDataSetCommands::AddRawDataUnits() {

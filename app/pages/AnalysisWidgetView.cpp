@@ -4,13 +4,16 @@
 #include <QLabel>
 #include <QLayout>
 
+#include <functional>
 #include <optional>
+#include <string>
 
 #include "Dialogs.h"
 #include "Exceptions.h"
 #include "FloatFormat.h"
 #include "widgets/MainFormWidgets.h"
 #include "NumEdit.h"
+#include "ProgramState.h"
 #include "Units.h"
 
 namespace {
@@ -40,7 +43,32 @@ void TAnalysisWidgetView::AddLogLine(const std::string& line) {
   if (log_) log_(line);
 }
 
-void TAnalysisWidgetView::ShowErrorMessage(const std::string& text) { MessageDlg(text, mtError, {mbOK}); }
+void TAnalysisWidgetView::ShowErrorMessage(const std::string& text) {
+  if (held_) {
+    if (!held_->empty()) *held_ += "\n";
+    *held_ += text;
+    return;
+  }
+  MessageDlg(text, mtError, {mbOK});
+}
+
+void AnalyzeForReport(TAnalysisWidgetView& view, const std::function<void()>& analyze) {
+  std::string held;
+  struct Release {
+    TAnalysisWidgetView& view;
+    ~Release() { view.HoldErrorBoxes(nullptr); }
+  } release{view};
+  view.HoldErrorBoxes(&held);
+  try {
+    analyze();
+  } catch (Exception& e) {
+    view.HoldErrorBoxes(nullptr);
+    if (!held.empty() && held != AnalysisErrorText) e.SetMessage(e.Message() + "\n" + held);
+    throw;
+  }
+  view.HoldErrorBoxes(nullptr);
+  if (!held.empty()) view.ShowErrorMessage(held);
+}
 
 void TAnalysisWidgetView::ShowWarning(const std::string& caption) {
   auto* label = widgets_.As<QLabel>("lbl_SampWarning");

@@ -31,10 +31,22 @@ public:
   void ShowError(const std::string& text) override;
   bool ConfirmOverwrite(const std::string& text) override;
 
+  // While `held` is set, error boxes are not shown: their texts are added to `*held`, one a line
+  // (see AnalyzeForReport). Null shows them again.
+  void HoldErrorBoxes(std::string* held) { held_ = held; }
+
 private:
   const MainFormWidgets& widgets_;
   std::function<void(const std::string&)> log_;
+  std::string* held_ = nullptr;
 };
+
+// Runs the analysis a report is made from, so that one failure is said in one box: the view's
+// error boxes are held back meanwhile. When `analyze` refuses the report (raises an Exception),
+// what the analysis would have shown is put on the line after the refusal's text (unless it is
+// the analysis error text the window's error box adds anyway), and the refusal goes on; when it
+// does not, the held boxes are shown as the analysis would have shown them.
+void AnalyzeForReport(TAnalysisWidgetView& view, const std::function<void()>& analyze);
 
 // The Statistics page's inputs (base units): those it shares with the other pages, and the
 // stress at which the maximum wall locus gives its friction angle.

@@ -5,26 +5,15 @@
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
+#include <string>
+#include <utility>
 
 namespace {
-
-// xdg-mime's answer to `arguments`: its first line, or nothing when it did not run or failed.
-std::optional<QString> AskXdgMime(const QStringList& arguments) {
-  QProcess process;
-  process.setStandardInputFile(QProcess::nullDevice());
-  process.setProcessChannelMode(QProcess::SeparateChannels);
-  process.start(QStringLiteral("xdg-mime"), arguments);
-  if (!process.waitForFinished(3000)) {
-    process.kill();
-    process.waitForFinished(1000);
-    return std::nullopt;
-  }
-  if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) return std::nullopt;
-  return QString::fromLocal8Bit(process.readAllStandardOutput()).section(QLatin1Char('\n'), 0, 0).trimmed();
-}
 
 // The Name of the desktop entry `entry` (looked for where the desktop keeps them), or empty.
 std::string EntryName(const QString& entry) {
@@ -45,17 +34,88 @@ std::string EntryName(const QString& entry) {
 
 }  // namespace
 
-DesktopProgram DesktopProgramFor(const std::string& path) {
-  DesktopProgram program;
-  const std::optional<QString> type = AskXdgMime({QStringLiteral("query"), QStringLiteral("filetype"),
-                                                  QString::fromStdString(path)});
-  if (!type || type->isEmpty()) return program;
-  const std::optional<QString> entry = AskXdgMime({QStringLiteral("query"), QStringLiteral("default"), *type});
-  if (!entry) return program;
-  program.asked = true;
-  program.entry = entry->toStdString();
-  if (!entry->isEmpty()) program.name = EntryName(*entry);
-  return program;
+// One lookup: xdg-mime asked for the file's type, then for the program of that type, one
+// process at a time.
+struct TDesktopProgramLookup::Asking {
+  QProcess process;
+  QTimer timer;  // stops a question not answered in time
+  DesktopProgramDone done;
+  // Hears the question asked now: its answer's first line, or nothing when xdg-mime did not run,
+  // failed or was stopped.
+  std::function<void(const std::optional<QString>&)> then;
+  bool over = false;
+  bool inCallback = false;  // its outcome is being heard: it may not go yet
+};
+
+TDesktopProgramLookup::TDesktopProgramLookup() = default;
+
+TDesktopProgramLookup::~TDesktopProgramLookup() {
+  // Nobody hears a lookup stopped here; a question still asked is ended (killed at once, so the
+  // wait for its end is short).
+  for (const auto& asking : asking_) {
+    QObject::disconnect(&asking->process, nullptr, nullptr, nullptr);
+    QObject::disconnect(&asking->timer, nullptr, nullptr, nullptr);
+    if (asking->process.state() != QProcess::NotRunning) {
+      asking->process.kill();
+      asking->process.waitForFinished(1000);
+    }
+  }
+}
+
+void TDesktopProgramLookup::Find(const std::string& path, DesktopProgramDone done) {
+  // Lookups that have ended (and are not being heard just now) go.
+  std::erase_if(asking_, [](const std::unique_ptr<Asking>& a) { return a->over && !a->inCallback; });
+  auto owned = std::make_unique<Asking>();
+  Asking& asking = *owned;
+  asking.done = std::move(done);
+  asking.process.setStandardInputFile(QProcess::nullDevice());
+  asking.process.setProcessChannelMode(QProcess::SeparateChannels);
+  asking.timer.setSingleShot(true);
+  // A question stopped for its time ends as a crash: finished hears it.
+  QObject::connect(&asking.timer, &QTimer::timeout, [&asking] { asking.process.kill(); });
+  QObject::connect(&asking.process, &QProcess::finished, [&asking](int code, QProcess::ExitStatus status) {
+    asking.timer.stop();
+    std::optional<QString> answer;
+    if (status == QProcess::NormalExit && code == 0)
+      answer = QString::fromLocal8Bit(asking.process.readAllStandardOutput()).section(QLatin1Char('\n'), 0, 0).trimmed();
+    const auto then = asking.then;
+    then(answer);
+  });
+  QObject::connect(&asking.process, &QProcess::errorOccurred, [&asking](QProcess::ProcessError error) {
+    if (error != QProcess::FailedToStart) return;
+    asking.timer.stop();
+    const auto then = asking.then;
+    then(std::nullopt);
+  });
+  asking.then = [this, &asking](const std::optional<QString>& type) {
+    if (!type || type->isEmpty()) return Finish(asking, {});
+    asking.then = [this, &asking](const std::optional<QString>& entry) {
+      DesktopProgram program;
+      if (entry) {
+        program.asked = true;
+        program.entry = entry->toStdString();
+        if (!entry->isEmpty()) program.name = EntryName(*entry);
+      }
+      Finish(asking, program);
+    };
+    Ask(asking, {QStringLiteral("query"), QStringLiteral("default"), *type});
+  };
+  asking_.push_back(std::move(owned));
+  Ask(asking, {QStringLiteral("query"), QStringLiteral("filetype"), QString::fromStdString(path)});
+}
+
+void TDesktopProgramLookup::Ask(Asking& asking, const QStringList& arguments) {
+  asking.timer.start(kDesktopQuestionMs);
+  asking.process.start(QStringLiteral("xdg-mime"), arguments);
+}
+
+void TDesktopProgramLookup::Finish(Asking& asking, const DesktopProgram& program) {
+  if (asking.over) return;
+  asking.over = true;
+  asking.inCallback = true;
+  const DesktopProgramDone done = asking.done;
+  if (done) done(program);
+  asking.inCallback = false;
 }
 
 struct TDesktopOpener::Running {

@@ -4,6 +4,8 @@
 // through a callback from the event loop, since xdg-open may run as long as the viewer it
 // started (without a desktop environment it waits for the viewer). The opener's messages go to
 // the program's own output; it reads nothing.
+#include <QtCore/qcontainerfwd.h>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -27,9 +29,31 @@ struct DesktopProgram {
   std::string entry;       // the desktop entry's file name, empty when there is none
   std::string name;        // the entry's Name, empty when it cannot be read
 };
-// Asks xdg-mime (waiting a few seconds at most) which program opens `path`.
-DesktopProgram DesktopProgramFor(const std::string& path);
-using DesktopProgramFunction = std::function<DesktopProgram(const std::string& path)>;
+using DesktopProgramDone = std::function<void(const DesktopProgram&)>;
+// Names the desktop's program for `path`; `done` hears it once (possibly only later).
+using DesktopProgramFunction = std::function<void(const std::string& path, DesktopProgramDone done)>;
+
+// Asks xdg-mime which program opens a file without waiting for it: its questions run as
+// processes whose answers come through the event loop, so the window goes on meanwhile. A
+// question not answered within kDesktopQuestionMs is stopped and counts as not answered.
+inline constexpr int kDesktopQuestionMs = 3000;
+class TDesktopProgramLookup {
+public:
+  TDesktopProgramLookup();
+  // A lookup still running when the owner goes is stopped and not heard.
+  ~TDesktopProgramLookup();
+  TDesktopProgramLookup(const TDesktopProgramLookup&) = delete;
+  TDesktopProgramLookup& operator=(const TDesktopProgramLookup&) = delete;
+
+  void Find(const std::string& path, DesktopProgramDone done);
+
+private:
+  struct Asking;
+  void Ask(Asking& asking, const QStringList& arguments);
+  void Finish(Asking& asking, const DesktopProgram& program);
+
+  std::vector<std::unique_ptr<Asking>> asking_;
+};
 
 using DesktopOpenDone = std::function<void(const DesktopOpenResult&)>;
 // Opens `path`; `done` hears the outcome once (possibly only much later).

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <string>
+#include <utility>
 
 #include "DataModuleSetup.h"
 #include "Dialogs.h"
@@ -35,7 +37,8 @@ THelpCommands::THelpCommands(std::string programFolder, std::function<void(const
                              DesktopOpenerFunction opener, DesktopProgramFunction programFor)
     : folder_(WithSlash(std::move(programFolder))), log_(std::move(log)), opener_(std::move(opener)),
       programFor_(std::move(programFor)) {
-  if (!programFor_) programFor_ = DesktopProgramFor;
+  if (!programFor_)
+    programFor_ = [this](const std::string& path, DesktopProgramDone done) { lookup_.Find(path, std::move(done)); };
   if (!opener_)
     opener_ = [this](const std::string& path, DesktopOpenDone done) { desktop_.Open(path, std::move(done)); };
 }
@@ -119,17 +122,27 @@ void THelpCommands::OpenFailed(const std::string& file, const DesktopOpenResult&
     Report("Error #2: The specified file was not found.\nThe file is " + file + ".");
     return;
   }
-  // 3: no program for the file. 4: the program for it failed; a desktop environment's opener
-  // also answers 4 when it has none, so the desktop is asked which program that is.
+  // 4: the program for the file failed; a desktop environment's opener also answers 4 when it
+  // has none, so the desktop is asked which program that is. The window goes on meanwhile.
+  if (result.exitStatus == 4) {
+    programFor_(file, [this, file, result](const DesktopProgram& program) { ShowOpenFailed(file, result, &program); });
+    return;
+  }
+  ShowOpenFailed(file, result, nullptr);
+}
+
+void THelpCommands::ShowOpenFailed(const std::string& file, const DesktopOpenResult& result,
+                                   const DesktopProgram* program) {
+  // 3: no program for the file.
   bool noProgram = result.exitStatus == 3;
   std::string text;
-  if (result.exitStatus == 4) {
-    const DesktopProgram program = programFor_(file);
-    noProgram = program.asked && program.entry.empty();
+  if (program) {
+    noProgram = program->asked && program->entry.empty();
     if (!noProgram) {
       std::string which = "The program that opens " + FilesLike(file);
-      if (!program.entry.empty())
-        which += program.name.empty() ? " (" + program.entry + ")" : ", " + program.name + " (" + program.entry + "),";
+      if (!program->entry.empty())
+        which += program->name.empty() ? " (" + program->entry + ")"
+                                       : ", " + program->name + " (" + program->entry + "),";
       text = std::string(kHelpOpenFailed) + "\n" + which + " ended with an error (" + StatusText(result) +
              ") on " + file + ".";
     }

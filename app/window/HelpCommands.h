@@ -6,7 +6,8 @@
 // installed, or a desktop that cannot open it, is reported with a message and a log line naming
 // the file and what to install (xdg-utils, a viewer for the file); when the desktop has no
 // program for the file the folder is offered instead; when its program ran and failed, that
-// program is named (as the desktop's xdg-mime tells it). One box is shown at a time: outcomes of
+// program is named (as the desktop's xdg-mime tells it, asked without waiting: the box comes when
+// it has answered). One box is shown at a time: outcomes of
 // further clicks wait for it, and one that would say the same as a box shown or waiting is only
 // logged. The program goes on; when the help file is
 // missing and the manual is there, the manual is offered instead. (The help file's name:
@@ -24,7 +25,8 @@ inline constexpr const char* kNoOpeningProgram = "Error #31: The application use
 class THelpCommands {
 public:
   // `opener` opens a file or folder through the desktop (by default xdg-open, TDesktopOpener);
-  // `programFor` names the desktop's program for a file (by default DesktopProgramFor).
+  // `programFor` names the desktop's program for a file (by default xdg-mime,
+  // TDesktopProgramLookup).
   THelpCommands(std::string programFolder, std::function<void(const std::string&)> log,
                 DesktopOpenerFunction opener = {}, DesktopProgramFunction programFor = {});
 
@@ -38,12 +40,15 @@ private:
   void Report(const std::string& text);
   void Open(const std::string& file);
   void OpenFailed(const std::string& file, const DesktopOpenResult& result);
+  // Says OpenFailed's message; `program` is the desktop's program for the file when it was asked.
+  void ShowOpenFailed(const std::string& file, const DesktopOpenResult& result, const DesktopProgram* program);
   // Runs `show` (a box saying `text`) unless a box is up; see the class comment.
   void OneAtATime(const std::string& text, std::function<void()> show);
 
   std::string folder_;
   std::function<void(const std::string&)> log_;
   TDesktopOpener desktop_;
+  TDesktopProgramLookup lookup_;
   DesktopOpenerFunction opener_;
   DesktopProgramFunction programFor_;
   struct Waiting {

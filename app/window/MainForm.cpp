@@ -352,10 +352,14 @@ void TMainForm::ShowMainWindow(TData_Module& dataModule) {
   dataSetView.OnHoldSettingsWrites = [this](bool hold) {
     if (settingsWrite_) settingsWrite_->Hold(hold);
   };
-  // The Analysis page's View Report and Export.
+  // The Analysis page's View Report and Export. A failure of a report's analysis is said in one
+  // box, with the refusal of the report (AnalyzeForReport).
+  const auto forReport = [this](std::function<void()> analyze) {
+    return [this, analyze] { AnalyzeForReport(analysis_->AnalysisViews(), analyze); };
+  };
   reports_ = std::make_unique<AnalysisReportWiring>(
       *this, *widgets_, dataModule, SplashProgressView(), analysis_->AnalysisViews(),
-      [this] {
+      forReport([this] {
         // The report and the export show what the page shows: the data set analysed again with
         // the page's inputs and its chosen density and wall friction data sets, the page as it is.
         if (!analysis_->AnalyzeShownDataSet())
@@ -367,11 +371,13 @@ void TMainForm::ShowMainWindow(TData_Module& dataModule) {
           throw EDatabaseError(
               "The report was not made: the analysis results could not be stored in the database, so the "
               "report would show them blank. Nothing was printed or exported.");
-      },
+      }),
       [this](const std::string& line) { log_->LogLine(line); },
       [this](const std::function<void()>& h) { Guarded(h); },
-      [this](TResultIDArray& resultIds) { AnalyzeStatistics(resultIds); },
-      [this] {
+      [this](TResultIDArray& resultIds) {
+        AnalyzeForReport(analysis_->AnalysisViews(), [this, &resultIds] { AnalyzeStatistics(resultIds); });
+      },
+      forReport([this] {
         analysis_->AnalyzeComparisonSlots();
         // The comparison report reads its rows from the database: a slot whose rows did not
         // reach it would print blank or with an earlier comparison's values.
@@ -380,7 +386,7 @@ void TMainForm::ShowMainWindow(TData_Module& dataModule) {
                                ComparisonSlotsText(messages.UnstoredSlots) +
                                " could not be stored in the database, so the report would show them blank or "
                                "from an earlier comparison. Nothing was printed or exported.");
-      });
+      }));
   // A template applied while data sets are on the pages analyses them again with its inputs.
   reports_->Templates().OnApplied = [this] { analysis_->TemplateApplied(); };
   reports_->ComparisonTemplates().OnApplied = [this] { analysis_->ComparisonTemplateApplied(); };

@@ -13,6 +13,7 @@
 #include "DatasetHelpers.h"
 #include "DbFailure.h"
 #include "Exceptions.h"
+#include "NoLockWait.h"
 #include "Clock.h"
 #include "ProgramState.h"
 #include "RawDataCollector.h"
@@ -273,22 +274,6 @@ void DbStepTableStore::AppendStep(const StepRow& r) {
 // Stress data
 
 namespace {
-
-// The connection tries a write at once, without its usual wait for a lock held elsewhere, for
-// the life of the scope (when `on`).
-class NoLockWait {
-public:
-  NoLockWait(TDbConnection& c, bool on) : c_(c), was_(c.BusyTimeoutMs) {
-    if (on) c.BusyTimeoutMs = 0;
-  }
-  ~NoLockWait() { c_.BusyTimeoutMs = was_; }
-  NoLockWait(const NoLockWait&) = delete;
-  NoLockWait& operator=(const NoLockWait&) = delete;
-
-private:
-  TDbConnection& c_;
-  int was_;
-};
 
 // The cause of a storage failure in a few words, for the status.
 std::string CauseOf(const std::string& failure) {

@@ -1,6 +1,5 @@
 #include "FileSync.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -50,25 +49,24 @@ void SyncFile(const std::string& path) {
 }
 
 void ReplaceFile(const std::string& source, const std::string& target) {
+  // The target's folder held open (and readable, for its flush) before anything is renamed:
+  // a folder that cannot be flushed is told before, not after, the old file is gone.
+  std::unique_ptr<TFolderDoor> door;
+  try {
+    door = std::make_unique<TFolderDoor>(FolderOf(target));
+  } catch (const EFOpenError& e) {
+    throw EDatabaseError("Cannot rename to '" + target + "': " + e.Message());
+  }
   if (ExtractFilePath(source) == ExtractFilePath(target)) {
-    // Both names in one folder, held open: the rename and the flush happen in that folder,
-    // whatever is renamed or linked above it meanwhile.
-    std::unique_ptr<TFolderDoor> door;
-    try {
-      door = std::make_unique<TFolderDoor>(ExtractFilePath(target));
-    } catch (const EFOpenError& e) {
-      throw EDatabaseError("Cannot rename to '" + target + "': " + e.Message());
-    }
+    // Both names in one folder: the rename and the flush happen in that folder, whatever is
+    // renamed or linked above it meanwhile.
     if (!door->Rename(ExtractFileName(source), ExtractFileName(target))) Fail("Cannot rename to", target);
-    door->Sync();  // best effort: some file systems refuse a folder flush
-    return;
+  } else if (std::rename(source.c_str(), target.c_str()) != 0) {
+    Fail("Cannot rename to", target);
   }
-  if (std::rename(source.c_str(), target.c_str()) != 0) Fail("Cannot rename to", target);
-  const int fd = ::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd >= 0) {
-    ::fsync(fd);  // best effort: some file systems refuse a folder flush
-    ::close(fd);
-  }
+  if (!door->Sync())
+    throw EDatabaseError("'" + target + "' was replaced, but not yet for sure: " + TFolderDoor::LastRefusal() +
+                         " A power cut may still bring back the old file.");
 }
 
 std::string MakeTempFile(const std::string& target, const std::string& suffix) {
@@ -128,15 +126,9 @@ namespace {
 std::vector<std::string> StaleNames(const TFolderDoor& door, const std::string& folder, const std::string& suffix,
                                     const std::string& target) {
   std::vector<std::string> stale;
-  const int listed = ::dup(door.Fd());
-  if (listed < 0) return stale;
-  DIR* entries = ::fdopendir(listed);
-  if (!entries) {
-    ::close(listed);
-    return stale;
-  }
-  while (const dirent* entry = ::readdir(entries)) {
-    const std::string name = entry->d_name;
+  std::vector<std::string> names;
+  if (!door.List(names)) return stale;
+  for (const std::string& name : names) {
     if (!NamedAsTemp(name, suffix)) continue;
     if (!target.empty() && (std::filesystem::path(folder) / name).string().rfind(target + suffix, 0) != 0) continue;
     const int fd = ::openat(door.Fd(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -150,8 +142,6 @@ std::vector<std::string> StaleNames(const TFolderDoor& door, const std::string& 
     ::close(fd);
     if (old && !held) stale.push_back(name);
   }
-  ::closedir(entries);
-  std::sort(stale.begin(), stale.end());
   return stale;
 }
 

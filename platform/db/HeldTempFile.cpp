@@ -50,5 +50,7 @@ void THeldTempFile::Replace() {
   if (!folder_->Rename(name_, target_))
     throw EDatabaseError("Cannot rename to '" + folder_->PathOf(target_) + "': " + std::strerror(errno));
   name_.clear();
-  folder_->Sync();  // best effort: some file systems refuse a folder flush
+  if (!folder_->Sync())
+    throw EDatabaseError("'" + folder_->PathOf(target_) + "' was replaced, but not yet for sure: " +
+                         TFolderDoor::LastRefusal() + " A power cut may still bring back the old file.");
 }

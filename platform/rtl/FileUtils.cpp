@@ -96,7 +96,7 @@ bool ForceDirectories(const std::string& dirName) {
     // folder others may write is not followed, so no folder is made where it points.
     std::unique_ptr<TFolderDoor> parent;
     try {
-      parent = std::make_unique<TFolderDoor>(it->parent_path().string());
+      parent = std::make_unique<TFolderDoor>(it->parent_path().string(), TFolderDoor::Use::Names);
     } catch (const EFOpenError&) {
       return false;  // errno tells why
     }
@@ -111,11 +111,7 @@ bool ForceDirectories(const std::string& dirName) {
     const int fd = ::openat(parent->Fd(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd >= 0) {
       // One made in a folder shared with its group is shared in turn.
-      struct stat st {};
-      if (parent->SharedWithGroup() && ::fstat(fd, &st) == 0) {
-        const mode_t mode = (st.st_mode & 07777) | ((st.st_mode & S_IRWXU) >> 3) | S_ISGID;
-        if (mode != (st.st_mode & 07777)) ::fchmod(fd, mode);
-      }
+      if (parent->SharedWithGroup()) ShareOpenWithGroup(fd);
       ::close(fd);
     }
   }
@@ -189,10 +185,8 @@ bool CopyFile(const std::string& source, const std::string& target, bool failIfE
   }
   ::close(in);
   if (ok) {
-    mode_t mode = st.st_mode & 07777;
     // In a folder shared with its group, the group may do with the copy what its owner may.
-    if (door->SharedWithGroup()) mode |= (mode & S_IRWXU) >> 3;
-    ::fchmod(out, mode);
+    ::fchmod(out, door->SharedWithGroup() ? GroupSharedMode(st.st_mode) : st.st_mode & 07777);
     const struct timespec times[2] = {st.st_atim, st.st_mtim};
     ::futimens(out, times);
     ok = ::fsync(out) == 0;
@@ -202,8 +196,8 @@ bool CopyFile(const std::string& source, const std::string& target, bool failIfE
   ok = failIfExists ? door->RenameNoReplace(tempName, name) : door->Rename(tempName, name);
   if (!ok) return false;
   temp.name.clear();
-  door->Sync();
-  return true;
+  // The copy is not told done while its name may still be lost to a power cut.
+  return door->Sync();
 }
 
 bool FileIsReadOnly(const std::string& fileName) {
@@ -336,7 +330,7 @@ std::string LinkTarget(const std::string& fileName) {
 
 std::string ReplaceableFile(const std::string& fileName) {
   int error = 0;
-  const TLinkEnd end = TLinkEnd::Find(fileName, error);
+  const TLinkEnd end = TLinkEnd::Find(fileName, error, TFolderDoor::Use::Names);
   const std::string target = end.Path();
   // A device, a pipe or a socket is never replaced by a file (a rename would put the file in its
   // place): it is refused, named as the operator gave it.
@@ -357,12 +351,18 @@ bool IsGroupSharedFolder(const std::string& folder) {
 
 void ShareWithFolderGroup(int fd, const std::string& folderOf) {
   if (fd < 0 || !IsGroupSharedFolder(folderOf)) return;
+  ShareOpenWithGroup(fd);
+}
+
+mode_t GroupSharedMode(mode_t mode) {
+  return (mode & 07777) | ((mode & S_IRWXU) >> 3) | (S_ISDIR(mode) ? S_ISGID : 0);
+}
+
+void ShareOpenWithGroup(int fd) {
   struct stat st {};
   if (::fstat(fd, &st) != 0) return;
-  mode_t mode = st.st_mode & 07777;
-  mode |= (mode & S_IRWXU) >> 3;
-  if (S_ISDIR(st.st_mode)) mode |= S_ISGID;
-  if (mode != (st.st_mode & 07777)) ::fchmod(fd, mode);
+  const mode_t shared = GroupSharedMode(st.st_mode);
+  if (shared != (st.st_mode & 07777)) ::fchmod(fd, shared);
 }
 
 int CreateUniqueFile(const std::string& prefix, const std::string& suffix, std::string& name, unsigned mode) {
@@ -411,7 +411,7 @@ void WriteFileAtomic(const std::string& linkOrFile, std::string_view bytes, int*
   // A link put at the name after it was looked at is met in the next round.
   for (int round = 0;; ++round) {
     try {
-      end = TLinkEnd::Find(linkOrFile, code);
+      end = TLinkEnd::Find(linkOrFile, code, TFolderDoor::Use::Read);
     } catch (const EFCreateError& e) {
       fail(e);
     }
@@ -490,5 +490,9 @@ void WriteFileAtomic(const std::string& linkOrFile, std::string_view bytes, int*
   }
   if (!folder.Rename(tempName, end.Name)) cannot(fileName, errno);
   temp.name.clear();
-  folder.Sync();
+  if (!folder.Sync()) {
+    code = errno;
+    fail(EWriteError("Cannot write file \"" + fileName + "\". " + TFolderDoor::LastRefusal() +
+                     " The new file is in place, but a power cut may still bring back the old one."));
+  }
 }

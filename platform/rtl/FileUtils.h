@@ -2,6 +2,8 @@
 // File and folder helpers. Paths use the native delimiter '/'. Operations that the program
 // treats as "did it work" answer a bool; only ForceDirectories of an empty name and
 // WriteFileAtomic raise.
+#include <sys/types.h>
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -88,6 +90,13 @@ bool IsGroupSharedFolder(const std::string& folder);
 // Gives the file or folder just made as `fd`, when its folder `folderOf` is shared with its
 // group (IsGroupSharedFolder), the group's rights as the owner's; elsewhere the umask stands.
 void ShareWithFolderGroup(int fd, const std::string& folderOf);
+// The permission bits of `mode` with the group given what the owner may do; a folder's (`mode`
+// of S_IFDIR) also the set-group-id bit, so that what is made in it is shared in turn: the mode
+// of what this process makes in a folder shared with its group.
+mode_t GroupSharedMode(mode_t mode);
+// Gives the file or folder open as `fd` the GroupSharedMode of its mode (by the descriptor,
+// never by a name); nothing when it has it already or its mode cannot be read.
+void ShareOpenWithGroup(int fd);
 
 // Creates a new file `prefix` + 8 random hexadecimal digits + `suffix` with O_CREAT | O_EXCL |
 // O_NOFOLLOW (no existing name, no link, is ever opened), permissions `mode` less the umask,

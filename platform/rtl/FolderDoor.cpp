@@ -1,10 +1,12 @@
 #include "FolderDoor.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -12,6 +14,7 @@
 #include <deque>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "Exceptions.h"
 #include "FileUtils.h"
@@ -82,11 +85,12 @@ void RefuseType(const struct stat& st, const std::string& path) {
 // following links under the door's rules. Each component is opened O_PATH | O_NOFOLLOW; a link
 // is judged by the owner of that very descriptor and its text read from it.
 struct TFolderDoorWalk {
-  // Answers an O_RDONLY | O_DIRECTORY descriptor, or -1 with errno and the refusal set.
-  // `shown` is the path named in refusals.
-  // `walked` ends as the folder's path without links ("." and ".." taken out) when `path` is
-  // absolute; `shown` is the path named in refusals.
-  static int Open(int start, const std::string& path, const std::string& shown, int& linksLeft,
+  // Answers an O_RDONLY | O_DIRECTORY descriptor, or -1 with errno and the refusal set. For
+  // Use::Names, a folder this account may pass but not read answers its O_PATH descriptor,
+  // which serves the *at calls only. `shown` is the path named in refusals; `canonical`, when
+  // given, ends as the folder's path without links ("." and ".." taken out) when `path` is
+  // absolute.
+  static int Open(int start, const std::string& path, const std::string& shown, int& linksLeft, TFolderDoor::Use use,
                   std::string* canonical = nullptr) {
     int cur = !path.empty() && path[0] == '/' ? OpenRoot() : ::openat(start, ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (cur < 0) return Refuse(errno, SystemReason("Cannot open the folder " + Quoted(shown), errno));
@@ -154,9 +158,9 @@ struct TFolderDoorWalk {
     }
     const int fd = ::openat(cur, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     const int error = errno;
-    if (fd < 0 && error == EACCES) {
+    if (fd < 0 && error == EACCES && use == TFolderDoor::Use::Names) {
       // A folder this account may pass but not list: its files are still reached by name
-      // through the O_PATH descriptor (only Sync, which needs a readable one, fails).
+      // through the O_PATH descriptor.
       if (canonical) *canonical = walked;
       return cur;
     }
@@ -167,11 +171,11 @@ struct TFolderDoorWalk {
   }
 };
 
-TFolderDoor::TFolderDoor(const std::string& folder)
+TFolderDoor::TFolderDoor(const std::string& folder, Use use)
     : folder_(folder.empty() ? std::string() : IncludeTrailingPathDelimiter(folder)) {
   int links = kMostLinks;
   fd_ = TFolderDoorWalk::Open(AT_FDCWD, folder.empty() ? std::string(".") : folder, folder.empty() ? "." : folder,
-                              links);
+                              links, use);
   if (fd_ < 0) throw EFOpenError(lastRefusal);
 }
 
@@ -255,7 +259,7 @@ int TFolderDoor::OpenFollowing(const std::string& name, int flags, unsigned mode
     if (dir.empty()) dir = "/";
     if (last.empty() || last == "." || last == "..")
       return Refuse(EISDIR, "Cannot open " + Quoted(path) + ": it is a folder, not a regular file.");
-    const int folder = TFolderDoorWalk::Open(fd_, dir, path, linksLeft);
+    const int folder = TFolderDoorWalk::Open(fd_, dir, path, linksLeft, Use::Names);
     if (folder < 0) return -1;
     const std::string linkFolder = text[0] == '/' ? IncludeTrailingPathDelimiter(dir) : folder_ + dir + "/";
     const TFolderDoor end(folder, linkFolder);
@@ -277,13 +281,7 @@ int TFolderDoor::CreateUnique(const std::string& prefix, const std::string& suff
       return Refuse(EINVAL, "Cannot create " + Quoted(PathOf(name)) + ": not a name of a file in the folder.");
     const int fd = ::openat(fd_, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, static_cast<mode_t>(mode));
     if (fd >= 0) {
-      if (SharedWithGroup()) {
-        struct stat st {};
-        if (::fstat(fd, &st) == 0) {
-          const mode_t shared = (st.st_mode & 07777) | ((st.st_mode & S_IRWXU) >> 3);
-          if (shared != (st.st_mode & 07777)) ::fchmod(fd, shared);
-        }
-      }
+      if (SharedWithGroup()) ShareOpenWithGroup(fd);
       return fd;
     }
     if (errno != EEXIST) return Refuse(errno, SystemReason("Cannot create " + Quoted(PathOf(name)), errno));
@@ -326,7 +324,56 @@ bool TFolderDoor::Remove(const std::string& name) const {
   return false;
 }
 
-bool TFolderDoor::Sync() const { return ::fsync(fd_) == 0; }
+bool TFolderDoor::Readable() const {
+  const int status = ::fcntl(fd_, F_GETFL);
+  return status >= 0 && (status & O_PATH) == 0;
+}
+
+bool TFolderDoor::Sync() const {
+  if (!Readable())
+    return Refuse(EACCES, "Cannot flush the folder " + Quoted(folder_) +
+                              " to the disk: this account may pass through it but not read it.") == 0;
+  if (::fsync(fd_) == 0) return true;
+  const int error = errno;
+  // A file system without a flush for folders keeps their entries its own way.
+  if (error == EINVAL) return true;
+  return Refuse(error, SystemReason("Cannot flush the folder " + Quoted(folder_) + " to the disk", error)) == 0;
+}
+
+bool TFolderDoor::List(std::vector<std::string>& names) const {
+  if (ListFolder(fd_, names)) return true;
+  const int error = errno;
+  return Refuse(error, SystemReason("Cannot list the folder " + Quoted(folder_), error)) == 0;
+}
+
+bool TFolderDoor::ListFolder(int folderFd, std::vector<std::string>& names) {
+  names.clear();
+  // A descriptor of its own: closedir closes it, and the caller's keeps its place.
+  const int fd = ::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  DIR* dir = ::fdopendir(fd);
+  if (!dir) {
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return false;
+  }
+  errno = 0;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name != "." && name != "..") names.push_back(name);
+    errno = 0;
+  }
+  const int error = errno;
+  ::closedir(dir);
+  if (error != 0) {
+    names.clear();
+    errno = error;
+    return false;
+  }
+  std::sort(names.begin(), names.end());
+  return true;
+}
 
 int TFolderDoor::OpenPath(const std::string& path, int flags, unsigned mode) {
   const std::size_t slash = path.find_last_of('/');
@@ -335,7 +382,8 @@ int TFolderDoor::OpenPath(const std::string& path, int flags, unsigned mode) {
   if (name.empty() || name == "." || name == "..")
     return Refuse(EISDIR, "Cannot open " + Quoted(path) + ": it is a folder, not a regular file.");
   int links = kMostLinks;
-  const int fd = TFolderDoorWalk::Open(AT_FDCWD, dir.empty() ? std::string(".") : dir, dir.empty() ? "." : dir, links);
+  const int fd =
+      TFolderDoorWalk::Open(AT_FDCWD, dir.empty() ? std::string(".") : dir, dir.empty() ? "." : dir, links, Use::Names);
   if (fd < 0) return -1;
   const TFolderDoor door(fd, dir);
   return door.OpenFollowing(name, flags, mode, links);
@@ -350,11 +398,18 @@ std::pair<std::string, std::string> FolderAndName(const std::string& path) {
   return {path.substr(0, slash + 1), path.substr(slash + 1)};
 }
 
+// A folder opened for its names only (the *at calls of Remove and Rename).
+int OpenForNames(const std::string& path) {
+  int links = kMostLinks;
+  return TFolderDoorWalk::Open(AT_FDCWD, path.empty() ? std::string(".") : path, path.empty() ? "." : path, links,
+                               TFolderDoor::Use::Names);
+}
+
 }  // namespace
 
 bool TFolderDoor::RemovePath(const std::string& path) {
   const auto [dir, name] = FolderAndName(path);
-  const int fd = OpenFolder(dir);
+  const int fd = OpenForNames(dir);
   if (fd < 0) return false;
   return TFolderDoor(fd, dir).Remove(name);
 }
@@ -366,14 +421,15 @@ bool TFolderDoor::RenamePath(const std::string& from, const std::string& to) {
     errno = EXDEV;
     return false;
   }
-  const int fd = OpenFolder(dir);
+  const int fd = OpenForNames(dir);
   if (fd < 0) return false;
   return TFolderDoor(fd, dir).Rename(name, toName);
 }
 
 int TFolderDoor::OpenFolder(const std::string& path) {
   int links = kMostLinks;
-  return TFolderDoorWalk::Open(AT_FDCWD, path.empty() ? std::string(".") : path, path.empty() ? "." : path, links);
+  return TFolderDoorWalk::Open(AT_FDCWD, path.empty() ? std::string(".") : path, path.empty() ? "." : path, links,
+                               Use::Read);
 }
 
 bool TFolderDoor::Resolve(const std::string& path, std::string& resolved) {
@@ -393,7 +449,7 @@ bool TFolderDoor::Resolve(const std::string& path, std::string& resolved) {
       last.clear();
     }
     std::string folder;
-    const int fd = TFolderDoorWalk::Open(AT_FDCWD, dir, path, links, &folder);
+    const int fd = TFolderDoorWalk::Open(AT_FDCWD, dir, path, links, Use::Names, &folder);
     if (fd < 0) return false;
     if (last.empty()) {
       ::close(fd);

@@ -24,12 +24,21 @@
 #include <sys/stat.h>
 
 #include <string>
+#include <vector>
 
 class TFolderDoor {
 public:
+  // What a door is wanted for. Names: only names in the folder are opened, made, renamed or
+  // removed through it (the *at calls), which a folder this account may pass but not list
+  // allows as well. Read: the folder is also listed or its entries flushed (List, Sync); a
+  // folder this account may not read is refused when the door is made (EACCES), before
+  // anything is done in it.
+  enum class Use { Names, Read };
+
   // Opens the folder once. Raises EFOpenError naming the folder when it cannot (missing, not
-  // a folder, no access, or reached through a link another account made in a shared folder).
-  explicit TFolderDoor(const std::string& folder);
+  // a folder, no access, not readable for Use::Read, or reached through a link another account
+  // made in a shared folder).
+  explicit TFolderDoor(const std::string& folder, Use use = Use::Read);
   ~TFolderDoor();
   TFolderDoor(const TFolderDoor&) = delete;
   TFolderDoor& operator=(const TFolderDoor&) = delete;
@@ -70,9 +79,19 @@ public:
   bool RenameNoReplace(const std::string& from, const std::string& to) const;
   // unlinkat of a file, link, FIFO or socket at `name`; never a folder (EISDIR).
   bool Remove(const std::string& name) const;
-  // Forces the folder's entries (new, renamed, removed names) to the disk; false in a folder
-  // this account may pass but not list.
+  // True when the folder may be listed and flushed through this door (see Use).
+  bool Readable() const;
+  // Forces the folder's entries (new, renamed, removed names) to the disk. A file system that
+  // has no such flush for folders (EINVAL) counts as done. False with errno set (and
+  // LastRefusal) when the flush did not happen: the disk failed, or the door was made for
+  // Use::Names on a folder this account may not read (EACCES).
   bool Sync() const;
+  // The names in the folder ("." and ".." left out), sorted. False with errno set (and
+  // LastRefusal) when the folder cannot be listed; `names` is then empty.
+  bool List(std::vector<std::string>& names) const;
+  // The same for any folder open as `folderFd` (a descriptor opened O_PATH is read again
+  // through "."): the one listing used wherever a folder is listed by its descriptor.
+  static bool ListFolder(int folderFd, std::vector<std::string>& names);
 
   // Splits `path` into its folder and its last name, opens a door on the folder and opens the
   // name through it: OpenFile for a whole path. -1 with errno set (and LastRefusal) when the
@@ -83,8 +102,9 @@ public:
   // the call fails.
   static bool RemovePath(const std::string& path);
   static bool RenamePath(const std::string& from, const std::string& to);
-  // Opens the folder `path` as the constructor does: a descriptor (O_RDONLY | O_DIRECTORY) for
-  // the caller to close, or -1 with errno set (and LastRefusal).
+  // Opens the folder `path` as the constructor does for Use::Read: a descriptor (O_RDONLY |
+  // O_DIRECTORY) for the caller to close, or -1 with errno set (and LastRefusal; EACCES for a
+  // folder this account may pass but not read).
   static int OpenFolder(const std::string& path);
   // The path `path` reaches with every link on the way and at its end followed (as far as the
   // rules allow) and "." and ".." taken out: an absolute path without links. A missing last name

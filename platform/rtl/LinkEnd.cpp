@@ -5,6 +5,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
+#include <string>
+#include <utility>
 
 #include "Exceptions.h"
 #include "FileUtils.h"
@@ -26,7 +29,7 @@ constexpr int kMostLinksToEnd = 40;
 // A door on `folder`; a refusal names `fileName` and gives the door's reason.
 std::unique_ptr<TFolderDoor> OpenEndDoor(const std::string& fileName, const std::string& folder, int& error) {
   try {
-    return std::make_unique<TFolderDoor>(folder);
+    return std::make_unique<TFolderDoor>(folder, TFolderDoor::Use::Names);
   } catch (const EFOpenError& e) {
     // The door leaves the cause in errno; a refused link is told as one, with no system error.
     const int code = errno;
@@ -43,30 +46,38 @@ struct LinkFd {
 
 }  // namespace
 
-TLinkEnd TLinkEnd::Find(const std::string& fileName, int& error) {
+TLinkEnd TLinkEnd::Find(const std::string& fileName, int& error, TFolderDoor::Use use) {
   error = 0;
   TLinkEnd end;
   end.Name = ExtractFileName(fileName);
   end.Door = OpenEndDoor(fileName, ExtractFilePath(fileName), error);
+  // Every door here is opened readable when the folder allows it; one that is not serves only
+  // a caller that does not read the folder at the end.
+  const auto done = [&]() -> TLinkEnd {
+    if (use == TFolderDoor::Use::Read && !end.Door->Readable())
+      RefuseEnd(fileName, "Cannot open the folder \"" + end.Door->Folder() + "\": " + std::strerror(EACCES) + ".",
+                EACCES, error);
+    return std::move(end);
+  };
   for (int links = 0;; ++links) {
     if (end.Name.empty() || end.Name == "." || end.Name == "..") {
       // A name ending in '/' or a folder's own entries: what is there is a folder.
       end.Exists = ::fstatat(end.Door->Fd(), end.Name.empty() ? "." : end.Name.c_str(), &end.St, 0) == 0;
       if (!end.Exists) FailEnd(fileName, errno, error);
-      return end;
+      return done();
     }
     const LinkFd link{::openat(end.Door->Fd(), end.Name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC)};
     if (link.fd < 0) {
       if (errno != ENOENT) FailEnd(fileName, errno, error);
       end.Exists = false;
-      return end;
+      return done();
     }
     struct stat st {};
     if (::fstat(link.fd, &st) != 0) FailEnd(fileName, errno, error);
     if (!S_ISLNK(st.st_mode)) {
       end.Exists = true;
       end.St = st;
-      return end;
+      return done();
     }
     const std::string linkPath = end.Path();
     // In a folder others may write, whoever planted a link there would choose which of our files

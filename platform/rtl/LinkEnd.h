@@ -24,5 +24,7 @@ struct TLinkEnd {
   // Follows `fileName` to its end. Raises EFCreateError "Cannot create file "<fileName>". ..."
   // when a link or a folder on the way is refused or cannot be read; `error` then holds the
   // system's error code of the cause, or 0 when the cause was a link another account made.
-  static TLinkEnd Find(const std::string& fileName, int& error);
+  // With Use::Read the folder at the end must also be one this account may read (a caller that
+  // flushes it after a rename); EACCES when not. The folders passed on the way need not be.
+  static TLinkEnd Find(const std::string& fileName, int& error, TFolderDoor::Use use = TFolderDoor::Use::Names);
 };

@@ -184,8 +184,7 @@ int OpenStreamFile(const std::string& fileName, int access, bool create, StreamO
     if (status >= 0) ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
     if (created && end.Door->SharedWithGroup()) {
       // In a folder shared with its group, the group may do with a new file what its owner may.
-      const mode_t mode = (st.st_mode & 07777) | ((st.st_mode & S_IRWXU) >> 3);
-      if (mode != (st.st_mode & 07777)) ::fchmod(fd, mode);
+      ShareOpenWithGroup(fd);
     }
     if (create && !created && ::ftruncate(fd, 0) != 0) {
       code = errno;

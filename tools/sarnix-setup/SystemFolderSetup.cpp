@@ -1,6 +1,5 @@
 #include "SystemFolderSetup.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>
 #include <sys/stat.h>
@@ -11,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "CommonDataFolder.h"
@@ -76,19 +76,8 @@ void ShareOpenItem(int fd, const struct stat& st, const std::string& path, std::
 // descriptor that was opened, never by its name again.
 void ShareBelow(int dirFd, const std::string& path, std::optional<gid_t> group, std::vector<std::string>& lines,
                 int depth) {
-  const int listFd = ::dup(dirFd);
-  if (listFd < 0) return;
-  DIR* dir = ::fdopendir(listFd);
-  if (!dir) {
-    ::close(listFd);
-    return;
-  }
   std::vector<std::string> names;
-  while (const dirent* entry = ::readdir(dir)) {
-    const std::string name = entry->d_name;
-    if (name != "." && name != "..") names.push_back(name);
-  }
-  ::closedir(dir);
+  if (!TFolderDoor::ListFolder(dirFd, names)) return;
   for (const std::string& name : names) {
     const std::string itemPath = path + "/" + name;
     const int fd = ::openat(dirFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);

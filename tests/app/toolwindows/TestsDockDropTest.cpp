@@ -9,13 +9,13 @@
 #include <QRect>
 #include <QTimer>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "DkDock.h"
 #include "DkFloatingWindowParent.h"
 #include "DkToolWindow.h"
+#include "DockGaps.h"
 #include "window/MainWindowFixture.h"
 #include "Monitors.h"
 #include "widgets/MainFormWidgets.h"
@@ -29,11 +29,6 @@ void SendMouse(QWidget* to, QEvent::Type type, QPoint global, Qt::MouseButtons b
   QMouseEvent e(type, QPointF(local), QPointF(global), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
                 buttons, Qt::NoModifier);
   QApplication::sendEvent(to, &e);
-}
-
-// A pane's rectangle in the coordinates of `sheet`.
-QRect On(const QWidget* sheet, const QWidget* pane) {
-  return {pane->mapTo(sheet, QPoint(0, 0)), pane->size()};
 }
 
 std::string Text(const QRect& r) {
@@ -101,24 +96,12 @@ protected:
     Settle();
   }
 
-  // The docked panes shown on the page leave no empty band: grouped into columns by where they
-  // stand across the page, each column's first pane starts at the top of the dock's client area
-  // and every other starts where the one above it ends.
+  // The docked panes shown on the page leave no empty band: each column's first pane starts at
+  // the top of the dock's client area and every other starts where the one above it ends.
   void ExpectNoEmptyBand(const std::string& when) {
-    const int top = dock->Client()->mapTo(sheet, QPoint(0, 0)).y();
-    std::vector<QRect> panes;
-    for (TDkToolWindow* pane : {sample, test})
-      if (pane->Docked() && pane->isVisible()) panes.push_back(On(sheet, pane));
-    std::sort(panes.begin(), panes.end(), [](const QRect& a, const QRect& b) {
-      return a.left() != b.left() ? a.left() < b.left() : a.top() < b.top();
-    });
-    for (std::size_t i = 0; i < panes.size(); ++i) {
-      const QRect& pane = panes[i];
-      const bool below = i > 0 && panes[i - 1].left() < pane.right() && pane.left() < panes[i - 1].right();
-      const int expected = below ? panes[i - 1].bottom() + 1 : top;
-      EXPECT_EQ(pane.top(), expected) << when << ": the pane " << Text(pane) << " leaves an empty band of "
-                                      << pane.top() - expected << " px above it";
-    }
+    for (const e2e::DockGap& gap : e2e::DockGaps(*sheet, *dock, {sample, test}))
+      ADD_FAILURE() << when << ": the pane " << Text(gap.at) << " leaves an empty band of "
+                    << gap.at.top() - gap.shouldTop << " px above it";
   }
 
   TFixedMonitors monitors = TFixedMonitors({{{0, 0, 1280, 800}, {0, 0, 1280, 800}, true}});
@@ -132,15 +115,15 @@ protected:
 // The test pane grabbed by its handle and released over its own column part way down the page:
 // it stays in its column, its top at the dock's top, the sample pane beside it as before.
 TEST_F(TestsDockDropTest, APaneReleasedPartWayDownItsColumnStaysAtTheTop) {
-  const QRect sampleBefore = On(sheet, sample);
-  const QRect testBefore = On(sheet, test);
+  const QRect sampleBefore = e2e::OnPage(sheet, sample);
+  const QRect testBefore = e2e::OnPage(sheet, test);
   Shot("drop-test-pane-before.png");
   const QPoint release = OnDock(test->x() + test->width() / 2, dock->Client()->height() * 2 / 5);
   DragDocked(test, release);
   Shot("drop-test-pane-down.png");
   ASSERT_TRUE(test->Docked());
-  EXPECT_EQ(On(sheet, sample), sampleBefore);
-  const QRect after = On(sheet, test);
+  EXPECT_EQ(e2e::OnPage(sheet, sample), sampleBefore);
+  const QRect after = e2e::OnPage(sheet, test);
   EXPECT_TRUE(after.left() <= OnSheet(release).x() && OnSheet(release).x() <= after.right())
       << "released at x=" << OnSheet(release).x() << ", the test pane stands at " << Text(after);
   EXPECT_EQ(after.left(), testBefore.left());
@@ -155,15 +138,15 @@ TEST_F(TestsDockDropTest, APaneReleasedRightOfTheOtherDocksRightOfItAtTheTop) {
   DragDocked(sample, release);
   Shot("drop-sample-right.png");
   ASSERT_TRUE(sample->Docked());
-  const QRect s = On(sheet, sample);
-  const QRect t = On(sheet, test);
+  const QRect s = e2e::OnPage(sheet, sample);
+  const QRect t = e2e::OnPage(sheet, test);
   EXPECT_GE(s.left(), t.right()) << "the sample pane " << Text(s) << ", the test pane " << Text(t);
   EXPECT_TRUE(s.left() <= OnSheet(release).x() && OnSheet(release).x() <= s.right())
       << "released at x=" << OnSheet(release).x() << ", the sample pane stands at " << Text(s);
   ExpectNoEmptyBand("the sample pane moved right of the test pane");
   // The default layout puts it back, and again no band.
   DefaultPositions();
-  EXPECT_LT(On(sheet, sample).right(), On(sheet, test).left());
+  EXPECT_LT(e2e::OnPage(sheet, sample).right(), e2e::OnPage(sheet, test).left());
   ExpectNoEmptyBand("default positions");
 }
 
@@ -187,8 +170,8 @@ TEST_F(TestsDockDropTest, AFloatingPaneDocksAtTheEndOfTheDockItIsReleasedOver) {
     DragFloating(sample, release);
     Shot("drop-floating-sample-" + std::to_string(++index) + ".png");
     ASSERT_FALSE(sample->Floating());
-    const QRect s = On(sheet, sample);
-    const QRect t = On(sheet, test);
+    const QRect s = e2e::OnPage(sheet, sample);
+    const QRect t = e2e::OnPage(sheet, test);
     if (c.left)
       EXPECT_LT(s.right(), t.left()) << "the sample pane " << Text(s) << ", the test pane " << Text(t);
     else

@@ -167,7 +167,7 @@ TEST(HelpCommandsTest, AnUnopenedFileIsNamedWithWhatToInstallAndItsFolderOffered
       std::vector<std::string> log, opened;
       // The desktop's answer when asked for the program: there is none.
       THelpCommands help(program.Path(), [&](const std::string& l) { log.push_back(l); }, RecordingOpener(opened, c.result),
-                         [](const std::string&) { return DesktopProgram{true, "", ""}; });
+                         [](const std::string&, DesktopProgramDone done) { done(DesktopProgram{true, "", ""}); });
       if (c.manual)
         help.OpenManual(1);
       else
@@ -228,9 +228,10 @@ TEST(HelpCommandsTest, AViewerThatFailedIsNamed) {
     dialogs.AnswerMessage(mrNo);
     std::vector<std::string> log, opened, asked;
     THelpCommands help(program.Path(), [&](const std::string& l) { log.push_back(l); },
-                       RecordingOpener(opened, {DesktopOpenResult::Failed, 4}), [&](const std::string& path) {
+                       RecordingOpener(opened, {DesktopOpenResult::Failed, 4}),
+                       [&](const std::string& path, DesktopProgramDone done) {
                          asked.push_back(path);
-                         return c.program;
+                         done(c.program);
                        });
     help.OpenManual(1);
     std::string second = c.second;
@@ -275,7 +276,7 @@ TEST(HelpCommandsTest, FailuresOfQuickClicksShowOneBoxAtATime) {
   THelpCommands help(
       program.Path(), [&](const std::string& l) { log.push_back(l); },
       [&](const std::string&, DesktopOpenDone done) { pending.push_back(std::move(done)); },
-      [](const std::string&) { return DesktopProgram{false, "", ""}; });
+      [](const std::string&, DesktopProgramDone done) { done(DesktopProgram{false, "", ""}); });
   for (int click = 0; click < 3; ++click) help.OpenManual(1);
   help.ShowHelpContext(THelpCommands::PageHelpContext(0));
   ASSERT_EQ(pending.size(), 4u);
@@ -434,11 +435,58 @@ TEST(DesktopOpenerTest, TheDesktopsProgramForAFileIsNamed) {
                                      "' ;;\nesac\nexit 0\n");
       std::filesystem::permissions(script, std::filesystem::perms::owner_all);
     }
-    const DesktopProgram program = DesktopProgramFor("/a folder/RZN.pdf");
-    EXPECT_EQ(program.asked, c.asked);
-    EXPECT_EQ(program.entry, c.entry);
-    EXPECT_EQ(program.name, c.entryName);
+    std::optional<DesktopProgram> program;
+    TDesktopProgramLookup lookup;
+    lookup.Find("/a folder/RZN.pdf", [&](const DesktopProgram& p) { program = p; });
+    ASSERT_TRUE(apptest::WaitFor([&] { return program.has_value(); }));
+    EXPECT_EQ(program->asked, c.asked);
+    EXPECT_EQ(program->entry, c.entry);
+    EXPECT_EQ(program->name, c.entryName);
   }
+}
+
+// Help > Manual whose viewer failed (xdg-open's 4) while xdg-mime is slow to say which viewer
+// that is: the window goes on meanwhile, and the box naming the viewer comes when xdg-mime has
+// answered. A help that goes before the answer hears nothing.
+TEST(DesktopOpenerTest, TheDesktopIsAskedForTheViewerWithoutWaitingForIt) {
+  FakeXdgOpen xdg(4);
+  apptest::TempDir data;
+  ScopedEnvVar dataHome("XDG_DATA_HOME", data.Path());
+  std::filesystem::create_directories(data / "applications");
+  apptest::WriteText(data / "applications/org.example.Viewer.desktop", "[Desktop Entry]\nName=Document Viewer\n");
+  // xdg-mime says it was asked, then answers only once the test lets it.
+  const std::string asked = xdg.Folder() / "asked", go = xdg.Folder() / "go";
+  const std::string script = xdg.Folder() / "xdg-mime";
+  apptest::WriteText(script, "#!/bin/sh\necho \"$2\" >>'" + asked + "'\nwhile [ ! -e '" + go +
+                                 "' ]; do sleep 0.01; done\ncase \"$2\" in\n  filetype) echo application/pdf ;;\n"
+                                 "  default) echo org.example.Viewer.desktop ;;\nesac\n");
+  std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+  apptest::TempDir program;
+  apptest::WriteText(program / kManualFileName, "x");
+  const std::string file = program / kManualFileName;
+  TScriptedDialogService dialogs;
+  ScopedDialogService use(dialogs);
+  dialogs.AnswerMessage(mrNo);
+  {
+    THelpCommands gone(program.Path(), {});
+    gone.OpenManual(1);
+    ASSERT_TRUE(apptest::WaitFor([&] { return std::filesystem::exists(asked); }));
+  }
+  std::filesystem::remove(asked);
+  std::vector<std::string> log;
+  THelpCommands help(program.Path(), [&](const std::string& l) { log.push_back(l); });
+  help.OpenManual(1);
+  ASSERT_TRUE(apptest::WaitFor([&] { return std::filesystem::exists(asked); }));
+  // The event loop ran on while xdg-mime was asked: nothing is said before it answers.
+  EXPECT_TRUE(dialogs.Messages().empty()) << ::testing::PrintToString(dialogs.Messages());
+  apptest::WriteText(go, "");
+  ASSERT_TRUE(apptest::WaitFor([&] { return !dialogs.Messages().empty(); }));
+  const std::string message = std::string(kHelpOpenFailed) +
+                              "\nThe program that opens PDF files, Document Viewer (org.example.Viewer.desktop), "
+                              "ended with an error (exit status 4) on " + file + ".";
+  EXPECT_EQ(dialogs.Messages(), std::vector<std::string>{message + "\nShow the folder " + program.Path() + "?"});
+  EXPECT_EQ(log, std::vector<std::string>{message});
+  EXPECT_EQ(apptest::ReadText(asked), "filetype\ndefault\n");
 }
 
 class AboutWindowTest : public apptest::MainWindowFixture {

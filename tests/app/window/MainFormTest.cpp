@@ -389,7 +389,7 @@ TEST_F(MainFormTest, TheAnalysisPageReportsAndExportsTheOpenedDataSet) {
 
 // With the data disk full the analysis cannot store its results: a report read from the
 // database would show them blank, so View Report and Export refuse, naming why, and write
-// no file.
+// no file; each says it in one box.
 TEST_F(MainFormTest, AReportOfResultsThatWereNotStoredIsRefused) {
   Start();
   MainFormWidgets& w = form->Widgets();
@@ -412,6 +412,7 @@ TEST_F(MainFormTest, AReportOfResultsThatWereNotStoredIsRefused) {
   EXPECT_FALSE(std::filesystem::exists(out / "flow.XLS"));
   view->click();
   const std::vector<std::string> shown = dialogs.Messages();
+  EXPECT_EQ(shown.size(), 2u) << ::testing::PrintToString(shown);
   EXPECT_EQ(std::count_if(shown.begin(), shown.end(),
                           [](const std::string& m) {
                             return m.find("The report was not made") != std::string::npos &&
@@ -424,7 +425,8 @@ TEST_F(MainFormTest, AReportOfResultsThatWereNotStoredIsRefused) {
 }
 
 // A statistics run that fails part way stores nothing and leaves the rows of the run before:
-// View Report shows the run's error and then refuses, naming why, rather than print those rows.
+// View Report refuses, naming why, rather than print those rows; the run's error is said in the
+// same box.
 TEST_F(MainFormTest, AStatisticsReportOfARunThatWasNotStoredIsRefused) {
   Start();
   TDbConnection& db = module->SX_Connect;
@@ -441,18 +443,18 @@ TEST_F(MainFormTest, AStatisticsReportOfARunThatWasNotStoredIsRefused) {
   dialogs.Clear();
   view->click();
   const std::vector<std::string> shown = dialogs.Messages();
-  ASSERT_EQ(shown.size(), 2u) << ::testing::PrintToString(shown);
+  ASSERT_EQ(shown.size(), 1u) << ::testing::PrintToString(shown);
+  EXPECT_EQ(shown[0].rfind("The report was not made", 0), 0u) << shown[0];
   EXPECT_NE(shown[0].find("Error Analyzing Data Set: Fixture / B1 / S1."), std::string::npos) << shown[0];
   EXPECT_NE(shown[0].find("database or disk is full"), std::string::npos) << shown[0];
-  EXPECT_EQ(shown[1].rfind("The report was not made", 0), 0u) << shown[1];
   EXPECT_EQ(QueryNumber(db, "SELECT COUNT(*) FROM [Consolidation Loci] WHERE DataNo >= 9"), 0);
   EXPECT_FALSE(db.InTransaction());
 }
 
 // The disk fills while data set #2's comparison rows are written: the report would print them
-// blank or as the comparison before left them, so Export and View Report each show the slot's
-// error and then refuse, naming the data set; no file is written and no report made. With room
-// on the disk again the report is made.
+// blank or as the comparison before left them, so Export and View Report each refuse, naming the
+// data set, with the slot's error in the same box; no file is written and no report made. With
+// room on the disk again the report is made.
 TEST_F(MainFormTest, AComparisonReportOfResultsThatWereNotStoredIsRefused) {
   Start();
   TDbConnection& db = module->SX_Connect;
@@ -478,15 +480,17 @@ TEST_F(MainFormTest, AComparisonReportOfResultsThatWereNotStoredIsRefused) {
   view->click();
   EXPECT_EQ(CompareReportForm(), nullptr);
   const std::vector<std::string> shown = dialogs.Messages();
-  ASSERT_EQ(shown.size(), 4u) << ::testing::PrintToString(shown);
-  for (std::size_t k : {0u, 2u}) {
-    EXPECT_NE(shown[k].find("Error Analyzing Data Set #2:"), std::string::npos) << shown[k];
-    EXPECT_NE(shown[k].find("database or disk is full"), std::string::npos) << shown[k];
+  ASSERT_EQ(shown.size(), 2u) << ::testing::PrintToString(shown);
+  for (const std::string& box : shown) {
+    EXPECT_EQ(box.rfind("The report was not made: the comparison results of data set #2 could not be stored in the "
+                        "database, so the report would show them blank or from an earlier comparison. Nothing was "
+                        "printed or exported.\n",
+                        0),
+              0u)
+        << box;
+    EXPECT_NE(box.find("Error Analyzing Data Set #2:"), std::string::npos) << box;
+    EXPECT_NE(box.find("database or disk is full"), std::string::npos) << box;
   }
-  for (std::size_t k : {1u, 3u})
-    EXPECT_EQ(shown[k],
-              "The report was not made: the comparison results of data set #2 could not be stored in the database, "
-              "so the report would show them blank or from an earlier comparison. Nothing was printed or exported.");
 
   full.Room();
   dialogs.Clear();
@@ -495,6 +499,35 @@ TEST_F(MainFormTest, AComparisonReportOfResultsThatWereNotStoredIsRefused) {
   EXPECT_NE(CompareReportForm(), nullptr);
   std::filesystem::current_path(working);
   ReleaseCompareReportForm();
+}
+
+// View Report and Export with an input the analysis cannot use: no report is made, and each says
+// so in one box naming the input (not the input's box and then the refusal's).
+TEST_F(MainFormTest, AReportWhoseAnalysisCannotRunSaysSoInOneBox) {
+  Start();
+  MainFormWidgets& w = form->Widgets();
+  OpenDataSet(AddFlowFunctionDataSet(module->SX_Connect));
+  w.As<TNumEdit>("nedt_BinDim1")->SetValue(0);
+  form->Reports()->Commands().Preview = false;
+  ReleaseAnalysisReportForm();
+  const std::filesystem::path working = std::filesystem::current_path();
+  const std::filesystem::path out = dir / "exports";
+  std::filesystem::create_directories(out);
+  dialogs.Clear();
+  w.As<QPushButton>("btn_Report")->click();
+  dialogs.AnswerFiles({(out / "flow.XLS").string()}, 1);
+  w.Action("export_bitem")->trigger();
+  const std::vector<std::string> shown = dialogs.Messages();
+  ASSERT_EQ(shown.size(), 2u) << ::testing::PrintToString(shown);
+  for (const std::string& box : shown)
+    EXPECT_EQ(box.rfind("The report was not made: the data set could not be analysed with the inputs on the page. "
+                        "Nothing was printed or exported.\n\"Bin Diameter\" must be greater than 0.",
+                        0),
+              0u)
+        << box;
+  EXPECT_EQ(AnalysisReportForm(), nullptr);
+  EXPECT_FALSE(std::filesystem::exists(out / "flow.XLS"));
+  std::filesystem::current_path(working);
 }
 
 // The Analysis page's template bar: the blank template listed first and applied by New, a template

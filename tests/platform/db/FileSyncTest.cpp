@@ -103,4 +103,31 @@ TEST(FileSync, ReplaceFileRenamesInTheFolderItWasGivenOnly) {
   }
 }
 
+// A folder this account may write and pass but not read (rwx-wx-wx): the flush after the rename
+// cannot be done there, so the replacement is refused before the old file goes, naming the folder.
+TEST(FileSync, ReplaceFileIntoAFolderItCannotFlushKeepsTheOldFile) {
+  otheraccount::Account other;
+  std::string why;
+  if (!otheraccount::Available(other, why)) GTEST_SKIP() << why;
+  TempFolder dir;
+  const std::string folder = dir.File("drop") + "/";
+  ASSERT_EQ(0, ::chmod(dir.Path().c_str(), 0755));
+  ASSERT_EQ(0, ::mkdir(folder.c_str(), 0733));
+  ASSERT_EQ(0, ::chmod(folder.c_str(), 0733));
+  std::ofstream(folder + "Sarnix.MDB") << "old";
+  std::ofstream(folder + "TEMPSarnix.MDB") << "new";
+  // 0: told done; 1: refused without naming the folder; 2: refused naming it.
+  EXPECT_EQ(2, otheraccount::Run(other, [&] {
+              try {
+                dbfile::ReplaceFile(folder + "TEMPSarnix.MDB", folder + "Sarnix.MDB");
+                return 0;
+              } catch (const EDatabaseError& e) {
+                return e.Message().find(folder) == std::string::npos ? 1 : 2;
+              }
+            }));
+  std::ifstream in(folder + "Sarnix.MDB");
+  EXPECT_EQ("old", std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+  EXPECT_TRUE(std::filesystem::exists(folder + "TEMPSarnix.MDB"));
+}
+
 }  // namespace

@@ -173,6 +173,42 @@ TEST_F(FileUtilsTest, WriteFileAtomicReplacesOrKeepsTheOldFile) {
   EXPECT_TRUE(Leftovers().empty());
 }
 
+// Saves that flush the folder after their rename, into a folder this account may write and pass
+// but not read (rwx-wx-wx): the flush cannot be done there, so each is refused before anything
+// is written, naming the folder, and leaves nothing behind. None is told done.
+TEST_F(FileUtilsTest, SavesIntoAFolderTheyCannotFlushAreRefusedBeforeWriting) {
+  otheraccount::Account other;
+  std::string why;
+  if (!otheraccount::Available(other, why)) GTEST_SKIP() << why;
+  char pattern[] = "/tmp/sarnix_source_XXXXXX";
+  ASSERT_NE(nullptr, mkdtemp(pattern));
+  const std::string source = std::string(pattern) + "/source";
+  std::ofstream(source) << "new";
+  ASSERT_EQ(0, ::chmod(pattern, 0755));
+  ASSERT_EQ(0, ::chmod(dir_.c_str(), 0733));
+  const std::string target = dir_ + "Sarnix.INI";
+  // Each answers 0 when told done, else the error it gave (1 when it did not name the folder).
+  const std::pair<const char*, std::function<int()>> saves[] = {
+      {"CopyFile", [&] { return CopyFile(source, target, false) ? 0 : errno; }},
+      {"WriteFileAtomic",
+       [&] {
+         int error = 0;
+         try {
+           WriteFileAtomic(target, "new", &error);
+           return 0;
+         } catch (const Exception& e) {
+           return e.Message().find(dir_) == std::string::npos ? 1 : error;
+         }
+       }},
+  };
+  for (const auto& [what, save] : saves) {
+    EXPECT_EQ(EACCES, otheraccount::Run(other, save)) << what;
+    EXPECT_FALSE(FileExists(target)) << what;
+    EXPECT_TRUE(Leftovers().empty()) << what;
+  }
+  std::filesystem::remove_all(pattern);
+}
+
 // A folder every operator may write, as the machine's common data folder: a link another
 // account planted there under a name our program is about to write (to one of our files, or
 // dangling where we may create one) is refused and named; nothing it leads to is written or

@@ -13,6 +13,7 @@
 #include <future>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "Exceptions.h"
 #include "OtherAccount.h"
@@ -201,6 +202,69 @@ TEST_F(FolderDoorTest, AFolderThatMayBePassedButNotListedStillOpens) {
               char byte = 0;
               return fd >= 0 && ::read(fd, &byte, 1) == 1 && byte == 'b' ? 0 : 1;
             }));
+}
+
+// A folder another account may write and pass but not read (rwx-wx-wx, a drop box): a door for
+// names works in it as in any other; listing it or flushing its entries cannot be done, and every
+// way to ask for that says so (EACCES, naming the folder) instead of answering as if done.
+TEST_F(FolderDoorTest, AFolderThatMayNotBeReadIsNeverListedOrFlushedAsIfItWere) {
+  otheraccount::Account other;
+  std::string why;
+  if (!otheraccount::Available(other, why)) GTEST_SKIP() << why;
+  ASSERT_EQ(0, ::chmod(dir_.c_str(), 0733));
+  Write(dir_ + "plain", "bytes");
+  const std::string folder = dir_;
+  EXPECT_EQ(0, otheraccount::Run(other, [&] {
+              const auto refused = [&](bool done) {
+                return !done && errno == EACCES && TFolderDoor::LastRefusal().find(folder) != std::string::npos;
+              };
+              const TFolderDoor names(folder, TFolderDoor::Use::Names);
+              if (names.Readable()) return 1;
+              std::string made;
+              const int fd = names.CreateUnique("made.", "", made);
+              if (fd < 0) return 2;
+              ::close(fd);
+              if (!names.Rename(made, "renamed") || !names.Remove("renamed")) return 3;
+              if (!refused(names.Sync())) return 4;
+              std::vector<std::string> listed{"left from before"};
+              if (!refused(names.List(listed)) || !listed.empty()) return 5;
+              // Wanted for reading: refused when asked, before anything is done in it.
+              try {
+                const TFolderDoor read(folder);
+                return 6;
+              } catch (const EFOpenError& e) {
+                if (errno != EACCES || std::string(e.what()).find(folder) == std::string::npos) return 7;
+              }
+              // OpenFolder's descriptor is one fsync and getdents work on, or there is none.
+              const int opened = TFolderDoor::OpenFolder(folder);
+              if (opened >= 0) {
+                const bool synced = ::fsync(opened) == 0;
+                ::close(opened);
+                return synced ? 8 : 9;
+              }
+              if (errno != EACCES) return 10;
+              // Whole-path renames and removals need the names only.
+              if (!TFolderDoor::RenamePath(folder + "plain", folder + "moved") || !TFolderDoor::RemovePath(folder + "moved"))
+                return 11;
+              return 0;
+            }));
+  EXPECT_FALSE(std::filesystem::exists(dir_ + "moved"));
+}
+
+// Listing: every name but "." and "..", sorted; a descriptor opened O_PATH is listed as well.
+TEST_F(FolderDoorTest, ListGivesTheNamesSorted) {
+  for (const char* name : {"b", "a", ".hidden", "c"}) Write(dir_ + name, "x");
+  ASSERT_EQ(0, ::mkdir((dir_ + "folder").c_str(), 0755));
+  const std::vector<std::string> expected = {".hidden", "a", "b", "c", "folder"};
+  std::vector<std::string> names;
+  EXPECT_TRUE(TFolderDoor(dir_).List(names));
+  EXPECT_EQ(expected, names);
+  const int path = ::open(dir_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(path, 0);
+  names.clear();
+  EXPECT_TRUE(TFolderDoor::ListFolder(path, names));
+  ::close(path);
+  EXPECT_EQ(expected, names);
 }
 
 TEST_F(FolderDoorTest, MissingFolderRaisesNamingIt) {

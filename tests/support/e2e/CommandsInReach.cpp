@@ -26,11 +26,6 @@ namespace e2e {
 
 namespace {
 
-std::string Describe(const QRect& r) {
-  return "x=" + std::to_string(r.left()) + ".." + std::to_string(r.right()) + ", y=" + std::to_string(r.top()) + ".." +
-         std::to_string(r.bottom());
-}
-
 std::string CommandName(const QWidget& widget) {
   if (!widget.objectName().isEmpty()) return widget.objectName().toStdString();
   // A toolbar's command: its toolbar and caption.
@@ -76,16 +71,14 @@ void CheckOne(WindowDriver& w, QWidget& widget, const std::string& where) {
   const QSize view = (OuterView(widget) - QSize(4, 4)).expandedTo(QSize(1, 1)).boundedTo(whole.size());
   const QRect parts[] = {QRect(whole.topLeft(), view), QRect(whole.bottomRight() - QPoint(view.width() - 1, view.height() - 1), view)};
   for (const QRect& part : parts) {
-    BringIntoView(widget, part);
-    QApplication::processEvents();
-    BringIntoView(widget, part);
+    SettleIntoView(widget, part);
     const QRect shown = ShownPart(widget);
     if (shown.contains(part)) continue;
     const QPoint at = widget.mapTo(widget.window(), QPoint(0, 0));
     w.Fail(where + ": " + CommandName(widget) + " (" + std::to_string(whole.width()) + "x" + std::to_string(whole.height()) +
-           " at " + Describe(whole.translated(at)) + " in the window) cannot be brought into view" +
-           (part == whole ? std::string() : ", its part " + Describe(part.translated(at))) + ": " +
-           (shown.isEmpty() ? std::string("none of it shows") : "only " + Describe(shown.translated(at)) + " shows"));
+           " at " + RectText(whole.translated(at)) + " in the window) cannot be brought into view" +
+           (part == whole ? std::string() : ", its part " + RectText(part.translated(at))) + ": " +
+           (shown.isEmpty() ? std::string("none of it shows") : "only " + RectText(shown.translated(at)) + " shows"));
     return;
   }
 }
@@ -131,24 +124,6 @@ void CheckPage(WindowDriver& w, QWidget& page, const std::string& where) {
 }
 
 }  // namespace
-
-void BringIntoView(QWidget& widget) { BringIntoView(widget, widget.rect()); }
-
-void BringIntoView(QWidget& widget, const QRect& part) {
-  for (QWidget* up = widget.parentWidget(); up; up = up->parentWidget())
-    if (auto* area = qobject_cast<QScrollArea*>(up); area && area->widget() && area->widget()->isAncestorOf(&widget)) {
-      // The whole part (ensureWidgetVisible would settle for a field's text cursor).
-      const QRect r(widget.mapTo(area->widget(), part.topLeft()), part.size());
-      area->ensureVisible(r.center().x(), r.center().y(), r.width() / 2 + 1, r.height() / 2 + 1);
-    }
-}
-
-QRect ShownPart(const QWidget& widget) {
-  QRect shown = widget.rect();
-  for (const QWidget* up = widget.parentWidget(); up && !shown.isEmpty(); up = up->isWindow() ? nullptr : up->parentWidget())
-    shown &= QRect(widget.mapFrom(up, QPoint(0, 0)), up->size());
-  return shown;
-}
 
 void CheckCommandsInReach(WindowDriver& w) {
   auto* pages = w.Window().Widgets().As<QTabWidget>("pgctrl_main");

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "AnalysisDataSets.h"
+#include "ScrollIntoView.h"
 #include "pages/AnalysisPages.h"
 #include "window/MainForm.h"
 #include "WindowDriver.h"
@@ -32,16 +33,9 @@ namespace {
 
 QRect RectIn(const QWidget* widget, const QWidget* top) { return {widget->mapTo(top, QPoint(0, 0)), widget->size()}; }
 
-// What shows of `widget` in its window `top`: its rectangle cut by each widget it lies in.
-QRect ShownPart(const QWidget* widget, const QWidget* top) {
-  QRect shown = RectIn(widget, top);
-  for (const QWidget* up = widget->parentWidget(); up && up != top; up = up->parentWidget()) shown &= RectIn(up, top);
-  return shown & top->rect();
-}
-
-std::string Span(const QRect& r) {
-  return "x=" + std::to_string(r.left()) + ".." + std::to_string(r.right()) + ", y=" + std::to_string(r.top()) + ".." +
-         std::to_string(r.bottom());
+// What shows of `widget` in its window `top`, in the window's coordinates.
+QRect ShownInWindow(const QWidget* widget, const QWidget* top) {
+  return ShownPart(*widget).translated(widget->mapTo(top, QPoint(0, 0)));
 }
 
 // The scroll areas `widget` lies in, the innermost first.
@@ -55,18 +49,7 @@ std::vector<QScrollArea*> ScrollAreasAround(QWidget* widget) {
 
 // Scrolls the scroll areas `widget` lies in, as the operator does, until `part` (in the
 // widget's own coordinates) shows as far as they can bring it.
-void ScrollPanesTo(QWidget* widget, const QRect& part) {
-  const std::vector<QScrollArea*> areas = ScrollAreasAround(widget);
-  if (areas.empty()) return;
-  // Twice: a pane that has scrolled may lay itself out again.
-  for (int turn = 0; turn < 2; ++turn) {
-    for (QScrollArea* area : areas) {
-      const QRect r(widget->mapTo(area->widget(), part.topLeft()), part.size());
-      area->ensureVisible(r.center().x(), r.center().y(), r.width() / 2 + 1, r.height() / 2 + 1);
-    }
-    QApplication::processEvents();
-  }
-}
+void ScrollPanesTo(QWidget* widget, const QRect& part) { SettleIntoView(*widget, part); }
 
 // Whether a column's section at `position` of `size` px shows whole within a view `width` px
 // wide (one wider than the view fills it).
@@ -106,22 +89,22 @@ void CheckTable(WindowDriver& w, QTableView& grid, const std::string& sheet) {
     if (!bar->isVisible()) continue;
     ScrollPanesTo(bar, bar->rect());
     const QRect at = RectIn(bar, top);
-    const QRect shown = ShownPart(bar, top);
+    const QRect shown = ShownInWindow(bar, top);
     const bool thinner = bar->orientation() == Qt::Horizontal ? bar->height() < bar->sizeHint().height()
                                                               : bar->width() < bar->sizeHint().width();
     if (shown != at || thinner)
       w.Fail(name + ": its " + (bar->orientation() == Qt::Horizontal ? "horizontal" : "vertical") +
-             " scroll bar at " + Span(at) + " does not show whole; what shows of it: " +
-             (shown.isEmpty() ? std::string("nothing") : Span(shown)));
+             " scroll bar at " + RectText(at) + " does not show whole; what shows of it: " +
+             (shown.isEmpty() ? std::string("nothing") : RectText(shown)));
   }
 
   // Its foot shows: the table fits what shows of its pane (none of it runs past the pane's edge
   // out of reach).
   const QRect foot(0, grid.height() - 1, grid.width(), 1);
   ScrollPanesTo(&grid, foot);
-  if (ShownPart(&grid, top).bottom() < RectIn(&grid, top).bottom())
-    w.Fail(name + " at " + Span(RectIn(&grid, top)) + " runs past what shows of its pane; what shows of it: " +
-           Span(ShownPart(&grid, top)));
+  if (ShownInWindow(&grid, top).bottom() < RectIn(&grid, top).bottom())
+    w.Fail(name + " at " + RectText(RectIn(&grid, top)) + " runs past what shows of its pane; what shows of it: " +
+           RectText(ShownInWindow(&grid, top)));
 
   // Each column, its scroll bar moved until it shows, shows whole within what shows of its pane:
   // its header (or, without one, its first row).
@@ -146,10 +129,10 @@ void CheckTable(WindowDriver& w, QTableView& grid, const std::string& sheet) {
     const QRect section(left, 0, std::min(header->sectionSize(c), view - left), std::max(1, rowHeight));
     ScrollPanesTo(row, section);
     const QRect at(row->mapTo(top, section.topLeft()), section.size());
-    const QRect shown = ShownPart(row, top) & at;
+    const QRect shown = ShownInWindow(row, top) & at;
     if (shown != at)
-      w.Fail(name + ": its " + column + " at " + Span(at) + " does not show whole once scrolled to; what shows of it: " +
-             (shown.isEmpty() ? std::string("nothing") : Span(shown)));
+      w.Fail(name + ": its " + column + " at " + RectText(at) + " does not show whole once scrolled to; what shows of it: " +
+             (shown.isEmpty() ? std::string("nothing") : RectText(shown)));
   }
 
   across->setValue(oldValue);

@@ -16,6 +16,7 @@
 #include "WindowManagerSettle.h"
 #include "DkFloatingWindowParent.h"
 #include "DkToolWindow.h"
+#include "DockGaps.h"
 #include "window/MainForm.h"
 #include "widgets/MainFormWidgets.h"
 #include "Monitors.h"
@@ -94,9 +95,6 @@ void CheckFrameOnScreen(WindowDriver& w, const std::string& when) {
 // below the screen's top edge, so not to the pixel.
 constexpr int kLandingSlack = 12;
 
-// A pane's rectangle on the Tests page.
-QRect OnPage(const QWidget* page, const QWidget* pane) { return {pane->mapTo(page, QPoint(0, 0)), pane->size()}; }
-
 // The Tests page's docked panes leave no empty band: each starts at the top of the dock's client
 // area or where the pane above it in its column ends (measured, not read from the dock), and
 // none reaches over the time estimate below the dock.
@@ -105,24 +103,17 @@ void CheckDockedPanesFillTheirPage(WindowDriver& w, const std::string& when) {
   QWidget* status = w.Find("running_stat");
   QWidget* page = w.Find("tbsht_Tests");
   if (!dock || !status || !page || !page->isVisible()) return;
-  std::vector<TDkToolWindow*> docked;
-  for (const char* name : {"sample_tlwn", "test_tlwn"})
-    if (auto* pane = dynamic_cast<TDkToolWindow*>(w.Find(name)); pane && !pane->Floating() && pane->isVisible() && page->isAncestorOf(pane))
-      docked.push_back(pane);
-  const int dockTop = dock->Client()->mapTo(page, QPoint(0, 0)).y();
+  std::vector<TDkToolWindow*> panes;
+  for (const char* name : {"sample_tlwn", "test_tlwn"}) panes.push_back(dynamic_cast<TDkToolWindow*>(w.Find(name)));
+  for (const DockGap& gap : DockGaps(*page, *dock, panes))
+    w.Fail(when + ": " + gap.pane->objectName().toStdString() + " starts at y=" + std::to_string(gap.at.top()) +
+           ", below an empty band of " + std::to_string(gap.at.top() - gap.shouldTop) + " px from y=" +
+           std::to_string(gap.shouldTop));
   const int strip = status->mapTo(page, QPoint(0, 0)).y();
-  for (TDkToolWindow* pane : docked) {
+  for (TDkToolWindow* pane : panes) {
+    if (!pane || pane->Floating() || !pane->isVisible() || !page->isAncestorOf(pane)) continue;
     const std::string name = pane->objectName().toStdString();
     const QRect r = OnPage(page, pane);
-    int above = dockTop;  // where the pane above it in its column ends
-    for (TDkToolWindow* other : docked) {
-      const QRect o = OnPage(page, other);
-      if (other != pane && o.left() < r.right() && r.left() < o.right() && o.top() < r.top())
-        above = std::max(above, o.bottom() + 1);
-    }
-    if (r.top() != above)
-      w.Fail(when + ": " + name + " starts at y=" + std::to_string(r.top()) + ", below an empty band of " +
-             std::to_string(r.top() - above) + " px from y=" + std::to_string(above));
     if (r.bottom() + 1 > strip)
       w.Fail(when + ": " + name + " reaches y=" + std::to_string(r.bottom() + 1) + ", over the time estimate at y=" +
              std::to_string(strip));

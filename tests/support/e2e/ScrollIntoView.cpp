@@ -1,0 +1,43 @@
+#include "ScrollIntoView.h"
+
+#include <QApplication>
+#include <QPoint>
+#include <QScrollArea>
+#include <QWidget>
+
+#include <string>
+
+namespace e2e {
+
+void BringIntoView(QWidget& widget) { BringIntoView(widget, widget.rect()); }
+
+void BringIntoView(QWidget& widget, const QRect& part) {
+  for (QWidget* up = widget.parentWidget(); up; up = up->parentWidget())
+    if (auto* area = qobject_cast<QScrollArea*>(up); area && area->widget() && area->widget()->isAncestorOf(&widget)) {
+      // The whole part (ensureWidgetVisible would settle for a field's text cursor).
+      const QRect r(widget.mapTo(area->widget(), part.topLeft()), part.size());
+      area->ensureVisible(r.center().x(), r.center().y(), r.width() / 2 + 1, r.height() / 2 + 1);
+    }
+}
+
+void SettleIntoView(QWidget& widget, const QRect& part) {
+  // Twice: a pane that has scrolled may lay itself out again.
+  for (int turn = 0; turn < 2; ++turn) {
+    BringIntoView(widget, part);
+    QApplication::processEvents();
+  }
+}
+
+QRect ShownPart(const QWidget& widget) {
+  QRect shown = widget.rect();
+  for (const QWidget* up = widget.parentWidget(); up && !shown.isEmpty(); up = up->isWindow() ? nullptr : up->parentWidget())
+    shown &= QRect(widget.mapFrom(up, QPoint(0, 0)), up->size());
+  return shown;
+}
+
+std::string RectText(const QRect& r) {
+  return "x=" + std::to_string(r.left()) + ".." + std::to_string(r.right()) + ", y=" + std::to_string(r.top()) + ".." +
+         std::to_string(r.bottom());
+}
+
+}  // namespace e2e
