@@ -140,7 +140,11 @@ void DataSetWiring::QueueOpen(QWidget& window, const Guard& guard) {
   QMetaObject::invokeMethod(
       queue_.get(),
       [this, &window, guard, shown] {
-        openQueued_ = false;
+        // Asked for again until it has run (from its dialogs' event loops too): one Open.
+        struct Ran {
+          bool& queued;
+          ~Ran() { queued = false; }
+        } ran{openQueued_};
         if (shown && !window.isVisible()) return;  // closed before it ran: nothing is opened
         guard([this] { commands_->Open(); });
       },

@@ -74,8 +74,8 @@ private:
   // Open runs from the event loop once the click or key that asked for it has returned: a
   // button repaints the window at once when its click returns, which would paint the page
   // filled by the Open there and what changes after it again from the loop. Asked again
-  // before it ran (a double click), it runs once; not at all when the window was closed
-  // meanwhile or the wiring is gone.
+  // before it ran or while it runs (a double click), it runs once; not at all when the window
+  // was closed meanwhile or the wiring is gone.
   void QueueOpen(QWidget& window, const Guard& guard);
 
   std::unique_ptr<TDataSetWidgetView> view_;

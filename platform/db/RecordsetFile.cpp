@@ -399,7 +399,8 @@ void TDataSet::LoadFromFile(const std::string& fileName) {
     std::string cells;
     {
       TSqlStatement all(db.h, "SELECT * FROM Rows");
-      if (all.ColumnCount() != store.ColumnCount()) throw EDatabaseError("the rows do not match the column descriptions");
+      if (all.ColumnCount() != store.ColumnCount())
+        throw EDatabaseError("the rows do not match the column descriptions");
       for (int i = 0; i < store.ColumnCount(); ++i) {
         const char* name = sqlite3_column_name(all.Handle(), i);
         if (!name) throw std::bad_alloc();

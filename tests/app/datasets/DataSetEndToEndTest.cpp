@@ -305,7 +305,7 @@ private:
 // The user's Open: the tool button pressed and released with the mouse, and double-clicked. The
 // release returns before the Open's work is done, so the button's repaint at the release paints
 // nothing of the page but the button: the page and its filled graph are painted from the event
-// loop alone, the graph once. A double click opens once.
+// loop alone, the graph once. A double click, or Open asked for again while it runs, opens once.
 TEST(DataSetEndToEnd, AMouseClickOnOpenPaintsThePageFromTheEventLoopAndADoubleClickOpensOnce) {
   e2e::SessionOptions options;
   options.onFailure = [](const std::string& what) { ADD_FAILURE() << what; };
@@ -345,6 +345,11 @@ TEST(DataSetEndToEnd, AMouseClickOnOpenPaintsThePageFromTheEventLoopAndADoubleCl
       };
       pick.asked = 0;
       session.Dialogs().ExpectMessage("Do you want to display the Raw Data?", mrYes);
+      // Asked for once more while the question shows: the Open under way is the one.
+      session.Dialogs().OnDialog = [&](const std::string& text) {
+        if (twice && text.find("display the Raw Data") != std::string::npos)
+          window.Widgets().Action("opendata_bitem")->trigger();
+      };
       send(QEvent::MouseButtonPress);
       send(QEvent::MouseButtonRelease);
       if (twice) {
@@ -352,6 +357,7 @@ TEST(DataSetEndToEnd, AMouseClickOnOpenPaintsThePageFromTheEventLoopAndADoubleCl
         send(QEvent::MouseButtonRelease);
       }
       RunEvents();
+      session.Dialogs().OnDialog = nullptr;
       EXPECT_EQ(pick.asked, 1);
       EXPECT_EQ(SlotSampleIDs[0], ids[0]);
       EXPECT_TRUE(RawDataPresent);

@@ -437,14 +437,16 @@ TEST(RecordsetFile, LoadsEveryCellAsTheFileHoldsIt) {
       } else {
         ASSERT_EQ(got.Type(), TVarType::String);
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
-        EXPECT_EQ(got.RawString(), std::string(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, c))));
+        const auto bytes = static_cast<std::size_t>(sqlite3_column_bytes(stmt, c));
+        EXPECT_EQ(got.RawString(), std::string(text ? text : "", bytes));
       }
     }
   }
   sqlite3_finalize(stmt);
   sqlite3_close(db);
   // Every storage class was met.
-  for (int type : {SQLITE_INTEGER, SQLITE_FLOAT, SQLITE_TEXT, SQLITE_BLOB, SQLITE_NULL}) EXPECT_GT(kinds[type], 0) << type;
+  for (int type : {SQLITE_INTEGER, SQLITE_FLOAT, SQLITE_TEXT, SQLITE_BLOB, SQLITE_NULL})
+    EXPECT_GT(kinds[type], 0) << type;
 }
 
 // The numbers of a field straight from the store are what FieldValueAt reads, record by
