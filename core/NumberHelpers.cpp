@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -60,8 +61,9 @@ bool RoundQuickly(int decimals, bool negative, double magnitude, double& result)
   // Beyond 1e13 few places are left; below 1e-9 the scaled value is nearly all error.
   if (!(magnitude >= 1e-9 && magnitude < 1e13)) return false;
   // A whole number (a load in whole grams, a count) is written exactly, with zeros at every
-  // place: it rounds to itself.
-  if (magnitude >= 1 && magnitude == std::floor(magnitude)) {
+  // place: it rounds to itself. (Below 2^63 the conversion to an integer is the floor of a
+  // positive value, exactly, without the library's rounding.)
+  if (magnitude >= 1 && magnitude == static_cast<double>(static_cast<std::int64_t>(magnitude))) {
     result = negative ? -magnitude : magnitude;
     return true;
   }
@@ -77,8 +79,8 @@ bool RoundQuickly(int decimals, bool negative, double magnitude, double& result)
   const double scaled = magnitude * kPow10[static_cast<std::size_t>(places)];
   const double margin = kPow10[static_cast<std::size_t>(places)] / kPow10[static_cast<std::size_t>(15 - digits)] +
                         scaled * 0x1p-51;
-  const double whole = std::floor(scaled);
-  const double fraction = scaled - whole;  // exact: scaled < 2^52
+  const double whole = static_cast<double>(static_cast<std::int64_t>(scaled));  // its floor: scaled < 2^52
+  const double fraction = scaled - whole;                                         // exact: scaled < 2^52
   // A scaled value on a boundary (a whole number or a half), or off it by less than a
   // quarter unit of the last digit its 15-digit text has (a reading in binary steps shown at
   // as many places as it has, a whole load through a unit factor), gives texts that show the
@@ -89,7 +91,9 @@ bool RoundQuickly(int decimals, bool negative, double magnitude, double& result)
   const int textDigits = magnitude >= 1 ? digits : 0;  // below 1 the text has 15 decimals
   const double onBoundary =
       0.25 * kPow10[static_cast<std::size_t>(textDigits + places)] / kPow10[15];
-  const double boundary = std::round(fraction * 2) / 2;  // 0, 0.5 or 1
+  // The nearest of 0, 0.5 and 1, a quarter or three quarters going up (as rounding twice the
+  // fraction to a whole number, halves away from zero, and halving it again gives).
+  const double boundary = fraction < 0.25 ? 0 : (fraction < 0.75 ? 0.5 : 1);
   if (std::fabs(fraction - boundary) < onBoundary) {
     const bool up = boundary == 1 || (boundary == 0.5 && !negative);
     result = (whole + (up ? 1 : 0)) / kPow10[static_cast<std::size_t>(places)];

@@ -3,6 +3,8 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QLabel>
+#include <QMetaObject>
+#include <QObject>
 #include <QPlainTextEdit>
 #include <QStatusBar>
 #include <QTextBlock>
@@ -110,9 +112,12 @@ DataSetWiring::DataSetWiring(QWidget& window, MainFormWidgets& widgets, TData_Mo
     ::ShowDataDetails(*details_, sampleID, caption);
   };
 
+  queue_ = std::make_unique<QObject>();
   TDataSetCommands& c = *commands_;
+  if (QAction* open = widgets.Action("opendata_bitem"))
+    QObject::connect(open, &QAction::triggered, &window, [this, &window, guard] { QueueOpen(window, guard); });
   const std::pair<const char*, std::function<void()>> handlers[] = {
-      {"opendata_bitem", [&c] { c.Open(); }},       {"details_bitem", [&c] { c.Details(); }},
+      {"details_bitem", [&c] { c.Details(); }},
       {"cleardata_bitem", [&c] { c.Clear(); }},     {"deldata_bitem", [&c] { c.Delete(); }},
       {"import_bitem", [&c] { c.Import(); }},       {"savedata_bitem", [&c] { c.Save(); }},
       {"detailscomp_bitem", [&c] { c.DetailsComparison(); }}, {"savelog_bitem", [&c] { c.SaveLog(); }},
@@ -127,3 +132,21 @@ DataSetWiring::DataSetWiring(QWidget& window, MainFormWidgets& widgets, TData_Mo
 }
 
 DataSetWiring::~DataSetWiring() = default;
+
+void DataSetWiring::QueueOpen(QWidget& window, const Guard& guard) {
+  if (openQueued_) return;
+  openQueued_ = true;
+  const bool shown = window.isVisible();
+  QMetaObject::invokeMethod(
+      queue_.get(),
+      [this, &window, guard, shown] {
+        // Asked for again until it has run (from its dialogs' event loops too): one Open.
+        struct Ran {
+          bool& queued;
+          ~Ran() { queued = false; }
+        } ran{openQueued_};
+        if (shown && !window.isVisible()) return;  // closed before it ran: nothing is opened
+        guard([this] { commands_->Open(); });
+      },
+      Qt::QueuedConnection);
+}

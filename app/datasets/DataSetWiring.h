@@ -12,6 +12,7 @@
 #include "DataSetCommands.h"
 
 class MainFormWidgets;
+class QObject;
 class QStatusBar;
 class QLabel;
 class TData_Module;
@@ -69,7 +70,17 @@ public:
   Tfrm_Details& Details() { return *details_; }
 
 private:
+  using Guard = std::function<void(const std::function<void()>&)>;
+  // Open runs from the event loop once the click or key that asked for it has returned: a
+  // button repaints the window at once when its click returns, which would paint the page
+  // filled by the Open there and what changes after it again from the loop. Asked again
+  // before it ran or while it runs (a double click), it runs once; not at all when the window
+  // was closed meanwhile or the wiring is gone.
+  void QueueOpen(QWidget& window, const Guard& guard);
+
   std::unique_ptr<TDataSetWidgetView> view_;
   std::unique_ptr<TDataSetCommands> commands_;
   std::unique_ptr<Tfrm_Details> details_;
+  bool openQueued_ = false;
+  std::unique_ptr<QObject> queue_;  // the queued Open's receiver: goes first, and the Open with it
 };

@@ -14,8 +14,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <new>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "DataSet.h"
 #include "DbFailure.h"
@@ -137,6 +140,137 @@ constexpr int kMaxColumns = 2000;
 constexpr int kMaxCellBytes = 16 * 1024 * 1024;
 // Rows the store grows by while a file is read.
 constexpr std::uint32_t kLoadBlockRows = 4096;
+
+// The rows are read by a function of the reading statement's own, which SQLite hands a row's
+// cells as its arguments (a group of columns a call, within SQLite's limit of arguments): the
+// cells are read from those values without a call into the statement for each.
+constexpr const char* kCellsFunction = "recordset_row_cells";
+constexpr int kCellsPerCall = 100;
+
+std::string TextOf(sqlite3_value* cell) {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(cell));
+  const int bytes = sqlite3_value_bytes(cell);
+  return text ? std::string(text, static_cast<std::size_t>(bytes)) : std::string();
+}
+
+Variant VariantOf(sqlite3_value* cell) {
+  switch (sqlite3_value_type(cell)) {
+    case SQLITE_INTEGER: return Variant(static_cast<std::int64_t>(sqlite3_value_int64(cell)));
+    case SQLITE_FLOAT: return Variant(sqlite3_value_double(cell));
+    case SQLITE_NULL: return Variant();
+    default: return Variant(TextOf(cell));  // text, and binary data as its bytes
+  }
+}
+
+class RowReader {
+public:
+  RowReader(TRecordStore& store, std::uint32_t reserved) : store_(store), reserved_(reserved) {
+    reading_.resize(static_cast<std::size_t>(store.ColumnCount()));
+    for (int i = 0; i < store.ColumnCount(); ++i) reading_[i] = ReadingOf(i);
+  }
+
+  // The row the cells handed next belong to (the statement's rows counted so far).
+  std::uint32_t Row = 0;
+  // What stopped the reading (the statement then fails).
+  std::exception_ptr Failure;
+
+  // The SQL function: the first column's index, then the cells of that column and those after it.
+  static void Cells(sqlite3_context* context, int argc, sqlite3_value** argv) {
+    auto* reader = static_cast<RowReader*>(sqlite3_user_data(context));
+    try {
+      const std::int64_t first = argc > 0 ? sqlite3_value_int64(argv[0]) : -1;
+      if (first < 0 || first + argc - 1 > reader->store_.ColumnCount())
+        throw EDatabaseError("the rows do not match the column descriptions");
+      reader->Read(static_cast<int>(first), argc - 1, argv + 1);
+    } catch (...) {
+      reader->Failure = std::current_exception();
+      sqlite3_result_error(context, "the row could not be read", -1);
+    }
+  }
+
+private:
+  // What each column takes straight from SQLite's storage class, worked out once.
+  // (A value the column's kind cannot hold changes the kind: it is worked out again then.)
+  struct ColumnReading {
+    bool numeric;  // text or binary data there is refused
+    bool floats;   // a float is stored as it is
+    bool ints;     // an integer is stored as it is
+    bool bools;    // an integer is stored as true or false
+  };
+
+  ColumnReading ReadingOf(int i) const {
+    const TColKind kind = store_.Columns[i].Kind;
+    const TColKind declared = KindOfFieldType(store_.Columns[i].Type);
+    return ColumnReading{declared != TColKind::Text && declared != TColKind::Any,
+                         kind == TColKind::Float || kind == TColKind::DateTime, kind == TColKind::Int,
+                         kind == TColKind::Bool};
+  }
+
+  void Read(int first, int count, sqlite3_value** cells) {
+    const std::uint32_t row = Row;
+    // The store grows a block of null rows at a time, within the room reserved for the rows
+    // the file declares (beyond it, a block at a time), and is cut to the rows read at the end.
+    if (row == store_.RowCount()) {
+      if (row == UINT32_MAX) throw EDatabaseError("the file holds too many rows");
+      const std::uint32_t block = std::min<std::uint32_t>(kLoadBlockRows, UINT32_MAX - row);
+      store_.Resize(row < reserved_ ? std::min(reserved_, row + block) : row + block);
+    }
+    TStoreColumn* columns = store_.Columns.data();
+    for (int k = 0; k < count; ++k) {
+      // Numbers go by the storage class (a new row is all nulls already): a float into a
+      // float column and an integer into an integer one are stored here; the rest as the
+      // store converts them.
+      const int i = first + k;
+      sqlite3_value* cell = cells[k];
+      TStoreColumn& c = columns[i];
+      ColumnReading& reading = reading_[i];
+      switch (sqlite3_value_type(cell)) {
+        case SQLITE_FLOAT:
+          if (reading.floats) {
+            c.Doubles[row] = sqlite3_value_double(cell);
+            c.Nulls[row] = 0;
+          } else {
+            store_.SetFloat(row, i, sqlite3_value_double(cell));
+            reading = ReadingOf(i);
+          }
+          break;
+        case SQLITE_INTEGER:
+          if (reading.ints || reading.bools) {
+            const std::int64_t value = sqlite3_value_int64(cell);
+            c.Ints[row] = reading.bools ? value != 0 : value;
+            c.Nulls[row] = 0;
+          } else {
+            store_.SetInteger(row, i, sqlite3_value_int64(cell));
+            reading = ReadingOf(i);
+          }
+          break;
+        case SQLITE_NULL: break;
+        default: {
+          // A number column holds numbers or nothing: text there (a damaged or foreign file)
+          // is refused by its storage class and size alone, before anything is parsed.
+          if (reading.numeric) {
+            const bool text = sqlite3_value_type(cell) == SQLITE_TEXT;
+            const int bytes = sqlite3_value_bytes(cell);
+            std::string shown;
+            if (text && bytes <= 40) shown = " '" + TextOf(cell) + "'";
+            throw EDatabaseError("row " + std::to_string(row + 1) + ", column " + c.Name + " holds " +
+                                 (text ? "the text" + shown : std::string("binary data")) +
+                                 (shown.empty() ? " of " + std::to_string(bytes) + " bytes" : "") +
+                                 " where a number belongs");
+          }
+          // Text, and binary data as its bytes.
+          store_.Set(row, i, VariantOf(cell));
+          reading = ReadingOf(i);
+          break;
+        }
+      }
+    }
+  }
+
+  TRecordStore& store_;
+  const std::uint32_t reserved_;
+  std::vector<ColumnReading> reading_;
+};
 
 }  // namespace
 
@@ -261,89 +395,36 @@ void TDataSet::LoadFromFile(const std::string& fileName) {
       }
       if (store.ColumnCount() == 0) throw EDatabaseError("the file describes no columns");
     }
-    TSqlStatement rows(db.h, "SELECT * FROM Rows");
-    if (rows.ColumnCount() != store.ColumnCount()) throw EDatabaseError("the rows do not match the column descriptions");
+    // The table's own columns, by the names it gives them.
+    std::string cells;
+    {
+      TSqlStatement all(db.h, "SELECT * FROM Rows");
+      if (all.ColumnCount() != store.ColumnCount())
+        throw EDatabaseError("the rows do not match the column descriptions");
+      for (int i = 0; i < store.ColumnCount(); ++i) {
+        const char* name = sqlite3_column_name(all.Handle(), i);
+        if (!name) throw std::bad_alloc();
+        if (i % kCellsPerCall == 0) cells += std::string(i ? "), " : "") + kCellsFunction + "(" + std::to_string(i);
+        cells += ", " + QuoteIdent(name);
+      }
+      cells += ")";
+    }
     const std::uint32_t reserved = static_cast<std::uint32_t>(
         std::min<std::int64_t>({rowCount, fileBytes / kMinRowBytes, std::int64_t{UINT32_MAX}}));
     store.Reserve(reserved);
-    const int n = store.ColumnCount();
-    // What each column takes straight from SQLite's storage class, worked out once.
-    // (A value the column's kind cannot hold changes the kind: it is worked out again then.)
-    struct ColumnReading {
-      bool numeric;  // text or binary data there is refused
-      bool floats;   // a float is stored as it is
-      bool ints;     // an integer is stored as it is
-      bool bools;    // an integer is stored as true or false
-    };
-    std::vector<ColumnReading> reading(static_cast<std::size_t>(n));
-    const auto readingOf = [&store](int i) {
-      const TColKind kind = store.Columns[i].Kind;
-      const TColKind declared = KindOfFieldType(store.Columns[i].Type);
-      return ColumnReading{declared != TColKind::Text && declared != TColKind::Any,
-                           kind == TColKind::Float || kind == TColKind::DateTime, kind == TColKind::Int,
-                           kind == TColKind::Bool};
-    };
-    for (int i = 0; i < n; ++i) reading[i] = readingOf(i);
-    sqlite3_stmt* h = rows.Handle();
-    // The store grows a block of null rows at a time, within the room reserved for the rows
-    // the file declares (beyond it, a block at a time), and is cut to the rows read at the end.
+    RowReader reader(store, reserved);
+    // Only this statement can call the function: a view or trigger of the file could not (nor
+    // can the file hold one).
+    if (sqlite3_create_function_v2(db.h, kCellsFunction, -1, SQLITE_UTF8 | SQLITE_DIRECTONLY, &reader,
+                                   &RowReader::Cells, nullptr, nullptr, nullptr) != SQLITE_OK)
+      throw EDatabaseError(sqlite3_errmsg(db.h));
+    TSqlStatement rows(db.h, "SELECT " + cells + " FROM Rows");
     std::uint32_t row = 0;
-    while (rows.Step()) {
-      if (row == store.RowCount()) {
-        if (row == UINT32_MAX) throw EDatabaseError("the file holds too many rows");
-        const std::uint32_t block = std::min<std::uint32_t>(kLoadBlockRows, UINT32_MAX - row);
-        store.Resize(row < reserved ? std::min(reserved, row + block) : row + block);
-      }
-      TStoreColumn* columns = store.Columns.data();
-      for (int i = 0; i < n; ++i) {
-        // The cell is read once (an unprotected value, good until the next step). Numbers go
-        // by the storage class just read (a new row is all nulls already): a float into a
-        // float column and an integer into an integer one are stored here; the rest as the
-        // store converts them.
-        sqlite3_value* cell = sqlite3_column_value(h, i);
-        TStoreColumn& c = columns[i];
-        switch (sqlite3_value_type(cell)) {
-          case SQLITE_FLOAT:
-            if (reading[i].floats) {
-              c.Doubles[row] = sqlite3_value_double(cell);
-              c.Nulls[row] = 0;
-            } else {
-              store.SetFloat(row, i, sqlite3_value_double(cell));
-              reading[i] = readingOf(i);
-            }
-            break;
-          case SQLITE_INTEGER:
-            if (reading[i].ints || reading[i].bools) {
-              const std::int64_t value = sqlite3_value_int64(cell);
-              c.Ints[row] = reading[i].bools ? value != 0 : value;
-              c.Nulls[row] = 0;
-            } else {
-              store.SetInteger(row, i, sqlite3_value_int64(cell));
-              reading[i] = readingOf(i);
-            }
-            break;
-          case SQLITE_NULL: break;
-          default: {
-            // A number column holds numbers or nothing: text there (a damaged or foreign file)
-            // is refused by its storage class and size alone, before anything is parsed.
-            if (reading[i].numeric) {
-              const bool text = sqlite3_value_type(cell) == SQLITE_TEXT;
-              const int bytes = sqlite3_column_bytes(h, i);
-              std::string shown;
-              if (text && bytes <= 40) shown = " '" + rows.Column(i).RawString() + "'";
-              throw EDatabaseError("row " + std::to_string(row + 1) + ", column " + c.Name + " holds " +
-                                   (text ? "the text" + shown : std::string("binary data")) +
-                                   (shown.empty() ? " of " + std::to_string(bytes) + " bytes" : "") +
-                                   " where a number belongs");
-            }
-            // Text and blobs as the statement reads them.
-            store.Set(row, i, rows.Column(i));
-            reading[i] = readingOf(i);
-            break;
-          }
-        }
-      }
-      ++row;
+    try {
+      while (rows.Step()) reader.Row = ++row;
+    } catch (const EDatabaseError&) {
+      if (reader.Failure) std::rethrow_exception(reader.Failure);
+      throw;
     }
     store.Resize(row);
     if (store.RowCount() != static_cast<std::uint64_t>(rowCount))

@@ -94,13 +94,22 @@ double RoundedByPrintfDigits(int decimals, double value) {
   return negative ? -result : result;
 }
 
+// The same double: equal with the same sign (a negative value rounded to zero stays -0), or both NaN.
+bool SameDouble(double a, double b) {
+  return (a == b && std::signbit(a) == std::signbit(b)) || (std::isnan(a) && std::isnan(b));
+}
+
 TEST(RoundToDecimalsTest, AgreesWithTheDigitsPrintfWrites) {
   std::mt19937_64 random(20261213);
   std::uniform_real_distribution<double> mantissa(-10.0, 10.0);
   std::uniform_int_distribution<int> exponent(-9, 14);
   std::uniform_int_distribution<int> places(-1, 8);
   std::vector<double> values = {0.0, -0.0, 0.5, 1.5, 2.5, 0.125, 1.005, 2.675, 1e-300, 5e-324, 123456.785, 99.995, 1e14,
-                                999999999999999.0, 1e15, 4.35, 0.045, 1234.5678};
+                                999999999999999.0, 1e15, 4.35, 0.045, 1234.5678,
+                                -0.001, -0.004999, -0.005, -0.0051, -1e-300, -5e-324, 1e300, -1e300,
+                                std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                                -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::max(),
+                                std::numeric_limits<double>::denorm_min(), 4503599627370495.5, 9007199254740993.0};
   for (int i = 0; i < 20000; ++i) values.push_back(mantissa(random) * std::pow(10.0, exponent(random)));
   // Halves at the rounding place, and their neighbours.
   for (int i = 0; i < 2000; ++i) {
@@ -151,14 +160,14 @@ TEST(RoundToDecimalsTest, AgreesWithTheDigitsPrintfWrites) {
     for (int d = 0; d <= 6; ++d) {
       const double expected = RoundedByPrintfDigits(d, v);
       const double got = RoundToDecimals(d, v);
-      if (got != expected && ++mismatches < 10)
+      if (!SameDouble(got, expected) && ++mismatches < 10)
         ADD_FAILURE() << std::hexfloat << v << " to " << d << ": " << got << " instead of " << expected;
     }
   for (double v : values)
     for (int d : {places(random), 0, 3}) {
       const double expected = RoundedByPrintfDigits(d, v);
       const double got = RoundToDecimals(d, v);
-      if (!(got == expected || (std::isnan(got) && std::isnan(expected))) && ++mismatches < 10)
+      if (!SameDouble(got, expected) && ++mismatches < 10)
         ADD_FAILURE() << std::hexfloat << v << " to " << d << ": " << got << " instead of " << expected;
     }
   EXPECT_EQ(mismatches, 0);

@@ -269,4 +269,138 @@ TEST(DataSetEndToEnd, AnOpenPaintsTheRawDataGraphOnceAfterTheDataAreIn) {
   EXPECT_TRUE(session.Dialogs().AllExpectedMet());
 }
 
+
+// Paints of the widgets of a page made while a mouse release on a button is delivered, but for
+// the button's own repaint (the button and the widgets behind it), and paints of the graph.
+class PaintsInRelease : public QObject {
+public:
+  PaintsInRelease(QWidget& page, QWidget& button, QWidget& graph) : page_(page), button_(button), graph_(graph) {
+    qApp->installEventFilter(this);
+  }
+  ~PaintsInRelease() override { qApp->removeEventFilter(this); }
+  bool releasing = false;
+  int elsewhere = 0;        // widgets painted inside the release other than the button and those behind it
+  int graph = 0;            // paints of the graph
+  int graphInRelease = 0;
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Paint || !watched->isWidgetType()) return false;
+    auto* widget = static_cast<QWidget*>(watched);
+    if (widget != &page_ && !page_.isAncestorOf(widget)) return false;
+    if (widget == &graph_) {
+      ++graph;
+      graphInRelease += releasing;
+    }
+    if (releasing && widget != &button_ && !widget->isAncestorOf(&button_)) ++elsewhere;
+    return false;
+  }
+
+private:
+  QWidget& page_;
+  QWidget& button_;
+  QWidget& graph_;
+};
+
+// The user's Open: the tool button pressed and released with the mouse, and double-clicked. The
+// release returns before the Open's work is done, so the button's repaint at the release paints
+// nothing of the page but the button: the page and its filled graph are painted from the event
+// loop alone, the graph once. A double click, or Open asked for again while it runs, opens once.
+TEST(DataSetEndToEnd, AMouseClickOnOpenPaintsThePageFromTheEventLoopAndADoubleClickOpensOnce) {
+  e2e::SessionOptions options;
+  options.onFailure = [](const std::string& what) { ADD_FAILURE() << what; };
+  e2e::Session session(options);
+  const std::array<int, 4> ids = e2e::WriteAnalysisDataSets(session.Roots().SharedFolder(), session.Failures(), true);
+  session.Run([&](e2e::WindowDriver& w) {
+    TMainForm& window = *session.Window();
+    struct Pick : IDataSetChooser {
+      int id = 0;
+      int asked = 0;
+      int ChooseDataSet(const std::string&) override {
+        ++asked;
+        return id;
+      }
+    } pick;
+    pick.id = ids[0];
+    TDataSetCommands& commands = window.DataSets()->Commands();
+    IDataSetChooser* chooser = commands.Chooser;
+    commands.Chooser = &pick;
+    auto* graph = window.Widgets().As<TxXYPlot>("RawData_Plot");
+    QWidget* page = w.Find("tbsht_Analysis");
+    QAbstractButton* open = ToolButton(window, "opendata_bitem");
+    ASSERT_TRUE(graph && page && open);
+    w.ShowPage("tbsht_Analysis");
+    w.ShowSheet("tbsht_R1Graph");
+    RunEvents();
+    const QPointF at(open->width() / 2.0, open->height() / 2.0);
+    for (const bool twice : {false, true}) {
+      SCOPED_TRACE(twice ? "double click" : "click");
+      PaintsInRelease paints(*page, *open, *graph);
+      const auto send = [&](QEvent::Type type) {
+        QMouseEvent mouse(type, at, open->mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        paints.releasing = type == QEvent::MouseButtonRelease;
+        QApplication::sendEvent(open, &mouse);
+        paints.releasing = false;
+      };
+      pick.asked = 0;
+      session.Dialogs().ExpectMessage("Do you want to display the Raw Data?", mrYes);
+      // Asked for once more while the question shows: the Open under way is the one.
+      session.Dialogs().OnDialog = [&](const std::string& text) {
+        if (twice && text.find("display the Raw Data") != std::string::npos)
+          window.Widgets().Action("opendata_bitem")->trigger();
+      };
+      send(QEvent::MouseButtonPress);
+      send(QEvent::MouseButtonRelease);
+      if (twice) {
+        send(QEvent::MouseButtonDblClick);
+        send(QEvent::MouseButtonRelease);
+      }
+      RunEvents();
+      session.Dialogs().OnDialog = nullptr;
+      EXPECT_EQ(pick.asked, 1);
+      EXPECT_EQ(SlotSampleIDs[0], ids[0]);
+      EXPECT_TRUE(RawDataPresent);
+      EXPECT_GT(graph->Channel(0)->Count(), 0);
+      EXPECT_EQ(paints.elsewhere, 0);
+      EXPECT_EQ(paints.graphInRelease, 0);
+      EXPECT_EQ(paints.graph, 1);
+    }
+    commands.Chooser = chooser;
+  });
+  EXPECT_TRUE(session.Dialogs().AllExpectedMet());
+}
+
+// Open asked for (its click returned, its work waiting for the event loop) and the window closed
+// before the loop ran it: nothing is opened, asked or shown after the window closed, and the
+// data set shown is left as it was.
+TEST(DataSetEndToEnd, AnOpenWaitingWhenTheWindowClosesDoesNothing) {
+  e2e::SessionOptions options;
+  options.onFailure = [](const std::string& what) { ADD_FAILURE() << what; };
+  e2e::Session session(options);
+  const std::array<int, 4> ids = e2e::WriteAnalysisDataSets(session.Roots().SharedFolder(), session.Failures(), true);
+  struct Pick : IDataSetChooser {
+    int asked = 0;
+    int ChooseDataSet(const std::string&) override {
+      ++asked;
+      return 0;
+    }
+  } pick;
+  const int code = session.Run([&](e2e::WindowDriver& w) {
+    TDataSetCommands& commands = w.Window().DataSets()->Commands();
+    commands.Chooser = &pick;
+    SlotSampleIDs[0] = ids[1];
+    w.Window().Widgets().Action("opendata_bitem")->trigger();
+    w.Window().close();
+    RunEvents();
+    EXPECT_TRUE(session.Window()->Closed());
+    EXPECT_EQ(pick.asked, 0);
+    EXPECT_EQ(SlotSampleIDs[0], ids[1]);
+  });
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(pick.asked, 0);
+  EXPECT_TRUE(session.Dialogs().AllExpectedMet());
+}
+
 }  // namespace
+

@@ -227,6 +227,7 @@ TEST_F(MainFormRunTest, AFinishedRunSavedWithRawDataOpensAgainWithItsRawDataPlot
   const std::size_t asked = dialogs.Messages().size();
   dialogs.AnswerMessage(mrYes);
   form->Widgets().Action("opendata_bitem")->trigger();
+  QCoreApplication::processEvents();  // the Open runs from the event loop
   commands.Chooser = dialog;
   ASSERT_EQ(dialogs.Messages().size(), asked + 1);
   EXPECT_EQ(dialogs.Messages().back(), "Do you want to display the Raw Data?");
@@ -249,6 +250,7 @@ TEST_F(MainFormRunTest, AFinishedRunSavedWithRawDataOpensAgainWithItsRawDataPlot
   commands.Chooser = &choice;
   dialogs.AnswerMessage(mrYes);
   form->Widgets().Action("opendata_bitem")->trigger();
+  QCoreApplication::processEvents();  // the Open runs from the event loop
   commands.Chooser = dialog;
   EXPECT_EQ(dialogs.Messages().back(), "Do you want to display the Raw Data?");
   EXPECT_EQ(sheets->currentWidget(), rawSheet);
@@ -261,6 +263,7 @@ TEST_F(MainFormRunTest, AFinishedRunSavedWithRawDataOpensAgainWithItsRawDataPlot
   commands.Chooser = &choice;
   dialogs.AnswerMessage(mrYes);
   form->Widgets().Action("opendata_bitem")->trigger();
+  QCoreApplication::processEvents();  // the Open runs from the event loop
   commands.Chooser = dialog;
   EXPECT_TRUE(sheets->isTabVisible(sheets->indexOf(rawSheet)));
   EXPECT_EQ(sheets->currentWidget(), inFront);
@@ -483,12 +486,14 @@ TEST_F(MainFormRunTest, ClearWithdrawsTheRawDataPanesAndARunOrAnOpenOffersThemAg
   // Opened without its raw data: the panes stay withdrawn.
   dialogs.AnswerMessage(mrNo);
   form->Widgets().Action("opendata_bitem")->trigger();
+  QCoreApplication::processEvents();  // the Open runs from the event loop
   ASSERT_EQ(SlotSampleIDs[0], sampleID);
   EXPECT_FALSE(RawDataPresent);
   withdrawn("opened without raw data", true, false);
   // Opened with its raw data: offered with the marks they had.
   dialogs.AnswerMessage(mrYes);
   form->Widgets().Action("opendata_bitem")->trigger();
+  QCoreApplication::processEvents();  // the Open runs from the event loop
   commands.Chooser = dialog;
   ASSERT_TRUE(RawDataPresent);
   offered("opened with raw data", true, false);
@@ -585,6 +590,7 @@ TEST_F(MainFormRunTest, ARunAfterAnOpenWithoutRawDataShowsItsLivePlot) {
   W<QTabWidget>("pgctrl_main")->setCurrentWidget(form->Widgets().Widget("tbsht_Analysis"));
   dialogs.AnswerMessage(mrNo);
   form->Widgets().Action("opendata_bitem")->trigger();
+  QCoreApplication::processEvents();  // the Open runs from the event loop
   ASSERT_EQ(SlotSampleIDs[0], stored);
   ASSERT_FALSE(dialogs.Messages().empty());
   EXPECT_EQ(dialogs.Messages().back(), "Do you want to display the Raw Data?");
@@ -605,6 +611,7 @@ TEST_F(MainFormRunTest, ARunAfterAnOpenWithoutRawDataShowsItsLivePlot) {
   std::filesystem::remove(rawFile);
   const std::size_t asked = dialogs.Messages().size();
   form->Widgets().Action("opendata_bitem")->trigger();
+  QCoreApplication::processEvents();  // the Open runs from the event loop
   ASSERT_EQ(SlotSampleIDs[0], stored);
   EXPECT_EQ(dialogs.Messages().size(), asked);
   EXPECT_FALSE(RawDataPresent);

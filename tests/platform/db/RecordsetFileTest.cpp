@@ -371,6 +371,84 @@ TEST(RecordsetFile, LoadsAFileOfManyBlocksWholeAndRefusesADamagedCellInAnyOfThem
   EXPECT_TRUE(raw.FieldValueAt(4999, axial).IsNull());
 }
 
+// Every cell comes back as SQLite stores it, read here cell by cell through the statement: the
+// storage class, the bits of a float (an integral one SQLite keeps as an integer in a REAL
+// column, a subnormal, an infinity), the extremes of an integer, text with a zero byte in it and
+// binary data as its bytes, in a file of more columns than one call of the reader takes.
+TEST(RecordsetFile, LoadsEveryCellAsTheFileHoldsIt) {
+  TempFolder dir;
+  const std::string file = dir.File("cells.RAW");
+  const TFieldType types[] = {ftFloat, ftInteger, ftBoolean, ftString, ftUnknown};
+  // SQL literals a column of each type is given, one a row.
+  const std::vector<std::vector<std::string>> values = {
+      {"NULL", "0.0", "-0.0", "12.0", "0.1", "-123456789.125", "4.9e-324", "9e999", "-9e999", "9007199254740993",
+       "1.7976931348623157e308", "'2.5'"},
+      {"NULL", "0", "-1", "9223372036854775807", "-9223372036854775807 - 1", "2.5", "'12'", "1e3", "7", "-0.0",
+       "42", "3"},
+      {"NULL", "0", "1", "2", "-1", "9223372036854775807", "0", "1", "1", "0", "NULL", "5"},
+      {"NULL", "'abc'", "''", "x'00ff'", "'é'", "'a' || char(0) || 'b'", "x''", "'12'", "' 1'", "'x'", "NULL",
+       "'z'"},
+      {"NULL", "1", "1.5", "'x'", "x'01'", "-0.0", "''", "9223372036854775807", "1e-300", "'2'", "0", "NULL"}};
+  constexpr int kColumns = 231;  // three calls of the reader a row
+  const int rows = static_cast<int>(values[0].size());
+  {
+    TDataSet ds("Cells");
+    for (int c = 0; c < kColumns; ++c) ds.AddField("F" + std::to_string(c), types[c % 5]);
+    ds.CreateDataSet();
+    for (int r = 0; r < rows; ++r) ds.AppendRecord(std::vector<Variant>(kColumns));
+    ds.SaveToFile(file);
+  }
+  std::string sql;
+  for (int r = 0; r < rows; ++r) {
+    sql += "UPDATE Rows SET ";
+    for (int c = 0; c < kColumns; ++c)
+      sql += (c ? ", F" : "F") + std::to_string(c) + " = " + values[c % 5][(r + c / 5) % rows];
+    sql += " WHERE rowid = " + std::to_string(r + 1) + ";";
+  }
+  RunSql(file, sql);
+
+  TDataSet loaded;
+  loaded.LoadFromFile(file);
+  ASSERT_EQ(loaded.RecordCount(), rows);
+  ASSERT_EQ(loaded.FieldCount(), kColumns);
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  sqlite3_stmt* stmt = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT * FROM Rows", -1, &stmt, nullptr), SQLITE_OK);
+  int kinds[6] = {};
+  for (int r = 0; sqlite3_step(stmt) == SQLITE_ROW; ++r) {
+    for (int c = 0; c < kColumns; ++c) {
+      SCOPED_TRACE("row " + std::to_string(r + 1) + ", F" + std::to_string(c));
+      const Variant got = loaded.FieldValueAt(r, c);
+      const int type = sqlite3_column_type(stmt, c);
+      ++kinds[type];
+      if (type == SQLITE_NULL) {
+        EXPECT_TRUE(got.IsNull());
+      } else if (types[c % 5] == ftBoolean) {
+        ASSERT_EQ(type, SQLITE_INTEGER);
+        EXPECT_EQ(got.AsBoolean(), sqlite3_column_int64(stmt, c) != 0);
+      } else if (type == SQLITE_INTEGER) {
+        ASSERT_EQ(got.Type(), TVarType::Integer);
+        EXPECT_EQ(got.RawInt(), sqlite3_column_int64(stmt, c));
+      } else if (type == SQLITE_FLOAT) {
+        ASSERT_EQ(got.Type(), TVarType::Float);
+        const double want = sqlite3_column_double(stmt, c), have = got.RawDouble();
+        EXPECT_EQ(std::memcmp(&want, &have, sizeof want), 0) << want << " read as " << have;
+      } else {
+        ASSERT_EQ(got.Type(), TVarType::String);
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
+        const auto bytes = static_cast<std::size_t>(sqlite3_column_bytes(stmt, c));
+        EXPECT_EQ(got.RawString(), std::string(text ? text : "", bytes));
+      }
+    }
+  }
+  sqlite3_finalize(stmt);
+  sqlite3_close(db);
+  // Every storage class was met.
+  for (int type : {SQLITE_INTEGER, SQLITE_FLOAT, SQLITE_TEXT, SQLITE_BLOB, SQLITE_NULL})
+    EXPECT_GT(kinds[type], 0) << type;
+}
+
 // The numbers of a field straight from the store are what FieldValueAt reads, record by
 // record under the filter, a null as 0 and true as 1; a field they cannot be read from so is
 // left to FieldValueAt.
