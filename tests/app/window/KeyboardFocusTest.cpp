@@ -17,6 +17,7 @@
 #include <QKeySequence>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -218,16 +219,19 @@ TEST_F(KeyboardFocusTest, OnlyTheFocusedToolbarButtonShowsAFrame) {
   QWidget* second = bar->widgetForAction(form->Widgets().Action("savesamp_bitem"));
   QWidget* last = bar->widgetForAction(form->Widgets().Action("btn_Manage"));
   ASSERT_TRUE(first && second && last);
-  // The pixels of the button's outermost ring drawn in the highlight colour.
+  // The pixels of the button's outermost ring drawn in the highlight colour's hue (full or
+  // blended with the button's face).
   const auto framePixels = [](QWidget* button) {
     const QImage image = button->grab().toImage();
     const QColor highlight = button->palette().color(QPalette::Highlight);
     int count = 0;
     for (int x = 0; x < image.width(); ++x)
-      for (int y = 0; y < image.height(); ++y)
-        if ((x == 0 || y == 0 || x == image.width() - 1 || y == image.height() - 1) &&
-            image.pixelColor(x, y).rgb() == highlight.rgb())
-          ++count;
+      for (int y = 0; y < image.height(); ++y) {
+        if (x != 0 && y != 0 && x != image.width() - 1 && y != image.height() - 1) continue;
+        const QColor pixel = image.pixelColor(x, y);
+        const int hueApart = std::abs(pixel.hsvHue() - highlight.hsvHue());
+        if (pixel.hsvSaturation() >= 48 && std::min(hueApart, 360 - hueApart) <= 20) ++count;
+      }
     return count;
   };
   struct Case {
