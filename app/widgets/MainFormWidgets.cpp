@@ -28,6 +28,7 @@
 #include "PlotComponent.h"
 #include "PlotDesigns.h"
 #include "StringGrid.h"
+#include "ToolButtonFocusStyle.h"
 #include "xLed.h"
 
 namespace {
@@ -220,8 +221,12 @@ void MainFormWidgets::Build(std::string_view name, const std::vector<std::string
       action->setObjectName(QUtf8(entry.Name));
       // A toolbar's commands stand in the Tab order of their page (Space runs the one that has
       // the focus), as its buttons do; a click leaves the focus where it was.
+      // The focused one shows a dotted frame.
       if (bar)
-        if (QWidget* button = bar->widgetForAction(action)) button->setFocusPolicy(Qt::TabFocus);
+        if (QWidget* button = bar->widgetForAction(action)) {
+          button->setFocusPolicy(Qt::TabFocus);
+          TToolButtonFocusStyle::Apply(*button);
+        }
       if (std::string_view(entry.Name) == "Stop_bitem") action->setEnabled(false);
       actions_.emplace(entry.Name, action);
       order_.push_back(entry.Name);
@@ -291,11 +296,11 @@ QWidget* MainFormWidgets::Make(const ControlEntry& e, QWidget* parent) {
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     // The extension button stands in the Tab order too: Space opens the menu of the commands
     // that folded behind it where the bar is short of room.
-    if (auto* extension = bar->findChild<QWidget*>(QStringLiteral("qt_toolbar_ext_button")))
+    // The focused one shows a dotted frame, as the commands do.
+    if (auto* extension = bar->findChild<QWidget*>(QStringLiteral("qt_toolbar_ext_button"))) {
       extension->setFocusPolicy(Qt::TabFocus);
-    // The flat buttons show no mark of the focus of their own: a dotted frame shows which one
-    // Space runs (the buttons keep their size).
-    bar->setStyleSheet(QStringLiteral("QToolButton:focus { border: 1px dotted palette(highlight); border-radius: 2px; }"));
+      TToolButtonFocusStyle::Apply(*extension);
+    }
     return bar;
   }
   if (Is(e, "TComboBox")) {

@@ -5,7 +5,11 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QTabWidget>
+#include <QToolBar>
 #include <QToolButton>
+#include <QImage>
+#include <QColor>
+#include <QPalette>
 #include <QAction>
 #include <QWidget>
 #include <QTabBar>
@@ -13,6 +17,7 @@
 #include <QKeySequence>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -198,6 +203,55 @@ TEST_F(KeyboardFocusTest, WindowShortcutsWorkWhileAGraphHasTheFocus) {
     QTest::keyClick(graph, c.key, c.modifiers);
     EXPECT_EQ(triggered, c.reachesTheWindow ? 1 : 0);
     form->removeAction(&shortcut);
+  }
+}
+
+// The toolbar command that has the keyboard focus shows a dotted frame in the highlight colour
+// round its edge, and only that one: the flat buttons have no mark of their own.
+TEST_F(KeyboardFocusTest, OnlyTheFocusedToolbarButtonShowsAFrame) {
+  Start();
+  ShowPage("tbsht_Tests");
+  form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  auto* bar = qobject_cast<QToolBar*>(form->Widgets().Action("newsamp_bitem")->parent());
+  ASSERT_NE(bar, nullptr);
+  QWidget* first = bar->widgetForAction(form->Widgets().Action("newsamp_bitem"));
+  QWidget* second = bar->widgetForAction(form->Widgets().Action("savesamp_bitem"));
+  QWidget* last = bar->widgetForAction(form->Widgets().Action("btn_Manage"));
+  ASSERT_TRUE(first && second && last);
+  // The pixels of the button's outermost ring drawn in the highlight colour's hue (full or
+  // blended with the button's face).
+  const auto framePixels = [](QWidget* button) {
+    const QImage image = button->grab().toImage();
+    const QColor highlight = button->palette().color(QPalette::Highlight);
+    int count = 0;
+    for (int x = 0; x < image.width(); ++x)
+      for (int y = 0; y < image.height(); ++y) {
+        if (x != 0 && y != 0 && x != image.width() - 1 && y != image.height() - 1) continue;
+        const QColor pixel = image.pixelColor(x, y);
+        const int hueApart = std::abs(pixel.hsvHue() - highlight.hsvHue());
+        if (pixel.hsvSaturation() >= 48 && std::min(hueApart, 360 - hueApart) <= 20) ++count;
+      }
+    return count;
+  };
+  struct Case {
+    const char* focused;
+    QWidget* button;
+  };
+  const Case cases[] = {{"newsamp_bitem", first}, {"savesamp_bitem", second}, {"btn_Manage", last}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.focused);
+    c.button->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(c.button->hasFocus());
+    // At least a quarter of the ring (a dotted line lights every other pixel; the corners are
+    // rounded).
+    const int ring = 2 * (c.button->width() + c.button->height());
+    EXPECT_GE(framePixels(c.button), ring / 4);
+    for (QWidget* other : {first, second, last}) {
+      if (other != c.button) {
+        EXPECT_EQ(framePixels(other), 0) << NameOf(other);
+      }
+    }
   }
 }
 
