@@ -107,8 +107,9 @@ DataSetWiring::DataSetWiring(QWidget& window, MainFormWidgets& widgets, TData_Mo
                              std::function<void(const std::function<void()>&)> guard) {
   view_ = std::make_unique<TDataSetWidgetView>(widgets);
   commands_ = std::make_unique<TDataSetCommands>(module, *view_, progress);
-  details_ = std::make_unique<Tfrm_Details>(module, nullptr, &window);
-  view_->OnShowDataDetails = [this](int sampleID, const std::string& caption) {
+  // The details window is made when first asked for, not at the start.
+  view_->OnShowDataDetails = [this, &module, &window](int sampleID, const std::string& caption) {
+    if (!details_) details_ = std::make_unique<Tfrm_Details>(module, nullptr, &window);
     ::ShowDataDetails(*details_, sampleID, caption);
   };
 

@@ -67,7 +67,6 @@ public:
 
   TDataSetWidgetView& View() { return *view_; }
   TDataSetCommands& Commands() { return *commands_; }
-  Tfrm_Details& Details() { return *details_; }
 
 private:
   using Guard = std::function<void(const std::function<void()>&)>;
@@ -80,7 +79,7 @@ private:
 
   std::unique_ptr<TDataSetWidgetView> view_;
   std::unique_ptr<TDataSetCommands> commands_;
-  std::unique_ptr<Tfrm_Details> details_;
+  std::unique_ptr<Tfrm_Details> details_;  // made at the first Details
   bool openQueued_ = false;
   std::unique_ptr<QObject> queue_;  // the queued Open's receiver: goes first, and the Open with it
 };
