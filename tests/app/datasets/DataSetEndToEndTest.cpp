@@ -147,6 +147,16 @@ TEST(DataSetEndToEnd, ClosingAsksTheSaveQuestionAndCancelKeepsTheProgramRunning)
 
 namespace {
 
+// Open's choice of a data set, answered without the dialog: `id`, counting the questions.
+struct PickDataSet : IDataSetChooser {
+  int id = 0;
+  int asked = 0;
+  int ChooseDataSet(const std::string&) override {
+    ++asked;
+    return id;
+  }
+};
+
 // Counts the paints of the raw-data graph (and the points it held at each) and of any widget on
 // the Analysis page, and the layouts of the page: the layout requests and the resizes its
 // widgets were handed.
@@ -216,10 +226,7 @@ TEST(DataSetEndToEnd, AnOpenPaintsTheRawDataGraphOnceAfterTheDataAreIn) {
   const std::array<int, 4> ids = e2e::WriteAnalysisDataSets(session.Roots().SharedFolder(), session.Failures(), true);
   session.Run([&](e2e::WindowDriver& w) {
     TMainForm& window = *session.Window();
-    struct Pick : IDataSetChooser {
-      int id = 0;
-      int ChooseDataSet(const std::string&) override { return id; }
-    } pick;
+    PickDataSet pick;
     pick.id = ids[0];
     TDataSetCommands& commands = window.DataSets()->Commands();
     IDataSetChooser* chooser = commands.Chooser;
@@ -313,14 +320,7 @@ TEST(DataSetEndToEnd, AMouseClickOnOpenPaintsThePageFromTheEventLoopAndADoubleCl
   const std::array<int, 4> ids = e2e::WriteAnalysisDataSets(session.Roots().SharedFolder(), session.Failures(), true);
   session.Run([&](e2e::WindowDriver& w) {
     TMainForm& window = *session.Window();
-    struct Pick : IDataSetChooser {
-      int id = 0;
-      int asked = 0;
-      int ChooseDataSet(const std::string&) override {
-        ++asked;
-        return id;
-      }
-    } pick;
+    PickDataSet pick;
     pick.id = ids[0];
     TDataSetCommands& commands = window.DataSets()->Commands();
     IDataSetChooser* chooser = commands.Chooser;
@@ -379,13 +379,7 @@ TEST(DataSetEndToEnd, AnOpenWaitingWhenTheWindowClosesDoesNothing) {
   options.onFailure = [](const std::string& what) { ADD_FAILURE() << what; };
   e2e::Session session(options);
   const std::array<int, 4> ids = e2e::WriteAnalysisDataSets(session.Roots().SharedFolder(), session.Failures(), true);
-  struct Pick : IDataSetChooser {
-    int asked = 0;
-    int ChooseDataSet(const std::string&) override {
-      ++asked;
-      return 0;
-    }
-  } pick;
+  PickDataSet pick;
   const int code = session.Run([&](e2e::WindowDriver& w) {
     TDataSetCommands& commands = w.Window().DataSets()->Commands();
     commands.Chooser = &pick;
