@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <vector>
 
 #include "reports/AnalysisReportCommands.h"
@@ -94,7 +95,14 @@ TDataSetCommands::TDataSetCommands(TData_Module& module, IDataSetView& view, IPr
 bool TDataSetCommands::LocateSample(int sampleID) {
   TDataSet& t = m_.Tbl_SampInfo;
   if (!t.Active()) t.Open();
-  return sampleID > 0 && t.Locate("SampleID", {sampleID});
+  if (sampleID <= 0) return false;
+  if (t.Locate("SampleID", {sampleID})) return true;
+  // The table holds the rows as they were when it was read: a data set stored since (by another
+  // operator on the shared database, or by the console) is found once it is read again. Rows not
+  // yet written to the database are never dropped for this.
+  if (t.UpdatesPending()) return false;
+  t.Requery();
+  return t.Locate("SampleID", {sampleID});
 }
 
 std::string TDataSetCommands::RawDataFileOf(int sampleID) {
@@ -240,7 +248,13 @@ void TDataSetCommands::Open() {
     ~PaintsHeld() { view.HoldPaints(false); }
   } paintsHeld(view_);
   ClearDataSet();
-  if (!LocateSample(chosen)) return;
+  if (!LocateSample(chosen)) {
+    MessageDlg("The data set chosen (SampleID " + std::to_string(chosen) +
+                   ") is no longer in the test database; another operator may have deleted it. "
+                   "No data set was opened.",
+               mtError, {mbOK});
+    return;
+  }
   const TDataSet& t = m_.Tbl_SampInfo;
   const std::string product = t.FieldByName("ProductName").AsString();
   const std::string batch = t.FieldByName("BatchNumber").AsString();

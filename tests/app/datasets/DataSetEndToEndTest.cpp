@@ -11,6 +11,8 @@
 #include <QToolBar>
 #include <QWidget>
 
+#include <sqlite3.h>
+
 #include <array>
 #include <cstdlib>
 #include <filesystem>
@@ -394,6 +396,62 @@ TEST(DataSetEndToEnd, AnOpenWaitingWhenTheWindowClosesDoesNothing) {
   EXPECT_EQ(code, 0);
   EXPECT_EQ(pick.asked, 0);
   EXPECT_TRUE(session.Dialogs().AllExpectedMet());
+}
+
+// The program reads its table of data sets once; the open-data dialog lists what the database
+// holds. A data set stored since the table was read (by another operator on the shared database,
+// or by the console) opens; one stored and deleted again since is named as not opened.
+TEST(DataSetEndToEnd, OpenFindsADataSetStoredAfterTheProgramReadItsDataSets) {
+  e2e::SessionOptions options;
+  options.onFailure = [](const std::string& what) { ADD_FAILURE() << what; };
+  e2e::Session session(options);
+  const std::array<int, 4> ids = e2e::WriteAnalysisDataSets(session.Roots().SharedFolder(), session.Failures());
+  const int code = session.Run([&](e2e::WindowDriver& w) {
+    TData_Module& module = *session.DataModule();
+    TDataSet& table = module.Tbl_SampInfo;
+    if (!table.Active()) table.Open();
+    ASSERT_TRUE(table.Locate("SampleID", {ids[0]}));
+    const auto storeElsewhere = [&](const std::string& product) {
+      module.SX_Connect.Execute(
+          "INSERT INTO [Sample Information] (ProductName, BatchNumber, SampleNumber, TestType) "
+          "VALUES (:P, '1', '1', 0)",
+          {product});
+      return static_cast<int>(sqlite3_last_insert_rowid(module.SX_Connect.Handle()));
+    };
+    const int stored = storeElsewhere("Demo");
+    const int gone = storeElsewhere("Gone");
+    module.SX_Connect.ExecuteRaw("DELETE FROM \"Sample Information\" WHERE SampleID = " + std::to_string(gone));
+    ASSERT_GT(stored, ids[3]);
+
+    struct Case {
+      int id;
+      const char* message;  // the box shown, or none
+      int slot;
+      const char* current;
+    };
+    const Case cases[] = {
+        {stored, nullptr, stored, "Demo / 1 / 1"},
+        {gone, "is no longer in the test database", 0, ""},
+    };
+    TDataSetCommands& commands = w.Window().DataSets()->Commands();
+    TDataSetWidgetView& view = w.Window().DataSets()->View();
+    IDataSetChooser* chooser = commands.Chooser;
+    PickDataSet pick;
+    commands.Chooser = &pick;
+    w.ShowPage("tbsht_Analysis");
+    for (const Case& c : cases) {
+      SCOPED_TRACE("SampleID " + std::to_string(c.id));
+      pick.id = c.id;
+      if (c.message) session.Dialogs().ExpectMessage(c.message);
+      w.Click("opendata_bitem");
+      RunEvents();
+      EXPECT_TRUE(session.Dialogs().AllExpectedMet());
+      EXPECT_EQ(SlotSampleIDs[0], c.slot);
+      EXPECT_EQ(view.StatusPanel(1), c.current);
+    }
+    commands.Chooser = chooser;
+  });
+  EXPECT_EQ(code, 0);
 }
 
 }  // namespace
