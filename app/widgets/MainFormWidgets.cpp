@@ -1,6 +1,8 @@
 #include "MainFormWidgets.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemModel>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -142,6 +144,68 @@ constexpr QSize kShortRoomLeast(200, 160);
 // The window's pages.
 constexpr std::string_view kWindowPages = "pgctrl_main";
 
+// What a screen reader calls the controls no label or caption of their own names.
+struct SpokenName {
+  std::string_view control;
+  const char* name;
+};
+constexpr SpokenName kSpokenNames[] = {
+    {"cbx_SampName", "Sample Template"},    {"cbx_TestMethod", "Test Method"},
+    {"cbx_TestName", "Test Template"},      {"LoadsGrid", "Test Steps"},
+    {"TroughStrGrid", "Troughs"},           {"LidStrGrid", "Lids"},
+    {"cbx_AnalysisRep", "Report Template"}, {"cbx_CompRep", "Report Template"},
+    {"cbx_StatRep", "Report Template"},     {"lvw_plotlist", "Data Sets"},
+    {"FileListGrid", "Data Sets"},          {"YaxisCb2", "Second Y Axis"},
+};
+
+// The classes whose controls a label before them captions.
+bool IsCaptionedControl(const ControlEntry& e) {
+  return IsField(e) || Is(e, "TMemo") || Is(e, "TDBGrid") || Is(e, "TStringGrid") || Is(e, "TLineGrid") ||
+         Is(e, "TListView");
+}
+
+// The caption of the pane (tool window) `name` stands in, or of the pane with the Tag `tag`;
+// empty when there is none.
+std::string PaneCaption(std::string_view name) {
+  const ControlEntry* e = FindControlEntry(name);
+  for (e = e ? FindControlEntry(e->Parent) : nullptr; e; e = FindControlEntry(e->Parent))
+    if (Is(*e, "TDkToolWindow")) return e->Caption;
+  return {};
+}
+std::string PaneCaptionOfTag(int tag) {
+  for (const ControlEntry* e : EntriesOfClass("TDkToolWindow"))
+    if (e->Tag == tag) return e->Caption;
+  return {};
+}
+
+// The name a screen reader says for a control that has no label: the spoken name listed for
+// it; for a pane box of a Display grid (no caption, the Tag of the pane it shows) the pane's
+// caption; for a table, list or graph the caption of the pane it stands in.
+QString UncaptionedName(const ControlEntry& e) {
+  for (const SpokenName& spoken : kSpokenNames)
+    if (spoken.control == e.Name) return QUtf8(spoken.name);
+  if (Is(e, "TCheckBox") && !*e.Caption && e.Tag > 0) return QString::fromStdString(PaneCaptionOfTag(e.Tag));
+  if (Is(e, "TDBGrid") || Is(e, "TStringGrid") || Is(e, "TLineGrid") || Is(e, "TListView") || Is(e, "TxXYPlot"))
+    return QString::fromStdString(PaneCaption(e.Name));
+  return {};
+}
+
+// The caption names its control for a screen reader as it does for the eye. A label becomes the
+// control's buddy: Qt's accessibility reads the name from the label when asked, so it follows
+// the label's changes ("# of Stress Setpoints"). A table takes its accessible name only from
+// itself, and a box's caption cannot be a buddy: they get the caption's text.
+void NameByCaption(QWidget* caption, QWidget* control) {
+  auto* label = qobject_cast<QLabel*>(caption);
+  if (label && !qobject_cast<QAbstractItemView*>(control)) {
+    label->setBuddy(control);
+    return;
+  }
+  QString text;
+  if (label) text = label->text();
+  if (auto* box = qobject_cast<QAbstractButton*>(caption)) text = box->text();
+  if (!text.isEmpty()) control->setAccessibleName(text);
+}
+
 }  // namespace
 
 const std::vector<std::string>& StandardTestCaptions() {
@@ -235,6 +299,7 @@ void MainFormWidgets::Build(std::string_view name, const std::vector<std::string
     QWidget* widget = Make(entry, parent);
     if (!widget) continue;
     widget->setObjectName(QUtf8(entry.Name));
+    if (const QString spoken = UncaptionedName(entry); !spoken.isEmpty()) widget->setAccessibleName(spoken);
     widgets_.emplace(entry.Name, widget);
     order_.push_back(entry.Name);
     Place(entry, widget, parent);
@@ -298,6 +363,7 @@ QWidget* MainFormWidgets::Make(const ControlEntry& e, QWidget* parent) {
     // that folded behind it where the bar is short of room.
     // The focused one shows a dotted frame, as the commands do.
     if (auto* extension = bar->findChild<QWidget*>(QStringLiteral("qt_toolbar_ext_button"))) {
+      extension->setAccessibleName(QStringLiteral("More Commands"));
       extension->setFocusPolicy(Qt::TabFocus);
       TToolButtonFocusStyle::Apply(*extension);
     }
@@ -408,7 +474,10 @@ void MainFormWidgets::Place(const ControlEntry& e, QWidget* widget, QWidget* par
   }
   // Controls on a toolbar (the save-raw-data box and its label) sit in line with its items.
   if (auto* bar = qobject_cast<QToolBar*>(parent)) {
+    // A label after a box names it ("Save Raw Data").
+    if (Is(e, "TLabel") && lastOnBar_ && lastOnBar_->parentWidget() == bar) NameByCaption(widget, lastOnBar_);
     bar->addWidget(widget);
+    lastOnBar_ = widget;
     return;
   }
   const ControlEntry* parentEntry = FindControlEntry(e.Parent);
@@ -462,6 +531,7 @@ void MainFormWidgets::Place(const ControlEntry& e, QWidget* widget, QWidget* par
     // The label just placed names this field: both go into one row.
     auto* row = new QHBoxLayout;
     if (IsField(e) && pendingLabel_ && sameContainer) {
+      NameByCaption(pendingLabel_, widget);
       if (!Listed(kLabelsOverFields, pendingLabel_->objectName().toStdString())) {
         layout->removeWidget(pendingLabel_);
         row->addWidget(pendingLabel_);
@@ -477,6 +547,8 @@ void MainFormWidgets::Place(const ControlEntry& e, QWidget* widget, QWidget* par
     pendingLabel_ = nullptr;
     return;
   }
+  // A label over a memo, table or list names it ("Notes").
+  if (pendingLabel_ && sameContainer && IsCaptionedControl(e)) NameByCaption(pendingLabel_, widget);
   pendingLabel_ = nullptr;
   if (Is(e, "TStatusBar")) {
     layout->addStretch(1);

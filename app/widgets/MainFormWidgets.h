@@ -66,6 +66,7 @@ private:
   std::vector<std::string> order_;
   std::vector<std::pair<TDkToolWindow*, TDkDock*>> pendingWindows_;
   QWidget* pendingLabel_ = nullptr;
+  QWidget* lastOnBar_ = nullptr;  // the control last placed on a toolbar
   QWidget* lastParent_ = nullptr;
   class QBoxLayout* openRow_ = nullptr;  // the row a following unit label or button joins
   bool rowOfButtons_ = false;

@@ -219,6 +219,7 @@ void TMainForm::BuildMenuBar() {
   menuBar_->SetParent(this);
   menuBar_->SetAutoResize(false);
   menuBar_->SetMenuBar(true);
+  menuBar_->setAccessibleName(QString::fromUtf8(FindControlEntry("MainMenuBar")->Caption));
   // The menus as the inventory lists them: a submenu entry holds the entries below it.
   std::function<void(const std::string&, TDkCustomItem*)> addChildren = [&](const std::string& parent,
                                                                             TDkCustomItem* into) {

@@ -1,9 +1,11 @@
 #include "ComboBox.h"
 
+#include "AccessibleComboBox.h"
 #include "Application.h"
 #include "Exceptions.h"
 
 TComboBox::TComboBox(TComponent* owner, QWidget* parent) : QComboBox(parent), TComponent(owner) {
+  InstallAccessibleComboBoxes();
   QObject::connect(this, &QComboBox::activated, this, [this](int) {
     if (OnChange) Guarded([this] { OnChange(); });
   });

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "DkHook.h"
+#include "DkMenuBarAccessible.h"
 #include "DkToolbar.h"
 #include "DkToolbarView.h"
 #include "SoundSink.h"
@@ -131,6 +132,8 @@ void TDkCustomToolbar::SetMenuBar(bool value) {
     SetCloseButton(!value);
     SetProcessShortCuts(value);
   }
+  // A reader finds the menu bar with its menus.
+  if (value) InstallDkMenuBarAccessible();
   if (value && !messageHookOn_) {
     RegisterHookProc(MessageHookCallback, static_cast<THookEvents>(1u << heGetMessage), IsDesigning());
     messageHookOn_ = true;

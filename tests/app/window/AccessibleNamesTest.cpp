@@ -1,0 +1,175 @@
+// What a screen reader says of the window's controls: every control that takes the keyboard has
+// a name, its caption (the label before it, the pane it shows), and a chooser's value is the item
+// it shows, also after a change.
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QComboBox>
+#include <QLabel>
+#include <QSet>
+#include <QTabWidget>
+#include <QToolBar>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "MainWindowFixture.h"
+#include "widgets/MainFormWidgets.h"
+
+namespace {
+
+QString AccessibleText(QWidget* widget, QAccessible::Text text) {
+  QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
+  return face ? face->text(text) : QString();
+}
+
+// How a control is known in a failure: its object name, or its class and its parent's name.
+std::string Known(const QWidget* w) {
+  if (!w->objectName().isEmpty()) return w->objectName().toStdString();
+  std::string parent = w->parentWidget() ? Known(w->parentWidget()) : "";
+  return std::string(w->metaObject()->className()) + " in " + parent;
+}
+
+class AccessibleNamesTest : public apptest::MainWindowFixture {
+protected:
+  QWidget* W(const char* name) const { return form->Widgets().Widget(name); }
+
+  // Every control that takes the focus by Tab while shown, with each sheet of every page shown
+  // in turn (each tab of each page control, the nested ones too).
+  std::vector<QWidget*> FocusableOnEverySheet() {
+    QSet<QWidget*> seen;
+    std::vector<QWidget*> found;
+    const auto collect = [&] {
+      for (QWidget* w : form->findChildren<QWidget*>()) {
+        if (!w->isVisible() || w->focusProxy() || !(w->focusPolicy() & Qt::TabFocus) || seen.contains(w)) continue;
+        seen.insert(w);
+        found.push_back(w);
+      }
+    };
+    std::function<void(QTabWidget&)> walk = [&](QTabWidget& tabs) {
+      for (int i = 0; i < tabs.count(); ++i) {
+        tabs.setCurrentIndex(i);
+        collect();
+        for (QTabWidget* inner : tabs.widget(i)->findChildren<QTabWidget*>())
+          if (inner->isVisible()) walk(*inner);
+      }
+    };
+    walk(*form->Widgets().As<QTabWidget>("pgctrl_main"));
+    return found;
+  }
+};
+
+TEST_F(AccessibleNamesTest, EveryControlThatTakesTheFocusHasAName) {
+  Start();
+  const std::vector<QWidget*> controls = FocusableOnEverySheet();
+  ASSERT_GT(controls.size(), 100u);
+  std::vector<std::string> unnamed;
+  for (QWidget* w : controls)
+    if (AccessibleText(w, QAccessible::Name).trimmed().isEmpty()) unnamed.push_back(Known(w));
+  EXPECT_TRUE(unnamed.empty()) << ::testing::PrintToString(unnamed);
+  // The toolbars' extension buttons, shown only where a bar is short of room.
+  for (QToolBar* bar : form->findChildren<QToolBar*>())
+    for (QWidget* extension : bar->findChildren<QWidget*>(QStringLiteral("qt_toolbar_ext_button")))
+      EXPECT_EQ(AccessibleText(extension, QAccessible::Name), "More Commands") << Known(bar);
+}
+
+// The name is the control's caption: the label before a field (not the title of the group it
+// stands in), the label after the box it names, the pane a Display box shows; a chooser is named
+// by its caption, never by the item it shows.
+TEST_F(AccessibleNamesTest, EachControlIsNamedByItsCaption) {
+  Start();
+  const std::map<std::string, std::string> expected{
+      {"cbx_SampName", "Sample Template"},
+      {"cbx_ProdName", "Product Name"},
+      {"cbx_BatchNo", "Batch Number"},
+      {"cbx_SampNo", "Sample #"},
+      {"nedt_Weight", "Sample Weight"},
+      {"NotesMemo", "Notes"},
+      {"nedt_MaxStress", "Maximum Stress"},
+      {"OverCons_spin", "# of Overconsolidation Stresses"},
+      {"ConsLoad_spin", "# of Consolidation Stresses"},
+      {"LoadsGrid", "Test Steps"},
+      {"TroughStrGrid", "Troughs"},
+      {"LidStrGrid", "Lids"},
+      {"cbx_Trough", "Trough"},
+      {"cbx_Lid", "Lid"},
+      {"ckbx_SaveRawData", "Save Raw Data"},
+      {"ckbx_RG1", "Raw Data Graph"},
+      {"ckbx_RD1", "Raw Data"},
+      {"ckbx_SR1", "Stress Results"},
+      {"ckbx_FLD1", "Vuzi Curve Data"},
+      {"ckbx_HG1", "Hopper Half Angles Graph"},
+      {"ckbx_DRC", "Density Curve Results Comparison"},
+      {"cbx_LoadUnits", "Load"},
+      {"cbx_DistUnits", "Distance"},
+      {"cbx_StressUnits", "Stress"},
+      {"cbx_DensUnits", "Density"},
+      {"cbx_TimeUnits", "Time"},
+      {"cbx_TempUnits", "Temperature"},
+      {"cbx_WeightUnits", "Weight"},
+      {"nedt_TSpeed", "Torsional Speed"},
+      {"nedt_ASpeed", "Axial Speed"},
+      {"COMportCb", "Port"},
+      {"cbx_AnalysisRep", "Report Template"},
+      {"XaxisCb", "X Axis"},
+      {"RawDataGrid", "Raw Data"},
+      {"RawData_Plot", "Raw Data Graph"},
+  };
+  for (const auto& [control, name] : expected) {
+    SCOPED_TRACE(control);
+    QWidget* w = W(control.c_str());
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(AccessibleText(w, QAccessible::Name).toStdString(), name);
+  }
+  // A group keeps its own title.
+  EXPECT_EQ(AccessibleText(W("SampIDGrp"), QAccessible::Name), "Sample Identification");
+}
+
+// A chooser's value is the item it shows, and stays so after a change; its name stays its
+// caption. A label that changes its words renames its field.
+TEST_F(AccessibleNamesTest, NamesAndValuesFollowChanges) {
+  Start();
+  for (const char* name : {"cbx_DistUnits", "COMportCb", "cbx_AnalysisRep", "cbx_Trough"}) {
+    SCOPED_TRACE(name);
+    auto* combo = qobject_cast<QComboBox*>(W(name));
+    ASSERT_NE(combo, nullptr);
+    if (combo->count() == 0) combo->addItems({"first", "second"});
+    const QString caption = AccessibleText(combo, QAccessible::Name);
+    for (int index : {combo->count() - 1, 0}) {
+      combo->setCurrentIndex(index);
+      EXPECT_EQ(AccessibleText(combo, QAccessible::Value), combo->currentText());
+      EXPECT_EQ(AccessibleText(combo, QAccessible::Name), caption);
+      EXPECT_NE(caption, combo->currentText());
+    }
+  }
+  auto* label = qobject_cast<QLabel*>(W("lbl_NumStresses"));
+  ASSERT_NE(label, nullptr);
+  label->setText("# of Stress Setpoints");
+  EXPECT_EQ(AccessibleText(W("OverCons_spin"), QAccessible::Name), "# of Stress Setpoints");
+}
+
+// The menu bar is in the window's tree as a menu bar with its menus, named by their captions.
+TEST_F(AccessibleNamesTest, TheMenuBarIsInTheTreeWithItsMenus) {
+  Start();
+  QAccessibleInterface* window = QAccessible::queryAccessibleInterface(form.get());
+  ASSERT_NE(window, nullptr);
+  QAccessibleInterface* bar = nullptr;
+  for (int i = 0; i < window->childCount() && !bar; ++i)
+    if (QAccessibleInterface* child = window->child(i); child && child->role() == QAccessible::MenuBar) bar = child;
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->text(QAccessible::Name), "Main Menu");
+  std::vector<std::string> menus;
+  for (int i = 0; i < bar->childCount(); ++i) {
+    QAccessibleInterface* menu = bar->child(i);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->role(), QAccessible::MenuItem);
+    EXPECT_TRUE(menu->state().hasPopup);
+    EXPECT_EQ(menu->parent(), bar);
+    EXPECT_EQ(bar->indexOfChild(menu), i);
+    menus.push_back(menu->text(QAccessible::Name).toStdString());
+  }
+  EXPECT_EQ(menus, (std::vector<std::string>{"View", "Communication", "Help"}));
+}
+
+}  // namespace
