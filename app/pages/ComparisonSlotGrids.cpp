@@ -26,6 +26,8 @@ ComparisonSlotGrids::ComparisonSlotGrids(const MainFormWidgets& widgets, const s
   auto* scroll = new QScrollArea(client);
   scroll->setObjectName(QString::fromStdString(pane + "_Slots"));
   scroll->setFrameShape(QFrame::NoFrame);
+  // No Tab stop of its own: the keyboard goes to the grids.
+  scroll->setFocusPolicy(Qt::NoFocus);
   scroll->setWidgetResizable(true);
   // The stack is in the window before the grids move into it: a grid moved into a widget of
   // another window would take the whole window's focus chain apart and back together.

@@ -28,6 +28,8 @@ QWidget* ScrollPagesBelowLeastSize(QTabWidget& pages) {
   auto* frame = new QScrollArea(pages.parentWidget());
   frame->setObjectName(QStringLiteral("pages_scroller"));
   frame->setFrameShape(QFrame::NoFrame);
+  // The frame only scrolls: the keyboard goes to the controls on the pages, not to it.
+  frame->setFocusPolicy(Qt::NoFocus);
   // The pages take the frame's whole view, never less than their least size (their minimum).
   frame->setWidgetResizable(true);
   frame->setWidget(&pages);

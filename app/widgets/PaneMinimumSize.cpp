@@ -47,6 +47,8 @@ class TPaneBodyScroller : public QScrollArea {
 public:
   explicit TPaneBodyScroller(QWidget* parent) : QScrollArea(parent) {
     setFrameShape(QFrame::NoFrame);
+    // No Tab stop of its own: the keyboard goes to the body's controls.
+    setFocusPolicy(Qt::NoFocus);
     setWidgetResizable(true);
     connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { updateGeometry(); });
   }
@@ -67,6 +69,8 @@ class TSectionScroller : public QScrollArea {
 public:
   TSectionScroller(QWidget* parent, QSize least) : QScrollArea(parent), least_(least) {
     setFrameShape(QFrame::NoFrame);
+    // No Tab stop of its own: the keyboard goes to the section's controls.
+    setFocusPolicy(Qt::NoFocus);
     // The section is sized here: the view's size, never below what its controls need.
     setWidgetResizable(false);
   }

@@ -445,6 +445,9 @@ void TMainForm::ShowMainWindow(TData_Module& dataModule) {
     // The keyboard starts on the page tabs, not on the first toolbar command (Space there would
     // run it: Default Positions would undo the user's pane layout).
     if (QWidget* pages = widgets_->Widget("pgctrl_main")) pages->setFocus(Qt::OtherFocusReason);
+    // The window is worked by the keyboard from the start: the focus shows at once (the styles
+    // draw focus frames only once the keyboard has moved the focus in a window).
+    setAttribute(Qt::WA_KeyboardFocusChange);
     // The program takes the input focus when it starts. A window manager gives it to a newly
     // mapped window; on a desktop without one nothing does, and the program would stay inactive
     // (its floating tool windows hidden) until the user clicks one of its windows.

@@ -15,6 +15,7 @@
 #include <QTabBar>
 #include <QTest>
 #include <QKeySequence>
+#include <QScrollArea>
 
 #include <algorithm>
 #include <cstdlib>
@@ -78,6 +79,49 @@ std::vector<std::string> TabRound(const std::vector<std::string>& walk, const st
 TEST_F(KeyboardFocusTest, TheStartFocusesThePageTabs) {
   Start();
   EXPECT_EQ(NameOf(Focused()), "tabs of pgctrl_main");
+}
+
+// The start shows where the keyboard is: the page tabs draw their focus frame before any key
+// was pressed, as they do after a Tab, and no longer once the focus has left them.
+TEST_F(KeyboardFocusTest, TheStartShowsTheFocusOnThePageTabs) {
+  Start();
+  form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  QTabBar* tabs = form->Widgets().As<QTabWidget>("pgctrl_main")->tabBar();
+  ASSERT_TRUE(tabs->hasFocus());
+  const QImage focused = tabs->grab().toImage();
+  form->Widgets().Widget("NotesMemo")->setFocus(Qt::OtherFocusReason);
+  ASSERT_FALSE(tabs->hasFocus());
+  const QImage unfocused = tabs->grab().toImage();
+  ASSERT_EQ(focused.size(), unfocused.size());
+  int changed = 0;
+  for (int y = 0; y < focused.height(); ++y)
+    for (int x = 0; x < focused.width(); ++x) changed += focused.pixel(x, y) != unfocused.pixel(x, y);
+  // A frame round the current tab's caption: a few dozen pixels at least.
+  EXPECT_GE(changed, 20);
+  Shot("start-focus.png", tabs);
+}
+
+// The scroll areas that hold pages, pane bodies and the test method's settings only scroll:
+// none is a stop of the Tab round (it would show nothing), while the controls in them are.
+TEST_F(KeyboardFocusTest, ScrollAreasAreNoTabStops) {
+  Start();
+  int areas = 0;
+  for (QScrollArea* area : form->findChildren<QScrollArea*>()) {
+    ++areas;
+    EXPECT_EQ(area->focusPolicy(), Qt::NoFocus) << area->objectName().toStdString() << " in "
+                                                << area->parentWidget()->objectName().toStdString();
+  }
+  EXPECT_GE(areas, 3);
+  ShowPage("tbsht_Tests");
+  form->Widgets().As<QTabWidget>("pgctrl_main")->tabBar()->setFocus();
+  std::vector<std::string> round;
+  for (int i = 0; i < 300 && (round.empty() || round.back() != "tabs of pgctrl_main"); ++i) {
+    round.push_back(Walk(1).front());
+    EXPECT_EQ(qobject_cast<QScrollArea*>(Focused()), nullptr) << "after " << ::testing::PrintToString(round);
+  }
+  for (const char* control : {"cbx_ProdName", "cbx_Trough", "NotesMemo", "LoadsGrid"})
+    EXPECT_NE(std::find(round.begin(), round.end(), control), round.end()) << control;
 }
 
 // No control keeps the focus: each Tab (Shift+Tab) moves it on.
