@@ -328,6 +328,15 @@ TEST(DkMenuLoopTest, BarKeysMoveBetweenMenusAndMinusIsTheWindowMenuKey) {
         EXPECT_EQ(f.Popup(0)->View()->ParentItem(), edit) << "Right moves to the next bar item's menu";
         Key(Qt::Key_Escape);
       })
+      .Start();
+  bar.view.EnterToolbarLoop(2 | 4);
+  // One Escape leaves the bar's menus: the open menu closes and the loop ends.
+  EXPECT_TRUE(Popups().empty());
+  EXPECT_FALSE(DkMenuLoopRunning());
+  EXPECT_EQ(bar.view.Selected(), nullptr);
+  // With a bar item selected and no menu open, '-' is the window menu's key.
+  bar.view.Select(bar.view.Find(file));
+  Script()
       .Then([&] {
         EXPECT_TRUE(Popups().empty());
         // The offscreen platform activates every window it shows (popups too) and leaves
@@ -336,7 +345,7 @@ TEST(DkMenuLoopTest, BarKeysMoveBetweenMenusAndMinusIsTheWindowMenuKey) {
         Type('-');
       })
       .Start();
-  bar.view.EnterToolbarLoop(2 | 4);
+  bar.view.EnterToolbarLoop(4);
   // Sent once the loop is over.
   EXPECT_EQ(keys, (std::vector<std::pair<int, bool>>{{'-', false}}));
   SetDkSystemMenuKeyHandler(previous);

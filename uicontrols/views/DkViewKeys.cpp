@@ -153,7 +153,9 @@ bool TDkView::KeyDown(int key, Qt::KeyboardModifiers shift, TDkLoopState& state)
       state.EndLoop = true;
       return true;
     case Qt::Key_Escape:
-      if (this == state.RootView)
+      // One Escape leaves a menu bar's menus, as desktop programs do (the focus stays where it
+      // was); in a submenu, or under a popup menu, it closes that menu only.
+      if (this == state.RootView || (parentView_ == state.RootView && parentView_->IsToolbar()))
         state.EndLoop = true;
       else if (parentView_)
         CloseThisPopup(parentView_);  // frees this view
