@@ -6,6 +6,7 @@
 #include <QProcessEnvironment>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "AppTestSupport.h"
@@ -61,6 +62,43 @@ TEST(ProgramWithoutDisplayTest, SaysWhatIsMissingAndEndsWithStatusOne) {
     EXPECT_EQ(said.find("Reinstalling"), std::string::npos) << said;
     EXPECT_TRUE(std::filesystem::is_empty(home.Path()));
   }
+}
+
+// A copy of the program whose qt.conf names a plugin folder without the X11 plugin, started with
+// a display named: the plugin is said to be missing, with the folders Qt looked in, and the
+// display is not blamed.
+TEST(ProgramWithoutDisplayTest, AMissingX11PluginIsNamedWithWhereItWasLookedFor) {
+  apptest::TempDir home;
+  apptest::TempDir copy;
+  const std::filesystem::path program = copy / "sarnix";
+  std::filesystem::copy_file(SARNIX_PROGRAM, program);
+  std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+  std::filesystem::create_directories(copy / "empty");
+  {
+    std::ofstream conf(copy / "qt.conf");
+    conf << "[Paths]\nPlugins=" << (copy / "empty") << "\n";
+  }
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  for (const char* name : {"DISPLAY", "QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "QT_PLUGIN_PATH", "QT_QPA_PLATFORM_PLUGIN_PATH"})
+    env.remove(name);
+  env.insert("DISPLAY", ":59321");
+  env.insert("HOME", QString::fromStdString(home.Path()));
+  for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR", "XDG_CACHE_HOME"})
+    env.insert(name, QString::fromStdString(home / name));
+  QProcess run;
+  run.setProcessEnvironment(env);
+  run.setWorkingDirectory(QString::fromStdString(home.Path()));
+  run.start(QString::fromStdString(program.string()), {});
+  ASSERT_TRUE(run.waitForFinished(30000));
+  EXPECT_EQ(run.exitCode(), 1);
+  const std::string said = run.readAllStandardError().toStdString();
+  const std::string expected = "Cannot start: Sarnix Vuzi Pro could not load the window system plugin \"xcb\": Qt did not "
+                               "find it in \"" + (std::filesystem::canonical(copy / "empty") / "platforms").string() +
+                               "\" and \"" + (std::filesystem::canonical(copy.Path()) / "platforms").string() +
+                               "\". Install the plugin \"xcb\" (or name the folder that holds it in qt.conf).\n";
+  ASSERT_GE(said.size(), expected.size()) << said;
+  EXPECT_EQ(said.substr(said.size() - expected.size()), expected) << said;
+  EXPECT_EQ(said.find("No display"), std::string::npos) << said;
 }
 #endif
 

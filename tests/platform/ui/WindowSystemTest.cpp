@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "WindowSystem.h"
 
@@ -87,6 +88,22 @@ TEST(WindowSystemTest, AChosenPlatformThatCannotStartIsNamed) {
             "Cannot start: Sarnix Vuzi Pro could not load the window system plugin \"xbc\" "
             "(QT_QPA_PLATFORM=xbc). Unset QT_QPA_PLATFORM and set DISPLAY to an X11 display, or install the plugin "
             "\"xbc\".");
+  // A list names its plugins one by one, in the order Qt tries them; options are no part of a name.
+  EXPECT_EQ(PlatformPlugins("wayland;xcb"), (std::vector<std::string>{"wayland", "xcb"}));
+  EXPECT_EQ(PlatformPlugins("xcb:nograb;;offscreen"), (std::vector<std::string>{"xcb", "offscreen"}));
+  EXPECT_EQ(PlatformPluginMessage("Sarnix Vuzi Pro", "wayland;xcb", ":84"),
+            "Cannot start: Sarnix Vuzi Pro could not load the window system plugins \"wayland\" and \"xcb\" "
+            "(QT_QPA_PLATFORM=wayland;xcb). Unset QT_QPA_PLATFORM to use the X11 display :84, or install one of the "
+            "plugins \"wayland\" and \"xcb\".");
+}
+
+// A plugin Qt has no file of is named with the folders it was looked for in; the display is not
+// blamed.
+TEST(WindowSystemTest, APluginNotFoundNamesWhereItWasLookedFor) {
+  EXPECT_EQ(MissingPluginMessage("Sarnix Vuzi Pro", "xcb", {"/opt/empty/platforms", "/opt/sarnix/platforms"}),
+            "Cannot start: Sarnix Vuzi Pro could not load the window system plugin \"xcb\": Qt did not find it in "
+            "\"/opt/empty/platforms\" and \"/opt/sarnix/platforms\". Install the plugin \"xcb\" (or name the folder "
+            "that holds it in qt.conf).");
 }
 
 }  // namespace
