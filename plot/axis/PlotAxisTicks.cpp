@@ -25,6 +25,28 @@ int CountOf(double quotient) {
   return static_cast<int>(std::min(quotient, 2147483647.0));
 }
 
+// The fewest decimals that write `value` to within a millionth of `step` (at most kMostDecimals).
+constexpr int kMostDecimals = 18;
+int DecimalsAtStep(double value, double step) {
+  const double tolerance = std::fabs(step) * 1e-6;
+  double scale = 1;
+  for (int d = 0; d < kMostDecimals; ++d, scale *= 10)
+    if (std::fabs(value - std::round(value * scale) / scale) <= tolerance) return d;
+  return kMostDecimals;
+}
+
+// Sets the decimals a linear axis' major tick labels need while they are made.
+class LabelDecimalsHold {
+public:
+  LabelDecimalsHold(TxAxisTextFormat& format, int decimals) : format_(format) { format_.LabelDecimalsLimit = decimals; }
+  ~LabelDecimalsHold() { format_.LabelDecimalsLimit = -1; }
+  LabelDecimalsHold(const LabelDecimalsHold&) = delete;
+  LabelDecimalsHold& operator=(const LabelDecimalsHold&) = delete;
+
+private:
+  TxAxisTextFormat& format_;
+};
+
 }  // namespace
 
 double TxPlotAxisTicker::TickMin() const {
@@ -135,8 +157,9 @@ void TxPlotAxisTicker::PlaceTicks(const TxTextMeasure& measure) {
   const double min = TickMin();
   const double max = min + scale_.Span();
   const auto runaway = [&] {
-    // Too many ticks or a step too small to move on.
+    // Too many ticks or a step too small to move on: the middle tick with its own decimals.
     ClearTicks();
+    format_.LabelDecimalsLimit = -1;
     AddTick(xptkMajor, min + scale_.Span() / 2);
   };
   if (ticks_.MonthSteps || ticks_.YearSteps) {
@@ -149,7 +172,12 @@ void TxPlotAxisTicker::PlaceTicks(const TxTextMeasure& measure) {
     return;
   }
   // Each tick is computed from its index, never by adding steps, so a label reads the value
-  // the axis names however many minor steps lie before it.
+  // the axis names however many minor steps lie before it. Each label shows the decimals the
+  // step and the first tick need, never more (digits past them would only show the rounding of
+  // the binary value).
+  const LabelDecimalsHold decimals(format_, increment > 0 ? std::max(DecimalsAtStep(origin, increment),
+                                                                      DecimalsAtStep(increment, increment))
+                                                          : -1);
   const bool minors = minorCount >= 1 && minor != 0;
   for (;; index += 1) {
     const double major = origin + index * increment;

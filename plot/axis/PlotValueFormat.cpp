@@ -1,5 +1,6 @@
 #include "PlotValueFormat.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -72,6 +73,10 @@ std::string TrimText(const std::string& text) {
   return text.substr(first, last - first);
 }
 
+int TxPlotValueFormatter::LimitedDecimals(int decimals) const {
+  return format_.LabelDecimalsLimit >= 0 ? std::min(decimals, format_.LabelDecimalsLimit) : decimals;
+}
+
 std::string TxPlotValueFormatter::FormatStyle(double value, TxPlotTextFormat style, const std::string& pattern,
                                               int precision, TxPrecisionStyle precisionStyle, bool& stop) const {
   switch (style) {
@@ -86,7 +91,7 @@ std::string TxPlotValueFormatter::FormatStyle(double value, TxPlotTextFormat sty
         if (format_.LabelsPrecisionStyle != xpsFixedDecimalPoints) d -= Trunc(Log10(value)) + 1;
         return TrimText(FixedText(value, d < 0 ? 0 : static_cast<int>(d)));
       }
-      const int d = SpanDecimals(value, scale_.Span(), precision, precisionStyle);
+      const int d = LimitedDecimals(SpanDecimals(value, scale_.Span(), precision, precisionStyle));
       return TrimText(FixedText(value, d));
     }
     case xptfExponent: {
@@ -118,7 +123,7 @@ std::string TxPlotValueFormatter::FormatStyle(double value, TxPlotTextFormat sty
       return FixedText(std::trunc(shifted), 0) + "." + thirtySeconds + std::to_string((m % 32) / 4);
     }
     case xptfThousands: {
-      const int d = SpanDecimals(value, scale_.Span(), precision, precisionStyle);
+      const int d = LimitedDecimals(SpanDecimals(value, scale_.Span(), precision, precisionStyle));
       std::string picture = "#,#0";
       if (d > 0) picture += "." + std::string(d, '0');
       return TrimText(FormatFloat(picture, value));

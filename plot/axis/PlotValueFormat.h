@@ -39,6 +39,10 @@ struct TxAxisTextFormat {
 
   // Set while the widest label is measured; only then may a label widen a minimum length.
   bool Measuring = false;
+  // Set while the major ticks of a linear axis are labelled: the decimals their values need at
+  // the tick step. A plain or thousands label shows no more (a precision of 15 at 0.2 steps
+  // reads "1000.2", not "1000.20000000000005"); -1 for no limit.
+  int LabelDecimalsLimit = -1;
   // OnXAxisCustomizeLabel / OnYAxisCustomizeLabel (Index, Value, var ALabel) of the plot, with
   // the axis' index bound by the axis; may replace the text.
   std::function<void(double value, std::string& label)> OnCustomizeLabel;
@@ -75,6 +79,8 @@ public:
 private:
   std::string FormatStyle(double value, TxPlotTextFormat style, const std::string& pattern, int precision,
                           TxPrecisionStyle precisionStyle, bool& stop) const;
+  // `decimals`, at most LabelDecimalsLimit while one is set.
+  int LimitedDecimals(int decimals) const;
 
   const TxPlotAxisScale& scale_;
   TxAxisTextFormat& format_;

@@ -59,7 +59,7 @@ void ExpectValues(const std::vector<double>& actual, const std::vector<double>& 
 
 // With a hundred minor ticks between majors and labels of 15 significant digits, every major
 // tick is the value the axis names and its label reads it: no major tick carries the rounding
-// of the minor steps before it.
+// of the minor steps before it. A label shows the decimals its step needs, no more.
 TEST(PlotAxisTicks, LabelsAtAHundredMinorTicksReadTheExactValues) {
   struct Case {
     const char* what;
@@ -68,15 +68,11 @@ TEST(PlotAxisTicks, LabelsAtAHundredMinorTicksReadTheExactValues) {
     std::vector<std::string> texts;
   } cases[] = {
       {"thousands", 0, 10000, 0, {0, 1000, 2000, 3000, 4000, 5000, 6000, 7000, 8000, 9000, 10000},
-       {"0.0000000000", "1000.0000000000", "2000.0000000000", "3000.0000000000", "4000.0000000000",
-        "5000.0000000000", "6000.0000000000", "7000.0000000000", "8000.0000000000", "9000.0000000000",
-        "10000.0000000000"}},
+       {"0", "1000", "2000", "3000", "4000", "5000", "6000", "7000", "8000", "9000", "10000"}},
       {"tenths below zero", -1, 0.5, 0, {-1, -0.9, -0.8, -0.7, -0.6, -0.5},
-       {"-1.000000000000000", "-0.900000000000000", "-0.800000000000000", "-0.700000000000000",
-        "-0.600000000000000", "-0.500000000000000"}},
+       {"-1.0", "-0.9", "-0.8", "-0.7", "-0.6", "-0.5"}},
       {"from a desired start", 0, 100, 7, {7, 17, 27, 37, 47, 57, 67, 77, 87, 97},
-       {"7.000000000000", "17.000000000000", "27.000000000000", "37.000000000000", "47.000000000000",
-        "57.000000000000", "67.000000000000", "77.000000000000", "87.000000000000", "97.000000000000"}},
+       {"7", "17", "27", "37", "47", "57", "67", "77", "87", "97"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -89,6 +85,42 @@ TEST(PlotAxisTicks, LabelsAtAHundredMinorTicksReadTheExactValues) {
     EXPECT_EQ(axis.Texts(), c.texts);
     EXPECT_GE(axis.Values(xptkMinor).size(), 100 * (c.values.size() - 1));
   }
+}
+
+// A label never shows more decimals than its step (and the first tick) needs: far from zero at
+// a precision of 15 the digits past them would show the binary value's rounding
+// ("1000.20000000000005"). Fewer decimals than the precision gives are never added; the cursor's
+// value, which has no step, keeps the precision.
+TEST(PlotAxisTicks, LabelsShowTheDecimalsTheirStepNeeds) {
+  struct Case {
+    const char* what;
+    double min, span, desiredIncrement, desiredStart;
+    int precision;
+    std::vector<std::string> texts;
+  };
+  const Case cases[] = {
+      {"0.2 steps far from zero, precision 15", 1000, 1, 0.2, 0, 15,
+       {"1000.0", "1000.2", "1000.4", "1000.6", "1000.8", "1001.0"}},
+      {"0.25 steps, precision 15", 1e6, 1, 0.25, 0, 15, {"1000000.00", "1000000.25", "1000000.50", "1000000.75", "1000001.00"}},
+      {"a desired start with more decimals than the step", 0, 10, 2, 0.5, 15, {"0.5", "2.5", "4.5", "6.5", "8.5"}},
+      {"precision 3 at 0.2 steps", 1000, 1, 0.2, 0, 3, {"1000.0", "1000.2", "1000.4", "1000.6", "1000.8", "1001.0"}},
+      {"precision 1 gives fewer decimals than the step", 1000, 1, 0.2, 0, 1,
+       {"1000", "1000", "1000", "1001", "1001", "1001"}},
+      {"precision 3 on a span of 5 at whole steps", 0, 5, 1, 0, 3, {"0", "1", "2", "3", "4", "5"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Axis axis(c.min, c.span, 2000);
+    axis.settings.DesiredIncrement = c.desiredIncrement;
+    axis.settings.DesiredStart = c.desiredStart;
+    axis.format.LabelsPrecision = c.precision;
+    axis.Generate(Fixed(2, 16));
+    EXPECT_EQ(axis.Texts(), c.texts);
+    EXPECT_EQ(axis.format.LabelDecimalsLimit, -1);
+  }
+  Axis axis(1000, 1, 2000);
+  axis.format.LabelsPrecision = 15;
+  EXPECT_EQ(TxPlotValueFormatter(axis.scale, axis.format).FormatCursorValue(1000.25), "1000.25000000000000");
 }
 
 TEST(PlotAxisTicks, LinearStepsFromTheLabelPitch) {
