@@ -35,10 +35,14 @@ int DecimalsAtStep(double value, double step) {
   return kMostDecimals;
 }
 
-// Sets the decimals a linear axis' major tick labels need while they are made.
+// Sets the decimals a linear axis' major tick labels need, and the largest value they name,
+// while they are made.
 class LabelDecimalsHold {
 public:
-  LabelDecimalsHold(TxAxisTextFormat& format, int decimals) : format_(format) { format_.LabelDecimalsLimit = decimals; }
+  LabelDecimalsHold(TxAxisTextFormat& format, int decimals, double magnitude) : format_(format) {
+    format_.LabelDecimalsLimit = decimals;
+    format_.LabelMagnitude = magnitude;
+  }
   ~LabelDecimalsHold() { format_.LabelDecimalsLimit = -1; }
   LabelDecimalsHold(const LabelDecimalsHold&) = delete;
   LabelDecimalsHold& operator=(const LabelDecimalsHold&) = delete;
@@ -172,12 +176,14 @@ void TxPlotAxisTicker::PlaceTicks(const TxTextMeasure& measure) {
     return;
   }
   // Each tick is computed from its index, never by adding steps, so a label reads the value
-  // the axis names however many minor steps lie before it. Each label shows the decimals the
-  // step and the first tick need, never more (digits past them would only show the rounding of
-  // the binary value).
-  const LabelDecimalsHold decimals(format_, increment > 0 ? std::max(DecimalsAtStep(origin, increment),
-                                                                      DecimalsAtStep(increment, increment))
-                                                          : -1);
+  // the axis names however many minor steps lie before it. Where the precision asks for more
+  // digits than a double holds, the labels show the decimals the step and the first tick need
+  // (the digits past them would only show the rounding of the binary value).
+  const LabelDecimalsHold decimals(format_,
+                                   increment > 0 ? std::max(DecimalsAtStep(origin, increment),
+                                                            DecimalsAtStep(increment, increment))
+                                                 : -1,
+                                   std::max(std::fabs(min), std::fabs(max)));
   const bool minors = minorCount >= 1 && minor != 0;
   for (;; index += 1) {
     const double major = origin + index * increment;

@@ -74,7 +74,11 @@ std::string TrimText(const std::string& text) {
 }
 
 int TxPlotValueFormatter::LimitedDecimals(int decimals) const {
-  return format_.LabelDecimalsLimit >= 0 ? std::min(decimals, format_.LabelDecimalsLimit) : decimals;
+  constexpr int kDoubleDigits = 15;
+  if (format_.LabelDecimalsLimit < 0 || decimals <= format_.LabelDecimalsLimit) return decimals;
+  const double magnitude = format_.LabelMagnitude;
+  const int whole = magnitude > 0 && std::isfinite(magnitude) ? static_cast<int>(std::floor(std::log10(magnitude))) + 1 : 1;
+  return whole + decimals > kDoubleDigits ? format_.LabelDecimalsLimit : decimals;
 }
 
 std::string TxPlotValueFormatter::FormatStyle(double value, TxPlotTextFormat style, const std::string& pattern,

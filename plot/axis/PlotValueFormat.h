@@ -40,9 +40,12 @@ struct TxAxisTextFormat {
   // Set while the widest label is measured; only then may a label widen a minimum length.
   bool Measuring = false;
   // Set while the major ticks of a linear axis are labelled: the decimals their values need at
-  // the tick step. A plain or thousands label shows no more (a precision of 15 at 0.2 steps
-  // reads "1000.2", not "1000.20000000000005"); -1 for no limit.
+  // the tick step, and the largest value they name. When the precision would give the largest
+  // label more significant digits than a double holds (15), a plain or thousands label shows
+  // only the step's decimals (a precision of 15 at 0.2 steps reads "1000.2", not
+  // "1000.20000000000005"); -1 for no limit.
   int LabelDecimalsLimit = -1;
+  double LabelMagnitude = 0;
   // OnXAxisCustomizeLabel / OnYAxisCustomizeLabel (Index, Value, var ALabel) of the plot, with
   // the axis' index bound by the axis; may replace the text.
   std::function<void(double value, std::string& label)> OnCustomizeLabel;
@@ -79,7 +82,8 @@ public:
 private:
   std::string FormatStyle(double value, TxPlotTextFormat style, const std::string& pattern, int precision,
                           TxPrecisionStyle precisionStyle, bool& stop) const;
-  // `decimals`, at most LabelDecimalsLimit while one is set.
+  // `decimals`, or LabelDecimalsLimit where that is fewer and `decimals` would pass the digits a
+  // double holds.
   int LimitedDecimals(int decimals) const;
 
   const TxPlotAxisScale& scale_;

@@ -438,13 +438,13 @@ TEST_F(PlotAxisDraw, CollapsedSpanGivesShortLabels) {
     ASSERT_FALSE(texts.empty());
     for (const std::string& text : texts) EXPECT_EQ(text, c.label);
   }
-  // A small but resolvable span keeps the decimals its step (2e-10) needs.
+  // A small but resolvable span keeps the decimals it needs.
   TxXYPlot plot;
   TxPlotXAxis* x = plot.XAxis(0);
   x->SetRect({50, 200, 450, 260});
   x->SetSpan(1e-9);
   x->GenerateAxisTicks(canvas);
-  EXPECT_EQ(MajorTexts(*x).back(), "0.0000000010");
+  EXPECT_EQ(MajorTexts(*x).back(), "0.000000001000");
 }
 
 }  // namespace

@@ -59,7 +59,8 @@ void ExpectValues(const std::vector<double>& actual, const std::vector<double>& 
 
 // With a hundred minor ticks between majors and labels of 15 significant digits, every major
 // tick is the value the axis names and its label reads it: no major tick carries the rounding
-// of the minor steps before it. A label shows the decimals its step needs, no more.
+// of the minor steps before it. Past the 15 digits a double holds, a label shows the decimals
+// its step needs.
 TEST(PlotAxisTicks, LabelsAtAHundredMinorTicksReadTheExactValues) {
   struct Case {
     const char* what;
@@ -68,11 +69,14 @@ TEST(PlotAxisTicks, LabelsAtAHundredMinorTicksReadTheExactValues) {
     std::vector<std::string> texts;
   } cases[] = {
       {"thousands", 0, 10000, 0, {0, 1000, 2000, 3000, 4000, 5000, 6000, 7000, 8000, 9000, 10000},
-       {"0", "1000", "2000", "3000", "4000", "5000", "6000", "7000", "8000", "9000", "10000"}},
+       {"0.0000000000", "1000.0000000000", "2000.0000000000", "3000.0000000000", "4000.0000000000",
+        "5000.0000000000", "6000.0000000000", "7000.0000000000", "8000.0000000000", "9000.0000000000",
+        "10000.0000000000"}},
       {"tenths below zero", -1, 0.5, 0, {-1, -0.9, -0.8, -0.7, -0.6, -0.5},
        {"-1.0", "-0.9", "-0.8", "-0.7", "-0.6", "-0.5"}},
       {"from a desired start", 0, 100, 7, {7, 17, 27, 37, 47, 57, 67, 77, 87, 97},
-       {"7", "17", "27", "37", "47", "57", "67", "77", "87", "97"}},
+       {"7.000000000000", "17.000000000000", "27.000000000000", "37.000000000000", "47.000000000000",
+        "57.000000000000", "67.000000000000", "77.000000000000", "87.000000000000", "97.000000000000"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -87,10 +91,11 @@ TEST(PlotAxisTicks, LabelsAtAHundredMinorTicksReadTheExactValues) {
   }
 }
 
-// A label never shows more decimals than its step (and the first tick) needs: far from zero at
-// a precision of 15 the digits past them would show the binary value's rounding
-// ("1000.20000000000005"). Fewer decimals than the precision gives are never added; the cursor's
-// value, which has no step, keeps the precision.
+// Where the precision asks for more digits than a double holds, a label shows the decimals its
+// step (and the first tick) needs: far from zero at a precision of 15 the digits past them would
+// show the binary value's rounding ("1000.20000000000005"). Within 15 digits the precision holds
+// as it is set, and fewer decimals than it gives are never added; the cursor's value, which has
+// no step, keeps the precision.
 TEST(PlotAxisTicks, LabelsShowTheDecimalsTheirStepNeeds) {
   struct Case {
     const char* what;
@@ -102,11 +107,15 @@ TEST(PlotAxisTicks, LabelsShowTheDecimalsTheirStepNeeds) {
       {"0.2 steps far from zero, precision 15", 1000, 1, 0.2, 0, 15,
        {"1000.0", "1000.2", "1000.4", "1000.6", "1000.8", "1001.0"}},
       {"0.25 steps, precision 15", 1e6, 1, 0.25, 0, 15, {"1000000.00", "1000000.25", "1000000.50", "1000000.75", "1000001.00"}},
-      {"a desired start with more decimals than the step", 0, 10, 2, 0.5, 15, {"0.5", "2.5", "4.5", "6.5", "8.5"}},
-      {"precision 3 at 0.2 steps", 1000, 1, 0.2, 0, 3, {"1000.0", "1000.2", "1000.4", "1000.6", "1000.8", "1001.0"}},
+      {"a desired start with more decimals than the step", 1000, 10, 2, 1000.5, 15,
+       {"1000.5", "1002.5", "1004.5", "1006.5", "1008.5"}},
+      {"precision 15 within the digits a double holds", 0, 10, 2, 0.5, 15,
+       {"0.5000000000000", "2.5000000000000", "4.5000000000000", "6.5000000000000", "8.5000000000000"}},
+      {"precision 3 at 0.2 steps", 1000, 1, 0.2, 0, 3,
+       {"1000.00", "1000.20", "1000.40", "1000.60", "1000.80", "1001.00"}},
       {"precision 1 gives fewer decimals than the step", 1000, 1, 0.2, 0, 1,
        {"1000", "1000", "1000", "1001", "1001", "1001"}},
-      {"precision 3 on a span of 5 at whole steps", 0, 5, 1, 0, 3, {"0", "1", "2", "3", "4", "5"}},
+      {"precision 3 on a span of 5 at whole steps", 0, 5, 1, 0, 3, {"0.00", "1.00", "2.00", "3.00", "4.00", "5.00"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
