@@ -227,6 +227,8 @@ struct TFolderDoorWalk {
 TFolderDoor::TFolderDoor(const std::string& folder, Use use)
     : folder_(folder.empty() ? std::string() : IncludeTrailingPathDelimiter(folder)) {
   int links = kMostLinks;
+  // A relative name starts in the current folder, which the caller chose.
+  ownerTrusted_ = true;
   fd_ = TFolderDoorWalk::Open(AT_FDCWD, folder.empty() ? std::string(".") : folder, folder.empty() ? "." : folder,
                               links, use, ownerTrusted_);
   if (fd_ < 0) throw EFOpenError(lastRefusal);
