@@ -517,7 +517,9 @@ TEST_F(DataSetCommandsTest, DeleteRemovesTheRawDataFileOnlyThroughTheFolderDoor)
     commands->Delete();
     SharedFolder = common;
     EXPECT_TRUE(fs::exists(c.kept));
-    if (c.throughLink) EXPECT_EQ(apptest::ReadText(c.kept), "root's own file");
+    if (c.throughLink) {
+      EXPECT_EQ(apptest::ReadText(c.kept), "root's own file");
+    }
     const std::vector<std::string> messages = dialogs.Messages();
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_NE(messages[1].find("was not deleted"), std::string::npos) << messages[1];

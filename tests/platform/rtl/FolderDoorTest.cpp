@@ -343,7 +343,7 @@ TEST_F(FolderDoorTest, LinksOfAnotherAccountInASharedFolderAreRefused) {
 // the folder's owner's anywhere. An administrator's link in a folder of theirs nobody else may
 // write (A's 0755 folder in a folder of root's) is followed by every account, root included;
 // the same link in a folder of A's that A put into the shared folder is not. B's own links in
-// B's own folder work.
+// B's home, to the shared folder and to a folder of B's, work.
 TEST_F(FolderDoorTest, ALinkIsFollowedOnlyWhereNoOtherAccountCanHavePutItAtItsName) {
   otheraccount::Account b, a;
   std::string why;
@@ -358,7 +358,8 @@ TEST_F(FolderDoorTest, ALinkIsFollowedOnlyWhereNoOtherAccountCanHavePutItAtItsNa
     ASSERT_EQ(0, ::chown(folder.c_str(), owner.uid, owner.gid));
     ASSERT_EQ(0, ::chmod(folder.c_str(), static_cast<mode_t>(mode)));
   }
-  ASSERT_EQ(0, ::chmod(home.c_str(), 0755));
+  // A home writable by the user's own group, as with a group of one's own.
+  ASSERT_EQ(0, ::chmod(home.c_str(), 0775));
   ASSERT_EQ(0, ::mkdir(sticky.c_str(), 0777));
   ASSERT_EQ(0, ::chmod(sticky.c_str(), 01777));
   const std::string privateDb = home + "private/db", labData = lab + "2026/data";
@@ -368,7 +369,8 @@ TEST_F(FolderDoorTest, ALinkIsFollowedOnlyWhereNoOtherAccountCanHavePutItAtItsNa
                              ::symlink((home + "private").c_str(), (shared + "opB-shortcut").c_str()) == 0 &&
                              ::symlink(privateDb.c_str(), (shared + "opB-db").c_str()) == 0 &&
                              ::symlink(privateDb.c_str(), (sticky + "opB-db").c_str()) == 0 &&
-                             ::symlink((home + "private").c_str(), (home + "data").c_str()) == 0
+                             ::symlink((home + "private").c_str(), (home + "Documents").c_str()) == 0 &&
+                             ::symlink(shared.c_str(), (home + "data").c_str()) == 0
                          ? 0
                          : 1;
             }));
@@ -390,6 +392,7 @@ TEST_F(FolderDoorTest, ALinkIsFollowedOnlyWhereNoOtherAccountCanHavePutItAtItsNa
   // Root's link in the sticky folder, and one of root's in the shared folder.
   ASSERT_EQ(0, ::symlink(labData.c_str(), (sticky + "roots").c_str()));
   ASSERT_EQ(0, ::symlink(labData.c_str(), (shared + "roots").c_str()));
+  Write(shared + "file", "S");
 
   // What opening `path` does as B, or as root: the byte read, or the refusal (EPERM) naming
   // `refused`.
@@ -410,7 +413,8 @@ TEST_F(FolderDoorTest, ALinkIsFollowedOnlyWhereNoOtherAccountCanHavePutItAtItsNa
       {"A's link in a folder A put in the shared folder", true, planted + "VTQ/db", nullptr, planted + "VTQ"},
       {"the administrator's link, for B", true, lab + "current/data", "A", ""},
       {"the administrator's link, for root", false, lab + "current/data", "A", ""},
-      {"B's own link in B's own folder", true, home + "data/db", "B", ""},
+      {"B's own link to a folder of B's, in B's home", true, home + "Documents/db", "B", ""},
+      {"B's own link to the shared folder, in B's home", true, home + "data/file", "S", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
