@@ -521,11 +521,11 @@ TEST_F(DataSetCommandsTest, DeleteRemovesTheRawDataFileOnlyThroughTheFolderDoor)
       EXPECT_EQ(apptest::ReadText(c.kept), "root's own file");
     }
     const std::vector<std::string> messages = dialogs.Messages();
-    ASSERT_EQ(messages.size(), 2u);
-    EXPECT_NE(messages[1].find("was not deleted"), std::string::npos) << messages[1];
-    EXPECT_NE(messages[1].find(c.said), std::string::npos) << messages[1];
-    ASSERT_FALSE(view.log.empty());
-    EXPECT_EQ(view.log.back(), messages[1]);
+    EXPECT_EQ(messages.size(), 2u);
+    const std::string said = messages.size() == 2u ? messages[1] : "";
+    EXPECT_NE(said.find("was not deleted"), std::string::npos) << said;
+    EXPECT_NE(said.find(c.said), std::string::npos) << said;
+    EXPECT_EQ(view.log.empty() ? "" : view.log.back(), said);
     EXPECT_TRUE(SampleStored(id));
   }
 }
