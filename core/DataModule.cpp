@@ -1,7 +1,13 @@
 #include "DataModule.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cmath>
 #include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "BuiltInTemplates.h"
 #include "CoreHelpers.h"
@@ -12,6 +18,7 @@
 #include "Exceptions.h"
 #include "FileSync.h"
 #include "FileUtils.h"
+#include "FolderDoor.h"
 #include "ProgramState.h"
 #include "ProgressBox.h"
 #include "Schema.h"
@@ -305,15 +312,27 @@ bool TData_Module::InitFillStress() {
 }
 
 void TData_Module::RenameRawFiles() {
-  std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(DataFolder, ec)) {
-    if (!entry.is_regular_file(ec) || !HasExtension(entry.path(), ".ADTG")) continue;
+  // The data folder is the common one: its names are read and renamed only through its door.
+  std::vector<std::string> names;
+  std::unique_ptr<TFolderDoor> door;
+  try {
+    door = std::make_unique<TFolderDoor>(DataFolder);
+  } catch (const EFOpenError& e) {
+    Log("The old raw-data files were not renamed: " + e.Message());
+    return;
+  }
+  if (!door->List(names)) {
+    Log("The old raw-data files were not renamed: " + TFolderDoor::LastRefusal());
+    return;
+  }
+  for (const std::string& name : names) {
+    struct stat st {};
+    if (!HasExtension(name, ".ADTG") || !door->Stat(name, st) || !S_ISREG(st.st_mode)) continue;
     // Only recordsets of raw readings are raw-data files; exchange files stay as they are.
-    if (!IsRawDataFile(entry.path().string())) continue;
-    fs::path target = entry.path();
-    target.replace_extension(".RAW");
-    if (fs::exists(target, ec)) continue;
-    fs::rename(entry.path(), target, ec);
+    if (!IsRawDataFile(door->PathOf(name))) continue;
+    // A name already taken (whatever is there, a link too) keeps what it holds.
+    if (!door->RenameNoReplace(name, ChangeFileExt(name, ".RAW")) && errno != EEXIST)
+      Log("The old raw-data file " + door->PathOf(name) + " was not renamed: " + TFolderDoor::LastRefusal());
   }
 }
 

@@ -444,10 +444,10 @@ void TDataSetCommands::Delete() {
                           " was kept: it may hold the readings of another data set of the same names.");
           continue;
         }
-        std::error_code ec;
-        fs::remove(unfinished, ec);
-        view_.AppendLog(ec ? "The unfinished Raw Data file " + unfinished + " could not be deleted: " + ec.message()
-                           : "The unfinished Raw Data file " + unfinished + " was deleted.");
+        view_.AppendLog(TFolderDoor::RemovePath(unfinished)
+                            ? "The unfinished Raw Data file " + unfinished + " was deleted."
+                            : "The unfinished Raw Data file " + unfinished +
+                                  " could not be deleted: " + TFolderDoor::LastRefusal());
       }
     };
     // A raw-data file of another data set of the same names is not this one's to delete.
@@ -458,11 +458,19 @@ void TDataSetCommands::Delete() {
           mtConfirmation, {mbYes, mbCancel, mbYesToAll});
       if (answer != mrYes && answer != mrYesToAll) return;
       if (answer == mrYesToAll && !deleteRow()) return;
-      BusyCursor busy(progress_);
-      std::error_code ec;
-      fs::remove(file, ec);
-      if (ec) view_.AppendLog("The Raw Data file " + file + " could not be deleted: " + ec.message());
-      if (answer == mrYesToAll) removeUnfinished();
+      std::string notDeleted;
+      {
+        BusyCursor busy(progress_);
+        // In the common data folder a name goes only through its door: a link on the way that
+        // the door refuses, or a folder at the name, stays and is named.
+        if (!TFolderDoor::RemovePath(file))
+          notDeleted = "The Raw Data file " + file + " was not deleted: " + TFolderDoor::LastRefusal();
+        if (answer == mrYesToAll) removeUnfinished();
+      }
+      if (!notDeleted.empty()) {
+        view_.AppendLog(notDeleted);
+        MessageDlg(notDeleted, mtWarning, {mbOK});
+      }
     } else {
       if (MessageDlg("Are you sure you want to permanently delete this data file?", mtConfirmation, mbOKCancel) !=
           mrOk)

@@ -31,21 +31,20 @@ unsigned char FoldCase(unsigned char c) { return (c >= 'a' && c <= 'z') ? c - ('
 
 std::string FolderOrDot(const std::string& folder) { return folder.empty() ? std::string(".") : folder; }
 
-// Raises the error RefuseForeignLink describes when `link` is a symbolic link made by another
-// account in a folder others may write; `named` is the file the caller asked for.
+// Raises the error RefuseForeignLink describes when `link` is a symbolic link the folder door's
+// rule for links refuses; `named` is the file the caller asked for.
 void CheckLinkOwner(const std::string& named, const std::string& link) {
+  const std::string name = ExcludeTrailingPathDelimiter(link);
+  std::unique_ptr<TFolderDoor> door;
+  try {
+    door = std::make_unique<TFolderDoor>(FolderOrDot(ExtractFilePath(name)), TFolderDoor::Use::Names);
+  } catch (const EFOpenError&) {
+    return;  // no folder there, or one the caller is told of on its own way there
+  }
   struct stat st {};
-  if (::lstat(link.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return;
-  if (st.st_uid == ::geteuid() || st.st_uid == 0) return;
-  struct stat folder {};
-  const std::string dir = FolderOrDot(ExtractFilePath(ExcludeTrailingPathDelimiter(link)));
-  // Unlike the system's rule for sticky folders, the folder's owner is no exception: in the
-  // common folder an operator may put a folder of their own in the place of the shared one.
-  if (::stat(dir.c_str(), &folder) != 0) return;
-  if ((folder.st_mode & (S_IWGRP | S_IWOTH)) == 0) return;
+  if (!door->Stat(ExtractFileName(name), st) || !S_ISLNK(st.st_mode) || door->MayFollow(st)) return;
   throw EFCreateError("Cannot create file \"" + named + "\". " +
-                      (link == named ? std::string("It") : "\"" + link + "\"") +
-                      " is a link made by another account; it was not followed.");
+                      (link == named ? std::string("It") : "\"" + link + "\"") + TFolderDoor::NotFollowedReason(st));
 }
 
 bool WriteAll(int fd, const char* data, std::size_t size) {

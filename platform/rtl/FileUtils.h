@@ -77,11 +77,11 @@ std::string LinkTarget(const std::string& fileName);
 // one the folder door refuses (another account's, in a folder others may write).
 std::string ReplaceableFile(const std::string& fileName);
 
-// In a folder that other accounts may write (group- or world-writable, as the machine's common
-// data folder), a symbolic link made by another account than this process's (or root) is never
-// followed: whoever planted it would choose which of our files we write. Raises EFCreateError
-// "Cannot create file "<fileName>". "<link>" is a link made by another account; it was not
-// followed." for such a link; anything else (no link, no such file) passes.
+// A symbolic link at `fileName` that the folder door's rule for links refuses (FolderDoor.h: in
+// a folder other accounts may write, as the machine's common data folder, whoever put it there
+// would choose which of our files we write). Raises EFCreateError "Cannot create file
+// "<fileName>". It is a link made by another account; it was not followed." for such a link;
+// anything else (no link, no such file) passes.
 void RefuseForeignLink(const std::string& fileName);
 
 // True when `folder` is shared with its group the way the machine's common data folder is:

@@ -47,7 +47,40 @@ bool OthersMayWriteFolder(int fd) {
   return (st.st_mode & (S_IWGRP | S_IWOTH)) != 0 || (st.st_uid != ::geteuid() && st.st_uid != 0);
 }
 
-bool OwnOrRoots(const struct stat& st) { return st.st_uid == ::geteuid() || st.st_uid == 0; }
+// The rule for links, in the kernel's terms for links in shared folders (FolderDoor.h says it
+// in words). A folder's owner is "trusted" with the names in it when it is root or this
+// account, or when only trusted accounts can have put the folder where it is (an
+// administrator's folder in a folder of root's): see Placed.
+bool OwnOrRoots(uid_t uid) { return uid == ::geteuid() || uid == 0; }
+
+// Whether only trusted accounts can have put `entry` at its name in `folder`: in a folder
+// nobody but its owner may write, its owner; in a sticky one, the entry's owner or the
+// folder's (or root), as only they may name, rename or remove it there. In a folder others may
+// write without the sticky bit, any of them can have moved anything onto any name.
+bool Placed(const struct stat& folder, bool ownerTrusted, const struct stat& entry) {
+  if (!ownerTrusted) return false;
+  if ((folder.st_mode & (S_IWGRP | S_IWOTH)) == 0) return true;
+  return (folder.st_mode & S_ISVTX) != 0 && (OwnOrRoots(entry.st_uid) || entry.st_uid == folder.st_uid);
+}
+
+// Whether the link `link` in `folder` is followed: root's links, the trusted owner's links,
+// and any link only trusted accounts can have put where it is.
+bool MayFollowLink(const struct stat& folder, bool ownerTrusted, const struct stat& link) {
+  return link.st_uid == 0 || (ownerTrusted && link.st_uid == folder.st_uid) || Placed(folder, ownerTrusted, link);
+}
+
+// Whether the owner of `sub`, a folder at a name in `folder`, is trusted with the names in it.
+bool SubfolderTrusted(const struct stat& folder, bool ownerTrusted, const struct stat& sub) {
+  return OwnOrRoots(sub.st_uid) || Placed(folder, ownerTrusted, sub);
+}
+
+// Why a link was not followed, after its quoted name.
+std::string NotFollowed(const struct stat& link) {
+  return link.st_uid == ::geteuid()
+             ? " is a link of this account's in a folder other accounts may write, where any of them may have put it "
+               "at that name; it was not followed."
+             : " is a link made by another account; it was not followed.";
+}
 
 void SplitInto(const std::string& path, std::deque<std::string>& parts, bool front) {
   std::deque<std::string> split;
@@ -90,26 +123,43 @@ struct TFolderDoorWalk {
   // which serves the *at calls only. `shown` is the path named in refusals; `canonical`, when
   // given, ends as the folder's path without links ("." and ".." taken out) when `path` is
   // absolute.
+  // `trusted` comes in as whether the owner of `start` is trusted with its names (the rule
+  // above; a walk from the root starts afresh) and goes out as the same for the folder opened.
   static int Open(int start, const std::string& path, const std::string& shown, int& linksLeft, TFolderDoor::Use use,
-                  std::string* canonical = nullptr) {
-    int cur = !path.empty() && path[0] == '/' ? OpenRoot() : ::openat(start, ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+                  bool& trusted, std::string* canonical = nullptr) {
+    const bool absolute = !path.empty() && path[0] == '/';
+    int cur = absolute ? OpenRoot() : ::openat(start, ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (cur < 0) return Refuse(errno, SystemReason("Cannot open the folder " + Quoted(shown), errno));
+    if (absolute) trusted = true;
+    // Whether each folder passed was trusted, for coming back to it by "..".
+    std::vector<bool> passed;
     std::deque<std::string> parts;
     SplitInto(path, parts, false);
-    std::string walked = !path.empty() && path[0] == '/' ? "/" : "";
+    std::string walked = absolute ? "/" : "";
     while (!parts.empty()) {
       const std::string part = parts.front();
       parts.pop_front();
       if (part == ".") continue;
+      struct stat here {};
+      if (::fstat(cur, &here) != 0) {
+        const int error = errno;
+        ::close(cur);
+        return Refuse(error, SystemReason("Cannot open the folder " + Quoted(shown), error));
+      }
       if (part == "..") {
         const int up = ::openat(cur, "..", O_PATH | O_DIRECTORY | O_CLOEXEC);
-        if (up < 0) {
+        struct stat above {};
+        if (up < 0 || ::fstat(up, &above) != 0) {
           const int error = errno;
+          if (up >= 0) ::close(up);
           ::close(cur);
           return Refuse(error, SystemReason("Cannot open the folder " + Quoted(shown), error));
         }
         ::close(cur);
         cur = up;
+        // Above where the walk began only the folder's owner tells.
+        trusted = passed.empty() ? OwnOrRoots(above.st_uid) : static_cast<bool>(passed.back());
+        if (!passed.empty()) passed.pop_back();
         if (walked.size() > 1) walked.erase(walked.find_last_of('/', walked.size() - 2) + 1);
         continue;
       }
@@ -124,6 +174,8 @@ struct TFolderDoorWalk {
       if (S_ISDIR(st.st_mode)) {
         ::close(cur);
         cur = next;
+        passed.push_back(trusted);
+        trusted = SubfolderTrusted(here, trusted, st);
         walked += part + "/";
         continue;
       }
@@ -133,11 +185,10 @@ struct TFolderDoorWalk {
         return Refuse(ENOTDIR, "Cannot open the folder " + Quoted(shown) + ": " + Quoted(walked + part) +
                                    " is not a folder.");
       }
-      if (!OwnOrRoots(st) && OthersMayWriteFolder(cur)) {
+      if (!MayFollowLink(here, trusted, st)) {
         ::close(next);
         ::close(cur);
-        return Refuse(EPERM, "Cannot open the folder " + Quoted(shown) + ": " + Quoted(walked + part) +
-                                 " is a link made by another account; it was not followed.");
+        return Refuse(EPERM, "Cannot open the folder " + Quoted(shown) + ": " + Quoted(walked + part) + NotFollowed(st));
       }
       std::string text;
       const bool read = TFolderDoor::ReadLinkText(next, text);
@@ -152,6 +203,8 @@ struct TFolderDoorWalk {
         ::close(cur);
         cur = OpenRoot();
         walked = "/";
+        trusted = true;
+        passed.clear();
         if (cur < 0) return Refuse(errno, SystemReason("Cannot open the folder " + Quoted(shown), errno));
       }
       SplitInto(text, parts, true);
@@ -174,8 +227,10 @@ struct TFolderDoorWalk {
 TFolderDoor::TFolderDoor(const std::string& folder, Use use)
     : folder_(folder.empty() ? std::string() : IncludeTrailingPathDelimiter(folder)) {
   int links = kMostLinks;
+  // A relative name starts in the current folder, which the caller chose.
+  ownerTrusted_ = true;
   fd_ = TFolderDoorWalk::Open(AT_FDCWD, folder.empty() ? std::string(".") : folder, folder.empty() ? "." : folder,
-                              links, use);
+                              links, use, ownerTrusted_);
   if (fd_ < 0) throw EFOpenError(lastRefusal);
 }
 
@@ -183,11 +238,19 @@ TFolderDoor::~TFolderDoor() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-TFolderDoor::TFolderDoor(TFolderDoor&& other) noexcept : fd_(other.fd_), folder_(std::move(other.folder_)) {
+TFolderDoor::TFolderDoor(TFolderDoor&& other) noexcept
+    : fd_(other.fd_), folder_(std::move(other.folder_)), ownerTrusted_(other.ownerTrusted_) {
   other.fd_ = -1;
 }
 
 bool TFolderDoor::OthersMayWrite() const { return OthersMayWriteFolder(fd_); }
+
+bool TFolderDoor::MayFollow(const struct stat& link) const {
+  struct stat folder {};
+  return ::fstat(fd_, &folder) == 0 && MayFollowLink(folder, ownerTrusted_, link);
+}
+
+std::string TFolderDoor::NotFollowedReason(const struct stat& link) { return NotFollowed(link); }
 
 bool TFolderDoor::SharedWithGroup() const {
   struct stat st {};
@@ -241,9 +304,9 @@ int TFolderDoor::OpenFollowing(const std::string& name, int flags, unsigned mode
       ::close(link);
       continue;
     }
-    if (!OwnOrRoots(st) && OthersMayWrite()) {
+    if (!MayFollow(st)) {
       ::close(link);
-      return Refuse(EPERM, "Cannot open " + Quoted(path) + ": it is a link made by another account; it was not followed.");
+      return Refuse(EPERM, "Cannot open " + Quoted(path) + ": it" + NotFollowed(st));
     }
     std::string text;
     const bool read = TFolderDoor::ReadLinkText(link, text);
@@ -259,10 +322,11 @@ int TFolderDoor::OpenFollowing(const std::string& name, int flags, unsigned mode
     if (dir.empty()) dir = "/";
     if (last.empty() || last == "." || last == "..")
       return Refuse(EISDIR, "Cannot open " + Quoted(path) + ": it is a folder, not a regular file.");
-    const int folder = TFolderDoorWalk::Open(fd_, dir, path, linksLeft, Use::Names);
+    bool trusted = ownerTrusted_;
+    const int folder = TFolderDoorWalk::Open(fd_, dir, path, linksLeft, Use::Names, trusted);
     if (folder < 0) return -1;
     const std::string linkFolder = text[0] == '/' ? IncludeTrailingPathDelimiter(dir) : folder_ + dir + "/";
-    const TFolderDoor end(folder, linkFolder);
+    const TFolderDoor end(folder, linkFolder, trusted);
     return end.OpenFollowing(last, flags, mode, linksLeft);
   }
   return Refuse(ELOOP, SystemReason("Cannot open " + Quoted(path), ELOOP));
@@ -382,10 +446,11 @@ int TFolderDoor::OpenPath(const std::string& path, int flags, unsigned mode) {
   if (name.empty() || name == "." || name == "..")
     return Refuse(EISDIR, "Cannot open " + Quoted(path) + ": it is a folder, not a regular file.");
   int links = kMostLinks;
-  const int fd =
-      TFolderDoorWalk::Open(AT_FDCWD, dir.empty() ? std::string(".") : dir, dir.empty() ? "." : dir, links, Use::Names);
+  bool trusted = true;
+  const int fd = TFolderDoorWalk::Open(AT_FDCWD, dir.empty() ? std::string(".") : dir, dir.empty() ? "." : dir, links,
+                                       Use::Names, trusted);
   if (fd < 0) return -1;
-  const TFolderDoor door(fd, dir);
+  const TFolderDoor door(fd, dir, trusted);
   return door.OpenFollowing(name, flags, mode, links);
 }
 
@@ -399,19 +464,21 @@ std::pair<std::string, std::string> FolderAndName(const std::string& path) {
 }
 
 // A folder opened for its names only (the *at calls of Remove and Rename).
-int OpenForNames(const std::string& path) {
+int OpenForNames(const std::string& path, bool& trusted) {
   int links = kMostLinks;
+  trusted = true;
   return TFolderDoorWalk::Open(AT_FDCWD, path.empty() ? std::string(".") : path, path.empty() ? "." : path, links,
-                               TFolderDoor::Use::Names);
+                               TFolderDoor::Use::Names, trusted);
 }
 
 }  // namespace
 
 bool TFolderDoor::RemovePath(const std::string& path) {
   const auto [dir, name] = FolderAndName(path);
-  const int fd = OpenForNames(dir);
+  bool trusted = true;
+  const int fd = OpenForNames(dir, trusted);
   if (fd < 0) return false;
-  return TFolderDoor(fd, dir).Remove(name);
+  return TFolderDoor(fd, dir, trusted).Remove(name);
 }
 
 bool TFolderDoor::RenamePath(const std::string& from, const std::string& to) {
@@ -421,15 +488,17 @@ bool TFolderDoor::RenamePath(const std::string& from, const std::string& to) {
     errno = EXDEV;
     return false;
   }
-  const int fd = OpenForNames(dir);
+  bool trusted = true;
+  const int fd = OpenForNames(dir, trusted);
   if (fd < 0) return false;
-  return TFolderDoor(fd, dir).Rename(name, toName);
+  return TFolderDoor(fd, dir, trusted).Rename(name, toName);
 }
 
 int TFolderDoor::OpenFolder(const std::string& path) {
   int links = kMostLinks;
+  bool trusted = true;
   return TFolderDoorWalk::Open(AT_FDCWD, path.empty() ? std::string(".") : path, path.empty() ? "." : path, links,
-                               Use::Read);
+                               Use::Read, trusted);
 }
 
 bool TFolderDoor::Resolve(const std::string& path, std::string& resolved) {
@@ -449,7 +518,8 @@ bool TFolderDoor::Resolve(const std::string& path, std::string& resolved) {
       last.clear();
     }
     std::string folder;
-    const int fd = TFolderDoorWalk::Open(AT_FDCWD, dir, path, links, Use::Names, &folder);
+    bool trusted = true;
+    const int fd = TFolderDoorWalk::Open(AT_FDCWD, dir, path, links, Use::Names, trusted, &folder);
     if (fd < 0) return false;
     if (last.empty()) {
       ::close(fd);
@@ -465,12 +535,12 @@ bool TFolderDoor::Resolve(const std::string& path, std::string& resolved) {
       resolved = folder + last;
       return true;
     }
-    const bool allowed = OwnOrRoots(st) || !OthersMayWriteFolder(fd);
+    struct stat here {};
+    const bool allowed = ::fstat(fd, &here) == 0 && MayFollowLink(here, trusted, st);
     ::close(fd);
     if (!allowed) {
       ::close(link);
-      return Refuse(EPERM, "Cannot open " + Quoted(folder + last) +
-                               ": it is a link made by another account; it was not followed.") == 0;
+      return Refuse(EPERM, "Cannot open " + Quoted(folder + last) + ": it" + NotFollowed(st)) == 0;
     }
     std::string text;
     const bool read = TFolderDoor::ReadLinkText(link, text);

@@ -11,10 +11,14 @@
 //  - Only a regular file is ever opened. A FIFO, socket or device at the name is refused at
 //    once (it is opened with O_NONBLOCK, so a FIFO nobody writes never blocks), and the
 //    descriptor is closed before anything is read or written.
-//  - A symbolic link is followed only when this account or root made it, or when the folder
-//    holding it may be written by nobody else (in the user's own folders every link works as
-//    before). The link's owner is taken from the link itself, opened once (O_PATH), and its
-//    text is read from that same descriptor: never by asking again by name.
+//  - A symbolic link is followed only where no account but trusted ones can have put it at its
+//    name (the kernel's rule for links in shared folders, stricter): in a folder nobody but its
+//    owner may write, every link, when that owner is trusted; in a folder others may write
+//    (group- or world-writable), root's links and the trusted owner's, and in a sticky one this
+//    account's own as well. A folder's owner is trusted when it is root or this account, or when
+//    only trusted accounts can have put the folder where it is (README.md says it whole). The
+//    link's owner is taken from the link itself, opened once (O_PATH), and its text is read from
+//    that same descriptor: never by asking again by name.
 //  - The same holds for every link on the way to the folder when the door is made.
 //  - Rename and Remove work on the names in the held folder (renameat, unlinkat); Remove never
 //    removes a folder; neither follows a link at the name.
@@ -36,8 +40,8 @@ public:
   enum class Use { Names, Read };
 
   // Opens the folder once. Raises EFOpenError naming the folder when it cannot (missing, not
-  // a folder, no access, not readable for Use::Read, or reached through a link another account
-  // made in a shared folder).
+  // a folder, no access, not readable for Use::Read, or reached through a link the rule above
+  // refuses).
   explicit TFolderDoor(const std::string& folder, Use use = Use::Read);
   ~TFolderDoor();
   TFolderDoor(const TFolderDoor&) = delete;
@@ -62,7 +66,7 @@ public:
   // off again on the descriptor returned. A link allowed by the rules is followed to its end
   // (under the same rules in each folder it passes). Answers the descriptor, or -1 with errno
   // set (ENXIO for a FIFO or socket, ENODEV for a device, EISDIR for a folder, EPERM for a link
-  // another account made, EINVAL for a name with '/').
+  // the rule refuses, EINVAL for a name with '/').
   int OpenFile(const std::string& name, int flags, unsigned mode = 0666) const;
   // Creates a new file `prefix` + 8 random hexadecimal digits + `suffix` in the folder
   // (O_CREAT | O_EXCL, so no existing name or link is ever opened), permissions `mode` less
@@ -117,12 +121,22 @@ public:
   // The text of the link `linkFd` (opened O_PATH | O_NOFOLLOW) holds; false with errno set.
   static bool ReadLinkText(int linkFd, std::string& text);
 
+  // Whether a link found in this folder (`link`: what fstat says of the link itself) is
+  // followed under the rule above.
+  bool MayFollow(const struct stat& link) const;
+  // Why a link `link` was not followed, to follow its quoted name in a refusal.
+  static std::string NotFollowedReason(const struct stat& link);
+
 private:
-  TFolderDoor(int fd, std::string folder) : fd_(fd), folder_(std::move(folder)) {}
+  TFolderDoor(int fd, std::string folder, bool ownerTrusted)
+      : fd_(fd), folder_(std::move(folder)), ownerTrusted_(ownerTrusted) {}
   int OpenFollowing(const std::string& name, int flags, unsigned mode, int linksLeft) const;
 
   int fd_ = -1;
   std::string folder_;
+  // Whether the folder's owner is trusted with the names in it: root, this account, or an
+  // account only trusted accounts gave the folder's place to (the rule above).
+  bool ownerTrusted_ = false;
 
   friend struct TFolderDoorWalk;
 };

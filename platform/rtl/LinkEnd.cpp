@@ -80,13 +80,13 @@ TLinkEnd TLinkEnd::Find(const std::string& fileName, int& error, TFolderDoor::Us
       return done();
     }
     const std::string linkPath = end.Path();
-    // In a folder others may write, whoever planted a link there would choose which of our files
-    // we write: only the user's own links and root's are followed.
-    if (st.st_uid != ::geteuid() && st.st_uid != 0 && end.Door->OthersMayWrite())
+    // In a folder others may write, whoever put a link at the name would choose which of our
+    // files we write: the door's rule for links decides.
+    if (!end.Door->MayFollow(st))
       RefuseEnd(fileName,
-             (linkPath == fileName ? std::string("It") : "\"" + linkPath + "\"") +
-                 " is a link made by another account; it was not followed.",
-             0, error);
+                (linkPath == fileName ? std::string("It") : "\"" + linkPath + "\"") +
+                    TFolderDoor::NotFollowedReason(st),
+                0, error);
     std::string text;
     if (!TFolderDoor::ReadLinkText(link.fd, text)) FailEnd(fileName, errno, error);
     if (links >= kMostLinksToEnd || text.empty()) FailEnd(fileName, text.empty() ? ENOENT : ELOOP, error);

@@ -3,9 +3,8 @@
 // and the name in it at the end of the name's chain of symbolic links. Each link is decided once,
 // from the link itself: it is opened without being followed (O_PATH), its owner read from that
 // descriptor and its text read from the same descriptor, so a link swapped in or out meanwhile
-// is met on the next step instead of deciding by one file and following another. The door's rules
-// apply to every link: one another account made in a folder others may write is refused, the
-// user's own and root's are followed anywhere; so do they to the folders on the way.
+// is met on the next step instead of deciding by one file and following another. The door's rule
+// for links (FolderDoor.h) applies to every link at the name and on the way to it.
 #include <sys/stat.h>
 
 #include <memory>

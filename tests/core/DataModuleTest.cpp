@@ -9,11 +9,13 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "Clock.h"
 #include "DataSet.h"
 #include "DatasetHelpers.h"
 #include "Exceptions.h"
+#include "OtherAccount.h"
 #include "ProgramState.h"
 #include "Schema.h"
 #include "ScriptedDialogService.h"
@@ -371,6 +373,45 @@ TEST_F(DataModuleTest, OnlyOldRawDataFilesAreRenamed) {
   EXPECT_TRUE(fs::exists(SharedFolder + "Huge.ADTG"));
   EXPECT_TRUE(fs::exists(SharedFolder + "Export.ADTG"));
   EXPECT_TRUE(fs::exists(SharedFolder + "Notes.ADTG"));
+}
+
+// The renames go through the data folder's door: a name already taken, even by a link leading
+// nowhere, keeps what it holds; a folder reached through another account's link is left alone
+// and said.
+TEST_F(DataModuleTest, OldRawDataFilesAreRenamedOnlyThroughTheFolderDoor) {
+  CreateDatabaseFile(file);
+  auto m = Start();
+  TDataSet raw;
+  for (const auto& c : SchemaColumns("Raw Data")) raw.AddField(c.Name, c.Type, c.Size);
+  raw.CreateDataSet();
+  raw.SaveToFile(SharedFolder + "Sugar_B2_1.ADTG");
+  ASSERT_EQ(0, ::symlink("elsewhere.RAW", (SharedFolder + "Sugar_B2_1.RAW").c_str()));
+  m->RenameRawFiles();
+  EXPECT_TRUE(fs::exists(SharedFolder + "Sugar_B2_1.ADTG"));
+  EXPECT_TRUE(fs::is_symlink(SharedFolder + "Sugar_B2_1.RAW"));
+  EXPECT_FALSE(fs::exists(SharedFolder + "elsewhere.RAW"));
+
+  otheraccount::Account other;
+  std::string why;
+  if (!otheraccount::Available(other, why)) GTEST_SKIP() << "the link on the way: " << why;
+  const fs::path real = root / "real", shared = root / "shared";
+  fs::create_directories(real);
+  raw.SaveToFile((real / "Flour_B1_1.ADTG").string());
+  fs::permissions(root, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                            fs::perms::others_read | fs::perms::others_exec);
+  ASSERT_TRUE(otheraccount::MakeSharedFolder(shared.string()));
+  const std::string link = (shared / "common").string(), target = real.string();
+  ASSERT_EQ(0, otheraccount::Run(other, [&] { return ::symlink(target.c_str(), link.c_str()) == 0 ? 0 : 1; }));
+  DataFolder = link + "/";
+  log.lines.clear();
+  m->RenameRawFiles();
+  DataFolder = SharedFolder;
+  EXPECT_TRUE(fs::exists(real / "Flour_B1_1.ADTG"));
+  EXPECT_FALSE(fs::exists(real / "Flour_B1_1.RAW"));
+  ASSERT_EQ(log.lines.size(), 1u);
+  EXPECT_EQ(log.lines[0].rfind("The old raw-data files were not renamed: ", 0), 0u) << log.lines[0];
+  EXPECT_NE(log.lines[0].find("\"" + link + "\" is a link made by another account"), std::string::npos)
+      << log.lines[0];
 }
 
 // The files start-up refuses are left byte for byte as they were, even when a compaction is

@@ -1,7 +1,8 @@
 #pragma once
 // Another operator of the same PC, for the tests of what one account can do to another
-// through a folder they share: a child process that runs as the account "nobody", sharing only
-// one group with the test (the group of the shared folder). Only a test run as root may switch
+// through a folder they share: a child process that runs as the account "nobody" (or, for a
+// second operator, "daemon"), sharing only one group with the test (the group of the shared
+// folder). Only a test run as root may switch
 // accounts; elsewhere Available says why not, and the test is skipped with that reason.
 #include <grp.h>
 #include <poll.h>
@@ -41,6 +42,21 @@ inline bool Available(Account& account, std::string& why) {
     return false;
   }
   account = {pw->pw_uid, pw->pw_gid};
+  return true;
+}
+
+// A second other account, "daemon" with the group "daemon", for what one operator does to
+// another while the test (root) stands aside; or nothing with the reason in `why`.
+inline bool AvailableSecond(Account& account, std::string& why) {
+  Account first;
+  if (!Available(first, why)) return false;
+  const passwd* pw = ::getpwnam("daemon");
+  const group* gr = ::getgrnam("daemon");
+  if (!pw || !gr || pw->pw_uid == 0 || pw->pw_uid == first.uid) {
+    why = "no account daemon or group daemon on this machine";
+    return false;
+  }
+  account = {pw->pw_uid, gr->gr_gid};
   return true;
 }
 

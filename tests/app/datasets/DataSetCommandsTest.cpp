@@ -8,7 +8,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <string>
@@ -20,6 +22,7 @@
 #include "AnalysisSetup.h"
 #include "Exceptions.h"
 #include "FileSizeLimit.h"
+#include "OtherAccount.h"
 #include "Units.h"
 #include "datasets/ExchangeFiles.h"
 #include "RunStore.h"
@@ -468,6 +471,63 @@ TEST_F(DataSetCommandsTest, DeleteTakesAlongOnlyTheUnfinishedRawFilesOfItsOwn) {
   remove(second);
   EXPECT_FALSE(fs::exists(ofSecond));
   EXPECT_FALSE(fs::exists(cut)) << "no data set of these names is left to own it";
+}
+
+// Delete removes the raw-data file only through the common folder's door: a folder standing at
+// the file's name stays, and so does whatever another account's link on the way to the folder
+// leads to (here a file of root's). Each is said, naming what stood in the way.
+TEST_F(DataSetCommandsTest, DeleteRemovesTheRawDataFileOnlyThroughTheFolderDoor) {
+  struct Case {
+    const char* sample;
+    bool throughLink;     // the folder is reached through another account's link
+    std::string kept;     // what must still be there afterwards
+    std::string said;     // in the message and the log
+  };
+  const std::string real = (root / "real").string() + "/";
+  const std::string linked = (root / "shared" / "common").string() + "/";
+  const std::string folder = DbRunDataStore::RawDataFile("Flour", "B1", "folder");
+  std::vector<Case> cases = {{"folder", false, folder, "\"" + folder + "\": " + std::strerror(EISDIR)}};
+  // The link needs another account (a test run as root); elsewhere only the folder is tried.
+  otheraccount::Account other;
+  std::string why;
+  if (otheraccount::Available(other, why)) {
+    fs::create_directories(real);
+    fs::permissions(root, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                              fs::perms::others_read | fs::perms::others_exec);
+    ASSERT_TRUE(otheraccount::MakeSharedFolder((root / "shared").string()));
+    const std::string link = linked.substr(0, linked.size() - 1), target = real.substr(0, real.size() - 1);
+    ASSERT_EQ(0, otheraccount::Run(other, [&] { return ::symlink(target.c_str(), link.c_str()) == 0 ? 0 : 1; }));
+    cases.push_back({"link", true, real + fs::path(DbRunDataStore::RawDataFile("Flour", "B1", "link")).filename().string(),
+                     "\"" + link + "\" is a link made by another account; it was not followed"});
+  }
+  const std::string common = SharedFolder;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sample);
+    const int id = AddDataSet({.sample = c.sample});
+    if (c.throughLink) {
+      apptest::WriteText(c.kept, "root's own file");
+      SharedFolder = linked;
+    } else {
+      fs::create_directory(c.kept);
+    }
+    SlotSampleIDs[0] = id;
+    dialogs.Clear();
+    view.log.clear();
+    dialogs.AnswerMessage(mrYes);  // the Raw Data only
+    commands->Delete();
+    SharedFolder = common;
+    EXPECT_TRUE(fs::exists(c.kept));
+    if (c.throughLink) {
+      EXPECT_EQ(apptest::ReadText(c.kept), "root's own file");
+    }
+    const std::vector<std::string> messages = dialogs.Messages();
+    EXPECT_EQ(messages.size(), 2u);
+    const std::string said = messages.size() == 2u ? messages[1] : "";
+    EXPECT_NE(said.find("was not deleted"), std::string::npos) << said;
+    EXPECT_NE(said.find(c.said), std::string::npos) << said;
+    EXPECT_EQ(view.log.empty() ? "" : view.log.back(), said);
+    EXPECT_TRUE(SampleStored(id));
+  }
 }
 
 // The data management wizard archives (removes) or restores (rewrites) stored data sets behind

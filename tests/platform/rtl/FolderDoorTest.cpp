@@ -336,4 +336,102 @@ TEST_F(FolderDoorTest, LinksOfAnotherAccountInASharedFolderAreRefused) {
   if (given >= 0) ::close(given);
 }
 
+// Who may have put a link at its name decides whether it is followed. Operator B ("nobody")
+// keeps links in the shared folder (rwxrwsr-x, not sticky), and operator A ("daemon") renames
+// one onto the name B's program opens: refused, though B made it. In a sticky folder nobody but
+// B, the folder's owner and root can move B's links, so they are followed, as are root's and
+// the folder's owner's anywhere. An administrator's link in a folder of theirs nobody else may
+// write (A's 0755 folder in a folder of root's) is followed by every account, root included;
+// the same link in a folder of A's that A put into the shared folder is not. B's own links in
+// B's home, to the shared folder and to a folder of B's, work.
+TEST_F(FolderDoorTest, ALinkIsFollowedOnlyWhereNoOtherAccountCanHavePutItAtItsName) {
+  otheraccount::Account b, a;
+  std::string why;
+  if (!otheraccount::Available(b, why) || !otheraccount::AvailableSecond(a, why)) GTEST_SKIP() << why;
+  ASSERT_TRUE(Shared("shared", b));
+  const std::string shared = dir_ + "shared/", sticky = dir_ + "sticky/", home = dir_ + "b-home/",
+                    lab = dir_ + "lab/", planted = shared + "a-folder/";
+  // B's private database and A's data: folders of their own.
+  for (const auto& [folder, owner, mode] : {std::tuple{home, b, 0700}, std::tuple{home + "private", b, 0700},
+                                            std::tuple{lab, a, 0755}, std::tuple{lab + "2026", a, 0755}}) {
+    ASSERT_EQ(0, ::mkdir(folder.c_str(), 0700));
+    ASSERT_EQ(0, ::chown(folder.c_str(), owner.uid, owner.gid));
+    ASSERT_EQ(0, ::chmod(folder.c_str(), static_cast<mode_t>(mode)));
+  }
+  // A home writable by the user's own group, as with a group of one's own.
+  ASSERT_EQ(0, ::chmod(home.c_str(), 0775));
+  ASSERT_EQ(0, ::mkdir(sticky.c_str(), 0777));
+  ASSERT_EQ(0, ::chmod(sticky.c_str(), 01777));
+  const std::string privateDb = home + "private/db", labData = lab + "2026/data";
+  ASSERT_EQ(0, otheraccount::Run(b, [&] {
+              const int fd = ::open(privateDb.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+              return fd >= 0 && ::write(fd, "B", 1) == 1 && ::close(fd) == 0 &&
+                             ::symlink((home + "private").c_str(), (shared + "opB-shortcut").c_str()) == 0 &&
+                             ::symlink(privateDb.c_str(), (shared + "opB-db").c_str()) == 0 &&
+                             ::symlink(privateDb.c_str(), (sticky + "opB-db").c_str()) == 0 &&
+                             ::symlink((home + "private").c_str(), (home + "Documents").c_str()) == 0 &&
+                             ::symlink(shared.c_str(), (home + "data").c_str()) == 0
+                         ? 0
+                         : 1;
+            }));
+  // A moves B's links onto the names B's program opens, keeps a lab with a "current" link, and
+  // puts a folder of its own in the shared folder with the same link to B's database in it.
+  ASSERT_EQ(0, otheraccount::Run(a, [&] {
+              const int fd = ::open(labData.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+              return fd >= 0 && ::write(fd, "A", 1) == 1 && ::close(fd) == 0 &&
+                             ::rename((shared + "opB-shortcut").c_str(), (shared + "VTQ").c_str()) == 0 &&
+                             ::rename((shared + "opB-db").c_str(), (shared + "Sarnix.MDB").c_str()) == 0 &&
+                             ::rename((sticky + "opB-db").c_str(), (sticky + "Sarnix.MDB").c_str()) != 0 &&
+                             ::symlink(privateDb.c_str(), (sticky + "opA-db").c_str()) == 0 &&
+                             ::symlink((lab + "2026").c_str(), (lab + "current").c_str()) == 0 &&
+                             ::mkdir(planted.c_str(), 0755) == 0 && ::chmod(planted.c_str(), 0755) == 0 &&
+                             ::symlink((home + "private").c_str(), (planted + "VTQ").c_str()) == 0
+                         ? 0
+                         : 1;
+            }));
+  // Root's link in the sticky folder, and one of root's in the shared folder.
+  ASSERT_EQ(0, ::symlink(labData.c_str(), (sticky + "roots").c_str()));
+  ASSERT_EQ(0, ::symlink(labData.c_str(), (shared + "roots").c_str()));
+  Write(shared + "file", "S");
+
+  // What opening `path` does as B, or as root: the byte read, or the refusal (EPERM) naming
+  // `refused`.
+  struct Case {
+    const char* what;
+    bool asB;
+    std::string path;
+    const char* read;     // the byte read when followed
+    std::string refused;  // the link named when not
+  };
+  const std::vector<Case> cases = {
+      {"B's link moved onto the folder's name", true, shared + "VTQ/db", nullptr, shared + "VTQ"},
+      {"B's link moved onto the file's name", true, shared + "Sarnix.MDB", nullptr, shared + "Sarnix.MDB"},
+      {"B's link in a sticky folder", true, sticky + "opB-db", "B", ""},
+      {"A's link in a sticky folder", true, sticky + "opA-db", nullptr, sticky + "opA-db"},
+      {"root's link in a sticky folder", true, sticky + "roots", "A", ""},
+      {"root's link in the shared folder", true, shared + "roots", "A", ""},
+      {"A's link in a folder A put in the shared folder", true, planted + "VTQ/db", nullptr, planted + "VTQ"},
+      {"the administrator's link, for B", true, lab + "current/data", "A", ""},
+      {"the administrator's link, for root", false, lab + "current/data", "A", ""},
+      {"B's own link to a folder of B's, in B's home", true, home + "Documents/db", "B", ""},
+      {"B's own link to the shared folder, in B's home", true, home + "data/file", "S", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto open = [&] {
+      const int fd = TFolderDoor::OpenPath(c.path, O_RDONLY);
+      if (fd < 0) {
+        if (c.read) return 1;
+        return errno == EPERM && TFolderDoor::LastRefusal().find("\"" + c.refused + "\"") != std::string::npos ? 0 : 2;
+      }
+      char byte = 0;
+      const bool read = ::read(fd, &byte, 1) == 1;
+      ::close(fd);
+      return c.read && read && byte == c.read[0] ? 0 : 3;
+    };
+    EXPECT_EQ(0, c.asB ? otheraccount::Run(b, open) : open()) << (c.asB ? "" : TFolderDoor::LastRefusal());
+  }
+  EXPECT_EQ("B", Read(privateDb));
+}
+
 }  // namespace

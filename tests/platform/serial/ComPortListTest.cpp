@@ -104,7 +104,7 @@ TEST_F(ComPortListTest, AFolderThatIsNotPrivateIsNotUsed) {
   };
   const fs::path elsewhere = root_ / "elsewhere";
   const std::string folder = folder_.string();
-  const std::vector<Case> cases = {
+  std::vector<Case> cases = {
       {"open to others",
        [&] {
          fs::create_directory(folder_);
@@ -123,6 +123,19 @@ TEST_F(ComPortListTest, AFolderThatIsNotPrivateIsNotUsed) {
        "\"" + folder + "\" is a link or not a folder"},
       {"a file", [&] { WriteList(folder_, entry_); }, "\"" + folder + "\" is a link or not a folder"},
   };
+  // Private, but another account's: whoever owns it chooses what lies in it. Only root can make
+  // it at this account's name (and root may read it all the same, so only the owner tells).
+  otheraccount::Account other;
+  std::string why;
+  if (otheraccount::Available(other, why))
+    cases.push_back({"another account's private folder",
+                     [&] {
+                       fs::create_directory(folder_);
+                       fs::permissions(folder_, fs::perms::owner_all);
+                       WriteList(folder_ / "sarnix-comports", entry_);
+                       ASSERT_EQ(0, ::chown(folder_.c_str(), other.uid, other.gid));
+                     },
+                     "the folder \"" + folder + "\" belongs to another account"});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     fs::remove_all(folder_);

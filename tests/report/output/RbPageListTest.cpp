@@ -42,8 +42,17 @@ void WriteFile(const std::string& name, const std::vector<std::uint8_t>& bytes) 
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
+// A name in this process's private folder (made once, removed when the tests end): nobody else
+// can make it first.
 std::string TempName(const std::string& leaf) {
-  return (std::filesystem::temp_directory_path() / ("r43_" + std::to_string(getpid()) + "_" + leaf)).string();
+  static const struct Folder {
+    std::filesystem::path path = testsupport::MakePrivateTempFolder("rbp-pages");
+    ~Folder() {
+      std::error_code ec;
+      std::filesystem::remove_all(path, ec);
+    }
+  } folder;
+  return (folder.path / leaf).string();
 }
 
 // Names beside a report that anyone could tell before a save: a dot, the report's name,
