@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,7 @@
 #include "ProgramState.h"
 #include "RunStore.h"
 #include "Units.h"
+#include "UnsavedRunMark.h"
 
 namespace fs = std::filesystem;
 
@@ -412,6 +414,13 @@ bool TDataSetCommands::Save() {
 
 void TDataSetCommands::Delete() {
   const int sampleID = SlotSampleIDs[0];
+  // The data set of another program's running test stays, with everything around it.
+  if (const std::optional<UnsavedRun> run = m_.RunMark().RunningElsewhere(sampleID)) {
+    const std::string said = UnsavedRunMark::RunningElsewhereText(*run, "deleted");
+    view_.AppendLog(said);
+    MessageDlg(said, mtError, {mbOK});
+    return;
+  }
   if (LocateSample(sampleID)) {
     const std::string file = RawDataFileOf(sampleID);
     TDataSet& t = m_.Tbl_SampInfo;

@@ -254,7 +254,7 @@ void TMainForm::ShowMainWindow(TData_Module& dataModule) {
   dataModule_ = &dataModule;
   // A run the program did not live to see saved or discarded is offered at the show: kept (the
   // default) or deleted. The runs of programs still running on this database are not touched.
-  unsavedRun_ = std::make_unique<UnsavedRunMark>(dataModule);
+  unsavedRun_ = &dataModule.RunMark();
   std::vector<UnsavedRun> leftBehind;
   Guarded([this, &leftBehind] { leftBehind = unsavedRun_->LeftBehind(); });
   // What lies at a mark's name but is not a mark to read (a FIFO, another account's link).

@@ -18,6 +18,7 @@
 #include "ProgramState.h"
 #include "RawDataCollector.h"
 #include "TestStressesTable.h"
+#include "UnsavedRunMark.h"
 
 namespace {
 
@@ -106,6 +107,8 @@ void DbRunDataStore::DeleteDataSet(const std::string& product, const std::string
   EnsureOpen(t);
   while (t.Locate(kIdentityKey, {product, batch, sample}, loCaseInsensitive)) {
     const auto id = t.FieldByName("SampleID").AsInteger();
+    // Not the data set of another program's running test (the start is undone).
+    m_.RunMark().RefuseIfRunningElsewhere(static_cast<int>(id), "overwritten by a new test");
     // The stress rows go with their data set; they are removed explicitly as well, for a
     // database whose relation does not cascade.
     TDbQuery& q = m_.tmp_query;
