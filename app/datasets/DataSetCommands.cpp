@@ -380,6 +380,14 @@ bool TDataSetCommands::Save() {
   {
     BusyCursor busy(progress_);
     const int sampleID = SlotSampleIDs[0];
+    // A data set removed while its test ran is stored again before anything asks for it.
+    try {
+      if (StoreRemovedDataSet) StoreRemovedDataSet();
+    } catch (const EDatabaseError& e) {
+      view_.AppendLog("The data could not be saved: " + OperatorText(e));
+      MessageDlg("The data could not be saved.\r" + OperatorText(e), mtError, {mbOK});
+      return false;
+    }
     // The question comes before any write; the rows are written first and the raw-data file
     // only after them, so a Save the database refuses leaves the disk as it was.
     std::string rawFile;

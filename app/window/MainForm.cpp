@@ -298,6 +298,8 @@ void TMainForm::ShowMainWindow(TData_Module& dataModule) {
   WireSetupPage();
   dataSets_ = std::make_unique<DataSetWiring>(*this, *widgets_, dataModule, SplashProgressView(),
                                               [this](const std::function<void()>& h) { Guarded(h); });
+  // Save stores a run's data set again that was removed from the database while the test ran.
+  dataSets_->Commands().StoreRemovedDataSet = [this] { stress_->StoreRemovedDataSet(samples_->RunRow()); };
   statistics_->Connect(dataModule.SX_Connect);
   openData_ = std::make_unique<TOpenDataDlg>(dataModule.SX_Connect, dataModule.Qry_ProdNames,
                                              dataModule.Qry_BatchNos, dataModule.Qry_SampleNos);
