@@ -162,7 +162,12 @@ TEST_F(RunningDataSetTest, AnotherProgramCannotRemoveOrReplaceTheDataSetARunWrit
     std::function<void()> run;
     std::string said;
   } tries[] = {
-      {"Delete", [&] { commands.Delete(); }, name + "deleted:" + refused},
+      {"Delete",
+       [&] {
+         dialogs.AnswerMessage(mrOk);  // "Are you sure you want to permanently delete this data file?"
+         commands.Delete();
+       },
+       name + "deleted:" + refused},
       {"Archive",
        [&] {
          list.Choose({id});
