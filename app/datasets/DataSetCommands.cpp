@@ -128,8 +128,16 @@ int TDataSetCommands::PromptSaveData() {
     if (m_.Qry_CurrData.Active() && m_.Qry_CurrData.UpdatesPending()) m_.Qry_CurrData.CancelBatch(arAll);
     if (LocateSample(SlotSampleIDs[0])) {
       TDataSet& t = m_.Tbl_SampInfo;
-      t.Delete();
-      if (t.LockType == ltBatchOptimistic) t.UpdateBatch(arAll);
+      try {
+        t.Delete();
+        if (t.LockType == ltBatchOptimistic) t.UpdateBatch(arAll);
+      } catch (const EDatabaseError&) {
+        if (t.Active() && t.UpdatesPending()) t.CancelBatch(arAll);
+        // Removed already (behind the run's back, as the table read before did not know): there
+        // is nothing left to discard.
+        t.Requery();
+        if (t.Locate("SampleID", {SlotSampleIDs[0]})) throw;
+      }
     }
     DataSaved = true;
   }

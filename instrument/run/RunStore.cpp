@@ -304,6 +304,11 @@ bool DbStressDataStore::ShowSample(int sampleID) {
   TDataSet& q = m_.Qry_CurrData;
   if (q.Active() && shownSampleID_ == sampleID) return true;
   shownSampleID_ = -1;
+  // The rows of a removed data set go with the query shown afresh (it was cleared or discarded).
+  if (removedSampleID_ != 0) {
+    removedSampleID_ = 0;
+    kept_.clear();
+  }
   if (!RequeryWithParams(q, {sampleID})) return false;
   shownSampleID_ = sampleID;
   return true;
@@ -612,7 +617,18 @@ void DbStressDataStore::SayRemoved() {
                   "on. Its step results are kept in memory, and Save stores the data set again with them.");
 }
 
+void DbStressDataStore::ForgetRemovedDataSetUnlessCurrent() {
+  if (removedSampleID_ == 0) return;
+  if (SlotSampleIDs[0] == removedSampleID_ && shownSampleID_ == removedSampleID_ && m_.Qry_CurrData.Active() &&
+      m_.Qry_CurrData.UpdatesPending())
+    return;
+  removedSampleID_ = 0;
+  kept_.clear();
+}
+
 void DbStressDataStore::StoreRemovedDataSet(const SampleRow& row) {
+  // A removed data set cleared or discarded since is not stored again.
+  ForgetRemovedDataSetUnlessCurrent();
   if (removedSampleID_ == 0) return;
   const int id = removedSampleID_;
   const auto column = [&row](const std::string& name) -> const Variant* {

@@ -158,6 +158,9 @@ private:
   void KeepRemovedDataSet();
   // Says once, after the write that found it, that the data set was removed.
   void SayRemoved();
+  // A removed data set that is no longer the current one shown with its rows waiting (cleared,
+  // discarded or another opened) waits no more.
+  void ForgetRemovedDataSetUnlessCurrent();
   bool ShowSample(int sampleID);
   Outcome Write(TDataSet& ds, const std::function<void()>& change, std::string& failure);
   // Writes every kept change; "" when all went, else the storage failure.

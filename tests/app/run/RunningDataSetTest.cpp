@@ -308,6 +308,26 @@ TEST_F(RunningDataSetTest, ADataSetRemovedBehindTheRunsBackIsStoredAgainBySave) 
     EXPECT_EQ(RowsShown(), clean.rows);
     EXPECT_EQ(ReadingsIn(DbRunDataStore::RawDataFile("Limestone", batch, "1"), id), readings);
   }
+  // A removed data set the operator discards (Clear, "No" to saving it) waits no more: the next
+  // run writes, completes and saves as any other.
+  StartRun("R3");
+  const int removed = SlotSampleIDs[0];
+  bus.Advance(3600 * 1000, [&] { return RowsShown() >= 3 || Idle(); });
+  module->SX_Connect.ExecuteRaw("DELETE FROM \"Sample Information\" WHERE SampleID = " + std::to_string(removed));
+  ASSERT_TRUE(RunToEnd());
+  dialogs.AnswerMessage(mrNo);  // "Do you want to save the data now?"
+  form->DataSets()->Commands().Clear();
+  StartRun("R4");
+  const int next = SlotSampleIDs[0];
+  ASSERT_NE(next, removed);
+  ASSERT_TRUE(RunToEnd());
+  EXPECT_EQ(RunStatus().rfind("TEST COMPLETE ", 0), 0u) << RunStatus();
+  EXPECT_EQ(OnDisk(next).rows, clean.rows);
+  EXPECT_EQ(OnDisk(next).loci, clean.loci);
+  Mark();
+  ASSERT_TRUE(Save()) << testing::PrintToString(SaidSinceMark());
+  EXPECT_EQ(SaidSinceMark(), std::vector<std::string>{"Data Saved"});
+  EXPECT_FALSE(SampleStored(removed));
 }
 
 }  // namespace
