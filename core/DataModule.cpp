@@ -25,6 +25,7 @@
 #include "Screen.h"
 #include "SqlStatement.h"
 #include "Units.h"
+#include "UnsavedRunMark.h"
 
 namespace fs = std::filesystem;
 
@@ -131,6 +132,11 @@ IProgressView& SplashProgressView() {
 TData_Module::TData_Module(IProgressView* progress) : progress_(progress ? progress : &noProgress) {
   DefineDataSets();
   DataModuleCreate();
+}
+
+UnsavedRunMark& TData_Module::RunMark() {
+  if (!runMark_) runMark_ = std::make_unique<UnsavedRunMark>(*this);
+  return *runMark_;
 }
 
 TData_Module::~TData_Module() {

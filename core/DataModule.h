@@ -4,6 +4,7 @@
 // databases, rewrites the built-in templates and opens the tables the main window needs.
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,8 @@ inline constexpr const char* kDatabasePassword = "KDRT418QZ";
 // "DSN=VTQ_Sarnix;DBQ=<file>;UID=admin;PWD=<password>": the connection text of a test
 // database (only the file part is used by the database layer).
 std::string DatabaseConnectionText(const std::string& databaseFile);
+
+class UnsavedRunMark;
 
 // The "please wait" box as the module uses it. The default does nothing, so tests and tools
 // run without a screen; the main window passes SplashProgressView().
@@ -109,6 +112,10 @@ public:
   // RequeryWithParams; a failure is reported as RequeryWithParams reports it.
   bool ReopenQuiet(TDataSet& dataSet, std::initializer_list<Variant> values);
 
+  // The mark of this program's run on the database (made at the first call): what tells this
+  // program's run from the runs of other programs on the same database.
+  UnsavedRunMark& RunMark();
+
 private:
   void DataModuleCreate();
   void OpenDatabase(const std::string& file);
@@ -119,4 +126,5 @@ private:
 
   IProgressView* progress_;
   std::vector<TDataSet*> all_;
+  std::unique_ptr<UnsavedRunMark> runMark_;
 };

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 #include <exception>
+#include <functional>
+#include <optional>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -182,6 +184,29 @@ void UnsavedRunMark::Clear() {
   run_ = UnsavedRun{};
 }
 
+void UnsavedRunMark::VisitMarks(const TFolderDoor& door,
+                                const std::function<void(const std::string& name, int fd)>& visit,
+                                std::vector<std::string>* passedOver) {
+  const std::string prefix = fs::path(base_).filename().string();
+  for (const std::string& name : NamesIn(door)) {
+    // This program's own mark, the marks of other programs, and the single mark earlier
+    // versions wrote; not the parts being written.
+    if (name.rfind(prefix, 0) != 0) continue;
+    if (name.size() != prefix.size() && name[prefix.size()] != '.') continue;
+    if (name.ends_with(".new")) continue;
+    if (name == name_ && fd_ >= 0) continue;
+    // Opened once, without waiting (a FIFO is refused, not waited on), and read from the
+    // descriptor whose lock says whether its program has ended.
+    const int fd = door.OpenFile(name, O_RDONLY);
+    if (fd < 0) {
+      if (errno != ENOENT && passedOver) passedOver->push_back(TFolderDoor::LastRefusal());
+      continue;
+    }
+    visit(name, fd);
+    ::close(fd);
+  }
+}
+
 std::vector<UnsavedRun> UnsavedRunMark::LeftBehind() {
   std::vector<UnsavedRun> runs;
   passedOver_.clear();
@@ -191,29 +216,11 @@ std::vector<UnsavedRun> UnsavedRunMark::LeftBehind() {
     passedOver_.push_back(why);
     return runs;
   }
-  const std::string prefix = fs::path(base_).filename().string();
-  for (const std::string& name : NamesIn(*door)) {
-    // This program's own mark, the marks of other programs, and the single mark earlier
-    // versions wrote; not the parts being written.
-    if (name.rfind(prefix, 0) != 0) continue;
-    if (name.size() != prefix.size() && name[prefix.size()] != '.') continue;
-    if (name.ends_with(".new")) continue;
-    if (name == name_ && fd_ >= 0) continue;
-    // Opened once, without waiting (a FIFO is refused, not waited on), and read from the
-    // descriptor whose lock says whether its program has ended.
-    const int fd = door->OpenFile(name, O_RDONLY);
-    if (fd < 0) {
-      if (errno != ENOENT) passedOver_.push_back(TFolderDoor::LastRefusal());
-      continue;
-    }
+  VisitMarks(*door, [&](const std::string& name, int fd) {
     // A lock held: the program that wrote the mark still runs.
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-      ::close(fd);
-      continue;
-    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) return;
     UnsavedRun run;
     ReadMark(fd, run);
-    ::close(fd);
     run.MarkFile = door->PathOf(name);
     bool present = false;
     if (run.SampleID > 0) {
@@ -224,15 +231,43 @@ std::vector<UnsavedRun> UnsavedRunMark::LeftBehind() {
     }
     if (!present) {
       door->Remove(name);
-      continue;
+      return;
     }
     TSqlStatement steps(m_.SX_Connect.Handle(),
                         "SELECT COUNT(DISTINCT StepNumber) FROM \"Stress Data\" WHERE SampleID = ?");
     steps.BindInt(1, run.SampleID);
     run.StepsStored = steps.Step() ? static_cast<int>(steps.Column(0).AsInteger()) : 0;
     runs.push_back(run);
-  }
+  }, &passedOver_);
   return runs;
+}
+
+std::optional<UnsavedRun> UnsavedRunMark::RunningElsewhere(int sampleID) {
+  std::optional<UnsavedRun> found;
+  std::string why;
+  const TFolderDoor* door = Door(why);
+  if (!door || sampleID <= 0) return found;
+  VisitMarks(*door, [&](const std::string& name, int fd) {
+    if (found) return;
+    // A shared lock is refused only while the program that wrote the mark holds its own; taken,
+    // it goes with the descriptor and keeps nobody from the mark.
+    if (::flock(fd, LOCK_SH | LOCK_NB) == 0 || errno != EWOULDBLOCK) return;
+    UnsavedRun run;
+    ReadMark(fd, run);
+    run.MarkFile = door->PathOf(name);
+    if (run.SampleID == sampleID) found = run;
+  }, nullptr);
+  return found;
+}
+
+std::string UnsavedRunMark::RunningElsewhereText(const UnsavedRun& run, const std::string& notDone) {
+  return "The data set " + run.Identity() + " cannot be " + notDone +
+         ": a test is running on it in another program. Nothing was changed.";
+}
+
+void UnsavedRunMark::RefuseIfRunningElsewhere(int sampleID, const std::string& notDone) {
+  if (const std::optional<UnsavedRun> run = RunningElsewhere(sampleID))
+    throw EDatabaseError(RunningElsewhereText(*run, notDone));
 }
 
 std::string UnsavedRunMark::IncompleteNote(const UnsavedRun& run) {

@@ -13,7 +13,9 @@
 // The marks lie in the database's folder, which every operator may write: they are opened,
 // created, renamed and removed through the folder's door only (a FIFO, device or another
 // account's link at a mark's name is passed over at once, never waited on or followed).
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -78,6 +80,17 @@ public:
   // The words put in front of the notes of a data set kept this way.
   static std::string IncompleteNote(const UnsavedRun& run);
 
+  // The run of another program still running on this database (its mark locked) whose data set
+  // is `sampleID`; none when no program that is still running tests it. This program's own run
+  // is not another's, and a mark whose program has ended (its lock free) is no running test.
+  std::optional<UnsavedRun> RunningElsewhere(int sampleID);
+  // Raises EDatabaseError when another program runs a test on the data set `sampleID`: "The
+  // data set P / B / S cannot be <notDone>: a test is running on it in another program. Nothing
+  // was changed."
+  void RefuseIfRunningElsewhere(int sampleID, const std::string& notDone);
+  // That sentence for `run`.
+  static std::string RunningElsewhereText(const UnsavedRun& run, const std::string& notDone);
+
 private:
   TData_Module& m_;
   std::string base_;  // database file + ".unsaved-run"
@@ -94,4 +107,9 @@ private:
   bool Write(const UnsavedRun& run);
   bool Failed(const std::string& what);
   void RemoveMark(const std::string& file);
+  // Each mark in the database's folder but this program's own, opened once without waiting, with
+  // its name and descriptor (closed after the visit); what lies at a mark's name but cannot be
+  // opened as a file is said in `passedOver` when given.
+  void VisitMarks(const TFolderDoor& door, const std::function<void(const std::string& name, int fd)>& visit,
+                  std::vector<std::string>* passedOver);
 };

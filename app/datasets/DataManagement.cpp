@@ -197,7 +197,7 @@ void TDataManagement::BackupDataSets(bool archive) {
   if (archive && MessageDlg(kArchiveQuestion, mtConfirmation, {mbYes, mbNo}) != mrYes) return;
   Working working(*p_.progress, "Copying Data, Please Wait...", true);
   ReopenAtEnd reopen{*p_.module};
-  TDataSetTransfer transfer(p_.module->SX_Connect, p_.log);
+  TDataSetTransfer transfer(p_.module->SX_Connect, p_.log, &p_.module->RunMark());
   AtEnd tell{[&] {
     if (archive) TellStoredDataSetsChanged({});
   }};
@@ -228,7 +228,7 @@ void TDataManagement::RestoreDataSets() {
   if (!p_.list->ShowList()) return;
   Working working(*p_.progress, "Copying Data, Please Wait...", true);
   ReopenAtEnd reopen{*p_.module};
-  TDataSetTransfer transfer(p_.module->SX_Connect, p_.log);
+  TDataSetTransfer transfer(p_.module->SX_Connect, p_.log, &p_.module->RunMark());
   AtEnd tell{[&] { TellStoredDataSetsChanged(transfer.StoredIDs()); }};
   transfer.Restore(file, selection.ChosenIDs);
   // The restored data sets, as the working database now holds them, stay chosen.

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,7 @@
 #include "ProgramState.h"
 #include "RunStore.h"
 #include "Units.h"
+#include "UnsavedRunMark.h"
 
 namespace fs = std::filesystem;
 
@@ -126,8 +128,16 @@ int TDataSetCommands::PromptSaveData() {
     if (m_.Qry_CurrData.Active() && m_.Qry_CurrData.UpdatesPending()) m_.Qry_CurrData.CancelBatch(arAll);
     if (LocateSample(SlotSampleIDs[0])) {
       TDataSet& t = m_.Tbl_SampInfo;
-      t.Delete();
-      if (t.LockType == ltBatchOptimistic) t.UpdateBatch(arAll);
+      try {
+        t.Delete();
+        if (t.LockType == ltBatchOptimistic) t.UpdateBatch(arAll);
+      } catch (const EDatabaseError&) {
+        if (t.Active() && t.UpdatesPending()) t.CancelBatch(arAll);
+        // Removed already (behind the run's back, as the table read before did not know): there
+        // is nothing left to discard.
+        t.Requery();
+        if (t.Locate("SampleID", {SlotSampleIDs[0]})) throw;
+      }
     }
     DataSaved = true;
   }
@@ -378,6 +388,14 @@ bool TDataSetCommands::Save() {
   {
     BusyCursor busy(progress_);
     const int sampleID = SlotSampleIDs[0];
+    // A data set removed while its test ran is stored again before anything asks for it.
+    try {
+      if (StoreRemovedDataSet) StoreRemovedDataSet();
+    } catch (const EDatabaseError& e) {
+      view_.AppendLog("The data could not be saved: " + OperatorText(e));
+      MessageDlg("The data could not be saved.\r" + OperatorText(e), mtError, {mbOK});
+      return false;
+    }
     // The question comes before any write; the rows are written first and the raw-data file
     // only after them, so a Save the database refuses leaves the disk as it was.
     std::string rawFile;
@@ -412,6 +430,13 @@ bool TDataSetCommands::Save() {
 
 void TDataSetCommands::Delete() {
   const int sampleID = SlotSampleIDs[0];
+  // The data set of another program's running test stays, with everything around it.
+  if (const std::optional<UnsavedRun> run = m_.RunMark().RunningElsewhere(sampleID)) {
+    const std::string said = UnsavedRunMark::RunningElsewhereText(*run, "deleted");
+    view_.AppendLog(said);
+    MessageDlg(said, mtError, {mbOK});
+    return;
+  }
   if (LocateSample(sampleID)) {
     const std::string file = RawDataFileOf(sampleID);
     TDataSet& t = m_.Tbl_SampInfo;

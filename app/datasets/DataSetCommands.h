@@ -70,6 +70,10 @@ public:
 
   // Set by the window once the open-data dialog exists; Open does nothing without it.
   IDataSetChooser* Chooser = nullptr;
+  // In Save, first: stores the current data set again when it was removed from the database
+  // while its test ran (its row and step results, kept in memory); throws EDatabaseError saying
+  // what could not be stored, and Save reports the data set not saved.
+  std::function<void()> StoreRemovedDataSet;
   // In Save, after the rows: stores what else of the current data set waits for the database
   // (the analysis at a test's end); throws EDatabaseError when it cannot, and Save reports
   // the data set not saved.

@@ -22,6 +22,7 @@
 #include "RunStore.h"
 #include "Schema.h"
 #include "SqlStatement.h"
+#include "UnsavedRunMark.h"
 
 namespace fs = std::filesystem;
 
@@ -209,7 +210,8 @@ int NextFreeID(TransferStatements& c, const std::string& schema) {
 
 }  // namespace
 
-TDataSetTransfer::TDataSetTransfer(TDbConnection& working, LogLine log) : working_(working), log_(std::move(log)) {}
+TDataSetTransfer::TDataSetTransfer(TDbConnection& working, LogLine log, UnsavedRunMark* runs)
+    : working_(working), log_(std::move(log)), runs_(runs) {}
 
 void TDataSetTransfer::CheckDatabaseFile(const std::string& file) {
   std::error_code ec;
@@ -234,6 +236,10 @@ void TDataSetTransfer::CheckDatabaseFile(const std::string& file) {
 
 void TDataSetTransfer::Backup(const std::string& target, const std::string& blank, const std::vector<int>& ids,
                               bool archive) {
+  // The data set of another program's running test leaves the working database by no archive:
+  // such an archive is refused whole, before any file is made.
+  if (archive && runs_)
+    for (const int id : ids) runs_->RefuseIfRunningElsewhere(id, "archived");
   std::error_code ec;
   if (fs::exists(target, ec)) {
     CheckDatabaseFile(target);
@@ -382,6 +388,12 @@ void TDataSetTransfer::Transfer(const std::string& file, const std::string& show
     return;
   }
   TransferStatements statements(working_);
+  // The data set of another program's running test is replaced by no restore: such a restore is
+  // refused whole.
+  if (runs_ && !toFile)
+    for (const int id : ids)
+      if (IdentityOf(statements, to, id).found && SameDataSet(statements, from, to, id))
+        runs_->RefuseIfRunningElsewhere(id, "replaced by the one restored");
   const std::unique_ptr<TSqlStatement> copySample = CopyStatement(working_, from, to, kSampleTable);
   const std::unique_ptr<TSqlStatement> copyStress = CopyStatement(working_, from, to, kStressTable);
   std::optional<TDbTransaction> group;

@@ -18,13 +18,16 @@
 
 class TDbConnection;
 class TSqlStatement;
+class UnsavedRunMark;
 struct TransferStatements;
 
 class TDataSetTransfer {
 public:
   using LogLine = std::function<void(const std::string&)>;
-  // `working`: the open working database.
-  TDataSetTransfer(TDbConnection& working, LogLine log);
+  // `working`: the open working database. `runs`, when given, tells the data sets other programs
+  // are running tests on: an archive that would remove one, or a restore that would replace one,
+  // is refused naming it before anything is copied.
+  TDataSetTransfer(TDbConnection& working, LogLine log, UnsavedRunMark* runs = nullptr);
 
   // Copies the data sets into `target`, which is made from the blank database `blank` when it
   // does not exist: a new backup file is filled under a temporary name and takes the target's
@@ -54,6 +57,7 @@ private:
 
   TDbConnection& working_;
   LogLine log_;
+  UnsavedRunMark* runs_;
   std::vector<int> stored_;
   // The last transfer into a fresh file left it complete and in its journal mode.
   bool freshFileDone_ = false;

@@ -20,8 +20,10 @@
 #include "FloatFormat.h"
 #include "ProgramState.h"
 #include "RunStore.h"
+#include "SqlStatement.h"
 #include "SqliteFolderDoor.h"
 #include "StepResults.h"
+#include "UnsavedRunMark.h"
 
 namespace {
 
@@ -224,7 +226,19 @@ bool ResolveImportDuplicate(TData_Module& module, const std::string& product, co
   switch (MessageDlg(message, mtWarning, mbYesNoCancel)) {
     case mrYes: sample = NextSampleNumber(module, product, batch); return true;
     case mrNo:
-      // Its stress rows go with it (the relation cascades).
+      // Its stress rows go with it (the relation cascades). The data set of another program's
+      // running test is not overwritten: nothing is.
+      {
+        TSqlStatement same(module.SX_Connect.Handle(),
+                           "SELECT SampleID FROM \"Sample Information\" WHERE ProductName = ?1 COLLATE NOCASE AND "
+                           "BatchNumber = ?2 COLLATE NOCASE AND SampleNumber = ?3 COLLATE NOCASE");
+        same.Bind(1, Variant(product));
+        same.Bind(2, Variant(batch));
+        same.Bind(3, Variant(sample));
+        while (same.Step())
+          module.RunMark().RefuseIfRunningElsewhere(static_cast<int>(same.Column(0).AsInteger()),
+                                                    "overwritten by the import");
+      }
       while (t.Locate(kIdentityKey, {product, batch, sample}, loCaseInsensitive)) {
         t.Delete();
         if (t.LockType == ltBatchOptimistic) t.UpdateBatch(arAll);

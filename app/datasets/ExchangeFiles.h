@@ -22,7 +22,9 @@ std::string NextSampleNumber(TData_Module& module, const std::string& product, c
 
 // When a data set of this identity exists, asks whether to renumber the one being imported
 // (secure mode: renumber or cancel; otherwise also "No" to overwrite, which deletes the
-// existing "Sample Information" row and its stress rows). False: the operator cancelled.
+// existing "Sample Information" row and its stress rows). False: the operator cancelled. An
+// overwrite of a data set another program is running a test on raises EDatabaseError naming it
+// (nothing is deleted).
 bool ResolveImportDuplicate(TData_Module& module, const std::string& product, const std::string& batch,
                             std::string& sample);
 

@@ -255,7 +255,7 @@ void TMainForm::ShowMainWindow(TData_Module& dataModule) {
   dataModule_ = &dataModule;
   // A run the program did not live to see saved or discarded is offered at the show: kept (the
   // default) or deleted. The runs of programs still running on this database are not touched.
-  unsavedRun_ = std::make_unique<UnsavedRunMark>(dataModule);
+  unsavedRun_ = &dataModule.RunMark();
   std::vector<UnsavedRun> leftBehind;
   Guarded([this, &leftBehind] { leftBehind = unsavedRun_->LeftBehind(); });
   // What lies at a mark's name but is not a mark to read (a FIFO, another account's link).
@@ -299,6 +299,8 @@ void TMainForm::ShowMainWindow(TData_Module& dataModule) {
   WireSetupPage();
   dataSets_ = std::make_unique<DataSetWiring>(*this, *widgets_, dataModule, SplashProgressView(),
                                               [this](const std::function<void()>& h) { Guarded(h); });
+  // Save stores a run's data set again that was removed from the database while the test ran.
+  dataSets_->Commands().StoreRemovedDataSet = [this] { stress_->StoreRemovedDataSet(samples_->RunRow()); };
   statistics_->Connect(dataModule.SX_Connect);
   openData_ = std::make_unique<TOpenDataDlg>(dataModule.SX_Connect, dataModule.Qry_ProdNames,
                                              dataModule.Qry_BatchNos, dataModule.Qry_SampleNos);

@@ -187,7 +187,8 @@ private:
   std::unique_ptr<IDataSetChooser> openChooser_;
   std::unique_ptr<TDataSetCommandHooks> runHooks_;
   std::unique_ptr<PlotCommandsWiring> plots_;
-  std::unique_ptr<UnsavedRunMark> unsavedRun_;
+  // The data module's mark of this program's run.
+  UnsavedRunMark* unsavedRun_ = nullptr;
   // Last, so it stops watching before anything it writes from goes.
   std::unique_ptr<SettingsWriteTrigger> settingsWrite_;
   bool closed_ = false;

@@ -17,7 +17,9 @@
 #include "Clock.h"
 #include "ProgramState.h"
 #include "RawDataCollector.h"
+#include "SqlStatement.h"
 #include "TestStressesTable.h"
+#include "UnsavedRunMark.h"
 
 namespace {
 
@@ -106,6 +108,8 @@ void DbRunDataStore::DeleteDataSet(const std::string& product, const std::string
   EnsureOpen(t);
   while (t.Locate(kIdentityKey, {product, batch, sample}, loCaseInsensitive)) {
     const auto id = t.FieldByName("SampleID").AsInteger();
+    // Not the data set of another program's running test (the start is undone).
+    m_.RunMark().RefuseIfRunningElsewhere(static_cast<int>(id), "overwritten by a new test");
     // The stress rows go with their data set; they are removed explicitly as well, for a
     // database whose relation does not cascade.
     TDbQuery& q = m_.tmp_query;
@@ -182,6 +186,10 @@ int DbRunDataStore::AppendSampleInformation(const std::vector<Variant>& values) 
       return 0;
     }
   }
+  // Kept, for a data set removed from the database while its test runs to be stored again.
+  runRow_.clear();
+  for (int i = 0; i < t.FieldCount(); ++i)
+    if (const TField& f = t.Fields(i); !f.Calculated) runRow_.emplace_back(f.FieldName, f.Value());
   return static_cast<int>(t.FieldByName("SampleID").AsInteger());
 }
 
@@ -296,6 +304,11 @@ bool DbStressDataStore::ShowSample(int sampleID) {
   TDataSet& q = m_.Qry_CurrData;
   if (q.Active() && shownSampleID_ == sampleID) return true;
   shownSampleID_ = -1;
+  // The rows of a removed data set go with the query shown afresh (it was cleared or discarded).
+  if (removedSampleID_ != 0) {
+    removedSampleID_ = 0;
+    kept_.clear();
+  }
   if (!RequeryWithParams(q, {sampleID})) return false;
   shownSampleID_ = sampleID;
   return true;
@@ -321,6 +334,13 @@ DbStressDataStore::Outcome DbStressDataStore::Write(TDataSet& ds, const std::fun
     change();
   } catch (const EDatabaseError& e) {
     if (!IsStorageFailure(e.Message())) {
+      if (&ds == &m_.Qry_CurrData && ShownSampleGone()) {
+        // Kept in memory with the data set's other rows.
+        ds.VerifyOnPost = false;
+        change();
+        KeepRemovedDataSet();
+        return Outcome::Removed;
+      }
       ReportDataError(std::string("Adding a record: Error adding a record.  ") + e.Message());
       return Outcome::Refused;
     }
@@ -357,6 +377,11 @@ std::string DbStressDataStore::WriteKept() {
         if (failure.empty()) failure = e.Message();
         return;
       }
+      // The data set's row is gone: its rows stay kept.
+      if (&ds == &m_.Qry_CurrData && ShownSampleGone()) {
+        KeepRemovedDataSet();
+        return;
+      }
       // A row the database refuses for its content (its key is taken): it is dropped, the test
       // goes on.
       ds.CancelBatch(arAll);
@@ -366,7 +391,8 @@ std::string DbStressDataStore::WriteKept() {
     }
   };
   if (keptSteps_ > 0) write(m_.Qry_TestStresses, [this] { keptSteps_ = 0; });
-  write(m_.Qry_CurrData, [this] { kept_.clear(); });
+  // The rows of a removed data set wait for Save.
+  if (removedSampleID_ == 0) write(m_.Qry_CurrData, [this] { kept_.clear(); });
   if (!failure.empty()) lastFailure_ = failure;
   return failure;
 }
@@ -468,7 +494,10 @@ void DbStressDataStore::StopRetry() {
 
 void DbStressDataStore::RetryKept() {
   // What Save wrote, or what went with a data set cleared unsaved, waits no more.
-  if (!(m_.Qry_CurrData.Active() && m_.Qry_CurrData.UpdatesPending())) kept_.clear();
+  if (!(m_.Qry_CurrData.Active() && m_.Qry_CurrData.UpdatesPending())) {
+    kept_.clear();
+    removedSampleID_ = 0;
+  }
   if (!(m_.Qry_TestStresses.Active() && m_.Qry_TestStresses.UpdatesPending())) keptSteps_ = 0;
   if (kept_.empty() && keptSteps_ == 0 && !analysis_) {
     Settled();
@@ -482,6 +511,14 @@ void DbStressDataStore::RetryKept() {
   {
     NoLockWait noWait(m_.SX_Connect, clock_ != nullptr);
     failure = WriteKept();
+  }
+  SayRemoved();
+  // The step results of a removed data set, and the analysis after them, wait for Save.
+  if (failure.empty() && removedSampleID_ != 0) {
+    busySinceMs_ = -1;
+    StopRetry();
+    if (OnBusy) OnBusy("");
+    return;
   }
   // The analysis at the test's end comes after the step results it analyses.
   if (failure.empty()) failure = RunAnalysis(false);
@@ -499,6 +536,8 @@ void DbStressDataStore::RetryKept() {
 }
 
 std::string DbStressDataStore::WaitingText() const {
+  if (removedSampleID_ != 0)
+    return WaitingWhat() + " kept in memory: the data set was removed from the database, and Save stores it again";
   const std::string cause = " (" + CauseOf(lastFailure_) + ")";
   if (kept_.empty() && keptSteps_ == 0)
     return analysis_ ? "the results are waiting for the database" + cause + " and are analysed when it is free"
@@ -513,9 +552,26 @@ bool DbStressDataStore::AppendStressRow(const StressRow& r) {
                                     static_cast<double>(r.NormalStress), static_cast<double>(r.ShearStress),
                                     static_cast<double>(r.Density), static_cast<double>(r.Temperature),
                                     static_cast<double>(r.Humidity)};
+  if (removedSampleID_ == r.SampleID) {
+    // Its data set is gone from the database: the row waits in memory with the others for Save.
+    const bool verify = q.VerifyOnPost;
+    q.VerifyOnPost = false;
+    try {
+      q.AppendRecord(values);
+    } catch (...) {
+      q.VerifyOnPost = verify;
+      throw;
+    }
+    q.VerifyOnPost = verify;
+    kept_.push_back(r);
+    return true;
+  }
   std::string failure;
-  switch (Write(q, [&q, &values] { q.AppendRecord(values); }, failure)) {
-    case Outcome::Written: return true;
+  const Outcome outcome = Write(q, [&q, &values] { q.AppendRecord(values); }, failure);
+  SayRemoved();
+  switch (outcome) {
+    case Outcome::Written:
+    case Outcome::Removed: return true;
     case Outcome::Refused: return false;
     case Outcome::Kept: break;
   }
@@ -526,8 +582,115 @@ bool DbStressDataStore::AppendStressRow(const StressRow& r) {
 
 void DbStressDataStore::WriteStepTableChange(TDataSet& table, const std::function<void()>& change) {
   std::string failure;
-  if (Write(table, change, failure) != Outcome::Kept) return;
+  const Outcome outcome = Write(table, change, failure);
+  SayRemoved();
+  if (outcome != Outcome::Kept) return;
   Kept(failure);
+}
+
+bool DbStressDataStore::ShownSampleGone() const {
+  if (shownSampleID_ <= 0) return false;
+  TSqlStatement count(m_.SX_Connect.Handle(), "SELECT COUNT(*) FROM \"Sample Information\" WHERE SampleID = ?");
+  count.BindInt(1, shownSampleID_);
+  return count.Step() && count.Column(0).AsInteger() == 0;
+}
+
+void DbStressDataStore::KeepRemovedDataSet() {
+  removedSampleID_ = shownSampleID_;
+  // The rows written before went with the data set (or lie in the database without it): every
+  // row the query shows is kept.
+  TDataSet& q = m_.Qry_CurrData;
+  kept_.clear();
+  q.DisableControls();
+  const int at = q.RecNo();
+  for (q.First(); !q.Eof(); q.Next()) kept_.push_back(ReadStressRow(q));
+  if (at > 0) q.SetRecNo(at);
+  q.EnableControls();
+  sayRemoved_ = true;
+}
+
+void DbStressDataStore::SayRemoved() {
+  if (!sayRemoved_) return;
+  sayRemoved_ = false;
+  ReportDataError("The data set " + CurrentProductName + " / " + CurrentBatchNumber + " / " + CurrentSampleNumber +
+                  " is no longer in the test database: it was removed while its test was running.\rThe test goes "
+                  "on. Its step results are kept in memory, and Save stores the data set again with them.");
+}
+
+void DbStressDataStore::ForgetRemovedDataSetUnlessCurrent() {
+  if (removedSampleID_ == 0) return;
+  if (SlotSampleIDs[0] == removedSampleID_ && shownSampleID_ == removedSampleID_ && m_.Qry_CurrData.Active() &&
+      m_.Qry_CurrData.UpdatesPending())
+    return;
+  removedSampleID_ = 0;
+  kept_.clear();
+}
+
+void DbStressDataStore::StoreRemovedDataSet(const SampleRow& row) {
+  // A removed data set cleared or discarded since is not stored again.
+  ForgetRemovedDataSetUnlessCurrent();
+  if (removedSampleID_ == 0) return;
+  const int id = removedSampleID_;
+  const auto column = [&row](const std::string& name) -> const Variant* {
+    for (const auto& [n, v] : row)
+      if (n == name) return &v;
+    return nullptr;
+  };
+  const Variant* key = column("SampleID");
+  if (!key || key->IsNull() || key->AsInteger() != id)
+    throw EDatabaseError("The data set was removed from the database, and its sample information is not known: its " +
+                         std::to_string(kept_.size()) + " step results could not be stored.");
+  TDbConnection& c = m_.SX_Connect;
+  {
+    TDbTransaction transaction(c);
+    {
+      TSqlStatement taken(c.Handle(), "SELECT COUNT(*) FROM \"Sample Information\" WHERE SampleID = ?");
+      taken.BindInt(1, id);
+      if (taken.Step() && taken.Column(0).AsInteger() > 0)
+        throw EDatabaseError("The data set was removed from the database, and its SampleID " + std::to_string(id) +
+                             " now belongs to another data set: its " + std::to_string(kept_.size()) +
+                             " step results could not be stored.");
+    }
+    // Rows left without their data set (removed with the relation checks off) are this run's
+    // own: a SampleID is never given twice.
+    TSqlStatement orphans(c.Handle(), "DELETE FROM \"Stress Data\" WHERE SampleID = ?");
+    orphans.BindInt(1, id);
+    orphans.Execute();
+    std::string names, marks;
+    for (const auto& [name, value] : row) {
+      names += (names.empty() ? "\"" : ", \"") + name + "\"";
+      marks += marks.empty() ? "?" : ", ?";
+    }
+    TSqlStatement info(c.Handle(), "INSERT INTO \"Sample Information\" (" + names + ") VALUES (" + marks + ")");
+    for (std::size_t i = 0; i < row.size(); ++i) info.Bind(static_cast<int>(i + 1), row[i].second);
+    info.Execute();
+    TSqlStatement stress(c.Handle(),
+                         "INSERT INTO \"Stress Data\" (SampleID, StepNumber, StepType, StressStpt, LocusNo, "
+                         "ConditionStpt, NormalStress, ShearStress, Density, Temperature, Humidity) VALUES "
+                         "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    for (const StressRow& r : kept_) {
+      stress.Reset();
+      stress.BindInt(1, id);
+      stress.BindInt(2, r.StepNumber);
+      stress.BindInt(3, r.StepType);
+      stress.BindDouble(4, r.StressStpt);
+      stress.BindInt(5, r.LocusNo);
+      stress.BindDouble(6, r.ConditionStpt);
+      stress.BindDouble(7, r.NormalStress);
+      stress.BindDouble(8, r.ShearStress);
+      stress.BindDouble(9, r.Density);
+      stress.BindDouble(10, r.Temperature);
+      stress.BindDouble(11, r.Humidity);
+      stress.Execute();
+    }
+    transaction.Commit();
+  }
+  // Stored: the query shows the rows as the database holds them.
+  removedSampleID_ = 0;
+  kept_.clear();
+  m_.Qry_CurrData.CancelBatch(arAll);
+  shownSampleID_ = -1;
+  ShowSample(id);
 }
 
 std::vector<StressRow> DbStressDataStore::LocusRows(int sampleID, int locusNo) const {
@@ -551,11 +714,27 @@ std::vector<StressRow> DbStressDataStore::LocusRows(int sampleID, int locusNo) c
 
 void DbStressDataStore::Reopen(int sampleID) {
   TDataSet& q = m_.Qry_CurrData;
+  // The rows of a removed data set stay as they are, for Save; only the step table's kept
+  // changes are written.
+  if (removedSampleID_ != 0 && removedSampleID_ == sampleID) {
+    if (keptSteps_ > 0) {
+      NoLockWait noWait(m_.SX_Connect, clock_ != nullptr);
+      WriteKept();
+    }
+    ended_ = true;
+    return;
+  }
   if (q.Active() || keptSteps_ > 0) {
     std::string failure;
     {
       NoLockWait noWait(m_.SX_Connect, clock_ != nullptr);
       failure = WriteKept();
+    }
+    SayRemoved();
+    // Found removed just now: its rows stay as they are, for Save.
+    if (removedSampleID_ != 0 && removedSampleID_ == sampleID) {
+      ended_ = true;
+      return;
     }
     if (!failure.empty()) {
       // Shown afresh the data set would lose the rows not yet written: they stay as they are.

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "RunControl.h"
@@ -14,6 +15,9 @@ class Clock;
 class TDataSet;
 class TData_Module;
 class RawDataCollector;
+
+// A "Sample Information" row: its columns' names and values.
+using SampleRow = std::vector<std::pair<std::string, Variant>>;
 
 // Data sets: look-up, the next sample number, the new "Sample Information" row, and the delete
 // of an overwritten data set with its stress rows and raw-data file.
@@ -40,8 +44,12 @@ public:
   // The raw-data file of a data set: the shared folder + DataSetFileName + ".RAW".
   static std::string RawDataFile(const std::string& product, const std::string& batch, const std::string& sample);
 
+  // The row of the last data set this store appended, as the database took it (empty before).
+  const SampleRow& RunRow() const { return runRow_; }
+
 private:
   TData_Module& m_;
+  SampleRow runRow_;
   bool runStart_ = false;
   std::vector<std::string> filesAtCommit_;
 };
@@ -123,6 +131,18 @@ public:
   // EDatabaseError (nothing stored) when the database still refuses.
   void WriteKeptAnalysis();
 
+  // The run's data set gone from the database while the run writes it (another program removed
+  // it, or someone by hand): from the write that finds it gone, every step result of the data
+  // set (those written before as well) is kept in memory and none is tried in the database; one
+  // message says so, the run goes on, the analysis waits with the rows, and Save stores the data
+  // set again with StoreRemovedDataSet.
+  bool DataSetRemoved() const { return removedSampleID_ != 0; }
+  // Save: stores the removed data set again, under its SampleID, from `row` (its "Sample
+  // Information" row as the run wrote it) and every step result kept, in one transaction, and
+  // shows the rows stored. Throws EDatabaseError saying what could not be stored (nothing is, and
+  // everything stays kept). Nothing happens when no data set was removed.
+  void StoreRemovedDataSet(const SampleRow& row);
+
   // A change of the step table (`change` edits or appends a row of `table`) on the same path
   // as the stress rows.
   void WriteStepTableChange(TDataSet& table, const std::function<void()>& change);
@@ -131,7 +151,16 @@ public:
   void RetryKept();
 
 private:
-  enum class Outcome { Written, Kept, Refused };
+  enum class Outcome { Written, Kept, Refused, Removed };
+  // Whether the "Sample Information" row of the data set the query shows is gone.
+  bool ShownSampleGone() const;
+  // From now on every row of the data set the query shows is kept, none tried in the database.
+  void KeepRemovedDataSet();
+  // Says once, after the write that found it, that the data set was removed.
+  void SayRemoved();
+  // A removed data set that is no longer the current one shown with its rows waiting (cleared,
+  // discarded or another opened) waits no more.
+  void ForgetRemovedDataSetUnlessCurrent();
   bool ShowSample(int sampleID);
   Outcome Write(TDataSet& ds, const std::function<void()>& change, std::string& failure);
   // Writes every kept change; "" when all went, else the storage failure.
@@ -166,6 +195,10 @@ private:
   int analysisSampleID_ = 0;
   // The query whose rows the last write dropped for their content (reported).
   const TDataSet* refusedIn_ = nullptr;
+  // The data set found gone from the database while the run wrote it (0: none); kept_ holds
+  // every step result of it.
+  int removedSampleID_ = 0;
+  bool sayRemoved_ = false;
 };
 
 // The raw rows of the run go into the data module's raw-data query as well, where they stay

@@ -16,11 +16,13 @@
 #include <future>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "Clock.h"
 #include "DataModule.h"
+#include "Exceptions.h"
 #include "OtherAccount.h"
 #include "ProgramState.h"
 #include "Schema.h"
@@ -164,6 +166,58 @@ TEST_F(UnsavedRunMarkTest, TheStepsARunAddsAreWrittenIntoItsMark) {
   // Without a mark set there is nothing to rewrite.
   EXPECT_TRUE(mark.SetSteps(39));
   EXPECT_FALSE(fs::exists(mark.FileName()));
+}
+
+// Which data sets count as another program's running test: only one whose mark another program
+// holds locked. Marks of other programs are files named after their process ids; one locked here
+// on a descriptor of its own stands for a program still running, one unlocked for a program that
+// ended (a crash). This program's own run is not another's.
+TEST_F(UnsavedRunMarkTest, OnlyTheRunOfAnotherProgramStillRunningCounts) {
+  auto module = std::make_unique<TData_Module>();
+  const std::string marks = SharedFolder + kDatabaseFileName + ".unsaved-run.";
+  std::ofstream(marks + "4301") << "7\nLimestone\nL-7\n2\n14\n";
+  std::ofstream(marks + "4302") << "8\nLimestone\nL-8\n1\n14\n";
+  const int live = ::open((marks + "4301").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(live, 0);
+  ASSERT_EQ(0, ::flock(live, LOCK_EX | LOCK_NB));
+  UnsavedRunMark& mine = module->RunMark();
+  UnsavedRun own;
+  own.SampleID = 9;
+  own.Product = "Chalk";
+  own.Batch = "C-1";
+  own.Sample = "1";
+  ASSERT_TRUE(mine.Set(own)) << mine.Failure();
+
+  const struct {
+    int sampleID;
+    const char* running;  // the identity of the run found, "" for none
+  } cases[] = {{7, "Limestone / L-7 / 2"}, {8, ""}, {9, ""}, {10, ""}, {0, ""}};
+  for (const auto& c : cases) {
+    const std::optional<UnsavedRun> run = mine.RunningElsewhere(c.sampleID);
+    EXPECT_EQ(run ? run->Identity() : std::string(), c.running) << c.sampleID;
+  }
+  try {
+    mine.RefuseIfRunningElsewhere(7, "deleted");
+    ADD_FAILURE() << "not refused";
+  } catch (const EDatabaseError& e) {
+    EXPECT_EQ(e.Message(),
+              "The data set Limestone / L-7 / 2 cannot be deleted: a test is running on it in another program. "
+              "Nothing was changed.");
+  }
+  EXPECT_NO_THROW(mine.RefuseIfRunningElsewhere(8, "deleted"));
+  // Another program's look sees this program's run as running.
+  auto other = std::make_unique<TData_Module>();
+  const std::optional<UnsavedRun> seen = other->RunMark().RunningElsewhere(9);
+  ASSERT_TRUE(seen.has_value());
+  EXPECT_EQ(seen->Identity(), "Chalk / C-1 / 1");
+  // The looks remove no mark: the ended program's run stays to be offered at the next start.
+  EXPECT_TRUE(fs::exists(marks + "4301"));
+  EXPECT_TRUE(fs::exists(marks + "4302"));
+  // The other program ends: its data set is no running test any more.
+  ::close(live);
+  EXPECT_FALSE(mine.RunningElsewhere(7).has_value());
+  mine.Clear();
+  EXPECT_FALSE(other->RunMark().RunningElsewhere(9).has_value());
 }
 
 // The count the question and the notes give: never more steps stored than the run had.

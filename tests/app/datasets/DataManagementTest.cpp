@@ -16,6 +16,7 @@
 #include "datasets/DataManagement.h"
 #include "DataModuleSetup.h"
 #include "DataSetFixture.h"
+#include "DataSetTestDoubles.h"
 #include "datasets/DataSetSelection.h"
 #include "datasets/ExchangeFiles.h"
 #include "Exceptions.h"
@@ -28,37 +29,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The wizard's list: the operator's steps for each showing, in order.
-class ScriptedList : public IDataSetListDialog {
-public:
-  explicit ScriptedList(TData_Module& m)
-      : selection([&m](const std::string& source, const std::vector<int>& ids) {
-          return ReadDataSetRows(m.SX_Connect, source, ids);
-        }) {}
-  TDataSetSelection& Selection() override { return selection; }
-  bool ShowList() override {
-    selection.FillList();
-    sources.push_back(selection.SourceDatabase);
-    if (steps.empty()) return false;
-    const auto step = steps.front();
-    steps.erase(steps.begin());
-    return step(selection);
-  }
-  // Makes the list these data sets and closes with OK.
-  void Choose(std::vector<int> ids) {
-    steps.push_back([ids](TDataSetSelection& s) {
-      std::vector<int> all(s.Rows().size());
-      for (std::size_t i = 0; i < all.size(); ++i) all[i] = static_cast<int>(i);
-      s.Delete(all);
-      s.Add(ids);
-      s.Ok();
-      return true;
-    });
-  }
-  TDataSetSelection selection;
-  std::vector<std::function<bool(TDataSetSelection&)>> steps;
-  std::vector<std::string> sources;
-};
+using apptest::ScriptedList;
 
 class DataManagementTest : public apptest::DataSetFixture {
 protected:

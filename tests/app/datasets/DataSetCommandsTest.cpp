@@ -19,6 +19,7 @@
 
 #include "AppTestSupport.h"
 #include "DataSetFixture.h"
+#include "DataSetTestDoubles.h"
 #include "AnalysisSetup.h"
 #include "Exceptions.h"
 #include "FileSizeLimit.h"
@@ -36,30 +37,7 @@ using apptest::DataSetFixture;
 using apptest::DataSetSpec;
 using apptest::RecordingProgress;
 
-class RecordingDataSetView : public IDataSetView {
-public:
-  void SetItemEnabled(const std::string& name, bool enabled) override { items[name] = enabled; }
-  bool SaveRawDataChecked() const override { return saveRaw; }
-  void SetSaveRawDataChecked(bool checked) override { saveRaw = checked; }
-  void SetStatusPanel(int panel, const std::string& text) override { status[panel] = text; }
-  void ClearAnalysisView() override { ++cleared; }
-  void WithdrawRawDataPanes() override { ++withdrawn; }
-  void RedrawRawData() override { ++redrawn; }
-  void ConfigureResultPages(int testType) override { configured.push_back(testType); }
-  void AnalyzeDataSet() override { ++analysed; }
-  void AppendLog(const std::string& line) override { log.push_back(line); }
-  std::vector<std::string> LogLines() const override { return log; }
-  int SelectedComparisonItem() const override { return selected; }
-  void ShowDataDetails(int sampleID, const std::string& caption) override { details.emplace_back(sampleID, caption); }
-
-  std::map<std::string, bool> items;
-  bool saveRaw = false;
-  std::map<int, std::string> status;
-  int cleared = 0, withdrawn = 0, redrawn = 0, analysed = 0, selected = -1;
-  std::vector<int> configured;
-  std::vector<std::string> log;
-  std::vector<std::pair<int, std::string>> details;
-};
+using apptest::RecordingDataSetView;
 
 class FixedChooser : public IDataSetChooser {
 public:

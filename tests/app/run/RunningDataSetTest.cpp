@@ -1,0 +1,333 @@
+// Two programs on one test database: this window runs a test while another program (its own
+// data module on the same file, with its own data-set commands and data management) deletes,
+// archives, restores over, imports over and runs a new test over the running data set. Each is
+// refused naming the data set and changes nothing; the run stores every row, reading and result.
+// A mark left by a program that has ended blocks nothing. And a data set removed behind the run's
+// back (by hand, with the relation checks on or off): one message, the run goes on to its end,
+// and Save stores everything it collected as the data set again.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QStatusBar>
+
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ComboBox.h"
+#include "DataModule.h"
+#include "DataModuleSetup.h"
+#include "Dialogs.h"
+#include "Exceptions.h"
+#include "MaskEdit.h"
+#include "ProgramState.h"
+#include "RunStore.h"
+#include "Schema.h"
+#include "SimulatedInstrumentWindowFixture.h"
+#include "SqlStatement.h"
+#include "datasets/DataManagement.h"
+#include "datasets/DataSetCommands.h"
+#include "datasets/DataSetFixture.h"
+#include "datasets/DataSetTestDoubles.h"
+#include "datasets/DataSetWiring.h"
+#include "datasets/ExchangeFiles.h"
+#include "widgets/MainFormWidgets.h"
+
+using namespace apptest;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class RunningDataSetTest : public SimulatedInstrumentWindowFixture {
+protected:
+  struct Stored {
+    int rows = 0;       // stress rows
+    long long loci = 0;  // consolidation loci of the analysis
+  };
+
+  void StartRun(const std::string& batch) {
+    for (QAbstractButton* button : form->Widgets().Widget("StandardGrp")->findChildren<QAbstractButton*>())
+      if (button->text() == "Quick Vuzi Function Test (2 point)") button->click();
+    form->Widgets().As<TComboBox>("cbx_ProdName")->setEditText("Limestone");
+    form->Widgets().As<TComboBox>("cbx_BatchNo")->setEditText(QString::fromStdString(batch));
+    dynamic_cast<TCustomMaskEdit*>(form->Widgets().Widget("nedt_Weight"))->SetText("300");
+    form->Widgets().As<QPushButton>("btn_RunTest")->click();
+  }
+  bool Idle() { return form->Instrument()->Run().Idle(); }
+  bool RunToEnd() {
+    bus.Advance(3 * 3600 * 1000, [this] { return Idle(); });
+    return Idle();
+  }
+  std::string RunStatus() const {
+    return form->Widgets().As<QStatusBar>("running_stat")->currentMessage().toStdString();
+  }
+  long long Count(const std::string& sql) const {
+    TDbConnection c(module->SX_Connect.FileName());
+    c.Open();
+    TSqlStatement s(c.Handle(), sql);
+    s.Step();
+    return s.Column(0).AsInteger();
+  }
+  Stored OnDisk(int id) const {
+    const std::string of = " WHERE SampleID = " + std::to_string(id);
+    return {static_cast<int>(Count("SELECT COUNT(*) FROM \"Stress Data\"" + of)),
+            Count("SELECT COUNT(*) FROM [Consolidation Loci]" + of + " AND DataNo = 0")};
+  }
+  bool SampleStored(int id) const {
+    return Count("SELECT COUNT(*) FROM \"Sample Information\" WHERE SampleID = " + std::to_string(id)) == 1;
+  }
+  int RowsShown() const { return module->Qry_CurrData.RecordCount(); }
+  // Save with the raw readings.
+  bool Save() {
+    form->Widgets().As<QCheckBox>("ckbx_SaveRawData")->setChecked(true);
+    return form->DataSets()->Commands().Save();
+  }
+  // The readings of the data set `id` in its raw-data file.
+  static int ReadingsIn(const std::string& file, int id) {
+    if (!fs::exists(file)) return 0;
+    TDataSet d("Readings");
+    d.LoadFromFile(file);
+    int n = 0;
+    for (d.First(); !d.Eof(); d.Next()) n += d.FieldByName("SampleID").AsInteger() == id;
+    return n;
+  }
+  void Mark() { mark_ = dialogs.Messages().size(); }
+  std::vector<std::string> SaidSinceMark() const {
+    const auto messages = dialogs.Messages();
+    return {messages.begin() + static_cast<std::ptrdiff_t>(std::min(mark_, messages.size())), messages.end()};
+  }
+  // What a run of the quick test stores without anything in its way.
+  Stored CleanRun() {
+    StartRun("CLEAN");
+    const int id = SlotSampleIDs[0];
+    EXPECT_TRUE(RunToEnd());
+    EXPECT_TRUE(Save());
+    const Stored stored = OnDisk(id);
+    EXPECT_GT(stored.rows, 4);
+    EXPECT_GT(stored.loci, 0);
+    return stored;
+  }
+
+  std::size_t mark_ = 0;
+};
+
+// Program B tries each way of removing or replacing program A's running data set while A's run
+// goes on between the tries. Every try is refused with one message naming the data set, and
+// changes nothing (the data set, its rows, no archive file). A's run completes and its Save
+// stores every step result, the analysis and the raw readings. Once A's test is saved, a mark a
+// crashed program left for the data set is no running test: B's Delete removes it.
+TEST_F(RunningDataSetTest, AnotherProgramCannotRemoveOrReplaceTheDataSetARunWrites) {
+  const Stored clean = CleanRun();
+  StartRun("L-7");
+  const int id = SlotSampleIDs[0];
+  ASSERT_GT(id, 0);
+  bus.Advance(3600 * 1000, [&] { return RowsShown() >= 2 || Idle(); });
+  ASSERT_FALSE(Idle());
+
+  // Program B: its own connection, commands and data management on the same database.
+  const std::string programFolder = dir / "program/";
+  fs::create_directories(programFolder);
+  if (!fs::exists(programFolder + kBlankDatabaseFileName)) CreateDatabaseFile(programFolder + kBlankDatabaseFileName);
+  auto other = std::make_unique<TData_Module>();
+  RecordingDataSetView view;
+  RecordingProgress progress;
+  TDataSetCommands commands(*other, view, progress);
+  ScriptedList list(*other);
+  list.selection.SourceDatabase = other->SX_Connect.FileName();
+  DataManagementParts parts;
+  parts.module = other.get();
+  parts.list = &list;
+  parts.progress = &progress;
+  parts.programFolder = programFolder;
+  TDataManagement wizard(parts);
+  // A backup and an exchange file of the running data set, taken while it runs, to restore and
+  // import over it.
+  const std::string backup = dir / "copy.MDB", exchange = dir / "Limestone_L-7_1.ADTG", archive = dir / "gone.MDB";
+  list.Choose({id});
+  dialogs.AnswerFiles({backup});
+  wizard.BackupDataSets(false);
+  WriteExchangeFile(*other, id, exchange);
+
+  const std::string refused = " a test is running on it in another program. Nothing was changed.";
+  const std::string name = "The data set Limestone / L-7 / 1 cannot be ";
+  const struct {
+    const char* what;
+    std::function<void()> run;
+    std::string said;
+  } tries[] = {
+      {"Delete",
+       [&] {
+         dialogs.AnswerMessage(mrOk);  // "Are you sure you want to permanently delete this data file?"
+         commands.Delete();
+       },
+       name + "deleted:" + refused},
+      {"Archive",
+       [&] {
+         list.Choose({id});
+         dialogs.AnswerFiles({archive});
+         dialogs.AnswerMessage(mrYes);  // "Are you sure you want to archive the chosen data?"
+         try {
+           wizard.BackupDataSets(true);
+         } catch (const EDatabaseError& e) {
+           MessageDlg(e.Message(), mtError, {mbOK});  // as the application's handler shows it
+         }
+       },
+       name + "archived:" + refused},
+      {"Restore",
+       [&] {
+         dialogs.AnswerFiles({backup});
+         list.Choose({id});
+         try {
+           wizard.RestoreDataSets();
+         } catch (const EDatabaseError& e) {
+           MessageDlg(e.Message(), mtError, {mbOK});
+         }
+       },
+       name + "replaced by the one restored:" + refused},
+      {"Import",
+       [&] {
+         dialogs.AnswerFiles({exchange});
+         dialogs.AnswerMessage(mrNo);  // "Choose "No" to overwrite the existing sample."
+         wizard.ImportDataSets();
+       },
+       "Not every file was imported.\r" + exchange + ": refused: " + name + "overwritten by the import:" + refused},
+      {"a new test of the same sample",
+       [&] {
+         DbRunDataStore samples(*other);
+         samples.BeginRunStart();
+         try {
+           samples.DeleteDataSet("Limestone", "L-7", "1");
+           samples.EndRunStart(true);
+         } catch (const EDatabaseError& e) {
+           samples.EndRunStart(false);
+           MessageDlg("The test could not be started: " + e.Message(), mtError, {mbOK});
+         }
+       },
+       "The test could not be started: " + name + "overwritten by a new test:" + refused},
+  };
+  for (const auto& t : tries) {
+    SCOPED_TRACE(t.what);
+    const int shown = RowsShown();
+    const int rows = OnDisk(id).rows;
+    Mark();
+    t.run();
+    // Only the refusal was said; the questions before it were answered as scripted.
+    std::vector<std::string> said = SaidSinceMark();
+    std::erase_if(said, [](const std::string& m) { return m.find("Are you sure") == 0 || m.find("The following") == 0; });
+    EXPECT_EQ(said, std::vector<std::string>{t.said});
+    EXPECT_TRUE(SampleStored(id));
+    EXPECT_EQ(OnDisk(id).rows, rows);
+    EXPECT_EQ(RowsShown(), shown);
+    EXPECT_FALSE(fs::exists(archive));
+    // A's run goes on meanwhile.
+    bus.Advance(20 * 1000, [&] { return Idle(); });
+  }
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM \"Sample Information\" WHERE BatchNumber = 'L-7'"), 1);
+
+  ASSERT_TRUE(RunToEnd());
+  EXPECT_EQ(RunStatus().rfind("TEST COMPLETE", 0), 0u) << RunStatus();
+  const int readings = module->Qry_RawData.RecordCount();
+  ASSERT_GT(readings, 0);
+  Mark();
+  ASSERT_TRUE(Save());
+  EXPECT_EQ(SaidSinceMark(), std::vector<std::string>{"Data Saved"});
+  EXPECT_EQ(OnDisk(id).rows, clean.rows);
+  EXPECT_EQ(OnDisk(id).loci, clean.loci);
+  const std::string raw = DbRunDataStore::RawDataFile("Limestone", "L-7", "1");
+  EXPECT_EQ(ReadingsIn(raw, id), readings);
+
+  // A program that crashed while it ran this data set left its mark, unlocked: no running test.
+  std::ofstream(module->SX_Connect.FileName() + ".unsaved-run.99999999") << id << "\nLimestone\nL-7\n1\n7\n";
+  Mark();
+  dialogs.AnswerMessage(mrYesToAll);  // the Raw Data and the Stress Data
+  commands.Delete();
+  EXPECT_EQ(SaidSinceMark().size(), 1u) << testing::PrintToString(SaidSinceMark());
+  EXPECT_FALSE(SampleStored(id));
+  EXPECT_FALSE(fs::exists(raw));
+}
+
+// The running data set's "Sample Information" row deleted by hand after the third step result:
+// through a connection that checks relations (its stress rows go with it) and through one that
+// does not (they stay, without their data set). One message says so; no box per step; the run
+// goes on to "TEST COMPLETE", which says what waits; Save stores the data set again with every
+// step result, the analysis and the raw readings, as a clean run stores them.
+TEST_F(RunningDataSetTest, ADataSetRemovedBehindTheRunsBackIsStoredAgainBySave) {
+  const Stored clean = CleanRun();
+  for (const bool relationChecks : {true, false}) {
+    SCOPED_TRACE(relationChecks ? "removed with its stress rows" : "removed without the relation checks");
+    const std::string batch = relationChecks ? "R1" : "R2";
+    StartRun(batch);
+    const int id = SlotSampleIDs[0];
+    ASSERT_GT(id, 0);
+    bus.Advance(3600 * 1000, [&] { return RowsShown() >= 3 || Idle(); });
+    ASSERT_FALSE(Idle());
+    {
+      sqlite3* db = nullptr;
+      ASSERT_EQ(SQLITE_OK, sqlite3_open(module->SX_Connect.FileName().c_str(), &db));
+      sqlite3_busy_timeout(db, 5000);
+      const std::string sql = std::string(relationChecks ? "PRAGMA foreign_keys = ON;" : "PRAGMA foreign_keys = OFF;") +
+                              "DELETE FROM \"Sample Information\" WHERE SampleID = " + std::to_string(id);
+      EXPECT_EQ(SQLITE_OK, sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr)) << sqlite3_errmsg(db);
+      sqlite3_close(db);
+    }
+    ASSERT_FALSE(SampleStored(id));
+    EXPECT_EQ(OnDisk(id).rows, relationChecks ? 0 : 3);
+    Mark();
+    ASSERT_TRUE(RunToEnd());
+    const std::vector<std::string> said = SaidSinceMark();
+    ASSERT_EQ(said.size(), 1u) << testing::PrintToString(said);
+    EXPECT_EQ(said[0], "The data set Limestone / " + batch +
+                           " / 1 is no longer in the test database: it was removed while its test was running.\rThe "
+                           "test goes on. Its step results are kept in memory, and Save stores the data set again "
+                           "with them.");
+    EXPECT_EQ(RunStatus().rfind("TEST COMPLETE: " + std::to_string(clean.rows) +
+                                    " step results are kept in memory: the data set was removed from the database, "
+                                    "and Save stores it again",
+                                0),
+              0u)
+        << RunStatus();
+    EXPECT_EQ(RowsShown(), clean.rows);
+    const int readings = module->Qry_RawData.RecordCount();
+    ASSERT_GT(readings, 0);
+    Mark();
+    ASSERT_TRUE(Save()) << testing::PrintToString(SaidSinceMark());
+    EXPECT_EQ(SaidSinceMark(), std::vector<std::string>{"Data Saved"});
+    EXPECT_TRUE(SampleStored(id));
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM \"Sample Information\" WHERE SampleID = " + std::to_string(id) +
+                    " AND ProductName = 'Limestone' AND BatchNumber = '" + batch + "' AND SampleNumber = '1'"),
+              1);
+    EXPECT_EQ(OnDisk(id).rows, clean.rows);
+    EXPECT_EQ(OnDisk(id).loci, clean.loci);
+    EXPECT_EQ(RowsShown(), clean.rows);
+    EXPECT_EQ(ReadingsIn(DbRunDataStore::RawDataFile("Limestone", batch, "1"), id), readings);
+  }
+  // A removed data set the operator discards (Clear, "No" to saving it) waits no more: the next
+  // run writes, completes and saves as any other.
+  StartRun("R3");
+  const int removed = SlotSampleIDs[0];
+  bus.Advance(3600 * 1000, [&] { return RowsShown() >= 3 || Idle(); });
+  module->SX_Connect.ExecuteRaw("DELETE FROM \"Sample Information\" WHERE SampleID = " + std::to_string(removed));
+  ASSERT_TRUE(RunToEnd());
+  dialogs.AnswerMessage(mrNo);  // "Do you want to save the data now?"
+  form->DataSets()->Commands().Clear();
+  StartRun("R4");
+  const int next = SlotSampleIDs[0];
+  ASSERT_NE(next, removed);
+  ASSERT_TRUE(RunToEnd());
+  EXPECT_EQ(RunStatus().rfind("TEST COMPLETE ", 0), 0u) << RunStatus();
+  EXPECT_EQ(OnDisk(next).rows, clean.rows);
+  EXPECT_EQ(OnDisk(next).loci, clean.loci);
+  Mark();
+  ASSERT_TRUE(Save()) << testing::PrintToString(SaidSinceMark());
+  EXPECT_EQ(SaidSinceMark(), std::vector<std::string>{"Data Saved"});
+  EXPECT_FALSE(SampleStored(removed));
+}
+
+}  // namespace
