@@ -3,11 +3,13 @@
 // Tab goes round the window's controls: it never stays on one control, comes back to where it
 // started, and on the way reaches every command the window shows there (the toolbars' commands
 // and the buttons); Shift+Tab goes round the other way as well; F10 opens the menu bar and
-// Escape closes it. A command reached runs with Space.
+// Escape closes it. A command reached runs with Space. A graph's toolbar commands open from the
+// keyboard on the focused graph.
 #include <QAction>
 #include <QComboBox>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -16,6 +18,7 @@
 #include <QToolButton>
 
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <set>
@@ -27,6 +30,7 @@
 #include "DkMenuLoop.h"
 #include "datasets/OpenDataDlg.h"
 #include "datasets/OpenDataForm.h"
+#include "PlotComponent.h"
 #include "ProgramState.h"
 #include "Scenarios.h"
 #include "window/MainForm.h"
@@ -341,6 +345,46 @@ Scenario KeyboardScenario() {
                        });
                        if (keys.RunCommand("details_bitem", "Analysis page") && !w.WaitFor([shown] { return *shown; }, 2000))
                          w.Fail("Space on Details (which has the focus) does not show the data set's details");
+                     }});
+  // A graph's commands by the keyboard: the flow function's graph (its sheets brought to the
+  // front with the arrow keys) reached by Tab; Shift+F10 and the menu key open its toolbar's
+  // commands, and Zoom In All Axes, chosen with the arrows and Enter, halves its X axis' span.
+  s.steps.push_back({"keys-graph", [](Session&, WindowDriver& w) {
+                       Keyboard keys(w);
+                       auto* plot = dynamic_cast<TxXYPlot*>(w.Find("ZuriCurve_Plot"));
+                       if (!plot) return w.Fail("no flow function graph");
+                       std::vector<std::pair<QTabWidget*, QWidget*>> sheets;
+                       for (QWidget* up = plot; up; up = up->parentWidget())
+                         if (auto* tabs = qobject_cast<QTabWidget*>(up->parentWidget() ? up->parentWidget()->parentWidget() : nullptr);
+                             tabs && tabs->indexOf(up) >= 0)
+                           sheets.insert(sheets.begin(), {tabs, up});
+                       for (const auto& [tabs, sheet] : sheets)
+                         if (tabs->currentWidget() != sheet &&
+                             (!keys.TabTo(tabs->tabBar(), "Analysis page") || !keys.ArrowTo(*tabs->tabBar(), tabs->indexOf(sheet))))
+                           return w.Fail("the flow function graph's sheet does not come to the front by the keyboard");
+                       if (!keys.TabTo(plot, "Analysis page")) return;
+                       const double span = plot->XAxis(0)->Span();
+                       for (const auto& [key, modifiers] : {std::pair{Qt::Key_F10, Qt::ShiftModifier},
+                                                            std::pair{Qt::Key_Menu, Qt::NoModifier}}) {
+                         const std::string name = key == Qt::Key_Menu ? "the menu key" : "Shift+F10";
+                         keys.Press(key, modifiers);
+                         QMenu* menu = plot->PopupMenuWindow();
+                         QAction* zoomIn = nullptr;
+                         if (menu && menu->isVisible())
+                           for (QAction* action : menu->actions())
+                             if (action->text() == QStringLiteral("Zoom In All Axes")) zoomIn = action;
+                         if (!zoomIn) return w.Fail(name + " on the graph does not open its commands");
+                         if (key != Qt::Key_Menu) {
+                           menu->hide();
+                           continue;
+                         }
+                         menu->setActiveAction(zoomIn);
+                         QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+                         QApplication::sendEvent(menu, &enter);
+                         QApplication::processEvents();
+                       }
+                       if (!(std::abs(plot->XAxis(0)->Span() - span / 2) <= 1e-9 * span))
+                         w.Fail("Zoom In All Axes chosen from the graph's menu did not halve its X axis");
                      }});
   s.steps.push_back({"keys-Comparison", [](Session&, WindowDriver& w) { Keyboard(w).WorkPage("tbsht_Comparison"); }});
   return s;
