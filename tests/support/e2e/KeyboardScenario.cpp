@@ -32,6 +32,7 @@
 #include "datasets/OpenDataForm.h"
 #include "PlotComponent.h"
 #include "ProgramState.h"
+#include "ShownPreview.h"
 #include "Scenarios.h"
 #include "window/MainForm.h"
 #include "widgets/MainFormWidgets.h"
@@ -385,6 +386,59 @@ Scenario KeyboardScenario() {
                        }
                        if (!(std::abs(plot->XAxis(0)->Span() - span / 2) <= 1e-9 * span))
                          w.Fail("Zoom In All Axes chosen from the graph's menu did not halve its X axis");
+                     }});
+  // The report's preview by the keyboard: View Report run with Space once Tab has reached it;
+  // in the preview Tab from its start goes round every command shown on its toolbar (the
+  // picture is taken with the focus on Save) and Escape closes it.
+  s.steps.push_back({"keys-preview", [](Session& session, WindowDriver& w) {
+                       Keyboard keys(w);
+                       QWidget* report = w.Find("btn_Report");
+                       if (!report || !keys.TabTo(report, "Analysis page")) return;
+                       auto walked = std::make_shared<bool>(false);
+                       auto* timer = new QTimer;
+                       QObject::connect(timer, &QTimer::timeout, timer, [&session, &w, timer, walked] {
+                         TRbStandardPreview* preview = ShownPreviewWithPages();
+                         if (!preview) return;
+                         timer->stop();
+                         timer->deleteLater();
+                         *walked = true;
+                         const auto press = [preview](int key, Qt::KeyboardModifiers modifiers, const QString& text) {
+                           QWidget* at = preview->focusWidget() ? preview->focusWidget() : preview;
+                           QKeyEvent down(QEvent::KeyPress, key, modifiers, text);
+                           QApplication::sendEvent(at, &down);
+                           at = preview->focusWidget() ? preview->focusWidget() : preview;
+                           QKeyEvent up(QEvent::KeyRelease, key, modifiers, text);
+                           QApplication::sendEvent(at, &up);
+                         };
+                         std::set<std::string> shown, reached;
+                         for (QAction* action : preview->ToolBar1->actions())
+                           if (!action->isSeparator() && action->isVisible() && action->isEnabled())
+                             shown.insert(action->objectName().toStdString());
+                         QWidget* start = preview->focusWidget();
+                         for (int i = 0; i < kMostPresses; ++i) {
+                           press(Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+                           QWidget* at = preview->focusWidget();
+                           if (!at || at == start) break;
+                           if (auto* button = qobject_cast<QToolButton*>(at); button && button->defaultAction())
+                             reached.insert(button->defaultAction()->objectName().toStdString());
+                         }
+                         if (preview->focusWidget() != start) w.Fail("Print Preview: Tab never comes back to where it started");
+                         for (const std::string& command : shown)
+                           if (!reached.count(command)) w.Fail("Print Preview: Tab never reaches " + command);
+                         if (QWidget* save = preview->ToolBar1->widgetForAction(preview->SaveReport)) {
+                           for (int i = 0; i < kMostPresses && preview->focusWidget() != save; ++i)
+                             press(Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+                           QApplication::processEvents();
+                           if (session.OnWindowOpened) session.OnWindowOpened(*preview);
+                         }
+                         press(Qt::Key_Escape, Qt::NoModifier, {});
+                       });
+                       timer->start(50);
+                       keys.Press(Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+                       if (!*walked) {
+                         delete timer;
+                         w.Fail("Space on View Report (which has the focus) showed no preview");
+                       }
                      }});
   s.steps.push_back({"keys-Comparison", [](Session&, WindowDriver& w) { Keyboard(w).WorkPage("tbsht_Comparison"); }});
   return s;
