@@ -11,6 +11,7 @@
 #include "DateUtils.h"
 #include "Dialogs.h"
 #include "LxTranslator.h"
+#include "ToolButtonFocusStyle.h"
 #include "TranslationHook.h"
 
 namespace {
@@ -39,6 +40,8 @@ Tlist_data_frm::Tlist_data_frm(TDataSetSelection::Lookup lookup, ChooseFn choose
   QObject::connect(del_bitem, &QAction::triggered, this, [this] { Guarded([this] { del_bitemClick(); }); });
   QObject::connect(ok_bitem, &QAction::triggered, this, [this] { Guarded([this] { ok_bitemClick(); }); });
   QObject::connect(cancel_bitem, &QAction::triggered, this, [this] { Guarded([this] { cancel_bitemClick(); }); });
+  // The commands stand on the form's Tab round before the list; Space or Enter runs one.
+  TToolButtonFocusStyle::ApplyToBar(*bar);
 
   FileListView = new QTreeWidget(this);
   FileListView->setObjectName("FileListView");

@@ -20,7 +20,10 @@ TxPlotComponent::TxPlotComponent(TComponent* owner, QWidget* parent) : TxCustomC
   // Hover and hints need the moves without a button too.
   setMouseTracking(true);
   OnTimer = [this](TxWinComponent*) { HintTimer(); };
-  popupMenu_.OnPopup = [this](TxPopupMenu& menu, int x, int y) { popupWindow_.Show(menu, x, y); };
+  popupMenu_.OnPopup = [this](TxPopupMenu& menu, int x, int y) {
+    if (keyboardMenu_) AddKeyboardCommands(menu);
+    popupWindow_.Show(menu, x, y);
+  };
 }
 
 TxPlotComponent::~TxPlotComponent() {

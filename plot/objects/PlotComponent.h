@@ -435,6 +435,9 @@ protected:
   void MouseMoveHook(TShiftState shift, int x, int y) override;
   void DoubleClickHook() override;
   bool MouseWheelHook(int wheelDelta, TShiftState shift, TPoint mousePos) override;
+  // Shift+F10 and the menu key open the focused object's menu with the commands of the plot's
+  // toolbar after its own items, or the toolbar's commands alone (at the toolbar's centre)
+  // when no object has the focus or its menu was refused: the keyboard's way to them.
   void KeyDownHook(int& key, TShiftState shift) override;
   // Also Ctrl with the arrow, page, Home and End keys (the data cursor's second pointer) and
   // Shift+F10 (an object's menu).
@@ -467,8 +470,13 @@ private:
   TRect hintRect_;
   TCursor cursor_ = crDefault;
   bool axisClick_ = false;
+  // The toolbar's commands as items of a menu opened from the keyboard (none without a visible
+  // toolbar).
+  void AddKeyboardCommands(TxPopupMenu& menu);
   bool mouseIsDown_ = false;
   bool captureLost_ = false;
+  // A menu opened now comes from the keyboard.
+  bool keyboardMenu_ = false;
   std::uint8_t shiftState_ = 0;
   TxPlotMouseUpRecord lastUp_;
 

@@ -5,6 +5,7 @@
 
 #include "Controls.h"
 #include "PlotButton.h"
+#include "PlotToolBar.h"
 #include "PlotComponent.h"
 
 namespace {
@@ -201,7 +202,34 @@ bool TxPlotComponent::MouseWheelHook(int wheelDelta, TShiftState shift, TPoint m
 
 void TxPlotComponent::KeyDownHook(int& key, TShiftState shift) {
   if (IsDesigning()) return;
-  ObjectManager()->KeyDownFocused(key, PlotShiftOf(shift), PopupMenu());
+  const std::uint8_t plotShift = PlotShiftOf(shift);
+  const bool menuKey = (key == kVkF10 && (plotShift & xpsShift)) || key == kVkApps;
+  if (!menuKey) {
+    ObjectManager()->KeyDownFocused(key, plotShift, PopupMenu());
+    return;
+  }
+  const int shown = PopupMenu().ShownCount();
+  keyboardMenu_ = true;
+  try {
+    ObjectManager()->KeyDownFocused(key, plotShift, PopupMenu());
+  } catch (...) {
+    keyboardMenu_ = false;
+    throw;
+  }
+  keyboardMenu_ = false;
+  if (PopupMenu().ShownCount() != shown || ToolBarCount() == 0 || !ToolBar(0)->Visible()) return;
+  // No object opened a menu: the toolbar's commands alone.
+  TxPlotToolBar* bar = ToolBar(0);
+  PopupMenu().Clear();
+  AddKeyboardCommands(PopupMenu());
+  int x = 0, y = 0;
+  bar->PopupCentre(x, y);
+  const TPoint screen = ClientToScreenPoint({x, y});
+  PopupMenu().Popup(screen.X, screen.Y);
+}
+
+void TxPlotComponent::AddKeyboardCommands(TxPopupMenu& menu) {
+  if (ToolBarCount() > 0 && ToolBar(0)->Visible()) ToolBar(0)->AddCommandItems(menu);
 }
 
 bool TxPlotComponent::UsesKeyHook(int key, TShiftState shift) {

@@ -16,6 +16,8 @@ struct TxMenuItem {
   bool Visible = true;
   bool Enabled = true;
   bool Checked = false;
+  // Shows a check mark when checked and room for one when not (a mode that is on or off).
+  bool Checkable = false;
   std::function<void()> OnClick;
   std::vector<std::unique_ptr<TxMenuItem>> Items;
 

@@ -24,7 +24,7 @@ void AddItem(QMenu& window, TxMenuItem& item) {
   }
   QAction* action = window.addAction(caption);
   action->setEnabled(item.Enabled);
-  action->setCheckable(item.Checked);
+  action->setCheckable(item.Checkable || item.Checked);
   action->setChecked(item.Checked);
   // The item is freed when the next menu is built; the window keeps its own copy of what
   // choosing it does.

@@ -148,6 +148,9 @@ public:
   TxPlotObject* ObjectAt(int x, int y) override;
   // The buttons the bar had no room for (those behind its chevron), then Edit...
   void BuildPopupMenu(TxPopupMenu& menu) override;
+  // The commands of the visible buttons as menu items, their groups apart by separators (one
+  // before the first when the menu has items already): the keyboard's way to the toolbar.
+  void AddCommandItems(TxPopupMenu& menu);
   // A left click on the chevron shows the buttons behind it as a menu.
   void MouseUp(TxPlotMouseButton button, std::uint8_t shift, int x, int y, int screenX, int screenY,
                bool doubleClick, TxPopupMenu& menu) override;
@@ -182,6 +185,9 @@ private:
   TRect chevron_{};
   // Adds a menu item for each button behind the chevron.
   void AddLeftOutItems(TxPopupMenu& menu);
+  // The button's item: its translated hint, enabled as the button is; a mode button's item
+  // checked while the button is down. Choosing it clicks the button.
+  void AddButtonItem(TxPopupMenu& menu, TxPlotToolBarButton* button);
   std::vector<TxPlotToolBarButton*> byType_;
   TCustomImageList images_;
   TxPlotToolBarButton *resume_ = nullptr, *pause_ = nullptr, *scroll_ = nullptr, *zoom_ = nullptr,

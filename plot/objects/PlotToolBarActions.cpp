@@ -29,13 +29,32 @@ void TxPlotToolBar::GroupClicked(TxPlotButton* button) {
   if (button->GroupIndex != 0) groupClicked_ = button;
 }
 
+void TxPlotToolBar::AddButtonItem(TxPopupMenu& menu, TxPlotToolBarButton* button) {
+  TxMenuItem& item = menu.Add(TranslateText(button->Hint));
+  item.Enabled = button->Enabled();
+  item.Checkable = button->GroupIndex != 0;
+  item.Checked = button->Down();
+  item.OnClick = [button] {
+    if (button->OnClick) button->OnClick(button);
+  };
+}
+
 void TxPlotToolBar::AddLeftOutItems(TxPopupMenu& menu) {
-  for (TxPlotToolBarButton* button : leftOut_) {
-    TxMenuItem& item = menu.Add(TranslateText(button->Hint));
-    item.Enabled = button->Enabled();
-    item.OnClick = [button] {
-      if (button->OnClick) button->OnClick(button);
-    };
+  for (TxPlotToolBarButton* button : leftOut_) AddButtonItem(menu, button);
+}
+
+void TxPlotToolBar::AddCommandItems(TxPopupMenu& menu) {
+  // Resume and Pause as the tracking has them now, not as at the last paint.
+  UpdateButtonStates();
+  bool apart = menu.Count() > 0;
+  for (const auto& button : buttons_) {
+    if (button->Separator) {
+      apart = true;
+    } else if (button->Visible()) {
+      if (apart && menu.Count() > 0) menu.Add("-");
+      apart = false;
+      AddButtonItem(menu, button.get());
+    }
   }
 }
 

@@ -6,6 +6,7 @@
 #include <QEventLoop>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QKeySequence>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -34,6 +35,7 @@
 #include "common/RbResStrings.h"
 #include "RbSearchDlg.h"
 #include "RbTextSearch.h"
+#include "ToolButtonFocusStyle.h"
 
 namespace {
 constexpr int kHorzIncrement = 52, kVertIncrement = 43;
@@ -127,6 +129,11 @@ void TRbStandardPreview::BuildWidgets() {
   LoadReport->setEnabled(false);
   ToolBar1->addSeparator();
   ExitButton = action("ExitButton", Res(rsRbPrevCloseButton), rsRbPrevClosePreview, &TRbStandardPreview::ExitClick);
+  Print->setShortcut(QKeySequence::Print);
+  SaveReport->setShortcut(QKeySequence::Save);
+  // The commands stand on the window's Tab round; Space or Enter runs the focused one, and the
+  // keys the window handles (pages, scrolling, Escape) still reach it from there.
+  TToolButtonFocusStyle::ApplyToBar(*ToolBar1);
 
   Splitter1 = new QSplitter(Qt::Horizontal, this);
   Splitter1->setObjectName("Splitter1");
@@ -142,6 +149,8 @@ void TRbStandardPreview::BuildWidgets() {
   ThumbGrid->verticalHeader()->hide();
   ThumbGrid->setShowGrid(false);
   ThumbGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // Tab leaves the grid for the next control: the grid is one column of pages.
+  ThumbGrid->setTabKeyNavigation(false);
   ThumbGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
   ThumbGrid->setSelectionMode(QAbstractItemView::SingleSelection);
   ThumbGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -194,6 +203,8 @@ void TRbStandardPreview::BuildWidgets() {
   Tabs->tabBar()->setElideMode(Qt::ElideNone);
   Splitter1->setSizes({std::max(193, Tabs->tabBar()->sizeHint().width() + 8), 640});
   Tabs->setMinimumWidth(120);
+  // The keyboard starts on the page.
+  RbPreview->setFocus();
 
   // Key preview: the window sees the keys of its controls first; the wheel becomes a key.
   for (QWidget* w : {static_cast<QWidget*>(RbPreview), RbPreview->viewport(), static_cast<QWidget*>(ThumbGrid),

@@ -12,6 +12,7 @@
 
 #include "Clock.h"
 #include "PlotComponent.h"
+#include "PlotToolBar.h"
 #include "UiTestEnvironment.h"
 
 namespace {
@@ -189,6 +190,71 @@ TEST_F(PlotMenus, ShiftF10AndTheMenuKeyOpenTheFocusedObjectsMenuAtItsCentre) {
   // F10 without Shift opens nothing.
   LeftClick(centre);
   KeyTo(plot, Qt::Key_F10);
+  EXPECT_EQ(Shown(), nullptr);
+}
+
+// The graph's toolbar by the keyboard: with the graph focused and no object of it, Shift+F10
+// and the menu key open the toolbar's commands at its centre, one item per shown button named by
+// its caption, the modes checkable and checked as they are; an item runs its button's command.
+// With an object focused its own items come first, then the same commands.
+TEST_F(PlotMenus, ShiftF10AndTheMenuKeyOpenTheGraphsCommands) {
+  const std::vector<std::string> commands{
+      "Resume All (Tracking)", "Pause All (Tracking)", "Scroll (Axes)",      "Zoom (Axes)",
+      "Zoom Out All Axes",     "Zoom In All Axes",     "Zoom Box",           "Cursor",
+      "Properties",            "Copy to Clipboard",    "Save to File",       "Print"};
+  TxPlotToolBar* bar = plot.ToolBar(0);
+  const TPoint centre{(bar->Left() + bar->Right()) / 2, (bar->Top() + bar->Bottom()) / 2};
+  plot.setFocus();
+  for (const auto& [key, mods] : std::vector<std::pair<int, Qt::KeyboardModifiers>>{
+           {Qt::Key_F10, Qt::ShiftModifier}, {Qt::Key_Menu, Qt::NoModifier}}) {
+    SCOPED_TRACE(key);
+    plot.ObjectManager()->ClearFocus();
+    KeyTo(plot, key, mods);
+    QMenu* menu = Shown();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->pos(), plot.mapToGlobal(QPoint(centre.X, centre.Y)));
+    EXPECT_EQ(Captions(*menu), commands);
+    // Each group of buttons stands apart.
+    EXPECT_EQ(menu->actions().size(), static_cast<qsizetype>(commands.size() + 5));
+    EXPECT_TRUE(Find(*menu, "Scroll (Axes)")->isChecked());
+    EXPECT_TRUE(Find(*menu, "Zoom (Axes)")->isCheckable());
+    EXPECT_FALSE(Find(*menu, "Zoom (Axes)")->isChecked());
+    EXPECT_FALSE(Find(*menu, "Resume All (Tracking)")->isEnabled());  // every axis tracks
+    menu->hide();
+  }
+
+  // An item runs: Zoom In All Axes halves each axis' span and pauses the tracking.
+  TxPlotXAxis* axis = plot.XAxis(0);
+  const double span = axis->Span();
+  plot.ObjectManager()->ClearFocus();
+  KeyTo(plot, Qt::Key_Menu);
+  ASSERT_NE(Shown(), nullptr);
+  Choose(*Shown(), {"Zoom In All Axes"});
+  EXPECT_EQ(Shown(), nullptr);
+  EXPECT_DOUBLE_EQ(axis->Span(), span / 2);
+  EXPECT_FALSE(axis->TrackingEnabled());
+  // The mode chosen is the toolbar's own: Zoom goes down, Scroll up.
+  KeyTo(plot, Qt::Key_Menu);
+  ASSERT_NE(Shown(), nullptr);
+  EXPECT_TRUE(Find(*Shown(), "Resume All (Tracking)")->isEnabled());
+  Choose(*Shown(), {"Zoom (Axes)"});
+  EXPECT_TRUE(bar->Button(xptbbtZoomAxesMode)->Down());
+  EXPECT_FALSE(bar->Button(xptbbtScrollAxesMode)->Down());
+
+  // A focused axis: its items, then the commands.
+  LeftClick(Centre(plot.YAxis(0)->GetRect()));
+  ASSERT_TRUE(plot.YAxis(0)->Focused());
+  KeyTo(plot, Qt::Key_F10, Qt::ShiftModifier);
+  ASSERT_NE(Shown(), nullptr);
+  std::vector<std::string> expected{"Tracking Enabled", "Update Resume Values", "Zoom to Fit", "Edit..."};
+  expected.insert(expected.end(), commands.begin(), commands.end());
+  EXPECT_EQ(Captions(*Shown()), expected);
+  Shown()->hide();
+
+  // A hidden toolbar has no commands to offer.
+  bar->SetVisible(false);
+  plot.ObjectManager()->ClearFocus();
+  KeyTo(plot, Qt::Key_Menu);
   EXPECT_EQ(Shown(), nullptr);
 }
 

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPixmap>
@@ -17,6 +18,7 @@
 #include "layout/RbBandReport.h"
 #include "layout/RbDesignView.h"
 #include "RbDesignerDocument.h"
+#include "ToolButtonFocusStyle.h"
 #include "controls/RbPrintable.h"
 #include "controls/RbPrintableEditor.h"
 
@@ -33,6 +35,16 @@ TRbDesignerWindow::TRbDesignerWindow(TRbDesignerDocument& document, std::string 
   QAction* save = tools->addAction("&Save", this, [this] { Guarded([this] { SaveReport(); }); });
   save->setShortcut(QKeySequence::Save);
   tools->addAction("&Preview", this, [this] { Guarded([this] { PreviewReport(); }); });
+  tools->addSeparator();
+  auto* controlsLabel = new QLabel("&Control: ");
+  Controls = new QComboBox;
+  Controls->setObjectName("Controls");
+  controlsLabel->setBuddy(Controls);
+  tools->addWidget(controlsLabel);
+  tools->addWidget(Controls);
+  ListEditable(document_.Report());
+  tools->addAction("&Edit", this, [this] { Guarded([this] { EditChosen(); }); })->setEnabled(!editable_.empty());
+  TToolButtonFocusStyle::ApplyToBar(*tools);
   View = new QLabel;
   View->setObjectName("DesignView");
   View->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -61,19 +73,38 @@ void TRbDesignerWindow::UpdateTitle() {
   setWindowTitle(QString::fromStdString("Report designer - " + name + (modified_ ? " *" : "")));
 }
 
+void TRbDesignerWindow::ListEditable(TRbControl& parent) {
+  for (TRbControl* child : parent.Children()) {
+    if (auto* printable = dynamic_cast<TRbPrintable*>(child))
+      if (const std::unique_ptr<TRbPrintableEditor> editor = printable->CreateEditor()) {
+        editable_.push_back(printable);
+        Controls->addItem(QString::fromStdString(editor->ControlKindName() + " " + printable->Name()));
+      }
+    ListEditable(*child);
+  }
+}
+
 bool TRbDesignerWindow::EditAt(int x, int y) {
   TRbPrintable* control = RbPrintableAt(document_.Report(), x, y);
-  if (!control) return false;
-  const std::unique_ptr<TRbPrintableEditor> editor = control->CreateEditor();
+  return control && Edit(*control);
+}
+
+bool TRbDesignerWindow::EditChosen() {
+  const int chosen = Controls->currentIndex();
+  return chosen >= 0 && chosen < static_cast<int>(editable_.size()) && Edit(*editable_[chosen]);
+}
+
+bool TRbDesignerWindow::Edit(TRbPrintable& control) {
+  const std::unique_ptr<TRbPrintableEditor> editor = control.CreateEditor();
   if (!editor) {
-    statusBar()->showMessage(QString::fromStdString(control->Name() + " has no editor."));
+    statusBar()->showMessage(QString::fromStdString(control.Name() + " has no editor."));
     return false;
   }
   if (!editor->EditProperties()) return false;
   modified_ = true;
   Refresh();
   UpdateTitle();
-  statusBar()->showMessage(QString::fromStdString(editor->ControlKindName() + " " + control->Name() + " changed."));
+  statusBar()->showMessage(QString::fromStdString(editor->ControlKindName() + " " + control.Name() + " changed."));
   return true;
 }
 

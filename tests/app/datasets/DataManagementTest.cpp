@@ -5,11 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QAction>
 #include <QRadioButton>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "Connection.h"
@@ -483,6 +488,61 @@ TEST_F(DataSetListTest, WizardModeRuleAndSecureMode) {
     wizard.rbtn_Export->click();
     EXPECT_EQ(enabled(), (std::vector<bool>{true, true, true, !secure, false, false}));
   }
+}
+
+// The wizard and its list by the keyboard alone: Tab goes round the mode, the chosen option of
+// each group, Next and Done (the arrows choose within a group); in the list Tab goes round Add,
+// Delete, OK, Cancel and the rows, and Enter on OK accepts the list.
+TEST_F(DataSetListTest, TheWizardAndItsListWorkByTheKeyboard) {
+  const auto name = [](const QWidget* w) -> std::string {
+    if (!w) return "(nothing)";
+    if (auto* button = qobject_cast<const QToolButton*>(w); button && button->defaultAction())
+      return button->defaultAction()->objectName().toStdString();
+    return w->objectName().toStdString();
+  };
+  // Tab from the control that has the focus until it has it again: the controls on the way.
+  const auto round = [&](QWidget& window) {
+    window.show();
+    window.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+    QWidget* start = QApplication::focusWidget();
+    std::vector<std::string> names{name(start)};
+    for (int i = 0; i < 20; ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      if (QApplication::focusWidget() == start) break;
+      names.push_back(name(QApplication::focusWidget()));
+    }
+    EXPECT_EQ(QApplication::focusWidget(), start) << ::testing::PrintToString(names);
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+
+  Tmove_files_frm wizard(DataManagementParts{module.get()}, Lookup(), {}, false);
+  EXPECT_EQ(round(wizard),
+            (std::vector<std::string>{"btn_Done", "btn_Next", "rbtn_Export", "rbtn_exp_excel"}));
+  wizard.rbtn_Export->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(wizard.rbtn_Export, Qt::Key_Right);
+  EXPECT_TRUE(wizard.rbtn_Import->isChecked());
+  EXPECT_TRUE(wizard.rbtn_imp_adtg->isEnabled());
+  EXPECT_FALSE(wizard.rbtn_exp_excel->isEnabled());
+  wizard.hide();
+
+  const int id = AddDataSet({"Flour", "B1", "1"});
+  Tlist_data_frm list(Lookup(), [&](const std::string&) { return std::vector<int>{id}; });
+  list.Selection().SourceDatabase = module->SX_Connect.FileName();
+  EXPECT_EQ(round(list),
+            (std::vector<std::string>{"FileListView", "add_bitem", "cancel_bitem", "del_bitem", "ok_bitem"}));
+  auto* bar = qobject_cast<QToolBar*>(list.add_bitem->parent());
+  ASSERT_NE(bar, nullptr);
+  QWidget* add = bar->widgetForAction(list.add_bitem);
+  add->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(add, Qt::Key_Space);
+  ASSERT_EQ(list.FileListView->topLevelItemCount(), 1);
+  QWidget* ok = bar->widgetForAction(list.ok_bitem);
+  ok->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(ok, Qt::Key_Return);
+  EXPECT_EQ(list.Selection().ChosenIDs, std::vector<int>{id});
+  EXPECT_EQ(list.ModalResult(), mrOk);
 }
 
 }  // namespace

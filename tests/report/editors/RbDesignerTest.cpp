@@ -9,7 +9,10 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QTest>
 #include <QTimer>
+#include <QToolButton>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -38,15 +41,21 @@ QPoint DesignPosition(TRbControl& control) {
   return at;
 }
 
-// Double-clicks the control in the design view and confirms its dialog with a new value.
+// Confirms the next editor dialog to open, of class Form, with a new value.
 template <class Form>
-void EditByDoubleClick(TRbDesignerWindow& window, TRbControl& control, const char* value) {
+void ConfirmNextEditor(const char* value) {
   QTimer::singleShot(0, [value] {
     auto* dialog = dynamic_cast<Form*>(QApplication::activeModalWidget());
     ASSERT_NE(dialog, nullptr);
     dialog->Value->setText(value);
     dialog->OKBtn->click();
   });
+}
+
+// Double-clicks the control in the design view and confirms its dialog with a new value.
+template <class Form>
+void EditByDoubleClick(TRbDesignerWindow& window, TRbControl& control, const char* value) {
+  ConfirmNextEditor<Form>(value);
   const QPoint at = DesignPosition(control) + QPoint(5, 5);
   EXPECT_TRUE(window.EditAt(at.x(), at.y()));
 }
@@ -115,6 +124,62 @@ TEST(RbDesigner, AnEditedReportReadsBackFromItsStreamFileAndPrintsTheChange) {
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), junked);
   }
   std::filesystem::remove(file);
+}
+
+// By the keyboard alone: Tab goes round Save, Preview, the list of controls that have an
+// editor, Edit and the design view; Enter on Edit opens the editor of the control chosen in
+// the list (with the arrow keys).
+TEST(RbDesigner, TabReachesEveryCommandAndEditOpensTheChosenControlsEditor) {
+  TScriptedDialogService dialogs;
+  ScopedDialogService scoped(dialogs);
+  TRbDesignerDocument document;
+  document.BuildFixture();
+  TRbDesignerWindow window(document, "");
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  const auto name = [](const QWidget* w) -> std::string {
+    if (!w) return "(nothing)";
+    if (auto* button = qobject_cast<const QToolButton*>(w)) return button->text().toStdString();
+    if (!w->objectName().isEmpty()) return w->objectName().toStdString();
+    return w->metaObject()->className();
+  };
+  QWidget* start = QApplication::focusWidget();
+  ASSERT_NE(start, nullptr);
+  std::vector<std::string> round;
+  for (int i = 0; i < 20; ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    round.push_back(name(QApplication::focusWidget()));
+    if (QApplication::focusWidget() == start) break;
+  }
+  ASSERT_EQ(QApplication::focusWidget(), start) << ::testing::PrintToString(round);
+  std::sort(round.begin(), round.end());
+  EXPECT_EQ(round, (std::vector<std::string>{"Controls", "Edit", "Preview", "QScrollArea", "Save"}));
+
+  std::vector<std::string> listed;
+  for (int i = 0; i < window.Controls->count(); ++i) listed.push_back(window.Controls->itemText(i).toStdString());
+  EXPECT_NE(std::find(listed.begin(), listed.end(), "Text Control TitleLabel"), listed.end())
+      << ::testing::PrintToString(listed);
+  EXPECT_NE(std::find(listed.begin(), listed.end(), "Expression Control MeanDensity"), listed.end())
+      << ::testing::PrintToString(listed);
+
+  window.Controls->setFocus(Qt::TabFocusReason);
+  while (window.Controls->currentText() != "Expression Control MeanDensity" &&
+         window.Controls->currentIndex() + 1 < window.Controls->count())
+    QTest::keyClick(window.Controls, Qt::Key_Down);
+  ASSERT_EQ(window.Controls->currentText(), "Expression Control MeanDensity");
+  QWidget* editButton = nullptr;
+  for (auto* button : window.findChildren<QToolButton*>())
+    if (button->text() == "Edit") editButton = button;
+  ASSERT_NE(editButton, nullptr);
+  editButton->setFocus(Qt::TabFocusReason);
+  ConfirmNextEditor<TRbExprEditorForm>("MIN(Samples.Density)");
+  QTest::keyClick(editButton, Qt::Key_Return);
+  auto* mean = dynamic_cast<TRbExpr*>(document.Form().FindComponent("MeanDensity"));
+  ASSERT_NE(mean, nullptr);
+  EXPECT_EQ(mean->Expression(), "MIN(Samples.Density)");
+  EXPECT_TRUE(window.Modified());
+  window.hide();
 }
 
 // The designer's window, status line included, fits the screen's free area; the expression

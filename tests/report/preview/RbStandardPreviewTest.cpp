@@ -18,6 +18,10 @@
 #include <QWheelEvent>
 #include <QAction>
 #include <QLabel>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -43,6 +47,7 @@
 #include "preview/RbTextSearch.h"
 #include "RecordingPrintDevice.h"
 #include "ScriptedDialogService.h"
+#include "ToolButtonFocusStyle.h"
 #include "TypeInfo.h"
 #include "UiTestEnvironment.h"
 
@@ -164,6 +169,117 @@ TEST_F(StandardPreviewTest, PageKeysOnTheWindowAndItsControls) {
   }
   EXPECT_EQ(window.StatusPanels[1]->text(), "Page 1 of 5");
   EXPECT_EQ(window.ThumbGrid->currentRow(), 0);
+}
+
+// The window shown and active, as the user has it; the keyboard on the page.
+TRbStandardPreview& ShownActive(TRbStandardPreview& window) {
+  window.show();
+  window.activateWindow();
+  EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+  return window;
+}
+
+// What has the keyboard: a command by its caption, the page, or the class of the control.
+std::string FocusedName(const TRbStandardPreview& window) {
+  QWidget* focus = QApplication::focusWidget();
+  if (auto* button = qobject_cast<QToolButton*>(focus)) return button->text().toStdString();
+  if (focus == window.RbPreview) return "(page)";
+  return focus ? focus->metaObject()->className() : "(nothing)";
+}
+
+// From the window's start (the keyboard on the page) Tab goes over every command of the
+// toolbar in its order, each framed while it has the focus, then the side panel and back to
+// the page; Shift+Tab goes the same way back.
+TEST_F(StandardPreviewTest, TabFromTheStartVisitsEveryCommand) {
+  const std::vector<std::string> commands{"Fit",   "Width", "100%",  "|<",   "<", ">", ">|",
+                                          "Go to", "Find",  "Setup", "Print", "Save", "Load", "Close"};
+  auto printer = Pages(3);
+  TRbStandardPreview& window = ShownActive(Window(*printer));
+  ASSERT_EQ(FocusedName(window), "(page)");
+  for (const bool back : {false, true}) {
+    SCOPED_TRACE(back ? "Shift+Tab" : "Tab");
+    std::vector<std::string> reached;
+    for (int i = 0; i < 30; ++i) {
+      QTest::keyClick(QApplication::focusWidget(), back ? Qt::Key_Backtab : Qt::Key_Tab,
+                      back ? Qt::ShiftModifier : Qt::NoModifier);
+      if (FocusedName(window) == "(page)") break;
+      reached.push_back(FocusedName(window));
+      if (auto* button = qobject_cast<QToolButton*>(QApplication::focusWidget())) {
+        EXPECT_NE(dynamic_cast<TToolButtonFocusStyle*>(button->style()), nullptr) << reached.back();
+      }
+    }
+    ASSERT_EQ(FocusedName(window), "(page)") << ::testing::PrintToString(reached);
+    std::vector<std::string> shown;
+    for (const std::string& name : reached)
+      if (std::find(commands.begin(), commands.end(), name) != commands.end()) shown.push_back(name);
+    std::vector<std::string> expected = commands;
+    if (back) std::reverse(expected.begin(), expected.end());
+    EXPECT_EQ(shown, expected) << ::testing::PrintToString(reached);
+    // Past the commands the side panel's tabs and thumbnails, no more.
+    EXPECT_EQ(reached.size(), commands.size() + 2) << ::testing::PrintToString(reached);
+  }
+}
+
+// Space and Enter run the command that has the focus; the window's keys still work there: the
+// page keys turn the pages and Escape closes (the arrows go from command to command).
+TEST_F(StandardPreviewTest, SpaceAndEnterRunTheFocusedCommandAndThePageKeysStillWork) {
+  auto printer = Pages(5);
+  TRbStandardPreview& window = ShownActive(Window(*printer));
+  const auto focus = [&](QAction* command) {
+    QWidget* button = window.ToolBar1->widgetForAction(command);
+    button->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(button->hasFocus()) << command->objectName().toStdString();
+    return button;
+  };
+  QTest::keyClick(focus(window.NextPage), Qt::Key_Space);
+  EXPECT_EQ(window.RbPreview->PageNumber(), 2);
+  QTest::keyClick(focus(window.LastPage), Qt::Key_Return);
+  EXPECT_EQ(window.RbPreview->PageNumber(), 5);
+  QTest::keyClick(focus(window.FirstPage), Qt::Key_Enter, Qt::KeypadModifier);
+  EXPECT_EQ(window.RbPreview->PageNumber(), 1);
+
+  const std::string saved = PreviewTempName("entered.RBP");
+  dialogs.AnswerFiles({saved}, 1);
+  QTest::keyClick(focus(window.SaveReport), Qt::Key_Return);
+  EXPECT_EQ(dialogs.LastQuestion().fileDialog.Title, "Save report");
+  TRbPrinter reader;
+  reader.ReadReportFile(saved);
+  EXPECT_EQ(reader.PageTotal(), 5);
+  std::filesystem::remove(saved);
+
+  QWidget* button = focus(window.GotoPageButton);
+  QTest::keyClick(button, Qt::Key_PageDown);
+  EXPECT_EQ(window.RbPreview->PageNumber(), 2);
+  QTest::keyClick(button, Qt::Key_End);
+  EXPECT_EQ(window.RbPreview->PageNumber(), 5);
+  QTest::keyClick(button, Qt::Key_Home);
+  EXPECT_EQ(window.RbPreview->PageNumber(), 1);
+  EXPECT_TRUE(button->hasFocus());
+  QTest::keyClick(button, Qt::Key_Escape);
+  EXPECT_FALSE(window.isVisible());
+}
+
+// Ctrl+S saves and Ctrl+P prints, from wherever the keyboard is in the window.
+TEST_F(StandardPreviewTest, CtrlSSavesAndCtrlPPrints) {
+  auto printer = Printer({{"first"}, {"second"}});
+  TRbStandardPreview& window = ShownActive(Window(*printer));
+  EXPECT_EQ(window.SaveReport->shortcut(), QKeySequence(QKeySequence::Save));
+  EXPECT_EQ(window.Print->shortcut(), QKeySequence(QKeySequence::Print));
+  const std::string saved = PreviewTempName("shortcut.RBP");
+  dialogs.AnswerFiles({saved}, 1);
+  QTest::keyClick(window.RbPreview, Qt::Key_S, Qt::ControlModifier);
+  TRbPrinter reader;
+  reader.ReadReportFile(saved);
+  EXPECT_EQ(reader.PageTotal(), 2);
+  std::filesystem::remove(saved);
+
+  recorder->Log.clear();
+  window.ThumbGrid->setFocus();
+  QTest::keyClick(window.ThumbGrid, Qt::Key_P, Qt::ControlModifier);
+  std::string printed;
+  for (const auto& sheet : recorder->Sheets())
+    for (const auto& call : sheet->CallsNamed("TextOut")) printed += call.Text + ";";
+  EXPECT_EQ(printed, "first;second;");
 }
 
 TEST_F(StandardPreviewTest, LastPageWhileTheRunGoesOnIsTheLastCompleteOne) {

@@ -3,11 +3,13 @@
 // Tab goes round the window's controls: it never stays on one control, comes back to where it
 // started, and on the way reaches every command the window shows there (the toolbars' commands
 // and the buttons); Shift+Tab goes round the other way as well; F10 opens the menu bar and
-// Escape closes it. A command reached runs with Space.
+// Escape closes it. A command reached runs with Space. A graph's toolbar commands open from the
+// keyboard on the focused graph.
 #include <QAction>
 #include <QComboBox>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -16,6 +18,7 @@
 #include <QToolButton>
 
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <set>
@@ -27,7 +30,9 @@
 #include "DkMenuLoop.h"
 #include "datasets/OpenDataDlg.h"
 #include "datasets/OpenDataForm.h"
+#include "PlotComponent.h"
 #include "ProgramState.h"
+#include "ShownPreview.h"
 #include "Scenarios.h"
 #include "window/MainForm.h"
 #include "widgets/MainFormWidgets.h"
@@ -341,6 +346,99 @@ Scenario KeyboardScenario() {
                        });
                        if (keys.RunCommand("details_bitem", "Analysis page") && !w.WaitFor([shown] { return *shown; }, 2000))
                          w.Fail("Space on Details (which has the focus) does not show the data set's details");
+                     }});
+  // A graph's commands by the keyboard: the flow function's graph (its sheets brought to the
+  // front with the arrow keys) reached by Tab; Shift+F10 and the menu key open its toolbar's
+  // commands, and Zoom In All Axes, chosen with the arrows and Enter, halves its X axis' span.
+  s.steps.push_back({"keys-graph", [](Session&, WindowDriver& w) {
+                       Keyboard keys(w);
+                       auto* plot = dynamic_cast<TxXYPlot*>(w.Find("ZuriCurve_Plot"));
+                       if (!plot) return w.Fail("no flow function graph");
+                       std::vector<std::pair<QTabWidget*, QWidget*>> sheets;
+                       for (QWidget* up = plot; up; up = up->parentWidget())
+                         if (auto* tabs = qobject_cast<QTabWidget*>(up->parentWidget() ? up->parentWidget()->parentWidget() : nullptr);
+                             tabs && tabs->indexOf(up) >= 0)
+                           sheets.insert(sheets.begin(), {tabs, up});
+                       for (const auto& [tabs, sheet] : sheets)
+                         if (tabs->currentWidget() != sheet &&
+                             (!keys.TabTo(tabs->tabBar(), "Analysis page") || !keys.ArrowTo(*tabs->tabBar(), tabs->indexOf(sheet))))
+                           return w.Fail("the flow function graph's sheet does not come to the front by the keyboard");
+                       if (!keys.TabTo(plot, "Analysis page")) return;
+                       const double span = plot->XAxis(0)->Span();
+                       for (const auto& [key, modifiers] : {std::pair{Qt::Key_F10, Qt::ShiftModifier},
+                                                            std::pair{Qt::Key_Menu, Qt::NoModifier}}) {
+                         const std::string name = key == Qt::Key_Menu ? "the menu key" : "Shift+F10";
+                         keys.Press(key, modifiers);
+                         QMenu* menu = plot->PopupMenuWindow();
+                         QAction* zoomIn = nullptr;
+                         if (menu && menu->isVisible())
+                           for (QAction* action : menu->actions())
+                             if (action->text() == QStringLiteral("Zoom In All Axes")) zoomIn = action;
+                         if (!zoomIn) return w.Fail(name + " on the graph does not open its commands");
+                         if (key != Qt::Key_Menu) {
+                           menu->hide();
+                           continue;
+                         }
+                         menu->setActiveAction(zoomIn);
+                         QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+                         QApplication::sendEvent(menu, &enter);
+                         QApplication::processEvents();
+                       }
+                       if (!(std::abs(plot->XAxis(0)->Span() - span / 2) <= 1e-9 * span))
+                         w.Fail("Zoom In All Axes chosen from the graph's menu did not halve its X axis");
+                     }});
+  // The report's preview by the keyboard: View Report run with Space once Tab has reached it;
+  // in the preview Tab from its start goes round every command shown on its toolbar (the
+  // picture is taken with the focus on Save) and Escape closes it.
+  s.steps.push_back({"keys-preview", [](Session& session, WindowDriver& w) {
+                       Keyboard keys(w);
+                       QWidget* report = w.Find("btn_Report");
+                       if (!report || !keys.TabTo(report, "Analysis page")) return;
+                       auto walked = std::make_shared<bool>(false);
+                       auto* timer = new QTimer;
+                       QObject::connect(timer, &QTimer::timeout, timer, [&session, &w, timer, walked] {
+                         TRbStandardPreview* preview = ShownPreviewWithPages();
+                         if (!preview) return;
+                         timer->stop();
+                         timer->deleteLater();
+                         *walked = true;
+                         const auto press = [preview](int key, Qt::KeyboardModifiers modifiers, const QString& text) {
+                           QWidget* at = preview->focusWidget() ? preview->focusWidget() : preview;
+                           QKeyEvent down(QEvent::KeyPress, key, modifiers, text);
+                           QApplication::sendEvent(at, &down);
+                           at = preview->focusWidget() ? preview->focusWidget() : preview;
+                           QKeyEvent up(QEvent::KeyRelease, key, modifiers, text);
+                           QApplication::sendEvent(at, &up);
+                         };
+                         std::set<std::string> shown, reached;
+                         for (QAction* action : preview->ToolBar1->actions())
+                           if (!action->isSeparator() && action->isVisible() && action->isEnabled())
+                             shown.insert(action->objectName().toStdString());
+                         QWidget* start = preview->focusWidget();
+                         for (int i = 0; i < kMostPresses; ++i) {
+                           press(Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+                           QWidget* at = preview->focusWidget();
+                           if (!at || at == start) break;
+                           if (auto* button = qobject_cast<QToolButton*>(at); button && button->defaultAction())
+                             reached.insert(button->defaultAction()->objectName().toStdString());
+                         }
+                         if (preview->focusWidget() != start) w.Fail("Print Preview: Tab never comes back to where it started");
+                         for (const std::string& command : shown)
+                           if (!reached.count(command)) w.Fail("Print Preview: Tab never reaches " + command);
+                         if (QWidget* save = preview->ToolBar1->widgetForAction(preview->SaveReport)) {
+                           for (int i = 0; i < kMostPresses && preview->focusWidget() != save; ++i)
+                             press(Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+                           QApplication::processEvents();
+                           if (session.OnWindowOpened) session.OnWindowOpened(*preview);
+                         }
+                         press(Qt::Key_Escape, Qt::NoModifier, {});
+                       });
+                       timer->start(50);
+                       keys.Press(Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+                       if (!*walked) {
+                         delete timer;
+                         w.Fail("Space on View Report (which has the focus) showed no preview");
+                       }
                      }});
   s.steps.push_back({"keys-Comparison", [](Session&, WindowDriver& w) { Keyboard(w).WorkPage("tbsht_Comparison"); }});
   return s;
