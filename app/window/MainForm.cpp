@@ -276,11 +276,11 @@ void TMainForm::ShowMainWindow(TData_Module& dataModule) {
     setupView_->SetRunStatusText(
         4, !text.empty() ? text : TestRunning ? "Estimated Time Left:" : "Estimated Total Time:");
   };
-  // Kept step results and the analysis written after the test's end: the end says "TEST
-  // COMPLETE" again.
-  stress_->OnAllWritten = [this] {
+  // After the test's end the status says what still waits and why, and "TEST COMPLETE" again
+  // once the kept step results and the analysis are written.
+  stress_->OnWaitingChanged = [this](const std::string& waiting) {
     if (setupView_->RunStatusText(3).rfind("TEST COMPLETE: ", 0) != 0) return;
-    setupView_->SetRunStatusText(3, "TEST COMPLETE");
+    setupView_->SetRunStatusText(3, waiting.empty() ? "TEST COMPLETE" : "TEST COMPLETE: " + waiting);
   };
   // The run's changes of the step table wait for a lock as its step results do.
   steps_->KeepWritesWith(stress_.get());
@@ -739,23 +739,23 @@ void TMainForm::WireTestsPage() {
 void TMainForm::WireRun() {
   runView_->ConfigureResultPages = [this](int testType) { analysis_->Pages().ConfigureResultPages(testType); };
   // The analysis at "TEST COMPLETE" stores its results as the run's writes do: while the
-  // database is locked it waits, and runs once it is free.
+  // database does not take them (a lock, a full disk) it waits without a box, and runs again.
   runView_->OnAnalyzeDataSet = [this] {
     const int sampleID = SlotSampleIDs[0];
     stress_->WriteAnalysis(sampleID, [this, sampleID](bool wait) {
-      std::string locked;
+      std::string failure;
       Guarded([&] {
         try {
-          analysis_->OpenDataSet(sampleID, RawDataPresent, wait ? LockedAtStart::Thrown : LockedAtStart::ThrownAtOnce);
-        } catch (const EAnalysisLocked& e) {
-          locked = e.Message();
+          analysis_->OpenDataSet(sampleID, RawDataPresent, wait ? NotStored::Thrown : NotStored::ThrownAtOnce);
+        } catch (const EAnalysisNotStored& e) {
+          failure = e.Message();
         }
       });
-      // Run for Save (which waits), results the database refused (a full disk, say) are a
-      // failure too: Save then says the data set was not saved. The analysis showed the cause.
-      if (locked.empty() && wait && analysis_->Messages().StoreFailed)
-        locked = "the database did not take them (the message before this one says why)";
-      return locked;
+      // Results the database refused that the analysis reported itself (it showed the cause)
+      // are a failure too: the analysis waits, and Save says the data set was not saved.
+      if (failure.empty() && analysis_->Messages().StoreFailed)
+        failure = "the database did not take them (the message before this one says why)";
+      return failure;
     });
   };
   runView_->CurrentStatus = [this](int panel, const std::string& text) { dataSets_->View().SetStatusPanel(panel, text); };
