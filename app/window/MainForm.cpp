@@ -565,20 +565,42 @@ void TMainForm::OfferUnsavedRun(const UnsavedRun& run) {
     }
     if (remove) {
       // In the common data folder names go only through its door (no link on the way followed).
-      if (!rawIsAnothers) TFolderDoor::RemovePath(raw);
+      // A file the door does not remove stays, and the log says so.
+      bool allRemoved = true;
+      const auto removeFile = [&](const std::string& file, bool mayBeAbsent) {
+        if (TFolderDoor::RemovePath(file) || (mayBeAbsent && errno == ENOENT)) return;
+        const int cause = errno;
+        allRemoved = false;
+        log_->LogLine("The raw-data file " + file + " of " + run.Identity() + " could not be removed: " +
+                      std::strerror(cause));
+      };
+      if (!rawIsAnothers) removeFile(raw, true);
       // What an unfinished Save left goes only when it is this data set's: a file another data
-      // set of the same file name left or keeps beside it stays.
+      // set of the same file name left or keeps beside it stays, under the name the question gave
+      // it (a start removes what keeps its temporary name).
       std::vector<std::string> leftovers = unfinished;
       for (const std::string& file : TDataSetCommands::UnfinishedRawFiles(raw)) leftovers.push_back(file);
       for (const std::string& file : leftovers) {
-        if (!dataSets_->Commands().UnfinishedRawFileIsOwnedBy(file, raw, run.SampleID)) {
-          log_->LogLine("The unfinished raw-data file " + file +
-                        " was kept: it may hold the readings of another data set of the same names.");
+        if (dataSets_->Commands().UnfinishedRawFileIsOwnedBy(file, raw, run.SampleID)) {
+          removeFile(file, false);
           continue;
         }
-        TFolderDoor::RemovePath(file);
+        const auto kept = std::find_if(partial.begin(), partial.end(), [&](const auto& p) { return p.first == file; });
+        if (kept == partial.end()) {
+          log_->LogLine("The unfinished raw-data file " + file +
+                        " was kept: it may hold the readings of another data set of the same names.");
+        } else if (TFolderDoor::RenamePath(file, kept->second)) {
+          log_->LogLine("The unfinished raw-data file " + file + " was kept as " + kept->second +
+                        ": it may hold the readings of another data set of the same names.");
+        } else {
+          const int cause = errno;
+          log_->LogLine("The unfinished raw-data file " + file + " could not be kept as " + kept->second + ": " +
+                        std::strerror(cause));
+        }
       }
-      log_->LogLine("The incomplete data set " + run.Identity() + " was deleted.");
+      log_->LogLine(allRemoved ? "The incomplete data set " + run.Identity() + " was deleted."
+                               : "The incomplete data set " + run.Identity() +
+                                     " was deleted from the database; some of its files stay (see above).");
     } else {
       log_->LogLine("The incomplete data set " + run.Identity() + " was kept.");
       if (!whole.empty() && !rawIsAnothers) {
