@@ -55,11 +55,12 @@ protected:
     cut.SaveToFile(file);
     return file;
   }
-  // An exchange file of `rows` rows of data set `id`: its first row with the step numbers 1 to
-  // `rows`, and the step type and locus `kind` gives row k (counted from 1).
-  std::string WithRows(int id, int rows, const std::function<std::pair<int, int>(int)>& kind, const std::string& name) {
+  // An exchange file of `rows` rows made from the exchange file `from`: its first row with the
+  // step numbers 1 to `rows`, and the step type and locus `kind` gives row k (counted from 1).
+  std::string WithRows(const std::string& from, int rows, const std::function<std::pair<int, int>(int)>& kind,
+                       const std::string& name) {
     TDataSet full("Full");
-    full.LoadFromFile(Exported(id, "full.ADTG"));
+    full.LoadFromFile(from);
     TDataSet many("Many");
     for (int i = 0; i < full.FieldCount(); ++i)
       many.AddField(full.Fields(i).FieldName, full.Fields(i).DataType, full.Fields(i).Size);
@@ -415,7 +416,7 @@ TEST_F(ExchangeFilesTest, ImplausibleValuesAreRefusedWithRowAndColumn) {
 // with a 256th steady-state or peak row in a locus is refused before anything is written, naming
 // its row and column, instead of an import whose analysis ends in "Range check error".
 TEST_F(ExchangeFilesTest, AFileOf30000RowsImportsWholeOrIsRefusedWhereTheAnalysisCouldNotCountIt) {
-  const int source = AddDataSet({.steps = 3});
+  const std::string source = Exported(AddDataSet({.steps = 3}), "source.ADTG");
   module->SX_Connect.ExecuteRaw("UPDATE \"Sample Information\" SET ProductName = 'Other'");
   module->Tbl_SampInfo.Requery();
   constexpr int kRows = 30000;
@@ -449,7 +450,7 @@ TEST_F(ExchangeFilesTest, AFileOf30000RowsImportsWholeOrIsRefusedWhereTheAnalysi
   }
   EXPECT_TRUE(dialogs.Questions().empty());
   int id = 0;
-  EXPECT_TRUE(Import(WithRows(source, kRows, counted, "whole.ADTG"), id));
+  EXPECT_TRUE(Import(WithRows(source, kRows, counted, "whole.ADTG"), id)) << testing::PrintToString(dialogs.Messages());
   EXPECT_EQ(StressRows(id), kRows);
 }
 
