@@ -47,6 +47,7 @@
 #include "HelpCommands.h"
 #include <QCoreApplication>
 #include "Dialogs.h"
+#include "DbFailure.h"
 #include "DkToolbar.h"
 #include "Exceptions.h"
 #include "FloatFormat.h"
@@ -55,6 +56,7 @@
 #include "KeyPipeline.h"
 #include "run/LinkPageView.h"
 #include "MainFormWidgetView.h"
+#include "NoLockWait.h"
 #include "widgets/MainFormWidgets.h"
 #include "run/MemoLog.h"
 #include "plots/PlotCommands.h"
@@ -185,6 +187,7 @@ TMainForm::TMainForm(MainFormOptions options) : options_(std::move(options)) {
 }
 
 TMainForm::~TMainForm() {
+  if (stepTableRetry_ != 0 && Clock::Exists(startClock_, startClockSerial_)) startClock_->StopTimer(stepTableRetry_);
   if (TKeyPipeline::Instance().MainForm() == this) TKeyPipeline::Instance().SetMainForm(nullptr);
   if (Application) Application->OnException = nullptr;
   // The instrument side goes first: its ports close while the views they report to still live.
@@ -862,8 +865,37 @@ void TMainForm::PrepareTestsPage() {
   Guarded([this] {
     const auto* showCustom = widgets_->As<QCheckBox>("ckbx_ShowCust");
     templates_->ShowTestTemplates(settings_->Templates.Test, showCustom && showCustom->isChecked());
-    setup_->btn_DispStressesClick();
+    WriteStartStepTable();
   });
+}
+
+void TMainForm::WriteStartStepTable() {
+  if (!startClock_) {
+    startClock_ = options_.clock ? options_.clock : &DefaultClock();
+    startClockSerial_ = startClock_->Serial();
+  }
+  stepTableRetry_ = 0;
+  // A run started meanwhile has written its own step table.
+  if (side_ && !side_->Run().Idle()) return;
+  constexpr const char* kWaits = "The step table waits for the database: another program holds it.";
+  const bool waited = setupView_->RunStatusText(3) == kWaits;
+  try {
+    const NoLockWait noWait(dataModule_->SX_Connect, true);
+    setup_->btn_DispStressesClick();
+  } catch (const EDatabaseError& e) {
+    if (!IsLockFailure(e.Message())) throw;
+    if (!waited) {
+      log_->LogLine(e.Message() + "\rIt is written once the database is free; nothing is lost.");
+      setupView_->SetRunStatusText(3, kWaits);
+    }
+    stepTableRetry_ = startClock_->StartTimer(DbStressDataStore::kRetryMs, false,
+                                              [this] { Guarded([this] { WriteStartStepTable(); }); });
+    return;
+  }
+  if (waited) {
+    setupView_->SetRunStatusText(3, "");
+    log_->LogLine("The step table was written.");
+  }
 }
 
 void TMainForm::CloseWindow() {
