@@ -25,6 +25,10 @@ public:
   void Commit() {
     if (own_) c_.CommitTrans();
   }
+  // Undone if still open; a connection that cannot even roll back is opened afresh.
+  void Undo() {
+    if (own_ && c_.InTransaction()) ResetTransaction(c_);
+  }
   // Committed if still open, a failure of the commit passed over (the steps reported theirs).
   void Finish() noexcept {
     if (own_ && c_.InTransaction()) {
@@ -59,15 +63,15 @@ void StoreAnalysisPageInputs(const AnalysisPageInputs& inputs) {
 }
 
 void AnalyzeDataSet(AnalysisEngine& engine, AnalysisView& view, const AnalysisPageInputs& inputs,
-                    const std::string& dataSetText, LockedAtStart locked) {
+                    const std::string& dataSetText, NotStored notStored) {
   TDbConnection& connection = engine.Store().Connection();
   // A lock that is thrown is met before anything changes.
   std::optional<RunTransaction> begun;
-  if (locked != LockedAtStart::Reported) {
+  if (notStored != NotStored::Reported) {
     try {
-      begun.emplace(connection, locked == LockedAtStart::ThrownAtOnce);
+      begun.emplace(connection, notStored == NotStored::ThrownAtOnce);
     } catch (const EDatabaseError& e) {
-      if (IsLockFailure(e.Message())) throw EAnalysisLocked(e.Message());
+      if (IsLockFailure(e.Message())) throw EAnalysisNotStored(e.Message());
       // Any other failure is reported with the analysis's errors, as it would be without.
     }
   }
@@ -75,6 +79,7 @@ void AnalyzeDataSet(AnalysisEngine& engine, AnalysisView& view, const AnalysisPa
   ClearAnalysisMessages(messages, view);
   engine.ResetResults();
   view.AddLogLine("Analysis, Analyzing: " + dataSetText);
+  std::string failedWrite;
   RunAnalysisDriver(messages, view, kErrorAnalyzingData, [&] {
     StoreAnalysisPageInputs(inputs);
     std::optional<RunTransaction> late;
@@ -84,26 +89,37 @@ void AnalyzeDataSet(AnalysisEngine& engine, AnalysisView& view, const AnalysisPa
       RunTransaction& t;
       ~Finish() { t.Finish(); }
     } finish{transaction};
-    switch (SlotTestTypes.at(0)) {
-      case 0:
-      case 1:
-        engine.AnalyzeFailureLoci();
-        engine.AnalyzeZuriFunction();
-        engine.AnalyzeHopperDesign();
-        if (AnalysisPlot* plot = engine.Outputs().ZuriCurvePlot) engine.DrawZuriFunctionLines(*plot, 0);
-        break;
-      case 2:
-        engine.AnalyzeWallLoci();
-        engine.AnalyzeDensityCurve();
-        engine.AnalyzeWallAngles();
-        engine.AnalyzeWallHopperAngles();
-        break;
-      case 3:
-        engine.AnalyzeDensityCurve();
-        break;
-      default:
-        break;
+    try {
+      switch (SlotTestTypes.at(0)) {
+        case 0:
+        case 1:
+          engine.AnalyzeFailureLoci();
+          engine.AnalyzeZuriFunction();
+          engine.AnalyzeHopperDesign();
+          if (AnalysisPlot* plot = engine.Outputs().ZuriCurvePlot) engine.DrawZuriFunctionLines(*plot, 0);
+          break;
+        case 2:
+          engine.AnalyzeWallLoci();
+          engine.AnalyzeDensityCurve();
+          engine.AnalyzeWallAngles();
+          engine.AnalyzeWallHopperAngles();
+          break;
+        case 3:
+          engine.AnalyzeDensityCurve();
+          break;
+        default:
+          break;
+      }
+      transaction.Commit();
+    } catch (const EDatabaseError& e) {
+      if (notStored == NotStored::Reported) throw;
+      // The caller keeps the analysis for a later run: none of its results stay, nothing is
+      // shown.
+      transaction.Undo();
+      failedWrite = e.Message();
+      messages.Clear();
+      messages.StoreFailed = true;
     }
-    transaction.Commit();
   });
+  if (!failedWrite.empty()) throw EAnalysisNotStored(failedWrite);
 }

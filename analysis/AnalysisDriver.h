@@ -30,15 +30,20 @@ struct AnalysisPageInputs {
 // and 1) and ConicalFlags.
 void StoreAnalysisPageInputs(const AnalysisPageInputs& inputs);
 
-// What AnalyzeDataSet does when another program holds the database as the analysis begins to
-// store its results.
-enum class LockedAtStart {
-  Reported,      // waits the connection's usual time, then reports it with the analysis's errors
-  Thrown,        // waits the connection's usual time, then throws EAnalysisLocked
-  ThrownAtOnce,  // does not wait: throws EAnalysisLocked at once
+// What AnalyzeDataSet does when its results cannot be stored: another program holds the
+// database as the analysis begins, or a write of its results fails (a full disk, a failing
+// device, a row refused).
+enum class NotStored {
+  Reported,      // waits the connection's usual time for a lock, then reports the failure with the
+                 // analysis's errors
+  Thrown,        // waits the connection's usual time for a lock; throws EAnalysisNotStored
+  ThrownAtOnce,  // does not wait for a lock; throws EAnalysisNotStored
 };
-// The analysis did not start for a lock: nothing was cleared, analysed, stored or shown.
-class EAnalysisLocked : public EDatabaseError {
+// The analysis's results did not reach the database and no box said so: for a lock at the start
+// nothing was cleared, analysed, stored or shown; for a failed write the results stored so far
+// were rolled back and the analysis's messages dropped (a later run of the analysis gives them
+// again).
+class EAnalysisNotStored : public EDatabaseError {
 public:
   using EDatabaseError::EDatabaseError;
 };
@@ -53,4 +58,4 @@ public:
 // exception's message is appended to the error chain. The run's transaction ends before any
 // message is shown.
 void AnalyzeDataSet(AnalysisEngine& engine, AnalysisView& view, const AnalysisPageInputs& inputs,
-                    const std::string& dataSetText, LockedAtStart locked = LockedAtStart::Reported);
+                    const std::string& dataSetText, NotStored notStored = NotStored::Reported);

@@ -94,15 +94,20 @@ std::string ImportedTestTypeName(int testType) {
 TDataSetCommands::TDataSetCommands(TData_Module& module, IDataSetView& view, IProgressView& progress)
     : m_(module), view_(view), progress_(progress) {}
 
-bool TDataSetCommands::LocateSample(int sampleID) {
+bool TDataSetCommands::LocateSample(int sampleID, bool asStored) {
   TDataSet& t = m_.Tbl_SampInfo;
   if (!t.Active()) t.Open();
   if (sampleID <= 0) return false;
+  // The table holds the rows as they were when it was read: a data set stored or changed since
+  // (by another operator on the shared database, or by the console) is found as it is now once
+  // it is read again. Rows not yet written to the database are never dropped for this.
+  const bool mayReread = !t.UpdatesPending() && t.State() == dsBrowse;
+  if (asStored && mayReread) {
+    t.Requery();
+    return t.Locate("SampleID", {sampleID});
+  }
   if (t.Locate("SampleID", {sampleID})) return true;
-  // The table holds the rows as they were when it was read: a data set stored since (by another
-  // operator on the shared database, or by the console) is found once it is read again. Rows not
-  // yet written to the database are never dropped for this.
-  if (t.UpdatesPending()) return false;
+  if (!mayReread) return false;
   t.Requery();
   return t.Locate("SampleID", {sampleID});
 }
@@ -258,10 +263,23 @@ void TDataSetCommands::Open() {
     ~PaintsHeld() { view.HoldPaints(false); }
   } paintsHeld(view_);
   ClearDataSet();
-  if (!LocateSample(chosen)) {
-    MessageDlg("The data set chosen (SampleID " + std::to_string(chosen) +
-                   ") is no longer in the test database; another operator may have deleted it. "
-                   "No data set was opened.",
+  // Its names as the table last read them: a data set gone since is named by them.
+  std::string names = "chosen";
+  if (TDataSet& t = m_.Tbl_SampInfo; t.Active() && t.Locate("SampleID", {chosen}))
+    names = t.FieldByName("ProductName").AsString() + " / " + t.FieldByName("BatchNumber").AsString() + " / " +
+            t.FieldByName("SampleNumber").AsString();
+  // What the page shows is the data set as the database holds it now.
+  if (!LocateSample(chosen, true)) {
+    TSqlStatement stored(m_.SX_Connect.Handle(), "SELECT COUNT(*) FROM \"Sample Information\" WHERE SampleID = ?");
+    stored.Bind(1, Variant(chosen));
+    stored.Step();
+    MessageDlg(stored.Column(0).AsInteger() == 0
+                   ? "The data set " + names +
+                         " is no longer in the test database; another operator may have deleted it. No data set "
+                         "was opened."
+                   : "The data set " + names +
+                         " could not be opened: the table of data sets holds a change not yet written. Save it, "
+                         "then open the data set again.",
                mtError, {mbOK});
     return;
   }

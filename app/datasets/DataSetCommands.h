@@ -127,7 +127,9 @@ public:
   void StoredDataSetsChanged(const std::vector<int>& rewritten);
 
 private:
-  bool LocateSample(int sampleID);
+  // Moves the table of data sets to the data set. `asStored`: the table is read again first, so
+  // that its fields are the database's now (unless it holds a change not yet written).
+  bool LocateSample(int sampleID, bool asStored = false);
   // The raw-data file a Save writes, once the operator agreed to replace another data set's
   // file of that name; empty when the raw data is not to be written.
   std::string RawDataFileToWrite(int sampleID);

@@ -140,6 +140,10 @@ constexpr const char* kDataSetColumns[] = {"SampleID", "ProductName", "BatchNumb
 void CheckExchangeRows(TDataSet& file, const std::function<void(const std::string&)>& refuse) {
   std::vector<Variant> first;
   std::map<long long, int> stepRows;
+  // The analysis of a flow function test counts the steady-state and the peak rows of each locus
+  // in a byte: a 256th would end it in a range error.
+  constexpr int kLocusRowsCounted = 255;
+  std::map<std::pair<long long, long long>, int> locusRows;  // (locus, step type) -> rows
   int row = 0;
   for (file.First(); !file.Eof(); file.Next()) {
     ++row;
@@ -171,6 +175,18 @@ void CheckExchangeRows(TDataSet& file, const std::function<void(const std::strin
       const double type = f->AsFloat();
       if (std::none_of(std::begin(kStepTypes), std::end(kStepTypes), [&](int t) { return t == type; }))
         at("StepType", FloatToStr(type) + " is not a step type (0, 1, 2, 4 or 16)");
+    }
+    const TField* locus = file.FindField("LocusNo");
+    const TField* stepType = file.FindField("StepType");
+    const TField* testType = file.FindField("TestType");
+    if (locus && stepType && testType && !locus->Value().IsNull() && !stepType->Value().IsNull() &&
+        (testType->AsInteger() == 0 || testType->AsInteger() == 1)) {
+      const long long type = stepType->AsInteger();
+      if ((type == stSteadyState || type == stPeak) &&
+          ++locusRows[{locus->AsInteger(), type}] > kLocusRowsCounted)
+        at("StepType", std::string("locus ") + std::to_string(locus->AsInteger()) + " has more than " +
+                           std::to_string(kLocusRowsCounted) + (type == stPeak ? " peak" : " steady-state") +
+                           " rows, more than the analysis of a flow function test takes");
     }
     if (const TField* f = file.FindField("StepNumber"); f && !f->Value().IsNull()) {
       const long long step = f->AsInteger();

@@ -293,9 +293,9 @@ void TAnalysisPages::ReadAnalysisChoices() {
 }
 
 void TAnalysisPages::Analyze(int sampleId, const SampleInfoRow& info, const AnalysisPageInputs& inputs,
-                             LockedAtStart locked) {
+                             NotStored notStored) {
   ReadAnalysisChoices();
-  AnalyzeDataSet(*engine_, *analysisView_, inputs, HopperFileCaption(info), locked);
+  AnalyzeDataSet(*engine_, *analysisView_, inputs, HopperFileCaption(info), notStored);
   grids_->FillAnalysisGrids(sampleId);
   ShowLabels();
   LegendOfShownLoci();
@@ -322,7 +322,7 @@ void TAnalysisPages::ConfigureResultPagesBeforeOpen(int testType) {
   configuredWithRawData_ = RawDataPresent;
 }
 
-bool TAnalysisPages::OpenDataSet(int sampleId, bool rawDataPresent, LockedAtStart locked) {
+bool TAnalysisPages::OpenDataSet(int sampleId, bool rawDataPresent, NotStored notStored) {
   const int configured = std::exchange(configuredBeforeOpen_, -1);
   const std::optional<SampleInfoRow> info = store_->FindSampleInfo(sampleId);
   if (!info) {
@@ -341,7 +341,7 @@ bool TAnalysisPages::OpenDataSet(int sampleId, bool rawDataPresent, LockedAtStar
   RawDataPresent = rawDataPresent;
   if (configured != info->TestType || configuredWithRawData_ != rawDataPresent)
     pages_->ConfigureResultPages(info->TestType);
-  Analyze(sampleId, *info, inputs, locked);
+  Analyze(sampleId, *info, inputs, notStored);
   return true;
 }
 

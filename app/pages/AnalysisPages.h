@@ -59,9 +59,9 @@ public:
 
   // Loads the stored data set into slot 0, lays the pages out for its test type and analyses
   // it. False (with the message shown) when the data set is not found or an input is not a
-  // number. `locked`: what a lock another program holds as the analysis begins does (thrown as
-  // EAnalysisLocked, the pages not analysed).
-  bool OpenDataSet(int sampleId, bool rawDataPresent = false, LockedAtStart locked = LockedAtStart::Reported);
+  // number. `notStored`: what results the database does not take do (thrown as
+  // EAnalysisNotStored without a box, or reported with the analysis's errors).
+  bool OpenDataSet(int sampleId, bool rawDataPresent = false, NotStored notStored = NotStored::Reported);
   // Lays the pages out for a test type ahead of OpenDataSet, as a command that opens a data
   // set does (so that they are laid out also when the analysis cannot begin): the OpenDataSet
   // that follows, for that test type and raw data, lays them out no second time.
@@ -129,7 +129,7 @@ private:
   // the grids, labels and legends show the results.
   void ReadAnalysisChoices();
   void Analyze(int sampleId, const SampleInfoRow& info, const AnalysisPageInputs& inputs,
-               LockedAtStart locked = LockedAtStart::Reported);
+               NotStored notStored = NotStored::Reported);
   void ShowLabels();
   ComparisonPlots ComparisonPlotSet();
   // The database refused the slot's results when it was last analysed (Messages().UnstoredSlots):

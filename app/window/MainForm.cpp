@@ -47,6 +47,7 @@
 #include "HelpCommands.h"
 #include <QCoreApplication>
 #include "Dialogs.h"
+#include "DbFailure.h"
 #include "DkToolbar.h"
 #include "Exceptions.h"
 #include "FloatFormat.h"
@@ -55,6 +56,7 @@
 #include "KeyPipeline.h"
 #include "run/LinkPageView.h"
 #include "MainFormWidgetView.h"
+#include "NoLockWait.h"
 #include "widgets/MainFormWidgets.h"
 #include "run/MemoLog.h"
 #include "plots/PlotCommands.h"
@@ -185,6 +187,7 @@ TMainForm::TMainForm(MainFormOptions options) : options_(std::move(options)) {
 }
 
 TMainForm::~TMainForm() {
+  if (stepTableRetry_ != 0 && Clock::Exists(startClock_, startClockSerial_)) startClock_->StopTimer(stepTableRetry_);
   if (TKeyPipeline::Instance().MainForm() == this) TKeyPipeline::Instance().SetMainForm(nullptr);
   if (Application) Application->OnException = nullptr;
   // The instrument side goes first: its ports close while the views they report to still live.
@@ -277,11 +280,11 @@ void TMainForm::ShowMainWindow(TData_Module& dataModule) {
     setupView_->SetRunStatusText(
         4, !text.empty() ? text : TestRunning ? "Estimated Time Left:" : "Estimated Total Time:");
   };
-  // Kept step results and the analysis written after the test's end: the end says "TEST
-  // COMPLETE" again.
-  stress_->OnAllWritten = [this] {
+  // After the test's end the status says what still waits and why, and "TEST COMPLETE" again
+  // once the kept step results and the analysis are written.
+  stress_->OnWaitingChanged = [this](const std::string& waiting) {
     if (setupView_->RunStatusText(3).rfind("TEST COMPLETE: ", 0) != 0) return;
-    setupView_->SetRunStatusText(3, "TEST COMPLETE");
+    setupView_->SetRunStatusText(3, waiting.empty() ? "TEST COMPLETE" : "TEST COMPLETE: " + waiting);
   };
   // The run's changes of the step table wait for a lock as its step results do.
   steps_->KeepWritesWith(stress_.get());
@@ -571,20 +574,42 @@ void TMainForm::OfferUnsavedRun(const UnsavedRun& run) {
     }
     if (remove) {
       // In the common data folder names go only through its door (no link on the way followed).
-      if (!rawIsAnothers) TFolderDoor::RemovePath(raw);
+      // A file the door does not remove stays, and the log says so.
+      bool allRemoved = true;
+      const auto removeFile = [&](const std::string& file, bool mayBeAbsent) {
+        if (TFolderDoor::RemovePath(file) || (mayBeAbsent && errno == ENOENT)) return;
+        const int cause = errno;
+        allRemoved = false;
+        log_->LogLine("The raw-data file " + file + " of " + run.Identity() + " could not be removed: " +
+                      std::strerror(cause));
+      };
+      if (!rawIsAnothers) removeFile(raw, true);
       // What an unfinished Save left goes only when it is this data set's: a file another data
-      // set of the same file name left or keeps beside it stays.
+      // set of the same file name left or keeps beside it stays, under the name the question gave
+      // it (a start removes what keeps its temporary name).
       std::vector<std::string> leftovers = unfinished;
       for (const std::string& file : TDataSetCommands::UnfinishedRawFiles(raw)) leftovers.push_back(file);
       for (const std::string& file : leftovers) {
-        if (!dataSets_->Commands().UnfinishedRawFileIsOwnedBy(file, raw, run.SampleID)) {
-          log_->LogLine("The unfinished raw-data file " + file +
-                        " was kept: it may hold the readings of another data set of the same names.");
+        if (dataSets_->Commands().UnfinishedRawFileIsOwnedBy(file, raw, run.SampleID)) {
+          removeFile(file, false);
           continue;
         }
-        TFolderDoor::RemovePath(file);
+        const auto kept = std::find_if(partial.begin(), partial.end(), [&](const auto& p) { return p.first == file; });
+        if (kept == partial.end()) {
+          log_->LogLine("The unfinished raw-data file " + file +
+                        " was kept: it may hold the readings of another data set of the same names.");
+        } else if (TFolderDoor::RenamePath(file, kept->second)) {
+          log_->LogLine("The unfinished raw-data file " + file + " was kept as " + kept->second +
+                        ": it may hold the readings of another data set of the same names.");
+        } else {
+          const int cause = errno;
+          log_->LogLine("The unfinished raw-data file " + file + " could not be kept as " + kept->second + ": " +
+                        std::strerror(cause));
+        }
       }
-      log_->LogLine("The incomplete data set " + run.Identity() + " was deleted.");
+      log_->LogLine(allRemoved ? "The incomplete data set " + run.Identity() + " was deleted."
+                               : "The incomplete data set " + run.Identity() +
+                                     " was deleted from the database; some of its files stay (see above).");
     } else {
       log_->LogLine("The incomplete data set " + run.Identity() + " was kept.");
       if (!whole.empty() && !rawIsAnothers) {
@@ -745,23 +770,23 @@ void TMainForm::WireTestsPage() {
 void TMainForm::WireRun() {
   runView_->ConfigureResultPages = [this](int testType) { analysis_->Pages().ConfigureResultPages(testType); };
   // The analysis at "TEST COMPLETE" stores its results as the run's writes do: while the
-  // database is locked it waits, and runs once it is free.
+  // database does not take them (a lock, a full disk) it waits without a box, and runs again.
   runView_->OnAnalyzeDataSet = [this] {
     const int sampleID = SlotSampleIDs[0];
     stress_->WriteAnalysis(sampleID, [this, sampleID](bool wait) {
-      std::string locked;
+      std::string failure;
       Guarded([&] {
         try {
-          analysis_->OpenDataSet(sampleID, RawDataPresent, wait ? LockedAtStart::Thrown : LockedAtStart::ThrownAtOnce);
-        } catch (const EAnalysisLocked& e) {
-          locked = e.Message();
+          analysis_->OpenDataSet(sampleID, RawDataPresent, wait ? NotStored::Thrown : NotStored::ThrownAtOnce);
+        } catch (const EAnalysisNotStored& e) {
+          failure = e.Message();
         }
       });
-      // Run for Save (which waits), results the database refused (a full disk, say) are a
-      // failure too: Save then says the data set was not saved. The analysis showed the cause.
-      if (locked.empty() && wait && analysis_->Messages().StoreFailed)
-        locked = "the database did not take them (the message before this one says why)";
-      return locked;
+      // Results the database refused that the analysis reported itself (it showed the cause)
+      // are a failure too: the analysis waits, and Save says the data set was not saved.
+      if (failure.empty() && analysis_->Messages().StoreFailed)
+        failure = "the database did not take them (the message before this one says why)";
+      return failure;
     });
   };
   runView_->CurrentStatus = [this](int panel, const std::string& text) { dataSets_->View().SetStatusPanel(panel, text); };
@@ -846,8 +871,37 @@ void TMainForm::PrepareTestsPage() {
   Guarded([this] {
     const auto* showCustom = widgets_->As<QCheckBox>("ckbx_ShowCust");
     templates_->ShowTestTemplates(settings_->Templates.Test, showCustom && showCustom->isChecked());
-    setup_->btn_DispStressesClick();
+    WriteStartStepTable();
   });
+}
+
+void TMainForm::WriteStartStepTable() {
+  if (!startClock_) {
+    startClock_ = options_.clock ? options_.clock : &DefaultClock();
+    startClockSerial_ = startClock_->Serial();
+  }
+  stepTableRetry_ = 0;
+  // A run started meanwhile has written its own step table.
+  if (side_ && !side_->Run().Idle()) return;
+  constexpr const char* kWaits = "The step table waits for the database: another program holds it.";
+  const bool waited = setupView_->RunStatusText(3) == kWaits;
+  try {
+    const NoLockWait noWait(dataModule_->SX_Connect, true);
+    setup_->btn_DispStressesClick();
+  } catch (const EDatabaseError& e) {
+    if (!IsLockFailure(e.Message())) throw;
+    if (!waited) {
+      log_->LogLine(e.Message() + "\rIt is written once the database is free; nothing is lost.");
+      setupView_->SetRunStatusText(3, kWaits);
+    }
+    stepTableRetry_ = startClock_->StartTimer(DbStressDataStore::kRetryMs, false,
+                                              [this] { Guarded([this] { WriteStartStepTable(); }); });
+    return;
+  }
+  if (waited) {
+    setupView_->SetRunStatusText(3, "");
+    log_->LogLine("The step table was written.");
+  }
 }
 
 void TMainForm::CloseWindow() {

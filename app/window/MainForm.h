@@ -149,6 +149,10 @@ private:
   void WireSetupPage();
   void WireRun();
   void PrepareTestsPage();
+  // Writes the step table of the test chosen at the start without waiting for a lock: while
+  // another program holds the database the status says the table waits, and it is tried again
+  // every second until it is written (or a run writes its own).
+  void WriteStartStepTable();
   void CloseWindow();
   // Runs a handler; what it raises goes to the application-wide handler.
   void Guarded(const std::function<void()>& handler);
@@ -192,6 +196,10 @@ private:
   // Last, so it stops watching before anything it writes from goes.
   std::unique_ptr<SettingsWriteTrigger> settingsWrite_;
   bool closed_ = false;
+  // The next try of the start's step table (0: none), on the window's clock.
+  Clock* startClock_ = nullptr;
+  std::uint64_t startClockSerial_ = 0;
+  std::uint64_t stepTableRetry_ = 0;
 
   // Asks whether the data set of a run a program left unsaved is kept (the default) or deleted.
   void OfferUnsavedRun(const UnsavedRun& run);

@@ -479,7 +479,7 @@ void DbStressDataStore::Settled() {
   ended_ = false;
   StopRetry();
   if (OnBusy) OnBusy("");
-  if (OnAllWritten) OnAllWritten();
+  if (OnWaitingChanged) OnWaitingChanged("");
 }
 
 void DbStressDataStore::StartRetry() {
@@ -520,16 +520,21 @@ void DbStressDataStore::RetryKept() {
     if (OnBusy) OnBusy("");
     return;
   }
-  // The analysis at the test's end comes after the step results it analyses.
-  if (failure.empty()) failure = RunAnalysis(false);
-  if (failure.empty()) {
-    Settled();
-    return;
-  }
-  if (!IsLockFailure(failure)) {
-    // A full disk or a failing device: the rows wait for Save.
+  if (!failure.empty() && !IsLockFailure(failure)) {
+    // A full disk or a failing device: the rows (and the analysis after them) wait for Save.
     StopRetry();
     return;
+  }
+  // The analysis at the test's end comes after the step results it analyses. Whatever keeps it
+  // from storing its results (a lock, a full disk, ...), it waits and is tried again.
+  if (failure.empty()) {
+    const std::string before = WaitingText();
+    failure = RunAnalysis(false);
+    if (failure.empty()) {
+      Settled();
+      return;
+    }
+    if (ended_ && OnWaitingChanged && WaitingText() != before) OnWaitingChanged(WaitingText());
   }
   if (busySinceMs_ < 0 && clock_) busySinceMs_ = clock_->MonotonicMs();
   ShowBusy();
@@ -540,7 +545,8 @@ std::string DbStressDataStore::WaitingText() const {
     return WaitingWhat() + " kept in memory: the data set was removed from the database, and Save stores it again";
   const std::string cause = " (" + CauseOf(lastFailure_) + ")";
   if (kept_.empty() && keptSteps_ == 0)
-    return analysis_ ? "the results are waiting for the database" + cause + " and are analysed when it is free"
+    return analysis_ ? "the results are waiting for the database" + cause + " and are analysed when it " +
+                           (IsLockFailure(lastFailure_) ? "is free" : "takes them")
                      : std::string();
   return WaitingWhat() + " not stored yet" + cause + (analysis_ ? "; the results are analysed once they are" : "");
 }

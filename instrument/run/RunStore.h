@@ -102,8 +102,9 @@ public:
   void SetClock(Clock* clock);
   // Told, while rows wait for a lock, what the window shows ("" when the wait is over).
   std::function<void(const std::string&)> OnBusy;
-  // Told when every kept write has reached the database (or was written by Save).
-  std::function<void()> OnAllWritten;
+  // Told what still waits (WaitingText) when it changes after the test's end, and "" when every
+  // kept write has reached the database (or was written by Save).
+  std::function<void(const std::string&)> OnWaitingChanged;
 
   // A row that the database refuses for a lock is kept and the run goes on (true); for a full
   // disk or a failing device the row is kept and EDatabaseError ends the run.
@@ -118,12 +119,13 @@ public:
   std::string WaitingText() const override;
 
   // The analysis at the test's end goes the same path. `analyse(wait)` fills the result pages
-  // and stores their rows in one transaction; when a lock held elsewhere refuses that
-  // transaction's start (at once, or after the connection's usual wait when `wait`) it does
-  // nothing and returns the failure. When nothing else is kept it is tried at once; kept (for a
-  // lock, or after step results still kept), the retry runs it right after the kept writes,
-  // once the database takes them. A kept analysis of a data set that is no longer the current
-  // one is dropped.
+  // and stores their rows in one transaction; when the database does not take them (a lock held
+  // elsewhere refuses the transaction's start, at once or after the connection's usual wait when
+  // `wait`; a full disk or a refused row fails a write) it stores nothing, shows no box and
+  // returns the failure. When nothing else is kept it is tried at once; kept (for any such
+  // failure, or after step results still kept), the retry runs it right after the kept writes,
+  // once the database takes them, and Save runs it too. A kept analysis of a data set that is
+  // no longer the current one is dropped.
   using Analysis = std::function<std::string(bool wait)>;
   void WriteAnalysis(int sampleID, Analysis analyse);
   bool AnalysisWaiting() const { return static_cast<bool>(analysis_); }

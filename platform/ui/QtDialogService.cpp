@@ -6,6 +6,8 @@
 #include <QFileDialog>
 #include <QFont>
 #include <QFontDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPageLayout>
@@ -15,6 +17,7 @@
 #include <QPrinterInfo>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QSpacerItem>
 #include <QStandardPaths>
 #include <cmath>
 
@@ -132,6 +135,16 @@ void SetUpMessageBox(QMessageBox& box, const std::string& caption, const std::st
   static const QMessageBox::Icon kIcons[] = {QMessageBox::Warning, QMessageBox::Critical, QMessageBox::Information,
                                              QMessageBox::Question, QMessageBox::NoIcon};
   box.setIcon(kIcons[type]);
+  // A short text would make the box narrower than its title, which the title bar then cuts:
+  // the box is made wide enough for the title (in a bold title font a little wider than the
+  // program's) beside the title bar's icon and buttons. Set after the icon, which lays the box
+  // out afresh.
+  if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+    const QFontMetrics metrics(box.font());
+    const int width = metrics.horizontalAdvance(box.windowTitle()) * 5 / 4 + 8 * metrics.height();
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+  }
 }
 }  // namespace
 

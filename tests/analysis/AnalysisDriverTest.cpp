@@ -155,7 +155,7 @@ TEST_F(AnalysisDriverTest, ALockAtTheStartIsReportedOrThrownBeforeAnythingChange
   } boxes;
   boxes.connection = &connection;
   connection.BusyTimeoutMs = 300;
-  const auto analyze = [&](LockedAtStart locked) {
+  const auto analyze = [&](NotStored locked) {
     AnalyzeDataSet(engine, boxes, AnalysisPageInputs{}, "P /B /S", locked);
   };
   {
@@ -163,11 +163,11 @@ TEST_F(AnalysisDriverTest, ALockAtTheStartIsReportedOrThrownBeforeAnythingChange
     other.Open();
     other.ExecuteRaw("BEGIN EXCLUSIVE");
     for (const auto& [locked, waits] :
-         {std::pair{LockedAtStart::Thrown, true}, std::pair{LockedAtStart::ThrownAtOnce, false}}) {
+         {std::pair{NotStored::Thrown, true}, std::pair{NotStored::ThrownAtOnce, false}}) {
       SCOPED_TRACE(waits ? "after the wait" : "at once");
       AnalysisErrorText = "the previous data set's";
       const auto start = std::chrono::steady_clock::now();
-      EXPECT_THROW(analyze(locked), EAnalysisLocked);
+      EXPECT_THROW(analyze(locked), EAnalysisNotStored);
       const auto tookMs =
           std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
       // Told to give up at once, the analysis does not sit out the lock's wait (300 ms).
@@ -180,13 +180,13 @@ TEST_F(AnalysisDriverTest, ALockAtTheStartIsReportedOrThrownBeforeAnythingChange
       EXPECT_TRUE(boxes.ErrorBoxes.empty());
       EXPECT_FALSE(connection.InTransaction());
     }
-    analyze(LockedAtStart::Reported);
+    analyze(NotStored::Reported);
     ASSERT_EQ(boxes.ErrorBoxes.size(), 1u);
     EXPECT_NE(boxes.ErrorBoxes[0].find("The database is locked by another program"), std::string::npos)
         << boxes.ErrorBoxes[0];
     other.RollbackTrans();
   }
-  for (const LockedAtStart locked : {LockedAtStart::Reported, LockedAtStart::Thrown, LockedAtStart::ThrownAtOnce}) {
+  for (const NotStored locked : {NotStored::Reported, NotStored::Thrown, NotStored::ThrownAtOnce}) {
     SCOPED_TRACE(static_cast<int>(locked));
     boxes.ErrorBoxes.clear();
     analyze(locked);

@@ -399,8 +399,10 @@ TEST(DataSetEndToEnd, AnOpenWaitingWhenTheWindowClosesDoesNothing) {
 }
 
 // The program reads its table of data sets once; the open-data dialog lists what the database
-// holds. A data set stored since the table was read (by another operator on the shared database,
-// or by the console) opens; one stored and deleted again since is named as not opened.
+// holds. What Open shows is the database as it is at the Open: a data set stored since the table
+// was read (by another operator on the shared database, or by the console) opens, one whose batch
+// another program renamed shows its new name, and one deleted since is named (by its names when
+// the table had read it) as not opened.
 TEST(DataSetEndToEnd, OpenFindsADataSetStoredAfterTheProgramReadItsDataSets) {
   e2e::SessionOptions options;
   options.onFailure = [](const std::string& what) { ADD_FAILURE() << what; };
@@ -422,6 +424,23 @@ TEST(DataSetEndToEnd, OpenFindsADataSetStoredAfterTheProgramReadItsDataSets) {
     const int gone = storeElsewhere("Gone");
     module.SX_Connect.ExecuteRaw("DELETE FROM \"Sample Information\" WHERE SampleID = " + std::to_string(gone));
     ASSERT_GT(stored, ids[3]);
+    // Names as the page's "Current Data:" shows them, the batch given or as stored.
+    const auto shown = [&](int id, const std::string& batch) {
+      EXPECT_TRUE(table.Locate("SampleID", {id}));
+      return table.FieldByName("ProductName").AsString() + " / " +
+             (batch.empty() ? table.FieldByName("BatchNumber").AsString() : batch) + " / " +
+             table.FieldByName("SampleNumber").AsString();
+    };
+    const std::string deletedSaid = "The data set " + shown(ids[1], "") + " is no longer in the test database";
+    const std::string renamedShown = shown(ids[0], "BDX");
+    {
+      // Another program renames the batch of one data set and deletes another.
+      TDbConnection other(module.SX_Connect.FileName());
+      other.Open();
+      other.ExecuteRaw("UPDATE [Sample Information] SET BatchNumber = 'BDX' WHERE SampleID = " + std::to_string(ids[0]));
+      other.ExecuteRaw("DELETE FROM [Stress Data] WHERE SampleID = " + std::to_string(ids[1]));
+      other.ExecuteRaw("DELETE FROM [Sample Information] WHERE SampleID = " + std::to_string(ids[1]));
+    }
 
     struct Case {
       int id;
@@ -430,6 +449,8 @@ TEST(DataSetEndToEnd, OpenFindsADataSetStoredAfterTheProgramReadItsDataSets) {
       const char* current;
     };
     const Case cases[] = {
+        {ids[1], deletedSaid.c_str(), 0, ""},
+        {ids[0], nullptr, ids[0], renamedShown.c_str()},
         {stored, nullptr, stored, "Demo / 1 / 1"},
         {gone, "is no longer in the test database", 0, ""},
     };

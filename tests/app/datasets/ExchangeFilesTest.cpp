@@ -13,7 +13,9 @@
 #include "RunStore.h"
 #include "StepResults.h"
 
+#include <functional>
 #include <set>
+#include <utility>
 
 namespace {
 
@@ -51,6 +53,31 @@ protected:
     }
     const std::string file = (root / name).string();
     cut.SaveToFile(file);
+    return file;
+  }
+  // An exchange file of `rows` rows made from the exchange file `from`: its first row with the
+  // step numbers 1 to `rows`, and the step type and locus `kind` gives row k (counted from 1).
+  std::string WithRows(const std::string& from, int rows, const std::function<std::pair<int, int>(int)>& kind,
+                       const std::string& name) {
+    TDataSet full("Full");
+    full.LoadFromFile(from);
+    TDataSet many("Many");
+    for (int i = 0; i < full.FieldCount(); ++i)
+      many.AddField(full.Fields(i).FieldName, full.Fields(i).DataType, full.Fields(i).Size);
+    many.CreateDataSet();
+    full.First();
+    std::vector<Variant> values;
+    for (int i = 0; i < full.FieldCount(); ++i) values.push_back(full.Fields(i).Value());
+    const auto column = [&](const char* field) { return full.FieldByName(field).Index(); };
+    for (int k = 1; k <= rows; ++k) {
+      const auto [stepType, locus] = kind(k);
+      values[column("StepNumber")] = k;
+      values[column("StepType")] = stepType;
+      values[column("LocusNo")] = locus;
+      many.AppendRecord(values);
+    }
+    const std::string file = (root / name).string();
+    many.SaveToFile(file);
     return file;
   }
 };
@@ -382,6 +409,49 @@ TEST_F(ExchangeFilesTest, ImplausibleValuesAreRefusedWithRowAndColumn) {
   int id = 0;
   EXPECT_TRUE(Import(good, id));
   EXPECT_EQ(StressRows(id), 3);
+}
+
+// A file of 30,000 rows imports whole when the analysis of its flow function test can take it:
+// at most 255 steady-state and 255 peak rows a locus (the analysis counts them in a byte). One
+// with a 256th steady-state or peak row in a locus is refused before anything is written, naming
+// its row and column, instead of an import whose analysis ends in "Range check error".
+TEST_F(ExchangeFilesTest, AFileOf30000RowsImportsWholeOrIsRefusedWhereTheAnalysisCouldNotCountIt) {
+  const std::string source = Exported(AddDataSet({.steps = 3}), "source.ADTG");
+  module->SX_Connect.ExecuteRaw("UPDATE \"Sample Information\" SET ProductName = 'Other'");
+  module->Tbl_SampInfo.Requery();
+  constexpr int kRows = 30000;
+  // Rows 1 to 4590: 255 steady-state and 255 peak rows in each of the loci 1 to 9; the rest
+  // without a step type.
+  const auto counted = [](int k) {
+    return k <= 9 * 510 ? std::pair<int, int>((k - 1) % 2 == 0 ? stSteadyState : stPeak, (k - 1) / 510 + 1)
+                        : std::pair<int, int>(0, 0);
+  };
+  struct Case {
+    int stepType;
+    const char* reason;
+  } cases[] = {{stSteadyState, "row 29000, column StepType: locus 4 has more than 255 steady-state rows"},
+               {stPeak, "row 29000, column StepType: locus 4 has more than 255 peak rows"}};
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reason);
+    const int samples = SampleCount();
+    const std::string file = WithRows(
+        source, kRows, [&](int k) { return k == 29000 ? std::pair<int, int>(c.stepType, 4) : counted(k); },
+        "over" + std::to_string(++n) + ".ADTG");
+    int refused = 0;
+    try {
+      Import(file, refused);
+      ADD_FAILURE() << "not refused";
+    } catch (const EDatabaseError& e) {
+      EXPECT_NE(e.Message().find(c.reason), std::string::npos) << e.Message();
+    }
+    EXPECT_EQ(refused, 0);
+    EXPECT_EQ(SampleCount(), samples);
+  }
+  EXPECT_TRUE(dialogs.Questions().empty());
+  int id = 0;
+  EXPECT_TRUE(Import(WithRows(source, kRows, counted, "whole.ADTG"), id)) << testing::PrintToString(dialogs.Messages());
+  EXPECT_EQ(StressRows(id), kRows);
 }
 
 }  // namespace

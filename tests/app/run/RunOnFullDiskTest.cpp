@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "ComboBox.h"
 #include "CoreHelpers.h"
@@ -65,6 +66,17 @@ protected:
     return s.Column(0).AsInteger();
   }
   int RowsShown() const { return module->Qry_CurrData.RecordCount(); }
+  // The analysis's results on disk: the rows of "Consolidation Loci" and of "Vuzi Curves".
+  std::pair<long long, long long> ResultsOnDisk(int sampleID) const {
+    TDbConnection c(module->SX_Connect.FileName());
+    c.Open();
+    const auto count = [&](const std::string& table) {
+      TSqlStatement s(c.Handle(), "SELECT COUNT(*) FROM [" + table + "] WHERE SampleID = " + std::to_string(sampleID));
+      s.Step();
+      return s.Column(0).AsInteger();
+    };
+    return {count("Consolidation Loci"), count("Vuzi Curves")};
+  }
   bool Save(bool withRawData) {
     form->Widgets().As<QCheckBox>("ckbx_SaveRawData")->setChecked(withRawData);
     return form->DataSets()->Commands().Save();
@@ -127,6 +139,76 @@ TEST_F(RunOnFullDiskTest, TheRowsOnDiskAreTheRowsReportedAtEveryLevelOfFreeSpace
   }
   EXPECT_GE(complete, 1);
   EXPECT_LE(complete, 2);
+}
+
+// The disk fills once the last step result is stored: at the write of the end-of-test analysis,
+// or while the analysis waits for another program's lock, which then goes. No box opens during
+// the run: the analysis waits as it does for a lock, the status says so and why, Save while the
+// disk is full says the data set was not saved, and once space is freed the analysis is stored
+// (by its retry, or by Save). "Data Saved" comes only with the results on disk.
+TEST_F(RunOnFullDiskTest, AFullDiskAtTheEndAnalysisKeepsItWaitingUntilItIsStored) {
+  StartRun("CLEAN");
+  ASSERT_TRUE(RunToEnd());
+  const int cleanRows = RowsShown();
+  const auto clean = ResultsOnDisk(SlotSampleIDs[0]);
+  ASSERT_GT(clean.first, 0);
+  ASSERT_GT(clean.second, 0);
+  ASSERT_TRUE(Save(false));
+  const struct {
+    const char* batch;
+    bool lockFirst;   // the disk fills while the analysis waits for a lock
+    bool saveStores;  // Save right after space is freed, else the retry before it
+  } cases[] = {{"W1", false, false}, {"W2", false, true}, {"W3", true, false}, {"W4", true, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.batch);
+    StartRun(c.batch);
+    const int id = SlotSampleIDs[0];
+    ASSERT_GT(id, 0);
+    bus.Advance(3600 * 1000, [&] { return RowsShown() >= cleanRows || form->Instrument()->Run().Idle(); });
+    ASSERT_EQ(RowsOnDisk(id), cleanRows) << "the last step result is not stored before the disk fills";
+    ASSERT_EQ(RunStatus().find("TEST COMPLETE"), std::string::npos) << RunStatus();
+    Mark();
+    if (c.lockFirst) {
+      TDbConnection other(module->SX_Connect.FileName());
+      other.Open();
+      other.ExecuteRaw("BEGIN EXCLUSIVE");
+      ASSERT_TRUE(RunToEnd());
+      EXPECT_NE(RunStatus().find("TEST COMPLETE: the results are waiting for the database (the database is locked)"),
+                std::string::npos)
+          << RunStatus();
+      disk.Allow(0);
+      other.RollbackTrans();
+    } else {
+      disk.Allow(0);
+      ASSERT_TRUE(RunToEnd());
+    }
+    // The retries meet the full disk.
+    bus.Advance(3 * DbStressDataStore::kRetryMs);
+    EXPECT_TRUE(dialogs.Messages().size() == mark_) << dialogs.Messages().back();
+    EXPECT_NE(RunStatus().find("TEST COMPLETE: the results are waiting for the database (the disk is full)"),
+              std::string::npos)
+        << RunStatus();
+    EXPECT_EQ(ResultsOnDisk(id), std::pair(0LL, 0LL));
+    EXPECT_FALSE(Save(false));
+    EXPECT_FALSE(DataSaved);
+    EXPECT_FALSE(Said("Data Saved"));
+    EXPECT_TRUE(Said("The data could not be saved.")) << RunStatus();
+    EXPECT_EQ(ResultsOnDisk(id), std::pair(0LL, 0LL));
+    disk.Allow(-1);
+    Mark();
+    if (!c.saveStores) {
+      bus.Advance(DbStressDataStore::kRetryMs + 100);
+      EXPECT_EQ(ResultsOnDisk(id), clean);
+      EXPECT_NE(RunStatus().find("TEST COMPLETE"), std::string::npos) << RunStatus();
+      EXPECT_EQ(RunStatus().find("waiting"), std::string::npos) << RunStatus();
+    }
+    EXPECT_TRUE(Save(false));
+    EXPECT_TRUE(DataSaved);
+    EXPECT_TRUE(Said("Data Saved"));
+    EXPECT_EQ(dialogs.Messages().size(), mark_ + 1) << dialogs.Messages().back();
+    EXPECT_EQ(ResultsOnDisk(id), clean);
+    EXPECT_EQ(RowsOnDisk(id), cleanRows);
+  }
 }
 
 // The raw-data file cannot be written: Save refuses, and the stress rows are not reported saved.

@@ -462,11 +462,17 @@ TEST_F(RunUnderLockTest, TheEndSaysWhatIsNotStoredYet) {
 
 // A lock taken after the last step result is stored and held over "TEST COMPLETE": the analysis
 // at the end, which stores its results, waits for the database as the run's writes do. No box
-// opens, the status says the results wait, and the pages fill once the lock goes (by the retry,
-// or by a Save right after the release). A Save while the lock holds is refused and says so;
-// Save afterwards stores the analysed results.
+// opens, the window's thread never waits for the lock (no call of the busy handler until a Save
+// does), the status says the results wait, and the pages fill once the lock goes (by the retry,
+// or by a Save right after the release). A Save while the lock holds waits, is refused and says
+// so; Save afterwards stores the analysed results.
 TEST_F(RunUnderLockTest, ALockOverTheEndAnalysesTheTestOnceTheDatabaseIsFree) {
   const int clean = RowsOfACleanRun();
+  int waits = 0;
+  SetDatabaseBusyHook([&waits](int) { ++waits; });
+  const struct Unhook {
+    ~Unhook() { SetDatabaseBusyHook({}); }
+  } unhook;
   const auto lociOnDisk = [this](int id) {
     return Count("SELECT COUNT(*) FROM [Consolidation Loci] WHERE DataNo = 0 AND SampleID = " + std::to_string(id));
   };
@@ -490,9 +496,11 @@ TEST_F(RunUnderLockTest, ALockOverTheEndAnalysesTheTestOnceTheDatabaseIsFree) {
     ASSERT_EQ(RowsOnDisk(id), clean) << "the last step result is not stored before the lock";
     ASSERT_EQ(RunStatus().find("TEST COMPLETE"), std::string::npos) << RunStatus();
     Mark();
+    waits = 0;
     {
       OtherProgramsLock lock(module->SX_Connect.FileName());
       bus.Advance(12000);
+      EXPECT_EQ(waits, 0) << "the window's thread waited for the lock";
       EXPECT_TRUE(SaidSinceMark().empty()) << testing::PrintToString(SaidSinceMark());
       EXPECT_NE(RunStatus().find("TEST COMPLETE: the results are waiting for the database (the database is locked) "
                                  "and are analysed when it is free"),
@@ -501,8 +509,10 @@ TEST_F(RunUnderLockTest, ALockOverTheEndAnalysesTheTestOnceTheDatabaseIsFree) {
       EXPECT_EQ(flowFunctionPoints(), 0);
       EXPECT_EQ(lociOnDisk(id), 0);
       if (saveInLock) {
-        // Refused while the analysis cannot store its results: nothing is called saved.
+        // Refused while the analysis cannot store its results: nothing is called saved. Save
+        // waits for the lock (the busy handler sees that wait).
         EXPECT_FALSE(Save());
+        EXPECT_GT(waits, 0);
         EXPECT_FALSE(DataSaved);
         EXPECT_FALSE(Said("Data Saved"));
         EXPECT_TRUE(Said("The data could not be saved.\rThe results of the analysis could not be stored: The "
@@ -514,6 +524,7 @@ TEST_F(RunUnderLockTest, ALockOverTheEndAnalysesTheTestOnceTheDatabaseIsFree) {
     }
     if (!saveInLock) {
       bus.Advance(DbStressDataStore::kRetryMs + 100);
+      EXPECT_EQ(waits, 0) << "the window's thread waited for the lock";
       EXPECT_EQ(flowFunctionPoints(), cleanPoints);
       EXPECT_EQ(lociOnDisk(id), cleanLoci);
       EXPECT_EQ(RunStatus().find("waiting"), std::string::npos) << RunStatus();
@@ -578,13 +589,12 @@ TEST_F(RunUnderLockTest, SaveSaysNotSavedWhenTheWaitingAnalysisIsRefused) {
 
 // While step results wait for a lock the window's thread does not wait: each write is tried
 // once, at once. A lock is taken a second before each step result of the run comes and held
-// 8 s (less where results come closer), with free time between: no 10 ms step of the run takes
-// more than 50 ms of real time while the database is locked (the connection's own wait is 5 s),
+// 8 s (less where results come closer), with free time between: the busy handler, which runs
+// for every wait of a statement for a lock (the connection's own wait is 5 s), is never called,
 // what each lock kept is written within about a second of its end, and the bound counts only
 // the time the database was really locked: the locks add up to well past it and never stop the
-// run.
+// run. The busy handler is shown to see a wait of this connection first.
 TEST_F(RunUnderLockTest, ARunsWriteNeverWaitsAndTheBoundCountsOnlyLockedTime) {
-  using namespace std::chrono;
   const int clean = RowsOfACleanRun();
   const std::vector<std::int64_t> rowAt = rowAtMs;
   ASSERT_EQ(static_cast<int>(rowAt.size()), clean);
@@ -595,11 +605,17 @@ TEST_F(RunUnderLockTest, ARunsWriteNeverWaitsAndTheBoundCountsOnlyLockedTime) {
     ++calls;
     longest = std::max(longest, waited);
   });
+  {
+    // A statement of the window's connection that waits for a lock is seen.
+    OtherProgramsLock lock(module->SX_Connect.FileName());
+    EXPECT_THROW(module->SX_Connect.ExecuteRaw("BEGIN IMMEDIATE"), EDatabaseError);
+    ASSERT_GT(calls, 0) << "a wait for the lock is not seen";
+    calls = 0;
+  }
   module->SX_Connect.BusyTimeoutMs = 5000;
   const DbStressDataStore* writes = form->RunWrites();
   Mark();
-  constexpr std::int64_t kStepBoundMs = 50;
-  std::int64_t lockedMs = 0, longestStepMs = 0, longestKeptMs = 0;
+  std::int64_t lockedMs = 0, longestKeptMs = 0;
   int locks = 0, locksThatKept = 0;
   // When each step result of this run came (the run's clock at Run Test differs from the clean
   // run's: the locks are placed after the previous result by the clean run's spacing).
@@ -622,11 +638,7 @@ TEST_F(RunUnderLockTest, ARunsWriteNeverWaitsAndTheBoundCountsOnlyLockedTime) {
     bool kept = false;
     {
       OtherProgramsLock lock(module->SX_Connect.FileName());
-      auto last = steady_clock::now();
       bus.Advance(length, [&] {
-        const auto now = steady_clock::now();
-        longestStepMs = std::max<std::int64_t>(longestStepMs, duration_cast<milliseconds>(now - last).count());
-        last = now;
         kept = kept || writes->RowsWaiting() > 0;
         return watch();
       });
@@ -641,12 +653,10 @@ TEST_F(RunUnderLockTest, ARunsWriteNeverWaitsAndTheBoundCountsOnlyLockedTime) {
   }
   SetDatabaseBusyHook({});
   std::cout << "[short locks over every step result] " << locks << " locks, " << locksThatKept << " kept a result, "
-            << lockedMs << " ms locked in all; longest step while locked " << longestStepMs
-            << " ms; kept at most " << longestKeptMs << " ms after a lock went\n";
+            << lockedMs << " ms locked in all; kept at most " << longestKeptMs << " ms after a lock went\n";
   // Every lock kept a step result, and together they were held well past the bound.
   EXPECT_EQ(locksThatKept, locks);
   EXPECT_GT(lockedMs, DbStressDataStore::kLockBoundMs + 30000);
-  EXPECT_LE(longestStepMs, kStepBoundMs) << "the window's thread was blocked while the database was locked";
   EXPECT_EQ(calls, 0) << "the window's thread waited up to " << longest << " ms";
   ASSERT_TRUE(RunToEnd());
   EXPECT_NE(RunStatus().find("TEST COMPLETE"), std::string::npos) << RunStatus();

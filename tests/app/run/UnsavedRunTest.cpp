@@ -3,6 +3,7 @@
 // offered: kept as an incomplete data set (the default, also for Escape or a closed box) or
 // deleted (only by its Delete button); the data set saved before is untouched either way. The mark of a program still running on the database is left alone.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -375,6 +376,61 @@ TEST_F(UnsavedRunTest, AKeepRefusedByALockSaysWhatWasNotDoneAndAsksAgainNextTime
   });
   EXPECT_TRUE(session->Dialogs().AllExpectedMet());
   EXPECT_FALSE(fs::exists(mark));
+}
+
+// The start-up Delete of a run whose file name another data set shares (a '.' is left out of
+// file names): a cut raw-data file of an unfinished Save may be that other's, so it is kept
+// under the name the question gave it, not left under its temporary name for the next start's
+// sweep. A removal the folder refuses (a folder stands at the raw-data file's name) is logged,
+// and the Delete is not logged as if every file went.
+TEST_F(UnsavedRunTest, AStartUpDeleteKeepsWhatTheQuestionSaidAndLogsWhatItCouldNotRemove) {
+  const fs::path database = fs::path(session->Roots().SharedFolder()) / kDatabaseFileName;
+  session->Run([](e2e::WindowDriver&) {});
+  const fs::path shared = session->Roots().SharedFolder();
+  const fs::path raw = shared / (DbRunDataStore::DataSetFileName("Limestone", "L-7", "2") + ".RAW");
+  ASSERT_EQ(raw, shared / (DbRunDataStore::DataSetFileName("Lime.stone", "L-7", "2") + ".RAW"));
+  const fs::path cut = raw.string() + ".tmp-0a1b2c3d";
+  const fs::path kept = raw.string() + ".unfinished";
+  int run = 0;
+  {
+    TDbConnection c(database.string());
+    c.Open();
+    for (const char* product : {"Lime.stone", "Limestone"})
+      c.Execute("INSERT INTO \"Sample Information\" (ProductName, BatchNumber, SampleNumber) VALUES (:P, 'L-7', '2')",
+                {std::string(product)});
+    run = static_cast<int>(sqlite3_last_insert_rowid(c.Handle()));
+  }
+  // The mark of a program that has ended during the run of Limestone / L-7 / 2.
+  std::ofstream(database.string() + ".unsaved-run.99999998") << run << "\nLimestone\nL-7\n2\n2\n";
+  std::ofstream(cut) << "half written";
+  fs::last_write_time(cut, fs::file_time_type::clock::now() - std::chrono::hours(1));
+  fs::create_directories(raw / "in the way");
+  session->Dialogs().ExpectQuestion("The test of Limestone / L-7 / 2 was not finished or saved",
+                                    TScriptedDialogService::QuestionAnswer::Press("Delete"));
+  std::string log;
+  session->Run([&](e2e::WindowDriver& w) {
+    log = w.Log();
+    EXPECT_EQ(RowsOfSample(*session->DataModule(), "Sample Information", "2"), 1);
+  });
+  EXPECT_TRUE(session->Dialogs().AllExpectedMet());
+  const std::vector<std::string> met = session->Dialogs().Met();
+  ASSERT_FALSE(met.empty());
+  EXPECT_NE(met.back().find("kept, it stays beside the data set as " + kept.string() + "."), std::string::npos)
+      << met.back();
+  EXPECT_FALSE(fs::exists(cut));
+  EXPECT_EQ(apptest::ReadText(kept.string()), "half written");
+  EXPECT_NE(log.find("The unfinished raw-data file " + cut.string() + " was kept as " + kept.string()),
+            std::string::npos)
+      << log;
+  EXPECT_TRUE(fs::is_directory(raw));
+  EXPECT_NE(log.find("The raw-data file " + raw.string() + " of Limestone / L-7 / 2 could not be removed: "),
+            std::string::npos)
+      << log;
+  EXPECT_EQ(log.find("The incomplete data set Limestone / L-7 / 2 was deleted."), std::string::npos) << log;
+  EXPECT_NE(log.find("The incomplete data set Limestone / L-7 / 2 was deleted from the database; some of its files "
+                     "stay"),
+            std::string::npos)
+      << log;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QLabel>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QRadioButton>
 #include <QPlainTextEdit>
 #include <QTabWidget>
@@ -52,6 +53,7 @@
 #include "PlotXYChannel.h"
 #include "AppTestSupport.h"
 #include "Clock.h"
+#include "SqlStatement.h"
 #include "ComboBox.h"
 #include "DataModule.h"
 #include "DataModuleSetup.h"
@@ -967,6 +969,44 @@ TEST_F(MainFormTest, TheFirstShowAppliesTheTemplatesChosenLastTime) {
     EXPECT_TRUE(form->Widgets().As<QAbstractButton>(s.box)->isChecked()) << s.box;
   }
   EXPECT_EQ(StatTemplateName, "Mine");
+  EXPECT_TRUE(dialogs.Messages().empty()) << dialogs.Messages().front();
+}
+
+// Another program holds the database as the program starts, longer than a statement waits: the
+// start shows no box ("The step table could not be written"); the status and the log say that the
+// step table waits, and it is written once the database is free.
+TEST_F(MainFormTest, AStartWhileAnotherProgramHoldsTheDatabaseWritesTheStepTableOnceItIsFree) {
+  Start();
+  const std::string file = module->SX_Connect.FileName();
+  const auto stepRows = [&file] {
+    TDbConnection c(file);
+    c.Open();
+    TSqlStatement s(c.Handle(), "SELECT COUNT(*) FROM \"Test Stresses\"");
+    s.Step();
+    return s.Column(0).AsInteger();
+  };
+  const long long steps = stepRows();
+  ASSERT_GT(steps, 0);
+  const auto status = [this] { return form->Widgets().As<QStatusBar>("running_stat")->currentMessage().toStdString(); };
+  form->close();
+  form.reset();
+  module.reset();
+  TDbConnection other(file);
+  other.Open();
+  other.ExecuteRaw("DELETE FROM \"Test Stresses\"");
+  other.ExecuteRaw("BEGIN EXCLUSIVE");
+  dialogs.Clear();
+  Start();
+  EXPECT_TRUE(dialogs.Messages().empty()) << dialogs.Messages().front();
+  EXPECT_NE(status().find("The step table waits for the database: another program holds it."), std::string::npos)
+      << status();
+  EXPECT_NE(Log().find("It is written once the database is free"), std::string::npos) << Log();
+  clock.Advance(3000);
+  EXPECT_EQ(stepRows(), 0);
+  other.RollbackTrans();
+  clock.Advance(1100);
+  EXPECT_EQ(stepRows(), steps);
+  EXPECT_EQ(status().find("waits for the database"), std::string::npos) << status();
   EXPECT_TRUE(dialogs.Messages().empty()) << dialogs.Messages().front();
 }
 

@@ -6,9 +6,11 @@
 #include <QKeyEvent>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QFontMetrics>
 #include <QMessageBox>
 #include <filesystem>
 #include <fstream>
+#include <utility>
 #include <unistd.h>
 #include <QPushButton>
 #include <QTimer>
@@ -216,6 +218,32 @@ TEST(DialogsTest, QtMessageDialogReturnsTheClickedButtonsResult) {
       if (b->text() == "&No") b->click();
   });
   EXPECT_EQ(qt.MessageDlg("", "Overwrite?", mtConfirmation, {mbYes, mbNo}, 0), mrNo);
+}
+
+// A box of a short text ("Data Saved") is as wide as its title needs beside the title bar's icon
+// and buttons (at 1024x768 a narrower one showed "In… n"), whatever its type; a long text widens
+// it as before.
+TEST(DialogsTest, AMessageBoxIsWideEnoughForItsTitle) {
+  TQtDialogService qt;
+  for (const auto& [type, title] : {std::pair{mtInformation, "Information"}, std::pair{mtConfirmation, "Confirm"},
+                                    std::pair{mtCustom, "Sarnix Vuzi Pro - a longer caption of the program"}}) {
+    SCOPED_TRACE(title);
+    int width = 0, needed = 0;
+    QString shownTitle;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      shownTitle = box->windowTitle();
+      const QFontMetrics metrics(box->font());
+      // The title, its icon, the close, minimise and maximise buttons of a title bar.
+      needed = metrics.horizontalAdvance(shownTitle) + 5 * metrics.height();
+      width = box->width();
+      box->buttons().front()->click();
+    });
+    qt.MessageDlg(title, "Data Saved", type, {mbOK}, 0);
+    EXPECT_EQ(shownTitle.toStdString(), title);
+    EXPECT_GE(width, needed);
+  }
 }
 
 // A question with the caller's buttons: they are shown with their captions in the caller's
