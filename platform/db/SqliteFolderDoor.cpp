@@ -2,17 +2,20 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
 #include <utility>
 
 #include "Exceptions.h"
+#include "FileUtils.h"
 #include "FolderDoor.h"
 
 namespace {
@@ -26,26 +29,6 @@ std::mutex openedMutex;
 std::set<std::string>& Opened() {
   static std::set<std::string> names;
   return names;
-}
-
-// The default VFS's open(2). Only what the rules allow is opened, by the door's descriptor walk;
-// SQLite's own O_NOFOLLOW gives way to the rules (its names are resolved under them already, see
-// FullPathname), so that a link the user made at a side file's name works as the name itself.
-// A folder is opened read-only for the syncs of its entries. The two devices SQLite opens by
-// their fixed names pass as they are: /dev/null, which it puts on the standard descriptors when
-// they are closed, and /dev/urandom, its source of random names.
-int DoorOpen(const char* path, int flags, int mode) {
-  if (std::strcmp(path, "/dev/null") == 0 || std::strcmp(path, "/dev/urandom") == 0) return ::open(path, flags, mode);
-  const int fd = TFolderDoor::OpenPath(path, flags & ~(O_NOFOLLOW | O_CLOEXEC), static_cast<unsigned>(mode));
-  if (fd >= 0) return fd;
-  const int error = errno;
-  if (error == EISDIR && (flags & O_ACCMODE) == O_RDONLY && !(flags & O_CREAT)) {
-    const int folder = TFolderDoor::OpenFolder(path);
-    if (folder >= 0) return folder;
-  }
-  refusal = TFolderDoor::LastRefusal();
-  errno = error;
-  return -1;
 }
 
 bool IsHex(const std::string& text) {
@@ -66,6 +49,65 @@ bool OwnSideFile(const std::string& name) {
   }
   const std::size_t mj = name.rfind("-mj");
   return mj != std::string::npos && IsHex(name.substr(mj + 3)) && Opened().count(name.substr(0, mj));
+}
+
+// The folder of a database this process opened, which SQLite opens to flush its entries.
+bool FolderOfOwnDatabase(const std::string& path) {
+  const std::string prefix = !path.empty() && path.back() == '/' ? path : path + "/";
+  const std::lock_guard<std::mutex> lock(openedMutex);
+  for (auto it = Opened().lower_bound(prefix); it != Opened().end() && it->compare(0, prefix.size(), prefix) == 0; ++it)
+    if (it->find('/', prefix.size()) == std::string::npos) return true;
+  return false;
+}
+
+// A side file that was there already is used only when it is of an account that may hold it: in
+// a folder others may write, a file of this account, or (in a folder shared with its group) one
+// of the folder's group that the group may write, as every operator's program makes them there.
+// Another account's private file at the name would make SQLite fall back to reading alone and
+// fail later as "attempt to write a readonly database", naming nothing. Refused here, named,
+// with the descriptor closed; true when `fd` may be used.
+bool SideFileOfAnAccountThatMayHoldIt(int fd, const std::string& path) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || st.st_uid == ::geteuid()) return true;
+  std::unique_ptr<TFolderDoor> door;
+  try {
+    door = std::make_unique<TFolderDoor>(ExtractFilePath(path), TFolderDoor::Use::Names);
+  } catch (const EFOpenError&) {
+    return true;  // the open itself went through this folder; nothing more to learn
+  }
+  struct stat folder {};
+  if (!door->OthersMayWrite() ||
+      (door->SharedWithGroup() && ::fstat(door->Fd(), &folder) == 0 && st.st_gid == folder.st_gid &&
+       (st.st_mode & S_IWGRP)))
+    return true;
+  ::close(fd);
+  refusal = "Cannot open \"" + path + "\": it is a file of another account (user id " + std::to_string(st.st_uid) +
+            ") that this account's programs did not make for the folder's group; it was not used.";
+  errno = EACCES;
+  return false;
+}
+
+// The default VFS's open(2). Only what the rules allow is opened, by the door's descriptor walk;
+// SQLite's own O_NOFOLLOW gives way to the rules (its names are resolved under them already, see
+// FullPathname), so that a link the user made at a side file's name works as the name itself.
+// In a folder others may write, a file with other names is refused (TFolderDoor::OneNameHere),
+// and a side file that was there already must be of an account that may hold it. The folder of a
+// database is opened read-only for the syncs of its entries; a folder at any other name is
+// refused as the door refuses it. The two devices SQLite opens by their fixed names pass as they
+// are: /dev/null, which it puts on the standard descriptors when they are closed, and
+// /dev/urandom, its source of random names.
+int DoorOpen(const char* path, int flags, int mode) {
+  if (std::strcmp(path, "/dev/null") == 0 || std::strcmp(path, "/dev/urandom") == 0) return ::open(path, flags, mode);
+  const int fd = TFolderDoor::OpenPath(path, flags & ~(O_NOFOLLOW | O_CLOEXEC), static_cast<unsigned>(mode));
+  if (fd >= 0) return !OwnSideFile(path) || SideFileOfAnAccountThatMayHoldIt(fd, path) ? fd : -1;
+  const int error = errno;
+  if (error == EISDIR && (flags & O_ACCMODE) == O_RDONLY && !(flags & O_CREAT) && FolderOfOwnDatabase(path)) {
+    const int folder = TFolderDoor::OpenFolder(path);
+    if (folder >= 0) return folder;
+  }
+  refusal = TFolderDoor::LastRefusal();
+  errno = error;
+  return -1;
 }
 
 int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
@@ -162,3 +204,8 @@ const bool installedAtStart = (UseFolderDoorForSqlite(), true);
 }  // namespace
 
 std::string TakeSqliteDoorRefusal() { return std::exchange(refusal, std::string()); }
+
+std::string WithSqliteDoorRefusal(const std::string& message) {
+  const std::string why = TakeSqliteDoorRefusal();
+  return why.empty() ? message : message + ". " + why;
+}
