@@ -4,8 +4,8 @@
 // deletes only the side files of the databases this process opened:
 //  - only regular files are opened, a FIFO or device never blocks (refused at once); in a
 //    folder others may write, only a file with no other name (no hard link), and a journal,
-//    WAL or shared-memory file that was there already only when this account made it or it is
-//    the folder's group's to write (as the operators' programs make them in the common folder);
+//    WAL or shared-memory file of another account only when it was made in that folder (of the
+//    set-group-id folder's group); one this account may not write is refused, not read alone;
 //  - a link is followed only when this account or root made it, or nobody else may write the
 //    folder it is in; the database's own name is resolved under the same rules, so the
 //    journal lies beside the file the name reaches (as SQLite's own resolution would);
