@@ -16,11 +16,11 @@
 //    before). The link's owner is taken from the link itself, opened once (O_PATH), and its
 //    text is read from that same descriptor: never by asking again by name.
 //  - The same holds for every link on the way to the folder when the door is made.
+//  - Rename and Remove work on the names in the held folder (renameat, unlinkat); Remove never
+//    removes a folder; neither follows a link at the name.
 //  - In a folder others may write, a regular file is opened only when the name there is its
 //    one name (OneNameHere): a hard link is not a link to follow, it is the file itself under
 //    another name, and another account may have put one of our own files there that way.
-//  - Rename and Remove work on the names in the held folder (renameat, unlinkat); Remove never
-//    removes a folder; neither follows a link at the name.
 //
 // A refusal answers -1 or false with errno set and records, for this thread, a sentence
 // naming the file and saying why (LastRefusal), for the messages that name the file.
