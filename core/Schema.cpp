@@ -121,14 +121,15 @@ void CreateDatabaseFile(const std::string& fileName) {
   std::string temp;
   const int fd = door->CreateUnique("." + name + ".new-", "", temp);
   if (fd < 0) throw EDatabaseError(failed + TFolderDoor::LastRefusal());
-  std::size_t done = 0;
-  while (done < image.size()) {
+  int error = 0;
+  for (std::size_t done = 0; done < image.size() && error == 0;) {
     const ssize_t n = ::write(fd, image.data() + done, image.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += static_cast<std::size_t>(n);
+    if (n > 0)
+      done += static_cast<std::size_t>(n);
+    else if (n == 0 || errno != EINTR)
+      error = n == 0 ? EIO : errno;
   }
-  const int error = done < image.size() || ::fsync(fd) != 0 ? (errno ? errno : EIO) : 0;
+  if (error == 0 && ::fsync(fd) != 0) error = errno;
   // Only while the name still leads to the file made is it renamed in or removed: whatever was
   // put in its place is not ours.
   struct stat made {}, named {};

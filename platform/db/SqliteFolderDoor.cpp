@@ -74,11 +74,18 @@ bool HeldByRight(const struct stat& st, int folderFd) {
 // The door's refusal of a side file, with what stands at the name when the system only said
 // "Permission denied": another account's file this account may not write.
 std::string SideFileRefusal(const std::string& path, int error) {
+  const std::string refused = TFolderDoor::LastRefusal();
   struct stat st {};
-  if (error == EACCES && ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid != ::geteuid())
+  bool another = false;
+  try {
+    const TFolderDoor door(ExtractFilePath(path), TFolderDoor::Use::Names);
+    another = error == EACCES && door.Stat(ExtractFileName(path), st) && S_ISREG(st.st_mode) && st.st_uid != ::geteuid();
+  } catch (const EFOpenError&) {
+  }
+  if (another)
     return "Cannot open \"" + path + "\": it is a file of another account (user id " + std::to_string(st.st_uid) +
            ") that this account may not write; it was not used.";
-  return TFolderDoor::LastRefusal();
+  return refused;
 }
 
 // The side file this thread's last open refused to read and write: SQLite asks for it again at
@@ -119,7 +126,7 @@ int CheckedSideFile(int fd, const std::string& path) {
 int DoorOpen(const char* path, int flags, int mode) {
   if (std::strcmp(path, "/dev/null") == 0 || std::strcmp(path, "/dev/urandom") == 0) return ::open(path, flags, mode);
   const bool side = OwnSideFile(path);
-  const bool again = side && path == std::exchange(refusedSideFile, std::string());
+  const bool again = path == std::exchange(refusedSideFile, std::string());
   if (again && (flags & O_ACCMODE) == O_RDONLY) {
     errno = EACCES;
     return -1;
