@@ -47,10 +47,34 @@ using FileCheck = std::string (*)(const std::string& file);
 
 std::string AnyFile(const std::string&) { return {}; }
 
+// What stands at the names of the database's journal, WAL and shared-memory file that the next
+// operator's program would trip on, named; empty when nothing does. Each is looked at through
+// the door, which opens only a single-named regular file and says what anything else is (a FIFO,
+// a folder, another account's link); a journal is one of a write that did not finish when its
+// first byte is not zero, and the next program to open the database plays it back into it.
+std::string SideFileProblem(const TFolderDoor& door, const std::string& name) {
+  for (const char* side : {"-journal", "-wal", "-shm"}) {
+    const int fd = door.OpenFile(name + side, O_RDONLY);
+    if (fd < 0) {
+      if (errno == ENOENT) continue;
+      return TFolderDoor::LastRefusal();
+    }
+    char first = 0;
+    const bool hot = std::strcmp(side, "-journal") == 0 && ::pread(fd, &first, 1, 0) == 1 && first != 0;
+    ::close(fd);
+    if (hot)
+      return "\"" + door.PathOf(name + side) +
+             "\" is the journal of a write that did not finish; the next program to open the database plays it "
+             "back into it (move it away if no program of the operators broke off a write)";
+  }
+  return {};
+}
+
 // Root's look at the operators' database: by the descriptor of what stands at the name, never
 // by SQLite, which would act on the side files any operator may put beside it (a journal it
 // would play back, a super-journal it would delete). A single-named regular file that begins
-// with SQLite's header passes; the tables are the program's to check when an operator opens it.
+// with SQLite's header passes, when nothing stands at a side file's name that the operators'
+// programs would trip on; the tables are the program's to check when an operator opens it.
 std::string DatabaseFileProblem(const std::string& file) {
   std::unique_ptr<TFolderDoor> door;
   try {
@@ -60,16 +84,12 @@ std::string DatabaseFileProblem(const std::string& file) {
   }
   const int fd = door->OpenFile(ExtractFileName(file), O_RDONLY);
   if (fd < 0) return TFolderDoor::LastRefusal();
-  struct stat st {};
   char header[16] = {};
-  const bool stated = ::fstat(fd, &st) == 0;
   const ssize_t got = ::pread(fd, header, sizeof header, 0);
   ::close(fd);
-  if (!stated) return std::strerror(errno);
-  if (st.st_nlink > 1) return "it has other names elsewhere (a hard link); it was left alone";
   if (got != static_cast<ssize_t>(sizeof header) || std::memcmp(header, "SQLite format 3", 16) != 0)
     return "it is not a database";
-  return {};
+  return SideFileProblem(*door, ExtractFileName(file));
 }
 
 // Whether `file` lies in a folder other accounts may write (the machine's common folder).

@@ -6,6 +6,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cstring>
 #include <map>
 #include <memory>
 
@@ -103,31 +104,49 @@ void CreateDatabaseFile(const std::string& fileName) {
     }
     throw EDatabaseError("The database \"" + fileName + "\" exists already");
   }
-  // Made under a new name nobody can tell beforehand (0666 less the umask, and the group's in
-  // the machine's common folder), filled, and only then put in place, where it never replaces
+  // Made whole in memory and written to a new file under a name nobody can tell beforehand
+  // (0666 less the umask, and the group's in the machine's common folder) through the descriptor
+  // it was made with. SQLite never opens the new file by a name, so no journal, WAL or
+  // shared-memory file is made beside it, where another account of the folder could have put
+  // something first. Only complete and flushed is it put in place, where it never replaces
   // anything that stands at the name by then: so nothing is ever made where a link points.
+  std::string image;
+  {
+    TDbConnection memory(":memory:");
+    memory.CreateIfMissing = true;
+    memory.Open();
+    CreateSchema(memory);
+    image = memory.Image();
+  }
   std::string temp;
   const int fd = door->CreateUnique("." + name + ".new-", "", temp);
   if (fd < 0) throw EDatabaseError(failed + TFolderDoor::LastRefusal());
+  int error = 0;
+  for (std::size_t done = 0; done < image.size() && error == 0;) {
+    const ssize_t n = ::write(fd, image.data() + done, image.size() - done);
+    if (n > 0)
+      done += static_cast<std::size_t>(n);
+    else if (n == 0 || errno != EINTR)
+      error = n == 0 ? EIO : errno;
+  }
+  if (error == 0 && ::fsync(fd) != 0) error = errno;
+  // Only while the name still leads to the file made is it renamed in or removed: whatever was
+  // put in its place is not ours.
+  struct stat made {}, named {};
+  const bool same = ::fstat(fd, &made) == 0 && door->Stat(temp, named) && made.st_dev == named.st_dev &&
+                    made.st_ino == named.st_ino;
   ::close(fd);
-  const auto removeTemp = [&] {
-    for (const char* side : {"", "-wal", "-shm", "-journal"}) door->Remove(temp + side);
-  };
-  TDbConnection conn(door->PathOf(temp));
-  try {
-    conn.Open();
-    CreateSchema(conn);
-    conn.Close();
-  } catch (...) {
-    conn.Close();
-    removeTemp();
-    throw;
+  if (error != 0 || !same) {
+    if (same) door->Remove(temp);
+    throw EDatabaseError(failed + (error != 0 ? std::string(std::strerror(error))
+                                              : "another file was put in place of \"" + door->PathOf(temp) +
+                                                    "\" while it was written; nothing was put in place"));
   }
   if (!door->RenameNoReplace(temp, name)) {
-    const int error = errno;
-    removeTemp();
-    throw EDatabaseError(error == EEXIST ? "The database \"" + fileName + "\" exists already"
-                                         : failed + TFolderDoor::LastRefusal());
+    const int renameError = errno;
+    door->Remove(temp);
+    throw EDatabaseError(renameError == EEXIST ? "The database \"" + fileName + "\" exists already"
+                                               : failed + TFolderDoor::LastRefusal());
   }
   door->Sync();
 }

@@ -372,11 +372,12 @@ int RetagRawDataFile(const std::string& file, int from, int to) {
   if (from == to || !std::filesystem::is_regular_file(file, ec)) return 0;
   sqlite3* db = nullptr;
   const auto fail = [&](const std::string& what) {
-    const std::string reason = db ? sqlite3_errmsg(db) : "out of memory";
+    const std::string reason = WithSqliteDoorRefusal(db ? sqlite3_errmsg(db) : "out of memory");
     sqlite3_close(db);
     throw EDatabaseError("The Raw Data file " + file + " could not be " + what + ": " + reason);
   };
   UseFolderDoorForSqlite();
+  TakeSqliteDoorRefusal();
   if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) fail("opened");
   sqlite3_busy_timeout(db, 5000);
   sqlite3_stmt* st = nullptr;

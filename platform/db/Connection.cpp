@@ -20,12 +20,6 @@ std::string Trim(const std::string& s) {
   return s.substr(a, b - a);
 }
 
-// SQLite's message, with the reason the folder door refused a file when it did (it names the file).
-std::string WithRefusal(const std::string& message) {
-  const std::string refusal = TakeSqliteDoorRefusal();
-  return refusal.empty() ? message : message + ". " + refusal;
-}
-
 std::string Upper(std::string s) {
   for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return s;
@@ -81,7 +75,7 @@ void TDbConnection::Open() {
     sqlite3* db = nullptr;
     TakeSqliteDoorRefusal();
     if (sqlite3_open_v2(file.c_str(), &db, flags, nullptr) != SQLITE_OK) {
-      const std::string msg = WithRefusal(db ? sqlite3_errmsg(db) : "out of memory");
+      const std::string msg = WithSqliteDoorRefusal(db ? sqlite3_errmsg(db) : "out of memory");
       sqlite3_close(db);
       throw EDatabaseError("Cannot open database '" + file + "': " + msg);
     }
@@ -100,7 +94,7 @@ void TDbConnection::Open() {
         TSqlStatement probe(db_, "SELECT count(*) FROM sqlite_master");
         probe.Step();
       } catch (const EDatabaseError& e) {
-        throw EDatabaseError("Cannot open database '" + file + "': " + WithRefusal(e.Message()));
+        throw EDatabaseError("Cannot open database '" + file + "': " + WithSqliteDoorRefusal(e.Message()));
       }
       struct stat now;
       if (exists && attempt < 3 && ::stat(file.c_str(), &now) == 0 &&
@@ -178,13 +172,24 @@ void TDbConnection::Attach(const std::string& fileName, const std::string& alias
   try {
     stmt.Execute();
   } catch (const EDatabaseError& e) {
-    throw EDatabaseError(WithRefusal(e.Message()));
+    throw EDatabaseError(WithSqliteDoorRefusal(e.Message()));
   }
 }
 
 void TDbConnection::Detach(const std::string& alias) {
   TSqlStatement stmt(Handle(), "DETACH DATABASE " + QuoteIdent(alias));
   stmt.Execute();
+}
+
+std::string TDbConnection::Image() const {
+  sqlite3_int64 size = 0;
+  unsigned char* bytes = sqlite3_serialize(Handle(), "main", &size, 0);
+  if (!bytes) throw EDatabaseError("Cannot copy the database '" + fileName_ + "': out of memory");
+  std::string image(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(size));
+  sqlite3_free(bytes);
+  // The file format's write and read versions: 2 is the WAL journal.
+  if (image.size() >= 20) image[18] = image[19] = 2;
+  return image;
 }
 
 std::int64_t TDbConnection::LastInsertRowId() const { return sqlite3_last_insert_rowid(Handle()); }

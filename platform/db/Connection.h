@@ -60,6 +60,11 @@ public:
   void Attach(const std::string& fileName, const std::string& alias);
   void Detach(const std::string& alias);
 
+  // The main database as the bytes of a database file in WAL journal mode (as Open leaves every
+  // file): a database made in memory is written out by its maker, whose file SQLite then never
+  // opens by a name, so no side file is ever made beside it.
+  std::string Image() const;
+
   std::int64_t LastInsertRowId() const;
   int Changes() const;
   sqlite3* Handle() const;

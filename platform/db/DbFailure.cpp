@@ -11,6 +11,7 @@
 
 #include "Connection.h"
 #include "Exceptions.h"
+#include "SqliteFolderDoor.h"
 
 namespace {
 
@@ -46,6 +47,10 @@ std::string SqliteFailureText(sqlite3* db, int rc) {
   const char* cause = nullptr;
   const char* name = db ? sqlite3_db_filename(db, "main") : nullptr;
   const std::string file = name ? name : "";
+  // A file the folder door refused (a side file in another account's hands, a folder or a FIFO
+  // at its name) is named by the door's sentence.
+  if ((rc & 0xff) == SQLITE_CANTOPEN || (rc & 0xff) == SQLITE_READONLY || (rc & 0xff) == SQLITE_IOERR)
+    msg = WithSqliteDoorRefusal(msg);
   switch (rc & 0xff) {
     case SQLITE_FULL: cause = kDiskFull; break;
     case SQLITE_BUSY:

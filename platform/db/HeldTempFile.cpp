@@ -45,8 +45,16 @@ void THeldTempFile::Replace() {
   struct stat made {}, named {};
   if (::fstat(fd_, &made) != 0 || !folder_->Stat(name_, named))
     throw EDatabaseError("Cannot rename '" + path_ + "': " + std::strerror(errno));
-  if (made.st_dev != named.st_dev || made.st_ino != named.st_ino)
-    throw EDatabaseError("Cannot rename '" + path_ + "': another file was put in its place while it was written; it was not renamed");
+  if (made.st_dev != named.st_dev || made.st_ino != named.st_ino) {
+    const char* what = S_ISFIFO(named.st_mode)  ? "a FIFO"
+                       : S_ISDIR(named.st_mode)  ? "a folder"
+                       : S_ISLNK(named.st_mode)  ? "a link"
+                       : S_ISSOCK(named.st_mode) ? "a socket"
+                       : S_ISREG(named.st_mode)  ? "another file"
+                                                 : "a device";
+    throw EDatabaseError("Cannot rename '" + path_ + "': its name now is " + what +
+                         ", put in its place while it was written; it was not renamed");
+  }
   if (!folder_->Rename(name_, target_))
     throw EDatabaseError("Cannot rename to '" + folder_->PathOf(target_) + "': " + std::strerror(errno));
   name_.clear();

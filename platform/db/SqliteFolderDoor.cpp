@@ -2,17 +2,20 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
 #include <utility>
 
 #include "Exceptions.h"
+#include "FileUtils.h"
 #include "FolderDoor.h"
 
 namespace {
@@ -26,26 +29,6 @@ std::mutex openedMutex;
 std::set<std::string>& Opened() {
   static std::set<std::string> names;
   return names;
-}
-
-// The default VFS's open(2). Only what the rules allow is opened, by the door's descriptor walk;
-// SQLite's own O_NOFOLLOW gives way to the rules (its names are resolved under them already, see
-// FullPathname), so that a link the user made at a side file's name works as the name itself.
-// A folder is opened read-only for the syncs of its entries. The two devices SQLite opens by
-// their fixed names pass as they are: /dev/null, which it puts on the standard descriptors when
-// they are closed, and /dev/urandom, its source of random names.
-int DoorOpen(const char* path, int flags, int mode) {
-  if (std::strcmp(path, "/dev/null") == 0 || std::strcmp(path, "/dev/urandom") == 0) return ::open(path, flags, mode);
-  const int fd = TFolderDoor::OpenPath(path, flags & ~(O_NOFOLLOW | O_CLOEXEC), static_cast<unsigned>(mode));
-  if (fd >= 0) return fd;
-  const int error = errno;
-  if (error == EISDIR && (flags & O_ACCMODE) == O_RDONLY && !(flags & O_CREAT)) {
-    const int folder = TFolderDoor::OpenFolder(path);
-    if (folder >= 0) return folder;
-  }
-  refusal = TFolderDoor::LastRefusal();
-  errno = error;
-  return -1;
 }
 
 bool IsHex(const std::string& text) {
@@ -66,6 +49,99 @@ bool OwnSideFile(const std::string& name) {
   }
   const std::size_t mj = name.rfind("-mj");
   return mj != std::string::npos && IsHex(name.substr(mj + 3)) && Opened().count(name.substr(0, mj));
+}
+
+// The folder of a database this process opened, which SQLite opens to flush its entries.
+bool FolderOfOwnDatabase(const std::string& path) {
+  const std::string prefix = !path.empty() && path.back() == '/' ? path : path + "/";
+  const std::lock_guard<std::mutex> lock(openedMutex);
+  for (auto it = Opened().lower_bound(prefix); it != Opened().end() && it->compare(0, prefix.size(), prefix) == 0; ++it)
+    if (it->find('/', prefix.size()) == std::string::npos) return true;
+  return false;
+}
+
+// Whether a file `st` of another account is one that account may hold in the folder open as
+// `folderFd`: the folder's owner's or root's, or, in a folder shared with its group the way the
+// common data folder is (set-group-id and group-writable), one of the folder's group, which is
+// what everything made in it gets. A file of another group was made elsewhere and moved here.
+bool HeldByRight(const struct stat& st, int folderFd) {
+  struct stat folder {};
+  if (::fstat(folderFd, &folder) != 0) return false;
+  if (st.st_uid == 0 || st.st_uid == folder.st_uid) return true;
+  return (folder.st_mode & S_ISGID) && (folder.st_mode & S_IWGRP) && st.st_gid == folder.st_gid;
+}
+
+// The door's refusal of a side file, with what stands at the name when the system only said
+// "Permission denied": another account's file this account may not write.
+std::string SideFileRefusal(const std::string& path, int error) {
+  const std::string refused = TFolderDoor::LastRefusal();
+  struct stat st {};
+  bool another = false;
+  try {
+    const TFolderDoor door(ExtractFilePath(path), TFolderDoor::Use::Names);
+    another = error == EACCES && door.Stat(ExtractFileName(path), st) && S_ISREG(st.st_mode) && st.st_uid != ::geteuid();
+  } catch (const EFOpenError&) {
+  }
+  if (another)
+    return "Cannot open \"" + path + "\": it is a file of another account (user id " + std::to_string(st.st_uid) +
+           ") that this account may not write; it was not used.";
+  return refused;
+}
+
+// The side file this thread's last open refused to read and write: SQLite asks for it again at
+// once to read it only, and would then fail at the first write as "attempt to write a readonly
+// database", naming nothing. Refused again instead, so the failure names the file.
+thread_local std::string refusedSideFile;
+
+// A journal, WAL or shared-memory file SQLite opens: this account's (made new by it, or before),
+// or, in a folder others may write, one another account may hold there (HeldByRight), as every
+// operator's program makes them in the common folder. The door has already refused a file with
+// other names in such a folder. -1 with the descriptor closed and the refusal set when it may
+// not be used.
+int CheckedSideFile(int fd, const std::string& path) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || st.st_uid == ::geteuid()) return fd;
+  std::unique_ptr<TFolderDoor> door;
+  try {
+    door = std::make_unique<TFolderDoor>(ExtractFilePath(path), TFolderDoor::Use::Names);
+  } catch (const EFOpenError&) {
+  }
+  if (!door || !door->OthersMayWrite() || HeldByRight(st, door->Fd())) return fd;
+  ::close(fd);
+  refusal = "Cannot open \"" + path + "\": it is a file of another account (user id " + std::to_string(st.st_uid) +
+            ") made outside the folder and put here; it was not used.";
+  errno = EACCES;
+  return -1;
+}
+
+// The default VFS's open(2). Only what the rules allow is opened, by the door's descriptor walk;
+// SQLite's own O_NOFOLLOW gives way to the rules (its names are resolved under them already, see
+// FullPathname), so that a link the user made at a side file's name works as the name itself.
+// In a folder others may write, a file with other names is refused (TFolderDoor::OneNameHere);
+// side files are checked as CheckedSideFile says, and one refused for reading and writing is not
+// opened for reading alone. The folder of a database is opened read-only for the syncs of its
+// entries; a folder at any other name is refused as the door refuses it. The two devices SQLite
+// opens by their fixed names pass as they are: /dev/null, which it puts on the standard
+// descriptors when they are closed, and /dev/urandom, its source of random names.
+int DoorOpen(const char* path, int flags, int mode) {
+  if (std::strcmp(path, "/dev/null") == 0 || std::strcmp(path, "/dev/urandom") == 0) return ::open(path, flags, mode);
+  const bool side = OwnSideFile(path);
+  const bool again = path == std::exchange(refusedSideFile, std::string());
+  if (again && (flags & O_ACCMODE) == O_RDONLY) {
+    errno = EACCES;
+    return -1;
+  }
+  const int fd = TFolderDoor::OpenPath(path, flags & ~(O_NOFOLLOW | O_CLOEXEC), static_cast<unsigned>(mode));
+  if (fd >= 0) return side ? CheckedSideFile(fd, path) : fd;
+  const int error = errno;
+  if (error == EISDIR && (flags & O_ACCMODE) == O_RDONLY && !(flags & O_CREAT) && FolderOfOwnDatabase(path)) {
+    const int folder = TFolderDoor::OpenFolder(path);
+    if (folder >= 0) return folder;
+  }
+  refusal = side ? SideFileRefusal(path, error) : TFolderDoor::LastRefusal();
+  if (side && (flags & O_ACCMODE) == O_RDWR) refusedSideFile = path;
+  errno = error;
+  return -1;
 }
 
 int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
@@ -162,3 +238,8 @@ const bool installedAtStart = (UseFolderDoorForSqlite(), true);
 }  // namespace
 
 std::string TakeSqliteDoorRefusal() { return std::exchange(refusal, std::string()); }
+
+std::string WithSqliteDoorRefusal(const std::string& message) {
+  const std::string why = TakeSqliteDoorRefusal();
+  return why.empty() ? message : message + ". " + why;
+}

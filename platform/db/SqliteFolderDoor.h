@@ -2,7 +2,10 @@
 // SQLite reaches every file it opens (the database, its journal, WAL and shared-memory files,
 // a super-journal, a folder it syncs) through the folder door's rules (FolderDoor.h), and
 // deletes only the side files of the databases this process opened:
-//  - only regular files are opened, a FIFO or device never blocks (refused at once);
+//  - only regular files are opened, a FIFO or device never blocks (refused at once); in a
+//    folder others may write, only a file with no other name (no hard link), and a journal,
+//    WAL or shared-memory file of another account only when it was made in that folder (of the
+//    set-group-id folder's group); one this account may not write is refused, not read alone;
 //  - a link is followed only when this account or root made it, or nobody else may write the
 //    folder it is in; the database's own name is resolved under the same rules, so the
 //    journal lies beside the file the name reaches (as SQLite's own resolution would);
@@ -18,3 +21,6 @@ void UseFolderDoorForSqlite();
 // Why the last of this thread's SQLite opens refused a file (a sentence naming it), cleared by
 // the call; empty when none was refused since the last call.
 std::string TakeSqliteDoorRefusal();
+
+// `message` followed by that sentence, when there is one (taking it).
+std::string WithSqliteDoorRefusal(const std::string& message);

@@ -268,7 +268,9 @@ int TFolderDoor::OpenFollowing(const std::string& name, int flags, unsigned mode
   // A link swapped for a file (or back) between the two opens below is met again on the next
   // round; the rounds are bounded like the links.
   for (int round = 0; round < kMostLinks; ++round) {
-    const int fd = ::openat(fd_, name.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, static_cast<mode_t>(mode));
+    // Emptied only once it is known to be a file that may be used here.
+    const int fd = ::openat(fd_, name.c_str(), (flags & ~O_TRUNC) | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
+                            static_cast<mode_t>(mode));
     if (fd >= 0) {
       struct stat st {};
       if (::fstat(fd, &st) != 0) {
@@ -279,6 +281,13 @@ int TFolderDoor::OpenFollowing(const std::string& name, int flags, unsigned mode
       if (!S_ISREG(st.st_mode)) {
         ::close(fd);
         RefuseType(st, path);
+        return -1;
+      }
+      if (!OneNameHere(name, st) || ((flags & O_TRUNC) && st.st_size != 0 && ::ftruncate(fd, 0) != 0)) {
+        const int error = errno;
+        ::close(fd);
+        if (error != EMLINK) Refuse(error, SystemReason("Cannot empty " + Quoted(path), error));
+        errno = error;
         return -1;
       }
       const int status = ::fcntl(fd, F_GETFL);
@@ -323,9 +332,9 @@ int TFolderDoor::OpenFollowing(const std::string& name, int flags, unsigned mode
     if (last.empty() || last == "." || last == "..")
       return Refuse(EISDIR, "Cannot open " + Quoted(path) + ": it is a folder, not a regular file.");
     bool trusted = ownerTrusted_;
-    const int folder = TFolderDoorWalk::Open(fd_, dir, path, linksLeft, Use::Names, trusted);
-    if (folder < 0) return -1;
     const std::string linkFolder = text[0] == '/' ? IncludeTrailingPathDelimiter(dir) : folder_ + dir + "/";
+    const int folder = TFolderDoorWalk::Open(fd_, dir, linkFolder, linksLeft, Use::Names, trusted);
+    if (folder < 0) return -1;
     const TFolderDoor end(folder, linkFolder, trusted);
     return end.OpenFollowing(last, flags, mode, linksLeft);
   }
@@ -351,6 +360,14 @@ int TFolderDoor::CreateUnique(const std::string& prefix, const std::string& suff
     if (errno != EEXIST) return Refuse(errno, SystemReason("Cannot create " + Quoted(PathOf(name)), errno));
   }
   return Refuse(EEXIST, SystemReason("Cannot create a file in " + Quoted(folder_), EEXIST));
+}
+
+bool TFolderDoor::OneNameHere(const std::string& name, const struct stat& st) const {
+  if (st.st_nlink <= 1 || !OthersMayWrite()) return true;
+  Refuse(EMLINK, "Cannot open " + Quoted(PathOf(name)) + ": the file has " + std::to_string(st.st_nlink) +
+                     " names (hard links) and others may write its folder, so it may be another account's "
+                     "file put here under this name; it was not opened.");
+  return false;
 }
 
 bool TFolderDoor::Stat(const std::string& name, struct stat& st) const {
@@ -519,7 +536,7 @@ bool TFolderDoor::Resolve(const std::string& path, std::string& resolved) {
     }
     std::string folder;
     bool trusted = true;
-    const int fd = TFolderDoorWalk::Open(AT_FDCWD, dir, path, links, Use::Names, trusted, &folder);
+    const int fd = TFolderDoorWalk::Open(AT_FDCWD, dir, dir, links, Use::Names, trusted, &folder);
     if (fd < 0) return false;
     if (last.empty()) {
       ::close(fd);

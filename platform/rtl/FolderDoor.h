@@ -22,6 +22,9 @@
 //  - The same holds for every link on the way to the folder when the door is made.
 //  - Rename and Remove work on the names in the held folder (renameat, unlinkat); Remove never
 //    removes a folder; neither follows a link at the name.
+//  - In a folder others may write, a regular file is opened only when the name there is its
+//    one name (OneNameHere): a hard link is not a link to follow, it is the file itself under
+//    another name, and another account may have put one of our own files there that way.
 //
 // A refusal answers -1 or false with errno set and records, for this thread, a sentence
 // naming the file and saying why (LastRefusal), for the messages that name the file.
@@ -64,9 +67,10 @@ public:
   // Opens `name` with `flags` (O_RDONLY/O_WRONLY/O_RDWR, O_CREAT, O_EXCL, O_TRUNC, O_APPEND)
   // under the rules above; O_NOFOLLOW, O_NONBLOCK and O_CLOEXEC are added, O_NONBLOCK is taken
   // off again on the descriptor returned. A link allowed by the rules is followed to its end
-  // (under the same rules in each folder it passes). Answers the descriptor, or -1 with errno
-  // set (ENXIO for a FIFO or socket, ENODEV for a device, EISDIR for a folder, EPERM for a link
-  // the rule refuses, EINVAL for a name with '/').
+  // (under the same rules in each folder it passes). O_TRUNC empties the file only after it
+  // passed the checks. Answers the descriptor, or -1 with errno set (ENXIO for a FIFO or
+  // socket, ENODEV for a device, EISDIR for a folder, EPERM for a link the rule refuses, EMLINK
+  // for a file with other names in a folder others may write, EINVAL for a name with '/').
   int OpenFile(const std::string& name, int flags, unsigned mode = 0666) const;
   // Creates a new file `prefix` + 8 random hexadecimal digits + `suffix` in the folder
   // (O_CREAT | O_EXCL, so no existing name or link is ever opened), permissions `mode` less
@@ -74,6 +78,12 @@ public:
   // (read-write) and sets `name` (the name in the folder), or -1 with errno set.
   int CreateUnique(const std::string& prefix, const std::string& suffix, std::string& name,
                    unsigned mode = 0666) const;
+
+  // True when the regular file `name`, described by `st`, may be used here: in a folder others
+  // may write only when `name` is its one name (st_nlink == 1). A file that has other names
+  // may be any account's file, linked here by whoever may write the folder. False with errno
+  // EMLINK and LastRefusal naming the file otherwise.
+  bool OneNameHere(const std::string& name, const struct stat& st) const;
 
   // What is at `name` itself (a link is not followed); false when nothing is.
   bool Stat(const std::string& name, struct stat& st) const;

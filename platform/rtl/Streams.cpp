@@ -126,7 +126,8 @@ struct StreamOpenFailure {
 // the link itself (TLinkEnd: another account's link in a folder others may write is refused);
 // the end is then opened in its folder, held open, without following a link (one put there
 // meanwhile is decided in the next round) and without waiting on a FIFO; only a regular file is
-// kept, and one whose write permission is removed is not opened for writing. With `create`, a
+// kept (in a folder others may write, only one with no other name: TFolderDoor::OneNameHere),
+// and one whose write permission is removed is not opened for writing. With `create`, a
 // missing file is made new (O_EXCL) and an existing one is emptied only after these checks, on
 // the descriptor that passed them. Answers the descriptor, or -1 with `failure` set.
 int OpenStreamFile(const std::string& fileName, int access, bool create, StreamOpenFailure& failure) {
@@ -174,6 +175,10 @@ int OpenStreamFile(const std::string& fileName, int access, bool create, StreamO
       ::close(fd);
       if (S_ISDIR(st.st_mode)) return fail(EISDIR, std::strerror(EISDIR));
       return notRegular();
+    }
+    if (!end.Door->OneNameHere(end.Name, st)) {
+      ::close(fd);
+      return fail(EMLINK, TFolderDoor::LastRefusal());
     }
     // "Read-only" stands even for a privileged user.
     if (access != O_RDONLY && !created && (st.st_mode & S_IWUSR) == 0) {

@@ -3,8 +3,8 @@
 # rollback journal that looks like a crash's and names a "super-journal" to delete (a file of
 # root's, a file of another operator's), and a FIFO in the journal's place. Root's set-up as the
 # postinst runs it, and another operator's console and analysis, delete nothing, wait on
-# nothing, and name the FIFO they refused. The planting operator is another account (nobody)
-# sharing only the folder's group, so this runs as root only (skipped otherwise).
+# nothing, and name the journal or FIFO they found. The planting operator is another account
+# (nobody) sharing only the folder's group, so this runs as root only (skipped otherwise).
 #
 #   planted-journal.sh SARNIX-SETUP INSTRUMENT-CONSOLE SARNIX-ANALYZE
 set -euo pipefail
@@ -53,7 +53,11 @@ analysis() { HOME=$root/anna timeout -k 5 20 "$analyze" "$database" --sample-id 
 
 # Root's set-up at an upgrade, with the journal naming root's file.
 plant_journal "$root/etc/shadow"
-"$setup" --system >"$root/setup2.log" 2>&1 || { cat "$root/setup2.log"; fail "sarnix-setup --system with the journal"; }
+# It names the journal, which the next operator's program would play back, for the administrator.
+status=0
+"$setup" --system >"$root/setup2.log" 2>&1 || status=$?
+{ [ "$status" -eq 1 ] && grep -q "^not usable: .*\"$journal\" is the journal of a write that did not finish" "$root/setup2.log"; } ||
+  { cat "$root/setup2.log"; fail "sarnix-setup --system does not name the journal (exit code $status)"; }
 [ -f "$root/etc/shadow" ] || fail "root's set-up deleted the file the planted journal named"
 # Another operator's console and analysis, with the journal naming that operator's file.
 rm -f "$journal"

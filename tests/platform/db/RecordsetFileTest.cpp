@@ -535,8 +535,9 @@ TEST(RecordsetFile, SaveRefusesALinkAnotherAccountPlanted) {
 }
 
 // Another operator watches the shared folder, sees the raw-data save's temporary file appear and
-// puts a FIFO in its place. The save never waits on it: it is refused within a second, naming
-// the file, and the FIFO never takes the raw-data file's name.
+// puts a FIFO (or a folder) in its place. The save never waits on it: it is refused within a
+// second, naming the temporary file and what stands there, and the FIFO never takes the
+// raw-data file's name.
 TEST(RecordsetFile, SaveRefusesAFifoSwappedInForItsTemporaryFile) {
   otheraccount::Account other;
   std::string why;
@@ -550,76 +551,81 @@ TEST(RecordsetFile, SaveRefusesAFifoSwappedInForItsTemporaryFile) {
   ds.CreateDataSet();
   AppendRawRows(ds, 20000);  // a save long enough for the swap to fall within it
 
-  bool swapped = false;
-  for (int attempt = 1; attempt <= 5 && !swapped; ++attempt) {
-    const std::string raw = common + "/Limestone_L-7_" + std::to_string(attempt) + ".RAW";
-    const std::string tempPrefix = ExtractFileName(raw) + ".tmp-";
-    int fromSwapper[2], fromSaver[2];
-    ASSERT_EQ(0, ::pipe(fromSwapper));
-    ASSERT_EQ(0, ::pipe(fromSaver));
-    // The swapper says 'R' once it watches the folder, then 'S' when its FIFO took the temporary
-    // file's name, or 'L' when the file was gone before it could.
-    const pid_t swapper = otheraccount::Start(other, [&] {
-      const int watch = ::inotify_init1(IN_CLOEXEC);
-      if (watch < 0 || ::inotify_add_watch(watch, common.c_str(), IN_CREATE) < 0) return 1;
-      if (::write(fromSwapper[1], "R", 1) != 1) return 1;
-      alignas(inotify_event) char events[4096];
-      for (;;) {
-        const ssize_t n = ::read(watch, events, sizeof events);
-        if (n <= 0) return 1;
-        for (ssize_t at = 0; at < n;) {
-          const auto* event = reinterpret_cast<const inotify_event*>(events + at);
-          at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
-          if (event->len == 0 || std::strncmp(event->name, tempPrefix.c_str(), tempPrefix.size()) != 0) continue;
-          const std::string temp = common + "/" + event->name;
-          const bool won = ::unlink(temp.c_str()) == 0 && ::mkfifo(temp.c_str(), 0666) == 0;
-          return ::write(fromSwapper[1], won ? "S" : "L", 1) == 1 ? 0 : 1;
+  for (const bool folder : {false, true}) {
+    bool swapped = false;
+    for (int attempt = 1; attempt <= 5 && !swapped; ++attempt) {
+      const std::string raw = common + "/Limestone_L-" + (folder ? "8_" : "7_") + std::to_string(attempt) + ".RAW";
+      const std::string tempPrefix = ExtractFileName(raw) + ".tmp-";
+      int fromSwapper[2], fromSaver[2];
+      ASSERT_EQ(0, ::pipe(fromSwapper));
+      ASSERT_EQ(0, ::pipe(fromSaver));
+      // The swapper says 'R' once it watches the folder, then 'S' when its FIFO took the temporary
+      // file's name, or 'L' when the file was gone before it could.
+      const pid_t swapper = otheraccount::Start(other, [&] {
+        const int watch = ::inotify_init1(IN_CLOEXEC);
+        if (watch < 0 || ::inotify_add_watch(watch, common.c_str(), IN_CREATE) < 0) return 1;
+        if (::write(fromSwapper[1], "R", 1) != 1) return 1;
+        alignas(inotify_event) char events[4096];
+        for (;;) {
+          const ssize_t n = ::read(watch, events, sizeof events);
+          if (n <= 0) return 1;
+          for (ssize_t at = 0; at < n;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            if (event->len == 0 || std::strncmp(event->name, tempPrefix.c_str(), tempPrefix.size()) != 0) continue;
+            const std::string temp = common + "/" + event->name;
+            const bool won =
+                ::unlink(temp.c_str()) == 0 && (folder ? ::mkdir(temp.c_str(), 0777) : ::mkfifo(temp.c_str(), 0666)) == 0;
+            return ::write(fromSwapper[1], won ? "S" : "L", 1) == 1 ? 0 : 1;
+          }
         }
-      }
-    });
-    ASSERT_GT(swapper, 0);
-    ::close(fromSwapper[1]);
-    char said = 0;
-    ASSERT_EQ(1, ::read(fromSwapper[0], &said, 1));
-    ASSERT_EQ('R', said);
+      });
+      ASSERT_GT(swapper, 0);
+      ::close(fromSwapper[1]);
+      char said = 0;
+      ASSERT_EQ(1, ::read(fromSwapper[0], &said, 1));
+      ASSERT_EQ('R', said);
 
-    const pid_t saver = ::fork();
-    ASSERT_GE(saver, 0);
-    if (saver == 0) {
-      std::string outcome = "saved";
-      try {
-        ds.SaveToFile(raw);
-      } catch (const Exception& e) {
-        outcome = e.Message();
+      const pid_t saver = ::fork();
+      ASSERT_GE(saver, 0);
+      if (saver == 0) {
+        std::string outcome = "saved";
+        try {
+          ds.SaveToFile(raw);
+        } catch (const Exception& e) {
+          outcome = e.Message();
+        }
+        ::_exit(::write(fromSaver[1], outcome.data(), outcome.size()) == static_cast<ssize_t>(outcome.size()) ? 0 : 1);
       }
-      ::_exit(::write(fromSaver[1], outcome.data(), outcome.size()) == static_cast<ssize_t>(outcome.size()) ? 0 : 1);
+      ::close(fromSaver[1]);
+      pollfd swap{fromSwapper[0], POLLIN, 0};
+      ASSERT_EQ(1, ::poll(&swap, 1, 60000)) << "the swapper never saw the temporary file";
+      ASSERT_EQ(1, ::read(fromSwapper[0], &said, 1));
+      EXPECT_EQ(0, otheraccount::Wait(swapper));
+      ::close(fromSwapper[0]);
+      swapped = said == 'S';
+      // From the swap on, the save has a second to give up.
+      pollfd done{fromSaver[0], POLLIN, 0};
+      const bool answered = ::poll(&done, 1, swapped ? 1000 : 60000) == 1;
+      std::string outcome;
+      if (answered) {
+        char buffer[1024];
+        ssize_t n = 0;
+        while ((n = ::read(fromSaver[0], buffer, sizeof buffer)) > 0) outcome.append(buffer, static_cast<std::size_t>(n));
+      }
+      ::kill(saver, SIGKILL);
+      ::waitpid(saver, nullptr, 0);
+      ::close(fromSaver[0]);
+      if (!swapped) continue;  // the save was done before the swapper got there: again
+      ASSERT_TRUE(answered) << "the save still waits on the FIFO a second after it took the temporary file's place";
+      EXPECT_NE(outcome.find("Cannot save the recordset to '" + raw + "'"), std::string::npos) << outcome;
+      EXPECT_NE(outcome.find(common + "/" + tempPrefix), std::string::npos) << outcome;
+      EXPECT_NE(outcome.find(folder ? "is a folder" : "is a FIFO"), std::string::npos) << outcome;
+      struct stat st {};
+      EXPECT_TRUE(::lstat(raw.c_str(), &st) != 0 || S_ISREG(st.st_mode)) << raw << " is no longer a regular file";
     }
-    ::close(fromSaver[1]);
-    pollfd swap{fromSwapper[0], POLLIN, 0};
-    ASSERT_EQ(1, ::poll(&swap, 1, 60000)) << "the swapper never saw the temporary file";
-    ASSERT_EQ(1, ::read(fromSwapper[0], &said, 1));
-    EXPECT_EQ(0, otheraccount::Wait(swapper));
-    ::close(fromSwapper[0]);
-    swapped = said == 'S';
-    // From the swap on, the save has a second to give up.
-    pollfd done{fromSaver[0], POLLIN, 0};
-    const bool answered = ::poll(&done, 1, swapped ? 1000 : 60000) == 1;
-    std::string outcome;
-    if (answered) {
-      char buffer[1024];
-      ssize_t n = 0;
-      while ((n = ::read(fromSaver[0], buffer, sizeof buffer)) > 0) outcome.append(buffer, static_cast<std::size_t>(n));
-    }
-    ::kill(saver, SIGKILL);
-    ::waitpid(saver, nullptr, 0);
-    ::close(fromSaver[0]);
-    if (!swapped) continue;  // the save was done before the swapper got there: again
-    ASSERT_TRUE(answered) << "the save still waits on the FIFO a second after it took the temporary file's place";
-    EXPECT_NE(outcome.find("Cannot save the recordset to '" + raw + "'"), std::string::npos) << outcome;
-    struct stat st {};
-    EXPECT_TRUE(::lstat(raw.c_str(), &st) != 0 || S_ISREG(st.st_mode)) << raw << " is no longer a regular file";
+    EXPECT_TRUE(swapped) << "the swapper never came in time";
   }
-  EXPECT_TRUE(swapped) << "the swapper never came in time";
 }
 
 // Another operator swaps a raw-data file in the shared folder with a FIFO, over and over (one

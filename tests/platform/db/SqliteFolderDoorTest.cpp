@@ -20,8 +20,10 @@
 
 #include "DbTestSupport.h"
 #include "Exceptions.h"
+#include "HardLinkProtectionOff.h"
 #include "OtherAccount.h"
 #include "RawDataFixture.h"
+#include "SqliteFolderDoor.h"
 
 namespace {
 
@@ -52,6 +54,22 @@ bool PlantAsOperator(const std::function<bool()>& plant) {
   std::string why;
   if (!otheraccount::Available(other, why)) return plant();
   return otheraccount::Run(other, [&] { return plant() ? 0 : 1; }) == 0;
+}
+
+// Gives the victim's `file` the second name `name` in the shared folder: made by the other
+// operator where this test runs as root, with the kernel's hard-link protection off meanwhile (it
+// keeps an account from linking a file it may not write), else by this account. False with
+// `why` when the protection cannot be turned off.
+bool LinkAsOperator(const std::string& file, const std::string& name, std::string& why) {
+  otheraccount::Account other;
+  if (!otheraccount::Available(other, why)) return ::link(file.c_str(), name.c_str()) == 0;
+  const THardLinkProtectionOff off;
+  if (!off.Off()) {
+    why = "fs.protected_hardlinks cannot be turned off here";
+    return false;
+  }
+  why = "the other operator could not link " + file;
+  return otheraccount::Run(other, [&] { return ::link(file.c_str(), name.c_str()) == 0 ? 0 : 1; }) == 0;
 }
 
 // The test's folders: `shared`, which every operator may write, and `mine`, the victim's own.
@@ -148,6 +166,155 @@ TEST_F(SqliteFolderDoorTest, AFifoInTheJournalsPlaceIsRefusedAtOnceAndNamed) {
   const std::string message = open.get();
   EXPECT_NE(std::string::npos, message.find("\"" + journal + "\"")) << message;
   EXPECT_NE(std::string::npos, message.find("FIFO")) << message;
+}
+
+// A private file of the victim's that another operator gave a second name in the shared folder,
+// at each name the victim's programs open there through SQLite: the WAL, the shared memory, the
+// journal, a backup, a raw-data file, the database's own name. Refused with that name and the
+// reason, and the victim's file keeps every byte.
+TEST_F(SqliteFolderDoorTest, AFileWithASecondNameIsUsedAtNoNameInTheSharedFolder) {
+  if (!otheraccount::Available(other_, why_)) {
+    // This account's own test folder, made one others may write.
+    ASSERT_EQ(0, ::chmod(shared_.c_str(), 0770));
+  } else {
+    ASSERT_EQ(0, ::chmod(mine_.c_str(), 0711));  // passable, as a home folder is
+  }
+  const std::string notes = mine_ + "notes.txt", privateDb = mine_ + "private.MDB", privateRaw = mine_ + "private.RAW";
+  std::ofstream(notes) << "private notes";
+  MakeTestDatabase(privateDb);
+  {
+    TDataSet raw("Qry_RawData");
+    DefineRawDataFields(raw);
+    raw.CreateDataSet();
+    AppendRawRows(raw, 5, 0);
+    raw.SaveToFile(privateRaw);
+  }
+  for (const std::string& file : {notes, privateDb, privateRaw}) ASSERT_EQ(0, ::chmod(file.c_str(), 0600));
+
+  const auto write = [](const std::string& file) {
+    TDbConnection c(file);
+    c.Open();
+    c.ExecuteRaw("DELETE FROM \"Stress Data\"");
+  };
+  const std::string backup = shared_ + "Backup.MDB", raw = shared_ + "Flour_B1_1.RAW";
+  struct Case {
+    std::string name;
+    std::string victim;
+    std::function<void()> use;
+  } cases[] = {
+      {database_ + "-wal", notes, [&] { write(database_); }},
+      {database_ + "-shm", notes, [&] { write(database_); }},
+      {database_ + "-journal", notes, [&] { write(database_); }},
+      {backup, privateDb,
+       [&] {
+         TDbConnection c(database_);
+         c.Open();
+         c.Attach(backup, "Backup");
+         c.ExecuteRaw("DELETE FROM Backup.\"Stress Data\"");
+       }},
+      {raw, privateRaw,
+       [&] {
+         TDataSet loaded("Qry_RawData");
+         loaded.LoadFromFile(raw);
+       }},
+      // A raw-data file changed in place, as a data set's new SampleID is written into it.
+      {raw, privateRaw,
+       [&] {
+         sqlite3* db = nullptr;
+         const bool opened = sqlite3_open_v2(raw.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+                             sqlite3_exec(db, "UPDATE Rows SET SampleID = 9", nullptr, nullptr, nullptr) == SQLITE_OK;
+         const std::string message = WithSqliteDoorRefusal(sqlite3_errmsg(db));
+         sqlite3_close(db);
+         if (!opened) throw EDatabaseError(message);
+       }},
+      // Last: the database's own name, after the operator removed the database there.
+      {database_, privateDb, [&] { write(database_); }},
+  };
+  for (const Case& c : cases) {
+    const std::string before = FileBytes(c.victim);
+    if (c.name == database_) {
+      ASSERT_TRUE(fs::remove(database_));
+    }
+    ASSERT_TRUE(LinkAsOperator(c.victim, c.name, why_)) << why_;
+    try {
+      c.use();
+      ADD_FAILURE() << c.name << " was used";
+    } catch (const Exception& e) {
+      EXPECT_NE(std::string::npos, e.Message().find("\"" + c.name + "\"")) << e.Message();
+      EXPECT_NE(std::string::npos, e.Message().find("hard link")) << e.Message();
+    }
+    const std::string after = FileBytes(c.victim);
+    EXPECT_TRUE(after == before) << c.victim << " now holds " << after.size() << " bytes, through " << c.name;
+    std::error_code ec;
+    fs::remove(c.name, ec);
+  }
+}
+
+// What another operator put at a side file's name is named, with what it is: a folder; and,
+// where this test runs as root (the victim then being the other account), a private file of
+// root's that the victim may not write, which SQLite would otherwise read alone and fail on at
+// the first write as "attempt to write a readonly database"; and a link on the way to the
+// database is named as the folder it is, not the database as a folder.
+TEST_F(SqliteFolderDoorTest, WhatStandsAtASideFilesNameIsNamed) {
+  const auto write = [this] {
+    TDbConnection c(database_);
+    c.Open();
+    c.ExecuteRaw("DELETE FROM \"Stress Data\" WHERE SampleID = 2");
+  };
+  for (const char* side : {"-wal", "-shm", "-journal"}) {
+    const std::string name = database_ + side;
+    ASSERT_TRUE(PlantAsOperator([&] { return ::mkdir(name.c_str(), 0775) == 0; }));
+    try {
+      write();
+      ADD_FAILURE() << "written with a folder at " << name;
+    } catch (const EDatabaseError& e) {
+      EXPECT_NE(std::string::npos, e.Message().find("\"" + name + "\": it is a folder")) << e.Message();
+    }
+    ASSERT_TRUE(fs::remove(name));
+  }
+  EXPECT_EQ(2, CountRows(database_, "SELECT count(DISTINCT SampleID) FROM \"Stress Data\""));
+
+  if (!otheraccount::Available(other_, why_)) GTEST_SKIP() << why_;
+  ASSERT_EQ(0, ::chmod(database_.c_str(), 0664));  // the folder's group's, as the operators share it
+  for (const char* side : {"-wal", "-shm"}) {
+    const std::string name = database_ + side;
+    std::ofstream(name) << "";
+    ASSERT_EQ(0, ::chmod(name.c_str(), 0600));
+    int said[2];
+    ASSERT_EQ(0, ::pipe(said));
+    const pid_t victim = otheraccount::Start(other_, [&] {
+      std::string outcome = "written";
+      try {
+        write();
+      } catch (const Exception& e) {
+        outcome = e.Message();
+      }
+      return ::write(said[1], outcome.data(), outcome.size()) == static_cast<ssize_t>(outcome.size()) ? 0 : 1;
+    });
+    ::close(said[1]);
+    std::string outcome;
+    char buffer[1024];
+    for (ssize_t n = 0; (n = ::read(said[0], buffer, sizeof buffer)) > 0;) outcome.append(buffer, static_cast<std::size_t>(n));
+    ::close(said[0]);
+    EXPECT_EQ(0, otheraccount::Wait(victim));
+    EXPECT_NE(std::string::npos, outcome.find("\"" + name + "\": it is a file of another account")) << outcome;
+    EXPECT_EQ(0u, fs::file_size(name)) << name;
+    ASSERT_TRUE(fs::remove(name));
+  }
+
+  const std::string folder = mine_ + "folder", linked = shared_ + "VTQ";
+  ASSERT_EQ(0, ::mkdir(folder.c_str(), 0700));
+  MakeTestDatabase(folder + "/Sarnix.MDB");
+  ASSERT_EQ(0, otheraccount::Run(other_, [&] { return ::symlink(folder.c_str(), linked.c_str()) == 0 ? 0 : 1; }));
+  try {
+    TDbConnection c(linked + "/Sarnix.MDB");
+    c.Open();
+    ADD_FAILURE() << "opened through " << linked;
+  } catch (const EDatabaseError& e) {
+    EXPECT_NE(std::string::npos, e.Message().find("\"" + linked + "\" is a link made by another account"))
+        << e.Message();
+    EXPECT_EQ(std::string::npos, e.Message().find("the folder \"" + linked + "/Sarnix.MDB\"")) << e.Message();
+  }
 }
 
 // Links another operator put in the shared folder (at the database's name, a folder on the

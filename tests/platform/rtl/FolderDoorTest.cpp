@@ -17,6 +17,7 @@
 
 #include "Exceptions.h"
 #include "OtherAccount.h"
+#include "Streams.h"
 
 namespace {
 
@@ -104,6 +105,53 @@ TEST_F(FolderDoorTest, OpensRegularFilesAndRefusesTheRestAtOnce) {
     EXPECT_NE(std::string::npos, why.find(c.said)) << why;
     EXPECT_NE(std::string::npos, why.find(c.shown == nullptr ? dir_ + c.name : c.shown)) << why;
   }
+}
+
+// A second name of one of the user's private files in a folder others may write, as another
+// account could make it: the door opens it in no mode (O_TRUNC empties nothing), nor does a file
+// stream, each naming it; the file keeps its bytes. Once the name is the file's only one it opens,
+// and in a folder nobody else may write the user's own second names work as before.
+TEST_F(FolderDoorTest, AFileWithASecondNameOpensOnlyInAFolderNobodyElseMayWrite) {
+  const std::string mine = dir_ + "mine/", shared = dir_ + "shared/";
+  ASSERT_EQ(0, ::mkdir(mine.c_str(), 0700));
+  ASSERT_EQ(0, ::mkdir(shared.c_str(), 0700));
+  ASSERT_EQ(0, ::chmod(shared.c_str(), 0770));
+  Write(mine + "notes.txt", "private notes");
+  ASSERT_EQ(0, ::link((mine + "notes.txt").c_str(), (shared + "Sarnix.MDB-wal").c_str()));
+  const std::string planted = shared + "Sarnix.MDB-wal";
+
+  const TFolderDoor door(shared);
+  ASSERT_TRUE(door.OthersMayWrite());
+  for (const int flags : {O_RDONLY, O_WRONLY | O_TRUNC, O_RDWR | O_CREAT, O_WRONLY | O_APPEND}) {
+    errno = 0;
+    EXPECT_EQ(-1, door.OpenFile("Sarnix.MDB-wal", flags)) << flags;
+    EXPECT_EQ(EMLINK, errno) << flags;
+    const std::string why = TFolderDoor::LastRefusal();
+    EXPECT_NE(std::string::npos, why.find("\"" + planted + "\": the file has 2 names (hard links)")) << why;
+  }
+  EXPECT_EQ(-1, TFolderDoor::OpenPath(planted, O_RDWR));
+  for (const unsigned mode : {fmCreate, fmOpenRead, fmOpenReadWrite}) {
+    try {
+      TFileStream stream(planted, mode);
+      ADD_FAILURE() << "a stream opened " << planted << " in mode " << mode;
+    } catch (const Exception& e) {
+      EXPECT_NE(std::string::npos, e.Message().find("\"" + planted + "\": the file has 2 names")) << e.Message();
+    }
+  }
+  EXPECT_EQ("private notes", Read(mine + "notes.txt"));
+
+  // The user's own second name in the private folder.
+  ASSERT_EQ(0, ::link(planted.c_str(), (mine + "copy.txt").c_str()));
+  const int own = TFolderDoor::OpenPath(mine + "copy.txt", O_RDONLY);
+  EXPECT_GE(own, 0) << TFolderDoor::LastRefusal();
+  if (own >= 0) ::close(own);
+  // The only name left.
+  ASSERT_EQ(0, ::unlink((mine + "notes.txt").c_str()));
+  ASSERT_EQ(0, ::unlink((mine + "copy.txt").c_str()));
+  const int fd = door.OpenFile("Sarnix.MDB-wal", O_RDONLY);
+  ASSERT_GE(fd, 0) << TFolderDoor::LastRefusal();
+  EXPECT_EQ("private notes", ReadFd(fd));
+  ::close(fd);
 }
 
 TEST_F(FolderDoorTest, OwnLinksAreFollowedToTheirEnd) {

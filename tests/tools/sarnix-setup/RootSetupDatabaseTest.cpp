@@ -6,11 +6,14 @@
 
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -20,6 +23,7 @@
 #include <vector>
 
 #include "DataModuleSetup.h"
+#include "HardLinkProtectionOff.h"
 #include "OtherAccount.h"
 #include "SystemFolderSetup.h"
 
@@ -90,7 +94,9 @@ TEST_F(RootSetupDatabaseTest, AJournalAnOperatorPlantedIsNeitherPlayedBackNorWai
                          ? 0
                          : 1;
             }));
-  EXPECT_TRUE(HasLine(SetupInstallation(folders_), "found: ", database_));
+  // Named, for the administrator to look at: the next operator's program would play it back.
+  EXPECT_TRUE(HasLine(SetupInstallation(folders_), "not usable: ",
+                      "\"" + journal + "\" is the journal of a write that did not finish"));
   EXPECT_EQ("root:*:20000:0:99999:7:::", Bytes(shadow_)) << "the file the journal named";
 
   // A FIFO at the journal's name: the set-up at install time does not wait for whoever opens it.
@@ -105,7 +111,70 @@ TEST_F(RootSetupDatabaseTest, AJournalAnOperatorPlantedIsNeitherPlayedBackNorWai
     setup.wait();
     return;
   }
-  EXPECT_TRUE(HasLine(setup.get(), "found: ", database_));
+  EXPECT_TRUE(HasLine(setup.get(), "not usable: ", "\"" + journal + "\": it is a FIFO"));
+
+  // A folder at the WAL's name, which every operator's start would stop at.
+  ASSERT_TRUE(fs::remove(journal));
+  const std::string wal = database_ + "-wal";
+  ASSERT_EQ(0, otheraccount::Run(other_, [&] { return ::mkdir(wal.c_str(), 0775) == 0 ? 0 : 1; }));
+  EXPECT_TRUE(HasLine(SetupInstallation(folders_), "not usable: ", "\"" + wal + "\": it is a folder"));
+  ASSERT_TRUE(fs::remove(wal));
+  EXPECT_TRUE(HasLine(SetupInstallation(folders_), "found: ", database_));
+}
+
+// Root makes a new database while an operator watches the folder and, the moment a new name
+// appears, gives a file of root's that no operator may read a second name at each of the side
+// file names SQLite would use beside it (with the kernel's hard-link protection off, as it may
+// be). Root's set-up makes the database without ever opening one of them: root's file keeps
+// every byte.
+TEST_F(RootSetupDatabaseTest, ANewDatabaseGetsNoSideFileAnOperatorCouldPlantAFileAt) {
+  const THardLinkProtectionOff off;
+  if (!off.Off()) GTEST_SKIP() << "fs.protected_hardlinks cannot be turned off here";
+  ASSERT_TRUE(HasLine(SetupInstallation(folders_), "created: ", database_));
+  const std::string folder = folders_.SharedFolder, shadow = shadow_;
+  ASSERT_EQ(0, ::chmod((root_ + "/etc").c_str(), 0711));  // passable, its files still root's alone
+  int ready[2];
+  ASSERT_EQ(0, ::pipe(ready));
+  const pid_t watcher = otheraccount::Start(other_, [&] {
+    const int watch = ::inotify_init1(IN_CLOEXEC);
+    if (watch < 0 || ::inotify_add_watch(watch, folder.c_str(), IN_CREATE) < 0) return 1;
+    if (::write(ready[1], "R", 1) != 1) return 1;
+    constexpr char kNew[] = ".Sarnix.MDB.new-";
+    alignas(inotify_event) char events[4096];
+    for (;;) {
+      const ssize_t n = ::read(watch, events, sizeof events);
+      if (n <= 0) return 1;
+      for (ssize_t at = 0; at < n;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+        at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        if (event->len == 0 || std::strncmp(event->name, kNew, sizeof kNew - 1) != 0 ||
+            std::strlen(event->name) != sizeof kNew - 1 + 8)
+          continue;
+        for (const char* side : {"-shm", "-wal", "-journal"}) {
+          char planted[4096];
+          std::snprintf(planted, sizeof planted, "%s%s%s", folder.c_str(), event->name, side);
+          ::link(shadow.c_str(), planted);
+        }
+      }
+    }
+  });
+  ASSERT_GT(watcher, 0);
+  ::close(ready[1]);
+  char said = 0;
+  ASSERT_EQ(1, ::read(ready[0], &said, 1));
+  ::close(ready[0]);
+  int created = 0;
+  for (int round = 0; round < 30; ++round) {
+    ASSERT_TRUE(fs::remove(database_));
+    try {
+      created += HasLine(SetupInstallation(folders_), "created: ", database_);
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << e.what();
+    }
+  }
+  otheraccount::Stop(watcher);
+  EXPECT_EQ(30, created);
+  EXPECT_EQ("root:*:20000:0:99999:7:::", Bytes(shadow_)) << "root's file was written through a second name";
 }
 
 // The database moved away and its name toggled as a link to where root would make a file:
