@@ -56,7 +56,7 @@ trap cleanup EXIT
 displayfd=$(mktemp)
 Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$displayfd" 2>/dev/null &
 pids+=($!)
-for _ in $(seq 100); do
+for _ in $(seq 300); do
   [ -s "$displayfd" ] && break
   sleep 0.1
 done
@@ -83,12 +83,16 @@ if [ -n "$wm" ]; then
     *) "$wm" >/dev/null 2>&1 & ;;
   esac
   pids+=($!)
-  # The manager has taken the screen once it announces itself on the root window.
-  for _ in $(seq 50); do
-    if command -v xdotool >/dev/null && xdotool get_desktop >/dev/null 2>&1; then break; fi
+  # The manager has taken the screen once it announces itself on the root window and has
+  # published the work area the program keeps its window to (waited for, 30 s at most on a
+  # busy machine).
+  for _ in $(seq 300); do
+    if command -v xdotool >/dev/null && xdotool get_desktop >/dev/null 2>&1 &&
+       { ! command -v xprop >/dev/null || xprop -root _NET_WORKAREA 2>/dev/null | grep -q '='; }; then
+      break
+    fi
     sleep 0.1
   done
-  sleep 0.3
 fi
 
 failed=0

@@ -1,23 +1,37 @@
 #pragma once
 // Waiting for a window manager: it is another program, so its answer to a move, resize or show
-// comes in real time, not with the next turn of our own event loop.
+// comes in real time, not with the next turn of our own event loop. The waits are for what the
+// window system says, with a deadline only as a generous bound.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QThread>
 #include <functional>
 
+class QWidget;
+
 namespace e2e {
 
-// Processes events until `done` holds or `ms` passed; returns `done()`.
+// How long the window manager may take at most to answer on a busy machine: a generous bound
+// on waits for what the tours check, never a pause of its own.
+constexpr int kWindowManagerDeadlineMs = 15000;
+
+// Processes events (with what they posted, such as the layouts a resize asks for) until `done`
+// holds or `ms` passed; returns `done()`.
 inline bool SettleWithWindowManager(int ms, const std::function<bool()>& done) {
   QElapsedTimer timer;
   timer.start();
   for (;;) {
     QApplication::processEvents(QEventLoop::AllEvents, 20);
+    QApplication::sendPostedEvents();
     if (done()) return true;
     if (timer.elapsed() >= ms) return done();
     QThread::msleep(10);
   }
 }
+
+// Whether the shown top-level `window` stands on the X server where the program has it (its
+// place and size asked of the window manager and granted, or the window manager's own told
+// to the program), asked of the server itself; true off X11 and for a hidden window.
+bool PlacedOnTheServer(QWidget& window);
 
 }  // namespace e2e
