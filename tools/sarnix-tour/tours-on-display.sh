@@ -82,17 +82,29 @@ if [ -n "$wm" ]; then
       ;;
     *) "$wm" >/dev/null 2>&1 & ;;
   esac
-  pids+=($!)
+  wm_pid=$!
+  pids+=($wm_pid)
   # The manager has taken the screen once it announces itself on the root window and has
-  # published the work area the program keeps its window to (waited for, 30 s at most on a
-  # busy machine).
-  for _ in $(seq 300); do
+  # published the work area the program keeps its window to (waited for, a minute at most on
+  # a busy machine).
+  taken=0
+  deadline=$((SECONDS + 60))
+  while [ $SECONDS -lt $deadline ]; do
+    if ! kill -0 "$wm_pid" 2>/dev/null; then
+      echo "FAILED: the window manager $wm exited before it took the screen"
+      exit 1
+    fi
     if command -v xdotool >/dev/null && xdotool get_desktop >/dev/null 2>&1 &&
        { ! command -v xprop >/dev/null || xprop -root _NET_WORKAREA 2>/dev/null | grep -q '='; }; then
+      taken=1
       break
     fi
     sleep 0.1
   done
+  if [ $taken -eq 0 ]; then
+    echo "FAILED: the window manager $wm did not take the screen"
+    exit 1
+  fi
 fi
 
 failed=0
