@@ -1,12 +1,15 @@
 #include "PointerDriver.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QCursor>
 #include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QProcess>
+#include <QScreen>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace e2e {
@@ -41,8 +44,18 @@ public:
 bool Near(QPoint a, QPoint b) { return std::abs(a.x() - b.x()) <= 1 && std::abs(a.y() - b.y()) <= 1; }
 
 // A point as xdotool counts it: in the screen's own pixels, which a screen scaled 150 % or 200 %
-// has more of than the program's coordinates (the screens start at 0).
-QString ScreenPixels(int n) { return QString::number(qRound(n * qApp->devicePixelRatio())); }
+// has more of than the program's coordinates (the screens start at 0), kept on the screen as
+// the pointer is.
+QPoint ScreenPixels(QPoint at) {
+  const qreal ratio = qApp->devicePixelRatio();
+  QPoint pixels(qRound(at.x() * ratio), qRound(at.y() * ratio));
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QRect all = screen->virtualGeometry();
+    pixels.setX(std::clamp(pixels.x(), 0, std::max(0, qRound(all.right() * ratio))));
+    pixels.setY(std::clamp(pixels.y(), 0, std::max(0, qRound(all.bottom() * ratio))));
+  }
+  return pixels;
+}
 
 }  // namespace
 
@@ -111,7 +124,7 @@ std::string PointerDriver::Run(int deadlinePerStepMs) {
       done = true;
       return;
     }
-    const Step& step = steps_[next];
+    Step& step = steps_[next];
     QStringList arguments;
     switch (step.kind) {
       case Step::Press:
@@ -122,9 +135,14 @@ std::string PointerDriver::Run(int deadlinePerStepMs) {
         seen.released = false;
         arguments << "mouseup" << "1";
         break;
-      default:
-        arguments << "mousemove" << ScreenPixels(step.at.x()) << ScreenPixels(step.at.y());
+      default: {
+        // A place past the screen's edge: the pointer stops at the edge, and the program sees it there.
+        const QPoint pixels = ScreenPixels(step.at);
+        const qreal ratio = qApp->devicePixelRatio();
+        step.at = QPoint(qRound(pixels.x() / ratio), qRound(pixels.y() / ratio));
+        arguments << "mousemove" << QString::number(pixels.x()) << QString::number(pixels.y());
         break;
+      }
     }
     xdotool.start("xdotool", arguments);
     if (!xdotool.waitForStarted(5000)) {

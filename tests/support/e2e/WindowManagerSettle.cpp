@@ -19,17 +19,14 @@ bool PlacedOnTheServer(QWidget& window) {
   xcb_connection_t* connection = x11->connection();
   const auto id = static_cast<xcb_window_t>(window.winId());
   const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
-  const std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)> size(
-      xcb_get_geometry_reply(connection, xcb_get_geometry(connection, id), nullptr), &std::free);
   const std::unique_ptr<xcb_translate_coordinates_reply_t, decltype(&std::free)> place(
       xcb_translate_coordinates_reply(connection, xcb_translate_coordinates(connection, id, screen->root, 0, 0), nullptr),
       &std::free);
-  if (!size || !place) return false;
+  if (!place) return false;
   const qreal ratio = window.devicePixelRatioF();
   const QPoint at = window.mapToGlobal(QPoint(0, 0));
   const auto same = [](int a, qreal b) { return std::abs(a - qRound(b)) <= 1; };
-  return same(place->dst_x, at.x() * ratio) && same(place->dst_y, at.y() * ratio) && same(size->width, window.width() * ratio) &&
-         same(size->height, window.height() * ratio);
+  return same(place->dst_x, at.x() * ratio) && same(place->dst_y, at.y() * ratio);
 }
 
 }  // namespace e2e

@@ -39,8 +39,9 @@ inline bool SettleWithWindowManager(int ms, const std::function<bool()>& done) {
 }
 
 // Whether the shown top-level `window` stands on the X server where the program has it (its
-// place and size asked of the window manager and granted, or the window manager's own told
-// to the program), asked of the server itself; true off X11 and for a hidden window.
+// place asked of the window manager and granted, or the window manager's own told to the
+// program), asked of the server itself; true off X11 and for a hidden window. Its place only:
+// a window manager may keep a window taller than the screen to the screen's height.
 bool PlacedOnTheServer(QWidget& window);
 
 }  // namespace e2e
