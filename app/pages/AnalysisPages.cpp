@@ -417,13 +417,15 @@ bool TAnalysisPages::CompareDataSet(int slot, int sampleId) {
     analysisView_->ShowErrorMessage(e.Message());
     return false;
   }
-  slotShown_[slot - 1] = true;
+  // A filled slot is ticked: its curves are shown (a Clear hid them) before they are drawn and
+  // scaled.
+  slotShown_[slot - 1] = ComparisonSlotTicked(ComparisonPlotSet(), slotShown_, slot, true, true);
   const ComparisonPlots plots = ComparisonPlotSet();
   ComparisonListRow row;
   const double groupStressBefore = GroupMaxStress;
   const std::vector<int> unstoredBefore = messages_->UnstoredSlots;
   if (!FillComparisonSlot(*comparison_, slot, sampleId, *messages_, *analysisView_, row, plots)) {
-    slotShown_[slot - 1] = false;
+    slotShown_[slot - 1] = ComparisonSlotTicked(plots, slotShown_, slot, false, false);
     return false;
   }
   ShowGroupMaxStress();

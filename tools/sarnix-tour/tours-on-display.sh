@@ -56,7 +56,7 @@ trap cleanup EXIT
 displayfd=$(mktemp)
 Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$displayfd" 2>/dev/null &
 pids+=($!)
-for _ in $(seq 100); do
+for _ in $(seq 300); do
   [ -s "$displayfd" ] && break
   sleep 0.1
 done
@@ -82,13 +82,29 @@ if [ -n "$wm" ]; then
       ;;
     *) "$wm" >/dev/null 2>&1 & ;;
   esac
-  pids+=($!)
-  # The manager has taken the screen once it announces itself on the root window.
-  for _ in $(seq 50); do
-    if command -v xdotool >/dev/null && xdotool get_desktop >/dev/null 2>&1; then break; fi
+  wm_pid=$!
+  pids+=($wm_pid)
+  # The manager has taken the screen once it announces itself on the root window and has
+  # published the work area the program keeps its window to (waited for, a minute at most on
+  # a busy machine).
+  taken=0
+  deadline=$((SECONDS + 60))
+  while [ $SECONDS -lt $deadline ]; do
+    if ! kill -0 "$wm_pid" 2>/dev/null; then
+      echo "FAILED: the window manager $wm exited before it took the screen"
+      exit 1
+    fi
+    if command -v xdotool >/dev/null && xdotool get_desktop >/dev/null 2>&1 &&
+       { ! command -v xprop >/dev/null || xprop -root _NET_WORKAREA 2>/dev/null | grep -q '='; }; then
+      taken=1
+      break
+    fi
     sleep 0.1
   done
-  sleep 0.3
+  if [ $taken -eq 0 ]; then
+    echo "FAILED: the window manager $wm did not take the screen"
+    exit 1
+  fi
 fi
 
 failed=0

@@ -1,7 +1,6 @@
 #include "DkTrackingLoop.h"
 
 #include <QCoreApplication>
-#include <QCursor>
 #include <QGuiApplication>
 #include <QEventLoop>
 #include <QKeyEvent>
@@ -36,6 +35,10 @@ public:
       case QEvent::KeyRelease:
         if (!ended) Key(static_cast<QKeyEvent*>(event));
         return true;
+      case QEvent::Expose:
+        // The window the capture lies in now is mapped: it takes the grab at once.
+        if (!ended && capture_ && watched == capture_->window()->windowHandle()) Regrab();
+        return false;
       case QEvent::ShortcutOverride:
       case QEvent::Wheel:
       case QEvent::ContextMenu:
@@ -47,12 +50,6 @@ public:
   }
 
 private:
-  static TPoint PointerNow(TPoint reported) {
-    if (QGuiApplication::platformName() != QLatin1String("xcb")) return reported;
-    const QPoint now = QCursor::pos();
-    return {now.x(), now.y()};
-  }
-
   bool Mouse(QObject* watched, QMouseEvent* e) {
     const bool windowLevel = qobject_cast<QWindow*>(watched) != nullptr;
     if (ended) {
@@ -64,12 +61,12 @@ private:
       }
       return true;
     }
-    TPoint p{e->globalPosition().toPoint().x(), e->globalPosition().toPoint().y()};
+    // The place the event carries, never the pointer's place now: on a busy machine the events
+    // wait in the queue while the pointer moves on (and the button may be up already), and each
+    // one is taken in its turn.
+    const TPoint p{e->globalPosition().toPoint().x(), e->globalPosition().toPoint().y()};
     switch (e->type()) {
       case QEvent::MouseMove:
-        // On X11 the pointer's place as the server has it: a move Qt made up for a window
-        // that appeared or moved under the pointer may carry an old place.
-        if (e->buttons() & Qt::LeftButton) p = PointerNow(p);
         // The button is up although no release came (the window system gave it to another
         // window while the grab was lost): the drag ends as on a release, at the last position
         // seen with the button held; this move's position came after the release.
@@ -141,6 +138,10 @@ public:
   //
   // `again` grabs anew even where the grab seems held: a window manager that takes a new
   // window into its frame unmaps it for a moment, and the window system drops the grab then.
+  //
+  // Until the new window takes the grab (once the window manager has mapped it: it is asked
+  // again when it is exposed), the window held so far takes it back where it is still shown,
+  // so that no move and no release of the drag goes to the window manager's frames meanwhile.
   void Regrab(bool again = false) {
     if (!capture_ || !capture_->isVisible()) return;
     QWindow* window = capture_->window()->windowHandle();
@@ -149,10 +150,11 @@ public:
       if (again && !ended) window->setMouseGrabEnabled(true);
       return;
     }
-    if (grabbed_ && grabbed_ != window) grabbed_->setMouseGrabEnabled(false);
-    grabbed_ = nullptr;
     if (QWidget::mouseGrabber() != capture_) capture_->grabMouse();
-    if (window->setMouseGrabEnabled(true)) grabbed_ = window;
+    if (window->setMouseGrabEnabled(true))
+      grabbed_ = window;
+    else if (grabbed_ && grabbed_->isVisible())
+      grabbed_->setMouseGrabEnabled(true);
   }
 
   // Gives up the grab the loop holds, on whichever window it is.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QBoxLayout>
 #include <QLabel>
@@ -598,6 +599,45 @@ TEST_F(AnalysisPagesTest, ComparisonListTickBoxes) {
   widgets.As<TComboBox>("cbx_CZuri_Y")->OnChange();
   EXPECT_GT(Points("ZuriComp_Plot", 7), 0);
   EXPECT_NE(YTitle("ZuriComp_Plot").find("Arching"), std::string::npos) << YTitle("ZuriComp_Plot");
+}
+
+// A slot filled again after a Clear is drawn as at its first fill: its curves shown, the axes
+// scaled to them (the Clear hid them, the fill ticks its row without a change event).
+TEST_F(AnalysisPagesTest, ASlotFilledAgainAfterAClearIsDrawn) {
+  struct Curve {
+    const char* plot;
+    int channel;
+  };
+  const Curve curves[] = {{"ZuriComp_Plot", ComparisonZuriPointsChannel(2)}, {"FrictComp_Plot", 1}, {"DensComp_Plot", 1}};
+  struct Drawn {
+    bool visible;
+    double xMax, yMax;
+  };
+  const auto drawn = [&](const Curve& c) {
+    TxXYPlot& plot = Plot(c.plot);
+    return Drawn{plot.Channel(c.channel)->Visible(), plot.XAxis(0)->Max(), plot.YAxis(0)->Max()};
+  };
+  ASSERT_TRUE(pages->CompareDataSet(2, Id(0)));
+  std::vector<Drawn> first;
+  for (const Curve& c : curves) {
+    first.push_back(drawn(c));
+    ASSERT_TRUE(first.back().visible) << c.plot;
+    ASSERT_GT(Points(c.plot, c.channel), 0) << c.plot;
+  }
+  auto* list = widgets.As<QListWidget>("lvw_plotlist");
+  list->setCurrentRow(1);
+  widgets.Action("clearcomp_bitem")->trigger();
+  ASSERT_EQ(Points("ZuriComp_Plot", ComparisonZuriPointsChannel(2)), 0);
+  ASSERT_TRUE(pages->CompareDataSet(2, Id(0)));
+  EXPECT_EQ(list->item(1)->checkState(), Qt::Checked);
+  for (std::size_t i = 0; i < std::size(curves); ++i) {
+    SCOPED_TRACE(curves[i].plot);
+    const Drawn again = drawn(curves[i]);
+    EXPECT_TRUE(again.visible);
+    EXPECT_GT(Points(curves[i].plot, curves[i].channel), 0);
+    EXPECT_EQ(again.xMax, first[i].xMax);
+    EXPECT_EQ(again.yMax, first[i].yMax);
+  }
 }
 
 // Each slot's density grid holds the points of the density curve the comparison draws for

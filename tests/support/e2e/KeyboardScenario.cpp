@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPushButton>
@@ -37,10 +38,21 @@
 #include "window/MainForm.h"
 #include "widgets/MainFormWidgets.h"
 #include "WindowDriver.h"
+#include "WindowManagerSettle.h"
 
 namespace e2e {
 
 namespace {
+
+// The main window activated: on X11 the window manager (or the server) hands it the keyboard
+// in its own time, waited for.
+void WaitUntilActive(WindowDriver& w) {
+  QWidget& window = w.Window();
+  if (QGuiApplication::platformName() == QLatin1String("xcb"))
+    SettleWithWindowManager(kWindowManagerDeadlineMs, [&window] { return window.isActiveWindow(); });
+  else
+    w.WaitFor([&window] { return window.isActiveWindow(); }, 1000);
+}
 
 // More presses than any round of the window's controls takes.
 constexpr int kMostPresses = 600;
@@ -278,7 +290,7 @@ public:
     // The window has the keyboard (a dialog that closed may have left no window active).
     if (!window_.isActiveWindow()) {
       window_.activateWindow();
-      w_.WaitFor([this] { return window_.isActiveWindow(); }, 1000);
+      WaitUntilActive(w_);
     }
     look.start(10);
     const std::string from = FocusName(Focused());
@@ -311,7 +323,7 @@ Scenario KeyboardScenario() {
   };
   s.steps.push_back({"window-active", [](Session&, WindowDriver& w) {
                        w.Window().activateWindow();
-                       w.Wait(50);
+                       WaitUntilActive(w);
                      }});
   for (const char* page : {"tbsht_Tests", "tbsht_Setup", "tbsht_Statistics", "tbsht_Custom"}) {
     const std::string name = page;

@@ -202,7 +202,7 @@ void CheckTestsPageReachable(WindowDriver& w) {
 void ResizeMainWindow(WindowDriver& w, QSize size) {
   QWidget& main = w.Window();
   main.showNormal();
-  SettleWithWindowManager(500, [&main] { return !main.isMaximized(); });
+  SettleWithWindowManager(kWindowManagerDeadlineMs, [&main] { return !main.isMaximized() && PlacedOnTheServer(main); });
   // The offscreen platform's screen is smaller than the desktop it plays: bound by a real one only.
   if (QScreen* screen = main.screen(); screen && QGuiApplication::platformName() == QLatin1String("xcb")) {
     const QRect room = screen->availableGeometry();
@@ -212,8 +212,7 @@ void ResizeMainWindow(WindowDriver& w, QSize size) {
     if (!room.contains(QRect(main.frameGeometry().topLeft(), size.grownBy(frame)))) main.move(room.topLeft());
   }
   main.resize(size);
-  SettleWithWindowManager(1500, [&main, size] { return main.size() == size; });
-  SettleWithWindowManager(300, [] { return false; });
+  SettleWithWindowManager(kWindowManagerDeadlineMs, [&main, size] { return main.size() == size && PlacedOnTheServer(main); });
 }
 
 }  // namespace
@@ -343,11 +342,10 @@ Scenario PageLayoutScenario() {
                        QWidget& main = w.Window();
                        if (beforeSmaller->second & Qt::WindowMaximized) {
                          main.showMaximized();
-                         SettleWithWindowManager(1500, [&main] { return main.isMaximized(); });
+                         SettleWithWindowManager(kWindowManagerDeadlineMs, [&main] { return main.isMaximized() && PlacedOnTheServer(main); });
                        } else if (beforeSmaller->first.isValid()) {
                          ResizeMainWindow(w, beforeSmaller->first);
                        }
-                       SettleWithWindowManager(300, [] { return false; });
                        CheckTestsPageReachable(w);
                      }});
   s.steps.push_back({"custom-page-three-graphs", [](Session&, WindowDriver& w) {
@@ -419,8 +417,7 @@ Scenario PageLayoutScenario() {
                        *mainWindow = {main.size(), main.windowState()};
                        main.showNormal();
                        main.resize(900, main.height());
-                       SettleWithWindowManager(1500, [&main] { return main.width() <= 900; });
-                       SettleWithWindowManager(200, [] { return false; });
+                       SettleWithWindowManager(kWindowManagerDeadlineMs, [&main] { return main.width() <= 900 && PlacedOnTheServer(main); });
                        CheckResultTables(w, "tbsht_M1ResDat", {"M1ResGrid", "M1DataGrid"});
                        CheckTablesWithinTheirPanes(w, "tbsht_M1ResDat", {"M1ResGrid", "M1DataGrid"});
                        CheckTableColumnsReachable(w, "tbsht_M1ResDat");
@@ -433,7 +430,7 @@ Scenario PageLayoutScenario() {
                          else
                            main.resize(mainWindow->first);
                          const QSize size = mainWindow->first;
-                         SettleWithWindowManager(1500, [&main, size] { return main.size() == size; });
+                         SettleWithWindowManager(kWindowManagerDeadlineMs, [&main, size] { return main.size() == size && PlacedOnTheServer(main); });
                        }
                        auto* pane = dynamic_cast<TDkToolWindow*>(w.Find("M1Res_tlwn"));
                        if (!pane || *ownWidth <= 0) return;
@@ -460,7 +457,7 @@ Scenario PageLayoutScenario() {
                                              .horizontalAdvance(QString::fromStdString(axis->Title()));
                        // The page fits the list below the graphs to the graph's last paint: the
                        // axis may take a few turns of the event loop to get its length.
-                       SettleWithWindowManager(2000, [plot, axis, title] {
+                       SettleWithWindowManager(kWindowManagerDeadlineMs, [plot, axis, title] {
                          (void)plot->grab();
                          return axis->ScaleLength() >= title;
                        });

@@ -300,11 +300,10 @@ void AddTableReachSteps(Scenario& s, const ResizeWindow& resize) {
                        QWidget& main = w.Window();
                        if (before->second & Qt::WindowMaximized) {
                          main.showMaximized();
-                         SettleWithWindowManager(1500, [&main] { return main.isMaximized(); });
+                         SettleWithWindowManager(kWindowManagerDeadlineMs, [&main] { return main.isMaximized() && PlacedOnTheServer(main); });
                        } else if (before->first.isValid()) {
                          resize(w, before->first);
                        }
-                       SettleWithWindowManager(300, [] { return false; });
                      }});
 }
 

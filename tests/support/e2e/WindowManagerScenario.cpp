@@ -1,9 +1,8 @@
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QRect>
-#include <QThread>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstdlib>
@@ -20,6 +19,7 @@
 #include "window/MainForm.h"
 #include "widgets/MainFormWidgets.h"
 #include "Monitors.h"
+#include "PointerDriver.h"
 #include "Scenarios.h"
 #include "Session.h"
 #include "WindowDriver.h"
@@ -56,35 +56,38 @@ bool WindowManagerPresent() {
 
 TDkToolWindow* SamplePane(WindowDriver& w) { return dynamic_cast<TDkToolWindow*>(w.Find("sample_tlwn")); }
 
-// Runs one xdotool command line while the program goes on handling its events (a drag runs a
-// loop of its own until the button comes up); false when it could not run or failed.
-bool XdotoolWhileRunning(const QStringList& arguments, int ms) {
-  QProcess process;
-  process.setStandardOutputFile(QProcess::nullDevice());
-  process.setStandardErrorFile(QProcess::nullDevice());
-  process.start("xdotool", arguments);
-  if (!process.waitForStarted(3000)) return false;
-  SettleWithWindowManager(ms, [&process] { return process.state() == QProcess::NotRunning; });
-  if (process.state() != QProcess::NotRunning) {
-    process.kill();
-    process.waitForFinished(1000);
-    return false;
-  }
-  return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-}
-
-// A point of the screen as xdotool counts it: in the screen's own pixels, which a screen scaled
-// 150 % or 200 % has more of than the program's coordinates (the screens start at 0).
-QString CoordText(int n) { return QString::number(qRound(n * qApp->devicePixelRatio())); }
-
-// The main window's frame lies within the work area of its screen.
-void CheckFrameOnScreen(WindowDriver& w, const std::string& when) {
-  QWidget& window = w.Window();
+// The work area of the screen the main window's frame lies on (empty where none is known).
+QRect WorkAreaOf(QWidget& window) {
   const QRect frame = window.frameGeometry();
   const TRect work = Monitors().NearestToRect({frame.left(), frame.top(), frame.right() + 1, frame.bottom() + 1}).WorkareaRect;
-  if (work.IsEmpty()) return;
-  const QRect area(work.Left, work.Top, work.Width(), work.Height());
-  if (!area.contains(frame))
+  return work.IsEmpty() ? QRect() : QRect(work.Left, work.Top, work.Width(), work.Height());
+}
+
+// Whether the window manager has framed the main window (where there is one) and its frame lies
+// within the work area: what the window keeps itself to once the window manager has answered.
+bool FramedWithinWorkArea(QWidget& window) {
+  if (!window.isVisible() || window.isMinimized()) return false;
+  if (QGuiApplication::platformName() == QLatin1String("xcb") && WindowManagerPresent() &&
+      window.frameGeometry().size() == window.size())
+    return false;
+  const QRect area = WorkAreaOf(window);
+  return (area.isEmpty() || area.contains(window.frameGeometry())) && PlacedOnTheServer(window);
+}
+
+// The floating pane's frame shown by the window manager and standing where the program has it.
+bool FloatingFrameShown(TDkToolWindow& pane) {
+  QWidget* frame = pane.FloatParent();
+  return pane.Floating() && frame && frame->isVisible() && frame->windowHandle() && frame->windowHandle()->isExposed() &&
+         PlacedOnTheServer(*frame);
+}
+
+// The main window's frame lies within the work area of its screen (waited for: the window
+// manager frames and places it in its own time).
+void CheckFrameOnScreen(WindowDriver& w, const std::string& when) {
+  QWidget& window = w.Window();
+  SettleWithWindowManager(kWindowManagerDeadlineMs, [&window] { return FramedWithinWorkArea(window); });
+  const QRect area = WorkAreaOf(window);
+  if (!area.isEmpty() && !area.contains(window.frameGeometry()))
     w.Fail(when + ": the main window's frame " + std::to_string(window.frameGeometry().width()) + "x" +
            std::to_string(window.frameGeometry().height()) + "+" + std::to_string(window.frameGeometry().x()) + "+" +
            std::to_string(window.frameGeometry().y()) + " leaves the screen's work area " +
@@ -121,18 +124,21 @@ void CheckDockedPanesFillTheirPage(WindowDriver& w, const std::string& when) {
 }
 
 // Drags with the mouse, as the user does, from `from` to `to` (screen) in a few steps and
-// releases there; false (and a failure) when xdotool could not drive it.
+// releases there, each step sent once the program has received the one before; false (and a
+// failure) when the drag could not be driven.
 bool DragWithTheMouse(WindowDriver& w, QPoint from, QPoint to) {
-  QStringList script{"mousemove", CoordText(from.x()), CoordText(from.y()), "sleep", "0.3", "mousedown", "1"};
-  for (int i = 1; i <= 10; ++i)
-    script << "sleep" << "0.05" << "mousemove" << CoordText(from.x() + (to.x() - from.x()) * i / 10)
-           << CoordText(from.y() + (to.y() - from.y()) * i / 10);
-  script << "sleep" << "0.3" << "mouseup" << "1" << "sleep" << "0.3";
-  if (!XdotoolWhileRunning(script, 15000)) {
-    w.Fail("the drag could not be driven with xdotool");
+  PointerDriver drag;
+  drag.MoveTo(from);
+  drag.Press();
+  drag.MoveAlong(from, to, 10);
+  drag.Release();
+  if (const std::string failed = drag.Run(); !failed.empty()) {
+    w.Fail("the drag could not be driven: " + failed);
     return false;
   }
-  SettleWithWindowManager(800, [] { return false; });
+  // The drop is laid out at the release; what the layouts posted to themselves is handled.
+  QApplication::sendPostedEvents();
+  QApplication::processEvents();
   return true;
 }
 
@@ -156,8 +162,7 @@ Scenario WindowManagerScenario() {
              InstrumentKind::None, {}};
   s.steps.push_back({"shown", [](Session&, WindowDriver& w) {
                        w.ShowPage("tbsht_Tests");
-                       // The window manager frames the window and may move it.
-                       SettleWithWindowManager(300, [] { return false; });
+                       // The window manager frames the window and may move it: waited for.
                        CheckFrameOnScreen(w, "at start");
                        if (w.Window().isMinimized() || !w.Window().isVisible()) w.Fail("the main window is not shown");
                      }});
@@ -165,16 +170,19 @@ Scenario WindowManagerScenario() {
                        TDkToolWindow* pane = SamplePane(w);
                        if (!pane) return;
                        pane->MakeFloating(true);
-                       if (!SettleWithWindowManager(1000, [pane] { return pane->FloatParent() && pane->FloatParent()->isVisible(); }))
+                       if (!SettleWithWindowManager(kWindowManagerDeadlineMs, [pane] { return FloatingFrameShown(*pane); }))
                          w.Fail("the floated tool window is not shown");
                        // The test pane left alone in the dock takes the page's width: no blank strip.
                        QWidget* test = w.Find("test_tlwn");
                        QWidget* dock = w.Find("tests_dock");
                        QWidget* sheet = w.Find("tbsht_Tests");
-                       SettleWithWindowManager(300, [] { return false; });
                        if (test && dock && sheet && test->isVisible()) {
-                         const int right = std::min(test->mapTo(sheet, QPoint(test->width(), 0)).x(),
-                                                    dock->mapTo(sheet, QPoint(dock->width(), 0)).x());
+                         const auto rightEnd = [test, dock, sheet] {
+                           return std::min(test->mapTo(sheet, QPoint(test->width(), 0)).x(),
+                                           dock->mapTo(sheet, QPoint(dock->width(), 0)).x());
+                         };
+                         SettleWithWindowManager(kWindowManagerDeadlineMs, [&] { return rightEnd() >= sheet->width() - 16; });
+                         const int right = rightEnd();
                          if (right < sheet->width() - 16)
                            w.Fail("the test pane left alone ends at x=" + std::to_string(right) + " of the page's " +
                                   std::to_string(sheet->width()));
@@ -198,21 +206,25 @@ Scenario WindowManagerScenario() {
                        const QRect client = w.Window().geometry();
                        const QPoint drop(frame.left() + frame.width() / 2,
                                          frame.top() + std::max(4, (client.top() - frame.top()) / 2));
-                       QStringList script{"mousemove", CoordText(from.x()), CoordText(from.y()), "sleep", "0.3", "mousedown", "1"};
-                       const auto moveTo = [&script](QPoint a, QPoint b, int steps) {
-                         for (int i = 1; i <= steps; ++i)
-                           script << "sleep" << "0.05" << "mousemove" << CoordText(a.x() + (b.x() - a.x()) * i / steps)
-                                  << CoordText(a.y() + (b.y() - a.y()) * i / steps);
-                       };
-                       moveTo(from, overDock, 8);
-                       moveTo(overDock, drop, 12);
-                       script << "sleep" << "0.3" << "mouseup" << "1" << "sleep" << "0.3";
-                       moveTo(drop, overDock, 6);
-                       if (!XdotoolWhileRunning(script, 15000)) {
-                         w.Fail("the drag could not be driven with xdotool");
+                       PointerDriver drag;
+                       drag.MoveTo(from);
+                       drag.Press();
+                       drag.MoveAlong(from, overDock, 8);
+                       drag.MoveAlong(overDock, drop, 12);
+                       drag.Release();
+                       drag.MoveAlong(drop, overDock, 6, true);
+                       if (const std::string failed = drag.Run(); !failed.empty()) {
+                         w.Fail("the drag could not be driven: " + failed);
                          return;
                        }
-                       SettleWithWindowManager(800, [] { return false; });
+                       // The window manager maps and places the pane's frame in its own time.
+                       const auto landedAtDrop = [pane, drop, overDock] {
+                         if (!FloatingFrameShown(*pane)) return false;
+                         const QRect landed = pane->FloatParent()->frameGeometry();
+                         return landed.adjusted(-kLandingSlack, -kLandingSlack, kLandingSlack, kLandingSlack).contains(drop) &&
+                                !landed.contains(overDock);
+                       };
+                       SettleWithWindowManager(kWindowManagerDeadlineMs, landedAtDrop);
                        if (!pane->Floating() || !pane->FloatParent() || !pane->FloatParent()->isVisible()) {
                          w.Fail("the dragged pane did not stay floating where it was dropped (it is " +
                                 std::string(pane->Floating() ? "floating but not shown" : "docked") + ")");
@@ -223,8 +235,7 @@ Scenario WindowManagerScenario() {
                        // when it floats again, so not to the pixel), nowhere near the pointer's
                        // later place over the dock.
                        const QRect landed = pane->FloatParent()->frameGeometry();
-                       if (!landed.adjusted(-kLandingSlack, -kLandingSlack, kLandingSlack, kLandingSlack).contains(drop) ||
-                           landed.contains(overDock))
+                       if (!landedAtDrop())
                          w.Fail("the dragged pane landed at " + std::to_string(landed.x()) + "," +
                                 std::to_string(landed.y()) + " (" + std::to_string(landed.width()) + "x" +
                                 std::to_string(landed.height()) + "), not where it was dropped (" +
@@ -234,7 +245,7 @@ Scenario WindowManagerScenario() {
                        if (!WindowManagerPresent()) return;
                        TMainForm* window = &w.Window();
                        if (!AskWindowManager("windowminimize", *window)) window->showMinimized();
-                       if (!SettleWithWindowManager(1500, [window] { return window->isMinimized(); }))
+                       if (!SettleWithWindowManager(kWindowManagerDeadlineMs, [window] { return window->isMinimized(); }))
                          w.Fail("the main window did not minimise");
                      }});
   s.steps.push_back({"restored", [](Session&, WindowDriver& w) {
@@ -245,17 +256,18 @@ Scenario WindowManagerScenario() {
                          window->showNormal();
                          window->activateWindow();
                        }
-                       SettleWithWindowManager(1500, [window] { return !window->isMinimized() && window->isVisible(); });
-                       // It stays restored: nothing minimises it again a moment later.
-                       SettleWithWindowManager(700, [] { return false; });
+                       SettleWithWindowManager(kWindowManagerDeadlineMs, [window] {
+                         return !window->isMinimized() && window->isVisible() && window->windowHandle()->isExposed();
+                       });
+                       // The floating tool window comes back with its owner, shown by the window
+                       // manager: the program's whole answer to the restore.
+                       TDkToolWindow* pane = SamplePane(w);
+                       const auto paneBack = [pane] { return FloatingFrameShown(*pane) && !pane->FloatParent()->isMinimized(); };
+                       if (pane && !SettleWithWindowManager(kWindowManagerDeadlineMs, paneBack))
+                         w.Fail("the floating tool window did not come back with its owner");
+                       // It stays restored: that answer minimised nothing again.
                        if (window->isMinimized() || !window->isVisible())
                          w.Fail("the restored main window was minimised again");
-                       TDkToolWindow* pane = SamplePane(w);
-                       if (pane && !SettleWithWindowManager(1000, [pane] {
-                             return pane->FloatParent() && pane->FloatParent()->isVisible() &&
-                                    !pane->FloatParent()->isMinimized();
-                           }))
-                         w.Fail("the floating tool window did not come back with its owner");
                        CheckFrameOnScreen(w, "restored");
                      }});
   s.steps.push_back({"dropped-on-dock", [](Session&, WindowDriver& w) {
@@ -276,7 +288,7 @@ Scenario WindowManagerScenario() {
                                                    std::to_string(at.y()) + "% down the dock";
                          if (!pane->Floating()) {
                            pane->MakeFloating(true);
-                           SettleWithWindowManager(1000, [pane] { return pane->FloatParent() && pane->FloatParent()->isVisible(); });
+                           SettleWithWindowManager(kWindowManagerDeadlineMs, [pane] { return FloatingFrameShown(*pane); });
                          }
                          TDkFloatingWindowParent* parent = pane->FloatParent();
                          if (!parent) {
@@ -352,7 +364,7 @@ Scenario WindowManagerScenario() {
                        if (!pane) return;
                        // "Default Positions" docks every tool window where it was designed.
                        w.Click("DockDefBtn");
-                       SettleWithWindowManager(300, [pane] { return !pane->Floating(); });
+                       SettleWithWindowManager(kWindowManagerDeadlineMs, [pane] { return !pane->Floating(); });
                        if (pane->Floating()) w.Fail("the tool window did not dock again");
                        CheckDockedPanesFillTheirPage(w, "default positions");
                      }});

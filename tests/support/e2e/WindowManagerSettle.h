@@ -1,23 +1,47 @@
 #pragma once
 // Waiting for a window manager: it is another program, so its answer to a move, resize or show
-// comes in real time, not with the next turn of our own event loop.
+// comes in real time, not with the next turn of our own event loop. The waits are for what the
+// window system says, with a deadline only as a generous bound.
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QThread>
 #include <functional>
 
+class QWidget;
+
 namespace e2e {
 
-// Processes events until `done` holds or `ms` passed; returns `done()`.
+// How long the window manager may take at most to answer on a busy machine: a generous bound
+// on waits for what the tours check, never a pause of its own.
+constexpr int kWindowManagerDeadlineMs = 15000;
+// The turns of the event loop a settled window is given for the work its own events queue.
+constexpr int kFollowingTurns = 20;
+
+// Processes events (with what they posted, such as the layouts a resize asks for) until `done`
+// holds or `ms` passed; returns `done()`. Once it holds, the program's own work that follows
+// (a view laying out its items on a zero timer) is handled too: events are processed until a
+// turn finds none (a few turns at most, as the program's own timers keep ticking).
 inline bool SettleWithWindowManager(int ms, const std::function<bool()>& done) {
   QElapsedTimer timer;
   timer.start();
   for (;;) {
     QApplication::processEvents(QEventLoop::AllEvents, 20);
-    if (done()) return true;
+    QApplication::sendPostedEvents();
+    if (done()) break;
     if (timer.elapsed() >= ms) return done();
     QThread::msleep(10);
   }
+  QAbstractEventDispatcher* events = QAbstractEventDispatcher::instance();
+  for (int turn = 0; turn < kFollowingTurns && events && events->processEvents(QEventLoop::AllEvents); ++turn)
+    QApplication::sendPostedEvents();
+  return done();
 }
+
+// Whether the shown top-level `window` stands on the X server where the program has it (its
+// place asked of the window manager and granted, or the window manager's own told to the
+// program), asked of the server itself; true off X11 and for a hidden window. Its place only:
+// a window manager may keep a window taller than the screen to the screen's height.
+bool PlacedOnTheServer(QWidget& window);
 
 }  // namespace e2e
