@@ -234,13 +234,6 @@ void TDataSetCommands::Open() {
   const int chosen = Chooser->ChooseDataSet("Open Stress Data File");
   if (chosen <= 0) return;
   BusyCursor busy(progress_);
-  // The sheet in front stays in front when the data set opened offers it again (the Raw Data
-  // sheet when its raw data is shown): clearing the data set shown withdraws it for a moment.
-  struct KeptInFront {
-    IDataSetView& view;
-    explicit KeptInFront(IDataSetView& v) : view(v) { view.KeepSheetsInFront(true); }
-    ~KeptInFront() { view.KeepSheetsInFront(false); }
-  } keptInFront(view_);
   // The page cleared, the question and the page filled again are painted as one change.
   struct PaintsHeld {
     IDataSetView& view;

@@ -33,11 +33,12 @@ public:
   void DockWindow(const std::string& window, int dockNumber) override;
   void ActivateSheet(const std::string& sheet) override;
   void SetActivePageIndex(const std::string& pageControl, int index) override;
+  // A sheet in front whose panes are withdrawn (a Clear, an Open that clears what it shows) comes
+  // back to the front when it is offered again, unless another sheet was brought there in
+  // between: the operator is left where they were. Until then it is the sheet the operator has
+  // in front.
   void ShowControls(bool show, const std::vector<std::string>& controls) override;
-  // While kept (calls nest), a sheet in front whose panes are withdrawn and offered again comes
-  // back to the front, unless another sheet was brought there in between: one command that
-  // clears what a sheet shows and fills it again leaves the operator where they were.
-  void KeepSheetsInFront(bool keep);
+  int ChosenPageIndex(const std::string& pageControl) const override;
 
 private:
   QWidget* Widget(const std::string& name) const;
@@ -47,9 +48,7 @@ private:
 
   const MainFormWidgets& widgets_;
   ItemLookup items_;
-  // A sheet in front that went while sheets are kept in front, and the sheet its tabs put in
-  // front in its place.
-  int keepingFront_ = 0;
+  // A sheet in front that was withdrawn, and the sheet its tabs put in front in its place.
   struct WithdrawnFront {
     QPointer<QTabWidget> tabs;
     QPointer<QWidget> sheet, standIn;
