@@ -58,6 +58,9 @@ void TDataSetWidgetView::ClearAnalysisView() {
 void TDataSetWidgetView::WithdrawRawDataPanes() {
   if (OnWithdrawRawDataPanes) OnWithdrawRawDataPanes();
 }
+void TDataSetWidgetView::KeepSheetsInFront(bool keep) {
+  if (OnKeepSheetsInFront) OnKeepSheetsInFront(keep);
+}
 void TDataSetWidgetView::HoldSettingsWrites(bool hold) {
   if (OnHoldSettingsWrites) OnHoldSettingsWrites(hold);
 }

@@ -30,6 +30,7 @@ public:
   std::function<void(int testType)> OnConfigureResultPages;
   std::function<int()> OnSelectedComparisonItem;
   std::function<void(int sampleID, const std::string& caption)> OnShowDataDetails;
+  std::function<void(bool keep)> OnKeepSheetsInFront;
   std::function<void(bool hold)> OnHoldSettingsWrites;
 
   void SetItemEnabled(const std::string& name, bool enabled) override;
@@ -46,6 +47,7 @@ public:
   std::vector<std::string> LogLines() const override;
   int SelectedComparisonItem() const override;
   void ShowDataDetails(int sampleID, const std::string& caption) override;
+  void KeepSheetsInFront(bool keep) override;
   void HoldSettingsWrites(bool hold) override;
   void HoldPaints(bool hold) override;
 

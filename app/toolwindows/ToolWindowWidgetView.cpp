@@ -263,6 +263,10 @@ void TToolWindowWidgetView::ShowControls(bool show, const std::vector<std::strin
   }
 }
 
+void TToolWindowWidgetView::KeepSheetsInFront(bool keep) {
+  keepingFront_ = std::max(0, keepingFront_ + (keep ? 1 : -1));
+}
+
 int TToolWindowWidgetView::ChosenPageIndex(const std::string& pageControl) const {
   auto* tabs = qobject_cast<QTabWidget*>(Widget(pageControl));
   if (!tabs) return -1;
@@ -288,7 +292,8 @@ void TToolWindowWidgetView::ShowSheet(QTabWidget& tabs, QWidget& sheet, bool sho
       return;
     }
     std::erase_if(withdrawnFront_, same);
-    withdrawnFront_.push_back({&tabs, &sheet, tabs.currentWidget()});
+    // Withdrawn while sheets are kept in front: it is the sheet the operator has in front.
+    if (keepingFront_ > 0) withdrawnFront_.push_back({&tabs, &sheet, tabs.currentWidget()});
     return;
   }
   const bool wasHidden = !tabs.isTabVisible(index);

@@ -33,12 +33,13 @@ public:
   void DockWindow(const std::string& window, int dockNumber) override;
   void ActivateSheet(const std::string& sheet) override;
   void SetActivePageIndex(const std::string& pageControl, int index) override;
-  // A sheet in front whose panes are withdrawn (a Clear, an Open that clears what it shows) comes
-  // back to the front when it is offered again, unless another sheet was brought there in
-  // between: the operator is left where they were. Until then it is the sheet the operator has
-  // in front.
   void ShowControls(bool show, const std::vector<std::string>& controls) override;
   int ChosenPageIndex(const std::string& pageControl) const override;
+  // While kept (calls nest: a Clear, an Open that clears what it shows), a sheet in front whose
+  // panes are withdrawn comes back to the front when it is offered again, then or by a later
+  // command, unless another sheet was brought there in between: the operator is left where
+  // they were. Until then it is the sheet the operator has in front.
+  void KeepSheetsInFront(bool keep);
 
 private:
   QWidget* Widget(const std::string& name) const;
@@ -48,7 +49,9 @@ private:
 
   const MainFormWidgets& widgets_;
   ItemLookup items_;
-  // A sheet in front that was withdrawn, and the sheet its tabs put in front in its place.
+  // A sheet in front that was withdrawn while kept, and the sheet its tabs put in front in its
+  // place.
+  int keepingFront_ = 0;
   struct WithdrawnFront {
     QPointer<QTabWidget> tabs;
     QPointer<QWidget> sheet, standIn;

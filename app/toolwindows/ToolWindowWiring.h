@@ -44,6 +44,7 @@ public:
   ToolWindowRules& Rules() { return rules_; }
   IPaneRules& PaneRules() { return paneRules_; }
   IToolWindowView& View() { return view_; }
+  void KeepSheetsInFront(bool keep) { view_.KeepSheetsInFront(keep); }
   TDkPopupMenu* CustomPopup() const { return popup_; }
   // A popup item by name (nullptr when none).
   TDkCustomItem* PopupItem(const std::string& name) const;

@@ -348,6 +348,7 @@ void TMainForm::ShowMainWindow(TData_Module& dataModule) {
   dataSetView.OnWithdrawRawDataPanes = [this] {
     toolWindows_->Rules().EnablePaneBoxes(false, {"ckbx_RG1", "ckbx_RD1"});
   };
+  dataSetView.OnKeepSheetsInFront = [this](bool keep) { toolWindows_->KeepSheetsInFront(keep); };
   dataSetView.OnHoldSettingsWrites = [this](bool hold) {
     if (settingsWrite_) settingsWrite_->Hold(hold);
   };
