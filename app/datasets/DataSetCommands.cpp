@@ -58,6 +58,17 @@ private:
   IDataSetView& v_;
 };
 
+// A sheet in front that the command takes away comes back to the front when it is offered again
+// (see IDataSetView::KeepSheetsInFront).
+class KeptInFront {
+public:
+  explicit KeptInFront(IDataSetView& v) : v_(v) { v_.KeepSheetsInFront(true); }
+  ~KeptInFront() { v_.KeepSheetsInFront(false); }
+
+private:
+  IDataSetView& v_;
+};
+
 std::string TypeName(int testType, const char* const (&names)[4]) {
   return testType >= 0 && testType <= 3 ? names[testType] : "";
 }
@@ -191,6 +202,8 @@ void TDataSetCommands::ClearDataSet() {
 
 void TDataSetCommands::Clear() {
   SettingsWritesHeld held(view_);
+  // The sheet the Clear takes away comes back to the front when a later Open offers it again.
+  KeptInFront keptInFront(view_);
   if (PromptSaveData() != mrCancel) ClearDataSet();
 }
 
@@ -251,11 +264,7 @@ void TDataSetCommands::Open() {
   BusyCursor busy(progress_);
   // The sheet in front stays in front when the data set opened offers it again (the Raw Data
   // sheet when its raw data is shown): clearing the data set shown withdraws it for a moment.
-  struct KeptInFront {
-    IDataSetView& view;
-    explicit KeptInFront(IDataSetView& v) : view(v) { view.KeepSheetsInFront(true); }
-    ~KeptInFront() { view.KeepSheetsInFront(false); }
-  } keptInFront(view_);
+  KeptInFront keptInFront(view_);
   // The page cleared, the question and the page filled again are painted as one change.
   struct PaintsHeld {
     IDataSetView& view;

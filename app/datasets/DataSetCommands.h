@@ -41,7 +41,8 @@ public:
   // ShowDataDetails (the details window, modal).
   virtual void ShowDataDetails(int sampleID, const std::string& caption) = 0;
   // While kept (calls nest), a sheet in front that clearing takes away comes back to the front
-  // when what follows offers it again (the Open clears the data set shown, then shows another).
+  // when it is offered again, by this command or a later one (the Open clears the data set
+  // shown, then shows another; an Open after a Clear shows what the Clear took away).
   virtual void KeepSheetsInFront(bool) {}
   // While held (calls nest), what the window shows changing writes no settings: the Open and
   // Clear change pages, panes and plots on their own, and their questions are no settings.

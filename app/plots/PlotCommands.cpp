@@ -313,12 +313,46 @@ void TPlotCommands::SavePlotFilesAtClose() {
   }
 }
 
+void TPlotCommands::NoteProgramLooks() {
+  for (int tag = GraphTable::kLow; tag <= GraphTable::kHigh; ++tag)
+    if (std::optional<TGraphOptions> looks = LooksToSave(tag)) left_[tag] = std::move(*looks);
+}
+
+namespace {
+
+// `value` of `now` as it was written last when it is still as the program left it; otherwise
+// the user changed it, and it is theirs from then on.
+template <typename Record, typename Value>
+void KeepProgramValue(Record& now, Record& left, const Record& written, Value Record::*value) {
+  if (now.*value == left.*value)
+    now.*value = written.*value;
+  else
+    left.*value = now.*value;
+}
+
+void KeepProgramLooks(TGraphOptions& now, TGraphOptions& left, const TGraphOptions& written) {
+  if (now.Axes.size() == left.Axes.size() && now.Axes.size() == written.Axes.size())
+    for (std::size_t i = 0; i < now.Axes.size(); ++i) {
+      KeepProgramValue(now.Axes[i], left.Axes[i], written.Axes[i], &AxisRec::Min);
+      KeepProgramValue(now.Axes[i], left.Axes[i], written.Axes[i], &AxisRec::Max);
+    }
+  if (now.LineRecs.size() == left.LineRecs.size() && now.LineRecs.size() == written.LineRecs.size())
+    for (std::size_t i = 0; i < now.LineRecs.size(); ++i) {
+      KeepProgramValue(now.LineRecs[i], left.LineRecs[i], written.LineRecs[i], &LineRec::Name);
+      KeepProgramValue(now.LineRecs[i], left.LineRecs[i], written.LineRecs[i], &LineRec::LineVisible);
+    }
+}
+
+}  // namespace
+
 void TPlotCommands::WriteChangedPlotFiles() {
   for (int tag = GraphTable::kLow; tag <= GraphTable::kHigh; ++tag) {
     if (forPaper_.count(tag)) continue;
-    const std::optional<TGraphOptions> looks = LooksToSave(tag);
+    std::optional<TGraphOptions> looks = LooksToSave(tag);
     if (!looks) continue;
     const auto saved = saved_.find(tag);
+    const auto left = left_.find(tag);
+    if (saved != saved_.end() && left != left_.end()) KeepProgramLooks(*looks, left->second, saved->second);
     if (saved != saved_.end() && saved->second == *looks) continue;
     try {
       WriteConfigFile(*looks, UserFileName(folder_, tag));

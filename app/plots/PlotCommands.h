@@ -76,8 +76,14 @@ public:
   // Between the start and the close: each plot's looks (a zoom, a scroll, the defaults chosen,
   // ...) written to its user file when they differ from those read or written last, so that a
   // program that does not live to close keeps them. A plot whose looks are changed for paper
-  // (printing, saving its image) waits for the next call. A file that fails is logged.
+  // (printing, saving its image) waits for the next call. A file that fails is logged. Limits,
+  // line names and line visibility that a plot still has as the program left it
+  // (NoteProgramLooks) are written as read or written last: a plot the program cleared, filled
+  // or scaled on its own keeps the user's limits in its file.
   void WriteChangedPlotFiles();
+  // The plots' looks as they are now are the program's (an Open, a Clear or a change of the
+  // axes shown filled and scaled them).
+  void NoteProgramLooks();
 
   // btn_EditGraph<n>: the options dialog on the plot's listed lines; the companions follow
   // their masters again whether it was accepted or cancelled.
@@ -132,6 +138,9 @@ private:
   std::map<int, std::unique_ptr<PrintSnapshot>> snapshots_;
   // The looks each plot's user file was read or written with last.
   std::map<int, TGraphOptions> saved_;
+  // The looks each plot had as the program left it, each value changed by the user since
+  // replaced by the user's.
+  std::map<int, TGraphOptions> left_;
   // Plots being printed or saved as an image, whose looks are the paper's for now.
   std::set<int> forPaper_;
   // Plots whose last write failed (said once in the log).

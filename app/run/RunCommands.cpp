@@ -56,11 +56,22 @@ void TRunCommands::Attach(InstrumentSide& side, TestSetup& setup, TData_Module& 
   if (QAction* stop = widgets_.Action("Stop_bitem"))
     QObject::connect(stop, &QAction::triggered, &context, [this, guard] { guard([this] { StopTestClick(); }); });
   // The axis choices start as the run's, and redraw the raw-data plot from the readings in memory.
+  // What the redraw and its scaling change on the plot is the program's, no setting of the user's.
+  const auto redraw = [this, guard] {
+    struct Held {
+      const std::function<void(bool)>& hold;
+      explicit Held(const std::function<void(bool)>& h) : hold(h) {
+        if (hold) hold(true);
+      }
+      ~Held() {
+        if (hold) hold(false);
+      }
+    } held(HoldSettingsWrites);
+    guard([this] { page_->RawChoiceChanged(); });
+  };
   for (const char* combo : {"XaxisCb", "YaxisCb1", "YaxisCb2"})
-    if (auto* box = widgets_.As<TComboBox>(combo))
-      box->OnChange = [this, guard] { guard([this] { page_->RawChoiceChanged(); }); };
-  if (auto* box = widgets_.As<QCheckBox>("yaxis2_ckbx"))
-    QObject::connect(box, &QCheckBox::clicked, &context, [this, guard] { guard([this] { page_->RawChoiceChanged(); }); });
+    if (auto* box = widgets_.As<TComboBox>(combo)) box->OnChange = redraw;
+  if (auto* box = widgets_.As<QCheckBox>("yaxis2_ckbx")) QObject::connect(box, &QCheckBox::clicked, &context, redraw);
   const int choices[] = {raw.Choice.X, raw.Choice.Y1, raw.Choice.Y2};
   const char* combos[] = {"XaxisCb", "YaxisCb1", "YaxisCb2"};
   for (int i = 0; i < 3; ++i)

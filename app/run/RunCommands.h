@@ -33,6 +33,9 @@ public:
   TRunCommands(const TRunCommands&) = delete;
   TRunCommands& operator=(const TRunCommands&) = delete;
 
+  // Holds the settings writes (calls nest) while a choice of the raw-data axes redraws the plot.
+  std::function<void(bool hold)> HoldSettingsWrites;
+
   ILivePlot* RawPlot() { return rawPlot_.get(); }
   ILivePlot* StressPlot() { return stressPlot_.get(); }
 

@@ -17,6 +17,7 @@
 #include "ProgramState.h"
 #include "Units.h"
 #include "UnitSelection.h"
+#include "toolwindows/ToolWindowView.h"
 #include "toolwindows/WindowPlacements.h"
 
 const std::array<const char*, kAdvancedOptionCount> kAdvancedOptionBoxes{
@@ -95,10 +96,8 @@ void SettingsBinding::ApplyPages(const INIinfoRec& s) {
 }
 
 void SettingsBinding::CollectPages(INIinfoRec& s) const {
-  const auto current = [this](const char* name) {
-    auto* pages = parts_.widgets.As<QTabWidget>(name);
-    return pages ? std::max(pages->currentIndex(), 0) : 0;
-  };
+  // The sheets the operator chose: not one in front only while the program has taken theirs away.
+  const auto current = [this](const char* name) { return std::max(parts_.toolWindows.ChosenPageIndex(name), 0); };
   s.Section = current("pgctrl_main");
   s.MainPage = 0;
   s.SubPage = 0;

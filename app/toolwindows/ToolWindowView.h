@@ -37,4 +37,8 @@ public:
   // Shows or collapses the controls: a tab sheet's tab, a row panel (showing needs the control
   // to be enabled).
   virtual void ShowControls(bool show, const std::vector<std::string>& controls) = 0;
+  // The index of the sheet the operator has in front of a page control (what the settings keep):
+  // the sheet in front, or one the program took away from the front while the sheet put there
+  // in its place still stands in for it. -1 when there is no such page control.
+  virtual int ChosenPageIndex(const std::string& pageControl) const = 0;
 };

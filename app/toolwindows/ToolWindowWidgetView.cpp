@@ -264,11 +264,15 @@ void TToolWindowWidgetView::ShowControls(bool show, const std::vector<std::strin
 }
 
 void TToolWindowWidgetView::KeepSheetsInFront(bool keep) {
-  keepingFront_ += keep ? 1 : -1;
-  if (keepingFront_ <= 0) {
-    keepingFront_ = 0;
-    withdrawnFront_.clear();
-  }
+  keepingFront_ = std::max(0, keepingFront_ + (keep ? 1 : -1));
+}
+
+int TToolWindowWidgetView::ChosenPageIndex(const std::string& pageControl) const {
+  auto* tabs = qobject_cast<QTabWidget*>(Widget(pageControl));
+  if (!tabs) return -1;
+  for (const WithdrawnFront& w : withdrawnFront_)
+    if (w.tabs == tabs && w.sheet && w.standIn && tabs->currentWidget() == w.standIn) return tabs->indexOf(w.sheet);
+  return tabs->currentIndex();
 }
 
 void TToolWindowWidgetView::ShowSheet(QTabWidget& tabs, QWidget& sheet, bool shown) {
@@ -279,10 +283,17 @@ void TToolWindowWidgetView::ShowSheet(QTabWidget& tabs, QWidget& sheet, bool sho
   if (!shown) {
     const bool inFront = tabs.isTabVisible(index) && tabs.currentWidget() == &sheet;
     SetTabShown(tabs, index, false);
-    if (keepingFront_ > 0 && inFront && tabs.currentWidget() && tabs.currentWidget() != &sheet) {
-      std::erase_if(withdrawnFront_, same);
-      withdrawnFront_.push_back({&tabs, &sheet, tabs.currentWidget()});
+    if (!inFront || !tabs.currentWidget() || tabs.currentWidget() == &sheet) return;
+    // A stand-in withdrawn in its turn hands its place to the next sheet in front.
+    const auto standing = std::find_if(withdrawnFront_.begin(), withdrawnFront_.end(),
+                                       [&](const WithdrawnFront& w) { return same(w) && w.standIn == &sheet; });
+    if (standing != withdrawnFront_.end()) {
+      standing->standIn = tabs.currentWidget();
+      return;
     }
+    std::erase_if(withdrawnFront_, same);
+    // Withdrawn while sheets are kept in front: it is the sheet the operator has in front.
+    if (keepingFront_ > 0) withdrawnFront_.push_back({&tabs, &sheet, tabs.currentWidget()});
     return;
   }
   const bool wasHidden = !tabs.isTabVisible(index);

@@ -34,9 +34,11 @@ public:
   void ActivateSheet(const std::string& sheet) override;
   void SetActivePageIndex(const std::string& pageControl, int index) override;
   void ShowControls(bool show, const std::vector<std::string>& controls) override;
-  // While kept (calls nest), a sheet in front whose panes are withdrawn and offered again comes
-  // back to the front, unless another sheet was brought there in between: one command that
-  // clears what a sheet shows and fills it again leaves the operator where they were.
+  int ChosenPageIndex(const std::string& pageControl) const override;
+  // While kept (calls nest: a Clear, an Open that clears what it shows), a sheet in front whose
+  // panes are withdrawn comes back to the front when it is offered again, then or by a later
+  // command, unless another sheet was brought there in between: the operator is left where
+  // they were. Until then it is the sheet the operator has in front.
   void KeepSheetsInFront(bool keep);
 
 private:
@@ -47,8 +49,8 @@ private:
 
   const MainFormWidgets& widgets_;
   ItemLookup items_;
-  // A sheet in front that went while sheets are kept in front, and the sheet its tabs put in
-  // front in its place.
+  // A sheet in front that was withdrawn while kept, and the sheet its tabs put in front in its
+  // place.
   int keepingFront_ = 0;
   struct WithdrawnFront {
     QPointer<QTabWidget> tabs;

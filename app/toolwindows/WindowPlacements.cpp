@@ -208,13 +208,39 @@ void WindowPlacements::ReadAll(TRegistry& registry, const TRegistryLog& log) {
   }
 }
 
-void WindowPlacements::WriteAll(TRegistry& registry) const {
+void WindowPlacements::NoteProgramPlacements() {
+  for (int tag = 1; tag <= kToolWindowCount + 1; ++tag) {
+    const std::string window = tag <= kToolWindowCount ? ToolWindowName(tag) : std::string(kMainWindowName);
+    left_[window] = GetToolWindowPlacement(window);
+  }
+}
+
+void WindowPlacements::WriteAll(TRegistry& registry) {
   // One replacement of the store for all placements, none when none changed.
   registry.BeginUpdate();
   try {
     for (int tag = 1; tag <= kToolWindowCount + 1; ++tag) {
       const std::string window = tag <= kToolWindowCount ? ToolWindowName(tag) : std::string(kMainWindowName);
-      WriteWindowPlacement(window, GetToolWindowPlacement(window), registry);
+      ToolWindowPlacement placement = GetToolWindowPlacement(window);
+      if (const auto left = left_.find(window); left != left_.end()) {
+        ToolWindowPlacement stored;
+        ReadWindowPlacement(window, stored, registry);
+        // A value as the program left it is written as stored; one the user changed is theirs,
+        // and what the program left of it is forgotten.
+        const auto keep = [&](auto ToolWindowPlacement::*value) {
+          if (placement.*value == left->second.*value) placement.*value = stored.*value;
+          else left->second.*value = placement.*value;
+        };
+        if (stored.Found) {
+          keep(&ToolWindowPlacement::DockNumber);
+          keep(&ToolWindowPlacement::RowOrLeft);
+          keep(&ToolWindowPlacement::PosOrTop);
+          keep(&ToolWindowPlacement::Width);
+          keep(&ToolWindowPlacement::Height);
+          keep(&ToolWindowPlacement::Visible);
+        }
+      }
+      WriteWindowPlacement(window, placement, registry);
     }
   } catch (...) {
     registry.CancelUpdate();

@@ -8,6 +8,7 @@
 // its left and top edge. One missing placement sends every tool window to its default place.
 #include <array>
 #include <functional>
+#include <map>
 #include <string>
 
 #include "Registry.h"
@@ -54,8 +55,13 @@ public:
   // first missing placement stops the reading and puts every tool window at its default place.
   void ReadAll(TRegistry& registry, const TRegistryLog& log = {});
   // All 33 placements, in one replacement of the store (none when all are stored already).
-  // Raises ERegistryException when the registry cannot be written.
-  void WriteAll(TRegistry& registry) const;
+  // What the window shows as the program left it (NoteProgramPlacements) is not the user's: a
+  // value the window still has as it was left is written as stored. Raises ERegistryException
+  // when the registry cannot be written.
+  void WriteAll(TRegistry& registry);
+  // The placements as they are now are the program's (a command such as an Open changed them on
+  // its own: a pane withdrawn, panes made shorter by a line shown above them).
+  void NoteProgramPlacements();
 
   // The dock numbered 1..28; nullptr for any other number.
   TDkDock* Dock(int number) const;
@@ -67,4 +73,7 @@ private:
   MainFormWidgets& widgets_;
   QWidget& mainWindow_;
   IToolWindowView& view_;
+  // By window: its placement as the program left it, each value changed by the user since
+  // replaced by the user's.
+  std::map<std::string, ToolWindowPlacement> left_;
 };

@@ -20,9 +20,6 @@ public:
   TPageChangeHold(const TPageChangeHold&) = delete;
   TPageChangeHold& operator=(const TPageChangeHold&) = delete;
 
-  // Layout requests kept back so far (each widget once).
-  std::size_t LayoutsKept() const { return kept_.size(); }
-
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 

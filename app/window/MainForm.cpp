@@ -480,9 +480,16 @@ void TMainForm::WriteSettingsWhenChanged() {
     // The plots' looks (a zoom, a scroll) as well: they are the user's settings too.
     if (plots_) Guarded([this] { plots_->Commands().WriteChangedPlotFiles(); });
   };
+  // What a command (the start, an Open, a Clear, a change of the raw-data axes) left the panes
+  // and plots is the program's: the writes after it keep the user's values for it.
+  const auto settled = [this] {
+    if (closed_) return;
+    Guarded([this] { settings_->Placements().NoteProgramPlacements(); });
+    if (plots_) Guarded([this] { plots_->Commands().NoteProgramLooks(); });
+  };
   QWidget* page = widgets_->Widget("tbsht_Setup");
   if (!page) {
-    settingsWrite_ = std::make_unique<SettingsWriteTrigger>(*this, write);
+    settingsWrite_ = std::make_unique<SettingsWriteTrigger>(*this, write, settled);
     return;
   }
   for (TComboBox* box : page->findChildren<TComboBox*>())
@@ -493,7 +500,7 @@ void TMainForm::WriteSettingsWhenChanged() {
   for (QAbstractButton* button : page->findChildren<QAbstractButton*>())
     connect(button, &QAbstractButton::clicked, this, write);
   // Elsewhere (pages, window places, templates chosen, folders, ...) shortly after each input.
-  settingsWrite_ = std::make_unique<SettingsWriteTrigger>(*this, write);
+  settingsWrite_ = std::make_unique<SettingsWriteTrigger>(*this, write, settled);
 }
 
 void TMainForm::OfferUnsavedRun(const UnsavedRun& run) {
@@ -798,6 +805,9 @@ void TMainForm::WireRun() {
   runHooks_ = std::make_unique<TDataSetCommandHooks>(dataSets_->Commands());
   runHooks_->OnClear = runView_->RunOnlyHooks().OnClear;
   runView_->DataSets = runHooks_.get();
+  runCommands_->HoldSettingsWrites = [this](bool hold) {
+    if (settingsWrite_) settingsWrite_->Hold(hold);
+  };
   runCommands_->Attach(*side_, *setup_, *dataModule_, *runView_, *this,
                        [this](const std::function<void()>& handler) { Guarded(handler); });
   // The run's data set is marked unsaved from its first row until it is saved.

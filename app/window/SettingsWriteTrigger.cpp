@@ -5,13 +5,12 @@
 #include <QTabWidget>
 #include <QWidget>
 
-SettingsWriteTrigger::SettingsWriteTrigger(QWidget& window, std::function<void()> write)
-    : window_(window), write_(std::move(write)) {
+SettingsWriteTrigger::SettingsWriteTrigger(QWidget& window, std::function<void()> write,
+                                           std::function<void()> settled)
+    : window_(window), write_(std::move(write)), settled_(std::move(settled)) {
   timer_.setSingleShot(true);
   timer_.setInterval(kDelayMs);
-  connect(&timer_, &QTimer::timeout, this, [this] {
-    if (write_) write_();
-  });
+  connect(&timer_, &QTimer::timeout, this, [this] { Pending(); });
   // Pages chosen by the program on a user's behalf count as well as a click on a tab.
   for (QTabWidget* pages : window_.findChildren<QTabWidget*>())
     connect(pages, &QTabWidget::currentChanged, this, [this] {
@@ -27,12 +26,29 @@ SettingsWriteTrigger::~SettingsWriteTrigger() {
 void SettingsWriteTrigger::Flush() {
   if (!timer_.isActive()) return;
   timer_.stop();
-  if (write_) write_();
+  Pending();
+}
+
+void SettingsWriteTrigger::Pending() {
+  if (settling_) {
+    Settle();
+  } else if (write_) {
+    write_();
+  }
+}
+
+void SettingsWriteTrigger::Settle() {
+  timer_.stop();
+  settling_ = false;
+  if (settled_) settled_();
 }
 
 void SettingsWriteTrigger::Hold(bool hold) {
   if (!hold) {
-    if (held_ > 0) --held_;
+    if (held_ > 0 && --held_ == 0) {
+      settling_ = true;
+      timer_.start();
+    }
     return;
   }
   if (held_++ == 0) Flush();
@@ -41,15 +57,25 @@ void SettingsWriteTrigger::Hold(bool hold) {
 bool SettingsWriteTrigger::eventFilter(QObject* watched, QEvent* event) {
   if (held_ > 0) return false;
   switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+      // The user's input begins: what the window shows before it is the program's.
+      if (settling_) Settle();
+      break;
     case QEvent::MouseButtonRelease:
     case QEvent::KeyRelease:
     case QEvent::Wheel:  // a plot's axis zooms or scrolls on the wheel
+      if (settling_ && event->type() == QEvent::Wheel) Settle();
       timer_.start();
       break;
     case QEvent::Move:
     case QEvent::Resize:
-      // The main window and the floating tool windows keep their places.
-      if (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()) timer_.start();
+      // The main window and the floating tool windows keep their places. The main window is
+      // moved by the user alone: a move of it ends what a command left as well.
+      if (!watched->isWidgetType() || !static_cast<QWidget*>(watched)->isWindow()) break;
+      if (settling_ && watched == &window_ && event->type() == QEvent::Move) Settle();
+      timer_.start();
       break;
     default:
       break;

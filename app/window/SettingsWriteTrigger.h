@@ -8,6 +8,11 @@
 // asks its question with the window half changed and fills it again) holds the trigger: what it
 // changes, and the input that answers its questions, write nothing. So does the start while it
 // shows the window (its page chosen, the window placed and sized): a start writes no settings.
+// Nor does what the command left when the hold ends: its layouts settle after it, and the next
+// write keeps it out. Once the window is at rest (kDelayMs after the hold's end and its last
+// window move or resize), or at the user's next press of a key or a button or turn of the
+// wheel, whichever comes first, `settled` notes the window as the command left it; what a later
+// write finds changed from that is the user's.
 #include <QObject>
 #include <QTimer>
 
@@ -19,15 +24,16 @@ class SettingsWriteTrigger : public QObject {
  public:
   // Watches the application's input and the page controls under window; write runs on the
   // GUI thread, kDelayMs after the last trigger of a burst (a dragged window writes once).
-  SettingsWriteTrigger(QWidget& window, std::function<void()> write);
+  SettingsWriteTrigger(QWidget& window, std::function<void()> write, std::function<void()> settled = {});
   ~SettingsWriteTrigger() override;
 
   static constexpr int kDelayMs = 300;
 
-  // Writes now when a write is pending.
+  // Writes now when a write is pending (notes the window as settled when the last hold's end is).
   void Flush();
   // While held (the holds are counted) nothing triggers a write. The first hold writes what was
-  // pending from before it, the user's last change, before the command changes anything.
+  // pending from before it, the user's last change, before the command changes anything. The
+  // end of the last hold writes nothing: the window is noted as settled later.
   void Hold(bool hold);
 
  protected:
@@ -35,7 +41,12 @@ class SettingsWriteTrigger : public QObject {
 
  private:
   QWidget& window_;
+  void Pending();
+  void Settle();
+
   std::function<void()> write_;
+  std::function<void()> settled_;
   QTimer timer_;
   int held_ = 0;
+  bool settling_ = false;  // the last hold ended and the window is not yet noted as settled
 };

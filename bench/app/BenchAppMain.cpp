@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
   }
   const std::string writeDataSet = "--write-open-data-set=";
   if (argc == 2 && std::string(argv[1]).rfind(writeDataSet, 0) == 0)
-    return WriteOpenDataSetInto(argv[1] + writeDataSet.size(), 100000);
+    return WriteOpenDataSetInto(argv[1] + writeDataSet.size(), kOpenDataSetRows);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

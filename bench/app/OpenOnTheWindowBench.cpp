@@ -35,7 +35,7 @@
 
 namespace {
 
-constexpr int kRawRows = 100000;
+constexpr int kRawRows = kOpenDataSetRows;
 
 using Clock = std::chrono::steady_clock;
 
@@ -213,8 +213,10 @@ double ResidentBytes() {
 // to the data set shown with its raw-data graph painted: the heap in use after less the heap in
 // use before (counter `added_mb`) and the same of the resident memory (`added_rss_mb`), beside
 // the readings' own size as doubles (13 values a row, `readings_mb`) and their ratios
-// (`ratio_to_readings`, `rss_ratio_to_readings`). Each iteration a session of its own; what an
-// Open after a Clear adds again is `later_added_mb`.
+// (`ratio_to_readings`, `rss_ratio_to_readings`). The process is the program's as the user runs
+// it: the data set is written by another process before the program starts, and nothing here
+// returns memory to the system that the program does not return itself. Each iteration a
+// session of its own; what an Open after a Clear adds again is `later_added_mb`.
 void BM_OpenDataSetMemory(benchmark::State& state) {
   BenchApp();
   double added = 0, addedRss = 0, laterAdded = 0;
@@ -222,10 +224,13 @@ void BM_OpenDataSetMemory(benchmark::State& state) {
     std::string failure;
     {
       e2e::Session session(RecordingFailures(failure));
+      if (!WriteOpenDataSetInAnotherProcess(session.Roots().SharedFolder())) {
+        state.SkipWithError("the data set was not written");
+        break;
+      }
       session.Run([&](e2e::WindowDriver& w) {
-        OpenThroughTheWindow set(session, w, kRawRows);
+        OpenThroughTheWindow set(session, w, kRawRows, OpenThroughTheWindow::Written::Before);
         set.ShowRawDataSheet();
-        malloc_trim(0);
         const double before = HeapInUse(), rssBefore = ResidentBytes();
         bool opened = false;
         state.SetIterationTime(Timed([&] { opened = set.ClickOpen(); }).wall);
@@ -234,7 +239,6 @@ void BM_OpenDataSetMemory(benchmark::State& state) {
         if (!opened) state.SkipWithError(set.Failure().c_str());
         // A later Open, after a Clear, on the heap the first one left.
         if (!set.ClickClear()) state.SkipWithError(set.Failure().c_str());
-        malloc_trim(0);
         const double cleared = HeapInUse();
         if (!set.ClickOpen()) state.SkipWithError(set.Failure().c_str());
         laterAdded += HeapInUse() - cleared;

@@ -10,6 +10,10 @@
 #include <QPushButton>
 #include <QToolBar>
 
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdio>
 
 #include "DataModule.h"
@@ -131,8 +135,10 @@ private:
 
 // One data set in the session's database: its "Sample Information" row, its raw readings in
 // the "Raw Data" table and in its raw-data file as Save writes it. Returns its SampleID.
+constexpr int kWrittenSampleID = 1;
+
 int WriteDataSetWithRawData(TData_Module& m, int rows) {
-  constexpr int id = 1;
+  constexpr int id = kWrittenSampleID;
   m.SX_Connect.BeginTrans();
   TSqlStatement sample(m.SX_Connect.Handle(),
                        "INSERT INTO \"Sample Information\" (SampleID, ProductName, BatchNumber, SampleNumber, "
@@ -175,11 +181,22 @@ int WriteOpenDataSetInto(const std::string& sharedFolder, int rows) {
   }
 }
 
-OpenThroughTheWindow::OpenThroughTheWindow(e2e::Session& session, e2e::WindowDriver& w, int rows)
+bool WriteOpenDataSetInAnotherProcess(const std::string& sharedFolder) {
+  char exe[4096] = {};
+  if (readlink("/proc/self/exe", exe, sizeof exe - 1) <= 0) return false;
+  const std::string mode = "--write-open-data-set=" + sharedFolder;
+  char* argv[] = {exe, const_cast<char*>(mode.c_str()), nullptr};
+  pid_t pid = 0;
+  if (posix_spawn(&pid, exe, nullptr, nullptr, argv, environ) != 0) return false;
+  int status = 0;
+  return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+OpenThroughTheWindow::OpenThroughTheWindow(e2e::Session& session, e2e::WindowDriver& w, int rows, Written written)
     : session_(session), w_(w), rows_(rows) {
   TMainForm& window = *session.Window();
   plot_ = window.Widgets().As<TxXYPlot>("RawData_Plot");
-  sampleID_ = WriteDataSetWithRawData(*session.DataModule(), rows);
+  sampleID_ = written == Written::Here ? WriteDataSetWithRawData(*session.DataModule(), rows) : kWrittenSampleID;
   if (plot_)
     plot_->OnAfterPaint = [this](TxPlotComponent*) {
       ++paints_;

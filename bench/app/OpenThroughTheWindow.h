@@ -38,12 +38,22 @@ long RunToRest();
 // folder FOLDER (with its slash) and its raw-data file there, as the benchmarks write it, for the
 // real program to open. Answers the exit status: 0 when written, 1 with a message when not.
 int WriteOpenDataSetInto(const std::string& sharedFolder, int rows);
+inline constexpr int kOpenDataSetRows = 100000;
+
+// Writes that data set into `sharedFolder` from a process of its own (bench_app
+// --write-open-data-set), so that the process that opens it has done nothing but what the
+// program does. False with a message on stderr when it was not written.
+bool WriteOpenDataSetInAnotherProcess(const std::string& sharedFolder);
 
 class OpenThroughTheWindow {
 public:
-  // Writes a data set of `rows` readings. The session runs; its look for modal windows pauses
-  // while this lives (the open-data dialog is answered here, as soon as it shows).
-  OpenThroughTheWindow(e2e::Session& session, e2e::WindowDriver& w, int rows);
+  // Where the data set opened comes from: written here, into the running session's database,
+  // or before the session started, by WriteOpenDataSetInAnotherProcess (kOpenDataSetRows
+  // readings).
+  enum class Written { Here, Before };
+  // A data set of `rows` readings. The session runs; its look for modal windows pauses while
+  // this lives (the open-data dialog is answered here, as soon as it shows).
+  OpenThroughTheWindow(e2e::Session& session, e2e::WindowDriver& w, int rows, Written written = Written::Here);
   ~OpenThroughTheWindow();
   OpenThroughTheWindow(const OpenThroughTheWindow&) = delete;
   OpenThroughTheWindow& operator=(const OpenThroughTheWindow&) = delete;

@@ -58,16 +58,6 @@ bool WriteAll(int fd, const char* data, std::size_t size) {
   return true;
 }
 
-// Renames without replacing an existing target.
-bool RenameNoReplace(const std::string& from, const std::string& to) {
-  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
-  if (errno != EINVAL && errno != ENOSYS) return false;
-  // File systems without the flag: a hard link refuses an existing name as well.
-  if (::link(from.c_str(), to.c_str()) != 0) return false;
-  ::unlink(from.c_str());
-  return true;
-}
-
 }  // namespace
 
 bool FileExists(const std::string& fileName) {
@@ -120,11 +110,6 @@ bool ForceDirectories(const std::string& dirName) {
 bool DeleteFile(const std::string& fileName) {
   if (!FileExists(fileName) || FileIsReadOnly(fileName)) return false;
   return ::unlink(fileName.c_str()) == 0;
-}
-
-bool RenameFile(const std::string& oldName, const std::string& newName) {
-  if (oldName.empty() || newName.empty()) return false;
-  return RenameNoReplace(oldName, newName);
 }
 
 bool CopyFile(const std::string& source, const std::string& target, bool failIfExists) {

@@ -20,8 +20,6 @@ bool DirectoryExists(const std::string& dirName);
 bool ForceDirectories(const std::string& dirName);
 // Fails (false) when the file is missing or marked read-only.
 bool DeleteFile(const std::string& fileName);
-// Fails when the new name already exists: nothing is replaced.
-bool RenameFile(const std::string& oldName, const std::string& newName);
 // Copies the bytes and the modification time. With failIfExists an existing target is kept
 // and the call fails; otherwise the target is replaced in one step (not when it is marked
 // read-only or this account may not write it). The source is opened and the target's folder

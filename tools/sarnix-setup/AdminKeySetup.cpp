@@ -29,7 +29,9 @@ std::string HowToWrite(const std::string& machineFile) {
 AdminKeyOutcome SetupAdminKey(const AdminKeyRequest& request) {
   AdminKeyOutcome outcome;
   const std::string where = request.machineFile + " " + kAdminValueName;
-  std::string value;
+  // The value to store; none when a password's hash could not be computed, and then what stays.
+  std::optional<std::string> value;
+  const char* kept = "nothing was changed";
   std::string done;
   if (request.adminPassword) {
     if (!IsStorablePassword(*request.adminPassword)) {
@@ -37,14 +39,7 @@ AdminKeyOutcome SetupAdminKey(const AdminKeyRequest& request) {
       outcome.failed = true;
       return outcome;
     }
-    std::optional<std::string> stored = HashPassword(*request.adminPassword);
-    if (!stored) {
-      outcome.lines.push_back("not set: " + where + ": the password's hash could not be computed (not enough "
-                              "memory); nothing was changed");
-      outcome.failed = true;
-      return outcome;
-    }
-    value = *stored;
+    value = HashPassword(*request.adminPassword);
     done = "set: " + where + " (administrator password)";
   } else {
     std::string existing;
@@ -61,16 +56,16 @@ AdminKeyOutcome SetupAdminKey(const AdminKeyRequest& request) {
                                 "run sarnix-setup as root (sudo) to store it as a one-way hash");
         return outcome;
       }
-      std::optional<std::string> hashed = HashedFormOfOldStoredPassword(existing);
-      if (!hashed) {
-        outcome.lines.push_back("not set: " + where + ": the password's hash could not be computed (not enough "
-                                "memory); the old form was kept");
-        outcome.failed = true;
-        return outcome;
-      }
-      value = *hashed;
+      value = HashedFormOfOldStoredPassword(existing);
+      kept = "the old form was kept";
       done = "set: " + where + " (the administrator password, now as a one-way hash instead of the old form)";
     }
+  }
+  if (!value) {
+    outcome.lines.push_back("not set: " + where + ": the password's hash could not be computed (not enough memory); " +
+                            kept);
+    outcome.failed = true;
+    return outcome;
   }
   if (!request.mayWrite) {
     outcome.lines.push_back((request.adminPassword ? "not set: " : "missing: ") + where);
@@ -79,7 +74,7 @@ AdminKeyOutcome SetupAdminKey(const AdminKeyRequest& request) {
     return outcome;
   }
   try {
-    WriteMachineRegistryString(request.machineFile, AdminKeyPath(kAdminSubKey), kAdminValueName, value);
+    WriteMachineRegistryString(request.machineFile, AdminKeyPath(kAdminSubKey), kAdminValueName, *value);
     outcome.lines.push_back(done);
   } catch (const ERegistryException& e) {
     outcome.lines.push_back("not usable: " + where + ": " + e.Message());

@@ -255,7 +255,8 @@ TEST_F(MainFormRunTest, AFinishedRunSavedWithRawDataOpensAgainWithItsRawDataPlot
   EXPECT_EQ(dialogs.Messages().back(), "Do you want to display the Raw Data?");
   EXPECT_EQ(sheets->currentWidget(), rawSheet);
   EXPECT_EQ(Points("RawData_Plot", 0), readings);
-  // Cleared, the sheet goes; a later Open offers it again and leaves in front what is there.
+  // Cleared, the sheet goes; a later Open answered Yes offers it again in front, where the
+  // Clear found it (as the first Open after a start shows it).
   form->Widgets().Action("cleardata_bitem")->trigger();
   EXPECT_FALSE(sheets->isTabVisible(sheets->indexOf(rawSheet)));
   QWidget* inFront = sheets->currentWidget();
@@ -266,8 +267,7 @@ TEST_F(MainFormRunTest, AFinishedRunSavedWithRawDataOpensAgainWithItsRawDataPlot
   QCoreApplication::processEvents();  // the Open runs from the event loop
   commands.Chooser = dialog;
   EXPECT_TRUE(sheets->isTabVisible(sheets->indexOf(rawSheet)));
-  EXPECT_EQ(sheets->currentWidget(), inFront);
-  sheets->setCurrentWidget(rawSheet);
+  EXPECT_EQ(sheets->currentWidget(), rawSheet);
 
   // An axis chooser redraws the readings against the chosen column; the plot is scaled to them
   // only when its graph options ask for it, else the axis keeps the range it was given.

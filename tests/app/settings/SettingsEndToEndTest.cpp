@@ -2,8 +2,10 @@
 // instrument (COM 5 in the machine's store).
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPoint>
 #include <QTabWidget>
@@ -17,18 +19,21 @@
 #include <cerrno>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "AnalysisDataSets.h"
 #include "AppTestSupport.h"
+#include "ComboBox.h"
 #include "datasets/DataSetCommands.h"
 #include "datasets/DataSetWiring.h"
 #include "Dialogs.h"
 #include "IniFile.h"
 #include "PlotAxis.h"
 #include "PlotComponent.h"
+#include "PlotXYChannel.h"
 #include "ProgramState.h"
 #include "widgets/MainFormWidgets.h"
 #include "window/MainForm.h"
@@ -351,6 +356,161 @@ TEST(SettingsEndToEnd, AStartWritesNoSettingsAndAFirstStartEachFileOnce) {
     EXPECT_EQ(changed, (std::map<std::string, int>{{settings + "Sarnix.INI", 1}, {places + "/user.reg", 1}}))
         << Listed(changed);
   }
+}
+
+// Clicks the tool button `caption` of the toolbar `group` with the mouse, as the user does: a
+// press and a release at its middle, then the events the click queued.
+void MouseClickItem(e2e::WindowDriver& w, const std::string& group, const std::string& caption) {
+  QWidget* bar = w.Find(group);
+  ASSERT_NE(bar, nullptr);
+  for (QAbstractButton* button : bar->findChildren<QAbstractButton*>()) {
+    if (button->text().toStdString() != caption) continue;
+    ASSERT_TRUE(button->isEnabled()) << caption;
+    const QPointF at = QRectF(button->rect()).center();
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+      QMouseEvent click(type, at, button->mapToGlobal(at), Qt::LeftButton,
+                        type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+      QApplication::sendEvent(button, &click);
+    }
+    QApplication::processEvents();
+    return;
+  }
+  FAIL() << group << " has no item " << caption;
+}
+
+// Opens `sampleId` by a click of the mouse on Open, its question answered `answer`.
+void MouseOpen(e2e::Session& session, e2e::WindowDriver& w, int sampleId, int answer) {
+  struct Pick : IDataSetChooser {
+    int id;
+    explicit Pick(int i) : id(i) {}
+    int ChooseDataSet(const std::string&) override { return id; }
+  } pick{sampleId};
+  TDataSetCommands& commands = session.Window()->DataSets()->Commands();
+  IDataSetChooser* chooser = commands.Chooser;
+  commands.Chooser = &pick;
+  session.Dialogs().ExpectMessage("Do you want to display the Raw Data?", answer);
+  MouseClickItem(w, "analysis_tlbr", "Open");
+  commands.Chooser = chooser;
+}
+
+// What an Open, a Clear or a change of the raw-data graph's Y axis changes on its own (pages,
+// panes, the graph filled, emptied and scaled; an Open answered No leaves another sheet in front,
+// the raw-data panes away and the graph empty) is the program's, not the user's: the settings
+// files are written neither by that command nor by the next one, each clicked with the mouse as
+// the user does, after an Open answered Yes and one answered No. A change of the user's made
+// afterwards writes its own file and nothing of what the commands did.
+TEST(SettingsEndToEnd, WhatACommandChangesOnItsOwnIsWrittenNeitherThenNorAtTheNextCommand) {
+  e2e::SessionOptions options;
+  options.onFailure = [](const std::string& what) { ADD_FAILURE() << what; };
+  e2e::Session session(options);
+  const std::array<int, 4> ids = e2e::WriteAnalysisDataSets(session.Roots().SharedFolder(), session.Failures(), true);
+  const std::string settings = session.Roots().SettingsFolder();
+  const std::string places = session.Roots().UserConfig() + "/sarnix";
+  FileWrites writes({settings.substr(0, settings.size() - 1), places});
+  const auto settle = [] { apptest::RunEventsFor(3 * SettingsWriteTrigger::kDelayMs); };
+  session.Run([&](e2e::WindowDriver& w) {
+    // Where the user opens from: a data set with its Raw Data sheet in front, settled.
+    w.ShowPage("tbsht_Analysis");
+    MouseOpen(session, w, ids[0], mrYes);
+    w.ShowSheet("tbsht_RawOne");
+    settle();
+    const std::vector<std::string> before = SettingsFiles(session);
+    writes.Take();
+    auto* yAxis = session.Window()->Widgets().As<TComboBox>("YaxisCb1");
+    ASSERT_NE(yAxis, nullptr);
+    ASSERT_GE(yAxis->count(), 3);
+    int yChoice = 1;
+    const auto unchanged = [&](const std::string& what) {
+      SCOPED_TRACE(what);
+      settle();
+      const std::map<std::string, int> written = writes.Take();
+      EXPECT_TRUE(written.empty()) << Listed(written);
+      const std::vector<std::string> now = SettingsFiles(session);
+      for (std::size_t i = 0; i < before.size(); ++i) EXPECT_EQ(now[i], before[i]) << "file " << i;
+    };
+    for (const int answer : {mrYes, mrNo}) {
+      SCOPED_TRACE(answer == mrYes ? "after an Open answered Yes" : "after an Open answered No");
+      MouseOpen(session, w, ids[0], answer);
+      unchanged("the Open");
+      MouseOpen(session, w, ids[0], mrYes);
+      unchanged("the next Open");
+      MouseOpen(session, w, ids[0], answer);
+      MouseClickItem(w, "analysis_tlbr", "Clear");
+      unchanged("a Clear");
+      MouseOpen(session, w, ids[0], answer);
+      // The user's key on the Y axis box, and the axis chosen.
+      for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        QKeyEvent key(type, Qt::Key_Shift, Qt::NoModifier);
+        QApplication::sendEvent(yAxis, &key);
+      }
+      yChoice = 3 - yChoice;
+      w.Choose("YaxisCb1", yAxis->itemText(yChoice).toStdString());
+      unchanged("a change of the Y axis");
+    }
+    EXPECT_TRUE(session.Dialogs().AllExpectedMet());
+
+    // The user's own change: another sheet chosen writes the settings file alone.
+    w.ShowSheet("tbsht_StressOne");
+    settle();
+    const std::map<std::string, int> written = writes.Take();
+    EXPECT_EQ(written, (std::map<std::string, int>{{settings + "Sarnix.INI", 1}})) << Listed(written);
+    EXPECT_NE(ReadText(settings + "Sarnix.INI").find("MainPage=1\n"), std::string::npos)
+        << ReadText(settings + "Sarnix.INI");
+  });
+}
+
+// An Open answered Yes ends on the Raw Data sheet with the readings on its graph, as the first
+// Open after a start does, whatever came before it: a Clear, or an Open answered No (both take
+// the raw-data panes away, and another sheet comes to the front meanwhile). The sheet the user
+// had is what the settings keep, and a later start's Open ends there too.
+TEST(SettingsEndToEnd, AnOpenAnsweredYesEndsOnTheRawDataSheetWhateverCameBefore) {
+  e2e::SessionOptions options;
+  options.onFailure = [](const std::string& what) { ADD_FAILURE() << what; };
+  e2e::Session session(options);
+  const std::array<int, 4> ids = e2e::WriteAnalysisDataSets(session.Roots().SharedFolder(), session.Failures(), true);
+  const auto onRawData = [&](e2e::WindowDriver& w) {
+    auto* sheets = session.Window()->Widgets().As<QTabWidget>("pgctrl_analysis");
+    auto* plot = session.Window()->Widgets().As<TxXYPlot>("RawData_Plot");
+    ASSERT_TRUE(sheets && plot);
+    EXPECT_EQ(sheets->currentWidget(), w.Find("tbsht_RawOne"))
+        << "in front: " << (sheets->currentWidget() ? sheets->currentWidget()->objectName().toStdString() : "none");
+    EXPECT_GT(plot->Channel(0)->Count(), 0) << "no readings on the graph";
+  };
+  struct Case {
+    const char* before;
+    std::function<void(e2e::WindowDriver&)> step;
+  };
+  const Case cases[] = {
+      {"the first Open after the start", [](e2e::WindowDriver&) {}},
+      {"a Clear", [&](e2e::WindowDriver& w) { MouseClickItem(w, "analysis_tlbr", "Clear"); }},
+      {"an Open answered No", [&](e2e::WindowDriver& w) { MouseOpen(session, w, ids[0], mrNo); }},
+      {"a Clear after an Open answered No",
+       [&](e2e::WindowDriver& w) {
+         MouseOpen(session, w, ids[0], mrNo);
+         MouseClickItem(w, "analysis_tlbr", "Clear");
+       }},
+  };
+  session.Run([&](e2e::WindowDriver& w) {
+    w.ShowPage("tbsht_Analysis");
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string("after ") + c.before);
+      c.step(w);
+      apptest::RunEventsFor(2 * SettingsWriteTrigger::kDelayMs);  // past the write delay
+      MouseOpen(session, w, ids[0], mrYes);
+      onRawData(w);
+    }
+    MouseClickItem(w, "analysis_tlbr", "Clear");
+    apptest::RunEventsFor(2 * SettingsWriteTrigger::kDelayMs);  // past the write delay
+  });
+  EXPECT_NE(ReadText(session.Roots().SettingsFolder() + "Sarnix.INI").find("MainPage=0\n"), std::string::npos)
+      << ReadText(session.Roots().SettingsFolder() + "Sarnix.INI");
+  session.Run([&](e2e::WindowDriver& w) {
+    SCOPED_TRACE("a later start");
+    w.ShowPage("tbsht_Analysis");
+    MouseOpen(session, w, ids[0], mrYes);
+    onRawData(w);
+  });
+  EXPECT_TRUE(session.Dialogs().AllExpectedMet());
 }
 
 TEST(SettingsEndToEnd, TheStoredPortConnectsAtStartWithoutAClick) {

@@ -50,6 +50,10 @@ public:
   void ShowControls(bool show, const std::vector<std::string>& controls) override {
     for (const std::string& c : controls) SetShown(c, show && Enabled(c));
   }
+  int ChosenPageIndex(const std::string& pageControl) const override {
+    const auto found = page.find(pageControl);
+    return found == page.end() ? -1 : found->second;
+  }
 
   // The menu opens, then the clicked item's check mark toggles before its handler runs.
   void ClickViewItem(int tag) {

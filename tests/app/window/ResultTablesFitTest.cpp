@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -345,24 +346,34 @@ TEST_F(ResultTablesFitTest, TheAccessoryGridsAreFittedOnceAfterTheResizesOfOnePa
   for (QAbstractButton* button : form->Widgets().Widget("StandardGrp")->findChildren<QAbstractButton*>())
     if (button->text() == QLatin1String("Standard Wall Friction Test")) button->click();
   QApplication::processEvents();
-  std::vector<std::pair<TStringGrid*, int>> fits;
+  // A grid's fit is run by a call queued to its fitter (a child of the grid): the fits run are
+  // the calls the fitter receives. The second and third of three fits would set the same widths,
+  // so the widths alone cannot tell one fit from three.
+  struct FitCount : QObject {
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+      count += event->type() == QEvent::MetaCall ? 1 : 0;
+      return false;
+    }
+  };
+  std::vector<std::pair<TStringGrid*, std::unique_ptr<FitCount>>> fits;
   for (const char* name : {"TroughStrGrid", "LidStrGrid"}) {
     auto* grid = form->Widgets().As<TStringGrid>(name);
     ASSERT_NE(grid, nullptr);
     ASSERT_TRUE(grid->isVisible());
     ASSERT_GE(grid->ColCount(), 2);
-    fits.emplace_back(grid, 0);
+    QObject* fitter = grid->findChild<QObject*>(QStringLiteral("accessoryGridFit"), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(fitter, nullptr);
+    fits.emplace_back(grid, std::make_unique<FitCount>());
+    fitter->installEventFilter(fits.back().second.get());
   }
-  for (auto& [grid, count] : fits)
-    QObject::connect(grid->horizontalHeader(), &QHeaderView::sectionResized, grid,
-                     [&count = count](int column, int, int) { count += column == 1 ? 1 : 0; });
   const int width = form->width();
   for (int narrower : {240, 160, 80}) form->resize(width - narrower, form->height());
-  for (const auto& [grid, count] : fits) EXPECT_EQ(count, 0) << "fitted before the pass ended";
+  for (const auto& [grid, fitted] : fits) EXPECT_EQ(fitted->count, 0) << "fitted before the pass ended";
   QApplication::processEvents();
-  for (const auto& [grid, count] : fits) {
+  for (const auto& [grid, fitted] : fits) {
     SCOPED_TRACE(grid->objectName().toStdString());
-    EXPECT_EQ(count, 1);
+    EXPECT_EQ(fitted->count, 1);
     EXPECT_EQ(grid->columnWidth(1), std::max(40, grid->viewport()->width() - grid->columnWidth(0)));
   }
 }

@@ -95,15 +95,8 @@ TEST_F(FileUtilsTest, FoldersAndFindFiles) {
   SetCurrentDir(before);
 }
 
-TEST_F(FileUtilsTest, RenameAndDeleteNeverReplaceOrDropProtectedFiles) {
-  Write("a.txt", "A");
-  Write("b.txt", "B");
-  EXPECT_FALSE(RenameFile(dir_ + "a.txt", dir_ + "b.txt"));
-  EXPECT_EQ("B", Read("b.txt"));
-  EXPECT_TRUE(RenameFile(dir_ + "a.txt", dir_ + "c.txt"));
-  EXPECT_FALSE(FileExists(dir_ + "a.txt"));
-  EXPECT_EQ("A", Read("c.txt"));
-
+TEST_F(FileUtilsTest, DeleteNeverDropsProtectedFiles) {
+  Write("c.txt", "A");
   ASSERT_TRUE(FileSetReadOnly(dir_ + "c.txt", true));
   EXPECT_TRUE(FileIsReadOnly(dir_ + "c.txt"));
   EXPECT_FALSE(DeleteFile(dir_ + "c.txt"));

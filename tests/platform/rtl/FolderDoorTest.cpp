@@ -228,6 +228,9 @@ TEST_F(FolderDoorTest, WorksOnTheFolderItOpenedWhateverBecomesOfItsName) {
   EXPECT_FALSE(door.RenameNoReplace("three", "uno"));
   EXPECT_EQ(EEXIST, errno);
   EXPECT_EQ("1", Read(dir_ + "b/uno"));
+  EXPECT_TRUE(door.RenameNoReplace("three", "tres"));
+  EXPECT_FALSE(std::filesystem::exists(dir_ + "b/three"));
+  EXPECT_EQ("3", Read(dir_ + "b/tres"));
 
   std::string name;
   const int fd = door.CreateUnique("new.", ".tmp", name);
