@@ -43,27 +43,8 @@ protected:
     SimulatedInstrumentWindowFixture::TearDown();
   }
 
-  void StartRun(const std::string& batch) {
-    for (QAbstractButton* button : form->Widgets().Widget("StandardGrp")->findChildren<QAbstractButton*>())
-      if (button->text() == "Quick Vuzi Function Test (2 point)") button->click();
-    form->Widgets().As<TComboBox>("cbx_ProdName")->setEditText("Limestone");
-    form->Widgets().As<TComboBox>("cbx_BatchNo")->setEditText(QString::fromStdString(batch));
-    dynamic_cast<TCustomMaskEdit*>(form->Widgets().Widget("nedt_Weight"))->SetText("300");
-    form->Widgets().As<QPushButton>("btn_RunTest")->click();
-  }
-  bool RunToEnd() {
-    bus.Advance(3 * 3600 * 1000, [this] { return form->Instrument()->Run().Idle(); });
-    return form->Instrument()->Run().Idle();
-  }
-  std::string RunStatus() const {
-    return form->Widgets().As<QStatusBar>("running_stat")->currentMessage().toStdString();
-  }
   long long RowsOnDisk(int sampleID) const {
-    TDbConnection c(module->SX_Connect.FileName());
-    c.Open();
-    TSqlStatement s(c.Handle(), "SELECT COUNT(*) FROM \"Stress Data\" WHERE SampleID = " + std::to_string(sampleID));
-    s.Step();
-    return s.Column(0).AsInteger();
+    return Count("SELECT COUNT(*) FROM \"Stress Data\" WHERE SampleID = " + std::to_string(sampleID));
   }
   int RowsShown() const { return module->Qry_CurrData.RecordCount(); }
   // The analysis's results on disk: the rows of "Consolidation Loci" and of "Vuzi Curves".

@@ -92,34 +92,6 @@ protected:
     module->SX_Connect.BusyTimeoutMs = kOperationBoundMs;
   }
 
-  // The quick test chosen and the sample named, up to the click on Run Test.
-  void PrepareRun(const std::string& batch) {
-    for (QAbstractButton* button : form->Widgets().Widget("StandardGrp")->findChildren<QAbstractButton*>())
-      if (button->text() == "Quick Vuzi Function Test (2 point)") button->click();
-    form->Widgets().As<TComboBox>("cbx_ProdName")->setEditText("Limestone");
-    form->Widgets().As<TComboBox>("cbx_BatchNo")->setEditText(QString::fromStdString(batch));
-    dynamic_cast<TCustomMaskEdit*>(form->Widgets().Widget("nedt_Weight"))->SetText("300");
-  }
-  void ClickRunTest() { form->Widgets().As<QPushButton>("btn_RunTest")->click(); }
-  void StartRun(const std::string& batch) {
-    PrepareRun(batch);
-    ClickRunTest();
-  }
-  bool Idle() { return form->Instrument()->Run().Idle(); }
-  bool RunToEnd() {
-    bus.Advance(3 * 3600 * 1000, [this] { return Idle(); });
-    return Idle();
-  }
-  std::string RunStatus() const {
-    return form->Widgets().As<QStatusBar>("running_stat")->currentMessage().toStdString();
-  }
-  long long Count(const std::string& sql) const {
-    TDbConnection c(module->SX_Connect.FileName());
-    c.Open();
-    TSqlStatement s(c.Handle(), sql);
-    s.Step();
-    return s.Column(0).AsInteger();
-  }
   long long RowsOnDisk(int sampleID) const {
     return Count("SELECT COUNT(*) FROM \"Stress Data\" WHERE SampleID = " + std::to_string(sampleID));
   }

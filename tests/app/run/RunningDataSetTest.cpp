@@ -52,29 +52,6 @@ protected:
     long long loci = 0;  // consolidation loci of the analysis
   };
 
-  void StartRun(const std::string& batch) {
-    for (QAbstractButton* button : form->Widgets().Widget("StandardGrp")->findChildren<QAbstractButton*>())
-      if (button->text() == "Quick Vuzi Function Test (2 point)") button->click();
-    form->Widgets().As<TComboBox>("cbx_ProdName")->setEditText("Limestone");
-    form->Widgets().As<TComboBox>("cbx_BatchNo")->setEditText(QString::fromStdString(batch));
-    dynamic_cast<TCustomMaskEdit*>(form->Widgets().Widget("nedt_Weight"))->SetText("300");
-    form->Widgets().As<QPushButton>("btn_RunTest")->click();
-  }
-  bool Idle() { return form->Instrument()->Run().Idle(); }
-  bool RunToEnd() {
-    bus.Advance(3 * 3600 * 1000, [this] { return Idle(); });
-    return Idle();
-  }
-  std::string RunStatus() const {
-    return form->Widgets().As<QStatusBar>("running_stat")->currentMessage().toStdString();
-  }
-  long long Count(const std::string& sql) const {
-    TDbConnection c(module->SX_Connect.FileName());
-    c.Open();
-    TSqlStatement s(c.Handle(), sql);
-    s.Step();
-    return s.Column(0).AsInteger();
-  }
   Stored OnDisk(int id) const {
     const std::string of = " WHERE SampleID = " + std::to_string(id);
     return {static_cast<int>(Count("SELECT COUNT(*) FROM \"Stress Data\"" + of)),
