@@ -69,6 +69,7 @@
 #include "run/RunPageView.h"
 #include "Settings.h"
 #include "settings/SettingsBinding.h"
+#include "widgets/ScrollFollowsFocus.h"
 #include "SettingsWriteTrigger.h"
 #include "FileSync.h"
 #include "settings/UnitSelection.h"
@@ -129,6 +130,7 @@ TMainForm::TMainForm(MainFormOptions options) : options_(std::move(options)) {
   SetBorderStyle(bsSizeable);
   resize(kInitialWidth, kInitialHeight);
   new TWorkAreaKeeper(*this);
+  new TScrollFollowsFocus(*this);
   widgets_ = std::make_unique<MainFormWidgets>(*this, *this);
   widgets_->Build("SXMainForm", kBuiltElsewhere);
   BuildMenuBar();

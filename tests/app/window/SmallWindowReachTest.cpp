@@ -1,11 +1,15 @@
 // The main window as small as a 1920 x 1080 screen scaled 200 % leaves it (958 x 527 of the
 // program's pixels): the Tests page's run commands and step table, the hopper's Calculate,
 // results and Choose, and the flow function graph's command row can each be brought into view
-// whole by scrolling the page; on a 1024 x 768 screen's window the pages do not scroll.
+// whole by scrolling the page; on a 1024 x 768 screen's window the pages do not scroll. The
+// pages follow the keyboard: each control Tab, Shift+Tab or the program focuses shows, a click
+// moves nothing.
 #include <QApplication>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
 #include <QWidget>
 
 #include <string>
@@ -45,6 +49,35 @@ protected:
   }
 
   QScrollArea* PagesFrame() { return form->findChild<QScrollArea*>(QStringLiteral("pages_scroller")); }
+  QTabWidget* Pages() { return form->Widgets().As<QTabWidget>("pgctrl_main"); }
+
+  // The window of a 1920 x 1080 screen scaled 200 %, active (the keyboard goes to it).
+  void StartSmall() {
+    Start();
+    form->showNormal();
+    form->resize(958, 527);
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    QApplication::processEvents();
+    ASSERT_GT(PagesFrame()->horizontalScrollBar()->maximum(), 0);
+    ASSERT_GT(PagesFrame()->verticalScrollBar()->maximum(), 0);
+  }
+  // Presses Tab (Shift+Tab) on the focused control; the control focused then, its events handled.
+  static QWidget* Tab(bool back = false) {
+    QTest::keyClick(QApplication::focusWidget(), back ? Qt::Key_Backtab : Qt::Key_Tab,
+                    back ? Qt::ShiftModifier : Qt::NoModifier);
+    QApplication::processEvents();
+    return QApplication::focusWidget();
+  }
+  // Gives the page tabs the focus as the keyboard does, its events handled.
+  void FocusPageTabs() {
+    Pages()->tabBar()->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+  }
+  // Where the pages' scroll bars stand.
+  QPoint PagesScrolled() {
+    return {PagesFrame()->horizontalScrollBar()->value(), PagesFrame()->verticalScrollBar()->value()};
+  }
 
   TFixedMonitors monitors = TFixedMonitors({{{0, 0, 960, 540}, {0, 0, 960, 540}, true}});
   const TMonitors* previous = nullptr;
@@ -87,6 +120,127 @@ TEST_F(SmallWindowReachTest, EachCommandCanBeBroughtIntoViewWhole) {
   // The pages scroll to them.
   ASSERT_NE(PagesFrame(), nullptr);
   EXPECT_GT(PagesFrame()->verticalScrollBar()->maximum(), 0);
+}
+
+// The control's name, or its class and its nearest named ancestor's.
+std::string ControlName(const QWidget* control) {
+  if (!control) return "(none)";
+  if (!control->objectName().isEmpty() && !control->objectName().startsWith(QLatin1String("qt_")))
+    return control->objectName().toStdString();
+  std::string name = control->metaObject()->className();
+  for (const QWidget* up = control->parentWidget(); up; up = up->parentWidget())
+    if (!up->objectName().isEmpty()) return name + " in " + up->objectName().toStdString();
+  return name;
+}
+
+// What of `control` lies outside the view of a scroll area it is in: empty where it shows in
+// each (a tab bar: its current tab), whole, or as much of it as the view holds from its top-left
+// corner where it is larger.
+std::string OutOfView(const QWidget& control) {
+  QRect part = control.rect();
+  if (auto* bar = qobject_cast<const QTabBar*>(&control)) part = bar->tabRect(bar->currentIndex());
+  std::string out;
+  for (const QWidget* up = control.parentWidget(); up; up = up->parentWidget())
+    if (auto* area = qobject_cast<const QScrollArea*>(up);
+        area && area->widget() && area->widget()->isAncestorOf(&control)) {
+      const QRect view = area->viewport()->rect();
+      const QRect shown(control.mapTo(area->viewport(), part.topLeft()), part.size().boundedTo(view.size()));
+      if (!view.contains(shown))
+        out += ControlName(&control) + " at " + e2e::RectText(shown) + " in the view of " + ControlName(area) + " (" +
+               std::to_string(view.width()) + "x" + std::to_string(view.height()) + "); ";
+    }
+  return out;
+}
+
+// Tab from the page tabs round each page, and Shift+Tab round it backwards: every control
+// that takes the focus shows in each scroll area it lies in (the Tests page's round goes down
+// and right to the step table, then to Default Positions, Help and the page tabs, which came
+// back into view).
+TEST_F(SmallWindowReachTest, EachControlTheKeyboardFocusesShows) {
+  StartSmall();
+  for (const char* sheet : {"tbsht_Tests", "tbsht_Analysis", "tbsht_Comparison", "tbsht_Statistics", "tbsht_Setup"})
+    for (const bool back : {false, true}) {
+      SCOPED_TRACE(std::string(sheet) + (back ? ", Shift+Tab" : ", Tab"));
+      Pages()->setCurrentWidget(form->Widgets().Widget(sheet));
+      FocusPageTabs();
+      int steps = 0;
+      std::vector<std::string> round, outside;
+      for (QWidget* focused = nullptr; steps < 300 && focused != Pages()->tabBar(); ++steps) {
+        focused = Tab(back);
+        ASSERT_NE(focused, nullptr) << ::testing::PrintToString(round);
+        round.push_back(ControlName(focused));
+        if (const std::string out = OutOfView(*focused); !out.empty()) outside.push_back(out);
+      }
+      EXPECT_LT(steps, 300) << "the round never came back to the page tabs";
+      EXPECT_TRUE(outside.empty()) << ::testing::PrintToString(outside)
+                                   << "\nround: " << ::testing::PrintToString(round);
+    }
+}
+
+// The page tabs keep the focus while the user scrolls the pages away by their scroll bars:
+// Left and Right switch pages and bring the current tab back into view.
+TEST_F(SmallWindowReachTest, LeftAndRightOnThePageTabsKeepTheCurrentTabInView) {
+  StartSmall();
+  QTabBar* tabs = Pages()->tabBar();
+  FocusPageTabs();
+  ASSERT_EQ(OutOfView(*tabs), "");
+  const int pages = tabs->count();
+  for (const Qt::Key key : {Qt::Key_Right, Qt::Key_Left}) {
+    for (int i = 1; i < pages; ++i) {
+      SCOPED_TRACE(std::string(key == Qt::Key_Right ? "Right" : "Left") + " from " +
+                   tabs->tabText(tabs->currentIndex()).toStdString());
+      PagesFrame()->horizontalScrollBar()->setValue(PagesFrame()->horizontalScrollBar()->maximum());
+      PagesFrame()->verticalScrollBar()->setValue(PagesFrame()->verticalScrollBar()->maximum());
+      const int before = tabs->currentIndex();
+      QTest::keyClick(tabs, key);
+      ASSERT_NE(tabs->currentIndex(), before);
+      ASSERT_TRUE(tabs->hasFocus());
+      EXPECT_EQ(OutOfView(*tabs), "");
+    }
+  }
+}
+
+// The program's focus and a mnemonic's bring the control into view like Tab does; a click does
+// not scroll (the control clicked at its visible edge stays under the pointer), nor does the
+// focus given back by the window's activation or a closed popup (the user may have scrolled it
+// away meanwhile).
+TEST_F(SmallWindowReachTest, TheFocusOfTheKeyboardAndOfTheProgramScrollsAClickDoesNot) {
+  StartSmall();
+  struct Case {
+    Qt::FocusReason reason;
+    bool scrolls;
+  };
+  const Case cases[] = {{Qt::OtherFocusReason, true},         {Qt::ShortcutFocusReason, true},
+                        {Qt::TabFocusReason, true},           {Qt::MouseFocusReason, false},
+                        {Qt::ActiveWindowFocusReason, false}, {Qt::PopupFocusReason, false}};
+  QWidget* table = form->Widgets().Widget("LoadsGrid");
+  ASSERT_NE(table, nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reason);
+    FocusPageTabs();
+    ASSERT_EQ(PagesScrolled(), QPoint(0, 0));
+    table->setFocus(c.reason);
+    QApplication::processEvents();
+    ASSERT_TRUE(table->hasFocus());
+    EXPECT_EQ(OutOfView(*table).empty(), c.scrolls) << OutOfView(*table);
+  }
+
+  // The table's left edge shows at the view's right edge: a click there focuses it in place.
+  FocusPageTabs();
+  QScrollBar* across = PagesFrame()->horizontalScrollBar();
+  const int left = table->mapTo(PagesFrame()->viewport(), QPoint(0, 0)).x();
+  ASSERT_GT(left, 40) << "the table shows at once";
+  across->setValue(across->value() + left + 40 - PagesFrame()->viewport()->width());
+  const QPoint scrolled = PagesScrolled();
+  auto* view = qobject_cast<QAbstractScrollArea*>(table);
+  ASSERT_NE(view, nullptr);
+  const QPoint edge = view->viewport()->mapFrom(table, QPoint(20, 60));
+  ASSERT_FALSE(e2e::ShownPart(*table).contains(table->rect()));
+  ASSERT_TRUE(e2e::ShownPart(*table).contains(QPoint(20, 60)));
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, edge);
+  QApplication::processEvents();
+  EXPECT_TRUE(table->hasFocus());
+  EXPECT_EQ(PagesScrolled(), scrolled);
 }
 
 TEST_F(SmallWindowReachTest, AWindowOfA1024x768ScreenDoesNotScrollItsPages) {

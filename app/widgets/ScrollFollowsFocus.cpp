@@ -1,0 +1,82 @@
+#include "ScrollFollowsFocus.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QRect>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QPointer>
+#include <QVariant>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace {
+
+// How far the view moves along one axis so that `length` from `start` (in the view's
+// coordinates) shows in a view `view` long: the whole where it fits, else its first `view`.
+int Shift(int start, int length, int view) {
+  const int held = std::min(length, view);  // what of it the view holds, from its start
+  if (start < 0) return start;
+  return start + held > view ? start + held - view : 0;
+}
+
+// Scrolls `area` so that `part` of `control` (in the control's coordinates) shows.
+void ShowIn(QScrollArea& area, const QWidget& control, const QRect& part) {
+  const QPoint at = control.mapTo(area.viewport(), part.topLeft());
+  const QSize view = area.viewport()->size();
+  QScrollBar* across = area.horizontalScrollBar();
+  across->setValue(across->value() + Shift(at.x(), part.width(), view.width()));
+  QScrollBar* down = area.verticalScrollBar();
+  down->setValue(down->value() + Shift(at.y(), part.height(), view.height()));
+}
+
+// The spot of `control` the keyboard works on, in its own coordinates; empty where the control
+// names none (then the whole control is that spot).
+QRect FocusSpot(const QWidget& control) {
+  if (auto* bar = qobject_cast<const QTabBar*>(&control)) return bar->tabRect(bar->currentIndex());
+  // A field's cursor, a table's current cell: what the control tells an input method.
+  const QRect spot = control.inputMethodQuery(Qt::ImCursorRectangle).toRect();
+  return spot == control.QWidget::inputMethodQuery(Qt::ImCursorRectangle).toRect() ? QRect() : spot;
+}
+
+bool FollowedReason(Qt::FocusReason reason) {
+  return reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason ||
+         reason == Qt::OtherFocusReason;
+}
+
+}  // namespace
+
+TScrollFollowsFocus::TScrollFollowsFocus(QObject& owner) : QObject(&owner) { qApp->installEventFilter(this); }
+
+TScrollFollowsFocus::~TScrollFollowsFocus() { qApp->removeEventFilter(this); }
+
+void TScrollFollowsFocus::BringIntoView(QWidget& control) {
+  const QRect spot = FocusSpot(control);
+  for (QWidget* up = control.parentWidget(); up; up = up->parentWidget())
+    if (auto* area = qobject_cast<QScrollArea*>(up); area && area->widget() && area->widget()->isAncestorOf(&control)) {
+      ShowIn(*area, control, control.rect());
+      if (spot.isValid()) ShowIn(*area, control, spot);
+    }
+}
+
+bool TScrollFollowsFocus::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::FocusIn || !watched->isWidgetType()) return false;
+  auto& control = *static_cast<QWidget*>(watched);
+  disconnect(currentTab_);
+  if (auto* bar = qobject_cast<QTabBar*>(&control))
+    currentTab_ = connect(bar, &QTabBar::currentChanged, this, [bar] {
+      if (bar->hasFocus()) BringIntoView(*bar);
+    });
+  // Once the focus change is done: a scroll area a Tab passed through scrolls by its own measure
+  // after the focus moved (it centres a control wider than its view, and keeps margins).
+  if (FollowedReason(static_cast<QFocusEvent*>(event)->reason()))
+    QMetaObject::invokeMethod(
+        this,
+        [focused = QPointer<QWidget>(&control)] {
+          if (focused && focused->hasFocus()) BringIntoView(*focused);
+        },
+        Qt::QueuedConnection);
+  return false;
+}
