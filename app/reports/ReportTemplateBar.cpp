@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "widgets/EditableCombo.h"
 #include "widgets/MainFormWidgets.h"
 
 TReportTemplateBar::TReportTemplateBar(int reportType, TemplateBarNames names, const MainFormWidgets& widgets,
@@ -18,7 +19,7 @@ TReportTemplateBar::~TReportTemplateBar() = default;
 void TReportTemplateBar::Wire(QObject& context, Guard guard) {
   if (auto* combo = widgets_.As<QComboBox>(names_.Combo)) {
     // The name of a new template is typed into the box (at most 30 characters, as stored).
-    combo->setEditable(true);
+    MakeComboEditable(*combo);
     combo->setInsertPolicy(QComboBox::NoInsert);
     if (QLineEdit* edit = combo->lineEdit()) edit->setMaxLength(30);
     QObject::connect(combo, &QComboBox::activated, &context, [this, guard](int) { guard([this] { Apply(); }); });

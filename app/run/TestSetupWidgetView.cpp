@@ -19,6 +19,7 @@
 #include <QTableView>
 
 #include "widgets/ControlInventory.h"
+#include "widgets/EditableCombo.h"
 #include "DataSet.h"
 #include "DatasetTableModel.h"
 #include "widgets/HeaderGridLink.h"
@@ -57,7 +58,7 @@ TTestSetupWidgetView::TTestSetupWidgetView(const MainFormWidgets& widgets) : wid
   // Enter keeps a typed name out of the list: only what the database holds is listed.
   for (const char* name : {"cbx_ProdName", "cbx_BatchNo", "cbx_SampNo", "cbx_TestName", "cbx_SampName"})
     if (auto* combo = widgets_.As<QComboBox>(name)) {
-      combo->setEditable(true);
+      MakeComboEditable(*combo);
       combo->setInsertPolicy(QComboBox::NoInsert);
     }
   // A data set's names take at most what their database columns hold.

@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QWidget>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -158,7 +159,8 @@ std::string OutOfView(const QWidget& control) {
 // back into view).
 TEST_F(SmallWindowReachTest, EachControlTheKeyboardFocusesShows) {
   StartSmall();
-  for (const char* sheet : {"tbsht_Tests", "tbsht_Analysis", "tbsht_Comparison", "tbsht_Statistics", "tbsht_Setup"})
+  for (const char* sheet : {"tbsht_Tests", "tbsht_Analysis", "tbsht_Comparison", "tbsht_Statistics", "tbsht_Setup"}) {
+    std::vector<std::string> forth;
     for (const bool back : {false, true}) {
       SCOPED_TRACE(std::string(sheet) + (back ? ", Shift+Tab" : ", Tab"));
       Pages()->setCurrentWidget(form->Widgets().Widget(sheet));
@@ -174,7 +176,16 @@ TEST_F(SmallWindowReachTest, EachControlTheKeyboardFocusesShows) {
       EXPECT_LT(steps, 300) << "the round never came back to the page tabs";
       EXPECT_TRUE(outside.empty()) << ::testing::PrintToString(outside)
                                    << "\nround: " << ::testing::PrintToString(round);
+      if (!back) {
+        forth = round;
+        continue;
+      }
+      // Shift+Tab goes the same round backwards (a choice that takes typed text was found
+      // from the window's toolbar first, over the page's other controls).
+      std::reverse(forth.begin(), forth.end() - 1);
+      EXPECT_EQ(round, forth);
     }
+  }
 }
 
 // The page tabs keep the focus while the user scrolls the pages away by their scroll bars:
