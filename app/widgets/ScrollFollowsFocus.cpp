@@ -1,5 +1,6 @@
 #include "ScrollFollowsFocus.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QRect>
@@ -22,23 +23,31 @@ int Shift(int start, int length, int view) {
   return start + held > view ? start + held - view : 0;
 }
 
-// Scrolls `area` so that `part` of `control` (in the control's coordinates) shows.
-void ShowIn(QScrollArea& area, const QWidget& control, const QRect& part) {
+// Scrolls `area` so that `part` of `control` (in the control's coordinates) shows; along an axis
+// where it is longer than the view, from its start, or with `spot` not at all (the control itself
+// was shown from its top-left corner).
+void ShowIn(QScrollArea& area, const QWidget& control, const QRect& part, bool spot = false) {
   const QPoint at = control.mapTo(area.viewport(), part.topLeft());
   const QSize view = area.viewport()->size();
   QScrollBar* across = area.horizontalScrollBar();
-  across->setValue(across->value() + Shift(at.x(), part.width(), view.width()));
+  if (!spot || part.width() <= view.width())
+    across->setValue(across->value() + Shift(at.x(), part.width(), view.width()));
   QScrollBar* down = area.verticalScrollBar();
-  down->setValue(down->value() + Shift(at.y(), part.height(), view.height()));
+  if (!spot || part.height() <= view.height())
+    down->setValue(down->value() + Shift(at.y(), part.height(), view.height()));
 }
 
 // The spot of `control` the keyboard works on, in its own coordinates; empty where the control
 // names none (then the whole control is that spot).
 QRect FocusSpot(const QWidget& control) {
   if (auto* bar = qobject_cast<const QTabBar*>(&control)) return bar->tabRect(bar->currentIndex());
-  // A field's cursor, a table's current cell: what the control tells an input method.
+  // A field's cursor, a table's current cell: what the control tells an input method (a memo
+  // or a table in its view's coordinates), as far as the control shows it.
   const QRect spot = control.inputMethodQuery(Qt::ImCursorRectangle).toRect();
-  return spot == control.QWidget::inputMethodQuery(Qt::ImCursorRectangle).toRect() ? QRect() : spot;
+  if (spot == control.QWidget::inputMethodQuery(Qt::ImCursorRectangle).toRect()) return {};
+  if (auto* view = qobject_cast<const QAbstractScrollArea*>(&control))
+    return spot.intersected(view->viewport()->rect()).translated(view->viewport()->pos());
+  return spot & control.rect();
 }
 
 bool FollowedReason(Qt::FocusReason reason) {
@@ -57,7 +66,7 @@ void TScrollFollowsFocus::BringIntoView(QWidget& control) {
   for (QWidget* up = control.parentWidget(); up; up = up->parentWidget())
     if (auto* area = qobject_cast<QScrollArea*>(up); area && area->widget() && area->widget()->isAncestorOf(&control)) {
       ShowIn(*area, control, control.rect());
-      if (spot.isValid()) ShowIn(*area, control, spot);
+      if (!spot.isEmpty()) ShowIn(*area, control, spot, true);
     }
 }
 

@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <QWidget>
 
@@ -252,6 +253,24 @@ TEST_F(SmallWindowReachTest, TheFocusOfTheKeyboardAndOfTheProgramScrollsAClickDo
   QApplication::processEvents();
   EXPECT_TRUE(table->hasFocus());
   EXPECT_EQ(PagesScrolled(), scrolled);
+}
+
+// A control taller than the view shows from its top, and its current cell in any case: the
+// step table focused on its last row in a window shorter than the table.
+TEST_F(SmallWindowReachTest, ATableTallerThanTheViewShowsItsCurrentCell) {
+  StartSmall();
+  form->resize(958, 360);
+  QApplication::processEvents();
+  auto* table = form->Widgets().As<QTableView>("LoadsGrid");
+  ASSERT_NE(table, nullptr);
+  ASSERT_GT(table->height(), PagesFrame()->viewport()->height());
+  const QModelIndex last = table->model()->index(table->model()->rowCount() - 1, 0);
+  table->setCurrentIndex(last);
+  table->setFocus(Qt::TabFocusReason);
+  QApplication::processEvents();
+  const QRect cell(table->viewport()->mapTo(PagesFrame()->viewport(), table->visualRect(last).topLeft()),
+                   table->visualRect(last).size());
+  EXPECT_TRUE(PagesFrame()->viewport()->rect().contains(cell)) << e2e::RectText(cell);
 }
 
 TEST_F(SmallWindowReachTest, AWindowOfA1024x768ScreenDoesNotScrollItsPages) {
