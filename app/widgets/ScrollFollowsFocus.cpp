@@ -50,18 +50,15 @@ QRect FocusSpot(const QWidget& control) {
   return spot & control.rect();
 }
 
+// The keyboard's and the program's moves of the focus; not a click's, nor the focus given back by
+// a window's activation or a closed popup.
 bool FollowedReason(Qt::FocusReason reason) {
   return reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason ||
          reason == Qt::OtherFocusReason;
 }
 
-}  // namespace
-
-TScrollFollowsFocus::TScrollFollowsFocus(QObject& owner) : QObject(&owner) { qApp->installEventFilter(this); }
-
-TScrollFollowsFocus::~TScrollFollowsFocus() { qApp->removeEventFilter(this); }
-
-void TScrollFollowsFocus::BringIntoView(QWidget& control) {
+// Scrolls the areas `control` lies in so that it shows as the header tells.
+void BringIntoView(QWidget& control) {
   const QRect spot = FocusSpot(control);
   for (QWidget* up = control.parentWidget(); up; up = up->parentWidget())
     if (auto* area = qobject_cast<QScrollArea*>(up); area && area->widget() && area->widget()->isAncestorOf(&control)) {
@@ -69,6 +66,12 @@ void TScrollFollowsFocus::BringIntoView(QWidget& control) {
       if (!spot.isEmpty()) ShowIn(*area, control, spot, true);
     }
 }
+
+}  // namespace
+
+TScrollFollowsFocus::TScrollFollowsFocus(QObject& owner) : QObject(&owner) { qApp->installEventFilter(this); }
+
+TScrollFollowsFocus::~TScrollFollowsFocus() { qApp->removeEventFilter(this); }
 
 bool TScrollFollowsFocus::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::FocusIn || !watched->isWidgetType()) return false;

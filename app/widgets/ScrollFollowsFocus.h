@@ -21,9 +21,6 @@ public:
   explicit TScrollFollowsFocus(QObject& owner);
   ~TScrollFollowsFocus() override;
 
-  // Scrolls the areas `control` lies in so that it shows as told above.
-  static void BringIntoView(QWidget& control);
-
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
