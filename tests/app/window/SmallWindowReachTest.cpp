@@ -154,17 +154,20 @@ std::string OutOfView(const QWidget& control) {
   return out;
 }
 
-// Tab from the page tabs round each page, and Shift+Tab round it backwards: every control
+// Tab from the page tabs round each page shown, and Shift+Tab round it backwards: every control
 // that takes the focus shows in each scroll area it lies in (the Tests page's round goes down
 // and right to the step table, then to Default Positions, Help and the page tabs, which came
 // back into view).
 TEST_F(SmallWindowReachTest, EachControlTheKeyboardFocusesShows) {
   StartSmall();
-  for (const char* sheet : {"tbsht_Tests", "tbsht_Analysis", "tbsht_Comparison", "tbsht_Statistics", "tbsht_Setup"}) {
+  int pages = 0;
+  for (int page = 0; page < Pages()->count(); ++page) {
+    if (!Pages()->isTabVisible(page)) continue;
+    ++pages;
     std::vector<std::string> forth;
     for (const bool back : {false, true}) {
-      SCOPED_TRACE(std::string(sheet) + (back ? ", Shift+Tab" : ", Tab"));
-      Pages()->setCurrentWidget(form->Widgets().Widget(sheet));
+      SCOPED_TRACE(Pages()->tabText(page).toStdString() + (back ? ", Shift+Tab" : ", Tab"));
+      Pages()->setCurrentIndex(page);
       FocusPageTabs();
       int steps = 0;
       std::vector<std::string> round, outside;
@@ -187,6 +190,7 @@ TEST_F(SmallWindowReachTest, EachControlTheKeyboardFocusesShows) {
       EXPECT_EQ(round, forth);
     }
   }
+  EXPECT_GE(pages, 5);
 }
 
 // The page tabs keep the focus while the user scrolls the pages away by their scroll bars:
