@@ -5,6 +5,7 @@
 #include <QScrollArea>
 #include <QWidget>
 
+#include <algorithm>
 #include <string>
 
 namespace e2e {
@@ -28,11 +29,25 @@ void SettleIntoView(QWidget& widget, const QRect& part) {
   }
 }
 
-QRect ShownPart(const QWidget& widget) {
-  QRect shown = widget.rect();
-  for (const QWidget* up = widget.parentWidget(); up && !shown.isEmpty(); up = up->isWindow() ? nullptr : up->parentWidget())
-    shown &= QRect(widget.mapFrom(up, QPoint(0, 0)), up->size());
-  return shown;
+namespace {
+
+// The room the widgets `widget` lies in leave it, up to its window, in its own coordinates.
+QRect Room(const QWidget& widget) {
+  QRect room(QPoint(-QWIDGETSIZE_MAX, -QWIDGETSIZE_MAX), QPoint(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+  for (const QWidget* up = widget.parentWidget(); up && !room.isEmpty(); up = up->isWindow() ? nullptr : up->parentWidget())
+    room &= QRect(widget.mapFrom(up, QPoint(0, 0)), up->size());
+  return room;
+}
+
+}  // namespace
+
+QRect ShownPart(const QWidget& widget) { return widget.rect() & Room(widget); }
+
+bool ShowsInView(const QWidget& widget) {
+  const QRect room = Room(widget);
+  const QRect shown = widget.rect() & room;
+  return !shown.isEmpty() && shown.width() >= std::min(widget.width(), room.width()) &&
+         shown.height() >= std::min(widget.height(), room.height());
 }
 
 std::string RectText(const QRect& r) {
