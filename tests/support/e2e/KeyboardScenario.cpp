@@ -161,9 +161,9 @@ std::set<std::string> WindowRound(QWidget& window, const std::string& where, con
       w.Fail(where + ": Tab on " + FocusName(from) + (to ? " stays there" : " leaves no control with the focus"));
       break;
     }
+    CheckPassed(*to, true, where, w);
     if (to == start) break;
     passed.insert(to);
-    CheckPassed(*to, true, where, w);
   }
   if (window.focusWidget() != start) w.Fail(where + ": Tab never comes back to " + FocusName(start));
   std::set<std::string> names;
@@ -246,9 +246,10 @@ public:
         return passed;
       }
       QApplication::processEvents();
+      // Back where it started, the control is in view again.
+      CheckPassed(*to, Focused() == to, where, w_);
       if (to == start) return passed;
       passed.push_back(to);
-      CheckPassed(*to, Focused() == to, where, w_);
     }
     std::string last;
     for (std::size_t i = passed.size() > 6 ? passed.size() - 6 : 0; i < passed.size(); ++i) last += " " + FocusName(passed[i]);

@@ -5,7 +5,6 @@
 #include <QScrollArea>
 #include <QWidget>
 
-#include <algorithm>
 #include <string>
 
 namespace e2e {
@@ -44,10 +43,16 @@ QRect Room(const QWidget& widget) {
 QRect ShownPart(const QWidget& widget) { return widget.rect() & Room(widget); }
 
 bool ShowsInView(const QWidget& widget) {
+  // A control larger than its room shows well enough when it fills the room but for the margin
+  // a scroll area keeps beside a control it brings into view (QScrollArea::ensureWidgetVisible's).
+  constexpr int kMargin = 50;
   const QRect room = Room(widget);
   const QRect shown = widget.rect() & room;
-  return !shown.isEmpty() && shown.width() >= std::min(widget.width(), room.width()) &&
-         shown.height() >= std::min(widget.height(), room.height());
+  const auto enough = [](int shownExtent, int extent, int roomExtent) {
+    return extent <= roomExtent ? shownExtent == extent : shownExtent >= roomExtent - kMargin;
+  };
+  return !shown.isEmpty() && enough(shown.width(), widget.width(), room.width()) &&
+         enough(shown.height(), widget.height(), room.height());
 }
 
 std::string RectText(const QRect& r) {
