@@ -608,19 +608,22 @@ Scenario KeyboardScenario() {
                        Keyboard keys(w);
                        if (!keys.ChoosePage("tbsht_Tests")) return;
                        auto walked = std::make_shared<bool>(false);
-                       session.ExpectModal("Data File Management", [&w, walked](QWidget& wizard) {
+                       session.ExpectModal("Data File Management", [&session, &w, walked](QWidget& wizard) {
                          *walked = true;
                          WaitUntilActive(w, wizard);
                          WindowRound(wizard, "Data File Management", w);
                          auto listed = std::make_shared<bool>(false);
                          QTimer look;
-                         QObject::connect(&look, &QTimer::timeout, [&w, &look, listed] {
+                         QObject::connect(&look, &QTimer::timeout, [&session, &w, &look, listed] {
                            QWidget* list = QApplication::activeModalWidget();
                            if (!list || list->windowTitle() != QStringLiteral("Data Files Selected")) return;
                            look.stop();
                            *listed = true;
                            WaitUntilActive(w, *list);
                            WindowRound(*list, "Data Files Selected", w);
+                           // The session's watch waits while the wizard is worked: the list is
+                           // announced (and pictured) here.
+                           if (session.OnWindowOpened) session.OnWindowOpened(*list);
                            PressIn(*list, Qt::Key_Escape);
                            if (list->isVisible()) {
                              w.Fail("Data Files Selected: Escape does not close the list");
