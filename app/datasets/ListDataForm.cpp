@@ -45,6 +45,7 @@ Tlist_data_frm::Tlist_data_frm(TDataSetSelection::Lookup lookup, ChooseFn choose
 
   FileListView = new QTreeWidget(this);
   FileListView->setObjectName("FileListView");
+  FileListView->setAccessibleName(QStringLiteral("Data Sets"));
   FileListView->setRootIsDecorated(false);
   FileListView->setSelectionMode(QAbstractItemView::ExtendedSelection);
   FileListView->setSelectionBehavior(QAbstractItemView::SelectRows);

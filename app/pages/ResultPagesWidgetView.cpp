@@ -330,6 +330,8 @@ void TResultPagesWidgetView::ShowControl(const std::string& name, bool show) {
   if (IsClass(name, "TPanel")) {
     w->setMaximumHeight(show ? kUnlimited : w->minimumHeight());
     w->setProperty(kCollapsed, !show);
+    // A collapsed panel shows nothing: nothing in it takes the keyboard either.
+    w->setEnabled(show);
     return;
   }
   if (IsClass(name, "THeaderSection")) {

@@ -501,6 +501,9 @@ void MainFormWidgets::Place(const ControlEntry& e, QWidget* widget, QWidget* par
   // buttons after a button join the row before them.
   if (sameContainer && openRow_ && ((Is(e, "TLabel") && Listed(kTrailingLabels, e.Name)) || Is(e, "TImage") || (Is(e, "TButton") && rowOfButtons_) ||
                                     (Is(e, "TAnimate") && rowOfButtons_))) {
+    // The label after the connection light says what the light shows: it names the light.
+    if (QWidget* first = openRow_->itemAt(0)->widget(); Is(e, "TLabel") && dynamic_cast<TxLed*>(first))
+      NameByCaption(widget, first);
     openRow_->insertWidget(openRow_->count() - 1, widget);
     if (!Is(e, "TButton")) openRow_ = nullptr;
     pendingLabel_ = nullptr;

@@ -33,7 +33,11 @@ void TToolButtonFocusStyle::ApplyToBar(QToolBar& bar) {
   };
   // Controls placed on the bar (a list, a caption) keep their own ways.
   for (QAction* action : bar.actions()) take(qobject_cast<QToolButton*>(bar.widgetForAction(action)));
-  take(bar.findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")));
+  // The extension button shows only an arrow: a screen reader says what it opens.
+  if (auto* extension = bar.findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"))) {
+    extension->setAccessibleName(QStringLiteral("More Commands"));
+    take(extension);
+  }
 }
 
 bool TToolButtonFocusStyle::eventFilter(QObject* watched, QEvent* event) {

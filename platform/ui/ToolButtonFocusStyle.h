@@ -19,7 +19,8 @@ public:
   // Gives `button` this style and its Enter key.
   static void Apply(QWidget& button);
   // Puts the buttons of the bar's commands, as they are now, and its extension button (which
-  // opens the commands that found no room) on the window's Tab round, each with this style.
+  // opens the commands that found no room; named "More Commands") on the window's Tab round,
+  // each with this style.
   static void ApplyToBar(QToolBar& bar);
 
   void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,

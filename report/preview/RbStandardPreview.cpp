@@ -187,6 +187,7 @@ void TRbStandardPreview::BuildWidgets() {
   connect(SearchResultBox, &QListWidget::itemActivated, this, [this](QListWidgetItem*) { SearchResultBoxClick(); });
 
   RbPreview = new TRbPreview(Splitter1);
+  RbPreview->setAccessibleName(QStringLiteral("Report Pages"));
   RbPreview->horizontalScrollBar()->setSingleStep(kHorzIncrement);
   RbPreview->verticalScrollBar()->setSingleStep(kVertIncrement);
   RbPreview->OnPageAvailable = [this](TRbPreview&, int page) { RbPreviewPageAvailable(page); };

@@ -50,6 +50,7 @@ TRbDesignerWindow::TRbDesignerWindow(TRbDesignerDocument& document, std::string 
   View->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   View->installEventFilter(this);
   auto* scroll = new QScrollArea;
+  scroll->setAccessibleName(QStringLiteral("Design View"));
   scroll->setWidget(View);
   scroll->setBackgroundRole(QPalette::Dark);
   setCentralWidget(scroll);

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "AccessibleNames.h"
 #include "Connection.h"
 #include "datasets/DataManagement.h"
 #include "DataModuleSetup.h"
@@ -509,6 +510,9 @@ TEST_F(DataSetListTest, TheWizardAndItsListWorkByTheKeyboard) {
     std::vector<std::string> names{name(start)};
     for (int i = 0; i < 20; ++i) {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      // A screen reader hears each stop by its caption.
+      EXPECT_EQ(e2e::SpokenFaults(*QApplication::focusWidget()), std::vector<std::string>{})
+          << name(QApplication::focusWidget());
       if (QApplication::focusWidget() == start) break;
       names.push_back(name(QApplication::focusWidget()));
     }

@@ -159,6 +159,19 @@ TEST_F(AnalysisPagesTest, EachTestTypeIsLaidOutAndAnalysed) {
     EXPECT_EQ(Offered(0, 1), std::set<std::string>{}) << "no raw data: the raw panes stay withdrawn";
     for (const std::string& name : c.shown) EXPECT_TRUE(view().Shown(name)) << name;
     for (const std::string& name : c.collapsed) EXPECT_FALSE(view().Shown(name)) << name;
+    // Nothing in a collapsed panel takes the keyboard (Tab would go where nothing shows); a
+    // panel shown again gives it back to its controls.
+    for (const std::string& name : c.collapsed) {
+      if (!name.starts_with("pnl_")) continue;
+      for (const QWidget* inside : widgets.Widget(name)->findChildren<QWidget*>())
+        EXPECT_FALSE(inside->isEnabled() && (inside->focusPolicy() & Qt::TabFocus))
+            << inside->objectName().toStdString() << " in " << name;
+    }
+    for (const std::string& name : c.shown) {
+      if (name.starts_with("pnl_")) {
+        EXPECT_TRUE(widgets.Widget(name)->isEnabled()) << name;
+      }
+    }
     EXPECT_EQ(view().Caption("lbl_SteadyState"), c.steadyState);
     EXPECT_EQ(view().ColumnTitle("S1DataGrid", 0), c.stressColumn0);
     EXPECT_EQ(XTitle("FrictAngle_Plot"), c.frictX);

@@ -1,11 +1,14 @@
 // What a screen reader says of the window's controls: every control that takes the keyboard has
 // a name, its caption (the label before it, the pane it shows), and a chooser's value is the item
-// it shows, also after a change.
+// it shows, also after a change. The check of every control is the keyboard tour's
+// (e2e::SpokenFaults), which it runs on the real window at each screen size.
 #include <gtest/gtest.h>
 
 #include <QAccessible>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSet>
 #include <QTabWidget>
 #include <QToolBar>
@@ -14,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "AccessibleNames.h"
 #include "MainWindowFixture.h"
 #include "widgets/MainFormWidgets.h"
 
@@ -64,10 +68,10 @@ TEST_F(AccessibleNamesTest, EveryControlThatTakesTheFocusHasAName) {
   Start();
   const std::vector<QWidget*> controls = FocusableOnEverySheet();
   ASSERT_GT(controls.size(), 100u);
-  std::vector<std::string> unnamed;
+  std::vector<std::string> faults;
   for (QWidget* w : controls)
-    if (AccessibleText(w, QAccessible::Name).trimmed().isEmpty()) unnamed.push_back(Known(w));
-  EXPECT_TRUE(unnamed.empty()) << ::testing::PrintToString(unnamed);
+    for (const std::string& fault : e2e::SpokenFaults(*w)) faults.push_back(Known(w) + " " + fault);
+  EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
   // The toolbars' extension buttons, shown only where a bar is short of room.
   for (QToolBar* bar : form->findChildren<QToolBar*>())
     for (QWidget* extension : bar->findChildren<QWidget*>(QStringLiteral("qt_toolbar_ext_button")))
@@ -115,6 +119,7 @@ TEST_F(AccessibleNamesTest, EachControlIsNamedByItsCaption) {
       {"XaxisCb", "X Axis"},
       {"RawDataGrid", "Raw Data"},
       {"RawData_Plot", "Raw Data Graph"},
+      {"InstrLED", "Not Connected"},
   };
   for (const auto& [control, name] : expected) {
     SCOPED_TRACE(control);
@@ -141,12 +146,39 @@ TEST_F(AccessibleNamesTest, NamesAndValuesFollowChanges) {
       EXPECT_EQ(AccessibleText(combo, QAccessible::Value), combo->currentText());
       EXPECT_EQ(AccessibleText(combo, QAccessible::Name), caption);
       EXPECT_NE(caption, combo->currentText());
+      EXPECT_EQ(e2e::SpokenFaults(*combo), std::vector<std::string>{});
     }
   }
   auto* label = qobject_cast<QLabel*>(W("lbl_NumStresses"));
   ASSERT_NE(label, nullptr);
   label->setText("# of Stress Setpoints");
   EXPECT_EQ(AccessibleText(W("OverCons_spin"), QAccessible::Name), "# of Stress Setpoints");
+}
+
+// The check finds a field named by the group it stands in (no label of its own), by another text
+// than its label's, or by nothing, and passes a field its label names (the label's mnemonic mark
+// is no part of the caption) and a group named by its title.
+TEST(SpokenFaults, FindsNamesThatDifferFromTheCaptions) {
+  QWidget window;
+  auto* group = new QGroupBox(QStringLiteral("Sample &Identification"), &window);
+  auto* unlabelled = new QLineEdit(QStringLiteral("L-42"), group);
+  auto* labelled = new QLineEdit(QStringLiteral("Limestone"), group);
+  (new QLabel(QStringLiteral("&Product Name"), group))->setBuddy(labelled);
+  auto* renamed = new QLineEdit(group);
+  (new QLabel(QStringLiteral("Batch Number"), group))->setBuddy(renamed);
+  renamed->setAccessibleName(QStringLiteral("Batch"));
+  EXPECT_EQ(e2e::ShownCaption(*labelled), "Product Name");
+  EXPECT_EQ(e2e::SpokenFaults(*labelled), std::vector<std::string>{});
+  EXPECT_EQ(e2e::SpokenFaults(*unlabelled),
+            std::vector<std::string>{"is named \"Sample Identification\" after the group it stands in"});
+  EXPECT_EQ(e2e::SpokenFaults(*renamed),
+            std::vector<std::string>{"is named \"Batch\", its caption reads \"Batch Number\""});
+  EXPECT_EQ(e2e::SpokenFaults(*group), std::vector<std::string>{});
+  unlabelled->setAccessibleName(QStringLiteral("Sample #"));
+  EXPECT_EQ(e2e::SpokenFaults(*unlabelled), std::vector<std::string>{});
+  auto* blank = new QWidget(&window);
+  blank->setFocusPolicy(Qt::TabFocus);
+  EXPECT_EQ(e2e::SpokenFaults(*blank), std::vector<std::string>{"has no name"});
 }
 
 // The menu bar is in the window's tree as a menu bar with its menus, named by their captions.

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QAccessible>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -155,6 +156,13 @@ TEST(RbDesigner, TabReachesEveryCommandAndEditOpensTheChosenControlsEditor) {
   ASSERT_EQ(QApplication::focusWidget(), start) << ::testing::PrintToString(round);
   std::sort(round.begin(), round.end());
   EXPECT_EQ(round, (std::vector<std::string>{"Controls", "Edit", "Preview", "QScrollArea", "Save"}));
+  // Each stop has a name a screen reader says: the design view, which shows no caption, too.
+  for (int i = 0; i < 5; ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(QApplication::focusWidget());
+    ASSERT_NE(spoken, nullptr);
+    EXPECT_FALSE(spoken->text(QAccessible::Name).isEmpty()) << name(QApplication::focusWidget());
+  }
 
   std::vector<std::string> listed;
   for (int i = 0; i < window.Controls->count(); ++i) listed.push_back(window.Controls->itemText(i).toStdString());

@@ -4,6 +4,7 @@
 // settings, and the helpers beside it (search dialog, datasets of a form, class registry).
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QTimer>
@@ -218,6 +219,13 @@ TEST_F(StandardPreviewTest, TabFromTheStartVisitsEveryCommand) {
     // Past the commands the side panel's tabs and thumbnails, no more.
     EXPECT_EQ(reached.size(), commands.size() + 2) << ::testing::PrintToString(reached);
   }
+  // A screen reader names the page and the toolbar's extension button (on the round where the
+  // bar is short of room), which show no caption.
+  const auto spoken = [](QWidget* w) { return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name); };
+  EXPECT_EQ(spoken(window.RbPreview), "Report Pages");
+  auto* more = window.ToolBar1->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
+  ASSERT_NE(more, nullptr);
+  EXPECT_EQ(spoken(more), "More Commands");
 }
 
 // Space and Enter run the command that has the focus; the window's keys still work there: the

@@ -4,14 +4,23 @@
 // started, and on the way reaches every command the window shows there (the toolbars' commands
 // and the buttons); Shift+Tab goes round the other way as well; F10 opens the menu bar and
 // Escape closes it. A command reached runs with Space. A graph's toolbar commands open from the
-// keyboard on the focused graph.
+// keyboard on the focused graph. Print Preview, the Data File Management wizard with its list
+// of data sets and the report designer are gone round the same way.
+//
+// Every control a round passes is named for a screen reader as the window captions it, with the
+// value it shows (a unit chooser's also after a change by the keyboard), and shows in the view
+// when it has the focus. These failures are told once for each control, with the screen's size
+// and scale.
+#include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
+#include <QDialog>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
@@ -26,6 +35,7 @@
 #include <string>
 #include <vector>
 
+#include "AccessibleNames.h"
 #include "AnalysisDataSets.h"
 #include "Controls.h"
 #include "DkMenuLoop.h"
@@ -33,6 +43,9 @@
 #include "datasets/OpenDataForm.h"
 #include "PlotComponent.h"
 #include "ProgramState.h"
+#include "RbDesignerDocument.h"
+#include "RbDesignerWindow.h"
+#include "ScrollIntoView.h"
 #include "ShownPreview.h"
 #include "Scenarios.h"
 #include "window/MainForm.h"
@@ -44,26 +57,27 @@ namespace e2e {
 
 namespace {
 
-// The main window activated: on X11 the window manager (or the server) hands it the keyboard
-// in its own time, waited for.
-void WaitUntilActive(WindowDriver& w) {
-  QWidget& window = w.Window();
+// A window activated: on X11 the window manager (or the server) hands it the keyboard in its
+// own time, waited for.
+void WaitUntilActive(WindowDriver& w, QWidget& window) {
   if (QGuiApplication::platformName() == QLatin1String("xcb"))
     SettleWithWindowManager(kWindowManagerDeadlineMs, [&window] { return window.isActiveWindow(); });
   else
     w.WaitFor([&window] { return window.isActiveWindow(); }, 1000);
 }
+void WaitUntilActive(WindowDriver& w) { WaitUntilActive(w, w.Window()); }
 
 // More presses than any round of the window's controls takes.
 constexpr int kMostPresses = 600;
 
-// The control's name: its own, a toolbar command's, or "tabs of" / "<class> of" its nearest named
+// The control's name: its own, a toolbar command's (or its text), or "tabs of" / "<class> of" its nearest named
 // ancestor.
 std::string FocusName(const QWidget* widget) {
   if (!widget) return "(nothing)";
-  if (auto* tool = qobject_cast<const QToolButton*>(widget); tool && tool->defaultAction() &&
-                                                            !tool->defaultAction()->objectName().isEmpty())
-    return tool->defaultAction()->objectName().toStdString();
+  if (auto* tool = qobject_cast<const QToolButton*>(widget); tool && tool->defaultAction())
+    return (tool->defaultAction()->objectName().isEmpty() ? tool->defaultAction()->text().remove(u'&')
+                                                          : tool->defaultAction()->objectName())
+        .toStdString();
   if (!widget->objectName().isEmpty() && !widget->objectName().startsWith(QStringLiteral("qt_")))
     return widget->objectName().toStdString();
   std::string kind = qobject_cast<const QTabBar*>(widget) ? "tabs" : widget->metaObject()->className();
@@ -71,6 +85,95 @@ std::string FocusName(const QWidget* widget) {
     if (!up->objectName().isEmpty() && !up->objectName().startsWith(QStringLiteral("qt_")))
       return kind + " of " + up->objectName().toStdString();
   return kind;
+}
+
+// The screen the tour runs on: its size in the screen's own pixels and the scale the program
+// draws at.
+std::string TourScreen() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen) return "no screen";
+  const qreal scale = screen->devicePixelRatio();
+  const QSize size = screen->geometry().size() * scale;
+  std::string text = "a " + std::to_string(size.width()) + "x" + std::to_string(size.height()) + " screen";
+  if (scale != 1) text += " scaled " + QString::number(scale).toStdString();
+  return text;
+}
+
+// Failures of the controls the rounds pass, told once for each control and fault in a run.
+std::set<std::string>& ToldOfControls() {
+  static std::set<std::string> told;
+  return told;
+}
+
+// A control a round passes: named as shown; inside the view while it has the focus.
+void CheckPassed(const QWidget& control, bool focused, const std::string& where, const WindowDriver& w) {
+  const std::string name = FocusName(&control);
+  for (const std::string& fault : SpokenFaults(control))
+    if (ToldOfControls().insert(name + " " + fault).second) w.Fail(where + ": " + name + " " + fault);
+  if (focused && !ShowsInView(control) && ToldOfControls().insert(name + " out of view").second) {
+    const QRect shown = ShownPart(control);
+    // The innermost of the widgets it lies in that cuts it.
+    std::string cut = "the window";
+    for (const QWidget* up = control.parentWidget(); up && !up->isWindow(); up = up->parentWidget())
+      if (!QRect(control.mapFrom(up, QPoint(0, 0)), up->size()).contains(control.rect())) {
+        cut = FocusName(up) + " (" + std::to_string(up->width()) + "x" + std::to_string(up->height()) + ")";
+        break;
+      }
+    const QPoint at = control.mapTo(control.window(), QPoint(0, 0));
+    w.Fail(where + ": " + name + " has the focus outside the view on " + TourScreen() + " (its " +
+           std::to_string(control.width()) + "x" + std::to_string(control.height()) + " at " + std::to_string(at.x()) +
+           "," + std::to_string(at.y()) + " in the window show " +
+           (shown.isEmpty() ? std::string("nothing") : RectText(shown)) + ", cut by " + cut + ")");
+  }
+}
+
+// A key pressed and released at the control of `window` that has the focus (the window when none
+// has).
+void PressIn(QWidget& window, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = {}) {
+  QWidget* at = window.focusWidget() ? window.focusWidget() : &window;
+  QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+  QApplication::sendEvent(at, &press);
+  at = window.focusWidget() ? window.focusWidget() : &window;
+  QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+  QApplication::sendEvent(at, &release);
+}
+void TabIn(QWidget& window) { PressIn(window, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t")); }
+
+// A window besides the main one (a dialog, the report designer) gone round with Tab from the
+// control that has the focus until the focus comes back to it: each control passed is checked,
+// and every command the window shows (its shown, enabled push and tool buttons) is passed. The
+// names of the commands passed.
+std::set<std::string> WindowRound(QWidget& window, const std::string& where, const WindowDriver& w) {
+  std::set<const QWidget*> passed;
+  QWidget* start = window.focusWidget();
+  if (!start) {
+    w.Fail(where + ": no control has the focus");
+    return {};
+  }
+  CheckPassed(*start, true, where, w);
+  passed.insert(start);
+  for (int i = 0; i < kMostPresses; ++i) {
+    QWidget* from = window.focusWidget();
+    TabIn(window);
+    QApplication::processEvents();
+    QWidget* to = window.focusWidget();
+    if (!to || to == from) {
+      w.Fail(where + ": Tab on " + FocusName(from) + (to ? " stays there" : " leaves no control with the focus"));
+      break;
+    }
+    CheckPassed(*to, true, where, w);
+    if (to == start) break;
+    passed.insert(to);
+  }
+  if (window.focusWidget() != start) w.Fail(where + ": Tab never comes back to " + FocusName(start));
+  std::set<std::string> names;
+  for (const QWidget* control : passed) names.insert(FocusName(control));
+  for (QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
+    if (button->window() != &window || !button->isVisible() || !button->isEnabled()) continue;
+    if (!qobject_cast<QPushButton*>(button) && !qobject_cast<QToolButton*>(button)) continue;
+    if (!passed.count(button)) w.Fail(where + ": Tab never reaches " + FocusName(button));
+  }
+  return names;
 }
 
 // The page control that the sheet holding the tab row `row` lies on.
@@ -95,12 +198,7 @@ public:
 
   // A key pressed and released at the control that has the focus (the window when none has).
   void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = {}) {
-    QWidget* at = Focused() ? Focused() : &window_;
-    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
-    QApplication::sendEvent(at, &press);
-    at = Focused() ? Focused() : &window_;
-    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
-    QApplication::sendEvent(at, &release);
+    PressIn(window_, key, modifiers, text);
   }
   void Tab(bool back = false) {
     if (back) Press(Qt::Key_Backtab, Qt::ShiftModifier, QStringLiteral("\t"));
@@ -133,6 +231,7 @@ public:
   // controls on the way. Each press must move the focus on.
   std::vector<QWidget*> Round(QWidget* start, bool back, const std::string& where) {
     std::vector<QWidget*> passed;
+    CheckPassed(*start, true, where, w_);
     const std::string key = back ? "Shift+Tab" : "Tab";
     for (int i = 0; i < kMostPresses; ++i) {
       QWidget* from = Focused();
@@ -146,6 +245,9 @@ public:
         w_.Fail(where + ": " + key + " stays on " + FocusName(from));
         return passed;
       }
+      QApplication::processEvents();
+      // Back where it started, the control is in view again.
+      CheckPassed(*to, Focused() == to, where, w_);
       if (to == start) return passed;
       passed.push_back(to);
     }
@@ -243,7 +345,7 @@ public:
     }
     QTabBar* row = pages->tabBar();
     const int index = pages->indexOf(page);
-    const std::string where = pages->tabText(index).toStdString() + " page";
+    const std::string where = PageName(pageName);
     told_.clear();
     commandsSeen_ = 0;
     sheetsVisited_ = 0;
@@ -253,6 +355,27 @@ public:
     OpenMenuBar(where);
     if (commandsSeen_ == 0 && sheetsChecked_ > 0) w_.Fail(where + ": no command shown on the page was found to check");
     std::printf("keyboard: %s: %d sheet(s), %d command(s) checked\n", where.c_str(), sheetsVisited_, commandsSeen_);
+  }
+
+  // "<caption> page" of the main window's page `pageName`.
+  std::string PageName(const std::string& pageName) const {
+    auto* pages = window_.Widgets().As<QTabWidget>("pgctrl_main");
+    QWidget* page = w_.Find(pageName);
+    return (pages && page ? pages->tabText(pages->indexOf(page)).toStdString() : pageName) + " page";
+  }
+
+  // The page `pageName` brought to the front from the pages' tab row by the keyboard.
+  bool ChoosePage(const std::string& pageName) {
+    auto* pages = window_.Widgets().As<QTabWidget>("pgctrl_main");
+    QWidget* page = w_.Find(pageName);
+    if (!pages || !page) {
+      w_.Fail("the page " + pageName + " is not there");
+      return false;
+    }
+    if (!TabTo(pages->tabBar(), PageName(pageName))) return false;
+    if (ArrowTo(*pages->tabBar(), pages->indexOf(page))) return true;
+    w_.Fail(PageName(pageName) + ": the arrow keys on the tab row do not bring the page to the front");
+    return false;
   }
 
   // Brings the focus to the toolbar command `name` by Tab and runs it with Space; false when Tab
@@ -269,6 +392,25 @@ public:
     Press(Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
     QApplication::processEvents();
     return true;
+  }
+
+  // The chooser `name` changed by the keyboard (Down, then Up back to where it was), once Tab has
+  // reached it: after each change a screen reader hears the item it shows.
+  void ChangeChooser(const std::string& name, const std::string& where) {
+    auto* chooser = qobject_cast<QComboBox*>(w_.Find(name));
+    if (!chooser || chooser->count() < 2) return w_.Fail(where + ": no chooser " + name + " with two items");
+    if (!TabTo(chooser, where)) return;
+    const QString before = chooser->currentText();
+    const bool down = chooser->currentIndex() + 1 < chooser->count();
+    for (int key : {down ? Qt::Key_Down : Qt::Key_Up, down ? Qt::Key_Up : Qt::Key_Down}) {
+      const QString from = chooser->currentText();
+      Press(key);
+      QApplication::processEvents();
+      if (chooser->currentText() == from) w_.Fail(where + ": the arrow keys do not change " + name);
+      for (const std::string& fault : SpokenFaults(*chooser))
+        w_.Fail(where + ": " + name + " changed to \"" + chooser->currentText().toStdString() + "\" " + fault);
+    }
+    if (chooser->currentText() != before) w_.Fail(where + ": " + name + " does not come back to its item by the arrow keys");
   }
 
   // F10 opens the menu bar (its menus hold the window's other commands) and Escape closes it
@@ -322,12 +464,20 @@ Scenario KeyboardScenario() {
     *ids = WriteAnalysisDataSets(session.Roots().SharedFolder(), session.Failures());
   };
   s.steps.push_back({"window-active", [](Session&, WindowDriver& w) {
+                       ToldOfControls().clear();
                        w.Window().activateWindow();
                        WaitUntilActive(w);
                      }});
   for (const char* page : {"tbsht_Tests", "tbsht_Setup", "tbsht_Statistics", "tbsht_Custom"}) {
     const std::string name = page;
-    s.steps.push_back({std::string("keys-") + (page + 6), [name](Session&, WindowDriver& w) { Keyboard(w).WorkPage(name); }});
+    s.steps.push_back({std::string("keys-") + (page + 6), [name](Session& session, WindowDriver& w) {
+                         Keyboard keys(w);
+                         keys.WorkPage(name);
+                         if (name != "tbsht_Setup") return;
+                         // A unit other than the one in effect asks for a restart, answered No.
+                         session.Dialogs().ExpectMessage("must be restarted", mrNo);
+                         keys.ChangeChooser("cbx_DistUnits", "Setup page");
+                       }});
   }
   // The page without a data set; a flow function opened with Open (run with Space once Tab has
   // reached it); the page with the data set's commands enabled; its details shown with Details
@@ -415,22 +565,20 @@ Scenario KeyboardScenario() {
                          timer->deleteLater();
                          *walked = true;
                          const auto press = [preview](int key, Qt::KeyboardModifiers modifiers, const QString& text) {
-                           QWidget* at = preview->focusWidget() ? preview->focusWidget() : preview;
-                           QKeyEvent down(QEvent::KeyPress, key, modifiers, text);
-                           QApplication::sendEvent(at, &down);
-                           at = preview->focusWidget() ? preview->focusWidget() : preview;
-                           QKeyEvent up(QEvent::KeyRelease, key, modifiers, text);
-                           QApplication::sendEvent(at, &up);
+                           PressIn(*preview, key, modifiers, text);
                          };
                          std::set<std::string> shown, reached;
                          for (QAction* action : preview->ToolBar1->actions())
                            if (!action->isSeparator() && action->isVisible() && action->isEnabled())
                              shown.insert(action->objectName().toStdString());
                          QWidget* start = preview->focusWidget();
+                         if (start) CheckPassed(*start, true, "Print Preview", w);
                          for (int i = 0; i < kMostPresses; ++i) {
                            press(Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+                           QApplication::processEvents();
                            QWidget* at = preview->focusWidget();
                            if (!at || at == start) break;
+                           CheckPassed(*at, true, "Print Preview", w);
                            if (auto* button = qobject_cast<QToolButton*>(at); button && button->defaultAction())
                              reached.insert(button->defaultAction()->objectName().toStdString());
                          }
@@ -453,6 +601,68 @@ Scenario KeyboardScenario() {
                        }
                      }});
   s.steps.push_back({"keys-Comparison", [](Session&, WindowDriver& w) { Keyboard(w).WorkPage("tbsht_Comparison"); }});
+  // Data File Management by the keyboard: its command run with Space once Tab has reached it;
+  // the wizard's round, Next (Space) shows the list of data sets, whose round is gone and which
+  // Escape closes; Done (Space) closes the wizard.
+  s.steps.push_back({"keys-data-management", [](Session& session, WindowDriver& w) {
+                       Keyboard keys(w);
+                       if (!keys.ChoosePage("tbsht_Tests")) return;
+                       auto walked = std::make_shared<bool>(false);
+                       session.ExpectModal("Data File Management", [&session, &w, walked](QWidget& wizard) {
+                         *walked = true;
+                         WaitUntilActive(w, wizard);
+                         WindowRound(wizard, "Data File Management", w);
+                         auto listed = std::make_shared<bool>(false);
+                         QTimer look;
+                         QObject::connect(&look, &QTimer::timeout, [&session, &w, &look, listed] {
+                           QWidget* list = QApplication::activeModalWidget();
+                           if (!list || list->windowTitle() != QStringLiteral("Data Files Selected")) return;
+                           look.stop();
+                           *listed = true;
+                           WaitUntilActive(w, *list);
+                           WindowRound(*list, "Data Files Selected", w);
+                           // The session's watch waits while the wizard is worked: the list is
+                           // announced (and pictured) here.
+                           if (session.OnWindowOpened) session.OnWindowOpened(*list);
+                           PressIn(*list, Qt::Key_Escape);
+                           if (list->isVisible()) {
+                             w.Fail("Data Files Selected: Escape does not close the list");
+                             static_cast<QDialog*>(list)->reject();
+                           }
+                         });
+                         for (const char* button : {"btn_Next", "btn_Done"}) {
+                           QWidget* target = wizard.findChild<QWidget*>(QLatin1String(button));
+                           for (int i = 0; target && i < kMostPresses && wizard.focusWidget() != target; ++i) TabIn(wizard);
+                           if (!target || wizard.focusWidget() != target) {
+                             w.Fail(std::string("Data File Management: Tab does not reach ") + button);
+                             break;
+                           }
+                           if (button == std::string("btn_Next")) look.start(50);
+                           PressIn(wizard, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+                           look.stop();
+                           if (button == std::string("btn_Next") && !*listed)
+                             w.Fail("Data File Management: Space on Next shows no list of data sets");
+                         }
+                         if (wizard.isVisible()) {
+                           w.Fail("Data File Management: Space on Done does not close the wizard");
+                           static_cast<QDialog&>(wizard).reject();
+                         }
+                       });
+                       if (keys.RunCommand("btn_Manage", "Tests page") && !*walked)
+                         w.Fail("Space on Data Management (which has the focus) shows no wizard");
+                     }});
+  // The report designer by the keyboard: its round from the start passes every command.
+  s.steps.push_back({"keys-designer", [](Session&, WindowDriver& w) {
+                       TRbDesignerDocument document;
+                       document.BuildFixture();
+                       TRbDesignerWindow designer(document, "");
+                       designer.show();
+                       designer.activateWindow();
+                       WaitUntilActive(w, designer);
+                       const std::set<std::string> passed = WindowRound(designer, "report designer", w);
+                       if (!passed.count("Controls")) w.Fail("report designer: Tab never reaches the list of controls");
+                       designer.hide();
+                     }});
   return s;
 }
 

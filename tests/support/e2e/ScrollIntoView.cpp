@@ -28,11 +28,31 @@ void SettleIntoView(QWidget& widget, const QRect& part) {
   }
 }
 
-QRect ShownPart(const QWidget& widget) {
-  QRect shown = widget.rect();
-  for (const QWidget* up = widget.parentWidget(); up && !shown.isEmpty(); up = up->isWindow() ? nullptr : up->parentWidget())
-    shown &= QRect(widget.mapFrom(up, QPoint(0, 0)), up->size());
-  return shown;
+namespace {
+
+// The room the widgets `widget` lies in leave it, up to its window, in its own coordinates.
+QRect Room(const QWidget& widget) {
+  QRect room(QPoint(-QWIDGETSIZE_MAX, -QWIDGETSIZE_MAX), QPoint(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+  for (const QWidget* up = widget.parentWidget(); up && !room.isEmpty(); up = up->isWindow() ? nullptr : up->parentWidget())
+    room &= QRect(widget.mapFrom(up, QPoint(0, 0)), up->size());
+  return room;
+}
+
+}  // namespace
+
+QRect ShownPart(const QWidget& widget) { return widget.rect() & Room(widget); }
+
+bool ShowsInView(const QWidget& widget) {
+  // A control larger than its room shows well enough when it fills the room but for the margin
+  // a scroll area keeps beside a control it brings into view (QScrollArea::ensureWidgetVisible's).
+  constexpr int kMargin = 50;
+  const QRect room = Room(widget);
+  const QRect shown = widget.rect() & room;
+  const auto enough = [](int shownExtent, int extent, int roomExtent) {
+    return extent <= roomExtent ? shownExtent == extent : shownExtent >= roomExtent - kMargin;
+  };
+  return !shown.isEmpty() && enough(shown.width(), widget.width(), room.width()) &&
+         enough(shown.height(), widget.height(), room.height());
 }
 
 std::string RectText(const QRect& r) {

@@ -22,6 +22,11 @@ void SettleIntoView(QWidget& widget, const QRect& part);
 // it lies in, up to its window.
 QRect ShownPart(const QWidget& widget);
 
+// Whether `widget` shows in the view: whole, or where it is larger than the room the widgets it
+// lies in leave it (a table taller than its pane), filling that room but for a scroll area's
+// margin.
+bool ShowsInView(const QWidget& widget);
+
 // "x=<left>..<right>, y=<top>..<bottom>", for the failures.
 std::string RectText(const QRect& r);
 
