@@ -324,7 +324,10 @@ TEST(InMemoryDataSet, HoldsRawRowsCompactly) {
   raw.Reserve(kRows);
   AppendRawRows(raw, kRows);
   EXPECT_EQ(raw.RecordCount(), kRows);
-  EXPECT_LT(raw.MemoryBytes() / kRows, 150u);
+  // A value costs its eight bytes and a null bit (rounded up to a word a column), a row its place
+  // in the order and its state.
+  constexpr std::size_t kFields = 13, kValues = std::size_t{kRows} * kFields;
+  EXPECT_LE(raw.MemoryBytes(), kValues * 8 + kValues / 8 + kFields * 8 + std::size_t{kRows} * (4 + 1));
   EXPECT_TRUE(raw.UpdatesPending());
   raw.UpdateBatch();  // nothing behind it: the rows simply stay
   EXPECT_EQ(raw.RecordCount(), kRows);
