@@ -483,7 +483,7 @@ TEST(InMemoryDataSet, ReadsTheNumbersOfAFieldInViewAsFieldValueAtReadsThem) {
     for (const char* name : {"Id", "Value", "When", "Flag"}) {
       SCOPED_TRACE(std::string(name) + (filtered ? ", filtered" : ""));
       std::vector<double> numbers;
-      ASSERT_TRUE(ds.NumbersInView(ds.FieldByName(name).Index(), numbers));
+      ASSERT_TRUE(ds.NumbersInView(ds.FieldByName(name).Index(), 0, ds.RecordCount(), numbers));
       EXPECT_EQ(numbers, expected(ds.FieldByName(name).Index()));
       EXPECT_EQ(numbers.size(), filtered ? 2u : 4u);
       // A stretch of the records in view reads as the same stretch of the whole.
@@ -501,12 +501,13 @@ TEST(InMemoryDataSet, ReadsTheNumbersOfAFieldInViewAsFieldValueAtReadsThem) {
     }
   }
   std::vector<double> numbers{7};
-  EXPECT_FALSE(ds.NumbersInView(ds.FieldByName("Name").Index(), numbers));
-  EXPECT_FALSE(ds.NumbersInView(ds.FieldByName("Twice").Index(), numbers));
+  EXPECT_FALSE(ds.NumbersInView(ds.FieldByName("Name").Index(), 0, ds.RecordCount(), numbers));
+  EXPECT_FALSE(ds.NumbersInView(ds.FieldByName("Twice").Index(), 0, ds.RecordCount(), numbers));
   ds.First();
   ds.Edit();
   ds.FieldByName("Value").SetAsFloat(9);
-  EXPECT_FALSE(ds.NumbersInView(ds.FieldByName("Value").Index(), numbers)) << "the edited record reads its buffer";
+  EXPECT_FALSE(ds.NumbersInView(ds.FieldByName("Value").Index(), 0, ds.RecordCount(), numbers))
+      << "the edited record reads its buffer";
   EXPECT_EQ(numbers, std::vector<double>{7});
 }
 
