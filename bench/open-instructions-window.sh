@@ -8,9 +8,12 @@
 # data set chosen in the open-data dialog and its Open button clicked, "Do you want to display
 # the Raw Data?" answered by a click on Yes. The session's first Open, then later Opens (Open
 # again, the data set still shown), each in a callgrind dump of its own; the idle program is
-# counted as well, for the instructions the waits for the dialogs may hold.
+# counted as well, for the instructions the waits for the dialogs may hold. With -m the program
+# runs without valgrind and the script gives the resident memory the session's first Open adds
+# instead (VmRSS and the anonymous memory of /proc/PID/smaps_rollup, at rest on the Analysis page
+# before the click on Open and at rest after Yes), beside the readings as doubles (13 a row).
 #
-#   bench/open-instructions-window.sh [-b BUILD_DIR] [-k KEEP_DIR] [-n LATER_OPENS]
+#   bench/open-instructions-window.sh [-b BUILD_DIR] [-k KEEP_DIR] [-n LATER_OPENS] [-m]
 #
 # BUILD_DIR as for run-all.sh (it needs app/sarnix, tools/sarnix-setup/sarnix-setup and
 # bench/app/bench_app); KEEP_DIR keeps the callgrind dumps (first-open, later-open-<n>, idle)
@@ -20,13 +23,14 @@ set -euo pipefail
 
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(dirname "$here")"
-build="" keep="" later=3
-while getopts "b:k:n:" opt; do
+build="" keep="" later=3 memory=""
+while getopts "b:k:n:m" opt; do
   case "$opt" in
     b) build="$OPTARG" ;;
     k) keep="$OPTARG" ;;
     n) later="$OPTARG" ;;
-    *) sed -n '13,18p' "$0" >&2; exit 2 ;;
+    m) memory=1 ;;
+    *) sed -n '16,21p' "$0" >&2; exit 2 ;;
   esac
 done
 if [[ -z "$build" ]]; then
@@ -81,8 +85,12 @@ DISPLAY=":$(head -n1 "$displayfd")"
 export DISPLAY
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 
-valgrind --tool=callgrind --instr-atstart=no --callgrind-out-file="$dir/callgrind.out" \
+if [[ -n "$memory" ]]; then
   "$work/program/sarnix" >"$work/program.txt" 2>"$work/valgrind.txt" &
+else
+  valgrind --tool=callgrind --instr-atstart=no --callgrind-out-file="$dir/callgrind.out" \
+    "$work/program/sarnix" >"$work/program.txt" 2>"$work/valgrind.txt" &
+fi
 pid=$!
 pids+=("$pid")
 
@@ -115,6 +123,11 @@ window() {
   echo "$id"
 }
 click() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
+# The program's resident memory in kB: VmRSS, then the anonymous memory (the heap's and the
+# other private memory's pages).
+resident() {
+  echo "$(awk '/^VmRSS:/ {print $2}' "/proc/$pid/status") $(awk '/^Anonymous:/ {print $2}' "/proc/$pid/smaps_rollup")"
+}
 
 # Positions in the program's pixels, in the main window (placed at its own place: no window
 # manager) and in the dialogs, as laid out on this 1600x900 screen.
@@ -122,12 +135,13 @@ main=$(window "Sarnix Vuzi Pro")
 rest
 click "$main" 94 76            # the Analysis page's tab
 rest
-callgrind_control -i on "$pid" >/dev/null 2>&1
+[[ -n "$memory" ]] || callgrind_control -i on "$pid" >/dev/null 2>&1
 rest
 
-# One Open, counted from the click on Open (at $1 $2 in the main window) to rest, dumped as $3.
+# One Open, counted from the click on Open (at $1 $2 in the main window) to rest, dumped as $3
+# (without a dump with -m).
 open() {
-  callgrind_control -z "$pid" >/dev/null 2>&1
+  [[ -n "$memory" ]] || callgrind_control -z "$pid" >/dev/null 2>&1
   click "$main" "$1" "$2"
   local dialog box
   dialog=$(window "Open Stress Data File")
@@ -136,6 +150,7 @@ open() {
   box=$(window "Confirm")
   click "$box" 165 60          # Yes
   rest
+  [[ -z "$memory" ]] || return 0
   callgrind_control -d "$3" "$pid" >/dev/null 2>&1
   local dump
   dump=$(ls -t "$dir"/callgrind.out.* | head -n1)
@@ -143,6 +158,23 @@ open() {
   mv "$dump" "$dir/$3.cg"
 }
 load_before="$(cut -d' ' -f1-3 /proc/loadavg)"
+if [[ -n "$memory" ]]; then
+  before=$(resident)
+  open 38 774 first-open
+  after=$(resident)
+  kill "$pid"
+  python3 - "$before" "$after" "$load_before" "$(cut -d' ' -f1-3 /proc/loadavg)" <<'EOF'
+import sys
+before, after = [list(map(int, a.split())) for a in sys.argv[1:3]]
+readings = 100000 * 13 * 8
+print("Resident memory of the real program through the window, load average %s before, %s after" % (sys.argv[3], sys.argv[4]))
+print("| the session's first Open of 10^5 readings (%.1f MB as doubles) | before | after | added | ratio to the readings |" % (readings / 1e6))
+print("|---|---|---|---|---|")
+for name, b, a in (("VmRSS", before[0], after[0]), ("anonymous (smaps_rollup)", before[1], after[1])):
+    print("| %s | %.2f MB | %.2f MB | %.2f MB | %.3fx |" % (name, b * 1024 / 1e6, a * 1024 / 1e6, (a - b) * 1024 / 1e6, (a - b) * 1024 / readings))
+EOF
+  exit 0
+fi
 # Open's tool button sits lower before a data set is shown (no warning panel below it).
 open 38 774 first-open
 for n in $(seq "$later"); do open 38 726 "later-open-$n"; done

@@ -226,15 +226,21 @@ void TDataSetCommands::LoadRawData(int sampleID, const std::string& file) {
   // would tell the controls bound to the readings).
   std::size_t foreign = 0;
   const int rowSampleID = raw.FieldByName("SampleID").Index();
-  // Whole numbers straight from the store are the integers the field reads; anything else
-  // is read value by value.
+  // Whole numbers straight from the store are the integers the field reads, taken a stretch at
+  // a time (a copy of the whole column would outlive the Open as free heap); anything else is
+  // read value by value.
+  constexpr std::size_t kStretch = 4096;
+  const std::size_t records = static_cast<std::size_t>(raw.RecordCount());
   std::vector<double> ids;
-  const bool whole = raw.NumbersInView(rowSampleID, ids) && std::all_of(ids.begin(), ids.end(), [](double v) {
-    return std::fabs(v) < 9.0e15 && std::trunc(v) == v;
-  });
-  if (whole) {
-    for (const double id : ids) foreign += id != static_cast<double>(sampleID);
-  } else {
+  bool whole = true;
+  for (std::size_t first = 0; whole && first < records; first += kStretch) {
+    whole = raw.NumbersInView(rowSampleID, first, std::min(kStretch, records - first), ids) &&
+            std::all_of(ids.begin(), ids.end(), [](double v) { return std::fabs(v) < 9.0e15 && std::trunc(v) == v; });
+    if (whole)
+      for (const double id : ids) foreign += id != static_cast<double>(sampleID);
+  }
+  if (!whole) {
+    foreign = 0;
     for (int i = 0, n = raw.RecordCount(); i < n; ++i) {
       const Variant id = raw.FieldValueAt(i, rowSampleID);
       const std::int64_t value = id.IsNull() ? 0 : id.Type() == TVarType::Boolean ? id.RawInt() : id.AsInteger();

@@ -398,12 +398,6 @@ Variant TDataSet::FieldValueAt(int recIndex, int fieldIndex) {
   return v;
 }
 
-bool TDataSet::NumbersInView(int fieldIndex, std::vector<double>& values) const {
-  threadcheck::Check("TDataSet::NumbersInView", Name);
-  CheckActive();
-  return NumbersInView(fieldIndex, 0, Rows().size(), values);
-}
-
 bool TDataSet::NumbersInView(int fieldIndex, std::size_t first, std::size_t count, std::vector<double>& values) const {
   threadcheck::Check("TDataSet::NumbersInView", Name);
   CheckActive();

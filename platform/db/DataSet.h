@@ -125,13 +125,11 @@ public:
   // without moving the cursor. Calculated fields are computed for that record.
   Variant FieldValueAt(int recIndex, int fieldIndex);
   std::string DisplayTextAt(int recIndex, int fieldIndex);
-  // The number of a data field for every record in view, in order, straight from the store:
-  // what FieldValueAt gives as a double, a null read as 0 and true as 1. False (and `values`
-  // left alone) when the field is not a number column, is calculated, or a record is being
-  // edited: FieldValueAt reads such values.
-  bool NumbersInView(int fieldIndex, std::vector<double>& values) const;
-  // The same of the `count` records in view from the `first` (false as well when they reach
-  // beyond the records in view): a stretch at a time, without a copy of the whole column.
+  // The number of a data field for the `count` records in view from the `first`, in order,
+  // straight from the store: what FieldValueAt gives as a double, a null read as 0 and true as
+  // 1. False (and `values` left alone) when the field is not a number column, is calculated, a
+  // record is being edited (FieldValueAt reads such values), or the records reach beyond those
+  // in view. Read a stretch at a time, without a copy of the whole column.
   bool NumbersInView(int fieldIndex, std::size_t first, std::size_t count, std::vector<double>& values) const;
 
   // --- persistence as a one-table recordset file (RecordsetFile.cpp). Save writes the

@@ -11,7 +11,7 @@ int TRecordStore::FindColumn(const std::string& name) const {
 
 void TRecordStore::AddColumn(TStoreColumn column) {
   column.Kind = KindOfFieldType(column.Type);
-  column.Nulls.assign(rows_, 1);
+  column.Nulls.assign(rows_, true);
   switch (column.Kind) {
     case TColKind::Int:
     case TColKind::Bool: column.Ints.assign(rows_, 0); break;
@@ -39,7 +39,7 @@ void TRecordStore::Reserve(std::size_t rows) {
 
 std::uint32_t TRecordStore::AppendRow() {
   for (auto& c : Columns) {
-    c.Nulls.push_back(1);
+    c.Nulls.push_back(true);
     switch (c.Kind) {
       case TColKind::Int:
       case TColKind::Bool: c.Ints.push_back(0); break;
@@ -54,7 +54,7 @@ std::uint32_t TRecordStore::AppendRow() {
 
 void TRecordStore::Resize(std::uint32_t rows) {
   for (auto& c : Columns) {
-    c.Nulls.resize(rows, 1);
+    c.Nulls.resize(rows, true);
     switch (c.Kind) {
       case TColKind::Int:
       case TColKind::Bool: c.Ints.resize(rows, 0); break;
@@ -103,7 +103,7 @@ void TRecordStore::Set(std::uint32_t row, int col, const Variant& v) {
     return;
   }
   if (v.IsNull()) {
-    c.Nulls[row] = 1;
+    c.Nulls[row] = true;
     switch (c.Kind) {
       case TColKind::Int:
       case TColKind::Bool: c.Ints[row] = 0; break;
@@ -146,7 +146,7 @@ void TRecordStore::Set(std::uint32_t row, int col, const Variant& v) {
       break;
     case TColKind::Any: break;
   }
-  c.Nulls[row] = 0;
+  c.Nulls[row] = false;
 }
 
 Variant TRecordStore::StoredValue(TColKind kind, const Variant& v) {
@@ -179,7 +179,7 @@ void TRecordStore::SetFloat(std::uint32_t row, int col, double value) {
   TStoreColumn& c = Columns[col];
   if (c.Kind != TColKind::Float && c.Kind != TColKind::DateTime) return Set(row, col, Variant(value));
   c.Doubles[row] = value;
-  c.Nulls[row] = 0;
+  c.Nulls[row] = false;
 }
 
 void TRecordStore::SetInteger(std::uint32_t row, int col, std::int64_t value) {
@@ -191,7 +191,7 @@ void TRecordStore::SetInteger(std::uint32_t row, int col, std::int64_t value) {
     case TColKind::DateTime: c.Doubles[row] = static_cast<double>(value); break;
     default: return Set(row, col, Variant(value));
   }
-  c.Nulls[row] = 0;
+  c.Nulls[row] = false;
 }
 
 void TRecordStore::Clear() {
@@ -209,7 +209,7 @@ std::size_t TRecordStore::BytesUsed() const {
   std::size_t n = 0;
   for (const auto& c : Columns) {
     n += c.Ints.capacity() * sizeof(std::int64_t) + c.Doubles.capacity() * sizeof(double) +
-         c.Nulls.capacity() + c.Anys.capacity() * sizeof(Variant);
+         c.Nulls.capacity() / 8 + c.Anys.capacity() * sizeof(Variant);
     for (const auto& s : c.Texts) n += sizeof(std::string) + (s.capacity() > 15 ? s.capacity() : 0);
   }
   return n;

@@ -1,6 +1,6 @@
 #pragma once
 // Column-wise storage of a dataset's rows. Each column keeps one vector of its kind plus a
-// null flag per row, so a million rows of numbers cost a little over eight bytes per value.
+// null bit per row, so a million rows of numbers cost a little over eight bytes per value.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -20,7 +20,7 @@ struct TStoreColumn {
   std::vector<double> Doubles;     // Float and DateTime
   std::vector<std::string> Texts;  // Text
   std::vector<Variant> Anys;       // Any
-  std::vector<std::uint8_t> Nulls;
+  std::vector<bool> Nulls;  // a bit a row
 };
 
 class TRecordStore {
@@ -38,7 +38,7 @@ public:
   // Row count `rows`: new rows are nulls, rows beyond it are dropped.
   void Resize(std::uint32_t rows);
   Variant Get(std::uint32_t row, int col) const;
-  bool IsNull(std::uint32_t row, int col) const { return Columns[col].Nulls[row] != 0; }
+  bool IsNull(std::uint32_t row, int col) const { return Columns[col].Nulls[row]; }
   // Stores a value converted to the column's kind. A value that the kind cannot hold without
   // loss turns the column into a variant column, so nothing read from a file is lost.
   void Set(std::uint32_t row, int col, const Variant& value);

@@ -228,7 +228,7 @@ private:
         case SQLITE_FLOAT:
           if (reading.floats) {
             c.Doubles[row] = sqlite3_value_double(cell);
-            c.Nulls[row] = 0;
+            c.Nulls[row] = false;
           } else {
             store_.SetFloat(row, i, sqlite3_value_double(cell));
             reading = ReadingOf(i);
@@ -238,7 +238,7 @@ private:
           if (reading.ints || reading.bools) {
             const std::int64_t value = sqlite3_value_int64(cell);
             c.Ints[row] = reading.bools ? value != 0 : value;
-            c.Nulls[row] = 0;
+            c.Nulls[row] = false;
           } else {
             store_.SetInteger(row, i, sqlite3_value_int64(cell));
             reading = ReadingOf(i);

@@ -269,8 +269,12 @@ public:
                 double y3, double x4, double y4) const;
   // A one-pixel solid polyline's stretches of consecutive points in one pixel column, each
   // replaced by at most four points that cover the same pixels of that column (the first and
-  // last point kept, so the segments into and out of the column are the same).
-  static void CollapseTraceColumns(std::vector<TPoint>& points);
+  // last point kept, so the segments into and out of the column are the same). Only the points
+  // from `from` on, which must start a column; with `lastColumnOpen` the last column is left as it
+  // is, for points of it still to come. Returns where the points not joined begin (the open
+  // column, or the end).
+  static std::size_t CollapseTraceColumns(std::vector<TPoint>& points, std::size_t from = 0,
+                                          bool lastColumnOpen = false);
   static double LineYAt(double x, double x1, double y1, double x2, double y2);
   static double LineXAt(double y, double x1, double y1, double x2, double y2);
   bool MarkerIsDrawable(int index) const;

@@ -29,14 +29,23 @@ struct Pt {
 // left out. So the segments of a stretch of points in one column, y_a to y_b, cover every
 // pixel from their lowest to their highest y but y_b, and y_b too when it lies between them
 // or a segment of some length starts at it. The replacement walks first to the extreme that
-// is not y_b (or to either), then to the other, then to y_b: the same pixels.
-void TxPlotChannelCustom::CollapseTraceColumns(std::vector<TPoint>& points) {
+// is not y_b (or to either), then to the other, then to y_b: the same pixels. Each column is
+// joined by its own points alone, so a polyline joined a stretch of columns at a time is the
+// polyline joined whole.
+std::size_t TxPlotChannelCustom::CollapseTraceColumns(std::vector<TPoint>& points, std::size_t from,
+                                                      bool lastColumnOpen) {
   const std::size_t n = points.size();
-  std::size_t out = 0;
-  for (std::size_t i = 0; i < n;) {
+  std::size_t out = from;
+  for (std::size_t i = from; i < n;) {
     const int x = points[i].X;
     std::size_t j = i + 1;
     while (j < n && points[j].X == x) ++j;
+    if (j == n && lastColumnOpen) {
+      const std::size_t open = out;
+      while (i < j) points[out++] = points[i++];
+      points.resize(out);
+      return open;
+    }
     if (j - i <= 4) {
       while (i < j) points[out++] = points[i++];
       continue;
@@ -80,6 +89,7 @@ void TxPlotChannelCustom::CollapseTraceColumns(std::vector<TPoint>& points) {
     i = j;
   }
   points.resize(out);
+  return out;
 }
 
 double TxPlotChannelCustom::LineYAt(double x, double x1, double y1, double x2, double y2) {
@@ -319,25 +329,31 @@ void TxPlotChannelCustom::DrawTrace(TCanvas& canvas, bool axesReversed, TColor b
   // Segments that continue one another in the same pen are drawn as one polyline: the same
   // pixels as one two-point polyline each, in far fewer calls.
   // The point list is kept from paint to paint (a trace of many points would regrow it each time).
+  // A run that can be joined is joined as it grows, all but its last pixel column: it holds a few
+  // points a column, not every point of a long trace.
   thread_local std::vector<TPoint> runStore;
   std::vector<TPoint>& run = runStore;
   run.clear();
   TPen runPen;
+  constexpr std::size_t kJoinedEvery = 4096;
+  std::size_t unjoined = 0, joinAt = kJoinedEvery;
+  // A one-pixel solid pen in copy mode paints a pixel the same however often it is covered: the
+  // points within a pixel column can be joined.
+  const auto joinable = [&] { return runPen.Style == psSolid && runPen.Width <= 1 && runPen.Mode == pmCopy; };
   // The gaps of a dashed or dotted pen show the plot's background.
   canvas.BkMode = bkOpaque;
   canvas.BkColor = backgroundColor;
   canvas.Brush.Style = bsSolid;
   canvas.Brush.Color = backgroundColor;
   const auto flush = [&] {
-    // A one-pixel solid pen in copy mode paints a pixel the same however often it is
-    // covered: the points within a pixel column can be joined.
-    if (run.size() > 4 && runPen.Style == psSolid && runPen.Width <= 1 && runPen.Mode == pmCopy)
-      CollapseTraceColumns(run);
+    if (run.size() > 4 && joinable()) CollapseTraceColumns(run, unjoined);
     if (run.size() >= 2) {
       canvas.Pen = runPen;
       canvas.Polyline(run);
     }
     run.clear();
+    unjoined = 0;
+    joinAt = kJoinedEvery;
   };
   // Each segment in its point's pen; a store without a pen per point gives every point the
   // channel's.
@@ -424,7 +440,13 @@ void TxPlotChannelCustom::DrawTrace(TCanvas& canvas, bool axesReversed, TColor b
         if (!drawn) {
           flush();
         } else if (!run.empty() && run.back() == from && (!penPerPoint || SameTracePen(penAt(i), runPen))) {
-          if (!(to == run.back())) run.push_back(to);
+          if (!(to == run.back())) {
+            run.push_back(to);
+            if (run.size() >= joinAt && joinable()) {
+              unjoined = CollapseTraceColumns(run, unjoined, true);
+              joinAt = run.size() + kJoinedEvery;
+            }
+          }
         } else {
           flush();
           run = {from, to};

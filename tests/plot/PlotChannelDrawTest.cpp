@@ -552,6 +552,37 @@ TEST_F(ChannelDrawing, AColumnOfPointsKeepsThePixelsOfItsSegments) {
     }
 }
 
+// A polyline joined a stretch at a time as it grows, the last column left open for its points
+// still to come, ends as the polyline joined whole, wherever the stretches end: within a
+// column, at its edge, or where the trace turns back to columns it has passed.
+TEST_F(ChannelDrawing, APolylineJoinedAStretchAtATimeEndsAsThePolylineJoinedWhole) {
+  std::vector<TPoint> points;
+  unsigned seed = 99;
+  for (int i = 0; i < 3000; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    points.push_back({i / 12 - (i % 500 < 20 ? 3 : 0), static_cast<int>((seed >> 8) % 40)});
+  }
+  std::vector<TPoint> whole = points;
+  TxPlotChannelCustom::CollapseTraceColumns(whole);
+  ASSERT_LT(whole.size(), points.size() / 2);
+  for (const std::size_t stretch : {1u, 3u, 7u, 8u, 64u, 1000u}) {
+    SCOPED_TRACE(stretch);
+    std::vector<TPoint> run;
+    std::size_t open = 0, added = 0;
+    for (const TPoint& p : points) {
+      run.push_back(p);
+      if (++added % stretch != 0) continue;
+      open = TxPlotChannelCustom::CollapseTraceColumns(run, open, true);
+      ASSERT_LT(open, run.size());
+      EXPECT_TRUE(open == 0 || run[open - 1].X != run.back().X) << "the open column starts at " << open;
+      for (std::size_t k = open; k < run.size(); ++k) ASSERT_EQ(run[k].X, run.back().X);
+    }
+    const std::size_t end = TxPlotChannelCustom::CollapseTraceColumns(run, open);
+    EXPECT_EQ(end, run.size());
+    EXPECT_TRUE(run == whole);
+  }
+}
+
 // A channel of two traces drawn on a bitmap: a solid diagonal and a dashed level line whose
 // gaps show the background.
 TEST_F(ChannelDrawing, ATraceOnABitmapShowsItsColourAndDashedGapsInTheBackground) {

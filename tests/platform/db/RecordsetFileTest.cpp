@@ -324,7 +324,10 @@ TEST(InMemoryDataSet, HoldsRawRowsCompactly) {
   raw.Reserve(kRows);
   AppendRawRows(raw, kRows);
   EXPECT_EQ(raw.RecordCount(), kRows);
-  EXPECT_LT(raw.MemoryBytes() / kRows, 150u);
+  // A value costs its eight bytes and a null bit (rounded up to a word a column), a row its place
+  // in the order and its state.
+  constexpr std::size_t kFields = 13, kValues = std::size_t{kRows} * kFields;
+  EXPECT_LE(raw.MemoryBytes(), kValues * 8 + kValues / 8 + kFields * 8 + std::size_t{kRows} * (4 + 1));
   EXPECT_TRUE(raw.UpdatesPending());
   raw.UpdateBatch();  // nothing behind it: the rows simply stay
   EXPECT_EQ(raw.RecordCount(), kRows);
@@ -480,7 +483,7 @@ TEST(InMemoryDataSet, ReadsTheNumbersOfAFieldInViewAsFieldValueAtReadsThem) {
     for (const char* name : {"Id", "Value", "When", "Flag"}) {
       SCOPED_TRACE(std::string(name) + (filtered ? ", filtered" : ""));
       std::vector<double> numbers;
-      ASSERT_TRUE(ds.NumbersInView(ds.FieldByName(name).Index(), numbers));
+      ASSERT_TRUE(ds.NumbersInView(ds.FieldByName(name).Index(), 0, ds.RecordCount(), numbers));
       EXPECT_EQ(numbers, expected(ds.FieldByName(name).Index()));
       EXPECT_EQ(numbers.size(), filtered ? 2u : 4u);
       // A stretch of the records in view reads as the same stretch of the whole.
@@ -498,12 +501,13 @@ TEST(InMemoryDataSet, ReadsTheNumbersOfAFieldInViewAsFieldValueAtReadsThem) {
     }
   }
   std::vector<double> numbers{7};
-  EXPECT_FALSE(ds.NumbersInView(ds.FieldByName("Name").Index(), numbers));
-  EXPECT_FALSE(ds.NumbersInView(ds.FieldByName("Twice").Index(), numbers));
+  EXPECT_FALSE(ds.NumbersInView(ds.FieldByName("Name").Index(), 0, ds.RecordCount(), numbers));
+  EXPECT_FALSE(ds.NumbersInView(ds.FieldByName("Twice").Index(), 0, ds.RecordCount(), numbers));
   ds.First();
   ds.Edit();
   ds.FieldByName("Value").SetAsFloat(9);
-  EXPECT_FALSE(ds.NumbersInView(ds.FieldByName("Value").Index(), numbers)) << "the edited record reads its buffer";
+  EXPECT_FALSE(ds.NumbersInView(ds.FieldByName("Value").Index(), 0, ds.RecordCount(), numbers))
+      << "the edited record reads its buffer";
   EXPECT_EQ(numbers, std::vector<double>{7});
 }
 
