@@ -23,6 +23,7 @@
 #include "ComboBox.h"
 #include "DkDock.h"
 #include "DkToolWindow.h"
+#include "EdgeAlign.h"
 #include "LineGrid.h"
 #include "NumEdit.h"
 #include "PageScroller.h"
@@ -36,8 +37,9 @@
 namespace {
 
 // The least size of a plot once its pane has its first size: axes, a few grid lines and the
-// legend still read.
-constexpr QSize kLeastPlotSize(320, 220);
+// legend still read, and the raw-data graph, its axis choosers over the plot and its commands
+// below it, fits its sheet on a page at its least size (a shorter window scrolls the page).
+constexpr QSize kLeastPlotSize(320, 200);
 
 QString QUtf8(const char* text) { return QString::fromUtf8(text); }
 
@@ -114,6 +116,41 @@ Button* WholeCaption(Button* button) {
   policy.setHorizontalPolicy(QSizePolicy::Minimum);
   button->setSizePolicy(policy);
   return button;
+}
+
+// The docks of a sheet lie on it by their alignment, side by side along its left edge and over
+// its whole height, never within its layout's margins. In the sheet's layout, which only tells
+// the sheet's least size, they share one row (the tallest one's least length counts, not their
+// sum), and a sheet holding docks alone has no margins there.
+constexpr const char* kDocksRow = "docks";
+
+// A dock's item in its sheet's layout: it tells the layout the dock's least size, and where the
+// layout places its items the sheet's docks take the places their alignment gives them.
+class TAlignedDockItem : public QWidgetItem {
+public:
+  using QWidgetItem::QWidgetItem;
+  void setGeometry(const QRect&) override { RealignChildren(widget()->parentWidget()); }
+};
+
+void PlaceDock(QWidget& dock, QWidget& sheet) {
+  QBoxLayout* layout = LayoutOf(&sheet);
+  QBoxLayout* row = nullptr;
+  for (int i = 0; i < layout->count() && !row; ++i)
+    if (auto* item = qobject_cast<QBoxLayout*>(layout->itemAt(i)->layout()); item && item->objectName() == kDocksRow) row = item;
+  if (!row) {
+    row = new QHBoxLayout;
+    row->setObjectName(kDocksRow);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    layout->addLayout(row);
+  }
+  row->addItem(new TAlignedDockItem(&dock));
+}
+
+void DropMarginsAroundDocks(QWidget& sheet) {
+  QLayout* layout = sheet.layout();
+  if (layout && layout->count() == 1 && layout->itemAt(0)->layout() && layout->itemAt(0)->layout()->objectName() == kDocksRow)
+    layout->setContentsMargins(0, 0, 0, 0);
 }
 
 QWidget* ClientOf(QWidget* widget) {
@@ -304,6 +341,9 @@ void MainFormWidgets::Build(std::string_view name, const std::vector<std::string
     order_.push_back(entry.Name);
     Place(entry, widget, parent);
   }
+  for (const ControlEntry& entry : ControlInventory())
+    if (Is(entry, "TDkDock"))
+      if (QWidget* dock = Peek(entry.Name); dock && dock->parentWidget()) DropMarginsAroundDocks(*dock->parentWidget());
   FinishToolWindows();
 }
 
@@ -469,7 +509,7 @@ void MainFormWidgets::Place(const ControlEntry& e, QWidget* widget, QWidget* par
     return;
   }
   if (Is(e, "TDkToolWindow") || Is(e, "TDkDock")) {
-    if (Is(e, "TDkDock")) LayoutOf(ClientOf(parent))->addWidget(widget);
+    if (Is(e, "TDkDock")) PlaceDock(*widget, *ClientOf(parent));
     return;
   }
   // Controls on a toolbar (the save-raw-data box and its label) sit in line with its items.

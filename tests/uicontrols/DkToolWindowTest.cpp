@@ -1,17 +1,20 @@
 // The tool window: its remembered client size with and without a parent, the size it reports
-// to a dock (stretching in a side dock), the floating resize limits and the client size kept
-// through the position data.
+// to a dock (stretching in a side dock) and the least length a side dock asks its parent for,
+// the floating resize limits and the client size kept through the position data.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QColor>
 #include <QImage>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "ApplicationState.h"
 #include "Color.h"
@@ -308,4 +311,50 @@ TEST(DkToolWindow, SizesComeBackFromAStream) {
   EXPECT_EQ(read->MinClientWidth, 32);
   EXPECT_EQ(read->MaxClientWidth, 400);
   EXPECT_EQ(read->MaxClientHeight, 0);
+}
+
+// A side dock asks its parent's layout for the length its longest row needs, each tool window
+// at what its controls need in its frame, and tells it again when a control comes to need more
+// or a window hides: a page laid out around the dock leaves its panes room for their controls
+// (a plot squeezed over the command bar under it was the fault).
+TEST(DkToolWindow, ASideDockAsksItsParentForItsPanesLeastLength) {
+  ToolForm f;
+  auto* sheet = new QWidget(f.form.get());
+  sheet->setGeometry(0, 0, 300, 200);
+  auto* dock = new TDkDock(f.form.get(), sheet);
+  dock->SetPosition(dpLeft);
+  auto* column = new QVBoxLayout(sheet);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->addWidget(dock);
+  sheet->show();
+  // Two panes one below the other in the first row, a third in a row of its own.
+  std::vector<QWidget*> controls;
+  std::vector<TDkToolWindow*> panes;
+  for (const auto& [name, least, row] : {std::tuple{"A", 100, 0}, std::tuple{"B", 150, 0}, std::tuple{"C", 200, 1}}) {
+    TDkToolWindow* pane = f.Window(name);
+    auto* controlsColumn = new QVBoxLayout(pane->Client());
+    controlsColumn->setContentsMargins(0, 0, 0, 0);
+    auto* control = new QWidget;
+    control->setMinimumHeight(least);
+    controlsColumn->addWidget(control);
+    pane->SetDockRow(row);
+    pane->SetCurrentDock(dock);
+    controls.push_back(control);
+    panes.push_back(pane);
+  }
+  QApplication::processEvents();
+  const auto frame = [](TDkToolWindow* pane) { return pane->height() - pane->ClientAreaHeight(); };
+  ASSERT_EQ(panes[0]->LaidOutRow(), panes[1]->LaidOutRow());
+  ASSERT_NE(panes[0]->LaidOutRow(), panes[2]->LaidOutRow());
+  EXPECT_EQ(sheet->minimumSizeHint().height(), 100 + frame(panes[0]) + 150 + frame(panes[1]));
+  // A control of the lone pane comes to need more: its row is now the longest.
+  controls[2]->setMinimumHeight(400);
+  QApplication::processEvents();
+  EXPECT_EQ(sheet->minimumSizeHint().height(), 400 + frame(panes[2]));
+  // Hidden, it claims nothing; the dock hidden, none does.
+  panes[2]->SetVisible(false);
+  QApplication::processEvents();
+  EXPECT_EQ(sheet->minimumSizeHint().height(), 100 + frame(panes[0]) + 150 + frame(panes[1]));
+  sheet->hide();
+  EXPECT_LE(dock->minimumSizeHint().height(), 0);
 }

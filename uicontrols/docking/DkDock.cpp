@@ -1,6 +1,7 @@
 #include "DkDock.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QEvent>
 #include <QPainter>
@@ -199,6 +200,16 @@ void TDkDock::moveEvent(QMoveEvent* event) {
   if (BackgroundInUse()) RepaintAll();
 }
 
+void TDkDock::showEvent(QShowEvent* event) {
+  TNonClientControl::showEvent(event);
+  LeastLengthMayHaveChanged();
+}
+
+void TDkDock::hideEvent(QHideEvent* event) {
+  TNonClientControl::hideEvent(event);
+  LeastLengthMayHaveChanged();
+}
+
 void TDkDock::changeEvent(QEvent* event) {
   TNonClientControl::changeEvent(event);
   if (background_ && (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange))
@@ -348,6 +359,43 @@ void TDkDock::LayoutDockRows() {
   }
   if (visibleSorted.size() == visible_.size()) visible_ = visibleSorted;
   ResizeToThickness(r.DockThickness);
+  // Windows shown, hidden, docked, undocked or moved to another row.
+  LeastLengthMayHaveChanged();
+}
+
+int TDkDock::LeastRowsLength() const {
+  if (!isVisible()) return 0;
+  // Per laid-out row: its windows end to end, each at its least length in its docked frame.
+  std::vector<std::pair<int, int>> rows;  // row, length
+  for (TDkCustomDockableWindow* w : visible_) {
+    const int least = w->LeastLength(*this);
+    if (least <= 0) continue;
+    TPoint frame;
+    w->DockedFrameSize(frame);
+    const int length = least + (Vertical() ? frame.Y : frame.X);
+    auto row = std::find_if(rows.begin(), rows.end(), [w](const auto& r) { return r.first == w->laidOutRow_; });
+    if (row == rows.end())
+      rows.emplace_back(w->laidOutRow_, length);
+    else
+      row->second += length;
+  }
+  int longest = 0;
+  for (const auto& row : rows) longest = std::max(longest, row.second);
+  // The bound lines along the dock's length.
+  return longest > 0 ? longest + (Vertical() ? lineCountY_ : lineCountX_) : 0;
+}
+
+QSize TDkDock::minimumSizeHint() const {
+  const int least = LeastRowsLength();
+  if (least == 0) return TNonClientControl::minimumSizeHint();
+  return Vertical() ? QSize(0, least) : QSize(least, 0);
+}
+
+void TDkDock::LeastLengthMayHaveChanged() {
+  const int least = LeastRowsLength();
+  if (least == notifiedLength_) return;
+  notifiedLength_ = least;
+  updateGeometry();
 }
 
 int TDkDock::RoomAcross() const {

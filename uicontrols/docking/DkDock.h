@@ -113,6 +113,14 @@ public:
 
   // Showing or hiding a dock re-aligns its parent's edges.
   void setVisible(bool visible) override;
+  // Along the dock, while it shows: the length its longest row of shown windows needs, each
+  // window at its least length (LeastLength) in its frame, so that a parent laying the dock out
+  // (a page that scrolls below its least size) leaves room for their controls; across it no
+  // claim.
+  QSize minimumSizeHint() const override;
+  // A docked window's least length may have changed: the dock's parent hears of a changed
+  // least size.
+  void LeastLengthMayHaveChanged();
 
   bool HasParent() const override { return true; }
   TComponent* GetParentComponent() const override;
@@ -130,6 +138,9 @@ protected:
   // The parent's resizes and shows: its room across the dock may have changed.
   bool eventFilter(QObject* watched, QEvent* event) override;
   void changeEvent(QEvent* event) override;
+  // Shown or hidden (with the sheet it lies on): its least length counts or no longer does.
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
 
 private:
   friend class TDkCustomDockableWindow;
@@ -137,6 +148,8 @@ private:
   void ResizeToThickness(int thickness);
   // The room the parent leaves across the dock for its rows; 0 = no limit.
   int RoomAcross() const;
+  // The length along the dock its longest row of shown windows needs (0: no claim).
+  int LeastRowsLength() const;
 
   TDkDockPosition position_ = dpTop;
   bool allowDrag_ = true;
@@ -154,6 +167,8 @@ private:
   int lineCountY_ = 0;
   int lastLength_ = -1;
   int lastRoom_ = -1;
+  // The least length the dock's parent last heard of.
+  int notifiedLength_ = 0;
   int fullRowsThickness_ = 0;
   std::vector<TDkCustomDockableWindow*> docked_;
   std::vector<TDkCustomDockableWindow*> visible_;

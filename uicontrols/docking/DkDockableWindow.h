@@ -213,6 +213,12 @@ protected:
     (void)dock;
     return 0;
   }
+  // The shortest the content may be made along `dock` before its controls lie over one
+  // another (the frame not counted); 0 = no claim.
+  virtual int LeastLength(const TDkDock& dock) const {
+    (void)dock;
+    return 0;
+  }
   virtual void BoundsChanging(int newWidth, int newHeight) {
     (void)newWidth;
     (void)newHeight;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include <QEvent>
 #include <QLayout>
 
 #include "Color.h"
@@ -11,6 +12,7 @@
 
 TDkToolWindow::TDkToolWindow(TComponent* owner) : TDkCustomDockableWindow(owner) {
   SetWindowBounds(x(), y(), 32, 32);
+  Client()->installEventFilter(this);
 }
 
 const TClassInfo& TDkToolWindow::StaticClassInfo() {
@@ -97,6 +99,19 @@ int TDkToolWindow::MinCrossSize(const TDkDock& dock) const {
   const QLayout* layout = Client() ? Client()->layout() : nullptr;
   const QSize least = layout ? layout->minimumSize() : QSize();
   return std::max({1, dock.Vertical() ? MinClientWidth : MinClientHeight, dock.Vertical() ? least.width() : least.height()});
+}
+
+int TDkToolWindow::LeastLength(const TDkDock& dock) const {
+  const QLayout* layout = Client() ? Client()->layout() : nullptr;
+  const QSize least = layout ? layout->minimumSize() : QSize();
+  return std::max({1, dock.Vertical() ? MinClientHeight : MinClientWidth, dock.Vertical() ? least.height() : least.width()});
+}
+
+bool TDkToolWindow::eventFilter(QObject* watched, QEvent* event) {
+  // The client's layout asks to be laid out again: its least size may have changed.
+  if (watched == Client() && event->type() == QEvent::LayoutRequest && Docked() && CurrentDock())
+    CurrentDock()->LeastLengthMayHaveChanged();
+  return TDkCustomDockableWindow::eventFilter(watched, event);
 }
 
 void TDkToolWindow::PaintClient(TCanvas& canvas) {

@@ -45,6 +45,10 @@ protected:
   // A docked tool window may be made as thin as its minimum client size: its controls then
   // have less room (a table scrolls), its remembered size stays.
   int MinCrossSize(const TDkDock& dock) const override;
+  // Along the dock never shorter than what its controls need.
+  int LeastLength(const TDkDock& dock) const override;
+  // A change of what its controls need tells its dock, whose least length may follow.
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void PaintClient(TCanvas& canvas) override;
 
 private:

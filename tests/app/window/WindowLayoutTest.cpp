@@ -4,10 +4,12 @@
 // scenario.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QComboBox>
@@ -28,6 +30,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <vector>
 
 #include "AnalysisDataSets.h"
 #include "FlowFunctionFixture.h"
@@ -47,7 +50,9 @@
 #include "ProgramState.h"
 #include "layout/RbBandReport.h"
 #include "Schema.h"
+#include "PlotComponent.h"
 #include "Scenarios.h"
+#include "ScrollIntoView.h"
 #include "Session.h"
 #include "WindowDriver.h"
 
@@ -344,6 +349,84 @@ TEST_F(WindowLayoutTest, EveryPlotsCommandBarStaysInSight) {
     }
   });
   EXPECT_GE(seen.size(), 6u);
+}
+
+// In a window shorter than its pages are laid out for (a 1024 x 768 or 1280 x 800 screen under a
+// window manager's tall title bar, a window made 700 pixels high) a graph sheet's plot never lies
+// over the commands of its pane (the Raw Data graph's plot covered the top of Properties, Save To
+// File, Default Plot Settings and Color Printing): each command shows whole once scrolled to, and
+// the top of Save To File is painted as the button, not as the plot.
+TEST(WindowLayoutGraphs, APlotNeverLiesOverItsCommandsInAShortWindow) {
+  e2e::Session session(LayoutOptions());
+  e2e::Scenario s{"graph-commands", "", e2e::InstrumentKind::None, {}};
+  auto ids = std::make_shared<std::array<int, 4>>();
+  s.prepare = [ids](e2e::Session& session) {
+    *ids = e2e::WriteAnalysisDataSets(session.Roots().SharedFolder(), session.Failures(), true);
+  };
+  const char* const graphSheets[] = {"tbsht_R1Graph", "tbsht_S1Graph", "tbsht_FL1Graph", "tbsht_FR1Graph",
+                                     "tbsht_D1Graph", "tbsht_M1Graph", "tbsht_C1Graph"};
+  int checked = 0;
+  for (const QSize size : {QSize(1100, 700), QSize(1024, 700), QSize(1280, 707), QSize(1024, 650), QSize(1280, 800)})
+    for (const int testType : {0, 2}) {
+      const std::string name = std::to_string(size.width()) + "x" + std::to_string(size.height()) + " type " + std::to_string(testType);
+      s.steps.push_back({name, [ids, size, testType, name, &graphSheets, &checked](e2e::Session& session, e2e::WindowDriver& w) {
+        SCOPED_TRACE(name);
+        w.ShowPage("tbsht_Analysis");
+        ASSERT_TRUE(session.Window()->Analysis()->OpenDataSet(ids->at(testType), true));
+        w.Window().showNormal();
+        w.Window().resize(size);
+        QApplication::processEvents();
+        QWidget& window = w.Window();
+        for (const char* sheet : graphSheets) {
+          if (!w.SheetOffered(sheet)) continue;
+          w.ShowSheet(sheet);
+          QApplication::processEvents();
+          for (QWidget* plot : w.Window().Widgets().Widget(sheet)->findChildren<QWidget*>()) {
+            if (!dynamic_cast<TxXYPlot*>(plot) || !plot->isVisible()) continue;
+            TDkToolWindow* pane = nullptr;
+            for (QWidget* up = plot->parentWidget(); up && !pane; up = up->parentWidget()) pane = dynamic_cast<TDkToolWindow*>(up);
+            ASSERT_NE(pane, nullptr) << sheet;
+            std::vector<QWidget*> commands;
+            for (QWidget* control : pane->Client()->findChildren<QWidget*>())
+              if (control->isVisible() && !plot->isAncestorOf(control) &&
+                  (qobject_cast<QAbstractButton*>(control) || qobject_cast<QComboBox*>(control)))
+                commands.push_back(control);
+            ASSERT_GE(commands.size(), 4u) << sheet;
+            for (QWidget* command : commands) {
+              const std::string what = std::string(sheet) + ": " + (command->objectName().isEmpty()
+                                                                        ? command->accessibleName().toStdString() + " " + command->property("text").toString().toStdString()
+                                                                        : command->objectName().toStdString());
+              e2e::SettleIntoView(*command, command->rect());
+              EXPECT_FALSE(RectIn(&window, plot).intersects(RectIn(&window, command)))
+                  << what << " at " << e2e::RectText(RectIn(&window, command)) << " under the plot at "
+                  << e2e::RectText(RectIn(&window, plot));
+              EXPECT_EQ(e2e::ShownPart(*command), command->rect()) << what;
+            }
+            ++checked;
+          }
+        }
+        // The top rows of the raw-data graph's Save To File show the button itself.
+        w.ShowSheet("tbsht_R1Graph");
+        QApplication::processEvents();
+        auto* bar = w.Window().Widgets().As<QToolBar>("plt1_tlbr");
+        ASSERT_NE(bar, nullptr);
+        QWidget* save = bar->widgetForAction(w.Window().Widgets().Action("btn_SaveGraph1"));
+        ASSERT_NE(save, nullptr);
+        e2e::SettleIntoView(*save, save->rect());
+        // Its top rows show the pane's own face around the caption, as a tool button's do.
+        const QImage shown = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QWidget* client = bar->parentWidget();
+        const QPoint face = client->mapTo(&window, QPoint(1, 1));
+        const QPoint top = save->mapTo(&window, QPoint(0, 0));
+        int differing = 0;
+        for (int y = 0; y < 3; ++y)
+          for (int x = 0; x < save->width(); ++x)
+            if (shown.pixel(top.x() + x, top.y() + y) != shown.pixel(face)) ++differing;
+        EXPECT_EQ(differing, 0) << "the top of Save To File at " << e2e::RectText(RectIn(&window, save)) << " is painted over";
+      }});
+    }
+  EXPECT_EQ(e2e::RunScenario(session, s), 0);
+  EXPECT_GE(checked, 10);
 }
 
 // The mass flow hopper data show every locus's row whole, with the results pane on the same
