@@ -113,6 +113,12 @@ public:
 
   // Showing or hiding a dock re-aligns its parent's edges.
   void setVisible(bool visible) override;
+  // Across the dock, while it shows, the thinnest its rows may be made together (each down to
+  // its windows' minimum): a parent laid out by a layout keeps that much room for it, so a
+  // window given more rows than its room allows by a drop grows (or scrolls, in a scroll area)
+  // instead of cutting the last rows off at its edge. The parent's layout is told at such a
+  // drop and when the rows come to need less again.
+  QSize minimumSizeHint() const override;
 
   bool HasParent() const override { return true; }
   TComponent* GetParentComponent() const override;
@@ -155,6 +161,9 @@ private:
   int lastLength_ = -1;
   int lastRoom_ = -1;
   int fullRowsThickness_ = 0;
+  int leastThickness_ = 0;
+  // The least thickness the parent's layout was last told of (0 while the rows always fitted).
+  int toldLeast_ = 0;
   std::vector<TDkCustomDockableWindow*> docked_;
   std::vector<TDkCustomDockableWindow*> visible_;
 };

@@ -2,12 +2,6 @@
 // screen (offscreen, the drag loop fed scripted mouse events): whatever a dock comes to hold,
 // every command of every page can still be brought into view (the page scrolls to the rows
 // that do not fit beside the others instead of cutting them off at the window's edge).
-//
-// Disabled while the fault it shows is open: a third column dropped into the Tests page's dock
-// makes the dock's rows thicker together than the page, and the page's least size does not
-// follow its docks, so the test pane's last controls (the step table, Run Test, Stop Test) lie
-// beyond the window's edge with nothing to scroll to them. Run with
-// --gtest_also_run_disabled_tests to see it.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -138,7 +132,7 @@ protected:
 };
 
 // Each drop in a window of its own, checked with every page and sheet.
-TEST_P(DockDropReachTest, DISABLED_EveryCommandStaysInReach) {
+TEST_P(DockDropReachTest, EveryCommandStaysInReach) {
   const Drop& drop = GetParam();
   Run(drop);
   if (HasFatalFailure()) return;
