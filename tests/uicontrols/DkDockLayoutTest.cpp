@@ -278,6 +278,8 @@ TEST(DkDockLayout, RowsBeyondTheRoomAcrossAreMadeThinnerTheThickestFirst) {
     }
     EXPECT_EQ(r.DockThickness, offset);
     EXPECT_EQ(r.FullRowsThickness, 34 + 64 + 24);
+    // What the dock asks its parent for, whatever room it has now: every row at its minimum.
+    EXPECT_EQ(r.LeastThickness, 14 + 54 + 24);
     EXPECT_EQ(r.Windows[1].Thickness, 60);  // the content's own, whatever room it gets
   }
 

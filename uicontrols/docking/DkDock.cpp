@@ -323,6 +323,16 @@ void TDkDock::LayoutDockRows() {
 
   const TDkDockLayoutResult r = LayoutDockRecords(in);
   fullRowsThickness_ = r.FullRowsThickness;
+  // The parent's layout hears of a new least thickness when a drop makes the rows run past the
+  // room it left them, and when it may give back room it was asked for. Not otherwise: laid
+  // out again, it places the dock in its own box until the dock realigns, and a sheet shown
+  // for the first time is a few pixels wide for a moment.
+  leastThickness_ = r.LeastThickness;
+  const bool runPast = in.CrossLimit > 0 && r.LeastThickness - (Vertical() ? lineCountX_ : lineCountY_) > in.CrossLimit;
+  if (leastThickness_ != toldLeast_ && ((runPast && CommitPositions) || leastThickness_ < toldLeast_)) {
+    toldLeast_ = leastThickness_;
+    updateGeometry();
+  }
   const std::vector<TDkCustomDockableWindow*> before = docked_;
   SplitAllowed = r.SplitAllowed;
   for (std::size_t i = 0; i < docked_.size(); ++i) {
@@ -386,9 +396,12 @@ int TDkDock::LeastRowsLength() const {
 }
 
 QSize TDkDock::minimumSizeHint() const {
-  const int least = LeastRowsLength();
-  if (least == 0) return TNonClientControl::minimumSizeHint();
-  return Vertical() ? QSize(0, least) : QSize(least, 0);
+  // A dock on a sheet not shown asks for nothing: its windows' least sizes are not known there
+  // (their contents are laid out when shown), and the room it needs is its own sheet's alone.
+  const int across = isVisible() ? leastThickness_ : 0;
+  const int along = LeastRowsLength();
+  if (across == 0 && along == 0) return TNonClientControl::minimumSizeHint();
+  return Vertical() ? QSize(across, along) : QSize(along, across);
 }
 
 void TDkDock::LeastLengthMayHaveChanged() {
@@ -440,6 +453,9 @@ void TDkDock::Resize() {
 }
 
 bool TDkDock::eventFilter(QObject* watched, QEvent* event) {
+  // A dock that asked for more room than its parent had: the room counts while it shows.
+  if (watched == parentWidget() && (event->type() == QEvent::Show || event->type() == QEvent::Hide) && toldLeast_ > 0)
+    updateGeometry();
   if (watched == parentWidget() && (event->type() == QEvent::Resize || event->type() == QEvent::Show) &&
       !IsDestroying()) {
     const int room = RoomAcross();

@@ -113,10 +113,13 @@ public:
 
   // Showing or hiding a dock re-aligns its parent's edges.
   void setVisible(bool visible) override;
-  // Along the dock, while it shows: the length its longest row of shown windows needs, each
+  // While the dock shows: along it, the length its longest row of shown windows needs, each
   // window at its least length (LeastLength) in its frame, so that a parent laying the dock out
-  // (a page that scrolls below its least size) leaves room for their controls; across it no
-  // claim.
+  // (a page that scrolls below its least size) leaves room for their controls; across it, the
+  // thinnest its rows may be made together (each down to its windows' minimum), so a window
+  // given more rows than its room allows by a drop grows (or scrolls, in a scroll area) instead
+  // of cutting the last rows off at its edge. The parent's layout is told of the length when it
+  // changes, of the thickness at such a drop and when the rows come to need less again.
   QSize minimumSizeHint() const override;
   // A docked window's least length may have changed: the dock's parent hears of a changed
   // least size.
@@ -170,6 +173,9 @@ private:
   // The least length the dock's parent last heard of.
   int notifiedLength_ = 0;
   int fullRowsThickness_ = 0;
+  int leastThickness_ = 0;
+  // The least thickness the parent's layout was last told of (0 while the rows always fitted).
+  int toldLeast_ = 0;
   std::vector<TDkCustomDockableWindow*> docked_;
   std::vector<TDkCustomDockableWindow*> visible_;
 };

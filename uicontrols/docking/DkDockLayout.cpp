@@ -112,6 +112,7 @@ TDkDockLayoutResult LayoutDockRecords(const TDkLayoutInput& in) {
   if (!anyVisible) {
     out.Empty = true;
     out.DockThickness = in.FixAlign ? 1 : (in.Designing ? 9 : 0);
+    out.LeastThickness = out.DockThickness;
     out.Order.resize(in.Windows.size());
     std::iota(out.Order.begin(), out.Order.end(), 0);
     for (int i = 0; i < count; ++i) {
@@ -354,5 +355,6 @@ TDkDockLayoutResult LayoutDockRecords(const TDkLayoutInput& in) {
     out.Order.push_back(w.index);
   }
   out.DockThickness = rowOffset + lines;
+  out.LeastThickness = std::accumulate(rowMinimum.begin(), rowMinimum.end(), 0) + lines;
   return out;
 }

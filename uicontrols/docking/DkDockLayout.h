@@ -67,6 +67,9 @@ struct TDkDockLayoutResult {
   std::vector<int> RowThickness;               // per laid-out row, as laid out
   int DockThickness = 0;                       // lines included
   int FullRowsThickness = 0;                   // the rows at their own thickness, lines not included
+  // The thinnest the rows may be made together (each down to its windows' minimum), lines
+  // included: with less room across, the last rows run past the room.
+  int LeastThickness = 0;
   bool SplitAllowed = false;
   bool Empty = false;  // no visible window
 };
