@@ -398,7 +398,7 @@ int TDkDock::LeastRowsLength() const {
 QSize TDkDock::minimumSizeHint() const {
   // A dock on a sheet not shown asks for nothing: its windows' least sizes are not known there
   // (their contents are laid out when shown), and the room it needs is its own sheet's alone.
-  const int across = isVisible() ? leastThickness_ : 0;
+  const int across = isVisible() ? toldLeast_ : 0;
   const int along = LeastRowsLength();
   if (across == 0 && along == 0) return TNonClientControl::minimumSizeHint();
   return Vertical() ? QSize(across, along) : QSize(along, across);
