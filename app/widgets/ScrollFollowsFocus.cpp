@@ -50,12 +50,8 @@ QRect FocusSpot(const QWidget& control) {
   return spot & control.rect();
 }
 
-// The keyboard's and the program's moves of the focus; not a click's, nor the focus given back by
-// a window's activation or a closed popup.
-bool FollowedReason(Qt::FocusReason reason) {
-  return reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason ||
-         reason == Qt::OtherFocusReason;
-}
+// Every move of the focus but a click's.
+bool FollowedReason(Qt::FocusReason reason) { return reason != Qt::MouseFocusReason; }
 
 // Scrolls the areas `control` lies in so that it shows as the header tells.
 void BringIntoView(QWidget& control) {

@@ -1,6 +1,7 @@
 #pragma once
 // The scroll areas follow the keyboard: a control that takes the focus by Tab or Shift+Tab, by
-// its mnemonic or from the program is scrolled into view in every scroll area it lies in (the
+// its mnemonic, from the program, or given back by the window's activation or a closed popup
+// (what the keys then work on shows) is scrolled into view in every scroll area it lies in (the
 // window's pages, a pane's body, the test method's settings), the innermost first: whole where
 // it fits, else as much of it as the view holds from its top-left corner, and in any case the
 // spot the keyboard works on (a field's cursor, a table's current cell, a tab bar's current
@@ -8,8 +9,7 @@
 //
 // A click scrolls nothing: it lands on what shows, and a page that moved to show the whole of a
 // control clicked at its visible edge would move what the pointer is over before the button is
-// released (a table's rows under a drag). Nor does a window's activation or a closed popup give
-// the focus back to a control with a jump: the user may have scrolled it away meanwhile.
+// released (a table's rows under a drag).
 #include <QMetaObject>
 #include <QObject>
 

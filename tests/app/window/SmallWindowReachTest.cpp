@@ -216,10 +216,9 @@ TEST_F(SmallWindowReachTest, LeftAndRightOnThePageTabsKeepTheCurrentTabInView) {
   }
 }
 
-// The program's focus and a mnemonic's bring the control into view like Tab does; a click does
-// not scroll (the control clicked at its visible edge stays under the pointer), nor does the
-// focus given back by the window's activation or a closed popup (the user may have scrolled it
-// away meanwhile).
+// The program's focus, a mnemonic's and the focus given back by the window's activation or a
+// closed popup bring the control into view like Tab does (the keys work on what shows); a click
+// does not scroll (the control clicked at its visible edge stays under the pointer).
 TEST_F(SmallWindowReachTest, TheFocusOfTheKeyboardAndOfTheProgramScrollsAClickDoesNot) {
   StartSmall();
   struct Case {
@@ -228,7 +227,7 @@ TEST_F(SmallWindowReachTest, TheFocusOfTheKeyboardAndOfTheProgramScrollsAClickDo
   };
   const Case cases[] = {{Qt::OtherFocusReason, true},         {Qt::ShortcutFocusReason, true},
                         {Qt::TabFocusReason, true},           {Qt::MouseFocusReason, false},
-                        {Qt::ActiveWindowFocusReason, false}, {Qt::PopupFocusReason, false}};
+                        {Qt::ActiveWindowFocusReason, true}, {Qt::PopupFocusReason, true}};
   QWidget* table = form->Widgets().Widget("LoadsGrid");
   ASSERT_NE(table, nullptr);
   for (const Case& c : cases) {
