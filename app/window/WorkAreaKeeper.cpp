@@ -1,7 +1,9 @@
 #include "WorkAreaKeeper.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QLayout>
+#include <QScreen>
 #include <QWidget>
 #include <QWindow>
 
@@ -25,6 +27,15 @@ TRect FrameWithinWorkArea(const TRect& frame, const TRect& work, bool onlyWhenOf
 
 TWorkAreaKeeper::TWorkAreaKeeper(QWidget& window) : QObject(&window), window_(window) {
   window.installEventFilter(this);
+  // A work area told later (the window manager publishes it in its own time) or changed (a
+  // panel added) is kept to as well.
+  const auto watch = [this](QScreen* screen) {
+    connect(screen, &QScreen::availableGeometryChanged, this, [this] {
+      if (window_.isVisible()) Fit(true);
+    });
+  };
+  for (QScreen* screen : QGuiApplication::screens()) watch(screen);
+  connect(qGuiApp, &QGuiApplication::screenAdded, this, watch);
 }
 
 void TWorkAreaKeeper::LookForFrame() {
@@ -77,8 +88,15 @@ void TWorkAreaKeeper::Fit(bool onlyWhenOff) {
 
 bool TWorkAreaKeeper::eventFilter(QObject* watched, QEvent* event) {
   if (watched == nativeWindow_) {
-    // The window system shows the window: a window manager has framed it by then.
-    if (event->type() == QEvent::Expose && !framed_) LookForFrame();
+    // The window system shows the window (a window manager has framed it by then) or the window
+    // manager configures it (its frame's extents come with that). The widget takes the native
+    // window's frame once that event is handled, after this filter, and is told itself only when
+    // its own place or size changed: a frame that grows around a client area that stays put
+    // reaches it without a move or resize of its own. So the frame is looked for once the
+    // event has been handled, whichever of them brings it.
+    const QEvent::Type type = event->type();
+    if (!framed_ && (type == QEvent::Expose || type == QEvent::Move || type == QEvent::Resize))
+      QMetaObject::invokeMethod(this, &TWorkAreaKeeper::LookForFrame, Qt::QueuedConnection);
     return false;
   }
   if (watched != &window_) return false;

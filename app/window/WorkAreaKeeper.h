@@ -32,9 +32,11 @@ protected:
 private:
   QWidget& window_;
   // The window manager's frame is known once the shown window has a frame larger than its
-  // client area. A window manager frames the window before the window system shows it (the
-  // native window's expose) and moves it into its frame (a move): the keeper looks at those
-  // events, and without a window manager it finds no frame and waits for nothing.
+  // client area. It comes with the native window's configure (its move or resize) or by the
+  // time the window system shows the window (its expose), in either order, and reaches the
+  // widget without an event of the widget's own when the client area stays put: the keeper
+  // looks once each of those native events has been handled. Without a window manager it finds
+  // no frame and waits for nothing.
   bool framed_ = false;
   QPointer<QWindow> nativeWindow_;
   void LookForFrame();
