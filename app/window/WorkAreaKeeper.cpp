@@ -1,7 +1,9 @@
 #include "WorkAreaKeeper.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QLayout>
+#include <QScreen>
 #include <QWidget>
 #include <QWindow>
 
@@ -25,16 +27,33 @@ TRect FrameWithinWorkArea(const TRect& frame, const TRect& work, bool onlyWhenOf
 
 TWorkAreaKeeper::TWorkAreaKeeper(QWidget& window) : QObject(&window), window_(window) {
   window.installEventFilter(this);
+  // A work area told later (the window manager publishes it in its own time) or changed (a
+  // panel added) is kept to as well.
+  const auto watch = [this](QScreen* screen) {
+    connect(screen, &QScreen::availableGeometryChanged, this, [this] {
+      if (window_.isVisible()) Fit(true);
+    });
+  };
+  for (QScreen* screen : QGuiApplication::screens()) watch(screen);
+  connect(qGuiApp, &QGuiApplication::screenAdded, this, watch);
 }
 
-void TWorkAreaKeeper::LookForFrame() {
-  if (framed_ || !window_.isVisible()) return;
-  framed_ = window_.frameGeometry().size() != window_.size();
-  if (framed_) {
-    placing_ = true;
-    framedAt_.start();
-    Fit();
-  }
+bool TWorkAreaKeeper::LookForFrame() {
+  if (!window_.isVisible()) return false;
+  const QRect frame = window_.frameGeometry();
+  const QRect client = window_.geometry();
+  // A frame that does not enclose the client area is one the window system read while the
+  // window manager was still building it (its frame window not yet grown around the client):
+  // the true one follows with a later configure.
+  if (frame == client || !frame.contains(client)) return false;
+  const QMargins margins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+                         frame.bottom() - client.bottom());
+  if (margins == frame_) return false;
+  frame_ = margins;
+  placing_ = true;
+  framedAt_.start();
+  Fit();
+  return true;
 }
 
 bool TWorkAreaKeeper::Placing() const {
@@ -77,8 +96,15 @@ void TWorkAreaKeeper::Fit(bool onlyWhenOff) {
 
 bool TWorkAreaKeeper::eventFilter(QObject* watched, QEvent* event) {
   if (watched == nativeWindow_) {
-    // The window system shows the window: a window manager has framed it by then.
-    if (event->type() == QEvent::Expose && !framed_) LookForFrame();
+    // The window system shows the window (a window manager has framed it by then) or the window
+    // manager configures it (its frame's extents come with that). The widget takes the native
+    // window's frame once that event is handled, after this filter, and is told itself only when
+    // its own place or size changed: a frame that grows around a client area that stays put
+    // reaches it without a move or resize of its own. So the frame is looked for once the
+    // event has been handled, whichever of them brings it.
+    const QEvent::Type type = event->type();
+    if (type == QEvent::Expose || type == QEvent::Move || type == QEvent::Resize)
+      QMetaObject::invokeMethod(this, [this] { LookForFrame(); }, Qt::QueuedConnection);
     return false;
   }
   if (watched != &window_) return false;
@@ -98,13 +124,11 @@ bool TWorkAreaKeeper::eventFilter(QObject* watched, QEvent* event) {
       Fit(true);
       break;
     case QEvent::Move:
-      if (!framed_ && window_.isVisible()) LookForFrame();
-      else if (framed_ && window_.isVisible() && Placing()) Fit(true);
+      if (!LookForFrame() && Framed() && window_.isVisible() && Placing()) Fit(true);
       break;
     case QEvent::Resize:
-      if (!framed_ && window_.isVisible()) LookForFrame();
       // A size given from elsewhere (a stored placement) is kept within the work area too.
-      else if (framed_ && window_.isVisible()) Fit(true);
+      if (!LookForFrame() && Framed() && window_.isVisible()) Fit(true);
       break;
     default:
       break;

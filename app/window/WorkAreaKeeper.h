@@ -6,6 +6,7 @@
 // A layout that needs more room than the work area gives squeezes its contents instead of
 // widening the window past the screen's edge.
 #include <QElapsedTimer>
+#include <QMargins>
 #include <QObject>
 #include <QPointer>
 #include <QWindow>
@@ -31,13 +32,17 @@ protected:
 
 private:
   QWidget& window_;
-  // The window manager's frame is known once the shown window has a frame larger than its
-  // client area. A window manager frames the window before the window system shows it (the
-  // native window's expose) and moves it into its frame (a move): the keeper looks at those
-  // events, and without a window manager it finds no frame and waits for nothing.
-  bool framed_ = false;
+  // The window manager's frame is known once the shown window has a frame that encloses its
+  // client area. It comes with the native window's configure (its move or resize) or by the
+  // time the window system shows the window (its expose), in either order, and reaches the
+  // widget without an event of the widget's own when the client area stays put: the keeper
+  // looks once each of those native events has been handled, and fits the window whenever the
+  // frame it finds differs from the one it last fitted to (true when it fitted). Without a
+  // window manager it finds no frame and waits for nothing.
+  QMargins frame_;
   QPointer<QWindow> nativeWindow_;
-  void LookForFrame();
+  bool LookForFrame();
+  bool Framed() const { return !frame_.isNull(); }
   bool fitting_ = false;
   // The window manager places a newly framed window in steps of its own; until a fit finds it
   // within the work area (for two seconds at most) every fit places it there.

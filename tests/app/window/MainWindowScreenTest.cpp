@@ -9,6 +9,7 @@
 #include <QTabWidget>
 #include <QThread>
 #include <QTimer>
+#include <QWindow>
 
 #include "MainWindowFixture.h"
 #include "widgets/MainFormWidgets.h"
@@ -145,3 +146,49 @@ TEST(WorkAreaKeeperIdle, AShownWindowWithoutAWindowManagerIsNotPolledForAFrame) 
 }
 
 }  // namespace
+
+// The window manager frames a window already shown, and tells it only with a configure of the
+// native window: the client area keeps its place and size on the screen (the widget is told no
+// move or resize of its own) and no new expose follows. The frame that then reaches below the
+// work area is fitted all the same.
+TEST(WorkAreaKeeperFraming, AFrameToldOnlyByTheNativeWindowIsFittedIntoTheWorkArea) {
+  const TRect work{0, 0, 800, 600};
+  TFixedMonitors monitors({{work, work, true}});
+  const TMonitors* previous = SetMonitors(&monitors);
+  {
+    // Shown without a frame, as tall as the work area.
+    QWidget window(nullptr, Qt::FramelessWindowHint);
+    window.setGeometry(100, 0, 400, 600);
+    new TWorkAreaKeeper(window);
+    window.show();
+    QApplication::processEvents();
+    ASSERT_EQ(window.frameGeometry(), QRect(100, 0, 400, 600));
+    // From here on the widget hears nothing of its own place, size or exposure: only the native
+    // window's configure comes.
+    struct OnlyTheConfigure : QObject {
+      QObject* native = nullptr;
+      bool eventFilter(QObject* watched, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        return watched == native ? type == QEvent::Expose : type == QEvent::Move || type == QEvent::Resize;
+      }
+    } onlyConfigure;
+    QWindow* native = window.windowHandle();
+    ASSERT_NE(native, nullptr);
+    onlyConfigure.native = native;
+    window.installEventFilter(&onlyConfigure);
+    native->installEventFilter(&onlyConfigure);
+    // The frame is added around the client area, which stays where it was (apart from the
+    // step the offscreen window system needs to announce the frame).
+    native->setFlags(native->flags() & ~Qt::FramelessWindowHint);
+    native->setGeometry(QRect(100, 2, 400, 600));
+    QApplication::processEvents();
+    QApplication::processEvents();
+    const QRect frame = window.frameGeometry();
+    EXPECT_NE(frame.size(), window.size()) << "the frame did not reach the widget";
+    EXPECT_TRUE(QRect(0, 0, 800, 600).contains(frame)) << frame.width() << "x" << frame.height() << "+" << frame.x()
+                                                        << "+" << frame.y();
+    window.removeEventFilter(&onlyConfigure);
+    native->removeEventFilter(&onlyConfigure);
+  }
+  SetMonitors(previous);
+}
