@@ -22,6 +22,7 @@
 #include "WindowDriver.h"
 #include "window/MainForm.h"
 #include "window/MainWindowFixture.h"
+#include "window/ScriptedPointer.h"
 #include "widgets/MainFormWidgets.h"
 
 using namespace apptest;
@@ -30,26 +31,8 @@ using namespace apptest;
 // names.
 namespace dock_drop_reach {
 
-void SendMouse(QWidget* to, QEvent::Type type, QPoint global, Qt::MouseButtons buttons) {
-  const QPoint local = to->mapFromGlobal(global);
-  QMouseEvent e(type, QPointF(local), QPointF(global), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
-                buttons, Qt::NoModifier);
-  QApplication::sendEvent(to, &e);
-}
-
 void Settle() {
   for (int i = 0; i < 5; ++i) QApplication::processEvents();
-}
-
-// Makes every page on the way to `widget` the current one of its tab widget.
-void ShowPagesOf(QWidget* widget) {
-  for (QWidget* child = widget; child && child->parentWidget(); child = child->parentWidget())
-    if (auto* tabs = qobject_cast<QTabWidget*>(child->parentWidget()->parentWidget()))
-      if (const int index = tabs->indexOf(child); index >= 0) {
-        tabs->setTabVisible(index, true);
-        tabs->setCurrentWidget(child);
-      }
-  Settle();
 }
 
 // One drop: `pane`, floating, dragged by its caption and released over the pane `over` (docked
@@ -83,16 +66,7 @@ protected:
   // Presses `from` on `pressed` (a floating frame's caption), moves the pointer to `to` in a few
   // steps with the button held and releases it there.
   void Drag(QWidget* pressed, QPoint from, QPoint to) {
-    bool ran = false;
-    QTimer::singleShot(0, [&] {
-      ran = true;
-      for (int step = 1; step <= 8; ++step)
-        SendMouse(form.get(), QEvent::MouseMove, from + (to - from) * step / 8, Qt::LeftButton);
-      SendMouse(form.get(), QEvent::MouseButtonRelease, to, Qt::NoButton);
-    });
-    SendMouse(pressed, QEvent::MouseButtonPress, from, Qt::LeftButton);
-    EXPECT_TRUE(ran) << "the drag never started";
-    Settle();
+    EXPECT_TRUE(DragByScript(*form, pressed, from, to)) << "the drag never started";
   }
 
   template <class T>
@@ -110,9 +84,11 @@ protected:
     auto* over = Named<TDkToolWindow>(drop.over);
     ASSERT_TRUE(pane && dock && over);
     ShowPagesOf(pane);
+    Settle();
     pane->MakeFloating(true);
     Settle();
     ShowPagesOf(dock);
+    Settle();
     TDkFloatingWindowParent* frame = pane->FloatParent();
     ASSERT_TRUE(frame && frame->isVisible() && over->isVisible());
     ASSERT_EQ(over->CurrentDock(), dock);
@@ -144,6 +120,7 @@ TEST_P(DockDropReachTest, EveryCommandStaysInReach) {
   ASSERT_NE(pages, nullptr);
   for (const char* page : {"tbsht_Tests", "tbsht_Analysis", "tbsht_Comparison"}) {
     ShowPagesOf(Named<QWidget>(page));
+    Settle();
     EXPECT_EQ(pages->horizontalScrollBar()->maximum(), 0) << page;
     EXPECT_EQ(pages->verticalScrollBar()->maximum(), 0) << page;
   }

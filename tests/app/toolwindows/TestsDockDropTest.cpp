@@ -17,19 +17,13 @@
 #include "DkToolWindow.h"
 #include "DockGaps.h"
 #include "window/MainWindowFixture.h"
+#include "window/ScriptedPointer.h"
 #include "Monitors.h"
 #include "widgets/MainFormWidgets.h"
 
 using namespace apptest;
 
 namespace {
-
-void SendMouse(QWidget* to, QEvent::Type type, QPoint global, Qt::MouseButtons buttons) {
-  const QPoint local = to->mapFromGlobal(global);
-  QMouseEvent e(type, QPointF(local), QPointF(global), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
-                buttons, Qt::NoModifier);
-  QApplication::sendEvent(to, &e);
-}
 
 std::string Text(const QRect& r) {
   return std::to_string(r.width()) + "x" + std::to_string(r.height()) + "+" + std::to_string(r.x()) + "+" +
@@ -67,16 +61,7 @@ protected:
   // Presses `from` on `pressed` (a pane's drag handle or a floating frame's caption), moves the
   // pointer to `to` in a few steps with the button held and releases it there.
   void Drag(QWidget* pressed, QPoint from, QPoint to) {
-    bool ran = false;
-    QTimer::singleShot(0, [&] {
-      ran = true;
-      for (int step = 1; step <= 8; ++step)
-        SendMouse(form.get(), QEvent::MouseMove, from + (to - from) * step / 8, Qt::LeftButton);
-      SendMouse(form.get(), QEvent::MouseButtonRelease, to, Qt::NoButton);
-    });
-    SendMouse(pressed, QEvent::MouseButtonPress, from, Qt::LeftButton);
-    EXPECT_TRUE(ran) << "the drag never started";
-    Settle();
+    EXPECT_TRUE(DragByScript(*form, pressed, from, to)) << "the drag never started";
   }
   // Drags a docked pane by its handle (above its client area) to `to` (screen).
   void DragDocked(TDkToolWindow* pane, QPoint to) { Drag(pane, pane->mapToGlobal(QPoint(40, 5)), to); }

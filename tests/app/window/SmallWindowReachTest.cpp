@@ -19,22 +19,13 @@
 
 #include "CommandsInReach.h"
 #include "MainWindowFixture.h"
+#include "ScriptedPointer.h"
 #include "Monitors.h"
 #include "widgets/MainFormWidgets.h"
 
 using namespace apptest;
 
 namespace {
-
-// Makes every page on the way to `widget` the current one of its tab widget.
-void ShowPagesOf(QWidget* widget) {
-  for (QWidget* child = widget; child && child->parentWidget(); child = child->parentWidget())
-    if (auto* tabs = qobject_cast<QTabWidget*>(child->parentWidget()->parentWidget()))
-      if (const int index = tabs->indexOf(child); index >= 0) {
-        tabs->setTabVisible(index, true);
-        tabs->setCurrentWidget(child);
-      }
-}
 
 class SmallWindowReachTest : public MainWindowFixture {
 protected:
