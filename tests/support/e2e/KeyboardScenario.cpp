@@ -205,8 +205,19 @@ public:
     else Press(Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
   }
 
+  // The window has the keyboard, as it has when the operator presses a key in it: a dialog that
+  // closed leaves the window manager to hand it back in its own time (and may leave no window
+  // active). Keys sent to a window that is not active move its focus without telling the
+  // controls, so nothing follows the focus until the window is activated.
+  void TakeKeyboard() {
+    if (window_.isActiveWindow()) return;
+    window_.activateWindow();
+    WaitUntilActive(w_);
+  }
+
   // Tab until `target` has the focus; false (and a failure) when it is not reached.
   bool TabTo(QWidget* target, const std::string& where) {
+    TakeKeyboard();
     if (!Focused()) Tab();
     for (int i = 0; i < kMostPresses && Focused() != target; ++i) {
       QWidget* from = Focused();
@@ -429,11 +440,7 @@ public:
         look.stop();
       }
     });
-    // The window has the keyboard (a dialog that closed may have left no window active).
-    if (!window_.isActiveWindow()) {
-      window_.activateWindow();
-      WaitUntilActive(w_);
-    }
+    TakeKeyboard();
     look.start(10);
     const std::string from = FocusName(Focused());
     Press(Qt::Key_F10);
