@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QRect>
@@ -54,7 +55,31 @@ QRect FocusSpot(const QWidget& control) {
   if (spot == control.QWidget::inputMethodQuery(Qt::ImCursorRectangle).toRect()) return {};
   if (auto* view = qobject_cast<const QAbstractScrollArea*>(&control))
     return spot.intersected(view->viewport()->rect()).translated(view->viewport()->pos());
-  return spot & control.rect();
+  // A field scrolls its text to its cursor when it paints next: a cursor a key moved past the
+  // field's edge stands at that edge.
+  const QSize size = spot.size().boundedTo(control.size());
+  return {std::clamp(spot.x(), 0, control.width() - size.width()), std::clamp(spot.y(), 0, control.height() - size.height()),
+          size.width(), size.height()};
+}
+
+// A key that only changes what the next key does.
+bool IsModifier(int key) {
+  switch (key) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Meta:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_Hyper_L:
+    case Qt::Key_Hyper_R:
+      return true;
+    default:
+      return false;
+  }
 }
 
 // Every move of the focus but a click's.
@@ -143,16 +168,16 @@ bool TScrollFollowsFocus::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
   if ((type != QEvent::KeyPress && type != QEvent::FocusIn) || watched != QApplication::focusWidget()) return false;
   auto& control = *static_cast<QWidget*>(watched);
-  // A key the focused control handles may move its spot (a table scrolls its own view to its
-  // new current cell): once handled, the spot moved shows in every area.
-  if (type == QEvent::KeyPress)
+  // A key may move the control's spot (a table scrolls its own view to its new current cell):
+  // once the control handled it, the spot shows in every area, as a text editor shows its cursor
+  // again on a key. A modifier alone works on nothing yet.
+  if (type == QEvent::KeyPress && !IsModifier(static_cast<QKeyEvent*>(event)->key()))
     QMetaObject::invokeMethod(
         this,
-        [focused = QPointer<QWidget>(&control), before = FocusSpot(control)] {
+        [focused = QPointer<QWidget>(&control)] {
           if (!focused || !focused->hasFocus()) return;
           const QRect spot = FocusSpot(*focused);
-          if (spot.isEmpty() || spot == before) return;
-          ForEachArea(*focused, [&](QScrollArea& area) { ShowIn(area, *focused, spot, true); });
+          if (!spot.isEmpty()) ForEachArea(*focused, [&](QScrollArea& area) { ShowIn(area, *focused, spot, true); });
         },
         Qt::QueuedConnection);
   // Once the focus change is done: a scroll area a Tab passed through scrolls by its own measure

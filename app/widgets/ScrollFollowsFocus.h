@@ -9,9 +9,10 @@
 // a caption set for it (the titles over a grid), and the title of the group box whose first row
 // it stands in; for a control longer than the view, they show with its start.
 //
-// While the control keeps the focus, a key that moves that spot (the arrows, Page Up and Page
-// Down, Home and End in a table; typing and the cursor keys in a field; Left and Right on a tab
-// bar) brings the spot into view again in every area, as far as it fits.
+// While the control keeps the focus, each key it gets but a modifier alone brings that spot into
+// view again in every area, as far as it fits, once the control handled the key: the arrows,
+// Page Up and Page Down, Home and End move a table's current cell, typing and the cursor keys a
+// field's cursor, Left and Right a tab bar's current tab.
 //
 // A click scrolls nothing: it lands on what shows, and a page that moved to show the whole of a
 // control clicked at its visible edge would move what the pointer is over before the button is
