@@ -58,8 +58,8 @@ QRect FocusSpot(const QWidget& control) {
   // A field scrolls its text to its cursor when it paints next: a cursor a key moved past the
   // field's edge stands at that edge.
   const QSize size = spot.size().boundedTo(control.size());
-  return {std::clamp(spot.x(), 0, control.width() - size.width()), std::clamp(spot.y(), 0, control.height() - size.height()),
-          size.width(), size.height()};
+  return {std::clamp(spot.x(), 0, control.width() - size.width()),
+          std::clamp(spot.y(), 0, control.height() - size.height()), size.width(), size.height()};
 }
 
 // A key that only changes what the next key does.
@@ -122,7 +122,8 @@ QRect Captioned(const QWidget& control, const std::vector<const QWidget*>& capti
     const QList<QWidget*> members = group->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
     const bool firstRow = std::none_of(members.begin(), members.end(), [&](const QWidget* member) {
       return member->isVisible() && !member->isAncestorOf(&control) && member != &control &&
-             std::find(captions.begin(), captions.end(), member) == captions.end() && member->geometry().bottom() < at.y();
+             std::find(captions.begin(), captions.end(), member) == captions.end() &&
+             member->geometry().bottom() < at.y();
     });
     if (!group->title().isEmpty() && firstRow)
       with |= QRect(group->mapTo(&content, QPoint()) - origin, QSize(at.x() + control.width(), at.y()));
@@ -149,7 +150,8 @@ void BringIntoView(QWidget& control) {
   const QRect spot = FocusSpot(control);
   const std::vector<const QWidget*> captions = CaptionsOf(control);
   ForEachArea(control, [&](QScrollArea& area) {
-    ShowIn(area, control, ShownWith(control.rect(), Captioned(control, captions, *area.widget()), area.viewport()->size()));
+    const QRect with = Captioned(control, captions, *area.widget());
+    ShowIn(area, control, ShownWith(control.rect(), with, area.viewport()->size()));
     if (!spot.isEmpty()) ShowIn(area, control, spot, true);
   });
 }

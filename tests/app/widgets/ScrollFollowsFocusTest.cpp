@@ -176,7 +176,8 @@ TEST_F(ScrollFollowsFocusTest, AModifierAloneAndAClickLeaveThePage) {
   EXPECT_EQ(PageScrolled(), scrolled);
   // The cell cut by the page's view at its left edge: clicked, it becomes current in place.
   page->verticalScrollBar()->setValue(table->mapTo(page->widget(), QPoint()).y());
-  page->horizontalScrollBar()->setValue(table->mapTo(page->widget(), QPoint(table->columnViewportPosition(1) + 50, 0)).x());
+  const int across = table->columnViewportPosition(1) + 50;
+  page->horizontalScrollBar()->setValue(table->mapTo(page->widget(), QPoint(across, 0)).x());
   const QPoint at = table->viewport()->mapFrom(page->viewport(), QPoint(5, 60));
   const QModelIndex cell = table->indexAt(at);
   ASSERT_TRUE(cell.isValid());
