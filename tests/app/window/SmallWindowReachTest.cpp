@@ -2,8 +2,9 @@
 // program's pixels): the Tests page's run commands and step table, the hopper's Calculate,
 // results and Choose, and the flow function graph's command row can each be brought into view
 // whole by scrolling the page; on a 1024 x 768 screen's window the pages do not scroll. The
-// pages follow the keyboard: each control Tab, Shift+Tab or the program focuses shows, a click
-// moves nothing.
+// pages follow the keyboard: each control Tab, Shift+Tab or the program focuses shows (the step
+// table with the titles over its columns), and so does the step table's current cell as keys
+// move it; a click moves nothing.
 #include <QApplication>
 #include <QScrollArea>
 #include <QScrollBar>
