@@ -7,6 +7,8 @@
 #include <QScrollBar>
 #include <QTableView>
 
+#include "ScrollFollowsFocus.h"
+
 #include <QHash>
 
 #include <algorithm>
@@ -25,6 +27,8 @@ HeaderGridLink::HeaderGridLink(QWidget* header, std::vector<QLabel*> sections, Q
   delete header_->layout();
   header_->setFixedHeight(height);
   header_->setMinimumWidth(0);
+  // The titles name the grid's cells: brought into view, the grid shows with them.
+  TScrollFollowsFocus::SetCaption(*grid_, *header_);
   QHeaderView* columns = grid_->horizontalHeader();
   connect(columns, &QHeaderView::sectionResized, this, [this] { Align(); });
   connect(columns, &QHeaderView::sectionCountChanged, this, [this] { Align(); });

@@ -2,8 +2,9 @@
 // program's pixels): the Tests page's run commands and step table, the hopper's Calculate,
 // results and Choose, and the flow function graph's command row can each be brought into view
 // whole by scrolling the page; on a 1024 x 768 screen's window the pages do not scroll. The
-// pages follow the keyboard: each control Tab, Shift+Tab or the program focuses shows, a click
-// moves nothing.
+// pages follow the keyboard: each control Tab, Shift+Tab or the program focuses shows (the step
+// table with the titles over its columns), and so does the step table's current cell as keys
+// move it; a click moves nothing.
 #include <QApplication>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -126,9 +127,16 @@ std::string ControlName(const QWidget* control) {
   return name;
 }
 
+// Whether `length` from `start` shows in a view `view` long: whole, or where it is longer than
+// the view, from its start (a caption before it may take the view's first pixels) to the end.
+bool ShowsAlong(int start, int length, int view) {
+  if (length <= view) return start >= 0 && start + length <= view;
+  return start >= 0 && start < view && start + length >= view;
+}
+
 // What of `control` lies outside the view of a scroll area it is in: empty where it shows in
 // each (a tab bar: its current tab), whole, or as much of it as the view holds from its top-left
-// corner where it is larger.
+// corner where it is larger (after its caption, where one shows before it).
 std::string OutOfView(const QWidget& control) {
   QRect part = control.rect();
   if (auto* bar = qobject_cast<const QTabBar*>(&control)) part = bar->tabRect(bar->currentIndex());
@@ -138,7 +146,7 @@ std::string OutOfView(const QWidget& control) {
         area && area->widget() && area->widget()->isAncestorOf(&control)) {
       const QRect view = area->viewport()->rect();
       const QRect shown(control.mapTo(area->viewport(), part.topLeft()), part.size().boundedTo(view.size()));
-      if (!view.contains(shown))
+      if (!ShowsAlong(shown.x(), part.width(), view.width()) || !ShowsAlong(shown.y(), part.height(), view.height()))
         out += ControlName(&control) + " at " + e2e::RectText(shown) + " in the view of " + ControlName(area) + " (" +
                std::to_string(view.width()) + "x" + std::to_string(view.height()) + "); ";
     }
@@ -200,6 +208,7 @@ TEST_F(SmallWindowReachTest, LeftAndRightOnThePageTabsKeepTheCurrentTabInView) {
       PagesFrame()->verticalScrollBar()->setValue(PagesFrame()->verticalScrollBar()->maximum());
       const int before = tabs->currentIndex();
       QTest::keyClick(tabs, key);
+      QApplication::processEvents();
       ASSERT_NE(tabs->currentIndex(), before);
       ASSERT_TRUE(tabs->hasFocus());
       EXPECT_EQ(OutOfView(*tabs), "");
@@ -265,6 +274,94 @@ TEST_F(SmallWindowReachTest, ATableTallerThanTheViewShowsItsCurrentCell) {
   const QRect cell(table->viewport()->mapTo(PagesFrame()->viewport(), table->visualRect(last).topLeft()),
                    table->visualRect(last).size());
   EXPECT_TRUE(PagesFrame()->viewport()->rect().contains(cell)) << e2e::RectText(cell);
+}
+
+// The arrows, Page Up and Page Down and Ctrl+Home and Ctrl+End move the step table's current
+// cell, and the table scrolls its own rows to it; the page follows, so the cell shows in the
+// window (the table is taller than the window's view). A click on a cell at the view's edge
+// moves the cell, not the page.
+TEST_F(SmallWindowReachTest, TheKeysThatMoveTheStepTablesCurrentCellKeepItInView) {
+  StartSmall();
+  auto* table = form->Widgets().As<QTableView>("LoadsGrid");
+  ASSERT_NE(table, nullptr);
+  ASSERT_GT(table->height(), PagesFrame()->viewport()->height());
+  const int rows = table->model()->rowCount();
+  ASSERT_GT(rows, 20);
+  int column = 0;
+  while (table->isColumnHidden(column)) ++column;
+  table->setCurrentIndex(table->model()->index(0, column));
+  table->setFocus(Qt::TabFocusReason);
+  QApplication::processEvents();
+  // The current cell in the pages' view.
+  const auto cell = [&] {
+    const QRect rect = table->visualRect(table->currentIndex());
+    return QRect(table->viewport()->mapTo(PagesFrame()->viewport(), rect.topLeft()), rect.size());
+  };
+  struct Keys {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    int times;
+    int row;  // where the cell ends
+  };
+  const Keys keys[] = {{"Down", Qt::Key_Down, {}, rows, rows - 1},
+                       {"Up", Qt::Key_Up, {}, rows, 0},
+                       {"Page Down", Qt::Key_PageDown, {}, 2, -1},
+                       {"Page Up", Qt::Key_PageUp, {}, 2, 0},
+                       {"Ctrl+End", Qt::Key_End, Qt::ControlModifier, 1, rows - 1},
+                       {"Ctrl+Home", Qt::Key_Home, Qt::ControlModifier, 1, 0}};
+  std::vector<std::string> outside;
+  for (const Keys& k : keys) {
+    for (int i = 0; i < k.times; ++i) {
+      QTest::keyClick(table, k.key, k.modifiers);
+      QApplication::processEvents();
+      if (!PagesFrame()->viewport()->rect().contains(cell()))
+        outside.push_back(std::string(k.name) + " to row " + std::to_string(table->currentIndex().row()) + " at " +
+                          e2e::RectText(cell()));
+    }
+    if (k.row >= 0) {
+      EXPECT_EQ(table->currentIndex().row(), k.row) << k.name;
+    }
+  }
+  EXPECT_TRUE(outside.empty()) << ::testing::PrintToString(outside);
+
+  // A click on the row cut by the view's bottom edge.
+  ASSERT_TRUE(table->hasFocus());
+  const int bottom = PagesFrame()->viewport()->height() - 4;
+  const QPoint below = table->viewport()->mapFrom(PagesFrame()->viewport(), QPoint(cell().center().x(), bottom));
+  const QModelIndex clicked = table->indexAt(below);
+  ASSERT_TRUE(clicked.isValid());
+  ASSERT_FALSE(PagesFrame()->viewport()->rect().contains(
+      QRect(table->viewport()->mapTo(PagesFrame()->viewport(), table->visualRect(clicked).topLeft()),
+            table->visualRect(clicked).size())));
+  const QPoint scrolled = PagesScrolled();
+  QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, below);
+  QApplication::processEvents();
+  EXPECT_EQ(table->currentIndex().row(), clicked.row());
+  EXPECT_EQ(PagesScrolled(), scrolled);
+}
+
+// Brought into view, the step table shows with the titles over its columns above it: from them
+// down, as the table is taller than the view (reached from above and from below).
+TEST_F(SmallWindowReachTest, TheStepTableShowsWithItsColumnTitles) {
+  StartSmall();
+  QWidget* table = form->Widgets().Widget("LoadsGrid");
+  QWidget* titles = form->Widgets().Widget("hdr_LoadsGrid");
+  ASSERT_NE(table, nullptr);
+  ASSERT_NE(titles, nullptr);
+  for (const bool fromBelow : {false, true}) {
+    SCOPED_TRACE(fromBelow ? "from below" : "from above");
+    FocusPageTabs();
+    if (fromBelow) {
+      PagesFrame()->horizontalScrollBar()->setValue(PagesFrame()->horizontalScrollBar()->maximum());
+      PagesFrame()->verticalScrollBar()->setValue(PagesFrame()->verticalScrollBar()->maximum());
+    }
+    table->setFocus(fromBelow ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+    QApplication::processEvents();
+    const QRect shown(titles->mapTo(PagesFrame()->viewport(), QPoint()), titles->size());
+    EXPECT_TRUE(PagesFrame()->viewport()->rect().contains(shown)) << e2e::RectText(shown);
+    EXPECT_EQ(OutOfView(*table), "");
+  }
 }
 
 TEST_F(SmallWindowReachTest, AWindowOfA1024x768ScreenDoesNotScrollItsPages) {
