@@ -239,12 +239,13 @@ void CheckPaneControlsWhole(WindowDriver& w, const std::string& sheetName) {
     auto* pane = dynamic_cast<TDkToolWindow*>(child);
     if (!pane || !pane->isVisible() || !pane->Client()) continue;
     const std::string paneName = pane->objectName().toStdString();
-    // What shows of the pane's client: clipped by the sheet and everything it lies in.
-    const QRect visible = pane->visibleRegion().boundingRect();
-    const QRect shown = QRect(pane->mapTo(sheet, visible.topLeft()), visible.size()) & rectOf(pane->Client());
     const std::vector<QWidget*> controls = ShownPaneControls(pane->Client());
     for (QScrollArea* area : pane->Client()->findChildren<QScrollArea*>()) area->verticalScrollBar()->setValue(0);
     QApplication::processEvents();
+    // What shows of the pane's client, clipped by the sheet and everything it lies in: taken
+    // once the pane has handled what it had pending, as the places of its controls are.
+    const QRect visible = pane->visibleRegion().boundingRect();
+    const QRect shown = QRect(pane->mapTo(sheet, visible.topLeft()), visible.size()) & rectOf(pane->Client());
     // What shows of a control: a control in a scroll area is cut by the area's view.
     const auto shownOf = [&](QWidget* control) {
       QRect r = rectOf(control);
