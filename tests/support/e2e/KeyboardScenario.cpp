@@ -11,8 +11,8 @@
 // value it shows, and shows in the view when it has the focus. These failures are told once for
 // each control, with the screen's size and scale. On each page its controls of each kind that
 // hold a value (KeyedChanges) are changed by the keyboard and put back, named and valued as
-// they show after each change. The "keyboard-1100x700" scenario goes the same way in a main
-// window made 1100 x 700.
+// they show after each change. The "keyboard-1100x700" scenario goes the same way round the
+// main window made 1100 x 700.
 #include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
@@ -694,6 +694,12 @@ Scenario KeyboardScenario(QSize window) {
                        if (!passed.count("Controls")) w.Fail("report designer: Tab never reaches the list of controls");
                        designer.hide();
                      }});
+  // The preview, the wizard and the designer are windows of their own, sized by the screen and
+  // not by the main window: the scenario at the screen's size goes round them.
+  if (window.isValid())
+    std::erase_if(s.steps, [](const ScenarioStep& step) {
+      return step.name == "keys-preview" || step.name == "keys-data-management" || step.name == "keys-designer";
+    });
   return s;
 }
 
