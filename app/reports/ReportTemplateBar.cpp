@@ -59,6 +59,15 @@ void TReportTemplateBar::Fill() {
 
 bool TReportTemplateBar::Apply() {
   const std::string name = CurrentName();
+  const struct Kept {
+    const std::function<void(bool)>& keep;
+    explicit Kept(const std::function<void(bool)>& k) : keep(k) {
+      if (keep) keep(true);
+    }
+    ~Kept() {
+      if (keep) keep(false);
+    }
+  } kept(KeepSheetsInFront);
   if (!PutIntoControls(name)) {
     dialogs_.ShowError(kRecordNotFound);
     log_(kRecordNotFound);

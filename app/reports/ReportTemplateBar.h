@@ -54,6 +54,9 @@ public:
   std::string TemplateName;
   // Run after a template was put into the controls (the page analyses again with them).
   std::function<void()> OnApplied;
+  // Kept (true) while a template is applied and let go (false) after: the panes it withdraws
+  // and offers again change the sheets offered, not the one the operator has in front.
+  std::function<void(bool keep)> KeepSheetsInFront;
 
 protected:
   // Puts the stored template `name` into the page's controls; false when it is not stored.

@@ -398,6 +398,10 @@ void TMainForm::ShowMainWindow(TData_Module& dataModule) {
   // A template applied while data sets are on the pages analyses them again with its inputs.
   reports_->Templates().OnApplied = [this] { analysis_->TemplateApplied(); };
   reports_->ComparisonTemplates().OnApplied = [this] { analysis_->ComparisonTemplateApplied(); };
+  for (TReportTemplateBar* bar : {static_cast<TReportTemplateBar*>(&reports_->Templates()),
+                                  static_cast<TReportTemplateBar*>(&reports_->ComparisonTemplates()),
+                                  static_cast<TReportTemplateBar*>(&reports_->StatisticsTemplates())})
+    bar->KeepSheetsInFront = [this](bool keep) { toolWindows_->KeepSheetsInFront(keep); };
   // Open picks its data set through the one open-data dialog.
   openChooser_ = std::make_unique<WindowOpenChooser>(*this);
   dataSets_->Commands().Chooser = openChooser_.get();

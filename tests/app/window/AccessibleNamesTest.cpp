@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -153,6 +154,60 @@ TEST_F(AccessibleNamesTest, NamesAndValuesFollowChanges) {
   ASSERT_NE(label, nullptr);
   label->setText("# of Stress Setpoints");
   EXPECT_EQ(AccessibleText(W("OverCons_spin"), QAccessible::Name), "# of Stress Setpoints");
+}
+
+// Each control of each kind that holds a value, changed by the keyboard and put back, is heard
+// by its caption with the value it shows after each step, and comes back to its value; a unit
+// chooser's change asks for the restart, answered No.
+TEST_F(AccessibleNamesTest, ValuesChangedByTheKeyboardAreHeardAsShown) {
+  Start();
+  for (const e2e::KeyedChange& change : e2e::KeyedChanges()) {
+    SCOPED_TRACE(change.control);
+    QWidget* control = W(change.control.c_str());
+    ASSERT_NE(control, nullptr);
+    // No port on the test's machine: the chooser is given one to change to.
+    if (auto* combo = qobject_cast<QComboBox*>(control); combo && combo->count() == 1) combo->addItem(QStringLiteral("7"));
+    control->setFocus();
+    const std::size_t asked = dialogs.Messages().size();
+    if (!change.question.empty()) dialogs.AnswerMessage(mrNo);
+    EXPECT_EQ(e2e::KeyedChangeFaults(*control, change), std::vector<std::string>{});
+    const std::vector<std::string> messages = dialogs.Messages();
+    EXPECT_EQ(messages.size(), asked + (change.question.empty() ? 0 : 1));
+    if (messages.size() > asked) {
+      EXPECT_EQ(messages.back(), change.question);
+    }
+  }
+}
+
+// The change by the keyboard finds a field the keys do not change, a chooser with nothing to
+// change to and a value that does not come back, and passes a labelled field, chooser and box.
+TEST(KeyedChangeFaults, FindsChangesThatDoNotHoldOrComeBack) {
+  QWidget window;
+  auto* field = new QLineEdit(QStringLiteral("L-42"), &window);
+  (new QLabel(QStringLiteral("Batch Number"), &window))->setBuddy(field);
+  auto* chooser = new QComboBox(&window);
+  chooser->addItems({QStringLiteral("meters (m)"), QStringLiteral("feet (ft)")});
+  (new QLabel(QStringLiteral("Distance"), &window))->setBuddy(chooser);
+  auto* box = new QCheckBox(QStringLiteral("Show Flow Indices"), &window);
+  const e2e::KeyedChange typed{"field", e2e::ValueKeys::Typed, QStringLiteral("12.5")};
+  const e2e::KeyedChange arrows{"chooser", e2e::ValueKeys::Arrows};
+  EXPECT_EQ(e2e::KeyedChangeFaults(*field, typed), std::vector<std::string>{});
+  EXPECT_EQ(field->text(), "L-42");
+  EXPECT_EQ(e2e::KeyedChangeFaults(*chooser, arrows), std::vector<std::string>{});
+  EXPECT_EQ(chooser->currentIndex(), 0);
+  EXPECT_EQ(e2e::KeyedChangeFaults(*box, {"box", e2e::ValueKeys::Space}), std::vector<std::string>{});
+  EXPECT_FALSE(box->isChecked());
+  field->setReadOnly(true);
+  EXPECT_EQ(e2e::KeyedChangeFaults(*field, typed),
+            std::vector<std::string>{"keeps \"L-42\" after the keys of a change"});
+  // A chooser that goes on to its next item on every change cannot be put back by the keys.
+  QObject::connect(chooser, &QComboBox::currentIndexChanged, chooser, [chooser](int index) {
+    if (index == 0) chooser->setCurrentIndex(1);
+  });
+  EXPECT_EQ(e2e::KeyedChangeFaults(*chooser, arrows),
+            std::vector<std::string>{"does not come back to \"meters (m)\", it shows \"feet (ft)\""});
+  chooser->removeItem(0);
+  EXPECT_EQ(e2e::KeyedChangeFaults(*chooser, arrows), std::vector<std::string>{"offers no second item to change to"});
 }
 
 // The check finds a field named by the group it stands in (no label of its own), by another text

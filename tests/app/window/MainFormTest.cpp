@@ -24,6 +24,8 @@
 #include <string_view>
 
 #include "pages/AnalysisPages.h"
+#include "Settings.h"
+#include "window/MainFormLifecycle.h"
 #include "ComparisonList.h"
 #include "FullDiskTriggers.h"
 #include "reports/AnalysisReport.h"
@@ -670,6 +672,46 @@ TEST_F(MainFormTest, ATemplateAppliedWithDataSetsOnThePagesAnalysesThemAgain) {
     EXPECT_NE(applied[0], applied[1]) << "the two templates give other results";
   }
   EXPECT_TRUE(dialogs.Messages().empty()) << dialogs.Messages().front();
+}
+
+// A template that withdraws the panes of the sheet in front, then one that offers them again (as
+// going through the template list with the arrow keys applies each in turn): the sheet comes
+// back to the front, and the settings the program writes name it again.
+TEST_F(MainFormTest, ASheetATemplateTookAwayComesBackToTheFront) {
+  Start();
+  MainFormWidgets& w = form->Widgets();
+  ASSERT_TRUE(form->Analysis()->OpenDataSet(AddFlowFunctionDataSet(module->SX_Connect)));
+  TAnalysisTemplateBar& bar = form->Reports()->Templates();
+  auto* combo = w.As<QComboBox>("cbx_AnalysisRep");
+  auto* sheets = w.As<QTabWidget>("pgctrl_analysis");
+  QWidget* hopper = w.Widget("tbsht_HopperOne");
+  ASSERT_TRUE(combo && sheets && hopper);
+  const auto offered = [&] { return sheets->isTabVisible(sheets->indexOf(hopper)); };
+  const char* hopperPanes[] = {"ckbx_HG1", "ckbx_HR1", "ckbx_HD1"};
+  bar.New();
+  ASSERT_TRUE(offered());
+  combo->setEditText("Without Hopper Design");
+  for (const char* box : hopperPanes)
+    if (w.As<QAbstractButton>(box)->isChecked()) w.As<QAbstractButton>(box)->click();
+  ASSERT_FALSE(offered());
+  ASSERT_EQ(bar.Save(), TemplateSaveResult::Added);
+  bar.New();
+  ASSERT_TRUE(offered());
+  sheets->setCurrentWidget(hopper);
+  INIinfoRec before;
+  form->Lifecycle().OnCollectSettings(before);
+
+  combo->setCurrentIndex(combo->findText("Without Hopper Design"));
+  ASSERT_TRUE(bar.Apply());
+  EXPECT_FALSE(offered());
+  EXPECT_NE(sheets->currentWidget(), hopper);
+  bar.New();
+  EXPECT_TRUE(offered());
+  EXPECT_EQ(sheets->currentWidget(), hopper) << sheets->tabText(sheets->currentIndex()).toStdString();
+  INIinfoRec after;
+  form->Lifecycle().OnCollectSettings(after);
+  EXPECT_EQ(after.MainPage, before.MainPage);
+  EXPECT_EQ(after.SubPage, before.SubPage);
 }
 
 // At a fresh start the blank template puts the analysis numbers into the edits of both pages:

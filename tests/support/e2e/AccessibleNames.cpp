@@ -3,14 +3,18 @@
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QAccessible>
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
 #include <optional>
+
+#include "settings/UnitSelection.h"
 
 namespace e2e {
 
@@ -47,6 +51,29 @@ std::optional<QString> ShownValue(const QWidget& control) {
 
 std::string Quoted(const QString& text) { return "\"" + text.toStdString() + "\""; }
 
+// A key pressed and released at `control`.
+void Key(QWidget& control, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = {}) {
+  QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+  QApplication::sendEvent(&control, &press);
+  QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+  QApplication::sendEvent(&control, &release);
+  QApplication::processEvents();
+}
+
+// All that `control` holds selected and deleted, then `text` typed key by key.
+void TypeOver(QWidget& control, const QString& text) {
+  Key(control, Qt::Key_A, Qt::ControlModifier);
+  Key(control, Qt::Key_Delete);
+  for (QChar c : text) Key(control, c.toUpper().unicode(), Qt::NoModifier, QString(c));
+}
+
+// What the control shows of its value: its text, or whether it is ticked.
+QString ShownState(const QWidget& control) {
+  if (auto* button = qobject_cast<const QAbstractButton*>(&control); button && button->isCheckable())
+    return button->isChecked() ? QStringLiteral("ticked") : QStringLiteral("unticked");
+  return ShownValue(control).value_or(QString());
+}
+
 }  // namespace
 
 QString ShownCaption(const QWidget& control) {
@@ -79,6 +106,56 @@ std::vector<std::string> SpokenFaults(const QWidget& control) {
       shown && Spoken(control, QAccessible::Value) != *shown)
     faults.push_back("has the value " + Quoted(Spoken(control, QAccessible::Value)) + " while it shows " +
                      Quoted(*shown));
+  if (auto* button = qobject_cast<const QAbstractButton*>(&control); button && button->isCheckable()) {
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(const_cast<QWidget*>(&control));
+    if (face && face->state().checked != button->isChecked())
+      faults.push_back(std::string("is told ") + (face->state().checked ? "ticked" : "unticked") + " while it shows " +
+                       ShownState(control).toStdString());
+  }
+  return faults;
+}
+
+const std::vector<KeyedChange>& KeyedChanges() {
+  static const std::vector<KeyedChange> changes = [] {
+    std::vector<KeyedChange> all;
+    for (const UnitChooser& chooser : UnitChoosers())
+      all.push_back({chooser.Combo, ValueKeys::Arrows, {}, kUnitRestartQuestion});
+    all.push_back({"COMportCb", ValueKeys::Arrows});
+    all.push_back({"cbx_AnalysisRep", ValueKeys::Arrows});
+    all.push_back({"nedt_Weight", ValueKeys::Typed, QStringLiteral("12.5")});
+    all.push_back({"NotesMemo", ValueKeys::Typed, QStringLiteral("Caked at the lid")});
+    all.push_back({"ckbx_ShowFInd", ValueKeys::Space});
+    return all;
+  }();
+  return changes;
+}
+
+std::vector<std::string> KeyedChangeFaults(QWidget& control, const KeyedChange& change) {
+  std::vector<std::string> faults;
+  const auto heard = [&faults, &control](const std::string& after) {
+    for (const std::string& fault : SpokenFaults(control)) faults.push_back(after + ": " + fault);
+  };
+  const QString before = ShownState(control);
+  auto* chooser = qobject_cast<QComboBox*>(&control);
+  if (change.keys == ValueKeys::Arrows && (!chooser || chooser->count() < 2))
+    return {"offers no second item to change to"};
+  if (change.keys == ValueKeys::Space && !qobject_cast<QAbstractButton*>(&control))
+    return {"is no button that Space ticks"};
+  // Away and back: the key of each way.
+  const bool down = chooser && chooser->currentIndex() + 1 < chooser->count();
+  for (const bool back : {false, true}) {
+    switch (change.keys) {
+      case ValueKeys::Arrows: Key(control, down != back ? Qt::Key_Down : Qt::Key_Up); break;
+      case ValueKeys::Typed: TypeOver(control, back ? before.trimmed() : change.typed); break;
+      case ValueKeys::Space: Key(control, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" ")); break;
+    }
+    const QString now = ShownState(control);
+    const std::string after = (back ? "put back to " : "changed to ") + Quoted(now);
+    if (!back && (now == before || (change.keys == ValueKeys::Typed && !now.contains(change.typed))))
+      faults.push_back("keeps " + Quoted(before) + " after the keys of a change");
+    if (back && now != before) faults.push_back("does not come back to " + Quoted(before) + ", it shows " + Quoted(now));
+    heard(after);
+  }
   return faults;
 }
 

@@ -8,9 +8,11 @@
 // of data sets and the report designer are gone round the same way.
 //
 // Every control a round passes is named for a screen reader as the window captions it, with the
-// value it shows (a unit chooser's also after a change by the keyboard), and shows in the view
-// when it has the focus. These failures are told once for each control, with the screen's size
-// and scale.
+// value it shows, and shows in the view when it has the focus. These failures are told once for
+// each control, with the screen's size and scale. On each page its controls of each kind that
+// hold a value (KeyedChanges) are changed by the keyboard and put back, named and valued as
+// they show after each change. The "keyboard-1100x700" scenario goes the same way round the
+// main window made 1100 x 700.
 #include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
@@ -48,7 +50,9 @@
 #include "ScrollIntoView.h"
 #include "ShownPreview.h"
 #include "Scenarios.h"
+#include "Settings.h"
 #include "window/MainForm.h"
+#include "window/MainFormLifecycle.h"
 #include "widgets/MainFormWidgets.h"
 #include "WindowDriver.h"
 #include "WindowManagerSettle.h"
@@ -405,23 +409,39 @@ public:
     return true;
   }
 
-  // The chooser `name` changed by the keyboard (Down, then Up back to where it was), once Tab has
-  // reached it: after each change a screen reader hears the item it shows.
-  void ChangeChooser(const std::string& name, const std::string& where) {
-    auto* chooser = qobject_cast<QComboBox*>(w_.Find(name));
-    if (!chooser || chooser->count() < 2) return w_.Fail(where + ": no chooser " + name + " with two items");
-    if (!TabTo(chooser, where)) return;
-    const QString before = chooser->currentText();
-    const bool down = chooser->currentIndex() + 1 < chooser->count();
-    for (int key : {down ? Qt::Key_Down : Qt::Key_Up, down ? Qt::Key_Up : Qt::Key_Down}) {
-      const QString from = chooser->currentText();
-      Press(key);
-      QApplication::processEvents();
-      if (chooser->currentText() == from) w_.Fail(where + ": the arrow keys do not change " + name);
-      for (const std::string& fault : SpokenFaults(*chooser))
-        w_.Fail(where + ": " + name + " changed to \"" + chooser->currentText().toStdString() + "\" " + fault);
+  // The controls of the page `pageName` that hold a value (KeyedChanges), each reached by Tab,
+  // changed by its keys and put back: named as captioned, its value what it shows, after each
+  // change. A question a change asks is answered No. The settings the program writes (which its
+  // next start reads) are the same afterwards.
+  void ChangeValues(Session& session, const std::string& pageName) {
+    QWidget* page = w_.Find(pageName);
+    const std::string where = PageName(pageName);
+    const INIinfoRec settings = SettingsNow();
+    for (const KeyedChange& change : KeyedChanges()) {
+      QWidget* control = window_.Widgets().Widget(change.control);
+      if (!page || !control || !page->isAncestorOf(control) || !TabTo(control, where)) continue;
+      if (!change.question.empty()) session.Dialogs().ExpectMessage(change.question, mrNo);
+      for (const std::string& fault : KeyedChangeFaults(*control, change))
+        w_.Fail(where + ": " + FocusName(control) + " " + fault + " (on " + TourScreen() + ")");
+      std::printf("keyboard: %s: %s changed by the keyboard and put back\n", where.c_str(), FocusName(control).c_str());
     }
-    if (chooser->currentText() != before) w_.Fail(where + ": " + name + " does not come back to its item by the arrow keys");
+    const INIinfoRec after = SettingsNow();
+    if (after == settings) return;
+    std::string changed;
+    for (int row = 1; row <= kIntegerSettingCount; ++row)
+      if (after.Integer(row) != settings.Integer(row))
+        changed += std::string(" ") + IntegerSettings[static_cast<std::size_t>(row - 1)].Key + " " +
+                   std::to_string(settings.Integer(row)) + " -> " + std::to_string(after.Integer(row));
+    if (!(after.Templates == settings.Templates)) changed += " the templates";
+    if (!(after.LastFile == settings.LastFile)) changed += " the last sample";
+    w_.Fail(where + ": the settings the program writes are not put back with the values:" + changed);
+  }
+
+  // What the program writes to its settings now.
+  INIinfoRec SettingsNow() const {
+    INIinfoRec settings;
+    if (window_.Lifecycle().OnCollectSettings) window_.Lifecycle().OnCollectSettings(settings);
+    return settings;
   }
 
   // F10 opens the menu bar (its menus hold the window's other commands) and Escape closes it
@@ -461,11 +481,13 @@ private:
 
 }  // namespace
 
-Scenario KeyboardScenario() {
-  Scenario s{"keyboard",
+Scenario KeyboardScenario(QSize window) {
+  const std::string size = window.isValid() ? std::to_string(window.width()) + "x" + std::to_string(window.height()) : "";
+  Scenario s{size.empty() ? "keyboard" : "keyboard-" + size,
              "every page worked by the keyboard alone: Tab reaches each command of each page and sheet "
-             "and never stays on one control",
-             InstrumentKind::None, {}};
+             "and never stays on one control" + (size.empty() ? std::string() : ", in a " + size + " window"),
+             // An instrument on a pseudo-terminal gives the port chooser a port besides None.
+             InstrumentKind::Pty, {}};
   auto ids = std::make_shared<std::array<int, 4>>();
   s.prepare = [ids](Session& session) {
     *ids = WriteAnalysisDataSets(session.Roots().SharedFolder(), session.Failures());
@@ -475,15 +497,23 @@ Scenario KeyboardScenario() {
                        w.Window().activateWindow();
                        WaitUntilActive(w);
                      }});
+  // Resized only on a real display: the offscreen platform keeps windows within its own small
+  // screen.
+  if (window.isValid())
+    s.steps.push_back({"window-" + size, [window](Session&, WindowDriver& w) {
+                         if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
+                         ResizeMainWindow(w, window);
+                         if (w.Window().size() != window)
+                           w.Fail("the main window is " + std::to_string(w.Window().width()) + "x" +
+                                  std::to_string(w.Window().height()) + ", not the size asked for, on " + TourScreen());
+                         WaitUntilActive(w);
+                       }});
   for (const char* page : {"tbsht_Tests", "tbsht_Setup", "tbsht_Statistics", "tbsht_Custom"}) {
     const std::string name = page;
     s.steps.push_back({std::string("keys-") + (page + 6), [name](Session& session, WindowDriver& w) {
                          Keyboard keys(w);
                          keys.WorkPage(name);
-                         if (name != "tbsht_Setup") return;
-                         // A unit other than the one in effect asks for a restart, answered No.
-                         session.Dialogs().ExpectMessage("must be restarted", mrNo);
-                         keys.ChangeChooser("cbx_DistUnits", "Setup page");
+                         keys.ChangeValues(session, name);
                        }});
   }
   // The page without a data set; a flow function opened with Open (run with Space once Tab has
@@ -508,6 +538,7 @@ Scenario KeyboardScenario() {
                          w.Fail("Space on Open (which has the focus) did not open the flow function");
                        dialog->Runner = nullptr;
                        keys.WorkPage("tbsht_Analysis");
+                       keys.ChangeValues(session, "tbsht_Analysis");
                        auto shown = std::make_shared<bool>(false);
                        session.ExpectModal("Current Data Set Details", [shown](QWidget& window) {
                          *shown = true;
@@ -670,6 +701,12 @@ Scenario KeyboardScenario() {
                        if (!passed.count("Controls")) w.Fail("report designer: Tab never reaches the list of controls");
                        designer.hide();
                      }});
+  // The preview, the wizard and the designer are windows of their own, sized by the screen and
+  // not by the main window: the scenario at the screen's size goes round them.
+  if (window.isValid())
+    std::erase_if(s.steps, [](const ScenarioStep& step) {
+      return step.name == "keys-preview" || step.name == "keys-data-management" || step.name == "keys-designer";
+    });
   return s;
 }
 

@@ -198,7 +198,8 @@ void CheckTestsPageReachable(WindowDriver& w) {
   CheckTestSettingsUnscrolledAcross(w);
 }
 
-// The main window made `size` (as far as the screen allows), settled with the window manager.
+}  // namespace
+
 void ResizeMainWindow(WindowDriver& w, QSize size) {
   QWidget& main = w.Window();
   main.showNormal();
@@ -214,8 +215,6 @@ void ResizeMainWindow(WindowDriver& w, QSize size) {
   main.resize(size);
   SettleWithWindowManager(kWindowManagerDeadlineMs, [&main, size] { return main.size() == size && PlacedOnTheServer(main); });
 }
-
-}  // namespace
 
 // The frame of the window's pages, where `widget` lies in them and they scroll now (the window
 // is smaller than they are laid out for); else null.

@@ -31,6 +31,8 @@ ScenarioRegistry::ScenarioRegistry() {
   Add(DataManagementScenario());
   Add(TemplatesScenario());
   Add(KeyboardScenario());
+  // The window size a lab's smaller screens leave.
+  Add(KeyboardScenario(QSize(1100, 700)));
 }
 
 void ScenarioRegistry::Add(Scenario scenario) {

@@ -3,6 +3,8 @@
 // The tests and `sarnix-tour` run the same scenarios from this one registry; later features
 // add theirs with `ScenarioRegistry::Add` (the built-in ones are registered where the registry
 // is made).
+#include <QSize>
+
 #include <functional>
 #include <map>
 #include <string>
@@ -111,13 +113,16 @@ Scenario PageLayoutScenario();
 // overlap, and each lies within what shows of its pane or its pane scrolls to it. Reports
 // through `w`; the pane scrolls back to its top.
 void CheckPaneControlsWhole(WindowDriver& w, const std::string& sheet);
+// The main window made `size` (as far as the screen allows), settled with the window manager.
+void ResizeMainWindow(WindowDriver& w, QSize size);
 // The templates of the Tests page: a custom test template and a sample template saved, both
 // chosen again after a restart.
 Scenario TemplatesScenario();
 // The keyboard alone: on every page and every sheet of its page controls (chosen with the arrow
 // keys on their tab rows), Tab and Shift+Tab go round the window's controls, never staying on
 // one, and Tab reaches every command shown; F10 opens the menu bar; Space on Open and on Details
-// runs them.
-Scenario KeyboardScenario();
+// runs them. With a `window` size, the same in the main window made that size (on a real
+// display), named "keyboard-<width>x<height>".
+Scenario KeyboardScenario(QSize window = {});
 
 }  // namespace e2e
