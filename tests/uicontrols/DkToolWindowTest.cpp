@@ -358,3 +358,48 @@ TEST(DkToolWindow, ASideDockAsksItsParentForItsPanesLeastLength) {
   sheet->hide();
   EXPECT_LE(dock->minimumSizeHint().height(), 0);
 }
+
+// A pane longer than its side dock (its own size given back beside a pane dropped next to it)
+// ends at the dock's end, no shorter than its controls need, and keeps its own size for when the
+// dock is long enough again: the command row at its foot is never cut off below the sheet. Where
+// even its controls' least does not fit, the dock asks its parent for that length (a page in a
+// scroll area grows and scrolls to it).
+TEST(DkToolWindow, APaneLongerThanItsSideDockEndsAtTheDocksEnd) {
+  ToolForm f;
+  auto* sheet = new QWidget(f.form.get());
+  sheet->setGeometry(0, 0, 300, 200);
+  auto* dock = new TDkDock(f.form.get(), sheet);
+  dock->SetPosition(dpLeft);
+  auto* column = new QVBoxLayout(sheet);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->addWidget(dock);
+  sheet->show();
+  TDkToolWindow* pane = f.Window("P");
+  auto* controlsColumn = new QVBoxLayout(pane->Client());
+  controlsColumn->setContentsMargins(0, 0, 0, 0);
+  auto* controls = new QWidget;
+  controls->setMinimumHeight(120);
+  controlsColumn->addWidget(controls);
+  pane->SetCurrentDock(dock);
+  pane->SetClientAreaSize(100, 350);
+  QApplication::processEvents();
+  const int frame = pane->height() - pane->ClientAreaHeight();
+  ASSERT_EQ(dock->height(), 200);
+  EXPECT_EQ(pane->y() + pane->height(), 200);
+  EXPECT_TRUE(pane->ShortenedByDock());
+  EXPECT_EQ(pane->ContentHeight(), 350);
+  // Asked for no more than it shows (a width of its own changing), it keeps its own length.
+  pane->SetClientAreaSize(110, pane->ClientAreaHeight());
+  EXPECT_EQ(pane->ContentHeight(), 350);
+  // The dock long enough again: its own length.
+  sheet->resize(300, 500);
+  QApplication::processEvents();
+  EXPECT_EQ(pane->height(), 350 + frame);
+  EXPECT_FALSE(pane->ShortenedByDock());
+  // Its controls need more than the dock is long: they get it, and the dock asks for it.
+  sheet->resize(300, 200);
+  controls->setMinimumHeight(250);
+  QApplication::processEvents();
+  EXPECT_EQ(pane->height(), 250 + frame);
+  EXPECT_EQ(sheet->minimumSizeHint().height(), 250 + frame);
+}

@@ -308,6 +308,7 @@ void TDkDock::LayoutDockRows() {
       rec.MinLength = minLength;
       rec.Shrink = w->ShrinkBehaviour();
       rec.MinCrossSize = w->MinCrossSize(*this);
+      rec.LeastLength = LeastFramedLength(*w);
       rec.PreviousSizeLimit = w->sizeLimit_;
     }
     if (w == DraggedWindow) in.DraggedIndex = static_cast<int>(i);
@@ -345,6 +346,7 @@ void TDkDock::LayoutDockRows() {
     w->sizeLimit_ = res.SizeLimit;
     w->measuredThickness_ = res.Thickness;
     w->thinnedByDock_ = (Vertical() ? res.Bounds.Width() : res.Bounds.Height()) < res.Thickness + 4;
+    w->shortenedByDock_ = res.Length < in.Windows[i].FullLength;
     w->SetBoundsByLibrary(res.Bounds);
     if (res.Remeasured) {
       // Cut to a new length: its controls move to fit.
@@ -378,11 +380,8 @@ int TDkDock::LeastRowsLength() const {
   // Per laid-out row: its windows end to end, each at its least length in its docked frame.
   std::vector<std::pair<int, int>> rows;  // row, length
   for (TDkCustomDockableWindow* w : visible_) {
-    const int least = w->LeastLength(*this);
-    if (least <= 0) continue;
-    TPoint frame;
-    w->DockedFrameSize(frame);
-    const int length = least + (Vertical() ? frame.Y : frame.X);
+    const int length = LeastFramedLength(*w);
+    if (length <= 0) continue;
     auto row = std::find_if(rows.begin(), rows.end(), [w](const auto& r) { return r.first == w->laidOutRow_; });
     if (row == rows.end())
       rows.emplace_back(w->laidOutRow_, length);
@@ -395,6 +394,14 @@ int TDkDock::LeastRowsLength() const {
   return longest > 0 ? longest + (Vertical() ? lineCountY_ : lineCountX_) : 0;
 }
 
+int TDkDock::LeastFramedLength(const TDkCustomDockableWindow& window) const {
+  const int least = window.LeastLength(*this);
+  if (least <= 0) return 0;
+  TPoint frame;
+  window.DockedFrameSize(frame);
+  return least + (Vertical() ? frame.Y : frame.X);
+}
+
 QSize TDkDock::minimumSizeHint() const {
   // A dock on a sheet not shown asks for nothing: its windows' least sizes are not known there
   // (their contents are laid out when shown), and the room it needs is its own sheet's alone.
@@ -405,6 +412,11 @@ QSize TDkDock::minimumSizeHint() const {
 }
 
 void TDkDock::LeastLengthMayHaveChanged() {
+  // A window shortened below what its controls now need is given that much.
+  if (std::any_of(visible_.begin(), visible_.end(), [this](const TDkCustomDockableWindow* w) {
+        return w->shortenedByDock_ && (Vertical() ? w->height() : w->width()) < LeastFramedLength(*w);
+      }))
+    LayoutDockRows();
   const int least = LeastRowsLength();
   if (least == notifiedLength_) return;
   notifiedLength_ = least;

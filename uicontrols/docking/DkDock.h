@@ -153,6 +153,8 @@ private:
   int RoomAcross() const;
   // The length along the dock its longest row of shown windows needs (0: no claim).
   int LeastRowsLength() const;
+  // The shortest `window` may be given along the dock, its frame included (0: no claim).
+  int LeastFramedLength(const TDkCustomDockableWindow& window) const;
 
   TDkDockPosition position_ = dpTop;
   bool allowDrag_ = true;

@@ -138,6 +138,9 @@ const Drop kDrops[] = {
     {"FLCGraph_tlwn", "tests_dock", "sample_tlwn", 50, 90},
     // The sample pane on the Comparison page, beside a table.
     {"sample_tlwn", "FLCData_dock", "FLCData_tlwn", 95, 50},
+    // A pane beside a graph that was alone on its sheet: the graph, given back its own size
+    // (longer than the sheet), ends at the sheet's foot with its command row.
+    {"test_tlwn", "R1Graph_dock", "R1Graph_tlwn", 50, 90},
 };
 
 std::string DropName(const testing::TestParamInfo<Drop>& info) {
