@@ -325,12 +325,13 @@ void TDkDock::LayoutDockRows() {
   const TDkDockLayoutResult r = LayoutDockRecords(in);
   fullRowsThickness_ = r.FullRowsThickness;
   // The parent's layout hears of a new least thickness when a drop makes the rows run past the
-  // room it left them, and when it may give back room it was asked for. Not otherwise: laid
+  // room it left them, when rows that ran past come to need more still (a window dropped there
+  // grew to its controls), and when it may give back room it was asked for. Not otherwise: laid
   // out again, it places the dock in its own box until the dock realigns, and a sheet shown
   // for the first time is a few pixels wide for a moment.
   leastThickness_ = r.LeastThickness;
   const bool runPast = in.CrossLimit > 0 && r.LeastThickness - (Vertical() ? lineCountX_ : lineCountY_) > in.CrossLimit;
-  if (leastThickness_ != toldLeast_ && ((runPast && CommitPositions) || leastThickness_ < toldLeast_)) {
+  if (leastThickness_ != toldLeast_ && ((runPast && (CommitPositions || toldLeast_ > 0)) || leastThickness_ < toldLeast_)) {
     toldLeast_ = leastThickness_;
     updateGeometry();
   }
@@ -412,9 +413,13 @@ QSize TDkDock::minimumSizeHint() const {
 }
 
 void TDkDock::LeastLengthMayHaveChanged() {
-  // A window shortened below what its controls now need is given that much.
+  // A window shortened or thinned below what its controls now need is given that much (the dock
+  // asks its parent for it where its rows then run past).
   if (std::any_of(visible_.begin(), visible_.end(), [this](const TDkCustomDockableWindow* w) {
-        return w->shortenedByDock_ && (Vertical() ? w->height() : w->width()) < LeastFramedLength(*w);
+        const int along = Vertical() ? w->height() : w->width();
+        const int across = Vertical() ? w->width() : w->height();
+        return (w->shortenedByDock_ && along < LeastFramedLength(*w)) ||
+               (w->thinnedByDock_ && across < w->MinCrossSize(*this) + 4);
       }))
     LayoutDockRows();
   const int least = LeastRowsLength();
