@@ -95,12 +95,13 @@ ToolWindowPlacement WindowPlacements::GetToolWindowPlacement(const std::string& 
   }
   p.Width = widget->width();
   p.Height = widget->height();
-  // A pane its dock made thinner (its row did not fit the sheet) is written at its own size: on
-  // a larger window it gets that again.
-  if (auto* tool = dynamic_cast<TDkToolWindow*>(widget); tool && tool->Docked() && tool->ThinnedByDock() && tool->CurrentDock()) {
-    if (tool->CurrentDock()->Vertical())
+  // A pane its dock made thinner (its row did not fit the sheet) or shorter (its row ran past the
+  // sheet's length) is written at its own size: on a larger window it gets that again.
+  if (auto* tool = dynamic_cast<TDkToolWindow*>(widget); tool && tool->Docked() && tool->CurrentDock()) {
+    const bool vertical = tool->CurrentDock()->Vertical();
+    if (vertical ? tool->ThinnedByDock() : tool->ShortenedByDock())
       p.Width = tool->ContentWidth() + tool->width() - tool->ClientAreaWidth();
-    else
+    if (vertical ? tool->ShortenedByDock() : tool->ThinnedByDock())
       p.Height = tool->ContentHeight() + tool->height() - tool->ClientAreaHeight();
   }
   return p;

@@ -193,8 +193,9 @@ void FitScrollingPaneToItsDock(TDkToolWindow& window) {
     const int least = std::max(kLeastScrolledHeight, layout ? layout->minimumSize().height() : 0);
     const int height = std::max(least, window.ClientAreaHeight() - overrun);
     if (height < window.ClientAreaHeight()) {
-      // Its own height, to come back to where the dock has room again.
-      if (!window.property(kUncutHeight).isValid()) window.setProperty(kUncutHeight, window.ClientAreaHeight());
+      // Its own height (the dock may have shortened it already), to come back to where the dock
+      // has room again.
+      if (!window.property(kUncutHeight).isValid()) window.setProperty(kUncutHeight, window.ContentHeight());
       window.SetClientAreaSize(window.ClientAreaWidth(), height);
     }
     return;

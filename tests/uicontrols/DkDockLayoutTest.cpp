@@ -291,3 +291,43 @@ TEST(DkDockLayout, RowsBeyondTheRoomAcrossAreMadeThinnerTheThickestFirst) {
   wrapped.CrossLimit = 30;
   EXPECT_EQ(LayoutDockRecords(wrapped).RowThickness, std::vector<int>{48});
 }
+
+// A row that runs past the dock's length even so (a window alone in its row longer than the dock,
+// or one row for all) gives its windows less length from its end, each down to its least length;
+// a window without one keeps its length. Their contents keep their size.
+TEST(DkDockLayout, ARowBeyondTheDocksLengthGivesWayFromItsEnd) {
+  TDkLayoutInput alone = Dock(399, {Bar(0, 0, 581, 300)});
+  alone.Vertical = true;
+  alone.Windows[0].LeastLength = 388;
+  TDkDockLayoutResult r = LayoutDockRecords(alone);
+  EXPECT_EQ(r.Windows[0].Bounds, Bounds(0, 0, 304, 399));
+  EXPECT_EQ(r.Windows[0].Thickness, 300);
+  alone.DockLength = 300;  // never below its least: it runs past
+  EXPECT_EQ(LayoutDockRecords(alone).Windows[0].Bounds, Bounds(0, 0, 304, 388));
+  alone.DockLength = 700;  // room enough
+  EXPECT_EQ(LayoutDockRecords(alone).Windows[0].Bounds, Bounds(0, 0, 304, 581));
+
+  TDkLayoutInput row = Dock(0, {Bar(0, 0, 200), Bar(0, 1, 200), Bar(0, 2, 100)});
+  row.LimitToOneRow = true;
+  row.Windows[0].LeastLength = 100;
+  row.Windows[1].LeastLength = 150;
+  struct Case {
+    int length;
+    std::vector<int> lengths;
+  } cases[] = {
+      {500, {200, 200, 100}},  // room enough
+      {450, {200, 150, 100}},  // the last that gives way does, alone
+      {400, {150, 150, 100}},  // down to its least, then the one before
+      {300, {100, 150, 100}},  // every one at its least: they run past
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.length);
+    row.DockLength = c.length;
+    r = LayoutDockRecords(row);
+    int position = 0;
+    for (std::size_t i = 0; i < c.lengths.size(); ++i) {
+      EXPECT_EQ(r.Windows[i].Bounds, Bounds(position, 0, c.lengths[i], 26));
+      position += c.lengths[i];
+    }
+  }
+}

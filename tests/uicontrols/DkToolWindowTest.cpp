@@ -358,3 +358,90 @@ TEST(DkToolWindow, ASideDockAsksItsParentForItsPanesLeastLength) {
   sheet->hide();
   EXPECT_LE(dock->minimumSizeHint().height(), 0);
 }
+
+// A pane longer than its side dock (its own size given back beside a pane dropped next to it)
+// ends at the dock's end, no shorter than its controls need, and keeps its own size for when the
+// dock is long enough again: the command row at its foot is never cut off below the sheet. Where
+// even its controls' least does not fit, the dock asks its parent for that length (a page in a
+// scroll area grows and scrolls to it).
+TEST(DkToolWindow, APaneLongerThanItsSideDockEndsAtTheDocksEnd) {
+  ToolForm f;
+  auto* sheet = new QWidget(f.form.get());
+  sheet->setGeometry(0, 0, 300, 200);
+  auto* dock = new TDkDock(f.form.get(), sheet);
+  dock->SetPosition(dpLeft);
+  auto* column = new QVBoxLayout(sheet);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->addWidget(dock);
+  sheet->show();
+  TDkToolWindow* pane = f.Window("P");
+  auto* controlsColumn = new QVBoxLayout(pane->Client());
+  controlsColumn->setContentsMargins(0, 0, 0, 0);
+  auto* controls = new QWidget;
+  controls->setMinimumHeight(120);
+  controlsColumn->addWidget(controls);
+  pane->SetCurrentDock(dock);
+  pane->SetClientAreaSize(100, 350);
+  QApplication::processEvents();
+  const int frame = pane->height() - pane->ClientAreaHeight();
+  ASSERT_EQ(dock->height(), 200);
+  EXPECT_EQ(pane->y() + pane->height(), 200);
+  EXPECT_TRUE(pane->ShortenedByDock());
+  EXPECT_EQ(pane->ContentHeight(), 350);
+  // Asked for no more than it shows (a width of its own changing), it keeps its own length.
+  pane->SetClientAreaSize(110, pane->ClientAreaHeight());
+  EXPECT_EQ(pane->ContentHeight(), 350);
+  // The dock long enough again: its own length.
+  sheet->resize(300, 500);
+  QApplication::processEvents();
+  EXPECT_EQ(pane->height(), 350 + frame);
+  EXPECT_FALSE(pane->ShortenedByDock());
+  // Its controls need more than the dock is long: they get it, and the dock asks for it.
+  sheet->resize(300, 200);
+  controls->setMinimumHeight(250);
+  QApplication::processEvents();
+  EXPECT_EQ(pane->height(), 250 + frame);
+  EXPECT_EQ(sheet->minimumSizeHint().height(), 250 + frame);
+}
+
+// Across a side dock the same: rows that a drop made run past the sheet ask its parent for their
+// least thickness, and ask again when a window's controls come to need more (its content laid out
+// anew once shown), the window then given that much: no column of controls is cut at the sheet's
+// edge.
+TEST(DkToolWindow, RowsRunningPastTheSheetAskAgainWhenTheirControlsNeedMore) {
+  ToolForm f;
+  auto* sheet = new QWidget(f.form.get());
+  sheet->setGeometry(0, 0, 300, 200);
+  auto* dock = new TDkDock(f.form.get(), sheet);
+  dock->SetPosition(dpLeft);
+  auto* column = new QVBoxLayout(sheet);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->addWidget(dock);
+  sheet->show();
+  std::vector<QWidget*> controls;
+  std::vector<TDkToolWindow*> panes;
+  for (int row = 0; row < 3; ++row) {
+    TDkToolWindow* pane = f.Window("P" + std::to_string(row));
+    auto* controlsColumn = new QVBoxLayout(pane->Client());
+    controlsColumn->setContentsMargins(0, 0, 0, 0);
+    auto* control = new QWidget;
+    control->setMinimumWidth(100);
+    controlsColumn->addWidget(control);
+    pane->SetDockRow(row);
+    pane->SetCurrentDock(dock);
+    pane->SetClientAreaSize(200, 100);
+    controls.push_back(control);
+    panes.push_back(pane);
+  }
+  // The third row dropped there: the rows run past the sheet.
+  dock->CommitPositions = true;
+  dock->LayoutDockRows();
+  QApplication::processEvents();
+  const int frame = panes[0]->width() - panes[0]->ClientAreaWidth();
+  ASSERT_EQ(sheet->minimumSizeHint().width(), 3 * (100 + frame));
+  // The last one's controls come to need more.
+  controls[2]->setMinimumWidth(180);
+  QApplication::processEvents();
+  EXPECT_GE(panes[2]->ClientAreaWidth(), 180);
+  EXPECT_EQ(sheet->minimumSizeHint().width(), 2 * (100 + frame) + 180 + frame);
+}

@@ -308,6 +308,7 @@ void TDkDock::LayoutDockRows() {
       rec.MinLength = minLength;
       rec.Shrink = w->ShrinkBehaviour();
       rec.MinCrossSize = w->MinCrossSize(*this);
+      rec.LeastLength = LeastFramedLength(*w);
       rec.PreviousSizeLimit = w->sizeLimit_;
     }
     if (w == DraggedWindow) in.DraggedIndex = static_cast<int>(i);
@@ -324,12 +325,13 @@ void TDkDock::LayoutDockRows() {
   const TDkDockLayoutResult r = LayoutDockRecords(in);
   fullRowsThickness_ = r.FullRowsThickness;
   // The parent's layout hears of a new least thickness when a drop makes the rows run past the
-  // room it left them, and when it may give back room it was asked for. Not otherwise: laid
+  // room it left them, when rows that ran past come to need more still (a window dropped there
+  // grew to its controls), and when it may give back room it was asked for. Not otherwise: laid
   // out again, it places the dock in its own box until the dock realigns, and a sheet shown
   // for the first time is a few pixels wide for a moment.
   leastThickness_ = r.LeastThickness;
   const bool runPast = in.CrossLimit > 0 && r.LeastThickness - (Vertical() ? lineCountX_ : lineCountY_) > in.CrossLimit;
-  if (leastThickness_ != toldLeast_ && ((runPast && CommitPositions) || leastThickness_ < toldLeast_)) {
+  if (leastThickness_ != toldLeast_ && ((runPast && (CommitPositions || toldLeast_ > 0)) || leastThickness_ < toldLeast_)) {
     toldLeast_ = leastThickness_;
     updateGeometry();
   }
@@ -345,6 +347,7 @@ void TDkDock::LayoutDockRows() {
     w->sizeLimit_ = res.SizeLimit;
     w->measuredThickness_ = res.Thickness;
     w->thinnedByDock_ = (Vertical() ? res.Bounds.Width() : res.Bounds.Height()) < res.Thickness + 4;
+    w->shortenedByDock_ = res.Length < in.Windows[i].FullLength;
     w->SetBoundsByLibrary(res.Bounds);
     if (res.Remeasured) {
       // Cut to a new length: its controls move to fit.
@@ -378,11 +381,8 @@ int TDkDock::LeastRowsLength() const {
   // Per laid-out row: its windows end to end, each at its least length in its docked frame.
   std::vector<std::pair<int, int>> rows;  // row, length
   for (TDkCustomDockableWindow* w : visible_) {
-    const int least = w->LeastLength(*this);
-    if (least <= 0) continue;
-    TPoint frame;
-    w->DockedFrameSize(frame);
-    const int length = least + (Vertical() ? frame.Y : frame.X);
+    const int length = LeastFramedLength(*w);
+    if (length <= 0) continue;
     auto row = std::find_if(rows.begin(), rows.end(), [w](const auto& r) { return r.first == w->laidOutRow_; });
     if (row == rows.end())
       rows.emplace_back(w->laidOutRow_, length);
@@ -395,6 +395,14 @@ int TDkDock::LeastRowsLength() const {
   return longest > 0 ? longest + (Vertical() ? lineCountY_ : lineCountX_) : 0;
 }
 
+int TDkDock::LeastFramedLength(const TDkCustomDockableWindow& window) const {
+  const int least = window.LeastLength(*this);
+  if (least <= 0) return 0;
+  TPoint frame;
+  window.DockedFrameSize(frame);
+  return least + (Vertical() ? frame.Y : frame.X);
+}
+
 QSize TDkDock::minimumSizeHint() const {
   // A dock on a sheet not shown asks for nothing: its windows' least sizes are not known there
   // (their contents are laid out when shown), and the room it needs is its own sheet's alone.
@@ -405,6 +413,15 @@ QSize TDkDock::minimumSizeHint() const {
 }
 
 void TDkDock::LeastLengthMayHaveChanged() {
+  // A window shortened or thinned below what its controls now need is given that much (the dock
+  // asks its parent for it where its rows then run past).
+  if (std::any_of(visible_.begin(), visible_.end(), [this](const TDkCustomDockableWindow* w) {
+        const int along = Vertical() ? w->height() : w->width();
+        const int across = Vertical() ? w->width() : w->height();
+        return (w->shortenedByDock_ && along < LeastFramedLength(*w)) ||
+               (w->thinnedByDock_ && across < w->MinCrossSize(*this) + 4);
+      }))
+    LayoutDockRows();
   const int least = LeastRowsLength();
   if (least == notifiedLength_) return;
   notifiedLength_ = least;

@@ -115,14 +115,15 @@ public:
   void setVisible(bool visible) override;
   // While the dock shows: along it, the length its longest row of shown windows needs, each
   // window at its least length (LeastLength) in its frame, so that a parent laying the dock out
-  // (a page that scrolls below its least size) leaves room for their controls; across it, the
+  // (a page that scrolls below its least size) leaves room for their controls (a longer row is
+  // laid out shorter, down to that, to end at the dock's end); across it, the
   // thinnest its rows may be made together (each down to its windows' minimum), so a window
   // given more rows than its room allows by a drop grows (or scrolls, in a scroll area) instead
   // of cutting the last rows off at its edge. The parent's layout is told of the length when it
   // changes, of the thickness at such a drop and when the rows come to need less again.
   QSize minimumSizeHint() const override;
   // A docked window's least length may have changed: the dock's parent hears of a changed
-  // least size.
+  // least size, and a window the dock cut below what its controls need is laid out again.
   void LeastLengthMayHaveChanged();
 
   bool HasParent() const override { return true; }
@@ -153,6 +154,8 @@ private:
   int RoomAcross() const;
   // The length along the dock its longest row of shown windows needs (0: no claim).
   int LeastRowsLength() const;
+  // The shortest `window` may be given along the dock, its frame included (0: no claim).
+  int LeastFramedLength(const TDkCustomDockableWindow& window) const;
 
   TDkDockPosition position_ = dpTop;
   bool allowDrag_ = true;

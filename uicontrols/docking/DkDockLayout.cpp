@@ -276,6 +276,16 @@ TDkDockLayoutResult LayoutDockRecords(const TDkLayoutInput& in) {
       overflow -= take;
     }
 
+    // g'. A row that still runs past the dock's end gives its windows less length, from the
+    // end, each down to its least length: the last windows no longer run off the dock.
+    for (std::size_t m = members.size(); m-- > 0 && overflow > 0;) {
+      const int least = src(members[m]).LeastLength;
+      if (least <= 0) continue;
+      const int take = std::min(std::max(0, members[m]->assigned - least), overflow);
+      members[m]->assigned -= take;
+      overflow -= take;
+    }
+
     // h. Final positions.
     position = 0;
     for (std::size_t m = 0; m < members.size(); ++m) {

@@ -23,6 +23,9 @@ struct TDkLayoutWindow {
   bool NewRowBefore = false;  // set by the drag loop for one layout
   int FullLength = 0;         // content length plus the docked frame along the dock
   int MinLength = 0;          // from ShrinkLimit; 0 = as long as the full length
+  // The shortest it may be given along the dock (frame included) where its row runs past the
+  // dock's length even so; 0 = never shorter than its length there. It keeps its content size.
+  int LeastLength = 0;
   TDkShrinkMode Shrink = dksmNone;
   int CrossSize = 0;         // the content's thickness when not re-measured
   int MinCrossSize = 0;      // the thinnest its content may be made; 0 = as thick as its content

@@ -102,6 +102,9 @@ public:
   // The dock gave it less room across than its content wants (its rows did not fit the dock's
   // parent); meaningful while docked.
   bool ThinnedByDock() const { return thinnedByDock_; }
+  // The dock gave it less length than its content wants (its row ran past the dock's length);
+  // meaningful while docked.
+  bool ShortenedByDock() const { return shortenedByDock_; }
   bool NewRowBefore = false;
 
   // ---- frame ----
@@ -286,6 +289,7 @@ private:
   int sizeLimit_ = 0;
   int measuredThickness_ = 0;
   bool thinnedByDock_ = false;
+  bool shortenedByDock_ = false;
   TBorderStyle borderStyle_ = bsSingle;
   TDkDragHandleStyle dragHandleStyle_ = dhSingle;
   bool closeButtonWhenDocked_ = false;

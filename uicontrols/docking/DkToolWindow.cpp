@@ -51,11 +51,14 @@ int TDkToolWindow::ClientAreaHeight() const {
 void TDkToolWindow::SetClientAreaSize(int w, int h) {
   if (parentWidget()) {
     const TRect client = ClientRectInWindow();
-    // Made thinner by its dock: a size no thinner than it was given and no thicker than its own
-    // keeps its own (the user's or the form's); the dock thins it again as far as needed.
-    if (Docked() && ThinnedByDock() && CurrentDock()) {
-      if (CurrentDock()->Vertical() && w >= client.Width() && w <= contentWidth_) w = contentWidth_;
-      if (!CurrentDock()->Vertical() && h >= client.Height() && h <= contentHeight_) h = contentHeight_;
+    // Made thinner or shorter by its dock: a size no smaller than it was given and no larger than
+    // its own keeps its own (the user's or the form's); the dock cuts it again as far as needed.
+    if (Docked() && CurrentDock()) {
+      const bool vertical = CurrentDock()->Vertical();
+      const bool cutX = vertical ? ThinnedByDock() : ShortenedByDock();
+      const bool cutY = vertical ? ShortenedByDock() : ThinnedByDock();
+      if (cutX && w >= client.Width() && w <= contentWidth_) w = contentWidth_;
+      if (cutY && h >= client.Height() && h <= contentHeight_) h = contentHeight_;
     }
     w += width() - client.Width();
     h += height() - client.Height();

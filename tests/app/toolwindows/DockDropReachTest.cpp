@@ -12,7 +12,10 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "CommandsInReach.h"
 #include "DkDock.h"
@@ -23,7 +26,9 @@
 #include "window/MainForm.h"
 #include "window/MainWindowFixture.h"
 #include "window/ScriptedPointer.h"
+#include "widgets/ControlInventory.h"
 #include "widgets/MainFormWidgets.h"
+#include "toolwindows/ToolWindowRules.h"
 
 using namespace apptest;
 
@@ -44,7 +49,8 @@ struct Drop {
   int x, y;
 };
 
-class DockDropReachTest : public MainWindowFixture, public testing::WithParamInterface<Drop> {
+// The real window on a 1024 x 768 screen, and drops into its docks.
+class DropFixture : public MainWindowFixture {
 protected:
   void SetUp() override {
     MainWindowFixture::SetUp();
@@ -63,12 +69,6 @@ protected:
     MainWindowFixture::TearDown();
   }
 
-  // Presses `from` on `pressed` (a floating frame's caption), moves the pointer to `to` in a few
-  // steps with the button held and releases it there.
-  void Drag(QWidget* pressed, QPoint from, QPoint to) {
-    EXPECT_TRUE(DragByScript(*form, pressed, from, to)) << "the drag never started";
-  }
-
   template <class T>
   T* Named(const char* name) {
     auto* widget = form->Widgets().As<T>(name);
@@ -77,12 +77,14 @@ protected:
   }
 
   // Floats the pane as a double-click on its grab bar does, shows the page of the dock and drops
-  // the pane there as the operator does.
-  void Run(const Drop& drop) {
+  // the pane there as the operator does: pressed on its floating frame's caption, moved with the
+  // button held and released. Whether the pane docked there (a drop the dock's rules refuse
+  // leaves it floating).
+  bool Place(const Drop& drop) {
     auto* pane = Named<TDkToolWindow>(drop.pane);
     auto* dock = Named<TDkDock>(drop.dock);
     auto* over = Named<TDkToolWindow>(drop.over);
-    ASSERT_TRUE(pane && dock && over);
+    if (!pane || !dock || !over) return false;
     ShowPagesOf(pane);
     Settle();
     pane->MakeFloating(true);
@@ -90,12 +92,13 @@ protected:
     ShowPagesOf(dock);
     Settle();
     TDkFloatingWindowParent* frame = pane->FloatParent();
-    ASSERT_TRUE(frame && frame->isVisible() && over->isVisible());
-    ASSERT_EQ(over->CurrentDock(), dock);
+    EXPECT_TRUE(frame && frame->isVisible() && over->isVisible()) << drop.pane << " over " << drop.over;
+    EXPECT_EQ(over->CurrentDock(), dock) << drop.over;
+    if (!frame || !frame->isVisible() || !over->isVisible()) return false;
     const QPoint release = over->mapToGlobal(QPoint(over->width() * drop.x / 100, over->height() * drop.y / 100));
-    Drag(frame, frame->mapToGlobal(QPoint(40, frame->ClientRectInWindow().Top / 2)), release);
-    ASSERT_FALSE(pane->Floating());
-    ASSERT_EQ(pane->CurrentDock(), dock);
+    EXPECT_TRUE(DragByScript(*form, frame, frame->mapToGlobal(QPoint(40, frame->ClientRectInWindow().Top / 2)), release))
+        << "the drag never started";
+    return !pane->Floating() && pane->CurrentDock() == dock;
   }
 
   void DefaultPositions() {
@@ -103,27 +106,32 @@ protected:
     Settle();
   }
 
+  // The window's pages scroll neither way with `sheet` shown.
+  void ExpectNoScrolling(QWidget* sheet, const std::string& after) {
+    auto* pages = form->findChild<QScrollArea*>(QStringLiteral("pages_scroller"));
+    ASSERT_NE(pages, nullptr);
+    ShowPagesOf(sheet);
+    Settle();
+    EXPECT_EQ(pages->horizontalScrollBar()->maximum(), 0) << sheet->objectName().toStdString() << " after " << after;
+    EXPECT_EQ(pages->verticalScrollBar()->maximum(), 0) << sheet->objectName().toStdString() << " after " << after;
+  }
+
   TFixedMonitors monitors = TFixedMonitors({{{0, 0, 1024, 768}, {0, 0, 1024, 768}, true}});
   const TMonitors* previous = nullptr;
 };
 
+class DockDropReachTest : public DropFixture, public testing::WithParamInterface<Drop> {};
+
 // Each drop in a window of its own, checked with every page and sheet.
 TEST_P(DockDropReachTest, EveryCommandStaysInReach) {
   const Drop& drop = GetParam();
-  Run(drop);
-  if (HasFatalFailure()) return;
+  ASSERT_TRUE(Place(drop)) << drop.pane << " did not dock in " << drop.dock;
   e2e::WindowDriver w(*form, clock, true, [](const std::string& what) { ADD_FAILURE() << what; });
   e2e::CheckCommandsInReach(w);
   // Back in their places the panes fit the window again: no page scrolls.
   DefaultPositions();
-  auto* pages = form->findChild<QScrollArea*>(QStringLiteral("pages_scroller"));
-  ASSERT_NE(pages, nullptr);
-  for (const char* page : {"tbsht_Tests", "tbsht_Analysis", "tbsht_Comparison"}) {
-    ShowPagesOf(Named<QWidget>(page));
-    Settle();
-    EXPECT_EQ(pages->horizontalScrollBar()->maximum(), 0) << page;
-    EXPECT_EQ(pages->verticalScrollBar()->maximum(), 0) << page;
-  }
+  for (const char* page : {"tbsht_Tests", "tbsht_Analysis", "tbsht_Comparison"})
+    ExpectNoScrolling(Named<QWidget>(page), "Default Positions");
 }
 
 const Drop kDrops[] = {
@@ -138,6 +146,9 @@ const Drop kDrops[] = {
     {"FLCGraph_tlwn", "tests_dock", "sample_tlwn", 50, 90},
     // The sample pane on the Comparison page, beside a table.
     {"sample_tlwn", "FLCData_dock", "FLCData_tlwn", 95, 50},
+    // A pane beside a graph that was alone on its sheet: the graph, given back its own size
+    // (longer than the sheet), ends at the sheet's foot with its command row.
+    {"test_tlwn", "R1Graph_dock", "R1Graph_tlwn", 50, 90},
 };
 
 std::string DropName(const testing::TestParamInfo<Drop>& info) {
@@ -147,5 +158,96 @@ std::string DropName(const testing::TestParamInfo<Drop>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Drops, DockDropReachTest, testing::ValuesIn(kDrops), DropName);
+
+// The panes by kind: the sample pane, the test pane, the graphs, the result panes and the data
+// tables, in the inventory's order.
+std::vector<std::vector<std::string>> PanesByKind() {
+  std::vector<std::vector<std::string>> kinds(5);
+  for (const ControlEntry* entry : EntriesOfClass("TDkToolWindow")) {
+    const std::string name = entry->Name;
+    const auto has = [&name](const char* part) { return name.find(part) != std::string::npos; };
+    kinds[name == "sample_tlwn" ? 0 : name == "test_tlwn" ? 1 : has("Graph_") ? 2 : has("Res_") ? 3 : 4].push_back(name);
+  }
+  return kinds;
+}
+
+// The docks that hold panes (the Custom page's start empty: panes reach them from its menu).
+std::vector<std::string> DocksWithPanes() {
+  std::vector<std::string> docks;
+  for (const ControlEntry* entry : EntriesOfClass("TDkDock"))
+    if (!ChildrenOf(entry->Name).empty()) docks.emplace_back(entry->Name);
+  return docks;
+}
+
+// A pane of each kind dropped into one dock, twice: below the dock's first other pane in its
+// column (released over its lower middle; where the column has no length for it the pane opens
+// a column of its own) and after it (over its right edge). The pane of a kind taken turns with
+// the docks, so that each graph, result pane and table goes into two or three docks, and each
+// dock takes a pane of every kind. One window serves every drop: after each, the commands of
+// what the drop can change are checked (the dock's sheet and the sheet the pane left, with the
+// pages they lie on), and Default Positions puts the panes back in their places, where no page
+// scrolls.
+class EveryKindIntoADock : public DropFixture, public testing::WithParamInterface<std::string> {
+protected:
+  void SetUp() override {
+    DropFixture::SetUp();
+    // The panes only stress and wall friction data offer, offered as such a data set does.
+    for (int tag = 3; tag <= 29; ++tag)
+      if (QWidget* box = form->Widgets().Widget(PaneBoxName(tag))) box->setEnabled(true);
+    DefaultPositions();
+  }
+};
+
+TEST_P(EveryKindIntoADock, EveryCommandStaysInReach) {
+  auto* dock = Named<TDkDock>(GetParam().c_str());
+  ASSERT_NE(dock, nullptr);
+  QWidget* sheet = dock->parentWidget();
+  auto* pages = form->findChild<QScrollArea*>(QStringLiteral("pages_scroller"));
+  ASSERT_NE(pages, nullptr);
+  const std::vector<std::string> docks = DocksWithPanes();
+  const auto turn = static_cast<std::size_t>(std::find(docks.begin(), docks.end(), GetParam()) - docks.begin());
+  int drops = 0;
+  std::vector<std::string> refused;
+  for (const std::vector<std::string>& kind : PanesByKind()) {
+    // The kind's pane whose turn it is, or the next that has a pane to drop over in this dock.
+    TDkToolWindow* pane = nullptr;
+    std::string over;
+    for (std::size_t i = 0; i < kind.size() && !pane; ++i) {
+      auto* candidate = Named<TDkToolWindow>(kind[(turn + i) % kind.size()].c_str());
+      ASSERT_TRUE(candidate && !candidate->isHidden() && candidate->CurrentDock()) << kind[(turn + i) % kind.size()] << " is not docked and shown";
+      for (const TDkCustomDockableWindow* w : dock->VisibleWindows())
+        if (w != candidate && over.empty()) over = w->objectName().toStdString();
+      if (!over.empty()) pane = candidate;
+    }
+    if (!pane) continue;  // the kind's one pane alone in its own dock
+    const std::string name = pane->objectName().toStdString();
+    QWidget* home = pane->CurrentDock()->parentWidget();
+    for (const auto& [x, y] : {std::pair{50, 90}, std::pair{95, 50}}) {
+      const Drop drop{name.c_str(), GetParam().c_str(), over.c_str(), x, y};
+      const std::string what = name + " dropped over " + over + " at " + std::to_string(x) + "%," + std::to_string(y) + "%";
+      ++drops;
+      if (Place(drop)) {
+        e2e::WindowDriver w(*form, clock, true, [&what](const std::string& fault) { ADD_FAILURE() << what << ": " << fault; });
+        e2e::CheckSheetCommandsInReach(w, *sheet);
+        if (home != sheet) e2e::CheckSheetCommandsInReach(w, *home);
+      } else {
+        refused.push_back(what);
+      }
+      DefaultPositions();
+      EXPECT_TRUE(!pane->Floating() && pane->CurrentDock() && pane->CurrentDock()->parentWidget() == home)
+          << name << " is not back in its place after " << what;
+      ExpectNoScrolling(sheet, what);
+      if (home != sheet) ExpectNoScrolling(home, what);
+    }
+  }
+  EXPECT_GE(drops, 8);
+  // A refused drop leaves the pane floating, in reach; most drops dock.
+  EXPECT_LE(refused.size() * 4, static_cast<std::size_t>(drops)) << refused.front();
+  RecordProperty("drops", drops);
+  RecordProperty("refused", static_cast<int>(refused.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Docks, EveryKindIntoADock, testing::ValuesIn(DocksWithPanes()),
+                         [](const testing::TestParamInfo<std::string>& info) { return info.param; });
 
 }  // namespace dock_drop_reach

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "WindowDriver.h"
@@ -83,8 +84,9 @@ void CheckOne(WindowDriver& w, QWidget& widget, const std::string& where) {
   }
 }
 
-// Checks the commands of `page` (the sheet shown) and of the sheets of its page controls.
-void CheckPage(WindowDriver& w, QWidget& page, const std::string& where) {
+// Checks the commands of `page` (the sheet shown) and, with `sheets`, of the sheets of its page
+// controls.
+void CheckPage(WindowDriver& w, QWidget& page, const std::string& where, bool sheets = true) {
   std::vector<QTabWidget*> inner;
   for (QWidget* child : page.findChildren<QWidget*>()) {
     if (auto* tabs = qobject_cast<QTabWidget*>(child)) {
@@ -92,7 +94,7 @@ void CheckPage(WindowDriver& w, QWidget& page, const std::string& where) {
       bool nested = false;
       for (QWidget* up = tabs->parentWidget(); up && up != &page && !nested; up = up->parentWidget())
         nested = qobject_cast<QTabWidget*>(up) != nullptr;
-      if (!nested && Showing(*tabs)) inner.push_back(tabs);
+      if (!nested && sheets && Showing(*tabs)) inner.push_back(tabs);
       continue;
     }
     if (child->window() != &w.Window() || !Showing(*child)) continue;
@@ -124,6 +126,22 @@ void CheckPage(WindowDriver& w, QWidget& page, const std::string& where) {
 }
 
 }  // namespace
+
+void CheckSheetCommandsInReach(WindowDriver& w, QWidget& sheet) {
+  // The pages on the way, the outermost first, each made the current one of its page control.
+  std::vector<std::pair<QTabWidget*, QWidget*>> path;
+  for (QWidget* child = &sheet; child && child->parentWidget(); child = child->parentWidget())
+    if (auto* tabs = qobject_cast<QTabWidget*>(child->parentWidget()->parentWidget()); tabs && tabs->indexOf(child) >= 0)
+      path.insert(path.begin(), {tabs, child});
+  for (const auto& [tabs, page] : path) tabs->setCurrentWidget(page);
+  QApplication::processEvents();
+  std::string where;
+  for (const auto& [tabs, page] : path) {
+    where += (where.empty() ? "" : " > ") + tabs->tabText(tabs->indexOf(page)).toStdString();
+    CheckOne(w, *tabs->tabBar(), where + " (its tab row)");
+    CheckPage(w, *page, where, page == &sheet);
+  }
+}
 
 void CheckCommandsInReach(WindowDriver& w) {
   auto* pages = w.Window().Widgets().As<QTabWidget>("pgctrl_main");
