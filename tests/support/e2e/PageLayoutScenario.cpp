@@ -200,10 +200,16 @@ void CheckTestsPageReachable(WindowDriver& w) {
 
 }  // namespace
 
+// The main window made `size` (as far as the screen allows), settled with the window manager:
+// it has restored the window before it is asked for the size (asked while still maximised, the
+// size may be lost), and granted the size before the window is checked (its late answer would
+// lay the window out anew in the middle of a check).
 void ResizeMainWindow(WindowDriver& w, QSize size) {
   QWidget& main = w.Window();
   main.showNormal();
-  SettleWithWindowManager(kWindowManagerDeadlineMs, [&main] { return !main.isMaximized() && PlacedOnTheServer(main); });
+  SettleWithWindowManager(kWindowManagerDeadlineMs, [&main] {
+    return !main.isMaximized() && AnsweredByTheWindowManager(main) && PlacedOnTheServer(main);
+  });
   // The offscreen platform's screen is smaller than the desktop it plays: bound by a real one only.
   if (QScreen* screen = main.screen(); screen && QGuiApplication::platformName() == QLatin1String("xcb")) {
     const QRect room = screen->availableGeometry();
@@ -213,7 +219,9 @@ void ResizeMainWindow(WindowDriver& w, QSize size) {
     if (!room.contains(QRect(main.frameGeometry().topLeft(), size.grownBy(frame)))) main.move(room.topLeft());
   }
   main.resize(size);
-  SettleWithWindowManager(kWindowManagerDeadlineMs, [&main, size] { return main.size() == size && PlacedOnTheServer(main); });
+  SettleWithWindowManager(kWindowManagerDeadlineMs, [&main, size] {
+    return main.size() == size && AnsweredByTheWindowManager(main) && PlacedOnTheServer(main);
+  });
 }
 
 // The frame of the window's pages, where `widget` lies in them and they scroll now (the window
@@ -342,7 +350,10 @@ Scenario PageLayoutScenario() {
                        QWidget& main = w.Window();
                        if (beforeSmaller->second & Qt::WindowMaximized) {
                          main.showMaximized();
-                         SettleWithWindowManager(kWindowManagerDeadlineMs, [&main] { return main.isMaximized() && PlacedOnTheServer(main); });
+                         const QSize size = beforeSmaller->first;
+                         SettleWithWindowManager(kWindowManagerDeadlineMs, [&main, size] {
+                           return main.isMaximized() && main.size() == size && AnsweredByTheWindowManager(main) && PlacedOnTheServer(main);
+                         });
                        } else if (beforeSmaller->first.isValid()) {
                          ResizeMainWindow(w, beforeSmaller->first);
                        }
@@ -416,8 +427,13 @@ Scenario PageLayoutScenario() {
                        QWidget& main = w.Window();
                        *mainWindow = {main.size(), main.windowState()};
                        main.showNormal();
+                       SettleWithWindowManager(kWindowManagerDeadlineMs, [&main] {
+                         return !main.isMaximized() && AnsweredByTheWindowManager(main) && PlacedOnTheServer(main);
+                       });
                        main.resize(900, main.height());
-                       SettleWithWindowManager(kWindowManagerDeadlineMs, [&main] { return main.width() <= 900 && PlacedOnTheServer(main); });
+                       SettleWithWindowManager(kWindowManagerDeadlineMs, [&main] {
+                         return main.width() <= 900 && AnsweredByTheWindowManager(main) && PlacedOnTheServer(main);
+                       });
                        CheckResultTables(w, "tbsht_M1ResDat", {"M1ResGrid", "M1DataGrid"});
                        CheckTablesWithinTheirPanes(w, "tbsht_M1ResDat", {"M1ResGrid", "M1DataGrid"});
                        CheckTableColumnsReachable(w, "tbsht_M1ResDat");
@@ -430,7 +446,9 @@ Scenario PageLayoutScenario() {
                          else
                            main.resize(mainWindow->first);
                          const QSize size = mainWindow->first;
-                         SettleWithWindowManager(kWindowManagerDeadlineMs, [&main, size] { return main.size() == size && PlacedOnTheServer(main); });
+                         SettleWithWindowManager(kWindowManagerDeadlineMs, [&main, size] {
+                           return main.size() == size && AnsweredByTheWindowManager(main) && PlacedOnTheServer(main);
+                         });
                        }
                        auto* pane = dynamic_cast<TDkToolWindow*>(w.Find("M1Res_tlwn"));
                        if (!pane || *ownWidth <= 0) return;

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <filesystem>
@@ -20,6 +21,7 @@
 #include "Screen.h"
 #include "SimulatedInstrumentBus.h"
 #include "WindowDriver.h"
+#include "WindowManagerSettle.h"
 
 namespace e2e {
 
@@ -162,6 +164,13 @@ int Session::Run(const std::function<void(WindowDriver&)>& inLoop) {
       link.Delay = [](int ms) { DelayMs(ms); };
     }
     QApplication::processEvents();
+    // On a real display the window manager maps, frames and places the shown window in its own
+    // time: the steps begin once it has (a step would find the window still at its first size).
+    if (QApplication::platformName() == QLatin1String("xcb"))
+      SettleWithWindowManager(kWindowManagerDeadlineMs, [this] {
+        return !window_->isVisible() || (window_->windowHandle() && window_->windowHandle()->isExposed() &&
+                                         AnsweredByTheWindowManager(*window_) && PlacedOnTheServer(*window_));
+      });
     WatchWindows();
     inLoop(driver);
     if (!window_->Closed()) window_->close();

@@ -300,7 +300,10 @@ void AddTableReachSteps(Scenario& s, const ResizeWindow& resize) {
                        QWidget& main = w.Window();
                        if (before->second & Qt::WindowMaximized) {
                          main.showMaximized();
-                         SettleWithWindowManager(kWindowManagerDeadlineMs, [&main] { return main.isMaximized() && PlacedOnTheServer(main); });
+                         const QSize size = before->first;
+                         SettleWithWindowManager(kWindowManagerDeadlineMs, [&main, size] {
+                           return main.isMaximized() && main.size() == size && AnsweredByTheWindowManager(main) && PlacedOnTheServer(main);
+                         });
                        } else if (before->first.isValid()) {
                          resize(w, before->first);
                        }

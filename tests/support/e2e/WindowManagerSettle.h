@@ -21,21 +21,23 @@ constexpr int kFollowingTurns = 20;
 // Processes events (with what they posted, such as the layouts a resize asks for) until `done`
 // holds or `ms` passed; returns `done()`. Once it holds, the program's own work that follows
 // (a view laying out its items on a zero timer) is handled too: events are processed until a
-// turn finds none (a few turns at most, as the program's own timers keep ticking).
+// turn finds none (a few turns at most, as the program's own timers keep ticking). Where that
+// work, or an answer of the window system it brought, undid `done`, the wait goes on.
 inline bool SettleWithWindowManager(int ms, const std::function<bool()>& done) {
   QElapsedTimer timer;
   timer.start();
+  QAbstractEventDispatcher* events = QAbstractEventDispatcher::instance();
   for (;;) {
     QApplication::processEvents(QEventLoop::AllEvents, 20);
     QApplication::sendPostedEvents();
-    if (done()) break;
+    if (done()) {
+      for (int turn = 0; turn < kFollowingTurns && events && events->processEvents(QEventLoop::AllEvents); ++turn)
+        QApplication::sendPostedEvents();
+      if (done()) return true;
+    }
     if (timer.elapsed() >= ms) return done();
     QThread::msleep(10);
   }
-  QAbstractEventDispatcher* events = QAbstractEventDispatcher::instance();
-  for (int turn = 0; turn < kFollowingTurns && events && events->processEvents(QEventLoop::AllEvents); ++turn)
-    QApplication::sendPostedEvents();
-  return done();
 }
 
 // Whether the shown top-level `window` stands on the X server where the program has it (its
@@ -43,5 +45,12 @@ inline bool SettleWithWindowManager(int ms, const std::function<bool()>& done) {
 // program), asked of the server itself; true off X11 and for a hidden window. Its place only:
 // a window manager may keep a window taller than the screen to the screen's height.
 bool PlacedOnTheServer(QWidget& window);
+
+// Whether the window manager has answered what the program last asked of the shown top-level
+// `window`: the server has it maximised exactly when the program does (the window manager
+// publishes its state once it has maximised or restored it) and at the program's size (it
+// has granted a resize, or the program has taken the size it was given). True off X11, for a
+// hidden window and where no window manager runs.
+bool AnsweredByTheWindowManager(QWidget& window);
 
 }  // namespace e2e
