@@ -70,41 +70,54 @@ export DISPLAY=":$number"
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 echo "display $DISPLAY ($screen)${wm:+, window manager $wm}${wm_font:+, its font $wm_font}"
 
-if [ -n "$wm" ]; then
+# Starts the window manager and waits until it has taken the screen: it announces itself on the
+# root window and has published the work area the program keeps its window to (a minute at
+# most on a busy machine). 0 when taken; 1 when it did not, 2 when it exited first (what it
+# said is in $settings/wm.log).
+start_wm() {
   case "$wm" in
-    openbox) XDG_CONFIG_HOME="$settings" "$wm" --sm-disable >/dev/null 2>&1 & ;;
+    openbox) XDG_CONFIG_HOME="$settings" "$wm" --sm-disable >"$settings/wm.log" 2>&1 & ;;
     metacity)
       # Without a compositor, as the frames were always meant to be tried (its frames then have
       # visible borders and a taller title bar than a composited one's).
       mkdir -p "$settings/glib-2.0/settings" "$settings/gtk-3.0"
       [ -n "$wm_font" ] && printf '[Settings]\ngtk-font-name=%s\n' "$wm_font" >"$settings/gtk-3.0/settings.ini"
-      GSETTINGS_BACKEND=keyfile XDG_CONFIG_HOME="$settings" "$wm" --sm-disable --compositor=none >/dev/null 2>&1 &
+      GSETTINGS_BACKEND=keyfile XDG_CONFIG_HOME="$settings" "$wm" --sm-disable --compositor=none >"$settings/wm.log" 2>&1 &
       ;;
-    *) "$wm" >/dev/null 2>&1 & ;;
+    *) "$wm" >"$settings/wm.log" 2>&1 & ;;
   esac
   wm_pid=$!
   pids+=($wm_pid)
-  # The manager has taken the screen once it announces itself on the root window and has
-  # published the work area the program keeps its window to (waited for, a minute at most on
-  # a busy machine).
-  taken=0
-  deadline=$((SECONDS + 60))
+  local deadline=$((SECONDS + 60))
   while [ $SECONDS -lt $deadline ]; do
-    if ! kill -0 "$wm_pid" 2>/dev/null; then
-      echo "FAILED: the window manager $wm exited before it took the screen"
-      exit 1
-    fi
+    kill -0 "$wm_pid" 2>/dev/null || return 2
     if command -v xdotool >/dev/null && xdotool get_desktop >/dev/null 2>&1 &&
        { ! command -v xprop >/dev/null || xprop -root _NET_WORKAREA 2>/dev/null | grep -q '='; }; then
-      taken=1
-      break
+      return 0
     fi
     sleep 0.1
   done
-  if [ $taken -eq 0 ]; then
-    echo "FAILED: the window manager $wm did not take the screen"
-    exit 1
-  fi
+  return 1
+}
+
+if [ -n "$wm" ]; then
+  # A window manager that exits before it takes the screen (as one now and then does when the
+  # machine is very busy) is told with what it said and started once more: the tours try the
+  # program, not the window manager's own start.
+  for attempt in 1 2; do
+    start_wm && break
+    taken=$?
+    if [ $taken -eq 1 ]; then
+      echo "FAILED: the window manager $wm did not take the screen"
+      exit 1
+    fi
+    echo "the window manager $wm exited before it took the screen (attempt $attempt); it said:"
+    sed 's/^/  /' "$settings/wm.log"
+    if [ $attempt -eq 2 ]; then
+      echo "FAILED: the window manager $wm exited before it took the screen"
+      exit 1
+    fi
+  done
 fi
 
 failed=0
