@@ -8,6 +8,7 @@
 
 #include "widgets/EditableCombo.h"
 #include "widgets/MainFormWidgets.h"
+#include "widgets/SwitchHeld.h"
 
 TReportTemplateBar::TReportTemplateBar(int reportType, TemplateBarNames names, const MainFormWidgets& widgets,
                                        TDbConnection& connection, TemplateSaveDialogs& dialogs, Log log)
@@ -59,15 +60,7 @@ void TReportTemplateBar::Fill() {
 
 bool TReportTemplateBar::Apply() {
   const std::string name = CurrentName();
-  const struct Kept {
-    const std::function<void(bool)>& keep;
-    explicit Kept(const std::function<void(bool)>& k) : keep(k) {
-      if (keep) keep(true);
-    }
-    ~Kept() {
-      if (keep) keep(false);
-    }
-  } kept(KeepSheetsInFront);
+  const TSwitchHeld kept(KeepSheetsInFront);
   if (!PutIntoControls(name)) {
     dialogs_.ShowError(kRecordNotFound);
     log_(kRecordNotFound);

@@ -12,6 +12,7 @@
 #include "DataModule.h"
 #include "InstrumentSide.h"
 #include "widgets/MainFormWidgets.h"
+#include "widgets/SwitchHeld.h"
 #include "NumEdit.h"
 #include "PlotComponent.h"
 #include "RawDataGridModel.h"
@@ -58,15 +59,7 @@ void TRunCommands::Attach(InstrumentSide& side, TestSetup& setup, TData_Module& 
   // The axis choices start as the run's, and redraw the raw-data plot from the readings in memory.
   // What the redraw and its scaling change on the plot is the program's, no setting of the user's.
   const auto redraw = [this, guard] {
-    struct Held {
-      const std::function<void(bool)>& hold;
-      explicit Held(const std::function<void(bool)>& h) : hold(h) {
-        if (hold) hold(true);
-      }
-      ~Held() {
-        if (hold) hold(false);
-      }
-    } held(HoldSettingsWrites);
+    const TSwitchHeld held(HoldSettingsWrites);
     guard([this] { page_->RawChoiceChanged(); });
   };
   for (const char* combo : {"XaxisCb", "YaxisCb1", "YaxisCb2"})
