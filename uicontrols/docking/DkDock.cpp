@@ -324,15 +324,20 @@ void TDkDock::LayoutDockRows() {
 
   const TDkDockLayoutResult r = LayoutDockRecords(in);
   fullRowsThickness_ = r.FullRowsThickness;
-  // The parent's layout hears of a new least thickness when a drop makes the rows run past the
-  // room it left them, when rows that ran past come to need more still (a window dropped there
-  // grew to its controls), and when it may give back room it was asked for. Not otherwise: laid
-  // out again, it places the dock in its own box until the dock realigns, and a sheet shown
-  // for the first time is a few pixels wide for a moment.
+  // The parent's layout is told the rows' least thickness while they run past the room it left
+  // them (after a drop, or when that room shrank), follows it while told, and is told nothing
+  // again once the rows fit there at their own thickness: given back its room, a page no longer
+  // scrolls. Between the two (the rows fit only made thinner) what it was told stands, so that
+  // the room a told page grew to does not make the dock take it back and ask again.
   leastThickness_ = r.LeastThickness;
-  const bool runPast = in.CrossLimit > 0 && r.LeastThickness - (Vertical() ? lineCountX_ : lineCountY_) > in.CrossLimit;
-  if (leastThickness_ != toldLeast_ && ((runPast && (CommitPositions || toldLeast_ > 0)) || leastThickness_ < toldLeast_)) {
-    toldLeast_ = leastThickness_;
+  const int lines = Vertical() ? lineCountX_ : lineCountY_;
+  int told = toldLeast_ > 0 ? leastThickness_ : 0;
+  if (in.CrossLimit > 0 && r.LeastThickness - lines > in.CrossLimit)
+    told = leastThickness_;
+  else if (in.CrossLimit > 0 && r.FullRowsThickness <= in.CrossLimit)
+    told = 0;
+  if (told != toldLeast_) {
+    toldLeast_ = told;
     updateGeometry();
   }
   const std::vector<TDkCustomDockableWindow*> before = docked_;

@@ -118,9 +118,10 @@ public:
   // (a page that scrolls below its least size) leaves room for their controls (a longer row is
   // laid out shorter, down to that, to end at the dock's end); across it, the
   // thinnest its rows may be made together (each down to its windows' minimum), so a window
-  // given more rows than its room allows by a drop grows (or scrolls, in a scroll area) instead
-  // of cutting the last rows off at its edge. The parent's layout is told of the length when it
-  // changes, of the thickness at such a drop and when the rows come to need less again.
+  // given more rows than its room allows (by a drop, or by its room shrinking) grows (or
+  // scrolls, in a scroll area) instead of cutting the last rows off at its edge. The parent's
+  // layout is told of the length when it changes, and of the thickness while the rows run past
+  // their room, until they fit it at their own thickness again.
   QSize minimumSizeHint() const override;
   // A docked window's least length may have changed: the dock's parent hears of a changed
   // least size, and a window the dock cut below what its controls need is laid out again.

@@ -49,16 +49,21 @@ struct Drop {
   int x, y;
 };
 
-// The real window on a 1024 x 768 screen, and drops into its docks.
+// What a window manager's title bar leaves of a screen of `screen`.
+QSize WindowOn(QSize screen) { return {screen.width(), screen.height() - 30}; }
+
+// The real window on a screen (1024 x 768 unless told), and drops into its docks.
 class DropFixture : public MainWindowFixture {
 protected:
+  explicit DropFixture(QSize screen = {1024, 768})
+      : monitors({{{0, 0, screen.width(), screen.height()}, {0, 0, screen.width(), screen.height()}, true}}), window(WindowOn(screen)) {}
+
   void SetUp() override {
     MainWindowFixture::SetUp();
     previous = SetMonitors(&monitors);
     Start();
     form->showNormal();
-    // What a window manager's title bar leaves of the screen.
-    form->resize(1024, 768 - 30);
+    form->resize(window);
     Settle();
   }
   void TearDown() override {
@@ -116,7 +121,8 @@ protected:
     EXPECT_EQ(pages->verticalScrollBar()->maximum(), 0) << sheet->objectName().toStdString() << " after " << after;
   }
 
-  TFixedMonitors monitors = TFixedMonitors({{{0, 0, 1024, 768}, {0, 0, 1024, 768}, true}});
+  TFixedMonitors monitors;
+  QSize window;
   const TMonitors* previous = nullptr;
 };
 
@@ -158,6 +164,47 @@ std::string DropName(const testing::TestParamInfo<Drop>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Drops, DockDropReachTest, testing::ValuesIn(kDrops), DropName);
+
+// Drops in a window as large as a 1920 x 1080 screen allows, which is then made as small as a
+// 1024 x 768 screen's: rows that fitted beside each other at the drop no longer do, and the pages
+// scroll to the rows cut off at the sheet's edge. Back in their places the panes fit the small
+// window, and no page scrolls.
+class ShrunkAfterDrop : public DropFixture, public testing::WithParamInterface<Drop> {
+protected:
+  ShrunkAfterDrop() : DropFixture({1920, 1080}) {}
+};
+
+TEST_P(ShrunkAfterDrop, EveryCommandStaysInReach) {
+  const Drop& drop = GetParam();
+  QWidget* home = Named<TDkToolWindow>(drop.pane)->CurrentDock()->parentWidget();
+  QWidget* sheet = Named<TDkDock>(drop.dock)->parentWidget();
+  ASSERT_TRUE(Place(drop)) << drop.pane << " did not dock in " << drop.dock;
+  form->resize(WindowOn({1024, 768}));
+  Settle();
+  {
+    e2e::WindowDriver w(*form, clock, true, [](const std::string& fault) { ADD_FAILURE() << "shrunk: " << fault; });
+    e2e::CheckSheetCommandsInReach(w, *sheet);
+    e2e::CheckSheetCommandsInReach(w, *home);
+  }
+  DefaultPositions();
+  for (QWidget* each : {sheet, home}) ExpectNoScrolling(each, "shrinking and Default Positions");
+  // And grown again, the panes put back where they fit whole, no page scrolls.
+  ASSERT_TRUE(Place(drop)) << drop.pane << " did not dock in " << drop.dock << " again";
+  form->resize(window);
+  Settle();
+  for (QWidget* each : {sheet, home}) ExpectNoScrolling(each, "growing the window again");
+}
+
+const Drop kShrunkDrops[] = {
+    // The sample pane as a new column after the Raw Data graph.
+    {"sample_tlwn", "R1Graph_dock", "R1Graph_tlwn", 95, 50},
+    // A graph as a third column on the Tests page, between the sample pane and the test pane.
+    {"R1Graph_tlwn", "tests_dock", "test_tlwn", 5, 40},
+    // A data table below the sample pane, in its column.
+    {"R1Data_tlwn", "tests_dock", "sample_tlwn", 50, 90},
+};
+
+INSTANTIATE_TEST_SUITE_P(Drops, ShrunkAfterDrop, testing::ValuesIn(kShrunkDrops), DropName);
 
 // The panes by kind: the sample pane, the test pane, the graphs, the result panes and the data
 // tables, in the inventory's order.
