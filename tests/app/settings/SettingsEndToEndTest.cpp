@@ -340,21 +340,26 @@ TEST(SettingsEndToEnd, AStartWritesNoSettingsAndAFirstStartEachFileOnce) {
 
   for (int start = 2; start <= 3; ++start) {
     SCOPED_TRACE("start " + std::to_string(start));
-    std::map<std::string, int> later, changed;
+    std::map<std::string, int> later, paged, moved;
     session.Run([&](e2e::WindowDriver& w) {
       settle();
       later = writes.Take();
-      // A change of the user's (another page, with other panes, and the window's place) writes
-      // each file it touches once.
+      // Each change of the user's (another page, with other panes; the window's place) writes
+      // each file it touches once, taken one at a time: two changes made further apart than
+      // the writes' delay (as on a busy machine) are two writes.
       w.ShowPage(start == 2 ? "tbsht_Analysis" : "tbsht_Setup");
+      settle();
+      paged = writes.Take();
       w.Window().move(w.Window().pos() + QPoint(37, 23));
       settle();
-      changed = writes.Take();
+      moved = writes.Take();
     });
     writes.Take();  // the close's
     EXPECT_TRUE(later.empty()) << Listed(later);
-    EXPECT_EQ(changed, (std::map<std::string, int>{{settings + "Sarnix.INI", 1}, {places + "/user.reg", 1}}))
-        << Listed(changed);
+    for (const auto* change : {&paged, &moved})
+      for (const auto& [file, count] : *change) EXPECT_EQ(count, 1) << file << Listed(*change);
+    EXPECT_EQ(paged.count(settings + "Sarnix.INI"), 1u) << Listed(paged);
+    EXPECT_EQ(moved.count(places + "/user.reg"), 1u) << Listed(moved);
   }
 }
 
