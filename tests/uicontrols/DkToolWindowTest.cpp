@@ -313,12 +313,8 @@ TEST(DkToolWindow, SizesComeBackFromAStream) {
   EXPECT_EQ(read->MaxClientHeight, 0);
 }
 
-// A side dock asks its parent's layout for the length its longest row needs, each tool window
-// at what its controls need in its frame, and tells it again when a control comes to need more
-// or a window hides: a page laid out around the dock leaves its panes room for their controls
-// (a plot squeezed over the command bar under it was the fault).
-TEST(DkToolWindow, ASideDockAsksItsParentForItsPanesLeastLength) {
-  ToolForm f;
+// A 300 x 200 sheet laid out around a left dock, shown.
+static std::pair<QWidget*, TDkDock*> SideDockOnSheet(ToolForm& f) {
   auto* sheet = new QWidget(f.form.get());
   sheet->setGeometry(0, 0, 300, 200);
   auto* dock = new TDkDock(f.form.get(), sheet);
@@ -327,18 +323,34 @@ TEST(DkToolWindow, ASideDockAsksItsParentForItsPanesLeastLength) {
   column->setContentsMargins(0, 0, 0, 0);
   column->addWidget(dock);
   sheet->show();
+  return {sheet, dock};
+}
+
+// `pane` docked in `dock`'s row `row`, holding one control that fills its client (returned).
+static QWidget* DockedWithControl(TDkToolWindow& pane, TDkDock& dock, int row) {
+  auto* controlsColumn = new QVBoxLayout(pane.Client());
+  controlsColumn->setContentsMargins(0, 0, 0, 0);
+  auto* control = new QWidget;
+  controlsColumn->addWidget(control);
+  pane.SetDockRow(row);
+  pane.SetCurrentDock(&dock);
+  return control;
+}
+
+// A side dock asks its parent's layout for the length its longest row needs, each tool window
+// at what its controls need in its frame, and tells it again when a control comes to need more
+// or a window hides: a page laid out around the dock leaves its panes room for their controls
+// (a plot squeezed over the command bar under it was the fault).
+TEST(DkToolWindow, ASideDockAsksItsParentForItsPanesLeastLength) {
+  ToolForm f;
+  const auto [sheet, dock] = SideDockOnSheet(f);
   // Two panes one below the other in the first row, a third in a row of its own.
   std::vector<QWidget*> controls;
   std::vector<TDkToolWindow*> panes;
   for (const auto& [name, least, row] : {std::tuple{"A", 100, 0}, std::tuple{"B", 150, 0}, std::tuple{"C", 200, 1}}) {
     TDkToolWindow* pane = f.Window(name);
-    auto* controlsColumn = new QVBoxLayout(pane->Client());
-    controlsColumn->setContentsMargins(0, 0, 0, 0);
-    auto* control = new QWidget;
+    QWidget* control = DockedWithControl(*pane, *dock, row);
     control->setMinimumHeight(least);
-    controlsColumn->addWidget(control);
-    pane->SetDockRow(row);
-    pane->SetCurrentDock(dock);
     controls.push_back(control);
     panes.push_back(pane);
   }
@@ -366,14 +378,7 @@ TEST(DkToolWindow, ASideDockAsksItsParentForItsPanesLeastLength) {
 // scroll area grows and scrolls to it).
 TEST(DkToolWindow, APaneLongerThanItsSideDockEndsAtTheDocksEnd) {
   ToolForm f;
-  auto* sheet = new QWidget(f.form.get());
-  sheet->setGeometry(0, 0, 300, 200);
-  auto* dock = new TDkDock(f.form.get(), sheet);
-  dock->SetPosition(dpLeft);
-  auto* column = new QVBoxLayout(sheet);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->addWidget(dock);
-  sheet->show();
+  const auto [sheet, dock] = SideDockOnSheet(f);
   TDkToolWindow* pane = f.Window("P");
   auto* controlsColumn = new QVBoxLayout(pane->Client());
   controlsColumn->setContentsMargins(0, 0, 0, 0);
@@ -410,25 +415,13 @@ TEST(DkToolWindow, APaneLongerThanItsSideDockEndsAtTheDocksEnd) {
 // edge.
 TEST(DkToolWindow, RowsRunningPastTheSheetAskAgainWhenTheirControlsNeedMore) {
   ToolForm f;
-  auto* sheet = new QWidget(f.form.get());
-  sheet->setGeometry(0, 0, 300, 200);
-  auto* dock = new TDkDock(f.form.get(), sheet);
-  dock->SetPosition(dpLeft);
-  auto* column = new QVBoxLayout(sheet);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->addWidget(dock);
-  sheet->show();
+  const auto [sheet, dock] = SideDockOnSheet(f);
   std::vector<QWidget*> controls;
   std::vector<TDkToolWindow*> panes;
   for (int row = 0; row < 3; ++row) {
     TDkToolWindow* pane = f.Window("P" + std::to_string(row));
-    auto* controlsColumn = new QVBoxLayout(pane->Client());
-    controlsColumn->setContentsMargins(0, 0, 0, 0);
-    auto* control = new QWidget;
+    QWidget* control = DockedWithControl(*pane, *dock, row);
     control->setMinimumWidth(100);
-    controlsColumn->addWidget(control);
-    pane->SetDockRow(row);
-    pane->SetCurrentDock(dock);
     pane->SetClientAreaSize(200, 100);
     controls.push_back(control);
     panes.push_back(pane);
