@@ -335,6 +335,8 @@ TEST(EndToEndScenarios, EveryRegisteredScenarioRunsWithoutFailures) {
     const e2e::Scenario& scenario = *e2e::ScenarioRegistry::Instance().Find(name);
     // A live test in real time is the tour's; MainFormRunTest runs it on virtual time.
     if (scenario.realTimeRun) continue;
+    // Offscreen it would be another scenario's run again.
+    if (scenario.onDisplayOnly) continue;
     e2e::Session session(Options(scenario.instrument));
     std::vector<std::string> steps;
     std::set<std::string> views;

@@ -488,6 +488,7 @@ Scenario KeyboardScenario(QSize window) {
              "and never stays on one control" + (size.empty() ? std::string() : ", in a " + size + " window"),
              // An instrument on a pseudo-terminal gives the port chooser a port besides None.
              InstrumentKind::Pty, {}};
+  s.onDisplayOnly = window.isValid();
   auto ids = std::make_shared<std::array<int, 4>>();
   s.prepare = [ids](Session& session) {
     *ids = WriteAnalysisDataSets(session.Roots().SharedFolder(), session.Failures());

@@ -36,6 +36,9 @@ struct Scenario {
   // A whole test runs in real time (minutes): shown by the tour only; the app tests run the
   // same path on virtual time.
   bool realTimeRun = false;
+  // Its steps differ from another scenario's only on a real display (they make the window a size
+  // the offscreen screen cannot hold): run by the tours on a display only.
+  bool onDisplayOnly = false;
 };
 
 class ScenarioRegistry {
