@@ -38,9 +38,14 @@ TWorkAreaKeeper::TWorkAreaKeeper(QWidget& window) : QObject(&window), window_(wi
   connect(qGuiApp, &QGuiApplication::screenAdded, this, watch);
 }
 
+QRect TWorkAreaKeeper::Frame() const {
+  const QWindow* native = window_.windowHandle();
+  return native ? native->frameGeometry() : window_.frameGeometry();
+}
+
 bool TWorkAreaKeeper::LookForFrame() {
   if (!window_.isVisible()) return false;
-  const QRect frame = window_.frameGeometry();
+  const QRect frame = Frame();
   const QRect client = window_.geometry();
   // A frame that does not enclose the client area is one the window system read while the
   // window manager was still building it (its frame window not yet grown around the client):
@@ -72,7 +77,7 @@ void TWorkAreaKeeper::Fit(bool onlyWhenOff) {
   if (layout) layout->setSizeConstraint(QLayout::SetNoConstraint);
   // A maximised or minimised window is the window manager's to place.
   if (window_.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) return;
-  const QRect frame = window_.frameGeometry();
+  const QRect frame = Frame();
   const QRect client = window_.geometry();
   const TRect work = Monitors().NearestToRect({frame.left(), frame.top(), frame.right() + 1, frame.bottom() + 1}).WorkareaRect;
   if (work.Width() <= 0 || work.Height() <= 0) return;
@@ -89,7 +94,10 @@ void TWorkAreaKeeper::Fit(bool onlyWhenOff) {
   const TRect wanted = FrameWithinWorkArea(
       {frame.left(), frame.top(), frame.left() + size.width() + extra.width(), frame.top() + size.height() + extra.height()},
       work, keepPlace);
-  if (wanted.Left != frame.left() || wanted.Top != frame.top()) window_.move(wanted.Left, wanted.Top);
+  // Placed by its client area (what the frame adds kept as the window system has it now): a
+  // move by the frame's corner would go by what the widget last heard of its frame.
+  if (wanted.Left != frame.left() || wanted.Top != frame.top())
+    window_.setGeometry(QRect(QPoint(wanted.Left, wanted.Top) + (client.topLeft() - frame.topLeft()), size));
   // Found within without a move: the window manager has placed it; from now on a move is the user's.
   else if (!shrank) placing_ = false;
 }

@@ -40,6 +40,11 @@ private:
   // frame it finds differs from the one it last fitted to (true when it fitted). Without a
   // window manager it finds no frame and waits for nothing.
   QMargins frame_;
+  // The frame as the window system has it now. The widget's own frame rectangle is what it
+  // heard with its last move or resize: a frame read while the window manager was still
+  // building it stays there when the finished frame comes with no move or resize of the client
+  // area.
+  QRect Frame() const;
   QPointer<QWindow> nativeWindow_;
   bool LookForFrame();
   bool Framed() const { return !frame_.isNull(); }

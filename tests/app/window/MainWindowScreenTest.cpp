@@ -192,3 +192,34 @@ TEST(WorkAreaKeeperFraming, AFrameToldOnlyByTheNativeWindowIsFittedIntoTheWorkAr
   }
   SetMonitors(previous);
 }
+
+// The widget hears of its frame only with a move or resize of its own: a frame read while the
+// window manager was still building it (none yet, here) stays the widget's when the finished
+// frame comes with the client area where it was. The window system's frame is the one kept
+// within the work area, and the window is placed by it.
+TEST(WorkAreaKeeperFraming, TheFrameIsTakenFromTheWindowSystemNotFromWhatTheWidgetLastHeard) {
+  const TRect work{0, 0, 800, 600};
+  TFixedMonitors monitors({{work, work, true}});
+  const TMonitors* previous = SetMonitors(&monitors);
+  {
+    QWidget window(nullptr, Qt::FramelessWindowHint);
+    window.setGeometry(100, 10, 400, 590);
+    new TWorkAreaKeeper(window);
+    window.show();
+    QApplication::processEvents();
+    QWindow* native = window.windowHandle();
+    ASSERT_NE(native, nullptr);
+    // The frame is added around the client area, which keeps its place and size: only an
+    // expose follows (the offscreen window system takes a new frame with a state).
+    native->setFlags(native->flags() & ~Qt::FramelessWindowHint);
+    native->setWindowState(Qt::WindowNoState);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    const QRect frame = native->frameGeometry();
+    ASSERT_NE(frame, native->geometry()) << "the window system has no frame";
+    EXPECT_TRUE(QRect(0, 0, 800, 600).contains(frame)) << frame.width() << "x" << frame.height() << "+" << frame.x()
+                                                        << "+" << frame.y();
+    EXPECT_EQ(native->geometry().size(), QSize(400, 590));
+  }
+  SetMonitors(previous);
+}
