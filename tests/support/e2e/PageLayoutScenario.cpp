@@ -213,10 +213,15 @@ void ResizeMainWindow(WindowDriver& w, QSize size) {
   // The offscreen platform's screen is smaller than the desktop it plays: bound by a real one only.
   if (QScreen* screen = main.screen(); screen && QGuiApplication::platformName() == QLatin1String("xcb")) {
     const QRect room = screen->availableGeometry();
-    const QMargins frame(main.geometry().left() - main.frameGeometry().left(), main.geometry().top() - main.frameGeometry().top(),
-                         main.frameGeometry().right() - main.geometry().right(), main.frameGeometry().bottom() - main.geometry().bottom());
+    // The frame as the window manager keeps it (the widget's own may be one it read while the
+    // frame was being built); the window placed by its client area.
+    const QRect outer = FrameOnTheServer(main);
+    const QRect client = main.geometry();
+    const QMargins frame(client.left() - outer.left(), client.top() - outer.top(), outer.right() - client.right(),
+                         outer.bottom() - client.bottom());
     size = size.boundedTo(QSize(room.width() - frame.left() - frame.right(), room.height() - frame.top() - frame.bottom()));
-    if (!room.contains(QRect(main.frameGeometry().topLeft(), size.grownBy(frame)))) main.move(room.topLeft());
+    if (!room.contains(QRect(outer.topLeft(), size.grownBy(frame))))
+      main.setGeometry(QRect(room.topLeft() + QPoint(frame.left(), frame.top()), client.size()));
   }
   main.resize(size);
   SettleWithWindowManager(kWindowManagerDeadlineMs, [&main, size] {

@@ -58,7 +58,7 @@ TDkToolWindow* SamplePane(WindowDriver& w) { return dynamic_cast<TDkToolWindow*>
 
 // The work area of the screen the main window's frame lies on (empty where none is known).
 QRect WorkAreaOf(QWidget& window) {
-  const QRect frame = window.frameGeometry();
+  const QRect frame = FrameOnTheServer(window);
   const TRect work = Monitors().NearestToRect({frame.left(), frame.top(), frame.right() + 1, frame.bottom() + 1}).WorkareaRect;
   return work.IsEmpty() ? QRect() : QRect(work.Left, work.Top, work.Width(), work.Height());
 }
@@ -68,10 +68,10 @@ QRect WorkAreaOf(QWidget& window) {
 bool FramedWithinWorkArea(QWidget& window) {
   if (!window.isVisible() || window.isMinimized()) return false;
   if (QGuiApplication::platformName() == QLatin1String("xcb") && WindowManagerPresent() &&
-      window.frameGeometry().size() == window.size())
+      FrameOnTheServer(window).size() == window.size())
     return false;
   const QRect area = WorkAreaOf(window);
-  return (area.isEmpty() || area.contains(window.frameGeometry())) && PlacedOnTheServer(window);
+  return (area.isEmpty() || area.contains(FrameOnTheServer(window))) && PlacedOnTheServer(window);
 }
 
 // The floating pane's frame shown by the window manager and standing where the program has it.
@@ -87,11 +87,11 @@ void CheckFrameOnScreen(WindowDriver& w, const std::string& when) {
   QWidget& window = w.Window();
   SettleWithWindowManager(kWindowManagerDeadlineMs, [&window] { return FramedWithinWorkArea(window); });
   const QRect area = WorkAreaOf(window);
-  if (!area.isEmpty() && !area.contains(window.frameGeometry()))
-    w.Fail(when + ": the main window's frame " + std::to_string(window.frameGeometry().width()) + "x" +
-           std::to_string(window.frameGeometry().height()) + "+" + std::to_string(window.frameGeometry().x()) + "+" +
-           std::to_string(window.frameGeometry().y()) + " leaves the screen's work area " +
-           std::to_string(area.width()) + "x" + std::to_string(area.height()));
+  const QRect frame = FrameOnTheServer(window);
+  if (!area.isEmpty() && !area.contains(frame))
+    w.Fail(when + ": the main window's frame " + std::to_string(frame.width()) + "x" + std::to_string(frame.height()) + "+" +
+           std::to_string(frame.x()) + "+" + std::to_string(frame.y()) + " leaves the screen's work area " +
+           std::to_string(area.width()) + "x" + std::to_string(area.height()) + " (" + WindowPlaces(window) + ")");
 }
 
 // How far from the release point a pane dropped floating may land: its frame keeps its caption
@@ -202,10 +202,11 @@ Scenario WindowManagerScenario() {
                        const QPoint grab(40, parent->ClientRectInWindow().Top / 2);
                        const QPoint from = parent->mapToGlobal(grab);
                        const QPoint overDock = dock->mapToGlobal(QPoint(20, dock->height() / 2));
-                       const QRect frame = w.Window().frameGeometry();
+                       const QRect frame = FrameOnTheServer(w.Window());
                        const QRect client = w.Window().geometry();
                        const QPoint drop(frame.left() + frame.width() / 2,
                                          frame.top() + std::max(4, (client.top() - frame.top()) / 2));
+                       const std::string placesBefore = WindowPlaces(w.Window());
                        PointerDriver drag;
                        drag.MoveTo(from);
                        drag.Press();
@@ -220,7 +221,7 @@ Scenario WindowManagerScenario() {
                        // The window manager maps and places the pane's frame in its own time.
                        const auto landedAtDrop = [pane, drop, overDock] {
                          if (!FloatingFrameShown(*pane)) return false;
-                         const QRect landed = pane->FloatParent()->frameGeometry();
+                         const QRect landed = FrameOnTheServer(*pane->FloatParent());
                          return landed.adjusted(-kLandingSlack, -kLandingSlack, kLandingSlack, kLandingSlack).contains(drop) &&
                                 !landed.contains(overDock);
                        };
@@ -234,12 +235,14 @@ Scenario WindowManagerScenario() {
                        // keeps its caption below the screen's top edge and takes the grab anew
                        // when it floats again, so not to the pixel), nowhere near the pointer's
                        // later place over the dock.
-                       const QRect landed = pane->FloatParent()->frameGeometry();
+                       const QRect landed = FrameOnTheServer(*pane->FloatParent());
                        if (!landedAtDrop())
                          w.Fail("the dragged pane landed at " + std::to_string(landed.x()) + "," +
                                 std::to_string(landed.y()) + " (" + std::to_string(landed.width()) + "x" +
                                 std::to_string(landed.height()) + "), not where it was dropped (" +
-                                std::to_string(drop.x()) + "," + std::to_string(drop.y()) + ")");
+                                std::to_string(drop.x()) + "," + std::to_string(drop.y()) + "; over the dock at " +
+                                std::to_string(overDock.x()) + "," + std::to_string(overDock.y()) + "); at the drop's start " +
+                                placesBefore + "; now " + WindowPlaces(w.Window()));
                      }});
   s.steps.push_back({"minimised", [](Session&, WindowDriver& w) {
                        if (!WindowManagerPresent()) return;

@@ -1,6 +1,7 @@
 #include "WindowManagerSettle.h"
 
 #include <QGuiApplication>
+#include <QRect>
 #include <QWidget>
 #include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
@@ -12,6 +13,7 @@
 #include <cstring>
 #include <vector>
 #include <memory>
+#include <string>
 
 namespace e2e {
 
@@ -39,7 +41,76 @@ std::vector<xcb_atom_t> AtomsOf(xcb_connection_t* connection, xcb_window_t id, c
   return {atoms, atoms + xcb_get_property_value_length(reply.get()) / 4};
 }
 
+std::string RectText(int x, int y, int width, int height) {
+  return std::to_string(width) + "x" + std::to_string(height) + (x < 0 ? "" : "+") + std::to_string(x) + (y < 0 ? "" : "+") +
+         std::to_string(y);
+}
+
+std::string RectText(const QRect& r) { return RectText(r.x(), r.y(), r.width(), r.height()); }
+
+// The window manager's frame around the top-level window `id`: its ancestor that is a child
+// of the root window (`id` itself where it is not framed).
+xcb_window_t FrameWindow(xcb_connection_t* connection, xcb_window_t root, xcb_window_t id) {
+  xcb_window_t frame = id;
+  for (int depth = 0; depth < 8; ++depth) {
+    const Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(connection, xcb_query_tree(connection, frame), nullptr), &std::free);
+    if (!tree || tree->parent == root || tree->parent == XCB_WINDOW_NONE) break;
+    frame = tree->parent;
+  }
+  return frame;
+}
+
 }  // namespace
+
+QRect FrameOnTheServer(QWidget& window) {
+  auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+  if (!x11 || !x11->connection() || !window.isVisible()) return window.frameGeometry();
+  xcb_connection_t* connection = x11->connection();
+  const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+  const xcb_window_t frame = FrameWindow(connection, screen->root, static_cast<xcb_window_t>(window.winId()));
+  const Reply<xcb_get_geometry_reply_t> outer(xcb_get_geometry_reply(connection, xcb_get_geometry(connection, frame), nullptr),
+                                              &std::free);
+  const Reply<xcb_translate_coordinates_reply_t> place(
+      xcb_translate_coordinates_reply(connection, xcb_translate_coordinates(connection, frame, screen->root, 0, 0), nullptr),
+      &std::free);
+  if (!outer || !place) return {};
+  const qreal ratio = window.devicePixelRatioF();
+  return QRect(qRound(place->dst_x / ratio), qRound(place->dst_y / ratio), qRound((outer->width + 2 * outer->border_width) / ratio),
+               qRound((outer->height + 2 * outer->border_width) / ratio));
+}
+
+std::string WindowPlaces(QWidget& window) {
+  std::string text = "the program has " + window.objectName().toStdString() + " at " + RectText(window.geometry()) +
+                     ", framed " + RectText(window.frameGeometry());
+  auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+  if (!x11 || !x11->connection() || !window.isVisible()) return text;
+  xcb_connection_t* connection = x11->connection();
+  const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+  const auto id = static_cast<xcb_window_t>(window.winId());
+  const Reply<xcb_translate_coordinates_reply_t> place(
+      xcb_translate_coordinates_reply(connection, xcb_translate_coordinates(connection, id, screen->root, 0, 0), nullptr),
+      &std::free);
+  const Reply<xcb_get_geometry_reply_t> size(xcb_get_geometry_reply(connection, xcb_get_geometry(connection, id), nullptr), &std::free);
+  if (!place || !size) return text + "; the server does not know it";
+  text += "; the server has it at " + RectText(place->dst_x, place->dst_y, size->width, size->height);
+  const xcb_window_t frame = FrameWindow(connection, screen->root, id);
+  if (frame != id) {
+    const Reply<xcb_get_geometry_reply_t> outer(xcb_get_geometry_reply(connection, xcb_get_geometry(connection, frame), nullptr),
+                                                &std::free);
+    if (outer) text += ", in a frame at " + RectText(outer->x, outer->y, outer->width, outer->height);
+  } else {
+    text += ", not framed";
+  }
+  const xcb_atom_t extents = Atom(connection, "_NET_FRAME_EXTENTS");
+  const Reply<xcb_get_property_reply_t> reply(
+      xcb_get_property_reply(connection, xcb_get_property(connection, 0, id, extents, XCB_ATOM_CARDINAL, 0, 4), nullptr), &std::free);
+  if (reply && reply->format == 32 && xcb_get_property_value_length(reply.get()) == 16) {
+    const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
+    text += ", frame extents left " + std::to_string(v[0]) + " right " + std::to_string(v[1]) + " top " + std::to_string(v[2]) +
+            " bottom " + std::to_string(v[3]);
+  }
+  return text;
+}
 
 bool PlacedOnTheServer(QWidget& window) {
   if (!window.isVisible()) return true;

@@ -5,8 +5,10 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QRect>
 #include <QThread>
 #include <functional>
+#include <string>
 
 class QWidget;
 
@@ -52,5 +54,16 @@ bool PlacedOnTheServer(QWidget& window);
 // has granted a resize, or the program has taken the size it was given). True off X11, for a
 // hidden window and where no window manager runs.
 bool AnsweredByTheWindowManager(QWidget& window);
+
+// The frame the window manager keeps around the shown top-level `window`, as the X server has
+// it, in the program's pixels (the window itself where nothing frames it; off X11 the frame the
+// program has).
+QRect FrameOnTheServer(QWidget& window);
+
+// The top-level `window` as the program and as the X server have it, for a failure's message:
+// the program's client and frame rectangles, and the server's client rectangle on the screen,
+// the window manager's frame around it and the frame extents it published (in the screen's
+// pixels).
+std::string WindowPlaces(QWidget& window);
 
 }  // namespace e2e
