@@ -219,9 +219,8 @@ std::vector<std::string> DocksWithPanes() {
 // column of its own) and after it (over its right edge). One window serves every drop: after
 // each, the commands of what the drop can change are checked (the dock's sheet and the sheet the
 // pane left, with the pages they lie on), and Default Positions puts the panes back in their
-// places, where no page scrolls. The window itself is not painted (what is in reach is where
-// the layouts put each control, and painting took nearly all the time); the floating frames the
-// drags move are.
+// places, where no page scrolls. The window is not painted: what is in reach is where the
+// layouts put each control, and painting took nearly all the time.
 class EveryPaneIntoADock : public DropFixture, public testing::WithParamInterface<std::string> {
 protected:
   void SetUp() override {
