@@ -12,7 +12,6 @@
 #include <QTabWidget>
 #include <QTimer>
 
-#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,7 +20,6 @@
 #include "DkDock.h"
 #include "DkFloatingWindowParent.h"
 #include "DkToolWindow.h"
-#include "Monitors.h"
 #include "WindowDriver.h"
 #include "window/MainForm.h"
 #include "window/MainWindowFixture.h"
@@ -55,12 +53,11 @@ QSize WindowOn(QSize screen) { return {screen.width(), screen.height() - 30}; }
 // The real window on a screen (1024 x 768 unless told), and drops into its docks.
 class DropFixture : public MainWindowFixture {
 protected:
-  explicit DropFixture(QSize screen = {1024, 768})
-      : monitors({{{0, 0, screen.width(), screen.height()}, {0, 0, screen.width(), screen.height()}, true}}), window(WindowOn(screen)) {}
+  explicit DropFixture(QSize screen = {1024, 768}) : screen(screen), window(WindowOn(screen)) {}
 
   void SetUp() override {
     MainWindowFixture::SetUp();
-    previous = SetMonitors(&monitors);
+    UseOneMonitor(screen);
     Start();
     form->showNormal();
     form->resize(window);
@@ -68,9 +65,6 @@ protected:
   }
   void TearDown() override {
     if (form) form->close();
-    form.reset();
-    module.reset();
-    SetMonitors(previous);
     MainWindowFixture::TearDown();
   }
 
@@ -121,9 +115,8 @@ protected:
     EXPECT_EQ(pages->verticalScrollBar()->maximum(), 0) << sheet->objectName().toStdString() << " after " << after;
   }
 
-  TFixedMonitors monitors;
+  QSize screen;
   QSize window;
-  const TMonitors* previous = nullptr;
 };
 
 class DockDropReachTest : public DropFixture, public testing::WithParamInterface<Drop> {};
@@ -206,16 +199,11 @@ const Drop kShrunkDrops[] = {
 
 INSTANTIATE_TEST_SUITE_P(Drops, ShrunkAfterDrop, testing::ValuesIn(kShrunkDrops), DropName);
 
-// The panes by kind: the sample pane, the test pane, the graphs, the result panes and the data
-// tables, in the inventory's order.
-std::vector<std::vector<std::string>> PanesByKind() {
-  std::vector<std::vector<std::string>> kinds(5);
-  for (const ControlEntry* entry : EntriesOfClass("TDkToolWindow")) {
-    const std::string name = entry->Name;
-    const auto has = [&name](const char* part) { return name.find(part) != std::string::npos; };
-    kinds[name == "sample_tlwn" ? 0 : name == "test_tlwn" ? 1 : has("Graph_") ? 2 : has("Res_") ? 3 : 4].push_back(name);
-  }
-  return kinds;
+// Every pane, in the inventory's order.
+std::vector<std::string> Panes() {
+  std::vector<std::string> panes;
+  for (const ControlEntry* entry : EntriesOfClass("TDkToolWindow")) panes.emplace_back(entry->Name);
+  return panes;
 }
 
 // The docks that hold panes (the Custom page's start empty: panes reach them from its menu).
@@ -226,48 +214,40 @@ std::vector<std::string> DocksWithPanes() {
   return docks;
 }
 
-// A pane of each kind dropped into one dock, twice: below the dock's first other pane in its
-// column (released over its lower middle; where the column has no length for it the pane opens
-// a column of its own) and after it (over its right edge). The pane of a kind taken turns with
-// the docks, so that each graph, result pane and table goes into two or three docks, and each
-// dock takes a pane of every kind. One window serves every drop: after each, the commands of
-// what the drop can change are checked (the dock's sheet and the sheet the pane left, with the
-// pages they lie on), and Default Positions puts the panes back in their places, where no page
-// scrolls.
-class EveryKindIntoADock : public DropFixture, public testing::WithParamInterface<std::string> {
+// Every pane dropped into one dock, twice: below the dock's first other pane in its column
+// (released over its lower middle; where the column has no length for it the pane opens a
+// column of its own) and after it (over its right edge). One window serves every drop: after
+// each, the commands of what the drop can change are checked (the dock's sheet and the sheet the
+// pane left, with the pages they lie on), and Default Positions puts the panes back in their
+// places, where no page scrolls. The window is not painted: what is in reach is where the
+// layouts put each control, and painting took nearly all the time.
+class EveryPaneIntoADock : public DropFixture, public testing::WithParamInterface<std::string> {
 protected:
   void SetUp() override {
     DropFixture::SetUp();
     // The panes only stress and wall friction data offer, offered as such a data set does.
     for (int tag = 3; tag <= 29; ++tag)
       if (QWidget* box = form->Widgets().Widget(PaneBoxName(tag))) box->setEnabled(true);
+    form->setUpdatesEnabled(false);
     DefaultPositions();
   }
 };
 
-TEST_P(EveryKindIntoADock, EveryCommandStaysInReach) {
+TEST_P(EveryPaneIntoADock, EveryCommandStaysInReach) {
   auto* dock = Named<TDkDock>(GetParam().c_str());
   ASSERT_NE(dock, nullptr);
   QWidget* sheet = dock->parentWidget();
-  auto* pages = form->findChild<QScrollArea*>(QStringLiteral("pages_scroller"));
-  ASSERT_NE(pages, nullptr);
-  const std::vector<std::string> docks = DocksWithPanes();
-  const auto turn = static_cast<std::size_t>(std::find(docks.begin(), docks.end(), GetParam()) - docks.begin());
   int drops = 0;
   std::vector<std::string> refused;
-  for (const std::vector<std::string>& kind : PanesByKind()) {
-    // The kind's pane whose turn it is, or the next that has a pane to drop over in this dock.
-    TDkToolWindow* pane = nullptr;
+  for (const std::string& name : Panes()) {
+    auto* pane = Named<TDkToolWindow>(name.c_str());
+    ASSERT_TRUE(pane && !pane->isHidden() && pane->CurrentDock()) << name << " is not docked and shown";
+    // The dock's first pane other than this one to drop over (none where the pane is alone in
+    // its own dock).
     std::string over;
-    for (std::size_t i = 0; i < kind.size() && !pane; ++i) {
-      auto* candidate = Named<TDkToolWindow>(kind[(turn + i) % kind.size()].c_str());
-      ASSERT_TRUE(candidate && !candidate->isHidden() && candidate->CurrentDock()) << kind[(turn + i) % kind.size()] << " is not docked and shown";
-      for (const TDkCustomDockableWindow* w : dock->VisibleWindows())
-        if (w != candidate && over.empty()) over = w->objectName().toStdString();
-      if (!over.empty()) pane = candidate;
-    }
-    if (!pane) continue;  // the kind's one pane alone in its own dock
-    const std::string name = pane->objectName().toStdString();
+    for (const TDkCustomDockableWindow* w : dock->VisibleWindows())
+      if (w != pane && over.empty()) over = w->objectName().toStdString();
+    if (over.empty()) continue;
     QWidget* home = pane->CurrentDock()->parentWidget();
     for (const auto& [x, y] : {std::pair{50, 90}, std::pair{95, 50}}) {
       const Drop drop{name.c_str(), GetParam().c_str(), over.c_str(), x, y};
@@ -287,14 +267,15 @@ TEST_P(EveryKindIntoADock, EveryCommandStaysInReach) {
       if (home != sheet) ExpectNoScrolling(home, what);
     }
   }
-  EXPECT_GE(drops, 8);
+  // Every pane but the dock's own when it is alone there.
+  EXPECT_GE(drops, 2 * (static_cast<int>(Panes().size()) - 1));
   // A refused drop leaves the pane floating, in reach; most drops dock.
   EXPECT_LE(refused.size() * 4, static_cast<std::size_t>(drops)) << refused.front();
   RecordProperty("drops", drops);
   RecordProperty("refused", static_cast<int>(refused.size()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Docks, EveryKindIntoADock, testing::ValuesIn(DocksWithPanes()),
+INSTANTIATE_TEST_SUITE_P(Docks, EveryPaneIntoADock, testing::ValuesIn(DocksWithPanes()),
                          [](const testing::TestParamInfo<std::string>& info) { return info.param; });
 
 }  // namespace dock_drop_reach

@@ -28,8 +28,17 @@ void MainWindowFixture::SetUp() {
 void MainWindowFixture::TearDown() {
   form.reset();
   module.reset();
+  if (monitors_) SetMonitors(monitorsBefore_);
   ResetProgramState();
   Screen->SetCursor(crDefault);
+}
+
+void MainWindowFixture::UseOneMonitor(QSize screen) {
+  const TRect whole{0, 0, screen.width(), screen.height()};
+  const bool first = !monitors_;
+  monitors_.emplace(std::vector<TMonitorInfo>{{whole, whole, true}});
+  const TMonitors* before = SetMonitors(&*monitors_);
+  if (first) monitorsBefore_ = before;
 }
 
 void MainWindowFixture::Start() {

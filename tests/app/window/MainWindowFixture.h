@@ -7,12 +7,16 @@
 #include <QImage>
 #include <QWidget>
 
+#include <QSize>
+
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "AppTestSupport.h"
 #include "Clock.h"
 #include "DataModule.h"
+#include "Monitors.h"
 #include "window/MainForm.h"
 #include "OffscreenDesktop.h"
 #include "ScriptedDialogService.h"
@@ -24,8 +28,12 @@ class MainWindowFixture : public testing::Test {
 protected:
   // Resets the program's state to base display units and fills `options`.
   void SetUp() override;
-  // Lets the window and the data module go (without closing the window) and resets the state.
+  // Lets the window and the data module go (without closing the window), gives the program back
+  // the monitors it saw before UseOneMonitor and resets the state.
   void TearDown() override;
+  // Until the test ends, the program sees one monitor of `screen` (a work area as large), at
+  // the desktop's origin; a later call changes that monitor.
+  void UseOneMonitor(QSize screen);
   // Creates the window, then the data module on the folders it made, and shows it.
   void Start();
   // The window's log lines.
@@ -46,6 +54,10 @@ protected:
   MainFormOptions options;
   std::unique_ptr<TMainForm> form;
   std::unique_ptr<TData_Module> module;
+
+private:
+  std::optional<TFixedMonitors> monitors_;
+  const TMonitors* monitorsBefore_ = nullptr;
 };
 
 }  // namespace apptest

@@ -21,7 +21,6 @@
 #include "CommandsInReach.h"
 #include "MainWindowFixture.h"
 #include "ScriptedPointer.h"
-#include "Monitors.h"
 #include "widgets/MainFormWidgets.h"
 
 using namespace apptest;
@@ -32,13 +31,10 @@ class SmallWindowReachTest : public MainWindowFixture {
 protected:
   void SetUp() override {
     MainWindowFixture::SetUp();
-    previous = SetMonitors(&monitors);
+    UseOneMonitor({960, 540});
   }
   void TearDown() override {
     if (form) form->close();
-    form.reset();
-    module.reset();
-    SetMonitors(previous);
     MainWindowFixture::TearDown();
   }
 
@@ -72,9 +68,6 @@ protected:
   QPoint PagesScrolled() {
     return {PagesFrame()->horizontalScrollBar()->value(), PagesFrame()->verticalScrollBar()->value()};
   }
-
-  TFixedMonitors monitors = TFixedMonitors({{{0, 0, 960, 540}, {0, 0, 960, 540}, true}});
-  const TMonitors* previous = nullptr;
 };
 
 TEST_F(SmallWindowReachTest, EachCommandCanBeBroughtIntoViewWhole) {
@@ -365,7 +358,7 @@ TEST_F(SmallWindowReachTest, TheStepTableShowsWithItsColumnTitles) {
 }
 
 TEST_F(SmallWindowReachTest, AWindowOfA1024x768ScreenDoesNotScrollItsPages) {
-  monitors = TFixedMonitors({{{0, 0, 1024, 768}, {0, 0, 1024, 768}, true}});
+  UseOneMonitor({1024, 768});
   Start();
   form->showNormal();
   // What a window manager's title bar leaves of the screen.
