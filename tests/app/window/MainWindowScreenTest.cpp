@@ -11,6 +11,9 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <memory>
+#include <string>
+
 #include "MainWindowFixture.h"
 #include "widgets/MainFormWidgets.h"
 #include "Monitors.h"
@@ -147,79 +150,82 @@ TEST(WorkAreaKeeperIdle, AShownWindowWithoutAWindowManagerIsNotPolledForAFrame) 
 
 }  // namespace
 
+// A window shown without a frame in a work area of 800 x 600, kept by a keeper; the window
+// manager then frames it.
+class WorkAreaKeeperFraming : public testing::Test {
+protected:
+  WorkAreaKeeperFraming() : previous(SetMonitors(&monitors)) {}
+  ~WorkAreaKeeperFraming() override {
+    window.reset();
+    SetMonitors(previous);
+  }
+  // The window shown frameless at `client`; its native window.
+  QWindow* ShowFrameless(const QRect& client) {
+    window = std::make_unique<QWidget>(nullptr, Qt::FramelessWindowHint);
+    window->setGeometry(client);
+    new TWorkAreaKeeper(*window);
+    window->show();
+    QApplication::processEvents();
+    return window->windowHandle();
+  }
+  static std::string Text(const QRect& r) {
+    return std::to_string(r.width()) + "x" + std::to_string(r.height()) + "+" + std::to_string(r.x()) + "+" + std::to_string(r.y());
+  }
+
+  TFixedMonitors monitors{{{{0, 0, 800, 600}, {0, 0, 800, 600}, true}}};
+  const TMonitors* previous;
+  std::unique_ptr<QWidget> window;
+};
+
 // The window manager frames a window already shown, and tells it only with a configure of the
 // native window: the client area keeps its place and size on the screen (the widget is told no
 // move or resize of its own) and no new expose follows. The frame that then reaches below the
 // work area is fitted all the same.
-TEST(WorkAreaKeeperFraming, AFrameToldOnlyByTheNativeWindowIsFittedIntoTheWorkArea) {
-  const TRect work{0, 0, 800, 600};
-  TFixedMonitors monitors({{work, work, true}});
-  const TMonitors* previous = SetMonitors(&monitors);
-  {
-    // Shown without a frame, as tall as the work area.
-    QWidget window(nullptr, Qt::FramelessWindowHint);
-    window.setGeometry(100, 0, 400, 600);
-    new TWorkAreaKeeper(window);
-    window.show();
-    QApplication::processEvents();
-    ASSERT_EQ(window.frameGeometry(), QRect(100, 0, 400, 600));
-    // From here on the widget hears nothing of its own place, size or exposure: only the native
-    // window's configure comes.
-    struct OnlyTheConfigure : QObject {
-      QObject* native = nullptr;
-      bool eventFilter(QObject* watched, QEvent* event) override {
-        const QEvent::Type type = event->type();
-        return watched == native ? type == QEvent::Expose : type == QEvent::Move || type == QEvent::Resize;
-      }
-    } onlyConfigure;
-    QWindow* native = window.windowHandle();
-    ASSERT_NE(native, nullptr);
-    onlyConfigure.native = native;
-    window.installEventFilter(&onlyConfigure);
-    native->installEventFilter(&onlyConfigure);
-    // The frame is added around the client area, which stays where it was (apart from the
-    // step the offscreen window system needs to announce the frame).
-    native->setFlags(native->flags() & ~Qt::FramelessWindowHint);
-    native->setGeometry(QRect(100, 2, 400, 600));
-    QApplication::processEvents();
-    QApplication::processEvents();
-    const QRect frame = window.frameGeometry();
-    EXPECT_NE(frame.size(), window.size()) << "the frame did not reach the widget";
-    EXPECT_TRUE(QRect(0, 0, 800, 600).contains(frame)) << frame.width() << "x" << frame.height() << "+" << frame.x()
-                                                        << "+" << frame.y();
-    window.removeEventFilter(&onlyConfigure);
-    native->removeEventFilter(&onlyConfigure);
-  }
-  SetMonitors(previous);
+TEST_F(WorkAreaKeeperFraming, AFrameToldOnlyByTheNativeWindowIsFittedIntoTheWorkArea) {
+  // As tall as the work area.
+  QWindow* native = ShowFrameless({100, 0, 400, 600});
+  ASSERT_NE(native, nullptr);
+  ASSERT_EQ(window->frameGeometry(), QRect(100, 0, 400, 600));
+  // From here on the widget hears nothing of its own place, size or exposure: only the native
+  // window's configure comes.
+  struct OnlyTheConfigure : QObject {
+    QObject* native = nullptr;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      const QEvent::Type type = event->type();
+      return watched == native ? type == QEvent::Expose : type == QEvent::Move || type == QEvent::Resize;
+    }
+  } onlyConfigure;
+  onlyConfigure.native = native;
+  window->installEventFilter(&onlyConfigure);
+  native->installEventFilter(&onlyConfigure);
+  // The frame is added around the client area, which stays where it was (apart from the
+  // step the offscreen window system needs to announce the frame).
+  native->setFlags(native->flags() & ~Qt::FramelessWindowHint);
+  native->setGeometry(QRect(100, 2, 400, 600));
+  QApplication::processEvents();
+  QApplication::processEvents();
+  const QRect frame = window->frameGeometry();
+  EXPECT_NE(frame.size(), window->size()) << "the frame did not reach the widget";
+  EXPECT_TRUE(QRect(0, 0, 800, 600).contains(frame)) << Text(frame);
+  window->removeEventFilter(&onlyConfigure);
+  native->removeEventFilter(&onlyConfigure);
 }
 
 // The widget hears of its frame only with a move or resize of its own: a frame read while the
 // window manager was still building it (none yet, here) stays the widget's when the finished
 // frame comes with the client area where it was. The window system's frame is the one kept
 // within the work area, and the window is placed by it.
-TEST(WorkAreaKeeperFraming, TheFrameIsTakenFromTheWindowSystemNotFromWhatTheWidgetLastHeard) {
-  const TRect work{0, 0, 800, 600};
-  TFixedMonitors monitors({{work, work, true}});
-  const TMonitors* previous = SetMonitors(&monitors);
-  {
-    QWidget window(nullptr, Qt::FramelessWindowHint);
-    window.setGeometry(100, 10, 400, 590);
-    new TWorkAreaKeeper(window);
-    window.show();
-    QApplication::processEvents();
-    QWindow* native = window.windowHandle();
-    ASSERT_NE(native, nullptr);
-    // The frame is added around the client area, which keeps its place and size: only an
-    // expose follows (the offscreen window system takes a new frame with a state).
-    native->setFlags(native->flags() & ~Qt::FramelessWindowHint);
-    native->setWindowState(Qt::WindowNoState);
-    QApplication::processEvents();
-    QApplication::processEvents();
-    const QRect frame = native->frameGeometry();
-    ASSERT_NE(frame, native->geometry()) << "the window system has no frame";
-    EXPECT_TRUE(QRect(0, 0, 800, 600).contains(frame)) << frame.width() << "x" << frame.height() << "+" << frame.x()
-                                                        << "+" << frame.y();
-    EXPECT_EQ(native->geometry().size(), QSize(400, 590));
-  }
-  SetMonitors(previous);
+TEST_F(WorkAreaKeeperFraming, TheFrameIsTakenFromTheWindowSystemNotFromWhatTheWidgetLastHeard) {
+  QWindow* native = ShowFrameless({100, 10, 400, 590});
+  ASSERT_NE(native, nullptr);
+  // The frame is added around the client area, which keeps its place and size: only an
+  // expose follows (the offscreen window system takes a new frame with a state).
+  native->setFlags(native->flags() & ~Qt::FramelessWindowHint);
+  native->setWindowState(Qt::WindowNoState);
+  QApplication::processEvents();
+  QApplication::processEvents();
+  const QRect frame = native->frameGeometry();
+  ASSERT_NE(frame, native->geometry()) << "the window system has no frame";
+  EXPECT_TRUE(QRect(0, 0, 800, 600).contains(frame)) << Text(frame);
+  EXPECT_EQ(native->geometry().size(), QSize(400, 590));
 }
