@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QColor>
 #include <QImage>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -437,4 +439,43 @@ TEST(DkToolWindow, RowsRunningPastTheSheetAskAgainWhenTheirControlsNeedMore) {
   QApplication::processEvents();
   EXPECT_GE(panes[2]->ClientAreaWidth(), 180);
   EXPECT_EQ(sheet->minimumSizeHint().width(), 2 * (100 + frame) + 180 + frame);
+}
+
+// A side dock hidden with its sheet asks for nothing, and what lies around the sheet learns it
+// though nothing there is shown: the dock in a row nested in its sheet's layout, the sheet in a
+// stack on a page of an outer stack (stacks count their hidden sheets too). A page that still
+// scrolled to a pane's least length after the pane's sheet had gone out of view was the fault.
+TEST(DkToolWindow, ASideDockHiddenWithItsSheetNoLongerCountsAroundIt) {
+  // Each layer hears of its sheet's change in an event of its own.
+  const auto Settle = [] {
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  };
+  ToolForm f;
+  auto* pages = new QStackedWidget(f.form.get());
+  pages->setGeometry(0, 0, 300, 200);
+  auto* other = new QWidget;
+  auto* page = new QWidget;
+  pages->addWidget(other);
+  pages->addWidget(page);
+  auto* sheets = new QStackedWidget;
+  (new QVBoxLayout(page))->addWidget(sheets);
+  auto* sheet = new QWidget;
+  sheets->addWidget(sheet);
+  auto* dock = new TDkDock(f.form.get(), sheet);
+  dock->SetPosition(dpLeft);
+  auto* column = new QVBoxLayout(sheet);
+  column->setContentsMargins(0, 0, 0, 0);
+  auto* docksRow = new QHBoxLayout;
+  column->addLayout(docksRow);
+  docksRow->addWidget(dock);
+  DockedWithControl(*f.Window("P"), *dock, 0)->setMinimumHeight(400);
+  pages->setCurrentWidget(page);
+  pages->show();
+  Settle();
+  ASSERT_GE(pages->minimumSizeHint().height(), 400);
+  pages->setCurrentWidget(other);
+  Settle();
+  EXPECT_LT(sheet->minimumSizeHint().height(), 400);
+  EXPECT_LT(page->minimumSizeHint().height(), 400);
+  EXPECT_LT(pages->minimumSizeHint().height(), 400);
 }

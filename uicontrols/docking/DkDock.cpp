@@ -4,6 +4,7 @@
 #include <utility>
 
 #include <QEvent>
+#include <QLayout>
 #include <QPainter>
 
 #include "DkConsts.h"
@@ -338,7 +339,7 @@ void TDkDock::LayoutDockRows() {
     told = 0;
   if (told != toldLeast_) {
     toldLeast_ = told;
-    updateGeometry();
+    LeastSizeChanged();
   }
   const std::vector<TDkCustomDockableWindow*> before = docked_;
   SplitAllowed = r.SplitAllowed;
@@ -430,7 +431,40 @@ void TDkDock::LeastLengthMayHaveChanged() {
   const int least = LeastRowsLength();
   if (least == notifiedLength_) return;
   notifiedLength_ = least;
-  updateGeometry();
+  LeastSizeChanged();
+}
+
+namespace {
+
+// Marks `layout` and the layouts within it that hold `widget` as changed; whether it holds it.
+bool InvalidateLayoutsHolding(QLayout& layout, const QWidget& widget) {
+  for (int i = 0; i < layout.count(); ++i) {
+    QLayoutItem* item = layout.itemAt(i);
+    QLayout* inner = item->layout();
+    if (item->widget() == &widget || (inner && InvalidateLayoutsHolding(*inner, widget))) {
+      layout.invalidate();
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+void TDkDock::LeastSizeChanged() {
+  // Qt carries a changed least size up through the parents' layouts as each is activated, and a
+  // hidden widget's layout is not: there the change stops, and the layouts above keep the size
+  // they read before, in a row nested in a layout as well. A stack of pages counts its hidden
+  // pages too, so the dock itself tells each hidden parent, up to the first shown one, whose
+  // layout goes on from there.
+  for (QWidget* widget = this; widget && !widget->isWindow();) {
+    widget->updateGeometry();
+    QWidget* parent = widget->parentWidget();
+    if (!parent) return;
+    if (parent->layout()) InvalidateLayoutsHolding(*parent->layout(), *widget);
+    if (parent->isVisible()) return;
+    widget = parent;
+  }
 }
 
 int TDkDock::RoomAcross() const {
@@ -477,7 +511,7 @@ void TDkDock::Resize() {
 bool TDkDock::eventFilter(QObject* watched, QEvent* event) {
   // A dock that asked for more room than its parent had: the room counts while it shows.
   if (watched == parentWidget() && (event->type() == QEvent::Show || event->type() == QEvent::Hide) && toldLeast_ > 0)
-    updateGeometry();
+    LeastSizeChanged();
   if (watched == parentWidget() && (event->type() == QEvent::Resize || event->type() == QEvent::Show) &&
       !IsDestroying()) {
     const int room = RoomAcross();
