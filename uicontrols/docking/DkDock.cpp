@@ -454,16 +454,15 @@ bool InvalidateLayoutsHolding(QLayout& layout, const QWidget& widget) {
 void TDkDock::LeastSizeChanged() {
   // Qt carries a changed least size up through the parents' layouts as each is activated, and a
   // hidden widget's layout is not: there the change stops, and the layouts above keep the size
-  // they read before, in a row nested in a layout as well. A stack of pages counts its hidden
-  // pages too, so the dock itself tells each hidden parent, up to the first shown one, whose
-  // layout goes on from there.
-  for (QWidget* widget = this; widget && !widget->isWindow();) {
+  // they read before, in a row nested in a layout as well. A page control stops it too, shown
+  // or not: it lays out its stack of pages by hand, and the layout it stands in keeps the least
+  // size it read of it (a page grown wide for a sheet now hidden stays so, and the sheet shown
+  // in its stead is laid out that wide, past the window's edge). So the dock itself tells each
+  // parent, up to the window.
+  for (QWidget* widget = this; widget && !widget->isWindow(); widget = widget->parentWidget()) {
     widget->updateGeometry();
-    QWidget* parent = widget->parentWidget();
-    if (!parent) return;
-    if (parent->layout()) InvalidateLayoutsHolding(*parent->layout(), *widget);
-    if (parent->isVisible()) return;
-    widget = parent;
+    if (QWidget* parent = widget->parentWidget(); parent && parent->layout())
+      InvalidateLayoutsHolding(*parent->layout(), *widget);
   }
 }
 

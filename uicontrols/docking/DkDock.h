@@ -151,8 +151,8 @@ private:
   friend class TDkCustomDockableWindow;
   bool ContainsControls() const;
   void ResizeToThickness(int thickness);
-  // What the dock asks of its parent changed: the layouts of its parent, and of a hidden parent's
-  // parents, read it again.
+  // What the dock asks of its parent changed: the layouts of its parents, up to the window, read
+  // it again.
   void LeastSizeChanged();
   // The room the parent leaves across the dock for its rows; 0 = no limit.
   int RoomAcross() const;
