@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QImage>
 #include <QStackedWidget>
+#include <QTabWidget>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -478,4 +479,55 @@ TEST(DkToolWindow, ASideDockHiddenWithItsSheetNoLongerCountsAroundIt) {
   EXPECT_LT(sheet->minimumSizeHint().height(), 400);
   EXPECT_LT(page->minimumSizeHint().height(), 400);
   EXPECT_LT(pages->minimumSizeHint().height(), 400);
+}
+
+// What a side dock asks for across it reaches the layout its page control stands in, through a
+// page control on a sheet of another one, and goes when the dock's sheet is hidden. A page
+// control lays out its sheets by hand: the layout around it kept the least size it had read of
+// it, and a page kept wide for a sheet gone out of view laid out the sheet shown in its stead that
+// wide, its table cut at the window's edge.
+TEST(DkToolWindow, WhatASideDockAsksReachesTheLayoutAroundItsPageControl) {
+  const auto Settle = [] {
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  };
+  ToolForm f;
+  auto* page = new QWidget(f.form.get());
+  page->setGeometry(0, 0, 300, 200);
+  // The page control of the dock's sheet on a sheet of another one, as the window nests them.
+  auto* outer = new QTabWidget;
+  (new QVBoxLayout(page))->addWidget(outer);
+  auto* outerSheet = new QWidget;
+  outer->addTab(outerSheet, QStringLiteral("Outer"));
+  auto* tabs = new QTabWidget;
+  (new QVBoxLayout(outerSheet))->addWidget(tabs);
+  auto* sheet = new QWidget;
+  auto* other = new QWidget;
+  tabs->addTab(sheet, QStringLiteral("Docked"));
+  tabs->addTab(other, QStringLiteral("Other"));
+  auto* dock = new TDkDock(f.form.get(), sheet);
+  dock->SetPosition(dpLeft);
+  auto* column = new QVBoxLayout(sheet);
+  column->setContentsMargins(0, 0, 0, 0);
+  auto* docksRow = new QHBoxLayout;
+  column->addLayout(docksRow);
+  docksRow->addWidget(dock);
+  page->show();
+  Settle();
+  // Three rows dropped there run past the sheet: the dock asks for their least thickness.
+  for (int row = 0; row < 3; ++row) {
+    TDkToolWindow* pane = f.Window("P" + std::to_string(row));
+    DockedWithControl(*pane, *dock, row)->setMinimumWidth(150);
+    pane->SetClientAreaSize(200, 100);
+  }
+  dock->CommitPositions = true;
+  dock->LayoutDockRows();
+  Settle();
+  ASSERT_GE(page->minimumSizeHint().width(), 450);
+  tabs->setCurrentWidget(other);
+  Settle();
+  EXPECT_LT(tabs->minimumSizeHint().width(), 450);
+  EXPECT_LT(outer->minimumSizeHint().width(), 450);
+  EXPECT_LT(page->minimumSizeHint().width(), 450);
+  // The page laid out anew: the sheet shown is as wide as the page.
+  EXPECT_LT(other->width(), 300);
 }
