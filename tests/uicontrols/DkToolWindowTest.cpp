@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QColor>
 #include <QImage>
+#include <QStackedWidget>
+#include <QTabWidget>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -437,4 +440,94 @@ TEST(DkToolWindow, RowsRunningPastTheSheetAskAgainWhenTheirControlsNeedMore) {
   QApplication::processEvents();
   EXPECT_GE(panes[2]->ClientAreaWidth(), 180);
   EXPECT_EQ(sheet->minimumSizeHint().width(), 2 * (100 + frame) + 180 + frame);
+}
+
+// A side dock hidden with its sheet asks for nothing, and what lies around the sheet learns it
+// though nothing there is shown: the dock in a row nested in its sheet's layout, the sheet in a
+// stack on a page of an outer stack (stacks count their hidden sheets too). A page that still
+// scrolled to a pane's least length after the pane's sheet had gone out of view was the fault.
+TEST(DkToolWindow, ASideDockHiddenWithItsSheetNoLongerCountsAroundIt) {
+  // Each layer hears of its sheet's change in an event of its own.
+  const auto Settle = [] {
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  };
+  ToolForm f;
+  auto* pages = new QStackedWidget(f.form.get());
+  pages->setGeometry(0, 0, 300, 200);
+  auto* other = new QWidget;
+  auto* page = new QWidget;
+  pages->addWidget(other);
+  pages->addWidget(page);
+  auto* sheets = new QStackedWidget;
+  (new QVBoxLayout(page))->addWidget(sheets);
+  auto* sheet = new QWidget;
+  sheets->addWidget(sheet);
+  auto* dock = new TDkDock(f.form.get(), sheet);
+  dock->SetPosition(dpLeft);
+  auto* column = new QVBoxLayout(sheet);
+  column->setContentsMargins(0, 0, 0, 0);
+  auto* docksRow = new QHBoxLayout;
+  column->addLayout(docksRow);
+  docksRow->addWidget(dock);
+  DockedWithControl(*f.Window("P"), *dock, 0)->setMinimumHeight(400);
+  pages->setCurrentWidget(page);
+  pages->show();
+  Settle();
+  ASSERT_GE(pages->minimumSizeHint().height(), 400);
+  pages->setCurrentWidget(other);
+  Settle();
+  EXPECT_LT(sheet->minimumSizeHint().height(), 400);
+  EXPECT_LT(page->minimumSizeHint().height(), 400);
+  EXPECT_LT(pages->minimumSizeHint().height(), 400);
+}
+
+// What a side dock asks for across it reaches the layout its page control stands in, through a
+// page control on a sheet of another one, and goes when the dock's sheet is hidden. A page
+// control lays out its sheets by hand: the layout around it kept the least size it had read of
+// it, and a page kept wide for a sheet gone out of view laid out the sheet shown in its stead that
+// wide, its table cut at the window's edge.
+TEST(DkToolWindow, WhatASideDockAsksReachesTheLayoutAroundItsPageControl) {
+  const auto Settle = [] {
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  };
+  ToolForm f;
+  auto* page = new QWidget(f.form.get());
+  page->setGeometry(0, 0, 300, 200);
+  // The page control of the dock's sheet on a sheet of another one, as the window nests them.
+  auto* outer = new QTabWidget;
+  (new QVBoxLayout(page))->addWidget(outer);
+  auto* outerSheet = new QWidget;
+  outer->addTab(outerSheet, QStringLiteral("Outer"));
+  auto* tabs = new QTabWidget;
+  (new QVBoxLayout(outerSheet))->addWidget(tabs);
+  auto* sheet = new QWidget;
+  auto* other = new QWidget;
+  tabs->addTab(sheet, QStringLiteral("Docked"));
+  tabs->addTab(other, QStringLiteral("Other"));
+  auto* dock = new TDkDock(f.form.get(), sheet);
+  dock->SetPosition(dpLeft);
+  auto* column = new QVBoxLayout(sheet);
+  column->setContentsMargins(0, 0, 0, 0);
+  auto* docksRow = new QHBoxLayout;
+  column->addLayout(docksRow);
+  docksRow->addWidget(dock);
+  page->show();
+  Settle();
+  // Three rows dropped there run past the sheet: the dock asks for their least thickness.
+  for (int row = 0; row < 3; ++row) {
+    TDkToolWindow* pane = f.Window("P" + std::to_string(row));
+    DockedWithControl(*pane, *dock, row)->setMinimumWidth(150);
+    pane->SetClientAreaSize(200, 100);
+  }
+  dock->CommitPositions = true;
+  dock->LayoutDockRows();
+  Settle();
+  ASSERT_GE(page->minimumSizeHint().width(), 450);
+  tabs->setCurrentWidget(other);
+  Settle();
+  EXPECT_LT(tabs->minimumSizeHint().width(), 450);
+  EXPECT_LT(outer->minimumSizeHint().width(), 450);
+  EXPECT_LT(page->minimumSizeHint().width(), 450);
+  // The page laid out anew: the sheet shown is as wide as the page.
+  EXPECT_LT(other->width(), 300);
 }

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include <QEvent>
+#include <QLayout>
 #include <QPainter>
 
 #include "DkConsts.h"
@@ -338,7 +339,7 @@ void TDkDock::LayoutDockRows() {
     told = 0;
   if (told != toldLeast_) {
     toldLeast_ = told;
-    updateGeometry();
+    LeastSizeChanged();
   }
   const std::vector<TDkCustomDockableWindow*> before = docked_;
   SplitAllowed = r.SplitAllowed;
@@ -430,7 +431,39 @@ void TDkDock::LeastLengthMayHaveChanged() {
   const int least = LeastRowsLength();
   if (least == notifiedLength_) return;
   notifiedLength_ = least;
-  updateGeometry();
+  LeastSizeChanged();
+}
+
+namespace {
+
+// Marks `layout` and the layouts within it that hold `widget` as changed; whether it holds it.
+bool InvalidateLayoutsHolding(QLayout& layout, const QWidget& widget) {
+  for (int i = 0; i < layout.count(); ++i) {
+    QLayoutItem* item = layout.itemAt(i);
+    QLayout* inner = item->layout();
+    if (item->widget() == &widget || (inner && InvalidateLayoutsHolding(*inner, widget))) {
+      layout.invalidate();
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+void TDkDock::LeastSizeChanged() {
+  // Qt carries a changed least size up through the parents' layouts as each is activated, and a
+  // hidden widget's layout is not: there the change stops, and the layouts above keep the size
+  // they read before, in a row nested in a layout as well. A page control stops it too, shown
+  // or not: it lays out its stack of pages by hand, and the layout it stands in keeps the least
+  // size it read of it (a page grown wide for a sheet now hidden stays so, and the sheet shown
+  // in its stead is laid out that wide, past the window's edge). So the dock itself tells each
+  // parent, up to the window.
+  for (QWidget* widget = this; widget && !widget->isWindow(); widget = widget->parentWidget()) {
+    widget->updateGeometry();
+    if (QWidget* parent = widget->parentWidget(); parent && parent->layout())
+      InvalidateLayoutsHolding(*parent->layout(), *widget);
+  }
 }
 
 int TDkDock::RoomAcross() const {
@@ -477,7 +510,7 @@ void TDkDock::Resize() {
 bool TDkDock::eventFilter(QObject* watched, QEvent* event) {
   // A dock that asked for more room than its parent had: the room counts while it shows.
   if (watched == parentWidget() && (event->type() == QEvent::Show || event->type() == QEvent::Hide) && toldLeast_ > 0)
-    updateGeometry();
+    LeastSizeChanged();
   if (watched == parentWidget() && (event->type() == QEvent::Resize || event->type() == QEvent::Show) &&
       !IsDestroying()) {
     const int room = RoomAcross();

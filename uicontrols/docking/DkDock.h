@@ -151,6 +151,9 @@ private:
   friend class TDkCustomDockableWindow;
   bool ContainsControls() const;
   void ResizeToThickness(int thickness);
+  // What the dock asks of its parent changed: the layouts of its parents, up to the window, read
+  // it again.
+  void LeastSizeChanged();
   // The room the parent leaves across the dock for its rows; 0 = no limit.
   int RoomAcross() const;
   // The length along the dock its longest row of shown windows needs (0: no claim).

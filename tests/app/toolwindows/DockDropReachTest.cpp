@@ -165,6 +165,13 @@ INSTANTIATE_TEST_SUITE_P(Drops, DockDropReachTest, testing::ValuesIn(kDrops), Dr
 class ShrunkAfterDrop : public DropFixture, public testing::WithParamInterface<Drop> {
 protected:
   ShrunkAfterDrop() : DropFixture({1920, 1080}) {}
+  void SetUp() override {
+    DropFixture::SetUp();
+    // Every pane offered (as data sets of every kind offer them), in its place.
+    for (int tag = 3; tag <= 29; ++tag)
+      if (QWidget* box = form->Widgets().Widget(PaneBoxName(tag))) box->setEnabled(true);
+    DefaultPositions();
+  }
 };
 
 TEST_P(ShrunkAfterDrop, EveryCommandStaysInReach) {
@@ -195,6 +202,13 @@ const Drop kShrunkDrops[] = {
     {"R1Graph_tlwn", "tests_dock", "test_tlwn", 5, 40},
     // A data table below the sample pane, in its column.
     {"R1Data_tlwn", "tests_dock", "sample_tlwn", 50, 90},
+    // The flow function's data table below a pane of another page, or after it: put back in
+    // its place unseen, no sheet keeps the room a pane asked for in the large window.
+    {"FL1Data_tlwn", "S1Graph_dock", "S1Graph_tlwn", 50, 90},
+    {"FL1Data_tlwn", "M1ResDat_dock", "M1Res_tlwn", 95, 50},
+    {"FL1Data_tlwn", "DCRes_dock", "DCRes_tlwn", 50, 90},
+    // The friction results, leaving their data table alone on its sheet.
+    {"FR1Res_tlwn", "S1Graph_dock", "S1Graph_tlwn", 50, 90},
 };
 
 INSTANTIATE_TEST_SUITE_P(Drops, ShrunkAfterDrop, testing::ValuesIn(kShrunkDrops), DropName);
