@@ -105,6 +105,14 @@ protected:
     Settle();
   }
 
+  // Every pane offered (the panes only stress and wall friction data offer, offered as such a
+  // data set does), in its place.
+  void OfferEveryPane() {
+    for (int tag = 3; tag <= 29; ++tag)
+      if (QWidget* box = form->Widgets().Widget(PaneBoxName(tag))) box->setEnabled(true);
+    DefaultPositions();
+  }
+
   // The window's pages scroll neither way with `sheet` shown.
   void ExpectNoScrolling(QWidget* sheet, const std::string& after) {
     auto* pages = form->findChild<QScrollArea*>(QStringLiteral("pages_scroller"));
@@ -167,10 +175,7 @@ protected:
   ShrunkAfterDrop() : DropFixture({1920, 1080}) {}
   void SetUp() override {
     DropFixture::SetUp();
-    // Every pane offered (as data sets of every kind offer them), in its place.
-    for (int tag = 3; tag <= 29; ++tag)
-      if (QWidget* box = form->Widgets().Widget(PaneBoxName(tag))) box->setEnabled(true);
-    DefaultPositions();
+    OfferEveryPane();
   }
 };
 
@@ -239,11 +244,8 @@ class EveryPaneIntoADock : public DropFixture, public testing::WithParamInterfac
 protected:
   void SetUp() override {
     DropFixture::SetUp();
-    // The panes only stress and wall friction data offer, offered as such a data set does.
-    for (int tag = 3; tag <= 29; ++tag)
-      if (QWidget* box = form->Widgets().Widget(PaneBoxName(tag))) box->setEnabled(true);
     form->setUpdatesEnabled(false);
-    DefaultPositions();
+    OfferEveryPane();
   }
 };
 
