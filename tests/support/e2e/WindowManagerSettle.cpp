@@ -74,9 +74,13 @@ QRect FrameOnTheServer(QWidget& window) {
       xcb_translate_coordinates_reply(connection, xcb_translate_coordinates(connection, frame, screen->root, 0, 0), nullptr),
       &std::free);
   if (!outer || !place) return {};
+  // The program places its window in whole pixels of its own: at a fractional scale the frame,
+  // in the screen's pixels, may reach into one more of them (a frame 1081 screen pixels tall on
+  // a 1080 one at 150 %). Only the pixels it covers whole count.
   const qreal ratio = window.devicePixelRatioF();
-  return QRect(qRound(place->dst_x / ratio), qRound(place->dst_y / ratio), qRound((outer->width + 2 * outer->border_width) / ratio),
-               qRound((outer->height + 2 * outer->border_width) / ratio));
+  return QRect(qRound(place->dst_x / ratio), qRound(place->dst_y / ratio),
+               static_cast<int>((outer->width + 2 * outer->border_width) / ratio),
+               static_cast<int>((outer->height + 2 * outer->border_width) / ratio));
 }
 
 std::string WindowPlaces(QWidget& window) {

@@ -56,8 +56,8 @@ bool PlacedOnTheServer(QWidget& window);
 bool AnsweredByTheWindowManager(QWidget& window);
 
 // The frame the window manager keeps around the shown top-level `window`, as the X server has
-// it, in the program's pixels (the window itself where nothing frames it; off X11 the frame the
-// program has).
+// it, in the program's pixels it covers whole (the window itself where nothing frames it; off
+// X11 the frame the program has).
 QRect FrameOnTheServer(QWidget& window);
 
 // The top-level `window` as the program and as the X server have it, for a failure's message:
