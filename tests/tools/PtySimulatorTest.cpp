@@ -303,7 +303,7 @@ TEST_F(PtySimulatorTest, ATestRunsOverTheSerialLineUntilStopped) {
   EXPECT_EQ(code, 1) << err.str();  // stopped, not complete
   for (const char* line : {"Finding Home", "Home found; Finding Start", "Start found", "Step Number = 1",
                            "Load stable; Shearing begins", "TEST STOPPED BY USER", "Lid Lifted"})
-    EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+    EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log << err.str();
   EXPECT_EQ(err.str().find("Error"), std::string::npos) << err.str();
 }
 

@@ -22,6 +22,16 @@ int RunPtyServer(int comNumber, const SimulatorConfig& config) {
     std::printf("%s\nCOM%d\n", server.DevicePath().c_str(), server.ComNumber());
     std::fflush(stdout);
     server.Run(stopRequested);
+    // Where the lid was left and whether the host's commands arrived: a run that failed on the
+    // program's side shows here what the instrument saw.
+    const InstrumentSimulator& sim = server.Simulator();
+    const SampleModel& model = sim.Model();
+    std::fprintf(stderr,
+                 "instrument-sim: COM%d stopped with the lid at %.2f mm, %s load control, axial drive %s; "
+                 "%llu commands received, %llu bytes sent\n",
+                 server.ComNumber(), model.LidMm(), model.LoadControl() ? "under" : "not under",
+                 model.AxialRunning() ? "running" : "still", static_cast<unsigned long long>(sim.CommandsReceived()),
+                 static_cast<unsigned long long>(server.BytesSent()));
   } catch (const std::exception& e) {
     std::fprintf(stderr, "instrument-sim: %s\n", e.what());
     return 1;

@@ -23,6 +23,8 @@ public:
   // out as its clock (the real one, in steps of at most 5 ms) reaches them.
   void Run(const std::atomic<bool>& stop);
   std::uint64_t BytesSent() const { return sent_; }
+  // The instrument as it stands (read it from the thread that ran Run, or after Run returned).
+  const InstrumentSimulator& Simulator() const { return sim_; }
 
 private:
   InstrumentSimulator sim_;
