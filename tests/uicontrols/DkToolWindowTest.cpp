@@ -442,15 +442,28 @@ TEST(DkToolWindow, RowsRunningPastTheSheetAskAgainWhenTheirControlsNeedMore) {
   EXPECT_EQ(sheet->minimumSizeHint().width(), 2 * (100 + frame) + 180 + frame);
 }
 
+// Each layer of nested sheets hears of its sheet's change in an event of its own.
+void SettleLayers() {
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+}
+
+// A left dock in a row nested in `sheet`'s layout, as the window places its docks.
+TDkDock* LeftDockInARow(ToolForm& f, QWidget& sheet) {
+  auto* dock = new TDkDock(f.form.get(), &sheet);
+  dock->SetPosition(dpLeft);
+  auto* column = new QVBoxLayout(&sheet);
+  column->setContentsMargins(0, 0, 0, 0);
+  auto* docksRow = new QHBoxLayout;
+  column->addLayout(docksRow);
+  docksRow->addWidget(dock);
+  return dock;
+}
+
 // A side dock hidden with its sheet asks for nothing, and what lies around the sheet learns it
 // though nothing there is shown: the dock in a row nested in its sheet's layout, the sheet in a
 // stack on a page of an outer stack (stacks count their hidden sheets too). A page that still
 // scrolled to a pane's least length after the pane's sheet had gone out of view was the fault.
 TEST(DkToolWindow, ASideDockHiddenWithItsSheetNoLongerCountsAroundIt) {
-  // Each layer hears of its sheet's change in an event of its own.
-  const auto Settle = [] {
-    for (int i = 0; i < 5; ++i) QApplication::processEvents();
-  };
   ToolForm f;
   auto* pages = new QStackedWidget(f.form.get());
   pages->setGeometry(0, 0, 300, 200);
@@ -462,20 +475,14 @@ TEST(DkToolWindow, ASideDockHiddenWithItsSheetNoLongerCountsAroundIt) {
   (new QVBoxLayout(page))->addWidget(sheets);
   auto* sheet = new QWidget;
   sheets->addWidget(sheet);
-  auto* dock = new TDkDock(f.form.get(), sheet);
-  dock->SetPosition(dpLeft);
-  auto* column = new QVBoxLayout(sheet);
-  column->setContentsMargins(0, 0, 0, 0);
-  auto* docksRow = new QHBoxLayout;
-  column->addLayout(docksRow);
-  docksRow->addWidget(dock);
+  TDkDock* dock = LeftDockInARow(f, *sheet);
   DockedWithControl(*f.Window("P"), *dock, 0)->setMinimumHeight(400);
   pages->setCurrentWidget(page);
   pages->show();
-  Settle();
+  SettleLayers();
   ASSERT_GE(pages->minimumSizeHint().height(), 400);
   pages->setCurrentWidget(other);
-  Settle();
+  SettleLayers();
   EXPECT_LT(sheet->minimumSizeHint().height(), 400);
   EXPECT_LT(page->minimumSizeHint().height(), 400);
   EXPECT_LT(pages->minimumSizeHint().height(), 400);
@@ -487,9 +494,6 @@ TEST(DkToolWindow, ASideDockHiddenWithItsSheetNoLongerCountsAroundIt) {
 // it, and a page kept wide for a sheet gone out of view laid out the sheet shown in its stead that
 // wide, its table cut at the window's edge.
 TEST(DkToolWindow, WhatASideDockAsksReachesTheLayoutAroundItsPageControl) {
-  const auto Settle = [] {
-    for (int i = 0; i < 5; ++i) QApplication::processEvents();
-  };
   ToolForm f;
   auto* page = new QWidget(f.form.get());
   page->setGeometry(0, 0, 300, 200);
@@ -504,15 +508,9 @@ TEST(DkToolWindow, WhatASideDockAsksReachesTheLayoutAroundItsPageControl) {
   auto* other = new QWidget;
   tabs->addTab(sheet, QStringLiteral("Docked"));
   tabs->addTab(other, QStringLiteral("Other"));
-  auto* dock = new TDkDock(f.form.get(), sheet);
-  dock->SetPosition(dpLeft);
-  auto* column = new QVBoxLayout(sheet);
-  column->setContentsMargins(0, 0, 0, 0);
-  auto* docksRow = new QHBoxLayout;
-  column->addLayout(docksRow);
-  docksRow->addWidget(dock);
+  TDkDock* dock = LeftDockInARow(f, *sheet);
   page->show();
-  Settle();
+  SettleLayers();
   // Three rows dropped there run past the sheet: the dock asks for their least thickness.
   for (int row = 0; row < 3; ++row) {
     TDkToolWindow* pane = f.Window("P" + std::to_string(row));
@@ -521,10 +519,10 @@ TEST(DkToolWindow, WhatASideDockAsksReachesTheLayoutAroundItsPageControl) {
   }
   dock->CommitPositions = true;
   dock->LayoutDockRows();
-  Settle();
+  SettleLayers();
   ASSERT_GE(page->minimumSizeHint().width(), 450);
   tabs->setCurrentWidget(other);
-  Settle();
+  SettleLayers();
   EXPECT_LT(tabs->minimumSizeHint().width(), 450);
   EXPECT_LT(outer->minimumSizeHint().width(), 450);
   EXPECT_LT(page->minimumSizeHint().width(), 450);
