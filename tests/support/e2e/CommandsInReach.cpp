@@ -75,9 +75,11 @@ void CheckOne(WindowDriver& w, QWidget& widget, const std::string& where) {
     SettleIntoView(widget, part);
     const QRect shown = ShownPart(widget);
     if (shown.contains(part)) continue;
+    // Where the control is now, after the scrolling tried: the page may have laid it out anew.
+    const QRect now = widget.rect();
     const QPoint at = widget.mapTo(widget.window(), QPoint(0, 0));
-    w.Fail(where + ": " + CommandName(widget) + " (" + std::to_string(whole.width()) + "x" + std::to_string(whole.height()) +
-           " at " + RectText(whole.translated(at)) + " in the window) cannot be brought into view" +
+    w.Fail(where + ": " + CommandName(widget) + " (" + std::to_string(now.width()) + "x" + std::to_string(now.height()) +
+           " at " + RectText(now.translated(at)) + " in the window) cannot be brought into view" +
            (part == whole ? std::string() : ", its part " + RectText(part.translated(at))) + ": " +
            (shown.isEmpty() ? std::string("none of it shows") : "only " + RectText(shown.translated(at)) + " shows"));
     return;
