@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "CalibrationBlock.h"
 #include "HexCodec.h"
@@ -98,15 +99,45 @@ void InstrumentSimulator::OnHostBytes(std::string_view bytes) {
       continue;
     }
     // A command byte starts a new command; anything before it was garbage.
-    if (static_cast<unsigned char>(c) >= 0x80) hostBuffer_.clear();
+    if (static_cast<unsigned char>(c) >= 0x80 && !hostBuffer_.empty()) {
+      NoteHostLine(hostBuffer_, "dropped");
+      hostBuffer_.clear();
+    }
     if (hostBuffer_.size() < 64) hostBuffer_.push_back(c);
   }
+}
+
+std::string InstrumentSimulator::HostLineText(std::string_view line, const char* fate) const {
+  std::string text = std::to_string(nowMs_) + " ms ";
+  for (char c : line) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b >= 0x20 && b < 0x7F) {
+      text += c;
+    } else {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02X", b);
+      text += hex;
+    }
+  }
+  return text + " " + fate;
+}
+
+void InstrumentSimulator::NoteHostLine(std::string_view line, const char* fate) {
+  recentHostLines_.push_back(HostLineText(line, fate));
+  if (recentHostLines_.size() > 16) recentHostLines_.pop_front();
+}
+
+std::deque<std::string> InstrumentSimulator::RecentHostLines() const {
+  std::deque<std::string> lines = recentHostLines_;
+  if (!hostBuffer_.empty()) lines.push_back(HostLineText(hostBuffer_, "unfinished"));
+  return lines;
 }
 
 void InstrumentSimulator::HandleCommand(std::string_view line) {
   if (line.empty()) return;
   const unsigned char kind = static_cast<unsigned char>(line[0]);
   const std::string_view arg = line.substr(1);
+  NoteHostLine(line, IsHexText(arg) ? "read" : "refused");
   if (!IsHexText(arg)) return;
   ++commands_;
   switch (kind) {

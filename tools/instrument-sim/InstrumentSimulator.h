@@ -78,6 +78,10 @@ public:
   std::uint16_t CurrentStatusWord() const;
   std::uint64_t FramesSent() const { return framesSent_; }
   std::uint64_t CommandsReceived() const { return commands_; }
+  // The last lines the host sent, oldest first, each with the simulator's time and what became
+  // of it ("dropped" for bytes a new command byte cut off, "unfinished" for bytes still waiting
+  // for their carriage return): what a run's end shows.
+  std::deque<std::string> RecentHostLines() const;
   // The last frame's counts (before fault mutation).
   const FrameCounts& LastCounts() const { return lastCounts_; }
 
@@ -87,6 +91,8 @@ private:
     std::string bytes;
   };
   void HandleCommand(std::string_view line);
+  std::string HostLineText(std::string_view line, const char* fate) const;
+  void NoteHostLine(std::string_view line, const char* fate);
   void EmitFrame();
   void EmitCalibrationReply();
   void Queue(std::int64_t atMs, std::string bytes);
@@ -107,6 +113,7 @@ private:
   FrameCounts lastCounts_;
   std::uint64_t framesSent_ = 0;
   std::uint64_t commands_ = 0;
+  std::deque<std::string> recentHostLines_;
 
   std::uint16_t injectedBits_ = 0;
   int injectedFrames_ = 0;
