@@ -282,15 +282,21 @@ int TScBaseDispatcher::FlushInBuffer() {
 
 int TScBaseDispatcher::FlushOutBuffer() {
   if (outThread_.joinable()) {
+    // An acknowledge left over from a wait that gave up is not this purge's.
+    acknowledge_.Reset();
     {
+      // Emptied at once, under the lock: the output thread takes no piece of what is purged,
+      // also after it acknowledged, and what is sent after the purge starts at the ring's start
+      // with nothing older written over it.
       std::lock_guard lock(outLock_);
+      outRead_ = outWrite_ = outCount_ = 0;
+      ++outPurges_;
       general_ = true;
     }
     outCv_.notify_all();
     CancelDeviceWrite();
+    // The piece on its way is written or cancelled before the device's own queue is purged.
     acknowledge_.Wait(5000);
-    std::lock_guard lock(outLock_);
-    outRead_ = outWrite_ = outCount_ = 0;
   }
   return deviceOpen_ ? FlushCom(0) : 0;
 }
@@ -635,6 +641,7 @@ void TScBaseDispatcher::DispatchThreadExecute() {
 void TScBaseDispatcher::OutThreadExecute() {
   ++runningThreads_;
   acknowledge_.Set();
+  std::vector<char> piece;
   std::unique_lock lock(outLock_);
   for (;;) {
     outCv_.wait(lock, [this] { return outputReady_ || general_ || kill_ || closePending_; });
@@ -646,24 +653,25 @@ void TScBaseDispatcher::OutThreadExecute() {
     }
     outputReady_ = false;
     while (outCount_ > 0 && !general_ && !kill_) {
-      const int piece = std::min(outCount_, outSize_ - outRead_);
-      const char* data = outRing_.data() + outRead_;
-      // The piece is not touched by writers (they append after it) and a purge waits for
-      // this thread's acknowledge before emptying the ring, so it is written unlocked.
+      // Written unlocked, from a copy: a purge meanwhile empties the ring and the next block
+      // takes the place this piece had.
+      const char* from = outRing_.data() + outRead_;
+      piece.assign(from, from + std::min(outCount_, outSize_ - outRead_));
+      const std::uint64_t purges = outPurges_;
       lock.unlock();
-      int written = DeviceWrite(data, piece);
+      int written = DeviceWrite(piece.data(), static_cast<int>(piece.size()));
       lock.lock();
       if (written < 0) {
         const auto error = static_cast<std::uint32_t>(-written);
         writeError_ = error;
         Log("Device write failed on " + ComName + " (system error " + std::to_string(error) + "), " +
-            std::to_string(piece) + " bytes not sent");
+            std::to_string(piece.size()) + " bytes not sent");
         // The dispatch thread tells the handlers.
         writeFailedNotice_ = true;
         commEvent_.Set();
-        written = piece;
+        written = static_cast<int>(piece.size());
       }
-      if (general_ || kill_) break;
+      if (general_ || kill_ || purges != outPurges_) break;
       outRead_ = (outRead_ + written) % outSize_;
       outCount_ -= written;
     }

@@ -249,6 +249,8 @@ private:
   std::vector<char> outRing_;
   int outRead_ = 0, outWrite_ = 0, outCount_ = 0;
   bool outputReady_ = false, general_ = false;
+  // Purges of the ring so far: a piece the output thread wrote across one is not counted back.
+  std::uint64_t outPurges_ = 0;
   int inSize_ = 0, outSize_ = 0;
   std::atomic<std::uint32_t> writeError_{0};
   // Set by the output thread when a write failed, taken by the dispatch thread.

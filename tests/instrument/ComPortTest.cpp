@@ -4,6 +4,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -27,6 +30,49 @@ void SetUpInstrumentPort(TVTQComm& port) {
   port.SetTapiMode(tmOff);
   port.SetTxDelay(10);
 }
+
+// A device whose writes wait: the first until a purge cancels it, the second until Release.
+// Between them the output thread holds what it took of the ring as a purge and new blocks come.
+class HeldWritesDispatcher final : public TScWin32Dispatcher {
+public:
+  using TScWin32Dispatcher::TScWin32Dispatcher;
+  bool WaitForWrites(int n) {
+    std::unique_lock lock(m_);
+    return cv_.wait_for(lock, std::chrono::seconds(5), [&] { return writes_ >= n; });
+  }
+  void Release() {
+    {
+      std::lock_guard lock(m_);
+      released_ = true;
+    }
+    cv_.notify_all();
+  }
+
+protected:
+  int DeviceWrite(const char* data, int n) override {
+    {
+      std::unique_lock lock(m_);
+      const int write = ++writes_;
+      cv_.notify_all();
+      if (write <= 2) cv_.wait_for(lock, std::chrono::seconds(5), [&] { return released_ || (write == 1 && cancelled_); });
+    }
+    return TScWin32Dispatcher::DeviceWrite(data, n);
+  }
+  void CancelDeviceWrite() override {
+    {
+      std::lock_guard lock(m_);
+      cancelled_ = true;
+    }
+    cv_.notify_all();
+    TScWin32Dispatcher::CancelDeviceWrite();
+  }
+
+private:
+  std::mutex m_;
+  std::condition_variable cv_;
+  int writes_ = 0;
+  bool cancelled_ = false, released_ = false;
+};
 
 class ComPortTest : public ::testing::Test {
 protected:
@@ -224,6 +270,39 @@ TEST_F(ComPortTest, ComNumberChangeReopensAndFlushesNeedAnOpenPort) {
   port_.PutString("X");
   EXPECT_EQ(second.Receive(1), "X");
   port_.FlushBuffers();
+}
+
+// The purge before the stream is asked for comes right after the last command of a run; the
+// commands after it (stream on, lift the lid) must reach the instrument as sent, however late
+// the output thread gets to them.
+TEST_F(ComPortTest, WhatIsSentAfterAPurgeGoesOutWholeAndInOrder) {
+  HeldWritesDispatcher* device = nullptr;
+  port_.CustomDispatcher = [&](Clock& clock) {
+    auto d = std::make_unique<HeldWritesDispatcher>(clock);
+    device = d.get();
+    return d;
+  };
+  port_.SetComNumber(kCom);
+  port_.SetOpen(true);
+  ASSERT_NE(device, nullptr);
+  port_.PutString("a");  // on its way when the purge comes
+  ASSERT_TRUE(device->WaitForWrites(1));
+  port_.PutString("\x83" "07D0\r");  // queued behind it: purged
+  port_.FlushOutBuffer();
+  const std::string after = "\x87" "01\r" "\x81" "03E8\r" "\x83" "0000\r";
+  port_.PutString(after.substr(0, 4));
+  device->Release();
+  // Gone out before the next command is sent, as on a busy line.
+  EXPECT_TRUE(ui_.RunUntil([&] { return port_.ActiveDispatcher()->OutBuffUsed() == 0; }, 2000));
+  port_.PutString(after.substr(4, 6));
+  port_.PutString(after.substr(10));
+  std::string got = pty_.Receive(after.size() + 1, 2000);
+  // The piece already on its way may or may not have been purged from the line.
+  if (got.starts_with("a")) got.erase(0, 1);
+  EXPECT_EQ(got, after);
+  EXPECT_EQ(pty_.Receive(1, 100), "");
+  EXPECT_TRUE(ui_.RunUntil([&] { return port_.ActiveDispatcher()->OutBuffUsed() == 0; }))
+      << port_.ActiveDispatcher()->OutBuffUsed() << " bytes counted as still to send";
 }
 
 TEST(VTQComm, TxDelayIsClamped) {
