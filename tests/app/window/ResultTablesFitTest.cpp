@@ -291,7 +291,7 @@ TEST_F(ResultTablesFitTest, TheComparisonFlowFunctionPlotShowsItsWholeAxisTitleA
       (void)plot->grab();
       return axis->ScaleLength() >= title && (c.height < 800 || list->viewport()->height() >= eight) &&
              list->mapTo(form.get(), QPoint(0, list->height())).y() <= form->height();
-    }, 3000);
+    });
     EXPECT_GE(plot->height(), 300);
     EXPECT_GE(axis->ScaleLength(), title) << "the axis is " << axis->ScaleLength() << " px long, its title " << title;
     // The list shows whole rows, at least three, within the window; all eight without a scroll
