@@ -32,8 +32,9 @@ int RunPtyServer(int comNumber, const SimulatorConfig& config) {
                  server.ComNumber(), model.LidMm(), model.LoadControl() ? "under" : "not under",
                  model.AxialRunning() ? "running" : "still", static_cast<unsigned long long>(sim.CommandsReceived()),
                  static_cast<unsigned long long>(server.BytesSent()));
-    std::fprintf(stderr, "instrument-sim: the last lines from the host:\n");
-    for (const std::string& line : sim.RecentHostLines()) std::fprintf(stderr, "  %s\n", line.c_str());
+    const auto lines = sim.RecentHostLines();
+    std::fprintf(stderr, "instrument-sim: the last lines from the host:%s\n", lines.empty() ? " none" : "");
+    for (const std::string& line : lines) std::fprintf(stderr, "  %s\n", line.c_str());
   } catch (const std::exception& e) {
     std::fprintf(stderr, "instrument-sim: %s\n", e.what());
     return 1;
