@@ -35,7 +35,8 @@ function(sarnix_test name)
     SARNIX_BINARY_DIR="${PROJECT_BINARY_DIR}")
   # SARNIX_COMMON_DATA_DIR: a machine with the package installed keeps its operators' shared
   # database in /var/lib/sarnix; the tests must never write into it.
-  set(env "QT_QPA_PLATFORM=offscreen;QT_FATAL_WARNINGS=0;${SARNIX_ASAN_OPTIONS};SARNIX_COMMON_DATA_DIR=/nonexistent/sarnix-tests")
+  # CUPS_SERVER: tests never reach this machine's printers; a print test starts a server of its own.
+  set(env "QT_QPA_PLATFORM=offscreen;QT_FATAL_WARNINGS=0;${SARNIX_ASAN_OPTIONS};SARNIX_COMMON_DATA_DIR=/nonexistent/sarnix-tests;CUPS_SERVER=/nonexistent/sarnix-tests/cups.sock")
   if(NOT T_SHARDS OR T_SHARDS LESS 2)
     add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 900)

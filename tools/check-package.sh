@@ -23,7 +23,7 @@ case "$(basename "$deb")" in
   *) fail "the package is named $(basename "$deb"), not sarnix-vuzi-pro_<version>_amd64.deb" ;;
 esac
 depends=$(dpkg-deb -f "$deb" Depends)
-for lib in libqt6widgets6 libqt6printsupport6 libftdi1-2 libsqlite3-0 libharfbuzz0b libjpeg62-turbo zlib1g libsodium23 adduser; do
+for lib in libqt6widgets6 libqt6printsupport6 libcups2 libftdi1-2 libsqlite3-0 libharfbuzz0b libjpeg62-turbo zlib1g libsodium23 adduser; do
   grep -q "\b$lib\b" <<<"$depends" || fail "Depends lacks $lib: $depends"
 done
 # Help > Manual opens the manual through xdg-open, which needs a PDF viewer.

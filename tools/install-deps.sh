@@ -14,6 +14,7 @@ packages=(
   desktop-file-utils appstream lintian
   python3-xlrd gnumeric
   xvfb xauth xdotool openbox metacity
+  cups-daemon cups-client libcups2-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -138,7 +138,7 @@ void TReportForm::Show(std::initializer_list<const char*> names, bool shown) {
 }
 
 void TReportForm::UsePrinterPaper() {
-  const TPrintDevice* device = ProcessPrinter();
+  const TPrintDevice* device = DataRep->PlatformPrinterInUse();
   if (device && !device->Printers().empty()) DataRep->Page().SetPaperSize(TRbPaperSize::Default);
 }
 

@@ -59,6 +59,7 @@
 #include "NoLockWait.h"
 #include "widgets/MainFormWidgets.h"
 #include "run/MemoLog.h"
+#include "PrintDevice.h"
 #include "plots/PlotCommands.h"
 #include "plots/PlotCommandsWiring.h"
 #include "PlotComponent.h"
@@ -139,6 +140,8 @@ TMainForm::TMainForm(MainFormOptions options) : options_(std::move(options)) {
   view_ = std::make_unique<TMainFormWidgetView>(*widgets_);
   log_ = std::make_unique<TMemoLog>(*widgets_->As<QPlainTextEdit>("DebugMemo"));
   useLog_ = std::make_unique<ScopedProgramLog>(*log_);
+  // What the printers decide on their own (a chosen printer gone, the default used) is logged.
+  SetPrintNoticeSink([](const std::string& line) { ProgramLog().LogLine(line); });
   setupView_ = std::make_unique<TTestSetupWidgetView>(*widgets_);
   runView_ = std::make_unique<TRunPageView>(*widgets_, *setupView_);
   runCommands_ = std::make_unique<TRunCommands>(*widgets_, *setupView_);

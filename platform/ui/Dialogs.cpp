@@ -60,6 +60,8 @@ bool TDialogService::ExecutePrintDialog(TPrintDialog&) {
 }
 
 bool TPrintDialog::Execute() {
+  // The dialog lists the service's printers as they are now; so does the device it sets up.
+  if (TPrintDevice* device = Device(); device && !device->Printing()) device->Refresh();
   return DialogService().ExecutePrintDialog(*this);
 }
 

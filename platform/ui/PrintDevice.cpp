@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "SystemPrintDevice.h"
+
 namespace {
 std::string TrimBlanks(const std::string& s) {
   const auto first = s.find_first_not_of(" \t\r\n");
@@ -16,18 +18,23 @@ bool SameName(const std::string& a, const std::string& b) {
          });
 }
 
-std::unique_ptr<TPrintDevice>& Slot() {
-  static std::unique_ptr<TPrintDevice> device;
-  return device;
+std::function<void(const std::string&)>& NoticeSink() {
+  static std::function<void(const std::string&)> sink;
+  return sink;
 }
 }  // namespace
 
-TPrintDevice* ProcessPrinter() { return Slot().get(); }
+TPrintDevice* ProcessPrinter() {
+  // Made once and never freed: it lives as long as the process, and its printer must not be
+  // torn down after the application object at exit.
+  static TPrintDevice* const device = new TSystemPrintDevice();
+  return device;
+}
 
-std::unique_ptr<TPrintDevice> SetProcessPrinter(std::unique_ptr<TPrintDevice> device) {
-  std::unique_ptr<TPrintDevice> previous = std::move(Slot());
-  Slot() = std::move(device);
-  return previous;
+void SetPrintNoticeSink(std::function<void(const std::string&)> sink) { NoticeSink() = std::move(sink); }
+
+void PrintNotice(const std::string& line) {
+  if (NoticeSink()) NoticeSink()(line);
 }
 
 bool SelectPrinterByName(TPrintDevice& device, const std::string& name) {

@@ -5,19 +5,28 @@
 // device's resolution and unprintable offsets, and the print job (begin, new page, end,
 // abort) with a canvas for the current page.
 //
-// Implementations: TSystemPrintDevice (the system's printers through QPrinter),
+// Implementations: TSystemPrintDevice (the system's printers: the print service's queues),
 // TPdfPrintDevice (QPrinter writing a PDF file) and TRecordingPrintDevice (a scriptable fake
 // that logs the job, for tests).
 //
-// The process-wide printer is the device printing code uses unless it creates one of its own;
-// none is installed until the program (or a test) sets one.
+// The process-wide printer is the system's printer; printing code uses it unless the object
+// that prints was handed a device of its own.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "Exceptions.h"
+
 class TCanvas;
+
+// A printer or the print service failed: the message names the printer and what went wrong.
+class EPrinter : public Exception {
+public:
+  using Exception::Exception;
+};
 
 // Device-mode field bits: a set bit in TPrintDeviceMode::Fields says the member is in use
 // (reading: the device supports it; writing: the value is to be applied).
@@ -64,6 +73,8 @@ public:
 
   // Printers.
   virtual std::vector<std::string> Printers() const = 0;
+  // Reads the printer list again; the printer in use stays selected while it is listed.
+  virtual void Refresh() {}
   virtual int PrinterIndex() const = 0;
   // Selects printer `index` and starts it from the driver's default settings.
   virtual void SetPrinterIndex(int index) = 0;
@@ -105,7 +116,12 @@ public:
 // does not list.
 bool SelectPrinterByName(TPrintDevice& device, const std::string& name);
 
-// The process-wide printer, or none.
+// The process-wide printer: the system's printer (a TSystemPrintDevice), made on first use and
+// kept for the life of the process. Never none.
 TPrintDevice* ProcessPrinter();
-// Installs (or, with none, removes) the process-wide printer; returns the previous one.
-std::unique_ptr<TPrintDevice> SetProcessPrinter(std::unique_ptr<TPrintDevice> device);
+
+// What print devices decide on their own (a printer chosen earlier is gone and the default is
+// used instead) is said through the notice sink: the program sends it to its log. Lines are
+// dropped while no sink is set; setting none removes it.
+void SetPrintNoticeSink(std::function<void(const std::string&)> sink);
+void PrintNotice(const std::string& line);

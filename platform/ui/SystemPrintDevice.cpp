@@ -5,11 +5,18 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QDir>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <unistd.h>
 
 #include "Exceptions.h"
 #include "PdfPrintDevice.h"
+#include "PrintService.h"
 #include "QtCanvas.h"
 
 namespace {
@@ -51,15 +58,50 @@ QRect PagePixels(const QPrinter& printer) {
   return printer.pageRect(QPrinter::DevicePixel).toRect();
 }
 
+std::vector<std::string> ServicePrinters() {
+  std::vector<std::string> names;
+  for (const QString& name : QPrinterInfo::availablePrinterNames()) names.push_back(name.toStdString());
+  return names;
+}
+
 }  // namespace
 
 TSystemPrintDevice::TSystemPrintDevice() {
-  for (const QString& name : QPrinterInfo::availablePrinterNames()) printers_.push_back(name.toStdString());
+  printers_ = ServicePrinters();
   SetPrinterIndex(-1);
 }
 
 TSystemPrintDevice::~TSystemPrintDevice() {
   if (Printing()) Abort();
+  RemoveJobFile();
+}
+
+int TSystemPrintDevice::SelectedIndexAfter(const std::vector<std::string>& printers, const std::string& wanted) const {
+  for (std::size_t i = 0; i < printers.size(); ++i)
+    if (printers[i] == wanted) return static_cast<int>(i);
+  return -1;
+}
+
+void TSystemPrintDevice::Refresh() {
+  if (Printing()) throw EInvalidOperation("Printing in progress");
+  const std::string current = DeviceName();
+  std::vector<std::string> fresh = ServicePrinters();
+  if (fresh == printers_ && (index_ >= 0 || fresh.empty())) return;
+  printers_ = std::move(fresh);
+  if (!current.empty()) {
+    const int kept = SelectedIndexAfter(printers_, current);
+    if (kept >= 0) {
+      index_ = kept;  // the same printer, its settings as they were
+      return;
+    }
+  }
+  SetPrinterIndex(-1);
+  if (current.empty()) return;
+  if (index_ >= 0)
+    PrintNotice("Printer \"" + current + "\" is not offered by the print service any more: printing goes to \"" +
+                DeviceName() + "\", the default printer.");
+  else
+    PrintNotice("Printer \"" + current + "\" is not offered by the print service any more, and no other printer is installed.");
 }
 
 void TSystemPrintDevice::SetOutputFileName(const std::string& fileName) {
@@ -94,10 +136,15 @@ std::string TSystemPrintDevice::DriverName() const {
 
 std::unique_ptr<TPrintDevice> TSystemPrintDevice::CreateSibling() const {
   auto sibling = std::make_unique<TSystemPrintDevice>();
-  sibling->printers_ = printers_;
-  sibling->index_ = index_;
-  sibling->mode_ = mode_;
   sibling->outputFileName_ = outputFileName_;
+  const int same = SelectedIndexAfter(sibling->printers_, DeviceName());
+  if (same >= 0) {
+    sibling->index_ = same;
+    sibling->mode_ = mode_;
+  } else if (index_ >= 0) {
+    PrintNotice("Printer \"" + DeviceName() + "\" is not offered by the print service any more: printing goes to \"" +
+                sibling->DeviceName() + "\"" + (sibling->index_ >= 0 ? ", the default printer." : "."));
+  }
   sibling->Rebuild();
   return sibling;
 }
@@ -123,12 +170,16 @@ std::optional<std::vector<int>> TSystemPrintDevice::PaperCodes() const {
   return codes;
 }
 
-int TSystemPrintDevice::DpiX() const { return printer_->resolution(); }
-int TSystemPrintDevice::DpiY() const { return printer_->resolution(); }
-int TSystemPrintDevice::PhysicalOffsetX() const { return PagePixels(*printer_).left() - PaperPixels(*printer_).left(); }
-int TSystemPrintDevice::PhysicalOffsetY() const { return PagePixels(*printer_).top() - PaperPixels(*printer_).top(); }
-int TSystemPrintDevice::PhysicalWidth() const { return PaperPixels(*printer_).width(); }
-int TSystemPrintDevice::PhysicalHeight() const { return PaperPixels(*printer_).height(); }
+int TSystemPrintDevice::DpiX() const { return HasTarget() ? printer_->resolution() : 0; }
+int TSystemPrintDevice::DpiY() const { return HasTarget() ? printer_->resolution() : 0; }
+int TSystemPrintDevice::PhysicalOffsetX() const {
+  return HasTarget() ? PagePixels(*printer_).left() - PaperPixels(*printer_).left() : 0;
+}
+int TSystemPrintDevice::PhysicalOffsetY() const {
+  return HasTarget() ? PagePixels(*printer_).top() - PaperPixels(*printer_).top() : 0;
+}
+int TSystemPrintDevice::PhysicalWidth() const { return HasTarget() ? PaperPixels(*printer_).width() : 0; }
+int TSystemPrintDevice::PhysicalHeight() const { return HasTarget() ? PaperPixels(*printer_).height() : 0; }
 
 void TSystemPrintDevice::Rebuild() {
   printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
@@ -159,15 +210,33 @@ void TSystemPrintDevice::ApplyMode() {
 
 void TSystemPrintDevice::BeginDoc(const std::string& title) {
   if (Printing()) throw EInvalidOperation("Printing in progress");
-  if (index_ < 0 && outputFileName_.empty()) throw EInvalidOperation("There is no default printer currently selected");
+  if (!HasTarget()) throw EInvalidOperation("There is no default printer currently selected");
+  if (outputFileName_.empty()) {
+    // The job is drawn into a private file of its own, in the printer's page layout, and goes
+    // to the queue when it is complete.
+    RemoveJobFile();
+    std::string pattern = (QDir::tempPath() + QStringLiteral("/sarnix-print-XXXXXX.pdf")).toStdString();
+    const int fd = ::mkstemps(pattern.data(), 4);
+    if (fd < 0)
+      throw EPrinter("The job for printer \"" + DeviceName() + "\" could not be prepared: cannot create a file in " +
+                     QDir::tempPath().toStdString() + " (" + std::strerror(errno) + ").");
+    ::close(fd);
+    jobFile_ = pattern;
+    printer_->setOutputFormat(QPrinter::PdfFormat);
+    printer_->setOutputFileName(QString::fromStdString(jobFile_));
+    // Copies are the queue's to make.
+    printer_->setCopyCount(1);
+  }
+  jobTitle_ = title;
   printer_->setDocName(QString::fromStdString(title));
   printer_->setCreator(QStringLiteral("Sarnix Vuzi Pro"));
   painter_ = std::make_unique<QPainter>();
   if (!painter_->begin(printer_.get())) {
     painter_.reset();
+    RemoveJobFile();
     Rebuild();
     if (!outputFileName_.empty()) throw EInOutError("Cannot create file \"" + outputFileName_ + "\"", 0);
-    throw EInvalidOperation("Printer selected is not valid");
+    throw EPrinter("Printer \"" + DeviceName() + "\" could not start the job.");
   }
   canvas_ = std::make_unique<TQtCanvas>(*painter_);
 }
@@ -180,23 +249,53 @@ void TSystemPrintDevice::NewPage() {
   canvas_ = std::make_unique<TQtCanvas>(*painter_);
 }
 
-void TSystemPrintDevice::EndJob() {
+void TSystemPrintDevice::EndPainting() {
   canvas_.reset();
   painter_->end();
   painter_.reset();
-  // The next job starts on a fresh printer with the same settings.
-  Rebuild();
+}
+
+void TSystemPrintDevice::RemoveJobFile() {
+  if (jobFile_.empty()) return;
+  std::remove(jobFile_.c_str());
+  jobFile_.clear();
 }
 
 void TSystemPrintDevice::EndDoc() {
   if (!Printing()) throw EInvalidOperation("Printer is not currently printing");
-  EndJob();
+  EndPainting();
+  if (jobFile_.empty()) {
+    // Printed into the user's file.
+    Rebuild();
+    return;
+  }
+  TPrintServiceJob job;
+  job.Printer = DeviceName();
+  job.File = jobFile_;
+  job.Title = jobTitle_;
+  job.Media = printer_->pageLayout().pageSize().key().toStdString();
+  job.Landscape = mode_.Orientation == DMORIENT_LANDSCAPE;
+  job.Copies = std::max<int>(mode_.Copies, 1);
+  job.Collate = mode_.Collate != 0;
+  job.Duplex = mode_.Duplex;
+  // The next job starts on a fresh printer with the same settings, whatever the service says.
+  struct Cleanup {
+    TSystemPrintDevice& d;
+    ~Cleanup() {
+      d.RemoveJobFile();
+      d.Rebuild();
+    }
+  } cleanup{*this};
+  lastJobId_ = 0;
+  lastJobId_ = TPrintService::Submit(job);
 }
 
 void TSystemPrintDevice::Abort() {
   if (!Printing()) return;
   printer_->abort();
-  EndJob();
+  EndPainting();
+  RemoveJobFile();
+  Rebuild();
 }
 
 TCanvas& TSystemPrintDevice::Canvas() {

@@ -1,9 +1,16 @@
 #pragma once
-// The print device on the system's printers (Qt's printer support; on Linux the CUPS queues).
-// The printer list is taken when the device is made, with the system's default printer (else
-// the first) selected. Full page is off: the canvas origin is the printable corner of the
-// paper, and the physical offsets say how far that lies from the paper's corner, in device
-// pixels at the printer's resolution.
+// The print device on the system's printers: the print service's queues, listed through Qt's
+// printer support, with the service's default printer (the desktop's choice: LPDEST or PRINTER,
+// the user's lpoptions, else the server's default) selected at the start. Full page is off:
+// the canvas origin is the printable corner of the paper, and the physical offsets say how far
+// that lies from the paper's corner, in device pixels at the printer's resolution.
+//
+// A job is drawn into a private PDF file through QPrinter (the printer's own page layout,
+// margins and resolution), and at its end handed to the printer's queue with its paper,
+// orientation, copies, collation and sides (TPrintService). What the service answers is the
+// job's result: a queue that refuses it, a printer gone or a service that is not running make
+// EndDoc raise EPrinter naming the printer and the answer. An aborted job never reaches the
+// queue, and its file is removed in every case.
 //
 // Settings reach QPrinter through the same bin and duplex table as the PDF device. A job can
 // be sent into a PDF file instead of the printer (as a print dialog's "print to file" does);
@@ -29,6 +36,10 @@ public:
   const std::string& OutputFileName() const { return outputFileName_; }
 
   std::vector<std::string> Printers() const override { return printers_; }
+  // Reads the service's printers again. The printer in use stays selected, with its settings;
+  // when the service no longer offers it, the default printer is selected and a print notice
+  // says so. Not while printing.
+  void Refresh() override;
   int PrinterIndex() const override { return index_; }
   // -1 selects the default printer; any other index outside the list raises EInvalidOperation
   // "Printer index out of range". Not while printing.
@@ -36,6 +47,7 @@ public:
   std::string DeviceName() const override;
   std::string DriverName() const override;
   std::string PortName() const override { return outputFileName_; }
+  // A device on the same printer with the same settings, over the service's list as it is now.
   std::unique_ptr<TPrintDevice> CreateSibling() const override;
 
   // False while neither a printer nor an output file is selected.
@@ -44,6 +56,8 @@ public:
   // The paper codes of the printer's paper sizes; none without a printer.
   std::optional<std::vector<int>> PaperCodes() const override;
 
+  // 0 while neither a printer nor an output file is selected, as for a device that answers
+  // nothing.
   int DpiX() const override;
   int DpiY() const override;
   int PhysicalOffsetX() const override;
@@ -52,25 +66,36 @@ public:
   int PhysicalHeight() const override;
 
   // Without a printer and an output file BeginDoc raises EInvalidOperation "There is no
-  // default printer currently selected"; a printer that cannot start raises "Printer
-  // selected is not valid".
+  // default printer currently selected"; a job file that cannot be made raises EPrinter.
   void BeginDoc(const std::string& title) override;
   void NewPage() override;
+  // Ends the job and, on a printer, hands it to the print service: EPrinter when the service
+  // does not take it (the device is ready for the next job all the same).
   void EndDoc() override;
   void Abort() override;
   bool Printing() const override { return painter_ != nullptr; }
   TCanvas& Canvas() override;
 
+  // The number the print service gave the last job, 0 before one was taken.
+  int LastJobId() const { return lastJobId_; }
+
 private:
   // A fresh QPrinter for the selected printer or file, with the settings applied.
   void Rebuild();
   void ApplyMode();
-  void EndJob();
+  // Closes the painter; the job file stays for the caller.
+  void EndPainting();
+  void RemoveJobFile();
+  bool HasTarget() const { return index_ >= 0 || !outputFileName_.empty(); }
+  int SelectedIndexAfter(const std::vector<std::string>& printers, const std::string& wanted) const;
 
   std::vector<std::string> printers_;
   int index_ = -1;
   TPrintDeviceMode mode_;
   std::string outputFileName_;
+  std::string jobFile_;   // the private PDF of the job being drawn for a printer
+  std::string jobTitle_;
+  int lastJobId_ = 0;
   std::unique_ptr<QPrinter> printer_;
   std::unique_ptr<QPainter> painter_;
   std::unique_ptr<TQtCanvas> canvas_;

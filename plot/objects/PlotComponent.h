@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ImageList.h"
+#include "PrintDevice.h"
 #include "PlotMasterManager.h"
 #include "PlotPopupMenuWindow.h"
 #include "PlotTranslation.h"
@@ -163,6 +164,9 @@ public:
   double PrintMarginLeft = 1.0, PrintMarginTop = 1.0, PrintMarginRight = 1.0, PrintMarginBottom = 1.0;
   std::string PrintDocumentName = "Untitled";
   std::string PrinterName;
+  // The printer object print jobs go to; none: the process-wide printer (the system's). For a
+  // caller that prints somewhere of its own (a PDF file, a recording device).
+  TPrintDevice* PlatformPrinter = nullptr;
   bool UserCanAddRemoveChannels = false;
   int EditorFormStyle = 0;        // xpfsModal
   int CopyToClipBoardFormat = 0;  // xpefMetaFile

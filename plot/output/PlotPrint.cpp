@@ -16,8 +16,8 @@ namespace {
 // Nearest integer, halves to the even neighbour.
 int NearestEven(double value) { return static_cast<int>(std::nearbyint(value)); }
 
-TPrintDevice& RequirePrinter() {
-  TPrintDevice* printer = ProcessPrinter();
+TPrintDevice& RequirePrinter(const TxPlotComponent& plot) {
+  TPrintDevice* printer = plot.PlatformPrinter ? plot.PlatformPrinter : ProcessPrinter();
   if (!printer) throw EInvalidOperation("There is no default printer currently selected");
   return *printer;
 }
@@ -68,8 +68,11 @@ void RestorePrintState(TxPlotComponent& plot, const SavedPrintState& saved) {
 
 void TxPlotComponent::PrintPlot() {
   try {
-    TPrintDevice& printer = RequirePrinter();
+    TPrintDevice& printer = RequirePrinter(*this);
     if (printer.Printing()) printer.EndDoc();
+    // A printer added or removed since the last job is seen; one chosen earlier and gone since
+    // gives way to the default (said in the log).
+    printer.Refresh();
     ApplyPrintSettings(*this, printer);
     if (PrintShowDialog) {
       TPrintDialog dialog(this);
@@ -97,7 +100,7 @@ void TxPlotComponent::PrintPlot() {
 }
 
 void TxPlotComponent::PrintJob() {
-  TPrintDevice& printer = RequirePrinter();
+  TPrintDevice& printer = RequirePrinter(*this);
   // Another printer starts from its own defaults: the plot's settings go in again.
   const int before = printer.PrinterIndex();
   if (SelectPrinterByName(printer, PrinterName) && printer.PrinterIndex() != before)
@@ -179,5 +182,5 @@ void TxPlotComponent::PrintJob() {
 void TxPlotComponent::DrawToPrinter(const TRect& rect) {
   TMetafile metafile;
   RecordPlotMetafile(*this, metafile, "");
-  metafile.Draw(RequirePrinter().Canvas(), rect);
+  metafile.Draw(RequirePrinter(*this).Canvas(), rect);
 }

@@ -84,6 +84,11 @@ public:
   // The last choices of the printer-setup dialog.
   TBandReportPrinterSettings SetupSettings;
   TRbPrinterEvent OnGetPrinterSettings, OnApplyPrinterSettings;
+  // The platform printer object the report's printers, its printer-setup dialog and its export
+  // filters work on; none: the process-wide printer (the system's). For a caller that prints
+  // somewhere of its own (a PDF file, a recording device).
+  TPrintDevice* PlatformPrinter = nullptr;
+  TPrintDevice* PlatformPrinterInUse() const { return PlatformPrinter ? PlatformPrinter : ProcessPrinter(); }
 
   // The preview window's settings (read by the standard preview window).
   int PrevFormStyle = 0;

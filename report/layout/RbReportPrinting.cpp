@@ -191,7 +191,7 @@ void TCustomBandReport::ExportToFilter(TRbExportFilter& filter) {
 }
 
 void TCustomBandReport::RunPrintSetup() {
-  TRbPrintDialog dialog(ProcessPrinter());
+  TRbPrintDialog dialog(PlatformPrinterInUse());
   if (dialog.Printer && PrinterSettings.PrinterIndex >= 0 &&
       PrinterSettings.PrinterIndex < static_cast<int>(dialog.Printer->Printers().size()) &&
       dialog.Printer->PrinterIndex() != PrinterSettings.PrinterIndex)

@@ -12,6 +12,7 @@
 #include "common/RbResStrings.h"
 #include "Screen.h"
 #include "common/RbRounding.h"
+#include "layout/RbBandReport.h"
 
 bool PagesFromFile = false;
 
@@ -26,8 +27,13 @@ int TextPosition(const std::string& sub, const std::string& text) {
   return at == std::string::npos ? 0 : static_cast<int>(at) + 1;
 }
 
-TRbPrinter::TRbPrinter(TCustomBandReport* report, const TRbPrinterSettings* reportSettings) : sourceReport_(report) {
-  TPrintDevice* standard = ProcessPrinter();
+TRbPrinter::TRbPrinter(TCustomBandReport* report, const TRbPrinterSettings* reportSettings,
+                       TPrintDevice* platformPrinter)
+    : sourceReport_(report) {
+  TPrintDevice* standard = platformPrinter ? platformPrinter : report ? report->PlatformPrinterInUse() : ProcessPrinter();
+  // Printers added or removed since the last run are seen; one chosen earlier and gone since
+  // gives way to the default (said in the log).
+  if (standard && !standard->Printing()) standard->Refresh();
   hasPrinters_ = standard != nullptr && !standard->Printers().empty();
   if (reportSettings) {
     settings_.UseStandardprinter = reportSettings->UseStandardprinter;
@@ -258,16 +264,17 @@ void TRbPrinter::PrintStoredPages() {
   }
   if (state_ != 2 || !hasPrinters_) return;
   TPrintDevice& device = *device_;
-  // The job is ended on every path, a failing page included.
-  struct EndJob {
+  // A page that fails drops the job: half a report never reaches the printer, and the pages
+  // stay in the preview to be printed again.
+  struct DropJob {
     TPrintDevice& device;
-    ~EndJob() {
+    ~DropJob() {
       try {
-        if (device.Printing()) device.EndDoc();
+        if (device.Printing()) device.Abort();
       } catch (...) {
       }
     }
-  } endJob{device};
+  } dropJob{device};
   cancelRequested_ = false;
   if (device.Printing()) device.Abort();
   settings_.ApplyToDevice();
@@ -294,6 +301,9 @@ void TRbPrinter::PrintStoredPages() {
     }
     if (page < to) device.NewPage();
   }
+  // What the printer or its service answers at the end is the job's result: a failure is
+  // raised, never taken for printed.
+  if (device.Printing()) device.EndDoc();
   if (!cancelRequested_ && OnAfterPrint) OnAfterPrint();
 }
 

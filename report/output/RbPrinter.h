@@ -55,9 +55,11 @@ struct TRbChainPosition {
 class TRbPrinter {
 public:
   // The printer of a run of `report` with the report's stored settings (either may be none).
-  // With UseStandardprinter the device is the process-wide printer, otherwise a new device on
-  // the printer the process-wide one has selected.
-  explicit TRbPrinter(TCustomBandReport* report = nullptr, const TRbPrinterSettings* reportSettings = nullptr);
+  // The standard printer is `platformPrinter`, else the report's platform printer, else the
+  // process-wide one; its printer list is read afresh. With UseStandardprinter the device is the
+  // standard printer, otherwise a new device on the printer the standard one has selected.
+  explicit TRbPrinter(TCustomBandReport* report = nullptr, const TRbPrinterSettings* reportSettings = nullptr,
+                      TPrintDevice* platformPrinter = nullptr);
   ~TRbPrinter();
   TRbPrinter(const TRbPrinter&) = delete;
   TRbPrinter& operator=(const TRbPrinter&) = delete;

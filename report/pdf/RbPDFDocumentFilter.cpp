@@ -145,8 +145,8 @@ const TRbPrinter* TRbPDFDocumentFilter::PagePrinter() const {
 }
 
 // Read from the device's information; no print job is started for it.
-int TRbPDFDocumentFilter::DefaultPrinterResolution() {
-  const TPrintDevice* device = ProcessPrinter();
+int TRbPDFDocumentFilter::DefaultPrinterResolution() const {
+  const TPrintDevice* device = OwnerReport ? OwnerReport->PlatformPrinterInUse() : ProcessPrinter();
   const int dpi = device ? device->DpiX() : 0;
   return dpi > 0 ? dpi : -1;
 }

@@ -106,7 +106,7 @@ private:
   int CidFontOf(const std::string& file);
   TRbPdfPageSetup CurrentSetup() const;
   const TRbPrinter* PagePrinter() const;
-  static int DefaultPrinterResolution();
+  int DefaultPrinterResolution() const;
   int DevicePosX(double x) const;
   int DevicePosY(double y) const;
   TRbPdfPage& Page() { return document_.Pages.back(); }

@@ -26,14 +26,10 @@ void TRbStandardPreview::PrintClick() {
 
 void TRbStandardPreview::PrintSetupClick() {
   if (!printer_) return;
-  // The platform's printer list is read afresh (a printer added meanwhile shows up).
-  if (TPrintDevice* device = ProcessPrinter()) {
-    try {
-      device->Printers();
-    } catch (...) {
-    }
-  }
   TCustomBandReport* report = printer_->SourceReport();
+  // The platform's printer list is read afresh (a printer added meanwhile shows up).
+  if (TPrintDevice* device = report ? report->PlatformPrinterInUse() : ProcessPrinter(); device && !device->Printing())
+    device->Refresh();
   if (!report) return;
   report->RunPrintSetup();
   if (report->Tag == 1) return;  // cancelled
