@@ -59,17 +59,17 @@ struct PrintFixture {
 
 void BM_PrintPlotThroughMetafile(benchmark::State& state) {
   PrintFixture f;
-  auto device = std::make_unique<TPdfPrintDevice>(f.file, kDpi);
+  TPdfPrintDevice device(f.file, kDpi);
   TPrintDeviceMode mode;
-  device->GetDeviceMode(mode);
+  device.GetDeviceMode(mode);
   mode.Fields = DM_PAPERSIZE | DM_PAPERWIDTH | DM_PAPERLENGTH;
   mode.PaperSize = 1;
   mode.PaperWidth = 2159;
   mode.PaperLength = 2794;
-  device->SetDeviceMode(mode);
-  auto previous = SetProcessPrinter(std::move(device));
+  device.SetDeviceMode(mode);
+  f.plot.PlatformPrinter = &device;
   for (auto _ : state) f.plot.PrintPlot();
-  SetProcessPrinter(std::move(previous));
+  f.plot.PlatformPrinter = nullptr;
 }
 BENCHMARK(BM_PrintPlotThroughMetafile)->Unit(benchmark::kMillisecond);
 

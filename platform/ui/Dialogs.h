@@ -142,7 +142,7 @@ public:
 
   // False when the user cancelled: nothing changed.
   bool Execute();
-  // Printer, or the process-wide printer; none when neither exists.
+  // Printer, or the process-wide printer (never none).
   TPrintDevice* Device() const;
   // Applies an accepted choice: the named printer when the device lists it (else the current
   // one stays), then copies (at least 1), orientation and paper into the device's settings.

@@ -291,7 +291,8 @@ public:
   // The plot recorded into the retained metafile, held by the retained picture (owned by
   // the plot, replaced by the next call).
   TPicture* PlotPicture();
-  // Prints the plot on the process-wide printer; every failure raises "Error Printing : "
+  // Prints the plot on PlatformPrinter, else the process-wide printer (the system's); every
+  // failure (no printer installed, the print service refusing the job) raises "Error Printing : "
   // with the plot's state restored. A cancelled print dialog prints nothing.
   void PrintPlot();
   // The print preview window, modal.

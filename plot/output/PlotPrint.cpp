@@ -73,6 +73,9 @@ void TxPlotComponent::PrintPlot() {
     // A printer added or removed since the last job is seen; one chosen earlier and gone since
     // gives way to the default (said in the log).
     printer.Refresh();
+    TPrintDeviceMode probe;
+    if (printer.Printers().empty() && !printer.GetDeviceMode(probe))
+      throw EPrinter("No printer is installed. Use Save to write the graph to a file.");
     ApplyPrintSettings(*this, printer);
     if (PrintShowDialog) {
       TPrintDialog dialog(this);

@@ -253,6 +253,12 @@ void TRbPrinter::SetOutlineView(IRbOutlineNodes* view) {
 
 void TRbPrinter::SetPrinterIndex(int index) {
   if (!hasPrinters_ || settings_.UseStandardprinter) return;
+  // A printer chosen earlier that the list no longer holds: the printer in use stays.
+  if (index >= static_cast<int>(device_->Printers().size())) {
+    PrintNotice("The printer chosen earlier is not offered by the print service any more: printing goes to \"" +
+                device_->DeviceName() + "\".");
+    return;
+  }
   device_->SetPrinterIndex(index);
   settings_.ReadFromDevice();
 }

@@ -92,7 +92,8 @@ public:
   bool CompressionOn = false;
 
   // The default printer's horizontal resolution, for pictures whose pixels are printer
-  // pixels; read from the process-wide printer's information when first needed (-1: none).
+  // pixels; read from the owner report's platform printer (else the process-wide printer) when
+  // first needed (-1: none).
   int PrinterDpi = 0;
 
 private:

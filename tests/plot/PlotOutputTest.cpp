@@ -1,5 +1,5 @@
-// The plot leaving the screen: print jobs on the recording printer (pages, geometry, state
-// given back, failures), the clipboard copy and the image files chosen in the save dialog.
+// The plot leaving the screen: print jobs on the plot's own recording printer (pages, geometry,
+// state given back, failures), the clipboard copy and the image files chosen in the save dialog.
 #include <gtest/gtest.h>
 
 #include <QClipboard>
@@ -28,15 +28,12 @@ namespace fs = std::filesystem;
 class PlotOutput : public testing::Test {
 protected:
   PlotOutput() {
-    auto device = std::make_unique<TRecordingPrintDevice>();
-    printer = device.get();
-    previous_ = SetProcessPrinter(std::move(device));
+    plot.PlatformPrinter = printer;
     plot.SetBounds(0, 0, 500, 200);
     plot.PrintShowDialog = false;
     plot.XAxis(0)->SetMin(0);
     plot.XAxis(0)->SetSpan(30);
   }
-  ~PlotOutput() override { SetProcessPrinter(std::move(previous_)); }
 
   std::vector<std::string> JobLog() const {
     std::vector<std::string> job;
@@ -49,11 +46,10 @@ protected:
   ScopedDefaultClock useClock{clock};
   TScriptedDialogService dialogs;
   ScopedDialogService useDialogs{dialogs};
+  // The plot prints on this device; it outlives the plot.
+  TRecordingPrintDevice recording;
+  TRecordingPrintDevice* printer = &recording;
   TxXYPlot plot;
-  TRecordingPrintDevice* printer = nullptr;
-
-private:
-  std::unique_ptr<TPrintDevice> previous_;
 };
 
 TEST_F(PlotOutput, AHandlerShorteningTheSpanPrintsThePagesOfTheRangeAndEverythingComesBack) {
@@ -201,15 +197,19 @@ TEST_F(PlotOutput, AFailingJobIsAbortedAndReportedWithTheStateGivenBack) {
   EXPECT_TRUE(plot.ToolBar(0)->Visible());
   EXPECT_FALSE(plot.Updating());
 
-  // No printer at all is a failure of the same kind.
-  auto device = SetProcessPrinter(nullptr);
+  // No printer at all is a failure of the same kind: the system's printer, which lists none
+  // here (the tests' print service is nowhere).
+  plot.PlatformPrinter = nullptr;
+  ASSERT_TRUE(ProcessPrinter()->Printers().empty());
+  printer->Log.clear();
   try {
     plot.PrintPlot();
     FAIL() << "no exception";
   } catch (const Exception& e) {
-    EXPECT_EQ(e.Message(), "Error Printing : There is no default printer currently selected");
+    EXPECT_EQ(e.Message(), "Error Printing : No printer is installed. Use Save to write the graph to a file.");
   }
-  SetProcessPrinter(std::move(device));
+  EXPECT_FALSE(ProcessPrinter()->Printing());
+  EXPECT_TRUE(printer->Log.empty());
 }
 
 TEST_F(PlotOutput, NoPaperSettingsIsAPrintingError) {

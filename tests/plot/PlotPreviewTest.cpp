@@ -130,16 +130,16 @@ TEST_F(PlotPreview, SettingsOkWritesMarginsOrientationAndNameIntoThePlot) {
 }
 
 TEST_F(PlotPreview, PrintUsesThePaperChosenInThePreview) {
-  auto device = std::make_unique<TRecordingPrintDevice>();
-  TRecordingPrintDevice* printer = device.get();
-  auto previous = SetProcessPrinter(std::move(device));
+  TRecordingPrintDevice device;
+  TRecordingPrintDevice* printer = &device;
+  plot.PlatformPrinter = printer;
   plot.PrintShowDialog = false;
   form.PaperSizeIndex = 1;  // Legal
   form.PrintButtonClick();
   EXPECT_EQ(printer->Mode.PaperSize, 5);
   EXPECT_EQ(printer->Sheets().size(), 1u);
   EXPECT_FALSE(plot.OutputState().PaperCode.has_value());
-  SetProcessPrinter(std::move(previous));
+  plot.PlatformPrinter = nullptr;
 }
 
 TEST_F(PlotPreview, ShowPrintPreviewShowsTheDocumentNameAndClosesWithClose) {

@@ -45,9 +45,7 @@ const char* TypeName(int type) {
 class PlotToolBarTest : public testing::Test {
 protected:
   PlotToolBarTest() {
-    auto device = std::make_unique<TRecordingPrintDevice>();
-    printer = device.get();
-    previous_ = SetProcessPrinter(std::move(device));
+    plot.PlatformPrinter = printer;
     plot.SetBounds(0, 0, 500, 300);
     plot.PrintShowDialog = false;
     // The Edit button's editor is tested on its own; here it must not wait modally.
@@ -61,7 +59,6 @@ protected:
       events.push_back("after " + std::string(TypeName(type)) + Index(index));
     };
   }
-  ~PlotToolBarTest() override { SetProcessPrinter(std::move(previous_)); }
 
   static std::string Index(int index) { return index == 0 ? "" : " (" + std::to_string(index) + ")"; }
 
@@ -87,14 +84,13 @@ protected:
   ScopedDefaultClock useClock{clock};
   TScriptedDialogService dialogs;
   ScopedDialogService useDialogs{dialogs};
+  // The plot prints on this device; it outlives the plot.
+  TRecordingPrintDevice recording;
+  TRecordingPrintDevice* printer = &recording;
   TxXYPlot plot;
   TxPlotToolBar* bar = nullptr;
-  TRecordingPrintDevice* printer = nullptr;
   std::vector<std::string> events;
   int cancelType = -1;
-
-private:
-  std::unique_ptr<TPrintDevice> previous_;
 };
 
 using Events = std::vector<std::string>;

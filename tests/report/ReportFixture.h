@@ -1,9 +1,9 @@
 #pragma once
 // A small report for the band, controller and flow tests: a custom page 2000 x 1000 tenths of a
 // millimetre with 100 margins (800 of printable height), built in code on an owner form, run
-// into a report printer on the recording print device (600 dpi). Every band carries a marker
-// control that logs "Name@page:y" where the band prints; band events log "+Name" (BeforePrint)
-// and "-Name" / "-Name(false)" (AfterPrint) when logEvents is set.
+// into a report printer on the report's own recording print device (600 dpi). Every band
+// carries a marker control that logs "Name@page:y" where the band prints; band events log
+// "+Name" (BeforePrint) and "-Name" / "-Name(false)" (AfterPrint) when logEvents is set.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -74,11 +74,11 @@ private:
 class ReportFixture : public ::testing::Test {
 public:
   void SetUp() override {
-    auto device = std::make_unique<TRecordingPrintDevice>();
-    recorder = device.get();
-    previous = SetProcessPrinter(std::move(device));
+    recordingDevice = std::make_unique<TRecordingPrintDevice>();
+    recorder = recordingDevice.get();
     form = std::make_unique<TComponent>();
     report = new TBandReport(form.get());
+    report->PlatformPrinter = recorder;
     report->SetUnits(TRbUnit::Native);
     TRbPage& page = report->Page();
     page.SetPaperSize(TRbPaperSize::Custom);
@@ -95,7 +95,6 @@ public:
   void TearDown() override {
     form.reset();
     printer.reset();
-    SetProcessPrinter(std::move(previous));
   }
 
   template <class B = TRbBand>
@@ -155,8 +154,9 @@ public:
 
   int Pages() const { return static_cast<int>(recorder->Sheets().size()); }
 
+  // The report's printer object; it outlives the report and its printers.
+  std::unique_ptr<TRecordingPrintDevice> recordingDevice;
   TRecordingPrintDevice* recorder = nullptr;
-  std::unique_ptr<TPrintDevice> previous;
   std::unique_ptr<TComponent> form;
   TBandReport* report = nullptr;
   std::unique_ptr<TRbPrinter> printer;

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <functional>
 #include <iostream>
+#include <memory>
 #include <string>
 
 #include "Application.h"
@@ -113,7 +114,9 @@ int RunInteractiveDemo(int argc, char** argv) {
   // The program's application object: it runs the clock's timers (hints, auto-repeat, the
   // held-back repaints) from Qt's event loop.
   TApplication application(argc, argv);
-  if (pdf) SetProcessPrinter(std::make_unique<TPdfPrintDevice>(argv[3], 300));
+  // The plot prints on the PDF device when one is asked for, else on the system's printer.
+  std::unique_ptr<TPdfPrintDevice> pdfPrinter;
+  if (pdf) pdfPrinter = std::make_unique<TPdfPrintDevice>(argv[3], 300);
   QWidget window;
   window.setWindowTitle("plotdemo interactive");
   window.resize(kPlotWidth + kLedSize + 40, kPlotHeight + 80);
@@ -121,6 +124,7 @@ int RunInteractiveDemo(int argc, char** argv) {
   TxXYPlot plot(nullptr, &window);
   plot.SetBounds(10, 10, kPlotWidth, kPlotHeight);
   SetUpPlot(plot);
+  plot.PlatformPrinter = pdfPrinter.get();
   if (pdf) plot.PrintShowDialog = false;
   TxLedRound led(nullptr, &window);
   led.SetBounds(kPlotWidth + 25, 10, kLedSize, kLedSize);
@@ -180,7 +184,5 @@ int RunInteractiveDemo(int argc, char** argv) {
 
   showStatus();
   window.show();
-  const int result = QApplication::exec();
-  if (pdf) SetProcessPrinter(nullptr);
-  return result;
+  return QApplication::exec();
 }

@@ -54,10 +54,10 @@ int RunPrintDemo(int argc, char** argv) {
   mode.PaperWidth = 2159;
   mode.PaperLength = 2794;
   device->SetDeviceMode(mode);
-  SetProcessPrinter(std::move(device));
   try {
     TxXYPlot plot;
     BuildDemoPlot(plot);
+    plot.PlatformPrinter = device.get();
     plot.PrintShowDialog = false;
     plot.PrintDocumentName = "Plot print demo";
     // As the program's handlers do: the range printed is spread over pages of 10.
@@ -68,10 +68,8 @@ int RunPrintDemo(int argc, char** argv) {
     plot.PrintPlot();
   } catch (const Exception& e) {
     std::cerr << "plotdemo print: " << e.Message() << "\n";
-    SetProcessPrinter(nullptr);
     return 1;
   }
-  SetProcessPrinter(nullptr);
   std::cout << argv[3] << "\n";
   return 0;
 }

@@ -1,11 +1,8 @@
 #include "RbpTool.h"
 
-#include <memory>
-
 #include "Exceptions.h"
 #include "Metafile.h"
 #include "PdfPrintDevice.h"
-#include "PrintDevice.h"
 #include "output/RbPrinter.h"
 #include "output/RbPrinterSettings.h"
 #include "RbpSample.h"
@@ -44,16 +41,12 @@ int Dump(const std::string& fileName, std::ostream& out) {
 }
 
 int Print(const std::string& fileName, const std::string& pdfName) {
-  // The PDF device is the process-wide printer for this run. Stored pages are metafiles at 96
-  // pixels per inch, so a device of that resolution takes them without any rescaling.
-  auto previous = SetProcessPrinter(std::make_unique<TPdfPrintDevice>(pdfName, 96));
-  struct Restore {
-    std::unique_ptr<TPrintDevice>& device;
-    ~Restore() { SetProcessPrinter(std::move(device)); }
-  } restore{previous};
+  // The report printer prints on the PDF device itself. Stored pages are metafiles at 96 pixels
+  // per inch, so a device of that resolution takes them without any rescaling.
+  TPdfPrintDevice pdf(pdfName, 96);
   TRbPrinterSettings stored;
   stored.UseStandardprinter = true;
-  TRbPrinter printer(nullptr, &stored);
+  TRbPrinter printer(nullptr, &stored, &pdf);
   printer.ReadReportFile(fileName);
   printer.Title = "Stored pages";
   printer.PrintStoredPages();

@@ -58,17 +58,11 @@ class PlotCommands : public testing::Test {
 protected:
   PlotCommands() {
     ResetProgramState();
-    auto device = std::make_unique<TRecordingPrintDevice>();
-    printer = device.get();
-    previous_ = SetProcessPrinter(std::move(device));
     commands.Log = [this](const std::string& line) { log.push_back(line); };
   }
-  ~PlotCommands() override {
-    SetProcessPrinter(std::move(previous_));
-    ResetProgramState();
-  }
+  ~PlotCommands() override { ResetProgramState(); }
 
-  // A plot of the table under `tag`, shown in a parent it fills.
+  // A plot of the table under `tag`, shown in a parent it fills, printing on the recorder.
   TxXYPlot& AddPlot(int tag, apptest::PlotShape shape = {}, std::vector<int> lines = {}) {
     auto& parent = parents_.emplace_back(std::make_unique<QWidget>());
     parent->resize(640, 480);
@@ -76,11 +70,15 @@ protected:
     BuildFixturePlot(*plot, tag, shape);
     SetAlign(plot, alClient);
     plot->PrintShowDialog = false;
+    plot->PlatformPrinter = printer;
     graphs[tag].Plot = plot;
     graphs[tag].Channels = std::move(lines);
     return *plot;
   }
 
+  // The plots' printer; it outlives them.
+  TRecordingPrintDevice recording;
+  TRecordingPrintDevice* printer = &recording;
   ScopedFormatSettings formats;
   apptest::TempDir dir;
   TScriptedDialogService dialogs;
@@ -89,11 +87,9 @@ protected:
   GraphTable graphs;
   TPlotCommands commands{view, graphs, dir.Path() + "/"};
   std::vector<std::string> log;
-  TRecordingPrintDevice* printer = nullptr;
 
 private:
   std::vector<std::unique_ptr<QWidget>> parents_;
-  std::unique_ptr<TPrintDevice> previous_;
 };
 
 TEST_F(PlotCommands, CompanionsFollowTheirMastersAlsoWhenTheDialogIsCancelled) {

@@ -273,9 +273,9 @@ TEST_F(PlotCommandsWiringTest, ALabelColouredLikeItsLineStaysReadableOnItsPane) 
 }
 
 TEST_F(PlotCommandsWiringTest, ABlackAndWhitePrintOfPlot9RestoresItWhateverItem8Says) {
-  auto device = std::make_unique<TRecordingPrintDevice>();
-  std::unique_ptr<TPrintDevice> previous = SetProcessPrinter(std::move(device));
+  TRecordingPrintDevice device;
   Start();
+  Plot(9).PlatformPrinter = &device;
   Plot(9).PrintShowDialog = false;  // the print dialog is the library's, not under test
   for (const bool item8 : {false, true}) {
     SCOPED_TRACE(item8);
@@ -308,8 +308,8 @@ TEST_F(PlotCommandsWiringTest, ABlackAndWhitePrintOfPlot9RestoresItWhateverItem8
   };
   Plot(9).PrintPlot();
   EXPECT_EQ(printedLine, Plot(9).Channel(0)->Color());
+  EXPECT_EQ(std::count(device.Log.begin(), device.Log.end(), "EndDoc"), 3);  // every print reached the device
   Stop();
-  SetProcessPrinter(std::move(previous));
 }
 
 TEST_F(PlotCommandsWiringTest, TheViewReadsTheWindowsChoicesAndTheStoredDataSets) {

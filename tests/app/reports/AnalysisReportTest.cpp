@@ -484,13 +484,11 @@ TEST_F(AnalysisReportTest, SpreadsheetSaveFromThePreviewClosesIt) {
 }
 
 // Printed, the report (all its pages) is followed by the plots of the chosen graph boxes, each a
-// job of its own on the program's printer, in the plot order; preparing the report prints no
-// plot. (The
-// report's own job goes to the report printer's copy of the device.)
+// job of its own on the plots' printer, in the plot order; preparing the report prints no plot.
+// The report and the plots print on one recording device. (The report's own job goes to the
+// report printer's copy of the device.)
 TEST_F(AnalysisReportTest, APrintIsFollowedByTheChosenPlots) {
-  auto device = std::make_unique<TRecordingPrintDevice>();
-  TRecordingPrintDevice& recorder = *device;
-  std::unique_ptr<TPrintDevice> previous = SetProcessPrinter(std::move(device));
+  TRecordingPrintDevice recorder;
   std::vector<std::unique_ptr<QWidget>> parents;
   AnalysisReportRequest request;
   {
@@ -504,6 +502,7 @@ TEST_F(AnalysisReportTest, APrintIsFollowedByTheChosenPlots) {
       auto* plot = new TxXYPlot(nullptr, parent.get());
       apptest::BuildFixturePlot(*plot, tag, {.channels = 1});
       plot->PrintShowDialog = false;
+      plot->PlatformPrinter = &recorder;
       plot->PrintDocumentName = "Plot " + std::to_string(tag);
       request.Plots.push_back(plot);
     }
@@ -524,6 +523,7 @@ TEST_F(AnalysisReportTest, APrintIsFollowedByTheChosenPlots) {
     EXPECT_TRUE(recorder.Log.empty());
     // The report's pages, as the print run starts each, go in the same log: before the plots.
     TBandReport& report = *AnalysisReportForm()->DataRep;
+    report.PlatformPrinter = &recorder;
     ASSERT_GT(report.ReportPrinter()->PageTotal(), 0);
     std::vector<std::string> expected;
     for (int page = 1; page <= report.ReportPrinter()->PageTotal(); ++page)
@@ -539,6 +539,5 @@ TEST_F(AnalysisReportTest, APrintIsFollowedByTheChosenPlots) {
     EXPECT_EQ(jobs, expected) << c.mask;
   }
   ReleaseAnalysisReportForm();
-  SetProcessPrinter(std::move(previous));
 }
 }  // namespace

@@ -331,12 +331,11 @@ TEST_F(CompareReportTest, TheExportWritesWordsInsteadOfPicturesAndNoFooter) {
 }
 
 // Printed, the report is followed by the comparison plots its graph boxes chose, each a job of
-// its own on the program's printer, in the order flow function, friction angle, density;
-// preparing the report prints none, and neither does an export.
+// its own on the plots' printer, in the order flow function, friction angle, density;
+// preparing the report prints none, and neither does an export. The report and the plots print
+// on one recording device.
 TEST_F(CompareReportTest, APrintIsFollowedByTheChosenComparisonPlots) {
-  auto device = std::make_unique<TRecordingPrintDevice>();
-  TRecordingPrintDevice& recorder = *device;
-  std::unique_ptr<TPrintDevice> previous = SetProcessPrinter(std::move(device));
+  TRecordingPrintDevice recorder;
   std::vector<std::unique_ptr<QWidget>> parents;
   Compare({FlowFunction(), FlowFunction()});
   CompareReportRequest request = Request(0);
@@ -347,6 +346,7 @@ TEST_F(CompareReportTest, APrintIsFollowedByTheChosenComparisonPlots) {
     auto* plot = new TxXYPlot(nullptr, parent.get());
     apptest::BuildFixturePlot(*plot, 1, {.channels = 1});
     plot->PrintShowDialog = false;
+    plot->PlatformPrinter = &recorder;
     plot->PrintDocumentName = name;
     request.Plots.push_back(plot);
   }
@@ -368,6 +368,7 @@ TEST_F(CompareReportTest, APrintIsFollowedByTheChosenComparisonPlots) {
     recorder.Log.clear();
     ASSERT_TRUE(PrintCompareReport(nullptr, *module, request)) << c.mask;
     EXPECT_TRUE(jobs().empty()) << c.mask;
+    CompareReportForm()->DataRep->PlatformPrinter = &recorder;
     CompareReportForm()->DataRep->Print();
     EXPECT_EQ(jobs(), c.jobs) << c.mask;
     recorder.Log.clear();
@@ -375,7 +376,6 @@ TEST_F(CompareReportTest, APrintIsFollowedByTheChosenComparisonPlots) {
     EXPECT_TRUE(jobs().empty()) << c.mask;
   }
   ReleaseCompareReportForm();
-  SetProcessPrinter(std::move(previous));
 }
 
 // The longest names a data set may have (30, 30 and 10 characters) and the longest test type

@@ -1,5 +1,5 @@
-// The print devices: the PDF device's pages, sizes and code table, and the recording device's
-// job log.
+// The print devices: the PDF device's pages, sizes and code table, the recording device's job
+// log, the system's printers and the process-wide printer.
 #include <gtest/gtest.h>
 
 #include <QPrinter>
@@ -148,16 +148,6 @@ TEST(RecordingPrintDevice, LogsTheJobAndKeepsOneCanvasPerSheet) {
   EXPECT_THROW(device.Canvas(), EInvalidOperation);
 }
 
-TEST(PrintDevice, ProcessPrinterIsInstalledAndRemoved) {
-  EXPECT_EQ(ProcessPrinter(), nullptr);
-  auto device = std::make_unique<TRecordingPrintDevice>();
-  TPrintDevice* raw = device.get();
-  EXPECT_EQ(SetProcessPrinter(std::move(device)), nullptr);
-  EXPECT_EQ(ProcessPrinter(), raw);
-  EXPECT_EQ(SetProcessPrinter(nullptr).get(), raw);
-  EXPECT_EQ(ProcessPrinter(), nullptr);
-}
-
 }  // namespace
 
 #include <QPrinterInfo>
@@ -166,6 +156,20 @@ TEST(PrintDevice, ProcessPrinterIsInstalledAndRemoved) {
 #include <unistd.h>
 
 namespace {
+
+TEST(PrintDevice, ProcessPrinterIsTheSystemPrinterMadeOnce) {
+  TPrintDevice* printer = ProcessPrinter();
+  ASSERT_NE(printer, nullptr);
+  EXPECT_EQ(ProcessPrinter(), printer);
+  EXPECT_EQ(ProcessPrinter(), printer);
+  EXPECT_NE(dynamic_cast<TSystemPrintDevice*>(printer), nullptr);
+  std::vector<std::string> names;
+  for (const QString& name : QPrinterInfo::availablePrinterNames()) names.push_back(name.toStdString());
+  EXPECT_EQ(printer->Printers(), names);
+  printer->Refresh();
+  EXPECT_EQ(ProcessPrinter(), printer);
+  EXPECT_EQ(printer->Printers(), names);
+}
 
 TEST(SystemPrintDevice, ListsTheSystemPrintersWithTheDefaultSelected) {
   TSystemPrintDevice device;

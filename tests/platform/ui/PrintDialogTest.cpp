@@ -1,5 +1,6 @@
 // The print dialog: a scripted answer choosing printer and copies, cancel, the process-wide
-// printer, selection by name, and Qt's own dialog cancelled.
+// printer when the dialog has no device of its own, selection by name, and Qt's own dialog
+// cancelled.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -89,19 +90,26 @@ TEST(PrintDialog, WithoutADeviceItSetsUpTheProcessPrinter) {
   TScriptedDialogService dialogs;
   ScopedDialogService scoped(dialogs);
   TPrintDialog dialog;
-  // No printer at all: only the copies are taken.
+  TPrintDevice* system = ProcessPrinter();
+  EXPECT_EQ(dialog.Device(), system);
+  // The system's printer lists no printers here (the tests' print service is nowhere): only
+  // the copies are taken.
+  ASSERT_TRUE(system->Printers().empty());
   dialogs.AnswerPrint(TScriptedDialogService::PrintAnswer{"Lab Laser", 2});
   ASSERT_TRUE(dialog.Execute());
   EXPECT_EQ(dialog.Copies, 2);
   EXPECT_TRUE(dialogs.LastQuestion().printDialog.Printers.empty());
+  EXPECT_EQ(system->PrinterIndex(), -1);
 
+  // A device of its own takes the process printer's place.
   auto device = TwoPrinters();
-  TRecordingPrintDevice* raw = device.get();
-  SetProcessPrinter(std::move(device));
+  dialog.Printer = device.get();
+  EXPECT_EQ(dialog.Device(), device.get());
   dialogs.AnswerPrint(TScriptedDialogService::PrintAnswer{"Lab Laser", 1});
   ASSERT_TRUE(dialog.Execute());
-  EXPECT_EQ(raw->Index, 1);
-  SetProcessPrinter(nullptr);
+  EXPECT_EQ(device->Index, 1);
+  EXPECT_EQ(dialogs.LastQuestion().printDialog.Printers, device->PrinterNames);
+  EXPECT_EQ(system->PrinterIndex(), -1);
 }
 
 TEST(PrintDialog, SelectPrinterByNameIgnoresCaseAndBlanks) {

@@ -304,7 +304,10 @@ TEST_F(ReportComponentTest, StopRunDuringARunAbortsTheDocument) {
 
 TEST_F(ReportComponentTest, PrintWithoutAPrinterSaysSo) {
   TitleDetailSummary(1);
-  auto device = SetProcessPrinter(nullptr);
+  // The report prints on the system's printer, which lists none here (the tests' print service
+  // is nowhere).
+  report->PlatformPrinter = nullptr;
+  ASSERT_TRUE(ProcessPrinter()->Printers().empty());
   TScriptedDialogService dialogs;
   ScopedDialogService scoped(dialogs);
   TRbPrinter* before = report->ReportPrinter();
@@ -313,7 +316,7 @@ TEST_F(ReportComponentTest, PrintWithoutAPrinterSaysSo) {
             (std::vector<std::string>{"No printer is installed. Use Save to write the report to a file."}));
   EXPECT_EQ(report->ReportPrinter(), before);
   EXPECT_TRUE(trace.empty());
-  SetProcessPrinter(std::move(device));
+  EXPECT_TRUE(recorder->Log.empty());
 }
 
 class ThrowingFilter : public TRbExportFilter {

@@ -23,21 +23,14 @@ std::string PrinterTempName(const std::string& leaf) {
   return (std::filesystem::temp_directory_path() / ("r43_" + std::to_string(getpid()) + "_" + leaf)).string();
 }
 
-// Installs a recording device as the process-wide printer for one test.
+// The printers under test work on a recording device of the test's own.
 class RbPrinterTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    auto device = std::make_unique<TRecordingPrintDevice>();
-    recorder = device.get();
-    previous = SetProcessPrinter(std::move(device));
-  }
-  void TearDown() override { SetProcessPrinter(std::move(previous)); }
-
-  // A printer on the process-wide device itself, so the test sees its log.
-  std::unique_ptr<TRbPrinter> StandardPrinter() {
+  // A printer on the given device itself (the recorder when none), so the test sees its log.
+  std::unique_ptr<TRbPrinter> StandardPrinter(TPrintDevice* device = nullptr) {
     TRbPrinterSettings stored;
     stored.UseStandardprinter = true;
-    return std::make_unique<TRbPrinter>(nullptr, &stored);
+    return std::make_unique<TRbPrinter>(nullptr, &stored, device ? device : recorder);
   }
 
   static void RunPages(TRbPrinter& printer, int pages) {
@@ -59,8 +52,8 @@ protected:
     return texts;
   }
 
-  TRecordingPrintDevice* recorder = nullptr;
-  std::unique_ptr<TPrintDevice> previous;
+  TRecordingPrintDevice recording;
+  TRecordingPrintDevice* recorder = &recording;
 };
 
 TEST_F(RbPrinterTest, PrintRangeGoesToTheDeviceWithoutASheetAfterTheLastPage) {
@@ -80,7 +73,7 @@ TEST_F(RbPrinterTest, PrintRangeGoesToTheDeviceWithoutASheetAfterTheLastPage) {
 TEST_F(RbPrinterTest, OwnPrinterStartsOnTheSelectedPrinter) {
   recorder->PrinterNames = {"A", "B"};
   recorder->Index = 1;
-  TRbPrinter printer;
+  TRbPrinter printer(nullptr, nullptr, recorder);
   ASSERT_NE(printer.Device(), recorder);
   EXPECT_EQ(printer.Device()->DeviceName(), "B");
   printer.SetPrinterIndex(0);
@@ -88,7 +81,7 @@ TEST_F(RbPrinterTest, OwnPrinterStartsOnTheSelectedPrinter) {
 }
 
 TEST_F(RbPrinterTest, RunWithoutPagesLeavesOnlyTheHeader) {
-  TRbPrinter printer;
+  TRbPrinter printer(nullptr, nullptr, recorder);
   printer.BeginDocument();
   printer.EndDocument();
   EXPECT_EQ(printer.State(), 2);
@@ -98,7 +91,7 @@ TEST_F(RbPrinterTest, RunWithoutPagesLeavesOnlyTheHeader) {
 }
 
 TEST_F(RbPrinterTest, PageImagesOnlyInsideTheRun) {
-  TRbPrinter printer;
+  TRbPrinter printer(nullptr, nullptr, recorder);
   EXPECT_EQ(printer.PageImage(1), nullptr);  // before a run
   RunPages(printer, 3);
   EXPECT_EQ(printer.PageImage(0), nullptr);
@@ -111,7 +104,7 @@ TEST_F(RbPrinterTest, PageImagesOnlyInsideTheRun) {
 }
 
 TEST_F(RbPrinterTest, AbortKeepsThePagesSoFarOrAbortsTheJob) {
-  TRbPrinter listPrinter;
+  TRbPrinter listPrinter(nullptr, nullptr, recorder);
   listPrinter.BeginDocument();
   listPrinter.StartNewPage();
   listPrinter.StartNewPage();
@@ -132,7 +125,7 @@ TEST_F(RbPrinterTest, AbortKeepsThePagesSoFarOrAbortsTheJob) {
 }
 
 TEST_F(RbPrinterTest, StateErrors) {
-  TRbPrinter printer;
+  TRbPrinter printer(nullptr, nullptr, recorder);
   try {
     printer.StartNewPage();
     ADD_FAILURE();
@@ -190,13 +183,13 @@ TEST_F(RbPrinterTest, SavedFileGuessesThePaper) {
   for (const auto& row : rows) {
     const std::string name = PrinterTempName("guess.rbp");
     {
-      TRbPrinter maker;
+      TRbPrinter maker(nullptr, nullptr, recorder);
       if (row.landscape) maker.DeviceSettings().SetOrientation(poLandscape);
       RunPages(maker, 2);
       maker.WriteReportFile(name);
     }
     recorder->Papers = row.papers;
-    TRbPrinter reader;
+    TRbPrinter reader(nullptr, nullptr, recorder);
     reader.DeviceSettings().SetPaperSize(TRbPaperSize::Letter);
     PagesFromFile = false;
     reader.ReadReportFile(name);
@@ -233,10 +226,9 @@ public:
 };
 
 TEST_F(RbPrinterTest, CancelStopsStoredPrintingAfterAborting) {
-  auto device = std::make_unique<CancellingDevice>();
-  CancellingDevice* cancelling = device.get();
-  SetProcessPrinter(std::move(device));
-  auto printer = StandardPrinter();
+  CancellingDevice device;
+  CancellingDevice* cancelling = &device;
+  auto printer = StandardPrinter(cancelling);
   RunPages(*printer, 3);
   cancelling->printer = printer.get();
   bool afterPrint = false;
@@ -271,7 +263,7 @@ TEST_F(RbPrinterTest, ProgressArrivesQueued) {
     std::vector<int> progress, ready;
   };
   auto target = std::make_unique<Target>();
-  TRbPrinter printer;
+  TRbPrinter printer(nullptr, nullptr, recorder);
   printer.ProgressTarget = target.get();
   printer.BeginDocument();
   printer.StartNewPage();
@@ -290,7 +282,7 @@ TEST_F(RbPrinterTest, ProgressArrivesQueued) {
 }
 
 TEST_F(RbPrinterTest, DamagedFileIsRefused) {
-  TRbPrinter printer;
+  TRbPrinter printer(nullptr, nullptr, recorder);
   EXPECT_THROW(printer.ReadReportFile(std::string(SARNIX_FIXTURES_DIR) + "/report/cyclic-offsets.rbp"), ERbError);
   EXPECT_EQ(printer.State(), 0);
   EXPECT_EQ(printer.PageImage(1), nullptr);

@@ -1,6 +1,6 @@
 // The items the PDF filter makes of graphic controls: shapes with their fill and outline, the
 // rule, text backgrounds, and pictures rendered per control kind with their display scales;
-// the printer resolution read without a print job.
+// the printer resolution read from the report's print device without a print job.
 #include <gtest/gtest.h>
 
 #include "BitmapGraphic.h"
@@ -13,6 +13,7 @@
 #include "pdf/RbPDFDocumentFilter.h"
 #include "pdf/RbPdfGraphics.h"
 #include "controls/RbShape.h"
+#include "layout/RbBandReport.h"
 #include "RecordingPrintDevice.h"
 #include "Streams.h"
 
@@ -248,12 +249,15 @@ TEST_F(PdfDbPictures, AnEmptyFieldOrNoFieldWritesNothing) {
 }
 
 TEST(PdfGraphics, ThePrinterResolutionComesFromTheDeviceWithoutAJob) {
-  auto device = std::make_unique<TRecordingPrintDevice>();
-  device->ResolutionX = 300;
-  TRecordingPrintDevice* recorder = device.get();
-  auto previous = SetProcessPrinter(std::move(device));
+  TRecordingPrintDevice device;
+  device.ResolutionX = 300;
+  TRecordingPrintDevice* recorder = &device;
+  TComponent form;
+  auto* report = new TBandReport(&form);
+  report->PlatformPrinter = recorder;
   {
     TRbPDFDocumentFilter filter("");
+    filter.OwnerReport = report;
     filter.BeginExport(2100, 2970, TFont());
     filter.StartPage();
     TRbImage image;
@@ -272,5 +276,4 @@ TEST(PdfGraphics, ThePrinterResolutionComesFromTheDeviceWithoutAJob) {
     EXPECT_EQ(entry.find("Abort"), std::string::npos) << entry;
   }
   EXPECT_TRUE(recorder->Sheets().empty());
-  SetProcessPrinter(std::move(previous));
 }

@@ -63,21 +63,15 @@ std::string ReadAll(const std::string& name) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// A recording device as the process-wide printer, scripted dialogs, and printers whose pages
-// carry the given texts (one page per entry, each text one text record).
+// A recording device the test's printers and reports print on, scripted dialogs, and printers
+// whose pages carry the given texts (one page per entry, each text one text record).
 class StandardPreviewTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    auto device = std::make_unique<TRecordingPrintDevice>();
-    recorder = device.get();
-    previousDevice = SetProcessPrinter(std::move(device));
-    PagesFromFile = false;
-  }
+  void SetUp() override { PagesFromFile = false; }
   void TearDown() override {
     windows.clear();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     printers.clear();
-    SetProcessPrinter(std::move(previousDevice));
     PagesFromFile = false;
   }
 
@@ -85,7 +79,7 @@ protected:
   TRbPrinter* Printer(const std::vector<std::vector<std::string>>& pages, bool finish = true) {
     TRbPrinterSettings stored;
     stored.UseStandardprinter = true;
-    auto printer = std::make_unique<TRbPrinter>(nullptr, &stored);
+    auto printer = std::make_unique<TRbPrinter>(nullptr, &stored, recorder);
     printer->BeginDocument();
     for (const auto& texts : pages) {
       printer->StartNewPage();
@@ -125,11 +119,12 @@ protected:
     std::unique_ptr<QPointer<TRbStandardPreview>, WindowDeleter> ptr;
     explicit Held(TRbStandardPreview* w) : ptr(new QPointer<TRbStandardPreview>(w)) {}
   };
+  // The device outlives the printers and windows on it.
+  TRecordingPrintDevice recording;
+  TRecordingPrintDevice* recorder = &recording;
   std::vector<std::unique_ptr<TRbPrinter>> printers;
   std::vector<Held> windows;
 
-  TRecordingPrintDevice* recorder = nullptr;
-  std::unique_ptr<TPrintDevice> previousDevice;
   TScriptedDialogService dialogs;
   ScopedDialogService scoped{dialogs};
 };
@@ -250,7 +245,7 @@ TEST_F(StandardPreviewTest, SpaceAndEnterRunTheFocusedCommandAndThePageKeysStill
   dialogs.AnswerFiles({saved}, 1);
   QTest::keyClick(focus(window.SaveReport), Qt::Key_Return);
   EXPECT_EQ(dialogs.LastQuestion().fileDialog.Title, "Save report");
-  TRbPrinter reader;
+  TRbPrinter reader(nullptr, nullptr, recorder);
   reader.ReadReportFile(saved);
   EXPECT_EQ(reader.PageTotal(), 5);
   std::filesystem::remove(saved);
@@ -276,7 +271,7 @@ TEST_F(StandardPreviewTest, CtrlSSavesAndCtrlPPrints) {
   const std::string saved = PreviewTempName("shortcut.RBP");
   dialogs.AnswerFiles({saved}, 1);
   QTest::keyClick(window.RbPreview, Qt::Key_S, Qt::ControlModifier);
-  TRbPrinter reader;
+  TRbPrinter reader(nullptr, nullptr, recorder);
   reader.ReadReportFile(saved);
   EXPECT_EQ(reader.PageTotal(), 2);
   std::filesystem::remove(saved);
@@ -471,7 +466,7 @@ TEST_F(StandardPreviewTest, RefusesToCloseWhileTheRunMakesPages) {
 }
 
 TEST_F(StandardPreviewTest, APrinterDestroyedUnderTheWindowClosesIt) {
-  auto printer = std::make_unique<TRbPrinter>();
+  auto printer = std::make_unique<TRbPrinter>(nullptr, nullptr, recorder);
   printer->BeginDocument();
   printer->StartNewPage();
   printer->EndDocument();
@@ -509,7 +504,7 @@ TEST_F(StandardPreviewTest, SaveWritesAReportFileOrRunsTheChosenFilter) {
   EXPECT_EQ(dialogs.LastQuestion().fileDialog.DefaultExt, "RBP");
   EXPECT_NE(dialogs.LastQuestion().fileDialog.Options & ofOverwritePrompt, 0u);
   EXPECT_EQ(dialogs.LastQuestion().fileDialog.Filter, ExportFilterLibrary().SaveDialogFilter());
-  TRbPrinter reader;
+  TRbPrinter reader(nullptr, nullptr, recorder);
   reader.ReadReportFile(saved);
   EXPECT_EQ(reader.PageTotal(), 3);
   EXPECT_TRUE(exportedTo.empty());
@@ -527,6 +522,7 @@ TEST_F(StandardPreviewTest, SaveWritesAReportFileOrRunsTheChosenFilter) {
 TEST_F(StandardPreviewTest, SaveNamesTheFileAfterTheChosenType) {
   TComponent owner;
   auto* report = new TBandReport(&owner);
+  report->PlatformPrinter = recorder;
   report->SetName("SaveTypeReport");
   report->ShowProgress = false;
   auto* band = new TRbBand(&owner);
@@ -667,6 +663,7 @@ TEST_F(StandardPreviewTest, MissingOrDamagedFileChangesNothing) {
 TEST_F(StandardPreviewTest, ReportSettingsShapeTheWindow) {
   TComponent owner;
   auto* report = new TBandReport(&owner);
+  report->PlatformPrinter = recorder;
   report->ReportTitle = "Density";
   report->PrevShowThumbs = false;
   report->PrevShowSearch = false;
@@ -798,6 +795,7 @@ namespace {
 TEST_F(StandardPreviewTest, PrinterSetupMapsTheBinCodeThroughTheBinTable) {
   TComponent owner;
   auto* report = new TBandReport(&owner);
+  report->PlatformPrinter = recorder;
   TRbPrinter printer(report, &report->PrinterSettings);
   printer.BeginDocument();
   printer.StartNewPage();
