@@ -126,8 +126,9 @@ int TPrintService::Submit(const TPrintServiceJob& job) {
   options.emplace_back("sides", job.Duplex == 2   ? "two-sided-long-edge"
                                 : job.Duplex == 3 ? "two-sided-short-edge"
                                                   : "one-sided");
-  // The pages are drawn in landscape already: the queue is told so it does not turn them.
-  if (job.Landscape) options.emplace_back("orientation-requested", "4");
+  // Orientation is not sent: the pages are drawn in it (a landscape page is wider than high),
+  // and a queue that converts jobs turns such a page to its paper by itself; told landscape as
+  // well, it would turn the page twice.
   int count = 0;
   cups_option_t* list = nullptr;
   for (const auto& [name, value] : options) count = cupsAddOption(name.c_str(), value.c_str(), count, &list);

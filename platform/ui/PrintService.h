@@ -13,7 +13,6 @@ struct TPrintServiceJob {
   std::string File;     // the PDF file to send
   std::string Title;    // the job's name in the queue
   std::string Media;    // paper name as the service knows it ("A4", "Letter"); empty: the queue's
-  bool Landscape = false;
   int Copies = 1;
   bool Collate = false;
   int Duplex = 1;  // 1 simplex, 2 long edge, 3 short edge

@@ -274,7 +274,6 @@ void TSystemPrintDevice::EndDoc() {
   job.File = jobFile_;
   job.Title = jobTitle_;
   job.Media = printer_->pageLayout().pageSize().key().toStdString();
-  job.Landscape = mode_.Orientation == DMORIENT_LANDSCAPE;
   job.Copies = std::max<int>(mode_.Copies, 1);
   job.Collate = mode_.Collate != 0;
   job.Duplex = mode_.Duplex;

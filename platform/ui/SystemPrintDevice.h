@@ -6,8 +6,8 @@
 // that lies from the paper's corner, in device pixels at the printer's resolution.
 //
 // A job is drawn into a private PDF file through QPrinter (the printer's own page layout,
-// margins and resolution), and at its end handed to the printer's queue with its paper,
-// orientation, copies, collation and sides (TPrintService). What the service answers is the
+// margins and resolution, its pages in their orientation), and at its end handed to the
+// printer's queue with its paper, copies, collation and sides (TPrintService). What the service answers is the
 // job's result: a queue that refuses it, a printer gone or a service that is not running make
 // EndDoc raise EPrinter naming the printer and the answer. An aborted job never reaches the
 // queue, and its file is removed in every case.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "Application.h"
 #include "common/RbRounding.h"
@@ -57,6 +58,9 @@ void TPrinterSettings::ReadFromDevice() {
   if (mode.Fields & DM_PAPERSIZE) RbPaperSizeOfCode(mode.PaperSize, paperSize_);
   physWidth_ = PixelsToLayout(device.PhysicalWidth(), dpiX_);
   physLength_ = PixelsToLayout(device.PhysicalHeight(), dpiY_);
+  // The device measures its paper as it lies in the device's orientation (landscape after a
+  // plot's job); the settings keep the upright paper, which PaperWidth and PaperLength give.
+  if ((mode.Fields & DM_ORIENTATION) && mode.Orientation == DMORIENT_LANDSCAPE) std::swap(physWidth_, physLength_);
   if (const auto codes = device.PaperCodes()) {
     paperAvailable_.fill(false);
     for (int code : *codes) {

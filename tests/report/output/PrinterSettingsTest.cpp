@@ -7,6 +7,8 @@
 #include "output/PrinterSettings.h"
 #include "output/RbPrinterSettings.h"
 #include "Reader.h"
+#include <utility>
+
 #include "RecordingPrintDevice.h"
 #include "Streams.h"
 #include "Writer.h"
@@ -51,6 +53,19 @@ TEST(PrinterSettings, ReadsBinsDuplexAndGeometry) {
   device.Mode.DefaultSource = 12;  // no bin has it
   settings.ReadFromDevice();
   EXPECT_EQ(settings.OutputBin(), TRbBin::First);
+}
+
+// A device left in landscape (by a plot's job) measures its paper turned; the settings keep the
+// paper upright, so a report's Default paper is the same whichever way the device lies.
+TEST(PrinterSettings, ReadsThePaperUprightFromADeviceInLandscape) {
+  TRecordingPrintDevice device;  // A4 at 600 dpi
+  device.Mode.Fields |= DM_ORIENTATION;
+  device.Mode.Orientation = DMORIENT_LANDSCAPE;
+  std::swap(device.Width, device.Height);
+  TPrinterSettings settings;
+  settings.AttachPrinter(&device);
+  EXPECT_EQ(settings.PhysWidth(), 2100);
+  EXPECT_EQ(settings.PhysLength(), 2970);
 }
 
 TEST(PrinterSettings, AppliesCodesToTheDevice) {

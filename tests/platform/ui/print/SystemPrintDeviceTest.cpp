@@ -141,7 +141,9 @@ TEST_F(SystemPrintDeviceTest, AJobReachesTheQueueAsDrawnWithItsSettings) {
   EXPECT_EQ(job.title, "Flow function report");
   EXPECT_EQ(job.copies, 3);
   EXPECT_EQ(job.Option("media"), "Letter");
-  EXPECT_EQ(job.Option("orientation-requested"), "4") << job.options;
+  // Landscape is the pages' shape, not an option the queue would turn them by again.
+  EXPECT_EQ(job.Option("orientation-requested"), "") << job.options;
+  EXPECT_EQ(job.options.find("landscape"), std::string::npos) << job.options;
   EXPECT_NE((" " + job.options + " ").find(" Collate "), std::string::npos) << job.options;
   EXPECT_EQ(job.document.rfind("%PDF", 0), 0u);
   // Letter in landscape: 792 x 612 points; the copies are the queue's to make.
