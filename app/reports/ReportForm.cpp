@@ -53,7 +53,9 @@ TReportForm::TReportForm(TComponent* owner, TData_Module& dm, const std::string&
   DataRep->Font.SetHeight(-13);
   DataRep->Options = setup.FirstPageHeader ? FirstPageHeader | LastPageFooter : LastPageFooter;
   DataRep->SetPrintIfEmpty(setup.PrintIfEmpty);
-  DataRep->ShowProgress = false;
+  // A print (or an export) shows its progress, with Cancel: a long report can be stopped before
+  // it reaches the printer.
+  DataRep->ShowProgress = true;
   DataRep->PreviewInitialState = 2;  // maximised
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     const QSize size = ReportPreviewSize(screen->availableGeometry().size(), setup.Landscape);

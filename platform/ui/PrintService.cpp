@@ -30,9 +30,12 @@ std::string InstanceOf(const std::string& printer) {
   return slash == std::string::npos ? std::string() : printer.substr(slash + 1);
 }
 
+// What the service said last, without a closing full stop (the message goes on after it).
 std::string LastAnswer() {
   const char* text = cupsLastErrorString();
-  return text && *text ? text : ippErrorString(cupsLastError());
+  std::string answer = text && *text ? text : ippErrorString(cupsLastError());
+  while (!answer.empty() && (answer.back() == '.' || answer.back() == ' ')) answer.pop_back();
+  return answer;
 }
 
 // A connection of its own to the service, or EPrinter saying the service cannot be reached.
@@ -100,13 +103,20 @@ std::string WithReason(const TPrintServicePrinterState& state) {
 
 std::string TPrintService::ServerName() { return cupsServer(); }
 
+bool TPrintService::Reachable() {
+  http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 30000, nullptr);
+  if (!http) return false;
+  httpClose(http);
+  return true;
+}
+
 TPrintServicePrinterState TPrintService::PrinterState(const std::string& printer) {
   Connection http = Connect(printer);
   Destination dest = Find(http.get(), printer);
   return StateOf(http.get(), dest.get());
 }
 
-int TPrintService::Submit(const TPrintServiceJob& job) {
+TPrintServiceSubmission TPrintService::Submit(const TPrintServiceJob& job) {
   Connection http = Connect(job.Printer);
   Destination dest = Find(http.get(), job.Printer);
   if (!dest) {
@@ -138,14 +148,15 @@ int TPrintService::Submit(const TPrintServiceJob& job) {
     throw EPrinter("Printer \"" + job.Printer + "\" did not take the job. The print service answered: " + LastAnswer() +
                    WithReason(before) + ". Nothing was printed.");
   }
-  // A stopped queue keeps the job until someone starts the printer: the user is told.
+  // A stopped queue keeps the job until someone starts the printer: the caller is told.
+  TPrintServiceSubmission taken;
+  taken.JobId = id;
   TPrintServicePrinterState after = before;
   if (Destination now = Find(http.get(), job.Printer)) after = StateOf(http.get(), now.get());
-  if (after.Stopped) {
-    throw EPrinter("Printer \"" + job.Printer + "\" is stopped" + WithReason(after) + ": the job (number " +
-                   std::to_string(id) + ") waits in its queue and prints when the printer is started again.");
-  }
-  return id;
+  if (after.Stopped)
+    taken.Held = "Printer \"" + job.Printer + "\" is stopped" + WithReason(after) + ": the job \"" + job.Title +
+                 "\" (number " + std::to_string(id) + ") waits in its queue and prints when the printer is started again.";
+  return taken;
 }
 
 bool TPrintService::Cancel(const std::string& printer, int jobId) {

@@ -26,14 +26,23 @@ struct TPrintServicePrinterState {
   std::string Message;     // the printer's state message, or its state reasons
 };
 
+// A job the service took.
+struct TPrintServiceSubmission {
+  int JobId = 0;
+  // Set when the printer is stopped: the job waits in its queue until the printer is started
+  // again; the text says so, naming the printer and its state.
+  std::string Held;
+};
+
 class TPrintService {
 public:
+  // Whether the service answers at all.
+  static bool Reachable();
   // The state of `printer`; raises EPrinter when the service cannot be reached.
   static TPrintServicePrinterState PrinterState(const std::string& printer);
-  // Hands `job` to its printer's queue and answers the job's number. A queue that does not
-  // take it, a printer the service no longer offers and a service that cannot be reached
-  // raise EPrinter.
-  static int Submit(const TPrintServiceJob& job);
+  // Hands `job` to its printer's queue. A queue that does not take it, a printer the service no
+  // longer offers and a service that cannot be reached raise EPrinter.
+  static TPrintServiceSubmission Submit(const TPrintServiceJob& job);
   // Removes a job from its queue; false when the service no longer holds it.
   static bool Cancel(const std::string& printer, int jobId);
   // Where the service is reached, as it is named to the user.

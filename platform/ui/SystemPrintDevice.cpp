@@ -14,6 +14,9 @@
 #include <cstring>
 #include <unistd.h>
 
+#include <set>
+
+#include "Dialogs.h"
 #include "Exceptions.h"
 #include "PdfPrintDevice.h"
 #include "PrintService.h"
@@ -84,6 +87,9 @@ int TSystemPrintDevice::SelectedIndexAfter(const std::vector<std::string>& print
 
 void TSystemPrintDevice::Refresh() {
   if (Printing()) throw EInvalidOperation("Printing in progress");
+  // A service that does not answer lists nothing, which says nothing of its printers: the list
+  // and the printer chosen stay, and a job says what the service failed to answer.
+  if (!TPrintService::Reachable()) return;
   const std::string current = DeviceName();
   std::vector<std::string> fresh = ServicePrinters();
   if (fresh == printers_ && (index_ >= 0 || fresh.empty())) return;
@@ -134,18 +140,16 @@ std::string TSystemPrintDevice::DriverName() const {
   return QPrinterInfo::printerInfo(QString::fromStdString(DeviceName())).makeAndModel().toStdString();
 }
 
+TSystemPrintDevice::TSystemPrintDevice(const TSystemPrintDevice& other)
+    : printers_(other.printers_), index_(other.index_), mode_(other.mode_), outputFileName_(other.outputFileName_) {
+  Rebuild();
+}
+
 std::unique_ptr<TPrintDevice> TSystemPrintDevice::CreateSibling() const {
-  auto sibling = std::make_unique<TSystemPrintDevice>();
-  sibling->outputFileName_ = outputFileName_;
-  const int same = SelectedIndexAfter(sibling->printers_, DeviceName());
-  if (same >= 0) {
-    sibling->index_ = same;
-    sibling->mode_ = mode_;
-  } else if (index_ >= 0) {
-    PrintNotice("Printer \"" + DeviceName() + "\" is not offered by the print service any more: printing goes to \"" +
-                sibling->DeviceName() + "\"" + (sibling->index_ >= 0 ? ", the default printer." : "."));
-  }
-  sibling->Rebuild();
+  // The same printer and settings, over the service's list as it is now (kept as it is when the
+  // service does not answer).
+  auto sibling = std::unique_ptr<TSystemPrintDevice>(new TSystemPrintDevice(*this));
+  sibling->Refresh();
   return sibling;
 }
 
@@ -272,7 +276,8 @@ void TSystemPrintDevice::EndDoc() {
   TPrintServiceJob job;
   job.Printer = DeviceName();
   job.File = jobFile_;
-  job.Title = jobTitle_;
+  // The queue lists a job by its title; an untitled one by the program's name.
+  job.Title = jobTitle_.empty() ? std::string("Sarnix Vuzi Pro") : jobTitle_;
   job.Media = printer_->pageLayout().pageSize().key().toStdString();
   job.Copies = std::max<int>(mode_.Copies, 1);
   job.Collate = mode_.Collate != 0;
@@ -286,7 +291,17 @@ void TSystemPrintDevice::EndDoc() {
     }
   } cleanup{*this};
   lastJobId_ = 0;
-  lastJobId_ = TPrintService::Submit(job);
+  const TPrintServiceSubmission taken = TPrintService::Submit(job);
+  lastJobId_ = taken.JobId;
+  // A stopped printer holds the job: said once while it stays stopped (a report and the graphs
+  // printed after it are one errand), and logged for every job.
+  static std::set<std::string> warnedStopped;
+  if (taken.Held.empty()) {
+    warnedStopped.erase(job.Printer);
+    return;
+  }
+  PrintNotice(taken.Held);
+  if (warnedStopped.insert(job.Printer).second) MessageDlg(taken.Held, mtWarning, {mbOK});
 }
 
 void TSystemPrintDevice::Abort() {

@@ -38,7 +38,7 @@ public:
   std::vector<std::string> Printers() const override { return printers_; }
   // Reads the service's printers again. The printer in use stays selected, with its settings;
   // when the service no longer offers it, the default printer is selected and a print notice
-  // says so. Not while printing.
+  // says so. A service that does not answer changes nothing. Not while printing.
   void Refresh() override;
   int PrinterIndex() const override { return index_; }
   // -1 selects the default printer; any other index outside the list raises EInvalidOperation
@@ -70,7 +70,9 @@ public:
   void BeginDoc(const std::string& title) override;
   void NewPage() override;
   // Ends the job and, on a printer, hands it to the print service: EPrinter when the service
-  // does not take it (the device is ready for the next job all the same).
+  // does not take it (the device is ready for the next job all the same). A printer that is
+  // stopped takes the job and holds it: a warning says so, once while the printer stays
+  // stopped, and a print notice for every job.
   void EndDoc() override;
   void Abort() override;
   bool Printing() const override { return painter_ != nullptr; }
@@ -80,6 +82,8 @@ public:
   int LastJobId() const { return lastJobId_; }
 
 private:
+  // A device on the same list, printer, settings and output file; nothing of the job.
+  TSystemPrintDevice(const TSystemPrintDevice& other);
   // A fresh QPrinter for the selected printer or file, with the settings applied.
   void Rebuild();
   void ApplyMode();

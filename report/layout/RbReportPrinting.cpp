@@ -3,7 +3,10 @@
 // report keeps for its previews, and text measured on the reference device.
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <algorithm>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "Application.h"
 #include "Dialogs.h"
@@ -32,6 +35,18 @@ struct KeptPrinter {
     current = saved;
   }
 };
+
+// Where the printer `name` stands in the device's list now; -1 when it is not listed.
+int PrinterIndexOf(const TPrintDevice& device, const std::string& name) {
+  const std::vector<std::string> printers = device.Printers();
+  const auto at = std::find(printers.begin(), printers.end(), name);
+  return at == printers.end() ? -1 : static_cast<int>(at - printers.begin());
+}
+
+// The index of the printer the settings chose, by its name when they know it.
+int ChosenPrinterIndex(const TRbPrinterSettings& settings, const TPrintDevice& device) {
+  return settings.PrinterName.empty() ? settings.PrinterIndex : PrinterIndexOf(device, settings.PrinterName);
+}
 }  // namespace
 
 bool TCustomBandReport::ReplacePrinter() {
@@ -61,8 +76,11 @@ void TCustomBandReport::ApplyPrinterSettings() {
   if (!printer_) return;
   TPrinterSettings& device = printer_->DeviceSettings();
   const TBandReportPrinterSettings& s = PrinterSettings;
-  if (s.PrinterIndex >= 0 && device.PlatformPrinter() && device.PlatformPrinter()->PrinterIndex() != s.PrinterIndex)
-    printer_->SetPrinterIndex(s.PrinterIndex);
+  // The printer chosen in the setup dialog; one no longer listed leaves the printer in use.
+  if (const TPrintDevice* platform = device.PlatformPrinter(); s.PrinterIndex >= 0 && platform) {
+    const int chosen = ChosenPrinterIndex(s, *platform);
+    if (chosen >= 0 && platform->PrinterIndex() != chosen) printer_->SetPrinterIndex(chosen);
+  }
   device.SetPaperSize(page_.PaperSize());
   if (device.PaperSize() == TRbPaperSize::Custom) {
     device.SetPhysWidth(RbRound(page_.Stored(TRbPage::WidthIx)));
@@ -192,10 +210,12 @@ void TCustomBandReport::ExportToFilter(TRbExportFilter& filter) {
 
 void TCustomBandReport::RunPrintSetup() {
   TRbPrintDialog dialog(PlatformPrinterInUse());
-  if (dialog.Printer && PrinterSettings.PrinterIndex >= 0 &&
-      PrinterSettings.PrinterIndex < static_cast<int>(dialog.Printer->Printers().size()) &&
-      dialog.Printer->PrinterIndex() != PrinterSettings.PrinterIndex)
-    dialog.Printer->SetPrinterIndex(PrinterSettings.PrinterIndex);
+  if (dialog.Printer && PrinterSettings.PrinterIndex >= 0) {
+    const int chosen = ChosenPrinterIndex(PrinterSettings, *dialog.Printer);
+    if (chosen >= 0 && chosen < static_cast<int>(dialog.Printer->Printers().size()) &&
+        dialog.Printer->PrinterIndex() != chosen)
+      dialog.Printer->SetPrinterIndex(chosen);
+  }
   dialog.MinPage = 0;
   dialog.MaxPage = 9999;
   if (printer_ && printer_->State() == 2) {
@@ -212,7 +232,10 @@ void TCustomBandReport::RunPrintSetup() {
     return;
   }
   PrinterSettings.Copies = dialog.Copies();
-  if (dialog.Printer) PrinterSettings.PrinterIndex = dialog.Printer->PrinterIndex();
+  if (dialog.Printer) {
+    PrinterSettings.PrinterIndex = dialog.Printer->PrinterIndex();
+    PrinterSettings.PrinterName = dialog.Printer->DeviceName();
+  }
   if (dialog.Orientation != 0)
     page_.SetOrientation(dialog.Orientation == DMORIENT_LANDSCAPE ? poLandscape : poPortrait);
   TBandReportPrinterSettings& setup = SetupSettings;

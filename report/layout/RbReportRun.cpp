@@ -137,7 +137,9 @@ void TCustomBandReport::RunSteps(bool continued) {
       SharedEnvironment().Deactivate();
     }
     if (!began) return;
-    if (StopRequested)
+    // A print cancelled on its progress form is dropped whole: none of its pages reaches the
+    // printer.
+    if (StopRequested || (printer_->OutputTarget == 1 && printer_->CancelRequested()))
       printer_->AbortDocument();
     else if (endsJob && DrawToCanvas)
       printer_->EndDocument();

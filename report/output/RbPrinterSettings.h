@@ -22,6 +22,9 @@ public:
   TRbBin OutputBin = TRbBin::Auto;
   TRbPaperSize PaperSize = TRbPaperSize::Letter;
   int PrinterIndex = -1;  // the platform's current printer
+  // The name of the printer PrinterIndex chose in the setup dialog (empty: none chosen). It
+  // finds that printer again when printers installed or removed since have moved the indexes.
+  std::string PrinterName;
   std::string Title;
   int FirstPage = 0;
   int LastPage = 0;

@@ -27,6 +27,7 @@
 
 #include "Application.h"
 #include "Dialogs.h"
+#include "Exceptions.h"
 #include "Metafile.h"
 #include "QtCanvas.h"
 #include "RbPreview.h"
@@ -51,6 +52,19 @@ void Quietly(F&& f) {
   try {
     f();
   } catch (...) {
+  }
+}
+
+// Runs a command of the window's tool bar: a command that fails (a printer that does not take
+// the job) says so in an error box and leaves the window as it was; nothing escapes into the
+// event loop.
+template <class F>
+void TellingFailure(F&& f) {
+  try {
+    f();
+  } catch (const EAbort&) {
+  } catch (const std::exception& e) {
+    MessageDlg(e.what(), mtError, {mbOK});
   }
 }
 
@@ -100,7 +114,7 @@ void TRbStandardPreview::BuildWidgets() {
     QAction* a = ToolBar1->addAction(text);
     a->setObjectName(name);
     a->setToolTip(Res(hint));
-    connect(a, &QAction::triggered, this, [this, click] { (this->*click)(); });
+    connect(a, &QAction::triggered, this, [this, click] { TellingFailure([&] { (this->*click)(); }); });
     return a;
   };
   ZoomFit = action("ZoomFit", "Fit", rsRbPrevZoomFit, &TRbStandardPreview::ZoomToFitClick);

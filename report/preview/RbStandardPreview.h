@@ -121,6 +121,10 @@ private:
   int zoomPercent_ = 100;
   std::string previewTitle_;
   bool thumbSync_ = false, pageSync_ = false;
+  // The pages shown are a report file's (Load), not the report's run: Print prints them as
+  // they are, and Print Setup leaves the report's own settings alone. A window of its own:
+  // another preview of the report prints the report's run.
+  bool pagesLoaded_ = false;
 };
 
 // Opens the standard preview window for a printer: the process-wide default preview.

@@ -18,7 +18,7 @@ std::string FilesResS(TRbResId id) { return RbResString(id); }
 void TRbStandardPreview::PrintClick() {
   if (!printer_) return;
   auto* report = dynamic_cast<TBandReport*>(printer_->SourceReport());
-  if (!PagesFromFile && report)
+  if (!pagesLoaded_ && report)
     report->Print();
   else
     printer_->PrintStoredPages();
@@ -49,7 +49,7 @@ void TRbStandardPreview::PrintSetupClick() {
   device.UseExtendedDuplex = setup.UseExtendedDuplex;
   printer_->FirstPage = setup.FirstPage;
   printer_->LastPage = setup.LastPage;
-  if (PagesFromFile) return;
+  if (pagesLoaded_) return;
   TBandReportPrinterSettings& kept = report->PrinterSettings;
   kept.OutputBin = setup.OutputBin;
   kept.Collate = setup.Collate;
@@ -135,6 +135,7 @@ void TRbStandardPreview::LoadClick() {
   RbPreviewPageAvailable(1);
   ThumbGrid->selectRow(0);
   PagesFromFile = true;
+  pagesLoaded_ = true;
   Print->setEnabled(true);
   SaveReport->setEnabled(false);
   SaveReport->setVisible(false);

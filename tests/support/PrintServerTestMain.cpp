@@ -25,7 +25,8 @@ PrivatePrintServer& FreshPrintServer(const std::string& queue) {
   // Added afresh: enabled, accepting and the default whatever a test did to it, with no job file
   // of an earlier test.
   std::error_code ignored;
-  std::filesystem::remove_all(s.JobsFolder(queue), ignored);
+  for (const auto& entry : std::filesystem::directory_iterator(s.JobsFolder(queue).parent_path(), ignored))
+    std::filesystem::remove_all(entry.path(), ignored);
   s.AddQueue(queue, true);
   s.Enable(queue);
   s.Accept(queue);

@@ -18,6 +18,7 @@
 #include "Canvas.h"
 #include "PrintDevice.h"
 #include "PrintServerTestMain.h"
+#include "ScriptedDialogService.h"
 #include "PrivateTempFolder.h"
 #include "SystemPrintDevice.h"
 #include "UiTestEnvironment.h"
@@ -216,22 +217,68 @@ TEST_F(SystemPrintDeviceTest, ARefusedJobIsSaidWithThePrinterAndTheServicesAnswe
   FreshPrintServer("LabQueue");
 }
 
-// A stopped queue takes the job and holds it: the user is told it waits, and it prints once the
-// printer is started again.
-TEST_F(SystemPrintDeviceTest, AJobForAStoppedPrinterWaitsInItsQueueAndIsSaidSo) {
+// A stopped queue takes the job and holds it: the job counts as printed, the user is told once
+// that it waits (not again for the next job while the printer stays stopped), the log hears of
+// every job, and the jobs print once the printer is started again.
+TEST_F(SystemPrintDeviceTest, AJobForAStoppedPrinterWaitsInItsQueueAndIsSaidOnce) {
+  TScriptedDialogService dialogs;
+  ScopedDialogService useDialogs(dialogs);
   server.Disable("LabQueue", "Paper jam");
   TSystemPrintDevice device;
-  DrawTwoSheets(device, "Held report");
-  const std::string message = PrinterError([&] { device.EndDoc(); });
-  EXPECT_NE(message.find("Printer \"LabQueue\" is stopped"), std::string::npos) << message;
-  EXPECT_NE(message.find("Paper jam"), std::string::npos) << message;
-  EXPECT_NE(message.find("waits in its queue"), std::string::npos) << message;
-  EXPECT_EQ(server.QueuedJobs("LabQueue").size(), 1u);
+  for (const char* title : {"Held report", "Held graph"}) {
+    DrawTwoSheets(device, title);
+    device.EndDoc();
+    EXPECT_GT(device.LastJobId(), 0) << title;
+  }
+  ASSERT_EQ(dialogs.Messages().size(), 1u);
+  const std::string message = dialogs.Messages()[0];
+  EXPECT_EQ(dialogs.Questions()[0].type, mtWarning);
+  for (const char* part : {"Printer \"LabQueue\" is stopped", "Paper jam", "\"Held report\"", "waits in its queue"})
+    EXPECT_NE(message.find(part), std::string::npos) << message;
+  ASSERT_EQ(notices.size(), 2u);
+  EXPECT_EQ(notices[0], message);
+  EXPECT_NE(notices[1].find("\"Held graph\""), std::string::npos) << notices[1];
+  EXPECT_EQ(server.QueuedJobs("LabQueue").size(), 2u);
   EXPECT_TRUE(server.Jobs("LabQueue").empty());
+
   server.Enable("LabQueue");
-  const auto jobs = server.WaitForJobs("LabQueue", 1);
+  const auto jobs = server.WaitForJobs("LabQueue", 2);
   EXPECT_EQ(jobs[0].title, "Held report");
+  EXPECT_EQ(jobs[1].title, "Held graph");
   EXPECT_EQ(PdfPages(jobs[0].document).size(), 2u);
+
+  // Started again and stopped again: said again.
+  DrawTwoSheets(device, "Printed");
+  device.EndDoc();
+  server.WaitForJobs("LabQueue", 3);
+  server.Disable("LabQueue", "Out of paper");
+  DrawTwoSheets(device, "Held again");
+  device.EndDoc();
+  ASSERT_EQ(dialogs.Messages().size(), 2u);
+  EXPECT_NE(dialogs.Messages()[1].find("Out of paper"), std::string::npos) << dialogs.Messages()[1];
+}
+
+// A service that does not answer leaves the list and the printer chosen as they were: the job
+// then says the service is not running, and once it runs again the same printer gets the job.
+TEST_F(SystemPrintDeviceTest, AServiceThatDoesNotAnswerKeepsThePrinterChosen) {
+  server.AddQueue("Second");
+  TSystemPrintDevice device;
+  ASSERT_TRUE(SelectPrinterByName(device, "Second"));
+  server.Stop();
+  device.Refresh();
+  EXPECT_EQ(device.DeviceName(), "Second");
+  EXPECT_EQ(device.Printers().size(), 2u);
+  DrawTwoSheets(device, "Nowhere");
+  const std::string message = PrinterError([&] { device.EndDoc(); });
+  EXPECT_NE(message.find("The print service is not running or cannot be reached"), std::string::npos) << message;
+  EXPECT_NE(message.find("Nothing was sent to printer \"Second\""), std::string::npos) << message;
+  server.Start();
+  device.Refresh();
+  EXPECT_EQ(device.DeviceName(), "Second");
+  EXPECT_TRUE(notices.empty());
+  DrawTwoSheets(device, "Somewhere");
+  device.EndDoc();
+  EXPECT_EQ(server.WaitForJobs("Second", 1)[0].title, "Somewhere");
 }
 
 // The list follows the service: a queue added shows up; the printer chosen stays chosen while it
