@@ -13,6 +13,15 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -39,11 +48,17 @@
 #include "datasets/ExchangeFiles.h"
 #include "widgets/MainFormWidgets.h"
 
+extern char** environ;
+
 using namespace apptest;
 
 namespace {
 
 namespace fs = std::filesystem;
+
+constexpr const char* kPollFolderVariable = "SARNIX_POLL_FOLDER";
+// The descriptor on which the polling program says what it did.
+constexpr int kPollReportFd = 3;
 
 class RunningDataSetTest : public SimulatedInstrumentWindowFixture {
 protected:
@@ -305,6 +320,148 @@ TEST_F(RunningDataSetTest, ADataSetRemovedBehindTheRunsBackIsStoredAgainBySave) 
   ASSERT_TRUE(Save()) << testing::PrintToString(SaidSinceMark());
   EXPECT_EQ(SaidSinceMark(), std::vector<std::string>{"Data Saved"});
   EXPECT_FALSE(SampleStored(removed));
+}
+
+// Another program polls the test database for new data sets and deletes each at once through
+// its Delete command, as a clean-up script or a hurried operator at another PC would. Over 50
+// runs started here it deletes none: each data set is its run's own from the moment another
+// program can see it.
+TEST_F(RunningDataSetTest, APollingDeleterInAnotherProgramDeletesNoRunningDataSet) {
+  int report[2];
+  ASSERT_EQ(0, ::pipe2(report, O_CLOEXEC));
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e)
+    if (std::string(*e).rfind(kPollFolderVariable, 0) != 0 && std::string(*e).rfind("GTEST_", 0) != 0)
+      env.emplace_back(*e);
+  env.push_back(std::string(kPollFolderVariable) + "=" + SharedFolder);
+  std::vector<char*> envp;
+  for (std::string& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  std::string self = fs::read_symlink("/proc/self/exe").string();
+  std::string filter = "--gtest_filter=PollingDeleter.DISABLED_Program";
+  std::string disabled = "--gtest_also_run_disabled_tests";
+  char* argv[] = {self.data(), filter.data(), disabled.data(), nullptr};
+  const std::string log = dir / "deleter.log";
+  posix_spawn_file_actions_t files;
+  posix_spawn_file_actions_init(&files);
+  posix_spawn_file_actions_addopen(&files, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_adddup2(&files, 1, 2);
+  posix_spawn_file_actions_adddup2(&files, report[1], kPollReportFd);
+  pid_t deleter = 0;
+  const int spawned = posix_spawn(&deleter, self.c_str(), &files, nullptr, argv, envp.data());
+  posix_spawn_file_actions_destroy(&files);
+  ::close(report[1]);
+  ASSERT_EQ(spawned, 0);
+  struct Stop {
+    pid_t pid;
+    int fd;
+    ~Stop() {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, nullptr, 0);
+      ::close(fd);
+    }
+  } stop{deleter, report[0]};
+
+  // The polling program's next line: "ready", or "<SampleID> deleted" / "<SampleID> kept".
+  std::string said;
+  const auto nextLine = [&](std::string& line) {
+    const auto due = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    for (;;) {
+      if (const auto end = said.find('\n'); end != std::string::npos) {
+        line = said.substr(0, end);
+        said.erase(0, end + 1);
+        return true;
+      }
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(due - std::chrono::steady_clock::now());
+      pollfd in{report[0], POLLIN, 0};
+      if (left.count() <= 0 || ::poll(&in, 1, static_cast<int>(left.count())) != 1) return false;
+      char buffer[256];
+      const ssize_t n = ::read(report[0], buffer, sizeof buffer);
+      if (n <= 0) return false;
+      said.append(buffer, static_cast<std::size_t>(n));
+    }
+  };
+  const auto deleterLog = [&log] {
+    std::ifstream in(log);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  std::string line;
+  ASSERT_TRUE(nextLine(line)) << deleterLog();
+  ASSERT_EQ(line, "ready");
+
+  std::vector<int> deleted;
+  for (int round = 0; round < 50; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    // The run stopped before is not kept.
+    if (round > 0) dialogs.AnswerMessage(mrNo);
+    StartRun("P-" + std::to_string(round));
+    ASSERT_FALSE(Idle());
+    const int id = SlotSampleIDs[0];
+    ASSERT_GT(id, 0);
+    // The other program tried to delete the data set while its test ran.
+    ASSERT_TRUE(nextLine(line)) << deleterLog();
+    const std::string prefix = std::to_string(id) + " ";
+    ASSERT_EQ(line.rfind(prefix, 0), 0u) << line;
+    if (line != prefix + "kept" || !SampleStored(id)) deleted.push_back(id);
+    form->Widgets().As<QPushButton>("btn_StopTest")->click();
+    bus.Advance(60 * 1000, [&] { return Idle(); });
+    ASSERT_TRUE(Idle());
+  }
+  EXPECT_TRUE(deleted.empty()) << deleted.size() << " of 50 running data sets deleted: "
+                               << testing::PrintToString(deleted);
+}
+
+// The other program of the test above: on the test database of the folder the test names, it
+// deletes every data set stored after its start through the Delete command, at once, and says
+// on descriptor 3 what became of each. It runs until the test ends it.
+TEST(PollingDeleter, DISABLED_Program) {
+  const char* folder = std::getenv(kPollFolderVariable);
+  if (!folder) GTEST_SKIP() << "run by RunningDataSetTest only";
+  ResetProgramState();
+  VirtualClock clock{46000.5};
+  ScopedDefaultClock useClock{clock};
+  TScriptedDialogService dialogs;
+  ScopedDialogService useDialogs{dialogs};
+  SharedFolder = folder;
+  MaintDate = clock.Now();
+  TData_Module module;
+  RecordingDataSetView view;
+  RecordingProgress progress;
+  TDataSetCommands commands(module, view, progress);
+  const auto say = [](const std::string& line) {
+    const std::string text = line + "\n";
+    return ::write(kPollReportFd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  };
+  long long last = 0;
+  {
+    TSqlStatement newest(module.SX_Connect.Handle(), "SELECT COALESCE(MAX(SampleID), 0) FROM \"Sample Information\"");
+    ASSERT_TRUE(newest.Step());
+    last = newest.Column(0).AsInteger();
+  }
+  ASSERT_TRUE(say("ready"));
+  for (;;) {
+    std::vector<int> found;
+    {
+      TSqlStatement fresh(module.SX_Connect.Handle(),
+                          "SELECT SampleID FROM \"Sample Information\" WHERE SampleID > ? ORDER BY SampleID");
+      fresh.BindInt(1, last);
+      while (fresh.Step()) found.push_back(static_cast<int>(fresh.Column(0).AsInteger()));
+    }
+    for (const int id : found) {
+      last = id;
+      SlotSampleIDs[0] = id;
+      dialogs.AnswerMessage(mrOk);  // "Are you sure you want to permanently delete this data file?"
+      try {
+        commands.Delete();
+      } catch (const std::exception&) {
+      }
+      dialogs.Clear();
+      TSqlStatement still(module.SX_Connect.Handle(), "SELECT COUNT(*) FROM \"Sample Information\" WHERE SampleID = ?");
+      still.BindInt(1, id);
+      const bool kept = still.Step() && still.Column(0).AsInteger() == 1;
+      if (!say(std::to_string(id) + (kept ? " kept" : " deleted"))) return;
+    }
+  }
 }
 
 }  // namespace
