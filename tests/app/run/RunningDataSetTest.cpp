@@ -35,6 +35,7 @@
 #include "Dialogs.h"
 #include "Exceptions.h"
 #include "MaskEdit.h"
+#include "OtherAccount.h"
 #include "ProgramState.h"
 #include "RunStore.h"
 #include "Schema.h"
@@ -107,6 +108,119 @@ protected:
     return stored;
   }
 
+  // Program B: its own connection, commands and data management on the same database.
+  struct ProgramB {
+    explicit ProgramB(RunningDataSetTest& t) : programFolder(t.dir / "program/") {
+      fs::create_directories(programFolder);
+      if (!fs::exists(programFolder + kBlankDatabaseFileName)) CreateDatabaseFile(programFolder + kBlankDatabaseFileName);
+      list.selection.SourceDatabase = other->SX_Connect.FileName();
+      parts.module = other.get();
+      parts.list = &list;
+      parts.progress = &progress;
+      parts.programFolder = programFolder;
+      wizard = std::make_unique<TDataManagement>(parts);
+    }
+
+    // Tries each way of removing or replacing the data set `id` (of batch `batch`) that the test's
+    // window runs, the run going on between the tries: every try is refused with one message
+    // naming the data set and ending in `refused`, and changes nothing (the data set, its rows,
+    // no archive file).
+    void ExpectEveryRemovalRefused(RunningDataSetTest& t, int id, const std::string& batch, const std::string& refused) {
+      // A backup and an exchange file of the running data set, taken while it runs, to restore and
+      // import over it.
+      const std::string backup = t.dir / "copy.MDB", exchange = t.dir / ("Limestone_" + batch + "_1.ADTG"),
+                        archive = t.dir / "gone.MDB";
+      list.Choose({id});
+      t.dialogs.AnswerFiles({backup});
+      wizard->BackupDataSets(false);
+      WriteExchangeFile(*other, id, exchange);
+
+      const std::string name = "The data set Limestone / " + batch + " / 1 cannot be ";
+      const struct {
+        const char* what;
+        std::function<void()> run;
+        std::string said;
+      } tries[] = {
+          {"Delete",
+           [&] {
+             t.dialogs.AnswerMessage(mrOk);  // "Are you sure you want to permanently delete this data file?"
+             commands.Delete();
+           },
+           name + "deleted:" + refused},
+          {"Archive",
+           [&] {
+             list.Choose({id});
+             t.dialogs.AnswerFiles({archive});
+             t.dialogs.AnswerMessage(mrYes);  // "Are you sure you want to archive the chosen data?"
+             try {
+               wizard->BackupDataSets(true);
+             } catch (const EDatabaseError& e) {
+               MessageDlg(e.Message(), mtError, {mbOK});  // as the application's handler shows it
+             }
+           },
+           name + "archived:" + refused},
+          {"Restore",
+           [&] {
+             t.dialogs.AnswerFiles({backup});
+             list.Choose({id});
+             try {
+               wizard->RestoreDataSets();
+             } catch (const EDatabaseError& e) {
+               MessageDlg(e.Message(), mtError, {mbOK});
+             }
+           },
+           name + "replaced by the one restored:" + refused},
+          {"Import",
+           [&] {
+             t.dialogs.AnswerFiles({exchange});
+             t.dialogs.AnswerMessage(mrNo);  // "Choose "No" to overwrite the existing sample."
+             wizard->ImportDataSets();
+           },
+           "Not every file was imported.\r" + exchange + ": refused: " + name + "overwritten by the import:" + refused},
+          {"a new test of the same sample",
+           [&] {
+             DbRunDataStore samples(*other);
+             samples.BeginRunStart();
+             try {
+               samples.DeleteDataSet("Limestone", batch, "1");
+               samples.EndRunStart(true);
+             } catch (const EDatabaseError& e) {
+               samples.EndRunStart(false);
+               MessageDlg("The test could not be started: " + e.Message(), mtError, {mbOK});
+             }
+           },
+           "The test could not be started: " + name + "overwritten by a new test:" + refused},
+      };
+      for (const auto& c : tries) {
+        SCOPED_TRACE(c.what);
+        const int shown = t.RowsShown();
+        const int rows = t.OnDisk(id).rows;
+        t.Mark();
+        c.run();
+        // Only the refusal was said; the questions before it were answered as scripted.
+        std::vector<std::string> said = t.SaidSinceMark();
+        std::erase_if(said,
+                      [](const std::string& m) { return m.find("Are you sure") == 0 || m.find("The following") == 0; });
+        EXPECT_EQ(said, std::vector<std::string>{c.said});
+        EXPECT_TRUE(t.SampleStored(id));
+        EXPECT_EQ(t.OnDisk(id).rows, rows);
+        EXPECT_EQ(t.RowsShown(), shown);
+        EXPECT_FALSE(fs::exists(archive));
+        // The window's run goes on meanwhile.
+        t.bus.Advance(20 * 1000, [&] { return t.Idle(); });
+      }
+    }
+
+    std::string programFolder;
+    std::unique_ptr<TData_Module> other = std::make_unique<TData_Module>();
+    RecordingDataSetView view;
+    RecordingProgress progress;
+    TDataSetCommands commands{*other, view, progress};
+    ScriptedList list{*other};
+    DataManagementParts parts;
+    std::unique_ptr<TDataManagement> wizard;
+  };
+
   std::size_t mark_ = 0;
 };
 
@@ -123,104 +237,8 @@ TEST_F(RunningDataSetTest, AnotherProgramCannotRemoveOrReplaceTheDataSetARunWrit
   bus.Advance(3600 * 1000, [&] { return RowsShown() >= 2 || Idle(); });
   ASSERT_FALSE(Idle());
 
-  // Program B: its own connection, commands and data management on the same database.
-  const std::string programFolder = dir / "program/";
-  fs::create_directories(programFolder);
-  if (!fs::exists(programFolder + kBlankDatabaseFileName)) CreateDatabaseFile(programFolder + kBlankDatabaseFileName);
-  auto other = std::make_unique<TData_Module>();
-  RecordingDataSetView view;
-  RecordingProgress progress;
-  TDataSetCommands commands(*other, view, progress);
-  ScriptedList list(*other);
-  list.selection.SourceDatabase = other->SX_Connect.FileName();
-  DataManagementParts parts;
-  parts.module = other.get();
-  parts.list = &list;
-  parts.progress = &progress;
-  parts.programFolder = programFolder;
-  TDataManagement wizard(parts);
-  // A backup and an exchange file of the running data set, taken while it runs, to restore and
-  // import over it.
-  const std::string backup = dir / "copy.MDB", exchange = dir / "Limestone_L-7_1.ADTG", archive = dir / "gone.MDB";
-  list.Choose({id});
-  dialogs.AnswerFiles({backup});
-  wizard.BackupDataSets(false);
-  WriteExchangeFile(*other, id, exchange);
-
-  const std::string refused = " a test is running on it in another program. Nothing was changed.";
-  const std::string name = "The data set Limestone / L-7 / 1 cannot be ";
-  const struct {
-    const char* what;
-    std::function<void()> run;
-    std::string said;
-  } tries[] = {
-      {"Delete",
-       [&] {
-         dialogs.AnswerMessage(mrOk);  // "Are you sure you want to permanently delete this data file?"
-         commands.Delete();
-       },
-       name + "deleted:" + refused},
-      {"Archive",
-       [&] {
-         list.Choose({id});
-         dialogs.AnswerFiles({archive});
-         dialogs.AnswerMessage(mrYes);  // "Are you sure you want to archive the chosen data?"
-         try {
-           wizard.BackupDataSets(true);
-         } catch (const EDatabaseError& e) {
-           MessageDlg(e.Message(), mtError, {mbOK});  // as the application's handler shows it
-         }
-       },
-       name + "archived:" + refused},
-      {"Restore",
-       [&] {
-         dialogs.AnswerFiles({backup});
-         list.Choose({id});
-         try {
-           wizard.RestoreDataSets();
-         } catch (const EDatabaseError& e) {
-           MessageDlg(e.Message(), mtError, {mbOK});
-         }
-       },
-       name + "replaced by the one restored:" + refused},
-      {"Import",
-       [&] {
-         dialogs.AnswerFiles({exchange});
-         dialogs.AnswerMessage(mrNo);  // "Choose "No" to overwrite the existing sample."
-         wizard.ImportDataSets();
-       },
-       "Not every file was imported.\r" + exchange + ": refused: " + name + "overwritten by the import:" + refused},
-      {"a new test of the same sample",
-       [&] {
-         DbRunDataStore samples(*other);
-         samples.BeginRunStart();
-         try {
-           samples.DeleteDataSet("Limestone", "L-7", "1");
-           samples.EndRunStart(true);
-         } catch (const EDatabaseError& e) {
-           samples.EndRunStart(false);
-           MessageDlg("The test could not be started: " + e.Message(), mtError, {mbOK});
-         }
-       },
-       "The test could not be started: " + name + "overwritten by a new test:" + refused},
-  };
-  for (const auto& t : tries) {
-    SCOPED_TRACE(t.what);
-    const int shown = RowsShown();
-    const int rows = OnDisk(id).rows;
-    Mark();
-    t.run();
-    // Only the refusal was said; the questions before it were answered as scripted.
-    std::vector<std::string> said = SaidSinceMark();
-    std::erase_if(said, [](const std::string& m) { return m.find("Are you sure") == 0 || m.find("The following") == 0; });
-    EXPECT_EQ(said, std::vector<std::string>{t.said});
-    EXPECT_TRUE(SampleStored(id));
-    EXPECT_EQ(OnDisk(id).rows, rows);
-    EXPECT_EQ(RowsShown(), shown);
-    EXPECT_FALSE(fs::exists(archive));
-    // A's run goes on meanwhile.
-    bus.Advance(20 * 1000, [&] { return Idle(); });
-  }
+  ProgramB b(*this);
+  b.ExpectEveryRemovalRefused(*this, id, "L-7", " a test is running on it in another program. Nothing was changed.");
   EXPECT_EQ(Count("SELECT COUNT(*) FROM \"Sample Information\" WHERE BatchNumber = 'L-7'"), 1);
 
   ASSERT_TRUE(RunToEnd());
@@ -239,10 +257,60 @@ TEST_F(RunningDataSetTest, AnotherProgramCannotRemoveOrReplaceTheDataSetARunWrit
   std::ofstream(module->SX_Connect.FileName() + ".unsaved-run.99999999") << id << "\nLimestone\nL-7\n1\n7\n";
   Mark();
   dialogs.AnswerMessage(mrYesToAll);  // the Raw Data and the Stress Data
-  commands.Delete();
+  b.commands.Delete();
   EXPECT_EQ(SaidSinceMark().size(), 1u) << testing::PrintToString(SaidSinceMark());
   EXPECT_FALSE(SampleStored(id));
   EXPECT_FALSE(fs::exists(raw));
+}
+
+// The operator may write the test database but not create files in its folder (root's, 2755:
+// the group may only read it), so the run's mark cannot be written. The run says so plainly, in
+// a message and the log, and what to do; no mark lies in the folder. Another program's Delete,
+// Archive, Restore over, Import over and new test over the data set are refused all the same,
+// and once the test is saved, that program's Delete goes ahead.
+TEST_F(RunningDataSetTest, ARunWhoseMarkCannotBeWrittenStillOwnsItsDataSet) {
+  otheraccount::Account operatorA;
+  std::string why;
+  if (!otheraccount::Available(operatorA, why)) GTEST_SKIP() << why;
+  const std::string folder = fs::path(module->SX_Connect.FileName()).parent_path().string();
+  ASSERT_EQ(0, ::chown(folder.c_str(), 0, otheraccount::kSharedGroup));
+  ASSERT_EQ(0, ::chmod(folder.c_str(), 02755));
+  Mark();
+  {
+    otheraccount::FilesAs asOperator(operatorA);
+    StartRun("U-1");
+  }
+  const int id = SlotSampleIDs[0];
+  ASSERT_GT(id, 0);
+  ASSERT_FALSE(Idle());
+  const std::vector<std::string> said = SaidSinceMark();
+  ASSERT_EQ(said.size(), 1u) << testing::PrintToString(said);
+  const std::string plain =
+      "The test of Limestone / U-1 / 1 runs, but other programs cannot see it: its mark could not be written beside "
+      "the test database. The run's mark " + folder + "/" + kDatabaseFileName + ".unsaved-run." + std::to_string(id) + "-";
+  EXPECT_EQ(said[0].rfind(plain, 0), 0u) << said[0];
+  EXPECT_NE(said[0].find(" was not written (it cannot be created: Permission denied)."), std::string::npos) << said[0];
+  EXPECT_NE(said[0].find("other programs refuse to delete or replace its data set until it is saved"), std::string::npos)
+      << said[0];
+  EXPECT_NE(said[0].find("Save the data set as soon as the test ends. For runs to be marked, this account needs leave "
+                         "to create files in the folder " + folder + ": ask the administrator."),
+            std::string::npos)
+      << said[0];
+  EXPECT_NE(Log().find(said[0].substr(0, said[0].find('\r'))), std::string::npos) << Log();
+  for (const auto& entry : fs::directory_iterator(folder))
+    EXPECT_EQ(entry.path().filename().string().find(".unsaved-run"), std::string::npos) << entry.path();
+  bus.Advance(3600 * 1000, [&] { return RowsShown() >= 2 || Idle(); });
+  ASSERT_FALSE(Idle());
+
+  ProgramB b(*this);
+  b.ExpectEveryRemovalRefused(*this, id, "U-1", " a test is running on it in another program. Nothing was changed.");
+  ASSERT_TRUE(RunToEnd());
+  Mark();
+  ASSERT_TRUE(Save());
+  EXPECT_EQ(SaidSinceMark(), std::vector<std::string>{"Data Saved"});
+  dialogs.AnswerMessage(mrYesToAll);  // the Raw Data and the Stress Data
+  b.commands.Delete();
+  EXPECT_FALSE(SampleStored(id));
 }
 
 // The running data set's "Sample Information" row deleted by hand after the third step result:
