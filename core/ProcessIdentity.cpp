@@ -79,6 +79,25 @@ bool ReadStat(const std::string& pid, StatLine& stat) {
   return false;
 }
 
+// Whether /proc may leave out the processes of other accounts (mounted with "hidepid"): a process
+// missing there may be one of theirs that runs. Told so when the mounts cannot be read.
+bool ProcMayHideOthers() {
+  std::ifstream mounts("/proc/self/mounts");
+  if (!mounts) return true;
+  std::string device, point, type, options;
+  std::string rest;
+  while (mounts >> device >> point >> type >> options) {
+    std::getline(mounts, rest);
+    if (point != "/proc" || type != "proc") continue;
+    std::istringstream each(options);
+    std::string option;
+    while (std::getline(each, option, ','))
+      if (option.rfind("hidepid=", 0) == 0 && option != "hidepid=0" && option != "hidepid=off") return true;
+    return false;
+  }
+  return true;
+}
+
 std::string PidNamespace() {
   std::error_code ec;
   const std::filesystem::path target = std::filesystem::read_symlink("/proc/self/ns/pid", ec);
@@ -92,6 +111,7 @@ ProcessIdentity ProcessIdentity::OfThisProcess() {
   self.Machine = FirstLine("/etc/machine-id");
   self.Boot = FirstLine("/proc/sys/kernel/random/boot_id");
   self.Pid = ::getpid();
+  self.Uid = ::getuid();
   // Only a /proc that shows this process under the id it has gives its start time; a /proc of
   // another namespace (a process started in a namespace of its own without one) does not, and
   // the identity is then told without a namespace: nobody can check it.
@@ -112,7 +132,11 @@ ProcessIdentity::Liveness ProcessIdentity::SeenFromHere() const {
   if (Namespace.empty() || here.Namespace.empty() || Namespace != here.Namespace || Pid <= 0 || StartTicks <= 0)
     return Liveness::Unknown;
   StatLine stat;
-  if (!ReadStat(std::to_string(Pid), stat)) return errno == ENOENT || errno == ESRCH ? Liveness::Ended : Liveness::Unknown;
+  if (!ReadStat(std::to_string(Pid), stat)) {
+    if (errno != ENOENT && errno != ESRCH) return Liveness::Unknown;
+    const bool mayBeHidden = Uid != static_cast<long long>(::getuid()) && ::geteuid() != 0 && ProcMayHideOthers();
+    return mayBeHidden ? Liveness::Unknown : Liveness::Ended;
+  }
   // Its id given to a process started later, or a process that has ended and waits to be reaped.
   if (stat.startTicks != StartTicks || stat.state == 'Z' || stat.state == 'X') return Liveness::Ended;
   return Liveness::Running;

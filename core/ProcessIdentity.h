@@ -11,6 +11,7 @@ struct ProcessIdentity {
   std::string Namespace;  // the process-id namespace, "pid:[4026531836]"
   long long Pid = 0;
   long long StartTicks = 0;  // field 22 of /proc/<pid>/stat: clock ticks after the boot
+  long long Uid = -1;        // the account it runs as
 
   // This process. A part the system does not tell stays empty (or 0), and the identity then
   // tells nobody whether the process runs (Unknown).
@@ -19,6 +20,7 @@ struct ProcessIdentity {
   enum class Liveness { Running, Ended, Unknown };
   // Whether the process still runs, as this process can tell: only on the same machine, and
   // there Ended once the machine has been started again since; within the boot only from the
-  // same process-id namespace, through a /proc that shows it. Anywhere else Unknown.
+  // same process-id namespace, through a /proc that shows it (a /proc that hides other accounts'
+  // processes says nothing of theirs). Anywhere else Unknown.
   Liveness SeenFromHere() const;
 };

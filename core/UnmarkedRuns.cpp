@@ -17,7 +17,7 @@ namespace {
 constexpr const char* kTable = "\"Unmarked Runs\"";
 constexpr const char* kColumns =
     "SampleID, ProductName, BatchNumber, SampleNumber, Steps, Account, Host, Started, Machine, Boot, PidNamespace, "
-    "Pid, StartTicks, Cause";
+    "Pid, StartTicks, Uid, Cause";
 
 bool TableExists(TDbConnection& db) {
   TSqlStatement st(db.Handle(), "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'Unmarked Runs'");
@@ -51,7 +51,8 @@ UnmarkedRun Read(const TSqlStatement& st) {
   n.Process.Namespace = st.Column(10).AsString();
   n.Process.Pid = st.Column(11).AsInteger();
   n.Process.StartTicks = st.Column(12).AsInteger();
-  n.Cause = st.Column(13).AsString();
+  n.Process.Uid = st.Column(13).Type() == TVarType::Null ? -1 : st.Column(13).AsInteger();
+  n.Cause = st.Column(14).AsString();
   return n;
 }
 
@@ -68,10 +69,10 @@ void Note(TDbConnection& db, const UnsavedRun& run, const std::string& cause) {
   db.ExecuteRaw(std::string("CREATE TABLE IF NOT EXISTS ") + kTable +
                 " (SampleID INTEGER PRIMARY KEY, ProductName TEXT, BatchNumber TEXT, SampleNumber TEXT, Steps INTEGER, "
                 "Account TEXT, Host TEXT, Started FLOAT, Machine TEXT, Boot TEXT, PidNamespace TEXT, Pid INTEGER, "
-                "StartTicks INTEGER, Cause TEXT)");
+                "StartTicks INTEGER, Uid INTEGER, Cause TEXT)");
   const ProcessIdentity self = ProcessIdentity::OfThisProcess();
   TSqlStatement st(db.Handle(), std::string("INSERT OR REPLACE INTO ") + kTable + " (" + kColumns +
-                                    ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+                                    ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
   st.BindInt(1, run.SampleID);
   st.Bind(2, Variant(run.Product));
   st.Bind(3, Variant(run.Batch));
@@ -85,7 +86,8 @@ void Note(TDbConnection& db, const UnsavedRun& run, const std::string& cause) {
   st.Bind(11, Variant(self.Namespace));
   st.BindInt(12, self.Pid);
   st.BindInt(13, self.StartTicks);
-  st.Bind(14, Variant(cause));
+  st.BindInt(14, self.Uid);
+  st.Bind(15, Variant(cause));
   st.Execute();
 }
 
