@@ -2,14 +2,21 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/random.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <functional>
 #include <optional>
-#include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -17,6 +24,7 @@
 #include "Exceptions.h"
 #include "FolderDoor.h"
 #include "SqlStatement.h"
+#include "UnmarkedRuns.h"
 #include "Variant.h"
 
 namespace {
@@ -33,11 +41,41 @@ void BindIdentity(TSqlStatement& statement, const UnsavedRun& run) {
   statement.Bind(4, Variant(run.Sample));
 }
 
-// The names in the door's folder, sorted; none when it cannot be listed.
-std::vector<std::string> NamesIn(const TFolderDoor& door) {
-  std::vector<std::string> names;
-  door.List(names);
-  return names;
+// A token no other program has or can guess: 16 hexadecimal digits from the system's random
+// source.
+std::string RandomToken() {
+  std::uint64_t random = 0;
+  std::size_t got = 0;
+  while (got < sizeof random) {
+    const ssize_t n = ::getrandom(reinterpret_cast<char*>(&random) + got, sizeof random - got, 0);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  if (got < sizeof random) {
+    std::random_device device;
+    random = (static_cast<std::uint64_t>(device()) << 32) ^ device();
+  }
+  char token[17];
+  std::snprintf(token, sizeof token, "%016llx", static_cast<unsigned long long>(random));
+  return token;
+}
+
+// The SampleID a mark's name says ("<prefix>.<SampleID>-<token>"); none for another name, such
+// as the marks of earlier versions (named after a process id) and the single mark before them.
+std::optional<int> SampleIDNamedBy(const std::string& name, const std::string& prefix) {
+  if (name.size() <= prefix.size() + 1 || name.rfind(prefix + ".", 0) != 0) return std::nullopt;
+  const std::string rest = name.substr(prefix.size() + 1);
+  const std::size_t dash = rest.find('-');
+  if (dash == 0 || dash == std::string::npos || dash > 9 || rest.size() != dash + 17) return std::nullopt;
+  int id = 0;
+  for (std::size_t i = 0; i < dash; ++i) {
+    if (rest[i] < '0' || rest[i] > '9') return std::nullopt;
+    id = id * 10 + (rest[i] - '0');
+  }
+  for (std::size_t i = dash + 1; i < rest.size(); ++i)
+    if (!std::isxdigit(static_cast<unsigned char>(rest[i]))) return std::nullopt;
+  return id;
 }
 
 // A mark is a few short lines; anything longer is not one of ours and is read no further.
@@ -91,10 +129,7 @@ std::string UnsavedRun::StoredText() const {
 }
 
 UnsavedRunMark::UnsavedRunMark(TData_Module& dataModule)
-    : m_(dataModule),
-      base_(dataModule.SX_Connect.FileName() + ".unsaved-run"),
-      file_(base_ + "." + std::to_string(::getpid())),
-      name_(fs::path(file_).filename().string()) {}
+    : m_(dataModule), base_(dataModule.SX_Connect.FileName() + ".unsaved-run") {}
 
 UnsavedRunMark::~UnsavedRunMark() {
   // The mark stays for the next start unless it was cleared; only the lock goes.
@@ -114,6 +149,39 @@ const TFolderDoor* UnsavedRunMark::Door(std::string& why) {
 
 bool UnsavedRunMark::Set(const UnsavedRun& run) { return Write(run); }
 
+void UnsavedRunMark::Claim(const UnsavedRun& run) {
+  failure_.clear();
+  // A note of this program's earlier run goes within the transaction (that run is not running
+  // any more); undone with it, it is removed later.
+  if (noted_ != 0) notesLeft_.push_back(noted_);
+  noted_ = 0;
+  removedInStart_ = notesLeft_;
+  if (!notesLeft_.empty()) {
+    for (const int id : notesLeft_) unmarkedruns::Remove(m_.SX_Connect, id);
+    notesLeft_.clear();
+  }
+  if (Write(run)) return;
+  // Put in place and locked, only not flushed to the disk: marked (Failure says so).
+  if (fd_ >= 0 && run_.SampleID == run.SampleID) return;
+  const std::string cause = failure_;
+  DropOwnMark();
+  unmarkedruns::Note(m_.SX_Connect, run, cause);
+  failure_ = cause;
+  noted_ = run.SampleID;
+  run_ = run;
+  run_.Unmarked = true;
+}
+
+void UnsavedRunMark::Abandon() {
+  DropOwnMark();
+  // The transaction that took the notes away was undone: they are there again.
+  for (const int id : removedInStart_)
+    if (std::find(notesLeft_.begin(), notesLeft_.end(), id) == notesLeft_.end()) notesLeft_.push_back(id);
+  removedInStart_.clear();
+  noted_ = 0;
+  run_ = UnsavedRun{};
+}
+
 bool UnsavedRunMark::SetSteps(int steps) {
   failure_.clear();
   if (fd_ < 0 || run_.Steps == steps) return true;
@@ -124,10 +192,14 @@ bool UnsavedRunMark::SetSteps(int steps) {
 
 bool UnsavedRunMark::Write(const UnsavedRun& run) {
   failure_.clear();
+  // The mark of the same run is rewritten under its name; a new run's mark gets a name of its own.
+  const bool rewrite = fd_ >= 0 && run.SampleID == run_.SampleID;
+  const std::string file = rewrite ? file_ : base_ + "." + std::to_string(run.SampleID) + "-" + RandomToken();
+  const std::string name = fs::path(file).filename().string();
   std::string why;
   const TFolderDoor* door = Door(why);
   if (!door) {
-    failure_ = "The run's mark " + file_ + " was not written (" + why + ")";
+    failure_ = "The run's mark " + file + " was not written (" + why + ")";
     return false;
   }
   // Written aside, locked and renamed, so that a crash leaves the old mark or the new one,
@@ -135,28 +207,40 @@ bool UnsavedRunMark::Write(const UnsavedRun& run) {
   // file under a name nobody can guess: in a folder other accounts may write, a name known
   // beforehand could be a link planted there to a file of ours.
   std::string part;
-  const int fd = door->CreateUnique(name_ + ".", ".new", part, 0644);
-  if (fd < 0) return Failed("it cannot be created");
-  ::flock(fd, LOCK_EX | LOCK_NB);
+  const int fd = door->CreateUnique(name + ".", ".new", part, 0644);
+  if (fd < 0) return Failed(file, "it cannot be created");
+  const auto drop = [&](const std::string& what) {
+    Failed(file, what);
+    ::close(fd);
+    door->Remove(part);
+    return false;
+  };
+  // A mark other programs could take the lock of would tell them this program had ended.
+  int locked;
+  do locked = ::flock(fd, LOCK_EX | LOCK_NB);
+  while (locked != 0 && errno == EINTR);
+  if (locked != 0) return drop("it cannot be locked");
+  // Other accounts' programs read the mark and take its lock: it is readable whatever this
+  // account's umask.
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || ((st.st_mode & 0444) != 0444 && ::fchmod(fd, (st.st_mode & 07777) | 0444) != 0))
+    return drop("it cannot be made readable to other accounts");
   const std::string text = std::to_string(run.SampleID) + '\n' + run.Product + '\n' + run.Batch + '\n' + run.Sample +
                            '\n' + std::to_string(run.Steps) + '\n';
   errno = 0;
-  if (::write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size()) || ::fsync(fd) != 0) {
-    Failed("it cannot be written");
-    ::close(fd);
-    door->Remove(part);
-    return false;
-  }
-  if (!door->Rename(part, name_)) {
-    Failed("it cannot be put in place");
-    ::close(fd);
-    door->Remove(part);
-    return false;
-  }
+  if (::write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size()) || ::fsync(fd) != 0)
+    return drop("it cannot be written");
+  if (!door->Rename(part, name)) return drop("it cannot be put in place");
   // The new name reaches the disk with the folder's entries, as the mark's text did.
   const bool synced = door->Sync();
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ >= 0) {
+    // The mark of this program's earlier run goes before its lock.
+    if (!rewrite) door->Remove(name_);
+    ::close(fd_);
+  }
   fd_ = fd;
+  file_ = file;
+  name_ = name;
   run_ = run;
   if (!synced)
     failure_ = "The run's mark " + file_ + " was written, but may be lost to a power cut (" +
@@ -164,10 +248,10 @@ bool UnsavedRunMark::Write(const UnsavedRun& run) {
   return synced;
 }
 
-bool UnsavedRunMark::Failed(const std::string& what) {
+bool UnsavedRunMark::Failed(const std::string& file, const std::string& what) {
   // errno of the call that failed; a short write leaves it as it was, so it is named as such.
   const int error = errno;
-  failure_ = "The run's mark " + file_ + " was not written (" + what + ": " +
+  failure_ = "The run's mark " + file + " was not written (" + what + ": " +
              (error != 0 ? std::strerror(error) : "short write") + ")";
   return false;
 }
@@ -177,18 +261,41 @@ void UnsavedRunMark::RemoveMark(const std::string& file) {
   if (const TFolderDoor* door = Door(why)) door->Remove(fs::path(file).filename().string());
 }
 
-void UnsavedRunMark::Clear() {
+void UnsavedRunMark::DropOwnMark() {
+  if (fd_ < 0) return;
   RemoveMark(file_);
-  if (fd_ >= 0) ::close(fd_);
+  ::close(fd_);
   fd_ = -1;
-  run_ = UnsavedRun{};
+  file_.clear();
+  name_.clear();
 }
 
-void UnsavedRunMark::VisitMarks(const TFolderDoor& door,
+bool UnsavedRunMark::Clear() {
+  failure_.clear();
+  DropOwnMark();
+  if (noted_ != 0) notesLeft_.push_back(noted_);
+  noted_ = 0;
+  removedInStart_.clear();
+  run_ = UnsavedRun{};
+  if (notesLeft_.empty()) return true;
+  try {
+    for (const int id : notesLeft_) unmarkedruns::Remove(m_.SX_Connect, id);
+    notesLeft_.clear();
+    return true;
+  } catch (const EDatabaseError& e) {
+    failure_ = "The note of the run in the test database was not removed (" + e.Message() +
+               "); it is tried again at the next Save or close.";
+    return false;
+  }
+}
+
+bool UnsavedRunMark::VisitMarks(const TFolderDoor& door,
                                 const std::function<void(const std::string& name, int fd)>& visit,
-                                std::vector<std::string>* passedOver) {
+                                const std::function<void(const std::string& name, int error)>& refused) {
   const std::string prefix = fs::path(base_).filename().string();
-  for (const std::string& name : NamesIn(door)) {
+  std::vector<std::string> names;
+  if (!door.List(names)) return false;
+  for (const std::string& name : names) {
     // This program's own mark, the marks of other programs, and the single mark earlier
     // versions wrote; not the parts being written.
     if (name.rfind(prefix, 0) != 0) continue;
@@ -199,12 +306,14 @@ void UnsavedRunMark::VisitMarks(const TFolderDoor& door,
     // descriptor whose lock says whether its program has ended.
     const int fd = door.OpenFile(name, O_RDONLY);
     if (fd < 0) {
-      if (errno != ENOENT && passedOver) passedOver->push_back(TFolderDoor::LastRefusal());
+      const int error = errno;
+      if (error != ENOENT && refused) refused(name, error);
       continue;
     }
     visit(name, fd);
     ::close(fd);
   }
+  return true;
 }
 
 std::vector<UnsavedRun> UnsavedRunMark::LeftBehind() {
@@ -212,52 +321,144 @@ std::vector<UnsavedRun> UnsavedRunMark::LeftBehind() {
   passedOver_.clear();
   std::string why;
   const TFolderDoor* door = Door(why);
-  if (!door) {
-    passedOver_.push_back(why);
-    return runs;
-  }
-  VisitMarks(*door, [&](const std::string& name, int fd) {
-    // A lock held: the program that wrote the mark still runs.
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) return;
-    UnsavedRun run;
-    ReadMark(fd, run);
-    run.MarkFile = door->PathOf(name);
-    bool present = false;
-    if (run.SampleID > 0) {
-      TSqlStatement info(m_.SX_Connect.Handle(),
-                         std::string("SELECT COUNT(*) FROM \"Sample Information\"") + kIdentityWhere);
-      BindIdentity(info, run);
-      present = info.Step() && info.Column(0).AsInteger() > 0;
-    }
-    if (!present) {
-      door->Remove(name);
-      return;
-    }
+  if (!door) passedOver_.push_back(why);
+  const auto present = [this](const UnsavedRun& run) {
+    if (run.SampleID <= 0) return false;
+    TSqlStatement info(m_.SX_Connect.Handle(),
+                       std::string("SELECT COUNT(*) FROM \"Sample Information\"") + kIdentityWhere);
+    BindIdentity(info, run);
+    return info.Step() && info.Column(0).AsInteger() > 0;
+  };
+  const auto stored = [this](UnsavedRun& run) {
     TSqlStatement steps(m_.SX_Connect.Handle(),
                         "SELECT COUNT(DISTINCT StepNumber) FROM \"Stress Data\" WHERE SampleID = ?");
     steps.BindInt(1, run.SampleID);
     run.StepsStored = steps.Step() ? static_cast<int>(steps.Column(0).AsInteger()) : 0;
+  };
+  if (door &&
+      !VisitMarks(*door, [&](const std::string& name, int fd) {
+        int locked;
+        do locked = ::flock(fd, LOCK_EX | LOCK_NB);
+        while (locked != 0 && errno == EINTR);
+        if (locked != 0) {
+          // A lock held: the program that wrote the mark still runs. A lock that cannot be
+          // taken says nothing: the mark is left as it is.
+          if (errno != EWOULDBLOCK)
+            passedOver_.push_back("The mark \"" + door->PathOf(name) + "\" cannot be locked: " +
+                                  std::strerror(errno) + "; whether its program still runs cannot be told.");
+          return;
+        }
+        UnsavedRun run;
+        ReadMark(fd, run);
+        run.MarkFile = door->PathOf(name);
+        if (!present(run)) {
+          door->Remove(name);
+          return;
+        }
+        stored(run);
+        runs.push_back(run);
+      }, [&](const std::string&, int) { passedOver_.push_back(TFolderDoor::LastRefusal()); }))
+    passedOver_.push_back(TFolderDoor::LastRefusal());
+  // The runs noted in the database whose process has ended, as far as this computer can tell.
+  for (const UnmarkedRun& note : unmarkedruns::All(m_.SX_Connect)) {
+    if (note.Run.SampleID == noted_ || note.Process.SeenFromHere() != ProcessIdentity::Liveness::Ended) continue;
+    UnsavedRun run = note.Run;
+    if (!present(run)) {
+      unmarkedruns::Remove(m_.SX_Connect, run.SampleID);
+      continue;
+    }
+    stored(run);
     runs.push_back(run);
-  }, &passedOver_);
+  }
   return runs;
 }
 
-std::optional<UnsavedRun> UnsavedRunMark::RunningElsewhere(int sampleID) {
-  std::optional<UnsavedRun> found;
+std::string UnsavedRunMark::IdentityOf(int sampleID) {
+  TSqlStatement info(m_.SX_Connect.Handle(),
+                     "SELECT ProductName, BatchNumber, SampleNumber FROM \"Sample Information\" WHERE SampleID = ?");
+  info.BindInt(1, sampleID);
+  if (!info.Step()) return "of SampleID " + std::to_string(sampleID);
+  UnsavedRun run;
+  run.Product = info.Column(0).AsString();
+  run.Batch = info.Column(1).AsString();
+  run.Sample = info.Column(2).AsString();
+  return run.Identity();
+}
+
+RunElsewhere UnsavedRunMark::RunStateOf(int sampleID) {
+  RunElsewhere found;
+  if (sampleID <= 0) return found;
+  // The first reason kept; a mark of a program still running outweighs any.
+  const auto unknown = [&found](const std::string& why) {
+    if (found.State != RunElsewhere::Kind::None) return;
+    found.State = RunElsewhere::Kind::Unknown;
+    found.Why = why;
+  };
   std::string why;
   const TFolderDoor* door = Door(why);
-  if (!door || sampleID <= 0) return found;
-  VisitMarks(*door, [&](const std::string& name, int fd) {
-    if (found) return;
-    // A shared lock is refused only while the program that wrote the mark holds its own; taken,
-    // it goes with the descriptor and keeps nobody from the mark.
-    if (::flock(fd, LOCK_SH | LOCK_NB) == 0 || errno != EWOULDBLOCK) return;
-    UnsavedRun run;
-    ReadMark(fd, run);
-    run.MarkFile = door->PathOf(name);
-    if (run.SampleID == sampleID) found = run;
-  }, nullptr);
+  if (!door) {
+    unknown("the marks of running tests beside the test database cannot be looked at: " + why);
+  } else {
+    const std::string prefix = fs::path(base_).filename().string();
+    const bool listed = VisitMarks(*door, [&](const std::string& name, int fd) {
+      if (found.State == RunElsewhere::Kind::Running) return;
+      // A shared lock is refused only while the program that wrote the mark holds its own; taken,
+      // it goes with the descriptor and keeps nobody from the mark.
+      int locked;
+      do locked = ::flock(fd, LOCK_SH | LOCK_NB);
+      while (locked != 0 && errno == EINTR);
+      if (locked == 0) return;
+      const int error = errno;
+      UnsavedRun run;
+      ReadMark(fd, run);
+      run.MarkFile = door->PathOf(name);
+      if (run.SampleID != sampleID) return;
+      if (error == EWOULDBLOCK) {
+        found.State = RunElsewhere::Kind::Running;
+        found.Run = run;
+        found.Why.clear();
+        return;
+      }
+      unknown("its mark " + run.MarkFile + " cannot be locked here: " + std::strerror(error));
+    }, [&](const std::string& name, int error) {
+      // Only a regular file with one name can be a mark (a FIFO, a device, a folder, a link or a
+      // file with other names is none); one this account may not open may be any run's, or,
+      // when its name says its SampleID, that data set's.
+      struct stat st {};
+      if (error == EMLINK || !door->Stat(name, st) || !S_ISREG(st.st_mode) || st.st_nlink != 1) return;
+      const std::optional<int> named = SampleIDNamedBy(name, prefix);
+      if (named && *named != sampleID) return;
+      unknown("the mark " + door->PathOf(name) + " of a run" + (named ? "" : " that may be any data set's") +
+              " cannot be read by this account: " + std::strerror(error));
+    });
+    if (!listed)
+      unknown("the marks of running tests beside the test database cannot be listed: " + TFolderDoor::LastRefusal());
+  }
+  if (found.State == RunElsewhere::Kind::Running || sampleID == noted_) return found;
+  if (const std::optional<UnmarkedRun> note = unmarkedruns::Find(m_.SX_Connect, sampleID)) {
+    switch (note->Process.SeenFromHere()) {
+      case ProcessIdentity::Liveness::Running:
+        found.State = RunElsewhere::Kind::Running;
+        found.Run = note->Run;
+        found.Why.clear();
+        break;
+      case ProcessIdentity::Liveness::Ended: break;
+      case ProcessIdentity::Liveness::Unknown:
+        found.State = RunElsewhere::Kind::Unknown;
+        found.Run = note->Run;
+        found.Why = "its test was started " + note->Who() +
+                    ", which could not write its mark beside the test database; only a program on that computer can "
+                    "tell whether it still runs, and there the next start after it has ended offers the data set";
+        break;
+    }
+  }
   return found;
+}
+
+std::optional<UnsavedRun> UnsavedRunMark::RunningElsewhere(int sampleID) {
+  RunElsewhere state = RunStateOf(sampleID);
+  if (state.State != RunElsewhere::Kind::Running) return std::nullopt;
+  return state.Run;
 }
 
 std::string UnsavedRunMark::RunningElsewhereText(const UnsavedRun& run, const std::string& notDone) {
@@ -265,9 +466,20 @@ std::string UnsavedRunMark::RunningElsewhereText(const UnsavedRun& run, const st
          ": a test is running on it in another program. Nothing was changed.";
 }
 
+std::optional<std::string> UnsavedRunMark::Refusal(int sampleID, const std::string& notDone) {
+  const RunElsewhere state = RunStateOf(sampleID);
+  switch (state.State) {
+    case RunElsewhere::Kind::None: return std::nullopt;
+    case RunElsewhere::Kind::Running: return RunningElsewhereText(state.Run, notDone);
+    case RunElsewhere::Kind::Unknown: break;
+  }
+  return "The data set " + IdentityOf(sampleID) + " cannot be " + notDone +
+         ": whether a test is running on it in another program cannot be told (" + state.Why +
+         "). Nothing was changed.";
+}
+
 void UnsavedRunMark::RefuseIfRunningElsewhere(int sampleID, const std::string& notDone) {
-  if (const std::optional<UnsavedRun> run = RunningElsewhere(sampleID))
-    throw EDatabaseError(RunningElsewhereText(*run, notDone));
+  if (const std::optional<std::string> refusal = Refusal(sampleID, notDone)) throw EDatabaseError(*refusal);
 }
 
 std::string UnsavedRunMark::IncompleteNote(const UnsavedRun& run) {
@@ -280,8 +492,21 @@ void UnsavedRunMark::Keep(const UnsavedRun& run) {
                       "ELSE char(13, 10) || Notes END WHERE SampleID = ?");
   notes.Bind(1, Variant(IncompleteNote(run)));
   notes.BindInt(2, run.SampleID);
-  notes.Execute();
-  RemoveMark(run.MarkFile);
+  if (!run.Unmarked) {
+    notes.Execute();
+    RemoveMark(run.MarkFile);
+    return;
+  }
+  TDbConnection& db = m_.SX_Connect;
+  db.BeginTrans();
+  try {
+    notes.Execute();
+    unmarkedruns::Remove(db, run.SampleID);
+    db.CommitTrans();
+  } catch (...) {
+    if (db.InTransaction()) db.RollbackTrans();
+    throw;
+  }
 }
 
 void UnsavedRunMark::Delete(const UnsavedRun& run) {
@@ -296,10 +521,11 @@ void UnsavedRunMark::Delete(const UnsavedRun& run) {
         rows.BindInt(1, run.SampleID);
         rows.Execute();
       }
+    if (run.Unmarked) unmarkedruns::Remove(db, run.SampleID);
     db.CommitTrans();
   } catch (...) {
     if (db.InTransaction()) db.RollbackTrans();
     throw;
   }
-  RemoveMark(run.MarkFile);
+  if (!run.Unmarked) RemoveMark(run.MarkFile);
 }

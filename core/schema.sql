@@ -6,6 +6,9 @@
 -- at most n characters, TEXT alone is a memo, DATE and TIME hold the day number (days since
 -- 1899-12-30; a date is a whole number, so its year is always complete), BOOLEAN holds 0 or 1.
 -- Texts compare without case, as the program's lookups by product, batch and sample expect.
+--
+-- A working database may hold one more table, "Unmarked Runs", made by the first run whose mark
+-- could not be written beside it (core/UnmarkedRuns.h); no copy is made with it.
 
 CREATE TABLE "Sample Information" (
   SampleID INTEGER PRIMARY KEY AUTOINCREMENT,

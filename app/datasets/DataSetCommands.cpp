@@ -463,9 +463,10 @@ bool TDataSetCommands::Save() {
 
 void TDataSetCommands::Delete() {
   const int sampleID = SlotSampleIDs[0];
-  // The data set of another program's running test stays, with everything around it.
-  if (const std::optional<UnsavedRun> run = m_.RunMark().RunningElsewhere(sampleID)) {
-    const std::string said = UnsavedRunMark::RunningElsewhereText(*run, "deleted");
+  // The data set of another program's running test stays, with everything around it; so does one
+  // whose test this program cannot tell has ended.
+  if (const std::optional<std::string> refused = m_.RunMark().Refusal(sampleID, "deleted")) {
+    const std::string& said = *refused;
     view_.AppendLog(said);
     MessageDlg(said, mtError, {mbOK});
     return;

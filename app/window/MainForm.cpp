@@ -819,22 +819,28 @@ void TMainForm::WireRun() {
   };
   runCommands_->Attach(*side_, *setup_, *dataModule_, *runView_, *this,
                        [this](const std::function<void()>& handler) { Guarded(handler); });
-  // The run's data set is marked unsaved from its first row until it is saved.
+  // The run's data set is its run's own from its first row until it is saved: the run's start
+  // marked it, or noted it in the database when the mark could not be written. The run whose
+  // mark is missing says so plainly, and what to do.
   side_->OnTestStarted = [this] {
-    UnsavedRun run;
-    run.SampleID = SlotSampleIDs[0];
-    run.Product = CurrentProductName;
-    run.Batch = CurrentBatchNumber;
-    run.Sample = CurrentSampleNumber;
-    Guarded([this, &run] { run.Steps = static_cast<int>(steps_->Rows().size()); });
-    // Without its mark a run the program does not live to save is not offered at the next
-    // start: the log and the status say so.
-    if (unsavedRun_->Set(run)) {
-      setupView_->SetRunStatusText(2, "");
-    } else {
-      log_->LogLine(unsavedRun_->Failure() + ": if the program ends before Save, this run is not offered at the next "
-                    "start.");
-      setupView_->SetRunStatusText(2, "The run's mark was not written: a crash would not be offered at the next start");
+    setupView_->SetRunStatusText(2, "");
+    if (unsavedRun_->Unmarked()) {
+      const std::string folder = std::filesystem::path(dataModule_->SX_Connect.FileName()).parent_path().string();
+      const std::string said =
+          "The test of " + CurrentProductName + " / " + CurrentBatchNumber + " / " + CurrentSampleNumber +
+          " runs, but other programs cannot see it: its mark could not be written beside the test database. " +
+          unsavedRun_->Failure() +
+          ".\rThe test database notes the run instead, so other programs refuse to delete or replace its data set "
+          "until it is saved; but only programs on this computer can tell whether the test still runs, and if this "
+          "program ends before Save, only a start on this computer offers the data set.\rSave the data set as soon as "
+          "the test ends. For runs to be marked, this account needs leave to create files in the folder " +
+          folder + ": ask the administrator.";
+      log_->LogLine(said);
+      setupView_->SetRunStatusText(2, "Other programs cannot see this run (its mark was not written): save it when it ends");
+      MessageDlg(said, mtWarning, {mbOK});
+    } else if (!unsavedRun_->Failure().empty()) {
+      log_->LogLine(unsavedRun_->Failure() + ": if the computer loses power before Save, this run may not be offered "
+                    "at the next start.");
     }
   };
   // Save stores an analysis still waiting for the database, or reports the data set not saved.
@@ -845,7 +851,7 @@ void TMainForm::WireRun() {
       log_->LogLine(unsavedRun_->Failure() + ": it still counts the steps the run had before.");
   };
   dataSets_->Commands().OnSaved = [this] {
-    unsavedRun_->Clear();
+    if (!unsavedRun_->Clear()) log_->LogLine(unsavedRun_->Failure());
     setupView_->SetRunStatusText(2, "");
     // Save wrote the kept step results: the status says so at once.
     stress_->RetryKept();

@@ -119,8 +119,9 @@ bool RunControl::PrepareRun(const RunRequest& req, bool overwrite) {
     samples_.EndRunStart(false);
     return false;
   }
-  samples_.EndRunStart(true);
   sample = row[3].AsString();
+  samples_.ClaimRun(id, req.Product, req.Batch, sample, static_cast<int>(table.Rows.size()));
+  samples_.EndRunStart(true);
 
   // The data set shown goes only now that the run's is stored: a start refused above leaves the
   // window as it was, Save included.

@@ -65,6 +65,15 @@ public:
   // after one bounded wait (EDatabaseError), and ended by committing or by undoing all of it.
   virtual void BeginRunStart() {}
   virtual void EndRunStart(bool commit) { (void)commit; }
+  // The new row `sampleID` belongs to this program's run from the moment other programs can
+  // see it: called in the run start's transaction, after the row and before the commit (a store
+  // shared with other programs marks the data set as its run's own there; an undone start takes
+  // the mark away). Raises EDatabaseError when the data set cannot be claimed: the start is
+  // undone.
+  virtual void ClaimRun(int sampleID, const std::string& product, const std::string& batch, const std::string& sample,
+                        int steps) {
+    (void)sampleID, (void)product, (void)batch, (void)sample, (void)steps;
+  }
 };
 
 // Why a test run ended.

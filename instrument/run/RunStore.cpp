@@ -130,6 +130,19 @@ void DbRunDataStore::BeginRunStart() {
   EndRunStart(false);
   m_.SX_Connect.BeginTrans();
   runStart_ = true;
+  claimed_ = false;
+}
+
+void DbRunDataStore::ClaimRun(int sampleID, const std::string& product, const std::string& batch,
+                              const std::string& sample, int steps) {
+  UnsavedRun run;
+  run.SampleID = sampleID;
+  run.Product = product;
+  run.Batch = batch;
+  run.Sample = sample;
+  run.Steps = steps;
+  claimed_ = true;
+  m_.RunMark().Claim(run);
 }
 
 void DbRunDataStore::EndRunStart(bool commit) {
@@ -145,10 +158,14 @@ void DbRunDataStore::EndRunStart(bool commit) {
       runStart_ = true;  // the caller undoes the rest
       throw;
     }
+    claimed_ = false;
     for (const std::string& file : files) TFolderDoor::RemovePath(file);
     return;
   }
   if (c.InTransaction()) ResetTransaction(c);
+  // The data set the start claimed is gone with it.
+  if (claimed_) m_.RunMark().Abandon();
+  claimed_ = false;
   // The tables may show rows that the undo removed.
   for (TDataSet* ds : {static_cast<TDataSet*>(&m_.Tbl_SampInfo), static_cast<TDataSet*>(&m_.Qry_TestStresses)}) {
     try {

@@ -37,6 +37,10 @@ public:
   // the commit, and the tables shown are read again after an undo.
   void BeginRunStart() override;
   void EndRunStart(bool commit) override;
+  // The data module's run mark claims the data set within the start's transaction (a mark, or a
+  // note in the database when no mark can be written); an undone start abandons it.
+  void ClaimRun(int sampleID, const std::string& product, const std::string& batch, const std::string& sample,
+                int steps) override;
 
   // The file name of a data set's files: product_batch_sample, each part without the
   // characters a file name cannot hold (\ / : ? " < > |) and without points.
@@ -51,6 +55,7 @@ private:
   TData_Module& m_;
   SampleRow runRow_;
   bool runStart_ = false;
+  bool claimed_ = false;  // the run start claimed its data set
   std::vector<std::string> filesAtCommit_;
 };
 

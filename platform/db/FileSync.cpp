@@ -137,8 +137,9 @@ std::vector<std::string> StaleNames(const TFolderDoor& door, const std::string& 
     const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
     const bool old = regular && (st.st_mtim.tv_sec < kProgramStart.tv_sec ||
                                  (st.st_mtim.tv_sec == kProgramStart.tv_sec && st.st_mtim.tv_nsec < kProgramStart.tv_nsec));
-    // A file another program holds is being written now, however old its last write.
-    const bool held = old && ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    // A file another program holds is being written now, however old its last write; one whose
+    // lock cannot be tried (the call fails for another reason) may be held as well.
+    const bool held = old && ::flock(fd, LOCK_EX | LOCK_NB) != 0;
     ::close(fd);
     if (old && !held) stale.push_back(name);
   }

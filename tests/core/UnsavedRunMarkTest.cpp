@@ -16,6 +16,7 @@
 #include <future>
 #include <iterator>
 #include <memory>
+#include <sstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,6 +29,7 @@
 #include "Schema.h"
 #include "ScriptedDialogService.h"
 #include "SqlStatement.h"
+#include "UnmarkedRuns.h"
 
 namespace fs = std::filesystem;
 
@@ -60,6 +62,41 @@ protected:
     ResetProgramState();
   }
 
+  // A "Sample Information" row, as a run's start writes it.
+  static void AddSample(TData_Module& module, int id, const std::string& batch) {
+    TSqlStatement row(module.SX_Connect.Handle(),
+                      "INSERT INTO \"Sample Information\" (SampleID, ProductName, BatchNumber, SampleNumber) VALUES "
+                      "(?, 'Limestone', ?, '1')");
+    row.BindInt(1, id);
+    row.Bind(2, Variant(batch));
+    row.Execute();
+  }
+  static UnsavedRun RunOf(int id, const std::string& batch) {
+    UnsavedRun run;
+    run.SampleID = id;
+    run.Product = "Limestone";
+    run.Batch = batch;
+    run.Sample = "1";
+    run.Steps = 14;
+    return run;
+  }
+  // The test database in a folder of its own, `mode` and root's, in the group `group`.
+  void UseFolder(const std::string& name, mode_t mode, gid_t group) {
+    const std::string folder = root + "/" + name;
+    ASSERT_EQ(0, ::mkdir(folder.c_str(), 0755));
+    ASSERT_EQ(0, ::chown(folder.c_str(), 0, group));
+    ASSERT_EQ(0, ::chmod(folder.c_str(), mode));
+    SharedFolder = folder + "/";
+    CreateDatabaseFile(SharedFolder + kDatabaseFileName);
+  }
+  std::vector<std::string> MarksIn(const std::string& folder) const {
+    std::vector<std::string> marks;
+    for (const auto& entry : fs::directory_iterator(folder))
+      if (entry.path().filename().string().rfind(std::string(kDatabaseFileName) + ".unsaved-run", 0) == 0)
+        marks.push_back(entry.path().filename().string());
+    return marks;
+  }
+
   otheraccount::Account other;
   std::string why, root;
   VirtualClock clock{45000.5};
@@ -73,8 +110,8 @@ TEST_F(UnsavedRunMarkTest, APlantedLinkNeverLeadsTheMarkIntoAnotherFile) {
   UnsavedRunMark mark(*module);
   const std::string victim = root + "/bashrc";
   std::ofstream(victim) << "mine";
-  // The names a mark being written could take, known from the process id.
-  const std::string planted = mark.FileName() + ".new";
+  // The names a mark being written could be expected to take: those the process id gave.
+  const std::string planted = SharedFolder + kDatabaseFileName + ".unsaved-run." + std::to_string(::getpid()) + ".new";
   ASSERT_EQ(0, otheraccount::Run(other, [&] { return ::symlink(victim.c_str(), planted.c_str()) == 0 ? 0 : 1; }));
 
   UnsavedRun run;
@@ -218,6 +255,287 @@ TEST_F(UnsavedRunMarkTest, OnlyTheRunOfAnotherProgramStillRunningCounts) {
   EXPECT_FALSE(mine.RunningElsewhere(7).has_value());
   mine.Clear();
   EXPECT_FALSE(other->RunMark().RunningElsewhere(9).has_value());
+}
+
+// Two programs with the same process id (two computers on one shared folder, two containers or
+// sandboxes): here two data modules of this one process, each running a test. Each run keeps a
+// mark of its own; a third program sees both tests running and refuses to delete either. The
+// first program ends without Save (its lock goes, its mark stays): the next start offers its
+// run, while the second run goes on untouched.
+TEST_F(UnsavedRunMarkTest, TwoRunsOfOneProcessIdEachKeepTheirDataSet) {
+  auto first = std::make_unique<TData_Module>();
+  auto second = std::make_unique<TData_Module>();
+  auto third = std::make_unique<TData_Module>();
+  AddSample(*first, 7, "L-7");
+  AddSample(*first, 8, "L-8");
+  ASSERT_TRUE(first->RunMark().Set(RunOf(7, "L-7"))) << first->RunMark().Failure();
+  ASSERT_TRUE(second->RunMark().Set(RunOf(8, "L-8"))) << second->RunMark().Failure();
+  EXPECT_NE(first->RunMark().FileName(), second->RunMark().FileName());
+  EXPECT_EQ(MarksIn(SharedFolder).size(), 2u);
+
+  const struct {
+    TData_Module* looking;
+    int sampleID;
+    const char* running;
+  } seen[] = {{third.get(), 7, "Limestone / L-7 / 1"},
+              {third.get(), 8, "Limestone / L-8 / 1"},
+              {second.get(), 7, "Limestone / L-7 / 1"},
+              {first.get(), 8, "Limestone / L-8 / 1"}};
+  for (const auto& c : seen) {
+    const std::optional<UnsavedRun> run = c.looking->RunMark().RunningElsewhere(c.sampleID);
+    EXPECT_EQ(run ? run->Identity() : std::string(), c.running) << c.sampleID;
+  }
+  EXPECT_THROW(third->RunMark().RefuseIfRunningElsewhere(7, "deleted"), EDatabaseError);
+
+  // The first program is killed.
+  first.reset();
+  const std::vector<UnsavedRun> left = third->RunMark().LeftBehind();
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_EQ(left[0].SampleID, 7);
+  EXPECT_FALSE(third->RunMark().RunningElsewhere(7).has_value());
+  const std::optional<UnsavedRun> running = third->RunMark().RunningElsewhere(8);
+  EXPECT_EQ(running ? running->Identity() : std::string(), "Limestone / L-8 / 1");
+  second->RunMark().Clear();
+}
+
+// An operator whose umask is 077 runs a test in a sticky folder every operator may write (no
+// group shares it): the mark is still one the other operators' programs can read and lock, so
+// they see the test running.
+TEST_F(UnsavedRunMarkTest, AMarkIsReadableByOtherAccountsWhateverTheUmask) {
+  otheraccount::Account second;
+  if (!otheraccount::AvailableSecond(second, why)) GTEST_SKIP() << why;
+  UseFolder("sticky", 01777, 0);
+  auto runner = std::make_unique<TData_Module>();
+  auto looking = std::make_unique<TData_Module>();
+  AddSample(*runner, 7, "L-7");
+  {
+    struct Umask {
+      mode_t before = ::umask(077);
+      ~Umask() { ::umask(before); }
+    } umask077;
+    otheraccount::FilesAs operatorA(other);
+    ASSERT_TRUE(runner->RunMark().Set(RunOf(7, "L-7"))) << runner->RunMark().Failure();
+  }
+  struct stat st {};
+  ASSERT_EQ(0, ::stat(runner->RunMark().FileName().c_str(), &st));
+  EXPECT_EQ(st.st_uid, other.uid);
+  EXPECT_EQ(st.st_mode & 0444, 0444u);
+  otheraccount::FilesAs operatorB(second);
+  const std::optional<UnsavedRun> run = looking->RunMark().RunningElsewhere(7);
+  EXPECT_EQ(run ? run->Identity() : std::string(), "Limestone / L-7 / 1");
+}
+
+// Marks this account may not read (another account's, made by an earlier version or under a
+// umask of 077): whether they mark a running test cannot be told, so nothing they may mark is
+// deleted. A mark named after its data set holds up only that data set; one named after a
+// process id may be any data set's.
+TEST_F(UnsavedRunMarkTest, AMarkThatCannotBeReadRefusesWhatItMayMark) {
+  otheraccount::Account second;
+  if (!otheraccount::AvailableSecond(second, why)) GTEST_SKIP() << why;
+  UseFolder("sticky", 01777, 0);
+  auto looking = std::make_unique<TData_Module>();
+  for (const int id : {7, 8, 9}) AddSample(*looking, id, "L-" + std::to_string(id));
+  const std::string marks = SharedFolder + kDatabaseFileName + ".unsaved-run.";
+  const auto plant = [&](const std::string& file, int id) {
+    ASSERT_EQ(0, otheraccount::Run(other, [&] {
+                const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+                const std::string text = std::to_string(id) + "\nLimestone\nL-" + std::to_string(id) + "\n1\n14\n";
+                const bool written = fd >= 0 && ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+                if (fd >= 0) ::close(fd);
+                return written ? 0 : 1;
+              }));
+  };
+  const auto refusal = [&](int id) {
+    otheraccount::FilesAs operatorB(second);
+    return looking->RunMark().Refusal(id, "deleted").value_or("");
+  };
+  const std::string unreadable = marks + "8-0123456789abcdef";
+  plant(unreadable, 8);
+  EXPECT_EQ(refusal(8), "The data set Limestone / L-8 / 1 cannot be deleted: whether a test is running on it in another "
+                        "program cannot be told (the mark " + unreadable +
+                            " of a run cannot be read by this account: Permission denied). Nothing was changed.");
+  EXPECT_EQ(refusal(7), "");
+  const std::string earlier = marks + "4242";
+  plant(earlier, 9);
+  for (const int id : {7, 8, 9}) {
+    const std::string said = refusal(id);
+    EXPECT_EQ(said.rfind("The data set Limestone / L-" + std::to_string(id) + " / 1 cannot be deleted: whether a test "
+                         "is running on it in another program cannot be told (the mark ", 0),
+              0u)
+        << said;
+  }
+  EXPECT_NE(refusal(7).find(earlier + " of a run that may be any data set's cannot be read by this account"),
+            std::string::npos);
+  // Root, who may read them, sees marks of programs that have ended: nothing holds up.
+  EXPECT_FALSE(looking->RunMark().Refusal(8, "deleted").has_value());
+}
+
+// The operator may write the test database but not create files in its folder (root's, 2755):
+// the run's mark cannot be written, so its start notes the run in the database in the same
+// transaction as its row. Other programs refuse to delete the data set; Save removes the note.
+TEST_F(UnsavedRunMarkTest, ARunWhoseMarkCannotBeWrittenIsNotedInTheDatabase) {
+  UseFolder("locked", 02755, otheraccount::kSharedGroup);
+  auto runner = std::make_unique<TData_Module>();
+  auto looking = std::make_unique<TData_Module>();
+  TDbConnection& db = runner->SX_Connect;
+  db.BeginTrans();
+  AddSample(*runner, 7, "L-7");
+  {
+    otheraccount::FilesAs operatorA(other);
+    runner->RunMark().Claim(RunOf(7, "L-7"));
+  }
+  db.CommitTrans();
+  UnsavedRunMark& mark = runner->RunMark();
+  EXPECT_FALSE(mark.Marked());
+  EXPECT_TRUE(mark.Unmarked());
+  EXPECT_NE(mark.Failure().find("was not written (it cannot be created: Permission denied)"), std::string::npos)
+      << mark.Failure();
+  EXPECT_TRUE(MarksIn(SharedFolder).empty());
+  EXPECT_EQ(looking->RunMark().Refusal(7, "deleted").value_or(""),
+            "The data set Limestone / L-7 / 1 cannot be deleted: a test is running on it in another program. Nothing "
+            "was changed.");
+  EXPECT_FALSE(mark.Refusal(7, "deleted").has_value());
+  EXPECT_TRUE(looking->RunMark().LeftBehind().empty());
+  // Saved: the data set is no running test any more.
+  EXPECT_TRUE(mark.Clear()) << mark.Failure();
+  EXPECT_FALSE(looking->RunMark().Refusal(7, "deleted").has_value());
+  EXPECT_FALSE(unmarkedruns::Find(db, 7).has_value());
+
+  // A start undone after the note: the note goes with the transaction, and the run is nobody's.
+  db.BeginTrans();
+  AddSample(*runner, 8, "L-8");
+  {
+    otheraccount::FilesAs operatorA(other);
+    mark.Claim(RunOf(8, "L-8"));
+  }
+  db.RollbackTrans();
+  mark.Abandon();
+  EXPECT_FALSE(mark.Unmarked());
+  EXPECT_FALSE(unmarkedruns::Find(db, 8).has_value());
+}
+
+// Notes of unmarked runs that other programs wrote (stored rows): whether each still runs, as
+// this program can tell. On this computer a note's process is checked; a note of another
+// computer, or of another process-id namespace, cannot be checked, and its data set is not
+// deleted. The runs whose process has ended are offered at the start, kept or deleted.
+TEST_F(UnsavedRunMarkTest, ANoteOfAnUnmarkedRunIsCheckedWhereItsProcessCanBeSeen) {
+  auto looking = std::make_unique<TData_Module>();
+  TDbConnection& db = looking->SX_Connect;
+  // A program that ran a test and has ended.
+  ProcessIdentity ended;
+  {
+    int ready[2];
+    ASSERT_EQ(0, ::pipe(ready));
+    const pid_t child = ::fork();
+    if (child == 0) {
+      char c = 0;
+      ::_exit(::read(ready[0], &c, 1) == 1 ? 0 : 1);
+    }
+    ended = ProcessIdentity::OfThisProcess();
+    std::ifstream stat("/proc/" + std::to_string(child) + "/stat");
+    std::string text;
+    std::getline(stat, text);
+    std::istringstream fields(text.substr(text.rfind(')') + 2));
+    std::string field;
+    for (int n = 3; n <= 22; ++n) fields >> field;
+    ended.Pid = child;
+    ended.StartTicks = std::stoll(field);
+    ASSERT_EQ(1, ::write(ready[1], "x", 1));
+    ::close(ready[0]);
+    ::close(ready[1]);
+    ASSERT_EQ(0, otheraccount::Wait(child));
+  }
+  const ProcessIdentity self = ProcessIdentity::OfThisProcess();
+  ASSERT_FALSE(self.Machine.empty());
+  ASSERT_GT(self.StartTicks, 0);
+  const struct {
+    const char* what;
+    ProcessIdentity process;
+    RunElsewhere::Kind state;
+  } cases[] = {
+      {"a program of this computer that still runs", self, RunElsewhere::Kind::Running},
+      {"a program that has ended", ended, RunElsewhere::Kind::None},
+      {"a program of an earlier boot", {self.Machine, "00000000-0000-0000-0000-000000000000", self.Namespace, self.Pid,
+                                        self.StartTicks},
+       RunElsewhere::Kind::None},
+      {"a program whose process id a later one has", {self.Machine, self.Boot, self.Namespace, self.Pid,
+                                                      self.StartTicks + 1},
+       RunElsewhere::Kind::None},
+      {"a program of another computer", {"0123456789abcdef0123456789abcdef", self.Boot, self.Namespace, self.Pid,
+                                         self.StartTicks},
+       RunElsewhere::Kind::Unknown},
+      {"a program in another process-id namespace", {self.Machine, self.Boot, "pid:[1]", 1, self.StartTicks},
+       RunElsewhere::Kind::Unknown},
+      {"a program that could not tell its own start", {self.Machine, self.Boot, "", self.Pid, 0},
+       RunElsewhere::Kind::Unknown},
+  };
+  int id = 10;
+  for (const auto& c : cases) {
+    AddSample(*looking, ++id, c.what);
+    unmarkedruns::Note(db, RunOf(id, c.what), "it cannot be created: Permission denied");
+    TSqlStatement as(db.Handle(), "UPDATE \"Unmarked Runs\" SET Machine = ?, Boot = ?, PidNamespace = ?, Pid = ?, "
+                                  "StartTicks = ? WHERE SampleID = ?");
+    as.Bind(1, Variant(c.process.Machine));
+    as.Bind(2, Variant(c.process.Boot));
+    as.Bind(3, Variant(c.process.Namespace));
+    as.BindInt(4, c.process.Pid);
+    as.BindInt(5, c.process.StartTicks);
+    as.BindInt(6, id);
+    as.Execute();
+  }
+  std::vector<int> offered;
+  id = 10;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const RunElsewhere state = looking->RunMark().RunStateOf(++id);
+    EXPECT_EQ(state.State, c.state);
+    const std::string said = looking->RunMark().Refusal(id, "archived").value_or("");
+    const std::string identity = std::string("Limestone / ") + c.what + " / 1";
+    switch (c.state) {
+      case RunElsewhere::Kind::None: EXPECT_EQ(said, ""); offered.push_back(id); break;
+      case RunElsewhere::Kind::Running: EXPECT_EQ(said, UnsavedRunMark::RunningElsewhereText(RunOf(id, c.what), "archived")); break;
+      case RunElsewhere::Kind::Unknown:
+        EXPECT_EQ(said.rfind("The data set " + identity + " cannot be archived: whether a test is running on it in "
+                             "another program cannot be told (its test was started by a program of root on ",
+                             0),
+                  0u)
+            << said;
+        EXPECT_NE(said.find(", which could not write its mark beside the test database; only a program on that "
+                            "computer can tell whether it still runs, and there the next start after it has ended "
+                            "offers the data set). Nothing was changed."),
+                  std::string::npos)
+            << said;
+        break;
+    }
+  }
+  std::vector<UnsavedRun> left = looking->RunMark().LeftBehind();
+  std::vector<int> found;
+  for (const UnsavedRun& run : left) {
+    found.push_back(run.SampleID);
+    EXPECT_TRUE(run.Unmarked);
+  }
+  EXPECT_EQ(found, offered);
+  // Kept and deleted as the runs of marks are: the note goes with either.
+  ASSERT_GE(left.size(), 2u);
+  looking->RunMark().Keep(left[0]);
+  looking->RunMark().Delete(left[1]);
+  EXPECT_FALSE(unmarkedruns::Find(db, left[0].SampleID).has_value());
+  EXPECT_FALSE(unmarkedruns::Find(db, left[1].SampleID).has_value());
+  TSqlStatement notes(db.Handle(), "SELECT Notes FROM \"Sample Information\" WHERE SampleID = ?");
+  notes.BindInt(1, left[0].SampleID);
+  ASSERT_TRUE(notes.Step());
+  EXPECT_EQ(notes.Column(0).AsString().rfind("Incomplete test", 0), 0u);
+  TSqlStatement gone(db.Handle(), "SELECT COUNT(*) FROM \"Sample Information\" WHERE SampleID = ?");
+  gone.BindInt(1, left[1].SampleID);
+  ASSERT_TRUE(gone.Step());
+  EXPECT_EQ(gone.Column(0).AsInteger(), 0);
+  // The note of an ended program whose data set is gone goes at the start; that of a program
+  // still running stays (its Save stores the data set again).
+  for (const int gone : {98, 99}) unmarkedruns::Note(db, RunOf(gone, "gone"), "it cannot be created: Permission denied");
+  db.ExecuteRaw("UPDATE \"Unmarked Runs\" SET Boot = 'earlier' WHERE SampleID = 99");
+  for (const UnsavedRun& run : looking->RunMark().LeftBehind()) EXPECT_LT(run.SampleID, 98);
+  EXPECT_TRUE(unmarkedruns::Find(db, 98).has_value());
+  EXPECT_FALSE(unmarkedruns::Find(db, 99).has_value());
 }
 
 // The count the question and the notes give: never more steps stored than the run had.

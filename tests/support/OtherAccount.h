@@ -8,6 +8,7 @@
 #include <poll.h>
 #include <pwd.h>
 #include <signal.h>
+#include <sys/fsuid.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -87,6 +88,25 @@ inline void Stop(pid_t pid) {
   int status = 0;
   ::waitpid(pid, &status, 0);
 }
+
+// Until the end of the scope this thread opens, creates and removes files as `account` would (its
+// user and its group; the thread's other groups stay, so the test's shared group is not among
+// them), as another operator's program on the same files does: the system checks those
+// accesses as that account's. The rest of the process, and what this thread has open, stay as
+// they are. Only a test run as root (Available) may switch.
+class FilesAs {
+public:
+  explicit FilesAs(const Account& account) {
+    ::setfsgid(account.gid);
+    ::setfsuid(account.uid);
+  }
+  ~FilesAs() {
+    ::setfsuid(0);
+    ::setfsgid(0);
+  }
+  FilesAs(const FilesAs&) = delete;
+  FilesAs& operator=(const FilesAs&) = delete;
+};
 
 // Runs `body` as `account` and waits for it: its result.
 inline int Run(const Account& account, const std::function<int()>& body) { return Wait(Start(account, body)); }

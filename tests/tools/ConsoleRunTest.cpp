@@ -5,14 +5,18 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <sstream>
+#include <string>
 
 #include "DataModule.h"
 #include "DatasetHelpers.h"
 #include "DateUtils.h"
 #include "ProgramState.h"
 #include "Schema.h"
+#include "UnsavedRunMark.h"
 #include "StepTable.h"
 
 namespace fs = std::filesystem;
@@ -90,6 +94,33 @@ TEST_F(ConsoleRunTest, TheStandardFlowFunctionTemplateRunsIntoTheDatabase) {
     EXPECT_GT(module.Qry_ReportData.FieldByName("NormalStress").AsFloat(), 0);
     EXPECT_GT(module.Qry_ReportData.FieldByName("ShearStress").AsFloat(), 0);
   }
+}
+
+// While the console runs its test the data set is the console's own, as the window's run is:
+// another program's Delete is refused. Once the run has ended (it stores as it goes) no mark of it
+// is left for a start to offer as unfinished.
+TEST_F(ConsoleRunTest, TheDataSetOfARunningConsoleTestIsItsOwnUntilTheRunEnds) {
+  ConsoleRunOptions options;
+  options.TemplateName = "{Quick Vuzi Function Test}";
+  options.Fast = true;
+  options.DataFolder = folder.string();
+  options.Product = "Flour";
+  options.Batch = "B8";
+  std::unique_ptr<TData_Module> other;
+  std::string refused;
+  options.OnStep = [&](std::int64_t) {
+    if (other || SlotSampleIDs[0] <= 0) return;
+    other = std::make_unique<TData_Module>();
+    refused = other->RunMark().Refusal(SlotSampleIDs[0], "deleted").value_or("");
+  };
+  ASSERT_EQ(RunConsoleTest(options, out, err), 0) << err.str();
+  EXPECT_EQ(refused, "The data set Flour / B8 / 1 cannot be deleted: a test is running on it in another program. "
+                     "Nothing was changed.");
+  for (const auto& entry : fs::directory_iterator(folder))
+    EXPECT_EQ(entry.path().filename().string().find(".unsaved-run"), std::string::npos) << entry.path();
+  ASSERT_TRUE(other);
+  EXPECT_TRUE(other->RunMark().LeftBehind().empty());
+  other.reset();
 }
 
 TEST_F(ConsoleRunTest, RunsThatCannotStartEndWithAnError) {

@@ -30,6 +30,7 @@
 #include "TempFolder.h"
 #include "TestSetup.h"
 #include "Units.h"
+#include "UnsavedRunMark.h"
 
 namespace {
 
@@ -379,6 +380,9 @@ int RunConsoleTest(const ConsoleRunOptions& options, std::ostream& out, std::ost
       }
     }
     rig.Disconnect();
+    // The run has ended and stored what it stores as it goes: its data set is no running test any
+    // more. A run that did not come to its end stays marked, to be offered at the next start.
+    if (rig.Idle() && !module.RunMark().Clear()) err << module.RunMark().Failure() << std::endl;
 
     const int sampleID = SlotSampleIDs[0];
     int stressRows = 0;

@@ -20,8 +20,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "AppTestSupport.h"
@@ -57,6 +59,7 @@ constexpr const char* kCaseVariable = "SARNIX_KILL_CASE";
 constexpr const char* kProductVariable = "SARNIX_KILL_PRODUCT";
 constexpr const char* kTestVariable = "SARNIX_KILL_TEST";
 constexpr const char* kQuickTest = "Quick Vuzi Function Test (2 point)";
+constexpr const char* kUnshare = "/usr/bin/unshare";
 
 class KilledRunTest : public apptest::MainWindowFixture {
 protected:
@@ -101,11 +104,12 @@ protected:
     module.reset();
   }
 
-  // Runs the child with `killCase` on this test's folder, its run of `test` on a data set of
-  // `product`; true when it was killed.
-  bool RunChild(const std::string& killCase, const std::string& product = "Limestone",
-                const std::string& test = kQuickTest) {
-    const std::string log = dir / "child.log";
+  // Starts the child with `killCase` on this test's folder, its run of `test` on a data set of
+  // `product`, its output in `log`; with `ownPidNamespace`, in a process-id namespace of its own
+  // (as a container runs a program), where it is process 1 and dies with the "unshare" that
+  // started it. The process started, or -1 (a failure added).
+  pid_t SpawnChild(const std::string& killCase, const std::string& product, const std::string& test,
+                   const std::string& log, bool ownPidNamespace = false) {
     std::vector<std::string> env;
     // The child runs its one test whole: no shard of the parent's run, no report file of it.
     for (char** e = environ; *e; ++e)
@@ -121,18 +125,33 @@ protected:
     std::string self = fs::read_symlink("/proc/self/exe").string();
     std::string filter = "--gtest_filter=KilledRunTest.DISABLED_Child";
     std::string disabled = "--gtest_also_run_disabled_tests";
-    char* argv[] = {self.data(), filter.data(), disabled.data(), nullptr};
+    std::string unshare = kUnshare, pidNamespace = "--pid", fork = "--fork", killChild = "--kill-child";
+    std::vector<char*> argv;
+    if (ownPidNamespace)
+      for (std::string* a : {&unshare, &pidNamespace, &fork, &killChild}) argv.push_back(a->data());
+    for (std::string* a : {&self, &filter, &disabled}) argv.push_back(a->data());
+    argv.push_back(nullptr);
     posix_spawn_file_actions_t files;
     posix_spawn_file_actions_init(&files);
     posix_spawn_file_actions_addopen(&files, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_adddup2(&files, 1, 2);
     pid_t pid = 0;
-    const int rc = posix_spawn(&pid, self.c_str(), &files, nullptr, argv, envp.data());
+    const int rc = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&files);
     if (rc != 0) {
       ADD_FAILURE() << "the child could not be started: " << rc;
-      return false;
+      return -1;
     }
+    return pid;
+  }
+
+  // Runs the child with `killCase` on this test's folder, its run of `test` on a data set of
+  // `product`; true when it was killed.
+  bool RunChild(const std::string& killCase, const std::string& product = "Limestone",
+                const std::string& test = kQuickTest) {
+    const std::string log = dir / "child.log";
+    const pid_t pid = SpawnChild(killCase, product, test, log);
+    if (pid < 0) return false;
     int status = 0;
     ::waitpid(pid, &status, 0);
     const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
@@ -235,6 +254,19 @@ TEST_F(KilledRunTest, DISABLED_Child) {
   ASSERT_FALSE(idle());
   const std::string which = killCase;
   const auto noteShown = [&] { std::ofstream(std::string(root) + "/shown") << RowsShown() << "\n"; };
+  // "hold:NAME:N": once the N-th step result is shown, the child writes its data set's SampleID
+  // and its process id into the file "held-NAME" of the parent's folder and waits, its run going
+  // on unsaved, until it is killed.
+  if (which.rfind("hold:", 0) == 0) {
+    const std::string name = which.substr(5, which.rfind(':') - 5);
+    const int step = std::stoi(which.substr(which.rfind(':') + 1));
+    bus.Advance(12 * 3600 * 1000, [&] { return RowsShown() >= step || idle(); });
+    ASSERT_FALSE(idle());
+    const std::string held = std::string(root) + "/held-" + name;
+    std::ofstream(held + ".part") << SlotSampleIDs[0] << " " << ::getpid() << "\n";
+    fs::rename(held + ".part", held);
+    for (;;) ::pause();
+  }
   if (which.rfind("run:", 0) == 0) {
     const int step = std::stoi(which.substr(4));
     bus.Advance(12 * 3600 * 1000, [&] { return RowsShown() >= step || idle(); });
@@ -260,6 +292,101 @@ TEST_F(KilledRunTest, DISABLED_Child) {
 }
 
 using Keep = TScriptedDialogService::QuestionAnswer;
+
+// Two programs with the same process id run a test each on one test database: each in a
+// process-id namespace of its own, as two containers (or two computers on one shared folder)
+// run them, and each is process 1 there. A third program refuses to delete either data set.
+// The first is killed: the next start offers its data set, and still refuses to delete the
+// second's, whose run goes on.
+TEST_F(KilledRunTest, TwoRunsWithTheSameProcessIdEachKeepTheirDataSet) {
+  if (::geteuid() != 0 || ::access(kUnshare, X_OK) != 0) GTEST_SKIP() << "needs root and " << kUnshare;
+  // The folders and the database, made once before the two programs start.
+  UseRoot(dir.Path());
+  StartOnRoot();
+  Stop();
+  dialogs.Clear();
+  struct Held {
+    pid_t unshare = -1;
+    int sampleID = 0;
+    int pid = 0;
+  };
+  const auto start = [&](const std::string& name, Held& held) {
+    held.unshare = SpawnChild("hold:" + name + ":2", "Limestone", kQuickTest, dir / ("child-" + name + ".log"), true);
+    ASSERT_GT(held.unshare, 0);
+    const std::string note = dir / ("held-" + name);
+    const auto due = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (!fs::exists(note) && std::chrono::steady_clock::now() < due && ::waitpid(held.unshare, nullptr, WNOHANG) == 0)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::ifstream in(note);
+    ASSERT_TRUE(in >> held.sampleID >> held.pid) << apptest::ReadText(dir / ("child-" + name + ".log"));
+  };
+  // Kills a program and waits until it is gone (its namespace's process 1 goes with "unshare").
+  const auto kill = [](Held& held) {
+    if (held.unshare <= 0) return;
+    std::ifstream children("/proc/" + std::to_string(held.unshare) + "/task/" + std::to_string(held.unshare) +
+                           "/children");
+    pid_t program = 0;
+    children >> program;
+    ::kill(held.unshare, SIGKILL);
+    ::waitpid(held.unshare, nullptr, 0);
+    held.unshare = -1;
+    const auto due = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    for (;;) {
+      std::ifstream stat("/proc/" + std::to_string(program) + "/stat");
+      std::string text;
+      if (program <= 0 || !std::getline(stat, text) || text.substr(text.rfind(')') + 2, 1) == "Z" ||
+          std::chrono::steady_clock::now() > due)
+        return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  };
+  Held first, second;
+  struct KillAtEnd {
+    std::function<void()> kill;
+    ~KillAtEnd() { kill(); }
+  } killAtEnd{[&] {
+    kill(first);
+    kill(second);
+  }};
+  start("first", first);
+  start("second", second);
+  ASSERT_GT(first.sampleID, 0);
+  ASSERT_GT(second.sampleID, 0);
+  ASSERT_NE(first.sampleID, second.sampleID);
+  EXPECT_EQ(first.pid, 1);
+  EXPECT_EQ(second.pid, 1);
+
+  // The third program.
+  const auto refusedDelete = [&](int sampleID, const std::string& sample) {
+    SlotSampleIDs[0] = sampleID;
+    dialogs.AnswerMessage(mrOk);  // "Are you sure you want to permanently delete this data file?"
+    const std::size_t before = dialogs.Messages().size();
+    form->DataSets()->Commands().Delete();
+    const std::vector<std::string> said = dialogs.Messages();
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM \"Sample Information\" WHERE SampleID = " + std::to_string(sampleID)), 1);
+    ASSERT_EQ(said.size(), before + 1) << testing::PrintToString(said);
+    EXPECT_EQ(said.back(), "The data set Limestone / K / " + sample +
+                               " cannot be deleted: a test is running on it in another program. Nothing was changed.");
+    dialogs.Clear();
+  };
+  UseRoot(dir.Path());
+  StartOnRoot();
+  EXPECT_TRUE(dialogs.Messages().empty()) << testing::PrintToString(dialogs.Messages());
+  refusedDelete(first.sampleID, "1");
+  refusedDelete(second.sampleID, "2");
+  Stop();
+
+  kill(first);
+  dialogs.AnswerQuestion(Keep::Press("Keep"));
+  StartOnRoot();
+  const std::vector<std::string> said = dialogs.Messages();
+  ASSERT_EQ(said.size(), 1u) << testing::PrintToString(said);
+  EXPECT_EQ(said[0].rfind("The test of Limestone / K / 1 was not finished or saved when the program last ended (", 0), 0u)
+      << said[0];
+  dialogs.Clear();
+  refusedDelete(second.sampleID, "2");
+}
+
 
 // A Save killed while it writes the raw readings: the next start keeps the data set, and a
 // temporary raw-data file that reads whole becomes its raw-data file (the question says so),

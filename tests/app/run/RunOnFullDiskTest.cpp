@@ -9,9 +9,13 @@
 #include <QPlainTextEdit>
 #include <QStatusBar>
 
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "ComboBox.h"
 #include "CoreHelpers.h"
@@ -26,6 +30,7 @@
 #include "SimulatedInstrumentWindowFixture.h"
 #include "window/MainWindowFixture.h"
 #include "MaskEdit.h"
+#include "OtherAccount.h"
 #include "ProgramState.h"
 #include "ProgressBox.h"
 #include "RunStore.h"
@@ -208,44 +213,52 @@ TEST_F(RunOnFullDiskTest, ASaveWithRawDataOnAFullDiskIsRefused) {
   EXPECT_TRUE(std::filesystem::exists(DbRunDataStore::RawDataFile("Limestone", "R1", "1")));
 }
 
-// The run's unsaved mark cannot be written (a folder stands where the mark goes): the run goes
-// on, and the log and the status say that a crash would not be offered at the next start; the
-// next run whose mark is written clears the status.
+// The run's unsaved mark cannot be written (the operator may not create files in the database's
+// folder): the run goes on, and a message, the log and the status say that other programs cannot
+// see it and what to do; the next run whose mark is written clears the status, and Save its mark.
 TEST_F(RunOnFullDiskTest, ARunMarkThatCannotBeWrittenIsLoggedAndShown) {
-  const auto markFiles = [this] {
+  const std::filesystem::path db(module->SX_Connect.FileName());
+  const auto markFiles = [&db] {
     std::vector<std::filesystem::path> marks;
-    const std::filesystem::path db(module->SX_Connect.FileName());
     for (const auto& entry : std::filesystem::directory_iterator(db.parent_path()))
       if (entry.path().filename().string().rfind(db.filename().string() + ".unsaved-run", 0) == 0)
         marks.push_back(entry.path());
     return marks;
   };
-  // The mark's name is its program's: found from a first run's mark.
-  StartRun("M0");
-  ASSERT_FALSE(form->Instrument()->Run().Idle());
-  std::vector<std::filesystem::path> marks = markFiles();
-  ASSERT_EQ(marks.size(), 1u);
-  const std::filesystem::path mark = marks[0];
-  ASSERT_TRUE(RunToEnd());
-  ASSERT_TRUE(Save(false));
-  ASSERT_FALSE(std::filesystem::exists(mark));
-  std::filesystem::create_directories(mark / "taken");
+  const std::string folder = db.parent_path().string();
+  struct stat was {};
+  ASSERT_EQ(0, ::stat(folder.c_str(), &was));
+  ASSERT_EQ(0, ::chmod(folder.c_str(), 0555));
+  {
+    // Root may create files anywhere: the run starts as an operator, as far as files go.
+    otheraccount::Account account;
+    std::string why;
+    std::optional<otheraccount::FilesAs> asOperator;
+    if (otheraccount::Available(account, why)) asOperator.emplace(account);
+    StartRun("M1");
+  }
+  ASSERT_EQ(0, ::chmod(folder.c_str(), was.st_mode & 07777));
+  EXPECT_FALSE(form->Instrument()->Run().Idle());
   const auto* log = form->Widgets().As<QPlainTextEdit>("DebugMemo");
   ASSERT_NE(log, nullptr);
-  StartRun("M1");
-  EXPECT_FALSE(form->Instrument()->Run().Idle());
   const std::string logged = log->toPlainText().toStdString();
-  EXPECT_NE(logged.find("The run's mark " + mark.string() + " was not written"), std::string::npos) << logged;
-  EXPECT_NE(logged.find("this run is not offered at the next start"), std::string::npos) << logged;
-  EXPECT_NE(RunStatus().find("a crash would not be offered at the next start"), std::string::npos) << RunStatus();
+  EXPECT_NE(logged.find("The test of Limestone / M1 / 1 runs, but other programs cannot see it: its mark could not be "
+                        "written beside the test database. The run's mark " + db.string() + ".unsaved-run."),
+            std::string::npos)
+      << logged;
+  EXPECT_NE(logged.find(" was not written (it cannot be created: Permission denied)."), std::string::npos) << logged;
+  EXPECT_NE(RunStatus().find("Other programs cannot see this run (its mark was not written): save it when it ends"),
+            std::string::npos)
+      << RunStatus();
+  EXPECT_TRUE(markFiles().empty());
   ASSERT_TRUE(RunToEnd());
   ASSERT_TRUE(Save(false));
-  std::filesystem::remove_all(mark);
   StartRun("M2");
-  EXPECT_EQ(RunStatus().find("a crash would not be offered"), std::string::npos) << RunStatus();
-  EXPECT_TRUE(std::filesystem::exists(mark));
+  EXPECT_EQ(RunStatus().find("Other programs cannot see this run"), std::string::npos) << RunStatus();
+  EXPECT_EQ(markFiles().size(), 1u);
   ASSERT_TRUE(RunToEnd());
   ASSERT_TRUE(Save(false));
+  EXPECT_TRUE(markFiles().empty());
 }
 
 // Another program holds the database's write lock at Run Test for longer than the wait's bound:

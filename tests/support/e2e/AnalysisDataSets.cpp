@@ -11,6 +11,7 @@
 #include "Schema.h"
 #include "SimulatedRun.h"
 #include "Units.h"
+#include "UnsavedRunMark.h"
 
 namespace e2e {
 
@@ -78,6 +79,8 @@ std::array<int, 4> WriteAnalysisDataSets(const std::string& folder, const Failur
       if (!rig.RunToEnd()) fail(which + ": the test did not run to its end");
       if (rig.view.stepText != "TEST COMPLETE") fail(which + ": the test ended with \"" + rig.view.stepText + "\"");
       ids[type] = SlotSampleIDs[0];
+      // Stored whole, as a Save leaves a data set: no run of it is left to offer at a start.
+      module.RunMark().Clear();
       if (saveRawData) {
         TDataSet& info = module.Tbl_SampInfo;
         if (!info.Active()) info.Open();
