@@ -53,7 +53,7 @@ namespace printedpages {
 
 using PrintedJob = testsupport::PrivatePrintServer::PrintedJob;
 
-constexpr const char* kQueue = "LabQueue";
+constexpr const char* kPrintedPagesQueue = "LabQueue";
 
 // How far a word's edge may lie from where the preview shows it. The preview places text on a
 // 96-dpi grid (0.75 pt) and measures it with hinted screen metrics; the job is drawn at the
@@ -196,7 +196,7 @@ protected:
 
   void SetUp() override {
     MainWindowFixture::SetUp();
-    server = &testsupport::FreshPrintServer(kQueue);
+    server = &testsupport::FreshPrintServer(kPrintedPagesQueue);
     // The data sets of every test type, in the shared folder the window opens.
     apptest::CopyFixtureDatabase(dir / (std::string("data/") + kProgramSubFolder));
   }
@@ -273,13 +273,13 @@ protected:
   // printed none or more than one.
   std::optional<PrintedJob> TheOnlyJob() {
     try {
-      server->WaitForJobs(kQueue, 1, std::chrono::seconds(30));
+      server->WaitForJobs(kPrintedPagesQueue, 1, std::chrono::seconds(30));
     } catch (const std::exception& e) {
       ADD_FAILURE() << "nothing reached the queue: " << e.what();
       return std::nullopt;
     }
-    apptest::WaitFor([this] { return server->QueuedJobs(kQueue).empty(); }, 10000);
-    const std::vector<PrintedJob> jobs = server->Jobs(kQueue);
+    apptest::WaitFor([this] { return server->QueuedJobs(kPrintedPagesQueue).empty(); }, 10000);
+    const std::vector<PrintedJob> jobs = server->Jobs(kPrintedPagesQueue);
     if (jobs.size() != 1) {
       std::string titles;
       for (const PrintedJob& job : jobs) titles += " \"" + job.title + "\"";
@@ -424,7 +424,7 @@ TEST_F(PrintedPagesTest, AReportAfterALandscapeGraphIsShownAndPrintedOnItsOwnPap
   if (HasFatalFailure()) return;
   ASSERT_TRUE(TheOnlyJob());
   for (const ReportCase* report : {&kFlowFunctionAnalysis, &kStatistics}) {
-    testsupport::FreshPrintServer(kQueue);
+    testsupport::FreshPrintServer(kPrintedPagesQueue);
     ExpectPrintedAsShown(*report);
   }
 }
