@@ -608,9 +608,11 @@ TEST(RecordsetFile, SaveRefusesAFifoSwappedInForItsTemporaryFile) {
       EXPECT_EQ(0, otheraccount::Wait(swapper));
       ::close(fromSwapper[0]);
       swapped = said == 'S';
-      // From the swap on, the save has a second to give up.
+      // From the swap on, the save gives up promptly: a save that opened the FIFO would wait for
+      // a reader forever, so ten seconds tell the two apart even on a machine busy with other
+      // sanitized tests (one second once was not enough there).
       pollfd done{fromSaver[0], POLLIN, 0};
-      const bool answered = ::poll(&done, 1, swapped ? 1000 : 60000) == 1;
+      const bool answered = ::poll(&done, 1, swapped ? 10000 : 60000) == 1;
       std::string outcome;
       if (answered) {
         char buffer[1024];
@@ -621,7 +623,7 @@ TEST(RecordsetFile, SaveRefusesAFifoSwappedInForItsTemporaryFile) {
       ::waitpid(saver, nullptr, 0);
       ::close(fromSaver[0]);
       if (!swapped) continue;  // the save was done before the swapper got there: again
-      ASSERT_TRUE(answered) << "the save still waits on the FIFO a second after it took the temporary file's place";
+      ASSERT_TRUE(answered) << "the save still waits on the FIFO ten seconds after it took the temporary file's place";
       EXPECT_NE(outcome.find("Cannot save the recordset to '" + raw + "'"), std::string::npos) << outcome;
       EXPECT_NE(outcome.find(common + "/" + tempPrefix), std::string::npos) << outcome;
       EXPECT_NE(outcome.find(folder ? "is a folder" : "is a FIFO"), std::string::npos) << outcome;
