@@ -245,19 +245,6 @@ protected:
     raw.SaveToFile(DbRunDataStore::RawDataFile("Fixture", "B1", "S1"));
   }
 
-  void OpenDataSet(int id) {
-    struct Pick : IDataSetChooser {
-      int id;
-      explicit Pick(int i) : id(i) {}
-      int ChooseDataSet(const std::string&) override { return id; }
-    } pick{id};
-    TDataSetCommands& commands = form->DataSets()->Commands();
-    IDataSetChooser* chooser = commands.Chooser;
-    commands.Chooser = &pick;
-    commands.Open();
-    commands.Chooser = chooser;
-  }
-
   MainFormWidgets& W() { return form->Widgets(); }
 
   // Brings the page and the sheets `widget` lies on to the front, outermost first.

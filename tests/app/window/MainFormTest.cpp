@@ -84,23 +84,7 @@ using namespace apptest;
 namespace {
 
 // The real main window of MainWindowFixture.
-class MainFormTest : public MainWindowFixture {
-protected:
-  // Opens the data set `id` with the window's Open command, as if the user chose it; the
-  // command's chooser is the previous one again afterwards.
-  void OpenDataSet(int id) {
-    struct Pick : IDataSetChooser {
-      int id;
-      explicit Pick(int i) : id(i) {}
-      int ChooseDataSet(const std::string&) override { return id; }
-    } pick{id};
-    TDataSetCommands& dataSets = form->DataSets()->Commands();
-    IDataSetChooser* chooser = dataSets.Chooser;
-    dataSets.Chooser = &pick;
-    dataSets.Open();
-    dataSets.Chooser = chooser;
-  }
-};
+class MainFormTest : public MainWindowFixture {};
 
 TEST_F(MainFormTest, ShowsTheTestsPageWithAStandardTemplateAndAnUnlitLight) {
   Start();

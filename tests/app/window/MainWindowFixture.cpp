@@ -5,6 +5,8 @@
 #include <cstdlib>
 
 #include "AnalysisSetup.h"
+#include "datasets/DataSetCommands.h"
+#include "datasets/DataSetWiring.h"
 #include "DataModuleSetup.h"
 #include "widgets/MainFormWidgets.h"
 #include "ProgramState.h"
@@ -59,6 +61,19 @@ void MainWindowFixture::Shot(const std::string& name, QWidget* widget) const {
 void MainWindowFixture::Shot(const std::string& name, const QImage& image) const {
   if (const char* folder = std::getenv("SARNIX_APP_SHOTS"))
     image.save(QString::fromStdString(std::string(folder) + "/" + name));
+}
+
+void MainWindowFixture::OpenDataSet(int id) {
+  struct Pick : IDataSetChooser {
+    int id;
+    explicit Pick(int i) : id(i) {}
+    int ChooseDataSet(const std::string&) override { return id; }
+  } pick{id};
+  TDataSetCommands& commands = form->DataSets()->Commands();
+  IDataSetChooser* chooser = commands.Chooser;
+  commands.Chooser = &pick;
+  commands.Open();
+  commands.Chooser = chooser;
 }
 
 }  // namespace apptest

@@ -38,6 +38,9 @@ protected:
   void Start();
   // The window's log lines.
   std::string Log() const;
+  // Opens the data set `id` with the window's Open command, as if the user chose it; the
+  // command's chooser is the previous one again afterwards.
+  void OpenDataSet(int id);
   // Saves the window, or one of its widgets, as a picture when SARNIX_APP_SHOTS names a folder.
   void Shot(const std::string& name, QWidget* widget = nullptr) const;
   void Shot(const std::string& name, const QImage& image) const;
