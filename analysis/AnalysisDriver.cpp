@@ -7,6 +7,7 @@
 #include "DbFailure.h"
 #include "NoLockWait.h"
 #include "ProgramState.h"
+#include "ResultWrites.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ void StoreAnalysisPageInputs(const AnalysisPageInputs& inputs) {
 }
 
 void AnalyzeDataSet(AnalysisEngine& engine, AnalysisView& view, const AnalysisPageInputs& inputs,
-                    const std::string& dataSetText, NotStored notStored) {
+                    const std::string& dataSetText, NotStored notStored, ResultWrites* record) {
   TDbConnection& connection = engine.Store().Connection();
   // A lock that is thrown is met before anything changes.
   std::optional<RunTransaction> begun;
@@ -89,6 +90,16 @@ void AnalyzeDataSet(AnalysisEngine& engine, AnalysisView& view, const AnalysisPa
       RunTransaction& t;
       ~Finish() { t.Finish(); }
     } finish{transaction};
+    // The writes of this transaction are recorded, to be stored again if the database does not
+    // take them now.
+    if (record) {
+      record->Clear();
+      engine.Store().RecordWritesInto(record);
+    }
+    struct StopRecording {
+      AnalysisStore& store;
+      ~StopRecording() { store.RecordWritesInto(nullptr); }
+    } stopRecording{engine.Store()};
     try {
       switch (SlotTestTypes.at(0)) {
         case 0:
@@ -117,9 +128,38 @@ void AnalyzeDataSet(AnalysisEngine& engine, AnalysisView& view, const AnalysisPa
       // shown.
       transaction.Undo();
       failedWrite = e.Message();
+      // Kept for a storage failure (the same writes may go through later), with the messages
+      // this analysis gave; a row refused for its content needs the analysis run again.
+      if (record) {
+        if (IsStorageFailure(failedWrite))
+          record->Keep(messages.AnalysisErrorText, messages.AnalysisWarningText);
+        else
+          record->Clear();
+      }
       messages.Clear();
       messages.StoreFailed = true;
     }
   });
   if (!failedWrite.empty()) throw EAnalysisNotStored(failedWrite);
+}
+
+ResultWrites::Replayed StoreKeptResults(AnalysisEngine& engine, AnalysisView& view, ResultWrites& kept, bool atOnce) {
+  ResultWrites::Replayed replayed;
+  try {
+    replayed = kept.Replay(engine.Store().Connection(), atOnce);
+  } catch (const EDatabaseError& e) {
+    throw EAnalysisNotStored(e.Message());
+  }
+  if (replayed != ResultWrites::Replayed::Stored) {
+    kept.Clear();
+    return replayed;
+  }
+  // Stored: the messages of the analysis that computed the results are shown now.
+  AnalysisMessages& messages = engine.Messages();
+  ClearAnalysisMessages(messages, view);
+  messages.AnalysisErrorText = kept.Errors();
+  messages.AnalysisWarningText = kept.Warnings();
+  kept.Clear();
+  if (!messages.Empty()) ShowAnalysisMessages(messages, kErrorAnalyzingData, view);
+  return replayed;
 }

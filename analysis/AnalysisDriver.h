@@ -7,6 +7,7 @@
 #include "AnalysisEngine.h"
 #include "AnalysisView.h"
 #include "Exceptions.h"
+#include "ResultWrites.h"
 
 // The analysis page's inputs in base units; the defaults are those its controls show at
 // start-up (flow factor 1.4, bin 2 m by 8 m, flow index at 10 kPa, pass/fail slopes 2 and
@@ -56,6 +57,16 @@ public:
 //   3     density curve
 // and shows the messages under "Error Analyzing Data:". A failing step ends the run; its
 // exception's message is appended to the error chain. The run's transaction ends before any
-// message is shown.
+// message is shown. With `record` (and a thrown NotStored), the result writes are recorded
+// there; when the database does not take them for a storage failure the recording is kept
+// (Kept()) with the analysis's messages, for StoreKeptResults, and is cleared otherwise.
 void AnalyzeDataSet(AnalysisEngine& engine, AnalysisView& view, const AnalysisPageInputs& inputs,
-                    const std::string& dataSetText, NotStored notStored = NotStored::Reported);
+                    const std::string& dataSetText, NotStored notStored = NotStored::Reported,
+                    ResultWrites* record = nullptr);
+
+// Stores the kept result writes of an analysis again instead of running it again (see
+// ResultWrites::Replay). Stored: the analysis's messages are shown as the analysis would have
+// shown them, and the recording is cleared. Changed or ProbePassed: nothing is stored, the
+// recording is cleared and the analysis is to be run again. A storage failure throws
+// EAnalysisNotStored and keeps the recording.
+ResultWrites::Replayed StoreKeptResults(AnalysisEngine& engine, AnalysisView& view, ResultWrites& kept, bool atOnce);

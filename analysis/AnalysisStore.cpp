@@ -10,6 +10,7 @@
 #include "Exceptions.h"
 #include "Field.h"
 #include "KeptSelect.h"
+#include "ResultWrites.h"
 #include "SqlStatement.h"
 #include "SqlTranslator.h"
 
@@ -111,8 +112,11 @@ int KeyedRows::Execute(const std::string& sql, const std::vector<Variant>& binds
   try {
     TSqlStatement& stmt = connection_.Cached(sql);
     for (std::size_t i = 0; i < binds.size(); ++i) stmt.Bind(static_cast<int>(i + 1), binds[i]);
-    return stmt.Execute();
+    const int changed = stmt.Execute();
+    if (record_) record_->Add(sql, binds, changed);
+    return changed;
   } catch (const EDatabaseError& e) {
+    if (record_) record_->AddFailed(sql, binds);
     throw EDatabaseError(select_->Name() + ": " + e.Message());
   }
 }
@@ -206,6 +210,11 @@ AnalysisStore::AnalysisStore(TDbConnection& connection)
       wallAngles_(connection, "Wall Angles", {"SampleID", "LocusNo", "NormalStress"}) {}
 
 AnalysisStore::~AnalysisStore() = default;
+
+void AnalysisStore::RecordWritesInto(ResultWrites* writes) {
+  for (KeyedRows* rows : {&sampleInfo_, &loci_, &curves_, &densities_, &displacements_, &wallAngles_})
+    rows->RecordInto(writes);
+}
 
 std::vector<StressDataRow> AnalysisStore::StressRowsByLocus(int sampleId, int locusNo) {
   return ReadStressRowsByLocus(connection_, sampleId, locusNo);

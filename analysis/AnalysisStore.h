@@ -20,6 +20,7 @@
 #include "Variant.h"
 #include "WallFriction.h"
 
+class ResultWrites;
 class TDbConnection;
 class TKeptSelect;
 
@@ -48,6 +49,8 @@ public:
   // key, the columns, 0 in every other column) when appendMissing is set, and left alone
   // otherwise. Returns whether a row was written.
   bool Store(const std::vector<Variant>& key, const std::vector<ColumnValue>& columns, bool appendMissing = true);
+  // Every write from now on is recorded in `writes` (the failing one last); nullptr: none.
+  void RecordInto(ResultWrites* writes) { record_ = writes; }
 
 private:
   // Where the table's rows are written: worked out again whenever the columns were read anew.
@@ -66,6 +69,7 @@ private:
   std::vector<int> rowKey_;             // columns of its primary key; none: every column
   std::vector<int> keyOfColumn_;        // per selected column, its place in the key or -1
   std::vector<Variant> values_, originals_;
+  ResultWrites* record_ = nullptr;
 };
 
 class AnalysisStore : public ConsolidationLociData,
@@ -77,6 +81,8 @@ public:
   ~AnalysisStore() override;
 
   TDbConnection& Connection() { return connection_; }
+  // Every result write from now on is recorded in `writes`; nullptr: none is.
+  void RecordWritesInto(ResultWrites* writes);
 
   // "Stress Data" of one locus in StepNumber order (every interface that reads loci); the
   // data set reads are those of DataSetRows.h, shared with the comparison store.

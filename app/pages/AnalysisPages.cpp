@@ -293,9 +293,22 @@ void TAnalysisPages::ReadAnalysisChoices() {
 }
 
 void TAnalysisPages::Analyze(int sampleId, const SampleInfoRow& info, const AnalysisPageInputs& inputs,
-                             NotStored notStored) {
+                             NotStored notStored, ResultWrites* record) {
   ReadAnalysisChoices();
-  AnalyzeDataSet(*engine_, *analysisView_, inputs, HopperFileCaption(info), notStored);
+  AnalyzeDataSet(*engine_, *analysisView_, inputs, HopperFileCaption(info), notStored, record);
+  ShowResults(sampleId, info);
+}
+
+ResultWrites::Replayed TAnalysisPages::StoreKeptResults(ResultWrites& kept, bool wait) {
+  const ResultWrites::Replayed replayed = ::StoreKeptResults(*engine_, *analysisView_, kept, !wait);
+  if (replayed == ResultWrites::Replayed::Stored) {
+    const int sampleId = SlotSampleIDs.at(0);
+    if (const std::optional<SampleInfoRow> info = store_->FindSampleInfo(sampleId)) ShowResults(sampleId, *info);
+  }
+  return replayed;
+}
+
+void TAnalysisPages::ShowResults(int sampleId, const SampleInfoRow& info) {
   grids_->FillAnalysisGrids(sampleId);
   ShowLabels();
   LegendOfShownLoci();
@@ -322,7 +335,7 @@ void TAnalysisPages::ConfigureResultPagesBeforeOpen(int testType) {
   configuredWithRawData_ = RawDataPresent;
 }
 
-bool TAnalysisPages::OpenDataSet(int sampleId, bool rawDataPresent, NotStored notStored) {
+bool TAnalysisPages::OpenDataSet(int sampleId, bool rawDataPresent, NotStored notStored, ResultWrites* record) {
   const int configured = std::exchange(configuredBeforeOpen_, -1);
   const std::optional<SampleInfoRow> info = store_->FindSampleInfo(sampleId);
   if (!info) {
@@ -341,7 +354,7 @@ bool TAnalysisPages::OpenDataSet(int sampleId, bool rawDataPresent, NotStored no
   RawDataPresent = rawDataPresent;
   if (configured != info->TestType || configuredWithRawData_ != rawDataPresent)
     pages_->ConfigureResultPages(info->TestType);
-  Analyze(sampleId, *info, inputs, notStored);
+  Analyze(sampleId, *info, inputs, notStored, record);
   return true;
 }
 

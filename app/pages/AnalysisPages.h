@@ -60,8 +60,15 @@ public:
   // Loads the stored data set into slot 0, lays the pages out for its test type and analyses
   // it. False (with the message shown) when the data set is not found or an input is not a
   // number. `notStored`: what results the database does not take do (thrown as
-  // EAnalysisNotStored without a box, or reported with the analysis's errors).
-  bool OpenDataSet(int sampleId, bool rawDataPresent = false, NotStored notStored = NotStored::Reported);
+  // EAnalysisNotStored without a box, or reported with the analysis's errors). `record`: the
+  // result writes are recorded there, and kept when the database does not take them (see
+  // AnalyzeDataSet).
+  bool OpenDataSet(int sampleId, bool rawDataPresent = false, NotStored notStored = NotStored::Reported,
+                   ResultWrites* record = nullptr);
+  // Stores the kept result writes of the data set in slot 0 again (see StoreKeptResults in the
+  // analysis driver), without a wait for a lock unless `wait`; once they are stored the grids,
+  // labels and legends show them. A storage failure throws EAnalysisNotStored.
+  ResultWrites::Replayed StoreKeptResults(ResultWrites& kept, bool wait);
   // Lays the pages out for a test type ahead of OpenDataSet, as a command that opens a data
   // set does (so that they are laid out also when the analysis cannot begin): the OpenDataSet
   // that follows, for that test type and raw data, lays them out no second time.
@@ -129,7 +136,9 @@ private:
   // the grids, labels and legends show the results.
   void ReadAnalysisChoices();
   void Analyze(int sampleId, const SampleInfoRow& info, const AnalysisPageInputs& inputs,
-               NotStored notStored = NotStored::Reported);
+               NotStored notStored = NotStored::Reported, ResultWrites* record = nullptr);
+  // The grids, labels and legends of the analysed data set.
+  void ShowResults(int sampleId, const SampleInfoRow& info);
   void ShowLabels();
   ComparisonPlots ComparisonPlotSet();
   // The database refused the slot's results when it was last analysed (Messages().UnstoredSlots):

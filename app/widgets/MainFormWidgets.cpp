@@ -476,6 +476,9 @@ QWidget* MainFormWidgets::Make(const ControlEntry& e, QWidget* parent) {
     // Tab moves on to the next control, as from every field of a form.
     memo->setTabChangesFocus(true);
     memo->setMinimumHeight(60);
+    // The program's log keeps its last lines only: a program left running for weeks, or a
+    // cause that repeats, never makes it grow without end.
+    if (std::string_view(e.Name) == "DebugMemo") memo->setMaximumBlockCount(kProgramLogLines);
     return memo;
   }
   if (Is(e, "TImage")) {

@@ -17,6 +17,9 @@ class TComponent;
 class TDkDock;
 class TDkToolWindow;
 
+// The lines the program's log (DebugMemo) keeps: older lines go as new ones come.
+inline constexpr int kProgramLogLines = 5000;
+
 class MainFormWidgets {
 public:
   // `owner` owns the dock components; `root` stands for the main window (entries whose parent

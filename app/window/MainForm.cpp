@@ -787,13 +787,26 @@ void TMainForm::WireRun() {
   runView_->ConfigureResultPages = [this](int testType) { analysis_->Pages().ConfigureResultPages(testType); };
   // The analysis at "TEST COMPLETE" stores its results as the run's writes do: while the
   // database does not take them (a lock, a full disk) it waits without a box, and runs again.
+  // The writes of an analysis the database did not take are kept and stored again as they were;
+  // the data set is analysed again only when the database no longer is as the analysis found it.
+  // The log says once why the results wait, and once that they are stored.
+  struct KeptResults {
+    ResultWrites writes;
+    std::string loggedCause;
+  };
   runView_->OnAnalyzeDataSet = [this] {
     const int sampleID = SlotSampleIDs[0];
-    stress_->WriteAnalysis(sampleID, [this, sampleID](bool wait) {
+    const std::string dataSet = CurrentProductName + " / " + CurrentBatchNumber + " / " + CurrentSampleNumber;
+    auto kept = std::make_shared<KeptResults>();
+    stress_->WriteAnalysis(sampleID, [this, sampleID, dataSet, kept](bool wait) {
       std::string failure;
       Guarded([&] {
         try {
-          analysis_->OpenDataSet(sampleID, RawDataPresent, wait ? NotStored::Thrown : NotStored::ThrownAtOnce);
+          if (kept->writes.Kept() &&
+              analysis_->StoreKeptResults(kept->writes, wait) == ResultWrites::Replayed::Stored)
+            return;
+          analysis_->OpenDataSet(sampleID, RawDataPresent, wait ? NotStored::Thrown : NotStored::ThrownAtOnce,
+                                 &kept->writes);
         } catch (const EAnalysisNotStored& e) {
           failure = e.Message();
         }
@@ -802,6 +815,13 @@ void TMainForm::WireRun() {
       // are a failure too: the analysis waits, and Save says the data set was not saved.
       if (failure.empty() && analysis_->Messages().StoreFailed)
         failure = "the database did not take them (the message before this one says why)";
+      const std::string cause = failure.empty() ? std::string() : DbStressDataStore::CauseOf(failure);
+      if (cause != kept->loggedCause) {
+        log_->LogLine(cause.empty() ? "The results of the analysis of " + dataSet + " are stored."
+                                    : "The results of the analysis of " + dataSet + " are not stored yet (" + cause +
+                                          "): they are stored once the database takes them.");
+        kept->loggedCause = cause;
+      }
       return failure;
     });
   };

@@ -298,16 +298,12 @@ void DbStepTableStore::AppendStep(const StepRow& r) {
 // ---------------------------------------------------------------------------------------------
 // Stress data
 
-namespace {
-
-// The cause of a storage failure in a few words, for the status.
-std::string CauseOf(const std::string& failure) {
+std::string DbStressDataStore::CauseOf(const std::string& failure) {
   if (IsLockFailure(failure)) return "the database is locked";
-  if (failure.find("The disk is full") != std::string::npos) return "the disk is full";
+  if (failure.find("The disk is full") != std::string::npos || failure.find("disk is full") != std::string::npos)
+    return "the disk is full";
   return "the database could not be written";
 }
-
-}  // namespace
 
 DbStressDataStore::~DbStressDataStore() { StopRetry(); }
 
@@ -417,9 +413,12 @@ std::string DbStressDataStore::WriteKept() {
 void DbStressDataStore::Kept(const std::string& failure) {
   // A full disk or a failing device ends the test: the rows stay in memory, pending, so that
   // Save writes them once the cause is gone, and the caller ends the run with this message.
+  // The retries go on whatever the cause: what is kept is written once the database takes it
+  // again (or by Save before that).
   if (!IsLockFailure(failure) || !clock_) {
-    StopRetry();
     busySinceMs_ = -1;
+    ended_ = true;
+    StartRetry();
     if (OnBusy) OnBusy("");
     throw EDatabaseError(failure + kRowsKept);
   }
@@ -428,7 +427,8 @@ void DbStressDataStore::Kept(const std::string& failure) {
   // full disk does (the retries go on: what the lock kept is written when it goes).
   const std::int64_t now = clock_->MonotonicMs();
   if (busySinceMs_ < 0) busySinceMs_ = now;
-  StartRetry();
+  // The bound is measured by retries about every second.
+  RetryEvery(kRetryMs);
   const std::int64_t waited = now - busySinceMs_;
   if (waited >= kLockBoundMs) {
     if (OnBusy) OnBusy("");
@@ -439,7 +439,12 @@ void DbStressDataStore::Kept(const std::string& failure) {
 
 void DbStressDataStore::ShowBusy() {
   // After the test's end its step text says what waits.
-  if (!OnBusy || !clock_ || busySinceMs_ < 0 || ended_) return;
+  if (!OnBusy || !clock_ || ended_) return;
+  if (!lastFailure_.empty() && !IsLockFailure(lastFailure_)) {
+    OnBusy("Database not written (" + CauseOf(lastFailure_) + "): " + WaitingWhat() + " kept and written when it can be.");
+    return;
+  }
+  if (busySinceMs_ < 0) return;
   const std::int64_t waited = clock_->MonotonicMs() - busySinceMs_;
   // Short enough to stand on the status line beside the step and the time at 1024 px.
   OnBusy("Database locked for " + std::to_string(waited / 1000) + " s: " + WaitingWhat() +
@@ -495,13 +500,21 @@ void DbStressDataStore::Settled() {
   busySinceMs_ = -1;
   ended_ = false;
   StopRetry();
+  retryMs_ = kRetryMs;
   if (OnBusy) OnBusy("");
   if (OnWaitingChanged) OnWaitingChanged("");
 }
 
 void DbStressDataStore::StartRetry() {
   if (retryTimer_ != 0 || !clock_) return;
-  retryTimer_ = clock_->StartTimer(kRetryMs, true, [this] { RetryKept(); });
+  retryTimer_ = clock_->StartTimer(retryMs_, true, [this] { RetryKept(); });
+}
+
+void DbStressDataStore::RetryEvery(std::int64_t ms) {
+  if (retryTimer_ != 0 && ms == retryMs_) return;
+  StopRetry();
+  retryMs_ = ms;
+  StartRetry();
 }
 
 void DbStressDataStore::StopRetry() {
@@ -524,6 +537,7 @@ void DbStressDataStore::RetryKept() {
   for (const TDataSet* ds :
        {static_cast<const TDataSet*>(&m_.Qry_CurrData), static_cast<const TDataSet*>(&m_.Qry_TestStresses)})
     if (ds->State() == dsEdit || ds->State() == dsInsert) return;
+  const std::string before = WaitingText();
   std::string failure;
   {
     NoLockWait noWait(m_.SX_Connect, clock_ != nullptr);
@@ -534,26 +548,25 @@ void DbStressDataStore::RetryKept() {
   if (failure.empty() && removedSampleID_ != 0) {
     busySinceMs_ = -1;
     StopRetry();
+    retryMs_ = kRetryMs;
     if (OnBusy) OnBusy("");
     return;
   }
-  if (!failure.empty() && !IsLockFailure(failure)) {
-    // A full disk or a failing device: the rows (and the analysis after them) wait for Save.
-    StopRetry();
-    return;
-  }
-  // The analysis at the test's end comes after the step results it analyses. Whatever keeps it
-  // from storing its results (a lock, a full disk, ...), it waits and is tried again.
+  // The analysis at the test's end comes after the step results it analyses.
   if (failure.empty()) {
-    const std::string before = WaitingText();
     failure = RunAnalysis(false);
     if (failure.empty()) {
       Settled();
       return;
     }
-    if (ended_ && OnWaitingChanged && WaitingText() != before) OnWaitingChanged(WaitingText());
   }
-  if (busySinceMs_ < 0 && clock_) busySinceMs_ = clock_->MonotonicMs();
+  // Whatever keeps the writes from the database, they are tried again: under a lock about every
+  // second (the run's lock bound is measured by it), for a full disk or a failing device after
+  // twice the last wait each time, up to kMaxRetryMs, so that a long wait costs next to nothing.
+  RetryEvery(IsLockFailure(failure) ? kRetryMs : std::min(retryMs_ * 2, kMaxRetryMs));
+  if (IsLockFailure(failure) && busySinceMs_ < 0 && clock_) busySinceMs_ = clock_->MonotonicMs();
+  // The status names the cause in force.
+  if (ended_ && OnWaitingChanged && WaitingText() != before) OnWaitingChanged(WaitingText());
   ShowBusy();
 }
 
@@ -769,7 +782,14 @@ void DbStressDataStore::Reopen(int sampleID) {
         if (OnBusy) OnBusy("");
         return;
       }
-      StopRetry();
+      // A full disk or a failing device: said at once; the retries go on, and write them once
+      // the database takes them again (or Save does).
+      if (clock_) {
+        busySinceMs_ = -1;
+        ended_ = true;
+        StartRetry();
+        if (OnBusy) OnBusy("");
+      }
       ReportDataError(failure + kRowsKept);
       return;
     }

@@ -85,9 +85,9 @@ private:
 //
 // Every write of a run (its stress rows and the changes of its step table) goes one path: it is
 // tried at once, without waiting for a lock another program holds; what cannot be written is
-// kept in memory (pending in its query, shown with the rest) and tried again about every second
-// on the run's clock, and at each later write, until the database takes it. The window's thread
-// never waits for the lock.
+// kept in memory (pending in its query, shown with the rest) and tried again on the run's clock
+// (about every second under a lock, ever less often on a full disk or a failing device), and at
+// each later write, until the database takes it. The window's thread never waits for the lock.
 class DbStressDataStore final : public IStressDataStore {
 public:
   explicit DbStressDataStore(TData_Module& module) : m_(module) {}
@@ -100,19 +100,28 @@ public:
   // Counted from the first write the lock refused to now, and started afresh by every write
   // that goes through.
   static constexpr std::int64_t kLockBoundMs = 60 * 1000;
-  // How often kept writes are tried again.
+  // How often kept writes are tried again: every kRetryMs under a lock; for any other failure (a
+  // full disk, a failing device) first after kRetryMs, then after twice the last wait each time,
+  // up to kMaxRetryMs.
   static constexpr std::int64_t kRetryMs = 1000;
+  static constexpr std::int64_t kMaxRetryMs = 64 * 1000;
+  // The wait between the retries now (kRetryMs when nothing waits).
+  std::int64_t RetryIntervalMs() const { return retryMs_; }
+  // The cause of a storage failure in a few words, for the status and the log: "the database is
+  // locked", "the disk is full" or "the database could not be written".
+  static std::string CauseOf(const std::string& failure);
   // The clock the lock's time is measured and the retries run by; without one a lock ends the
   // test at once (after the connection's usual wait).
   void SetClock(Clock* clock);
-  // Told, while rows wait for a lock, what the window shows ("" when the wait is over).
+  // Told, while rows wait during the run, what the window shows: the lock and how long it has
+  // lasted, or the cause that keeps them ("" when the wait is over).
   std::function<void(const std::string&)> OnBusy;
   // Told what still waits (WaitingText) when it changes after the test's end, and "" when every
   // kept write has reached the database (or was written by Save).
   std::function<void(const std::string&)> OnWaitingChanged;
 
   // A row that the database refuses for a lock is kept and the run goes on (true); for a full
-  // disk or a failing device the row is kept and EDatabaseError ends the run.
+  // disk or a failing device the row is kept and EDatabaseError ends the run (the retries go on).
   bool AppendStressRow(const StressRow& row) override;
   std::vector<StressRow> LocusRows(int sampleID, int locusNo) const override;
   // At the end of a test: writes what is kept; under a lock the rows stay kept (the retries go
@@ -183,6 +192,8 @@ private:
   std::string RunAnalysis(bool wait);
   void Settled();
   void StartRetry();
+  // The retry from now on every `ms` (restarted when that is another wait).
+  void RetryEvery(std::int64_t ms);
   void StopRetry();
 
   TData_Module& m_;
@@ -190,6 +201,7 @@ private:
   Clock* clock_ = nullptr;
   std::uint64_t clockSerial_ = 0;
   std::uint64_t retryTimer_ = 0;
+  std::int64_t retryMs_ = kRetryMs;
   std::int64_t busySinceMs_ = -1;  // -1: nothing waits for a lock
   bool ended_ = false;             // the test ended with writes kept
   std::string lastFailure_;

@@ -1,6 +1,7 @@
 #include "AnalysisDriver.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <chrono>
 #include <filesystem>
@@ -11,6 +12,9 @@
 #include "Exceptions.h"
 #include "AnalysisDatabaseTest.h"
 #include "FlowFunctionFixture.h"
+#include "FailingVfs.h"
+#include "ResultWrites.h"
+#include "SqlStatement.h"
 #include "ProgramState.h"
 #include "RecordingAnalysisPlot.h"
 #include "RecordingAnalysisView.h"
@@ -233,6 +237,114 @@ TEST_F(AnalysisDriverTest, StepOrderByTestType) {
     SlotTestTypes[0] = static_cast<std::uint8_t>(testType);
     AnalyzeDataSet(recording, view, AnalysisPageInputs{}, "P /B /S");
     EXPECT_EQ(recording.Steps, steps);
+  }
+}
+
+
+// The result rows of a data set, every column but SampleID, in key order.
+std::string ResultRowsOf(TDbConnection& c, int id) {
+  std::string rows;
+  for (const char* sql : {"SELECT * FROM [Consolidation Loci] WHERE SampleID = ? ORDER BY LocusNo, DataNo",
+                          "SELECT * FROM [Vuzi Curves] WHERE SampleID = ? ORDER BY CurveType, DataNo"}) {
+    TSqlStatement st(c.Handle(), sql);
+    st.BindInt(1, id);
+    while (st.Step()) {
+      for (int i = 0; i < st.ColumnCount(); ++i)
+        if (std::string(sqlite3_column_name(st.Handle(), i)) != "SampleID") rows += (st.Column(i).IsNull() ? std::string("NULL") : st.Column(i).AsString()) + ";";
+      rows += "\n";
+    }
+  }
+  return rows;
+}
+
+// The disk is full when the analysis commits its results: nothing is stored and the complete
+// recording is kept. Stored again while the disk is full it is refused again and stays kept;
+// once there is room it is stored as it was computed (the rows a clean analysis of the same
+// readings stores), without analysing again, and its messages are shown then.
+TEST_F(AnalysisDriverTest, ResultsAFullDiskRefusedAreStoredAsComputedOnceThereIsRoom) {
+  const int reference = AddFlowFunctionDataSet(connection);
+  const int id = AddFlowFunctionDataSet(connection);
+  Analyze(reference, 0);
+  const std::string computed = ResultRowsOf(connection, reference);
+  ASSERT_NE(computed, "");
+  // The connection on the disk that fills.
+  connection.Close();
+  FullDisk disk(file);
+  connection.Open();
+  SlotSampleIDs[0] = id;
+  SlotTestTypes[0] = 0;
+  ResultWrites kept;
+  disk.Allow(0);
+  EXPECT_THROW(AnalyzeDataSet(engine, view, AnalysisPageInputs{}, "P /B /S", NotStored::ThrownAtOnce, &kept),
+               EAnalysisNotStored);
+  ASSERT_TRUE(kept.Kept());
+  EXPECT_TRUE(kept.Complete());
+  EXPECT_FALSE(kept.Writes().empty());
+  EXPECT_TRUE(view.ErrorBoxes.empty());
+  const std::size_t logged = view.LogLines.size();
+  EXPECT_THROW(StoreKeptResults(engine, view, kept, true), EAnalysisNotStored);
+  EXPECT_TRUE(kept.Kept());
+  disk.Allow(-1);
+  EXPECT_EQ(ResultRowsOf(connection, id), "");
+  EXPECT_EQ(StoreKeptResults(engine, view, kept, true), ResultWrites::Replayed::Stored);
+  EXPECT_FALSE(kept.Kept());
+  EXPECT_FALSE(connection.InTransaction());
+  EXPECT_EQ(ResultRowsOf(connection, id), computed);
+  EXPECT_EQ(view.LogLines.size(), logged) << view.LogLines.back();
+  EXPECT_TRUE(view.ErrorBoxes.empty());
+}
+
+// A complete recording kept after its commit failed is stored again exactly as the analysis
+// computed it, with the analysis's messages shown then; when the database no longer is as the
+// analysis found it (another program wrote a result row of the data set) nothing is stored and
+// the analysis is to be run again.
+TEST_F(AnalysisDriverTest, AKeptCompleteRecordingIsStoredAsComputedOrNotAtAll) {
+  const int id = AddFlowFunctionDataSet(connection);
+  SlotSampleIDs[0] = id;
+  SlotTestTypes[0] = 0;
+  ResultWrites recorded;
+  AnalyzeDataSet(engine, view, AnalysisPageInputs{}, "P /B /S", NotStored::Thrown, &recorded);
+  EXPECT_FALSE(recorded.Kept());
+  const std::string computed = ResultRowsOf(connection, id);
+  ASSERT_NE(computed, "");
+  ASSERT_FALSE(recorded.Writes().empty());
+  const struct {
+    const char* what;
+    const char* change;  // made before the results are stored again
+    bool cutShort;       // the recording ends in a write that failed
+    ResultWrites::Replayed replayed;
+  } cases[] = {{"as the analysis found it", "", false, ResultWrites::Replayed::Stored},
+               {"a result row written meanwhile",
+                "INSERT INTO [Vuzi Curves] (SampleID, CurveType, DataNo, Slope) VALUES (:s, 0, 0, 9)", false,
+                ResultWrites::Replayed::Changed},
+               {"cut short by a failed write", "", true, ResultWrites::Replayed::ProbePassed}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    // The database as a failed commit left it: none of the results.
+    connection.Execute("DELETE FROM [Consolidation Loci] WHERE SampleID = :s", {id});
+    connection.Execute("DELETE FROM [Vuzi Curves] WHERE SampleID = :s", {id});
+    if (*c.change) connection.Execute(c.change, {id});
+    const std::string before = ResultRowsOf(connection, id);
+    ResultWrites kept;
+    const auto& writes = recorded.Writes();
+    for (std::size_t i = 0; i < writes.size(); ++i)
+      if (c.cutShort && i + 1 == writes.size())
+        kept.AddFailed(writes[i].sql, writes[i].binds);
+      else
+        kept.Add(writes[i].sql, writes[i].binds, writes[i].changed);
+    kept.Keep("", "Warning of the analysis");
+    view.WarningVisible = false;
+    EXPECT_EQ(StoreKeptResults(engine, view, kept, true), c.replayed);
+    EXPECT_FALSE(kept.Kept());
+    EXPECT_FALSE(connection.InTransaction());
+    if (c.replayed == ResultWrites::Replayed::Stored) {
+      EXPECT_EQ(ResultRowsOf(connection, id), computed);
+      EXPECT_TRUE(view.WarningVisible);
+      EXPECT_NE(view.WarningCaption.find("Warning of the analysis"), std::string::npos) << view.WarningCaption;
+    } else {
+      EXPECT_EQ(ResultRowsOf(connection, id), before);
+      EXPECT_FALSE(view.WarningVisible);
+    }
   }
 }
 

@@ -9,8 +9,10 @@
 #include <QPlainTextEdit>
 #include <QStatusBar>
 
+#include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -62,6 +64,34 @@ protected:
       return s.Column(0).AsInteger();
     };
     return {count("Consolidation Loci"), count("Vuzi Curves")};
+  }
+  // The analysis's result rows of a data set, every column but SampleID, in key order.
+  std::string ResultRows(int sampleID) const {
+    TDbConnection c(module->SX_Connect.FileName());
+    c.Open();
+    std::string rows;
+    for (const char* sql : {"SELECT * FROM [Consolidation Loci] WHERE SampleID = ? ORDER BY LocusNo, DataNo",
+                            "SELECT * FROM [Vuzi Curves] WHERE SampleID = ? ORDER BY CurveType, DataNo"}) {
+      TSqlStatement st(c.Handle(), sql);
+      st.BindInt(1, sampleID);
+      while (st.Step()) {
+        for (int i = 0; i < st.ColumnCount(); ++i)
+          if (std::string(sqlite3_column_name(st.Handle(), i)) != "SampleID") rows += (st.Column(i).IsNull() ? std::string("NULL") : st.Column(i).AsString()) + ";";
+        rows += "\n";
+      }
+    }
+    return rows;
+  }
+  // How often `text` stands in the window's log.
+  int Logged(const std::string& text) const {
+    const std::string log = Log();
+    int n = 0;
+    for (auto at = log.find(text); at != std::string::npos; at = log.find(text, at + text.size())) ++n;
+    return n;
+  }
+  long long LogLines() const {
+    const std::string log = Log();
+    return static_cast<long long>(std::count(log.begin(), log.end(), '\n'));
   }
   bool Save(bool withRawData) {
     form->Widgets().As<QCheckBox>("ckbx_SaveRawData")->setChecked(withRawData);
@@ -183,7 +213,7 @@ TEST_F(RunOnFullDiskTest, AFullDiskAtTheEndAnalysisKeepsItWaitingUntilItIsStored
     disk.Allow(-1);
     Mark();
     if (!c.saveStores) {
-      bus.Advance(DbStressDataStore::kRetryMs + 100);
+      bus.Advance(form->RunWrites()->RetryIntervalMs() + 100);
       EXPECT_EQ(ResultsOnDisk(id), clean);
       EXPECT_NE(RunStatus().find("TEST COMPLETE"), std::string::npos) << RunStatus();
       EXPECT_EQ(RunStatus().find("waiting"), std::string::npos) << RunStatus();
@@ -195,6 +225,140 @@ TEST_F(RunOnFullDiskTest, AFullDiskAtTheEndAnalysisKeepsItWaitingUntilItIsStored
     EXPECT_EQ(ResultsOnDisk(id), clean);
     EXPECT_EQ(RowsOnDisk(id), cleanRows);
   }
+}
+
+// A step result kept while another program holds the database meets a full disk as the lock
+// goes: over the last step result (the test completes) and in the middle of the run (the full
+// disk ends the test). It is tried again all along, the status names the disk and not the lock
+// while the disk is full, and once space returns it is stored without Save (the analysis after
+// it at the test's end), with no box.
+TEST_F(RunOnFullDiskTest, AStepResultKeptForALockThatMeetsAFullDiskIsStoredOnceSpaceReturns) {
+  StartRun("CLEAN");
+  ASSERT_TRUE(RunToEnd());
+  const int clean = RowsShown();
+  const auto cleanResults = ResultsOnDisk(SlotSampleIDs[0]);
+  ASSERT_TRUE(Save(false));
+  const DbStressDataStore* writes = form->RunWrites();
+  ASSERT_NE(writes, nullptr);
+  const struct {
+    const char* batch;
+    int lockAtRows;  // the lock is taken once this many step results are stored
+    bool completes;
+  } cases[] = {{"LF1", clean - 1, true}, {"LF2", 2, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.batch);
+    StartRun(c.batch);
+    const int id = SlotSampleIDs[0];
+    ASSERT_GT(id, 0);
+    bus.Advance(3600 * 1000, [&] { return RowsShown() >= c.lockAtRows || Idle(); });
+    ASSERT_FALSE(Idle());
+    ASSERT_EQ(RowsOnDisk(id), c.lockAtRows);
+    Mark();
+    {
+      TDbConnection other(module->SX_Connect.FileName());
+      other.Open();
+      other.ExecuteRaw("BEGIN EXCLUSIVE");
+      bus.Advance(3600 * 1000, [&] { return RowsShown() > c.lockAtRows || Idle(); });
+      ASSERT_GT(RowsShown(), RowsOnDisk(id));
+      if (c.completes) {
+        ASSERT_TRUE(RunToEnd());
+        ASSERT_NE(RunStatus().find("TEST COMPLETE: 1 step result is not stored yet (the database is locked)"),
+                  std::string::npos)
+            << RunStatus();
+      } else {
+        ASSERT_NE(RunStatus().find("Database locked for "), std::string::npos) << RunStatus();
+      }
+      disk.Allow(0);
+      other.RollbackTrans();
+    }
+    // The lock is gone, the disk is full: the next retry says so.
+    bus.Advance(DbStressDataStore::kRetryMs + 100);
+    EXPECT_EQ(RunStatus().find("locked"), std::string::npos) << RunStatus();
+    EXPECT_NE(RunStatus().find("(the disk is full)"), std::string::npos) << RunStatus();
+    if (c.completes)
+      EXPECT_NE(RunStatus().find("TEST COMPLETE: 1 step result is not stored yet (the disk is full)"),
+                std::string::npos)
+          << RunStatus();
+    ASSERT_TRUE(RunToEnd());
+    const int shown = RowsShown();
+    EXPECT_EQ(Said("The disk is full: "), !c.completes);
+    bus.Advance(10 * 60 * 1000);
+    EXPECT_LT(RowsOnDisk(id), shown);
+    EXPECT_EQ(RunStatus().find("locked"), std::string::npos) << RunStatus();
+    disk.Allow(-1);
+    Mark();
+    bus.Advance(writes->RetryIntervalMs() + 100);
+    EXPECT_EQ(RowsOnDisk(id), shown);
+    if (c.completes) {
+      EXPECT_EQ(ResultsOnDisk(id), cleanResults);
+      EXPECT_NE(RunStatus().find("TEST COMPLETE"), std::string::npos) << RunStatus();
+      EXPECT_EQ(RunStatus().find("not stored"), std::string::npos) << RunStatus();
+    }
+    EXPECT_EQ(dialogs.Messages().size(), mark_) << dialogs.Messages().back();
+    EXPECT_TRUE(Save(false));
+    EXPECT_TRUE(Said("Data Saved"));
+    EXPECT_EQ(RowsOnDisk(id), shown);
+  }
+}
+
+// The disk is full from the end analysis on and stays full for ten minutes: the data set is
+// analysed once; its results wait without being computed again, their writes tried after ever
+// longer waits up to kMaxRetryMs; the log says once why they wait and once that they are stored;
+// once space returns they are stored within one wait, the rows an analysis without a full disk
+// stores.
+TEST_F(RunOnFullDiskTest, AFullDiskHeldTenMinutesAtTheEndAnalysesOnceAndTriesLessAndLessOften) {
+  const DbStressDataStore* writes = form->RunWrites();
+  ASSERT_NE(writes, nullptr);
+  StartRun("CLEAN");
+  ASSERT_TRUE(RunToEnd());
+  const int cleanRows = RowsShown();
+  ASSERT_NE(ResultRows(SlotSampleIDs[0]), "");
+  ASSERT_TRUE(Save(false));
+  StartRun("TEN");
+  const int id = SlotSampleIDs[0];
+  ASSERT_GT(id, 0);
+  bus.Advance(3600 * 1000, [&] { return RowsShown() >= cleanRows || Idle(); });
+  ASSERT_EQ(RowsOnDisk(id), cleanRows);
+  ASSERT_EQ(RunStatus().find("TEST COMPLETE"), std::string::npos) << RunStatus();
+  const std::string analysing = "Analysis, Analyzing: ";
+  const int analysedBefore = Logged(analysing);
+  Mark();
+  disk.Allow(0);
+  ASSERT_TRUE(RunToEnd());
+  ASSERT_NE(RunStatus().find("the results are waiting for the database (the disk is full)"), std::string::npos)
+      << RunStatus();
+  EXPECT_EQ(Logged(analysing), analysedBefore + 1);
+  const long long linesAtEnd = LogLines();
+  // Ten minutes, second by second: when the writes are tried (the disk refuses each try).
+  std::vector<std::int64_t> tries;
+  int refusals = disk.Refusals();
+  for (int second = 0; second < 600; ++second) {
+    bus.Advance(1000);
+    if (disk.Refusals() != refusals) tries.push_back(bus.clock.MonotonicMs());
+    refusals = disk.Refusals();
+  }
+  EXPECT_EQ(Logged(analysing), analysedBefore + 1);
+  EXPECT_LE(LogLines() - linesAtEnd, 1) << Log();
+  EXPECT_EQ(Logged("are not stored yet (the disk is full)"), 1) << Log();
+  ASSERT_GE(tries.size(), 5u);
+  EXPECT_LE(tries.size(), 20u);
+  for (std::size_t i = 2; i < tries.size(); ++i)
+    EXPECT_GE(tries[i] - tries[i - 1], tries[i - 1] - tries[i - 2]) << "try " << i;
+  EXPECT_GE(tries.back() - tries[tries.size() - 2], DbStressDataStore::kMaxRetryMs - 1000);
+  EXPECT_EQ(ResultRows(id), "");
+  EXPECT_EQ(dialogs.Messages().size(), mark_) << dialogs.Messages().back();
+  disk.Allow(-1);
+  bus.Advance(writes->RetryIntervalMs() + 100);
+  const std::string stored = ResultRows(id);
+  EXPECT_NE(stored, "");
+  EXPECT_EQ(RunStatus().find("waiting"), std::string::npos) << RunStatus();
+  EXPECT_EQ(Logged(analysing), analysedBefore + 1);
+  EXPECT_EQ(Logged("are stored."), 1) << Log();
+  EXPECT_EQ(dialogs.Messages().size(), mark_) << dialogs.Messages().back();
+  ASSERT_TRUE(Save(false));
+  // An analysis of the data set without a full disk finds the same rows stored, and no more.
+  OpenDataSet(id);
+  EXPECT_EQ(ResultRows(id), stored);
 }
 
 // The raw-data file cannot be written: Save refuses, and the stress rows are not reported saved.
