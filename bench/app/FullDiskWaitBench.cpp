@@ -2,7 +2,7 @@
 // quick test runs on the simulated instrument (virtual time) with every step result stored, the
 // disk fills before "TEST COMPLETE", and the program is left waiting for an hour before space
 // returns. The counters: how often the data set was analysed over the hour (`analyses`), how
-// often the results' writes were tried (`tries`, writes the disk refused), the log lines the
+// often the disk refused a write of the results (`tries`), the log lines the
 // hour added (`log_lines`), the heap in use and the resident memory the hour added (`heap_kb`,
 // `rss_kb`), and whether the results were stored within one retry after space returned
 // (`stored`, 1 or 0). The time is the wall time of the hour on the virtual clock.
@@ -21,6 +21,7 @@
 #include "FailingVfs.h"
 #include "InstrumentSide.h"
 #include "MaskEdit.h"
+#include "ProgramState.h"
 #include "RunControl.h"
 #include "RunStore.h"
 #include "Session.h"
@@ -97,6 +98,7 @@ static void BM_FullDiskHeldAnHourAtTheEndAnalysis(benchmark::State& state) {
       start("CLEAN");
       bus.Advance(3 * kHourMs, [&] { return run.Idle(); });
       const int rows = m.Qry_CurrData.RecordCount();
+      session.Dialogs().ExpectMessage("Data Saved");
       w.Click("savedata_bitem");
       start("HOUR");
       const int id = SlotSampleIDs[0];
