@@ -50,6 +50,9 @@ public:
 
   // The row of the last data set this store appended, as the database took it (empty before).
   const SampleRow& RunRow() const { return runRow_; }
+  // Notes for that row, typed while its data set is missing from the database: a data set stored
+  // again from the row carries them.
+  void SetRunRowNotes(const std::string& notes);
 
 private:
   TData_Module& m_;
