@@ -1,12 +1,11 @@
 #include "DataSetDetails.h"
 
-#include <algorithm>
-
 #include "DataModule.h"
 #include "DatasetHelpers.h"
 #include "DisplayFields.h"
 #include "Dialogs.h"
 #include "ProgramState.h"
+#include "RunStore.h"
 #include "Units.h"
 
 namespace {
@@ -113,8 +112,8 @@ std::optional<TDataSetDetails> KeptDataSetDetails(const TDataSet& sampInfo,
   kept.CreateDataSet();
   std::vector<Variant> values;
   for (const TField* f : shown) {
-    const auto value = std::find_if(row.begin(), row.end(), [f](const auto& column) { return column.first == f->FieldName; });
-    values.push_back(value == row.end() ? Variant() : value->second);
+    const Variant* value = SampleRowValue(row, f->FieldName);
+    values.push_back(value ? *value : Variant());
   }
   kept.AppendRecord(values);
   kept.First();

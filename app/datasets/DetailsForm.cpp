@@ -8,13 +8,12 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <algorithm>
-
 #include "DataModule.h"
 #include "Dialogs.h"
 #include "SqlStatement.h"
 #include "DataSetDetails.h"
 #include "DatasetHelpers.h"
+#include "RunStore.h"
 #include "StringGrid.h"
 #include "LxTranslator.h"
 #include "TranslationHook.h"
@@ -155,8 +154,8 @@ void Tfrm_Details::SaveNotesClick() {
     // The notes typed stay with the data set in memory and go to the database with it.
     KeepNotes(DetailsSampleID, notes);
     const auto text = [kept](const char* name) {
-      const auto at = std::find_if(kept->begin(), kept->end(), [name](const auto& column) { return column.first == name; });
-      return at == kept->end() || at->second.IsNull() ? std::string() : at->second.AsString();
+      const Variant* value = SampleRowValue(*kept, name);
+      return value && !value->IsNull() ? value->AsString() : std::string();
     };
     const std::string said = "The data set " + text("ProductName") + " / " + text("BatchNumber") + " / " +
                              text("SampleNumber") +
@@ -179,8 +178,8 @@ bool Tfrm_Details::NotesStored() const {
 
 void Tfrm_Details::CancelNotes() {
   if (const auto* kept = Kept(); kept && !NotesStored()) {
-    const auto notes = std::find_if(kept->begin(), kept->end(), [](const auto& column) { return column.first == "Notes"; });
-    NotesMemo->setPlainText(QString::fromStdString(notes == kept->end() || notes->second.IsNull() ? "" : notes->second.AsString()));
+    const Variant* notes = SampleRowValue(*kept, "Notes");
+    NotesMemo->setPlainText(QString::fromStdString(notes && !notes->IsNull() ? notes->AsString() : ""));
     NotesMemo->setReadOnly(true);
     return;
   }

@@ -1,6 +1,5 @@
 #include "MainForm.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -314,9 +313,9 @@ void TMainForm::ShowMainWindow(TData_Module& dataModule) {
   // details show it from its row, and notes typed meanwhile go into that row.
   const auto removedRunRow = [this](int sampleID) -> const SampleRow* {
     const SampleRow& row = samples_->RunRow();
-    const auto key = std::find_if(row.begin(), row.end(), [](const auto& column) { return column.first == "SampleID"; });
-    if (DataSaved || !stress_->DataSetRemoved() || SlotSampleIDs[0] != sampleID || key == row.end() ||
-        key->second.IsNull() || key->second.AsInteger() != sampleID)
+    const Variant* key = SampleRowValue(row, "SampleID");
+    if (DataSaved || !stress_->DataSetRemoved() || SlotSampleIDs[0] != sampleID || !key || key->IsNull() ||
+        key->AsInteger() != sampleID)
       return nullptr;
     return &row;
   };
@@ -328,9 +327,8 @@ void TMainForm::ShowMainWindow(TData_Module& dataModule) {
   // and its status follow the names the database holds.
   dataSets_->Commands().OnStoredNames = [this](int sampleID, const std::string& product, const std::string& batch,
                                                const std::string& sample) {
-    const SampleRow& row = samples_->RunRow();
-    const auto key = std::find_if(row.begin(), row.end(), [](const auto& column) { return column.first == "SampleID"; });
-    if (key == row.end() || key->second.IsNull() || key->second.AsInteger() != sampleID) return;
+    const Variant* key = SampleRowValue(samples_->RunRow(), "SampleID");
+    if (!key || key->IsNull() || key->AsInteger() != sampleID) return;
     const std::string was = CurrentProductName + " / " + CurrentBatchNumber + " / " + CurrentSampleNumber;
     const std::string now = product + " / " + batch + " / " + sample;
     if (was == now) return;

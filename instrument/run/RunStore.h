@@ -18,6 +18,8 @@ class RawDataCollector;
 
 // A "Sample Information" row: its columns' names and values.
 using SampleRow = std::vector<std::pair<std::string, Variant>>;
+// The value of a row's column `name`; nullptr when the row has no such column.
+const Variant* SampleRowValue(const SampleRow& row, const std::string& name);
 
 // Data sets: look-up, the next sample number, the new "Sample Information" row, and the delete
 // of an overwritten data set with its stress rows and raw-data file.
