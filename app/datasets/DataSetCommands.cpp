@@ -123,7 +123,39 @@ bool TDataSetCommands::LocateSample(int sampleID, bool asStored) {
   return t.Locate("SampleID", {sampleID});
 }
 
+bool TDataSetCommands::StoredNames(int sampleID, std::string& product, std::string& batch, std::string& sample) {
+  if (sampleID <= 0) return false;
+  TSqlStatement names(m_.SX_Connect.Handle(),
+                      "SELECT ProductName, BatchNumber, SampleNumber FROM \"Sample Information\" WHERE SampleID = ?");
+  names.Bind(1, Variant(sampleID));
+  if (!names.Step()) return false;
+  const auto text = [&](int column) { return names.Column(column).IsNull() ? "" : names.Column(column).AsString(); };
+  product = text(0);
+  batch = text(1);
+  sample = text(2);
+  return true;
+}
+
+void TDataSetCommands::ShowStoredNames(int sampleID) {
+  if (sampleID <= 0 || SlotSampleIDs.empty() || sampleID != SlotSampleIDs[0]) return;
+  std::string product, batch, sample;
+  try {
+    if (!StoredNames(sampleID, product, batch, sample)) return;
+  } catch (const EDatabaseError&) {
+    return;  // not readable now (a lock held elsewhere): the names shown stay until the next look
+  }
+  // Shown as Open or Import showed them, unless the data set has other names now.
+  const std::string shown = view_.StatusPanel(1);
+  if (shown != product + " / " + batch + " / " + sample && shown != product + "/" + batch + "/" + sample)
+    view_.SetStatusPanel(1, product + " / " + batch + " / " + sample);
+  if (OnStoredNames) OnStoredNames(sampleID, product, batch, sample);
+}
+
 std::string TDataSetCommands::RawDataFileOf(int sampleID) {
+  // The names the database holds decide, not those the table read before: a data set renamed
+  // meanwhile has its readings where Open looks for them.
+  if (std::string product, batch, sample; StoredNames(sampleID, product, batch, sample))
+    return DbRunDataStore::RawDataFile(product, batch, sample);
   if (!LocateSample(sampleID)) return {};
   const TDataSet& t = m_.Tbl_SampInfo;
   return DbRunDataStore::RawDataFile(t.FieldByName("ProductName").AsString(), t.FieldByName("BatchNumber").AsString(),
@@ -452,9 +484,16 @@ bool TDataSetCommands::Save() {
       MessageDlg("The data could not be saved.\r" + OperatorText(e), mtError, {mbOK});
       return false;
     }
+    // Renamed by another program while the rows were written: the readings go under the names
+    // the database holds now.
+    if (!rawFile.empty() && RawDataFileOf(sampleID) != rawFile) {
+      rawFile = RawDataFileToWrite(sampleID);
+      if (rawFile.empty()) return false;
+    }
     if (!rawFile.empty() && !SaveRawData(rawFile)) return false;
     DataSaved = true;
     EnableSaveItems(false, false);
+    ShowStoredNames(sampleID);
   }
   if (OnSaved) OnSaved();
   MessageDlg("Data Saved", mtInformation, {mbOK});
@@ -598,7 +637,10 @@ void TDataSetCommands::StoredDataSetsChanged(const std::vector<int>& rewritten) 
     if (*file != 0 && !LocateSample(*file)) *file = 0;
 }
 
-void TDataSetCommands::Details() { view_.ShowDataDetails(SlotSampleIDs[0], "Current Data Set Details"); }
+void TDataSetCommands::Details() {
+  ShowStoredNames(SlotSampleIDs[0]);
+  view_.ShowDataDetails(SlotSampleIDs[0], "Current Data Set Details");
+}
 
 void TDataSetCommands::DetailsComparison() {
   const int i = view_.SelectedComparisonItem();

@@ -23,6 +23,7 @@ public:
   virtual void SetSaveRawDataChecked(bool checked) = 0;
   // current_stat: panel 1 the data set's name, panel 3 its test type.
   virtual void SetStatusPanel(int panel, const std::string& text) = 0;
+  virtual std::string StatusPanel(int panel) const = 0;
   // The analysis view emptied: C1DataGrid to its header row, the seven plots cleared and laid
   // out, the result labels, the separate density and hopper files, the analysis warning.
   virtual void ClearAnalysisView() = 0;
@@ -81,6 +82,10 @@ public:
   std::function<void()> StoreWaitingResults;
   // After a save of the current data set went through.
   std::function<void()> OnSaved;
+  // Told the names the database holds for a data set the page shows (ShowStoredNames), so that
+  // what else names it (the run's names and status) follows a rename made elsewhere.
+  std::function<void(int sampleID, const std::string& product, const std::string& batch, const std::string& sample)>
+      OnStoredNames;
 
   // Ignore (mrIgnore) when nothing is unsaved, else the answer to the save question: Yes
   // saves, No discards the unsaved data set's "Sample Information" row; Cancel abandons.
@@ -105,8 +110,15 @@ public:
   // unit of its quantity, in which it holds its values.
   void AddRawDataUnits();
 
-  // The raw-data file of a data set by its key; empty when the data set is not stored.
+  // The raw-data file of a data set by its key, under the names the database holds now (another
+  // program may have renamed it since the table was read); empty when the data set is not stored.
   std::string RawDataFileOf(int sampleID);
+  // The names the database holds for the data set (product, batch, sample); false when it holds
+  // no such data set.
+  bool StoredNames(int sampleID, std::string& product, std::string& batch, std::string& sample);
+  // The current data set `sampleID` renamed in the database (by another program, or by hand) is
+  // shown under the names the database holds: the status bar, and OnStoredNames.
+  void ShowStoredNames(int sampleID);
   // The readings of a raw-data file that reads whole (its row count, fields and every row's
   // values check, as at Open) and holds only readings of `sampleID`; -1 otherwise.
   static long long WholeRawDataReadings(const std::string& file, int sampleID);

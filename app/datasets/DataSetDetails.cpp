@@ -5,6 +5,7 @@
 #include "DisplayFields.h"
 #include "Dialogs.h"
 #include "ProgramState.h"
+#include "RunStore.h"
 #include "Units.h"
 
 namespace {
@@ -92,6 +93,31 @@ std::optional<TDataSetDetails> ReadDataSetDetails(const TDataSet& q) {
   d.Options = DetailsOptionLines(testType, static_cast<int>(q.FieldByName("OptionsSet").AsInteger()),
                                  static_cast<int>(q.FieldByName("OptionsSet2").AsInteger()));
   return d;
+}
+
+std::optional<TDataSetDetails> KeptDataSetDetails(const TDataSet& sampInfo,
+                                                  const std::vector<std::pair<std::string, Variant>>& row) {
+  if (!sampInfo.Active()) return std::nullopt;
+  TDataSet kept("KeptSampInfo");
+  std::vector<const TField*> shown;
+  for (int i = 0; i < sampInfo.FieldCount(); ++i)
+    if (const TField& f = sampInfo.Fields(i); !f.Calculated) {
+      kept.AddField(f.FieldName, f.DataType, f.Size).DisplayFormat = f.DisplayFormat;
+      shown.push_back(&f);
+    }
+  AddSampInfoDisplay(kept);
+  for (int i = 0; i < kept.FieldCount(); ++i)
+    if (TField& f = kept.Fields(i); f.Calculated)
+      if (const TField* like = sampInfo.FindField(f.FieldName)) f.DisplayFormat = like->DisplayFormat;
+  kept.CreateDataSet();
+  std::vector<Variant> values;
+  for (const TField* f : shown) {
+    const Variant* value = SampleRowValue(row, f->FieldName);
+    values.push_back(value ? *value : Variant());
+  }
+  kept.AppendRecord(values);
+  kept.First();
+  return ReadDataSetDetails(kept);
 }
 
 std::optional<std::string> StoredNotes(TData_Module& module, int sampleID) {

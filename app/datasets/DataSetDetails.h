@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "Variant.h"
+
 class TData_Module;
 class TDataSet;
 
@@ -23,6 +25,11 @@ std::vector<std::string> DetailsOptionLines(int testType, int optionsSet, int op
 
 // Reads the current row of Qry_SampInfo (with its display fields); nothing when it has none.
 std::optional<TDataSetDetails> ReadDataSetDetails(const TDataSet& sampInfo);
+// The details of a data set this program keeps in memory while the database no longer holds it:
+// its "Sample Information" row, read with the fields and display formats of `sampInfo`
+// (Qry_SampInfo, open).
+std::optional<TDataSetDetails> KeptDataSetDetails(const TDataSet& sampInfo,
+                                                  const std::vector<std::pair<std::string, Variant>>& row);
 
 // The notes of a stored data set: read, or written to its "Sample Information" row. A data set
 // that is no longer stored: nothing / false, after the error "Could not find file" is shown and

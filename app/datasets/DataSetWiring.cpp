@@ -109,7 +109,13 @@ DataSetWiring::DataSetWiring(QWidget& window, MainFormWidgets& widgets, TData_Mo
   commands_ = std::make_unique<TDataSetCommands>(module, *view_, progress);
   // The details window is made when first asked for, not at the start.
   view_->OnShowDataDetails = [this, &module, &window](int sampleID, const std::string& caption) {
-    if (!details_) details_ = std::make_unique<Tfrm_Details>(module, nullptr, &window);
+    if (!details_) {
+      details_ = std::make_unique<Tfrm_Details>(module, nullptr, &window);
+      details_->KeptDataSet = [this](int id) { return KeptDataSet ? KeptDataSet(id) : nullptr; };
+      details_->KeepNotes = [this](int id, const std::string& notes) {
+        if (KeepNotes) KeepNotes(id, notes);
+      };
+    }
     ::ShowDataDetails(*details_, sampleID, caption);
   };
 

@@ -8,8 +8,11 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "DataSetCommands.h"
+#include "Variant.h"
 
 class MainFormWidgets;
 class QObject;
@@ -37,7 +40,7 @@ public:
   bool SaveRawDataChecked() const override;
   void SetSaveRawDataChecked(bool checked) override;
   void SetStatusPanel(int panel, const std::string& text) override;
-  std::string StatusPanel(int panel) const;
+  std::string StatusPanel(int panel) const override;
   void ClearAnalysisView() override;
   void WithdrawRawDataPanes() override;
   void RedrawRawData() override;
@@ -67,6 +70,9 @@ public:
 
   TDataSetWidgetView& View() { return *view_; }
   TDataSetCommands& Commands() { return *commands_; }
+  // Given to the details window (Tfrm_Details::KeptDataSet and KeepNotes).
+  std::function<const std::vector<std::pair<std::string, Variant>>*(int sampleID)> KeptDataSet;
+  std::function<void(int sampleID, const std::string& notes)> KeepNotes;
 
 private:
   using Guard = std::function<void(const std::function<void()>&)>;

@@ -9,8 +9,11 @@
 #include <QVBoxLayout>
 
 #include "DataModule.h"
+#include "Dialogs.h"
+#include "SqlStatement.h"
 #include "DataSetDetails.h"
 #include "DatasetHelpers.h"
+#include "RunStore.h"
 #include "StringGrid.h"
 #include "LxTranslator.h"
 #include "TranslationHook.h"
@@ -114,10 +117,16 @@ Tfrm_Details::Tfrm_Details(TData_Module& module, TComponent* owner, QWidget* par
   TranslateForm(*this, "Dictionary1");
 }
 
+const std::vector<std::pair<std::string, Variant>>* Tfrm_Details::Kept() const {
+  return KeptDataSet ? KeptDataSet(DetailsSampleID) : nullptr;
+}
+
 void Tfrm_Details::Refill() {
   TDataSet& q = m_.Qry_SampInfo;
   if (!RequeryWithParams(q, {DetailsSampleID})) return;
-  const auto details = ReadDataSetDetails(q);
+  std::optional<TDataSetDetails> details = ReadDataSetDetails(q);
+  // Missing from the database, but kept to be stored again: shown as it is kept.
+  if (const auto* kept = details ? nullptr : Kept()) details = KeptDataSetDetails(q, *kept);
   if (!details) return;
   for (int r = 0; r < 5; ++r) {
     SampInfoGrid->SetCells(0, r, details->SampleInfo[static_cast<std::size_t>(r)].first);
@@ -140,10 +149,40 @@ void Tfrm_Details::EditNotes() {
 }
 
 void Tfrm_Details::SaveNotesClick() {
-  if (SaveNotes(m_, DetailsSampleID, NotesMemo->toPlainText().toStdString())) NotesMemo->setReadOnly(true);
+  const std::string notes = NotesMemo->toPlainText().toStdString();
+  if (const auto* kept = Kept(); kept && KeepNotes && !NotesStored()) {
+    // The notes typed stay with the data set in memory and go to the database with it.
+    KeepNotes(DetailsSampleID, notes);
+    const auto text = [kept](const char* name) {
+      const Variant* value = SampleRowValue(*kept, name);
+      return value && !value->IsNull() ? value->AsString() : std::string();
+    };
+    const std::string said = "The data set " + text("ProductName") + " / " + text("BatchNumber") + " / " +
+                             text("SampleNumber") +
+                             " is no longer in the test database: it was removed while its test was running.\rThe "
+                             "notes are kept in memory with its step results, and Save stores the data set again "
+                             "with them.";
+    ProgramLog().LogLine(said);
+    MessageDlg(said, mtWarning, {mbOK});
+    NotesMemo->setReadOnly(true);
+    return;
+  }
+  if (SaveNotes(m_, DetailsSampleID, notes)) NotesMemo->setReadOnly(true);
+}
+
+bool Tfrm_Details::NotesStored() const {
+  TSqlStatement stored(m_.SX_Connect.Handle(), "SELECT COUNT(*) FROM \"Sample Information\" WHERE SampleID = ?");
+  stored.Bind(1, Variant(DetailsSampleID));
+  return stored.Step() && stored.Column(0).AsInteger() > 0;
 }
 
 void Tfrm_Details::CancelNotes() {
+  if (const auto* kept = Kept(); kept && !NotesStored()) {
+    const Variant* notes = SampleRowValue(*kept, "Notes");
+    NotesMemo->setPlainText(QString::fromStdString(notes && !notes->IsNull() ? notes->AsString() : ""));
+    NotesMemo->setReadOnly(true);
+    return;
+  }
   if (const auto stored = StoredNotes(m_, DetailsSampleID)) {
     NotesMemo->setPlainText(QString::fromStdString(*stored));
     NotesMemo->setReadOnly(true);

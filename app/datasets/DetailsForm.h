@@ -3,9 +3,13 @@
 // options it was tested with, and its notes, which "Edit Notes" makes editable and "Save
 // Notes" stores ("Cancel" puts the stored notes back). Created once and refilled for the data
 // set of every showing.
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "Controls.h"
+#include "Variant.h"
 
 class QLabel;
 class QPlainTextEdit;
@@ -19,6 +23,13 @@ public:
 
   // The SampleID shown.
   int DetailsSampleID = 0;
+
+  // A data set the database no longer holds but this program keeps in memory to store again (a
+  // run's data set removed while its test ran, which Save stores again): its "Sample
+  // Information" row, nullptr for any other data set. Its details are shown from the row, and
+  // Save Notes keeps the notes with it through KeepNotes.
+  std::function<const std::vector<std::pair<std::string, Variant>>*(int sampleID)> KeptDataSet;
+  std::function<void(int sampleID, const std::string& notes)> KeepNotes;
 
   // Fills the window for DetailsSampleID (what OnShow does). A SampleID without a row leaves
   // it as the last showing left it.
@@ -39,6 +50,10 @@ protected:
   void hideEvent(QHideEvent* event) override;
 
 private:
+  const std::vector<std::pair<std::string, Variant>>* Kept() const;
+  // Whether the database holds the data set shown.
+  bool NotesStored() const;
+
   TData_Module& m_;
 };
 

@@ -309,6 +309,35 @@ void TMainForm::ShowMainWindow(TData_Module& dataModule) {
                                               [this](const std::function<void()>& h) { Guarded(h); });
   // Save stores a run's data set again that was removed from the database while the test ran.
   dataSets_->Commands().StoreRemovedDataSet = [this] { stress_->StoreRemovedDataSet(samples_->RunRow()); };
+  // The run's data set while it is missing from the database and kept to be stored again: the
+  // details show it from its row, and notes typed meanwhile go into that row.
+  const auto removedRunRow = [this](int sampleID) -> const SampleRow* {
+    const SampleRow& row = samples_->RunRow();
+    const Variant* key = SampleRowValue(row, "SampleID");
+    if (DataSaved || !stress_->DataSetRemoved() || SlotSampleIDs[0] != sampleID || !key || key->IsNull() ||
+        key->AsInteger() != sampleID)
+      return nullptr;
+    return &row;
+  };
+  dataSets_->KeptDataSet = removedRunRow;
+  dataSets_->KeepNotes = [this, removedRunRow](int sampleID, const std::string& notes) {
+    if (removedRunRow(sampleID)) samples_->SetRunRowNotes(notes);
+  };
+  // The run's data set renamed in the database by another program (or by hand): the run's names
+  // and its status follow the names the database holds.
+  dataSets_->Commands().OnStoredNames = [this](int sampleID, const std::string& product, const std::string& batch,
+                                               const std::string& sample) {
+    const Variant* key = SampleRowValue(samples_->RunRow(), "SampleID");
+    if (!key || key->IsNull() || key->AsInteger() != sampleID) return;
+    const std::string was = CurrentProductName + " / " + CurrentBatchNumber + " / " + CurrentSampleNumber;
+    const std::string now = product + " / " + batch + " / " + sample;
+    if (was == now) return;
+    CurrentProductName = product;
+    CurrentBatchNumber = batch;
+    CurrentSampleNumber = sample;
+    if (setupView_->RunStatusText(1) == was) setupView_->SetRunStatusText(1, now);
+    log_->LogLine("The data set " + was + " is named " + now + " in the test database now.");
+  };
   statistics_->Connect(dataModule.SX_Connect);
   openData_ = std::make_unique<TOpenDataDlg>(dataModule.SX_Connect, dataModule.Qry_ProdNames,
                                              dataModule.Qry_BatchNos, dataModule.Qry_SampleNos);
@@ -842,6 +871,10 @@ void TMainForm::WireRun() {
   // The run's data set is its run's own from its first row until it is saved: the run's start
   // marked it, or noted it in the database when the mark could not be written. The run whose
   // mark is missing says so plainly, and what to do.
+  // At the test's end the page names its data set as the database holds it.
+  side_->OnTestEnded = [this](TestEndReason) {
+    Guarded([this] { dataSets_->Commands().ShowStoredNames(SlotSampleIDs[0]); });
+  };
   side_->OnTestStarted = [this] {
     setupView_->SetRunStatusText(2, "");
     if (unsavedRun_->Unmarked()) {

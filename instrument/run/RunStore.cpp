@@ -210,6 +210,22 @@ int DbRunDataStore::AppendSampleInformation(const std::vector<Variant>& values) 
   return static_cast<int>(t.FieldByName("SampleID").AsInteger());
 }
 
+const Variant* SampleRowValue(const SampleRow& row, const std::string& name) {
+  for (const auto& [column, value] : row)
+    if (column == name) return &value;
+  return nullptr;
+}
+
+void DbRunDataStore::SetRunRowNotes(const std::string& notes) {
+  if (runRow_.empty()) return;
+  for (auto& [name, value] : runRow_)
+    if (name == "Notes") {
+      value = Variant(notes);
+      return;
+    }
+  runRow_.emplace_back("Notes", Variant(notes));
+}
+
 int DbRunDataStore::AppendNextSample(std::vector<Variant>& values) {
   TDbConnection& c = m_.SX_Connect;
   const bool own = !c.InTransaction();

@@ -18,6 +18,8 @@ class RawDataCollector;
 
 // A "Sample Information" row: its columns' names and values.
 using SampleRow = std::vector<std::pair<std::string, Variant>>;
+// The value of a row's column `name`; nullptr when the row has no such column.
+const Variant* SampleRowValue(const SampleRow& row, const std::string& name);
 
 // Data sets: look-up, the next sample number, the new "Sample Information" row, and the delete
 // of an overwritten data set with its stress rows and raw-data file.
@@ -50,6 +52,9 @@ public:
 
   // The row of the last data set this store appended, as the database took it (empty before).
   const SampleRow& RunRow() const { return runRow_; }
+  // Notes for that row, typed while its data set is missing from the database: a data set stored
+  // again from the row carries them.
+  void SetRunRowNotes(const std::string& notes);
 
 private:
   TData_Module& m_;

@@ -20,6 +20,10 @@ public:
   bool SaveRawDataChecked() const override { return saveRaw; }
   void SetSaveRawDataChecked(bool checked) override { saveRaw = checked; }
   void SetStatusPanel(int panel, const std::string& text) override { status[panel] = text; }
+  std::string StatusPanel(int panel) const override {
+    const auto at = status.find(panel);
+    return at == status.end() ? std::string() : at->second;
+  }
   void ClearAnalysisView() override { ++cleared; }
   void WithdrawRawDataPanes() override { ++withdrawn; }
   void RedrawRawData() override { ++redrawn; }

@@ -8,8 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QApplication>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTimer>
+#include <QToolButton>
 
 #include <sqlite3.h>
 
@@ -41,11 +45,13 @@
 #include "Schema.h"
 #include "SimulatedInstrumentWindowFixture.h"
 #include "SqlStatement.h"
+#include "StringGrid.h"
 #include "datasets/DataManagement.h"
 #include "datasets/DataSetCommands.h"
 #include "datasets/DataSetFixture.h"
 #include "datasets/DataSetTestDoubles.h"
 #include "datasets/DataSetWiring.h"
+#include "datasets/DetailsForm.h"
 #include "datasets/ExchangeFiles.h"
 #include "widgets/MainFormWidgets.h"
 
@@ -388,6 +394,127 @@ TEST_F(RunningDataSetTest, ADataSetRemovedBehindTheRunsBackIsStoredAgainBySave) 
   ASSERT_TRUE(Save()) << testing::PrintToString(SaidSinceMark());
   EXPECT_EQ(SaidSinceMark(), std::vector<std::string>{"Data Saved"});
   EXPECT_FALSE(SampleStored(removed));
+}
+
+// Another program renames the running data set in its "Sample Information" row, by hand: its
+// batch at the third step result, or its product and sample number after the test's end. Save
+// says "Data Saved" only with every raw reading under the names the database holds, none left
+// under the old ones; the page names the data set as the database does; and Open of the renamed
+// data set offers its raw data and loads every reading.
+TEST_F(RunningDataSetTest, ADataSetRenamedDuringOrAfterItsRunKeepsItsRawReadingsWhereOpenFindsThem) {
+  const struct {
+    const char* when;
+    std::string batch;
+    bool duringRun;
+    std::string rename, product, newBatch, sample;
+  } cases[] = {
+      {"its batch renamed during the run", "N-1", true, "BatchNumber = 'N-1b'", "Limestone", "N-1b", "1"},
+      {"its product and sample renamed after the run", "N-2", false, "ProductName = 'Chalk', SampleNumber = '7'",
+       "Chalk", "N-2", "7"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.when);
+    StartRun(c.batch);
+    const int id = SlotSampleIDs[0];
+    ASSERT_GT(id, 0);
+    const auto rename = [&] {
+      sqlite3* db = nullptr;
+      ASSERT_EQ(SQLITE_OK, sqlite3_open(module->SX_Connect.FileName().c_str(), &db));
+      sqlite3_busy_timeout(db, 5000);
+      const std::string sql =
+          "UPDATE \"Sample Information\" SET " + c.rename + " WHERE SampleID = " + std::to_string(id);
+      EXPECT_EQ(SQLITE_OK, sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr)) << sqlite3_errmsg(db);
+      sqlite3_close(db);
+    };
+    if (c.duringRun) {
+      bus.Advance(3600 * 1000, [&] { return RowsShown() >= 3 || Idle(); });
+      ASSERT_FALSE(Idle());
+      rename();
+    }
+    ASSERT_TRUE(RunToEnd());
+    if (!c.duringRun) rename();
+    const int readings = module->Qry_RawData.RecordCount();
+    ASSERT_GT(readings, 0);
+    Mark();
+    ASSERT_TRUE(Save()) << testing::PrintToString(SaidSinceMark());
+    EXPECT_EQ(SaidSinceMark(), std::vector<std::string>{"Data Saved"});
+    const std::string renamed = DbRunDataStore::RawDataFile(c.product, c.newBatch, c.sample);
+    EXPECT_EQ(ReadingsIn(renamed, id), readings);
+    EXPECT_FALSE(fs::exists(DbRunDataStore::RawDataFile("Limestone", c.batch, "1")));
+
+    const std::string identity = c.product + " / " + c.newBatch + " / " + c.sample;
+    EXPECT_EQ(form->DataSets()->View().StatusPanel(1), identity);
+    EXPECT_EQ(CurrentProductName + " / " + CurrentBatchNumber + " / " + CurrentSampleNumber, identity);
+
+    form->DataSets()->Commands().Clear();
+    ASSERT_EQ(module->Qry_RawData.RecordCount(), 0);
+    Mark();
+    dialogs.AnswerMessage(mrYes);  // "Do you want to display the Raw Data?"
+    OpenDataSet(id);
+    EXPECT_EQ(SaidSinceMark(), std::vector<std::string>{"Do you want to display the Raw Data?"});
+    EXPECT_EQ(module->Qry_RawData.RecordCount(), readings);
+    EXPECT_EQ(form->DataSets()->View().StatusPanel(1), identity);
+  }
+}
+
+// The running data set removed behind the run's back; the operator opens its details meanwhile.
+// They show the data set as the run keeps it, and the notes typed there are kept with it: one
+// message says what happened and that they are kept (Cancel afterwards shows them again). Save
+// stores the data set again with those notes.
+TEST_F(RunningDataSetTest, NotesTypedWhileTheRunsDataSetIsMissingAreStoredWithIt) {
+  StartRun("M-1");
+  const int id = SlotSampleIDs[0];
+  ASSERT_GT(id, 0);
+  bus.Advance(3600 * 1000, [&] { return RowsShown() >= 2 || Idle(); });
+  module->SX_Connect.ExecuteRaw("DELETE FROM \"Sample Information\" WHERE SampleID = " + std::to_string(id));
+  Mark();
+  // Until a write of the run finds the data set gone.
+  bus.Advance(3600 * 1000, [&] { return !SaidSinceMark().empty() || Idle(); });
+  ASSERT_FALSE(Idle());
+  ASSERT_EQ(SaidSinceMark().size(), 1u);
+  ASSERT_NE(SaidSinceMark()[0].find("is no longer in the test database"), std::string::npos) << SaidSinceMark()[0];
+
+  const std::string typed = "Caked at the wall;\nrun again dry.";
+  bool shown = false;
+  std::vector<std::string> said;
+  QTimer::singleShot(0, [&] {
+    auto* details = dynamic_cast<Tfrm_Details*>(QApplication::activeModalWidget());
+    if (!details) return;
+    shown = true;
+    EXPECT_EQ(details->SampInfoGrid->Cells(1, 0), "Limestone");
+    EXPECT_EQ(details->SampInfoGrid->Cells(1, 1), "M-1");
+    EXPECT_EQ(details->SampInfoGrid->Cells(1, 2), "1");
+    EXPECT_EQ(details->TestInfoGrid->Cells(1, 2), "Vuzi Function");
+    details->EditNotes_bitem->click();
+    details->NotesMemo->setPlainText(QString::fromStdString(typed));
+    Mark();
+    details->SaveNotes_bitem->click();
+    said = SaidSinceMark();
+    EXPECT_TRUE(details->NotesMemo->isReadOnly());
+    details->EditNotes_bitem->click();
+    details->NotesMemo->setPlainText("not kept");
+    details->CancelNotes_bitem->click();
+    EXPECT_EQ(details->NotesMemo->toPlainText().toStdString(), typed);
+    details->SetModalResult(mrOk);
+  });
+  form->DataSets()->Commands().Details();
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(said, std::vector<std::string>{
+                      "The data set Limestone / M-1 / 1 is no longer in the test database: it was removed while its "
+                      "test was running.\rThe notes are kept in memory with its step results, and Save stores the "
+                      "data set again with them."});
+  EXPECT_NE(Log().find("The notes are kept in memory with its step results"), std::string::npos);
+
+  ASSERT_TRUE(RunToEnd());
+  Mark();
+  ASSERT_TRUE(Save()) << testing::PrintToString(SaidSinceMark());
+  EXPECT_EQ(SaidSinceMark(), std::vector<std::string>{"Data Saved"});
+  TDbConnection c(module->SX_Connect.FileName());
+  c.Open();
+  TSqlStatement notes(c.Handle(), "SELECT Notes FROM \"Sample Information\" WHERE SampleID = ?");
+  notes.BindInt(1, id);
+  ASSERT_TRUE(notes.Step());
+  EXPECT_EQ(notes.Column(0).AsString(), typed);
 }
 
 // Another program polls the test database for new data sets and deletes each at once through
