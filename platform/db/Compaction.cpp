@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include "Exceptions.h"
+#include "FileSync.h"
 #include "FileUtils.h"
 #include "SqlStatement.h"
 #include "SqliteFolderDoor.h"
@@ -68,7 +69,7 @@ TCompactionResult CompactDatabaseFile(const std::string& fileName, const std::st
     ExclusiveHold hold(fileName);
     if (!hold.Lock(options.BusyTimeoutMs)) return TCompactionResult::InUse;
     step(TCompactionStep::Locked);
-    DeleteFile(tempName);
+    dbfile::RemoveLeftoverFile(tempName);
     hold.Exec("VACUUM");
     step(TCompactionStep::Vacuumed);
     hold.Exec("PRAGMA wal_checkpoint(TRUNCATE)");

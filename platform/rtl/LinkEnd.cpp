@@ -85,7 +85,7 @@ TLinkEnd TLinkEnd::Find(const std::string& fileName, int& error, TFolderDoor::Us
     if (!end.Door->MayFollow(st))
       RefuseEnd(fileName,
                 (linkPath == fileName ? std::string("It") : "\"" + linkPath + "\"") +
-                    TFolderDoor::NotFollowedReason(st),
+                    end.Door->NotFollowedReason(st, linkPath),
                 0, error);
     std::string text;
     if (!TFolderDoor::ReadLinkText(link.fd, text)) FailEnd(fileName, errno, error);
