@@ -166,10 +166,10 @@ void CreateDatabaseFile(const std::string& fileName) {
   }
   if (!door->RenameNoReplace(temp, name)) {
     const int renameError = errno;
+    const std::string why = TFolderDoor::LastRefusal();
     ::close(fd);
     if (leadsToMade(temp)) door->Remove(temp);
-    throw EDatabaseError(renameError == EEXIST ? "The database \"" + fileName + "\" exists already"
-                                               : failed + TFolderDoor::LastRefusal());
+    throw EDatabaseError(renameError == EEXIST ? "The database \"" + fileName + "\" exists already" : failed + why);
   }
   // Put in place is only the file made here: a file swapped in at the temporary name just
   // before the rename went in instead, and is not called a new database.

@@ -17,7 +17,7 @@ public:
     UseFolderDoorForSqlite();
     TakeSqliteDoorRefusal();
     if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
-      const std::string msg = WithSqliteDoorRefusal(db_ ? sqlite3_errmsg(db_) : "out of memory");
+      const std::string msg = SqliteDoorRefusalOr(db_ ? sqlite3_errmsg(db_) : "out of memory");
       Close();
       throw EDatabaseError("Cannot open database '" + file + "': " + msg);
     }

@@ -22,5 +22,8 @@ void UseFolderDoorForSqlite();
 // the call; empty when none was refused since the last call.
 std::string TakeSqliteDoorRefusal();
 
-// `message` followed by that sentence, when there is one (taking it).
-std::string WithSqliteDoorRefusal(const std::string& message);
+// That sentence in place of `message` (SQLite's own words, which name nothing, such as "unable to
+// open database file"), when there is one (taking it); `message` otherwise.
+std::string SqliteDoorRefusalOr(const std::string& message);
+// Whether this thread's last SQLite open was refused by the door (the refusal is kept).
+bool SqliteDoorRefused();

@@ -19,6 +19,9 @@ constexpr int kMostLinksToEnd = 40;
 
 [[noreturn]] void RefuseEnd(const std::string& fileName, const std::string& why, int code, int& error) {
   error = code;
+  // The door's own sentence ("Cannot open the folder ...: ...") names what stands in the way:
+  // said once, not after another "Cannot".
+  if (why.rfind("Cannot ", 0) == 0) throw EFCreateError(why);
   throw EFCreateError("Cannot create file \"" + fileName + "\". " + why);
 }
 

@@ -226,7 +226,7 @@ TEST_F(SqliteFolderDoorTest, AFileWithASecondNameIsUsedAtNoNameInTheSharedFolder
          sqlite3* db = nullptr;
          const bool opened = sqlite3_open_v2(raw.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
                              sqlite3_exec(db, "UPDATE Rows SET SampleID = 9", nullptr, nullptr, nullptr) == SQLITE_OK;
-         const std::string message = WithSqliteDoorRefusal(sqlite3_errmsg(db));
+         const std::string message = SqliteDoorRefusalOr(sqlite3_errmsg(db));
          sqlite3_close(db);
          if (!opened) throw EDatabaseError(message);
        }},

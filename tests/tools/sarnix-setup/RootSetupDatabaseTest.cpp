@@ -236,7 +236,7 @@ TEST_F(RootSetupDatabaseTest, TheTemporaryFileOfANewDatabaseIsRootsUntilItIsComp
         lines = SetupInstallation(folders_);
       } catch (const std::exception& e) {
         ++refused;
-        EXPECT_NE(std::string::npos, std::string(e.what()).find("another file was put in place of")) << e.what();
+        EXPECT_EQ(0u, std::string(e.what()).rfind("Cannot create the database \"" + database_ + "\": ", 0)) << e.what();
         EXPECT_FALSE(fs::exists(fs::symlink_status(database_))) << "round " << round << ": root put a file in place";
         continue;
       }
