@@ -17,6 +17,7 @@
 #include "MetafileCanvas.h"
 #include "MetafileWalker.h"
 #include "PdfPrintDevice.h"
+#include "PrivateTempFolder.h"
 #include "RecordingPrintDevice.h"
 #include "PdfPageCount.h"
 #include "UiTestEnvironment.h"
@@ -167,7 +168,6 @@ TEST(RecordingPrintDevice, LogsTheJobAndKeepsOneCanvasPerSheet) {
 
 #include "SystemPrintDevice.h"
 #include <unistd.h>
-#include "PrivateTempFolder.h"
 
 namespace {
 
