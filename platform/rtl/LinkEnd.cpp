@@ -19,9 +19,11 @@ constexpr int kMostLinksToEnd = 40;
 
 [[noreturn]] void RefuseEnd(const std::string& fileName, const std::string& why, int code, int& error) {
   error = code;
-  // The door's own sentence ("Cannot open the folder ...: ...") names what stands in the way:
-  // said once, not after another "Cannot".
-  if (why.rfind("Cannot ", 0) == 0) throw EFCreateError(why);
+  // The door's sentence on a folder ("Cannot open the folder ...: ...") names what stands in the
+  // way: said after the file, without a second "Cannot".
+  const std::string folder = "Cannot open the folder ";
+  if (why.rfind(folder, 0) == 0)
+    throw EFCreateError("Cannot create file \"" + fileName + "\": the folder " + why.substr(folder.size()));
   throw EFCreateError("Cannot create file \"" + fileName + "\". " + why);
 }
 

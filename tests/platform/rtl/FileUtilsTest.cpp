@@ -304,6 +304,15 @@ TEST_F(FileUtilsTest, AFolderOnTheWayLinkedByAnotherAccountIsNotEntered) {
     EXPECT_FALSE(write(common + "VTQ/Sarnix.INI")) << writer;
     EXPECT_FALSE(write(common + "VTQ/New.INI")) << writer;
   }
+  // The refusal names the file, then what stands in the way, once.
+  try {
+    WriteFileAtomic(common + "VTQ/New.INI", "saved");
+  } catch (const EFCreateError& e) {
+    const std::string said = e.Message();
+    EXPECT_EQ(0u, said.rfind("Cannot create file \"" + common + "VTQ/New.INI\": ", 0)) << said;
+    EXPECT_EQ(std::string::npos, said.find("Cannot", 1)) << said;
+    EXPECT_NE(std::string::npos, said.find("\"" + common + "VTQ\" is a link made by another account")) << said;
+  }
   // Nor is a folder made there (the shared data folder of an installation made again), nor a
   // name of ours removed or renamed through it.
   EXPECT_FALSE(ForceDirectories(common + "VTQ/Sarnix Vuzi Pro"));
