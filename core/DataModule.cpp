@@ -219,7 +219,9 @@ bool TData_Module::CompactDatabase(const std::string& folder, const std::string&
   const std::string temp = folder + "TEMP" + fileName;
   Log("4");
   Log("5");
-  if (FileExists(temp)) DeleteFile(temp);
+  // A name anyone who may write the folder can predict: only a regular file there is removed,
+  // from the folder held open.
+  dbfile::RemoveLeftoverFile(temp);
   Log("6");
   Log("7");
   bool failed = false, skipped = false;
@@ -241,13 +243,13 @@ bool TData_Module::CompactDatabase(const std::string& folder, const std::string&
   }
   HideProgress();
   Log("11");
-  if (!FileExists(source) && FileExists(temp)) {
+  if (!dbfile::SomethingAt(source) && dbfile::SomethingAt(temp, true)) {
     try {
       dbfile::ReplaceFile(temp, source);
     } catch (const Exception&) {
     }
-  } else if (failed && FileExists(source) && FileExists(temp)) {
-    DeleteFile(temp);  // a partial copy; the database itself is intact
+  } else if (failed && dbfile::SomethingAt(source)) {
+    dbfile::RemoveLeftoverFile(temp);  // a partial copy; the database itself is intact
   }
   Log("12");
   progress_->SetBusyCursor(false);

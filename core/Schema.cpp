@@ -104,12 +104,16 @@ void CreateDatabaseFile(const std::string& fileName) {
     }
     throw EDatabaseError("The database \"" + fileName + "\" exists already");
   }
-  // Made whole in memory and written to a new file under a name nobody can tell beforehand
-  // (0666 less the umask, and the group's in the machine's common folder) through the descriptor
-  // it was made with. SQLite never opens the new file by a name, so no journal, WAL or
-  // shared-memory file is made beside it, where another account of the folder could have put
-  // something first. Only complete and flushed is it put in place, where it never replaces
-  // anything that stands at the name by then: so nothing is ever made where a link points.
+  // Made whole in memory and written to a new file under a name nobody can tell beforehand,
+  // through the descriptor it was made with. SQLite never opens the new file by a name, so no
+  // journal, WAL or shared-memory file is made beside it, where another account of the folder
+  // could have put something first. The file is this account's alone until it is written,
+  // flushed, read back whole and put in place: nobody else can write into it meanwhile (in the
+  // machine's common folder any operator could otherwise write their bytes into the file root
+  // is making, or open it then to write later). It is put in place where it never replaces
+  // anything that stands at the name by then, so nothing is ever made where a link points; only
+  // when the name leads to it does it get the folder's permissions (0666 less the umask, and the
+  // group's in the common folder), and only then is it the new database.
   std::string image;
   {
     TDbConnection memory(":memory:");
@@ -119,7 +123,7 @@ void CreateDatabaseFile(const std::string& fileName) {
     image = memory.Image();
   }
   std::string temp;
-  const int fd = door->CreateUnique("." + name + ".new-", "", temp);
+  const int fd = door->CreateUniquePrivate("." + name + ".new-", "", temp);
   if (fd < 0) throw EDatabaseError(failed + TFolderDoor::LastRefusal());
   int error = 0;
   for (std::size_t done = 0; done < image.size() && error == 0;) {
@@ -130,25 +134,55 @@ void CreateDatabaseFile(const std::string& fileName) {
       error = n == 0 ? EIO : errno;
   }
   if (error == 0 && ::fsync(fd) != 0) error = errno;
+  bool whole = error == 0;
+  if (whole) {
+    std::string back(image.size() + 1, '\0');
+    std::size_t got = 0;
+    for (ssize_t n = 0; got < back.size() && (n = ::pread(fd, back.data() + got, back.size() - got,
+                                                          static_cast<off_t>(got))) != 0;) {
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        error = errno;
+        break;
+      }
+      got += static_cast<std::size_t>(n);
+    }
+    whole = error == 0 && got == image.size() && back.compare(0, got, image) == 0;
+  }
   // Only while the name still leads to the file made is it renamed in or removed: whatever was
   // put in its place is not ours.
   struct stat made {}, named {};
-  const bool same = ::fstat(fd, &made) == 0 && door->Stat(temp, named) && made.st_dev == named.st_dev &&
-                    made.st_ino == named.st_ino;
-  ::close(fd);
-  if (error != 0 || !same) {
+  const auto leadsToMade = [&](const std::string& at) {
+    return door->Stat(at, named) && made.st_dev == named.st_dev && made.st_ino == named.st_ino;
+  };
+  const bool same = ::fstat(fd, &made) == 0 && leadsToMade(temp);
+  const std::string swapped = "another file was put in place of \"" + door->PathOf(temp) + "\" while it was written";
+  if (error != 0 || !whole || !same) {
+    ::close(fd);
     if (same) door->Remove(temp);
     throw EDatabaseError(failed + (error != 0 ? std::string(std::strerror(error))
-                                              : "another file was put in place of \"" + door->PathOf(temp) +
-                                                    "\" while it was written; nothing was put in place"));
+                                   : !whole   ? "it did not read back as written; nothing was put in place"
+                                              : swapped + "; nothing was put in place"));
   }
   if (!door->RenameNoReplace(temp, name)) {
     const int renameError = errno;
-    door->Remove(temp);
-    throw EDatabaseError(renameError == EEXIST ? "The database \"" + fileName + "\" exists already"
-                                               : failed + TFolderDoor::LastRefusal());
+    const std::string why = TFolderDoor::LastRefusal();
+    ::close(fd);
+    if (leadsToMade(temp)) door->Remove(temp);
+    throw EDatabaseError(renameError == EEXIST ? "The database \"" + fileName + "\" exists already" : failed + why);
   }
+  // Put in place is only the file made here: a file swapped in at the temporary name just
+  // before the rename went in instead, and is not called a new database.
+  if (!leadsToMade(name)) {
+    ::close(fd);
+    throw EDatabaseError(failed + swapped + "; what stands at \"" + fileName + "\" is not the new database");
+  }
+  const bool shared = ::fchmod(fd, static_cast<mode_t>(door->NewFileMode())) == 0;
+  const int chmodError = errno;
+  ::close(fd);
   door->Sync();
+  if (!shared)
+    throw EDatabaseError(failed + "it was made, but cannot be given its permissions: " + std::strerror(chmodError));
 }
 
 const std::vector<TSchemaColumn>& SchemaColumns(const std::string& table) {

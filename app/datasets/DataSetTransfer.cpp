@@ -228,6 +228,9 @@ void TDataSetTransfer::CheckDatabaseFile(const std::string& file) {
                        [&](const std::string& name) { return strcasecmp(name.c_str(), table) == 0; }))
         throw EDatabaseError("it lacks the table \"" + std::string(table) + "\"");
   } catch (const EDatabaseError& e) {
+    // A file the folder door refused to open (its sentence, "Cannot open ...", names the file and
+    // what stands in the way) is said to be that, not to be no database.
+    if (!attached && e.Message().rfind("Cannot ", 0) == 0) throw;
     if (attached) working_.Detach(kAlias);
     throw EDatabaseError("\"" + file + "\" is not a Sarnix Vuzi Pro database (" + e.Message() + ").");
   }

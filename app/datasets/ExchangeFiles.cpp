@@ -372,7 +372,7 @@ int RetagRawDataFile(const std::string& file, int from, int to) {
   if (from == to || !std::filesystem::is_regular_file(file, ec)) return 0;
   sqlite3* db = nullptr;
   const auto fail = [&](const std::string& what) {
-    const std::string reason = WithSqliteDoorRefusal(db ? sqlite3_errmsg(db) : "out of memory");
+    const std::string reason = SqliteDoorRefusalOr(db ? sqlite3_errmsg(db) : "out of memory");
     sqlite3_close(db);
     throw EDatabaseError("The Raw Data file " + file + " could not be " + what + ": " + reason);
   };

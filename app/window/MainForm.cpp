@@ -142,6 +142,9 @@ TMainForm::TMainForm(MainFormOptions options) : options_(std::move(options)) {
   useLog_ = std::make_unique<ScopedProgramLog>(*log_);
   // What the printers decide on their own (a chosen printer gone, the default used) is logged.
   SetPrintNoticeSink([](const std::string& line) { ProgramLog().LogLine(line); });
+  // So is a shared file used although it has other names (a second name that gains nobody
+  // anything, which the folder door lets through).
+  TFolderDoor::SetNoticeSink([](const std::string& line) { ProgramLog().LogLine(line); });
   setupView_ = std::make_unique<TTestSetupWidgetView>(*widgets_);
   runView_ = std::make_unique<TRunPageView>(*widgets_, *setupView_);
   runCommands_ = std::make_unique<TRunCommands>(*widgets_, *setupView_);

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include "Exceptions.h"
+#include "FileSync.h"
 #include "FileUtils.h"
 #include "SqlStatement.h"
 #include "SqliteFolderDoor.h"
@@ -16,7 +17,7 @@ public:
     UseFolderDoorForSqlite();
     TakeSqliteDoorRefusal();
     if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
-      const std::string msg = WithSqliteDoorRefusal(db_ ? sqlite3_errmsg(db_) : "out of memory");
+      const std::string msg = SqliteDoorRefusalOr(db_ ? sqlite3_errmsg(db_) : "out of memory");
       Close();
       throw EDatabaseError("Cannot open database '" + file + "': " + msg);
     }
@@ -68,7 +69,7 @@ TCompactionResult CompactDatabaseFile(const std::string& fileName, const std::st
     ExclusiveHold hold(fileName);
     if (!hold.Lock(options.BusyTimeoutMs)) return TCompactionResult::InUse;
     step(TCompactionStep::Locked);
-    DeleteFile(tempName);
+    dbfile::RemoveLeftoverFile(tempName);
     hold.Exec("VACUUM");
     step(TCompactionStep::Vacuumed);
     hold.Exec("PRAGMA wal_checkpoint(TRUNCATE)");

@@ -75,9 +75,11 @@ void TDbConnection::Open() {
     sqlite3* db = nullptr;
     TakeSqliteDoorRefusal();
     if (sqlite3_open_v2(file.c_str(), &db, flags, nullptr) != SQLITE_OK) {
-      const std::string msg = WithSqliteDoorRefusal(db ? sqlite3_errmsg(db) : "out of memory");
+      // The door's refusal names the file and what stands in the way; said alone.
+      const bool refused = SqliteDoorRefused();
+      const std::string msg = SqliteDoorRefusalOr(db ? sqlite3_errmsg(db) : "out of memory");
       sqlite3_close(db);
-      throw EDatabaseError("Cannot open database '" + file + "': " + msg);
+      throw EDatabaseError(refused ? msg : "Cannot open database '" + file + "': " + msg);
     }
     db_ = db;
     fileName_ = file;
@@ -94,7 +96,9 @@ void TDbConnection::Open() {
         TSqlStatement probe(db_, "SELECT count(*) FROM sqlite_master");
         probe.Step();
       } catch (const EDatabaseError& e) {
-        throw EDatabaseError("Cannot open database '" + file + "': " + WithSqliteDoorRefusal(e.Message()));
+        const bool refused = SqliteDoorRefused();
+        const std::string msg = SqliteDoorRefusalOr(e.Message());
+        throw EDatabaseError(refused ? msg : "Cannot open database '" + file + "': " + msg);
       }
       struct stat now;
       if (exists && attempt < 3 && ::stat(file.c_str(), &now) == 0 &&
@@ -172,7 +176,7 @@ void TDbConnection::Attach(const std::string& fileName, const std::string& alias
   try {
     stmt.Execute();
   } catch (const EDatabaseError& e) {
-    throw EDatabaseError(WithSqliteDoorRefusal(e.Message()));
+    throw EDatabaseError(SqliteDoorRefusalOr(e.Message()));
   }
 }
 

@@ -49,8 +49,9 @@ std::string SqliteFailureText(sqlite3* db, int rc) {
   const std::string file = name ? name : "";
   // A file the folder door refused (a side file in another account's hands, a folder or a FIFO
   // at its name) is named by the door's sentence.
-  if ((rc & 0xff) == SQLITE_CANTOPEN || (rc & 0xff) == SQLITE_READONLY || (rc & 0xff) == SQLITE_IOERR)
-    msg = WithSqliteDoorRefusal(msg);
+  if (((rc & 0xff) == SQLITE_CANTOPEN || (rc & 0xff) == SQLITE_READONLY || (rc & 0xff) == SQLITE_IOERR) &&
+      SqliteDoorRefused())
+    return SqliteDoorRefusalOr(msg);
   switch (rc & 0xff) {
     case SQLITE_FULL: cause = kDiskFull; break;
     case SQLITE_BUSY:

@@ -61,12 +61,46 @@ void ReplaceFile(const std::string& source, const std::string& target) {
     // Both names in one folder: the rename and the flush happen in that folder, whatever is
     // renamed or linked above it meanwhile.
     if (!door->Rename(ExtractFileName(source), ExtractFileName(target))) Fail("Cannot rename to", target);
-  } else if (std::rename(source.c_str(), target.c_str()) != 0) {
-    Fail("Cannot rename to", target);
+  } else {
+    // The source's folder held open as well: the names move between the two held folders.
+    std::unique_ptr<TFolderDoor> from;
+    try {
+      from = std::make_unique<TFolderDoor>(FolderOf(source), TFolderDoor::Use::Names);
+    } catch (const EFOpenError& e) {
+      throw EDatabaseError("Cannot rename '" + source + "': " + e.Message());
+    }
+    if (::renameat(from->Fd(), ExtractFileName(source).c_str(), door->Fd(), ExtractFileName(target).c_str()) != 0)
+      Fail("Cannot rename to", target);
   }
   if (!door->Sync())
     throw EDatabaseError("'" + target + "' was replaced, but not yet for sure: " + TFolderDoor::LastRefusal() +
                          " A power cut may still bring back the old file.");
+}
+
+namespace {
+
+// A door on the folder of `path` for its names, or none when it cannot be opened.
+std::unique_ptr<TFolderDoor> NamesDoor(const std::string& path) {
+  try {
+    return std::make_unique<TFolderDoor>(FolderOf(path), TFolderDoor::Use::Names);
+  } catch (const EFOpenError&) {
+    return nullptr;
+  }
+}
+
+}  // namespace
+
+bool SomethingAt(const std::string& path, bool regular) {
+  const auto door = NamesDoor(path);
+  struct stat st {};
+  return door && door->Stat(ExtractFileName(path), st) && (!regular || S_ISREG(st.st_mode));
+}
+
+bool RemoveLeftoverFile(const std::string& path) {
+  const auto door = NamesDoor(path);
+  struct stat st {};
+  const std::string name = ExtractFileName(path);
+  return door && door->Stat(name, st) && S_ISREG(st.st_mode) && door->Remove(name);
 }
 
 std::string MakeTempFile(const std::string& target, const std::string& suffix) {

@@ -12,9 +12,17 @@ namespace dbfile {
 // file (a FIFO put at the name is never waited on) or is reached through a link the folder door
 // refuses.
 void SyncFile(const std::string& path);
-// rename(2) of source over target plus a flush of the target's folder; two names in one folder
-// are renamed in that folder held open through the folder door (renameat).
+// rename(2) of source over target plus a flush of the target's folder: the two names in their
+// folders, each held open through the folder door (renameat), so a link on the way that the
+// door refuses is never passed and nothing is renamed by a path.
 void ReplaceFile(const std::string& source, const std::string& target);
+// Removes the regular file at `path` (a leftover of an earlier run) from its folder held open
+// through the folder door; a link, FIFO or folder at the name is left as it is. False when
+// nothing was removed.
+bool RemoveLeftoverFile(const std::string& path);
+// Whether anything (a link included, not followed) stands at `path`, looked at through its
+// folder's door; a regular file when `regular`.
+bool SomethingAt(const std::string& path, bool regular = false);
 // A new empty file next to target with a unique name (target + suffix + eight random
 // hexadecimal digits), made as CreateUniqueFile makes it.
 std::string MakeTempFile(const std::string& target, const std::string& suffix);

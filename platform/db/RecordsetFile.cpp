@@ -296,7 +296,7 @@ void TDataSet::SaveToFile(const std::string& linkOrFile) const {
       // while the user's own links on the way (a linked data folder) keep working.
       TakeSqliteDoorRefusal();
       if (sqlite3_open_v2(temp.c_str(), &db.h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
-        throw EDatabaseError(WithSqliteDoorRefusal(db.h ? sqlite3_errmsg(db.h) : "out of memory"));
+        throw EDatabaseError(SqliteDoorRefusalOr(db.h ? sqlite3_errmsg(db.h) : "out of memory"));
       try {
         db.Exec("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; PRAGMA page_size = 16384;"
                 "PRAGMA application_id = " + std::to_string(kRecordsetApplicationId) +
@@ -342,7 +342,7 @@ void TDataSet::SaveToFile(const std::string& linkOrFile) const {
         }
         db.Exec("COMMIT");
       } catch (const Exception& e) {
-        throw EDatabaseError(WithSqliteDoorRefusal(WithSystemCause(db.h, temp, e.Message())));
+        throw EDatabaseError(SqliteDoorRefusalOr(WithSystemCause(db.h, temp, e.Message())));
       }
     }
     held.Sync();
@@ -359,7 +359,7 @@ void TDataSet::LoadFromFile(const std::string& fileName) {
     Db db;
     TakeSqliteDoorRefusal();
     if (sqlite3_open_v2(fileName.c_str(), &db.h, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
-      throw EDatabaseError(WithSqliteDoorRefusal(db.h ? sqlite3_errmsg(db.h) : "out of memory"));
+      throw EDatabaseError(SqliteDoorRefusalOr(db.h ? sqlite3_errmsg(db.h) : "out of memory"));
     sqlite3_limit(db.h, SQLITE_LIMIT_LENGTH, kMaxCellBytes);
     {
       TSqlStatement id(db.h, "PRAGMA application_id");

@@ -239,7 +239,10 @@ const bool installedAtStart = (UseFolderDoorForSqlite(), true);
 
 std::string TakeSqliteDoorRefusal() { return std::exchange(refusal, std::string()); }
 
-std::string WithSqliteDoorRefusal(const std::string& message) {
+std::string SqliteDoorRefusalOr(const std::string& message) {
   const std::string why = TakeSqliteDoorRefusal();
-  return why.empty() ? message : message + ". " + why;
+  return why.empty() ? message : why;
+}
+
+bool SqliteDoorRefused() { return !refusal.empty();
 }

@@ -3,11 +3,12 @@
 // a super-journal, a folder it syncs) through the folder door's rules (FolderDoor.h), and
 // deletes only the side files of the databases this process opened:
 //  - only regular files are opened, a FIFO or device never blocks (refused at once); in a
-//    folder others may write, only a file with no other name (no hard link), and a journal,
+//    folder others may write, a file with another name (a hard link) only when every account
+//    that may write the folder may change it anyway (TFolderDoor::OneNameHere), and a journal,
 //    WAL or shared-memory file of another account only when it was made in that folder (of the
 //    set-group-id folder's group); one this account may not write is refused, not read alone;
-//  - a link is followed only when this account or root made it, or nobody else may write the
-//    folder it is in; the database's own name is resolved under the same rules, so the
+//  - a link is followed only under the door's rule for links (none in a folder others may write
+//    without the sticky bit); the database's own name is resolved under the same rules, so the
 //    journal lies beside the file the name reaches (as SQLite's own resolution would);
 //  - a file is deleted only when it is "<database>-journal", "-wal", "-shm" or a super-journal
 //    "<database>-mj..." of a database this process opened: the super-journal a planted hot
@@ -22,5 +23,8 @@ void UseFolderDoorForSqlite();
 // the call; empty when none was refused since the last call.
 std::string TakeSqliteDoorRefusal();
 
-// `message` followed by that sentence, when there is one (taking it).
-std::string WithSqliteDoorRefusal(const std::string& message);
+// That sentence in place of `message` (SQLite's own words, which name nothing, such as "unable to
+// open database file"), when there is one (taking it); `message` otherwise.
+std::string SqliteDoorRefusalOr(const std::string& message);
+// Whether this thread's last SQLite open was refused by the door (the refusal is kept).
+bool SqliteDoorRefused();

@@ -44,7 +44,7 @@ void CheckLinkOwner(const std::string& named, const std::string& link) {
   struct stat st {};
   if (!door->Stat(ExtractFileName(name), st) || !S_ISLNK(st.st_mode) || door->MayFollow(st)) return;
   throw EFCreateError("Cannot create file \"" + named + "\". " +
-                      (link == named ? std::string("It") : "\"" + link + "\"") + TFolderDoor::NotFollowedReason(st));
+                      (link == named ? std::string("It") : "\"" + link + "\"") + door->NotFollowedReason(st, name));
 }
 
 bool WriteAll(int fd, const char* data, std::size_t size) {

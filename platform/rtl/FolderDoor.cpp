@@ -1,6 +1,7 @@
 #include "FolderDoor.h"
 
 #include <dirent.h>
+#include <pwd.h>
 #include <fcntl.h>
 #include <sys/random.h>
 #include <sys/stat.h>
@@ -10,8 +11,11 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <mutex>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -63,9 +67,23 @@ bool Placed(const struct stat& folder, bool ownerTrusted, const struct stat& ent
   return (folder.st_mode & S_ISVTX) != 0 && (OwnOrRoots(entry.st_uid) || entry.st_uid == folder.st_uid);
 }
 
-// Whether the link `link` in `folder` is followed: root's links, the trusted owner's links,
-// and any link only trusted accounts can have put where it is.
+// Whether `folder` lets accounts other than its owner make, rename and remove names in it.
+bool GroupOrWorldWritable(const struct stat& folder) { return (folder.st_mode & (S_IWGRP | S_IWOTH)) != 0; }
+
+// Whether the link `link` in `folder` is followed. In a folder others may write without the
+// sticky bit, every account that may write it can rename any link there onto any name: no link
+// is followed there, root's and the folder owner's neither, except this account's own (and
+// root's) in a folder of this account's own that is not root's: the user shared it with a group
+// of their choice and keeps their links there (root's group-writable folders are the lab's).
+// Wherever others may put names, a link with a second name is not followed: whoever could give
+// it that name (with the kernel's protection of hard links off) made it lead where its owner
+// chose, at a name of their choosing. Elsewhere: root's links, the trusted owner's links, and any
+// link only trusted accounts can have put where it is.
 bool MayFollowLink(const struct stat& folder, bool ownerTrusted, const struct stat& link) {
+  const bool others = GroupOrWorldWritable(folder);
+  if ((others || !ownerTrusted) && link.st_nlink > 1) return false;
+  if (others && (folder.st_mode & S_ISVTX) == 0)
+    return folder.st_uid == ::geteuid() && ::geteuid() != 0 && OwnOrRoots(link.st_uid);
   return link.st_uid == 0 || (ownerTrusted && link.st_uid == folder.st_uid) || Placed(folder, ownerTrusted, link);
 }
 
@@ -74,12 +92,23 @@ bool SubfolderTrusted(const struct stat& folder, bool ownerTrusted, const struct
   return OwnOrRoots(sub.st_uid) || Placed(folder, ownerTrusted, sub);
 }
 
-// Why a link was not followed, after its quoted name.
-std::string NotFollowed(const struct stat& link) {
-  return link.st_uid == ::geteuid()
-             ? " is a link of this account's in a folder other accounts may write, where any of them may have put it "
-               "at that name; it was not followed."
-             : " is a link made by another account; it was not followed.";
+// Why the link `link` at `path` in `folder` was not followed, after its quoted name.
+std::string NotFollowed(const struct stat& folder, const struct stat& link, const std::string& path) {
+  if (link.st_nlink > 1)
+    return " is a link with " + std::to_string(link.st_nlink) +
+           " names (hard links) in a folder other accounts may write, where any of them may have given it this "
+           "name; it was not followed. Root or the link's owner can find its other names with find / -samefile \"" +
+           path + "\" and remove the one that does not belong.";
+  if (link.st_uid == ::geteuid() && (!GroupOrWorldWritable(folder) || (folder.st_mode & S_ISVTX)))
+    return " is a link of this account's in a folder of another account's; it was not followed.";
+  if (link.st_uid != ::geteuid() && link.st_uid != 0 && link.st_uid != folder.st_uid)
+    return " is a link made by another account; it was not followed.";
+  const std::string whose = link.st_uid == ::geteuid() ? "this account's"
+                            : link.st_uid == 0         ? "root's"
+                                                       : "the folder owner's";
+  return " is a link of " + whose +
+         " in a folder other accounts may write without the sticky bit, where any of them may have moved it onto "
+         "this name; no link there is followed.";
 }
 
 void SplitInto(const std::string& path, std::deque<std::string>& parts, bool front) {
@@ -188,7 +217,8 @@ struct TFolderDoorWalk {
       if (!MayFollowLink(here, trusted, st)) {
         ::close(next);
         ::close(cur);
-        return Refuse(EPERM, "Cannot open the folder " + Quoted(shown) + ": " + Quoted(walked + part) + NotFollowed(st));
+        return Refuse(EPERM, "Cannot open the folder " + Quoted(shown) + ": " + Quoted(walked + part) +
+                                   NotFollowed(here, st, walked + part));
       }
       std::string text;
       const bool read = TFolderDoor::ReadLinkText(next, text);
@@ -250,7 +280,11 @@ bool TFolderDoor::MayFollow(const struct stat& link) const {
   return ::fstat(fd_, &folder) == 0 && MayFollowLink(folder, ownerTrusted_, link);
 }
 
-std::string TFolderDoor::NotFollowedReason(const struct stat& link) { return NotFollowed(link); }
+std::string TFolderDoor::NotFollowedReason(const struct stat& link, const std::string& path) const {
+  struct stat folder {};
+  ::fstat(fd_, &folder);
+  return NotFollowed(folder, link, path);
+}
 
 bool TFolderDoor::SharedWithGroup() const {
   struct stat st {};
@@ -315,7 +349,7 @@ int TFolderDoor::OpenFollowing(const std::string& name, int flags, unsigned mode
     }
     if (!MayFollow(st)) {
       ::close(link);
-      return Refuse(EPERM, "Cannot open " + Quoted(path) + ": it" + NotFollowed(st));
+      return Refuse(EPERM, "Cannot open " + Quoted(path) + ": it" + NotFollowedReason(st, path));
     }
     std::string text;
     const bool read = TFolderDoor::ReadLinkText(link, text);
@@ -343,6 +377,34 @@ int TFolderDoor::OpenFollowing(const std::string& name, int flags, unsigned mode
 
 int TFolderDoor::CreateUnique(const std::string& prefix, const std::string& suffix, std::string& name,
                               unsigned mode) const {
+  const int fd = MakeUnique(prefix, suffix, name, mode);
+  if (fd >= 0 && SharedWithGroup()) ShareOpenWithGroup(fd);
+  return fd;
+}
+
+int TFolderDoor::CreateUniquePrivate(const std::string& prefix, const std::string& suffix, std::string& name) const {
+  return MakeUnique(prefix, suffix, name, 0600);
+}
+
+unsigned TFolderDoor::NewFileMode() const {
+  // The umask as the system shows it, so that it is never changed to be read (other threads
+  // create files meanwhile); a system without the line gets the usual one.
+  mode_t mask = 022;
+  if (std::FILE* status = std::fopen("/proc/self/status", "re")) {
+    char line[256];
+    while (std::fgets(line, sizeof line, status))
+      if (std::strncmp(line, "Umask:", 6) == 0) {
+        mask = static_cast<mode_t>(std::strtoul(line + 6, nullptr, 8));
+        break;
+      }
+    std::fclose(status);
+  }
+  const mode_t mode = 0666 & ~mask;
+  return SharedWithGroup() ? GroupSharedMode(S_IFREG | mode) & 07777 : mode;
+}
+
+int TFolderDoor::MakeUnique(const std::string& prefix, const std::string& suffix, std::string& name,
+                            unsigned mode) const {
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::uint32_t random = 0;
     if (::getrandom(&random, sizeof random, 0) != static_cast<ssize_t>(sizeof random))
@@ -353,20 +415,74 @@ int TFolderDoor::CreateUnique(const std::string& prefix, const std::string& suff
     if (name.find('/') != std::string::npos)
       return Refuse(EINVAL, "Cannot create " + Quoted(PathOf(name)) + ": not a name of a file in the folder.");
     const int fd = ::openat(fd_, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, static_cast<mode_t>(mode));
-    if (fd >= 0) {
-      if (SharedWithGroup()) ShareOpenWithGroup(fd);
-      return fd;
-    }
+    if (fd >= 0) return fd;
     if (errno != EEXIST) return Refuse(errno, SystemReason("Cannot create " + Quoted(PathOf(name)), errno));
   }
   return Refuse(EEXIST, SystemReason("Cannot create a file in " + Quoted(folder_), EEXIST));
 }
 
+namespace {
+
+// Whether every account that may make names in `folder` may read and write `file` anyway: its
+// owner (root, or the file's own), its group when it may write the folder (the file is of that
+// group, which may read and write it) and everyone when everyone may.
+bool FolderWritersMayChange(const struct stat& folder, const struct stat& file) {
+  constexpr mode_t groupRw = S_IRGRP | S_IWGRP, worldRw = S_IROTH | S_IWOTH;
+  const bool worldMay = (file.st_mode & worldRw) == worldRw;
+  if (folder.st_uid != 0 && folder.st_uid != file.st_uid && !worldMay) return false;
+  if ((folder.st_mode & S_IWGRP) && !worldMay && (file.st_gid != folder.st_gid || (file.st_mode & groupRw) != groupRw))
+    return false;
+  return (folder.st_mode & S_IWOTH) == 0 || worldMay;
+}
+
+void NoticeToStandardError(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
+
+std::mutex noticeMutex;
+TFolderDoor::NoticeSink noticeSink = NoticeToStandardError;
+
+// Tells the sink `line` about the file `st` once per process.
+void NoticeOnce(const struct stat& st, const std::string& line) {
+  static std::set<std::pair<dev_t, ino_t>> told;
+  TFolderDoor::NoticeSink sink = nullptr;
+  {
+    const std::lock_guard<std::mutex> lock(noticeMutex);
+    if (!told.insert({st.st_dev, st.st_ino}).second) return;
+    sink = noticeSink;
+  }
+  if (sink) sink(line);
+}
+
+std::string OwnerText(uid_t uid) {
+  passwd entry {};
+  passwd* found = nullptr;
+  std::vector<char> buffer(4096);
+  if (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found)
+    return std::string(found->pw_name) + " (user id " + std::to_string(uid) + ")";
+  return "user id " + std::to_string(uid);
+}
+
+}  // namespace
+
+void TFolderDoor::SetNoticeSink(NoticeSink sink) {
+  const std::lock_guard<std::mutex> lock(noticeMutex);
+  noticeSink = sink;
+}
+
 bool TFolderDoor::OneNameHere(const std::string& name, const struct stat& st) const {
   if (st.st_nlink <= 1 || !OthersMayWrite()) return true;
-  Refuse(EMLINK, "Cannot open " + Quoted(PathOf(name)) + ": the file has " + std::to_string(st.st_nlink) +
-                     " names (hard links) and others may write its folder, so it may be another account's "
-                     "file put here under this name; it was not opened.");
+  const std::string path = PathOf(name);
+  struct stat folder {};
+  if (::fstat(fd_, &folder) == 0 && FolderWritersMayChange(folder, st)) {
+    NoticeOnce(st, Quoted(path) + " has " + std::to_string(st.st_nlink) +
+                       " names (hard links); it is used, as every account that may write its folder may change it "
+                       "anyway.");
+    return true;
+  }
+  Refuse(EMLINK, "Cannot open " + Quoted(path) + ": the file has " + std::to_string(st.st_nlink) +
+                     " names (hard links) and not every account that may write its folder may change it, so one "
+                     "of them may have given it this name to have this program change it; it was not opened. Its "
+                     "owner, " + OwnerText(st.st_uid) + ", or root can find its other names with find / -samefile " +
+                     Quoted(path) + " and remove the one that does not belong.");
   return false;
 }
 
@@ -557,7 +673,7 @@ bool TFolderDoor::Resolve(const std::string& path, std::string& resolved) {
     ::close(fd);
     if (!allowed) {
       ::close(link);
-      return Refuse(EPERM, "Cannot open " + Quoted(folder + last) + ": it" + NotFollowed(st)) == 0;
+      return Refuse(EPERM, "Cannot open " + Quoted(folder + last) + ": it" + NotFollowed(here, st, folder + last)) == 0;
     }
     std::string text;
     const bool read = TFolderDoor::ReadLinkText(link, text);

@@ -13,18 +13,23 @@
 //    descriptor is closed before anything is read or written.
 //  - A symbolic link is followed only where no account but trusted ones can have put it at its
 //    name (the kernel's rule for links in shared folders, stricter): in a folder nobody but its
-//    owner may write, every link, when that owner is trusted; in a folder others may write
-//    (group- or world-writable), root's links and the trusted owner's, and in a sticky one this
-//    account's own as well. A folder's owner is trusted when it is root or this account, or when
-//    only trusted accounts can have put the folder where it is (README.md says it whole). The
-//    link's owner is taken from the link itself, opened once (O_PATH), and its text is read from
-//    that same descriptor: never by asking again by name.
+//    owner may write, every link, when that owner is trusted; in a sticky folder others may
+//    write (group- or world-writable), root's links, the trusted owner's and this account's own;
+//    in one without the sticky bit none, as any account that may write it can rename any link
+//    there onto any name (only in a folder of this account's own, not root's, are its own links
+//    followed). A link with more than one name is never followed where others may write. A
+//    folder's owner is trusted when it is root or this account, or when only trusted accounts
+//    can have put the folder where it is (README.md says it whole). The link's owner is taken
+//    from the link itself, opened once (O_PATH), and its text is read from that same
+//    descriptor: never by asking again by name.
 //  - The same holds for every link on the way to the folder when the door is made.
 //  - Rename and Remove work on the names in the held folder (renameat, unlinkat); Remove never
 //    removes a folder; neither follows a link at the name.
-//  - In a folder others may write, a regular file is opened only when the name there is its
-//    one name (OneNameHere): a hard link is not a link to follow, it is the file itself under
-//    another name, and another account may have put one of our own files there that way.
+//  - In a folder others may write, a regular file with more than one name (a hard link) is
+//    opened only when every account that may write the folder may read and write the file
+//    anyway (OneNameHere): another account may have put one of our own files there under a
+//    second name, which would have us change it for them; a file they may change themselves
+//    gains them nothing, and its use is told through the notice sink.
 //
 // A refusal answers -1 or false with errno set and records, for this thread, a sentence
 // naming the file and saying why (LastRefusal), for the messages that name the file.
@@ -79,11 +84,27 @@ public:
   int CreateUnique(const std::string& prefix, const std::string& suffix, std::string& name,
                    unsigned mode = 0666) const;
 
+  // As CreateUnique, but the file is this account's alone (rw-------) whatever the folder: for a
+  // file that nobody else may write into until it is complete. NewFileMode is what it gets then.
+  int CreateUniquePrivate(const std::string& prefix, const std::string& suffix, std::string& name) const;
+  // The permissions a new file gets here: rw-rw-rw- less this process's umask, the group's widened
+  // as the owner's when SharedWithGroup.
+  unsigned NewFileMode() const;
+
   // True when the regular file `name`, described by `st`, may be used here: in a folder others
-  // may write only when `name` is its one name (st_nlink == 1). A file that has other names
-  // may be any account's file, linked here by whoever may write the folder. False with errno
-  // EMLINK and LastRefusal naming the file otherwise.
+  // may write, when `name` is its one name (st_nlink == 1), or when every account that may
+  // write the folder may read and write the file anyway (the folder's owner is root or the
+  // file's, the group that may write the folder may read and write it, and so may everyone
+  // when everyone may write the folder): a second name then lets nobody do more than before,
+  // and the notice sink is told once per file. A file that has other names and is not open to
+  // them all may be any account's private file, linked here by whoever may write the folder:
+  // false with errno EMLINK and LastRefusal naming the file and how to find its other names.
   bool OneNameHere(const std::string& name, const struct stat& st) const;
+
+  // Where the door's notices go (a file used although it has other names): one line each, once
+  // per file and process. By default to the standard error; nullptr drops them.
+  using NoticeSink = void (*)(const std::string& line);
+  static void SetNoticeSink(NoticeSink sink);
 
   // What is at `name` itself (a link is not followed); false when nothing is.
   bool Stat(const std::string& name, struct stat& st) const;
@@ -134,13 +155,15 @@ public:
   // Whether a link found in this folder (`link`: what fstat says of the link itself) is
   // followed under the rule above.
   bool MayFollow(const struct stat& link) const;
-  // Why a link `link` was not followed, to follow its quoted name in a refusal.
-  static std::string NotFollowedReason(const struct stat& link);
+  // Why a link `link` at `path` in this folder was not followed, to follow its quoted name in a
+  // refusal.
+  std::string NotFollowedReason(const struct stat& link, const std::string& path) const;
 
 private:
   TFolderDoor(int fd, std::string folder, bool ownerTrusted)
       : fd_(fd), folder_(std::move(folder)), ownerTrusted_(ownerTrusted) {}
   int OpenFollowing(const std::string& name, int flags, unsigned mode, int linksLeft) const;
+  int MakeUnique(const std::string& prefix, const std::string& suffix, std::string& name, unsigned mode) const;
 
   int fd_ = -1;
   std::string folder_;

@@ -19,6 +19,11 @@ constexpr int kMostLinksToEnd = 40;
 
 [[noreturn]] void RefuseEnd(const std::string& fileName, const std::string& why, int code, int& error) {
   error = code;
+  // The door's sentence on a folder ("Cannot open the folder ...: ...") names what stands in the
+  // way: said after the file, without a second "Cannot".
+  const std::string folder = "Cannot open the folder ";
+  if (why.rfind(folder, 0) == 0)
+    throw EFCreateError("Cannot create file \"" + fileName + "\": the folder " + why.substr(folder.size()));
   throw EFCreateError("Cannot create file \"" + fileName + "\". " + why);
 }
 
@@ -85,7 +90,7 @@ TLinkEnd TLinkEnd::Find(const std::string& fileName, int& error, TFolderDoor::Us
     if (!end.Door->MayFollow(st))
       RefuseEnd(fileName,
                 (linkPath == fileName ? std::string("It") : "\"" + linkPath + "\"") +
-                    TFolderDoor::NotFollowedReason(st),
+                    end.Door->NotFollowedReason(st, linkPath),
                 0, error);
     std::string text;
     if (!TFolderDoor::ReadLinkText(link.fd, text)) FailEnd(fileName, errno, error);

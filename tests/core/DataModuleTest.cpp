@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -170,6 +171,30 @@ TEST_F(DataModuleTest, CompactionKeepsDataAndRemovesALeftoverCopy) {
   EXPECT_FALSE(fs::exists(SharedFolder + "TEMPSarnix.MDB"));
   m.reset();
   EXPECT_EQ(Value("SELECT ProductName FROM \"Sample Information\"").AsString(), "Flour");
+}
+
+// The leftover's name is one anyone who may write the folder can tell beforehand: what stands
+// there that is no regular file (a link, a FIFO someone put there) is left as it is, and the
+// compaction neither waits on it nor goes through it.
+TEST_F(DataModuleTest, CompactionRemovesOnlyARegularFileAtTheLeftoversName) {
+  CreateDatabaseFile(file);
+  Raw("INSERT INTO \"Sample Information\" (ProductName) VALUES ('Flour');");
+  const std::string temp = SharedFolder + "TEMPSarnix.MDB", kept = SharedFolder + "kept.txt";
+  std::ofstream(kept) << "kept";
+  for (const bool link : {true, false}) {
+    SCOPED_TRACE(link ? "a link" : "a FIFO");
+    ASSERT_EQ(0, link ? ::symlink(kept.c_str(), temp.c_str()) : ::mkfifo(temp.c_str(), 0666));
+    MaintDate = clock.Now() - 30;
+    auto m = Start();
+    m.reset();
+    struct stat st {};
+    ASSERT_EQ(0, ::lstat(temp.c_str(), &st));
+    EXPECT_TRUE(link ? S_ISLNK(st.st_mode) : S_ISFIFO(st.st_mode));
+    ASSERT_EQ(0, ::unlink(temp.c_str()));
+  }
+  EXPECT_EQ(Value("SELECT ProductName FROM \"Sample Information\"").AsString(), "Flour");
+  std::ifstream in(kept);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "kept");
 }
 
 TEST_F(DataModuleTest, AFailedCompactionIsReportedAndLeavesTheFile) {

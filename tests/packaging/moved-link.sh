@@ -3,7 +3,8 @@
 # operator A moves the shared VTQ folder away and renames B's link onto its name. B's console
 # refuses the link by its name and writes nothing into B's private database. An administrator's
 # link in a folder of theirs nobody else may write, leading to the common data folder, works for
-# B's console and for root's set-up. B is nobody and A daemon, sharing only the folder's group
+# B's console and for root's set-up; root's own link to an archive in the common folder, renamed
+# onto VTQ by A, is followed by neither. B is nobody and A daemon, sharing only the folder's group
 # with each other, so this runs as root only (skipped otherwise).
 #
 #   moved-link.sh SARNIX-SETUP INSTRUMENT-CONSOLE
@@ -63,4 +64,24 @@ grep -q "^SampleID [0-9]* written" "$root/admin.log" || { cat "$root/admin.log";
 SARNIX_COMMON_DATA_DIR=$root/lab/current "$setup" --system >"$root/system.log" 2>&1 ||
   { cat "$root/system.log"; fail "root's sarnix-setup --system through the administrator's link"; }
 if grep -E "^not usable" "$root/system.log"; then fail "root's set-up refused the administrator's link"; fi
-echo "B's own link moved onto VTQ was refused; the administrator's link works for B and root"
+# Root's link to last year's archive in the common folder, which any operator may rename: A moves
+# the shared VTQ folder away and root's link onto its name. Neither B's console nor root's set-up
+# follows it, and the archive keeps every byte.
+cp -a "$common/VTQ" "$root/archive" && chmod 755 "$root/archive"
+archived=$(find "$root/archive" -type f -exec sha256sum {} + | sort)
+ln -s "$root/archive" "$common/VTQ-2025"
+"${as_a[@]}" mv "$common/VTQ" "$common/VTQ.moved"
+"${as_a[@]}" mv "$common/VTQ-2025" "$common/VTQ"
+if console_run "$common" >"$root/archive.log" 2>&1; then
+  cat "$root/archive.log"
+  fail "B's console ran a test through root's archive link that A renamed onto $common/VTQ"
+fi
+grep -qF "\"$common/VTQ\"" "$root/archive.log" || { cat "$root/archive.log"; fail "the refusal does not name $common/VTQ"; }
+status=0
+SARNIX_COMMON_DATA_DIR=$common "$setup" --system >"$root/archive-setup.log" 2>&1 || status=$?
+[ "$status" -eq 1 ] || { cat "$root/archive-setup.log"; fail "root's set-up ended with $status through the renamed link"; }
+grep -qF "not usable: $common/VTQ is a link" "$root/archive-setup.log" ||
+  { cat "$root/archive-setup.log"; fail "root's set-up does not name $common/VTQ"; }
+[ "$(find "$root/archive" -type f -exec sha256sum {} + | sort)" = "$archived" ] || fail "the archive was changed"
+echo "B's own link moved onto VTQ was refused; the administrator's link works for B and root;" \
+  "root's archive link renamed onto VTQ was refused by B and root"

@@ -55,6 +55,30 @@ for planted in "$database-wal:shadow" "$database-shm:shadow" "$database-journal:
 done
 mv "$root/moved.MDB" "$database"
 
+# A second name of the lab's own database, which every operator may read and change anyway, in a
+# folder of the operator's own: the console goes on storing into it and says once what it found.
+mkdir "$root/op" && chown nobody:nogroup "$root/op" && chmod 700 "$root/op"
+"${as_operator[@]}" ln "$database" "$root/op/mine.MDB" || fail "the operator could not link the lab's database"
+console_run >"$root/second.log" 2>&1 || { cat "$root/second.log"; fail "the console stopped at the lab's database's second name"; }
+grep -q "^SampleID [0-9]* written" "$root/second.log" || { cat "$root/second.log"; fail "no data set written"; }
+[ "$(grep -cF "\"$database\" has 2 names (hard links); it is used" "$root/second.log")" -eq 1 ] ||
+  { cat "$root/second.log"; fail "the console does not say once that the database has 2 names"; }
+rm -f "$root/op/mine.MDB"
+
+# A link of root's leading into root's own folder, given a second name at the database's name by
+# the operator (the database moved away): root's set-up follows it nowhere and makes nothing there.
+ln -s "$root/etc/made.MDB" "$root/etc/db-link"
+mv "$database" "$root/moved.MDB"
+"${as_operator[@]}" ln -P "$root/etc/db-link" "$database" || fail "the operator could not link root's link"
+status=0
+timeout -k 5 20 "$setup" --system >"$root/link.log" 2>&1 || status=$?
+[ "$status" -eq 1 ] || { cat "$root/link.log"; fail "sarnix-setup --system ended with $status at a second name of root's link"; }
+grep -qF "not usable: $database is a link with 2 names (hard links)" "$root/link.log" ||
+  { cat "$root/link.log"; fail "sarnix-setup does not name the second name of root's link"; }
+[ ! -e "$root/etc/made.MDB" ] || fail "root's set-up made a database in root's own folder through the link"
+rm -f "$database" "$root/etc/db-link"
+mv "$root/moved.MDB" "$database"
+
 # Root's set-up names what stands at a side file's name, which the next operator's start would
 # trip on, and says the database is not usable.
 setup_says() {  # planted name, what the line says of it

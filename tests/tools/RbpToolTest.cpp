@@ -12,6 +12,7 @@
 #include "FileUtils.h"
 #include "PdfPageCount.h"
 #include "UiTestEnvironment.h"
+#include "PrivateTempFolder.h"
 
 namespace {
 
@@ -26,8 +27,21 @@ RbpToolRun Rbp(const std::vector<std::string>& args) {
   return {code, out.str(), err.str()};
 }
 
+// A folder of this process's own (made once, removed when the tests end): nobody else can make
+// a name in it first or put a link there.
+std::filesystem::path RbpToolTestFolder() {
+  static const struct Folder {
+    std::filesystem::path path = testsupport::MakePrivateTempFolder("rbp-tool");
+    ~Folder() {
+      std::error_code ec;
+      std::filesystem::remove_all(path, ec);
+    }
+  } folder;
+  return folder.path;
+}
+
 std::string Temp(const std::string& leaf) {
-  return (std::filesystem::temp_directory_path() / ("r43_tool_" + std::to_string(getpid()) + "_" + leaf)).string();
+  return (RbpToolTestFolder() / leaf).string();
 }
 
 std::string Slurp(const std::string& name) {

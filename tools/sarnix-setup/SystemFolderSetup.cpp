@@ -150,8 +150,13 @@ std::vector<std::string> ForeignLinksOnTheWay(const std::string& folder, const s
       way += "/" + part.string();
       try {
         RefuseForeignLink(way);
-      } catch (const EFCreateError&) {
-        const std::string line = std::string(kNotUsable) + way + " is a link made by another account; it was not followed";
+      } catch (const EFCreateError& e) {
+        // The door's reason after the link's name ("... is a link ...; it was not followed."),
+        // said of the link.
+        const std::string lead = "Cannot create file \"" + way + "\". It";
+        std::string why = e.Message().rfind(lead, 0) == 0 ? e.Message().substr(lead.size()) : ": " + e.Message();
+        if (!why.empty() && why.back() == '.') why.pop_back();
+        const std::string line = std::string(kNotUsable) + way + why;
         if (std::find(lines.begin(), lines.end(), line) == lines.end()) lines.push_back(line);  // once per link
         break;
       }

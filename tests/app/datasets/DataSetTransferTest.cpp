@@ -344,11 +344,19 @@ TEST_F(DataSetTransferTest, ANewBackupFileHoldsWhatADataSetByDataSetCopyGives) {
 }
 
 // Files that are not databases of this program, and a missing blank database, are refused
-// with their names before anything is copied or made.
+// with their names before anything is copied or made. A database refused for a second name of
+// a private file, in a folder others may write, is said to be that, leading with its name: not
+// "not a database", nor SQLite's words first.
 TEST_F(DataSetTransferTest, ForeignFilesAndAMissingBlankAreRefused) {
   Add(working, 1, "Flour", "1", 3);
   apptest::WriteText(dir / "notes.MDB", "just some text\n");
   const std::string text = dir / "notes.MDB";
+  const std::string open = dir / "open", privateDb = dir / "private.MDB", linked = open + "/Backup.MDB";
+  ASSERT_EQ(0, ::mkdir(open.c_str(), 0777));
+  ASSERT_EQ(0, ::chmod(open.c_str(), 0777));
+  CreateDatabaseFile(privateDb);
+  ASSERT_EQ(0, ::chmod(privateDb.c_str(), 0600));
+  ASSERT_EQ(0, ::link(privateDb.c_str(), linked.c_str()));
   struct Case {
     std::function<void()> run;
     std::string message;
@@ -356,6 +364,9 @@ TEST_F(DataSetTransferTest, ForeignFilesAndAMissingBlankAreRefused) {
   const Case cases[] = {
       {[&] { transfer.Backup(text, blank, {1}, false); }, "\"" + text + "\" is not a Sarnix Vuzi Pro database"},
       {[&] { transfer.Restore(text, {1}); }, "\"" + text + "\" is not a Sarnix Vuzi Pro database"},
+      {[&] { transfer.Restore(linked, {1}); }, "Cannot open \"" + linked + "\": the file has 2 names (hard links)"},
+      {[&] { transfer.Backup(linked, blank, {1}, false); },
+       "Cannot open \"" + linked + "\": the file has 2 names (hard links)"},
       {[&] { transfer.Backup(dir / "new.MDB", dir / "missing/BlankSX.mdb", {1}, false); },
        "The blank database \"" + dir / "missing/BlankSX.mdb" + "\" is missing"},
       {[&] { transfer.Backup(dir / "new.MDB", text, {1}, false); }, "The blank database cannot be used"},

@@ -69,7 +69,8 @@ TEST(FileSync, AFifoAtTheNameIsRefusedAtOnce) {
 
 // A replacement in one folder happens in that folder: through the shared folder, a folder on
 // the way that another account linked to a folder of ours is not entered (nothing of ours is
-// renamed over another file of ours); the user's own link and a plain folder work.
+// renamed over another file of ours), nor is it from another folder; the user's own link in a
+// folder of the user's and a plain folder work.
 TEST(FileSync, ReplaceFileRenamesInTheFolderItWasGivenOnly) {
   otheraccount::Account other;
   std::string why;
@@ -90,9 +91,12 @@ TEST(FileSync, ReplaceFileRenamesInTheFolderItWasGivenOnly) {
   EXPECT_THROW(dbfile::ReplaceFile(common + "VTQ/TEMPSarnix.MDB", common + "VTQ/Sarnix.MDB"), EDatabaseError);
   EXPECT_EQ(read(own + "Sarnix.MDB"), "mine");
   EXPECT_EQ(read(own + "TEMPSarnix.MDB"), "new");
+  EXPECT_THROW(dbfile::ReplaceFile(common + "VTQ/TEMPSarnix.MDB", dir.File("Moved.MDB")), EDatabaseError);
+  EXPECT_EQ(read(own + "TEMPSarnix.MDB"), "new");
+  EXPECT_FALSE(std::filesystem::exists(dir.File("Moved.MDB")));
 
-  ASSERT_EQ(0, ::symlink(own.c_str(), (common + "Mine").c_str()));
-  dbfile::ReplaceFile(common + "Mine/TEMPSarnix.MDB", common + "Mine/Sarnix.MDB");
+  ASSERT_EQ(0, ::symlink(own.c_str(), dir.File("Mine").c_str()));
+  dbfile::ReplaceFile(dir.File("Mine") + "/TEMPSarnix.MDB", dir.File("Mine") + "/Sarnix.MDB");
   EXPECT_EQ(read(own + "Sarnix.MDB"), "new");
   EXPECT_FALSE(std::filesystem::exists(own + "TEMPSarnix.MDB"));
   try {

@@ -14,12 +14,15 @@
 #include <functional>
 #include <future>
 #include <iterator>
+#include <algorithm>
+#include <vector>
 #include <string>
 
 #include <sqlite3.h>
 
 #include "DbTestSupport.h"
 #include "Exceptions.h"
+#include "FolderDoor.h"
 #include "HardLinkProtectionOff.h"
 #include "OtherAccount.h"
 #include "RawDataFixture.h"
@@ -223,7 +226,7 @@ TEST_F(SqliteFolderDoorTest, AFileWithASecondNameIsUsedAtNoNameInTheSharedFolder
          sqlite3* db = nullptr;
          const bool opened = sqlite3_open_v2(raw.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
                              sqlite3_exec(db, "UPDATE Rows SET SampleID = 9", nullptr, nullptr, nullptr) == SQLITE_OK;
-         const std::string message = WithSqliteDoorRefusal(sqlite3_errmsg(db));
+         const std::string message = SqliteDoorRefusalOr(sqlite3_errmsg(db));
          sqlite3_close(db);
          if (!opened) throw EDatabaseError(message);
        }},
@@ -242,6 +245,9 @@ TEST_F(SqliteFolderDoorTest, AFileWithASecondNameIsUsedAtNoNameInTheSharedFolder
     } catch (const Exception& e) {
       EXPECT_NE(std::string::npos, e.Message().find("\"" + c.name + "\"")) << e.Message();
       EXPECT_NE(std::string::npos, e.Message().find("hard link")) << e.Message();
+      // What to do about it, and no word of the file being someone else's.
+      EXPECT_NE(std::string::npos, e.Message().find("find / -samefile \"" + c.name + "\"")) << e.Message();
+      EXPECT_EQ(std::string::npos, e.Message().find("another account's file")) << e.Message();
     }
     const std::string after = FileBytes(c.victim);
     EXPECT_TRUE(after == before) << c.victim << " now holds " << after.size() << " bytes, through " << c.name;
@@ -408,6 +414,105 @@ TEST_F(SqliteFolderDoorTest, TheUsersOwnLinksKeepWorking) {
   loaded.LoadFromFile(raw);
   EXPECT_EQ(5, loaded.RecordCount());
   EXPECT_TRUE(fs::is_regular_file(disk + "/Flour_B1_1.RAW"));
+}
+
+// The door's notices, gathered for a test.
+std::vector<std::string>& Notices() {
+  static std::vector<std::string> lines;
+  return lines;
+}
+void GatherNotice(const std::string& line) { Notices().push_back(line); }
+
+// The lab's database, which every operator may read and write, given a second name by an
+// operator in a private folder of the operator's (as the kernel allows even with its protection
+// of hard links on), and its live WAL as well: the second name lets nobody do what they could not
+// do before, so every program goes on storing into it, and says once what it found.
+TEST_F(SqliteFolderDoorTest, ASecondNameOfTheLabsOwnDatabaseStopsNoProgram) {
+  if (!otheraccount::Available(other_, why_)) GTEST_SKIP() << why_;
+  ASSERT_EQ(0, ::chmod(database_.c_str(), 0664));
+  struct stat st {};
+  ASSERT_EQ(0, ::stat(database_.c_str(), &st));
+  ASSERT_EQ(otheraccount::kSharedGroup, st.st_gid) << "made in the shared folder, of its group";
+  const std::string own = dir_.File("operator") + "/";
+  ASSERT_EQ(0, ::mkdir(own.c_str(), 0700));
+  ASSERT_EQ(0, ::chown(own.c_str(), other_.uid, other_.gid));
+  Notices().clear();
+  TFolderDoor::SetNoticeSink(GatherNotice);
+  const auto store = [this](int sampleID) {
+    TDbConnection c(database_);
+    c.Open();
+    c.ExecuteRaw("DELETE FROM \"Stress Data\" WHERE SampleID = " + std::to_string(sampleID));
+  };
+  const std::string database = database_, wal = database_ + "-wal";
+  ASSERT_EQ(0, otheraccount::Run(other_, [&] { return ::link(database.c_str(), (own + "db").c_str()) == 0 ? 0 : 1; }));
+  try {
+    store(1);
+    // The WAL, while a program holds it.
+    TDbConnection holding(database_);
+    holding.Open();
+    holding.ExecuteRaw("PRAGMA wal_autocheckpoint = 0; DELETE FROM \"Stress Data\" WHERE SampleID = 3");
+    ASSERT_TRUE(fs::exists(wal));
+    ASSERT_EQ(0, ::chmod(wal.c_str(), 0664));  // as the operators' programs make it beside a 0664 database
+    ASSERT_EQ(0, otheraccount::Run(other_, [&] { return ::link(wal.c_str(), (own + "wal").c_str()) == 0 ? 0 : 1; }));
+    store(2);
+  } catch (const Exception& e) {
+    ADD_FAILURE() << e.Message();
+  }
+  TFolderDoor::SetNoticeSink(nullptr);
+  EXPECT_EQ(0, CountRows(database_, "SELECT count(*) FROM \"Stress Data\" WHERE SampleID IN (1, 2)"));
+  std::string notices;
+  for (const std::string& line : Notices()) notices += line + "\n";
+  EXPECT_NE(std::string::npos, notices.find("\"" + database_ + "\" has 2 names (hard links); it is used")) << notices;
+  EXPECT_NE(std::string::npos, notices.find("\"" + wal + "\" has 2 names")) << notices;
+  EXPECT_EQ(1, std::count_if(Notices().begin(), Notices().end(),
+                             [&](const std::string& n) { return n.find("\"" + database_ + "\"") == 0; }))
+      << "told once: " << notices;
+}
+
+// A WAL or shared-memory file of another account is used only where that account may hold one:
+// in the shared folder, one of the folder's group, which everything made there gets. The same
+// file of another group, open to everyone (rw-rw-rw-), was made elsewhere and moved here: it is
+// refused and named, and the one who planted it finds it as it was.
+TEST_F(SqliteFolderDoorTest, ASideFileOfAnotherAccountIsUsedOnlyWhenOfTheFoldersGroup) {
+  if (!otheraccount::Available(other_, why_)) GTEST_SKIP() << why_;
+  const auto store = [this] {
+    TDbConnection c(database_);
+    c.Open();
+    c.ExecuteRaw("DELETE FROM \"Stress Data\" WHERE SampleID = 2");
+  };
+  struct Case {
+    const char* side;
+    gid_t group;
+    bool used;
+  } cases[] = {
+      {"-wal", other_.gid, false},
+      {"-shm", other_.gid, false},
+      {"-wal", otheraccount::kSharedGroup, true},
+      {"-shm", otheraccount::kSharedGroup, true},
+  };
+  for (const Case& c : cases) {
+    const std::string name = database_ + c.side;
+    SCOPED_TRACE(name + (c.used ? " of the folder's group" : " of another group"));
+    std::ofstream(name) << "";
+    ASSERT_EQ(0, ::chown(name.c_str(), other_.uid, c.group));
+    ASSERT_EQ(0, ::chmod(name.c_str(), 0666));
+    try {
+      store();
+      EXPECT_TRUE(c.used) << "used";
+    } catch (const EDatabaseError& e) {
+      EXPECT_FALSE(c.used) << e.Message();
+      EXPECT_NE(std::string::npos, e.Message().find("\"" + name + "\": it is a file of another account")) << e.Message();
+    }
+    if (!c.used) {
+      struct stat st {};
+      ASSERT_EQ(0, ::stat(name.c_str(), &st));
+      EXPECT_EQ(0, st.st_size);
+      EXPECT_EQ(other_.uid, st.st_uid);
+    }
+    std::error_code ec;
+    fs::remove(name, ec);
+  }
+  EXPECT_EQ(1, CountRows(database_, "SELECT count(DISTINCT SampleID) FROM \"Stress Data\""));
 }
 
 }  // namespace

@@ -205,7 +205,8 @@ TEST_F(FileUtilsTest, SavesIntoAFolderTheyCannotFlushAreRefusedBeforeWriting) {
 // A folder every operator may write, as the machine's common data folder: a link another
 // account planted there under a name our program is about to write (to one of our files, or
 // dangling where we may create one) is refused and named; nothing it leads to is written or
-// made. Our own links there, and links in folders only their owner may write, are followed.
+// made. Our own links there are not followed either (any operator may have moved one onto the
+// name), while links in folders only their owner may write are.
 TEST_F(FileUtilsTest, ALinkAnotherAccountPlantedInASharedFolderIsNotFollowed) {
   otheraccount::Account other;
   std::string why;
@@ -244,10 +245,15 @@ TEST_F(FileUtilsTest, ALinkAnotherAccountPlantedInASharedFolderIsNotFollowed) {
   EXPECT_FALSE(std::filesystem::exists(missing));
   EXPECT_TRUE(std::filesystem::is_symlink(common + "Limestone_L-7_2.RAW"));  // left as it was
 
-  // A link of our own in the shared folder leads where it points.
+  // A link of our own in the shared folder, which is not sticky, is refused as well, and named.
   ASSERT_EQ(0, ::symlink((dir_ + "own/report.txt").c_str(), (common + "report.txt").c_str()));
-  WriteFileAtomic(common + "report.txt", "ours");
-  EXPECT_EQ(Read("own/report.txt"), "ours");
+  try {
+    WriteFileAtomic(common + "report.txt", "ours");
+    ADD_FAILURE() << "followed our own link in the shared folder";
+  } catch (const EFCreateError& e) {
+    EXPECT_NE(std::string::npos, e.Message().find("without the sticky bit")) << e.Message();
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir_ + "own/report.txt"));
   // So does another account's link in a folder nobody else may write.
   ASSERT_EQ(0, ::symlink((dir_ + "own/kept.txt").c_str(), (dir_ + "own/link.txt").c_str()));
   ASSERT_EQ(0, ::lchown((dir_ + "own/link.txt").c_str(), other.uid, other.gid));
@@ -298,6 +304,15 @@ TEST_F(FileUtilsTest, AFolderOnTheWayLinkedByAnotherAccountIsNotEntered) {
     EXPECT_FALSE(write(common + "VTQ/Sarnix.INI")) << writer;
     EXPECT_FALSE(write(common + "VTQ/New.INI")) << writer;
   }
+  // The refusal names the file, then what stands in the way, once.
+  try {
+    WriteFileAtomic(common + "VTQ/New.INI", "saved");
+  } catch (const EFCreateError& e) {
+    const std::string said = e.Message();
+    EXPECT_EQ(0u, said.rfind("Cannot create file \"" + common + "VTQ/New.INI\": ", 0)) << said;
+    EXPECT_EQ(std::string::npos, said.find("Cannot", 1)) << said;
+    EXPECT_NE(std::string::npos, said.find("\"" + common + "VTQ\" is a link made by another account")) << said;
+  }
   // Nor is a folder made there (the shared data folder of an installation made again), nor a
   // name of ours removed or renamed through it.
   EXPECT_FALSE(ForceDirectories(common + "VTQ/Sarnix Vuzi Pro"));
@@ -306,11 +321,11 @@ TEST_F(FileUtilsTest, AFolderOnTheWayLinkedByAnotherAccountIsNotEntered) {
   EXPECT_EQ(Read("own/Sarnix.INI"), "mine");
   EXPECT_FALSE(std::filesystem::exists(dir_ + "own/New.INI"));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_ + "own"), std::filesystem::directory_iterator()), 1);
-  // A link of our own there is followed as before.
-  ASSERT_EQ(0, ::symlink(own.c_str(), (common + "Mine").c_str()));
-  EXPECT_TRUE(CopyFile(dir_ + "source.INI", common + "Mine/Sarnix.INI", false));
+  // A link of our own in a folder of ours nobody else may write is followed as before.
+  ASSERT_EQ(0, ::symlink(own.c_str(), (dir_ + "Mine").c_str()));
+  EXPECT_TRUE(CopyFile(dir_ + "source.INI", dir_ + "Mine/Sarnix.INI", false));
   EXPECT_EQ(Read("own/Sarnix.INI"), "seeded");
-  EXPECT_TRUE(ForceDirectories(common + "Mine/Sarnix Vuzi Pro"));
+  EXPECT_TRUE(ForceDirectories(dir_ + "Mine/Sarnix Vuzi Pro"));
   EXPECT_TRUE(std::filesystem::is_directory(dir_ + "own/Sarnix Vuzi Pro"));
 }
 

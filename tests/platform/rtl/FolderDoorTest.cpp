@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "Exceptions.h"
+#include "HardLinkProtectionOff.h"
 #include "OtherAccount.h"
 #include "Streams.h"
 
@@ -328,7 +329,9 @@ TEST_F(FolderDoorTest, MissingFolderRaisesNamingIt) {
 }
 
 // Links another account made in a folder it may write are never followed: not at a file's
-// name, not on the way to a folder; the same account's links elsewhere are.
+// name, not on the way to a folder; nor is root's own link there, which any account that may
+// write the folder may have renamed onto its name. Another account's link in a folder nobody
+// else may write is.
 TEST_F(FolderDoorTest, LinksOfAnotherAccountInASharedFolderAreRefused) {
   otheraccount::Account other;
   if (!Shared("shared", other)) GTEST_SKIP() << "needs root and the account nobody";
@@ -348,7 +351,7 @@ TEST_F(FolderDoorTest, LinksOfAnotherAccountInASharedFolderAreRefused) {
                          ? 0
                          : 1;
             }));
-  // Root's own link there is followed.
+  // Root's own link there.
   ASSERT_EQ(0, ::symlink(target.c_str(), (shared + "roots").c_str()));
 
   const TFolderDoor door(shared);
@@ -364,10 +367,10 @@ TEST_F(FolderDoorTest, LinksOfAnotherAccountInASharedFolderAreRefused) {
   EXPECT_EQ("secret", Read(target));
   EXPECT_FALSE(std::filesystem::exists(newTarget));
 
-  const int fd = door.OpenFile("roots", O_RDONLY);
-  ASSERT_GE(fd, 0) << TFolderDoor::LastRefusal();
-  EXPECT_EQ("secret", ReadFd(fd));
-  ::close(fd);
+  EXPECT_EQ(-1, door.OpenFile("roots", O_RDONLY));
+  EXPECT_EQ(EPERM, errno);
+  EXPECT_NE(std::string::npos, TFolderDoor::LastRefusal().find("\"" + shared + "roots\": it is a link of this account's"))
+      << TFolderDoor::LastRefusal();
 
   try {
     const TFolderDoor through(shared + "VTQ");
@@ -389,9 +392,9 @@ TEST_F(FolderDoorTest, LinksOfAnotherAccountInASharedFolderAreRefused) {
 
 // Who may have put a link at its name decides whether it is followed. Operator B ("nobody")
 // keeps links in the shared folder (rwxrwsr-x, not sticky), and operator A ("daemon") renames
-// one onto the name B's program opens: refused, though B made it. In a sticky folder nobody but
-// B, the folder's owner and root can move B's links, so they are followed, as are root's and
-// the folder's owner's anywhere. An administrator's link in a folder of theirs nobody else may
+// one onto the name B's program opens: refused, though B made it, and so is root's link there,
+// which any operator may rename as well. In a sticky folder nobody but B, the folder's owner and
+// root can move B's links, so they are followed, as are root's. An administrator's link in a folder of theirs nobody else may
 // write (A's 0755 folder in a folder of root's) is followed by every account, root included;
 // the same link in a folder of A's that A put into the shared folder is not. B's own links in
 // B's home, to the shared folder and to a folder of B's, work.
@@ -460,7 +463,7 @@ TEST_F(FolderDoorTest, ALinkIsFollowedOnlyWhereNoOtherAccountCanHavePutItAtItsNa
       {"B's link in a sticky folder", true, sticky + "opB-db", "B", ""},
       {"A's link in a sticky folder", true, sticky + "opA-db", nullptr, sticky + "opA-db"},
       {"root's link in a sticky folder", true, sticky + "roots", "A", ""},
-      {"root's link in the shared folder", true, shared + "roots", "A", ""},
+      {"root's link in the shared folder", true, shared + "roots", nullptr, shared + "roots"},
       {"A's link in a folder A put in the shared folder", true, planted + "VTQ/db", nullptr, planted + "VTQ"},
       {"the administrator's link, for B", true, lab + "current/data", "A", ""},
       {"the administrator's link, for root", false, lab + "current/data", "A", ""},
@@ -483,6 +486,81 @@ TEST_F(FolderDoorTest, ALinkIsFollowedOnlyWhereNoOtherAccountCanHavePutItAtItsNa
     EXPECT_EQ(0, c.asB ? otheraccount::Run(b, open) : open()) << (c.asB ? "" : TFolderDoor::LastRefusal());
   }
   EXPECT_EQ("B", Read(privateDb));
+}
+
+// Root's links in the shared folder, which is not sticky: an operator renames root's link to an
+// archive onto the name the lab's data folder has, and (with the kernel's hard-link protection
+// off, as it may be) gives a link of root's that leads to where nothing is yet, in a folder only
+// root may enter, a second name at the database's name, in the shared folder and in a sticky one.
+// Neither root nor another operator follows them: nothing is read from the archive and nothing is
+// made in root's folder. Each refusal names the link and says why.
+TEST_F(FolderDoorTest, RootsLinksAreNotFollowedWhereAnOperatorChoosesTheirNames) {
+  otheraccount::Account b, a;
+  std::string why;
+  if (!otheraccount::Available(b, why) || !otheraccount::AvailableSecond(a, why)) GTEST_SKIP() << why;
+  ASSERT_TRUE(Shared("shared", b));
+  const std::string shared = dir_ + "shared/", sticky = dir_ + "sticky/", archive = dir_ + "archive/",
+                    rootOnly = dir_ + "root-only/";
+  ASSERT_EQ(0, ::mkdir(sticky.c_str(), 0777));
+  ASSERT_EQ(0, ::chmod(sticky.c_str(), 01777));
+  ASSERT_EQ(0, ::mkdir(archive.c_str(), 0755));
+  ASSERT_EQ(0, ::mkdir(rootOnly.c_str(), 0700));
+  Write(archive + "data", "archive");
+  ASSERT_EQ(0, ::symlink(archive.c_str(), (shared + "VTQ-2025").c_str()));
+  ASSERT_EQ(0, ::symlink((rootOnly + "made").c_str(), (sticky + "roots-new").c_str()));
+  ASSERT_EQ(0, otheraccount::Run(a, [&] {
+              return ::rename((shared + "VTQ-2025").c_str(), (shared + "VTQ").c_str()) == 0 ? 0 : 1;
+            }));
+  {
+    const THardLinkProtectionOff off;
+    if (!off.Off()) GTEST_SKIP() << "fs.protected_hardlinks cannot be turned off here";
+    ASSERT_EQ(0, otheraccount::Run(a, [&] {
+                return ::linkat(AT_FDCWD, (sticky + "roots-new").c_str(), AT_FDCWD, (shared + "Sarnix.MDB").c_str(),
+                                0) == 0 &&
+                               ::linkat(AT_FDCWD, (sticky + "roots-new").c_str(), AT_FDCWD,
+                                        (sticky + "Sarnix.MDB").c_str(), 0) == 0
+                           ? 0
+                           : 1;
+              }));
+  }
+  struct Case {
+    const char* what;
+    std::string path;
+    std::string refused;  // the link named
+    const char* reason;
+  };
+  const std::vector<Case> cases = {
+      {"root's link renamed onto the data folder's name", shared + "VTQ/data", shared + "VTQ",
+       "without the sticky bit"},
+      {"a second name of root's link in the shared folder", shared + "Sarnix.MDB", shared + "Sarnix.MDB",
+       "names (hard links)"},
+      {"a second name of root's link in a sticky folder", sticky + "Sarnix.MDB", sticky + "Sarnix.MDB",
+       "names (hard links)"},
+  };
+  for (const bool asRoot : {true, false}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (asRoot ? ", for root" : ", for another operator"));
+      const auto open = [&] {
+        const int fd = TFolderDoor::OpenPath(c.path, O_RDWR | O_CREAT, 0644);
+        if (fd >= 0) {
+          ::close(fd);
+          return 1;
+        }
+        const std::string refusal = TFolderDoor::LastRefusal();
+        return errno == EPERM && refusal.find("\"" + c.refused + "\"") != std::string::npos &&
+                       refusal.find(c.reason) != std::string::npos
+                   ? 0
+                   : 2;
+      };
+      EXPECT_EQ(0, asRoot ? open() : otheraccount::Run(b, open)) << TFolderDoor::LastRefusal();
+    }
+  }
+  EXPECT_EQ("archive", Read(archive + "data"));
+  EXPECT_FALSE(std::filesystem::exists(rootOnly + "made"));
+  // The refusal of a second name says how to find the other one.
+  EXPECT_EQ(-1, TFolderDoor::OpenPath(shared + "Sarnix.MDB", O_RDONLY));
+  EXPECT_NE(std::string::npos, TFolderDoor::LastRefusal().find("find / -samefile \"" + shared + "Sarnix.MDB\""))
+      << TFolderDoor::LastRefusal();
 }
 
 }  // namespace

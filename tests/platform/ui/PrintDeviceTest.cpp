@@ -17,11 +17,25 @@
 #include "MetafileCanvas.h"
 #include "MetafileWalker.h"
 #include "PdfPrintDevice.h"
+#include "PrivateTempFolder.h"
 #include "RecordingPrintDevice.h"
 #include "PdfPageCount.h"
 #include "UiTestEnvironment.h"
 
 namespace {
+
+// A folder of this process's own (made once, removed when the tests end): nobody else can make
+// a name in it first or put a link there.
+std::filesystem::path PrintDeviceTestFolder() {
+  static const struct Folder {
+    std::filesystem::path path = testsupport::MakePrivateTempFolder("print-device");
+    ~Folder() {
+      std::error_code ec;
+      std::filesystem::remove_all(path, ec);
+    }
+  } folder;
+  return folder.path;
+}
 
 std::string Slurp(const std::string& name) {
   std::ifstream in(name, std::ios::binary);
@@ -29,7 +43,7 @@ std::string Slurp(const std::string& name) {
 }
 
 TEST(PdfPrintDevice, WritesOnePdfPagePerSheetInTheSettingsSize) {
-  const std::string name = (std::filesystem::temp_directory_path() / ("r43_device_" + std::to_string(::getpid()) + ".pdf")).string();
+  const std::string name = (PrintDeviceTestFolder() / "device.pdf").string();
   TPdfPrintDevice device(name);
   TPrintDeviceMode mode;
   ASSERT_TRUE(device.GetDeviceMode(mode));
@@ -77,7 +91,7 @@ TEST(PdfPrintDevice, ACoordinateDamagedFarOffThePageCostsWhatTheSoundPageCosts) 
     canvas.TextOut(50, 120, "Sample Description");
   }
   const std::vector<std::uint8_t> sound = page.Data();
-  const std::string name = (std::filesystem::temp_directory_path() / ("r43_far_" + std::to_string(::getpid()) + ".pdf")).string();
+  const std::string name = (PrintDeviceTestFolder() / "far.pdf").string();
   const auto printed = [&name](const std::vector<std::uint8_t>& bytes) {
     TMetafile picture;
     picture.SetData(bytes);
@@ -199,7 +213,7 @@ TEST(SystemPrintDevice, ListsTheSystemPrintersWithTheDefaultSelected) {
 }
 
 TEST(SystemPrintDevice, CanvasOriginIsThePrintableCornerOfThePaper) {
-  const std::string name = (std::filesystem::temp_directory_path() / ("m26_system_device_" + std::to_string(::getpid()) + ".pdf")).string();
+  const std::string name = (PrintDeviceTestFolder() / "system-device.pdf").string();
   TSystemPrintDevice device;
   device.SetOutputFileName(name);
   TPrintDeviceMode mode;

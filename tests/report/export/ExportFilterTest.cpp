@@ -11,6 +11,7 @@
 #include "export/RbExportFilterLibrary.h"
 #include "export/RbPositions.h"
 #include <unistd.h>
+#include "PrivateTempFolder.h"
 
 namespace {
 
@@ -70,8 +71,21 @@ public:
   bool missing = false;
 };
 
+// A folder of this process's own (made once, removed when the tests end): nobody else can make
+// a name in it first or put a link there.
+std::filesystem::path ExportFilterTestFolder() {
+  static const struct Folder {
+    std::filesystem::path path = testsupport::MakePrivateTempFolder("export-filter");
+    ~Folder() {
+      std::error_code ec;
+      std::filesystem::remove_all(path, ec);
+    }
+  } folder;
+  return folder.path;
+}
+
 TEST(RbAbstractExportFilter, ProcessesPagesIntoAGrid) {
-  const std::string name = (std::filesystem::temp_directory_path() / ("r43_grid_" + std::to_string(::getpid()) + ".out")).string();
+  const std::string name = (ExportFilterTestFolder() / "grid.out").string();
   GridFilter filter(name);
   TFont font;
   font.SetSize(10);

@@ -16,11 +16,25 @@
 #include "output/RbPrinterSettings.h"
 #include "RecordingPrintDevice.h"
 #include "UiTestEnvironment.h"
+#include "PrivateTempFolder.h"
 
 namespace {
 
+// A folder of this process's own (made once, removed when the tests end): nobody else can make
+// a name in it first or put a link there.
+std::filesystem::path RbPrinterTestFolder() {
+  static const struct Folder {
+    std::filesystem::path path = testsupport::MakePrivateTempFolder("rb-printer");
+    ~Folder() {
+      std::error_code ec;
+      std::filesystem::remove_all(path, ec);
+    }
+  } folder;
+  return folder.path;
+}
+
 std::string PrinterTempName(const std::string& leaf) {
-  return (std::filesystem::temp_directory_path() / ("r43_" + std::to_string(getpid()) + "_" + leaf)).string();
+  return (RbPrinterTestFolder() / leaf).string();
 }
 
 // The printers under test work on a recording device of the test's own.

@@ -177,6 +177,86 @@ TEST_F(RootSetupDatabaseTest, ANewDatabaseGetsNoSideFileAnOperatorCouldPlantAFil
   EXPECT_EQ("root:*:20000:0:99999:7:::", Bytes(shadow_)) << "root's file was written through a second name";
 }
 
+// Root makes a new database while an operator, who may delete the database as every operator
+// may, watches the folder and goes for the temporary file the moment it appears: writing the
+// operator's bytes into it, or moving it away and putting a file of the operator's at its name.
+// Over many rounds root says "created" only for a database that is root's file and holds what
+// root wrote; a round the operator spoiled is refused, and root puts nothing at the database's
+// name then.
+TEST_F(RootSetupDatabaseTest, TheTemporaryFileOfANewDatabaseIsRootsUntilItIsComplete) {
+  const std::string folder = folders_.SharedFolder;
+  ASSERT_TRUE(HasLine(SetupInstallation(folders_), "created: ", database_));
+  const std::string made = Bytes(database_);
+  ASSERT_EQ(0u, made.rfind("SQLite format 3", 0));
+  enum class Attack { WriteInto, Replace };
+  for (const Attack attack : {Attack::WriteInto, Attack::Replace}) {
+    SCOPED_TRACE(attack == Attack::WriteInto ? "the operator writes into the temporary file"
+                                             : "the operator puts a file of its own at the temporary name");
+    int ready[2];
+    ASSERT_EQ(0, ::pipe(ready));
+    const pid_t watcher = otheraccount::Start(other_, [&] {
+      const int watch = ::inotify_init1(IN_CLOEXEC);
+      if (watch < 0 || ::inotify_add_watch(watch, folder.c_str(), IN_CREATE) < 0) return 1;
+      if (::write(ready[1], "R", 1) != 1) return 1;
+      constexpr char kNew[] = ".Sarnix.MDB.new-";
+      constexpr char kBytes[] = "the operator's bytes, not a database";
+      alignas(inotify_event) char events[4096];
+      for (;;) {
+        const ssize_t n = ::read(watch, events, sizeof events);
+        if (n <= 0) return 1;
+        for (ssize_t at = 0; at < n;) {
+          const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+          at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+          if (event->len == 0 || std::strncmp(event->name, kNew, sizeof kNew - 1) != 0 ||
+              std::strlen(event->name) != sizeof kNew - 1 + 8)
+            continue;
+          char temp[4096], away[4096];
+          std::snprintf(temp, sizeof temp, "%s%s", folder.c_str(), event->name);
+          std::snprintf(away, sizeof away, "%s%s.away", folder.c_str(), event->name);
+          if (attack == Attack::Replace && ::rename(temp, away) != 0) continue;
+          // Written over and over while root writes, so that the last write is the operator's.
+          const int fd = ::open(temp, attack == Attack::Replace ? O_WRONLY | O_CREAT | O_EXCL : O_WRONLY, 0664);
+          if (fd < 0) continue;
+          for (int i = 0; i < 200; ++i) (void)!::pwrite(fd, kBytes, sizeof kBytes, 0);
+          ::close(fd);
+        }
+      }
+    });
+    ASSERT_GT(watcher, 0);
+    ::close(ready[1]);
+    char said = 0;
+    ASSERT_EQ(1, ::read(ready[0], &said, 1));
+    ::close(ready[0]);
+    int created = 0, refused = 0;
+    for (int round = 0; round < 24; ++round) {
+      std::error_code ec;
+      fs::remove(database_, ec);
+      std::vector<std::string> lines;
+      try {
+        lines = SetupInstallation(folders_);
+      } catch (const std::exception& e) {
+        ++refused;
+        EXPECT_EQ(0u, std::string(e.what()).rfind("Cannot create the database \"" + database_ + "\": ", 0)) << e.what();
+        EXPECT_FALSE(fs::exists(fs::symlink_status(database_))) << "round " << round << ": root put a file in place";
+        continue;
+      }
+      ASSERT_TRUE(HasLine(lines, "created: ", database_)) << testing::PrintToString(lines);
+      ++created;
+      struct stat st {};
+      ASSERT_EQ(0, ::lstat(database_.c_str(), &st));
+      EXPECT_EQ(0u, st.st_uid) << "round " << round;
+      EXPECT_EQ(otheraccount::kSharedGroup, st.st_gid) << "round " << round;
+      EXPECT_EQ(0660u, st.st_mode & 0660) << "round " << round;
+      EXPECT_TRUE(Bytes(database_) == made) << "round " << round << ": \"created\" for other bytes";
+    }
+    otheraccount::Stop(watcher);
+    std::cout << created << " rounds created, " << refused << " refused\n";
+    if (attack == Attack::WriteInto) EXPECT_EQ(24, created) << "the operator could not write, so nothing was spoiled";
+    for (const auto& e : fs::directory_iterator(folder))
+      if (e.path().filename().string().find(".new-") != std::string::npos) fs::remove(e.path());
+  }
+}
+
 // The database moved away and its name toggled as a link to where root would make a file:
 // whatever the timing, root's set-up makes nothing there.
 TEST_F(RootSetupDatabaseTest, ALinkToggledAtTheDatabasesNameGetsNothingCreated) {

@@ -136,9 +136,18 @@ TEST_F(SystemFolderSetupTest, LinksAnOperatorPutOnTheWayAreNamed) {
   const std::vector<std::string> paths = {"VTQ/Sarnix Vuzi Pro/Sarnix.MDB", "VTQ/Sarnix Vuzi Pro/Blank_Raw_Data.RAW"};
   EXPECT_EQ(ForeignLinksOnTheWay(common_, paths),
             std::vector<std::string>{"not usable: " + common_ + "/VTQ is a link made by another account; it was not followed"});
+  // Root's own link there is named as well: any operator may have renamed it onto that name (an
+  // archive's link onto the data folder's).
   fs::remove(common_ + "/VTQ");
-  ASSERT_EQ(0, ::symlink(privateFolder.c_str(), (common_ + "/VTQ").c_str()));  // root's own link is followed
-  EXPECT_TRUE(ForeignLinksOnTheWay(common_, paths).empty());
+  ASSERT_EQ(0, ::symlink(privateFolder.c_str(), (common_ + "/VTQ").c_str()));
+  EXPECT_EQ(ForeignLinksOnTheWay(common_, paths),
+            std::vector<std::string>{"not usable: " + common_ +
+                                     "/VTQ is a link of this account's in a folder other accounts may write without the "
+                                     "sticky bit, where any of them may have moved it onto this name; no link there is "
+                                     "followed"});
+  // Root's link in a folder of root's nobody else may write leads on.
+  ASSERT_EQ(0, ::symlink((root_ + "/etc/private").c_str(), (root_ + "/etc/linked").c_str()));
+  EXPECT_TRUE(ForeignLinksOnTheWay(root_ + "/etc", {"linked/Sarnix Vuzi Pro/Sarnix.MDB"}).empty());
 }
 
 // An operator's program that runs as its owner or group: shared by root's walk (given the
