@@ -33,10 +33,12 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "AccessibilityBus.h"
 #include "AccessibleNames.h"
 #include "AnalysisDataSets.h"
 #include "Controls.h"
@@ -131,6 +133,17 @@ void CheckPassed(const QWidget& control, bool focused, const std::string& where,
   }
 }
 
+// The controls a round passed as the desktop's accessibility bus tells them to a screen reader,
+// where the run reads the bus (one read for them all): each fault told once for each control.
+void CheckHeard(const std::vector<const QWidget*>& controls, const std::string& where, const WindowDriver& w) {
+  if (!AccessibilityBusInUse()) return;
+  std::vector<std::pair<const QWidget*, std::string>> named;
+  for (const QWidget* control : controls) named.push_back({control, FocusName(control)});
+  for (const std::string& fault : BusFaults(named))
+    if (ToldOfControls().insert(fault).second) w.Fail(where + ": " + fault);
+  std::printf("keyboard: %s: %zu control(s) read over the accessibility bus\n", where.c_str(), controls.size());
+}
+
 // A key pressed and released at the control of `window` that has the focus (the window when none
 // has).
 void PressIn(QWidget& window, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = {}) {
@@ -170,6 +183,9 @@ std::set<std::string> WindowRound(QWidget& window, const std::string& where, con
     passed.insert(to);
   }
   if (window.focusWidget() != start) w.Fail(where + ": Tab never comes back to " + FocusName(start));
+  std::vector<const QWidget*> heard{start};
+  heard.insert(heard.end(), passed.begin(), passed.end());
+  CheckHeard(heard, where, w);
   std::set<std::string> names;
   for (const QWidget* control : passed) names.insert(FocusName(control));
   for (QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
@@ -332,6 +348,9 @@ public:
       ++sheetsVisited_;
       const std::vector<QWidget*> forth = Round(&bar, false, here);
       if (Focused() != &bar) return;
+      std::vector<const QWidget*> heard{&bar};
+      heard.insert(heard.end(), forth.begin(), forth.end());
+      CheckHeard(heard, here, w_);
       CheckCommandsOnRound(forth, &bar, here);
       ++sheetsChecked_;
       Round(&bar, true, here);
@@ -421,7 +440,13 @@ public:
       QWidget* control = window_.Widgets().Widget(change.control);
       if (!page || !control || !page->isAncestorOf(control) || !TabTo(control, where)) continue;
       if (!change.question.empty()) session.Dialogs().ExpectMessage(change.question, mrNo);
-      for (const std::string& fault : KeyedChangeFaults(*control, change))
+      const auto overTheBus = [](const QWidget& changed) -> std::vector<std::string> {
+        if (!AccessibilityBusInUse()) return {};
+        std::string error;
+        const std::optional<HeardWindow> heard = ReadAccessibilityBus(error);
+        return heard ? HeardFaults(changed, *heard) : std::vector<std::string>{error};
+      };
+      for (const std::string& fault : KeyedChangeFaults(*control, change, overTheBus))
         w_.Fail(where + ": " + FocusName(control) + " " + fault + " (on " + TourScreen() + ")");
       std::printf("keyboard: %s: %s changed by the keyboard and put back\n", where.c_str(), FocusName(control).c_str());
     }
@@ -541,8 +566,12 @@ Scenario KeyboardScenario(QSize window) {
                        keys.WorkPage("tbsht_Analysis");
                        keys.ChangeValues(session, "tbsht_Analysis");
                        auto shown = std::make_shared<bool>(false);
-                       session.ExpectModal("Current Data Set Details", [shown](QWidget& window) {
+                       // The details window gone round with Tab as well: every control named,
+                       // Tab never caught in a box (the options box takes no tabs).
+                       session.ExpectModal("Current Data Set Details", [shown, &w](QWidget& window) {
                          *shown = true;
+                         WaitUntilActive(w, window);
+                         WindowRound(window, "Current Data Set Details", w);
                          static_cast<TForm&>(window).SetModalResult(mrOk);
                        });
                        if (keys.RunCommand("details_bitem", "Analysis page") && !w.WaitFor([shown] { return *shown; }, 2000))
@@ -612,16 +641,20 @@ Scenario KeyboardScenario(QSize window) {
                              shown.insert(action->objectName().toStdString());
                          QWidget* start = preview->focusWidget();
                          if (start) CheckPassed(*start, true, "Print Preview", w);
+                         std::vector<const QWidget*> heard;
+                         if (start) heard.push_back(start);
                          for (int i = 0; i < kMostPresses; ++i) {
                            press(Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
                            QApplication::processEvents();
                            QWidget* at = preview->focusWidget();
                            if (!at || at == start) break;
                            CheckPassed(*at, true, "Print Preview", w);
+                           heard.push_back(at);
                            if (auto* button = qobject_cast<QToolButton*>(at); button && button->defaultAction())
                              reached.insert(button->defaultAction()->objectName().toStdString());
                          }
                          if (preview->focusWidget() != start) w.Fail("Print Preview: Tab never comes back to where it started");
+                         CheckHeard(heard, "Print Preview", w);
                          for (const std::string& command : shown)
                            if (!reached.count(command)) w.Fail("Print Preview: Tab never reaches " + command);
                          if (QWidget* save = preview->ToolBar1->widgetForAction(preview->SaveReport)) {
