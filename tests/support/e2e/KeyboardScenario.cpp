@@ -20,6 +20,9 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QWindow>
+#include <QProcess>
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
@@ -142,6 +145,69 @@ void CheckHeard(const std::vector<const QWidget*>& controls, const std::string& 
   for (const std::string& fault : BusFaults(named))
     if (ToldOfControls().insert(fault).second) w.Fail(where + ": " + fault);
   std::printf("keyboard: %s: %zu control(s) read over the accessibility bus\n", where.c_str(), controls.size());
+}
+
+// Keys typed on the X11 display with xdotool, as the user types them (through the window system:
+// the shortcut override, the window and the focus, not a key handed to a widget), one at a time:
+// each goes once the program has seen the release of the one before (or a second has passed),
+// so a menu loop or a dialog a key starts receives the next. Runs on a timer, inside any loop a
+// key starts. Empty when every key was typed, else what failed.
+std::string TypeOnDisplay(const QStringList& keys, int deadlinePerKeyMs = 15000) {
+  struct Seen : QObject {
+    int releases = 0;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      // A release reaches the window first, then its widget: counted once, at the window.
+      if (event->type() == QEvent::KeyRelease && qobject_cast<QWindow*>(watched) &&
+          !static_cast<QKeyEvent*>(event)->isAutoRepeat())
+        ++releases;
+      return false;
+    }
+  } seen;
+  QApplication::instance()->installEventFilter(&seen);
+  std::string failed;
+  int next = 0;
+  int waitingFor = 0;  // releases seen when the key went
+  bool done = false;
+  QElapsedTimer since;
+  QTimer pace;
+  QObject::connect(&pace, &QTimer::timeout, [&] {
+    if (done) return;
+    // A menu loop swallows the keys it handles before any filter here sees them: a key not seen
+    // goes on after a second.
+    if (next > 0 && seen.releases <= waitingFor && since.elapsed() < 1000) return;
+    // The key before has been handled: a moment for what it started (a loop, a window).
+    if (next > 0 && since.elapsed() < 150) return;
+    if (next == keys.size()) {
+      done = true;
+      return;
+    }
+    waitingFor = seen.releases;
+    QStringList arguments{QStringLiteral("key")};
+    arguments += keys[next].split(u' ', Qt::SkipEmptyParts);
+    if (QProcess::execute(QStringLiteral("xdotool"), arguments) != 0) {
+      failed = "xdotool failed on " + keys[next].toStdString();
+      done = true;
+      return;
+    }
+    ++next;
+    since.restart();
+  });
+  pace.start(20);
+  QElapsedTimer total;
+  total.start();
+  while (!done && total.elapsed() < deadlinePerKeyMs * (keys.size() + 1)) {
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  pace.stop();
+  QApplication::instance()->removeEventFilter(&seen);
+  if (!done && failed.empty()) failed = "the keys were not all typed";
+  return failed;
+}
+
+// Whether keys can be typed on the display (an X11 display with xdotool).
+bool CanTypeOnDisplay() {
+  return QGuiApplication::platformName() == QLatin1String("xcb") &&
+         QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("version")}) == 0;
 }
 
 // A key pressed and released at the control of `window` that has the focus (the window when none
@@ -534,6 +600,26 @@ Scenario KeyboardScenario(QSize window) {
                                   std::to_string(w.Window().height()) + ", not the size asked for, on " + TourScreen());
                          WaitUntilActive(w);
                        }});
+  // The menu bar by keys typed on the display, quickly as a practised hand types them (xdotool's
+  // 12 ms apart): F10, Escape and Tab leave the menus with the one Escape, and Tab then moves the
+  // focus on from where it was.
+  s.steps.push_back({"keys-menu-bar-escape", [](Session&, WindowDriver& w) {
+                       if (!CanTypeOnDisplay()) return;
+                       Keyboard keys(w);
+                       if (!keys.ChoosePage("tbsht_Setup")) return;
+                       QWidget* from = keys.Focused();
+                       const std::string failed = TypeOnDisplay({QStringLiteral("F10 Escape Tab")});
+                       if (!failed.empty()) return w.Fail("F10, Escape, Tab on the display: " + failed);
+                       QApplication::processEvents();
+                       if (DkMenuLoopRunning()) {
+                         w.Fail("F10, Escape, Tab: the menu bar still has the keyboard after the one Escape");
+                         PressIn(w.Window(), Qt::Key_Escape);
+                         return;
+                       }
+                       if (keys.Focused() == from)
+                         w.Fail("F10, Escape, Tab: the Tab after the Escape did not move the focus on from " +
+                                FocusName(from));
+                     }});
   for (const char* page : {"tbsht_Tests", "tbsht_Setup", "tbsht_Statistics", "tbsht_Custom"}) {
     const std::string name = page;
     s.steps.push_back({std::string("keys-") + (page + 6), [name](Session& session, WindowDriver& w) {
