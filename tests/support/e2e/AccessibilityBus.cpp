@@ -21,7 +21,7 @@ namespace e2e {
 
 namespace {
 
-std::string Quoted(const QString& text) { return "\"" + text.toStdString() + "\""; }
+std::string HeardQuoted(const QString& text) { return "\"" + text.toStdString() + "\""; }
 
 // The Python that has the bus's client library: the system's own (a Python of a user's, earlier
 // in the path, often lacks it), else the one in the path.
@@ -98,26 +98,26 @@ std::vector<std::string> HeardFaults(const QWidget& control, const HeardWindow& 
   const QString caption = ShownCaption(control);
   if (object.name.trimmed().isEmpty())
     faults.push_back("is unnamed on the accessibility bus" +
-                     (caption.isEmpty() ? std::string() : ", its caption reads " + Quoted(caption)));
+                     (caption.isEmpty() ? std::string() : ", its caption reads " + HeardQuoted(caption)));
   else if (!caption.isEmpty() && object.name != caption)
-    faults.push_back("is named " + Quoted(object.name) + " on the accessibility bus, its caption reads " + Quoted(caption));
+    faults.push_back("is named " + HeardQuoted(object.name) + " on the accessibility bus, its caption reads " + HeardQuoted(caption));
   if (auto* combo = qobject_cast<const QComboBox*>(&control); combo && !combo->isEditable()) {
     const QString shown = combo->currentText();
     if (!object.text)
-      faults.push_back("offers no text on the accessibility bus (it shows " + Quoted(shown) + ")");
+      faults.push_back("offers no text on the accessibility bus (it shows " + HeardQuoted(shown) + ")");
     else if (*object.text != shown)
-      faults.push_back("has the text " + Quoted(*object.text) + " on the accessibility bus while it shows " + Quoted(shown));
+      faults.push_back("has the text " + HeardQuoted(*object.text) + " on the accessibility bus while it shows " + HeardQuoted(shown));
     const QStringList expected = shown.isEmpty() && combo->currentIndex() < 0 ? QStringList() : QStringList{shown};
     if (!object.selected || *object.selected != expected)
       faults.push_back("has " + (object.selected && !object.selected->isEmpty()
-                                     ? Quoted(object.selected->join(QStringLiteral(", "))) + " selected"
+                                     ? HeardQuoted(object.selected->join(QStringLiteral(", "))) + " selected"
                                      : std::string("no item selected")) +
-                       " on the accessibility bus while it shows " + Quoted(shown));
+                       " on the accessibility bus while it shows " + HeardQuoted(shown));
   }
   if (auto* field = qobject_cast<const QLineEdit*>(&control); field && field->echoMode() == QLineEdit::Normal &&
                                                                object.text && *object.text != field->text())
-    faults.push_back("has the text " + Quoted(*object.text) + " on the accessibility bus while it shows " +
-                     Quoted(field->text()));
+    faults.push_back("has the text " + HeardQuoted(*object.text) + " on the accessibility bus while it shows " +
+                     HeardQuoted(field->text()));
   return faults;
 }
 
