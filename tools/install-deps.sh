@@ -14,6 +14,7 @@ packages=(
   desktop-file-utils appstream lintian
   python3-xlrd gnumeric
   xvfb xauth xdotool openbox metacity
+  dbus dbus-bin at-spi2-core gir1.2-atspi-2.0 python3-gi
   cups-daemon cups-client libcups2-dev
 )
 missing=()

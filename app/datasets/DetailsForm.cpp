@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QAbstractItemView>
 #include <QPlainTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -54,8 +55,11 @@ QToolButton* MakeButton(QWidget* parent, const char* name, const char* caption, 
   return b;
 }
 
-QLabel* MakeHeading(QWidget* parent, const char* text) {
+QLabel* MakeHeading(QWidget* parent, const char* text, QWidget* names) {
   auto* label = new QLabel(QString::fromUtf8(text), parent);
+  label->setBuddy(names);
+  // A table takes no name from a buddy: it is given the heading's text.
+  if (qobject_cast<QAbstractItemView*>(names)) names->setAccessibleName(label->text());
   QFont f = label->font();
   f.setBold(true);
   label->setFont(f);
@@ -78,6 +82,10 @@ Tfrm_Details::Tfrm_Details(TData_Module& module, TComponent* owner, QWidget* par
   NotesMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   OptsMemo = new QPlainTextEdit(this);
   OptsMemo->setObjectName("OptsMemo");
+  // The options box shows no heading of its own: its text starts "Options:", its name says it.
+  // Nobody writes tabs into it, so Tab goes on to the next control.
+  OptsMemo->setAccessibleName(QStringLiteral("Options"));
+  OptsMemo->setTabChangesFocus(true);
   EditNotes_bitem = MakeButton(this, "EditNotes_bitem", "Edit Notes", "");
   SaveNotes_bitem = MakeButton(this, "SaveNotes_bitem", "Save Notes", "Save changes to the Notes");
   CancelNotes_bitem = MakeButton(this, "CancelNotes_bitem", "Cancel", "Cancel the Notes changes");
@@ -85,16 +93,17 @@ Tfrm_Details::Tfrm_Details(TData_Module& module, TComponent* owner, QWidget* par
   QObject::connect(SaveNotes_bitem, &QToolButton::clicked, this, [this] { SaveNotesClick(); });
   QObject::connect(CancelNotes_bitem, &QToolButton::clicked, this, [this] { CancelNotes(); });
 
+  // Each heading names the table or box under it for a screen reader (its buddy).
   auto* left = new QVBoxLayout;
-  left->addWidget(MakeHeading(this, "Sample Information"));
+  left->addWidget(MakeHeading(this, "Sample Information", SampInfoGrid));
   left->addWidget(SampInfoGrid);
   left->addSpacing(6);
-  left->addWidget(MakeHeading(this, "Test Method"));
+  left->addWidget(MakeHeading(this, "Test Method", TestInfoGrid));
   left->addWidget(TestInfoGrid);
   left->addStretch();
 
   auto* notesBar = new QHBoxLayout;
-  notesBar->addWidget(MakeHeading(this, "Notes"));
+  notesBar->addWidget(MakeHeading(this, "Notes", NotesMemo));
   notesBar->addStretch();
   notesBar->addWidget(EditNotes_bitem);
   notesBar->addWidget(SaveNotes_bitem);

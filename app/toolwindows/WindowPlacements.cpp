@@ -181,6 +181,13 @@ void WindowPlacements::DockDefBtnClick() {
     const ToolWindowLayoutRow& row = DefaultToolWindowLayout[static_cast<std::size_t>(i)];
     PlaceToolWindow(window, Dock(DefaultDockNumber(window)), visible, row.DockRow, row.DockPos, row.Width, row.Height);
   }
+  // Laid out anew at once, as a page shown again is: each dock arranges its rows for the room it
+  // has, and each shown pane is fitted to its dock (the designed sizes are for a large screen; a
+  // pane that stood where it is placed now hears of no move or show that would fit it).
+  for (int number = 1; number <= kDockCount; ++number)
+    if (TDkDock* dock = Dock(number)) dock->LayoutDockRows();
+  for (int tag = 1; tag <= kToolWindowCount; ++tag)
+    if (auto* tool = dynamic_cast<TDkToolWindow*>(Window(ToolWindowName(tag)))) RefitPaneToItsDock(*tool);
 }
 
 void WindowPlacements::ReadAll(TRegistry& registry, const TRegistryLog& log) {

@@ -252,7 +252,8 @@ protected:
     return QObject::eventFilter(watched, event);
   }
 
-private:
+public:
+  // Fits the pane to its dock once the dock has finished arranging.
   void QueueFit() {
     if (fitQueued_) return;
     fitQueued_ = true;
@@ -263,6 +264,7 @@ private:
     }, Qt::QueuedConnection);
   }
 
+private:
   TDkToolWindow& window_;
   QPointer<TDkDock> dock_;
   bool fitQueued_ = false;
@@ -357,6 +359,14 @@ void GrowPaneToItsContents(TDkToolWindow& window) {
     return;
   window.setProperty(kAskedClientSize, asked);
   window.SetClientAreaSize(width, height);
+}
+
+void RefitPaneToItsDock(TDkToolWindow& window) {
+  if (!window.isVisible()) return;
+  GrowPaneToItsContents(window);
+  FitScrollingPaneToItsDock(window);
+  for (QObject* child : window.children())
+    if (auto* watcher = dynamic_cast<TPaneMinimumWatcher*>(child)) watcher->QueueFit();
 }
 
 void KeepPaneAtLeastItsContents(TDkToolWindow& window) {

@@ -13,6 +13,10 @@ class TDkToolWindow;
 void KeepPaneAtLeastItsContents(TDkToolWindow& window);
 // Grows a docked `window` to its contents' minimum (no change when it is large enough).
 void GrowPaneToItsContents(TDkToolWindow& window);
+// Fits a shown `window` to its dock now and once more when the dock has finished arranging, as
+// when its page is shown: grown to its contents, and a pane that gives way along its dock ended
+// at the dock's length. For a pane placed anew where it already stood (nothing moved or showed).
+void RefitPaneToItsDock(TDkToolWindow& window);
 
 // Gives `window` a body that scrolls top to bottom within its client: its controls go into the
 // body. Such a pane still grows to its controls' height where its dock has room; where the dock

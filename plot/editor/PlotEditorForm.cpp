@@ -1,5 +1,7 @@
 #include "PlotEditorForm.h"
 
+#include <QKeyEvent>
+
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
@@ -575,6 +577,15 @@ void TxPlotEditorForm::SetValueConverterTranslation(const TFormTranslationMethod
 void TxPlotEditorForm::CommitFocusedEdit() {
   if (auto* edit = dynamic_cast<TxComponentEditorEdit*>(focusWidget()))
     if (edit->isEnabled()) edit->Commit();
+}
+
+void TxPlotEditorForm::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && !(event->modifiers() & ~Qt::KeypadModifier)) {
+    event->accept();
+    close();
+    return;
+  }
+  TxCustomEditorForm::keyPressEvent(event);
 }
 
 bool TxPlotEditorForm::event(QEvent* event) {

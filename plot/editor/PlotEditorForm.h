@@ -189,6 +189,8 @@ public:
 protected:
   bool event(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // Escape that no control takes for itself closes the form (as its title bar's close does).
+  void keyPressEvent(QKeyEvent* event) override;
 
 private:
   void BuildShell(TxPlotEditorKind kind, const std::string& caption, const std::string& prefix,

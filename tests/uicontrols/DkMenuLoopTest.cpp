@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QToolTip>
 #include <QWindow>
 
@@ -349,6 +350,46 @@ TEST(DkMenuLoopTest, BarKeysMoveBetweenMenusAndMinusIsTheWindowMenuKey) {
   // Sent once the loop is over.
   EXPECT_EQ(keys, (std::vector<std::pair<int, bool>>{{'-', false}}));
   SetDkSystemMenuKeyHandler(previous);
+}
+
+// Keys that come in one batch with the Escape that ends a bar's loop (typed quickly: F10,
+// Escape, Tab) are the window's: the loop takes none of them, and Tab reaches the focused widget.
+TEST(DkMenuLoopTest, KeysRightAfterTheEscapeThatEndsTheLoopGoToTheWindow) {
+  MenuFixture f;
+  StyledItem* file = f.Add(&f.root, "&File", true);
+  StyledItem* edit = f.Add(&f.root, "&Edit", true);
+  f.Add(file, "&Open");
+  f.Add(edit, "&Copy");
+  ShownBar bar(&f.root);
+  QApplication::setActiveWindow(&bar.window);
+  QApplication::processEvents();
+  struct TabsSeen : QObject {
+    int tabs = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Tab) ++tabs;
+      return false;
+    }
+  } seen;
+  InputWidget().installEventFilter(&seen);
+  bar.view.Select(bar.view.Find(file));
+  bool posted = false;
+  Script()
+      .Then([&] {
+        for (int key : {Qt::Key_Escape, Qt::Key_Tab, Qt::Key_Tab}) {
+          const QString text = key == Qt::Key_Tab ? QStringLiteral("\t") : QString();
+          QCoreApplication::postEvent(&InputWidget(), new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, text));
+          QCoreApplication::postEvent(&InputWidget(), new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, text));
+        }
+        posted = true;
+      })
+      .Start();
+  bar.view.EnterToolbarLoop(4);
+  QApplication::processEvents();
+  InputWidget().removeEventFilter(&seen);
+  ASSERT_TRUE(posted) << "the loop ran the script";
+  EXPECT_FALSE(DkMenuLoopRunning());
+  EXPECT_EQ(bar.view.Selected(), nullptr);
+  EXPECT_EQ(seen.tabs, 2);
 }
 
 TEST(DkMenuLoopTest, PointerOnAScrollArrowScrollsEveryHundredMilliseconds) {

@@ -97,6 +97,9 @@ private:
   }
 
   bool Filter(QObject* receiver, QEvent* e) {
+    // The loop has ended but is still handing out the batch of events it was in (keys typed
+    // right after the Escape that ended it): they go where they would with no menu open.
+    if (state_.EndLoop) return false;
     const bool windowLevel = qobject_cast<QWindow*>(receiver) != nullptr;
     if (windowLevel) passingRelease_ = false;
     bool pass = false;

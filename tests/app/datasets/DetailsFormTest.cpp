@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QToolButton>
 #include <cstdlib>
+
+#include "AccessibleNames.h"
 
 #include "datasets/DataSetDetails.h"
 #include "widgets/ControlInventory.h"
@@ -108,6 +112,33 @@ TEST_F(DetailsFormTest, SampleAndMethodRowsCarryTheirUnits) {
     form->SetCaption("Current Data Set Details");
     form->grab().save(QString::fromStdString(std::string(folder) + "/data-set-details.png"));
   }
+}
+
+// A screen reader hears every control that takes the focus by its heading (the tables, the notes)
+// or its own name (the options box), and Tab leaves the options box, which nobody writes tabs
+// into, without typing one there.
+TEST_F(DetailsFormTest, ControlsAreNamedAndTabLeavesTheOptionsBox) {
+  ShowData(AddDataSet({.notes = "first"}));
+  form->show();
+  std::vector<std::string> faults;
+  int checked = 0;
+  for (QWidget* control : form->findChildren<QWidget*>()) {
+    if (!control->isVisible() || control->focusProxy() || !(control->focusPolicy() & Qt::TabFocus)) continue;
+    ++checked;
+    for (const std::string& fault : e2e::SpokenFaults(*control))
+      faults.push_back(control->objectName().toStdString() + " " + fault);
+  }
+  EXPECT_GE(checked, 4);
+  EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
+  EXPECT_EQ(e2e::ShownCaption(*form->TestInfoGrid), "Test Method");
+
+  const QString options = form->OptsMemo->toPlainText();
+  form->OptsMemo->setFocus();
+  ASSERT_EQ(form->focusWidget(), form->OptsMemo);
+  QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+  QApplication::sendEvent(form->OptsMemo, &tab);
+  EXPECT_EQ(form->OptsMemo->toPlainText(), options);
+  EXPECT_NE(form->focusWidget(), form->OptsMemo);
 }
 
 TEST_F(DetailsFormTest, NotesAreSavedOrCancelled) {

@@ -12,6 +12,8 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QToolButton>
+#include <QAction>
 #include <QWidget>
 
 #include <algorithm>
@@ -367,6 +369,39 @@ TEST_F(SmallWindowReachTest, AWindowOfA1024x768ScreenDoesNotScrollItsPages) {
   ASSERT_NE(PagesFrame(), nullptr);
   EXPECT_EQ(PagesFrame()->horizontalScrollBar()->maximum(), 0);
   EXPECT_EQ(PagesFrame()->verticalScrollBar()->maximum(), 0);
+}
+
+// Default Positions on the Analysis page of a 1024 x 768 screen's window: the graph's axis
+// choosers and its command row lie within its pane at once, before any other page is shown.
+TEST_F(SmallWindowReachTest, DefaultPositionsLeavesTheAnalysisGraphsCommandsInReach) {
+  UseOneMonitor({1024, 768});
+  Start();
+  form->showNormal();
+  form->resize(1024, 768 - 30);
+  QApplication::processEvents();
+  QWidget* page = form->Widgets().Widget("tbsht_Analysis");
+  ASSERT_NE(page, nullptr);
+  Pages()->setCurrentWidget(page);
+  QApplication::processEvents();
+  QAction* defaults = form->Widgets().Action("DockDefBtn");
+  ASSERT_NE(defaults, nullptr);
+  defaults->trigger();
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  std::vector<QWidget*> commands;
+  for (const char* name : {"XaxisCb", "YaxisCb1", "YaxisCb2"}) commands.push_back(form->Widgets().Widget(name));
+  if (QWidget* bar = form->Widgets().Widget("plt1_tlbr"))
+    for (QWidget* button : bar->findChildren<QToolButton*>())
+      if (button->isVisible()) commands.push_back(button);
+  ASSERT_GE(commands.size(), 5u);
+  for (QWidget* control : commands) {
+    ASSERT_NE(control, nullptr);
+    SCOPED_TRACE(ControlName(control));
+    ASSERT_TRUE(control->isVisible());
+    e2e::BringIntoView(*control);
+    const QRect shown = e2e::ShownPart(*control);
+    EXPECT_TRUE(shown.contains(control->rect())) << control->width() << "x" << control->height() << ", shown "
+                                                 << e2e::RectText(shown);
+  }
 }
 
 }  // namespace

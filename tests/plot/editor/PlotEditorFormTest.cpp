@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabBar>
@@ -94,6 +95,23 @@ TEST_F(PlotEditor, NoFormExistsUntilTheFirstOpeningWhichCreatesItWithItsTwelvePa
   // The legend, toolbar and data view lists sit hidden.
   for (K kind : {K::Legend, K::ToolBar, K::DataView}) EXPECT_TRUE(form.Shell(kind).ListGroup->isHidden());
   for (K kind : {K::Channel, K::XAxis, K::Table}) EXPECT_FALSE(form.Shell(kind).ListGroup->isHidden());
+}
+
+// The form has no OK or Close of its own: Escape on any of its controls (a field, a list, the
+// pages' tab row) closes it, as the title bar's close does.
+TEST_F(PlotEditor, EscapeOnAControlClosesTheForm) {
+  TxPlotEditorForm& form = Open();
+  std::vector<QWidget*> focusable;
+  for (QWidget* control : form.findChildren<QWidget*>())
+    if (control->isVisible() && control->isEnabled() && (control->focusPolicy() & Qt::TabFocus)) focusable.push_back(control);
+  ASSERT_FALSE(focusable.empty());
+  QWidget* control = focusable.back();
+  control->setFocus();
+  QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QCoreApplication::sendEvent(control, &escape);
+  RunDeferredDeletes();
+  EXPECT_EQ(closed, 1) << control->metaObject()->className();
+  EXPECT_TRUE(Form() == nullptr || !Form()->isVisible());
 }
 
 TEST_F(PlotEditor, ChannelButtonsShowOnlyWhenThePlotLetsUsersAddAndRemoveChannels) {

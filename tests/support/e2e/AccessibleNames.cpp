@@ -130,10 +130,13 @@ const std::vector<KeyedChange>& KeyedChanges() {
   return changes;
 }
 
-std::vector<std::string> KeyedChangeFaults(QWidget& control, const KeyedChange& change) {
+std::vector<std::string> KeyedChangeFaults(QWidget& control, const KeyedChange& change,
+                                           const std::function<std::vector<std::string>(const QWidget&)>& alsoHeard) {
   std::vector<std::string> faults;
-  const auto heard = [&faults, &control](const std::string& after) {
+  const auto heard = [&faults, &control, &alsoHeard](const std::string& after) {
     for (const std::string& fault : SpokenFaults(control)) faults.push_back(after + ": " + fault);
+    if (alsoHeard)
+      for (const std::string& fault : alsoHeard(control)) faults.push_back(after + ": " + fault);
   };
   const QString before = ShownState(control);
   auto* chooser = qobject_cast<QComboBox*>(&control);

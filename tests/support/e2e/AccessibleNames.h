@@ -9,6 +9,7 @@
 // the keyboard tour.
 #include <QString>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,10 @@ const std::vector<KeyedChange>& KeyedChanges();
 // `control`, which has the keyboard, changed as `change` says and put back, the keys sent to it:
 // after each step what a screen reader hears differs from what it shows (SpokenFaults); a change
 // the keys do not make, and a value that does not come back, are faults too. None when all holds.
-std::vector<std::string> KeyedChangeFaults(QWidget& control, const KeyedChange& change);
+// `alsoHeard`, where given, tells what else is wrong with what is heard after each step (read
+// over the desktop's accessibility bus).
+std::vector<std::string> KeyedChangeFaults(
+    QWidget& control, const KeyedChange& change,
+    const std::function<std::vector<std::string>(const QWidget&)>& alsoHeard = {});
 
 }  // namespace e2e

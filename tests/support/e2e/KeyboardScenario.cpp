@@ -20,6 +20,9 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QWindow>
+#include <QProcess>
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
@@ -33,10 +36,12 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "AccessibilityBus.h"
 #include "AccessibleNames.h"
 #include "AnalysisDataSets.h"
 #include "Controls.h"
@@ -131,6 +136,80 @@ void CheckPassed(const QWidget& control, bool focused, const std::string& where,
   }
 }
 
+// The controls a round passed as the desktop's accessibility bus tells them to a screen reader,
+// where the run reads the bus (one read for them all): each fault told once for each control.
+void CheckHeard(const std::vector<const QWidget*>& controls, const std::string& where, const WindowDriver& w) {
+  if (!AccessibilityBusInUse()) return;
+  std::vector<std::pair<const QWidget*, std::string>> named;
+  for (const QWidget* control : controls) named.push_back({control, FocusName(control)});
+  for (const std::string& fault : BusFaults(named))
+    if (ToldOfControls().insert(fault).second) w.Fail(where + ": " + fault);
+  std::printf("keyboard: %s: %zu control(s) read over the accessibility bus\n", where.c_str(), controls.size());
+}
+
+// Keys typed on the X11 display with xdotool, as the user types them (through the window system:
+// the shortcut override, the window and the focus, not a key handed to a widget), one at a time:
+// each goes once the program has seen the release of the one before (or a second has passed),
+// so a menu loop or a dialog a key starts receives the next. Runs on a timer, inside any loop a
+// key starts. Empty when every key was typed, else what failed.
+std::string TypeOnDisplay(const QStringList& keys, int deadlinePerKeyMs = 15000) {
+  struct Seen : QObject {
+    int releases = 0;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      // A release reaches the window first, then its widget: counted once, at the window.
+      if (event->type() == QEvent::KeyRelease && qobject_cast<QWindow*>(watched) &&
+          !static_cast<QKeyEvent*>(event)->isAutoRepeat())
+        ++releases;
+      return false;
+    }
+  } seen;
+  QApplication::instance()->installEventFilter(&seen);
+  std::string failed;
+  int next = 0;
+  int waitingFor = 0;  // releases seen when the key went
+  bool done = false;
+  QElapsedTimer since;
+  QTimer pace;
+  QObject::connect(&pace, &QTimer::timeout, [&] {
+    if (done) return;
+    // A menu loop swallows the keys it handles before any filter here sees them: a key not seen
+    // goes on after a second.
+    if (next > 0 && seen.releases <= waitingFor && since.elapsed() < 1000) return;
+    // The key before has been handled: a moment for what it started (a loop, a window).
+    if (next > 0 && since.elapsed() < 150) return;
+    if (next == keys.size()) {
+      done = true;
+      return;
+    }
+    waitingFor = seen.releases;
+    QStringList arguments{QStringLiteral("key")};
+    arguments += keys[next].split(u' ', Qt::SkipEmptyParts);
+    if (QProcess::execute(QStringLiteral("xdotool"), arguments) != 0) {
+      failed = "xdotool failed on " + keys[next].toStdString();
+      done = true;
+      return;
+    }
+    ++next;
+    since.restart();
+  });
+  pace.start(20);
+  QElapsedTimer total;
+  total.start();
+  while (!done && total.elapsed() < deadlinePerKeyMs * (keys.size() + 1)) {
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  pace.stop();
+  QApplication::instance()->removeEventFilter(&seen);
+  if (!done && failed.empty()) failed = "the keys were not all typed";
+  return failed;
+}
+
+// Whether keys can be typed on the display (an X11 display with xdotool).
+bool CanTypeOnDisplay() {
+  return QGuiApplication::platformName() == QLatin1String("xcb") &&
+         QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("version")}) == 0;
+}
+
 // A key pressed and released at the control of `window` that has the focus (the window when none
 // has).
 void PressIn(QWidget& window, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = {}) {
@@ -170,6 +249,9 @@ std::set<std::string> WindowRound(QWidget& window, const std::string& where, con
     passed.insert(to);
   }
   if (window.focusWidget() != start) w.Fail(where + ": Tab never comes back to " + FocusName(start));
+  std::vector<const QWidget*> heard{start};
+  heard.insert(heard.end(), passed.begin(), passed.end());
+  CheckHeard(heard, where, w);
   std::set<std::string> names;
   for (const QWidget* control : passed) names.insert(FocusName(control));
   for (QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
@@ -332,6 +414,9 @@ public:
       ++sheetsVisited_;
       const std::vector<QWidget*> forth = Round(&bar, false, here);
       if (Focused() != &bar) return;
+      std::vector<const QWidget*> heard{&bar};
+      heard.insert(heard.end(), forth.begin(), forth.end());
+      CheckHeard(heard, here, w_);
       CheckCommandsOnRound(forth, &bar, here);
       ++sheetsChecked_;
       Round(&bar, true, here);
@@ -421,7 +506,13 @@ public:
       QWidget* control = window_.Widgets().Widget(change.control);
       if (!page || !control || !page->isAncestorOf(control) || !TabTo(control, where)) continue;
       if (!change.question.empty()) session.Dialogs().ExpectMessage(change.question, mrNo);
-      for (const std::string& fault : KeyedChangeFaults(*control, change))
+      const auto overTheBus = [](const QWidget& changed) -> std::vector<std::string> {
+        if (!AccessibilityBusInUse()) return {};
+        std::string error;
+        const std::optional<HeardWindow> heard = ReadAccessibilityBus(error);
+        return heard ? HeardFaults(changed, *heard) : std::vector<std::string>{error};
+      };
+      for (const std::string& fault : KeyedChangeFaults(*control, change, overTheBus))
         w_.Fail(where + ": " + FocusName(control) + " " + fault + " (on " + TourScreen() + ")");
       std::printf("keyboard: %s: %s changed by the keyboard and put back\n", where.c_str(), FocusName(control).c_str());
     }
@@ -509,6 +600,26 @@ Scenario KeyboardScenario(QSize window) {
                                   std::to_string(w.Window().height()) + ", not the size asked for, on " + TourScreen());
                          WaitUntilActive(w);
                        }});
+  // The menu bar by keys typed on the display, quickly as a practised hand types them (xdotool's
+  // 12 ms apart): F10, Escape and Tab leave the menus with the one Escape, and Tab then moves the
+  // focus on from where it was.
+  s.steps.push_back({"keys-menu-bar-escape", [](Session&, WindowDriver& w) {
+                       if (!CanTypeOnDisplay()) return;
+                       Keyboard keys(w);
+                       if (!keys.ChoosePage("tbsht_Setup")) return;
+                       QWidget* from = keys.Focused();
+                       const std::string failed = TypeOnDisplay({QStringLiteral("F10 Escape Tab")});
+                       if (!failed.empty()) return w.Fail("F10, Escape, Tab on the display: " + failed);
+                       QApplication::processEvents();
+                       if (DkMenuLoopRunning()) {
+                         w.Fail("F10, Escape, Tab: the menu bar still has the keyboard after the one Escape");
+                         PressIn(w.Window(), Qt::Key_Escape);
+                         return;
+                       }
+                       if (keys.Focused() == from)
+                         w.Fail("F10, Escape, Tab: the Tab after the Escape did not move the focus on from " +
+                                FocusName(from));
+                     }});
   for (const char* page : {"tbsht_Tests", "tbsht_Setup", "tbsht_Statistics", "tbsht_Custom"}) {
     const std::string name = page;
     s.steps.push_back({std::string("keys-") + (page + 6), [name](Session& session, WindowDriver& w) {
@@ -541,8 +652,12 @@ Scenario KeyboardScenario(QSize window) {
                        keys.WorkPage("tbsht_Analysis");
                        keys.ChangeValues(session, "tbsht_Analysis");
                        auto shown = std::make_shared<bool>(false);
-                       session.ExpectModal("Current Data Set Details", [shown](QWidget& window) {
+                       // The details window gone round with Tab as well: every control named,
+                       // Tab never caught in a box (the options box takes no tabs).
+                       session.ExpectModal("Current Data Set Details", [shown, &w](QWidget& window) {
                          *shown = true;
+                         WaitUntilActive(w, window);
+                         WindowRound(window, "Current Data Set Details", w);
                          static_cast<TForm&>(window).SetModalResult(mrOk);
                        });
                        if (keys.RunCommand("details_bitem", "Analysis page") && !w.WaitFor([shown] { return *shown; }, 2000))
@@ -612,16 +727,20 @@ Scenario KeyboardScenario(QSize window) {
                              shown.insert(action->objectName().toStdString());
                          QWidget* start = preview->focusWidget();
                          if (start) CheckPassed(*start, true, "Print Preview", w);
+                         std::vector<const QWidget*> heard;
+                         if (start) heard.push_back(start);
                          for (int i = 0; i < kMostPresses; ++i) {
                            press(Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
                            QApplication::processEvents();
                            QWidget* at = preview->focusWidget();
                            if (!at || at == start) break;
                            CheckPassed(*at, true, "Print Preview", w);
+                           heard.push_back(at);
                            if (auto* button = qobject_cast<QToolButton*>(at); button && button->defaultAction())
                              reached.insert(button->defaultAction()->objectName().toStdString());
                          }
                          if (preview->focusWidget() != start) w.Fail("Print Preview: Tab never comes back to where it started");
+                         CheckHeard(heard, "Print Preview", w);
                          for (const std::string& command : shown)
                            if (!reached.count(command)) w.Fail("Print Preview: Tab never reaches " + command);
                          if (QWidget* save = preview->ToolBar1->widgetForAction(preview->SaveReport)) {

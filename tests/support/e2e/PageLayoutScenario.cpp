@@ -307,6 +307,26 @@ void CheckPaneControlsWhole(WindowDriver& w, const std::string& sheetName) {
   }
 }
 
+Scenario DefaultPositionsScenario() {
+  Scenario s{"default-positions",
+             "Default Positions on the Analysis page of a fresh start: every command of the page, its graph's "
+             "included, in reach without another page shown first; then every command of every page",
+             InstrumentKind::None, {}};
+  s.steps.push_back({"analysis-default-positions", [](Session&, WindowDriver& w) {
+                       w.ShowPage("tbsht_Analysis");
+                       QApplication::processEvents();
+                       w.Click("DockDefBtn");
+                       // The panes take their places in a few turns of the event loop (and the
+                       // window manager's answers on a real display).
+                       w.Wait(500);
+                       QApplication::processEvents();
+                       QWidget* page = w.Find("tbsht_Analysis");
+                       if (page) CheckSheetCommandsInReach(w, *page);
+                     }});
+  s.steps.push_back({"commands-in-reach", [](Session&, WindowDriver& w) { CheckCommandsInReach(w); }});
+  return s;
+}
+
 Scenario PageLayoutScenario() {
   Scenario s{"page-layouts",
              "the Tests page's step grid for a wall-friction and a bulk-density template, the Custom page with "

@@ -28,6 +28,7 @@ ScenarioRegistry::ScenarioRegistry() {
   Add(CompareStatsScenario());
   Add(WindowManagerScenario());
   Add(PageLayoutScenario());
+  Add(DefaultPositionsScenario());
   Add(DataManagementScenario());
   Add(TemplatesScenario());
   Add(KeyboardScenario());

@@ -112,6 +112,10 @@ Scenario WindowManagerScenario();
 // table of every results and data sheet with a data set of each test type open and compared
 // (TableReach.h).
 Scenario PageLayoutScenario();
+// Default Positions on the Analysis page of a fresh start, then every command of the page (its
+// graph's commands too) brought into view before any other page is shown, then every command of
+// every page.
+Scenario DefaultPositionsScenario();
 // Every control of every pane shown on the tab sheet `sheet` is whole: no two shown controls
 // overlap, and each lies within what shows of its pane or its pane scrolls to it. Reports
 // through `w`; the pane scrolls back to its top.
