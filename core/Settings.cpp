@@ -95,7 +95,7 @@ void ReadSettings(INIinfoRec& info, const SettingsLog& log) {
   info.Templates.Statistics = ini->ReadString("TEMPLATES", "Statistics", "");
 }
 
-void WriteSettings(const INIinfoRec& info) {
+bool WriteSettings(const INIinfoRec& info) {
   const std::string fileName = SettingsFile();
   std::unique_ptr<TMemIniFile> ini;
   try {
@@ -104,6 +104,8 @@ void WriteSettings(const INIinfoRec& info) {
     // Replacing a file we cannot read would lose whatever else it holds.
     throw EIniFileException("Unable to write to " + fileName + ": " + e.Message());
   }
+  const bool existed = FileExists(fileName);
+  const std::string before = ini->Text();
   for (int row = 1; row <= kIntegerSettingCount; ++row) {
     const INIRec& setting = IntegerSettings[static_cast<std::size_t>(row - 1)];
     ini->WriteInteger(setting.Section, setting.Key, info.Integer(row));
@@ -118,6 +120,9 @@ void WriteSettings(const INIinfoRec& info) {
   ini->WriteString("TEMPLATES", "Analysis", info.Templates.Analysis);
   ini->WriteString("TEMPLATES", "Comparison", info.Templates.Comparison);
   ini->WriteString("TEMPLATES", "Statistics", info.Templates.Statistics);
+  // Nothing changed: the file is not replaced (its time and its readers stay as they are).
+  if (existed && ini->Text() == before) return false;
   if (!SettingsFolder.empty()) ForceDirectories(SettingsFolder);
   ini->UpdateFile();
+  return true;
 }

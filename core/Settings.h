@@ -87,5 +87,6 @@ inline constexpr const char* kSettingsFileName = "Sarnix.INI";
 // ExistingFolderOrDefault, so the last one also becomes the current folder.
 void ReadSettings(INIinfoRec& info, const SettingsLog& log = {});
 // Writes every field under the same keys (MaintDate as an ISO date), keeping whatever else
-// the file holds, and replaces the file atomically. Raises EIniFileException on failure.
-void WriteSettings(const INIinfoRec& info);
+// the file holds, and replaces the file atomically; a file that already holds all of it is left
+// alone. Answers whether the file was replaced. Raises EIniFileException on failure.
+bool WriteSettings(const INIinfoRec& info);

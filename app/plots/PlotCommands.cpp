@@ -299,18 +299,9 @@ void TPlotCommands::LoadPlotFilesAtStart() {
 }
 
 void TPlotCommands::SavePlotFilesAtClose() {
-  for (int tag = GraphTable::kLow; tag <= GraphTable::kHigh; ++tag) {
-    TxXYPlot* plot = PlotOf(tag);
-    if (!plot) continue;
-    try {
-      // A companion's line visibility goes back into its master before the looks are read.
-      GatherPlotLines(*plot);
-      SaveGraphSettings(*plot, graphs_[tag].Channels, UserFileName(folder_, tag), graphs_[tag].AutoScale);
-      NoteLooksSaved(tag);
-    } catch (const Exception& e) {
-      LogLine(Format("Plot %d settings: %s", {tag, e.Message()}));
-    }
-  }
+  // The close writes what any other moment would: the looks the user changed, never those the
+  // program gave a plot on its own (a graph filled and scaled by an Open).
+  WriteChangedPlotFiles();
 }
 
 void TPlotCommands::NoteProgramLooks() {

@@ -68,9 +68,9 @@ public:
 
   // At start (the window's first show): each plot's design into its "def~plt<n>.cfg", then its
   // "user~plt<n>.cfg" (the design when there is none) into the plot and its auto-scale flag.
-  // At close: each plot's companions gathered into their masters, then its looks into its
-  // user file. A file that fails is logged and the
-  // other plots go on: plot files never stop the program.
+  // At close: as WriteChangedPlotFiles, the looks the user changed into the user files (the
+  // companions' lines as their masters'), nothing the program chose on its own. A file that
+  // fails is logged and the other plots go on: plot files never stop the program.
   void LoadPlotFilesAtStart();
   void SavePlotFilesAtClose();
   // Between the start and the close: each plot's looks (a zoom, a scroll, the defaults chosen,

@@ -1,5 +1,6 @@
 #include "WindowPlacements.h"
 
+#include <QPoint>
 #include <QWidget>
 
 #include "widgets/ControlInventory.h"
@@ -83,10 +84,17 @@ ToolWindowPlacement WindowPlacements::GetToolWindowPlacement(const std::string& 
   if (!widget) return p;
   if (window != kMainWindowName) {
     auto* tool = dynamic_cast<TDkToolWindow*>(widget);
-    const int dock = tool && tool->Docked() && tool->CurrentDock() ? tool->CurrentDock()->Tag : 0;
-    p.DockNumber = dock > 0 ? dock : DefaultDockNumber(window);
-    p.RowOrLeft = tool ? tool->DockRow() : 0;
-    p.PosOrTop = tool ? tool->DockPos() : 0;
+    if (tool && tool->Floating()) {
+      // A floating pane: no dock, the left and top edge of its floating frame on the screen.
+      p.DockNumber = 0;
+      p.RowOrLeft = tool->FloatingPosition().X;
+      p.PosOrTop = tool->FloatingPosition().Y;
+    } else {
+      const int dock = tool && tool->Docked() && tool->CurrentDock() ? tool->CurrentDock()->Tag : 0;
+      p.DockNumber = dock > 0 ? dock : DefaultDockNumber(window);
+      p.RowOrLeft = tool ? tool->DockRow() : 0;
+      p.PosOrTop = tool ? tool->DockPos() : 0;
+    }
     p.Visible = view_.Visible(window) ? 1 : 0;
   } else {
     p.DockNumber = 0;
@@ -127,10 +135,16 @@ ToolWindowPlacement WindowPlacements::Checked(const std::string& window, ToolWin
   const int tag = ToolWindowTag(window);
   const ToolWindowLayoutRow row = tag >= 1 ? DefaultToolWindowLayout[static_cast<std::size_t>(tag - 1)]
                                            : ToolWindowLayoutRow{0, 0, 0, 0};
-  // A tool window always has a dock: a floating one stores its default dock.
-  fix("dock", p.DockNumber, 1, kDockCount, DefaultDockNumber(window));
-  fix("row", p.RowOrLeft, 0, kMaxDockRows, row.DockRow);
-  fix("position", p.PosOrTop, 0, kMaxExtent, row.DockPos);
+  // Dock 0 is a floating pane at its left and top edge; any other number out of range is damage,
+  // and the pane goes to its default dock.
+  fix("dock", p.DockNumber, 0, kDockCount, DefaultDockNumber(window));
+  if (p.DockNumber == 0) {
+    fix("left", p.RowOrLeft, -kMaxExtent, kMaxExtent, 0);
+    fix("top", p.PosOrTop, -kMaxExtent, kMaxExtent, 0);
+  } else {
+    fix("row", p.RowOrLeft, 0, kMaxDockRows, row.DockRow);
+    fix("position", p.PosOrTop, 0, kMaxExtent, row.DockPos);
+  }
   fix("width", p.Width, 1, kMaxExtent, row.Width);
   fix("height", p.Height, 1, kMaxExtent, row.Height);
   if (p.Visible > 1) p.Visible = 1;
@@ -140,7 +154,10 @@ ToolWindowPlacement WindowPlacements::Checked(const std::string& window, ToolWin
 bool WindowPlacements::ApplyToolWindowPlacement(const std::string& window, const ToolWindowPlacement& placement) {
   if (placement.Found == 0) return false;
   const ToolWindowPlacement p = Checked(window, placement);
-  PlaceToolWindow(window, Dock(p.DockNumber), p.Visible != 0, p.RowOrLeft, p.PosOrTop, p.Width, p.Height);
+  TDkDock* dock = Dock(p.DockNumber);
+  // A dock the window lacks leaves the pane where it is: only dock 0 floats it.
+  if (p.DockNumber != 0 && !dock) return true;
+  PlaceToolWindow(window, dock, p.Visible != 0, p.RowOrLeft, p.PosOrTop, p.Width, p.Height);
   return true;
 }
 
@@ -155,6 +172,12 @@ void WindowPlacements::PlaceToolWindow(const std::string& window, TDkDock* dock,
     view_.SetVisible(window, visible);
     tool->SetDockRow(a);
     tool->SetDockPos(b);
+  } else if (tool) {
+    // A pane without a dock floats with its frame's left and top edge at (a, b), shown or
+    // closed as it was.
+    tool->SetFloatingPosition(TPoint{a, b});
+    tool->MakeFloating(true);
+    view_.SetVisible(window, visible);
   } else {
     widget->move(a, b);
   }
@@ -163,6 +186,9 @@ void WindowPlacements::PlaceToolWindow(const std::string& window, TDkDock* dock,
   if (tool) {
     tool->SetWindowBounds(tool->x(), tool->y(), width, height);
     GrowPaneToItsContents(*tool);
+    // A place kept from a screen this machine no longer has: its caption's close box is brought
+    // back within reach.
+    if (tool->Floating()) tool->KeepCloseBoxOnScreen();
   }
   else
     widget->resize(width, height);
@@ -179,7 +205,9 @@ void WindowPlacements::DockDefBtnClick() {
       view_.SetChecked(box, true);
     }
     const ToolWindowLayoutRow& row = DefaultToolWindowLayout[static_cast<std::size_t>(i)];
-    PlaceToolWindow(window, Dock(DefaultDockNumber(window)), visible, row.DockRow, row.DockPos, row.Width, row.Height);
+    TDkDock* dock = Dock(DefaultDockNumber(window));
+    if (!dock) continue;  // never floated by the defaults
+    PlaceToolWindow(window, dock, visible, row.DockRow, row.DockPos, row.Width, row.Height);
   }
   // Laid out anew at once, as a page shown again is: each dock arranges its rows for the room it
   // has, and each shown pane is fitted to its dock (the designed sizes are for a large screen; a
@@ -216,28 +244,70 @@ void WindowPlacements::ReadAll(TRegistry& registry, const TRegistryLog& log) {
   }
 }
 
-void WindowPlacements::NoteProgramPlacements() {
+void WindowPlacements::NoteProgramPlacements(const QPoint* mainWindowWas) {
   for (int tag = 1; tag <= kToolWindowCount + 1; ++tag) {
     const std::string window = tag <= kToolWindowCount ? ToolWindowName(tag) : std::string(kMainWindowName);
     left_[window] = GetToolWindowPlacement(window);
   }
+  if (mainWindowWas) {
+    left_[kMainWindowName].RowOrLeft = mainWindowWas->x();
+    left_[kMainWindowName].PosOrTop = mainWindowWas->y();
+  }
+  if (started_.empty()) started_ = left_;
 }
 
-void WindowPlacements::WriteAll(TRegistry& registry) {
+void WindowPlacements::WriteAll(TRegistry& registry, bool closing) {
+  struct Window {
+    std::string name;
+    ToolWindowPlacement now;
+    ToolWindowPlacement stored;
+  };
+  std::vector<Window> windows;
   // One replacement of the store for all placements, none when none changed.
   registry.BeginUpdate();
   try {
+    // Whether anything differs from what the program left (or nothing was noted as left yet),
+    // and whether the store lacks a placement.
+    bool usersChange = left_.empty();
+    bool missing = false;
     for (int tag = 1; tag <= kToolWindowCount + 1; ++tag) {
-      const std::string window = tag <= kToolWindowCount ? ToolWindowName(tag) : std::string(kMainWindowName);
-      ToolWindowPlacement placement = GetToolWindowPlacement(window);
-      if (const auto left = left_.find(window); left != left_.end()) {
-        ToolWindowPlacement stored;
-        ReadWindowPlacement(window, stored, registry);
+      std::string window = tag <= kToolWindowCount ? ToolWindowName(tag) : std::string(kMainWindowName);
+      Window w{window, GetToolWindowPlacement(window), {}};
+      ReadWindowPlacement(window, w.stored, registry);
+      const auto left = left_.find(window);
+      if (left == left_.end() || !(w.now == left->second)) usersChange = true;
+      if (!w.stored.Found) {
+        missing = true;
+        // Not stored yet: what the program left of it is written as the start showed it, not as
+        // a later command (a Clear that took panes away) happens to have left it.
+        if (const auto started = started_.find(window); started != started_.end()) {
+          w.stored = started->second;
+          w.stored.Found = 1;
+        }
+      }
+      windows.push_back(std::move(w));
+    }
+    // All as the program left them: the store keeps what it holds. Only the close completes a
+    // store that lacks placements (all are read together at the next start).
+    if (!usersChange && !(closing && missing)) {
+      registry.CancelUpdate();
+      return;
+    }
+  } catch (...) {
+    registry.CancelUpdate();
+    throw;
+  }
+  std::map<std::string, ToolWindowPlacement> left = left_;
+  try {
+    for (Window& window : windows) {
+      ToolWindowPlacement& placement = window.now;
+      if (const auto noted = left.find(window.name); noted != left.end()) {
+        const ToolWindowPlacement& stored = window.stored;
         // A value as the program left it is written as stored; one the user changed is theirs,
         // and what the program left of it is forgotten.
         const auto keep = [&](auto ToolWindowPlacement::*value) {
-          if (placement.*value == left->second.*value) placement.*value = stored.*value;
-          else left->second.*value = placement.*value;
+          if (placement.*value == noted->second.*value) placement.*value = stored.*value;
+          else noted->second.*value = placement.*value;
         };
         if (stored.Found) {
           keep(&ToolWindowPlacement::DockNumber);
@@ -248,11 +318,14 @@ void WindowPlacements::WriteAll(TRegistry& registry) {
           keep(&ToolWindowPlacement::Visible);
         }
       }
-      WriteWindowPlacement(window, placement, registry);
+      WriteWindowPlacement(window.name, placement, registry);
     }
   } catch (...) {
     registry.CancelUpdate();
     throw;
   }
   registry.EndUpdate();
+  // Stored: the user's values are what the next write compares with. A write that failed keeps
+  // them the user's, so the next one tries them again.
+  left_ = std::move(left);
 }

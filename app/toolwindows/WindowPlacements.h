@@ -3,19 +3,22 @@
 // at creation and written at close (core's ReadWindowPlacement / WriteWindowPlacement), the
 // default layout and "Default Positions" (DockDefBtnClick).
 //
-// A tool window stores the number (Tag 1..28) of its dock, or of its default dock while it
-// floats, so a window closed floating comes back docked; the main window stores dock 0 with
-// its left and top edge. One missing placement sends every tool window to its default place.
+// A docked tool window stores the number (Tag 1..28) of its dock with its row and position; a
+// floating one, and the main window, store dock 0 with their left and top edge, so a pane closed
+// floating comes back floating there. One missing placement sends every tool window to its
+// default place.
 #include <array>
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "Registry.h"
 #include "WindowPlacement.h"
 
 class IToolWindowView;
 class MainFormWidgets;
+class QPoint;
 class QWidget;
 class TDkDock;
 
@@ -40,11 +43,12 @@ public:
   std::function<void(const std::string&)> Log;
 
   // False when the placement was not found; otherwise places the window. A value out of range
-  // (a dock other than 1..28 for a tool window, a size or place beyond any screen) takes its
+  // (a dock other than 0..28 for a tool window, a size or place beyond any screen) takes its
   // default with a log line.
   bool ApplyToolWindowPlacement(const std::string& window, const ToolWindowPlacement& placement);
-  // With a dock: docks the window there with its visibility, row and position; without one
-  // moves it to (a, b) and leaves its visibility alone. Then sizes it.
+  // With a dock: docks the window there with its visibility, row and position. Without one a
+  // tool window floats with its frame at (a, b) and its visibility, and the main window moves to
+  // (a, b) with its visibility left alone. Then sizes it.
   void PlaceToolWindow(const std::string& window, TDkDock* dock, bool visible, int a, int b, int width,
                        int height);
   // "Default Positions": every tool window on its default dock as designed; a window with a
@@ -56,12 +60,15 @@ public:
   void ReadAll(TRegistry& registry, const TRegistryLog& log = {});
   // All 33 placements, in one replacement of the store (none when all are stored already).
   // What the window shows as the program left it (NoteProgramPlacements) is not the user's: a
-  // value the window still has as it was left is written as stored. Raises ERegistryException
-  // when the registry cannot be written.
-  void WriteAll(TRegistry& registry);
+  // value the window still has as it was left is written as stored, and while every window is
+  // as it was left nothing is written; only `closing` completes a store that lacks placements.
+  // Raises ERegistryException when the registry cannot be written; the user's values are then
+  // tried again by the next call.
+  void WriteAll(TRegistry& registry, bool closing = false);
   // The placements as they are now are the program's (a command such as an Open changed them on
   // its own: a pane withdrawn, panes made shorter by a line shown above them).
-  void NoteProgramPlacements();
+  // `mainWindowWas`: where the program left the main window, when the user has moved it since.
+  void NoteProgramPlacements(const QPoint* mainWindowWas = nullptr);
 
   // The dock numbered 1..28; nullptr for any other number.
   TDkDock* Dock(int number) const;
@@ -76,4 +83,6 @@ private:
   // By window: its placement as the program left it, each value changed by the user since
   // replaced by the user's.
   std::map<std::string, ToolWindowPlacement> left_;
+  // As the start left them (the first noted): taken for the placements the store lacks.
+  std::map<std::string, ToolWindowPlacement> started_;
 };

@@ -180,7 +180,7 @@ TMainForm::TMainForm(MainFormOptions options) : options_(std::move(options)) {
     if (setup_ && !setup_->LastTestTemplate().empty()) settings_->Templates.Test = setup_->LastTestTemplate();
     if (templates_ && !templates_->LastSampleTemplate().empty())
       settings_->Templates.Sample = templates_->LastSampleTemplate();
-    settings_->CollectSettings(settings, side_ ? &side_->Link() : nullptr, linkView_.get());
+    settings_->CollectSettings(settings, side_ ? &side_->Link() : nullptr, linkView_.get(), closed_);
   };
   // A raw-data file half written by a Save that was killed belongs to the data set offered
   // after the start: it waits for that question.
@@ -522,11 +522,14 @@ void TMainForm::WriteSettingsWhenChanged() {
     if (plots_) Guarded([this] { plots_->Commands().WriteChangedPlotFiles(); });
   };
   // What a command (the start, an Open, a Clear, a change of the raw-data axes) left the panes
-  // and plots is the program's: the writes after it keep the user's values for it.
-  const auto settled = [this] {
+  // and plots is the program's: the writes after it keep the user's values for it. What it
+  // changed of the settings themselves (the data set opened last, what the start filled in for
+  // values the file lacks) is written then, once, not at the user's next input.
+  const auto settled = [this, write] {
     if (closed_) return;
-    Guarded([this] { settings_->Placements().NoteProgramPlacements(); });
+    Guarded([this] { settings_->Placements().NoteProgramPlacements(settingsWrite_ ? settingsWrite_->MovedFrom() : nullptr); });
     if (plots_) Guarded([this] { plots_->Commands().NoteProgramLooks(); });
+    write();
   };
   QWidget* page = widgets_->Widget("tbsht_Setup");
   if (!page) {
@@ -987,12 +990,15 @@ void TMainForm::WriteStartStepTable() {
 
 void TMainForm::CloseWindow() {
   if (closed_ || !dataModule_) return;
+  // The settings the user changed and a write still waits for are written now; what a command
+  // left the window is the program's, and stays out of them.
+  if (settingsWrite_) settingsWrite_->Close();
   closed_ = true;
   bool closing = true;
   Guarded([this, &closing] { closing = lifecycle_->FormClose(*dataModule_); });
   // Saved or discarded by the close's question: nothing is left to sweep at the next start.
   if (DataSaved && unsavedRun_) unsavedRun_->Clear();
-  // The plots' looks go to their user files last, once the close goes ahead.
+  // The plots' looks the user changed go to their user files last, once the close goes ahead.
   if (closing && plots_) Guarded([this] { plots_->Commands().SavePlotFilesAtClose(); });
   // Closing the main window ends the program, floating tool windows or not.
   if (Application) Application->Terminate();

@@ -129,7 +129,9 @@ void MainFormLifecycle::CreateSteps() {
   ReadSettings(settings, [this](const std::string& line) { parts_.view.AppendLog(line); });
   MaintDate = settings.MaintDate;
   if (OnApplySettings) OnApplySettings(settings);
-  written_ = settings;
+  // What the file lacks and the start fills in (the documents folder for a missing folder, the
+  // templates chosen) is written by the first write, which leaves a file that holds it all alone.
+  written_.reset();
 
   firstShow_ = true;
 }
@@ -164,8 +166,11 @@ bool MainFormLifecycle::FormClose(TData_Module& dataModule) {
     try {
       INIinfoRec settings;
       OnCollectSettings(settings);
-      WriteSettings(settings);
-      written_ = settings;
+      // Written only when changed: a close rewrites nothing the file already holds.
+      if (!written_ || !(settings == *written_)) {
+        WriteSettings(settings);
+        written_ = settings;
+      }
     } catch (const std::exception& e) {
       // The program still closes; the next start reads the file it finds.
       parts_.view.AppendLog(std::string("The settings were not saved: ") + e.what());

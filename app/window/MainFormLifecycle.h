@@ -66,11 +66,12 @@ public:
   // line, the administrator lock, the caption, the default cursor.
   void FormShow(TData_Module& dataModule);
   // Closing: the result tables and the step table emptied, the instrument disconnected, the
-  // settings collected and written (a failure is logged, the close goes on), the control lists
-  // freed, ShuttingDown set last. Returns true when the window may be freed.
+  // settings collected and written when changed (a failure is logged, the close goes on), the
+  // control lists freed, ShuttingDown set last. Returns true when the window may be freed.
   bool FormClose(TData_Module& dataModule);
-  // The settings the window holds written at once when they differ from those read at creation
-  // or written last, so that a program that does not live to close keeps what the user chose.
+  // The settings the window holds written at once when they differ from those written last (the
+  // first call writes what the file lacks), so that a program that does not live to close keeps
+  // what the user chose.
   // A failure is logged once, and again when its cause changes or after a write succeeded.
   void WriteChangedSettings();
   // The application-wide handler: an error dialog with the message and AnalysisErrorText on a
@@ -87,7 +88,7 @@ private:
   std::string FolderOrFail(const std::function<std::string()>& folder, const char* what);
   void SeedSettingsFolder();
 
-  std::optional<INIinfoRec> written_;  // read at creation or written last
+  std::optional<INIinfoRec> written_;  // written last (none before the first write)
   std::string unsavedCause_;           // the failure of the last write of changed settings, logged
 
   MainFormParts parts_;

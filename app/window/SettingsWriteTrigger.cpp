@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QMoveEvent>
 #include <QTabWidget>
 #include <QWidget>
 
@@ -14,7 +15,7 @@ SettingsWriteTrigger::SettingsWriteTrigger(QWidget& window, std::function<void()
   // Pages chosen by the program on a user's behalf count as well as a click on a tab.
   for (QTabWidget* pages : window_.findChildren<QTabWidget*>())
     connect(pages, &QTabWidget::currentChanged, this, [this] {
-      if (held_ == 0) timer_.start();
+      if (held_ == 0 && !closed_) timer_.start();
     });
   if (qApp) qApp->installEventFilter(this);
 }
@@ -44,6 +45,7 @@ void SettingsWriteTrigger::Settle() {
 }
 
 void SettingsWriteTrigger::Hold(bool hold) {
+  if (closed_) return;
   if (!hold) {
     if (held_ > 0 && --held_ == 0) {
       settling_ = true;
@@ -54,8 +56,21 @@ void SettingsWriteTrigger::Hold(bool hold) {
   if (held_++ == 0) Flush();
 }
 
+void SettingsWriteTrigger::Close() {
+  if (closed_) return;
+  closed_ = true;
+  timer_.stop();
+  if (qApp) qApp->removeEventFilter(this);
+  // A command still held, or not yet settled, left the window as it is: the program's.
+  if (held_ > 0 || settling_) {
+    held_ = 0;
+    Settle();
+  }
+  if (write_) write_();
+}
+
 bool SettingsWriteTrigger::eventFilter(QObject* watched, QEvent* event) {
-  if (held_ > 0) return false;
+  if (held_ > 0 || closed_) return false;
   switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
@@ -74,7 +89,12 @@ bool SettingsWriteTrigger::eventFilter(QObject* watched, QEvent* event) {
       // The main window and the floating tool windows keep their places. The main window is
       // moved by the user alone: a move of it ends what a command left as well.
       if (!watched->isWidgetType() || !static_cast<QWidget*>(watched)->isWindow()) break;
-      if (settling_ && watched == &window_ && event->type() == QEvent::Move) Settle();
+      if (settling_ && watched == &window_ && event->type() == QEvent::Move) {
+        // The command left the window where it was before this move: the move is the user's.
+        movedFrom_ = static_cast<QMoveEvent*>(event)->oldPos();
+        Settle();
+        movedFrom_.reset();
+      }
       timer_.start();
       break;
     default:

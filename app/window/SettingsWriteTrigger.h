@@ -14,9 +14,11 @@
 // wheel, whichever comes first, `settled` notes the window as the command left it; what a later
 // write finds changed from that is the user's.
 #include <QObject>
+#include <QPoint>
 #include <QTimer>
 
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -35,6 +37,12 @@ class SettingsWriteTrigger : public QObject {
   // pending from before it, the user's last change, before the command changes anything. The
   // end of the last hold writes nothing: the window is noted as settled later.
   void Hold(bool hold);
+  // While `settled` runs for a move of the main window that ended what a command left: where the
+  // window was before the user moved it (the place the command left); null otherwise.
+  const QPoint* MovedFrom() const { return movedFrom_ ? &*movedFrom_ : nullptr; }
+  // The window closes: what a command left (its hold ended or not) is noted as settled, what is
+  // pending is written now, once, and nothing triggers a write afterwards.
+  void Close();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -49,4 +57,6 @@ class SettingsWriteTrigger : public QObject {
   QTimer timer_;
   int held_ = 0;
   bool settling_ = false;  // the last hold ended and the window is not yet noted as settled
+  bool closed_ = false;
+  std::optional<QPoint> movedFrom_;
 };

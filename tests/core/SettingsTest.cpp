@@ -1,10 +1,12 @@
 #include "Settings.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "Clock.h"
@@ -76,6 +78,50 @@ TEST_F(SettingsTest, WrittenSettingsReadBackTheSameAndKeepForeignLines) {
   EXPECT_NE(text.find("[PLUGIN]\nName=x\n"), std::string::npos) << text;
   EXPECT_NE(text.find("MaintDate=2023-12-31\n"), std::string::npos) << text;
   EXPECT_NE(text.find("ColorPrints=2046\n"), std::string::npos) << text;
+}
+
+// A file that already holds every value is not replaced (its inode stays, nothing is written);
+// one that lacks a key, or holds another value, is; a missing file is made even for defaults.
+TEST_F(SettingsTest, AWriteReplacesTheFileOnlyWhenItChangesIt) {
+  // The file's inode: a replacement (a new file renamed over it) changes it; -1 when missing.
+  const auto inode = [this] {
+    struct stat st {};
+    return ::stat(File().c_str(), &st) == 0 ? static_cast<long long>(st.st_ino) : -1LL;
+  };
+  INIinfoRec settings;
+  settings.MaintDate = EncodeDate(2024, 5, 1);
+  settings.Paths = {DocumentsFolder, DocumentsFolder, DocumentsFolder};
+  EXPECT_TRUE(WriteSettings(settings));  // no file yet
+  const long long first = inode();
+  ASSERT_GE(first, 0);
+  const std::string text = Get();
+  EXPECT_FALSE(WriteSettings(settings));
+  EXPECT_EQ(inode(), first);
+  EXPECT_EQ(Get(), text);
+
+  struct Case {
+    const char* what;
+    std::function<void(INIinfoRec&)> change;
+    std::string fileBefore;  // empty: as written last
+  };
+  const Case cases[] = {
+      {"another unit", [](INIinfoRec& s) { s.Stress = 2; }, ""},
+      {"another template", [](INIinfoRec& s) { s.Templates.Test = "{Standard Flow}"; }, ""},
+      {"a key the file lacks", [](INIinfoRec&) {}, "[UNITS]\nLoad=1\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (!c.fileBefore.empty()) Put(c.fileBefore);
+    const long long before = inode();
+    INIinfoRec changed = settings;
+    c.change(changed);
+    EXPECT_TRUE(WriteSettings(changed));
+    EXPECT_NE(inode(), before);  // replaced by a new file
+    INIinfoRec read;
+    ReadSettings(read);
+    EXPECT_EQ(read, changed);
+    settings = changed;
+  }
 }
 
 TEST_F(SettingsTest, MissingFileGivesDefaults) {

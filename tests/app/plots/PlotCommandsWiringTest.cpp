@@ -2,7 +2,9 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QColor>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QRadioButton>
@@ -205,6 +207,12 @@ TEST_F(PlotCommandsWiringTest, ALocusLineHiddenThroughItsCompanionStaysHiddenAft
   Start();
   // The stress plot draws locus 1's line through companion channel 1, not through master 0.
   ASSERT_TRUE(Plot(2).Channel(1)->TraceVisible());
+  // The user's input begins (a key on the plot), then the line is hidden: a change of theirs,
+  // not of the start's.
+  for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+    QKeyEvent key(type, Qt::Key_Shift, Qt::NoModifier);
+    QApplication::sendEvent(&Plot(2), &key);
+  }
   Plot(2).Channel(1)->SetTraceVisible(false);
   Stop();
 

@@ -412,15 +412,20 @@ TEST_F(SettingsBindingTest, WithoutPlacementsEveryToolWindowTakesItsDefaultPlace
   EXPECT_EQ(main.DockNumber, 0);
 }
 
+// A floating pane is stored with dock 0 and its frame's left and top edge, and floats there
+// again at the next start, at its size; one docked in another row keeps that row.
 TEST_F(SettingsBindingTest, TheMainWindowAndAFloatingToolWindowComeBackWhereTheyWere) {
   Start();
   form->move(120, 40);
   form->resize(1100, 800);
   auto* stress = dynamic_cast<TDkToolWindow*>(W<QWidget>("S1Res_tlwn"));
-  ASSERT_NE(stress, nullptr);
-  stress->SetDockRow(2);
+  auto* data = dynamic_cast<TDkToolWindow*>(W<QWidget>("S1Data_tlwn"));
+  ASSERT_TRUE(stress && data);
+  data->SetDockRow(2);
+  stress->SetFloatingPosition(TPoint{310, 170});
   stress->MakeFloating(true);
   ASSERT_TRUE(stress->Floating());
+  const QSize size = stress->size();
   form->close();
   form.reset();
   module.reset();
@@ -428,7 +433,9 @@ TEST_F(SettingsBindingTest, TheMainWindowAndAFloatingToolWindowComeBackWhereThey
   ToolWindowPlacement written;
   TRegistry registry = Registry();
   ReadWindowPlacement("S1Res_tlwn", written, registry);
-  EXPECT_EQ(written.DockNumber, DefaultDockNumber("S1Res_tlwn"));  // its default dock, not 0
+  EXPECT_EQ(written.DockNumber, 0);
+  EXPECT_EQ(written.RowOrLeft, 310);
+  EXPECT_EQ(written.PosOrTop, 170);
 
   Start();
   EXPECT_EQ(form->x(), 120);
@@ -436,9 +443,13 @@ TEST_F(SettingsBindingTest, TheMainWindowAndAFloatingToolWindowComeBackWhereThey
   EXPECT_EQ(form->width(), 1100);
   EXPECT_EQ(form->height(), 800);
   stress = dynamic_cast<TDkToolWindow*>(W<QWidget>("S1Res_tlwn"));
-  EXPECT_FALSE(stress->Floating());
-  EXPECT_EQ(stress->CurrentDock()->Tag, DefaultDockNumber("S1Res_tlwn"));
-  EXPECT_EQ(stress->DockRow(), 2);
+  ASSERT_TRUE(stress->Floating());
+  EXPECT_EQ(stress->FloatingPosition().X, 310);
+  EXPECT_EQ(stress->FloatingPosition().Y, 170);
+  EXPECT_EQ(stress->size(), size);
+  data = dynamic_cast<TDkToolWindow*>(W<QWidget>("S1Data_tlwn"));
+  EXPECT_EQ(data->CurrentDock()->Tag, DefaultDockNumber("S1Data_tlwn"));
+  EXPECT_EQ(data->DockRow(), 2);
 }
 
 TEST_F(SettingsBindingTest, APlacementIsWrittenBackByteForByte) {
@@ -503,7 +514,7 @@ TEST_F(SettingsBindingTest, DamagedPlacementValuesTakeTheirDefaultsWithALogLine)
     std::int32_t value;
     const char* logged;
   } damages[] = {
-      {"sample_tlwn", &ToolWindowPlacement::DockNumber, 0, "dock 0"},
+      {"sample_tlwn", &ToolWindowPlacement::DockNumber, -1, "dock -1"},
       {"test_tlwn", &ToolWindowPlacement::DockNumber, 99, "dock 99"},
       {"S1Res_tlwn", &ToolWindowPlacement::Width, -5, "width -5"},
       {"S1Data_tlwn", &ToolWindowPlacement::RowOrLeft, 1000000, "row 1000000"},

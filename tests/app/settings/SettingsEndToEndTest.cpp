@@ -28,19 +28,26 @@
 #include "AppTestSupport.h"
 #include "ComboBox.h"
 #include "datasets/DataSetCommands.h"
+#include "DkDock.h"
+#include "DkToolWindow.h"
 #include "datasets/DataSetWiring.h"
+#include "datasets/OpenDataDlg.h"
+#include "datasets/OpenDataForm.h"
 #include "Dialogs.h"
 #include "IniFile.h"
 #include "PlotAxis.h"
 #include "PlotComponent.h"
 #include "PlotXYChannel.h"
+#include "Registry.h"
 #include "ProgramState.h"
 #include "widgets/MainFormWidgets.h"
 #include "window/MainForm.h"
 #include "Session.h"
 #include "settings/UnitSelection.h"
 #include "WindowDriver.h"
+#include "window/ScriptedPointer.h"
 #include "window/SettingsWriteTrigger.h"
+#include "WindowPlacement.h"
 
 using apptest::ReadText;
 using apptest::WriteText;
@@ -314,11 +321,14 @@ std::string Listed(const std::map<std::string, int>& writes) {
   return text;
 }
 
-// The start writes no settings: a first start makes each file it needs once (the settings
-// file and the plot files copied from the program folder, the plots' designs, the key of the
-// window placements), a later start writes none, the window shown and its events run well past
-// the settings writer's delay. The files a user's change writes after that (a page with other
-// panes, the window's place: several placements) are each replaced once.
+// The start writes no settings of its own choosing: a first start makes each file it needs once
+// (the settings file and the plot files copied from the program folder, the plots' designs, the
+// key of the window placements) and writes into the settings file, once, the values the copy
+// lacks and the start fills in (the documents folder for the remembered folders, the templates
+// chosen); a later start writes none, the window shown and its events run well past the settings
+// writer's delay, and a close that follows no change writes nothing but the placements a store
+// still lacks. The files a user's change writes after that (a page with other panes, the
+// window's place: several placements) are each replaced once.
 TEST(SettingsEndToEnd, AStartWritesNoSettingsAndAFirstStartEachFileOnce) {
   e2e::SessionOptions options;
   options.onFailure = [](const std::string& what) { ADD_FAILURE() << what; };
@@ -329,14 +339,21 @@ TEST(SettingsEndToEnd, AStartWritesNoSettingsAndAFirstStartEachFileOnce) {
   FileWrites writes({settings.substr(0, settings.size() - 1), places});
   const auto settle = [] { apptest::RunEventsFor(3 * SettingsWriteTrigger::kDelayMs); };
 
-  std::map<std::string, int> first;
+  std::map<std::string, int> first, closed;
   session.Run([&](e2e::WindowDriver&) {
     settle();
     first = writes.Take();
   });
-  writes.Take();  // the close's
-  for (const auto& [file, count] : first) EXPECT_EQ(count, 1) << file << Listed(first);
+  // The first close stores the window placements the store lacks, and nothing else.
+  closed = writes.Take();
+  EXPECT_EQ(closed, (std::map<std::string, int>{{places + "/user.reg", 1}})) << "the close" << Listed(closed);
+  for (const auto& [file, count] : first)
+    EXPECT_EQ(count, file == settings + "Sarnix.INI" ? 2 : 1) << file << Listed(first);
   EXPECT_EQ(first.count(settings + "Sarnix.INI"), 1u) << Listed(first);
+  const TMemIniFile filled(settings + "Sarnix.INI");
+  for (const char* path : {"Path_1", "Path_2", "Path_3"})
+    EXPECT_EQ(filled.ReadString("FILE_PATHS", path, ""), session.Roots().Personal() + "/") << path;
+  EXPECT_NE(filled.ReadString("TEMPLATES", "Test", ""), "") << ReadText(settings + "Sarnix.INI");
 
   for (int start = 2; start <= 3; ++start) {
     SCOPED_TRACE("start " + std::to_string(start));
@@ -354,7 +371,8 @@ TEST(SettingsEndToEnd, AStartWritesNoSettingsAndAFirstStartEachFileOnce) {
       settle();
       moved = writes.Take();
     });
-    writes.Take();  // the close's
+    closed = writes.Take();
+    EXPECT_TRUE(closed.empty()) << "the close" << Listed(closed);
     EXPECT_TRUE(later.empty()) << Listed(later);
     for (const auto* change : {&paged, &moved})
       for (const auto& [file, count] : *change) EXPECT_EQ(count, 1) << file << Listed(*change);
@@ -514,6 +532,167 @@ TEST(SettingsEndToEnd, AnOpenAnsweredYesEndsOnTheRawDataSheetWhateverCameBefore)
     w.ShowPage("tbsht_Analysis");
     MouseOpen(session, w, ids[0], mrYes);
     onRawData(w);
+  });
+  EXPECT_TRUE(session.Dialogs().AllExpectedMet());
+}
+
+// The placement the window store holds for `window` (all zero, Found 0, when none).
+ToolWindowPlacement StoredPlacement(e2e::Session& session, const std::string& window) {
+  TRegistry registry({session.Roots().UserConfig() + "/sarnix/user.reg", ""});
+  ToolWindowPlacement placement;
+  ReadWindowPlacement(window, placement, registry);
+  return placement;
+}
+
+// Opens the data set of `product` by a click of the mouse on Open, chosen in the open-data
+// dialog as the user chooses it (the dialog keeps it as the data set opened last), its question
+// answered Yes.
+void DialogOpen(e2e::Session& session, e2e::WindowDriver& w, const std::string& product, bool timeConsolidated) {
+  TOpenDataDlg& dialog = *session.Window()->OpenData();
+  dialog.Runner = [&](Topen_data_frm& form) {
+    if (timeConsolidated) form.ckbx_Time->setChecked(true);
+    form.cbx_ProdNames->setCurrentIndex(form.cbx_ProdNames->findText(QString::fromStdString(product)));
+    form.btn_Open->click();
+    return form.ModalResult() == mrOk;
+  };
+  session.Dialogs().ExpectMessage("Do you want to display the Raw Data?", mrYes);
+  MouseClickItem(w, "analysis_tlbr", "Open");
+  dialog.Runner = nullptr;
+}
+
+// An Open answered Yes and closed at once, and the same let settle first: the close writes none
+// of the panes, plots or settings the Open changed on its own (the raw-data graph filled and
+// scaled), nor the settings file unchanged. The Open's own change of the settings (the data set
+// opened last) is written once, without waiting for the close. A plot the user zoomed is the one
+// file the close writes after that, and the graph the next start shows is the user's.
+TEST(SettingsEndToEnd, TheCloseWritesOnlyWhatTheUserChanged) {
+  e2e::SessionOptions options;
+  options.onFailure = [](const std::string& what) { ADD_FAILURE() << what; };
+  e2e::Session session(options);
+  e2e::WriteAnalysisDataSets(session.Roots().SharedFolder(), session.Failures(), true);
+  const std::string settings = session.Roots().SettingsFolder();
+  const std::string places = session.Roots().UserConfig() + "/sarnix";
+  FileWrites writes({settings.substr(0, settings.size() - 1), places});
+  const auto settle = [] { apptest::RunEventsFor(3 * SettingsWriteTrigger::kDelayMs); };
+  const auto rawRange = [&session] {
+    const TxPlotAxis& x = *session.Window()->Widgets().As<TxXYPlot>("RawData_Plot")->XAxis(0);
+    return std::pair{x.Min(), x.Min() + x.Span()};
+  };
+  session.Run([&](e2e::WindowDriver& w) {
+    w.ShowPage("tbsht_Analysis");
+    settle();
+  });
+  const std::vector<std::string> before = SettingsFiles(session);
+  const std::pair<double, double> designed = FileAxisRange(settings + "user~plt1.cfg");
+  writes.Take();
+
+  for (const bool settled : {false, true}) {
+    SCOPED_TRACE(settled ? "closed once settled" : "closed at once");
+    std::map<std::string, int> beforeClose;
+    session.Run([&](e2e::WindowDriver& w) {
+      w.ShowPage("tbsht_Analysis");
+      settle();
+      writes.Take();
+      // Another data set each time: the data set opened last is a change of the settings.
+      DialogOpen(session, w, settled ? "Flour" : "Limestone", settled);
+      ASSERT_NE(rawRange(), designed) << "the Open did not scale the raw-data graph";
+      if (settled) {
+        settle();
+        beforeClose = writes.Take();
+      }
+    });
+    EXPECT_TRUE(session.Dialogs().AllExpectedMet());
+    const std::map<std::string, int> atClose = writes.Take();
+    const std::map<std::string, int> identity{{settings + "Sarnix.INI", 1}};
+    if (settled) {
+      // Written when it was made; the close has nothing left to write.
+      EXPECT_EQ(beforeClose, identity) << Listed(beforeClose);
+      EXPECT_TRUE(atClose.empty()) << Listed(atClose);
+    } else {
+      EXPECT_EQ(atClose, identity) << Listed(atClose);
+    }
+    const std::vector<std::string> now = SettingsFiles(session);
+    EXPECT_EQ(TMemIniFile(settings + "Sarnix.INI").ReadString("LAST_FILE", "Product", ""),
+              settled ? "Flour" : "Limestone")
+        << now[0];
+    EXPECT_EQ(now[1], before[1]) << "the window placements";
+    EXPECT_EQ(now[2], before[2]) << "the raw-data graph's file";
+  }
+
+  // The user's zoom of the raw-data graph is written, by the close if not before, and shown
+  // at the next start; nothing else is written.
+  std::pair<double, double> zoomed;
+  session.Run([&](e2e::WindowDriver& w) {
+    DialogOpen(session, w, "Limestone", false);
+    settle();
+    writes.Take();
+    // Zoomed without an input event: only the close can write it.
+    TxPlotAxis& x = *session.Window()->Widgets().As<TxXYPlot>("RawData_Plot")->XAxis(0);
+    x.SetMinSpan(x.Min() + x.Span() / 4, x.Span() / 2);
+    zoomed = rawRange();
+  });
+  const std::map<std::string, int> written = writes.Take();
+  EXPECT_EQ(written, (std::map<std::string, int>{{settings + "user~plt1.cfg", 1}})) << Listed(written);
+  EXPECT_TRUE(SameRange(FileAxisRange(settings + "user~plt1.cfg"), zoomed.first, zoomed.second))
+      << ReadText(settings + "user~plt1.cfg");
+  session.Run([&](e2e::WindowDriver&) {
+    EXPECT_TRUE(SameRange(rawRange(), zoomed.first, zoomed.second)) << rawRange().first << ".." << rawRange().second;
+  });
+}
+
+// A pane the user drags off its dock floats at the next start where it was left, and one the
+// user closes stays closed: the store holds what the window showed at the close. The drag is
+// written once, shortly after it, without a close.
+TEST(SettingsEndToEnd, APaneTheUserFloatsOrClosesComesBackSoAtTheNextStart) {
+  e2e::SessionOptions options;
+  options.onFailure = [](const std::string& what) { ADD_FAILURE() << what; };
+  e2e::Session session(options);
+  const std::array<int, 4> ids = e2e::WriteAnalysisDataSets(session.Roots().SharedFolder(), session.Failures(), true);
+  const std::string places = session.Roots().UserConfig() + "/sarnix";
+  FileWrites writes({places});
+  const auto settle = [] { apptest::RunEventsFor(3 * SettingsWriteTrigger::kDelayMs); };
+  const auto pane = [&session](const char* name) {
+    return dynamic_cast<TDkToolWindow*>(session.Window()->Widgets().Widget(name));
+  };
+
+  QPoint floatedAt;
+  session.Run([&](e2e::WindowDriver& w) {
+    w.ShowPage("tbsht_Analysis");
+    MouseOpen(session, w, ids[0], mrYes);
+    w.ShowSheet("tbsht_R1Graph");
+    settle();
+    writes.Take();
+    TDkToolWindow* graph = pane("R1Graph_tlwn");
+    ASSERT_TRUE(graph && graph->Docked() && graph->isVisible());
+    // Dragged by its handle to the middle of the window, away from any dock of the sheet shown.
+    const QPoint from = graph->mapToGlobal(QPoint(40, 5));
+    const QPoint to = w.Window().mapToGlobal(QPoint(w.Window().width() / 2, 30));
+    ASSERT_TRUE(apptest::DragByScript(w.Window(), graph, from, to));
+    ASSERT_TRUE(graph->Floating()) << "the drag did not float the pane";
+    floatedAt = {graph->FloatingPosition().X, graph->FloatingPosition().Y};
+    settle();
+    const std::map<std::string, int> dragged = writes.Take();
+    EXPECT_EQ(dragged, (std::map<std::string, int>{{places + "/user.reg", 1}})) << Listed(dragged);
+    const ToolWindowPlacement stored = StoredPlacement(session, "R1Graph_tlwn");
+    EXPECT_EQ(stored.DockNumber, 0);
+    EXPECT_EQ(QPoint(stored.RowOrLeft, stored.PosOrTop), floatedAt);
+    // The raw-data table's pane closed by the user (its box on the Display panel).
+    w.ShowSheet("tbsht_R1Data");
+    w.Click("ckbx_RD1");
+    ASSERT_FALSE(pane("R1Data_tlwn")->isVisible());
+    writes.Take();
+  });
+  EXPECT_TRUE(session.Dialogs().AllExpectedMet());
+
+  session.Run([&](e2e::WindowDriver& w) {
+    SCOPED_TRACE("the next start");
+    w.ShowPage("tbsht_Analysis");
+    MouseOpen(session, w, ids[0], mrYes);
+    TDkToolWindow* graph = pane("R1Graph_tlwn");
+    ASSERT_NE(graph, nullptr);
+    EXPECT_TRUE(graph->Floating()) << "docked again on " << (graph->CurrentDock() ? graph->CurrentDock()->Tag : 0);
+    EXPECT_EQ(QPoint(graph->FloatingPosition().X, graph->FloatingPosition().Y), floatedAt);
+    EXPECT_FALSE(pane("R1Data_tlwn")->isVisible());
   });
   EXPECT_TRUE(session.Dialogs().AllExpectedMet());
 }

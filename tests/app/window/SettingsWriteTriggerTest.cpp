@@ -9,6 +9,9 @@
 #include <QThread>
 #include <QWidget>
 
+#include <functional>
+#include <string>
+
 #include "AppTestSupport.h"
 #include "window/SettingsWriteTrigger.h"
 
@@ -53,6 +56,40 @@ TEST(SettingsWriteTrigger, AChangeWaitingWhenAHoldBeginsIsWrittenAtOnceAndOnce) 
   trigger.Hold(false);
   apptest::RunEventsFor(2 * SettingsWriteTrigger::kDelayMs);  // past the write delay
   EXPECT_EQ(w.writes, 1);
+}
+
+// The close: what a command left (still held, or its hold ended and not yet settled) is noted as
+// the program's before the one write; a change waiting for the delay is written then, once; and
+// nothing the window does afterwards writes again.
+TEST(SettingsWriteTrigger, TheCloseNotesWhatACommandLeftThenWritesOnceAndNothingAfter) {
+  struct Case {
+    const char* what;
+    std::function<void(SettingsWriteTrigger&, Window&)> before;
+    int settles;
+  };
+  const Case cases[] = {
+      {"a change waiting", [](SettingsWriteTrigger&, Window& w) { w.pages->setCurrentIndex(1); }, 0},
+      {"a command held", [](SettingsWriteTrigger& t, Window&) { t.Hold(true); }, 1},
+      {"a command just ended", [](SettingsWriteTrigger& t, Window&) {
+         t.Hold(true);
+         t.Hold(false);
+       }, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Window w;
+    std::string order;
+    SettingsWriteTrigger trigger(w.window, [&] { order += 'w'; }, [&] { order += 's'; });
+    c.before(trigger, w);
+    trigger.Close();
+    EXPECT_EQ(order, std::string(static_cast<std::size_t>(c.settles), 's') + "w");
+    w.pages->setCurrentIndex(2);
+    trigger.Hold(true);
+    trigger.Hold(false);
+    trigger.Flush();
+    apptest::RunEventsFor(2 * SettingsWriteTrigger::kDelayMs);  // past the write delay
+    EXPECT_EQ(order, std::string(static_cast<std::size_t>(c.settles), 's') + "w") << "after the close";
+  }
 }
 
 }  // namespace
