@@ -30,6 +30,7 @@ public:
   bool SaveRawDataChecked() const override { return false; }
   void SetSaveRawDataChecked(bool) override {}
   void SetStatusPanel(int, const std::string&) override {}
+  std::string StatusPanel(int) const override { return {}; }
   void ClearAnalysisView() override {}
   void WithdrawRawDataPanes() override {}
   void RedrawRawData() override {}
