@@ -14,6 +14,7 @@
 
 #include <cmath>
 
+#include "CaptionBuddies.h"
 #include "Dialogs.h"
 #include "LxTranslator.h"
 #include "TranslationHook.h"
@@ -100,6 +101,7 @@ Topen_data_frm::Topen_data_frm(TOpenDataSource& source, QWidget* parent)
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(top);
   layout->addLayout(buttons);
+  PairCaptionsWithFields(this);
 
   QObject::connect(cbx_ProdNames, &QComboBox::currentIndexChanged, this, [this](int index) {
     if (!filling_) logic_->ProductSelected(index);

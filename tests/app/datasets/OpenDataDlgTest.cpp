@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QAccessible>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QListWidget>
@@ -14,6 +15,7 @@
 #include <map>
 #include <memory>
 
+#include "AccessibleNames.h"
 #include "AppTestSupport.h"
 #include "Connection.h"
 #include "DatasetHelpers.h"
@@ -348,6 +350,33 @@ TEST_F(OpenDataTest, ExecuteKeepsSettingsOnCancelAndTakesTheFormsOnOpen) {
   EXPECT_EQ(dlg.ToDate, EncodeDate(2020, 1, 1));
   EXPECT_EQ(LastProduct + "/" + LastBatch + "/" + LastSample, "Alpha/B1/S2");
   EXPECT_TRUE(dialogs.Questions().empty());
+}
+
+// Every stop of the form is heard by its own caption: the choosers and the list by the label
+// before them, a date by the check box that switches it on, never by the group it stands in.
+TEST_F(OpenDataTest, EveryControlIsNamedByItsCaption) {
+  TScriptedDialogService dialogs;
+  ScopedDialogService scopedDialogs(dialogs);
+  const auto owned = MakeDialog();
+  std::vector<std::string> faults;
+  std::map<std::string, std::string> heard;
+  owned->Runner = [&](Topen_data_frm& form) {
+    form.show();
+    for (QWidget* control : form.findChildren<QWidget*>()) {
+      if (!control->isVisible() || control->focusProxy() || !(control->focusPolicy() & Qt::TabFocus)) continue;
+      const std::string name = control->objectName().toStdString();
+      heard[name] = QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name).toStdString();
+      for (const std::string& fault : e2e::SpokenFaults(*control)) faults.push_back(name + " " + fault);
+    }
+    return false;
+  };
+  owned->Execute();
+  EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
+  const std::map<std::string, std::string> expected{
+      {"cbx_ProdNames", "Product Name:"}, {"cbx_BatchNos", "Batch Number:"}, {"lbx_SampNos", "Sample Number:"},
+      {"pckr_FromDate", "From:"},         {"pckr_ToDate", "To:"},            {"ckbx_Wall", "Wall Friction"},
+      {"btn_Open", "Open"}};
+  for (const auto& [control, name] : expected) EXPECT_EQ(heard[control], name) << control;
 }
 
 TEST_F(OpenDataTest, ChooseDataSetsGivesEachCommandItsMode) {
