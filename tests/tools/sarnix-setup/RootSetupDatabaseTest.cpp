@@ -236,8 +236,16 @@ TEST_F(RootSetupDatabaseTest, TheTemporaryFileOfANewDatabaseIsRootsUntilItIsComp
         lines = SetupInstallation(folders_);
       } catch (const std::exception& e) {
         ++refused;
-        EXPECT_EQ(0u, std::string(e.what()).rfind("Cannot create the database \"" + database_ + "\": ", 0)) << e.what();
-        EXPECT_FALSE(fs::exists(fs::symlink_status(database_))) << "round " << round << ": root put a file in place";
+        const std::string said = e.what();
+        EXPECT_EQ(0u, said.rfind("Cannot create the database \"" + database_ + "\": ", 0)) << said;
+        // Root puts no file of its own in place. A file the operator swapped in just before the
+        // rename may have gone in instead: it stays the operator's (who could have put it at
+        // the name anyway), and root says that it is not the new database.
+        struct stat st {};
+        if (::lstat(database_.c_str(), &st) == 0) {
+          EXPECT_NE(0u, st.st_uid) << "round " << round << ": root put a file in place";
+          EXPECT_NE(std::string::npos, said.find("is not the new database")) << said;
+        }
         continue;
       }
       ASSERT_TRUE(HasLine(lines, "created: ", database_)) << testing::PrintToString(lines);
