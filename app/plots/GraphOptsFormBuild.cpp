@@ -15,6 +15,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "CaptionBuddies.h"
 #include "GraphOptsForm.h"
 
 namespace {
@@ -193,5 +194,7 @@ void Tfrm_GraphOpts::BuildControls() {
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(columns);
   layout->addLayout(buttons);
+  // Each field is heard by its caption, not by the title of its box.
+  PairCaptionsWithFields(this);
   resize(sizeHint().expandedTo(QSize(720, 0)));
 }

@@ -2,6 +2,7 @@
 // line/marker rule), the controls over the working copy, the help mode, and a rendering.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,6 +20,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Application.h"
@@ -191,6 +193,17 @@ TEST_F(GraphOptsForm, TheLinesAreListedByTheirLegendNames) {
   EXPECT_EQ(form.lbx_DataLines->item(0)->text(), "Limestone B-7");
   EXPECT_EQ(form.lbx_DataLines->item(1)->text(), "Line 1");
   EXPECT_EQ(form.lbx_DataLines->item(2)->text(), "Yield locus 2");
+}
+
+// A screen reader hears each field by the caption beside it, not by the title of its box.
+TEST_F(GraphOptsForm, EachFieldIsHeardByItsCaption) {
+  const std::pair<QWidget*, const char*> fields[] = {
+      {form.edt_Min, "Minimum :"}, {form.edt_Max, "Maximum :"}, {form.edt_Title, "Title"},
+      {form.edt_Subtitle, "Subtitle"}, {form.spedt_Width, "Width"}, {form.spedt_Size, "Size"},
+  };
+  for (const auto& [field, caption] : fields)
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(field)->text(QAccessible::Name).toStdString(), caption)
+        << field->objectName().toStdString();
 }
 
 // Tab walks the Axes box as it reads, top to bottom: the list, the limits, the scale, then the
