@@ -387,7 +387,15 @@ void TxPlotEditorBinding::BuildRow(TComponent& owner, const TxBindingRow& row, T
     h->addWidget(c.HelperWidget);
     h->addStretch(1);  // a field wider than its edit keeps the helper beside the edit
   }
-  if (HasSideCaption(row.Kind)) c.Label = new QLabel(QString::fromStdString(row.Caption), sheet);
+  if (HasSideCaption(row.Kind)) {
+    c.Label = new QLabel(QString::fromStdString(row.Caption), sheet);
+    // The caption names its control, for the keyboard and for a screen reader alike: the
+    // control may sit in a field of its own beside a helper, where the label is no sibling.
+    if (c.Widget) {
+      c.Label->setBuddy(c.Widget);
+      if (c.Widget->accessibleName().isEmpty()) c.Widget->setAccessibleName(QString::fromStdString(row.Caption));
+    }
+  }
 
   // Place it: into the row's group box, or straight into the tab's columns. A caption stays
   // with its field and a group box with its members wherever the columns break.

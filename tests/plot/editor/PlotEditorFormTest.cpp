@@ -4,6 +4,8 @@
 // remembered pages and the modal and stay-on-top lifecycles.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QKeyEvent>
@@ -95,6 +97,22 @@ TEST_F(PlotEditor, NoFormExistsUntilTheFirstOpeningWhichCreatesItWithItsTwelvePa
   // The legend, toolbar and data view lists sit hidden.
   for (K kind : {K::Legend, K::ToolBar, K::DataView}) EXPECT_TRUE(form.Shell(kind).ListGroup->isHidden());
   for (K kind : {K::Channel, K::XAxis, K::Table}) EXPECT_FALSE(form.Shell(kind).ListGroup->isHidden());
+}
+
+// Every field is heard by the caption beside it: the four margins of one box each by its own.
+TEST_F(PlotEditor, EachFieldIsHeardByItsOwnCaption) {
+  TxPlotEditorForm& form = Open();
+  const std::pair<const char*, const char*> fields[] = {
+      {"OuterMarginLeft", "Left"},   {"OuterMarginTop", "Top"},          {"OuterMarginRight", "Right"},
+      {"OuterMarginBottom", "Bottom"}, {"LogFileName", "File Name"},     {"HintsPause", "Pause"},
+  };
+  for (const auto& [name, caption] : fields) {
+    QWidget* field = nullptr;
+    for (QWidget* w : form.findChildren<QWidget*>())
+      if (!field && w->objectName().contains(QLatin1String(name))) field = w;
+    ASSERT_NE(field, nullptr) << name;
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(field)->text(QAccessible::Name).toStdString(), caption) << name;
+  }
 }
 
 // The form has no OK or Close of its own: Escape on any of its controls (a field, a list, the
