@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <string>
 
 #include "BenchApp.h"
@@ -22,6 +21,7 @@
 #include "InstrumentSide.h"
 #include "MaskEdit.h"
 #include "ProgramState.h"
+#include "ProcessMemory.h"
 #include "RunControl.h"
 #include "RunStore.h"
 #include "Session.h"
@@ -32,22 +32,6 @@
 #include "window/MainForm.h"
 
 namespace fulldiskbench {
-
-double HeapInUseBytes() {
-  const struct mallinfo2 m = mallinfo2();
-  return static_cast<double>(m.uordblks) + static_cast<double>(m.hblkhd);
-}
-
-double ResidentMemoryBytes() {
-  std::FILE* status = std::fopen("/proc/self/status", "r");
-  if (!status) return 0;
-  char line[256];
-  double kb = 0;
-  while (std::fgets(line, sizeof line, status))
-    if (std::sscanf(line, "VmRSS: %lf kB", &kb) == 1) break;
-  std::fclose(status);
-  return kb * 1024;
-}
 
 int Occurrences(const std::string& text, const std::string& of) {
   int n = 0;
@@ -110,13 +94,13 @@ static void BM_FullDiskHeldAnHourAtTheEndAnalysis(benchmark::State& state) {
       const long long linesAtEnd = std::count(atEnd.begin(), atEnd.end(), '\n');
       const int refusedAtEnd = disk.Refusals();
       malloc_trim(0);
-      const double heap = HeapInUseBytes(), rss = ResidentMemoryBytes();
+      const double heap = HeapInUse(), rss = ResidentBytes();
       const auto began = std::chrono::steady_clock::now();
       bus.Advance(kHourMs);
       seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
       malloc_trim(0);
-      heapKb = (HeapInUseBytes() - heap) / 1024;
-      rssKb = (ResidentMemoryBytes() - rss) / 1024;
+      heapKb = (HeapInUse() - heap) / 1024;
+      rssKb = (ResidentBytes() - rss) / 1024;
       const std::string afterHour = w.Log();
       analyses = Occurrences(afterHour, "Analysis, Analyzing: ") - analysedAtEnd;
       logLines = static_cast<double>(std::count(afterHour.begin(), afterHour.end(), '\n') - linesAtEnd);

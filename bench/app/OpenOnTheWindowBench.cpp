@@ -23,6 +23,7 @@
 #include "BenchApp.h"
 #include "InstructionCount.h"
 #include "OpenThroughTheWindow.h"
+#include "ProcessMemory.h"
 #include "ProgressBox.h"
 #include "Session.h"
 #include "SqlStatement.h"
@@ -189,24 +190,6 @@ void BM_FirstOpenDataSetOnTheWindow(benchmark::State& state) {
   CountAgainstSelect(state, select, open);
 }
 BENCHMARK(BM_FirstOpenDataSetOnTheWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
-
-// The heap the program holds in use (allocated and not freed), in bytes.
-double HeapInUse() {
-  const struct mallinfo2 m = mallinfo2();
-  return static_cast<double>(m.uordblks) + static_cast<double>(m.hblkhd);
-}
-
-// The resident memory of the process (VmRSS), in bytes.
-double ResidentBytes() {
-  std::FILE* status = std::fopen("/proc/self/status", "r");
-  if (!status) return 0;
-  char line[256];
-  double kb = 0;
-  while (std::fgets(line, sizeof line, status))
-    if (std::sscanf(line, "VmRSS: %lf kB", &kb) == 1) break;
-  std::fclose(status);
-  return kb * 1024;
-}
 
 // The memory the session's first Open of the 100,000 readings adds to the running program and
 // keeps, from before the Open (the program started, the Raw Data sheet shown, nothing opened yet)
