@@ -30,14 +30,8 @@ RbpToolRun Rbp(const std::vector<std::string>& args) {
 // A folder of this process's own (made once, removed when the tests end): nobody else can make
 // a name in it first or put a link there.
 std::filesystem::path RbpToolTestFolder() {
-  static const struct Folder {
-    std::filesystem::path path = testsupport::MakePrivateTempFolder("rbp-tool");
-    ~Folder() {
-      std::error_code ec;
-      std::filesystem::remove_all(path, ec);
-    }
-  } folder;
-  return folder.path;
+  static const testsupport::ProgramTempFolder folder("rbp-tool");
+  return folder.Path();
 }
 
 std::string Temp(const std::string& leaf) {

@@ -27,14 +27,8 @@ namespace {
 // A folder of this process's own (made once, removed when the tests end): nobody else can make
 // a name in it first or put a link there.
 std::filesystem::path PrintDeviceTestFolder() {
-  static const struct Folder {
-    std::filesystem::path path = testsupport::MakePrivateTempFolder("print-device");
-    ~Folder() {
-      std::error_code ec;
-      std::filesystem::remove_all(path, ec);
-    }
-  } folder;
-  return folder.path;
+  static const testsupport::ProgramTempFolder folder("print-device");
+  return folder.Path();
 }
 
 std::string Slurp(const std::string& name) {

@@ -74,14 +74,8 @@ public:
 // A folder of this process's own (made once, removed when the tests end): nobody else can make
 // a name in it first or put a link there.
 std::filesystem::path ExportFilterTestFolder() {
-  static const struct Folder {
-    std::filesystem::path path = testsupport::MakePrivateTempFolder("export-filter");
-    ~Folder() {
-      std::error_code ec;
-      std::filesystem::remove_all(path, ec);
-    }
-  } folder;
-  return folder.path;
+  static const testsupport::ProgramTempFolder folder("export-filter");
+  return folder.Path();
 }
 
 TEST(RbAbstractExportFilter, ProcessesPagesIntoAGrid) {

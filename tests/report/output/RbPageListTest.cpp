@@ -45,14 +45,8 @@ void WriteFile(const std::string& name, const std::vector<std::uint8_t>& bytes) 
 // A name in this process's private folder (made once, removed when the tests end): nobody else
 // can make it first.
 std::string TempName(const std::string& leaf) {
-  static const struct Folder {
-    std::filesystem::path path = testsupport::MakePrivateTempFolder("rbp-pages");
-    ~Folder() {
-      std::error_code ec;
-      std::filesystem::remove_all(path, ec);
-    }
-  } folder;
-  return (folder.path / leaf).string();
+  static const testsupport::ProgramTempFolder folder("rbp-pages");
+  return (folder.Path() / leaf).string();
 }
 
 // Names beside a report that anyone could tell before a save: a dot, the report's name,

@@ -23,14 +23,8 @@ namespace {
 // A folder of this process's own (made once, removed when the tests end): nobody else can make
 // a name in it first or put a link there.
 std::filesystem::path RbPrinterTestFolder() {
-  static const struct Folder {
-    std::filesystem::path path = testsupport::MakePrivateTempFolder("rb-printer");
-    ~Folder() {
-      std::error_code ec;
-      std::filesystem::remove_all(path, ec);
-    }
-  } folder;
-  return folder.path;
+  static const testsupport::ProgramTempFolder folder("rb-printer");
+  return folder.Path();
 }
 
 std::string PrinterTempName(const std::string& leaf) {

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <future>
 #include <iostream>
 #include <iterator>
@@ -53,6 +54,43 @@ bool HasLine(const std::vector<std::string>& lines, const std::string& start, co
   for (const std::string& line : lines)
     if (line.rfind(start, 0) == 0 && line.find(part) != std::string::npos) return true;
   return false;
+}
+
+// Starts a watcher of `folder` as another account that calls `onNew` with the path of each
+// temporary file of a new database (".Sarnix.MDB.new-" and 8 characters) the moment it appears.
+// Returns once the watch is set (the watcher's process id; -1 when it could not start). The
+// watcher runs in a child of this process: `onNew` allocates nothing.
+pid_t WatchNewDatabaseFiles(const otheraccount::Account& account, const std::string& folder,
+                            const std::function<void(const char* temp)>& onNew) {
+  int ready[2];
+  if (::pipe(ready) != 0) return -1;
+  const pid_t watcher = otheraccount::Start(account, [&] {
+    const int watch = ::inotify_init1(IN_CLOEXEC);
+    if (watch < 0 || ::inotify_add_watch(watch, folder.c_str(), IN_CREATE) < 0) return 1;
+    if (::write(ready[1], "R", 1) != 1) return 1;
+    constexpr char kNew[] = ".Sarnix.MDB.new-";
+    alignas(inotify_event) char events[4096];
+    for (;;) {
+      const ssize_t n = ::read(watch, events, sizeof events);
+      if (n <= 0) return 1;
+      for (ssize_t at = 0; at < n;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+        at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        if (event->len == 0 || std::strncmp(event->name, kNew, sizeof kNew - 1) != 0 ||
+            std::strlen(event->name) != sizeof kNew - 1 + 8)
+          continue;
+        char temp[4096];
+        std::snprintf(temp, sizeof temp, "%s%s", folder.c_str(), event->name);
+        onNew(temp);
+      }
+    }
+  });
+  ::close(ready[1]);
+  char said = 0;
+  const bool watching = watcher > 0 && ::read(ready[0], &said, 1) == 1;
+  ::close(ready[0]);
+  if (watcher > 0 && !watching) otheraccount::Stop(watcher);
+  return watching ? watcher : -1;
 }
 
 class RootSetupDatabaseTest : public ::testing::Test {
@@ -133,36 +171,14 @@ TEST_F(RootSetupDatabaseTest, ANewDatabaseGetsNoSideFileAnOperatorCouldPlantAFil
   ASSERT_TRUE(HasLine(SetupInstallation(folders_), "created: ", database_));
   const std::string folder = folders_.SharedFolder, shadow = shadow_;
   ASSERT_EQ(0, ::chmod((root_ + "/etc").c_str(), 0711));  // passable, its files still root's alone
-  int ready[2];
-  ASSERT_EQ(0, ::pipe(ready));
-  const pid_t watcher = otheraccount::Start(other_, [&] {
-    const int watch = ::inotify_init1(IN_CLOEXEC);
-    if (watch < 0 || ::inotify_add_watch(watch, folder.c_str(), IN_CREATE) < 0) return 1;
-    if (::write(ready[1], "R", 1) != 1) return 1;
-    constexpr char kNew[] = ".Sarnix.MDB.new-";
-    alignas(inotify_event) char events[4096];
-    for (;;) {
-      const ssize_t n = ::read(watch, events, sizeof events);
-      if (n <= 0) return 1;
-      for (ssize_t at = 0; at < n;) {
-        const auto* event = reinterpret_cast<const inotify_event*>(events + at);
-        at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
-        if (event->len == 0 || std::strncmp(event->name, kNew, sizeof kNew - 1) != 0 ||
-            std::strlen(event->name) != sizeof kNew - 1 + 8)
-          continue;
-        for (const char* side : {"-shm", "-wal", "-journal"}) {
-          char planted[4096];
-          std::snprintf(planted, sizeof planted, "%s%s%s", folder.c_str(), event->name, side);
-          ::link(shadow.c_str(), planted);
-        }
-      }
+  const pid_t watcher = WatchNewDatabaseFiles(other_, folder, [&](const char* temp) {
+    for (const char* side : {"-shm", "-wal", "-journal"}) {
+      char planted[4096];
+      std::snprintf(planted, sizeof planted, "%s%s", temp, side);
+      ::link(shadow.c_str(), planted);
     }
   });
   ASSERT_GT(watcher, 0);
-  ::close(ready[1]);
-  char said = 0;
-  ASSERT_EQ(1, ::read(ready[0], &said, 1));
-  ::close(ready[0]);
   int created = 0;
   for (int round = 0; round < 30; ++round) {
     ASSERT_TRUE(fs::remove(database_));
@@ -192,41 +208,18 @@ TEST_F(RootSetupDatabaseTest, TheTemporaryFileOfANewDatabaseIsRootsUntilItIsComp
   for (const Attack attack : {Attack::WriteInto, Attack::Replace}) {
     SCOPED_TRACE(attack == Attack::WriteInto ? "the operator writes into the temporary file"
                                              : "the operator puts a file of its own at the temporary name");
-    int ready[2];
-    ASSERT_EQ(0, ::pipe(ready));
-    const pid_t watcher = otheraccount::Start(other_, [&] {
-      const int watch = ::inotify_init1(IN_CLOEXEC);
-      if (watch < 0 || ::inotify_add_watch(watch, folder.c_str(), IN_CREATE) < 0) return 1;
-      if (::write(ready[1], "R", 1) != 1) return 1;
-      constexpr char kNew[] = ".Sarnix.MDB.new-";
+    const pid_t watcher = WatchNewDatabaseFiles(other_, folder, [&](const char* temp) {
       constexpr char kBytes[] = "the operator's bytes, not a database";
-      alignas(inotify_event) char events[4096];
-      for (;;) {
-        const ssize_t n = ::read(watch, events, sizeof events);
-        if (n <= 0) return 1;
-        for (ssize_t at = 0; at < n;) {
-          const auto* event = reinterpret_cast<const inotify_event*>(events + at);
-          at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
-          if (event->len == 0 || std::strncmp(event->name, kNew, sizeof kNew - 1) != 0 ||
-              std::strlen(event->name) != sizeof kNew - 1 + 8)
-            continue;
-          char temp[4096], away[4096];
-          std::snprintf(temp, sizeof temp, "%s%s", folder.c_str(), event->name);
-          std::snprintf(away, sizeof away, "%s%s.away", folder.c_str(), event->name);
-          if (attack == Attack::Replace && ::rename(temp, away) != 0) continue;
-          // Written over and over while root writes, so that the last write is the operator's.
-          const int fd = ::open(temp, attack == Attack::Replace ? O_WRONLY | O_CREAT | O_EXCL : O_WRONLY, 0664);
-          if (fd < 0) continue;
-          for (int i = 0; i < 200; ++i) (void)!::pwrite(fd, kBytes, sizeof kBytes, 0);
-          ::close(fd);
-        }
-      }
+      char away[4096];
+      std::snprintf(away, sizeof away, "%s.away", temp);
+      if (attack == Attack::Replace && ::rename(temp, away) != 0) return;
+      // Written over and over while root writes, so that the last write is the operator's.
+      const int fd = ::open(temp, attack == Attack::Replace ? O_WRONLY | O_CREAT | O_EXCL : O_WRONLY, 0664);
+      if (fd < 0) return;
+      for (int i = 0; i < 200; ++i) (void)!::pwrite(fd, kBytes, sizeof kBytes, 0);
+      ::close(fd);
     });
     ASSERT_GT(watcher, 0);
-    ::close(ready[1]);
-    char said = 0;
-    ASSERT_EQ(1, ::read(ready[0], &said, 1));
-    ::close(ready[0]);
     int created = 0, refused = 0;
     for (int round = 0; round < 24; ++round) {
       std::error_code ec;
@@ -259,7 +252,9 @@ TEST_F(RootSetupDatabaseTest, TheTemporaryFileOfANewDatabaseIsRootsUntilItIsComp
     }
     otheraccount::Stop(watcher);
     std::cout << created << " rounds created, " << refused << " refused\n";
-    if (attack == Attack::WriteInto) EXPECT_EQ(24, created) << "the operator could not write, so nothing was spoiled";
+    if (attack == Attack::WriteInto) {
+      EXPECT_EQ(24, created) << "the operator could not write, so nothing was spoiled";
+    }
     for (const auto& e : fs::directory_iterator(folder))
       if (e.path().filename().string().find(".new-") != std::string::npos) fs::remove(e.path());
   }
