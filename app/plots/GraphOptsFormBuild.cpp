@@ -194,7 +194,11 @@ void Tfrm_GraphOpts::BuildControls() {
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(columns);
   layout->addLayout(buttons);
-  // Each field is heard by its caption, not by the title of its box.
+  // Each field is heard by its caption, not by the title of its box; the two lists and the
+  // marker's shape, which stand without a caption, by what they choose.
   PairCaptionsWithFields(this);
+  lbx_Axes->setAccessibleName(QStringLiteral("Axis"));
+  lbx_DataLines->setAccessibleName(QStringLiteral("Data line"));
+  cbx_Shape->setAccessibleName(QStringLiteral("Marker shape"));
   resize(sizeHint().expandedTo(QSize(720, 0)));
 }

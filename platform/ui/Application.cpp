@@ -1,5 +1,7 @@
 #include "Application.h"
 
+#include "AccessibleComboBox.h"
+
 #include <QApplication>
 #include <QObject>
 #include <QThread>
@@ -78,6 +80,9 @@ TApplication::TApplication() : impl_(std::make_unique<Impl>()) {
 void TApplication::Init() {
   if (Application) throw EInvalidOperation("The application object exists already");
   impl_->uiThread = std::this_thread::get_id();
+  // Every drop-down list of the program is heard with its caption and its shown item, also
+  // one made as a plain Qt combo box before any of ours.
+  InstallAccessibleComboBoxes();
   impl_->dispatcher = std::make_unique<QObject>();
   impl_->clockTimer = std::make_unique<QTimer>();
   impl_->clockTimer->setSingleShot(true);

@@ -195,11 +195,19 @@ TEST_F(GraphOptsForm, TheLinesAreListedByTheirLegendNames) {
   EXPECT_EQ(form.lbx_DataLines->item(2)->text(), "Yield locus 2");
 }
 
-// A screen reader hears each field by the caption beside it, not by the title of its box.
+// A screen reader hears each field by the caption beside it, not by the title of its box, in the
+// program as it runs (its application object made first).
 TEST_F(GraphOptsForm, EachFieldIsHeardByItsCaption) {
+  std::unique_ptr<TApplication> app;
+  if (!Application) app = std::make_unique<TApplication>();
+  Tfrm_GraphOpts heard;
+  heard.Options().LoadFromPlot(plot, {}, true);
+  heard.FormShow();
   const std::pair<QWidget*, const char*> fields[] = {
-      {form.edt_Min, "Minimum :"}, {form.edt_Max, "Maximum :"}, {form.edt_Title, "Title"},
-      {form.edt_Subtitle, "Subtitle"}, {form.spedt_Width, "Width"}, {form.spedt_Size, "Size"},
+      {heard.edt_Min, "Minimum :"}, {heard.edt_Max, "Maximum :"}, {heard.edt_Title, "Title"},
+      {heard.edt_Subtitle, "Subtitle"}, {heard.spedt_Width, "Width"}, {heard.spedt_Size, "Size"},
+      // Without a caption of their own: by what they choose, never by their box's title.
+      {heard.lbx_Axes, "Axis"}, {heard.lbx_DataLines, "Data line"}, {heard.cbx_Shape, "Marker shape"},
   };
   for (const auto& [field, caption] : fields)
     EXPECT_EQ(QAccessible::queryAccessibleInterface(field)->text(QAccessible::Name).toStdString(), caption)

@@ -73,8 +73,10 @@ std::optional<HeardWindow> ReadAccessibilityBus(std::string& error) {
   HeardWindow heard;
   for (const QJsonValue& value : document.object().value(QStringLiteral("objects")).toArray()) {
     const QJsonObject entry = value.toObject();
-    HeardObject object{entry.value(QStringLiteral("role")).toString(), entry.value(QStringLiteral("name")).toString(),
-                       entry.value(QStringLiteral("focusable")).toBool()};
+    HeardObject object;
+    object.role = entry.value(QStringLiteral("role")).toString();
+    object.name = entry.value(QStringLiteral("name")).toString();
+    object.focusable = entry.value(QStringLiteral("focusable")).toBool();
     if (entry.contains(QStringLiteral("text"))) object.text = entry.value(QStringLiteral("text")).toString();
     if (entry.contains(QStringLiteral("selected"))) {
       QStringList items;

@@ -703,6 +703,26 @@ Scenario KeyboardScenario(QSize window) {
                        if (!(std::abs(plot->XAxis(0)->Span() - span / 2) <= 1e-9 * span))
                          w.Fail("Zoom In All Axes chosen from the graph's menu did not halve its X axis");
                      }});
+  // Graph Options by the keyboard: Properties under the flow function's graph (in front since the
+  // step before), reached by Tab and pressed with Space, opens the dialog, gone round with Tab:
+  // every control named by its caption, over the accessibility bus too; Escape closes it.
+  s.steps.push_back({"keys-graph-options", [](Session& session, WindowDriver& w) {
+                       Keyboard keys(w);
+                       auto shown = std::make_shared<bool>(false);
+                       session.ExpectModal("Graph Options", [shown, &w](QWidget& dialog) {
+                         *shown = true;
+                         WaitUntilActive(w, dialog);
+                         WindowRound(dialog, "Graph Options", w);
+                         PressIn(dialog, Qt::Key_Escape);
+                         if (dialog.isVisible()) {
+                           w.Fail("Graph Options: Escape does not close the dialog");
+                           if (auto* d = qobject_cast<QDialog*>(&dialog)) d->reject();
+                         }
+                       });
+                       if (keys.RunCommand("btn_EditGraph3", "Analysis page") &&
+                           !w.WaitFor([shown] { return *shown; }, 2000))
+                         w.Fail("Space on Properties (which has the focus) does not show Graph Options");
+                     }});
   // The report's preview by the keyboard: View Report run with Space once Tab has reached it;
   // in the preview Tab from its start goes round every command shown on its toolbar (the
   // picture is taken with the focus on Save) and Escape closes it.
