@@ -47,6 +47,13 @@ TGraphFont DefaultGraphFont() {
   return font;
 }
 
+TAxisLimits AxisLimitsOf(const TxXYPlot& plot) {
+  TAxisLimits limits;
+  for (std::size_t k = 0; const TxPlotAxis* axis = AxisAt(plot, k); ++k)
+    limits.emplace_back(axis->Min(), axis->Min() + axis->Span());
+  return limits;
+}
+
 void TGraphOptions::LoadFromPlot(const TxXYPlot& plot, const std::vector<int>& lines, bool autoScale) {
   AutoScale = autoScale;
   PlotBackColor = plot.BackGroundColor();

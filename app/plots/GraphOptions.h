@@ -9,6 +9,7 @@
 // rule) live here too, so the dialog only shows and forwards.
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Color.h"
@@ -102,3 +103,8 @@ private:
 
 // The font every font group of the file starts from: Arial, 10 points, colour 0, no style.
 TGraphFont DefaultGraphFont();
+
+// The range of each axis of a plot as LoadFromPlot reads it into Axes (every X axis, then every
+// Y axis): its minimum and its minimum plus its span.
+using TAxisLimits = std::vector<std::pair<double, double>>;
+TAxisLimits AxisLimitsOf(const TxXYPlot& plot);

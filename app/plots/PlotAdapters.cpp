@@ -23,9 +23,22 @@ bool AutoScaleFlagOf(const TxXYPlot& plot) {
 
 }  // namespace
 
+template <typename Change>
+void XYLivePlot::ByProgram(Change&& change) {
+  if (!OnProgramLimits) {
+    change();
+    return;
+  }
+  const TAxisLimits before = AxisLimitsOf(plot_);
+  change();
+  if (AxisLimitsOf(plot_) != before) OnProgramLimits(plot_, before);
+}
+
 bool XYLivePlot::AutoScale() const { return AutoScaleFlagOf(plot_); }
 
-void XYLivePlot::AutoScalePlot() { ::AutoScalePlot(plot_, false); }
+void XYLivePlot::AutoScalePlot() {
+  ByProgram([this] { ::AutoScalePlot(plot_, false); });
+}
 
 void XYAnalysisPlot::AutoScale(bool fromZero) { ::AutoScalePlot(plot_, fromZero); }
 
@@ -43,18 +56,21 @@ TxPlotAxis* XYLivePlot::AxisOf(Axis axis) const {
 void XYLivePlot::SetCapacity(int channel, int points) { plot_.Channel(channel)->SetCapacity(points); }
 void XYLivePlot::EnableAllTracking() { plot_.EnableAllTracking(); }
 void XYLivePlot::SetAxisMin(Axis axis, double min) {
-  if (TxPlotAxis* a = AxisOf(axis)) a->SetMin(min);
+  if (TxPlotAxis* a = AxisOf(axis)) ByProgram([a, min] { a->SetMin(min); });
 }
 void XYLivePlot::SetAxisSpan(Axis axis, double span) {
-  if (TxPlotAxis* a = AxisOf(axis)) a->SetSpan(span);
+  if (TxPlotAxis* a = AxisOf(axis)) ByProgram([a, span] { a->SetSpan(span); });
 }
 void XYLivePlot::AddXY(int channel, double x, double y) {
   threadcheck::Check("Live plot point");
-  plot_.Channel(channel)->AddXY(x, y);
+  ByProgram([&] { plot_.Channel(channel)->AddXY(x, y); });
 }
 void XYLivePlot::AddPoints(std::span<const XYY> points, bool second) {
   threadcheck::Check("Live plot point");
   if (points.empty()) return;
+  ByProgram([&] { AddPointBlock(points, second); });
+}
+void XYLivePlot::AddPointBlock(std::span<const XYY> points, bool second) {
   TxXYPlotChannel* first = plot_.Channel(0);
   TxXYPlotChannel* other = second ? plot_.Channel(1) : nullptr;
   // Each channel tells the plot of its new points once.
@@ -88,14 +104,16 @@ void XYLivePlot::BeginUpdate() {
   plot_.BeginUpdate();
 }
 void XYLivePlot::EndUpdate() {
-  for (int i = 0; i < plot_.XAxisCount(); ++i) plot_.XAxis(i)->EndBlockTracking();
-  for (int i = 0; i < plot_.YAxisCount(); ++i) plot_.YAxis(i)->EndBlockTracking();
+  ByProgram([this] {
+    for (int i = 0; i < plot_.XAxisCount(); ++i) plot_.XAxis(i)->EndBlockTracking();
+    for (int i = 0; i < plot_.YAxisCount(); ++i) plot_.YAxis(i)->EndBlockTracking();
+  });
   if (!lockTaken_) return;
   lockTaken_ = false;
   plot_.EndUpdate();
 }
 void XYLivePlot::ClearData() {
-  plot_.ClearAllData();
+  ByProgram([this] { plot_.ClearAllData(); });
   // A hidden plot is laid out by the paint that shows it (the start-up's template and axis
   // choices clear it several times before the window is shown, each a whole paint), and a plot
   // whose paints are held by the page it stands on (an Open clearing and filling the page) by
@@ -110,7 +128,8 @@ bool XYLivePlot::LogScale(Axis axis) const {
   return a && a->ScaleType() == TxPlotScaleType::xpstLog10;
 }
 void XYLivePlot::SetLogScale(Axis axis, bool log) {
-  if (TxPlotAxis* a = AxisOf(axis)) a->SetScaleType(log ? TxPlotScaleType::xpstLog10 : TxPlotScaleType::xpstLinear);
+  if (TxPlotAxis* a = AxisOf(axis))
+    ByProgram([a, log] { a->SetScaleType(log ? TxPlotScaleType::xpstLog10 : TxPlotScaleType::xpstLinear); });
 }
 
 void XYAnalysisPlot::ClearAllData() { plot_.ClearAllData(); }

@@ -1,9 +1,11 @@
 #pragma once
 // The run's and the analysis' plot interfaces over a real XY plot, as the main window's plots
 // provide them.
+#include <functional>
 #include <string>
 
 #include "AnalysisPlot.h"
+#include "GraphOptions.h"
 #include "LivePlot.h"
 #include "PlotComponent.h"
 
@@ -13,6 +15,12 @@
 class XYLivePlot final : public ILivePlot {
 public:
   explicit XYLivePlot(TxXYPlot& plot) : plot_(plot) {}
+
+  // Told after a call below moved the plot's axis limits (the axes tracking the points added,
+  // the run spreading or scaling them), with the limits as they were before the call: what the
+  // run draws is the program's, never a setting of the user's.
+  std::function<void(const TxXYPlot& plot, const TAxisLimits& before)> OnProgramLimits;
+
   void SetCapacity(int channel, int points) override;
   void EnableAllTracking() override;
   void SetAxisMin(Axis axis, double min) override;
@@ -34,6 +42,10 @@ public:
 
 private:
   TxPlotAxis* AxisOf(Axis axis) const;
+  // Runs `change` on the plot and reports the limits it moved (OnProgramLimits).
+  template <typename Change>
+  void ByProgram(Change&& change);
+  void AddPointBlock(std::span<const XYY> points, bool second);
   TxXYPlot& plot_;
   bool lockTaken_ = false;
 };

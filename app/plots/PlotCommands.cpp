@@ -278,6 +278,7 @@ void TPlotCommands::LoadPlotFilesAtStart() {
     TxXYPlot* plot = PlotOf(tag);
     if (!plot) continue;
     GraphRec& graph = graphs_[tag];
+    std::optional<TGraphOptions> fileLooks;
     try {
       const std::string design = DefaultFileName(folder_, tag);
       {
@@ -289,12 +290,21 @@ void TPlotCommands::LoadPlotFilesAtStart() {
       }
       const std::string user = UserFileName(folder_, tag);
       LoadGraphSettings(*plot, graph.Channels, FileExists(user) ? user : design, graph.AutoScale, Log);
+      // The axes' fonts as the file gives them, before the lines colour some of them (the
+      // raw-data graph's Y axes take their line's colour): a colour the program picks.
+      fileLooks.emplace().LoadFromPlot(*plot, graph.Channels, graph.AutoScale);
       ApplyPlotLines(*plot);
     } catch (const Exception& e) {
       LogLine(Format("Plot %d settings: %s", {tag, e.Message()}));
     }
-    // What the plot shows now is what its file gives it: nothing to write until it changes.
+    // What the plot shows now is what its file gives it, and what the program made of it (the
+    // axes its lines coloured): nothing to write until the user changes it.
     NoteLooksSaved(tag);
+    const auto saved = saved_.find(tag);
+    if (saved == saved_.end()) continue;
+    left_[tag] = saved->second;
+    if (fileLooks && saved->second.Axes.size() == fileLooks->Axes.size())
+      for (std::size_t k = 0; k < fileLooks->Axes.size(); ++k) saved->second.Axes[k].Font = fileLooks->Axes[k].Font;
   }
 }
 
@@ -307,6 +317,20 @@ void TPlotCommands::SavePlotFilesAtClose() {
 void TPlotCommands::NoteProgramLooks() {
   for (int tag = GraphTable::kLow; tag <= GraphTable::kHigh; ++tag)
     if (std::optional<TGraphOptions> looks = LooksToSave(tag)) left_[tag] = std::move(*looks);
+}
+
+void TPlotCommands::NoteProgramLimits(int tag, const TAxisLimits& before) {
+  const TxXYPlot* plot = PlotOf(tag);
+  const auto left = left_.find(tag);
+  if (!plot || left == left_.end()) return;
+  const TAxisLimits now = AxisLimitsOf(*plot);
+  std::vector<AxisRec>& axes = left->second.Axes;
+  // An axis the plot gained or lost: the writes compare no limits of this plot anyway.
+  if (now.size() != before.size() || now.size() != axes.size()) return;
+  for (std::size_t k = 0; k < now.size(); ++k) {
+    if (now[k].first != before[k].first) axes[k].Min = now[k].first;
+    if (now[k].second != before[k].second) axes[k].Max = now[k].second;
+  }
 }
 
 namespace {
@@ -326,6 +350,7 @@ void KeepProgramLooks(TGraphOptions& now, TGraphOptions& left, const TGraphOptio
     for (std::size_t i = 0; i < now.Axes.size(); ++i) {
       KeepProgramValue(now.Axes[i], left.Axes[i], written.Axes[i], &AxisRec::Min);
       KeepProgramValue(now.Axes[i], left.Axes[i], written.Axes[i], &AxisRec::Max);
+      KeepProgramValue(now.Axes[i], left.Axes[i], written.Axes[i], &AxisRec::Font);
     }
   if (now.LineRecs.size() == left.LineRecs.size() && now.LineRecs.size() == written.LineRecs.size())
     for (std::size_t i = 0; i < now.LineRecs.size(); ++i) {

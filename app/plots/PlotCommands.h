@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "Color.h"
+#include "GraphOptions.h"
 #include "PlotConfigFile.h"
 
 class TxXYPlot;
@@ -77,13 +78,19 @@ public:
   // ...) written to its user file when they differ from those read or written last, so that a
   // program that does not live to close keeps them. A plot whose looks are changed for paper
   // (printing, saving its image) waits for the next call. A file that fails is logged. Limits,
-  // line names and line visibility that a plot still has as the program left it
-  // (NoteProgramLooks) are written as read or written last: a plot the program cleared, filled
-  // or scaled on its own keeps the user's limits in its file.
+  // line names, line visibility and axis fonts (the colours its lines give its axes) that
+  // a plot still has as the program left it (NoteProgramLooks, NoteProgramLimits) are written as
+  // read or written last: a plot the program cleared, filled, scaled or coloured on its own keeps
+  // the user's looks in its file.
   void WriteChangedPlotFiles();
   // The plots' looks as they are now are the program's (an Open, a Clear or a change of the
   // axes shown filled and scaled them).
   void NoteProgramLooks();
+  // The axis limits of plot `tag` that differ from `before` were moved by the program since (a
+  // run's live drawing: its start spreading them, each reading stretching them): they are the
+  // program's, as NoteProgramLooks has them; the user's other limits stay the user's. Nothing
+  // before the start's looks are noted (all a plot shows then is the program's anyway).
+  void NoteProgramLimits(int tag, const TAxisLimits& before);
 
   // btn_EditGraph<n>: the options dialog on the plot's listed lines; the companions follow
   // their masters again whether it was accepted or cancelled.

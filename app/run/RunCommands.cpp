@@ -96,6 +96,11 @@ RunRequest TRunCommands::ReadRunRequest() const {
   return request;
 }
 
+void TRunCommands::OnLiveLimitsMoved(const std::function<void(const TxXYPlot&, const TAxisLimits&)>& moved) {
+  for (XYLivePlot* plot : {rawPlot_.get(), stressPlot_.get()})
+    if (plot) plot->OnProgramLimits = moved;
+}
+
 bool TRunCommands::RunTestClick() {
   if (!side_) return false;
   return side_->Run().RunTest(ReadRunRequest());

@@ -38,6 +38,9 @@ public:
 
   ILivePlot* RawPlot() { return rawPlot_.get(); }
   ILivePlot* StressPlot() { return stressPlot_.get(); }
+  // Told each time the run's drawing moves the axis limits of a live plot (XYLivePlot's
+  // OnProgramLimits), with the limits before.
+  void OnLiveLimitsMoved(const std::function<void(const TxXYPlot&, const TAxisLimits&)>& moved);
 
   // Joins the run on the instrument side: the run view's lock goes through the run page, the
   // raw readings also go into the data module's raw-data query shown in RawDataGrid, and the

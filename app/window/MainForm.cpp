@@ -63,6 +63,7 @@
 #include "plots/PlotCommands.h"
 #include "plots/PlotCommandsWiring.h"
 #include "PlotComponent.h"
+#include "widgets/SwitchHeld.h"
 #include "widgets/PlotDesigns.h"
 #include "ProgramState.h"
 #include "pages/ResultPages.h"
@@ -477,6 +478,12 @@ void TMainForm::ShowMainWindow(TData_Module& dataModule) {
   plots_ = std::make_unique<PlotCommandsWiring>(*widgets_, dataModule.SX_Connect, SettingsFolder);
   plots_->Wire(*this, [this](const std::function<void()>& handler) { Guarded(handler); });
   Guarded([this] { plots_->Commands().LoadPlotFilesAtStart(); });
+  // The limits a run's live drawing gives the raw-data and stress-data graphs are the program's,
+  // as those an Open gives them: the writes keep the user's limits for them.
+  runCommands_->OnLiveLimitsMoved([this](const TxXYPlot& plot, const TAxisLimits& before) {
+    if (!plots_) return;
+    Guarded([this, &plot, &before] { plots_->Commands().NoteProgramLimits(static_cast<int>(plot.Tag), before); });
+  });
   WriteSettingsWhenChanged();
   {
     // What the start shows (the Tests page, the window placed and sized) is what was read or
@@ -835,6 +842,9 @@ void TMainForm::WireRun() {
     auto kept = std::make_shared<KeptResults>();
     stress_->WriteAnalysis(sampleID, [this, sampleID, dataSet, kept](bool wait) {
       std::string failure;
+      // The result pages and graphs the analysis fills and scales are the program's, as an
+      // Open's are.
+      const TSwitchHeld held(runCommands_->HoldSettingsWrites);
       Guarded([&] {
         try {
           if (kept->writes.Kept() &&

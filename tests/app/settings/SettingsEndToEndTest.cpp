@@ -7,6 +7,8 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPushButton>
+#include <QTabBar>
 #include <QPoint>
 #include <QTabWidget>
 #include <QThread>
@@ -35,10 +37,13 @@
 #include "datasets/OpenDataForm.h"
 #include "Dialogs.h"
 #include "IniFile.h"
+#include "InstrumentSide.h"
+#include "MaskEdit.h"
 #include "PlotAxis.h"
 #include "PlotComponent.h"
 #include "PlotXYChannel.h"
 #include "Registry.h"
+#include "RunControl.h"
 #include "ProgramState.h"
 #include "widgets/MainFormWidgets.h"
 #include "window/MainForm.h"
@@ -695,6 +700,138 @@ TEST(SettingsEndToEnd, APaneTheUserFloatsOrClosesComesBackSoAtTheNextStart) {
     EXPECT_FALSE(pane("R1Data_tlwn")->isVisible());
   });
   EXPECT_TRUE(session.Dialogs().AllExpectedMet());
+}
+
+// Every plot's user file as a kill would leave it, by the plot's tag.
+std::map<int, std::string> PlotFiles(e2e::Session& session) {
+  std::map<int, std::string> files;
+  for (int tag = 1; tag <= 10; ++tag)
+    files[tag] = ReadText(session.Roots().SettingsFolder() + "user~plt" + std::to_string(tag) + ".cfg");
+  return files;
+}
+
+// The range of each axis a plot file holds, in its order (the plot's X axes, then its Y axes).
+std::vector<std::pair<double, double>> FileAxisRanges(const std::string& file) {
+  const TMemIniFile ini(file);
+  std::vector<std::pair<double, double>> ranges;
+  for (int k = 0; ini.SectionExists("AXIS_" + std::to_string(k)); ++k) {
+    const std::string section = "AXIS_" + std::to_string(k);
+    ranges.emplace_back(ini.ReadFloat(section, "Minimum", NAN), ini.ReadFloat(section, "Maximum", NAN));
+  }
+  return ranges;
+}
+
+std::pair<double, double> AxisRange(const TxPlotAxis& axis) { return {axis.Min(), axis.Min() + axis.Span()}; }
+
+// A press and a release of the left mouse button at `at` on `widget`, as the user clicks.
+void MouseClickAt(QWidget& widget, QPointF at) {
+  for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+    QMouseEvent click(type, at, widget.mapToGlobal(at), Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&widget, &click);
+  }
+  QApplication::processEvents();
+}
+
+// A test run draws the raw-data and stress-data graphs live, each scaled to the readings as they
+// arrive: those limits are the program's. No plot file changes for them, neither by the clicks
+// that start the run and choose a page while it runs, nor after its end, nor at the close. A
+// limit the user sets on the raw-data graph while the run draws it is the user's: it is written,
+// and the next start shows it beside the limits the file held before the run.
+TEST(SettingsEndToEnd, ARunsLiveScalingIsNotWrittenButALimitTheUserSetsThenIs) {
+  e2e::SessionOptions options;
+  options.instrument = e2e::InstrumentKind::Simulated;
+  options.onFailure = [](const std::string& what) { ADD_FAILURE() << what; };
+  e2e::Session session(options);
+  const std::string rawFile = session.Roots().SettingsFolder() + "user~plt1.cfg";
+  const auto settle = [] { apptest::RunEventsFor(3 * SettingsWriteTrigger::kDelayMs); };
+  const auto plot = [&session](const char* name) { return session.Window()->Widgets().As<TxXYPlot>(name); };
+  const auto clickPageTab = [](e2e::WindowDriver& w, const char* page) {
+    auto* pages = w.Window().Widgets().As<QTabWidget>("pgctrl_main");
+    ASSERT_NE(pages, nullptr);
+    QTabBar& tabs = *pages->tabBar();
+    MouseClickAt(tabs, tabs.tabRect(pages->indexOf(w.Find(page))).center());
+    ASSERT_EQ(pages->currentWidget(), w.Find(page));
+  };
+  // The raw-data graph's files as they are before the run; the user's axis (its first Y axis)
+  // is given a range that holds every reading, which the graph's tracking leaves alone.
+  std::map<int, std::string> before;
+  std::vector<std::pair<double, double>> fileRanges;
+  const std::pair<double, double> users{-100000.0, 9900000.0};
+  session.Dialogs().ExpectMessage("The current data is unsaved", mrNo);
+  session.Run([&](e2e::WindowDriver& w) {
+    w.ShowPage("tbsht_Setup");
+    w.Choose("COMportCb", std::to_string(e2e::kSimulatedComNumber));
+    w.Click("btn_Connect");
+    ASSERT_TRUE(w.WaitFor([&w] { return w.LedLit(); }, 5000));
+    w.ShowPage("tbsht_Tests");
+    w.ClickItem("StandardGrp", "Quick Vuzi Function Test (2 point)");
+    MainFormWidgets& widgets = session.Window()->Widgets();
+    widgets.As<TComboBox>("cbx_ProdName")->setEditText("Limestone");
+    widgets.As<TComboBox>("cbx_BatchNo")->setEditText("L-7");
+    dynamic_cast<TCustomMaskEdit*>(widgets.Widget("nedt_Weight"))->SetText("300");
+    settle();
+    before = PlotFiles(session);
+    fileRanges = FileAxisRanges(rawFile);
+    ASSERT_EQ(fileRanges.size(), 3u) << before[1];
+
+    auto* run = widgets.As<QPushButton>("btn_RunTest");
+    MouseClickAt(*run, QRectF(run->rect()).center());
+    ASSERT_FALSE(session.Window()->Instrument()->Run().Idle()) << w.Log();
+    clickPageTab(w, "tbsht_Analysis");
+    w.ShowSheet("tbsht_R1Graph");
+    TxXYPlot& raw = *plot("RawData_Plot");
+    ASSERT_TRUE(w.WaitFor([&] { return raw.Channel(0)->Count() > 300; }, 3 * 60 * 1000)) << w.Log();
+    ASSERT_NE(AxisRange(*raw.XAxis(0)), fileRanges[0]) << "the run did not scale the raw-data graph";
+    settle();
+    clickPageTab(w, "tbsht_Tests");
+    settle();
+    {
+      SCOPED_TRACE("while the run draws");
+      const std::map<int, std::string> now = PlotFiles(session);
+      for (int tag = 1; tag <= 10; ++tag) EXPECT_EQ(now.at(tag), before.at(tag)) << "plot " << tag;
+    }
+
+    // The user's limit, and a click: the run goes on, its readings stretching the other axes,
+    // before the click's write is due.
+    raw.YAxis(0)->SetMinSpan(users.first, users.second - users.first);
+    clickPageTab(w, "tbsht_Analysis");
+    ASSERT_TRUE(w.WaitFor([&] { return session.Window()->Instrument()->Run().Idle(); }, 60 * 60 * 1000)) << w.Log();
+    TxXYPlot& stress = *plot("StressData_Plot");
+    ASSERT_GT(stress.Channel(0)->Count(), 0) << "the run drew no stress data";
+    ASSERT_NE(AxisRange(*stress.XAxis(0)), FileAxisRanges(session.Roots().SettingsFolder() + "user~plt2.cfg").at(0))
+        << "the run did not scale the stress-data graph";
+    ASSERT_EQ(AxisRange(*raw.YAxis(0)), users) << "the run's tracking moved the user's limit";
+    settle();
+    clickPageTab(w, "tbsht_Tests");
+    settle();
+  });
+  EXPECT_TRUE(session.Dialogs().AllExpectedMet());
+
+  // After the run and after the close: the raw-data graph's file differs from before by the
+  // user's limit alone, every other plot file is as it was.
+  const std::map<int, std::string> after = PlotFiles(session);
+  for (int tag = 2; tag <= 10; ++tag) EXPECT_EQ(after.at(tag), before.at(tag)) << "plot " << tag;
+  std::vector<std::pair<double, double>> expected = fileRanges;
+  expected.at(1) = users;
+  const std::vector<std::pair<double, double>> written = FileAxisRanges(rawFile);
+  ASSERT_EQ(written.size(), expected.size()) << after.at(1);
+  for (std::size_t k = 0; k < expected.size(); ++k)
+    EXPECT_TRUE(SameRange(written[k], expected[k].first, expected[k].second))
+        << "axis " << k << ": " << written[k].first << ".." << written[k].second << "\n" << after.at(1);
+  // Nothing else of the raw-data graph's file changed (its colours, titles, lines).
+  TMemIniFile withoutTheUsers(rawFile);
+  withoutTheUsers.WriteFloat("AXIS_1", "Minimum", fileRanges[1].first);
+  withoutTheUsers.WriteFloat("AXIS_1", "Maximum", fileRanges[1].second);
+  EXPECT_EQ(withoutTheUsers.Text(), before.at(1));
+
+  session.Run([&](e2e::WindowDriver&) {
+    SCOPED_TRACE("the next start");
+    TxXYPlot& raw = *plot("RawData_Plot");
+    EXPECT_TRUE(SameRange(AxisRange(*raw.YAxis(0)), users.first, users.second));
+    EXPECT_TRUE(SameRange(AxisRange(*raw.XAxis(0)), fileRanges[0].first, fileRanges[0].second))
+        << AxisRange(*raw.XAxis(0)).first << ".." << AxisRange(*raw.XAxis(0)).second;
+  });
 }
 
 TEST(SettingsEndToEnd, TheStoredPortConnectsAtStartWithoutAClick) {
