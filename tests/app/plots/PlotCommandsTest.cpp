@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -17,6 +18,7 @@
 #include "Exceptions.h"
 #include "FloatFormat.h"
 #include "FormatSettings.h"
+#include "IniFile.h"
 #include "plots/PlotCommands.h"
 #include "PlotDataView.h"
 #include "PlotFixtures.h"
@@ -543,6 +545,55 @@ TEST_F(PlotCommands, ChangedLooksAreWrittenBeforeTheCloseOnlyWhenChanged) {
   nowhere.WriteChangedPlotFiles();
   nowhere.WriteChangedPlotFiles();
   EXPECT_EQ(said.size(), 1u) << testing::PrintToString(said);
+}
+
+// What a run's live drawing does to a plot's limits is the program's, axis by axis, and so are
+// the colours the raw-data plot's lines give its Y axes: a write keeps the file's values for
+// them. A limit the user sets is written, also when the program moves another axis before the
+// write, and stays in the file when the program moves that axis later.
+TEST_F(PlotCommands, OnlyTheLimitsTheUserSetsAreWrittenNotThoseTheProgramMoves) {
+  const std::string rawFile = TPlotCommands::UserFileName(dir.Path() + "/", 1);
+  TxXYPlot& raw = AddPlot(1, {.channels = 2, .yAxes = 2});
+  constexpr TColor kFileColor = 0xFFFFFF;
+  for (int a = 0; a < 2; ++a) raw.YAxis(a)->TitleFont()->SetColor(kFileColor);
+  commands.LoadPlotFilesAtStart();
+  commands.NoteProgramLooks();  // the start settled
+  ASSERT_NE(raw.YAxis(0)->TitleFont()->Color(), kFileColor) << "the lines did not colour the axes";
+  const TAxisLimits designed = AxisLimitsOf(raw);
+  ASSERT_EQ(designed.size(), 3u);
+  // The program moves some limits of the plot (its X axis, its second Y axis).
+  const auto programMoves = [&](double xSpan, double ySpan) {
+    const TAxisLimits before = AxisLimitsOf(raw);
+    raw.XAxis(0)->SetSpan(xSpan);
+    raw.YAxis(1)->SetSpan(ySpan);
+    commands.NoteProgramLimits(1, before);
+  };
+
+  programMoves(500, 70);
+  commands.WriteChangedPlotFiles();
+  EXPECT_FALSE(std::filesystem::exists(rawFile)) << apptest::ReadText(rawFile);
+
+  raw.YAxis(0)->SetMinSpan(-5, 50);  // the user's, not written yet
+  programMoves(900, 80);
+  commands.WriteChangedPlotFiles();
+  const auto fileAxis = [&rawFile](int k) {
+    const TMemIniFile file(rawFile);
+    const std::string section = "AXIS_" + std::to_string(k);
+    return std::pair{file.ReadFloat(section, "Minimum", NAN), file.ReadFloat(section, "Maximum", NAN)};
+  };
+  EXPECT_EQ(fileAxis(0), designed[0]);
+  EXPECT_EQ(fileAxis(1), (std::pair{-5.0, 45.0}));
+  EXPECT_EQ(fileAxis(2), designed[2]);
+  for (const char* axis : {"AXIS_1", "AXIS_2"})
+    EXPECT_EQ(TMemIniFile(rawFile).ReadInteger(axis, "Font_Color", -1), static_cast<int>(kFileColor)) << axis;
+
+  // The program moves the user's axis too: the file keeps the user's limit.
+  const std::string written = apptest::ReadText(rawFile);
+  const TAxisLimits before = AxisLimitsOf(raw);
+  raw.YAxis(0)->SetMinSpan(-10, 200);
+  commands.NoteProgramLimits(1, before);
+  commands.WriteChangedPlotFiles();
+  EXPECT_EQ(apptest::ReadText(rawFile), written);
 }
 
 }  // namespace
