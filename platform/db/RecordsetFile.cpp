@@ -217,18 +217,20 @@ private:
 
   void Read(int first, int count, sqlite3_value** cells) {
     const std::uint32_t row = Row;
-    // The store grows a block of null rows at a time, within the room reserved for the rows
-    // the file declares (beyond it, a block at a time), and is cut to the rows read at the end.
+    // The store grows a block of rows at a time, within the room reserved for the rows the
+    // file declares (beyond it, a block at a time), and is cut to the rows read at the end.
+    // The block's rows are marked as holding values at once, a word at a time: every cell of a
+    // row read is then either stored or marked null below, and rows not read are cut.
     if (row == store_.RowCount()) {
       if (row == UINT32_MAX) throw EDatabaseError("the file holds too many rows");
       const std::uint32_t block = std::min<std::uint32_t>(kLoadBlockRows, UINT32_MAX - row);
       store_.Resize(row < reserved_ ? std::min(reserved_, row + block) : row + block);
+      for (TStoreColumn& c : store_.Columns) std::fill(c.Nulls.begin() + row, c.Nulls.end(), false);
     }
     TStoreColumn* columns = store_.Columns.data();
     for (int k = 0; k < count; ++k) {
-      // Numbers go by the storage class (a new row is all nulls already): a float into a
-      // float column and an integer into an integer one are stored here; the rest as the
-      // store converts them.
+      // Numbers go by the storage class: a float into a float column and an integer into an
+      // integer one are stored here; the rest as the store converts them.
       const int i = first + k;
       sqlite3_value* cell = cells[k];
       TStoreColumn& c = columns[i];
@@ -237,7 +239,6 @@ private:
         case SQLITE_FLOAT:
           if (reading.floats) {
             c.Doubles[row] = sqlite3_value_double(cell);
-            c.Nulls[row] = false;
           } else {
             store_.SetFloat(row, i, sqlite3_value_double(cell));
             reading = ReadingOf(i);
@@ -247,13 +248,17 @@ private:
           if (reading.ints || reading.bools) {
             const std::int64_t value = sqlite3_value_int64(cell);
             c.Ints[row] = reading.bools ? value != 0 : value;
-            c.Nulls[row] = false;
           } else {
             store_.SetInteger(row, i, sqlite3_value_int64(cell));
             reading = ReadingOf(i);
           }
           break;
-        case SQLITE_NULL: break;
+        case SQLITE_NULL:
+          // A number column's new row holds the zero a null holds; any other column is told
+          // through the store.
+          if (reading.floats || reading.ints || reading.bools) c.Nulls[row] = true;
+          else store_.Set(row, i, Variant());
+          break;
         default: {
           // A number column holds numbers or nothing: text there (a damaged or foreign file)
           // is refused by its storage class and size alone, before anything is parsed.
