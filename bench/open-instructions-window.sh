@@ -13,24 +13,26 @@
 # instead (VmRSS and the anonymous memory of /proc/PID/smaps_rollup, at rest on the Analysis page
 # before the click on Open and at rest after Yes), beside the readings as doubles (13 a row).
 #
-#   bench/open-instructions-window.sh [-b BUILD_DIR] [-k KEEP_DIR] [-n LATER_OPENS] [-m]
+#   bench/open-instructions-window.sh [-b BUILD_DIR] [-k KEEP_DIR] [-n LATER_OPENS] [-r READINGS] [-m]
 #
 # BUILD_DIR as for run-all.sh (it needs app/sarnix, tools/sarnix-setup/sarnix-setup and
 # bench/app/bench_app); KEEP_DIR keeps the callgrind dumps (first-open, later-open-<n>, idle)
-# for callgrind_annotate instead of a temporary folder. Compare with bench/open-instructions.sh.
+# for callgrind_annotate instead of a temporary folder; READINGS the data set's readings (10^5 when
+# not given). Compare with bench/open-instructions.sh.
 # Exits 77 (skipped) when valgrind, Xvfb or xdotool is missing.
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(dirname "$here")"
-build="" keep="" later=3 memory=""
-while getopts "b:k:n:m" opt; do
+build="" keep="" later=3 memory="" rows=""
+while getopts "b:k:n:r:m" opt; do
   case "$opt" in
     b) build="$OPTARG" ;;
     k) keep="$OPTARG" ;;
     n) later="$OPTARG" ;;
+    r) rows="$OPTARG" ;;
     m) memory=1 ;;
-    *) sed -n '16,21p' "$0" >&2; exit 2 ;;
+    *) sed -n '16,22p' "$0" >&2; exit 2 ;;
   esac
 done
 if [[ -z "$build" ]]; then
@@ -71,7 +73,7 @@ mkdir -p "$work/program" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_DOCUMENTS_DIR
 chmod 700 "$XDG_RUNTIME_DIR"
 cp "$program" "$work/program/sarnix"
 "$setup" --program-folder "$work/program/" >"$work/setup.txt" || { cat "$work/setup.txt" >&2; exit 1; }
-QT_QPA_PLATFORM=offscreen "$bench" "--write-open-data-set=$XDG_DATA_HOME/VTQ/Sarnix Vuzi Pro/"
+QT_QPA_PLATFORM=offscreen "$bench" "--write-open-data-set=$XDG_DATA_HOME/VTQ/Sarnix Vuzi Pro/" ${rows:+"--rows=$rows"}
 
 displayfd="$work/display"
 Xvfb -displayfd 3 -screen 0 1600x900x24 -nolisten tcp 3>"$displayfd" 2>/dev/null &
@@ -163,12 +165,12 @@ if [[ -n "$memory" ]]; then
   open 38 774 first-open
   after=$(resident)
   kill "$pid"
-  python3 - "$before" "$after" "$load_before" "$(cut -d' ' -f1-3 /proc/loadavg)" <<'EOF'
+  python3 - "$before" "$after" "$load_before" "$(cut -d' ' -f1-3 /proc/loadavg)" "${rows:-100000}" <<'EOF'
 import sys
 before, after = [list(map(int, a.split())) for a in sys.argv[1:3]]
-readings = 100000 * 13 * 8
+readings = int(sys.argv[5]) * 13 * 8
 print("Resident memory of the real program through the window, load average %s before, %s after" % (sys.argv[3], sys.argv[4]))
-print("| the session's first Open of 10^5 readings (%.1f MB as doubles) | before | after | added | ratio to the readings |" % (readings / 1e6))
+print("| the session's first Open of %s readings (%.1f MB as doubles) | before | after | added | ratio to the readings |" % (sys.argv[5], readings / 1e6))
 print("|---|---|---|---|---|")
 for name, b, a in (("VmRSS", before[0], after[0]), ("anonymous (smaps_rollup)", before[1], after[1])):
     print("| %s | %.2f MB | %.2f MB | %.2f MB | %.3fx |" % (name, b * 1024 / 1e6, a * 1024 / 1e6, (a - b) * 1024 / 1e6, (a - b) * 1024 / readings))

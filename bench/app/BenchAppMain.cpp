@@ -22,8 +22,14 @@ int main(int argc, char** argv) {
     return status;
   }
   const std::string writeDataSet = "--write-open-data-set=";
-  if (argc == 2 && std::string(argv[1]).rfind(writeDataSet, 0) == 0)
-    return WriteOpenDataSetInto(argv[1] + writeDataSet.size(), kOpenDataSetRows);
+  // An optional "--rows=N" after the folder writes N readings instead of the Open benchmarks' own.
+  const std::string rowsOption = "--rows=";
+  if ((argc == 2 || (argc == 3 && std::string(argv[2]).rfind(rowsOption, 0) == 0)) &&
+      std::string(argv[1]).rfind(writeDataSet, 0) == 0) {
+    const int rows = argc == 3 ? std::atoi(argv[2] + rowsOption.size()) : kOpenDataSetRows;
+    if (rows <= 0) return 2;
+    return WriteOpenDataSetInto(argv[1] + writeDataSet.size(), rows);
+  }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

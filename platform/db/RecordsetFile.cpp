@@ -143,7 +143,9 @@ constexpr std::uint32_t kLoadBlockRows = 4096;
 
 // The rows are read by a function of the reading statement's own, which SQLite hands a row's
 // cells as its arguments (a group of columns a call, within SQLite's limit of arguments): the
-// cells are read from those values without a call into the statement for each.
+// cells are read from those values without a call into the statement for each. The function
+// stands in the statement's condition and is false for every row, so the whole file is read
+// within one step of the statement rather than a step (and a return from SQLite) a row.
 constexpr const char* kCellsFunction = "recordset_row_cells";
 constexpr int kCellsPerCall = 100;
 
@@ -164,12 +166,13 @@ Variant VariantOf(sqlite3_value* cell) {
 
 class RowReader {
 public:
-  RowReader(TRecordStore& store, std::uint32_t reserved) : store_(store), reserved_(reserved) {
+  RowReader(TRecordStore& store, std::uint32_t reserved)
+      : store_(store), reserved_(reserved), calls_((store.ColumnCount() + kCellsPerCall - 1) / kCellsPerCall) {
     reading_.resize(static_cast<std::size_t>(store.ColumnCount()));
     for (int i = 0; i < store.ColumnCount(); ++i) reading_[i] = ReadingOf(i);
   }
 
-  // The row the cells handed next belong to (the statement's rows counted so far).
+  // The row the cells handed next belong to (the rows whose every group of cells was handed).
   std::uint32_t Row = 0;
   // What stopped the reading (the statement then fails).
   std::exception_ptr Failure;
@@ -182,6 +185,12 @@ public:
       if (first < 0 || first + argc - 1 > reader->store_.ColumnCount())
         throw EDatabaseError("the rows do not match the column descriptions");
       reader->Read(static_cast<int>(first), argc - 1, argv + 1);
+      // A row is complete once each of its groups was handed, in whatever order SQLite calls them.
+      if (++reader->callsInRow_ == reader->calls_) {
+        reader->callsInRow_ = 0;
+        ++reader->Row;
+      }
+      sqlite3_result_int(context, 0);
     } catch (...) {
       reader->Failure = std::current_exception();
       sqlite3_result_error(context, "the row could not be read", -1);
@@ -208,18 +217,20 @@ private:
 
   void Read(int first, int count, sqlite3_value** cells) {
     const std::uint32_t row = Row;
-    // The store grows a block of null rows at a time, within the room reserved for the rows
-    // the file declares (beyond it, a block at a time), and is cut to the rows read at the end.
+    // The store grows a block of rows at a time, within the room reserved for the rows the
+    // file declares (beyond it, a block at a time), and is cut to the rows read at the end.
+    // The block's rows are marked as holding values at once, a word at a time: every cell of a
+    // row read is then either stored or marked null below, and rows not read are cut.
     if (row == store_.RowCount()) {
       if (row == UINT32_MAX) throw EDatabaseError("the file holds too many rows");
       const std::uint32_t block = std::min<std::uint32_t>(kLoadBlockRows, UINT32_MAX - row);
       store_.Resize(row < reserved_ ? std::min(reserved_, row + block) : row + block);
+      for (TStoreColumn& c : store_.Columns) std::fill(c.Nulls.begin() + row, c.Nulls.end(), false);
     }
     TStoreColumn* columns = store_.Columns.data();
     for (int k = 0; k < count; ++k) {
-      // Numbers go by the storage class (a new row is all nulls already): a float into a
-      // float column and an integer into an integer one are stored here; the rest as the
-      // store converts them.
+      // Numbers go by the storage class: a float into a float column and an integer into an
+      // integer one are stored here; the rest as the store converts them.
       const int i = first + k;
       sqlite3_value* cell = cells[k];
       TStoreColumn& c = columns[i];
@@ -228,7 +239,6 @@ private:
         case SQLITE_FLOAT:
           if (reading.floats) {
             c.Doubles[row] = sqlite3_value_double(cell);
-            c.Nulls[row] = false;
           } else {
             store_.SetFloat(row, i, sqlite3_value_double(cell));
             reading = ReadingOf(i);
@@ -238,13 +248,17 @@ private:
           if (reading.ints || reading.bools) {
             const std::int64_t value = sqlite3_value_int64(cell);
             c.Ints[row] = reading.bools ? value != 0 : value;
-            c.Nulls[row] = false;
           } else {
             store_.SetInteger(row, i, sqlite3_value_int64(cell));
             reading = ReadingOf(i);
           }
           break;
-        case SQLITE_NULL: break;
+        case SQLITE_NULL:
+          // A number column's new row holds the zero a null holds; any other column is told
+          // through the store.
+          if (reading.floats || reading.ints || reading.bools) c.Nulls[row] = true;
+          else store_.Set(row, i, Variant());
+          break;
         default: {
           // A number column holds numbers or nothing: text there (a damaged or foreign file)
           // is refused by its storage class and size alone, before anything is parsed.
@@ -269,6 +283,8 @@ private:
 
   TRecordStore& store_;
   const std::uint32_t reserved_;
+  const int calls_;     // the function's calls a row
+  int callsInRow_ = 0;  // those made for the row being read
   std::vector<ColumnReading> reading_;
 };
 
@@ -406,7 +422,7 @@ void TDataSet::LoadFromFile(const std::string& fileName) {
       for (int i = 0; i < store.ColumnCount(); ++i) {
         const char* name = sqlite3_column_name(all.Handle(), i);
         if (!name) throw std::bad_alloc();
-        if (i % kCellsPerCall == 0) cells += std::string(i ? "), " : "") + kCellsFunction + "(" + std::to_string(i);
+        if (i % kCellsPerCall == 0) cells += std::string(i ? ") OR " : "") + kCellsFunction + "(" + std::to_string(i);
         cells += ", " + QuoteIdent(name);
       }
       cells += ")";
@@ -420,15 +436,14 @@ void TDataSet::LoadFromFile(const std::string& fileName) {
     if (sqlite3_create_function_v2(db.h, kCellsFunction, -1, SQLITE_UTF8 | SQLITE_DIRECTONLY, &reader,
                                    &RowReader::Cells, nullptr, nullptr, nullptr) != SQLITE_OK)
       throw EDatabaseError(sqlite3_errmsg(db.h));
-    TSqlStatement rows(db.h, "SELECT " + cells + " FROM Rows");
-    std::uint32_t row = 0;
+    TSqlStatement rows(db.h, "SELECT 0 FROM Rows WHERE " + cells);
     try {
-      while (rows.Step()) reader.Row = ++row;
+      if (rows.Step()) throw EDatabaseError("the rows could not be read");
     } catch (const EDatabaseError&) {
       if (reader.Failure) std::rethrow_exception(reader.Failure);
       throw;
     }
-    store.Resize(row);
+    store.Resize(reader.Row);
     if (store.RowCount() != static_cast<std::uint64_t>(rowCount))
       throw EDatabaseError("the file holds " + std::to_string(store.RowCount()) + " of its " +
                            std::to_string(rowCount) + " rows");
