@@ -33,9 +33,9 @@ public:
   explicit TAccessibleComboBox(QComboBox* combo) : QAccessibleWidget(combo, QAccessible::ComboBox) {
     // Made once for each chooser (the interface lives as long as the widget); the list's
     // selection follows the shown item from here on.
-    QObject::connect(combo, &QComboBox::currentIndexChanged, combo, [combo] { MarkShownItem(combo); });
-    QObject::connect(combo->model(), &QAbstractItemModel::modelReset, combo, [combo] { MarkShownItem(combo); });
-    MarkShownItem(combo);
+    QObject::connect(combo, &QComboBox::currentIndexChanged, combo, [combo] { MarkShownItemForReader(combo); });
+    QObject::connect(combo->model(), &QAbstractItemModel::modelReset, combo, [combo] { MarkShownItemForReader(combo); });
+    MarkShownItemForReader(combo);
   }
 
   void* interface_cast(QAccessible::InterfaceType type) override {
