@@ -121,7 +121,7 @@ void TAnalysisPages::PrepareControls() {
     view_->SetChecked(name, true);
   // The paired buttons sit alone in their containers: their partner is kept by rbtn_Click.
   for (int tag = 1; tag <= 14; ++tag)
-    if (auto* button = widgets_.As<QRadioButton>(RadioOfTag(tag))) button->setAutoExclusive(false);
+    widgets_.With<QRadioButton>(RadioOfTag(tag), [](QRadioButton& button) { button.setAutoExclusive(false); });
   for (int tag = 1; tag <= 9; ++tag) analysisView_->SetLocusBox(tag, false, false);
   // The edits' masks in the base units (the measurement-unit selection gives them their
   // display units' masks).
@@ -133,9 +133,9 @@ void TAnalysisPages::PrepareControls() {
         {"nedt_PFMaxSlope" + k, "99.999;1; "},   {"nedt_PFMinSlope" + k, "99.999;1; "},
         {"nedt_PFMaxInt" + k, "9999.999;1; "},   {"nedt_PFMinInt" + k, "9999.999;1; "}};
     for (const auto& [edit, mask] : masks)
-      if (auto* box = widgets_.As<TNumEdit>(edit)) box->SetMask(mask);
+      widgets_.With<TNumEdit>(edit, [mask](TNumEdit& box) { box.SetMask(mask); });
   }
-  if (auto* box = widgets_.As<TNumEdit>("nedt_WAngle")) box->SetMask("9999.999;1; ");
+  widgets_.With<TNumEdit>("nedt_WAngle", [](TNumEdit& box) { box.SetMask("9999.999;1; "); });
   const AnalysisPageInputs defaults;
   reader_->ShowInputs(defaults, 0);
   reader_->ShowInputs(defaults, 1);
@@ -166,8 +166,9 @@ void TAnalysisPages::PrepareControls() {
 
 void TAnalysisPages::Wire(QObject& context, Guard guard) {
   auto onClick = [&](const std::string& name, std::function<void()> handler) {
-    if (auto* button = widgets_.As<QAbstractButton>(name))
-      QObject::connect(button, &QAbstractButton::clicked, &context, [guard, handler] { guard(handler); });
+    widgets_.With<QAbstractButton>(name, [context = &context, guard, handler](QAbstractButton& button) {
+      QObject::connect(&button, &QAbstractButton::clicked, context, [guard, handler] { guard(handler); });
+    });
   };
   for (int tag = 1; tag <= 14; ++tag) onClick(RadioOfTag(tag), [this, tag] { pages_->rbtn_Click(tag); });
   for (const char* box : {"ckbx_Arch2", "ckbx_Rathole2"})

@@ -202,7 +202,8 @@ StatisticsPageInputs TAnalysisPageWidgetReader::StatisticsPage() const {
 void TAnalysisPageWidgetReader::ShowInputs(const AnalysisPageInputs& in, int index) const {
   const std::string n = std::to_string(index + 1);
   auto show = [&](const std::string& edit, int unitEntry, double value) {
-    if (auto* box = widgets_.As<TNumEdit>(edit)) box->SetText(box->FormatValue(ToDisplay(unitEntry, value)));
+    const double shown = ToDisplay(unitEntry, value);
+    widgets_.With<TNumEdit>(edit, [shown](TNumEdit& box) { box.SetText(box.FormatValue(shown)); });
   };
   show("nedt_ArchFF" + n, 0, in.ArchZuriFactor);
   show("nedt_BinDim" + n, utDimension, in.BinDiameter);
@@ -216,5 +217,6 @@ void TAnalysisPageWidgetReader::ShowInputs(const AnalysisPageInputs& in, int ind
 
 void TAnalysisPageWidgetReader::ShowStatisticsInputs(const StatisticsPageInputs& in) const {
   ShowInputs(in.Shared, 2);
-  if (auto* box = widgets_.As<TNumEdit>("nedt_WAngle")) box->SetValue(ToDisplay(utSetupStress, in.WallAngleStress));
+  const double wallAngleStress = ToDisplay(utSetupStress, in.WallAngleStress);
+  widgets_.With<TNumEdit>("nedt_WAngle", [wallAngleStress](TNumEdit& box) { box.SetValue(wallAngleStress); });
 }

@@ -362,7 +362,7 @@ bool TResultPagesWidgetView::Shown(const std::string& name) const {
 }
 
 void TResultPagesWidgetView::SetVisible(const std::string& name, bool visible) {
-  if (QWidget* w = widgets_.Widget(name)) w->setVisible(visible);
+  widgets_.With<QWidget>(name, [visible](QWidget& w) { w.setVisible(visible); });
 }
 
 bool TResultPagesWidgetView::Visible(const std::string& name) const {
@@ -459,6 +459,11 @@ bool TResultPagesWidgetView::Checked(const std::string& name) const {
 }
 
 void TResultPagesWidgetView::SetChecked(const std::string& name, bool checked) {
+  // A button of a page not built yet takes its state when built.
+  if (!widgets_.IsBuilt(name)) {
+    widgets_.WhenBuilt(name, [this, name, checked] { SetChecked(name, checked); });
+    return;
+  }
   auto* button = widgets_.As<QAbstractButton>(name);
   if (!button) return;
   // A radio button alone in its container would refuse to be unchecked.

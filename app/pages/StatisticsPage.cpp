@@ -11,8 +11,16 @@
 #include "ReportTemplates.h"
 #include "StatisticsDataSetList.h"
 
+namespace {
+constexpr const char* kStatisticsPage = "tbsht_Statistics";
+}  // namespace
+
 StatisticsPage::StatisticsPage(MainFormWidgets& widgets, Guard guard)
     : widgets_(widgets), guard_(std::move(guard)), view_(widgets) {
+  widgets_.WhenBuilt(kStatisticsPage, [this] { PreparePage(); });
+}
+
+void StatisticsPage::PreparePage() {
   view_.PrepareGrid();
   // The result groups stand at their own heights at the top of their columns, each column as
   // wide as its groups: a column whose groups the list does not offer takes no room.
@@ -58,13 +66,31 @@ StatisticsPage::~StatisticsPage() = default;
 void StatisticsPage::Connect(TDbConnection& connection) {
   store_ = std::make_unique<ReportTemplateStore>(connection);
   list_ = std::make_unique<StatisticsDataSetList>(*store_, view_);
+  // The statistics slots are read now; the result groups show them when the page is built.
   list_->LoadStatisticsDataSets();
-  UpdateItems();
+  if (widgets_.IsBuilt(kStatisticsPage)) UpdateItems();
+}
+
+void StatisticsPage::ShowStoredList() {
+  if (!list_) return;
+  if (widgets_.IsBuilt(kStatisticsPage)) {
+    list_->ShowStoredList();
+    return;
+  }
+  // The slots follow the stored list at once; its grid is filled when the page is built.
+  list_->LoadStatisticsDataSets();
+  widgets_.WhenBuilt(kStatisticsPage, [this] { list_->ShowStoredList(); });
+}
+
+StatisticsDataSetList* StatisticsPage::List() {
+  widgets_.EnsureBuilt(kStatisticsPage);
+  return list_.get();
 }
 
 void StatisticsPage::SetChooser(Chooser chooser) {
   chooser_ = std::move(chooser);
-  UpdateItems();
+  // The items show the chooser's state when the page is built.
+  if (widgets_.IsBuilt(kStatisticsPage)) UpdateItems();
 }
 
 void StatisticsPage::StoredDataSetsChanged(const std::function<void(const std::string&)>& log) {

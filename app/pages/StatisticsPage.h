@@ -21,22 +21,28 @@ public:
   // The chosen data sets' SampleIDs; empty for Cancel.
   using Chooser = std::function<std::vector<int>(const std::string& title)>;
 
-  // Prepares the grid and collapses the wall results as at start-up.
+  // Prepares the grid and collapses the wall results as at start-up, once the page is built
+  // (when first shown or looked up).
   StatisticsPage(MainFormWidgets& widgets, Guard guard);
   ~StatisticsPage();
 
-  // Wires the list to the database once it is open and shows the list of StatTemplateName.
+  // Wires the list to the database once it is open and reads the list of StatTemplateName;
+  // the page shows it when built.
   void Connect(TDbConnection& connection);
+  // The grid shows the stored list of StatTemplateName again (when the page is built) and the
+  // statistics follow it at once.
+  void ShowStoredList();
   void SetChooser(Chooser chooser);
   // After data sets left or came back to the working database: the list shows what is stored
   // for it; each data set that left it is named through `log`.
   void StoredDataSetsChanged(const std::function<void(const std::string&)>& log);
 
   TStatisticsPageView& View() { return view_; }
-  // Null before Connect.
-  StatisticsDataSetList* List() { return list_.get(); }
+  // Null before Connect. The page is built first: the list stands in its grid.
+  StatisticsDataSetList* List();
 
 private:
+  void PreparePage();
   void UpdateItems();
 
   MainFormWidgets& widgets_;

@@ -30,57 +30,71 @@ int ColumnWidth(const QWidget& grid, int column) {
 
 }  // namespace
 
-TStatisticsPageView::TStatisticsPageView(const MainFormWidgets& widgets)
-    : widgets_(widgets), grid_(widgets.As<TLineGrid>("FileListGrid")) {}
+TStatisticsPageView::TStatisticsPageView(const MainFormWidgets& widgets) : widgets_(widgets) {}
+
+// Looked up at each use: the page is built when the list is first shown or used.
+TLineGrid* TStatisticsPageView::Grid() const { return widgets_.As<TLineGrid>("FileListGrid"); }
 
 void TStatisticsPageView::PrepareGrid() {
-  if (!grid_) return;
-  grid_->SetColCount(5);
-  grid_->SetRowCount(2);
-  grid_->SetFixedRows(1);
-  grid_->SetFixedCols(1);
-  grid_->SetMaxLines(kMaxListLines);
-  grid_->SetAutoSize(true);
-  grid_->SetOptions(goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goRangeSelect | goRowSelect);
+  TLineGrid* grid = Grid();
+  if (!grid) return;
+  grid->SetColCount(5);
+  grid->SetRowCount(2);
+  grid->SetFixedRows(1);
+  grid->SetFixedCols(1);
+  grid->SetMaxLines(kMaxListLines);
+  grid->SetAutoSize(true);
+  grid->SetOptions(goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goRangeSelect | goRowSelect);
   for (int c = 0; c < 5; ++c) {
-    grid_->SetColWidths(c, ColumnWidth(*grid_, c));
-    grid_->SetCells(c, 0, kHeaders[c]);
+    grid->SetColWidths(c, ColumnWidth(*grid, c));
+    grid->SetCells(c, 0, kHeaders[c]);
   }
   // The list asks for the width of its columns (the page has the room at the program's size); a
   // smaller window narrows it, and it scrolls.
-  grid_->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
-  grid_->SetRow(1);
-  grid_->NumberLines();
+  grid->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+  grid->SetRow(1);
+  grid->NumberLines();
 }
 
-int TStatisticsPageView::RowCount() const { return grid_ ? grid_->RowCount() : 0; }
-int TStatisticsPageView::MaxLines() const { return grid_ ? grid_->MaxLines() : 0; }
-int TStatisticsPageView::Row() const { return grid_ ? grid_->Row() : 0; }
+int TStatisticsPageView::RowCount() const { TLineGrid* grid = Grid(); return grid ? grid->RowCount() : 0; }
+int TStatisticsPageView::MaxLines() const { TLineGrid* grid = Grid(); return grid ? grid->MaxLines() : 0; }
+int TStatisticsPageView::Row() const { TLineGrid* grid = Grid(); return grid ? grid->Row() : 0; }
 void TStatisticsPageView::SetRow(int row) {
-  if (grid_) grid_->SetRow(row);
+  TLineGrid* grid = Grid();
+  if (grid) grid->SetRow(row);
 }
 
 int TStatisticsPageView::SelectionTop() const {
-  if (!grid_) return 0;
-  for (const QTableWidgetSelectionRange& range : grid_->selectedRanges())
-    if (range.topRow() <= grid_->Row() && grid_->Row() <= range.bottomRow()) return range.topRow();
-  return grid_->Row();
+  TLineGrid* grid = Grid();
+  if (!grid) return 0;
+  for (const QTableWidgetSelectionRange& range : grid->selectedRanges())
+    if (range.topRow() <= grid->Row() && grid->Row() <= range.bottomRow()) return range.topRow();
+  return grid->Row();
 }
 
 int TStatisticsPageView::SelectedRowCount() const {
-  if (!grid_) return 0;
-  for (const QTableWidgetSelectionRange& range : grid_->selectedRanges())
-    if (range.topRow() <= grid_->Row() && grid_->Row() <= range.bottomRow()) return range.rowCount();
+  TLineGrid* grid = Grid();
+  if (!grid) return 0;
+  for (const QTableWidgetSelectionRange& range : grid->selectedRanges())
+    if (range.topRow() <= grid->Row() && grid->Row() <= range.bottomRow()) return range.rowCount();
   return 1;
 }
 
-std::string TStatisticsPageView::Cell(int col, int row) const { return grid_ ? grid_->Cells(col, row) : std::string(); }
-void TStatisticsPageView::SetCell(int col, int row, const std::string& text) {
-  if (grid_) grid_->SetCells(col, row, text);
+std::string TStatisticsPageView::Cell(int col, int row) const {
+  TLineGrid* grid = Grid();
+  return grid ? grid->Cells(col, row) : std::string();
 }
-bool TStatisticsPageView::InsertLine(bool after) { return grid_ && grid_->InsertLine(after); }
+void TStatisticsPageView::SetCell(int col, int row, const std::string& text) {
+  TLineGrid* grid = Grid();
+  if (grid) grid->SetCells(col, row, text);
+}
+bool TStatisticsPageView::InsertLine(bool after) {
+  TLineGrid* grid = Grid();
+  return grid && grid->InsertLine(after);
+}
 void TStatisticsPageView::DeleteLine() {
-  if (grid_) grid_->DeleteLine(false);
+  TLineGrid* grid = Grid();
+  if (grid) grid->DeleteLine(false);
 }
 
 void TStatisticsPageView::EnableGroup(const char* group, bool enable) {
@@ -95,6 +109,11 @@ void TStatisticsPageView::ShowPanel(const char* panel, bool show) {
 }
 
 void TStatisticsPageView::ShowResultGroups(const ResultGroupState& state) {
+  // The groups take the state when the page is built; the list behind them is read at once.
+  widgets_.WhenBuilt("tbsht_Statistics", [this, state] { ShowResultGroupsNow(state); });
+}
+
+void TStatisticsPageView::ShowResultGroupsNow(const ResultGroupState& state) {
   EnableGroup("ZuriGrp", state.ZuriGrp);
   EnableGroup("pnl_Arch", state.Arch);
   EnableGroup("RatholeGrp", state.Rathole);

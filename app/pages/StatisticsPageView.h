@@ -31,6 +31,8 @@ private:
   void EnableGroup(const char* group, bool enable);
   void ShowPanel(const char* panel, bool show);
 
+  TLineGrid* Grid() const;
+  void ShowResultGroupsNow(const ResultGroupState& state);
+
   const MainFormWidgets& widgets_;
-  TLineGrid* grid_;
 };

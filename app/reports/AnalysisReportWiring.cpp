@@ -39,15 +39,19 @@ AnalysisReportWiring::AnalysisReportWiring(QObject& context, const MainFormWidge
                                                          {bar->Names().DeleteItem, "Delete Report Template"}};
     for (const auto& [name, hint] : items) {
       const ControlEntry* entry = FindControlEntry(name);
-      QAction* action = widgets.Action(name);
-      if (!entry || !action) continue;
-      action->setToolTip(QString::fromUtf8(hint));
+      if (!entry) continue;
       const int tag = entry->Tag;
       const bool isNew = name == bar->Names().NewItem;
-      QObject::connect(action, &QAction::triggered, &context, [this, guard, tag, isNew] {
-        guard([this, tag, isNew] {
-          if (isNew) NewRep_bitemClick(tag);
-          else DelRep_bitemClick(tag);
+      // The items of a page not built yet are wired when it is built.
+      widgets.WhenBuilt(name, [this, &widgets, context = &context, guard, name, hint, tag, isNew] {
+        QAction* action = widgets.Action(name);
+        if (!action) return;
+        action->setToolTip(QString::fromUtf8(hint));
+        QObject::connect(action, &QAction::triggered, context, [this, guard, tag, isNew] {
+          guard([this, tag, isNew] {
+            if (isNew) NewRep_bitemClick(tag);
+            else DelRep_bitemClick(tag);
+          });
         });
       });
     }
@@ -63,17 +67,20 @@ AnalysisReportWiring::AnalysisReportWiring(QObject& context, const MainFormWidge
   if (QAction* item = widgets.Action("export_bitem"))
     QObject::connect(item, &QAction::triggered, &context, [guard, &c] { guard([&c] { c.Export(); }); });
   for (const char* name : {"btn_CompRep", "btn_StatRep"})
-    if (auto* button = widgets.As<QAbstractButton>(name)) {
-      QFont bold = button->font();
+    widgets.With<QAbstractButton>(name, [](QAbstractButton& button) {
+      QFont bold = button.font();
       bold.setBold(true);
-      button->setFont(bold);
-    }
+      button.setFont(bold);
+    });
   statisticsCommands_ = std::make_unique<TStatisticsReportCommands>(module, progress, std::move(analyzeStatistics));
   TStatisticsReportCommands& s = *statisticsCommands_;
-  if (auto* button = widgets.As<QAbstractButton>("btn_StatRep"))
-    QObject::connect(button, &QAbstractButton::clicked, &context, [guard, &s] { guard([&s] { s.ViewReport(); }); });
-  if (QAction* item = widgets.Action("stat_exp_bitem"))
-    QObject::connect(item, &QAction::triggered, &context, [guard, &s] { guard([&s] { s.Export(); }); });
+  widgets.With<QAbstractButton>("btn_StatRep", [context = &context, guard, &s](QAbstractButton& button) {
+    QObject::connect(&button, &QAbstractButton::clicked, context, [guard, &s] { guard([&s] { s.ViewReport(); }); });
+  });
+  widgets.WhenBuilt("stat_exp_bitem", [&widgets, context = &context, guard, &s] {
+    if (QAction* item = widgets.Action("stat_exp_bitem"))
+      QObject::connect(item, &QAction::triggered, context, [guard, &s] { guard([&s] { s.Export(); }); });
+  });
   comparisonPage_ = std::make_unique<TComparisonReportWidgetPage>(widgets, std::move(analyzeComparison));
   comparisonCommands_ = std::make_unique<TComparisonReportCommands>(module, *comparisonPage_, progress);
   TComparisonReportCommands& cc = *comparisonCommands_;

@@ -18,13 +18,21 @@ TReportTemplateBar::TReportTemplateBar(int reportType, TemplateBarNames names, c
 TReportTemplateBar::~TReportTemplateBar() = default;
 
 void TReportTemplateBar::Wire(QObject& context, Guard guard) {
-  if (auto* combo = widgets_.As<QComboBox>(names_.Combo)) {
+  widgets_.With<QComboBox>(names_.Combo, [this, context = &context, guard](QComboBox& combo) {
     // The name of a new template is typed into the box (at most 30 characters, as stored).
-    MakeComboEditable(*combo);
-    combo->setInsertPolicy(QComboBox::NoInsert);
-    if (QLineEdit* edit = combo->lineEdit()) edit->setMaxLength(30);
-    QObject::connect(combo, &QComboBox::activated, &context, [this, guard](int) { guard([this] { Apply(); }); });
+    MakeComboEditable(combo);
+    combo.setInsertPolicy(QComboBox::NoInsert);
+    if (QLineEdit* edit = combo.lineEdit()) edit->setMaxLength(30);
+    QObject::connect(&combo, &QComboBox::activated, context, [this, guard](int) { guard([this] { Apply(); }); });
+  });
+  if (!widgets_.IsBuilt(names_.SaveItem)) {
+    widgets_.WhenBuilt(names_.SaveItem, [this, context = &context, guard] { WireSave(*context, guard); });
+    return;
   }
+  WireSave(context, guard);
+}
+
+void TReportTemplateBar::WireSave(QObject& context, const Guard& guard) {
   if (QAction* save = widgets_.Action(names_.SaveItem)) {
     save->setToolTip(QStringLiteral("Save Report Template"));
     QObject::connect(save, &QAction::triggered, &context, [this, guard] { guard([this] { Save(); }); });
@@ -54,12 +62,25 @@ void TReportTemplateBar::Select(const std::string& name) {
 }
 
 void TReportTemplateBar::Fill() {
+  // The bar of a page not built yet is filled, and its template applied, when the page is
+  // built; the template's name is kept meanwhile.
+  if (!widgets_.IsBuilt(names_.Combo)) {
+    // The template the bar will show is applied now, as Select chooses it: the one named, or
+    // the first listed when it is not.
+    const std::vector<std::string> listed = store_->TemplateNames(reportType_);
+    const bool named = std::find(listed.begin(), listed.end(), TemplateName) != listed.end();
+    const std::string chosen = named || listed.empty() ? TemplateName : listed.front();
+    widgets_.WhenBuilt(names_.Combo, [this, chosen] { Select(chosen); });
+    if (!listed.empty()) ApplyNamed(chosen);
+    return;
+  }
   Select(TemplateName);
   if (CurrentIndex() >= 0) Apply();
 }
 
-bool TReportTemplateBar::Apply() {
-  const std::string name = CurrentName();
+bool TReportTemplateBar::Apply() { return ApplyNamed(CurrentName()); }
+
+bool TReportTemplateBar::ApplyNamed(const std::string& name) {
   const TSwitchHeld kept(KeepSheetsInFront);
   if (!PutIntoControls(name)) {
     dialogs_.ShowError(kRecordNotFound);

@@ -71,6 +71,8 @@ protected:
   void LogLine(const std::string& line) const { log_(line); }
 
 private:
+  void WireSave(QObject& context, const Guard& guard);
+  bool ApplyNamed(const std::string& name);
   std::string CurrentName() const;
   int CurrentIndex() const;
   // Lists the templates again and selects `name` (item 0 when it is not listed).

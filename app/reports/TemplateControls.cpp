@@ -34,6 +34,11 @@ std::string TextOf(const MainFormWidgets& w, const char* name) {
 }
 
 void SetBox(const MainFormWidgets& w, const char* name, bool checked) {
+  // A control of a page not built yet takes the template's value when built.
+  if (!w.IsBuilt(name)) {
+    w.WhenBuilt(name, [&w, n = std::string(name), checked] { SetBox(w, n.c_str(), checked); });
+    return;
+  }
   if (auto* b = w.As<QAbstractButton>(name)) {
     b->setChecked(checked);
     emit b->clicked(checked);
@@ -45,6 +50,10 @@ void SetPair(const MainFormWidgets& w, const char* on, const char* off, bool fir
 }
 
 void SetItem(const MainFormWidgets& w, const char* name, int item) {
+  if (!w.IsBuilt(name)) {
+    w.WhenBuilt(name, [&w, n = std::string(name), item] { SetItem(w, n.c_str(), item); });
+    return;
+  }
   auto* c = w.As<QComboBox>(name);
   if (!c || item >= c->count()) return;
   c->setCurrentIndex(item);
@@ -53,6 +62,10 @@ void SetItem(const MainFormWidgets& w, const char* name, int item) {
 }
 
 void SetNumber(const MainFormWidgets& w, const char* name, double value, int decimals) {
+  if (!w.IsBuilt(name)) {
+    w.WhenBuilt(name, [&w, n = std::string(name), value, decimals] { SetNumber(w, n.c_str(), value, decimals); });
+    return;
+  }
   // A numeric edit takes the number through its own setter: what it shows is what it reads.
   if (auto* number = w.As<TNumEdit>(name)) return number->SetValue(value);
   if (auto* e = w.As<QLineEdit>(name)) e->setText(QString::number(value, 'f', std::max(0, decimals)));

@@ -130,7 +130,7 @@ void SettingsBinding::ApplySettings(const INIinfoRec& s) {
   for (int n = 1; n <= kAdvancedOptionCount; ++n) {
     const char* name = kAdvancedOptionBoxes[static_cast<std::size_t>(n - 1)];
     if (n == 4)
-      if (QWidget* panel = parts_.widgets.Widget("pnl_ArchFF3")) panel->setVisible(true);
+      parts_.widgets.With<QWidget>("pnl_ArchFF3", [](QWidget& panel) { panel.setVisible(true); });
     if (auto* box = parts_.widgets.As<QCheckBox>(name)) box->setChecked((s.AdvOptions & (1 << n)) != 0);
     if (n == 1) {
       if (QWidget* method = parts_.widgets.Widget("cbx_TestMethod"))

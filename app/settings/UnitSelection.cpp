@@ -254,6 +254,11 @@ void UnitSelection::RetitleAll() {
 }
 
 void UnitSelection::SetTitle(const UnitTitleTarget& target, const std::string& text) {
+  // A control of a page not built yet takes its title when built.
+  if (!widgets_.IsBuilt(target.Control)) {
+    widgets_.WhenBuilt(target.Control, [this, target, text] { SetTitle(target, text); });
+    return;
+  }
   const QString q = QString::fromStdString(text);
   if (target.Kind == TitleKind::Column) {
     // A grid not yet completed keeps its titles on the model it takes then.
@@ -307,17 +312,16 @@ void UnitSelection::SetTitle(const UnitTitleTarget& target, const std::string& t
 }
 
 void UnitSelection::SetUnitEditMasks() {
-  const auto edits = [this](std::initializer_list<const char*> names) {
-    std::vector<TNumEdit*> found;
-    for (const char* name : names) found.push_back(widgets_.As<TNumEdit>(name));
-    return found;
+  // The edits of a page not built yet take the masks of the units in effect now when built.
+  const auto masks = [this](std::initializer_list<const char*> names, const UnitTypeRec& entry) {
+    for (const char* name : names)
+      widgets_.With<TNumEdit>(name, [entry](TNumEdit& edit) { SetNumEditMasks({&edit}, entry); });
   };
-  SetNumEditMasks(edits({"nedt_Time"}), UnitTypes[utStepTime]);
-  SetNumEditMasks(edits({"nedt_EvenSpace", "nedt_BinDim1", "nedt_BinDim2", "nedt_BinDim3", "nedt_BinHt1", "nedt_BinHt2",
-                         "nedt_BinHt3"}),
-                  UnitTypes[utDimension]);
-  SetNumEditMasks(edits({"nedt_MaxStress", "nedt_PFMinInt1", "nedt_PFMaxInt1", "nedt_PFMinInt2", "nedt_PFMaxInt2",
-                         "nedt_ZuriIndex1", "nedt_ZuriIndex2", "nedt_ZuriIndex3", "nedt_WAngle"}),
-                  UnitTypes[utSetupStress]);
-  SetNumEditMasks(edits({"nedt_Weight"}), UnitTypes[utWeight]);
+  masks({"nedt_Time"}, UnitTypes[utStepTime]);
+  masks({"nedt_EvenSpace", "nedt_BinDim1", "nedt_BinDim2", "nedt_BinDim3", "nedt_BinHt1", "nedt_BinHt2", "nedt_BinHt3"},
+        UnitTypes[utDimension]);
+  masks({"nedt_MaxStress", "nedt_PFMinInt1", "nedt_PFMaxInt1", "nedt_PFMinInt2", "nedt_PFMaxInt2", "nedt_ZuriIndex1",
+         "nedt_ZuriIndex2", "nedt_ZuriIndex3", "nedt_WAngle"},
+        UnitTypes[utSetupStress]);
+  masks({"nedt_Weight"}, UnitTypes[utWeight]);
 }

@@ -3,11 +3,15 @@
 #include <QAbstractButton>
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
+#include <QApplication>
+#include <QEvent>
+#include <QPointer>
 #include <QAction>
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QStyle>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -19,6 +23,8 @@
 #include <QToolBar>
 #include <QHeaderView>
 #include <QListWidget>
+
+#include <set>
 
 #include "ComboBox.h"
 #include "DkDock.h"
@@ -243,6 +249,28 @@ void NameByCaption(QWidget* caption, QWidget* control) {
   if (!text.isEmpty()) control->setAccessibleName(text);
 }
 
+// Builds a waiting part when its widget is first shown (a page the user or the program turns
+// to), then goes.
+class TBuildAtFirstShow : public QObject {
+public:
+  TBuildAtFirstShow(const MainFormWidgets& widgets, std::string part, QWidget& shown)
+      : QObject(&shown), widgets_(widgets), part_(std::move(part)) {
+    shown.installEventFilter(this);
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show) {
+      watched->removeEventFilter(this);
+      widgets_.EnsureBuilt(part_);
+      deleteLater();
+    }
+    return false;
+  }
+
+private:
+  const MainFormWidgets& widgets_;
+  std::string part_;
+};
+
 }  // namespace
 
 const std::vector<std::string>& StandardTestCaptions() {
@@ -264,7 +292,11 @@ MainFormWidgets::MainFormWidgets(TComponent& owner, QWidget& root) : owner_(owne
 
 QWidget* MainFormWidgets::Widget(std::string_view name) const {
   auto it = widgets_.find(name);
-  if (it == widgets_.end()) return nullptr;
+  if (it == widgets_.end()) {
+    if (!BuildPartHolding(name)) return nullptr;
+    it = widgets_.find(name);
+    if (it == widgets_.end()) return nullptr;
+  }
   if (!onFirstLookup_.empty())
     if (auto pending = onFirstLookup_.find(name); pending != onFirstLookup_.end()) {
       // Taken out first: the work may look the widget up itself.
@@ -287,6 +319,7 @@ void MainFormWidgets::ForgetFirstLookup(const std::string& name) const {
 
 QWidget* MainFormWidgets::Peek(std::string_view name) const {
   auto it = widgets_.find(name);
+  if (it == widgets_.end() && BuildPartHolding(name)) it = widgets_.find(name);
   return it == widgets_.end() ? nullptr : it->second;
 }
 
@@ -302,13 +335,88 @@ void MainFormWidgets::HoldTitlesModel(const std::string& name, QAbstractItemMode
 
 QAction* MainFormWidgets::Action(std::string_view name) const {
   auto it = actions_.find(name);
+  if (it == actions_.end() && BuildPartHolding(name)) it = actions_.find(name);
   return it == actions_.end() ? nullptr : it->second;
+}
+
+void MainFormWidgets::BuildWhenFirstNeeded(const std::string& part) { waiting_.try_emplace(part); }
+
+bool MainFormWidgets::IsBuilt(std::string_view name) const { return WaitingPartOf(name).empty(); }
+
+std::string MainFormWidgets::WaitingPartOf(std::string_view name) const {
+  if (waiting_.empty()) return {};
+  if (auto it = waiting_.find(name); it != waiting_.end()) return it->first;
+  for (const auto& [part, work] : waiting_)
+    if (IsInside(name, part)) return part;
+  return {};
+}
+
+void MainFormWidgets::WhenBuilt(std::string_view name, std::function<void()> then) const {
+  if (const std::string part = WaitingPartOf(name); !part.empty()) {
+    waiting_[part].push_back(std::move(then));
+    return;
+  }
+  then();
+}
+
+void MainFormWidgets::EnsureBuilt(std::string_view name) const {
+  const std::string part = WaitingPartOf(name);
+  if (part.empty()) return;
+  // A look-up finds what it asks for whole: whoever only reads the widgets builds them here.
+  const_cast<MainFormWidgets*>(this)->BuildPart(part);
+}
+
+bool MainFormWidgets::BuildPartHolding(std::string_view name) const {
+  const std::string part = WaitingPartOf(name);
+  if (part.empty() || part == name) return false;
+  const_cast<MainFormWidgets*>(this)->BuildPart(part);
+  return true;
+}
+
+void MainFormWidgets::BuildPart(const std::string& part) {
+  auto it = waiting_.find(part);
+  if (it == waiting_.end()) return;
+  std::vector<std::function<void()>> then = std::move(it->second);
+  waiting_.erase(it);
+  // A part starts its rows afresh, as it would have in the window's build.
+  pendingLabel_ = nullptr;
+  lastParent_ = nullptr;
+  openRow_ = nullptr;
+  rowOfButtons_ = false;
+  const std::size_t before = order_.size();
+  // Building a page leaves the keyboard focus where it was (on the page tabs the user switches
+  // with the arrow keys, for one).
+  const QPointer<QWidget> focus = QApplication::focusWidget();
+  Build(part);
+  // Widgets made under a shown one stay hidden until shown: those the builder did not hide
+  // show with the part.
+  if (QWidget* shown = Peek(part); shown && shown->isVisible()) {
+    for (std::size_t i = before; i < order_.size(); ++i)
+      if (auto w = widgets_.find(order_[i]); w != widgets_.end()) {
+        QWidget* widget = w->second;
+        if (!widget->isWindow() && widget->isHidden() && !widget->testAttribute(Qt::WA_WState_ExplicitShowHide) &&
+            widget->parentWidget() && widget->parentWidget()->isVisible())
+          widget->show();
+      }
+    // Laid out at once, as the pages built with the window are before they show: what the
+    // keyboard or a look reaches next finds every control in its place (no toolbar's command
+    // folded away for want of its width).
+    if (QLayout* layout = shown->layout()) layout->activate();
+  }
+  for (std::function<void()>& work : then) work();
+  if (focus && focus != QApplication::focusWidget() && focus->isVisible()) focus->setFocus(Qt::OtherFocusReason);
 }
 
 std::vector<std::string> MainFormWidgets::BuiltNames() const { return order_; }
 
 void MainFormWidgets::Build(std::string_view name, const std::vector<std::string>& skip) {
+  // Parents come before their children: an entry whose parent was left out is left out.
+  std::set<std::string_view> leftOut;
   for (const ControlEntry& entry : ControlInventory()) {
+    if (leftOut.contains(entry.Parent) || waiting_.contains(entry.Parent)) {
+      leftOut.insert(entry.Name);
+      continue;
+    }
     const bool inside = name == entry.Name || IsInside(entry.Name, name);
     if (!inside || widgets_.count(entry.Name) || actions_.count(entry.Name)) continue;
     bool skipped = false;
@@ -340,10 +448,12 @@ void MainFormWidgets::Build(std::string_view name, const std::vector<std::string
     widgets_.emplace(entry.Name, widget);
     order_.push_back(entry.Name);
     Place(entry, widget, parent);
+    if (waiting_.contains(entry.Name)) new TBuildAtFirstShow(*this, entry.Name, *widget);
   }
   for (const ControlEntry& entry : ControlInventory())
     if (Is(entry, "TDkDock"))
-      if (QWidget* dock = Peek(entry.Name); dock && dock->parentWidget()) DropMarginsAroundDocks(*dock->parentWidget());
+      if (auto dock = widgets_.find(entry.Name); dock != widgets_.end() && dock->second->parentWidget())
+        DropMarginsAroundDocks(*dock->second->parentWidget());
   FinishToolWindows();
 }
 

@@ -27,8 +27,32 @@ public:
   MainFormWidgets(TComponent& owner, QWidget& root);
 
   // Builds `name` and everything below it that is not yet built, except what lies below any
-  // of `skip` (the menu bar and the parts other code builds).
+  // of `skip` (the menu bar and the parts other code builds) or below a part that waits
+  // (BuildWhenFirstNeeded).
   void Build(std::string_view name, const std::vector<std::string>& skip = {});
+
+  // Leaves what lies below `part` unbuilt when Build reaches it (`part` itself is built): it
+  // is built at the first look-up of a name below it (Widget, Action, Peek, As, TitlesModel)
+  // or when `part` is first shown, whichever comes first; then what waits for it (WhenBuilt)
+  // runs. Called before the Build that reaches `part`.
+  void BuildWhenFirstNeeded(const std::string& part);
+  // Builds the waiting part `name` is or lies below; nothing when there is none.
+  void EnsureBuilt(std::string_view name) const;
+  // False while `name` is a part that waits or lies below one.
+  bool IsBuilt(std::string_view name) const;
+  // Runs `then` once the part `name` is or lies below is built: at once when none waits. What
+  // a part's controls are given (their handlers, what templates and lists put in them) waits
+  // here with them, in the order given; a look-up that builds the part runs it first.
+  void WhenBuilt(std::string_view name, std::function<void()> then) const;
+  // Gives the widget `name` to `set` now, or when its part is built: for what is put into a
+  // control (its handlers, its mask, its text), never for what is read from it (a read looks the
+  // widget up, which builds its part and runs what waits first).
+  template <class T, class F>
+  void With(std::string_view name, F set) const {
+    WhenBuilt(name, [this, n = std::string(name), set = std::move(set)]() mutable {
+      if (auto* widget = As<T>(n)) set(*widget);
+    });
+  }
 
   // A widget by name. Work waiting for the name's first look-up (CompleteOnFirstLookup) is
   // done first, so whoever looks a widget up finds it whole.
@@ -56,6 +80,11 @@ public:
   void HoldTitlesModel(const std::string& name, QAbstractItemModel* model) const;
 
 private:
+  // The waiting part `name` is or lies below; empty when there is none.
+  std::string WaitingPartOf(std::string_view name) const;
+  // Builds the waiting part `name` lies below; false when there is none.
+  bool BuildPartHolding(std::string_view name) const;
+  void BuildPart(const std::string& part);
   QWidget* Make(const ControlEntry& entry, QWidget* parent);
   void Place(const ControlEntry& entry, QWidget* widget, QWidget* parent);
   void FinishToolWindows();
@@ -67,6 +96,8 @@ private:
   mutable std::map<std::string, std::function<void()>, std::less<>> onFirstLookup_;
   mutable std::map<std::string, QAbstractItemModel*, std::less<>> heldTitles_;
   std::vector<std::string> order_;
+  // The parts that wait for their first look-up or show, and what waits with each.
+  mutable std::map<std::string, std::vector<std::function<void()>>, std::less<>> waiting_;
   std::vector<std::pair<TDkToolWindow*, TDkDock*>> pendingWindows_;
   QWidget* pendingLabel_ = nullptr;
   QWidget* lastOnBar_ = nullptr;  // the control last placed on a toolbar

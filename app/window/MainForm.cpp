@@ -134,6 +134,8 @@ TMainForm::TMainForm(MainFormOptions options) : options_(std::move(options)) {
   new TWorkAreaKeeper(*this);
   new TScrollFollowsFocus(*this);
   widgets_ = std::make_unique<MainFormWidgets>(*this, *this);
+  // The Statistics page is built when first shown or looked up.
+  widgets_->BuildWhenFirstNeeded("tbsht_Statistics");
   widgets_->Build("SXMainForm", kBuiltElsewhere);
   BuildMenuBar();
   PlotCommandsWiring::PrepareItems(*widgets_);
@@ -469,7 +471,7 @@ void TMainForm::ShowMainWindow(TData_Module& dataModule) {
   // The report templates of the three kinds listed and the last ones chosen (the blank ones at
   // first) applied; the Statistics page shows the applied template's data-set list.
   reports_->StatisticsTemplates().OnListChanged = [this] {
-    if (StatisticsDataSetList* list = statistics_->List()) list->ShowStoredList();
+    statistics_->ShowStoredList();
   };
   reports_->FillTemplates(settings_->Templates);
   // The port the last run closed with connects again without a click.

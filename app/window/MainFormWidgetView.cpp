@@ -79,21 +79,20 @@ void TMainFormWidgetView::SetControlEnabled(const std::string& name, bool enable
   if (QAction* action = widgets_.Action(name)) action->setEnabled(enabled);
 }
 
-void TMainFormWidgetView::BuildControlList(const ControlListNames& names) {
-  std::vector<QObject*> list;
-  list.reserve(names.Members.size());
-  for (const std::string& member : names.Members) {
-    QObject* control = widgets_.Widget(member);
-    if (!control) control = widgets_.Action(member);
-    list.push_back(control);
-  }
-  lists_[names.List] = std::move(list);
-}
+void TMainFormWidgetView::BuildControlList(const ControlListNames& names) { lists_[names.List] = names.Members; }
 
 const std::vector<QObject*>& TMainFormWidgetView::ControlList(const std::string& list) const {
   static const std::vector<QObject*> none;
   auto it = lists_.find(list);
-  return it == lists_.end() ? none : it->second;
+  if (it == lists_.end()) return none;
+  std::vector<QObject*>& found = found_[list];
+  found.clear();
+  for (const std::string& member : it->second) {
+    QObject* control = widgets_.Widget(member);
+    if (!control) control = widgets_.Action(member);
+    found.push_back(control);
+  }
+  return found;
 }
 
 void TMainFormWidgetView::FillAccessoryGrids() {

@@ -22,7 +22,10 @@ public:
   void SetCaption(const std::string& caption) override;
   void SetControlEnabled(const std::string& name, bool enabled) override;
   void BuildControlList(const ControlListNames& names) override;
-  void ReleaseControlLists() override { lists_.clear(); }
+  void ReleaseControlLists() override {
+    lists_.clear();
+    found_.clear();
+  }
   void FillAccessoryGrids() override;
   void PrepareTestsPage() override {
     if (OnPrepareTestsPage) OnPrepareTestsPage();
@@ -34,10 +37,12 @@ public:
   std::function<void()> OnPrepareTestsPage;
   std::function<void()> OnDisconnectInstrument;
 
-  // A control list by name: one entry per member, nullptr for a member not built.
+  // A control list by name: one entry per member, nullptr for a member the window has not.
+  // Its members are looked up when asked for: a page not built yet is built then.
   const std::vector<QObject*>& ControlList(const std::string& list) const;
 
 private:
   const MainFormWidgets& widgets_;
-  std::map<std::string, std::vector<QObject*>> lists_;
+  std::map<std::string, std::vector<std::string>> lists_;
+  mutable std::map<std::string, std::vector<QObject*>> found_;
 };

@@ -6,8 +6,13 @@
 #include <QTabWidget>
 
 #include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "Controls.h"
+#include "NumEdit.h"
 #include "DkDock.h"
 #include "DkToolWindow.h"
 #include "widgets/MainFormWidgets.h"
@@ -66,6 +71,93 @@ TEST_F(MainFormWidgetsTest, TestsAndSetupPagesAsShown) {
   pages->setCurrentIndex(4);
   Shot("setup-page.png");
   EXPECT_TRUE(widgets.Widget("COMportCb")->isVisible());
+}
+
+// A page left to its first need: built whole, once, at the first look-up of anything on it or at
+// its first show, and what was given to its controls meanwhile reaches them in its order.
+class PageBuiltWhenFirstNeededTest : public testing::Test {
+protected:
+  // A window whose Statistics page waits.
+  void Fresh() {
+    widgets.reset();
+    form = std::make_unique<TForm>();
+    form->resize(1280, 800);
+    widgets = std::make_unique<MainFormWidgets>(*form, *form);
+    widgets->BuildWhenFirstNeeded("tbsht_Statistics");
+    widgets->Build("pgctrl_main");
+  }
+  // The entries below the page the builder makes (all but items); with `inWindow`, those found
+  // in the window by name without a look-up (which would build them).
+  int BelowThePage(bool inWindow) const {
+    int count = 0;
+    for (const ControlEntry& entry : ControlInventory())
+      if (IsInside(entry.Name, "tbsht_Statistics") && std::string_view(entry.Class) != "TDkItem" &&
+          (!inWindow || form->findChild<QWidget*>(QString::fromUtf8(entry.Name))))
+        ++count;
+    return count;
+  }
+
+  std::unique_ptr<TForm> form;
+  std::unique_ptr<MainFormWidgets> widgets;
+};
+
+TEST_F(PageBuiltWhenFirstNeededTest, ThePageIsBuiltWholeAtItsFirstNeedWithWhatWasGivenMeanwhile) {
+  using W = MainFormWidgets;
+  struct Need {
+    const char* what;
+    std::function<void(TForm&, W&)> need;
+    bool shown;
+  };
+  const Need needs[] = {
+      {"a look-up of a control on it", [](TForm&, W& w) { EXPECT_NE(w.Widget("FileListGrid"), nullptr); }, false},
+      {"a look-up of an item on it", [](TForm&, W& w) { EXPECT_NE(w.Action("add_bitem"), nullptr); }, false},
+      {"a peek at a control on it", [](TForm&, W& w) { EXPECT_NE(w.Peek("nedt_WAngle"), nullptr); }, false},
+      {"its first show",
+       [](TForm& form, W& w) {
+         form.show();
+         w.As<QTabWidget>("pgctrl_main")->setCurrentIndex(3);
+       },
+       true},
+  };
+  for (const Need& need : needs) {
+    SCOPED_TRACE(need.what);
+    Fresh();
+    // The page itself is there (its tab, its place in the window), nothing on it.
+    ASSERT_NE(widgets->Widget("tbsht_Statistics"), nullptr);
+    EXPECT_FALSE(widgets->IsBuilt("tbsht_Statistics"));
+    EXPECT_FALSE(widgets->IsBuilt("nedt_WAngle"));
+    EXPECT_TRUE(widgets->IsBuilt("COMportCb"));
+    EXPECT_EQ(BelowThePage(true), 0);
+    // Given meanwhile: a mask, then a value shown by it, and work of the page's own.
+    std::vector<std::string> done;
+    widgets->With<TNumEdit>("nedt_WAngle", [&done](TNumEdit& edit) {
+      edit.SetMask("9999.999;1; ");
+      done.push_back("mask");
+    });
+    widgets->With<TNumEdit>("nedt_WAngle", [&done](TNumEdit& edit) {
+      edit.SetValue(12.5);
+      done.push_back("value");
+    });
+    widgets->WhenBuilt("tbsht_Statistics", [&done] { done.push_back("page"); });
+    // What is not on the page is given at once.
+    widgets->With<QWidget>("COMportCb", [&done](QWidget&) { done.push_back("setup"); });
+    EXPECT_EQ(done, std::vector<std::string>{"setup"});
+
+    need.need(*form, *widgets);
+    EXPECT_TRUE(widgets->IsBuilt("tbsht_Statistics"));
+    EXPECT_EQ(BelowThePage(true), BelowThePage(false));
+    EXPECT_EQ(done, (std::vector<std::string>{"setup", "mask", "value", "page"}));
+    EXPECT_EQ(widgets->As<TNumEdit>("nedt_WAngle")->Text(), "  12.500");  // by the mask given first
+    // Shown: the page's controls show with it.
+    if (need.shown) {
+      EXPECT_TRUE(widgets->Widget("FileListGrid")->isVisible());
+      EXPECT_TRUE(widgets->Widget("nedt_WAngle")->isVisible());
+    }
+    // Once: what is given later is given at once, and the page is not built again.
+    widgets->WhenBuilt("nedt_WAngle", [&done] { done.push_back("later"); });
+    EXPECT_EQ(done.back(), "later");
+    EXPECT_EQ(BelowThePage(true), BelowThePage(false));
+  }
 }
 
 }  // namespace

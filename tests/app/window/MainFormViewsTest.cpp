@@ -4,6 +4,8 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
 #include <QRect>
 #include <QFontMetrics>
 #include <QListWidget>
@@ -29,6 +31,7 @@
 #include "DkToolWindow.h"
 #include "FlowFunctionFixture.h"
 #include "LineGrid.h"
+#include "NumEdit.h"
 #include "window/MainForm.h"
 #include "MainWindowFixture.h"
 #include "widgets/MainFormWidgets.h"
@@ -274,6 +277,45 @@ TEST_F(MainFormViewsTest, ThePopupDocksOnTheCustomPageWhichTheViewMenuThenOpens)
   Item("custompu_item3")->Click();  // unchecked: back on its own dock
   EXPECT_EQ(window->CurrentDock()->Name(), "R1Graph_dock");
   EXPECT_FALSE(window->isHidden());
+}
+
+// The Statistics page waits for its first show: the start builds none of it, and the show gives
+// it what the start gives the pages it builds (the inputs' values, masks and unit titles as on
+// the Analysis page, the list's titles, the template bar and the items).
+TEST_F(MainFormViewsTest, TheStatisticsPageIsBuiltAtItsFirstShowAsTheStartLeftIt) {
+  for (const char* name : {"FileListGrid", "nedt_WAngle", "cbx_StatRep", "pnl_StatResults"})
+    EXPECT_EQ(form->findChild<QWidget*>(name), nullptr) << name;
+  W().As<QTabWidget>("pgctrl_main")->setCurrentIndex(3);
+  QCoreApplication::processEvents();
+  auto* grid = form->findChild<TLineGrid*>("FileListGrid");
+  ASSERT_NE(grid, nullptr);
+  EXPECT_TRUE(grid->isVisible());
+  EXPECT_EQ(grid->Cells(1, 0), "Product Name");
+  EXPECT_EQ(grid->Cells(0, 1), "1");
+  const auto edit = [this](const char* name) { return W().As<TNumEdit>(name); };
+  const std::pair<const char*, const char*> sameAsAnalysis[] = {
+      {"nedt_ZuriIndex3", "nedt_ZuriIndex1"}, {"nedt_BinDim3", "nedt_BinDim1"},
+      {"nedt_BinHt3", "nedt_BinHt1"},         {"nedt_ArchFF3", "nedt_ArchFF1"}};
+  for (const auto& [statistics, analysis] : sameAsAnalysis) {
+    ASSERT_NE(edit(statistics), nullptr) << statistics;
+    EXPECT_EQ(edit(statistics)->Text(), edit(analysis)->Text()) << statistics;
+    EXPECT_EQ(edit(statistics)->Mask(), edit(analysis)->Mask()) << statistics;
+  }
+  EXPECT_EQ(edit("nedt_WAngle")->Mask(), edit("nedt_ZuriIndex1")->Mask());
+  const auto text = [this](const char* name) { return W().As<QLabel>(name)->text().toStdString(); };
+  EXPECT_FALSE(text("lbl_StressUnit1").empty());
+  EXPECT_EQ(text("lbl_StressUnit7"), text("lbl_StressUnit1"));
+  EXPECT_EQ(text("lbl_StressUnit8"), text("lbl_StressUnit1"));
+  EXPECT_FALSE(text("lbl_DistUnit1").empty());
+  EXPECT_EQ(text("lbl_DistUnit14"), text("lbl_DistUnit1"));
+  EXPECT_TRUE(W().As<QAbstractButton>("btn_StatRep")->font().bold());
+  EXPECT_TRUE(W().Action("add_bitem")->isEnabled());  // through the open-data dialog
+  EXPECT_FALSE(W().Action("SaveStatRep_bitem")->toolTip().isEmpty());
+  auto* templates = W().As<QComboBox>("cbx_StatRep");
+  EXPECT_TRUE(templates->isEditable());
+  EXPECT_GT(templates->count(), 0);
+  EXPECT_EQ(templates->currentIndex(), 0);  // the blank template, as the settings name none
+  EXPECT_TRUE(Hidden("pnl_WallStats"));
 }
 
 TEST_F(MainFormViewsTest, StatisticsPageListsTheChosenDataSetsAndOffersTheirResults) {
