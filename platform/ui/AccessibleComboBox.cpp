@@ -25,6 +25,13 @@ void MarkShownItem(QComboBox* combo) {
   }
 }
 
+// The same as a chooser changes, while a reader listens. The list is the chooser's popup, made
+// when first asked for: with no reader nothing is marked, and a reader that comes later reaches
+// the list through the chooser, which marks it then.
+void MarkShownItemForReader(QComboBox* combo) {
+  if (QAccessible::isActive()) MarkShownItem(combo);
+}
+
 // A non-editable chooser's shown item is also offered as read-only text: the bus exports the
 // text of an object that has it, and a screen reader reads a combo box's value from it (an
 // editable chooser's text is its line edit's, a child of its own).
