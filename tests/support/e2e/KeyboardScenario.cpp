@@ -5,7 +5,8 @@
 // and the buttons); Shift+Tab goes round the other way as well; F10 opens the menu bar and
 // Escape closes it. A command reached runs with Space. A graph's toolbar commands open from the
 // keyboard on the focused graph. Print Preview, the Data File Management wizard with its list
-// of data sets and the report designer are gone round the same way.
+// of data sets and the report designer with its Text Settings and Expression settings are gone
+// round the same way.
 //
 // Every control a round passes is named for a screen reader as the window captions it, with the
 // value it shows, and shows in the view when it has the focus. These failures are told once for
@@ -829,8 +830,10 @@ Scenario KeyboardScenario(QSize window) {
                        if (keys.RunCommand("btn_Manage", "Tests page") && !*walked)
                          w.Fail("Space on Data Management (which has the focus) shows no wizard");
                      }});
-  // The report designer by the keyboard: its round from the start passes every command.
-  s.steps.push_back({"keys-designer", [](Session&, WindowDriver& w) {
+  // The report designer by the keyboard: its round from the start passes every command. Edit
+  // (Space once Tab has reached it) on a text and on an expression chosen in the list opens
+  // their settings, each gone round the same way: every field heard by its own caption.
+  s.steps.push_back({"keys-designer", [](Session& session, WindowDriver& w) {
                        TRbDesignerDocument document;
                        document.BuildFixture();
                        TRbDesignerWindow designer(document, "");
@@ -839,6 +842,30 @@ Scenario KeyboardScenario(QSize window) {
                        WaitUntilActive(w, designer);
                        const std::set<std::string> passed = WindowRound(designer, "report designer", w);
                        if (!passed.count("Controls")) w.Fail("report designer: Tab never reaches the list of controls");
+                       QToolButton* edit = nullptr;
+                       for (auto* button : designer.findChildren<QToolButton*>())
+                         if (button->defaultAction() && button->defaultAction()->text() == QStringLiteral("&Edit")) edit = button;
+                       for (const auto& [kind, caption] : {std::pair{"Text Control", "Text Settings"},
+                                                           std::pair{"Expression Control", "Expression settings"}}) {
+                         const int index = designer.Controls->findText(QString::fromUtf8(kind), Qt::MatchStartsWith);
+                         if (!edit || index < 0) {
+                           w.Fail(std::string("report designer: no ") + kind + " to edit");
+                           continue;
+                         }
+                         designer.Controls->setCurrentIndex(index);
+                         auto walked = std::make_shared<bool>(false);
+                         const std::string where = caption;
+                         session.ExpectModal(caption, [walked, where, &w](QWidget& dialog) {
+                           *walked = true;
+                           WaitUntilActive(w, dialog);
+                           WindowRound(dialog, where, w);
+                           static_cast<TForm&>(dialog).SetModalResult(mrCancel);
+                         });
+                         for (int i = 0; i < kMostPresses && designer.focusWidget() != edit; ++i) TabIn(designer);
+                         PressIn(designer, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+                         QApplication::processEvents();
+                         if (!*walked) w.Fail("report designer: Space on Edit does not open " + where);
+                       }
                        designer.hide();
                      }});
   // The preview, the wizard and the designer are windows of their own, sized by the screen and
