@@ -47,6 +47,7 @@
 #include "AnalysisDataSets.h"
 #include "Controls.h"
 #include "DkMenuLoop.h"
+#include "Dialogs.h"
 #include "datasets/OpenDataDlg.h"
 #include "datasets/OpenDataForm.h"
 #include "PlotComponent.h"
@@ -57,6 +58,7 @@
 #include "ShownPreview.h"
 #include "Scenarios.h"
 #include "Settings.h"
+#include "settings/UnitSelection.h"
 #include "window/MainForm.h"
 #include "window/MainFormLifecycle.h"
 #include "widgets/MainFormWidgets.h"
@@ -620,6 +622,48 @@ Scenario KeyboardScenario(QSize window) {
                        if (keys.Focused() == from)
                          w.Fail("F10, Escape, Tab: the Tab after the Escape did not move the focus on from " +
                                 FocusName(from));
+                     }});
+  // A unit chosen from its list by keys typed on the display as quickly as a practised hand types
+  // them (Alt+Down, End, Enter) asks whether to exit for the restart, in the program's real
+  // message box; three seconds later one Escape answers No: the box closes, the window stays,
+  // the unit in force is kept, and the Enter that chose the unit runs nothing else (the Setup
+  // page's default button, Connect, would say "No Instrument Connected").
+  s.steps.push_back({"keys-restart-question-escape", [](Session& session, WindowDriver& w) {
+                       if (!CanTypeOnDisplay()) return;
+                       Keyboard keys(w);
+                       auto* chooser = qobject_cast<QComboBox*>(w.Find("cbx_DistUnits"));
+                       if (!chooser || chooser->count() < 2) return w.Fail("no Distance chooser with two units");
+                       if (!keys.ChoosePage("tbsht_Setup") || !keys.TabTo(chooser, "Setup page")) return;
+                       const int before = chooser->currentIndex();
+                       if (before == chooser->count() - 1) return w.Fail("the Distance chooser shows its last unit already");
+                       const std::uint8_t inForce = UnitIndexOf(UnitQuantity::Distance);
+                       auto asked = std::make_shared<bool>(false);
+                       auto escaped = std::make_shared<bool>(false);
+                       session.ExpectModal("Confirm", [asked, escaped, &w](QWidget& box) {
+                         *asked = true;
+                         // As the operator reads the question before answering it.
+                         w.WaitFor([] { return false; }, 3000);
+                         const std::string failed = TypeOnDisplay({QStringLiteral("Escape")});
+                         if (!failed.empty()) w.Fail("Escape on the restart question: " + failed);
+                         *escaped = w.WaitFor([&box] { return !box.isVisible(); }, 2000);
+                         if (*escaped) return;
+                         w.Fail("the first Escape on the restart question is lost: the question stays open");
+                         if (auto* dialog = qobject_cast<QDialog*>(&box)) dialog->reject();
+                       });
+                       // The program's own message box, not the script's answer.
+                       TDialogService* scripted = SetDialogService(nullptr);
+                       const QStringList typedKeys{QStringLiteral("alt+Down End Return")};
+                       const std::string failed = TypeOnDisplay(typedKeys);
+                       SetDialogService(scripted);
+                       if (!failed.empty()) w.Fail("Alt+Down, End, Enter on the Distance chooser: " + failed);
+                       if (!*asked) w.Fail("choosing another unit by the keyboard did not ask about the restart");
+                       if (!w.Window().isVisible()) return w.Fail("the window closed: the restart question was answered Yes");
+                       if (UnitIndexOf(UnitQuantity::Distance) != inForce)
+                         w.Fail("the unit in force changed after the restart question was answered No");
+                       // Back to the unit in force (no question then).
+                       chooser->setCurrentIndex(before);
+                       emit chooser->activated(before);
+                       QApplication::processEvents();
                      }});
   for (const char* page : {"tbsht_Tests", "tbsht_Setup", "tbsht_Statistics", "tbsht_Custom"}) {
     const std::string name = page;
