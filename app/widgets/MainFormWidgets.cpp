@@ -26,6 +26,7 @@
 
 #include <set>
 
+#include "AccessibleTabRow.h"
 #include "ComboBox.h"
 #include "DkDock.h"
 #include "DkToolWindow.h"
@@ -199,6 +200,8 @@ constexpr SpokenName kSpokenNames[] = {
     {"cbx_AnalysisRep", "Report Template"}, {"cbx_CompRep", "Report Template"},
     {"cbx_StatRep", "Report Template"},     {"lvw_plotlist", "Data Sets"},
     {"FileListGrid", "Data Sets"},          {"YaxisCb2", "Second Y Axis"},
+    // The window's own tab row; a sheet's row is named by the sheet's caption.
+    {"pgctrl_main", "Main Pages"},
 };
 
 // The classes whose controls a label before them captions.
@@ -459,7 +462,10 @@ void MainFormWidgets::Build(std::string_view name, const std::vector<std::string
 
 QWidget* MainFormWidgets::Make(const ControlEntry& e, QWidget* parent) {
   QWidget* into = ClientOf(parent);
-  if (Is(e, "TPageControl")) return new QTabWidget(into);
+  if (Is(e, "TPageControl")) {
+    InstallAccessibleTabRows();
+    return new QTabWidget(into);
+  }
   // The window's pages keep their least size: below it they scroll.
   if (Is(e, "TTabSheet")) return std::string_view(e.Parent) == kWindowPages ? NewWindowPage() : new QWidget;
   if (Is(e, "TDkDock")) {

@@ -1,6 +1,7 @@
 #include "Application.h"
 
 #include "AccessibleComboBox.h"
+#include "AccessibleTabRow.h"
 
 #include <QApplication>
 #include <QObject>
@@ -83,6 +84,8 @@ void TApplication::Init() {
   // Every drop-down list of the program is heard with its caption and its shown item, also
   // one made as a plain Qt combo box before any of ours.
   InstallAccessibleComboBoxes();
+  // Every tab row is heard by what it chooses among, with the tab in front as its value.
+  InstallAccessibleTabRows();
   impl_->dispatcher = std::make_unique<QObject>();
   impl_->clockTimer = std::make_unique<QTimer>();
   impl_->clockTimer->setSingleShot(true);

@@ -63,6 +63,8 @@ void PairCaptionsIn(QLayout* layout) {
 
 }  // namespace
 
+void PairCaptionWithField(QLabel* label, QWidget* field) { PairCaption(label, field); }
+
 void PairCaptionsWithFields(QWidget* root) {
   if (!root) return;
   PairCaptionsIn(root->layout());

@@ -7,6 +7,7 @@
 #include <QRadioButton>
 
 #include "Application.h"
+#include "CaptionBuddies.h"
 #include "Dialogs.h"
 #include "expressions/RbEvEnvironment.h"
 #include "expressions/RbExprLibrary.h"
@@ -30,6 +31,7 @@ QLineEdit* LabelledEdit(QWidget* parent, const char* name, const char* caption, 
   auto* edit = new QLineEdit(parent);
   edit->setObjectName(name);
   edit->setGeometry(96, top, 200, 21);
+  PairCaptionWithField(label, edit);
   return edit;
 }
 }  // namespace
@@ -48,6 +50,8 @@ TRbEnvironmentEditor::TRbEnvironmentEditor(TRbEvEnvironment* environment, bool a
   Name = LabelledEdit(NewEntryGB, "Name", "Name :", 40);
   Expression = LabelledEdit(NewEntryGB, "Expression", "Expression :", 72);
   SpeedButton1 = Button(NewEntryGB, "SpeedButton1", "...", 302, 70, 25);
+  SpeedButton1->setAccessibleName("Expression Builder");
+  SpeedButton1->setToolTip("Expression Builder");
   NewOKBtn = Button(NewEntryGB, "NewOKBtn", "&OK", 176, 168, 75);
   NewCancelBtn = Button(NewEntryGB, "NewCancelBtn", "&Cancel", 256, 168, 75);
 
@@ -64,6 +68,7 @@ TRbEnvironmentEditor::TRbEnvironmentEditor(TRbEvEnvironment* environment, bool a
   GlobalCB->setGeometry(176, 20, 120, 17);
   UDFGrid = new TStringGrid(nullptr, AvailableGB);
   UDFGrid->setObjectName("UDFGrid");
+  UDFGrid->setAccessibleName("User Defined Functions");
   UDFGrid->setGeometry(16, 42, 311, 151);
   UDFGrid->SetColCount(2);
   UDFGrid->SetFixedCols(0);

@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "Application.h"
+#include "CaptionBuddies.h"
 #include "MaskEdit.h"
 #include "RbExpressionBuilder.h"
 
@@ -35,10 +36,14 @@ TRbExprEditorForm::TRbExprEditorForm(QWidget* parent) : TRbLabelEditorForm(paren
   ShowExprBuilder->setObjectName("ShowExprBuilder");
   ShowExprBuilder->setGeometry(320, 24, 23, 22);
   ShowExprBuilder->setAutoDefault(false);
+  // "..." says nothing of what it opens.
+  ShowExprBuilder->setAccessibleName("Expression Builder");
+  ShowExprBuilder->setToolTip("Expression Builder");
   Mask = new QComboBox(PropertiesGB);
   Mask->setObjectName("Mask");
   Mask->setEditable(true);
   Mask->setGeometry(column, 54, fieldWidth, 21);
+  PairCaptionWithField(MaskLabel, Mask);
   Width->SetBounds(column, 86, 51, 21);
   Height->SetBounds(column, 114, 51, 21);
   AutoSize->move(182, 84);

@@ -15,6 +15,7 @@
 #include <QTextCursor>
 
 #include "Application.h"
+#include "CaptionBuddies.h"
 #include "Dialogs.h"
 #include "RbEnvironmentEditor.h"
 #include "expressions/RbExprLibrary.h"
@@ -50,6 +51,7 @@ QListWidget* List(QWidget* parent, const char* name, const char* caption, int le
   auto* list = new QListWidget(parent);
   list->setObjectName(name);
   list->setGeometry(left, top, width, height);
+  PairCaptionWithField(label, list);
   return list;
 }
 
@@ -136,6 +138,7 @@ TRbExpressionBuilder::TRbExpressionBuilder(TComponent* datasetOwner, TRbEvEnviro
   Edit = new TWordWrapEdit(MainPage);
   Edit->setObjectName("Edit");
   Edit->setGeometry(20, 36, 341, 91);
+  PairCaptionWithField(Heading, Edit);
   auto* insertGroup = new QGroupBox("Insert at cursor position", MainPage);
   insertGroup->setGeometry(18, 134, 343, 81);
   InsertDataFieldBtn = BuilderButton(insertGroup, "InsertDataFieldBtn", "&Database field", 10, 20, 100, 25);
@@ -213,6 +216,7 @@ TRbExpressionBuilder::TRbExpressionBuilder(TComponent* datasetOwner, TRbEvEnviro
   FuncParamSB->setGeometry(4, 72, 335, 129);
   FuncParamSB->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   FuncParamSB->verticalScrollBar()->setSingleStep(40);
+  FuncParamSB->setAccessibleName("Parameters");
   ParamsOK = PageButton(FuncParamsPage, "ParamsOK", "OK", 252, Confirmed, &ParamsResult);
   ParamsCancel = PageButton(FuncParamsPage, "ParamsCancel", "Cancel", 312, Cancelled, &ParamsResult);
 
@@ -411,6 +415,9 @@ std::optional<std::vector<std::string>> TRbExpressionBuilder::RunParamsPage(cons
     edit->setGeometry(10, 40 * i + 15, width - 60, 20);
     auto* button = BuilderButton(box, "", "...", width - 40, 40 * i + 15, 20, 20);
     button->setObjectName(Q("ParamBuilder" + std::to_string(i)));
+    button->setAccessibleName("Expression Builder");
+    button->setToolTip("Expression Builder");
+    PairCaptionWithField(label, edit);
     connect(button, &QPushButton::clicked, this, [this, i] { Guarded([this, i] { ParamBuilderClick(i); }); });
     ParamLabels.push_back(label);
     ParamEdits.push_back(edit);

@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "Application.h"
+#include "CaptionBuddies.h"
 #include "Dialogs.h"
 #include "Exceptions.h"
 #include "FloatFormat.h"
@@ -57,6 +58,10 @@ TRbLabelEditorForm::TRbLabelEditorForm(QWidget* parent) : TForm(nullptr, parent)
   AutoSize = CheckBox(PropertiesGB, "AutoSize", "Autosize", 182, 52);
   Stretch = CheckBox(PropertiesGB, "Stretch", "Stretch", 182, 72);
   Transparent = CheckBox(PropertiesGB, "Transparent", "Transparent", 182, 92);
+  // Each field is heard by its own caption, not by the title of the group it stands in.
+  PairCaptionWithField(ValueLabel, Value);
+  PairCaptionWithField(WidthLabel, Width);
+  PairCaptionWithField(HeightLabel, Height);
   OKBtn = new QPushButton("OK", this);
   OKBtn->setObjectName("OKBtn");
   OKBtn->setGeometry(152, 144, 75, 25);

@@ -13,6 +13,7 @@
 #include <exception>
 #include <filesystem>
 
+#include "AccessibleComboBox.h"
 #include "Application.h"
 #include "Dialogs.h"
 #include "layout/RbBandReport.h"
@@ -30,13 +31,17 @@ constexpr int kFrameAllowance = 48;
 TRbDesignerWindow::TRbDesignerWindow(TRbDesignerDocument& document, std::string fileName)
     : document_(document), fileName_(std::move(fileName)) {
   setObjectName("RbDesignerWindow");
+  // The list of controls is heard by its caption with the control it shows as its value, also
+  // where no application object of the program's has installed that (rb_designer's own main).
+  InstallAccessibleComboBoxes();
   auto* tools = addToolBar("Report");
   tools->setMovable(false);
   QAction* save = tools->addAction("&Save", this, [this] { Guarded([this] { SaveReport(); }); });
   save->setShortcut(QKeySequence::Save);
   tools->addAction("&Preview", this, [this] { Guarded([this] { PreviewReport(); }); });
   tools->addSeparator();
-  auto* controlsLabel = new QLabel("&Control: ");
+  auto* controlsLabel = new QLabel("&Control:");
+  controlsLabel->setContentsMargins(0, 0, 4, 0);
   Controls = new QComboBox;
   Controls->setObjectName("Controls");
   controlsLabel->setBuddy(Controls);

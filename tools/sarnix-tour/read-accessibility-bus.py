@@ -8,7 +8,8 @@
 #                 "text": "kPa", "selected": ["kPa"]}, ...]}
 #
 # Every object that shows is listed with its role, its name, whether it takes the focus, its
-# text where it offers text and, for a combo box, the items its list marks selected. "id" is the
+# text where it offers text, for a combo box the items its list marks selected and, for a page
+# tab list, the tabs that show ("tabs") and those marked selected ("selected"). "id" is the
 # last part of its object path. Tables' and lists' cells are not gone into (only a combo box's
 # list is). Waits up to --wait seconds (10) for the program to appear on the bus; exits 3 when it
 # does not, 2 when the bus cannot be read.
@@ -56,6 +57,21 @@ def selected_items(combo):
     return names
 
 
+def shown_tabs(row):
+    shown, selected = [], []
+    for index in range(row.get_child_count()):
+        tab = row.get_child_at_index(index)
+        if tab is None or tab.get_role_name() != 'page tab':
+            continue
+        states = tab.get_state_set()
+        if not states.contains(Atspi.StateType.SHOWING):
+            continue
+        shown.append(tab.get_name())
+        if states.contains(Atspi.StateType.SELECTED):
+            selected.append(tab.get_name())
+    return shown, selected
+
+
 def walk(node, found):
     states = node.get_state_set()
     role = node.get_role_name()
@@ -71,6 +87,8 @@ def walk(node, found):
         entry['text'] = Atspi.Text.get_text(node, 0, Atspi.Text.get_character_count(node))
     if role == 'combo box':
         entry['selected'] = selected_items(node)
+    if role == 'page tab list':
+        entry['tabs'], entry['selected'] = shown_tabs(node)
     found.append(entry)
     if role in CELL_HOLDERS:
         return

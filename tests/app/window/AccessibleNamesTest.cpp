@@ -11,14 +11,17 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSet>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "AccessibleNames.h"
+#include "AccessibleTabRow.h"
 #include "MainWindowFixture.h"
 #include "widgets/MainFormWidgets.h"
 
@@ -132,6 +135,45 @@ TEST_F(AccessibleNamesTest, EachControlIsNamedByItsCaption) {
   EXPECT_EQ(AccessibleText(W("SampIDGrp"), QAccessible::Name), "Sample Identification");
 }
 
+// A tab row is named by what it chooses among: the window's own row by its name, a sheet's row by
+// the sheet's caption, whichever tab is in front (and the Raw Data sheet hidden); the tab in front
+// is its value.
+TEST_F(AccessibleNamesTest, EachTabRowIsNamedByWhatItChoosesAmong) {
+  Start();
+  const struct {
+    const char* pages;
+    const char* name;
+  } rows[] = {
+      {"pgctrl_main", "Main Pages"},
+      {"pgctrl_analysis", "Analysis"},
+      {"pgctrl_RawOne", "Raw Data"},
+      {"pgctrl_HopperOne", "Hopper Design"},
+      {"pgctrl_comparison", "Comparison"},
+      {"pgctrl_ZuriComp", "Vuzi Function Curves"},
+  };
+  auto* analysis = form->Widgets().As<QTabWidget>("pgctrl_analysis");
+  ASSERT_NE(analysis, nullptr);
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.pages);
+    auto* pages = form->Widgets().As<QTabWidget>(row.pages);
+    ASSERT_NE(pages, nullptr);
+    for (const bool rawDataShown : {true, false}) {
+      analysis->setTabVisible(0, rawDataShown);
+      std::vector<int> shown;
+      for (int i = 0; i < pages->count(); ++i)
+        if (pages->isTabVisible(i)) shown.push_back(i);
+      ASSERT_FALSE(shown.empty());
+      for (int front : {shown.back(), shown.front()}) {
+        pages->setCurrentIndex(front);
+        EXPECT_EQ(AccessibleText(pages->tabBar(), QAccessible::Name).toStdString(), row.name);
+        EXPECT_EQ(AccessibleText(pages->tabBar(), QAccessible::Value), pages->tabText(pages->currentIndex()));
+        EXPECT_EQ(e2e::SpokenFaults(*pages->tabBar()), std::vector<std::string>{});
+      }
+    }
+  }
+  analysis->setTabVisible(0, true);
+}
+
 // A chooser's value is the item it shows, and stays so after a change; its name stays its
 // caption. A label that changes its words renames its field.
 TEST_F(AccessibleNamesTest, NamesAndValuesFollowChanges) {
@@ -234,6 +276,35 @@ TEST(SpokenFaults, FindsNamesThatDifferFromTheCaptions) {
   auto* blank = new QWidget(&window);
   blank->setFocusPolicy(Qt::TabFocus);
   EXPECT_EQ(e2e::SpokenFaults(*blank), std::vector<std::string>{"has no name"});
+}
+
+// The check finds a tab row named after one of its tabs (the one in front, or one hidden), and a
+// sheet's row named other than the sheet's caption.
+TEST(SpokenFaults, FindsTabRowsNamedAfterATab) {
+  InstallAccessibleTabRows();  // as the program's windows have it
+  QWidget window;
+  auto* outer = new QTabWidget(&window);
+  auto* inner = new QTabWidget;
+  outer->addTab(new QLabel(QStringLiteral("raw")), QStringLiteral("Raw Data"));
+  outer->addTab(inner, QStringLiteral("Stress &Data"));
+  inner->addTab(new QLabel(QStringLiteral("graph")), QStringLiteral("Graph"));
+  outer->setTabVisible(0, false);
+  EXPECT_EQ(e2e::ShownCaption(*inner->tabBar()), "Stress Data");
+  EXPECT_EQ(e2e::ShownCaption(*outer->tabBar()), "");
+  EXPECT_EQ(e2e::TabRowNameFaults(*outer->tabBar(), QStringLiteral("Raw Data")),
+            std::vector<std::string>{"is named \"Raw Data\" after its tab, which is hidden"});
+  EXPECT_EQ(e2e::TabRowNameFaults(*outer->tabBar(), QStringLiteral("Stress Data")),
+            std::vector<std::string>{"is named \"Stress Data\" after its tab"});
+  EXPECT_EQ(e2e::TabRowNameFaults(*outer->tabBar(), QStringLiteral("Main Pages")), std::vector<std::string>{});
+  inner->setAccessibleName(QStringLiteral("Graph"));
+  const std::vector<std::string> faults = e2e::SpokenFaults(*inner->tabBar());
+  EXPECT_NE(std::find(faults.begin(), faults.end(), "is named \"Graph\", its caption reads \"Stress Data\""), faults.end())
+      << ::testing::PrintToString(faults);
+  EXPECT_NE(std::find(faults.begin(), faults.end(), "is named \"Graph\" after its tab"), faults.end())
+      << ::testing::PrintToString(faults);
+  inner->setAccessibleName(QString());
+  outer->setAccessibleName(QStringLiteral("Main Pages"));
+  EXPECT_EQ(e2e::SpokenFaults(*outer->tabBar()), std::vector<std::string>{});
 }
 
 // The menu bar is in the window's tree as a menu bar with its menus, named by their captions.

@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QScrollArea>
 #include <QPushButton>
 #include <QScreen>
 #include <QAccessible>
@@ -25,10 +27,14 @@
 #include "RbDesignerDocument.h"
 #include "RbDesignerWindow.h"
 #include "controls/RbExpr.h"
+#include "editors/RbEnvironmentEditor.h"
 #include "editors/RbExprEditorForm.h"
+#include "editors/RbExpressionBuilder.h"
 #include "controls/RbLabel.h"
 #include "editors/RbLabelEditorForm.h"
 #include "output/RbPrinter.h"
+#include "MaskEdit.h"
+#include "StringGrid.h"
 #include "preview/RbTextSearch.h"
 #include "ScriptedDialogService.h"
 #include "UiTestEnvironment.h"
@@ -188,6 +194,55 @@ TEST(RbDesigner, TabReachesEveryCommandAndEditOpensTheChosenControlsEditor) {
   EXPECT_EQ(mean->Expression(), "MIN(Samples.Density)");
   EXPECT_TRUE(window.Modified());
   window.hide();
+}
+
+// What a screen reader hears of the designer and its editors: each field by its own caption (not
+// the title of the group it stands in, nor the item a chooser shows), a "..." button by what it
+// opens; the list of controls with the control it shows as its value.
+TEST(RbDesigner, EachFieldIsHeardByItsOwnCaption) {
+  TRbDesignerDocument document;
+  document.BuildFixture();
+  TRbDesignerWindow window(document, "");
+  TRbLabelEditorForm text;
+  TRbExprEditorForm expression;
+  TRbExpressionBuilder builder(nullptr, nullptr);
+  TRbEnvironmentEditor functions(nullptr, true);
+  const struct {
+    QWidget* field;
+    const char* name;
+  } cases[] = {
+      {window.Controls, "Control:"},
+      {text.Value, "Text"},
+      {text.Width, "Width"},
+      {text.Height, "Height"},
+      {expression.Value, "Expression"},
+      {expression.Mask, "Format mask"},
+      {expression.Width, "Width"},
+      {expression.ShowExprBuilder, "Expression Builder"},
+      {builder.Edit, "Enter expression:"},
+      {builder.AvailableDatasets, "Select dataset"},
+      {builder.AvailableFields, "Available fields"},
+      {builder.Categories, "Category"},
+      {builder.AvailableFunc, "Available functions"},
+      {builder.AvailableVariables, "Variables"},
+      {builder.FuncParamSB, "Parameters"},
+      {functions.Name, "Name :"},
+      {functions.Expression, "Expression :"},
+      {functions.SpeedButton1, "Expression Builder"},
+      {functions.UDFGrid, "User Defined Functions"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QAccessibleInterface* heard = QAccessible::queryAccessibleInterface(c.field);
+    ASSERT_NE(heard, nullptr);
+    EXPECT_EQ(heard->text(QAccessible::Name).toStdString(), c.name);
+  }
+  ASSERT_GE(window.Controls->count(), 2);
+  for (int index : {1, 0}) {
+    window.Controls->setCurrentIndex(index);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(window.Controls)->text(QAccessible::Value),
+              window.Controls->currentText());
+  }
 }
 
 // The designer's window, status line included, fits the screen's free area; the expression

@@ -11,6 +11,7 @@
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QProcess>
+#include <QTabBar>
 #include <QTimer>
 
 #include <cstdlib>
@@ -83,6 +84,11 @@ std::optional<HeardWindow> ReadAccessibilityBus(std::string& error) {
       for (const QJsonValue& item : entry.value(QStringLiteral("selected")).toArray()) items << item.toString();
       object.selected = items;
     }
+    if (entry.contains(QStringLiteral("tabs"))) {
+      QStringList tabs;
+      for (const QJsonValue& tab : entry.value(QStringLiteral("tabs")).toArray()) tabs << tab.toString();
+      object.tabs = tabs;
+    }
     heard[entry.value(QStringLiteral("id")).toString()] = object;
   }
   if (heard.empty()) {
@@ -115,6 +121,23 @@ std::vector<std::string> HeardFaults(const QWidget& control, const HeardWindow& 
                                      ? HeardQuoted(object.selected->join(QStringLiteral(", "))) + " selected"
                                      : std::string("no item selected")) +
                        " on the accessibility bus while it shows " + HeardQuoted(shown));
+  }
+  if (auto* row = qobject_cast<const QTabBar*>(&control)) {
+    for (const std::string& fault : TabRowNameFaults(*row, object.name)) faults.push_back(fault + " on the accessibility bus");
+    // The tabs that show, by their captions as they read, and the one in front.
+    QStringList shown, front;
+    for (int i = 0; i < row->count(); ++i) {
+      if (!row->isTabVisible(i)) continue;
+      const QString caption = CaptionAsRead(row->tabText(i));
+      shown << caption;
+      if (i == row->currentIndex()) front << caption;
+    }
+    if (object.tabs && *object.tabs != shown)
+      faults.push_back("tells the tabs " + HeardQuoted(object.tabs->join(QStringLiteral(", "))) +
+                       " on the accessibility bus while it shows " + HeardQuoted(shown.join(QStringLiteral(", "))));
+    if (object.selected && *object.selected != front)
+      faults.push_back("has " + HeardQuoted(object.selected->join(QStringLiteral(", "))) +
+                       " selected on the accessibility bus while " + HeardQuoted(front.join(QString())) + " is in front");
   }
   if (auto* field = qobject_cast<const QLineEdit*>(&control); field && field->echoMode() == QLineEdit::Normal &&
                                                                object.text && *object.text != field->text())

@@ -26,7 +26,8 @@ struct HeardObject {
   QString name;
   bool focusable = false;
   std::optional<QString> text;         // where it offers text
-  std::optional<QStringList> selected;  // a combo box's items marked selected
+  std::optional<QStringList> selected;  // a combo box's items (a tab row's tabs) marked selected
+  std::optional<QStringList> tabs;      // a tab row's tabs that show
 };
 
 // The objects that show, by the last part of their object path.
@@ -41,7 +42,8 @@ std::optional<HeardWindow> ReadAccessibilityBus(std::string& error);
 
 // Each way in which what the bus tells of `control` differs from what the window shows: it is
 // missing, unnamed, named other than its caption, or (a chooser, a field) its text or its
-// selected item is not what it shows.
+// selected item is not what it shows; a tab row named after one of its tabs, or telling other
+// tabs than it shows, or another in front.
 std::vector<std::string> HeardFaults(const QWidget& control, const HeardWindow& heard);
 
 // The bus read once and each of `controls` checked: the faults, each after the control's

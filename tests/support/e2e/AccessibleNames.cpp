@@ -10,8 +10,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTextEdit>
 
+#include <algorithm>
 #include <optional>
 
 #include "settings/UnitSelection.h"
@@ -38,9 +42,14 @@ QString Spoken(const QWidget& control, QAccessible::Text which) {
   return face ? face->text(which) : QString();
 }
 
-// What the control shows as its value; nothing where it has none.
+// What the control shows as its value; nothing where it has none. A tab row shows the tab in
+// front (none while that tab is hidden).
 std::optional<QString> ShownValue(const QWidget& control) {
   if (auto* combo = qobject_cast<const QComboBox*>(&control)) return combo->currentText();
+  if (auto* row = qobject_cast<const QTabBar*>(&control)) {
+    const int front = row->currentIndex();
+    return front < 0 || !row->isTabVisible(front) ? QString() : WithoutMnemonics(row->tabText(front));
+  }
   if (auto* spin = qobject_cast<const QAbstractSpinBox*>(&control)) return spin->text();
   if (auto* field = qobject_cast<const QLineEdit*>(&control); field && field->echoMode() == QLineEdit::Normal)
     return field->text();
@@ -76,10 +85,31 @@ QString ShownState(const QWidget& control) {
 
 }  // namespace
 
+QString CaptionAsRead(const QString& text) { return WithoutMnemonics(text); }
+
+std::vector<std::string> TabRowNameFaults(const QTabBar& row, const QString& name) {
+  for (int i = 0; i < row.count(); ++i)
+    if (name == WithoutMnemonics(row.tabText(i)))
+      return {"is named " + Quoted(name) + " after its tab" + (row.isTabVisible(i) ? "" : ", which is hidden")};
+  return {};
+}
+
 QString ShownCaption(const QWidget& control) {
+  if (qobject_cast<const QTabBar*>(&control)) {
+    // The caption of the sheet the row lies on, shown on the tab row further out.
+    for (QWidget* up = control.parentWidget(); up && !up->isWindow(); up = up->parentWidget()) {
+      auto* stack = qobject_cast<QStackedWidget*>(up->parentWidget());
+      auto* pages = stack ? qobject_cast<QTabWidget*>(stack->parentWidget()) : nullptr;
+      if (const int index = pages ? pages->indexOf(up) : -1; index >= 0) return WithoutMnemonics(pages->tabText(index));
+    }
+    return {};
+  }
   if (auto* group = qobject_cast<const QGroupBox*>(&control)) return WithoutMnemonics(group->title());
-  if (auto* button = qobject_cast<const QAbstractButton*>(&control); button && !button->text().isEmpty())
-    return WithoutMnemonics(button->text());
+  if (auto* button = qobject_cast<const QAbstractButton*>(&control); button && !button->text().isEmpty()) {
+    // "..." (or "+") is a sign, not words: such a button is named by what it does.
+    const QString words = WithoutMnemonics(button->text());
+    return std::any_of(words.begin(), words.end(), [](QChar c) { return c.isLetterOrNumber(); }) ? words : QString();
+  }
   for (const QLabel* label : control.window()->findChildren<QLabel*>())
     if (label->buddy() == &control) return WithoutMnemonics(label->text());
   return {};
@@ -102,6 +132,8 @@ std::vector<std::string> SpokenFaults(const QWidget& control) {
   if (auto* combo = qobject_cast<const QComboBox*>(&control); combo && !combo->currentText().isEmpty() &&
                                                                name == combo->currentText())
     faults.push_back("is named " + Quoted(name) + " by the item it shows");
+  if (auto* row = qobject_cast<const QTabBar*>(&control))
+    for (const std::string& fault : TabRowNameFaults(*row, name)) faults.push_back(fault);
   if (const std::optional<QString> shown = ShownValue(control);
       shown && Spoken(control, QAccessible::Value) != *shown)
     faults.push_back("has the value " + Quoted(Spoken(control, QAccessible::Value)) + " while it shows " +

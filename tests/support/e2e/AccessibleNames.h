@@ -13,13 +13,23 @@
 #include <string>
 #include <vector>
 
+class QTabBar;
 class QWidget;
 
 namespace e2e {
 
-// The caption the window shows for `control`, without its mnemonic marks; empty where it shows
-// none of its own (a table named after its pane, a box named by a label after it).
+// A caption's text as it reads: "&&" shows one '&', a single '&' marks the mnemonic.
+QString CaptionAsRead(const QString& text);
+
+// The caption the window shows for `control`, without its mnemonic marks: its label's text, a
+// button's own words, a group's title, for a tab row the caption of the sheet it lies on. Empty
+// where it shows none of its own (a table named after its pane, a box named by a label after it,
+// a button that shows only "...", the window's own tab row).
 QString ShownCaption(const QWidget& control);
+
+// A tab row is named by what it chooses among (the caption of the sheet it lies on), never after
+// one of its own tabs, shown or hidden: the fault of `name` heard for `row`, if any.
+std::vector<std::string> TabRowNameFaults(const QTabBar& row, const QString& name);
 
 // Each way in which the name or the value a screen reader hears for `control` differs from what
 // the window shows of it; none when they agree.

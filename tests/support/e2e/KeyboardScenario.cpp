@@ -5,7 +5,8 @@
 // and the buttons); Shift+Tab goes round the other way as well; F10 opens the menu bar and
 // Escape closes it. A command reached runs with Space. A graph's toolbar commands open from the
 // keyboard on the focused graph. Print Preview, the Data File Management wizard with its list
-// of data sets and the report designer are gone round the same way.
+// of data sets and the report designer with its Text Settings and Expression settings are gone
+// round the same way.
 //
 // Every control a round passes is named for a screen reader as the window captions it, with the
 // value it shows, and shows in the view when it has the focus. These failures are told once for
@@ -46,6 +47,7 @@
 #include "AnalysisDataSets.h"
 #include "Controls.h"
 #include "DkMenuLoop.h"
+#include "Dialogs.h"
 #include "datasets/OpenDataDlg.h"
 #include "datasets/OpenDataForm.h"
 #include "PlotComponent.h"
@@ -56,6 +58,7 @@
 #include "ShownPreview.h"
 #include "Scenarios.h"
 #include "Settings.h"
+#include "settings/UnitSelection.h"
 #include "window/MainForm.h"
 #include "window/MainFormLifecycle.h"
 #include "widgets/MainFormWidgets.h"
@@ -620,6 +623,48 @@ Scenario KeyboardScenario(QSize window) {
                          w.Fail("F10, Escape, Tab: the Tab after the Escape did not move the focus on from " +
                                 FocusName(from));
                      }});
+  // A unit chosen from its list by keys typed on the display as quickly as a practised hand types
+  // them (Alt+Down, End, Enter) asks whether to exit for the restart, in the program's real
+  // message box; three seconds later one Escape answers No: the box closes, the window stays,
+  // the unit in force is kept, and the Enter that chose the unit runs nothing else (the Setup
+  // page's default button, Connect, would say "No Instrument Connected").
+  s.steps.push_back({"keys-restart-question-escape", [](Session& session, WindowDriver& w) {
+                       if (!CanTypeOnDisplay()) return;
+                       Keyboard keys(w);
+                       auto* chooser = qobject_cast<QComboBox*>(w.Find("cbx_DistUnits"));
+                       if (!chooser || chooser->count() < 2) return w.Fail("no Distance chooser with two units");
+                       if (!keys.ChoosePage("tbsht_Setup") || !keys.TabTo(chooser, "Setup page")) return;
+                       const int before = chooser->currentIndex();
+                       if (before == chooser->count() - 1) return w.Fail("the Distance chooser shows its last unit already");
+                       const std::uint8_t inForce = UnitIndexOf(UnitQuantity::Distance);
+                       auto asked = std::make_shared<bool>(false);
+                       auto escaped = std::make_shared<bool>(false);
+                       session.ExpectModal("Confirm", [asked, escaped, &w](QWidget& box) {
+                         *asked = true;
+                         // As the operator reads the question before answering it.
+                         w.WaitFor([] { return false; }, 3000);
+                         const std::string failed = TypeOnDisplay({QStringLiteral("Escape")});
+                         if (!failed.empty()) w.Fail("Escape on the restart question: " + failed);
+                         *escaped = w.WaitFor([&box] { return !box.isVisible(); }, 2000);
+                         if (*escaped) return;
+                         w.Fail("the first Escape on the restart question is lost: the question stays open");
+                         if (auto* dialog = qobject_cast<QDialog*>(&box)) dialog->reject();
+                       });
+                       // The program's own message box, not the script's answer.
+                       TDialogService* scripted = SetDialogService(nullptr);
+                       const QStringList typedKeys{QStringLiteral("alt+Down End Return")};
+                       const std::string failed = TypeOnDisplay(typedKeys);
+                       SetDialogService(scripted);
+                       if (!failed.empty()) w.Fail("Alt+Down, End, Enter on the Distance chooser: " + failed);
+                       if (!*asked) w.Fail("choosing another unit by the keyboard did not ask about the restart");
+                       if (!w.Window().isVisible()) return w.Fail("the window closed: the restart question was answered Yes");
+                       if (UnitIndexOf(UnitQuantity::Distance) != inForce)
+                         w.Fail("the unit in force changed after the restart question was answered No");
+                       // Back to the unit in force (no question then).
+                       chooser->setCurrentIndex(before);
+                       emit chooser->activated(before);
+                       QApplication::processEvents();
+                     }});
   for (const char* page : {"tbsht_Tests", "tbsht_Setup", "tbsht_Statistics", "tbsht_Custom"}) {
     const std::string name = page;
     s.steps.push_back({std::string("keys-") + (page + 6), [name](Session& session, WindowDriver& w) {
@@ -829,8 +874,10 @@ Scenario KeyboardScenario(QSize window) {
                        if (keys.RunCommand("btn_Manage", "Tests page") && !*walked)
                          w.Fail("Space on Data Management (which has the focus) shows no wizard");
                      }});
-  // The report designer by the keyboard: its round from the start passes every command.
-  s.steps.push_back({"keys-designer", [](Session&, WindowDriver& w) {
+  // The report designer by the keyboard: its round from the start passes every command. Edit
+  // (Space once Tab has reached it) on a text and on an expression chosen in the list opens
+  // their settings, each gone round the same way: every field heard by its own caption.
+  s.steps.push_back({"keys-designer", [](Session& session, WindowDriver& w) {
                        TRbDesignerDocument document;
                        document.BuildFixture();
                        TRbDesignerWindow designer(document, "");
@@ -839,6 +886,30 @@ Scenario KeyboardScenario(QSize window) {
                        WaitUntilActive(w, designer);
                        const std::set<std::string> passed = WindowRound(designer, "report designer", w);
                        if (!passed.count("Controls")) w.Fail("report designer: Tab never reaches the list of controls");
+                       QToolButton* edit = nullptr;
+                       for (auto* button : designer.findChildren<QToolButton*>())
+                         if (button->defaultAction() && button->defaultAction()->text() == QStringLiteral("&Edit")) edit = button;
+                       for (const auto& [kind, caption] : {std::pair{"Text Control", "Text Settings"},
+                                                           std::pair{"Expression Control", "Expression settings"}}) {
+                         const int index = designer.Controls->findText(QString::fromUtf8(kind), Qt::MatchStartsWith);
+                         if (!edit || index < 0) {
+                           w.Fail(std::string("report designer: no ") + kind + " to edit");
+                           continue;
+                         }
+                         designer.Controls->setCurrentIndex(index);
+                         auto walked = std::make_shared<bool>(false);
+                         const std::string where = caption;
+                         session.ExpectModal(caption, [walked, where, &w](QWidget& dialog) {
+                           *walked = true;
+                           WaitUntilActive(w, dialog);
+                           WindowRound(dialog, where, w);
+                           static_cast<TForm&>(dialog).SetModalResult(mrCancel);
+                         });
+                         for (int i = 0; i < kMostPresses && designer.focusWidget() != edit; ++i) TabIn(designer);
+                         PressIn(designer, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+                         QApplication::processEvents();
+                         if (!*walked) w.Fail("report designer: Space on Edit does not open " + where);
+                       }
                        designer.hide();
                      }});
   // The preview, the wizard and the designer are windows of their own, sized by the screen and
