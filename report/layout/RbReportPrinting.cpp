@@ -83,8 +83,11 @@ void TCustomBandReport::ApplyPrinterSettings() {
   }
   device.SetPaperSize(page_.PaperSize());
   if (device.PaperSize() == TRbPaperSize::Custom) {
-    device.SetPhysWidth(RbRound(page_.Stored(TRbPage::WidthIx)));
-    device.SetPhysLength(RbRound(page_.Stored(TRbPage::LengthIx)));
+    // The page's lengths are the page as it lies; the device takes its paper upright and turns
+    // it by the orientation, so a landscape page gives its length as the paper's width.
+    const bool turned = page_.Orientation() == poLandscape;
+    device.SetPhysWidth(RbRound(page_.Stored(turned ? TRbPage::LengthIx : TRbPage::WidthIx)));
+    device.SetPhysLength(RbRound(page_.Stored(turned ? TRbPage::WidthIx : TRbPage::LengthIx)));
   }
   device.SetOrientation(page_.Orientation());
   device.SetCopies(s.Copies);
@@ -168,6 +171,12 @@ void TCustomBandReport::Print() {
   TRbProgressForm progress(printer_);
   if (ShowProgress) progress.show();
   printer_->ProgressTarget = progress.Target();
+  // The form goes once the job has ended: what AfterPrint starts then (the print dialogs of the
+  // graphs that follow a report) is no part of the report's progress, and must not lie under it.
+  printer_->OnJobEnded = [this, &progress] {
+    progress.hide();
+    SignalAfterPrint();
+  };
   struct FreePrinter {
     std::unique_ptr<TRbPrinter>& own;
     ~FreePrinter() { own.reset(); }
@@ -236,8 +245,16 @@ void TCustomBandReport::RunPrintSetup() {
     PrinterSettings.PrinterIndex = dialog.Printer->PrinterIndex();
     PrinterSettings.PrinterName = dialog.Printer->DeviceName();
   }
-  if (dialog.Orientation != 0)
-    page_.SetOrientation(dialog.Orientation == DMORIENT_LANDSCAPE ? poLandscape : poPortrait);
+  if (dialog.Orientation != 0) {
+    const TPrinterOrientation chosen = dialog.Orientation == DMORIENT_LANDSCAPE ? poLandscape : poPortrait;
+    // A page of the printer's paper or of a size of its own keeps its width and length when its
+    // orientation is set; turned here, it turns with the paper, so that the report is laid out
+    // across the paper it prints on instead of being cut off at the paper's edge.
+    const TRbPaperSize paper = page_.PaperSize();
+    if (chosen != page_.Orientation() && (paper == TRbPaperSize::Default || paper == TRbPaperSize::Custom))
+      page_.TurnLengths();
+    page_.SetOrientation(chosen);
+  }
   TBandReportPrinterSettings& setup = SetupSettings;
   setup.CustomBinCode = dialog.OutputBin;
   setup.ExtendedDuplex = dialog.DuplexCode;
