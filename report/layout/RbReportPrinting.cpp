@@ -263,8 +263,11 @@ void TCustomBandReport::RunPrintSetup() {
   setup.ColorOption = dialog.ColorOption;
   setup.Copies = dialog.Copies();
   setup.Orientation = dialog.Orientation == DMORIENT_LANDSCAPE ? poLandscape : poPortrait;
-  setup.FirstPage = dialog.FromPage;
-  setup.LastPage = dialog.ToPage;
+  // The pages chosen; "all" is every page the next run makes, not the pages the last run made
+  // (a page turned in this dialog lays the report out on more or fewer pages).
+  const bool someOnly = dialog.PrintRange == prPageNums;
+  setup.FirstPage = someOnly ? dialog.FromPage : 0;
+  setup.LastPage = someOnly ? dialog.ToPage : 0;
   // The bin code through the bin table (a code above 255 counts from 256).
   const int binCode = dialog.OutputBin > 255 ? dialog.OutputBin - 256 : dialog.OutputBin;
   TRbBin bin = setup.OutputBin;
@@ -272,13 +275,8 @@ void TCustomBandReport::RunPrintSetup() {
   setup.CustomPaperCode = dialog.PaperSize;
   setup.PrinterIndex = PrinterSettings.PrinterIndex;
   setup.Duplex = dialog.Duplex;
-  if (dialog.PrintRange == prPageNums) {
-    PrinterSettings.FirstPage = dialog.FromPage;
-    PrinterSettings.LastPage = dialog.ToPage;
-  } else {
-    PrinterSettings.FirstPage = 0;
-    PrinterSettings.LastPage = 0;
-  }
+  PrinterSettings.FirstPage = setup.FirstPage;
+  PrinterSettings.LastPage = setup.LastPage;
   Tag = 0;
 }
 
