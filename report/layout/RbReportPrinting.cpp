@@ -168,13 +168,17 @@ void TCustomBandReport::Print() {
     return;
   }
   printer_->OutputTarget = 1;
-  TRbProgressForm progress(printer_);
-  if (ShowProgress) progress.show();
-  printer_->ProgressTarget = progress.Target();
+  auto progress = std::make_unique<TRbProgressForm>(printer_);
+  if (ShowProgress) progress->show();
+  printer_->ProgressTarget = progress->Target();
   // The form goes once the job has ended: what AfterPrint starts then (the print dialogs of the
   // graphs that follow a report) is no part of the report's progress, and must not lie under it.
+  // Hidden at once and its window destroyed by the next pass of the event loop: a window
+  // manager that maps the form only after a short job has ended is left with nothing to show.
   printer_->OnJobEnded = [this, &progress] {
-    progress.hide();
+    printer_->ProgressTarget = nullptr;
+    progress->hide();
+    progress.release()->deleteLater();
     SignalAfterPrint();
   };
   struct FreePrinter {

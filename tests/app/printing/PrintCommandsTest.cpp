@@ -56,13 +56,25 @@ protected:
     const std::size_t before = JobCount();
     std::string title;
     int pages = -1;
+    // Each print dialog, when it shows, finds the report's printing progress form gone: the
+    // graphs that follow a report print after the report's job has ended.
+    int dialogsSeen = 0, dialogsUnderProgress = 0;
+    std::function<void()> watchDialogs = [&] {
+      ++dialogsSeen;
+      if (ProgressFormShown()) ++dialogsUnderProgress;
+      printSteps.AfterPrintDialog = watchDialogs;
+    };
     const bool shown = WithPreview(c.button, [&](TRbStandardPreview& preview) {
       title = preview.PreviewTitle();
       pages = preview.PreviewedPrinter()->PageTotal();
       for (std::size_t i = 1; i < c.jobs.size(); ++i) dialogs.AnswerPrint(Answer());
+      printSteps.AfterPrintDialog = watchDialogs;
       c.print(preview);
+      printSteps.AfterPrintDialog = nullptr;
       EXPECT_TRUE(preview.isVisible());
     });
+    EXPECT_GE(dialogsSeen, static_cast<int>(c.jobs.size()) - 1);
+    EXPECT_EQ(dialogsUnderProgress, 0) << "of " << dialogsSeen << " print dialog(s)";
     ASSERT_TRUE(shown);
     ASSERT_GT(pages, 0);
     const std::vector<QueuedJob> jobs = NewJobs(before, c.jobs.size());

@@ -487,7 +487,8 @@ TEST_F(ReportComponentTest, PrintSetupConfirmedReadsTheChoicesBack) {
 
 // The printer-setup dialog turning a page of a size of its own turns the page with the paper:
 // the report is laid out across the paper the printer takes, not cut off at its edge; a
-// setup that keeps the orientation keeps the page.
+// setup that keeps the orientation keeps the page. "All pages" stays all pages after a run
+// that made some.
 TEST_F(ReportComponentTest, PrintSetupTurningTheOrientationTurnsTheReportsPageWithThePaper) {
   struct Case {
     const char* name;
@@ -520,6 +521,9 @@ TEST_F(ReportComponentTest, PrintSetupTurningTheOrientationTurnsTheReportsPageWi
     EXPECT_EQ(page.Orientation(), c.chosen == DMORIENT_LANDSCAPE ? poLandscape : poPortrait);
     EXPECT_EQ(page.Stored(TRbPage::WidthIx), c.turnedWidth);
     EXPECT_EQ(page.Stored(TRbPage::LengthIx), c.turnedLength);
+    // All pages: every page of the next run, however many the last run made.
+    EXPECT_EQ(report->SetupSettings.FirstPage, 0);
+    EXPECT_EQ(report->SetupSettings.LastPage, 0);
     // The run's paper lies as the page does.
     report->RunReport();
     EXPECT_EQ(printer->PaperWidth(), c.turnedWidth);
