@@ -1,5 +1,7 @@
 #include "RbPage.h"
 
+#include <utility>
+
 #include "MathUtils.h"
 
 const TClassInfo& TRbPage::StaticClassInfo() {
@@ -64,6 +66,12 @@ void TRbPage::SetPaperSize(TRbPaperSize size) {
 void TRbPage::SetOrientation(TPrinterOrientation orientation) {
   orientation_ = orientation;
   SetPaperSize(paperSize_);
+}
+
+void TRbPage::TurnLengths() {
+  std::swap(stored_[WidthIx], stored_[LengthIx]);
+  ApplyToControl();
+  Call(LayoutBands);
 }
 
 void TRbPage::SetColumns(int columns) {

@@ -37,6 +37,8 @@ public:
   void SetPaperSize(TRbPaperSize size);
   TPrinterOrientation Orientation() const { return orientation_; }
   void SetOrientation(TPrinterOrientation orientation);
+  // Exchanges the width and the length whatever the paper size: the page turned with its paper.
+  void TurnLengths();
   int Columns() const { return columns_; }
   void SetColumns(int columns);
   bool Ruler() const { return ruler_; }

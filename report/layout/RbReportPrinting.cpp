@@ -83,8 +83,11 @@ void TCustomBandReport::ApplyPrinterSettings() {
   }
   device.SetPaperSize(page_.PaperSize());
   if (device.PaperSize() == TRbPaperSize::Custom) {
-    device.SetPhysWidth(RbRound(page_.Stored(TRbPage::WidthIx)));
-    device.SetPhysLength(RbRound(page_.Stored(TRbPage::LengthIx)));
+    // The page's lengths are the page as it lies; the device takes its paper upright and turns
+    // it by the orientation, so a landscape page gives its length as the paper's width.
+    const bool turned = page_.Orientation() == poLandscape;
+    device.SetPhysWidth(RbRound(page_.Stored(turned ? TRbPage::LengthIx : TRbPage::WidthIx)));
+    device.SetPhysLength(RbRound(page_.Stored(turned ? TRbPage::WidthIx : TRbPage::LengthIx)));
   }
   device.SetOrientation(page_.Orientation());
   device.SetCopies(s.Copies);
@@ -165,9 +168,19 @@ void TCustomBandReport::Print() {
     return;
   }
   printer_->OutputTarget = 1;
-  TRbProgressForm progress(printer_);
-  if (ShowProgress) progress.show();
-  printer_->ProgressTarget = progress.Target();
+  auto progress = std::make_unique<TRbProgressForm>(printer_);
+  if (ShowProgress) progress->show();
+  printer_->ProgressTarget = progress->Target();
+  // The form goes once the job has ended: what AfterPrint starts then (the print dialogs of the
+  // graphs that follow a report) is no part of the report's progress, and must not lie under it.
+  // Hidden at once and its window destroyed by the next pass of the event loop: a window
+  // manager that maps the form only after a short job has ended is left with nothing to show.
+  printer_->OnJobEnded = [this, &progress] {
+    printer_->ProgressTarget = nullptr;
+    progress->hide();
+    progress.release()->deleteLater();
+    SignalAfterPrint();
+  };
   struct FreePrinter {
     std::unique_ptr<TRbPrinter>& own;
     ~FreePrinter() { own.reset(); }
@@ -236,8 +249,16 @@ void TCustomBandReport::RunPrintSetup() {
     PrinterSettings.PrinterIndex = dialog.Printer->PrinterIndex();
     PrinterSettings.PrinterName = dialog.Printer->DeviceName();
   }
-  if (dialog.Orientation != 0)
-    page_.SetOrientation(dialog.Orientation == DMORIENT_LANDSCAPE ? poLandscape : poPortrait);
+  if (dialog.Orientation != 0) {
+    const TPrinterOrientation chosen = dialog.Orientation == DMORIENT_LANDSCAPE ? poLandscape : poPortrait;
+    // A page of the printer's paper or of a size of its own keeps its width and length when its
+    // orientation is set; turned here, it turns with the paper, so that the report is laid out
+    // across the paper it prints on instead of being cut off at the paper's edge.
+    const TRbPaperSize paper = page_.PaperSize();
+    if (chosen != page_.Orientation() && (paper == TRbPaperSize::Default || paper == TRbPaperSize::Custom))
+      page_.TurnLengths();
+    page_.SetOrientation(chosen);
+  }
   TBandReportPrinterSettings& setup = SetupSettings;
   setup.CustomBinCode = dialog.OutputBin;
   setup.ExtendedDuplex = dialog.DuplexCode;
@@ -246,8 +267,11 @@ void TCustomBandReport::RunPrintSetup() {
   setup.ColorOption = dialog.ColorOption;
   setup.Copies = dialog.Copies();
   setup.Orientation = dialog.Orientation == DMORIENT_LANDSCAPE ? poLandscape : poPortrait;
-  setup.FirstPage = dialog.FromPage;
-  setup.LastPage = dialog.ToPage;
+  // The pages chosen; "all" is every page the next run makes, not the pages the last run made
+  // (a page turned in this dialog lays the report out on more or fewer pages).
+  const bool someOnly = dialog.PrintRange == prPageNums;
+  setup.FirstPage = someOnly ? dialog.FromPage : 0;
+  setup.LastPage = someOnly ? dialog.ToPage : 0;
   // The bin code through the bin table (a code above 255 counts from 256).
   const int binCode = dialog.OutputBin > 255 ? dialog.OutputBin - 256 : dialog.OutputBin;
   TRbBin bin = setup.OutputBin;
@@ -255,13 +279,8 @@ void TCustomBandReport::RunPrintSetup() {
   setup.CustomPaperCode = dialog.PaperSize;
   setup.PrinterIndex = PrinterSettings.PrinterIndex;
   setup.Duplex = dialog.Duplex;
-  if (dialog.PrintRange == prPageNums) {
-    PrinterSettings.FirstPage = dialog.FromPage;
-    PrinterSettings.LastPage = dialog.ToPage;
-  } else {
-    PrinterSettings.FirstPage = 0;
-    PrinterSettings.LastPage = 0;
-  }
+  PrinterSettings.FirstPage = setup.FirstPage;
+  PrinterSettings.LastPage = setup.LastPage;
   Tag = 0;
 }
 

@@ -390,6 +390,13 @@ protected:
     return boxes;
   }
 
+  // Whether a report's printing progress form is on the screen.
+  static bool ProgressFormShown() {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+      if (dynamic_cast<TRbProgressForm*>(widget) && widget->isVisible()) return true;
+    return false;
+  }
+
   // Runs `step` once, as soon as a report's printing progress form shows (and `ready` holds of
   // it); `progressSeen` tells whether it did.
   void OnProgressForm(std::function<void(TRbProgressForm&)> step,

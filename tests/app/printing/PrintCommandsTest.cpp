@@ -8,8 +8,12 @@
 
 #include <QTest>
 
+#include <map>
 #include <string>
 #include <vector>
+
+#include "Metafile.h"
+#include "PrintedPagesWords.h"
 
 namespace printcommandstest {
 namespace {
@@ -52,13 +56,25 @@ protected:
     const std::size_t before = JobCount();
     std::string title;
     int pages = -1;
+    // Each print dialog, when it shows, finds the report's printing progress form gone: the
+    // graphs that follow a report print after the report's job has ended.
+    int dialogsSeen = 0, dialogsUnderProgress = 0;
+    std::function<void()> watchDialogs = [&] {
+      ++dialogsSeen;
+      if (ProgressFormShown()) ++dialogsUnderProgress;
+      printSteps.AfterPrintDialog = watchDialogs;
+    };
     const bool shown = WithPreview(c.button, [&](TRbStandardPreview& preview) {
       title = preview.PreviewTitle();
       pages = preview.PreviewedPrinter()->PageTotal();
       for (std::size_t i = 1; i < c.jobs.size(); ++i) dialogs.AnswerPrint(Answer());
+      printSteps.AfterPrintDialog = watchDialogs;
       c.print(preview);
+      printSteps.AfterPrintDialog = nullptr;
       EXPECT_TRUE(preview.isVisible());
     });
+    EXPECT_GE(dialogsSeen, static_cast<int>(c.jobs.size()) - 1);
+    EXPECT_EQ(dialogsUnderProgress, 0) << "of " << dialogsSeen << " print dialog(s)";
     ASSERT_TRUE(shown);
     ASSERT_GT(pages, 0);
     const std::vector<QueuedJob> jobs = NewJobs(before, c.jobs.size());
@@ -211,8 +227,20 @@ TEST_F(PrintCommandsTest, EveryGraphPrintsFromItsToolbarAndItsKeyboardMenu) {
   EXPECT_EQ(SettledJobs().size(), count);
 }
 
+// Every word of `shown` that `printed` lacks (as often as it lacks it), in the order shown.
+std::vector<std::string> WordsNotPrinted(const std::vector<std::string>& shown, const std::vector<std::string>& printed) {
+  std::map<std::string, int> left;
+  for (const std::string& word : printed) ++left[word];
+  std::vector<std::string> missing;
+  for (const std::string& word : shown)
+    if (left[word]-- <= 0) missing.push_back(word);
+  return missing;
+}
+
 // What the print dialogs choose reaches the job: copies, orientation and paper from a graph's
 // print dialog; copies, orientation, paper and the pages from the report preview's Print Setup.
+// A report whose page Print Setup turns is laid out across the turned paper: its job holds
+// every word the preview showed, nothing cut off at the paper's edge.
 TEST_F(PrintCommandsTest, TheChoicesOfThePrintDialogsReachTheJob) {
   StartWithDataSet();
   std::vector<int> ids{sampleId};
@@ -229,14 +257,16 @@ TEST_F(PrintCommandsTest, TheChoicesOfThePrintDialogsReachTheJob) {
     std::int16_t paper;  // platform paper code
     int fromPage, toPage;
     QueuedJob expected;  // the pages: 0 for the report's page total
+    bool everyWordShown = false;  // the job holds every word of the preview's pages
   };
   const Choice choices[] = {
       {"graph, three copies, portrait, Letter", "tbsht_Analysis", "ZuriCurve_Plot", nullptr, 3, DMORIENT_PORTRAIT, 1,
        0, 0, {"Vuzi Function Graph", 1, 3, "Letter", false}},
       {"graph, two copies, landscape, A5", "tbsht_Comparison", "DensComp_Plot", nullptr, 2, DMORIENT_LANDSCAPE, 11, 0, 0,
        {"Comparison Density Curve Graph", 1, 2, "A5", true}},
+      // The upright page turned: the report runs on over a second page.
       {"analysis report, four copies, landscape, Letter", "tbsht_Analysis", nullptr, "btn_Report", 4,
-       DMORIENT_LANDSCAPE, 1, 0, 0, {kReportJob, 0, 4, "Letter", true}},
+       DMORIENT_LANDSCAPE, 1, 0, 0, {kReportJob, 2, 4, "Letter", true}, true},
       {"statistical report, two copies, portrait, A4, pages 2 to 3", "tbsht_Statistics", nullptr, "btn_StatRep", 2,
        DMORIENT_PORTRAIT, 9, 2, 3, {kReportJob, 2, 2, "A4", false}},
   };
@@ -255,6 +285,7 @@ TEST_F(PrintCommandsTest, TheChoicesOfThePrintDialogsReachTheJob) {
     }
     const std::size_t before = JobCount();
     QueuedJob expected = c.expected;
+    std::vector<std::string> shownWords;
     if (c.graph) {
       dialogs.AnswerPrint(answer);
       ClickToolBarButton(*Plot(c.graph), xptbbtPrint);
@@ -262,7 +293,12 @@ TEST_F(PrintCommandsTest, TheChoicesOfThePrintDialogsReachTheJob) {
       // The report alone: the print dialogs of the graphs that follow it are cancelled.
       ASSERT_TRUE(WithPreview(c.button, [&](TRbStandardPreview& preview) {
         expected.title = ReportJobTitle(preview.PreviewTitle());
-        if (expected.pages == 0) expected.pages = preview.PreviewedPrinter()->PageTotal();
+        TRbPrinter& shown = *preview.PreviewedPrinter();
+        if (expected.pages == 0) expected.pages = shown.PageTotal();
+        for (int page = 1; page <= shown.PageTotal(); ++page)
+          if (const std::unique_ptr<TMetafile> image = shown.PageImage(page))
+            for (const printedpages::PlacedWord& word : printedpages::PreviewWords(*image, 1, 1))
+              shownWords.push_back(word.text);
         ASSERT_GE(preview.PreviewedPrinter()->PageTotal(), c.toPage);
         dialogs.AnswerPrint(answer);
         ClickPreviewButton(preview, preview.PrintSetup);
@@ -279,6 +315,17 @@ TEST_F(PrintCommandsTest, TheChoicesOfThePrintDialogsReachTheJob) {
     EXPECT_EQ(job.media, expected.media);
     EXPECT_EQ(job.landscape, expected.landscape);
     EXPECT_TRUE(ErrorBoxes().empty()) << ErrorBoxes().front();
+    if (c.everyWordShown) {
+      ASSERT_FALSE(shownWords.empty());
+      const printedpages::PdfDocument pdf = printedpages::ReadPdf(server->Jobs(kQueue).back().document, dir / "job.pdf");
+      ASSERT_TRUE(pdf.failure.empty()) << pdf.failure;
+      std::vector<std::string> printedWords;
+      for (const printedpages::PdfPage& page : pdf.pages)
+        for (const printedpages::PlacedWord& word : page.words) printedWords.push_back(word.text);
+      const std::vector<std::string> missing = WordsNotPrinted(shownWords, printedWords);
+      EXPECT_TRUE(missing.empty()) << missing.size() << " word(s) of the preview not on paper, the first: \""
+                                   << missing.front() << "\"";
+    }
   }
 }
 

@@ -3,8 +3,10 @@
 // the component stream and a chain of reports printed as one job.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QTimer>
 #include <filesystem>
+#include <optional>
 #include <unistd.h>
 #include <string>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "export/RbExportFilter.h"
 #include "pdf/RbPDFDocumentFilter.h"
 #include "preview/RbPreview.h"
+#include "preview/RbProgressForm.h"
 #include "layout/RbReportChain.h"
 #include "Reader.h"
 #include "ReportFixture.h"
@@ -291,6 +294,30 @@ TEST_F(ReportComponentTest, PrintRunsOnTheDeviceAndFiresAfterPrint) {
   EXPECT_EQ(report->ReportPrinter(), before);
 }
 
+// A print shows its progress form while the pages go to the printer; AfterPrint (where the
+// program prints the graphs that follow a report, each through its print dialog) no longer
+// finds it on the screen.
+TEST_F(ReportComponentTest, TheProgressFormIsGoneWhenAfterPrintRuns) {
+  TitleDetailSummary(7);
+  report->ShowProgress = true;
+  const auto progressShown = [] {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+      if (dynamic_cast<TRbProgressForm*>(widget) && widget->isVisible()) return true;
+    return false;
+  };
+  bool shownWhilePrinting = false;
+  std::optional<bool> shownAtAfterPrint;
+  afterPrint = [&](const std::string& name) {
+    if (name == "Detail") shownWhilePrinting = shownWhilePrinting || progressShown();
+  };
+  report->AfterPrint = [&](TCustomBandReport&) { shownAtAfterPrint = progressShown(); };
+  report->Print();
+  EXPECT_TRUE(shownWhilePrinting);
+  ASSERT_TRUE(shownAtAfterPrint.has_value());
+  EXPECT_FALSE(*shownAtAfterPrint);
+  EXPECT_FALSE(progressShown());
+}
+
 TEST_F(ReportComponentTest, StopRunDuringARunAbortsTheDocument) {
   TitleDetailSummary(7);
   afterPrint = [this](const std::string& name) {
@@ -456,6 +483,52 @@ TEST_F(ReportComponentTest, PrintSetupConfirmedReadsTheChoicesBack) {
   EXPECT_TRUE(setup.Duplex);
   EXPECT_EQ(setup.ExtendedDuplex, DMDUP_VERTICAL);
   EXPECT_EQ(setup.FirstPage, 2);
+}
+
+// The printer-setup dialog turning a page of a size of its own turns the page with the paper:
+// the report is laid out across the paper the printer takes, not cut off at its edge; a
+// setup that keeps the orientation keeps the page. "All pages" stays all pages after a run
+// that made some.
+TEST_F(ReportComponentTest, PrintSetupTurningTheOrientationTurnsTheReportsPageWithThePaper) {
+  struct Case {
+    const char* name;
+    TPrinterOrientation before;
+    double width, length;  // the page as it lies before the setup, tenths of a millimetre
+    std::int16_t chosen;   // the dialog's orientation
+    double turnedWidth, turnedLength;
+  };
+  const Case cases[] = {
+      {"portrait turned landscape", poPortrait, 1000, 2000, DMORIENT_LANDSCAPE, 2000, 1000},
+      {"landscape turned portrait", poLandscape, 2000, 1000, DMORIENT_PORTRAIT, 1000, 2000},
+      {"portrait kept", poPortrait, 1000, 2000, DMORIENT_PORTRAIT, 1000, 2000},
+      {"landscape kept", poLandscape, 2000, 1000, DMORIENT_LANDSCAPE, 2000, 1000},
+  };
+  TitleDetailSummary(7);
+  TScriptedDialogService dialogs;
+  ScopedDialogService scoped(dialogs);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TRbPage& page = report->Page();
+    page.SetOrientation(c.before);
+    page.SetLength(TRbPage::WidthIx, c.width);
+    page.SetLength(TRbPage::LengthIx, c.length);
+    TScriptedDialogService::PrintAnswer answer;
+    answer.Returned.Fields = DM_ORIENTATION;
+    answer.Returned.Orientation = c.chosen;
+    dialogs.AnswerPrint(answer);
+    report->RunPrintSetup();
+    ASSERT_EQ(report->Tag, 0);
+    EXPECT_EQ(page.Orientation(), c.chosen == DMORIENT_LANDSCAPE ? poLandscape : poPortrait);
+    EXPECT_EQ(page.Stored(TRbPage::WidthIx), c.turnedWidth);
+    EXPECT_EQ(page.Stored(TRbPage::LengthIx), c.turnedLength);
+    // All pages: every page of the next run, however many the last run made.
+    EXPECT_EQ(report->SetupSettings.FirstPage, 0);
+    EXPECT_EQ(report->SetupSettings.LastPage, 0);
+    // The run's paper lies as the page does.
+    report->RunReport();
+    EXPECT_EQ(printer->PaperWidth(), c.turnedWidth);
+    EXPECT_EQ(printer->PaperLength(), c.turnedLength);
+  }
 }
 
 // A report written to the component stream and read back prints the same pages.
