@@ -177,6 +177,7 @@ void TCustomBandReport::Print() {
   // manager that maps the form only after a short job has ended is left with nothing to show.
   printer_->OnJobEnded = [this, &progress] {
     printer_->ProgressTarget = nullptr;
+    progress->ForgetPrinter();
     progress->hide();
     progress.release()->deleteLater();
     SignalAfterPrint();

@@ -18,6 +18,9 @@ public:
   // The target the printer posts its progress to.
   TRbProgressTarget* Target() { return &relay_; }
   TRbPrinter* Printer() const { return printer_; }
+  // The job has ended: the form outlives its printer until the event loop deletes it, and what
+  // reaches it meanwhile (progress posted late, a click on Cancel) leaves the printer alone.
+  void ForgetPrinter() { printer_ = nullptr; }
 
   // Shows the percentage when it is a multiple of 5, then lets pending events run so that a
   // click on Cancel is seen during a long run.
