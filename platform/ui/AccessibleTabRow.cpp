@@ -12,20 +12,10 @@
 
 #include <map>
 
+#include "CaptionBuddies.h"
+
 namespace {
 
-// A tab's caption as it reads: a single '&' marks the mnemonic and shows nothing, "&&" shows one.
-QString TabCaptionText(const QString& text) {
-  QString shown;
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    if (text[i] == u'&') {
-      if (i + 1 >= text.size()) break;
-      ++i;
-    }
-    shown += text[i];
-  }
-  return shown;
-}
 
 // One tab of a row: a page tab named by its text. It has no widget of its own; it lives as long
 // as the row's interface, which made it.
@@ -55,7 +45,7 @@ public:
     switch (t) {
       case QAccessible::Name: {
         const QString given = row_->accessibleTabName(index_);
-        return given.isEmpty() ? TabCaptionText(row_->tabText(index_)) : given;
+        return given.isEmpty() ? CaptionAsItReads(row_->tabText(index_)) : given;
       }
       case QAccessible::Accelerator: {
         const QKeySequence key = QKeySequence::mnemonic(row_->tabText(index_));
@@ -116,7 +106,7 @@ public:
       case QAccessible::Name: return TabRowName(*Row());
       case QAccessible::Value: {
         const int current = Row()->currentIndex();
-        return current >= 0 && Row()->isTabVisible(current) ? TabCaptionText(Row()->tabText(current)) : QString();
+        return current >= 0 && Row()->isTabVisible(current) ? CaptionAsItReads(Row()->tabText(current)) : QString();
       }
       default: return QAccessibleWidget::text(t);
     }
@@ -177,7 +167,7 @@ QString TabRowName(const QTabBar& row) {
   for (QWidget* up = row.parentWidget(); up && !up->isWindow(); up = up->parentWidget()) {
     auto* stack = qobject_cast<QStackedWidget*>(up->parentWidget());
     auto* outer = stack ? qobject_cast<QTabWidget*>(stack->parentWidget()) : nullptr;
-    if (const int index = outer ? outer->indexOf(up) : -1; index >= 0) return TabCaptionText(outer->tabText(index));
+    if (const int index = outer ? outer->indexOf(up) : -1; index >= 0) return CaptionAsItReads(outer->tabText(index));
   }
   return row.window()->windowTitle();
 }

@@ -10,19 +10,6 @@
 
 namespace {
 
-// The label's text as it reads: a single '&' marks the mnemonic and shows nothing, "&&" shows one.
-QString CaptionBuddyText(const QString& text) {
-  QString shown;
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    if (text[i] == u'&') {
-      if (i + 1 >= text.size()) break;
-      ++i;
-    }
-    shown += text[i];
-  }
-  return shown;
-}
-
 bool FieldTakesFocus(const QWidget* w) {
   return w && !qobject_cast<const QLabel*>(w) && (w->focusPolicy() & Qt::TabFocus);
 }
@@ -31,7 +18,7 @@ void PairCaption(QLabel* label, QWidget* field) {
   if (!label || label->buddy() || !FieldTakesFocus(field)) return;
   label->setBuddy(field);
   if (qobject_cast<QAbstractItemView*>(field) && field->accessibleName().isEmpty())
-    field->setAccessibleName(CaptionBuddyText(label->text()));
+    field->setAccessibleName(CaptionAsItReads(label->text()));
 }
 
 // A check box that switches the field beside it on (a date "From:") captions it too; it cannot
@@ -40,7 +27,7 @@ void NameAfterSwitch(QWidget* left, QWidget* field) {
   auto* box = qobject_cast<QAbstractButton*>(left);
   if (!box || !box->isCheckable() || box->text().isEmpty() || !FieldTakesFocus(field)) return;
   if (qobject_cast<QAbstractButton*>(field) || !field->accessibleName().isEmpty()) return;
-  field->setAccessibleName(CaptionBuddyText(box->text()));
+  field->setAccessibleName(CaptionAsItReads(box->text()));
 }
 
 void PairCaptionsIn(QLayout* layout) {
@@ -69,4 +56,16 @@ void PairCaptionsWithFields(QWidget* root) {
   if (!root) return;
   PairCaptionsIn(root->layout());
   for (QWidget* child : root->findChildren<QWidget*>()) PairCaptionsIn(child->layout());
+}
+
+QString CaptionAsItReads(const QString& text) {
+  QString shown;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text[i] == u'&') {
+      if (i + 1 >= text.size()) break;
+      ++i;
+    }
+    shown += text[i];
+  }
+  return shown;
 }

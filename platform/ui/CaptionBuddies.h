@@ -4,7 +4,11 @@
 // the title of the group it stands in). A table or list takes no name from a buddy; it is given
 // the caption's text.
 class QLabel;
+class QString;
 class QWidget;
+
+// A caption as it reads: a single '&' marks the mnemonic and shows nothing, "&&" shows one.
+QString CaptionAsItReads(const QString& text);
 
 // `label` captions `field`, wherever the two stand (a form laid out by positions): the label
 // becomes the field's buddy, a table or list is given its text. A label that has a buddy keeps
