@@ -213,9 +213,17 @@ void TReportForm::PrintDisplayTexts(std::initializer_list<const char*> bands,
 void TReportForm::PreparePageTotal(bool pageText) {
   DataRep->Prepare();
   if (pageText) static_cast<TRbSysData*>(Control("RbSysData2"))->SetText(RbResString(rsRbPrevPage) + " ");
-  const int pages = DataRep->ReportPrinter() ? DataRep->ReportPrinter()->PageTotal() : 0;
-  SetCaption("lbl_Pages", Format(RbResString(rsRbPrevOf) + " %d", {pages}));
+  ShowPageTotal(DataRep->ReportPrinter() ? DataRep->ReportPrinter()->PageTotal() : 0);
   DataRep->Prepare();
+  // Laid out afresh on another page (the preview's setup turned it), the report counts again.
+  DataRep->OnPagesCounted = [this](TCustomBandReport&, int pages) { return ShowPageTotal(pages); };
+}
+
+bool TReportForm::ShowPageTotal(int pages) {
+  const std::string caption = Format(RbResString(rsRbPrevOf) + " %d", {pages});
+  if (Label("lbl_Pages")->Caption() == caption) return false;
+  SetCaption("lbl_Pages", caption);
+  return true;
 }
 
 void PlaceInSheetColumn(int column, int step, const std::vector<TRbCustomLabel*>& controls) {

@@ -77,6 +77,8 @@ public:
   // The page total: a first run counts the pages, the second prints "of N" on each. With
   // `pageText` the page number's text becomes "Page ".
   void PreparePageTotal(bool pageText);
+  // "of N" in the page footer; true when that changed its caption.
+  bool ShowPageTotal(int pages);
 
   // Run flags: set before a run, cleared after it.
   bool RunExporting = false;

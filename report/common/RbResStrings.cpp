@@ -148,6 +148,7 @@ constexpr const char* kNative[] = {
     "Expression",
     "Enter %d. parameter for %s",
     "%s: \"%s\" is not a number. Nothing was changed.",
+    "This report is wider than the paper turned to %s: it stays %s, so that nothing is cut off at the paper's edge.",
 };
 static_assert(sizeof(kNative) / sizeof(kNative[0]) == rsRbResEnd - rsRbEvNotPrepared,
               "one native text per identifier");

@@ -155,6 +155,7 @@ enum TRbResId : int {
   rsRbEnvExpression,
   rsRbEnterParameter,
   rsRbNotANumber,
+  rsRbTooWideToTurn,
   rsRbResEnd
 };
 

@@ -122,6 +122,9 @@ public:
   std::function<void(TCustomBandReport& sender)> AfterPreview;
   // When assigned, shows the printer's pages instead of the standard preview window.
   std::function<void(TRbPrinter& printer)> OnPreview;
+  // A run that lays the report out afresh for its preview has made `pages` pages; true when the
+  // report changed what it prints because of it (a page total in a footer), and it runs again.
+  std::function<bool(TCustomBandReport& sender, int pages)> OnPagesCounted;
 
   // --- bands
   const std::vector<TRbCustomBand*>& BandList() const { return bandList_; }
@@ -158,6 +161,13 @@ public:
   void ExportToFilter(TRbExportFilter& filter);
   // The printer-setup dialog; Tag 1 when it was cancelled, else 0.
   void RunPrintSetup();
+  // Runs again into the printer `preview` shows, on the page and paper the setup left: the
+  // preview shows the pages a print makes. Nothing while a run is under way, or when the report
+  // runs into another printer now.
+  void LayOutAgainForPreview(TRbPrinter& preview);
+  // Whether every control of the enabled bands lies within the margins of a page `pageWidth`
+  // wide (stored units); controls aligned to their band are left out, they follow its width.
+  bool FitsAcross(double pageWidth) const;
   // Copies the page and PrinterSettings into the report printer's device settings.
   void ApplyPrinterSettings();
   // Takes page 1 of the report printer as the design picture.

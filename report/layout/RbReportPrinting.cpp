@@ -17,7 +17,9 @@
 #include "preview/RbPrintDialog.h"
 #include "preview/RbProgressForm.h"
 #include "common/RbResStrings.h"
+#include "controls/RbPrintable.h"
 #include "controls/RbTextMetrics.h"
+#include "RbBand.h"
 #include "TextMeasurer.h"
 #include "common/RbRounding.h"
 
@@ -252,13 +254,22 @@ void TCustomBandReport::RunPrintSetup() {
   }
   if (dialog.Orientation != 0) {
     const TPrinterOrientation chosen = dialog.Orientation == DMORIENT_LANDSCAPE ? poLandscape : poPortrait;
-    // A page of the printer's paper or of a size of its own keeps its width and length when its
-    // orientation is set; turned here, it turns with the paper, so that the report is laid out
-    // across the paper it prints on instead of being cut off at the paper's edge.
-    const TRbPaperSize paper = page_.PaperSize();
-    if (chosen != page_.Orientation() && (paper == TRbPaperSize::Default || paper == TRbPaperSize::Custom))
-      page_.TurnLengths();
-    page_.SetOrientation(chosen);
+    // A report that fits across its page but not across the turned one stays as it is: a band
+    // report does not flow sideways, and turned its right-hand part would be cut off.
+    const bool cutWhenTurned = chosen != page_.Orientation() && !FitsAcross(page_.Stored(TRbPage::LengthIx)) &&
+                               FitsAcross(page_.Stored(TRbPage::WidthIx));
+    if (cutWhenTurned) {
+      const auto name = [](TPrinterOrientation o) { return o == poLandscape ? "landscape" : "portrait"; };
+      MessageDlg(RbResFormat(rsRbTooWideToTurn, {name(chosen), name(page_.Orientation())}), mtInformation, {mbOK});
+    } else {
+      // A page of the printer's paper or of a size of its own keeps its width and length when its
+      // orientation is set; turned here, it turns with the paper, so that the report is laid out
+      // across the paper it prints on instead of being cut off at the paper's edge.
+      const TRbPaperSize paper = page_.PaperSize();
+      if (chosen != page_.Orientation() && (paper == TRbPaperSize::Default || paper == TRbPaperSize::Custom))
+        page_.TurnLengths();
+      page_.SetOrientation(chosen);
+    }
   }
   TBandReportPrinterSettings& setup = SetupSettings;
   setup.CustomBinCode = dialog.OutputBin;
@@ -267,7 +278,7 @@ void TCustomBandReport::RunPrintSetup() {
   setup.Collate = dialog.Collate;
   setup.ColorOption = dialog.ColorOption;
   setup.Copies = dialog.Copies();
-  setup.Orientation = dialog.Orientation == DMORIENT_LANDSCAPE ? poLandscape : poPortrait;
+  setup.Orientation = page_.Orientation();
   // The pages chosen; "all" is every page the next run makes, not the pages the last run made
   // (a page turned in this dialog lays the report out on more or fewer pages).
   const bool someOnly = dialog.PrintRange == prPageNums;
@@ -283,6 +294,34 @@ void TCustomBandReport::RunPrintSetup() {
   PrinterSettings.FirstPage = setup.FirstPage;
   PrinterSettings.LastPage = setup.LastPage;
   Tag = 0;
+}
+
+bool TCustomBandReport::FitsAcross(double pageWidth) const {
+  double rightmost = 0;
+  for (TRbControl* child : Children()) {
+    const auto* band = dynamic_cast<const TRbCustomBand*>(child);
+    if (!band || !band->Enabled()) continue;
+    for (TRbControl* control : band->Children()) {
+      const auto* printable = dynamic_cast<const TRbPrintable*>(control);
+      // A control aligned to its band moves with the band's width.
+      if (!printable || !printable->Enabled() || printable->AlignToBand()) continue;
+      const TRbPrintableSize& size = printable->Size();
+      rightmost = std::max(rightmost, size.Stored(TRbPrintableSize::LeftIx) + size.Stored(TRbPrintableSize::WidthIx));
+    }
+  }
+  // Half a millimetre of give for the rounding of stored lengths.
+  constexpr double kGive = 5;
+  return page_.Stored(TRbPage::LeftMarginIx) + rightmost <= pageWidth - page_.Stored(TRbPage::RightMarginIx) + kGive;
+}
+
+void TCustomBandReport::LayOutAgainForPreview(TRbPrinter& preview) {
+  if (!idle_ || printer_ != &preview || !preview.ShowingPreview()) return;
+  TRbPrinter* shown = printer_;
+  ApplyPrinterSettings();
+  RunReport(false);
+  if (printer_ == shown && shown->State() == 2 && OnPagesCounted && OnPagesCounted(*this, shown->PageTotal()))
+    RunReport(false);
+  if (printer_ == shown) shown->PagesKept = true;
 }
 
 void TCustomBandReport::PreviewClosed(TRbPrinter& printer) {

@@ -263,6 +263,17 @@ void TRbPrinter::SetPrinterIndex(int index) {
   settings_.ReadFromDevice();
 }
 
+void TRbPrinter::TakeDeviceMode(const TPrintDevice& from) {
+  if (!hasPrinters_ || !device_ || device_ == &from || device_->Printing()) return;
+  if (device_->DeviceName() != from.DeviceName()) return;
+  TPrintDeviceMode mode;
+  if (!from.GetDeviceMode(mode)) return;
+  mode.Fields = DM_ORIENTATION | DM_PAPERSIZE | DM_PAPERLENGTH | DM_PAPERWIDTH | DM_COPIES | DM_DEFAULTSOURCE |
+                DM_PRINTQUALITY | DM_COLOR | DM_DUPLEX | DM_COLLATE;
+  device_->SetDeviceMode(mode);
+  settings_.ReadFromDevice();
+}
+
 void TRbPrinter::PrintStoredPages() {
   if (ReportWindow && !PagesKept && !settings_.PrintMetaFile && state_ == 2) {
     ReportWindow->PrintAgain();

@@ -82,6 +82,8 @@ public:
   void SearchResultBoxClick();
   void PrintClick();
   void PrintSetupClick();
+  // Shows page 1 of the printer's pages after they were made anew, and the thumbnails of all.
+  void ShowPagesAfresh();
   void SaveClick();
   void LoadClick();
   void ExitClick();

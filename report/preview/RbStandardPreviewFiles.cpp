@@ -34,6 +34,9 @@ void TRbStandardPreview::PrintSetupClick() {
   report->RunPrintSetup();
   if (report->Tag == 1) return;  // cancelled
   printer_->SetPrinterIndex(report->PrinterSettings.PrinterIndex);
+  // The dialog set up the program's printer; the preview's printer takes its paper and
+  // orientation too, so that the pages laid out again below lie on the paper a print uses.
+  if (const TPrintDevice* chosen = report->PlatformPrinterInUse()) printer_->TakeDeviceMode(*chosen);
   const TBandReportPrinterSettings& setup = report->SetupSettings;
   TPrinterSettings& device = printer_->DeviceSettings();
   // The dialog's bin code went through the bin table when the report took it.
@@ -67,6 +70,23 @@ void TRbStandardPreview::PrintSetupClick() {
   kept.PaperSize = device.PaperSize();
   kept.MemoryLimit = setup.MemoryLimit;
   kept.CustomPaperCode = setup.CustomPaperCode;
+  // The report is laid out afresh on the paper and page the setup chose: what the preview shows
+  // is what a print makes (a turned page may run to more pages, and its footers count them).
+  report->LayOutAgainForPreview(*printer_);
+  pageIsLandscape_ = report->Page().Orientation() == poLandscape;
+  ShowPagesAfresh();
+}
+
+void TRbStandardPreview::ShowPagesAfresh() {
+  RbPreview->Image()->ShowPage(1);
+  ShowPageNumber(1);
+  RbPreview->ZoomRefresh();
+  RbPreview->UpdateImageSize();
+  SizeThumbnails();
+  SetThumbRows(printer_->PageTotal());
+  RbPreviewPageAvailable(1);
+  ThumbGrid->viewport()->update();
+  UpdateStatus();
 }
 
 void TRbStandardPreview::SaveClick() {

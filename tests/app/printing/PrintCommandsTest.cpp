@@ -239,8 +239,8 @@ std::vector<std::string> WordsNotPrinted(const std::vector<std::string>& shown, 
 
 // What the print dialogs choose reaches the job: copies, orientation and paper from a graph's
 // print dialog; copies, orientation, paper and the pages from the report preview's Print Setup.
-// A report whose page Print Setup turns is laid out across the turned paper: its job holds
-// every word the preview showed, nothing cut off at the paper's edge.
+// A report whose page Print Setup turns is laid out afresh across the turned paper: its job
+// holds every word the preview then shows, nothing cut off at the paper's edge.
 TEST_F(PrintCommandsTest, TheChoicesOfThePrintDialogsReachTheJob) {
   StartWithDataSet();
   std::vector<int> ids{sampleId};
@@ -258,6 +258,7 @@ TEST_F(PrintCommandsTest, TheChoicesOfThePrintDialogsReachTheJob) {
     int fromPage, toPage;
     QueuedJob expected;  // the pages: 0 for the report's page total
     bool everyWordShown = false;  // the job holds every word of the preview's pages
+    const char* said = nullptr;   // what the window says (nothing when none)
   };
   const Choice choices[] = {
       {"graph, three copies, portrait, Letter", "tbsht_Analysis", "ZuriCurve_Plot", nullptr, 3, DMORIENT_PORTRAIT, 1,
@@ -267,8 +268,9 @@ TEST_F(PrintCommandsTest, TheChoicesOfThePrintDialogsReachTheJob) {
       // The upright page turned: the report runs on over a second page.
       {"analysis report, four copies, landscape, Letter", "tbsht_Analysis", nullptr, "btn_Report", 4,
        DMORIENT_LANDSCAPE, 1, 0, 0, {kReportJob, 2, 4, "Letter", true}, true},
+      // Too wide to stand upright: it stays landscape, and the window says so.
       {"statistical report, two copies, portrait, A4, pages 2 to 3", "tbsht_Statistics", nullptr, "btn_StatRep", 2,
-       DMORIENT_PORTRAIT, 9, 2, 3, {kReportJob, 2, 2, "A4", false}},
+       DMORIENT_PORTRAIT, 9, 2, 3, {kReportJob, 2, 2, "A4", true}, false, "stays landscape"},
   };
   for (const Choice& c : choices) {
     SCOPED_TRACE(c.name);
@@ -293,15 +295,16 @@ TEST_F(PrintCommandsTest, TheChoicesOfThePrintDialogsReachTheJob) {
       // The report alone: the print dialogs of the graphs that follow it are cancelled.
       ASSERT_TRUE(WithPreview(c.button, [&](TRbStandardPreview& preview) {
         expected.title = ReportJobTitle(preview.PreviewTitle());
+        ASSERT_GE(preview.PreviewedPrinter()->PageTotal(), c.toPage);
+        dialogs.AnswerPrint(answer);
+        ClickPreviewButton(preview, preview.PrintSetup);
+        // The pages as the preview shows them after the setup.
         TRbPrinter& shown = *preview.PreviewedPrinter();
         if (expected.pages == 0) expected.pages = shown.PageTotal();
         for (int page = 1; page <= shown.PageTotal(); ++page)
           if (const std::unique_ptr<TMetafile> image = shown.PageImage(page))
             for (const printedpages::PlacedWord& word : printedpages::PreviewWords(*image, 1, 1))
               shownWords.push_back(word.text);
-        ASSERT_GE(preview.PreviewedPrinter()->PageTotal(), c.toPage);
-        dialogs.AnswerPrint(answer);
-        ClickPreviewButton(preview, preview.PrintSetup);
         for (int i = 0; i < 7; ++i) dialogs.AnswerPrint(std::nullopt);
         ClickPrint(preview);
       }));
@@ -314,7 +317,12 @@ TEST_F(PrintCommandsTest, TheChoicesOfThePrintDialogsReachTheJob) {
     EXPECT_EQ(job.copies, expected.copies);
     EXPECT_EQ(job.media, expected.media);
     EXPECT_EQ(job.landscape, expected.landscape);
-    EXPECT_TRUE(ErrorBoxes().empty()) << ErrorBoxes().front();
+    if (c.said) {
+      ASSERT_EQ(ErrorBoxes().size(), 1u);
+      EXPECT_NE(ErrorBoxes().front().find(c.said), std::string::npos) << ErrorBoxes().front();
+    } else {
+      EXPECT_TRUE(ErrorBoxes().empty()) << ErrorBoxes().front();
+    }
     if (c.everyWordShown) {
       ASSERT_FALSE(shownWords.empty());
       const printedpages::PdfDocument pdf = printedpages::ReadPdf(server->Jobs(kQueue).back().document, dir / "job.pdf");

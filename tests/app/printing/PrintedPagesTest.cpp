@@ -216,15 +216,26 @@ protected:
     Start();
   }
 
-  // Clicks the window's button `button`; once the preview it opens has made all pages, takes
-  // their words and clicks the preview's Print button, then closes the preview.
-  ShownReport PrintFromPreview(const char* button) {
+  // Clicks the window's button `button`; once the preview it opens has made all pages, answers
+  // the preview's Setup with `setup` when given, takes the words of the pages then shown and
+  // clicks the preview's Print button, then closes the preview.
+  ShownReport PrintFromPreview(const char* button,
+                               const std::optional<TScriptedDialogService::PrintAnswer>& setup = std::nullopt) {
     ShownReport shown;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
       TRbStandardPreview* preview = ShownPreviewWithPages();
       if (!preview) return;
       poll.stop();
+      if (setup) {
+        dialogs.AnswerPrint(*setup);
+        QWidget* button = preview->ToolBar1->widgetForAction(preview->PrintSetup);
+        if (button && button->isVisible() && button->isEnabled())
+          QTest::mouseClick(button, Qt::LeftButton);
+        else
+          ADD_FAILURE() << "the preview shows no Setup button that can be clicked";
+        QApplication::processEvents();
+      }
       TRbPrinter& printer = *preview->PreviewedPrinter();
       shown.shown = true;
       shown.pageTotal = printer.PageTotal();
@@ -300,26 +311,42 @@ protected:
 
   // The report of `report` shown in its preview and printed from there: the job the queue got
   // holds the pages the preview showed.
-  void ExpectPrintedAsShown(const ReportCase& report) {
+  // With `setup`, the preview's Setup is answered with it first; `said` is what the window
+  // is to say meanwhile (nothing when empty).
+  PdfDocument ExpectPrintedAsShown(const ReportCase& report,
+                                   const std::optional<TScriptedDialogService::PrintAnswer>& setup = std::nullopt,
+                                   const std::string& said = {}) {
     SCOPED_TRACE(report.name);
+    PdfDocument pdf;
     BringToFront(form->Widgets().Widget(report.page));
     report.prepare(*form);
-    if (HasFatalFailure()) return;
+    if (HasFatalFailure()) return pdf;
     dialogs.Clear();
 
-    const ShownReport shown = PrintFromPreview(report.button);
-    ASSERT_TRUE(shown.shown) << "no preview showed the report's pages" << Messages();
-    ASSERT_GT(shown.pageTotal, 0);
+    const ShownReport shown = PrintFromPreview(report.button, setup);
+    EXPECT_TRUE(shown.shown) << "no preview showed the report's pages" << Messages();
+    EXPECT_GT(shown.pageTotal, 0);
+    if (!shown.shown || shown.pageTotal <= 0) return pdf;
     // The report prints without a word to the user; an analysis report then offers its graphs,
     // each with the print dialog, which is cancelled here.
-    EXPECT_TRUE(dialogs.Messages().empty()) << "the window said:" << Messages();
-    for (const auto& question : dialogs.Questions())
-      EXPECT_EQ(question.kind, TScriptedDialogService::Kind::Print) << question.text;
+    if (said.empty()) {
+      EXPECT_TRUE(dialogs.Messages().empty()) << "the window said:" << Messages();
+    } else {
+      EXPECT_EQ(dialogs.Messages().size(), 1u) << Messages();
+      EXPECT_NE(Messages().find(said), std::string::npos) << Messages();
+    }
+    for (const auto& question : dialogs.Questions()) {
+      if (said.empty() || question.kind != TScriptedDialogService::Kind::Message) {
+        EXPECT_EQ(question.kind, TScriptedDialogService::Kind::Print) << question.text;
+      }
+    }
 
     const std::optional<PrintedJob> job = TheOnlyJob();
-    ASSERT_TRUE(job);
-    const PdfDocument pdf = ReadPdf(job->document, JobFile(*job));
-    ASSERT_EQ(pdf.failure, "");
+    EXPECT_TRUE(job);
+    if (!job) return pdf;
+    pdf = ReadPdf(job->document, JobFile(*job));
+    EXPECT_EQ(pdf.failure, "");
+    if (!pdf.failure.empty()) return pdf;
     EXPECT_EQ(pdf.pageCount, shown.pageTotal) << "pages printed against pages the preview showed";
     ExpectFontsEmbedded(pdf);
     const std::size_t pages = std::min(pdf.pages.size(), shown.pages.size());
@@ -338,6 +365,7 @@ protected:
                 "")
           << "page " << p + 1;
     }
+    return pdf;
   }
 
   testsupport::PrivatePrintServer* server = nullptr;
@@ -367,6 +395,57 @@ INSTANTIATE_TEST_SUITE_P(PrintedPages, PrintedPagesOfReportTest,
                                           }()),
                                           testing::Values(Units::Base, Units::US)),
                          ReportCaseName);
+
+// ---------------------------------------------------------------------------------------------
+// Reports whose page the preview's Setup turns: the preview lays the report out afresh on the
+// turned paper, and the job holds the pages it then shows, their footers counting the pages they
+// make. A report too wide for upright paper stays landscape, and the window says so.
+
+struct TurnedCase {
+  const char* name;
+  const ReportCase* report;
+  std::int16_t orientation;  // the one Setup answers
+  std::int16_t paper;        // platform paper code
+  bool landscape;            // how the job's paper lies
+  bool countsPages;          // its footer says "Page n" and "of N"
+  const char* said;          // what the window says; empty: nothing
+};
+
+const TurnedCase kTurnedCases[] = {
+    {"FlowFunctionAnalysis_LandscapeLetter", &kFlowFunctionAnalysis, DMORIENT_LANDSCAPE, 1, true, true, ""},
+    {"Comparison_LandscapeA4", &kReports[3], DMORIENT_LANDSCAPE, 9, true, true, ""},
+    {"Statistics_PortraitA4", &kStatistics, DMORIENT_PORTRAIT, 9, true, false, "stays landscape"},
+};
+
+class PrintedPagesTurnedInSetupTest : public PrintedPagesTest, public testing::WithParamInterface<const TurnedCase*> {};
+
+TEST_P(PrintedPagesTurnedInSetupTest, TheJobHoldsThePagesThePreviewShowedAfterTheSetup) {
+  const TurnedCase& c = *GetParam();
+  StartWith(Units::Base);
+  TScriptedDialogService::PrintAnswer setup;
+  setup.Returned.Fields = DM_ORIENTATION | DM_PAPERSIZE;
+  setup.Returned.Orientation = c.orientation;
+  setup.Returned.PaperSize = c.paper;
+  const PdfDocument pdf = ExpectPrintedAsShown(*c.report, setup, c.said);
+  ASSERT_FALSE(pdf.pages.empty());
+  const int total = static_cast<int>(pdf.pages.size());
+  for (int p = 1; p <= total; ++p) {
+    SCOPED_TRACE("printed page " + std::to_string(p));
+    const PdfPage& page = pdf.pages[static_cast<std::size_t>(p - 1)];
+    EXPECT_EQ(page.width > page.height, c.landscape) << page.width << " x " << page.height << " pt";
+    if (!c.countsPages) continue;
+    EXPECT_TRUE(HoldsPhrase(page.words, "Page " + std::to_string(p))) << "no page number " << p;
+    EXPECT_TRUE(HoldsPhrase(page.words, "of " + std::to_string(total))) << "no page total " << total;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(PrintedPages, PrintedPagesTurnedInSetupTest,
+                         testing::ValuesIn([] {
+                           std::vector<const TurnedCase*> cases;
+                           for (const TurnedCase& c : kTurnedCases) cases.push_back(&c);
+                           return cases;
+                         }()),
+                         [](const testing::TestParamInfo<const TurnedCase*>& info) { return std::string(info.param->name); });
 
 // ---------------------------------------------------------------------------------------------
 // A graph: printed with its plot toolbar's Print button.

@@ -531,6 +531,55 @@ TEST_F(ReportComponentTest, PrintSetupTurningTheOrientationTurnsTheReportsPageWi
   }
 }
 
+// A report wider than the page turned by the setup would be cut off at the paper's edge there:
+// its page is kept as it lies and the user is told; a report that fits the turned page turns.
+TEST_F(ReportComponentTest, PrintSetupKeepsThePageOfAReportTooWideForTheTurnedPaper) {
+  struct Case {
+    const char* name;
+    double left, width;  // a control of the title band, tenths of a millimetre from the margin
+    bool alignedToBand;
+    bool kept;
+  };
+  const Case cases[] = {
+      {"fits upright", 0, 800, false, false},
+      {"ends past the upright page", 900, 300, false, true},
+      {"wide but aligned to its band", 900, 300, true, false},
+  };
+  TitleDetailSummary(3);
+  TScriptedDialogService dialogs;
+  ScopedDialogService scoped(dialogs);
+  auto* text = new TStreamText(form.get());
+  text->SetName("WideText");
+  text->SetParent(report->FindBand(rbTitle));
+  text->Caption = "Standard deviation";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dialogs.Clear();
+    text->SetAlignToBand(c.alignedToBand);
+    text->Size().Set(TRbPrintableSize::LeftIx, c.left);
+    text->Size().Set(TRbPrintableSize::WidthIx, c.width);
+    TRbPage& page = report->Page();
+    page.SetOrientation(poLandscape);
+    page.SetLength(TRbPage::WidthIx, 2000);
+    page.SetLength(TRbPage::LengthIx, 1000);
+    for (int ix : {TRbPage::LeftMarginIx, TRbPage::RightMarginIx}) page.SetLength(ix, 50);
+    TScriptedDialogService::PrintAnswer answer;
+    answer.Returned.Fields = DM_ORIENTATION;
+    answer.Returned.Orientation = DMORIENT_PORTRAIT;
+    dialogs.AnswerPrint(answer);
+    report->RunPrintSetup();
+    ASSERT_EQ(report->Tag, 0);
+    EXPECT_EQ(page.Orientation(), c.kept ? poLandscape : poPortrait);
+    EXPECT_EQ(page.Stored(TRbPage::WidthIx), c.kept ? 2000 : 1000);
+    EXPECT_EQ(report->SetupSettings.Orientation, page.Orientation());
+    const std::vector<std::string> said = dialogs.Messages();
+    EXPECT_EQ(said.size(), c.kept ? 1u : 0u);
+    if (c.kept && !said.empty()) {
+      EXPECT_NE(said[0].find("stays landscape"), std::string::npos) << said[0];
+    }
+  }
+}
+
 // A report written to the component stream and read back prints the same pages.
 TEST_F(ReportComponentTest, AStreamedReportPrintsTheSamePages) {
   auto addText = [this](TRbCustomBand* band, const std::string& name, const std::string& caption, double left) {
