@@ -98,6 +98,7 @@ void TPrintDialog::ApplyChoice(const TPrintDialogChoice& choice) {
     mode.PaperLength = static_cast<std::int16_t>(std::min(choice.PaperLength, 32767));
   }
   device->SetDeviceMode(mode);
+  device->SetJobOptions(choice.JobOptions);
   if (choice.Returned.Fields == 0) return;
   // The members the dialog returned, over the record as it now stands.
   device->GetDeviceMode(mode);

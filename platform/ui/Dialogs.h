@@ -123,6 +123,9 @@ struct TPrintDialogChoice {
   // Further members of the printer's settings record the dialog returned (flagged by Fields;
   // none by default), applied after copies, orientation and paper.
   TPrintDeviceMode Returned{};
+  // The print service's options the dialog chose beyond those (page set, pages per sheet,
+  // page order, banners, priority), for the device's jobs.
+  std::vector<std::pair<std::string, std::string>> JobOptions;
 };
 
 // The print dialog: the user picks the printer, the number of copies and (in the Qt dialog)

@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Exceptions.h"
@@ -91,6 +92,11 @@ public:
   virtual void SetDeviceMode(const TPrintDeviceMode& mode) = 0;
   // The paper codes the printer offers; none when it cannot tell.
   virtual std::optional<std::vector<int>> PaperCodes() const = 0;
+  // Further options of the print service for the jobs of this device (name and value, as the
+  // service names them: "page-set" "odd", "number-up" "2", "outputorder" "reverse"), as a
+  // print dialog chose them. A device without a print service keeps none.
+  virtual void SetJobOptions(const std::vector<std::pair<std::string, std::string>>& /*options*/) {}
+  virtual std::vector<std::pair<std::string, std::string>> JobOptions() const { return {}; }
 
   // Resolution and geometry of the current settings, in device pixels.
   virtual int DpiX() const = 0;

@@ -6,6 +6,8 @@
 // Every failure is an EPrinter whose message names the printer and what the service answered,
 // so the user can act on it; nothing is reported as printed that the service did not take.
 #include <string>
+#include <utility>
+#include <vector>
 
 // A finished job: a PDF file and how it is to be printed.
 struct TPrintServiceJob {
@@ -16,6 +18,8 @@ struct TPrintServiceJob {
   int Copies = 1;
   bool Collate = false;
   int Duplex = 1;  // 1 simplex, 2 long edge, 3 short edge
+  // Further options by name ("page-set", "number-up", "outputorder" ...); those above win.
+  std::vector<std::pair<std::string, std::string>> Options;
 };
 
 // What the service says of one printer.

@@ -13,6 +13,7 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrintDialog>
+#include <QPrintEngine>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QFileInfo>
@@ -279,6 +280,23 @@ void SetUpPrinter(QPrinter& printer, const TPrintDevice& device) {
   printer.setPageOrientation(mode.Orientation == DMORIENT_LANDSCAPE ? QPageLayout::Landscape : QPageLayout::Portrait);
 }
 
+// The print service's options the dialog set on the printer (page set, pages per sheet and their
+// order, banners, priority, hold), as name and value; an empty value is left out. Qt keeps them
+// in its print engine under a key of its own, as a list of names and values.
+std::vector<std::pair<std::string, std::string>> ServiceOptionsOf(QPrinter& printer) {
+  constexpr auto kServiceOptions = static_cast<QPrintEngine::PrintEnginePropertyKey>(0xfe00);
+  std::vector<std::pair<std::string, std::string>> options;
+  if (QPrintEngine* engine = printer.printEngine()) {
+    const QStringList list = engine->property(kServiceOptions).toStringList();
+    for (qsizetype i = 0; i + 1 < list.size(); i += 2)
+      if (!list[i].isEmpty() && !list[i + 1].isEmpty())
+        options.emplace_back(list[i].toStdString(), list[i + 1].toStdString());
+  }
+  // "Reverse" is the printer's page order.
+  if (printer.pageOrder() == QPrinter::LastPageFirst) options.emplace_back("outputorder", "reverse");
+  return options;
+}
+
 TPrintDialogChoice ChoiceOf(const QPrinter& printer) {
   TPrintDialogChoice choice;
   choice.PrinterName = printer.printerName().toStdString();
@@ -325,6 +343,7 @@ bool TQtDialogService::ExecutePrintDialog(TPrintDialog& d) {
   }
   choice.Returned.Color = printer.colorMode() == QPrinter::Color ? 2 : 1;
   choice.Returned.Collate = printer.collateCopies() ? 1 : 0;
+  choice.JobOptions = ServiceOptionsOf(printer);
   d.ApplyChoice(choice);
   return true;
 }

@@ -127,6 +127,7 @@ void TSystemPrintDevice::SetPrinterIndex(int index) {
     throw EInvalidOperation("Printer index out of range");
   }
   index_ = index;
+  jobOptions_.clear();
   mode_ = DefaultModeOf(index_ < 0 ? QPrinterInfo() : QPrinterInfo::printerInfo(QString::fromStdString(DeviceName())));
   Rebuild();
 }
@@ -141,7 +142,11 @@ std::string TSystemPrintDevice::DriverName() const {
 }
 
 TSystemPrintDevice::TSystemPrintDevice(const TSystemPrintDevice& other)
-    : printers_(other.printers_), index_(other.index_), mode_(other.mode_), outputFileName_(other.outputFileName_) {
+    : printers_(other.printers_),
+      index_(other.index_),
+      mode_(other.mode_),
+      jobOptions_(other.jobOptions_),
+      outputFileName_(other.outputFileName_) {
   Rebuild();
 }
 
@@ -282,6 +287,7 @@ void TSystemPrintDevice::EndDoc() {
   job.Copies = std::max<int>(mode_.Copies, 1);
   job.Collate = mode_.Collate != 0;
   job.Duplex = mode_.Duplex;
+  job.Options = jobOptions_;
   // The next job starts on a fresh printer with the same settings, whatever the service says.
   struct Cleanup {
     TSystemPrintDevice& d;

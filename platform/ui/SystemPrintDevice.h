@@ -64,6 +64,9 @@ public:
   int PhysicalOffsetY() const override;
   int PhysicalWidth() const override;
   int PhysicalHeight() const override;
+  // Sent with every job until another printer is chosen or other options are set.
+  void SetJobOptions(const std::vector<std::pair<std::string, std::string>>& options) override { jobOptions_ = options; }
+  std::vector<std::pair<std::string, std::string>> JobOptions() const override { return jobOptions_; }
 
   // Without a printer and an output file BeginDoc raises EInvalidOperation "There is no
   // default printer currently selected"; a job file that cannot be made raises EPrinter.
@@ -96,6 +99,7 @@ private:
   std::vector<std::string> printers_;
   int index_ = -1;
   TPrintDeviceMode mode_;
+  std::vector<std::pair<std::string, std::string>> jobOptions_;
   std::string outputFileName_;
   std::string jobFile_;   // the private PDF of the job being drawn for a printer
   std::string jobTitle_;

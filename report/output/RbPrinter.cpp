@@ -271,6 +271,7 @@ void TRbPrinter::TakeDeviceMode(const TPrintDevice& from) {
   mode.Fields = DM_ORIENTATION | DM_PAPERSIZE | DM_PAPERLENGTH | DM_PAPERWIDTH | DM_COPIES | DM_DEFAULTSOURCE |
                 DM_PRINTQUALITY | DM_COLOR | DM_DUPLEX | DM_COLLATE;
   device_->SetDeviceMode(mode);
+  device_->SetJobOptions(from.JobOptions());
   settings_.ReadFromDevice();
 }
 

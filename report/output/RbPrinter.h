@@ -96,8 +96,9 @@ public:
   void ReadReportFile(const std::string& fileName);
   void WriteReportFile(const std::string& fileName);
   void SetPrinterIndex(int index);
-  // Paper, orientation and the other members of `from`'s settings record go to this printer's
-  // device (when it is a device of its own on the same printer), and the settings read them.
+  // Paper, orientation and the other members of `from`'s settings record, and its job options,
+  // go to this printer's device (when it is a device of its own on the same printer), and the
+  // settings read them.
   void TakeDeviceMode(const TPrintDevice& from);
   // Only while the current page number lies within 1..PageTotal.
   void SetPageNumber(int pageNumber);

@@ -275,10 +275,11 @@ TEST_F(RunOnFullDiskTest, AStepResultKeptForALockThatMeetsAFullDiskIsStoredOnceS
     bus.Advance(DbStressDataStore::kRetryMs + 100);
     EXPECT_EQ(RunStatus().find("locked"), std::string::npos) << RunStatus();
     EXPECT_NE(RunStatus().find("(the disk is full)"), std::string::npos) << RunStatus();
-    if (c.completes)
+    if (c.completes) {
       EXPECT_NE(RunStatus().find("TEST COMPLETE: 1 step result is not stored yet (the disk is full)"),
                 std::string::npos)
           << RunStatus();
+    }
     ASSERT_TRUE(RunToEnd());
     const int shown = RowsShown();
     EXPECT_EQ(Said("The disk is full: "), !c.completes);

@@ -4,7 +4,12 @@
 // that the queue did not get.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
 #include <QPrinterInfo>
+#include <QTimer>
 
 #include <cstdio>
 #include <functional>
@@ -20,6 +25,7 @@
 #include "PrintServerTestMain.h"
 #include "ScriptedDialogService.h"
 #include "PrivateTempFolder.h"
+#include "QtDialogService.h"
 #include "SystemPrintDevice.h"
 #include "UiTestEnvironment.h"
 
@@ -162,6 +168,54 @@ TEST_F(SystemPrintDeviceTest, AJobReachesTheQueueAsDrawnWithItsSettings) {
   device.EndDoc();
   const auto again = server.WaitForJobs("LabQueue", 2);
   EXPECT_EQ(again.back().copies, 3);
+}
+
+// What the desktop's print dialog offers beyond copies and paper (the page set, the reverse
+// page order) goes with the device's jobs, also with those of a device made from it for a job;
+// choosing another printer starts afresh.
+TEST_F(SystemPrintDeviceTest, ThePrintDialogsFurtherOptionsReachTheJob) {
+  server.AddQueue("Second");
+  TSystemPrintDevice device;
+  device.Refresh();
+  TQtDialogService qt;
+  TPrintDialog dialog;
+  dialog.Printer = &device;
+  bool chosen = false;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!box) return;
+    auto* pageSet = box->findChild<QComboBox*>("pageSetCombo");
+    auto* reverse = box->findChild<QCheckBox*>("reverse");
+    if (pageSet && reverse && pageSet->count() == 3) {
+      pageSet->setCurrentIndex(1);  // "Odd Pages"
+      reverse->setChecked(true);
+      chosen = true;
+    }
+    box->accept();
+  });
+  ASSERT_TRUE(qt.ExecutePrintDialog(dialog));
+  ASSERT_TRUE(chosen) << "the dialog offers no page set and no reverse order";
+  const std::unique_ptr<TPrintDevice> sibling = device.CreateSibling();
+  for (TPrintDevice* printing : {static_cast<TPrintDevice*>(&device), sibling.get()}) {
+    DrawTwoSheets(*printing, "Odd pages, last first");
+    printing->EndDoc();
+  }
+  const auto jobs = server.WaitForJobs("LabQueue", 2);
+  ASSERT_EQ(jobs.size(), 2u);
+  for (const auto& job : jobs) {
+    EXPECT_EQ(job.Option("page-set"), "odd") << job.options;
+    EXPECT_EQ(job.Option("outputorder"), "reverse") << job.options;
+    EXPECT_EQ(job.copies, 1);
+  }
+  // Another printer: its own defaults, none of the options chosen for the first.
+  device.SetPrinterIndex(1);
+  ASSERT_EQ(device.DeviceName(), "Second");
+  DrawTwoSheets(device, "On the second");
+  device.EndDoc();
+  const auto second = server.WaitForJobs("Second", 1);
+  ASSERT_EQ(second.size(), 1u);
+  EXPECT_EQ(second[0].Option("page-set"), "") << second[0].options;
+  EXPECT_EQ(second[0].Option("outputorder"), "") << second[0].options;
 }
 
 TEST_F(SystemPrintDeviceTest, AnAbortedJobNeverReachesTheQueue) {
