@@ -142,6 +142,9 @@ public:
   bool PageNumbers = false;
   bool Selection = false;
   TPrintRange PrintRange = prAllPages;
+  // The dialog only sets the printer up for a later print: titled "Print Setup", and its
+  // button that takes the choice says "OK", not "Print".
+  bool SetupOnly = false;
 
   // False when the user cancelled: nothing changed.
   bool Execute();

@@ -13,6 +13,7 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrintDialog>
+#include <QDialogButtonBox>
 #include <QPrintEngine>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -325,6 +326,12 @@ bool TQtDialogService::ExecutePrintDialog(TPrintDialog& d) {
   dialog.setOption(QAbstractPrintDialog::PrintSelection, d.Selection);
   if (d.MaxPage > 0) dialog.setMinMax(d.MinPage, d.MaxPage);
   if (d.PageNumbers && d.FromPage > 0) dialog.setFromTo(d.FromPage, d.ToPage);
+  if (d.SetupOnly) {
+    dialog.setWindowTitle(QStringLiteral("Print Setup"));
+    // No mnemonic: Alt+O is the dialog's "Options"; Enter takes the setup.
+    if (auto* buttons = dialog.findChild<QDialogButtonBox*>())
+      if (QPushButton* take = buttons->button(QDialogButtonBox::Ok)) take->setText(QStringLiteral("OK"));
+  }
   if (dialog.exec() != QDialog::Accepted) return false;
   TPrintDialogChoice choice = ChoiceOf(printer);
   switch (dialog.printRange()) {

@@ -226,6 +226,7 @@ void TCustomBandReport::ExportToFilter(TRbExportFilter& filter) {
 
 void TCustomBandReport::RunPrintSetup() {
   TRbPrintDialog dialog(PlatformPrinterInUse());
+  dialog.SetupOnly = true;
   if (dialog.Printer && PrinterSettings.PrinterIndex >= 0) {
     const int chosen = ChosenPrinterIndex(PrinterSettings, *dialog.Printer);
     if (chosen >= 0 && chosen < static_cast<int>(dialog.Printer->Printers().size()) &&

@@ -30,6 +30,7 @@ bool TRbPrintDialog::Execute() {
   dialog.PageNumbers = (Options & poPageNums) != 0;
   dialog.Selection = (Options & poSelection) != 0;
   dialog.PrintRange = PrintRange;
+  dialog.SetupOnly = SetupOnly;
   if (!dialog.Execute()) return false;
   PrintRange = dialog.PrintRange;
   FromPage = dialog.FromPage;

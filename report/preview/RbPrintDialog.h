@@ -33,6 +33,8 @@ public:
   int Collate = 0;
   unsigned Options = 0;
   bool PrintToFile = false;
+  // Sets up the printer for a later print (the preview's Setup) rather than printing now.
+  bool SetupOnly = false;
   TPrintRange PrintRange = prAllPages;
   int HelpContext = 0;
   // Read back from the printer's settings record after a confirmed dialog.

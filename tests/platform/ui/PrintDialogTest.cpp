@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QTimer>
 #include <memory>
 #include <string>
@@ -167,6 +169,35 @@ TEST(PrintDialog, QtDialogAcceptedHandsBackCopiesPaperAndOrientation) {
   EXPECT_EQ(device->Mode.PaperWidth, 2159);
   EXPECT_EQ(device->Mode.PaperLength, 3556);
   EXPECT_EQ(device->Index, 0);  // no system printer of these names: the current one stays
+}
+
+}  // namespace
+
+namespace {
+
+// The print dialog that only sets the printer up for a later print says so: its title and the
+// button that takes the choice; the dialog that prints says "Print".
+TEST(PrintDialog, QtDialogForASetupIsTitledSoAndItsButtonSaysOK) {
+  for (const bool setupOnly : {true, false}) {
+    SCOPED_TRACE(setupOnly ? "setup" : "print");
+    TQtDialogService qt;
+    auto device = TwoPrinters();
+    TPrintDialog dialog;
+    dialog.Printer = device.get();
+    dialog.SetupOnly = setupOnly;
+    QString title, button;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (!box) return;
+      title = box->windowTitle();
+      if (auto* buttons = box->findChild<QDialogButtonBox*>())
+        if (QPushButton* take = buttons->button(QDialogButtonBox::Ok)) button = take->text();
+      box->accept();
+    });
+    ASSERT_TRUE(qt.ExecutePrintDialog(dialog));
+    EXPECT_EQ(title.toStdString(), setupOnly ? "Print Setup" : "Print");
+    EXPECT_EQ(button.toStdString(), setupOnly ? "OK" : "&Print");
+  }
 }
 
 }  // namespace
