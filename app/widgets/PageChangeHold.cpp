@@ -11,16 +11,32 @@ TPageChangeHold::TPageChangeHold(QWidget& tree) : tree_(&tree) {
 }
 
 TPageChangeHold::~TPageChangeHold() {
-  QCoreApplication::instance()->removeEventFilter(this);
-  // The layouts are asked for again before the paint (Qt delivers the paint's request after
-  // the events of normal priority), so the tree is painted once, laid out.
+  // The layouts kept back are laid out here, before the tree paints again. A layout laid out
+  // asks its parent's in a request of its own, and Qt delivers a request posted meanwhile at the
+  // event loop's next pass, after the paint's: the tree would be painted once a level, and a
+  // page control repaints all it holds at each request it lays out. So the requests are
+  // delivered here, level after level, until none is left, while the tree's paints are still off.
+  releasing_ = true;
   for (const QPointer<QWidget>& widget : kept_)
     if (widget) QCoreApplication::postEvent(widget, new QEvent(QEvent::LayoutRequest));
+  kept_.clear();
+  // A bound against layouts that keep asking for each other.
+  for (int pass = 0; pass < 64; ++pass) {
+    delivered_ = 0;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    if (delivered_ == 0) break;
+  }
+  QCoreApplication::instance()->removeEventFilter(this);
   if (tree_) tree_->setUpdatesEnabled(true);
 }
 
 bool TPageChangeHold::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() != QEvent::LayoutRequest || !watched->isWidgetType() || !tree_) return false;
+  if (event->type() != QEvent::LayoutRequest || !watched->isWidgetType()) return false;
+  if (releasing_) {
+    ++delivered_;
+    return false;
+  }
+  if (!tree_) return false;
   auto* widget = static_cast<QWidget*>(watched);
   if (widget != tree_ && !tree_->isAncestorOf(widget)) return false;
   if (std::none_of(kept_.begin(), kept_.end(), [widget](const QPointer<QWidget>& w) { return w == widget; }))
