@@ -114,6 +114,10 @@ private:
 constexpr int kInitialWidth = 1280;
 constexpr int kInitialHeight = 900;
 
+// The panes whose controls wait for their first show or look-up.
+constexpr const char* kPanesBuiltWhenFirstNeeded[] = {"FLCData_tlwn", "FRCRes_tlwn", "FRCData_tlwn",
+                                                      "DCRes_tlwn",   "DCData_tlwn", "HCRes_tlwn"};
+
 // The parts of the inventory built by other code than the page builder.
 const std::vector<std::string> kBuiltElsewhere{"MainMenuBar"};
 
@@ -136,6 +140,9 @@ TMainForm::TMainForm(MainFormOptions options) : options_(std::move(options)) {
   widgets_ = std::make_unique<MainFormWidgets>(*this, *this);
   // The Statistics page is built when first shown or looked up.
   widgets_->BuildWhenFirstNeeded("tbsht_Statistics");
+  // The result and data panes of the Comparison page have their controls built when first
+  // shown or looked up.
+  for (const char* pane : kPanesBuiltWhenFirstNeeded) widgets_->BuildWhenFirstNeeded(pane);
   widgets_->Build("SXMainForm", kBuiltElsewhere);
   BuildMenuBar();
   PlotCommandsWiring::PrepareItems(*widgets_);
