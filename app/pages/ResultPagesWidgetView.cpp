@@ -186,6 +186,25 @@ TResultPagesWidgetView::TResultPagesWidgetView(const MainFormWidgets& widgets) :
   LinkHeadersToGrids();
   // The flow function data of a time consolidated test: the colour keys of its two curves
   // title their column groups in one row over the column titles.
+  widgets_.WhenBuilt("hdr_ZuriData", [this] { CaptionFlowFunctionDataGroups(); });
+  // The results of the flow curves show both curves' rows without scrolling.
+  for (const char* results : {"FL1ResGrid", "FR1ResGrid", "D1ResGrid", "M1ResGrid", "C1ResGrid"})
+    widgets_.WhenBuilt(results, [this, results] {
+      if (QTableView* grid = Grid(results)) KeepGridHeightToRows(*grid, 2, false);
+    });
+  // The mass flow data (a row per locus) show every locus whole; their pane shares its sheet
+  // with the results above.
+  widgets_.WhenBuilt("M1DataGrid", [this] {
+    if (QTableView* grid = Grid("M1DataGrid")) KeepGridHeightToRows(*grid, 3, false);
+  });
+  // The rat-hole profile: its unit row and ten depths.
+  widgets_.With<TStringGrid>("C1DataGrid", [](TStringGrid& profile) { KeepGridHeightToRows(profile, 11, false); });
+  FinishConstruction();
+}
+
+// The flow function data of a time consolidated test: the colour keys of its two curves title
+// their column groups in one row over the column titles.
+void TResultPagesWidgetView::CaptionFlowFunctionDataGroups() {
   if (QWidget* header = widgets_.Widget("hdr_ZuriData")) {
     auto* pane = header->parentWidget();
     auto* column = pane ? qobject_cast<QBoxLayout*>(pane->layout()) : nullptr;
@@ -200,14 +219,9 @@ TResultPagesWidgetView::TResultPagesWidgetView(const MainFormWidgets& widgets) :
       new ColumnGroupCaptions(row, {{instant, 0, 3}, {time, 4, 5}}, Grid("FL1DataGrid"));
     }
   }
-  // The results of the flow curves show both curves' rows without scrolling.
-  for (const char* results : {"FL1ResGrid", "FR1ResGrid", "D1ResGrid", "M1ResGrid", "C1ResGrid"})
-    if (QTableView* grid = Grid(results)) KeepGridHeightToRows(*grid, 2, false);
-  // The mass flow data (a row per locus) show every locus whole; their pane shares its sheet
-  // with the results above.
-  if (QTableView* grid = Grid("M1DataGrid")) KeepGridHeightToRows(*grid, 3, false);
-  // The rat-hole profile: its unit row and ten depths.
-  if (auto* profile = widgets_.As<TStringGrid>("C1DataGrid")) KeepGridHeightToRows(*profile, 11, false);
+}
+
+void TResultPagesWidgetView::FinishConstruction() {
   // The slot grids of a pane whose controls wait are stacked when they are built.
   for (const auto& [pane, header, grid] : kSlotPanes)
     widgets_.WhenBuilt(pane, [this, pane, header, grid] {
@@ -248,6 +262,9 @@ void TResultPagesWidgetView::PrepareWaitingGrid(const ControlEntry& entry, int c
     QTableView* grid = widgets_.Peek(name) ? qobject_cast<QTableView*>(widgets_.Peek(name)) : nullptr;
     if (!grid) return;
     model->setParent(grid);
+    // The grids whose height follows their rows, or whose column groups are captioned, are
+    // measured with their model from their build, as from the start.
+    if (KeepsItsModelFromTheStart(name)) CompleteGrid(name);
     grid->setMinimumHeight(80);
   });
 }
@@ -513,6 +530,11 @@ int TResultPagesWidgetView::ColumnWidth(const std::string& grid, int column) con
 }
 
 void TResultPagesWidgetView::SetCaption(const std::string& name, const std::string& caption) {
+  // A caption on a pane whose controls wait is set when they are built.
+  if (!widgets_.IsBuilt(name)) {
+    widgets_.WhenBuilt(name, [this, name, caption] { SetCaption(name, caption); });
+    return;
+  }
   QWidget* w = widgets_.Widget(name);
   if (auto* label = qobject_cast<QLabel*>(w)) label->setText(QString::fromStdString(caption));
   else if (auto* button = qobject_cast<QAbstractButton*>(w)) button->setText(QString::fromStdString(caption));

@@ -117,6 +117,9 @@ private:
   std::pair<ComparisonSlotGrids*, int> SlotOf(const std::string& grid) const;
 
   void LinkHeadersToGrids();
+  void CaptionFlowFunctionDataGroups();
+  // The rest of the construction: the comparison slots stacked, the grids' completion.
+  void FinishConstruction();
   // Links the header row `header` points at to the grid after it (`end` ends the controls).
   using ControlIterator = std::span<const ControlEntry>::iterator;
   void LinkHeader(ControlIterator header, ControlIterator end);

@@ -36,6 +36,8 @@
 #include "FlowFunctionFixture.h"
 #include "LineGrid.h"
 #include "NumEdit.h"
+#include "widgets/GridHeightToRows.h"
+#include "StringGrid.h"
 #include "window/MainForm.h"
 #include "MainWindowFixture.h"
 #include "widgets/MainFormWidgets.h"
@@ -397,6 +399,61 @@ TEST_F(MainFormViewsTest, TheComparisonResultAndDataPanesAreBuiltAtTheirFirstSho
     EXPECT_EQ(grid->model(), nullptr) << slot << " completed while its slot is empty";
   }
   noScrolling("the flow function comparison data shown");
+}
+
+// The Analysis page's result and data panes (but the flow function results, whose line choice the
+// plot files read at the start) have their controls built at their first show, as the start
+// leaves those it builds: the grids kept to their rows' height as those of a pane built at the
+// start, the profile's rows, the column groups captioned, no page scrolling.
+TEST_F(MainFormViewsTest, TheAnalysisResultAndDataPanesAreBuiltAtTheirFirstShowAsTheStartLeftThem) {
+  for (const char* name : {"S1DataGrid", "FL1DataGrid", "FR1ResGrid", "D1ResGrid", "M1ResGrid", "M1DataGrid",
+                           "C1ResGrid", "C1DataGrid", "hdr_ZuriData", "lbl_DensFile", "btn_HopperFile"})
+    EXPECT_EQ(form->findChild<QObject*>(name), nullptr) << name << " built at the start";
+  ASSERT_NE(form->findChild<QTableView*>("FL1ResGrid"), nullptr);  // its pane is built at the start
+  for (int tag = 3; tag <= 29; ++tag)
+    if (QWidget* box = W().Widget(PaneBoxName(tag))) box->setEnabled(true);
+  W().Action("DockDefBtn")->trigger();
+  QCoreApplication::processEvents();
+  const auto showSheet = [this](const std::string& sheet) {
+    std::vector<std::string> path;
+    for (const ControlEntry* e = FindControlEntry(sheet); e; e = FindControlEntry(e->Parent))
+      if (std::string_view(e->Class) == "TTabSheet") path.insert(path.begin(), e->Name);
+    for (const std::string& each : path)
+      W().As<QTabWidget>(FindControlEntry(each)->Parent)->setCurrentWidget(W().Widget(each));
+    QCoreApplication::processEvents();
+    auto* pages = form->findChild<QScrollArea*>(QStringLiteral("pages_scroller"));
+    ASSERT_NE(pages, nullptr);
+    EXPECT_EQ(pages->horizontalScrollBar()->maximum(), 0) << sheet;
+    EXPECT_EQ(pages->verticalScrollBar()->maximum(), 0) << sheet;
+  };
+  showSheet("tbsht_M1ResDat");
+  auto* hopperResults = form->findChild<QTableView*>("M1ResGrid");
+  ASSERT_NE(hopperResults, nullptr);
+  ASSERT_TRUE(hopperResults->isVisible());
+  ASSERT_NE(hopperResults->model(), nullptr);
+  EXPECT_EQ(hopperResults->model()->columnCount(), 3);
+  // Kept to its title row's and two rows' height, as measured shown.
+  EXPECT_EQ(hopperResults->minimumHeight(), GridHeightForRows(*hopperResults, 2));
+  auto* caption = form->findChild<QLabel*>("lbl_DensFile");
+  ASSERT_NE(caption, nullptr);
+  EXPECT_TRUE(caption->text().isEmpty());
+  EXPECT_EQ(form->findChild<QTableView*>("M1DataGrid")->model()->columnCount(), 3);
+
+  showSheet("tbsht_FL1ResDat");
+  auto* flowData = form->findChild<QTableView*>("FL1DataGrid");
+  ASSERT_NE(flowData, nullptr);
+  ASSERT_NE(flowData->model(), nullptr);
+  EXPECT_EQ(flowData->model()->columnCount(), 6);
+  auto* groups = form->findChild<QWidget*>("FL1Data_CurveCaptions");
+  ASSERT_NE(groups, nullptr);
+  EXPECT_TRUE(groups->isVisible());
+  EXPECT_EQ(W().Widget("lbl_ZuriColor")->parentWidget(), groups);
+
+  showSheet("tbsht_C1ResDat");
+  auto* profile = form->findChild<TStringGrid*>("C1DataGrid");
+  ASSERT_NE(profile, nullptr);
+  EXPECT_EQ(profile->ColCount(), 3);
+  EXPECT_EQ(profile->minimumHeight(), GridHeightForRows(*profile, 11));  // its unit row and ten depths
 }
 
 TEST_F(MainFormViewsTest, StatisticsPageListsTheChosenDataSetsAndOffersTheirResults) {
