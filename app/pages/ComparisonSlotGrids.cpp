@@ -39,7 +39,8 @@ ComparisonSlotGrids::ComparisonSlotGrids(const MainFormWidgets& widgets, const s
   for (int slot = 1; slot <= kSlots; ++slot) {
     const std::string n = std::to_string(slot);
     QWidget* unitRow = widgets.Widget(header + n);
-    auto* table = widgets.As<QTableView>(grid + n);
+    // Not a look-up: a slot's grid takes its model when its slot is first filled or shown.
+    auto* table = qobject_cast<QTableView*>(widgets.Peek(grid + n));
     if (!unitRow || !table) continue;
     const std::size_t i = static_cast<std::size_t>(slot - 1);
     auto* block = new QWidget(stack);

@@ -106,6 +106,11 @@ namespace {
 // The grids measured with their model from the start: those whose height follows their rows
 // (their panes are sized with it) and the flow function data, whose column groups are captioned
 // over its columns.
+// The comparison data panes: each stacks its slots' grids under their unit rows.
+constexpr std::array<std::array<const char*, 3>, 3> kSlotPanes{{{"FLCData_tlwn", "hdr_FLC_Data", "FLCDataGrid"},
+                                                                {"FRCData_tlwn", "hdr_FRC_Data", "FRCDataGrid"},
+                                                                {"DCData_tlwn", "hdr_DC_Data", "DCDataGrid"}}};
+
 bool KeepsItsModelFromTheStart(const std::string& grid) {
   for (std::string_view name : {"FL1ResGrid", "FR1ResGrid", "D1ResGrid", "M1ResGrid", "C1ResGrid", "M1DataGrid",
                                 "FL1DataGrid"})
@@ -143,6 +148,10 @@ TResultPagesWidgetView::TResultPagesWidgetView(const MainFormWidgets& widgets) :
   for (const ControlEntry& entry : AnalysisPageControls()) {
     const int columns = GridColumns(entry.Name);
     if (columns == 0) continue;
+    if (!widgets_.IsBuilt(entry.Name)) {
+      PrepareWaitingGrid(entry, columns);
+      continue;
+    }
     if (auto* grid = widgets_.As<TStringGrid>(entry.Name)) {
       grid->SetColCount(columns);
       // The profile grid takes the room its pane has, so the pane shows as many depths as fit.
@@ -177,6 +186,25 @@ TResultPagesWidgetView::TResultPagesWidgetView(const MainFormWidgets& widgets) :
   LinkHeadersToGrids();
   // The flow function data of a time consolidated test: the colour keys of its two curves
   // title their column groups in one row over the column titles.
+  widgets_.WhenBuilt("hdr_ZuriData", [this] { CaptionFlowFunctionDataGroups(); });
+  // The results of the flow curves show both curves' rows without scrolling.
+  for (const char* results : {"FL1ResGrid", "FR1ResGrid", "D1ResGrid", "M1ResGrid", "C1ResGrid"})
+    widgets_.WhenBuilt(results, [this, results] {
+      if (QTableView* grid = Grid(results)) KeepGridHeightToRows(*grid, 2, false);
+    });
+  // The mass flow data (a row per locus) show every locus whole; their pane shares its sheet
+  // with the results above.
+  widgets_.WhenBuilt("M1DataGrid", [this] {
+    if (QTableView* grid = Grid("M1DataGrid")) KeepGridHeightToRows(*grid, 3, false);
+  });
+  // The rat-hole profile: its unit row and ten depths.
+  widgets_.With<TStringGrid>("C1DataGrid", [](TStringGrid& profile) { KeepGridHeightToRows(profile, 11, false); });
+  FinishConstruction();
+}
+
+// The flow function data of a time consolidated test: the colour keys of its two curves title
+// their column groups in one row over the column titles.
+void TResultPagesWidgetView::CaptionFlowFunctionDataGroups() {
   if (QWidget* header = widgets_.Widget("hdr_ZuriData")) {
     auto* pane = header->parentWidget();
     auto* column = pane ? qobject_cast<QBoxLayout*>(pane->layout()) : nullptr;
@@ -191,25 +219,54 @@ TResultPagesWidgetView::TResultPagesWidgetView(const MainFormWidgets& widgets) :
       new ColumnGroupCaptions(row, {{instant, 0, 3}, {time, 4, 5}}, Grid("FL1DataGrid"));
     }
   }
-  // The results of the flow curves show both curves' rows without scrolling.
-  for (const char* results : {"FL1ResGrid", "FR1ResGrid", "D1ResGrid", "M1ResGrid", "C1ResGrid"})
-    if (QTableView* grid = Grid(results)) KeepGridHeightToRows(*grid, 2, false);
-  // The mass flow data (a row per locus) show every locus whole; their pane shares its sheet
-  // with the results above.
-  if (QTableView* grid = Grid("M1DataGrid")) KeepGridHeightToRows(*grid, 3, false);
-  // The rat-hole profile: its unit row and ten depths.
-  if (auto* profile = widgets_.As<TStringGrid>("C1DataGrid")) KeepGridHeightToRows(*profile, 11, false);
-  static const std::array<std::array<const char*, 3>, 3> kSlotPanes{{{"FLCData_tlwn", "hdr_FLC_Data", "FLCDataGrid"},
-                                                                     {"FRCData_tlwn", "hdr_FRC_Data", "FRCDataGrid"},
-                                                                     {"DCData_tlwn", "hdr_DC_Data", "DCDataGrid"}}};
+}
+
+void TResultPagesWidgetView::FinishConstruction() {
+  // The slot grids of a pane whose controls wait are stacked when they are built.
   for (const auto& [pane, header, grid] : kSlotPanes)
-    if (widgets_.Widget(pane)) slotGrids_[grid] = std::make_unique<ComparisonSlotGrids>(widgets_, pane, header, grid);
+    widgets_.WhenBuilt(pane, [this, pane, header, grid] {
+      if (widgets_.Widget(pane)) slotGrids_[grid] = std::make_unique<ComparisonSlotGrids>(widgets_, pane, header, grid);
+    });
   // Whoever looks a grid up (to fill it, read it, show a column) finds it complete, and so does
   // whoever sees it; its column titles wait on its model meanwhile.
   for (const std::string& name : pendingGrids_) {
     widgets_.CompleteOnFirstLookup(name, [this, name] { CompleteGrid(name); });
-    if (QWidget* grid = widgets_.Peek(name)) grid->installEventFilter(showWatcher_.get());
+    widgets_.WhenBuilt(name, [this, name] {
+      QWidget* grid = widgets_.IsBuilt(name) ? widgets_.Peek(name) : nullptr;
+      if (!grid || !pendingGrids_.count(name)) return;
+      grid->installEventFilter(showWatcher_.get());
+      // A grid of a pane whose controls were built at its first show, shown with them (not
+      // stacked away in a comparison slot): completed now, as its show would have.
+      if (grid->isVisible()) CompleteGrid(name);
+    });
   }
+}
+
+void TResultPagesWidgetView::PrepareWaitingGrid(const ControlEntry& entry, int columns) {
+  const std::string name = entry.Name;
+  if (std::string_view(entry.Class) == "TStringGrid") {
+    widgets_.With<TStringGrid>(name, [columns](TStringGrid& grid) {
+      grid.SetColCount(columns);
+      grid.setMaximumHeight(QWIDGETSIZE_MAX);
+    });
+    return;
+  }
+  // A grid of a pane whose controls wait: its model and its titles wait with it, as a built
+  // grid's wait for its first look-up or show.
+  auto* model = new NamedColumnsModel(name, columns, showWatcher_.get());
+  for (int c = 0; c < columns; ++c) model->setHorizontalHeaderItem(c, new QStandardItem(QString()));
+  plainModels_[name] = model;
+  pendingGrids_.insert(name);
+  widgets_.HoldTitlesModel(name, model);
+  widgets_.WhenBuilt(name, [this, name, model] {
+    QTableView* grid = widgets_.Peek(name) ? qobject_cast<QTableView*>(widgets_.Peek(name)) : nullptr;
+    if (!grid) return;
+    model->setParent(grid);
+    // The grids whose height follows their rows, or whose column groups are captioned, are
+    // measured with their model from their build, as from the start.
+    if (KeepsItsModelFromTheStart(name)) CompleteGrid(name);
+    grid->setMinimumHeight(80);
+  });
 }
 
 bool TResultPagesWidgetView::ShowWatcher::eventFilter(QObject* watched, QEvent* event) {
@@ -244,16 +301,25 @@ void TResultPagesWidgetView::CompleteGrid(const std::string& name) {
 }
 
 std::pair<ComparisonSlotGrids*, int> TResultPagesWidgetView::SlotOf(const std::string& grid) const {
-  for (const auto& [prefix, grids] : slotGrids_)
-    if (grid.size() == prefix.size() + 1 && grid.rfind(prefix, 0) == 0 && grid.back() >= '1' && grid.back() <= '8')
-      return {grids.get(), grid.back() - '0'};
+  for (const auto& [pane, header, prefix] : kSlotPanes) {
+    const std::string_view stem(prefix);
+    if (grid.size() == stem.size() + 1 && grid.rfind(stem, 0) == 0 && grid.back() >= '1' && grid.back() <= '8') {
+      // The slots of a pane whose controls wait are there once it is built.
+      widgets_.EnsureBuilt(pane);
+      const auto grids = slotGrids_.find(prefix);
+      return {grids == slotGrids_.end() ? nullptr : grids->second.get(), grid.back() - '0'};
+    }
+  }
   return {nullptr, 0};
 }
 
 void TResultPagesWidgetView::ShowComparisonSlot(int slot, const std::string& name) {
-  for (const auto& [prefix, grids] : slotGrids_) {
+  for (const auto& [pane, header, prefix] : kSlotPanes) {
+    // A pane whose controls wait shows no slot: there is none to hide.
+    if (name.empty() && !widgets_.IsBuilt(pane)) continue;
     if (!name.empty()) CompleteGrid(prefix + std::to_string(slot));
-    grids->ShowSlot(slot, name);
+    widgets_.EnsureBuilt(pane);
+    if (const auto grids = slotGrids_.find(prefix); grids != slotGrids_.end()) grids->second->ShowSlot(slot, name);
   }
 }
 
@@ -272,6 +338,8 @@ std::string TResultPagesWidgetView::DefaultSlotTitle(const std::string& grid, in
 }
 
 const ComparisonSlotGrids* TResultPagesWidgetView::SlotGrids(const std::string& grid) const {
+  for (const auto& [pane, header, prefix] : kSlotPanes)
+    if (grid == prefix) widgets_.EnsureBuilt(pane);
   auto it = slotGrids_.find(grid);
   return it == slotGrids_.end() ? nullptr : it->second.get();
 }
@@ -281,28 +349,39 @@ void TResultPagesWidgetView::LinkHeadersToGrids() {
   const auto controls = AnalysisPageControls();
   for (auto it = controls.begin(); it != controls.end(); ++it) {
     if (std::string_view(it->Class) != "THeaderControl") continue;
+    if (!widgets_.IsBuilt(it->Name)) {
+      widgets_.WhenBuilt(it->Name, [this, it, controls] { LinkHeader(it, controls.end()); });
+      continue;
+    }
+    LinkHeader(it, controls.end());
+  }
+}
+
+void TResultPagesWidgetView::LinkHeader(ControlIterator it, ControlIterator end) {
+  {
     QWidget* header = widgets_.Widget(it->Name);
-    if (!header) continue;
+    if (!header) return;
     std::vector<QLabel*> sections;
     QTableView* grid = nullptr;
     std::string gridName;
-    for (auto next = it + 1; next != controls.end(); ++next) {
+    for (auto next = it + 1; next != end; ++next) {
       if (std::string_view(next->Parent) == it->Name) {
         if (auto* label = widgets_.As<QLabel>(next->Name)) sections.push_back(label);
       } else if (std::string_view(next->Parent) == it->Parent && std::string_view(next->Class) == "THeaderControl") {
         break;
-      } else if (std::string_view(next->Parent) == it->Parent && Grid(next->Name)) {
-        grid = Grid(next->Name);
+      } else if (std::string_view(next->Parent) == it->Parent && qobject_cast<QTableView*>(widgets_.Peek(next->Name))) {
+        // Not a look-up: a grid waiting for its first look-up or show stays waiting.
+        grid = qobject_cast<QTableView*>(widgets_.Peek(next->Name));
         gridName = next->Name;
         break;
       }
     }
-    if (!grid) continue;
+    if (!grid) return;
     if (pendingGrids_.count(gridName)) {
       // Linked when the grid is completed.
       for (const QLabel* section : sections) pendingSections_[section] = gridName;
       deferredLinks_[gridName] = {header, std::move(sections)};
-      continue;
+      return;
     }
     const std::vector<QLabel*> linked = sections;
     HeaderGridLink* link = new HeaderGridLink(header, std::move(sections), grid);
@@ -320,6 +399,11 @@ TResultPagesWidgetView::~TResultPagesWidgetView() {
 }
 
 void TResultPagesWidgetView::ShowControl(const std::string& name, bool show) {
+  // A control of a pane whose controls wait is shown or hidden when they are built.
+  if (!widgets_.IsBuilt(name)) {
+    widgets_.WhenBuilt(name, [this, name, show] { ShowControl(name, show); });
+    return;
+  }
   QWidget* w = widgets_.Widget(name);
   if (!w) return;
   if (IsClass(name, "TTabSheet")) {
@@ -403,8 +487,13 @@ bool TResultPagesWidgetView::ColumnShown(const std::string& grid, int column) co
 }
 
 void TResultPagesWidgetView::SetColumnTitle(const std::string& grid, int column, const std::string& title) {
-  // A grid not yet completed keeps the title on the model it takes then.
-  if (auto* strings = dynamic_cast<TStringGrid*>(widgets_.Peek(grid))) {
+  // A grid not yet completed keeps the title on the model it takes then; a grid not yet built
+  // and holding no such model takes it when built.
+  if (!widgets_.IsBuilt(grid) && !pendingGrids_.count(grid)) {
+    widgets_.WhenBuilt(grid, [this, grid, column, title] { SetColumnTitle(grid, column, title); });
+    return;
+  }
+  if (auto* strings = pendingGrids_.count(grid) ? nullptr : dynamic_cast<TStringGrid*>(widgets_.Peek(grid))) {
     if (strings->RowCount() > 0) strings->SetCells(column, 0, title);
   } else if (QAbstractItemModel* titles = widgets_.TitlesModel(grid)) {
     titles->setHeaderData(column, Qt::Horizontal, QString::fromStdString(title));
@@ -441,6 +530,11 @@ int TResultPagesWidgetView::ColumnWidth(const std::string& grid, int column) con
 }
 
 void TResultPagesWidgetView::SetCaption(const std::string& name, const std::string& caption) {
+  // A caption on a pane whose controls wait is set when they are built.
+  if (!widgets_.IsBuilt(name)) {
+    widgets_.WhenBuilt(name, [this, name, caption] { SetCaption(name, caption); });
+    return;
+  }
   QWidget* w = widgets_.Widget(name);
   if (auto* label = qobject_cast<QLabel*>(w)) label->setText(QString::fromStdString(caption));
   else if (auto* button = qobject_cast<QAbstractButton*>(w)) button->setText(QString::fromStdString(caption));

@@ -10,10 +10,12 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "ResultPagesView.h"
+#include "widgets/ControlInventory.h"
 
 class ComparisonSlotGrids;
 class HeaderGridLink;
@@ -115,4 +117,12 @@ private:
   std::pair<ComparisonSlotGrids*, int> SlotOf(const std::string& grid) const;
 
   void LinkHeadersToGrids();
+  void CaptionFlowFunctionDataGroups();
+  // The rest of the construction: the comparison slots stacked, the grids' completion.
+  void FinishConstruction();
+  // Links the header row `header` points at to the grid after it (`end` ends the controls).
+  using ControlIterator = std::span<const ControlEntry>::iterator;
+  void LinkHeader(ControlIterator header, ControlIterator end);
+  // Prepares a grid of a pane whose controls wait: what it is given waits for it.
+  void PrepareWaitingGrid(const ControlEntry& entry, int columns);
 };

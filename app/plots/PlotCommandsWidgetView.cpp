@@ -55,11 +55,12 @@ bool TPlotCommandsWidgetView::ColorPrintChecked(int tag) const {
 }
 
 void TPlotCommandsWidgetView::SetPageLabelColor(const std::string& labelName, TColor color) {
-  auto* label = widgets_.As<QLabel>(labelName);
-  if (!label) return;
-  QPalette palette = label->palette();
-  palette.setColor(QPalette::WindowText, ReadableOn(ToQColor(color), palette.color(label->backgroundRole())));
-  label->setPalette(palette);
+  // A label of a pane whose controls wait takes its colour when built.
+  widgets_.With<QLabel>(labelName, [color](QLabel& label) {
+    QPalette palette = label.palette();
+    palette.setColor(QPalette::WindowText, ReadableOn(ToQColor(color), palette.color(label.backgroundRole())));
+    label.setPalette(palette);
+  });
 }
 
 bool TPlotCommandsWidgetView::PlotListChecked(int index) const {

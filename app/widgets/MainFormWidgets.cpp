@@ -406,6 +406,12 @@ void MainFormWidgets::BuildPart(const std::string& part) {
     // folded away for want of its width).
     if (QLayout* layout = shown->layout()) layout->activate();
   }
+  // A pane whose controls waited: they get what the window's build gives a pane's controls, and
+  // the pane, placed meanwhile, grows to them as it would have at its placing.
+  if (auto* pane = dynamic_cast<TDkToolWindow*>(Peek(part))) {
+    FinishPaneControls(*pane);
+    KeepPaneAtLeastItsContents(*pane);
+  }
   for (std::function<void()>& work : then) work();
   if (focus && focus != QApplication::focusWidget() && focus->isVisible()) focus->setFocus(Qt::OtherFocusReason);
 }
@@ -741,29 +747,35 @@ void MainFormWidgets::Place(const ControlEntry& e, QWidget* widget, QWidget* par
 
 void MainFormWidgets::FinishToolWindows() {
   for (auto& [window, dock] : pendingWindows_) {
-    const QSize size = window->Client()->layout() ? window->Client()->layout()->sizeHint() : QSize(200, 100);
+    // A pane whose controls wait is finished when they are built (FinishPaneContents).
+    const bool waits = waiting_.contains(window->Name());
+    const QSize size = window->Client()->layout() && !waits ? window->Client()->layout()->sizeHint() : QSize(200, 100);
     window->SetClientAreaSize(size.width(), size.height());
-    // Once the pane has its first size, a plot gives way before its command bar and boxes do:
-    // on a small sheet the plot shrinks and the bar stays in sight.
-    for (QWidget* child : window->Client()->findChildren<QWidget*>())
-      if (dynamic_cast<TxXYPlot*>(child)) child->setMinimumSize(kLeastPlotSize);
-    // A pane's toolbar keeps its items in sight ("Delete Sample" never folds behind the
-    // toolbar's extension button), all but a fourth or later last one of a graph's toolbar,
-    // which may fold there, whole: the bar is never narrower than its other items and the
-    // extension button. The sample pane's commands all stay in sight ("Data Management" is
-    // used the most).
-    for (QToolBar* bar : window->Client()->findChildren<QToolBar*>()) {
-      int least = bar->sizeHint().width();
-      const QList<QAction*> actions = bar->actions();
-      const QWidget* extension = bar->findChild<QWidget*>(QStringLiteral("qt_toolbar_ext_button"));
-      if (actions.size() > 3 && extension && !Listed(kToolbarsShowingAll, bar->objectName().toStdString()))
-        if (QWidget* last = bar->widgetForAction(actions.back()))
-          least -= last->sizeHint().width() - extension->sizeHint().width();
-      bar->setMinimumWidth(least);
-    }
+    if (!waits) FinishPaneControls(*window);
     if (dock) window->SetCurrentDock(dock);
     if (Listed(kPanesFittingTheirDock, window->Name())) FitPaneToItsDock(*window);
-    KeepPaneAtLeastItsContents(*window);
+    if (!waits) KeepPaneAtLeastItsContents(*window);
   }
   pendingWindows_.clear();
+}
+
+void MainFormWidgets::FinishPaneControls(TDkToolWindow& window) {
+  // Once the pane has its first size, a plot gives way before its command bar and boxes do:
+  // on a small sheet the plot shrinks and the bar stays in sight.
+  for (QWidget* child : window.Client()->findChildren<QWidget*>())
+    if (dynamic_cast<TxXYPlot*>(child)) child->setMinimumSize(kLeastPlotSize);
+  // A pane's toolbar keeps its items in sight ("Delete Sample" never folds behind the
+  // toolbar's extension button), all but a fourth or later last one of a graph's toolbar,
+  // which may fold there, whole: the bar is never narrower than its other items and the
+  // extension button. The sample pane's commands all stay in sight ("Data Management" is
+  // used the most).
+  for (QToolBar* bar : window.Client()->findChildren<QToolBar*>()) {
+    int least = bar->sizeHint().width();
+    const QList<QAction*> actions = bar->actions();
+    const QWidget* extension = bar->findChild<QWidget*>(QStringLiteral("qt_toolbar_ext_button"));
+    if (actions.size() > 3 && extension && !Listed(kToolbarsShowingAll, bar->objectName().toStdString()))
+      if (QWidget* last = bar->widgetForAction(actions.back()))
+        least -= last->sizeHint().width() - extension->sizeHint().width();
+    bar->setMinimumWidth(least);
+  }
 }

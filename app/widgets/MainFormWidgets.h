@@ -88,6 +88,7 @@ private:
   QWidget* Make(const ControlEntry& entry, QWidget* parent);
   void Place(const ControlEntry& entry, QWidget* widget, QWidget* parent);
   void FinishToolWindows();
+  void FinishPaneControls(TDkToolWindow& window);
 
   TComponent& owner_;
   QWidget& root_;

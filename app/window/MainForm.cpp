@@ -114,6 +114,12 @@ private:
 constexpr int kInitialWidth = 1280;
 constexpr int kInitialHeight = 900;
 
+// The panes whose controls wait for their first show or look-up.
+constexpr const char* kPanesBuiltWhenFirstNeeded[] = {
+    "S1Res_tlwn", "S1Data_tlwn", "FL1Data_tlwn", "FR1Res_tlwn", "FR1Data_tlwn", "D1Res_tlwn",
+    "D1Data_tlwn", "M1Res_tlwn", "M1Data_tlwn", "C1Res_tlwn", "C1Data_tlwn", "FLCData_tlwn", "FRCRes_tlwn",
+    "FRCData_tlwn", "DCRes_tlwn", "DCData_tlwn", "HCRes_tlwn"};
+
 // The parts of the inventory built by other code than the page builder.
 const std::vector<std::string> kBuiltElsewhere{"MainMenuBar"};
 
@@ -136,6 +142,9 @@ TMainForm::TMainForm(MainFormOptions options) : options_(std::move(options)) {
   widgets_ = std::make_unique<MainFormWidgets>(*this, *this);
   // The Statistics page is built when first shown or looked up.
   widgets_->BuildWhenFirstNeeded("tbsht_Statistics");
+  // The result and data panes of the Comparison page have their controls built when first
+  // shown or looked up.
+  for (const char* pane : kPanesBuiltWhenFirstNeeded) widgets_->BuildWhenFirstNeeded(pane);
   widgets_->Build("SXMainForm", kBuiltElsewhere);
   BuildMenuBar();
   PlotCommandsWiring::PrepareItems(*widgets_);
@@ -456,10 +465,14 @@ void TMainForm::ShowMainWindow(TData_Module& dataModule) {
       }
     });
   };
-  if (QAction* density = widgets_->Action("btn_DensFile"))
-    connect(density, &QAction::triggered, this, [chooseHopperFile] { chooseHopperFile(1); });
-  if (auto* wall = widgets_->As<QPushButton>("btn_HopperFile"))
-    connect(wall, &QPushButton::clicked, this, [chooseHopperFile] { chooseHopperFile(2); });
+  // On a pane whose controls wait, the buttons are wired when built.
+  widgets_->WhenBuilt("btn_DensFile", [this, chooseHopperFile] {
+    if (QAction* density = widgets_->Action("btn_DensFile"))
+      connect(density, &QAction::triggered, this, [chooseHopperFile] { chooseHopperFile(1); });
+  });
+  widgets_->With<QPushButton>("btn_HopperFile", [this, chooseHopperFile](QPushButton& wall) {
+    connect(&wall, &QPushButton::clicked, this, [chooseHopperFile] { chooseHopperFile(2); });
+  });
   WireRun();
   side_->Link().ListUSBComPorts();
   side_->Link().FillComPortList();

@@ -11,6 +11,10 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QPainter>
+#include <QHeaderView>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTableView>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -32,6 +36,8 @@
 #include "FlowFunctionFixture.h"
 #include "LineGrid.h"
 #include "NumEdit.h"
+#include "widgets/GridHeightToRows.h"
+#include "StringGrid.h"
 #include "window/MainForm.h"
 #include "MainWindowFixture.h"
 #include "widgets/MainFormWidgets.h"
@@ -316,6 +322,138 @@ TEST_F(MainFormViewsTest, TheStatisticsPageIsBuiltAtItsFirstShowAsTheStartLeftIt
   EXPECT_GT(templates->count(), 0);
   EXPECT_EQ(templates->currentIndex(), 0);  // the blank template, as the settings name none
   EXPECT_TRUE(Hidden("pnl_WallStats"));
+}
+
+// The result and data panes of the Comparison page have their controls built at their first
+// show: the start builds the panes (placed on their docks) but none of their grids, and the show
+// gives the grids what the start gives those it builds (columns, unit and angle titles, the unit
+// rows over them, the comparison slots stacked and hidden until filled), with no page scrolling
+// for controls not laid out.
+TEST_F(MainFormViewsTest, TheComparisonResultAndDataPanesAreBuiltAtTheirFirstShowAsTheStartLeftThem) {
+  for (const char* name : {"FRCResGrid", "DCResGrid", "DCDensResGrid", "HCResGrid", "FLCDataGrid1", "FRCDataGrid8",
+                           "DCDataGrid4", "hdr_FRC_Res"})
+    EXPECT_EQ(form->findChild<QWidget*>(name), nullptr) << name << " built at the start";
+  for (const char* pane : {"FRCRes_tlwn", "FLCData_tlwn", "HCRes_tlwn"}) {
+    auto* window = form->findChild<TDkToolWindow*>(pane);
+    ASSERT_NE(window, nullptr) << pane;
+    EXPECT_NE(window->CurrentDock(), nullptr) << pane;
+  }
+  const auto showSheet = [this](const std::string& sheet) {
+    std::vector<std::string> path;
+    for (const ControlEntry* e = FindControlEntry(sheet); e; e = FindControlEntry(e->Parent))
+      if (std::string_view(e->Class) == "TTabSheet") path.insert(path.begin(), e->Name);
+    for (const std::string& each : path)
+      W().As<QTabWidget>(FindControlEntry(each)->Parent)->setCurrentWidget(W().Widget(each));
+    QCoreApplication::processEvents();
+  };
+  const auto noScrolling = [this](const char* after) {
+    auto* pages = form->findChild<QScrollArea*>(QStringLiteral("pages_scroller"));
+    ASSERT_NE(pages, nullptr);
+    EXPECT_EQ(pages->horizontalScrollBar()->maximum(), 0) << after;
+    EXPECT_EQ(pages->verticalScrollBar()->maximum(), 0) << after;
+  };
+  const auto title = [](QTableView* grid, int column) {
+    return grid->model()->headerData(column, Qt::Horizontal, Qt::EditRole).toString().toStdString();
+  };
+
+  // Every pane offered, as data sets of every kind on the page offer them.
+  for (int tag = 3; tag <= 29; ++tag)
+    if (QWidget* box = W().Widget(PaneBoxName(tag))) box->setEnabled(true);
+  W().Action("DockDefBtn")->trigger();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(form->findChild<QWidget*>("FRCResGrid"), nullptr) << "built by the panes' placing";
+  showSheet("tbsht_FRCRes");
+  auto* results = form->findChild<QTableView*>("FRCResGrid");
+  ASSERT_NE(results, nullptr);
+  ASSERT_TRUE(results->isVisible());
+  ASSERT_NE(results->model(), nullptr) << "not completed when shown";
+  EXPECT_EQ(results->model()->columnCount(), 4);
+  EXPECT_EQ(title(results, 2), "(\u00B0)");
+  EXPECT_EQ(title(results, 3), "(\u00B0)");
+  // The unit row stands over the columns.
+  int x = results->frameWidth() - results->horizontalHeader()->offset();
+  for (int c = 0; c < 4; ++c) {
+    auto* section = W().As<QLabel>("hdr_FRC_Res_Section" + std::to_string(c));
+    ASSERT_NE(section, nullptr) << c;
+    const int width = results->isColumnHidden(c) ? 0 : results->columnWidth(c);
+    EXPECT_EQ(section->geometry().x(), x) << "section " << c;
+    EXPECT_EQ(section->width(), width) << "section " << c;
+    x += width;
+  }
+  noScrolling("the friction angle results shown");
+
+  // The hopper results, looked up before they show, carry the distance unit's titles.
+  auto* hopper = qobject_cast<QTableView*>(W().Widget("HCResGrid"));
+  ASSERT_NE(hopper, nullptr);
+  ASSERT_NE(hopper->model(), nullptr);
+  EXPECT_EQ(title(hopper, 1), title(hopper, 2));
+  EXPECT_EQ(title(hopper, 1), "(" + W().As<QLabel>("lbl_DistUnit1")->text().toStdString() + ")");
+
+  // The data panes stack their eight slots, each hidden until a data set fills it.
+  showSheet("tbsht_FLCData");
+  ASSERT_NE(form->findChild<QScrollArea*>("FLCData_tlwn_Slots"), nullptr);
+  for (int slot = 1; slot <= 8; ++slot) {
+    auto* grid = form->findChild<QTableView*>("FLCDataGrid" + QString::number(slot));
+    ASSERT_NE(grid, nullptr) << slot;
+    EXPECT_FALSE(grid->isVisible()) << slot;
+    EXPECT_EQ(grid->model(), nullptr) << slot << " completed while its slot is empty";
+  }
+  noScrolling("the flow function comparison data shown");
+}
+
+// The Analysis page's result and data panes (but the flow function results, whose line choice the
+// plot files read at the start) have their controls built at their first show, as the start
+// leaves those it builds: the grids kept to their rows' height as those of a pane built at the
+// start, the profile's rows, the column groups captioned, no page scrolling.
+TEST_F(MainFormViewsTest, TheAnalysisResultAndDataPanesAreBuiltAtTheirFirstShowAsTheStartLeftThem) {
+  for (const char* name : {"S1DataGrid", "FL1DataGrid", "FR1ResGrid", "D1ResGrid", "M1ResGrid", "M1DataGrid",
+                           "C1ResGrid", "C1DataGrid", "hdr_ZuriData", "lbl_DensFile", "btn_HopperFile"})
+    EXPECT_EQ(form->findChild<QObject*>(name), nullptr) << name << " built at the start";
+  ASSERT_NE(form->findChild<QTableView*>("FL1ResGrid"), nullptr);  // its pane is built at the start
+  for (int tag = 3; tag <= 29; ++tag)
+    if (QWidget* box = W().Widget(PaneBoxName(tag))) box->setEnabled(true);
+  W().Action("DockDefBtn")->trigger();
+  QCoreApplication::processEvents();
+  const auto showSheet = [this](const std::string& sheet) {
+    std::vector<std::string> path;
+    for (const ControlEntry* e = FindControlEntry(sheet); e; e = FindControlEntry(e->Parent))
+      if (std::string_view(e->Class) == "TTabSheet") path.insert(path.begin(), e->Name);
+    for (const std::string& each : path)
+      W().As<QTabWidget>(FindControlEntry(each)->Parent)->setCurrentWidget(W().Widget(each));
+    QCoreApplication::processEvents();
+    auto* pages = form->findChild<QScrollArea*>(QStringLiteral("pages_scroller"));
+    ASSERT_NE(pages, nullptr);
+    EXPECT_EQ(pages->horizontalScrollBar()->maximum(), 0) << sheet;
+    EXPECT_EQ(pages->verticalScrollBar()->maximum(), 0) << sheet;
+  };
+  showSheet("tbsht_M1ResDat");
+  auto* hopperResults = form->findChild<QTableView*>("M1ResGrid");
+  ASSERT_NE(hopperResults, nullptr);
+  ASSERT_TRUE(hopperResults->isVisible());
+  ASSERT_NE(hopperResults->model(), nullptr);
+  EXPECT_EQ(hopperResults->model()->columnCount(), 3);
+  // Kept to its title row's and two rows' height, as measured shown.
+  EXPECT_EQ(hopperResults->minimumHeight(), GridHeightForRows(*hopperResults, 2));
+  auto* caption = form->findChild<QLabel*>("lbl_DensFile");
+  ASSERT_NE(caption, nullptr);
+  EXPECT_TRUE(caption->text().isEmpty());
+  EXPECT_EQ(form->findChild<QTableView*>("M1DataGrid")->model()->columnCount(), 3);
+
+  showSheet("tbsht_FL1ResDat");
+  auto* flowData = form->findChild<QTableView*>("FL1DataGrid");
+  ASSERT_NE(flowData, nullptr);
+  ASSERT_NE(flowData->model(), nullptr);
+  EXPECT_EQ(flowData->model()->columnCount(), 6);
+  auto* groups = form->findChild<QWidget*>("FL1Data_CurveCaptions");
+  ASSERT_NE(groups, nullptr);
+  EXPECT_TRUE(groups->isVisible());
+  EXPECT_EQ(W().Widget("lbl_ZuriColor")->parentWidget(), groups);
+
+  showSheet("tbsht_C1ResDat");
+  auto* profile = form->findChild<TStringGrid*>("C1DataGrid");
+  ASSERT_NE(profile, nullptr);
+  EXPECT_EQ(profile->ColCount(), 3);
+  EXPECT_EQ(profile->minimumHeight(), GridHeightForRows(*profile, 11));  // its unit row and ten depths
 }
 
 TEST_F(MainFormViewsTest, StatisticsPageListsTheChosenDataSetsAndOffersTheirResults) {
