@@ -182,13 +182,13 @@ void TxPlotChannelCustom::SetDataStyle(TxPlotDataStyle value) {
 
 // ---- axes ----
 
-TxPlotXAxis* TxPlotChannelCustom::XAxis() const {
-  if (!xAxis_ && Owner()) xAxis_ = Owner()->XAxisByName(xAxisName_);
+TxPlotXAxis* TxPlotChannelCustom::LookUpXAxis() const {
+  if (Owner()) xAxis_ = Owner()->XAxisByName(xAxisName_);
   return xAxis_;
 }
 
-TxPlotYAxis* TxPlotChannelCustom::YAxis() const {
-  if (!yAxis_ && Owner()) yAxis_ = Owner()->YAxisByName(yAxisName_);
+TxPlotYAxis* TxPlotChannelCustom::LookUpYAxis() const {
+  if (Owner()) yAxis_ = Owner()->YAxisByName(yAxisName_);
   return yAxis_;
 }
 
@@ -266,8 +266,11 @@ int TxPlotChannelCustom::AddPoint(bool null, bool empty, double x, double y) {
         track(*YAxis(), MarkerYLow(newest));
       }
     } else {
-      if (xAxisTrackingEnabled_ && XAxis()) track(*XAxis(), x);
-      if (yAxisTrackingEnabled_ && YAxis() && !null && !empty) track(*YAxis(), y);
+      // Both values are finite here.
+      if (xAxisTrackingEnabled_)
+        if (TxPlotXAxis* axis = XAxis()) axis->TrackAxisValue(x);
+      if (yAxisTrackingEnabled_ && !null && !empty)
+        if (TxPlotYAxis* axis = YAxis()) axis->TrackAxisValue(y);
     }
   }
   PointsChanged();

@@ -139,8 +139,9 @@ public:
   // ---- axes ----
   // The X (Y) axis named XAxisName (YAxisName) without regard to case, looked up once and
   // kept until the name changes or the axis goes.
-  TxPlotXAxis* XAxis() const;
-  TxPlotYAxis* YAxis() const;
+  // The kept axis is returned inline: a point's tracking asks for it at every point.
+  TxPlotXAxis* XAxis() const { return xAxis_ ? xAxis_ : LookUpXAxis(); }
+  TxPlotYAxis* YAxis() const { return yAxis_ ? yAxis_ : LookUpYAxis(); }
   bool HasAxes() const { return XAxis() && YAxis(); }
 
   // ---- points ----
@@ -357,6 +358,8 @@ private:
   bool ClipPercentSegment(bool axesReversed, double x1, double y1, double x2, double y2, TPoint& from,
                           TPoint& to) const;
 
+  TxPlotXAxis* LookUpXAxis() const;
+  TxPlotYAxis* LookUpYAxis() const;
   mutable TxPlotXAxis* xAxis_ = nullptr;
   mutable TxPlotYAxis* yAxis_ = nullptr;
   mutable int firstVisible_ = -1;
