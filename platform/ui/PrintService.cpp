@@ -137,11 +137,12 @@ TPrintServiceSubmission TPrintService::Submit(const TPrintServiceJob& job) {
   options.emplace_back("sides", job.Duplex == 2   ? "two-sided-long-edge"
                                 : job.Duplex == 3 ? "two-sided-short-edge"
                                                   : "one-sided");
-  for (const auto& [name, value] : job.Options) {
-    const bool ours = std::any_of(options.begin(), options.end(), [&](const auto& o) { return o.first == name; }) ||
+  for (const std::pair<std::string, std::string>& option : job.Options) {
+    const std::string& name = option.first;
+    const bool ours = std::any_of(options.begin(), options.end(), [&name](const auto& o) { return o.first == name; }) ||
                       name == "copies" || name == "Collate" || name == "landscape" || name == "orientation-requested" ||
                       name == "page-ranges";
-    if (!ours && !name.empty() && !value.empty()) options.emplace_back(name, value);
+    if (!ours && !name.empty() && !option.second.empty()) options.push_back(option);
   }
   // Orientation is not sent: the pages are drawn in it (a landscape page is wider than high),
   // and a queue that converts jobs turns such a page to its paper by itself; told landscape as
