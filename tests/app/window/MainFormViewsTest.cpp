@@ -65,6 +65,23 @@ protected:
   }
 
   MainFormWidgets& W() { return form->Widgets(); }
+  // Brings `sheet` to the front as the user does, every page it lies on first, and runs the
+  // events that follows.
+  void ShowSheet(const std::string& sheet) {
+    std::vector<std::string> path;
+    for (const ControlEntry* e = FindControlEntry(sheet); e; e = FindControlEntry(e->Parent))
+      if (std::string_view(e->Class) == "TTabSheet") path.insert(path.begin(), e->Name);
+    for (const std::string& each : path)
+      W().As<QTabWidget>(FindControlEntry(each)->Parent)->setCurrentWidget(W().Widget(each));
+    QCoreApplication::processEvents();
+  }
+  // The window's pages fit their area: neither way does it scroll.
+  void ExpectNoScrolling(const std::string& after) {
+    auto* pages = form->findChild<QScrollArea*>(QStringLiteral("pages_scroller"));
+    ASSERT_NE(pages, nullptr);
+    EXPECT_EQ(pages->horizontalScrollBar()->maximum(), 0) << after;
+    EXPECT_EQ(pages->verticalScrollBar()->maximum(), 0) << after;
+  }
   TDkCustomItem* Item(const std::string& name) {
     if (TDkCustomItem* item = form->MenuItem(name)) return item;
     return form->ToolWindows().PopupItem(name);
@@ -338,20 +355,8 @@ TEST_F(MainFormViewsTest, TheComparisonResultAndDataPanesAreBuiltAtTheirFirstSho
     ASSERT_NE(window, nullptr) << pane;
     EXPECT_NE(window->CurrentDock(), nullptr) << pane;
   }
-  const auto showSheet = [this](const std::string& sheet) {
-    std::vector<std::string> path;
-    for (const ControlEntry* e = FindControlEntry(sheet); e; e = FindControlEntry(e->Parent))
-      if (std::string_view(e->Class) == "TTabSheet") path.insert(path.begin(), e->Name);
-    for (const std::string& each : path)
-      W().As<QTabWidget>(FindControlEntry(each)->Parent)->setCurrentWidget(W().Widget(each));
-    QCoreApplication::processEvents();
-  };
-  const auto noScrolling = [this](const char* after) {
-    auto* pages = form->findChild<QScrollArea*>(QStringLiteral("pages_scroller"));
-    ASSERT_NE(pages, nullptr);
-    EXPECT_EQ(pages->horizontalScrollBar()->maximum(), 0) << after;
-    EXPECT_EQ(pages->verticalScrollBar()->maximum(), 0) << after;
-  };
+  const auto showSheet = [this](const std::string& sheet) { ShowSheet(sheet); };
+  const auto noScrolling = [this](const char* after) { ExpectNoScrolling(after); };
   const auto title = [](QTableView* grid, int column) {
     return grid->model()->headerData(column, Qt::Horizontal, Qt::EditRole).toString().toStdString();
   };
@@ -415,16 +420,8 @@ TEST_F(MainFormViewsTest, TheAnalysisResultAndDataPanesAreBuiltAtTheirFirstShowA
   W().Action("DockDefBtn")->trigger();
   QCoreApplication::processEvents();
   const auto showSheet = [this](const std::string& sheet) {
-    std::vector<std::string> path;
-    for (const ControlEntry* e = FindControlEntry(sheet); e; e = FindControlEntry(e->Parent))
-      if (std::string_view(e->Class) == "TTabSheet") path.insert(path.begin(), e->Name);
-    for (const std::string& each : path)
-      W().As<QTabWidget>(FindControlEntry(each)->Parent)->setCurrentWidget(W().Widget(each));
-    QCoreApplication::processEvents();
-    auto* pages = form->findChild<QScrollArea*>(QStringLiteral("pages_scroller"));
-    ASSERT_NE(pages, nullptr);
-    EXPECT_EQ(pages->horizontalScrollBar()->maximum(), 0) << sheet;
-    EXPECT_EQ(pages->verticalScrollBar()->maximum(), 0) << sheet;
+    ShowSheet(sheet);
+    ExpectNoScrolling(sheet);
   };
   showSheet("tbsht_M1ResDat");
   auto* hopperResults = form->findChild<QTableView*>("M1ResGrid");
