@@ -14,9 +14,7 @@ SettingsWriteTrigger::SettingsWriteTrigger(QWidget& window, std::function<void()
   connect(&timer_, &QTimer::timeout, this, [this] { Pending(); });
   // Pages chosen by the program on a user's behalf count as well as a click on a tab.
   for (QTabWidget* pages : window_.findChildren<QTabWidget*>())
-    connect(pages, &QTabWidget::currentChanged, this, [this] {
-      if (held_ == 0 && !closed_) timer_.start();
-    });
+    connect(pages, &QTabWidget::currentChanged, this, [this] { PageShown(); });
   if (qApp) qApp->installEventFilter(this);
 }
 
@@ -41,7 +39,22 @@ void SettingsWriteTrigger::Pending() {
 void SettingsWriteTrigger::Settle() {
   timer_.stop();
   settling_ = false;
+  const bool paged = paged_;
+  paged_ = false;
   if (settled_) settled_();
+  else if (paged && write_) write_();
+}
+
+void SettingsWriteTrigger::PageShown() {
+  if (held_ > 0 || closed_) return;
+  // What was pending from before is the user's as it was: written first.
+  Flush();
+  // The page is the user's change; the panes and plots it shows, as their docks lay them out at
+  // its show (a pane grown to its rows, a graph fitted to its dock), are the program's: they are
+  // noted so once the window is at rest, then the page is written.
+  settling_ = true;
+  paged_ = true;
+  timer_.start();
 }
 
 void SettingsWriteTrigger::Hold(bool hold) {

@@ -4,6 +4,11 @@
 // and each move or resize of a window whose place the program keeps. The write itself compares
 // with what was written last, so a trigger that changed nothing writes nothing.
 //
+// A page shown is the user's change, but what its show lays out (panes grown to their rows or
+// fitted to their docks, graphs scaled to their size) is the program's: a change of page writes
+// what was pending before it, then settles as a command's end does (below), and that settle
+// writes the page (`settled` does; without one, `write`).
+//
 // A command that changes the window on its own for a while (an Open clears the data set shown,
 // asks its question with the window half changed and fills it again) holds the trigger: what it
 // changes, and the input that answers its questions, write nothing. So does the start while it
@@ -51,12 +56,14 @@ class SettingsWriteTrigger : public QObject {
   QWidget& window_;
   void Pending();
   void Settle();
+  void PageShown();
 
   std::function<void()> write_;
   std::function<void()> settled_;
   QTimer timer_;
   int held_ = 0;
-  bool settling_ = false;  // the last hold ended and the window is not yet noted as settled
+  bool settling_ = false;  // the last hold ended, or a page was shown, and the window is not yet noted as settled
+  bool paged_ = false;     // what settles is a page shown: the settle writes
   bool closed_ = false;
   std::optional<QPoint> movedFrom_;
 };

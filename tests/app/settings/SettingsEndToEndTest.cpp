@@ -484,6 +484,28 @@ TEST(SettingsEndToEnd, WhatACommandChangesOnItsOwnIsWrittenNeitherThenNorAtTheNe
     EXPECT_EQ(written, (std::map<std::string, int>{{settings + "Sarnix.INI", 1}})) << Listed(written);
     EXPECT_NE(ReadText(settings + "Sarnix.INI").find("MainPage=1\n"), std::string::npos)
         << ReadText(settings + "Sarnix.INI");
+
+    // Every other sheet the user shows after it: the panes and plots it shows, as their docks lay
+    // them out at its show (a pane grown to its rows, a graph fitted to its dock), are the
+    // program's. The sheet is the one change, in the settings file alone.
+    const std::vector<std::string> placed = SettingsFiles(session);
+    for (const char* sheet :
+         {"tbsht_ZuriOne", "tbsht_FL1Graph", "tbsht_FL1ResDat", "tbsht_FrictionOne", "tbsht_FR1Graph",
+          "tbsht_FR1ResDat", "tbsht_DensityOne", "tbsht_D1Graph", "tbsht_D1ResDat", "tbsht_HopperOne",
+          "tbsht_M1Graph", "tbsht_M1ResDat", "tbsht_R1Data", "tbsht_R1Graph", "tbsht_S1Data", "tbsht_S1Graph",
+          "tbsht_S1Res", "tbsht_RawOne", "tbsht_Comparison", "tbsht_ZuriComp", "tbsht_FLCGraph", "tbsht_FLCRes",
+          "tbsht_FLCData", "tbsht_FrictComp", "tbsht_FRCGraph", "tbsht_FRCRes", "tbsht_FRCData",
+          "tbsht_DensityComp", "tbsht_DCGraph", "tbsht_DCRes", "tbsht_DCData", "tbsht_HopperComp",
+          "tbsht_C1Graph", "tbsht_C1ResDat", "tbsht_Analysis"}) {
+      SCOPED_TRACE(sheet);
+      w.ShowSheet(sheet);
+      settle();
+      const std::map<std::string, int> sheetWrites = writes.Take();
+      for (const auto& [file, count] : sheetWrites) EXPECT_EQ(file, settings + "Sarnix.INI") << Listed(sheetWrites);
+      const std::vector<std::string> now = SettingsFiles(session);
+      EXPECT_EQ(now[1], placed[1]) << "the window placements";
+      EXPECT_EQ(now[2], placed[2]) << "the raw-data graph's file";
+    }
   });
 }
 
@@ -792,9 +814,14 @@ TEST(SettingsEndToEnd, ARunsLiveScalingIsNotWrittenButALimitTheUserSetsThenIs) {
       for (int tag = 1; tag <= 10; ++tag) EXPECT_EQ(now.at(tag), before.at(tag)) << "plot " << tag;
     }
 
-    // The user's limit, and a click: the run goes on, its readings stretching the other axes,
-    // before the click's write is due.
+    // The user's limit, set as their zoom box or the axis's editor sets it, ending with their
+    // input (a key let go), and a click on another page: the run goes on, its readings
+    // stretching the other axes, before the input's write is due.
     raw.YAxis(0)->SetMinSpan(users.first, users.second - users.first);
+    {
+      QKeyEvent key(QEvent::KeyRelease, Qt::Key_Shift, Qt::NoModifier);
+      QApplication::sendEvent(&raw, &key);
+    }
     clickPageTab(w, "tbsht_Analysis");
     ASSERT_TRUE(w.WaitFor([&] { return session.Window()->Instrument()->Run().Idle(); }, 60 * 60 * 1000)) << w.Log();
     TxXYPlot& stress = *plot("StressData_Plot");

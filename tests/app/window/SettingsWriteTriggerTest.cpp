@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QTabWidget>
 #include <QThread>
@@ -26,6 +27,12 @@ struct Window {
     for (const char* name : {"one", "two", "three"}) pages->addTab(new QLabel(name), name);
   }
 };
+
+// A key let go in `widget`: the end of an input of the user's.
+void ReleaseKey(QWidget& widget) {
+  QKeyEvent key(QEvent::KeyRelease, Qt::Key_Shift, Qt::NoModifier);
+  QApplication::sendEvent(&widget, &key);
+}
 
 TEST(SettingsWriteTrigger, PagesChangedWhileHeldWriteNothingAndTheNextChangeDoes) {
   Window w;
@@ -68,7 +75,8 @@ TEST(SettingsWriteTrigger, TheCloseNotesWhatACommandLeftThenWritesOnceAndNothing
     int settles;
   };
   const Case cases[] = {
-      {"a change waiting", [](SettingsWriteTrigger&, Window& w) { w.pages->setCurrentIndex(1); }, 0},
+      {"a change waiting", [](SettingsWriteTrigger&, Window& w) { ReleaseKey(w.window); }, 0},
+      {"a page just shown", [](SettingsWriteTrigger&, Window& w) { w.pages->setCurrentIndex(1); }, 1},
       {"a command held", [](SettingsWriteTrigger& t, Window&) { t.Hold(true); }, 1},
       {"a command just ended", [](SettingsWriteTrigger& t, Window&) {
          t.Hold(true);
@@ -90,6 +98,31 @@ TEST(SettingsWriteTrigger, TheCloseNotesWhatACommandLeftThenWritesOnceAndNothing
     apptest::RunEventsFor(2 * SettingsWriteTrigger::kDelayMs);  // past the write delay
     EXPECT_EQ(order, std::string(static_cast<std::size_t>(c.settles), 's') + "w") << "after the close";
   }
+}
+
+// A page shown: what the user did before it is written at once, as it was; what the page's show
+// lays out after it is noted as the program's once the window is at rest (or at the user's next
+// press), and only then is the page written. Each change of page settles anew.
+TEST(SettingsWriteTrigger, APageShownWritesWhatWasPendingThenSettlesBeforeItIsWritten) {
+  Window w;
+  std::string order;
+  SettingsWriteTrigger trigger(w.window, [&] { order += 'w'; }, [&] { order += "sw"; });
+  ReleaseKey(w.window);
+  w.pages->setCurrentIndex(1);
+  EXPECT_EQ(order, "w") << "the user's input before the page";
+  apptest::RunEventsFor(2 * SettingsWriteTrigger::kDelayMs);  // past the write delay
+  EXPECT_EQ(order, "wsw");
+
+  order.clear();
+  w.pages->setCurrentIndex(2);
+  w.pages->setCurrentIndex(0);
+  EXPECT_EQ(order, "sw") << "the first page settled as it was left when the next was shown";
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier);
+  QApplication::sendEvent(&w.window, &press);
+  EXPECT_EQ(order, "swsw") << "settled at the user's next press";
+  ReleaseKey(w.window);
+  apptest::RunEventsFor(2 * SettingsWriteTrigger::kDelayMs);  // past the write delay
+  EXPECT_EQ(order, "swsww");
 }
 
 }  // namespace
