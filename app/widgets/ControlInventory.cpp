@@ -1,5 +1,7 @@
 #include "ControlInventory.h"
 
+#include <functional>
+
 #include "DisplayFields.h"
 
 #include <unordered_map>
@@ -380,9 +382,33 @@ std::vector<const ControlEntry*> EntriesOfClass(std::string_view className) {
   return entries;
 }
 
+const ControlEntry* ParentEntry(const ControlEntry& entry) {
+  const std::span<const ControlEntry> all = ControlInventory();
+  // Each entry's parent found once: the builder and the look-ups walk up from every control.
+  static const std::vector<const ControlEntry*> parents = [all] {
+    std::vector<const ControlEntry*> above(all.size(), nullptr);
+    for (std::size_t i = 0; i < all.size(); ++i)
+      if (*all[i].Parent) above[i] = FindControlEntry(all[i].Parent);
+    return above;
+  }();
+  const std::less<const ControlEntry*> before;
+  if (before(&entry, all.data()) || !before(&entry, all.data() + all.size()))
+    return *entry.Parent ? FindControlEntry(entry.Parent) : nullptr;
+  return parents[static_cast<std::size_t>(&entry - all.data())];
+}
+
+bool IsInside(const ControlEntry& entry, const ControlEntry& ancestor) {
+  // The inventory has no cycles (parents come first), so the walk ends at the main window.
+  for (const ControlEntry* e = ParentEntry(entry); e; e = ParentEntry(*e))
+    if (e == &ancestor) return true;
+  return false;
+}
+
 bool IsInside(std::string_view name, std::string_view ancestor) {
   const ControlEntry* entry = FindControlEntry(name);
-  // The inventory has no cycles (parents come first), so the walk ends at the main window.
+  if (!entry) return false;
+  if (const ControlEntry* above = FindControlEntry(ancestor)) return IsInside(*entry, *above);
+  // An ancestor named only as a parent.
   while (entry && *entry->Parent) {
     if (ancestor == entry->Parent) return true;
     entry = FindControlEntry(entry->Parent);

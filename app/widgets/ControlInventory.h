@@ -32,5 +32,8 @@ const ControlEntry* FindControlEntry(std::string_view name);
 std::vector<const ControlEntry*> ChildrenOf(std::string_view parent);
 // Every entry of a class, in inventory order (for example the 28 "TDkDock" entries).
 std::vector<const ControlEntry*> EntriesOfClass(std::string_view className);
+// The entry of `entry`'s parent; nullptr for the main window.
+const ControlEntry* ParentEntry(const ControlEntry& entry);
 // True when `name` lies below `ancestor` (at any depth).
 bool IsInside(std::string_view name, std::string_view ancestor);
+bool IsInside(const ControlEntry& entry, const ControlEntry& ancestor);

@@ -24,6 +24,7 @@
 #include <QHeaderView>
 #include <QListWidget>
 
+#include <algorithm>
 #include <set>
 
 #include "AccessibleTabRow.h"
@@ -349,9 +350,12 @@ bool MainFormWidgets::IsBuilt(std::string_view name) const { return WaitingPartO
 std::string MainFormWidgets::WaitingPartOf(std::string_view name) const {
   if (waiting_.empty()) return {};
   if (auto it = waiting_.find(name); it != waiting_.end()) return it->first;
-  for (const auto& [part, work] : waiting_)
-    if (IsInside(name, part)) return part;
-  return {};
+  // Up from the control: the outermost part waiting above it is the one to build first.
+  std::string part;
+  const ControlEntry* entry = FindControlEntry(name);
+  for (const ControlEntry* e = entry ? ParentEntry(*entry) : nullptr; e; e = ParentEntry(*e))
+    if (auto it = waiting_.find(std::string_view(e->Name)); it != waiting_.end()) part = it->first;
+  return part;
 }
 
 void MainFormWidgets::WhenBuilt(std::string_view name, std::function<void()> then) const {
@@ -421,16 +425,20 @@ std::vector<std::string> MainFormWidgets::BuiltNames() const { return order_; }
 void MainFormWidgets::Build(std::string_view name, const std::vector<std::string>& skip) {
   // Parents come before their children: an entry whose parent was left out is left out.
   std::set<std::string_view> leftOut;
+  const ControlEntry* root = FindControlEntry(name);
+  std::vector<const ControlEntry*> skipped;
+  for (const std::string& s : skip)
+    if (const ControlEntry* e = FindControlEntry(s)) skipped.push_back(e);
   for (const ControlEntry& entry : ControlInventory()) {
     if (leftOut.contains(entry.Parent) || waiting_.contains(entry.Parent)) {
       leftOut.insert(entry.Name);
       continue;
     }
-    const bool inside = name == entry.Name || IsInside(entry.Name, name);
+    const bool inside = name == entry.Name || (root ? IsInside(entry, *root) : IsInside(entry.Name, name));
     if (!inside || widgets_.count(entry.Name) || actions_.count(entry.Name)) continue;
-    bool skipped = false;
-    for (const std::string& s : skip) skipped = skipped || s == entry.Name || IsInside(entry.Name, s);
-    if (skipped) continue;
+    if (std::any_of(skipped.begin(), skipped.end(),
+                    [&entry](const ControlEntry* s) { return s == &entry || IsInside(entry, *s); }))
+      continue;
     QWidget* parent = Widget(entry.Parent);
     if (!parent) continue;  // its parent is built elsewhere
     if (Is(entry, "TDkItem")) {
