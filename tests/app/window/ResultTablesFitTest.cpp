@@ -10,6 +10,7 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QHeaderView>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -157,7 +158,12 @@ TEST_F(ResultTablesFitTest, AWidenedResultPaneLeavesEveryTableOfItsSheetWithinIt
   const int ownWidth = results->ClientAreaWidth();
   {
     SCOPED_TRACE("the results pane made wider");
+    // By the user: their drag begins with a press and ends with a release.
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier);
+    QApplication::sendEvent(results, &press);
     results->SetClientAreaSize(ownWidth + 400, results->ClientAreaHeight());
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Shift, Qt::NoModifier);
+    QApplication::sendEvent(results, &release);
     QApplication::processEvents();
     check();
   }
