@@ -10,8 +10,8 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QFontMetrics>
-#include <QKeyEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
