@@ -9,7 +9,10 @@
 
 #include "ScrollFollowsFocus.h"
 
+#include <QFont>
 #include <QHash>
+#include <QHashFunctions>
+#include <QMargins>
 
 #include <algorithm>
 
@@ -37,17 +40,48 @@ HeaderGridLink::HeaderGridLink(QWidget* header, std::vector<QLabel*> sections, Q
   Align();
 }
 
+namespace {
+
+// What a title's measure depends on: the label's font at its screen's resolution, its text and,
+// for a height, the width it is laid out in and the label's frame, margins and text settings.
+// Compared field by field: the measures are looked up on every alignment of every header row.
+struct HeaderTitleMeasure {
+  QFont Font;
+  int Dpi = 0;
+  QString Text;
+  int Width = -1;
+  QMargins Margins;
+  int Frame = 0;
+  int Margin = 0;
+  int Indent = 0;
+  int Alignment = 0;
+  bool WordWrap = false;
+  int Format = 0;
+
+  bool operator==(const HeaderTitleMeasure&) const = default;
+};
+
+size_t qHash(const HeaderTitleMeasure& m, size_t seed = 0) noexcept {
+  return qHashMulti(seed, m.Font, m.Dpi, m.Text, m.Width, m.Margins.left(), m.Margins.top(), m.Margins.right(),
+                    m.Margins.bottom(), m.Frame, m.Margin, m.Indent, m.Alignment, m.WordWrap, m.Format);
+}
+
+}  // namespace
+
 int HeaderGridLink::TitleWidth(const QLabel& section) {
   // The narrowest width that holds the title in two lines: the best place to break it. Trying
   // every break measures the title many times, so the result is kept per font and title (the
   // same titles come back on every Open).
-  static QHash<QString, int> measured;
-  const QFontMetrics metrics = section.fontMetrics();
-  const QString key = section.font().key() + QChar(0x1f) + QString::number(section.logicalDpiX()) + QChar(0x1f) + section.text();
+  static QHash<HeaderTitleMeasure, int> measured;
+  HeaderTitleMeasure key;
+  key.Font = section.font();
+  key.Dpi = section.logicalDpiX();
+  key.Text = section.text();
   auto found = measured.constFind(key);
   if (found == measured.constEnd()) {
-    const QStringList words = section.text().split(' ', Qt::SkipEmptyParts);
-    int best = metrics.horizontalAdvance(section.text());
+    const QFontMetrics metrics = section.fontMetrics();
+    const QStringList words = key.Text.split(' ', Qt::SkipEmptyParts);
+    int best = metrics.horizontalAdvance(key.Text);
     for (qsizetype at = 1; at < words.size(); ++at)
       best = std::min(best, std::max(metrics.horizontalAdvance(words.mid(0, at).join(' ')),
                                      metrics.horizontalAdvance(words.mid(at).join(' '))));
@@ -59,16 +93,19 @@ int HeaderGridLink::TitleWidth(const QLabel& section) {
 }
 
 int HeaderGridLink::TitleHeight(const QLabel& section, int width) {
-  static QHash<QString, int> measured;
-  const QMargins m = section.contentsMargins();
-  const QChar gap(0x1f);
-  const QString key = section.font().key() + gap + QString::number(section.logicalDpiX()) + gap +
-                      QString::number(width) + gap + QString::number(m.left()) + ',' + QString::number(m.top()) + ',' +
-                      QString::number(m.right()) + ',' + QString::number(m.bottom()) + gap +
-                      QString::number(section.frameWidth()) + ',' + QString::number(section.margin()) + ',' +
-                      QString::number(section.indent()) + ',' + QString::number(section.alignment()) + ',' +
-                      QString::number(section.wordWrap()) + ',' + QString::number(section.textFormat()) + gap +
-                      section.text();
+  static QHash<HeaderTitleMeasure, int> measured;
+  HeaderTitleMeasure key;
+  key.Font = section.font();
+  key.Dpi = section.logicalDpiX();
+  key.Text = section.text();
+  key.Width = width;
+  key.Margins = section.contentsMargins();
+  key.Frame = section.frameWidth();
+  key.Margin = section.margin();
+  key.Indent = section.indent();
+  key.Alignment = static_cast<int>(section.alignment());
+  key.WordWrap = section.wordWrap();
+  key.Format = static_cast<int>(section.textFormat());
   auto found = measured.constFind(key);
   if (found == measured.constEnd()) {
     // Widths change as the window is resized: the oldest measures go rather than pile up.

@@ -809,3 +809,40 @@ TEST(HeaderTitleWidth, FollowsTheFontAndTheText) {
   label.setText("Major principal stress");
   EXPECT_EQ(HeaderGridLink::TitleWidth(label), first);
 }
+
+// A title's height is kept per font, text, width and the label's settings: after a change of
+// any of them the height is the label's own for its new state, never the one kept before.
+TEST(HeaderTitleHeight, FollowsEverythingTheTitlesLayoutDependsOn) {
+  const struct {
+    const char* what;
+    std::function<void(QLabel&, int&)> change;
+  } cases[] = {
+      {"a narrower column", [](QLabel&, int& width) { width /= 2; }},
+      {"a larger font",
+       [](QLabel& label, int&) {
+         QFont larger = label.font();
+         larger.setPointSizeF(larger.pointSizeF() * 2);
+         label.setFont(larger);
+       }},
+      {"a longer title", [](QLabel& label, int&) { label.setText(label.text() + " at steady state flow"); }},
+      {"contents margins", [](QLabel& label, int&) { label.setContentsMargins(0, 20, 0, 20); }},
+      {"a frame", [](QLabel& label, int&) {
+         label.setFrameStyle(QFrame::Box);
+         label.setLineWidth(6);
+       }},
+      {"a margin", [](QLabel& label, int&) { label.setMargin(15); }},
+      {"no word wrap", [](QLabel& label, int&) { label.setWordWrap(false); }},
+  };
+  for (const auto& c : cases) {
+    QLabel label("Major principal stress at steady state flow");
+    label.setWordWrap(true);
+    label.setAlignment(Qt::AlignCenter);
+    int width = 90;
+    const int before = HeaderGridLink::TitleHeight(label, width);
+    EXPECT_EQ(before, label.heightForWidth(width)) << c.what;
+    c.change(label, width);
+    const int after = label.heightForWidth(width);
+    ASSERT_NE(after, before) << c.what << " leaves the height as it was: the case tells nothing";
+    EXPECT_EQ(HeaderGridLink::TitleHeight(label, width), after) << c.what;
+  }
+}
