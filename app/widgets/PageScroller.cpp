@@ -33,12 +33,5 @@ QWidget* ScrollPagesBelowLeastSize(QTabWidget& pages) {
   // The pages take the frame's whole view, never less than their least size (their minimum).
   frame->setWidgetResizable(true);
   frame->setWidget(&pages);
-  // The scroll area sets the pages to fill their own background, which makes them opaque to
-  // Qt's repaint manager: when they and the widgets on them are marked for a repaint together
-  // (their paints switched back on after a change), Qt draws the opaque pages with everything
-  // on them on their own, then the marks of the widgets on them again from the window down,
-  // and the whole page is painted twice. The frame's view fills the same background below them
-  // (the pages take all of its area), so the pages need not fill it themselves.
-  pages.setAutoFillBackground(false);
   return frame;
 }

@@ -5,11 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QEvent>
-#include <QHash>
-#include <QImage>
-#include <QLabel>
 #include <QTabWidget>
 #include <QBoxLayout>
 #include <QVBoxLayout>
@@ -17,7 +13,6 @@
 
 #include "UiTestEnvironment.h"
 #include "widgets/PageChangeHold.h"
-#include "widgets/PageScroller.h"
 
 namespace pagechangeholdtest {
 
@@ -108,99 +103,6 @@ TEST(PageChangeHold, AWidgetShownWhileHeldIsLaidOutAtTheEnd) {
   }
   EXPECT_GE(warning->height(), 120);
   EXPECT_GE(f.box->y(), warning->y() + warning->height());
-}
-
-// Paint events of every widget within one tree (the tree's root included).
-struct TreePaints : QObject {
-  explicit TreePaints(QWidget& tree) : tree_(tree) { QCoreApplication::instance()->installEventFilter(this); }
-  ~TreePaints() override { QCoreApplication::instance()->removeEventFilter(this); }
-  QHash<const QObject*, int> count;
-  int Total() const {
-    int total = 0;
-    for (int n : count) total += n;
-    return total;
-  }
-  // The widgets of the tree painted more than once, by class and name.
-  QStringList PaintedTwice() const {
-    QStringList names;
-    for (auto it = count.begin(); it != count.end(); ++it)
-      if (it.value() > 1)
-        names << QStringLiteral("%1 '%2' x%3")
-                     .arg(QLatin1String(it.key()->metaObject()->className()), it.key()->objectName())
-                     .arg(it.value());
-    return names;
-  }
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Paint && watched->isWidgetType()) {
-      auto* widget = static_cast<QWidget*>(watched);
-      if (widget == &tree_ || tree_.isAncestorOf(widget)) ++count[watched];
-    }
-    return false;
-  }
-
-private:
-  QWidget& tree_;
-};
-
-// The window's pages as the window holds them: in the frame that scrolls them below their least
-// size, a page holding a page control of its own with a few controls on its sheet.
-struct ScrolledPages {
-  QWidget window;
-  QTabWidget* pages = new QTabWidget(&window);
-  QTabWidget* inner = new QTabWidget;
-  QLabel* caption = new QLabel(QStringLiteral("Readings"));
-  QCheckBox* shown = new QCheckBox(QStringLiteral("Shown"));
-
-  ScrolledPages() {
-    pages->setObjectName(QStringLiteral("pages"));
-    QWidget* page = NewWindowPage();
-    pages->addTab(page, QStringLiteral("Analysis"));
-    pages->addTab(NewWindowPage(), QStringLiteral("Setup"));
-    auto* column = new QVBoxLayout(page);
-    column->addWidget(inner);
-    auto* sheet = new QWidget;
-    inner->addTab(sheet, QStringLiteral("Raw Data"));
-    auto* rows = new QVBoxLayout(sheet);
-    rows->addWidget(caption);
-    rows->addWidget(shown);
-    rows->addStretch();
-    (new QVBoxLayout(&window))->addWidget(ScrollPagesBelowLeastSize(*pages));
-    const QSize least = LeastPageSize();
-    window.resize(least.width() + 100, least.height() + 100);
-    window.show();
-    Settle();
-  }
-};
-
-TEST(PageChangeHold, EachWidgetOfTheScrolledPagesIsPaintedOnceAtTheEnd) {
-  ScrolledPages f;
-  TreePaints paints(*f.pages);
-  {
-    TPageChangeHold hold(*f.pages);
-    f.caption->setText(QStringLiteral("Readings of the data set"));
-    f.shown->setChecked(true);
-    Settle();
-    EXPECT_EQ(paints.Total(), 0);
-  }
-  Settle();
-  // Every widget on the shown page once, the page controls and their tab rows included; none
-  // a second time in the same pass.
-  EXPECT_EQ(paints.count.value(f.pages), 1);
-  EXPECT_EQ(paints.count.value(f.inner), 1);
-  EXPECT_EQ(paints.count.value(f.caption), 1);
-  EXPECT_EQ(paints.count.value(f.shown), 1);
-  EXPECT_TRUE(paints.PaintedTwice().isEmpty()) << paints.PaintedTwice().join(QStringLiteral(", ")).toStdString();
-}
-
-// The pages leave their background to the frame's view below them: the window shows the same
-// pixels as with the pages filling it themselves.
-TEST(PageChangeHold, TheScrolledPagesShowTheBackgroundTheyWouldFill) {
-  ScrolledPages f;
-  const QImage shown = f.window.grab().toImage();
-  f.pages->setAutoFillBackground(true);
-  const QImage filled = f.window.grab().toImage();
-  ASSERT_FALSE(shown.isNull());
-  EXPECT_EQ(shown, filled);
 }
 
 }  // namespace pagechangeholdtest
