@@ -2,11 +2,23 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QLayout>
 
 #include <algorithm>
 
 TPageChangeHold::TPageChangeHold(QWidget& tree) : tree_(&tree) {
   tree.setUpdatesEnabled(false);
+  // A widget shown lays out its ancestors' layouts at once, past the requests kept back here:
+  // the tree's layouts wait, switched off, until the end.
+  const auto wait = [this](QWidget* widget) {
+    if (QLayout* layout = widget->layout(); layout && layout->isEnabled()) {
+      layout->setEnabled(false);
+      waiting_.emplace_back(layout);
+    }
+  };
+  wait(&tree);
+  for (QWidget* widget : tree.findChildren<QWidget*>())
+    if (!widget->isWindow()) wait(widget);
   QCoreApplication::instance()->installEventFilter(this);
 }
 
@@ -17,6 +29,8 @@ TPageChangeHold::~TPageChangeHold() {
   // page control repaints all it holds at each request it lays out. So the requests are
   // delivered here, level after level, until none is left, while the tree's paints are still off.
   releasing_ = true;
+  for (const QPointer<QLayout>& layout : waiting_)
+    if (layout) layout->setEnabled(true);
   for (const QPointer<QWidget>& widget : kept_)
     if (widget) QCoreApplication::postEvent(widget, new QEvent(QEvent::LayoutRequest));
   kept_.clear();

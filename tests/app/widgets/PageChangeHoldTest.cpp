@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QTabWidget>
+#include <QBoxLayout>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -79,6 +80,29 @@ TEST(PageChangeHold, ThePageIsLaidOutToTheWindowBeforeItsOnePaint) {
   EXPECT_EQ(pagePaints.count, 1);
   EXPECT_EQ(innerPaints.count, 1);
   EXPECT_GE(f.box->height(), 300);
+}
+
+// A widget shown on the held page (a warning brought into view above a box) lays out nothing
+// while held: Qt lays out a shown widget's ancestors at once, past the layout requests kept
+// back; the page is laid out at the end, once, with the widget in it.
+TEST(PageChangeHold, AWidgetShownWhileHeldIsLaidOutAtTheEnd) {
+  NestedPages f;
+  auto* warning = new QWidget;
+  warning->setMinimumHeight(120);
+  static_cast<QBoxLayout*>(f.box->parentWidget()->layout())->insertWidget(0, warning);
+  warning->hide();
+  Settle();
+  const QRect box = f.box->geometry();
+  const QRect sheet = f.inner->geometry();
+  {
+    TPageChangeHold hold(*f.pages);
+    warning->show();
+    Settle();
+    EXPECT_EQ(f.box->geometry(), box);
+    EXPECT_EQ(f.inner->geometry(), sheet);
+  }
+  EXPECT_GE(warning->height(), 120);
+  EXPECT_GE(f.box->y(), warning->y() + warning->height());
 }
 
 }  // namespace pagechangeholdtest
