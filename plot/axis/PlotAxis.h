@@ -189,6 +189,16 @@ public:
   // to the tick increments track value by value as before. Blocks nest.
   void BeginBlockTracking() { ++blockTracking_; }
   void EndBlockTracking();
+  // Inside a block, whether tracking values reads nothing but the axis' own range and tells
+  // nothing before the block ends: tracking by a style that does not fit to the channels'
+  // extents, without alignment to the tick increments, or tracking off with no block range
+  // to hand back. Values may then be tracked after the points that hold them are stored.
+  bool TracksOnItsOwnInBlock() const {
+    if (blockTracking_ == 0) return false;
+    if (!trackingEnabled_) return !blockRange_ && !blockGrowing_;
+    return trackingIncrementStyle_ == xptisMinimum && trackingStyle_ != xptsExpandCollapse &&
+           trackingStyle_ != xptsExpandCollapseFast;
+  }
   bool TrackingStarted() const { return trackingStarted_; }
   double ResumeMin() const { return resumeMin_; }
   double ResumeSpan() const { return resumeSpan_; }
