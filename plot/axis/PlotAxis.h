@@ -165,6 +165,19 @@ public:
     if (value >= blockInsideMin_ && value <= blockInsideMax_ && BlockStepNeedsOnlyTheRange()) return;
     TrackAxisValueStep(value);
   }
+  // The same step for a caller that tracks many values of a block one after the other and asks
+  // BlockStepNeedsOnlyTheRange() once for them (no setting changes between them).
+  void TrackAxisValue(double value, bool blockStepNeedsOnlyTheRange) {
+    if (blockStepNeedsOnlyTheRange && value >= blockInsideMin_ && value <= blockInsideMax_) return;
+    TrackAxisValueStep(value);
+  }
+  // Inside a block, whether a value's step needs nothing but the range: no margins, no minimum
+  // span, no alignment to increments, a style that does not collapse.
+  bool BlockStepNeedsOnlyTheRange() const {
+    return blockTracking_ > 0 && trackingEnabled_ && trackingIncrementStyle_ == xptisMinimum &&
+           trackingStyle_ != xptsExpandCollapse && trackingStyle_ != xptsExpandCollapseFast &&
+           trackingMinMargin_ == 0 && trackingMaxMargin_ == 0 && trackingSpanMinimum_ == 0;
+  }
   void AlignToIncrement();
   // Fits the range to the channels' display extents (fast: their running extremes).
   void ZoomToFit();
@@ -355,11 +368,6 @@ private:
   bool blockGrowing_ = false;
   double blockGrowMin_ = 0, blockGrowTo_ = 0;
   void GrowBlockRange();
-  bool BlockStepNeedsOnlyTheRange() const {
-    return blockTracking_ > 0 && trackingEnabled_ && trackingIncrementStyle_ == xptisMinimum &&
-           trackingStyle_ != xptsExpandCollapse && trackingStyle_ != xptsExpandCollapseFast &&
-           trackingMinMargin_ == 0 && trackingMaxMargin_ == 0 && trackingSpanMinimum_ == 0;
-  }
   void TrackAxisValueStep(double value);
   // The interval becomes the block's range (kept) or empty.
   void KeepBlockInterval(bool kept);

@@ -61,18 +61,23 @@ void TxXYPlotChannel::AddXYBlocks(std::span<const TxValueBlock> blocks, std::siz
   }
   // Nothing the tracking reads or tells changes with the points stored (the axes track on their
   // own until their blocks end): the values are tracked as AddXY tracks them, in its order.
+  // No setting of the axes changes while they track the block's values either: whether a step
+  // needs nothing but the range is asked once.
   struct Tracked {
     TxPlotXAxis* x;
     TxPlotYAxis* y;
     const double* X;
     const double* Y;
+    bool xOnlyRange, yOnlyRange;
   };
   std::vector<Tracked> tracked;
   tracked.reserve(blocks.size());
   for (const TxValueBlock& b : blocks) {
     b.Channel->StoreBlock(b.X, b.Y, count, stride);
-    const Tracked t{b.Channel->TrackedXAxis(), b.Channel->TrackedYAxis(), b.X, b.Y};
-    if (t.x || t.y) tracked.push_back(t);
+    TxPlotXAxis* x = b.Channel->TrackedXAxis();
+    TxPlotYAxis* y = b.Channel->TrackedYAxis();
+    if (x || y)
+      tracked.push_back({x, y, b.X, b.Y, x && x->BlockStepNeedsOnlyTheRange(), y && y->BlockStepNeedsOnlyTheRange()});
   }
   if (tracked.empty()) return;
   for (std::size_t i = 0; i < count; ++i) {
@@ -80,8 +85,8 @@ void TxXYPlotChannel::AddXYBlocks(std::span<const TxValueBlock> blocks, std::siz
     for (const Tracked& t : tracked) {
       const double x = t.X[at], y = t.Y[at];
       if (!std::isfinite(x) || !std::isfinite(y)) continue;
-      if (t.x) t.x->TrackAxisValue(x);
-      if (t.y) t.y->TrackAxisValue(y);
+      if (t.x) t.x->TrackAxisValue(x, t.xOnlyRange);
+      if (t.y) t.y->TrackAxisValue(y, t.yOnlyRange);
     }
   }
 }
