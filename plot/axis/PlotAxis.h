@@ -167,8 +167,12 @@ public:
   }
   // The same step for a caller that tracks many values of a block one after the other and asks
   // BlockStepNeedsOnlyTheRange() once for them (no setting changes between them).
+  // Rising values beyond the range's Max (a time) grow the range here too, without a call.
   void TrackAxisValue(double value, bool blockStepNeedsOnlyTheRange) {
-    if (blockStepNeedsOnlyTheRange && value >= blockInsideMin_ && value <= blockInsideMax_) return;
+    if (blockStepNeedsOnlyTheRange) {
+      if (value >= blockInsideMin_ && value <= blockInsideMax_) return;
+      if (GrowsBlockRangeTo(value)) return;
+    }
     TrackAxisValueStep(value);
   }
   // Inside a block, whether a value's step needs nothing but the range: no margins, no minimum
@@ -369,6 +373,21 @@ private:
   double blockGrowMin_ = 0, blockGrowTo_ = 0;
   void GrowBlockRange();
   void TrackAxisValueStep(double value);
+  // Beyond the Max of a block's range scaled at both ends, with nothing but the range to
+  // apply (the caller knows): the step is the range grown to the value, Min kept (rising
+  // values, as time is). Only the last of a run of such values is given to the range (each
+  // would replace the span the one before left, Min staying); the interval inside is the one
+  // that step would keep: Min, and Min plus the span the scale stores. False for any other
+  // value, which takes the whole step.
+  bool GrowsBlockRangeTo(double value) {
+    if (!(value > blockInsideMax_ && blockInsideMin_ <= blockInsideMax_ && trackingStyle_ == xptsScaleMinMax))
+      return false;
+    blockGrowing_ = true;
+    blockGrowMin_ = blockInsideMin_;
+    blockGrowTo_ = value;
+    blockInsideMax_ = blockInsideMin_ + TxPlotAxisScale::StoredSpan(value - blockInsideMin_);
+    return true;
+  }
   // The interval becomes the block's range (kept) or empty.
   void KeepBlockInterval(bool kept);
   void FinishBlockTracking();

@@ -289,29 +289,17 @@ bool TxPlotChannelCustom::StoresBlockBeforeTracking(std::size_t count) const {
 void TxPlotChannelCustom::StoreBlock(const double* x, const double* y, std::size_t count, std::size_t stride) {
   if (count == 0) return;
   data_->AddValues(x, y, count, stride);
-  // The running values are kept in locals over the loop (the values read might be the
-  // channel's as far as the compiler knows): the same steps in the same order.
-  double xMin = runningXMin_, xMax = runningXMax_, yMin = runningYMin_, yMax = runningYMax_;
-  long double xSum = runningXSum_, ySum = runningYSum_;
-  int finite = 0;
   for (std::size_t i = 0; i < count; ++i) {
     const double px = x[i * stride], py = y[i * stride];
     if (!std::isfinite(px) || !std::isfinite(py)) continue;
-    if (px > xMax) xMax = px;
-    if (px < xMin) xMin = px;
-    if (py > yMax) yMax = py;
-    if (py < yMin) yMin = py;
-    ++finite;
-    xSum += px;
-    ySum += py;
+    if (px > runningXMax_) runningXMax_ = px;
+    if (px < runningXMin_) runningXMin_ = px;
+    if (py > runningYMax_) runningYMax_ = py;
+    if (py < runningYMin_) runningYMin_ = py;
+    ++runningCount_;
+    runningXSum_ += px;
+    runningYSum_ += py;
   }
-  runningXMin_ = xMin;
-  runningXMax_ = xMax;
-  runningYMin_ = yMin;
-  runningYMax_ = yMax;
-  runningXSum_ = xSum;
-  runningYSum_ = ySum;
-  runningCount_ += finite;
   PointsChanged();
 }
 
