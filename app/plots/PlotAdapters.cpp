@@ -83,10 +83,11 @@ void XYLivePlot::AddPointBlock(std::span<const XYY> points, bool second) {
       if (channel) channel->EndPointBlock();
     }
   } firstBlock(first), otherBlock(other);
-  for (const XYY& p : points) {
-    first->AddXY(p.x, p.y1);
-    if (other) other->AddXY(p.x, p.y2);
-  }
+  const TxXYPlotChannel::TxValueBlock blocks[] = {{first, &points[0].x, &points[0].y1},
+                                                  {other, &points[0].x, &points[0].y2}};
+  constexpr std::size_t kStride = sizeof(XYY) / sizeof(double);
+  static_assert(sizeof(XYY) == kStride * sizeof(double), "a point's values are doubles one after the other");
+  TxXYPlotChannel::AddXYBlocks(std::span(blocks, other ? 2 : 1), points.size(), kStride);
 }
 void XYLivePlot::Reserve(int channel, int points) {
   TxPlotChannelCustom* c = plot_.Channel(channel);

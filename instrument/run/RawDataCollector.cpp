@@ -1,13 +1,56 @@
 #include "RawDataCollector.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
+#include <cstdint>
+#include <cstring>
 #include <span>
 #include <vector>
 
 #include "DataSet.h"
 #include "DatasetHelpers.h"
 #include "Units.h"
+
+namespace {
+
+// A column's readings converted to the display unit as `shown` converts them, each conversion
+// remembered in one of 256 places chosen by the reading's bits: a test's readings are steps of
+// its sensors' converters (a load in whole grams, a distance in steps) and repeat, and a
+// reading's conversion and rounding costs ten times the look-up. A reading is looked up
+// by its exact bits, so it gives the same value as converting it again. A column whose
+// readings do not repeat (a time) is converted without look-ups once its first readings
+// showed it.
+class RememberedConversions {
+public:
+  explicit RememberedConversions(const UnitValueConverter& shown) : shown_(shown) {}
+  float operator()(float value) {
+    if (misses_ >= kMissesToStop) return shown_(value);
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    Place& place = places_[(bits * 0x9E3779B1u) >> 24];
+    if (place.used && place.bits == bits) {
+      misses_ = 0;
+      return place.shown;
+    }
+    ++misses_;
+    place = Place{bits, shown_(value), true};
+    return place.shown;
+  }
+
+private:
+  static constexpr int kMissesToStop = 512;  // twice the places in a row
+  int misses_ = 0;
+  struct Place {
+    std::uint32_t bits = 0;
+    float shown = 0;
+    bool used = false;
+  };
+  const UnitValueConverter& shown_;
+  std::array<Place, 256> places_{};
+};
+
+}  // namespace
 
 void RawDataCollector::Reset() {
   frames_ = 0;
@@ -182,7 +225,8 @@ std::vector<RawDataCollector::PlottedPoint> RawDataCollector::PlottedValuesOfLoa
           points[i].*member = item == 0 ? numbers[i] : static_cast<float>(numbers[i]);
         return;
       }
-      const UnitValueConverter shown(UnitTypes[unit], true);
+      const UnitValueConverter converter(UnitTypes[unit], true);
+      RememberedConversions shown(converter);
       for (std::size_t i = 0; i < count; ++i) points[i].*member = shown(static_cast<float>(numbers[i]));
       return;
     }

@@ -165,6 +165,23 @@ public:
     if (value >= blockInsideMin_ && value <= blockInsideMax_ && BlockStepNeedsOnlyTheRange()) return;
     TrackAxisValueStep(value);
   }
+  // The same step for a caller that tracks many values of a block one after the other and asks
+  // BlockStepNeedsOnlyTheRange() once for them (no setting changes between them).
+  // Rising values beyond the range's Max (a time) grow the range here too, without a call.
+  void TrackAxisValue(double value, bool blockStepNeedsOnlyTheRange) {
+    if (blockStepNeedsOnlyTheRange) {
+      if (value >= blockInsideMin_ && value <= blockInsideMax_) return;
+      if (GrowsBlockRangeTo(value)) return;
+    }
+    TrackAxisValueStep(value);
+  }
+  // Inside a block, whether a value's step needs nothing but the range: no margins, no minimum
+  // span, no alignment to increments, a style that does not collapse.
+  bool BlockStepNeedsOnlyTheRange() const {
+    return blockTracking_ > 0 && trackingEnabled_ && trackingIncrementStyle_ == xptisMinimum &&
+           trackingStyle_ != xptsExpandCollapse && trackingStyle_ != xptsExpandCollapseFast &&
+           trackingMinMargin_ == 0 && trackingMaxMargin_ == 0 && trackingSpanMinimum_ == 0;
+  }
   void AlignToIncrement();
   // Fits the range to the channels' display extents (fast: their running extremes).
   void ZoomToFit();
@@ -189,6 +206,16 @@ public:
   // to the tick increments track value by value as before. Blocks nest.
   void BeginBlockTracking() { ++blockTracking_; }
   void EndBlockTracking();
+  // Inside a block, whether tracking values reads nothing but the axis' own range and tells
+  // nothing before the block ends: tracking by a style that does not fit to the channels'
+  // extents, without alignment to the tick increments, or tracking off with no block range
+  // to hand back. Values may then be tracked after the points that hold them are stored.
+  bool TracksOnItsOwnInBlock() const {
+    if (blockTracking_ == 0) return false;
+    if (!trackingEnabled_) return !blockRange_ && !blockGrowing_;
+    return trackingIncrementStyle_ == xptisMinimum && trackingStyle_ != xptsExpandCollapse &&
+           trackingStyle_ != xptsExpandCollapseFast;
+  }
   bool TrackingStarted() const { return trackingStarted_; }
   double ResumeMin() const { return resumeMin_; }
   double ResumeSpan() const { return resumeSpan_; }
@@ -345,12 +372,22 @@ private:
   bool blockGrowing_ = false;
   double blockGrowMin_ = 0, blockGrowTo_ = 0;
   void GrowBlockRange();
-  bool BlockStepNeedsOnlyTheRange() const {
-    return blockTracking_ > 0 && trackingEnabled_ && trackingIncrementStyle_ == xptisMinimum &&
-           trackingStyle_ != xptsExpandCollapse && trackingStyle_ != xptsExpandCollapseFast &&
-           trackingMinMargin_ == 0 && trackingMaxMargin_ == 0 && trackingSpanMinimum_ == 0;
-  }
   void TrackAxisValueStep(double value);
+  // Beyond the Max of a block's range scaled at both ends, with nothing but the range to
+  // apply (the caller knows): the step is the range grown to the value, Min kept (rising
+  // values, as time is). Only the last of a run of such values is given to the range (each
+  // would replace the span the one before left, Min staying); the interval inside is the one
+  // that step would keep: Min, and Min plus the span the scale stores. False for any other
+  // value, which takes the whole step.
+  bool GrowsBlockRangeTo(double value) {
+    if (!(value > blockInsideMax_ && blockInsideMin_ <= blockInsideMax_ && trackingStyle_ == xptsScaleMinMax))
+      return false;
+    blockGrowing_ = true;
+    blockGrowMin_ = blockInsideMin_;
+    blockGrowTo_ = value;
+    blockInsideMax_ = blockInsideMin_ + TxPlotAxisScale::StoredSpan(value - blockInsideMin_);
+    return true;
+  }
   // The interval becomes the block's range (kept) or empty.
   void KeepBlockInterval(bool kept);
   void FinishBlockTracking();

@@ -92,19 +92,7 @@ void TxPlotAxis::AdoptTicks(const std::vector<TxPlotTickObject>& ticks, double m
 }
 
 void TxPlotAxis::TrackAxisValueStep(double value) {
-  // Beyond the Max of a block's range scaled at both ends, with nothing but the range to
-  // apply: the step is the range grown to the value, Min kept (rising values, as time is).
-  // Only the last of a run of such values is given to the range (each would replace the span
-  // the one before left, Min staying); the interval inside is the one that step would keep: Min,
-  // and Min plus the span the scale stores.
-  if (value > blockInsideMax_ && blockInsideMin_ <= blockInsideMax_ && trackingStyle_ == xptsScaleMinMax &&
-      BlockStepNeedsOnlyTheRange()) {
-    blockGrowing_ = true;
-    blockGrowMin_ = blockInsideMin_;
-    blockGrowTo_ = value;
-    blockInsideMax_ = blockInsideMin_ + TxPlotAxisScale::StoredSpan(value - blockInsideMin_);
-    return;
-  }
+  if (BlockStepNeedsOnlyTheRange() && GrowsBlockRangeTo(value)) return;
   GrowBlockRange();
   const TxAxisTracking tracking = TrackingSettings();
   if (blockTracking_ > 0 && tracking.TrackingEnabled && tracking.TrackingIncrementStyle == xptisMinimum &&

@@ -277,6 +277,32 @@ int TxPlotChannelCustom::AddPoint(bool null, bool empty, double x, double y) {
   return index;
 }
 
+bool TxPlotChannelCustom::StoresBlockBeforeTracking(std::size_t count) const {
+  if (loggingActive_ || (Owner() && Owner()->LoggingActive())) return false;
+  if (data_->RingMode() || count > static_cast<std::size_t>(data_->Capacity() - data_->Count())) return false;
+  TxPlotXAxis* x = TrackedXAxis();
+  TxPlotYAxis* y = TrackedYAxis();
+  if ((x || y) && MarkersVisible()) return false;
+  return (!x || x->TracksOnItsOwnInBlock()) && (!y || y->TracksOnItsOwnInBlock());
+}
+
+void TxPlotChannelCustom::StoreBlock(const double* x, const double* y, std::size_t count, std::size_t stride) {
+  if (count == 0) return;
+  data_->AddValues(x, y, count, stride);
+  for (std::size_t i = 0; i < count; ++i) {
+    const double px = x[i * stride], py = y[i * stride];
+    if (!std::isfinite(px) || !std::isfinite(py)) continue;
+    if (px > runningXMax_) runningXMax_ = px;
+    if (px < runningXMin_) runningXMin_ = px;
+    if (py > runningYMax_) runningYMax_ = py;
+    if (py < runningYMin_) runningYMin_ = py;
+    ++runningCount_;
+    runningXSum_ += px;
+    runningYSum_ += py;
+  }
+  PointsChanged();
+}
+
 void TxPlotChannelCustom::EndPointBlock() {
   if (pointBlock_ == 0 || --pointBlock_ > 0 || !pointBlockChanged_) return;
   pointBlockChanged_ = false;

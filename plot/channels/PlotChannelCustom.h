@@ -323,6 +323,17 @@ public:
 
 protected:
   TxPlotDataCustomList& Data() const { return *data_; }
+  // The pieces of AddXY for a block of `count` points added at once. Whether the block can be
+  // stored before its values are tracked: nothing is logged, no marker widens a tracked value,
+  // the store has room for it outside ring mode, and each axis the channel tracks tracks on its
+  // own until its block ends.
+  bool StoresBlockBeforeTracking(std::size_t count) const;
+  // Stores the points with their running values (point i at x[i * stride], y[i * stride]) and
+  // tells of them once; no axis is tracked.
+  void StoreBlock(const double* x, const double* y, std::size_t count, std::size_t stride);
+  // The axes AddXY tracks a finite point's values on (null where it tracks none).
+  TxPlotXAxis* TrackedXAxis() const { return xAxisTrackingEnabled_ ? XAxis() : nullptr; }
+  TxPlotYAxis* TrackedYAxis() const { return yAxisTrackingEnabled_ ? YAxis() : nullptr; }
   // Bars make every valid point hittable on its bar rectangle (strip-chart channels).
   virtual bool BarsEnabled() const { return false; }
   virtual TRect BarRect(int) const { return TRect{}; }

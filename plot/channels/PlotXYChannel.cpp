@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "Application.h"
 #include "Canvas.h"
@@ -35,6 +36,59 @@ int TxXYPlotChannel::AddEmpty() {
   const int index = Data().Add(false, true, 0, 0);
   DoChange();
   return index;
+}
+
+void TxXYPlotChannel::AddXYBlocks(std::span<const TxValueBlock> blocks, std::size_t count, std::size_t stride) {
+  if (count == 0) return;
+  // Each channel tells of its new points once, at the end (also when adding fails part way).
+  for (const TxValueBlock& b : blocks) b.Channel->BeginPointBlock();
+  struct PointBlocksEnd {
+    std::span<const TxValueBlock> blocks;
+    ~PointBlocksEnd() {
+      for (const TxValueBlock& b : blocks) b.Channel->EndPointBlock();
+    }
+  } end{blocks};
+  // A channel named twice takes its points block after block: point by point.
+  bool stored = true;
+  for (std::size_t k = 0; k < blocks.size() && stored; ++k) {
+    stored = blocks[k].Channel->StoresBlockBeforeTracking(count);
+    for (std::size_t j = 0; j < k && stored; ++j) stored = blocks[j].Channel != blocks[k].Channel;
+  }
+  if (!stored) {
+    for (std::size_t i = 0; i < count; ++i)
+      for (const TxValueBlock& b : blocks) b.Channel->AddXY(b.X[i * stride], b.Y[i * stride]);
+    return;
+  }
+  // Nothing the tracking reads or tells changes with the points stored (the axes track on their
+  // own until their blocks end): the values are tracked as AddXY tracks them, in its order.
+  // No setting of the axes changes while they track the block's values either: whether a step
+  // needs nothing but the range is asked once.
+  struct Tracked {
+    TxPlotXAxis* x;
+    TxPlotYAxis* y;
+    const double* X;
+    const double* Y;
+    bool xOnlyRange, yOnlyRange;
+  };
+  std::vector<Tracked> tracked;
+  tracked.reserve(blocks.size());
+  for (const TxValueBlock& b : blocks) {
+    b.Channel->StoreBlock(b.X, b.Y, count, stride);
+    TxPlotXAxis* x = b.Channel->TrackedXAxis();
+    TxPlotYAxis* y = b.Channel->TrackedYAxis();
+    if (x || y)
+      tracked.push_back({x, y, b.X, b.Y, x && x->BlockStepNeedsOnlyTheRange(), y && y->BlockStepNeedsOnlyTheRange()});
+  }
+  if (tracked.empty()) return;
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::size_t at = i * stride;
+    for (const Tracked& t : tracked) {
+      const double x = t.X[at], y = t.Y[at];
+      if (!std::isfinite(x) || !std::isfinite(y)) continue;
+      if (t.x) t.x->TrackAxisValue(x, t.xOnlyRange);
+      if (t.y) t.y->TrackAxisValue(y, t.yOnlyRange);
+    }
+  }
 }
 
 // ---- OPC binding ----

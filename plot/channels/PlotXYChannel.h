@@ -4,6 +4,8 @@
 // fit asks for; AddEmpty appends a place holder that the trace runs across; a data cursor
 // gets the values at its pointers and their texts. Two OPC items can feed it points, X from
 // the first and Y from the second, once per update of their group.
+#include <span>
+
 #include "PlotChannelCustom.h"
 #include "PlotChannelOPC.h"
 #include "PlotDataCursorStyle.h"
@@ -20,6 +22,20 @@ public:
   // Appends an Empty point (X and Y 0) without statistics, tracking or logging; the trace runs
   // on across it.
   int AddEmpty();
+
+  // Blocks of `count` points added to several channels at once: point i of a block at
+  // X[i * stride] and Y[i * stride]. The channels hold the same points, running values and
+  // logs, and the axes the same ranges, as AddXY point by point, channel after channel for each
+  // point, gives them (a channel may be named more than once); each channel tells of its new
+  // points once. Where the axes' tracking
+  // lets it (inside a block of tracking, see TxPlotAxis::TracksOnItsOwnInBlock) the points are
+  // stored a block at a time and their values tracked afterwards, in the same order.
+  struct TxValueBlock {
+    TxXYPlotChannel* Channel;
+    const double* X;
+    const double* Y;
+  };
+  static void AddXYBlocks(std::span<const TxValueBlock> blocks, std::size_t count, std::size_t stride);
 
   // The values a data cursor of `style` shows with its pointers at these percentages of the
   // data view: X at pointer 1, Y at pointer 2, their differences or the inverse X difference

@@ -83,6 +83,10 @@ void TxPlotDataCustomList::Grow() {
   SetCapacity(static_cast<int>(next));
 }
 
+void TxPlotDataCustomList::AddValues(const double* x, const double* y, std::size_t count, std::size_t stride) {
+  for (std::size_t i = 0; i < count; ++i) Add(false, false, x[i * stride], y[i * stride]);
+}
+
 void TxPlotDataCustomList::GetPoints(int first, int count, TxPlotDataPoint* out) const {
   for (int k = 0; k < count; ++k) out[k] = GetPoint(first + k);
 }

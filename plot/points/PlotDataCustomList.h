@@ -66,6 +66,9 @@ public:
   // Appends a point and returns its logical index. On a full ring the oldest point is
   // overwritten and the new one is the last (index Count() - 1).
   virtual int Add(bool null, bool empty, double x, double y) = 0;
+  // Appends `count` points that are neither Null nor Empty, point i at x[i * stride] and
+  // y[i * stride], as Add one after the other appends them.
+  virtual void AddValues(const double* x, const double* y, std::size_t count, std::size_t stride);
   // Count and Head to 0; outside ring mode the memory is released, a ring keeps its capacity.
   virtual void Clear();
   // "Exceed Maximum List Size" above MaxCount (or below 0). Keeps the points in order (a

@@ -59,6 +59,18 @@ int TxPlotDataNullList::Add(bool null, bool empty, double x, double y) {
   return count_ - 1;
 }
 
+void TxPlotDataNullList::AddValues(const double* x, const double* y, std::size_t count, std::size_t stride) {
+  if (ringMode_ || count > static_cast<std::size_t>(capacity_ - count_)) {
+    TxPlotDataCustomList::AddValues(x, y, count, stride);
+    return;
+  }
+  std::uint16_t flags = StyleBits(Attributes.MarkersStyle);
+  if (Attributes.MarkersVisible) flags |= kMarkerVisible;
+  Record* out = RecordAt<Record>(count_);
+  for (std::size_t i = 0; i < count; ++i) out[i] = Record{x[i * stride], y[i * stride], flags};
+  count_ += static_cast<int>(count);
+}
+
 TxPlotDataPoint TxPlotDataNullList::GetPoint(int index) const {
   const Record& r = At(index);
   return {r.X, r.Y, (r.Flags & kEmpty) != 0, (r.Flags & kNull) != 0};

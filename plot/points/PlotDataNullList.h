@@ -25,6 +25,8 @@ public:
 
   // New points take their marker visibility and style from the channel's attributes.
   int Add(bool null, bool empty, double x, double y) override;
+  // With room for them (outside ring mode), the records are written one after the other.
+  void AddValues(const double* x, const double* y, std::size_t count, std::size_t stride) override;
   TxPlotDataPoint GetPoint(int index) const override;
   // Straight from the records, following a wrapped ring.
   void GetPoints(int first, int count, TxPlotDataPoint* out) const override;

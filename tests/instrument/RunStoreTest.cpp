@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <filesystem>
 #include <fstream>
 
@@ -191,6 +193,54 @@ TEST_F(RunStoreTest, TheNextSampleNumberIsTakenWithItsRow) {
   EXPECT_EQ(two, "2");
   module->Tbl_SampInfo.Requery();
   EXPECT_EQ(module->Tbl_SampInfo.RecordCount(), 2);
+}
+
+// Loaded readings converted to other display units, in columns that repeat a few values,
+// never repeat, or repeat only after many new ones (more than the conversions a column
+// remembers): the same plotted values as from the rows the run collected.
+TEST_F(RunStoreTest, ThePlotOfLoadedRawRowsConvertsRepeatedAndNewReadingsAlike) {
+  LoadUnitType = ForceN;
+  DistanceUnitType = DistIn;
+  TemperatureUnitType = TempF;
+  TimeUnitType = TimeMin;
+  BuildUnitTypes();
+  ASSERT_TRUE(RequeryWithParams(module->Qry_RawData, {0}));
+  RawDataCollector run;
+  run.Recordset = &module->Qry_RawData;
+  run.SetIntervals(1, 1000);
+  for (int i = 0; i < 2000; ++i) {
+    InstrumentReading r;
+    r.AxialLoad = i < 1200 ? 4000.37f + 0.731f * static_cast<float>(i) : static_cast<float>(4000 + i % 7);
+    r.AxialDistance = 12.5f - 0.013f * static_cast<float>(i);
+    r.TorsionalLoad = i % 2 == 0 ? 0.0f : -0.0f;
+    r.TorsionalDistance = 0.0041f * static_cast<float>(i % 300);
+    r.Temperature = 21.3f + 0.01f * static_cast<float>(i % 17);
+    r.Humidity = 40.0f + 0.5f * static_cast<float>(i % 9);
+    RawRowContext context;
+    context.SampleID = 7;
+    context.StepNumber = 1 + i / 50;
+    run.OnFrame(r, context);
+  }
+  ASSERT_EQ(run.Rows.size(), 2000u);
+  RawDataCollector fromRows;
+  fromRows.Rows = run.Rows;
+  ShowRawDataQueryRows(*module, run);
+  ASSERT_TRUE(run.Rows.empty());
+  for (const RawPlotChoice choice : {RawPlotChoice{0, 1, 3, true}, RawPlotChoice{2, 4, 5, true},
+                                     RawPlotChoice{6, 2, 4, true}}) {
+    fromRows.Choice = choice;
+    run.Choice = choice;
+    const auto expected = fromRows.PlottedValues();
+    const auto actual = run.PlottedValues();
+    ASSERT_EQ(actual.size(), expected.size());
+    int differing = 0;
+    for (std::size_t i = 0; i < expected.size(); ++i)
+      if (std::memcmp(&actual[i], &expected[i], sizeof actual[i]) != 0 && ++differing <= 5)
+        ADD_FAILURE() << "row " << i << " of " << choice.X << ", " << choice.Y1 << ", " << choice.Y2 << ": "
+                      << actual[i].x << " " << actual[i].y1 << " " << actual[i].y2 << " against " << expected[i].x
+                      << " " << expected[i].y1 << " " << expected[i].y2;
+    EXPECT_EQ(differing, 0);
+  }
 }
 
 TEST_F(RunStoreTest, NextSampleNumberCountsOnFromTheLargestWholeNumber) {
