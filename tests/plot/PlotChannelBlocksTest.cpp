@@ -200,7 +200,9 @@ TEST(PlotChannelBlocks, ABlockHoldsWhatAddingItsPointsOneByOneGives) {
     one.Add(c.points, false, c.trackingBlock, c.room);
     block.Add(c.points, true, c.trackingBlock, c.room);
     EXPECT_EQ(block.State(), one.State());
-    if (c.points.empty()) EXPECT_EQ(block.State(), before);
+    if (c.points.empty()) {
+      EXPECT_EQ(block.State(), before);
+    }
   }
 }
 
