@@ -53,8 +53,10 @@ struct TwoTracePlot {
       if (C(i).RingBufferSize() == 0) C(i).SetCapacity(C(i).Count() + static_cast<int>(points.size()));
     if (trackingBlock) ForEachAxis([](TxPlotAxis& a) { a.BeginBlockTracking(); });
     if (inBlocks) {
-      const TxXYPlotChannel::TxValueBlock blocks[] = {{&C(0), &points.data()->x, &points.data()->y1},
-                                                      {&C(1), &points.data()->x, &points.data()->y2}};
+      // An empty block still names where its values would be.
+      static const XYY none{};
+      const XYY& at = points.empty() ? none : points.front();
+      const TxXYPlotChannel::TxValueBlock blocks[] = {{&C(0), &at.x, &at.y1}, {&C(1), &at.x, &at.y2}};
       TxXYPlotChannel::AddXYBlocks(blocks, points.size(), 3);
     } else {
       for (const XYY& p : points) {
