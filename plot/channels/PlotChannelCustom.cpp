@@ -242,13 +242,7 @@ int TxPlotChannelCustom::AddPoint(bool null, bool empty, double x, double y) {
     return index;
   }
 
-  if (x > runningXMax_) runningXMax_ = x;
-  if (x < runningXMin_) runningXMin_ = x;
-  if (y > runningYMax_) runningYMax_ = y;
-  if (y < runningYMin_) runningYMin_ = y;
-  ++runningCount_;
-  runningXSum_ += x;
-  runningYSum_ += y;
+  RunWith(x, y);
 
   if (xAxisTrackingEnabled_ || yAxisTrackingEnabled_) {
     // A value that is not a finite number would leave the axis without a range.
@@ -291,14 +285,7 @@ void TxPlotChannelCustom::StoreBlock(const double* x, const double* y, std::size
   data_->AddValues(x, y, count, stride);
   for (std::size_t i = 0; i < count; ++i) {
     const double px = x[i * stride], py = y[i * stride];
-    if (!std::isfinite(px) || !std::isfinite(py)) continue;
-    if (px > runningXMax_) runningXMax_ = px;
-    if (px < runningXMin_) runningXMin_ = px;
-    if (py > runningYMax_) runningYMax_ = py;
-    if (py < runningYMin_) runningYMin_ = py;
-    ++runningCount_;
-    runningXSum_ += px;
-    runningYSum_ += py;
+    if (std::isfinite(px) && std::isfinite(py)) RunWith(px, py);
   }
   PointsChanged();
 }

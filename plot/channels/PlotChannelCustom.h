@@ -352,6 +352,16 @@ protected:
   bool HasVisibleRange() const { return firstVisible_ != -1 && lastVisible_ != -1; }
 
 private:
+  // A finite point joins the running extremes, count and sums.
+  void RunWith(double x, double y) {
+    if (x > runningXMax_) runningXMax_ = x;
+    if (x < runningXMin_) runningXMin_ = x;
+    if (y > runningYMax_) runningYMax_ = y;
+    if (y < runningYMin_) runningYMin_ = y;
+    ++runningCount_;
+    runningXSum_ += x;
+    runningYSum_ += y;
+  }
   template <class T>
   void SetSetting(T value, T& field) {
     if (field == value) return;

@@ -42,6 +42,14 @@ protected:
     steps = std::make_unique<DbStepTableStore>(*module);
     stress = std::make_unique<DbStressDataStore>(*module);
   }
+  // Newtons, inches, degrees Fahrenheit and minutes on screen: every column converted.
+  static void UseOtherDisplayUnits() {
+    LoadUnitType = ForceN;
+    DistanceUnitType = DistIn;
+    TemperatureUnitType = TempF;
+    TimeUnitType = TimeMin;
+    BuildUnitTypes();
+  }
   void TearDown() override {
     stress.reset();
     steps.reset();
@@ -199,11 +207,7 @@ TEST_F(RunStoreTest, TheNextSampleNumberIsTakenWithItsRow) {
 // never repeat, or repeat only after many new ones (more than the conversions a column
 // remembers): the same plotted values as from the rows the run collected.
 TEST_F(RunStoreTest, ThePlotOfLoadedRawRowsConvertsRepeatedAndNewReadingsAlike) {
-  LoadUnitType = ForceN;
-  DistanceUnitType = DistIn;
-  TemperatureUnitType = TempF;
-  TimeUnitType = TimeMin;
-  BuildUnitTypes();
+  UseOtherDisplayUnits();
   ASSERT_TRUE(RequeryWithParams(module->Qry_RawData, {0}));
   RawDataCollector run;
   run.Recordset = &module->Qry_RawData;
@@ -281,11 +285,7 @@ TEST_F(RunStoreTest, StepTableRoundTripsThroughTheDataset) {
 // in other display units, after a save to the raw-data file and a load, and through the
 // query's filter; the collector keeps no second copy of the rows.
 TEST_F(RunStoreTest, ThePlotOfLoadedRawRowsShowsTheValuesTheRunCollected) {
-  LoadUnitType = ForceN;
-  DistanceUnitType = DistIn;
-  TemperatureUnitType = TempF;
-  TimeUnitType = TimeMin;
-  BuildUnitTypes();
+  UseOtherDisplayUnits();
   ASSERT_TRUE(RequeryWithParams(module->Qry_RawData, {0}));
   RawDataCollector run;
   run.Recordset = &module->Qry_RawData;
