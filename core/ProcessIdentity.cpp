@@ -79,23 +79,14 @@ bool ReadStat(const std::string& pid, StatLine& stat) {
   return false;
 }
 
-// Whether /proc may leave out the processes of other accounts (mounted with "hidepid"): a process
-// missing there may be one of theirs that runs. Told so when the mounts cannot be read.
+// Whether /proc may leave out the processes of other accounts: told so when the mounts cannot be
+// read.
 bool ProcMayHideOthers() {
-  std::ifstream mounts("/proc/self/mounts");
-  if (!mounts) return true;
-  std::string device, point, type, options;
-  std::string rest;
-  while (mounts >> device >> point >> type >> options) {
-    std::getline(mounts, rest);
-    if (point != "/proc" || type != "proc") continue;
-    std::istringstream each(options);
-    std::string option;
-    while (std::getline(each, option, ','))
-      if (option.rfind("hidepid=", 0) == 0 && option != "hidepid=0" && option != "hidepid=off") return true;
-    return false;
-  }
-  return true;
+  std::ifstream in("/proc/self/mounts");
+  if (!in) return true;
+  std::ostringstream mounts;
+  mounts << in.rdbuf();
+  return ProcessIdentity::MountsMayHideOthers(mounts.str());
 }
 
 std::string PidNamespace() {
@@ -105,6 +96,25 @@ std::string PidNamespace() {
 }
 
 }  // namespace
+
+bool ProcessIdentity::MountsMayHideOthers(const std::string& mounts) {
+  std::istringstream lines(mounts);
+  std::string line;
+  bool proc = false;
+  while (std::getline(lines, line)) {
+    std::istringstream fields(line);
+    std::string device, point, type, options;
+    if (!(fields >> device >> point >> type >> options) || point != "/proc" || type != "proc") continue;
+    proc = true;
+    // /proc mounted again over /proc (a sandbox's or a service's own): whichever is in force, one
+    // with hidepid may be it.
+    std::istringstream each(options);
+    std::string option;
+    while (std::getline(each, option, ','))
+      if (option.rfind("hidepid=", 0) == 0 && option != "hidepid=0" && option != "hidepid=off") return true;
+  }
+  return !proc;
+}
 
 ProcessIdentity ProcessIdentity::OfThisProcess() {
   ProcessIdentity self;

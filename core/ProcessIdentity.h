@@ -23,4 +23,9 @@ struct ProcessIdentity {
   // same process-id namespace, through a /proc that shows it (a /proc that hides other accounts'
   // processes says nothing of theirs). Anywhere else Unknown.
   Liveness SeenFromHere() const;
+
+  // Whether a /proc mounted as the text of /proc/self/mounts `mounts` says may leave out the
+  // processes of other accounts (hidepid on any /proc, or no /proc there): a process missing from
+  // it may be one of theirs that runs.
+  static bool MountsMayHideOthers(const std::string& mounts);
 };

@@ -30,6 +30,7 @@
 
 class TData_Module;
 class TFolderDoor;
+struct UnmarkedRun;
 
 struct UnsavedRun {
   int SampleID = 0;
@@ -62,6 +63,9 @@ struct RunElsewhere {
   Kind State = Kind::None;
   UnsavedRun Run;
   std::string Why;
+  // Unknown only because a note of a program on another computer names the data set: that
+  // computer's name (the administrator may release the data set, see Release); else "".
+  std::string Computer;
 };
 
 class UnsavedRunMark {
@@ -108,6 +112,7 @@ public:
   // SampleID, product, batch and sample) is still there, with the steps they stored; and the
   // runs noted in the database whose process has ended, as far as this computer can tell. A mark
   // or note whose row is gone is removed; a mark another running program holds is not touched.
+  // The part file of a mark whose program ended before it was put in place is removed.
   std::vector<UnsavedRun> LeftBehind();
   // What the last LeftBehind passed over at a mark's name, a sentence each naming it (a FIFO,
   // a device, another account's link, a mark that cannot be locked): it is left as it is.
@@ -143,6 +148,17 @@ public:
   // The first sentence for `run`.
   static std::string RunningElsewhereText(const UnsavedRun& run, const std::string& notDone);
 
+  // The administrator's way out of a note a program on another computer left (RunStateOf Unknown
+  // with Computer set; a computer that was replaced or reinstalled never clears it): the run of
+  // the data set `sampleID`, with the steps it stored, to be offered as a run whose program has
+  // ended (Keep or Delete, which remove the note). Changes nothing itself. Raises EDatabaseError
+  // for any other state: a data set that may be tested on this computer is never released so.
+  UnsavedRun Release(int sampleID);
+
+  // The lock call each mark's lock goes through: flock, or (null given back) a test's stand-in.
+  using LockCall = int (*)(int fd, int operation);
+  static void SetLockCall(LockCall call);
+
 private:
   TData_Module& m_;
   std::string base_;  // database file + ".unsaved-run"
@@ -169,6 +185,11 @@ private:
   // opened goes to `refused` with the error, when given; false when the folder cannot be listed.
   bool VisitMarks(const TFolderDoor& door, const std::function<void(const std::string& name, int fd)>& visit,
                   const std::function<void(const std::string& name, int error)>& refused);
+  // Why the note of an unmarked run does not tell whether its program runs, and who can tell.
+  static std::string NoteWhy(const UnmarkedRun& note);
+  // Removes the part files of marks (written aside before their rename) whose program ended
+  // before the rename.
+  void SweepParts(const TFolderDoor& door);
   // "P / B / S" of the data set `sampleID` as the database holds it.
   std::string IdentityOf(int sampleID);
 };

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "Clock.h"
+#include "DateUtils.h"
 #include "DataModule.h"
 #include "Exceptions.h"
 #include "OtherAccount.h"
@@ -36,6 +37,12 @@ namespace fs = std::filesystem;
 namespace {
 
 using namespace std::chrono_literals;
+
+std::string ThisHostName() {
+  char name[256] = {};
+  ::gethostname(name, sizeof name - 1);
+  return name;
+}
 
 std::string ReadAll(const std::string& file) {
   std::ifstream in(file, std::ios::binary);
@@ -325,21 +332,22 @@ TEST_F(UnsavedRunMarkTest, AMarkIsReadableByOtherAccountsWhateverTheUmask) {
   EXPECT_EQ(run ? run->Identity() : std::string(), "Limestone / L-7 / 1");
 }
 
-// Marks this account may not read (another account's, made by an earlier version or under a
-// umask of 077): whether they mark a running test cannot be told, so nothing they may mark is
-// deleted. A mark named after its data set holds up only that data set; one named after a
-// process id may be any data set's.
-TEST_F(UnsavedRunMarkTest, AMarkThatCannotBeReadRefusesWhatItMayMark) {
+// Files this account may not read at marks' names (another account's, made under a umask of 077,
+// or planted): whether a mark names a running test cannot be told, so nothing it may mark is
+// deleted. Only a name of a mark's form for a data set (its SampleID and a run's token) is a mark,
+// and it holds up that data set only; the refusal names the file and its maker, and says who may
+// remove it, which ends the refusal. Other names at marks' places (a process id's, the single one,
+// a SampleID without a token) hold up nothing.
+TEST_F(UnsavedRunMarkTest, AFileThatCannotBeReadHoldsUpOnlyTheDataSetItsNameMarks) {
   otheraccount::Account second;
   if (!otheraccount::AvailableSecond(second, why)) GTEST_SKIP() << why;
   UseFolder("sticky", 01777, 0);
   auto looking = std::make_unique<TData_Module>();
-  for (const int id : {7, 8, 9}) AddSample(*looking, id, "L-" + std::to_string(id));
+  for (const int id : {7, 8, 9, 4242}) AddSample(*looking, id, "L-" + std::to_string(id));
   const std::string marks = SharedFolder + kDatabaseFileName + ".unsaved-run.";
-  const auto plant = [&](const std::string& file, int id) {
+  const auto plant = [&](const std::string& file, const std::string& text) {
     ASSERT_EQ(0, otheraccount::Run(other, [&] {
                 const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-                const std::string text = std::to_string(id) + "\nLimestone\nL-" + std::to_string(id) + "\n1\n14\n";
                 const bool written = fd >= 0 && ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
                 if (fd >= 0) ::close(fd);
                 return written ? 0 : 1;
@@ -350,24 +358,63 @@ TEST_F(UnsavedRunMarkTest, AMarkThatCannotBeReadRefusesWhatItMayMark) {
     return looking->RunMark().Refusal(id, "deleted").value_or("");
   };
   const std::string unreadable = marks + "8-0123456789abcdef";
-  plant(unreadable, 8);
+  plant(unreadable, "8\nLimestone\nL-8\n1\n14\n");
+  // The five bytes of a process id's name, the single name, a SampleID without a token.
+  plant(marks + "4242", "4242\n");
+  plant(SharedFolder + kDatabaseFileName + ".unsaved-run", "9\nLimestone\nL-9\n1\n14\n");
+  plant(marks + "9", "9\nLimestone\nL-9\n1\n14\n");
+  plant(marks + "7-0123456789abcdeX", "7\nLimestone\nL-7\n1\n14\n");
+  const std::string maker = "nobody (user id " + std::to_string(other.uid) + ")";
   EXPECT_EQ(refusal(8), "The data set Limestone / L-8 / 1 cannot be deleted: whether a test is running on it in another "
-                        "program cannot be told (the mark " + unreadable +
-                            " of a run cannot be read by this account: Permission denied). Nothing was changed.");
-  EXPECT_EQ(refusal(7), "");
-  const std::string earlier = marks + "4242";
-  plant(earlier, 9);
-  for (const int id : {7, 8, 9}) {
-    const std::string said = refusal(id);
-    EXPECT_EQ(said.rfind("The data set Limestone / L-" + std::to_string(id) + " / 1 cannot be deleted: whether a test "
-                         "is running on it in another program cannot be told (the mark ", 0),
-              0u)
-        << said;
-  }
-  EXPECT_NE(refusal(7).find(earlier + " of a run that may be any data set's cannot be read by this account"),
-            std::string::npos);
-  // Root, who may read them, sees marks of programs that have ended: nothing holds up.
+                        "program cannot be told (the mark " + unreadable + ", made by " + maker +
+                            ", cannot be read by this account: Permission denied; if no test runs on the data set, "
+                            "removing that file ends this refusal, which " + maker + " or root may do). Nothing was "
+                            "changed.");
+  for (const int id : {7, 9, 4242}) EXPECT_EQ(refusal(id), "") << id;
+  // Its maker removes it: the refusal ends.
+  ASSERT_EQ(0, otheraccount::Run(other, [&] { return ::unlink(unreadable.c_str()) == 0 ? 0 : 1; }));
+  EXPECT_EQ(refusal(8), "");
+  // Root, who may read them all, sees no mark of a running program: nothing holds up.
+  plant(unreadable, "8\nLimestone\nL-8\n1\n14\n");
   EXPECT_FALSE(looking->RunMark().Refusal(8, "deleted").has_value());
+}
+
+// Another program runs a test in a sticky folder every account may write; its mark is given a
+// second name, which the door will not open the mark through. Whether the test runs can then not
+// be told, and another program's Delete of its data set is refused, naming the way back: once the
+// second name is gone the test is seen running again.
+TEST_F(UnsavedRunMarkTest, ARunningTestsMarkWithASecondNameStillRefusesTheDelete) {
+  otheraccount::Account second;
+  if (!otheraccount::AvailableSecond(second, why)) GTEST_SKIP() << why;
+  UseFolder("sticky", 01777, 0);
+  auto runner = std::make_unique<TData_Module>();
+  auto looking = std::make_unique<TData_Module>();
+  AddSample(*runner, 7, "L-7");
+  AddSample(*runner, 8, "L-8");
+  {
+    otheraccount::FilesAs operatorA(other);
+    ASSERT_TRUE(runner->RunMark().Set(RunOf(7, "L-7"))) << runner->RunMark().Failure();
+  }
+  const std::string mark = runner->RunMark().FileName();
+  const std::string secondName = SharedFolder + "kept";
+  ASSERT_EQ(0, ::link(mark.c_str(), secondName.c_str()));
+  const auto refusal = [&](int id) {
+    otheraccount::FilesAs operatorB(second);
+    return looking->RunMark().Refusal(id, "deleted").value_or("");
+  };
+  const std::string said = refusal(7);
+  EXPECT_EQ(said.rfind("The data set Limestone / L-7 / 1 cannot be deleted: whether a test is running on it in another "
+                       "program cannot be told (the mark " + mark + ", made by nobody (user id " +
+                           std::to_string(other.uid) + "), has another name as well and is not opened here. ",
+                       0),
+            0u)
+      << said;
+  EXPECT_NE(said.find("find / -samefile \"" + mark + "\""), std::string::npos) << said;
+  EXPECT_NE(said.find("Once it has one name again, this refusal ends). Nothing was changed."), std::string::npos) << said;
+  EXPECT_EQ(refusal(8), "");
+  ASSERT_EQ(0, ::unlink(secondName.c_str()));
+  EXPECT_EQ(refusal(7), UnsavedRunMark::RunningElsewhereText(RunOf(7, "L-7"), "deleted"));
+  runner->RunMark().Clear();
 }
 
 // The operator may write the test database but not create files in its folder (root's, 2755):
@@ -448,10 +495,23 @@ TEST_F(UnsavedRunMarkTest, ANoteOfAnUnmarkedRunIsCheckedWhereItsProcessCanBeSeen
   const ProcessIdentity self = ProcessIdentity::OfThisProcess();
   ASSERT_FALSE(self.Machine.empty());
   ASSERT_GT(self.StartTicks, 0);
+  // How each note that cannot be checked from here says who can: a program on the note's computer,
+  // and the administrator's release when that is another computer; a program in the note's own
+  // container or sandbox when it is this computer.
+  const std::string elsewhere =
+      "only a program on lab-pc-2 can tell whether it still runs, and there the next start after it has ended offers "
+      "the data set; if no program on lab-pc-2 runs it any more (the computer was replaced or reinstalled), the "
+      "administrator can release the data set with Delete, which names the computer and asks first). Nothing was "
+      "changed.";
+  const std::string sandbox =
+      "only a program in the same container or sandbox of this computer can tell whether it still runs, and there the "
+      "next start after it has ended offers the data set). Nothing was changed.";
   const struct {
     const char* what;
     ProcessIdentity process;
     RunElsewhere::Kind state;
+    const char* host = nullptr;  // the computer's name noted (null: this one's)
+    const std::string* why = nullptr;
   } cases[] = {
       {"a program of this computer that still runs", self, RunElsewhere::Kind::Running},
       {"a program that has ended", ended, RunElsewhere::Kind::None},
@@ -463,24 +523,25 @@ TEST_F(UnsavedRunMarkTest, ANoteOfAnUnmarkedRunIsCheckedWhereItsProcessCanBeSeen
        RunElsewhere::Kind::None},
       {"a program of another computer", {"0123456789abcdef0123456789abcdef", self.Boot, self.Namespace, self.Pid,
                                          self.StartTicks},
-       RunElsewhere::Kind::Unknown},
+       RunElsewhere::Kind::Unknown, "lab-pc-2", &elsewhere},
       {"a program in another process-id namespace", {self.Machine, self.Boot, "pid:[1]", 1, self.StartTicks},
-       RunElsewhere::Kind::Unknown},
+       RunElsewhere::Kind::Unknown, nullptr, &sandbox},
       {"a program that could not tell its own start", {self.Machine, self.Boot, "", self.Pid, 0},
-       RunElsewhere::Kind::Unknown},
+       RunElsewhere::Kind::Unknown, nullptr, &sandbox},
   };
   int id = 10;
   for (const auto& c : cases) {
     AddSample(*looking, ++id, c.what);
     unmarkedruns::Note(db, RunOf(id, c.what), "it cannot be created: Permission denied");
     TSqlStatement as(db.Handle(), "UPDATE \"Unmarked Runs\" SET Machine = ?, Boot = ?, PidNamespace = ?, Pid = ?, "
-                                  "StartTicks = ? WHERE SampleID = ?");
+                                  "StartTicks = ?, Host = COALESCE(?, Host) WHERE SampleID = ?");
     as.Bind(1, Variant(c.process.Machine));
     as.Bind(2, Variant(c.process.Boot));
     as.Bind(3, Variant(c.process.Namespace));
     as.BindInt(4, c.process.Pid);
     as.BindInt(5, c.process.StartTicks);
-    as.BindInt(6, id);
+    as.Bind(6, c.host ? Variant(std::string(c.host)) : Variant());
+    as.BindInt(7, id);
     as.Execute();
   }
   std::vector<int> offered;
@@ -489,21 +550,20 @@ TEST_F(UnsavedRunMarkTest, ANoteOfAnUnmarkedRunIsCheckedWhereItsProcessCanBeSeen
     SCOPED_TRACE(c.what);
     const RunElsewhere state = looking->RunMark().RunStateOf(++id);
     EXPECT_EQ(state.State, c.state);
+    EXPECT_EQ(state.Computer, c.host ? c.host : "");
     const std::string said = looking->RunMark().Refusal(id, "archived").value_or("");
     const std::string identity = std::string("Limestone / ") + c.what + " / 1";
     switch (c.state) {
       case RunElsewhere::Kind::None: EXPECT_EQ(said, ""); offered.push_back(id); break;
       case RunElsewhere::Kind::Running: EXPECT_EQ(said, UnsavedRunMark::RunningElsewhereText(RunOf(id, c.what), "archived")); break;
       case RunElsewhere::Kind::Unknown:
+        // Which computer, and since when.
         EXPECT_EQ(said.rfind("The data set " + identity + " cannot be archived: whether a test is running on it in "
-                             "another program cannot be told (its test was started by a program of root on ",
+                             "another program cannot be told (its test was started by a program of root on " +
+                                 (c.host ? std::string(c.host) : ThisHostName()) + " at " + DateTimeToStr(clock.Now()) +
+                                 ", which could not write its mark beside the test database; " + *c.why,
                              0),
                   0u)
-            << said;
-        EXPECT_NE(said.find(", which could not write its mark beside the test database; only a program on that "
-                            "computer can tell whether it still runs, and there the next start after it has ended "
-                            "offers the data set). Nothing was changed."),
-                  std::string::npos)
             << said;
         break;
     }
