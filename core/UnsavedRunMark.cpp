@@ -188,6 +188,8 @@ const TFolderDoor* UnsavedRunMark::Door(std::string& why) {
   return door_.get();
 }
 
+void UnsavedRunMark::SetLockCall(LockCall call) { lockCall = call; }
+
 bool UnsavedRunMark::Set(const UnsavedRun& run) { return Write(run); }
 
 void UnsavedRunMark::Claim(const UnsavedRun& run) {

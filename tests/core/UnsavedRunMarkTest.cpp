@@ -417,6 +417,109 @@ TEST_F(UnsavedRunMarkTest, ARunningTestsMarkWithASecondNameStillRefusesTheDelete
   runner->RunMark().Clear();
 }
 
+// A lock that cannot be taken at all, as on a network file system without locks (ENOLCK), tells
+// nothing of the mark's program: the run that cannot lock its mark is noted in the database
+// instead, and another program neither takes a mark it cannot lock for one whose program ended
+// nor lets its data set be deleted.
+int NoLocks(int, int) {
+  errno = ENOLCK;
+  return -1;
+}
+
+struct LocksRefused {
+  LocksRefused() { UnsavedRunMark::SetLockCall(NoLocks); }
+  ~LocksRefused() { UnsavedRunMark::SetLockCall(nullptr); }
+};
+
+TEST_F(UnsavedRunMarkTest, AMarkWhoseLockCannotBeTakenNeverCountsAsEnded) {
+  auto runner = std::make_unique<TData_Module>();
+  auto looking = std::make_unique<TData_Module>();
+  TDbConnection& db = runner->SX_Connect;
+  for (const int id : {7, 8, 9}) AddSample(*runner, id, "L-" + std::to_string(id));
+  {
+    LocksRefused noLocks;
+    db.BeginTrans();
+    runner->RunMark().Claim(RunOf(7, "L-7"));
+    db.CommitTrans();
+  }
+  UnsavedRunMark& mark = runner->RunMark();
+  EXPECT_FALSE(mark.Marked());
+  EXPECT_TRUE(mark.Unmarked());
+  EXPECT_NE(mark.Failure().find("was not written (it cannot be locked: No locks available)"), std::string::npos)
+      << mark.Failure();
+  EXPECT_TRUE(MarksIn(SharedFolder).empty());
+  EXPECT_EQ(looking->RunMark().Refusal(7, "deleted").value_or(""),
+            UnsavedRunMark::RunningElsewhereText(RunOf(7, "L-7"), "deleted"));
+  ASSERT_TRUE(mark.Clear()) << mark.Failure();
+
+  // A program that runs a test on data set 8, and one that ended with data set 9 unsaved; the
+  // looking program's locks are refused.
+  ASSERT_TRUE(mark.Set(RunOf(8, "L-8"))) << mark.Failure();
+  const std::string ended = SharedFolder + kDatabaseFileName + ".unsaved-run.9-0123456789abcdef";
+  std::ofstream(ended) << "9\nLimestone\nL-9\n1\n14\n";
+  {
+    LocksRefused noLocks;
+    for (const auto& [id, file] : {std::pair{8, mark.FileName()}, std::pair{9, ended}}) {
+      const std::string said = looking->RunMark().Refusal(id, "deleted").value_or("");
+      EXPECT_NE(said.find("cannot be told (its mark " + file + " cannot be locked here: No locks available)"),
+                std::string::npos)
+          << said;
+    }
+    EXPECT_TRUE(looking->RunMark().LeftBehind().empty());
+    const auto passedOver = [](const std::string& file) {
+      return "The mark \"" + file + "\" cannot be locked: No locks available; whether its program still runs cannot be "
+             "told.";
+    };
+    EXPECT_EQ(looking->RunMark().PassedOver(),
+              (std::vector<std::string>{passedOver(mark.FileName()), passedOver(ended)}));
+  }
+  EXPECT_TRUE(fs::exists(ended));
+  // With locks, the ended program's run is offered and the running one's data set refused.
+  const std::vector<UnsavedRun> left = looking->RunMark().LeftBehind();
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_EQ(left[0].SampleID, 9);
+  EXPECT_TRUE(looking->RunMark().RunningElsewhere(8).has_value());
+  mark.Clear();
+}
+
+// A program killed between writing its mark's part file and putting it in place leaves the part:
+// the next start removes it, through the folder's door, when its lock is free and it is not
+// just being written. Only names of a part's form are touched, and only regular files.
+TEST_F(UnsavedRunMarkTest, APartFileOfAMarkWhoseProgramEndedIsSwept) {
+  auto module = std::make_unique<TData_Module>();
+  const std::string marks = SharedFolder + kDatabaseFileName + ".unsaved-run.";
+  const std::string ended = marks + "7-0123456789abcdef.0a1b2c3d.new";
+  const std::string held = marks + "8-0123456789abcdef.1a2b3c4d.new";
+  const std::string fresh = marks + "9-0123456789abcdef.2a3b4c5d.new";
+  const std::string link = marks + "10-0123456789abcdef.3a4b5c6d.new";
+  const std::vector<std::string> otherNames = {marks + "4242.new", marks + "7-0123456789abcdef.new",
+                                               marks + "7-0123456789abcdef.0a1b2c3g.new", SharedFolder + "x.0a1b2c3d.new"};
+  const std::string victim = root + "/victim";
+  std::ofstream(victim) << "mine";
+  for (const std::string& file : otherNames) std::ofstream(file) << "7\n";
+  for (const std::string& file : {ended, held, fresh}) std::ofstream(file) << "7\nLimestone\nL-7\n1\n14\n";
+  ASSERT_EQ(0, otheraccount::Run(other, [&] { return ::symlink(victim.c_str(), link.c_str()) == 0 ? 0 : 1; }));
+  // Written ten minutes ago, all but the fresh one.
+  const timespec past[2] = {{::time(nullptr) - 600, 0}, {::time(nullptr) - 600, 0}};
+  for (const std::string& file : otherNames) ASSERT_EQ(0, ::utimensat(AT_FDCWD, file.c_str(), past, 0));
+  for (const std::string& file : {ended, held}) ASSERT_EQ(0, ::utimensat(AT_FDCWD, file.c_str(), past, 0));
+  ASSERT_EQ(0, ::utimensat(AT_FDCWD, link.c_str(), past, AT_SYMLINK_NOFOLLOW));
+  const int holder = ::open(held.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(holder, 0);
+  ASSERT_EQ(0, ::flock(holder, LOCK_EX | LOCK_NB));
+
+  EXPECT_TRUE(module->RunMark().LeftBehind().empty());
+  EXPECT_FALSE(fs::exists(fs::symlink_status(ended)));
+  for (const std::string& file : {held, fresh}) EXPECT_TRUE(fs::exists(file)) << file;
+  for (const std::string& file : otherNames) EXPECT_TRUE(fs::exists(file)) << file;
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(ReadAll(victim), "mine");
+  // Its program ends: the next start sweeps its part too.
+  ::close(holder);
+  module->RunMark().LeftBehind();
+  EXPECT_FALSE(fs::exists(held));
+}
+
 // The operator may write the test database but not create files in its folder (root's, 2755):
 // the run's mark cannot be written, so its start notes the run in the database in the same
 // transaction as its row. Other programs refuse to delete the data set; Save removes the note.
