@@ -701,6 +701,69 @@ TEST_F(UnsavedRunMarkTest, ANoteOfAnUnmarkedRunIsCheckedWhereItsProcessCanBeSeen
   EXPECT_FALSE(unmarkedruns::Find(db, 99).has_value());
 }
 
+// The administrator's way out of a note left by a run on another computer (one replaced or
+// reinstalled never clears it): the data set is released, to be offered as a run whose program
+// has ended, and then deleted with its note. A data set whose test may run on this computer is
+// never released so, nor one no note holds.
+TEST_F(UnsavedRunMarkTest, OnlyANoteOfAnotherComputerIsReleased) {
+  auto looking = std::make_unique<TData_Module>();
+  TDbConnection& db = looking->SX_Connect;
+  const ProcessIdentity self = ProcessIdentity::OfThisProcess();
+  ASSERT_FALSE(self.Machine.empty());
+  const struct {
+    int id;
+    const char* machine;  // null: this computer's
+    const char* host;     // null: this computer's name
+    const char* pidNamespace;
+    bool released;
+  } cases[] = {
+      {21, "0123456789abcdef0123456789abcdef", "lab-pc-2", nullptr, true},
+      {22, nullptr, nullptr, nullptr, false},                                  // running here
+      {23, nullptr, nullptr, "pid:[1]", false},                                // a sandbox of this computer
+      {24, "0123456789abcdef0123456789abcdef", nullptr, nullptr, false},       // this computer's name
+      {25, "", "lab-pc-2", nullptr, false},                                    // its machine not noted
+  };
+  for (const auto& c : cases) {
+    AddSample(*looking, c.id, "L-" + std::to_string(c.id));
+    unmarkedruns::Note(db, RunOf(c.id, "L-" + std::to_string(c.id)), "it cannot be created: Permission denied");
+    TSqlStatement as(db.Handle(), "UPDATE \"Unmarked Runs\" SET Machine = COALESCE(?, Machine), Host = COALESCE(?, "
+                                  "Host), PidNamespace = COALESCE(?, PidNamespace) WHERE SampleID = ?");
+    as.Bind(1, c.machine ? Variant(std::string(c.machine)) : Variant());
+    as.Bind(2, c.host ? Variant(std::string(c.host)) : Variant());
+    as.Bind(3, c.pidNamespace ? Variant(std::string(c.pidNamespace)) : Variant());
+    as.BindInt(4, c.id);
+    as.Execute();
+  }
+  db.ExecuteRaw("INSERT INTO \"Stress Data\" (SampleID, StepNumber) VALUES (21, 1), (21, 2)");
+  AddSample(*looking, 26, "L-26");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id);
+    if (!c.released) {
+      try {
+        looking->RunMark().Release(c.id);
+        ADD_FAILURE() << "released";
+      } catch (const EDatabaseError& e) {
+        EXPECT_EQ(e.Message(), "The data set Limestone / L-" + std::to_string(c.id) + " / 1 was not released: only the "
+                               "data set of a test started on another computer, whose program only that computer can "
+                               "see, can be released. Nothing was changed.");
+      }
+      EXPECT_TRUE(unmarkedruns::Find(db, c.id).has_value());
+    }
+  }
+  EXPECT_THROW(looking->RunMark().Release(26), EDatabaseError);
+  const UnsavedRun run = looking->RunMark().Release(21);
+  EXPECT_EQ(run.Identity(), "Limestone / L-21 / 1");
+  EXPECT_TRUE(run.Unmarked);
+  EXPECT_EQ(run.StoredText(), "2 of 14 steps stored");
+  // Released, nothing changed yet; deleted as a run whose program has ended, note and all.
+  EXPECT_TRUE(looking->RunMark().Refusal(21, "deleted").has_value());
+  looking->RunMark().Delete(run);
+  EXPECT_FALSE(unmarkedruns::Find(db, 21).has_value());
+  TSqlStatement gone(db.Handle(), "SELECT COUNT(*) FROM \"Sample Information\" WHERE SampleID = 21");
+  ASSERT_TRUE(gone.Step());
+  EXPECT_EQ(gone.Column(0).AsInteger(), 0);
+}
+
 // The count the question and the notes give: never more steps stored than the run had.
 TEST(UnsavedRunText, SaysTheStepsStoredOfTheStepsTheRunHad) {
   const struct {
