@@ -534,16 +534,14 @@ std::string UnsavedRunMark::NoteWhy(const UnmarkedRun& note) {
                               ", which could not write its mark beside the test database; ";
   if (note.MayBeThisComputer()) {
     const ProcessIdentity here = ProcessIdentity::OfThisProcess();
-    // The same boot and process-id namespace: the program is only hidden from this account.
+    // The same boot and process-id namespace: a process of its id is there, hidden from this
+    // account.
     if (!here.Namespace.empty() && note.Process.Namespace == here.Namespace && note.Process.Boot == here.Boot)
-    {
-      const std::string who = note.Account.empty() || note.Account == "root"
-                                  ? std::string("root")
-                                  : "the account that ran it, " + note.Account + ", or root";
-      return started + "this account cannot see whether that program still runs on this computer; " + who +
-             " can, and the next start of " + (who == "root" ? "root" : "either") +
-             " after it has ended offers the data set";
-    }
+      return started + "its process is still there on this computer, hidden from this account, which cannot see "
+                       "whether it is that program; the account that ran it, " +
+             (note.Account.empty() ? std::string("not known") : note.Account) +
+             ", or root may, and once the process has ended the next start of any account on this computer offers "
+             "the data set";
     return started + "only a program in the same container or sandbox of this computer can tell whether it still "
                      "runs, and there the next start after it has ended offers the data set";
   }

@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <grp.h>
+#include <sched.h>
 #include <sys/file.h>
+#include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -699,6 +703,106 @@ TEST_F(UnsavedRunMarkTest, ANoteOfAnUnmarkedRunIsCheckedWhereItsProcessCanBeSeen
   for (const UnsavedRun& run : looking->RunMark().LeftBehind()) EXPECT_LT(run.SampleID, 98);
   EXPECT_TRUE(unmarkedruns::Find(db, 98).has_value());
   EXPECT_FALSE(unmarkedruns::Find(db, 99).has_value());
+}
+
+// A run on this computer whose mark could not be written, of another account, seen through a /proc
+// that hides other accounts' processes (hidepid, here mounted over the plain /proc as a sandbox
+// or a service has it): a third account's Delete is refused, and the refusal says who can see the
+// run and when the data set is offered. The run's own account sees it running; once it has ended,
+// every account's start offers the data set.
+TEST_F(UnsavedRunMarkTest, AHiddenRunOnThisComputerSaysWhoCanOfferItAndTheyCan) {
+  otheraccount::Account second;
+  if (!otheraccount::AvailableSecond(second, why)) GTEST_SKIP() << why;
+  auto module = std::make_unique<TData_Module>();
+  AddSample(*module, 7, "L-7");
+  // The run's program: the account `other`, waiting until told to end.
+  int hold[2];
+  ASSERT_EQ(0, ::pipe2(hold, O_CLOEXEC));
+  const pid_t runner = otheraccount::Start(other, [&] {
+    ::close(hold[1]);
+    // As a program the account started itself: its own account may look into its process.
+    ::prctl(PR_SET_DUMPABLE, 1);
+    char c;
+    return ::read(hold[0], &c, 1) >= 0 ? 0 : 1;
+  });
+  ::close(hold[0]);
+  ProcessIdentity process = ProcessIdentity::OfThisProcess();
+  {
+    std::ifstream stat("/proc/" + std::to_string(runner) + "/stat");
+    std::string text;
+    std::getline(stat, text);
+    std::istringstream fields(text.substr(text.rfind(')') + 2));
+    std::string field;
+    for (int n = 3; n <= 22; ++n) fields >> field;
+    process.Pid = runner;
+    process.StartTicks = std::stoll(field);
+  }
+  unmarkedruns::Note(module->SX_Connect, RunOf(7, "L-7"), "it cannot be created: Permission denied");
+  TSqlStatement as(module->SX_Connect.Handle(),
+                   "UPDATE \"Unmarked Runs\" SET Account = 'nobody', Pid = ?, StartTicks = ?, Uid = ? WHERE SampleID = 7");
+  as.BindInt(1, process.Pid);
+  as.BindInt(2, process.StartTicks);
+  as.BindInt(3, other.uid);
+  as.Execute();
+  module.reset();
+  // Every account of the lab may open the test database.
+  ASSERT_EQ(0, ::chmod((SharedFolder + kDatabaseFileName).c_str(), 0666));
+  // Looks as `account` through a /proc with hidepid mounted over the plain one: the refusal of the
+  // Delete (or "") and the data sets the start offers, written to a pipe.
+  const auto look = [&](const otheraccount::Account& account) -> std::pair<std::string, std::string> {
+    int said[2];
+    if (::pipe2(said, O_CLOEXEC) != 0) return {"no pipe", ""};
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ::close(said[0]);
+      const gid_t groups[] = {otheraccount::kSharedGroup};
+      if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+          ::mount("proc", "/proc", "proc", MS_NOSUID | MS_NODEV | MS_NOEXEC, "hidepid=2") != 0)
+        ::_exit(3);
+      if (::setgroups(1, groups) != 0 || ::setresgid(account.gid, account.gid, account.gid) != 0 ||
+          ::setresuid(account.uid, account.uid, account.uid) != 0)
+        ::_exit(4);
+      std::string text;
+      {
+        TData_Module looking;
+        text = looking.RunMark().Refusal(7, "deleted").value_or("") + "\n";
+        for (const UnsavedRun& run : looking.RunMark().LeftBehind()) text += std::to_string(run.SampleID) + " ";
+      }
+      const bool written = ::write(said[1], text.data(), text.size()) == static_cast<ssize_t>(text.size());
+      ::_exit(written ? 0 : 5);
+    }
+    ::close(said[1]);
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(said[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
+    ::close(said[0]);
+    const int status = otheraccount::Wait(child);
+    if (status != 0) return {"the look ended with " + std::to_string(status), ""};
+    const std::size_t line = text.find('\n');
+    return {text.substr(0, line), text.substr(line + 1)};
+  };
+  const std::string refusal =
+      "The data set Limestone / L-7 / 1 cannot be deleted: whether a test is running on it in another program cannot "
+      "be told (its test was started by a program of nobody on " + ThisHostName() + " at " + DateTimeToStr(clock.Now()) +
+      ", which could not write its mark beside the test database; its process is still there on this computer, "
+      "hidden from this account, which cannot see whether it is that program; the account that ran it, nobody, or "
+      "root may, and once the process has ended the next start of any account on this computer offers the data "
+      "set). Nothing was changed.";
+  const auto [running, offeredWhileRunning] = look(second);
+  if (running == "the look ended with 3") {
+    ::close(hold[1]);
+    otheraccount::Wait(runner);
+    GTEST_SKIP() << "no /proc can be mounted in a namespace of its own here";
+  }
+  EXPECT_EQ(running, refusal);
+  EXPECT_EQ(offeredWhileRunning, "");
+  // The run's own account sees it running.
+  EXPECT_EQ(look(other).first, UnsavedRunMark::RunningElsewhereText(RunOf(7, "L-7"), "deleted"));
+  // The run ends: any account's start offers the data set.
+  ::close(hold[1]);
+  ASSERT_EQ(0, otheraccount::Wait(runner));
+  for (const otheraccount::Account& account : {second, other})
+    EXPECT_EQ(look(account), std::make_pair(std::string(), std::string("7 "))) << account.uid;
 }
 
 // The administrator's way out of a note left by a run on another computer (one replaced or
