@@ -324,6 +324,7 @@ void TMainForm::ShowMainWindow(TData_Module& dataModule) {
                                               [this](const std::function<void()>& h) { Guarded(h); });
   // Save stores a run's data set again that was removed from the database while the test ran.
   dataSets_->Commands().StoreRemovedDataSet = [this] { stress_->StoreRemovedDataSet(samples_->RunRow()); };
+  dataSets_->Commands().OfferReleasedRun = [this](const UnsavedRun& run) { OfferUnsavedRun(run); };
   // The run's data set while it is missing from the database and kept to be stored again: the
   // details show it from its row, and notes typed meanwhile go into that row.
   const auto removedRunRow = [this](int sampleID) -> const SampleRow* {
