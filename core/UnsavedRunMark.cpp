@@ -559,6 +559,7 @@ UnsavedRun UnsavedRunMark::Release(int sampleID) {
                          " was not released: only the data set of a test started on another computer, whose "
                          "program only that computer can see, can be released. Nothing was changed.");
   UnsavedRun run = state.Run;
+  run.ReleasedFrom = state.Computer;
   TSqlStatement steps(m_.SX_Connect.Handle(),
                       "SELECT COUNT(DISTINCT StepNumber) FROM \"Stress Data\" WHERE SampleID = ?");
   steps.BindInt(1, run.SampleID);

@@ -46,6 +46,8 @@ struct UnsavedRun {
   std::string MarkFile;
   // The run was noted in the test database, its mark not written (UnmarkedRuns.h).
   bool Unmarked = false;
+  // The computer of the note the administrator released the run from (Release); "" otherwise.
+  std::string ReleasedFrom;
   // "Product / Batch / Sample".
   std::string Identity() const;
   // "12 of 14 steps stored", or "12 steps stored" when the run's number is not known or is
@@ -131,8 +133,10 @@ public:
 
   // Whether another program tests the data set `sampleID`: Running when the mark of a program
   // still running names it (locked) or a note names it whose process this computer sees
-  // running; Unknown when a mark that may name it cannot be read or locked, the marks cannot be
-  // looked at, or a note names it whose process cannot be checked from here; else None. This
+  // running; Unknown when a mark that names it cannot be locked, a regular file at a mark's name
+  // for `sampleID` cannot be opened here (this account may not read it, or it has a second name),
+  // the marks cannot be looked at, or a note names it whose process cannot be checked from here;
+  // else None. A name that is no mark's name for a data set marks nothing. This
   // program's own run is not another's, and a mark or note whose program has ended is no running
   // test. Raises EDatabaseError when the notes cannot be read.
   RunElsewhere RunStateOf(int sampleID);
@@ -155,7 +159,8 @@ public:
   // for any other state: a data set that may be tested on this computer is never released so.
   UnsavedRun Release(int sampleID);
 
-  // The lock call each mark's lock goes through: flock, or (null given back) a test's stand-in.
+  // The lock call each mark's lock goes through: flock, or a stand-in (a lock refused with ENOLCK,
+  // as on a network file system without locks); null puts flock back.
   using LockCall = int (*)(int fd, int operation);
   static void SetLockCall(LockCall call);
 

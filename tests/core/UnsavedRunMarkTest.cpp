@@ -859,6 +859,7 @@ TEST_F(UnsavedRunMarkTest, OnlyANoteOfAnotherComputerIsReleased) {
   EXPECT_EQ(run.Identity(), "Limestone / L-21 / 1");
   EXPECT_TRUE(run.Unmarked);
   EXPECT_EQ(run.StoredText(), "2 of 14 steps stored");
+  EXPECT_EQ(run.ReleasedFrom, "lab-pc-2");
   // Released, nothing changed yet; deleted as a run whose program has ended, note and all.
   EXPECT_TRUE(looking->RunMark().Refusal(21, "deleted").has_value());
   looking->RunMark().Delete(run);

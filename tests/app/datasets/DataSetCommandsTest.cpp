@@ -788,6 +788,7 @@ TEST_F(DataSetCommandsTest, TheAdministratorReleasesADataSetANoteOfAnotherComput
   ASSERT_EQ(offered.size(), 1u);
   EXPECT_EQ(offered[0].Identity(), "Flour / B2 / 1");
   EXPECT_TRUE(offered[0].Unmarked);
+  EXPECT_EQ(offered[0].ReleasedFrom, "lab-pc-2");
   EXPECT_FALSE(SampleStored(elsewhere));
   EXPECT_FALSE(unmarkedruns::Find(db, elsewhere).has_value());
   EXPECT_EQ(SlotSampleIDs[0], 0);
