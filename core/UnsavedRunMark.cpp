@@ -107,16 +107,23 @@ std::string AccountText(uid_t uid) {
 // Who may remove the file `file` from the folder `folder`, as the system decides: in a sticky
 // folder its owner, the folder's owner and root; else every account that may write the folder.
 std::string WhoMayRemove(const struct stat& folder, const struct stat& file) {
-  if ((folder.st_mode & S_ISVTX) != 0 || (folder.st_mode & 0022) == 0) {
-    std::string who = AccountText(file.st_uid);
-    if ((folder.st_mode & S_ISVTX) == 0) who = AccountText(folder.st_uid);
-    else if (folder.st_uid != file.st_uid && folder.st_uid != 0) who += ", " + AccountText(folder.st_uid);
-    return who + " or root";
+  std::vector<std::string> who;
+  const auto add = [&who](uid_t uid) {
+    const std::string account = AccountText(uid);
+    if (uid != 0 && std::find(who.begin(), who.end(), account) == who.end()) who.push_back(account);
+  };
+  const bool sticky = (folder.st_mode & S_ISVTX) != 0;
+  if ((folder.st_mode & 0002) != 0 && !sticky) return "any account";
+  if (sticky) add(file.st_uid);
+  add(folder.st_uid);
+  if (!sticky && (folder.st_mode & 0020) != 0) {
+    std::string group = "group id " + std::to_string(folder.st_gid);
+    if (const ::group* g = ::getgrgid(folder.st_gid)) group = std::string(g->gr_name) + " (" + group + ")";
+    who.push_back("any account of the group " + group);
   }
-  if ((folder.st_mode & 0002) != 0) return "any account";
-  std::string group = "group id " + std::to_string(folder.st_gid);
-  if (const ::group* g = ::getgrgid(folder.st_gid)) group = std::string(g->gr_name) + " (" + group + ")";
-  return AccountText(folder.st_uid) + ", any account of the group " + group + " or root";
+  std::string text;
+  for (const std::string& one : who) text += one + ", ";
+  return text.empty() ? "root" : text.substr(0, text.size() - 2) + " or root";
 }
 
 // A mark is a few short lines; anything longer is not one of ours and is read no further.

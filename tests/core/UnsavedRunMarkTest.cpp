@@ -381,6 +381,26 @@ TEST_F(UnsavedRunMarkTest, AFileThatCannotBeReadHoldsUpOnlyTheDataSetItsNameMark
   // Root, who may read them all, sees no mark of a running program: nothing holds up.
   plant(unreadable, "8\nLimestone\nL-8\n1\n14\n");
   EXPECT_FALSE(looking->RunMark().Refusal(8, "deleted").has_value());
+
+  // In the lab's folder shared with its group (no sticky bit) every account of the group may
+  // remove it.
+  UseFolder("shared", 02775, otheraccount::kSharedGroup);
+  looking = std::make_unique<TData_Module>();
+  AddSample(*looking, 8, "L-8");
+  const std::string shared = SharedFolder + kDatabaseFileName + ".unsaved-run.8-0123456789abcdef";
+  ASSERT_EQ(0, otheraccount::Run(other, [&] {
+              const int fd = ::open(shared.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+              return fd >= 0 && ::close(fd) == 0 ? 0 : 1;
+            }));
+  const ::group* group = ::getgrgid(otheraccount::kSharedGroup);
+  ASSERT_NE(group, nullptr);
+  const std::string said = refusal(8);
+  EXPECT_NE(said.find("(the mark " + shared + ", made by " + maker + ", cannot be read by this account: Permission "
+                      "denied; if no test runs on the data set, removing that file ends this refusal, which any "
+                      "account of the group " + group->gr_name + " (group id " +
+                      std::to_string(otheraccount::kSharedGroup) + ") or root may do). Nothing was changed."),
+            std::string::npos)
+      << said;
 }
 
 // Another program runs a test in a sticky folder every account may write; its mark is given a
