@@ -1,6 +1,7 @@
 #include "ProcessIdentity.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -79,25 +80,6 @@ bool ReadStat(const std::string& pid, StatLine& stat) {
   return false;
 }
 
-// Whether /proc may leave out the processes of other accounts (mounted with "hidepid"): a process
-// missing there may be one of theirs that runs. Told so when the mounts cannot be read.
-bool ProcMayHideOthers() {
-  std::ifstream mounts("/proc/self/mounts");
-  if (!mounts) return true;
-  std::string device, point, type, options;
-  std::string rest;
-  while (mounts >> device >> point >> type >> options) {
-    std::getline(mounts, rest);
-    if (point != "/proc" || type != "proc") continue;
-    std::istringstream each(options);
-    std::string option;
-    while (std::getline(each, option, ','))
-      if (option.rfind("hidepid=", 0) == 0 && option != "hidepid=0" && option != "hidepid=off") return true;
-    return false;
-  }
-  return true;
-}
-
 std::string PidNamespace() {
   std::error_code ec;
   const std::filesystem::path target = std::filesystem::read_symlink("/proc/self/ns/pid", ec);
@@ -134,8 +116,12 @@ ProcessIdentity::Liveness ProcessIdentity::SeenFromHere() const {
   StatLine stat;
   if (!ReadStat(std::to_string(Pid), stat)) {
     if (errno != ENOENT && errno != ESRCH) return Liveness::Unknown;
-    const bool mayBeHidden = Uid != static_cast<long long>(::getuid()) && ::geteuid() != 0 && ProcMayHideOthers();
-    return mayBeHidden ? Liveness::Unknown : Liveness::Ended;
+    // The /proc in force does not show it: a /proc that hides processes (hidepid, from other
+    // accounts, or from the run's own account when its process may not be traced) shows none
+    // there. The kernel itself says whether a process of that id is there (signal 0 is sent to
+    // nobody): gone, or there and, being hidden, not to be told from another.
+    if (::kill(static_cast<pid_t>(Pid), 0) == 0 || errno != ESRCH) return Liveness::Unknown;
+    return Liveness::Ended;
   }
   // Its id given to a process started later, or a process that has ended and waits to be reaped.
   if (stat.startTicks != StartTicks || stat.state == 'Z' || stat.state == 'X') return Liveness::Ended;

@@ -20,7 +20,9 @@ struct ProcessIdentity {
   enum class Liveness { Running, Ended, Unknown };
   // Whether the process still runs, as this process can tell: only on the same machine, and
   // there Ended once the machine has been started again since; within the boot only from the
-  // same process-id namespace, through a /proc that shows it (a /proc that hides other accounts'
-  // processes says nothing of theirs). Anywhere else Unknown.
+  // same process-id namespace: Ended when no process of its id is there, Running when /proc shows
+  // it with its start time, Unknown while a process of its id is there that /proc hides (hidepid,
+  // whichever /proc is in force). Anywhere else Unknown.
   Liveness SeenFromHere() const;
+
 };

@@ -63,6 +63,12 @@ std::string UnmarkedRun::Who() const {
          (Host.empty() ? std::string("an unknown computer") : Host) + (Started > 0 ? " at " + DateTimeToStr(Started) : "");
 }
 
+bool UnmarkedRun::MayBeThisComputer() const {
+  const ProcessIdentity here = ProcessIdentity::OfThisProcess();
+  return Process.Machine.empty() || here.Machine.empty() || Process.Machine == here.Machine || Host.empty() ||
+         Host == ThisHost();
+}
+
 namespace unmarkedruns {
 
 void Note(TDbConnection& db, const UnsavedRun& run, const std::string& cause) {

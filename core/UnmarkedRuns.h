@@ -27,6 +27,9 @@ struct UnmarkedRun {
 
   // "by a program of nobody on lab-pc-2 at 12/03/2024 10:15:00".
   std::string Who() const;
+  // The note may be of a program on this computer: its machine is this one's, or cannot be told
+  // (a machine or a computer's name not noted or not known here, or this computer's name).
+  bool MayBeThisComputer() const;
 };
 
 namespace unmarkedruns {

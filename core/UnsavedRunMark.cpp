@@ -1,6 +1,8 @@
 #include "UnsavedRunMark.h"
 
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
@@ -12,6 +14,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <exception>
 #include <filesystem>
 #include <functional>
@@ -76,6 +79,51 @@ std::optional<int> SampleIDNamedBy(const std::string& name, const std::string& p
   for (std::size_t i = dash + 1; i < rest.size(); ++i)
     if (!std::isxdigit(static_cast<unsigned char>(rest[i]))) return std::nullopt;
   return id;
+}
+
+// The lock call every mark goes through (flock unless a test put another in its place).
+UnsavedRunMark::LockCall lockCall = nullptr;
+
+// Takes the lock `operation` (LOCK_NB added) on the mark open at `fd`: 0, or -1 with errno set
+// (EWOULDBLOCK while another descriptor holds it; ENOLCK and the like when it cannot be taken at
+// all, as on a network file system without locks).
+int LockMark(int fd, int operation) {
+  int locked;
+  do locked = (lockCall ? lockCall : ::flock)(fd, operation | LOCK_NB);
+  while (locked != 0 && errno == EINTR);
+  return locked;
+}
+
+// "opA (user id 1001)", or "user id 1001" for an account without a name.
+std::string AccountText(uid_t uid) {
+  passwd entry {};
+  passwd* found = nullptr;
+  std::vector<char> buffer(4096);
+  if (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found)
+    return std::string(found->pw_name) + " (user id " + std::to_string(uid) + ")";
+  return "user id " + std::to_string(uid);
+}
+
+// Who may remove the file `file` from the folder `folder`, as the system decides: in a sticky
+// folder its owner, the folder's owner and root; else every account that may write the folder.
+std::string WhoMayRemove(const struct stat& folder, const struct stat& file) {
+  std::vector<std::string> who;
+  const auto add = [&who](uid_t uid) {
+    const std::string account = AccountText(uid);
+    if (uid != 0 && std::find(who.begin(), who.end(), account) == who.end()) who.push_back(account);
+  };
+  const bool sticky = (folder.st_mode & S_ISVTX) != 0;
+  if ((folder.st_mode & 0002) != 0 && !sticky) return "any account";
+  if (sticky) add(file.st_uid);
+  add(folder.st_uid);
+  if (!sticky && (folder.st_mode & 0020) != 0) {
+    std::string group = "group id " + std::to_string(folder.st_gid);
+    if (const ::group* g = ::getgrgid(folder.st_gid)) group = std::string(g->gr_name) + " (" + group + ")";
+    who.push_back("any account of the group " + group);
+  }
+  std::string text;
+  for (const std::string& one : who) text += one + ", ";
+  return text.empty() ? "root" : text.substr(0, text.size() - 2) + " or root";
 }
 
 // A mark is a few short lines; anything longer is not one of ours and is read no further.
@@ -147,6 +195,8 @@ const TFolderDoor* UnsavedRunMark::Door(std::string& why) {
   return door_.get();
 }
 
+void UnsavedRunMark::SetLockCall(LockCall call) { lockCall = call; }
+
 bool UnsavedRunMark::Set(const UnsavedRun& run) { return Write(run); }
 
 void UnsavedRunMark::Claim(const UnsavedRun& run) {
@@ -216,10 +266,7 @@ bool UnsavedRunMark::Write(const UnsavedRun& run) {
     return false;
   };
   // A mark other programs could take the lock of would tell them this program had ended.
-  int locked;
-  do locked = ::flock(fd, LOCK_EX | LOCK_NB);
-  while (locked != 0 && errno == EINTR);
-  if (locked != 0) return drop("it cannot be locked");
+  if (LockMark(fd, LOCK_EX) != 0) return drop("it cannot be locked");
   // Other accounts' programs read the mark and take its lock: it is readable whatever this
   // account's umask.
   struct stat st {};
@@ -335,12 +382,10 @@ std::vector<UnsavedRun> UnsavedRunMark::LeftBehind() {
     steps.BindInt(1, run.SampleID);
     run.StepsStored = steps.Step() ? static_cast<int>(steps.Column(0).AsInteger()) : 0;
   };
+  if (door) SweepParts(*door);
   if (door &&
       !VisitMarks(*door, [&](const std::string& name, int fd) {
-        int locked;
-        do locked = ::flock(fd, LOCK_EX | LOCK_NB);
-        while (locked != 0 && errno == EINTR);
-        if (locked != 0) {
+        if (LockMark(fd, LOCK_EX) != 0) {
           // A lock held: the program that wrote the mark still runs. A lock that cannot be
           // taken says nothing: the mark is left as it is.
           if (errno != EWOULDBLOCK)
@@ -371,6 +416,34 @@ std::vector<UnsavedRun> UnsavedRunMark::LeftBehind() {
     runs.push_back(run);
   }
   return runs;
+}
+
+void UnsavedRunMark::SweepParts(const TFolderDoor& door) {
+  const std::string prefix = fs::path(base_).filename().string();
+  std::vector<std::string> names;
+  if (!door.List(names)) return;
+  const auto hex = [](const std::string& text) {
+    return std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isxdigit(c) != 0; });
+  };
+  for (const std::string& name : names) {
+    // "<mark's name>.<8 hexadecimal digits>.new": the part a mark is written into before its
+    // rename. Nothing else is touched.
+    constexpr std::size_t kTail = 1 + 8 + 4;
+    if (name.size() <= kTail || !name.ends_with(".new") || name[name.size() - kTail] != '.' ||
+        !hex(name.substr(name.size() - kTail + 1, 8)) ||
+        !SampleIDNamedBy(name.substr(0, name.size() - kTail), prefix))
+      continue;
+    const int fd = door.OpenFile(name, O_RDONLY);
+    if (fd < 0) continue;
+    // Its lock free, its program has ended (or has only just made it: a part written within the
+    // last minute is left to its program).
+    struct stat open {}, here {};
+    const bool ended = ::fstat(fd, &open) == 0 && ::time(nullptr) - open.st_mtime > 60 &&
+                       LockMark(fd, LOCK_EX) == 0 && door.Stat(name, here) &&
+                       here.st_dev == open.st_dev && here.st_ino == open.st_ino;
+    if (ended) door.Remove(name);
+    ::close(fd);
+  }
 }
 
 std::string UnsavedRunMark::IdentityOf(int sampleID) {
@@ -404,10 +477,7 @@ RunElsewhere UnsavedRunMark::RunStateOf(int sampleID) {
       if (found.State == RunElsewhere::Kind::Running) return;
       // A shared lock is refused only while the program that wrote the mark holds its own; taken,
       // it goes with the descriptor and keeps nobody from the mark.
-      int locked;
-      do locked = ::flock(fd, LOCK_SH | LOCK_NB);
-      while (locked != 0 && errno == EINTR);
-      if (locked == 0) return;
+      if (LockMark(fd, LOCK_SH) == 0) return;
       const int error = errno;
       UnsavedRun run;
       ReadMark(fd, run);
@@ -421,15 +491,25 @@ RunElsewhere UnsavedRunMark::RunStateOf(int sampleID) {
       }
       unknown("its mark " + run.MarkFile + " cannot be locked here: " + std::strerror(error));
     }, [&](const std::string& name, int error) {
-      // Only a regular file with one name can be a mark (a FIFO, a device, a folder, a link or a
-      // file with other names is none); one this account may not open may be any run's, or,
-      // when its name says its SampleID, that data set's.
-      struct stat st {};
-      if (error == EMLINK || !door->Stat(name, st) || !S_ISREG(st.st_mode) || st.st_nlink != 1) return;
+      // What lies at a name of a mark's form for this data set and cannot be opened here may be the
+      // mark of its running test: a mark this account may not read, or one given a second name
+      // (which the door refuses to open). Another name is no mark, nor anything but a regular file
+      // (a FIFO, a device, a folder, a link): no run writes one.
       const std::optional<int> named = SampleIDNamedBy(name, prefix);
-      if (named && *named != sampleID) return;
-      unknown("the mark " + door->PathOf(name) + " of a run" + (named ? "" : " that may be any data set's") +
-              " cannot be read by this account: " + std::strerror(error));
+      if (!named || *named != sampleID) return;
+      const std::string refusal = TFolderDoor::LastRefusal();
+      struct stat st {}, folder {};
+      if (!door->Stat(name, st) || !S_ISREG(st.st_mode) || ::fstat(door->Fd(), &folder) != 0) return;
+      const std::string file = door->PathOf(name);
+      if (error == EMLINK) {
+        unknown("the mark " + file + ", made by " + AccountText(st.st_uid) +
+                ", has another name as well and is not opened here. " + refusal +
+                " Once it has one name again, this refusal ends");
+        return;
+      }
+      unknown("the mark " + file + ", made by " + AccountText(st.st_uid) + ", cannot be read by this account: " +
+              std::strerror(error) + "; if no test runs on the data set, removing that file ends this refusal, which " +
+              WhoMayRemove(folder, st) + " may do");
     });
     if (!listed)
       unknown("the marks of running tests beside the test database cannot be listed: " + TFolderDoor::LastRefusal());
@@ -444,15 +524,54 @@ RunElsewhere UnsavedRunMark::RunStateOf(int sampleID) {
         break;
       case ProcessIdentity::Liveness::Ended: break;
       case ProcessIdentity::Liveness::Unknown:
+        // A mark's reason found first stands (and keeps the data set from being released).
+        if (found.State != RunElsewhere::Kind::None) break;
         found.State = RunElsewhere::Kind::Unknown;
         found.Run = note->Run;
-        found.Why = "its test was started " + note->Who() +
-                    ", which could not write its mark beside the test database; only a program on that computer can "
-                    "tell whether it still runs, and there the next start after it has ended offers the data set";
+        found.Why = NoteWhy(*note);
+        if (!note->MayBeThisComputer()) found.Computer = note->Host.empty() ? "an unknown computer" : note->Host;
         break;
     }
   }
   return found;
+}
+
+std::string UnsavedRunMark::NoteWhy(const UnmarkedRun& note) {
+  const std::string started = "its test was started " + note.Who() +
+                              ", which could not write its mark beside the test database; ";
+  if (note.MayBeThisComputer()) {
+    const ProcessIdentity here = ProcessIdentity::OfThisProcess();
+    // The same boot and process-id namespace: a process of its id is there, hidden from this
+    // account.
+    if (!here.Namespace.empty() && note.Process.Namespace == here.Namespace && note.Process.Boot == here.Boot)
+      return started + "its process is still there on this computer, hidden from this account, which cannot see "
+                       "whether it is that program; the account that ran it, " +
+             (note.Account.empty() ? std::string("not known") : note.Account) +
+             ", or root may, and once the process has ended the next start of any account on this computer offers "
+             "the data set";
+    return started + "only a program in the same container or sandbox of this computer can tell whether it still "
+                     "runs, and there the next start after it has ended offers the data set";
+  }
+  const std::string host = note.Host.empty() ? std::string("that computer") : note.Host;
+  return started + "only a program on " + host + " can tell whether it still runs, and there the next start after "
+         "it has ended offers the data set; if no program on " + host + " runs it any more (the computer was "
+         "replaced or reinstalled), the administrator can release the data set with Delete, which names the "
+         "computer and asks first";
+}
+
+UnsavedRun UnsavedRunMark::Release(int sampleID) {
+  const RunElsewhere state = RunStateOf(sampleID);
+  if (state.State != RunElsewhere::Kind::Unknown || state.Computer.empty())
+    throw EDatabaseError("The data set " + IdentityOf(sampleID) +
+                         " was not released: only the data set of a test started on another computer, whose "
+                         "program only that computer can see, can be released. Nothing was changed.");
+  UnsavedRun run = state.Run;
+  run.ReleasedFrom = state.Computer;
+  TSqlStatement steps(m_.SX_Connect.Handle(),
+                      "SELECT COUNT(DISTINCT StepNumber) FROM \"Stress Data\" WHERE SampleID = ?");
+  steps.BindInt(1, run.SampleID);
+  run.StepsStored = steps.Step() ? static_cast<int>(steps.Column(0).AsInteger()) : 0;
+  return run;
 }
 
 std::optional<UnsavedRun> UnsavedRunMark::RunningElsewhere(int sampleID) {

@@ -30,6 +30,7 @@
 
 class TData_Module;
 class TFolderDoor;
+struct UnmarkedRun;
 
 struct UnsavedRun {
   int SampleID = 0;
@@ -45,6 +46,8 @@ struct UnsavedRun {
   std::string MarkFile;
   // The run was noted in the test database, its mark not written (UnmarkedRuns.h).
   bool Unmarked = false;
+  // The computer of the note the administrator released the run from (Release); "" otherwise.
+  std::string ReleasedFrom;
   // "Product / Batch / Sample".
   std::string Identity() const;
   // "12 of 14 steps stored", or "12 steps stored" when the run's number is not known or is
@@ -62,6 +65,9 @@ struct RunElsewhere {
   Kind State = Kind::None;
   UnsavedRun Run;
   std::string Why;
+  // Unknown only because a note of a program on another computer names the data set: that
+  // computer's name (the administrator may release the data set, see Release); else "".
+  std::string Computer;
 };
 
 class UnsavedRunMark {
@@ -108,6 +114,7 @@ public:
   // SampleID, product, batch and sample) is still there, with the steps they stored; and the
   // runs noted in the database whose process has ended, as far as this computer can tell. A mark
   // or note whose row is gone is removed; a mark another running program holds is not touched.
+  // The part file of a mark whose program ended before it was put in place is removed.
   std::vector<UnsavedRun> LeftBehind();
   // What the last LeftBehind passed over at a mark's name, a sentence each naming it (a FIFO,
   // a device, another account's link, a mark that cannot be locked): it is left as it is.
@@ -126,8 +133,10 @@ public:
 
   // Whether another program tests the data set `sampleID`: Running when the mark of a program
   // still running names it (locked) or a note names it whose process this computer sees
-  // running; Unknown when a mark that may name it cannot be read or locked, the marks cannot be
-  // looked at, or a note names it whose process cannot be checked from here; else None. This
+  // running; Unknown when a mark that names it cannot be locked, a regular file at a mark's name
+  // for `sampleID` cannot be opened here (this account may not read it, or it has a second name),
+  // the marks cannot be looked at, or a note names it whose process cannot be checked from here;
+  // else None. A name that is no mark's name for a data set marks nothing. This
   // program's own run is not another's, and a mark or note whose program has ended is no running
   // test. Raises EDatabaseError when the notes cannot be read.
   RunElsewhere RunStateOf(int sampleID);
@@ -142,6 +151,18 @@ public:
   void RefuseIfRunningElsewhere(int sampleID, const std::string& notDone);
   // The first sentence for `run`.
   static std::string RunningElsewhereText(const UnsavedRun& run, const std::string& notDone);
+
+  // The administrator's way out of a note a program on another computer left (RunStateOf Unknown
+  // with Computer set; a computer that was replaced or reinstalled never clears it): the run of
+  // the data set `sampleID`, with the steps it stored, to be offered as a run whose program has
+  // ended (Keep or Delete, which remove the note). Changes nothing itself. Raises EDatabaseError
+  // for any other state: a data set that may be tested on this computer is never released so.
+  UnsavedRun Release(int sampleID);
+
+  // The lock call each mark's lock goes through: flock, or a stand-in (a lock refused with ENOLCK,
+  // as on a network file system without locks); null puts flock back.
+  using LockCall = int (*)(int fd, int operation);
+  static void SetLockCall(LockCall call);
 
 private:
   TData_Module& m_;
@@ -169,6 +190,11 @@ private:
   // opened goes to `refused` with the error, when given; false when the folder cannot be listed.
   bool VisitMarks(const TFolderDoor& door, const std::function<void(const std::string& name, int fd)>& visit,
                   const std::function<void(const std::string& name, int error)>& refused);
+  // Why the note of an unmarked run does not tell whether its program runs, and who can tell.
+  static std::string NoteWhy(const UnmarkedRun& note);
+  // Removes the part files of marks (written aside before their rename) whose program ended
+  // before the rename.
+  void SweepParts(const TFolderDoor& door);
   // "P / B / S" of the data set `sampleID` as the database holds it.
   std::string IdentityOf(int sampleID);
 };

@@ -507,7 +507,40 @@ void TDataSetCommands::Delete() {
   if (const std::optional<std::string> refused = m_.RunMark().Refusal(sampleID, "deleted")) {
     const std::string& said = *refused;
     view_.AppendLog(said);
-    MessageDlg(said, mtError, {mbOK});
+    const RunElsewhere state = SecureMode ? RunElsewhere{} : m_.RunMark().RunStateOf(sampleID);
+    if (state.Computer.empty()) {
+      MessageDlg(said, mtError, {mbOK});
+      return;
+    }
+    // Held only by a note of a run on another computer: the administrator may release the data
+    // set, having said which computer's test is given up. Not releasing is the default.
+    const std::string release = "Release It from " + state.Computer;
+    const int chosen =
+        QuestionDlg(said + "\r\rRelease the data set from the test started on " + state.Computer +
+                        "? Only do this when no program on " + state.Computer +
+                        " runs that test any more (the computer was replaced or reinstalled, or the program there "
+                        "ended without its note): what a program still running there stores later may be lost. "
+                        "Released, the data set is offered as a test that ended: kept as an incomplete data set or "
+                        "deleted.",
+                    mtWarning, {release, "Do Not Release"}, 1, 1);
+    if (chosen != 0) return;
+    UnsavedRun run;
+    try {
+      run = m_.RunMark().Release(sampleID);
+    } catch (const EDatabaseError& e) {
+      view_.AppendLog(e.Message());
+      MessageDlg(e.Message(), mtError, {mbOK});
+      return;
+    }
+    view_.AppendLog("The data set " + run.Identity() + " was released from the test started " +
+                    "on " + state.Computer + " by the administrator.");
+    if (OfferReleasedRun) OfferReleasedRun(run);
+    // Deleted by the offer: it is no longer current.
+    if (!LocateSample(sampleID, true)) {
+      BusyCursor busy(progress_);
+      ClearDataSet();
+      DataSaved = true;
+    }
     return;
   }
   if (LocateSample(sampleID)) {

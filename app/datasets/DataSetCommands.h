@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+struct UnsavedRun;
+
 class TData_Module;
 class IProgressView;
 
@@ -82,6 +84,9 @@ public:
   std::function<void()> StoreWaitingResults;
   // After a save of the current data set went through.
   std::function<void()> OnSaved;
+  // Offers the data set of a run the administrator released (Delete), as the start offers a run
+  // whose program has ended: kept as an incomplete data set or deleted.
+  std::function<void(const UnsavedRun& run)> OfferReleasedRun;
   // Told the names the database holds for a data set the page shows (ShowStoredNames), so that
   // what else names it (the run's names and status) follows a rename made elsewhere.
   std::function<void(int sampleID, const std::string& product, const std::string& batch, const std::string& sample)>

@@ -324,6 +324,7 @@ void TMainForm::ShowMainWindow(TData_Module& dataModule) {
                                               [this](const std::function<void()>& h) { Guarded(h); });
   // Save stores a run's data set again that was removed from the database while the test ran.
   dataSets_->Commands().StoreRemovedDataSet = [this] { stress_->StoreRemovedDataSet(samples_->RunRow()); };
+  dataSets_->Commands().OfferReleasedRun = [this](const UnsavedRun& run) { OfferUnsavedRun(run); };
   // The run's data set while it is missing from the database and kept to be stored again: the
   // details show it from its row, and notes typed meanwhile go into that row.
   const auto removedRunRow = [this](int sampleID) -> const SampleRow* {
@@ -578,9 +579,19 @@ void TMainForm::OfferUnsavedRun(const UnsavedRun& run) {
         "or delete it?"};
     static constexpr TResStringRec kKeep{71372, "Keep"};
     static constexpr TResStringRec kDelete{71373, "Delete"};
-    std::string question = Format(LoadResString(kQuestion), {run.Identity(), run.StoredText()});
-    log_->LogLine("The test of " + run.Identity() + " was not finished or saved when the program last ended (" +
-                  run.StoredText() + ").");
+    static constexpr TResStringRec kReleasedQuestion{
+        71374,
+        "The test of %s, started on %s, was released by the administrator as a test that ended (%s). Keep it as an "
+        "incomplete data set, or delete it?"};
+    std::string question =
+        run.ReleasedFrom.empty()
+            ? Format(LoadResString(kQuestion), {run.Identity(), run.StoredText()})
+            : Format(LoadResString(kReleasedQuestion), {run.Identity(), run.ReleasedFrom, run.StoredText()});
+    log_->LogLine(run.ReleasedFrom.empty()
+                      ? "The test of " + run.Identity() + " was not finished or saved when the program last ended (" +
+                            run.StoredText() + ")."
+                      : "The test of " + run.Identity() + ", started on " + run.ReleasedFrom +
+                            ", was released by the administrator as a test that ended (" + run.StoredText() + ").");
     const std::string raw = DbRunDataStore::RawDataFile(run.Product, run.Batch, run.Sample);
     // What a Save killed while writing the raw readings left (never a file a running program
     // still writes): it goes or stays with its data set. The newest one that reads whole

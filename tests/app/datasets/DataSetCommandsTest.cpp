@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -24,7 +25,10 @@
 #include "Exceptions.h"
 #include "FileSizeLimit.h"
 #include "OtherAccount.h"
+#include "UnmarkedRuns.h"
 #include "Units.h"
+#include "UnsavedRunMark.h"
+#include "DateUtils.h"
 #include "datasets/ExchangeFiles.h"
 #include "RunStore.h"
 #include "../../report/XlsReadBack.h"
@@ -722,6 +726,86 @@ TEST_F(DataSetCommandsTest, ADeleteUnderALockSaysTheDataSetWasNotDeleted) {
   EXPECT_EQ(SlotSampleIDs[0], 0);
   EXPECT_FALSE(fs::exists(raw));
   EXPECT_EQ(rowsOf("Sample Information"), 0);
+}
+
+// A run on another computer that could not write its mark left a note in the database: every
+// other computer refuses to delete its data set, for ever if that computer was replaced. The
+// administrator's Delete names the computer and asks whether to release the data set (not
+// releasing is the default); released, it is offered as a test that ended, here deleted. In
+// secure mode, or for a test that may run on this computer, only the refusal comes.
+TEST_F(DataSetCommandsTest, TheAdministratorReleasesADataSetANoteOfAnotherComputerHolds) {
+  const int elsewhere = NewRunDataSet({.batch = "B2"});
+  const int here = AddDataSet({.batch = "B3"});
+  TDbConnection& db = module->SX_Connect;
+  const auto note = [&](int id, const std::string& batch) {
+    UnsavedRun run;
+    run.SampleID = id;
+    run.Product = "Flour";
+    run.Batch = batch;
+    run.Sample = "1";
+    run.Steps = 3;
+    unmarkedruns::Note(db, run, "it cannot be created: Permission denied");
+  };
+  note(elsewhere, "B2");
+  note(here, "B3");  // this program's process: a test running on this computer
+  db.ExecuteRaw("UPDATE \"Unmarked Runs\" SET Machine = '0123456789abcdef0123456789abcdef', Host = 'lab-pc-2' "
+                "WHERE SampleID = " + std::to_string(elsewhere));
+  std::vector<UnsavedRun> offered;
+  commands->OfferReleasedRun = [&](const UnsavedRun& run) {
+    offered.push_back(run);
+    module->RunMark().Delete(run);
+  };
+  const std::string refusal = "The data set Flour / B2 / 1 cannot be deleted: whether a test is running on it in "
+                              "another program cannot be told (its test was started by a program of root on lab-pc-2 "
+                              "at " + DateTimeToStr(clock.Now()) + ", which could not write its mark beside the test "
+                              "database; only a program on lab-pc-2 can tell whether it still runs, and there the next "
+                              "start after it has ended offers the data set; if no program on lab-pc-2 runs it any "
+                              "more (the computer was replaced or reinstalled), the administrator can release the data "
+                              "set with Delete, which names the computer and asks first). Nothing was changed.";
+  // In secure mode: the refusal only.
+  SecureMode = true;
+  commands->Delete();
+  ASSERT_EQ(dialogs.Questions().size(), 1u);
+  EXPECT_EQ(dialogs.Questions()[0].text, refusal);
+  EXPECT_TRUE(dialogs.Questions()[0].choices.empty());
+  SecureMode = false;
+  // The administrator asked: Enter releases nothing.
+  dialogs.Clear();
+  dialogs.AnswerQuestion(TScriptedDialogService::QuestionAnswer::Enter);
+  commands->Delete();
+  ASSERT_EQ(dialogs.Questions().size(), 1u);
+  const auto& asked = dialogs.Questions()[0];
+  EXPECT_EQ(asked.text.rfind(refusal + "\r\rRelease the data set from the test started on lab-pc-2? ", 0), 0u)
+      << asked.text;
+  EXPECT_EQ(asked.choices, (std::vector<std::string>{"Release It from lab-pc-2", "Do Not Release"}));
+  EXPECT_EQ(asked.defaultChoice, 1);
+  EXPECT_EQ(asked.cancelChoice, 1);
+  EXPECT_TRUE(offered.empty());
+  EXPECT_TRUE(SampleStored(elsewhere));
+  // Released: offered as a test that ended, and deleted with its note.
+  dialogs.AnswerQuestion(TScriptedDialogService::QuestionAnswer::Press("Release It from lab-pc-2"));
+  commands->Delete();
+  ASSERT_EQ(offered.size(), 1u);
+  EXPECT_EQ(offered[0].Identity(), "Flour / B2 / 1");
+  EXPECT_TRUE(offered[0].Unmarked);
+  EXPECT_EQ(offered[0].ReleasedFrom, "lab-pc-2");
+  EXPECT_FALSE(SampleStored(elsewhere));
+  EXPECT_FALSE(unmarkedruns::Find(db, elsewhere).has_value());
+  EXPECT_EQ(SlotSampleIDs[0], 0);
+  EXPECT_NE(std::find(view.log.begin(), view.log.end(),
+                      "The data set Flour / B2 / 1 was released from the test started on lab-pc-2 by the "
+                      "administrator."),
+            view.log.end());
+  // A test running on this computer: refused, never asked to release.
+  SlotSampleIDs[0] = here;
+  dialogs.Clear();
+  commands->Delete();
+  ASSERT_EQ(dialogs.Questions().size(), 1u);
+  EXPECT_EQ(dialogs.Questions()[0].text, UnsavedRunMark::RunningElsewhereText(
+                                             UnsavedRun{here, "Flour", "B3", "1"}, "deleted"));
+  EXPECT_TRUE(dialogs.Questions()[0].choices.empty());
+  EXPECT_TRUE(SampleStored(here));
+  EXPECT_EQ(offered.size(), 1u);
 }
 
 TEST_F(DataSetCommandsTest, DetailsShowTheCurrentOrTheSelectedComparisonDataSet) {

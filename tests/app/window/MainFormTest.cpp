@@ -42,6 +42,9 @@
 #include "reports/StatisticsTemplateBar.h"
 #include "datasets/DataSetCommands.h"
 #include "datasets/DataSetWiring.h"
+#include "SqlStatement.h"
+#include "UnmarkedRuns.h"
+#include "UnsavedRunMark.h"
 #include "datasets/ListDataForm.h"
 #include "datasets/MoveFilesForm.h"
 #include "datasets/OpenDataForm.h"
@@ -160,6 +163,42 @@ TEST_F(MainFormTest, TheWindowAnalysesAStoredDataSet) {
   EXPECT_FALSE(w.Widget("cbx_TestMethod")->isEnabled());
   EXPECT_EQ(w.As<TComboBox>("cbx_TestMethod")->ItemIndex(), 0);
   EXPECT_TRUE(dialogs.Messages().empty()) << dialogs.Messages().front();
+}
+
+// A data set held by a note of a run on another computer (one that was replaced, say): the
+// administrator's Delete releases it, naming the computer, and the window offers it as a test
+// that ended, saying so; deleted there, it leaves the database, its note and the window.
+TEST_F(MainFormTest, ADataSetReleasedFromAnotherComputerIsOfferedAsATestThatEnded) {
+  Start();
+  const int id = AddFlowFunctionDataSet(module->SX_Connect);
+  OpenDataSet(id);
+  ASSERT_EQ(SlotSampleIDs[0], id);
+  TSqlStatement names(module->SX_Connect.Handle(),
+                      "SELECT ProductName, BatchNumber, SampleNumber FROM \"Sample Information\" WHERE SampleID = ?");
+  names.BindInt(1, id);
+  ASSERT_TRUE(names.Step());
+  UnsavedRun run{id, names.Column(0).AsString(), names.Column(1).AsString(), names.Column(2).AsString()};
+  run.Steps = 12;
+  unmarkedruns::Note(module->SX_Connect, run, "it cannot be created: Permission denied");
+  module->SX_Connect.ExecuteRaw("UPDATE \"Unmarked Runs\" SET Machine = '0123456789abcdef0123456789abcdef', "
+                                "Host = 'lab-pc-2'");
+  dialogs.Clear();
+  dialogs.AnswerQuestion(TScriptedDialogService::QuestionAnswer::Press("Release It from lab-pc-2"));
+  dialogs.AnswerQuestion(TScriptedDialogService::QuestionAnswer::Press("Delete"));
+  form->DataSets()->Commands().Delete();
+  ASSERT_EQ(dialogs.Questions().size(), 2u);
+  EXPECT_EQ(dialogs.Questions()[1].text.rfind("The test of " + run.Identity() + ", started on lab-pc-2, was released "
+                                              "by the administrator as a test that ended (",
+                                              0),
+            0u)
+      << dialogs.Questions()[1].text;
+  TSqlStatement left(module->SX_Connect.Handle(), "SELECT COUNT(*) FROM \"Sample Information\" WHERE SampleID = ?");
+  left.BindInt(1, id);
+  ASSERT_TRUE(left.Step());
+  EXPECT_EQ(left.Column(0).AsInteger(), 0);
+  EXPECT_FALSE(unmarkedruns::Find(module->SX_Connect, id).has_value());
+  EXPECT_EQ(SlotSampleIDs[0], 0);
+  EXPECT_NE(Log().find("The incomplete data set " + run.Identity() + " was deleted."), std::string::npos) << Log();
 }
 
 // A data set opened on the window and then archived through the data management wizard is no
