@@ -60,7 +60,8 @@ const std::vector<Failing>& FailingPrinters() {
       {"a print service that stops on the way",
        nullptr, [](testsupport::PrivatePrintServer& s) { s.Stop(); },
        [](testsupport::PrivatePrintServer& s) { s.Start(); },
-       {"The print service is not running or cannot be reached", "Nothing was sent to printer \"LabQueue\""}, false},
+       {"The print service is not running: its socket", "does not exist", "Nothing was sent to printer \"LabQueue\""},
+       false},
       {"a queue removed on the way",
        nullptr, [](testsupport::PrivatePrintServer& s) { s.RemoveQueue(kQueue); },
        [](testsupport::PrivatePrintServer& s) { s.AddQueue(kQueue, true); },
@@ -223,10 +224,46 @@ TEST_F(PrintFailuresTest, CancelOnThePrintingProgressLeavesNoJob) {
   EXPECT_EQ(progressTitle, "Printing progress");
 }
 
-// A printer chosen in a print dialog that the print service no longer offers: the next print
-// goes to the default printer, with a line in the window's log and no error box. Chosen in a
-// graph's print dialog, and in the report preview's Print Setup.
-TEST_F(PrintFailuresTest, AChosenPrinterThatIsGoneGivesWayToTheDefaultPrinter) {
+// The printing progress form outlives the report's job (the event loop deletes it later): when it
+// is put away at the job's end it holds the printer no more, so that progress posted late or a
+// click on its Cancel cannot reach a printer that is gone.
+TEST_F(PrintFailuresTest, TheProgressFormLetsGoOfThePrinterWhenTheJobEnds) {
+  // What the form held when it was hidden.
+  struct HideWatch : QObject {
+    bool hidden = false;
+    TRbPrinter* printerAtHide = nullptr;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      if (event->type() == QEvent::Hide && !hidden) {
+        hidden = true;
+        printerAtHide = static_cast<TRbProgressForm*>(watched)->Printer();
+      }
+      return false;
+    }
+  } watch;
+  StartWithDataSet();
+  bool heldWhileShown = false;
+  const bool shown = WithPreview("btn_Report", [&](TRbStandardPreview& preview) {
+    dialogs.Clear();
+    CancelGraphDialogs();
+    OnProgressForm([&](TRbProgressForm& progress) {
+      heldWhileShown = progress.Printer() != nullptr;
+      progress.installEventFilter(&watch);
+    });
+    ClickPreviewButton(preview, preview.Print);
+    EXPECT_EQ(WaitForJobs(1).size(), 1u);
+  });
+  EXPECT_TRUE(shown);
+  ASSERT_TRUE(progressSeen) << "no printing progress was shown";
+  EXPECT_TRUE(heldWhileShown);
+  ASSERT_TRUE(watch.hidden);
+  EXPECT_EQ(watch.printerAtHide, nullptr);
+}
+
+// A printer chosen in a print dialog that the print service no longer offers: the next print asks
+// before anything is printed whether to print on the default printer instead (a line in the
+// window's log says the printer is gone). No prints nothing anywhere; Yes prints on the default.
+// Chosen in a graph's print dialog, and in the report preview's Print Setup.
+TEST_F(PrintFailuresTest, AChosenPrinterThatIsGoneIsAskedAboutBeforeTheDefaultPrinterPrints) {
   StartWithDataSet();
   const std::string notice =
       "Printer \"Second\" is not offered by the print service any more: printing goes to \"LabQueue\", the default printer.";
@@ -274,9 +311,19 @@ TEST_F(PrintFailuresTest, AChosenPrinterThatIsGoneGivesWayToTheDefaultPrinter) {
     ASSERT_FALSE(server->WaitForJobs("Second", 1).empty());
     server->RemoveQueue("Second");
     const std::size_t logged = Log().size();
+    const std::vector<std::string> question{
+        "Printer \"Second\" is no longer installed; print on \"LabQueue\" instead?"};
     dialogs.Clear();
+    dialogs.AnswerMessage(mrNo);
     c.printAgain();
-    EXPECT_TRUE(ErrorBoxes().empty()) << ::testing::PrintToString(ErrorBoxes());
+    EXPECT_EQ(ErrorBoxes(), question);
+    EXPECT_TRUE(SettledJobs().empty()) << Describe(SettledJobs());
+    EXPECT_TRUE(LeftJobFiles().empty());
+
+    dialogs.Clear();
+    dialogs.AnswerMessage(mrYes);
+    c.printAgain();
+    EXPECT_EQ(ErrorBoxes(), question);
     const auto jobs = WaitForJobs(1);
     if (!c.title.empty()) {
       EXPECT_EQ(jobs[0].title, c.title);
@@ -299,7 +346,8 @@ TEST_F(PrintFailuresTest, APrintServiceThatIsNotRunningIsSaidWithThePrinter) {
   ASSERT_EQ(server->WaitForJobs("Second", 1).size(), 1u);
 
   server->Stop();
-  const std::vector<std::string> said{"The print service is not running or cannot be reached",
+  const std::vector<std::string> said{"The print service is not running: its socket " + server->SocketPath().string() +
+                                          " does not exist",
                                       "Nothing was sent to printer \"Second\""};
   ASSERT_TRUE(WithPreview("btn_Report", [&](TRbStandardPreview& preview) {
     dialogs.Clear();

@@ -229,9 +229,7 @@ TEST_F(SystemPrintDeviceTest, AnAbortedJobNeverReachesTheQueue) {
   device.BeginDoc("Kept");
   device.Canvas().TextOut(300, 300, "kept");
   device.EndDoc();
-  const auto jobs = server.WaitForJobs("LabQueue", 1);
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  const auto all = server.Jobs("LabQueue");
+  const auto all = server.SettledJobs("LabQueue");
   ASSERT_FALSE(all.empty());
   EXPECT_EQ(all.back().title, "Kept");
   for (const auto& job : all) EXPECT_NE(job.title, "Dropped");
@@ -336,8 +334,11 @@ TEST_F(SystemPrintDeviceTest, AServiceThatDoesNotAnswerKeepsThePrinterChosen) {
 }
 
 // The list follows the service: a queue added shows up; the printer chosen stays chosen while it
-// exists; when it goes, the default takes its place with a notice, not an error at the next job.
+// exists; when it goes, the default takes its place with a notice, and the next job asks before
+// it goes there: No prints nothing anywhere, Yes prints on the default (and is not asked again).
 TEST_F(SystemPrintDeviceTest, ThePrinterListFollowsTheServiceAndAGonePrinterGivesWayToTheDefault) {
+  TScriptedDialogService dialogs;
+  ScopedDialogService useDialogs(dialogs);
   TSystemPrintDevice device;
   server.AddQueue("Second");
   device.Refresh();
@@ -361,9 +362,28 @@ TEST_F(SystemPrintDeviceTest, ThePrinterListFollowsTheServiceAndAGonePrinterGive
   for (const std::string& line : notices)
     EXPECT_EQ(line, "Printer \"Second\" is not offered by the print service any more: printing goes to \"LabQueue\", "
                     "the default printer.");
+  const std::string question = "Printer \"Second\" is no longer installed; print on \"LabQueue\" instead?";
+  dialogs.AnswerMessage(mrNo);
+  EXPECT_THROW(DrawTwoSheets(device, "Not elsewhere"), EAbort);
+  EXPECT_FALSE(device.Printing());
+  EXPECT_TRUE(JobFilesIn(tempFolder).empty());
+  EXPECT_TRUE(server.SettledJobs("LabQueue").empty());
+  ASSERT_EQ(dialogs.Questions().size(), 1u);
+  EXPECT_EQ(dialogs.Questions()[0].text, question);
+
+  dialogs.AnswerMessage(mrYes);
   DrawTwoSheets(device, "After the fallback");
   device.EndDoc();
-  EXPECT_EQ(server.WaitForJobs("LabQueue", 1)[0].title, "After the fallback");
+  ASSERT_EQ(dialogs.Questions().size(), 2u);
+  EXPECT_EQ(dialogs.Questions()[1].text, question);
+  // The answer holds for the sibling too.
+  DrawTwoSheets(*sibling, "From the sibling");
+  sibling->EndDoc();
+  EXPECT_EQ(dialogs.Questions().size(), 2u);
+  const auto jobs = server.SettledJobs("LabQueue");
+  ASSERT_EQ(jobs.size(), 2u);
+  EXPECT_EQ(jobs[0].title, "After the fallback");
+  EXPECT_EQ(jobs[1].title, "From the sibling");
 }
 
 // The desktop's choice of default printer (PRINTER, as lp honours it) is the one selected.
