@@ -81,6 +81,7 @@ Result AskOffThisThread(std::function<Result()> work, std::function<std::string(
     bool finished = false;
     std::optional<Result> result;
     std::exception_ptr error;
+    bool late = false;  // the error came when the deadline had passed: the service is silent
   };
   auto shared = std::make_shared<Shared>();
   const SteadyClock::time_point deadline = SteadyClock::now() + TPrintService::AnswerBound();
@@ -89,14 +90,17 @@ Result AskOffThisThread(std::function<Result()> work, std::function<std::string(
     askDeadline = deadline;
     std::optional<Result> result;
     std::exception_ptr error;
+    bool late = false;
     try {
       result.emplace(work());
     } catch (...) {
       error = std::current_exception();
+      late = PastDeadline();
     }
     const std::lock_guard<std::mutex> hold(shared->lock);
     shared->result = std::move(result);
     shared->error = error;
+    shared->late = late;
     shared->finished = true;
     shared->done.notify_all();
   }).detach();
@@ -127,23 +131,18 @@ Result AskOffThisThread(std::function<Result()> work, std::function<std::string(
     PointThisThread(false);
     throw EPrinter(silentText(server));
   }
-  if (shared->error) std::rethrow_exception(shared->error);
+  // Whether the service was found silent is kept, and this thread's client pointed accordingly.
+  silent = shared->error && shared->late;
+  const std::exception_ptr error = shared->error;
+  hold.unlock();
+  PointThisThread(!silent);
+  if (error) std::rethrow_exception(error);
   return std::move(*shared->result);
 }
 
-// The answer to an ask that raised EPrinter: whether it found the service silent is kept, and
-// the caller's thread is pointed accordingly.
 template <class Result>
 Result Ask(std::function<Result()> work, std::function<std::string(const std::string&)> silentText) {
-  try {
-    Result result = AskOffThisThread<Result>(std::move(work), silentText);
-    silent = false;
-    PointThisThread(true);
-    return result;
-  } catch (const EPrinter&) {
-    if (silent) PointThisThread(false);
-    throw;
-  }
+  return AskOffThisThread<Result>(std::move(work), std::move(silentText));
 }
 
 struct HttpClose {
@@ -185,7 +184,6 @@ std::string Unreachable(const std::string& printer, const std::string& why) {
 // What an ask that failed raises: silence when its deadline passed, else `other`.
 [[noreturn]] void Fail(const std::string& printer, const std::string& other) {
   if (PastDeadline()) {
-    silent = true;
     throw EPrinter(SilentText(cupsServer()) +
                    (printer.empty() ? std::string(".")
                                     : "; nothing was sent to printer \"" + printer + "\". Print again once it answers."));
