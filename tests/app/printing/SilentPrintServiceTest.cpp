@@ -5,15 +5,8 @@
 // answers again, Print prints.
 #include "PrintCommandsFixture.h"
 
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
-
-#include <atomic>
-#include <condition_variable>
-#include <mutex>
-
 #include "PrintService.h"
+#include "SilentPrintService.h"
 #include "export/RbExportFilterLibrary.h"
 
 namespace silentprintservicetest {
@@ -22,49 +15,6 @@ namespace {
 using namespace printcommands;
 using std::chrono::milliseconds;
 using std::chrono::steady_clock;
-
-// A socket where the print service is looked for that takes every connection (the system queues
-// them) and never reads or answers. Gone after `release` at the latest, so that a program that
-// waits for it is let go and its test fails instead of hanging.
-class SilentService {
-public:
-  SilentService(const fs::path& socket, milliseconds release) : path_(socket) {
-    fd_ = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socket.c_str());
-    ::unlink(socket.c_str());
-    if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(fd_, 256) != 0)
-      throw std::runtime_error("cannot listen on " + socket.string());
-    watchdog_ = std::thread([this, release] {
-      std::unique_lock<std::mutex> hold(lock_);
-      if (!ended_.wait_for(hold, release, [this] { return closed_; })) CloseLocked();
-    });
-  }
-  ~SilentService() {
-    {
-      const std::lock_guard<std::mutex> hold(lock_);
-      CloseLocked();
-    }
-    ended_.notify_all();
-    watchdog_.join();
-  }
-
-private:
-  void CloseLocked() {
-    if (closed_) return;
-    closed_ = true;
-    ::close(fd_);
-    ::unlink(path_.c_str());
-  }
-
-  fs::path path_;
-  int fd_ = -1;
-  std::mutex lock_;
-  std::condition_variable ended_;
-  bool closed_ = false;
-  std::thread watchdog_;
-};
 
 std::string ReadWhole(const fs::path& file) {
   std::FILE* f = std::fopen(file.c_str(), "rb");
@@ -114,7 +64,7 @@ protected:
   // Stops the print server and puts a silent one in its place.
   void SilenceTheService() {
     server->Stop();
-    silent_ = std::make_unique<SilentService>(server->SocketPath(), std::chrono::seconds(40));
+    silent_ = std::make_unique<testsupport::SilentPrintService>(server->SocketPath(), std::chrono::seconds(40));
   }
 
   // The error boxes holding every fragment of `said`.
@@ -143,7 +93,7 @@ protected:
     return -1;
   }
 
-  std::unique_ptr<SilentService> silent_;
+  std::unique_ptr<testsupport::SilentPrintService> silent_;
 };
 
 TEST_F(SilentPrintServiceTest, TheWindowGoesOnAndEveryPrintCommandSaysTheServiceDoesNotAnswer) {

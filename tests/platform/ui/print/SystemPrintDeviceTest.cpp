@@ -23,7 +23,9 @@
 #include "Canvas.h"
 #include "PrintDevice.h"
 #include "PrintServerTestMain.h"
+#include "PrintService.h"
 #include "ScriptedDialogService.h"
+#include "SilentPrintService.h"
 #include "PrivateTempFolder.h"
 #include "QtDialogService.h"
 #include "SystemPrintDevice.h"
@@ -252,7 +254,7 @@ TEST_F(SystemPrintDeviceTest, ARefusedJobIsSaidWithThePrinterAndTheServicesAnswe
        {"Printer \"LabQueue\" is not offered by the print service any more", "Nothing was printed"}},
       {"service stopped",
        [](PrivatePrintServer& s) { s.Stop(); },
-       {"The print service is not running or cannot be reached", "Nothing was sent to printer \"LabQueue\""}},
+       {"The print service is not running: its socket", "does not exist", "Nothing was sent to printer \"LabQueue\""}},
   };
   for (const Case& c : cases) {
     PrivatePrintServer& s = FreshPrintServer("LabQueue");
@@ -322,7 +324,11 @@ TEST_F(SystemPrintDeviceTest, AServiceThatDoesNotAnswerKeepsThePrinterChosen) {
   EXPECT_EQ(device.Printers().size(), 2u);
   DrawTwoSheets(device, "Nowhere");
   const std::string message = PrinterError([&] { device.EndDoc(); });
-  EXPECT_NE(message.find("The print service is not running or cannot be reached"), std::string::npos) << message;
+  // Its socket gone, the service is said not to run (not what the failed connection left in errno).
+  EXPECT_NE(message.find("The print service is not running: its socket " + server.SocketPath().string() +
+                         " does not exist"),
+            std::string::npos)
+      << message;
   EXPECT_NE(message.find("Nothing was sent to printer \"Second\""), std::string::npos) << message;
   server.Start();
   device.Refresh();
@@ -384,6 +390,50 @@ TEST_F(SystemPrintDeviceTest, ThePrinterListFollowsTheServiceAndAGonePrinterGive
   ASSERT_EQ(jobs.size(), 2u);
   EXPECT_EQ(jobs[0].title, "After the fallback");
   EXPECT_EQ(jobs[1].title, "From the sibling");
+}
+
+// A service that takes the connection and never answers: a refresh keeps the list and the printer
+// chosen, and a job and a print dialog's ask each say within the service's bound that it does not
+// answer, with nothing sent; once it answers again the same printer gets the next job.
+TEST_F(SystemPrintDeviceTest, AServiceThatNeverAnswersIsSaidWithinItsBound) {
+  using namespace std::chrono;
+  server.AddQueue("Second");
+  TSystemPrintDevice device;
+  ASSERT_TRUE(SelectPrinterByName(device, "Second"));
+  server.Stop();
+  const milliseconds within = TPrintService::AnswerBound() + milliseconds(1000);
+  const auto timed = [](const std::function<void()>& step) {
+    const auto start = steady_clock::now();
+    step();
+    return duration_cast<milliseconds>(steady_clock::now() - start);
+  };
+  {
+    testsupport::SilentPrintService silent(server.SocketPath(), seconds(30));
+    EXPECT_LT(timed([&] { device.Refresh(); }), within);
+    EXPECT_EQ(device.DeviceName(), "Second");
+    EXPECT_EQ(device.Printers().size(), 2u);
+    std::string message;
+    EXPECT_LT(timed([&] {
+                DrawTwoSheets(device, "Unheard");
+                message = PrinterError([&] { device.EndDoc(); });
+              }),
+              within);
+    EXPECT_EQ(message, "The print service at " + server.SocketPath().string() +
+                           " does not answer within 4 s; nothing was sent to printer \"Second\". Print again once it "
+                           "answers.");
+    EXPECT_TRUE(JobFilesIn(tempFolder).empty());
+    EXPECT_LT(timed([&] { message = PrinterError([&] { device.AskService(); }); }), within);
+    EXPECT_NE(message.find("does not answer within 4 s; nothing was sent to printer \"Second\""), std::string::npos)
+        << message;
+  }
+  server.Start();
+  device.AskService();
+  EXPECT_EQ(device.DeviceName(), "Second");
+  DrawTwoSheets(device, "Heard");
+  device.EndDoc();
+  const auto jobs = server.SettledJobs("Second");
+  ASSERT_EQ(jobs.size(), 1u);
+  EXPECT_EQ(jobs[0].title, "Heard");
 }
 
 // The desktop's choice of default printer (PRINTER, as lp honours it) is the one selected.
