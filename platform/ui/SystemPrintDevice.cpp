@@ -155,8 +155,10 @@ void TSystemPrintDevice::SetPrinterIndex(int index) {
   } else if (index < 0 || index >= static_cast<int>(printers_.size())) {
     throw EInvalidOperation("Printer index out of range");
   }
+  // Another printer chosen: the question of a printer gone is settled. The same one selected
+  // again (its defaults restored) leaves it open.
+  if (index != index_) gone_->clear();
   index_ = index;
-  gone_->clear();
   jobOptions_.clear();
   // A printer's own defaults are the toolkit's to read, and only while the service answers.
   const bool answers = index_ >= 0 && !TPrintService::Silent();

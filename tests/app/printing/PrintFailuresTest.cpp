@@ -269,7 +269,9 @@ TEST_F(PrintFailuresTest, AChosenPrinterThatIsGoneIsAskedAboutBeforeTheDefaultPr
       "Printer \"Second\" is not offered by the print service any more: printing goes to \"LabQueue\", the default printer.";
   struct Chosen {
     const char* where;
-    std::function<void()> choose, printAgain;
+    std::function<void()> choose;
+    // Prints again, answering the question of the printer gone with `answer`.
+    std::function<void(int answer)> printAgain;
     std::string title;
   };
   TxXYPlot* plot = Plot("ZuriCurve_Plot");
@@ -280,8 +282,9 @@ TEST_F(PrintFailuresTest, AChosenPrinterThatIsGoneIsAskedAboutBeforeTheDefaultPr
          dialogs.AnswerPrint(Answer("Second"));
          ClickToolBarButton(*plot, xptbbtPrint);
        },
-       [&] {
+       [&](int answer) {
          dialogs.AnswerPrint(Answer());
+         dialogs.AnswerMessage(answer);
          ClickToolBarButton(*plot, xptbbtPrint);
        },
        "Vuzi Function Graph"},
@@ -294,8 +297,9 @@ TEST_F(PrintFailuresTest, AChosenPrinterThatIsGoneIsAskedAboutBeforeTheDefaultPr
            ClickPreviewButton(preview, preview.Print);
          }));
        },
-       [&] {
+       [&](int answer) {
          ASSERT_TRUE(WithPreview("btn_Report", [&](TRbStandardPreview& preview) {
+           dialogs.AnswerMessage(answer);
            CancelGraphDialogs();
            ClickPreviewButton(preview, preview.Print);
          }));
@@ -314,15 +318,19 @@ TEST_F(PrintFailuresTest, AChosenPrinterThatIsGoneIsAskedAboutBeforeTheDefaultPr
     const std::vector<std::string> question{
         "Printer \"Second\" is no longer installed; print on \"LabQueue\" instead?"};
     dialogs.Clear();
-    dialogs.AnswerMessage(mrNo);
-    c.printAgain();
-    EXPECT_EQ(ErrorBoxes(), question);
+    c.printAgain(mrNo);
+    // The question comes first; what follows No (a graph's print says that nothing was printed)
+    // names nothing else.
+    const std::vector<std::string> boxes = ErrorBoxes();
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.front(), question.front());
+    for (std::size_t i = 1; i < boxes.size(); ++i)
+      EXPECT_EQ(boxes[i], "Nothing was printed: printer \"Second\" is no longer installed.");
     EXPECT_TRUE(SettledJobs().empty()) << Describe(SettledJobs());
     EXPECT_TRUE(LeftJobFiles().empty());
 
     dialogs.Clear();
-    dialogs.AnswerMessage(mrYes);
-    c.printAgain();
+    c.printAgain(mrYes);
     EXPECT_EQ(ErrorBoxes(), question);
     const auto jobs = WaitForJobs(1);
     if (!c.title.empty()) {

@@ -85,11 +85,12 @@ protected:
     return std::chrono::duration_cast<milliseconds>(steady_clock::now() - start);
   }
 
-  // The save dialog's filter index of the PDF export.
+  // The save dialog's filter index of the PDF export (registered by a report's form).
   static int PdfFilterIndex() {
     const auto& filters = ExportFilterLibrary().Filters();
     for (std::size_t i = 0; i < filters.size(); ++i)
-      if (filters[i].FileExt == "pdf" || filters[i].FileExt == ".pdf") return static_cast<int>(i) + 2;
+      if (QString::fromStdString(filters[i].FileExt).compare(QStringLiteral("pdf"), Qt::CaseInsensitive) == 0)
+        return static_cast<int>(i) + 2;
     return -1;
   }
 
@@ -100,8 +101,6 @@ TEST_F(SilentPrintServiceTest, TheWindowGoesOnAndEveryPrintCommandSaysTheService
   StartWithDataSet();
   TxXYPlot* plot = Plot("ZuriCurve_Plot");
   ASSERT_NE(plot, nullptr);
-  const int pdfFilter = PdfFilterIndex();
-  ASSERT_GT(pdfFilter, 0);
   const milliseconds bound = TPrintService::AnswerBound();
   const milliseconds said = bound + milliseconds(1500);  // the bound, and the box's way to the screen
   const std::vector<std::string> notAnswering{
@@ -114,6 +113,8 @@ TEST_F(SilentPrintServiceTest, TheWindowGoesOnAndEveryPrintCommandSaysTheService
   milliseconds reportPrint{0}, setup{0}, graphPrint{0};
   const milliseconds view = Timed([&] {
     ASSERT_TRUE(WithPreview("btn_Report", [&](TRbStandardPreview& preview) {
+      const int pdfFilter = PdfFilterIndex();
+      ASSERT_GT(pdfFilter, 0);
       dialogs.AnswerFiles({pdf.string()}, pdfFilter);
       ClickPreviewButton(preview, preview.SaveReport);
       EXPECT_GT(CountPdfPages(ReadWhole(pdf)), 0) << pdf;
