@@ -148,6 +148,7 @@ void TSystemPrintDevice::SetOutputFileName(const std::string& fileName) {
 
 void TSystemPrintDevice::SetPrinterIndex(int index) {
   if (Printing()) throw EInvalidOperation("Printing in progress");
+  const bool defaultAskedFor = index == -1;
   if (index == -1) {
     index = printers_.empty() ? -1 : 0;
     for (std::size_t i = 0; i < printers_.size(); ++i)
@@ -155,9 +156,9 @@ void TSystemPrintDevice::SetPrinterIndex(int index) {
   } else if (index < 0 || index >= static_cast<int>(printers_.size())) {
     throw EInvalidOperation("Printer index out of range");
   }
-  // Another printer chosen: the question of a printer gone is settled. The same one selected
-  // again (its defaults restored) leaves it open.
-  if (index != index_) gone_->clear();
+  // Another printer chosen, or the default asked for: the question of a printer gone is settled.
+  // The same one selected again (its defaults restored) leaves it open.
+  if (defaultAskedFor || index != index_) gone_->clear();
   index_ = index;
   jobOptions_.clear();
   // A printer's own defaults are the toolkit's to read, and only while the service answers.
