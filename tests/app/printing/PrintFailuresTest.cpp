@@ -3,8 +3,8 @@
 // service answered; the report's preview stays open, the data set stays open, and the report
 // prints once the printer is back.
 // With no printer at all the report says so and offers Save. Cancel on the printing progress
-// form leaves nothing in the queue, and a printer chosen earlier that is gone gives way to the
-// default printer, said in the window's log.
+// form leaves nothing in the queue, and a printer chosen earlier that is gone is asked about before
+// the default printer prints anything.
 #include "PrintCommandsFixture.h"
 
 #include <QPushButton>
