@@ -61,7 +61,8 @@ bool TDialogService::ExecutePrintDialog(TPrintDialog&) {
 
 bool TPrintDialog::Execute() {
   // The dialog lists the service's printers as they are now; so does the device it sets up.
-  if (TPrintDevice* device = Device(); device && !device->Printing()) device->Refresh();
+  // A service that does not answer is said here, before a dialog that would ask it too.
+  if (TPrintDevice* device = Device(); device && !device->Printing()) device->AskService();
   return DialogService().ExecutePrintDialog(*this);
 }
 

@@ -76,6 +76,9 @@ public:
   virtual std::vector<std::string> Printers() const = 0;
   // Reads the printer list again; the printer in use stays selected while it is listed.
   virtual void Refresh() {}
+  // Before a print dialog or a job: reads the list again as Refresh does, and raises EPrinter
+  // when the device's print service does not answer.
+  virtual void AskService() { Refresh(); }
   virtual int PrinterIndex() const = 0;
   // Selects printer `index` and starts it from the driver's default settings.
   virtual void SetPrinterIndex(int index) = 0;

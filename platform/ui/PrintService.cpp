@@ -1,18 +1,149 @@
 #include "PrintService.h"
 
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QThread>
+#include <QTimer>
 #include <cups/cups.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <exception>
+#include <functional>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "PrintDevice.h"
 
 namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+// Where the window's thread's own client is pointed while the service is silent: a socket that
+// never exists, so that a connection fails at once.
+constexpr const char* kNowhere = "/nonexistent/sarnix-print-service-silent.sock";
+
+std::atomic<bool> silent{false};
+// Whether this thread's client is pointed at nowhere.
+thread_local bool pointedNowhere = false;
+
+// Points this thread's client at the service (the desktop's choice of server) or at nowhere.
+void PointThisThread(bool atService) {
+  if (atService == !pointedNowhere) return;
+  cupsSetServer(atService ? nullptr : kNowhere);
+  pointedNowhere = !atService;
+}
+
+// The server the desktop names, whatever this thread's client is pointed at.
+std::string DesktopServer() {
+  if (!pointedNowhere) return cupsServer();
+  cupsSetServer(nullptr);
+  std::string server = cupsServer();
+  cupsSetServer(kNowhere);
+  return server;
+}
+
+int BoundSeconds() {
+  return static_cast<int>((TPrintService::AnswerBound().count() + 999) / 1000);
+}
+
+std::string SilentText(const std::string& server) {
+  return "The print service at " + server + " does not answer within " + std::to_string(BoundSeconds()) + " s";
+}
+
+// The deadline of the ask running on this thread (set on the asking worker).
+thread_local SteadyClock::time_point askDeadline = SteadyClock::time_point::max();
+
+// The client's wait on a silent connection: goes on waiting until the ask's deadline.
+int KeepWaiting(http_t*, void*) { return SteadyClock::now() < askDeadline ? 1 : 0; }
+
+bool PastDeadline() { return SteadyClock::now() >= askDeadline; }
+
+// Runs `work` on a thread of its own and answers what it answered, or raises what it raised. The
+// work ends by itself at the ask's deadline (its connection stops waiting then); the caller waits
+// for it a little longer than that at most, and then raises EPrinter saying the service does not
+// answer (`silentText` and what follows it), leaving the work to end on its own. On the thread
+// of the application's event loop the events go on being handled meanwhile.
+template <class Result>
+Result AskOffThisThread(std::function<Result()> work, std::function<std::string(const std::string&)> silentText) {
+  struct Shared {
+    std::mutex lock;
+    std::condition_variable done;
+    bool finished = false;
+    std::optional<Result> result;
+    std::exception_ptr error;
+    bool late = false;  // the error came when the deadline had passed: the service is silent
+  };
+  auto shared = std::make_shared<Shared>();
+  const SteadyClock::time_point deadline = SteadyClock::now() + TPrintService::AnswerBound();
+  const std::string server = DesktopServer();
+  std::thread([shared, work = std::move(work), deadline] {
+    askDeadline = deadline;
+    std::optional<Result> result;
+    std::exception_ptr error;
+    bool late = false;
+    try {
+      result.emplace(work());
+    } catch (...) {
+      error = std::current_exception();
+      late = PastDeadline();
+    }
+    const std::lock_guard<std::mutex> hold(shared->lock);
+    shared->result = std::move(result);
+    shared->error = error;
+    shared->late = late;
+    shared->finished = true;
+    shared->done.notify_all();
+  }).detach();
+
+  const SteadyClock::time_point giveUp = deadline + std::chrono::milliseconds(500);
+  auto finished = [&shared] {
+    const std::lock_guard<std::mutex> hold(shared->lock);
+    return shared->finished;
+  };
+  QCoreApplication* app = QCoreApplication::instance();
+  if (app && QThread::currentThread() == app->thread()) {
+    QEventLoop loop;
+    QTimer look;
+    look.setInterval(2);
+    QObject::connect(&look, &QTimer::timeout, &loop, [&] {
+      if (finished() || SteadyClock::now() >= giveUp) loop.quit();
+    });
+    look.start();
+    if (!finished()) loop.exec();
+  } else {
+    std::unique_lock<std::mutex> hold(shared->lock);
+    shared->done.wait_until(hold, giveUp, [&shared] { return shared->finished; });
+  }
+  std::unique_lock<std::mutex> hold(shared->lock);
+  if (!shared->finished) {
+    silent = true;
+    hold.unlock();
+    PointThisThread(false);
+    throw EPrinter(silentText(server));
+  }
+  // Whether the service was found silent is kept, and this thread's client pointed accordingly.
+  silent = shared->error && shared->late;
+  const std::exception_ptr error = shared->error;
+  hold.unlock();
+  PointThisThread(!silent);
+  if (error) std::rethrow_exception(error);
+  return std::move(*shared->result);
+}
+
+template <class Result>
+Result Ask(std::function<Result()> work, std::function<std::string(const std::string&)> silentText) {
+  return AskOffThisThread<Result>(std::move(work), std::move(silentText));
+}
 
 struct HttpClose {
   void operator()(http_t* http) const { httpClose(http); }
@@ -39,15 +170,39 @@ std::string LastAnswer() {
   return answer;
 }
 
-// A connection of its own to the service, or EPrinter saying the service cannot be reached.
+// Why the service cannot be reached: for a service on a local socket that is not there, that it
+// is not running; else what the connection attempt met.
+std::string Unreachable(const std::string& printer, const std::string& why) {
+  const std::string server = cupsServer();
+  struct stat info {};
+  const std::string tail = printer.empty() ? std::string(".") : ". Nothing was sent to printer \"" + printer + "\".";
+  if (!server.empty() && server.front() == '/' && ::stat(server.c_str(), &info) != 0 && errno == ENOENT)
+    return "The print service is not running: its socket " + server + " does not exist" + tail;
+  return "The print service is not running or cannot be reached (" + server + ": " + why + ")" + tail;
+}
+
+// What an ask that failed raises: silence when its deadline passed, else `other`.
+[[noreturn]] void Fail(const std::string& printer, const std::string& other) {
+  if (PastDeadline()) {
+    throw EPrinter(SilentText(cupsServer()) +
+                   (printer.empty() ? std::string(".")
+                                    : "; nothing was sent to printer \"" + printer + "\". Print again once it answers."));
+  }
+  throw EPrinter(other);
+}
+
+// A connection of its own to the service, which stops waiting at the ask's deadline, or EPrinter
+// saying the service cannot be reached.
 Connection Connect(const std::string& printer) {
   errno = 0;
-  http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 30000, nullptr);
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(askDeadline - SteadyClock::now()).count();
+  const int msec = static_cast<int>(std::clamp<long long>(left, 1, 30000));
+  http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, msec, nullptr);
   if (!http) {
     const std::string why = errno ? std::strerror(errno) : LastAnswer();
-    throw EPrinter("The print service is not running or cannot be reached (" + TPrintService::ServerName() + ": " +
-                   why + "). Nothing was sent to printer \"" + printer + "\".");
+    Fail(printer, Unreachable(printer, why));
   }
+  httpSetTimeout(http, 0.1, KeepWaiting, nullptr);
   return Connection(http);
 }
 
@@ -100,30 +255,55 @@ std::string WithReason(const TPrintServicePrinterState& state) {
   return state.Message.empty() ? std::string() : " (the printer's state: \"" + state.Message + "\")";
 }
 
+// Hands `job` over on this thread, within the ask's deadline.
+TPrintServiceSubmission SubmitHere(const TPrintServiceJob& job);
+
 }  // namespace
 
-std::string TPrintService::ServerName() { return cupsServer(); }
+std::string TPrintService::ServerName() { return DesktopServer(); }
 
-bool TPrintService::Reachable() {
-  http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 30000, nullptr);
-  if (!http) return false;
-  httpClose(http);
-  return true;
-}
+std::chrono::milliseconds TPrintService::AnswerBound() { return std::chrono::milliseconds(4000); }
 
-TPrintServicePrinterState TPrintService::PrinterState(const std::string& printer) {
-  Connection http = Connect(printer);
-  Destination dest = Find(http.get(), printer);
-  return StateOf(http.get(), dest.get());
+bool TPrintService::Silent() { return silent; }
+
+TPrintServicePrinters TPrintService::Printers() {
+  return Ask<TPrintServicePrinters>(
+      [] {
+        Connection http = Connect({});
+        cups_dest_t* dests = nullptr;
+        const int count = cupsGetDests2(http.get(), &dests);
+        const ipp_status_t status = cupsLastError();
+        TPrintServicePrinters printers;
+        for (int i = 0; i < count; ++i) {
+          const std::string name =
+              dests[i].instance ? std::string(dests[i].name) + "/" + dests[i].instance : std::string(dests[i].name);
+          printers.Names.push_back(name);
+          if (dests[i].is_default && printers.Default.empty()) printers.Default = name;
+        }
+        cupsFreeDests(count, dests);
+        if (count == 0 && status > IPP_STATUS_OK_EVENTS_COMPLETE && status != IPP_STATUS_ERROR_NOT_FOUND)
+          Fail({}, Unreachable({}, LastAnswer()));
+        return printers;
+      },
+      [](const std::string& server) { return SilentText(server) + "."; });
 }
 
 TPrintServiceSubmission TPrintService::Submit(const TPrintServiceJob& job) {
+  return Ask<TPrintServiceSubmission>(
+      [job] { return SubmitHere(job); },
+      [printer = job.Printer](const std::string& server) {
+        return SilentText(server) + "; nothing was sent to printer \"" + printer + "\". Print again once it answers.";
+      });
+}
+
+namespace {
+
+TPrintServiceSubmission SubmitHere(const TPrintServiceJob& job) {
   Connection http = Connect(job.Printer);
   Destination dest = Find(http.get(), job.Printer);
   if (!dest) {
-    if (cupsLastError() == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE)
-      throw EPrinter("The print service is not running or cannot be reached (" + ServerName() + ": " + LastAnswer() +
-                     "). Nothing was sent to printer \"" + job.Printer + "\".");
+    if (PastDeadline()) Fail(job.Printer, {});
+    if (cupsLastError() == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE) Fail(job.Printer, Unreachable(job.Printer, LastAnswer()));
     throw EPrinter("Printer \"" + job.Printer + "\" is not offered by the print service any more (" + LastAnswer() +
                    "). Nothing was printed; choose another printer.");
   }
@@ -152,6 +332,7 @@ TPrintServiceSubmission TPrintService::Submit(const TPrintServiceJob& job) {
   for (const auto& [name, value] : options) count = cupsAddOption(name.c_str(), value.c_str(), count, &list);
   const int id = cupsPrintFile2(http.get(), QueueOf(job.Printer).c_str(), job.File.c_str(), job.Title.c_str(), count, list);
   cupsFreeOptions(count, list);
+  if (id <= 0 && PastDeadline()) Fail(job.Printer, {});
   if (id <= 0) {
     throw EPrinter("Printer \"" + job.Printer + "\" did not take the job. The print service answered: " + LastAnswer() +
                    WithReason(before) + ". Nothing was printed.");
@@ -167,7 +348,18 @@ TPrintServiceSubmission TPrintService::Submit(const TPrintServiceJob& job) {
   return taken;
 }
 
+}  // namespace
+
 bool TPrintService::Cancel(const std::string& printer, int jobId) {
-  Connection http = Connect(printer);
-  return cupsCancelJob2(http.get(), QueueOf(printer).c_str(), jobId, 0) == IPP_STATUS_OK;
+  return Ask<bool>(
+      [printer, jobId] {
+        Connection http = Connect(printer);
+        const bool cancelled = cupsCancelJob2(http.get(), QueueOf(printer).c_str(), jobId, 0) == IPP_STATUS_OK;
+        if (!cancelled && PastDeadline()) Fail(printer, {});
+        return cancelled;
+      },
+      [printer, jobId](const std::string& server) {
+        return SilentText(server) + ": job " + std::to_string(jobId) + " of printer \"" + printer +
+               "\" may still be in its queue.";
+      });
 }

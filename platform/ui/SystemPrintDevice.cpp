@@ -14,6 +14,7 @@
 #include <cstring>
 #include <unistd.h>
 
+#include <optional>
 #include <set>
 
 #include "Dialogs.h"
@@ -61,16 +62,23 @@ QRect PagePixels(const QPrinter& printer) {
   return printer.pageRect(QPrinter::DevicePixel).toRect();
 }
 
-std::vector<std::string> ServicePrinters() {
-  std::vector<std::string> names;
-  for (const QString& name : QPrinterInfo::availablePrinterNames()) names.push_back(name.toStdString());
-  return names;
+// The service's printers, asked within its bound; none when it does not answer (`fault` says why).
+std::optional<TPrintServicePrinters> AnsweredPrinters(std::string* fault = nullptr) {
+  try {
+    return TPrintService::Printers();
+  } catch (const EPrinter& e) {
+    if (fault) *fault = e.what();
+    return std::nullopt;
+  }
 }
 
 }  // namespace
 
-TSystemPrintDevice::TSystemPrintDevice() {
-  printers_ = ServicePrinters();
+TSystemPrintDevice::TSystemPrintDevice() : gone_(std::make_shared<std::string>()) {
+  if (std::optional<TPrintServicePrinters> answered = AnsweredPrinters()) {
+    printers_ = std::move(answered->Names);
+    defaultPrinter_ = std::move(answered->Default);
+  }
   SetPrinterIndex(-1);
 }
 
@@ -87,27 +95,49 @@ int TSystemPrintDevice::SelectedIndexAfter(const std::vector<std::string>& print
 
 void TSystemPrintDevice::Refresh() {
   if (Printing()) throw EInvalidOperation("Printing in progress");
+  // A service found silent is not waited for again here: the list and the printer chosen stay
+  // until a print asks it again (AskService).
+  if (TPrintService::Silent()) return;
+  ReadPrinters(nullptr);
+}
+
+void TSystemPrintDevice::AskService() {
+  if (Printing()) throw EInvalidOperation("Printing in progress");
+  std::string fault;
+  if (ReadPrinters(&fault) || !TPrintService::Silent()) return;
+  const std::string printer = DeviceName().empty() ? std::string("nothing was printed")
+                                                   : "nothing was sent to printer \"" + DeviceName() + "\"";
+  throw EPrinter(fault.substr(0, fault.find_last_not_of(". ") + 1) + "; " + printer + ". Print again once it answers.");
+}
+
+bool TSystemPrintDevice::ReadPrinters(std::string* fault) {
   // A service that does not answer lists nothing, which says nothing of its printers: the list
   // and the printer chosen stay, and a job says what the service failed to answer.
-  if (!TPrintService::Reachable()) return;
+  std::optional<TPrintServicePrinters> answered = AnsweredPrinters(fault);
+  if (!answered) return false;
+  defaultPrinter_ = answered->Default;
   const std::string current = DeviceName();
-  std::vector<std::string> fresh = ServicePrinters();
-  if (fresh == printers_ && (index_ >= 0 || fresh.empty())) return;
+  std::vector<std::string> fresh = std::move(answered->Names);
+  if (fresh == printers_ && (index_ >= 0 || fresh.empty())) return true;
   printers_ = std::move(fresh);
   if (!current.empty()) {
     const int kept = SelectedIndexAfter(printers_, current);
     if (kept >= 0) {
       index_ = kept;  // the same printer, its settings as they were
-      return;
+      return true;
     }
   }
   SetPrinterIndex(-1);
-  if (current.empty()) return;
-  if (index_ >= 0)
+  if (current.empty()) return true;
+  if (index_ >= 0) {
+    // The next job asks before it goes to the default printer.
+    *gone_ = current;
     PrintNotice("Printer \"" + current + "\" is not offered by the print service any more: printing goes to \"" +
                 DeviceName() + "\", the default printer.");
-  else
+  } else {
     PrintNotice("Printer \"" + current + "\" is not offered by the print service any more, and no other printer is installed.");
+  }
+  return true;
 }
 
 void TSystemPrintDevice::SetOutputFileName(const std::string& fileName) {
@@ -118,17 +148,22 @@ void TSystemPrintDevice::SetOutputFileName(const std::string& fileName) {
 
 void TSystemPrintDevice::SetPrinterIndex(int index) {
   if (Printing()) throw EInvalidOperation("Printing in progress");
+  const bool defaultAskedFor = index == -1;
   if (index == -1) {
-    const std::string fallback = QPrinterInfo::defaultPrinterName().toStdString();
     index = printers_.empty() ? -1 : 0;
     for (std::size_t i = 0; i < printers_.size(); ++i)
-      if (printers_[i] == fallback) index = static_cast<int>(i);
+      if (printers_[i] == defaultPrinter_) index = static_cast<int>(i);
   } else if (index < 0 || index >= static_cast<int>(printers_.size())) {
     throw EInvalidOperation("Printer index out of range");
   }
+  // Another printer chosen, or the default asked for: the question of a printer gone is settled.
+  // The same one selected again (its defaults restored) leaves it open.
+  if (defaultAskedFor || index != index_) gone_->clear();
   index_ = index;
   jobOptions_.clear();
-  mode_ = DefaultModeOf(index_ < 0 ? QPrinterInfo() : QPrinterInfo::printerInfo(QString::fromStdString(DeviceName())));
+  // A printer's own defaults are the toolkit's to read, and only while the service answers.
+  const bool answers = index_ >= 0 && !TPrintService::Silent();
+  mode_ = DefaultModeOf(answers ? QPrinterInfo::printerInfo(QString::fromStdString(DeviceName())) : QPrinterInfo());
   Rebuild();
 }
 
@@ -137,12 +172,14 @@ std::string TSystemPrintDevice::DeviceName() const {
 }
 
 std::string TSystemPrintDevice::DriverName() const {
-  if (index_ < 0) return {};
+  if (index_ < 0 || TPrintService::Silent()) return {};
   return QPrinterInfo::printerInfo(QString::fromStdString(DeviceName())).makeAndModel().toStdString();
 }
 
 TSystemPrintDevice::TSystemPrintDevice(const TSystemPrintDevice& other)
     : printers_(other.printers_),
+      defaultPrinter_(other.defaultPrinter_),
+      gone_(other.gone_),
       index_(other.index_),
       mode_(other.mode_),
       jobOptions_(other.jobOptions_),
@@ -170,7 +207,7 @@ void TSystemPrintDevice::SetDeviceMode(const TPrintDeviceMode& mode) {
 }
 
 std::optional<std::vector<int>> TSystemPrintDevice::PaperCodes() const {
-  if (index_ < 0) return std::nullopt;
+  if (index_ < 0 || TPrintService::Silent()) return std::nullopt;
   std::vector<int> codes;
   for (const QPageSize& size : QPrinterInfo::printerInfo(QString::fromStdString(DeviceName())).supportedPageSizes()) {
     const int code = size.windowsId();
@@ -195,7 +232,7 @@ void TSystemPrintDevice::Rebuild() {
   if (!outputFileName_.empty()) {
     printer_->setOutputFormat(QPrinter::PdfFormat);
     printer_->setOutputFileName(QString::fromStdString(outputFileName_));
-  } else if (index_ >= 0) {
+  } else if (index_ >= 0 && !TPrintService::Silent()) {
     printer_->setPrinterName(QString::fromStdString(DeviceName()));
   }
   printer_->setFullPage(false);
@@ -220,6 +257,14 @@ void TSystemPrintDevice::ApplyMode() {
 void TSystemPrintDevice::BeginDoc(const std::string& title) {
   if (Printing()) throw EInvalidOperation("Printing in progress");
   if (!HasTarget()) throw EInvalidOperation("There is no default printer currently selected");
+  if (outputFileName_.empty() && !gone_->empty()) {
+    // The printer chosen is gone: nothing goes to another printer until the user says so.
+    const std::string question = "Printer \"" + *gone_ + "\" is no longer installed; print on \"" + DeviceName() +
+                                 "\" instead?";
+    if (MessageDlg(question, mtConfirmation, {mbYes, mbNo}) != mrYes)
+      throw EAbort("Nothing was printed: printer \"" + *gone_ + "\" is no longer installed.");
+    gone_->clear();
+  }
   if (outputFileName_.empty()) {
     // The job is drawn into a private file of its own, in the printer's page layout, and goes
     // to the queue when it is complete.

@@ -37,9 +37,13 @@ public:
 
   std::vector<std::string> Printers() const override { return printers_; }
   // Reads the service's printers again. The printer in use stays selected, with its settings;
-  // when the service no longer offers it, the default printer is selected and a print notice
-  // says so. A service that does not answer changes nothing. Not while printing.
+  // when the service no longer offers it, the default printer is selected, a print notice says
+  // so and the next job asks before it goes there. A service that does not answer within its
+  // bound changes nothing; one found silent before is not asked again here. Not while printing.
   void Refresh() override;
+  // As Refresh, but the service is always asked: EPrinter when it does not answer within its
+  // bound, saying so and that nothing was sent to the printer.
+  void AskService() override;
   int PrinterIndex() const override { return index_; }
   // -1 selects the default printer; any other index outside the list raises EInvalidOperation
   // "Printer index out of range". Not while printing.
@@ -69,7 +73,9 @@ public:
   std::vector<std::pair<std::string, std::string>> JobOptions() const override { return jobOptions_; }
 
   // Without a printer and an output file BeginDoc raises EInvalidOperation "There is no
-  // default printer currently selected"; a job file that cannot be made raises EPrinter.
+  // default printer currently selected"; a job file that cannot be made raises EPrinter. A job
+  // for a printer that took the place of one gone asks first ("Printer ... is no longer
+  // installed; print on ... instead?"); No raises EAbort, and nothing is printed.
   void BeginDoc(const std::string& title) override;
   void NewPage() override;
   // Ends the job and, on a printer, hands it to the print service: EPrinter when the service
@@ -95,8 +101,15 @@ private:
   void RemoveJobFile();
   bool HasTarget() const { return index_ >= 0 || !outputFileName_.empty(); }
   int SelectedIndexAfter(const std::vector<std::string>& printers, const std::string& wanted) const;
+  // Asks the service for its printers and takes them in; false (with the reason in `fault`) when
+  // it did not answer.
+  bool ReadPrinters(std::string* fault);
 
   std::vector<std::string> printers_;
+  std::string defaultPrinter_;  // the service's default printer, as it last answered
+  // The printer chosen that the service no longer offers, while the one that took its place has
+  // not been agreed to; shared with the siblings, so that one answer does for all.
+  std::shared_ptr<std::string> gone_;
   int index_ = -1;
   TPrintDeviceMode mode_;
   std::vector<std::pair<std::string, std::string>> jobOptions_;

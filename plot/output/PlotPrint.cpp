@@ -95,6 +95,8 @@ void TxPlotComponent::PrintPlot() {
       throw;
     }
     EndUpdate();
+  } catch (const EAbort&) {
+    throw;  // the user chose to print nothing
   } catch (const Exception& e) {
     throw Exception("Error Printing : " + e.Message());
   } catch (const std::exception& e) {

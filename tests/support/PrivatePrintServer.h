@@ -401,6 +401,24 @@ public:
     return jobs;
   }
 
+  // Jobs(name) once the scheduler holds none of its jobs still to print; throws with the queue's
+  // state when it still does after `timeout`. The scheduler takes a job before the client that
+  // sent it is answered, so after a print has returned this is every job it sent: what it does
+  // not hold was never sent.
+  std::vector<PrintedJob> SettledJobs(const std::string& name,
+                                      std::chrono::milliseconds timeout = std::chrono::seconds(10)) const {
+    using namespace std::chrono;
+    const auto due = steady_clock::now() + timeout;
+    while (!QueuedJobs(name).empty()) {
+      if (!Running()) throw Failure("cupsd ended (" + ending_ + ") while waiting for the jobs of " + name);
+      if (steady_clock::now() > due)
+        throw Failure("the jobs of " + name + " were still queued after " + std::to_string(timeout.count()) +
+                      " ms; lpstat says:\n" + RunClient("lpstat", {"-l", "-o", name}).output);
+      std::this_thread::sleep_for(milliseconds(20));
+    }
+    return Jobs(name);
+  }
+
   // Jobs(name) as soon as it holds at least `count` jobs; throws with the queue's state and the
   // log when it does not within `timeout`.
   std::vector<PrintedJob> WaitForJobs(const std::string& name, std::size_t count,

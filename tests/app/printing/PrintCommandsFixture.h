@@ -354,12 +354,9 @@ protected:
     return JobsOf(server->WaitForJobs(queue, count));
   }
 
-  // The jobs `queue` holds a moment after the last print (a job handed over is written by the
-  // backend a few milliseconds later).
-  std::vector<QueuedJob> SettledJobs(const std::string& queue = kQueue) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    return JobsOf(server->Jobs(queue));
-  }
+  // The jobs `queue` holds after the last print, once the service has none of them still to print
+  // (a job handed over is written by the backend a little later): every job the print sent.
+  std::vector<QueuedJob> SettledJobs(const std::string& queue = kQueue) { return JobsOf(server->SettledJobs(queue)); }
 
   // Whether `queue` (every queue with "") holds no job still to print within 10 s.
   bool QueueDrains(const std::string& queue = {}) {

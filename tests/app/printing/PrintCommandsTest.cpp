@@ -393,9 +393,9 @@ TEST_F(PrintCommandsTest, ThePrinterChosenInADialogIsUsedAndRememberedForTheNext
     const std::vector<QueuedJob> jobs = NewJobs(toSecond ? second : lab, 1, step.queue);
     EXPECT_FALSE(jobs.empty());
     EXPECT_TRUE(ErrorBoxes().empty()) << ErrorBoxes().front();
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    EXPECT_EQ(JobCount(toSecond ? kQueue : "Second"), toSecond ? lab : second)
-        << "a job went to the other printer:" << Describe(JobsOf(server->Jobs(toSecond ? kQueue : "Second")));
+    const char* other = toSecond ? kQueue : "Second";
+    const std::vector<QueuedJob> elsewhere = SettledJobs(other);
+    EXPECT_EQ(elsewhere.size(), toSecond ? lab : second) << "a job went to the other printer:" << Describe(elsewhere);
   }
   EXPECT_TRUE(server->Jobs("Archive").empty());
 }

@@ -3,8 +3,8 @@
 // service answered; the report's preview stays open, the data set stays open, and the report
 // prints once the printer is back.
 // With no printer at all the report says so and offers Save. Cancel on the printing progress
-// form leaves nothing in the queue, and a printer chosen earlier that is gone gives way to the
-// default printer, said in the window's log.
+// form leaves nothing in the queue, and a printer chosen earlier that is gone is asked about before
+// the default printer prints anything.
 #include "PrintCommandsFixture.h"
 
 #include <QPushButton>
@@ -60,7 +60,8 @@ const std::vector<Failing>& FailingPrinters() {
       {"a print service that stops on the way",
        nullptr, [](testsupport::PrivatePrintServer& s) { s.Stop(); },
        [](testsupport::PrivatePrintServer& s) { s.Start(); },
-       {"The print service is not running or cannot be reached", "Nothing was sent to printer \"LabQueue\""}, false},
+       {"The print service is not running: its socket", "does not exist", "Nothing was sent to printer \"LabQueue\""},
+       false},
       {"a queue removed on the way",
        nullptr, [](testsupport::PrivatePrintServer& s) { s.RemoveQueue(kQueue); },
        [](testsupport::PrivatePrintServer& s) { s.AddQueue(kQueue, true); },
@@ -223,16 +224,54 @@ TEST_F(PrintFailuresTest, CancelOnThePrintingProgressLeavesNoJob) {
   EXPECT_EQ(progressTitle, "Printing progress");
 }
 
-// A printer chosen in a print dialog that the print service no longer offers: the next print
-// goes to the default printer, with a line in the window's log and no error box. Chosen in a
-// graph's print dialog, and in the report preview's Print Setup.
-TEST_F(PrintFailuresTest, AChosenPrinterThatIsGoneGivesWayToTheDefaultPrinter) {
+// The printing progress form outlives the report's job (the event loop deletes it later): when it
+// is put away at the job's end it holds the printer no more, so that progress posted late or a
+// click on its Cancel cannot reach a printer that is gone.
+TEST_F(PrintFailuresTest, TheProgressFormLetsGoOfThePrinterWhenTheJobEnds) {
+  // What the form held when it was hidden.
+  struct HideWatch : QObject {
+    bool hidden = false;
+    TRbPrinter* printerAtHide = nullptr;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      if (event->type() == QEvent::Hide && !hidden) {
+        hidden = true;
+        printerAtHide = static_cast<TRbProgressForm*>(watched)->Printer();
+      }
+      return false;
+    }
+  } watch;
+  StartWithDataSet();
+  bool heldWhileShown = false;
+  const bool shown = WithPreview("btn_Report", [&](TRbStandardPreview& preview) {
+    dialogs.Clear();
+    CancelGraphDialogs();
+    OnProgressForm([&](TRbProgressForm& progress) {
+      heldWhileShown = progress.Printer() != nullptr;
+      progress.installEventFilter(&watch);
+    });
+    ClickPreviewButton(preview, preview.Print);
+    EXPECT_EQ(WaitForJobs(1).size(), 1u);
+  });
+  EXPECT_TRUE(shown);
+  ASSERT_TRUE(progressSeen) << "no printing progress was shown";
+  EXPECT_TRUE(heldWhileShown);
+  ASSERT_TRUE(watch.hidden);
+  EXPECT_EQ(watch.printerAtHide, nullptr);
+}
+
+// A printer chosen in a print dialog that the print service no longer offers: the next print asks
+// before anything is printed whether to print on the default printer instead (a line in the
+// window's log says the printer is gone). No prints nothing anywhere; Yes prints on the default.
+// Chosen in a graph's print dialog, and in the report preview's Print Setup.
+TEST_F(PrintFailuresTest, AChosenPrinterThatIsGoneIsAskedAboutBeforeTheDefaultPrinterPrints) {
   StartWithDataSet();
   const std::string notice =
       "Printer \"Second\" is not offered by the print service any more: printing goes to \"LabQueue\", the default printer.";
   struct Chosen {
     const char* where;
-    std::function<void()> choose, printAgain;
+    std::function<void()> choose;
+    // Prints again, answering the question of the printer gone with `answer`.
+    std::function<void(int answer)> printAgain;
     std::string title;
   };
   TxXYPlot* plot = Plot("ZuriCurve_Plot");
@@ -243,8 +282,9 @@ TEST_F(PrintFailuresTest, AChosenPrinterThatIsGoneGivesWayToTheDefaultPrinter) {
          dialogs.AnswerPrint(Answer("Second"));
          ClickToolBarButton(*plot, xptbbtPrint);
        },
-       [&] {
+       [&](int answer) {
          dialogs.AnswerPrint(Answer());
+         dialogs.AnswerMessage(answer);
          ClickToolBarButton(*plot, xptbbtPrint);
        },
        "Vuzi Function Graph"},
@@ -257,8 +297,9 @@ TEST_F(PrintFailuresTest, AChosenPrinterThatIsGoneGivesWayToTheDefaultPrinter) {
            ClickPreviewButton(preview, preview.Print);
          }));
        },
-       [&] {
+       [&](int answer) {
          ASSERT_TRUE(WithPreview("btn_Report", [&](TRbStandardPreview& preview) {
+           dialogs.AnswerMessage(answer);
            CancelGraphDialogs();
            ClickPreviewButton(preview, preview.Print);
          }));
@@ -274,9 +315,23 @@ TEST_F(PrintFailuresTest, AChosenPrinterThatIsGoneGivesWayToTheDefaultPrinter) {
     ASSERT_FALSE(server->WaitForJobs("Second", 1).empty());
     server->RemoveQueue("Second");
     const std::size_t logged = Log().size();
+    const std::vector<std::string> question{
+        "Printer \"Second\" is no longer installed; print on \"LabQueue\" instead?"};
     dialogs.Clear();
-    c.printAgain();
-    EXPECT_TRUE(ErrorBoxes().empty()) << ::testing::PrintToString(ErrorBoxes());
+    c.printAgain(mrNo);
+    // The question comes first; what follows No (a graph's print says that nothing was printed)
+    // names nothing else.
+    const std::vector<std::string> boxes = ErrorBoxes();
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.front(), question.front());
+    for (std::size_t i = 1; i < boxes.size(); ++i)
+      EXPECT_EQ(boxes[i], "Nothing was printed: printer \"Second\" is no longer installed.");
+    EXPECT_TRUE(SettledJobs().empty()) << Describe(SettledJobs());
+    EXPECT_TRUE(LeftJobFiles().empty());
+
+    dialogs.Clear();
+    c.printAgain(mrYes);
+    EXPECT_EQ(ErrorBoxes(), question);
     const auto jobs = WaitForJobs(1);
     if (!c.title.empty()) {
       EXPECT_EQ(jobs[0].title, c.title);
@@ -299,7 +354,8 @@ TEST_F(PrintFailuresTest, APrintServiceThatIsNotRunningIsSaidWithThePrinter) {
   ASSERT_EQ(server->WaitForJobs("Second", 1).size(), 1u);
 
   server->Stop();
-  const std::vector<std::string> said{"The print service is not running or cannot be reached",
+  const std::vector<std::string> said{"The print service is not running: its socket " + server->SocketPath().string() +
+                                          " does not exist",
                                       "Nothing was sent to printer \"Second\""};
   ASSERT_TRUE(WithPreview("btn_Report", [&](TRbStandardPreview& preview) {
     dialogs.Clear();

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "PrintedPagesWords.h"
+#include "PrintDevice.h"
 #include "PrintServerTestMain.h"
 #include "ShownPreview.h"
 #include "UiTestEnvironment.h"
@@ -197,6 +198,10 @@ protected:
   void SetUp() override {
     MainWindowFixture::SetUp();
     server = &testsupport::FreshPrintServer(kPrintedPagesQueue);
+    // The process's printer starts on the default printer, as at a program start (a printer an
+    // earlier test chose is gone with that test's server).
+    ProcessPrinter()->Refresh();
+    ProcessPrinter()->SetPrinterIndex(-1);
     // The data sets of every test type, in the shared folder the window opens.
     apptest::CopyFixtureDatabase(dir / (std::string("data/") + kProgramSubFolder));
   }

@@ -23,7 +23,9 @@
 #include "Canvas.h"
 #include "PrintDevice.h"
 #include "PrintServerTestMain.h"
+#include "PrintService.h"
 #include "ScriptedDialogService.h"
+#include "SilentPrintService.h"
 #include "PrivateTempFolder.h"
 #include "QtDialogService.h"
 #include "SystemPrintDevice.h"
@@ -229,9 +231,7 @@ TEST_F(SystemPrintDeviceTest, AnAbortedJobNeverReachesTheQueue) {
   device.BeginDoc("Kept");
   device.Canvas().TextOut(300, 300, "kept");
   device.EndDoc();
-  const auto jobs = server.WaitForJobs("LabQueue", 1);
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  const auto all = server.Jobs("LabQueue");
+  const auto all = server.SettledJobs("LabQueue");
   ASSERT_FALSE(all.empty());
   EXPECT_EQ(all.back().title, "Kept");
   for (const auto& job : all) EXPECT_NE(job.title, "Dropped");
@@ -254,7 +254,7 @@ TEST_F(SystemPrintDeviceTest, ARefusedJobIsSaidWithThePrinterAndTheServicesAnswe
        {"Printer \"LabQueue\" is not offered by the print service any more", "Nothing was printed"}},
       {"service stopped",
        [](PrivatePrintServer& s) { s.Stop(); },
-       {"The print service is not running or cannot be reached", "Nothing was sent to printer \"LabQueue\""}},
+       {"The print service is not running: its socket", "does not exist", "Nothing was sent to printer \"LabQueue\""}},
   };
   for (const Case& c : cases) {
     PrivatePrintServer& s = FreshPrintServer("LabQueue");
@@ -324,7 +324,11 @@ TEST_F(SystemPrintDeviceTest, AServiceThatDoesNotAnswerKeepsThePrinterChosen) {
   EXPECT_EQ(device.Printers().size(), 2u);
   DrawTwoSheets(device, "Nowhere");
   const std::string message = PrinterError([&] { device.EndDoc(); });
-  EXPECT_NE(message.find("The print service is not running or cannot be reached"), std::string::npos) << message;
+  // Its socket gone, the service is said not to run (not what the failed connection left in errno).
+  EXPECT_NE(message.find("The print service is not running: its socket " + server.SocketPath().string() +
+                         " does not exist"),
+            std::string::npos)
+      << message;
   EXPECT_NE(message.find("Nothing was sent to printer \"Second\""), std::string::npos) << message;
   server.Start();
   device.Refresh();
@@ -336,8 +340,11 @@ TEST_F(SystemPrintDeviceTest, AServiceThatDoesNotAnswerKeepsThePrinterChosen) {
 }
 
 // The list follows the service: a queue added shows up; the printer chosen stays chosen while it
-// exists; when it goes, the default takes its place with a notice, not an error at the next job.
+// exists; when it goes, the default takes its place with a notice, and the next job asks before
+// it goes there: No prints nothing anywhere, Yes prints on the default (and is not asked again).
 TEST_F(SystemPrintDeviceTest, ThePrinterListFollowsTheServiceAndAGonePrinterGivesWayToTheDefault) {
+  TScriptedDialogService dialogs;
+  ScopedDialogService useDialogs(dialogs);
   TSystemPrintDevice device;
   server.AddQueue("Second");
   device.Refresh();
@@ -361,9 +368,72 @@ TEST_F(SystemPrintDeviceTest, ThePrinterListFollowsTheServiceAndAGonePrinterGive
   for (const std::string& line : notices)
     EXPECT_EQ(line, "Printer \"Second\" is not offered by the print service any more: printing goes to \"LabQueue\", "
                     "the default printer.");
+  const std::string question = "Printer \"Second\" is no longer installed; print on \"LabQueue\" instead?";
+  dialogs.AnswerMessage(mrNo);
+  EXPECT_THROW(DrawTwoSheets(device, "Not elsewhere"), EAbort);
+  EXPECT_FALSE(device.Printing());
+  EXPECT_TRUE(JobFilesIn(tempFolder).empty());
+  EXPECT_TRUE(server.SettledJobs("LabQueue").empty());
+  ASSERT_EQ(dialogs.Questions().size(), 1u);
+  EXPECT_EQ(dialogs.Questions()[0].text, question);
+
+  dialogs.AnswerMessage(mrYes);
   DrawTwoSheets(device, "After the fallback");
   device.EndDoc();
-  EXPECT_EQ(server.WaitForJobs("LabQueue", 1)[0].title, "After the fallback");
+  ASSERT_EQ(dialogs.Questions().size(), 2u);
+  EXPECT_EQ(dialogs.Questions()[1].text, question);
+  // The answer holds for the sibling too.
+  DrawTwoSheets(*sibling, "From the sibling");
+  sibling->EndDoc();
+  EXPECT_EQ(dialogs.Questions().size(), 2u);
+  const auto jobs = server.SettledJobs("LabQueue");
+  ASSERT_EQ(jobs.size(), 2u);
+  EXPECT_EQ(jobs[0].title, "After the fallback");
+  EXPECT_EQ(jobs[1].title, "From the sibling");
+}
+
+// A service that takes the connection and never answers: a refresh keeps the list and the printer
+// chosen, and a job and a print dialog's ask each say within the service's bound that it does not
+// answer, with nothing sent; once it answers again the same printer gets the next job.
+TEST_F(SystemPrintDeviceTest, AServiceThatNeverAnswersIsSaidWithinItsBound) {
+  using namespace std::chrono;
+  server.AddQueue("Second");
+  TSystemPrintDevice device;
+  ASSERT_TRUE(SelectPrinterByName(device, "Second"));
+  server.Stop();
+  const milliseconds within = TPrintService::AnswerBound() + milliseconds(1000);
+  const auto timed = [](const std::function<void()>& step) {
+    const auto start = steady_clock::now();
+    step();
+    return duration_cast<milliseconds>(steady_clock::now() - start);
+  };
+  {
+    testsupport::SilentPrintService silent(server.SocketPath(), seconds(30));
+    EXPECT_LT(timed([&] { device.Refresh(); }), within);
+    EXPECT_EQ(device.DeviceName(), "Second");
+    EXPECT_EQ(device.Printers().size(), 2u);
+    std::string message;
+    EXPECT_LT(timed([&] {
+                DrawTwoSheets(device, "Unheard");
+                message = PrinterError([&] { device.EndDoc(); });
+              }),
+              within);
+    EXPECT_EQ(message, "The print service at " + server.SocketPath().string() +
+                           " does not answer within 4 s; nothing was sent to printer \"Second\". Print again once it "
+                           "answers.");
+    EXPECT_TRUE(JobFilesIn(tempFolder).empty());
+    EXPECT_LT(timed([&] { message = PrinterError([&] { device.AskService(); }); }), within);
+    EXPECT_NE(message.find("does not answer within 4 s; nothing was sent to printer \"Second\""), std::string::npos)
+        << message;
+  }
+  server.Start();
+  device.AskService();
+  EXPECT_EQ(device.DeviceName(), "Second");
+  DrawTwoSheets(device, "Heard");
+  device.EndDoc();
+  const auto jobs = server.SettledJobs("Second");
+  ASSERT_EQ(jobs.size(), 1u);
+  EXPECT_EQ(jobs[0].title, "Heard");
 }
 
 // The desktop's choice of default printer (PRINTER, as lp honours it) is the one selected.
