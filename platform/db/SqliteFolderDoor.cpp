@@ -165,10 +165,15 @@ int CheckedSideFile(int fd, const std::string& path, const std::string& database
   } else {
     const std::string misfit = SideFileMisfit(st, db);
     if (misfit.empty()) return fd;
+    // Who may remove it: in a sticky folder its owner (and the folder's, and root); elsewhere
+    // every account that may write the folder.
+    struct stat folder {};
+    const bool sticky = ::fstat(door->Fd(), &folder) == 0 && (folder.st_mode & S_ISVTX);
     why = "it is a file of " + AccountText(st.st_uid) + " that accounts which may not " + misfit +
           " the database \"" + database + "\" may " + (misfit == "read or write" ? std::string("read and write") : misfit) +
-          "; it was not used. Remove it when no program has the database open (its owner or root can, and in "
-          "this folder any account that may write the folder), then open the database again.";
+          "; it was not used. Remove it when no program has the database open (" +
+          (sticky ? "its owner or root can" : "any account that may write the folder can") +
+          "), then open the database again.";
   }
   ::close(fd);
   refusal = "Cannot open \"" + path + "\": " + why;
